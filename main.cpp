@@ -1,6 +1,6 @@
 // The program's entry: the web engine's resolver switch goes into the
 // environment before anything of the web engine loads, then the program runs.
-#include <app/startup.h>
+#include "app/startup.h"
 
 int main(int argc, char** argv)
 {

@@ -1,4 +1,4 @@
-#include "pending.h"
+#include "app/pending.h"
 
 #include "app/startup.h"
 
@@ -27,7 +27,5 @@ void wall_off_chromium()
     // Nothing is walled off until the Animations screen is built; the entry
     // has already put the resolver switch into the environment.
 }
-
-// make_guided_window is defined with the window (window.cpp).
 
 }  // namespace app

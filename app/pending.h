@@ -1,16 +1,12 @@
 #pragma once
-// Start-up's calls into units that are built later: the self-test and the QA
-// drive, the web engine's network wall, and the guided-steps window. Until a
-// unit lands, its stand-in here says so and the run fails with exit code 1;
-// the unit that brings the real thing replaces its stand-in.
+// Start-up's calls into units that are built later: the self-test, the QA
+// drive and the web engine's network wall. Until a unit lands, its stand-in
+// here says so and the run fails with exit code 1; the unit that brings the
+// real thing replaces its stand-in.
 
 #include <QString>
 
-#include <functional>
-#include <memory>
 #include <optional>
-
-class QWidget;
 
 namespace app {
 
@@ -24,15 +20,5 @@ int drive(const QString& report_path, const std::optional<QString>& shots_dir, c
 /// Puts up the web engine's network wall for the whole process; must run
 /// before the application object exists.
 void wall_off_chromium();
-
-/// The main window as start-up drives it: the widget and its go_to(step).
-struct GuidedWindow {
-    std::unique_ptr<QWidget> widget;
-    std::function<void(int)> go_to;
-};
-
-/// A new guided-steps window on the worked example, or nothing while the
-/// window is not built.
-std::optional<GuidedWindow> make_guided_window();
 
 }  // namespace app

@@ -1,12 +1,13 @@
-#include "startup.h"
+#include "app/startup.h"
 
 #include "app/content/registry.h"
 #include "app/pending.h"
-#include "app/script.h"
-#include "app/theme.h"
-#include "app/working.h"
+#include "app/window/window.h"
+#include "app/script/script.h"
+#include "app/kit/theme.h"
+#include "app/working/working.h"
 
-#include <stability/errors.h>
+#include "stability/errors.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,15 +6,28 @@ function(corvalen_warnings target)
     endif()
 endfunction()
 
-# One GoogleTest executable per test source, registered with ctest.
+# One GoogleTest executable per test source, registered with ctest. The
+# executable is named after the source's folder below tests/ and its own name
+# (tests/stability/tables/test_csv.cpp builds stability_tables_test_csv), so
+# mirrored folders never repeat a name.
 # corvalen_add_test(<source> LIBS <libs...>)
 function(corvalen_add_test source)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    get_filename_component(name ${source} NAME_WE)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR}/tests ${source})
+    string(REGEX REPLACE "\\.cpp$" "" name ${relative})
+    string(REPLACE "/" "_" name ${name})
     add_executable(${name} ${source})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} corvalen_test_support GTest::gtest_main GTest::gmock)
     corvalen_warnings(${name})
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVALEN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# Adds the .cpp and .h files directly in <folder> to the interface library.
+function(corvalen_app_sources folder)
+    file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+    if(sources)
+        target_sources(corvalen_app PRIVATE ${sources})
+    endif()
 endfunction()

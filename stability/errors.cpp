@@ -1,4 +1,4 @@
-#include "errors.h"
+#include "stability/errors.h"
 
 namespace stability {
 

@@ -1,6 +1,6 @@
-#include "given.h"
+#include "stability/given.h"
 
-#include "numfmt.h"
+#include "stability/numfmt.h"
 
 #include <cmath>
 

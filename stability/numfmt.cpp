@@ -1,6 +1,6 @@
-#include "numfmt.h"
+#include "stability/numfmt.h"
 
-#include "errors.h"
+#include "stability/errors.h"
 
 #include <array>
 #include <charconv>

@@ -1,7 +1,7 @@
-#include "registry.h"
+#include "stability/registry.h"
 
-#include "errors.h"
-#include "problems/units.h"
+#include "stability/errors.h"
+#include "stability/problems/units.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "ship.h"
+#include "stability/ship.h"
 
-#include "errors.h"
-#include "given.h"
-#include "numfmt.h"
+#include "stability/errors.h"
+#include "stability/given.h"
+#include "stability/numfmt.h"
 
 #include <algorithm>
 #include <array>

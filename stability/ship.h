@@ -19,8 +19,8 @@
 // perpendicular ("foap"), trims positive by the stern.
 
 #include "stability/json.h"
-#include "stability/store.h"
-#include "stability/table.h"
+#include "stability/tables/store.h"
+#include "stability/tables/table.h"
 
 #include <cstddef>
 #include <map>

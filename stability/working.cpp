@@ -1,6 +1,6 @@
-#include "working.h"
+#include "stability/working.h"
 
-#include "errors.h"
+#include "stability/errors.h"
 
 #include <algorithm>
 #include <cmath>

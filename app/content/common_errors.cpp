@@ -1,4 +1,4 @@
-#include "common_errors.h"
+#include "app/content/common_errors.h"
 
 #include "app/content/registry.h"
 

@@ -1,4 +1,4 @@
-#include "definitions.h"
+#include "app/content/definitions.h"
 
 #include <iterator>
 

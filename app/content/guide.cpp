@@ -1,4 +1,4 @@
-#include "guide.h"
+#include "app/content/guide.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>

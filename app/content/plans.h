@@ -6,13 +6,12 @@
 // it. Nothing here computes a figure: steps and formulas come from the
 // engine's stage records, reasons, approaches and cautions from fixed tables.
 //
-//   plan_for(*solve_default())   ten steps, the trim approach, the formulas of stages 1 to 9
 //   why_for("fsm")               "Free surface moment is i x RD of the liquid IN THE TANK, ..."
 //   approach_for("P-FSE")        the paragraph of "List and the transverse problems"
 
 #include "app/content/registry.h"
 
-#include <stability/json.h>
+#include "stability/json.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,10 +20,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-namespace app {
-class Working;
-}
 
 namespace app::plans {
 
@@ -74,19 +69,12 @@ extern const std::array<std::pair<const char*, const char*>, 6> APPROACH_BY_FAMI
 /// Salt water's relative density, as the hydrostatic tables are drawn.
 inline constexpr double SALT_WATER_RD = 1.025;
 
-/// The plan of one solved question. Throws what the working's accessors
-/// throw; a piece that cannot be put in its datasheet form stays as written.
-Plan plan_for(const Working& working);
-
 /// The approach for the id, else its family's, else empty. Never throws.
 QString approach_for(const QString& problem_id);
 
 /// The reason for one step: the teaching text's `purpose` when it is not
 /// blank, else WHY_BY_KEY of the key, else empty.
 QString why_for(const QString& stage_key, const StageText* teaching = nullptr);
-
-/// The cautions the question raises, in order; empty when it raises none.
-std::vector<Caution> cautions_for(const Working& working);
 
 namespace detail {
 

@@ -1,9 +1,9 @@
-#include "registry.h"
+#include "app/content/registry.h"
 
 #include "app/content/trim_texts.h"
-#include "app/theme.h"
+#include "app/kit/theme.h"
 
-#include <stability/store.h>
+#include "stability/tables/store.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,7 +11,7 @@
 //   example_for("P-TRIM-LCB")   the examples.json entry, else DEFAULT_GIVEN
 //   window_title()              "Corvalen Ostrel Edition with Animations"
 
-#include <stability/json.h>
+#include "stability/json.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "symbols.h"
+#include "app/content/symbols.h"
 
 namespace app::symbol_key {
 

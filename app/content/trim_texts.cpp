@@ -1,4 +1,4 @@
-#include "trim_texts.h"
+#include "app/content/trim_texts.h"
 
 namespace app::trim_texts {
 

@@ -2,8 +2,8 @@
 // built program run as a process.
 #include "app/fixtures/core_app.h"
 
-#include <app/startup.h>
-#include <support/support.h>
+#include "app/startup.h"
+#include "support/support.h"
 
 #include <gtest/gtest.h>
 

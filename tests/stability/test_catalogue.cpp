@@ -6,8 +6,8 @@
 #include "support/support.h"
 
 #include "stability/registry.h"
-#include "stability/store.h"
-#include "stability/table.h"
+#include "stability/tables/store.h"
+#include "stability/tables/table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <stability/stability.h>
+#include "stability/stability.h"
 
 #include "support/support.h"
 

@@ -1,4 +1,4 @@
-#include "problems/trim_fixture.h"
+#include "stability/problems/trim_lcb/trim_fixture.h"
 #include "support/support.h"
 
 #include "stability/errors.h"

@@ -3,7 +3,7 @@
 // timing starts. Target: under 300 us.
 
 #include "stability/registry.h"
-#include "stability/store.h"
+#include "stability/tables/store.h"
 
 #include <benchmark/benchmark.h>
 

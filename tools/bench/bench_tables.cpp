@@ -6,8 +6,8 @@
 // interpolate under 5 us, parsing the 200-row table under 0.5 ms.
 
 #include "stability/numfmt.h"
-#include "stability/store.h"
-#include "stability/table.h"
+#include "stability/tables/store.h"
+#include "stability/tables/table.h"
 
 #include <benchmark/benchmark.h>
 

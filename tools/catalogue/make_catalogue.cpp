@@ -17,8 +17,8 @@
 #include "stability/errors.h"
 #include "stability/numfmt.h"
 #include "stability/registry.h"
-#include "stability/store.h"
-#include "stability/table.h"
+#include "stability/tables/store.h"
+#include "stability/tables/table.h"
 
 #include <algorithm>
 #include <filesystem>

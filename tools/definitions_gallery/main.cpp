@@ -2,7 +2,7 @@
 // "definitions_gallery") for each of the 39 definition diagrams at 300 x 190
 // and device-pixel ratio 2, on white, plus contact.png with all of them.
 
-#include "app/definition_diagrams.h"
+#include "app/drawings/definition_diagrams.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -6,10 +6,10 @@
 // ratio of 2, on white, and the three side by side as NAME_sheet.png. A fixture that gives no drawing, or whose drawing fails, is
 // reported and skipped. Run it offscreen: QT_QPA_PLATFORM=offscreen.
 
-#include "app/diagram.h"
-#include "app/svg.h"
+#include "app/drawings/diagram.h"
+#include "app/kit/svg.h"
 
-#include <stability/json.h>
+#include "stability/json.h"
 
 #include <QDir>
 #include <QGuiApplication>

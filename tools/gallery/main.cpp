@@ -1,12 +1,12 @@
 // Writes PNGs of the interface's pictures and panels into a folder, so the art
 // can be looked at:  gallery OUT_DIR
-#include <app/header.h>
-#include <app/marks.h>
-#include <app/rails.h>
-#include <app/theme.h>
-#include <app/working.h>
+#include "app/window/header.h"
+#include "app/kit/marks.h"
+#include "app/window/rails.h"
+#include "app/kit/theme.h"
+#include "app/working/working.h"
 
-#include <stability/json.h>
+#include "stability/json.h"
 
 #include <QApplication>
 #include <QColor>

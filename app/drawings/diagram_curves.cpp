@@ -1,0 +1,278 @@
+#include "app/drawings/diagram_curves.h"
+
+#include "app/kit/svg.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <regex>
+#include <set>
+
+namespace app::drawing {
+namespace {
+
+using stability::Json;
+
+constexpr double QUARTER_TURN = std::numbers::pi / 2;
+
+// Rising as a sine to the peak, falling as a cosine to the vanishing angle.
+double landmark_value(double angle, double peak, double peak_angle, double vanishing)
+{
+    double v = angle <= peak_angle
+                   ? peak * std::sin(QUARTER_TURN * angle / peak_angle)
+                   : peak * std::cos(QUARTER_TURN * (angle - peak_angle) / std::max(vanishing - peak_angle, 1e-6));
+    return std::max(v, 0.0);
+}
+
+std::vector<Point> model_curve(double peak, double vanishing)
+{
+    std::vector<Point> points;
+    const double peak_angle = 0.42 * vanishing;
+    for (int i = 0; i <= 36; ++i) {
+        const double a = vanishing * i / 36;
+        points.emplace_back(a, landmark_value(a, peak, peak_angle, vanishing));
+    }
+    return points;
+}
+
+struct Direction {
+    std::string_view word;
+    int way;
+};
+
+constexpr std::array<Direction, 13> DIRECTION = {{
+    {"increas", 1}, {"greater", 1}, {"larger", 1}, {"rise", 1}, {"more", 1},
+    {"decreas", -1}, {"reduc", -1}, {"smaller", -1}, {"less", -1}, {"fall", -1},
+    {"unchanged", 0}, {"same", 0}, {"no change", 0},
+}};
+
+}  // namespace
+
+std::string smooth(const std::vector<Point>& points)
+{
+    const std::size_t n = points.size();
+    if (n < 2) {
+        return {};
+    }
+    svg::Path path;
+    path.move(points[0].first, points[0].second);
+    if (n == 2) {
+        return path.line(points[1].first, points[1].second).str();
+    }
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const Point& p1 = points[i];
+        const Point& p2 = points[i + 1];
+        const Point& p0 = i > 0 ? points[i - 1] : p1;
+        const Point& p3 = i + 2 < n ? points[i + 2] : p2;
+        path.cubic(p1.first + (p2.first - p0.first) / 6, p1.second + (p2.second - p0.second) / 6,
+                   p2.first - (p3.first - p1.first) / 6, p2.second - (p3.second - p1.second) / 6, p2.first,
+                   p2.second);
+    }
+    return path.str();
+}
+
+std::vector<double> simpson_multipliers(std::size_t count)
+{
+    if (count < 3 || count % 2 == 0) {
+        return {};
+    }
+    std::vector<double> m(count, 0);
+    m.front() = 1;
+    m.back() = 1;
+    for (std::size_t i = 1; i + 1 < count; ++i) {
+        m[i] = i % 2 == 1 ? 4 : 2;
+    }
+    return m;
+}
+
+std::optional<std::vector<double>> angles_from_keys(const Json& result, std::size_t count)
+{
+    if (!result.is_object()) {
+        return std::nullopt;
+    }
+    static const std::regex PER_ANGLE(R"(^gz_(\d+)(p\d+)?(deg)?_m$)");
+    std::set<double> angles;
+    for (const auto& [key, value] : result.items()) {
+        std::smatch m;
+        if (std::regex_match(key, m, PER_ANGLE)) {
+            std::string digits = m[1].str();
+            if (m[2].matched) {
+                digits += "." + m[2].str().substr(1);
+            }
+            double angle = 0;
+            std::from_chars(digits.data(), digits.data() + digits.size(), angle);
+            angles.insert(angle);
+        }
+    }
+    if (angles.size() != count) {
+        return std::nullopt;
+    }
+    return std::vector<double>(angles.begin(), angles.end());
+}
+
+std::optional<Landmarks> landmark_curve(const Json& result)
+{
+    const auto peak = num(result, {"max_gz_m", "gz_max_m", "max_gz"});
+    const auto peak_angle = num(result, {"angle_max_gz_deg", "angle_of_max_gz_deg", "angle_max_gz"});
+    if (!peak || !peak_angle || !(*peak_angle > 0)) {
+        return std::nullopt;
+    }
+    double vanishing =
+        num(result, {"angle_vanishing_stability_deg", "angle_of_vanishing_stability_deg", "angle_vanishing_stability"})
+            .value_or(0);
+    if (vanishing == 0) {
+        vanishing = 2.2 * *peak_angle;
+    }
+    const double step = std::max(5.0, std::nearbyint(vanishing / 8));
+    Landmarks out{{}, {}, *peak, *peak_angle};
+    for (int i = 0;; ++i) {
+        const double a = step * i;
+        if (!(a <= vanishing + 0.01)) {
+            break;
+        }
+        out.angles.push_back(rounded(a, 1));
+        out.values.push_back(rounded(landmark_value(a, *peak, *peak_angle, vanishing), 3));
+    }
+    return out;
+}
+
+std::optional<int> way(std::string_view word)
+{
+    std::string lower(word);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const Direction& d : DIRECTION) {
+        if (lower.find(d.word) != std::string::npos) {
+            return d.way;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string curve(const CurveFigures& f, double t)
+{
+    const std::size_t n = f.ordinates.size();
+    auto angle_of = [&](std::size_t i) {
+        return f.angles.size() == n ? f.angles[i] : static_cast<double>(i);
+    };
+    std::vector<double> all = f.ordinates;
+    if (f.second) {
+        all.insert(all.end(), f.second->values.begin(), f.second->values.end());
+    }
+    double highest = 0;
+    double lowest = 0;
+    for (double v : all) {
+        highest = std::max(highest, v);
+        lowest = std::min(lowest, v);
+    }
+    if (!(highest > 0)) {
+        highest = 1.0;
+    }
+    double vspan = highest - lowest;
+    if (vspan == 0) {
+        vspan = 1.0;
+    }
+    double x0 = 0;
+    double x1 = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        x0 = i == 0 ? angle_of(i) : std::min(x0, angle_of(i));
+        x1 = i == 0 ? angle_of(i) : std::max(x1, angle_of(i));
+    }
+    const double xspan = x1 == x0 ? 1.0 : x1 - x0;
+    auto px = [&](double a) { return 66 + 428 * (a - x0) / xspan; };
+    auto py = [&](double v) { return 244 - 202 * (v - lowest) / (1.1 * vspan); };
+    const double zero = py(0);
+    const std::size_t k = shown(t, n, 1);
+
+    std::string out = line(66, 244, 494, 244, INK, 1.5) + line(66, 244, 66, 36, INK, 1.5);
+    for (double v : {highest, (highest + std::min(lowest, 0.0)) / 2, lowest}) {
+        if (std::abs(v) < 1e-9 && !(lowest < 0)) {
+            continue;
+        }
+        out += line(62, py(v), 66, py(v), NOTE, 1.2);
+        out += text(58, py(v) + 4, fmt(v, 2, ""), 9, NOTE, 400, "end");
+    }
+    out += note_text(58, 44, "GZ, metres", "end");
+    out += note_text(280, 286, f.x_caption, "middle");
+    if (lowest < 0) {
+        out += line(66, zero, 494, zero, FAINT, 1.2, "4 3");
+    }
+
+    std::vector<Point> pts;
+    for (std::size_t i = 0; i < k; ++i) {
+        pts.emplace_back(px(angle_of(i)), py(f.ordinates[i]));
+    }
+    if (k > 1) {
+        std::string area = smooth(pts);
+        area += " L " + svg::coord(pts.back().first) + " " + svg::coord(zero);
+        area += " L " + svg::coord(pts.front().first) + " " + svg::coord(zero) + " Z";
+        out += svg::Element("path").attr("d", area).attr("fill", TEAL).attr("opacity", "0.14").str();
+        out += stroke(smooth(pts), TEAL, 2.2);
+    }
+    if (f.second && k > 1) {
+        std::vector<Point> second;
+        for (std::size_t i = 0; i < k && i < f.second->values.size(); ++i) {
+            second.emplace_back(px(angle_of(i)), py(f.second->values[i]));
+        }
+        out += stroke(smooth(second), RED, 1.8, "6 4");
+        if (!second.empty()) {
+            out += text(494, second.back().second - 8, f.second->label, 10, RED, 700, "end");
+        }
+    }
+    for (std::size_t i = 0; i < k; ++i) {
+        const auto [x, y] = pts[i];
+        out += line(x, zero, x, y, NAVY, 1.1);
+        out += dot(x, y, NAVY, 2.8);
+        out += text(x, 259, svg::general(angle_of(i)), 9, NOTE, 400, "middle");
+        if (i < f.multipliers.size()) {
+            out += text(x, 272, svg::general(f.multipliers[i]), 10, GOLD, 700, "middle");
+        }
+    }
+    if (!f.multipliers.empty()) {
+        out += text(58, 272, "x", 10, GOLD, 700, "end");
+    }
+    out += text(494, 32, f.area_caption, 11, TEAL, 700, "end");
+    return out;
+}
+
+std::string shape_change(const ShapeFigures& f, double t)
+{
+    const auto before = model_curve(1.0, 70);
+    const auto after = model_curve(1.0 + 0.28 * f.peak_way, 70 + 12.0 * f.vanishing_way);
+    double high = 0;
+    double wide = 0;
+    for (const auto* c : {&before, &after}) {
+        for (const auto& [a, v] : *c) {
+            high = std::max(high, v);
+            wide = std::max(wide, a);
+        }
+    }
+    high = high == 0 ? 1.0 : high;
+    wide = wide == 0 ? 1.0 : wide;
+    auto place = [&](const std::vector<Point>& c, std::size_t count) {
+        std::vector<Point> out;
+        for (std::size_t i = 0; i < count; ++i) {
+            out.emplace_back(66 + 424 * c[i].first / (1.04 * wide), 240 - 188 * c[i].second / (1.15 * high));
+        }
+        return out;
+    };
+
+    std::string out = line(66, 240, 490, 240, INK, 1.5) + line(66, 240, 66, 46, INK, 1.5);
+    out += note_text(58, 54, "GZ", "end");
+    // Under the axis at its right end, beside the note lines rather than among them.
+    out += note_text(490, 254, "angle of heel", "end");
+    out += stroke(smooth(place(before, before.size())), NOTE, 1.8, "5 4");
+    out += stroke(smooth(place(after, shown(t, after.size(), 2))), TEAL, 2.4);
+    out += text(490, 44, "after", 11, TEAL, 700, "end");
+    out += text(490, 60, "before", 11, NOTE, 700, "end");
+    // Four lines 11 px apart from 16 px under the axis keep inside the picture.
+    for (std::size_t i = 0; i < f.notes.size() && i < 4; ++i) {
+        out += note_text(72, 256 + 11.0 * static_cast<double>(i), f.notes[i]);
+    }
+    return out;
+}
+
+}  // namespace app::drawing

@@ -1,0 +1,389 @@
+#include "app/script/script.h"
+
+#include "app/kit/theme.h"
+#include "app/working/working.h"
+
+#include "stability/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFragment>
+#include <QTextDocument>
+
+#include <stdexcept>
+
+namespace app {
+
+namespace {
+
+// Only the three characters that would open markup; quotes stay as written.
+QString esc(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('&')) {
+            out += QStringLiteral("&amp;");
+        } else if (c == QLatin1Char('<')) {
+            out += QStringLiteral("&lt;");
+        } else if (c == QLatin1Char('>')) {
+            out += QStringLiteral("&gt;");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString style_sheet()
+{
+    const QString sans = sans_stack();
+    const QString serif = serif_stack();
+    QStringList rules = {
+        QStringLiteral("body { font-family: %1; font-size: 10pt; color: %2; }").arg(sans, INK),
+        QStringLiteral(".masthead { border-bottom: 2px solid %1; padding-bottom: 4px; }").arg(NAVY),
+        QStringLiteral(".app { font-family: %1; font-size: 16pt; color: %2; }").arg(serif, NAVY),
+        QStringLiteral(".sub { font-size: 9pt; color: %1; }").arg(MID),
+        QStringLiteral("h1 { font-family: %1; font-size: 15pt; color: %2; margin-top: 14px; margin-bottom: 2px; }")
+            .arg(serif, NAVY),
+        QStringLiteral("h2 { font-family: %1; font-size: 12pt; color: %2; margin-top: 16px; margin-bottom: 4px; }")
+            .arg(serif, NAVY),
+        QStringLiteral("h3 { font-family: %1; font-size: 10.5pt; color: %2; margin-top: 12px; margin-bottom: 3px; }")
+            .arg(sans, NAVY),
+        QStringLiteral("p { margin-top: 3px; margin-bottom: 3px; }"),
+        QStringLiteral(".blurb { color: %1; }").arg(MID),
+        QStringLiteral(".stage { margin-bottom: 8px; }"),
+        QStringLiteral(".formula { font-family: %1; font-size: 11.5pt; color: %2; margin-top: 4px; margin-bottom: 2px; }")
+            .arg(serif, NAVY),
+        QStringLiteral(".terms { color: %1; font-size: 9pt; }").arg(MID),
+        QStringLiteral(".skip { color: %1; font-style: italic; }").arg(MID),
+        QStringLiteral(".note { color: %1; font-size: 9pt; }").arg(MID),
+        QStringLiteral(".warn { color: %1; font-size: 9pt; }").arg(RED),
+        QStringLiteral(".why { color: %1; font-size: 9pt; background-color: %2; }").arg(INK, GOLD_TINT),
+        QStringLiteral("table { border-collapse: collapse; margin-top: 4px; margin-bottom: 4px; }"),
+        QStringLiteral("td, th { padding-top: 1px; padding-bottom: 1px; padding-right: 10px; padding-left: 0; "
+                       "vertical-align: top; }"),
+        QStringLiteral("th { color: %1; font-size: 8.5pt; text-align: left; }").arg(MID),
+        QStringLiteral(".k { color: %1; }").arg(MID),
+        QStringLiteral(".v { color: %1; }").arg(INK),
+        QStringLiteral(".op { color: %1; }").arg(MUTED),
+        QStringLiteral(".e { font-family: %1; }").arg(serif),
+        QStringLiteral(".r { font-family: %1; color: %2; }").arg(serif, NAVY),
+        QStringLiteral(".n { text-align: right; }"),
+        QStringLiteral("tr.total td { border-top: 1px solid %1; color: %2; }").arg(BORDER, NAVY),
+        QStringLiteral("table.answer td.v { font-family: %1; font-size: 12pt; color: %2; }").arg(serif, NAVY),
+        QStringLiteral(".lookup-head { color: %1; font-size: 9pt; margin-top: 5px; }").arg(MID),
+        QStringLiteral(".lookup { font-family: 'Courier New', monospace; font-size: 8pt; color: %1; margin-top: 2px; "
+                       "margin-bottom: 6px; }")
+            .arg(INK),
+        QStringLiteral(".credit { margin-top: 18px; border-top: 1px solid %1; padding-top: 6px; color: %2; "
+                       "font-size: 8.5pt; }")
+            .arg(BORDER, MID),
+        QStringLiteral(".disclaimer { color: %1; font-size: 8pt; }").arg(MID),
+    };
+    return rules.join(QLatin1Char('\n'));
+}
+
+QString pair_rows(const Working& working, const std::vector<LineRec>& lines)
+{
+    QStringList rows;
+    for (const LineRec& line : lines) {
+        rows << QStringLiteral("<tr><td class=\"k\">%1</td><td class=\"v\">%2</td></tr>")
+                    .arg(esc(working.label_text(line)), esc(working.result_text(line)));
+    }
+    return rows.join(QLatin1Char('\n'));
+}
+
+// The teaching formula when it is written, else the engine's in words.
+QString formula_of(const Working& working, int number)
+{
+    const StageText& text = working.teaching(number);
+    if (text.formula && !text.formula->isEmpty()) {
+        return *text.formula;
+    }
+    const StageRec* record = working.stage(number);
+    return record ? humanise(record->formula) : QString();
+}
+
+// Leading blanks kept as non-breaking spaces, so the indent survives and the
+// rest of a long step line still wraps.
+QString lookup_line(const QString& step)
+{
+    const QString words = humanise(step);
+    qsizetype blanks = 0;
+    while (blanks < words.size() && words.at(blanks) == QLatin1Char(' ')) {
+        ++blanks;
+    }
+    QString out;
+    for (qsizetype i = 0; i < blanks; ++i) {
+        out += QStringLiteral("&nbsp;");
+    }
+    return out + esc(words.mid(blanks));
+}
+
+QString moments_block(const MomentsTable& table)
+{
+    QStringList rows;
+    rows << QStringLiteral("<table class=\"moments\">");
+    rows << QStringLiteral("<tr><th>Item</th><th class=\"n\">t</th><th class=\"n\">m foap</th><th class=\"n\">t m</th></tr>");
+    for (const MomentsRow& row : table.rows) {
+        rows << QStringLiteral("<tr><td>%1</td><td class=\"n\">%2</td><td class=\"n\">%3</td><td class=\"n\">%4</td></tr>")
+                    .arg(esc(row.item), esc(row.weight), esc(row.lever), esc(row.moment));
+    }
+    rows << QStringLiteral("<tr class=\"total\"><td>Final</td><td class=\"n\">%1</td><td class=\"n\"></td>"
+                           "<td class=\"n\">%2</td></tr>")
+                .arg(esc(table.total_weight.value_or(QString())), esc(table.total_moment.value_or(QString())));
+    rows << QStringLiteral("</table>");
+    return rows.join(QLatin1Char('\n'));
+}
+
+QString stage_block(const Working& working, int number, const std::optional<MomentsTable>& moments)
+{
+    const StageRec* record = working.stage(number);
+    const StageText& text = working.teaching(number);
+    QStringList parts;
+    parts << QStringLiteral("<div class=\"stage\">");
+    parts << QStringLiteral("<h3>%1. %2</h3>").arg(number).arg(esc(working.title(number)));
+    if (working.is_skipped(number)) {
+        parts << QStringLiteral("<p class=\"skip\">%1</p>").arg(esc(working.skipped_text(number)));
+        for (const QString& note : working.notes(number)) {
+            parts << QStringLiteral("<p class=\"note\">%1</p>").arg(esc(note));
+        }
+        parts << QStringLiteral("</div>");
+        return parts.join(QLatin1Char('\n'));
+    }
+    const QString formula = formula_of(working, number);
+    if (!formula.isEmpty()) {
+        parts << QStringLiteral("<p class=\"formula\">%1</p>").arg(esc(formula));
+    }
+    if (text.terms && !text.terms->isEmpty()) {
+        parts << QStringLiteral("<p class=\"terms\">%1</p>").arg(esc(*text.terms));
+    }
+    if (number == 1) {
+        parts << QStringLiteral("<p class=\"terms\">Set out under <i>The question</i> above.</p>");
+    } else if (const auto given = working.given_lines(number); !given.empty()) {
+        parts << QStringLiteral("<table class=\"lines\">") << pair_rows(working, given) << QStringLiteral("</table>");
+    }
+    if (const auto computed = working.computed_lines(number); !computed.empty()) {
+        parts << QStringLiteral("<table class=\"subs\">");
+        for (const LineRec& line : computed) {
+            parts << QStringLiteral("<tr><td class=\"k\">%1</td><td class=\"op\">=</td><td class=\"e\">%2</td>"
+                                    "<td class=\"op\">=</td><td class=\"r\">%3</td></tr>")
+                         .arg(esc(label_subject(working.label_text(line))), esc(working.expression_text(line)),
+                              esc(working.result_text(line)));
+        }
+        parts << QStringLiteral("</table>");
+    }
+    // The moments table belongs to the stage whose own number it carries.
+    if (record && record->table_set && moments && moments->stage == record->stage) {
+        parts << moments_block(*moments);
+    }
+    for (const TableRead& read : working.table_reads(number)) {
+        QStringList head;
+        for (const QString& piece : {humanise(read.table), read.water, read.purpose}) {
+            if (!piece.isEmpty()) {
+                head << piece;
+            }
+        }
+        parts << QStringLiteral("<p class=\"lookup-head\">From the book: %1</p>").arg(esc(head.join(QStringLiteral(", "))));
+        QStringList steps;
+        for (const QString& step : read.steps) {
+            steps << lookup_line(step);
+        }
+        parts << QStringLiteral("<div class=\"lookup\">%1</div>").arg(steps.join(QStringLiteral("<br>")));
+        for (const QString& warning : read.warnings) {
+            parts << QStringLiteral("<p class=\"warn\">%1</p>").arg(esc(warning));
+        }
+    }
+    for (const QString& note : working.notes(number)) {
+        parts << QStringLiteral("<p class=\"note\">%1</p>").arg(esc(note));
+    }
+    if (text.why && !text.why->isEmpty()) {
+        parts << QStringLiteral("<p class=\"why\"><b>Why this matters.</b> %1</p>").arg(esc(*text.why));
+    }
+    parts << QStringLiteral("</div>");
+    return parts.join(QLatin1Char('\n'));
+}
+
+QString padded_line(const Working& working, const LineRec& line)
+{
+    return QStringLiteral("    ") + working.label_text(line).leftJustified(28, QLatin1Char(' '), false) +
+           QLatin1Char(' ') + working.result_text(line);
+}
+
+QString document_title(const Working& working)
+{
+    return QStringLiteral("%1 worked answer").arg(working.problem_id());
+}
+
+// The one rendered document behind Print and Export PDF.
+void fill_document(QTextDocument& document, const Working& working)
+{
+    // The application font is set in pixels; a document that inherited it
+    // would size its headings from it rather than from the style sheet.
+    QFont base(sans_family());
+    base.setPointSizeF(10);
+    // No ligatures: the PDF's text layer must read "aft", not "a" and a
+    // glyph that copies as nothing.
+    base.setStyleStrategy(QFont::PreferNoShaping);
+    document.setDefaultFont(base);
+    document.setDefaultStyleSheet(QString());
+    document.setHtml(build_html(working));
+    // Qt sizes a heading from the default font by its level, over the size
+    // its style sets (h1 would print at 20 pt, not 15); the style's sizes are
+    // the ones meant, so the level's adjustment is taken off again.
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() == 0) {
+            continue;
+        }
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment piece = fragment.fragment();
+            QTextCharFormat format = piece.charFormat();
+            format.clearProperty(QTextFormat::FontSizeAdjustment);
+            QTextCursor cursor(&document);
+            cursor.setPosition(piece.position());
+            cursor.setPosition(piece.position() + piece.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+        }
+    }
+}
+
+}  // namespace
+
+QString build_html(const Working& working, const QDate& printed)
+{
+    const ProblemText& problem = working.content().PROBLEM;
+    QStringList parts;
+    parts << QStringLiteral("<html><head><meta charset=\"utf-8\"><style>\n%1\n</style></head><body>").arg(style_sheet());
+    parts << QStringLiteral("<div class=\"masthead\"><p class=\"app\">%1</p><p class=\"sub\">%2</p></div>")
+                 .arg(esc(APP_TITLE), esc(APP_SUBTITLE));
+    parts << QStringLiteral("<h1>%1 — %2</h1>").arg(esc(problem.id), esc(problem.title));
+    parts << QStringLiteral("<p class=\"blurb\">%1</p>").arg(esc(problem.blurb));
+    parts << QStringLiteral("<h2>The question</h2>");
+    parts << QStringLiteral("<table class=\"given\">") << pair_rows(working, working.given_lines(1))
+          << QStringLiteral("</table>");
+    parts << QStringLiteral("<h2>The working, stage by stage</h2>");
+    const std::optional<MomentsTable> moments = working.moments_table();
+    for (int n = 1; n <= working.count(); ++n) {
+        parts << stage_block(working, n, moments);
+    }
+    parts << QStringLiteral("<h2>The answer</h2>");
+    std::vector<LineRec> answer;
+    if (const StageRec* last = working.stage(working.count())) {
+        answer = last->lines;
+    }
+    parts << QStringLiteral("<table class=\"answer\">") << pair_rows(working, answer) << QStringLiteral("</table>");
+    const QString date = QLocale::c().toString(printed, QStringLiteral("dd MMMM yyyy"));
+    parts << QStringLiteral("<div class=\"credit\"><p><b>%1</b> &nbsp;·&nbsp; %2</p>"
+                            "<p class=\"disclaimer\">%3</p><p class=\"disclaimer\">Printed %4. %5</p></div>")
+                 .arg(esc(CREDIT_NAME), esc(CREDIT_SITE), esc(CREDIT_DISCLAIMER), esc(date), esc(ENGINE_SENTENCE));
+    parts << QStringLiteral("</body></html>");
+    return parts.join(QLatin1Char('\n'));
+}
+
+QString build_text(const Working& working)
+{
+    const ProblemText& problem = working.content().PROBLEM;
+    QStringList lines;
+    lines << QStringLiteral("%1  %2").arg(problem.id, problem.title) << QString();
+    lines << QStringLiteral("The question");
+    for (const LineRec& line : working.given_lines(1)) {
+        lines << padded_line(working, line);
+    }
+    lines << QString();
+    for (int n = 1; n <= working.count(); ++n) {
+        lines << QStringLiteral("%1. %2").arg(n).arg(working.title(n));
+        if (working.is_skipped(n)) {
+            lines << QStringLiteral("    ") + working.skipped_text(n) << QString();
+            continue;
+        }
+        const QString formula = formula_of(working, n);
+        if (!formula.isEmpty()) {
+            lines << QStringLiteral("    ") + formula;
+        }
+        if (n != 1) {
+            for (const LineRec& line : working.given_lines(n)) {
+                lines << padded_line(working, line);
+            }
+        }
+        for (const LineRec& line : working.computed_lines(n)) {
+            lines << QStringLiteral("    %1 = %2 = %3")
+                         .arg(label_subject(working.label_text(line)), working.expression_text(line),
+                              working.result_text(line));
+        }
+        lines << QString();
+    }
+    lines << QStringLiteral("The answer");
+    if (const StageRec* last = working.stage(working.count())) {
+        for (const LineRec& line : last->lines) {
+            lines << padded_line(working, line);
+        }
+    }
+    lines << QString();
+    lines << QString::fromUtf8(ENGINE_SENTENCE) << QString();
+    lines << QString::fromUtf8(CREDIT_NAME) << QString::fromUtf8(CREDIT_SITE) << QString::fromUtf8(CREDIT_DISCLAIMER);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString export_pdf(const Working& working, const QString& path)
+{
+    const QFileInfo target(path);
+    if (!QDir().mkpath(target.absolutePath())) {
+        throw stability::FileError("could not create the folder " + target.absolutePath().toStdString());
+    }
+    // Opening the file first both checks that it can be written and empties a
+    // previous export, so the size check below cannot pass on stale bytes.
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            throw stability::FileError("could not write " + path.toStdString() + ": " +
+                                       file.errorString().toStdString());
+        }
+    }
+    {
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageOrientation(QPageLayout::Portrait);
+        writer.setPageMargins(QMarginsF(16, 14, 16, 14), QPageLayout::Millimeter);
+        writer.setResolution(300);
+        writer.setTitle(document_title(working));
+        writer.setCreator(QString::fromLatin1(APP_TITLE));
+        QTextDocument document;
+        fill_document(document, working);
+        document.print(&writer);
+    }
+    if (QFileInfo(path).size() <= 0) {
+        throw stability::FileError("could not write " + path.toStdString());
+    }
+    return path;
+}
+
+bool print_script(const Working& working, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setDocName(document_title(working));
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print the full working"));
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    if (!printer.isValid()) {
+        throw std::runtime_error("the chosen printer cannot be used");
+    }
+    QTextDocument document;
+    fill_document(document, working);
+    document.print(&printer);
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,84 @@
+#pragma once
+// The hero column: the step on show as one scrolling stack of cards. The
+// masthead with the step's title; the formula with its inputs; the figures
+// the stage uses; the substitution written out beside its result; how each
+// table was read; the stage's notes; why the step matters; the drawing of the
+// solved condition; a strip that prints or exports the whole answer. On step 1
+// the plan of attack stands above everything and the common errors follow the
+// drawing. Every text is a fixed caption or a string the Working hands over;
+// an optional piece (drawing, sketch, plan, typeset formula, symbol key,
+// common errors) that is missing or fails leaves its card out.
+
+#include "app/working/working.h"
+
+#include <QScrollArea>
+#include <QString>
+
+#include <optional>
+
+class QLabel;
+class QResizeEvent;
+class QVBoxLayout;
+
+namespace app {
+
+class DiagramBox;
+
+class HeroView : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit HeroView(QWidget* parent = nullptr);
+
+    /// Rebuilds the column for step `number` (a 1-based position).
+    void show_stage(const Working& working, int number);
+    /// Replaces the column with one plain card and a stretch.
+    void show_message(const QString& title, const QString& body, const std::optional<QString>& detail = std::nullopt);
+
+    /// The working last shown.
+    const Working& working() const { return m_working; }
+    QWidget* body() const { return m_body; }
+    QVBoxLayout* column() const { return m_column; }
+    QLabel* more_below() const { return m_more; }
+    /// The column's diagram box, or null.
+    DiagramBox* diagram_box() const;
+
+    /// What the print strip says beneath its buttons for a working of
+    /// `count` steps of `problem_id`.
+    static QString print_strip_text(const QString& problem_id, int count);
+
+signals:
+    void printRequested();
+    void exportRequested();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void place_more_below();
+    void clear_column();
+
+    QWidget* masthead(int number);
+    QWidget* skipped_card(int number);
+    QWidget* formula_card(int number, const StageText& teaching);
+    QWidget* input_tile(const InputCard& card);
+    QWidget* inputs_card(int number);
+    QWidget* moments_card(const MomentsTable& table);
+    QWidget* written_card(int number);
+    QWidget* result_card(int number);
+    QWidget* lookup_card(int number);
+    QWidget* note_strip(const QString& note);
+    QWidget* why_card(const QString& why);
+    QWidget* plan_card();
+    QWidget* set_formula(const QString& text);
+    QWidget* errors_card();
+    QWidget* diagram(bool animate);
+    QWidget* print_strip();
+    QWidget* plain_card(const QString& title, const QString& body, const std::optional<QString>& detail);
+
+    Working m_working;
+    QWidget* m_body;
+    QVBoxLayout* m_column;
+    QLabel* m_more;
+};
+
+}  // namespace app

@@ -1,0 +1,331 @@
+// The tally, "The answer so far": one entry per stage up to the current one,
+// a grey placeholder for each stage ahead.
+#include "app/window/rails.h"
+
+#include "app/kit/theme.h"
+#include "app/kit/widgets.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace app {
+namespace {
+
+enum class Progress { Current, Finished, Ahead };
+
+QLabel* tally_bullet(int number, Progress progress)
+{
+    auto* bullet = new QLabel(QString::number(number));
+    bullet->setTextFormat(Qt::PlainText);
+    bullet->setFixedSize(16, 16);
+    bullet->setAlignment(Qt::AlignCenter);
+    bullet->setFont(sans(10, QFont::DemiBold));
+    switch (progress) {
+    case Progress::Current:
+        bullet->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; color: %2;").arg(GOLD, WHITE));
+        break;
+    case Progress::Finished:
+        bullet->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; color: %2;").arg(TEAL, WHITE));
+        break;
+    case Progress::Ahead:
+        bullet->setStyleSheet(
+            QStringLiteral("background: transparent; border: 1px solid %1; border-radius: 8px; color: %2;")
+                .arg(BORDER_STRONG, MUTED));
+        break;
+    }
+    return bullet;
+}
+
+QHBoxLayout* head_row(int number, const QString& heading, Progress progress)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(tally_bullet(number, progress), 0, Qt::AlignTop);
+    const char* colour = progress == Progress::Current ? GOLD_DARK : progress == Progress::Finished ? TEAL : MUTED;
+    row->addWidget(_label(heading, 12, colour, QFont::Bold, true), 1);
+    return row;
+}
+
+QString without(QString text, const QStringList& units)
+{
+    for (const QString& unit : units) {
+        text.remove(unit);
+    }
+    return text;
+}
+
+QWidget* pair_of(const Working& working, const LineRec& line)
+{
+    auto* holder = new QWidget;
+    auto* box = new QVBoxLayout(holder);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    box->addWidget(_label(working.label_text(line), 11, MID, QFont::Normal, true));
+    box->addWidget(_label(working.result_text(line), 12, INK, QFont::DemiBold, true));
+    return holder;
+}
+
+QWidget* figure_of(const Working& working, const LineRec& line)
+{
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(_label(label_subject(working.label_text(line)), 12, MID, QFont::Normal, true));
+    row->addStretch(1);
+    const ShownResult shown = working.show_result(line);
+    const QString value = shown.figure ? (*shown.figure + QLatin1Char(' ') + shown.unit).trimmed()
+                                       : working.result_text(line);
+    row->addWidget(_label(value, 14, NAVY, QFont::Bold, true));
+    return holder;
+}
+
+QWidget* grid_block(const HydrostaticsGrid& grid)
+{
+    auto* holder = new QWidget;
+    auto* box = new QVBoxLayout(holder);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(6);
+    auto* cells = new QGridLayout;
+    cells->setHorizontalSpacing(6);
+    cells->setVerticalSpacing(6);
+    for (int i = 0; i < static_cast<int>(grid.cells.size()); ++i) {
+        const GridCell& cell = grid.cells[static_cast<std::size_t>(i)];
+        auto* frame = new QFrame;
+        frame->setObjectName(QStringLiteral("Cell"));
+        frame->setStyleSheet(QStringLiteral("QFrame#Cell { background: %1; border-radius: 6px; }").arg(BG));
+        auto* inner = new QVBoxLayout(frame);
+        inner->setContentsMargins(8, 5, 8, 5);
+        inner->setSpacing(0);
+        inner->addWidget(_label(cell.label, 11, MID));
+        if (cell.value) {
+            inner->addWidget(_label((*cell.value + QLatin1Char(' ') + cell.unit).trimmed(), 13, INK, QFont::DemiBold));
+        } else {
+            inner->addWidget(_label(QStringLiteral("--"), 13, MUTED, QFont::DemiBold));
+        }
+        cells->addWidget(frame, i / 3, i % 3);
+    }
+    for (int column = 0; column < 3; ++column) {
+        cells->setColumnStretch(column, 1);
+    }
+    box->addLayout(cells);
+    return holder;
+}
+
+QWidget* draught_block(const HydrostaticsGrid& grid)
+{
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(_label(grid.on_printed_row ? QStringLiteral("read direct, no interpolation")
+                                              : QStringLiteral("interpolated between printed rows"),
+                          12, MID, QFont::Normal, true),
+                   1);
+    row->addWidget(_label(QStringLiteral("%1 m").arg(*grid.draught), 14, NAVY, QFont::Bold));
+    return holder;
+}
+
+QWidget* moments_block(const MomentsTable& table)
+{
+    // The engine writes moments in "t m", which the Working's unit forms turn
+    // into "tm"; both are taken off, since the column heading names the unit.
+    const QStringList tonnes = {QStringLiteral(" t")};
+    const QStringList metres = {QStringLiteral(" m")};
+    const QStringList tonne_metres = {QStringLiteral(" t m"), QStringLiteral(" tm")};
+
+    auto* holder = new QWidget;
+    auto* grid = new QGridLayout(holder);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(4);
+    grid->setColumnStretch(0, 1);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+
+    const QStringList heads = {QStringLiteral("Item"), QStringLiteral("t"), QStringLiteral("m foap"),
+                               QStringLiteral("t m")};
+    for (int column = 0; column < heads.size(); ++column) {
+        grid->addWidget(_label(heads[column], 11, MID), 0, column, column == 0 ? left : right);
+    }
+    int row = 1;
+    for (const MomentsRow& item : table.rows) {
+        const char* sign_colour = item.negative ? RED : INK;
+        grid->addWidget(_label(item.item, 12, INK), row, 0, left);
+        grid->addWidget(_label(without(item.weight, tonnes), 12, sign_colour), row, 1, right);
+        grid->addWidget(_label(without(item.lever, metres), 12, INK), row, 2, right);
+        grid->addWidget(_label(without(item.moment, tonne_metres), 12, sign_colour), row, 3, right);
+        ++row;
+    }
+    grid->addWidget(hrule(BORDER), row++, 0, 1, 4);
+    grid->addWidget(_label(QStringLiteral("Final"), 12, NAVY, QFont::Bold), row, 0, left);
+    grid->addWidget(_label(without(table.total_weight.value_or(QString()), tonnes), 12, NAVY, QFont::Bold), row, 1,
+                    right);
+    grid->addWidget(_label(QString(), 12, NAVY, QFont::Bold), row, 2, right);
+    grid->addWidget(_label(without(table.total_moment.value_or(QString()), tonne_metres), 12, NAVY, QFont::Bold), row,
+                    3, right);
+    return holder;
+}
+
+}  // namespace
+
+TallyPanel::TallyPanel(QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("Tally"));
+    setFixedWidth(TALLY_W);
+    setStyleSheet(QStringLiteral("QFrame#Tally { background: %1; border-left: 1px solid %2; }").arg(WHITE, BORDER));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* heading = new QFrame;
+    heading->setObjectName(QStringLiteral("TallyHeading"));
+    heading->setFixedHeight(RAIL_HEADER_H);
+    heading->setStyleSheet(QStringLiteral("QFrame#TallyHeading { border-bottom: 1px solid %1; }").arg(BORDER_SOFT));
+    auto* head = new QHBoxLayout(heading);
+    head->setContentsMargins(20, 0, 14, 0);
+    head->addWidget(eyebrow(QStringLiteral("The answer so far"), false));
+    head->addStretch(1);
+    copy_button = new QPushButton(QStringLiteral("  Copy working"));
+    copy_button->setIcon(icon_for(QStringLiteral("copy"), BLUE, 14));
+    copy_button->setCursor(Qt::PointingHandCursor);
+    copy_button->setStyleSheet(link_button_style(BLUE));
+    copy_button->setFont(sans(13));
+    connect(copy_button, &QPushButton::clicked, this, &TallyPanel::copyRequested);
+    head->addWidget(copy_button);
+    column->addWidget(heading);
+
+    auto* holder = new QWidget;
+    holder->setStyleSheet(QStringLiteral("background: %1;").arg(WHITE));
+    box = new QVBoxLayout(holder);
+    box->setContentsMargins(20, 14, 20, 16);
+    box->setSpacing(12);
+    column->addWidget(scroller(holder), 1);
+}
+
+void TallyPanel::rebuild(const Working& working, int current)
+{
+    const int count = working.count();
+    QString modes;
+    for (int number = 1; number <= count; ++number) {
+        modes += number > current ? u'a' : number == current ? u'g' : u'd';
+    }
+    // With the same working, a move to the next stage changes two entries;
+    // the others would be made again exactly as they stand, so they are kept.
+    const bool same_working = count > 0 && modes.size() == m_modes.size() && box->count() == 2 * count &&
+                              working.problem_id() == m_working.problem_id() &&
+                              working.given() == m_working.given() && working.result() == m_working.result();
+    if (same_working) {
+        for (int number = 1; number <= count; ++number) {
+            const auto at = static_cast<qsizetype>(number - 1);
+            if (modes[at] == m_modes[at]) {
+                continue;
+            }
+            QWidget* old = box->itemAt(2 * (number - 1))->widget();
+            QWidget* made = number > current ? make_placeholder(working, number) : make_entry(working, number, current);
+            if (!old || !box->replaceWidget(old, made)) {
+                delete made;
+                m_modes.clear();
+                rebuild(working, current);
+                return;
+            }
+            old->setParent(nullptr);
+            old->deleteLater();
+        }
+        m_modes = modes;
+        return;
+    }
+    m_working = working;
+    clear_layout(box);
+    for (int number = 1; number <= count; ++number) {
+        if (number > 1) {
+            box->addWidget(hrule());
+        }
+        box->addWidget(number > current ? make_placeholder(working, number) : make_entry(working, number, current));
+    }
+    box->addStretch(1);
+    m_modes = modes;
+}
+
+QWidget* TallyPanel::make_placeholder(const Working& working, int number)
+{
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addLayout(head_row(number, working.title(number), Progress::Ahead), 1);
+    auto* bar = new QFrame;
+    bar->setFixedSize(64, 8);
+    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(BG_PANEL));
+    row->addWidget(bar, 0, Qt::AlignVCenter);
+    return holder;
+}
+
+QWidget* TallyPanel::make_entry(const Working& working, int number, int current)
+{
+    const StageRec* record = working.stage(number);
+    const QString key = record ? record->key : QString();
+    const bool gold = number == current;
+    const bool skipped = working.is_skipped(number);
+    const std::optional<HydrostaticsGrid> grid = working.hydrostatics_grid();
+
+    auto* holder = new QWidget;
+    auto* box_ = new QVBoxLayout(holder);
+    box_->setContentsMargins(0, 0, 0, 0);
+    box_->setSpacing(5);
+
+    QString heading = working.title(number);
+    if (key == QLatin1String("tmd") && grid && grid->draught) {
+        heading = QStringLiteral("Hydrostatics at %1 m").arg(*grid->draught);
+    }
+    const bool gold_ground = gold && !skipped;
+    box_->addLayout(head_row(number, heading, gold ? Progress::Current : Progress::Finished));
+
+    if (skipped) {
+        box_->addWidget(_label(working.skipped_text(number), 12, MUTED, QFont::Normal, true));
+        if (key == QLatin1String("tmd") && grid) {
+            box_->addWidget(grid_block(*grid));
+        }
+        if (key == QLatin1String("new_draught") && grid && grid->draught) {
+            box_->addWidget(draught_block(*grid));
+        }
+        return holder;
+    }
+
+    if (key == QLatin1String("read")) {
+        for (const LineRec& line : working.given_lines(number)) {
+            box_->addWidget(pair_of(working, line));
+        }
+    } else if (key == QLatin1String("tmd")) {
+        if (grid) {
+            box_->addWidget(grid_block(*grid));
+        }
+    } else if (key == QLatin1String("moments")) {
+        if (const auto table = working.moments_table()) {
+            box_->addWidget(moments_block(*table));
+        }
+    } else {
+        const std::vector<LineRec> headlines = working.headlines(number);
+        if (!headlines.empty()) {
+            for (const LineRec& line : headlines) {
+                box_->addWidget(figure_of(working, line));
+            }
+        } else {
+            for (const LineRec& line : working.given_lines(number)) {
+                box_->addWidget(pair_of(working, line));
+            }
+        }
+    }
+    if (gold_ground) {
+        holder->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(GOLD_TINT));
+        box_->setContentsMargins(10, 8, 10, 8);
+    }
+    return holder;
+}
+
+}  // namespace app

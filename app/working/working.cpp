@@ -1,0 +1,1262 @@
+#include "app/working/working.h"
+
+#include "stability/registry.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace app {
+
+using stability::Json;
+
+namespace {
+
+constexpr double SAME_VALUE = 0.0005;
+
+const QRegularExpression::PatternOptions UNICODE = QRegularExpression::UseUnicodePropertiesOption;
+
+// A figure: an optional sign, a digit, digits and commas, then optionally a
+// point and at least one digit.
+const QString FIGURE = QStringLiteral(R"([+-]?\d[\d,]*(?:\.\d+)?)");
+
+const QRegularExpression& figure_anywhere()
+{
+    static const QRegularExpression re(FIGURE, UNICODE);
+    return re;
+}
+
+QString text_of(const Json& value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+}
+
+std::optional<double> number_of(const Json& value)
+{
+    if (!value.is_number()) {
+        return std::nullopt;
+    }
+    const double x = value.get<double>();
+    return std::isfinite(x) ? std::optional<double>(x) : std::nullopt;
+}
+
+// A non-finite number anywhere in the engine's mapping counts as missing.
+Json without_non_finite(const Json& value)
+{
+    if (value.is_number_float()) {
+        return std::isfinite(value.get<double>()) ? value : Json();
+    }
+    if (value.is_object()) {
+        Json copy = Json::object();
+        for (const auto& [key, item] : value.items()) {
+            copy[key] = without_non_finite(item);
+        }
+        return copy;
+    }
+    if (value.is_array()) {
+        Json copy = Json::array();
+        for (const Json& item : value) {
+            copy.push_back(without_non_finite(item));
+        }
+        return copy;
+    }
+    return value;
+}
+
+// "Set" as the engine means it: present and not empty.
+bool is_set(const Json& value)
+{
+    if (value.is_null()) {
+        return false;
+    }
+    if (value.is_object() || value.is_array() || value.is_string()) {
+        return !value.empty() && !(value.is_string() && value.get<std::string>().empty());
+    }
+    if (value.is_boolean()) {
+        return value.get<bool>();
+    }
+    return true;
+}
+
+QStringList texts_of(const Json& value)
+{
+    QStringList texts;
+    if (value.is_array()) {
+        for (const Json& item : value) {
+            if (item.is_string()) {
+                texts << text_of(item);
+            }
+        }
+    }
+    return texts;
+}
+
+std::vector<LineRec> lines_of(const Json& value)
+{
+    std::vector<LineRec> lines;
+    if (!value.is_array()) {
+        return lines;
+    }
+    for (const Json& item : value) {
+        if (item.is_object()) {
+            lines.push_back({text_of(item.value("label", Json())), text_of(item.value("expression", Json())),
+                             text_of(item.value("result", Json()))});
+        }
+    }
+    return lines;
+}
+
+TableRead read_of(const Json& record)
+{
+    TableRead read;
+    read.purpose = text_of(record.value("purpose", Json()));
+    read.table = text_of(record.value("table", Json()));
+    read.water = text_of(record.value("water", Json()));
+    read.entered_on = text_of(record.value("entered_on", Json()));
+    read.entry_value = record.value("entry_value", Json());
+    const Json& printed = record.value("on_printed_row", Json());
+    read.on_printed_row = printed.is_boolean() && printed.get<bool>();
+    read.fraction = number_of(record.value("fraction", Json()));
+    read.lower_row = record.value("lower_row", Json());
+    read.upper_row = record.value("upper_row", Json());
+    read.conversion = lines_of(record.value("conversion", Json()));
+    const Json& values = record.value("read", Json());
+    if (values.is_object()) {
+        for (const auto& [key, item] : values.items()) {
+            read.read.emplace_back(QString::fromStdString(key), number_of(item));
+        }
+    }
+    read.steps = texts_of(record.value("steps", Json()));
+    read.warnings = texts_of(record.value("warnings", Json()));
+    return read;
+}
+
+StageRec stage_of(const Json& record)
+{
+    StageRec stage;
+    if (const auto number = number_of(record.value("stage", Json()))) {
+        stage.stage = static_cast<int>(*number);
+    }
+    stage.key = text_of(record.value("key", Json()));
+    stage.title = text_of(record.value("title", Json()));
+    stage.formula = text_of(record.value("formula", Json()));
+    const Json& extra = record.value("extra", Json());
+    stage.extra = extra.is_boolean() && extra.get<bool>();
+    const Json& skipped = record.value("skipped", Json());
+    stage.skipped = skipped.is_boolean() && skipped.get<bool>();
+    stage.lines = lines_of(record.value("lines", Json()));
+    const Json& reads = record.value("table_reads", Json());
+    if (reads.is_array()) {
+        for (const Json& item : reads) {
+            if (item.is_object()) {
+                stage.table_reads.push_back(read_of(item));
+            }
+        }
+    }
+    stage.table = record.value("table", Json());
+    stage.table_set = is_set(stage.table);
+    stage.notes = texts_of(record.value("notes", Json()));
+    stage.results = record.value("results", Json::object());
+    return stage;
+}
+
+bool contains_ci(const QString& text, const QString& fragment)
+{
+    return text.contains(fragment, Qt::CaseInsensitive);
+}
+
+// Label fragments by stage key: the headline lines and the step rail's line.
+struct LabelRule {
+    const char* key;
+    std::vector<const char*> fragments;
+};
+
+const std::vector<LabelRule>& HEADLINE_LABELS()
+{
+    static const std::vector<LabelRule> rules = {
+        {"read", {}},
+        {"tmd", {"TMD"}},
+        {"initial", {"Displacement W"}},
+        {"new_draught", {"Draught", "TMD"}},
+        {"moments", {"Sum of longitudinal moments"}},
+        {"lcg", {"LCG_final"}},
+        {"bg", {"BG ="}},
+        {"trim", {"trim_final"}},
+        {"apportion", {"Draught aft", "Draught fwd"}},
+        {"final", {"Draught forward", "Draught aft", "Trim"}},
+    };
+    return rules;
+}
+
+const std::vector<LabelRule>& RAIL_LABELS()
+{
+    static const std::vector<LabelRule> rules = {
+        {"read", {"Ship"}},
+        {"tmd", {"TMD"}},
+        {"initial", {"Displacement W"}},
+        {"new_draught", {"Draught", "TMD"}},
+        {"moments", {"Sum of longitudinal moments"}},
+        {"lcg", {"LCG_final"}},
+        {"bg", {"BG ="}},
+        {"trim", {"trim_final"}},
+        {"apportion", {"Draught aft"}},
+        {"final", {"Trim"}},
+    };
+    return rules;
+}
+
+const LabelRule* rule_for(const std::vector<LabelRule>& rules, const QString& key)
+{
+    for (const LabelRule& rule : rules) {
+        if (key == QLatin1String(rule.key)) {
+            return &rule;
+        }
+    }
+    return nullptr;
+}
+
+// For each fragment, the first line whose label holds it; a line is taken once.
+std::vector<LineRec> match_fragments(const std::vector<LineRec>& lines, const std::vector<const char*>& fragments)
+{
+    std::vector<LineRec> found;
+    std::vector<std::size_t> taken;
+    for (const char* fragment : fragments) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (contains_ci(lines[i].label, QString::fromUtf8(fragment))) {
+                if (std::find(taken.begin(), taken.end(), i) == taken.end()) {
+                    taken.push_back(i);
+                    found.push_back(lines[i]);
+                }
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// Formula terms read from a table, by the key of the read mapping.
+const std::vector<std::pair<const char*, const char*>>& TERM_TO_READ()
+{
+    static const std::vector<std::pair<const char*, const char*>> terms = {
+        {"LCB", "lcb_foap_m"},     {"LCB_final", "lcb_foap_m"},     {"LCB_initial", "lcb_foap_m"},
+        {"LCF", "lcf_foap_m"},     {"LCF_final", "lcf_foap_m"},     {"MCTC", "mctc_tm_per_cm"},
+        {"MCTC_final", "mctc_tm_per_cm"}, {"KM", "km_m"},           {"KMT", "km_m"},
+        {"TMD", "tmd_m"},          {"AMD", "tmd_m"},                {"W", "displacement_t"},
+        {"W_final", "displacement_t"},
+    };
+    return terms;
+}
+
+bool is_metre_unit(const QString& unit)
+{
+    const QString u = unit.trimmed();
+    return u == QLatin1String("m") || u == QLatin1String("m foap");
+}
+
+int decimals_of(const QString& figure)
+{
+    const qsizetype point = figure.indexOf(QLatin1Char('.'));
+    return point < 0 ? 0 : static_cast<int>(figure.size() - point - 1);
+}
+
+QString without_signs(QString figure)
+{
+    while (!figure.isEmpty() && (figure.front() == QLatin1Char('+') || figure.front() == QLatin1Char('-'))) {
+        figure.remove(0, 1);
+    }
+    return figure;
+}
+
+// Rounds an unsigned decimal figure ("2.0005") to three decimals, half away
+// from zero, on its digits: no binary value ever enters.
+std::optional<QString> round_figure_to_three(const QString& figure)
+{
+    static const QRegularExpression plain(QStringLiteral(R"(^(\d+)\.(\d+)$)"));
+    const auto m = plain.match(figure);
+    if (!m.hasMatch()) {
+        return std::nullopt;
+    }
+    QString digits = m.captured(1) + m.captured(2).left(3);
+    const bool up = m.captured(2).at(3) >= QLatin1Char('5');
+    if (up) {
+        int i = static_cast<int>(digits.size()) - 1;
+        while (i >= 0 && digits.at(i) == QLatin1Char('9')) {
+            digits[i] = QLatin1Char('0');
+            --i;
+        }
+        if (i < 0) {
+            digits.prepend(QLatin1Char('1'));
+        } else {
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+        }
+    }
+    return digits.left(digits.size() - 3) + QLatin1Char('.') + digits.right(3);
+}
+
+QString strip_leading(QString text, const QString& chars)
+{
+    qsizetype i = 0;
+    while (i < text.size() && chars.contains(text.at(i))) {
+        ++i;
+    }
+    return text.mid(i);
+}
+
+const QRegularExpression& operator_split()
+{
+    // x / × ÷ + - with blanks on both sides, or blanks before a signed figure.
+    static const QRegularExpression re(QStringLiteral(R"(\s+[x/×÷+\-]\s+|\s+(?=[+-]\d))"), UNICODE);
+    return re;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Tables
+
+const std::vector<std::pair<const char*, const char*>>& TABLE_TITLES()
+{
+    static const std::vector<std::pair<const char*, const char*>> titles = {
+        {"shipA_hydrostatics", "Hydrostatic particulars"},
+        {"shipA_kn_values", "KN values"},
+        {"shipA_principal_dimensions", "Principal dimensions"},
+        {"shipA_tank_capacities", "Tank capacities"},
+        {"shipA_cargo_storeroom_capacities", "Cargo and storeroom capacities"},
+        {"shipA_freeboard_data", "Freeboard data"},
+        {"shipA_angle_of_heel_data", "Angle of heel data"},
+        {"shipA_max_kg_imo", "Maximum KG to IMO"},
+        {"shipA_grain_full_compartments", "Grain - full compartments"},
+        {"shipA_grain_max_permissible_heeling_moments", "Grain - maximum permissible heeling moments"},
+        {"shipA_grain_max_vcg", "Grain - maximum VCG"},
+        {"shipA_grain_vhm_partly_filled_tweendecks", "Grain - VHM partly filled tweendecks"},
+        {"shipB_hydrostatics", "Hydrostatic particulars"},
+        {"shipB_kn_values", "KN values"},
+        {"shipB_principal_dimensions", "Principal dimensions"},
+        {"shipB_tank_capacities", "Tank capacities"},
+        {"shipB_cargo_hold_capacities", "Cargo hold capacities"},
+        {"shipB_hold1_capacity_by_height", "No. 1 hold capacity by height"},
+        {"shipB_hold2_capacity_by_height", "No. 2 hold capacity by height"},
+        {"shipB_hold3_capacity_by_height", "No. 3 hold capacity by height"},
+        {"shipB_hold4_capacity_by_height", "No. 4 hold capacity by height"},
+        {"shipB_hold5_capacity_by_height", "No. 5 hold capacity by height"},
+        {"shipB_freeboard_data", "Freeboard data"},
+        {"shipB_flooding_angle", "Angle of flooding"},
+        {"shipB_imo_intact_stability_limits", "IMO intact stability limits"},
+        {"shipB_wind_profile_data", "Wind profile data"},
+        {"shipB_grain_shift_moments_full_holds", "Grain - shift moments, full holds"},
+        {"shipB_allowable_grain_shift_moments", "Grain - allowable shift moments"},
+        {"shipB_grain_partly_filled_hold1", "Grain - partly filled No. 1 hold"},
+        {"shipB_grain_partly_filled_hold2", "Grain - partly filled No. 2 hold"},
+        {"shipB_grain_partly_filled_hold3", "Grain - partly filled No. 3 hold"},
+        {"shipB_grain_partly_filled_hold4", "Grain - partly filled No. 4 hold"},
+        {"shipB_grain_partly_filled_hold5", "Grain - partly filled No. 5 hold"},
+        {"dududeraz_hydrostatics", "MV Dududeraz - hydrostatic particulars"},
+        {"virovodazi_hydrostatics", "MV Virovodazi - hydrostatic particulars"},
+    };
+    return titles;
+}
+
+namespace {
+
+QString book_words_of_name(const QString& name)
+{
+    if (name.startsWith(QLatin1String("shipA_"))) {
+        return QStringLiteral("Book A");
+    }
+    if (name.startsWith(QLatin1String("shipB_"))) {
+        return QStringLiteral("Book B");
+    }
+    return QStringLiteral("OOW tables");
+}
+
+}  // namespace
+
+const std::vector<std::pair<QString, QString>>& HUMAN_NAMES()
+{
+    static const std::vector<std::pair<QString, QString>> names = [] {
+        std::vector<std::pair<QString, QString>> rows = {
+            {"shipA_hydrostatics", "Book A, Ship A"},
+            {"shipB_hydrostatics", "Book B, Ship B"},
+            {"displacement_sw_t", "displacement in salt water"},
+            {"displacement_fw_t", "displacement in fresh water"},
+            {"tpc_sw_t_per_cm", "TPC in salt water"},
+            {"tpc_fw_t_per_cm", "TPC in fresh water"},
+            {"mctc_sw_tm_per_cm", "MCTC in salt water"},
+            {"mctc_fw_tm_per_cm", "MCTC in fresh water"},
+            {"mctc_tm_per_cm", "MCTC"},
+            {"displacement_t", "displacement"},
+            {"lcb_foap_m", "LCB foap"},
+            {"lcf_foap_m", "LCF foap"},
+            {"draught_m", "draught"},
+            {"volume_m3", "volume"},
+            {"kmt_m", "KMT"},
+            {"kb_m", "KB"},
+            {"km_m", "KM"},
+            {"tmd_m", "true mean draught"},
+            {"LCG_initial", "LCG initial"},
+            {"LCG_final", "LCG final"},
+            {"LCB_initial", "LCB initial"},
+            {"LCB_final", "LCB final"},
+            {"MCTC_final", "MCTC final"},
+            {"MCTC_initial", "MCTC initial"},
+            {"LCF_final", "LCF final"},
+            {"W_initial", "W initial"},
+            {"W_final", "W final"},
+            {"trim_initial", "trim initial"},
+            {"trim_final", "trim final"},
+        };
+        for (const auto& [name, title] : TABLE_TITLES()) {
+            const QString id = QString::fromLatin1(name);
+            const bool present = std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return row.first == id; });
+            if (!present) {
+                rows.emplace_back(id, book_words_of_name(id) + QStringLiteral(", ") + QString::fromUtf8(title));
+            }
+        }
+        return rows;
+    }();
+    return names;
+}
+
+const std::vector<TableColumn>& TABLE_COLUMNS()
+{
+    static const std::vector<TableColumn> columns = {
+        {"TPC", "tpc_sw_t_per_cm", ""},   {"MCTC", "mctc_sw_tm_per_cm", ""}, {"KMT", "kmt_m", "m"},
+        {"LCB foap", "lcb_foap_m", "m"}, {"LCF foap", "lcf_foap_m", "m"},   {"KB", "kb_m", "m"},
+    };
+    return columns;
+}
+
+// ---------------------------------------------------------------------------
+// Text rules
+
+std::optional<QString> leading_number(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*()") + FIGURE + QStringLiteral(")"), UNICODE);
+    const auto m = re.match(text);
+    if (!m.hasMatch()) {
+        return std::nullopt;
+    }
+    return m.captured(1);
+}
+
+std::optional<double> as_float(const QString& text)
+{
+    static const QRegularExpression whole(QStringLiteral(R"(^\s*()") + FIGURE + QStringLiteral(R"()\s*$)"), UNICODE);
+    QString figure;
+    if (const auto m = whole.match(text); m.hasMatch()) {
+        figure = m.captured(1);
+    } else if (const auto lead = leading_number(text)) {
+        figure = *lead;
+    } else {
+        return std::nullopt;
+    }
+    figure.remove(QLatin1Char(',')).remove(QLatin1Char('+'));
+    bool ok = false;
+    const double value = figure.toDouble(&ok);  // QString::toDouble is locale-free
+    if (!ok || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+SplitResult split_result(const QString& text)
+{
+    if (text.isEmpty()) {
+        return {};
+    }
+    static const QRegularExpression re(QStringLiteral(R"(^\s*()") + FIGURE + QStringLiteral(")"), UNICODE);
+    const auto m = re.match(text);
+    if (!m.hasMatch()) {
+        return {std::nullopt, QString(), text.trimmed()};
+    }
+    QString figure = m.captured(1);
+    QString rest = text.mid(m.capturedEnd(1));
+    // A result the engine rounds on the spot, "4.79782 -> 4.798 m", carries
+    // the figure after the arrow forward; that one is the step's result, and
+    // the arrow is no unit.
+    static const QRegularExpression carried(QStringLiteral(R"(^\s*->\s*()") + FIGURE + QStringLiteral(")"), UNICODE);
+    for (auto next = carried.match(rest); next.hasMatch(); next = carried.match(rest)) {
+        figure = next.captured(1);
+        rest = rest.mid(next.capturedEnd(1));
+    }
+    qsizetype cut = rest.size();
+    for (const QChar mark : {QLatin1Char('='), QLatin1Char('(')}) {
+        const qsizetype at = rest.indexOf(mark);
+        if (at >= 0 && at < cut) {
+            cut = at;
+        }
+    }
+    QString unit = rest.left(cut).trimmed();
+    QString meaning = rest.mid(cut).trimmed();
+    const QStringList words = unit.split(QRegularExpression(QStringLiteral(R"(\s+)"), UNICODE), Qt::SkipEmptyParts);
+    if (words.size() > 2) {
+        unit = words.first();
+        QStringList moved = words.mid(1);
+        if (!meaning.isEmpty()) {
+            moved << meaning;
+        }
+        meaning = moved.join(QLatin1Char(' '));
+    }
+    if (meaning.startsWith(QLatin1Char('(')) && meaning.endsWith(QLatin1Char(')'))) {
+        meaning = meaning.mid(1, meaning.size() - 2).trimmed();
+    }
+    return {figure, unit, meaning};
+}
+
+QStringList operands(const QString& expression)
+{
+    const QString stripped = expression.trimmed();
+    if (stripped.isEmpty()) {
+        return {};
+    }
+    QStringList parts;
+    for (const QString& part : stripped.split(operator_split())) {
+        const QString p = part.trimmed();
+        if (!p.isEmpty()) {
+            parts << p;
+        }
+    }
+    return parts;
+}
+
+QStringList term_names(const QString& label)
+{
+    const qsizetype eq = label.indexOf(QLatin1Char('='));
+    if (eq < 0) {
+        return {};
+    }
+    const QString right = label.mid(eq + 1).trimmed();
+    QStringList terms;
+    for (const QString& part : right.split(operator_split())) {
+        const QString p = part.trimmed();
+        if (p.isEmpty() || p.contains(QLatin1Char('(')) || p.contains(QLatin1Char(')'))) {
+            return {};
+        }
+        terms << p;
+    }
+    return terms;
+}
+
+QString label_subject(const QString& label)
+{
+    const qsizetype eq = label.indexOf(QLatin1Char('='));
+    return (eq < 0 ? label : label.left(eq)).trimmed();
+}
+
+QString symbols(const QString& text)
+{
+    static const QRegularExpression rho(QStringLiteral(R"(\brho\b)"), UNICODE);
+    static const QRegularExpression times(QStringLiteral(R"((?<= )x(?= ))"), UNICODE);
+    QString out = text;
+    out.replace(rho, QStringLiteral("ρ"));
+    out.replace(times, QStringLiteral("×"));
+    return out;
+}
+
+namespace {
+
+const QRegularExpression& human_names_pattern()
+{
+    static const QRegularExpression re = [] {
+        std::vector<QString> ids;
+        for (const auto& row : HUMAN_NAMES()) {
+            ids.push_back(row.first);
+        }
+        // Longest first, ties in table order.
+        std::stable_sort(ids.begin(), ids.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        QStringList escaped;
+        for (const QString& id : ids) {
+            escaped << QRegularExpression::escape(id);
+        }
+        // Whole identifiers only: `draught_m` must not match inside `draught_mean_m`.
+        return QRegularExpression(QStringLiteral("(?<![A-Za-z0-9_])(?:") + escaped.join(QLatin1Char('|')) +
+                                  QStringLiteral(")(?![A-Za-z0-9_])"));
+    }();
+    return re;
+}
+
+QString human_words(const QString& id)
+{
+    for (const auto& [name, words] : HUMAN_NAMES()) {
+        if (name == id) {
+            return words;
+        }
+    }
+    return QString();
+}
+
+}  // namespace
+
+QString humanise(const QString& text)
+{
+    if (text.isEmpty()) {
+        return text;
+    }
+    static const QRegularExpression table_tail(QStringLiteral(R"(^(.*),[ \t]*table[ \t]+([A-Za-z0-9_]+)[ \t]*$)"));
+    if (!text.contains(QLatin1Char('\n'))) {
+        if (const auto m = table_tail.match(text); m.hasMatch()) {
+            const QString words = human_words(m.captured(2));
+            const QString book = words.isEmpty() ? QStringLiteral("Book A") : words.section(QLatin1Char(','), 0, 0);
+            return book + QStringLiteral(", ") + m.captured(1);
+        }
+    }
+    QString out;
+    qsizetype last = 0;
+    auto it = human_names_pattern().globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += text.mid(last, m.capturedStart() - last);
+        out += human_words(m.captured());
+        last = m.capturedEnd();
+    }
+    out += text.mid(last);
+
+    static const QRegularExpression identifier(QStringLiteral(R"([A-Za-z]+(?:_[A-Za-z0-9]+)+)"));
+    QString words;
+    last = 0;
+    it = identifier.globalMatch(out);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        words += out.mid(last, m.capturedStart() - last);
+        words += QString(m.captured()).replace(QLatin1Char('_'), QLatin1Char(' '));
+        last = m.capturedEnd();
+    }
+    words += out.mid(last);
+    return symbols(words);
+}
+
+QString table_title(const QString& name)
+{
+    QString stem = name.trimmed();
+    if (stem.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) {
+        stem.chop(4);
+    }
+    for (const auto& [table, title] : TABLE_TITLES()) {
+        if (stem == QLatin1String(table)) {
+            return QString::fromUtf8(title);
+        }
+    }
+    QString words = humanise(QString(stem).replace(QLatin1Char('_'), QLatin1Char(' ')));
+    if (!words.isEmpty()) {
+        words[0] = words.at(0).toUpper();
+    }
+    return words;
+}
+
+QString tidy_unit(const QString& text)
+{
+    static const QRegularExpression per_cm(QStringLiteral(R"(\bt m/cm\b)"), UNICODE);
+    static const QRegularExpression tonne_metre(QStringLiteral(R"(\bt m\b)"), UNICODE);
+    static const QRegularExpression cubic(QStringLiteral(R"(\bm3\b)"), UNICODE);
+    QString out = text.trimmed();
+    out.replace(per_cm, QStringLiteral("tm/cm"));
+    out.replace(tonne_metre, QStringLiteral("tm"));
+    out.replace(cubic, QStringLiteral("m³"));
+    return out;
+}
+
+std::optional<QString> tidy_number(const std::optional<QString>& figure, const QString& unit, bool keep_sign,
+                                   const std::optional<QString>& prefer)
+{
+    if (!figure) {
+        return std::nullopt;
+    }
+    const QString& raw = *figure;
+    const QChar sign = raw.isEmpty() ? QChar() : raw.front();
+    const bool minus = sign == QLatin1Char('-');
+    const bool plus = sign == QLatin1Char('+');
+    QString body = without_signs(raw);
+    if (is_metre_unit(unit) && decimals_of(body) > 3) {
+        if (prefer) {
+            body = without_signs(*prefer);
+        } else if (const auto rounded = round_figure_to_three(body)) {
+            body = *rounded;
+        }
+    }
+    if (minus) {
+        return QStringLiteral("-") + body;
+    }
+    if (plus && keep_sign) {
+        return QStringLiteral("+") + body;
+    }
+    return body;
+}
+
+QString tidy_note(const QString& text)
+{
+    static const QRegularExpression plus(QStringLiteral(R"((?<![\d.])\+(?=\d))"), UNICODE);
+    QString out = text;
+    out.replace(plus, QString());
+    return strip_leading(out, QStringLiteral("= ")).trimmed();
+}
+
+std::optional<QString> read_display(const TableRead* read, const QString& column)
+{
+    if (read == nullptr) {
+        return std::nullopt;
+    }
+    static const QRegularExpression step(QStringLiteral(R"(^\s{2,}([a-z0-9_]+)\s+(.*)$)"), UNICODE);
+    for (const QString& line : read->steps) {
+        const auto m = step.match(line);
+        if (!m.hasMatch() || m.captured(1) != column) {
+            continue;
+        }
+        const QString rest = m.captured(2).trimmed();
+        const qsizetype arrow = rest.lastIndexOf(QLatin1String("->"));
+        if (arrow >= 0) {
+            return rest.mid(arrow + 2).trimmed();
+        }
+        return rest.section(QRegularExpression(QStringLiteral(R"(\s+)"), UNICODE), 0, 0);
+    }
+    return std::nullopt;
+}
+
+std::optional<double> TableRead::read_value(const QString& key) const
+{
+    for (const auto& [name, value] : read) {
+        if (name == key) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// The view
+
+Working::Working() : m_result(Json::object()) {}
+
+Working::Working(QString problem_id, Json given, Json result, std::optional<TeachingContent> content)
+    : m_problem_id(std::move(problem_id)), m_given(std::move(given)), m_result(without_non_finite(result))
+{
+    const Json records = m_result.is_object() ? m_result.value("_working", Json::array()) : Json::array();
+    if (records.is_array()) {
+        for (const Json& record : records) {
+            if (record.is_object()) {
+                m_stages.push_back(stage_of(record));
+            }
+        }
+    }
+    m_content = content ? std::move(*content) : content_for(m_problem_id, records);
+    for (const StageRec& record : m_stages) {
+        int found = -1;
+        for (std::size_t i = 0; i < m_content.STAGES.size(); ++i) {
+            if (m_content.STAGES[i].stage == record.stage) {
+                found = static_cast<int>(i);
+                break;
+            }
+        }
+        m_teaching.push_back(found);
+    }
+}
+
+const StageRec* Working::stage(int number) const
+{
+    if (number < 1 || number > count()) {
+        return nullptr;
+    }
+    return &m_stages[static_cast<std::size_t>(number - 1)];
+}
+
+const StageText& Working::teaching(int number) const
+{
+    static const StageText empty;
+    if (number < 1 || number > count()) {
+        return empty;
+    }
+    const int index = m_teaching[static_cast<std::size_t>(number - 1)];
+    return index < 0 ? empty : m_content.STAGES[static_cast<std::size_t>(index)];
+}
+
+QString Working::title(int number) const
+{
+    const StageText& text = teaching(number);
+    if (!text.title.isEmpty()) {
+        return text.title;
+    }
+    const StageRec* record = stage(number);
+    return record ? record->title : QString();
+}
+
+bool Working::is_skipped(int number) const
+{
+    const StageRec* record = stage(number);
+    return record != nullptr && record->skipped;
+}
+
+QString Working::skipped_text(int number) const
+{
+    // The engine's reason may name files and results; it is put into words
+    // whether it comes from derived content or from the record itself.
+    if (const auto& written = teaching(number).skipped) {
+        return humanise(*written);
+    }
+    const StageRec* record = stage(number);
+    if (record && !record->notes.isEmpty()) {
+        return humanise(record->notes.first());
+    }
+    return QString::fromUtf8(NOT_NEEDED);
+}
+
+QStringList Working::notes(int number) const
+{
+    QStringList out;
+    if (const StageRec* record = stage(number)) {
+        for (const QString& note : record->notes) {
+            out << humanise(note);
+        }
+    }
+    return out;
+}
+
+std::vector<LineRec> Working::given_lines(int number) const
+{
+    std::vector<LineRec> out;
+    if (const StageRec* record = stage(number)) {
+        for (const LineRec& line : record->lines) {
+            if (line.expression.trimmed().isEmpty()) {
+                out.push_back(line);
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<LineRec> Working::computed_lines(int number) const
+{
+    std::vector<LineRec> out;
+    if (const StageRec* record = stage(number)) {
+        for (const LineRec& line : record->lines) {
+            if (!line.expression.trimmed().isEmpty()) {
+                out.push_back(line);
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<LineRec> Working::headlines(int number) const
+{
+    const StageRec* record = stage(number);
+    if (record == nullptr || record->skipped) {
+        return {};
+    }
+    if (const LabelRule* rule = rule_for(HEADLINE_LABELS(), record->key)) {
+        if (rule->fragments.empty()) {
+            return {};
+        }
+        std::vector<LineRec> found = match_fragments(record->lines, rule->fragments);
+        if (!found.empty()) {
+            return found;
+        }
+    }
+    const std::vector<LineRec> computed = computed_lines(number);
+    if (!computed.empty()) {
+        return {computed.back()};
+    }
+    if (!record->lines.empty()) {
+        return {record->lines.back()};
+    }
+    return {};
+}
+
+QString Working::rail_summary(int number) const
+{
+    const StageRec* record = stage(number);
+    if (record == nullptr) {
+        return QString();
+    }
+    if (record->skipped) {
+        return record->notes.isEmpty() ? QStringLiteral("Not needed here") : humanise(record->notes.first());
+    }
+    std::vector<LineRec> found;
+    if (const LabelRule* rule = rule_for(RAIL_LABELS(), record->key)) {
+        found = match_fragments(record->lines, rule->fragments);
+    }
+    if (found.empty()) {
+        found = headlines(number);
+    }
+    if (found.empty() && !record->lines.empty()) {
+        found = {record->lines.back()};
+    }
+    if (found.empty()) {
+        return QString();
+    }
+    // The rail names what the stage established: of a result rounded on the
+    // spot ("4.79782 -> 4.798 m") the figure carried forward.
+    const QString text = result_text(found.front());
+    const qsizetype arrow = text.lastIndexOf(QStringLiteral("->"));
+    if (arrow >= 0 && leading_number(text) && leading_number(text.mid(arrow + 2))) {
+        return text.mid(arrow + 2).trimmed();
+    }
+    return text;
+}
+
+const std::vector<Working::UnitEntry>& Working::unit_index() const
+{
+    if (!m_units) {
+        std::vector<UnitEntry> entries;
+        for (const StageRec& record : m_stages) {
+            for (const LineRec& line : record.lines) {
+                const SplitResult split = split_result(line.result);
+                if (!split.figure || split.unit.isEmpty()) {
+                    continue;
+                }
+                if (const auto value = as_float(*split.figure)) {
+                    entries.push_back({*value, split.unit, *split.figure});
+                }
+            }
+        }
+        m_units = std::move(entries);
+    }
+    return *m_units;
+}
+
+QString Working::unit_for(const QString& value) const
+{
+    const auto x = as_float(value);
+    if (!x) {
+        return QString();
+    }
+    for (const UnitEntry& entry : unit_index()) {
+        if (std::abs(entry.value - *x) < SAME_VALUE) {
+            return entry.unit;
+        }
+    }
+    return QString();
+}
+
+std::optional<QString> Working::short_form(const QString& value) const
+{
+    const auto x = as_float(value);
+    if (!x) {
+        return std::nullopt;
+    }
+    const UnitEntry* best = nullptr;
+    for (const UnitEntry& entry : unit_index()) {
+        if (std::abs(entry.value - *x) >= SAME_VALUE || decimals_of(entry.figure) > 3) {
+            continue;
+        }
+        if (best == nullptr || decimals_of(entry.figure) < decimals_of(best->figure)) {
+            best = &entry;
+        }
+    }
+    if (best == nullptr) {
+        return std::nullopt;
+    }
+    return without_signs(best->figure);
+}
+
+Shown Working::show(const QString& value, const std::optional<QString>& unit) const
+{
+    const QString u = unit ? *unit : unit_for(value);
+    return {tidy_number(value, u, false, short_form(value)), tidy_unit(u)};
+}
+
+ShownResult Working::show_result(const LineRec& line) const
+{
+    const SplitResult split = split_result(line.result);
+    const QString meaning = humanise(tidy_note(split.meaning));
+    if (!split.figure) {
+        return {std::nullopt, QString(), meaning};
+    }
+    return {tidy_number(split.figure, split.unit, false, short_form(*split.figure)), tidy_unit(split.unit), meaning};
+}
+
+QString Working::tidy_figures(const QString& text, bool operator_signs) const
+{
+    QString out;
+    qsizetype last = 0;
+    auto it = figure_anywhere().globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const QString before = text.left(m.capturedStart());
+        out += text.mid(last, m.capturedStart() - last);
+        bool keep_sign = false;
+        if (operator_signs) {
+            // A signed figure straight after an operand is the operator itself.
+            QString lead = before;
+            while (!lead.isEmpty() && lead.back().isSpace()) {
+                lead.chop(1);
+            }
+            keep_sign = !lead.isEmpty() && !QStringLiteral("+-x/*").contains(lead.back());
+        }
+        const QString figure = m.captured();
+        out += tidy_number(figure, unit_for(figure), keep_sign, short_form(figure)).value_or(figure);
+        last = m.capturedEnd();
+    }
+    out += text.mid(last);
+    return humanise(tidy_unit(out));
+}
+
+QString Working::result_text(const LineRec& line) const { return tidy_figures(line.result.trimmed(), false); }
+
+QString Working::label_text(const LineRec& line) const { return humanise(line.label).trimmed(); }
+
+QString Working::expression_text(const LineRec& line) const
+{
+    return tidy_figures(line.expression.trimmed(), true);
+}
+
+std::vector<TableRead> Working::table_reads(int number) const
+{
+    const StageRec* record = stage(number);
+    return record ? record->table_reads : std::vector<TableRead>{};
+}
+
+std::vector<std::pair<int, TableRead>> Working::all_table_reads() const
+{
+    std::vector<std::pair<int, TableRead>> out;
+    for (const StageRec& record : m_stages) {
+        for (const TableRead& read : record.table_reads) {
+            out.emplace_back(record.stage, read);
+        }
+    }
+    return out;
+}
+
+std::optional<TableRead> Working::latest_table_read() const
+{
+    for (auto record = m_stages.rbegin(); record != m_stages.rend(); ++record) {
+        if (!record->table_reads.empty()) {
+            return record->table_reads.back();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<HydrostaticsGrid> Working::hydrostatics_grid() const
+{
+    const std::optional<TableRead> read = latest_table_read();
+    if (!read) {
+        return std::nullopt;
+    }
+    HydrostaticsGrid grid;
+    grid.draught = read_display(&*read, QStringLiteral("draught_m"));
+    grid.table = humanise(read->table);
+    grid.water = read->water;
+    grid.on_printed_row = read->on_printed_row;
+    grid.purpose = read->purpose;
+    for (const TableColumn& column : TABLE_COLUMNS()) {
+        grid.cells.push_back({QString::fromUtf8(column.label), read_display(&*read, QString::fromLatin1(column.column)),
+                              QString::fromUtf8(column.unit)});
+    }
+    return grid;
+}
+
+QString Working::provenance(const QString& term, const QString& value, int before_stage) const
+{
+    const auto x = as_float(value);
+    if (!x) {
+        return QStringLiteral("from the question");
+    }
+    for (const StageRec& record : m_stages) {
+        if (record.stage >= before_stage) {
+            break;
+        }
+        for (const LineRec& line : record.lines) {
+            const auto y = as_float(line.result);
+            if (y && std::abs(*y - *x) < SAME_VALUE) {
+                return QStringLiteral("from Step %1").arg(record.stage);
+            }
+        }
+    }
+    const QString wanted = term.trimmed();
+    for (const auto& [name, key] : TERM_TO_READ()) {
+        if (wanted != QLatin1String(name)) {
+            continue;
+        }
+        for (const auto& [number, read] : all_table_reads()) {
+            Q_UNUSED(number);
+            const auto y = read.read_value(QString::fromLatin1(key));
+            if (!y || std::abs(*y - *x) >= SAME_VALUE) {
+                continue;
+            }
+            QString book = humanise(read.table);
+            if (book.isEmpty()) {
+                book = QStringLiteral("Book A");
+            }
+            book = book.section(QLatin1Char(','), 0, 0);
+            if (const auto draught = read_display(&read, QStringLiteral("draught_m"))) {
+                return book + QStringLiteral(", ") + *draught + QStringLiteral(" m");
+            }
+            return book;
+        }
+        break;
+    }
+    return QStringLiteral("from the working");
+}
+
+std::vector<InputCard> Working::input_cards(int number, const LineRec& line) const
+{
+    const QStringList terms = term_names(line.label);
+    const QStringList values = operands(line.expression);
+    if (terms.isEmpty() || terms.size() != values.size()) {
+        return {};
+    }
+    // Provenance looks only at earlier stages, by their engine numbers.
+    const StageRec* record = stage(number);
+    const int before = record ? record->stage : number;
+    std::vector<InputCard> cards;
+    for (qsizetype i = 0; i < terms.size(); ++i) {
+        const Shown shown = show(values[i]);
+        cards.push_back({humanise(terms[i]), shown.figure, shown.unit, provenance(terms[i], values[i], before)});
+    }
+    return cards;
+}
+
+std::optional<MomentsTable> Working::moments_table() const
+{
+    const auto record = std::find_if(m_stages.begin(), m_stages.end(), [](const StageRec& s) { return s.table_set; });
+    if (record == m_stages.end()) {
+        return std::nullopt;
+    }
+    MomentsTable table;
+    table.stage = record->stage;
+    for (const LineRec& line : record->lines) {
+        if (!line.label.startsWith(QLatin1String("  ")) || line.expression.trimmed().isEmpty()) {
+            continue;
+        }
+        const QStringList parts = line.expression.split(QStringLiteral(" x "));
+        if (parts.size() != 2) {
+            continue;
+        }
+        MomentsRow row;
+        row.item = humanise(line.label.trimmed());
+        row.weight = tidy_unit(parts[0].trimmed());
+        row.lever = tidy_unit(parts[1].trimmed());
+        if (row.item.startsWith(QLatin1String("initial"), Qt::CaseInsensitive) &&
+            row.weight.startsWith(QLatin1Char('+'))) {
+            row.weight.remove(0, 1);
+        }
+        row.moment = tidy_unit(line.result.trimmed());
+        row.negative = row.weight.startsWith(QLatin1Char('-'));
+        table.rows.push_back(row);
+    }
+    for (const LineRec& line : record->lines) {
+        const QString label = line.label.trimmed();
+        if (label == QLatin1String("Sum of weights")) {
+            table.total_weight = tidy_unit(line.result);
+        } else if (label == QLatin1String("Sum of longitudinal moments")) {
+            table.total_moment = tidy_unit(line.result);
+        }
+    }
+    if (table.rows.empty()) {
+        return std::nullopt;
+    }
+    return table;
+}
+
+std::optional<LineRec> Working::given_line(const QString& fragment) const
+{
+    if (const StageRec* record = stage(1)) {
+        for (const LineRec& line : record->lines) {
+            if (contains_ci(line.label, fragment)) {
+                return line;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+QString Working::ship_and_water() const
+{
+    QStringList parts;
+    if (const auto ship = given_line(QStringLiteral("Ship"))) {
+        parts << ship->result.section(QLatin1Char(','), 0, 0).trimmed();
+    }
+    if (const auto water = given_line(QStringLiteral("Water"))) {
+        parts << water->result.section(QLatin1Char(';'), 0, 0).section(QLatin1Char('('), 0, 0).trimmed();
+    }
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(", "));
+}
+
+QMap<QString, QString> Working::sketch_labels(int number) const
+{
+    QMap<QString, QString> labels;
+    const StageRec* record = stage(number);
+    if (record == nullptr || record->skipped) {
+        return labels;
+    }
+    QString short_figure;
+    const std::vector<LineRec> heads = headlines(number);
+    if (!heads.empty()) {
+        const ShownResult shown = show_result(heads.front());
+        if (shown.figure) {
+            short_figure = (*shown.figure + QLatin1Char(' ') + shown.unit).trimmed();
+        }
+    }
+    const auto put = [&labels](const char* key, const QString& text) {
+        if (!text.isEmpty()) {
+            labels.insert(QString::fromLatin1(key), text);
+        }
+    };
+    const auto with_figure = [&](const char* key, const char* prefix) {
+        if (!short_figure.isEmpty()) {
+            put(key, QString::fromLatin1(prefix) + short_figure);
+        }
+    };
+    const QString& key = record->key;
+    if (key == QLatin1String("bg")) {
+        with_figure("bg", "BG ");
+    } else if (key == QLatin1String("tmd")) {
+        with_figure("tmd", "TMD ");
+    } else if (key == QLatin1String("lcg")) {
+        with_figure("lcg", "LCG ");
+    } else if (key == QLatin1String("trim")) {
+        with_figure("trim", "Trim ");
+    } else if (key == QLatin1String("moments")) {
+        put("moment", short_figure);
+    } else if (key == QLatin1String("initial")) {
+        for (const LineRec& line : record->lines) {
+            if (line.label.contains(QLatin1String("Draught at this displacement"))) {
+                put("entry", result_text(line));
+                break;
+            }
+        }
+    } else if (key == QLatin1String("new_draught")) {
+        put("entry", short_figure);
+    } else if (key == QLatin1String("apportion")) {
+        const auto found = match_fragments(record->lines, {"Trim aft", "Trim fwd"});
+        if (found.size() == 2) {
+            put("ta", QStringLiteral("Ta ") + result_text(found[0]));
+            put("tf", QStringLiteral("Tf ") + result_text(found[1]));
+        }
+    } else if (key == QLatin1String("final")) {
+        const auto found = match_fragments(record->lines, {"Draught aft", "Draught forward"});
+        if (found.size() == 2) {
+            put("aft", QStringLiteral("A ") + result_text(found[0]));
+            put("fwd", QStringLiteral("F ") + result_text(found[1]));
+        }
+    } else if (key == QLatin1String("read")) {
+        const auto lbp = given_line(QStringLiteral("LBP"));
+        if (lbp && !lbp->result.trimmed().isEmpty()) {
+            put("question", QStringLiteral("LBP ") + result_text(*lbp));
+        }
+    }
+    return labels;
+}
+
+std::optional<Working> solve_default(const QString& problem_id)
+{
+    const std::string id = problem_id.toStdString();
+    try {
+        if (stability::IMPLEMENTED().count(id) == 0) {
+            return std::nullopt;
+        }
+        const Json* given = example_for(problem_id);
+        if (given == nullptr) {
+            return std::nullopt;
+        }
+        Json result = stability::solve(id, *given);
+        return Working(problem_id, *given, std::move(result));
+    } catch (...) {
+        // The caller decides what a worked example that does not solve shows.
+        return std::nullopt;
+    }
+}
+
+}  // namespace app

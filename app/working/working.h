@@ -1,0 +1,262 @@
+#pragma once
+// The interface's read-only view of one solved problem. Every panel, the
+// drawings' dispatcher and the printed script take their strings from it:
+// it selects lines, splits results into figure, unit and meaning, tidies
+// figures for display (never recomputing them), turns engine identifiers
+// into words and pairs each stage with its teaching text by stage number.
+// Where a figure is wanted that the engine did not write, an accessor gives
+// nothing; it never works the figure out.
+//
+//   split_result("21789.0 t (final displacement)")   {"21789.0", "t", "final displacement"}
+//   tidy_number("-2.0005", "m")                      "-2.001"   (metre figures at three decimals)
+//   humanise("Ship A, table shipA_hydrostatics")     "Book A, Ship A"
+//   humanise("kb_m read at rho 1.025")               "KB read at ρ 1.025"
+//
+// Step numbers are 1-based positions in `_working`; only all_table_reads,
+// provenance and moments_table speak in the engine's own `stage` numbers.
+
+#include "app/content/registry.h"
+
+#include "stability/json.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+/// One line of a stage: all three texts as the engine formatted them.
+struct LineRec {
+    QString label;
+    QString expression;
+    QString result;
+};
+
+/// One entry into a hydrostatic table, as the engine recorded it.
+struct TableRead {
+    QString purpose;
+    QString table;
+    QString water;
+    QString entered_on;
+    stability::Json entry_value;
+    bool on_printed_row = false;
+    std::optional<double> fraction;
+    stability::Json lower_row;
+    stability::Json upper_row;
+    std::vector<LineRec> conversion;
+    /// The full-precision figures, in the engine's order; never shown.
+    std::vector<std::pair<QString, std::optional<double>>> read;
+    QStringList steps;
+    QStringList warnings;
+
+    /// The `read` figure under `key`, or nothing.
+    std::optional<double> read_value(const QString& key) const;
+};
+
+/// One stage record of `_working`.
+struct StageRec {
+    int stage = 0;
+    QString key;
+    QString title;
+    QString formula;
+    bool extra = false;
+    bool skipped = false;
+    std::vector<LineRec> lines;
+    std::vector<TableRead> table_reads;
+    /// Whether the solver set its own table for the stage.
+    bool table_set = false;
+    stability::Json table;
+    QStringList notes;
+    stability::Json results;
+};
+
+// ---------------------------------------------------------------------------
+// Tables
+
+/// The 35 data tables' readable titles, in the table picker's order.
+const std::vector<std::pair<const char*, const char*>>& TABLE_TITLES();
+/// Engine identifiers to words: the written rows, then every table of
+/// TABLE_TITLES as "Book A, KN values" and so on (62 rows).
+const std::vector<std::pair<QString, QString>>& HUMAN_NAMES();
+
+/// One cell of the tally's hydrostatics grid: label, column key, unit.
+struct TableColumn {
+    const char* label;
+    const char* column;
+    const char* unit;
+};
+const std::vector<TableColumn>& TABLE_COLUMNS();
+
+// ---------------------------------------------------------------------------
+// Text rules
+
+/// The figure the text begins with (leading blanks allowed), as written.
+std::optional<QString> leading_number(const QString& text);
+/// A number for comparison only: the whole text when it is one figure, else
+/// its leading figure; commas and plus signs dropped. Nothing without a figure.
+std::optional<double> as_float(const QString& text);
+
+struct SplitResult {
+    std::optional<QString> figure;
+    QString unit;
+    QString meaning;
+};
+/// A result cut into its figure, its unit (at most two words) and its meaning.
+SplitResult split_result(const QString& text);
+
+/// The operands of an expression, split at x / × ÷ + - between blanks and
+/// before a signed figure (the sign stays with its operand).
+QStringList operands(const QString& expression);
+/// The named terms right of a label's first "="; empty when any is blank or
+/// holds a bracket.
+QStringList term_names(const QString& label);
+/// The label before its first "=", stripped.
+QString label_subject(const QString& label);
+/// "rho" as ρ and a free-standing x as ×.
+QString symbols(const QString& text);
+/// Engine identifiers turned into words (table names into book words,
+/// result names into plain words), then symbols().
+QString humanise(const QString& text);
+/// A table file's readable title.
+QString table_title(const QString& name);
+/// "t m/cm" as "tm/cm", "t m" as "tm", "m3" as "m³", whole words only.
+QString tidy_unit(const QString& text);
+/// A figure for display: a metre figure printed to more than three decimals
+/// becomes `prefer`, else is rounded half away from zero to three; a plus is
+/// dropped unless `keep_sign`; a minus is never dropped.
+std::optional<QString> tidy_number(const std::optional<QString>& figure, const QString& unit,
+                                   bool keep_sign = false, const std::optional<QString>& prefer = std::nullopt);
+/// A meaning without the plus signs of its figures and without a leading "=".
+QString tidy_note(const QString& text);
+/// The figure the engine printed for one column of a table read, taken from
+/// its lookup step lines; nothing when it printed none.
+std::optional<QString> read_display(const TableRead* read, const QString& column);
+
+// ---------------------------------------------------------------------------
+// The view
+
+struct Shown {
+    std::optional<QString> figure;
+    QString unit;
+};
+
+struct ShownResult {
+    std::optional<QString> figure;
+    QString unit;
+    QString meaning;
+};
+
+struct GridCell {
+    QString label;
+    std::optional<QString> value;
+    QString unit;
+};
+
+struct HydrostaticsGrid {
+    std::optional<QString> draught;
+    QString table;
+    QString water;
+    bool on_printed_row = false;
+    QString purpose;
+    std::vector<GridCell> cells;
+};
+
+struct InputCard {
+    QString term;
+    std::optional<QString> value;
+    QString unit;
+    QString source;
+};
+
+struct MomentsRow {
+    QString item;
+    QString weight;
+    QString lever;
+    QString moment;
+    bool negative = false;
+};
+
+struct MomentsTable {
+    int stage = 0;
+    std::vector<MomentsRow> rows;
+    std::optional<QString> total_weight;
+    std::optional<QString> total_moment;
+};
+
+class Working {
+public:
+    /// The empty working: no problem, no stages.
+    Working();
+    /// Wraps one solve. `content` defaults to content_for(problem_id, stages).
+    Working(QString problem_id, stability::Json given, stability::Json result,
+            std::optional<TeachingContent> content = std::nullopt);
+
+    const QString& problem_id() const { return m_problem_id; }
+    const stability::Json& given() const { return m_given; }
+    /// The results mapping, with any non-finite number replaced by null.
+    const stability::Json& result() const { return m_result; }
+    const std::vector<StageRec>& stages() const { return m_stages; }
+    const TeachingContent& content() const { return m_content; }
+
+    int count() const { return static_cast<int>(m_stages.size()); }
+    const StageRec* stage(int number) const;
+    /// The stage's teaching text, or an empty one.
+    const StageText& teaching(int number) const;
+    QString title(int number) const;
+    bool is_skipped(int number) const;
+    QString skipped_text(int number) const;
+    QStringList notes(int number) const;
+    std::vector<LineRec> given_lines(int number) const;
+    std::vector<LineRec> computed_lines(int number) const;
+    std::vector<LineRec> headlines(int number) const;
+    QString rail_summary(int number) const;
+
+    QString unit_for(const QString& value) const;
+    std::optional<QString> short_form(const QString& value) const;
+    Shown show(const QString& value, const std::optional<QString>& unit = std::nullopt) const;
+    ShownResult show_result(const LineRec& line) const;
+    QString result_text(const LineRec& line) const;
+    QString label_text(const LineRec& line) const;
+    QString expression_text(const LineRec& line) const;
+
+    std::vector<TableRead> table_reads(int number) const;
+    /// (engine stage number, read) for every read, in order.
+    std::vector<std::pair<int, TableRead>> all_table_reads() const;
+    std::optional<TableRead> latest_table_read() const;
+    std::optional<HydrostaticsGrid> hydrostatics_grid() const;
+
+    /// Where an input figure came from; `before_stage` is an engine stage number.
+    QString provenance(const QString& term, const QString& value, int before_stage) const;
+    std::vector<InputCard> input_cards(int number, const LineRec& line) const;
+    std::optional<MomentsTable> moments_table() const;
+    std::optional<LineRec> given_line(const QString& fragment) const;
+    QString ship_and_water() const;
+    QMap<QString, QString> sketch_labels(int number) const;
+
+private:
+    struct UnitEntry {
+        double value;
+        QString unit;
+        QString figure;
+    };
+    const std::vector<UnitEntry>& unit_index() const;
+    QString tidy_figures(const QString& text, bool operator_signs) const;
+
+    QString m_problem_id;
+    stability::Json m_given;
+    stability::Json m_result;
+    std::vector<StageRec> m_stages;
+    TeachingContent m_content;
+    std::vector<int> m_teaching;  // index into m_content.STAGES per position, -1 for none
+    mutable std::optional<std::vector<UnitEntry>> m_units;
+};
+
+/// The type's worked example solved and wrapped; nothing when the id has no
+/// solver, no example, or the solve fails.
+std::optional<Working> solve_default(const QString& problem_id = QStringLiteral("P-TRIM-LCB"));
+
+}  // namespace app

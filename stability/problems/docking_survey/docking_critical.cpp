@@ -1,0 +1,312 @@
+// The GM at the critical instant: the moment she sits on the blocks along her
+// whole length. P = MCTC x trim_cm / lever, the lever the LCF from the AP (she
+// lands aft first); loss = P x KM / W with W the displacement afloat;
+// GM_ci = KM_ci - KG (fluid) - loss.
+
+#include "stability/problems/docking_survey/docking_solver.h"
+
+#include "stability/errors.h"
+#include "stability/numfmt.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace stability::problems::docking {
+
+namespace {
+
+constexpr double TINY = 1e-9;
+
+} // namespace
+
+std::optional<double> DockSolver::lever_arm()
+{
+    if (!c.lcf) {
+        return std::nullopt;
+    }
+    if (c.trim_cm && *c.trim_cm < 0 && lbp()) {
+        lever = *lbp() - *c.lcf;
+        lever_words = "LBP - LCF = " + fixed(*lbp(), 2) + " - " + fixed(*c.lcf) + " = " + fixed(*lever) +
+                      " m (she trims by the head and lands forward first)";
+    } else {
+        lever = c.lcf;
+        lever_words = "LCF from the AP = " + fixed(*c.lcf) + " m (she lands aft first, where P acts)";
+    }
+    return lever;
+}
+
+std::string DockSolver::decide_rule(Stage& st)
+{
+    if (q.km_ci) {
+        rule_used = "refined";
+        st.note("The KM at the critical instant, " + fixed(*q.km_ci) + " m, is stated in the question.");
+    } else if (!q.km_rule.empty()) {
+        rule_used = q.km_rule;
+        st.note("KM rule as the question directs: " + q.km_rule + " (" + q.km_rule_source + ").");
+    } else if (q.mode() == Mode::max_trim) {
+        rule_used = "constant";
+        st.note("A required or maximum trim: KM is held constant, as the papers direct ('assume KM constant'). The "
+                "scoped ruling.");
+    } else {
+        rule_used = "refined";
+        st.note("GM at the critical instant: KM is refined, re-read at the displacement less P, because the "
+                "waterplane has changed. The scoped ruling; the markers' reports name the initial KM as the usual "
+                "error.");
+    }
+    return rule_used;
+}
+
+// ---------------------------------------------------------------------------
+// Stage "p"
+
+void DockSolver::stage_p()
+{
+    Stage& st = stage("p", "The upthrust P at the critical instant",
+                      "P = MCTC x trim_cm / LCF,  the LCF measured from the after perpendicular");
+    std::optional<double> arm = lever_arm();
+    // A zero lever (LCF on the AP) would put P at infinity: treat it as missing.
+    if (!c.trim_cm || !c.mctc || !arm || std::abs(*arm) < TINY) {
+        st.skip("P needs the trim, the MCTC and the LCF; one of them is missing.");
+        return;
+    }
+    double trim_cm = *c.trim_cm;
+    if (std::abs(trim_cm) < TINY) {
+        P = 0.0;
+        st.line("Even keel", "", "she lands along the whole keel at once; P at the critical instant is nil");
+        set(st, "p_force_t", 0.0);
+        return;
+    }
+    P = std::abs(trim_cm) * *c.mctc / *arm;
+    st.line("Trim to be removed", "", fixed(std::abs(trim_cm), 1) + " cm " + direction_words(trim_cm / 100.0));
+    st.line("Lever", "", lever_words);
+    st.line("P = trim_cm x MCTC / lever", fixed(std::abs(trim_cm), 1) + " x " + fixed(*c.mctc, 2) + " / " + fixed(*arm),
+            fixed(*P, 2) + " t");
+    st.note("The trim is in centimetres, as in every MCTC formula, and the lever is the LCF from the AP, not LBP - "
+            "LCF: at Ship A's docking draughts the two differ by up to 3 per cent and the wrong one still looks "
+            "plausible.");
+    set(st, "p_force_t", P);
+    set(st, "change_of_trim_cm", std::abs(trim_cm));
+    set(st, "change_of_trim_m", std::abs(trim_cm) / 100.0);
+    if (c.tpc && *c.tpc != 0.0) {
+        set(st, "reduction_in_tmd_cm", *P / *c.tpc);
+        set(st, "bodily_rise_cm", *P / *c.tpc);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Stage "critical"
+
+void DockSolver::stage_critical_instant()
+{
+    Stage& st = stage("critical", "The critical instant: displacement less P and the KM there",
+                      "W_ci = W - P;  V_ci = W_ci / rho;  re-enter the book on the volume for the draught and the KM "
+                      "at the critical instant");
+    if (!P) {
+        st.skip("No P, so no critical instant.");
+        return;
+    }
+    decide_rule(st);
+    ci.emplace("at the critical instant", q.water);
+    if (c.W) {
+        ci->W = *c.W - *P;
+        st.line("W - P", fixed(*c.W, 1) + " - " + fixed(*P, 2), fixed(*ci->W, 1) + " t");
+    }
+    bool reentered = false;
+    critical_reenter(st, reentered);
+    critical_km(st, reentered);
+    set(st, "displacement_at_ci_t", ci->W);
+    set(st, "volume_at_ci_m3", ci->V);
+    set(st, "displacement_sw_at_ci_t", ci->W_sw);
+    set(st, "displacement_fw_at_ci_t", ci->W_fw);
+    set(st, "draught_at_ci_m", ci->tmd);
+    set(st, "km_at_ci_m", km_ci);
+    set(st, "km_rule_used", Json(rule_used));
+}
+
+void DockSolver::critical_reenter(Stage& st, bool& reentered)
+{
+    bool wanted = (rule_used == "refined" && !q.km_ci) || !c.tpc;
+    const Ship* b = wanted ? book(&st) : nullptr;
+    if (ci->W && *ci->W > 0 && b) {
+        try {
+            Hydrostatics h = b->at_displacement(*ci->W, q.water);
+            st.read(h, "the book re-entered at the displacement less P");
+            for (const auto& line : h.conversion) {
+                st.line(line.value("label", ""), line.value("expression", ""), line.value("result", ""));
+            }
+            double w_ci = *ci->W;
+            ci->fill(h);
+            ci->W = w_ci;
+            reentered = true;
+            st.line("Draught at the critical instant (even keel, on the blocks aft)", "",
+                    fixed(*h.tmd_m, 4) + " -> " + fixed(*h.tmd_m) + " m");
+            if (ci->V) {
+                st.line("Volume at the critical instant", "", fixed(*ci->V, 1) + " m3");
+            }
+            if (ci->W_sw && q.water.kind() != "salt" && ci->V) {
+                st.line("Salt water equivalent", fixed(*ci->V, 1) + " x 1.025", fixed(*ci->W_sw, 1) + " t");
+            }
+            if (ci->W_fw && q.water.kind() == "dock") {
+                st.line("Fresh water column entered", "", fixed(*ci->W_fw, 1) + " t");
+            }
+        } catch (const TableError& e) {
+            st.note(std::string("The book could not be re-entered (") + e.what() + ").");
+        }
+    }
+    if (c.tpc && *c.tpc != 0.0 && c.tmd) {
+        double rise = *P / *c.tpc;
+        double draught = *c.tmd - rise / 100.0;
+        std::string result = fixed(draught, 4) + " m";
+        if (reentered && ci->tmd) {
+            result += " (the table gives " + fixed(*ci->tmd) + " m)";
+        }
+        st.line("Bodily rise = P / TPC", fixed(*P, 2) + " / " + fixed(*c.tpc, 2), fixed(rise, 2) + " cm");
+        st.line("Draught at the critical instant = TMD - rise", fixed(*c.tmd) + " - " + fixed(rise / 100.0, 4), result);
+        if (!reentered || !ci->tmd) {
+            ci->tmd = draught;
+        }
+    }
+}
+
+void DockSolver::critical_km(Stage& st, bool reentered)
+{
+    if (reentered && ci->km) {
+        km_reread = ci->km;
+    }
+    if (q.km_ci) {
+        km_ci = q.km_ci;
+        km_ci_how = "stated in the question";
+    } else if (rule_used == "constant") {
+        km_ci = c.km;
+        km_ci_how = "held constant at the freely floating value, as directed";
+    } else if (km_reread) {
+        km_ci = km_reread;
+        km_ci_how = "re-read at " + fixed(*ci->W, 1) + " t: " + ci->km_source;
+    } else {
+        km_ci = c.km;
+        km_ci_how = "held at the freely floating value: the book could not be re-entered";
+        if (c.km) {
+            st.note("REFINED KM WANTED BUT NOT AVAILABLE: the KM is held constant. Treat the answer as approximate.");
+        }
+    }
+    if (km_ci) {
+        st.line("KM at the critical instant", "", fixed(*km_ci, 4) + " m (" + km_ci_how + ")");
+    }
+    if (c.km && km_reread && rule_used == "refined" && std::abs(*km_reread - *c.km) > TINY) {
+        st.note("Had KM been held at the freely floating " + fixed(*c.km) + " m the answer would differ by " +
+                signed_fixed(*km_reread - *c.km) + " m in the GM; the refinement is not a nicety.");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Stages "loss" and "gm_ci"
+
+void DockSolver::stage_loss()
+{
+    Stage& st = stage("loss", "Virtual loss of GM",
+                      "loss = P x KM / W,  W the INITIAL displacement (before the blocks took any weight)");
+    if (!P || !km_ci || !c.W || *c.W == 0.0) {
+        st.skip("P, KM and W are all needed.");
+        return;
+    }
+    loss = *P * *km_ci / *c.W;
+    st.line("loss = P x KM / W", fixed(*P, 2) + " x " + fixed(*km_ci, 4) + " / " + fixed(*c.W, 1),
+            fixed(*loss, 4) + " m");
+    st.note("W is the displacement she floated at, not W - P. The KM is the one at the critical instant (the "
+            "'current waterplane'), the same KM the KG is taken from.");
+    if (km_reread && c.km && std::abs(*km_reread - *c.km) > TINY) {
+        double alt = *P * *c.km / *c.W;
+        st.line("(with the initial KM in the loss)", fixed(*P, 2) + " x " + fixed(*c.km, 4) + " / " + fixed(*c.W, 1),
+                fixed(alt, 4) + " m, " + signed_fixed(alt - *loss, 4) + " m from the figure used");
+    }
+    set(st, "loss_of_gm_m", loss);
+}
+
+void DockSolver::stage_gm_ci()
+{
+    Stage& st = stage("gm_ci", "GM at the critical instant", "GM_ci = KM_ci - KG (fluid) - virtual loss");
+    std::optional<double> kg_eff = c.kg_eff();
+    if (!loss || !km_ci || !c.kg || !kg_eff) {
+        st.skip("KG, KM at the critical instant and the loss are all needed.");
+        if (!c.kg) {
+            st.note("No KG is stated, so only P has been found.");
+        } else if (!kg_eff) {
+            st.note("No displacement, so the free surface correction cannot be formed.");
+        }
+        return;
+    }
+    double gm_solid = *km_ci - *c.kg;
+    double gm_fluid = *km_ci - *kg_eff;
+    st.line("GM solid = KM_ci - KG", fixed(*km_ci, 4) + " - " + fixed(*c.kg), fixed(gm_solid, 4) + " m");
+    if (c.fsm != 0.0) {
+        st.line("GM fluid = KM_ci - KG_effective", fixed(*km_ci, 4) + " - " + fixed(*kg_eff, 4),
+                fixed(gm_fluid, 4) + " m");
+    }
+    gm_ci = gm_fluid - *loss;
+    st.line("GM at the critical instant = GM - loss", fixed(gm_fluid, 4) + " - " + fixed(*loss, 4),
+            signed_fixed(*gm_ci, 4) + " m -> " + signed_fixed(*gm_ci) + " m");
+    bool positive = *gm_ci > 0;
+    std::string verdict = positive ? "positive: she has adequate stability at the critical instant"
+                                   : "NEGATIVE: she is unstable at the critical instant and must not be docked in "
+                                     "this condition";
+    st.line("Verdict", "", verdict);
+    if (c.km) {
+        set(st, "gm_free_floating_m", *c.km - *kg_eff);
+        set(st, "gm_free_floating_solid_m", *c.km - *c.kg);
+    }
+    if (km_reread && c.km && std::abs(*km_reread - *c.km) > TINY && c.W && *c.W != 0.0) {
+        bool refined = rule_used == "refined";
+        double other_km = refined ? *c.km : *km_reread;
+        std::string other_rule = refined ? "constant" : "refined";
+        double other = other_km - *kg_eff - *P * other_km / *c.W;
+        bool sign_differs = (other > 0) != positive;
+        st.note("With the " + other_rule + " KM (" + fixed(other_km) + " m) the GM at the critical instant would be " +
+                signed_fixed(other) + " m" + (sign_differs ? " and the SIGN would differ." : "."));
+        set(st, "gm_at_ci_" + other_rule + "_km_m", other);
+    }
+    set(st, "gm_solid_m", gm_solid);
+    set(st, "gm_fluid_m", gm_fluid);
+    set(st, "gm_at_ci_m", gm_ci);
+    set(st, "gm_at_ci_positive", Json(positive));
+    set(st, "km_m", c.km);
+    set(st, "verdict", Json(verdict));
+}
+
+// ---------------------------------------------------------------------------
+// Extra stage "lost_weight"
+
+void DockSolver::extra_lost_weight()
+{
+    std::optional<double> kg_eff = c.kg_eff();
+    if (!P || !c.kg || !kg_eff || !km_ci || !c.W || *c.W == 0.0 || *c.W - *P <= 0) {
+        return;
+    }
+    Stage& st = stage("lost_weight", "The other bookkeeping: P as a weight removed from the keel",
+                      "GGv = P x KG / (W - P);  GvM = KM_ci - KG - GGv;  righting moment = (W - P) x GvM x sin(heel), "
+                      "equal to W x GM_ci x sin(heel)",
+                      true);
+    double remaining = *c.W - *P;
+    double ggv = *P * *kg_eff / remaining;
+    double gvm = *km_ci - *kg_eff - ggv;
+    st.line("GGv = P x KG / (W - P)", fixed(*P, 2) + " x " + fixed(*kg_eff) + " / " + fixed(remaining, 1),
+            fixed(ggv, 4) + " m");
+    st.line("GvM = KM_ci - KG - GGv", fixed(*km_ci, 4) + " - " + fixed(*kg_eff) + " - " + fixed(ggv, 4),
+            fixed(gvm, 4) + " m");
+    st.note("Method 1 (loss = P x KM / W, applied to the full displacement) gives the larger loss and is the one "
+            "taught; the two agree on the righting moment.");
+    set(st, "loss_of_gm_method2_m", ggv);
+    set(st, "gm_effective_method2_m", gvm);
+    if (q.heel_deg && gm_ci) {
+        double s = std::sin(*q.heel_deg * std::numbers::pi / 180.0);
+        double m1 = *c.W * *gm_ci * s;
+        double m2 = remaining * gvm * s;
+        st.line("Righting moment at " + general(*q.heel_deg) + " deg, method 1 = W x GM_ci x sin",
+                fixed(*c.W, 0) + " x " + fixed(*gm_ci, 4) + " x " + fixed(s, 4), fixed(m1, 1) + " t m");
+        st.line("method 2 = (W - P) x GvM x sin", fixed(remaining, 0) + " x " + fixed(gvm, 4) + " x " + fixed(s, 4),
+                fixed(m2, 1) + " t m");
+        set(st, "righting_moment_method1_tm", m1);
+        set(st, "righting_moment_method2_tm", m2);
+    }
+}
+
+} // namespace stability::problems::docking

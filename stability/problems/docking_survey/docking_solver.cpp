@@ -1,0 +1,552 @@
+#include "stability/problems/docking_survey/docking_solver.h"
+
+#include "stability/errors.h"
+#include "stability/numfmt.h"
+
+#include <cmath>
+
+namespace stability::problems::docking {
+
+namespace {
+
+constexpr double TINY = 1e-9;
+
+const char* problem_words(Mode mode)
+{
+    switch (mode) {
+    case Mode::max_trim:
+        return "maximum trim to dock with the required GM";
+    case Mode::transfer:
+        return "ballast transfer to the required trim";
+    case Mode::gm_at_ci:
+        break;
+    }
+    return "GM at the critical instant";
+}
+
+std::string with_given(std::string text, bool stated)
+{
+    return stated ? text + " (given)" : text;
+}
+
+bool has(const std::vector<std::string>& stated, const char* what)
+{
+    return std::find(stated.begin(), stated.end(), what) != stated.end();
+}
+
+} // namespace
+
+DockSolver::DockSolver(const Json& given, std::string problem_id_)
+    : q(given, problem_id_), problem_id(std::move(problem_id_)), c("as she floats before docking", q.water)
+{
+}
+
+Json DockSolver::run()
+{
+    stage_read();
+    if (!q.weights.empty()) {
+        stage_cargo_operations();
+    } else {
+        stage_tmd();
+        stage_floating();
+    }
+    if (q.pre_transfer) {
+        stage_pre_transfer();
+    }
+    switch (q.mode()) {
+    case Mode::max_trim:
+        programme = "maximum trim";
+        stage_allowable_loss();
+        stage_p_max();
+        stage_max_trim();
+        stage_transfer();
+        break;
+    case Mode::transfer:
+        programme = "ballast transfer to a required trim";
+        stage_transfer();
+        break;
+    case Mode::gm_at_ci:
+        programme = "GM at the critical instant";
+        stage_p();
+        stage_critical_instant();
+        stage_loss();
+        stage_gm_ci();
+        extra_lost_weight();
+        break;
+    }
+    return results();
+}
+
+// ---------------------------------------------------------------------------
+// The frame
+
+Stage& DockSolver::stage(const std::string& key, const std::string& title, const std::string& formula, bool extra)
+{
+    return w.stage(++n, key, title, formula, extra);
+}
+
+void DockSolver::set(Stage& st, const std::string& name, std::optional<double> value)
+{
+    if (value) {
+        set(st, name, Json(*value));
+    }
+}
+
+void DockSolver::set(Stage& st, const std::string& name, const Json& value)
+{
+    if (value.is_null()) {
+        return;
+    }
+    st.result(name, value);
+    out[name] = value;
+}
+
+const Ship* DockSolver::ship()
+{
+    if (!ship_tried) {
+        ship_tried = true;
+        try {
+            ship_.emplace(q.ship_key, q.lbp);
+        } catch (const std::exception&) {
+            ship_.reset();
+        }
+    }
+    return ship_ ? &*ship_ : nullptr;
+}
+
+std::optional<double> DockSolver::lbp()
+{
+    if (!L) {
+        L = q.lbp;
+        if (!L && ship()) {
+            L = ship()->lbp_m();
+        }
+    }
+    return L;
+}
+
+const Ship* DockSolver::book(Stage* st)
+{
+    const Ship* s = ship();
+    if (!s) {
+        return nullptr;
+    }
+    if (!book_applies) {
+        book_applies = decide_book(st);
+    }
+    return *book_applies ? s : nullptr;
+}
+
+/// Whether the book describes the ship of the question: a named book always
+/// does; otherwise a stated KM must agree with the book's at her condition.
+bool DockSolver::decide_book(Stage* st)
+{
+    std::optional<double> stated = q.km ? q.km : q.km_ci;
+    if (!stated || q.ship_stated) {
+        return true;
+    }
+    std::optional<Hydrostatics> h;
+    try {
+        if (q.displacement) {
+            h = ship_->at_displacement(*q.displacement, q.water);
+        } else if (c.tmd) {
+            h = ship_->at_draught(entered(*c.tmd), q.water);
+        } else {
+            return true;
+        }
+    } catch (const std::exception& e) {
+        if (st) {
+            st->note(std::string("The book cannot be read for this ship (") + e.what() +
+                     "); the question's figures are used throughout.");
+        }
+        return false;
+    }
+    double tolerance = q.km ? 0.05 : 0.3;
+    bool applies = h->km_m && std::abs(*h->km_m - *stated) <= tolerance + 1e-12;
+    if (st) {
+        std::string head = "KM " + fixed(*stated) + " m stated; " + h->lookup.table + " gives " + fmt(h->km_m) +
+                           " m at the same condition, so the book ";
+        st->note(head + (applies ? "describes this ship and is read where the question is silent."
+                                 : "does not describe this ship and is not read."));
+    }
+    return applies;
+}
+
+void DockSolver::record_condition(Stage& st, const Condition& cond)
+{
+    set(st, "tmd_m", cond.tmd);
+    set(st, "displacement_t", cond.W);
+    set(st, "volume_m3", cond.V);
+    set(st, "displacement_sw_t", cond.W_sw);
+    set(st, "displacement_fw_t", cond.W_fw);
+    set(st, "mctc_tm_per_cm", cond.mctc);
+    set(st, "mctc_sw_tm_per_cm", cond.mctc_sw);
+    set(st, "mctc_fw_tm_per_cm", cond.mctc_fw);
+    set(st, "lcf_foap_m", cond.lcf);
+    set(st, "lcb_foap_m", cond.lcb);
+    set(st, "tpc_t_per_cm", cond.tpc);
+    set(st, "kg_solid_m", cond.kg);
+    if (cond.fsm != 0.0) {
+        set(st, "fsm_total_tm", cond.fsm);
+        set(st, "fsc_m", cond.fsc());
+    }
+    set(st, "kg_effective_m", cond.kg_eff());
+    std::string kind = cond.water ? cond.water->kind() : "salt";
+    if (kind == "dock") {
+        set(st, "displacement_dw_t", cond.W);
+        set(st, "mctc_dw_tm_per_cm", cond.mctc);
+    } else if (kind == "fresh") {
+        set(st, "displacement_fw_t", cond.W);
+        set(st, "mctc_fw_tm_per_cm", cond.mctc);
+    }
+    if (cond.trim_cm) {
+        set(st, "trim_cm", cond.trim_cm);
+        set(st, "trim_m", *cond.trim_cm / 100.0);
+        set(st, "trim_direction", Json(direction_words(*cond.trim_cm / 100.0)));
+    }
+    auto initial = out.find("displacement_initial_t");
+    if (initial == out.end() || initial->is_null()) {
+        set(st, "displacement_initial_t", cond.W);
+        set(st, "tmd_initial_m", cond.tmd);
+        set(st, "volume_initial_m3", cond.V);
+        set(st, "mctc_initial_tm_per_cm", cond.mctc);
+        set(st, "lcf_initial_foap_m", cond.lcf);
+        set(st, "lcb_initial_foap_m", cond.lcb);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Stage "read"
+
+void DockSolver::stage_read()
+{
+    Stage& st = stage("read", "Read the question",
+                      "trim = A - F, positive by the stern; P = MCTC x trim_cm / LCF (from the AP)");
+    read_lines(st);
+    set(st, "lbp_m", lbp());
+    set(st, "water_rd", q.water.rd());
+}
+
+void DockSolver::read_lines(Stage& st)
+{
+    if (const Ship* s = ship()) {
+        st.line("Ship", "", s->title() + ", table " + s->hydrostatics().name());
+        for (const auto& note : s->notes()) {
+            st.note(note);
+        }
+    } else {
+        st.line("Ship", "", q.ship_key + ": no book; every figure comes from the question");
+    }
+    if (auto length = lbp()) {
+        st.line("LBP", "", fixed(*length, 2) + " m (from the " + (q.lbp ? "question" : "book") + ")");
+    }
+    st.line("Water", "", q.water.label());
+    for (const auto& note : q.notes) {
+        st.note(note);
+    }
+    if (q.has_both_draughts()) {
+        st.line("Draughts", "", "F " + fixed(*q.draught_fwd) + " m   A " + fixed(*q.draught_aft) + " m");
+    } else if (q.draught_even) {
+        st.line("Draught", "", fixed(*q.draught_even) + " m even keel");
+    }
+    if (q.displacement) {
+        st.line("Displacement", "", fixed(*q.displacement, 1) + " t (given)");
+    }
+    read_figure_lines(st);
+    read_operation_lines(st);
+    st.line("Problem", "", problem_words(q.mode()));
+    if (!q.km_rule.empty()) {
+        st.line("KM rule stated", "", q.km_rule + " (" + q.km_rule_source + ")");
+    }
+}
+
+void DockSolver::read_figure_lines(Stage& st)
+{
+    if (q.trim_given) {
+        st.line("Trim stated", "",
+                fixed(std::abs(*q.trim_given)) + " m " + direction_words(*q.trim_given) + " (" + q.trim_given_label +
+                    ")");
+    }
+    if (q.kg) {
+        st.line("KG", "", fixed(*q.kg) + " m (" + (q.kg_is_fluid ? "fluid" : "solid") + ")");
+    }
+    const std::pair<const char*, std::optional<double>> stated[] = {
+        {"KM", q.km}, {"KM at the critical instant", q.km_ci}, {"MCTC", q.mctc}, {"LCF", q.lcf}, {"TPC", q.tpc}};
+    for (const auto& [label, figure] : stated) {
+        if (figure) {
+            st.line(label, "", general(*figure) + " (stated in the question)");
+        }
+    }
+    if (q.fsm_extra != 0.0) {
+        st.line("Free surface moment", "", fixed(q.fsm_extra, 1) + " t m");
+    }
+    if (q.gm_required) {
+        st.line("GM required at the critical instant", "", fixed(*q.gm_required) + " m");
+    }
+    if (q.required_trim) {
+        st.line("Required trim", "", fixed(*q.required_trim) + " m");
+    }
+}
+
+void DockSolver::read_operation_lines(Stage& st)
+{
+    for (const auto& wt : q.weights) {
+        std::string text = signed_fixed(wt.w_t, 1) + " t at " + fmt(wt.lcg_foap_m, 2) + " m foap";
+        if (wt.kg_m) {
+            text += ", Kg " + fixed(*wt.kg_m, 2) + " m";
+        }
+        if (!wt.note.empty()) {
+            text += "  [" + wt.note + "]";
+        }
+        st.line("  " + wt.name, "", text);
+    }
+    if (const auto& t = q.pre_transfer) {
+        st.line("Ballast transferred before docking", "",
+                fixed(t->w, 2) + " t from the " + t->from + " (Kg " + fixed(t->kg_from, 2) + ") to the " + t->to +
+                    " (Kg " + fixed(t->kg_to, 2) + ")");
+    }
+    if (!q.tanks.empty()) {
+        std::string text;
+        for (const auto& tank : q.tanks) {
+            text += (text.empty() ? "" : "; ") + tank.name + " (" + fmt(tank.lcg, 2) + " m foap)";
+        }
+        if (q.tank_distance && *q.tank_distance != 0.0) {
+            text += "; " + fixed(*q.tank_distance) + " m apart";
+        }
+        st.line("Tanks for a transfer", "", text);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Stage "tmd"
+
+void DockSolver::stage_tmd()
+{
+    Stage& st =
+        stage("tmd", "The true mean draught", "TMD = AMD + trim x (LBP/2 - LCF_foap) / LBP,  LCF read at the AMD");
+    if (!q.has_both_draughts()) {
+        if (q.draught_even) {
+            c.tmd = q.draught_even;
+            c.trim_cm = 0.0;
+            st.line("Even keel", "", "TMD = " + fixed(*q.draught_even) + " m; no LCF correction needed");
+            set(st, "tmd_m", c.tmd);
+            set(st, "trim_m", 0.0);
+            set(st, "trim_cm", 0.0);
+        } else if (q.displacement) {
+            st.skip("The displacement is given rather than the draughts; the draught is read from the table at the "
+                    "next stage.");
+        } else {
+            st.skip("No draughts and no displacement; nothing to correct.");
+        }
+        if (q.trim_given) {
+            c.trim_cm = *q.trim_given * 100.0;
+        }
+        return;
+    }
+    double f = *q.draught_fwd;
+    double a = *q.draught_aft;
+    amd = (a + f) / 2.0;
+    double trim = a - f;
+    c.trim_cm = trim * 100.0;
+    st.line("Initial trim = A - F", fixed(a) + " - " + fixed(f),
+            signed_fixed(trim) + " m = " + signed_fixed(trim * 100.0, 1) + " cm (" + direction_words(trim) + ")");
+    st.line("AMD = (A + F) / 2", "(" + fixed(a) + " + " + fixed(f) + ") / 2", fixed(*amd) + " m");
+    set(st, "amd_m", amd);
+    set(st, "trim_m", trim);
+    set(st, "trim_cm", trim * 100.0);
+    set(st, "trim_initial_m", trim);
+    set(st, "trim_initial_cm", trim * 100.0);
+    set(st, "draught_fwd_m", f);
+    set(st, "draught_aft_m", a);
+    tmd_correction(st, trim);
+}
+
+void DockSolver::tmd_correction(Stage& st, double trim)
+{
+    c.tmd = amd;
+    if (q.lcf) {
+        lcf_at_amd = q.lcf;
+        st.line("LCF", "", fixed(*q.lcf) + " m foap (stated in the question)");
+        if (!lbp()) {
+            // The correction needs the LBP as much as the LCF.
+            st.note("No LBP, so the TMD is taken as the AMD.");
+            set(st, "tmd_m", c.tmd);
+            return;
+        }
+    } else if (!ship() || !lbp()) {
+        st.note("No LCF and no book to read one from; the TMD is taken as the AMD.");
+        set(st, "tmd_m", c.tmd);
+        return;
+    } else {
+        Hydrostatics h = ship()->at_draught(*amd, q.water);
+        st.read(h, "LCF at the apparent mean draught");
+        lcf_at_amd = h.lcf_foap_m;
+        st.line("LCF at the AMD", "table at " + fixed(*amd) + " m", fmt(lcf_at_amd, 3, "m foap"));
+        if (!lcf_at_amd) {
+            st.note("The table has no LCF; the TMD is taken as the AMD.");
+            set(st, "tmd_m", c.tmd);
+            return;
+        }
+    }
+    double length = *lbp();
+    double arm = length / 2.0 - *lcf_at_amd;
+    double correction = checked_div(trim * arm, length);
+    double tmd = *amd + correction;
+    double at = entered(tmd);
+    c.tmd = tmd;
+    st.line("LBP/2 - LCF", fixed(length / 2.0) + " - " + fixed(*lcf_at_amd),
+            signed_fixed(arm) + " m" +
+                (length / 2.0 > *lcf_at_amd ? " (LCF abaft midships)" : " (LCF forward of midships)"));
+    st.line("Correction = trim x (LBP/2 - LCF) / LBP",
+            signed_fixed(trim) + " x " + signed_fixed(arm) + " / " + fixed(length, 2),
+            signed_fixed(correction, 4) + " m");
+    st.line("TMD = AMD + correction", fixed(*amd) + " " + signed_fixed(correction, 4),
+            fixed(tmd, 5) + " -> " + fixed(at) + " m");
+    if (std::abs(at - tmd) > TINY) {
+        st.note("The book is entered at the TMD as printed, " + fixed(at) + " m, as the worksheets do; the exact " +
+                fixed(tmd, 5) + " m is carried for the record.");
+    }
+    set(st, "tmd_m", tmd);
+    set(st, "tmd_entered_m", at);
+    set(st, "lcf_at_amd_foap_m", lcf_at_amd);
+}
+
+// ---------------------------------------------------------------------------
+// Stage "floating"
+
+void DockSolver::stage_floating()
+{
+    Stage& st = stage("floating", "Hydrostatics as she floats",
+                      "Enter the book at the TMD (or on the displacement) and read W, MCTC, LCF, KM and TPC in the "
+                      "water she floats in.  V = W / rho");
+    if (floating_needs_book()) {
+        floating_enter_book(st);
+    }
+    floating_overrides(st);
+    floating_lines(st);
+    record_condition(st, c);
+}
+
+bool DockSolver::floating_needs_book() const
+{
+    return !q.displacement || !q.mctc || !q.lcf || (!q.km && q.kg);
+}
+
+void DockSolver::floating_enter_book(Stage& st)
+{
+    const Ship* b = book(&st);
+    if (!b) {
+        st.note("No book for this ship; the figures are the question's.");
+        return;
+    }
+    if (!c.tmd && !q.displacement) {
+        return;
+    }
+    try {
+        if (q.displacement && !c.tmd) {
+            Hydrostatics h = b->at_displacement(*q.displacement, q.water);
+            st.read(h, "hydrostatics at the stated displacement");
+            for (const auto& line : h.conversion) {
+                st.line(line.value("label", ""), line.value("expression", ""), line.value("result", ""));
+            }
+            st.line("Draught at this displacement", "", fmt(h.tmd_m) + " m");
+            c.fill(h);
+        } else {
+            double tmd = *c.tmd;
+            double at = entered(tmd);
+            Hydrostatics h = b->at_draught(at, q.water);
+            st.read(h, "hydrostatics at the true mean draught, entered at " + fixed(at) + " m");
+            c.fill(h);
+            c.tmd = tmd;
+        }
+    } catch (const TableError& e) {
+        st.note(std::string("The book could not be read (") + e.what() + "); the question's figures are used.");
+    }
+}
+
+void DockSolver::floating_overrides(Stage& st)
+{
+    if (q.displacement) {
+        if (c.W && std::abs(*c.W - *q.displacement) > 0.5) {
+            st.note("The book gives " + fixed(*c.W, 1) + " t at this draught; the question states " +
+                    fixed(*q.displacement, 1) + " t, which is used.");
+        }
+        c.W = q.displacement;
+        c.stated.push_back("W");
+    }
+    if (q.mctc) {
+        c.mctc = q.mctc;
+        c.stated.push_back("MCTC");
+    }
+    if (q.lcf) {
+        c.lcf = q.lcf;
+        c.stated.push_back("LCF");
+    }
+    if (q.km) {
+        if (c.km && std::abs(*c.km - *q.km) > 0.02) {
+            st.note("KM " + fixed(*q.km) + " m taken from the question; the book gives " + fixed(*c.km) + " m.");
+        }
+        c.km = q.km;
+        c.km_printed = q.km;
+        c.km_source = "stated in the question";
+        c.stated.push_back("KM");
+    }
+    if (q.tpc) {
+        c.tpc = q.tpc;
+        c.stated.push_back("TPC");
+    }
+    if (q.trim_given) {
+        c.trim_cm = *q.trim_given * 100.0;
+    }
+    c.kg = q.kg;
+    c.fsm = q.kg_is_fluid ? 0.0 : q.fsm_extra;
+}
+
+void DockSolver::floating_lines(Stage& st)
+{
+    bool dock = q.water.kind() == "dock";
+    if (c.W) {
+        if (dock && c.V && c.hydro && !has(c.stated, "W")) {
+            st.line("Underwater volume V", "", fixed(*c.V, 1) + " m3");
+            st.line("Displacement W = V x rho", fixed(*c.V, 1) + " x " + fixed(q.water.rd()), fixed(*c.W, 1) + " t");
+        } else {
+            st.line("Displacement W", "", with_given(fixed(*c.W, 1) + " t", has(c.stated, "W")));
+        }
+    }
+    if (c.mctc) {
+        bool from_book = c.hydro && !has(c.stated, "MCTC");
+        if (from_book && std::abs(c.hydro->mctc_factor - 1.0) > TINY && c.hydro->mctc_table_tm_per_cm) {
+            st.line("MCTC",
+                    c.hydro->mctc_column.value_or("mctc") + " " + fixed(*c.hydro->mctc_table_tm_per_cm, 2) + " x " +
+                        fixed(c.hydro->mctc_factor, 4),
+                    fixed(*c.mctc, 2) + " t m/cm");
+        } else {
+            st.line("MCTC", "", with_given(fixed(*c.mctc, 2) + " t m/cm", has(c.stated, "MCTC")));
+        }
+    }
+    st.line("LCF", "", with_given(fmt(c.lcf, 3, "m foap"), has(c.stated, "LCF")));
+    if (c.lcb) {
+        st.line("LCB", "", fixed(*c.lcb) + " m foap");
+    }
+    if (c.km) {
+        st.line("KM", "", fixed(*c.km, 4) + " m (" + c.km_source + ")");
+    }
+    if (c.tpc) {
+        st.line("TPC", "", with_given(fixed(*c.tpc, 2) + " t/cm", has(c.stated, "TPC")));
+    }
+    if (c.trim_cm) {
+        st.line("Trim to be taken out on docking", "",
+                fixed(std::abs(*c.trim_cm), 1) + " cm " + direction_words(*c.trim_cm / 100.0));
+    }
+    if (c.kg) {
+        st.line("KG", "", fixed(*c.kg) + " m");
+        if (c.fsm != 0.0 && c.fsc()) {
+            st.line("FSC = FSM / W", fixed(c.fsm, 1) + " / " + fixed(*c.W, 1), fixed(*c.fsc()) + " m");
+            st.line("KG effective", fixed(*c.kg) + " + " + fixed(*c.fsc()), fixed(*c.kg_eff()) + " m");
+        } else if (c.fsm != 0.0) {
+            st.note("No displacement, so the free surface correction cannot be formed.");
+        }
+    }
+}
+
+} // namespace stability::problems::docking

@@ -1,0 +1,477 @@
+#include "stability/problems/docking_survey/survey_solver.h"
+
+#include "stability/problems/docking_survey/docking_common.h"
+
+#include "stability/errors.h"
+#include "stability/numfmt.h"
+#include "stability/tables/table.h"
+
+#include <cmath>
+
+namespace stability::problems::survey {
+
+using docking::num;
+
+namespace {
+
+constexpr double TINY = 1e-9;
+
+const docking::AliasTable SURVEY_ALIASES = {
+    {"distance_between_marks_m", {"length_between_marks_m", "distance_between_draught_marks_m"}},
+    {"observed_trim_m", {"apparent_trim_m"}},
+    {"correction_fp_m", {"correction_fwd_m", "fp_correction_m", "fwd_correction_m"}},
+    {"draught_fp_m", {"draught_at_fp_m", "corrected_fwd_m", "corrected_draught_fwd_m", "draught_fwd_corrected_m"}},
+    {"correction_ap_m", {"correction_aft_m", "ap_correction_m", "aft_correction_m"}},
+    {"draught_ap_m", {"draught_at_ap_m", "corrected_aft_m", "corrected_draught_aft_m", "draught_aft_corrected_m"}},
+    {"true_trim_m", {"corrected_trim_m", "trim_m"}},
+    {"draught_mid_mean_m", {"midships_mean_m", "midship_mean_m", "mean_midship_draught_m"}},
+    {"correction_mid_m",
+     {"amidships_correction_m", "amidship_line_correction_m", "mid_correction_m", "midship_correction_m"}},
+    {"draught_amidships_m", {"draught_at_amidships_m", "draught_midships_m", "corrected_draught_mid_m"}},
+    {"corrected_midship_draught_m",
+     {"mean_of_means_m", "quarter_mean_draught_m", "corrected_mid_m", "mean_draught_m", "draught_for_table_m"}},
+    {"displacement_sw_t",
+     {"displacement_tables_t", "displacement_table_t", "displacement_table_sw_t", "displacement_from_table_t",
+      "displacement_at_mom_t", "tabular_displacement_t", "displacement_uncorrected_t"}},
+    {"tpc_sw_t_per_cm", {"tpc_t_per_cm"}},
+    {"lcf_foap_m", {"lcf_m"}},
+    {"first_trim_correction_t", {"first_correction_t", "layer_correction_t"}},
+    {"second_trim_correction_t", {"second_correction_t", "nemoto_correction_t"}},
+    {"corrected_displacement_sw_t",
+     {"displacement_corrected_sw_t", "corrected_displacement_t", "displacement_corrected_t"}},
+    {"displacement_dw_t",
+     {"displacement_dock_water_t", "dock_water_displacement_t", "displacement_actual_t", "displacement_t",
+      "displacement_final_t"}},
+    {"cargo_to_load_t", {"max_cargo_to_load_t", "cargo_to_summer_t", "cargo_remaining_t"}},
+    {"cargo_on_board_t", {"cargo_t"}},
+};
+
+/// A deductible's name from its key: no final "_t", blanks for underscores.
+std::string deductible_name(std::string key)
+{
+    if (key.size() >= 2 && key.compare(key.size() - 2, 2, "_t") == 0) {
+        key.resize(key.size() - 2);
+    }
+    std::replace(key.begin(), key.end(), '_', ' ');
+    return key;
+}
+
+std::vector<std::pair<std::string, double>> read_deductibles(const Json& given)
+{
+    std::vector<std::pair<std::string, double>> out;
+    const Json& listed = given::value_of(given, "deductibles");
+    if (listed.is_object()) {
+        for (const auto& [key, value] : listed.items()) {
+            if (given::is_number(value)) {
+                out.emplace_back(deductible_name(key), value.get<double>());
+            }
+        }
+    } else if (listed.is_array()) {
+        for (const Json& item : listed) {
+            if (!item.is_object()) {
+                continue;
+            }
+            if (auto weight = num(item, {"w_t", "weight_t"})) {
+                const Json& name = given::value_of(item, "name");
+                out.emplace_back(name.is_null() ? "deductible" : docking::text_form(name), *weight);
+            }
+        }
+    } else {
+        for (const char* key : {"constant_t", "ballast_t", "fresh_water_t", "fuel_t", "hfo_t", "diesel_oil_t",
+                                "stores_t", "miscellaneous_t"}) {
+            if (auto weight = num(given, {key})) {
+                out.emplace_back(deductible_name(key), *weight);
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The question
+
+SurveyQuestion::SurveyQuestion(const Json& given_)
+{
+    const Json given = given_.is_object() ? given_ : Json::object();
+    ship_key = docking::infer_ship_key(given);
+    lbp = num(given, {"lbp_m", "lbp"});
+    if (lbp && !(*lbp > 0.0)) {
+        throw ValueError("the LBP must be greater than zero");
+    }
+    if (auto rd = num(given, {"water_rd", "dock_water_rd", "rd", "density", "water_density"})) {
+        water = Water(*rd);
+    } else {
+        std::optional<Water> named;
+        for (const char* name : {"water", "water_description", "dock_water"}) {
+            if ((named = water_from(given::value_of(given, name)))) {
+                break;
+            }
+        }
+        if (named) {
+            water = *named;
+        } else {
+            notes.push_back("No water density stated; salt water (RD 1.025) assumed.");
+        }
+    }
+    std::optional<double> fwd = num(given, {"draught_fwd_obs_m", "draught_fwd_observed_m", "observed_draught_fwd_m",
+                                            "draught_fwd_m", "draught_forward_m", "draught_fwd_marks_m"});
+    std::optional<double> aft = num(given, {"draught_aft_obs_m", "draught_aft_observed_m", "observed_draught_aft_m",
+                                            "draught_aft_m", "draught_aft_marks_m"});
+    d_mp = num(given, {"draught_mid_port_m", "draught_mid_port_observed_m", "observed_draught_mid_port_m", "mid_port_m",
+                       "draught_midship_port_m", "draught_amidships_port_m"});
+    d_ms = num(given, {"draught_mid_stbd_m", "draught_mid_stbd_observed_m", "observed_draught_mid_stbd_m", "mid_stbd_m",
+                       "draught_midship_stbd_m", "draught_amidships_stbd_m", "draught_mid_starboard_m"});
+    std::optional<double> mid = num(given, {"draught_mid_m", "draught_midships_m", "draught_amidships_m", "mid_m"});
+    d_m_stated = mid.has_value();
+    if (!mid && d_mp && d_ms) {
+        mid = (*d_mp + *d_ms) / 2.0;
+    } else if (!mid) {
+        mid = d_mp ? d_mp : d_ms;
+    }
+    if (!fwd || !aft || !mid) {
+        throw ValueError("a draught survey needs the observed draughts forward, aft and amidships");
+    }
+    d_f = *fwd;
+    d_a = *aft;
+    d_m = *mid;
+    marks = read_mark_positions(given, notes);
+    summer_displacement =
+        num(given, {"summer_displacement_t", "summer_displacement_sw_t", "summer_load_displacement_t"});
+    lightship = num(given, {"lightship_t", "light_displacement_t", "lightship_displacement_t"});
+    deductibles = read_deductibles(given);
+}
+
+// ---------------------------------------------------------------------------
+// The solver
+
+SurveySolver::SurveySolver(const Json& given) : q(given) {}
+
+Json SurveySolver::run()
+{
+    stage_read();
+    stage_marks();
+    stage_perpendiculars();
+    stage_amidships();
+    stage_mean_of_means();
+    stage_table();
+    stage_first();
+    stage_second();
+    stage_displacement();
+    if (q.summer_displacement || q.lightship || !q.deductibles.empty()) {
+        stage_cargo();
+    }
+    return results();
+}
+
+Stage& SurveySolver::stage(const std::string& key, const std::string& title, const std::string& formula, bool extra)
+{
+    return w.stage(++n, key, title, formula, extra);
+}
+
+void SurveySolver::set(Stage& st, const std::string& name, std::optional<double> value)
+{
+    if (value) {
+        st.result(name, *value);
+        out[name] = *value;
+    }
+}
+
+void SurveySolver::stage_read()
+{
+    Stage& st =
+        stage("read", "Read the question", "Observed draughts at the marks, where the marks are, and the water");
+    ship.emplace(q.ship_key, q.lbp);
+    if (!ship->lbp_m()) {
+        throw ValueError("no LBP: neither the question nor the book states one");
+    }
+    L = *ship->lbp_m();
+    for (const auto& note : ship->notes()) {
+        st.note(note);
+    }
+    for (const auto& note : q.notes) {
+        st.note(note);
+    }
+    st.line("Ship", "", ship->title() + ", table " + ship->hydrostatics().name());
+    st.line("LBP", "", fixed(L, 2) + " m (from the " + ship->lbp_source() + ")");
+    st.line("Water", "", q.water.label());
+    st.line("Observed forward", "", fixed(q.d_f) + " m, marks " + q.marks.words[FWD]);
+    st.line("Observed aft", "", fixed(q.d_a) + " m, marks " + q.marks.words[AFT]);
+    if (q.d_mp && q.d_ms) {
+        st.line("Observed amidships", "",
+                "port " + fixed(*q.d_mp) + " m, starboard " + fixed(*q.d_ms) + " m, marks " + q.marks.words[MID]);
+    } else {
+        st.line("Observed amidships", "", fixed(q.d_m) + " m, marks " + q.marks.words[MID]);
+    }
+    if (q.summer_displacement) {
+        st.line("Summer displacement", "", fixed(*q.summer_displacement, 0) + " t (salt water)");
+    }
+    if (q.lightship) {
+        st.line("Lightship", "", fixed(*q.lightship, 0) + " t");
+    }
+    for (const auto& [name, weight] : q.deductibles) {
+        st.line("  " + name, "", fixed(weight, 1) + " t");
+    }
+    set(st, "lbp_m", L);
+    set(st, "water_rd", q.water.rd());
+}
+
+void SurveySolver::stage_marks()
+{
+    Stage& st = stage("marks", "Distance between the marks and the observed trim",
+                      "L_marks = LBP - (fwd marks aft of the FP) + (aft marks aft of the AP);  observed trim = aft - "
+                      "fwd");
+    double s_f = q.marks.offset[FWD];
+    double s_a = q.marks.offset[AFT];
+    l_marks = L - s_f + s_a;
+    if (l_marks <= TINY) {
+        throw ValueError("the mark positions leave no distance between the forward and aft marks");
+    }
+    t_obs = q.d_a - q.d_f;
+    st.line("Distance between the marks", fixed(L, 2) + " " + signed_fixed(-s_f, 2) + " " + signed_fixed(s_a, 2),
+            fixed(l_marks, 2) + " m");
+    st.line("Observed trim = aft - fwd", fixed(q.d_a) + " - " + fixed(q.d_f),
+            signed_fixed(t_obs) + " m (" + direction_words(t_obs) + ")");
+    set(st, "distance_between_marks_m", l_marks);
+    set(st, "observed_trim_m", t_obs);
+    set(st, "observed_trim_cm", t_obs * 100.0);
+}
+
+void SurveySolver::stage_perpendiculars()
+{
+    Stage& st = stage("perpendiculars", "Draughts at the perpendiculars",
+                      "correction = -(distance the marks lie aft of the perpendicular) x observed trim / L_marks; "
+                      "marks abaft their perpendicular read deeper when she trims by the stern");
+    double s_f = q.marks.offset[FWD];
+    double s_a = q.marks.offset[AFT];
+    // + 0.0 keeps a mark on its perpendicular from printing a correction of -0.0000.
+    double c_f = -s_f * t_obs / l_marks + 0.0;
+    double c_a = -s_a * t_obs / l_marks + 0.0;
+    d_fp = q.d_f + c_f;
+    d_ap = q.d_a + c_a;
+    t_true = d_ap - d_fp;
+    std::string tail = " x " + signed_fixed(t_obs) + " / " + fixed(l_marks, 2);
+    st.line("Forward correction = -(marks aft of FP) x trim / L_marks", "-(" + signed_fixed(s_f, 2) + ")" + tail,
+            signed_fixed(c_f, 4) + " m");
+    st.line("Draught at the FP", fixed(q.d_f) + " " + signed_fixed(c_f, 4), fixed(d_fp, 4) + " m");
+    st.line("Aft correction = -(marks aft of AP) x trim / L_marks", "-(" + signed_fixed(s_a, 2) + ")" + tail,
+            signed_fixed(c_a, 4) + " m");
+    st.line("Draught at the AP", fixed(q.d_a) + " " + signed_fixed(c_a, 4), fixed(d_ap, 4) + " m");
+    st.line("True trim = AP - FP", fixed(d_ap, 4) + " - " + fixed(d_fp, 4),
+            signed_fixed(t_true, 4) + " m (" + direction_words(t_true) + ")");
+    st.note("The end corrections use the OBSERVED trim over the distance between the marks; the midship correction, "
+            "next, uses the TRUE trim over the LBP.");
+    set(st, "correction_fp_m", c_f);
+    set(st, "draught_fp_m", d_fp);
+    set(st, "correction_ap_m", c_a);
+    set(st, "draught_ap_m", d_ap);
+    set(st, "true_trim_m", t_true);
+    set(st, "true_trim_cm", t_true * 100.0);
+    st.result("trim_direction", direction_words(t_true));
+    out["trim_direction"] = direction_words(t_true);
+}
+
+void SurveySolver::stage_amidships()
+{
+    Stage& st = stage("amidships", "Draught at the midship line",
+                      "mean of port and starboard;  correction = -(marks aft of midships) x true trim / LBP");
+    if (q.d_mp && q.d_ms) {
+        double mean = (*q.d_mp + *q.d_ms) / 2.0;
+        st.line("Mean of port and starboard", "(" + fixed(*q.d_mp) + " + " + fixed(*q.d_ms) + ") / 2",
+                fixed(mean, 4) + " m");
+        if (q.d_m_stated && std::abs(mean - q.d_m) > 0.0005) {
+            st.note("The stated midship draught " + fixed(q.d_m) + " m is used.");
+        }
+    }
+    double s_m = q.marks.offset[MID];
+    double c_m = -s_m * t_true / L + 0.0;
+    d_mid = q.d_m + c_m;
+    st.line("Correction = -(marks aft of midships) x true trim / LBP",
+            "-(" + signed_fixed(s_m, 2) + ") x " + signed_fixed(t_true, 4) + " / " + fixed(L, 2),
+            signed_fixed(c_m, 4) + " m");
+    st.line("Draught at amidships", fixed(q.d_m, 4) + " " + signed_fixed(c_m, 4), fixed(d_mid, 4) + " m");
+    set(st, "draught_mid_mean_m", q.d_m);
+    set(st, "correction_mid_m", c_m);
+    set(st, "draught_amidships_m", d_mid);
+}
+
+void SurveySolver::stage_mean_of_means()
+{
+    Stage& st =
+        stage("mean_of_means", "Mean of means (the corrected midship draught)", "d = (d_FP + d_AP + 6 x d_mid) / 8");
+    double d = (d_fp + d_ap + 6.0 * d_mid) / 8.0;
+    entry = docking::entered(d);
+    st.line("d = (FP + AP + 6 x mid) / 8",
+            "(" + fixed(d_fp, 4) + " + " + fixed(d_ap, 4) + " + 6 x " + fixed(d_mid, 4) + ") / 8",
+            fixed(d, 5) + " -> " + fixed(entry) + " m");
+    st.note("The 6:1:1 weighting allows for hog and sag; it is the draught the table is entered on, as printed to "
+            "three decimals, which is what the worksheet does.");
+    set(st, "corrected_midship_draught_m", d);
+    set(st, "draught_entered_m", entry);
+}
+
+void SurveySolver::stage_table()
+{
+    Stage& st = stage("table", "Enter the book in salt water at the mean of means",
+                      "Displacement, TPC and LCF at d;  MCTC at d + 0.5 and d - 0.5 for the second correction");
+    Water salt(SALT_WATER_RD);
+    Hydrostatics h = ship->at_draught(entry, salt);
+    st.read(h, "salt water hydrostatics at the mean of means, entered at " + fixed(entry) + " m");
+    w_sw = h.displacement_t;
+    tpc = h.tpc_t_per_cm;
+    lcf = h.lcf_foap_m;
+    st.line("Displacement (salt water column)", "", fixed(w_sw, 1) + " t");
+    st.line("TPC (salt water)", "", fmt(tpc, 3, "t/cm"));
+    st.line("LCF", "", fmt(lcf, 3, "m foap"));
+    st.note("The corrections are formed in the salt water columns whatever the dock water; the density is applied "
+            "once, at the end. Using the dock water TPC here is a named error.");
+    mctc_hi = mctc_at(st, "d + 0.5", entry + 0.5);
+    mctc_lo = mctc_at(st, "d - 0.5", entry - 0.5);
+    set(st, "displacement_sw_t", w_sw);
+    set(st, "tpc_sw_t_per_cm", tpc);
+    set(st, "lcf_foap_m", lcf);
+    set(st, "volume_m3", h.volume_m3);
+    set(st, "mctc_tm_per_cm", h.mctc_tm_per_cm);
+    set(st, "mctc2_tm_per_cm", mctc_hi);
+    set(st, "mctc1_tm_per_cm", mctc_lo);
+}
+
+std::optional<double> SurveySolver::mctc_at(Stage& st, const std::string& label, double draught)
+{
+    try {
+        Hydrostatics h = ship->at_draught(draught, Water(SALT_WATER_RD));
+        st.read(h, "MCTC at " + label + " = " + fixed(draught) + " m");
+        st.line("MCTC at " + label, fixed(draught) + " m", fmt(h.mctc_tm_per_cm, 3, "t m/cm"));
+        return h.mctc_tm_per_cm;
+    } catch (const TableError& e) {
+        st.note("MCTC at " + label + " = " + fixed(draught) + " m cannot be read (" + e.what() +
+                "); no second correction.");
+        return std::nullopt;
+    }
+}
+
+void SurveySolver::stage_first()
+{
+    Stage& st = stage("first", "First trim correction (the layer correction)",
+                      "first = true trim_cm x TPC x (LBP/2 - LCF) / LBP,  positive when the LCF lies toward the deeper "
+                      "end");
+    if (!tpc || !lcf) {
+        st.skip("TPC and LCF are both needed.");
+        return;
+    }
+    double arm = L / 2.0 - *lcf;
+    double t_cm = t_true * 100.0;
+    first = t_cm * *tpc * arm / L;
+    bool abaft = arm > 0;
+    st.line("LBP/2 - LCF", fixed(L / 2.0) + " - " + fixed(*lcf),
+            signed_fixed(arm) + (abaft ? " m (LCF abaft midships)" : " m (LCF forward of midships)"));
+    st.line("first = trim_cm x TPC x (LBP/2 - LCF) / LBP",
+            signed_fixed(t_cm, 2) + " x " + fixed(*tpc) + " x " + signed_fixed(arm) + " / " + fixed(L, 2),
+            signed_fixed(*first, 2) + " t");
+    std::string sign = *first >= 0 ? "add" : "subtract";
+    bool deeper = (t_true > 0) == (arm > 0);
+    st.line("Sign", "",
+            sign + ": the centre of flotation lies toward the " + (deeper ? "deeper" : "shallower") + " end (trim " +
+                direction_words(t_true) + ", LCF " + (abaft ? "abaft" : "forward of") + " midships)");
+    st.note("The worksheet prints the formula without its sign. The correction is ADDED when the LCF is on the same "
+            "side of midships as the deeper end. On Ship A the LCF crosses midships near 5.6 m, so it must be "
+            "computed, never assumed.");
+    set(st, "first_trim_correction_t", first);
+    st.result("first_trim_correction_sign", sign);
+    out["first_trim_correction_sign"] = sign;
+    set(st, "lcf_arm_m", arm);
+}
+
+void SurveySolver::stage_second()
+{
+    Stage& st = stage("second", "Second trim correction (Nemoto)",
+                      "second = 50 x trim_m^2 x (MCTC at d + 0.5 - MCTC at d - 0.5) / LBP,  always added");
+    if (!mctc_hi || !mctc_lo) {
+        st.skip("The MCTC pair half a metre either side of the draught is not available.");
+        return;
+    }
+    double dm = *mctc_hi - *mctc_lo;
+    second = 50.0 * t_true * t_true * dm / L;
+    st.line("MCTC difference", fixed(*mctc_hi) + " - " + fixed(*mctc_lo), signed_fixed(dm) + " t m/cm per metre");
+    st.line("second = 50 x trim^2 x dMCTC / LBP",
+            "50 x " + fixed(t_true, 4) + "^2 x " + signed_fixed(dm) + " / " + fixed(L, 2),
+            signed_fixed(*second, 2) + " t");
+    st.note("The rate of change of MCTC with draught is what this corrects for; it is added whichever way she trims.");
+    set(st, "second_trim_correction_t", second);
+}
+
+void SurveySolver::stage_displacement()
+{
+    Stage& st = stage("displacement", "Corrected displacement, then the dock water",
+                      "W_sw corrected = table + first + second;  W_dw = W_sw x rho / 1.025");
+    double corrected = w_sw + first.value_or(0.0) + second.value_or(0.0);
+    st.line("Corrected salt water displacement",
+            fixed(w_sw, 1) + " " + signed_fixed(first.value_or(0.0), 2) + " " + signed_fixed(second.value_or(0.0), 2),
+            fixed(corrected, 1) + " t");
+    double rho = q.water.rd();
+    W = corrected * rho / SALT_WATER_RD;
+    if (q.water.kind() == "salt") {
+        st.line("Water", "", "salt water; no density correction");
+    } else {
+        st.line("W in the dock water = W_sw x rho / 1.025", fixed(corrected, 1) + " x " + fixed(rho) + " / 1.025",
+                fixed(W, 1) + " t");
+        st.note("The density is applied after both trim corrections, never before.");
+    }
+    set(st, "corrected_displacement_sw_t", corrected);
+    set(st, "displacement_dw_t", W);
+    set(st, "displacement_t", W);
+}
+
+void SurveySolver::stage_cargo()
+{
+    Stage& st = stage("cargo", "What the survey is for",
+                      "cargo to load = summer displacement - present displacement;  cargo on board = displacement - "
+                      "lightship - deductibles",
+                      true);
+    if (q.summer_displacement) {
+        double cargo = *q.summer_displacement - W;
+        st.line("Cargo to load to the summer displacement", fixed(*q.summer_displacement, 0) + " - " + fixed(W, 1),
+                fixed(cargo, 1) + " t");
+        st.note("The summer displacement stays the salt water figure and the present displacement is the one in the "
+                "dock water: the dock water allowance puts exactly the summer weight in her at the summer mark plus "
+                "DWA.");
+        set(st, "cargo_to_load_t", cargo);
+        set(st, "summer_displacement_t", q.summer_displacement);
+    }
+    std::optional<double> light = q.lightship;
+    if (!light && !q.deductibles.empty()) {
+        light = ship->light_displacement_t();
+        if (light) {
+            st.note("Lightship " + fixed(*light, 0) + " t taken from the book.");
+        }
+    }
+    if (!light) {
+        return;
+    }
+    double total = 0.0;
+    std::string parts;
+    for (const auto& [name, weight] : q.deductibles) {
+        total += weight;
+        parts += (parts.empty() ? "" : " + ") + fixed(weight, 1);
+    }
+    double on_board = W - *light - total;
+    st.line("Deductibles", parts.empty() ? "none" : parts, fixed(total, 1) + " t");
+    st.line("Cargo on board = W - lightship - deductibles",
+            fixed(W, 1) + " - " + fixed(*light, 0) + " - " + fixed(total, 1), fixed(on_board, 1) + " t");
+    set(st, "cargo_on_board_t", on_board);
+    set(st, "deductibles_t", total);
+    set(st, "lightship_t", light);
+}
+
+Json SurveySolver::results()
+{
+    Json res = out;
+    docking::publish_aliases(res, SURVEY_ALIASES);
+    res["problem"] = docking::SURVEY_ID;
+    res["programme"] = "draught survey";
+    res["_working"] = w.to_list();
+    return res;
+}
+
+} // namespace stability::problems::survey

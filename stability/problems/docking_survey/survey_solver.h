@@ -1,0 +1,95 @@
+#pragma once
+// The draught survey behind "P-SURVEY": observed draughts to displacement,
+// and from it the cargo on board or still to load.
+//
+// Worked example: F 5.000, A 6.000, midships 5.450, forward marks 2.00 m aft
+// of the FP, aft marks 3.00 m forward of the AP, LBP 137.5 m:
+//   L_marks = 137.50 -2.00 -3.00 = 132.50 m; d_FP 4.9849, d_AP 6.0226 m;
+//   true trim +1.0377 m; mean of means (FP + AP + 6 x mid) / 8 = 5.46344,
+//   entered at 5.463 m in salt water; then the layer correction, Nemoto's
+//   second correction, and only then the density of the dock water.
+
+#include "stability/problems/docking_survey/survey_marks.h"
+
+#include "stability/json.h"
+#include "stability/ship.h"
+#include "stability/working.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace stability::problems::survey {
+
+/// A survey question, read once from its `given` mapping.
+struct SurveyQuestion {
+    explicit SurveyQuestion(const Json& given);
+
+    std::vector<std::string> notes;
+    std::string ship_key;
+    std::optional<double> lbp;
+    Water water{SALT_WATER_RD};
+    double d_f = 0.0;
+    double d_a = 0.0;
+    std::optional<double> d_mp;
+    std::optional<double> d_ms;
+    /// The midship draught used: stated, else the mean of the sides stated.
+    double d_m = 0.0;
+    /// True when the midship draught was stated rather than formed from the sides.
+    bool d_m_stated = false;
+    MarkPositions marks;
+    std::optional<double> summer_displacement;
+    std::optional<double> lightship;
+    std::vector<std::pair<std::string, double>> deductibles;
+};
+
+class SurveySolver {
+public:
+    explicit SurveySolver(const Json& given);
+    /// Works every stage and gives the results mapping.
+    Json run();
+
+private:
+    Stage& stage(const std::string& key, const std::string& title, const std::string& formula, bool extra = false);
+    void set(Stage& st, const std::string& name, std::optional<double> value);
+    void set(Stage& st, const std::string& name, double value) { set(st, name, std::optional<double>(value)); }
+
+    void stage_read();
+    void stage_marks();
+    void stage_perpendiculars();
+    void stage_amidships();
+    void stage_mean_of_means();
+    void stage_table();
+    std::optional<double> mctc_at(Stage& st, const std::string& label, double draught);
+    void stage_first();
+    void stage_second();
+    void stage_displacement();
+    void stage_cargo();
+    Json results();
+
+    SurveyQuestion q;
+    std::optional<Ship> ship;
+    double L = 0.0;
+    Working w;
+    int n = 0;
+    Json out = Json::object();
+
+    double l_marks = 0.0;
+    double t_obs = 0.0;
+    double d_fp = 0.0;
+    double d_ap = 0.0;
+    double t_true = 0.0;
+    double d_mid = 0.0;
+    double entry = 0.0;
+    double w_sw = 0.0;
+    std::optional<double> tpc;
+    std::optional<double> lcf;
+    std::optional<double> mctc_hi;
+    std::optional<double> mctc_lo;
+    std::optional<double> first;
+    std::optional<double> second;
+    double W = 0.0;
+};
+
+} // namespace stability::problems::survey

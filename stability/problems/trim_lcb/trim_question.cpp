@@ -1,0 +1,666 @@
+#include "stability/problems/trim_lcb/trim_question.h"
+
+#include "stability/errors.h"
+#include "stability/given.h"
+#include "stability/numfmt.h"
+#include "stability/tables/table.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+namespace stability::problems::trim {
+namespace {
+
+using given::contains;
+using given::lower;
+using given::num;
+using given::value_of;
+
+bool is_letter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool is_word_char(char c)
+{
+    return is_letter(c) || is_digit(c) || c == '_';
+}
+
+bool starts_with(std::string_view text, std::string_view start)
+{
+    return text.substr(0, start.size()) == start;
+}
+
+bool ends_with(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+bool is_lightship_name(const std::string& name)
+{
+    return lower(given::trimmed(name)) == "lightship";
+}
+
+/// The texts of a mapping's value read as a list: a list's elements, or a
+/// single mapping taken as a list of one.
+std::vector<const Json*> mappings_of(const Json& value, bool single_mapping_counts)
+{
+    std::vector<const Json*> out;
+    if (value.is_array()) {
+        for (const Json& element : value) {
+            if (element.is_object()) {
+                out.push_back(&element);
+            }
+        }
+    } else if (single_mapping_counts && value.is_object()) {
+        out.push_back(&value);
+    }
+    return out;
+}
+
+/// The item's own `name` when it states one that is not blank.
+std::optional<std::string> stated_name(const Json& item)
+{
+    const Json& name = value_of(item, "name");
+    if (name.is_null()) {
+        return std::nullopt;
+    }
+    std::string text = given::text_of(name);
+    if (given::trimmed(text).empty()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+class Reader {
+public:
+    explicit Reader(const Json& given) : m_given(given) {}
+
+    Question read()
+    {
+        read_ship();
+        read_water();
+        read_initial();
+        read_weights();
+        read_targets();
+        return std::move(m_q);
+    }
+
+private:
+    void read_ship();
+    void read_water();
+    void read_initial();
+    void read_weights();
+    void read_consumption();
+    void read_free_surface();
+    Weight read_item(const Json& item, const std::string& group, const std::string& default_name) const;
+    void read_targets();
+    void read_requirement_texts();
+    void read_spaces();
+    void read_transfer();
+    void read_required_trim();
+    void read_depth();
+
+    const Json& m_given;
+    Question m_q;
+};
+
+void Reader::read_ship()
+{
+    for (std::string_view name : {"ship", "book"}) {
+        std::string key = given::trimmed(given::text_of(value_of(m_given, name)));
+        if (!key.empty()) {
+            m_q.ship_key = key;
+            break;
+        }
+    }
+    m_q.lbp = num(m_given, {"lbp_m", "lbp"});
+}
+
+void Reader::read_water()
+{
+    std::optional<Water> initial;
+    std::optional<Water> final_water;
+    if (auto rd = num(m_given, {"water_rd", "rd", "density"})) {
+        initial = final_water = Water(*rd);
+    }
+    for (std::string_view name : {"water", "water_initial", "initial_water"}) {
+        if (auto water = water_from(value_of(m_given, name))) {
+            if (!initial) {
+                initial = water;
+            }
+            if (!final_water) {
+                final_water = water;
+            }
+        }
+    }
+    if (auto rd = num(m_given, {"water_rd_initial", "initial_water_rd", "water_rd_now"})) {
+        initial = Water(*rd);
+        if (!final_water) {
+            final_water = initial;
+        }
+    }
+    bool final_stated = false;
+    if (auto rd = num(m_given, {"water_rd_final", "final_water_rd", "water_rd_at_sea", "arrival_water_rd"})) {
+        final_water = Water(*rd);
+        final_stated = true;
+    }
+    if (!final_stated) {
+        for (std::string_view name : {"arrival_water", "water_final", "final_water"}) {
+            if (auto water = water_from(value_of(m_given, name))) {
+                final_water = water;
+                final_stated = true;
+                break;
+            }
+        }
+    }
+    if (!final_stated) {
+        for (const std::string& text : given::texts(m_given, {"final_condition", "requirement", "constraint"})) {
+            const std::string t = lower(text);
+            if (contains(t, "same") && contains(t, "water")) {
+                // With no initial water yet this leaves the final unset, and
+                // it then follows the assumed initial water below.
+                final_water = initial;
+            } else if (contains(t, "salt")) {
+                final_water = Water(SALT_WATER_RD);
+            } else if (contains(t, "fresh")) {
+                final_water = Water(FRESH_WATER_RD);
+            }
+        }
+    }
+    if (!initial) {
+        initial = Water(SALT_WATER_RD);
+        m_q.notes.push_back("No water density stated; salt water (RD 1.025) assumed.");
+    }
+    m_q.water_i = *initial;
+    m_q.water_f = final_water ? *final_water : *initial;
+}
+
+void Reader::read_initial()
+{
+    m_q.draught_fwd = num(m_given, {"draught_fwd_m", "draught_forward_m"});
+    m_q.draught_aft = num(m_given, {"draught_aft_m"});
+    const auto even_keel = num(m_given, {"draught_even_keel_m", "even_keel_draught_m", "initial_draught_even_keel_m",
+                                         "initial_even_keel_draught_m", "draught_m"});
+    if (even_keel && !m_q.draught_fwd && !m_q.draught_aft) {
+        m_q.draught_fwd = m_q.draught_aft = even_keel;
+        m_q.even_keel_initial = true;
+    }
+    m_q.displacement_initial = num(m_given, {"displacement_initial_t", "initial_displacement_t"});
+    m_q.lcg_initial = num(m_given, {"lcg_initial_m", "lcg_initial_foap_m", "initial_lcg_foap_m", "initial_lcg_m"});
+    m_q.kg_initial = num(m_given, {"kg_initial_m", "initial_kg_m"});
+    m_q.gm_initial = num(m_given, {"gm_initial_m", "initial_gm_m"});
+    m_q.trim_initial_given = num(m_given, {"trim_initial_m", "initial_trim_m"});
+    if (!m_q.trim_initial_given) {
+        for (const std::string& text : given::texts(m_given, {"initial_trim", "initial_condition"})) {
+            if (contains(lower(text), "even keel")) {
+                m_q.trim_initial_given = 0.0;
+                break;
+            }
+        }
+    }
+    m_q.has_initial = (m_q.draught_fwd && m_q.draught_aft) || m_q.displacement_initial.has_value();
+    if (!m_q.kg_initial && m_q.has_initial) {
+        m_q.kg_initial = num(m_given, {"kg_m"});
+    }
+}
+
+void Reader::read_weights()
+{
+    if (auto stated = given::flag(m_given, {"round_weights_to_whole_tonnes", "cargo_weights_rounded_to_whole_tonnes",
+                                            "round_cargo_to_whole_tonnes"})) {
+        m_q.round_cargo = *stated;
+    }
+    const Json& rounding = value_of(m_given, "rounding");
+    if (rounding.is_string()) {
+        m_q.round_cargo = contains(lower(rounding.get<std::string>()), "whole tonne");
+    }
+    m_q.sf_default = num(m_given, {"stowage_factor_m3_per_t", "sf_m3_per_t"});
+
+    std::vector<Weight> items;
+    const Json& lightship = value_of(m_given, "lightship");
+    if (lightship.is_object()) {
+        items.push_back(read_item(lightship, "lightship", "Lightship"));
+    } else if (auto w = num(m_given, {"lightship_t", "light_displacement_t"})) {
+        Weight light;
+        light.name = "Lightship";
+        light.w_t = *w;
+        light.group = "lightship";
+        light.lcg_foap_m = num(m_given, {"lightship_lcg_foap_m", "lightship_lcg_m", "light_lcg_foap_m"});
+        light.kg_m = num(m_given, {"lightship_kg_m", "light_kg_m"});
+        items.push_back(std::move(light));
+    }
+    static const std::pair<std::string_view, std::string_view> LISTS[] = {
+        {"items", "weights"},
+        {"cargo", "cargo"},
+        {"cargo_spaces", "cargo"},
+        {"weights_from_capacity", "cargo"},
+        {"deadweight", "deadweight"},
+        {"weights", "weights"},
+        {"cargo_ops", "cargo operations"},
+        {"cargo_operations", "cargo operations"},
+        {"consumption", "consumption"},
+    };
+    for (const auto& [list, group] : LISTS) {
+        for (const Json* item : mappings_of(value_of(m_given, list), false)) {
+            items.push_back(read_item(*item, std::string(group), {}));
+        }
+    }
+    m_q.items = std::move(items);
+    read_consumption();
+    std::stable_partition(m_q.items.begin(), m_q.items.end(), [](const Weight& w) {
+        return w.group == "lightship" || is_lightship_name(w.name);
+    });
+    read_free_surface();
+}
+
+void Reader::read_consumption()
+{
+    if (!m_given.is_object()) {
+        return;
+    }
+    std::optional<double> days;
+    for (const auto& [name, value] : m_given.items()) {
+        if (starts_with(name, "days") && given::is_number(value)) {
+            days = value.get<double>();
+        }
+    }
+    if (!days || *days == 0.0) {
+        return;
+    }
+    const std::string per_days = " t/day x " + general(*days) + " days)";
+    for (const Json* element : mappings_of(value_of(m_given, "daily_consumption"), false)) {
+        const auto rate = num(*element, {"w_t_per_day", "t_per_day", "w_t"});
+        if (!rate) {
+            continue;
+        }
+        Weight w;
+        w.name = stated_name(*element).value_or("consumption") + " (" + general(*rate) + per_days;
+        w.w_t = -*rate * *days;
+        w.lcg_foap_m = num(*element, {"lcg_foap_m", "lcg_m"});
+        w.kg_m = num(*element, {"kg_m"});
+        w.group = "consumption";
+        m_q.items.push_back(std::move(w));
+    }
+    for (const auto& [name, value] : m_given.items()) {
+        if (!given::is_number(value) || name.size() < 9 || !starts_with(name, "daily_") || !ends_with(name, "_t")) {
+            continue;
+        }
+        const std::string tag = name.substr(6, name.size() - 8);
+        if (tag.empty() || !std::all_of(tag.begin(), tag.end(), is_word_char)) {
+            continue;
+        }
+        std::string upper = tag;
+        for (char& c : upper) {
+            if (c >= 'a' && c <= 'z') {
+                c = static_cast<char>(c - 'a' + 'A');
+            }
+        }
+        const double rate = value.get<double>();
+        Weight w;
+        w.name = upper + " (" + general(rate) + per_days;
+        w.w_t = -rate * *days;
+        w.lcg_foap_m = num(m_given, {tag + "_lcg_foap_m", tag + "_lcg_m"});
+        w.group = "consumption";
+        m_q.items.push_back(std::move(w));
+    }
+}
+
+void Reader::read_free_surface()
+{
+    m_q.fsm_extra = num(m_given, {"fsm_tm", "fsm_total_tm"}).value_or(0.0);
+    const auto inertia = num(m_given, {"fsm_created_m4", "fsm_m4", "free_surface_moment_of_inertia_m4"});
+    if (!inertia) {
+        return;
+    }
+    double rd = num(m_given, {"liquid_rd", "tank_liquid_rd"}).value_or(0.0);
+    if (rd == 0.0) {
+        rd = m_q.water_i.rd();
+    }
+    const double moment = fsm_from_inertia(*inertia, rd);
+    m_q.fsm_extra += moment;
+    m_q.fsm_extra_from_inertia = InertiaFsm{*inertia, rd, moment};
+}
+
+Weight Reader::read_item(const Json& item, const std::string& group, const std::string& default_name) const
+{
+    Weight w;
+    w.name = stated_name(item).value_or(default_name.empty() ? group : default_name);
+    auto weight = num(item, {"w_t", "weight_t", "mass_t"});
+    const auto capacity = num(item, {"capacity_m3", "volume_m3"});
+    auto factor = num(item, {"sf_m3_per_t", "stowage_factor_m3_per_t"});
+    if (!factor) {
+        factor = m_q.sf_default;
+    }
+    if (!weight && capacity && factor && *factor != 0.0) {
+        const double unrounded = *capacity / *factor;
+        weight = m_q.round_cargo ? round_half_up(unrounded, 0) : unrounded;
+        w.w_unrounded_t = unrounded;
+        w.sf_m3_per_t = factor;
+        w.note = general(*capacity) + " m3 / " + general(*factor) + " m3/t = " + fixed(unrounded, 2) + " t";
+        if (m_q.round_cargo) {
+            w.note += ", taken as " + fixed(*weight, 0) + " t (whole tonnes, as the worksheet does)";
+        }
+    } else if (num(item, {"sf_m3_per_t", "stowage_factor_m3_per_t"})) {
+        w.sf_m3_per_t = factor;
+    }
+    if (!weight) {
+        throw ValueError("weight '" + w.name + "' has neither w_t nor capacity and stowage factor");
+    }
+    w.w_t = *weight;
+    w.capacity_m3 = capacity;
+    w.fsm_tm = num(item, {"fsm_tm"}).value_or(0.0);
+    if (auto inertia = num(item, {"fsm_m4", "free_surface_moment_of_inertia_m4"})) {
+        double rd = num(item, {"liquid_rd", "rd"}).value_or(0.0);
+        if (rd == 0.0) {
+            rd = m_q.water_i.rd();
+        }
+        const double moment = fsm_from_inertia(*inertia, rd);
+        w.fsm_tm += moment;
+        const std::string text =
+            "FSM = " + general(*inertia) + " m4 x RD " + fixed(rd, 3) + " = " + fixed(moment, 1) + " t m";
+        w.note = w.note.empty() ? text : w.note + "; " + text;
+    }
+    w.group = is_lightship_name(w.name) ? std::string("lightship") : group;
+    w.lcg_foap_m = num(item, {"lcg_foap_m", "lcg_m", "lcg_from_ap_m"});
+    w.kg_m = num(item, {"kg_m", "vcg_m"});
+    w.longitudinal_moment_tm = num(item, {"longitudinal_moment_tm", "long_moment_tm"});
+    w.vertical_moment_tm = num(item, {"vertical_moment_tm", "vert_moment_tm"});
+    return w;
+}
+
+void Reader::read_targets()
+{
+    static constexpr std::array<std::string_view, 8> DRAUGHTS = {
+        "target_even_keel_draught_m", "final_draught_even_keel_m", "final_even_keel_draught_m",
+        "arrival_draught_even_keel_m", "target_draught_m", "final_draught_m", "summer_draught_m", "max_draught_m"};
+    m_q.target_draught = num(m_given, DRAUGHTS);
+    m_q.target_key = given::first_key(m_given, DRAUGHTS);
+    m_q.even_keel_final = m_q.target_key && contains(*m_q.target_key, "even_keel");
+    m_q.target_displacement =
+        num(m_given, {"summer_displacement_t", "target_displacement_t", "final_displacement_t", "displacement_final_t"});
+    m_q.aft_required = num(m_given, {"aft_draught_required_m", "required_draught_aft_m"});
+    read_requirement_texts();
+    if (m_q.aft_constant && !m_q.aft_required) {
+        m_q.aft_required = m_q.draught_aft;
+    }
+    m_q.total_given = num(m_given, {"cargo_t", "cargo_to_load_t", "cargo_w_t", "grain_t", "bunkers_t",
+                                    "weight_to_load_t", "load_t", "w_t"});
+    read_spaces();
+    read_transfer();
+    read_required_trim();
+    read_depth();
+}
+
+/// A cursor over a lower-cased requirement text, for the two phrases the
+/// reader looks for.
+class Scan {
+public:
+    Scan(std::string_view text, std::size_t at) : m_text(text), m_at(at) {}
+
+    void blanks()
+    {
+        while (m_at < m_text.size() && given::trimmed(m_text.substr(m_at, 1)).empty()) {
+            ++m_at;
+        }
+    }
+    bool word(std::string_view w)
+    {
+        if (m_text.substr(m_at, w.size()) != w) {
+            return false;
+        }
+        m_at += w.size();
+        return true;
+    }
+    /// Digits with an optional decimal part.
+    std::optional<double> number()
+    {
+        const std::size_t start = m_at;
+        while (m_at < m_text.size() && is_digit(m_text[m_at])) {
+            ++m_at;
+        }
+        if (m_at == start) {
+            return std::nullopt;
+        }
+        if (m_at + 1 < m_text.size() && m_text[m_at] == '.' && is_digit(m_text[m_at + 1])) {
+            ++m_at;
+            while (m_at < m_text.size() && is_digit(m_text[m_at])) {
+                ++m_at;
+            }
+        }
+        return std::stod(std::string(m_text.substr(start, m_at - start)));
+    }
+    void to_digit()
+    {
+        while (m_at < m_text.size() && !is_digit(m_text[m_at])) {
+            ++m_at;
+        }
+    }
+
+private:
+    std::string_view m_text;
+    std::size_t m_at;
+};
+
+/// "even", blanks, "keel", blanks, optionally "draught" and blanks, "at" or
+/// "of", blanks, a number, blanks and "m": the number.
+std::optional<double> even_keel_draught(std::string_view t)
+{
+    for (std::size_t at = t.find("even"); at != std::string_view::npos; at = t.find("even", at + 1)) {
+        Scan scan(t, at + 4);
+        scan.blanks();
+        if (!scan.word("keel")) {
+            continue;
+        }
+        scan.blanks();
+        if (scan.word("draught")) {
+            scan.blanks();
+        }
+        if (!scan.word("at") && !scan.word("of")) {
+            continue;
+        }
+        scan.blanks();
+        const auto figure = scan.number();
+        scan.blanks();
+        if (figure && scan.word("m")) {
+            return figure;
+        }
+    }
+    return std::nullopt;
+}
+
+/// The first number after an "aft", with no digit between them, that is
+/// followed by blanks and "m".
+std::optional<double> aft_draught(std::string_view t)
+{
+    for (std::size_t at = t.find("aft"); at != std::string_view::npos; at = t.find("aft", at + 1)) {
+        Scan scan(t, at + 3);
+        scan.to_digit();
+        const auto figure = scan.number();
+        scan.blanks();
+        if (figure && scan.word("m")) {
+            return figure;
+        }
+    }
+    return std::nullopt;
+}
+
+void Reader::read_requirement_texts()
+{
+    for (const std::string& text :
+         given::texts(m_given, {"final_condition", "requirement", "constraint", "max_draught_means"})) {
+        const std::string t = lower(text);
+        if (!m_q.target_draught) {
+            if (auto draught = even_keel_draught(t)) {
+                m_q.target_draught = draught;
+                m_q.target_key = "requirement text";
+            }
+        }
+        if (contains(t, "even keel")) {
+            m_q.even_keel_final = true;
+        }
+        if (contains(t, "aft") && (contains(t, "constant") || contains(t, "unchanged"))) {
+            m_q.aft_constant = true;
+            if (!m_q.aft_required) {
+                m_q.aft_required = aft_draught(t);
+            }
+        }
+        if (contains(t, "summer displacement") && !m_q.target_displacement) {
+            m_q.wants_summer_displacement = true;
+        }
+    }
+}
+
+/// The STEM of a name that reads STEM then "_lcg_m" or "_lcg_foap_m", where
+/// STEM is "hold_" and digits, or "no", an optional "_", digits, "_" and one
+/// or more letters, digits or underscores; nothing otherwise.
+std::optional<std::string> space_stem(const std::string& name)
+{
+    std::string_view stem;
+    for (std::string_view suffix : {"_lcg_foap_m", "_lcg_m"}) {
+        if (ends_with(name, suffix)) {
+            stem = std::string_view(name).substr(0, name.size() - suffix.size());
+            break;
+        }
+    }
+    if (stem.empty()) {
+        return std::nullopt;
+    }
+    if (starts_with(stem, "hold_")) {
+        std::string_view digits = stem.substr(5);
+        if (!digits.empty() && std::all_of(digits.begin(), digits.end(), is_digit)) {
+            return std::string(stem);
+        }
+        return std::nullopt;
+    }
+    if (!starts_with(stem, "no")) {
+        return std::nullopt;
+    }
+    std::size_t i = 2;
+    if (i < stem.size() && stem[i] == '_') {
+        ++i;
+    }
+    const std::size_t digits_from = i;
+    while (i < stem.size() && is_digit(stem[i])) {
+        ++i;
+    }
+    if (i == digits_from || i >= stem.size() || stem[i] != '_' || i + 1 >= stem.size()) {
+        return std::nullopt;
+    }
+    std::string_view rest = stem.substr(i + 1);
+    if (!std::all_of(rest.begin(), rest.end(), is_word_char)) {
+        return std::nullopt;
+    }
+    return std::string(stem);
+}
+
+void Reader::read_spaces()
+{
+    for (std::string_view list : {"spaces", "compartments_available", "load_into", "holds"}) {
+        for (const Json* space : mappings_of(value_of(m_given, list), true)) {
+            if (auto lever = num(*space, {"lcg_foap_m", "lcg_m"})) {
+                m_q.spaces.push_back({stated_name(*space).value_or(std::string(list)), *lever});
+            }
+        }
+    }
+    if (m_given.is_object()) {
+        for (const auto& [name, value] : m_given.items()) {
+            if (!given::is_number(value)) {
+                continue;
+            }
+            if (auto stem = space_stem(name)) {
+                m_q.spaces.push_back({space_title(*stem), value.get<double>()});
+            }
+        }
+    }
+    if (auto lever = num(m_given, {"bunkers_lcg_foap_m", "bunkers_lcg_m", "load_lcg_foap_m"})) {
+        m_q.spaces.push_back({"Bunkers", *lever});
+    }
+}
+
+void Reader::read_transfer()
+{
+    const Json& pair = value_of(m_given, "transfer_between");
+    if (pair.is_array() && pair.size() == 2 && pair[0].is_object() && pair[1].is_object()) {
+        const auto first = num(pair[0], {"lcg_foap_m", "lcg_m"});
+        const auto second = num(pair[1], {"lcg_foap_m", "lcg_m"});
+        if (first && second) {
+            Space a{stated_name(pair[0]).value_or("tank"), *first};
+            Space b{stated_name(pair[1]).value_or("tank"), *second};
+            if (b.lever < a.lever) {
+                std::swap(a, b);
+            }
+            m_q.transfer = std::make_pair(a, b);
+            return;
+        }
+    }
+    const auto aft = num(m_given, {"aft_peak_lcg_foap_m", "after_peak_lcg_foap_m", "aft_peak_lcg_m"});
+    const auto fore = num(m_given, {"fore_peak_lcg_foap_m", "fore_peak_lcg_m"});
+    if (aft && fore) {
+        m_q.transfer = std::make_pair(Space{"After Peak", *aft}, Space{"Fore Peak", *fore});
+    }
+}
+
+void Reader::read_required_trim()
+{
+    if (auto trim = num(m_given, {"required_trim_m", "required_final_trim_m"})) {
+        const Json& direction = value_of(m_given, "required_trim_direction");
+        const std::string words = direction.is_string() ? lower(direction.get<std::string>()) : "stern";
+        const bool by_head = contains(words, "head") || contains(words, "bow") || contains(words, "forward");
+        m_q.required_trim = by_head ? -std::abs(*trim) : std::abs(*trim);
+    } else if (auto cm = num(m_given, {"required_trim_cm"})) {
+        m_q.required_trim = *cm / 100.0;
+    }
+}
+
+void Reader::read_depth()
+{
+    if (!m_given.is_object()) {
+        return;
+    }
+    for (const auto& [name, value] : m_given.items()) {
+        // A ship's moulded depth or a tank's depth is not a depth of water.
+        if (contains(name, "depth") && !contains(name, "moulded") && !starts_with(name, "tank") &&
+            given::is_number(value)) {
+            m_q.depth = value.get<double>();
+            m_q.depth_key = name;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+std::string space_title(const std::string& stem)
+{
+    std::string out;
+    bool in_letters = false;
+    for (char c : stem) {
+        if (c == '_') {
+            out.push_back(' ');
+            in_letters = false;
+        } else if (is_letter(c)) {
+            char lowered = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+            out.push_back(in_letters ? lowered : static_cast<char>(lowered - 'a' + 'A'));
+            in_letters = true;
+        } else {
+            out.push_back(c);
+            in_letters = false;
+        }
+    }
+    return out;
+}
+
+Question read_question(const Json& given)
+{
+    return Reader(given).read();
+}
+
+}  // namespace stability::problems::trim

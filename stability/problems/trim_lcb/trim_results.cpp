@@ -1,0 +1,278 @@
+// Final draughts: the two extra stages (a ballast transfer to a required
+// trim, the under-keel clearance) and the results mapping with its aliases.
+
+#include "stability/problems/trim_lcb/trim_solver.h"
+
+#include "stability/problems/trim_lcb/trim_lcb.h"
+
+#include "stability/errors.h"
+#include "stability/given.h"
+#include "stability/numfmt.h"
+#include "stability/tables/table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string_view>
+#include <utility>
+
+namespace stability::problems::trim {
+namespace {
+
+/// Canonical result name and the alias names that also carry its value.
+struct Alias {
+    std::string_view canonical;
+    std::vector<std::string_view> aliases;
+};
+
+const std::vector<Alias>& output_aliases()
+{
+    static const std::vector<Alias> ALIASES = {
+        {"gm_effective_m", {"gm_m", "gm_fluid_m"}},
+        {"fsm_total_tm", {"fsm_tm"}},
+        {"kg_solid_m", {"kg_final_m"}},
+        {"mctc_final_tm_per_cm", {"mctc_dock_tm_per_cm", "mctc_final_dock_tm_per_cm"}},
+        {"mctc_initial_tm_per_cm", {"mctc_initial_dock_tm_per_cm"}},
+        {"trim_final_cm", {"trim_cm"}},
+        {"load_total_t",
+         {"cargo_t", "cargo_total_t", "cargo_to_load_t", "grain_t", "grain_to_load_t", "bunkers_t",
+          "bunkers_to_load_t", "weight_to_load_t"}},
+        {"load_position_foap_m", {"cargo_lcg_foap_m", "cargo_lcg_m"}},
+        {"lcg_before_loading_foap_m", {"lcg_before_grain_m", "lcg_before_loading_m", "lcg_before_cargo_foap_m"}},
+        {"ballast_transfer_t", {"ballast_to_transfer_t"}},
+        {"clearance_m", {"clearance_over_bar_m", "underkeel_clearance_m"}},
+        {"clearance_even_keel_m", {"underkeel_clearance_even_keel_m"}},
+        {"displacement_before_loading_t", {"displacement_at_boundary_before_grain_t", "displacement_before_grain_t"}},
+        {"displacement_after_cargo_operations_t", {"displacement_departure_t"}},
+    };
+    return ALIASES;
+}
+
+void alias(Json& out, std::string_view canonical, std::string_view name)
+{
+    const std::string key(name);
+    auto found = out.find(std::string(canonical));
+    if (found != out.end() && !out.contains(key)) {
+        out[key] = *found;
+    }
+}
+
+std::string replace_all(std::string text, std::string_view from, std::string_view to)
+{
+    std::size_t at = 0;
+    while ((at = text.find(from, at)) != std::string::npos) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+    return text;
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+std::string slug(const std::string& text)
+{
+    std::string out;
+    bool gap = false;
+    for (char c : given::lower(text)) {
+        if ((c >= 'a' && c <= 'z') || is_digit(c)) {
+            if (gap && !out.empty()) {
+                out.push_back('_');
+            }
+            gap = false;
+            out.push_back(c);
+        } else {
+            gap = true;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> space_keys(const std::string& name)
+{
+    std::string base = slug(replace_all(name, ".", ""));
+    if (base.size() > 3 && base.compare(0, 3, "no_") == 0 && is_digit(base[3])) {
+        base.erase(2, 1);
+    }
+    for (std::size_t at = base.find("_no_"); at != std::string::npos; at = base.find("_no_", at + 1)) {
+        if (at + 4 < base.size() && is_digit(base[at + 4])) {
+            base.erase(at + 3, 1);
+        }
+    }
+    std::vector<std::string> variants{base};
+    for (std::string_view short_form : {"td", "tweendeck"}) {
+        std::string variant = replace_all(base, "tween_deck", short_form);
+        if (std::find(variants.begin(), variants.end(), variant) == variants.end()) {
+            variants.push_back(std::move(variant));
+        }
+    }
+    std::vector<std::string> keys;
+    for (const std::string& v : variants) {
+        keys.push_back(v + "_t");
+        keys.push_back("cargo_" + v + "_t");
+        keys.push_back("w_" + v + "_t");
+    }
+    return keys;
+}
+
+// ---------------------------------------------------------------------------
+// Stage 11
+
+void Solver::stage_transfer()
+{
+    Stage& s = w.stage(11, "transfer", "Ballast transfer to the required trim",
+                       "COT_cm = required trim - present trim;  w = COT_cm x MCTC / d,  d = distance between the "
+                       "tank centroids",
+                       true);
+    if (!trim_f_cm) {
+        s.skip("The present trim is unknown, so no transfer can be sized.");
+        return;
+    }
+    if (!q.transfer) {
+        s.skip("No pair of tanks to transfer between was stated.");
+        return;
+    }
+    const auto& [aft, fwd] = *q.transfer;
+    const double d = fwd.lever - aft.lever;
+    if (same_value(fwd.lever, aft.lever)) {
+        throw ValueError("the tanks " + aft.name + " and " + fwd.name + " are at the same LCG (" +
+                         fixed(aft.lever, 2) + " m foap), so no transfer between them can change the trim");
+    }
+    const double mctc = *hydro_f->mctc_tm_per_cm;
+    const double required = q.required_trim.value_or(0.0);
+    const double present = *trim_f_cm / 100.0;
+    const double change = required - present;
+    const double cot_cm = std::fabs(change) * 100.0;
+    const double transfer = cot_cm * mctc / d;
+    s.line("Present trim", "", signed_fixed(present, 4) + " m (" + direction_words(present) + ")");
+    s.line("Required trim", "", signed_fixed(required, 3) + " m (" + direction_words(required) + ")");
+    s.line("Change of trim needed", signed_fixed(required, 3) + " - " + signed_fixed(present, 4),
+           signed_fixed(change, 4) + " m = " + signed_fixed(change * 100.0, 2) + " cm");
+    s.line("Lever d between tanks", fixed(fwd.lever, 2) + " - " + fixed(aft.lever, 2), fixed(d, 2) + " m");
+    s.line("MCTC at the final displacement", "", fixed(mctc, 2) + " t m/cm");
+    s.line("w = COT_cm x MCTC / d", fixed(cot_cm, 2) + " x " + fixed(mctc, 2) + " / " + fixed(d, 2),
+           fixed(transfer, 2) + " t");
+    const bool forward = change < 0;
+    const Space& from = forward ? aft : fwd;
+    const Space& to = forward ? fwd : aft;
+    s.line("Direction", "",
+           forward ? "trim by the stern must reduce, so G moves forward: transfer from " + aft.name + " to " + fwd.name
+                   : "trim by the stern must increase, so G moves aft: transfer from " + fwd.name + " to " + aft.name);
+    set("trim_before_transfer_m", present);
+    set("trim_before_transfer_cm", *trim_f_cm);
+    set("cot_required_cm", cot_cm);
+    set("cot_required_m", std::fabs(change));
+    set("transfer_lever_m", d);
+    set("ballast_transfer_t", transfer);
+    set("transfer_from", from.name);
+    set("transfer_to", to.name);
+    set("trim_after_transfer_m", required);
+    programme += " + transfer";
+}
+
+// ---------------------------------------------------------------------------
+// Stage 12
+
+void Solver::stage_clearance()
+{
+    Stage& s = w.stage(12, "clearance", "Under-keel clearance",
+                       "clearance = depth of water - deepest draught;  on an even keel, depth - TMD", true);
+    const double depth = *q.depth;
+    s.line("Depth of water", "", fixed(depth, 3) + " m");
+    if (draught_f && draught_a) {
+        const bool aft_deeper = *draught_a >= *draught_f;
+        const double deepest = aft_deeper ? *draught_a : *draught_f;
+        const double clearance = depth - deepest;
+        s.line(aft_deeper ? "Deepest draught (aft)" : "Deepest draught (forward)", "", fixed(deepest, 3) + " m");
+        s.line("Clearance trimmed = depth - deepest draught", fixed(depth, 3) + " - " + fixed(deepest, 3),
+               fixed(clearance, 3) + " m");
+        set("clearance_m", clearance);
+    }
+    if (const auto tmd = hydro_f->tmd_m) {
+        const double even = depth - *tmd;
+        s.line("Clearance on an even keel = depth - TMD", fixed(depth, 3) + " - " + fixed(*tmd, 3),
+               fixed(even, 3) + " m");
+        s.note("The even keel draught is the true mean draught already found, not a recomputed arithmetic mean.");
+        set("clearance_even_keel_m", even);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Results
+
+void Solver::space_results()
+{
+    std::set<std::string> taken;
+    int index = 0;
+    for (const Placement& p : split) {
+        const std::string stem = "load_space_" + std::to_string(++index);
+        set(stem + "_t", p.w_t);
+        set(stem + "_lcg_foap_m", p.lever);
+        set(stem + "_name", p.name);
+        for (const std::string& key : space_keys(p.name)) {
+            if (taken.insert(key).second) {
+                set(key, p.w_t);
+            }
+        }
+    }
+    set("load_position_foap_m", load_position);
+    set("lcg_final_foap_m", lcg_f);
+}
+
+Json Solver::results()
+{
+    Json result = std::move(out);
+    out = Json::object();
+    for (const Alias& a : output_aliases()) {
+        for (std::string_view name : a.aliases) {
+            alias(result, a.canonical, name);
+        }
+    }
+    const bool two_waters = !(q.water_i == q.water_f) && q.target_draught.has_value();
+    const bool voyage = std::any_of(moments.items.begin(), moments.items.end(),
+                                    [](const Weight& weight) { return weight.group == "consumption"; });
+    if (programme.rfind("single space", 0) == 0) {
+        alias(result, "lcg_final_foap_m", "lcg_after_bunkers_foap_m");
+    }
+    if (voyage) {
+        alias(result, "displacement_final_t", "arrival_displacement_t");
+    }
+    if (two_waters) {
+        alias(result, "displacement_final_t", "mass_allowed_t");
+        alias(result, "displacement_initial_t", "mass_now_t");
+    }
+    if (q.water_i.kind() == "dock") {
+        alias(result, "displacement_initial_sw_t", "displacement_salt_basis_t");
+    }
+    result["problem"] = PROBLEM_ID;
+    result["programme"] = programme;
+    result["_working"] = w.to_list();
+    return result;
+}
+
+Json Solver::run()
+{
+    stage_read();
+    stage_tmd();
+    stage_initial();
+    stage_new_draught();
+    stage_moments();
+    stage_lcg();
+    stage_bg();
+    stage_trim();
+    stage_apportion();
+    stage_final();
+    if (q.transfer || q.required_trim) {
+        stage_transfer();
+    }
+    if (q.depth) {
+        stage_clearance();
+    }
+    return results();
+}
+
+}  // namespace stability::problems::trim

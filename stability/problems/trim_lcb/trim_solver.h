@@ -1,0 +1,121 @@
+#pragma once
+// The working state of one final-draughts solve, stage by stage. Internal to
+// the trim unit: callers use trim::solve() (trim_lcb.h).
+//
+// Stages, always recorded in this order (1 to 10), then the extras:
+//   1 read, 2 tmd, 3 initial, 4 new_draught, 5 moments, 6 lcg, 7 bg,
+//   8 trim, 9 apportion, 10 final, 11 transfer (extra), 12 clearance (extra).
+// Labels that the interface matches ("Ship", "LBP", "Water, initial",
+// "Sum of weights", "LCG_final", "BG =", "Draught aft", ...) are written
+// exactly as the guided-steps window and the script expect them.
+
+#include "stability/json.h"
+#include "stability/ship.h"
+#include "stability/working.h"
+#include "stability/problems/trim_lcb/trim_question.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace stability::problems::trim {
+
+/// One part of a sought load placed in a space.
+struct Placement {
+    std::string name;
+    double lever = 0.0;
+    double w_t = 0.0;
+};
+
+class Solver {
+public:
+    /// Reads the question and builds the ship; ValueError "no LBP: neither
+    /// the question nor the book states one" without a usable LBP.
+    Solver(const Json& given, const TableStore* store);
+
+    /// Works every stage and returns the results mapping.
+    Json run();
+
+private:
+    // Stages 1 to 5 (trim_stages_early.cpp).
+    void stage_read();
+    void read_initial_lines(Stage& s);
+    void read_weight_lines(Stage& s);
+    void read_target_lines(Stage& s);
+    void stage_tmd();
+    void stage_initial();
+    std::optional<double> initial_lines(Stage& s, const Hydrostatics& h, double W, bool on_displacement);
+    void initial_lcg(Stage& s, const Hydrostatics& h, double W);
+    void stage_new_draught();
+    void stage_moments();
+    void moment_lines(Stage& s);
+    void voyage_subtotals(Stage& s);
+    void final_displacement(Stage& s);
+
+    // Stages 6 to 10 (trim_stages_late.cpp).
+    void stage_lcg();
+    bool fix_final_trim(Stage& s);
+    void place_load(Stage& s, double need);
+    void printed_chain(Stage& s);
+    void stage_bg();
+    void stage_trim();
+    void stage_apportion();
+    void stage_final();
+    void rounding_check(Stage& s);
+
+    // Extras and results (trim_results.cpp).
+    void stage_transfer();
+    void stage_clearance();
+    void space_results();
+    Json results();
+
+    /// Stores a figure into the results mapping; nothing leaves it as it was.
+    void set(const std::string& name, std::optional<double> value);
+    void set(const std::string& name, const std::string& value);
+    void water_line(Stage& s, const Water& water, const std::string& which) const;
+    void conversion_lines(Stage& s, const Hydrostatics& h) const;
+    bool aft_to_keep() const { return q.aft_constant || q.aft_required.has_value(); }
+
+    Question q;
+    Ship ship;
+    double L = 0.0;
+    Working w;
+    Json out = Json::object();
+
+    std::optional<double> amd;
+    std::optional<double> trim_i_m;
+    std::optional<double> lcf_at_amd;
+    std::optional<double> tmd_i;
+    std::optional<Hydrostatics> hydro_f;
+    std::optional<LoadingCondition> initial;
+    Moments moments;
+
+    double W_known = 0.0;
+    std::optional<double> M_known;
+    std::optional<double> lcg_known;
+    double W_f = 0.0;
+    /// Stage 4 fixed the final displacement from a requirement.
+    bool W_f_fixed = false;
+    double load_total = 0.0;
+    bool unknown_load = false;
+    std::optional<double> lcg_f;
+    std::optional<double> kg_f;
+    std::optional<double> kg_effective_f;
+    std::optional<double> trim_f_cm;
+    std::optional<double> trim_f_fixed;
+    std::vector<Placement> split;
+    std::optional<double> load_position;
+    std::optional<double> draught_f;
+    std::optional<double> draught_a;
+    bool third_read_shown = false;
+    std::string programme = "forward";
+};
+
+/// The result names under which a placed space's weight is also published:
+/// "No. 3 Hold" gives no3_hold_t, cargo_no3_hold_t and w_no3_hold_t.
+std::vector<std::string> space_keys(const std::string& name);
+
+/// A group word as a result-name slug: "cargo operations" gives "cargo_operations".
+std::string slug(const std::string& text);
+
+}  // namespace stability::problems::trim

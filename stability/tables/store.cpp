@@ -1,0 +1,473 @@
+#include "stability/tables/store.h"
+
+#include "stability/errors.h"
+#include "stability/tables/table_text.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
+
+namespace stability {
+
+using detail::join;
+using detail::lower;
+using detail::trim;
+
+// ---------------------------------------------------------------------------
+// The data folder
+
+namespace {
+
+std::filesystem::path executable_path()
+{
+#ifdef _WIN32
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n == 0) {
+            return {};
+        }
+        if (n < buffer.size()) {
+            buffer.resize(n);
+            return std::filesystem::path(buffer);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+#else
+    std::error_code ec;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path{} : path;
+#endif
+}
+
+std::filesystem::path find_data_dir()
+{
+    const auto exe = executable_path();
+    if (!exe.empty()) {
+        std::error_code ec;
+        auto beside = exe.parent_path() / "data";
+        if (std::filesystem::is_directory(beside, ec)) {
+            return beside.lexically_normal();
+        }
+    }
+#ifdef STABILITY_SOURCE_DATA_DIR
+    return std::filesystem::path(STABILITY_SOURCE_DATA_DIR).lexically_normal();
+#else
+    return (std::filesystem::current_path() / "data").lexically_normal();
+#endif
+}
+
+struct DataDir {
+    std::optional<std::filesystem::path> path;
+    bool used = false;
+};
+
+DataDir& data_dir_state()
+{
+    static DataDir state;
+    return state;
+}
+
+}  // namespace
+
+const std::filesystem::path& data_dir()
+{
+    DataDir& state = data_dir_state();
+    if (!state.path) {
+        state.path = find_data_dir();
+    }
+    state.used = true;
+    return *state.path;
+}
+
+void set_data_dir(const std::filesystem::path& folder)
+{
+    DataDir& state = data_dir_state();
+    auto normal = folder.lexically_normal();
+    if (state.used && state.path && *state.path != normal) {
+        throw std::logic_error("the data folder is already in use: " + state.path->string());
+    }
+    state.path = normal;
+}
+
+// ---------------------------------------------------------------------------
+// Names
+
+std::string detail::normal_table_name(std::string_view name)
+{
+    std::string_view text = trim(name);
+    if (text.size() >= 4 && lower(text.substr(text.size() - 4)) == ".csv") {
+        text.remove_suffix(4);
+    }
+    // The folder part, written with either separator, never reaches the folder.
+    if (auto slash = text.find_last_of("/\\"); slash != std::string_view::npos) {
+        text.remove_prefix(slash + 1);
+    }
+    std::string out;
+    bool in_run = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '-') {
+            if (!in_run) {
+                out += '_';
+            }
+            in_run = true;
+        } else {
+            out += c;
+            in_run = false;
+        }
+    }
+    return lower(out);
+}
+
+namespace {
+
+bool iequals(std::string_view a, std::string_view b)
+{
+    return lower(a) == lower(b);
+}
+
+bool istarts_with(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && iequals(text.substr(0, prefix.size()), prefix);
+}
+
+std::vector<Book> make_books(const TableStore* store)
+{
+    const std::string oow_text = "Hydrostatic particulars sheet used for OOW teaching; not an MCA examination book.";
+    return {
+        Book("A", "Ship A", {"shipA_"}, {"a", "ship a", "shipa", "vessel a", "ship_a"}, false,
+             "MCA examination book: Ship A hydrostatics, KN, grain and capacity tables. Hydrostatics and KN both "
+             "entered on displacement or draught; the KN table on displacement.",
+             store),
+        Book("B", "Ship B", {"shipB_"}, {"b", "ship b", "shipb", "vessel b", "ship_b"}, false,
+             "MCA examination book: Ship B (57000 DWT bulk carrier). Hydrostatics in 0.05 m steps of draught; KN "
+             "table entered on draught in 0.1 m steps.",
+             store),
+        Book("dududeraz", "MV Dududeraz", {"dududeraz_"}, {"mv dududeraz", "dududeraz_hydrostatics"}, true, oow_text,
+             store),
+        Book("virovodazi", "MV Virovodazi", {"virovodazi_"}, {"mv virovodazi", "virovodazi_hydrostatics"}, true,
+             oow_text, store),
+        Book("oow", "OOW Hydrostatic Particulars", {"dududeraz_", "virovodazi_"},
+             {"oow hydrostatic particulars", "oow pair", "oow_hydrostatic_particulars", "dududeraz and virovodazi",
+              "dududeraz + virovodazi"},
+             true,
+             "The MV Dududeraz and MV Virovodazi sheets together. Teaching material only; not an MCA examination "
+             "book.",
+             store),
+    };
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Book
+
+Book::Book(std::string key_, std::string title_, std::vector<std::string> prefixes_,
+           std::vector<std::string> aliases_, bool teaching_only_, std::string description_, const TableStore* store_)
+    : key(std::move(key_)),
+      title(std::move(title_)),
+      prefixes(std::move(prefixes_)),
+      aliases(std::move(aliases_)),
+      teaching_only(teaching_only_),
+      description(std::move(description_)),
+      m_store(store_)
+{
+}
+
+std::vector<std::string> Book::vessels() const
+{
+    std::vector<std::string> out;
+    for (const auto& prefix : prefixes) {
+        std::string vessel = prefix;
+        if (!vessel.empty() && vessel.back() == '_') {
+            vessel.pop_back();
+        }
+        out.push_back(std::move(vessel));
+    }
+    return out;
+}
+
+std::vector<std::string> Book::tables() const
+{
+    std::vector<std::string> out;
+    if (!m_store) {
+        return out;
+    }
+    for (const auto& name : m_store->available()) {
+        for (const auto& prefix : prefixes) {
+            if (name.compare(0, prefix.size(), prefix) == 0) {
+                out.push_back(name);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+OrderedMap<std::string> Book::roles() const
+{
+    OrderedMap<std::string> out;
+    for (const auto& name : tables()) {
+        std::string role = name;
+        if (prefixes.size() == 1) {
+            role = name.substr(prefixes.front().size());
+        }
+        if (!out.contains(role)) {
+            out.set(role, name);
+        }
+    }
+    return out;
+}
+
+std::shared_ptr<const Table> Book::table(std::string_view role, std::string_view vessel) const
+{
+    if (!m_store) {
+        throw TableError("Book is not attached to a TableStore");
+    }
+    std::string wanted = lower(role);
+    if (wanted.size() >= 4 && wanted.compare(wanted.size() - 4, 4, ".csv") == 0) {
+        wanted.resize(wanted.size() - 4);
+    }
+    const std::vector<std::string> names = tables();
+    for (const auto& name : names) {
+        if (iequals(name, wanted)) {
+            return m_store->load(name);
+        }
+    }
+    std::vector<std::string> candidates;
+    for (const auto& prefix : prefixes) {
+        if (!vessel.empty() && !istarts_with(prefix, vessel)) {
+            continue;
+        }
+        const std::string candidate = prefix + wanted;
+        for (const auto& name : names) {
+            if (iequals(name, candidate)) {
+                candidates.push_back(name);
+                break;
+            }
+        }
+    }
+    if (candidates.size() == 1) {
+        return m_store->load(candidates.front());
+    }
+    if (candidates.size() > 1) {
+        throw TableError(title + ": role '" + std::string(role) + "' exists for " + join(candidates, ", ") +
+                         "; say which vessel");
+    }
+    throw TableNotFoundError(title + " has no table for role '" + std::string(role) + "'; it offers " +
+                             join(names, ", "));
+}
+
+std::shared_ptr<const Table> Book::hydrostatics(std::string_view vessel) const
+{
+    return table("hydrostatics", vessel);
+}
+
+std::shared_ptr<const Table> Book::kn_values(std::string_view vessel) const
+{
+    return table("kn_values", vessel);
+}
+
+// ---------------------------------------------------------------------------
+// TableStore
+
+TableStore::TableStore(std::filesystem::path folder)
+    : m_folder(std::move(folder).lexically_normal()), m_books(make_books(this))
+{
+}
+
+namespace {
+
+struct Listed {
+    std::string name;  // without the extension
+    std::string file;  // as written in the folder
+    bool operator<(const Listed& other) const { return name < other.name; }
+};
+
+// The ".csv" files of the folder (any case), sorted by name.
+std::vector<Listed> list_folder(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        throw TableNotFoundError("data directory not found: " + folder.string());
+    }
+    std::vector<Listed> listed;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::error_code file_ec;
+        if (entry.is_directory(file_ec)) {
+            continue;
+        }
+        std::string file = entry.path().filename().string();
+        if (file.size() > 4 && lower(std::string_view(file).substr(file.size() - 4)) == ".csv") {
+            listed.push_back({file.substr(0, file.size() - 4), std::move(file)});
+        }
+    }
+    std::stable_sort(listed.begin(), listed.end());
+    return listed;
+}
+
+std::vector<std::string> names_of(const std::vector<Listed>& listed)
+{
+    std::vector<std::string> names;
+    names.reserve(listed.size());
+    for (const auto& item : listed) {
+        names.push_back(item.name);
+    }
+    return names;
+}
+
+// The first listed table that `name` finds, or null.
+const Listed* find_listed(const std::vector<Listed>& listed, std::string_view name)
+{
+    const std::string wanted = detail::normal_table_name(name);
+    for (const auto& item : listed) {
+        if (detail::normal_table_name(item.name) == wanted) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> TableStore::available() const
+{
+    return names_of(list_folder(m_folder));
+}
+
+std::shared_ptr<const Table> TableStore::load(std::string_view name) const
+{
+    const auto listed = list_folder(m_folder);
+    const Listed* found = find_listed(listed, name);
+    if (!found) {
+        throw TableNotFoundError("no table named '" + std::string(name) + "' in " + m_folder.string() +
+                                 "; available: " + join(names_of(listed), ", "));
+    }
+    if (auto it = m_cache.find(found->name); it != m_cache.end()) {
+        return it->second;
+    }
+    auto table = Table::from_csv(m_folder / found->file, found->name);
+    m_cache.emplace(found->name, table);
+    return table;
+}
+
+bool TableStore::contains(std::string_view name) const
+{
+    try {
+        return find_listed(list_folder(m_folder), name) != nullptr;
+    } catch (const TableNotFoundError&) {
+        return false;
+    }
+}
+
+void TableStore::reload()
+{
+    m_cache.clear();
+}
+
+void TableStore::reload(std::string_view name)
+{
+    const auto listed = list_folder(m_folder);
+    const Listed* found = find_listed(listed, name);
+    if (!found) {
+        throw TableNotFoundError("no table named '" + std::string(name) + "' in " + m_folder.string() +
+                                 "; available: " + join(names_of(listed), ", "));
+    }
+    m_cache.erase(found->name);
+}
+
+const Book& TableStore::book(std::string_view key) const
+{
+    const std::string wanted = lower(trim(key));
+    for (const auto& candidate : m_books) {
+        if (lower(candidate.key) == wanted || lower(candidate.title) == wanted ||
+            std::find(candidate.aliases.begin(), candidate.aliases.end(), wanted) != candidate.aliases.end()) {
+            return candidate;
+        }
+    }
+    std::vector<std::string> listed;
+    for (const auto& candidate : m_books) {
+        listed.push_back(candidate.key + " (" + candidate.title + ")");
+    }
+    throw TableNotFoundError("no book '" + std::string(key) + "'; the books are " + join(listed, ", "));
+}
+
+Lookup TableStore::interpolate(std::string_view table, std::string_view argument, double value,
+                               const std::vector<std::string>& columns, std::optional<double> water_rd) const
+{
+    return load(table)->interpolate(argument, value, columns, water_rd);
+}
+
+Lookup TableStore::interpolate(std::string_view table, std::string_view argument, const Json& value,
+                               const std::vector<std::string>& columns, std::optional<double> water_rd) const
+{
+    return load(table)->interpolate(argument, value, columns, water_rd);
+}
+
+std::string TableStore::text() const
+{
+    std::size_t count = 0;
+    try {
+        count = available().size();
+    } catch (const TableNotFoundError&) {
+        count = 0;
+    }
+    return "TableStore " + m_folder.string() + " (" + std::to_string(count) + " tables)";
+}
+
+// ---------------------------------------------------------------------------
+// The default store
+
+TableStore& store()
+{
+    static TableStore instance(data_dir());
+    return instance;
+}
+
+std::unique_ptr<TableStore> store(const std::filesystem::path& folder)
+{
+    return std::make_unique<TableStore>(folder);
+}
+
+std::shared_ptr<const Table> load(std::string_view name)
+{
+    return store().load(name);
+}
+
+std::vector<std::string> available()
+{
+    return store().available();
+}
+
+const Book& book(std::string_view key)
+{
+    return store().book(key);
+}
+
+const std::vector<Book>& books()
+{
+    return store().books();
+}
+
+Lookup interpolate(std::string_view table, std::string_view argument, double value,
+                   const std::vector<std::string>& columns, std::optional<double> water_rd)
+{
+    return store().interpolate(table, argument, value, columns, water_rd);
+}
+
+Lookup interpolate(std::string_view table, std::string_view argument, const Json& value,
+                   const std::vector<std::string>& columns, std::optional<double> water_rd)
+{
+    return store().interpolate(table, argument, value, columns, water_rd);
+}
+
+}  // namespace stability

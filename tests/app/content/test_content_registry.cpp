@@ -1,0 +1,186 @@
+// The content registry: titles and families, derived content, the worked
+// examples read from examples.json, and the edition wording.
+#include "app/content/registry.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+using namespace app;
+using stability::Json;
+
+std::string s(const QString& text) { return text.toStdString(); }
+
+TEST(ContentRegistry, FamiliesHoldEachOfTheFortyIdsOnce)
+{
+    std::vector<std::size_t> sizes;
+    std::set<std::string> ids;
+    for (const Family& family : FAMILIES()) {
+        sizes.push_back(family.problem_ids.size());
+        for (const char* id : family.problem_ids) {
+            EXPECT_TRUE(ids.insert(id).second) << id;
+            EXPECT_EQ(s(family_of(id)), family.name);
+            EXPECT_NE(s(title_for(id)), id);
+        }
+    }
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{4, 10, 12, 5, 6, 3}));
+    EXPECT_EQ(TITLES().size(), 40u);
+    EXPECT_EQ(s(title_for("P-SIMPSON")), "Simpson's rules");
+    EXPECT_EQ(s(title_for("P-NEW")), "P-NEW");
+    EXPECT_EQ(s(family_of("P-NEW")), "Other");
+}
+
+TEST(ContentRegistry, DerivedContentFollowsTheEngineStages)
+{
+    const Json stages = Json::parse(R"([
+        {"stage": 1, "key": "read", "title": "Read it", "formula": "A = B", "notes": ["first note"]},
+        {"stage": 3, "key": "new_draught", "title": "", "formula": "", "notes": []},
+        {"stage": 12, "key": "clearance", "title": "Clearance", "formula": "C = D - E"}
+    ])");
+    const TeachingContent content = content_for("P-LIST-FSM", stages);
+    EXPECT_EQ(s(content.PROBLEM.id), "P-LIST-FSM");
+    EXPECT_EQ(s(content.PROBLEM.title), "Angle of list with free surface");
+    EXPECT_EQ(s(content.PROBLEM.blurb), DERIVED_BLURB);
+    ASSERT_EQ(content.STAGES.size(), 3u);
+    EXPECT_EQ(content.STAGES[1].stage, 3);
+    EXPECT_EQ(s(content.STAGES[1].title), "new draught");
+    EXPECT_FALSE(content.STAGES[1].formula);
+    EXPECT_EQ(s(*content.STAGES[1].skipped), "Not needed for this question.");
+    EXPECT_EQ(s(*content.STAGES[0].skipped), "first note");
+    EXPECT_EQ(s(*content.STAGES[2].formula), "C = D - E");
+    EXPECT_EQ(content.STAGES[2].stage, 12);
+    EXPECT_FALSE(content.STAGES[0].why);
+    EXPECT_TRUE(content.STAGES[0].purpose.isEmpty());
+}
+
+TEST(ContentRegistry, WrittenContentIgnoresTheStages)
+{
+    ASSERT_TRUE(is_written("P-TRIM-LCB"));
+    EXPECT_FALSE(is_written("P-DOCK"));
+    const TeachingContent written = content_for("P-TRIM-LCB", Json::array());
+    EXPECT_EQ(written.STAGES.size(), 10u);
+    EXPECT_EQ(s(written.PROBLEM.title), "Final draughts, LCB and LCG");
+}
+
+class Examples : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+    void use(const std::string& text)
+    {
+        dir.write("examples.json", text);
+        detail::reset_examples(QString::fromStdString(dir.path().string()));
+    }
+    void TearDown() override { detail::reset_examples(); }
+};
+
+TEST_F(Examples, WithoutAFileOnlyTheBuiltInExampleExists)
+{
+    detail::reset_examples(QString::fromStdString(dir.path().string()));
+    const Json* given = example_for("P-TRIM-LCB");
+    ASSERT_NE(given, nullptr);
+    EXPECT_EQ(given->dump(),
+              R"({"lbp_m":137.5,"water_rd":1.025,"initial_displacement_t":21189.0,"lcg_initial_foap_m":68.4,)"
+              R"("weights":[{"name":"cargo","w_t":800.0,"lcg_foap_m":50.0},)"
+              R"({"name":"ballast","w_t":-200.0,"lcg_foap_m":80.0}]})");
+    const auto source = example_source("P-TRIM-LCB");
+    ASSERT_TRUE(source);
+    EXPECT_EQ(s(source->first), "built in");
+    EXPECT_EQ(s(source->second), "");
+    EXPECT_EQ(example_for("P-DOCK"), nullptr);
+    EXPECT_FALSE(example_source("P-DOCK"));
+}
+
+TEST_F(Examples, FileEntriesWinAndAreReadOnce)
+{
+    use(R"({"examples": {
+        "P-TRIM-LCB": {"case_id": "T-07", "source": "paper 3", "given": {"lbp_m": 120.0}},
+        "P-DOCK": {"case_id": "D-01", "given": {"z_m": 1, "a_m": 2}}
+    }})");
+    EXPECT_EQ(example_for("P-TRIM-LCB")->dump(), R"({"lbp_m":120.0})");
+    EXPECT_EQ(s(example_source("P-TRIM-LCB")->second), "paper 3");
+    EXPECT_EQ(s(example_source("P-DOCK")->first), "D-01");
+    EXPECT_EQ(s(example_source("P-DOCK")->second), "");
+    // The given keeps the order the file wrote it in.
+    EXPECT_EQ(example_for("P-DOCK")->begin().key(), "z_m");
+
+    dir.write("examples.json", R"({"examples": {}})");
+    EXPECT_NE(example_for("P-DOCK"), nullptr);
+    EXPECT_EQ(s(example_source("P-TRIM-LCB")->first), "T-07");
+}
+
+TEST_F(Examples, MalformedFilesAndEntriesFallBackQuietly)
+{
+    const char* documents[] = {"not json at all", "[1, 2, 3]", R"({"examples": [1, 2]})", R"({"other": {}})", ""};
+    for (const char* text : documents) {
+        use(text);
+        EXPECT_EQ(s(example_source("P-TRIM-LCB")->first), "built in") << text;
+        EXPECT_EQ(example_for("P-DOCK"), nullptr) << text;
+    }
+    use(R"({"examples": {
+        "P-DOCK": {"case_id": "D-01"},
+        "P-SURVEY": "not an entry",
+        "P-LOLL": {"case_id": "L-01", "given": [1]},
+        "P-FSE": {"case_id": "F-01", "given": {"w_t": 5}}
+    }})");
+    EXPECT_EQ(example_for("P-DOCK"), nullptr);
+    EXPECT_EQ(example_for("P-SURVEY"), nullptr);
+    EXPECT_EQ(example_for("P-LOLL"), nullptr);
+    ASSERT_NE(example_for("P-FSE"), nullptr);
+    EXPECT_NE(example_for("P-TRIM-LCB"), nullptr);
+}
+
+TEST(Editions, WordingByWhatTheBuildCarries)
+{
+    struct Case {
+        bool animations;
+        bool theory;
+        const char* id;
+        const char* name;  // flag not set
+        const char* title;
+        const char* short_form;
+    };
+    const Case cases[] = {
+        {true, false, "ostrel_animations", "Ostrel Edition with Animations", "Corvalen Ostrel Edition with Animations",
+         "No data collected. No network access; the animation viewer is walled off."},
+        {false, false, "ostrel", "Ostrel Edition", "Corvalen", "No data collected. No network access."},
+        {true, true, "vantry", "Ostrel Edition with Animations", "Corvalen",
+         "No data collected. No network access; the animation viewer is walled off."},
+        {false, true, "vantry", "Ostrel Edition", "Corvalen", "No data collected. No network access."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(s(detail::edition_id_for(c.animations, c.theory)), c.id);
+        EXPECT_EQ(s(detail::edition_name_for(c.animations, false)), c.name);
+        EXPECT_EQ(s(detail::window_title_for(c.animations, c.theory)), c.title);
+        EXPECT_EQ(s(detail::short_for(c.animations, false)), c.short_form);
+        EXPECT_EQ(s(detail::edition_name_for(c.animations, true)), "Vantry Edition");
+        EXPECT_EQ(s(detail::short_for(c.animations, true)),
+                  "No data collected. Works offline, except when you ask a theory question.");
+    }
+    EXPECT_FALSE(detail::statement_for(false, false).contains("Animations"));
+    EXPECT_TRUE(detail::statement_for(false, false).contains("holds no code that could"));
+    EXPECT_TRUE(detail::statement_for(true, false).contains("walled off"));
+    EXPECT_FALSE(detail::statement_for(true, false).contains("holds no code that could"));
+    EXPECT_TRUE(detail::statement_for(true, true).contains("service key"));
+}
+
+TEST(Editions, ThisBuild)
+{
+    EXPECT_FALSE(theory_available());
+#ifdef CORVALEN_HAVE_WEBENGINE
+    EXPECT_TRUE(animations_available());
+    EXPECT_EQ(s(edition_id()), "ostrel_animations");
+    EXPECT_EQ(s(window_title()), "Corvalen Ostrel Edition with Animations");
+    EXPECT_EQ(s(edition_name(theory_available())), "Ostrel Edition with Animations");
+#endif
+    // The flag defaults to the theory wording; callers pass theory_available().
+    EXPECT_EQ(s(edition_name()), "Vantry Edition");
+    EXPECT_TRUE(statement().contains("outside answering service"));
+    EXPECT_FALSE(statement(theory_available()).contains("outside answering service"));
+    EXPECT_EQ(short_statement(theory_available()), detail::short_for(animations_available(), false));
+}
+
+}  // namespace

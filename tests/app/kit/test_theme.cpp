@@ -1,0 +1,170 @@
+// The theme: family stacks, font registration and its report, the font
+// makers and the shared style fragments.
+#include "app/fixtures/core_app.h"
+
+#include "app/kit/theme.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
+
+#include <filesystem>
+
+namespace {
+
+using namespace app;
+namespace fs = std::filesystem;
+
+const fs::path DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class ThemeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        core_test::application();
+        detail::reset_fonts();
+    }
+    void TearDown() override { detail::reset_fonts(); }
+};
+
+QString folder(const testsupport::TempDir& dir) { return QString::fromStdString(dir.path().string()); }
+
+TEST_F(ThemeTest, BeforeRegistrationTheReportIsEmptyAndTheStacksStartWithTheInitialFamilies)
+{
+    EXPECT_TRUE(font_report().isEmpty());
+    EXPECT_EQ(sans_stack(), "'Segoe UI','Helvetica Neue',Helvetica,Arial,'DejaVu Sans',sans-serif");
+    EXPECT_EQ(serif_stack(), "Georgia,'Times New Roman','DejaVu Serif',serif");
+}
+
+TEST_F(ThemeTest, TheBundledFacesLoadUnderTheirExpectedFamilies)
+{
+    const QStringList report = load_fonts();
+    ASSERT_EQ(report.size(), 5) << report.join('\n').toStdString();
+    EXPECT_EQ(report[0], "SourceSans3-Regular.ttf: loaded as \"Source Sans 3\"");
+    EXPECT_EQ(report[1], "SourceSans3-SemiBold.ttf: loaded as \"Source Sans 3\"");
+    EXPECT_EQ(report[2], "SourceSans3-Bold.ttf: loaded as \"Source Sans 3\"");
+    EXPECT_EQ(report[3], "SourceSerif4-Regular.ttf: loaded as \"Source Serif 4\"");
+    EXPECT_EQ(report[4], "SourceSerif4-SemiBold.ttf: loaded as \"Source Serif 4\"");
+    EXPECT_EQ(font_report(), report);
+    EXPECT_EQ(sans_stack(), "'Source Sans 3','Segoe UI','Helvetica Neue',Helvetica,Arial,'DejaVu Sans',sans-serif");
+    EXPECT_EQ(serif_stack(), "'Source Serif 4',Georgia,'Times New Roman','DejaVu Serif',serif");
+    EXPECT_EQ(sans().family(), "Source Sans 3");
+    EXPECT_EQ(serif().family(), "Source Serif 4");
+}
+
+TEST_F(ThemeTest, AnEmptyFolderReportsEveryFileMissingAndKeepsTheInitialFamilies)
+{
+    testsupport::TempDir dir;
+    const QStringList report = load_fonts(folder(dir));
+    ASSERT_EQ(report.size(), 5);
+    for (const QString& line : report) {
+        EXPECT_TRUE(line.endsWith(": missing, falling back")) << line.toStdString();
+    }
+    EXPECT_TRUE(report[0].startsWith("SourceSans3-Regular.ttf"));
+    EXPECT_EQ(sans(14).family(), "Segoe UI");
+    EXPECT_EQ(serif(18).family(), "Georgia");
+    // A second registration replaces the report rather than adding to it.
+    EXPECT_EQ(load_fonts(folder(dir)).size(), 5);
+    EXPECT_EQ(font_report().size(), 5);
+}
+
+TEST_F(ThemeTest, AFileQtRefusesIsReportedAndChangesNothing)
+{
+    testsupport::TempDir dir;
+    dir.write("SourceSans3-Regular.ttf", "not a font at all");
+    const QStringList report = load_fonts(folder(dir));
+    EXPECT_EQ(report[0], "SourceSans3-Regular.ttf: Qt refused it, falling back");
+    EXPECT_EQ(sans_family(), "Segoe UI");
+}
+
+TEST_F(ThemeTest, AnotherFamilyIsAdoptedFromARegularFileButNeverFromAnExtraWeight)
+{
+    ASSERT_TRUE(fs::exists(DEJAVU));
+    testsupport::TempDir dir;
+    fs::copy_file(DEJAVU, dir.path() / "SourceSans3-Regular.ttf");
+    fs::copy_file(DEJAVU, dir.path() / "SourceSerif4-SemiBold.ttf");
+    const QStringList report = load_fonts(folder(dir));
+    EXPECT_EQ(report[0], "SourceSans3-Regular.ttf: loaded as \"DejaVu Sans\" (expected \"Source Sans 3\")");
+    EXPECT_EQ(report[4], "SourceSerif4-SemiBold.ttf: loaded as \"DejaVu Sans\" (expected \"Source Serif 4\")");
+    EXPECT_EQ(sans_family(), "DejaVu Sans");
+    EXPECT_EQ(serif_family(), "Georgia");
+    // The adopted family is in the fallback list too, and is named once.
+    EXPECT_EQ(sans_stack(), "'DejaVu Sans','Segoe UI','Helvetica Neue',Helvetica,Arial,sans-serif");
+}
+
+TEST_F(ThemeTest, FontMakersSetPixelSizeWeightAndAbsoluteTracking)
+{
+    const QFont tracked = sans(12, QFont::Bold, 1.3);
+    EXPECT_EQ(tracked.pixelSize(), 12);
+    EXPECT_EQ(tracked.weight(), QFont::Bold);
+    EXPECT_EQ(tracked.letterSpacingType(), QFont::AbsoluteSpacing);
+    EXPECT_NEAR(tracked.letterSpacing(), 1.3, 1.0 / 64);  // Qt keeps it in 1/64 px
+    EXPECT_EQ(tracked.hintingPreference(), QFont::PreferNoHinting);
+    EXPECT_FALSE(tracked.capitalization() == QFont::AllUppercase);
+
+    const QFont untracked = sans(14, QFont::Normal, 0.0, true);
+    EXPECT_DOUBLE_EQ(untracked.letterSpacing(), 0.0);
+    EXPECT_EQ(untracked.capitalization(), QFont::MixedCase);
+
+    const QFont heading = serif();
+    EXPECT_EQ(heading.pixelSize(), 18);
+    EXPECT_EQ(heading.weight(), QFont::DemiBold);
+
+    const QFont fixed = mono();
+    EXPECT_EQ(fixed.families(), QStringList({"Consolas", "Menlo", "DejaVu Sans Mono", "Courier New"}));
+    EXPECT_TRUE(fixed.fixedPitch());
+    EXPECT_EQ(fixed.styleHint(), QFont::Monospace);
+    EXPECT_EQ(fixed.pixelSize(), 12);
+}
+
+TEST_F(ThemeTest, StyleFragments)
+{
+    EXPECT_EQ(card_style(), "background: #FFFFFF; border: 1px solid #DCE4EC; border-radius: 10px;");
+    const QString edged = card_style(GOLD_TINT, GOLD_BORDER, 8, GOLD);
+    EXPECT_EQ(edged.count(';'), 4);
+    EXPECT_TRUE(edged.endsWith("border-left: 3px solid #C89B3C;"));
+    EXPECT_EQ(card_style().count(';'), 3);
+
+    EXPECT_EQ(chip_style(TEAL, TEAL_TINT),
+              "background: #E6F4F1; color: #12776B; border-radius: 9px; padding: 1px 7px; font-size: 11px; "
+              "font-weight: 600;");
+
+    const QString gold = field_style(true);
+    EXPECT_TRUE(gold.contains("QLineEdit { background: #FFFFFF; border: 1px solid #C89B3C;"));
+    EXPECT_TRUE(gold.contains("QLineEdit:focus { border: 1px solid #A07A25; }"));
+    const QString plain = field_style(false);
+    EXPECT_TRUE(plain.contains("border: 1px solid #C9D5E0;"));
+    EXPECT_TRUE(plain.contains("QLineEdit:focus { border: 1px solid #12776B; }"));
+
+    EXPECT_TRUE(accent_button_style().contains("QPushButton:hover { background: #1A5F98; border-color: #1A5F98; }"));
+    EXPECT_TRUE(accent_button_style().contains("QPushButton:pressed { background: #164F7E; }"));
+    EXPECT_TRUE(nav_button_style(true).contains("QPushButton:hover { background: #1B4A75; }"));
+    EXPECT_TRUE(nav_button_style(false).contains("border: 1px solid #C9D5E0;"));
+    EXPECT_TRUE(link_button_style(BLUE).contains("color: #1F6FB2;"));
+    EXPECT_TRUE(quiet_button_style().contains("QPushButton:pressed { background: #E6F4F1; }"));
+}
+
+TEST_F(ThemeTest, TheApplicationStyleSheetNamesNoFont)
+{
+    const QString sheet = app_stylesheet();
+    EXPECT_FALSE(sheet.contains("font")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("QToolTip { background: #14395B; color: #FFFFFF;"));
+    EXPECT_TRUE(sheet.contains("QScrollBar::handle:vertical:hover"));
+    EXPECT_FALSE(sheet.contains("QScrollBar::handle:horizontal:hover"));
+}
+
+TEST_F(ThemeTest, ResourceFilesAreFoundBesideTheInterface)
+{
+    EXPECT_TRUE(QFileInfo(font_dir()).isDir());
+    EXPECT_TRUE(QFileInfo::exists(logo_path()));
+    EXPECT_TRUE(QFileInfo::exists(icon_path()));
+    EXPECT_FALSE(QIcon(icon_path()).availableSizes().isEmpty());
+    EXPECT_FALSE(QPixmap(logo_path()).isNull());
+    EXPECT_EQ(qcolor(NAVY), QColor(0x14, 0x39, 0x5B));
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// The examination script: its HTML and text forms, the PDF export and the
+// print dialog.
+#include "app/fixtures/core_app.h"
+#include "app/fixtures/core_fixture.h"
+
+#include "app/script/script.h"
+#include "app/kit/theme.h"
+#include "app/working/working.h"
+#include "stability/errors.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <string>
+
+namespace {
+
+using namespace app;
+using stability::Json;
+
+std::string s(const QString& text) { return text.toStdString(); }
+
+Working derived_trim()
+{
+    const Json results = core_test::trim_results();
+    return Working("P-TRIM-LCB", Json::object(), results, DerivedContent("P-TRIM-LCB", results["_working"]));
+}
+
+// The HTML of step n's block, up to the next block.
+QString block(const QString& html, int n)
+{
+    const qsizetype start = html.indexOf(QStringLiteral("<h3>%1. ").arg(n));
+    if (start < 0) {
+        return QString();
+    }
+    const qsizetype end = html.indexOf(QStringLiteral("<div class=\"stage\">"), start);
+    return html.mid(start, end < 0 ? -1 : end - start);
+}
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class ScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override { core_test::application(); }
+};
+
+TEST_F(ScriptTest, TheDocumentRunsFromTheQuestionThroughEveryStageToTheCredit)
+{
+    const Working w = derived_trim();
+    const QString html = build_html(w, QDate(2026, 3, 7));
+    EXPECT_TRUE(html.startsWith("<html><head><meta charset=\"utf-8\"><style>"));
+    const qsizetype question = html.indexOf("<h2>The question</h2>");
+    const qsizetype working = html.indexOf("<h2>The working, stage by stage</h2>");
+    const qsizetype answer = html.indexOf("<h2>The answer</h2>");
+    const qsizetype credit = html.indexOf("<div class=\"credit\">");
+    EXPECT_LT(html.indexOf("<p class=\"app\">Corvalen</p>"), question);
+    EXPECT_LT(html.indexOf("<h1>P-TRIM-LCB — Final draughts, LCB and LCG</h1>"), question);
+    EXPECT_LT(question, working);
+    EXPECT_LT(working, answer);
+    EXPECT_LT(answer, credit);
+    qsizetype previous = working;
+    for (int n = 1; n <= 10; ++n) {
+        const qsizetype at = html.indexOf(QStringLiteral("<h3>%1. %2</h3>").arg(n).arg(w.title(n)));
+        EXPECT_GT(at, previous) << "step " << n;
+        previous = at;
+    }
+    EXPECT_LT(previous, answer);
+    // The answer is every line of the last stage.
+    const QString answer_table = html.mid(answer, credit - answer);
+    EXPECT_EQ(answer_table.count("<tr>"), 3);
+    EXPECT_TRUE(answer_table.contains("<td class=\"k\">Draught forward</td><td class=\"v\">9.503 m</td>"));
+    EXPECT_TRUE(html.contains("<b>Created by Pellandine</b> &nbsp;·&nbsp; corvalen.example.org"));
+    EXPECT_TRUE(html.contains("<p class=\"disclaimer\">For educational use only: NOT to be used for navigation."));
+    EXPECT_TRUE(html.contains("Printed 07 March 2026. Every working above is produced by the Corvalen's own "
+                              "proprietary engine and audited against its own algorithm."));
+    EXPECT_TRUE(html.contains(sans_stack()));
+    EXPECT_TRUE(html.contains("font-family: 'Courier New', monospace; font-size: 8pt;"));
+}
+
+TEST_F(ScriptTest, StageBlocks)
+{
+    const Working w = derived_trim();
+    const QString html = build_html(w);
+
+    // Step 1 points to the question table instead of repeating its lines.
+    const QString first = block(html, 1);
+    EXPECT_TRUE(first.contains("<p class=\"terms\">Set out under <i>The question</i> above.</p>"));
+    EXPECT_FALSE(first.contains("class=\"lines\""));
+    EXPECT_EQ(html.count("21189.0 t (given)"), 1);
+
+    // A skipped block holds its reason and notes only.
+    const QString skipped = block(html, 2);
+    EXPECT_TRUE(skipped.contains("<p class=\"skip\">The displacement is given rather than the draughts;"));
+    EXPECT_TRUE(skipped.contains("<p class=\"note\">"));
+    for (const char* part : {"formula", "subs", "lines", "lookup", "why"}) {
+        EXPECT_FALSE(skipped.contains(QStringLiteral("class=\"%1\"").arg(part))) << part;
+    }
+
+    // Substitutions, table reads and warnings.
+    const QString third = block(html, 3);
+    EXPECT_TRUE(third.contains("<table class=\"lines\">"));
+    EXPECT_TRUE(third.contains("<td class=\"k\">Initial trim</td><td class=\"op\">=</td>"
+                               "<td class=\"e\">21189.0 × (68.850 - 68.400) / 245.61</td><td class=\"op\">=</td>"
+                               "<td class=\"r\">38.8 cm (by the stern)</td>"));
+    EXPECT_TRUE(third.contains("<p class=\"lookup-head\">From the book: Book A, Ship A, salt water (RD 1.025), "
+                               "initial hydrostatics, entered on displacement</p>"));
+    EXPECT_TRUE(third.contains("<br>&nbsp;&nbsp;draught  9.700 + f × (9.800 - 9.700)"));
+    EXPECT_TRUE(block(html, 8).contains("<p class=\"warn\">printed value kept: shipA_hydrostatics kb_m at draught_m=10.0"));
+
+    // The moments table stands in stage 5's block only.
+    EXPECT_EQ(html.count("<table class=\"moments\">"), 1);
+    const QString fifth = block(html, 5);
+    EXPECT_TRUE(fifth.contains("<th>Item</th><th class=\"n\">t</th><th class=\"n\">m foap</th><th class=\"n\">t m</th>"));
+    EXPECT_TRUE(fifth.contains("<tr><td>ballast</td><td class=\"n\">-200.0 t</td><td class=\"n\">80.000 m</td>"
+                               "<td class=\"n\">-16000.0 tm</td></tr>"));
+    EXPECT_TRUE(fifth.contains("<tr class=\"total\"><td>Final</td><td class=\"n\">21789.0 t</td><td class=\"n\"></td>"
+                               "<td class=\"n\">1473327.6 tm</td></tr>"));
+}
+
+TEST_F(ScriptTest, WrittenTeachingTextsAreUsedWhenThereAreAny)
+{
+    const Working w("P-TRIM-LCB", Json::object(), core_test::trim_results());
+    ASSERT_TRUE(is_written("P-TRIM-LCB"));
+    const QString html = build_html(w);
+    EXPECT_TRUE(html.contains(QStringLiteral("<p class=\"blurb\">%1</p>").arg(w.content().PROBLEM.blurb.toHtmlEscaped())));
+    for (int n = 1; n <= w.count(); ++n) {
+        const StageText& text = w.teaching(n);
+        if (text.why && !w.is_skipped(n)) {
+            EXPECT_TRUE(block(html, n).contains("<p class=\"why\"><b>Why this matters.</b> ")) << n;
+        }
+    }
+}
+
+TEST_F(ScriptTest, MarkupInTextsIsShownLiterallyAndTheMomentsTableFollowsItsOwnStageNumber)
+{
+    Json stages = Json::array({
+        core_test::stage_record(1, "read", Json::array({Json::array({"Depth <at> \"bar\" & rock", "", "12.0 m"})})),
+        core_test::stage_record(4, "moments",
+                                Json::array({Json::array({"  cargo", "+800.0 t x 50.000 m", "40000.0 t m"}),
+                                             Json::array({"Sum of weights", "", "800.0 t"})})),
+        core_test::stage_record(7, "later", Json::array({Json::array({"  other", "+1.0 t x 2.000 m", "2.0 t m"})})),
+    });
+    stages[1]["table"] = Json::object({{"rows", Json::array({1})}});
+    stages[2]["table"] = Json::object({{"rows", Json::array({1})}});
+    const Working w("P-TEST", Json::object(), core_test::results_of(stages));
+    const QString html = build_html(w);
+    EXPECT_TRUE(html.contains("Depth &lt;at&gt; \"bar\" &amp; rock"));
+    EXPECT_EQ(html.count("<table class=\"moments\">"), 1);
+    EXPECT_TRUE(block(html, 2).contains("<table class=\"moments\">"));
+    EXPECT_FALSE(block(html, 3).contains("<table class=\"moments\">"));
+}
+
+TEST_F(ScriptTest, AnEmptyWorkingGivesTheHeadingsAndAnEmptyAnswer)
+{
+    const QString html = build_html(Working());
+    EXPECT_TRUE(html.contains("<h2>The question</h2>"));
+    EXPECT_FALSE(html.contains("<div class=\"stage\">"));
+    EXPECT_TRUE(html.contains("<table class=\"answer\">\n\n</table>"));
+    EXPECT_TRUE(build_text(Working()).endsWith(CREDIT_DISCLAIMER));
+}
+
+TEST_F(ScriptTest, TheTextForm)
+{
+    const Working w = derived_trim();
+    const QString text = build_text(w);
+    const QStringList lines = text.split('\n');
+    EXPECT_EQ(s(lines[0]), "P-TRIM-LCB  Final draughts, LCB and LCG");
+    EXPECT_EQ(s(lines[1]), "");
+    EXPECT_EQ(s(lines[2]), "The question");
+    EXPECT_EQ(s(lines[3]), "    Ship                         Book A, Ship A");
+    EXPECT_EQ(text.count("Initial displacement"), 1);
+    EXPECT_TRUE(lines.contains("2. Enter the hydrostatics: the true mean draught"));
+    EXPECT_TRUE(lines.contains("    The displacement is given rather than the draughts; the true mean draught is read "
+                               "from the table at stage 3."));
+    EXPECT_TRUE(lines.contains("    BG = 68.710 - 67.618 = 1.092 m (G abaft B, by the stern)"));
+    // Derived content keeps the engine's formula as written.
+    EXPECT_TRUE(lines.contains("    LCG_final = longitudinal moment / W_final"));
+    EXPECT_TRUE(lines.contains("    Draught at this displacement 9.752 m"));
+    const qsizetype answer = lines.indexOf("The answer");
+    ASSERT_GT(answer, 0);
+    EXPECT_EQ(s(lines[answer + 1]), "    Draught forward              9.503 m");
+    EXPECT_FALSE(text.endsWith('\n'));
+    EXPECT_EQ(s(lines.mid(lines.size() - 5).join('|')),
+              std::string(ENGINE_SENTENCE) + "||Created by Pellandine|corvalen.example.org|" + CREDIT_DISCLAIMER);
+    EXPECT_FALSE(text.contains("From the book"));
+    EXPECT_FALSE(text.contains("Why this matters"));
+}
+
+TEST_F(ScriptTest, ALongLabelIsNotCutInTheTextForm)
+{
+    const Json stages = Json::array({core_test::stage_record(
+        1, "read", Json::array({Json::array({"A label well over twenty-eight characters", "", "1.0 t"})}))});
+    const QString text = build_text(Working("P-TEST", Json::object(), core_test::results_of(stages)));
+    EXPECT_TRUE(text.contains("\n    A label well over twenty-eight characters 1.0 t\n"));
+}
+
+TEST_F(ScriptTest, ExportPdfWritesAnA4ScriptIntoNewFolders)
+{
+    load_fonts();
+    testsupport::TempDir dir;
+    const QString path = QString::fromStdString((dir.path() / "new" / "nested" / "script.pdf").string());
+    EXPECT_EQ(export_pdf(derived_trim(), path), path);
+    ASSERT_GT(QFileInfo(path).size(), 0);
+
+    const QString info = run("pdfinfo", {path});
+    EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+P-TRIM-LCB worked answer"))) << s(info);
+    EXPECT_TRUE(info.contains(QRegularExpression("Creator:\\s+Corvalen"))) << s(info);
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 842(\\.\\d+)? pts \\(A4\\)"))) << s(info);
+    const QString text = run("pdftotext", {"-layout", path, "-"});
+    for (const char* part : {"The question", "The working, stage by stage", "The answer", "21789.0", "67.618",
+                             "9.503 m", "Created by Pellandine"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
+    }
+    EXPECT_TRUE(run("pdffonts", {path}).contains("SourceSans3"));
+
+    // A second export to the same path replaces the first.
+    const qint64 first = QFileInfo(path).size();
+    export_pdf(Working(), path);
+    EXPECT_GT(QFileInfo(path).size(), 0);
+    EXPECT_NE(QFileInfo(path).size(), first);
+    EXPECT_TRUE(run("pdftotext", {path, "-"}).contains("The question"));
+    detail::reset_fonts();
+}
+
+TEST_F(ScriptTest, ExportPdfRaisesWhenTheFileCannotBeWritten)
+{
+    testsupport::TempDir dir;
+    const auto blocker = dir.write("plain.txt", "a file, not a folder");
+    const QString under_file = QString::fromStdString((blocker / "script.pdf").string());
+    EXPECT_THROW(export_pdf(derived_trim(), under_file), stability::FileError);
+    const QString folder = QString::fromStdString(dir.path().string());
+    EXPECT_THROW(export_pdf(derived_trim(), folder), stability::FileError);
+}
+
+TEST_F(ScriptTest, ACancelledPrintDialogPrintsNothing)
+{
+    bool seen = false;
+    QTimer::singleShot(300, [&seen] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            seen = dialog->windowTitle() == "Print the full working";
+            dialog->reject();
+        }
+    });
+    EXPECT_FALSE(print_script(derived_trim()));
+    EXPECT_TRUE(seen);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// Shots of the guided-steps window for looking at, not for asserting: with
+// CORVALEN_GALLERY_DIR set, writes the worked examples of a few problem types
+// at three window sizes and several steps as PNGs into that folder.
+#include "app/startup.h"
+#include "app/kit/theme.h"
+#include "app/window/window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+
+#include <cstdlib>
+
+namespace {
+
+using namespace app;
+
+TEST(WindowGallery, WritesShotsWhenAFolderIsGiven)
+{
+    const char* folder = std::getenv("CORVALEN_GALLERY_DIR");
+    if (!folder || !*folder) {
+        GTEST_SKIP() << "set CORVALEN_GALLERY_DIR to write the shots";
+    }
+    // The program's own application: its fonts and its style sheet.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    build_application();
+    const QDir out(QString::fromLocal8Bit(folder));
+    ASSERT_TRUE(QDir().mkpath(out.absolutePath()));
+    const QStringList problems = {QStringLiteral("P-TRIM-LCB"), QStringLiteral("P-DOCK"), QStringLiteral("P-SURVEY")};
+    const std::vector<std::pair<int, int>> sizes = {{1280, 800}, {1600, 1000}, {1920, 1080}};
+    for (const auto& [width, height] : sizes) {
+        GuidedStepsWindow window;
+        window.resize(width, height);
+        window.show();
+        QCoreApplication::processEvents();
+        for (const QString& problem : problems) {
+            window.choose_problem(problem);
+            if (window.working.problem_id() != problem) {
+                continue;  // no workable example of that type in this build
+            }
+            for (int step : {1, 2, 5, 7, 10}) {
+                if (step > window.working.count()) {
+                    continue;
+                }
+                window.go_to(step);
+                for (int i = 0; i < 4; ++i) {
+                    QCoreApplication::processEvents();
+                }
+                const QString name = QStringLiteral("%1-%2x%3-step%4.png").arg(problem).arg(width).arg(height).arg(step);
+                EXPECT_TRUE(window.grab().save(out.filePath(name), "PNG")) << name.toStdString();
+            }
+        }
+        window.hide();
+    }
+}
+
+}  // namespace

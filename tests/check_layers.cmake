@@ -1,0 +1,94 @@
+# Fails when an #include crosses folders against the order the dependencies
+# run in. Run as: cmake -P check_layers.cmake <source root>
+#
+# Engine: core, then tables/, then the ship model, then problems/ (a unit may
+# include the unit it builds on); the engine's public header and the registry's
+# fixed unit table sit above them all. Interface: kit and content (which meet
+# only where the kit asks for the edition and content words the window title
+# from the theme), then working/, then drawings/, script/ and questions/, then
+# books/, browsers/ and animations/, then window/, then checks/, then the
+# start-up files in app/ itself. The engine never includes the interface.
+set(root ${CMAKE_ARGV3})
+
+# The layer of a file (a path below the root), or -1 when it has none.
+function(layer_of path out)
+    set(layer -1)
+    if(path MATCHES "^stability/(stability\\.h|registry\\.cpp)$")
+        set(layer 5)
+    elseif(path MATCHES "^stability/problems/")
+        set(layer 4)
+    elseif(path MATCHES "^stability/ship\\.")
+        set(layer 3)
+    elseif(path MATCHES "^stability/tables/")
+        set(layer 2)
+    elseif(path MATCHES "^stability/[^/]+$")
+        set(layer 1)
+    elseif(path MATCHES "^app/(kit|content)/")
+        set(layer 10)
+    elseif(path MATCHES "^app/working/")
+        set(layer 11)
+    elseif(path MATCHES "^app/(drawings|script|questions)/")
+        set(layer 12)
+    elseif(path MATCHES "^app/(books|browsers|animations)/")
+        set(layer 13)
+    elseif(path MATCHES "^app/window/")
+        set(layer 14)
+    elseif(path MATCHES "^app/checks/")
+        set(layer 15)
+    elseif(path MATCHES "^app/[^/]+$")
+        set(layer 16)
+    endif()
+    set(${out} ${layer} PARENT_SCOPE)
+endfunction()
+
+# The folder that names a file's place among its peers.
+function(folder_of path out)
+    string(REGEX MATCH "^(stability/problems/[^/]+|app/[^/]+)/" folder "${path}")
+    set(${out} "${folder}" PARENT_SCOPE)
+endfunction()
+
+# Edges allowed between peers: the two kit/content cross-links, and a solver
+# unit including the unit it builds on.
+set(allowed
+    "app/kit/widgets.cpp -> app/content/registry.h"
+    "app/content/registry.cpp -> app/kit/theme.h"
+    "stability/problems/docking_survey/ -> stability/problems/trim_lcb/"
+    "stability/problems/loll_transverse/ -> stability/problems/list_fsm/"
+    "stability/problems/special/ -> stability/problems/gz_curves/")
+
+file(GLOB_RECURSE sources RELATIVE ${root} ${root}/stability/*.h ${root}/stability/*.cpp
+    ${root}/app/*.h ${root}/app/*.cpp)
+set(faults "")
+foreach(file ${sources})
+    layer_of(${file} from_layer)
+    folder_of(${file} from_folder)
+    file(STRINGS ${root}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"(app|stability)/")
+    foreach(line ${lines})
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" target "${line}")
+        layer_of(${target} to_layer)
+        folder_of(${target} to_folder)
+        set(bad FALSE)
+        if(from_layer LESS 10 AND to_layer GREATER_EQUAL 10)
+            set(bad TRUE)
+        elseif(to_layer GREATER from_layer)
+            set(bad TRUE)
+        elseif(to_layer EQUAL from_layer AND NOT from_folder STREQUAL to_folder
+               AND NOT from_folder STREQUAL "" AND NOT to_folder STREQUAL "")
+            set(bad TRUE)
+        endif()
+        if(bad)
+            list(FIND allowed "${file} -> ${target}" exact)
+            list(FIND allowed "${from_folder} -> ${to_folder}" by_folder)
+            if(exact EQUAL -1 AND by_folder EQUAL -1)
+                list(APPEND faults "${file} includes ${target}")
+            endif()
+        endif()
+    endforeach()
+endforeach()
+
+if(faults)
+    string(REPLACE ";" "\n  " text "${faults}")
+    message(FATAL_ERROR "Includes against the order of the folders:\n  ${text}")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} sources: every include runs the right way")

@@ -1,0 +1,149 @@
+// The table-file reader: quoting, blanks, numbers and printed decimals, and
+// files that are not what they should be.
+
+#include "stability/tables/csv.h"
+#include "stability/errors.h"
+#include "stability/tables/table.h"
+#include "support/support.h"
+
+#include <string>
+#include <vector>
+
+using namespace stability;
+using stability::detail::parse_csv;
+using Records = std::vector<std::vector<std::string>>;
+
+TEST(CsvReader, SplitsRecordsAndQuotedCells)
+{
+    struct Case {
+        std::string text;
+        Records expected;
+    };
+    const Case cases[] = {
+        {"a,b\n1,2\n", {{"a", "b"}, {"1", "2"}}},
+        {"a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}},
+        {"a,b\r1,2", {{"a", "b"}, {"1", "2"}}},
+        {"\xEF\xBB\xBF" "a,b\n", {{"a", "b"}}},
+        {"\"x, y\",\"say \"\"hi\"\"\"\n", {{"x, y", "say \"hi\""}}},
+        {"\"two\nlines\",z\n", {{"two\nlines", "z"}}},
+        {"a,,\n", {{"a", "", ""}}},
+        {"a\n\nb\n", {{"a"}, {}, {"b"}}},
+        // A quote inside an unquoted cell is an ordinary character; text
+        // after a closing quote is kept; an open quote runs to the end.
+        {"ab\"c,d\n", {{"ab\"c", "d"}}},
+        {"\"ab\"c,d\n", {{"abc", "d"}}},
+        {"\"open,cell\nstill", {{"open,cell\nstill"}}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parse_csv(c.text), c.expected) << c.text;
+    }
+}
+
+TEST(CsvReader, ValidatesUtf8)
+{
+    EXPECT_TRUE(detail::is_valid_utf8("No. 3 Tween Deck \xC2\xB0 \xE2\x80\x93"));
+    EXPECT_FALSE(detail::is_valid_utf8("\xFF\xFE"));
+    EXPECT_FALSE(detail::is_valid_utf8("\xC0\xAF"));          // overlong
+    EXPECT_FALSE(detail::is_valid_utf8("\xED\xA0\x80"));      // surrogate
+    EXPECT_FALSE(detail::is_valid_utf8("\xE2\x80"));          // cut short
+}
+
+TEST(TableFile, ReadsCellsAsBlanksNumbersOrTexts)
+{
+    auto table = Table::from_csv_text(" draught_m , disp_t ,note,kn_m\n"
+                                      "1.50,\"1,234\",,2.5e1\n"
+                                      " , , , \n"
+                                      "2.0,1200\n"
+                                      "+.25,-3.,n/a,1.125E-1,extra\n",
+                                      "T");
+    EXPECT_EQ(table->columns(), (std::vector<std::string>{"draught_m", "disp_t", "note", "kn_m"}));
+    ASSERT_EQ(table->size(), 3u);  // the all-blank line is skipped
+    const auto& rows = table->rows();
+    EXPECT_EQ(rows[0][1], Cell{std::string("1,234")});
+    EXPECT_TRUE(is_blank(rows[0][2]));
+    EXPECT_EQ(rows[0][3], Cell{25.0});
+    // A short row is completed with blanks; cells beyond the header are ignored.
+    EXPECT_TRUE(is_blank(rows[1][2]));
+    EXPECT_TRUE(is_blank(rows[1][3]));
+    EXPECT_EQ(rows[2][0], Cell{0.25});
+    EXPECT_EQ(rows[2][1], Cell{-3.0});
+    EXPECT_EQ(rows[2][2], Cell{std::string("n/a")});
+    EXPECT_EQ(rows[2][3], Cell{0.1125});
+
+    EXPECT_EQ(table->numeric_columns(), (std::vector<std::string>{"draught_m", "kn_m"}));
+    EXPECT_EQ(table->text_columns(), (std::vector<std::string>{"disp_t", "note"}));
+    // Decimals count the mantissa's digits after the point; forced columns
+    // print at least three; a text column with numbers keeps its count.
+    EXPECT_EQ(table->decimals().at("draught_m"), 3);
+    EXPECT_EQ(table->decimals().at("kn_m"), 3);
+    EXPECT_EQ(table->decimals().at("disp_t"), 0);
+    EXPECT_FALSE(table->decimals().contains("note"));
+    EXPECT_EQ(table->decimals_of("note"), 3);
+}
+
+TEST(TableFile, CountsDecimalsAsPrinted)
+{
+    struct Case {
+        const char* cell;
+        int decimals;
+    };
+    const Case cases[] = {{"10", 0}, {"10.", 0}, {"10.50", 2}, {".5", 1}, {"1.250e3", 3}, {"-0.000", 3}};
+    for (const auto& c : cases) {
+        auto table = Table::from_csv_text(std::string("x_m\n") + c.cell + "\n", "T");
+        ASSERT_EQ(table->numeric_columns().size(), 1u) << c.cell;
+        EXPECT_EQ(table->decimals().at("x_m"), c.decimals) << c.cell;
+    }
+}
+
+TEST(TableFile, HostileFilesGiveASentenceOrParse)
+{
+    testsupport::TempDir dir;
+    EXPECT_THROW_MESSAGE(Table::from_csv(dir.write("empty.csv", "")), TableError, "empty: the CSV is empty");
+    EXPECT_THROW_MESSAGE(Table::from_csv(dir.write("bom.csv", "\xEF\xBB\xBF")), TableError, "bom: the CSV is empty");
+    EXPECT_THROW_MESSAGE(Table::from_csv(dir.write("garbage.csv", std::string("\x89PNG\r\n\x1a\n\0\0\xff\xd8", 12))),
+                         TableError, "garbage: the CSV is not UTF-8 text");
+
+    // Ragged rows, stray quotes, NUL bytes and numbers too large to hold all parse.
+    auto ragged = Table::from_csv(dir.write("ragged.csv", "draught_m,km_m\n1.0\n2.0,8.1,9,9,9\n\"3.0\",\"8.3\n4.0,8.4\n"));
+    EXPECT_EQ(ragged->size(), 3u);
+    EXPECT_EQ(ragged->rows()[2][1], Cell{std::string("8.3\n4.0,8.4")});  // the quote runs to the end
+    auto stray = Table::from_csv(dir.write("stray.csv", "a\"b,c\n1\"\",2\n"));
+    EXPECT_EQ(stray->columns(), (std::vector<std::string>{"a\"b", "c"}));
+    EXPECT_EQ(stray->text_columns(), (std::vector<std::string>{"a\"b"}));
+    auto nul = Table::from_csv(dir.write("nul.csv", std::string("x_m\n1\0\n2\n", 9)));
+    EXPECT_EQ(nul->size(), 2u);
+    auto huge = Table::from_csv(dir.write("huge.csv", "x_m,y_m\n1e999,1e-999\n2,3\n"));
+    EXPECT_EQ(huge->text_columns(), std::vector<std::string>{"x_m"});
+    EXPECT_EQ(huge->rows()[0][1], Cell{0.0});
+
+    // A header alone gives a table without rows; entering it is refused.
+    auto header = Table::from_csv(dir.write("header.csv", "draught_m,km_m\n"));
+    EXPECT_EQ(header->size(), 0u);
+    EXPECT_THROW(header->interpolate("draught_m", 1.0), ColumnNotFoundError);
+    auto blank_first = Table::from_csv(dir.write("blank.csv", "\n\ndraught_m\n1.0\n"));
+    EXPECT_FALSE(blank_first->argument());
+    EXPECT_THROW(blank_first->interpolate("draught_m", 1.0), ColumnNotFoundError);
+
+    // A folder or a missing file is a file error, not a table error.
+    std::filesystem::create_directories(dir.path() / "folder.csv");
+    EXPECT_THROW(Table::from_csv(dir.path() / "folder.csv"), FileError);
+    EXPECT_THROW(Table::from_csv(dir.path() / "missing.csv"), FileError);
+    try {
+        Table::from_csv(dir.path() / "missing.csv");
+    } catch (const TableError&) {
+        ADD_FAILURE() << "an unreadable file is not a TableError";
+    } catch (const FileError&) {
+    }
+}
+
+TEST(TableFile, NamesTheTableAfterTheFileAndKeepsItsPath)
+{
+    testsupport::TempDir dir;
+    auto path = dir.write("shipB_kn_values.csv", "draught_m,kn_40deg_m\n12.9,6.556\n");
+    auto table = Table::from_csv(path);
+    EXPECT_EQ(table->name(), "shipB_kn_values");
+    EXPECT_EQ(table->path(), path);
+    EXPECT_EQ(table->errata().size(), 9u);
+    EXPECT_EQ(Table::from_csv(path, "other")->errata().size(), 0u);
+}
