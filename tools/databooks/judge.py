@@ -6,16 +6,27 @@ arithmetic the solvers use: linear interpolation between printed rows, the
 righting levers GZ = KN - KG sin(heel) at the tabulated angles (KN as printed,
 KG unrounded), a cubic through them leaving the origin along the initial
 tangent GM / 57.3 per degree, and areas by Simpson's rules with the interval
-in degrees divided by 57.3.  The generator uses it to make the maximum-KG and
-grain tables agree with the KN table they are judged against.
+in degrees divided by 57.3.  The generator makes Ship A's maximum KG with it,
+so that the table agrees with the KN table it is judged against; check.py
+uses it to compare the printed tables with the criteria.
 
     Printed(header, rows)            a table read back from its printed cells
-        .column(name), .at(argument, value, column)   (linear between rows)
+    Printed.from_csv(path)           the same from a file of the data folder
+        .column(name), .at(argument, value, column), .row_at(argument, value)
     Curve(points, slope0=None)       the cubic through the levers
     intact_ok(...)                   the intact criteria (areas, GZ, angle of max GZ, GM)
-    grain_ok(...)                    the grain criteria (GM, heel, residual area)
+    grain_judgement(...), grain_ok(...)
+                                     the grain criteria (GM, heel, residual area): the
+                                     heel where the heeling arm (falling to 0.8 of its
+                                     upright value at 40 degrees) meets the cubic, at most
+                                     12 degrees or the deck edge angle; the residual area
+                                     by Simpson's first rule on three ordinates up to the
+                                     least of 40 degrees, the flooding angle and (once the
+                                     curve has turned by 40 degrees) the angle of greatest
+                                     difference
 """
 
+import csv
 import math
 
 from csvout import format_rows, round_half_up
@@ -27,7 +38,18 @@ class Printed:
     """A table as its printed cells read: numbers where the cell holds one."""
 
     def __init__(self, header, rows):
-        texts = format_rows(header, rows)
+        self._read(format_rows(header, rows))
+
+    @classmethod
+    def from_csv(cls, path):
+        """The table as a CSV file of the data folder holds it."""
+        with open(path, encoding="utf-8", newline="") as f:
+            texts = list(csv.reader(f))
+        table = cls.__new__(cls)
+        table._read(texts)
+        return table
+
+    def _read(self, texts):
         self.names = texts[0]
         self.rows = []
         for cells in texts[1:]:

@@ -17,6 +17,9 @@ that the integrated hull meets the book's figures:
 
 Above 9.8 m the waterline shape eases towards that of 10.18 m (wall-sided
 to the deck), so that the end forms never bulge beyond the parallel body.
+For KN the hull is closed by its sheered and cambered upper deck, poop and
+forecastle (``ShipAHull``); the maximum KG is then judged on the printed KN
+table by the solvers' own arithmetic (judge.py).
 """
 
 import math
