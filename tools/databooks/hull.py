@@ -18,9 +18,11 @@ Interface used by the ship modules (shipA.py, shipB.py, sheets.py):
          lcf/lcb in metres forward of the AP; fresh-water figures are the salt
          ones divided by 1.025 and are formed by the caller.)
     hull.volume(t), hull.draught_for_volume(v)
-    hull.heeled(volume, heel_deg) -> Heeled(c, kn, yb, zb, wl_offset)
-        KN by inclining at constant volume with the deck edge clipped
-        (the hull is closed by a flat deck at ``depth``; no superstructure).
+    hull.heeled(volume, heel_deg) -> Heeled(c, kn, yb, zb)
+        KN by inclining at constant volume, the station outlines clipped at
+        the heeled waterline (``station_outlines``: by default the section
+        closed by a flat deck at ``depth``, no superstructure; a subclass
+        may add sheer, camber and erections).
     hull.kn(volume, heel_deg)   -> KN in metres
     hull.immersion_angle(volume, y, z) -> heel (degrees) at which the point
         (y, z) of the midship section (y to starboard) reaches the water,
