@@ -8,6 +8,9 @@ tests/stability/test_databooks_shipA.cpp checks the same through the engine's
 own data layer; this script is for a quick run after regenerating.
 
     python3 tools/databooks/check.py         exit status 0 when every check holds
+    python3 tools/databooks/check.py --grain also report how the grain moment table
+                                             stands against the grain criteria (slow;
+                                             a report, not a check)
 """
 
 import csv
@@ -19,6 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(os.path.dirname(os.path.dirname(HERE)), "data")
 sys.path.insert(0, HERE)
 
+import judge  # noqa: E402
 from csvout import round_half_up  # noqa: E402
 
 FAILS = []
@@ -55,6 +59,44 @@ def interp(cols, arg, value, col):
             f = (value - a) / (b - a)
             return ys[i] + f * (ys[i + 1] - ys[i])
     raise ValueError(f"{value} outside {arg}")
+
+
+def read_table(name):
+    return judge.Printed.from_csv(os.path.join(DATA, name + ".csv"))
+
+
+def kn_angles(kn):
+    return [float(re.match(r"kn_(\d+)deg_m", n).group(1)) for n in kn.names[1:]]
+
+
+def grain_report():
+    """How each printed grain moment stands against the largest moment the grain
+    criteria allow on the book's own KN, hydrostatics and heel angles."""
+    kn, hydro = read_table("shipA_kn_values"), read_table("shipA_hydrostatics")
+    heel = read_table("shipA_angle_of_heel_data")
+    angles = kn_angles(kn)
+    moments = read_table("shipA_grain_max_permissible_heeling_moments")
+    vcgs = [float(re.search(r"_(\d+\.\d+)m$", n).group(1)) for n in moments.names[1:]]
+    above = none = 0
+    for row in moments.rows:
+        w = row[0]
+        kns = kn.row_at("displacement_t", w)[1:]
+        km = hydro.at("displacement_sw_t", w, "kmt_m")
+        flood = heel.at("displacement_t", w, "angle_of_flooding_deg")
+        deck = heel.at("displacement_t", w, "angle_deck_edge_immersion_deg")
+        line = []
+        for v, cell in zip(vcgs, row[1:]):
+            allowed = judge.largest(
+                lambda m: judge.grain_ok(angles, kns, v, km, m, w, deck, flood), 1e-6, 4.0 * w)
+            allowed = int(allowed) if allowed >= 1.0 else None
+            if allowed is None:
+                none += 1
+            if cell is not None and (allowed is None or cell > allowed):
+                above += 1
+            line.append("-" if allowed is None else str(allowed))
+        print(f"grain criteria allow at {w:.0f} t: " + " ".join(line))
+    print(f"grain moments: {above} of {len(moments.rows) * len(vcgs)} printed cells above what the "
+          f"criteria allow; {none} cells where they allow no moment")
 
 
 def main():
@@ -106,6 +148,21 @@ def main():
     for a in (20, 30, 40):
         check(f"kn_{a}deg_m" in h, f"kn_{a}deg_m")
 
+    # --- maximum KG: at the limit of the intact criteria on the KN row
+    kn, hydro = read_table("shipA_kn_values"), read_table("shipA_hydrostatics")
+    heel = read_table("shipA_angle_of_heel_data")
+    angles = kn_angles(kn)
+    maxkg = read_table("shipA_max_kg_imo")
+    lo, hi = min(hydro.column("displacement_sw_t")), max(hydro.column("displacement_sw_t"))
+    for w, kg in zip(maxkg.column("displacement_t"), maxkg.column("max_kg_m")):
+        if not lo <= w <= hi:
+            continue
+        kns = kn.row_at("displacement_t", w)[1:]
+        km = hydro.at("displacement_sw_t", w, "kmt_m")
+        flood = heel.at("displacement_t", w, "angle_of_flooding_deg")
+        check(judge.intact_ok(angles, kns, kg, km, flood)
+              and not judge.intact_ok(angles, kns, kg + 0.01, km, flood), f"max KG {kg} at {w}")
+
     # --- peaks and tanks
     h, c, d = load("shipA_tank_capacities")
     fp = re.compile(r"fore\s*peak|f\.?\s*p\.?\s*(tk|tank|$)", re.I)
@@ -139,6 +196,9 @@ def main():
     h, c, d = load("shipA_grain_max_vcg")
     gm = dict(zip(num(c["displacement_t"]), c["corresponding_gm_m"]))
     check(gm[17500] == "0.325" and gm[17000] == "0.300" and gm[18000] == "0.300", "max VCG erratum")
+    maxkg = read_table("shipA_max_kg_imo")
+    for w, v in zip(num(c["displacement_t"]), num(c["max_vcg_m"])):
+        check(v <= maxkg.at("displacement_t", w, "max_kg_m") + 1e-9, f"grain max VCG {v} above max KG at {w}")
     h, c, d = load("shipA_grain_vhm_partly_filled_tweendecks")
     rows = list(zip(c["tween_deck"], c["note"], c["ullage_m"], c["volume_of_grain_m3"],
                     c["kg_of_grain_m"], c["volumetric_heeling_moment_m4"]))
@@ -161,6 +221,8 @@ def main():
         h, c, d = load(name)
         xs = num(c["draught_m"])
         check(min(xs) == lo and max(xs) == hi, f"{name} range")
+    if "--grain" in sys.argv[1:]:
+        grain_report()
     print(f"{len(FAILS)} failures")
     return 1 if FAILS else 0
 

@@ -18,9 +18,11 @@ Interface used by the ship modules (shipA.py, shipB.py, sheets.py):
          lcf/lcb in metres forward of the AP; fresh-water figures are the salt
          ones divided by 1.025 and are formed by the caller.)
     hull.volume(t), hull.draught_for_volume(v)
-    hull.heeled(volume, heel_deg) -> Heeled(c, kn, yb, zb, wl_offset)
-        KN by inclining at constant volume with the deck edge clipped
-        (the hull is closed by a flat deck at ``depth``; no superstructure).
+    hull.heeled(volume, heel_deg) -> Heeled(c, kn, yb, zb)
+        KN by inclining at constant volume, the station outlines clipped at
+        the heeled waterline (``station_outlines``: by default the section
+        closed by a flat deck at ``depth``, no superstructure; a subclass
+        may add sheer, camber and erections).
     hull.kn(volume, heel_deg)   -> KN in metres
     hull.immersion_angle(volume, y, z) -> heel (degrees) at which the point
         (y, z) of the midship section (y to starboard) reaches the water,
@@ -329,25 +331,34 @@ class Hull:
             clean.pop()
         return clean
 
+    def station_outlines(self, k):
+        """The watertight outlines of station k for the heeled calculation, as
+        (weight, outline) pairs whose weights add up to 1.  A hull with erections
+        returns two outlines, each at weight 0.5, at a station where an erection
+        ends, so that Simpson's rule takes its length exactly."""
+        return [(1.0, self.section_polygon(self.xs[k]))]
+
     def _section_list(self):
         if self._sections is None:
-            self._sections = [self.section_polygon(x) for x in self.xs]
+            self._sections = [self.station_outlines(k) for k in range(self.n)]
         return self._sections
 
     def _immersed(self, c, sphi, cphi):
         """Volume and centroid (y, z) below the heeled waterline z cos - y sin = c."""
         areas, ms_y, ms_z = [], [], []
-        for poly in self._section_list():
-            part = clip_halfplane(poly, -sphi, cphi, c)
-            if len(part) < 3:
-                areas.append(0.0)
-                ms_y.append(0.0)
-                ms_z.append(0.0)
-                continue
-            a, cy, cz = polygon_area_centroid(part)
-            areas.append(a)
-            ms_y.append(a * cy)
-            ms_z.append(a * cz)
+        for outlines in self._section_list():
+            sa = sy = sz = 0.0
+            for weight, poly in outlines:
+                part = clip_halfplane(poly, -sphi, cphi, c)
+                if len(part) < 3:
+                    continue
+                a, cy, cz = polygon_area_centroid(part)
+                sa += weight * a
+                sy += weight * (a * cy)
+                sz += weight * (a * cz)
+            areas.append(sa)
+            ms_y.append(sy)
+            ms_z.append(sz)
         h = self.hx
         v = simpson(areas, h)
         if v <= 0.0:
@@ -483,7 +494,7 @@ def end_weights(fullness, lcf_frac, xa, xf, full_power=6):
 
 def waterline_hull(lbp, breadth, depth, bilge_r, xa, xf, fullness, lcf, z_top,
                    n_stations=41, dz=0.02, section_dz=0.2, name="", body=None, full_power=6,
-                   z_soft=0.0):
+                   z_soft=0.0, hull_class=None):
     """A hull built from its waterlines.
 
     At height z the half-breadth is the midship half-breadth b(z) (a circular
@@ -541,8 +552,8 @@ def waterline_hull(lbp, breadth, depth, bilge_r, xa, xf, fullness, lcf, z_top,
         t2 = t * t
         return b * (w * (1.0 - t ** full_power) + (1.0 - w) * (1.0 - t2) ** 3)
 
-    h = Hull(lbp, breadth, depth, half_breadth, n_stations=n_stations, dz=dz,
-             section_dz=section_dz, name=name)
+    h = (hull_class or Hull)(lbp, breadth, depth, half_breadth, n_stations=n_stations, dz=dz,
+                             section_dz=section_dz, name=name)
     h.end_weights = weights
     h.bilge = bilge
     return h

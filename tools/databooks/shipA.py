@@ -17,6 +17,9 @@ that the integrated hull meets the book's figures:
 
 Above 9.8 m the waterline shape eases towards that of 10.18 m (wall-sided
 to the deck), so that the end forms never bulge beyond the parallel body.
+For KN the hull is closed by its sheered and cambered upper deck, poop and
+forecastle (``ShipAHull``); the maximum KG is then judged on the printed KN
+table by the solvers' own arithmetic (judge.py).
 """
 
 import math
@@ -25,9 +28,10 @@ import os
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from hull import (Box, check_weights, clip_halfplane, polygon_area_centroid,  # noqa: E402
+from hull import (Box, Hull, check_weights, clip_halfplane, polygon_area_centroid,  # noqa: E402
                   simpson, waterline_hull)
 from csvout import Printed, round_half_up  # noqa: E402
+import judge  # noqa: E402
 
 L = 137.5
 B = 20.45
@@ -49,13 +53,86 @@ HATCH_B = 10.0         # hatch width
 FRAME = 0.75           # frame spacing, frame 0 at the AP
 
 
+# The watertight envelope above the upper deck, which only the heeled (KN, deck
+# edge and flooding) calculation sees: the standard parabolic sheer of the load
+# line rules, 25 (L/3 + 10) mm at the AP and twice that at the FP, a parabolic
+# deck camber of B/50 on the centreline, a poop 2.50 m high from the AP to
+# station 5 (17.19 m, over the steering gear and the after accommodation) and
+# a forecastle 2.40 m high from station 36 (123.75 m) to the FP.  Both
+# erections are full-breadth and take the deck's sheer and camber.
+SHEER_AP = 0.025 * (L / 3.0 + 10.0)       # 1.396 m
+SHEER_FP = 0.050 * (L / 3.0 + 10.0)       # 2.792 m
+CAMBER = B / 50.0                         # 0.409 m
+POOP = (0, 5, 2.50)                       # stations from, to; height (m)
+FORECASTLE = (36, 40, 2.40)
+
+
+def sheer(x):
+    """Rise of the upper deck at side above the moulded depth, x from the AP."""
+    xm = 0.5 * L
+    if x < xm:
+        return SHEER_AP * ((xm - x) / xm) ** 2
+    return SHEER_FP * ((x - xm) / xm) ** 2
+
+
+class ShipAHull(Hull):
+    """The hull closed by its sheered and cambered upper deck, poop and forecastle.
+
+    The upright hydrostatics stop below the deck and the tanks are taken from
+    the moulded section (``section_polygon``); only the heeled calculation sees
+    the outlines above the deck at side (``envelope_polygon``)."""
+
+    def envelope_polygon(self, x, erection=0.0):
+        m = max(2, int(math.ceil(self.depth / self.section_dz)))
+        zs = [self.depth * k / m for k in range(m + 1)]
+        side = self.depth + sheer(x)
+        rise = side - self.depth
+        if rise > 1e-9:
+            n = max(1, int(math.ceil(rise / self.section_dz)))
+            zs += [self.depth + rise * k / n for k in range(1, n + 1)]
+        star = [(max(0.0, self.half_breadth(x, z)), z) for z in zs]
+        b = star[-1][0]
+        if b < 0.05:
+            return self.section_polygon(x)
+        if erection > 0.0:
+            star.append((b, side + erection))
+        top = side + erection
+        hb = 0.5 * self.breadth
+        arc = []
+        for k in range(1, 10):
+            y = b * (1.0 - 2.0 * k / 10.0)
+            arc.append((y, top + CAMBER * ((b / hb) ** 2 - (y / hb) ** 2)))
+        port = [(-y, z) for (y, z) in reversed(star)]
+        poly = star + arc + port
+        clean = []
+        for p in poly:
+            if not clean or abs(p[0] - clean[-1][0]) > 1e-12 or abs(p[1] - clean[-1][1]) > 1e-12:
+                clean.append(p)
+        return clean
+
+    def station_outlines(self, k):
+        x = self.xs[k]
+        for first, last, height in (POOP, FORECASTLE):
+            if first < k < last:
+                return [(1.0, self.envelope_polygon(x, height))]
+            if k in (first, last):
+                # An erection ending at a station: half of each outline there
+                # makes Simpson's rule take the erection's length exactly.  At a
+                # perpendicular the erection runs on beyond it.
+                if k in (0, self.n - 1):
+                    return [(1.0, self.envelope_polygon(x, height))]
+                return [(0.5, self.envelope_polygon(x, height)), (0.5, self.envelope_polygon(x))]
+        return [(1.0, self.envelope_polygon(x))]
+
+
 def make_hull(coef):
     f0, f1, f2, c0, c1, c2 = coef
     return waterline_hull(
         L, B, D, BILGE_R, XA, XF,
         lambda z: f0 + f1 * z + f2 * z * z,
         lambda z: c0 + c1 * z + c2 * z * z,
-        z_top=9.8, z_soft=0.38, n_stations=41, dz=0.02, section_dz=0.2, name="Ship A")
+        z_top=9.8, z_soft=0.38, n_stations=41, dz=0.02, section_dz=0.2, name="Ship A",
+        hull_class=ShipAHull)
 
 
 TARGETS = (
@@ -462,38 +539,37 @@ def angle_of_heel_data():
 
 # ---------------------------------------------------------------- maximum KG (intact criteria)
 
-def _area(w, a, b, kg, n=8):
-    """Area under GZ = KN - KG sin(phi) from a to b degrees, metre-radians."""
-    h = (b - a) / n
-    vals = [kn(w, a + k * h) if a + k * h > 0 else 0.0 for k in range(n + 1)]
-    akn = simpson(vals, math.radians(h))
-    return akn - kg * (math.cos(math.radians(a)) - math.cos(math.radians(b)))
+_PRINTED = {}
 
 
-def _kg_for_area(w, a, b, need):
-    akn = _area(w, a, b, 0.0)
-    return (akn - need) / (math.cos(math.radians(a)) - math.cos(math.radians(b)))
+def printed(name):
+    """One of the book's own tables as its printed cells read (made once)."""
+    if name not in _PRINTED:
+        make = {"kn": kn_values, "hydrostatics": hydrostatics, "heel": angle_of_heel_data,
+                "max_kg": max_kg_imo}[name]
+        _PRINTED[name] = judge.Printed(*make())
+    return _PRINTED[name]
 
 
-def flooding_angle(w):
-    return hull().immersion_angle(w / SALT, *FLOOD_POINT)
+def book_km(w):
+    """KM at displacement w as the hydrostatic table gives it; beyond its deepest row
+    (the last maximum-KG row lies there) the hull's KM at the printed decimals."""
+    try:
+        return printed("hydrostatics").at("displacement_sw_t", w, "kmt_m")
+    except ValueError:
+        return round_half_up(upright_at(w).kmt, 2)
 
 
 def max_kg(w):
-    u = upright_at(w)
-    tf = flooding_angle(w)
-    t40 = min(40.0, tf)
-    limits = [
-        _kg_for_area(w, 0.0, 30.0, 0.055),
-        _kg_for_area(w, 0.0, t40, 0.090),
-        u.kmt - 0.15,
-    ]
-    if t40 > 30.0:
-        limits.append(_kg_for_area(w, 30.0, t40, 0.030))
-    limits.append(max((kn(w, a) - 0.20) / math.sin(math.radians(a)) for a in (30, 35, 40, 45, 50)))
-    slope = (kn(w, 27.5) - kn(w, 22.5)) / math.radians(5.0)
-    limits.append(slope / math.cos(math.radians(25.0)))
-    return min(limits)
+    """The largest KG, in whole centimetres, at which the book's own KN row at w meets
+    the intact criteria as the solvers judge them: areas 0-30 >= 0.055, 0-40 (or the
+    flooding angle) >= 0.090 and 30-40 >= 0.030 m rad, GZ >= 0.20 m at 30 degrees or
+    beyond, the greatest tabulated GZ at 30 degrees or beyond, GM >= 0.15 m."""
+    kns = printed("kn").row_at("displacement_t", w)[1:]
+    km = book_km(w)
+    flood = printed("heel").at("displacement_t", w, "angle_of_flooding_deg")
+    limit = judge.largest(lambda kg: judge.intact_ok(KN_ANGLES, kns, kg, km, flood), 0.0, km)
+    return math.floor(limit * 100.0 + 1e-9) / 100.0
 
 
 def max_kg_displacements():
@@ -561,13 +637,24 @@ def grain_max_permissible_heeling_moments():
     return header, rows
 
 
+GRAIN_VCG_MISPRINT = (17500.0, "0.325")     # the corresponding GM as printed; it fits 0.300
+
+
 def grain_max_vcg():
+    """The lower of KM - 0.30 (the grain criteria's least GM) and the maximum KG of the
+    intact criteria, with the GM at that VCG."""
     header = [("displacement_t", 0), ("max_vcg_m", 2), ("corresponding_gm_m", 3)]
     rows = []
     for k in range(24):
         w = 10000.0 + 500.0 * k
-        gm = 0.325 if w == 17500.0 else 0.300
-        rows.append([w, upright_at(w).kmt - 0.300, gm])
+        km = upright_at(w).kmt
+        vcg = min(km - 0.300, printed("max_kg").at("displacement_t", w, "max_kg_m"))
+        gm = km - vcg
+        if w == GRAIN_VCG_MISPRINT[0]:
+            if abs(gm - 0.300) > 1e-9:
+                raise ValueError(f"max VCG at {w:.0f} t is the maximum KG: the misprint no longer fits 0.300")
+            gm = Printed(GRAIN_VCG_MISPRINT[1])
+        rows.append([w, vcg, gm])
     return header, rows
 
 

@@ -3,7 +3,9 @@
 // the known misprints with the neighbours that make each fit true, and the
 // physics a candidate can check between columns (TPC against the change of
 // displacement, fresh water against salt, KM = KB + BM, KN against KM at
-// small heels, LCB moving towards the LCF, max KG below KM).
+// small heels, LCB moving towards the LCF, max KG below KM), and the tables
+// judged against each other: the maximum KG at the limit of the intact
+// criteria on the book's own KN, the grain maximum VCG never above it.
 //
 // The tables are written by tools/databooks/generate.py; a change to the
 // generator that breaks one of these figures fails here.
@@ -125,6 +127,120 @@ int written_decimals(const std::string& cell)
 {
     const auto point = cell.find('.');
     return point == std::string::npos ? 0 : static_cast<int>(cell.size() - point - 1);
+}
+
+// The righting-lever arithmetic the solvers apply to a printed KN row: GZ =
+// KN - KG sin(heel) at the tabulated angles, a cubic spline through the
+// origin and those levers leaving the origin along GM / 57.3 per degree
+// (natural at its far end, held level beyond it), and Simpson's rules with
+// the interval in degrees divided by 57.3.
+constexpr double kDegPerRad = 57.3;
+
+class LeverCurve {
+public:
+    LeverCurve(std::vector<std::pair<double, double>> points, double slope0) : m_points(std::move(points))
+    {
+        std::sort(m_points.begin(), m_points.end());
+        const std::size_t n = m_points.size();
+        m_second.assign(n, 0.0);
+        if (n < 3) {
+            return;
+        }
+        std::vector<double> term(n, 0.0), u(n, 0.0);
+        const double h0 = x(1) - x(0);
+        term[0] = -0.5;
+        u[0] = 3.0 / h0 * ((y(1) - y(0)) / h0 - slope0);
+        for (std::size_t i = 1; i + 1 < n; ++i) {
+            const double sig = (x(i) - x(i - 1)) / (x(i + 1) - x(i - 1));
+            const double p = sig * term[i - 1] + 2.0;
+            term[i] = (sig - 1.0) / p;
+            const double d = (y(i + 1) - y(i)) / (x(i + 1) - x(i)) - (y(i) - y(i - 1)) / (x(i) - x(i - 1));
+            u[i] = (6.0 * d / (x(i + 1) - x(i - 1)) - sig * u[i - 1]) / p;
+        }
+        for (std::size_t k = n - 1; k-- > 0;) {
+            m_second[k] = term[k] * m_second[k + 1] + u[k];
+        }
+    }
+
+    double operator()(double v) const
+    {
+        if (v <= x(0)) {
+            return y(0);
+        }
+        if (v >= m_points.back().first) {
+            return m_points.back().second;
+        }
+        std::size_t lo = 0, hi = m_points.size() - 1;
+        while (hi - lo > 1) {
+            const std::size_t mid = (lo + hi) / 2;
+            (x(mid) > v ? hi : lo) = mid;
+        }
+        const double h = x(hi) - x(lo);
+        const double a = (x(hi) - v) / h, b = (v - x(lo)) / h;
+        return a * y(lo) + b * y(hi) + ((a * a * a - a) * m_second[lo] + (b * b * b - b) * m_second[hi]) * h * h / 6.0;
+    }
+
+private:
+    double x(std::size_t i) const { return m_points[i].first; }
+    double y(std::size_t i) const { return m_points[i].second; }
+    std::vector<std::pair<double, double>> m_points;
+    std::vector<double> m_second;
+};
+
+// The KN row of a book at a displacement: (angle, KN) at full precision.
+std::vector<std::pair<double, double>> kn_row(const Table& kn, double w)
+{
+    std::vector<std::pair<double, double>> row;
+    for (const auto& [column, angle] : kn.column_key_values("kn_")) {
+        row.emplace_back(angle, read(kn, "displacement_t", w, column));
+    }
+    return row;
+}
+
+// Whether a KG meets the intact criteria on a KN row: areas 0-30 >= 0.055,
+// 0-40 (or the flooding angle below it) >= 0.090 and 30-40 >= 0.030 m rad,
+// GZ >= 0.20 m at 30 degrees or beyond, the greatest tabulated GZ at 30
+// degrees or beyond, GM >= 0.15 m. An ordinate below the first tabulated
+// angle is the initial tangent's, read to 0.01 m; one between tabulated
+// angles is read off the cubic.
+bool meets_intact_criteria(const std::vector<std::pair<double, double>>& kn, double kg, double km, double flood)
+{
+    const double gm = km - kg;
+    std::vector<std::pair<double, double>> gz{{0.0, 0.0}};
+    for (const auto& [angle, value] : kn) {
+        gz.emplace_back(angle, value - kg * sin_deg(angle));
+    }
+    const LeverCurve curve(gz, gm / kDegPerRad);
+    auto ordinate = [&](double angle) {
+        for (const auto& [a, g] : gz) {
+            if (std::abs(a - angle) <= 1e-9) {
+                return g;
+            }
+        }
+        if (angle < kn.front().first) {
+            return round_half_up(gm / kDegPerRad * angle, 2);
+        }
+        return curve(angle);
+    };
+    const double to_30 =
+        3.0 / 8.0 * (10.0 / kDegPerRad) * (ordinate(0) + 3 * ordinate(10) + 3 * ordinate(20) + ordinate(30));
+    const double upper = std::min(40.0, flood);
+    const double h = upper >= 39.999999999 ? 10.0 : upper / 4.0;
+    const double to_upper = h / kDegPerRad / 3.0 *
+                            (ordinate(0) + 4 * ordinate(h) + 2 * ordinate(2 * h) + 4 * ordinate(3 * h) + ordinate(4 * h));
+    double beyond_30 = -1e9;
+    std::size_t greatest = 1;
+    for (std::size_t i = 1; i < gz.size(); ++i) {
+        if (gz[i].first >= 29.999999999) {
+            beyond_30 = std::max(beyond_30, gz[i].second);
+        }
+        if (gz[i].second > gz[greatest].second) {
+            greatest = i;
+        }
+    }
+    const double tol = 1e-12;
+    return to_30 >= 0.055 - tol && to_upper >= 0.090 - tol && to_upper - to_30 >= 0.030 - tol &&
+           beyond_30 >= 0.20 - tol && gz[greatest].first >= 30.0 - tol && gm >= 0.15 - tol;
 }
 
 }  // namespace
@@ -420,6 +536,57 @@ TEST(ShipAStabilityLimits, MaxKgAndHeelAnglesArePhysical)
     EXPECT_NEAR(read(*heel, "displacement_t", 19006.0, "angle_deck_edge_immersion_deg"), 16.3, 0.5);
 }
 
+TEST(ShipAStabilityLimits, MaxKgIsTheLimitOfTheIntactCriteriaOnTheBooksOwnKn)
+{
+    // The KG the table prints passes the intact criteria on the KN row at that
+    // displacement, and a KG one centimetre higher fails one of them.
+    const auto maxkg = table("shipA_max_kg_imo");
+    const auto kn = table("shipA_kn_values");
+    const auto hydro = table("shipA_hydrostatics");
+    const auto heel = table("shipA_angle_of_heel_data");
+    const auto range = hydro->printed_range("displacement_sw_t");
+    int judged = 0;
+    for (std::size_t i = 0; i < maxkg->size(); ++i) {
+        const double w = number(*maxkg, i, "displacement_t");
+        if (w < range.first || w > range.second) {
+            continue;
+        }
+        const auto row = kn_row(*kn, w);
+        const double km = read(*hydro, "displacement_sw_t", w, "kmt_m");
+        const double flood = read(*heel, "displacement_t", w, "angle_of_flooding_deg");
+        const double kg = number(*maxkg, i, "max_kg_m");
+        EXPECT_TRUE(meets_intact_criteria(row, kg, km, flood)) << w;
+        EXPECT_FALSE(meets_intact_criteria(row, kg + 0.01, km, flood)) << w;
+        ++judged;
+    }
+    EXPECT_GE(judged, 37);
+}
+
+TEST(ShipAStabilityLimits, DeepMaxKgLevelsOffAndFallsGently)
+{
+    // Loaded, the book asks a GM of a few decimetres: past 16500 t the limit no
+    // longer rises with KM, falls at most 0.25 m per 500 t, and still admits the
+    // grain criteria's KM - 0.30 at 17500 t.
+    const auto maxkg = table("shipA_max_kg_imo");
+    const auto hydro = table("shipA_hydrostatics");
+    const double summer = 19006.0;
+    const double gm_summer = read(*hydro, "displacement_sw_t", summer, "kmt_m") -
+                             read(*maxkg, "displacement_t", summer, "max_kg_m");
+    EXPECT_GE(gm_summer, 0.15);
+    EXPECT_LE(gm_summer, 0.50);
+    for (std::size_t i = 1; i < maxkg->size(); ++i) {
+        const double w = number(*maxkg, i, "displacement_t");
+        if (w <= 16500.0) {
+            continue;
+        }
+        const double fall = number(*maxkg, i - 1, "max_kg_m") - number(*maxkg, i, "max_kg_m");
+        EXPECT_GE(fall, 0.0) << w;
+        EXPECT_LE(fall, 0.25 * (w - number(*maxkg, i - 1, "displacement_t")) / 500.0 + 1e-9) << w;
+    }
+    EXPECT_GE(read(*maxkg, "displacement_t", 17500.0, "max_kg_m"),
+              read(*hydro, "displacement_sw_t", 17500.0, "kmt_m") - 0.30 - 1e-9);
+}
+
 // ---------------------------------------------------------------------------
 // Principal dimensions, freeboard, tanks and cargo spaces
 
@@ -601,19 +768,45 @@ TEST(ShipAGrainMoments, MisprintsAreKeptAndTheirNeighboursFit)
     }
 }
 
-TEST(ShipAGrainMaxVcg, GmOfThreeTenthsWithTheMisprintAt17500)
+TEST(ShipAGrainMaxVcg, LowerOfKmLessThirtyCentimetresAndMaxKgWithTheMisprintAt17500)
 {
+    // The grain criteria's GM of 0.30 m, or the intact criteria's maximum KG
+    // where that is lower; the GM printed beside it is KM less that VCG.
     const auto t = table("shipA_grain_max_vcg");
     const auto hydro = table("shipA_hydrostatics");
+    const auto maxkg = table("shipA_max_kg_imo");
     ASSERT_EQ(t->errata().size(), 1u);
+    const Erratum& misprint = t->errata()[0];
     EXPECT_EQ(t->decimals_of("corresponding_gm_m"), 3);
+    int by_max_kg = 0;
     for (std::size_t i = 0; i < t->size(); ++i) {
         const double w = number(*t, i, "displacement_t");
+        const double vcg = number(*t, i, "max_vcg_m");
         const double gm = number(*t, i, "corresponding_gm_m");
-        EXPECT_DOUBLE_EQ(gm, w == 17500.0 ? 0.325 : 0.3) << w;
-        EXPECT_EQ(t->errata()[0].matches_row(t->row(i)), w == 17500.0);
-        EXPECT_NEAR(number(*t, i, "max_vcg_m"), read(*hydro, "displacement_sw_t", w, "kmt_m") - 0.3, 0.011) << w;
+        const double km = read(*hydro, "displacement_sw_t", w, "kmt_m");
+        const double limit = read(*maxkg, "displacement_t", w, "max_kg_m");
+        EXPECT_LE(vcg, limit + 1e-9) << w;
+        EXPECT_NEAR(vcg, std::min(km - 0.30, limit), 0.011) << w;
+        if (vcg < km - 0.30 - 0.011) {
+            ++by_max_kg;
+            EXPECT_DOUBLE_EQ(vcg, limit) << w;
+        }
+        EXPECT_EQ(misprint.matches_row(t->row(i)), w == 17500.0);
+        if (w == 17500.0) {
+            // Printed 0.325 where its VCG, KM - 0.30, gives the 0.300 that fits.
+            EXPECT_DOUBLE_EQ(gm, 0.325);
+            EXPECT_DOUBLE_EQ(misprint.fits.get<double>(), 0.3);
+            EXPECT_NEAR(km - vcg, 0.3, 0.011);
+        } else {
+            EXPECT_GE(gm, 0.3) << w;
+            EXPECT_NEAR(gm, km - vcg, 0.011) << w;
+        }
     }
+    // At the summer displacement the maximum KG governs.
+    EXPECT_GE(by_max_kg, 5);
+    const auto summer = t->find_row_index("displacement_t", 19000.0);
+    ASSERT_TRUE(summer.has_value());
+    EXPECT_DOUBLE_EQ(number(*t, *summer, "max_vcg_m"), read(*maxkg, "displacement_t", 19000.0, "max_kg_m"));
 }
 
 TEST(ShipAGrainTweenDecks, UllageForMaximumRowsAndTheMisprintedVolume)
