@@ -10,9 +10,13 @@ endfunction()
 # executable is named after the source's folder below tests/ and its own name
 # (tests/stability/tables/test_csv.cpp builds stability_tables_test_csv), so
 # mirrored folders never repeat a name.
-# corvalen_add_test(<source> LIBS <libs...>)
+# corvalen_add_test(<source> LIBS <libs...> [TIMEOUT <seconds>])
 function(corvalen_add_test source)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
+    set(timeout "")
+    if(ARG_TIMEOUT)
+        set(timeout TIMEOUT ${ARG_TIMEOUT})
+    endif()
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR}/tests ${source})
     string(REGEX REPLACE "\\.cpp$" "" name ${relative})
     string(REPLACE "/" "_" name ${name})
@@ -21,7 +25,7 @@ function(corvalen_add_test source)
     corvalen_warnings(${name})
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVALEN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVALEN_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${timeout})
 endfunction()
 
 # Adds the .cpp and .h files directly in <folder> to the interface library.
