@@ -195,6 +195,16 @@ class Plot:
         return "".join(out)
 
 
+def section_hull(hb, depth, r=0.0, k=1.0):
+    """A midship section in ship coordinates scaled by k: keel centre at the
+    origin, deck at y -depth*k, bilge radius r."""
+    hb, depth, r = hb * k, depth * k, r * k
+    if r <= 0:
+        return f"M {n(-hb)} {n(-depth)} L {n(-hb)} 0 L {n(hb)} 0 L {n(hb)} {n(-depth)} Z"
+    return (f"M {n(-hb)} {n(-depth)} L {n(-hb)} {n(-r)} Q {n(-hb)} 0 {n(-hb + r)} 0 "
+            f"L {n(hb - r)} 0 Q {n(hb)} 0 {n(hb)} {n(-r)} L {n(hb)} {n(-depth)} Z")
+
+
 def svg(body, label):
     return (f'<svg viewBox="0 0 {W} {H}" width="{W}" height="{H}" role="img" '
             f'aria-label="{html.escape(label)}">{body}</svg>')
@@ -312,6 +322,85 @@ function interp(rows, x, col) {
     }
   }
   return rows[rows.length - 1][col];
+}
+/* A point of a heeled ship: x across (starboard +), up above the pivot, on a
+   ship turned th degrees to starboard about the screen point (cx, cy). */
+function heel(cx, cy, th, x, up) {
+  var c = Math.cos(th * DEG), s = Math.sin(th * DEG);
+  return [cx + x * c + up * s, cy + x * s - up * c];
+}
+function hullAt(cx, cy, th, ky) {
+  return "rotate(" + px(th) + " " + px(cx) + " " + px(cy) + ") translate(" + px(cx) + " " + px(ky) + ")";
+}
+/* A natural cubic spline through (xs, ys). */
+function spline(xs, ys) {
+  var n = xs.length, h = [], al = [], l = [1], mu = [0], z = [0], b = [], c = [], d = [], i;
+  for (i = 0; i < n - 1; i++) { h[i] = xs[i + 1] - xs[i]; }
+  for (i = 1; i < n - 1; i++) { al[i] = 3 / h[i] * (ys[i + 1] - ys[i]) - 3 / h[i - 1] * (ys[i] - ys[i - 1]); }
+  for (i = 1; i < n - 1; i++) {
+    l[i] = 2 * (xs[i + 1] - xs[i - 1]) - h[i - 1] * mu[i - 1];
+    mu[i] = h[i] / l[i];
+    z[i] = (al[i] - h[i - 1] * z[i - 1]) / l[i];
+  }
+  c[n - 1] = 0;
+  for (i = n - 2; i >= 0; i--) {
+    c[i] = z[i] - mu[i] * c[i + 1];
+    b[i] = (ys[i + 1] - ys[i]) / h[i] - h[i] * (c[i + 1] + 2 * c[i]) / 3;
+    d[i] = (c[i + 1] - c[i]) / (3 * h[i]);
+  }
+  return function (x) {
+    var j = n - 2;
+    for (var k = 0; k < n - 1; k++) { if (x <= xs[k + 1]) { j = k; break; } }
+    var dx = x - xs[j];
+    return ys[j] + b[j] * dx + c[j] * dx * dx + d[j] * dx * dx * dx;
+  };
+}
+/* The part of a polygon (ship coordinates x, up) below the line up = c + t x. */
+function clipBelow(pts, t, c) {
+  var out = [];
+  for (var i = 0; i < pts.length; i++) {
+    var a = pts[i], b = pts[(i + 1) % pts.length];
+    var fa = a[1] - (c + t * a[0]), fb = b[1] - (c + t * b[0]);
+    if (fa <= 0) { out.push(a); }
+    if ((fa < 0 && fb > 0) || (fa > 0 && fb < 0)) {
+      var u = fa / (fa - fb);
+      out.push([a[0] + u * (b[0] - a[0]), a[1] + u * (b[1] - a[1])]);
+    }
+  }
+  return out;
+}
+function area(pts) {
+  var s = 0;
+  for (var i = 0; i < pts.length; i++) {
+    var a = pts[i], b = pts[(i + 1) % pts.length];
+    s += a[0] * b[1] - b[0] * a[1];
+  }
+  return Math.abs(s) / 2;
+}
+function centroid(pts) {
+  var s = 0, cx = 0, cy = 0;
+  for (var i = 0; i < pts.length; i++) {
+    var a = pts[i], b = pts[(i + 1) % pts.length], f = a[0] * b[1] - b[0] * a[1];
+    s += f; cx += (a[0] + b[0]) * f; cy += (a[1] + b[1]) * f;
+  }
+  return s === 0 ? [0, 0] : [cx / (3 * s), cy / (3 * s)];
+}
+/* Liquid filling a share of a tank (polygon in ship coordinates) with its
+   surface level in the world while the ship is heeled th degrees. */
+function liquid(pts, share, th) {
+  var t = Math.tan(th * DEG), whole = area(pts), lo = 1e9, hi = -1e9;
+  if (share <= 0) { return []; }
+  if (share >= 1) { return pts.slice(); }
+  pts.forEach(function (p) { var c = p[1] - t * p[0]; lo = Math.min(lo, c); hi = Math.max(hi, c); });
+  for (var i = 0; i < 50; i++) {
+    var mid = (lo + hi) / 2;
+    if (area(clipBelow(pts, t, mid)) < share * whole) { lo = mid; } else { hi = mid; }
+  }
+  return clipBelow(pts, t, (lo + hi) / 2);
+}
+/* Ship coordinates to the screen for a heeled section. */
+function onScreen(pts, cx, cy, th, pivotUp) {
+  return pts.map(function (p) { return heel(cx, cy, th, p[0], p[1] - pivotUp); });
 }
 function Panel(id, defaults) {
   this.id = id;
