@@ -168,17 +168,17 @@ function (P, C) {
   var k = 8, cx = 180, wly = 200, d = 6;
   return function (s) {
     var p = s.p, lifted = p > 0.15, hoist = clamp((p - 0.15) / 0.45, 0, 1), swing = clamp((p - 0.6) / 0.4, 0, 1);
-    var h = C.h0 + hoist * (C.head - 3 - C.h0), y = swing * C.out;
+    var h = C.h0 + hoist * (C.head - 3 - C.h0), y = swing * C.out, hook = lifted ? h : C.head - 3 - (p / 0.15) * (C.head - 3 - C.h0);
     var ks = C.kg0 - C.w * C.h0 / C.W, kg = lifted ? ks + C.w * C.head / C.W : C.kg0;
     var gm = C.km - kg, th = Math.atan(C.w * y / (C.W * gm)) / DEG;
     P.out("h", h, 1); P.out("kg", kg, 3); P.out("th", th, 1);
     P.a("hull", { transform: hullAt(cx, wly, th, wly + d * k) });
     P.d("boom", poly([[-4 * k, -14 * k], [y * k, -C.head * k]]));
-    P.d("fall", poly([[y * k, -C.head * k], [y * k, -h * k]]));
+    P.d("fall", poly([[y * k, -C.head * k], [y * k, -hook * k]]));
     P.a("load", { x: y * k - 12, y: -h * k - 7 });
     var g = heel(cx, wly, th, 0, (kg - d) * k);
     P.at("G", g[0], g[1]);
-    P.t("ph", !lifted ? "load resting in the hold" : swing > 0 ? "swinging outboard" : "hoisting: G has jumped up");
+    P.t("ph", !lifted ? "the hook comes down to the load" : swing > 0 ? "swinging outboard" : "hoisting: G has jumped up");
   };
 }""")
 
@@ -328,7 +328,7 @@ function (P, C) {
     }
     P.d("wp", poly(pts, true));
     P.t("it", "I = " + ["L B\u00b3 / 12", "\u03c0 L B\u00b3 / 64", "L B\u00b3 / 48"][s.shape] + " = " + fx(I, 0) + " m\u2074");
-    P.t("ft", "so BM = B\u00b2 / (" + ["12", "16", "24"][s.shape] + " d)");
+    P.t("ft", "so BM = B\u00b2 / (" + ["12", "16", "24"][s.shape] + " d) = " + fx(I / V, 2) + " m at " + fx(s.d, 1) + " m draught");
   };
 }""")
 
@@ -347,7 +347,8 @@ def _gzs_svg(p):
             + line(0, 0, 0, 0, GOLD, 2.6, id="gz")
             + GZP.axes([0, 5, 10, 15], [0, 0.2, 0.4, 0.6, 0.8], "heel (°)", "GZ (m)")
             + path("", GOLD, 2, id="curve") + circle(0, 0, 3.5, GOLD, id="dot")
-            + note(20, 22, "GZ = GM sin θ holds while B moves on an arc about M: up to about 10 to 15 degrees"))
+            + note(20, 22, "GZ = GM sin θ holds while B moves on an arc about M: up to about 10 to 15 degrees")
+            + text(20, 290, "", 11, NAVY, 700, id="rmt"))
     return svg(body, "The righting lever GZ of a ship heeled through a small angle")
 
 
@@ -371,6 +372,7 @@ function (P, C) {
     P.a("vert", { x1: m[0], y1: m[1] - 10, x2: m[0], y2: g[1] + 60 });
     P.d("curve", pl.curve(function (a) { return s.gm * Math.sin(a * DEG); }, 0, 15, 30));
     P.a("dot", { cx: pl.x(th), cy: pl.cy(gz) });
+    P.t("rmt", "righting moment " + fx(s.disp, 0) + " t x " + fx(gz, 3) + " m = " + fx(s.disp * gz, 0) + " t m");
   };
 }""")
 

@@ -414,8 +414,8 @@ Panel.prototype.e = function (n) {
 };
 Panel.prototype.has = function (n) { return !!document.getElementById(this.id + "-" + n); };
 Panel.prototype.out = function (n, x, d) {
-  if (!this.has(n)) { return; }
-  var el = this.e(n), s = fx(x, d);
+  if (!this.has("r-" + n)) { return; }
+  var el = this.e("r-" + n), s = fx(x, d);
   if (el.textContent !== s) { el.textContent = s; }
 };
 Panel.prototype.a = function (n, attrs) {
@@ -517,7 +517,7 @@ def control_html(pid, v):
 
 def readout_html(pid, r):
     return (f'<div class="row"><span class="k">{html.escape(r.label)}</span>'
-            f'<span class="val" id="{pid}-{r.key}">0</span></div>')
+            f'<span class="val" id="{pid}-r-{r.key}">0</span></div>')
 
 
 def js_value(obj):

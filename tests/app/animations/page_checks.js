@@ -293,7 +293,16 @@
         var paused = svgHTML(el);
         window.__vclock.advance(300);
         if (svgHTML(el) !== paused) { faults.push(where + "the drawing still moves after Pause"); }
-        void ticks;
+        // Resume and run to the end, watching every readout.
+        btn.click();
+        for (ticks = 0; ticks < 240 && btn.textContent.trim().toLowerCase().indexOf("play") !== 0; ticks++) {
+          window.__vclock.advance(250);
+          track.look(e.anchor);
+          health(el, where, faults);
+        }
+        if (btn.textContent.trim().toLowerCase().indexOf("play") !== 0) {
+          faults.push(where + "the animation has not finished after a minute");
+        }
       });
     });
     entries.forEach(function (e) {
@@ -435,7 +444,7 @@
       fire(c);
     }
     keys.forEach(function (k) {
-      var r = byId(anchor + "-" + k);
+      var r = byId(anchor + "-r-" + k);
       out.read[k] = r ? r.textContent : null;
     });
     return JSON.stringify(out);
