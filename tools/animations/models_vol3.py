@@ -15,7 +15,7 @@ DOCK = dict(L=140, mctc=200, tpc=25, lcf=68, f0=5.0, a0=6.2, W=12000, km=8.4, gm
 
 
 def _dock_svg(p):
-    lp, dp = 400, 60
+    lp, dp = 400, 110
     blocks = "".join(rect(56 + 25 * i, 262, 14, 14, "#B9A77A", NAVY, 1) for i in range(17))
     body = (rect(20, 276, 480, 20, "#D9DEE4") + blocks
             + rect(0, 0, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, 0, 520, 0, WATER, 1.6, id="sea")
@@ -187,7 +187,7 @@ def _bilge_end_svg(p):
                   + rect(0, -112, 0, 112, "none", NAVY, 1.4, id="comp") + path("", BLUE, 1, BLUE, id="flood", opacity=0.45)
                   + circle(0, -48, 4, TEAL, id="F") + text(0, -58, "F1", 11, TEAL, 700, "middle", id="Ft"))
             + rect(0, 150, 520, 150, WATER, opacity=0.16) + line(0, 150, 520, 150, WATER, 1.6) + waves(0, 520, 150)
-            + text(30, 110, "", 11.5, NAVY, 700, "start", id="ta") + text(490, 110, "", 11.5, NAVY, 700, "end", id="tf")
+            + text(30, 50, "", 11.5, NAVY, 700, "start", id="ta") + text(490, 50, "", 11.5, NAVY, 700, "end", id="tf")
             + note(20, 22, "Box barge 100 m x 16 m x 14 m at 6.00 m, KG 5.00 m; the fore end compartment bilged")
             + note(20, 292, "Heights drawn twice the scale of lengths; dashed on the hull: her waterline before bilging"))
     return svg(body, "A box barge bilged at the fore end, sinking and trimming by the head")
@@ -216,17 +216,18 @@ function (P, C) {
     P.a("ship", { transform: "translate(60 " + px(150 + da * kv) + ") rotate(" + px(ang) + ")" });
     P.a("comp", { x: (L - s.l) * kx, width: s.l * kx });
     P.d("flood", poly([[(L - s.l) * kx, 0], [L * kx, 0], [L * kx, -(df) * kv], [(L - s.l) * kx, -(df - s.l * (df - da) / L) * kv]], true));
-    P.a("F", { cx: xf * kx }); P.a("Ft", { x: xf * kx });
+    var yF = -(da + (df - da) * xf / L) * kv;
+    P.a("F", { cx: xf * kx, cy: yF }); P.a("Ft", { x: xf * kx, y: yF - 10 });
     P.t("ta", "A " + fx(da, 2) + " m"); P.t("tf", "F " + fx(df, 2) + " m");
   };
 }""")
 
 
 def _bilge_side_svg(p):
-    k = 12
+    k = 10
     body = (heeled(9, 12, 0, k, rect(0, -12 * k, 0, 12 * k, "none", NAVY, 1.4, id="comp"))
             + path("", BLUE, 1, BLUE, id="flood", opacity=0.45)
-            + sea(120) + waves(0, 520, 120)
+            + sea(140) + waves(0, 520, 140)
             + point("G", "G", GOLD, 0, 0, "left") + point("B", "B1", TEAL)
             + note(20, 22, "Box barge 100 m x 18 m x 12 m at 6.00 m, KG 6.00 m; a starboard wing compartment bilged")
             + text(20, 290, "", 11, NAVY, 700, id="ph"))
@@ -244,7 +245,7 @@ model("bilge_side",
       svg=_bilge_side_svg,
       js=r"""
 function (P, C) {
-  var k = 12, cx = 260, wly = 120;
+  var k = 10, cx = 260, wly = 140;
   return function (s) {
     var L = C.L, B = C.B, d = C.d, a = s.mu * s.l * s.b, A1 = L * B - a, v = a * d, sink = v / A1;
     var yc = B / 2 - s.b / 2, yf = -a * yc / A1, V = L * B * d;
@@ -335,7 +336,7 @@ model("grain_arm",
 # ---------------------------------------------------------------------------
 # Wind heeling and the weather criterion (chapter 34).
 
-WXP = Plot(50, 40, 440, 200, -25, 50, -0.4, 0.8)
+WXP = Plot(50, 50, 440, 195, -25, 50, -0.4, 0.8)
 
 
 def _weather_svg(p):
@@ -516,8 +517,8 @@ SFB = Plot(60, 212, 420, 62, 0, 100, -20000, 20000)
 
 
 def _sf_svg(p):
-    out = [SFW.axes([0, 20, 40, 60, 80, 100], [0, 60, 120], "", "load (t per m)", grid=False),
-           SFS.axes([0, 20, 40, 60, 80, 100], [-600, 0, 600], "", "shear force (t)", grid=False),
+    out = [SFW.axes([0, 20, 40, 60, 80, 100], [0, 60, 120], "", "load (t per m)", grid=False, xlabels=False),
+           SFS.axes([0, 20, 40, 60, 80, 100], [-600, 0, 600], "", "shear force (t)", grid=False, xlabels=False),
            SFB.axes([0, 20, 40, 60, 80, 100], [-20000, 0, 20000], "distance from aft (m)", "bending moment (t m)",
                     yfmt=lambda v: f"{v / 1000:g}k", grid=False),
            path("", GOLD_LINE, 0, GOLD_LINE, id="wt", opacity=0.55), path("", TEAL, 2, id="bu"),

@@ -173,7 +173,7 @@ class Plot:
         return dict(x0=self.x0, y0=self.y0, w=self.w, h=self.h,
                     xmin=self.xmin, xmax=self.xmax, ymin=self.ymin, ymax=self.ymax)
 
-    def axes(self, xticks, yticks, xlabel, ylabel, xfmt=None, yfmt=None, grid=True):
+    def axes(self, xticks, yticks, xlabel, ylabel, xfmt=None, yfmt=None, grid=True, xlabels=True):
         out = []
         x0, y0, w, h = self.x0, self.y0, self.w, self.h
         xfmt = xfmt or (lambda v: f"{v:g}")
@@ -186,7 +186,7 @@ class Plot:
         out.append(rect(x0, y0, w, h, stroke=FAINT, width=1))
         if self.ymin < 0 < self.ymax:
             out.append(line(x0, self.y(0), x0 + w, self.y(0), NOTE, 1))
-        for v in xticks:
+        for v in xticks if xlabels else []:
             out.append(text(self.x(v), y0 + h + 13, xfmt(v), 9.5, NOTE, 400, "middle"))
         for v in yticks:
             out.append(text(x0 - 5, self.y(v) + 3, yfmt(v), 9.5, NOTE, 400, "end"))
