@@ -35,6 +35,7 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -533,6 +534,67 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         {12, "lab1", R"({"w": 600, "x": 100})", {{"sink", "26.7"}, {"trim", "103.8"}}},
         // 21 789 t x (68.71 - 67.62) / 270 = 88.0 cm by the stern.
         {13, "lab1", R"({"lcg": 67.62})", {{"bg", "1.09"}, {"trim", "88.0"}}},
+        // (30 000 + 5000 x 4 + 600 x 15.5) / 9600 = 6.18 m.
+        {14, "lab1", R"({"cargo": 5000, "kgc": 4, "deck": 600})", {{"disp", "9600"}, {"mom", "59300"}, {"kg", "6.18"}}},
+        // 200 t moved 6 m up and 10 m across in 8000 t.
+        {15, "lab1", R"({"w": 200, "dz": 6, "dy": 10})", {{"gz", "0.150"}, {"gy", "0.250"}, {"gg", "0.292"}}},
+        // KM 7.50, KG 6.50: GM 1.00; at 8 degrees GZ 0.139 m; W = 100 x 18 x 6 x 1.025 = 11 070 t.
+        {16, "lab1", R"({"kg": 6.5, "th": 8})", {{"gm", "1.00"}, {"gzs", "0.139"}, {"rm", "1541"}}},
+        // Rectangle B2 / (12 d) = 5.56 m; diamond B2 / (24 d) = 576 / 144 = 4.00 m.
+        {17, "lab1", R"({"shape": 0, "B": 20, "d": 6})", {{"A", "2000"}, {"V", "12000"}, {"bm", "5.56"}}},
+        {17, "lab1", R"({"shape": 2, "B": 24, "d": 6})", {{"A", "1200"}, {"bm", "4.00"}}},
+        {18, "lab1", R"({"gm": 1, "th": 8, "disp": 12000})", {{"gz", "0.139"}, {"rm", "1670"}}},
+        // 16 x 12^3 / 12 x 0.95 = 2189 t m; / 8000 = 0.274 m; with one bulkhead a quarter.
+        {19, "lab1", R"({"l": 16, "b": 12, "rd": 0.95, "n": 1, "W": 8000, "gm": 1})",
+         {{"fsm", "2189"}, {"rise", "0.274"}, {"gmf", "0.726"}}},
+        {19, "lab1", R"({"l": 16, "b": 12, "rd": 0.95, "n": 2, "W": 8000, "gm": 1})", {{"fsm", "547"}}},
+        // tan list = 100 x 10 / (10 000 x 0.8) = 0.125: 7.1 degrees.
+        {20, "lab1", R"({"w": 100, "dy": 10, "gm": 0.8})", {{"gg", "0.100"}, {"th", "7.1"}}},
+        // 12 000 x 0.9 x tan 5 = 945 t m; / 18 m = 52.5 t.
+        {21, "lab1", R"({"th": 5, "dist": 18, "gm": 0.9})", {{"lm", "945"}, {"bt", "52.5"}}},
+        // KG = (9000 x 7.5 + 80 x 24) / 9080 = 7.645; GM 0.955; tan = 1200 / (9080 x 0.955): 7.9 degrees.
+        {22, "lab1", R"({"w": 80, "out": 15, "h": 24})", {{"kg1", "7.645"}, {"gm1", "0.955"}, {"th", "7.9"}}},
+        // KM 6.556, KG 6.80: GM -0.244; tan loll = sqrt(0.489 / 3.556) = 0.371: 20.3 degrees; 2 x 0.244 / cos = 0.521.
+        {23, "lab1", R"({"kg": 6.8})", {{"gm", "-0.244"}, {"th", "20.3"}, {"gms", "0.521"}}},
+        {23, "lab1", R"({"kg": 6.0})", {{"gm", "0.556"}, {"th", "0.0"}, {"gms", "0.556"}}},
+        // GZ 30 = KN 4.30 - 7.40 x 0.5.
+        {24, "lab1", R"({"kg": 7.4})", {{"gm", "0.80"}, {"gz30", "0.600"}}},
+        // sin 15 (0.4 + 4 x tan2 15 / 2) = 0.141; 0.4 sin 15 = 0.104.
+        {25, "lab1", R"({"gm": 0.4, "bm": 4, "th": 15})", {{"gzs", "0.104"}, {"gzw", "0.141"}, {"diff", "0.037"}}},
+        // Half way between 9000 t and 12 000 t.
+        {26, "lab1", R"({"disp": 10500, "kg": 7.4})", {{"k30", "4.35"}, {"k45", "5.94"}, {"gz30", "0.650"}}},
+        {27, "lab1", R"({"kg": 7.5})", {{"gm", "0.70"}, {"gz30", "0.550"}}},
+        // tan = 0.15 / 8; GM = 200 / (4500 x 0.01875) = 2.370; KG = 7.20 - 2.370.
+        {28, "lab1", R"({"w": 20, "dist": 10, "defl": 15, "lp": 8})", {{"th", "1.07"}, {"gm", "2.370"}, {"kg", "4.830"}}},
+        // P = 200 x 120 / 68 = 352.9 t; loss = 352.9 x 8.40 / 12 000 = 0.247 m.
+        {29, "lab1", R"({"trim": 120, "l": 68, "mctc": 200})", {{"P", "352.9"}, {"loss", "0.247"}, {"gm", "0.953"}}},
+        // 0.85 x 18 x 6 / (120 - 15.3) = 0.877 m; GM 1.500 before, 3.438 + 3.926 - 6 after.
+        {30, "lab1", R"({"l": 18, "mu": 0.85, "d": 6})", {{"s", "0.877"}, {"d2", "6.877"}, {"gm0", "1.500"}, {"gm1", "1.365"}}},
+        // Lost 144 m2 of waterplane: sinkage 864 / 1456; trim by lost buoyancy x 49.45 m / new MCTC 102.
+        {31, "lab1", R"({"l": 10, "mu": 0.9})", {{"s", "0.593"}, {"trim", "~429.3"}, {"df", "~8.931"}, {"da", "~4.638"}}},
+        {32, "lab1", R"({"l": 20, "b": 5, "mu": 0.95})", {{"s", "0.334"}, {"gm", "~1.256"}, {"th", "~16.1"}}},
+        // 30 x 14^3 x tan 25 / 12 = 3199 m4; / 1.30 = 2461 t m; / 12 000 t = 0.205 m.
+        {33, "lab1", R"({"sf": 1.3, "b": 14, "kg": 7.2})", {{"hm", "2461"}, {"l0", "0.205"}}},
+        // 0.0514 x 2200 x 9 / 12 000 = 0.085 m.
+        {34, "lab1", R"({"A": 2200, "Z": 9, "roll": 18, "kg": 7.4})", {{"lw1", "0.085"}}},
+        // C = 0.373 + 0.023 x 24 / 9 - 0.043 x 1.5 = 0.3698; T = 2 x 0.3698 x 24 / 1.
+        {35, "lab1", R"({"gm": 1, "B": 24, "d": 9})", {{"C", "0.3698"}, {"T", "17.8"}}},
+        {35, "lab1", R"({"gm": 0.25, "B": 24, "d": 9})", {{"T", "35.5"}}},
+        // End holds 50 t/m, middle holds 70 t/m, buoyancy 62 t/m: 12 x 20 = 240 t; 2400 + 240 x 30 / 2 = 6000 t m.
+        {36, "lab1", R"({"c1": 800, "c2": 1200, "c3": 1200, "c4": 1200, "c5": 800})", {{"smax", "240"}, {"bmax", "6000"}}},
+        // Crest amidships, a = 2 m: 1.025 x 15 x 2 x 100^2 / (2 pi^2) = 15 578 t m hogging; shear 1.025 x 15 x 2 x 100 / 2 pi.
+        {37, "lab1", R"({"H": 4, "c": 50})", {{"mid", "~-15578"}, {"smax", "~489"}}},
+        {37, "lab1", R"({"H": 4, "c": 0})", {{"mid", "~15578"}}},
+        // 0.75 x 10^2 / 100 in open water, / 50 confined.
+        {38, "lab1", R"({"cb": 0.75, "V": 10, "chan": 100, "T": 10, "h": 12.5})", {{"sq", "0.75"}, {"ukc", "1.75"}}},
+        {38, "lab1", R"({"cb": 0.75, "V": 10, "chan": 50, "T": 10, "h": 12.5})", {{"sq", "1.50"}, {"ukc", "1.00"}}},
+        // S = 32 x 11 / (120 x 13) = 0.226; 0.8 x 0.226^0.81 x 8^2.08 / 20 = 0.905 m.
+        {39, "lab1", R"({"Wc": 120, "h": 13, "V": 8})", {{"S", "0.226"}, {"sq", "0.91"}, {"ukc", "1.09"}}},
+        // v = 9.26 m/s: F = 14 000 x 85.75 / (9.81 x 600) = 204 t; tan = 85.75 x 5 / (9.81 x 600 x 0.6).
+        {40, "lab1", R"({"V": 18, "R": 600, "gm": 0.6})", {{"F", "204"}, {"hm", "1020"}, {"th", "6.9"}}},
+        // 100 x 18^3 / 12 x 1.025 = 49 815 t m, whatever the depth.
+        {40, "lab2", R"({"h": 0.15, "n": 1})", {{"w", "277"}, {"fsm", "49815"}, {"gm", "-4.69"}}},
+        {40, "lab2", R"({"h": 0.15, "n": 2})", {{"fsm", "12454"}}},
     };
     Rig rig;
     int loaded = 0;
@@ -552,8 +614,15 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
             ADD_FAILURE() << "ch" << c.chapter << " " << f.toString().toStdString();
         }
         for (const auto& [k, v] : c.read) {
-            EXPECT_EQ(got.value("read").toObject().value(QString::fromStdString(k)).toString().toStdString(), v)
-                << "ch" << c.chapter << " " << c.anchor << " " << k << " with " << c.values;
+            const std::string shown = got.value("read").toObject().value(QString::fromStdString(k)).toString().toStdString();
+            if (v[0] == '~') {
+                // A figure worked by hand to four or five significant figures: within 0.5 %.
+                const double want = std::stod(v.substr(1));
+                EXPECT_NEAR(std::stod(shown.empty() ? "nan" : shown), want, std::abs(want) * 0.005)
+                    << "ch" << c.chapter << " " << c.anchor << " " << k << " with " << c.values;
+            } else {
+                EXPECT_EQ(shown, v) << "ch" << c.chapter << " " << c.anchor << " " << k << " with " << c.values;
+            }
         }
     }
 }
