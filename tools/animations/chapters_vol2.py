@@ -287,7 +287,7 @@ chapter(23, V2, 10, "Angle of loll",
              Anim("anim1", "Loll and its cure: pressing up a double-bottom tank", "loll_cure",
                   play=("p", 0, 1, 300),
                   play_words="fills the centre double-bottom tank from empty to pressed up",
-                  text="Press Play. Sea water is run into a large centre double-bottom tank. While it is slack its "
+                  text="Press Play. Sea water is run into the centre double-bottom tank. While it is slack its "
                        "free surface raises G virtually and the loll grows; pressed up, G comes down and she floats "
                        "upright.",
                   note="This is why a small or subdivided tank is chosen, and why it is pressed up quickly.",

@@ -594,7 +594,7 @@ LOLLP = Plot(340, 60, 160, 130, 0, 40, -0.15, 0.25)
 
 def _loll_svg(p):
     k = 14
-    body = (heeled(8, 10, 0.8, k, rect(-6 * k, -1.5 * k, 12 * k, 1.5 * k, "none", NAVY, 1.1))
+    body = (heeled(8, 10, 0.8, k, rect(-4 * k, -2 * k, 8 * k, 2 * k, "none", NAVY, 1.1))
             + path("", BLUE, 1, BLUE, id="liq", opacity=0.5)
             + sea(150) + waves(0, 320, 150)
             + point("G", "G", GOLD, 0, 0, "left") + point("M", "M", NAVY)
@@ -611,15 +611,15 @@ function (P, C) {
     var W = C.W0, kgs = s.kg === undefined ? C.kg0 : s.kg, fsm = 0, w = 0, fill = 0;
     if (C.cure) {
       fill = s.p; w = C.cap * fill; W = C.W0 + w;
-      kgs = (C.W0 * C.kg0 + w * (1.5 * fill / 2)) / W;
-      fsm = fill > 0 && fill < 1 ? 12 * 12 * 12 * C.tl / 12 * 1.025 : 0;
+      kgs = (C.W0 * C.kg0 + w * (2 * fill / 2)) / W;
+      fsm = fill > 0 && fill < 1 ? C.tl * Math.pow(C.tb, 3) / 12 * 1.025 : 0;
     }
     var d = W / (C.L * C.B * 1.025), kb = d / 2, bm = C.B * C.B / (12 * d), km = kb + bm, kg = kgs + fsm / W;
     var gm = km - kg, th = gm < 0 ? Math.atan(Math.sqrt(-2 * gm / bm)) / DEG : 0;
     var settle = gm < 0 ? 2 * -gm / Math.cos(th * DEG) : gm;
     P.out("w", w, 0); P.out("gm", gm, 3); P.out("th", th, 1); P.out("gms", settle, 3);
     P.a("hull", { transform: hullAt(cx, wly, th, wly + d * k) });
-    var tank = [[-6 * k, 0], [6 * k, 0], [6 * k, 1.5 * k], [-6 * k, 1.5 * k]];
+    var tank = [[-4 * k, 0], [4 * k, 0], [4 * k, 2 * k], [-4 * k, 2 * k]];
     P.d("liq", fill > 0 ? poly(onScreen(liquid(tank, fill, th), cx, wly, th, d * k), true) : "M0 0");
     var g = heel(cx, wly, th, 0, (kg - d) * k), m = heel(cx, wly, th, 0, (km - d) * k);
     P.at("G", g[0], g[1]); P.at("M", m[0], m[1]);
@@ -635,7 +635,7 @@ model("loll",
       readouts=[R("gm", "Initial GM (m)", "KM - KG; negative means loll"),
                 R("th", "Angle of loll (°)", "tan = square root of (2 x -GM / BM)"),
                 R("gms", "GM where she settles (m)", "upright GM, or 2 x -GM / cos of the loll angle")],
-      params=dict(L=100, B=16, W0=9840, kg0=6.8, cure=False, plot=LOLLP.js(), cap=0, tl=0,
+      params=dict(L=100, B=16, W0=9840, kg0=6.8, cure=False, plot=LOLLP.js(), cap=0, tl=0, tb=0,
                   title="Box barge 100 m x 16 m at 6.00 m: KB 3.00 m, BM 3.56 m, KM 6.56 m"),
       svg=_loll_svg, js=_LOLL_JS)
 
@@ -644,8 +644,8 @@ model("loll_cure",
       readouts=[R("w", "Ballast run in (t)", "sea water in the centre double-bottom tank"),
                 R("gm", "GM fluid (m)", "KM less KG, with the tank's free surface while it is slack"),
                 R("th", "Angle of loll (°)", "where she lies while GM is negative")],
-      params=dict(L=100, B=16, W0=9840, kg0=6.75, cure=True, plot=LOLLP.js(), cap=30 * 12 * 1.5 * 1.025, tl=30,
-                  title="Box barge 100 m x 16 m, KG 6.75 m, lolled; the centre tank 30 m x 12 m x 1.5 m is filled"),
+      params=dict(L=100, B=16, W0=9840, kg0=6.75, cure=True, plot=LOLLP.js(), cap=30 * 8 * 2 * 1.025, tl=30, tb=8,
+                  title="Box barge 100 m x 16 m x 10 m, KG 6.75 m, lolled; the centre tank 30 m x 8 m x 2 m is filled"),
       svg=_loll_svg, js=_LOLL_JS)
 
 
