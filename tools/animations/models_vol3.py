@@ -18,8 +18,8 @@ def _dock_svg(p):
     lp, dp = 400, 110
     blocks = "".join(rect(56 + 25 * i, 262, 14, 14, "#B9A77A", NAVY, 1) for i in range(17))
     body = (rect(20, 276, 480, 20, "#D9DEE4") + blocks
-            + rect(0, 0, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, 0, 520, 0, WATER, 1.6, id="sea")
             + group("ship", path(hull_profile(lp, dp), NAVY, 1.8, "#FFFFFF") + superstructure(dp))
+            + rect(0, 0, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, 0, 520, 0, WATER, 1.6, id="sea")
             + path("", RED, 2.4, id="pA") + text(0, 0, "P", 12, RED, 700, id="pt")
             + note(20, 22, "Ship 140 m, trimmed 1.20 m by the stern, MCTC 200 t m/cm, LCF 68 m from aft")
             + note(20, 38, "Trim drawn five times larger; she pivots on the aftermost block")
