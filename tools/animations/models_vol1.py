@@ -242,13 +242,13 @@ def _disc(cx, cy, k):
     """The deck-line disc of the load line mark, 300 mm across, drawn at k px per mm."""
     r = 150 * k
     return (circle(cx, cy, r, "none", stroke=NAVY, width=max(1.5, 25 * k))
-            + rect(cx - 225 * k, cy - 12.5 * k, 450 * k, 25 * k, NAVY))
+            + rect(cx - 225 * k, cy, 450 * k, 25 * k, NAVY))
 
 
 def _fwa_svg(p):
     k = 0.4
     body = (_disc(150, 230, k)
-            + rect(250, 230 - 12.5 * k, 200, 25 * k, NAVY) + text(460, 234, "S", 12, NAVY, 700)
+            + rect(250, 230, 200, 25 * k, NAVY) + text(460, 239, "S", 12, NAVY, 700)
             + rect(250, 0, 200, 25 * k, TEAL, id="F") + text(460, 0, "F", 12, TEAL, 700, id="Ft")
             + rect(250, 0, 200, 25 * k, BLUE, id="DW", opacity=0.7)
             + text(460, 0, "dock water", 11, BLUE, 700, id="DWt")
@@ -275,8 +275,8 @@ function (P, C) {
     var yF = 230 - k * fwa, clipped = yF < 34;
     if (clipped) { yF = 34; }
     var yD = 230 - k * Math.min(dwa, clipped ? (230 - 34) / k : dwa);
-    P.a("F", { y: yF - 5 }); P.a("Ft", { y: yF + 4 });
-    P.a("DW", { y: yD - 5 }); P.a("DWt", { y: yD + 4 });
+    P.a("F", { y: yF }); P.a("Ft", { y: yF + 9 });
+    P.a("DW", { y: yD }); P.a("DWt", { y: yD + 9 });
     P.a("fdim", { y2: yF }); P.a("fdt", { y: (230 + yF) / 2 + 4 });
     P.t("clip", clipped ? "The F line is off the scale: drawn at the top" : "");
   };
@@ -289,9 +289,9 @@ def _loadline_svg(p):
     for key, name, colour in (("TF", "TF", TEAL), ("F", "F", TEAL), ("T", "T", NAVY),
                               ("S", "S", NAVY), ("W", "W", NAVY)):
         lines += rect(300, 0, 150, 25 * k, colour, id=key) + text(458, 0, name, 12, colour, 700, id=key + "t")
-    body = (_disc(150, 210, k) + rect(300, 210 - 12.5 * k, 8, 400 * k, NAVY, id="vert")
+    body = (_disc(150, 210, k) + rect(300, 210, 8, 400 * k, NAVY, id="vert")
             + lines
-            + note(30, 24, "Load line marks at 0.3 px per mm, lines measured to their upper edges")
+            + note(30, 24, "Load line marks at 0.3 px per mm; each draught is read at a line's upper edge")
             + note(30, 292, "Winter and tropical lines stand 1/48 of the summer draught from S"))
     return svg(body, "The load line mark and its lines")
 
@@ -313,8 +313,8 @@ function (P, C) {
     var lo = 1e9, hi = -1e9;
     for (var key in off) {
       var y = yS - k * off[key];
-      P.a(key, { y: y - 25 * k }); P.a(key + "t", { y: y + 2 });
-      lo = Math.min(lo, y - 25 * k); hi = Math.max(hi, y);
+      P.a(key, { y: y }); P.a(key + "t", { y: y + 8 });
+      lo = Math.min(lo, y); hi = Math.max(hi, y + 25 * k);
     }
     P.a("vert", { y: lo, height: hi - lo });
   };
@@ -324,9 +324,9 @@ function (P, C) {
 def _fresh_svg(p):
     k = 0.8
     body = (_disc(160, 200, k)
-            + rect(300, 200 - 12.5 * k, 150, 25 * k, NAVY) + text(458, 204, "S", 12, NAVY, 700)
-            + rect(300, 200 - 12.5 * k - p["fwa"] * k, 150, 25 * k, TEAL)
-            + text(458, 204 - p["fwa"] * k, "F", 12, TEAL, 700)
+            + rect(300, 200, 150, 25 * k, NAVY) + text(458, 214, "S", 12, NAVY, 700)
+            + rect(300, 200 - p["fwa"] * k, 150, 25 * k, TEAL)
+            + text(458, 214 - p["fwa"] * k, "F", 12, TEAL, 700)
             + rect(0, 200, 520, 100, WATER, id="seaf", opacity=0.3) + line(0, 200, 520, 200, WATER, 2, id="sea")
             + note(30, 24, f"Load line mark at 0.8 px per mm; FWA {p['fwa']:.0f} mm")
             + text(30, 290, "", 11, NAVY, 700, id="rdt"))
