@@ -144,8 +144,8 @@ chapter(5, V1, 5, "Fresh water allowance",
                 section="Section 5.1: Fresh water allowance"),
             Lab("lab2", "The marks of the load line", "loadline",
                 controls=["ds", "fwa"],
-                text="Set the summer draught and the FWA. The winter and tropical lines stand one forty-eighth of the "
-                     "summer draught below and above the summer line; the fresh water lines stand FWA above their "
+                text="Set the summer draught and the FWA. The winter and tropical lines (forward of the vertical line) stand one forty-eighth of the "
+                     "summer draught below and above the summer line; the fresh water lines (aft of it) stand FWA above their "
                      "salt water lines.",
                 note="Each line is measured to its upper edge; the disc's centre is level with the upper edge of the S line.",
                 outcome="Find the draughts of the winter, tropical and fresh water load lines from the summer draught "

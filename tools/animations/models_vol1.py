@@ -286,10 +286,12 @@ function (P, C) {
 def _loadline_svg(p):
     k = 0.3
     lines = ""
-    for key, name, colour in (("TF", "TF", TEAL), ("F", "F", TEAL), ("T", "T", NAVY),
-                              ("S", "S", NAVY), ("W", "W", NAVY)):
-        lines += rect(300, 0, 150, 25 * k, colour, id=key) + text(458, 0, name, 12, colour, 700, id=key + "t")
-    body = (_disc(150, 210, k) + rect(300, 210, 8, 400 * k, NAVY, id="vert")
+    # S, T and W point forward of the vertical line; F and TF point aft, towards the disc.
+    for key, name, colour, x, tx, anchor in (("TF", "TF", TEAL, 240, 234, "end"), ("F", "F", TEAL, 240, 234, "end"),
+                                             ("T", "T", NAVY, 346, 456, "start"), ("S", "S", NAVY, 346, 456, "start"),
+                                             ("W", "W", NAVY, 346, 456, "start")):
+        lines += rect(x, 0, 104, 25 * k, colour, id=key) + text(tx, 0, name, 12, colour, 700, anchor, id=key + "t")
+    body = (_disc(110, 210, k) + rect(340, 210, 8, 400 * k, NAVY, id="vert")
             + lines
             + note(30, 24, "Load line marks at 0.3 px per mm; each draught is read at a line's upper edge")
             + note(30, 292, "Winter and tropical lines stand 1/48 of the summer draught from S"))
