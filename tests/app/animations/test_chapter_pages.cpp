@@ -53,6 +53,9 @@ QApplication& application()
     static char name[] = "test_chapter_pages";
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         return new QApplication(argc, argv);
     }();
