@@ -25,7 +25,7 @@ function(corvalen_add_test source)
     corvalen_warnings(${name})
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVALEN_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${timeout})
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen\\;QTWEBENGINE_DISABLE_SANDBOX=1\\;CORVALEN_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${timeout})
 endfunction()
 
 # Adds the .cpp and .h files directly in <folder> to the interface library.

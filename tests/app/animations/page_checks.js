@@ -1,0 +1,452 @@
+// Checks run inside a chapter page by test_chapter_pages. Installed after the
+// page has loaded; every entry point answers JSON text.
+//
+//   __pc.statics(entries)         the page's own rules: panels, SVG, ids, readouts and labels, running text
+//   __pc.virtual(entries)         drives every panel on the virtual clock (clock.js): Play, controls, selects
+//   __pc.slow(entries, snaps)     the same Play presses with the timers slowed as Slower motion slows them
+//   __pc.real(entries)            the drive of the QA run with real timers, in the background; __pc.realDone
+//   __pc.figures(anchor, values, keys)   sets controls and reads readouts back
+(function () {
+  "use strict";
+  var pc = window.__pc = {};
+  var BARE = /^\s*[+\-\u2212]?\d[\d,]*(\.\d+)?\s*$/;
+
+  // ---------------------------------------------------------------------
+  // The unit rules of the Numbers with units reading aid and of the QA sweep.
+  var UNITS = "m\u00b3/t|m3/t|t ?m/cm|tm/cm|m ?\\.? ?rad|m-rad|m\u00b7rad|t ?m|tm|kN ?m|kN|MN|t/cm|" +
+    "m\u00b3|m3|m\u00b2|m2|cm|mm|m|t|tonnes?|metres?|kg/m\u00b3|kg/m3|degrees|deg|\u00b0|%|s|seconds|sec|" +
+    "knots|kts|kt|kn";
+  var END_UNIT = new RegExp("(?:^|(?<=[ ,(/=]))(" + UNITS + ") *\\)? *[:=]? *$", "i");
+  var START_UNIT = new RegExp("^\\s*(" + UNITS + ")(?![A-Za-z])", "i");
+  var STANDARD = {
+    "tonnes": "t", "tonne": "t", "metres": "m", "metre": "m", "degrees": "\u00b0", "deg": "\u00b0",
+    "seconds": "s", "sec": "s", "knots": "kn", "kts": "kn", "kt": "kn", "tm": "t m", "t m": "t m",
+    "m3": "m\u00b3", "m2": "m\u00b2", "m3/t": "m\u00b3/t", "kg/m3": "kg/m\u00b3", "tm/cm": "t m/cm",
+    "m-rad": "m.rad", "m\u00b7rad": "m.rad", "m rad": "m.rad", "mrad": "m.rad", "m .rad": "m.rad", "m. rad": "m.rad"
+  };
+  var COUNT_WORDS = ["running", "how many", "number", "zone", "zones", "compartment", "compartments", "rolls",
+    "per cent", "percent", "coefficient", "streak", "day", "factor", "ratio", "rd", "density", "permeability",
+    "count", "index", "cb", "cw", "score", "mark", "marks"];
+  var QUANTITIES = [
+    [["tpc", "tonne per centimetre", "tonnes per centimetre", "tonne per cm", "tonnes per cm"], "t/cm"],
+    [["mctc", "mct", "moment to change trim"], "t m/cm"],
+    [["fsm", "free surface moment", "moment", "righting moment", "heeling moment"], "t m"],
+    [["displacement", "deadweight", "lightship", "light ship", "weight", "mass", "cargo", "ballast", "fuel",
+      "fresh water", "stores", "load", "loaded", "discharged", "upthrust", "buoyancy"], "t"],
+    [["volume", "capacity"], "m\u00b3"],
+    [["area", "waterplane"], "m\u00b2"],
+    [["angle", "list", "heel", "loll", "inclination", "slope"], "\u00b0"],
+    [["period", "time"], "s"],
+    [["speed"], "kn"],
+    [["draught", "draft", "kg", "km", "kmt", "kb", "bm", "gm", "gz", "kn", "lcg", "lcb", "lcf", "vcg", "tcg",
+      "freeboard", "beam", "breadth", "depth", "length", "lbp", "height", "air draught", "distance", "lever",
+      "rise", "fall", "sinkage", "bodily"], "m"]
+  ];
+  var SWEEP = [["tpc", ["t/cm"]], ["mctc", ["t m/cm"]], ["fsm", ["t m"]], ["free surface moment", ["t m"]],
+    ["displacement", ["t"]], ["area", ["m\u00b2", "m.rad"]], ["volume", ["m\u00b3"]], ["draught", ["m"]],
+    ["angle", ["\u00b0"]], ["period", ["s"]], ["gm", ["m"]], ["kg", ["m"]], ["km", ["m"]]];
+
+  function esc(w) { return w.replace(/[.*+?^${}()|[\]\\]/g, "\\$&"); }
+  function hasWord(text, w) { return new RegExp("(^|[^A-Za-z0-9_])" + esc(w) + "($|[^A-Za-z0-9_])", "i").test(text); }
+  function standard(u) {
+    var key = u.trim().toLowerCase().replace(/\s+/g, " ");
+    return STANDARD.hasOwnProperty(key) ? STANDARD[key] : u.trim();
+  }
+  function unitOfLabel(label) {
+    var t = label.replace(/\s+/g, " ").trim(), rate = "";
+    var h = /\s*(?:an|per) hour$/i.exec(t);
+    if (h) { rate = "/h"; t = t.slice(0, h.index).trim(); }
+    var m = END_UNIT.exec(t);
+    if (m) { return standard(m[1]) + rate; }
+    for (var i = 0; i < COUNT_WORDS.length; i++) { if (hasWord(t, COUNT_WORDS[i])) { return ""; } }
+    for (i = 0; i < QUANTITIES.length; i++) {
+      for (var j = 0; j < QUANTITIES[i][0].length; j++) {
+        if (hasWord(t, QUANTITIES[i][0][j])) { return QUANTITIES[i][1]; }
+      }
+    }
+    return "";
+  }
+  function hasCountWord(t) {
+    for (var i = 0; i < COUNT_WORDS.length; i++) { if (hasWord(t, COUNT_WORDS[i])) { return true; } }
+    return false;
+  }
+  function carriesUnit(el) {
+    var node = el.nextSibling;
+    for (var i = 0; node && i < 3; i++, node = node.nextSibling) {
+      var txt = node.textContent || "";
+      if (!txt.trim()) { continue; }
+      if (node.nodeType === 3) { return START_UNIT.test(txt); }
+      return START_UNIT.test(txt) && txt.trim().length <= 12;
+    }
+    return false;
+  }
+  function controlLabel(c) {
+    if (c.id) {
+      var l = document.querySelector('label[for="' + c.id + '"]');
+      if (l) { return l.textContent; }
+    }
+    if (c.parentElement && c.parentElement.tagName === "LABEL") { return c.parentElement.textContent; }
+    var sib = c.previousElementSibling;
+    for (var i = 0; sib && i < 3; i++, sib = sib.previousElementSibling) {
+      var t = sib.textContent.trim();
+      if (sib.tagName !== "INPUT" && t && !BARE.test(t)) { return sib.textContent; }
+    }
+    var p = c.previousSibling;
+    if (p && p.nodeType === 3 && p.textContent.trim()) { return p.textContent; }
+    return null;
+  }
+  var ROWISH = ["row", "sl", "ctrl", "kpi", "card", "stat", "k", "cell"];
+  var KEYISH = ["k", "key", "name", "cap", "caption"];
+  function labelOf(el) {
+    var sib = el.previousElementSibling;
+    for (var i = 0; sib && i < 5; i++, sib = sib.previousElementSibling) {
+      if (sib.tagName === "LABEL") { return sib.textContent; }
+      if (sib.tagName === "INPUT" || sib.tagName === "SELECT") { return controlLabel(sib); }
+    }
+    var p = el.previousSibling;
+    if (p && p.nodeType === 3 && p.textContent.trim()) { return p.textContent; }
+    for (var c = el.parentElement; c && c !== document.body; c = c.parentElement) {
+      var rowish = c.tagName === "TR" || c.tagName === "DIV" || ROWISH.some(function (k) { return c.classList.contains(k); });
+      if (!rowish) { continue; }
+      var all = c.querySelectorAll("*");
+      for (var j = 0; j < all.length; j++) {
+        var e = all[j], tag = e.tagName;
+        var keyish = tag === "LABEL" || tag === "TH" || tag === "DT" || tag === "SMALL" || (tag === "SPAN" && !e.id) ||
+          KEYISH.some(function (k) { return e.classList.contains(k); });
+        if (!keyish) { continue; }
+        var t = e.textContent.trim();
+        if (e !== el && !e.contains(el) && t && !BARE.test(t)) { return e.textContent; }
+        return null;
+      }
+      return null;
+    }
+    return null;
+  }
+  function inSvg(el) { return !!el.closest("svg"); }
+  function candidates(panel) {
+    var list = panel.querySelectorAll("span, output, b, strong, td, dd, .val, .value, .readout");
+    return Array.prototype.filter.call(list, function (el) { return !el.children.length && !inSvg(el); });
+  }
+  function readouts(panel) {
+    return candidates(panel).filter(function (el) { return BARE.test(el.textContent); });
+  }
+
+  // ---------------------------------------------------------------------
+  function byId(id) { return document.getElementById(id); }
+  function svgHTML(el) {
+    return Array.prototype.map.call(el.querySelectorAll("svg"), function (s) { return s.outerHTML; }).join("");
+  }
+  function texts(el) {
+    var out = {};
+    readouts(el).forEach(function (r) { out[r.id || r.textContent] = r.textContent; });
+    return out;
+  }
+  function playButton(el) {
+    var bs = el.querySelectorAll("button");
+    for (var i = 0; i < bs.length; i++) {
+      var t = bs[i].textContent.trim().toLowerCase();
+      if (t === "play" || /^play\b/.test(t) || /play$/.test(bs[i].id)) { return bs[i]; }
+    }
+    return null;
+  }
+  function fire(el) {
+    el.dispatchEvent(new Event("input", { bubbles: true }));
+    el.dispatchEvent(new Event("change", { bubbles: true }));
+  }
+  function fiveSteps(inp) {
+    var old = parseFloat(inp.value);
+    if (!isFinite(old)) { old = 0; }
+    var step = parseFloat(inp.step);
+    if (!isFinite(step)) { step = 1; }
+    var max = parseFloat(inp.max), min = parseFloat(inp.min), v = old + 5 * step;
+    if (inp.max !== "" && isFinite(max) && v > max) { v = old - 5 * step; }
+    if (inp.min !== "" && isFinite(min) && v < min) { v = min; }
+    if (v === old) { v = inp.max !== "" && isFinite(max) ? max : old + 1; }
+    inp.value = String(v);
+    fire(inp);
+    return "moved " + old + " -> " + inp.value;
+  }
+
+  // ---------------------------------------------------------------------
+  pc.statics = function (entries) {
+    var faults = [], info = { readouts: [] };
+    var ids = {}, all = document.querySelectorAll("[id]");
+    for (var i = 0; i < all.length; i++) {
+      if (ids[all[i].id]) { faults.push("id " + all[i].id + " is used twice"); }
+      ids[all[i].id] = true;
+    }
+    if (!document.querySelector('meta[charset="utf-8"]')) { faults.push("no <meta charset=\"utf-8\">"); }
+    var running = document.querySelector("p, .labb, .pb, li");
+    if (!running || !running.textContent.trim()) { faults.push("no running text in p, li, .labb or .pb"); }
+    // Text of four words or more stands in running-text blocks, headings or labels.
+    var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (var n = walker.nextNode(); n; n = walker.nextNode()) {
+      var words = n.textContent.trim().split(/\s+/).filter(Boolean).length;
+      if (words < 4 || !n.parentElement || n.parentElement.closest("script, style, svg")) { continue; }
+      if (!n.parentElement.closest("p, li, .labb, .pb, h1, h2, h3, h4, label, button, option, .row, .kicker, .verdict")) {
+        faults.push("running text outside p, li, .labb, .pb: " + n.textContent.trim().slice(0, 50));
+      }
+    }
+    entries.forEach(function (e) {
+      var el = byId(e.anchor), where = e.anchor + ": ";
+      if (!el) { faults.push(where + "no element with this id"); return; }
+      var want = e.kind === "animation" ? "panel" : "lab";
+      if (!el.classList.contains(want)) { faults.push(where + "not of class " + want); }
+      var svgs = el.querySelectorAll("svg"), drawn = el.querySelectorAll("svg *").length;
+      if (!svgs.length || drawn < 5) { faults.push(where + "holds no SVG drawing (" + drawn + " elements)"); }
+      var controls = el.querySelectorAll('input[type="range"], input[type="number"], select').length;
+      if (e.kind === "animation") {
+        if (!playButton(el)) { faults.push(where + "an animation without a Play button"); }
+      } else if (!controls) {
+        faults.push(where + "a laboratory without a control");
+      }
+      if (/NaN|Infinity|undefined/.test(el.innerHTML)) { faults.push(where + "shows NaN, Infinity or undefined"); }
+      el.querySelectorAll(".val").forEach(function (v) {
+        if (!BARE.test(v.textContent)) { faults.push(where + "readout " + v.id + " is not a bare number: " + v.textContent); }
+      });
+      readouts(el).forEach(function (r) {
+        var rid = where + "readout " + (r.id || r.textContent) + " ";
+        if (carriesUnit(r)) { faults.push(rid + "carries its unit beside it; it belongs in the label"); return; }
+        var label = labelOf(r);
+        if (label === null || !label.trim()) { faults.push(rid + "has no label"); return; }
+        var unit = unitOfLabel(label), source = label.trim().slice(0, 40).toLowerCase();
+        if (!unit && !hasCountWord(label)) { faults.push(rid + "label gives no unit: " + label.trim()); }
+        for (var k = 0; k < SWEEP.length; k++) {
+          if (hasWord(source, SWEEP[k][0])) {
+            if (SWEEP[k][1].indexOf(unit) < 0) {
+              faults.push(rid + "label " + label.trim() + " reads as " + (unit || "no unit") + ", the sweep wants " +
+                SWEEP[k][1].join(" or "));
+            }
+            break;
+          }
+        }
+        info.readouts.push({ panel: e.anchor, id: r.id, label: label.trim(), unit: unit, tpc: hasWord(source, "tpc") });
+      });
+    });
+    return JSON.stringify({ faults: faults, info: info });
+  };
+
+  // Every drive below runs on the virtual clock: __vclock.advance(ms) runs the page's timers.
+  function advanceUntil(limit, changed) {
+    for (var t = 10; t <= limit; t += 10) {
+      window.__vclock.advance(10);
+      if (changed()) { return t; }
+    }
+    return -1;
+  }
+
+  function Tracker(entries) {
+    var self = this;
+    this.first = {};
+    this.seen = {};
+    entries.forEach(function (e) {
+      var el = byId(e.anchor);
+      if (el) { self.first[e.anchor] = texts(el); self.seen[e.anchor] = {}; }
+    });
+    this.look = function (anchor) {
+      var el = byId(anchor), now = texts(el), f = self.first[anchor];
+      for (var k in now) { if (f[k] !== now[k]) { self.seen[anchor][k] = true; } }
+    };
+    this.unchanged = function (anchor) {
+      var out = [];
+      for (var k in self.first[anchor]) { if (!self.seen[anchor][k]) { out.push(k); } }
+      return out;
+    };
+  }
+
+  function health(el, where, faults) {
+    if (/NaN|Infinity|undefined/.test(el.innerHTML)) { faults.push(where + "shows NaN, Infinity or undefined"); }
+    el.querySelectorAll(".val").forEach(function (v) {
+      if (!BARE.test(v.textContent)) { faults.push(where + "readout " + v.id + " is not a bare number: " + v.textContent); }
+    });
+  }
+
+  pc.virtual = function (entries) {
+    var faults = [], snaps = {}, track = new Tracker(entries);
+    function guard(where, f) {
+      try { f(); } catch (err) { faults.push(where + "script error: " + err); }
+    }
+    entries.forEach(function (e) {
+      var el = byId(e.anchor), where = e.anchor + ": ";
+      if (!el || e.kind !== "animation") { return; }
+      guard(where, function () {
+        var btn = playButton(el);
+        if (!btn) { return; }
+        var before = svgHTML(el), ticks = 0;
+        btn.click();
+        var first = -1;
+        for (var t = 10; t <= 2000; t += 10) {
+          window.__vclock.advance(10);
+          if (first < 0 && svgHTML(el) !== before) { first = t; }
+          if (t === 1000) { snaps[e.anchor] = svgHTML(el); track.look(e.anchor); }
+        }
+        if (first < 0) { faults.push(where + "Play changed no SVG attribute within 2 s"); }
+        track.look(e.anchor);
+        var at2 = svgHTML(el);
+        window.__vclock.advance(300);
+        if (svgHTML(el) === at2) { faults.push(where + "the animation had stopped by 2.3 s"); }
+        health(el, where, faults);
+        btn.click();
+        if (btn.textContent.trim().toLowerCase().indexOf("play") !== 0) {
+          faults.push(where + "a second press does not pause it back to Play");
+        }
+        var paused = svgHTML(el);
+        window.__vclock.advance(300);
+        if (svgHTML(el) !== paused) { faults.push(where + "the drawing still moves after Pause"); }
+        // Resume and run to the end, watching every readout.
+        btn.click();
+        for (ticks = 0; ticks < 240 && btn.textContent.trim().toLowerCase().indexOf("play") !== 0; ticks++) {
+          window.__vclock.advance(250);
+          track.look(e.anchor);
+          health(el, where, faults);
+        }
+        if (btn.textContent.trim().toLowerCase().indexOf("play") !== 0) {
+          faults.push(where + "the animation has not finished after a minute");
+        }
+      });
+    });
+    entries.forEach(function (e) {
+      var el = byId(e.anchor), where = e.anchor + ": ";
+      if (!el) { return; }
+      var hasReadouts = readouts(el).length > 0;
+      el.querySelectorAll('input[type="range"], input[type="number"]').forEach(function (inp) {
+        var name = where + (inp.id || "input") + " ";
+        guard(name, function () {
+          var orig = inp.value;
+          [null, "max", "min"].forEach(function (from) {
+            if (from) { inp.value = inp[from]; fire(inp); window.__vclock.advance(50); }
+            var html = el.innerHTML, svgBefore = svgHTML(el), read = JSON.stringify(texts(el));
+            var moved = fiveSteps(inp);
+            var t = advanceUntil(2000, function () { return el.innerHTML !== html; });
+            if (t < 0) { faults.push(name + moved + (from ? " from " + from : "") + ": the panel did not change within 2 s"); }
+            else if (svgHTML(el) === svgBefore) { faults.push(name + moved + (from ? " from " + from : "") + ": the drawing did not move"); }
+            else if (hasReadouts && JSON.stringify(texts(el)) === read) {
+              faults.push(name + moved + (from ? " from " + from : "") + ": no readout changed");
+            }
+            track.look(e.anchor);
+            health(el, name, faults);
+          });
+          inp.value = orig; fire(inp); window.__vclock.advance(50);
+        });
+      });
+      el.querySelectorAll("select").forEach(function (sel) {
+        var name = where + (sel.id || "select") + " ";
+        guard(name, function () {
+          var orig = sel.selectedIndex;
+          for (var i = 1; i <= sel.options.length; i++) {
+            var svgBefore = svgHTML(el);
+            sel.selectedIndex = (orig + i) % sel.options.length;
+            fire(sel);
+            window.__vclock.advance(50);
+            if (svgHTML(el) === svgBefore) { faults.push(name + "option " + sel.selectedIndex + " did not change the drawing"); }
+            track.look(e.anchor);
+            health(el, name, faults);
+          }
+        });
+      });
+      var left = track.unchanged(e.anchor);
+      if (left.length) { faults.push(where + "readouts never rewritten by any drive: " + left.join(", ")); }
+    });
+    return JSON.stringify({ faults: faults, snaps: snaps });
+  };
+
+  pc.slow = function (entries, snaps) {
+    var faults = [];
+    entries.forEach(function (e) {
+      var el = byId(e.anchor), where = e.anchor + ": ";
+      if (!el || e.kind !== "animation") { return; }
+      try {
+        if (window.__animSpeed !== 0.5) { faults.push(where + "slowed timers not in force: speed " + window.__animSpeed); }
+        var btn = playButton(el);
+        if (!btn) { return; }
+        var before = svgHTML(el);
+        btn.click();
+        var t = advanceUntil(2000, function () { return svgHTML(el) !== before; });
+        if (t < 0) { faults.push(where + "under Slower motion Play changed nothing within 2 s"); return; }
+        window.__vclock.advance(2000 - t);
+        if (snaps[e.anchor] !== undefined && svgHTML(el) !== snaps[e.anchor]) {
+          faults.push(where + "under Slower motion the drawing at 2 s differs from the normal drawing at 1 s");
+        }
+        btn.click();
+      } catch (err) {
+        faults.push(where + "script error under Slower motion: " + err);
+      }
+    });
+    return JSON.stringify({ faults: faults });
+  };
+
+  // The QA drive's own sequence with real timers: scroll, probe, then the first drive that changes the panel.
+  pc.realDone = false;
+  pc.real = function (entries) {
+    var faults = [];
+    pc.realDone = false;
+    pc.realFaults = faults;
+    function wait(ms) { return new Promise(function (res) { setTimeout(res, ms); }); }
+    async function one(e) {
+      var el = byId(e.anchor), where = e.anchor + ": ";
+      if (!el) { faults.push(where + "not found"); return; }
+      el.scrollIntoView({ block: "start" });
+      await wait(60);
+      var r = el.getBoundingClientRect();
+      if (!(r.top < window.innerHeight && r.bottom > 0)) { faults.push(where + "not in view after scrolling to it"); }
+      if (r.height > window.innerHeight) {
+        faults.push(where + "taller (" + Math.round(r.height) + " px) than the view (" + window.innerHeight + " px)");
+      }
+      var attempts = [];
+      var inp = el.querySelector('input[type="range"]') || el.querySelector('input[type="number"]');
+      if (inp) { attempts.push(function () { return fiveSteps(inp); }); }
+      var play = playButton(el);
+      if (play && (e.kind === "animation" || /^play/.test(play.textContent.trim().toLowerCase()))) {
+        attempts.push(function () { play.click(); return "pressed " + play.textContent.trim(); });
+      }
+      var any = el.querySelector("button");
+      if (any) { attempts.push(function () { any.click(); return "pressed"; }); }
+      var sel = el.querySelector("select");
+      if (sel && sel.options.length >= 2) {
+        attempts.push(function () {
+          sel.selectedIndex = (sel.selectedIndex + 1) % sel.options.length; fire(sel); return "chose";
+        });
+      }
+      if (!attempts.length) { faults.push(where + "nothing to drive"); return; }
+      for (var i = 0; i < attempts.length; i++) {
+        var before = el.innerHTML;
+        attempts[i]();
+        for (var t = 0; t < 10000; t += 120) {
+          if (el.innerHTML !== before) { return; }
+          await wait(120);
+        }
+      }
+      faults.push(where + "no drive changed the panel with real timers");
+    }
+    (async function () {
+      for (var i = 0; i < entries.length; i++) {
+        try { await one(entries[i]); } catch (err) { faults.push(entries[i].anchor + ": " + err); }
+      }
+      var h = document.documentElement.scrollHeight;
+      if (h <= window.innerHeight) { faults.push("the page is too short to scroll (" + h + " px)"); }
+      pc.realDone = true;
+    })();
+    return "started";
+  };
+
+  pc.figures = function (anchor, values, keys) {
+    var el = byId(anchor), out = { faults: [], read: {} };
+    if (!el) { out.faults.push(anchor + ": not found"); return JSON.stringify(out); }
+    el.querySelectorAll("input, select").forEach(function (c) {
+      var k = c.getAttribute("data-k");
+      if (!(k in values)) { out.faults.push(anchor + ": the case leaves " + k + " unset"); }
+    });
+    for (var k in values) {
+      var c = el.querySelector('[data-k="' + k + '"]');
+      if (!c) { out.faults.push(anchor + ": no control " + k); continue; }
+      c.value = String(values[k]);
+      if (parseFloat(c.value) !== values[k]) { out.faults.push(anchor + ": " + k + " cannot be set to " + values[k]); }
+      fire(c);
+    }
+    keys.forEach(function (k) {
+      var r = byId(anchor + "-r-" + k);
+      out.read[k] = r ? r.textContent : null;
+    });
+    return JSON.stringify(out);
+  };
+})();

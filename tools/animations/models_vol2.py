@@ -1,0 +1,931 @@
+"""Drawing models of Volume II, transverse stability: the centre of gravity,
+the metacentre, GM and GZ, free surface, list and loll, the GZ curve, cross
+curves, the criteria and the inclining experiment."""
+
+from page import (BLUE, FAINT, GOLD, GOLD_LINE, INK, NAVY, NOTE, RED, SOFT, TEAL, WATER, Plot, R, V, circle,
+                  group, line, model, n, note, path, point, rect, section_hull, svg, text, waves)
+
+
+def sea(wly):
+    return rect(0, wly, 520, 300 - wly, WATER, opacity=0.16) + line(0, wly, 520, wly, WATER, 1.6)
+
+
+def heeled(hb, depth, r, k, inside=""):
+    """A section group (id hull) placed by hullAt in the page; ship coordinates
+    with the keel centre at the origin."""
+    return group("hull", path(section_hull(hb, depth, r, k), NAVY, 1.8, "#FFFFFF")
+                 + line(0, 6, 0, -depth * k - 26, FAINT, 1.2, "4 3") + inside)
+
+
+# ---------------------------------------------------------------------------
+# KG by moments (chapter 14).
+
+def _kg_svg(p):
+    k = 13
+    body = (path(section_hull(10, 14, 1.5, k), NAVY, 1.8, "#FFFFFF", extra=' transform="translate(150 270)"')
+            + line(150, 276, 150, 50, FAINT, 1.2, "4 3")
+            + rect(0, 0, 0, 0, GOLD_LINE, id="hold", opacity=0.5) + rect(0, 0, 0, 0, GOLD_LINE, id="deck", opacity=0.8)
+            + point("Gl", "g light", NOTE, 150, 270 - 7.5 * k, "left")
+            + point("Gh", "g hold", GOLD, 150, 0) + point("Gd", "g deck", GOLD, 150, 0)
+            + point("G", "G", RED, 150, 0)
+            + line(290, 270, 290, 0, RED, 1.4, id="kgd") + line(284, 270, 296, 270, RED, 1.4)
+            + text(298, 0, "KG", 11, RED, 700, id="kgt")
+            + note(20, 22, "Section of a ship 20 m broad; lightship 4000 t, its G 7.50 m above the keel")
+            + note(330, 60, "Moments about the keel:") + text(330, 80, "", 10.5, INK, id="m1")
+            + text(330, 96, "", 10.5, INK, id="m2") + text(330, 112, "", 10.5, INK, id="m3")
+            + text(330, 132, "", 10.5, NAVY, 700, id="m4"))
+    return svg(body, "A ship's section with the centres of gravity of her weights")
+
+
+model("kg_moments",
+      vars=[V("cargo", "Hold cargo (t)", 0, 8000, 100, 5000, 0, "the cargo stowed in the hold"),
+            V("kgc", "Hold cargo Kg (m)", 1.5, 9, 0.1, 4, 1, "the height of the hold cargo's centre above the keel"),
+            V("deck", "Deck cargo (t)", 0, 1500, 50, 600, 0, "containers stowed on deck, centre 15.5 m above the keel")],
+      readouts=[R("disp", "Displacement (t)", "lightship and both cargoes"),
+                R("mom", "Sum of vertical moments (t m)", "each weight times its height above the keel, added"),
+                R("kg", "KG (m)", "sum of moments / displacement")],
+      params=dict(light=4000, kgl=7.5, kgd=15.5),
+      svg=_kg_svg,
+      js=r"""
+function (P, C) {
+  var k = 13, keel = 270;
+  return function (s) {
+    var W = C.light + s.cargo + s.deck, m = C.light * C.kgl + s.cargo * s.kgc + s.deck * C.kgd, kg = m / W;
+    P.out("disp", W, 0); P.out("mom", m, 0); P.out("kg", kg, 2);
+    var hh = Math.min(2 * (s.kgc - 1.2), 12.4) * k * Math.min(1, 0.25 + s.cargo / 8000);
+    P.a("hold", { x: 40, y: keel - s.kgc * k - hh / 2, width: 220, height: hh });
+    var hd = 3 * k * s.deck / 1500;
+    P.a("deck", { x: 60, y: keel - 14 * k - hd, width: 180, height: hd });
+    P.at("Gh", 150, keel - s.kgc * k); P.at("Gd", 150, keel - C.kgd * k); P.at("G", 150, keel - kg * k);
+    P.a("kgd", { y2: keel - kg * k }); P.a("kgt", { y: keel - kg * k / 2 });
+    P.t("m1", "lightship  4000 x 7.50 = 30000 t m");
+    P.t("m2", "hold  " + fx(s.cargo, 0) + " x " + fx(s.kgc, 1) + " = " + fx(s.cargo * s.kgc, 0) + " t m");
+    P.t("m3", "deck  " + fx(s.deck, 0) + " x 15.5 = " + fx(s.deck * C.kgd, 0) + " t m");
+    P.t("m4", "KG = " + fx(m, 0) + " / " + fx(W, 0) + " = " + fx(kg, 2) + " m");
+  };
+}""")
+
+
+def _rise_svg(p):
+    k = 13
+    body = (path(section_hull(10, 14, 1.5, k), NAVY, 1.8, "#FFFFFF", extra=' transform="translate(160 270)"')
+            + line(160, 276, 160, 50, FAINT, 1.2, "4 3")
+            + rect(180, 0, 50, 22, GOLD_LINE, id="wt") + text(205, 0, "300 t", 10, "#FFFFFF", 700, "middle", id="wtt")
+            + point("G", "G", RED, 160, 0, "left")
+            + note(330, 40, "G, drawn 100 times larger:")
+            + line(400, 60, 400, 260, FAINT, 1) + text(392, 64, "7.60", 9.5, NOTE, anchor="end")
+            + text(392, 264, "7.20", 9.5, NOTE, anchor="end")
+            + path("", RED, 2, id="gp") + text(412, 0, "", 11, RED, 700, id="gpt")
+            + note(20, 22, "Ship of 10 000 t, KG 7.20 m, with 300 t hoisted from the tank top to the upper deck"))
+    return svg(body, "A weight lifted inside a ship and the rise of G")
+
+
+model("g_rise",
+      vars=[V("h", "Height of the weight above the keel (m)", 1.5, 13, 0.1, 1.5, 1, "where the 300 t weight is")],
+      readouts=[R("hv", "Height of the weight above the keel (m)", "how high the weight has been lifted"),
+                R("rise", "Rise of G (m)", "weight x distance lifted / displacement"),
+                R("kg", "KG (m)", "the ship's centre of gravity above the keel")],
+      params=dict(W=10000, w=300, kg0=7.2, h0=1.5),
+      svg=_rise_svg,
+      js=r"""
+function (P, C) {
+  return function (s) {
+    var rise = C.w * (s.h - C.h0) / C.W, kg = C.kg0 - C.w * C.h0 / C.W + C.w * s.h / C.W;
+    kg = C.kg0 + rise;
+    P.out("hv", s.h, 1); P.out("rise", rise, 3); P.out("kg", kg, 3);
+    var y = 270 - 13 * s.h;
+    P.a("wt", { y: y - 11 }); P.a("wtt", { y: y + 4 });
+    P.at("G", 160, 270 - 13 * kg);
+    var yp = 260 - (kg - 7.2) / 0.4 * 200;
+    P.d("gp", arrowPath(440, yp, 404, yp, 7)); P.a("gpt", { x: 444, y: yp + 4 }); P.t("gpt", "KG " + fx(kg, 3) + " m");
+  };
+}""")
+
+
+# ---------------------------------------------------------------------------
+# Shifting weights and suspended weights (chapter 15).
+
+def _shift_svg(p):
+    k = 12
+    body = (path(section_hull(10, 14, 1.5, k), NAVY, 1.8, "#FFFFFF", extra=' transform="translate(170 270)"')
+            + line(170, 276, 170, 70, FAINT, 1.2, "4 3")
+            + rect(0, 0, 34, 18, GOLD_LINE, id="w0", opacity=0.3) + rect(0, 0, 34, 18, GOLD_LINE, id="w1")
+            + path("", GOLD, 1.6, id="wm", dash="4 3")
+            + point("G", "G", RED, 170, 270 - 7 * k, "left") + path("", RED, 2.2, id="gg")
+            + point("G1", "G1", RED, 170, 0)
+            + note(20, 22, "Ship of 8000 t; the weight starts 4 m above the keel, 2 m to port of the centreline")
+            + note(20, 290, "G's movement drawn 20 times larger; it is parallel to the weight's"))
+    return svg(body, "A weight shifted inside a ship and G moving parallel to it")
+
+
+model("g_shift",
+      vars=[V("w", "Weight shifted (t)", 0, 400, 10, 200, 0, "the weight moved"),
+            V("dz", "Distance moved up (m)", -3, 10, 0.5, 6, 1, "how far it rises; a negative figure lowers it"),
+            V("dy", "Distance moved to starboard (m)", -6, 14, 0.5, 10, 1, "how far it moves across")],
+      readouts=[R("gz", "Vertical shift of G (m)", "weight x vertical distance / displacement"),
+                R("gy", "Transverse shift of G (m)", "weight x transverse distance / displacement"),
+                R("gg", "Shift of G (m)", "weight x distance moved / displacement, along the weight's path")],
+      params=dict(W=8000, kg=7.0, y0=-2, z0=4),
+      svg=_shift_svg,
+      js=r"""
+function (P, C) {
+  var k = 12, cx = 170, keel = 270;
+  return function (s) {
+    var gz = s.w * s.dz / C.W, gy = s.w * s.dy / C.W;
+    P.out("gz", gz, 3); P.out("gy", gy, 3); P.out("gg", Math.sqrt(gz * gz + gy * gy), 3);
+    var x0 = cx + C.y0 * k, y0 = keel - C.z0 * k, x1 = cx + (C.y0 + s.dy) * k, y1 = keel - (C.z0 + s.dz) * k;
+    P.a("w0", { x: x0 - 17, y: y0 - 9 }); P.a("w1", { x: x1 - 17, y: y1 - 9 });
+    P.d("wm", arrowPath(x0, y0, x1, y1, 7));
+    var gx = cx, gy0 = keel - C.kg * k, g1x = gx + gy * k * 20, g1y = gy0 - gz * k * 20;
+    P.d("gg", arrowPath(gx, gy0, g1x, g1y, 7)); P.at("G1", g1x, g1y);
+  };
+}""")
+
+
+def _susp_svg(p):
+    k = 8
+    cx, wly = 180, 200
+    body = (heeled(9, 12, 1.2, k,
+                   line(-4 * k, -12 * k, -4 * k, -24 * k, INK, 2) + path("", INK, 2, id="boom")
+                   + path("", NOTE, 1, id="fall") + rect(0, 0, 24, 14, GOLD_LINE, id="load"))
+            + sea(wly) + waves(0, 520, wly)
+            + point("G", "G", RED)
+            + note(20, 22, "Ship 9000 t, KG 7.20 m, KM 8.30 m; a 60 t load hoisted by the ship's own derrick")
+            + note(20, 290, "While the load hangs its weight acts at the derrick head")
+            + text(500, 50, "", 12, NAVY, 700, "end", id="ph"))
+    return svg(body, "A derrick lifting a load: the weight acts at the head of the derrick")
+
+
+model("suspended",
+      vars=[V("p", "Progress of the lift", 0, 1, 0.01, 0, 2, "rest, hoist, then swing outboard")],
+      readouts=[R("h", "Height of the load above the keel (m)", "where the load itself is"),
+                R("kg", "KG (m)", "with the load's weight acting at the derrick head once it is lifted"),
+                R("th", "Angle of list (°)", "when the derrick swings outboard: tan = w x outreach / (W x GM)")],
+      params=dict(W=9000, w=60, kg0=7.2, km=8.3, head=22, h0=2, out=14),
+      svg=_susp_svg,
+      js=r"""
+function (P, C) {
+  var k = 8, cx = 180, wly = 200, d = 6;
+  return function (s) {
+    var p = s.p, lifted = p > 0.15, hoist = clamp((p - 0.15) / 0.45, 0, 1), swing = clamp((p - 0.6) / 0.4, 0, 1);
+    var h = C.h0 + hoist * (C.head - 3 - C.h0), y = swing * C.out, hook = lifted ? h : C.head - 3 - (p / 0.15) * (C.head - 3 - C.h0);
+    var ks = C.kg0 - C.w * C.h0 / C.W, kg = lifted ? ks + C.w * C.head / C.W : C.kg0;
+    var gm = C.km - kg, th = Math.atan(C.w * y / (C.W * gm)) / DEG;
+    P.out("h", h, 1); P.out("kg", kg, 3); P.out("th", th, 1);
+    P.a("hull", { transform: hullAt(cx, wly, th, wly + d * k) });
+    P.d("boom", poly([[-4 * k, -14 * k], [y * k, -C.head * k]]));
+    P.d("fall", poly([[y * k, -C.head * k], [y * k, -hook * k]]));
+    P.a("load", { x: y * k - 12, y: -h * k - 7 });
+    var g = heel(cx, wly, th, 0, (kg - d) * k);
+    P.at("G", g[0], g[1]);
+    P.t("ph", !lifted ? "the hook comes down to the load" : swing > 0 ? "swinging outboard" : "hoisting: G has jumped up");
+  };
+}""")
+
+
+# ---------------------------------------------------------------------------
+# The metacentre through small angles (chapter 16).
+
+def _small_svg(p):
+    k = p["k"]
+    body = (heeled(9, 10, 0, k) + sea(150) + waves(0, 520, 150)
+            + path("", TEAL, 1.2, id="arc", dash="3 3")
+            + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="vert")
+            + point("B0", "B", NOTE, 0, 0, "left") + point("B", "B1", TEAL) + point("G", "G", GOLD, 0, 0, "left")
+            + point("M", "M", NAVY) + point("Z", "Z", GOLD)
+            + line(0, 0, 0, 0, GOLD, 2.4, id="gz") + path("", TEAL, 1.8, id="bA") + path("", INK, 1.8, id="wA")
+            + text(20, 290, "", 11, NAVY, 700, id="verd")
+            + note(20, 22, p["title"]))
+    return svg(body, "A ship heeled through a small angle with G, B, M and Z")
+
+
+_SMALL_JS = r"""
+function (P, C) {
+  var k = C.k, cx = 260, wly = 150;
+  return function (s) {
+    var d = C.d, kb = d / 2, bm = C.B * C.B / (12 * d), km = kb + bm, kg = s.kg, gm = km - kg;
+    var th = s.th, t = Math.tan(th * DEG);
+    var gzw = Math.sin(th * DEG) * (gm + bm * t * t / 2), gzs = gm * Math.sin(th * DEG);
+    var W = C.L * C.B * d * 1.025, gz = C.wall ? gzw : gzs;
+    P.out("thv", th, 1); P.out("gm", gm, 2); P.out("gzs", gzs, 3); P.out("gz", gz, 3); P.out("rm", W * gz, 0);
+    P.a("hull", { transform: hullAt(cx, wly, th, wly + d * k) });
+    // B moves out to the low side: BM tan, rising BM tan^2 / 2 (wall-sided).
+    var b1 = heel(cx, wly, th, bm * t * k, (kb + bm * t * t / 2 - d) * k), b0 = heel(cx, wly, th, 0, (kb - d) * k);
+    var g = heel(cx, wly, th, 0, (kg - d) * k), m = heel(cx, wly, th, 0, (km - d) * k);
+    P.at("B", b1[0], b1[1]); P.at("B0", b0[0], b0[1]); P.at("G", g[0], g[1]); P.at("M", m[0], m[1]);
+    P.at("Z", b1[0], g[1]);
+    P.a("gz", { x1: g[0], y1: g[1], x2: b1[0], y2: g[1] });
+    P.a("vert", { x1: b1[0], y1: b1[1] + 30, x2: b1[0], y2: Math.min(m[1], b1[1]) - 16 });
+    var a0 = -Math.min(th, 0) - 16, arc = [];
+    for (var i = 0; i <= 20; i++) {
+      var a = (-16 + 32 * i / 20) * DEG, tt = Math.tan(a);
+      var q = heel(cx, wly, th, bm * tt * k, (kb + bm * tt * tt / 2 - d) * k);
+      arc.push(q);
+    }
+    P.d("arc", poly(arc)); void a0;
+    P.d("bA", arrowPath(b1[0], b1[1] + 44, b1[0], b1[1] + 4, 7));
+    P.d("wA", arrowPath(g[0], g[1], g[0], g[1] + 40, 7));
+    P.t("verd", gm > 0.005 ? "G below M: the couple rights her (stable)" :
+      gm < -0.005 ? "G above M: the couple heels her further (unstable)" : "G at M: no righting lever (neutral)");
+  };
+}"""
+
+model("small_heel",
+      vars=[V("th", "Angle of heel (°)", 0, 15, 0.5, 0, 1, "how far she is heeled"),
+            V("kg", "KG (m)", 5, 9.5, 0.05, 6.5, 2, "the height of G above the keel")],
+      readouts=[R("thv", "Angle of heel (°)", "how far she is heeled"),
+                R("gzs", "GM sin θ (m)", "the small-angle righting lever"),
+                R("gz", "GZ (m)", "the righting lever of this wall-sided ship"),
+                R("rm", "Righting moment (t m)", "displacement x GZ")],
+      params=dict(k=15, d=6, B=18, L=100, wall=True, title="Box ship 18 m broad at 6 m draught: KB 3.00 m, BM 4.50 m, KM 7.50 m, KG 6.50 m"),
+      svg=_small_svg, js=_SMALL_JS)
+
+model("gm_sign",
+      vars=[V("kg", "KG (m)", 5, 9.5, 0.05, 6.5, 2, "the height of G above the keel"),
+            V("th", "Angle of heel (°)", 2, 12, 0.5, 8, 1, "a small angle of heel")],
+      readouts=[R("gm", "GM (m)", "KM - KG; negative when G is above M"),
+                R("gzs", "GZ (m)", "GM sin θ, the lever of the couple at small angles"),
+                R("rm", "Righting moment (t m)", "displacement x GZ; negative is a capsizing moment")],
+      params=dict(k=15, d=6, B=18, L=100, wall=False, title="Box ship 18 m broad at 6 m draught, KM 7.50 m: move G past M"),
+      svg=_small_svg, js=_SMALL_JS)
+
+
+# ---------------------------------------------------------------------------
+# BM: the wedges, and the waterplane's shape (chapter 17).
+
+def _wedge_svg(p):
+    k = 11
+    body = (heeled(10, 12, 0, k) + path("", GOLD_LINE, 1, GOLD_LINE, id="em", opacity=0.45)
+            + path("", TEAL, 1, TEAL, id="im", opacity=0.4) + sea(140)
+            + point("g", "g", GOLD, 0, 0, "left") + point("g1", "g1", TEAL) + path("", GOLD, 1.6, id="ga", dash="4 3")
+            + point("B0", "B", NOTE, 0, 0, "left") + point("B", "B1", TEAL) + path("", TEAL, 1.6, id="ba")
+            + note(20, 22, "Box 100 m x 20 m at 6 m draught: a wedge comes out on the high side, one goes in on the low side")
+            + note(20, 290, "BB1 = v x gg1 / V, and v x gg1 / V = BM x tan θ"))
+    return svg(body, "The wedges of emersion and immersion of a heeled box")
+
+
+model("wedges",
+      vars=[V("th", "Angle of heel (°)", 0, 14, 0.5, 0, 1, "how far she is heeled")],
+      readouts=[R("thv", "Angle of heel (°)", "how far she is heeled"),
+                R("v", "Wedge volume (m³)", "L x B x B x tan θ / 8, each side"),
+                R("bb", "Shift of B (m)", "wedge volume x gg1 / underwater volume")],
+      params=dict(L=100, B=20, d=6),
+      svg=_wedge_svg,
+      js=r"""
+function (P, C) {
+  var k = 11, cx = 260, wly = 140, hb = C.B / 2;
+  return function (s) {
+    var th = s.th, t = Math.tan(th * DEG), v = C.L * C.B * C.B * t / 8, V = C.L * C.B * C.d;
+    var gg = 2 * C.B / 3, bb = v * gg / V;
+    P.out("thv", th, 1); P.out("v", v, 0); P.out("bb", bb, 3);
+    P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
+    // The wedges in ship coordinates (x across, up above the waterline's centre).
+    var em = onScreen([[-hb, 0], [0, 0], [-hb, hb * t]], cx, wly, th, 0).map(function (q) { return q; });
+    var sc = function (pts) { return pts.map(function (q) { return [q[0] * k, q[1] * k]; }); };
+    P.d("em", poly(onScreen(sc([[-hb, 0], [0, 0], [-hb, hb * t]]), cx, wly, th, 0), true));
+    P.d("im", poly(onScreen(sc([[0, 0], [hb, 0], [hb, -hb * t]]), cx, wly, th, 0), true));
+    void em;
+    var g = heel(cx, wly, th, -2 * hb / 3 * k, hb * t / 3 * k), g1 = heel(cx, wly, th, 2 * hb / 3 * k, -hb * t / 3 * k);
+    P.at("g", g[0], g[1]); P.at("g1", g1[0], g1[1]); P.d("ga", arrowPath(g[0], g[1], g1[0], g1[1], 7));
+    var b0 = heel(cx, wly, th, 0, -C.d / 2 * k), b1 = heel(cx, wly, th, bb * k, (-C.d / 2 + bb * t / 2) * k);
+    P.at("B0", b0[0], b0[1]); P.at("B", b1[0], b1[1]); P.d("ba", arrowPath(b0[0], b0[1], b1[0], b1[1], 6));
+  };
+}""")
+
+
+def _wp_svg(p):
+    body = (path("", NAVY, 1.8, "#E6F4F1", id="wp") + line(40, 130, 480, 130, NAVY, 1, "6 3")
+            + text(484, 126, "axis", 10, NOTE, 400, "end")
+            + text(260, 270, "", 11.5, NAVY, 700, "middle", id="it")
+            + text(260, 288, "", 10.5, NOTE, 400, "middle", id="ft")
+            + note(20, 22, "Plan of the waterplane, 100 m long; BM is its second moment about the centreline over the volume"))
+    return svg(body, "Waterplanes of three shapes and their second moments")
+
+
+model("wp_shapes",
+      vars=[V("shape", "Waterplane shape", 0, 2, 1, 0, 0, "the outline of a wall-sided vessel's waterplane",
+              options=[(0, "Rectangle"), (1, "Ellipse"), (2, "Diamond")]),
+            V("B", "Breadth (m)", 10, 30, 0.5, 20, 1, "the greatest breadth"),
+            V("d", "Draught (m)", 2, 12, 0.1, 6, 1, "how deep she floats")],
+      readouts=[R("A", "Waterplane area (m²)", "the area of the outline"),
+                R("V", "Underwater volume (m³)", "waterplane area x draught, for a wall-sided vessel"),
+                R("bm", "BM (m)", "second moment about the centreline / underwater volume")],
+      params=dict(L=100),
+      svg=_wp_svg,
+      js=r"""
+function (P, C) {
+  return function (s) {
+    var L = C.L, B = s.B, f = [[1, 1 / 12], [Math.PI / 4, Math.PI / 64], [0.5, 1 / 48]][s.shape];
+    var A = f[0] * L * B, I = f[1] * L * B * B * B, V = A * s.d;
+    P.out("A", A, 0); P.out("V", V, 0); P.out("bm", I / V, 2);
+    var kx = 4.2, ky = 3.6, cx = 260, cy = 130, hx = L / 2 * kx, hy = B / 2 * ky, pts = [];
+    for (var i = 0; i <= 72; i++) {
+      var a = 2 * Math.PI * i / 72, c = Math.cos(a), sn = Math.sin(a), x, y;
+      if (s.shape === 0) { var m = Math.max(Math.abs(c), Math.abs(sn)); x = c / m; y = sn / m; }
+      else if (s.shape === 1) { x = c; y = sn; }
+      else { var q = Math.abs(c) + Math.abs(sn); x = c / q; y = sn / q; }
+      pts.push([cx + x * hx, cy + y * hy]);
+    }
+    P.d("wp", poly(pts, true));
+    P.t("it", "I = " + ["L B\u00b3 / 12", "\u03c0 L B\u00b3 / 64", "L B\u00b3 / 48"][s.shape] + " = " + fx(I, 0) + " m\u2074");
+    P.t("ft", "so BM = B\u00b2 / (" + ["12", "16", "24"][s.shape] + " d) = " + fx(I / V, 2) + " m at " + fx(s.d, 1) + " m draught");
+  };
+}""")
+
+
+# ---------------------------------------------------------------------------
+# GZ at small angles (chapter 18).
+
+GZP = Plot(330, 50, 170, 180, 0, 15, 0, 0.8)
+
+
+def _gzs_svg(p):
+    k = 12
+    body = (heeled(8, 11, 1, k) + sea(150) + waves(0, 300, 150)
+            + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="vert")
+            + point("G", "G", GOLD, 0, 0, "left") + point("M", "M", NAVY) + point("Z", "Z", GOLD)
+            + line(0, 0, 0, 0, GOLD, 2.6, id="gz")
+            + GZP.axes([0, 5, 10, 15], [0, 0.2, 0.4, 0.6, 0.8], "heel (°)", "GZ (m)")
+            + path("", GOLD, 2, id="curve") + circle(0, 0, 3.5, GOLD, id="dot")
+            + note(20, 22, "GZ = GM sin θ holds while B moves on an arc about M: up to about 10 to 15 degrees")
+            + text(20, 290, "", 11, NAVY, 700, id="rmt"))
+    return svg(body, "The righting lever GZ of a ship heeled through a small angle")
+
+
+model("gz_small",
+      vars=[V("gm", "GM (m)", 0.1, 3, 0.05, 1, 2, "the metacentric height"),
+            V("th", "Angle of heel (°)", 0, 15, 0.5, 8, 1, "how far she is heeled"),
+            V("disp", "Displacement (t)", 5000, 30000, 500, 12000, 0, "her weight")],
+      readouts=[R("gz", "GZ (m)", "GM x sin θ"), R("rm", "Righting moment (t m)", "displacement x GZ")],
+      params=dict(plot=GZP.js(), kg=6.0, d=5.5),
+      svg=_gzs_svg,
+      js=r"""
+function (P, C) {
+  var k = 12, cx = 150, wly = 150, pl = plot(C.plot);
+  return function (s) {
+    var th = s.th, gz = s.gm * Math.sin(th * DEG);
+    P.out("gz", gz, 3); P.out("rm", s.disp * gz, 0);
+    P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
+    var g = heel(cx, wly, th, 0, (C.kg - C.d) * k), m = heel(cx, wly, th, 0, (C.kg + s.gm - C.d) * k);
+    P.at("G", g[0], g[1]); P.at("M", m[0], m[1]);
+    P.at("Z", m[0], g[1]); P.a("gz", { x1: g[0], y1: g[1], x2: m[0], y2: g[1] });
+    P.a("vert", { x1: m[0], y1: m[1] - 10, x2: m[0], y2: g[1] + 60 });
+    P.d("curve", pl.curve(function (a) { return s.gm * Math.sin(a * DEG); }, 0, 15, 30));
+    P.a("dot", { cx: pl.x(th), cy: pl.cy(gz) });
+    P.t("rmt", "righting moment " + fx(s.disp, 0) + " t x " + fx(gz, 3) + " m = " + fx(s.disp * gz, 0) + " t m");
+  };
+}""")
+
+
+# ---------------------------------------------------------------------------
+# Free surface (chapter 19).
+
+def _fse_svg(p):
+    k = 13
+    body = (heeled(9, 11, 1, k, rect(-6 * k, -3.5 * k, 12 * k, 2 * k, "none", NAVY, 1.2))
+            + path("", BLUE, 1, BLUE, id="liq", opacity=0.45)
+            + sea(200) + waves(0, 520, 200)
+            + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="vert")
+            + note(20, 40, "G1, Gv and M drawn ten times further from G than they are")
+            + point("G", "G", GOLD, 0, 0, "left") + point("G1", "G1", RED) + point("Gv", "Gv", RED, 0, 0, "left")
+            + point("M", "M", NAVY) + point("g", "g", BLUE, 0, 0, "left") + point("g1", "g1", BLUE)
+            + note(20, 22, "Ship 6000 t, KM 7.20 m, KG 6.20 m; a slack double-bottom tank 20 m x 12 m, half full of sea water")
+            + text(20, 290, "", 11, RED, 700, id="gvt"))
+    return svg(body, "Liquid in a slack tank shifting as the ship heels")
+
+
+model("fse",
+      vars=[V("th", "Angle of heel (°)", 0, 8, 0.1, 0, 1, "how far she is heeled")],
+      readouts=[R("thv", "Angle of heel (°)", "how far she is heeled"),
+                R("gg", "Horizontal shift of G (m)", "GGv x tan θ: the shift the moving liquid makes"),
+                R("gzs", "GZ if the tank were frozen solid (m)", "GM solid x sin θ"),
+                R("gzf", "GZ with the free surface (m)", "GM fluid x sin θ, smaller")],
+      params=dict(W=6000, km=7.2, kg=6.2, l=20, b=12, d=6),
+      svg=_fse_svg,
+      js=r"""
+function (P, C) {
+  var k = 13, cx = 260, wly = 200, X = 10;
+  return function (s) {
+    var th = s.th, t = Math.tan(th * DEG), fsm = C.l * Math.pow(C.b, 3) / 12 * 1.025, ggv = fsm / C.W;
+    var gm = C.km - C.kg, gmf = gm - ggv;
+    P.out("thv", th, 1); P.out("gg", ggv * t, 3);
+    P.out("gzs", gm * Math.sin(th * DEG), 3); P.out("gzf", gmf * Math.sin(th * DEG), 3);
+    P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
+    var tank = [[-6, 1.5], [6, 1.5], [6, 3.5], [-6, 3.5]].map(function (q) { return [q[0] * k, q[1] * k]; });
+    var liq = liquid(tank, 0.5, th);
+    P.d("liq", poly(onScreen(liq, cx, wly, th, C.d * k), true));
+    var gc = centroid(liq), g0 = heel(cx, wly, th, 0, 2.5 * k - C.d * k), g1 = heel(cx, wly, th, gc[0], gc[1] - C.d * k);
+    P.at("g", g0[0], g0[1]); P.at("g1", g1[0], g1[1]);
+    var G = heel(cx, wly, th, 0, (C.kg - C.d) * k), G1 = heel(cx, wly, th, X * ggv * t * k, (C.kg - C.d) * k);
+    var Gv = heel(cx, wly, th, 0, (C.kg + X * ggv - C.d) * k), M = heel(cx, wly, th, 0, (C.kg + X * gm - C.d) * k);
+    P.at("G", G[0], G[1]); P.at("G1", G1[0], G1[1]); P.at("Gv", Gv[0], Gv[1]); P.at("M", M[0], M[1]);
+    P.a("vert", { x1: G1[0], y1: G1[1] + 30, x2: G1[0], y2: Gv[1] - 20 });
+    P.t("gvt", "G acts as if raised to Gv: GGv = FSM / W = " + fx(ggv, 3) + " m at every small angle");
+  };
+}""")
+
+
+def _fsm_svg(p):
+    body = (rect(40, 60, 0, 0, BLUE, id="tank", opacity=0.25) + rect(40, 60, 0, 0, "none", NAVY, 1.6, id="tankl")
+            + path("", NAVY, 1.4, id="divs")
+            + note(40, 40, "Plan of the tank (1 px = 0.1 m)")
+            + line(380, 50, 380, 270, FAINT, 1)
+            + point("M", "M", NAVY, 380, 0) + point("G", "G solid", GOLD, 380, 0, "left")
+            + point("Gv", "G fluid", RED, 380, 0, "left")
+            + line(0, 0, 0, 0, RED, 2, id="rise")
+            + note(400, 40, "Heights above the keel")
+            + text(400, 290, "", 11, NAVY, 700, id="gmt", anchor="start")
+            + note(20, 22, "Free surface moment = l b\u00b3 / 12 x liquid density, divided by n\u00b2 for n equal divisions"))
+    return svg(body, "A slack tank in plan and the virtual rise of G")
+
+
+model("fsm",
+      vars=[V("l", "Tank length (m)", 5, 30, 0.5, 16, 1, "the tank's length fore and aft"),
+            V("b", "Tank breadth (m)", 4, 20, 0.5, 12, 1, "the tank's breadth across the ship"),
+            V("rd", "Liquid relative density", 0.80, 1.025, 0.005, 0.95, 3, "fuel oil about 0.95, sea water 1.025"),
+            V("n", "Number of longitudinal divisions", 1, 3, 1, 1, 0, "equal tanks side by side",
+              options=[(1, "None: one tank"), (2, "One bulkhead: two tanks"), (3, "Two bulkheads: three tanks")]),
+            V("W", "Displacement (t)", 4000, 20000, 250, 8000, 0, "the ship's weight"),
+            V("gm", "GM solid (m)", 0.3, 2.5, 0.05, 1.0, 2, "the GM before allowing for the free surface")],
+      readouts=[R("fsm", "Free surface moment (t m)", "l x b cubed / 12 x density / n squared"),
+                R("rise", "Virtual rise of G (m)", "free surface moment / displacement"),
+                R("gmf", "GM fluid (m)", "GM solid less the virtual rise")],
+      params=dict(km=8.0),
+      svg=_fsm_svg,
+      js=r"""
+function (P, C) {
+  return function (s) {
+    var fsm = s.l * Math.pow(s.b, 3) / 12 * s.rd / (s.n * s.n), rise = fsm / s.W, gmf = s.gm - rise;
+    P.out("fsm", fsm, 0); P.out("rise", rise, 3); P.out("gmf", gmf, 3);
+    var w = s.l * 10, h = s.b * 10;
+    P.a("tank", { width: w, height: h }); P.a("tankl", { width: w, height: h });
+    var d = [];
+    for (var i = 1; i < s.n; i++) { d.push("M40 " + px(60 + h * i / s.n) + " L" + px(40 + w) + " " + px(60 + h * i / s.n)); }
+    P.d("divs", d.length ? d.join(" ") : "M40 60");
+    var k = 22, keel = 270, ym = keel - C.km * k, yg = keel - (C.km - s.gm) * k, yv = keel - (C.km - gmf) * k;
+    P.at("M", 380, ym); P.at("G", 380, yg); P.at("Gv", 380, clamp(yv, 30, 290));
+    P.a("rise", { x1: 372, y1: yg, x2: 372, y2: clamp(yv, 30, 290) });
+    P.t("gmt", gmf > 0 ? "GM fluid " + fx(gmf, 2) + " m" : "G fluid above M: unstable");
+  };
+}""")
+
+
+# ---------------------------------------------------------------------------
+# List (chapters 20 and 21).
+
+def _list_svg(p):
+    k = 11
+    body = (heeled(9, 11, 1, k, rect(0, -11 * k - 18, 30, 18, GOLD_LINE, id="wt"))
+            + sea(150) + waves(0, 520, 150)
+            + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="vert")
+            + point("G", "G", GOLD, 0, 0, "left") + point("G1", "G1", RED) + point("M", "M", NAVY)
+            + note(20, 22, p["title"]) + text(20, 290, "", 11, NAVY, 700, id="lt"))
+    return svg(body, "A ship listed by a weight moved across her deck")
+
+
+model("list_shift",
+      vars=[V("w", "Weight shifted (t)", 0, 300, 5, 100, 0, "the weight moved across the deck"),
+            V("dy", "Distance moved to starboard (m)", -16, 16, 0.5, 10, 1, "how far it moves across"),
+            V("gm", "GM (m)", 0.3, 2, 0.05, 0.8, 2, "the ship's metacentric height")],
+      readouts=[R("gg", "Transverse shift of G (m)", "weight x distance / displacement"),
+                R("th", "Angle of list (°)", "tan = w x d / (W x GM)")],
+      params=dict(W=10000, kg=7.4, d=6, title="Ship 10 000 t, KG 7.40 m: a weight moved across the upper deck"),
+      svg=_list_svg,
+      js=r"""
+function (P, C) {
+  var k = 11, cx = 260, wly = 150;
+  return function (s) {
+    var gg = s.w * s.dy / C.W, th = Math.atan(gg / s.gm) / DEG;
+    P.out("gg", gg, 3); P.out("th", th, 1);
+    P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
+    P.a("wt", { x: s.dy * k - 15, width: 14 + 26 * s.w / 300 });
+    var g1 = heel(cx, wly, th, gg * k * 10, (C.kg - C.d) * k), g = heel(cx, wly, th, 0, (C.kg - C.d) * k);
+    var m = heel(cx, wly, th, 0, (C.kg + 10 * s.gm - C.d) * k);
+    P.at("G", g[0], g[1]); P.at("G1", g1[0], g1[1]); P.at("M", m[0], m[1]);
+    P.a("vert", { x1: m[0], y1: m[1] - 14, x2: m[0], y2: m[1] + 120 });
+    P.t("lt", "She lists until G1 is under M (G1 and M drawn 10 times further from G)");
+  };
+}""")
+
+
+def _cure_svg(p):
+    k = 10
+    body = (heeled(10, 12, 1, k, rect(-9.5 * k, -3 * k, 3 * k, 2.5 * k, "none", NAVY, 1.2)
+                   + rect(6.5 * k, -3 * k, 3 * k, 2.5 * k, "none", NAVY, 1.2)
+                   + rect(-9.5 * k, -0.5 * k, 3 * k, 0, BLUE, id="tp", opacity=0.5)
+                   + rect(6.5 * k, -0.5 * k, 3 * k, 0, BLUE, id="ts", opacity=0.5))
+            + sea(150) + waves(0, 520, 150) + path("", BLUE, 2, id="tr")
+            + note(20, 22, "Ship 12 000 t listed to starboard: ballast pumped from the low to the high wing tank")
+            + text(20, 290, "", 11, NAVY, 700, id="ct"))
+    return svg(body, "A listed ship and the ballast that brings her upright")
+
+
+model("list_cure",
+      vars=[V("th", "Angle of list (°)", 0.5, 12, 0.5, 5, 1, "the list to be removed"),
+            V("dist", "Distance between the wing tanks (m)", 8, 24, 0.5, 18, 1, "the lever of the transfer"),
+            V("gm", "GM (m)", 0.3, 2, 0.05, 0.9, 2, "the ship's metacentric height")],
+      readouts=[R("lm", "Listing moment (t m)", "W x GM x tan of the list"),
+                R("bt", "Ballast to transfer (t)", "listing moment / distance between the tanks")],
+      params=dict(W=12000, d=6),
+      svg=_cure_svg,
+      js=r"""
+function (P, C) {
+  var k = 10, cx = 260, wly = 150;
+  return function (s) {
+    var lm = C.W * s.gm * Math.tan(s.th * DEG), bt = lm / s.dist;
+    P.out("lm", lm, 0); P.out("bt", bt, 1);
+    P.a("hull", { transform: hullAt(cx, wly, s.th, wly + C.d * k) });
+    var h = 2.5 * k * clamp(bt / 400, 0.05, 1);
+    P.a("ts", { y: -0.5 * k - h, height: h }); P.a("tp", { y: -0.5 * k - 2, height: 2 });
+    var a = heel(cx, wly, s.th, 8 * k, -3.5 * k), b = heel(cx, wly, s.th, -8 * k, -3.5 * k);
+    P.d("tr", arrowPath(a[0], a[1], b[0], b[1], 8));
+    P.t("ct", "Move " + fx(bt, 1) + " t from starboard to port and she comes upright");
+  };
+}""")
+
+
+# ---------------------------------------------------------------------------
+# Heavy lifts (chapter 22).
+
+def _derrick_svg(p):
+    k = 7
+    body = (heeled(9, 11, 1, k, line(-5 * k, -11 * k, -5 * k, -30 * k, INK, 2.2) + path("", INK, 2, id="boom")
+                   + path("", NOTE, 1, id="fall") + rect(0, 0, 22, 14, GOLD_LINE, id="load"))
+            + sea(200) + waves(0, 520, 200)
+            + point("G", "G1", RED)
+            + note(20, 22, "Ship 9000 t, KG 7.50 m, KM 8.60 m, lifting from a quay on her starboard side")
+            + text(500, 50, "", 11, NAVY, 700, "end", id="vt"))
+    return svg(body, "A heavy lift at the critical instant")
+
+
+model("derrick",
+      vars=[V("w", "Load (t)", 10, 200, 5, 80, 0, "the weight of the lift"),
+            V("out", "Outreach from the centreline (m)", 0, 20, 0.5, 15, 1, "how far outboard the derrick head is"),
+            V("h", "Derrick head height above keel (m)", 18, 32, 0.5, 24, 1, "where the load's weight acts while it hangs")],
+      readouts=[R("o", "Outreach from the centreline (m)", "how far outboard the load hangs"),
+                R("kg1", "KG when the load hangs (m)", "with the load's weight at the derrick head"),
+                R("gm1", "GM when the load hangs (m)", "KM - KG at that instant"),
+                R("th", "Angle of list (°)", "tan = w x outreach / ((W + w) x GM)")],
+      params=dict(W=9000, kg=7.5, km=8.6, d=6.5),
+      svg=_derrick_svg,
+      js=r"""
+function (P, C) {
+  var k = 7, cx = 200, wly = 200;
+  return function (s) {
+    var W1 = C.W + s.w, kg1 = (C.W * C.kg + s.w * s.h) / W1, gm1 = C.km - kg1;
+    var th = Math.atan(s.w * s.out / (W1 * gm1)) / DEG;
+    P.out("o", s.out, 1); P.out("kg1", kg1, 3); P.out("gm1", gm1, 3); P.out("th", th, 1);
+    P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
+    P.d("boom", poly([[-5 * k, -12 * k], [s.out * k, -s.h * k]]));
+    P.d("fall", poly([[s.out * k, -s.h * k], [s.out * k, -(s.h - 8) * k]]));
+    P.a("load", { x: s.out * k - 11, y: -(s.h - 8) * k });
+    var g = heel(cx, wly, th, 0, (kg1 - C.d) * k);
+    P.at("G", g[0], g[1]);
+    P.t("vt", "critical instant: list " + fx(th, 1) + "\u00b0");
+  };
+}""")
+
+
+# ---------------------------------------------------------------------------
+# Loll (chapter 23).
+
+LOLLP = Plot(340, 60, 160, 130, 0, 40, -0.15, 0.25)
+
+
+def _loll_svg(p):
+    k = 14
+    body = (heeled(8, 10, 0.8, k, rect(-4 * k, -2 * k, 8 * k, 2 * k, "none", NAVY, 1.1))
+            + path("", BLUE, 1, BLUE, id="liq", opacity=0.5)
+            + sea(150) + waves(0, 320, 150)
+            + point("G", "G", GOLD, 0, 0, "left") + point("M", "M", NAVY)
+            + LOLLP.axes([0, 10, 20, 30, 40], [-0.1, 0, 0.1, 0.2], "heel (°)", "GZ (m)")
+            + path("", GOLD, 2, id="curve") + circle(0, 0, 3.5, RED, id="dot")
+            + note(20, 22, p["title"]) + text(20, 290, "", 11, NAVY, 700, id="vt"))
+    return svg(body, "A box barge lolled over, with her GZ curve")
+
+
+_LOLL_JS = r"""
+function (P, C) {
+  var k = 14, cx = 170, wly = 150, pl = plot(C.plot);
+  return function (s) {
+    var W = C.W0, kgs = s.kg === undefined ? C.kg0 : s.kg, fsm = 0, w = 0, fill = 0;
+    if (C.cure) {
+      fill = s.p; w = C.cap * fill; W = C.W0 + w;
+      kgs = (C.W0 * C.kg0 + w * (2 * fill / 2)) / W;
+      fsm = fill > 0 && fill < 1 ? C.tl * Math.pow(C.tb, 3) / 12 * 1.025 : 0;
+    }
+    var d = W / (C.L * C.B * 1.025), kb = d / 2, bm = C.B * C.B / (12 * d), km = kb + bm, kg = kgs + fsm / W;
+    var gm = km - kg, th = gm < 0 ? Math.atan(Math.sqrt(-2 * gm / bm)) / DEG : 0;
+    var settle = gm < 0 ? 2 * -gm / Math.cos(th * DEG) : gm;
+    P.out("w", w, 0); P.out("gm", gm, 3); P.out("th", th, 1); P.out("gms", settle, 3);
+    P.a("hull", { transform: hullAt(cx, wly, th, wly + d * k) });
+    var tank = [[-4 * k, 0], [4 * k, 0], [4 * k, 2 * k], [-4 * k, 2 * k]];
+    P.d("liq", fill > 0 ? poly(onScreen(liquid(tank, fill, th), cx, wly, th, d * k), true) : "M0 0");
+    var g = heel(cx, wly, th, 0, (kg - d) * k), m = heel(cx, wly, th, 0, (km - d) * k);
+    P.at("G", g[0], g[1]); P.at("M", m[0], m[1]);
+    P.d("curve", pl.curve(function (a) { var t = Math.tan(a * DEG); return Math.sin(a * DEG) * (gm + bm * t * t / 2); }, 0, 40, 80));
+    P.a("dot", { cx: pl.x(th), cy: pl.cy(0) });
+    P.t("vt", gm > 0.002 ? "GM positive: she floats upright" : gm < -0.002 ?
+      "GM negative: she lolls to " + fx(th, 1) + "\u00b0, where GZ is zero" : "GM zero: neutral");
+  };
+}"""
+
+model("loll",
+      vars=[V("kg", "KG (m)", 5.6, 7.4, 0.02, 6.8, 2, "the height of G above the keel")],
+      readouts=[R("gm", "Initial GM (m)", "KM - KG; negative means loll"),
+                R("th", "Angle of loll (°)", "tan = square root of (2 x -GM / BM)"),
+                R("gms", "GM where she settles (m)", "upright GM, or 2 x -GM / cos of the loll angle")],
+      params=dict(L=100, B=16, W0=9840, kg0=6.8, cure=False, plot=LOLLP.js(), cap=0, tl=0, tb=0,
+                  title="Box barge 100 m x 16 m at 6.00 m: KB 3.00 m, BM 3.56 m, KM 6.56 m"),
+      svg=_loll_svg, js=_LOLL_JS)
+
+model("loll_cure",
+      vars=[V("p", "Share of the tank filled", 0, 1, 0.01, 0, 2, "how full the double-bottom tank is")],
+      readouts=[R("w", "Ballast run in (t)", "sea water in the centre double-bottom tank"),
+                R("gm", "GM fluid (m)", "KM less KG, with the tank's free surface while it is slack"),
+                R("th", "Angle of loll (°)", "where she lies while GM is negative")],
+      params=dict(L=100, B=16, W0=9840, kg0=6.75, cure=True, plot=LOLLP.js(), cap=30 * 8 * 2 * 1.025, tl=30, tb=8,
+                  title="Box barge 100 m x 16 m x 10 m, KG 6.75 m, lolled; the centre tank 30 m x 8 m x 2 m is filled"),
+      svg=_loll_svg, js=_LOLL_JS)
+
+
+# ---------------------------------------------------------------------------
+# The GZ curve from KN (chapters 24 and 27).
+
+KN_ANGLES = [0, 5, 10, 15, 20, 30, 40, 50, 60, 70, 80, 90]
+KN_VALUES = [0, 0.72, 1.45, 2.18, 2.90, 4.30, 5.45, 6.25, 6.75, 6.95, 6.90, 6.60]
+GZP2 = Plot(60, 40, 420, 190, 0, 90, -0.4, 1.2)
+
+
+def _gzc_svg(p):
+    pl = GZP2
+    body = (pl.axes([0, 10, 20, 30, 40, 50, 60, 70, 80, 90], [-0.4, 0, 0.4, 0.8, 1.2], "angle of heel (°)",
+                    "GZ (m)")
+            + path("", NAVY, 1.2, id="tan", dash="5 3") + path("", GOLD, 2.4, id="curve")
+            + circle(0, 0, 4, RED, id="mx") + circle(0, 0, 4, NAVY, id="vs")
+            + text(0, 0, "max GZ", 10, RED, 700, "middle", id="mxt") + text(0, 0, "vanishing", 10, NAVY, 700, "middle", id="vst")
+            + note(60, 22, "Ship at 12 000 t, KM 8.20 m: GZ = KN - KG sin θ; the dashed line rises GM at 57.3°")
+            + note(60, 292, "KN read from the ship's cross curves at 12 000 t"))
+    return svg(body, "A GZ curve from the cross curves")
+
+
+_GZ_COMMON = r"""
+  var kn = spline(C.angles, C.kn), pl = plot(C.plot);
+  function gzAt(kg, a) { return kn(a) - kg * Math.sin(a * DEG); }
+  function features(kg) {
+    var best = -1e9, at = 0, vs = 90;
+    for (var a = 0; a <= 90; a += 0.1) { var g = gzAt(kg, a); if (g > best) { best = g; at = a; } }
+    for (a = at; a <= 90; a += 0.1) { if (gzAt(kg, a) < 0) { vs = a; break; } }
+    return { max: best, at: at, vs: vs };
+  }
+"""
+
+model("gz_curve",
+      vars=[V("kg", "KG (m)", 6.0, 8.4, 0.02, 7.4, 2, "the height of G above the keel")],
+      readouts=[R("gm", "GM (m)", "KM - KG, the slope of the curve at the start"),
+                R("gz30", "GZ at 30° (m)", "KN at 30 degrees less KG sin 30"),
+                R("max", "Maximum GZ (m)", "the top of the curve"),
+                R("at", "Angle of maximum GZ (°)", "where the top is"),
+                R("vs", "Angle of vanishing stability (°)", "where the curve comes back to zero")],
+      params=dict(angles=KN_ANGLES, kn=KN_VALUES, km=8.2, plot=GZP2.js()),
+      svg=_gzc_svg,
+      js=r"""
+function (P, C) {""" + _GZ_COMMON + r"""
+  return function (s) {
+    var f = features(s.kg), gm = C.km - s.kg;
+    P.out("gm", gm, 2); P.out("gz30", gzAt(s.kg, 30), 3); P.out("max", f.max, 3); P.out("at", f.at, 1); P.out("vs", f.vs, 1);
+    P.d("curve", pl.curve(function (a) { return gzAt(s.kg, a); }, 0, 90, 90));
+    P.d("tan", poly([[pl.x(0), pl.y(0)], [pl.x(57.3), pl.cy(gm)]]));
+    P.a("mx", { cx: pl.x(f.at), cy: pl.cy(f.max) }); P.a("mxt", { x: pl.x(f.at), y: pl.cy(f.max) - 9 });
+    P.a("vs", { cx: pl.x(f.vs), cy: pl.cy(0) }); P.a("vst", { x: pl.x(f.vs), y: pl.cy(0) + 16 });
+  };
+}""")
+
+GZB = Plot(300, 50, 200, 170, 0, 90, -0.2, 1.0)
+
+
+def _gzb_svg(p):
+    k = 9
+    body = (heeled(9, 12, 1, k) + sea(150)
+            + point("K", "K", INK, 0, 0, "left") + point("G", "G", GOLD, 0, 0, "left")
+            + line(0, 0, 0, 0, TEAL, 1.4, "5 3", id="bl") + line(0, 0, 0, 0, TEAL, 2, id="knl")
+            + line(0, 0, 0, 0, GOLD, 2.6, id="gzl")
+            + text(0, 0, "KN", 10.5, TEAL, 700, "middle", id="knt") + text(0, 0, "GZ", 10.5, GOLD, 700, "middle", id="gzt")
+            + GZB.axes([0, 30, 60, 90], [0, 0.5, 1.0], "heel (°)", "GZ (m)")
+            + path("", GOLD, 2.2, id="curve") + circle(0, 0, 3.5, GOLD, id="dot")
+            + note(20, 22, "Ship at 12 000 t, KG 7.40 m: at each angle GZ = KN - KG sin θ"))
+    return svg(body, "Building a GZ curve angle by angle from KN and KG sin θ")
+
+
+model("gz_build",
+      vars=[V("th", "Angle of heel (°)", 0, 90, 1, 0, 0, "the angle being worked"),
+            V("kg", "KG (m)", 6.0, 8.4, 0.02, 7.4, 2, "the height of G above the keel")],
+      readouts=[R("thv", "Angle of heel (°)", "the angle being worked"),
+                R("kn", "KN (m)", "read from the cross curves"),
+                R("ks", "KG sin θ (m)", "the correction for G above K"),
+                R("gz", "GZ (m)", "KN - KG sin θ")],
+      params=dict(angles=KN_ANGLES, kn=KN_VALUES, km=8.2, plot=GZB.js(), d=6.5),
+      svg=_gzb_svg,
+      js=r"""
+function (P, C) {""" + _GZ_COMMON + r"""
+  var k = 9, cx = 150, wly = 150;
+  return function (s) {
+    var th = s.th, knv = kn(th), ks = s.kg * Math.sin(th * DEG), gz = knv - ks;
+    P.out("thv", th, 0); P.out("kn", knv, 2); P.out("ks", ks, 2); P.out("gz", gz, 3);
+    P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
+    var K = heel(cx, wly, th, 0, -C.d * k), G = heel(cx, wly, th, 0, (s.kg - C.d) * k);
+    P.at("K", K[0], K[1]); P.at("G", G[0], G[1]);
+    var xb = K[0] + knv * k;
+    P.a("bl", { x1: xb, y1: 40, x2: xb, y2: 290 });
+    P.a("knl", { x1: K[0], y1: K[1], x2: xb, y2: K[1] }); P.a("knt", { x: (K[0] + xb) / 2, y: K[1] + 14 });
+    P.a("gzl", { x1: G[0], y1: G[1], x2: xb, y2: G[1] }); P.a("gzt", { x: (G[0] + xb) / 2, y: G[1] - 7 });
+    P.d("curve", pl.curve(function (a) { return gzAt(s.kg, a); }, 0, Math.max(th, 0.5), Math.max(2, Math.round(th))));
+    P.a("dot", { cx: pl.x(th), cy: pl.cy(gz) });
+  };
+}""")
+
+
+# ---------------------------------------------------------------------------
+# The wall-sided formula (chapter 25).
+
+WSP = Plot(60, 40, 420, 200, 0, 30, -0.2, 1.2)
+
+
+def _ws_svg(p):
+    pl = WSP
+    body = (pl.axes([0, 5, 10, 15, 20, 25, 30], [-0.2, 0, 0.2, 0.4, 0.6, 0.8, 1.0, 1.2], "angle of heel (°)", "GZ (m)")
+            + path("", NAVY, 1.8, id="cs", dash="6 3") + path("", GOLD, 2.4, id="cw")
+            + line(0, 40, 0, 240, RED, 1, "3 3", id="cur") + circle(0, 0, 3.5, NAVY, id="ds") + circle(0, 0, 3.5, GOLD, id="dw")
+            + text(470, 60, "wall-sided", 10.5, GOLD, 700, "end") + text(470, 74, "GM sin θ", 10.5, NAVY, 700, "end")
+            + note(60, 22, "GZ = sin θ (GM + BM tan² θ / 2) holds while the side is vertical where the water meets it"))
+    return svg(body, "The wall-sided GZ against GM sin θ")
+
+
+model("wallsided",
+      vars=[V("gm", "GM (m)", -0.5, 1.5, 0.05, 0.4, 2, "the initial metacentric height"),
+            V("bm", "BM (m)", 1, 8, 0.1, 4, 1, "the metacentric radius"),
+            V("th", "Angle of heel (°)", 0, 30, 0.5, 15, 1, "the angle to compare at")],
+      readouts=[R("gzs", "GZ by GM sin θ (m)", "the small-angle lever"),
+                R("gzw", "Wall-sided GZ (m)", "sin θ (GM + BM tan² θ / 2)"),
+                R("diff", "Difference (m)", "what the small-angle formula leaves out: sin θ x BM tan² θ / 2")],
+      params=dict(plot=WSP.js()),
+      svg=_ws_svg,
+      js=r"""
+function (P, C) {
+  var pl = plot(C.plot);
+  return function (s) {
+    var f = function (a) { var t = Math.tan(a * DEG); return Math.sin(a * DEG) * (s.gm + s.bm * t * t / 2); };
+    var g = function (a) { return s.gm * Math.sin(a * DEG); };
+    P.out("gzs", g(s.th), 3); P.out("gzw", f(s.th), 3); P.out("diff", f(s.th) - g(s.th), 3);
+    P.d("cs", pl.curve(g, 0, 30, 60)); P.d("cw", pl.curve(f, 0, 30, 60));
+    P.a("cur", { x1: pl.x(s.th), x2: pl.x(s.th) });
+    P.a("ds", { cx: pl.x(s.th), cy: pl.cy(g(s.th)) }); P.a("dw", { cx: pl.x(s.th), cy: pl.cy(f(s.th)) });
+  };
+}""")
+
+
+# ---------------------------------------------------------------------------
+# Cross curves (chapter 26).
+
+CC_DISP = [6000, 9000, 12000, 15000, 18000]
+CC_KN = {15: [2.35, 2.22, 2.18, 2.17, 2.19], 30: [4.55, 4.40, 4.30, 4.22, 4.15], 45: [6.20, 6.00, 5.88, 5.72, 5.55],
+         60: [7.10, 6.92, 6.75, 6.55, 6.33], 75: [7.30, 7.12, 6.95, 6.74, 6.50], 90: [7.00, 6.82, 6.60, 6.38, 6.15]}
+CCP = Plot(60, 40, 330, 200, 6000, 18000, 0, 8)
+
+
+def _cc_svg(p):
+    pl = CCP
+    out = [pl.axes(CC_DISP, [0, 2, 4, 6, 8], "displacement (t)", "KN (m)")]
+    for a, vals in CC_KN.items():
+        pts = " ".join(("M" if i == 0 else "L") + f"{n(pl.x(d))} {n(pl.y(v))}" for i, (d, v) in enumerate(zip(CC_DISP, vals)))
+        out.append(path(pts, TEAL if a % 30 == 0 else NAVY, 1.6))
+        out.append(text(pl.x(18000) + 4, pl.y(vals[-1]) + 4, f"{a}°", 10, NAVY, 700))
+        out.append(circle(0, 0, 3.2, RED, id=f"d{a}"))
+    out.append(line(0, 40, 0, 240, RED, 1.2, "4 3", id="cur"))
+    out.append(note(60, 22, "Cross curves of stability: KN against displacement for six angles of heel"))
+    out.append(text(420, 120, "", 11, NAVY, 700, id="gt1") + text(420, 140, "", 11, NAVY, 700, id="gt2"))
+    return svg("".join(out), "Cross curves of stability")
+
+
+model("cross_curves",
+      vars=[V("disp", "Displacement (t)", 6000, 18000, 100, 10500, 0, "the displacement to read the curves at"),
+            V("kg", "KG (m)", 6.0, 8.4, 0.02, 7.4, 2, "the height of G above the keel")],
+      readouts=[R("k30", "KN at 30° (m)", "read up from the displacement"),
+                R("k45", "KN at 45° (m)", "read up from the displacement"),
+                R("k60", "KN at 60° (m)", "read up from the displacement"),
+                R("gz30", "GZ at 30° (m)", "KN at 30 less KG sin 30"),
+                R("gz60", "GZ at 60° (m)", "KN at 60 less KG sin 60")],
+      params=dict(disp=CC_DISP, kn={str(a): v for a, v in CC_KN.items()}, plot=CCP.js()),
+      svg=_cc_svg,
+      js=r"""
+function (P, C) {
+  var pl = plot(C.plot);
+  function kn(a, d) { return interp(C.disp.map(function (x, i) { return [x, C.kn[a][i]]; }), d, 1); }
+  return function (s) {
+    var k30 = kn("30", s.disp), k45 = kn("45", s.disp), k60 = kn("60", s.disp);
+    P.out("k30", k30, 2); P.out("k45", k45, 2); P.out("k60", k60, 2);
+    P.out("gz30", k30 - s.kg * 0.5, 3); P.out("gz60", k60 - s.kg * Math.sin(60 * DEG), 3);
+    P.a("cur", { x1: pl.x(s.disp), x2: pl.x(s.disp) });
+    ["15", "30", "45", "60", "75", "90"].forEach(function (a) { P.a("d" + a, { cx: pl.x(s.disp), cy: pl.y(kn(a, s.disp)) }); });
+    P.t("gt1", "KG sin 30 = " + fx(s.kg * 0.5, 2) + " m");
+    P.t("gt2", "KG sin 60 = " + fx(s.kg * Math.sin(60 * DEG), 2) + " m");
+  };
+}""")
+
+
+# ---------------------------------------------------------------------------
+# The intact stability criteria (chapter 27).
+
+CRP = Plot(50, 40, 300, 200, 0, 60, 0, 1.0)
+
+
+def _crit_svg(p):
+    pl = CRP
+    out = [pl.axes([0, 10, 20, 30, 40, 50, 60], [0, 0.2, 0.4, 0.6, 0.8, 1.0], "angle of heel (°)", "GZ (m)"),
+           path("", TEAL, 0, TEAL, id="a1", opacity=0.25), path("", GOLD_LINE, 0, GOLD_LINE, id="a2", opacity=0.35),
+           path("", GOLD, 2.4, id="curve"), line(pl.x(0), pl.y(0.2), pl.x(60), pl.y(0.2), RED, 1, "3 3"),
+           text(pl.x(60) - 2, pl.y(0.2) - 4, "0.20 m", 9.5, RED, 400, "end")]
+    names = ["Area 0-30 >= 0.055", "Area 0-40 >= 0.090", "Area 30-40 >= 0.030", "GZ at 30 >= 0.20 m",
+             "Max GZ at >= 25 deg", "GM >= 0.15 m"]
+    for i, nm in enumerate(names):
+        out.append(text(365, 60 + 24 * i, nm, 10.5, INK))
+        out.append(text(510, 60 + 24 * i, "", 10.5, TEAL, 700, "end", id=f"c{i}"))
+    out.append(note(50, 22, "Ship at 12 000 t: areas by Simpson's first rule at 5 degree intervals (divided by 57.3)"))
+    return svg("".join(out), "A GZ curve held against the intact stability criteria")
+
+
+model("criteria",
+      vars=[V("kg", "KG (m)", 6.8, 8.2, 0.02, 7.5, 2, "the height of G above the keel")],
+      readouts=[R("a30", "Area 0 to 30° (m.rad)", "under the curve up to 30 degrees"),
+                R("a40", "Area 0 to 40° (m.rad)", "under the curve up to 40 degrees"),
+                R("a3040", "Area 30° to 40° (m.rad)", "between 30 and 40 degrees"),
+                R("gz30", "GZ at 30° (m)", "the lever at 30 degrees"),
+                R("at", "Angle of maximum GZ (°)", "where the curve peaks"),
+                R("gm", "GM (m)", "KM - KG")],
+      params=dict(angles=KN_ANGLES, kn=KN_VALUES, km=8.2, plot=CRP.js()),
+      svg=_crit_svg,
+      js=r"""
+function (P, C) {""" + _GZ_COMMON + r"""
+  function areaTo(kg, a, n) { return simpson(function (x) { return gzAt(kg, x); }, 0, a, n) / 57.3; }
+  return function (s) {
+    var a30 = areaTo(s.kg, 30, 6), a40 = areaTo(s.kg, 40, 8), a3040 = a40 - a30, gz30 = gzAt(s.kg, 30);
+    var f = features(s.kg), gm = C.km - s.kg;
+    P.out("a30", a30, 4); P.out("a40", a40, 4); P.out("a3040", a3040, 4); P.out("gz30", gz30, 3);
+    P.out("at", f.at, 1); P.out("gm", gm, 2);
+    var ok = [a30 >= 0.055, a40 >= 0.09, a3040 >= 0.03, gz30 >= 0.2, f.at >= 25, gm >= 0.15], fails = 0;
+    for (var i = 0; i < 6; i++) {
+      P.t("c" + i, ok[i] ? "OK" : "NOT OK"); P.a("c" + i, { fill: ok[i] ? "#12776B" : "#C0392B" });
+      if (!ok[i]) { fails++; }
+    }
+    var g = function (a) { return Math.max(0, gzAt(s.kg, a)); };
+    P.d("curve", pl.curve(function (a) { return gzAt(s.kg, a); }, 0, 60, 60));
+    P.d("a1", pl.curve(g, 0, 30, 30) + " L" + px(pl.x(30)) + " " + px(pl.y(0)) + " Z");
+    P.d("a2", pl.curve(g, 30, 40, 10) + " L" + px(pl.x(40)) + " " + px(pl.y(0)) + " L" + px(pl.x(30)) + " " + px(pl.y(0)) + " Z");
+    P.verdict(fails ? "Does not comply: " + fails + " of the six criteria failed" : "Complies with all six criteria", fails > 0);
+  };
+}""")
+
+
+# ---------------------------------------------------------------------------
+# The inclining experiment (chapter 28).
+
+def _incl_svg(p):
+    k = 9
+    body = (heeled(9, 11, 1, k, rect(0, -11 * k - 16, 26, 16, GOLD_LINE, id="wt")
+                   + rect(-9 * k - 20, -11 * k - 16, 26, 16, GOLD_LINE, id="wt0", opacity=0.3))
+            + sea(170) + waves(0, 520, 170)
+            + line(0, 0, 0, 0, INK, 1.4, id="pend") + circle(0, 0, 5, INK, id="bob")
+            + line(0, 0, 0, 0, NAVY, 2, id="batten") + line(0, 0, 0, 0, RED, 2, id="defl")
+            + note(20, 22, "Ship 4500 t at the experiment, KM 7.20 m; the heel is drawn five times larger")
+            + text(20, 290, "", 11, NAVY, 700, id="it"))
+    return svg(body, "The inclining experiment: a weight moved across and a pendulum's deflection")
+
+
+model("inclining",
+      vars=[V("w", "Test weight (t)", 5, 40, 1, 20, 0, "the weight moved across the deck"),
+            V("dist", "Distance the weight is shifted (m)", 4, 16, 0.5, 10, 1, "how far it moves across"),
+            V("defl", "Pendulum deflection (cm)", 5, 40, 0.5, 15, 1, "how far the plumb bob moves along the batten"),
+            V("lp", "Pendulum length (m)", 4, 12, 0.5, 8, 1, "from the point of suspension to the batten")],
+      readouts=[R("th", "Angle of heel (°)", "tan = deflection / pendulum length"),
+                R("gm", "GM (m)", "w x d / (W x tan θ)"),
+                R("kg", "KG (m)", "KM - GM, the KG at the experiment")],
+      params=dict(W=4500, km=7.2, d=5.5),
+      svg=_incl_svg,
+      js=r"""
+function (P, C) {
+  var k = 9, cx = 230, wly = 170;
+  return function (s) {
+    var t = s.defl / 100 / s.lp, th = Math.atan(t) / DEG, gm = s.w * s.dist / (C.W * t);
+    P.out("th", th, 2); P.out("gm", gm, 3); P.out("kg", C.km - gm, 3);
+    var shown = th * 5;
+    P.a("hull", { transform: hullAt(cx, wly, shown, wly + C.d * k) });
+    P.a("wt", { x: (-9 + s.dist) * k - 20 });
+    var top = heel(cx, wly, shown, 4 * k, 6 * k), len = 9 * k * s.lp / 8;
+    var bx = top[0], by = top[1] + len;
+    P.a("pend", { x1: top[0], y1: top[1], x2: bx, y2: by }); P.a("bob", { cx: bx, cy: by });
+    var b0 = heel(cx, wly, shown, 4 * k, 6 * k - len), b1 = heel(cx, wly, shown, 4 * k + 70, 6 * k - len);
+    P.a("batten", { x1: b0[0] - 60, y1: b0[1] + 8, x2: b1[0], y2: b1[1] + 8 });
+    P.a("defl", { x1: b0[0], y1: b0[1] + 4, x2: bx, y2: b0[1] + 4 });
+    P.t("it", "GM = " + fx(s.w, 0) + " x " + fx(s.dist, 1) + " / (4500 x " + fx(t, 4) + ") = " + fx(gm, 3) + " m");
+  };
+}""")

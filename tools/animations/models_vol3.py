@@ -1,0 +1,782 @@
+"""Drawing models of Volume III: dry docking, bilging, grain, wind and rolling,
+longitudinal strength, squat and interaction, heel when turning and water on
+a vehicle deck."""
+
+from page import (BLUE, FAINT, GOLD, GOLD_LINE, INK, NAVY, NOTE, RED, SOFT, TEAL, WATER, Plot, R, V, circle,
+                  group, line, model, n, note, path, point, rect, section_hull, svg, text, waves)
+from models_vol1 import hull_profile, superstructure
+from models_vol2 import GZP2, KN_ANGLES, KN_VALUES, _GZ_COMMON, heeled, sea
+
+
+# ---------------------------------------------------------------------------
+# Dry docking (chapter 29).
+
+DOCK = dict(L=140, mctc=200, tpc=25, lcf=68, f0=5.0, a0=6.2, W=12000, km=8.4, gm0=1.2)
+
+
+def _dock_svg(p):
+    lp, dp = 400, 110
+    blocks = "".join(rect(56 + 25 * i, 262, 14, 14, "#B9A77A", NAVY, 1) for i in range(17))
+    body = (rect(20, 276, 480, 20, "#D9DEE4") + blocks
+            + group("ship", path(hull_profile(lp, dp), NAVY, 1.8, "#FFFFFF") + superstructure(dp))
+            + rect(0, 0, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, 0, 520, 0, WATER, 1.6, id="sea")
+            + path("", RED, 2.4, id="pA") + text(0, 0, "P", 12, RED, 700, id="pt")
+            + note(20, 22, "Ship 140 m, trimmed 1.20 m by the stern, MCTC 200 t m/cm, LCF 68 m from aft")
+            + note(20, 38, "Trim drawn five times larger; she pivots on the aftermost block")
+            + text(500, 60, "", 12, NAVY, 700, "end", id="ph"))
+    return svg(body, "A ship settling onto the keel blocks of a dry dock")
+
+
+_DOCK_JS = r"""
+function (P, C) {
+  var k = 400 / C.L, kv = 10, ax = 62, blockTop = 262;
+  return function (s) {
+    var p = s.p, trim0 = (C.a0 - C.f0) * 100, part = C.after ? Math.min(1, p / 0.6) : p;
+    var t = trim0 * part, P1 = C.mctc * t / C.lcf, fall = C.after ? Math.max(0, p - 0.6) / 0.4 * 0.3 : 0;
+    var Pt = P1 + C.tpc * fall * 100, trim = trim0 - t;
+    var da = C.a0 - (P1 / C.tpc + t * C.lcf / C.L) / 100 - fall;
+    var loss = Pt * C.km / C.W, gm = C.gm0 - loss;
+    P.out("P", Pt, 1); P.out("trim", trim, 1); P.out("da", da, 3); P.out("loss", loss, 3); P.out("gm", gm, 3);
+    var ang = Math.atan(trim / 100 / C.L) / DEG * 5, wy = blockTop - da * kv;
+    P.a("ship", { transform: "translate(" + px(ax) + " " + px(blockTop) + ") rotate(" + px(-ang) + " 0 0)" });
+    P.a("sea", { y1: wy, y2: wy }); P.a("seaf", { y: wy, height: 276 - wy });
+    var len = 12 + 60 * Pt / 1200;
+    P.d("pA", arrowPath(ax + 4, blockTop + 30, ax + 4, blockTop + 30 - len, 8));
+    P.a("pt", { x: ax + 12, y: blockTop + 26 - len / 2 });
+    P.t("ph", part < 1 ? "pivoting on the after block" : fall > 0 ? "on the blocks all along: water still falling" :
+      "critical instant: on the blocks all along");
+  };
+}"""
+
+model("dock_trim",
+      vars=[V("p", "Progress of the docking", 0, 1, 0.01, 0, 2, "how far the water has been pumped out")],
+      readouts=[R("P", "Upthrust P (t)", "MCTC x trim removed / distance of the block from the LCF"),
+                R("trim", "Trim remaining (cm)", "what is left of the first trim by the stern"),
+                R("da", "Draught aft (m)", "the water over the after block: bodily rise and trim change both take it off")],
+      params=dict(DOCK, after=False),
+      svg=_dock_svg, js=_DOCK_JS)
+
+
+def _dock_gm_svg(p):
+    k = 11
+    body = (heeled(10, 12, 1, k) + sea(150) + waves(0, 520, 150)
+            + rect(150, 0, 220, 8, "#B9A77A", NAVY, 1, id="blk")
+            + path("", RED, 2.4, id="pA") + text(0, 0, "P", 12, RED, 700, id="pt")
+            + point("G", "G", GOLD, 260, 0, "left") + point("M0", "M", NOTE, 260, 0) + point("M", "M1", NAVY, 260, 0)
+            + note(20, 22, "Ship 12 000 t, KM 8.40 m, GM 1.20 m: the upthrust takes GM away as P x KM / W")
+            + note(20, 38, "GM and its loss drawn five times larger; M1 is the effective metacentre")
+            + text(20, 290, "", 11, NAVY, 700, id="ph"))
+    return svg(body, "The loss of GM while a ship takes the blocks")
+
+
+model("dock_gm",
+      vars=[V("p", "Progress of the docking", 0, 1, 0.01, 0, 2, "how far the water has been pumped out")],
+      readouts=[R("P", "Upthrust P (t)", "the load on the keel blocks"),
+                R("loss", "Virtual loss of GM (m)", "P x KM / W"),
+                R("gm", "GM (m)", "the effective GM: first GM less the loss")],
+      params=dict(DOCK, after=True),
+      svg=_dock_gm_svg,
+      js=r"""
+function (P, C) {
+  var k = 11, cx = 260, wly = 150, d = 5.6;
+  return function (s) {
+    var p = s.p, trim0 = (C.a0 - C.f0) * 100, part = Math.min(1, p / 0.6), t = trim0 * part;
+    var P1 = C.mctc * t / C.lcf, fall = Math.max(0, p - 0.6) / 0.4 * 0.3, Pt = P1 + C.tpc * fall * 100;
+    var loss = Pt * C.km / C.W, gm = C.gm0 - loss;
+    P.out("P", Pt, 1); P.out("loss", loss, 3); P.out("gm", gm, 3);
+    var keel = wly + (d - fall) * k;
+    P.a("hull", { transform: hullAt(cx, wly, 0, keel) });
+    P.a("blk", { y: keel });
+    var len = 12 + 60 * Pt / 1200;
+    P.d("pA", arrowPath(cx, keel + 8 + len, cx, keel + 8, 8)); P.a("pt", { x: cx + 8, y: keel + 4 + len / 2 });
+    var yg = keel - (C.km - C.gm0) * k;
+    P.at("G", cx, yg); P.at("M0", cx, yg - C.gm0 * k * 5); P.at("M", cx, yg - gm * k * 5);
+    P.t("ph", part < 1 ? "trim coming off: P grows with the trim removed" : fall > 0 ?
+      "after the critical instant: P grows by TPC for every centimetre the water falls" : "critical instant");
+  };
+}""")
+
+
+def _crit_svg(p):
+    body = (rect(40, 250, 440, 14, "#B9A77A", NAVY, 1)
+            + group("ship", path(hull_profile(400, 60), NAVY, 1.8, "#FFFFFF") + superstructure(60), "translate(60 250)")
+            + path("", RED, 2.4, id="pA") + text(0, 0, "P", 12, RED, 700, id="pt")
+            + circle(0, 226, 4, TEAL, id="F") + text(0, 244, "F", 11, TEAL, 700, "middle", id="Ft")
+            + line(64, 280, 0, 280, NAVY, 1.2, id="ld") + text(0, 294, "", 10.5, NAVY, 700, "middle", id="lt")
+            + note(20, 22, "At the critical instant the whole trim has come off onto the after block")
+            + note(20, 38, "Ship 12 000 t, KM 8.40 m, GM 1.20 m before docking"))
+    return svg(body, "The upthrust at the critical instant of docking")
+
+
+model("dock_crit",
+      vars=[V("trim", "Trim by the stern on entering (cm)", 20, 200, 5, 120, 0, "the trim she enters the dock with"),
+            V("l", "Distance of the after block from the LCF (m)", 55, 75, 0.5, 68, 1, "the lever of the upthrust"),
+            V("mctc", "MCTC (t m/cm)", 120, 300, 5, 200, 0, "moment to change trim one centimetre")],
+      readouts=[R("P", "Upthrust at the critical instant (t)", "MCTC x trim / distance from the LCF"),
+                R("loss", "Virtual loss of GM (m)", "P x KM / W"),
+                R("gm", "GM at the critical instant (m)", "the GM left when she takes the blocks all along")],
+      params=DOCK,
+      svg=_crit_svg,
+      js=r"""
+function (P, C) {
+  return function (s) {
+    var Pt = s.mctc * s.trim / s.l, loss = Pt * C.km / C.W;
+    P.out("P", Pt, 1); P.out("loss", loss, 3); P.out("gm", C.gm0 - loss, 3);
+    var xf = 60 + s.l * 400 / C.L, len = 12 + 80 * Pt / 1000;
+    P.a("F", { cx: xf }); P.a("Ft", { x: xf });
+    P.d("pA", arrowPath(64, 250 + len, 64, 250, 8)); P.a("pt", { x: 72, y: 250 + len / 2 });
+    P.a("ld", { x2: xf }); P.a("lt", { x: (64 + xf) / 2 }); P.t("lt", "l = " + fx(s.l, 1) + " m");
+  };
+}""")
+
+
+# ---------------------------------------------------------------------------
+# Bilging (chapters 30 to 32).
+
+def _bilge_mid_svg(p):
+    k = 3.6
+    body = (rect(44, 0, 432, 0, "#FFFFFF", NAVY, 1.8, id="hull")
+            + rect(0, 0, 0, 0, BLUE, id="flood", opacity=0.45)
+            + rect(0, 0, 0, 0, "none", NAVY, 1.4, id="comp")
+            + rect(0, 0, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, 0, 520, 0, WATER, 1.6, id="sea")
+            + line(20, 0, 500, 0, NOTE, 1, "5 4", id="old")
+            + note(20, 22, "Box barge 120 m x 18 m x 12 m, KG 6.00 m; a compartment amidships open to the sea")
+            + note(20, 290, "Dashed: the waterline before bilging")
+            + text(500, 60, "", 11.5, NAVY, 700, "end", id="ph"))
+    return svg(body, "A box barge bilged amidships: the compartment floods and she sinks bodily")
+
+
+model("bilge_mid",
+      vars=[V("l", "Length of the compartment (m)", 6, 30, 1, 18, 0, "the bilged compartment's length"),
+            V("mu", "Permeability", 0.60, 1.00, 0.05, 0.85, 2, "the share of the space the sea can fill"),
+            V("d", "Draught before bilging (m)", 3, 8, 0.1, 6, 1, "the even-keel draught before the damage"),
+            V("f", "Flooding progress", 0, 1, 0.01, 1, 2, "how far the water has risen inside the compartment")],
+      readouts=[R("s", "Sinkage (m)", "lost buoyancy / intact waterplane area: μ l d / (L - μ l)"),
+                R("d2", "Draught after bilging (m)", "first draught plus the sinkage"),
+                R("gm0", "GM before bilging (m)", "d / 2 + B² / (12 d) - KG"),
+                R("gm1", "GM after bilging (m)", "new KB plus the intact waterplane's BM, less KG"),
+                R("win", "Water in the compartment (t)", "the sea that has run in so far"),
+                R("dn", "Draught (m)", "the barge's draught at this moment")],
+      params=dict(L=120, B=18, D=12, kg=6.0),
+      svg=_bilge_mid_svg,
+      js=r"""
+function (P, C) {
+  var k = 3.6, kv = 12, wl = 110;
+  return function (s) {
+    var L = C.L, B = C.B, ml = s.mu * s.l, sink = ml * s.d / (L - ml), d2 = s.d + sink;
+    var gm0 = s.d / 2 + B * B / (12 * s.d) - C.kg;
+    var bm1 = B * B * (L - ml) / (12 * L * s.d), gm1 = d2 / 2 + bm1 - C.kg;
+    // While it floods the water inside stands at h and she floats at d + mu l h / L (the water's weight).
+    var h = s.f * d2, dn = s.d + ml * h / L, win = s.mu * s.l * B * h * 1.025;
+    P.out("s", sink, 3); P.out("d2", d2, 3); P.out("gm0", gm0, 3); P.out("gm1", gm1, 3);
+    P.out("win", win, 0); P.out("dn", dn, 3);
+    var keel = wl + dn * kv, deck = keel - C.D * kv, cx = 260, cl = s.l * k;
+    P.a("hull", { y: deck, height: C.D * kv });
+    P.a("comp", { x: cx - cl / 2, y: deck, width: cl, height: C.D * kv });
+    P.a("flood", { x: cx - cl / 2, y: keel - h * kv, width: cl, height: h * kv });
+    P.a("sea", { y1: wl, y2: wl }); P.a("seaf", { y: wl, height: 300 - wl });
+    P.a("old", { y1: wl + (dn - s.d) * kv, y2: wl + (dn - s.d) * kv });
+    P.t("ph", s.f < 1 ? "flooding: the water inside is below the sea" : "settled: the water inside is level with the sea");
+  };
+}""")
+
+
+def _bilge_end_svg(p):
+    body = (group("ship", rect(0, -112, 400, 112, "#FFFFFF", NAVY, 1.8)
+                  + line(0, -48, 400, -48, NOTE, 1, "5 4")
+                  + rect(0, -112, 0, 112, "none", NAVY, 1.4, id="comp") + path("", BLUE, 1, BLUE, id="flood", opacity=0.45)
+                  + circle(0, -48, 4, TEAL, id="F") + text(0, -58, "F1", 11, TEAL, 700, "middle", id="Ft"))
+            + rect(0, 150, 520, 150, WATER, opacity=0.16) + line(0, 150, 520, 150, WATER, 1.6) + waves(0, 520, 150)
+            + text(30, 50, "", 11.5, NAVY, 700, "start", id="ta") + text(490, 50, "", 11.5, NAVY, 700, "end", id="tf")
+            + note(20, 22, "Box barge 100 m x 16 m x 14 m at 6.00 m, KG 5.00 m; the fore end compartment bilged")
+            + note(20, 292, "Heights drawn twice the scale of lengths; dashed on the hull: her waterline before bilging"))
+    return svg(body, "A box barge bilged at the fore end, sinking and trimming by the head")
+
+
+model("bilge_end",
+      vars=[V("l", "Length of the forward compartment (m)", 4, 14, 0.5, 10, 1, "the bilged compartment at the bow"),
+            V("mu", "Permeability", 0.60, 1.00, 0.05, 0.90, 2, "the share of the space the sea can fill")],
+      readouts=[R("s", "Sinkage (m)", "lost buoyancy / intact waterplane area"),
+                R("trim", "Trim by the head (cm)", "lost buoyancy x its distance from the new F / new MCTC"),
+                R("df", "Draught forward (m)", "draught, sinkage and the forward share of the trim"),
+                R("da", "Draught aft (m)", "draught and sinkage, less the after share of the trim")],
+      params=dict(L=100, B=16, d=6, kg=5.0),
+      svg=_bilge_end_svg,
+      js=r"""
+function (P, C) {
+  var kx = 4, kv = 8;
+  return function (s) {
+    var L = C.L, B = C.B, d = C.d, a = s.mu * s.l * B, A1 = L * B - a, v = a * d, sink = v / A1;
+    var xc = L - s.l / 2, xf = (L * B * L / 2 - a * xc) / A1, V = L * B * d, W = V * 1.025;
+    var IL = B * L * L * L / 12 + L * B * Math.pow(L / 2 - xf, 2) - (s.mu * B * Math.pow(s.l, 3) / 12 + a * Math.pow(xc - xf, 2));
+    var gml = (d + sink) / 2 + IL / V - C.kg, mctc = W * gml / (100 * L), trim = v * 1.025 * (xc - xf) / mctc;
+    var df = d + sink + trim / 100 * (L - xf) / L, da = d + sink - trim / 100 * xf / L;
+    P.out("s", sink, 3); P.out("trim", trim, 1); P.out("df", df, 3); P.out("da", da, 3);
+    var ang = Math.atan((df - da) * kv / (L * kx)) / DEG;
+    P.a("ship", { transform: "translate(60 " + px(150 + da * kv) + ") rotate(" + px(ang) + ")" });
+    P.a("comp", { x: (L - s.l) * kx, width: s.l * kx });
+    P.d("flood", poly([[(L - s.l) * kx, 0], [L * kx, 0], [L * kx, -(df) * kv], [(L - s.l) * kx, -(df - s.l * (df - da) / L) * kv]], true));
+    var yF = -(da + (df - da) * xf / L) * kv;
+    P.a("F", { cx: xf * kx, cy: yF }); P.a("Ft", { x: xf * kx, y: yF - 10 });
+    P.t("ta", "A " + fx(da, 2) + " m"); P.t("tf", "F " + fx(df, 2) + " m");
+  };
+}""")
+
+
+def _bilge_side_svg(p):
+    k = 10
+    body = (heeled(9, 12, 0, k, rect(0, -12 * k, 0, 12 * k, "none", NAVY, 1.4, id="comp"))
+            + path("", BLUE, 1, BLUE, id="flood", opacity=0.45)
+            + sea(140) + waves(0, 520, 140)
+            + point("G", "G", GOLD, 0, 0, "left") + point("B", "B1", TEAL)
+            + note(20, 22, "Box barge 100 m x 18 m x 12 m at 6.00 m, KG 6.00 m; a starboard wing compartment bilged")
+            + text(20, 290, "", 11, NAVY, 700, id="ph"))
+    return svg(body, "A box barge listing towards a bilged wing compartment")
+
+
+model("bilge_side",
+      vars=[V("l", "Length of the wing compartment (m)", 6, 30, 1, 20, 0, "the bilged compartment's length"),
+            V("b", "Breadth of the wing compartment (m)", 2, 8, 0.5, 5, 1, "how far in from the side it reaches"),
+            V("mu", "Permeability", 0.60, 1.00, 0.05, 0.95, 2, "the share of the space the sea can fill")],
+      readouts=[R("s", "Sinkage (m)", "lost buoyancy / intact waterplane area"),
+                R("gm", "GM after bilging (m)", "about the intact waterplane's own centre line"),
+                R("th", "Angle of list (°)", "tan = shift of B / GM after bilging, towards the damage")],
+      params=dict(L=100, B=18, d=6, kg=6.0),
+      svg=_bilge_side_svg,
+      js=r"""
+function (P, C) {
+  var k = 10, cx = 260, wly = 140;
+  return function (s) {
+    var L = C.L, B = C.B, d = C.d, a = s.mu * s.l * s.b, A1 = L * B - a, v = a * d, sink = v / A1;
+    var yc = B / 2 - s.b / 2, yf = -a * yc / A1, V = L * B * d;
+    var Icl = L * B * B * B / 12 - (s.mu * s.l * Math.pow(s.b, 3) / 12 + a * yc * yc), I1 = Icl - A1 * yf * yf;
+    var gm = (d + sink) / 2 + I1 / V - C.kg, bb = v * (yc - yf) / V, th = Math.atan(bb / gm) / DEG;
+    P.out("s", sink, 3); P.out("gm", gm, 3); P.out("th", th, 1);
+    var d1 = d + sink;
+    P.a("hull", { transform: hullAt(cx, wly, th, wly + d1 * k) });
+    P.a("comp", { x: (B / 2 - s.b) * k, width: s.b * k });
+    // The sea inside stands level with the sea outside.
+    var comp = [[(B / 2 - s.b) * k, 0], [B / 2 * k, 0], [B / 2 * k, 12 * k], [(B / 2 - s.b) * k, 12 * k]];
+    P.d("flood", poly(onScreen(clipBelow(comp, Math.tan(th * DEG), d1 * k), cx, wly, th, d1 * k), true));
+    var G = heel(cx, wly, th, 0, (C.kg - d1) * k), b1 = heel(cx, wly, th, 0, (d1 / 2 - d1) * k);
+    P.at("G", G[0], G[1]); P.at("B", G[0], b1[1]);
+    P.t("ph", "She lists " + fx(th, 1) + "\u00b0 towards the damaged side, until B1 is under G");
+  };
+}""")
+
+
+# ---------------------------------------------------------------------------
+# Grain (chapter 33).
+
+GRP = Plot(310, 50, 190, 170, 0, 40, 0, 0.8)
+
+
+def _grain_svg(p):
+    k = 9
+    body = (heeled(10, 14, 1, k, rect(-7 * k, -13 * k, 14 * k, 11 * k, "none", NAVY, 1.3)
+                   + path("", GOLD_LINE, 1, GOLD_LINE, id="grain", opacity=0.6))
+            + sea(170) + waves(0, 300, 170)
+            + GRP.axes([0, 10, 20, 30, 40], [0, 0.2, 0.4, 0.6, 0.8], "heel (°)", "lever (m)")
+            + path("", GOLD, 2.2, id="gzc") + path("", RED, 1.8, id="arm") + circle(0, 0, 4, RED, id="x")
+            + text(496, 64, "GZ", 10.5, GOLD, 700, "end") + text(496, 78, "grain heeling arm", 10.5, RED, 700, "end")
+            + note(20, 22, p["title"]) + text(20, 292, "", 11, NAVY, 700, id="ph"))
+    return svg(body, "A partly filled hold of grain shifting, and the grain heeling arm against the GZ curve")
+
+
+_GRAIN_JS = r"""
+function (P, C) {""" + _GZ_COMMON + r"""
+  var k = 9, cx = 150, wly = 170;
+  return function (s) {
+    var b = s.b === undefined ? C.b : s.b, sf = s.sf === undefined ? C.sf : s.sf, kg = s.kg === undefined ? C.kg : s.kg;
+    var al = s.al === undefined ? 25 : s.al;
+    var vhm = C.l * b * b * b * Math.tan(al * DEG) / 12, hm = vhm / sf, l0 = hm / C.W;
+    var arm = function (a) { return l0 * (1 - 0.2 * a / 40); };
+    var th = 0;
+    for (var a = 0; a <= 40; a += 0.05) { if (gzAt(kg, a) >= arm(a)) { th = a; break; } th = 40; }
+    var lim = th, best = -1e9;
+    for (a = th; a <= 40; a += 0.1) { var dd = gzAt(kg, a) - arm(a); if (dd > best) { best = dd; lim = a; } }
+    var res = lim > th ? simpson(function (x) { return gzAt(kg, x) - arm(x); }, th, lim, 20) / 57.3 : 0;
+    P.out("al", al, 1); P.out("hm", hm, 0); P.out("l0", l0, 3); P.out("th", th, 1); P.out("res", res, 3);
+    P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
+    // The grain surface tilts al degrees from the ship's deck, about the hold's centre line.
+    var top = -4 * k, hb = b / 2 * k, t = Math.tan(al * DEG);
+    P.d("grain", poly([[-7 * k, -2 * k], [7 * k, -2 * k], [7 * k, top - hb * t], [hb, top - hb * t], [-hb, top + hb * t], [-7 * k, top + hb * t]], true));
+    P.d("gzc", pl.curve(function (x) { return gzAt(kg, x); }, 0, 40, 40));
+    P.d("arm", pl.curve(arm, 0, 40, 4));
+    P.a("x", { cx: pl.x(th), cy: pl.cy(arm(th)) });
+    var bad = th > 12 || res < 0.075 || C.km - kg < 0.3;
+    P.verdict(bad ? "Does not meet the grain criteria (heel at most 12°, residual area at least 0.075 m.rad, GM at least 0.30 m)" :
+      "Meets the grain criteria: heel at most 12°, residual area at least 0.075 m.rad", bad);
+    P.t("ph", "heel where the heeling arm meets GZ: " + fx(th, 1) + "\u00b0");
+  };
+}"""
+
+model("grain_shift",
+      vars=[V("al", "Grain surface angle (°)", 0, 25, 0.5, 0, 1, "how far the grain surface has shifted")],
+      readouts=[R("al", "Grain surface angle (°)", "the slope of the shifted grain surface"),
+                R("hm", "Heeling moment (t m)", "volumetric heeling moment / stowage factor"),
+                R("th", "Angle of heel (°)", "where the grain heeling arm meets the GZ curve")],
+      params=dict(angles=KN_ANGLES, kn=KN_VALUES, km=8.2, plot=GRP.js(), W=12000, l=30, b=14, sf=1.3, kg=7.2, d=6.5,
+                  title="Ship 12 000 t, KG 7.20 m; a hold 30 m long, grain surface 14 m across, SF 1.30 m³/t"),
+      svg=_grain_svg, js=_GRAIN_JS)
+
+model("grain_arm",
+      vars=[V("sf", "Stowage factor (m³/t)", 1.2, 1.8, 0.01, 1.3, 2, "the grain's volume per tonne"),
+            V("b", "Breadth of the grain surface (m)", 8, 20, 0.5, 14, 1, "the width of the void over the grain"),
+            V("kg", "KG (m)", 6.6, 7.8, 0.02, 7.2, 2, "the fluid KG of the loaded ship")],
+      readouts=[R("hm", "Heeling moment (t m)", "volumetric heeling moment for a 25° shift / stowage factor"),
+                R("l0", "Heeling arm at 0° (m)", "heeling moment / displacement; 0.8 of it at 40°"),
+                R("th", "Angle of heel (°)", "where the heeling arm meets the GZ curve"),
+                R("res", "Residual area (m.rad)", "between the curves, from the heel to the angle of greatest difference or 40°")],
+      params=dict(angles=KN_ANGLES, kn=KN_VALUES, km=8.2, plot=GRP.js(), W=12000, l=30, d=6.5,
+                  title="Ship 12 000 t; a partly filled hold 30 m long, its grain assumed to shift 25 degrees"),
+      svg=_grain_svg, js=_GRAIN_JS)
+
+
+# ---------------------------------------------------------------------------
+# Wind heeling and the weather criterion (chapter 34).
+
+WXP = Plot(50, 50, 440, 195, -25, 50, -0.4, 0.8)
+
+
+def _weather_svg(p):
+    pl = WXP
+    body = (pl.axes([-20, -10, 0, 10, 20, 30, 40, 50], [-0.4, 0, 0.4, 0.8], "angle of heel (°)", "lever (m)")
+            + path("", RED, 0, RED, id="aa", opacity=0.25) + path("", TEAL, 0, TEAL, id="ab", opacity=0.25)
+            + path("", GOLD, 2.4, id="gzc") + line(0, 0, 0, 0, NAVY, 1.4, "6 3", id="l1") + line(0, 0, 0, 0, NAVY, 2, id="l2")
+            + text(0, 0, "a", 13, RED, 700, "middle", id="at") + text(0, 0, "b", 13, TEAL, 700, "middle", id="bt")
+            + text(494, 0, "lw1", 10, NAVY, 700, "end", id="l1t") + text(494, 0, "lw2", 10, NAVY, 700, "end", id="l2t")
+            + circle(0, 0, 4, RED, id="dot")
+            + note(50, 22, "Ship 12 000 t: steady wind lever lw1, gust lever lw2 = 1.5 lw1, roll back to windward"))
+    return svg(body, "The weather criterion: wind levers on the GZ curve with areas a and b")
+
+
+_WX_COMMON = r"""
+  function wind(s) {
+    var kg = s.kg, lw1 = 0.0514 * s.A * s.Z / C.W, lw2 = 1.5 * lw1, th0 = 0, thc = 50;
+    for (var a = 0; a <= 50; a += 0.02) { if (gzAt(kg, a) >= lw1) { th0 = a; break; } }
+    for (a = th0; a <= 50; a += 0.02) { if (gzAt(kg, a) >= lw2) { thc = a; break; } }
+    var from = th0 - s.roll, gzs = function (x) { return x < 0 ? -gzAt(kg, -x) : gzAt(kg, x); };
+    var A = simpson(function (x) { return lw2 - gzs(x); }, from, thc, 40) / 57.3;
+    var Bv = thc < 50 ? simpson(function (x) { return gzs(x) - lw2; }, thc, 50, 40) / 57.3 : 0;
+    return { lw1: lw1, lw2: lw2, th0: th0, thc: thc, from: from, a: A, b: Bv, gz: gzs };
+  }
+"""
+
+model("weather",
+      vars=[V("A", "Windage area (m²)", 1000, 4000, 50, 2200, 0, "the ship's side area above water"),
+            V("Z", "Lever of the wind pressure (m)", 5, 15, 0.1, 9, 1, "from the centre of the windage area to half the draught"),
+            V("roll", "Roll to windward (°)", 12, 25, 0.5, 18, 1, "how far the waves roll her back against the wind"),
+            V("kg", "KG (m)", 6.8, 7.8, 0.02, 7.4, 2, "the fluid KG")],
+      readouts=[R("lw1", "Wind heeling lever (m)", "P x A x Z / W with P 0.0514 t/m²"),
+                R("th0", "Steady heel angle (°)", "where lw1 meets the GZ curve"),
+                R("a", "Area a (m.rad)", "the gust's excess over GZ, from the roll back to where lw2 meets GZ"),
+                R("b", "Area b (m.rad)", "GZ's excess over lw2, from there to 50°")],
+      params=dict(angles=KN_ANGLES, kn=KN_VALUES, km=8.2, plot=WXP.js(), W=12000),
+      svg=_weather_svg,
+      js=r"""
+function (P, C) {""" + _GZ_COMMON + _WX_COMMON + r"""
+  return function (s) {
+    var w = wind(s);
+    P.out("lw1", w.lw1, 3); P.out("th0", w.th0, 1); P.out("a", w.a, 4); P.out("b", w.b, 4);
+    P.d("gzc", pl.curve(w.gz, -25, 50, 75));
+    P.a("l1", { x1: pl.x(-25), y1: pl.y(w.lw1), x2: pl.x(50), y2: pl.y(w.lw1) });
+    P.a("l2", { x1: pl.x(-25), y1: pl.y(w.lw2), x2: pl.x(50), y2: pl.y(w.lw2) });
+    P.a("l1t", { y: pl.y(w.lw1) + 12 }); P.a("l2t", { y: pl.y(w.lw2) - 4 });
+    var top = function (x) { return Math.max(w.lw2, w.gz(x)); }, bot = function (x) { return Math.min(w.lw2, w.gz(x)); };
+    var ptsA = [], ptsB = [], i, x;
+    for (i = 0; i <= 30; i++) { x = w.from + (w.thc - w.from) * i / 30; ptsA.push([pl.x(x), pl.cy(w.lw2)]); }
+    for (i = 30; i >= 0; i--) { x = w.from + (w.thc - w.from) * i / 30; ptsA.push([pl.x(x), pl.cy(bot(x))]); }
+    for (i = 0; i <= 30; i++) { x = w.thc + (50 - w.thc) * i / 30; ptsB.push([pl.x(x), pl.cy(top(x))]); }
+    for (i = 30; i >= 0; i--) { x = w.thc + (50 - w.thc) * i / 30; ptsB.push([pl.x(x), pl.cy(w.lw2)]); }
+    P.d("aa", poly(ptsA, true)); P.d("ab", poly(ptsB, true));
+    P.a("at", { x: pl.x((w.from + w.thc) / 2), y: pl.cy(w.lw2) + 18 });
+    P.a("bt", { x: pl.x((w.thc + 50) / 2), y: pl.cy(w.lw2) - 12 });
+    P.a("dot", { cx: pl.x(w.th0), cy: pl.cy(w.lw1) });
+    var ok = w.b >= w.a && w.th0 <= 16;
+    P.verdict(ok ? "Meets the weather criterion: b is at least a and the steady heel at most 16°" :
+      "Fails the weather criterion", !ok);
+  };
+}""")
+
+
+def _gust_svg(p):
+    k = 8
+    body = (heeled(9, 12, 1, k) + sea(150) + waves(0, 230, 150)
+            + path("", NAVY, 1.6, id="wind") + text(20, 70, "wind", 11, NAVY, 700)
+            + GUSTP.axes([-20, 0, 20, 40], [-0.4, 0, 0.4, 0.8], "heel (°)", "lever (m)")
+            + path("", GOLD, 2, id="gzc") + line(0, 0, 0, 0, NAVY, 1.6, id="l2") + circle(0, 0, 4, RED, id="dot")
+            + note(250, 32, "GZ and the gust lever lw2, -25° to 50°")
+            + note(20, 22, "Heeled by the steady wind, rolled back to windward, then struck by the gust")
+            + text(20, 290, "", 11, NAVY, 700, id="ph"))
+    return svg(body, "A ship rolled to windward and struck by a gust")
+
+
+GUSTP = Plot(250, 40, 250, 200, -25, 50, -0.4, 0.8)
+
+model("gust",
+      vars=[V("p", "Progress", 0, 1, 0.005, 0, 3, "the roll back to windward, then the gust")],
+      readouts=[R("th", "Angle of heel (°)", "where the ship is now"),
+                R("gz", "GZ (m)", "her righting lever at that angle")],
+      params=dict(angles=KN_ANGLES, kn=KN_VALUES, km=8.2, plot=GUSTP.js(), W=12000, A=2200, Z=9, roll=18, kg=7.4, d=6.5),
+      svg=_gust_svg,
+      js=r"""
+function (P, C) {""" + _GZ_COMMON + _WX_COMMON + r"""
+  var k = 8, cx = 120, wly = 150, w = wind({ kg: C.kg, A: C.A, Z: C.Z, roll: C.roll });
+  // The gust's energy balance: she rolls on until the work of lw2 less GZ from the roll back is used up.
+  var dyn = 50, acc = 0;
+  for (var x = w.from; x <= 50; x += 0.05) { acc += (w.lw2 - w.gz(x)) * 0.05; if (x > w.thc && acc <= 0) { dyn = x; break; } }
+  return function (s) {
+    var p = s.p, th;
+    if (p < 0.35) { th = w.th0 - C.roll * (1 - Math.cos(Math.PI * p / 0.35)) / 2; }
+    else { var q = (p - 0.35) / 0.65; th = w.from + (dyn - w.from) * (1 - Math.cos(Math.PI * q)) / 2; }
+    P.out("th", th, 1); P.out("gz", w.gz(th), 3);
+    P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
+    P.d("gzc", pl.curve(w.gz, -25, 50, 75));
+    P.a("l2", { x1: pl.x(-25), y1: pl.y(w.lw2), x2: pl.x(50), y2: pl.y(w.lw2) });
+    P.a("dot", { cx: pl.x(th), cy: pl.cy(w.gz(th)) });
+    P.d("wind", p < 0.35 ? arrowPath(10, 80, 40, 80, 6) : arrowPath(10, 80, 70, 80, 9));
+    P.t("ph", p < 0.35 ? "rolling back to windward" : "the gust strikes: she rolls to leeward, to " + fx(dyn, 1) + "\u00b0 at most");
+  };
+}""")
+
+
+# ---------------------------------------------------------------------------
+# Rolling (chapter 35).
+
+RLP = Plot(50, 60, 440, 170, 0, 60, -20, 20)
+
+
+def _roll_svg(p):
+    pl = RLP
+    body = (pl.axes([0, 10, 20, 30, 40, 50, 60], [-20, -10, 0, 10, 20], "time (s)", "roll (°)")
+            + path("", NAVY, 2.2, id="curve") + line(0, 0, 0, 0, RED, 1.6, id="per") + text(0, 0, "", 10.5, RED, 700, "middle", id="pt")
+            + note(50, 22, "Ship 150 m long: T = 2 C B / √GM, C = 0.373 + 0.023 B / d - 0.043 L / 100")
+            + note(50, 40, "A free roll of 15 degrees, undamped, for one minute"))
+    return svg(body, "A ship's free roll over one minute")
+
+
+model("roll_period",
+      vars=[V("gm", "GM (m)", 0.2, 3, 0.05, 1, 2, "the metacentric height"),
+            V("B", "Breadth (m)", 15, 40, 0.5, 24, 1, "the moulded breadth"),
+            V("d", "Draught (m)", 5, 14, 0.1, 9, 1, "the mean draught")],
+      readouts=[R("C", "Roll coefficient C", "0.373 + 0.023 B / d - 0.043 L / 100"),
+                R("T", "Rolling period (s)", "2 C B / square root of GM")],
+      params=dict(L=150, plot=RLP.js()),
+      svg=_roll_svg,
+      js=r"""
+function (P, C) {
+  var pl = plot(C.plot);
+  return function (s) {
+    var c = 0.373 + 0.023 * s.B / s.d - 0.043 * C.L / 100, T = 2 * c * s.B / Math.sqrt(s.gm);
+    P.out("C", c, 4); P.out("T", T, 1);
+    P.d("curve", pl.curve(function (t) { return 15 * Math.cos(2 * Math.PI * t / T); }, 0, 60, 240));
+    P.a("per", { x1: pl.x(0), y1: pl.y(17), x2: pl.x(Math.min(60, T)), y2: pl.y(17) });
+    P.a("pt", { x: pl.x(Math.min(60, T) / 2), y: pl.y(17) - 5 }); P.t("pt", "T = " + fx(T, 1) + " s");
+  };
+}""")
+
+
+def _two_svg(p):
+    k = 6
+    body = (group("h1", path(section_hull(12, 14, 1.5, k), NAVY, 1.8, "#FFFFFF") + line(0, 4, 0, -100, FAINT, 1, "4 3"))
+            + group("h2", path(section_hull(12, 14, 1.5, k), NAVY, 1.8, "#FFFFFF") + line(0, 4, 0, -100, FAINT, 1, "4 3"))
+            + sea(170) + waves(0, 520, 170)
+            + text(130, 60, "stiff: GM 2.00 m", 12, NAVY, 700, "middle") + text(390, 60, "tender: GM 0.30 m", 12, NAVY, 700, "middle")
+            + text(130, 78, "", 10.5, NOTE, 400, "middle", id="t1") + text(390, 78, "", 10.5, NOTE, 400, "middle", id="t2")
+            + note(20, 22, "Two ships 24 m broad at 9 m draught, both rolling 12 degrees: shown four times faster than life")
+            + text(260, 290, "", 11, NAVY, 700, "middle", id="clock"))
+    return svg(body, "A stiff ship and a tender ship rolling side by side")
+
+
+model("two_ships",
+      vars=[V("t", "Time (s)", 0, 40, 0.1, 0, 1, "seconds of the ships' motion")],
+      readouts=[R("h1", "Stiff ship's heel (°)", "12 degrees x cos(2 pi t / T) with T 12.6 s"),
+                R("h2", "Tender ship's heel (°)", "the same with T 32.4 s")],
+      params=dict(B=24, d=9, L=150),
+      svg=_two_svg,
+      js=r"""
+function (P, C) {
+  var c = 0.373 + 0.023 * C.B / C.d - 0.043 * C.L / 100, T1 = 2 * c * C.B / Math.sqrt(2), T2 = 2 * c * C.B / Math.sqrt(0.3);
+  return function (s) {
+    var h1 = 12 * Math.cos(2 * Math.PI * s.t / T1), h2 = 12 * Math.cos(2 * Math.PI * s.t / T2);
+    P.out("h1", h1, 1); P.out("h2", h2, 1);
+    P.a("h1", { transform: hullAt(130, 170, h1, 170 + 9 * 6) }); P.a("h2", { transform: hullAt(390, 170, h2, 170 + 9 * 6) });
+    P.t("t1", "period " + fx(T1, 1) + " s"); P.t("t2", "period " + fx(T2, 1) + " s");
+    P.t("clock", "t = " + fx(s.t, 1) + " s");
+  };
+}""")
+
+
+# ---------------------------------------------------------------------------
+# Shear force and bending moment (chapters 36 and 37).
+
+SFW = Plot(60, 48, 420, 62, 0, 100, 0, 120)
+SFS = Plot(60, 130, 420, 62, 0, 100, -600, 600)
+SFB = Plot(60, 212, 420, 62, 0, 100, -20000, 20000)
+
+
+def _sf_svg(p):
+    out = [SFW.axes([0, 20, 40, 60, 80, 100], [0, 60, 120], "", "load (t per m)", grid=False, xlabels=False),
+           SFS.axes([0, 20, 40, 60, 80, 100], [-600, 0, 600], "", "shear force (t)", grid=False, xlabels=False),
+           SFB.axes([0, 20, 40, 60, 80, 100], [-20000, 0, 20000], "distance from aft (m)", "bending moment (t m)",
+                    yfmt=lambda v: f"{v / 1000:g}k", grid=False),
+           path("", GOLD_LINE, 0, GOLD_LINE, id="wt", opacity=0.55), path("", TEAL, 2, id="bu"),
+           path("", NAVY, 2, id="sf"), path("", RED, 2, id="bm"),
+           text(476, 60, "buoyancy", 10, TEAL, 700, "end"), text(476, 72, "weight", 10, GOLD, 700, "end"),
+           note(60, 20, p["title"]), text(476, 224, "", 10.5, RED, 700, "end", id="hs")]
+    for i in range(1, 5):
+        out.append(line(SFW.x(20 * i), 48, SFW.x(20 * i), 110, FAINT, 1, "3 3"))
+    return svg("".join(out), "Load, shear force and bending moment along a box barge")
+
+
+_SF_JS = r"""
+function (P, C) {
+  var pw = plot(C.pw), ps = plot(C.ps), pb = plot(C.pb), N = 400, dx = C.L / N;
+  return function (s) {
+    var w = [], b = [], i, x, W = 0, M = 0;
+    for (i = 0; i < N; i++) {
+      x = (i + 0.5) * dx;
+      var q = C.light / C.L;
+      if (C.wave) { q = C.uniform / C.L; }
+      else if (C.moving) { q += C.uniform / C.L + (Math.abs(x - s.xb) <= C.bl / 2 ? C.block / C.bl : 0); }
+      else { q += s["c" + (5 - Math.min(4, Math.floor(x / 20)))] / 20; }
+      w.push(q); W += q * dx; M += q * dx * x;
+    }
+    if (C.wave) {
+      // Buoyancy of the wave profile, with the barge's heave and trim found to balance weight and moment.
+      var a = s.H / 2, base = [], sumx = 0, sumxx = 0, m0 = 0, m1 = 0;
+      for (i = 0; i < N; i++) {
+        x = (i + 0.5) * dx; var u = x - C.L / 2, ww = Math.cos(2 * Math.PI * (x - s.c) / C.L) * a;
+        base.push(ww); m0 += ww * dx; m1 += ww * u * dx; sumxx += u * u * dx;
+      }
+      var d = W / (1.025 * C.B * C.L) - m0 / C.L, tr = -m1 / sumxx;
+      for (i = 0; i < N; i++) { x = (i + 0.5) * dx; b.push(1.025 * C.B * Math.max(0, d + tr * (x - C.L / 2) + base[i])); }
+    } else {
+      // Trapezoidal buoyancy with its centre under G.
+      var lcg = M / W, b0 = W / C.L, b1 = 12 * W * (lcg - C.L / 2) / Math.pow(C.L, 3);
+      for (i = 0; i < N; i++) { x = (i + 0.5) * dx; b.push(b0 + b1 * (x - C.L / 2)); }
+    }
+    var sf = [0], bm = [0], smax = 0, bmax = 0, mid = 0;
+    for (i = 0; i < N; i++) {
+      sf.push(sf[i] + (b[i] - w[i]) * dx);
+      bm.push(bm[i] + (sf[i] + sf[i + 1]) / 2 * dx);
+    }
+    for (i = 0; i <= N; i++) {
+      if (Math.abs(sf[i]) > Math.abs(smax)) { smax = sf[i]; }
+      if (Math.abs(bm[i]) > Math.abs(bmax)) { bmax = bm[i]; }
+    }
+    mid = bm[N / 2];
+    P.out("xb", s.xb || 0, 1); P.out("smax", Math.abs(smax), 0); P.out("bmax", Math.abs(bmax), 0); P.out("mid", mid, 0);
+    var wp = [[pw.x(0), pw.y(0)]], bp = [];
+    for (i = 0; i < N; i += 2) {
+      x = (i + 0.5) * dx;
+      wp.push([pw.x(i * dx), pw.cy(w[i])]); wp.push([pw.x((i + 2) * dx), pw.cy(w[i])]);
+      bp.push([pw.x(x), pw.cy(b[i])]);
+    }
+    wp.push([pw.x(C.L), pw.y(0)]);
+    P.d("wt", poly(wp, true)); P.d("bu", poly(bp));
+    var sp = [], mp = [];
+    for (i = 0; i <= N; i += 4) { sp.push([ps.x(i * dx), ps.cy(sf[i])]); mp.push([pb.x(i * dx), pb.cy(bm[i])]); }
+    P.d("sf", poly(sp)); P.d("bm", poly(mp));
+    P.t("hs", Math.abs(bmax) < 1 ? "no bending" : bmax > 0 ? "sagging" : "hogging");
+  };
+}"""
+
+_SF_PARAMS = dict(L=100, B=15, light=1000, pw=SFW.js(), ps=SFS.js(), pb=SFB.js(), moving=False, wave=False,
+                  uniform=0, block=0, bl=10)
+
+model("sfbm",
+      vars=[V(f"c{i}", f"Cargo in hold {i} (t)", 0, 2000, 50, v, 0, f"the cargo in hold {i}, counted from forward")
+            for i, v in zip(range(1, 6), [800, 1200, 1200, 1200, 800])],
+      readouts=[R("smax", "Greatest shear force (t)", "the largest shear force anywhere along the barge"),
+                R("bmax", "Greatest bending moment (t m)", "the largest bending moment; sagging or hogging as marked")],
+      params=dict(_SF_PARAMS, title="Box barge 100 m, lightweight 10 t per m, five holds of 20 m (hold 1 forward)"),
+      svg=_sf_svg, js=_SF_JS)
+
+model("sfbm_moving",
+      vars=[V("xb", "Position of the load from aft (m)", 5, 95, 0.5, 5, 1, "the centre of the 400 t block")],
+      readouts=[R("xb", "Position of the load from aft (m)", "the centre of the moving block"),
+                R("smax", "Greatest shear force (t)", "the largest shear force anywhere along the barge"),
+                R("bmax", "Greatest bending moment (t m)", "the largest bending moment")],
+      params=dict(_SF_PARAMS, moving=True, uniform=3000, block=400,
+                  title="Box barge 100 m, 4000 t spread evenly, and a 400 t block 10 m long moving along her"),
+      svg=_sf_svg, js=_SF_JS)
+
+model("wave_bm",
+      vars=[V("H", "Wave height (m)", 0, 6, 0.1, 4, 1, "from trough to crest; the wave is as long as the barge"),
+            V("c", "Crest position from aft (m)", 0, 50, 50, 50, 0, "where the crest stands",
+              options=[(50, "Crest amidships"), (0, "Crests at the ends")])],
+      readouts=[R("mid", "Bending moment amidships (t m)", "negative is hogging, positive is sagging"),
+                R("smax", "Greatest shear force (t)", "the largest shear force along the barge"),
+                R("bmax", "Greatest bending moment (t m)", "the largest bending moment along the barge")],
+      params=dict(_SF_PARAMS, wave=True, uniform=100 * 15 * 5 * 1.025, light=0,
+                  title="Box barge 100 m x 15 m at 5 m draught, weight spread evenly, on a wave 100 m long"),
+      svg=_sf_svg, js=_SF_JS)
+
+model("wave_pass",
+      vars=[V("c", "Crest position from aft (m)", 0, 100, 1, 0, 0, "where the crest stands"),
+            V("H", "Wave height (m)", 0, 6, 0.1, 4, 1, "from trough to crest")],
+      readouts=[R("mid", "Bending moment amidships (t m)", "negative is hogging, positive is sagging"),
+                R("smax", "Greatest shear force (t)", "the largest shear force along the barge")],
+      params=dict(_SF_PARAMS, wave=True, uniform=100 * 15 * 5 * 1.025, light=0,
+                  title="Box barge 100 m x 15 m at 5 m draught on a wave 100 m long, its crest running aft to forward"),
+      svg=_sf_svg, js=_SF_JS)
+
+
+# ---------------------------------------------------------------------------
+# Squat and blockage (chapters 38 and 39).
+
+def _squat_svg(p):
+    body = (rect(0, 0, 520, 0, "#D9C9A0", id="bed") + line(0, 0, 520, 0, GOLD, 1.6, id="bedl")
+            + rect(0, 60, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, 60, 520, 60, WATER, 1.6)
+            + group("ship", path(hull_profile(400, 80), NAVY, 1.8, "#FFFFFF") + superstructure(80))
+            + line(0, 0, 0, 0, RED, 1.6, id="ukc") + text(0, 0, "", 10.5, RED, 700, id="ukct")
+            + note(20, 22, "Squat drawn ten times larger; the ship settles and trims as she speeds up")
+            + text(500, 40, "", 11, NAVY, 700, "end", id="ph"))
+    return svg(body, "A ship squatting in shallow water")
+
+
+model("squat",
+      vars=[V("cb", "Block coefficient", 0.55, 0.85, 0.01, 0.75, 2, "fullness of the hull"),
+            V("V", "Ship speed (knots)", 2, 16, 0.5, 10, 1, "speed through the water"),
+            V("chan", "Water", 100, 100, 50, 100, 0, "open water or a confined channel",
+              options=[(100, "Open water"), (50, "Confined channel")]),
+            V("T", "Static draught (m)", 6, 14, 0.1, 10, 1, "the draught at rest"),
+            V("h", "Water depth (m)", 8, 20, 0.1, 12.5, 1, "the depth of water at rest")],
+      readouts=[R("Vv", "Ship speed (knots)", "speed through the water"),
+                R("sq", "Squat (m)", "Cb x V² / 100 in open water, Cb x V² / 50 in a confined channel"),
+                R("ukc", "Under-keel clearance (m)", "depth - draught - squat")],
+      params=dict(),
+      svg=_squat_svg,
+      js=r"""
+function (P, C) {
+  var kv = 12;
+  return function (s) {
+    var sq = s.cb * s.V * s.V / s.chan, ukc = s.h - s.T - sq;
+    P.out("Vv", s.V, 1); P.out("sq", sq, 2); P.out("ukc", ukc, 2);
+    var bed = 60 + s.h * kv, keel = 60 + s.T * kv + sq * kv * 1.2;
+    P.a("bed", { y: Math.min(bed, 290), height: 300 - Math.min(bed, 290) }); P.a("bedl", { y1: bed, y2: bed });
+    P.a("seaf", { height: bed - 60 });
+    var trim = s.cb > 0.705 ? 1 : s.cb < 0.695 ? -1 : 0, ang = trim * sq * 1.5;
+    P.a("ship", { transform: "translate(60 " + px(keel) + ") rotate(" + px(ang) + " 200 0)" });
+    P.a("ukc", { x1: 470, y1: keel + ang * 3.5, x2: 470, y2: bed }); P.a("ukct", { x: 476, y: (keel + bed) / 2 + 4 });
+    P.t("ukct", "UKC");
+    P.t("ph", ukc < 0 ? "She would touch the bottom" : trim > 0 ? "Full form: she squats by the head" :
+      trim < 0 ? "Fine form: she squats by the stern" : "Cb 0.70: she squats evenly");
+  };
+}""")
+
+
+def _block_svg(p):
+    body = (rect(0, 0, 0, 0, "#D9C9A0", id="bank") + rect(0, 60, 0, 0, WATER, id="canal", opacity=0.22)
+            + rect(0, 0, 0, 0, "#FFFFFF", NAVY, 1.8, id="ship")
+            + line(0, 60, 520, 60, WATER, 1.6)
+            + note(20, 22, "Canal section drawn at 1.5 px per m; ship 32 m broad at 11 m, Cb 0.80")
+            + note(20, 290, "S = ship's midship area / canal section area; squat = Cb S^0.81 V^2.08 / 20"))
+    return svg(body, "A ship's midship section in the section of a canal")
+
+
+model("blockage",
+      vars=[V("Wc", "Canal breadth (m)", 60, 300, 5, 120, 0, "the breadth of the channel at the water"),
+            V("h", "Water depth (m)", 12, 20, 0.1, 13, 1, "the depth of the channel"),
+            V("V", "Ship speed (knots)", 2, 14, 0.5, 8, 1, "speed through the water")],
+      readouts=[R("S", "Blockage factor", "ship's section / canal's section"),
+                R("sq", "Squat (m)", "Cb x S to the power 0.81 x V to the power 2.08 / 20"),
+                R("ukc", "Under-keel clearance (m)", "depth - draught - squat")],
+      params=dict(B=32, T=11, cb=0.8),
+      svg=_block_svg,
+      js=r"""
+function (P, C) {
+  var k = 1.5, cx = 260;
+  return function (s) {
+    var S = C.B * C.T / (s.Wc * s.h), sq = C.cb * Math.pow(S, 0.81) * Math.pow(s.V, 2.08) / 20, ukc = s.h - C.T - sq;
+    P.out("S", S, 3); P.out("sq", sq, 2); P.out("ukc", ukc, 2);
+    var kv = 9, bed = 60 + s.h * kv, hw = s.Wc / 2 * k;
+    P.a("bank", { x: 0, y: 40, width: 520, height: 260 });
+    P.a("canal", { x: cx - hw, width: 2 * hw, height: bed - 60 });
+    P.a("ship", { x: cx - C.B / 2 * k * 3, y: 60 - 20, width: C.B * k * 3, height: 20 + (C.T + sq) * kv });
+  };
+}""")
+
+
+# ---------------------------------------------------------------------------
+# Heel when turning and water on deck (chapter 40).
+
+def _turn_svg(p):
+    k = 9
+    body = (heeled(10, 14, 1.5, k) + sea(150) + waves(0, 520, 150)
+            + point("G", "G", GOLD, 0, 0, "left") + point("B", "B", TEAL, 0, 0, "left")
+            + path("", RED, 2.2, id="cf") + path("", TEAL, 2.2, id="res")
+            + text(0, 0, "centrifugal force", 10.5, RED, 700, id="cft") + text(0, 0, "water's resistance", 10.5, TEAL, 700, "end", id="rt")
+            + note(20, 22, "Ship 14 000 t, KG 8.00 m, KB 3.00 m, turning to port: she heels outward, to starboard")
+            + text(500, 290, "", 11, NAVY, 700, "end", id="ph"))
+    return svg(body, "A ship heeling outward in a turn")
+
+
+model("turning",
+      vars=[V("V", "Ship speed (knots)", 0, 24, 0.5, 18, 1, "speed in the turn"),
+            V("R", "Radius of the turn (m)", 150, 1500, 10, 600, 0, "the radius of the turning circle"),
+            V("gm", "GM (m)", 0.2, 2, 0.05, 0.6, 2, "the ship's metacentric height")],
+      readouts=[R("Vv", "Ship speed (knots)", "speed in the turn"),
+                R("F", "Centrifugal force (t)", "W x v² / (g x R), with v in metres per second"),
+                R("hm", "Heeling moment (t m)", "centrifugal force x BG"),
+                R("th", "Angle of heel (°)", "tan = v² x BG / (g x R x GM)")],
+      params=dict(W=14000, kg=8.0, kb=3.0, d=6),
+      svg=_turn_svg,
+      js=r"""
+function (P, C) {
+  var k = 9, cx = 260, wly = 150;
+  return function (s) {
+    var v = s.V * 1852 / 3600, bg = C.kg - C.kb, F = C.W * v * v / (9.81 * s.R), th = Math.atan(v * v * bg / (9.81 * s.R * s.gm)) / DEG;
+    P.out("Vv", s.V, 1); P.out("F", F, 0); P.out("hm", F * bg, 0); P.out("th", th, 1);
+    P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
+    var g = heel(cx, wly, th, 0, (C.kg - C.d) * k), b = heel(cx, wly, th, 0, (C.kb - C.d) * k), len = 8 + 70 * F / 1000;
+    P.at("G", g[0], g[1]); P.at("B", b[0], b[1]);
+    P.d("cf", arrowPath(g[0], g[1], g[0] + len, g[1], 8)); P.a("cft", { x: g[0] + len + 6, y: g[1] + 4 });
+    P.d("res", arrowPath(b[0], b[1], b[0] - len, b[1], 8)); P.a("rt", { x: b[0] - len - 6, y: b[1] + 4 });
+    P.t("ph", "v = " + fx(v, 2) + " m/s");
+  };
+}""")
+
+
+def _deck_svg(p):
+    k = 12
+    body = (heeled(9, 14, 1.5, k, line(-9 * k, -10 * k, 9 * k, -10 * k, NAVY, 1.6)
+                   + path("", NAVY, 1.4, id="divs"))
+            + path("", BLUE, 1, BLUE, id="wat", opacity=0.55)
+            + sea(170) + waves(0, 520, 170)
+            + point("G", "G", GOLD, 0, 0, "left") + point("Gv", "G fluid", RED) + point("M", "M", NAVY)
+            + note(20, 22, "Ferry 8000 t, KG 8.00 m, KM 9.40 m (taken as unchanged); a vehicle deck 100 m x 18 m, 10 m up")
+            + note(20, 38, "The water's depth is drawn ten times larger")
+            + text(20, 290, "", 11, RED, 700, id="ph"))
+    return svg(body, "Water on a vehicle deck and the rise of G it causes")
+
+
+model("deck_water",
+      vars=[V("h", "Depth of water on deck (m)", 0.05, 0.5, 0.01, 0.15, 2, "how deep the water lies on the deck"),
+            V("n", "Number of divisions across the deck", 1, 3, 1, 1, 0, "casings or bulkheads that split the deck",
+              options=[(1, "One open deck"), (2, "A centre casing: two parts"), (3, "Three parts")])],
+      readouts=[R("w", "Water on deck (t)", "100 x 18 x depth x 1.025"),
+                R("fsm", "Free surface moment (t m)", "l b³ / 12 x 1.025 / n²: it does not depend on the depth"),
+                R("gm", "GM fluid (m)", "KM less the new solid KG less the virtual rise")],
+      params=dict(W=8000, kg=8.0, km=9.4, l=100, b=18, deck=10, d=5),
+      svg=_deck_svg,
+      js=r"""
+function (P, C) {
+  var k = 12, cx = 260, wly = 170;
+  return function (s) {
+    var w = C.l * C.b * s.h * 1.025, W = C.W + w, kgs = (C.W * C.kg + w * (C.deck + s.h / 2)) / W;
+    var fsm = C.l * Math.pow(C.b, 3) / 12 * 1.025 / (s.n * s.n), kgf = kgs + fsm / W, gm = C.km - kgf;
+    P.out("w", w, 0); P.out("fsm", fsm, 0); P.out("gm", gm, 2);
+    P.a("hull", { transform: hullAt(cx, wly, 0, wly + C.d * k) });
+    var dv = [];
+    for (var i = 1; i < s.n; i++) { var x = (-9 + 18 * i / s.n) * k; dv.push("M" + px(x) + " " + px(-10 * k) + " L" + px(x) + " " + px(-12 * k)); }
+    P.d("divs", dv.length ? dv.join(" ") : "M0 0");
+    var y = wly + C.d * k - 10 * k;
+    P.d("wat", poly([[cx - 9 * k, y], [cx + 9 * k, y], [cx + 9 * k, y - s.h * k * 10], [cx - 9 * k, y - s.h * k * 10]], true));
+    P.at("G", cx, wly - (kgs - C.d) * k); P.at("M", cx, wly - (C.km - C.d) * k);
+    P.at("Gv", cx, clamp(wly - (kgf - C.d) * k, 30, 290));
+    P.t("ph", gm < 0 ? "GM fluid negative: she will heel over, and may capsize" : "GM fluid " + fx(gm, 2) + " m");
+  };
+}""")
