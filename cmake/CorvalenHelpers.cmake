@@ -10,9 +10,15 @@ endfunction()
 # executable is named after the source's folder below tests/ and its own name
 # (tests/stability/tables/test_csv.cpp builds stability_tables_test_csv), so
 # mirrored folders never repeat a name.
-# corvalen_add_test(<source> LIBS <libs...> [TIMEOUT <seconds>])
+# corvalen_add_test(<source> LIBS <libs...> [TIMEOUT <seconds>] [ENVIRONMENT <one NAME=value>])
+# gtest_discover_tests keeps only the first of several variables, so a test
+# gets one (offscreen Qt by default); a test needing more sets them itself.
 function(corvalen_add_test source)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT;ENVIRONMENT" "LIBS" ${ARGN})
+    set(environment "QT_QPA_PLATFORM=offscreen")
+    if(ARG_ENVIRONMENT)
+        set(environment "${ARG_ENVIRONMENT}")
+    endif()
     set(timeout "")
     if(ARG_TIMEOUT)
         set(timeout TIMEOUT ${ARG_TIMEOUT})
@@ -25,7 +31,7 @@ function(corvalen_add_test source)
     corvalen_warnings(${name})
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen\\;QTWEBENGINE_DISABLE_SANDBOX=1\\;CORVALEN_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${timeout})
+        PROPERTIES ENVIRONMENT "${environment}" ${timeout})
 endfunction()
 
 # Adds the .cpp and .h files directly in <folder> to the interface library.
