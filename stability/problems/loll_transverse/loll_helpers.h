@@ -3,17 +3,18 @@
 // words, the angle functions, a rectangle's second moment and the KM reading
 // rule. Nothing here is defined again.
 
-#include "stability/problems/loll_transverse/stopgap_transverse.h"
+#include "stability/problems/list_fsm/transverse.h"
 
 namespace stability::problems::loll {
 
-using stopgap::atan_deg;
-using stopgap::inertia_rect;
-using stopgap::km_read;
-using stopgap::PORT;
-using stopgap::side_sign;
-using stopgap::side_word;
-using stopgap::STBD;
-using stopgap::tan_deg;
+using list_fsm::atan_deg;
+using list_fsm::inertia_rect;
+using list_fsm::km_read;
+using list_fsm::KM_PRECISION;
+using list_fsm::PORT;
+using list_fsm::side_sign;
+using list_fsm::side_word;
+using list_fsm::STBD;
+using list_fsm::tan_deg;
 
 }  // namespace stability::problems::loll

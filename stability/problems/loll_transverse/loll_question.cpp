@@ -70,18 +70,6 @@ double rd_from(const Json& source, std::initializer_list<std::string_view> keys,
     return value ? rd_of(*value, def) : def;
 }
 
-std::string joined(const std::vector<std::string>& parts)
-{
-    std::string out;
-    for (const std::string& part : parts) {
-        if (!out.empty()) {
-            out += ' ';
-        }
-        out += part;
-    }
-    return out;
-}
-
 bool is_letter(char c)
 {
     return c >= 'a' && c <= 'z';
@@ -479,12 +467,11 @@ void Question::read_requirements()
     n_lifts = whole >= 1.0 ? static_cast<int>(std::min(whole, 1000.0)) : 1;
 
     if (!lift.empty()) {
-        operation = joined(given::texts(g, {"operation", "order", "discharge_order"})) + " " +
-                    joined(given::texts(lift, {"operation"}));
+        operation = given::joined_text(g, {"operation", "order", "discharge_order"}) + " " +
+                    given::joined_text(lift, {"operation"});
     } else {
-        operation = joined(given::texts(g, {"operation", "order"}));
+        operation = given::joined_text(g, {"operation", "order"});
     }
-    operation = given::lower(operation);
     discharging = is_discharge_text(operation);
     outboard_first = given::contains(operation, "outboard");
     lift_sides = truthy(given::value_of(g, "lift_sides"));

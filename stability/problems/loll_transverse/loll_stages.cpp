@@ -230,10 +230,10 @@ void Solver::stage_hull()
             bool probed = false;
             try {
                 if (q.displacement) {
-                    book_km = km_read(ship->at_displacement(*q.displacement, q.water)).first;
+                    book_km = km_read(ship->at_displacement(*q.displacement, q.water)).km;
                     probed = true;
                 } else if (q.draught) {
-                    book_km = km_read(ship->at_draught(*q.draught, q.water)).first;
+                    book_km = km_read(ship->at_draught(*q.draught, q.water)).km;
                     probed = true;
                 }
             } catch (const std::exception&) {
