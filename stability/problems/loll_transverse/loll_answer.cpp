@@ -24,16 +24,16 @@ void Solver::solve_loll_and_list()
         const double gm_b = *M.km - *q.kg_b;
         s.line("GM with the first KG", fx(*M.km, 3) + " - " + fx(*q.kg, 3), sfx(gm_a, 4) + " m");
         s.line("GM with the second KG", fx(*M.km, 3) + " - " + fx(*q.kg_b, 3), sfx(gm_b, 4) + " m");
-        put(s, "gm_a_m", gm_a);
-        put(s, "gm_b_m", gm_b);
+        put("gm_a_m", gm_a);
+        put("gm_b_m", gm_b);
         wall_sided(s, gm_a, bm, "a");
         report_loll(gm_b, bm, {"loll_deg", "angle_of_loll_deg"}, s, "");
         return;
     }
 
-    put(s, {"gm_m", "gm_fluid_m", "fluid_gm_m", "gm_final_m", "gm_fluid_final_m"}, gm);
-    put(s, "displacement_t", W);
-    put(s, "draught_m", final_draught);
+    put({"gm_m", "gm_fluid_m", "fluid_gm_m", "gm_final_m", "gm_fluid_final_m"}, gm);
+    put("displacement_t", W);
+    put("draught_m", final_draught);
     if (gm && *gm >= 0.0) {
         s.line("GM", "", sfx(*gm, 4) + " m, positive: she is stable upright and does not loll");
     }
@@ -45,10 +45,10 @@ void Solver::solve_loll_and_list()
         const double at_loll = gm_at_loll_from(*gm, *angle);
         s.line("GM at the angle of loll = -2 GM / cos(loll)",
                "-2 x (" + sfx(*gm, 4) + ") / cos " + fx(*angle, 2), fx(at_loll, 4) + " m, positive");
-        put(s, {"gm_at_loll_m", "gm_at_angle_of_loll_m"}, at_loll);
+        put({"gm_at_loll_m", "gm_at_angle_of_loll_m"}, at_loll);
     }
     wall_sided(s, gm, bm, "");
-    kn_ordinates(s);
+    kn_ordinates();
     press_up();
     list_from_weights(s);
 }
@@ -71,13 +71,13 @@ std::optional<double> Solver::report_loll(std::optional<double> gm_in, std::opti
                "difference of two nearly equal numbers - and the marking schemes round first.");
     }
     for (const std::string& k : names) {
-        put(s, k, angle);
-        put(s, "tan_" + k, t);
+        put(k, angle);
+        put("tan_" + k, t);
         std::string bare = k;
         if (bare.size() > 4 && bare.compare(bare.size() - 4, 4, "_deg") == 0) {
             bare.erase(bare.size() - 4);
         }
-        put(s, "tan_" + bare, t);
+        put("tan_" + bare, t);
     }
     return angle;
 }
@@ -88,9 +88,9 @@ void Solver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional<dou
     const std::optional<double> d = final_draught && *final_draught != 0.0 ? final_draught : d0;
     const std::optional<double> dei = hull->deck_edge_deg(d);
     if (dei) {
-        put(s, {"deck_edge_immersion_deg", "theta_de_deg", "theta_deck_edge_deg", "angle_of_deck_edge_immersion_deg"},
+        put({"deck_edge_immersion_deg", "theta_de_deg", "theta_deck_edge_deg", "angle_of_deck_edge_immersion_deg"},
             *dei);
-        put(s, "freeboard_m", *hull->box->depth - *d);
+        put("freeboard_m", *hull->box->depth - *d);
         if (q.at_deck_edge || angles.empty()) {
             angles.push_back(*dei);
         }
@@ -118,39 +118,39 @@ void Solver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional<dou
                    fx(gz, 4) + " m");
         }
         const std::string k = angle_key(a);
-        put(s, "gz_" + k + "_m", gz);
-        put(s, "gz_" + k + "deg_m", gz);
+        put("gz_" + k + "_m", gz);
+        put("gz_" + k + "deg_m", gz);
         if (W) {
             const double rm = *W * gz;
             s.line("Righting moment at " + gx(a) + " degrees = W x GZ", fx(*W, 1) + " x " + fx(gz, 4),
                    fx(rm, 1) + " t m");
-            put(s, "righting_moment_" + k + "_tm", rm);
-            put(s, "righting_moment_" + k + "deg_tm", rm);
+            put("righting_moment_" + k + "_tm", rm);
+            put("righting_moment_" + k + "deg_tm", rm);
         }
     }
     if (!suffix.empty()) {
-        put(s, "gz_" + suffix + "_m", gz);
+        put("gz_" + suffix + "_m", gz);
     }
     if (angles.size() == 1) {
-        put(s, "gz_m", gz);
+        put("gz_m", gz);
         if (dei && std::fabs(angles[0] - *dei) < 1e-6) {
-            put(s, "gz_at_dei_m", gz);
+            put("gz_at_dei_m", gz);
         }
         if (W) {
-            put(s, "righting_moment_tm", *W * gz);
+            put("righting_moment_tm", *W * gz);
         }
     }
     s.note("The wall sided formula holds only as far as the deck edge immerses; beyond that the cross curves are the "
            "only route.");
 }
 
-void Solver::kn_ordinates(Stage& s)
+void Solver::kn_ordinates()
 {
     if (!has_ship() || !kg0 || !W0) {
         return;
     }
     try {
-        auto table = hull->ship->book().kn_values();
+        auto table = book_table(*hull->ship, "kn_values");
         Lookup lookup = table->has_column("displacement_t")
                             ? table->interpolate("displacement_t", *W0)
                             : table->interpolate("draught_m", d0);
@@ -171,8 +171,8 @@ void Solver::kn_ordinates(Stage& s)
             }
             const int degrees = std::stoi(digits);
             const double gz = *kn - *kg0 * sin_deg(degrees);
-            put(s, "gz_" + std::to_string(degrees) + "deg_initial_m", gz);
-            put(s, "gz_" + std::to_string(degrees) + "_initial_m", gz);
+            put("gz_" + std::to_string(degrees) + "deg_initial_m", gz);
+            put("gz_" + std::to_string(degrees) + "_initial_m", gz);
         }
     } catch (const std::exception&) {
         // The ordinates are an extra: a book without a KN table, or a
@@ -211,17 +211,17 @@ void Solver::press_up()
         }
     }
     if (fsm_tank != 0.0) {
-        put(s, {"fsm_tm", "fsm_on_commencing_tm"}, fsm_tank);
+        put({"fsm_tm", "fsm_on_commencing_tm"}, fsm_tank);
     }
     if (fsc_tank != 0.0) {
-        put(s, "fsc_m", fsc_tank);
+        put("fsc_m", fsc_tank);
     }
-    put(s, {"gm_b_m", "gm_on_commencing_m", "gm_effective_m"}, gm_b);
+    put({"gm_b_m", "gm_on_commencing_m", "gm_effective_m"}, gm_b);
     if (kg_a) {
-        put(s, "kg_effective_m", *kg_a + fsc_tank);
+        put("kg_effective_m", *kg_a + fsc_tank);
     }
-    put(s, {"gm_a_m", "gm_m"}, gm_a);
-    put(s, "displacement_t", w_a);
+    put({"gm_a_m", "gm_m"}, gm_a);
+    put("displacement_t", w_a);
     report_loll(gm_b, M.bm, {"loll_b_deg", "loll_on_commencing_deg", "angle_of_loll_after_deg"}, s,
                 " on commencing");
 
@@ -252,12 +252,12 @@ void Solver::press_up()
     s.line("GM = KM - KG", fx(*m.km, 3) + " - " + fx(kg_c, 4), sfx(gm_c, 4) + " m");
     s.note("The tank is full, so its free surface has gone; the whole benefit is the weight low down plus the loss of "
            "the free surface.");
-    put(s, {"gm_c_m", "gm_after_m"}, gm_c);
-    put(s, {"km_c_m", "km_after_m"}, m.km);
-    put(s, {"kg_c_m", "kg_after_m"}, kg_c);
-    put(s, {"displacement_c_t", "displacement_after_t"}, w_c);
-    put(s, {"tank_weight_t", "ballast_weight_t"}, *weight);
-    put(s, "draught_c_m", m.draught);
+    put({"gm_c_m", "gm_after_m"}, gm_c);
+    put({"km_c_m", "km_after_m"}, m.km);
+    put({"kg_c_m", "kg_after_m"}, kg_c);
+    put({"displacement_c_t", "displacement_after_t"}, w_c);
+    put({"tank_weight_t", "ballast_weight_t"}, *weight);
+    put("draught_c_m", m.draught);
 }
 
 void Solver::list_from_weights(Stage& s)
@@ -276,8 +276,8 @@ void Solver::list_from_weights(Stage& s)
     s.line("Net transverse moment about the centreline", "", fx(std::fabs(mt), 1) + " t m to " + side);
     const double ggh = std::fabs(mt) / *W;
     s.line("GG_H = moment / W", fx(std::fabs(mt), 1) + " / " + fx(*W, 1), fx(ggh, 4) + " m");
-    put(s, {"gg_h_m", "ggh_m"}, ggh);
-    put(s, "listing_moment_tm", std::fabs(mt));
+    put({"gg_h_m", "ggh_m"}, ggh);
+    put("listing_moment_tm", std::fabs(mt));
     if (*gm < 0.0) {
         s.note("She has no positive GM (" + sfx(*gm, 4) +
                " m), so tan(list) = GG_H / GM gives no angle of list: with G off the centreline as well, she lolls "
@@ -286,8 +286,8 @@ void Solver::list_from_weights(Stage& s)
     }
     const double list = std::fabs(atan_deg(mt / (*W * *gm)));
     s.line("tan(list) = GG_H / GM", fx(ggh, 4) + " / " + fx(*gm, 4), fx(list, 2) + " degrees to " + side);
-    put(s, {"list_deg", "heel_deg"}, list);
-    put(s, {"list_side", "heel_side"}, side);
+    put({"list_deg", "heel_deg"}, list);
+    put({"list_side", "heel_side"}, side);
 }
 
 }  // namespace stability::problems::loll

@@ -127,7 +127,7 @@ void Solver::solve_limit()
     }
     const double ggh = mt / w_c;
     s.line("GG_H at the critical instant = moment / W", fx(mt, 1) + " / " + fx(w_c, 1), fx(ggh, 4) + " m");
-    put(s, {"gg_h_at_lift_m", "gg_h_m", "ggh_m"}, ggh);
+    put({"gg_h_at_lift_m", "gg_h_m", "ggh_m"}, ggh);
 
     const double w_l = q.lift_w.value_or(0.0);
     if (!q.discharging && q.stow_kg && q.stow_tcg) {
@@ -142,16 +142,16 @@ void Solver::solve_limit()
         if (m_f.km) {
             const double gm_f = *m_f.km - kg_f;
             s.line("GM when stowed", fx(*m_f.km, 3) + " - " + fx(kg_f, 4), fx(gm_f, 4) + " m");
-            put(s, "kg_final_m", kg_f);
-            put(s, "gm_final_m", gm_f);
-            put(s, "displacement_final_t", w_f);
-            put(s, "km_final_m", m_f.km);
+            put("kg_final_m", kg_f);
+            put("gm_final_m", gm_f);
+            put("displacement_final_t", w_f);
+            put("km_final_m", m_f.km);
             if (gm_f > 0.0) {
                 const double list = atan_deg(nw * *q.stow_tcg / (w_f * gm_f));
                 s.line("List when stowed = atan(w d / (W GM))",
                        fx(nw * *q.stow_tcg, 1) + " / (" + fx(w_f, 1) + " x " + fx(gm_f, 4) + ")",
                        fx(list, 2) + " degrees");
-                put(s, "list_final_deg", list);
+                put("list_final_deg", list);
             } else {
                 s.note(no_positive_gm("once the weight is stowed", gm_f));
             }
@@ -165,30 +165,30 @@ void Solver::solve_limit()
                fx(*rise, 4) + " m");
     }
 
-    put(s, "critical_instant", ph.label);
-    put(s, {"displacement_at_critical_t", "displacement_at_critical_instant_t", "displacement_critical_instant_t"},
+    put("critical_instant", ph.label);
+    put({"displacement_at_critical_t", "displacement_at_critical_instant_t", "displacement_critical_instant_t"},
         w_c);
-    put(s, "volume_at_critical_m3", m.volume);
-    put(s, {"km_m", "km_at_critical_m", "km_critical_instant_m", "km_at_critical_instant_m"}, m.km);
-    put(s, "km_initial_m", M0.km);
-    put(s,
+    put("volume_at_critical_m3", m.volume);
+    put({"km_m", "km_at_critical_m", "km_critical_instant_m", "km_at_critical_instant_m"}, m.km);
+    put("km_initial_m", M0.km);
+    put(
         {"gm_at_lift_m", "min_gm_at_lift_m", "gm_required_at_lift_m", "gm_critical_instant_m",
          "gm_at_critical_instant_m", "required_gm_m", "gm_at_limit_m"},
         gm_req);
-    put(s, {"kg_at_lift_m", "max_kg_at_lift_m", "kg_at_critical_instant_m", "kg_critical_instant_m"}, kg_c);
-    put(s, {"total_moments_tm", "total_moment_tm"}, total);
-    put(s, {"kg_initial_max_m", "max_initial_kg_m", "max_allowable_kg_m", "kg_m"}, kg0_max);
-    put(s, {"min_initial_gm_m", "gm_initial_required_m"}, gm0_min);
-    put(s,
+    put({"kg_at_lift_m", "max_kg_at_lift_m", "kg_at_critical_instant_m", "kg_critical_instant_m"}, kg_c);
+    put({"total_moments_tm", "total_moment_tm"}, total);
+    put({"kg_initial_max_m", "max_initial_kg_m", "max_allowable_kg_m", "kg_m"}, kg0_max);
+    put({"min_initial_gm_m", "gm_initial_required_m"}, gm0_min);
+    put(
         {"max_listing_moment_tm", "max_heeling_moment_tm", "max_moment_tm", "transverse_moment_tm",
          "listing_moment_tm"},
         mt);
-    put(s, "rise_of_g_m", rise);
-    put(s, "limit_sense", std::string("minimum"));
-    put(s, "displacement_t", *W0);
+    put("rise_of_g_m", rise);
+    put("limit_sense", std::string("minimum"));
+    put("displacement_t", *W0);
     if (rise) {
-        put(s, "gm_initial_required_m", gm_req + *rise);
-        put(s, "min_initial_gm_m", gm0_min ? *gm0_min : gm_req + *rise);
+        put("gm_initial_required_m", gm_req + *rise);
+        put("min_initial_gm_m", gm0_min ? *gm0_min : gm_req + *rise);
     }
 }
 
@@ -244,13 +244,13 @@ void Solver::solve_derrick()
     const double gm_during = km - kg_l;
     s.line("GM before the lift", fx(*M0.km, 3) + " - " + fx(*kg0, 3), fx(gm_before, 4) + " m");
     s.line("GM during the lift", fx(km, 3) + " - " + fx(kg_l, 4), fx(gm_during, 4) + " m");
-    put(s, {"displacement_t", "displacement_final_t"}, w_lift);
-    put(s, "km_m", km);
-    put(s, {"kg_lifted_m", "kg_final_m", "kg_m"}, kg_l);
-    put(s, "ggv_m", ggv);
-    put(s, {"gm_m", "gm_lifted_m"}, gm_during);
-    put(s, "gm_before_lift_m", gm_before);
-    put(s, {"draught_m", "draught_final_m"}, m.draught);
+    put({"displacement_t", "displacement_final_t"}, w_lift);
+    put("km_m", km);
+    put({"kg_lifted_m", "kg_final_m", "kg_m"}, kg_l);
+    put("ggv_m", ggv);
+    put({"gm_m", "gm_lifted_m"}, gm_during);
+    put("gm_before_lift_m", gm_before);
+    put({"draught_m", "draught_final_m"}, m.draught);
     if (!(gm_during > 0.0)) {
         s.note(no_positive_gm("during the lift", gm_during));
         return;
@@ -277,16 +277,16 @@ void Solver::solve_derrick()
         s.line("Net moment", "", fx(std::fabs(net), 1) + " t m to " + side_word(net));
         s.line("Resulting heel", fx(std::fabs(net), 1) + " / (" + fx(w_lift, 1) + " x " + fx(gm_during, 4) + ")",
                fx(std::fabs(resulting), 2) + " degrees to " + side_word(net));
-        put(s, "initial_listing_moment_tm", std::fabs(initial));
-        put(s, "net_moment_tm", std::fabs(net));
-        put(s, "max_heel_with_prelist_deg", std::fabs(resulting));
-        put(s, "heel_side", side_word(net));
+        put("initial_listing_moment_tm", std::fabs(initial));
+        put("net_moment_tm", std::fabs(net));
+        put("max_heel_with_prelist_deg", std::fabs(resulting));
+        put("heel_side", side_word(net));
     } else {
-        put(s, "heel_side", side_word(static_cast<double>(lift_side)));
+        put("heel_side", side_word(static_cast<double>(lift_side)));
     }
-    put(s, {"ggh_m", "gg_h_m"}, ggh);
-    put(s, {"heeling_moment_tm", "listing_moment_tm"}, moment);
-    put(s, {"max_list_deg", "max_heel_deg", "list_deg"}, std::fabs(heel));
+    put({"ggh_m", "gg_h_m"}, ggh);
+    put({"heeling_moment_tm", "listing_moment_tm"}, moment);
+    put({"max_list_deg", "max_heel_deg", "list_deg"}, std::fabs(heel));
 
     const std::optional<double> d = m.draught ? m.draught : d0;
     if (q.breadth && d) {
@@ -295,8 +295,8 @@ void Solver::solve_derrick()
         s.line("Heeled draught = d cos(heel) + (B/2) sin(heel)",
                fx(*d, 3) + " x cos " + fx(size, 2) + " + " + fx(*q.breadth / 2.0, 3) + " x sin " + fx(size, 2),
                fx(heeled, 3) + " m");
-        put(s, "heeled_draught_m", heeled);
-        put(s, "increase_in_draught_m", heeled - *d);
+        put("heeled_draught_m", heeled);
+        put("increase_in_draught_m", heeled - *d);
         s.note("The question asks for the INCREASE in draught, not the heeled draught itself, as often as the other "
                "way about.");
     }
@@ -322,19 +322,19 @@ void Solver::solve_derrick()
     s.line("Moment the permitted list allows = W x GM x tan(list)",
            fx(w_lift, 1) + " x " + fx(gm_during, 4) + " x tan " + gx(permitted), fx(allowed, 1) + " t m");
     const double shift = moment - allowed;
-    put(s, {"max_allowable_kg_m", "max_kg_permitted_m"}, kg0_limit);
-    put(s, "required_gm_m", gm_needed);
-    put(s, "allowable_moment_tm", allowed);
-    put(s, "moment_to_shift_tm", shift);
+    put({"max_allowable_kg_m", "max_kg_permitted_m"}, kg0_limit);
+    put("required_gm_m", gm_needed);
+    put("allowable_moment_tm", allowed);
+    put("moment_to_shift_tm", shift);
     if (q.transfer_distance && *q.transfer_distance != 0.0) {
         if (shift <= 0.0) {
             s.line("Ballast to transfer", "", "0.0 t: no transfer needed");
-            put(s, {"ballast_transfer_t", "ballast_to_transfer_t"}, 0.0);
+            put({"ballast_transfer_t", "ballast_to_transfer_t"}, 0.0);
         } else {
             const double ballast = shift / *q.transfer_distance;
             s.line("Ballast to transfer = moment to shift / distance",
                    fx(shift, 1) + " / " + gx(*q.transfer_distance), fx(ballast, 1) + " t");
-            put(s, {"ballast_transfer_t", "ballast_to_transfer_t"}, ballast);
+            put({"ballast_transfer_t", "ballast_to_transfer_t"}, ballast);
         }
     }
 }
@@ -361,8 +361,8 @@ void Solver::grabs(Stage& s)
            "(" + fx(*W0, 1) + " x " + fx(*kg0, 3) + " + " + std::to_string(cranes) + " x " + gx(w_g) + " x " + gx(kd) +
                ") / " + fx(w_all, 1),
            fx(kg_all, 4) + " m");
-    put(s, {"displacement_t", "displacement_final_t"}, w_all);
-    put(s, {"kg_m", "kg_final_m"}, kg_all);
+    put({"displacement_t", "displacement_final_t"}, w_all);
+    put({"kg_m", "kg_final_m"}, kg_all);
     if (!m.km) {
         s.note("KM cannot be read at the grabs' displacement, so no list can be worked.");
         return;
@@ -371,8 +371,8 @@ void Solver::grabs(Stage& s)
     s.line("KM at that displacement", m.how, fmx(m.km) + " m");
     s.line("GM", fx(*m.km, 3) + " - " + fx(kg_all, 4), fx(gm_all, 4) + " m");
     s.note("Only the listing moment changes with the number of grabs swung out; the displacement and the GM do not.");
-    put(s, "km_m", m.km);
-    put(s, "gm_m", gm_all);
+    put("km_m", m.km);
+    put("gm_m", gm_all);
     if (!(gm_all > 0.0)) {
         s.note(no_positive_gm("with the grabs aboard", gm_all));
         return;
@@ -383,14 +383,14 @@ void Solver::grabs(Stage& s)
         const double list = std::fabs(atan_deg(i * w_g * quay / (w_all * gm_all)));
         s.line("  " + std::to_string(i) + " grab(s) over the pile",
                std::to_string(i) + " x " + gx(w_g) + " x " + gx(quay) + " t m", fx(list, 2) + " degrees");
-        put(s, "list_with_" + std::to_string(i) + "_grabs_deg", list);
-        put(s, "heel_with_" + std::to_string(i) + "_grabs_deg", list);
+        put("list_with_" + std::to_string(i) + "_grabs_deg", list);
+        put("heel_with_" + std::to_string(i) + "_grabs_deg", list);
         if (!q.max_list || list <= *q.max_list + DECIMAL_SLACK) {
             answer = i;
         }
     }
     s.line("Greatest number that keeps her inside the limit", "", std::to_string(answer));
-    put(s, {"max_grabs_over_pile", "max_grabs"}, static_cast<double>(answer));
+    put({"max_grabs_over_pile", "max_grabs"}, static_cast<double>(answer));
 }
 
 std::vector<Json> Solver::tanks_by_capacity(std::optional<double> volume_m3) const
@@ -400,7 +400,7 @@ std::vector<Json> Solver::tanks_by_capacity(std::optional<double> volume_m3) con
         return rows;
     }
     try {
-        auto table = hull->ship->book().table("tank_capacities");
+        auto table = book_table(*hull->ship, "tank_capacities");
         const std::size_t capacity = table->column_index("capacity_m3");
         if (capacity == Table::npos) {
             return rows;
@@ -473,8 +473,8 @@ void Solver::solve_dbtransfer()
         if (kg) {
             kg = *kg + fsc_db;
         }
-        put(s, "fsm_tm", fsm_total);
-        put(s, "fsc_m", fsc_db);
+        put("fsm_tm", fsm_total);
+        put("fsc_m", fsc_db);
     }
     std::optional<double> gm_db;
     if (kg) {
@@ -495,13 +495,13 @@ void Solver::solve_dbtransfer()
             s.note(no_positive_gm("after the transfer", *gm_db));
         }
     }
-    put(s, "transferred_t", moved);
-    put(s, "listing_moment_tm", moment);
-    put(s, {"heel_deg", "list_deg"}, heel);
-    put(s, {"kg_fluid_m", "fluid_kg_m"}, kg);
-    put(s, {"gm_m", "fluid_gm_m", "gm_fluid_m"}, gm_db);
-    put(s, "displacement_t", *W0);
-    put(s, "km_m", M0.km);
+    put("transferred_t", moved);
+    put("listing_moment_tm", moment);
+    put({"heel_deg", "list_deg"}, heel);
+    put({"kg_fluid_m", "fluid_kg_m"}, kg);
+    put({"gm_m", "fluid_gm_m", "gm_fluid_m"}, gm_db);
+    put("displacement_t", *W0);
+    put("km_m", M0.km);
 }
 
 }  // namespace stability::problems::loll

@@ -32,8 +32,8 @@ void Solver::solve_moment()
     if (q.gg_h) {
         const double moment = *wm * *q.gg_h;
         s.line("Listing moment = GG_H x W", gx(*q.gg_h) + " x " + fx(*wm, 0), fx(moment, 1) + " t m");
-        put(s, "listing_moment_tm", moment);
-        put(s, "displacement_t", *wm);
+        put("listing_moment_tm", moment);
+        put("displacement_t", *wm);
         return;
     }
     const std::optional<double> gmv = gm ? gm : q.gm;
@@ -70,12 +70,12 @@ void Solver::solve_moment()
     s.line("Righting moment = W x GZ = W x GM sin(heel)", fx(*wm, 0) + " x " + fx(*gmv, 3) + " x sin " + gx(*angle),
            fx(righting, 1) + " t m");
     s.note("GZ = GM sin(heel) holds only to about 10 degrees of heel.");
-    put(s, "listing_moment_tm", printed_moment);
-    put(s, "listing_moment_exact_tm", exact);
-    put(s, "righting_moment_tm", righting);
-    put(s, "displacement_t", *wm);
-    put(s, {"gm_fluid_m", "gm_m", "fluid_gm_m"}, *gmv);
-    put(s, {"kg_fluid_m", "fluid_kg_m"}, kg_fluid);
+    put("listing_moment_tm", printed_moment);
+    put("listing_moment_exact_tm", exact);
+    put("righting_moment_tm", righting);
+    put("displacement_t", *wm);
+    put({"gm_fluid_m", "gm_m", "fluid_gm_m"}, *gmv);
+    put({"kg_fluid_m", "fluid_kg_m"}, kg_fluid);
 }
 
 void Solver::solve_transfer()
@@ -114,10 +114,10 @@ void Solver::solve_transfer()
         s.line("Ballast to transfer", "", "0.0 t: no transfer needed");
         s.note("The present listing moment is already within what the permitted list allows, so no transfer is "
                "needed.");
-        put(s, "allowed_listing_moment_tm", allowed);
-        put(s, {"change_in_listing_moment_tm", "moment_to_shift_tm"}, 0.0);
-        put(s, {"ballast_to_transfer_t", "ballast_transfer_t"}, 0.0);
-        put(s, "displacement_t", wt);
+        put("allowed_listing_moment_tm", allowed);
+        put({"change_in_listing_moment_tm", "moment_to_shift_tm"}, 0.0);
+        put({"ballast_to_transfer_t", "ballast_transfer_t"}, 0.0);
+        put("displacement_t", wt);
         return;
     }
     if (!distance || *distance == 0.0) {
@@ -126,10 +126,10 @@ void Solver::solve_transfer()
     }
     const double ballast = change / *distance;
     s.line("w = change of moment / distance", fx(change, 1) + " / " + gx(*distance), fx(ballast, 1) + " t");
-    put(s, "allowed_listing_moment_tm", allowed);
-    put(s, {"change_in_listing_moment_tm", "moment_to_shift_tm"}, change);
-    put(s, {"ballast_to_transfer_t", "ballast_transfer_t"}, ballast);
-    put(s, "displacement_t", wt);
+    put("allowed_listing_moment_tm", allowed);
+    put({"change_in_listing_moment_tm", "moment_to_shift_tm"}, change);
+    put({"ballast_to_transfer_t", "ballast_transfer_t"}, ballast);
+    put("displacement_t", wt);
 }
 
 void Solver::solve_split()
@@ -169,12 +169,12 @@ void Solver::solve_split()
                "out negative, so even the whole cargo on the high side leaves her listed.");
         return;
     }
-    put(s, {"initial_listing_moment_tm", "listing_moment_tm"}, moment);
-    put(s, {"load_port_t", "port_t"}, port);
-    put(s, {"load_stbd_t", "starboard_t"}, stbd);
-    put(s, "displacement_t", *W0);
-    put(s, {"gm_m", "gm_initial_m"}, *gms);
-    put(s, "km_m", M0.km);
+    put({"initial_listing_moment_tm", "listing_moment_tm"}, moment);
+    put({"load_port_t", "port_t"}, port);
+    put({"load_stbd_t", "starboard_t"}, stbd);
+    put("displacement_t", *W0);
+    put({"gm_m", "gm_initial_m"}, *gms);
+    put("km_m", M0.km);
 }
 
 void Solver::solve_parcels()
@@ -245,17 +245,17 @@ void Solver::solve_parcels()
                                       : gx(std::fabs(offsets[i])) + " m to " + side_word(offsets[i]);
         s.line("  " + gx(parcel) + " t", "Kg " + fmx(kgs[i], 2) + " m, " + where, sfx(parcel * offsets[i], 1) + " t m");
         if (std::fabs(offsets[i]) < 1e-9) {
-            put(s, "parcel_at_centreline_t", parcel);
+            put("parcel_at_centreline_t", parcel);
         }
         if (kgs[i]) {
             std::string key = fx(*kgs[i], 2);
             std::replace(key.begin(), key.end(), '.', '_');
-            put(s, "parcel_at_kg_" + key + "_t", parcel);
+            put("parcel_at_kg_" + key + "_t", parcel);
         }
     }
     s.line("Total moment to the side opposite the list", "", fx(std::fabs(best_moment), 1) + " t m");
-    put(s, "listing_moment_tm", std::fabs(best_moment));
-    put(s, wanted == STBD ? "starboard_moment_tm" : "port_moment_tm", std::fabs(best_moment));
+    put("listing_moment_tm", std::fabs(best_moment));
+    put(wanted == STBD ? "starboard_moment_tm" : "port_moment_tm", std::fabs(best_moment));
     if (best_residual > 0.05) {
         s.note("No assignment of these parcels cancels the list exactly: the nearest leaves " + fx(best_residual, 1) +
                " t m uncancelled, so she still lists a little.");
@@ -280,18 +280,18 @@ void Solver::solve_parcels()
         if (kg2) {
             const double gm2 = *m2.km - *kg2;
             s.line("GM = KM - KG", fx(*m2.km, 3) + " - " + fx(*kg2, 4), sfx(gm2, 4) + " m");
-            put(s, "gm_final_m", gm2);
-            put(s, "complies", std::string(gm2 >= IMO_MIN_GM_M - DECIMAL_SLACK ? "yes" : "no"));
+            put("gm_final_m", gm2);
+            put("complies", std::string(gm2 >= IMO_MIN_GM_M - DECIMAL_SLACK ? "yes" : "no"));
         }
         s.line("Maximum KG for the IS Code minimum GM of " + gx(IMO_MIN_GM_M) + " m",
                fx(*m2.km, 3) + " - " + gx(IMO_MIN_GM_M), fx(*m2.km - IMO_MIN_GM_M, 3) + " m");
-        put(s, "max_kg_permitted_m", *m2.km - IMO_MIN_GM_M);
+        put("max_kg_permitted_m", *m2.km - IMO_MIN_GM_M);
     }
-    put(s, {"displacement_final_t", "displacement_t"}, w2);
-    put(s, "kg_final_m", kg2);
-    put(s, "km_final_m", m2.km);
-    put(s, "km_initial_m", M0.km);
-    put(s, "kg_initial_m", kg0);
+    put({"displacement_final_t", "displacement_t"}, w2);
+    put("kg_final_m", kg2);
+    put("km_final_m", m2.km);
+    put("km_initial_m", M0.km);
+    put("kg_initial_m", kg0);
 }
 
 }  // namespace stability::problems::loll

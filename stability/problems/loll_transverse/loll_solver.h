@@ -53,7 +53,7 @@ private:
     std::optional<double> report_loll(std::optional<double> gm, std::optional<double> bm,
                                       const std::vector<std::string>& names, Stage& s, const std::string& label);
     void wall_sided(Stage& s, std::optional<double> gm, std::optional<double> bm, const std::string& suffix);
-    void kn_ordinates(Stage& s);
+    void kn_ordinates();
     void press_up();
     void list_from_weights(Stage& s);
 
@@ -74,12 +74,13 @@ private:
     /// Opens the next stage.
     Stage& open(const std::string& key, const std::string& title, const std::string& formula = {},
                 bool extra = false);
-    /// Writes a result into the mapping (replacing) and into the stage's own
-    /// results; nothing leaves an earlier value in place.
-    void put(Stage& s, const std::string& name, std::optional<double> value);
-    void put(Stage& s, const std::string& name, const std::string& value);
-    void put(Stage& s, std::initializer_list<const char*> names, std::optional<double> value);
-    void put(Stage& s, std::initializer_list<const char*> names, const std::string& value);
+    /// Writes a result into the mapping, replacing an earlier value of the
+    /// name; nothing leaves an earlier value in place. A figure that is not
+    /// finite is refused (ArithmeticError) rather than written.
+    void put(const std::string& name, std::optional<double> value);
+    void put(const std::string& name, const std::string& value);
+    void put(std::initializer_list<const char*> names, std::optional<double> value);
+    void put(std::initializer_list<const char*> names, const std::string& value);
     /// KM, KB and BM lines of a metacentre.
     void metacentre_lines(Stage& s, const Metacentre& m, const std::string& km_label, const std::string& kb_label);
     bool has_ship() const { return hull && hull->ship.has_value(); }

@@ -24,32 +24,29 @@ Stage& Solver::open(const std::string& key, const std::string& title, const std:
     return w.stage(++n, key, title, formula, extra);
 }
 
-void Solver::put(Stage& s, const std::string& name, std::optional<double> value)
+void Solver::put(const std::string& name, std::optional<double> value)
 {
-    if (!value) {
-        return;
+    if (value) {
+        out[name] = require_finite(*value, name.c_str());
     }
-    s.result(name, *value);
-    out[name] = *value;
 }
 
-void Solver::put(Stage& s, const std::string& name, const std::string& value)
+void Solver::put(const std::string& name, const std::string& value)
 {
-    s.result(name, value);
     out[name] = value;
 }
 
-void Solver::put(Stage& s, std::initializer_list<const char*> names, std::optional<double> value)
+void Solver::put(std::initializer_list<const char*> names, std::optional<double> value)
 {
     for (const char* name : names) {
-        put(s, name, value);
+        put(name, value);
     }
 }
 
-void Solver::put(Stage& s, std::initializer_list<const char*> names, const std::string& value)
+void Solver::put(std::initializer_list<const char*> names, const std::string& value)
 {
     for (const char* name : names) {
-        put(s, name, value);
+        put(name, value);
     }
 }
 
@@ -301,10 +298,10 @@ void Solver::initial_draught(Stage& s)
                fx(amd, 3) + " + " + sfx(trim, 3) + " x (" + fx(*L / 2.0, 3) + " - " + fx(*lcf, 3) + ") / " +
                    fx(*L, 2),
                fx(tmd_exact, 4) + " -> " + fx(tmd, 3) + " m");
-        put(s, "amd_m", amd);
-        put(s, {"trim_m", "trim_initial_m"}, std::fabs(trim));
-        put(s, {"lcf_at_amd_foap_m", "lcf_at_amd_m"}, *lcf);
-        put(s, "lbp_m", *L);
+        put("amd_m", amd);
+        put({"trim_m", "trim_initial_m"}, std::fabs(trim));
+        put({"lcf_at_amd_foap_m", "lcf_at_amd_m"}, *lcf);
+        put("lbp_m", *L);
         d0 = tmd;
     } else {
         d0 = q.draught;
@@ -340,10 +337,10 @@ void Solver::initial_displacement(Stage& s)
         s.read(h, "initial hydrostatics at the true mean draught");
         W0 = h.displacement_t;
         s.line("Displacement W", h.displacement_column + " column", fx(*W0, 1) + " t");
-        put(s, "displacement_sw_at_draught_t", h.displacement_sw_t);
-        put(s, {"volume_initial_m3", "initial_volume_m3"}, h.volume_m3);
+        put("displacement_sw_at_draught_t", h.displacement_sw_t);
+        put({"volume_initial_m3", "initial_volume_m3"}, h.volume_m3);
         if (q.water.kind() != "salt") {
-            put(s, "displacement_initial_fw_t", *W0);
+            put("displacement_initial_fw_t", *W0);
         }
         initial_reading = std::move(h);
     }
@@ -386,9 +383,9 @@ void Solver::initial_kg(Stage& s)
     if (gm0) {
         s.line("GM (initial)", "", sfx(*gm0, 4) + " m");
     }
-    put(s, "kg_initial_m", kg0);
-    put(s, "gm_initial_m", gm0);
-    put(s, "kg_solid_initial_m", kg0);
+    put("kg_initial_m", kg0);
+    put("gm_initial_m", gm0);
+    put("kg_solid_initial_m", kg0);
 }
 
 void Solver::stage_initial()
@@ -403,11 +400,11 @@ void Solver::stage_initial()
     }
     M0 = hull->metacentre(W0, d0);
     metacentre_lines(s, M0, "KM (initial)", "KB (initial)");
-    put(s, {"displacement_initial_t", "initial_displacement_t"}, W0);
-    put(s, "km_initial_m", M0.km);
-    put(s, "kb_initial_m", M0.kb);
-    put(s, "bm_initial_m", M0.bm);
-    put(s, {"tmd_initial_m", "draught_initial_m"}, d0);
+    put({"displacement_initial_t", "initial_displacement_t"}, W0);
+    put("km_initial_m", M0.km);
+    put("kb_initial_m", M0.kb);
+    put("bm_initial_m", M0.bm);
+    put({"tmd_initial_m", "draught_initial_m"}, d0);
     initial_kg(s);
 }
 
@@ -441,7 +438,7 @@ void Solver::stage_weights()
     for (const Item& item : q.items) {
         if (given::contains(item.note, "absorption")) {
             s.line("  " + item.name + " on arrival", item.note, fx(item.w_t, 1) + " t");
-            put(s, {"deck_cargo_arrival_t", "arrival_weight_t"}, item.w_t);
+            put({"deck_cargo_arrival_t", "arrival_weight_t"}, item.w_t);
         }
     }
     if (q.flood) {
@@ -460,10 +457,10 @@ void Solver::stage_weights()
         s.line("FSM = i x RD", fx(i, 1) + " x " + fx(f.rd, 3), fx(fsm_water, 1) + " t m");
         s.note("The depth of water enters the weight and its Kg, never the free surface moment.");
         items.push_back(Item{"water on deck", weight, kg, 0.0, fsm_water, ""});
-        put(s, {"water_weight_t", "flood_water_t"}, weight);
-        put(s, "water_kg_m", kg);
-        put(s, "water_volume_m3", volume);
-        put(s, "inertia_m4", i);
+        put({"water_weight_t", "flood_water_t"}, weight);
+        put("water_kg_m", kg);
+        put("water_volume_m3", volume);
+        put("inertia_m4", i);
     }
     if (q.flood_tabulated) {
         const TabulatedFlood& f = *q.flood_tabulated;
@@ -474,8 +471,8 @@ void Solver::stage_weights()
             s.line("FSM = tabulated i x RD", gx(*f.inertia) + " x " + fx(f.rd, 3), fx(fsm_hold, 1) + " t m");
         }
         items.push_back(Item{f.name, weight, f.kg, 0.0, fsm_hold, ""});
-        put(s, "water_weight_t", weight);
-        put(s, "water_kg_m", f.kg);
+        put("water_weight_t", weight);
+        put("water_kg_m", f.kg);
     }
     for (const BallastHold& b : q.ballast_holds) {
         const double volume = b.capacity * b.fill;
@@ -484,7 +481,7 @@ void Solver::stage_weights()
         const auto number = hold_number(b.name);
         if (number && has_ship()) {
             try {
-                auto table = hull->ship->book().table("hold" + std::to_string(*number) + "_capacity_by_height");
+                auto table = book_table(*hull->ship, "hold" + std::to_string(*number) + "_capacity_by_height");
                 Lookup lookup = table->interpolate("net_volume_m3", volume);
                 kg = lookup.get("kg_above_bl_m");
                 inertia = lookup.get("i_mom_m4");
@@ -506,10 +503,10 @@ void Solver::stage_weights()
         items.push_back(Item{b.name, weight, kg, 0.0, fsm_hold, ""});
         if (number) {
             const std::string stem = "hold" + std::to_string(*number);
-            put(s, stem + "_volume_m3", volume);
-            put(s, stem + "_weight_t", weight);
-            put(s, stem + "_kg_m", kg);
-            put(s, stem + "_i_mom_m4", inertia);
+            put(stem + "_volume_m3", volume);
+            put(stem + "_weight_t", weight);
+            put(stem + "_kg_m", kg);
+            put(stem + "_i_mom_m4", inertia);
         }
     }
     if (q.tank) {
@@ -532,10 +529,10 @@ void Solver::stage_weights()
         }
         s.line("FSM = i x RD of the liquid in the tank", fx(i_all, 2) + " x " + fx(t.rd, 3), fx(fsm_tank, 1) + " t m");
         items.push_back(Item{"slack tank", 0.0, std::nullopt, 0.0, fsm_tank, ""});
-        put(s, "inertia_m4", i_all);
-        put(s, "inertia_one_m4", i_one);
-        put(s, "fsm_one_compartment_tm", i_one * t.rd);
-        put(s, "compartments", static_cast<double>(nc));
+        put("inertia_m4", i_all);
+        put("inertia_one_m4", i_one);
+        put("fsm_one_compartment_tm", i_one * t.rd);
+        put("compartments", static_cast<double>(nc));
     }
     if (q.fsm_stated && *q.fsm_stated != 0.0) {
         s.line("Free surface moment stated", "", fx(*q.fsm_stated, 1) + " t m");
@@ -565,10 +562,10 @@ void Solver::stage_final()
             gm = gm0;
         }
         s.note("No displacement is stated, so the answer is the geometry alone.");
-        put(s, "km_m", M.km);
-        put(s, "kb_m", M.kb);
-        put(s, "bm_m", M.bm);
-        put(s, {"kg_m", "kg_final_m"}, kg0);
+        put("km_m", M.km);
+        put("kb_m", M.kb);
+        put("bm_m", M.bm);
+        put({"kg_m", "kg_final_m"}, kg0);
         final_draught = M.draught ? M.draught : d0;
         return;
     }
@@ -614,7 +611,7 @@ void Solver::stage_final()
         kg_solid = moment / *W;
         s.line("Sum of vertical moments (solid)", "", fx(moment, 1) + " t m");
         s.line("KG_solid = moments / W", fx(moment, 1) + " / " + fx(*W, 1), fx(*kg_solid, 4) + " m");
-        put(s, {"vertical_moment_tm", "total_vertical_moment_tm", "moment_tm"}, moment);
+        put({"vertical_moment_tm", "total_vertical_moment_tm", "moment_tm"}, moment);
     } else {
         kg_solid = kg0;
     }
@@ -640,28 +637,28 @@ void Solver::stage_final()
     }
     final_draught = M.draught ? M.draught : hull->draught_at(*W);
 
-    put(s, {"displacement_final_t", "final_displacement_t"}, W);
-    put(s, {"km_m", "km_final_m", "kmt_m"}, M.km);
-    put(s, "kb_m", M.kb);
-    put(s, "bm_m", M.bm);
-    put(s, {"kg_solid_m", "kg_solid_final_m"}, kg_solid);
-    put(s, {"kg_final_m", "kg_fluid_m", "fluid_kg_m", "kg_effective_m", "kg_fluid_final_m"}, kg_fluid);
+    put({"displacement_final_t", "final_displacement_t"}, W);
+    put({"km_m", "km_final_m", "kmt_m"}, M.km);
+    put("kb_m", M.kb);
+    put("bm_m", M.bm);
+    put({"kg_solid_m", "kg_solid_final_m"}, kg_solid);
+    put({"kg_final_m", "kg_fluid_m", "fluid_kg_m", "kg_effective_m", "kg_fluid_final_m"}, kg_fluid);
     if (fsm != 0.0) {
-        put(s, {"fsm_tm", "total_fsm_tm"}, fsm);
-        put(s, "fsc_m", fsc);
+        put({"fsm_tm", "total_fsm_tm"}, fsm);
+        put("fsc_m", fsc);
     }
-    put(s, "gm_solid_final_m", gm_solid_final);
-    put(s, {"draught_final_m", "final_draught_m", "tmd_final_m"}, final_draught);
-    put(s, {"volume_final_m3", "final_volume_m3"}, M.volume);
+    put("gm_solid_final_m", gm_solid_final);
+    put({"draught_final_m", "final_draught_m", "tmd_final_m"}, final_draught);
+    put({"volume_final_m3", "final_volume_m3"}, M.volume);
     if (q.water.kind() != "salt") {
         if (M.hydro && M.hydro->displacement_sw_t) {
             if (M.volume) {
-                put(s, "equivalent_sw_displacement_t", *M.volume * SALT_WATER_RD);
+                put("equivalent_sw_displacement_t", *M.volume * SALT_WATER_RD);
             }
-            put(s, "table_displacement_sw_t", M.hydro->displacement_sw_t);
+            put("table_displacement_sw_t", M.hydro->displacement_sw_t);
         }
         if (initial_reading && initial_reading->displacement_sw_t) {
-            put(s, "table_displacement_sw_t", initial_reading->displacement_sw_t);
+            put("table_displacement_sw_t", initial_reading->displacement_sw_t);
         }
     }
 }
@@ -681,14 +678,15 @@ void Solver::stage_theory()
     if (nonzero("angle_of_loll_deg") || nonzero("loll_deg")) {
         s.line("Verdict", "", "She is lolling: the GM is negative and G is on the centreline. The condition is "
                               "dangerous.");
-        put(s, "condition", std::string("lolling"));
-        put(s, "cure", std::string("lower G: press up the slack tanks on the low side first, one at a time"));
+        put("condition", std::string("lolling"));
+        put("cure", std::string("lower G: press up the slack tanks on the low side first, one at a time"));
     }
 }
 
 Json Solver::results()
 {
-    Json r = out;
+    Json r = std::move(out);
+    out = Json::object();
     r["problem"] = pid;
     r["programme"] = programme;
     r["_working"] = w.to_list();

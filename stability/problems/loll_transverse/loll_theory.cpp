@@ -3,6 +3,7 @@
 #include "stability/errors.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
+#include "stability/tables/store.h"
 #include "stability/problems/loll_transverse/loll_helpers.h"
 
 #include <cmath>
@@ -215,6 +216,19 @@ bool has_word(std::string_view text, std::string_view fragment)
     return false;
 }
 
+std::shared_ptr<const Table> book_table(const Ship& ship, std::string_view role)
+{
+    const Book& book = ship.book();
+    if (book.prefixes.size() == 1) {
+        try {
+            return ship.store().load(book.prefixes.front() + std::string(role));
+        } catch (const TableNotFoundError&) {
+            // the book's own search below words the refusal
+        }
+    }
+    return book.table(role);
+}
+
 std::pair<std::string, std::string> infer_book(const Json& given)
 {
     for (std::string_view key : {"ship", "book", "vessel"}) {
@@ -293,7 +307,7 @@ std::optional<double> Hull::draught_at(double displacement_t) const
     }
     if (ship) {
         try {
-            return ship->at_displacement(displacement_t, water).tmd_m;
+            return reading_at(displacement_t).tmd_m;
         } catch (const TableError&) {
             return std::nullopt;
         }
@@ -345,10 +359,20 @@ Metacentre Hull::box_metacentre(std::optional<double> displacement_t, std::optio
     return m;
 }
 
+const Hydrostatics& Hull::reading_at(double displacement_t) const
+{
+    for (const auto& [entered, reading] : m_readings) {
+        if (entered == displacement_t) {
+            return reading;
+        }
+    }
+    m_readings.emplace_back(displacement_t, ship->at_displacement(displacement_t, water));
+    return m_readings.back().second;
+}
+
 Metacentre Hull::book_metacentre(std::optional<double> displacement_t, std::optional<double> draught_m) const
 {
-    Hydrostatics h = displacement_t ? ship->at_displacement(*displacement_t, water)
-                                    : ship->at_draught(*draught_m, water);
+    Hydrostatics h = displacement_t ? reading_at(*displacement_t) : ship->at_draught(*draught_m, water);
     Metacentre m;
     auto [km, km_text] = km_read(h);
     auto [kb, kb_text] = kb_read(h);

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,6 +105,11 @@ std::vector<std::string> flatten_strings(const Json& value);
 /// before or after it ("shipb" in "shipb_kn_values", not in "shipboard").
 bool has_word(std::string_view text, std::string_view fragment);
 
+/// One of the ship's book tables by role ("kn_values", "tank_capacities"):
+/// loaded by its full name, which lists the data folder once; the book
+/// answers (and words the refusal) when that finds nothing.
+std::shared_ptr<const Table> book_table(const Ship& ship, std::string_view role);
+
 /// The book ("A" or "B") the question is worked in, and why.
 std::pair<std::string, std::string> infer_book(const Json& given);
 
@@ -157,9 +163,14 @@ public:
     std::pair<double, std::string> gm_for_loll(double gm) const;
 
 private:
+    /// The book's reading at a displacement; a condition read once is not
+    /// entered again (the initial and final conditions often coincide).
+    const Hydrostatics& reading_at(double displacement_t) const;
     Metacentre stated(std::optional<double> displacement_t, std::optional<double> draught_m, std::string how) const;
     Metacentre box_metacentre(std::optional<double> displacement_t, std::optional<double> draught_m) const;
     Metacentre book_metacentre(std::optional<double> displacement_t, std::optional<double> draught_m) const;
+
+    mutable std::vector<std::pair<double, Hydrostatics>> m_readings;
 };
 
 // ---------------------------------------------------------------------------
