@@ -110,7 +110,7 @@ void Solver::solve_limit()
         const double moment = weight * kg.value_or(0.0);
         kg_missing = kg_missing || !kg;
         total -= moment;
-        s.line("  less " + sfx(weight, 1) + " t at Kg " + fmx(kg.value_or(0.0), 2) + " m", "", sfx(-moment, 1) + " t m");
+        s.line("  less " + sfx(weight, 1) + " t at Kg " + fmx(kg, 2) + " m", "", sfx(-moment, 1) + " t m");
     }
     if (kg_missing) {
         s.note(q.discharging ? NO_STOWED_KG : "No stowed Kg stated; 0 taken for the lifts already stowed.");

@@ -155,7 +155,7 @@ TEST(PlanTablesTest, AWrittenPurposeOverridesTheTable)
     EXPECT_EQ(why_for(QStringLiteral("fsm"), &text), QStringLiteral("Where G has moved to"));
     text.purpose = QStringLiteral("   ");
     EXPECT_EQ(why_for(QStringLiteral("fsm"), &text), why_for(QStringLiteral("fsm")));
-    EXPECT_TRUE(why_for(QStringLiteral("press_up")).isEmpty());
+    EXPECT_TRUE(why_for(QStringLiteral("sounding")).isEmpty());
     EXPECT_TRUE(why_for(QStringLiteral("new_draught"), &text).isEmpty());
     EXPECT_TRUE(why_for(QString()).isEmpty());
 }
@@ -220,7 +220,7 @@ TEST(PlanTest, ListsEachFormulaOnceAtItsFirstUse)
                              "listing moment / (W x GM)"));
     records.push_back(record(4, "gm_ci", "GM at the critical instant", "GM_ci = KM - KG - loss", true));
     records.push_back(record(5, "", "", "x = y / z"));
-    records.push_back(record(6, "press_up", "Pressing up the tank", "Enter the table"));
+    records.push_back(record(6, "sounding", "Sounding the tanks", "Enter the table"));
     const auto working = working_of(QStringLiteral("P-DOCK"), records);
     const auto plan = app::plans::plan_for(working);
 
