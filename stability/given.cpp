@@ -97,6 +97,23 @@ std::vector<std::string> texts(const Json& given, std::initializer_list<std::str
     return texts(given, as_names(names));
 }
 
+std::string joined_text(const Json& given, Names names)
+{
+    std::string out;
+    for (const std::string& text : texts(given, names)) {
+        if (!out.empty()) {
+            out += ' ';
+        }
+        out += lower(text);
+    }
+    return out;
+}
+
+std::string joined_text(const Json& given, std::initializer_list<std::string_view> names)
+{
+    return joined_text(given, as_names(names));
+}
+
 std::optional<bool> flag(const Json& given, Names names)
 {
     std::optional<bool> state;

@@ -48,6 +48,13 @@ std::optional<std::string> first_key(const Json& given, std::initializer_list<st
 std::vector<std::string> texts(const Json& given, Names names);
 std::vector<std::string> texts(const Json& given, std::initializer_list<std::string_view> names);
 
+/// The texts of `names` (as texts() finds them), each lower-cased, joined by
+/// single blanks; the empty text when there is none. It serves word tests:
+/// joined_text({{"operation", "Discharge"}, {"order", 3}}, {"operation", "order"})
+/// is "discharge".
+std::string joined_text(const Json& given, Names names);
+std::string joined_text(const Json& given, std::initializer_list<std::string_view> names);
+
 /// The last of `names` that holds true or false, or nothing when none does
 /// ("each one that is stated sets it, a later one winning").
 std::optional<bool> flag(const Json& given, Names names);

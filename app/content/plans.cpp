@@ -13,7 +13,7 @@ namespace app::plans {
 
 // Each reason holds for every stage carrying the key, whatever the problem
 // type, and names the point where marks are lost.
-const std::array<std::pair<const char*, const char*>, 82> WHY_BY_KEY = {{
+const std::array<std::pair<const char*, const char*>, 85> WHY_BY_KEY = {{
     {"read",
      "Get every figure the question states onto the page and name it, before any arithmetic. Most lost marks start "
      "here: a value read off the wrong row, or a sense taken the wrong way round."},
@@ -256,6 +256,16 @@ const std::array<std::pair<const char*, const char*>, 82> WHY_BY_KEY = {{
      "Take each factor from the criterion's own TABLES, never by guess."},
     {"phi0",
      "phi0 is the steady-wind heel, where lw1 CROSSES the GZ curve. Read it off the curve, not from the initial GM."},
+    // loll_transverse
+    {"press_up",
+     "Pressing up cures a loll only once the tank is FULL: the free surface arrives as soon as the valve opens, so "
+     "work the worse GM on commencing first, and fill one tank at a time, the low side first."},
+    {"assign",
+     "Each parcel's moment is its weight times its distance from the CENTRELINE, signed by side. Set the moments "
+     "against the listing moment to cancel, then check the GM she is left with."},
+    {"dbtransfer",
+     "A tank's capacity is a VOLUME: multiply by the RD of what is in it to get tonnes. Both tanks finish slack, so "
+     "both free surfaces count, and the weight moves the distance between the two centroids."},
 }};
 
 const std::array<std::pair<const char*, const char*>, 13> APPROACH = {{

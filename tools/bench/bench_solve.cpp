@@ -1,6 +1,7 @@
-// One final-draughts solve of the built-in worked example against the
-// shipped Ship A tables, warm: the tables are parsed by a first solve before
-// timing starts. Target: under 300 us.
+// Warm solves of worked examples against the shipped tables: the tables are
+// parsed by a first solve before timing starts. The final-draughts example's
+// target is under 300 us; the loll example (Ship A with a slack tank: the
+// book at one displacement and the KN table) should be no slower.
 
 #include "stability/registry.h"
 #include "stability/tables/store.h"
@@ -35,5 +36,27 @@ void BM_SolveTrimBuiltInExampleWarm(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SolveTrimBuiltInExampleWarm)->Unit(benchmark::kMicrosecond);
+
+/// The angle-of-loll worked example (catalogue question LOLL-A01).
+Json loll_example()
+{
+    return {{"ship", "A"},
+            {"water_rd", 1.025},
+            {"displacement_t", 14101.0},
+            {"kg_m", 8.15},
+            {"tank", {{"length_m", 20.0}, {"breadth_m", 12.0}, {"subdivisions", 2}, {"liquid_rd", 0.95}}}};
+}
+
+void BM_SolveLollWorkedExampleWarm(benchmark::State& state)
+{
+    stability::set_data_dir(std::filesystem::path(CORVALEN_SOURCE_DIR) / "data");
+    const Json given = loll_example();
+    benchmark::DoNotOptimize(stability::solve("P-LOLL", given));
+    for (auto _ : state) {
+        Json results = stability::solve("P-LOLL", given);
+        benchmark::DoNotOptimize(results);
+    }
+}
+BENCHMARK(BM_SolveLollWorkedExampleWarm)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -73,7 +73,8 @@ TEST(PlanTablesTest, EveryStageKeyHasAReasonInTheFixedOrder)
         "kn", "ahm", "arms", "curve", "tangent", "shape", "condition", "floating", "waterline", "lost_weight",
         "righting", "shift", "masts", "present", "table", "lightship", "lift", "initial_list", "compliance",
         "moment", "condition_final", "water", "rules", "marks", "perpendiculars", "amidships", "mean_of_means",
-        "first", "second", "displacement", "setup", "draught", "wind", "residual", "levers", "roll", "phi0"};
+        "first", "second", "displacement", "setup", "draught", "wind", "residual", "levers", "roll", "phi0",
+        "press_up", "assign", "dbtransfer"};
     ASSERT_EQ(std::size(keys), app::plans::WHY_BY_KEY.size());
     for (std::size_t i = 0; i < std::size(keys); ++i) {
         const auto& [key, reason] = app::plans::WHY_BY_KEY[i];
@@ -154,7 +155,7 @@ TEST(PlanTablesTest, AWrittenPurposeOverridesTheTable)
     EXPECT_EQ(why_for(QStringLiteral("fsm"), &text), QStringLiteral("Where G has moved to"));
     text.purpose = QStringLiteral("   ");
     EXPECT_EQ(why_for(QStringLiteral("fsm"), &text), why_for(QStringLiteral("fsm")));
-    EXPECT_TRUE(why_for(QStringLiteral("press_up")).isEmpty());
+    EXPECT_TRUE(why_for(QStringLiteral("sounding")).isEmpty());
     EXPECT_TRUE(why_for(QStringLiteral("new_draught"), &text).isEmpty());
     EXPECT_TRUE(why_for(QString()).isEmpty());
 }
@@ -219,7 +220,7 @@ TEST(PlanTest, ListsEachFormulaOnceAtItsFirstUse)
                              "listing moment / (W x GM)"));
     records.push_back(record(4, "gm_ci", "GM at the critical instant", "GM_ci = KM - KG - loss", true));
     records.push_back(record(5, "", "", "x = y / z"));
-    records.push_back(record(6, "press_up", "Pressing up the tank", "Enter the table"));
+    records.push_back(record(6, "sounding", "Sounding the tanks", "Enter the table"));
     const auto working = working_of(QStringLiteral("P-DOCK"), records);
     const auto plan = app::plans::plan_for(working);
 

@@ -1,0 +1,204 @@
+#include "stability/problems/list_fsm/transverse.h"
+
+#include "stability/errors.h"
+#include "stability/given.h"
+#include "stability/numfmt.h"
+#include "stability/ship.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace stability::problems::list_fsm {
+namespace {
+
+constexpr double DEG = std::numbers::pi / 180.0;
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool is_slug_char(char c)
+{
+    return (c >= 'a' && c <= 'z') || is_digit(c);
+}
+
+std::vector<std::string> split_words(const std::string& slug)
+{
+    std::vector<std::string> out;
+    std::string current;
+    for (char c : slug) {
+        if (c == '_') {
+            if (!current.empty()) {
+                out.push_back(current);
+            }
+            current.clear();
+        } else {
+            current.push_back(c);
+        }
+    }
+    if (!current.empty()) {
+        out.push_back(current);
+    }
+    return out;
+}
+
+void add_once(std::vector<std::string>& list, const std::string& stem)
+{
+    if (!stem.empty() && std::find(list.begin(), list.end(), stem) == list.end()) {
+        list.push_back(stem);
+    }
+}
+
+/// The printed KM's decimals: those the table prints for the column, else 2.
+int km_decimals(const Lookup& lookup)
+{
+    try {
+        if (const int* dp = lookup.decimals.find(lookup.worked_column("km_m"))) {
+            return *dp;
+        }
+    } catch (const TableError&) {
+    }
+    return 2;
+}
+
+}  // namespace
+
+std::optional<int> side_sign(const Json& value)
+{
+    if (value.is_null()) {
+        return std::nullopt;
+    }
+    const std::string text = given::lower(given::trimmed(given::text_of(value)));
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    if (text[0] == 'p') {
+        return PORT;
+    }
+    if (text[0] == 's') {
+        return STBD;
+    }
+    return std::nullopt;
+}
+
+std::string side_word(std::optional<double> x, double tol)
+{
+    if (!x) {
+        return "unknown";
+    }
+    if (std::fabs(*x) < tol) {
+        return "upright";
+    }
+    return *x > 0 ? "starboard" : "port";
+}
+
+double tan_deg(double deg)
+{
+    return std::tan(deg * DEG);
+}
+
+double atan_deg(double x)
+{
+    return std::atan(x) / DEG;
+}
+
+double inertia_rect(double length_m, double breadth_m)
+{
+    return length_m * breadth_m * breadth_m * breadth_m / 12.0;
+}
+
+KmRead km_read(const Hydrostatics& h)
+{
+    if (!h.km_m) {
+        return {std::nullopt, ""};
+    }
+    const double exact = *h.km_m;
+    const std::string interpolated = "interpolated " + fixed(exact, 4);
+    std::optional<double> printed;
+    try {
+        printed = h.lookup.get("km_m");
+    } catch (const TableError&) {
+        return {exact, interpolated};
+    }
+    if (!printed) {
+        return {exact, interpolated};
+    }
+    if (std::fabs(*printed - exact) <= 1e-9) {
+        return {*printed, "read direct"};
+    }
+    return {*printed,
+            interpolated + ", read to the table's decimals as " + fixed(*printed, km_decimals(h.lookup))};
+}
+
+std::string slug(std::string_view name)
+{
+    // Lower-case, full stops deleted, other runs to one underscore, trimmed.
+    std::string text;
+    bool gap = false;
+    for (char c : given::lower(name)) {
+        if (c == '.') {
+            continue;
+        }
+        if (is_slug_char(c)) {
+            if (gap && !text.empty()) {
+                text.push_back('_');
+            }
+            gap = false;
+            text.push_back(c);
+        } else {
+            gap = true;
+        }
+    }
+    // "no_2" at the start or after an underscore becomes "no2".
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool at_word = (i == 0 || text[i - 1] == '_');
+        if (at_word && text.compare(i, 3, "no_") == 0 && i + 3 < text.size() && is_digit(text[i + 3])) {
+            out += "no";
+            i += 2;  // skip "o_"; the loop steps past the underscore
+            continue;
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+std::vector<std::string> slug_variants(std::string_view name)
+{
+    const std::string stem = slug(name);
+    std::vector<std::string> out{stem};
+    const std::vector<std::string> parts = split_words(stem);
+
+    std::string without_tank;
+    for (const std::string& word : parts) {
+        if (word == "tank") {
+            continue;
+        }
+        if (!without_tank.empty()) {
+            without_tank += '_';
+        }
+        without_tank += word;
+    }
+    add_once(out, without_tank);
+
+    if (stem.size() > 2 && stem.compare(0, 2, "no") == 0 && is_digit(stem[2])) {
+        std::size_t end = 2;
+        while (end < stem.size() && is_digit(stem[end])) {
+            ++end;
+        }
+        add_once(out, stem.substr(0, end));
+    }
+    if (!parts.empty()) {
+        add_once(out, parts.front());
+        if (parts.front() == "after") {
+            add_once(out, "aft");
+        } else if (parts.front() == "forward") {
+            add_once(out, "fore");
+        }
+    }
+    return out;
+}
+
+}  // namespace stability::problems::list_fsm

@@ -1,0 +1,293 @@
+// The default route: the angle of loll by the examiner's printed chain, the
+// GM at the loll, GZ by the wall-sided formula, the initial KN ordinates, the
+// cure by pressing up a tank, and the list that off-centre weights cause.
+
+#include "stability/problems/loll_transverse/loll_solver.h"
+
+#include "stability/errors.h"
+#include "stability/numfmt.h"
+#include "stability/problems/loll_transverse/loll_helpers.h"
+
+#include <cmath>
+
+namespace stability::problems::loll {
+
+void Solver::solve_loll_and_list()
+{
+    programme = "loll";
+    Stage& s = open("answer", "The angle she comes to rest at",
+                    "tan^2(loll) = -2 GM / BM with G ON THE CENTRELINE;  a list, by contrast, is tan(list) = listing "
+                    "moment / (W x GM)");
+    const std::optional<double> bm = M.bm;
+    if (q.kg_b && q.kg && M.km) {
+        const double gm_a = *M.km - *q.kg;
+        const double gm_b = *M.km - *q.kg_b;
+        s.line("GM with the first KG", fx(*M.km, 3) + " - " + fx(*q.kg, 3), sfx(gm_a, 4) + " m");
+        s.line("GM with the second KG", fx(*M.km, 3) + " - " + fx(*q.kg_b, 3), sfx(gm_b, 4) + " m");
+        put("gm_a_m", gm_a);
+        put("gm_b_m", gm_b);
+        wall_sided(s, gm_a, bm, "a");
+        report_loll(gm_b, bm, {"loll_deg", "angle_of_loll_deg"}, s, "");
+        return;
+    }
+
+    put({"gm_m", "gm_fluid_m", "fluid_gm_m", "gm_final_m", "gm_fluid_final_m"}, gm);
+    put("displacement_t", W);
+    put("draught_m", final_draught);
+    if (gm && *gm >= 0.0) {
+        s.line("GM", "", sfx(*gm, 4) + " m, positive: she is stable upright and does not loll");
+    }
+    if (gm && *gm < 0.0 && !(bm && *bm > 0.0)) {
+        s.note("BM is not above zero here, so no angle of loll can be formed: tan^2(loll) = -2 GM / BM needs a "
+               "positive BM.");
+    }
+    if (auto angle = report_loll(gm, bm, {"angle_of_loll_deg", "loll_deg"}, s, "")) {
+        const double at_loll = gm_at_loll_from(*gm, *angle);
+        s.line("GM at the angle of loll = -2 GM / cos(loll)",
+               "-2 x (" + sfx(*gm, 4) + ") / cos " + fx(*angle, 2), fx(at_loll, 4) + " m, positive");
+        put({"gm_at_loll_m", "gm_at_angle_of_loll_m"}, at_loll);
+    }
+    wall_sided(s, gm, bm, "");
+    kn_ordinates();
+    press_up();
+    list_from_weights(s);
+}
+
+std::optional<double> Solver::report_loll(std::optional<double> gm_in, std::optional<double> bm,
+                                          const std::vector<std::string>& names, Stage& s, const std::string& label)
+{
+    if (!gm_in || !bm || !(*gm_in < 0.0) || !(*bm > 0.0)) {
+        return std::nullopt;
+    }
+    auto [used, how] = hull->gm_for_loll(*gm_in);
+    const double t = std::sqrt(std::fabs(-2.0 * used / *bm));
+    const double angle = atan_deg(t);
+    s.line("tan(loll" + label + ") = sqrt(-2 GM / BM)",
+           "sqrt(-2 x (" + sfx(used, 4) + ") / " + fx(*bm, 4) + ")   [GM " + how + "]", fx(t, 4));
+    s.line("Angle of loll" + label, "", fx(angle, 2) + " degrees, either side");
+    if (auto exact = loll_deg_from(gm_in, bm); exact && std::fabs(*exact - angle) > 0.1) {
+        s.note("The exact chain gives " + fx(*exact, 2) + " degrees against the printed " + fx(angle, 2) +
+               ". The angle of loll is ill conditioned - it goes as the square root of a GM that is itself a "
+               "difference of two nearly equal numbers - and the marking schemes round first.");
+    }
+    for (const std::string& k : names) {
+        put(k, angle);
+        put("tan_" + k, t);
+        std::string bare = k;
+        if (bare.size() > 4 && bare.compare(bare.size() - 4, 4, "_deg") == 0) {
+            bare.erase(bare.size() - 4);
+        }
+        put("tan_" + bare, t);
+    }
+    return angle;
+}
+
+void Solver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional<double> bm, const std::string& suffix)
+{
+    std::vector<double> angles = q.heel_angles;
+    const std::optional<double> d = final_draught && *final_draught != 0.0 ? final_draught : d0;
+    const std::optional<double> dei = hull->deck_edge_deg(d);
+    if (dei) {
+        put({"deck_edge_immersion_deg", "theta_de_deg", "theta_deck_edge_deg", "angle_of_deck_edge_immersion_deg"},
+            *dei);
+        put("freeboard_m", *hull->box->depth - *d);
+        if (q.at_deck_edge || angles.empty()) {
+            angles.push_back(*dei);
+        }
+        s.line("tan(deck edge immersion) = (D - d) / (B/2)", "", fx(*dei, 2) + " degrees");
+    }
+    if (angles.empty() || !gm_in || !bm) {
+        return;
+    }
+    const double gm_r = round_half_up(*gm_in, 2);
+    const double bm_r = round_half_up(*bm, 2);
+    double gz = 0.0;
+    for (double a : angles) {
+        if (std::fabs(a) >= 90.0) {
+            throw ValueError("A heel of " + gx(a) +
+                             " degrees cannot be worked: the wall-sided formula holds only as far as the deck edge.");
+        }
+        if (std::fabs(a) <= SMALL_ANGLE_DEG + DECIMAL_SLACK) {
+            gz = gz_small_angle(gm_r, a);
+            s.line("GZ at " + gx(a) + " degrees = GM sin(heel) (small angle)", fx(gm_r, 2) + " x sin " + gx(a),
+                   fx(gz, 4) + " m");
+        } else {
+            gz = gz_wall_sided(gm_r, bm_r, a);
+            s.line("GZ at " + gx(a) + " degrees = sin(heel) x (GM + 0.5 BM tan^2 heel)",
+                   "sin " + fx(a, 2) + " x (" + fx(gm_r, 2) + " + 0.5 x " + fx(bm_r, 2) + " x tan^2 " + fx(a, 2) + ")",
+                   fx(gz, 4) + " m");
+        }
+        const std::string k = angle_key(a);
+        put("gz_" + k + "_m", gz);
+        put("gz_" + k + "deg_m", gz);
+        if (W) {
+            const double rm = *W * gz;
+            s.line("Righting moment at " + gx(a) + " degrees = W x GZ", fx(*W, 1) + " x " + fx(gz, 4),
+                   fx(rm, 1) + " t m");
+            put("righting_moment_" + k + "_tm", rm);
+            put("righting_moment_" + k + "deg_tm", rm);
+        }
+    }
+    if (!suffix.empty()) {
+        put("gz_" + suffix + "_m", gz);
+    }
+    if (angles.size() == 1) {
+        put("gz_m", gz);
+        if (dei && std::fabs(angles[0] - *dei) < 1e-6) {
+            put("gz_at_dei_m", gz);
+        }
+        if (W) {
+            put("righting_moment_tm", *W * gz);
+        }
+    }
+    s.note("The wall sided formula holds only as far as the deck edge immerses; beyond that the cross curves are the "
+           "only route.");
+}
+
+void Solver::kn_ordinates()
+{
+    if (!has_ship() || !kg0 || !W0) {
+        return;
+    }
+    try {
+        auto table = book_table(*hull->ship, "kn_values");
+        Lookup lookup = table->has_column("displacement_t")
+                            ? table->interpolate("displacement_t", *W0)
+                            : table->interpolate("draught_m", d0);
+        for (const std::string& column : table->columns()) {
+            const std::string head = "kn_";
+            const std::string tail = "deg_m";
+            if (column.size() <= head.size() + tail.size() || column.compare(0, head.size(), head) != 0 ||
+                column.compare(column.size() - tail.size(), tail.size(), tail) != 0) {
+                continue;
+            }
+            const std::string digits = column.substr(head.size(), column.size() - head.size() - tail.size());
+            if (digits.find_first_not_of("0123456789") != std::string::npos) {
+                continue;
+            }
+            auto kn = lookup.get(column);
+            if (!kn) {
+                continue;
+            }
+            const int degrees = std::stoi(digits);
+            const double gz = *kn - *kg0 * sin_deg(degrees);
+            put("gz_" + std::to_string(degrees) + "deg_initial_m", gz);
+            put("gz_" + std::to_string(degrees) + "_initial_m", gz);
+        }
+    } catch (const std::exception&) {
+        // The ordinates are an extra: a book without a KN table, or a
+        // condition outside it, simply leaves them out.
+    }
+}
+
+void Solver::press_up()
+{
+    if (!q.press_up || !M0.km) {
+        return;
+    }
+    const PressUp& p = *q.press_up;
+    Stage& s = open("press_up", "Pressing up the tank",
+                    "the free surface arrives on opening the valve, the weight only as the tank fills");
+    s.note("The cure for a loll is to LOWER G: press up the slack tanks on the LOW side first, one at a time. Moving "
+           "weight to the high side, as for a list, can capsize her.");
+    const std::optional<double> gm_a = gm ? gm : gm0;
+    const std::optional<double> kg_a = kg_fluid ? kg_fluid : kg0;
+    const std::optional<double> w_a = W ? W : W0;
+
+    const double fsm_tank = p.inertia ? *p.inertia * p.rd : 0.0;
+    if (fsm_tank != 0.0) {
+        s.line("FSM of " + p.name + " = i x RD of the liquid in the tank", gx(*p.inertia) + " x " + fx(p.rd, 3),
+               fx(fsm_tank, 1) + " t m");
+        if (std::fabs(p.rd - q.water.rd()) > 1e-9) {
+            s.note("The density is that of the liquid IN the tank, not of the sea outside.");
+        }
+    }
+    const double fsc_tank = w_a && *w_a != 0.0 ? fsm_tank / *w_a : 0.0;
+    const std::optional<double> gm_b = gm_a ? std::optional<double>(*gm_a - fsc_tank) : std::nullopt;
+    if (fsm_tank != 0.0 && w_a) {
+        s.line("FSC = FSM / W", fx(fsm_tank, 1) + " / " + fx(*w_a, 1), fx(fsc_tank, 4) + " m");
+        if (gm_a) {
+            s.line("GM on commencing = GM - FSC", sfx(*gm_a, 4) + " - " + fx(fsc_tank, 4), sfx(*gm_b, 4) + " m");
+        }
+    }
+    if (fsm_tank != 0.0) {
+        put({"fsm_tm", "fsm_on_commencing_tm"}, fsm_tank);
+    }
+    if (fsc_tank != 0.0) {
+        put("fsc_m", fsc_tank);
+    }
+    put({"gm_b_m", "gm_on_commencing_m", "gm_effective_m"}, gm_b);
+    if (kg_a) {
+        put("kg_effective_m", *kg_a + fsc_tank);
+    }
+    put({"gm_a_m", "gm_m"}, gm_a);
+    put("displacement_t", w_a);
+    report_loll(gm_b, M.bm, {"loll_b_deg", "loll_on_commencing_deg", "angle_of_loll_after_deg"}, s,
+                " on commencing");
+
+    std::optional<double> weight = p.weight;
+    if (!weight && p.volume) {
+        weight = *p.volume * p.rd;
+        s.line("Weight of ballast = volume x RD", gx(*p.volume) + " x " + fx(p.rd, 3), fx(*weight, 1) + " t");
+    }
+    if (!weight || !p.kg || p.negligible || !kg_a || !w_a) {
+        return;
+    }
+    const double w_c = *w_a + *weight;
+    if (!(w_c > 0.0)) {
+        return;
+    }
+    const double kg_c = (*w_a * *kg_a + *weight * *p.kg) / w_c;
+    const Metacentre m = hull->metacentre(w_c);
+    s.line("W with the tank full", "", fx(w_c, 1) + " t");
+    s.line("KG = moments / W",
+           "(" + fx(*w_a, 1) + " x " + fx(*kg_a, 4) + " + " + fx(*weight, 1) + " x " + fx(*p.kg, 2) + ") / " +
+               fx(w_c, 1),
+           fx(kg_c, 4) + " m");
+    if (!m.km) {
+        return;
+    }
+    const double gm_c = *m.km - kg_c;
+    s.line("KM re-read at the new displacement", m.how, fmx(m.km) + " m");
+    s.line("GM = KM - KG", fx(*m.km, 3) + " - " + fx(kg_c, 4), sfx(gm_c, 4) + " m");
+    s.note("The tank is full, so its free surface has gone; the whole benefit is the weight low down plus the loss of "
+           "the free surface.");
+    put({"gm_c_m", "gm_after_m"}, gm_c);
+    put({"km_c_m", "km_after_m"}, m.km);
+    put({"kg_c_m", "kg_after_m"}, kg_c);
+    put({"displacement_c_t", "displacement_after_t"}, w_c);
+    put({"tank_weight_t", "ballast_weight_t"}, *weight);
+    put("draught_c_m", m.draught);
+}
+
+void Solver::list_from_weights(Stage& s)
+{
+    double mt = 0.0;
+    for (const Item& item : items) {
+        mt += item.trans_moment_tm();
+    }
+    if (W0 && gm0 && q.list0_deg && *W0 != 0.0 && *gm0 != 0.0 && *q.list0_deg != 0.0) {
+        mt += *W0 * *gm0 * tan_deg(*q.list0_deg) * q.list0_side.value_or(STBD);
+    }
+    if (std::fabs(mt) < 1e-9 || !gm || *gm == 0.0 || !W || *W == 0.0) {
+        return;
+    }
+    const std::string side = side_word(mt);
+    s.line("Net transverse moment about the centreline", "", fx(std::fabs(mt), 1) + " t m to " + side);
+    const double ggh = std::fabs(mt) / *W;
+    s.line("GG_H = moment / W", fx(std::fabs(mt), 1) + " / " + fx(*W, 1), fx(ggh, 4) + " m");
+    put({"gg_h_m", "ggh_m"}, ggh);
+    put("listing_moment_tm", std::fabs(mt));
+    if (*gm < 0.0) {
+        s.note("She has no positive GM (" + sfx(*gm, 4) +
+               " m), so tan(list) = GG_H / GM gives no angle of list: with G off the centreline as well, she lolls "
+               "over to the side of the net moment.");
+        return;
+    }
+    const double list = std::fabs(atan_deg(mt / (*W * *gm)));
+    s.line("tan(list) = GG_H / GM", fx(ggh, 4) + " / " + fx(*gm, 4), fx(list, 2) + " degrees to " + side);
+    put({"list_deg", "heel_deg"}, list);
+    put({"list_side", "heel_side"}, side);
+}
+
+}  // namespace stability::problems::loll

@@ -1,0 +1,507 @@
+// Weights handled across the ship: the critical instant of a derrick
+// operation and the GM a permitted list demands, the list during one lift
+// (or the grabs swung out together), and a transfer between double-bottom
+// tanks.
+
+#include "stability/problems/loll_transverse/loll_solver.h"
+
+#include "stability/errors.h"
+#include "stability/given.h"
+#include "stability/numfmt.h"
+#include "stability/problems/loll_transverse/loll_helpers.h"
+
+#include <cmath>
+
+namespace stability::problems::loll {
+namespace {
+
+const char* const NO_STOWED_KG = "No stowed Kg stated; 0 taken, which overstates the rise of G";
+
+std::string no_positive_gm(const std::string& where, double gm)
+{
+    return "She has no positive GM " + where + " (" + sfx(gm, 4) +
+           " m): she would loll rather than list, so tan(heel) = GG_H / GM gives no angle of heel.";
+}
+
+}  // namespace
+
+Phase Solver::phases() const
+{
+    const double w_l = q.lift_w.value_or(0.0);
+    const std::optional<double> kd = q.derrick_kg;
+    const std::optional<double> stowed = q.stow_kg;
+    const double quay = q.quay_tcg.value_or(0.0);
+    const double stow = q.stow_tcg.value_or(0.0);
+    const int lifts = q.n_lifts;
+    const bool both_aboard = q.lift_sides || flag_of(q.g, {"initially_upright"});
+    const double w0 = W0.value_or(0.0);
+    if (q.discharging) {
+        if (lifts > 1 && q.outboard_first && !both_aboard) {
+            return {"the second lift swung out over the quay, the first already ashore", w0 - w_l, w_l * quay,
+                    {{w_l, kd}, {-w_l, stowed}, {-w_l, stowed}}};
+        }
+        if (lifts > 1) {
+            return {"the outboard lift swung out over the quay with the other still on deck the same side", w0,
+                    w_l * quay + w_l * stow, {{w_l, kd}, {-w_l, stowed}}};
+        }
+        return {"the weight swung out at the derrick head, about to be landed", w0, w_l * quay,
+                {{w_l, kd}, {-w_l, stowed}}};
+    }
+    if (lifts == 2) {
+        return {"picking up the second lift with the first stowed", w0 + 2.0 * w_l, w_l * quay + w_l * stow,
+                {{w_l, kd}, {w_l, stowed}}};
+    }
+    if (lifts > 2) {
+        // The last lift picked up with every other one already stowed: the
+        // rows carry all n lifts, so they agree with the displacement.
+        const double others = (lifts - 1) * w_l;
+        return {"picking up the last of " + std::to_string(lifts) + " lifts with the others stowed",
+                w0 + lifts * w_l, w_l * quay + others * stow, {{w_l, kd}, {others, stowed}}};
+    }
+    return {"the weight first picked up at the derrick head", w0 + w_l, w_l * quay, {{w_l, kd}}};
+}
+
+void Solver::solve_limit()
+{
+    programme = "the GM a permitted list demands";
+    Stage& s = open("critical", "The critical instant and the GM it demands",
+                    "GM required = listing moment / (W x tan(list));  KG at that instant = KM - GM, with KM read AT "
+                    "THAT displacement");
+    if (!W0) {
+        s.skip("The initial condition cannot be established.");
+        return;
+    }
+    const Phase ph = phases();
+    const double w_c = ph.displacement_t;
+    const double mt = ph.moment_tm;
+    s.line("Critical instant", "", ph.label);
+    s.line("Displacement at that instant", "", fx(w_c, 1) + " t");
+    s.line("Maximum listing moment", "", fx(mt, 1) + " t m");
+    if (!(w_c > 0.0)) {
+        throw ValueError("The displacement at the critical instant works out at " + fx(w_c, 1) +
+                         " t, so there is no ship to work: check the lift weight and the displacement.");
+    }
+    const Metacentre m = hull->metacentre(w_c);
+    if (!m.km) {
+        s.skip("KM cannot be read at the critical displacement.");
+        return;
+    }
+    s.line("KM at the critical instant", m.how, fmx(m.km) + " m");
+    const double permitted = *q.max_list;
+    const double tan_permitted = tan_deg(permitted);
+    if (!(std::fabs(tan_permitted) > 1e-12)) {
+        s.skip("A permitted list of " + gx(permitted) +
+               " degrees allows no listing moment at all, so no GM can keep her to it while the weight is swung "
+               "out.");
+        return;
+    }
+    const double gm_req = mt / (w_c * tan_permitted);
+    s.line("GM required = moment / (W x tan(list))",
+           fx(mt, 1) + " / (" + fx(w_c, 1) + " x tan " + gx(permitted) + ")", fx(gm_req, 4) + " m");
+    const double kg_c = *m.km - gm_req;
+    s.line("Maximum KG at that instant = KM - GM", fx(*m.km, 3) + " - " + fx(gm_req, 4), fx(kg_c, 4) + " m");
+
+    const int dp = hull->dp;
+    const double kg_p = round_half_up(kg_c, dp);
+    double total = w_c * kg_p;
+    s.line("Total moment about the keel at that instant", fx(w_c, 1) + " x " + fx(kg_p, dp), fx(total, 1) + " t m");
+    bool kg_missing = false;
+    for (const auto& [weight, kg] : ph.rows) {
+        const double moment = weight * kg.value_or(0.0);
+        kg_missing = kg_missing || !kg;
+        total -= moment;
+        s.line("  less " + sfx(weight, 1) + " t at Kg " + fmx(kg, 2) + " m", "", sfx(-moment, 1) + " t m");
+    }
+    if (kg_missing) {
+        s.note(q.discharging ? NO_STOWED_KG : "No stowed Kg stated; 0 taken for the lifts already stowed.");
+    }
+    s.line("Moment before the operation began", "", fx(total, 1) + " t m");
+    const double kg0_max = total / *W0;
+    s.line("Maximum initial KG = moment / W", fx(total, 1) + " / " + fx(*W0, 1), fx(kg0_max, 4) + " m");
+    std::optional<double> gm0_min;
+    if (M0.km) {
+        gm0_min = *M0.km - kg0_max;
+        s.line("Minimum initial GM = KM - KG", fx(*M0.km, 3) + " - " + fx(kg0_max, 4), fx(*gm0_min, 4) + " m");
+        s.note("KM is read TWICE: once at the critical displacement and once at the initial one. Carrying a single KM "
+               "through is the error the markers name most often in this question.");
+    }
+    const double ggh = mt / w_c;
+    s.line("GG_H at the critical instant = moment / W", fx(mt, 1) + " / " + fx(w_c, 1), fx(ggh, 4) + " m");
+    put({"gg_h_at_lift_m", "gg_h_m", "ggh_m"}, ggh);
+
+    const double w_l = q.lift_w.value_or(0.0);
+    if (!q.discharging && q.stow_kg && q.stow_tcg) {
+        const double nw = q.n_lifts * w_l;
+        const double w_f = *W0 + nw;
+        const double kg_f = (*W0 * kg0_max + nw * *q.stow_kg) / w_f;
+        s.line("KG when the weight is stowed",
+               "(" + fx(*W0, 1) + " x " + fx(kg0_max, 4) + " + " + gx(nw) + " x " + gx(*q.stow_kg) + ") / " +
+                   fx(w_f, 1),
+               fx(kg_f, 4) + " m");
+        const Metacentre m_f = hull->metacentre(w_f);
+        if (m_f.km) {
+            const double gm_f = *m_f.km - kg_f;
+            s.line("GM when stowed", fx(*m_f.km, 3) + " - " + fx(kg_f, 4), fx(gm_f, 4) + " m");
+            put("kg_final_m", kg_f);
+            put("gm_final_m", gm_f);
+            put("displacement_final_t", w_f);
+            put("km_final_m", m_f.km);
+            if (gm_f > 0.0) {
+                const double list = atan_deg(nw * *q.stow_tcg / (w_f * gm_f));
+                s.line("List when stowed = atan(w d / (W GM))",
+                       fx(nw * *q.stow_tcg, 1) + " / (" + fx(w_f, 1) + " x " + fx(gm_f, 4) + ")",
+                       fx(list, 2) + " degrees");
+                put("list_final_deg", list);
+            } else {
+                s.note(no_positive_gm("once the weight is stowed", gm_f));
+            }
+        }
+    }
+    std::optional<double> rise;
+    if (q.discharging && q.stow_kg && q.derrick_kg) {
+        rise = w_l * (*q.derrick_kg - *q.stow_kg) / w_c;
+        s.line("Rise of G on lifting = w x d / W",
+               gx(w_l) + " x (" + gx(*q.derrick_kg) + " - " + gx(*q.stow_kg) + ") / " + fx(w_c, 1),
+               fx(*rise, 4) + " m");
+    }
+
+    put("critical_instant", ph.label);
+    put({"displacement_at_critical_t", "displacement_at_critical_instant_t", "displacement_critical_instant_t"},
+        w_c);
+    put("volume_at_critical_m3", m.volume);
+    put({"km_m", "km_at_critical_m", "km_critical_instant_m", "km_at_critical_instant_m"}, m.km);
+    put("km_initial_m", M0.km);
+    put(
+        {"gm_at_lift_m", "min_gm_at_lift_m", "gm_required_at_lift_m", "gm_critical_instant_m",
+         "gm_at_critical_instant_m", "required_gm_m", "gm_at_limit_m"},
+        gm_req);
+    put({"kg_at_lift_m", "max_kg_at_lift_m", "kg_at_critical_instant_m", "kg_critical_instant_m"}, kg_c);
+    put({"total_moments_tm", "total_moment_tm"}, total);
+    put({"kg_initial_max_m", "max_initial_kg_m", "max_allowable_kg_m", "kg_m"}, kg0_max);
+    put({"min_initial_gm_m", "gm_initial_required_m"}, gm0_min);
+    put(
+        {"max_listing_moment_tm", "max_heeling_moment_tm", "max_moment_tm", "transverse_moment_tm",
+         "listing_moment_tm"},
+        mt);
+    put("rise_of_g_m", rise);
+    put("limit_sense", std::string("minimum"));
+    put("displacement_t", *W0);
+    if (rise) {
+        put("gm_initial_required_m", gm_req + *rise);
+        put("min_initial_gm_m", gm0_min ? *gm0_min : gm_req + *rise);
+    }
+}
+
+void Solver::solve_derrick()
+{
+    programme = "the list during the lift";
+    Stage& s = open("lift", "The lift",
+                    "the weight rises to the derrick head: GG_v = w x d / W;  GG_H = w x d / W athwartships;  "
+                    "tan(list) = GG_H / GM");
+    if (!W0 || !M0.km || !kg0) {
+        s.skip("The initial condition cannot be established.");
+        return;
+    }
+    if (q.n_cranes && *q.n_cranes != 0.0) {
+        grabs(s);
+        return;
+    }
+    const double w_l = *q.lift_w;
+    const double kd = *q.derrick_kg;
+    double w_lift = 0.0, kg_l = 0.0, ggv = 0.0;
+    Metacentre m;
+    if (q.discharging) {
+        const double stowed = q.stow_kg.value_or(0.0);
+        w_lift = *W0;
+        ggv = w_l * (kd - stowed) / w_lift;
+        kg_l = *kg0 + ggv;
+        s.line("GG_v = w x d / W", gx(w_l) + " x (" + gx(kd) + " - " + gx(stowed) + ") / " + fx(w_lift, 1),
+               fx(ggv, 4) + " m");
+        s.line("KG with the weight at the derrick head", fx(*kg0, 3) + " + " + fx(ggv, 4), fx(kg_l, 4) + " m");
+        s.note("Discharging: the weight is still on board at the critical instant, so the displacement does not "
+               "change.");
+        if (!q.stow_kg) {
+            s.note(NO_STOWED_KG);
+        }
+        m = M0;
+    } else {
+        w_lift = *W0 + w_l;
+        if (!(w_lift > 0.0)) {
+            throw ValueError("The displacement with the weight aboard works out at " + fx(w_lift, 1) +
+                             " t, so there is no ship to work.");
+        }
+        kg_l = (*W0 * *kg0 + w_l * kd) / w_lift;
+        ggv = kg_l - *kg0;
+        m = hull->metacentre(w_lift);
+        s.line("W with the weight aboard", "", fx(w_lift, 1) + " t");
+        s.line("KG = moments / W",
+               "(" + fx(*W0, 1) + " x " + fx(*kg0, 3) + " + " + gx(w_l) + " x " + gx(kd) + ") / " + fx(w_lift, 1),
+               fx(kg_l, 4) + " m");
+    }
+    const double km = m.km.value_or(*M0.km);
+    s.line("KM at that displacement", m.how, fmx(km) + " m");
+    const double gm_before = *M0.km - *kg0;
+    const double gm_during = km - kg_l;
+    s.line("GM before the lift", fx(*M0.km, 3) + " - " + fx(*kg0, 3), fx(gm_before, 4) + " m");
+    s.line("GM during the lift", fx(km, 3) + " - " + fx(kg_l, 4), fx(gm_during, 4) + " m");
+    put({"displacement_t", "displacement_final_t"}, w_lift);
+    put("km_m", km);
+    put({"kg_lifted_m", "kg_final_m", "kg_m"}, kg_l);
+    put("ggv_m", ggv);
+    put({"gm_m", "gm_lifted_m"}, gm_during);
+    put("gm_before_lift_m", gm_before);
+    put({"draught_m", "draught_final_m"}, m.draught);
+    if (!(gm_during > 0.0)) {
+        s.note(no_positive_gm("during the lift", gm_during));
+        return;
+    }
+
+    const double lever = q.quay_tcg ? *q.quay_tcg : q.stow_tcg.value_or(0.0);
+    const double moment = w_l * lever;
+    const double ggh = moment / w_lift;
+    const double heel = atan_deg(ggh / gm_during);
+    s.line("Heeling moment = w x d", gx(w_l) + " x " + gx(lever), fx(moment, 1) + " t m");
+    s.line("GG_H = moment / W", fx(moment, 1) + " / " + fx(w_lift, 1), fx(ggh, 4) + " m");
+    s.line("tan(heel) = GG_H / GM", fx(ggh, 4) + " / " + fx(gm_during, 4), fx(heel, 2) + " degrees");
+    const int lift_side = q.quay_side.value_or(STBD);
+    if (q.list0_deg && *q.list0_deg != 0.0) {
+        const int side0 = q.list0_side.value_or(STBD);
+        const double initial = *W0 * gm_before * tan_deg(*q.list0_deg) * side0;
+        s.line("Initial listing moment = W x GM_before_the_lift x tan(list)",
+               fx(*W0, 1) + " x " + fx(gm_before, 3) + " x tan " + gx(*q.list0_deg),
+               fx(std::fabs(initial), 1) + " t m to " + side_word(initial));
+        s.note("Two different GMs in one question: the initial listing moment uses the GM BEFORE the lift, the "
+               "resulting heel the GM DURING it.");
+        const double net = moment * lift_side + initial;
+        const double resulting = atan_deg(net / (w_lift * gm_during));
+        s.line("Net moment", "", fx(std::fabs(net), 1) + " t m to " + side_word(net));
+        s.line("Resulting heel", fx(std::fabs(net), 1) + " / (" + fx(w_lift, 1) + " x " + fx(gm_during, 4) + ")",
+               fx(std::fabs(resulting), 2) + " degrees to " + side_word(net));
+        put("initial_listing_moment_tm", std::fabs(initial));
+        put("net_moment_tm", std::fabs(net));
+        put("max_heel_with_prelist_deg", std::fabs(resulting));
+        put("heel_side", side_word(net));
+    } else {
+        put("heel_side", side_word(static_cast<double>(lift_side)));
+    }
+    put({"ggh_m", "gg_h_m"}, ggh);
+    put({"heeling_moment_tm", "listing_moment_tm"}, moment);
+    put({"max_list_deg", "max_heel_deg", "list_deg"}, std::fabs(heel));
+
+    const std::optional<double> d = m.draught ? m.draught : d0;
+    if (q.breadth && d) {
+        const double size = std::fabs(heel);
+        const double heeled = *d * cos_deg(size) + (*q.breadth / 2.0) * sin_deg(size);
+        s.line("Heeled draught = d cos(heel) + (B/2) sin(heel)",
+               fx(*d, 3) + " x cos " + fx(size, 2) + " + " + fx(*q.breadth / 2.0, 3) + " x sin " + fx(size, 2),
+               fx(heeled, 3) + " m");
+        put("heeled_draught_m", heeled);
+        put("increase_in_draught_m", heeled - *d);
+        s.note("The question asks for the INCREASE in draught, not the heeled draught itself, as often as the other "
+               "way about.");
+    }
+
+    if (!q.max_list) {
+        return;
+    }
+    const double permitted = *q.max_list;
+    const double tan_permitted = tan_deg(permitted);
+    if (!(std::fabs(tan_permitted) > 1e-12)) {
+        s.note("A permitted list of " + gx(permitted) +
+               " degrees allows no listing moment at all, so no GM or KG can keep her to it.");
+        return;
+    }
+    const double gm_needed = ggh / tan_permitted;
+    const double kg_limit = km - gm_needed;
+    const double kg0_limit = q.discharging ? kg_limit - ggv : (w_lift * kg_limit - w_l * kd) / *W0;
+    s.line("GM needed for " + gx(permitted) + " degrees = GG_H / tan(list)", fx(ggh, 4) + " / tan " + gx(permitted),
+           fx(gm_needed, 4) + " m");
+    s.line("Maximum KG at that instant", fx(km, 3) + " - " + fx(gm_needed, 4), fx(kg_limit, 4) + " m");
+    s.line("Maximum KG before the operation began", "", fx(kg0_limit, 4) + " m");
+    const double allowed = w_lift * gm_during * tan_permitted;
+    s.line("Moment the permitted list allows = W x GM x tan(list)",
+           fx(w_lift, 1) + " x " + fx(gm_during, 4) + " x tan " + gx(permitted), fx(allowed, 1) + " t m");
+    const double shift = moment - allowed;
+    put({"max_allowable_kg_m", "max_kg_permitted_m"}, kg0_limit);
+    put("required_gm_m", gm_needed);
+    put("allowable_moment_tm", allowed);
+    put("moment_to_shift_tm", shift);
+    if (q.transfer_distance && *q.transfer_distance != 0.0) {
+        if (shift <= 0.0) {
+            s.line("Ballast to transfer", "", "0.0 t: no transfer needed");
+            put({"ballast_transfer_t", "ballast_to_transfer_t"}, 0.0);
+        } else {
+            const double ballast = shift / *q.transfer_distance;
+            s.line("Ballast to transfer = moment to shift / distance",
+                   fx(shift, 1) + " / " + gx(*q.transfer_distance), fx(ballast, 1) + " t");
+            put({"ballast_transfer_t", "ballast_to_transfer_t"}, ballast);
+        }
+    }
+}
+
+void Solver::grabs(Stage& s)
+{
+    const double count = std::trunc(*q.n_cranes);
+    if (count < 1.0 || count > 100.0) {
+        throw ValueError("The number of cranes must be a whole number from 1 to 100; the question states " +
+                         gx(*q.n_cranes) + ".");
+    }
+    const int cranes = static_cast<int>(count);
+    const double w_g = *q.lift_w;
+    const double kd = *q.derrick_kg;
+    const double w_all = *W0 + cranes * w_g;
+    if (!(w_all > 0.0)) {
+        throw ValueError("The displacement with the grabs aboard works out at " + fx(w_all, 1) +
+                         " t, so there is no ship to work.");
+    }
+    const double kg_all = (*W0 * *kg0 + cranes * w_g * kd) / w_all;
+    const Metacentre m = hull->metacentre(w_all);
+    s.line("All " + std::to_string(cranes) + " grabs are loaded whatever the answer", "", "W = " + fx(w_all, 1) + " t");
+    s.line("KG = moments / W",
+           "(" + fx(*W0, 1) + " x " + fx(*kg0, 3) + " + " + std::to_string(cranes) + " x " + gx(w_g) + " x " + gx(kd) +
+               ") / " + fx(w_all, 1),
+           fx(kg_all, 4) + " m");
+    put({"displacement_t", "displacement_final_t"}, w_all);
+    put({"kg_m", "kg_final_m"}, kg_all);
+    if (!m.km) {
+        s.note("KM cannot be read at the grabs' displacement, so no list can be worked.");
+        return;
+    }
+    const double gm_all = *m.km - kg_all;
+    s.line("KM at that displacement", m.how, fmx(m.km) + " m");
+    s.line("GM", fx(*m.km, 3) + " - " + fx(kg_all, 4), fx(gm_all, 4) + " m");
+    s.note("Only the listing moment changes with the number of grabs swung out; the displacement and the GM do not.");
+    put("km_m", m.km);
+    put("gm_m", gm_all);
+    if (!(gm_all > 0.0)) {
+        s.note(no_positive_gm("with the grabs aboard", gm_all));
+        return;
+    }
+    const double quay = q.quay_tcg.value_or(0.0);
+    int answer = 0;
+    for (int i = 1; i <= cranes; ++i) {
+        const double list = std::fabs(atan_deg(i * w_g * quay / (w_all * gm_all)));
+        s.line("  " + std::to_string(i) + " grab(s) over the pile",
+               std::to_string(i) + " x " + gx(w_g) + " x " + gx(quay) + " t m", fx(list, 2) + " degrees");
+        put("list_with_" + std::to_string(i) + "_grabs_deg", list);
+        put("heel_with_" + std::to_string(i) + "_grabs_deg", list);
+        if (!q.max_list || list <= *q.max_list + DECIMAL_SLACK) {
+            answer = i;
+        }
+    }
+    s.line("Greatest number that keeps her inside the limit", "", std::to_string(answer));
+    put({"max_grabs_over_pile", "max_grabs"}, static_cast<double>(answer));
+}
+
+std::vector<Json> Solver::tanks_by_capacity(std::optional<double> volume_m3) const
+{
+    std::vector<Json> rows;
+    if (!volume_m3 || !has_ship()) {
+        return rows;
+    }
+    try {
+        auto table = book_table(*hull->ship, "tank_capacities");
+        const std::size_t capacity = table->column_index("capacity_m3");
+        if (capacity == Table::npos) {
+            return rows;
+        }
+        for (std::size_t i = 0; i < table->size(); ++i) {
+            auto value = cell_number(table->rows()[i][capacity]);
+            if (!value || !(std::fabs(*value - *volume_m3) < 0.5)) {
+                continue;
+            }
+            Json row = Json::object();
+            for (const auto& [name, cell] : table->row(i)) {
+                if (auto x = cell_number(cell)) {
+                    row[name] = *x;
+                } else if (std::holds_alternative<std::string>(cell)) {
+                    row[name] = std::get<std::string>(cell);
+                } else {
+                    row[name] = nullptr;
+                }
+            }
+            rows.push_back(std::move(row));
+        }
+    } catch (const std::exception&) {
+        rows.clear();
+    }
+    return rows;
+}
+
+void Solver::solve_dbtransfer()
+{
+    programme = "double bottom transfer";
+    Stage& s = open("dbtransfer", "Transferring the double bottom across",
+                    "the weight is a VOLUME times an RD, and both tanks finish slack");
+    if (!W0 || !M0.km) {
+        s.skip("The initial condition cannot be established.");
+        return;
+    }
+    const DbTransfer& t = *q.transfer;
+    std::optional<double> moved = t.weight;
+    if (!moved && t.volume) {
+        moved = *t.volume * t.fraction * t.rd;
+        s.line("Weight transferred = volume x fraction x RD",
+               gx(*t.volume) + " x " + gx(t.fraction) + " x " + fx(t.rd, 3), fx(*moved, 1) + " t");
+        s.note("A tank's capacity is a volume in cubic metres; it is not tonnes until it is multiplied by the density "
+               "of what is in it.");
+    }
+    std::optional<double> kg = kg0;
+    if (t.depth && *t.depth != 0.0 && moved && kg0) {
+        const double h = *t.depth;
+        const double shift = *moved * (0.25 * h - 0.75 * h);
+        kg = *kg0 + shift / *W0;
+        s.line("Kg of the half removed = 0.75 x tank depth", "", fx(0.75 * h, 4) + " m");
+        s.line("Kg of the half added = 0.25 x tank depth", "", fx(0.25 * h, 4) + " m");
+        s.line("KG after the transfer", fx(*kg0, 3) + " + (" + sfx(shift, 1) + ") / " + fx(*W0, 1),
+               fx(*kg, 4) + " m");
+    }
+    double fsm_total = 0.0;
+    for (const Json& row : tanks_by_capacity(t.volume)) {
+        const auto i = given::num(row, {"free_surface_moment_of_inertia_m4"});
+        if (!i || *i == 0.0) {
+            continue;
+        }
+        fsm_total += *i * t.rd;
+        s.line("FSM of " + given::text_of(given::value_of(row, "tank")) + " = i x RD", gx(*i) + " x " + fx(t.rd, 3),
+               fx(*i * t.rd, 1) + " t m");
+    }
+    if (fsm_total != 0.0) {
+        const double fsc_db = fsm_total / *W0;
+        s.line("FSC = FSM / W", fx(fsm_total, 1) + " / " + fx(*W0, 1), fx(fsc_db, 4) + " m");
+        s.note("Both tanks are slack after the transfer, so both free surfaces apply.");
+        if (kg) {
+            kg = *kg + fsc_db;
+        }
+        put("fsm_tm", fsm_total);
+        put("fsc_m", fsc_db);
+    }
+    std::optional<double> gm_db;
+    if (kg) {
+        gm_db = *M0.km - *kg;
+        s.line("GM (fluid) = KM - KG", fx(*M0.km, 3) + " - " + fx(*kg, 4), fx(*gm_db, 4) + " m");
+    }
+    std::optional<double> moment, heel;
+    if (t.tcg && moved) {
+        moment = *moved * 2.0 * *t.tcg;
+        s.line("Listing moment = w x distance moved", fx(*moved, 1) + " x (2 x " + gx(*t.tcg) + ")",
+               fx(*moment, 1) + " t m");
+        s.note("The distance is from one centroid to the other, twice the offset.");
+        if (gm_db && *gm_db > 0.0) {
+            heel = atan_deg(*moment / (*W0 * *gm_db));
+            s.line("tan(heel) = moment / (W x GM)", fx(*moment, 1) + " / (" + fx(*W0, 1) + " x " + fx(*gm_db, 4) + ")",
+                   fx(*heel, 2) + " degrees");
+        } else if (gm_db) {
+            s.note(no_positive_gm("after the transfer", *gm_db));
+        }
+    }
+    put("transferred_t", moved);
+    put("listing_moment_tm", moment);
+    put({"heel_deg", "list_deg"}, heel);
+    put({"kg_fluid_m", "fluid_kg_m"}, kg);
+    put({"gm_m", "fluid_gm_m", "gm_fluid_m"}, gm_db);
+    put("displacement_t", *W0);
+    put("km_m", M0.km);
+}
+
+}  // namespace stability::problems::loll

@@ -1,0 +1,297 @@
+// The routes worked from a listing moment: the listing and righting moments
+// at a stated list, the ballast transfer that brings a list within a limit,
+// the cargo split that finishes her upright, and the parcels assigned to
+// cancel a list.
+
+#include "stability/problems/loll_transverse/loll_solver.h"
+
+#include "stability/given.h"
+#include "stability/numfmt.h"
+#include "stability/problems/loll_transverse/loll_helpers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace stability::problems::loll {
+
+/// The parcel search tries every ordering; beyond this many parcels it refuses.
+inline constexpr std::size_t MAX_PARCELS = 9;
+
+void Solver::solve_moment()
+{
+    programme = "listing moment";
+    Stage& s = open("moment", "The listing moment",
+                    "listing moment = W x GM_fluid x tan(list) = GG_H x W;  righting moment = W x GZ = W x GM "
+                    "sin(heel) at a small angle");
+    const std::optional<double> wm = W ? W : W0;
+    if (!wm) {
+        s.skip("No displacement is stated.");
+        return;
+    }
+    if (q.gg_h) {
+        const double moment = *wm * *q.gg_h;
+        s.line("Listing moment = GG_H x W", gx(*q.gg_h) + " x " + fx(*wm, 0), fx(moment, 1) + " t m");
+        put("listing_moment_tm", moment);
+        put("displacement_t", *wm);
+        return;
+    }
+    const std::optional<double> gmv = gm ? gm : q.gm;
+    if (kg_fluid) {
+        s.line("KG_fluid = KG_solid + FSC", "", fx(*kg_fluid, 4) + " m");
+    }
+    std::optional<double> angle = q.list0_deg;
+    if (!angle) {
+        angle = given::num(q.g, {"heel_deg", "list_deg"});
+    }
+    if (!gmv || !angle) {
+        s.skip("Neither a GM nor an angle is stated.");
+        return;
+    }
+    double printed = *gmv;
+    if (fsc != 0.0) {
+        if (kg_solid) {
+            const double kg_p = round_half_up(*kg_solid + round_half_up(fsc, 2), 2);
+            printed = M.km && *M.km != 0.0 ? round_half_up(*M.km - kg_p, 2) : round_half_up(*gmv, 2);
+        } else {
+            printed = round_half_up(*gmv, 2);
+        }
+    }
+    const double exact = *wm * *gmv * tan_deg(*angle);
+    const double printed_moment = *wm * printed * tan_deg(*angle);
+    s.line("Listing moment = W x GM x tan(list)", fx(*wm, 0) + " x " + fx(printed, 3) + " x tan " + gx(*angle),
+           fx(printed_moment, 1) + " t m");
+    if (std::fabs(printed_moment - exact) > 0.5) {
+        s.note("The exact chain, with GM carried in full at " + fx(*gmv, 4) + " m, gives " + fx(exact, 1) +
+               " t m; the printed chain, with the figures the examiner writes down, gives " + fx(printed_moment, 1) +
+               " t m.");
+    }
+    const double righting = *wm * *gmv * sin_deg(*angle);
+    s.line("Righting moment = W x GZ = W x GM sin(heel)", fx(*wm, 0) + " x " + fx(*gmv, 3) + " x sin " + gx(*angle),
+           fx(righting, 1) + " t m");
+    s.note("GZ = GM sin(heel) holds only to about 10 degrees of heel.");
+    put("listing_moment_tm", printed_moment);
+    put("listing_moment_exact_tm", exact);
+    put("righting_moment_tm", righting);
+    put("displacement_t", *wm);
+    put({"gm_fluid_m", "gm_m", "fluid_gm_m"}, *gmv);
+    put({"kg_fluid_m", "fluid_kg_m"}, kg_fluid);
+}
+
+void Solver::solve_transfer()
+{
+    programme = "ballast transfer";
+    Stage& s = open("transfer", "The ballast to move across",
+                    "moment to remove = present listing moment - the moment the permitted list allows;  w = moment / "
+                    "distance moved");
+    const std::optional<double> wt = W ? W : W0;
+    const std::optional<double> gmt = gm ? gm : q.gm;
+    std::optional<double> allowed;
+    if (q.max_list && wt && *wt != 0.0 && gmt && *gmt != 0.0) {
+        allowed = *wt * *gmt * tan_deg(*q.max_list);
+        s.line("Moment the permitted list allows = W x GM x tan(list)",
+               fx(*wt, 0) + " x " + fx(*gmt, 3) + " x tan " + gx(*q.max_list), fx(*allowed, 1) + " t m");
+    }
+    if (!q.listing_moment) {
+        s.skip("No listing moment is stated.");
+        return;
+    }
+    const double present = *q.listing_moment;
+    const double change = present - allowed.value_or(0.0);
+    s.line("Change of listing moment required",
+           allowed && *allowed != 0.0 ? fx(present, 1) + " - " + fx(*allowed, 1) : fx(present, 1),
+           fx(change, 1) + " t m");
+    std::optional<double> distance = q.transfer_distance;
+    if (!distance && q.tank_centroid) {
+        const double c = *q.tank_centroid;
+        distance = 2.0 * c;
+        s.line("Distance the ballast moves = centroid + centroid", gx(c) + " + " + gx(c), gx(*distance) + " m");
+        s.note("A transfer from one wing tank to the other moves the ballast the SUM of the two centroid offsets, not "
+               "one of them.");
+    }
+    if (change <= 0.0) {
+        // Already inside the limit: nothing has to move.
+        s.line("Ballast to transfer", "", "0.0 t: no transfer needed");
+        s.note("The present listing moment is already within what the permitted list allows, so no transfer is "
+               "needed.");
+        put("allowed_listing_moment_tm", allowed);
+        put({"change_in_listing_moment_tm", "moment_to_shift_tm"}, 0.0);
+        put({"ballast_to_transfer_t", "ballast_transfer_t"}, 0.0);
+        put("displacement_t", wt);
+        return;
+    }
+    if (!distance || *distance == 0.0) {
+        s.skip("The distance the ballast moves is not stated.");
+        return;
+    }
+    const double ballast = change / *distance;
+    s.line("w = change of moment / distance", fx(change, 1) + " / " + gx(*distance), fx(ballast, 1) + " t");
+    put("allowed_listing_moment_tm", allowed);
+    put({"change_in_listing_moment_tm", "moment_to_shift_tm"}, change);
+    put({"ballast_to_transfer_t", "ballast_transfer_t"}, ballast);
+    put("displacement_t", wt);
+}
+
+void Solver::solve_split()
+{
+    programme = "load to finish upright";
+    Stage& s = open("split", "The cargo split that finishes her upright",
+                    "the condition is a net transverse moment of nil, which does not involve the GM after loading at "
+                    "all");
+    const std::optional<double> gms = gm0 ? gm0 : q.gm;
+    if (!W0 || !gms || !q.list0_deg || *q.list0_deg == 0.0) {
+        s.skip("The initial list, the displacement and the GM are all needed.");
+        return;
+    }
+    const int side = q.list0_side.value_or(STBD);
+    const double moment = *W0 * *gms * tan_deg(*q.list0_deg);
+    s.line("Initial listing moment = W x GM x tan(list)",
+           fx(*W0, 1) + " x " + fx(*gms, 3) + " x tan " + gx(*q.list0_deg),
+           fx(moment, 1) + " t m to " + side_word(static_cast<double>(side)));
+    const std::optional<double> d_p = q.space_port ? q.space_port : q.offset_each;
+    const std::optional<double> d_s = q.space_stbd ? q.space_stbd : q.offset_each;
+    if (!d_p || !d_s || !q.total_to_load) {
+        s.skip("The two spaces and the total to load are all needed.");
+        return;
+    }
+    if (*d_p + *d_s == 0.0) {
+        s.skip("Both spaces lie on the centreline, so no split of the cargo can cancel a listing moment.");
+        return;
+    }
+    const double total = *q.total_to_load;
+    const double port = (moment * side + total * *d_s) / (*d_p + *d_s);
+    const double stbd = total - port;
+    s.line("P + S = total, and P x d_port - S x d_stbd cancels the listing moment",
+           "P x " + gx(*d_p) + " - S x " + gx(*d_s) + " = " + fx(moment, 1),
+           "P = " + fx(port, 1) + " t,  S = " + fx(stbd, 1) + " t");
+    if (port < 0.0 || stbd < 0.0) {
+        s.skip("The listing moment is more than this cargo can cancel from these spaces: one of the two loads works "
+               "out negative, so even the whole cargo on the high side leaves her listed.");
+        return;
+    }
+    put({"initial_listing_moment_tm", "listing_moment_tm"}, moment);
+    put({"load_port_t", "port_t"}, port);
+    put({"load_stbd_t", "starboard_t"}, stbd);
+    put("displacement_t", *W0);
+    put({"gm_m", "gm_initial_m"}, *gms);
+    put("km_m", M0.km);
+}
+
+void Solver::solve_parcels()
+{
+    programme = "assign the parcels";
+    Stage& s = open("assign", "Where each parcel goes",
+                    "the assignment that cancels the listing moment, heaviest parcel to the lowest Kg");
+    const std::optional<double> gmp = gm0 ? gm0 : q.gm;
+    if (!W0 || !gmp || !q.list0_deg || *q.list0_deg == 0.0) {
+        s.skip("The list, the displacement and the GM are all needed.");
+        return;
+    }
+    const int side = q.list0_side.value_or(STBD);
+    const double moment = *W0 * *gmp * tan_deg(*q.list0_deg);
+    s.line("Listing moment to cancel = W x GM x tan(list)",
+           fx(*W0, 1) + " x " + fx(*gmp, 3) + " x tan " + gx(*q.list0_deg),
+           fx(moment, 1) + " t m to " + side_word(static_cast<double>(side)));
+    const int wanted = -side;
+
+    const std::size_t count = q.locations.size();
+    std::vector<double> offsets(count, 0.0);
+    std::vector<std::optional<double>> kgs(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Json& location = q.locations[i];
+        const double size = std::fabs(given::num(location, {"tcg_m"}).value_or(0.0));
+        offsets[i] = size * side_sign(given::value_of(location, "side")).value_or(STBD);
+        kgs[i] = given::num(location, {"kg_m"});
+    }
+    if (q.parcels.size() != count) {
+        s.skip("The parcels and the spaces do not match.");
+        return;
+    }
+    if (count > MAX_PARCELS) {
+        s.skip("More than 9 parcels: every ordering would be tried, and the search stops at 9 parcels (362,880 "
+               "orderings).");
+        return;
+    }
+
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::vector<std::size_t> best = order;
+    double best_residual = 0.0, best_vertical = 0.0, best_moment = 0.0;
+    bool found = false;
+    do {
+        double m = 0.0, vertical = 0.0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double parcel = q.parcels[order[i]];
+            m += parcel * offsets[i];
+            vertical += parcel * kgs[i].value_or(0.0);
+        }
+        const double residual = std::round(std::fabs(m * wanted - moment) * 1e6) / 1e6;
+        if (!found || residual < best_residual ||
+            (residual == best_residual && vertical < best_vertical - DECIMAL_SLACK)) {
+            found = true;
+            best = order;
+            best_residual = residual;
+            best_vertical = vertical;
+            best_moment = m;
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
+
+    double loaded = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double parcel = q.parcels[best[i]];
+        loaded += parcel;
+        const std::string where = std::fabs(offsets[i]) < 1e-9
+                                      ? std::string("the centreline")
+                                      : gx(std::fabs(offsets[i])) + " m to " + side_word(offsets[i]);
+        s.line("  " + gx(parcel) + " t", "Kg " + fmx(kgs[i], 2) + " m, " + where, sfx(parcel * offsets[i], 1) + " t m");
+        if (std::fabs(offsets[i]) < 1e-9) {
+            put("parcel_at_centreline_t", parcel);
+        }
+        if (kgs[i]) {
+            std::string key = fx(*kgs[i], 2);
+            std::replace(key.begin(), key.end(), '.', '_');
+            put("parcel_at_kg_" + key + "_t", parcel);
+        }
+    }
+    s.line("Total moment to the side opposite the list", "", fx(std::fabs(best_moment), 1) + " t m");
+    put("listing_moment_tm", std::fabs(best_moment));
+    put(wanted == STBD ? "starboard_moment_tm" : "port_moment_tm", std::fabs(best_moment));
+    if (best_residual > 0.05) {
+        s.note("No assignment of these parcels cancels the list exactly: the nearest leaves " + fx(best_residual, 1) +
+               " t m uncancelled, so she still lists a little.");
+    }
+
+    const double w2 = *W0 + loaded;
+    s.line("W after loading", "", fx(w2, 1) + " t");
+    std::optional<double> kg2;
+    if (kg0) {
+        double vertical = *W0 * *kg0;
+        for (std::size_t i = 0; i < count; ++i) {
+            vertical += q.parcels[best[i]] * kgs[i].value_or(0.0);
+        }
+        kg2 = vertical / w2;
+        s.line("KG = moments / W", fx(vertical, 1) + " / " + fx(w2, 1), fx(*kg2, 4) + " m");
+    } else {
+        s.note("Her initial KG is not known, so the KG and GM after loading cannot be worked.");
+    }
+    const Metacentre m2 = hull->metacentre(w2);
+    if (m2.km) {
+        s.line("KM re-read at the new displacement", m2.how, fmx(m2.km) + " m");
+        if (kg2) {
+            const double gm2 = *m2.km - *kg2;
+            s.line("GM = KM - KG", fx(*m2.km, 3) + " - " + fx(*kg2, 4), sfx(gm2, 4) + " m");
+            put("gm_final_m", gm2);
+            put("complies", std::string(gm2 >= IMO_MIN_GM_M - DECIMAL_SLACK ? "yes" : "no"));
+        }
+        s.line("Maximum KG for the IS Code minimum GM of " + gx(IMO_MIN_GM_M) + " m",
+               fx(*m2.km, 3) + " - " + gx(IMO_MIN_GM_M), fx(*m2.km - IMO_MIN_GM_M, 3) + " m");
+        put("max_kg_permitted_m", *m2.km - IMO_MIN_GM_M);
+    }
+    put({"displacement_final_t", "displacement_t"}, w2);
+    put("kg_final_m", kg2);
+    put("km_final_m", m2.km);
+    put("km_initial_m", M0.km);
+    put("kg_initial_m", kg0);
+}
+
+}  // namespace stability::problems::loll

@@ -1,0 +1,156 @@
+#pragma once
+// The loll unit's question record: everything the question states, read once
+// from a copy of `given`. Each figure is the first of its accepted names that
+// holds a number; names are tried in priority order.
+//
+//   Question q(given);
+//   q.water.label()     "salt water (RD 1.025)" when nothing is stated
+//   q.items             the weight rows, discharges negative
+//   q.discharging       the operation text names a discharge and not a loading
+
+#include "stability/json.h"
+#include "stability/ship.h"
+#include "stability/problems/loll_transverse/loll_theory.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace stability::problems::loll {
+
+/// One row of the weight table.
+struct Item {
+    std::string name;
+    /// Tonnes: positive loaded, negative discharged.
+    double w_t = 0.0;
+    std::optional<double> kg_m;
+    /// From the centreline, starboard positive.
+    double tcg_m = 0.0;
+    double fsm_tm = 0.0;
+    std::string note;
+
+    std::optional<double> vert_moment_tm() const
+    {
+        return kg_m ? std::optional<double>(w_t * *kg_m) : std::nullopt;
+    }
+    double trans_moment_tm() const { return w_t * tcg_m; }
+};
+
+/// Water lying on a deck.
+struct DeckFlood {
+    double length = 0.0, breadth = 0.0, depth = 0.0, deck_height = 0.0, rd = 1.025;
+};
+
+/// A flooded compartment read from its capacity table.
+struct TabulatedFlood {
+    std::string name;
+    double volume = 0.0;
+    std::optional<double> inertia, kg;
+    double rd = 1.025;
+};
+
+/// A rectangular slack tank in n equal compartments.
+struct SlackTank {
+    double length = 0.0, breadth = 0.0;
+    int compartments = 1;
+    double rd = 1.025;
+};
+
+/// A part-filled hold.
+struct BallastHold {
+    std::string name;
+    double capacity = 0.0, fill = 0.0, rd = 1.025;
+};
+
+/// The tank filled to cure a loll.
+struct PressUp {
+    std::string name;
+    std::optional<double> inertia, volume, kg, weight;
+    double rd = 1.025;
+    bool negligible = false;
+};
+
+/// A transfer between double-bottom tanks across the ship.
+struct DbTransfer {
+    double fraction = 1.0;
+    double rd = 1.025;
+    std::optional<double> depth, volume, weight, tcg;
+};
+
+class Question {
+public:
+    /// Reads a copy of `given`. ValueError for a density that is not water's,
+    /// a weight without a weight, a figure list holding something that is
+    /// not a number, a tank of no compartments.
+    explicit Question(const Json& given);
+
+    /// The question as stated, for the few tests that look again.
+    Json g;
+    /// Notes for the first stage.
+    std::vector<std::string> notes;
+
+    // Water and geometry
+    Water water{SALT_WATER_RD};
+    bool water_stated = false;
+    std::optional<double> lbp;
+    std::optional<double> breadth;
+    std::optional<Box> box;
+    bool rounding_stated = false;
+
+    // The condition
+    std::optional<double> draught_fwd, draught_aft, draught, displacement;
+    std::optional<double> kg;
+    bool kg_is_fluid = false;
+    std::optional<double> kg_b;
+    std::optional<double> km, kb, bm;
+    bool km_constant = false;
+    std::optional<double> gm, gm_solid;
+    std::optional<double> list0_deg;
+    std::optional<int> list0_side;
+    std::optional<double> observed_loll;
+    std::optional<int> loll_side;
+
+    std::vector<Item> items;
+
+    // Free surfaces and tanks
+    std::optional<DeckFlood> flood;
+    std::optional<TabulatedFlood> flood_tabulated;
+    std::optional<SlackTank> tank;
+    std::vector<BallastHold> ballast_holds;
+    std::optional<PressUp> press_up;
+    std::optional<DbTransfer> transfer;
+    std::optional<double> fsm_stated, fsc_stated;
+
+    // Requirements and operations
+    std::optional<double> max_list;
+    std::vector<double> heel_angles;
+    bool at_deck_edge = false;
+    Json lift = Json::object();
+    std::optional<double> derrick_kg, lift_w, quay_tcg, stow_tcg, stow_kg;
+    int n_lifts = 1;
+    std::string operation;
+    bool discharging = false;
+    bool outboard_first = false;
+    bool lift_sides = false;
+    std::optional<int> quay_side;
+    std::optional<double> n_cranes;
+    std::vector<double> parcels;
+    std::vector<Json> locations;
+    std::optional<double> total_to_load, space_port, space_stbd, offset_each;
+    std::optional<double> listing_moment, gg_h, transfer_distance, tank_centroid;
+
+private:
+    void read_water_and_geometry();
+    void read_condition();
+    void read_items();
+    Item read_item(const Json& m, const std::string& fallback_name) const;
+    void read_free_surfaces();
+    void read_requirements();
+};
+
+/// True when the operation text names a discharge and no loading: it holds
+/// "discharg", "landed", "outboard", "unload" or "offload", and not the word
+/// load, loads, loaded or loading.
+bool is_discharge_text(const std::string& text);
+
+}  // namespace stability::problems::loll

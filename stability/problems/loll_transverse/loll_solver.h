@@ -1,0 +1,113 @@
+#pragma once
+// The working state of one transverse solve. Internal to the loll unit:
+// callers use loll::solve() (loll_transverse.h).
+//
+// Stages, numbered in the order they are opened:
+//   1 read, 2 hull, 3 initial, 4 weights, 5 final, then one route
+//   (answer [+ press_up], moment, transfer, split, assign, critical, lift or
+//   dbtransfer), then theory (extra, always last).
+
+#include "stability/json.h"
+#include "stability/ship.h"
+#include "stability/working.h"
+#include "stability/problems/loll_transverse/loll_question.h"
+#include "stability/problems/loll_transverse/loll_theory.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace stability::problems::loll {
+
+/// The instant of a derrick operation the answer turns on.
+struct Phase {
+    std::string label;
+    double displacement_t = 0.0;
+    double moment_tm = 0.0;
+    /// (weight, Kg) rows to take back off the instant's vertical moment.
+    std::vector<std::pair<double, std::optional<double>>> rows;
+};
+
+class Solver {
+public:
+    Solver(std::string problem_id, const Json& given, const TableStore* store);
+
+    /// The common stages, one route, the theory stage, then the results.
+    Json run();
+
+private:
+    // Common stages (loll_stages.cpp).
+    void stage_read();
+    void stage_hull();
+    void stage_initial();
+    void initial_draught(Stage& s);
+    void initial_displacement(Stage& s);
+    void initial_kg(Stage& s);
+    void stage_weights();
+    void stage_final();
+    void stage_theory();
+    Json results();
+
+    // The default route (loll_answer.cpp).
+    void solve_loll_and_list();
+    std::optional<double> report_loll(std::optional<double> gm, std::optional<double> bm,
+                                      const std::vector<std::string>& names, Stage& s, const std::string& label);
+    void wall_sided(Stage& s, std::optional<double> gm, std::optional<double> bm, const std::string& suffix);
+    void kn_ordinates();
+    void press_up();
+    void list_from_weights(Stage& s);
+
+    // Moment routes (loll_moments.cpp).
+    void solve_moment();
+    void solve_transfer();
+    void solve_split();
+    void solve_parcels();
+
+    // Lift routes (loll_lifts.cpp).
+    Phase phases() const;
+    void solve_limit();
+    void solve_derrick();
+    void grabs(Stage& s);
+    void solve_dbtransfer();
+    std::vector<Json> tanks_by_capacity(std::optional<double> volume_m3) const;
+
+    /// Opens the next stage.
+    Stage& open(const std::string& key, const std::string& title, const std::string& formula = {},
+                bool extra = false);
+    /// Writes a result into the mapping, replacing an earlier value of the
+    /// name; nothing leaves an earlier value in place. A figure that is not
+    /// finite is refused (ArithmeticError) rather than written.
+    void put(const std::string& name, std::optional<double> value);
+    void put(const std::string& name, const std::string& value);
+    void put(std::initializer_list<const char*> names, std::optional<double> value);
+    void put(std::initializer_list<const char*> names, const std::string& value);
+    /// KM, KB and BM lines of a metacentre.
+    void metacentre_lines(Stage& s, const Metacentre& m, const std::string& km_label, const std::string& kb_label);
+    bool has_ship() const { return hull && hull->ship.has_value(); }
+
+    std::string pid;
+    const TableStore* store = nullptr;
+    Question q;
+    Working w;
+    Json out = Json::object();
+    int n = 0;
+    std::optional<Hull> hull;
+
+    std::optional<double> W0, d0, kg0, gm0;
+    Metacentre M0;
+    std::optional<Hydrostatics> initial_reading;
+    std::vector<Item> items;
+
+    std::optional<double> W;
+    std::optional<double> kg_solid;
+    double fsm = 0.0;
+    double fsc = 0.0;
+    std::optional<double> kg_fluid;
+    Metacentre M;
+    std::optional<double> gm;
+    std::optional<double> gm_solid_final;
+    std::optional<double> final_draught;
+    std::string programme = "loll";
+};
+
+}  // namespace stability::problems::loll

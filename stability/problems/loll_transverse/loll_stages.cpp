@@ -1,0 +1,696 @@
+// The common stages of every transverse solve: the question, the hull, the
+// initial condition, the weights and free surfaces, the final condition, and
+// the closing theory stage; the routing between the answering routes.
+
+#include "stability/problems/loll_transverse/loll_solver.h"
+
+#include "stability/errors.h"
+#include "stability/given.h"
+#include "stability/numfmt.h"
+#include "stability/problems/loll_transverse/loll_helpers.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace stability::problems::loll {
+
+Solver::Solver(std::string problem_id, const Json& given, const TableStore* store_)
+    : pid(std::move(problem_id)), store(store_), q(given)
+{
+}
+
+Stage& Solver::open(const std::string& key, const std::string& title, const std::string& formula, bool extra)
+{
+    return w.stage(++n, key, title, formula, extra);
+}
+
+void Solver::put(const std::string& name, std::optional<double> value)
+{
+    if (value) {
+        out[name] = require_finite(*value, name.c_str());
+    }
+}
+
+void Solver::put(const std::string& name, const std::string& value)
+{
+    out[name] = value;
+}
+
+void Solver::put(std::initializer_list<const char*> names, std::optional<double> value)
+{
+    for (const char* name : names) {
+        put(name, value);
+    }
+}
+
+void Solver::put(std::initializer_list<const char*> names, const std::string& value)
+{
+    for (const char* name : names) {
+        put(name, value);
+    }
+}
+
+void Solver::metacentre_lines(Stage& s, const Metacentre& m, const std::string& km_label,
+                              const std::string& kb_label)
+{
+    if (m.km) {
+        s.line(km_label, m.how, fmx(m.km) + " m");
+    }
+    if (m.kb) {
+        s.line(kb_label, "", fmx(m.kb) + " m");
+    }
+    if (m.bm) {
+        s.line("BM = KM - KB", "", fmx(m.bm) + " m");
+    }
+}
+
+Json Solver::run()
+{
+    stage_read();
+    stage_hull();
+    stage_initial();
+    stage_weights();
+    stage_final();
+
+    const bool cranes = q.n_cranes && *q.n_cranes != 0.0;
+    const bool lift_stated = q.derrick_kg && q.lift_w;
+    if (pid == "P-LIST-MOMENT") {
+        solve_moment();
+    } else if (pid == "P-LIST-TRANSFER") {
+        solve_transfer();
+    } else if (!q.parcels.empty() && !q.locations.empty()) {
+        solve_parcels();
+    } else if (q.total_to_load && (q.space_port || q.offset_each)) {
+        solve_split();
+    } else if (lift_stated && q.max_list && !cranes &&
+               (pid == "P-LIST-MAXGM" || pid == "P-LIST-LIMIT" || pid == "P-MAXLIST")) {
+        solve_limit();
+    } else if (lift_stated) {
+        solve_derrick();
+    } else if (q.transfer) {
+        solve_dbtransfer();
+    } else {
+        solve_loll_and_list();
+    }
+    stage_theory();
+    return results();
+}
+
+// ---------------------------------------------------------------------------
+// Stage 1
+
+void Solver::stage_read()
+{
+    Stage& s = open("read", "Read the question",
+                    "FSM = i x RD of the liquid IN THE TANK;  FSC = FSM / W;  KG_fluid = KG_solid + FSC;  GM = KM - "
+                    "KG_fluid");
+    s.line("Water", "", q.water.label());
+    if (q.box) {
+        std::string text = gx(q.box->length) + " x " + gx(q.box->breadth) + " m";
+        if (q.box->depth && *q.box->depth != 0.0) {
+            text += " x " + gx(*q.box->depth) + " m deep";
+        }
+        s.line("Box-shaped vessel", "", text + "; the tables cannot be used, only formulae");
+    }
+    if (q.draught_fwd && q.draught_aft) {
+        s.line("Draughts", "", "F " + fx(*q.draught_fwd, 3) + " m   A " + fx(*q.draught_aft, 3) + " m");
+    } else if (q.draught) {
+        s.line("Draught", "", fx(*q.draught, 3) + " m");
+    }
+    if (q.displacement) {
+        s.line("Displacement", "", fx(*q.displacement, 1) + " t (given)");
+    }
+    if (q.kg) {
+        s.line("KG", "", fx(*q.kg, 3) + " m (" + (q.kg_is_fluid ? "fluid" : "solid") + ", given)");
+    }
+    if (q.km) {
+        s.line("KM", "",
+               fx(*q.km, 3) + " m (given)" + (q.km_constant ? ", held constant as the question directs" : ""));
+    }
+    const std::pair<const char*, std::optional<double>> stated[] = {
+        {"KB", q.kb}, {"BM", q.bm}, {"GM", q.gm}, {"GM solid", q.gm_solid}};
+    for (const auto& [label, value] : stated) {
+        if (value) {
+            s.line(label, "", fx(*value, 3) + " m (given)");
+        }
+    }
+    if (q.observed_loll) {
+        std::string text = fx(*q.observed_loll, 2) + " degrees";
+        if (q.loll_side) {
+            text += " to " + side_word(static_cast<double>(*q.loll_side));
+        }
+        s.line("Observed loll", "", text + " - a loll, not a list: G is on the centreline");
+    }
+    if (q.list0_deg && *q.list0_deg != 0.0) {
+        s.line("Initial list", "",
+               fx(*q.list0_deg, 2) + " degrees to " + side_word(static_cast<double>(q.list0_side.value_or(STBD))));
+    }
+    if (q.flood) {
+        const DeckFlood& f = *q.flood;
+        s.line("Water on deck", "",
+               gx(f.length) + " x " + gx(f.breadth) + " m to a depth of " + gx(f.depth) + " m, deck " +
+                   gx(f.deck_height) + " m above the keel, RD " + fx(f.rd, 3));
+    }
+    for (const Item& item : q.items) {
+        std::string text = sfx(item.w_t, 1) + " t";
+        if (item.kg_m) {
+            text += " at Kg " + fx(*item.kg_m, 2) + " m";
+        }
+        if (item.tcg_m != 0.0) {
+            text += ", " + fx(std::fabs(item.tcg_m), 2) + " m to " + side_word(item.tcg_m);
+        }
+        if (!item.note.empty()) {
+            text += "  [" + item.note + "]";
+        }
+        s.line("  " + item.name, "", text);
+    }
+    if (q.max_list) {
+        s.line("Permitted list", "", gx(*q.max_list) + " degrees");
+    }
+    if (!q.water_stated) {
+        s.note("No water density stated; salt water (RD 1.025) assumed.");
+    }
+    for (const std::string& note : q.notes) {
+        s.note(note);
+    }
+    if (q.flood) {
+        s.note("Water lying on an intact deck is ADDED WEIGHT WITH FREE SURFACE, not lost buoyancy: the ship sinks to "
+               "a new displacement and the table is re-entered there.");
+    }
+    if (q.rounding_stated) {
+        s.note("The question states the rounding convention it wants: KB, BM, KM and GM are taken to two decimals "
+               "before they are used.");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Stage 2
+
+void Solver::stage_hull()
+{
+    Stage& s = open("hull", "Which hull, and where KM comes from");
+    if (q.box) {
+        if (!(q.box->length > 0.0) || !(q.box->breadth > 0.0)) {
+            throw ValueError("A box-shaped vessel needs a length and a breadth above zero; this one is stated as " +
+                             gx(q.box->length) + " x " + gx(q.box->breadth) + " m.");
+        }
+        const bool convention = q.rounding_stated;
+        hull.emplace("box", q.water, q.box, std::nullopt, q.km, q.kb, q.bm, convention ? 2 : 3, convention);
+        s.line("Hull", "", "box-shaped: KB = d/2, BM = B^2 / (12 d), KM = KB + BM");
+        s.note(convention ? "The question's own rounding convention is followed, to two decimals."
+                          : "A box-shaped vessel is worked to three decimals unless the question states otherwise; "
+                            "the stability data booklet must not be used for her.");
+        return;
+    }
+    const bool draught_stated = q.draught || (q.draught_fwd && q.draught_aft);
+    if (q.gm_solid && !q.km && !draught_stated) {
+        hull.emplace("given", q.water, std::nullopt, std::nullopt, std::nullopt, q.kb, q.bm, 2, false);
+        s.line("Hull", "", "the question states the SOLID GM, so the fluid GM is GM_solid - FSC and no table is read");
+        return;
+    }
+    auto [key, reason] = infer_book(q.g);
+    std::optional<Ship> ship;
+    try {
+        ship.emplace(key, q.lbp, store);
+    } catch (const std::exception& error) {
+        s.note(std::string("The book cannot be opened (") + error.what() + "); the question's own figures are used.");
+    }
+    bool held = false;
+    if (ship && q.km) {
+        const std::string table = ship->hydrostatics().name();
+        if (q.km_constant) {
+            held = true;
+            s.note("The question states that KM is to be treated as constant, so it is held at the stated figure for "
+                   "every condition.");
+        } else {
+            std::optional<double> book_km;
+            bool probed = false;
+            try {
+                if (q.displacement) {
+                    book_km = km_read(ship->at_displacement(*q.displacement, q.water)).km;
+                    probed = true;
+                } else if (q.draught) {
+                    book_km = km_read(ship->at_draught(*q.draught, q.water)).km;
+                    probed = true;
+                }
+            } catch (const std::exception&) {
+                probed = false;
+            }
+            if (!probed) {
+                held = true;
+                s.note("KM " + fx(*q.km, 3) +
+                       " m from the question is held throughout; the book cannot be entered for this condition.");
+            } else if (book_km && std::fabs(*book_km - *q.km) <= KM_AGREEMENT_M + DECIMAL_SLACK) {
+                s.note("KM " + fx(*q.km, 3) + " m from the question agrees with " + table + " at the same condition (" +
+                       fx(*book_km, 3) +
+                       " m), so the book describes this ship and is read again at the final displacement.");
+            } else {
+                held = true;
+                s.note("KM " + fx(*q.km, 3) + " m from the question; " + table + " gives " + fmx(book_km) +
+                       " m at the same condition, so the book does not describe this ship and the question's KM is "
+                       "held throughout.");
+            }
+        }
+    }
+    if (!ship || (held && !draught_stated)) {
+        hull.emplace("given", q.water, std::nullopt, std::nullopt, q.km, q.kb, q.bm, 2, false);
+        s.line("Hull", "", "the question supplies KM (and KB or BM); no table is read");
+        return;
+    }
+    int dp = 2;
+    try {
+        dp = ship->hydrostatics().decimals_of("km_m");
+    } catch (const std::exception&) {
+        dp = 2;
+    }
+    const std::string title = ship->title();
+    hull.emplace(held ? "book_held" : "book", q.water, std::nullopt, std::move(ship), q.km, q.kb, q.bm, dp, true);
+    s.line("Book", reason, title + ", KM and KB to " + std::to_string(dp) + " decimals");
+}
+
+// ---------------------------------------------------------------------------
+// Stage 3
+
+void Solver::initial_draught(Stage& s)
+{
+    if (q.draught_fwd && q.draught_aft && has_ship()) {
+        const Ship& ship = *hull->ship;
+        const double F = *q.draught_fwd;
+        const double A = *q.draught_aft;
+        const double amd = (A + F) / 2.0;
+        const double trim = A - F;
+        auto L = ship.lbp_m();
+        if (!L || !(*L > 0.0)) {
+            throw ValueError("No LBP: neither the question nor the book states one, so the true mean draught cannot "
+                             "be found.");
+        }
+        auto lcf = ship.at_draught(amd, q.water).lcf_foap_m;
+        if (!lcf) {
+            throw ValueError(ship.hydrostatics().name() +
+                             " gives no LCF at the mean draught, so the true mean draught cannot be found.");
+        }
+        const double tmd_exact = amd + trim * (*L / 2.0 - *lcf) / *L;
+        const double tmd = round_half_up(tmd_exact, 3);
+        s.line("Trim = A - F", fx(A, 3) + " - " + fx(F, 3), sfx(trim, 3) + " m");
+        s.line("AMD = (A + F) / 2", "(" + fx(A, 3) + " + " + fx(F, 3) + ") / 2", fx(amd, 3) + " m");
+        s.line("LCF at the AMD", "", fx(*lcf, 3) + " m foap");
+        s.line("TMD = AMD + trim x (LBP/2 - LCF) / LBP",
+               fx(amd, 3) + " + " + sfx(trim, 3) + " x (" + fx(*L / 2.0, 3) + " - " + fx(*lcf, 3) + ") / " +
+                   fx(*L, 2),
+               fx(tmd_exact, 4) + " -> " + fx(tmd, 3) + " m");
+        put("amd_m", amd);
+        put({"trim_m", "trim_initial_m"}, std::fabs(trim));
+        put({"lcf_at_amd_foap_m", "lcf_at_amd_m"}, *lcf);
+        put("lbp_m", *L);
+        d0 = tmd;
+    } else {
+        d0 = q.draught;
+    }
+}
+
+void Solver::initial_displacement(Stage& s)
+{
+    if (q.displacement) {
+        W0 = q.displacement;
+        s.line("Displacement W", "", fx(*W0, 1) + " t (given)");
+        if (!d0) {
+            d0 = hull->draught_at(*W0);
+            if (d0) {
+                s.line("Draught at that displacement", "", fx(*d0, 4) + " m");
+            }
+        }
+        return;
+    }
+    if (!d0) {
+        return;
+    }
+    if (hull->kind == "box" && hull->box) {
+        const Box& b = *hull->box;
+        W0 = b.length * b.breadth * *d0 * q.water.rd();
+        s.line("W = L x B x d x rho",
+               gx(b.length) + " x " + gx(b.breadth) + " x " + gx(*d0) + " x " + fx(q.water.rd(), 3),
+               fx(*W0, 1) + " t");
+        return;
+    }
+    if (has_ship()) {
+        Hydrostatics h = hull->ship->at_draught(*d0, q.water);
+        s.read(h, "initial hydrostatics at the true mean draught");
+        W0 = h.displacement_t;
+        s.line("Displacement W", h.displacement_column + " column", fx(*W0, 1) + " t");
+        put("displacement_sw_at_draught_t", h.displacement_sw_t);
+        put({"volume_initial_m3", "initial_volume_m3"}, h.volume_m3);
+        if (q.water.kind() != "salt") {
+            put("displacement_initial_fw_t", *W0);
+        }
+        initial_reading = std::move(h);
+    }
+}
+
+void Solver::initial_kg(Stage& s)
+{
+    const bool loll_known = q.observed_loll && M0.bm && *M0.bm != 0.0;
+    if (loll_known) {
+        gm0 = gm_from_loll(*q.observed_loll, *M0.bm);
+        s.line("A loll, not a list: GM = -BM tan^2(loll) / 2", "-" + fx(*M0.bm, 3) + " x tan^2 " +
+                                                                   gx(*q.observed_loll) + " / 2",
+               sfx(*gm0, 4) + " m");
+        s.note("G is on the centreline throughout: the angle is where GZ returns to zero, not where a listing moment "
+               "balances.");
+        if (M0.km) {
+            kg0 = *M0.km - *gm0;
+            s.line("KG = KM - GM", fx(*M0.km, 3) + " - (" + sfx(*gm0, 4) + ")", fx(*kg0, 4) + " m");
+        }
+    } else if (q.kg) {
+        kg0 = q.kg;
+    } else if (q.gm && M0.km) {
+        kg0 = *M0.km - *q.gm;
+        s.line("KG = KM - GM", fx(*M0.km, 3) + " - " + fx(*q.gm, 3), fx(*kg0, 4) + " m");
+    } else if (q.gm_solid && M0.km) {
+        kg0 = *M0.km - *q.gm_solid;
+    }
+    if (!gm0) {
+        if (M0.km && kg0) {
+            gm0 = *M0.km - *kg0;
+        } else if (q.gm) {
+            gm0 = q.gm;
+        } else {
+            gm0 = q.gm_solid;
+        }
+    }
+    if (kg0) {
+        s.line("KG (initial, solid)", "", fx(*kg0, 4) + " m");
+    }
+    if (gm0) {
+        s.line("GM (initial)", "", sfx(*gm0, 4) + " m");
+    }
+    put("kg_initial_m", kg0);
+    put("gm_initial_m", gm0);
+    put("kg_solid_initial_m", kg0);
+}
+
+void Solver::stage_initial()
+{
+    Stage& s = open("initial", "The initial condition",
+                    "Enter on the true mean draught for W;  read KM and KB together so that BM = KM - KB");
+    initial_draught(s);
+    initial_displacement(s);
+    if (!W0) {
+        s.note("No floating condition is stated; the answer rests on the geometry alone - KM, KG and BM as the "
+               "question gives them.");
+    }
+    M0 = hull->metacentre(W0, d0);
+    metacentre_lines(s, M0, "KM (initial)", "KB (initial)");
+    put({"displacement_initial_t", "initial_displacement_t"}, W0);
+    put("km_initial_m", M0.km);
+    put("kb_initial_m", M0.kb);
+    put("bm_initial_m", M0.bm);
+    put({"tmd_initial_m", "draught_initial_m"}, d0);
+    initial_kg(s);
+}
+
+// ---------------------------------------------------------------------------
+// Stage 4
+
+namespace {
+
+/// The first run of digits in a name, as a whole number.
+std::optional<int> hold_number(const std::string& name)
+{
+    std::size_t at = name.find_first_of("0123456789");
+    if (at == std::string::npos) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (; at < name.size() && name[at] >= '0' && name[at] <= '9' && value < 100000; ++at) {
+        value = value * 10 + (name[at] - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+void Solver::stage_weights()
+{
+    Stage& s = open("weights", "Weights and free surface moments",
+                    "i = l b^3 / 12 per compartment (n equal compartments: l b^3 / (12 n^2) in all);  FSM = i x RD of "
+                    "the liquid in the tank");
+    items = q.items;
+    for (const Item& item : q.items) {
+        if (given::contains(item.note, "absorption")) {
+            s.line("  " + item.name + " on arrival", item.note, fx(item.w_t, 1) + " t");
+            put({"deck_cargo_arrival_t", "arrival_weight_t"}, item.w_t);
+        }
+    }
+    if (q.flood) {
+        const DeckFlood& f = *q.flood;
+        const double volume = f.length * f.breadth * f.depth;
+        const double weight = volume * f.rd;
+        const double kg = f.deck_height + f.depth / 2.0;
+        const double i = inertia_rect(f.length, f.breadth);
+        const double fsm_water = i * f.rd;
+        s.line("Volume of water = l x b x d", gx(f.length) + " x " + gx(f.breadth) + " x " + gx(f.depth),
+               fx(volume, 2) + " m3");
+        s.line("Weight = volume x RD", fx(volume, 2) + " x " + fx(f.rd, 3), fx(weight, 1) + " t");
+        s.line("Kg of the water = deck height + d/2", gx(f.deck_height) + " + " + gx(f.depth) + "/2",
+               fx(kg, 3) + " m");
+        s.line("i = l b^3 / 12", gx(f.length) + " x " + gx(f.breadth) + "^3 / 12", fx(i, 1) + " m4");
+        s.line("FSM = i x RD", fx(i, 1) + " x " + fx(f.rd, 3), fx(fsm_water, 1) + " t m");
+        s.note("The depth of water enters the weight and its Kg, never the free surface moment.");
+        items.push_back(Item{"water on deck", weight, kg, 0.0, fsm_water, ""});
+        put({"water_weight_t", "flood_water_t"}, weight);
+        put("water_kg_m", kg);
+        put("water_volume_m3", volume);
+        put("inertia_m4", i);
+    }
+    if (q.flood_tabulated) {
+        const TabulatedFlood& f = *q.flood_tabulated;
+        const double weight = f.volume * f.rd;
+        const double fsm_hold = f.inertia ? *f.inertia * f.rd : 0.0;
+        s.line(f.name + ": weight = tabulated volume x RD", gx(f.volume) + " x " + fx(f.rd, 3), fx(weight, 1) + " t");
+        if (f.inertia) {
+            s.line("FSM = tabulated i x RD", gx(*f.inertia) + " x " + fx(f.rd, 3), fx(fsm_hold, 1) + " t m");
+        }
+        items.push_back(Item{f.name, weight, f.kg, 0.0, fsm_hold, ""});
+        put("water_weight_t", weight);
+        put("water_kg_m", f.kg);
+    }
+    for (const BallastHold& b : q.ballast_holds) {
+        const double volume = b.capacity * b.fill;
+        const double weight = volume * b.rd;
+        std::optional<double> kg, inertia;
+        const auto number = hold_number(b.name);
+        if (number && has_ship()) {
+            try {
+                auto table = book_table(*hull->ship, "hold" + std::to_string(*number) + "_capacity_by_height");
+                Lookup lookup = table->interpolate("net_volume_m3", volume);
+                kg = lookup.get("kg_above_bl_m");
+                inertia = lookup.get("i_mom_m4");
+            } catch (const std::exception&) {
+                kg.reset();
+                inertia.reset();
+            }
+        }
+        const double fsm_hold = inertia ? *inertia * b.rd : 0.0;
+        s.line(b.name + ": volume = capacity x fill", gx(b.capacity) + " x " + gx(b.fill), fx(volume, 2) + " m3");
+        s.line("  weight = volume x RD", fx(volume, 2) + " x " + fx(b.rd, 3), fx(weight, 1) + " t");
+        if (kg && inertia) {
+            s.line("  Kg and I MOM read against that volume", "",
+                   "Kg " + fx(*kg, 3) + " m,  i " + fx(*inertia, 2) + " m4");
+            s.note("I MOM, not I MAX: the moment of inertia about the centreline of the free surface as it actually "
+                   "lies.");
+            s.line("  FSM = i x RD", fx(*inertia, 2) + " x " + fx(b.rd, 3), fx(fsm_hold, 1) + " t m");
+        }
+        items.push_back(Item{b.name, weight, kg, 0.0, fsm_hold, ""});
+        if (number) {
+            const std::string stem = "hold" + std::to_string(*number);
+            put(stem + "_volume_m3", volume);
+            put(stem + "_weight_t", weight);
+            put(stem + "_kg_m", kg);
+            put(stem + "_i_mom_m4", inertia);
+        }
+    }
+    if (q.tank) {
+        const SlackTank& t = *q.tank;
+        const int nc = t.compartments;
+        const double b = t.breadth / nc;
+        const double i_one = inertia_rect(t.length, b);
+        const double i_all = nc * i_one;
+        const double fsm_tank = i_all * t.rd;
+        if (nc > 1) {
+            s.line("Compartment breadth = b / n", gx(t.breadth) + " / " + std::to_string(nc), gx(b) + " m");
+            s.line("i of one compartment = l (b/n)^3 / 12", gx(t.length) + " x " + gx(b) + "^3 / 12",
+                   fx(i_one, 2) + " m4");
+            s.line("i of all " + std::to_string(nc) + " slack = n x i_one = l b^3 / (12 n^2)",
+                   std::to_string(nc) + " x " + fx(i_one, 2), fx(i_all, 2) + " m4");
+            s.note("Subdividing a tank into n equal compartments by longitudinal bulkheads divides its free surface "
+                   "moment by n squared.");
+        } else {
+            s.line("i = l b^3 / 12", gx(t.length) + " x " + gx(t.breadth) + "^3 / 12", fx(i_all, 2) + " m4");
+        }
+        s.line("FSM = i x RD of the liquid in the tank", fx(i_all, 2) + " x " + fx(t.rd, 3), fx(fsm_tank, 1) + " t m");
+        items.push_back(Item{"slack tank", 0.0, std::nullopt, 0.0, fsm_tank, ""});
+        put("inertia_m4", i_all);
+        put("inertia_one_m4", i_one);
+        put("fsm_one_compartment_tm", i_one * t.rd);
+        put("compartments", static_cast<double>(nc));
+    }
+    if (q.fsm_stated && *q.fsm_stated != 0.0) {
+        s.line("Free surface moment stated", "", fx(*q.fsm_stated, 1) + " t m");
+        items.push_back(Item{"free surface stated", 0.0, std::nullopt, 0.0, *q.fsm_stated, ""});
+    }
+    if (items.empty()) {
+        s.skip("No weight is moved and no free surface is formed.");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Stage 5
+
+void Solver::stage_final()
+{
+    Stage& s = open("final", "The condition she finishes in",
+                    "KG_solid = moments / W;  FSC = FSM / W;  KG_fluid = KG_solid + FSC;  GM = KM - KG_fluid, KM read "
+                    "at the FINAL displacement");
+    if (!W0) {
+        M = hull->metacentre(std::nullopt, d0);
+        kg_solid = kg0;
+        kg_fluid = kg0;
+        if (M.km && kg0) {
+            gm = *M.km - *kg0;
+            s.line("GM = KM - KG", fx(*M.km, 3) + " - " + fx(*kg0, 3), sfx(*gm, 4) + " m");
+        } else {
+            gm = gm0;
+        }
+        s.note("No displacement is stated, so the answer is the geometry alone.");
+        put("km_m", M.km);
+        put("kb_m", M.kb);
+        put("bm_m", M.bm);
+        put({"kg_m", "kg_final_m"}, kg0);
+        final_draught = M.draught ? M.draught : d0;
+        return;
+    }
+
+    double total = *W0;
+    bool moments_known = kg0.has_value();
+    double moment = kg0 ? *W0 * *kg0 : 0.0;
+    fsm = 0.0;
+    for (const Item& item : items) {
+        total += item.w_t;
+        fsm += item.fsm_tm;
+        if (item.kg_m) {
+            moment += item.w_t * *item.kg_m;
+        } else if (item.w_t != 0.0) {
+            moments_known = false;
+        }
+    }
+    if (!(total > 0.0)) {
+        throw ValueError("The final displacement works out at " + fx(total, 1) +
+                         " t, so there is no ship left afloat to work: check the weights discharged.");
+    }
+    W = total;
+    if (fsm == 0.0 && q.fsc_stated) {
+        fsm = *q.fsc_stated * *W;
+        s.line("FSM = FSC x W (the correction is what the question states)", gx(*q.fsc_stated) + " x " + fx(*W, 1),
+               fx(fsm, 1) + " t m");
+    }
+    for (const Item& item : items) {
+        std::string result;
+        if (item.kg_m) {
+            result += fx(item.w_t * *item.kg_m, 1) + " t m";
+        }
+        if (item.fsm_tm != 0.0) {
+            result += ";  FSM " + sfx(item.fsm_tm, 1) + " t m";
+        }
+        if (!item.note.empty()) {
+            result += "  [" + item.note + "]";
+        }
+        s.line("  " + item.name, sfx(item.w_t, 1) + " t x Kg " + fmx(item.kg_m), result);
+    }
+    s.line("W (final)", "", fx(*W, 1) + " t");
+    if (moments_known) {
+        kg_solid = moment / *W;
+        s.line("Sum of vertical moments (solid)", "", fx(moment, 1) + " t m");
+        s.line("KG_solid = moments / W", fx(moment, 1) + " / " + fx(*W, 1), fx(*kg_solid, 4) + " m");
+        put({"vertical_moment_tm", "total_vertical_moment_tm", "moment_tm"}, moment);
+    } else {
+        kg_solid = kg0;
+    }
+    fsc = fsm / *W;
+    if (fsm != 0.0) {
+        s.line("Total free surface moment", "", fx(fsm, 1) + " t m");
+        s.line("FSC = FSM / W", fx(fsm, 1) + " / " + fx(*W, 1), fx(fsc, 4) + " m");
+    }
+    if (kg_solid) {
+        kg_fluid = *kg_solid + fsc;
+        if (fsm != 0.0) {
+            s.line("KG_fluid = KG_solid + FSC", fx(*kg_solid, 4) + " + " + fx(fsc, 4), fx(*kg_fluid, 4) + " m");
+        }
+    }
+    M = items.empty() ? hull->metacentre(*W, d0) : hull->metacentre(*W);
+    metacentre_lines(s, M, "KM at the FINAL displacement", "KB");
+    if (M.km && kg_fluid) {
+        gm = *M.km - *kg_fluid;
+        gm_solid_final = *M.km - *kg_solid;
+        s.line("GM = KM - KG_fluid", fx(*M.km, 3) + " - " + fx(*kg_fluid, 4), sfx(*gm, 4) + " m");
+    } else if (gm0) {
+        gm = *gm0 - fsc;
+    }
+    final_draught = M.draught ? M.draught : hull->draught_at(*W);
+
+    put({"displacement_final_t", "final_displacement_t"}, W);
+    put({"km_m", "km_final_m", "kmt_m"}, M.km);
+    put("kb_m", M.kb);
+    put("bm_m", M.bm);
+    put({"kg_solid_m", "kg_solid_final_m"}, kg_solid);
+    put({"kg_final_m", "kg_fluid_m", "fluid_kg_m", "kg_effective_m", "kg_fluid_final_m"}, kg_fluid);
+    if (fsm != 0.0) {
+        put({"fsm_tm", "total_fsm_tm"}, fsm);
+        put("fsc_m", fsc);
+    }
+    put("gm_solid_final_m", gm_solid_final);
+    put({"draught_final_m", "final_draught_m", "tmd_final_m"}, final_draught);
+    put({"volume_final_m3", "final_volume_m3"}, M.volume);
+    if (q.water.kind() != "salt") {
+        if (M.hydro && M.hydro->displacement_sw_t) {
+            if (M.volume) {
+                put("equivalent_sw_displacement_t", *M.volume * SALT_WATER_RD);
+            }
+            put("table_displacement_sw_t", M.hydro->displacement_sw_t);
+        }
+        if (initial_reading && initial_reading->displacement_sw_t) {
+            put("table_displacement_sw_t", initial_reading->displacement_sw_t);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Theory and results
+
+void Solver::stage_theory()
+{
+    Stage& s = open("theory", "A loll is not a list", "", true);
+    for (const char* text : LOLL_THEORY) {
+        s.note(text);
+    }
+    auto nonzero = [&](const char* name) {
+        return out.contains(name) && out[name].is_number() && out[name].get<double>() != 0.0;
+    };
+    if (nonzero("angle_of_loll_deg") || nonzero("loll_deg")) {
+        s.line("Verdict", "", "She is lolling: the GM is negative and G is on the centreline. The condition is "
+                              "dangerous.");
+        put("condition", std::string("lolling"));
+        put("cure", std::string("lower G: press up the slack tanks on the low side first, one at a time"));
+    }
+}
+
+Json Solver::results()
+{
+    Json r = std::move(out);
+    out = Json::object();
+    r["problem"] = pid;
+    r["programme"] = programme;
+    r["_working"] = w.to_list();
+    return r;
+}
+
+}  // namespace stability::problems::loll

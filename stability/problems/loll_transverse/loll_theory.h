@@ -1,0 +1,188 @@
+#pragma once
+// The loll unit's constants, closed formulas, book choice and hull model.
+//
+// A hull yields KM, KB and BM for any displacement in one of four ways: a
+// box worked from formulae, the question's own figures, the data book
+// re-entered at every displacement, or the book entered for draught and
+// volume while the question's KM is held. Examples:
+//
+//   loll_deg_from(-0.12, 5.0)         12.36  (tan^2 = -2 GM / BM)
+//   gz_wall_sided(0.30, 4.0, 20.0)    0.2838 (sin 20 x (0.30 + 0.5 x 4.0 x tan^2 20))
+//   angle_key(12.5)                   "12_5"
+//   infer_book({{"lbp_m", 185.4}})    {"B", "LBP 185 m is Ship B's"}
+
+#include "stability/json.h"
+#include "stability/ship.h"
+
+#include <array>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace stability::problems::loll {
+
+/// The unit's problem ids, in registration order.
+inline constexpr std::array<std::string_view, 11> PROBLEM_IDS = {
+    "P-LOLL",        "P-WALLSIDED",    "P-FSE",          "P-LIST-MAXGM",    "P-LIST-LIMIT",  "P-LIST-DERRICK",
+    "P-MAXLIST",     "P-LIST-UPRIGHT", "P-LIST-DISTRIB", "P-LIST-TRANSFER", "P-LIST-MOMENT",
+};
+
+/// GZ up to and including this heel is GM sin(heel).
+inline constexpr double SMALL_ANGLE_DEG = 10.0;
+/// The IS Code's minimum GM, against which the parcels' final GM is judged.
+inline constexpr double IMO_MIN_GM_M = 0.15;
+inline constexpr double SHIP_A_LBP = 137.5;
+inline constexpr double SHIP_B_LBP = 185.0;
+/// Largest difference (inclusive) between a stated KM and the book's at which
+/// the book is taken to describe the ship.
+inline constexpr double KM_AGREEMENT_M = 0.05;
+/// Slack for comparing decimal figures held in binary (8.05 - 8.00 is 0.0500000000000007).
+inline constexpr double DECIMAL_SLACK = 1e-9;
+
+/// The notes of the closing theory stage, in order.
+extern const std::array<const char*, 3> LOLL_THEORY;
+
+inline constexpr std::array<std::string_view, 7> DERRICK_KEYS = {
+    "derrick_head_kg_m", "derrick_head_above_keel_m", "derrick_head_m", "crane_head_kg_m",
+    "crane_head_height_above_keel_m", "kg_of_derrick_head_m", "derrick_head_height_above_keel_m",
+};
+inline constexpr std::array<std::string_view, 11> QUAY_KEYS = {
+    "quay_distance_from_cl_m", "quay_distance_from_crane_m", "quay_tcg_m", "jetty_tcg_m",
+    "quay_m", "lift_quay_tcg_m", "transverse_distance_from_centreline_m", "pile_distance_from_centreline_m",
+    "cargo_distance_from_cl_m", "outreach_from_cl_m", "offset_from_cl_m",
+};
+inline constexpr std::array<std::string_view, 7> STOW_TCG_KEYS = {
+    "stow_distance_from_cl_m", "stow_tcg_m", "landed_tcg_m", "offset_m", "final_stow_from_cl_m",
+    "lift_tcg_m", "stow_offset_from_cl_m",
+};
+inline constexpr std::array<std::string_view, 5> STOW_KG_KEYS = {
+    "stow_kg_m", "landed_kg_m", "final_stow_kg_m", "lift_kg_m", "weight_stow_kg_m",
+};
+
+// ---------------------------------------------------------------------------
+// Angles and formulas (degrees, metres)
+
+double sin_deg(double deg);
+double cos_deg(double deg);
+
+/// The angle whose tangent is sqrt(-2 GM / BM); nothing unless GM < 0 < BM.
+std::optional<double> loll_deg_from(std::optional<double> gm, std::optional<double> bm);
+/// The GM at the angle of loll, -2 GM / cos(loll).
+double gm_at_loll_from(double gm, double loll_deg);
+/// The upright GM an observed loll implies, -BM tan^2(loll) / 2.
+double gm_from_loll(double loll_deg, double bm);
+/// sin(heel) x (GM + 0.5 BM tan^2(heel)).
+double gz_wall_sided(double gm, double bm, double heel_deg);
+/// GM sin(heel).
+double gz_small_angle(double gm, double heel_deg);
+
+// ---------------------------------------------------------------------------
+// Small readers of `given`
+
+/// The first listed key whose value is present (not null), of any kind.
+const Json* first_present(const Json& mapping, std::initializer_list<std::string_view> keys);
+/// The first listed key holding a mapping (else an empty mapping); the same for a list.
+Json dict_of(const Json& mapping, std::initializer_list<std::string_view> keys);
+Json list_of(const Json& mapping, std::initializer_list<std::string_view> keys);
+/// True when any listed key holds true, or a text that is "yes", "true" or "y".
+bool flag_of(const Json& mapping, std::initializer_list<std::string_view> keys);
+/// A number is the density itself; a water word gives its density; else `def`.
+double rd_of(const Json& value, double def);
+
+/// KB from one reading, read by the rule KM is read by: the printed figure
+/// with the exact interpolation in the text. Nothing and "" without a KB.
+std::pair<std::optional<double>, std::string> kb_read(const Hydrostatics& h);
+
+/// An angle as it appears in a result name: 15 gives "15", 12.5 gives "12_5".
+std::string angle_key(double angle_deg);
+/// Every key and text of a nested value, depth first.
+std::vector<std::string> flatten_strings(const Json& value);
+/// True when `fragment` stands in `text` with no letter or digit directly
+/// before or after it ("shipb" in "shipb_kn_values", not in "shipboard").
+bool has_word(std::string_view text, std::string_view fragment);
+
+/// One of the ship's book tables by role ("kn_values", "tank_capacities"):
+/// loaded by its full name, which lists the data folder once; the book
+/// answers (and words the refusal) when that finds nothing.
+std::shared_ptr<const Table> book_table(const Ship& ship, std::string_view role);
+
+/// The book ("A" or "B") the question is worked in, and why.
+std::pair<std::string, std::string> infer_book(const Json& given);
+
+// ---------------------------------------------------------------------------
+// Hull
+
+/// The metacentric figures of one condition; every field optional.
+struct Metacentre {
+    std::optional<double> km, kb, bm;
+    std::optional<double> km_exact, kb_exact, bm_exact;
+    std::optional<double> draught;
+    std::optional<double> volume;
+    std::optional<double> displacement;
+    std::optional<Hydrostatics> hydro;
+    /// How KM was found, shown as the expression of the KM lines.
+    std::string how;
+};
+
+struct Box {
+    double length = 0.0;
+    double breadth = 0.0;
+    std::optional<double> depth;
+};
+
+/// The hull the question describes and where its KM comes from.
+class Hull {
+public:
+    /// kind: "box", "given", "book" or "book_held". The stated triple is
+    /// completed in the order BM, KB, KM.
+    Hull(std::string kind, Water water, std::optional<Box> box, std::optional<Ship> ship,
+         std::optional<double> km, std::optional<double> kb, std::optional<double> bm, int dp = 3,
+         bool round_first = false);
+
+    std::string kind;
+    std::optional<Box> box;
+    std::optional<Ship> ship;
+    Water water;
+    std::optional<double> km_given, kb_given, bm_given;
+    /// Decimals GM is rounded to before the loll formula, when round_first.
+    int dp = 3;
+    bool round_first = false;
+
+    /// The draught at a displacement: a box's W / (L B rho), the book's
+    /// reading (nothing when the book refuses the entry), a "given" hull none.
+    std::optional<double> draught_at(double displacement_t) const;
+    /// KM, KB and BM of the condition (see the unit's notes for each kind).
+    Metacentre metacentre(std::optional<double> displacement_t, std::optional<double> draught_m = std::nullopt) const;
+    /// A box's angle of deck edge immersion at draught d; nothing otherwise.
+    std::optional<double> deck_edge_deg(std::optional<double> draught_m) const;
+    /// The GM the loll formula takes, and how it was taken.
+    std::pair<double, std::string> gm_for_loll(double gm) const;
+
+private:
+    /// The book's reading at a displacement; a condition read once is not
+    /// entered again (the initial and final conditions often coincide).
+    const Hydrostatics& reading_at(double displacement_t) const;
+    Metacentre stated(std::optional<double> displacement_t, std::optional<double> draught_m, std::string how) const;
+    Metacentre box_metacentre(std::optional<double> displacement_t, std::optional<double> draught_m) const;
+    Metacentre book_metacentre(std::optional<double> displacement_t, std::optional<double> draught_m) const;
+
+    mutable std::vector<std::pair<double, Hydrostatics>> m_readings;
+};
+
+// ---------------------------------------------------------------------------
+// Figures for working lines
+
+/// {x:.Nf}, a negative zero (or a figure that prints as one) written unsigned.
+std::string fx(double x, int decimals);
+/// {x:+.Nf}, a figure that prints as zero written "+0.00".
+std::string sfx(double x, int decimals);
+/// {x:g}, six significant figures, trailing zeros dropped.
+std::string gx(double x);
+/// The engine's fmt with the same treatment of a negative zero.
+std::string fmx(std::optional<double> x, int decimals = 3);
+
+}  // namespace stability::problems::loll

@@ -1,0 +1,121 @@
+#pragma once
+// Small data books for the loll unit's tests, written into a temporary
+// folder. Ship A prints KM to two decimals and Ship B to three. Ship A's
+// table is linear between rows: at 13000 t she floats at 6.500 m with KM 8.47
+// and KB 3.45 read direct; at 12500 t the exact KM 8.485 prints as 8.49.
+
+#include "support/support.h"
+
+#include "stability/json.h"
+#include "stability/problems/loll_transverse/loll_transverse.h"
+#include "stability/tables/store.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace lolltest {
+
+inline constexpr const char* SHIP_A_HYDROSTATICS =
+    "draught_m,displacement_sw_t,displacement_fw_t,kmt_m,kb_m,lcf_foap_m\n"
+    "5.00,10000,9756,8.60,2.70,68.00\n"
+    "6.00,12000,11707,8.50,3.20,67.50\n"
+    "7.00,14000,13659,8.44,3.70,67.00\n"
+    "8.00,16000,15610,8.40,4.20,66.50\n";
+
+inline constexpr const char* SHIP_A_PARTICULARS = "item,value\nlbp,137.5\nbreadth_moulded,20.45\n";
+
+inline constexpr const char* SHIP_A_KN =
+    "displacement_t,kn_10deg_m,kn_20deg_m,kn_30deg_m\n"
+    "10000,1.60,3.20,4.70\n"
+    "16000,1.50,3.00,4.40\n";
+
+/// Two double-bottom tanks of nearly the same capacity, a third well away.
+inline constexpr const char* SHIP_A_TANKS =
+    "tank,capacity_m3,tcg_from_centreline_m,free_surface_moment_of_inertia_m4\n"
+    "No. 3 DB port,200.2,-4.50,300\n"
+    "No. 3 DB starboard,199.7,4.50,310\n"
+    "No. 4 DB centre,400.0,0.00,900\n";
+
+inline constexpr const char* SHIP_B_HYDROSTATICS =
+    "draught_m,displacement_sw_t,kmt_m,kb_m,lcf_foap_m\n"
+    "8.00,40000,14.200,4.200,92.00\n"
+    "9.00,46000,13.900,4.750,91.50\n";
+
+inline constexpr const char* SHIP_B_PARTICULARS = "item,value\nlbp,185.0\n";
+
+inline constexpr const char* SHIP_B_HOLD1 =
+    "height_above_bl_m,net_volume_m3,kg_above_bl_m,i_mom_m4\n"
+    "1.80,0.0,1.800,20000\n"
+    "3.80,2000.0,2.800,22000\n";
+
+/// A data folder with the two small books, and a store on it.
+struct Books {
+    testsupport::TempDir dir;
+    std::unique_ptr<stability::TableStore> store;
+
+    Books()
+    {
+        dir.write("shipA_hydrostatics.csv", SHIP_A_HYDROSTATICS);
+        dir.write("shipA_principal_dimensions.csv", SHIP_A_PARTICULARS);
+        dir.write("shipA_kn_values.csv", SHIP_A_KN);
+        dir.write("shipA_tank_capacities.csv", SHIP_A_TANKS);
+        dir.write("shipB_hydrostatics.csv", SHIP_B_HYDROSTATICS);
+        dir.write("shipB_principal_dimensions.csv", SHIP_B_PARTICULARS);
+        dir.write("shipB_hold1_capacity_by_height.csv", SHIP_B_HOLD1);
+        store = std::make_unique<stability::TableStore>(dir.path());
+    }
+
+    stability::Json solve(const std::string& id, const stability::Json& given) const
+    {
+        return stability::problems::loll::solve(id, given, store.get());
+    }
+};
+
+/// The stage record of the given key, or null.
+inline stability::Json stage_of(const stability::Json& results, const std::string& key)
+{
+    for (const auto& s : results.at("_working")) {
+        if (s.at("key") == key) {
+            return s;
+        }
+    }
+    return nullptr;
+}
+
+/// True when a line of the stage has the label (and, when given, the result).
+inline bool has_line(const stability::Json& stage, const std::string& label, const std::string& result = {})
+{
+    if (stage.is_null()) {
+        return false;
+    }
+    return std::any_of(stage["lines"].begin(), stage["lines"].end(), [&](const stability::Json& line) {
+        return line["label"] == label && (result.empty() || line["result"] == result);
+    });
+}
+
+/// The line of the stage with the label, or null.
+inline stability::Json line_of(const stability::Json& stage, const std::string& label)
+{
+    if (!stage.is_null()) {
+        for (const auto& line : stage["lines"]) {
+            if (line["label"] == label) {
+                return line;
+            }
+        }
+    }
+    return nullptr;
+}
+
+/// True when a note of the stage contains the text.
+inline bool has_note(const stability::Json& stage, const std::string& text)
+{
+    if (stage.is_null()) {
+        return false;
+    }
+    return std::any_of(stage["notes"].begin(), stage["notes"].end(), [&](const stability::Json& note) {
+        return note.get<std::string>().find(text) != std::string::npos;
+    });
+}
+
+}  // namespace lolltest

@@ -1,0 +1,657 @@
+// The transverse solver end to end: routing, the common stages, the loll and
+// GZ route, the moment routes and the lift routes, on small fixture books.
+
+#include "loll_fixture.h"
+
+#include "stability/errors.h"
+#include "stability/registry.h"
+#include "stability/problems/units.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+
+using namespace stability;
+using lolltest::has_line;
+using lolltest::has_note;
+using lolltest::line_of;
+using lolltest::stage_of;
+
+namespace {
+
+double atan_deg(double x)
+{
+    return std::atan(x) * 180.0 / M_PI;
+}
+
+/// True when no number in the value is nan or infinite and no text holds
+/// "nan" or "inf" as a word.
+bool all_finite(const Json& value)
+{
+    if (value.is_number_float()) {
+        return std::isfinite(value.get<double>());
+    }
+    if (value.is_string()) {
+        const std::string t = value.get<std::string>();
+        for (const char* bad : {"nan", "inf"}) {
+            for (std::size_t at = t.find(bad); at != std::string::npos; at = t.find(bad, at + 1)) {
+                const bool before = at == 0 || !std::isalpha(static_cast<unsigned char>(t[at - 1]));
+                const bool after = at + 3 >= t.size() || !std::isalpha(static_cast<unsigned char>(t[at + 3]));
+                if (before && after) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+    if (value.is_structured()) {
+        for (const Json& inner : value) {
+            if (!all_finite(inner)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+class LollSolver : public ::testing::Test {
+protected:
+    lolltest::Books books;
+
+    Json solve(const std::string& id, const Json& given) const { return books.solve(id, given); }
+
+    /// A ship worked on the question's own figures: KM held, no table read.
+    static Json given_ship(Json extra = Json::object())
+    {
+        Json g = {{"displacement_t", 10000.0}, {"km_m", 8.0}, {"km_constant", true}, {"kg_m", 7.0}};
+        for (const auto& [key, value] : extra.items()) {
+            g[key] = value;
+        }
+        return g;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Routing and the frame
+
+TEST_F(LollSolver, RoutingTakesTheFirstRuleThatApplies)
+{
+    const Json parcels = {{"parcels_t", {100, 200}},
+                          {"locations", {{{"tcg_m", 5}, {"side", "port"}}, {{"tcg_m", 5}, {"side", "port"}}}},
+                          {"list_deg", 3}};
+    const Json lift = {{"derrick_head_kg_m", 20}, {"weight_t", 50}, {"quay_tcg_m", 15}, {"max_list_deg", 5}};
+    struct Case {
+        const char* id;
+        Json extra;
+        const char* programme;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"P-LIST-MOMENT", parcels, "listing moment", "moment"},
+        {"P-LIST-TRANSFER", lift, "ballast transfer", "transfer"},
+        {"P-LIST-DERRICK", parcels, "assign the parcels", "assign"},
+        {"P-LIST-UPRIGHT", {{"total_cargo_t", 1000}, {"offset_m", 5}, {"list_deg", 2}}, "load to finish upright",
+         "split"},
+        {"P-LIST-MAXGM", lift, "the GM a permitted list demands", "critical"},
+        {"P-MAXLIST", lift, "the GM a permitted list demands", "critical"},
+        {"P-LIST-LIMIT", lift, "the GM a permitted list demands", "critical"},
+        {"P-LIST-DERRICK", lift, "the list during the lift", "lift"},
+        {"P-LIST-MAXGM", {{"derrick_head_kg_m", 20}, {"weight_t", 50}, {"quay_tcg_m", 15}}, "the list during the lift",
+         "lift"},
+        {"P-LIST-MAXGM",
+         {{"derrick_head_kg_m", 20}, {"weight_t", 10}, {"quay_tcg_m", 15}, {"max_list_deg", 5}, {"n_cranes", 2}},
+         "the list during the lift", "lift"},
+        {"P-LIST-DISTRIB", {{"transfer", {{"weight_t", 50}, {"tcg_m", 4}}}}, "double bottom transfer", "dbtransfer"},
+        {"P-FSE", Json::object(), "loll", "answer"},
+        {"P-LIST-MAXGM", Json::object(), "loll", "answer"},
+    };
+    for (const Case& c : cases) {
+        const Json r = solve(c.id, given_ship(c.extra));
+        EXPECT_EQ(r["programme"], c.programme) << c.id << " " << c.extra.dump();
+        const Json& working = r["_working"];
+        ASSERT_GE(working.size(), 7u);
+        const char* common[] = {"read", "hull", "initial", "weights", "final"};
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(working[i]["key"], common[i]);
+            EXPECT_EQ(working[i]["stage"], i + 1);
+        }
+        EXPECT_EQ(working[5]["key"], c.key) << c.id;
+        EXPECT_EQ(working.back()["key"], "theory");
+        EXPECT_EQ(working.back()["extra"], true);
+        EXPECT_EQ(working.back()["skipped"], false);
+        EXPECT_EQ(working.back()["stage"], static_cast<int>(working.size()));
+        EXPECT_EQ(r["problem"], c.id);
+    }
+}
+
+TEST_F(LollSolver, TheElevenIdsRegisterAndFallWithTheListUnit)
+{
+    for (std::string_view id : problems::loll::PROBLEM_IDS) {
+        EXPECT_TRUE(IMPLEMENTED().count(std::string(id))) << id;
+    }
+    detail::reset_registry({{"list_fsm", "", [] { throw ValueError("the list unit is broken"); }},
+                            {"loll_transverse", "list_fsm", problems::load_loll_transverse}},
+                           {"list_fsm", "loll_transverse"});
+    set_warning_sink([](const std::string&) {});
+    bool loll_failed = false;
+    for (const auto& [unit, text] : FAILED()) {
+        if (unit == "loll_transverse") {
+            loll_failed = true;
+            EXPECT_EQ(text, "ValueError: the list unit is broken");
+        }
+    }
+    EXPECT_TRUE(loll_failed);
+    EXPECT_FALSE(IMPLEMENTED().count("P-LOLL"));
+    set_warning_sink(nullptr);
+    detail::reset_registry();
+}
+
+TEST_F(LollSolver, AQuestionThatIsNotAMappingIsRefused)
+{
+    EXPECT_THROW_MESSAGE(solve("P-LOLL", Json::array()), ValueError,
+                         "the question must be a mapping of named figures, not a list");
+}
+
+// ---------------------------------------------------------------------------
+// Hull and the common stages
+
+TEST_F(LollSolver, StatedKmKeepsOrHoldsTheBook)
+{
+    // The book gives KM 8.47 at 13000 t.
+    struct Case {
+        Json given;
+        const char* label;
+        const char* note;
+    };
+    const Case cases[] = {
+        {{{"ship", "A"}, {"displacement_t", 13000}, {"km_m", 8.50}, {"kg_m", 7.5}}, "Book", "agrees with"},
+        {{{"ship", "A"}, {"displacement_t", 13000}, {"km_m", 8.52}, {"kg_m", 7.5}}, "Book", "agrees with"},
+        {{{"ship", "A"}, {"displacement_t", 13000}, {"km_m", 8.53}, {"kg_m", 7.5}}, "Hull",
+         "so the book does not describe this ship"},
+        {{{"ship", "A"}, {"draught_m", 6.5}, {"km_m", 8.53}, {"kg_m", 7.5}}, "Book",
+         "so the book does not describe this ship"},
+        {{{"ship", "A"}, {"displacement_t", 9000}, {"km_m", 8.53}, {"kg_m", 7.5}}, "Hull",
+         "the book cannot be entered for this condition"},
+    };
+    for (const Case& c : cases) {
+        const Json r = solve("P-LOLL", c.given);
+        const Json hull = stage_of(r, "hull");
+        EXPECT_TRUE(has_line(hull, c.label)) << c.given.dump();
+        EXPECT_TRUE(has_note(hull, c.note)) << c.given.dump();
+    }
+    // A held KM with a draught enters the book for the draught but keeps the KM.
+    const Json held = solve("P-LOLL", cases[3].given);
+    EXPECT_DOUBLE_EQ(held["km_m"].get<double>(), 8.53);
+    EXPECT_NEAR(held["displacement_final_t"].get<double>(), 13000.0, 1e-9);
+    EXPECT_EQ(line_of(stage_of(held, "hull"), "Book")["result"], "Ship A, KM and KB to 2 decimals");
+}
+
+TEST_F(LollSolver, BoxHullWorksToThreeDecimalsWithoutAConvention)
+{
+    const Json box = {{"box_length_m", 100}, {"box_breadth_m", 20}, {"box_depth_m", 10}, {"draught_m", 6},
+                      {"kg_m", 8.7}};
+    const Json r = solve("P-LOLL", box);
+    const Json hull = stage_of(r, "hull");
+    EXPECT_TRUE(has_note(hull, "worked to three decimals unless the question states otherwise"));
+    EXPECT_NEAR(r["displacement_initial_t"].get<double>(), 12300.0, 1e-9);
+    EXPECT_NE(line_of(stage_of(r, "answer"), "tan(loll) = sqrt(-2 GM / BM)")["expression"].get<std::string>().find(
+                  "[GM carried in full]"),
+              std::string::npos);
+    Json rounded = box;
+    rounded["rounding"] = "two decimals";
+    const Json rr = solve("P-LOLL", rounded);
+    EXPECT_TRUE(has_note(stage_of(rr, "hull"), "The question's own rounding convention is followed"));
+    EXPECT_DOUBLE_EQ(rr["km_m"].get<double>(), 8.56);
+    EXPECT_THROW(solve("P-LOLL", {{"length_m", 100}, {"breadth_m", 0}, {"draught_m", 6}}), ValueError);
+}
+
+TEST_F(LollSolver, TrueMeanDraughtFromTheTwoDraughts)
+{
+    const Json r = solve("P-FSE", {{"ship", "A"}, {"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}});
+    const Json s = stage_of(r, "initial");
+    EXPECT_TRUE(has_line(s, "Trim = A - F", "+1.000 m"));
+    EXPECT_TRUE(has_line(s, "AMD = (A + F) / 2", "5.500 m"));
+    EXPECT_TRUE(has_line(s, "LCF at the AMD", "67.750 m foap"));
+    EXPECT_TRUE(has_line(s, "TMD = AMD + trim x (LBP/2 - LCF) / LBP", "5.5073 -> 5.507 m"));
+    EXPECT_DOUBLE_EQ(r["tmd_initial_m"].get<double>(), 5.507);
+    EXPECT_NEAR(r["displacement_initial_t"].get<double>(), 11014.0, 1e-6);
+    EXPECT_EQ(s["table_reads"].size(), 1u);
+}
+
+TEST_F(LollSolver, SlackTankInEqualCompartments)
+{
+    const Json r = solve("P-FSE", given_ship({{"tank", {{"length_m", 20}, {"breadth_m", 12}, {"subdivisions", 3}}},
+                                              {"liquid_rd", 0.9}}));
+    const Json s = stage_of(r, "weights");
+    EXPECT_TRUE(has_line(s, "Compartment breadth = b / n", "4 m"));
+    EXPECT_TRUE(has_line(s, "i of one compartment = l (b/n)^3 / 12", "106.67 m4"));
+    EXPECT_TRUE(has_line(s, "i of all 3 slack = n x i_one = l b^3 / (12 n^2)", "320.00 m4"));
+    EXPECT_NEAR(r["fsm_tm"].get<double>(), 288.0, 1e-9);
+    EXPECT_NEAR(r["gm_m"].get<double>(), 1.0 - 288.0 / 10000.0, 1e-12);
+    EXPECT_EQ(r["compartments"], 3.0);
+}
+
+TEST_F(LollSolver, StatedFscBecomesAMomentOnTheFinalDisplacement)
+{
+    const Json r = solve("P-FSE", given_ship({{"fsc_m", 0.1}}));
+    EXPECT_TRUE(has_line(stage_of(r, "final"), "FSM = FSC x W (the correction is what the question states)",
+                         "1000.0 t m"));
+    EXPECT_NEAR(r["kg_fluid_m"].get<double>(), 7.1, 1e-12);
+    EXPECT_NEAR(r["gm_m"].get<double>(), 0.9, 1e-12);
+    EXPECT_TRUE(stage_of(r, "weights")["skipped"].get<bool>());
+}
+
+TEST_F(LollSolver, WeightsMoveGAndTheBookIsReadAgainAtTheFinalDisplacement)
+{
+    const Json r = solve("P-LIST-DISTRIB",
+                         {{"ship", "A"},
+                          {"displacement_t", 12500},
+                          {"kg_m", 7.5},
+                          {"weights", {{{"name", "cargo"}, {"w_t", 500}, {"kg_m", 9.5}, {"tcg_m", 6}, {"side", "S"}},
+                                       {{"name", "discharge stores"}, {"w_t", 100}, {"kg_m", 3.0}}}}});
+    const double W = 12900.0;
+    const double kg = (12500 * 7.5 + 500 * 9.5 - 100 * 3.0) / W;
+    EXPECT_DOUBLE_EQ(r["displacement_final_t"].get<double>(), W);
+    EXPECT_NEAR(r["kg_solid_m"].get<double>(), kg, 1e-12);
+    // KM at 12900 t interpolates to 8.473 and prints as 8.47.
+    EXPECT_DOUBLE_EQ(r["km_m"].get<double>(), 8.47);
+    EXPECT_NEAR(r["gm_m"].get<double>(), 8.47 - kg, 1e-12);
+    EXPECT_DOUBLE_EQ(r["listing_moment_tm"].get<double>(), 3000.0);
+    EXPECT_EQ(r["list_side"], "starboard");
+    EXPECT_NEAR(r["list_deg"].get<double>(), atan_deg(3000.0 / (W * (8.47 - kg))), 1e-9);
+}
+
+// ---------------------------------------------------------------------------
+// The angle of loll and GZ
+
+TEST_F(LollSolver, BookLollRoundsTheGmToTheKmDecimalsFirst)
+{
+    // At 13000 t KM is 8.47 and KB 3.45, so BM is 5.02 and GM -0.123 m.
+    const Json r = solve("P-LOLL", {{"ship", "A"}, {"displacement_t", 13000}, {"kg_m", 8.593}});
+    const Json s = stage_of(r, "answer");
+    const Json tan_line = line_of(s, "tan(loll) = sqrt(-2 GM / BM)");
+    EXPECT_EQ(tan_line["expression"],
+              "sqrt(-2 x (-0.1200) / 5.0200)   [GM rounded to 2 decimals, -0.1230 -> -0.12, before the square root]");
+    const double printed = atan_deg(std::sqrt(0.24 / 5.02));
+    EXPECT_NEAR(r["angle_of_loll_deg"].get<double>(), printed, 1e-9);
+    EXPECT_NEAR(r["tan_angle_of_loll"].get<double>(), std::sqrt(0.24 / 5.02), 1e-9);
+    EXPECT_TRUE(r.contains("tan_loll_deg"));
+    EXPECT_TRUE(has_note(s, "The exact chain gives 12.48 degrees against the printed 12.33."));
+    EXPECT_TRUE(has_line(s, "GM at the angle of loll = -2 GM / cos(loll)"));
+    EXPECT_EQ(r["condition"], "lolling");
+    EXPECT_TRUE(has_line(stage_of(r, "theory"), "Verdict"));
+}
+
+TEST_F(LollSolver, PositiveOrRoundedAwayGmGivesNoLoll)
+{
+    const Json stable = solve("P-LOLL", {{"ship", "A"}, {"displacement_t", 13000}, {"kg_m", 8.22}});
+    EXPECT_TRUE(has_line(stage_of(stable, "answer"), "GM",
+                         "+0.2500 m, positive: she is stable upright and does not loll"));
+    EXPECT_FALSE(stable.contains("angle_of_loll_deg"));
+    EXPECT_FALSE(stable.contains("condition"));
+    EXPECT_FALSE(has_line(stage_of(stable, "theory"), "Verdict"));
+
+    // -0.003 m rounds to -0.00: a loll of 0.00 degrees is no loll.
+    const Json nil = solve("P-LOLL", {{"ship", "A"}, {"displacement_t", 13000}, {"kg_m", 8.473}});
+    EXPECT_EQ(nil["angle_of_loll_deg"].get<double>(), 0.0);
+    EXPECT_TRUE(has_line(stage_of(nil, "answer"), "Angle of loll", "0.00 degrees, either side"));
+    EXPECT_FALSE(nil.contains("condition"));
+
+    // A negative GM with no BM to form the loll on.
+    const Json no_bm = solve("P-LOLL", {{"km_m", 8.0}, {"bm_m", 0.0}, {"kb_m", 8.0}, {"kg_m", 8.2},
+                                        {"displacement_t", 10000}, {"km_constant", true}});
+    EXPECT_FALSE(no_bm.contains("angle_of_loll_deg"));
+    EXPECT_TRUE(has_note(stage_of(no_bm, "answer"), "BM is not above zero here"));
+}
+
+TEST_F(LollSolver, WallSidedGzOnABoxToTheDeckEdge)
+{
+    const Json box = {{"box_length_m", 100}, {"box_breadth_m", 20}, {"box_depth_m", 10}, {"draught_m", 6},
+                      {"kg_m", 7.5}};
+    const Json r = solve("P-WALLSIDED", box);
+    EXPECT_NEAR(r["deck_edge_immersion_deg"].get<double>(), 21.80, 0.005);
+    EXPECT_DOUBLE_EQ(r["freeboard_m"].get<double>(), 4.0);
+    const double a = r["deck_edge_immersion_deg"].get<double>();
+    const double t = std::tan(a * M_PI / 180.0);
+    const double gz = std::sin(a * M_PI / 180.0) * (1.06 + 0.5 * 5.56 * t * t);
+    EXPECT_NEAR(r["gz_m"].get<double>(), gz, 1e-12);
+    EXPECT_NEAR(r["gz_at_dei_m"].get<double>(), gz, 1e-12);
+    EXPECT_NEAR(r["righting_moment_tm"].get<double>(), 12300.0 * gz, 1e-6);
+    EXPECT_TRUE(r.contains("gz_21_8014deg_m"));
+
+    Json angles = box;
+    angles["angles_deg"] = {10, 10.5};
+    const Json two = solve("P-WALLSIDED", angles);
+    const Json s = stage_of(two, "answer");
+    EXPECT_TRUE(has_line(s, "GZ at 10 degrees = GM sin(heel) (small angle)"));
+    EXPECT_TRUE(has_line(s, "GZ at 10.5 degrees = sin(heel) x (GM + 0.5 BM tan^2 heel)"));
+    EXPECT_NEAR(two["gz_10_m"].get<double>(), 1.06 * std::sin(10 * M_PI / 180.0), 1e-12);
+    EXPECT_TRUE(two.contains("gz_10_5deg_m"));
+    EXPECT_FALSE(two.contains("gz_m"));
+    EXPECT_FALSE(two.contains("gz_21_8014_m"));
+}
+
+TEST_F(LollSolver, KnOrdinatesFromTheBookAtTheInitialDisplacement)
+{
+    const Json r = solve("P-LOLL", {{"ship", "A"}, {"displacement_t", 13000}, {"kg_m", 7.5}});
+    EXPECT_NEAR(r["gz_20deg_initial_m"].get<double>(), 3.10 - 7.5 * std::sin(20 * M_PI / 180.0), 1e-9);
+    EXPECT_TRUE(r.contains("gz_30_initial_m"));
+}
+
+TEST_F(LollSolver, TwoKgsComparedOnTheOneKm)
+{
+    const Json r = solve("P-LOLL", given_ship({{"kg_m", 7.7}, {"kg_b_m", 8.1}, {"bm_m", 4.0}, {"heel_deg", 15}}));
+    EXPECT_NEAR(r["gm_a_m"].get<double>(), 0.3, 1e-12);
+    EXPECT_NEAR(r["gm_b_m"].get<double>(), -0.1, 1e-12);
+    EXPECT_NEAR(r["loll_deg"].get<double>(), atan_deg(std::sqrt(0.2 / 4.0)), 1e-9);
+    EXPECT_TRUE(r.contains("gz_a_m"));
+    EXPECT_FALSE(r.contains("gm_m"));
+}
+
+TEST_F(LollSolver, PressingUpATank)
+{
+    const Json base = {{"box_length_m", 100}, {"box_breadth_m", 20}, {"draught_m", 6}, {"kg_m", 8.7}};
+    Json g = base;
+    g["press_up"] = {{"tank", "No. 3 DB"}, {"capacity_m3", 200}, {"kg_m", 0.6}, {"moment_of_inertia_m4", 500},
+                     {"liquid_rd", 1.0}};
+    const Json r = solve("P-LOLL", g);
+    const Json s = stage_of(r, "press_up");
+    ASSERT_FALSE(s.is_null());
+    EXPECT_TRUE(has_line(s, "Weight of ballast = volume x RD", "200.0 t"));
+    EXPECT_TRUE(has_note(s, "The density is that of the liquid IN the tank"));
+    EXPECT_DOUBLE_EQ(r["tank_weight_t"].get<double>(), 200.0);
+    EXPECT_NEAR(r["fsm_on_commencing_tm"].get<double>(), 500.0, 1e-12);
+    EXPECT_GT(r["loll_on_commencing_deg"].get<double>(), r["angle_of_loll_deg"].get<double>());
+    EXPECT_TRUE(r.contains("gm_c_m"));
+    EXPECT_EQ(r["_working"][6]["key"], "press_up");
+
+    g["press_up"]["weight_of_ballast"] = "negligible";
+    const Json stopped = solve("P-LOLL", g);
+    EXPECT_FALSE(stopped.contains("gm_c_m"));
+    EXPECT_TRUE(stopped.contains("loll_b_deg"));
+}
+
+TEST_F(LollSolver, ListFromOffCentreWeights)
+{
+    const Json r = solve("P-LIST-DISTRIB", given_ship({{"weights", {{{"name", "crate"}, {"w_t", 50}, {"kg_m", 7.0},
+                                                                     {"tcg_m", 6}, {"side", "starboard"}}}}}));
+    const Json s = stage_of(r, "answer");
+    EXPECT_TRUE(has_line(s, "Net transverse moment about the centreline", "300.0 t m to starboard"));
+    EXPECT_DOUBLE_EQ(r["listing_moment_tm"].get<double>(), 300.0);
+    EXPECT_EQ(r["heel_side"], "starboard");
+
+    // An initial list to port adds its moment at the initial GM.
+    const Json prelist = solve("P-LIST-DISTRIB", given_ship({{"initial_list_deg", 2}, {"list_side", "port"}}));
+    EXPECT_NEAR(prelist["listing_moment_tm"].get<double>(), 10000.0 * 1.0 * std::tan(2 * M_PI / 180.0), 1e-9);
+    EXPECT_EQ(prelist["list_side"], "port");
+
+    // With no positive GM there is no list to work.
+    const Json lolling = solve("P-LIST-DISTRIB", given_ship({{"kg_m", 8.1}, {"weights", {{{"w_t", 50}, {"kg_m", 7.0},
+                                                                                           {"tcg_m", 6}}}}}));
+    EXPECT_FALSE(lolling.contains("list_deg"));
+    EXPECT_TRUE(has_note(stage_of(lolling, "answer"), "She has no positive GM"));
+}
+
+// ---------------------------------------------------------------------------
+// Listing moment, transfer, split and parcels
+
+TEST_F(LollSolver, ListingMomentFromGgh)
+{
+    // The book does not reach 8000 t, so the stated KM is held and no table is read.
+    const Json r = solve("P-LIST-MOMENT", {{"displacement_t", 8000}, {"gg_h_m", 0.1}, {"km_m", 8}, {"kg_m", 7}});
+    const Json s = stage_of(r, "moment");
+    EXPECT_DOUBLE_EQ(r["listing_moment_tm"].get<double>(), 800.0);
+    EXPECT_EQ(s["lines"].size(), 1u);
+    EXPECT_TRUE(has_line(stage_of(r, "hull"), "Hull"));
+}
+
+TEST_F(LollSolver, ListingMomentOnThePrintedGm)
+{
+    const Json free_surface = solve("P-LIST-MOMENT", given_ship({{"fsm_tm", 1234}, {"list_deg", 5}}));
+    const Json s = stage_of(free_surface, "moment");
+    EXPECT_EQ(line_of(s, "Listing moment = W x GM x tan(list)")["expression"], "10000 x 0.880 x tan 5");
+    EXPECT_NEAR(free_surface["listing_moment_tm"].get<double>(), 10000 * 0.88 * std::tan(5 * M_PI / 180.0), 1e-9);
+    EXPECT_NEAR(free_surface["listing_moment_exact_tm"].get<double>(),
+                10000 * 0.8766 * std::tan(5 * M_PI / 180.0), 1e-9);
+    EXPECT_TRUE(has_note(s, "The exact chain, with GM carried in full at 0.8766 m"));
+
+    const Json plain = solve("P-LIST-MOMENT", given_ship({{"list_deg", 5}}));
+    EXPECT_EQ(plain["listing_moment_tm"], plain["listing_moment_exact_tm"]);
+    EXPECT_TRUE(stage_of(plain, "moment")["notes"].size() == 1u);
+
+    const Json none = solve("P-LIST-MOMENT", given_ship());
+    EXPECT_TRUE(stage_of(none, "moment")["skipped"].get<bool>());
+    EXPECT_TRUE(has_note(stage_of(none, "moment"), "Neither a GM nor an angle is stated."));
+}
+
+TEST_F(LollSolver, BallastTransfer)
+{
+    const Json r = solve("P-LIST-TRANSFER", given_ship({{"present_listing_moment_tm", 1200},
+                                                        {"tank_centroid_from_cl_m", 6}}));
+    const Json s = stage_of(r, "transfer");
+    EXPECT_TRUE(has_line(s, "Change of listing moment required", "1200.0 t m"));
+    EXPECT_TRUE(has_line(s, "Distance the ballast moves = centroid + centroid", "12 m"));
+    EXPECT_DOUBLE_EQ(r["ballast_to_transfer_t"].get<double>(), 100.0);
+
+    const Json within = solve("P-LIST-TRANSFER", given_ship({{"present_listing_moment_tm", 500},
+                                                             {"max_list_deg", 5}, {"transfer_distance_m", 12}}));
+    EXPECT_DOUBLE_EQ(within["ballast_to_transfer_t"].get<double>(), 0.0);
+    EXPECT_TRUE(has_line(stage_of(within, "transfer"), "Ballast to transfer", "0.0 t: no transfer needed"));
+
+    const Json no_distance = solve("P-LIST-TRANSFER", given_ship({{"present_listing_moment_tm", 1200}}));
+    EXPECT_TRUE(stage_of(no_distance, "transfer")["skipped"].get<bool>());
+    EXPECT_FALSE(no_distance.contains("ballast_to_transfer_t"));
+}
+
+TEST_F(LollSolver, CargoSplitToFinishUpright)
+{
+    const double list = atan_deg(0.05);  // 10000 t x GM 1.0 x tan(list) = 500 t m
+    const Json stbd = solve("P-LIST-UPRIGHT", given_ship({{"list_deg", list}, {"total_cargo_t", 1000},
+                                                          {"offset_m", 5}}));
+    EXPECT_NEAR(stbd["load_port_t"].get<double>(), 550.0, 1e-9);
+    EXPECT_NEAR(stbd["load_stbd_t"].get<double>(), 450.0, 1e-9);
+    const Json port = solve("P-LIST-UPRIGHT", given_ship({{"list_deg", list}, {"list_side", "port"},
+                                                          {"total_cargo_t", 1000}, {"offset_m", 5}}));
+    EXPECT_NEAR(port["port_t"].get<double>(), 450.0, 1e-9);
+    EXPECT_NEAR(port["starboard_t"].get<double>(), 550.0, 1e-9);
+    const Json too_much = solve("P-LIST-UPRIGHT", given_ship({{"list_deg", list}, {"total_cargo_t", 50},
+                                                              {"offset_m", 5}}));
+    EXPECT_TRUE(stage_of(too_much, "split")["skipped"].get<bool>());
+    EXPECT_FALSE(too_much.contains("load_port_t"));
+}
+
+TEST_F(LollSolver, ParcelsHeaviestToTheLowestKgOnATie)
+{
+    const double list = atan_deg(0.15);  // 1500 t m to starboard
+    const Json locations = {{{"tcg_m", 5}, {"side", "port"}, {"kg_m", 10.0}},
+                            {{"tcg_m", 5}, {"side", "port"}, {"kg_m", 2.0}}};
+    const Json r = solve("P-LIST-DISTRIB", given_ship({{"list_deg", list}, {"parcels_t", {200, 100}},
+                                                       {"locations", locations}}));
+    EXPECT_DOUBLE_EQ(r["parcel_at_kg_2_00_t"].get<double>(), 200.0);
+    EXPECT_DOUBLE_EQ(r["parcel_at_kg_10_00_t"].get<double>(), 100.0);
+    EXPECT_DOUBLE_EQ(r["port_moment_tm"].get<double>(), 1500.0);
+    EXPECT_NEAR(r["kg_final_m"].get<double>(), (70000.0 + 400 + 1000) / 10300.0, 1e-12);
+    EXPECT_EQ(r["complies"], "yes");
+    EXPECT_DOUBLE_EQ(r["max_kg_permitted_m"].get<double>(), 7.85);
+
+    const Json mismatch = solve("P-LIST-DISTRIB", given_ship({{"list_deg", list}, {"parcels_t", {200, 100, 50}},
+                                                              {"locations", locations}}));
+    EXPECT_TRUE(has_note(stage_of(mismatch, "assign"), "The parcels and the spaces do not match."));
+
+    Json many = Json::array();
+    Json places = Json::array();
+    for (int i = 0; i < 10; ++i) {
+        many.push_back(10 + i);
+        places.push_back({{"tcg_m", 5}, {"side", "port"}});
+    }
+    const Json capped = solve("P-LIST-DISTRIB", given_ship({{"list_deg", list}, {"parcels_t", many},
+                                                            {"locations", places}}));
+    EXPECT_TRUE(stage_of(capped, "assign")["skipped"].get<bool>());
+    EXPECT_TRUE(has_note(stage_of(capped, "assign"), "the search stops at 9 parcels"));
+
+    // Without an initial KG the KG and GM after loading are left out.
+    // (A solid GM with no KM and no draught: the question's own figures, no KM at all.)
+    const Json no_kg = solve("P-LIST-DISTRIB", {{"displacement_t", 10000}, {"gm_solid_m", 1.0}, {"list_deg", list},
+                                                {"parcels_t", {200, 100}}, {"locations", locations}});
+    EXPECT_FALSE(no_kg.contains("kg_final_m"));
+    EXPECT_FALSE(no_kg.contains("gm_final_m"));
+    EXPECT_FALSE(no_kg.contains("complies"));
+    EXPECT_TRUE(has_note(stage_of(no_kg, "assign"), "Her initial KG is not known"));
+}
+
+// ---------------------------------------------------------------------------
+// Lifts
+
+TEST_F(LollSolver, TheGoverningInstantOfEachOperation)
+{
+    const Json lift = {{"derrick_head_kg_m", 20}, {"weight_t", 50}, {"quay_tcg_m", 15}, {"stow_tcg_m", 4},
+                       {"stow_kg_m", 5}, {"max_list_deg", 5}};
+    struct Case {
+        Json extra;
+        double displacement;
+        double moment;
+        double taken_off;  // the sum of weight x Kg over the rows
+    };
+    const Case cases[] = {
+        {{{"operation", "discharge"}}, 10000, 750, 50 * 20 - 50 * 5},
+        {{{"operation", "discharge, outboard lift first"}, {"n_lifts", 2}}, 9950, 750, 50 * 20 - 100 * 5},
+        {{{"operation", "discharge, outboard lift first"}, {"n_lifts", 2}, {"lift_sides", "same"}}, 10000, 950,
+         50 * 20 - 50 * 5},
+        {{{"operation", "load"}}, 10050, 750, 50 * 20},
+        {{{"operation", "load"}, {"n_lifts", 2}}, 10100, 950, 50 * 20 + 50 * 5},
+        {{{"operation", "load"}, {"n_lifts", 3}}, 10150, 750 + 100 * 4, 50 * 20 + 100 * 5},
+    };
+    for (const Case& c : cases) {
+        Json extra = lift;
+        for (const auto& [k, v] : c.extra.items()) {
+            extra[k] = v;
+        }
+        const Json r = solve("P-LIST-MAXGM", given_ship(extra));
+        EXPECT_DOUBLE_EQ(r["displacement_at_critical_t"].get<double>(), c.displacement) << c.extra.dump();
+        EXPECT_DOUBLE_EQ(r["max_listing_moment_tm"].get<double>(), c.moment) << c.extra.dump();
+        const double gm_req = c.moment / (c.displacement * std::tan(5 * M_PI / 180.0));
+        EXPECT_NEAR(r["gm_required_at_lift_m"].get<double>(), gm_req, 1e-9);
+        const double kg_p = std::round((8.0 - gm_req) * 100.0) / 100.0;
+        EXPECT_NEAR(r["total_moments_tm"].get<double>(), c.displacement * kg_p - c.taken_off, 1e-6)
+            << c.extra.dump();
+        EXPECT_NEAR(r["kg_initial_max_m"].get<double>(), (c.displacement * kg_p - c.taken_off) / 10000.0, 1e-9);
+    }
+    // A single discharge: the rise of G is the weight from the head to its stowage.
+    Json one = lift;
+    one["operation"] = "discharge";
+    const Json d = solve("P-LIST-MAXGM", given_ship(one));
+    EXPECT_NEAR(d["rise_of_g_m"].get<double>(), 50.0 * 15.0 / 10000.0, 1e-12);
+    // A loading with a stowed position gives the stowed condition.
+    Json loading = lift;
+    loading["operation"] = "load";
+    EXPECT_TRUE(solve("P-LIST-MAXGM", given_ship(loading)).contains("list_final_deg"));
+}
+
+TEST_F(LollSolver, AZeroPermittedListIsASentenceNotADivision)
+{
+    const Json r = solve("P-LIST-LIMIT", given_ship({{"derrick_head_kg_m", 20}, {"weight_t", 50},
+                                                     {"quay_tcg_m", 15}, {"max_list_deg", 0}}));
+    const Json s = stage_of(r, "critical");
+    EXPECT_TRUE(s["skipped"].get<bool>());
+    EXPECT_TRUE(has_note(s, "A permitted list of 0 degrees allows no listing moment at all"));
+    EXPECT_FALSE(r.contains("gm_required_at_lift_m"));
+}
+
+TEST_F(LollSolver, TheListDuringOneLift)
+{
+    const Json r = solve("P-LIST-DERRICK", given_ship({{"derrick_head_kg_m", 20}, {"weight_t", 50},
+                                                       {"quay_tcg_m", 15}, {"operation", "discharge"},
+                                                       {"breadth_m", 20}, {"draught_m", 6},
+                                                       {"max_list_deg", 1}, {"transfer_distance_m", 10}}));
+    const double ggv = 50.0 * 20.0 / 10000.0;
+    const double gm = 1.0 - ggv;
+    const double heel = atan_deg(750.0 / 10000.0 / gm);
+    EXPECT_NEAR(r["ggv_m"].get<double>(), ggv, 1e-12);
+    EXPECT_NEAR(r["list_deg"].get<double>(), heel, 1e-9);
+    EXPECT_TRUE(has_note(stage_of(r, "lift"), "No stowed Kg stated; 0 taken, which overstates the rise of G"));
+    // The held KM enters the book for the draught: 10000 t floats at 5.000 m.
+    const double d = r["draught_m"].get<double>();
+    EXPECT_DOUBLE_EQ(d, 5.0);
+    EXPECT_NEAR(r["increase_in_draught_m"].get<double>(),
+                d * std::cos(heel * M_PI / 180) + 10 * std::sin(heel * M_PI / 180) - d, 1e-9);
+    const double allowed = 10000.0 * gm * std::tan(M_PI / 180.0);
+    EXPECT_NEAR(r["ballast_transfer_t"].get<double>(), (750.0 - allowed) / 10.0, 1e-9);
+
+    const Json lolling = solve("P-LIST-DERRICK", given_ship({{"kg_m", 7.95}, {"derrick_head_kg_m", 20},
+                                                             {"weight_t", 50}, {"quay_tcg_m", 15}}));
+    EXPECT_FALSE(lolling.contains("list_deg"));
+    EXPECT_TRUE(has_note(stage_of(lolling, "lift"), "She has no positive GM during the lift"));
+}
+
+TEST_F(LollSolver, GrabsOverThePile)
+{
+    const Json r = solve("P-LIST-MAXGM", given_ship({{"kg_m", 7.6}, {"n_cranes", 4}, {"grab_weight_t", 10},
+                                                     {"crane_head_kg_m", 20}, {"pile_distance_from_centreline_m", 15},
+                                                     {"max_list_deg", 5}}));
+    const double W = 10040.0;
+    const double gm = 8.0 - (76000.0 + 800.0) / W;
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_NEAR(r["list_with_" + std::to_string(n) + "_grabs_deg"].get<double>(),
+                    atan_deg(n * 150.0 / (W * gm)), 1e-9);
+    }
+    EXPECT_DOUBLE_EQ(r["max_grabs"].get<double>(), 2.0);
+    EXPECT_DOUBLE_EQ(r["displacement_t"].get<double>(), W);
+    EXPECT_TRUE(has_line(stage_of(r, "lift"), "Greatest number that keeps her inside the limit", "2"));
+}
+
+TEST_F(LollSolver, DoubleBottomTransfer)
+{
+    const Json r = solve("P-LIST-DISTRIB", {{"ship", "A"}, {"displacement_t", 13000}, {"kg_m", 7.0},
+                                            {"transfer", {{"volume_m3", 200}, {"fraction", 0.5}, {"rd", 1.025},
+                                                          {"tank_depth_m", 1.2}, {"tcg_m", 4.5}}}});
+    const Json s = stage_of(r, "dbtransfer");
+    EXPECT_DOUBLE_EQ(r["transferred_t"].get<double>(), 102.5);
+    EXPECT_TRUE(has_line(s, "Kg of the half removed = 0.75 x tank depth", "0.9000 m"));
+    EXPECT_TRUE(has_line(s, "Kg of the half added = 0.25 x tank depth", "0.3000 m"));
+    EXPECT_NEAR(r["fsm_tm"].get<double>(), (300 + 310) * 1.025, 1e-9);
+    const double kg = 7.0 + 102.5 * (0.3 - 0.9) / 13000.0 + 610 * 1.025 / 13000.0;
+    EXPECT_NEAR(r["kg_fluid_m"].get<double>(), kg, 1e-12);
+    EXPECT_NEAR(r["heel_deg"].get<double>(), atan_deg(102.5 * 9.0 / (13000.0 * (8.47 - kg))), 1e-9);
+}
+
+// ---------------------------------------------------------------------------
+// Robustness: every degenerate question is worked or refused in words
+
+TEST_F(LollSolver, DegenerateQuestionsNeverGiveNanOrInf)
+{
+    const std::pair<const char*, Json> cases[] = {
+        {"P-LOLL", Json::object()},
+        {"P-LOLL", {{"km_m", 8.0}, {"kg_m", 8.0}}},
+        {"P-LOLL", {{"kb_m", 4.0}, {"bm_m", 0.0}, {"gm_solid_m", -0.1}}},
+        {"P-LOLL", {{"observed_loll_deg", 8.0}, {"km_m", 8.0}, {"kb_m", 4.0}, {"displacement_t", 10000},
+                    {"km_constant", true}}},
+        {"P-WALLSIDED", {{"length_m", 50}, {"breadth_m", 10}, {"depth_m", 4}, {"draught_m", 4}, {"kg_m", 3},
+                         {"angles_deg", {0, 45}}}},
+        {"P-FSE", {{"length_m", 50}, {"breadth_m", 10}, {"draught_m", 0}, {"kg_m", 3}}},
+        {"P-FSE", given_ship({{"weights", {{{"name", "discharge all"}, {"w_t", 10000}, {"kg_m", 4}}}}})},
+        {"P-LIST-MOMENT", {{"list_deg", 5}}},
+        {"P-LIST-TRANSFER", given_ship({{"present_listing_moment_tm", 100}, {"transfer_distance_m", 0}})},
+        {"P-LIST-UPRIGHT", given_ship({{"list_deg", 3}, {"total_cargo_t", 100}, {"space_port_from_cl_m", 0},
+                                       {"space_stbd_from_cl_m", 0}})},
+        {"P-MAXLIST", given_ship({{"derrick_head_kg_m", 20}, {"weight_t", 20000}, {"quay_tcg_m", 15},
+                                  {"max_list_deg", 5}, {"operation", "discharge, outboard first"},
+                                  {"n_lifts", 2}})},
+        {"P-LIST-MAXGM", given_ship({{"kg_m", 8.5}, {"n_cranes", 2}, {"grab_weight_t", 10},
+                                     {"crane_head_kg_m", 20}, {"quay_tcg_m", 15}})},
+        {"P-LIST-DISTRIB", given_ship({{"kg_m", 8.2}, {"transfer", {{"weight_t", 50}, {"tcg_m", 4}}}})},
+        {"P-LOLL", given_ship({{"fill_sequence", {{{"tank", "x"}, {"weight_t", -10000}, {"kg_m", 1}}}}})},
+    };
+    for (const auto& [id, given] : cases) {
+        try {
+            const Json r = solve(id, given);
+            EXPECT_TRUE(all_finite(r)) << id << " " << given.dump();
+        } catch (const EngineError& error) {
+            const std::string message = error.what();
+            EXPECT_FALSE(message.empty());
+            EXPECT_EQ(message.find("nan"), std::string::npos) << message;
+        }
+    }
+}
+
+}  // namespace
