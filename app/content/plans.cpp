@@ -13,7 +13,7 @@ namespace app::plans {
 
 // Each reason holds for every stage carrying the key, whatever the problem
 // type, and names the point where marks are lost.
-const std::array<std::pair<const char*, const char*>, 82> WHY_BY_KEY = {{
+const std::array<std::pair<const char*, const char*>, 83> WHY_BY_KEY = {{
     {"read",
      "Get every figure the question states onto the page and name it, before any arithmetic. Most lost marks start "
      "here: a value read off the wrong row, or a sense taken the wrong way round."},
@@ -256,6 +256,11 @@ const std::array<std::pair<const char*, const char*>, 82> WHY_BY_KEY = {{
      "Take each factor from the criterion's own TABLES, never by guess."},
     {"phi0",
      "phi0 is the steady-wind heel, where lw1 CROSSES the GZ curve. Read it off the curve, not from the initial GM."},
+    // bilging
+    {"transverse",
+     "An end compartment changes the transverse stability as well as the trim: BM_T is the second moment of the "
+     "INTACT waterplane across the ship over the ORIGINAL volume, added to the BILGED KB and set against the KM before "
+     "bilging."},
 }};
 
 const std::array<std::pair<const char*, const char*>, 13> APPROACH = {{
