@@ -53,7 +53,10 @@ inline const Json& stage(const Json& results, const std::string& key)
 inline const Json& line(const Json& s, const std::string& label)
 {
     static const Json none = Json::object();
-    for (const Json& l : s.value("lines", Json::array())) {
+    if (!s.contains("lines")) {
+        return none;
+    }
+    for (const Json& l : s.at("lines")) {
         if (l.at("label") == label) {
             return l;
         }
@@ -69,7 +72,10 @@ inline std::string result_of(const Json& s, const std::string& label)
 /// True when some note of the stage begins with `start`.
 inline bool has_note(const Json& s, const std::string& start)
 {
-    for (const Json& n : s.value("notes", Json::array())) {
+    if (!s.contains("notes")) {
+        return false;
+    }
+    for (const Json& n : s.at("notes")) {
         if (n.get<std::string>().rfind(start, 0) == 0) {
             return true;
         }

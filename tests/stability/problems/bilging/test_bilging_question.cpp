@@ -283,7 +283,8 @@ TEST(BilgingQuestion, ImpossibleFiguresAreRefusedWithASentence)
         {{{"compartment", {{"length_m", 6}, {"cargo_rd", 1.3}, {"stowage_factor", 0.5}}}},
          "the stowage factor of 0.5 m3/t is smaller than the solid factor of 0.77 m3/t, so the cargo leaves no room "
          "for water"},
-        {{{"cargo_rd", -1.3}}, "a cargo relative density of -1.3 is not possible; it must be above zero"},
+        {{{"cargo_rd", -1.3}, {"compartment", {{"length_m", 6}}}},
+         "a cargo relative density of -1.3 is not possible; it must be above zero"},
         {{{"heel_deg", 90}}, "an angle of heel of 90 degrees is outside 0 to 90 degrees"},
         {{{"mctc_tm_per_cm", 0}}, "an MCTC of 0 t m/cm is not possible; it must be above zero"},
     };
