@@ -13,7 +13,8 @@ namespace app::plans {
 
 // Each reason holds for every stage carrying the key, whatever the problem
 // type, and names the point where marks are lost.
-const std::array<std::pair<const char*, const char*>, 85> WHY_BY_KEY = {{
+namespace {
+const std::pair<const char*, const char*> WHY_TABLE[] = {
     {"read",
      "Get every figure the question states onto the page and name it, before any arithmetic. Most lost marks start "
      "here: a value read off the wrong row, or a sense taken the wrong way round."},
@@ -266,7 +267,15 @@ const std::array<std::pair<const char*, const char*>, 85> WHY_BY_KEY = {{
     {"dbtransfer",
      "A tank's capacity is a VOLUME: multiply by the RD of what is in it to get tonnes. Both tanks finish slack, so "
      "both free surfaces count, and the weight moves the distance between the two centroids."},
-}};
+    // bilging
+    {"transverse",
+     "An end compartment changes the transverse stability as well as the trim: BM_T is the second moment of the "
+     "INTACT waterplane across the ship over the ORIGINAL volume, added to the BILGED KB and set against the KM before "
+     "bilging."},
+};
+}  // namespace
+
+const std::span<const std::pair<const char*, const char*>> WHY_BY_KEY(WHY_TABLE);
 
 const std::array<std::pair<const char*, const char*>, 13> APPROACH = {{
     {"P-TRIM-LCB",
@@ -362,8 +371,7 @@ bool opens_with(const QString& lower, const std::array<const char*, N>& openings
     return false;
 }
 
-template <std::size_t N>
-QString lookup(const std::array<std::pair<const char*, const char*>, N>& table, const QString& key)
+QString lookup(std::span<const std::pair<const char*, const char*>> table, const QString& key)
 {
     for (const auto& [name, text] : table) {
         if (key == QLatin1String(name)) {

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -59,8 +60,8 @@ struct Plan {
     std::vector<PlanFormula> formulas;
 };
 
-/// The reason for a kind of step, by stage key: 85 keys.
-extern const std::array<std::pair<const char*, const char*>, 85> WHY_BY_KEY;
+/// The reason for a kind of step, by stage key.
+extern const std::span<const std::pair<const char*, const char*>> WHY_BY_KEY;
 /// The approach paragraph of 13 problem ids.
 extern const std::array<std::pair<const char*, const char*>, 13> APPROACH;
 /// The approach paragraph of each of the six families, by family name.

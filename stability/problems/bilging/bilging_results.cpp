@@ -1,0 +1,334 @@
+// Bilging: the intact double-bottom tank filled from the sea (added weight),
+// the lettered cases, and the results mapping with its alias names.
+
+#include "stability/problems/bilging/bilging_solver.h"
+
+#include "stability/errors.h"
+#include "stability/given.h"
+#include "stability/numfmt.h"
+#include "stability/ship.h"
+
+#include <string_view>
+#include <vector>
+
+namespace stability::problems::bilging {
+namespace {
+
+/// A canonical result name and the other names its value is published under.
+struct Alias {
+    std::string_view canonical;
+    std::vector<std::string_view> aliases;
+};
+
+const std::vector<Alias>& output_aliases()
+{
+    static const std::vector<Alias> ALIASES = {
+        {"volume_m3",
+         {"volume_of_displacement_m3", "underwater_volume_m3", "uw_volume_m3", "volume_initial_m3", "volume_final_m3",
+          "volume_displacement_m3"}},
+        {"displacement_t", {"displacement_final_t", "displacement_initial_t"}},
+        {"solid_factor_m3_per_t", {"solid_factor"}},
+        {"effective_length_m", {"effective_length_lost_m", "effective_length_removed_m", "length_lost_m"}},
+        {"intact_length_m", {"effective_waterplane_length_m", "intact_waterplane_length_m"}},
+        {"lost_waterplane_area_m2", {"waterplane_area_lost_m2", "area_lost_m2"}},
+        {"intact_waterplane_area_m2",
+         {"intact_waterplane_m2", "intact_wpa_m2", "waterplane_area_m2", "waterplane_area_intact_m2"}},
+        {"lost_volume_m3",
+         {"lost_buoyancy_m3", "volume_lost_m3", "volume_of_lost_buoyancy_m3", "volume_lost_buoyancy_m3",
+          "lost_buoyancy_volume_m3"}},
+        {"lost_buoyancy_t", {"weight_of_lost_buoyancy_t", "lost_buoyancy_weight_t"}},
+        {"sinkage_m", {"parallel_sinkage_m", "bodily_sinkage_m"}},
+        {"draught_final_m",
+         {"final_draught_m", "draught_bilged_m", "bilged_draught_m", "new_draught_m", "draught_mean_final_m",
+          "bilged_mean_draught_m", "mean_draught_bilged_m", "draught_mean_m", "draught_mean_new_m",
+          "new_mean_draught_m", "level_draught_m", "draught_new_m", "tmd_final_m"}},
+        {"balance_m3", {"remaining_m3"}},
+        {"kb_initial_m", {"kb1_m", "kb_old_m", "kb_intact_m"}},
+        {"bm_initial_m", {"bm1_m", "bm_old_m", "bm_intact_m", "bm_t_old_m"}},
+        {"km_initial_m", {"km1_m", "km_old_m", "km_intact_m", "km_t_old_m"}},
+        {"gm_initial_m", {"gm1_m", "gm_old_m", "gm_intact_m"}},
+        {"kb_m", {"kb2_m", "kb_final_m", "kb_bilged_m", "kb_new_m"}},
+        {"bm_m", {"bm2_m", "bm_final_m", "bm_bilged_m", "bm_new_m", "bm_t_new_m"}},
+        {"km_m", {"km2_m", "km_final_m", "km_bilged_m", "km_new_m", "km_t_new_m"}},
+        {"gm_m", {"gm2_m", "gm_final_m", "gm_bilged_m", "gm_new_m"}},
+        {"change_in_gm_m", {"gm_change_m", "change_of_gm_m", "change_in_km_m"}},
+        {"second_moment_bilged_m4", {"i_t_bilged_m4", "inertia_bilged_m4"}},
+        {"theta_deck_edge_deg", {"theta_de_deg", "deck_edge_immersion_deg"}},
+        {"compartment_centre_from_aft_m", {"compartment_centroid_foap_m"}},
+        {"lcf_initial_from_aft_m", {"lcf_initial_foap_m"}},
+        {"lcf_final_from_aft_m",
+         {"lcf_foap_m", "lcf_final_foap_m", "lcf_from_ap_m", "new_lcf_foap_m", "lcf_bilged_foap_m"}},
+        {"trimming_lever_m", {"lever_m", "trim_lever_m", "lever_from_cf_m", "trimming_arm_m"}},
+        {"trimming_moment_tm", {"trim_moment_tm"}},
+        {"bb1_longitudinal_m", {"bb_shift_m", "bg_longitudinal_m", "lcb_shift_m"}},
+        {"lcb_final_from_aft_m", {"lcb_bilged_foap_m", "lcb_final_foap_m"}},
+        {"bml_m", {"bm_l_m"}},
+        {"kml_m", {"km_l_m"}},
+        {"gml_m", {"gm_l_m"}},
+        {"mctc_tm_per_cm", {"mctc_tmcm", "mctc_final_tm_per_cm"}},
+        {"mctc_dock_tm_per_cm", {"mctc_dw_tm_per_cm", "mctc_dock_water_tm_per_cm"}},
+        {"change_of_trim_cm", {"cot_cm", "trim_cm"}},
+        {"change_of_trim_m", {"trim_m", "cot_m"}},
+        {"trim_direction", {"change_of_trim_direction"}},
+        {"change_aft_m", {"trim_aft_m"}},
+        {"change_fwd_m", {"trim_fwd_m"}},
+        {"draught_fwd_final_m", {"draught_fwd_m", "draught_forward_m"}},
+        {"draught_aft_final_m", {"draught_aft_m"}},
+        {"i_about_side_m4", {"i_about_bilged_side_m4", "inertia_about_side_m4"}},
+        {"i_about_centreline_m4",
+         {"inertia_about_cl_m4", "second_moment_about_cl_m4", "i_about_cl_m4"}},
+        {"i_about_centroid_m4",
+         {"i_about_new_centroid_m4", "inertia_about_centroid_m4", "inertia_about_new_centroid_m4",
+          "second_moment_about_centroid_m4", "second_moment_about_new_centroid_m4"}},
+        {"list_deg", {"angle_of_heel_deg", "heel_deg", "angle_of_list_deg"}},
+        {"list_side", {"heel_side"}},
+        {"heeled_draught_m", {"draught_heeled_m"}},
+        {"clearance_m", {"underkeel_clearance_m"}},
+    };
+    return ALIASES;
+}
+
+/// Aliases that depend on the kind of compartment.
+struct KindAlias {
+    Alias alias;
+    std::vector<std::string_view> kinds;
+};
+
+const std::vector<KindAlias>& kind_aliases()
+{
+    static const std::vector<KindAlias> ALIASES = {
+        {{"bb1_longitudinal_m", {"bb1_m"}}, {"forward", "aft"}},
+        {{"bb1_m", {"waterplane_centroid_shift_m", "waterplane_centroid_off_cl_m", "bb_h_m", "bbh_m"}}, {"side"}},
+    };
+    return ALIASES;
+}
+
+void publish(Json& result, const Alias& row)
+{
+    const auto found = result.find(std::string(row.canonical));
+    if (found == result.end()) {
+        return;
+    }
+    const Json value = *found;
+    for (std::string_view name : row.aliases) {
+        const std::string key(name);
+        if (!result.contains(key)) {
+            result[key] = value;
+        }
+    }
+}
+
+Weight weight(const std::string& name, double w_t, double kg_m, const std::string& group, double fsm_tm = 0.0)
+{
+    Weight item;
+    item.name = name;
+    item.w_t = w_t;
+    item.kg_m = kg_m;
+    item.group = group;
+    item.fsm_tm = fsm_tm;
+    return item;
+}
+
+double box_km(double draught, double B)
+{
+    return draught / 2.0 + B * B / (12.0 * draught);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Intact double-bottom tank: added weight
+
+void Solver::programme_ballast()
+{
+    programme = "intact tank filled (added weight)";
+    if (!q.L || !q.B || !q.d || !q.KG) {
+        throw ValueError("the ballast programme needs L, B, draught and KG");
+    }
+    const Json& tank = *q.tank;
+    const auto l = given::num(tank, {"length_m"});
+    const auto h = given::num(tank, {"height_m", "depth_m"});
+    if (!l || !h) {
+        throw ValueError("the double bottom tank needs its length and height");
+    }
+    const double kg = *q.KG;
+    auto bt = given::num(tank, {"breadth_m", "width_m"});
+    if (!bt || any_true(tank, {"full_breadth"})) {
+        bt = B;
+    }
+    auto liquid = given::num(tank, {"liquid_rd", "rd"});
+    if (!liquid || *liquid == 0.0) {
+        liquid = rho;
+    }
+    if (*l <= 0.0 || *h <= 0.0 || *bt <= 0.0) {
+        throw ValueError("the double bottom tank's length, breadth and height must all be above zero");
+    }
+    if (*l > L + 1e-9 || *bt > B + 1e-9) {
+        throw ValueError("the double bottom tank (" + gen(*l) + " m x " + gen(*bt) +
+                         " m) does not fit inside the box (" + gen(L) + " m x " + gen(B) + " m)");
+    }
+    if (*liquid < 0.0) {
+        throw ValueError("a liquid relative density of " + gen(*liquid) + " is not possible; it must be above zero");
+    }
+    if (q.ullage && (*q.ullage < 0.0 || *q.ullage >= *h)) {
+        throw ValueError("an ullage of " + gen(*q.ullage) + " m does not lie within the tank's height of " +
+                         gen(*h) + " m");
+    }
+    const double rd = *liquid;
+    const double b = *bt;
+
+    // (a) As she floats.
+    Stage& as = open("as_is", "(a) As she floats", "W = L B d rho;  KM = d/2 + B^2/(12 d);  GM = KM - KG");
+    const double W0 = W;
+    const double km0 = box_km(d, B);
+    const double gm0 = km0 - kg;
+    as.line("W", gen(L) + " x " + gen(B) + " x " + fix(d, 3) + " x " + fix(rho, 3), fix(W0, 1) + " t");
+    as.line("KM = d/2 + B^2/(12 d)", fix(d, 3) + "/2 + " + gen(B) + "^2/(12 x " + fix(d, 3) + ")",
+            fix(km0, 4) + " m");
+    as.line("GM = KM - KG", fix(km0, 4) + " - " + fix(kg, 3), fix(gm0, 4) + " m");
+    set("displacement_a_t", W0);
+    set("km_a_m", km0);
+    set("gm_a_m", gm0);
+    set("kg_a_m", kg);
+
+    // (b) The tank full: no free surface.
+    Stage& full = open("full", "(b) The tank filled from the sea",
+                       "w = l b h rho (a full tank has no free surface);  new draught = W / (L B rho);  KG by moments "
+                       "about the keel");
+    full.note("The tank is intact and open only to the pump: this is ADDED WEIGHT, not lost buoyancy. The word "
+              "'flooded' does not decide the method; whether the space is open to the sea does.");
+    const double w_full = *l * b * *h * rd;
+    Moments mb;
+    mb.add(weight("Ship as she floats", W0, kg, "initial"), weight("Ballast, tank full", w_full, *h / 2.0, "ballast"));
+    const double Wb = mb.weight_t();
+    const double db = Wb / (LB * rho);
+    const double kmb = box_km(db, B);
+    const double kgb = *mb.kg_solid_m();
+    const double gmb = kmb - kgb;
+    full.line("Ballast w = l b h rho", gen(*l) + " x " + gen(b) + " x " + gen(*h) + " x " + fix(rd, 3),
+              fix(w_full, 2) + " t");
+    full.line("W = W0 + w", fix(W0, 1) + " + " + fix(w_full, 2), fix(Wb, 2) + " t");
+    full.line("New draught = W / (L B rho)", fix(Wb, 2) + " / (" + fix(LB, 1) + " x " + fix(rho, 3) + ")",
+              fix(db, 4) + " m");
+    full.line("KM at the new draught", fix(db, 4) + "/2 + " + gen(B) + "^2/(12 x " + fix(db, 4) + ")",
+              fix(kmb, 4) + " m");
+    full.line("KG = sum(w Kg) / W",
+              "(" + fix(W0, 1) + " x " + fix(kg, 3) + " + " + fix(w_full, 2) + " x " + gen(*h / 2.0) + ") / " +
+                  fix(Wb, 2),
+              fix(kgb, 4) + " m");
+    full.line("GM = KM - KG", fix(kmb, 4) + " - " + fix(kgb, 4), fix(gmb, 4) + " m");
+    full.table = Json{{"rows", mb.rows()}, {"totals", mb.totals()}};
+    set("ballast_full_t", w_full);
+    set("displacement_b_t", Wb);
+    set("draught_b_m", db);
+    set("km_b_m", kmb);
+    set("kg_b_m", kgb);
+    set("gm_b_m", gmb);
+
+    if (!q.ullage) {
+        return;
+    }
+    // (c) Slack to the stated ullage: free surface over the whole breadth.
+    Stage& sl = open("slack", "(c) The tank slack, to the stated ullage",
+                     "depth of liquid = h - ullage;  FSM = l b^3 rho / 12 (undivided tank);  FSC = FSM / W;  GM_fluid "
+                     "= KM - KG - FSC");
+    const double u = *q.ullage;
+    const double h_c = *h - u;
+    const double w_c = *l * b * h_c * rd;
+    const double fsm = *l * b * b * b / 12.0 * rd;
+    Moments mc;
+    mc.add(weight("Ship as she floats", W0, kg, "initial"), weight("Ballast, slack", w_c, h_c / 2.0, "ballast", fsm));
+    const double Wc = mc.weight_t();
+    const double dc = Wc / (LB * rho);
+    const double kmc = box_km(dc, B);
+    const double kg_solid = *mc.kg_solid_m();
+    const double fsc = fsm / Wc;
+    const double kg_fluid = kg_solid + fsc;
+    const double gm_fluid = kmc - kg_fluid;
+    sl.line("Depth of liquid = h - ullage", gen(*h) + " - " + gen(u), fix(h_c, 3) + " m");
+    sl.line("Ballast w = l b (h - u) rho", gen(*l) + " x " + gen(b) + " x " + fix(h_c, 3) + " x " + fix(rd, 3),
+            fix(w_c, 3) + " t");
+    sl.line("W", fix(W0, 1) + " + " + fix(w_c, 3), fix(Wc, 3) + " t");
+    sl.line("New draught = W / (L B rho)", fix(Wc, 3) + " / (" + fix(LB, 1) + " x " + fix(rho, 3) + ")",
+            fix(dc, 4) + " m");
+    sl.line("KM at the new draught", "", fix(kmc, 4) + " m");
+    sl.line("KG solid = sum(w Kg) / W",
+            "(" + fix(W0, 1) + " x " + fix(kg, 3) + " + " + fix(w_c, 3) + " x " + fix(h_c / 2.0, 4) + ") / " +
+                fix(Wc, 3),
+            fix(kg_solid, 4) + " m");
+    sl.line("FSM = l b^3 rho / 12", gen(*l) + " x " + gen(b) + "^3 x " + fix(rd, 3) + " / 12", fix(fsm, 1) + " t m");
+    sl.note("The tank has no longitudinal subdivision, so the free surface is the full breadth.");
+    sl.line("FSC = FSM / W", fix(fsm, 1) + " / " + fix(Wc, 3), fix(fsc, 4) + " m");
+    sl.line("GM fluid = KM - KG - FSC", fix(kmc, 4) + " - " + fix(kg_solid, 4) + " - " + fix(fsc, 4),
+            fix(gm_fluid, 4) + " m");
+    sl.table = Json{{"rows", mc.rows()}, {"totals", mc.totals()}};
+    set("ballast_c_t", w_c);
+    set("displacement_c_t", Wc);
+    set("draught_c_m", dc);
+    set("km_c_m", kmc);
+    set("kg_solid_c_m", kg_solid);
+    set("fsm_c_tm", fsm);
+    set("fsc_c_m", fsc);
+    set("kg_effective_c_m", kg_fluid);
+    set("gm_effective_c_m", gm_fluid);
+}
+
+// ---------------------------------------------------------------------------
+// Lettered cases: one compartment at several draughts or flat positions
+
+void Solver::programme_cases()
+{
+    programme = "several cases";
+    for (const auto& [letter, case_map] : q.cases) {
+        const auto draught = case_draught(q, case_map);
+        std::vector<std::string> raised;
+        const auto c = q.compartment(q.g, &case_map, raised);
+        if (!c || !q.L || !q.B || !draught) {
+            continue;
+        }
+        if (*draught <= 0.0 || (q.D && *draught >= *q.D)) {
+            throw ValueError("case (" + std::string(1, letter) + "): a draught of " + gen(*draught) +
+                             " m is not possible for this box");
+        }
+        const std::string x(1, letter);
+        Stage& s = open("case_" + x, "Case (" + x + "): draught " + gen(*draught) + " m, " + c->extent_words,
+                        "sinkage = volume lost / intact waterplane; the intact volume returns to L B d");
+        for (const std::string& note : raised) {
+            s.note(note);
+        }
+        const Sinkage k = sink_lines(s, *draught, *c);
+        set("sinkage_" + x + "_m", k.sinkage());
+        set("draught_final_" + x + "_m", k.D2);
+        set("lost_volume_" + x + "_m3", k.lost_initial);
+        set("intact_waterplane_area_" + x + "_m2", k.wpa_final());
+        set("waterplane_" + x, k.holed() ? "lost" : "intact");
+        s.result("sinkage_" + x + "_m", k.sinkage());
+        s.result("draught_final_" + x + "_m", k.D2);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The results mapping
+
+Json Solver::results()
+{
+    Json result = out;
+    for (const Alias& row : output_aliases()) {
+        publish(result, row);
+    }
+    if (q.comp) {
+        for (const KindAlias& row : kind_aliases()) {
+            for (std::string_view kind : row.kinds) {
+                if (kind == q.comp->kind) {
+                    publish(result, row.alias);
+                }
+            }
+        }
+    }
+    result["problem"] = q.problem;
+    result["programme"] = programme;
+    result["_working"] = w.to_list();
+    return result;
+}
+
+}  // namespace stability::problems::bilging

@@ -1,0 +1,76 @@
+#pragma once
+// The working state of one bilging solve. Internal to the bilging unit:
+// callers use bilging::solve() (bilging.h).
+//
+// Stage orders by route (numbered from 1 in the order opened):
+//   midship or under a flat: read, permeability, sinkage, intact, bilged, righting
+//   end:  read, permeability, sinkage, lever, mctc, trim, intact, transverse, righting
+//   side: read, permeability, sinkage, shift, inertia, bilged, intact, list
+//   lost volume only: read, permeability, lost
+//   intact tank: read, as_is, full, slack;   lettered cases: read, case_a, case_b, ...
+// The righting stage comes only with an angle or a deck-edge angle and a KG;
+// the end stages stop at "trim" when no MCTC can be had; "list" needs a KG.
+//
+// Files: bilging_stages_mid.cpp (dispatch, the common stages, the midship
+// case and the righting moment), bilging_stages_ends.cpp (end and side
+// compartments), bilging_results.cpp (the tank, the lettered cases and the
+// results mapping).
+
+#include "stability/json.h"
+#include "stability/working.h"
+#include "stability/problems/bilging/bilging_question.h"
+
+#include <optional>
+#include <string>
+
+namespace stability::problems::bilging {
+
+class Solver {
+public:
+    Solver(const std::string& problem_id, const Json& given);
+
+    /// Works every stage of the route and returns the results mapping.
+    Json run();
+
+private:
+    // bilging_stages_mid.cpp
+    Stage& open(const std::string& key, const std::string& title, const std::string& formula = {},
+                bool extra = false);
+    void set(const std::string& name, std::optional<double> value);
+    void set(const std::string& name, const std::string& value);
+    void stage_read();
+    void read_compartment_line(Stage& s);
+    void stage_permeability();
+    void permeability_lines(Stage& s, const Permeability& p);
+    void stage_lost();
+    Sinkage sink_lines(Stage& s, double d, const Compartment& c);
+    void stage_sinkage();
+    double kb_table(Stage& s);
+    void stage_intact_metacentre();
+    void stages_mid();
+    void extra_righting();
+
+    // bilging_stages_ends.cpp
+    void stages_end();
+    void stages_side();
+
+    // bilging_results.cpp
+    void programme_ballast();
+    void programme_cases();
+    Json results();
+
+    Question q;
+    Working w;
+    Json out = Json::object();
+    int n = 0;
+    std::string programme = "midship";
+
+    // Set once L, B and d are known and the sinkage is formed.
+    double L = 0.0, B = 0.0, d = 0.0, LB = 0.0;
+    double V = 0.0, W = 0.0, a = 0.0;
+    double rho = SALT_WATER_RD;
+    std::optional<Sinkage> sink;
+    std::optional<double> KB1, BM1, KM1, KB2, BM2, KM2, GM2;
+};
+
+}  // namespace stability::problems::bilging

@@ -1,0 +1,650 @@
+// Bilging: the dispatch, the stages every route shares (the question, the
+// permeability, the lost volume, the balance of volumes, KB by moments, the
+// intact metacentre), the midship case and the righting moment.
+
+#include "stability/problems/bilging/bilging_solver.h"
+
+#include "stability/errors.h"
+#include "stability/given.h"
+#include "stability/numfmt.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace stability::problems::bilging {
+namespace {
+
+constexpr double DEG = std::numbers::pi / 180.0;
+
+double sind(double deg)
+{
+    return std::sin(deg * DEG);
+}
+
+double tand(double deg)
+{
+    return std::tan(deg * DEG);
+}
+
+const char* place_words(const std::string& kind)
+{
+    if (kind == "forward") {
+        return "at the forward end";
+    }
+    if (kind == "aft") {
+        return "at the after end";
+    }
+    return "amidships";
+}
+
+}  // namespace
+
+Solver::Solver(const std::string& problem_id, const Json& given) : q(problem_id, given), rho(q.water.rd()) {}
+
+Stage& Solver::open(const std::string& key, const std::string& title, const std::string& formula, bool extra)
+{
+    return w.stage(++n, key, title, formula, extra);
+}
+
+void Solver::set(const std::string& name, std::optional<double> value)
+{
+    if (value) {
+        out[name] = require_finite(*value, name.c_str());
+    }
+}
+
+void Solver::set(const std::string& name, const std::string& value)
+{
+    out[name] = value;
+}
+
+// ---------------------------------------------------------------------------
+// Dispatch
+
+Json Solver::run()
+{
+    stage_read();
+    if (q.tank) {
+        programme_ballast();
+        return results();
+    }
+    if (!q.cases.empty()) {
+        programme_cases();
+        return results();
+    }
+    stage_permeability();
+    if (!q.comp) {
+        return results();
+    }
+    if (!q.L || !q.B || !q.d) {
+        stage_lost();
+        return results();
+    }
+    stage_sinkage();
+    if (q.comp->is_end()) {
+        programme = "end";
+        stages_end();
+    } else if (q.comp->kind == "side") {
+        programme = "side";
+        stages_side();
+    } else {
+        programme = q.comp->open_to_waterline() && q.comp->z_lo == 0.0 ? "midship" : "under a flat";
+        stages_mid();
+    }
+    return results();
+}
+
+// ---------------------------------------------------------------------------
+// Reading the question
+
+void Solver::stage_read()
+{
+    Stage& s = open("read", "Read the question",
+                    "A box-shaped vessel: V = L x B x d, KB = d/2, BM = B^2 / (12 d). Lost buoyancy: W and G "
+                    "unchanged.");
+    if (q.L && q.B) {
+        std::string box = "L " + gen(*q.L) + " m  x  B " + gen(*q.B) + " m";
+        if (q.D) {
+            box += "  x  depth " + gen(*q.D) + " m";
+        }
+        s.line("Box", "", box);
+    }
+    if (q.d) {
+        s.line("Draught", "", fix(*q.d, 3) + " m even keel");
+    }
+    s.line("Water", "", q.water.label() + (q.water_stated ? "" : " (assumed)"));
+    if (q.KG) {
+        s.line("KG", "", fix(*q.KG, 3) + " m (constant: lost buoyancy moves nothing aboard)");
+    }
+    for (const std::string& note : q.notes) {
+        s.note(note);
+    }
+    if (q.comp) {
+        read_compartment_line(s);
+    }
+    if (q.mctc) {
+        s.line("MCTC", "", fix(*q.mctc, 2) + " t m/cm (given, in the water she floats in; not to be derived)");
+    }
+    if (q.mctc_sw) {
+        s.line("MCTC in salt water", "", fix(*q.mctc_sw, 2) + " t m/cm (given; to be corrected for density)");
+    }
+    if (q.heel) {
+        s.line("Angle for the righting moment", "", gen(*q.heel) + " degrees");
+    }
+    if (q.wall_sided) {
+        s.line("GZ formula", "",
+               *q.wall_sided ? "wall sided, as the question directs" : "GZ = GM sin(theta), as the question directs");
+    }
+    if (q.water_depth) {
+        s.line("Depth of water", "", fix(*q.water_depth, 3) + " m (" + q.water_depth_from + ")");
+    }
+    if (!q.method.empty()) {
+        s.line("Method stated", "", q.method);
+    }
+    if (q.tank) {
+        s.line("Tank", "",
+               "a double bottom tank, intact, to be filled from the sea: added weight with free surface, not lost "
+               "buoyancy");
+    } else if (!q.cases.empty()) {
+        std::string list;
+        for (const auto& [letter, case_map] : q.cases) {
+            if (!list.empty()) {
+                list += ", ";
+            }
+            const auto draught = case_draught(q, case_map);
+            const std::string bilged = join_text(case_map, {"bilged"});
+            list += std::string("(") + letter + ") " +
+                    (draught ? "draught " + gen(*draught) + " m" : std::string("no draught stated")) +
+                    (bilged.empty() ? "" : ", " + bilged);
+        }
+        s.line("Cases", "", list);
+    }
+
+    set("length_m", q.L);
+    set("breadth_m", q.B);
+    set("draught_initial_m", q.d);
+    set("water_rd", rho);
+    set("kg_m", q.KG);
+    set("depth_m", q.D);
+    L = q.L.value_or(0.0);
+    B = q.B.value_or(0.0);
+    d = q.d.value_or(0.0);
+    LB = L * B;
+    if (q.L && q.B && q.d) {
+        V = LB * d;
+        W = V * rho;
+        s.line("Volume of displacement V = L B d", gen(L) + " x " + gen(B) + " x " + fix(d, 3), fix(V, 1) + " m3");
+        s.line("Displacement W = V x rho", fix(V, 1) + " x " + fix(rho, 3), fix(W, 1) + " t");
+        set("volume_m3", V);
+        set("displacement_t", W);
+    }
+}
+
+void Solver::read_compartment_line(Stage& s)
+{
+    const Compartment& c = *q.comp;
+    std::string where = place_words(c.kind);
+    if (c.kind == "side") {
+        where = "amidships on the " + c.side.value_or("starboard") + " side";
+    }
+    std::string text = gen(c.l) + " m long " + where + ", ";
+    if (c.b || q.B) {
+        text += gen(c.breadth(q.B.value_or(0.0))) + " m wide";
+    } else {
+        text += "full breadth";
+    }
+    if (!c.breadth_words.empty()) {
+        text += " (" + c.breadth_words + ")";
+    }
+    text += "; " + c.extent_words;
+    s.line("Compartment", "", text);
+    if (c.kind == "side" && !c.side) {
+        s.note("The side of the damage is not stated; starboard is assumed for the words, the angle is the same "
+               "either way.");
+    }
+    if (c.hint_intact) {
+        s.line("Question states", "", std::string("the waterplane is ") + (*c.hint_intact ? "intact" : "damaged"));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Permeability
+
+void Solver::stage_permeability()
+{
+    Stage& s = open("permeability", "Permeability of the space",
+                    "solid factor = 1 / RD of the cargo;  mu = (SF - solid factor) / SF;  the flooded footprint is "
+                    "mu x l x b");
+    if (q.comp) {
+        permeability_lines(s, q.comp->perm);
+        return;
+    }
+    if (const auto p = q.cargo_only()) {
+        permeability_lines(s, *p);
+        return;
+    }
+    const auto [rd, sf] = q.cargo_figures(Json::object(), q.g);
+    if (rd && sf) {
+        // A cargo whose permeability the question overrides with its own figure.
+        std::vector<std::string> raised;
+        const Permeability p = q.permeability(Json::object(), q.g, raised);
+        for (const std::string& note : raised) {
+            s.note(note);
+        }
+        permeability_lines(s, p);
+    } else if (rd) {
+        s.skip("Nothing to form a permeability from: no compartment, and the cargo's stowage factor is not stated.");
+    } else if (sf) {
+        s.skip("Nothing to form a permeability from: no compartment, and the cargo's relative density is not "
+               "stated.");
+    } else {
+        s.skip("Nothing to form a permeability from: no compartment and no cargo.");
+    }
+}
+
+void Solver::permeability_lines(Stage& s, const Permeability& p)
+{
+    if (p.source == "derived") {
+        std::string dp_words = "rounded to " + std::to_string(*p.dp) + " decimals";
+        if (!q.solid_dp_stated) {
+            dp_words += ", as the marking schemes do";
+        }
+        s.line("Solid factor = 1 / RD", "1 / " + gen(*p.rd),
+               fix(*p.solid_exact, 4) + " m3/t, taken as " + gen(*p.solid_used) + " (" + dp_words + ")");
+        s.line("Broken stowage = SF - solid factor", gen(*p.sf) + " - " + gen(*p.solid_used),
+               fix(*p.broken_stowage, 4) + " m3/t");
+        s.line("Permeability mu = (SF - solid factor) / SF",
+               "(" + gen(*p.sf) + " - " + gen(*p.solid_used) + ") / " + gen(*p.sf),
+               fix(p.mu, 4) + " = " + fix(p.mu * 100.0, 2) + " per cent");
+        if (std::fabs(p.mu - *p.mu_exact) > 5e-05 + 1e-12) {
+            s.note("ROUNDING FLAG: with the solid factor unrounded (" + fix(*p.solid_exact, 4) + ") mu would be " +
+                   fix(*p.mu_exact, 4) + "; the rounded chain is the corpus convention and is the one carried.");
+        }
+        set("solid_factor_m3_per_t", p.solid_exact);
+        set("solid_factor_used_m3_per_t", p.solid_used);
+        set("broken_stowage_m3_per_t", p.broken_stowage);
+        set("permeability_unrounded", p.mu_exact);
+        set("cargo_rd", p.rd);
+        set("stowage_factor_m3_per_t", p.sf);
+    } else if (p.source == "stated") {
+        s.line("Permeability", "", gen(p.mu) + " (given)");
+    } else {
+        s.line("Permeability", "", "1.0 (empty space, assumed)");
+    }
+    set("permeability", p.mu);
+    set("permeability_pct", p.mu * 100.0);
+    if (q.comp) {
+        const Compartment& c = *q.comp;
+        const double l_e = p.mu * c.l;
+        s.line("Effective length lost = mu x l", fix(p.mu, 4) + " x " + gen(c.l), fix(l_e, 4) + " m");
+        set("effective_length_m", l_e);
+        if (q.L) {
+            s.line("Effective length of intact waterplane = L - mu l", gen(*q.L) + " - " + fix(l_e, 4),
+                   fix(*q.L - l_e, 4) + " m");
+            set("intact_length_m", *q.L - l_e);
+        }
+        if (c.b || q.B) {
+            const double b = c.breadth(q.B.value_or(0.0));
+            const double footprint = l_e * b;
+            s.line("Flooded footprint a = mu x l x b", fix(p.mu, 4) + " x " + gen(c.l) + " x " + gen(b),
+                   fix(footprint, 3) + " m2");
+            s.note("Permeability is applied to the LENGTH of the space, so it reduces the lost waterplane area as "
+                   "well as the lost volume.");
+            set("lost_waterplane_area_m2", footprint);
+        }
+    }
+    s.result("permeability", p.mu);
+}
+
+// ---------------------------------------------------------------------------
+// Lost volume only (the box not fully described)
+
+void Solver::stage_lost()
+{
+    Stage& s = open("lost", "Volume of lost buoyancy",
+                    "lost volume = mu x l x b x (depth of the space below the waterline)");
+    const Compartment& c = *q.comp;
+    if ((!c.b && !q.B) || !q.d) {
+        s.skip("No breadth or draught for the space, so no volume can be formed.");
+        return;
+    }
+    const double b = c.breadth(q.B.value_or(0.0));
+    const double top = c.z_hi ? std::min(*q.d, *c.z_hi) : *q.d;
+    const double lost = top < c.z_lo ? 0.0 : c.mu() * c.l * b * (top - c.z_lo);
+    s.line("Lost volume", fix(c.mu(), 4) + " x " + gen(c.l) + " x " + gen(b) + " x (" + fix(top, 3) + " - " +
+                              gen(c.z_lo) + ")",
+           fix(lost, 2) + " m3");
+    if (!q.L) {
+        s.note("The ship's length is not stated, so the sinkage cannot be found.");
+    }
+    set("lost_volume_m3", lost);
+    set("lost_buoyancy_t", lost * rho);
+    programme = "lost volume only";
+}
+
+// ---------------------------------------------------------------------------
+// The balance of volumes
+
+Sinkage Solver::sink_lines(Stage& s, double draught, const Compartment& c)
+{
+    const double b = c.breadth(B);
+    const double footprint = c.mu() * c.l * b;
+    const Sinkage k = solve_sinkage(L, B, draught, footprint, c.z_lo, c.z_hi);
+    s.line("Flooded footprint a = mu l b", fix(c.mu(), 4) + " x " + gen(c.l) + " x " + gen(b),
+           fix(footprint, 3) + " m2");
+    if (k.mode == "dry") {
+        s.line("The space lies above the waterline", "", "nothing is lost; no sinkage");
+        return k;
+    }
+    if (k.mode == "holed") {
+        s.line("Trial: the space is open to the waterline", "",
+               "the intact waterplane is L B - a = " + fix(k.LB, 1) + " - " + fix(k.a, 3) + " = " +
+                   fix(k.wpa_intact, 3) + " m2");
+        s.line("Volume lost to the initial waterline = a (d - z_lo)",
+               fix(k.a, 3) + " x (" + fix(draught, 3) + " - " + gen(k.z_lo) + ")", fix(k.lost_initial, 2) + " m3");
+        s.line("Sinkage = lost volume / intact waterplane", fix(k.lost_initial, 2) + " / " + fix(k.wpa_intact, 3),
+               fix(k.sinkage(), 4) + " m");
+        s.line("New draught d2 = d + sinkage", fix(draught, 3) + " + " + fix(k.sinkage(), 4), fix(k.D2, 4) + " m");
+        if (k.z_hi) {
+            s.line("Check against the flat", "d2 " + fix(k.D2, 4) + " <= flat " + gen(*k.z_hi),
+                   "the flat stays above the waterline, so the space is open to it and the waterplane IS holed");
+        } else if (k.z_lo > 0.0) {
+            s.line("Check",
+                   fix(k.LB, 1) + " x " + fix(k.D2, 4) + " - " + fix(k.a, 3) + " x (" + fix(k.D2, 4) + " - " +
+                       gen(k.z_lo) + ")",
+                   fix(k.LB * k.D2 - k.a * (k.D2 - k.z_lo), 1) + " m3 = L B d");
+        }
+        if (c.hint_intact && *c.hint_intact) {
+            s.note("The question calls the waterplane intact but the space is open to the final waterline; the "
+                   "working follows the geometry.");
+        }
+        return k;
+    }
+    if (k.mode == "intact") {
+        s.line("The space is capped by the flat at " + gen(*k.z_hi) + " m, below the waterline", "",
+               "the whole space is lost and the waterplane is WHOLE, " + fix(k.LB, 1) + " m2");
+        s.line("Volume lost = a (z_hi - z_lo)", fix(k.a, 3) + " x (" + gen(*k.z_hi) + " - " + gen(k.z_lo) + ")",
+               fix(k.lost_initial, 2) + " m3");
+        s.line("Sinkage = lost volume / L B", fix(k.lost_initial, 2) + " / " + fix(k.LB, 1),
+               fix(k.sinkage(), 4) + " m");
+        s.line("New draught d2 = d + sinkage", fix(draught, 3) + " + " + fix(k.sinkage(), 4), fix(k.D2, 4) + " m");
+        if (c.hint_intact && !*c.hint_intact) {
+            s.note("The question calls the waterplane damaged, but the flat lies below the waterline; the waterplane "
+                   "is whole.");
+        }
+        return k;
+    }
+    // Two stages: holed down to the flat, whole above it.
+    s.line("The flat at " + gen(*k.z_hi) + " m is ABOVE the initial waterline", "",
+           "two stages: the waterplane is reduced while she sinks to the flat, whole after it");
+    s.line("Volume lost to the initial waterline = a (d - z_lo)",
+           fix(k.a, 3) + " x (" + fix(draught, 3) + " - " + gen(k.z_lo) + ")", fix(k.lost_initial, 2) + " m3");
+    s.line("Recovered on sinking to the flat = (L B - a)(z_hi - d)",
+           "(" + fix(k.LB, 1) + " - " + fix(k.a, 3) + ") x (" + gen(*k.z_hi) + " - " + fix(draught, 3) + ")",
+           fix(*k.recoverable, 2) + " m3");
+    s.line("Balance still to recover", fix(k.lost_initial, 2) + " - " + fix(*k.recoverable, 2),
+           fix(*k.balance, 2) + " m3");
+    s.line("Further sinkage over the whole waterplane = balance / L B", fix(*k.balance, 2) + " / " + fix(k.LB, 1),
+           fix(*k.further, 4) + " m");
+    s.line("Final draught d2 = flat + further sinkage", gen(*k.z_hi) + " + " + fix(*k.further, 4),
+           fix(k.D2, 4) + " m");
+    s.line("Total sinkage", fix(k.D2, 4) + " - " + fix(draught, 3), fix(k.sinkage(), 4) + " m");
+    s.line("One-step check: d + a (z_hi - z_lo) / L B",
+           fix(draught, 3) + " + " + fix(k.a, 3) + " x " + gen(*k.z_hi - k.z_lo) + " / " + fix(k.LB, 1),
+           fix(draught + k.a * (*k.z_hi - k.z_lo) / k.LB, 4) + " m, the same");
+    s.note("The final waterline is above the flat, so the whole space is lost and the waterplane is whole again in "
+           "the final condition.");
+    return k;
+}
+
+void Solver::stage_sinkage()
+{
+    Stage& s = open("sinkage", "Lost buoyancy and sinkage",
+                    "Intact volume at the new draught = L B d.  sinkage = volume lost / area of the INTACT waterplane");
+    sink = sink_lines(s, d, *q.comp);
+    const Sinkage& k = *sink;
+    a = k.a;
+    const double lost_t = k.lost_initial * rho;
+    s.line("Weight of buoyancy lost = volume x rho", fix(k.lost_initial, 2) + " x " + fix(rho, 3),
+           fix(lost_t, 1) + " t");
+    if (q.D && k.D2 > *q.D + 1e-9 && q.water_depth_from.rfind("depth_m", 0) != 0) {
+        s.note("The bilged draught of " + fix(k.D2, 3) + " m is above the depth of " + gen(*q.D) +
+               " m: the deck is immersed and the box formulas no longer hold, so the figures that follow are "
+               "indicative only.");
+    }
+    set("lost_volume_m3", k.lost_initial);
+    set("lost_buoyancy_t", lost_t);
+    set("flooded_volume_final_m3", k.flooded_final());
+    set("intact_waterplane_area_m2", k.wpa_final());
+    set("sinkage_m", k.sinkage());
+    set("draught_final_m", k.D2);
+    set("waterplane", k.holed() ? "lost" : "intact");
+    set("waterplane_intact", yes_no(!k.holed()));
+    set("bm_unchanged", yes_no(!k.holed()));
+    if (k.mode == "two-stage") {
+        set("recoverable_m3", k.recoverable);
+        set("balance_m3", k.balance);
+        set("further_sinkage_m", k.further);
+        set("draught_at_flat_m", k.z_hi);
+    }
+    if (k.mode != "dry") {
+        set("kb_lost_m", (k.z_lo + k.z_top()) / 2.0);
+    }
+    if (k.z_hi) {
+        set("waterline_below_the_flat", yes_no(k.D2 < *k.z_hi));
+    }
+    s.result("sinkage_m", k.sinkage());
+    s.result("draught_final_m", k.D2);
+}
+
+// ---------------------------------------------------------------------------
+// KB by moments about the keel
+
+double Solver::kb_table(Stage& s)
+{
+    const Sinkage& k = *sink;
+    const double D2 = k.D2;
+    const double v_box = LB * D2;
+    const double m_box = v_box * D2 / 2.0;
+    const double v_lost = k.flooded_final();
+    const double z_c = (k.z_lo + k.z_top()) / 2.0;
+    const double m_lost = v_lost * z_c;
+    const double v_net = v_box - v_lost;
+    const double m_net = m_box - m_lost;
+    const double kb = m_net / v_net;
+    const double lbd = L * B * d;
+    const bool passes = std::fabs(v_net - lbd) < 1e-6 * lbd + 1e-6;
+    s.line("  Whole box L B d2 at d2/2",
+           fix(LB, 1) + " x " + fix(D2, 4) + " = " + fix(v_box, 1) + " m3 x " + fix(D2 / 2.0, 4),
+           fix(m_box, 1) + " m4");
+    s.line("  less flooded space a (z_top - z_lo) at its centroid",
+           fix(k.a, 3) + " x (" + fix(k.z_top(), 4) + " - " + gen(k.z_lo) + ") = " + fix(v_lost, 1) + " m3 x " +
+               fix(z_c, 4),
+           fix(m_lost, 1) + " m4");
+    s.line("  Intact volume and moment", fix(v_net, 1) + " m3, " + fix(m_net, 1) + " m4", "");
+    s.line("  CHECK intact volume = L B d", fix(v_net, 1) + " against " + fix(lbd, 1), passes ? "passes" : "FAILS");
+    s.line("KB bilged = moment / volume", fix(m_net, 1) + " / " + fix(v_net, 1), fix(kb, 4) + " m");
+    if (!passes) {
+        s.note("SELF-CHECK FAILED: the KB table does not total L x B x d.");
+    }
+    if (k.z_lo == 0.0 && k.mode == "holed") {
+        s.note("The flooded space runs keel to waterline, so the intact volume is a prism and KB = d2 / 2 exactly.");
+    } else if (k.mode != "dry" && v_lost > 0.0) {
+        s.note("KB is NOT half the new draught: the flooded space does not run keel to waterline, so the intact "
+               "volume is not a prism.");
+    }
+    Json rows = Json::array();
+    rows.push_back({{"item", "whole box to the new draught"}, {"volume_m3", v_box}, {"kg_m", D2 / 2.0},
+                    {"moment_m4", m_box}});
+    rows.push_back(
+        {{"item", "less the flooded space"}, {"volume_m3", -v_lost}, {"kg_m", z_c}, {"moment_m4", -m_lost}});
+    rows.push_back({{"item", "intact volume"}, {"volume_m3", v_net}, {"kg_m", kb}, {"moment_m4", m_net}});
+    s.table = Json{{"rows", rows},
+                   {"totals", {{"volume_m3", v_net}, {"moment_m4", m_net}, {"kb_m", kb}}},
+                   {"check_L_B_d_m3", lbd}};
+    set("volume_box_m3", v_box);
+    set("moment_box_m4", m_box);
+    set("flooded_volume_final_m3", v_lost);
+    set("moment_lost_m4", m_lost);
+    set("volume_intact_m3", v_net);
+    KB2 = kb;
+    return kb;
+}
+
+// ---------------------------------------------------------------------------
+// The metacentre before and after bilging
+
+void Solver::stage_intact_metacentre()
+{
+    Stage& s = open("intact", "Metacentric height before bilging",
+                    "KB = d/2;  BM = I / V = L B^3 / (12 L B d) = B^2 / (12 d);  KM = KB + BM");
+    KB1 = d / 2.0;
+    BM1 = B * B / (12.0 * d);
+    KM1 = *KB1 + *BM1;
+    s.line("KB = d / 2", fix(d, 3) + " / 2", fix(*KB1, 4) + " m");
+    s.line("BM = B^2 / (12 d)", gen(B) + "^2 / (12 x " + fix(d, 3) + ")", fix(*BM1, 4) + " m");
+    s.line("KM = KB + BM", fix(*KB1, 4) + " + " + fix(*BM1, 4), fix(*KM1, 4) + " m");
+    set("kb_initial_m", KB1);
+    set("bm_initial_m", BM1);
+    set("km_initial_m", KM1);
+    if (q.KG) {
+        const double gm1 = *KM1 - *q.KG;
+        s.line("GM = KM - KG", fix(*KM1, 4) + " - " + fix(*q.KG, 3), fix(gm1, 4) + " m");
+        set("gm_initial_m", gm1);
+    }
+    s.result("km_initial_m", *KM1);
+}
+
+void Solver::stages_mid()
+{
+    stage_intact_metacentre();
+    Stage& s = open("bilged", "Metacentric height after bilging",
+                    "KB by moments about the keel (whole box less the flooded space);  BM = I of the INTACT "
+                    "waterplane / ORIGINAL volume L B d;  KM = KB + BM");
+    const double kb = kb_table(s);
+    const Compartment& c = *q.comp;
+    const double b = c.breadth(B);
+    double inertia = 0.0;
+    if (sink->holed()) {
+        const double whole = L * B * B * B / 12.0;
+        const double patch = c.mu() * c.l * b * b * b / 12.0;
+        inertia = whole - patch;
+        s.line("I of intact waterplane = L B^3/12 - mu l b^3/12",
+               gen(L) + " x " + gen(B) + "^3/12 - " + fix(c.mu(), 4) + " x " + gen(c.l) + " x " + gen(b) +
+                   "^3/12 = " + fix(whole, 1) + " - " + fix(patch, 1),
+               fix(inertia, 1) + " m4");
+        if (b == B) {
+            const double ml = c.mu() * c.l;
+            s.line("  which is (L - mu l) B^3 / 12", "(" + gen(L) + " - " + fix(ml, 4) + ") x " + gen(B) + "^3 / 12",
+                   fix((L - ml) * B * B * B / 12.0, 1) + " m4");
+        }
+    } else {
+        inertia = L * B * B * B / 12.0;
+        s.line("I of the waterplane, which is WHOLE = L B^3 / 12", gen(L) + " x " + gen(B) + "^3 / 12",
+               fix(inertia, 1) + " m4");
+        s.note("The waterplane is untouched, so BM is unchanged and the whole change in GM is the rise of B.");
+    }
+    BM2 = inertia / V;
+    KM2 = kb + *BM2;
+    s.line("BM bilged = I / V, V the ORIGINAL L B d", fix(inertia, 1) + " / " + fix(V, 1), fix(*BM2, 4) + " m");
+    s.line("KM bilged = KB + BM", fix(kb, 4) + " + " + fix(*BM2, 4), fix(*KM2, 4) + " m");
+    const double dgm = *KM2 - *KM1;
+    s.line("Change in GM = change in KM (KG constant)", fix(*KM2, 4) + " - " + fix(*KM1, 4),
+           sfix(dgm, 4) + " m (" + (dgm < 0 ? "a loss" : "a gain") + " of " + fix(std::fabs(dgm), 3) + " m)");
+    set("kb_m", kb);
+    set("bm_m", BM2);
+    set("km_m", KM2);
+    set("change_in_gm_m", dgm);
+    set("second_moment_bilged_m4", inertia);
+    if (q.KG) {
+        GM2 = *KM2 - *q.KG;
+        s.line("GM bilged = KM - KG", fix(*KM2, 4) + " - " + fix(*q.KG, 3), fix(*GM2, 4) + " m");
+        set("gm_m", GM2);
+        if (*GM2 < 0) {
+            s.note("The bilged GM is negative: she is unstable in the damaged condition.");
+        }
+    }
+    s.result("km_m", *KM2);
+    s.result("change_in_gm_m", dgm);
+    extra_righting();
+}
+
+// ---------------------------------------------------------------------------
+// The righting moment in the bilged condition
+
+void Solver::extra_righting()
+{
+    const double D2 = sink->D2;
+    std::optional<double> theta_de;
+    // Once the deck is under water at the upright there is no deck-edge angle.
+    if (q.D && BM2 && D2 < *q.D) {
+        theta_de = std::atan((*q.D - D2) / (B / 2.0)) / DEG;
+    }
+    if ((!q.heel && !theta_de) || !q.KG || !GM2) {
+        return;
+    }
+    Stage& s = open("righting", "Righting moment in the bilged condition",
+                    "wall sided: GZ = (GM + 0.5 BM tan^2 theta) sin theta;  small angle: GZ = GM sin theta;  RM = W "
+                    "x GZ, W at the ORIGINAL draught",
+                    true);
+    if (theta_de) {
+        s.line("Angle of deck edge immersion = atan((D - d2) / (B/2))",
+               "atan((" + gen(*q.D) + " - " + fix(D2, 4) + ") / " + gen(B / 2.0) + ")", fix(*theta_de, 2) + " degrees");
+        set("theta_deck_edge_deg", theta_de);
+    }
+    double theta = 0.0;
+    if (q.heel) {
+        theta = *q.heel;
+        s.line("Angle of heel", "", gen(theta) + " degrees (given)");
+        if (theta_de && theta <= *theta_de + 1e-9) {
+            s.line("Deck edge", gen(theta) + " <= " + fix(*theta_de, 2),
+                   "still clear; the wall sided formula holds");
+        } else if (q.D) {
+            s.note("The deck edge is immersed at this angle; the wall sided formula is outside its range and the "
+                   "figure is indicative only.");
+        }
+    } else {
+        theta = *theta_de;
+        s.note("No angle is stated; the righting moment is quoted at the deck-edge angle, the largest at which the "
+               "wall sided formula holds.");
+    }
+    const double gm = *GM2;
+    const double bm = *BM2;
+    const double t = tand(theta);
+    const double gz_wall = (gm + 0.5 * bm * t * t) * sind(theta);
+    const double gz_small = gm * sind(theta);
+    bool wall = theta > SMALL_ANGLE_LIMIT_DEG;
+    std::string why = wall ? "the angle exceeds " + gen(SMALL_ANGLE_LIMIT_DEG) + " degrees"
+                           : "the angle is within " + gen(SMALL_ANGLE_LIMIT_DEG) + " degrees";
+    if (q.wall_sided) {
+        wall = *q.wall_sided;
+        why = "the question directs it";
+    }
+    const double gz = wall ? gz_wall : gz_small;
+    const double rm = W * gz;
+    s.line("GZ wall sided = (GM + 0.5 BM tan^2 theta) sin theta",
+           "(" + fix(gm, 4) + " + 0.5 x " + fix(bm, 4) + " x tan^2 " + fix(theta, 2) + ") x sin " + fix(theta, 2),
+           fix(gz_wall, 4) + " m");
+    s.line("GZ small angle = GM sin theta", fix(gm, 4) + " x sin " + fix(theta, 2), fix(gz_small, 4) + " m");
+    s.line("GZ taken", "", fix(gz, 4) + " m, " + (wall ? "wall sided" : "small angle") + " (" + why + ")");
+    s.line("Righting moment = W x GZ", fix(W, 1) + " x " + fix(gz, 4), fix(rm, 1) + " t m");
+    if (!wall && std::fabs(gz_wall - gz_small) / std::max(gz, 1e-9) > 0.05) {
+        s.note("The two formulae differ by more than 5 per cent at this angle.");
+    }
+    set("gz_angle_deg", theta);
+    set("gz_m", gz);
+    set("righting_moment_tm", rm);
+    set("gz_wall_sided_m", gz_wall);
+    set("gz_small_angle_m", gz_small);
+    set("righting_moment_wall_sided_tm", W * gz_wall);
+    set("righting_moment_small_angle_tm", W * gz_small);
+    set("gz_formula", wall ? "wall-sided" : "small angle");
+    if (const auto key = deg_key(theta)) {
+        set("gz_" + *key + "deg_m", gz);
+        set("righting_moment_" + *key + "deg_tm", rm);
+    }
+    s.result("gz_m", gz);
+    s.result("righting_moment_tm", rm);
+}
+
+}  // namespace stability::problems::bilging

@@ -1,0 +1,113 @@
+#pragma once
+// Readers of a bilging results mapping for the tests: the stage keys in
+// order, a stage by key, a line by label, the notes of a stage.
+
+#include "stability/json.h"
+#include "stability/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <string>
+#include <vector>
+
+namespace bilgetest {
+
+using stability::Json;
+
+/// The box of the midship and side examples: L 100, B 20, d 6, KG 7, salt water.
+inline Json box(double d = 6.0, double kg = 7.0)
+{
+    return Json{{"length_m", 100.0}, {"breadth_m", 20.0}, {"draught_m", d}, {"kg_m", kg}, {"water_rd", 1.025}};
+}
+
+inline Json with(Json given, const std::string& key, const Json& value)
+{
+    given[key] = value;
+    return given;
+}
+
+inline std::vector<std::string> keys(const Json& results)
+{
+    std::vector<std::string> out;
+    for (const Json& s : results.at("_working")) {
+        out.push_back(s.at("key").get<std::string>());
+    }
+    return out;
+}
+
+/// The first stage of that key; an empty object when there is none.
+inline const Json& stage(const Json& results, const std::string& key)
+{
+    static const Json none = Json::object();
+    for (const Json& s : results.at("_working")) {
+        if (s.at("key") == key) {
+            return s;
+        }
+    }
+    return none;
+}
+
+/// The first line of the stage with that label; an empty object when there is none.
+inline const Json& line(const Json& s, const std::string& label)
+{
+    static const Json none = Json::object();
+    if (!s.contains("lines")) {
+        return none;
+    }
+    for (const Json& l : s.at("lines")) {
+        if (l.at("label") == label) {
+            return l;
+        }
+    }
+    return none;
+}
+
+inline std::string result_of(const Json& s, const std::string& label)
+{
+    return line(s, label).value("result", std::string("<no line ") + label + ">");
+}
+
+/// True when some note of the stage begins with `start`.
+inline bool has_note(const Json& s, const std::string& start)
+{
+    if (!s.contains("notes")) {
+        return false;
+    }
+    for (const Json& n : s.at("notes")) {
+        if (n.get<std::string>().rfind(start, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// True when `word` stands in `text` with no letter on either side.
+inline bool has_bare_word(const std::string& text, const std::string& word)
+{
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        if ((at == 0 || !letter(text[at - 1])) && (end == text.size() || !letter(text[end]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Every figure of the results is finite and no text of the working prints
+/// nan or inf.
+inline void expect_clean(const Json& results, const std::string& what)
+{
+    for (const auto& [key, value] : results.items()) {
+        if (value.is_number_float()) {
+            EXPECT_TRUE(std::isfinite(value.get<double>())) << what << " " << key;
+        }
+    }
+    const std::string text = results.at("_working").dump();
+    EXPECT_FALSE(has_bare_word(text, "nan")) << what;
+    EXPECT_FALSE(has_bare_word(text, "inf")) << what;
+}
+
+}  // namespace bilgetest

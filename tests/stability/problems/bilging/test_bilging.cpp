@@ -1,0 +1,567 @@
+// The five bilging ids through `solve`: every route of the solver, its
+// stages, its figures and its results mapping.
+
+#include "bilging_fixture.h"
+
+#include "stability/errors.h"
+#include "stability/registry.h"
+
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace stability;
+using namespace bilgetest;
+
+namespace {
+
+using Keys = std::vector<std::string>;
+
+Json midship(double flat = 0.0)
+{
+    Json comp = {{"length_m", 20.0}, {"permeability", 1.0}};
+    if (flat > 0.0) {
+        comp["flat_height_m"] = flat;
+    }
+    return with(box(), "compartment", comp);
+}
+
+/// The after compartment of the end examples: L 100, B 20, d 5, KG 6.
+Json aft_end()
+{
+    return Json{{"length_m", 100.0}, {"breadth_m", 20.0}, {"draught_m", 5.0}, {"kg_m", 6.0}, {"water_rd", 1.025},
+                {"compartment", {{"length_m", 10.0}, {"position", "aft"}, {"permeability", 1.0}}}};
+}
+
+Json side_20_by_5()
+{
+    return with(box(), "compartment", Json{{"length_m", 20.0}, {"breadth_m", 5.0}, {"permeability", 1.0}});
+}
+
+}  // namespace
+
+TEST(Bilging, TheFiveIdsAreRegistered)
+{
+    for (const char* id : {"P-BILGE-MID", "P-BILGE-END", "P-BILGE-SIDE", "P-BILGE-FLAT", "P-PERMEABILITY"}) {
+        EXPECT_TRUE(IMPLEMENTED().count(id)) << id;
+        EXPECT_EQ(solve(id, midship())["problem"], id);
+    }
+    EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", Json::array()), ValueError,
+                         "the question must be a mapping of named figures, not a list");
+}
+
+TEST(Bilging, RoutesAndTheirStages)
+{
+    struct Case {
+        const char* what;
+        const char* problem;
+        Json given;
+        const char* programme;
+        Keys stages;
+    };
+    Json tank = box(5.0, 6.0);
+    tank["breadth_m"] = 16.0;
+    tank["db_tank"] = {{"length_m", 20.0}, {"height_m", 1.5}};
+    Json no_length = midship();
+    no_length.erase("length_m");
+    Json end_given_mctc = with(aft_end(), "mctc_tm_per_cm", 120.0);
+    Json end_no_kg = aft_end();
+    end_no_kg.erase("kg_m");
+    Json side_no_kg = side_20_by_5();
+    side_no_kg.erase("kg_m");
+    const std::vector<Case> cases = {
+        {"permeability of a cargo alone", "P-PERMEABILITY", {{"cargo_rd", 1.3}, {"stowage_factor_m3_per_t", 1.5}},
+         "midship", {"read", "permeability"}},
+        {"midship", "P-BILGE-MID", midship(), "midship", {"read", "permeability", "sinkage", "intact", "bilged"}},
+        {"midship with a heel", "P-BILGE-MID", with(midship(), "heel_deg", 8.0), "midship",
+         {"read", "permeability", "sinkage", "intact", "bilged", "righting"}},
+        {"under a flat", "P-BILGE-FLAT", midship(4.0), "under a flat",
+         {"read", "permeability", "sinkage", "intact", "bilged"}},
+        {"end, MCTC derived", "P-BILGE-END", aft_end(), "end",
+         {"read", "permeability", "sinkage", "lever", "mctc", "trim", "intact", "transverse"}},
+        {"end, MCTC given, deck edge", "P-BILGE-END", with(end_given_mctc, "depth_m", 9.0), "end",
+         {"read", "permeability", "sinkage", "lever", "mctc", "trim", "intact", "transverse", "righting"}},
+        {"end without KG or MCTC", "P-BILGE-END", end_no_kg, "end",
+         {"read", "permeability", "sinkage", "lever", "mctc", "trim"}},
+        {"side", "P-BILGE-SIDE", side_20_by_5(), "side",
+         {"read", "permeability", "sinkage", "shift", "inertia", "bilged", "intact", "list"}},
+        {"side without KG", "P-BILGE-SIDE", side_no_kg, "side",
+         {"read", "permeability", "sinkage", "shift", "inertia", "bilged", "intact"}},
+        {"lost volume only", "P-BILGE-MID", no_length, "lost volume only", {"read", "permeability", "lost"}},
+        {"intact tank", "P-BILGE-MID", tank, "intact tank filled (added weight)", {"read", "as_is", "full"}},
+        {"intact tank, slack", "P-BILGE-MID", with(tank, "ullage_m", 0.5), "intact tank filled (added weight)",
+         {"read", "as_is", "full", "slack"}},
+        {"lettered cases", "P-BILGE-FLAT",
+         with(with(midship(), "case_a", {{"flat_height_m", 5.0}}), "case_b", {{"flat_height_m", 9.0}}),
+         "several cases", {"read", "case_a", "case_b"}},
+    };
+    for (const Case& c : cases) {
+        const Json r = solve(c.problem, c.given);
+        EXPECT_EQ(keys(r), c.stages) << c.what;
+        EXPECT_EQ(r["programme"], c.programme) << c.what;
+        int number = 0;
+        for (const Json& s : r["_working"]) {
+            EXPECT_EQ(s["stage"], ++number) << c.what;
+        }
+        expect_clean(r, c.what);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Permeability and the common stages
+
+TEST(Bilging, PermeabilityOfACargoAlone)
+{
+    const Json r = solve("P-PERMEABILITY", {{"cargo_rd", 1.3}, {"stowage_factor_m3_per_t", 1.5}});
+    EXPECT_NEAR(r["permeability"].get<double>(), 0.486667, 1e-6);
+    EXPECT_NEAR(r["permeability_pct"].get<double>(), 48.6667, 1e-4);
+    EXPECT_NEAR(r["permeability_unrounded"].get<double>(), 0.487179, 1e-6);
+    EXPECT_DOUBLE_EQ(r["solid_factor_used_m3_per_t"].get<double>(), 0.77);
+    EXPECT_DOUBLE_EQ(r["solid_factor"].get<double>(), r["solid_factor_m3_per_t"].get<double>());
+    const Json& p = stage(r, "permeability");
+    EXPECT_EQ(result_of(p, "Solid factor = 1 / RD"),
+              "0.7692 m3/t, taken as 0.77 (rounded to 2 decimals, as the marking schemes do)");
+    EXPECT_EQ(result_of(p, "Permeability mu = (SF - solid factor) / SF"), "0.4867 = 48.67 per cent");
+    EXPECT_TRUE(has_note(p, "ROUNDING FLAG: with the solid factor unrounded (0.7692) mu would be 0.4872;"));
+    EXPECT_FALSE(r.contains("draught_final_m"));
+
+    const Json stated_dp = solve("P-PERMEABILITY", {{"cargo_rd", 1.3}, {"stowage_factor_m3_per_t", 1.5},
+                                                    {"solid_factor_dp", 3}});
+    EXPECT_EQ(result_of(stage(stated_dp, "permeability"), "Solid factor = 1 / RD"),
+              "0.7692 m3/t, taken as 0.769 (rounded to 3 decimals)");
+}
+
+TEST(Bilging, WhatThePermeabilityStageSaysWithoutACompartment)
+{
+    struct Case {
+        Json given;
+        bool skipped;
+        const char* note;
+    };
+    const std::vector<Case> cases = {
+        {Json::object(), true, "Nothing to form a permeability from: no compartment and no cargo."},
+        {{{"permeability", 0.6}}, true, "Nothing to form a permeability from: no compartment and no cargo."},
+        {{{"cargo_rd", 1.3}}, true,
+         "Nothing to form a permeability from: no compartment, and the cargo's stowage factor is not stated."},
+        {{{"stowage_factor", 1.5}}, true,
+         "Nothing to form a permeability from: no compartment, and the cargo's relative density is not stated."},
+        // A cargo the question overrides is still worked, and says so.
+        {{{"cargo_rd", 1.3}, {"stowage_factor", 1.5}, {"permeability", 0.3}}, false,
+         "Permeability 0.300 is stated and 0.4867 follows from the cargo; the stated figure is used."},
+    };
+    for (const Case& c : cases) {
+        const Json r = solve("P-PERMEABILITY", c.given);
+        const Json& p = stage(r, "permeability");
+        EXPECT_EQ(p["skipped"], c.skipped) << c.given.dump();
+        EXPECT_EQ(p["notes"][0], c.note) << c.given.dump();
+    }
+    const Json overridden = solve("P-PERMEABILITY", {{"cargo_rd", 1.3}, {"stowage_factor", 1.5}, {"mu", 0.3}});
+    EXPECT_DOUBLE_EQ(overridden["permeability"].get<double>(), 0.3);
+    EXPECT_EQ(result_of(stage(overridden, "permeability"), "Permeability"), "0.3 (given)");
+}
+
+TEST(Bilging, TheReadStage)
+{
+    Json given = with(with(side_20_by_5(), "depth_m", 9.0), "heel_deg", 12.0);
+    given.erase("water_rd");
+    given["mctc_sw_tm_per_cm"] = 150.0;
+    const Json r = solve("P-BILGE-SIDE", given);
+    const Json& s = stage(r, "read");
+    EXPECT_EQ(result_of(s, "Box"), "L 100 m  x  B 20 m  x  depth 9 m");
+    EXPECT_EQ(result_of(s, "Draught"), "6.000 m even keel");
+    EXPECT_EQ(result_of(s, "Water"), "salt water (RD 1.025) (assumed)");
+    EXPECT_EQ(result_of(s, "Compartment"), "20 m long amidships on the starboard side, 5 m wide (5 m from the side); "
+                                           "full depth, keel to waterline");
+    EXPECT_EQ(result_of(s, "MCTC in salt water"), "150.00 t m/cm (given; to be corrected for density)");
+    EXPECT_EQ(result_of(s, "Angle for the righting moment"), "12 degrees");
+    EXPECT_EQ(result_of(s, "Depth of water"),
+              "9.000 m (depth_m, read as the depth of water (a clearance is only meaningful against one))");
+    EXPECT_EQ(result_of(s, "Volume of displacement V = L B d"), "12000.0 m3");
+    EXPECT_EQ(result_of(s, "Displacement W = V x rho"), "12300.0 t");
+    EXPECT_EQ(s["notes"][0], "No water density stated; salt water (RD 1.025) assumed.");
+    EXPECT_TRUE(has_note(s, "The side of the damage is not stated; starboard is assumed"));
+    EXPECT_DOUBLE_EQ(r["water_rd"].get<double>(), 1.025);
+    EXPECT_DOUBLE_EQ(r["draught_initial_m"].get<double>(), 6.0);
+}
+
+TEST(Bilging, LostVolumeWhenTheBoxIsNotFullyDescribed)
+{
+    Json given = {{"draught_m", 6.0}, {"breadth_m", 20.0},
+                  {"compartment", {{"length_m", 20.0}, {"permeability", 0.6}, {"flat_height_m", 4.0}}}};
+    const Json r = solve("P-BILGE-MID", given);
+    const Json& s = stage(r, "lost");
+    EXPECT_EQ(s["lines"][0]["expression"], "0.6000 x 20 x 20 x (4.000 - 0)");
+    EXPECT_DOUBLE_EQ(r["lost_volume_m3"].get<double>(), 0.6 * 20 * 20 * 4);
+    EXPECT_TRUE(has_note(s, "The ship's length is not stated, so the sinkage cannot be found."));
+
+    given.erase("draught_m");
+    const Json skipped = solve("P-BILGE-MID", given);
+    EXPECT_TRUE(stage(skipped, "lost")["skipped"].get<bool>());
+    EXPECT_EQ(skipped["programme"], "midship");
+}
+
+// ---------------------------------------------------------------------------
+// The midship case
+
+TEST(Bilging, AMidshipCompartmentOpenToTheWaterline)
+{
+    const Json r = solve("P-BILGE-MID", midship());
+    EXPECT_DOUBLE_EQ(r["draught_final_m"].get<double>(), 7.5);
+    EXPECT_DOUBLE_EQ(r["draught_bilged_m"].get<double>(), 7.5);
+    EXPECT_EQ(r["waterplane"], "lost");
+    EXPECT_NEAR(r["kb_m"].get<double>(), 3.75, 1e-12);
+    EXPECT_NEAR(r["bm_m"].get<double>(), 4.4444, 1e-4);
+    EXPECT_NEAR(r["km_m"].get<double>(), 8.1944, 1e-4);
+    EXPECT_NEAR(r["km_initial_m"].get<double>(), 8.5556, 1e-4);
+    EXPECT_NEAR(r["gm_m"].get<double>(), 1.1944, 1e-4);
+    const Json& b = stage(r, "bilged");
+    EXPECT_EQ(result_of(b, "Change in GM = change in KM (KG constant)"), "-0.3611 m (a loss of 0.361 m)");
+    EXPECT_TRUE(has_note(b, "The flooded space runs keel to waterline, so the intact volume is a prism"));
+    EXPECT_EQ(result_of(b, "  CHECK intact volume = L B d"), "passes");
+    ASSERT_TRUE(b["table"].is_object());
+    EXPECT_EQ(b["table"]["rows"].size(), 3u);
+    EXPECT_DOUBLE_EQ(b["table"]["totals"]["volume_m3"].get<double>(), 12000.0);
+    EXPECT_DOUBLE_EQ(b["table"]["check_L_B_d_m3"].get<double>(), 12000.0);
+    EXPECT_EQ(result_of(stage(r, "sinkage"), "New draught d2 = d + sinkage"), "7.5000 m");
+}
+
+TEST(Bilging, AMidshipCompartmentUnderAFlat)
+{
+    const Json r = solve("P-BILGE-FLAT", midship(4.0));
+    EXPECT_EQ(r["programme"], "under a flat");
+    EXPECT_NEAR(r["draught_final_m"].get<double>(), 6.8, 1e-12);
+    EXPECT_NEAR(r["kb_m"].get<double>(), 3.5867, 1e-4);
+    EXPECT_NEAR(r["bm_m"].get<double>(), 5.5556, 1e-4);
+    EXPECT_EQ(r["bm_unchanged"], "yes");
+    EXPECT_EQ(r["waterline_below_the_flat"], "no");
+    EXPECT_TRUE(has_note(stage(r, "bilged"), "KB is NOT half the new draught"));
+    EXPECT_TRUE(has_note(stage(r, "bilged"), "The waterplane is untouched"));
+    EXPECT_EQ(stage(r, "sinkage")["lines"][1]["label"], "The space is capped by the flat at 4 m, below the waterline");
+
+    // A flat above the waterline that the waterline does not reach leaves the space open.
+    const Json open = solve("P-BILGE-FLAT", midship(9.0));
+    EXPECT_EQ(result_of(stage(open, "sinkage"), "Check against the flat"),
+              "the flat stays above the waterline, so the space is open to it and the waterplane IS holed");
+    EXPECT_EQ(open["waterline_below_the_flat"], "yes");
+}
+
+TEST(Bilging, TheRightingMoment)
+{
+    struct Case {
+        Json extra;
+        const char* formula;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {{{"heel_deg", 10.0}}, "small angle", "the angle is within 10 degrees"},
+        {{{"heel_deg", 10.5}}, "wall-sided", "the angle exceeds 10 degrees"},
+        {{{"heel_deg", 15.0}, {"use_wall_sided", false}}, "small angle", "the question directs it"},
+        {{{"heel_deg", 5.0}, {"use_wall_sided", true}}, "wall-sided", "the question directs it"},
+    };
+    for (const Case& c : cases) {
+        Json given = midship();
+        for (const auto& [k, v] : c.extra.items()) {
+            given[k] = v;
+        }
+        const Json r = solve("P-BILGE-MID", given);
+        EXPECT_EQ(r["gz_formula"], c.formula) << c.extra.dump();
+        EXPECT_NE(result_of(stage(r, "righting"), "GZ taken").find(c.why), std::string::npos) << c.extra.dump();
+        EXPECT_DOUBLE_EQ(r["righting_moment_tm"].get<double>(),
+                         r["displacement_t"].get<double>() * r["gz_m"].get<double>());
+    }
+    const Json whole = solve("P-BILGE-MID", with(midship(), "heel_deg", 10.0));
+    EXPECT_TRUE(whole.contains("gz_10deg_m"));
+    EXPECT_TRUE(whole.contains("righting_moment_10deg_tm"));
+    EXPECT_TRUE(stage(whole, "righting")["extra"].get<bool>());
+
+    // With a depth: the deck-edge angle, and a heel beyond it still worked with its note.
+    const Json deck = solve("P-BILGE-MID", with(with(midship(), "depth_m", 9.0), "heel_deg", 20.0));
+    EXPECT_NEAR(deck["theta_deck_edge_deg"].get<double>(), std::atan(1.5 / 10.0) * 180.0 / std::numbers::pi, 1e-9);
+    EXPECT_TRUE(has_note(stage(deck, "righting"), "The deck edge is immersed at this angle"));
+    const Json at_edge = solve("P-BILGE-MID", with(midship(), "depth_m", 9.0));
+    EXPECT_DOUBLE_EQ(at_edge["gz_angle_deg"].get<double>(), at_edge["theta_deck_edge_deg"].get<double>());
+    EXPECT_TRUE(has_note(stage(at_edge, "righting"), "No angle is stated;"));
+    // No KG: no righting stage.
+    Json no_kg = with(midship(), "heel_deg", 12.0);
+    no_kg.erase("kg_m");
+    EXPECT_EQ(keys(solve("P-BILGE-MID", no_kg)).back(), "bilged");
+}
+
+TEST(Bilging, ABilgedDraughtAboveTheDepthIsAnAnswerWithItsNote)
+{
+    const Json r = solve("P-BILGE-MID", with(midship(), "depth_m", 7.0));
+    EXPECT_DOUBLE_EQ(r["draught_final_m"].get<double>(), 7.5);
+    EXPECT_TRUE(has_note(stage(r, "sinkage"), "The bilged draught of 7.500 m is above the depth of 7 m: the deck is "
+                                              "immersed and the box formulas no longer hold"));
+    EXPECT_FALSE(r.contains("theta_deck_edge_deg"));
+    expect_clean(r, "deck immersed");
+}
+
+TEST(Bilging, PermeabilityReducesTheFootprint)
+{
+    Json given = midship();
+    given["compartment"]["permeability"] = 0.6;
+    const Json r = solve("P-BILGE-MID", given);
+    EXPECT_DOUBLE_EQ(r["lost_waterplane_area_m2"].get<double>(), 0.6 * 20 * 20);
+    EXPECT_DOUBLE_EQ(r["draught_final_m"].get<double>(), 2000.0 * 6.0 / (2000.0 - 240.0));
+    EXPECT_DOUBLE_EQ(r["intact_length_m"].get<double>(), 88.0);
+
+    given["compartment"]["permeability"] = 1.0;
+    given["compartment"]["length_m"] = 100.0;
+    EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", given), ValueError, "the flooded footprint exceeds the waterplane");
+}
+
+// ---------------------------------------------------------------------------
+// End compartments
+
+TEST(Bilging, AnAfterCompartmentWithTheMctcDerived)
+{
+    const Json r = solve("P-BILGE-END", aft_end());
+    EXPECT_NEAR(r["draught_final_m"].get<double>(), 5.5556, 1e-4);
+    EXPECT_NEAR(r["lcf_final_from_aft_m"].get<double>(), 55.0, 1e-9);
+    EXPECT_NEAR(r["trimming_lever_m"].get<double>(), 50.0, 1e-9);
+    EXPECT_NEAR(r["trimming_moment_tm"].get<double>(), 51250.0, 1e-6);
+    EXPECT_NEAR(r["bb1_longitudinal_m"].get<double>(), 5.0, 1e-9);
+    EXPECT_DOUBLE_EQ(r["bb1_m"].get<double>(), r["bb1_longitudinal_m"].get<double>());
+    EXPECT_NEAR(r["i_l_intact_m4"].get<double>(), 1215000.0, 1e-6);
+    EXPECT_NEAR(r["bml_m"].get<double>(), 121.5, 1e-9);
+    EXPECT_NEAR(r["kml_m"].get<double>(), 124.2778, 1e-4);
+    EXPECT_NEAR(r["gml_m"].get<double>(), 118.2778, 1e-4);
+    EXPECT_NEAR(r["mctc_tm_per_cm"].get<double>(), 121.235, 1e-3);
+    EXPECT_NEAR(r["change_of_trim_cm"].get<double>(), 422.73, 1e-2);
+    EXPECT_NEAR(r["draught_aft_final_m"].get<double>(), 7.881, 5e-4);
+    EXPECT_NEAR(r["draught_fwd_final_m"].get<double>(), 3.653, 5e-4);
+    EXPECT_EQ(r["trim_direction"], "by the stern");
+    EXPECT_TRUE(r.contains("change_of_trim_m_by_stern"));
+    EXPECT_NEAR(r["bm_m"].get<double>(), 6.0, 1e-9);
+    EXPECT_NEAR(r["km_m"].get<double>(), 8.7778, 1e-4);
+    EXPECT_NEAR(r["km_initial_m"].get<double>(), 9.1667, 1e-4);
+
+    const Json& lever = stage(r, "lever");
+    EXPECT_EQ(result_of(lever, "  W x BB1"), "51250.0 t m, the same moment");
+    EXPECT_NE(result_of(lever, "Check by the shift of B: BB1 = flooded volume x (x_c - L/2) / V").find("(forward)"),
+              std::string::npos);
+    EXPECT_EQ(result_of(stage(r, "mctc"), "CHECK BM_L is of the order L^2 / (12 d)"), "ratio 0.73, passes");
+    EXPECT_TRUE(stage(r, "mctc")["table"].is_object());  // the KB table goes with the derived MCTC
+    EXPECT_TRUE(stage(r, "transverse")["table"].is_null());
+    EXPECT_TRUE(has_note(stage(r, "trim"), "The trim is a large fraction of the draught"));
+    EXPECT_EQ(result_of(stage(r, "trim"), "Draught aft = d2 + change aft"), "7.8806 -> 7.881 m");
+    EXPECT_TRUE(stage(r, "transverse")["extra"].get<bool>());
+}
+
+TEST(Bilging, AGivenMctcMovesTheKbTableToTheTransverseStage)
+{
+    const Json r = solve("P-BILGE-END", with(aft_end(), "mctc_tm_per_cm", 120.0));
+    EXPECT_TRUE(stage(r, "mctc")["table"].is_null());
+    EXPECT_TRUE(stage(r, "transverse")["table"].is_object());
+    EXPECT_TRUE(has_note(stage(r, "mctc"), "KG is stated but not needed while MCTC is given."));
+    EXPECT_NEAR(r["kb_m"].get<double>(), 2.7778, 1e-4);
+    EXPECT_NEAR(r["change_of_trim_cm"].get<double>(), 51250.0 / 120.0, 1e-9);
+
+    // A salt-water MCTC in dock water is corrected for density.
+    Json dock = with(aft_end(), "mctc_sw_tm_per_cm", 120.0);
+    dock["water_rd"] = 1.010;
+    const Json d = solve("P-BILGE-END", dock);
+    EXPECT_NEAR(d["mctc_tm_per_cm"].get<double>(), 120.0 * 1.010 / 1.025, 1e-12);
+    EXPECT_DOUBLE_EQ(d["mctc_dock_tm_per_cm"].get<double>(), d["mctc_tm_per_cm"].get<double>());
+    EXPECT_TRUE(has_note(stage(d, "mctc"), "Failing to correct the MCTC for density"));
+}
+
+TEST(Bilging, AForwardCompartmentTrimsHerByTheHead)
+{
+    Json given = aft_end();
+    given["compartment"]["position"] = "forward";
+    const Json r = solve("P-BILGE-END", given);
+    EXPECT_NEAR(r["compartment_centre_from_aft_m"].get<double>(), 95.0, 1e-12);
+    EXPECT_NEAR(r["lcf_final_from_aft_m"].get<double>(), 45.0, 1e-9);
+    EXPECT_EQ(r["trim_direction"], "by the head");
+    EXPECT_LT(r["trim_final_m"].get<double>(), 0.0);
+    EXPECT_TRUE(r.contains("change_of_trim_m_by_head"));
+    EXPECT_FALSE(r.contains("change_of_trim_m_by_stern"));
+    EXPECT_GT(r["draught_fwd_final_m"].get<double>(), r["draught_aft_final_m"].get<double>());
+    EXPECT_NE(result_of(stage(r, "lever"), "Check by the shift of B: BB1 = flooded volume x (x_c - L/2) / V")
+                  .find("(aft)"),
+              std::string::npos);
+}
+
+TEST(Bilging, AnEndSpaceUnderAFlatTrimsOnTheWholeCappedVolume)
+{
+    // A flat above the initial waterline that the final waterline overtops:
+    // the whole space is lost with the waterplane whole, so the moment is
+    // taken on the capped volume about midships, and W x BB1 agrees.
+    Json given = aft_end();
+    given["compartment"]["length_m"] = 30.0;
+    given["compartment"]["flat_height_m"] = 5.5;
+    const Json r = solve("P-BILGE-END", given);
+    const Json& sinkage = stage(r, "sinkage");
+    EXPECT_EQ(sinkage["lines"][1]["label"], "The flat at 5.5 m is ABOVE the initial waterline");
+    const double capped = 30.0 * 20.0 * 5.5;
+    EXPECT_NEAR(r["flooded_volume_final_m3"].get<double>(), capped, 1e-9);
+    EXPECT_NEAR(r["lcf_final_from_aft_m"].get<double>(), 50.0, 1e-12);
+    EXPECT_NEAR(r["trimming_moment_tm"].get<double>(), capped * 1.025 * 35.0, 1e-6);
+    EXPECT_NE(result_of(stage(r, "lever"), "  W x BB1").find(", the same moment"), std::string::npos);
+    EXPECT_TRUE(has_note(stage(r, "trim"), "The LCF is at midships"));
+}
+
+TEST(Bilging, NoMctcStopsTheEndStagesAtTheTrim)
+{
+    Json given = aft_end();
+    given.erase("kg_m");
+    const Json r = solve("P-BILGE-END", given);
+    EXPECT_TRUE(stage(r, "trim")["skipped"].get<bool>());
+    EXPECT_EQ(stage(r, "trim")["notes"][0], "No MCTC, so the trim cannot be found.");
+    EXPECT_TRUE(has_note(stage(r, "mctc"), "No KG is stated, so GM_L and the MCTC cannot be formed;"));
+    EXPECT_TRUE(r.contains("bml_m"));
+    EXPECT_FALSE(r.contains("mctc_tm_per_cm"));
+}
+
+// ---------------------------------------------------------------------------
+// Side compartments
+
+TEST(Bilging, ASideCompartmentAndItsList)
+{
+    const Json r = solve("P-BILGE-SIDE", side_20_by_5());
+    EXPECT_NEAR(r["compartment_centroid_from_cl_m"].get<double>(), 7.5, 1e-12);
+    EXPECT_NEAR(r["draught_final_m"].get<double>(), 6.3158, 1e-4);
+    EXPECT_NEAR(r["ff1_m"].get<double>(), 0.3947, 1e-4);
+    EXPECT_NEAR(r["bb1_m"].get<double>(), r["ff1_m"].get<double>(), 1e-12);
+    EXPECT_NEAR(r["i_about_centreline_m4"].get<double>(), 60833.3, 0.05);
+    EXPECT_NEAR(r["i_about_centroid_m4"].get<double>(), 60537.3, 0.05);
+    EXPECT_NEAR(r["bm_m"].get<double>(), 5.0448, 1e-4);
+    EXPECT_NEAR(r["km_m"].get<double>(), 8.2027, 1e-4);
+    EXPECT_EQ(r["list_side"], "starboard");
+    EXPECT_EQ(r["heel_direction"], "toward the bilged side");
+    const double list = std::atan(r["bb1_m"].get<double>() / r["gm_m"].get<double>()) * 180.0 / std::numbers::pi;
+    EXPECT_NEAR(r["list_deg"].get<double>(), list, 1e-9);
+    EXPECT_EQ(r["angle_of_list_deg"], r["list_deg"]);
+    for (const char* alias : {"waterplane_centroid_shift_m", "waterplane_centroid_off_cl_m", "bb_h_m", "bbh_m"}) {
+        EXPECT_EQ(r[alias], r["bb1_m"]) << alias;
+    }
+    const Json& ls = stage(r, "list");
+    EXPECT_NE(result_of(ls, "List").find(" degrees to starboard (side assumed)"), std::string::npos);
+    EXPECT_EQ(result_of(stage(r, "shift"), "Check by moments of volume: flooded volume x s / V"), "0.3947 m, the same");
+    EXPECT_FALSE(r.contains("clearance_m"));
+
+    Json port = side_20_by_5();
+    port["compartment"]["side"] = "port";
+    const Json p = solve("P-BILGE-SIDE", port);
+    EXPECT_EQ(p["list_side"], "port");
+    EXPECT_NE(result_of(stage(p, "shift"), "Shift of F (and of B) = a s / (L B - a)").find("toward the starboard side"),
+              std::string::npos);
+}
+
+TEST(Bilging, ASideSpaceAboveATankTopShiftsBByMomentsOfVolume)
+{
+    Json given = side_20_by_5();
+    given["compartment"]["tank_top_m"] = 1.5;
+    given["compartment"]["to_deck"] = true;
+    const Json r = solve("P-BILGE-SIDE", given);
+    const double by_moments = r["flooded_volume_final_m3"].get<double>() * 7.5 / 12000.0;
+    EXPECT_NEAR(r["bb1_m"].get<double>(), by_moments, 1e-12);
+    EXPECT_LT(r["bb1_m"].get<double>(), r["ff1_m"].get<double>());
+    const std::string check = result_of(stage(r, "shift"), "Check by moments of volume: flooded volume x s / V");
+    EXPECT_EQ(check.find(", the same"), std::string::npos);
+    EXPECT_NEAR(r["tan_list"].get<double>(), by_moments / r["gm_m"].get<double>(), 1e-12);
+}
+
+TEST(Bilging, TheHeeledDraughtAndTheClearance)
+{
+    const Json r = solve("P-BILGE-SIDE", with(side_20_by_5(), "depth_m", 9.0));
+    const double theta = r["list_deg"].get<double>() * std::numbers::pi / 180.0;
+    const double heeled = r["draught_final_m"].get<double>() * std::cos(theta) + 10.0 * std::sin(theta);
+    EXPECT_NEAR(r["heeled_draught_m"].get<double>(), heeled, 1e-12);
+    EXPECT_NEAR(r["clearance_m"].get<double>(), 9.0 - heeled, 1e-12);
+    // The depth is read as the depth of water, and she grounds on it.
+    ASSERT_LT(9.0 - heeled, 0.0);
+    const std::string clearance = result_of(stage(r, "list"), "Clearance = depth of water - heeled draught");
+    EXPECT_NE(clearance.find(" m (she grounds)"), std::string::npos);
+
+    const Json deep = solve("P-BILGE-SIDE", with(side_20_by_5(), "water_depth_m", 14.0));
+    EXPECT_NEAR(deep["clearance_m"].get<double>(), 14.0 - deep["heeled_draught_m"].get<double>(), 1e-12);
+}
+
+TEST(Bilging, ASideCompartmentWithoutPositiveGmHasNoList)
+{
+    const Json r = solve("P-BILGE-SIDE", with(side_20_by_5(), "kg_m", 8.5));
+    EXPECT_TRUE(stage(r, "list")["skipped"].get<bool>());
+    EXPECT_EQ(stage(r, "list")["notes"][0], "GM is not positive; there is no angle of list, she lolls or capsizes.");
+    EXPECT_FALSE(r.contains("list_deg"));
+    expect_clean(r, "negative GM");
+}
+
+// ---------------------------------------------------------------------------
+// The intact tank and lettered cases
+
+TEST(Bilging, AnIntactTankFilledFromTheSeaIsAddedWeight)
+{
+    Json given = {{"length_m", 100.0}, {"breadth_m", 16.0}, {"draught_m", 5.0}, {"kg_m", 6.0},
+                  {"db_tank", {{"length_m", 20.0}, {"height_m", 1.5}, {"liquid_rd", 1.025}}}};
+    const Json r = solve("P-BILGE-MID", given);
+    EXPECT_NEAR(r["displacement_a_t"].get<double>(), 8200.0, 1e-9);
+    EXPECT_NEAR(r["km_a_m"].get<double>(), 6.7667, 1e-4);
+    EXPECT_NEAR(r["gm_a_m"].get<double>(), 0.7667, 1e-4);
+    EXPECT_NEAR(r["ballast_full_t"].get<double>(), 492.0, 1e-9);
+    EXPECT_NEAR(r["displacement_b_t"].get<double>(), 8692.0, 1e-9);
+    EXPECT_NEAR(r["draught_b_m"].get<double>(), 5.3, 1e-12);
+    EXPECT_NEAR(r["km_b_m"].get<double>(), 6.6752, 1e-4);
+    EXPECT_NEAR(r["kg_b_m"].get<double>(), 5.7028, 1e-4);
+    EXPECT_NEAR(r["gm_b_m"].get<double>(), 0.9723, 1e-4);
+    EXPECT_TRUE(has_note(stage(r, "full"), "The tank is intact and open only to the pump: this is ADDED WEIGHT"));
+    EXPECT_EQ(stage(r, "full")["table"]["rows"].size(), 2u);
+    EXPECT_FALSE(r.contains("draught_final_m"));
+
+    given["tank_ullage_m"] = 0.5;
+    const Json slack = solve("P-BILGE-MID", given);
+    EXPECT_NEAR(slack["ballast_c_t"].get<double>(), 328.0, 1e-9);
+    EXPECT_NEAR(slack["fsm_c_tm"].get<double>(), 20.0 * 4096.0 / 12.0 * 1.025, 1e-9);
+    EXPECT_NEAR(slack["fsc_c_m"].get<double>(), slack["fsm_c_tm"].get<double>() / 8528.0, 1e-12);
+    EXPECT_NEAR(slack["gm_effective_c_m"].get<double>(),
+                slack["km_c_m"].get<double>() - slack["kg_effective_c_m"].get<double>(), 1e-12);
+
+    // Both a tank and lettered cases: the tank is worked.
+    EXPECT_EQ(solve("P-BILGE-MID", with(given, "case_a", {{"length_m", 10}}))["programme"],
+              "intact tank filled (added weight)");
+}
+
+TEST(Bilging, TheTankProgrammeRefusesWhatItCannotWork)
+{
+    const Json base = {{"length_m", 100.0}, {"breadth_m", 16.0}, {"draught_m", 5.0}, {"kg_m", 6.0}};
+    EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", with(base, "db_tank", {{"length_m", 20.0}})), ValueError,
+                         "the double bottom tank needs its length and height");
+    EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", with(base, "db_tank", {{"height_m", 1.2}})), ValueError,
+                         "the double bottom tank needs its length and height");
+    Json no_kg = with(base, "db_tank", {{"length_m", 20.0}, {"height_m", 1.2}});
+    no_kg.erase("kg_m");
+    EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", no_kg), ValueError, "the ballast programme needs L, B, draught and KG");
+    Json deep_ullage = with(base, "db_tank", {{"length_m", 20.0}, {"height_m", 1.2}});
+    deep_ullage["ullage_m"] = 1.2;
+    EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", deep_ullage), ValueError,
+                         "an ullage of 1.2 m does not lie within the tank's height of 1.2 m");
+}
+
+TEST(Bilging, LetteredCasesAreWorkedInTheOrderWritten)
+{
+    Json given = {{"length_m", 50.0}, {"breadth_m", 10.0}, {"draught_m", 4.0}};
+    given["case_b"] = {{"length_m", 15.0}, {"flat_height_m", 5.0}, {"permeability", 1.0}, {"bilged", "Under a flat"}};
+    given["case_a"] = {{"flat_height_m", 5.0}};  // no length anywhere: passed over
+    given["case_c"] = {{"length_m", 15.0}, {"permeability", 1.0}, {"draught_m", 3.0}};
+    const Json r = solve("P-BILGE-FLAT", given);
+    EXPECT_EQ(keys(r), (Keys{"read", "case_b", "case_c"}));
+    EXPECT_NEAR(r["draught_final_b_m"].get<double>(), 5.5, 1e-12);
+    EXPECT_NEAR(r["lost_volume_b_m3"].get<double>(), 600.0, 1e-9);
+    EXPECT_EQ(r["waterplane_b"], "intact");
+    EXPECT_NEAR(r["intact_waterplane_area_b_m2"].get<double>(), 500.0, 1e-12);
+    EXPECT_NEAR(r["draught_final_c_m"].get<double>(), 3.0 * 500.0 / 350.0, 1e-12);
+    EXPECT_EQ(r["waterplane_c"], "lost");
+    EXPECT_FALSE(r.contains("sinkage_a_m"));
+    EXPECT_EQ(stage(r, "case_b")["title"], "Case (b): draught 4 m, below a watertight flat 5 m above the keel");
+    EXPECT_EQ(result_of(stage(r, "read"), "Cases"),
+              "(b) draught 4 m, under a flat, (a) draught 4 m, (c) draught 3 m");
+    EXPECT_EQ(stage(r, "case_b")["results"].size(), 2u);
+
+    given["case_c"]["length_m"] = 50.0;
+    EXPECT_THROW_MESSAGE(solve("P-BILGE-FLAT", given), ValueError, "the flooded footprint exceeds the waterplane");
+}
