@@ -104,7 +104,13 @@ void GZSolver::run_simpson()
     Stage& s = stage("simpson", "Simpson's " + rule_text + " rule on the stated ordinates",
                      "Area = factor x h x sum(multiplier x ordinate);  h = degrees / 57.3;  first rule factor 1/3, "
                      "multipliers 1 4 2 ... 4 1;  second rule factor 3/8, multipliers 1 3 3 2 3 3 ... 1");
-    const std::string rule = given::lower(given::trimmed(rule_text)).rfind('s', 0) == 0 ? "second" : "first";
+    // The rule a text names: a word "second" or "first" decides ("Simpson's
+    // first rule" is the first rule although it begins with an 's'); otherwise
+    // a text beginning with 's' is the second rule.
+    const std::string words = given::lower(given::trimmed(rule_text));
+    const bool second = given::contains(words, "second") ||
+                        (!given::contains(words, "first") && words.rfind('s', 0) == 0);
+    const std::string rule = second ? "second" : "first";
     const std::vector<double>& ordinates = *q.gz_list;
     const std::vector<double>& angles = *q.angles;
     // A count the rule cannot take is refused before anything else, so a
