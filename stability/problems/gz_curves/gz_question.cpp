@@ -141,6 +141,10 @@ GZQuestion::GZQuestion(const Json& g) : given(g)
 
     km_m = num(given, {"km_m", "kmt_m"});
     flooding_deg = num(given, {"angle_of_flooding_deg", "flooding_angle_deg", "angle_of_downflooding_deg"});
+    if (flooding_deg && !(*flooding_deg > 0.0)) {
+        throw ValueError("P-GZ-CRIT: the angle of flooding must be above zero, not " + general(*flooding_deg) +
+                         " degrees");
+    }
     deck_edge_deg = num(given, {"angle_deck_edge_immersion_deg", "deck_edge_immersion_deg"});
     static constexpr std::string_view GZ10_KEYS[] = {"gz_10_m",          "gz_10_from_curve_m",
                                                      "gz_at_10_deg_from_curve_m", "gz_at_10_deg_read_from_curve_m",

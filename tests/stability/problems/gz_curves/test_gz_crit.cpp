@@ -195,6 +195,26 @@ TEST_F(GZCrit, NonNumericStatedMappingsAreRefused)
                          "P-GZ-CRIT: the stated GZ ordinates must be numbers; gz_ordinates_m gives '10': \"\"");
 }
 
+TEST_F(GZCrit, TooLittleToWorkWithGivesNotesNotFigures)
+{
+    // One stated ordinate and the origin: no curve, no area, the criteria on what is known.
+    const Json one = run({{"kg_fluid_m", 7.9}, {"gz_m", {{"30", 0.3}}}});  // no KM: no tangent either
+    EXPECT_FALSE(one.contains("max_gz_curve_m"));
+    EXPECT_FALSE(one.contains("area_0_30_mrad"));
+    EXPECT_TRUE(has_note(stage(one, "areas"), "The area to 30 degrees cannot be formed"));
+    EXPECT_TRUE(has_note(stage(one, "criteria"), "Not decided (no value): area_0_30, area_0_40, area_30_40, gm"));
+    EXPECT_FALSE(one.contains("angle_vanishing_stability_deg"));
+
+    // Outside both books with no KM: nothing to assess, and nothing made up.
+    const Json lost = run({{"displacement_t", 500000}, {"kg_m", 7.0}});
+    EXPECT_TRUE(stage(lost, "criteria").at("skipped"));
+    EXPECT_EQ(stage(lost, "criteria").at("notes").at(0), "Nothing to assess.");
+    EXPECT_FALSE(lost.contains("complies"));
+
+    EXPECT_THROW_MESSAGE(run({{"displacement_t", 15000}, {"kg_m", 7.0}, {"angle_of_flooding_deg", 0}}), ValueError,
+                         "P-GZ-CRIT: the angle of flooding must be above zero, not 0 degrees");
+}
+
 // ---------------------------------------------------------------------------
 // Condition and hydrostatics
 
