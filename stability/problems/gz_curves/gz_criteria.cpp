@@ -102,7 +102,8 @@ void GZSolver::stage_curve()
 
     const auto curve = curves.find(GZ_CHAIN);
     if (curve != curves.end()) {
-        const auto [angle, value] = curve->second.maximum(0.0, curve->second.hi());
+        curve_peak = curve->second.maximum(0.0, curve->second.hi());
+        const auto [angle, value] = *curve_peak;
         set(s, "max_gz_curve_m", value);
         set(s, "angle_max_gz_curve_deg", angle);
         s.line("Maximum of the drawn curve",
@@ -503,8 +504,8 @@ void GZSolver::stage_criteria()
                    "worksheet writes '30 (but not less than 25)'. Both verdicts are returned; the sitting's own "
                    "instrument decides.");
         }
-        if (const auto curve = curves.find(GZ_CHAIN); curve != curves.end()) {
-            const double peak = curve->second.maximum(0.0, curve->second.hi()).first;
+        if (curve_peak) {
+            const double peak = curve_peak->first;
             const double tabulated = *angle_p->value;
             const bool across = (peak < 30.0) != (tabulated < 30.0) || (peak < 25.0) != (tabulated < 25.0);
             if (across) {

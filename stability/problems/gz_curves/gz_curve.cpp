@@ -271,10 +271,33 @@ double Curve::operator()(double x) const
             low = mid;
         }
     }
+    return in_interval(x, low);
+}
+
+double Curve::in_interval(double x, std::size_t low) const
+{
+    const std::size_t high = low + 1;
     const double h = m_x[high] - m_x[low];
     const double a = (m_x[high] - x) / h;
     const double b = (x - m_x[low]) / h;
     return a * m_y[low] + b * m_y[high] + ((a * a * a - a) * m_m[low] + (b * b * b - b) * m_m[high]) * h * h / 6.0;
+}
+
+double Curve::scan_value(double x, std::size_t& low) const
+{
+    // The same interval the bisection finds (x_low <= x < x_high), walked
+    // forwards for a scan that only moves up the curve.
+    const std::size_t n = m_x.size();
+    if (n < 2 || x <= m_x.front() || x >= m_x.back()) {
+        return (*this)(x);
+    }
+    while (low + 2 < n && m_x[low + 1] <= x) {
+        ++low;
+    }
+    if (m_x[low] > x) {
+        return (*this)(x);
+    }
+    return in_interval(x, low);
 }
 
 std::pair<double, double> Curve::maximum(std::optional<double> lo, std::optional<double> hi, double step) const
@@ -286,9 +309,10 @@ std::pair<double, double> Curve::maximum(std::optional<double> lo, std::optional
     const double to = hi.value_or(this->hi());
     std::pair<double, double> best{from, (*this)(from)};
     const long long k = std::llround((to - from) / step);
+    std::size_t low = 0;
     for (long long i = 1; i <= k; ++i) {
         const double x = from + static_cast<double>(i) * step;
-        const double v = (*this)(x);
+        const double v = scan_value(x, low);
         // Values within floating-point dust of each other are a tie, which the
         // lower angle keeps (a flat top would otherwise go to the noise).
         if (v > best.second + TIE) {

@@ -196,6 +196,10 @@ public:
 
 private:
     std::optional<double> crossing(double x0, double step, bool upward) const;
+    /// The cubic of the interval starting at point `low`, at x.
+    double in_interval(double x, std::size_t low) const;
+    /// The value at x for a scan rising through the points, `low` its cursor.
+    double scan_value(double x, std::size_t& low) const;
 
     std::vector<double> m_x;
     std::vector<double> m_y;

@@ -8,6 +8,7 @@
 #include "stability/numfmt.h"
 
 #include <cmath>
+#include <utility>
 
 namespace stability::problems::gz {
 
@@ -46,7 +47,7 @@ Json GZSolver::run()
         }
         stage_criteria();
     }
-    Json results = out;
+    Json results = std::move(out);
     results["problem"] = GZ_CRIT_ID;
     results["programme"] = programme;
     results["_working"] = w.to_list();

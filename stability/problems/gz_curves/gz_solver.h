@@ -104,6 +104,8 @@ private:
     std::optional<double> deck_edge;
     double upper = 40.0;
     std::map<std::string, Curve> curves;
+    /// The canonical curve's maximum from 0 to its last angle (angle, value).
+    std::optional<std::pair<double, double>> curve_peak;
     std::map<std::string, AreaSet> areas;
 };
 

@@ -164,6 +164,18 @@ TEST(CurveFit, MaximumTakesTheLowestAngleOnATie)
     EXPECT_NEAR(angle, 10.0, 1e-9);
     EXPECT_DOUBLE_EQ(value, 1.0);
     EXPECT_THROW(hump.maximum(0.0, 20.0, 0.0), ValueError);
+
+    // The scan reads the same values as evaluating the curve point by point.
+    const Curve gz({{0.0, 0.0}, {12.0, 0.17}, {20.0, 0.36}, {30.0, 0.62}, {40.0, 0.78}, {50.0, 0.70}, {75.0, 0.02}},
+                   0.63 / DEG_PER_RAD);
+    std::pair<double, double> best{0.0, gz(0.0)};
+    for (int i = 1; i <= 7500; ++i) {
+        const double x = 0.0 + i * 0.01;
+        if (gz(x) > best.second + 1e-12) {
+            best = {x, gz(x)};
+        }
+    }
+    EXPECT_EQ(gz.maximum(), best);
 }
 
 TEST(CurveFit, CrossingsByScanAndBisection)
