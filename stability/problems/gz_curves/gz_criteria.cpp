@@ -1,0 +1,616 @@
+// The GZ criteria solver's last three stages: the curve's landmarks with the
+// flooding and deck edge angles, the areas by Simpson's rules, and the
+// criteria under both instruments; and the areas from stated ordinates.
+
+#include "stability/problems/gz_curves/gz_solver.h"
+
+#include "stability/errors.h"
+#include "stability/numfmt.h"
+#include "stability/tables/store.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace stability::problems::gz {
+namespace {
+
+constexpr double SAME_ANGLE = 1e-9;
+constexpr double AT_30 = 29.999999999;
+
+const char* const CHAINS[] = {"printed", "exact"};
+
+const char* verdict_word(bool pass)
+{
+    return pass ? "complies" : "does not comply";
+}
+
+std::string overall_word(const std::optional<bool>& complies)
+{
+    return complies ? verdict_word(*complies) : "undecided";
+}
+
+/// Decimals a criterion's value is shown to, and the distance within which
+/// a reading off the curve could put it either side of its limit.
+int row_decimals(const std::string& unit)
+{
+    return unit == "m rad" ? 3 : unit == "m" ? 2 : 1;
+}
+
+double reading_distance(const std::string& unit)
+{
+    return unit == "m rad" ? 0.002 : unit == "m" ? 0.01 : 1.0;
+}
+
+const char* const TANGENT_SOURCE = "read off the drawn curve by the solver";
+const char* const NATURAL_SOURCE = "read off the drawn curve (natural cubic through the tabulated ordinates)";
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Stage "curve"
+
+void GZSolver::stage_curve()
+{
+    Stage& s = stage("curve", "The curve: initial tangent, maximum, range, deck edge and flooding",
+                     "The initial tangent passes through GM erected at 57.3 deg;  the maximum and the range are read "
+                     "from the tabulated ordinates and from the drawn curve");
+    if (rows.empty()) {
+        s.skip("No GZ ordinates.");
+        return;
+    }
+    if (gm) {
+        s.line("Initial tangent", "GM " + fixed(*gm, 3) + " m erected as a vertical at 57.3 deg",
+               "the curve leaves the origin along the line from the origin to its top");
+        set(s, "gm_at_57p3_m", gm);
+        set(s, "initial_tangent_ordinate_at_57p3_deg_m", gm);
+        if (*gm < 0.0) {
+            s.note("The GM is negative: the curve leaves the origin DOWNWARDS and the upward zero crossing is the "
+                   "angle of loll, not an angle of vanishing stability.");
+        }
+    }
+    const auto s0 = slope0();
+    for (const char* chain : CHAINS) {
+        const auto points = points_of(chain);
+        if (points.size() >= 3) {
+            curves.insert_or_assign(chain, Curve({points.begin(), points.end()}, s0));
+            if (s0) {
+                s.note("The drawn curve is a cubic through the ordinates clamped to leave the origin along the initial "
+                       "tangent, GM / 57.3 = " +
+                       fixed(*s0, 5) + " m per degree.");
+            }
+        }
+    }
+    const std::vector<const GZRow*> canon = rows_of(GZ_CHAIN);
+    if (canon.empty()) {
+        s.note("No GZ ordinate could be formed, so the curve has no landmarks to read.");
+        flooding_and_deck_edge(s);
+        return;
+    }
+
+    const GZRow* best = canon.front();
+    for (const GZRow* r : canon) {
+        if (*r->gz_printed > *best->gz_printed) {
+            best = r;
+        }
+    }
+    set(s, "max_gz_m", best->gz_printed);
+    set(s, "angle_max_gz_deg", best->angle);
+    set(s, "angle_of_max_gz_deg", best->angle);
+    set(s, "max_gz_tabulated_m", best->gz_printed);
+    set(s, "angle_max_gz_tabulated_deg", best->angle);
+    s.line("Maximum tabulated GZ", "", fixed(*best->gz_printed, decimals) + " m at " + general(best->angle) + " deg");
+
+    const auto curve = curves.find(GZ_CHAIN);
+    if (curve != curves.end()) {
+        curve_peak = curve->second.maximum(0.0, curve->second.hi());
+        const auto [angle, value] = *curve_peak;
+        set(s, "max_gz_curve_m", value);
+        set(s, "angle_max_gz_curve_deg", angle);
+        s.line("Maximum of the drawn curve",
+               s0 ? "cubic through the ordinates, clamped to the initial tangent at the origin and natural at the far "
+                    "end"
+                  : "natural cubic through the ordinates",
+               fixed(value, 3) + " m at " + fixed(angle, 1) + " deg");
+        if ((angle < 30.0 && best->angle >= 30.0) || (angle >= 30.0 && best->angle < 30.0)) {
+            s.note("ROUNDING FLAG: the tabulated maximum is at " + general(best->angle) +
+                   " deg but the smooth curve peaks at " + fixed(angle, 1) +
+                   " deg; the 30 degree form of the angle criterion turns on which is read. Both are returned.");
+        }
+    }
+    if (q.maximum_from) {
+        s.note("The question asks for the maximum from the " + *q.maximum_from + ".");
+    }
+
+    std::optional<double> gz30;
+    std::optional<double> beyond;
+    for (const GZRow* r : canon) {
+        if (std::fabs(r->angle - 30.0) <= SAME_ANGLE) {
+            gz30 = r->gz_printed;
+        }
+        if (r->angle >= AT_30) {
+            beyond = beyond ? std::max(*beyond, *r->gz_printed) : *r->gz_printed;
+        }
+    }
+    if (!gz30 && curve != curves.end() && curve->second.hi() >= 30.0 - SAME_ANGLE) {
+        gz30 = curve->second(30.0);
+        s.note("GZ at 30 degrees is not tabulated; read off the drawn curve.");
+    }
+    set(s, "gz_at_30_m", gz30);
+    set(s, "gz_at_30_or_beyond_m", beyond);
+    if (gz30) {
+        s.line("GZ at 30 deg", "",
+               fixed(*gz30, decimals) + " m; the largest at or beyond 30 deg is " + fmt(beyond, decimals) + " m");
+    }
+
+    curve_range(s, canon, best->angle);
+
+    if (gm && *gm < 0.0 && curve != curves.end()) {
+        if (const auto loll = curve->second.zero_up_after(0.5)) {
+            set(s, "angle_of_loll_deg", *loll);
+            s.line("Angle of loll (upward zero crossing)", "", fixed(*loll, 1) + " deg");
+        } else {
+            s.note("The drawn curve does not come back up through zero within the tabulated angles, so no angle of "
+                   "loll is read: she has no positive stability to settle on.");
+        }
+    }
+    flooding_and_deck_edge(s);
+}
+
+void GZSolver::curve_range(Stage& s, const std::vector<const GZRow*>& canon, double angle_max)
+{
+    const GZRow* last = canon.back();
+    if (*last->gz_printed > 0.0) {
+        const std::string beyond = "beyond " + general(last->angle) + " deg";
+        s.line("Range of positive stability", "",
+               beyond + ": GZ is still " + signed_fixed(*last->gz_printed, decimals) +
+                   " m at the last tabulated angle, so the vanishing angle is off the end of the table and is not "
+                   "extrapolated");
+        set(s, "angle_vanishing_stability_text", beyond);
+        return;
+    }
+    for (std::size_t i = 1; i < canon.size(); ++i) {
+        const double g1 = *canon[i - 1]->gz_printed;
+        const double g2 = *canon[i]->gz_printed;
+        if (!(g1 > 0.0 && g2 <= 0.0)) {
+            continue;
+        }
+        const double a1 = canon[i - 1]->angle;
+        const double a2 = canon[i]->angle;
+        const double vanishing = a1 + (a2 - a1) * g1 / (g1 - g2);
+        set(s, "angle_vanishing_stability_deg", vanishing);
+        set(s, "angle_vanishing_stability_linear_deg", vanishing);
+        s.line("Angle of vanishing stability (linear between ordinates)",
+               general(a1) + " + (" + general(a2) + " - " + general(a1) + ") x " + fixed(g1, 2) + " / (" +
+                   fixed(g1, 2) + " + " + fixed(std::fabs(g2), 2) + ")",
+               fixed(vanishing, 1) + " deg");
+        if (const auto curve = curves.find(GZ_CHAIN); curve != curves.end()) {
+            if (const auto zero = curve->second.zero_after(angle_max)) {
+                set(s, "angle_vanishing_stability_curve_deg", *zero);
+                s.line("Angle of vanishing stability (drawn curve)", "", fixed(*zero, 1) + " deg");
+            } else {
+                s.note("The drawn curve does not cross zero after its tabulated maximum, so only the linear "
+                       "vanishing angle is given.");
+            }
+        }
+        return;
+    }
+    s.note("No tabulated GZ is above zero followed by one at or below it, so no angle of vanishing stability is read.");
+}
+
+void GZSolver::flooding_and_deck_edge(Stage& s)
+{
+    flooding = q.flooding_deg;
+    deck_edge = q.deck_edge_deg;
+    std::string flooding_source = "stated in the question";
+    std::string deck_source = "stated in the question";
+    if (ship && (!flooding || !deck_edge)) {
+        try {
+            if (ship->key() == "A" && W) {
+                const auto table = ship->book().table("angle_of_heel_data");
+                const Lookup lk = table->interpolate("displacement_t", *W);
+                const std::string source = table->name() + " at " + fixed(*W, 0) + " t";
+                if (!flooding) {
+                    flooding = lk.get("angle_of_flooding_deg", true);
+                    flooding_source = source;
+                }
+                if (!deck_edge) {
+                    deck_edge = lk.get("angle_deck_edge_immersion_deg", true);
+                    deck_source = source;
+                }
+                for (const auto& warning : lk.warnings) {
+                    s.note("Table warning: " + warning);
+                }
+            } else if (ship->key() == "B" && draught && !flooding) {
+                const auto table = ship->book().table("flooding_angle");
+                const Lookup lk = table->interpolate("draught_m", *draught);
+                flooding = lk.get("angle_of_flooding_deg", true);
+                flooding_source = table->name() + " at draught " + fixed(*draught, 2) + " m";
+                for (const auto& warning : lk.warnings) {
+                    s.note("Table warning: " + warning);
+                }
+            }
+        } catch (const TableError& e) {
+            s.note(std::string("The flooding angle table could not be read: ") + e.what());
+        }
+    }
+    if (flooding) {
+        s.line("Angle of flooding", flooding_source, fixed(*flooding, 1) + " deg");
+        set(s, "angle_of_flooding_deg", flooding);
+        set(s, "flooding_angle_deg", flooding);
+    }
+    if (deck_edge) {
+        s.line("Angle of deck edge immersion", deck_source, fixed(*deck_edge, 1) + " deg");
+        set(s, "angle_deck_edge_immersion_deg", deck_edge);
+    }
+    upper = 40.0;
+    if (flooding && *flooding < 40.0) {
+        upper = *flooding;
+        s.note("The flooding angle " + fixed(*flooding, 1) +
+               " deg is below 40, so it governs the second and third area criteria: the interval becomes theta_f / 4 "
+               "= " +
+               fixed(*flooding / 4.0, 3) + " deg.");
+        if (*flooding < 30.0) {
+            s.note("The flooding angle lies below 30 deg: the area to 30 deg still runs to 30 deg, so the area from 30 "
+                   "deg to the flooding angle comes out negative and that criterion fails, which is the safe reading.");
+        }
+    } else if (flooding) {
+        s.note("The flooding angle " + fixed(*flooding, 1) + " deg exceeds 40, so 40 degrees governs.");
+    }
+    set(s, "governing_upper_angle_deg", upper);
+}
+
+// ---------------------------------------------------------------------------
+// Stage "areas"
+
+void GZSolver::stage_areas()
+{
+    const auto s0 = slope0();
+    for (const char* chain : CHAINS) {
+        const auto points = points_of(chain);
+        std::map<double, Reading> readings;
+        auto is_point = [&points](double angle) {
+            for (const auto& p : points) {
+                if (std::fabs(p.first - angle) <= SAME_ANGLE) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (q.gz_10_m && !is_point(10.0)) {
+            readings[10.0] = {*q.gz_10_m, "read off the drawn curve by the question (" + *q.gz_10_key + ")"};
+        }
+        if (q.ordinates) {
+            for (const auto& [angle, value] : *q.ordinates) {
+                if (!is_point(angle)) {
+                    readings[angle] = {value, "stated ordinate"};
+                }
+            }
+        }
+        const auto curve = curves.find(chain);
+        std::optional<Curve> c;
+        if (curve != curves.end()) {
+            c = curve->second;
+        }
+        areas.insert_or_assign(chain, AreaSet(points, upper, q.divisor, c, readings, s0));
+    }
+    areas_stage(areas.at(GZ_CHAIN), true);
+    Stage& s = w.stages().back();
+    const AreaSet& exact = areas.at("exact");
+    set(s, "area_0_30_exact_mrad", exact.to_30);
+    set(s, "area_0_40_exact_mrad", exact.to_upper);
+    set(s, "area_30_40_exact_mrad", exact.between);
+}
+
+void GZSolver::areas_stage(AreaSet& a, bool compliance)
+{
+    Stage& s = stage("areas", "Areas under the curve by Simpson's rules",
+                     "h = degrees / 57.3 (metre radians);  0-30: four ordinates, second rule, 3h/8 x (1 3 3 1);  0-40: "
+                     "five ordinates, first rule, h/3 x (1 4 2 4 1);  30-40 by subtraction");
+    interval_line(s, a.below_40() ? a.upper / 4.0 : 10.0);
+
+    std::vector<double> used = {0.0, 10.0, 20.0, 30.0};
+    for (double angle : a.upper_angles()) {
+        used.push_back(angle);
+    }
+    for (const auto& [angle, reading] : a.readings) {
+        const bool in_use = std::any_of(used.begin(), used.end(),
+                                        [angle = angle](double u) { return std::fabs(u - angle) <= SAME_ANGLE; });
+        if (in_use) {
+            s.line("Ordinate at " + general(angle) + " deg", "", fixed(reading.value, 3) + " m, " + reading.source);
+        }
+    }
+    if (const auto ten = a.readings.find(10.0); ten != a.readings.end()) {
+        if (ten->second.source.rfind(TANGENT_SOURCE, 0) == 0) {
+            s.note("CURVE READING: the 10 degree ordinate is not tabulated and the question did not supply a reading, "
+                   "so the solver has taken the reading an examiner takes off the plotted curve, which leaves the "
+                   "origin along the initial tangent. It is a reading, not a computation; model answers for the same "
+                   "question have read it 0.01 m either way. A 0.01 m difference moves the area to 30 degrees by " +
+                   fixed(3.75 / a.divisor * 3.0 * 0.01, 4) + " m rad and the area to 40 by " +
+                   fixed(10.0 / a.divisor / 3.0 * 4.0 * 0.01, 4) + " m rad.");
+        } else if (ten->second.source == NATURAL_SOURCE) {
+            s.note("CURVE READING: the 10 degree ordinate is a reading off a cubic through the stated ordinates, "
+                   "because no GM is known to fix the initial tangent.");
+        }
+    }
+
+    auto pairs_text = [](const std::vector<int>& m, const std::vector<std::pair<double, double>>& ords) {
+        std::string text;
+        for (std::size_t i = 0; i < m.size() && i < ords.size(); ++i) {
+            text += (text.empty() ? "" : "  ") + std::to_string(m[i]) + " x " + fixed(ords[i].second, 3);
+        }
+        return text;
+    };
+    const std::string up = general(a.upper);
+    if (a.to_30) {
+        s.line("0 to 30 deg, second rule", pairs_text(a.mult_30, a.ordinates_30),
+               "sum " + fixed(*a.sum_30, 3) + ";  3/8 x h x sum = " + fixed(*a.to_30, 4) + " m rad");
+    } else {
+        s.note("The area to 30 degrees cannot be formed: an ordinate it needs cannot be read.");
+    }
+    if (a.to_upper) {
+        s.line("0 to " + up + " deg, first rule", pairs_text(a.mult_upper, a.ordinates_upper),
+               "sum " + fixed(*a.sum_upper, 3) + ";  1/3 x h x sum = " + fixed(*a.to_upper, 4) + " m rad");
+    } else {
+        s.note("The area to " + up + " degrees cannot be formed: an ordinate it needs cannot be read.");
+    }
+    if (a.between) {
+        s.line("30 to " + up + " deg by subtraction", fixed(*a.to_upper, 4) + " - " + fixed(*a.to_30, 4),
+               fixed(*a.between, 4) + " m rad");
+        s.note("The 30 to 40 area is never integrated on its own: two ordinates at a 10 degree interval suit neither "
+               "rule.");
+    }
+
+    for (const char* name : {"area_0_30_mrad", "area_to_30_mrad", "area_30_mrad"}) {
+        set(s, name, a.to_30);
+    }
+    for (const char* name : {"area_0_40_mrad", "area_to_40_mrad", "area_40_mrad"}) {
+        set(s, name, a.to_upper);
+    }
+    set(s, "area_30_40_mrad", a.between);
+    set(s, "area_30_to_40_mrad", a.between);
+    set(s, "simpson_sum_to_30", a.sum_30);
+    set(s, "simpson_sum_to_40", a.sum_upper);
+    if (a.to_30) {
+        set(s, "rule_0_30", a.rule_30);
+        set(s, "multipliers_0_30", Json(a.mult_30));
+    }
+    if (a.to_upper) {
+        set(s, "rule_0_40", a.rule_upper);
+        set(s, "multipliers_0_40", Json(a.mult_upper));
+    }
+    if (a.below_40()) {
+        set(s, "area_to_thetaf_mrad", a.to_upper);
+        set(s, "area_0_thetaf_mrad", a.to_upper);
+        set(s, "area_30_thetaf_mrad", a.between);
+    }
+    if (const auto ten = a.readings.find(10.0); ten != a.readings.end()) {
+        set(s, "gz_10_m", ten->second.value);
+        set(s, "gz_10_source", ten->second.source);
+    }
+    if (compliance && W && a.to_upper) {
+        set(s, "dynamical_stability_to_upper_tmr", *W * *a.to_upper);
+    }
+}
+
+void GZSolver::run_areas_from_ordinates()
+{
+    Stage& s = stage("read", "Read the ordinates", "GZ at each angle as the question states them");
+    std::map<double, double> points;
+    for (const auto& [angle, value] : *q.ordinates) {
+        s.line("  " + general(angle) + " deg", "", fixed(value, 3) + " m");
+        points[angle] = value;
+    }
+    const bool has_origin = std::any_of(points.begin(), points.end(),
+                                        [](const auto& p) { return std::fabs(p.first) <= SAME_ANGLE; });
+    if (!has_origin) {
+        points[0.0] = 0.0;
+        s.note("GZ at 0 degrees is zero; the origin is added as the first ordinate.");
+    }
+    std::optional<double> ten;
+    for (const auto& [angle, value] : *q.ordinates) {
+        if (std::fabs(angle - 10.0) <= SAME_ANGLE) {
+            ten = value;
+        }
+    }
+    if (ten) {
+        s.note("The 10 degree ordinate is a CURVE READING supplied by the question" +
+               (q.gz_10_source ? " (" + given::lower(*q.gz_10_source) + ")" : std::string()) +
+               ", not a computation.");
+    }
+    const double governing = q.flooding_deg && *q.flooding_deg < 40.0 ? *q.flooding_deg : 40.0;
+    gm = q.gm_stated_m;
+    const auto s0 = slope0();
+    std::optional<Curve> curve;
+    if (points.size() >= 3) {
+        curve = Curve({points.begin(), points.end()}, s0);
+    }
+    std::map<double, Reading> readings;
+    if (ten) {
+        readings[10.0] = {*ten, "read off the drawn curve, as the question states"};
+    }
+    areas.insert_or_assign(GZ_CHAIN, AreaSet(points, governing, q.divisor, curve, readings, s0));
+    areas_stage(areas.at(GZ_CHAIN), false);
+}
+
+// ---------------------------------------------------------------------------
+// Stage "criteria"
+
+CriteriaVerdict GZSolver::evaluate(const CriteriaInstrument& instrument, const std::string& chain)
+{
+    const std::vector<const GZRow*> chain_rows = rows_of(chain);
+    std::optional<double> beyond;
+    std::optional<double> angle_max;
+    std::optional<double> best;
+    for (const GZRow* r : chain_rows) {
+        const double g = *r->gz(chain);
+        if (r->angle >= AT_30) {
+            beyond = beyond ? std::max(*beyond, g) : g;
+        }
+        if (!best || g > *best) {
+            best = g;
+            angle_max = r->angle;
+        }
+    }
+    const auto set_ = areas.find(chain);
+    const AreaSet* a = set_ == areas.end() ? nullptr : &set_->second;
+    return criteria(gm, beyond, angle_max, a, instrument, q.min_gm_m);
+}
+
+void GZSolver::stage_criteria()
+{
+    Stage& s = stage("criteria", "The criteria, each with its value, limit and margin",
+                     "Load Line Rules 1998 (MSN 1752(M)): areas 0.055 / 0.090 / 0.030 m rad, GZ >= 0.20 m at 30 deg or "
+                     "beyond, angle of max GZ >= 30 deg, GM >= 0.15 m.  2008 IS Code: the same but the angle of max GZ "
+                     "'preferably > 30, not less than 25'");
+    if (rows.empty() && !gm) {
+        s.skip("Nothing to assess.");
+        return;
+    }
+    const bool is_code = q.criteria_text.find("is code") != std::string::npos ||
+                         q.criteria_text.find("2008") != std::string::npos;
+    const CriteriaInstrument& primary = is_code ? IS_CODE_2008 : LOAD_LINE_1998;
+    const CriteriaInstrument& secondary = is_code ? LOAD_LINE_1998 : IS_CODE_2008;
+    s.line("Instrument applied", "",
+           std::string(primary.name) + (q.criteria_text.empty()
+                                            ? "  (the corpus's own form; the IS Code verdict is reported beside it)"
+                                            : "  (named in the question)"));
+    if (q.min_gm_m) {
+        s.line("Minimum GM", "as the question states", fixed(*q.min_gm_m, 2) + " m");
+    }
+
+    const CriteriaVerdict p = evaluate(primary, GZ_CHAIN);
+    const CriteriaVerdict sec = evaluate(secondary, GZ_CHAIN);
+    for (const CriterionRow& r : p.rows) {
+        if (!r.value) {
+            s.line(r.label, "", "not available; limit " + general(r.limit) + " " + r.unit);
+            continue;
+        }
+        const int d = row_decimals(r.unit);
+        s.line(r.label, fixed(*r.value, d) + " against " + general(r.limit) + " " + r.unit,
+               std::string(verdict_word(*r.pass)) + " by " + fixed(std::fabs(*r.margin), d) + " " + r.unit);
+        if (clean(std::fabs(*r.margin)) <= reading_distance(r.unit) + 1e-12) {
+            s.note("WITHIN READING DISTANCE OF THE LIMIT: " + r.label + " is " + fixed(*r.value, d) + " against " +
+                   general(r.limit) + " " + r.unit + ", a margin of " + signed_fixed(*r.margin, d) + ".");
+        }
+    }
+
+    const CriterionRow* angle_p = p.row("angle_max_gz");
+    const CriterionRow* angle_s = sec.row("angle_max_gz");
+    if (angle_s->value) {
+        s.line("Angle of maximum GZ under " + std::string(secondary.name),
+               general(*angle_s->value) + " against " + general(angle_s->limit) + " deg", verdict_word(*angle_s->pass));
+        if (*angle_s->pass != *angle_p->pass) {
+            s.note("CURRENCY POINT: the angle of maximum GZ passes one instrument and fails the other. The 2021 MCA "
+                   "worksheet writes '30 (but not less than 25)'. Both verdicts are returned; the sitting's own "
+                   "instrument decides.");
+        }
+        if (curve_peak) {
+            const double peak = curve_peak->first;
+            const double tabulated = *angle_p->value;
+            const bool across = (peak < 30.0) != (tabulated < 30.0) || (peak < 25.0) != (tabulated < 25.0);
+            if (across) {
+                s.note("The smooth curve peaks at " + fixed(peak, 1) + " deg where the tabulated maximum is at " +
+                       general(tabulated) + "; the verdict on the angle depends on which is read.");
+            }
+        }
+    }
+
+    s.line("Overall under " + std::string(primary.name), "", overall_word(p.complies));
+    s.line("Overall under " + std::string(secondary.name), "", overall_word(sec.complies));
+    if (!p.undecided.empty()) {
+        std::string keys;
+        for (const auto& k : p.undecided) {
+            keys += (keys.empty() ? "" : ", ") + k;
+        }
+        s.note("Not decided (no value): " + keys);
+    }
+    Json failed = Json::array();
+    std::string failed_text;
+    for (const CriterionRow& r : p.rows) {
+        if (r.pass && !*r.pass) {
+            failed.push_back(r.label);
+            failed_text += (failed_text.empty() ? "" : "; ") + r.label;
+        }
+    }
+    if (!failed_text.empty()) {
+        s.line("Fails on", "", failed_text);
+    }
+
+    const CriteriaVerdict other = evaluate(primary, "exact");
+    for (std::size_t i = 0; i < p.rows.size(); ++i) {
+        const CriterionRow& a = p.rows[i];
+        const CriterionRow& b = other.rows[i];
+        if (a.pass && b.pass && *a.pass != *b.pass) {
+            s.note("ROUNDING FLAG: " + a.label + " " + (*a.pass ? "passes" : "fails") + " on the printed chain (" +
+                   fixed(*a.value, 4) + ") and " + (*b.pass ? "passes" : "fails") + " on the exact chain (" +
+                   fixed(*b.value, 4) + ").");
+        }
+    }
+
+    if (p.complies) {
+        set(s, "complies", yes(*p.complies));
+        set(s, "complies_bool", *p.complies);
+    }
+    const CriteriaVerdict& ll = is_code ? sec : p;
+    const CriteriaVerdict& is = is_code ? p : sec;
+    if (ll.complies) {
+        set(s, "complies_load_line_1998", yes(*ll.complies));
+    }
+    if (is.complies) {
+        set(s, "complies_is_code_2008", yes(*is.complies));
+    }
+    set(s, "instrument", std::string(primary.name));
+    set(s, "instrument_secondary", std::string(secondary.name));
+    set(s, "criteria_failed", failed);
+    const std::pair<const char*, const char*> flags[] = {
+        {"gm", "gm_criterion_pass"},
+        {"gz_30", "gz_at_30_criterion_pass"},
+        {"angle_max_gz", "angle_of_max_gz_criterion_pass"},
+        {"area_0_30", "area_0_30_criterion_pass"},
+        {"area_0_40", "area_0_40_criterion_pass"},
+        {"area_30_40", "area_30_40_criterion_pass"},
+    };
+    for (const auto& [key, name] : flags) {
+        if (const auto pass_ = p.row(key)->pass) {
+            set(s, name, *pass_);
+        }
+    }
+    if (const auto pass_ = is.row("angle_max_gz")->pass) {
+        set(s, "angle_of_max_gz_criterion_pass_is_code", *pass_);
+    }
+    const std::pair<const char*, const char*> words[] = {
+        {"gm", "criterion_gm_pass"},
+        {"gz_30", "criterion_gz_at_30_pass"},
+        {"angle_max_gz", "criterion_angle_max_gz_pass"},
+    };
+    for (const auto& [key, name] : words) {
+        if (const auto pass_ = p.row(key)->pass) {
+            set(s, name, pass(*pass_));
+        }
+    }
+    const CriterionRow* gm_row = p.row("gm");
+    set(s, "gm_margin_m", gm_row->margin);
+    set(s, "gm_limit_m", gm_row->limit);
+    if (gm_row->pass) {
+        set(s, "gm_verdict", verdict_word(*gm_row->pass));
+        set(s, "verdict_gm", std::string(verdict_word(*gm_row->pass)) + ", " + fixed(*gm_row->value, 2) + " against " +
+                                 fixed(gm_row->limit, 2) + " m");
+    }
+    const CriterionRow* gz_row = p.row("gz_30");
+    if (gz_row->pass) {
+        set(s, "verdict_gz30", std::string(verdict_word(*gz_row->pass)) + ", " + fixed(*gz_row->value, 2) +
+                                   " against " + fixed(gz_row->limit, 2) + " m");
+    }
+    if (angle_p->pass) {
+        set(s, "verdict_angle_of_max_gz", std::string(verdict_word(*angle_p->pass)) + ", about " +
+                                              general(*angle_p->value) + " against not less than " +
+                                              general(angle_p->limit) + " deg");
+    }
+    if (p.complies) {
+        set(s, "verdict_overall", verdict_word(*p.complies));
+    }
+    set(s, "criteria_table", p.rows_json());
+    set(s, "criteria_table_secondary", sec.rows_json());
+}
+
+}  // namespace stability::problems::gz

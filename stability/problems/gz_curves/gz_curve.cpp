@@ -1,0 +1,724 @@
+#include "stability/problems/gz_curves/gz_curve.h"
+
+#include "stability/errors.h"
+#include "stability/numfmt.h"
+#include "stability/tables/store.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+namespace stability::problems::gz {
+namespace {
+
+/// Angles closer than this are the same angle.
+constexpr double SAME_ANGLE = 1e-9;
+/// Curve values closer than this are equal.
+constexpr double TIE = 1e-12;
+
+Json opt(const std::optional<double>& value)
+{
+    return value ? Json(*value) : Json(nullptr);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Rows and verdicts
+
+Json CriterionRow::to_json() const
+{
+    return Json{{"key", key},
+                {"label", label},
+                {"value", opt(value)},
+                {"limit", limit},
+                {"unit", unit},
+                {"margin", opt(margin)},
+                {"pass", pass ? Json(*pass) : Json(nullptr)}};
+}
+
+const CriterionRow* CriteriaVerdict::row(std::string_view key) const
+{
+    for (const auto& r : rows) {
+        if (r.key == key) {
+            return &r;
+        }
+    }
+    return nullptr;
+}
+
+Json CriteriaVerdict::rows_json() const
+{
+    Json list = Json::array();
+    for (const auto& r : rows) {
+        list.push_back(r.to_json());
+    }
+    return list;
+}
+
+// ---------------------------------------------------------------------------
+// Readers
+
+std::string texts(const Json& mapping, std::initializer_list<std::string_view> keys)
+{
+    std::string out;
+    for (const std::string& text : given::texts(mapping, keys)) {
+        if (!out.empty()) {
+            out += ' ';
+        }
+        out += given::lower(text);
+    }
+    return out;
+}
+
+double sin_deg(double degrees)
+{
+    return std::sin(degrees * std::numbers::pi / 180.0);
+}
+
+std::string angle_key(double degrees)
+{
+    const double whole = std::round(degrees);
+    if (std::fabs(degrees - whole) <= SAME_ANGLE) {
+        return std::to_string(static_cast<long long>(whole));
+    }
+    std::string text = shortest(degrees);
+    std::replace(text.begin(), text.end(), '.', 'p');
+    return text;
+}
+
+std::string yes(bool flag)
+{
+    return flag ? "yes" : "no";
+}
+
+std::string pass(bool flag)
+{
+    return flag ? "pass" : "fail";
+}
+
+double clean(double x, int decimals)
+{
+    if (!std::isfinite(x)) {
+        return x;
+    }
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = x * scale;
+    if (!std::isfinite(scaled) || std::fabs(scaled) > 9e15) {
+        return x;
+    }
+    return std::nearbyint(scaled) / scale;
+}
+
+std::optional<double> to_number(const Json& value)
+{
+    if (value.is_boolean()) {
+        return std::nullopt;
+    }
+    if (value.is_number()) {
+        return given::number(value);
+    }
+    if (!value.is_string()) {
+        return std::nullopt;
+    }
+    const std::string text = given::trimmed(value.get<std::string>());
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    const double x = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(x)) {
+        return std::nullopt;
+    }
+    return x;
+}
+
+// ---------------------------------------------------------------------------
+// Simpson's rules
+
+std::vector<int> simpson_multipliers(std::size_t n, std::string_view rule)
+{
+    if (rule == "first") {
+        if (n < 3 || n % 2 == 0) {
+            throw ValueError("Simpson's first rule needs an odd number of ordinates, not " + std::to_string(n));
+        }
+        std::vector<int> m(n, 0);
+        for (std::size_t i = 1; i + 1 < n; ++i) {
+            m[i] = (i % 2 == 1) ? 4 : 2;
+        }
+        m.front() = 1;
+        m.back() = 1;
+        return m;
+    }
+    if (rule == "second") {
+        if (n < 4 || (n - 1) % 3 != 0) {
+            throw ValueError("Simpson's second rule needs 3k + 1 ordinates, not " + std::to_string(n));
+        }
+        std::vector<int> m(n, 0);
+        for (std::size_t i = 1; i + 1 < n; ++i) {
+            m[i] = (i % 3 == 0) ? 2 : 3;
+        }
+        m.front() = 1;
+        m.back() = 1;
+        return m;
+    }
+    throw ValueError("unknown Simpson rule '" + std::string(rule) + "'");
+}
+
+double simpson_factor(std::string_view rule)
+{
+    return rule == "first" ? 1.0 / 3.0 : 3.0 / 8.0;
+}
+
+SimpsonResult simpson(const std::vector<double>& ordinates, double interval_deg, std::string_view rule,
+                      double divisor)
+{
+    SimpsonResult r;
+    r.rule = std::string(rule);
+    r.multipliers = simpson_multipliers(ordinates.size(), rule);
+    double total = 0.0;
+    for (std::size_t i = 0; i < ordinates.size(); ++i) {
+        const double product = r.multipliers[i] * ordinates[i];
+        r.products.push_back(product);
+        total += product;
+    }
+    r.sum_of_products = clean(total, 10);
+    r.h_deg = interval_deg;
+    r.h_rad = checked_div(interval_deg, divisor, "the divisor of the interval must not be zero");
+    r.area_mrad = require_finite(simpson_factor(rule) * r.h_rad * r.sum_of_products, "Simpson's area");
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// Curve
+
+Curve::Curve(std::vector<std::pair<double, double>> points, std::optional<double> slope0) : m_slope0(slope0)
+{
+    for (const auto& [x, y] : points) {
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            throw ValueError("a point of the curve is not a finite number");
+        }
+    }
+    if (slope0 && !std::isfinite(*slope0)) {
+        throw ValueError("the curve's initial slope is not a finite number");
+    }
+    // Stable, so of two points at one angle the one given first comes first
+    // and is the one kept: a repeated angle would divide by zero below.
+    std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [x, y] : points) {
+        if (!m_x.empty() && std::fabs(x - m_x.back()) <= SAME_ANGLE) {
+            continue;
+        }
+        m_x.push_back(x);
+        m_y.push_back(y);
+    }
+    const std::size_t n = m_x.size();
+    m_m.assign(n, 0.0);
+    if (n < 3) {
+        return;
+    }
+    std::vector<double> term(n, 0.0);
+    std::vector<double> u(n, 0.0);
+    if (m_slope0) {
+        const double h0 = m_x[1] - m_x[0];
+        term[0] = -0.5;
+        u[0] = 3.0 / h0 * ((m_y[1] - m_y[0]) / h0 - *m_slope0);
+    }
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        const double sig = (m_x[i] - m_x[i - 1]) / (m_x[i + 1] - m_x[i - 1]);
+        const double p = sig * term[i - 1] + 2.0;
+        term[i] = (sig - 1.0) / p;
+        const double d = (m_y[i + 1] - m_y[i]) / (m_x[i + 1] - m_x[i]) - (m_y[i] - m_y[i - 1]) / (m_x[i] - m_x[i - 1]);
+        u[i] = (6.0 * d / (m_x[i + 1] - m_x[i - 1]) - sig * u[i - 1]) / p;
+    }
+    m_m[n - 1] = 0.0;
+    for (std::size_t k = n - 1; k-- > 0;) {
+        m_m[k] = term[k] * m_m[k + 1] + u[k];
+    }
+}
+
+double Curve::lo() const
+{
+    return m_x.empty() ? 0.0 : m_x.front();
+}
+
+double Curve::hi() const
+{
+    return m_x.empty() ? 0.0 : m_x.back();
+}
+
+double Curve::operator()(double x) const
+{
+    const std::size_t n = m_x.size();
+    if (n == 0) {
+        return 0.0;
+    }
+    if (n == 1 || x <= m_x.front()) {
+        return m_y.front();
+    }
+    if (x >= m_x.back()) {
+        return m_y.back();
+    }
+    std::size_t low = 0;
+    std::size_t high = n - 1;
+    while (high - low > 1) {
+        const std::size_t mid = (low + high) / 2;
+        if (m_x[mid] > x) {
+            high = mid;
+        } else {
+            low = mid;
+        }
+    }
+    return in_interval(x, low);
+}
+
+double Curve::in_interval(double x, std::size_t low) const
+{
+    const std::size_t high = low + 1;
+    const double h = m_x[high] - m_x[low];
+    const double a = (m_x[high] - x) / h;
+    const double b = (x - m_x[low]) / h;
+    return a * m_y[low] + b * m_y[high] + ((a * a * a - a) * m_m[low] + (b * b * b - b) * m_m[high]) * h * h / 6.0;
+}
+
+double Curve::scan_value(double x, std::size_t& low) const
+{
+    // The same interval the bisection finds (x_low <= x < x_high), walked
+    // forwards for a scan that only moves up the curve.
+    const std::size_t n = m_x.size();
+    if (n < 2 || x <= m_x.front() || x >= m_x.back()) {
+        return (*this)(x);
+    }
+    while (low + 2 < n && m_x[low + 1] <= x) {
+        ++low;
+    }
+    if (m_x[low] > x) {
+        return (*this)(x);
+    }
+    return in_interval(x, low);
+}
+
+std::pair<double, double> Curve::maximum(std::optional<double> lo, std::optional<double> hi, double step) const
+{
+    if (!(step > 0.0) || !std::isfinite(step)) {
+        throw ValueError("the scan step of a curve must be a positive number");
+    }
+    const double from = lo.value_or(this->lo());
+    const double to = hi.value_or(this->hi());
+    std::pair<double, double> best{from, (*this)(from)};
+    const long long k = std::llround((to - from) / step);
+    std::size_t low = 0;
+    for (long long i = 1; i <= k; ++i) {
+        const double x = from + static_cast<double>(i) * step;
+        const double v = scan_value(x, low);
+        // Values within floating-point dust of each other are a tie, which the
+        // lower angle keeps (a flat top would otherwise go to the noise).
+        if (v > best.second + TIE) {
+            best = {x, v};
+        }
+    }
+    return best;
+}
+
+std::optional<double> Curve::crossing(double x0, double step, bool upward) const
+{
+    if (!(step > 0.0) || !std::isfinite(step)) {
+        throw ValueError("the scan step of a curve must be a positive number");
+    }
+    if (m_x.empty()) {
+        return std::nullopt;
+    }
+    // Still on the near side of zero: above it for a downward crossing,
+    // below it for an upward one.
+    auto before = [upward](double v) { return upward ? v < 0.0 : v > 0.0; };
+    const double last = hi();
+    double pos = x0;
+    while (pos < last - 1e-9) {
+        const double next = std::min(pos + step, last);
+        if (before((*this)(pos)) && !before((*this)(next))) {
+            double a = pos;
+            double b = next;
+            for (int i = 0; i < 40; ++i) {
+                const double mid = 0.5 * (a + b);
+                if (before((*this)(mid))) {
+                    a = mid;
+                } else {
+                    b = mid;
+                }
+            }
+            return 0.5 * (a + b);
+        }
+        pos = next;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> Curve::zero_after(double x0, double step) const
+{
+    return crossing(x0, step, false);
+}
+
+std::optional<double> Curve::zero_up_after(double x0, double step) const
+{
+    return crossing(x0, step, true);
+}
+
+// ---------------------------------------------------------------------------
+// The book
+
+std::optional<Ship> book_ship(const std::optional<std::string>& key, const TableStore* store)
+{
+    if (!key) {
+        return std::nullopt;
+    }
+    try {
+        return Ship(*key, std::nullopt, store);
+    } catch (const TableError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<Ship> infer_ship(const Json& given, std::optional<double> displacement_t,
+                               std::optional<double> draught_m, const Water& water, std::vector<std::string>& notes,
+                               const TableStore* store)
+{
+    for (std::string_view key : {"ship", "book", "vessel"}) {
+        const Json& value = given::value_of(given, key);
+        if (!value.is_string() || given::trimmed(value.get<std::string>()).empty()) {
+            continue;
+        }
+        const std::string name = value.get<std::string>();
+        if (auto ship = book_ship(name, store)) {
+            return ship;
+        }
+        notes.push_back("The question names ship '" + name +
+                        "', which is not one of the books; only the figures the question supplies are used.");
+        return std::nullopt;
+    }
+    if (!displacement_t && !draught_m) {
+        return book_ship(std::string("A"), store);
+    }
+    for (const char* key : {"A", "B"}) {
+        auto ship = book_ship(std::string(key), store);
+        if (!ship) {
+            continue;
+        }
+        try {
+            if (displacement_t) {
+                (void)ship->at_displacement(*displacement_t, water);
+            } else {
+                (void)ship->at_draught(*draught_m, water);
+            }
+        } catch (const TableError&) {
+            continue;
+        }
+        if (std::string_view(key) == "B") {
+            notes.push_back("The condition lies outside Ship A's tables and inside Ship B's, so Ship B's book is "
+                            "read; the question did not name the ship.");
+        }
+        return ship;
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// KN
+
+KNSet kn_from_book(const Ship& ship, std::optional<double> displacement_t, std::optional<double> draught_m,
+                   const Water& water)
+{
+    const auto table = ship.book().kn_values();
+    std::vector<std::pair<double, std::string>> columns;
+    for (const auto& [column, angle] : table->column_key_values("kn_")) {
+        columns.emplace_back(angle, column);
+    }
+    std::stable_sort(columns.begin(), columns.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::string argument = table->argument().value_or("");
+
+    KNSet kn;
+    double entry = 0.0;
+    const bool on_displacement = argument == "displacement_t";
+    const bool converted = on_displacement && water.kind() != "salt";
+    if (on_displacement) {
+        if (!displacement_t) {
+            throw TableError(table->name() + " is entered on displacement and none is known");
+        }
+        entry = converted ? *displacement_t / water.rd() * SALT_WATER_RD : *displacement_t;
+    } else {
+        if (!draught_m) {
+            throw TableError(table->name() + " is entered on draught and none is known");
+        }
+        entry = *draught_m;
+    }
+    std::vector<std::string> names;
+    for (const auto& c : columns) {
+        names.push_back(c.second);
+    }
+    Lookup lookup = table->interpolate(argument, entry, names);
+    kn.decimals = 0;
+    for (const auto& name : names) {
+        kn.decimals = std::max(kn.decimals, table->decimals_of(name));
+    }
+    for (const auto& [angle, name] : columns) {
+        const std::optional<double> exact = lookup.get(name, true);
+        kn.angles.push_back(angle);
+        kn.exact.push_back(exact);
+        kn.printed.push_back(round_half_up(exact, kn.decimals));
+    }
+    kn.source = table->name() + " entered on " + argument + " = " + general(entry) +
+                (lookup.on_printed_row ? std::string(" (a printed row)")
+                                       : " (f = " + fixed(lookup.fraction, 4) + " between the bracketing rows)");
+    kn.warnings = lookup.warnings;
+    kn.entered_on = lookup.entry_column;
+    kn.entry_value = lookup.entry_value;
+    if (converted) {
+        kn.notes.push_back("KN is a function of the underwater volume, so the table is entered on the salt water "
+                           "equivalent displacement W / " +
+                           fixed(water.rd(), 3) + " x 1.025 = " + fixed(entry, 1) + " t.");
+    }
+    kn.lookup = std::move(lookup);
+    return kn;
+}
+
+std::optional<StatedKN> kn_from_given(const Json& given)
+{
+    const Json& kn = given::value_of(given, "kn_m");
+    std::vector<std::pair<double, double>> pairs;
+    StatedKN out;
+    if (kn.is_object()) {
+        for (const auto& [key, value] : kn.items()) {
+            auto angle = to_number(Json(key));
+            auto figure = to_number(value);
+            if (angle && figure) {
+                pairs.emplace_back(*angle, *figure);
+            }
+        }
+        out.how = "kn_m as a table keyed by angle";
+    } else if (kn.is_array()) {
+        const Json* angles = nullptr;
+        for (std::string_view key : {"heel_deg", "angles_deg", "kn_table_angles_deg", "heel_angles_deg"}) {
+            const Json& list = given::value_of(given, key);
+            if (list.is_array() && list.size() == kn.size()) {
+                angles = &list;
+                break;
+            }
+        }
+        if (!angles) {
+            return std::nullopt;
+        }
+        for (std::size_t i = 0; i < kn.size(); ++i) {
+            auto angle = to_number((*angles)[i]);
+            auto figure = to_number(kn[i]);
+            if (angle && figure) {
+                pairs.emplace_back(*angle, *figure);
+            }
+        }
+        out.how = "kn_m as a list against the stated angles";
+    } else {
+        return std::nullopt;
+    }
+    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [angle, value] : pairs) {
+        if (!out.angles.empty() && std::fabs(angle - out.angles.back()) <= SAME_ANGLE) {
+            continue;
+        }
+        out.angles.push_back(angle);
+        out.values.push_back(value);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// GZ row
+
+GZRow::GZRow(double angle_deg, std::optional<double> kn_ex, std::optional<double> kn_pr, double kg_printed,
+             double kg_exact, int dec, std::optional<double> gz_given)
+    : angle(angle_deg), sin(sin_deg(angle_deg)), kn_exact(kn_ex), kn_printed(kn_pr), decimals(dec)
+{
+    kg_sin_exact = kg_exact * sin;
+    kg_sin_printed = round_half_up(kg_printed * sin, decimals);
+    if (gz_given) {
+        gz_printed = *gz_given;
+        gz_exact = *gz_given;
+        given = true;
+        return;
+    }
+    if (kn_printed) {
+        gz_printed = round_half_up(clean(*kn_printed - kg_sin_printed), GZ_DECIMALS);
+    }
+    if (kn_exact) {
+        gz_exact = *kn_exact - kg_sin_exact;
+    }
+}
+
+std::optional<double> GZRow::gz(std::string_view chain) const
+{
+    return chain == GZ_CHAIN ? gz_printed : gz_exact;
+}
+
+// ---------------------------------------------------------------------------
+// Areas
+
+AreaSet::AreaSet(std::map<double, double> pts, double upper_deg, double div, std::optional<Curve> c,
+                 std::map<double, Reading> given_readings, std::optional<double> s0)
+    : points(std::move(pts)),
+      upper(upper_deg),
+      divisor(div),
+      curve(std::move(c)),
+      readings(std::move(given_readings)),
+      slope0(s0)
+{
+    for (const auto& [angle, value] : points) {
+        if (angle > SAME_ANGLE) {
+            first_tabulated = angle;
+            break;
+        }
+    }
+    compute();
+}
+
+std::pair<std::optional<double>, std::string> AreaSet::ordinate(double angle)
+{
+    if (auto stored = readings.find(angle); stored != readings.end()) {
+        return {stored->second.value, stored->second.source};
+    }
+    for (const auto& [x, value] : points) {
+        if (std::fabs(x - angle) <= SAME_ANGLE) {
+            return {value, "tabulated"};
+        }
+    }
+    if (slope0 && first_tabulated && angle > 0.0 && angle < *first_tabulated) {
+        const double tangent = *slope0 * angle;
+        Reading r{round_half_up(tangent, 2), "read off the drawn curve by the solver: the initial tangent's ordinate GM x " +
+                                                 general(angle) + "/" + general(divisor) + " = " + fixed(tangent, 4) +
+                                                 ", read to 0.01 m"};
+        if (curve) {
+            r.source += "; the fitted cubic reads " + fixed((*curve)(angle), 3);
+        }
+        readings[angle] = r;
+        return {r.value, r.source};
+    }
+    if (curve && angle >= curve->lo() - SAME_ANGLE && angle <= curve->hi() + SAME_ANGLE) {
+        Reading r{(*curve)(angle), slope0 ? "read off the drawn curve (cubic through the tabulated ordinates, clamped "
+                                            "to the initial tangent at the origin and natural at the far end)"
+                                          : "read off the drawn curve (natural cubic through the tabulated ordinates)"};
+        readings[angle] = r;
+        return {r.value, r.source};
+    }
+    return {std::nullopt, "not available"};
+}
+
+std::vector<double> AreaSet::upper_angles() const
+{
+    if (!below_40()) {
+        return {0.0, 10.0, 20.0, 30.0, 40.0};
+    }
+    const double h = upper / 4.0;
+    return {0.0, h, 2.0 * h, 3.0 * h, 4.0 * h};
+}
+
+void AreaSet::compute()
+{
+    to_30.reset();
+    to_upper.reset();
+    between.reset();
+    sum_30.reset();
+    sum_upper.reset();
+    mult_30.clear();
+    mult_upper.clear();
+    ordinates_30.clear();
+    ordinates_upper.clear();
+
+    auto read_all = [this](const std::vector<double>& angles) {
+        std::vector<std::pair<double, double>> pairs;
+        for (double a : angles) {
+            auto [value, source] = ordinate(a);
+            if (!value) {
+                return std::vector<std::pair<double, double>>{};
+            }
+            pairs.emplace_back(a, *value);
+        }
+        return pairs;
+    };
+    auto values_of = [](const std::vector<std::pair<double, double>>& pairs) {
+        std::vector<double> v;
+        for (const auto& p : pairs) {
+            v.push_back(p.second);
+        }
+        return v;
+    };
+
+    if (auto pairs = read_all({0.0, 10.0, 20.0, 30.0}); !pairs.empty()) {
+        SimpsonResult s = simpson(values_of(pairs), 10.0, "second", divisor);
+        to_30 = s.area_mrad;
+        sum_30 = s.sum_of_products;
+        mult_30 = s.multipliers;
+        ordinates_30 = std::move(pairs);
+    }
+    // An upper angle at or below zero has no area to integrate.
+    if (upper > SAME_ANGLE) {
+        const std::vector<double> angles = upper_angles();
+        if (auto pairs = read_all(angles); !pairs.empty()) {
+            SimpsonResult s = simpson(values_of(pairs), angles[1], "first", divisor);
+            to_upper = s.area_mrad;
+            sum_upper = s.sum_of_products;
+            mult_upper = s.multipliers;
+            ordinates_upper = std::move(pairs);
+        }
+    }
+    if (to_30 && to_upper) {
+        between = *to_upper - *to_30;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Criteria
+
+CriteriaVerdict criteria(std::optional<double> gm, std::optional<double> gz_at_30_or_beyond,
+                         std::optional<double> angle_max, const AreaSet* areas, const CriteriaInstrument& instrument,
+                         std::optional<double> gm_limit)
+{
+    const double upper = areas ? areas->upper : 40.0;
+    const bool below = areas ? areas->below_40() : false;
+    const std::string up = general(upper);
+    auto area = [areas](std::optional<double> AreaSet::*member) -> std::optional<double> {
+        return areas ? areas->*member : std::nullopt;
+    };
+
+    CriteriaVerdict v;
+    v.instrument = std::string(instrument.name);
+    auto add = [&v](std::string key, std::string label, std::optional<double> value, double limit, std::string unit) {
+        CriterionRow r{std::move(key), std::move(label), value, limit, std::move(unit), std::nullopt, std::nullopt};
+        if (value) {
+            r.margin = *value - limit;
+            r.pass = *value >= limit - 1e-12;
+        }
+        v.rows.push_back(std::move(r));
+    };
+    add("area_0_30", "Area under the curve 0 to 30 deg", area(&AreaSet::to_30), instrument.area_0_30_mrad, "m rad");
+    add("area_0_40", "Area 0 to " + up + " deg" + (below ? " (the flooding angle)" : ""), area(&AreaSet::to_upper),
+        instrument.area_0_40_mrad, "m rad");
+    add("area_30_40", "Area 30 to " + up + " deg", area(&AreaSet::between), instrument.area_30_40_mrad, "m rad");
+    add("gz_30", "GZ at 30 deg or beyond", gz_at_30_or_beyond, instrument.gz_at_30_or_beyond_m, "m");
+    add("angle_max_gz", "Angle of maximum GZ", angle_max, instrument.angle_max_gz_deg, "deg");
+    add("gm", "Initial GM (fluid)", gm, gm_limit.value_or(instrument.gm_m), "m");
+
+    bool any_decided = false;
+    bool all_pass = true;
+    for (const auto& r : v.rows) {
+        if (!r.pass) {
+            v.undecided.push_back(r.key);
+            continue;
+        }
+        any_decided = true;
+        all_pass = all_pass && *r.pass;
+    }
+    if (any_decided) {
+        v.complies = all_pass;
+    }
+    return v;
+}
+
+}  // namespace stability::problems::gz

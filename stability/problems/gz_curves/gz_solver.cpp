@@ -1,0 +1,201 @@
+// The GZ criteria solver's frame: the choice of programme, the two short
+// programmes (the interval alone, Simpson's rule on stated ordinates) and the
+// results mapping.
+
+#include "stability/problems/gz_curves/gz_solver.h"
+
+#include "stability/errors.h"
+#include "stability/numfmt.h"
+
+#include <cmath>
+#include <utility>
+
+namespace stability::problems::gz {
+
+Json solve_gz_crit(const Json& given, const TableStore* store)
+{
+    if (!given.is_object() && !given.is_null()) {
+        throw ValueError("P-GZ-CRIT: the question must be a mapping of named figures");
+    }
+    return GZSolver(given, store).run();
+}
+
+GZSolver::GZSolver(const Json& given, const TableStore* store_) : q(given), store(store_) {}
+
+Json GZSolver::run()
+{
+    const bool simpson_lists = q.rule && q.gz_list && q.angles && q.gz_list->size() == q.angles->size();
+    if (simpson_lists) {
+        programme = "simpson on stated ordinates";
+        run_simpson();
+    } else if (q.ordinates && !q.displacement_t && !q.kg_m) {
+        programme = "areas from stated ordinates";
+        run_areas_from_ordinates();
+    } else if (!q.displacement_t && !q.draught_m && !q.kg_m && !q.gz_table) {
+        // A stated GZ table is something to assess even without a condition.
+        programme = "interval only";
+        run_interval();
+    } else {
+        stage_read();
+        stage_condition();
+        stage_hydrostatics();
+        stage_kn();
+        stage_gz();
+        stage_curve();
+        if (!rows.empty()) {
+            stage_areas();
+        }
+        stage_criteria();
+    }
+    Json results = std::move(out);
+    results["problem"] = GZ_CRIT_ID;
+    results["programme"] = programme;
+    results["_working"] = w.to_list();
+    return results;
+}
+
+// ---------------------------------------------------------------------------
+// The frame
+
+Stage& GZSolver::stage(const std::string& key, const std::string& title, const std::string& formula)
+{
+    return w.stage(++n, key, title, formula);
+}
+
+void GZSolver::set(Stage& s, const std::string& name, const Json& value)
+{
+    if (value.is_null()) {
+        return;
+    }
+    s.result(name, value);
+    out[name] = value;
+}
+
+void GZSolver::set(Stage& s, const std::string& name, std::optional<double> value)
+{
+    if (value) {
+        set(s, name, Json(*value));
+    }
+}
+
+void GZSolver::interval_line(Stage& s, double interval_deg)
+{
+    const double h = checked_div(interval_deg, q.divisor, "the degree-per-radian divisor must not be zero");
+    s.line("Common interval h = degrees / 57.3", general(interval_deg) + " / " + general(q.divisor),
+           fixed(h, 5) + " rad");
+    s.note("The interval must be in radians for the area to come out in metre radians; a degree interval makes every "
+           "area 57.3 times too large.");
+    set(s, "common_interval_deg", interval_deg);
+    set(s, "common_interval_rad", h);
+}
+
+void GZSolver::run_interval()
+{
+    Stage& s = stage("interval", "The common interval in radians", "h = degrees / 57.3");
+    const double interval = q.interval_deg.value_or(0.0) != 0.0 ? *q.interval_deg : 10.0;
+    if (interval < 0.0) {
+        throw ValueError("P-GZ-CRIT: the common interval must be above zero, not " + general(interval) + " degrees");
+    }
+    interval_line(s, interval);
+}
+
+void GZSolver::run_simpson()
+{
+    const std::string rule_text = *q.rule;
+    Stage& s = stage("simpson", "Simpson's " + rule_text + " rule on the stated ordinates",
+                     "Area = factor x h x sum(multiplier x ordinate);  h = degrees / 57.3;  first rule factor 1/3, "
+                     "multipliers 1 4 2 ... 4 1;  second rule factor 3/8, multipliers 1 3 3 2 3 3 ... 1");
+    // The rule a text names: a word "second" or "first" decides ("Simpson's
+    // first rule" is the first rule although it begins with an 's'); otherwise
+    // a text beginning with 's' is the second rule.
+    const std::string words = given::lower(given::trimmed(rule_text));
+    const bool second = given::contains(words, "second") ||
+                        (!given::contains(words, "first") && words.rfind('s', 0) == 0);
+    const std::string rule = second ? "second" : "first";
+    const std::vector<double>& ordinates = *q.gz_list;
+    const std::vector<double>& angles = *q.angles;
+    // A count the rule cannot take is refused before anything else, so a
+    // single ordinate is refused even when no interval is stated.
+    (void)simpson_multipliers(ordinates.size(), rule);
+    for (std::size_t i = 1; i < angles.size(); ++i) {
+        if (!(angles[i] > angles[i - 1])) {
+            throw ValueError("P-GZ-CRIT: the stated angles must increase from one ordinate to the next; " +
+                             general(angles[i]) + " follows " + general(angles[i - 1]));
+        }
+    }
+    const double interval = q.interval_deg ? *q.interval_deg : angles[1] - angles[0];
+    if (!(interval > 0.0)) {
+        throw ValueError("P-GZ-CRIT: the common interval must be above zero, not " + general(interval) + " degrees");
+    }
+    interval_line(s, interval);
+
+    const SimpsonResult r = simpson(ordinates, interval, rule, q.divisor);
+    for (std::size_t i = 0; i < ordinates.size(); ++i) {
+        s.line("  " + general(angles[i]) + " deg", fixed(ordinates[i], 3) + " x " + std::to_string(r.multipliers[i]),
+               fixed(r.products[i], 3));
+    }
+    s.line("Sum of products", "", fixed(r.sum_of_products, 3));
+    const char* factor_text = rule == "first" ? "1/3" : "3/8";
+    s.line(std::string("Area = ") + factor_text + " x h x sum",
+           fixed(simpson_factor(rule), 4) + " x " + fixed(r.h_rad, 5) + " x " + fixed(r.sum_of_products, 3),
+           fixed(r.area_mrad, 4) + " m rad");
+
+    set(s, "rule", rule);
+    set(s, "multipliers", Json(r.multipliers));
+    set(s, "sum_of_products", r.sum_of_products);
+    set(s, "area_mrad", r.area_mrad);
+    set(s, "ordinates_m", Json(ordinates));
+    set(s, "angles_deg", Json(angles));
+
+    const std::string other = rule == "first" ? "second" : "first";
+    try {
+        const SimpsonResult o = simpson(ordinates, interval, other, q.divisor);
+        // The two rules are said to agree only when they do, at 3 decimals.
+        const bool agree = fixed(round_half_up(o.area_mrad, 3), 3) == fixed(round_half_up(r.area_mrad, 3), 3);
+        s.note("The " + other + " rule on the same ordinates gives " + fixed(o.area_mrad, 4) + " m rad" +
+               (agree ? "; the two rules agree to the third decimal when both are admissible."
+                      : "; the two rules differ at the third decimal here, " + fixed(round_half_up(r.area_mrad, 3), 3) +
+                            " against " + fixed(round_half_up(o.area_mrad, 3), 3) + " m rad."));
+        set(s, "area_" + other + "_rule_mrad", o.area_mrad);
+        set(s, "area_" + rule + "_rule_mrad", r.area_mrad);
+    } catch (const ValueError& refused) {
+        s.note("The " + other + " rule is not admissible here: " + refused.what() + ".");
+    }
+}
+
+std::optional<double> GZSolver::slope0() const
+{
+    if (!gm) {
+        return std::nullopt;
+    }
+    return *gm / q.divisor;
+}
+
+std::vector<const GZRow*> GZSolver::rows_of(const std::string& chain) const
+{
+    std::vector<const GZRow*> out_rows;
+    for (const GZRow& r : rows) {
+        if (r.gz(chain)) {
+            out_rows.push_back(&r);
+        }
+    }
+    return out_rows;
+}
+
+std::map<double, double> GZSolver::points_of(const std::string& chain) const
+{
+    std::map<double, double> points;
+    bool at_origin = false;
+    for (const GZRow* r : rows_of(chain)) {
+        at_origin = at_origin || std::fabs(r->angle) <= 1e-9;
+    }
+    if (!at_origin) {
+        points[0.0] = 0.0;
+    }
+    for (const GZRow* r : rows_of(chain)) {
+        points[r->angle] = *r->gz(chain);
+    }
+    return points;
+}
+
+}  // namespace stability::problems::gz

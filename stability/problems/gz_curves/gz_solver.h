@@ -1,0 +1,112 @@
+#pragma once
+// The GZ criteria solver ("P-GZ-CRIT"): from a loading condition read KM and
+// KN from the book (or take the question's own figures), form the GZ table in
+// the printed and the exact chain, fit the curve and read its landmarks,
+// integrate the areas by Simpson's rules and judge the intact criteria under
+// both instruments. Internal to the GZ unit; callers use solve_gz_crit().
+//
+// Programmes, the first that applies:
+//   "simpson on stated ordinates"  a rule, a gz_m list and its angles: one stage
+//   "areas from stated ordinates"  gz_ordinates_m with no displacement or KG: read, areas
+//   "interval only"                nothing to assess: the interval in radians
+//   "compliance"                   read, condition, hydrostatics, kn, gz (gz_table.cpp),
+//                                  curve, areas, criteria (gz_criteria.cpp)
+// Stages are numbered from 1 in the order they are made.
+
+#include "stability/json.h"
+#include "stability/ship.h"
+#include "stability/working.h"
+#include "stability/problems/gz_curves/gz_curve.h"
+#include "stability/problems/gz_curves/gz_question.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace stability {
+class TableStore;
+}
+
+namespace stability::problems::gz {
+
+inline constexpr const char* GZ_CRIT_ID = "P-GZ-CRIT";
+
+/// Solves one GZ criteria question against `store` (the default store when
+/// null). Errors are sentences for the user; the data layer's pass unchanged.
+Json solve_gz_crit(const Json& given, const TableStore* store = nullptr);
+
+class GZSolver {
+public:
+    GZSolver(const Json& given, const TableStore* store);
+
+    /// Works the programme and returns the results mapping.
+    Json run();
+
+private:
+    // The frame (gz_solver.cpp).
+    Stage& stage(const std::string& key, const std::string& title, const std::string& formula);
+    void set(Stage& s, const std::string& name, const Json& value);
+    void set(Stage& s, const std::string& name, std::optional<double> value);
+    void set(Stage& s, const std::string& name, double value) { set(s, name, Json(value)); }
+    void set(Stage& s, const std::string& name, bool value) { set(s, name, Json(value)); }
+    void set(Stage& s, const std::string& name, const char* value) { set(s, name, Json(value)); }
+    void set(Stage& s, const std::string& name, const std::string& value) { set(s, name, Json(value)); }
+    void interval_line(Stage& s, double interval_deg);
+    void run_interval();
+    void run_simpson();
+
+    // Read, condition, hydrostatics, KN and GZ (gz_table.cpp).
+    void stage_read();
+    void stage_condition();
+    void stage_hydrostatics();
+    void stage_kn();
+    void kn_lines(Stage& s);
+    void stage_gz();
+    void gz_results(Stage& s);
+
+    // Curve, areas and criteria (gz_criteria.cpp).
+    void stage_curve();
+    void curve_range(Stage& s, const std::vector<const GZRow*>& rows, double angle_max);
+    void flooding_and_deck_edge(Stage& s);
+    void stage_areas();
+    void areas_stage(AreaSet& areas, bool compliance);
+    void run_areas_from_ordinates();
+    void stage_criteria();
+    CriteriaVerdict evaluate(const CriteriaInstrument& instrument, const std::string& chain);
+
+    std::optional<double> slope0() const;
+    /// The rows of a chain that have a GZ, in angle order.
+    std::vector<const GZRow*> rows_of(const std::string& chain) const;
+    /// The origin and each row's GZ of the chain (a row at 0 replaces the origin).
+    std::map<double, double> points_of(const std::string& chain) const;
+
+    GZQuestion q;
+    const TableStore* store = nullptr;
+    Working w;
+    Json out = Json::object();
+    int n = 0;
+    std::string programme = "compliance";
+
+    std::optional<Ship> ship;
+    std::optional<Hydrostatics> hydro;
+    std::optional<double> W;
+    std::optional<double> draught;
+    std::optional<double> kg_solid;
+    std::optional<double> kg_fluid;
+    std::optional<double> km;
+    std::optional<double> km_exact;
+    std::optional<double> gm;
+    std::optional<KNSet> kn;
+    std::vector<GZRow> rows;
+    int decimals = 2;
+    std::optional<double> flooding;
+    std::optional<double> deck_edge;
+    double upper = 40.0;
+    std::map<std::string, Curve> curves;
+    /// The canonical curve's maximum from 0 to its last angle (angle, value).
+    std::optional<std::pair<double, double>> curve_peak;
+    std::map<std::string, AreaSet> areas;
+};
+
+}  // namespace stability::problems::gz

@@ -1,0 +1,491 @@
+// The GZ criteria solver's first five stages: read the question, bring the
+// condition to the one assessed, enter the hydrostatics for KM and GM, read
+// the KN column and form the GZ table in both chains.
+
+#include "stability/problems/gz_curves/gz_solver.h"
+
+#include "stability/errors.h"
+#include "stability/numfmt.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace stability::problems::gz {
+namespace {
+
+/// "{angle}: {value}" pairs joined by two blanks.
+std::string pair_text(const std::vector<double>& angles, const std::vector<std::optional<double>>& values,
+                      int decimals)
+{
+    std::string text;
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+        if (!text.empty()) {
+            text += "  ";
+        }
+        text += general(angles[i]) + ": " + fmt(values[i], decimals);
+    }
+    return text;
+}
+
+std::vector<std::optional<double>> optionals(const std::vector<double>& values)
+{
+    return {values.begin(), values.end()};
+}
+
+std::string angle_list(const std::vector<double>& angles)
+{
+    std::string text;
+    for (double a : angles) {
+        text += (text.empty() ? "" : ", ") + general(a);
+    }
+    return text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Stage "read"
+
+void GZSolver::stage_read()
+{
+    Stage& s = stage("read", "Read the question",
+                     "GZ = KN - KG sin(heel), KG the FLUID KG;  the book is entered at the condition being assessed");
+    for (const std::string& note : q.notes) {
+        s.note(note);
+    }
+    s.line("Water", "", q.water.label());
+    if (q.displacement_t) {
+        s.line("Displacement", "", fixed(*q.displacement_t, 1) + " t (" + *q.displacement_key + ")");
+    }
+    if (q.draught_m) {
+        s.line("Draught", "", fixed(*q.draught_m, 3) + " m");
+    }
+    if (q.kg_m) {
+        s.line("KG", "", fixed(*q.kg_m, 3) + " m (" + *q.kg_key + (q.kg_fluid ? ", stated as the fluid KG)" : ")"));
+    }
+    if (q.inertia_m4) {
+        s.line("Free surface moment = i x RD of the liquid", general(*q.inertia_m4) + " x " + fixed(*q.liquid_rd, 3),
+               fixed(*q.inertia_fsm_tm, 1) + " t m");
+    } else if (q.fsm_tm != 0.0) {
+        s.line("Free surface moment", "", fixed(q.fsm_tm, 1) + " t m");
+    }
+    for (const GZWeight& item : q.weights) {
+        s.line("  " + item.name, "", signed_fixed(item.w_t, 1) + " t at Kg " + fmt(item.kg_m, 2) + " m");
+    }
+    if (q.km_m) {
+        s.line("KM stated", "", fixed(*q.km_m, 3) + " m");
+    }
+    if (q.kn) {
+        s.line("KN stated", q.kn->how, pair_text(q.kn->angles, optionals(q.kn->values), 3));
+    }
+    if (q.gz_table) {
+        std::vector<double> angles;
+        std::vector<std::optional<double>> values;
+        for (const auto& [a, v] : *q.gz_table) {
+            angles.push_back(a);
+            values.push_back(v);
+        }
+        s.line("GZ stated", "", pair_text(angles, values, 3));
+    }
+    if (q.gz_10_m) {
+        s.line("GZ at 10 degrees", "", fixed(*q.gz_10_m, 3) + " m, a reading off the drawn curve (" + *q.gz_10_key + ")");
+    }
+    if (q.flooding_deg) {
+        s.line("Angle of flooding stated", "", fixed(*q.flooding_deg, 1) + " deg");
+    }
+    if (q.deck_edge_deg) {
+        s.line("Angle of deck edge immersion stated", "", fixed(*q.deck_edge_deg, 1) + " deg");
+    }
+    if (q.min_gm_m) {
+        s.line("Minimum GM stated", "", fixed(*q.min_gm_m, 2) + " m");
+    }
+    if (!q.criteria_text.empty()) {
+        s.line("Criteria named", "", q.criteria_text);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Stage "condition"
+
+void GZSolver::stage_condition()
+{
+    Stage& s = stage("condition", "The condition to assess",
+                     "W = W_stated + sum(w);  KG_solid = sum(w x Kg) / W;  FSC = FSM / W;  KG_fluid = KG_solid + FSC");
+    W = q.displacement_t;
+    kg_solid = q.kg_m;
+    if (!W && q.draught_m) {
+        std::vector<std::string> notes;
+        ship = infer_ship(q.given, std::nullopt, q.draught_m, q.water, notes, store);
+        for (const auto& note : notes) {
+            s.note(note);
+        }
+        if (!ship) {
+            throw ValueError("a draught is stated but no book can be entered on it");
+        }
+        hydro = ship->at_draught(*q.draught_m, q.water);
+        s.read(*hydro, "displacement at the stated draught");
+        W = hydro->displacement_t;
+        s.line("Displacement at the stated draught", hydro->displacement_column, fixed(*W, 1) + " t");
+    }
+    if (!W) {
+        s.skip("No displacement; the GZ chain is built from the stated ordinates only.");
+        kg_fluid = kg_solid;
+        return;
+    }
+    if (!(*W > 0.0)) {
+        throw ValueError("P-GZ-CRIT: the displacement must be above zero, not " + general(*W) + " t");
+    }
+
+    if (!q.weights.empty()) {
+        std::optional<double> moment;
+        if (kg_solid) {
+            moment = *W * *kg_solid;
+        }
+        s.line("Stated condition", fixed(*W, 1) + " t x KG " + fmt(kg_solid, 3), fmt(moment, 1) + " t m");
+        double total = *W;
+        for (const GZWeight& item : q.weights) {
+            total += item.w_t;
+            if (moment && item.kg_m) {
+                const double m = item.w_t * *item.kg_m;
+                *moment += m;
+                s.line("  " + item.name, signed_fixed(item.w_t, 1) + " x " + fixed(*item.kg_m, 2),
+                       signed_fixed(m, 1) + " t m");
+            } else {
+                moment.reset();
+                s.line("  " + item.name, signed_fixed(item.w_t, 1) + " t", "no Kg stated; the KG cannot be carried");
+            }
+        }
+        if (!(total > 0.0)) {
+            throw ValueError("P-GZ-CRIT: the weights discharged leave no displacement (" + fixed(total, 1) + " t)");
+        }
+        W = total;
+        s.line("Displacement now", "", fixed(*W, 1) + " t");
+        if (moment && kg_solid) {
+            kg_solid = *moment / *W;
+            s.line("Moment total", "", fixed(*moment, 1) + " t m");
+            s.line("KG = moment / W", fixed(*moment, 1) + " / " + fixed(*W, 1),
+                   fixed(*kg_solid, 4) + " -> " + fixed(*kg_solid, 2) + " m");
+            set(s, "moment_tm", *moment);
+            set(s, "vertical_moment_tm", *moment);
+        }
+        set(s, "displacement_arrival_t", *W);
+        set(s, "kg_arrival_m", kg_solid);
+        set(s, "kg_final_m", kg_solid);
+    }
+
+    if (!kg_solid) {
+        s.note("No KG stated; only what the question gives directly can be reported.");
+        return;
+    }
+    if (q.fsm_tm != 0.0) {
+        const double fsc = q.fsm_tm / *W;
+        kg_fluid = *kg_solid + fsc;
+        s.line("FSC = FSM / W", fixed(q.fsm_tm, 1) + " / " + fixed(*W, 1), fixed(fsc, 4) + " m");
+        s.line("KG_fluid = KG_solid + FSC", fixed(*kg_solid, 3) + " + " + fixed(fsc, 4),
+               fixed(*kg_fluid, 4) + " -> " + fixed(*kg_fluid, 2) + " m");
+        set(s, "fsm_tm", q.fsm_tm);
+        set(s, "fsc_m", fsc);
+        set(s, "kg_solid_m", kg_solid);
+    } else {
+        kg_fluid = kg_solid;
+        if (!q.kg_fluid && q.weights.empty()) {
+            s.note("No free surface is stated, so the KG given is taken as the fluid KG.");
+        }
+    }
+    set(s, "displacement_final_t", W);
+    set(s, "kg_fluid_m", kg_fluid);
+    set(s, "kg_effective_m", kg_fluid);
+    set(s, "fluid_kg_m", kg_fluid);
+}
+
+// ---------------------------------------------------------------------------
+// Stage "hydrostatics"
+
+void GZSolver::stage_hydrostatics()
+{
+    Stage& s = stage("hydrostatics", "Enter the hydrostatics: draught, KM and GM",
+                     "GM_fluid = KM - KG_fluid;  KM read to the decimals the table prints");
+    if (!ship && W) {
+        std::vector<std::string> notes;
+        ship = infer_ship(q.given, W, std::nullopt, q.water, notes, store);
+        for (const auto& note : notes) {
+            s.note(note);
+        }
+    }
+    if (ship && W) {
+        if (!hydro) {
+            hydro = ship->at_displacement(*W, q.water);
+            s.read(*hydro, "hydrostatics at the displacement assessed");
+            for (const Json& record : hydro->conversion) {
+                s.line(record.value("label", ""), record.value("expression", ""), record.value("result", ""));
+            }
+        }
+        draught = hydro->tmd_m;
+        s.line("Ship", "", ship->title() + ", table " + ship->hydrostatics().name());
+        if (draught) {
+            s.line("Draught at this displacement", "", fixed(*draught, 3) + " m");
+        }
+        if (hydro->km_m) {
+            km_exact = hydro->km_m;
+            const Table& table = ship->hydrostatics();
+            km = table.has_column("km_m") ? round_half_up(*km_exact, table.decimals_of("km_m")) : *km_exact;
+            if (hydro->lookup.on_printed_row) {
+                s.line("KM", "a printed row", fixed(*km, 3) + " m");
+            } else {
+                s.line("KM", "interpolated " + fixed(*km_exact, 4), "read to the table's decimals as " + fixed(*km, 3) + " m");
+            }
+        }
+        set(s, "draught_m", draught);
+        set(s, "tmd_m", draught);
+        if (km && q.km_m) {
+            if (clean(std::fabs(*q.km_m - *km)) > 0.02) {
+                s.note("The question states KM " + fixed(*q.km_m, 3) + " m against the book's " + fixed(*km, 3) +
+                       " m; the question's figure is used and the difference recorded.");
+                km = q.km_m;
+                km_exact = q.km_m;
+            } else {
+                s.note("The question's KM " + fixed(*q.km_m, 2) + " m agrees with the book.");
+            }
+        }
+        set(s, "km_exact_m", km_exact);
+    }
+    if (!km && q.km_m) {
+        km = q.km_m;
+        km_exact = q.km_m;
+        s.line("KM", "stated in the question", fixed(*km, 3) + " m");
+        if (W) {
+            s.note("No book is read for this ship; the question's KM and KN are used.");
+        }
+    }
+    if (!km) {
+        s.skip("No KM: neither the book nor the question supplies one, so no GM.");
+        return;
+    }
+    if (!kg_fluid) {
+        return;
+    }
+    gm = *km - *kg_fluid;
+    s.line("GM_fluid = KM - KG_fluid", fixed(*km, 3) + " - " + fixed(*kg_fluid, 3), fixed(*gm, 4) + " m");
+    set(s, "km_m", km);
+    set(s, "kmt_m", km);
+    set(s, "gm_m", gm);
+    set(s, "gm_fluid_m", gm);
+    set(s, "gm_effective_m", gm);
+    if (km_exact && std::fabs(*km_exact - *km) > 1e-9) {
+        set(s, "gm_exact_m", *km_exact - *kg_fluid);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Stage "kn"
+
+void GZSolver::stage_kn()
+{
+    Stage& s = stage("kn", "Read KN",
+                     "Ship A's KN table is entered on DISPLACEMENT, Ship B's on DRAUGHT: the table's first column says "
+                     "which");
+    if (q.gz_table) {
+        s.skip("The question states the GZ ordinates directly; no KN is read.");
+        decimals = 2;
+        return;
+    }
+    std::optional<KNSet> book;
+    if (ship && W) {
+        try {
+            book = kn_from_book(*ship, W, draught, q.water);
+        } catch (const TableError& e) {
+            s.note(std::string("The book's KN table cannot be entered: ") + e.what());
+        }
+    }
+    std::optional<KNSet> stated;
+    if (q.kn) {
+        KNSet set_;
+        for (std::size_t i = 0; i < q.kn->angles.size(); ++i) {
+            if (q.kn->angles[i] > 1e-9) {
+                set_.angles.push_back(q.kn->angles[i]);
+                set_.exact.push_back(q.kn->values[i]);
+                set_.printed.push_back(round_half_up(q.kn->values[i], 2));
+            }
+        }
+        set_.decimals = 2;
+        set_.source = q.kn->how;
+        if (!set_.angles.empty()) {
+            stated = std::move(set_);
+        }
+    }
+    if (stated && book && stated->size() == book->size()) {
+        double worst = 0.0;
+        bool all_close = true;
+        bool same_angles = true;
+        for (std::size_t i = 0; i < stated->size(); ++i) {
+            const auto printed = book->printed[i];
+            const double diff = printed ? std::fabs(*stated->exact[i] - *printed) : INFINITY;
+            all_close = all_close && diff <= 0.011 + 1e-9;
+            if (std::isfinite(diff)) {
+                worst = std::max(worst, diff);
+            }
+            same_angles = same_angles && std::fabs(stated->angles[i] - book->angles[i]) <= 1e-9;
+        }
+        if (all_close) {
+            kn = std::move(book);
+            if (same_angles) {
+                s.note("The question's KN values agree with the book's row.");
+            } else {
+                s.note("The question's KN values are Ship " + ship->key() + "'s row value for value, but labelled " +
+                       angle_list(stated->angles) + " degrees where the table's columns are " +
+                       angle_list(kn->angles) +
+                       ". The labels are shifted; the table's angles are used. A curve built on the stated labels "
+                       "would be wrong.");
+            }
+        } else {
+            stated->notes.push_back("The question's KN column differs from the book's row at this displacement by up "
+                                    "to " +
+                                    fixed(worst, 3) +
+                                    " m; the question's own figures are used, as a question's data always is, and the "
+                                    "book's are shown beside them.");
+            std::vector<std::optional<double>> book_values;
+            for (const auto& v : book->printed) {
+                book_values.push_back(round_half_up(v, 2));
+            }
+            s.line("Book's row for comparison", "", pair_text(book->angles, book_values, 2));
+            kn = std::move(stated);
+        }
+    } else if (stated) {
+        kn = std::move(stated);
+    } else {
+        kn = std::move(book);
+    }
+    if (!kn) {
+        s.skip("No KN: neither the book nor the question supplies a column.");
+        return;
+    }
+    decimals = kn->decimals;
+    kn_lines(s);
+    if (ship && ship->key() == "A" && !kn->angles.empty() && kn->angles.front() > 10.0) {
+        s.note("Ship A's KN table starts at 12 degrees. The 10 degree ordinate that the area to 30 degrees needs is a "
+               "reading off the drawn curve, not a computation.");
+    }
+}
+
+void GZSolver::kn_lines(Stage& s)
+{
+    s.line("KN source", "", kn->source);
+    if (kn->lookup) {
+        const Lookup& lk = *kn->lookup;
+        s.line("Entered on", lk.entry_column + " = " + general(lk.entry_value),
+               lk.on_printed_row ? "a printed row, read direct" : "f = " + fixed(lk.fraction, 4) + " from the lower row");
+        if (!lk.on_printed_row) {
+            for (const std::string& column : lk.columns) {
+                const Cell* lower = lk.lower.find(column);
+                const Cell* upper_cell = lk.upper.find(column);
+                const auto lo = lower ? cell_number(*lower) : std::nullopt;
+                const auto hi = upper_cell ? cell_number(*upper_cell) : std::nullopt;
+                const auto exact = lk.get(column, true);
+                if (!lo || !hi || !exact) {
+                    continue;
+                }
+                s.line("  " + column,
+                       fixed(*lo, decimals) + " + f x (" + fixed(*hi, decimals) + " - " + fixed(*lo, decimals) + ")",
+                       fixed(*exact, 4) + " -> " + fixed(round_half_up(*exact, decimals), decimals));
+            }
+        }
+    }
+    for (std::size_t i = 0; i < kn->size(); ++i) {
+        std::string result = fmt(kn->printed[i], decimals);
+        if (kn->printed[i] && kn->exact[i] && std::fabs(*kn->printed[i] - *kn->exact[i]) > 1e-9) {
+            result += "  (exact " + fixed(*kn->exact[i], 4) + ")";
+        }
+        s.line("  KN at " + general(kn->angles[i]) + " deg", "", result);
+    }
+    for (const std::string& note : kn->notes) {
+        s.note(note);
+    }
+    for (const std::string& warning : kn->warnings) {
+        s.note("Table warning: " + warning);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Stage "gz"
+
+void GZSolver::stage_gz()
+{
+    Stage& s = stage("gz", "The GZ table",
+                     "GZ = KN - KG sin(heel);  KG sin(heel) to the decimals the table prints, half up, before the "
+                     "subtraction (the printed chain); the exact chain beside it");
+    if (!kg_fluid && !q.gz_table) {
+        s.skip("No KG, so no GZ can be formed.");
+        return;
+    }
+    if (q.gz_table) {
+        const double kg_carried = kg_fluid ? round_half_up(*kg_fluid, 2) : 0.0;
+        for (const auto& [angle, value] : *q.gz_table) {
+            rows.emplace_back(angle, std::nullopt, std::nullopt, kg_carried, kg_fluid.value_or(0.0), decimals, value);
+            s.line("  " + general(angle) + " deg", "stated", "GZ " + fixed(value, decimals) + " m");
+        }
+        s.note("The GZ ordinates are the question's own; nothing is recomputed.");
+        gz_results(s);
+        return;
+    }
+    if (!kn || kn->angles.empty()) {
+        s.skip("No KN column, so no GZ can be formed.");
+        return;
+    }
+    const double kg_printed = round_half_up(*kg_fluid, 2);
+    s.line("KG_fluid carried", fixed(*kg_fluid, 4), fixed(kg_printed, 2) + " m in the printed chain");
+    for (std::size_t i = 0; i < kn->size(); ++i) {
+        if (!kn->exact[i] && !kn->printed[i]) {
+            continue;  // a blank cell: the lookup's warning says so
+        }
+        const GZRow& r = rows.emplace_back(kn->angles[i], kn->exact[i], kn->printed[i], kg_printed, *kg_fluid, decimals);
+        s.line("  " + general(r.angle) + " deg",
+               "sin " + fixed(r.sin, 4) + ";  KG sin = " + fixed(kg_printed, 2) + " x " + fixed(r.sin, 4) + " = " +
+                   fixed(r.kg_sin_printed, decimals) + ";  KN " + fmt(r.kn_printed, decimals) + " - " +
+                   fixed(r.kg_sin_printed, decimals),
+               "GZ " + (r.gz_printed ? signed_fixed(*r.gz_printed, decimals) : std::string("-")) + " m   (exact " +
+                   (r.gz_exact ? signed_fixed(*r.gz_exact, 4) : std::string("-")) + ")");
+    }
+    gz_results(s);
+}
+
+void GZSolver::gz_results(Stage& s)
+{
+    Json angles = Json::array();
+    Json gz = Json::array();
+    Json gz_exact = Json::array();
+    Json kg_sin = Json::array();
+    Json kn_printed = Json::array();
+    Json kn_exact = Json::array();
+    for (const GZRow& r : rows) {
+        const std::string k = angle_key(r.angle);
+        set(s, "gz_" + k + "_m", r.gz_printed);
+        set(s, "gz_" + k + "deg_m", r.gz_printed);
+        set(s, "gz_" + k + "_exact_m", r.gz_exact);
+        set(s, "kg_sin_" + k + "_m", r.kg_sin_printed);
+        set(s, "kg_sin_" + k + "_exact_m", r.kg_sin_exact);
+        if (r.kn_printed) {
+            set(s, "kn_" + k + "_m", r.kn_printed);
+            set(s, "kn_" + k + "deg_m", r.kn_printed);
+            set(s, "kn_" + k + "_exact_m", r.kn_exact);
+            kn_printed.push_back(*r.kn_printed);
+            if (r.kn_exact) {
+                kn_exact.push_back(*r.kn_exact);
+            }
+        }
+        angles.push_back(r.angle);
+        gz.push_back(r.gz_printed ? Json(*r.gz_printed) : Json(nullptr));
+        gz_exact.push_back(r.gz_exact ? Json(round_half_up(*r.gz_exact, 3)) : Json(nullptr));
+        kg_sin.push_back(r.kg_sin_printed);
+    }
+    set(s, "angles_deg", angles);
+    set(s, "gz_m", gz);
+    set(s, "gz_exact_m", gz_exact);
+    set(s, "kg_sin_theta_m", kg_sin);
+    if (!kn_printed.empty()) {
+        set(s, "kn_m", kn_printed);
+        set(s, "kn_exact_m", kn_exact);
+    }
+    set(s, "gz_chain", GZ_CHAIN);
+}
+
+}  // namespace stability::problems::gz
