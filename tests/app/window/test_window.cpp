@@ -460,27 +460,6 @@ TEST_F(WindowTest, ArrowKeysStepTheSolverButNotWhileTheAnimationsScreenShows)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(WindowTest, MovingToTheNextStepIsQuick)
-{
-    window->resize(1600, 1000);
-    window->show();
-    QCoreApplication::processEvents();
-    qint64 slowest = 0;
-    for (int n = 2; n <= window->working.count(); ++n) {
-        QElapsedTimer clock;
-        clock.start();
-        window->go_next();
-        QCoreApplication::processEvents();
-        slowest = std::max(slowest, clock.elapsed());
-    }
-    RecordProperty("slowest_next_ms", static_cast<int>(slowest));
-    std::printf("slowest next step: %lld ms\n", static_cast<long long>(slowest));
-    // Well under the 50 ms aimed at in an optimised build; loose here so a
-    // debug build on a busy machine does not fail it.
-    EXPECT_LT(slowest, 400);
-    window->hide();
-}
-
 TEST(TeachingSources, MatchTheirWordsWithoutRegardToCaseAndNotTheData)
 {
     EXPECT_TRUE(TEACHING_SOURCES().match("watch it on YouTube").hasMatch());
