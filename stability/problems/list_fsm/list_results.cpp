@@ -228,7 +228,7 @@ void Solver::extra_heeled_draught()
     Stage& s = open("heeled_draught", "Draught when heeled",
                     "d_heeled = d cos(theta) + (B/2) sin(theta);  the question asks for the INCREASE", true);
     const double theta = std::fabs(*a->heel_deg);
-    const double d = out["tmd_m"].get<double>();
+    const double d = out.at("tmd_m").get<double>();
     const double half = *q.breadth / 2.0;
     const double rad = theta * 3.14159265358979323846 / 180.0;
     const double heeled = d * std::cos(rad) + half * std::sin(rad);
@@ -251,7 +251,19 @@ void Solver::extra_compliance()
     std::optional<double> max_kg;
     std::string table_name;
     try {
-        const auto table = ship_->book().table("max_kg_imo");
+        // The book's table of that role is its prefix and the role; loaded by
+        // that name, the data folder is listed once rather than twice.
+        std::shared_ptr<const Table> table;
+        for (const std::string& prefix : ship_->book().prefixes) {
+            try {
+                table = ship_->store().load(prefix + "max_kg_imo");
+                break;
+            } catch (const TableNotFoundError&) {
+            }
+        }
+        if (!table) {
+            return;
+        }
         table_name = table->name();
         const auto argument = table->argument();
         if (!argument) {
@@ -490,12 +502,12 @@ Json Solver::results()
         if (!out.contains(canonical)) {
             return;
         }
-        const Json value = out[canonical];
+        const Json value = out.at(canonical);
         for (const char* key : keys) {
-            out[key] = value;
+            out.put(key, value);
         }
         if (if_new && !out.contains(if_new)) {
-            out[if_new] = value;
+            out.put(if_new, value);
         }
     };
     alias("kg_initial_max_m",
@@ -545,14 +557,14 @@ Json Solver::results()
         for (const char* key : {"list_side", "heel_side", "heel_direction", "final_list_side", "final_heel_side",
                                 "heel_final_direction", "max_list_side", "list_after_side"}) {
             if (out.contains(key)) {
-                out[key] = "not stated";
+                out.put(key, "not stated");
             }
         }
     }
-    out["problem"] = "P-LIST-FSM";
-    out["programme"] = programme;
-    out["_working"] = w.to_list();
-    return out;
+    out.put("problem", "P-LIST-FSM");
+    out.put("programme", programme);
+    out.put("_working", w.to_list());
+    return out.take();
 }
 
 }  // namespace stability::problems::list_fsm
