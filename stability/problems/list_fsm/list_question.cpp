@@ -63,7 +63,29 @@ std::string note_rd(double rd)
 struct RowContext {
     double water_rd = SALT_WATER_RD;
     double table_assumed_rd = 1.0;
+    std::vector<std::string>* notes = nullptr;
 };
+
+void note_once(std::vector<std::string>* notes, const std::string& text)
+{
+    if (notes && std::find(notes->begin(), notes->end(), text) == notes->end()) {
+        notes->push_back(text);
+    }
+}
+
+/// The side a word gives; starboard, with the note, for a stated word that
+/// gives none; `fallback` when nothing is stated.
+int side_or_starboard(const Json& word, int fallback, std::vector<std::string>* notes)
+{
+    if (auto side = side_sign(word)) {
+        return *side;
+    }
+    if (!word.is_null() && !trimmed(text_of(word)).empty()) {
+        note_once(notes, SIDE_NOT_RECOGNISED);
+        return STBD;
+    }
+    return fallback;
+}
 
 Item weight_item(const Json& d, const std::string& group, const RowContext& ctx)
 {
@@ -78,7 +100,8 @@ Item weight_item(const Json& d, const std::string& group, const RowContext& ctx)
     if (item.w_t > 0 && starts_with(lower(trimmed(item.name)), "discharge")) {
         item.w_t = -item.w_t;
     }
-    item.tcg_m = signed_lever(d, {"tcg_m", "tcg_from_centreline_m", "distance_from_cl_m"}, {"side"}).value_or(0.0);
+    item.tcg_m =
+        signed_lever(d, {"tcg_m", "tcg_from_centreline_m", "distance_from_cl_m"}, {"side"}, ctx.notes).value_or(0.0);
     item.kg_m = num(d, {"kg_m", "vcg_m"});
     item.liquid_rd = num(d, {"liquid_rd", "rd"});
     if (auto i = num(d, {"tabulated_fsm_tm", "tabulated_fsm_m4", "fsm_m4", "inertia_m4", "moment_of_inertia_m4"})) {
@@ -147,7 +170,7 @@ Item tank_item(const Json& d, const RowContext& ctx)
     }
     item.w_t = *w;
     item.kg_m = num(d, {"kg_m"});
-    item.tcg_m = signed_lever(d, {"tcg_m"}, {"side"}).value_or(0.0);
+    item.tcg_m = signed_lever(d, {"tcg_m"}, {"side"}, ctx.notes).value_or(0.0);
     item.inertia_m4 = num(d, {"tabulated_fsm_fw_m4", "inertia_m4", "moment_of_inertia_m4", "fsm_m4"});
     item.liquid_rd = rd;
     item.is_tank = true;
@@ -334,6 +357,9 @@ void read_tank_geometry(const Json& g, Question& q)
         q.tank_emptied.push_back(emptied.get<std::string>());
     }
     q.tank_fill_side = side_sign(value_of(g, "fill_side"));
+    if (!q.tank_fill_side && !value_of(g, "fill_side").is_null()) {
+        q.tank_fill_side = side_or_starboard(value_of(g, "fill_side"), STBD, &q.notes);
+    }
     q.tank_fill_w = num(g, {"fuel_oil_t", "oil_t", "liquid_t", "ballast_t_loaded"});
     q.tank = tank;
 }
@@ -465,7 +491,7 @@ void read_rows(const Json& g, Question& q, const RowContext& ctx)
         Shift s;
         s.w_t = num(g, {"weight_causing_list_t", "weight_shifted_t", "weight_t"});
         s.d_m = *d;
-        s.sign = side_sign(value_of(g, "shift_direction")).value_or(STBD);
+        s.sign = side_or_starboard(value_of(g, "shift_direction"), STBD, ctx.notes);
         q.shift = s;
     }
     // 10. a weight loaded to its stow, when no derrick is named
@@ -485,9 +511,10 @@ void read_rows(const Json& g, Question& q, const RowContext& ctx)
         }
         if (w && kg) {
             auto lever = signed_lever(g, {"stow_tcg_m", "stow_transverse_from_centreline_m", "stow_offset_from_cl_m"},
-                                      {"stow_side"});
+                                      {"stow_side"}, ctx.notes);
             if (!lever) {
-                lever = signed_lever(lift, {"stow_tcg_m", "stow_tcg_stbd_m", "stow_tcg_port_m"}, {"stow_side", "side"});
+                lever = signed_lever(lift, {"stow_tcg_m", "stow_tcg_stbd_m", "stow_tcg_port_m"}, {"stow_side", "side"},
+                                     ctx.notes);
             }
             Item item;
             item.name = "weight loaded to its stow";
@@ -565,9 +592,9 @@ void read_derrick(const Json& g, Question& q)
         stow_tcg = signed_lever(g,
                                 {"stow_tcg_m", "weight_stow_tcg_m", "stow_offset_from_cl_m",
                                  "stow_transverse_from_centreline_m", "lift_tcg_m"},
-                                {"stow_side", "weight_stow_side", "lift_side"});
+                                {"stow_side", "weight_stow_side", "lift_side"}, &q.notes);
         if (!stow_tcg) {
-            stow_tcg = signed_lever(lift, {"stow_tcg_m"}, {"stow_side"});
+            stow_tcg = signed_lever(lift, {"stow_tcg_m"}, {"stow_side"}, &q.notes);
         }
         if (!stow_tcg && stow_kg) {
             stow_tcg = 0.0;
@@ -837,7 +864,8 @@ bool Phase::has_lift_rows() const
 // ---------------------------------------------------------------------------
 // Readers
 
-std::optional<double> signed_lever(const Json& d, given::Names keys, given::Names side_keys)
+std::optional<double> signed_lever(const Json& d, given::Names keys, given::Names side_keys,
+                                   std::vector<std::string>* notes)
 {
     const auto key = given::first_key(d, keys);
     if (!key) {
@@ -850,19 +878,26 @@ std::optional<double> signed_lever(const Json& d, given::Names keys, given::Name
     } else if (given::contains(*key, "_stbd") || given::contains(*key, "_starboard")) {
         sign = STBD;
     } else {
+        bool stated = false;
         for (std::string_view side_key : side_keys) {
-            if ((sign = side_sign(value_of(d, side_key)))) {
+            const Json& word = value_of(d, side_key);
+            stated = stated || (!word.is_null() && !trimmed(text_of(word)).empty());
+            if ((sign = side_sign(word))) {
                 break;
             }
+        }
+        if (!sign && stated && figure != 0.0) {
+            note_once(notes, SIDE_NOT_RECOGNISED);
         }
     }
     return sign ? figure * *sign : figure;
 }
 
 std::optional<double> signed_lever(const Json& d, std::initializer_list<std::string_view> keys,
-                                   std::initializer_list<std::string_view> side_keys)
+                                   std::initializer_list<std::string_view> side_keys, std::vector<std::string>* notes)
 {
-    return signed_lever(d, given::Names(keys.begin(), keys.size()), given::Names(side_keys.begin(), side_keys.size()));
+    return signed_lever(d, given::Names(keys.begin(), keys.size()), given::Names(side_keys.begin(), side_keys.size()),
+                        notes);
 }
 
 std::string name_of(const Json& d, const std::string& fallback)
@@ -906,7 +941,7 @@ Question read_question(const Json& given)
     q.quay_side = first_side(g, {"side_alongside", "berth_side", "ship_berthed", "lift_side", "quay_side"});
     read_stated_fsm(g, q);
     read_tank_geometry(g, q);
-    RowContext ctx{q.water.rd(), q.table_assumed_rd};
+    RowContext ctx{q.water.rd(), q.table_assumed_rd, &q.notes};
     read_rows(g, q, ctx);
     read_derrick(g, q);
     read_requirements(g, q);

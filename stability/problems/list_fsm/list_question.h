@@ -265,9 +265,16 @@ Question read_question(const Json& given);
 /// The signed lever: the first of `keys` holding a number; a key naming
 /// "_port" or "_stbd"/"_starboard" forces its sign, else the first side the
 /// side keys give; times the sign (starboard when none). Nothing without one.
-std::optional<double> signed_lever(const Json& d, given::Names keys, given::Names side_keys);
+/// A lever other than 0 whose side keys state words that give no side is
+/// taken as starboard, and SIDE_NOT_RECOGNISED is added to `notes` (once).
+std::optional<double> signed_lever(const Json& d, given::Names keys, given::Names side_keys,
+                                   std::vector<std::string>* notes = nullptr);
 std::optional<double> signed_lever(const Json& d, std::initializer_list<std::string_view> keys,
-                                   std::initializer_list<std::string_view> side_keys = {"side"});
+                                   std::initializer_list<std::string_view> side_keys = {"side"},
+                                   std::vector<std::string>* notes = nullptr);
+
+/// The note of a stated side that names no side.
+inline constexpr const char* SIDE_NOT_RECOGNISED = "side not recognised; starboard assumed";
 
 /// The name a mapping gives itself: the first non-empty of `tank`, `name`,
 /// else the fallback.

@@ -252,7 +252,11 @@ void Solver::transfer_rows(Stage& s)
     for (const auto& end : ends) {
         const Json& tank = *end.tank;
         const std::string name = name_of(tank, "tank");
-        const double lever = signed_lever(tank, {"tcg_m"}, {"side"}).value_or(0.0);
+        std::vector<std::string> notes;
+        const double lever = signed_lever(tank, {"tcg_m"}, {"side"}, &notes).value_or(0.0);
+        for (const std::string& note : notes) {
+            s.note(note);
+        }
         auto i = given::num(tank, {"inertia_m4", "moment_of_inertia_m4", "fsm_m4"});
         if (!i && !book_ruled_out()) {
             if (auto row = ship(s).tank(name)) {

@@ -570,3 +570,49 @@ TEST(ListFsm, RefusalsAreSentences)
 }
 
 }  // namespace
+
+namespace {
+
+Json with(Json base, const Json& more)
+{
+    base.update(more, false);
+    return base;
+}
+
+TEST(ListFsm, TheRoutePhrase)
+{
+    Books books;
+    const Json base = held({{"displacement_t", 10000}, {"kg_m", 7.0}, {"km_m", 8.0}});
+    const Json lift = {{"derrick_head_kg_m", 20}, {"weight_t", 50}, {"quay_tcg_m", 8}, {"stow_kg_m", 6}};
+    const Json cargo = {{"weights", {{{"name", "cargo"}, {"w_t", 100}, {"kg_m", 9}, {"tcg_m", 3}, {"side", "port"}}}}};
+    struct Case {
+        Json extra;
+        const char* programme;
+    };
+    const Case cases[] = {
+        {cargo, "forward"},
+        {lift, "derrick load"},
+        {with(lift, {{"operation", "discharge"}}), "derrick discharge"},
+        {with(lift, {{"then_load", {{{"name", "more"}, {"w_t", 100}, {"kg_m", 9}}}}, {"max_list_deg", 6}}),
+         "derrick load + then loaded + inverse"},
+        {with(cargo, {{"ballast_tank", {{"name", "wing"}, {"tcg_m", 6}, {"kg_m", 1}}}}),
+         "forward + ballast to upright"},
+        {{{"gg_h_m", 0.12}, {"list_deg", 5}}, "GM from the list"},
+        {with(cargo, {{"max_list_deg", 3}}), "forward + inverse"},
+        {{{"grab_weight_t", 8}, {"max_list_deg", 3}, {"cargo_distance_from_cl_m", 12}}, "grabs at the limit"},
+        {with(cargo, {{"ballast_tank_tcg_each_side_m", 6}}), "forward + transfer"},
+        {with(cargo, {{"cargo_to_load_t", 300}, {"space_off_centre_m", 8}}), "forward + split"},
+        {with(cargo, {{"heavy_unit_t", 30}}), "forward + heavy unit"},
+        {with(cargo, {{"tanks", {{{"name", "No. 1"}, {"inertia_m4", 300}}}}, {"heavy_unit_t", 30}}),
+         "free surface comparison"},
+    };
+    for (const Case& c : cases) {
+        Json given = base;
+        given.update(c.extra, false);
+        const Json r = books.solve(given);
+        EXPECT_EQ(r["programme"], c.programme) << c.extra.dump();
+        EXPECT_TRUE(all_finite(r)) << c.extra.dump();
+    }
+}
+
+}  // namespace

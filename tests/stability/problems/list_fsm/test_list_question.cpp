@@ -304,3 +304,22 @@ TEST(ListQuestion, TheCallersMappingIsNotChanged)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListQuestion, ASideThatNamesNoSideIsStarboardWithANote)
+{
+    const Question q = read_question({{"weights", {{{"name", "a"}, {"w_t", 10}, {"tcg_m", 3}, {"side", "centre"}},
+                                                   {{"name", "b"}, {"w_t", 10}, {"tcg_m", 2}, {"side", "middle"}}}}});
+    EXPECT_EQ(q.items[0].tcg_m, 3.0);
+    EXPECT_EQ(q.notes, std::vector<std::string>{SIDE_NOT_RECOGNISED});
+    // No word, or a lever of 0, needs no note.
+    EXPECT_TRUE(read_question({{"weights", {{{"name", "a"}, {"w_t", 10}, {"tcg_m", 3}}}}}).notes.empty());
+    EXPECT_TRUE(
+        read_question({{"weights", {{{"name", "a"}, {"w_t", 10}, {"tcg_m", 0}, {"side", "centreline"}}}}}).notes.empty());
+    const Question shift = read_question({{"shift_m", 6}, {"weight_t", 20}, {"shift_direction", "athwartships"}});
+    EXPECT_EQ(shift.shift->sign, STBD);
+    EXPECT_EQ(shift.notes, std::vector<std::string>{SIDE_NOT_RECOGNISED});
+}
+
+}  // namespace
