@@ -272,6 +272,46 @@ const std::pair<const char*, const char*> WHY_TABLE[] = {
      "An end compartment changes the transverse stability as well as the trim: BM_T is the second moment of the "
      "INTACT waterplane across the ship over the ORIGINAL volume, added to the BILGED KB and set against the KM before "
      "bilging."},
+    // List with free surface (list_fsm)
+    {"loaded",
+     "Settle every weight loaded and discharged BEFORE the derrick starts work: the lift is worked from this "
+     "condition, not from the initial one."},
+    {"picked_up_1",
+     "The instant the weight leaves the quay it hangs at the DERRICK HEAD, plumbed over the quay: its Kg is the head "
+     "and its lever the full outreach, so G rises and moves out together."},
+    {"slewed_1",
+     "Still hanging at the derrick head, now plumbed over its stow: the lever changes, the Kg does not. Check this "
+     "instant too, since with an initial list it may be the worst one."},
+    {"stowed_1",
+     "Landed in its stow the weight drops to its own Kg and lever: G comes down and the GM recovers. This is the "
+     "settled condition after the lift."},
+    {"swung_out_1",
+     "Discharging, the worst instant is just before landing: the weight is off its stow but still the ship's weight, "
+     "hanging at the derrick head over the side."},
+    {"landed_1",
+     "Once landed ashore or in the barge the weight leaves the ship: take it off at its STOW Kg and lever, not at the "
+     "derrick head."},
+    {"ballasted",
+     "Ballast cancels the listing moment only on the OPPOSITE side: w = moment / tcg of the tank, and the tank left "
+     "slack adds its own free surface."},
+    {"maximum",
+     "Set out the list at EVERY instant of the lift side by side; the largest is the critical one, and it is rarely "
+     "the last."},
+    {"inverse",
+     "Work backwards from the permitted list: the GM needed is moment / (W x tan list) AT THE CRITICAL INSTANT, and "
+     "the initial KG follows by taking the lift off again."},
+    {"grabs",
+     "The list allows a listing moment of W x GM x tan(list); each grab over the pile spends w x d of it. Round the "
+     "number of grabs DOWN."},
+    {"heavy_unit",
+     "The unit must give a moment equal and opposite to the one she has: its distance off the centreline is moment / "
+     "w, on the side AWAY from the list."},
+    {"heeled_draught",
+     "A listed ship draws more at the low side: d cos(theta) + (B/2) sin(theta). The question asks for the INCREASE "
+     "over the upright draught."},
+    {"compare",
+     "A tank's free surface appears in full the moment its valve opens, before any weight is in it: open first the "
+     "tank whose FSM costs the least GM."},
 };
 }  // namespace
 

@@ -74,7 +74,10 @@ TEST(PlanTablesTest, EveryStageKeyHasAReasonInTheFixedOrder)
         "righting", "shift", "masts", "present", "table", "lightship", "lift", "initial_list", "compliance",
         "moment", "condition_final", "water", "rules", "marks", "perpendiculars", "amidships", "mean_of_means",
         "first", "second", "displacement", "setup", "draught", "wind", "residual", "levers", "roll", "phi0",
-        "press_up", "assign", "dbtransfer", "transverse"};
+        "press_up", "assign", "dbtransfer", "transverse",
+        // list_fsm
+        "loaded", "picked_up_1", "slewed_1", "stowed_1", "swung_out_1", "landed_1", "ballasted", "maximum",
+        "inverse", "grabs", "heavy_unit", "heeled_draught", "compare"};
     ASSERT_EQ(std::size(keys), app::plans::WHY_BY_KEY.size());
     for (std::size_t i = 0; i < std::size(keys); ++i) {
         const auto& [key, reason] = app::plans::WHY_BY_KEY[i];

@@ -1,0 +1,536 @@
+// The conditions of the ship (the final condition, or the phases of a derrick
+// operation with its critical instant, then ballast and further loading), the
+// stage "list" with the examiner's rounded chain, and stage "maximum".
+
+#include "stability/problems/list_fsm/list_solver.h"
+
+#include "stability/errors.h"
+#include "stability/given.h"
+#include "stability/problems/list_fsm/list_text.h"
+#include "stability/problems/list_fsm/transverse.h"
+#include "stability/tables/table.h"
+
+#include <cmath>
+
+namespace stability::problems::list_fsm {
+namespace {
+
+const char* PHASE_FORMULA =
+    "W = W0 + sum(w);  KG_solid = sum(w x Kg) / W;  FSC = FSM / W;  KG_fluid = KG_solid + FSC;  KM read at THIS "
+    "displacement;  tan(list) = transverse moment / (W x GM_fluid)";
+
+Item lift_row(std::string name, double w, std::optional<double> kg, double tcg, std::string note, bool hanging)
+{
+    Item item;
+    item.name = std::move(name);
+    item.w_t = w;
+    item.kg_m = kg;
+    item.tcg_m = tcg;
+    item.note = std::move(note);
+    item.transient = hanging;
+    item.lift = true;
+    return item;
+}
+
+Json opt(std::optional<double> x)
+{
+    return x ? Json(*x) : Json(nullptr);
+}
+
+std::string moment_words(double m)
+{
+    if (std::fabs(m) < 1e-9) {
+        return "nil (upright)";
+    }
+    return fx(std::fabs(m), 1) + " t m to " + side_word(m);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Working the conditions
+
+std::vector<Phase> Solver::lift_phases() const
+{
+    std::vector<Phase> out_phases;
+    std::vector<Item> settled;  // rows settled by the earlier lift weights
+    const double kd = *q.derrick_kg;
+    const auto with = [&](std::vector<Item> extra) {
+        std::vector<Item> rows = base_items;
+        rows.insert(rows.end(), settled.begin(), settled.end());
+        rows.insert(rows.end(), extra.begin(), extra.end());
+        return rows;
+    };
+    const auto phase = [](std::string key, std::string title, std::vector<Item> rows, bool hanging) {
+        Phase p;
+        p.key = std::move(key);
+        p.title = std::move(title);
+        p.items = std::move(rows);
+        p.transient = hanging;
+        p.lift_phase = true;
+        return p;
+    };
+    for (const LiftWeight& lw : q.lift_weights) {
+        const std::string k = std::to_string(lw.order + 1);
+        const double stow = lw.stow_tcg_m.value_or(0.0);
+        const double pickup = lw.pickup_tcg_m.value_or(0.0);
+        if (q.discharging) {
+            out_phases.push_back(phase(
+                "swung_out_" + k, lw.name + " swung out at the derrick head, about to be landed",
+                with({lift_row(lw.name + " off its stow", -lw.w_t, lw.stow_kg_m, stow, "discharged from where it lay",
+                               false),
+                      lift_row(lw.name + " at the derrick head", lw.w_t, kd, pickup,
+                               "hanging, plumbed over the landing place", true)}),
+                true));
+            Item landed = lift_row(lw.name + " landed", -lw.w_t, lw.stow_kg_m, stow, "", false);
+            out_phases.push_back(phase("landed_" + k, lw.name + " landed", with({landed}), false));
+            settled.push_back(landed);
+            continue;
+        }
+        if (lw.pickup_tcg_m) {
+            out_phases.push_back(phase("picked_up_" + k, lw.name + " first picked up at the derrick head",
+                                       with({lift_row(lw.name + " at the derrick head", lw.w_t, kd, pickup,
+                                                      "first picked up, plumbed over the quay", true)}),
+                                       true));
+        }
+        if (lw.stow_kg_m) {
+            std::string title = lw.name + " swung inboard, suspended over its stow";
+            if (stow == 0.0) {
+                title += " on the centreline";
+            }
+            out_phases.push_back(phase("slewed_" + k, title,
+                                       with({lift_row(lw.name + " at the derrick head over its stow", lw.w_t, kd,
+                                                      stow, "swung inboard, still hanging", true)}),
+                                       true));
+            Item stowed = lift_row(lw.name + " stowed", lw.w_t, lw.stow_kg_m, stow, "", false);
+            out_phases.push_back(phase("stowed_" + k, lw.name + " stowed", with({stowed}), false));
+            settled.push_back(stowed);
+        } else if (lw.pickup_tcg_m) {
+            // No stow: the weight stays on the hook for the later lifts.
+            settled.push_back(lift_row(lw.name + " at the derrick head", lw.w_t, kd, pickup, "", true));
+        }
+    }
+    return out_phases;
+}
+
+void Solver::stage_phases()
+{
+    if (!W0) {
+        Stage& s = open("phases", "Weights and moments");
+        s.skip("No floating condition, so there is no weight table to form.");
+        return;
+    }
+    compute(*initial, nullptr);
+
+    std::vector<Phase> plan;
+    const auto settled_phase = [](std::string key, std::string title, std::vector<Item> rows, bool inherit) {
+        Phase p;
+        p.key = std::move(key);
+        p.title = std::move(title);
+        p.items = std::move(rows);
+        p.inherit = inherit;
+        return p;
+    };
+    if (q.derrick()) {
+        programme = q.discharging ? "derrick discharge" : "derrick load";
+        if (!base_items.empty()) {
+            plan.push_back(settled_phase("loaded", "After the weights loaded and discharged", base_items, false));
+        }
+        for (Phase& p : lift_phases()) {
+            plan.push_back(std::move(p));
+        }
+    } else {
+        plan.push_back(settled_phase("final", "Final condition", base_items, false));
+    }
+    if (q.ballast_tank && !q.transfer_tcg) {
+        programme += " + ballast to upright";
+        plan.push_back(settled_phase("ballasted", "Ballast loaded to bring her upright", {}, true));
+    }
+    if (!q.then_items.empty()) {
+        plan.push_back(settled_phase("final", "Final condition after the further loading", q.then_items, true));
+        programme += " + then loaded";
+    }
+
+    std::optional<std::size_t> last_settled;
+    for (Phase& c : plan) {
+        Stage& s = open(c.key, (c.lift_phase ? "Phase: " : "") + c.title, PHASE_FORMULA);
+        if (c.inherit) {
+            std::vector<Item> rows = last_settled ? phases[*last_settled].items : std::vector<Item>{};
+            rows.insert(rows.end(), c.items.begin(), c.items.end());
+            c.items = std::move(rows);
+        }
+        if (c.key == "ballasted") {
+            size_ballast(c, s);
+        }
+        compute(c, &s);
+        phase_stage(c, s);
+        phases.push_back(c);
+        if (!c.transient) {
+            last_settled = phases.size() - 1;
+        }
+    }
+    if (!phases.empty()) {
+        last = phases.size() - 1;
+    }
+    // The critical instant: the lift phase of the greatest list, else of the
+    // greatest moment; the earlier on a tie.
+    std::optional<std::size_t> by_list;
+    std::optional<std::size_t> by_moment;
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+        const Phase& p = phases[i];
+        if (!p.lift_phase) {
+            continue;
+        }
+        if (p.heel_deg && (!by_list || std::fabs(*p.heel_deg) > std::fabs(*phases[*by_list].heel_deg))) {
+            by_list = i;
+        }
+        if (!by_moment || std::fabs(p.Mt) > std::fabs(phases[*by_moment].Mt)) {
+            by_moment = i;
+        }
+    }
+    ci = by_list ? by_list : by_moment;
+    have_answer = true;
+}
+
+void Solver::compute(Phase& c, Stage* stage)
+{
+    const bool is_initial = (stage == nullptr);
+    const double W = *W0;
+    double sum_w = 0.0;
+    double sum_vm = 0.0;
+    bool every_vm = true;
+    bool any_vm = false;
+    double sum_fsm = 0.0;
+    double sum_tm = 0.0;
+    double lift_tm = 0.0;
+    for (const Item& item : c.items) {
+        sum_w += item.w_t;
+        const auto vm = item.vert_moment_tm();
+        if (vm) {
+            sum_vm += *vm;
+            any_vm = any_vm || *vm != 0.0;
+        } else {
+            every_vm = false;
+        }
+        sum_fsm += item.fsm_tm;
+        sum_tm += item.trans_moment_tm();
+        if (item.lift) {
+            lift_tm += item.trans_moment_tm();
+        }
+    }
+    c.W = W + sum_w;
+    if (!(c.W > 0.0)) {
+        throw ValueError("the weights taken off leave no displacement in the condition '" + c.title + "' (" +
+                         fx(c.W, 1) + " t)");
+    }
+    c.Mv.reset();
+    if (kg0_solid && every_vm) {
+        c.Mv = W * *kg0_solid + sum_vm;
+    }
+    c.fsm = is_initial ? fsm0 : fsm0 + sum_fsm + fsm_extra_total;
+    c.Mt = Mt0 + sum_tm;
+    c.lift_Mt = lift_tm;
+    c.fsc = c.fsm / c.W;
+    if (c.Mv) {
+        c.kg_solid = *c.Mv / c.W;
+        c.kg_eff = *c.kg_solid + *c.fsc;
+    }
+    // KM at this displacement.
+    const bool unchanged = std::fabs(c.W - W) <= 1e-9;
+    if (is_initial) {
+        c.km = KM0;
+        c.km_source = "initial";
+    } else if (unchanged && KM0) {
+        c.km = KM0;
+        c.km_source = "the displacement is unchanged, so KM is unchanged";
+    } else {
+        try {
+            const KmAt at = km_at(c.W, "KM at " + fx(c.W, 1) + " t (" + c.title + ")", *stage);
+            c.km = at.km;
+            c.km_source = at.source;
+        } catch (const TableError& error) {
+            c.km.reset();
+            c.notes.push_back("KM cannot be read: " + std::string(error.what()));
+        }
+    }
+    // GM.
+    if (c.km && c.kg_eff) {
+        c.gm_eff = *c.km - *c.kg_eff;
+        c.gm_solid = *c.km - *c.kg_solid;
+    } else if (!c.kg_eff && gm0_eff && !any_vm && unchanged && !is_initial) {
+        // Without a KG the GM can only be carried over when nothing with a Kg
+        // moved and the displacement (so KM) is unchanged.
+        c.gm_eff = *gm0_eff - (*c.fsc - fsm0 / W);
+        c.notes.push_back("KG is not stated; the GM is the initial GM, corrected only for any free surface added, "
+                          "because no weight with a Kg has been moved.");
+    } else if (is_initial && !c.kg_eff && gm0_eff) {
+        c.gm_eff = gm0_eff;
+    }
+    // The list.
+    if (c.gm_eff && *c.gm_eff > 0.0) {
+        c.tan = c.Mt / (c.W * *c.gm_eff);
+        c.heel_deg = atan_deg(*c.tan);
+        c.gg1 = (c.has_lift_rows() ? c.lift_Mt : std::fabs(c.Mt)) / c.W;
+        c.heel_lift_only_deg = atan_deg(*c.gg1 / *c.gm_eff);
+    }
+}
+
+void Solver::phase_stage(Phase& c, Stage& s)
+{
+    for (const Item& item : c.items) {
+        std::string expression =
+            item.moment_tm ? std::string("shift") : sx(item.w_t, 1) + " t x Kg " + ox(item.kg_m, 3);
+        if (item.tcg_m != 0.0) {
+            expression += "; x " + fx(std::fabs(item.tcg_m), 2) + " m to " + side_word(item.tcg_m);
+        }
+        std::string result;
+        if (!item.moment_tm) {
+            result = ox(item.vert_moment_tm(), 1) + " t m";
+        }
+        const double tm = item.trans_moment_tm();
+        if (tm != 0.0) {
+            result += (result.empty() ? "" : "; ") + std::string("transverse ") + sx(tm, 1) + " t m";
+        }
+        if (item.fsm_tm != 0.0) {
+            result += (result.empty() ? "" : "; ") + std::string("FSM ") + sx(item.fsm_tm, 1) + " t m";
+        }
+        if (!item.note.empty()) {
+            result += "  [" + item.note + "]";
+        }
+        s.line("  " + item.name, expression, result);
+    }
+
+    Json rows = Json::array();
+    for (const Item& item : c.items) {
+        rows.push_back(item.row());
+    }
+    Json init = Json::object();
+    init["w_t"] = *W0;
+    init["kg_m"] = opt(kg0_solid);
+    init["vertical_moment_tm"] = kg0_solid ? Json(*W0 * *kg0_solid) : Json(nullptr);
+    init["fsm_tm"] = fsm0;
+    init["transverse_moment_tm"] = Mt0;
+    Json totals = Json::object();
+    totals["w_t"] = c.W;
+    totals["vertical_moment_tm"] = opt(c.Mv);
+    totals["fsm_tm"] = c.fsm;
+    totals["vertical_moment_with_fsm_tm"] = opt(c.vert_moment_with_fsm());
+    totals["transverse_moment_tm"] = c.Mt;
+    s.table = Json::object();
+    s.table["rows"] = rows;
+    s.table["initial"] = init;
+    s.table["totals"] = totals;
+
+    s.line("W", "", fx(c.W, 1) + " t");
+    if (c.Mv) {
+        s.line("Sum of vertical moments (solid)", "", fx(*c.Mv, 1) + " t m");
+        s.line("KG_solid = moment / W", fx(*c.Mv, 1) + " / " + fx(c.W, 1), fx(*c.kg_solid, 4) + " m");
+        if (c.fsm != 0.0) {
+            s.line("Total free surface moment", "", fx(c.fsm, 1) + " t m");
+            s.line("FSC = FSM / W", fx(c.fsm, 1) + " / " + fx(c.W, 1), fx(*c.fsc, 4) + " m");
+            s.line("KG_fluid = KG_solid + FSC", fx(*c.kg_solid, 4) + " + " + fx(*c.fsc, 4), fx(*c.kg_eff, 4) + " m");
+        } else {
+            s.line("No free surface in this condition", "", "KG_fluid = KG_solid");
+        }
+    }
+    if (c.km) {
+        s.line("KM", c.km_source, fx(*c.km, 3) + " m");
+    }
+    if (c.gm_eff) {
+        if (c.kg_eff) {
+            s.line(c.fsm != 0.0 ? "GM_fluid = KM - KG" : "GM = KM - KG", fx(*c.km, 3) + " - " + fx(*c.kg_eff, 4),
+                   fx(*c.gm_eff, 4) + " m");
+            if (*c.gm_eff < 0.0) {
+                s.note("The fluid GM is NEGATIVE: she is unstable and will loll, and the listing formula does not "
+                       "apply.");
+            }
+        } else {
+            s.line("GM", "", fx(*c.gm_eff, 4) + " m");
+        }
+    }
+    s.line("Net transverse moment", "", moment_words(c.Mt));
+    if (c.heel_deg) {
+        if (std::fabs(c.Mt) < 1e-9) {
+            s.line("List", "", "nil; she is upright");
+        } else {
+            s.line("tan(list) = moment / (W x GM)", sx(c.Mt, 1) + " / (" + fx(c.W, 1) + " x " + fx(*c.gm_eff, 4) + ")",
+                   sx(*c.tan, 5));
+            s.line("List", "", fx(std::fabs(*c.heel_deg), 2) + " degrees to " + side_word(c.Mt));
+        }
+    }
+    for (const std::string& note : c.notes) {
+        s.note(note);
+    }
+}
+
+void Solver::size_ballast(Phase& c, Stage& s)
+{
+    const Json& tank = *q.ballast_tank;
+    const std::string name = name_of(tank, "");
+    double M = Mt0;
+    for (const Item& item : c.items) {
+        M += item.trans_moment_tm();
+    }
+    std::optional<Json> book_row;
+    if (!name.empty() && !book_ruled_out()) {
+        book_row = ship(s).tank(name);
+    }
+    auto centroid = given::num(tank, {"tcg_m"});
+    if (!centroid && book_row) {
+        centroid = given::num(*book_row, {"tcg_from_centreline_m"});
+    }
+    if (!centroid || *centroid == 0.0) {
+        s.skip("The ballast tank has no transverse centroid, so the ballast cannot be sized.");
+        return;
+    }
+    // The centroid is taken by its size: the ballast goes where it cancels the moment.
+    const double lever = std::fabs(*centroid);
+    const int side = M > 0.0 ? PORT : STBD;
+    const double wb = std::fabs(M) / lever;
+    double rd = q.water.rd();
+    if (auto stated = given::num(tank, {"liquid_rd", "rd"}); stated && *stated != 0.0) {
+        rd = *stated;
+    }
+    auto i = given::num(tank, {"inertia_m4", "moment_of_inertia_m4", "fsm_m4"});
+    if (!i && book_row) {
+        i = given::num(*book_row, {"free_surface_moment_of_inertia_m4"});
+    }
+    const double fsm = i ? *i * rd : 0.0;
+    const std::string shown = name.empty() ? "the tank" : name;
+    s.line("Listing moment to cancel", "", fx(std::fabs(M), 1) + " t m to " + side_word(M));
+    s.line("Ballast w = moment / tcg", fx(std::fabs(M), 1) + " / " + fx(lever, 2),
+           fx(wb, 2) + " t into " + shown + " (" + side_word(side) + " side)");
+    const std::vector<std::string> words = given::words(name);
+    if (!words.empty()) {
+        if (auto named = side_sign(words.back()); named && *named != side) {
+            s.note("The tank named lies on the same side as the list; ballast there would increase it. The figure is "
+                   "the weight needed on the opposite side.");
+        }
+    }
+    if (i) {
+        s.line("The tank is now slack: FSM = i x RD", gx(*i) + " x " + fx(rd, 3), fx(fsm, 1) + " t m");
+        fs_sources.push_back({"FSM of " + (name.empty() ? std::string("the ballast tank") : name) +
+                                  ", slack after ballasting",
+                              i, rd, fsm});
+    }
+    Item row;
+    row.name = "ballast into " + (name.empty() ? std::string("tank") : name);
+    row.w_t = wb;
+    row.kg_m = given::num(tank, {"kg_m"});
+    row.tcg_m = lever * side;
+    row.fsm_tm = fsm;
+    c.items.push_back(row);
+    set("ballast_to_load_t", wb);
+    set("ballast_t", wb);
+    set("ballast_side", side_word(side));
+}
+
+// ---------------------------------------------------------------------------
+// The list
+
+void Solver::stage_list()
+{
+    Stage& s = open("list", "The angle of list", "tan(list) = listing moment / (W x GM_fluid);  name the side");
+    if (q.gg_h_given && q.list_given) {
+        const double t = tan_deg(*q.list_given);
+        if (std::fabs(t) < 1e-12) {
+            s.skip("A list of 0 degrees gives no GM from GG_H: the GM cannot be found from the list.");
+            return;
+        }
+        const double gm = *q.gg_h_given / t;
+        s.line("GM = GG_H / tan(list)", fx(*q.gg_h_given, 4) + " / tan " + fx(*q.list_given, 2), fx(gm, 4) + " m");
+        set("gm_m", gm);
+        set("gm_from_list_m", gm);
+        programme = "GM from the list";
+        return;
+    }
+    const Phase* a = answer();
+    if (!a) {
+        s.skip("No floating condition, so there is no list to find.");
+        return;
+    }
+    if (!a->heel_deg) {
+        if (a->gm_eff && *a->gm_eff < 0.0) {
+            s.skip("The fluid GM is negative; there is no angle of list, she lolls.");
+        } else if (!a->kg_eff) {
+            s.skip("KG is not known, so no list can be found; the question is answered through the permitted list "
+                   "instead.");
+        } else {
+            s.skip("The list cannot be formed (GM or W unknown).");
+        }
+        return;
+    }
+    const double size = std::fabs(*a->heel_deg);
+    const std::string SIDE = upper(side_word(a->Mt));
+    if (a == critical()) {
+        s.line("Critical instant", "", a->title);
+    }
+    s.line("Listing moment", "", fx(std::fabs(a->Mt), 1) + " t m to " + side_word(a->Mt));
+    s.line("W", "", fx(a->W, 1) + " t");
+    s.line("GM_fluid", "", fx(*a->gm_eff, 4) + " m");
+    s.line("tan(list) = moment / (W x GM)", fx(std::fabs(a->Mt), 1) + " / (" + fx(a->W, 1) + " x " + fx(*a->gm_eff, 4) + ")",
+           fx(std::fabs(*a->tan), 5));
+    s.line("List", "arctan " + fx(std::fabs(*a->tan), 5), fx(size, 2) + " degrees to " + SIDE);
+    if (size > 10.0) {
+        s.note(fx(size, 1) + " degrees is beyond the range where tan(list) = GG1/GM is defensible; it is quoted because "
+               "the examiners' route is this formula, but say so on the page.");
+    }
+    if (a->km && a->kg_eff) {
+        const double km_r = round_half_up(*a->km, 2);
+        const double kg_r = round_half_up(*a->kg_eff, 2);
+        const double gm_r = km_r - kg_r;
+        if (gm_r > 0.0) {
+            const double list_r = std::fabs(atan_deg(a->Mt / (a->W * gm_r)));
+            s.result("list_printed_chain_deg", list_r);
+            s.result("gm_printed_chain_m", gm_r);
+            if (std::fabs(list_r - size) >= 0.05 - 1e-9) {
+                s.note("ROUNDING FLAG: with KM " + fx(km_r, 2) + " and KG " + fx(kg_r, 2) + " rounded as printed (GM " +
+                       fx(gm_r, 2) + ") the list would be " + fx(list_r, 2) + " degrees against " + fx(size, 2) +
+                       " at full precision. The full-precision figure is the one returned.");
+            }
+        }
+    }
+    if (ci) {
+        stage_maximum();
+    }
+}
+
+void Solver::stage_maximum()
+{
+    Stage& s = open("maximum", "Maximum list during the operation",
+                    "The list at every instant of the derrick work; the largest is the critical one");
+    const Phase& c = phases[*ci];
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+        const Phase& p = phases[i];
+        if (!p.lift_phase) {
+            continue;
+        }
+        std::string result = p.heel_deg ? fx(std::fabs(*p.heel_deg), 2) : std::string("-");
+        result += " degrees";
+        if (i == *ci) {
+            result += "  <- critical";
+        }
+        s.line("  " + p.title,
+               "W " + fx(p.W, 1) + " t, GM " + ox(p.gm_eff, 4) + " m, moment " + fx(std::fabs(p.Mt), 1) + " t m " +
+                   side_word(p.Mt),
+               result);
+    }
+    if (c.transient) {
+        s.note("The maximum is with the weight hanging from the derrick, where its Kg is the derrick head and the GM "
+               "is least.");
+    }
+    if (q.discharging) {
+        s.note("Discharging: the critical instant is when the weight is about to be landed, swung out over the side, "
+               "still the ship's weight.");
+    } else if (c.key.rfind("slewed", 0) == 0) {
+        s.note("The maximum is NOT at first pick-up: the weight comes off the quay on the high side and reduces the "
+               "list until the derrick slews inboard.");
+    }
+    const Phase& f = last_phase();
+    if (&f != &c && !f.transient) {
+        s.line("After the operation", "W " + fx(f.W, 1) + " t, GM " + ox(f.gm_eff, 4) + " m",
+               (f.heel_deg ? fx(std::fabs(*f.heel_deg), 2) : std::string("-")) + " degrees to " + side_word(f.Mt));
+    }
+}
+
+}  // namespace stability::problems::list_fsm

@@ -1,0 +1,287 @@
+#pragma once
+// The list question record: the `given` mapping of one "P-LIST-FSM" question
+// read once, in a fixed order, into named fields, with the rows of the weight
+// table (Item), the weights a derrick handles (LiftWeight), a divided
+// rectangular tank (TankGeometry) and one condition of the ship (Phase).
+//
+//   Json given = {{"displacement_t", 10000}, {"kg_m", 7.0}, {"km_m", 8.0},
+//                 {"weights", {{{"name", "cargo"}, {"w_t", 200}, {"kg_m", 10},
+//                               {"tcg_m", 6}, {"side", "stbd"}}}}};
+//   Question q = read_question(given);
+//   q.items[0].trans_moment_tm()   // +1200 t m (starboard positive)
+//
+// The reader enters no table and writes no working line; its assumptions go
+// into `notes`. It never changes the caller's mapping.
+
+#include "stability/given.h"
+#include "stability/json.h"
+#include "stability/ship.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stability::problems::list_fsm {
+
+/// Height of the derrick or crane head above the keel.
+inline constexpr std::string_view DERRICK_KEYS[] = {
+    "derrick_head_kg_m",       "derrick_head_above_keel_m",      "derrick_head_height_above_keel_m",
+    "crane_head_above_keel_m", "crane_head_height_above_keel_m", "grab_kg_when_swung_m",
+    "derrick_head_m",
+};
+/// Distance off the centreline where the weight is picked up.
+inline constexpr std::string_view PICKUP_KEYS[] = {
+    "quay_distance_from_cl_m",  "quay_tcg_m",  "quay_offset_from_cl_m",         "lift_distance_from_cl_m",
+    "cargo_distance_from_cl_m", "pile_distance_from_centreline_m", "plumbed_m",
+};
+/// Distance off the centreline where a discharged weight is landed.
+inline constexpr std::string_view LANDING_KEYS[] = {
+    "landing_distance_from_cl_m",
+    "shore_landing_distance_from_centreline_m",
+    "barge_tcg_m",
+    "derrick_head_tcg_m",
+};
+
+/// A rectangular tank, possibly divided by bulkheads into n equal compartments.
+struct TankGeometry {
+    double length_m = 0.0;
+    double breadth_m = 0.0;
+    int n = 1;
+    /// "longitudinal", or any other word for a division across the ship.
+    std::string plane = "longitudinal";
+    /// Never enters the free surface.
+    std::optional<double> depth_m;
+
+    /// Divided fore and aft into more than one compartment.
+    bool divided() const { return n > 1 && plane == "longitudinal"; }
+    /// B / n for a longitudinal division, else the whole breadth. A tank
+    /// divided across the ship is worked as one compartment, the whole tank.
+    double compartment_breadth_m() const;
+    double inertia_one_m4() const;
+    /// n x inertia_one for a longitudinal division, else l B^3 / 12.
+    double inertia_all_m4() const;
+    /// (k + 0.5) b - B / 2, from 0 at the port-most; 0 when not divided.
+    double centroid_tcg_m(int k) const;
+    /// ["tank"], ["port", "starboard"], ["port", "centre", "starboard"] or
+    /// "compartment 1" ... "compartment n".
+    std::vector<std::string> compartment_names() const;
+    /// The compartment a name means: equal, beginning with it, or its
+    /// beginning; else the last one for a name beginning "s"; else nothing.
+    std::optional<int> index_of(std::string_view name) const;
+};
+
+/// One row of the weight table.
+struct Item {
+    std::string name;
+    /// Positive loaded, negative discharged.
+    double w_t = 0.0;
+    std::optional<double> kg_m;
+    /// From the centreline, starboard positive.
+    double tcg_m = 0.0;
+    /// Negative when a slack tank is emptied.
+    double fsm_tm = 0.0;
+    std::string note;
+    /// A weight hanging at the derrick head.
+    bool transient = false;
+    /// A row of the derrick operation.
+    bool lift = false;
+    /// A pure transverse moment (a weight shifted across), with no weight.
+    std::optional<double> moment_tm;
+    /// The RD of its liquid, stated or (tank rows) taken.
+    std::optional<double> liquid_rd;
+    bool is_tank = false;
+    std::optional<double> inertia_m4;
+
+    /// 0 for a moment row or a row of nil weight; nothing without a Kg.
+    std::optional<double> vert_moment_tm() const;
+    double trans_moment_tm() const;
+    /// name, w_t, kg_m, vertical_moment_tm, tcg_m, side, transverse_moment_tm,
+    /// fsm_tm, note, transient.
+    Json row() const;
+};
+
+/// One weight handled by the derrick.
+struct LiftWeight {
+    std::string name;
+    double w_t = 0.0;
+    std::optional<double> stow_kg_m;
+    std::optional<double> stow_tcg_m;
+    std::optional<double> pickup_tcg_m;
+    int order = 0;
+};
+
+/// One condition of the ship: the initial condition plus the rows in force.
+struct Phase {
+    std::string key;
+    std::string title;
+    std::vector<Item> items;
+    bool transient = false;
+    bool lift_phase = false;
+    bool inherit = false;
+    double W = 0.0;
+    std::optional<double> Mv;
+    double fsm = 0.0;
+    double Mt = 0.0;
+    std::optional<double> kg_solid;
+    std::optional<double> fsc;
+    std::optional<double> kg_eff;
+    std::optional<double> km;
+    std::string km_source;
+    std::optional<double> gm_solid;
+    std::optional<double> gm_eff;
+    std::optional<double> tan;
+    std::optional<double> heel_deg;
+    double lift_Mt = 0.0;
+    std::optional<double> gg1;
+    std::optional<double> heel_lift_only_deg;
+    std::vector<std::string> notes;
+
+    std::string side() const;
+    std::optional<double> vert_moment_with_fsm() const;
+    bool has_lift_rows() const;
+};
+
+/// A stated free surface moment of the question.
+struct FsmExtra {
+    std::string label;
+    double fsm_tm = 0.0;
+    std::string how;
+};
+
+/// A tank whose opening is compared with the others.
+struct CompareTank {
+    std::string name;
+    double fsm_tm = 0.0;
+    double inertia_m4 = 0.0;
+    double rd = 0.0;
+};
+
+/// Water trapped on a deck; any figure may be missing.
+struct FloodedDeck {
+    std::optional<double> length_m;
+    std::optional<double> breadth_m;
+    std::optional<double> depth_m;
+    std::optional<double> height_m;
+    double rd = SALT_WATER_RD;
+};
+
+/// Oil moved from one tank to another.
+struct Transfer {
+    double w_t = 0.0;
+    double rd = SALT_WATER_RD;
+    Json from = Json::object();
+    Json to = Json::object();
+};
+
+/// A weight moved across the ship.
+struct Shift {
+    std::optional<double> w_t;
+    double d_m = 0.0;
+    int sign = 1;
+};
+
+/// One list question. Lengths m, weights t, moments t m, levers from the
+/// centreline starboard positive.
+struct Question {
+    // book
+    std::string ship_key = "A";
+    std::optional<double> lbp;
+    std::optional<double> breadth;
+    // water
+    Water water{SALT_WATER_RD};
+    bool water_stated = false;
+    // initial
+    std::optional<double> draught_fwd;
+    std::optional<double> draught_aft;
+    std::optional<double> draught_even;
+    std::optional<double> displacement;
+    std::optional<double> displacement_after_loss;
+    std::optional<double> tmd_after_loss;
+    std::optional<double> kg;
+    bool kg_is_fluid = false;
+    std::optional<double> gm_solid_given;
+    std::optional<double> gm;
+    std::optional<double> km;
+    bool km_derived = false;
+    std::optional<double> list0_deg;
+    std::optional<int> list0_side;
+    std::optional<double> listing_moment_given;
+    std::optional<double> gg_h_given;
+    std::optional<double> list_given;
+    // side alongside
+    std::optional<int> quay_side;
+    // stated free surface
+    std::vector<FsmExtra> fsm_extra;
+    std::optional<double> tabulated_fsm_top;
+    double table_assumed_rd = 1.0;
+    // tank geometry
+    std::optional<TankGeometry> tank;
+    double tank_rd = SALT_WATER_RD;
+    std::optional<double> tank_ullage;
+    std::optional<double> tank_sounding;
+    std::vector<std::string> tank_emptied;
+    std::optional<int> tank_fill_side;
+    std::optional<double> tank_fill_w;
+    // weights
+    std::vector<Item> items;
+    std::vector<Item> then_items;
+    std::vector<CompareTank> compare_tanks;
+    std::optional<Item> weight_lost;
+    std::optional<FloodedDeck> flooded;
+    std::optional<Json> deep_tank;
+    std::optional<Transfer> transfer;
+    std::optional<Shift> shift;
+    // derrick
+    std::optional<double> derrick_kg;
+    std::vector<LiftWeight> lift_weights;
+    bool discharging = false;
+    std::string critical_text;
+    // requirements
+    std::optional<double> max_list;
+    std::optional<double> grab_w;
+    std::optional<double> grab_d;
+    std::optional<double> n_grabs_total;
+    std::optional<Json> ballast_tank;
+    std::optional<double> transfer_tcg;
+    std::optional<double> cargo_split_t;
+    std::optional<double> cargo_split_d;
+    std::optional<double> cargo_split_kg;
+    std::optional<double> heavy_unit;
+    /// Texts for the first stage's notes, in the order made.
+    std::vector<std::string> notes;
+
+    /// A derrick operation: a derrick Kg with at least one lift weight.
+    bool derrick() const { return derrick_kg.has_value() && !lift_weights.empty(); }
+};
+
+/// Reads the question. ValueError "weight '{name}' has no w_t", "tank
+/// '{name}': neither a weight nor a capacity", the refusal of Water for a
+/// density outside 0.9 to 1.1, and "the tank must have at least one
+/// compartment" / "the tank's length and breadth must both be above 0 m" for
+/// a tank that cannot be worked. The mapping is never changed.
+Question read_question(const Json& given);
+
+/// The signed lever: the first of `keys` holding a number; a key naming
+/// "_port" or "_stbd"/"_starboard" forces its sign, else the first side the
+/// side keys give; times the sign (starboard when none). Nothing without one.
+/// A lever other than 0 whose side keys state words that give no side is
+/// taken as starboard, and SIDE_NOT_RECOGNISED is added to `notes` (once).
+std::optional<double> signed_lever(const Json& d, given::Names keys, given::Names side_keys,
+                                   std::vector<std::string>* notes = nullptr);
+std::optional<double> signed_lever(const Json& d, std::initializer_list<std::string_view> keys,
+                                   std::initializer_list<std::string_view> side_keys = {"side"},
+                                   std::vector<std::string>* notes = nullptr);
+
+/// The note of a stated side that names no side.
+inline constexpr const char* SIDE_NOT_RECOGNISED = "side not recognised; starboard assumed";
+
+/// The name a mapping gives itself: the first non-empty of `tank`, `name`,
+/// else the fallback.
+std::string name_of(const Json& d, const std::string& fallback = "tank");
+
+/// True when the words hold "load", "loads", "loaded" or "loading" as a word
+/// (so "unloading" and "offload" do not).
+bool says_loading(std::string_view words);
+
+}  // namespace stability::problems::list_fsm

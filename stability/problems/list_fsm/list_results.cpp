@@ -1,0 +1,570 @@
+// The extra stages that answer the variants of the list question, and the
+// results mapping.
+
+#include "stability/problems/list_fsm/list_solver.h"
+
+#include "stability/errors.h"
+#include "stability/given.h"
+#include "stability/problems/list_fsm/list_text.h"
+#include "stability/problems/list_fsm/transverse.h"
+#include "stability/tables/store.h"
+
+#include <cmath>
+
+namespace stability::problems::list_fsm {
+namespace {
+
+constexpr double MARGIN = 1e-9;
+
+std::optional<double> size_of(std::optional<double> x)
+{
+    if (!x) {
+        return std::nullopt;
+    }
+    return std::fabs(*x);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Extras
+
+void Solver::extra_inverse()
+{
+    if (!q.max_list || q.grab_w) {
+        return;
+    }
+    const Phase* c = critical() ? critical() : answer();
+    if (!c || !c->km) {
+        return;
+    }
+    Stage& s = open("inverse", "The permitted list: minimum GM and maximum KG",
+                    "GM_required = moment / (W x tan(list_max));  KG_max = KM - GM_required at the critical instant;  "
+                    "KG_initial_max = (W x KG_max - sum(w x Kg)) / W_initial",
+                    true);
+    const double t = tan_deg(*q.max_list);
+    if (!(std::fabs(t) > 1e-12)) {
+        s.skip("A permitted list of 0 degrees allows no listing moment at all, so no minimum GM can be found.");
+        return;
+    }
+    programme += " + inverse";
+    const double M = std::fabs(c->Mt);
+    const double gm_req = M / (c->W * std::fabs(t));
+    const double kg_max = *c->km - gm_req;
+    s.line("Critical instant", "", c->title);
+    s.line("Listing moment at the critical instant", "", fx(M, 1) + " t m");
+    s.line("GM_required = moment / (W x tan)", fx(M, 1) + " / (" + fx(c->W, 1) + " x tan " + gx(*q.max_list) + ")",
+           fx(gm_req, 4) + " m");
+    s.line("KG_max at the critical instant = KM - GM_required", fx(*c->km, 3) + " - " + fx(gm_req, 4),
+           fx(kg_max, 4) + " m");
+    s.note("This GM belongs to the critical instant, with the weight at the derrick head; the initial condition is "
+           "found by taking the weight off again.");
+    set("max_listing_moment_tm", M);
+    set("gm_required_m", gm_req);
+    set("kg_max_at_critical_m", kg_max);
+    set("gm_required_at_" + gx(*q.max_list) + "deg_m", gm_req);
+
+    bool every = true;
+    double S = 0.0;
+    for (const Item& item : c->items) {
+        if (auto vm = item.vert_moment_tm()) {
+            S += *vm;
+        } else {
+            every = false;
+        }
+    }
+    if (!every || !W0 || *W0 == 0.0) {
+        return;
+    }
+    const double kg_i_max = (c->W * kg_max - S) / *W0;
+    s.line("Vertical moments of the rows at the critical instant", "", sx(S, 1) + " t m");
+    s.line("KG_initial_max = (W x KG_max - sum) / W_initial",
+           "(" + fx(c->W, 1) + " x " + fx(kg_max, 4) + " - " + sx(S, 1) + ") / " + fx(*W0, 1), fx(kg_i_max, 4) + " m");
+    set("kg_initial_max_m", kg_i_max);
+    if (KM0) {
+        const double gm_i_min = *KM0 - kg_i_max;
+        s.line("GM_initial_min = KM_initial - KG_initial_max", fx(*KM0, 3) + " - " + fx(kg_i_max, 4),
+               fx(gm_i_min, 4) + " m");
+        set("gm_initial_min_m", gm_i_min);
+    }
+    if (kg0_eff) {
+        const bool within = *kg0_eff <= kg_i_max + MARGIN;
+        s.line("Actual initial KG", "", fx(*kg0_eff, 3) + " m, " + (within ? "within" : "ABOVE") + " the maximum");
+        set("initial_kg_within_limit", within ? "yes" : "no");
+    }
+}
+
+void Solver::extra_grabs()
+{
+    if (!q.grab_w || !q.max_list || !q.grab_d || !W0) {
+        return;
+    }
+    const Phase* a = answer();
+    std::optional<double> gm = (a && a->gm_eff) ? a->gm_eff : gm0_eff;
+    if (!gm) {
+        return;
+    }
+    Stage& s = open("grabs", "How many grabs may be over the pile",
+                    "allowable moment = W x GM x tan(list_max);  moment per grab = w x d", true);
+    const double allowable = *W0 * *gm * tan_deg(*q.max_list);
+    const double per = *q.grab_w * *q.grab_d;
+    if (!(std::fabs(per) > 1e-12)) {
+        s.skip("A grab of no weight, or a pile on the centreline, gives no listing moment per grab, so the number of "
+               "grabs is not limited by the list.");
+        return;
+    }
+    programme = "grabs at the limit";
+    const double ratio = allowable / per;
+    double count = std::floor(ratio + 1e-9);
+    if (count < 0.0) {
+        count = 0.0;
+    }
+    if (q.n_grabs_total) {
+        count = std::min(count, std::trunc(*q.n_grabs_total));
+    }
+    s.line("Allowable listing moment = W x GM x tan", fx(*W0, 1) + " x " + fx(*gm, 3) + " x tan " + gx(*q.max_list),
+           fx(allowable, 1) + " t m");
+    s.line("Moment per grab = w x d", gx(*q.grab_w) + " x " + gx(*q.grab_d), fx(per, 1) + " t m");
+    s.line("Grabs over the pile = allowable / per grab", fx(allowable, 1) + " / " + fx(per, 1),
+           fx(ratio, 2) + ", so " + gx(count) + " (the rest plumbed over the centreline)");
+    set("allowable_listing_moment_tm", allowable);
+    set("listing_moment_per_grab_tm", per);
+    set("max_grabs_over_pile", count);
+}
+
+void Solver::extra_upright()
+{
+    if (!initial) {
+        return;
+    }
+    // R: the last condition worked that is not hanging, else the initial one.
+    const Phase* R = &*initial;
+    for (const Phase& p : phases) {
+        if (!p.transient) {
+            R = &p;
+        }
+    }
+    const double M = R->Mt;
+    if (q.transfer_tcg) {
+        Stage& s = open("transfer", "Ballast transfer to bring her upright",
+                        "w = listing moment / (2 x tcg): the lever is the whole distance between the two tanks, twice "
+                        "the centroid",
+                        true);
+        const double lever = 2.0 * std::fabs(*q.transfer_tcg);
+        if (!(lever > 0.0)) {
+            s.skip("The transfer tanks lie on the centreline (centroid 0 m), so no transfer can bring her upright.");
+        } else {
+            const double wt = std::fabs(M) / lever;
+            s.line("Listing moment to remove", "", fx(std::fabs(M), 1) + " t m to " + side_word(M) + " (" + R->title + ")");
+            s.line("Lever = 2 x tcg", "2 x " + fx(std::fabs(*q.transfer_tcg), 2), fx(lever, 2) + " m");
+            s.line("w = moment / lever", fx(std::fabs(M), 1) + " / " + fx(lever, 2), fx(wt, 2) + " t");
+            s.line("Direction", "", "from the " + side_word(M) + " tank to the " + side_word(-M) + " tank");
+            s.note("Dividing by the tank centroid alone, instead of twice it, is a named error.");
+            set("ballast_transfer_t", wt);
+            set("ballast_to_transfer_t", wt);
+            set("transfer_lever_m", lever);
+            set("transfer_from", side_word(M));
+            set("transfer_to", side_word(-M));
+            programme += " + transfer";
+        }
+    }
+    if (q.cargo_split_t && q.cargo_split_d && *q.cargo_split_d != 0.0) {
+        Stage& s = open("split", "Split the cargo to finish upright",
+                        "x_high - x_low = moment / d;  x_high + x_low = total", true);
+        const double d = std::fabs(*q.cargo_split_d);
+        const double total = *q.cargo_split_t;
+        const double diff = std::fabs(M) / d;
+        const double high = (total + diff) / 2.0;
+        const double low = total - high;
+        const std::string hs = side_word(-M);
+        const std::string ls = side_word(M);
+        s.line("Listing moment to cancel", "", fx(std::fabs(M), 1) + " t m to " + ls);
+        s.line("Difference between the parcels = moment / d", fx(std::fabs(M), 1) + " / " + fx(d, 2),
+               fx(diff, 2) + " t more to " + hs);
+        s.line(capitalised(hs) + " parcel = (total + difference) / 2", "(" + gx(total) + " + " + fx(diff, 2) + ") / 2",
+               fx(high, 2) + " t");
+        s.line(capitalised(ls) + " parcel = total - " + hs, gx(total) + " - " + fx(high, 2), fx(low, 2) + " t");
+        if (q.cargo_split_kg) {
+            s.note("Both spaces are at the same Kg and the same distance off the centreline, so the final KG plays no "
+                   "part in the split.");
+        }
+        if (low < 0.0) {
+            s.note("The moment to cancel exceeds what the whole parcel can right at this spacing: the low side's "
+                   "figure is negative, so the cargo alone cannot bring her upright.");
+        }
+        const double port = hs == "port" ? high : low;
+        const double stbd = hs == "port" ? low : high;
+        set("load_port_t", port);
+        set("cargo_port_t", port);
+        set("load_stbd_t", stbd);
+        set("cargo_starboard_t", stbd);
+        set("cargo_stbd_t", stbd);
+        programme += " + split";
+    }
+    if (q.heavy_unit) {
+        Stage& s = open("heavy_unit", "Where to place the heavy unit to finish upright",
+                        "tcg = listing moment / w, on the side opposite the list", true);
+        const double Ml = (last ? phases[*last] : *R).Mt;
+        if (!(std::fabs(*q.heavy_unit) > 0.0)) {
+            s.skip("A heavy unit of 0 t has no moment to give, so it cannot bring her upright.");
+        } else {
+            const double tcg = std::fabs(Ml) / std::fabs(*q.heavy_unit);
+            s.line("Listing moment to cancel", "", fx(std::fabs(Ml), 1) + " t m to " + side_word(Ml));
+            s.line("tcg = moment / w", fx(std::fabs(Ml), 1) + " / " + gx(*q.heavy_unit),
+                   fx(tcg, 3) + " m to " + side_word(-Ml));
+            set("heavy_unit_tcg_m", tcg);
+            set("heavy_unit_side", side_word(-Ml));
+            programme += " + heavy unit";
+        }
+    }
+}
+
+void Solver::extra_heeled_draught()
+{
+    const Phase* a = answer();
+    if (!q.breadth || !a || !a->heel_deg || !out.contains("tmd_m")) {
+        return;
+    }
+    Stage& s = open("heeled_draught", "Draught when heeled",
+                    "d_heeled = d cos(theta) + (B/2) sin(theta);  the question asks for the INCREASE", true);
+    const double theta = std::fabs(*a->heel_deg);
+    const double d = out.at("tmd_m").get<double>();
+    const double half = *q.breadth / 2.0;
+    const double rad = theta * 3.14159265358979323846 / 180.0;
+    const double heeled = d * std::cos(rad) + half * std::sin(rad);
+    s.line("Heeled draught", fx(d, 3) + " x cos " + fx(theta, 2) + " + " + fx(half, 3) + " x sin " + fx(theta, 2),
+           fx(heeled, 3) + " m");
+    s.line("Increase in draught", fx(heeled, 3) + " - " + fx(d, 3), fx(heeled - d, 3) + " m");
+    set("heeled_draught_m", heeled);
+    set("increase_in_draught_m", heeled - d);
+}
+
+void Solver::extra_compliance()
+{
+    if (!have_answer || !ship_ || book_ruled_out()) {
+        return;
+    }
+    const Phase& F = last_phase();
+    if (!F.kg_eff) {
+        return;
+    }
+    std::optional<double> max_kg;
+    std::string table_name;
+    try {
+        // The book's table of that role is its prefix and the role; loaded by
+        // that name, the data folder is listed once rather than twice.
+        std::shared_ptr<const Table> table;
+        for (const std::string& prefix : ship_->book().prefixes) {
+            try {
+                table = ship_->store().load(prefix + "max_kg_imo");
+                break;
+            } catch (const TableNotFoundError&) {
+            }
+        }
+        if (!table) {
+            return;
+        }
+        table_name = table->name();
+        const auto argument = table->argument();
+        if (!argument) {
+            return;
+        }
+        const Lookup lookup = table->interpolate(*argument, F.W);
+        max_kg = lookup.get("max_kg_m", true);
+    } catch (const TableError&) {
+        return;
+    }
+    if (!max_kg) {
+        return;
+    }
+    Stage& s = open("compliance", "Maximum permitted KG",
+                    "Read the maximum KG table at the final displacement and compare the fluid KG", true);
+    const bool complies = *F.kg_eff <= *max_kg + MARGIN;
+    s.line("Maximum KG from " + table_name + " at " + fx(F.W, 1) + " t", "", fx(*max_kg, 3) + " m");
+    s.line("Fluid KG", "", fx(*F.kg_eff, 3) + " m");
+    s.line("Verdict", "", complies ? "complies" : "does NOT comply");
+    set("max_kg_permitted_m", max_kg);
+    set("complies", complies ? "yes" : "no");
+}
+
+void Solver::extra_compare_tanks()
+{
+    if (q.compare_tanks.empty() || !W0) {
+        return;
+    }
+    Stage& s = open("compare", "Which tank to open first",
+                    "The instant a valve opens the whole free surface appears while the weight is still nil:  "
+                    "GM_effective = GM_solid - FSM / W",
+                    true);
+    const std::optional<double> gm = gm0_solid ? gm0_solid : gm0_eff;
+    std::optional<std::size_t> best;
+    std::optional<double> best_gm;
+    for (std::size_t k = 0; k < q.compare_tanks.size(); ++k) {
+        const CompareTank& t = q.compare_tanks[k];
+        std::optional<double> eff;
+        if (gm) {
+            eff = *gm - t.fsm_tm / *W0;
+        }
+        std::string result = fx(t.fsm_tm, 1) + " t m";
+        if (eff) {
+            result += ";  GM_effective = " + fx(*gm, 3) + " - " + fx(t.fsm_tm, 1) + "/" + fx(*W0, 1) + " = " +
+                      fx(*eff, 4) + " m";
+        }
+        s.line(t.name + ": FSM = i x RD", gx(t.inertia_m4) + " x " + fx(t.rd, 3), result);
+        for (const std::string& v : slug_variants(t.name)) {
+            set("fsm_" + v + "_tm", t.fsm_tm);
+            set("effective_gm_" + v + "_m", eff);
+        }
+        if (eff && *eff < 0.0) {
+            s.note("Opening " + t.name + " first puts her at a negative GM.");
+        }
+        if (eff && (!best_gm || *eff > *best_gm)) {
+            best = k;
+            best_gm = eff;
+        }
+    }
+    if (best) {
+        const std::string text = q.compare_tanks[*best].name + " first";
+        s.line("Preferred order", "", text);
+        set("preferred_order", text);
+    }
+    programme = "free surface comparison";
+}
+
+// ---------------------------------------------------------------------------
+// The results mapping
+
+Json Solver::results()
+{
+    const auto put = [&](std::optional<double> value, std::initializer_list<const char*> keys) {
+        if (value) {
+            for (const char* key : keys) {
+                set(key, value);
+            }
+        }
+    };
+    const auto put_text = [&](const std::string& value, std::initializer_list<const char*> keys) {
+        for (const char* key : keys) {
+            set(key, value);
+        }
+    };
+    const auto put_if_new = [&](const std::string& key, std::optional<double> value) {
+        if (value && !out.contains(key)) {
+            set(key, value);
+        }
+    };
+    double record_total = 0.0;
+    for (const FsSource& source : fs_sources) {
+        record_total += source.fsm_tm;
+    }
+
+    const Phase* A = answer();
+    const Phase* I = initial ? &*initial : nullptr;
+    if (A) {
+        put(A->W, {"displacement_t"});
+        put(A->kg_eff, {"kg_final_m", "kg_effective_m", "kg_fluid_m", "final_kg_m", "fluid_kg_m"});
+        put(A->km, {"km_m", "kmt_m"});
+        put(A->gm_eff, {"gm_m", "gm_effective_m", "gm_fluid_m", "fluid_gm_m"});
+        put(A->gm_solid, {"gm_solid_m"});
+        put(A->kg_solid, {"kg_solid_m"});
+        if (A->fsm != 0.0) {
+            put(A->fsc, {"fsc_m", "virtual_loss_gm_m", "virtual_loss_of_gm_m"});
+            put(A->fsm, {"fsm_tm"});
+        }
+        put(size_of(A->heel_deg), {"list_deg", "heel_deg"});
+        if (A->heel_deg) {
+            put_text(A->side(), {"list_side", "heel_side", "heel_direction"});
+        }
+        put(std::fabs(A->Mt), {"listing_moment_tm", "net_listing_moment_tm"});
+        put(A->vert_moment_with_fsm(), {"total_moments_tm", "vertical_moment_with_fsm_tm"});
+        put(A->Mv, {"vertical_moment_tm"});
+        put(A->gg1, {"gg1_m", "ggh_m", "gg_h_m"});
+
+        set("transverse_moment_tm", std::fabs(A->Mt - I->Mt));
+        double port = 0.0;
+        double stbd = 0.0;
+        const auto tally = [&](double m) {
+            if (m < 0.0) {
+                port += -m;
+            } else {
+                stbd += m;
+            }
+        };
+        tally(I->Mt);
+        for (const Item& item : A->items) {
+            tally(item.trans_moment_tm());
+        }
+        set("port_moments_tm", port);
+        set("stbd_moments_tm", stbd);
+
+        if (A->fsm == 0.0) {
+            const Phase& F = last_phase();
+            if (F.fsm != 0.0) {
+                set("fsm_tm", F.fsm);
+                set("fsc_m", F.fsc);
+                set("kg_solid_m", F.kg_solid);
+                set("virtual_loss_gm_m", F.fsc);
+                set("virtual_loss_of_gm_m", F.fsc);
+            } else if (fsm0 != 0.0) {
+                set("fsm_tm", fsm0);
+                set("fsc_m", fsm0 / I->W);
+                set("kg_solid_m", kg0_solid);
+                set("virtual_loss_gm_m", fsm0 / I->W);
+                set("virtual_loss_of_gm_m", fsm0 / I->W);
+            } else if (!fs_sources.empty()) {
+                put_if_new("fsm_tm", record_total);
+                if (A->W != 0.0) {
+                    put_if_new("virtual_loss_gm_m", record_total / A->W);
+                    put_if_new("virtual_loss_of_gm_m", record_total / A->W);
+                }
+            }
+        }
+    } else if (!fs_sources.empty()) {
+        set("fsm_tm", record_total);
+    }
+
+    if (have_answer) {
+        const Phase& F = last_phase();
+        put(F.W, {"displacement_final_t", "final_displacement_t"});
+        put(F.kg_solid, {"kg_solid_final_m"});
+        put(F.kg_eff, {"kg_effective_final_m", "kg_fluid_final_m", "final_kg_effective_m"});
+        put(F.km, {"km_final_m", "kmt_final_m", "final_km_m"});
+        put(F.gm_eff, {"gm_final_m", "gm_effective_final_m", "gm_fluid_final_m"});
+        put(size_of(F.heel_deg), {"final_heel_deg", "final_list_deg", "heel_final_deg"});
+        if (F.heel_deg) {
+            put_text(F.side(), {"final_heel_side", "final_list_side", "heel_final_direction"});
+        }
+        if (F.fsm != 0.0) {
+            put(F.fsc, {"fsc_final_m"});
+            put(F.fsm, {"fsm_final_tm"});
+        }
+
+        const Phase* S = nullptr;
+        for (const Phase& p : phases) {
+            if (p.lift_phase && !p.transient) {
+                S = &p;
+            }
+        }
+        if (!S && !ci) {
+            S = &F;
+        }
+        if (S) {
+            put(S->kg_solid, {"kg_solid_after_m"});
+            put(S->kg_eff, {"kg_fluid_after_m", "kg_effective_after_m", "kg_after_m", "kg_stowed_m"});
+            if (S->fsm != 0.0) {
+                put(S->fsc, {"fsc_after_m"});
+            }
+            put(S->W, {"displacement_after_t"});
+            put(S->gm_eff, {"gm_after_m", "gm_stowed_m"});
+            put(size_of(S->heel_deg), {"heel_after_deg", "list_stowed_deg", "list_after_deg"});
+            put(S->km, {"km_after_m"});
+            if (S->heel_deg) {
+                put_text(S->side(), {"list_after_side"});
+            }
+        }
+        if (q.transfer) {
+            if (F.kg_solid) {
+                set("kg_after_transfer_m", F.kg_solid);
+            } else {
+                out.erase("kg_after_transfer_m");
+            }
+        }
+    }
+
+    if (const Phase* C = critical()) {
+        put(C->W, {"displacement_at_critical_t", "displacement_at_critical_instant_t", "displacement_at_ci_t",
+                   "displacement_with_weight_t", "displacement_lifted_t", "displacement_at_lift_t"});
+        put(C->kg_eff, {"kg_critical_instant_m", "kg_at_critical_instant_m", "kg_lifted_m", "kg_at_lift_m",
+                        "kg_suspended_m"});
+        put(C->km, {"km_critical_instant_m", "km_at_critical_m", "km_at_ci_m", "km_with_weight_m", "km_lifted_m",
+                    "kmt_lifted_m", "km_at_lift_m"});
+        put(C->gm_eff, {"gm_critical_instant_m", "gm_at_critical_instant_m", "gm_lifted_m", "gm_at_lift_m",
+                        "gm_suspended_m"});
+        put(size_of(C->heel_lift_only_deg), {"max_heel_deg", "heel_max_deg"});
+        put(size_of(C->heel_deg), {"max_list_deg", "max_heel_with_prior_list_deg"});
+        if (C->heel_deg) {
+            put_text(C->side(), {"max_list_side"});
+        }
+        put_text(C->title, {"max_list_occurs", "critical_instant"});
+        put(std::fabs(C->Mt), {"max_listing_moment_tm"});
+    }
+
+    if (I) {
+        put(I->W, {"initial_displacement_t"});
+        put(I->km, {"initial_km_m", "kmt_initial_m"});
+        put(I->gm_eff, {"initial_gm_m", "gm_effective_initial_m"});
+        put(I->kg_eff, {"kg_initial_fluid_m"});
+        put(I->kg_solid, {"kg_initial_solid_m"});
+    }
+
+    // Aliases of the inverse results.
+    const auto alias = [&](const char* canonical, std::initializer_list<const char*> keys, const char* if_new) {
+        if (!out.contains(canonical)) {
+            return;
+        }
+        const Json value = out.at(canonical);
+        for (const char* key : keys) {
+            out.put(key, value);
+        }
+        if (if_new && !out.contains(if_new)) {
+            out.put(if_new, value);
+        }
+    };
+    alias("kg_initial_max_m",
+          {"max_initial_kg_m", "max_allowable_initial_kg_m", "kg_initial_required_m", "max_kg_initial_m"},
+          "kg_initial_m");
+    alias("gm_initial_min_m", {"minimum_initial_gm_m", "gm_initial_required_m", "min_initial_gm_m"}, "gm_initial_m");
+    alias("kg_max_at_critical_m",
+          {"max_kg_m", "kg_at_ci_m", "kg_at_max_list_m", "kg_at_critical_m", "max_kg_at_critical_instant_m"}, nullptr);
+    alias("gm_required_m", {"gm_required_at_ci_m", "gm_required_at_lift_m", "gm_required_at_critical_m"}, nullptr);
+
+    // Per-tank keys.
+    for (const Item& tank : tank_items) {
+        for (const std::string& v : slug_variants(tank.name)) {
+            set(v + "_weight_t", tank.w_t);
+            set("weight_" + v + "_t", tank.w_t);
+            if (tank.fsm_tm != 0.0) {
+                set(v + "_fsm_tm", tank.fsm_tm);
+                set("fsm_" + v + "_tm", tank.fsm_tm);
+                set("corrected_fsm_" + v + "_tm", tank.fsm_tm);
+            }
+        }
+    }
+    if (I) {
+        for (const Item& row : base_items) {
+            if (row.is_tank || row.fsm_tm == 0.0) {
+                continue;
+            }
+            for (const std::string& v : slug_variants(row.name)) {
+                put_if_new("corrected_fsm_" + v + "_tm", row.fsm_tm);
+                put_if_new("fsm_" + v + "_tm", row.fsm_tm);
+            }
+        }
+    }
+    int positive = 0;
+    double only = 0.0;
+    for (const Item& row : base_items) {
+        if (row.fsm_tm > 0.0) {
+            ++positive;
+            only = row.fsm_tm;
+        }
+    }
+    if (positive == 1) {
+        put_if_new("corrected_fsm_tm", only);
+    }
+
+    if (side_unknown) {
+        for (const char* key : {"list_side", "heel_side", "heel_direction", "final_list_side", "final_heel_side",
+                                "heel_final_direction", "max_list_side", "list_after_side"}) {
+            if (out.contains(key)) {
+                out.put(key, "not stated");
+            }
+        }
+    }
+    out.put("problem", "P-LIST-FSM");
+    out.put("programme", programme);
+    out.put("_working", w.to_list());
+    return out.take();
+}
+
+}  // namespace stability::problems::list_fsm

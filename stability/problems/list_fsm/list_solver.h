@@ -1,0 +1,163 @@
+#pragma once
+// The working state of one list solve, stage by stage. Internal to the list
+// unit: callers use list_fsm::solve() (list_fsm.h).
+//
+// Stages, in the order they are opened (numbered from 1 as opened):
+//   read, initial, initial_list (list_stages_early.cpp); fsm (list_stage_fsm.cpp);
+//   the conditions (final, or loaded and the lift phases, then ballasted and
+//   the further loading), list and maximum (list_phases.cpp); the extras
+//   inverse, grabs, transfer, split, heavy_unit, heeled_draught, compliance
+//   and compare, and the results mapping (list_results.cpp).
+
+#include "stability/json.h"
+#include "stability/ship.h"
+#include "stability/working.h"
+#include "stability/problems/list_fsm/list_question.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace stability {
+class TableStore;
+}
+
+namespace stability::problems::list_fsm {
+
+/// One free surface met in the solve.
+struct FsSource {
+    std::string label;
+    std::optional<double> inertia_m4;
+    std::optional<double> rd;
+    double fsm_tm = 0.0;
+};
+
+/// The KM of a condition and how it was found.
+struct KmAt {
+    std::optional<double> km;
+    std::string source;
+    /// The draught of the reading made, when one was.
+    std::optional<double> draught;
+};
+
+/// The results mapping while it is built: names in the order first written,
+/// a later write replacing the value in place, found by hash rather than by
+/// walking the mapping's list.
+class ResultMap {
+public:
+    void put(const std::string& name, Json value);
+    bool contains(const std::string& name) const { return m_index.count(name) != 0; }
+    /// The value under a name that is present.
+    const Json& at(const std::string& name) const { return m_items[m_index.at(name)].second; }
+    void erase(const std::string& name);
+    /// The mapping, in the order of first writing; the values are moved out.
+    Json take();
+
+private:
+    std::vector<std::pair<std::string, Json>> m_items;
+    std::vector<bool> m_erased;
+    std::unordered_map<std::string, std::size_t> m_index;
+};
+
+class Solver {
+public:
+    Solver(const Json& given, const TableStore* store);
+
+    /// Works every stage and returns the results mapping.
+    Json run();
+
+private:
+    // Frame and the first stages (list_stages_early.cpp).
+    void set(const std::string& name, std::optional<double> value);
+    void set(const std::string& name, const std::string& value);
+    Stage& open(const std::string& key, const std::string& title, const std::string& formula = {},
+                bool extra = false);
+    Ship& ship(Stage& stage);
+    void decide_book(Stage& stage, double W, std::optional<double> tmd = std::nullopt);
+    KmAt km_at(double W, const std::string& purpose, Stage& stage);
+    bool book_ruled_out() const { return book_applies.has_value() && !*book_applies; }
+    void stage_read();
+    void read_row_lines(Stage& s);
+    void read_requirement_lines(Stage& s);
+    void stage_initial();
+    void identify_water(Stage& s);
+    void initial_free_surface(Stage& s, double W);
+    void initial_kg(Stage& s, double W);
+    void stage_initial_list();
+
+    // Free surface (list_stage_fsm.cpp).
+    void stage_fsm();
+    void record(Stage& s, const std::string& label, std::optional<double> i, std::optional<double> rd, double fsm,
+                const std::string& how = {});
+    void flooded_deck(Stage& s);
+    void tank_geometry(Stage& s);
+    void transfer_rows(Stage& s);
+
+    // Conditions and the list (list_phases.cpp).
+    void stage_phases();
+    std::vector<Phase> lift_phases() const;
+    void compute(Phase& c, Stage* stage);
+    void phase_stage(Phase& c, Stage& s);
+    void size_ballast(Phase& c, Stage& s);
+    void stage_list();
+    void stage_maximum();
+
+    // Extras and results (list_results.cpp).
+    void extra_inverse();
+    void extra_grabs();
+    void extra_upright();
+    void extra_heeled_draught();
+    void extra_compliance();
+    void extra_compare_tanks();
+    Json results();
+
+    Question q;
+    const TableStore* store = nullptr;
+    Working w;
+    ResultMap out;
+    std::unique_ptr<Ship> ship_;
+    std::optional<bool> book_applies;
+    int n = 0;
+    std::string programme = "forward";
+
+    std::optional<double> W0;
+    std::optional<double> KM0;
+    std::optional<double> kg0_solid;
+    std::optional<double> kg0_eff;
+    double fsm0 = 0.0;
+    std::optional<double> gm0_eff;
+    std::optional<double> gm0_solid;
+    double Mt0 = 0.0;
+    bool side_unknown = false;
+    std::vector<Item> base_items;
+    std::vector<FsSource> fs_sources;
+    struct DeepFsm {
+        double inertia_m4 = 0.0;
+        double rd = 0.0;
+        double fsm_tm = 0.0;
+    };
+    std::optional<DeepFsm> deep_fsm;
+    std::vector<Item> tank_items;
+    double fsm_extra_total = 0.0;
+
+    std::optional<Phase> initial;
+    std::vector<Phase> phases;
+    /// Indexes into `phases`; nothing stands for the initial condition.
+    std::optional<std::size_t> last;
+    std::optional<std::size_t> ci;
+    bool have_answer = false;
+
+    const Phase& last_phase() const { return last ? phases[*last] : *initial; }
+    const Phase* answer() const
+    {
+        if (!have_answer) {
+            return nullptr;
+        }
+        return ci ? &phases[*ci] : &last_phase();
+    }
+    const Phase* critical() const { return ci ? &phases[*ci] : nullptr; }
+};
+
+}  // namespace stability::problems::list_fsm

@@ -1,0 +1,640 @@
+// The frame of the list solver and its first stages: read, initial and
+// initial_list, with the book decision and KM at a displacement.
+
+#include "stability/problems/list_fsm/list_solver.h"
+
+#include "stability/errors.h"
+#include "stability/given.h"
+#include "stability/numfmt.h"
+#include "stability/problems/list_fsm/list_text.h"
+#include "stability/problems/list_fsm/transverse.h"
+#include "stability/tables/store.h"
+
+#include <cmath>
+
+namespace stability::problems::list_fsm {
+namespace {
+
+/// Agreement between a stated KM and the book's, inclusive.
+constexpr double KM_AGREEMENT_M = 0.05;
+/// Margin for inclusive tolerances on figures carried in binary.
+constexpr double MARGIN = 1e-9;
+
+const char* SALT_NOTE = "No water density stated; salt water (RD 1.025) assumed.";
+
+std::string lever_words(double lever)
+{
+    return fx(std::fabs(lever), 2) + " m to " + side_word(lever);
+}
+
+}  // namespace
+
+Solver::Solver(const Json& given, const TableStore* store_) : q(read_question(given)), store(store_) {}
+
+Json Solver::run()
+{
+    stage_read();
+    stage_initial();
+    stage_initial_list();
+    stage_fsm();
+    stage_phases();
+    stage_list();
+    extra_inverse();
+    extra_grabs();
+    extra_upright();
+    extra_heeled_draught();
+    extra_compliance();
+    extra_compare_tanks();
+    return results();
+}
+
+void Solver::set(const std::string& name, std::optional<double> value)
+{
+    if (value) {
+        out.put(name, require_finite(*value, name.c_str()));
+    }
+}
+
+void Solver::set(const std::string& name, const std::string& value)
+{
+    out.put(name, value);
+}
+
+void ResultMap::put(const std::string& name, Json value)
+{
+    if (auto found = m_index.find(name); found != m_index.end()) {
+        m_items[found->second].second = std::move(value);
+        m_erased[found->second] = false;
+        return;
+    }
+    m_index.emplace(name, m_items.size());
+    m_items.emplace_back(name, std::move(value));
+    m_erased.push_back(false);
+}
+
+void ResultMap::erase(const std::string& name)
+{
+    if (auto found = m_index.find(name); found != m_index.end()) {
+        m_erased[found->second] = true;
+        m_index.erase(found);
+    }
+}
+
+Json ResultMap::take()
+{
+    // Every name is distinct, so the members go straight onto the end of the
+    // object's list without the mapping's own search for a duplicate.
+    Json mapping = Json::object();
+    auto& members = mapping.get_ref<Json::object_t&>();
+    auto& list = static_cast<std::vector<std::pair<const std::string, Json>>&>(members);
+    list.reserve(m_items.size());
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        if (!m_erased[i]) {
+            list.emplace_back(m_items[i].first, std::move(m_items[i].second));
+        }
+    }
+    m_items.clear();
+    m_erased.clear();
+    m_index.clear();
+    return mapping;
+}
+
+Stage& Solver::open(const std::string& key, const std::string& title, const std::string& formula, bool extra)
+{
+    return w.stage(++n, key, title, formula, extra);
+}
+
+Ship& Solver::ship(Stage& stage)
+{
+    if (!ship_) {
+        ship_ = std::make_unique<Ship>(q.ship_key, q.lbp, store);
+        for (const std::string& note : ship_->notes()) {
+            stage.note(note);
+        }
+    }
+    return *ship_;
+}
+
+void Solver::decide_book(Stage& stage, double W, std::optional<double> tmd)
+{
+    if (book_applies) {
+        return;
+    }
+    if (!q.km) {
+        book_applies = true;
+        return;
+    }
+    const std::string stated = fx(*q.km, 3);
+    std::optional<Hydrostatics> h;
+    std::string table_name;
+    try {
+        Ship& s = ship(stage);
+        table_name = s.hydrostatics().name();
+        h = tmd ? s.at_draught(*tmd, q.water) : s.at_displacement(W, q.water);
+    } catch (const std::exception& error) {
+        book_applies = false;
+        stage.note("KM " + stated + " m taken from the question and held throughout; the book cannot be read for "
+                   "this ship (" + std::string(error.what()) + ").");
+        return;
+    }
+    if (h->km_m && std::fabs(*h->km_m - *q.km) <= KM_AGREEMENT_M + MARGIN) {
+        book_applies = true;
+        stage.note("KM " + stated + " m taken from the question for the initial condition; " + table_name + " gives " +
+                   fx(*h->km_m, 3) +
+                   " m at the same displacement, so the book describes this ship and is read again at the final "
+                   "displacement.");
+        return;
+    }
+    book_applies = false;
+    stage.note("KM " + stated + " m taken from the question; " + table_name + " gives " + ox(h->km_m, 3) +
+               " m at the same displacement, so the book does not describe this ship and the question's KM is held "
+               "for every condition.");
+}
+
+KmAt Solver::km_at(double W, const std::string& purpose, Stage& stage)
+{
+    if (!book_ruled_out() && !book_applies) {
+        decide_book(stage, W);
+    }
+    if (book_ruled_out()) {
+        return {q.km, "KM held from the question", std::nullopt};
+    }
+    Ship& s = ship(stage);
+    const Hydrostatics h = s.at_displacement(W, q.water);
+    stage.read(h, purpose);
+    const KmRead read = km_read(h);
+    return {read.km,
+            s.hydrostatics().name() + " entered at " + fx(W, 1) + " t (draught " + ox(h.tmd_m, 3) + " m); " + read.how,
+            h.tmd_m};
+}
+
+// ---------------------------------------------------------------------------
+// Stage "read"
+
+void Solver::stage_read()
+{
+    Stage& s = open("read", "Read the question",
+                    "Transverse moments about the centreline, starboard positive; FSM = i x RD of the liquid in the tank");
+    for (const std::string& note : q.notes) {
+        s.note(note);
+    }
+    s.line("Water", "", q.water.label());
+    if (q.draught_fwd && q.draught_aft) {
+        s.line("Draughts", "", "F " + fx(*q.draught_fwd, 3) + " m   A " + fx(*q.draught_aft, 3) + " m");
+    } else if (q.draught_even) {
+        s.line("Draught", "", fx(*q.draught_even, 3) + " m even keel");
+    }
+    if (q.displacement) {
+        s.line("Displacement", "", fx(*q.displacement, 1) + " t (given)");
+    }
+    if (q.displacement_after_loss) {
+        s.line("Displacement after the loss", "", fx(*q.displacement_after_loss, 1) + " t (given)");
+    }
+    if (q.kg) {
+        s.line("KG", "", fx(*q.kg, 3) + " m (" + (q.kg_is_fluid ? "fluid, as she lies" : "solid") + ")");
+    }
+    if (q.gm) {
+        s.line("GM", "", fx(*q.gm, 3) + " m (given; the GM as she lies, fluid where any tank is slack)");
+    }
+    if (q.gm_solid_given) {
+        s.line("GM solid", "", fx(*q.gm_solid_given, 3) + " m (given)");
+    }
+    if (q.km) {
+        s.line("KM", "", fx(*q.km, 3) + " m (given)");
+    }
+    if (q.list0_deg) {
+        if (*q.list0_deg != 0.0) {
+            s.line("Initial list", "", fx(*q.list0_deg, 2) + " degrees to " + side_word(q.list0_side.value_or(STBD)));
+        } else {
+            s.line("Initial list", "", "upright");
+        }
+    }
+    if (q.listing_moment_given) {
+        s.line("Listing moment", "", fx(*q.listing_moment_given, 1) + " t m (given)");
+    }
+    if (q.gg_h_given) {
+        s.line("GG_H", "", fx(*q.gg_h_given, 4) + " m (given)");
+    }
+    if (q.tank) {
+        const TankGeometry& t = *q.tank;
+        std::string text = gx(t.length_m) + " x " + gx(t.breadth_m) + " m";
+        if (t.depth_m && *t.depth_m != 0.0) {
+            text += " x " + gx(*t.depth_m) + " m deep";
+        }
+        if (t.n > 1) {
+            text += ", " + std::to_string(t.n) + " equal compartments (" + t.plane + " division)";
+        }
+        text += ", liquid RD " + fx(q.tank_rd, 3);
+        s.line("Tank", "", text);
+    }
+    if (q.flooded) {
+        const FloodedDeck& f = *q.flooded;
+        s.line("Water on deck", "",
+               ox(f.length_m, 1) + " x " + ox(f.breadth_m, 2) + " m to a depth of " + ox(f.depth_m, 2) + " m, deck " +
+                   ox(f.height_m, 2) + " m above the keel, RD " + fx(f.rd, 3));
+    }
+    if (q.deep_tank) {
+        const Json& d = *q.deep_tank;
+        const auto g = [&](std::initializer_list<std::string_view> keys) {
+            const auto x = given::num(d, keys);
+            return x ? gx(*x) : std::string("-");
+        };
+        s.line("Deep tank", "",
+               g({"length_m"}) + " x " + g({"breadth_m"}) + " m, " + g({"weight_t"}) + " t of RD " + g({"contents_rd"}) +
+                   " at Kg " + g({"kg_m"}) + " m, discharged in full");
+    }
+    read_row_lines(s);
+    read_requirement_lines(s);
+    s.result("water_rd", q.water.rd());
+    set("water_rd", q.water.rd());
+}
+
+void Solver::read_row_lines(Stage& s)
+{
+    for (const std::vector<Item>* rows : {&q.items, &q.then_items}) {
+        for (const Item& item : *rows) {
+            std::string text = sx(item.w_t, 1) + " t";
+            if (item.kg_m) {
+                text += " at Kg " + fx(*item.kg_m, 2) + " m";
+            }
+            text += item.tcg_m != 0.0 ? ", " + lever_words(item.tcg_m) : ", on the centreline";
+            if (!item.note.empty()) {
+                text += "  [" + item.note + "]";
+            }
+            s.line("  " + item.name, "", text);
+        }
+    }
+    if (q.derrick()) {
+        s.line("Derrick head", "",
+               fx(*q.derrick_kg, 2) + " m above the keel; " + (q.discharging ? "discharging" : "loading"));
+        for (const LiftWeight& lw : q.lift_weights) {
+            std::string text = fx(lw.w_t, 1) + " t";
+            if (lw.stow_kg_m) {
+                text += ", stow Kg " + fx(*lw.stow_kg_m, 2) + " m";
+            }
+            if (lw.stow_tcg_m && *lw.stow_tcg_m != 0.0) {
+                text += ", stow " + lever_words(*lw.stow_tcg_m);
+            }
+            if (lw.pickup_tcg_m && *lw.pickup_tcg_m != 0.0) {
+                text += ", plumbed " + lever_words(*lw.pickup_tcg_m);
+            }
+            s.line("  " + lw.name, "", text);
+        }
+        if (!q.critical_text.empty()) {
+            s.line("Critical instant stated", "", q.critical_text);
+        }
+    }
+    if (q.transfer) {
+        s.line("Transfer", "",
+               gx(q.transfer->w_t) + " t of RD " + fx(q.transfer->rd, 3) + " from " +
+                   name_of(q.transfer->from, "tank") + " to " + name_of(q.transfer->to, "tank"));
+    }
+    if (q.shift) {
+        s.line("Shift", "",
+               (q.shift->w_t ? gx(*q.shift->w_t) : std::string("-")) + " t moved " + gx(q.shift->d_m) + " m to " +
+                   side_word(q.shift->sign));
+    }
+    for (const FsmExtra& extra : q.fsm_extra) {
+        s.line(capitalised(extra.label), "", extra.how);
+    }
+}
+
+void Solver::read_requirement_lines(Stage& s)
+{
+    if (q.max_list) {
+        s.line("Permitted list", "", gx(*q.max_list) + " degrees");
+    }
+    if (q.ballast_tank) {
+        const Json& name = given::value_of(*q.ballast_tank, "name");
+        s.line("Ballast tank available", "",
+               name.is_null() || given::text_of(name).empty() ? std::string("tank") : given::text_of(name));
+    }
+    if (q.transfer_tcg) {
+        s.line("Transfer tanks", "", "centroids " + fx(*q.transfer_tcg, 2) + " m each side of the centreline");
+    }
+    if (q.cargo_split_t) {
+        s.line("Cargo to split", "",
+               gx(*q.cargo_split_t) + " t, spaces " + ox(q.cargo_split_d, 2) + " m each side");
+    }
+    if (q.heavy_unit) {
+        s.line("Heavy unit", "", gx(*q.heavy_unit) + " t to be placed to bring her upright");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Stage "initial"
+
+void Solver::stage_initial()
+{
+    Stage& s = open("initial", "The initial condition",
+                    "Enter the table at the TMD (or on the displacement) for W and KM;  KG_solid = KG_fluid - FSM/W "
+                    "where the given KG is fluid;  GM = KM - KG");
+    const bool loss_pair = q.displacement_after_loss && q.tmd_after_loss;
+    if (!q.water_stated && !loss_pair) {
+        s.note(SALT_NOTE);
+    }
+
+    std::optional<double> tmd;
+    std::optional<double> W;
+    std::optional<double> km;
+    std::optional<double> reading_draught;
+    const std::string km_stated_words = q.km_derived ? "KG + GM, both from the question" : "from the question";
+
+    if (q.draught_fwd && q.draught_aft) {
+        const double F = *q.draught_fwd;
+        const double A = *q.draught_aft;
+        Ship& sh = ship(s);
+        const auto lbp = q.lbp ? q.lbp : sh.lbp_m();
+        if (!lbp || !(*lbp > 0.0)) {
+            throw ValueError("draughts forward and aft need an LBP above 0: neither the question nor the book "
+                             "states one");
+        }
+        const double trim = A - F;
+        const double amd = (A + F) / 2.0;
+        const Hydrostatics at_amd = sh.at_draught(amd, q.water);
+        s.read(at_amd, "LCF at the apparent mean draught");
+        if (!at_amd.lcf_foap_m) {
+            throw ValueError("the hydrostatic table gives no LCF at the apparent mean draught " + fx(amd, 3) +
+                             " m, so the true mean draught cannot be found");
+        }
+        const double lcf = *at_amd.lcf_foap_m;
+        tmd = amd + trim * (*lbp / 2.0 - lcf) / *lbp;
+        s.line("Initial trim = A - F", fx(A, 3) + " - " + fx(F, 3), sx(trim, 3) + " m (" + direction_words(trim) + ")");
+        s.line("AMD = (A + F) / 2", "(" + fx(A, 3) + " + " + fx(F, 3) + ") / 2", fx(amd, 3) + " m");
+        s.line("LCF at AMD", "", fx(lcf, 3) + " m foap");
+        s.line("TMD = AMD + trim x (LBP/2 - LCF) / LBP",
+               fx(amd, 3) + " + " + sx(trim, 3) + " x (" + fx(*lbp / 2.0, 3) + " - " + fx(lcf, 3) + ") / " +
+                   fx(*lbp, 2),
+               fx(*tmd, 4) + " -> " + fx(*tmd, 3) + " m");
+        set("amd_m", amd);
+        set("trim_m", std::fabs(trim));
+        set("trim_initial_m", std::fabs(trim));
+        set("trim_direction", direction_words(trim));
+        set("lcf_foap_m", lcf);
+        set("lcf_at_amd_foap_m", lcf);
+        set("tmd_m", *tmd);
+        set("tmd_initial_m", *tmd);
+        set("lbp_m", *lbp);
+    } else if (q.draught_even) {
+        tmd = *q.draught_even;
+        s.line("Even keel", "", "TMD = " + fx(*tmd, 3) + " m");
+        set("tmd_m", *tmd);
+        set("tmd_initial_m", *tmd);
+    }
+
+    if (tmd) {
+        Ship& sh = ship(s);
+        const Hydrostatics h = sh.at_draught(*tmd, q.water);
+        s.read(h, "initial hydrostatics at the TMD");
+        W = h.displacement_t;
+        decide_book(s, *W, *tmd);
+        const KmRead read = km_read(h);
+        km = q.km ? q.km : read.km;
+        if (q.water.kind() == "dock") {
+            if (!h.volume_m3) {
+                throw ValueError("the hydrostatic table gives no underwater volume at " + fx(*tmd, 3) +
+                                 " m, so the displacement in dock water cannot be found");
+            }
+            s.line("Underwater volume V (fresh water column)", "", fx(*h.volume_m3, 1) + " m3");
+            s.line("W = V x rho", fx(*h.volume_m3, 1) + " x " + fx(q.water.rd(), 3), fx(*W, 1) + " t");
+        } else {
+            s.line("Displacement W", h.displacement_column + " column", fx(*W, 1) + " t");
+        }
+        s.line("KM", q.km ? "" : read.how, ox(km, 3) + " m" + (q.km ? " (" + km_stated_words + ")" : ""));
+        if (q.displacement && std::fabs(*q.displacement - *W) > 1.0 + MARGIN) {
+            s.note("The question also states " + fx(*q.displacement, 1) + " t; the draught gives " + fx(*W, 1) +
+                   " t. The draught is used.");
+        }
+        set("volume_m3", h.volume_m3);
+        set("volume_initial_m3", h.volume_m3);
+    } else if (q.displacement || q.displacement_after_loss) {
+        if (q.displacement) {
+            W = *q.displacement;
+            s.line("Displacement W", "", fx(*W, 1) + " t (given)");
+        } else {
+            const double lost = q.weight_lost ? std::fabs(q.weight_lost->w_t) : 0.0;
+            W = *q.displacement_after_loss + lost;
+            s.line("W before the loss = W_after + w lost", fx(*q.displacement_after_loss, 1) + " + " + fx(lost, 1),
+                   fx(*W, 1) + " t");
+        }
+        identify_water(s);
+        if (!(*W > 0.0)) {
+            throw ValueError("the displacement must be above 0 t, not " + fx(*W, 1) + " t");
+        }
+        if (q.km || q.kg || q.gm || q.gm_solid_given || q.max_list || q.derrick()) {
+            decide_book(s, *W);
+            if (!q.km) {
+                const KmAt at = km_at(*W, "initial hydrostatics, entered on displacement", s);
+                km = at.km;
+                reading_draught = at.draught;
+                s.line("KM", at.source, ox(km, 3) + " m");
+            } else {
+                km = q.km;
+                s.line("KM", "", fx(*km, 3) + " m (" + km_stated_words + ")");
+            }
+        }
+    } else {
+        s.skip("No floating condition is stated; the question is about free surface alone.");
+        return;
+    }
+    if (!(*W > 0.0)) {
+        throw ValueError("the displacement must be above 0 t, not " + fx(*W, 1) + " t");
+    }
+
+    W0 = W;
+    KM0 = km;
+    initial_free_surface(s, *W);
+    initial_kg(s, *W);
+
+    Phase p;
+    p.key = "initial";
+    p.title = "Initial condition";
+    initial = p;
+
+    set("displacement_initial_t", W0);
+    set("km_initial_m", KM0);
+    set("kg_initial_m", kg0_eff);
+    set("kg_solid_initial_m", kg0_solid);
+    set("kg_effective_initial_m", kg0_eff);
+    if (fsm0 != 0.0) {
+        set("fsm_initial_tm", fsm0);
+        set("fsc_initial_m", fsm0 / *W);
+    }
+    set("gm_initial_m", gm0_eff);
+    set("gm_solid_initial_m", gm0_solid);
+    if (reading_draught) {
+        set("tmd_initial_m", reading_draught);
+        if (!out.contains("tmd_m")) {
+            set("tmd_m", reading_draught);
+        }
+    }
+}
+
+void Solver::identify_water(Stage& s)
+{
+    if (q.water_stated) {
+        return;
+    }
+    if (!(q.displacement_after_loss && q.tmd_after_loss)) {
+        s.note(SALT_NOTE);
+        return;
+    }
+    const double target = *q.displacement_after_loss;
+    const double tmd = *q.tmd_after_loss;
+    double salt_w = 0.0;
+    double fresh_w = 0.0;
+    try {
+        Ship& sh = ship(s);
+        salt_w = sh.at_draught(tmd, Water(SALT_WATER_RD)).displacement_t;
+        fresh_w = sh.at_draught(tmd, Water(FRESH_WATER_RD)).displacement_t;
+    } catch (const std::exception&) {
+        s.note(SALT_NOTE);
+        return;
+    }
+    const bool fresh_nearer = std::fabs(fresh_w - target) < std::fabs(salt_w - target);
+    const Water nearer(fresh_nearer ? FRESH_WATER_RD : SALT_WATER_RD);
+    const double table_w = fresh_nearer ? fresh_w : salt_w;
+    if (std::fabs(table_w - target) <= 1.5 + MARGIN) {
+        if (!(nearer == q.water)) {
+            q.water = nearer;
+            s.note("No water density stated. The worksheet's " + fx(target, 1) + " t at " + fx(tmd, 3) + " m is the " +
+                   nearer.label() + " column (" + fx(table_w, 1) + " t), so that water is used.");
+        } else {
+            s.note("No water density stated; " + fx(target, 1) + " t at " + fx(tmd, 3) + " m matches the " +
+                   nearer.label() + " column.");
+        }
+        return;
+    }
+    s.note(SALT_NOTE);
+}
+
+void Solver::initial_free_surface(Stage& s, double W)
+{
+    (void)W;
+    if (q.deep_tank) {
+        const Json& d = *q.deep_tank;
+        const auto length = given::num(d, {"length_m"});
+        const auto breadth = given::num(d, {"breadth_m"});
+        if (length && breadth && *length > 0.0 && *breadth > 0.0) {
+            const double i = inertia_rect(*length, *breadth);
+            double rd = q.water.rd();
+            if (auto stated = given::num(d, {"contents_rd"}); stated && *stated != 0.0) {
+                rd = *stated;
+            }
+            const double fsm = i * rd;
+            fsm0 += fsm;
+            deep_fsm = DeepFsm{i, rd, fsm};
+            s.line("Deep tank i = l b^3 / 12", gx(*length) + " x " + gx(*breadth) + "^3 / 12", fx(i, 1) + " m4");
+            s.line("Deep tank FSM = i x RD", fx(i, 1) + " x " + fx(rd, 3), fx(fsm, 1) + " t m (present initially)");
+            set("tank_i_m4", i);
+            set("deep_tank_fsm_tm", fsm);
+        } else {
+            s.note("The deep tank is not fully described (its length and breadth are both needed), so its free "
+                   "surface cannot be worked.");
+        }
+    }
+    if (q.tank && !q.tank_emptied.empty()) {
+        const TankGeometry& t = *q.tank;
+        const double one = t.inertia_one_m4() * q.tank_rd;
+        const int count = static_cast<int>(t.compartment_names().size());
+        fsm0 += count * one;
+        s.line("Each of the " + std::to_string(count) + " slack compartments, FSM = l (b/n)^3 / 12 x RD",
+               gx(t.length_m) + " x " + gx(t.compartment_breadth_m()) + "^3 / 12 x " + fx(q.tank_rd, 3),
+               fx(one, 1) + " t m;  " + std::to_string(count) + " x " + fx(one, 1) + " = " + fx(count * one, 1) +
+                   " t m present initially");
+    }
+    if (fsm0 != 0.0) {
+        s.line("Free surface present initially", "", fx(fsm0, 1) + " t m");
+    }
+}
+
+void Solver::initial_kg(Stage& s, double W)
+{
+    const double fsc0 = fsm0 / W;
+    std::optional<double> kg = q.kg;
+    bool fluid = q.kg_is_fluid;
+    if (!kg && q.gm && KM0) {
+        kg = *KM0 - *q.gm;
+        fluid = fsm0 != 0.0;
+        s.line("KG (as she lies) = KM - GM", fx(*KM0, 3) + " - " + fx(*q.gm, 3), fx(*kg, 3) + " m");
+    } else if (!kg && q.gm_solid_given && KM0) {
+        kg = *KM0 - *q.gm_solid_given;
+        fluid = false;
+        s.line("KG_solid = KM - GM_solid", fx(*KM0, 3) + " - " + fx(*q.gm_solid_given, 3), fx(*kg, 3) + " m");
+    }
+    if (kg) {
+        if (fluid) {
+            kg0_eff = *kg;
+            kg0_solid = *kg - fsc0;
+            if (fsm0 != 0.0) {
+                s.line("FSC_initial = FSM / W", fx(fsm0, 1) + " / " + fx(W, 1), fx(fsc0, 4) + " m");
+                s.line("KG_solid = KG_fluid - FSC", fx(*kg, 3) + " - " + fx(fsc0, 4), fx(*kg0_solid, 4) + " m");
+                s.note("The stated KG is the fluid KG as she lies and already carries the free surface; the solid KG "
+                       "is recovered from it before any tank is emptied.");
+            }
+        } else {
+            kg0_solid = *kg;
+            kg0_eff = *kg + fsc0;
+            if (fsm0 != 0.0) {
+                s.line("FSC_initial = FSM / W", fx(fsm0, 1) + " / " + fx(W, 1), fx(fsc0, 4) + " m");
+                s.line("KG_fluid = KG_solid + FSC", fx(*kg, 3) + " + " + fx(fsc0, 4), fx(*kg0_eff, 4) + " m");
+            }
+        }
+    }
+    if (kg && KM0) {
+        gm0_eff = *KM0 - *kg0_eff;
+        gm0_solid = *KM0 - *kg0_solid;
+        s.line(std::string("GM_initial = KM - KG") + (fsm0 != 0.0 ? " (fluid)" : ""),
+               fx(*KM0, 3) + " - " + fx(*kg0_eff, 4), fx(*gm0_eff, 4) + " m");
+        if (q.gm && std::fabs(*q.gm - *gm0_eff) > 0.006 + MARGIN) {
+            s.note("The question states GM " + fx(*q.gm, 3) + " m where KM - KG gives " + fx(*gm0_eff, 3) +
+                   " m; the question's KG and KM are used.");
+        }
+    } else if (!kg && q.gm) {
+        gm0_eff = *q.gm;
+        s.line("GM_initial", "", fx(*q.gm, 3) + " m (given; KG not stated)");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Stage "initial_list"
+
+void Solver::stage_initial_list()
+{
+    Stage& s = open("initial_list", "The initial listing moment",
+                    "listing moment = W x GM_fluid x tan(list), on the side she lists to");
+    if (q.listing_moment_given) {
+        Mt0 = *q.listing_moment_given;
+        side_unknown = true;
+        s.line("Listing moment", "", fx(Mt0, 1) + " t m (given; side not stated)");
+        set("initial_listing_moment_tm", std::fabs(Mt0));
+        return;
+    }
+    if (!q.list0_deg || *q.list0_deg == 0.0) {
+        s.skip("She is upright to begin with (or no initial list is stated), so the initial listing moment is nil.");
+        Mt0 = 0.0;
+        return;
+    }
+    if (!W0 || !gm0_eff) {
+        s.skip("An initial list is stated but W or GM is unknown, so its moment cannot be formed.");
+        return;
+    }
+    const double t = tan_deg(*q.list0_deg);
+    Mt0 = *W0 * *gm0_eff * t * q.list0_side.value_or(STBD);
+    s.line("tan(initial list)", "tan " + fx(*q.list0_deg, 2), fx(t, 5));
+    s.line("Listing moment = W x GM x tan(list)", fx(*W0, 1) + " x " + fx(*gm0_eff, 4) + " x " + fx(t, 5),
+           fx(std::fabs(Mt0), 1) + " t m to " + side_word(Mt0));
+    s.note("A ship already listed carries a listing moment into the table; forgetting it is the error the markers "
+           "name most often in this question.");
+    set("initial_listing_moment_tm", std::fabs(Mt0));
+    set("listing_moment_initial_tm", std::fabs(Mt0));
+    set("initial_list_side", side_word(Mt0));
+    if (q.shift && q.shift->w_t && *q.shift->w_t != 0.0) {
+        const double d = std::fabs(Mt0) / std::fabs(*q.shift->w_t);
+        s.line("Distance of the weight off the centreline = moment / w", fx(std::fabs(Mt0), 1) + " / " + gx(*q.shift->w_t),
+               fx(d, 3) + " m to " + side_word(Mt0));
+        set("distance_off_centre_m", d);
+    }
+}
+
+}  // namespace stability::problems::list_fsm

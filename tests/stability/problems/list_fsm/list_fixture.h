@@ -1,0 +1,153 @@
+#pragma once
+// Small data books for the list tests, written into a temporary folder.
+// Ship A's hydrostatic table prints KM 8.39 m at every draught and the LCF at
+// 70.00 m foap, so a stated KM 8.44 agrees with it to exactly 0.05 m; the
+// tank table holds a pair of double-bottom tanks 6.00 m off the centreline,
+// and the maximum-KG table falls from 8.00 m at 9000 t to 7.60 m at 17000 t.
+
+#include "support/support.h"
+
+#include "stability/json.h"
+#include "stability/problems/list_fsm/list_fsm.h"
+#include "stability/tables/store.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace listtest {
+
+inline constexpr const char* SHIP_A_HYDROSTATICS =
+    "draught_m,displacement_sw_t,displacement_fw_t,lcf_foap_m,kmt_m,kb_m\n"
+    "5.00,9000,8780,70.00,8.39,2.60\n"
+    "6.00,11000,10732,70.00,8.39,3.10\n"
+    "7.00,13000,12683,70.00,8.39,3.60\n"
+    "8.00,15000,14634,70.00,8.39,4.10\n"
+    "9.00,17000,16585,70.00,8.39,4.60\n";
+
+inline constexpr const char* SHIP_A_PARTICULARS = "item,value,unit\nlbp,150.0,m\nbreadth_moulded,20.0,m\n";
+
+inline constexpr const char* SHIP_A_TANKS =
+    "tank,liquid,capacity_m3,lcg_foap_m,kg_m,tcg_from_centreline_m,free_surface_moment_of_inertia_m4\n"
+    "No. 3 DB port,water ballast,300.0,70.0,0.80,6.00,400\n"
+    "No. 3 DB starboard,water ballast,300.0,70.0,0.80,6.00,400\n"
+    "Oil tank port,fuel oil,100.0,40.0,0.90,4.00,120\n"
+    "Oil tank starboard,fuel oil,100.0,40.0,0.90,4.00,120\n";
+
+/// A sheet without a KM column.
+inline constexpr const char* VIROVODAZI_HYDROSTATICS =
+    "draught_m,displacement_sw_t,lcf_foap_m\n"
+    "5.00,9000,70.00\n"
+    "9.00,17000,70.00\n";
+
+inline constexpr const char* SHIP_A_MAX_KG = "displacement_t,max_kg_m\n9000,8.00\n17000,7.60\n";
+
+/// A data folder with the small Ship A book, and a store on it.
+struct Books {
+    testsupport::TempDir dir;
+    std::unique_ptr<stability::TableStore> store;
+
+    Books()
+    {
+        dir.write("shipA_hydrostatics.csv", SHIP_A_HYDROSTATICS);
+        dir.write("shipA_principal_dimensions.csv", SHIP_A_PARTICULARS);
+        dir.write("shipA_tank_capacities.csv", SHIP_A_TANKS);
+        dir.write("shipA_max_kg_imo.csv", SHIP_A_MAX_KG);
+        dir.write("virovodazi_hydrostatics.csv", VIROVODAZI_HYDROSTATICS);
+        store = std::make_unique<stability::TableStore>(dir.path());
+    }
+
+    stability::Json solve(const stability::Json& given) const
+    {
+        return stability::problems::list_fsm::solve(given, store.get());
+    }
+};
+
+/// The stage record with this key (the first, or the `nth` from 0).
+inline const stability::Json& stage_of(const stability::Json& results, const std::string& key, int nth = 0)
+{
+    for (const stability::Json& stage : results["_working"]) {
+        if (stage["key"] == key && nth-- == 0) {
+            return stage;
+        }
+    }
+    static const stability::Json none = nullptr;
+    ADD_FAILURE() << "no stage " << key;
+    return none;
+}
+
+inline bool has_stage(const stability::Json& results, const std::string& key)
+{
+    for (const stability::Json& stage : results["_working"]) {
+        if (stage["key"] == key) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The first line of the stage whose label is exactly `label`, or null.
+inline const stability::Json* line_of(const stability::Json& stage, const std::string& label)
+{
+    if (!stage.is_object()) {
+        return nullptr;
+    }
+    for (const stability::Json& line : stage["lines"]) {
+        if (line["label"] == label) {
+            return &line;
+        }
+    }
+    return nullptr;
+}
+
+inline std::string result_of(const stability::Json& stage, const std::string& label)
+{
+    const stability::Json* line = line_of(stage, label);
+    return line ? (*line)["result"].get<std::string>() : "<no line " + label + ">";
+}
+
+inline std::string expression_of(const stability::Json& stage, const std::string& label)
+{
+    const stability::Json* line = line_of(stage, label);
+    return line ? (*line)["expression"].get<std::string>() : "<no line " + label + ">";
+}
+
+/// True when a note of the stage begins with `start`.
+inline bool has_note(const stability::Json& stage, const std::string& start)
+{
+    if (!stage.is_object()) {
+        return false;
+    }
+    for (const stability::Json& note : stage["notes"]) {
+        if (note.get<std::string>().rfind(start, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// True when no figure anywhere in the value is nan or infinite, and no text
+/// holds "nan" or "inf" as a figure.
+inline bool all_finite(const stability::Json& value)
+{
+    if (value.is_number_float()) {
+        const double x = value.get<double>();
+        return x == x && x - x == 0.0;
+    }
+    if (value.is_string()) {
+        const std::string text = value.get<std::string>();
+        return text.find(" nan") == std::string::npos && text.find(" inf") == std::string::npos &&
+               text.rfind("nan", 0) != 0 && text.rfind("inf", 0) != 0 && text.find("-inf") == std::string::npos;
+    }
+    if (value.is_structured()) {
+        for (const stability::Json& item : value) {
+            if (!all_finite(item)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace listtest
