@@ -13,7 +13,7 @@ namespace app::plans {
 
 // Each reason holds for every stage carrying the key, whatever the problem
 // type, and names the point where marks are lost.
-const std::array<std::pair<const char*, const char*>, 82> WHY_BY_KEY = {{
+const std::array<std::pair<const char*, const char*>, 86> WHY_BY_KEY = {{
     {"read",
      "Get every figure the question states onto the page and name it, before any arithmetic. Most lost marks start "
      "here: a value read off the wrong row, or a sense taken the wrong way round."},
@@ -256,6 +256,19 @@ const std::array<std::pair<const char*, const char*>, 82> WHY_BY_KEY = {{
      "Take each factor from the criterion's own TABLES, never by guess."},
     {"phi0",
      "phi0 is the steady-wind heel, where lw1 CROSSES the GZ curve. Read it off the curve, not from the initial GM."},
+    // The special unit: inclining, turning, water on deck, air draught, strength.
+    {"book",
+     "Take from the book only what the question leaves out, entered at the condition she is IN, and say which figure "
+     "came from where. A stated figure always beats the table."},
+    {"radius",
+     "Turn the formula round for r and keep the speed in METRES PER SECOND, squared. The radius, not the diameter, is "
+     "what the formula wants, and doubling it at the end gives the turning circle."},
+    {"bodily",
+     "Rising bodily keeps the TRIM: every draught falls by the same amount, the rise the tallest mast can afford. "
+     "Remember she rises as cargo comes OUT, which makes the clearance worse, not better."},
+    {"fwa",
+     "The fresh water allowance is W / (4 x TPC) in MILLIMETRES, with the salt water W and TPC at her draught. Going "
+     "into fresh water she SINKS by it, so her air draught falls by the same amount."},
 }};
 
 const std::array<std::pair<const char*, const char*>, 13> APPROACH = {{

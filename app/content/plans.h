@@ -59,8 +59,8 @@ struct Plan {
     std::vector<PlanFormula> formulas;
 };
 
-/// The reason for a kind of step, by stage key: 82 keys.
-extern const std::array<std::pair<const char*, const char*>, 82> WHY_BY_KEY;
+/// The reason for a kind of step, by stage key: 86 keys.
+extern const std::array<std::pair<const char*, const char*>, 86> WHY_BY_KEY;
 /// The approach paragraph of 13 problem ids.
 extern const std::array<std::pair<const char*, const char*>, 13> APPROACH;
 /// The approach paragraph of each of the six families, by family name.

@@ -73,7 +73,8 @@ TEST(PlanTablesTest, EveryStageKeyHasAReasonInTheFixedOrder)
         "kn", "ahm", "arms", "curve", "tangent", "shape", "condition", "floating", "waterline", "lost_weight",
         "righting", "shift", "masts", "present", "table", "lightship", "lift", "initial_list", "compliance",
         "moment", "condition_final", "water", "rules", "marks", "perpendiculars", "amidships", "mean_of_means",
-        "first", "second", "displacement", "setup", "draught", "wind", "residual", "levers", "roll", "phi0"};
+        "first", "second", "displacement", "setup", "draught", "wind", "residual", "levers", "roll", "phi0",
+        "book", "radius", "bodily", "fwa"};
     ASSERT_EQ(std::size(keys), app::plans::WHY_BY_KEY.size());
     for (std::size_t i = 0; i < std::size(keys); ++i) {
         const auto& [key, reason] = app::plans::WHY_BY_KEY[i];
