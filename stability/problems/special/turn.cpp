@@ -96,6 +96,7 @@ Json solve_turn(const Json& given, const Settings& settings)
     }
     auto diameter = num(given, {"diameter_m", "turn_diameter_m", "turning_circle_diameter_m", "rudder_to_pivot_m"});
     auto radius = num(given, {"radius_m", "turn_radius_m"});
+    const bool radius_stated = radius.has_value();
     if (!radius && diameter) {
         radius = *diameter / 2.0;
     }
@@ -250,7 +251,12 @@ Json solve_turn(const Json& given, const Settings& settings)
                      fixed(gm, 3) + ")",
                  fmt(tan_theta, 6));
         s3->line("Heel", "", fmt(heel, 2, "deg"));
-        s3->note("The radius is half the stated diameter; using the diameter is the error the markers' reports name.");
+        // With only a radius stated there is no diameter to halve; the warning
+        // is worded so it stays true.
+        s3->note(radius_stated ? "The radius is the figure the formula wants, not the diameter; using the diameter is "
+                                 "the error the markers' reports name."
+                               : "The radius is half the stated diameter; using the diameter is the error the "
+                                 "markers' reports name.");
     }
 
     // The side: she heels outward, away from the centre of the turn.

@@ -80,6 +80,7 @@ TEST_F(Turn, TheHeelInTheTurnOnTheSqaLever)
     EXPECT_EQ((*stage(out, "heel"))["lines"][0]["expression"], "9.26^2 x 3.400 / (9.81 x 500 x 1.000)");
     EXPECT_EQ((*stage(out, "draught"))["lines"][0]["result"], "7.581 m");
     EXPECT_EQ(out["_working"][0]["stage"], 2);  // no book was needed
+    EXPECT_TRUE(has_note(out, "The radius is the figure the formula wants, not the diameter"));
 }
 
 TEST_F(Turn, TheLeverTheQuestionAsksForWinsElseTheSetting)
@@ -137,6 +138,7 @@ TEST_F(Turn, ANamedBookSuppliesKbAndTheBeam)
     EXPECT_EQ(out["heel_side"], "starboard");
     EXPECT_EQ(out["heel_direction"], "starboard");
     EXPECT_TRUE(has_note(out, "The beam is the moulded breadth from the principal dimensions"));
+    EXPECT_TRUE(has_note(out, "The radius is half the stated diameter"));
     EXPECT_TRUE(has_note(out, "The ship heels OUTWARD, away from the centre of the turn, so a turn to port heels her "
                               "to starboard."));
 }
