@@ -312,6 +312,19 @@ const std::pair<const char*, const char*> WHY_TABLE[] = {
     {"compare",
      "A tank's free surface appears in full the moment its valve opens, before any weight is in it: open first the "
      "tank whose FSM costs the least GM."},
+    // The special unit: inclining, turning, water on deck, air draught, strength.
+    {"book",
+     "Take from the book only what the question leaves out, entered at the condition she is IN, and say which figure "
+     "came from where. A stated figure always beats the table."},
+    {"radius",
+     "Turn the formula round for r and keep the speed in METRES PER SECOND, squared. The radius, not the diameter, is "
+     "what the formula wants, and doubling it at the end gives the turning circle."},
+    {"bodily",
+     "Rising bodily keeps the TRIM: every draught falls by the same amount, the rise the tallest mast can afford. "
+     "Remember she rises as cargo comes OUT, which makes the clearance worse, not better."},
+    {"fwa",
+     "The fresh water allowance is W / (4 x TPC) in MILLIMETRES, with the salt water W and TPC at her draught. Going "
+     "into fresh water she SINKS by it, so her air draught falls by the same amount."},
 };
 }  // namespace
 

@@ -77,7 +77,8 @@ TEST(PlanTablesTest, EveryStageKeyHasAReasonInTheFixedOrder)
         "press_up", "assign", "dbtransfer", "transverse",
         // list_fsm
         "loaded", "picked_up_1", "slewed_1", "stowed_1", "swung_out_1", "landed_1", "ballasted", "maximum",
-        "inverse", "grabs", "heavy_unit", "heeled_draught", "compare"};
+        "inverse", "grabs", "heavy_unit", "heeled_draught", "compare",
+        "book", "radius", "bodily", "fwa"};
     ASSERT_EQ(std::size(keys), app::plans::WHY_BY_KEY.size());
     for (std::size_t i = 0; i < std::size(keys); ++i) {
         const auto& [key, reason] = app::plans::WHY_BY_KEY[i];

@@ -1,0 +1,517 @@
+// "P-INCLINE": the GM the pendulum measures at the displacement as inclined,
+// the KG at the experiment, and the lightship once what is not lightship is
+// taken off and what is not yet aboard is put on.
+//
+//   W 5000 t, w 10 t moved 12 m, pendulum 8 m, deflection 0.15 m, KM 8.0 m:
+//   tan(heel) 0.018750, GM = 10 x 12 x 8 / (5000 x 0.15) = 1.2800 m,
+//   fluid KG 6.7200 m; with nothing to take off, the lightship is that condition.
+//
+// Every figure from the GM on is worked twice: on the GM in full (the exact
+// chain) and on the GM rounded to the decimals the question prints (the
+// printed chain). The setting incline_chain picks the one that carries the
+// canonical names; the other is returned beside it.
+
+#include "stability/problems/special/special_common.h"
+#include "stability/problems/special/special_solvers.h"
+
+#include "stability/errors.h"
+#include "stability/numfmt.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace stability::problems::special {
+namespace {
+
+/// Two fluid KGs further apart than this are reported as two chains.
+constexpr double CHAIN_DIFFERENCE_M = 0.0005;
+
+struct InclineItem {
+    std::string name;
+    double w_t = 0.0;
+    std::optional<double> kg_m;
+    double fsm_tm = 0.0;
+    /// "remove", "keep" or "add".
+    std::string action = "remove";
+    std::string reason;
+
+    /// The weight, and so its free surface, was aboard at the test.
+    bool present_at_test() const { return action != "add"; }
+    std::optional<double> moment_tm() const
+    {
+        return kg_m ? std::optional<double>(w_t * *kg_m) : std::nullopt;
+    }
+    Json row() const
+    {
+        return Json{{"name", name},
+                    {"w_t", w_t},
+                    {"kg_m", kg_m ? Json(*kg_m) : Json(nullptr)},
+                    {"fsm_tm", fsm_tm},
+                    {"action", action},
+                    {"reason", reason}};
+    }
+};
+
+struct Action {
+    std::string action;
+    std::string reason;
+};
+
+bool starts_with(const std::string& text, std::string_view head)
+{
+    return text.rfind(head, 0) == 0;
+}
+
+bool contains_any(const std::string& text, auto const& words)
+{
+    return std::any_of(std::begin(words), std::end(words),
+                       [&](std::string_view w) { return text.find(w) != std::string::npos; });
+}
+
+/// The action a listed item asks for, the first rule that applies.
+Action incline_action(const Json& item, const std::string& fallback)
+{
+    const Json& stated = given::value_of(item, "action");
+    if (stated.is_string()) {
+        const std::string text = given::lower(given::trimmed(stated.get<std::string>()));
+        if (starts_with(text, "add")) {
+            return {"add", "the question puts this weight on"};
+        }
+        if (starts_with(text, "remove") || starts_with(text, "deduct")) {
+            return {"remove", "the question takes this weight off"};
+        }
+        if (starts_with(text, "ignore") || starts_with(text, "keep")) {
+            return {"keep", "the question leaves this weight in place"};
+        }
+    }
+    for (const char* flag : {"deduct", "deductible", "keep"}) {
+        const Json& value = given::value_of(item, flag);
+        if (!value.is_boolean()) {
+            continue;
+        }
+        const bool set = value.get<bool>();
+        const bool keep = std::string_view(flag) == "keep" ? set : !set;
+        return {keep ? "keep" : "remove", std::string("the question's own '") + flag + "' flag"};
+    }
+    if (given::value_of(item, "add") == Json(true)) {
+        return {"add", "the question's own 'add' flag"};
+    }
+    if (given::value_of(item, "include_in_lightship") == Json(true)) {
+        return {"keep", "the question says it belongs to the lightship"};
+    }
+    std::string words;
+    for (const char* key : {"name", "note"}) {
+        const Json& value = given::value_of(item, key);
+        if (value.is_string()) {
+            words += (words.empty() ? "" : " ") + given::lower(value.get<std::string>());
+        }
+    }
+    if (contains_any(words, TO_ADD_WORDS)) {
+        return {"add", "the item is still ashore and is to be fitted"};
+    }
+    if (fallback == "remove" && contains_any(words, LIGHTSHIP_WORDS)) {
+        return {"keep",
+                "water in boilers to working level is part of the lightship condition, so neither it nor its free "
+                "surface is taken out (Nov 2008 markers' report)"};
+    }
+    return {fallback, ""};
+}
+
+std::string name_of(const Json& mapping, const std::string& fallback)
+{
+    const Json& value = given::value_of(mapping, "name");
+    if (value.is_null()) {
+        return fallback;
+    }
+    return given::text_of(value);
+}
+
+/// The weight table, in the order the question's lists give it.
+std::vector<InclineItem> build_items(const Json& given)
+{
+    struct ListKey {
+        const char* key;
+        const char* action;
+        bool forced;
+    };
+    static constexpr ListKey LISTS[] = {
+        {"items", "remove", false},       {"on_board", "remove", false},   {"weights_on_board", "remove", false},
+        {"deductibles", "remove", true},  {"to_add", "add", true},         {"to_be_added", "add", true},
+        {"to_be_fitted_later", "add", true}, {"to_be_fitted", "add", true},
+    };
+    std::vector<InclineItem> items;
+    for (const ListKey& list : LISTS) {
+        for (const Json& entry : items_of(given::value_of(given, list.key))) {
+            auto w = num(entry, {"w_t", "weight_t", "mass_t"});
+            if (!w) {
+                continue;
+            }
+            InclineItem item;
+            item.name = name_of(entry, "weight");
+            item.w_t = *w;
+            item.kg_m = num(entry, {"kg_m", "kg", "vcg_m"});
+            item.fsm_tm = num(entry, {"fsm_tm", "fsm"}).value_or(0.0);
+            if (list.forced) {
+                item.action = list.action;
+            } else {
+                Action a = incline_action(entry, list.action);
+                item.action = a.action;
+                item.reason = a.reason;
+            }
+            items.push_back(item);
+        }
+    }
+
+    const Json& boiler = given::value_of(given, "boiler_water");
+    if (auto w = num(boiler, {"w_t", "weight_t"}); boiler.is_object() && w) {
+        InclineItem item;
+        item.name = name_of(boiler, "boiler water");
+        item.w_t = *w;
+        item.kg_m = num(boiler, {"kg_m"});
+        item.fsm_tm = num(boiler, {"fsm_tm"}).value_or(0.0);
+        if (given::value_of(boiler, "include_in_lightship") == Json(false)) {
+            item.action = "remove";
+            item.reason = "the question says this water is not part of the lightship";
+        } else {
+            item.action = "keep";
+            item.reason = "water in boilers to working level is part of the lightship";
+        }
+        items.push_back(item);
+    }
+
+    const Json& moved = obj(given, {"lifeboat_to_relocate", "weight_to_relocate"});
+    if (moved.is_object()) {
+        auto w = num(moved, {"w_t", "weight_t"});
+        auto from = num(moved, {"from_kg_m", "kg_from_m"});
+        auto to = num(moved, {"to_kg_m", "kg_to_m"});
+        if (w && from && to) {
+            items.push_back({"relocated weight, from", *w, from, 0.0, "remove", "the weight leaves its old height"});
+            items.push_back({"relocated weight, to", *w, to, 0.0, "add", "and is refitted at the new one"});
+        }
+    }
+
+    const Json& tank = given::value_of(given, "slack_tank");
+    auto length = num(tank, {"length_m", "l_m"});
+    auto breadth = num(tank, {"breadth_m", "b_m"});
+    if (tank.is_object() && length && breadth && *length != 0.0 && *breadth != 0.0) {
+        const double rd = num(tank, {"rd", "relative_density"}).value_or(1.0);
+        const double fsm = fsm_from_inertia(*length * std::pow(*breadth, 3) / 12.0, rd);
+        const Json& tank_name = given::value_of(tank, "name");
+        InclineItem* match = nullptr;
+        if (!tank_name.is_null()) {
+            const std::string wanted = given::lower(given::trimmed(given::text_of(tank_name)));
+            for (InclineItem& item : items) {
+                if (given::lower(given::trimmed(item.name)) == wanted) {
+                    match = &item;
+                    break;
+                }
+            }
+        }
+        if (match) {
+            match->fsm_tm = fsm;
+        } else {
+            items.push_back({tank_name.is_null() ? "slack tank" : given::text_of(tank_name), 0.0, std::nullopt, fsm,
+                             "remove", "free surface from the tank dimensions"});
+        }
+    }
+    return items;
+}
+
+/// One chain's figures from a GM.
+struct Chain {
+    double gm = 0.0;
+    double kg_fluid = 0.0;
+    double fsc_present = 0.0;
+    double fsc_removed = 0.0;
+    double kg_solid = 0.0;
+    double kg_after_removed = 0.0;
+    double vertical_moment = 0.0;
+    double light_moment = 0.0;
+    double light_weight = 0.0;
+    std::optional<double> light_kg;
+};
+
+struct FreeSurface {
+    double present = 0.0;
+    double removed = 0.0;
+    double kept = 0.0;
+    double added = 0.0;
+};
+
+Chain work_chain(double gm, double km, double w, const FreeSurface& fs, const std::vector<InclineItem>& items,
+                 bool added_fsm_in)
+{
+    Chain c;
+    c.gm = gm;
+    c.kg_fluid = km - gm;
+    c.fsc_present = fs.present / w;
+    c.fsc_removed = fs.removed / w;
+    c.kg_solid = c.kg_fluid - c.fsc_present;
+    c.kg_after_removed = c.kg_fluid - c.fsc_removed;
+    c.vertical_moment = w * c.kg_solid;
+    c.light_moment = w * c.kg_fluid - fs.removed;
+    c.light_weight = w;
+    for (const InclineItem& item : items) {
+        auto moment = item.moment_tm();
+        if (!moment || item.action == "keep") {
+            continue;
+        }
+        const double sign = item.action == "remove" ? -1.0 : 1.0;
+        c.light_weight += sign * item.w_t;
+        c.light_moment += sign * *moment;
+    }
+    if (added_fsm_in) {
+        c.light_moment += fs.added;
+    }
+    c.light_weight = clean(c.light_weight);
+    if (c.light_weight != 0.0) {
+        c.light_kg = c.light_moment / c.light_weight;
+    }
+    return c;
+}
+
+}  // namespace
+
+Json solve_incline(const Json& given, const Settings& settings)
+{
+    Working working;
+    std::vector<std::string> notes;
+    Json out = Json::object();
+    out["problem"] = INCLINE_ID;
+
+    auto w_opt = num(given, {"displacement_t", "displacement_as_inclined_t", "displacement_as_inclined"});
+    if (!w_opt) {
+        throw ValueError("P-INCLINE needs the displacement as inclined");
+    }
+    if (*w_opt <= 0.0) {
+        throw ValueError("P-INCLINE needs a displacement as inclined above zero");
+    }
+    const double W = *w_opt;
+    const Water water = water_of(given);
+    const std::vector<InclineItem> items = build_items(given);
+
+    // KM: stated, else the printed KM of the book at the displacement as inclined.
+    auto km_opt = num(given, {"km_m", "kmt_m"});
+    int km_decimals = decimals(km_opt);
+    if (!km_opt) {
+        auto ship = ship_for(given, W, std::nullopt, water, &notes);
+        if (!ship) {
+            throw ValueError("P-INCLINE needs KM, and no book was identified");
+        }
+        const Hydrostatics h = ship->at_displacement(W, water);
+        km_opt = h.lookup.get("km_m");
+        if (!km_opt) {
+            throw TableError(h.lookup.table + ": km_m is blank at this entry");
+        }
+        km_decimals = ship->hydrostatics().decimals_of("km_m");
+        Stage& s = working.stage(1, "km", "KM at the displacement as inclined", "read from the hydrostatic table");
+        s.read(h, "KM at the inclined displacement");
+        s.line("KM", "", fmt(*km_opt, km_decimals, "m"));
+        s.note("KM is taken as the table prints it, " + fmt(*km_opt, km_decimals, "m") + "; the interpolation in full gives " +
+               fmt(h.km_m, 4, "m") + ".");
+        s.result("km_m", *km_opt);
+    }
+    const double KM = *km_opt;
+
+    // The GM: stated, or measured by the pendulum.
+    std::optional<double> tan_theta;
+    std::optional<double> heel;
+    auto gm_stated = num(given, {"gm_m", "gm_fluid_m"});
+    double gm = 0.0;
+    Stage& s2 = working.stage(2, "gm", "The GM the experiment measures",
+                              "GM = w x d x pendulum length / (W x deflection)");
+    if (gm_stated) {
+        gm = *gm_stated;
+        s2.line("GM stated by the question", "", fmt(gm, 4, "m"));
+    } else {
+        auto w = num(given, {"incl_weight_t", "inclining_weight_t", "weight_moved_t", "weight_shifted_t",
+                             "weight_shift_t", "w_t"});
+        if (!w) {
+            for (const InclineItem& item : items) {
+                if (given::lower(item.name).find("inclining") != std::string::npos) {
+                    w = item.w_t;
+                    break;
+                }
+            }
+        }
+        auto d = num(given, {"shift_m", "weight_shift_m", "distance_moved_m", "shift_distance_m",
+                             "weight_shift_distance_m", "d_m"});
+        auto length = num(given, {"plumbline_length_m", "pendulum_length_m", "plumb_line_length_m"});
+        auto deflection = num(given, {"deflection_m", "mean_deflection_m"});
+        if (!w || !d || !length || !deflection) {
+            throw ValueError("P-INCLINE needs w, d, the pendulum length and the deflection, or the GM itself");
+        }
+        if (*length <= 0.0) {
+            throw ValueError("P-INCLINE needs a pendulum length above zero");
+        }
+        if (*deflection <= 0.0) {
+            throw ValueError("P-INCLINE needs a deflection above zero");
+        }
+        tan_theta = *deflection / *length;
+        heel = atan_deg(*tan_theta);
+        gm = *w * *d * *length / (W * *deflection);
+        s2.line("tan(heel)", general(*deflection) + " / " + general(*length), fmt(*tan_theta, 6));
+        s2.line("Heel", "", fmt(*heel, 2, "deg"));
+        s2.line("GM",
+                general(*w) + " x " + general(*d) + " x " + general(*length) + " / (" + general(W) + " x " +
+                    general(*deflection) + ")",
+                fmt(gm, 4, "m"));
+    }
+    s2.note("The GM comes out at the displacement AS INCLINED, not at the lightship displacement; using the "
+            "lightship figure is the error the markers' reports name most often.");
+    s2.note("The conditions the examiner expects to see stated: the ship upright and free of the quay, all moorings "
+            "slack, no free surfaces beyond those recorded, the tanks either pressed up or empty, still water and no "
+            "wind, the correct weights and distances checked, and only the essential personnel aboard at known "
+            "positions.");
+    s2.result("gm_fluid_m", gm);
+
+    // The decimals the question prints its figures to fix the printed chain.
+    int dp = std::max(km_decimals, 2);
+    for (const InclineItem& item : items) {
+        dp = std::max(dp, decimals(item.kg_m));
+    }
+    dp = std::clamp(dp, 2, 3);
+    const double gm_printed = r(gm, dp);
+
+    FreeSurface fs;
+    for (const InclineItem& item : items) {
+        if (item.present_at_test()) {
+            fs.present += item.fsm_tm;
+        }
+        if (item.action == "remove") {
+            fs.removed += item.fsm_tm;
+        }
+        if (item.action == "add") {
+            fs.added += item.fsm_tm;
+        }
+    }
+    fs.present = clean(fs.present);
+    fs.removed = clean(fs.removed);
+    fs.added = clean(fs.added);
+    fs.kept = clean(fs.present - fs.removed);
+
+    const bool exact_carries = settings.incline_chain != "printed";
+    const Chain exact = work_chain(gm, KM, W, fs, items, settings.added_fsm_into_lightship);
+    const Chain printed = work_chain(gm_printed, KM, W, fs, items, settings.added_fsm_into_lightship);
+    const Chain& carry = exact_carries ? exact : printed;
+    const Chain& other = exact_carries ? printed : exact;
+
+    // Stage 3: the free surface at the test.
+    Stage& s3 = working.stage(3, "fsm", "Free surface at the experiment", "FSC = FSM / W");
+    Json rows = Json::array();
+    for (const InclineItem& item : items) {
+        rows.push_back(item.row());
+    }
+    s3.table = Json{{"columns", {"name", "w_t", "kg_m", "fsm_tm", "action"}}, {"rows", rows}};
+    s3.line("Free surface present at the test", "", fmt(fs.present, 1, "t m"));
+    s3.line("of which removed with its weight", "", fmt(fs.removed, 1, "t m"));
+    if (fs.kept != 0.0) {
+        s3.line("and belonging to the lightship", "", fmt(fs.kept, 1, "t m"));
+    }
+    for (const InclineItem& item : items) {
+        if (!item.reason.empty()) {
+            s3.note(item.name + ": " + item.reason + ".");
+        }
+    }
+    s3.line("FSC used to reach the solid KG", general(fs.present) + " / " + general(W),
+            fmt(carry.fsc_present, 4, "m"));
+    s3.result("total_fsm_tm", fs.present);
+    s3.result("fsc_m", carry.fsc_present);
+
+    // Stage 4: the KG at the experiment.
+    Stage& s4 = working.stage(4, "kg", "The KG at the experiment", "KG fluid = KM - GM;  KG solid = KG fluid - FSC");
+    s4.line("KG fluid", general(KM) + " - " + fixed(carry.gm, 4), fmt(carry.kg_fluid, 4, "m"));
+    s4.line("KG solid as inclined", fixed(carry.kg_fluid, 4) + " - " + fixed(carry.fsc_present, 4),
+            fmt(carry.kg_solid, 4, "m"));
+    if (std::fabs(exact.kg_fluid - printed.kg_fluid) > CHAIN_DIFFERENCE_M) {
+        s4.note("Two chains. Carrying the measured GM in full gives a fluid KG of " + fixed(exact.kg_fluid, 4) +
+                " m; rounding it to " + std::to_string(dp) + " decimals first, as the printed answers do, gives " +
+                fixed(printed.kg_fluid, 4) + " m. The " + (exact_carries ? "exact" : "printed") +
+                " chain carries the answer and the other is returned beside it.");
+    }
+    s4.result("kg_fluid_m", carry.kg_fluid);
+    s4.result("kg_solid_m", carry.kg_solid);
+
+    // Stage 5: the lightship.
+    Stage& s5 = working.stage(5, "lightship", "The lightship condition",
+                              "take off what is not lightship, put on what is not yet aboard");
+    s5.line("Moment at the experiment, free surface out",
+            general(W) + " x " + fixed(carry.kg_fluid, 4) + " - " + fixed(fs.removed, 1),
+            fmt(W * carry.kg_fluid - fs.removed, 1, "t m"));
+    for (const InclineItem& item : items) {
+        if (item.action == "keep") {
+            continue;
+        }
+        if (auto moment = item.moment_tm()) {
+            s5.line(std::string("  ") + (item.action == "remove" ? "-" : "+") + " " + item.name,
+                    general(item.w_t) + " x " + general(*item.kg_m), fmt(*moment, 2, "t m"));
+        } else if (item.w_t != 0.0) {
+            // Without a Kg the weight cannot be moved by moments; say so, so
+            // that the lightship below is not read as a clean answer.
+            s5.note(item.action == "remove" ? item.name + " has no Kg, so its weight is left in the lightship."
+                                            : item.name + " has no Kg, so its weight is not added to the lightship.");
+        }
+    }
+    std::optional<double> other_convention;
+    if (fs.added != 0.0) {
+        const double shifted = settings.added_fsm_into_lightship ? carry.light_moment - fs.added
+                                                                 : carry.light_moment + fs.added;
+        if (carry.light_weight != 0.0) {
+            other_convention = shifted / carry.light_weight;
+        }
+        if (settings.added_fsm_into_lightship) {
+            s5.line("  + free surface of the weight put back", "", fmt(fs.added, 1, "t m"));
+        } else {
+            s5.note("The boiler water put back carries " + fixed(fs.added, 0) +
+                    " t m of free surface. It is used NOWHERE here, because the lightship KG is a solid figure and "
+                    "each service condition applies its own free surface correction; SQA Jul 2010 and Nov 2014 both "
+                    "read it that way. SQA Oct 2019 and the alternative teaching carry it into the lightship moment "
+                    "instead, which would give " +
+                    fmt(other_convention, 3) + " m. Both are returned.");
+        }
+    }
+    s5.line("Lightship displacement", "", fmt(carry.light_weight, 1, "t"));
+    s5.line("Lightship moment", "", fmt(carry.light_moment, 1, "t m"));
+    s5.line("Lightship KG", "", fmt(carry.light_kg, 3, "m"));
+    s5.result("light_displacement_t", carry.light_weight);
+    s5.result("light_kg_m", carry.light_kg);
+
+    double deductible = 0.0;
+    for (const InclineItem& item : items) {
+        if (item.action == "remove") {
+            deductible += item.w_t;
+        }
+    }
+
+    put(out, {"km_m"}, KM);
+    put(out, {"tan_theta"}, tan_theta);
+    put(out, {"heel_deg"}, heel);
+    put(out, {"gm_fluid_m", "gm_m"}, carry.gm);
+    put(out, {"kg_fluid_m", "fluid_kg_m", "kg_at_experiment_m", "kg_fluid_as_inclined_m"}, carry.kg_fluid);
+    put(out, {"fsc_m"}, carry.fsc_present);
+    put(out, {"total_fsm_tm", "fsm_total_tm", "fsm_present_tm"}, fs.present);
+    put(out, {"fsm_corrected_tm", "fsm_applied_tm", "total_fsm_removed_tm", "fsm_removed_tm", "fsm_tm"}, fs.removed);
+    put(out, {"kg_solid_m", "kg_solid_as_inclined_m"}, carry.kg_solid);
+    put(out, {"kg_after_fsc_m"}, carry.kg_after_removed);
+    put(out, {"vertical_moment_tm"}, carry.vertical_moment);
+    put(out, {"light_displacement_t", "lightship_t", "lightship_displacement_t", "lightship_weight_t"},
+        carry.light_weight);
+    put(out, {"light_moment_tm", "lightship_moments_tm", "lightship_moment_tm"}, carry.light_moment);
+    put(out, {"light_kg_m", "lightship_kg_m"}, carry.light_kg);
+    put(out, {"deductible_weight_t"}, clean(deductible));
+    put(out, {"chain"}, Json(exact_carries ? "exact" : "printed"));
+    const std::string tag = exact_carries ? "printed" : "exact";
+    out["gm_" + tag + "_m"] = other.gm;
+    out["kg_fluid_" + tag + "_m"] = other.kg_fluid;
+    out["light_moment_" + tag + "_tm"] = other.light_moment;
+    if (other.light_kg) {
+        out["light_kg_" + tag + "_m"] = *other.light_kg;
+    }
+    put(out, {"light_kg_other_fsm_convention_m"}, other_convention);
+
+    replay_notes(working, notes);
+    out["_working"] = working.to_list();
+    return out;
+}
+
+}  // namespace stability::problems::special

@@ -1,0 +1,354 @@
+#include "stability/problems/special/special_common.h"
+
+#include "stability/errors.h"
+#include "stability/numfmt.h"
+#include "stability/tables/table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+
+namespace stability::problems::special {
+namespace {
+
+constexpr double RAD_PER_DEG = std::numbers::pi / 180.0;
+
+/// Bisections of a crossing once a sample has passed it.
+constexpr int CROSS_BISECTIONS = 60;
+
+void gather_text(const Json& value, std::vector<std::string>& out)
+{
+    if (value.is_string()) {
+        out.push_back(given::lower(value.get<std::string>()));
+    } else if (value.is_object()) {
+        for (const auto& [key, inner] : value.items()) {
+            out.push_back(given::lower(key));
+            gather_text(inner, out);
+        }
+    } else if (value.is_array()) {
+        for (const Json& inner : value) {
+            gather_text(inner, out);
+        }
+    }
+}
+
+bool holds_any(const std::string& text, std::initializer_list<std::string_view> fragments)
+{
+    return std::any_of(fragments.begin(), fragments.end(),
+                       [&](std::string_view f) { return text.find(f) != std::string::npos; });
+}
+
+}  // namespace
+
+std::optional<int> number_in_name(std::string_view text)
+{
+    std::size_t start = 0;
+    while (start < text.size() && !std::isdigit(static_cast<unsigned char>(text[start]))) {
+        ++start;
+    }
+    if (start == text.size()) {
+        return std::nullopt;
+    }
+    int n = 0;
+    for (std::size_t i = start; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        if (n > 100000000) {
+            break;  // no hold is numbered so high; keep clear of overflow
+        }
+        n = n * 10 + (text[i] - '0');
+    }
+    return n;
+}
+
+// ---------------------------------------------------------------------------
+// Readers
+
+const Json& obj(const Json& mapping, std::initializer_list<std::string_view> names)
+{
+    for (std::string_view name : names) {
+        const Json& value = given::value_of(mapping, name);
+        if (!value.is_null()) {
+            return value;
+        }
+    }
+    static const Json nothing;
+    return nothing;
+}
+
+std::vector<Json> items_of(const Json& value)
+{
+    std::vector<Json> items;
+    if (value.is_object()) {
+        items.push_back(value);
+    } else if (value.is_array()) {
+        for (const Json& element : value) {
+            if (element.is_object()) {
+                items.push_back(element);
+            }
+        }
+    }
+    return items;
+}
+
+std::vector<std::pair<double, double>> pairs_from_curve(const Json& value)
+{
+    std::vector<std::pair<double, double>> pairs;
+    if (value.is_object()) {
+        for (const auto& [key, ordinate] : value.items()) {
+            auto x = gz::to_number(Json(key));
+            auto y = gz::to_number(ordinate);
+            if (x && y) {
+                pairs.emplace_back(*x, *y);
+            }
+        }
+    } else if (value.is_array()) {
+        for (const Json& element : value) {
+            if (!element.is_array() || element.size() != 2) {
+                continue;
+            }
+            auto x = gz::to_number(element[0]);
+            auto y = gz::to_number(element[1]);
+            if (x && y) {
+                pairs.emplace_back(*x, *y);
+            }
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
+std::string all_text(const Json& value)
+{
+    std::vector<std::string> parts;
+    gather_text(value, parts);
+    std::string out;
+    for (const std::string& part : parts) {
+        if (!out.empty()) {
+            out += ' ';
+        }
+        out += part;
+    }
+    return out;
+}
+
+int decimals(std::optional<double> value)
+{
+    if (!value || !std::isfinite(*value)) {
+        return 0;
+    }
+    const std::string text = shortest(*value);
+    if (text.find_first_of("eE") != std::string::npos) {
+        return 0;
+    }
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos) {
+        return 0;
+    }
+    std::size_t last = text.size();
+    while (last > point + 1 && text[last - 1] == '0') {
+        --last;
+    }
+    return static_cast<int>(last - point - 1);
+}
+
+// ---------------------------------------------------------------------------
+// Figures and words
+
+double r(double value, int decimals)
+{
+    return round_half_up(value, decimals);
+}
+
+double sin_deg(double degrees)
+{
+    return std::sin(degrees * RAD_PER_DEG);
+}
+
+double cos_deg(double degrees)
+{
+    return std::cos(degrees * RAD_PER_DEG);
+}
+
+double tan_deg(double degrees)
+{
+    return std::tan(degrees * RAD_PER_DEG);
+}
+
+double atan_deg(double ratio)
+{
+    return std::atan(ratio) / RAD_PER_DEG;
+}
+
+std::string station(double position_m)
+{
+    const double whole = std::round(position_m);
+    if (std::fabs(position_m - whole) <= 1e-9) {
+        return std::to_string(static_cast<long long>(whole));
+    }
+    std::string text = general(position_m);
+    std::replace(text.begin(), text.end(), '.', 'p');
+    return text;
+}
+
+std::string ok(bool flag)
+{
+    return flag ? "OK" : "NOT OK";
+}
+
+// ---------------------------------------------------------------------------
+// Book, water and notes
+
+std::optional<std::string> ship_hint(const Json& given)
+{
+    const std::string text = all_text(given);
+    if (holds_any(text, {"shipb", "ship b", "vessel b"})) {
+        return "B";
+    }
+    if (holds_any(text, {"shipa", "ship a", "vessel a"})) {
+        return "A";
+    }
+    return std::nullopt;
+}
+
+std::optional<Ship> ship_for(const Json& given, std::optional<double> displacement_t, std::optional<double> draught_m,
+                             const Water& water, std::vector<std::string>* notes)
+{
+    if (auto hint = ship_hint(given)) {
+        return gz::book_ship(*hint);
+    }
+    if (!displacement_t && !draught_m) {
+        return gz::book_ship(std::string("A"));
+    }
+    for (const char* key : {"A", "B"}) {
+        auto ship = gz::book_ship(std::string(key));
+        if (!ship) {
+            continue;
+        }
+        try {
+            if (displacement_t) {
+                (void)ship->at_displacement(*displacement_t, water);
+            } else {
+                (void)ship->at_draught(*draught_m, water);
+            }
+        } catch (const TableError&) {
+            continue;
+        }
+        if (std::string_view(key) == "B" && notes) {
+            notes->push_back(
+                "The condition lies outside Ship A's tables and inside Ship B's, so Ship B's book is read.");
+        }
+        return ship;
+    }
+    return std::nullopt;
+}
+
+Water water_of(const Json& given, double def)
+{
+    if (auto rd = num(given, {"water_rd", "water_rd_initial", "rd"})) {
+        return Water(*rd);
+    }
+    if (auto water = water_from(given::value_of(given, "water"), def)) {
+        return *water;
+    }
+    return Water(def);
+}
+
+void replay_notes(Working& working, const std::vector<std::string>& notes)
+{
+    if (notes.empty()) {
+        return;
+    }
+    if (working.stages().empty()) {
+        working.stage(0, "notes", "Notes");
+    }
+    Stage& first = working.stages().front();
+    for (const std::string& note : notes) {
+        first.note(note);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Curves
+
+double linear(const std::vector<double>& xs, const std::vector<double>& ys, double x)
+{
+    if (x <= xs.front()) {
+        return xs.front() == 0.0 ? ys.front() : ys.front() * x / xs.front();
+    }
+    if (x >= xs.back()) {
+        return ys.back();
+    }
+    for (std::size_t i = 1; i < xs.size(); ++i) {
+        if (xs[i - 1] <= x && x <= xs[i]) {
+            const double span = xs[i] - xs[i - 1];
+            if (span == 0.0) {
+                return ys[i];
+            }
+            return ys[i - 1] + (ys[i] - ys[i - 1]) * (x - xs[i - 1]) / span;
+        }
+    }
+    return ys.back();
+}
+
+std::optional<double> cross(const std::function<double(double)>& curve, const std::function<double(double)>& other,
+                            double lo, double hi, double step)
+{
+    auto d = [&](double x) { return curve(x) - other(x); };
+    const long n = static_cast<long>(std::ceil((hi - lo) / step));
+    double previous_x = lo;
+    double previous = d(lo);
+    for (long i = 1; i <= n; ++i) {
+        const double x = std::min(lo + static_cast<double>(i) * step, hi);
+        const double here = d(x);
+        if (previous < 0.0 && here >= 0.0) {
+            double low = std::max(lo, previous_x - step);
+            double high = x;
+            for (int k = 0; k < CROSS_BISECTIONS; ++k) {
+                const double mid = (low + high) / 2.0;
+                if (d(mid) < 0.0) {
+                    low = mid;
+                } else {
+                    high = mid;
+                }
+            }
+            return (low + high) / 2.0;
+        }
+        previous_x = x;
+        previous = here;
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// Results
+
+void put(Json& results, std::initializer_list<std::string_view> names, std::optional<double> value)
+{
+    if (!value) {
+        return;
+    }
+    require_finite(*value, std::string(*names.begin()).c_str());
+    for (std::string_view name : names) {
+        results[std::string(name)] = *value;
+    }
+}
+
+void put(Json& results, std::initializer_list<std::string_view> names, double value)
+{
+    put(results, names, std::optional<double>(value));
+}
+
+void put(Json& results, std::initializer_list<std::string_view> names, const Json& value)
+{
+    if (value.is_null()) {
+        return;
+    }
+    if (value.is_number_float()) {
+        require_finite(value.get<double>(), std::string(*names.begin()).c_str());
+    }
+    for (std::string_view name : names) {
+        results[std::string(name)] = value;
+    }
+}
+
+}  // namespace stability::problems::special

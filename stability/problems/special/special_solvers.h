@@ -1,0 +1,25 @@
+#pragma once
+// The solvers of the "special" unit, one file each. A solver takes the
+// question's `given` mapping and returns the flat results mapping: `problem`
+// first, the canonical names and their aliases, `_working` last. The
+// settings default to the unit's fixed values; tests hand in the others.
+
+#include "stability/json.h"
+#include "stability/problems/special/special_common.h"
+
+namespace stability::problems::special {
+
+/// "P-INCLINE": the inclining experiment and the lightship condition.
+Json solve_incline(const Json& given, const Settings& settings = {});
+/// "P-TURN": the heel in a steady turn, or the radius a heel implies.
+Json solve_turn(const Json& given, const Settings& settings = {});
+/// "P-ROLL-RO": water trapped on a vehicle deck.
+Json solve_roll_ro(const Json& given, const Settings& settings = {});
+/// "P-AIRDRAFT": the clearance of her masts under a span.
+Json solve_airdraft(const Json& given, const Settings& settings = {});
+/// "P-STRENGTH" and "P-STRESS-CURVES": load, shear force and bending moment
+/// along a box barge; the two differ only in the `problem` they write.
+Json solve_strength(const Json& given, const Settings& settings = {});
+Json solve_stress_curves(const Json& given, const Settings& settings = {});
+
+}  // namespace stability::problems::special

@@ -1,0 +1,502 @@
+// "P-STRENGTH" and "P-STRESS-CURVES": the load, shear force and bending
+// moment along a box barge floating on an even keel. Buoyancy per metre is the
+// displacement spread over the length, the hull's weight the lightship spread
+// likewise, and each space's cargo is spread over that space alone.
+//
+//   L 100 m, five holds of 20 m, lightship 100 t, 20 t in holds 2 and 4:
+//   W 140 t, buoyancy 1.400 t/m, hull 1.000 t/m; loads 0.4, -0.6, 0.4, -0.6,
+//   0.4 t/m; shear at the bulkheads 0, 8, -4, 4, -8, 0 t; bending moment 0, 80,
+//   120, 120, 80, 0 t m; the greatest moment 133.3 t m at 33.3 m, sagging.
+//
+// Sagging moments are positive and hogging ones negative. Shear and moment
+// are summed space by space, exactly for a load constant within a space.
+
+#include "stability/problems/special/special_common.h"
+#include "stability/problems/special/special_solvers.h"
+
+#include "stability/errors.h"
+#include "stability/numfmt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace stability::problems::special {
+namespace {
+
+/// Decimals the published lists and per-position figures are cleaned to.
+constexpr int PUBLISHED_DECIMALS = 6;
+/// A forward-end shear or moment larger than this fails the self check.
+constexpr double SELF_CHECK_TOLERANCE = 0.05;
+/// Shear sizes this close count as the same greatest shear.
+constexpr double SAME_SHEAR = 1e-6;
+/// A bending moment must be larger by this to displace an earlier one.
+constexpr double LARGER_MOMENT = 1e-9;
+
+struct Compartment {
+    std::string name;
+    double start_m = 0.0;
+    double end_m = 0.0;
+    double cargo_t = 0.0;
+
+    double length() const { return end_m - start_m; }
+    double cargo_per_m() const { return length() == 0.0 ? 0.0 : cargo_t / length(); }
+};
+
+/// Dust of summed figures shed, and no negative zero.
+double tidy(double x)
+{
+    return clean(x) + 0.0;
+}
+
+bool is_plain_number_list(const Json& value)
+{
+    return value.is_array() && !value.empty() &&
+           std::all_of(value.begin(), value.end(), [](const Json& v) { return given::is_number(v); });
+}
+
+/// Cargo by space number, from a mapping of number to tonnes or a list.
+std::map<int, double> cargo_by_space(const Json& cargo)
+{
+    std::map<int, double> out;
+    if (cargo.is_object()) {
+        for (const auto& [key, tonnes] : cargo.items()) {
+            auto n = gz::to_number(Json(key));
+            auto t = gz::to_number(tonnes);
+            if (n && t) {
+                out[static_cast<int>(*n)] += *t;
+            }
+        }
+    } else if (cargo.is_array()) {
+        int place = 0;
+        for (const Json& element : cargo) {
+            ++place;
+            if (element.is_object()) {
+                const int n = static_cast<int>(num(element, {"hold", "compartment", "no"}).value_or(place));
+                out[n] += num(element, {"w_t", "cargo_t"}).value_or(0.0);
+            } else if (auto t = given::number(element)) {
+                out[place] += *t;
+            }
+        }
+    }
+    return out;
+}
+
+struct Spaces {
+    std::vector<Compartment> list;
+    /// The space numbers named by a `cargo_in_holds` list of numbers: they
+    /// share the cargo once the displacement is known.
+    std::vector<int> loaded_by_number;
+};
+
+Spaces compartments(const Json& given, double length)
+{
+    Spaces spaces;
+    for (const char* key : {"compartments", "holds", "spaces"}) {
+        const Json& value = given::value_of(given, key);
+        if (!value.is_array() || value.empty() || !value[0].is_object()) {
+            continue;
+        }
+        const Json& first = value[0];
+        if (!first.contains("cargo_t") && !first.contains("length_m") && !first.contains("from_m")) {
+            continue;
+        }
+        const double share = length / static_cast<double>(value.size());
+        double previous_end = 0.0;
+        int number = 0;
+        for (const Json& item : value) {
+            ++number;
+            Compartment c;
+            auto from = num(item, {"from_m", "start_m"});
+            auto to = num(item, {"to_m", "end_m"});
+            if (from && to) {
+                c.start_m = *from;
+                c.end_m = *to;
+            } else {
+                double own = num(item, {"length_m"}).value_or(0.0);
+                if (own == 0.0) {
+                    own = share;
+                }
+                c.start_m = previous_end;
+                c.end_m = previous_end + own;
+            }
+            const Json& name = given::value_of(item, "name");
+            c.name = name.is_null() ? "No. " + std::to_string(number) : given::text_of(name);
+            c.cargo_t = num(item, {"cargo_t", "w_t"}).value_or(0.0);
+            previous_end = c.end_m;
+            spaces.list.push_back(c);
+        }
+        return spaces;
+    }
+
+    // Equal spaces.
+    const Json& cargo = obj(given, {"cargo_t", "cargo", "cargo_in_holds"});
+    const Json& in_holds = given::value_of(given, "cargo_in_holds");
+    const bool by_number = given::value_of(given, "cargo_t").is_null() && given::value_of(given, "cargo").is_null() &&
+                           is_plain_number_list(in_holds);
+    std::map<int, double> tonnes;
+    if (by_number) {
+        for (const Json& n : in_holds) {
+            spaces.loaded_by_number.push_back(static_cast<int>(n.get<double>()));
+        }
+    } else {
+        tonnes = cargo_by_space(cargo);
+    }
+
+    std::optional<long> count;
+    if (auto n = num(given, {"holds", "compartments", "spaces"})) {
+        count = static_cast<long>(*n);
+    }
+    auto space_length = num(given, {"hold_length_m", "compartment_length_m", "space_length_m"});
+    if (!count) {
+        // The highest space named as carrying cargo; with a list of loaded
+        // space numbers, the highest number listed.
+        int highest = 0;
+        if (by_number) {
+            for (int n : spaces.loaded_by_number) {
+                highest = std::max(highest, n);
+            }
+        } else {
+            for (const auto& [n, t] : tonnes) {
+                if (t != 0.0) {
+                    highest = std::max(highest, n);
+                }
+            }
+        }
+        if (highest > 0) {
+            count = highest;
+        } else if (space_length && *space_length > 0.0) {
+            count = static_cast<long>(std::nearbyint(length / *space_length));
+        }
+    }
+    if (!count || *count < 1) {
+        throw ValueError("P-STRENGTH needs the number of cargo spaces");
+    }
+    const double each = space_length && *space_length > 0.0 ? *space_length : length / static_cast<double>(*count);
+    for (long n = 1; n <= *count; ++n) {
+        Compartment c;
+        c.name = "No. " + std::to_string(n);
+        c.start_m = static_cast<double>(n - 1) * each;
+        c.end_m = static_cast<double>(n) * each;
+        if (auto found = tonnes.find(static_cast<int>(n)); found != tonnes.end()) {
+            c.cargo_t = found->second;
+        }
+        spaces.list.push_back(c);
+    }
+    return spaces;
+}
+
+/// The shear force and bending moment at a position, by the spaces that begin
+/// before it.
+struct Curves {
+    const std::vector<Compartment>& spaces;
+    const std::vector<double>& loads;
+
+    std::pair<double, double> at(double x) const
+    {
+        double shear = 0.0;
+        double moment = 0.0;
+        for (std::size_t i = 0; i < spaces.size(); ++i) {
+            const Compartment& c = spaces[i];
+            if (!(c.start_m < x)) {
+                continue;
+            }
+            const double covered = std::min(x, c.end_m) - c.start_m;
+            const double next = shear + loads[i] * covered;
+            moment += (shear + next) / 2.0 * covered;
+            shear = next;
+        }
+        return {shear, moment};
+    }
+};
+
+Json solve(const Json& given, const char* id)
+{
+    Working working;
+    std::vector<std::string> notes;
+    Json out = Json::object();
+    out["problem"] = id;
+
+    auto length_opt = num(given, {"length_m", "lbp_m"});
+    if (!length_opt || *length_opt <= 0.0) {
+        throw ValueError("P-STRENGTH needs the length");
+    }
+    const double L = *length_opt;
+    Spaces spaces = compartments(given, L);
+    std::vector<Compartment>& list = spaces.list;
+    double cargo_total = 0.0;
+    for (const Compartment& c : list) {
+        cargo_total += c.cargo_t;
+    }
+    cargo_total = tidy(cargo_total);
+
+    // Displacement and lightship.
+    auto breadth = num(given, {"breadth_m"});
+    double rho = SALT_WATER_RD;
+    if (auto rd = num(given, {"water_rd"})) {
+        rho = Water(*rd).rd();
+    } else if (auto water = water_from(given::value_of(given, "water"))) {
+        rho = water->rd();
+    }
+    auto box = [&](double draught) {
+        if (!breadth) {
+            throw ValueError("P-STRENGTH needs the breadth to use a draught");
+        }
+        return L * *breadth * draught * rho;
+    };
+    std::optional<double> displacement;
+    std::optional<double> lightship = num(given, {"lightship_t", "light_displacement_t", "lightweight_t"});
+    if (auto loaded = num(given, {"draught_loaded_m"})) {
+        displacement = box(*loaded);
+    }
+    if (auto light = num(given, {"lightship_draught_m", "draught_light_m"}); light && !lightship) {
+        lightship = box(*light);
+    }
+    if (auto unlabelled = num(given, {"draught_m"})) {
+        const double v = box(*unlabelled);
+        if (lightship && std::fabs(v - *lightship) <= std::max(1.0, 0.001 * *lightship)) {
+            // the light draught, stated again
+        } else if (!lightship && cargo_total > 0.0 && v <= cargo_total) {
+            lightship = v;
+        } else if (!displacement) {
+            displacement = v;
+        }
+    }
+    if (!displacement && lightship) {
+        displacement = *lightship + cargo_total;
+    }
+    if (!lightship && displacement) {
+        lightship = *displacement - cargo_total;
+    }
+    if (!displacement || !lightship) {
+        throw ValueError("P-STRENGTH needs enough to fix the displacement");
+    }
+    const double W = *displacement;
+    const double light = *lightship;
+    if (!spaces.loaded_by_number.empty()) {
+        const double share = (W - light) / static_cast<double>(spaces.loaded_by_number.size());
+        for (int n : spaces.loaded_by_number) {
+            if (n >= 1 && static_cast<std::size_t>(n) <= list.size()) {
+                list[static_cast<std::size_t>(n) - 1].cargo_t += share;
+            }
+        }
+        cargo_total = tidy(W - light);
+    }
+
+    // The load per metre of each space.
+    const double buoyancy = W / L;
+    const double hull = light / L;
+    std::vector<double> loads;
+    for (const Compartment& c : list) {
+        loads.push_back(buoyancy - (hull + c.cargo_per_m()));
+    }
+
+    // Stations: 0 and each space's end.
+    std::vector<double> stations = {0.0};
+    std::vector<double> shear = {0.0};
+    std::vector<double> moment = {0.0};
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const double s0 = shear.back();
+        const double s1 = s0 + loads[i] * list[i].length();
+        stations.push_back(list[i].end_m);
+        moment.push_back(moment.back() + (s0 + s1) / 2.0 * list[i].length());
+        shear.push_back(s1);
+    }
+    for (std::size_t i = 0; i < shear.size(); ++i) {
+        shear[i] = tidy(shear[i]);
+        moment[i] = tidy(moment[i]);
+    }
+    const Curves curves{list, loads};
+
+    // The greatest shear force: its size, at the aftmost station holding it.
+    double max_shear = 0.0;
+    for (double s : shear) {
+        max_shear = std::max(max_shear, std::fabs(s));
+    }
+    std::optional<double> max_shear_at;
+    int stations_at_max = 0;
+    for (std::size_t i = 0; i < shear.size(); ++i) {
+        if (std::fabs(std::fabs(shear[i]) - max_shear) <= SAME_SHEAR) {
+            ++stations_at_max;
+            if (!max_shear_at) {
+                max_shear_at = stations[i];
+            }
+        }
+    }
+
+    // The greatest bending moment: where the shear is zero at a bulkhead, where
+    // it changes sign inside a space, and amidships.
+    std::vector<double> candidates;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const double s0 = shear[i];
+        const double s1 = shear[i + 1];
+        if (i > 0 && s0 == 0.0) {
+            candidates.push_back(list[i].start_m);
+        }
+        if ((s0 < 0.0 && s1 > 0.0) || (s0 > 0.0 && s1 < 0.0)) {
+            candidates.push_back(list[i].start_m + (0.0 - s0) / (s1 - s0) * list[i].length());
+        }
+    }
+    candidates.push_back(L / 2.0);
+    for (double& x : candidates) {
+        x = tidy(x);
+    }
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    double best_at = 0.0;
+    double best = 0.0;
+    for (double x : candidates) {
+        const double m = tidy(curves.at(x).second);
+        if (std::fabs(m) > std::fabs(best) + LARGER_MOMENT) {
+            best = m;
+            best_at = x;
+        }
+    }
+    const bool hogging = best < 0.0;
+
+    // Stage 1: buoyancy and weight per metre.
+    Stage& s1 = working.stage(1, "weights", "Buoyancy and weight, per metre of length",
+                              "buoyancy per metre = W / L;  hull weight per metre = lightship / L");
+    s1.line("Displacement", "", fmt(W, 1, "t"));
+    s1.line("Lightship", "", fmt(light, 1, "t"));
+    s1.line("Cargo", "", fmt(cargo_total, 1, "t"));
+    s1.line("Buoyancy per metre", fixed(W, 1) + " / " + general(L), fmt(buoyancy, 3, "t/m"));
+    s1.line("Hull weight per metre", fixed(light, 1) + " / " + general(L), fmt(hull, 3, "t/m"));
+    s1.note("The hull weight is spread evenly over the whole length; the cargo is spread only over the holds that "
+            "carry it.");
+
+    // Stage 2: the load curve, as a table.
+    Stage& s2 = working.stage(2, "load", "The load curve", "load per metre = buoyancy per metre - weight per metre");
+    Json rows = Json::array();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        rows.push_back(Json{{"space", list[i].name},
+                            {"from_m", list[i].start_m},
+                            {"to_m", list[i].end_m},
+                            {"cargo_t", list[i].cargo_t},
+                            {"cargo_t_per_m", list[i].cargo_per_m()},
+                            {"load_t_per_m", loads[i]}});
+    }
+    s2.table = Json{{"columns", {"space", "from_m", "to_m", "cargo_t", "cargo_t_per_m", "load_t_per_m"}},
+                    {"rows", rows}};
+
+    // Stage 3: the shear force.
+    Stage& s3 = working.stage(3, "sf", "The shear force curve", "shear force is the running total of the load");
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+        s3.line("  " + general(stations[i]) + " m", "", fmt(shear[i], 1, "t"));
+    }
+    s3.line("Maximum shear force", "", fixed(max_shear, 1) + " t at " + fixed(*max_shear_at, 1) + " m from aft");
+    if (stations_at_max > 1 && max_shear > 0.0) {
+        s3.note("The shear force is greatest at a bulkhead, and here it is equal at more than one; the aftmost is "
+                "quoted.");
+    }
+
+    // Stage 4: the bending moment, and the self checks at the forward end.
+    Stage& s4 = working.stage(4, "bm", "The bending moment curve", "bending moment is the running total of the shear force");
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+        s4.line("  " + general(stations[i]) + " m", "", fmt(moment[i], 1, "t m"));
+    }
+    s4.line("Maximum bending moment", "",
+            fixed(std::fabs(best), 1) + " t m at " + fixed(best_at, 1) + " m from aft");
+    s4.line("Condition", "", hogging ? "hogging" : "sagging");
+    s4.note("The maximum bending moment stands where the shear force crosses zero. A positive bending moment on this "
+            "sign convention is sagging and a negative one hogging, which is Lesson 19's convention; the corpus "
+            "prints the magnitude and names the condition in words.");
+    s4.note("Half the marks in a marked script go to the three curves, so drawing them is not optional.");
+    const double end_shear = shear.back();
+    const double end_moment = moment.back();
+    s4.note("Two self checks close the working: the shear force and the bending moment must both be zero at the "
+            "forward end, and here they are " +
+            fixed(end_shear, 1) + " t and " + fixed(end_moment, 1) + " t m.");
+    if (std::fabs(end_shear) > SELF_CHECK_TOLERANCE || std::fabs(end_moment) > SELF_CHECK_TOLERANCE) {
+        s4.note("SELF-CHECK FAILED: the shear force and bending moment do not close to zero at the forward end (" +
+                fixed(end_shear, 1) + " t and " + fixed(end_moment, 1) +
+                " t m), so the weights do not balance the buoyancy about amidships and she would not float on an "
+                "even keel; the curves above are not the barge's, and the spaces or the cargo need checking.");
+    }
+
+    // Results.
+    auto published = [](const std::vector<double>& values) {
+        Json list_json = Json::array();
+        for (double v : values) {
+            list_json.push_back(clean(v, PUBLISHED_DECIMALS) + 0.0);
+        }
+        return list_json;
+    };
+    put(out, {"length_m"}, L);
+    put(out, {"displacement_t", "load_displacement_t"}, W);
+    put(out, {"lightship_t", "light_displacement_t", "lightweight_t"}, light);
+    put(out, {"cargo_t", "cargo_total_t"}, cargo_total);
+    put(out, {"buoyancy_t_per_m", "buoyancy_per_m_t"}, buoyancy);
+    put(out, {"lightship_t_per_m", "lightship_per_m_t", "vessel_weight_per_m_t", "hull_weight_per_m_t"}, hull);
+    put(out, {"max_shear_force_t", "max_shear_t"}, max_shear);
+    put(out, {"max_shear_force_position_m", "max_sf_position_foap_m", "max_shear_force_position_from_end_m"},
+        max_shear_at);
+    put(out, {"zero_sf_position_foap_m"}, best_at);
+    put(out, {"max_bending_moment_tm"}, std::fabs(best));
+    put(out, {"max_bending_moment_position_m", "max_bm_position_foap_m", "position_max_bm_m",
+              "max_bending_moment_position_from_ap_m"},
+        best_at);
+    put(out, {"bending", "bending_condition"}, Json(hogging ? "hog" : "sag"));
+    put(out, {"condition"}, Json(hogging ? "hogging" : "sagging"));
+    put(out, {"shear_force_t"}, published(shear));
+    put(out, {"bending_moment_tm"}, published(moment));
+    put(out, {"load_t_per_m"}, published(loads));
+    std::optional<std::size_t> loaded;
+    std::optional<std::size_t> empty;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].cargo_t != 0.0 && !loaded) {
+            loaded = i;
+        }
+        if (list[i].cargo_t == 0.0 && !empty) {
+            empty = i;
+        }
+    }
+    if (loaded) {
+        put(out, {"cargo_t_per_m", "cargo_weight_per_m_t"}, list[*loaded].cargo_per_m());
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        put(out, {"load_per_m_no" + n + "_t", "load_hold" + n + "_t_per_m"}, clean(loads[i], PUBLISHED_DECIMALS));
+    }
+    if (loaded) {
+        put(out, {"load_loaded_hold_t_per_m"}, clean(loads[*loaded], PUBLISHED_DECIMALS));
+    }
+    if (empty) {
+        put(out, {"load_empty_hold_t_per_m"}, clean(loads[*empty], PUBLISHED_DECIMALS));
+    }
+    if (!list.empty()) {
+        put(out, {"load_end_holds_t_per_m"}, clean(loads.front(), PUBLISHED_DECIMALS));
+    }
+    if (list.size() > 2) {
+        put(out, {"load_middle_holds_t_per_m"}, clean(loads[list.size() / 2], PUBLISHED_DECIMALS));
+    }
+    std::vector<double> positions = {0.0};
+    for (const Compartment& c : list) {
+        positions.push_back((c.start_m + c.end_m) / 2.0);
+        positions.push_back(c.end_m);
+    }
+    for (double x : positions) {
+        const auto [sf, bm] = curves.at(x);
+        const std::string key = station(x);
+        put(out, {"shear_at_" + key + "m_t"}, clean(sf, PUBLISHED_DECIMALS) + 0.0);
+        put(out, {"bm_at_" + key + "m_tm"}, clean(bm, PUBLISHED_DECIMALS) + 0.0);
+    }
+
+    replay_notes(working, notes);
+    out["_working"] = working.to_list();
+    return out;
+}
+
+}  // namespace
+
+Json solve_strength(const Json& given, const Settings& /*settings*/)
+{
+    return solve(given, STRENGTH_ID);
+}
+
+Json solve_stress_curves(const Json& given, const Settings& /*settings*/)
+{
+    return solve(given, STRESS_CURVES_ID);
+}
+
+}  // namespace stability::problems::special

@@ -1,0 +1,294 @@
+// Air draught: the permitted air draught, each mast's need, the condition she
+// lies in, the ways to the condition she must reach, and the fresh water form.
+
+#include "stability/problems/special/special_solvers.h"
+
+#include "stability/errors.h"
+#include "stability/registry.h"
+#include "stability/tables/store.h"
+
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+using namespace stability;
+using namespace stability::problems::special;
+
+namespace {
+
+class AirDraft : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { set_data_dir(testsupport::source_data_dir()); }
+};
+
+/// Ship A trimmed by the stern under a span, with two masts.
+Json under_span()
+{
+    return {{"ship", "A"},
+            {"bridge_height_m", 40.0},
+            {"required_clearance_m", 1.0},
+            {"draught_fwd_m", 7.0},
+            {"draught_aft_m", 8.0},
+            {"aft_mast", {{"foap_m", 20.0}, {"height_above_keel_m", 46.5}}},
+            {"fore_mast", {{"foap_m", 110.0}, {"height_above_keel_m", 45.0}}}};
+}
+
+const Json* stage(const Json& out, const std::string& key)
+{
+    for (const Json& s : out["_working"]) {
+        if (s["key"] == key) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+const Json* line(const Json& out, const std::string& key, const std::string& label)
+{
+    const Json* s = stage(out, key);
+    if (!s) {
+        return nullptr;
+    }
+    for (const Json& l : (*s)["lines"]) {
+        if (l["label"] == label) {
+            return &l;
+        }
+    }
+    return nullptr;
+}
+
+bool has_note(const Json& out, const std::string& start)
+{
+    for (const Json& s : out["_working"]) {
+        for (const Json& n : s["notes"]) {
+            if (n.get<std::string>().rfind(start, 0) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+double d(const Json& out, const char* name)
+{
+    return out.at(name).get<double>();
+}
+
+}  // namespace
+
+TEST_F(AirDraft, TheSpanGivesThePermittedAirDraughtAndEachMastItsDraught)
+{
+    const Json out = solve("P-AIRDRAFT", under_span());
+    EXPECT_DOUBLE_EQ(d(out, "permitted_air_draught_m"), 39.0);
+    EXPECT_DOUBLE_EQ(d(out, "max_permitted_air_draught_m"), 39.0);
+    EXPECT_DOUBLE_EQ(d(out, "draught_required_at_aft_m"), 7.5);
+    EXPECT_DOUBLE_EQ(d(out, "required_draught_at_fore_mast_m"), 6.0);
+    // The generic names belong to the required stage when no way is named.
+    EXPECT_DOUBLE_EQ(d(out, "draught_at_aft_m"), 7.5);
+    ASSERT_NE(line(out, "masts", "aft mast at 20 m foap"), nullptr);
+    EXPECT_EQ((*line(out, "masts", "aft mast at 20 m foap"))["expression"], "46.500 - 39.000");
+
+    // Present: the draught under each mast on the straight waterline.
+    EXPECT_EQ((*line(out, "present", "Trim"))["result"], "1.000 m by the stern");
+    const double under_aft = 8.0 - 20.0 * 1.0 / 137.5;
+    EXPECT_NEAR(d(out, "draught_present_at_aft_m"), under_aft, 1e-12);
+    EXPECT_NEAR(d(out, "air_draught_aft_present_m"), 46.5 - under_aft, 1e-12);
+    EXPECT_NEAR(d(out, "clearance_aft_present_m"), 40.0 - (46.5 - under_aft), 1e-12);
+    EXPECT_EQ(out["governing_mast"], "aft mast");
+    EXPECT_TRUE(has_note(out, "The aft mast governs: it has the least clearance"));
+    EXPECT_TRUE(out.contains("lcf_initial_foap_m"));
+    const double tmd = 8.0 - d(out, "lcf_m") * 1.0 / 137.5;
+    EXPECT_NEAR(d(out, "tmd_initial_m"), tmd, 1e-12);
+    EXPECT_TRUE(out.contains("displacement_initial_t"));
+    // No way named and masts at different heights: the waterline through both.
+    EXPECT_NE(stage(out, "waterline"), nullptr);
+    EXPECT_NE(stage(out, "final"), nullptr);
+}
+
+TEST_F(AirDraft, TheTrimIsWordedByItsSense)
+{
+    Json head = under_span();
+    head["draught_fwd_m"] = 9.0;
+    head["draught_aft_m"] = 8.0;
+    EXPECT_EQ((*line(solve("P-AIRDRAFT", head), "present", "Trim"))["result"], "1.000 m by the head");
+    Json none = under_span();
+    none.erase("required_clearance_m");
+    EXPECT_DOUBLE_EQ(d(solve("P-AIRDRAFT", none), "permitted_air_draught_m"), 40.0);
+}
+
+TEST_F(AirDraft, AnLcfAmidshipsNeedsNoBookForTheTrueMean)
+{
+    Json given = under_span();
+    given["lcf_amidships"] = true;
+    given["tpc_t_per_cm"] = 25.0;
+    given.erase("fore_mast");
+    given["method"] = "she rises bodily";
+    const Json out = solve("P-AIRDRAFT", given);
+    EXPECT_DOUBLE_EQ(d(out, "tmd_initial_m"), 7.5);
+    EXPECT_DOUBLE_EQ(d(out, "lcf_m"), 137.5 / 2);
+    for (const Json& s : out["_working"]) {
+        EXPECT_TRUE(s["table_reads"].empty()) << s["key"];
+    }
+    // Bodily: the aft mast rises until its clearance is used up.
+    const double air = 46.5 - (8.0 - 20.0 / 137.5);
+    const double rise = 39.0 - air;
+    EXPECT_NEAR(d(out, "permitted_bodily_rise_m"), rise, 1e-12);
+    EXPECT_NEAR(d(out, "draught_aft_final_m"), 8.0 - rise, 1e-12);
+    EXPECT_NEAR(d(out, "tmd_final_m"), 7.5 - rise, 1e-12);
+    // The TPC turns the change of true mean draught into tonnes.
+    const double change = -rise * 100 * 25.0;
+    ASSERT_LT(change, 0.0);
+    EXPECT_NEAR(d(out, "cargo_to_discharge_t"), -change, 1e-9);
+    EXPECT_FALSE(out.contains("ballast_t"));
+    // The generic names follow the present stage on the bodily way.
+    EXPECT_NEAR(d(out, "draught_at_aft_m"), 8.0 - 20.0 / 137.5, 1e-12);
+    EXPECT_NEAR(d(out, "clearance_aft_final_m"), 1.0, 1e-12);
+}
+
+TEST_F(AirDraft, ANegativeRiseSinksHerBodily)
+{
+    Json given = under_span();
+    given.erase("fore_mast");
+    given["aft_mast"]["height_above_keel_m"] = 48.0;  // too tall as she lies
+    given["method"] = "bodily";
+    const Json out = solve("P-AIRDRAFT", given);
+    ASSERT_LT(d(out, "permitted_bodily_rise_m"), 0.0);
+    EXPECT_GT(d(out, "draught_aft_final_m"), 8.0);
+    EXPECT_GT(d(out, "draught_fwd_final_m"), 7.0);
+    EXPECT_TRUE(out.contains("ballast_to_load_t"));
+}
+
+TEST_F(AirDraft, TwoMastsFixTheWaterline)
+{
+    const Json given = {{"lbp_m", 160},
+                        {"span_above_water_m", 30.0},
+                        {"masts",
+                         Json::array({{{"name", "foremast"}, {"foap_m", 150}, {"height_above_keel_m", 38.0}},
+                                      {{"name", "mainmast"}, {"foap_m", 20}, {"height_above_keel_m", 39.0}}})}};
+    const Json out = solve("P-AIRDRAFT", given);
+    EXPECT_EQ((*line(out, "waterline", "Slope"))["result"], "-0.007692 m per m");
+    EXPECT_NEAR(d(out, "draught_aft_m"), 9.154, 0.0005);
+    EXPECT_NEAR(d(out, "draught_fwd_m"), 7.923, 0.0005);
+    EXPECT_NEAR(d(out, "clearance_mainmast_final_m"), 0.0, 1e-9);
+    EXPECT_NEAR(d(out, "clearance_foremast_final_m"), 0.0, 1e-9);
+    EXPECT_EQ(out["required_trim_direction"], "by the stern");
+    EXPECT_EQ(stage(out, "present"), nullptr);
+}
+
+TEST_F(AirDraft, AtConstantDisplacementTheGoverningMastSinksToItsNeed)
+{
+    Json given = under_span();
+    given["method"] = "change trim at constant displacement";
+    const Json out = solve("P-AIRDRAFT", given);
+    ASSERT_NE(stage(out, "trim"), nullptr);
+    const double tmd = d(out, "tmd_initial_m");
+    const double lcf = d(out, "lcf_initial_foap_m");
+    const double trim = (7.5 - tmd) * 137.5 / (lcf - 20.0);
+    EXPECT_NEAR(d(out, "required_trim_m"), trim, 1e-12);
+    const double aft = tmd + lcf * trim / 137.5;
+    EXPECT_NEAR(d(out, "draught_aft_final_m"), aft, 1e-12);
+    EXPECT_NEAR(aft - 20.0 * trim / 137.5, 7.5, 1e-12);
+}
+
+TEST_F(AirDraft, MastsAreNamedAndTheirHeightsFormed)
+{
+    Json given = under_span();
+    given.erase("aft_mast");
+    given.erase("fore_mast");
+    given["summer_draught_m"] = 8.8;
+    given["aft_mast"] = {{"foap_m", 20.0}, {"height_above_summer_loadline_m", 37.0}};
+    given["fore_mast"] = {{"foap_m", 110.0}, {"above_deck_m", 30.0}};  // no deck height: dropped
+    const Json out = solve("P-AIRDRAFT", given);
+    EXPECT_NEAR(d(out, "draught_required_at_aft_m"), 45.8 - 39.0, 1e-12);
+    EXPECT_TRUE(out.contains("air_draught_aft_present_m"));
+    EXPECT_FALSE(out.contains("air_draught_fore_present_m"));
+    EXPECT_TRUE(has_note(out, "aft mast: height above the summer load line plus the summer draught, 8.80 m."));
+
+    given["summer_freeboard_m"] = 3.0;
+    const Json both = solve("P-AIRDRAFT", given);
+    EXPECT_DOUBLE_EQ(d(both, "deck_above_keel_m"), 11.8);
+    EXPECT_NEAR(d(both, "draught_required_at_fore_m"), 41.8 - 39.0, 1e-12);
+}
+
+TEST_F(AirDraft, StatedRequiredDraughtsAreTheFinalCondition)
+{
+    Json given = under_span();
+    given.erase("aft_mast");
+    given.erase("fore_mast");
+    given["required_draught_aft_m"] = 8.4;
+    given["required_draught_fwd_m"] = 7.6;
+    const Json out = solve("P-AIRDRAFT", given);
+    EXPECT_DOUBLE_EQ(d(out, "draught_aft_final_m"), 8.4);
+    EXPECT_DOUBLE_EQ(d(out, "draught_fwd_final_m"), 7.6);
+    EXPECT_NEAR(d(out, "ballast_t"), d(out, "displacement_final_t") - d(out, "displacement_initial_t"), 1e-9);
+}
+
+TEST_F(AirDraft, WithoutASpanThePresentAirDraughtsAreWorkedAndTheSolveStops)
+{
+    Json given = under_span();
+    given.erase("bridge_height_m");
+    const Json out = solve("P-AIRDRAFT", given);
+    EXPECT_FALSE(out.contains("permitted_air_draught_m"));
+    EXPECT_TRUE(out.contains("air_draught_aft_present_m"));
+    EXPECT_FALSE(out.contains("clearance_aft_present_m"));
+    EXPECT_EQ(stage(out, "masts"), nullptr);
+    EXPECT_EQ(stage(out, "final"), nullptr);
+    EXPECT_TRUE(has_note(out, "No span height is stated, so no permitted air draught or clearance can be formed."));
+}
+
+TEST_F(AirDraft, TheFreshWaterFormSinksHerByTheFwa)
+{
+    const Json given = {{"ship", "A"}, {"draught_m", 8.0}, {"deck_above_keel_m", 11.8}, {"mast_above_deck_m", 30.0},
+                        {"bridge_height_m", 42.0}};
+    const Json out = solve("P-AIRDRAFT", given);
+    const double fwa_mm = d(out, "displacement_t") / (4 * d(out, "tpc_t_per_cm"));
+    EXPECT_NEAR(d(out, "fwa_mm"), fwa_mm, 1e-9);
+    EXPECT_NEAR(d(out, "draught_fresh_m"), 8.0 + fwa_mm / 1000, 1e-12);
+    EXPECT_NEAR(d(out, "air_draught_m"), 41.8 - 8.0 - fwa_mm / 1000, 1e-12);
+    EXPECT_NEAR(d(out, "clearance_m"), 42.0 - d(out, "air_draught_m"), 1e-12);
+    EXPECT_EQ(out["_working"][1]["key"], "fwa");
+}
+
+TEST_F(AirDraft, RefusalsBeginWithTheId)
+{
+    struct Case {
+        std::function<void(Json&)> change;
+        std::string message;
+    };
+    const Case cases[] = {
+        {[](Json& g) { g.erase("aft_mast"); g.erase("fore_mast"); },
+         "P-AIRDRAFT needs at least one mast, or the pair of draughts the bridge demands"},
+        {[](Json& g) { g.erase("aft_mast"); g.erase("fore_mast"); g["mast_above_deck_m"] = 30.0; },
+         "P-AIRDRAFT (fresh water form) needs the draught and the height of the deck above the keel"},
+        {[](Json& g) { g["aft_mast"]["foap_m"] = 110.0; },
+         "P-AIRDRAFT: two masts at one position fix no waterline"},
+        {[](Json& g) {
+             g["lcf_amidships"] = true;
+             g["aft_mast"]["foap_m"] = 68.75;
+             g.erase("fore_mast");
+             g["method"] = "constant displacement";
+         },
+         "P-AIRDRAFT: the governing mast stands at the LCF, so trim cannot change its draught"},
+        {[](Json& g) {
+             g.erase("aft_mast");
+             g.erase("fore_mast");
+             g["required_draught_aft_m"] = 8.0;
+             g["method"] = "bodily";
+         },
+         "P-AIRDRAFT: the bodily way needs a mast"},
+        {[](Json& g) { g.erase("bridge_height_m"); g.erase("draught_aft_m"); },
+         "P-AIRDRAFT needs the height of the span above the water, or the draughts she lies at"},
+    };
+    for (const Case& c : cases) {
+        Json given = under_span();
+        c.change(given);
+        EXPECT_THROW_MESSAGE(solve("P-AIRDRAFT", given), ValueError, c.message);
+    }
+    Json outside = under_span();
+    outside["draught_aft_m"] = 14.0;
+    outside["draught_fwd_m"] = 13.0;
+    EXPECT_THROW(solve("P-AIRDRAFT", outside), OutOfRangeError);
+}

@@ -1,0 +1,256 @@
+// The special unit's shared helpers and its registration.
+
+#include "stability/problems/special/special_common.h"
+
+#include "stability/errors.h"
+#include "stability/registry.h"
+#include "stability/tables/store.h"
+
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace stability;
+using namespace stability::problems::special;
+
+namespace {
+
+class SpecialHelpers : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { set_data_dir(testsupport::source_data_dir()); }
+};
+
+}  // namespace
+
+TEST_F(SpecialHelpers, ReadersTakeNumbersNeverFlagsOrTexts)
+{
+    const Json given = {{"a", true}, {"b", "7.5"}, {"c", 7}, {"d", nullptr}, {"e", Json::array()}};
+    EXPECT_FALSE(num(given, {"a", "b"}).has_value());
+    ASSERT_TRUE(num(given, {"a", "b", "c"}).has_value());
+    EXPECT_DOUBLE_EQ(*num(given, {"a", "b", "c"}), 7.0);
+    EXPECT_EQ(obj(given, {"d", "e"}), Json::array());
+    EXPECT_TRUE(obj(given, {"d", "zz"}).is_null());
+
+    EXPECT_TRUE(items_of(nullptr).empty());
+    EXPECT_EQ(items_of(Json{{"w_t", 1}}).size(), 1u);
+    EXPECT_EQ(items_of(Json::array({Json{{"w_t", 1}}, 3, "x", Json{{"w_t", 2}}})).size(), 2u);
+    EXPECT_TRUE(items_of(12).empty());
+}
+
+TEST_F(SpecialHelpers, PairsFromACurveConvertKeysAndValues)
+{
+    const auto from_map = pairs_from_curve(Json{{"20", 0.5}, {"10", "0.2"}, {"x", 1}, {"30", true}});
+    ASSERT_EQ(from_map.size(), 2u);
+    EXPECT_EQ(from_map[0], (std::pair<double, double>{10.0, 0.2}));
+    EXPECT_EQ(from_map[1], (std::pair<double, double>{20.0, 0.5}));
+    const auto from_list = pairs_from_curve(Json::array({Json::array({30, 0.6}), Json::array({0, 0}),
+                                                         Json::array({1, 2, 3}), Json::array({"a", 1})}));
+    ASSERT_EQ(from_list.size(), 2u);
+    EXPECT_EQ(from_list[0].first, 0.0);
+    EXPECT_EQ(from_list[1].first, 30.0);
+    EXPECT_TRUE(pairs_from_curve(5).empty());
+}
+
+TEST_F(SpecialHelpers, AllTextJoinsKeysAndTextsLowerCased)
+{
+    EXPECT_EQ(all_text(Json{{"Ship", "B"}, {"w", 5}, {"items", Json::array({Json{{"name", "Boiler"}}})}}),
+              "ship b w items name boiler");
+    EXPECT_EQ(all_text(12), "");
+}
+
+TEST_F(SpecialHelpers, DecimalsAreThoseTheFigureWasWrittenWith)
+{
+    EXPECT_EQ(decimals(12.50), 1);
+    EXPECT_EQ(decimals(0.1), 1);
+    EXPECT_EQ(decimals(1e-05), 0);
+    EXPECT_EQ(decimals(6.0), 0);
+    EXPECT_EQ(decimals(0.325), 3);
+    EXPECT_EQ(decimals(std::nullopt), 0);
+}
+
+TEST_F(SpecialHelpers, StationsAndWords)
+{
+    EXPECT_EQ(station(20.0), "20");
+    EXPECT_EQ(station(22.5), "22p5");
+    EXPECT_EQ(station(7.25), "7p25");
+    EXPECT_EQ(station(0.0), "0");
+    EXPECT_EQ(yes(true), "yes");
+    EXPECT_EQ(ok(false), "NOT OK");
+    EXPECT_EQ(number_in_name("No. 3 Tween Deck"), 3);
+    EXPECT_FALSE(number_in_name("tween deck").has_value());
+    EXPECT_DOUBLE_EQ(r(2.675, 2), 2.68);
+    EXPECT_DOUBLE_EQ(clean(1.73 - 1.42), 0.31);
+}
+
+TEST_F(SpecialHelpers, TheShipHintSearchesEveryTextBForeA)
+{
+    struct Case {
+        Json given;
+        std::optional<std::string> hint;
+    };
+    const Case cases[] = {
+        {{{"ship", "B"}}, "B"},
+        {{{"ship", "A"}}, "A"},
+        {{{"note", "Ship bravo"}}, "B"},
+        {{{"note", "the ship berths at noon"}}, "B"},
+        {{{"ship", "A"}, {"source", "vessel b"}}, "B"},
+        {{{"file", "shipA_hydrostatics.csv"}}, "A"},
+        {{{"ship", "dududeraz"}}, std::nullopt},
+        {{{"w_t", 5}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ship_hint(c.given), c.hint) << c.given.dump();
+    }
+}
+
+TEST_F(SpecialHelpers, TheBookIsHintedOrInferredFromTheCondition)
+{
+    std::vector<std::string> notes;
+    // A hint opens the book without entering it: 500 t lies in neither book.
+    auto b = ship_for(Json{{"ship", "B"}}, 500.0, std::nullopt, Water(1.025), &notes);
+    ASSERT_TRUE(b.has_value());
+    EXPECT_EQ(b->key(), "B");
+    EXPECT_TRUE(notes.empty());
+
+    auto a = ship_for(Json::object(), 15000.0, std::nullopt, Water(1.025), &notes);
+    ASSERT_TRUE(a.has_value());
+    EXPECT_EQ(a->key(), "A");
+    EXPECT_TRUE(notes.empty());
+
+    auto inferred_b = ship_for(Json::object(), 50000.0, std::nullopt, Water(1.025), &notes);
+    ASSERT_TRUE(inferred_b.has_value());
+    EXPECT_EQ(inferred_b->key(), "B");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0], "The condition lies outside Ship A's tables and inside Ship B's, so Ship B's book is read.");
+
+    EXPECT_FALSE(ship_for(Json::object(), 500000.0, std::nullopt, Water(1.025), &notes).has_value());
+    EXPECT_FALSE(ship_for(Json::object(), std::nullopt, 30.0, Water(1.025), &notes).has_value());
+    auto by_draught = ship_for(Json::object(), std::nullopt, 12.0, Water(1.025), &notes);
+    ASSERT_TRUE(by_draught.has_value());
+    EXPECT_EQ(by_draught->key(), "B");
+    auto nothing_known = ship_for(Json::object());
+    ASSERT_TRUE(nothing_known.has_value());
+    EXPECT_EQ(nothing_known->key(), "A");
+}
+
+TEST_F(SpecialHelpers, TheWaterIsStatedOrSaltWithoutANote)
+{
+    EXPECT_EQ(water_of(Json::object()).kind(), "salt");
+    EXPECT_DOUBLE_EQ(water_of(Json{{"rd", 1.01}}).rd(), 1.01);
+    EXPECT_DOUBLE_EQ(water_of(Json{{"water_rd_initial", 1.0}, {"rd", 1.01}}).rd(), 1.0);
+    EXPECT_EQ(water_of(Json{{"water", "fresh"}}).kind(), "fresh");
+    EXPECT_EQ(water_of(Json{{"water", "dock water"}}).kind(), "salt");
+    EXPECT_THROW_MESSAGE(water_of(Json{{"water_rd", 1.2}}), ValueError, "1.2 is not a relative density of water");
+}
+
+TEST_F(SpecialHelpers, NotesAreReplayedIntoTheFirstStageOrANotesStage)
+{
+    Working none;
+    replay_notes(none, {});
+    EXPECT_TRUE(none.stages().empty());
+
+    Working empty;
+    replay_notes(empty, {"one", "two", "one"});
+    ASSERT_EQ(empty.stages().size(), 1u);
+    EXPECT_EQ(empty.stages()[0].number, 0);
+    EXPECT_EQ(empty.stages()[0].key, "notes");
+    EXPECT_EQ(empty.stages()[0].title, "Notes");
+    EXPECT_EQ(empty.stages()[0].notes, (std::vector<std::string>{"one", "two"}));
+
+    Working worked;
+    worked.stage(2, "gm", "GM").note("two");
+    worked.stage(3, "kg", "KG");
+    replay_notes(worked, {"one", "two"});
+    EXPECT_EQ(worked.stages()[0].notes, (std::vector<std::string>{"two", "one"}));
+    EXPECT_TRUE(worked.stages()[1].notes.empty());
+}
+
+TEST_F(SpecialHelpers, LinearReadsByStraightLinesFromZero)
+{
+    const std::vector<double> xs = {10, 20, 30};
+    const std::vector<double> ys = {0.2, 0.5, 0.4};
+    EXPECT_DOUBLE_EQ(linear(xs, ys, 5.0), 0.1);
+    EXPECT_DOUBLE_EQ(linear(xs, ys, 15.0), 0.35);
+    EXPECT_DOUBLE_EQ(linear(xs, ys, 45.0), 0.4);
+    EXPECT_DOUBLE_EQ(linear({0.0, 10.0}, {0.3, 0.5}, -1.0), 0.3);
+}
+
+TEST_F(SpecialHelpers, TheCrossingIsFoundBetweenSamplesOrNotAtAll)
+{
+    auto rising = [](double x) { return 0.01 * x; };
+    auto level = [](double) { return 0.1234567; };
+    auto at = cross(rising, level, 0.0, 40.0);
+    ASSERT_TRUE(at.has_value());
+    EXPECT_NEAR(*at, 12.34567, 1e-9);
+    EXPECT_FALSE(cross(rising, [](double) { return 5.0; }, 0.0, 40.0).has_value());
+    // Already above at the start: not reported there.
+    EXPECT_FALSE(cross(rising, [](double) { return -1.0; }, 0.0, 40.0).has_value());
+}
+
+TEST_F(SpecialHelpers, ResultsHoldNoNothingAndNoNonFiniteFigure)
+{
+    Json out = Json::object();
+    put(out, {"a", "b"}, std::optional<double>(2.0));
+    put(out, {"c"}, std::optional<double>());
+    put(out, {"a"}, std::optional<double>(3.0));
+    EXPECT_EQ(out, (Json{{"a", 3.0}, {"b", 2.0}}));
+    EXPECT_THROW(put(out, {"d"}, std::optional<double>(std::nan(""))), ArithmeticError);
+}
+
+// ---------------------------------------------------------------------------
+// Registration
+
+namespace {
+
+class SpecialRegistration : public ::testing::Test {
+protected:
+    void SetUp() override { set_warning_sink([](const std::string&) {}); }
+    void TearDown() override
+    {
+        detail::reset_registry();
+        set_warning_sink(nullptr);
+    }
+};
+
+const std::set<std::string> BUILT = {"P-INCLINE", "P-TURN", "P-AIRDRAFT", "P-STRENGTH", "P-STRESS-CURVES",
+                                     "P-ROLL-RO"};
+
+}  // namespace
+
+TEST_F(SpecialRegistration, TheBuiltSolversAreRegisteredAndNoOther)
+{
+    detail::reset_registry();
+    for (const std::string& id : BUILT) {
+        EXPECT_TRUE(IMPLEMENTED().count(id)) << id;
+    }
+    for (const char* id : PROBLEM_IDS) {
+        if (!BUILT.count(id)) {
+            EXPECT_FALSE(IMPLEMENTED().count(id)) << id << " is registered without a solver";
+        }
+    }
+}
+
+TEST_F(SpecialRegistration, AFailedGzUnitTakesTheSpecialUnitWithIt)
+{
+    auto units = detail::build_units();
+    for (auto& unit : units) {
+        if (unit.name == "gz_curves") {
+            unit.load = [] { throw ValueError("the KN tables are missing"); };
+        }
+    }
+    detail::reset_registry(units, {MODULES.begin(), MODULES.end()});
+    for (const std::string& id : BUILT) {
+        EXPECT_FALSE(IMPLEMENTED().count(id)) << id;
+    }
+    bool special_failed = false;
+    for (const auto& [name, text] : FAILED()) {
+        if (name == "special") {
+            special_failed = true;
+            EXPECT_EQ(text, "ValueError: the KN tables are missing");
+        }
+    }
+    EXPECT_TRUE(special_failed);
+    EXPECT_TRUE(IMPLEMENTED().count("P-TRIM-LCB"));
+}

@@ -1,0 +1,204 @@
+// The longitudinal strength of a box barge: load, shear force and bending
+// moment, their greatest values, and the self checks at the forward end.
+
+#include "stability/problems/special/special_solvers.h"
+
+#include "stability/errors.h"
+#include "stability/registry.h"
+
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace stability;
+using namespace stability::problems::special;
+
+namespace {
+
+Json five_holds()
+{
+    return {{"length_m", 100}, {"holds", 5}, {"lightship_t", 100}, {"cargo_t", {{"2", 20}, {"4", 20}}}};
+}
+
+std::vector<double> list_of(const Json& out, const char* name)
+{
+    return out.at(name).get<std::vector<double>>();
+}
+
+const Json* stage(const Json& out, const std::string& key)
+{
+    for (const Json& s : out["_working"]) {
+        if (s["key"] == key) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+bool has_note(const Json& out, const std::string& start)
+{
+    for (const Json& s : out["_working"]) {
+        for (const Json& n : s["notes"]) {
+            if (n.get<std::string>().rfind(start, 0) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(Strength, FiveHoldsWithCargoInTheSecondAndFourth)
+{
+    const Json out = solve("P-STRENGTH", five_holds());
+    EXPECT_DOUBLE_EQ(out["displacement_t"].get<double>(), 140.0);
+    EXPECT_DOUBLE_EQ(out["buoyancy_t_per_m"].get<double>(), 1.4);
+    EXPECT_DOUBLE_EQ(out["hull_weight_per_m_t"].get<double>(), 1.0);
+    EXPECT_EQ(list_of(out, "load_t_per_m"), (std::vector<double>{0.4, -0.6, 0.4, -0.6, 0.4}));
+    EXPECT_EQ(list_of(out, "shear_force_t"), (std::vector<double>{0, 8, -4, 4, -8, 0}));
+    EXPECT_EQ(list_of(out, "bending_moment_tm"), (std::vector<double>{0, 80, 120, 120, 80, 0}));
+    EXPECT_DOUBLE_EQ(out["max_shear_force_t"].get<double>(), 8.0);
+    EXPECT_DOUBLE_EQ(out["max_shear_force_position_m"].get<double>(), 20.0);
+    EXPECT_NEAR(out["max_bending_moment_tm"].get<double>(), 400.0 / 3.0, 1e-9);
+    EXPECT_NEAR(out["max_bending_moment_position_m"].get<double>(), 100.0 / 3.0, 1e-9);
+    EXPECT_EQ(out["condition"], "sagging");
+    EXPECT_EQ(out["bending"], "sag");
+    EXPECT_DOUBLE_EQ(out["shear_at_0m_t"].get<double>(), 0.0);
+    EXPECT_DOUBLE_EQ(out["shear_at_10m_t"].get<double>(), 4.0);
+    EXPECT_DOUBLE_EQ(out["bm_at_50m_tm"].get<double>(), 100.0);
+    EXPECT_DOUBLE_EQ(out["load_hold2_t_per_m"].get<double>(), -0.6);
+    EXPECT_DOUBLE_EQ(out["load_loaded_hold_t_per_m"].get<double>(), -0.6);
+    EXPECT_DOUBLE_EQ(out["load_empty_hold_t_per_m"].get<double>(), 0.4);
+    EXPECT_DOUBLE_EQ(out["load_middle_holds_t_per_m"].get<double>(), 0.4);
+    EXPECT_DOUBLE_EQ(out["cargo_t_per_m"].get<double>(), 1.0);
+
+    const Json& sf = *stage(out, "sf");
+    EXPECT_EQ(sf["lines"].back()["result"], "8.0 t at 20.0 m from aft");
+    EXPECT_TRUE(has_note(out, "The shear force is greatest at a bulkhead"));
+    EXPECT_EQ((*stage(out, "bm"))["lines"][6]["result"], "133.3 t m at 33.3 m from aft");
+    EXPECT_TRUE(has_note(out, "Two self checks close the working: the shear force and the bending moment must both be "
+                              "zero at the forward end, and here they are 0.0 t and 0.0 t m."));
+    EXPECT_FALSE(has_note(out, "SELF-CHECK FAILED"));
+    EXPECT_EQ((*stage(out, "load"))["table"]["rows"].size(), 5u);
+    EXPECT_TRUE((*stage(out, "load"))["lines"].empty());
+}
+
+TEST(Strength, TheTwoIdsAreOneComputation)
+{
+    Json a = solve("P-STRENGTH", five_holds());
+    Json b = solve("P-STRESS-CURVES", five_holds());
+    EXPECT_EQ(b["problem"], "P-STRESS-CURVES");
+    a.erase("problem");
+    b.erase("problem");
+    EXPECT_EQ(a, b);
+}
+
+TEST(Strength, CargoInTheEndHoldsHogsHer)
+{
+    Json given = five_holds();
+    given["cargo_t"] = {{"1", 20}, {"5", 20}};
+    const Json out = solve("P-STRENGTH", given);
+    EXPECT_EQ(out["bending"], "hog");
+    EXPECT_EQ(out["condition"], "hogging");
+    for (double m : list_of(out, "bending_moment_tm")) {
+        EXPECT_LE(m, 0.0);
+    }
+}
+
+TEST(Strength, LoadedHoldsByNumberShareTheDeadweight)
+{
+    const Json given = {{"length_m", 100}, {"breadth_m", 10}, {"draught_loaded_m", 1.4 / 1.025}, {"lightship_t", 1000},
+                        {"cargo_in_holds", Json::array({2, 4})}, {"holds", 5}};
+    const Json out = solve("P-STRENGTH", given);
+    EXPECT_NEAR(out["displacement_t"].get<double>(), 1400.0, 1e-9);
+    EXPECT_NEAR(out["cargo_total_t"].get<double>(), 400.0, 1e-9);
+    const Json& rows = (*stage(out, "load"))["table"]["rows"];
+    EXPECT_NEAR(rows[1]["cargo_t"].get<double>(), 200.0, 1e-9);
+    EXPECT_NEAR(rows[3]["cargo_t"].get<double>(), 200.0, 1e-9);
+    EXPECT_DOUBLE_EQ(rows[0]["cargo_t"].get<double>(), 0.0);
+
+    // Without a count, the highest space listed fixes how many are laid out.
+    Json uncounted = given;
+    uncounted.erase("holds");
+    uncounted["cargo_in_holds"] = Json::array({1, 3});
+    EXPECT_EQ((*stage(solve("P-STRENGTH", uncounted), "load"))["table"]["rows"].size(), 3u);
+}
+
+TEST(Strength, AnUnlabelledDraughtIsJudgedByItsDisplacement)
+{
+    Json light = {{"length_m", 100}, {"breadth_m", 10}, {"lightship_t", 1000}, {"holds", 5},
+                  {"cargo_t", {{"3", 100}}}, {"draught_m", 1000.5 / (1000 * 1.025)}};
+    const Json as_light = solve("P-STRENGTH", light);
+    EXPECT_NEAR(as_light["displacement_t"].get<double>(), 1100.0, 1e-9);
+
+    Json small = {{"length_m", 100}, {"breadth_m", 10}, {"holds", 5}, {"cargo_t", {{"3", 500}}},
+                  {"draught_m", 0.4}};
+    const Json as_lightship = solve("P-STRENGTH", small);
+    EXPECT_NEAR(as_lightship["lightship_t"].get<double>(), 410.0, 1e-9);
+    EXPECT_NEAR(as_lightship["displacement_t"].get<double>(), 910.0, 1e-9);
+}
+
+TEST(Strength, AUniformLoadBendsHerNowhere)
+{
+    const Json given = {{"length_m", 80}, {"holds", 4}, {"lightship_t", 200},
+                        {"cargo_t", Json::array({50, 50, 50, 50})}};
+    const Json out = solve("P-STRENGTH", given);
+    EXPECT_DOUBLE_EQ(out["max_bending_moment_tm"].get<double>(), 0.0);
+    EXPECT_DOUBLE_EQ(out["max_bending_moment_position_m"].get<double>(), 0.0);
+    EXPECT_EQ(out["condition"], "sagging");
+    EXPECT_FALSE(has_note(out, "The shear force is greatest at a bulkhead"));
+}
+
+TEST(Strength, SpacesGivenAsAListKeepTheirPositions)
+{
+    const Json given = {{"length_m", 100},
+                        {"lightship_t", 100},
+                        {"compartments", Json::array({{{"from_m", 0}, {"to_m", 25}, {"cargo_t", 0}},
+                                                      {{"from_m", 25}, {"to_m", 75}, {"cargo_t", 50}, {"name", "Main"}},
+                                                      {{"from_m", 75}, {"to_m", 100}, {"cargo_t", 0}}})}};
+    const Json out = solve("P-STRENGTH", given);
+    EXPECT_TRUE(out.contains("shear_at_12p5m_t"));
+    EXPECT_TRUE(out.contains("bm_at_12p5m_tm"));
+    EXPECT_EQ((*stage(out, "load"))["table"]["rows"][1]["space"], "Main");
+    EXPECT_DOUBLE_EQ(out["max_bending_moment_position_m"].get<double>(), 50.0);
+
+    const Json equal = {{"length_m", 90}, {"lightship_t", 90},
+                        {"holds", Json::array({{{"cargo_t", 30}}, {{"cargo_t", 0}}, {{"cargo_t", 30}}})}};
+    const Json solved = solve("P-STRENGTH", equal);
+    const Json& rows = (*stage(solved, "load"))["table"]["rows"];
+    EXPECT_DOUBLE_EQ(rows[1]["from_m"].get<double>(), 30.0);
+    EXPECT_DOUBLE_EQ(rows[1]["to_m"].get<double>(), 60.0);
+    EXPECT_EQ(rows[2]["space"], "No. 3");
+}
+
+TEST(Strength, AnUnbalancedLoadingIsFlaggedAtTheForwardEnd)
+{
+    Json given = five_holds();
+    given["cargo_t"] = {{"1", 40}};
+    const Json out = solve("P-STRENGTH", given);
+    EXPECT_TRUE(has_note(out, "SELF-CHECK FAILED: the shear force and bending moment do not close to zero at the "
+                              "forward end"));
+}
+
+TEST(Strength, RefusalsSpeakForBothIds)
+{
+    struct Case {
+        Json given;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{{"holds", 5}, {"lightship_t", 100}}, "P-STRENGTH needs the length"},
+        {{{"length_m", 100}, {"lightship_t", 100}}, "P-STRENGTH needs the number of cargo spaces"},
+        {{{"length_m", 100}, {"holds", 5}, {"draught_m", 1.0}}, "P-STRENGTH needs the breadth to use a draught"},
+        {{{"length_m", 100}, {"holds", 5}}, "P-STRENGTH needs enough to fix the displacement"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_THROW_MESSAGE(solve("P-STRESS-CURVES", c.given), ValueError, c.message);
+    }
+    // A stated space length fixes the count, half to even.
+    const Json by_length = {{"length_m", 100}, {"hold_length_m", 40}, {"lightship_t", 100}};
+    EXPECT_EQ((*stage(solve("P-STRENGTH", by_length), "load"))["table"]["rows"].size(), 2u);
+}
