@@ -145,6 +145,11 @@ Spaces compartments(const Json& given, double length)
 
     std::optional<long> count;
     if (auto n = num(given, {"holds", "compartments", "spaces"})) {
+        // A barge is divided into a handful of spaces; a count far beyond
+        // that is a mistyped figure, never a table to build.
+        if (!(*n >= 1.0 && *n <= 100.0)) {
+            throw ValueError("P-STRENGTH: the number of cargo spaces must be between 1 and 100");
+        }
         count = static_cast<long>(*n);
     }
     auto space_length = num(given, {"hold_length_m", "compartment_length_m", "space_length_m"});
@@ -171,6 +176,9 @@ Spaces compartments(const Json& given, double length)
     }
     if (!count || *count < 1) {
         throw ValueError("P-STRENGTH needs the number of cargo spaces");
+    }
+    if (*count > 100) {
+        throw ValueError("P-STRENGTH: the number of cargo spaces must be between 1 and 100");
     }
     const double each = space_length && *space_length > 0.0 ? *space_length : length / static_cast<double>(*count);
     for (long n = 1; n <= *count; ++n) {
