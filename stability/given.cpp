@@ -131,6 +131,23 @@ std::optional<bool> flag(const Json& given, std::initializer_list<std::string_vi
     return flag(given, as_names(names));
 }
 
+bool truthy(const Json& value)
+{
+    if (value.is_boolean()) {
+        return value.get<bool>();
+    }
+    if (value.is_number()) {
+        return value.get<double>() != 0.0;
+    }
+    if (value.is_string()) {
+        return !value.get_ref<const std::string&>().empty();
+    }
+    if (value.is_array() || value.is_object()) {
+        return !value.empty();
+    }
+    return false;
+}
+
 std::string text_of(const Json& value)
 {
     if (value.is_string()) {

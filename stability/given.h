@@ -60,6 +60,10 @@ std::string joined_text(const Json& given, std::initializer_list<std::string_vie
 std::optional<bool> flag(const Json& given, Names names);
 std::optional<bool> flag(const Json& given, std::initializer_list<std::string_view> names);
 
+/// Whether a value counts as stated: true, a non-zero number, a non-empty
+/// text, list or mapping. Null, false, zero and empty values do not.
+bool truthy(const Json& value);
+
 /// The value under `name`, or null when `given` is not a mapping or lacks it.
 const Json& value_of(const Json& given, std::string_view name);
 

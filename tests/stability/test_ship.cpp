@@ -444,6 +444,17 @@ TEST(GivenReaders, FirstNumberInNameOrderAndNeverABool)
     EXPECT_FALSE(given::flag(g, {"lbp"}).has_value());
 }
 
+TEST(GivenReaders, StatedValuesAreTruthy)
+{
+    // An empty text is not stated, though a text is never an empty JSON value.
+    for (const Json& stated : {Json(true), Json(1), Json(-0.5), Json("B"), Json::array({0}), Json{{"a", 1}}}) {
+        EXPECT_TRUE(given::truthy(stated)) << stated.dump();
+    }
+    for (const Json& unstated : {Json(), Json(false), Json(0), Json(0.0), Json(""), Json::array(), Json::object()}) {
+        EXPECT_FALSE(given::truthy(unstated)) << unstated.dump();
+    }
+}
+
 TEST(GivenReaders, TextForms)
 {
     EXPECT_EQ(given::text_of("A"), "A");

@@ -33,23 +33,6 @@ std::string text_form(const Json& value)
     return value.dump();
 }
 
-bool truthy(const Json& value)
-{
-    if (value.is_null()) {
-        return false;
-    }
-    if (value.is_boolean()) {
-        return value.get<bool>();
-    }
-    if (value.is_number()) {
-        return value.get<double>() != 0.0;
-    }
-    if (value.is_string() || value.is_array() || value.is_object()) {
-        return !value.empty() && !(value.is_string() && value.get<std::string>().empty());
-    }
-    return true;
-}
-
 double entered(double draught)
 {
     return round_half_up(draught, DRAUGHT_PRINTED_DP);

@@ -65,8 +65,7 @@ using given::words;
 /// form, a flag "True"/"False", nothing "None".
 std::string text_form(const Json& value);
 
-/// Whether a value counts as stated: not null, not false, not zero, not empty.
-bool truthy(const Json& value);
+using given::truthy;
 
 /// The draught a book is entered at: examiner rounding to DRAUGHT_PRINTED_DP decimals.
 double entered(double draught);

@@ -44,25 +44,6 @@ std::optional<double> nonzero_or(const Json& source, std::initializer_list<std::
     return top_keys.size() ? num(top, top_keys) : std::nullopt;
 }
 
-/// A value that counts as stated: a non-empty text, list or mapping, a
-/// non-zero number, or true.
-bool truthy(const Json& value)
-{
-    if (value.is_string()) {
-        return !value.get<std::string>().empty();
-    }
-    if (value.is_boolean()) {
-        return value.get<bool>();
-    }
-    if (value.is_number()) {
-        return value.get<double>() != 0.0;
-    }
-    if (value.is_array() || value.is_object()) {
-        return !value.empty();
-    }
-    return false;
-}
-
 /// The density of a sub-mapping: its first present key of `keys` through rd_of.
 double rd_from(const Json& source, std::initializer_list<std::string_view> keys, double def)
 {
@@ -192,7 +173,7 @@ Item Question::read_item(const Json& m, const std::string& fallback_name) const
     item.name = fallback_name;
     for (std::string_view key : {"name", "tank", "compartment"}) {
         const Json& value = given::value_of(m, key);
-        if (truthy(value)) {
+        if (given::truthy(value)) {
             item.name = given::text_of(value);
             break;
         }
@@ -282,7 +263,7 @@ void Question::read_free_surfaces()
         f.inertia = num(hold, {"tabulated_i_m4", "i_mom_m4", "moment_of_inertia_m4", "i_m4"});
         f.kg = num(hold, {"tabulated_kg_m", "kg_above_bl_m", "kg_m"});
         const Json& name = given::value_of(hold, "name");
-        f.name = truthy(name) ? given::text_of(name) : "compartment";
+        f.name = given::truthy(name) ? given::text_of(name) : "compartment";
         f.rd = rd_from(hold, {"rd", "liquid_rd"}, sea);
         flood_tabulated = f;
     }
@@ -336,7 +317,7 @@ void Question::read_free_surfaces()
         b.name = "hold";
         for (std::string_view key : {"compartment", "name"}) {
             const Json& value = given::value_of(element, key);
-            if (truthy(value)) {
+            if (given::truthy(value)) {
                 b.name = given::text_of(value);
                 break;
             }
@@ -376,7 +357,7 @@ void Question::read_free_surfaces()
         p.name = "the tank";
         for (std::string_view key : {"tank", "name"}) {
             const Json& value = given::value_of(*fill, key);
-            if (truthy(value)) {
+            if (given::truthy(value)) {
                 p.name = given::text_of(value);
                 break;
             }
@@ -474,7 +455,7 @@ void Question::read_requirements()
     }
     discharging = is_discharge_text(operation);
     outboard_first = given::contains(operation, "outboard");
-    lift_sides = truthy(given::value_of(g, "lift_sides"));
+    lift_sides = given::truthy(given::value_of(g, "lift_sides"));
     for (std::string_view key : {"quay_side", "side_alongside", "berth_side", "transverse_side", "lift_side"}) {
         if (auto side = side_sign(given::value_of(g, key))) {
             quay_side = side;

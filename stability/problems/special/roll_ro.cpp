@@ -29,20 +29,6 @@ std::optional<double> deck_figure(const Json& deck, std::initializer_list<std::s
     return num(given, {in_given});
 }
 
-bool truthy(const Json& value)
-{
-    if (value.is_boolean()) {
-        return value.get<bool>();
-    }
-    if (value.is_number()) {
-        return value.get<double>() != 0.0;
-    }
-    if (value.is_string() || value.is_array() || value.is_object()) {
-        return !value.empty() && !(value.is_string() && value.get<std::string>().empty());
-    }
-    return false;
-}
-
 }  // namespace
 
 Json solve_roll_ro(const Json& given, const Settings& /*settings*/)
@@ -57,7 +43,7 @@ Json solve_roll_ro(const Json& given, const Settings& /*settings*/)
     auto d = num(given, {"draught_even_keel_m", "draught_m"});
     auto kg = num(given, {"kg_m"});
     auto km = num(given, {"km_m", "kmt_m"});
-    const bool km_constant = truthy(given::value_of(given, "km_constant"));
+    const bool km_constant = given::truthy(given::value_of(given, "km_constant"));
     const auto ship = ship_for(given, W, d, water, &notes);
 
     if (!W && ship && d) {
