@@ -20,6 +20,9 @@ Json with_unit_settings(const Json& given)
 
 /// The solvers built so far, by id. An id of PROBLEM_IDS without an entry
 /// here is not registered, so nothing offers a problem that cannot be worked.
+/// A new solver is one file of its own, declared in special_solvers.h and
+/// entered here; registration keeps the order of PROBLEM_IDS whatever the
+/// order of this table.
 const std::map<std::string_view, Solver>& built_solvers()
 {
     static const std::map<std::string_view, Solver> solvers = {

@@ -32,6 +32,18 @@ constexpr double SELF_CHECK_TOLERANCE = 0.05;
 constexpr double SAME_SHEAR = 1e-6;
 /// A bending moment must be larger by this to displace an earlier one.
 constexpr double LARGER_MOMENT = 1e-9;
+/// More spaces than this are no barge of the examinations; a figure beyond it
+/// is a slip of the keyboard, refused before anything is laid out.
+constexpr long MAX_SPACES = 1000;
+
+/// A space number as written, when it is a whole number of a plausible size.
+std::optional<int> space_number(double n)
+{
+    if (!std::isfinite(n) || n < 1.0 || n > static_cast<double>(MAX_SPACES)) {
+        return std::nullopt;
+    }
+    return static_cast<int>(n);
+}
 
 struct Compartment {
     std::string name;
@@ -63,8 +75,8 @@ std::map<int, double> cargo_by_space(const Json& cargo)
         for (const auto& [key, tonnes] : cargo.items()) {
             auto n = gz::to_number(Json(key));
             auto t = gz::to_number(tonnes);
-            if (n && t) {
-                out[static_cast<int>(*n)] += *t;
+            if (n && t && space_number(*n)) {
+                out[*space_number(*n)] += *t;
             }
         }
     } else if (cargo.is_array()) {
@@ -72,8 +84,9 @@ std::map<int, double> cargo_by_space(const Json& cargo)
         for (const Json& element : cargo) {
             ++place;
             if (element.is_object()) {
-                const int n = static_cast<int>(num(element, {"hold", "compartment", "no"}).value_or(place));
-                out[n] += num(element, {"w_t", "cargo_t"}).value_or(0.0);
+                if (auto n = space_number(num(element, {"hold", "compartment", "no"}).value_or(place))) {
+                    out[*n] += num(element, {"w_t", "cargo_t"}).value_or(0.0);
+                }
             } else if (auto t = given::number(element)) {
                 out[place] += *t;
             }
@@ -137,20 +150,17 @@ Spaces compartments(const Json& given, double length)
     std::map<int, double> tonnes;
     if (by_number) {
         for (const Json& n : in_holds) {
-            spaces.loaded_by_number.push_back(static_cast<int>(n.get<double>()));
+            // A number naming no space still takes its share, which the self
+            // check at the forward end then shows as unbalanced.
+            spaces.loaded_by_number.push_back(space_number(n.get<double>()).value_or(0));
         }
     } else {
         tonnes = cargo_by_space(cargo);
     }
 
-    std::optional<long> count;
+    std::optional<double> count;
     if (auto n = num(given, {"holds", "compartments", "spaces"})) {
-        // A barge is divided into a handful of spaces; a count far beyond
-        // that is a mistyped figure, never a table to build.
-        if (!(*n >= 1.0 && *n <= 100.0)) {
-            throw ValueError("P-STRENGTH: the number of cargo spaces must be between 1 and 100");
-        }
-        count = static_cast<long>(*n);
+        count = std::trunc(*n);
     }
     auto space_length = num(given, {"hold_length_m", "compartment_length_m", "space_length_m"});
     if (!count) {
@@ -171,17 +181,18 @@ Spaces compartments(const Json& given, double length)
         if (highest > 0) {
             count = highest;
         } else if (space_length && *space_length > 0.0) {
-            count = static_cast<long>(std::nearbyint(length / *space_length));
+            count = std::nearbyint(length / *space_length);
         }
     }
     if (!count || *count < 1) {
         throw ValueError("P-STRENGTH needs the number of cargo spaces");
     }
-    if (*count > 100) {
-        throw ValueError("P-STRENGTH: the number of cargo spaces must be between 1 and 100");
+    if (*count > static_cast<double>(MAX_SPACES)) {
+        throw ValueError("P-STRENGTH lays out at most " + std::to_string(MAX_SPACES) + " cargo spaces, not " +
+                         general(*count));
     }
     const double each = space_length && *space_length > 0.0 ? *space_length : length / static_cast<double>(*count);
-    for (long n = 1; n <= *count; ++n) {
+    for (long n = 1; n <= static_cast<long>(*count); ++n) {
         Compartment c;
         c.name = "No. " + std::to_string(n);
         c.start_m = static_cast<double>(n - 1) * each;

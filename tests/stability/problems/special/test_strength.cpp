@@ -194,6 +194,10 @@ TEST(Strength, RefusalsSpeakForBothIds)
         {{{"length_m", 100}, {"lightship_t", 100}}, "P-STRENGTH needs the number of cargo spaces"},
         {{{"length_m", 100}, {"holds", 5}, {"draught_m", 1.0}}, "P-STRENGTH needs the breadth to use a draught"},
         {{{"length_m", 100}, {"holds", 5}}, "P-STRENGTH needs enough to fix the displacement"},
+        {{{"length_m", 100}, {"holds", 1e9}, {"lightship_t", 100}},
+         "P-STRENGTH lays out at most 1000 cargo spaces, not 1e+09"},
+        {{{"length_m", 100}, {"hold_length_m", 1e-6}, {"lightship_t", 100}},
+         "P-STRENGTH lays out at most 1000 cargo spaces, not 1e+08"},
     };
     for (const Case& c : cases) {
         EXPECT_THROW_MESSAGE(solve("P-STRESS-CURVES", c.given), ValueError, c.message);
