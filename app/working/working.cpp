@@ -249,9 +249,14 @@ const std::vector<std::pair<const char*, const char*>>& TERM_TO_READ()
     return terms;
 }
 
+// "m," counts: a result such as "0.2750 -> 0.275 m, +0.0012 m from the
+// figure used" carries its unit word with the comma that ends the clause.
 bool is_metre_unit(const QString& unit)
 {
-    const QString u = unit.trimmed();
+    QString u = unit.trimmed();
+    if (u.endsWith(QLatin1Char(','))) {
+        u.chop(1);
+    }
     return u == QLatin1String("m") || u == QLatin1String("m foap");
 }
 
@@ -898,8 +903,25 @@ const std::vector<Working::UnitEntry>& Working::unit_index() const
 {
     if (!m_units) {
         std::vector<UnitEntry> entries;
+        // "5.4655 -> 5.465 m" and "+0.7028 m -> +0.703 m": the engine's own
+        // three-decimal printing of the value it wrote out longer. The two can
+        // lie exactly 0.0005 apart, which no comparison of values settles.
+        static const QRegularExpression carried(QStringLiteral("(") + FIGURE +
+                                                    QStringLiteral(R"()((?:\s+[A-Za-z]+){0,2})\s*->\s*()") + FIGURE +
+                                                    QStringLiteral(")"),
+                                                UNICODE);
+        std::vector<std::pair<QString, QString>> pairs;
         for (const StageRec& record : m_stages) {
             for (const LineRec& line : record.lines) {
+                auto it = carried.globalMatch(line.result);
+                while (it.hasNext()) {
+                    const auto m = it.next();
+                    const QString longer = without_signs(m.captured(1));
+                    const QString shorter = without_signs(m.captured(3));
+                    if (decimals_of(shorter) <= 3 && decimals_of(longer) > decimals_of(shorter)) {
+                        pairs.emplace_back(longer, shorter);
+                    }
+                }
                 const SplitResult split = split_result(line.result);
                 if (!split.figure || split.unit.isEmpty()) {
                     continue;
@@ -910,6 +932,7 @@ const std::vector<Working::UnitEntry>& Working::unit_index() const
             }
         }
         m_units = std::move(entries);
+        m_carried = std::move(pairs);
     }
     return *m_units;
 }
@@ -933,6 +956,13 @@ std::optional<QString> Working::short_form(const QString& value) const
     const auto x = as_float(value);
     if (!x) {
         return std::nullopt;
+    }
+    unit_index();
+    const QString written = without_signs(value.trimmed());
+    for (const auto& [longer, shorter] : *m_carried) {
+        if (longer == written) {
+            return shorter;
+        }
     }
     const UnitEntry* best = nullptr;
     for (const UnitEntry& entry : unit_index()) {
@@ -967,13 +997,17 @@ ShownResult Working::show_result(const LineRec& line) const
 
 QString Working::tidy_figures(const QString& text, bool operator_signs) const
 {
-    QString out;
-    qsizetype last = 0;
+    struct Figure {
+        qsizetype start;
+        qsizetype end;
+        QString written;
+        QString shown;
+    };
+    std::vector<Figure> figures;
     auto it = figure_anywhere().globalMatch(text);
     while (it.hasNext()) {
         const auto m = it.next();
         const QString before = text.left(m.capturedStart());
-        out += text.mid(last, m.capturedStart() - last);
         bool keep_sign = false;
         if (operator_signs) {
             // A signed figure straight after an operand is the operator itself.
@@ -984,8 +1018,32 @@ QString Working::tidy_figures(const QString& text, bool operator_signs) const
             keep_sign = !lead.isEmpty() && !QStringLiteral("+-x/*").contains(lead.back());
         }
         const QString figure = m.captured();
-        out += tidy_number(figure, unit_for(figure), keep_sign, short_form(figure)).value_or(figure);
-        last = m.capturedEnd();
+        figures.push_back({m.capturedStart(), m.capturedEnd(), figure,
+                           tidy_number(figure, unit_for(figure), keep_sign, short_form(figure)).value_or(figure)});
+    }
+    if (!operator_signs) {
+        // A remark that shows a figure beside its rounding ("5.4655 -> 5.465 m",
+        // "4.6615 m (the table gives 4.662 m)") would read the same on both
+        // sides once tidied: the longer figure then keeps its digits.
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            Figure& f = figures[i];
+            const QString shown = without_signs(f.shown);
+            if (shown == without_signs(f.written)) {
+                continue;
+            }
+            for (std::size_t j = i + 1; j < figures.size(); ++j) {
+                if (without_signs(figures[j].shown) == shown) {
+                    f.shown = tidy_number(f.written, QString()).value_or(f.written);
+                    break;
+                }
+            }
+        }
+    }
+    QString out;
+    qsizetype last = 0;
+    for (const Figure& f : figures) {
+        out += text.mid(last, f.start - last) + f.shown;
+        last = f.end;
     }
     out += text.mid(last);
     return humanise(tidy_unit(out));

@@ -253,6 +253,9 @@ private:
     TeachingContent m_content;
     std::vector<int> m_teaching;  // index into m_content.STAGES per position, -1 for none
     mutable std::optional<std::vector<UnitEntry>> m_units;
+    /// (longer figure, the engine's three-decimal printing of it) from every
+    /// "A -> B" result, signs dropped; filled with the unit index.
+    mutable std::optional<std::vector<std::pair<QString, QString>>> m_carried;
 };
 
 /// The type's worked example solved and wrapped; nothing when the id has no
