@@ -910,7 +910,7 @@ const std::vector<Working::UnitEntry>& Working::unit_index() const
                                                     QStringLiteral(R"()((?:\s+[A-Za-z]+){0,2})\s*->\s*()") + FIGURE +
                                                     QStringLiteral(")"),
                                                 UNICODE);
-        std::vector<std::pair<QString, QString>> pairs;
+        std::vector<Carried> pairs;
         for (const StageRec& record : m_stages) {
             for (const LineRec& line : record.lines) {
                 auto it = carried.globalMatch(line.result);
@@ -919,7 +919,7 @@ const std::vector<Working::UnitEntry>& Working::unit_index() const
                     const QString longer = without_signs(m.captured(1));
                     const QString shorter = without_signs(m.captured(3));
                     if (decimals_of(shorter) <= 3 && decimals_of(longer) > decimals_of(shorter)) {
-                        pairs.emplace_back(longer, shorter);
+                        pairs.push_back({longer, shorter, split_result(line.result.mid(m.capturedStart())).unit});
                     }
                 }
                 const SplitResult split = split_result(line.result);
@@ -937,11 +937,26 @@ const std::vector<Working::UnitEntry>& Working::unit_index() const
     return *m_units;
 }
 
+const Working::Carried* Working::carried_for(const QString& value) const
+{
+    unit_index();
+    const QString written = without_signs(value.trimmed());
+    for (const Carried& pair : *m_carried) {
+        if (pair.longer == written) {
+            return &pair;
+        }
+    }
+    return nullptr;
+}
+
 QString Working::unit_for(const QString& value) const
 {
     const auto x = as_float(value);
     if (!x) {
         return QString();
+    }
+    if (const Carried* pair = carried_for(value)) {
+        return pair->unit;
     }
     for (const UnitEntry& entry : unit_index()) {
         if (std::abs(entry.value - *x) < SAME_VALUE) {
@@ -957,12 +972,8 @@ std::optional<QString> Working::short_form(const QString& value) const
     if (!x) {
         return std::nullopt;
     }
-    unit_index();
-    const QString written = without_signs(value.trimmed());
-    for (const auto& [longer, shorter] : *m_carried) {
-        if (longer == written) {
-            return shorter;
-        }
+    if (const Carried* pair = carried_for(value)) {
+        return pair->shorter;
     }
     const UnitEntry* best = nullptr;
     for (const UnitEntry& entry : unit_index()) {

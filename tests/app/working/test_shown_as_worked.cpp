@@ -81,7 +81,7 @@ TEST(ShownAsWorked, AFourDecimalFigureShowsTheEnginesRoundingOfItsValue)
         // 5.465455 printed 5.4655: the engine's 5.465, not 5.466 from the text.
         {2, "Draught at amidships", "5.4655 -> 5.465 m", "5.465", "5.470 -0.005"},
         {2, "Correction = -(marks aft of midships) x true trim / LBP", "-0.0045 -> -0.005 m", "-0.005",
-         "-(+0.50) x 1.2500 / 137.50"},
+         "-(+0.50) × 1.2500 / 137.50"},
         {2, "Draught at the AP", "6.0782 -> 6.078 m", "6.078", "6.050 +0.028"},
         // 4.6615 and 4.661 lie exactly 0.0005 apart, which no comparison of
         // values settles: the pair the engine wrote does.

@@ -267,7 +267,7 @@ TEST(DockTest, FreeSurfaceIsCarriedIntoTheGmAndNeverDropped)
     EXPECT_EQ(line_result(floating, "FSC = FSM / W"), "0.050 m");
     EXPECT_EQ(line_result(floating, "KG effective"), "7.550 m");
     EXPECT_NEAR(number(r, "gm_at_ci_m"), 8.12 - 7.55, 1e-12);
-    EXPECT_EQ(line_result(stage_of(r, "gm_ci"), "GM fluid = KM_ci - KG_effective"), "0.5700 m");
+    EXPECT_EQ(line_result(stage_of(r, "gm_ci"), "GM fluid = KM_ci - KG_effective"), "0.5700 -> 0.570 m");
 
     // No book and no displacement: the correction cannot be formed, so no GM is claimed.
     r = dock({{"ship", "nowhere"},
@@ -396,7 +396,7 @@ TEST(DockTest, BallastMovedBetweenThePeaksShiftsGAndAddsTheirFreeSurface)
                   {"aft_peak_inertia_m4", 400.0}, {"fore_peak_inertia_m4", 200.0}};
     Json r = dock(given);
     Json pre = stage_of(r, "pre_transfer");
-    EXPECT_EQ(line_result(pre, "GG1 = w x (Kg_to - Kg_from) / W"), "-0.0080 m");
+    EXPECT_EQ(line_result(pre, "GG1 = w x (Kg_to - Kg_from) / W"), "-0.0080 -> -0.008 m");
     EXPECT_EQ(line_expression(pre, "FSM of the slack peaks (i x RD of the water in them)"),
               "after peak 400 x 1.025 = 410.0;  fore peak 200 x 1.025 = 205.0");
     EXPECT_DOUBLE_EQ(number(r, "fsm_total_tm"), 615.0);

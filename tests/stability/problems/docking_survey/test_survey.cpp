@@ -125,14 +125,14 @@ TEST(SurveyTest, TheMidshipDraughtComesFromBothSides)
     Json r = dockfixture::solve("P-SURVEY", given);
     EXPECT_EQ(line_result(stage_of(r, "read"), "Observed amidships"),
               "port 5.440 m, starboard 5.460 m, marks on the midship line");
-    EXPECT_EQ(line_result(stage_of(r, "amidships"), "Mean of port and starboard"), "5.4500 m");
+    EXPECT_EQ(line_result(stage_of(r, "amidships"), "Mean of port and starboard"), "5.4500 -> 5.450 m");
     EXPECT_NEAR(r["draught_mid_mean_m"].get<double>(), 5.45, 1e-12);
 
     // A stated midship draught is used, and the mean line still shows the real mean.
     given["draught_mid_m"] = 5.47;
     r = dockfixture::solve("P-SURVEY", given);
     Json mid = stage_of(r, "amidships");
-    EXPECT_EQ(line_result(mid, "Mean of port and starboard"), "5.4500 m");
+    EXPECT_EQ(line_result(mid, "Mean of port and starboard"), "5.4500 -> 5.450 m");
     EXPECT_TRUE(has_note(mid, "The stated midship draught 5.470 m is used."));
     EXPECT_DOUBLE_EQ(r["draught_mid_mean_m"].get<double>(), 5.47);
 }
