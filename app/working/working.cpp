@@ -478,13 +478,20 @@ SplitResult split_result(const QString& text)
     }
     QString figure = m.captured(1);
     QString rest = text.mid(m.capturedEnd(1));
-    // A result the engine rounds on the spot, "4.79782 -> 4.798 m", carries
-    // the figure after the arrow forward; that one is the step's result, and
-    // the arrow is no unit.
-    static const QRegularExpression carried(QStringLiteral(R"(^\s*->\s*()") + FIGURE + QStringLiteral(")"), UNICODE);
+    // A result the engine rounds on the spot, "4.79782 -> 4.798 m" or
+    // "+0.7028 m -> +0.703 m", carries the figure after the arrow forward;
+    // that one is the step's result, and the arrow is no unit.
+    static const QRegularExpression carried(
+        QStringLiteral(R"(^((?:\s+[A-Za-z]+){0,2})\s*->\s*()") + FIGURE + QStringLiteral(")"), UNICODE);
     for (auto next = carried.match(rest); next.hasMatch(); next = carried.match(rest)) {
-        figure = next.captured(1);
-        rest = rest.mid(next.capturedEnd(1));
+        // "0.7028 m -> 0.703 m": the unit before the arrow is the one after it.
+        const QString before = next.captured(1).simplified();
+        const QString after = rest.mid(next.capturedEnd(2));
+        if (!before.isEmpty() && !(after.simplified() + QLatin1Char(' ')).startsWith(before + QLatin1Char(' '))) {
+            break;
+        }
+        figure = next.captured(2);
+        rest = after;
     }
     qsizetype cut = rest.size();
     for (const QChar mark : {QLatin1Char('='), QLatin1Char('(')}) {

@@ -129,7 +129,11 @@ TEST(ShownAsWorked, ARemarkKeepsBothSidesAndACommaUnitIsStillAMetreUnit)
     }
     const ShownResult comma = w.show_result(line_of(w, 1, "(with the initial KM in the loss)"));
     EXPECT_EQ(s(comma.figure), "0.276");
-    EXPECT_EQ(s(w.show_result(line_of(w, 1, "GM at the critical instant = GM - loss")).figure), "0.703");
+    // The big figure is the one carried forward, with nothing left over to say.
+    const ShownResult gm = w.show_result(line_of(w, 1, "GM at the critical instant = GM - loss"));
+    EXPECT_EQ(s(gm.figure), "0.703");
+    EXPECT_EQ(s(gm.unit), "m");
+    EXPECT_EQ(s(gm.meaning), "");
 }
 
 // ---------------------------------------------------------------------------
