@@ -48,6 +48,16 @@ std::string signed_fixed(double x, int decimals)
     return "+" + text;
 }
 
+std::string to_three(double x, int decimals)
+{
+    return fixed(x, decimals) + " -> " + fixed(x, 3);
+}
+
+std::string signed_to_three(double x, int decimals)
+{
+    return signed_fixed(x, decimals) + " -> " + signed_fixed(x, 3);
+}
+
 std::string grouped(double x, int decimals)
 {
     std::string text = fixed(x, decimals);
@@ -138,12 +148,14 @@ std::string shortest(std::int64_t x)
 
 double checked_div(double a, double b, const char* what)
 {
-    if (b == 0.0 || !std::isfinite(b)) {
-        throw ArithmeticError(what ? what : "float division by zero");
+    if (b == 0.0) {
+        throw ArithmeticError(what ? std::string(what) + " cannot be formed: the figures divide by zero"
+                                   : std::string("float division by zero"));
     }
     double q = a / b;
-    if (!std::isfinite(q)) {
-        throw ArithmeticError(what ? what : "float division by zero");
+    if (!std::isfinite(b) || !std::isfinite(q)) {
+        throw ArithmeticError(what ? std::string(what) + " cannot be formed: the figures give no finite value"
+                                   : std::string("float division by zero"));
     }
     return q;
 }

@@ -11,6 +11,8 @@
 //   shortest(0.1 + 0.2)     "0.30000000000000004"   real keeps ".0")
 //   shortest(std::int64_t{7576})  "7576"
 //   grouped(21789.04, 1)    "21,789.0"
+//   to_three(5.465455)      "5.4655 -> 5.465"   (both fixed from the value: the
+//   signed_to_three(-0.004545)  "-0.0045 -> -0.005"   shorter one is rounded once)
 //
 // Non-finite values print "nan", "inf" and "-inf"; solvers keep them from
 // working lines with checked_div() and require_finite().
@@ -32,6 +34,15 @@ std::string grouped(double x, int decimals = 0);
 /// {x:g}: the general form, six significant figures, trailing zeros dropped.
 std::string general(double x);
 
+/// {x:.4f} -> {x:.3f}: a figure written at working precision followed by the
+/// same value fixed to three decimals, so that a reader showing three
+/// decimals takes the engine's own rounding of the value, never a rounding of
+/// the longer text ("5.4655" would round to 5.466; the value 5.465455 is 5.465).
+std::string to_three(double x, int decimals = 4);
+
+/// {x:+.4f} -> {x:+.3f}: the same with the sign always written.
+std::string signed_to_three(double x, int decimals = 4);
+
 /// The shortest form that reads back to the same double; a whole real keeps ".0".
 std::string shortest(double x);
 
@@ -39,7 +50,9 @@ std::string shortest(double x);
 std::string shortest(std::int64_t x);
 
 /// a / b, refusing a zero divisor or a non-finite quotient with an
-/// ArithmeticError ("float division by zero" or the reason given).
+/// ArithmeticError: "{what} cannot be formed: the figures divide by zero"
+/// ("... give no finite value" for an overflow), `what` naming the figure
+/// being formed; "float division by zero" when no figure is named.
 double checked_div(double a, double b, const char* what = nullptr);
 
 /// x itself; an ArithmeticError naming `what` when x is nan or infinite.

@@ -301,13 +301,20 @@ std::optional<std::pair<QString, QString>> example_source(const QString& problem
 
 bool animations_available()
 {
-    // A build-time answer: the Animations screen is built exactly when the
-    // web engine's widgets are.
+    // A build-time answer, found once: the web engine's widgets alone are no
+    // Animations tab; the screen itself must be in the build too.
 #ifdef CORVALEN_HAVE_WEBENGINE
-    return true;
+    constexpr bool web_engine = true;
 #else
-    return false;
+    constexpr bool web_engine = false;
 #endif
+#ifdef CORVALEN_HAVE_ANIMATIONS
+    constexpr bool screen = true;
+#else
+    constexpr bool screen = false;
+#endif
+    static const bool available = detail::animations_for(web_engine, screen);
+    return available;
 }
 
 bool theory_available() { return false; }
@@ -347,6 +354,8 @@ const char* const THEORY_STATEMENT =
 }  // namespace
 
 namespace detail {
+
+bool animations_for(bool web_engine, bool screen) { return web_engine && screen; }
 
 QString edition_id_for(bool animations, bool theory)
 {

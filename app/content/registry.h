@@ -95,7 +95,8 @@ const stability::Json* example_for(const QString& problem_id);
 /// The example's (case id, source); source empty when the entry has none.
 std::optional<std::pair<QString, QString>> example_source(const QString& problem_id);
 
-/// Whether the build carries the Animations screen with the web engine.
+/// Whether the build carries the Animations screen with the web engine: both
+/// must be there (a web engine linked without the screen is no Animations tab).
 bool animations_available();
 /// Whether a theory module can be loaded; this system carries none.
 bool theory_available();
@@ -117,6 +118,8 @@ namespace detail {
 /// Forgets the cached examples and reads them from `folder` next time
 /// (the engine's data folder when empty). For tests.
 void reset_examples(const QString& folder = QString());
+/// The Animations probe's answer from what the build carries.
+bool animations_for(bool web_engine, bool screen);
 /// The probes' answers, for the wording tests.
 QString edition_id_for(bool animations, bool theory);
 QString edition_name_for(bool animations, bool theory_flag);

@@ -265,7 +265,7 @@ std::string bilging(const BilgingFigures& f, double t)
 {
     const double drawn_d = f.intact + (f.bilged - f.intact) * t;
     const double deepest = std::max(f.intact, f.bilged);
-    const double scale = stability::checked_div(170, 1.55 * deepest, "no draught to scale the box by");
+    const double scale = stability::checked_div(170, 1.55 * deepest, "the scale of the box drawing");
     auto y = [&](double d) { return 244 - d * scale; };
     const double width = 312 * std::clamp(f.fraction.value_or(0.22), 0.06, 0.5);
     const double x0 = f.at_end ? 44 : 200 - width / 2;
@@ -297,7 +297,7 @@ std::string bilging(const BilgingFigures& f, double t)
 std::string airdraught(const AirDraughtFigures& f, double t)
 {
     const double scale =
-        stability::checked_div(194, 1.16 * std::max(f.present, f.permitted), "no air draught to scale the span by");
+        stability::checked_div(194, 1.16 * std::max(f.present, f.permitted), "the scale of the span drawing");
     const double ys = 250 - f.permitted * scale;
     const double drawn_a = f.present + (f.permitted - f.present) * ease(t);
     const double ym = 250 - drawn_a * scale;

@@ -25,6 +25,20 @@ namespace app {
 
 namespace {
 
+// The answer is what the method itself established: the lines of its last
+// stage that was worked, not an extra stage beyond it (a cross-check, a
+// transfer worked only when wanted) and not a skipped one.
+std::vector<LineRec> answer_lines(const Working& working)
+{
+    for (int n = working.count(); n >= 1; --n) {
+        const StageRec* record = working.stage(n);
+        if (record != nullptr && !record->extra && !record->skipped) {
+            return record->lines;
+        }
+    }
+    return {};
+}
+
 // Only the three characters that would open markup; quotes stay as written.
 QString esc(const QString& text)
 {
@@ -277,11 +291,8 @@ QString build_html(const Working& working, const QDate& printed)
         parts << stage_block(working, n, moments);
     }
     parts << QStringLiteral("<h2>The answer</h2>");
-    std::vector<LineRec> answer;
-    if (const StageRec* last = working.stage(working.count())) {
-        answer = last->lines;
-    }
-    parts << QStringLiteral("<table class=\"answer\">") << pair_rows(working, answer) << QStringLiteral("</table>");
+    parts << QStringLiteral("<table class=\"answer\">") << pair_rows(working, answer_lines(working))
+          << QStringLiteral("</table>");
     const QString date = QLocale::c().toString(printed, QStringLiteral("dd MMMM yyyy"));
     parts << QStringLiteral("<div class=\"credit\"><p><b>%1</b> &nbsp;·&nbsp; %2</p>"
                             "<p class=\"disclaimer\">%3</p><p class=\"disclaimer\">Printed %4. %5</p></div>")
@@ -323,10 +334,8 @@ QString build_text(const Working& working)
         lines << QString();
     }
     lines << QStringLiteral("The answer");
-    if (const StageRec* last = working.stage(working.count())) {
-        for (const LineRec& line : last->lines) {
-            lines << padded_line(working, line);
-        }
+    for (const LineRec& line : answer_lines(working)) {
+        lines << padded_line(working, line);
     }
     lines << QString();
     lines << QString::fromUtf8(ENGINE_SENTENCE) << QString();

@@ -249,9 +249,14 @@ const std::vector<std::pair<const char*, const char*>>& TERM_TO_READ()
     return terms;
 }
 
+// "m," counts: a result such as "0.2750 -> 0.275 m, +0.0012 m from the
+// figure used" carries its unit word with the comma that ends the clause.
 bool is_metre_unit(const QString& unit)
 {
-    const QString u = unit.trimmed();
+    QString u = unit.trimmed();
+    if (u.endsWith(QLatin1Char(','))) {
+        u.chop(1);
+    }
     return u == QLatin1String("m") || u == QLatin1String("m foap");
 }
 
@@ -473,13 +478,20 @@ SplitResult split_result(const QString& text)
     }
     QString figure = m.captured(1);
     QString rest = text.mid(m.capturedEnd(1));
-    // A result the engine rounds on the spot, "4.79782 -> 4.798 m", carries
-    // the figure after the arrow forward; that one is the step's result, and
-    // the arrow is no unit.
-    static const QRegularExpression carried(QStringLiteral(R"(^\s*->\s*()") + FIGURE + QStringLiteral(")"), UNICODE);
+    // A result the engine rounds on the spot, "4.79782 -> 4.798 m" or
+    // "+0.7028 m -> +0.703 m", carries the figure after the arrow forward;
+    // that one is the step's result, and the arrow is no unit.
+    static const QRegularExpression carried(
+        QStringLiteral(R"(^((?:\s+[A-Za-z]+){0,2})\s*->\s*()") + FIGURE + QStringLiteral(")"), UNICODE);
     for (auto next = carried.match(rest); next.hasMatch(); next = carried.match(rest)) {
-        figure = next.captured(1);
-        rest = rest.mid(next.capturedEnd(1));
+        // "0.7028 m -> 0.703 m": the unit before the arrow is the one after it.
+        const QString before = next.captured(1).simplified();
+        const QString after = rest.mid(next.capturedEnd(2));
+        if (!before.isEmpty() && !(after.simplified() + QLatin1Char(' ')).startsWith(before + QLatin1Char(' '))) {
+            break;
+        }
+        figure = next.captured(2);
+        rest = after;
     }
     qsizetype cut = rest.size();
     for (const QChar mark : {QLatin1Char('='), QLatin1Char('(')}) {
@@ -898,8 +910,25 @@ const std::vector<Working::UnitEntry>& Working::unit_index() const
 {
     if (!m_units) {
         std::vector<UnitEntry> entries;
+        // "5.4655 -> 5.465 m" and "+0.7028 m -> +0.703 m": the engine's own
+        // three-decimal printing of the value it wrote out longer. The two can
+        // lie exactly 0.0005 apart, which no comparison of values settles.
+        static const QRegularExpression carried(QStringLiteral("(") + FIGURE +
+                                                    QStringLiteral(R"()((?:\s+[A-Za-z]+){0,2})\s*->\s*()") + FIGURE +
+                                                    QStringLiteral(")"),
+                                                UNICODE);
+        std::vector<Carried> pairs;
         for (const StageRec& record : m_stages) {
             for (const LineRec& line : record.lines) {
+                auto it = carried.globalMatch(line.result);
+                while (it.hasNext()) {
+                    const auto m = it.next();
+                    const QString longer = without_signs(m.captured(1));
+                    const QString shorter = without_signs(m.captured(3));
+                    if (decimals_of(shorter) <= 3 && decimals_of(longer) > decimals_of(shorter)) {
+                        pairs.push_back({longer, shorter, split_result(line.result.mid(m.capturedStart())).unit});
+                    }
+                }
                 const SplitResult split = split_result(line.result);
                 if (!split.figure || split.unit.isEmpty()) {
                     continue;
@@ -910,8 +939,21 @@ const std::vector<Working::UnitEntry>& Working::unit_index() const
             }
         }
         m_units = std::move(entries);
+        m_carried = std::move(pairs);
     }
     return *m_units;
+}
+
+const Working::Carried* Working::carried_for(const QString& value) const
+{
+    unit_index();
+    const QString written = without_signs(value.trimmed());
+    for (const Carried& pair : *m_carried) {
+        if (pair.longer == written) {
+            return &pair;
+        }
+    }
+    return nullptr;
 }
 
 QString Working::unit_for(const QString& value) const
@@ -919,6 +961,9 @@ QString Working::unit_for(const QString& value) const
     const auto x = as_float(value);
     if (!x) {
         return QString();
+    }
+    if (const Carried* pair = carried_for(value)) {
+        return pair->unit;
     }
     for (const UnitEntry& entry : unit_index()) {
         if (std::abs(entry.value - *x) < SAME_VALUE) {
@@ -933,6 +978,9 @@ std::optional<QString> Working::short_form(const QString& value) const
     const auto x = as_float(value);
     if (!x) {
         return std::nullopt;
+    }
+    if (const Carried* pair = carried_for(value)) {
+        return pair->shorter;
     }
     const UnitEntry* best = nullptr;
     for (const UnitEntry& entry : unit_index()) {
@@ -967,13 +1015,17 @@ ShownResult Working::show_result(const LineRec& line) const
 
 QString Working::tidy_figures(const QString& text, bool operator_signs) const
 {
-    QString out;
-    qsizetype last = 0;
+    struct Figure {
+        qsizetype start;
+        qsizetype end;
+        QString written;
+        QString shown;
+    };
+    std::vector<Figure> figures;
     auto it = figure_anywhere().globalMatch(text);
     while (it.hasNext()) {
         const auto m = it.next();
         const QString before = text.left(m.capturedStart());
-        out += text.mid(last, m.capturedStart() - last);
         bool keep_sign = false;
         if (operator_signs) {
             // A signed figure straight after an operand is the operator itself.
@@ -984,8 +1036,32 @@ QString Working::tidy_figures(const QString& text, bool operator_signs) const
             keep_sign = !lead.isEmpty() && !QStringLiteral("+-x/*").contains(lead.back());
         }
         const QString figure = m.captured();
-        out += tidy_number(figure, unit_for(figure), keep_sign, short_form(figure)).value_or(figure);
-        last = m.capturedEnd();
+        figures.push_back({m.capturedStart(), m.capturedEnd(), figure,
+                           tidy_number(figure, unit_for(figure), keep_sign, short_form(figure)).value_or(figure)});
+    }
+    if (!operator_signs) {
+        // A remark that shows a figure beside its rounding ("5.4655 -> 5.465 m",
+        // "4.6615 m (the table gives 4.662 m)") would read the same on both
+        // sides once tidied: the longer figure then keeps its digits.
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            Figure& f = figures[i];
+            const QString shown = without_signs(f.shown);
+            if (shown == without_signs(f.written)) {
+                continue;
+            }
+            for (std::size_t j = i + 1; j < figures.size(); ++j) {
+                if (without_signs(figures[j].shown) == shown) {
+                    f.shown = tidy_number(f.written, QString()).value_or(f.written);
+                    break;
+                }
+            }
+        }
+    }
+    QString out;
+    qsizetype last = 0;
+    for (const Figure& f : figures) {
+        out += text.mid(last, f.start - last) + f.shown;
+        last = f.end;
     }
     out += text.mid(last);
     return humanise(tidy_unit(out));

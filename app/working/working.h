@@ -253,6 +253,16 @@ private:
     TeachingContent m_content;
     std::vector<int> m_teaching;  // index into m_content.STAGES per position, -1 for none
     mutable std::optional<std::vector<UnitEntry>> m_units;
+    /// The longer figure of every "A -> B" result, the engine's three-decimal
+    /// printing of it (both without signs) and their unit; filled with the
+    /// unit index.
+    struct Carried {
+        QString longer;
+        QString shorter;
+        QString unit;
+    };
+    mutable std::optional<std::vector<Carried>> m_carried;
+    const Carried* carried_for(const QString& value) const;
 };
 
 /// The type's worked example solved and wrapped; nothing when the id has no

@@ -57,6 +57,30 @@ TEST(NumFmtTest, CheckedDivisionRefusesZeroAndNonFinite)
         EXPECT_STREQ(e.kind(), "ZeroDivisionError");
         EXPECT_STREQ(e.what(), "float division by zero");
     }
+    // A named figure gives the user a sentence, not the bare name.
+    const std::pair<double, const char*> named[] = {
+        {0.0, "the solid KG cannot be formed: the figures divide by zero"},
+        {1e-308, "the solid KG cannot be formed: the figures give no finite value"},
+        {std::nan(""), "the solid KG cannot be formed: the figures give no finite value"},
+    };
+    for (const auto& [divisor, message] : named) {
+        try {
+            checked_div(1e308, divisor, "the solid KG");
+            ADD_FAILURE() << message;
+        } catch (const ArithmeticError& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+    }
+}
+
+TEST(NumFmtTest, ToThreeFollowsALongFigureWithItsOwnRoundingOfTheValue)
+{
+    EXPECT_EQ(to_three(5.465454545), "5.4655 -> 5.465");
+    EXPECT_EQ(to_three(5.46554), "5.4655 -> 5.466");
+    EXPECT_EQ(signed_to_three(-0.004545), "-0.0045 -> -0.005");
+    EXPECT_EQ(signed_to_three(-0.00449), "-0.0045 -> -0.004");
+    EXPECT_EQ(signed_to_three(1.03771), "+1.0377 -> +1.038");
+    EXPECT_EQ(to_three(5.46344, 5), "5.46344 -> 5.463");
 }
 
 TEST(ErrorsTest, TableErrorsAlsoCountAsValueOrKeyErrors)

@@ -220,8 +220,8 @@ void DockSolver::stage_pre_transfer()
     double kg_new = *c.kg + gg1;
     st.line("GG1 = w x (Kg_to - Kg_from) / W",
             fixed(t.w, 2) + " x (" + fixed(t.kg_to, 2) + " - " + fixed(t.kg_from, 2) + ") / " + fixed(*c.W, 1),
-            signed_fixed(gg1, 4) + " m");
-    st.line("KG after the transfer", fixed(*c.kg) + " " + signed_fixed(gg1, 4), fixed(kg_new, 4) + " m");
+            signed_to_three(gg1) + " m");
+    st.line("KG after the transfer", fixed(*c.kg) + " " + signed_fixed(gg1, 4), to_three(kg_new) + " m");
     c.kg = kg_new;
     std::vector<std::string> parts;
     double sum = 0.0;
@@ -241,13 +241,13 @@ void DockSolver::stage_pre_transfer()
         }
         st.line("FSM of the slack peaks (i x RD of the water in them)", joined, fixed(sum, 1) + " t m");
         c.fsm = sum;
-        st.line("FSC = FSM / W", fixed(sum, 1) + " / " + fixed(*c.W, 1), fixed(*c.fsc(), 4) + " m");
-        st.line("KG fluid", fixed(*c.kg, 4) + " + " + fixed(*c.fsc(), 4), fixed(*c.kg_eff(), 4) + " m");
+        st.line("FSC = FSM / W", fixed(sum, 1) + " / " + fixed(*c.W, 1), to_three(*c.fsc()) + " m");
+        st.line("KG fluid", fixed(*c.kg, 4) + " + " + fixed(*c.fsc(), 4), to_three(*c.kg_eff()) + " m");
     }
     if (c.km) {
         double gm = *c.km - *c.kg_eff();
         st.line("GM after the transfer = KM - KG fluid", fixed(*c.km) + " - " + fixed(*c.kg_eff(), 4),
-                fixed(gm, 4) + " m");
+                to_three(gm) + " m");
         set(st, "gm_after_transfer_m", gm);
     }
     if (q.trim_given) {

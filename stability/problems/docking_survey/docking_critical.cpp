@@ -24,7 +24,8 @@ std::optional<double> DockSolver::lever_arm()
     if (!c.lcf) {
         return std::nullopt;
     }
-    if (c.trim_cm && *c.trim_cm < 0 && lbp()) {
+    lever_from_fp = c.trim_cm && *c.trim_cm < 0 && lbp();
+    if (lever_from_fp) {
         lever = *lbp() - *c.lcf;
         lever_words = "LBP - LCF = " + fixed(*lbp(), 2) + " - " + fixed(*c.lcf) + " = " + fixed(*lever) +
                       " m (she trims by the head and lands forward first)";
@@ -81,9 +82,14 @@ void DockSolver::stage_p()
     st.line("Lever", "", lever_words);
     st.line("P = trim_cm x MCTC / lever", fixed(std::abs(trim_cm), 1) + " x " + fixed(*c.mctc, 2) + " / " + fixed(*arm),
             fixed(*P, 2) + " t");
-    st.note("The trim is in centimetres, as in every MCTC formula, and the lever is the LCF from the AP, not LBP - "
-            "LCF: at Ship A's docking draughts the two differ by up to 3 per cent and the wrong one still looks "
-            "plausible.");
+    // The note names the lever this question used.
+    st.note(lever_from_fp
+                ? "The trim is in centimetres, as in every MCTC formula, and the lever is LBP - LCF, the LCF's distance "
+                  "from the FP where she lands first, not the LCF from the AP: at Ship A's docking draughts the two "
+                  "differ by up to 3 per cent and the wrong one still looks plausible."
+                : "The trim is in centimetres, as in every MCTC formula, and the lever is the LCF from the AP, not LBP - "
+                  "LCF: at Ship A's docking draughts the two differ by up to 3 per cent and the wrong one still looks "
+                  "plausible.");
     set(st, "p_force_t", P);
     set(st, "change_of_trim_cm", std::abs(trim_cm));
     set(st, "change_of_trim_m", std::abs(trim_cm) / 100.0);
@@ -138,8 +144,11 @@ void DockSolver::critical_reenter(Stage& st, bool& reentered)
             ci->fill(h);
             ci->W = w_ci;
             reentered = true;
-            st.line("Draught at the critical instant (even keel, on the blocks aft)", "",
-                    fixed(*h.tmd_m, 4) + " -> " + fixed(*h.tmd_m) + " m");
+            // She settles on the blocks at the end she trimmed towards.
+            bool by_head = c.trim_cm && *c.trim_cm < 0;
+            st.line(std::string("Draught at the critical instant (even keel, on the blocks ") +
+                        (by_head ? "forward)" : "aft)"),
+                    "", to_three(*h.tmd_m) + " m");
             if (ci->V) {
                 st.line("Volume at the critical instant", "", fixed(*ci->V, 1) + " m3");
             }
@@ -156,7 +165,7 @@ void DockSolver::critical_reenter(Stage& st, bool& reentered)
     if (c.tpc && *c.tpc != 0.0 && c.tmd) {
         double rise = *P / *c.tpc;
         double draught = *c.tmd - rise / 100.0;
-        std::string result = fixed(draught, 4) + " m";
+        std::string result = to_three(draught) + " m";
         if (reentered && ci->tmd) {
             result += " (the table gives " + fixed(*ci->tmd) + " m)";
         }
@@ -190,7 +199,7 @@ void DockSolver::critical_km(Stage& st, bool reentered)
         }
     }
     if (km_ci) {
-        st.line("KM at the critical instant", "", fixed(*km_ci, 4) + " m (" + km_ci_how + ")");
+        st.line("KM at the critical instant", "", to_three(*km_ci) + " m (" + km_ci_how + ")");
     }
     if (c.km && km_reread && rule_used == "refined" && std::abs(*km_reread - *c.km) > TINY) {
         st.note("Had KM been held at the freely floating " + fixed(*c.km) + " m the answer would differ by " +
@@ -211,13 +220,13 @@ void DockSolver::stage_loss()
     }
     loss = *P * *km_ci / *c.W;
     st.line("loss = P x KM / W", fixed(*P, 2) + " x " + fixed(*km_ci, 4) + " / " + fixed(*c.W, 1),
-            fixed(*loss, 4) + " m");
+            to_three(*loss) + " m");
     st.note("W is the displacement she floated at, not W - P. The KM is the one at the critical instant (the "
             "'current waterplane'), the same KM the KG is taken from.");
     if (km_reread && c.km && std::abs(*km_reread - *c.km) > TINY) {
         double alt = *P * *c.km / *c.W;
         st.line("(with the initial KM in the loss)", fixed(*P, 2) + " x " + fixed(*c.km, 4) + " / " + fixed(*c.W, 1),
-                fixed(alt, 4) + " m, " + signed_fixed(alt - *loss, 4) + " m from the figure used");
+                to_three(alt) + " m, " + signed_fixed(alt - *loss, 4) + " m from the figure used");
     }
     set(st, "loss_of_gm_m", loss);
 }
@@ -237,10 +246,10 @@ void DockSolver::stage_gm_ci()
     }
     double gm_solid = *km_ci - *c.kg;
     double gm_fluid = *km_ci - *kg_eff;
-    st.line("GM solid = KM_ci - KG", fixed(*km_ci, 4) + " - " + fixed(*c.kg), fixed(gm_solid, 4) + " m");
+    st.line("GM solid = KM_ci - KG", fixed(*km_ci, 4) + " - " + fixed(*c.kg), to_three(gm_solid) + " m");
     if (c.fsm != 0.0) {
         st.line("GM fluid = KM_ci - KG_effective", fixed(*km_ci, 4) + " - " + fixed(*kg_eff, 4),
-                fixed(gm_fluid, 4) + " m");
+                to_three(gm_fluid) + " m");
     }
     gm_ci = gm_fluid - *loss;
     st.line("GM at the critical instant = GM - loss", fixed(gm_fluid, 4) + " - " + fixed(*loss, 4),
@@ -289,9 +298,9 @@ void DockSolver::extra_lost_weight()
     double ggv = *P * *kg_eff / remaining;
     double gvm = *km_ci - *kg_eff - ggv;
     st.line("GGv = P x KG / (W - P)", fixed(*P, 2) + " x " + fixed(*kg_eff) + " / " + fixed(remaining, 1),
-            fixed(ggv, 4) + " m");
+            to_three(ggv) + " m");
     st.line("GvM = KM_ci - KG - GGv", fixed(*km_ci, 4) + " - " + fixed(*kg_eff) + " - " + fixed(ggv, 4),
-            fixed(gvm, 4) + " m");
+            to_three(gvm) + " m");
     st.note("Method 1 (loss = P x KM / W, applied to the full displacement) gives the larger loss and is the one "
             "taught; the two agree on the righting moment.");
     set(st, "loss_of_gm_method2_m", ggv);

@@ -28,6 +28,12 @@ void DockSolver::stage_allowable_loss()
                       "GM = KM - KG (KM to the decimals the table prints);  allowable loss = GM - GM required at the "
                       "critical instant");
     decide_rule(st);
+    // The greatest P is the loss x W / KM: a KM at or below the keel is no
+    // figure to work with, and only a question can state one.
+    if (c.km && *(c.km_printed ? c.km_printed : c.km) <= 0.0) {
+        throw ValueError("the KM must be above zero: the question states " +
+                         fixed(*(c.km_printed ? c.km_printed : c.km)) + " m");
+    }
     std::optional<double> kg_eff = c.kg_eff();
     if (!c.kg || !c.km) {
         st.skip("KG and KM are both needed.");
@@ -197,6 +203,14 @@ void DockSolver::stage_transfer()
             signed_fixed(change, 2) + " cm");
     set(st, "change_of_trim_cm", change);
     set(st, "change_of_trim_m", change / 100.0);
+    if (maxtrim && *present / 100.0 <= -0.0005) {
+        // A head trim is not reduced by moving weight forward: she must be
+        // brought by the stern first, which the maximum does not size.
+        st.note("She is trimmed by the head: bring her by the stern before she enters dock; no transfer to reduce a "
+                "stern trim is needed.");
+        set(st, "ballast_to_transfer_t", 0.0);
+        return;
+    }
     if (maxtrim && change <= TINY) {
         st.note("The present trim is within the maximum; no transfer is needed.");
         set(st, "ballast_to_transfer_t", 0.0);

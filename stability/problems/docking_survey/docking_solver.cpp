@@ -399,7 +399,7 @@ void DockSolver::tmd_correction(Stage& st, double trim)
                 (length / 2.0 > *lcf_at_amd ? " (LCF abaft midships)" : " (LCF forward of midships)"));
     st.line("Correction = trim x (LBP/2 - LCF) / LBP",
             signed_fixed(trim) + " x " + signed_fixed(arm) + " / " + fixed(length, 2),
-            signed_fixed(correction, 4) + " m");
+            signed_to_three(correction) + " m");
     st.line("TMD = AMD + correction", fixed(*amd) + " " + signed_fixed(correction, 4),
             fixed(tmd, 5) + " -> " + fixed(at) + " m");
     if (std::abs(at - tmd) > TINY) {
@@ -529,7 +529,7 @@ void DockSolver::floating_lines(Stage& st)
         st.line("LCB", "", fixed(*c.lcb) + " m foap");
     }
     if (c.km) {
-        st.line("KM", "", fixed(*c.km, 4) + " m (" + c.km_source + ")");
+        st.line("KM", "", to_three(*c.km) + " m (" + c.km_source + ")");
     }
     if (c.tpc) {
         st.line("TPC", "", with_given(fixed(*c.tpc, 2) + " t/cm", has(c.stated, "TPC")));

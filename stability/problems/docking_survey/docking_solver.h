@@ -97,6 +97,8 @@ private:
     std::optional<double> P;
     std::optional<double> lever;
     std::string lever_words;
+    /// Whether the lever is LBP - LCF (she trims by the head and lands forward).
+    bool lever_from_fp = false;
     std::string rule_used;
     std::optional<Condition> ci;
     std::optional<double> km_ci;

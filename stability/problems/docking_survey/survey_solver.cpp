@@ -238,6 +238,9 @@ void SurveySolver::stage_marks()
     set(st, "observed_trim_cm", t_obs * 100.0);
 }
 
+// The corrected draughts are worked to four decimals; each such result is
+// followed by the same value fixed to three (to_three), the figure a reader
+// carries forward: "5.4655 -> 5.465 m" for 5.465455, never 5.466.
 void SurveySolver::stage_perpendiculars()
 {
     Stage& st = stage("perpendiculars", "Draughts at the perpendiculars",
@@ -253,13 +256,13 @@ void SurveySolver::stage_perpendiculars()
     t_true = d_ap - d_fp;
     std::string tail = " x " + signed_fixed(t_obs) + " / " + fixed(l_marks, 2);
     st.line("Forward correction = -(marks aft of FP) x trim / L_marks", "-(" + signed_fixed(s_f, 2) + ")" + tail,
-            signed_fixed(c_f, 4) + " m");
-    st.line("Draught at the FP", fixed(q.d_f) + " " + signed_fixed(c_f, 4), fixed(d_fp, 4) + " m");
+            signed_to_three(c_f) + " m");
+    st.line("Draught at the FP", fixed(q.d_f) + " " + signed_fixed(c_f, 4), to_three(d_fp) + " m");
     st.line("Aft correction = -(marks aft of AP) x trim / L_marks", "-(" + signed_fixed(s_a, 2) + ")" + tail,
-            signed_fixed(c_a, 4) + " m");
-    st.line("Draught at the AP", fixed(q.d_a) + " " + signed_fixed(c_a, 4), fixed(d_ap, 4) + " m");
+            signed_to_three(c_a) + " m");
+    st.line("Draught at the AP", fixed(q.d_a) + " " + signed_fixed(c_a, 4), to_three(d_ap) + " m");
     st.line("True trim = AP - FP", fixed(d_ap, 4) + " - " + fixed(d_fp, 4),
-            signed_fixed(t_true, 4) + " m (" + direction_words(t_true) + ")");
+            signed_to_three(t_true) + " m (" + direction_words(t_true) + ")");
     st.note("The end corrections use the OBSERVED trim over the distance between the marks; the midship correction, "
             "next, uses the TRUE trim over the LBP.");
     set(st, "correction_fp_m", c_f);
@@ -279,7 +282,7 @@ void SurveySolver::stage_amidships()
     if (q.d_mp && q.d_ms) {
         double mean = (*q.d_mp + *q.d_ms) / 2.0;
         st.line("Mean of port and starboard", "(" + fixed(*q.d_mp) + " + " + fixed(*q.d_ms) + ") / 2",
-                fixed(mean, 4) + " m");
+                to_three(mean) + " m");
         if (q.d_m_stated && std::abs(mean - q.d_m) > 0.0005) {
             st.note("The stated midship draught " + fixed(q.d_m) + " m is used.");
         }
@@ -289,8 +292,8 @@ void SurveySolver::stage_amidships()
     d_mid = q.d_m + c_m;
     st.line("Correction = -(marks aft of midships) x true trim / LBP",
             "-(" + signed_fixed(s_m, 2) + ") x " + signed_fixed(t_true, 4) + " / " + fixed(L, 2),
-            signed_fixed(c_m, 4) + " m");
-    st.line("Draught at amidships", fixed(q.d_m, 4) + " " + signed_fixed(c_m, 4), fixed(d_mid, 4) + " m");
+            signed_to_three(c_m) + " m");
+    st.line("Draught at amidships", fixed(q.d_m, 4) + " " + signed_fixed(c_m, 4), to_three(d_mid) + " m");
     set(st, "draught_mid_mean_m", q.d_m);
     set(st, "correction_mid_m", c_m);
     set(st, "draught_amidships_m", d_mid);

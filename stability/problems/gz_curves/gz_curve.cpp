@@ -186,7 +186,7 @@ SimpsonResult simpson(const std::vector<double>& ordinates, double interval_deg,
     }
     r.sum_of_products = clean(total, 10);
     r.h_deg = interval_deg;
-    r.h_rad = checked_div(interval_deg, divisor, "the divisor of the interval must not be zero");
+    r.h_rad = checked_div(interval_deg, divisor, "the common interval in radians");
     r.area_mrad = require_finite(simpson_factor(rule) * r.h_rad * r.sum_of_products, "Simpson's area");
     return r;
 }

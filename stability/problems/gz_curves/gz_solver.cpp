@@ -80,7 +80,7 @@ void GZSolver::set(Stage& s, const std::string& name, std::optional<double> valu
 
 void GZSolver::interval_line(Stage& s, double interval_deg)
 {
-    const double h = checked_div(interval_deg, q.divisor, "the degree-per-radian divisor must not be zero");
+    const double h = checked_div(interval_deg, q.divisor, "the common interval in radians");
     s.line("Common interval h = degrees / 57.3", general(interval_deg) + " / " + general(q.divisor),
            fixed(h, 5) + " rad");
     s.note("The interval must be in radians for the area to come out in metre radians; a degree interval makes every "

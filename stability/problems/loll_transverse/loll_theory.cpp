@@ -302,8 +302,7 @@ Hull::Hull(std::string kind_, Water water_, std::optional<Box> box_, std::option
 std::optional<double> Hull::draught_at(double displacement_t) const
 {
     if (kind == "box" && box) {
-        return checked_div(displacement_t, box->length * box->breadth * water.rd(),
-                           "The box's draught cannot be formed: her length and breadth must be above zero.");
+        return checked_div(displacement_t, box->length * box->breadth * water.rd(), "the box's draught");
     }
     if (ship) {
         try {

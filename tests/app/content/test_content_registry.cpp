@@ -167,14 +167,30 @@ TEST(Editions, WordingByWhatTheBuildCarries)
     EXPECT_TRUE(detail::statement_for(true, true).contains("service key"));
 }
 
+TEST(Editions, TheAnimationsProbeWantsTheScreenAsWellAsTheWebEngine)
+{
+    EXPECT_TRUE(detail::animations_for(true, true));
+    EXPECT_FALSE(detail::animations_for(true, false));  // web engine linked, screen not built
+    EXPECT_FALSE(detail::animations_for(false, true));
+    EXPECT_FALSE(detail::animations_for(false, false));
+}
+
 TEST(Editions, ThisBuild)
 {
     EXPECT_FALSE(theory_available());
-#ifdef CORVALEN_HAVE_WEBENGINE
+#if defined(CORVALEN_HAVE_WEBENGINE) && defined(CORVALEN_HAVE_ANIMATIONS)
     EXPECT_TRUE(animations_available());
     EXPECT_EQ(s(edition_id()), "ostrel_animations");
     EXPECT_EQ(s(window_title()), "Corvalen Ostrel Edition with Animations");
     EXPECT_EQ(s(edition_name(theory_available())), "Ostrel Edition with Animations");
+#else
+    // Until the Animations screen is built, the program says "Corvalen" plainly,
+    // whether or not the web engine is linked.
+    EXPECT_FALSE(animations_available());
+    EXPECT_EQ(s(edition_id()), "ostrel");
+    EXPECT_EQ(s(window_title()), "Corvalen");
+    EXPECT_EQ(s(edition_name(theory_available())), "Ostrel Edition");
+    EXPECT_FALSE(statement(theory_available()).contains("Animations"));
 #endif
     // The flag defaults to the theory wording; callers pass theory_available().
     EXPECT_EQ(s(edition_name()), "Vantry Edition");

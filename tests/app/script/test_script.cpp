@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -169,6 +170,66 @@ TEST_F(ScriptTest, AnEmptyWorkingGivesTheHeadingsAndAnEmptyAnswer)
     EXPECT_FALSE(html.contains("<div class=\"stage\">"));
     EXPECT_TRUE(html.contains("<table class=\"answer\">\n\n</table>"));
     EXPECT_TRUE(build_text(Working()).endsWith(CREDIT_DISCLAIMER));
+}
+
+// The answer is the last stage the method worked: an extra stage after it
+// (a cross-check, a transfer) and a skipped one are passed over.
+TEST_F(ScriptTest, TheAnswerIsTheLastStageThatIsNeitherExtraNorSkipped)
+{
+    Json stages = Json::array({core_test::stage_record(1, "read", Json::array({Json::array({"Ship", "", "Ship A"})})),
+                               core_test::stage_record(2, "gm_ci",
+                                                       Json::array({Json::array({"GM", "1.000 - 0.300", "0.700 m"}),
+                                                                    Json::array({"Verdict", "", "positive"})})),
+                               core_test::stage_record(3, "late", Json::array(), true, Json::array({"Not needed."})),
+                               core_test::stage_record(4, "check", Json::array({Json::array({"GvM", "", "0.726 m"})}))});
+    stages[3]["extra"] = true;
+    const Working w("P-TEST", Json::object(), core_test::results_of(stages));
+    const QString html = build_html(w);
+    const QString answer = html.mid(html.indexOf("<h2>The answer</h2>"));
+    EXPECT_TRUE(answer.contains("<td class=\"k\">GM</td><td class=\"v\">0.700 m</td>"));
+    EXPECT_TRUE(answer.contains("<td class=\"k\">Verdict</td><td class=\"v\">positive</td>"));
+    EXPECT_FALSE(answer.contains("GvM"));
+    const QStringList lines = build_text(w).split('\n');
+    const qsizetype at = lines.indexOf("The answer");
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(s(lines[at + 1]), "    GM                           0.700 m");
+    EXPECT_EQ(s(lines[at + 2]), "    Verdict                      positive");
+    EXPECT_EQ(s(lines[at + 3]), "");
+}
+
+TEST_F(ScriptTest, TheDockingExamplesAnswerWithTheMethodsOwnLastStage)
+{
+    struct Case {
+        const char* problem;
+        std::vector<const char*> wanted;  // answer lines, label and shown result
+        const char* unwanted;
+    };
+    const Case cases[] = {
+        {"P-DOCK",
+         {"    GM at the critical instant = GM - loss 0.7028 m -> 0.703 m",
+          "    Verdict                      positive: she has adequate stability at the critical instant"},
+         "GvM"},
+        {"P-DOCK-MAXTRIM", {"    trim = P × lever / MCTC      "}, "Present trim"},
+    };
+    for (const Case& c : cases) {
+        const auto w = solve_default(QString::fromLatin1(c.problem));
+        if (!w) {
+            ADD_FAILURE() << c.problem << " has no worked example that solves";
+            continue;
+        }
+        const QString text = build_text(*w);
+        const QString answer = text.mid(text.indexOf("\nThe answer\n"));
+        for (const char* line : c.wanted) {
+            EXPECT_TRUE(answer.contains(QString::fromUtf8(line))) << c.problem << ": " << line << "\n" << s(answer);
+        }
+        EXPECT_FALSE(answer.left(answer.indexOf(ENGINE_SENTENCE)).contains(QString::fromUtf8(c.unwanted)))
+            << c.problem << "\n" << s(answer);
+        const QString html = build_html(*w);
+        EXPECT_FALSE(html.mid(html.indexOf("<h2>The answer</h2>"), html.indexOf("<div class=\"credit\">") -
+                                                                     html.indexOf("<h2>The answer</h2>"))
+                         .contains(QString::fromUtf8(c.unwanted)))
+            << c.problem;
+    }
 }
 
 TEST_F(ScriptTest, TheTextForm)

@@ -122,8 +122,50 @@ TEST(DockTest, AHeadTrimPutsPAtTheForeEnd)
     Json p = stage_of(r, "p");
     EXPECT_EQ(line_result(p, "Lever"),
               "LBP - LCF = 137.50 - 70.000 = 67.500 m (she trims by the head and lands forward first)");
-    EXPECT_FALSE(p["notes"].empty());
     EXPECT_NEAR(number(r, "p_force_t"), 100.0 * number(r, "mctc_tm_per_cm") / 67.5, 1e-9);
+}
+
+TEST(DockTest, TheWordsOfTheLeverAndTheLandingFollowTheTrim)
+{
+    struct Case {
+        double fwd;
+        double aft;
+        const char* note_start;  // the note on the lever
+        const char* landing;     // the draught line at the critical instant
+    };
+    const Case cases[] = {
+        {5.0, 6.0, "The trim is in centimetres, as in every MCTC formula, and the lever is the LCF from the AP, not LBP - LCF",
+         "Draught at the critical instant (even keel, on the blocks aft)"},
+        {6.0, 5.0,
+         "The trim is in centimetres, as in every MCTC formula, and the lever is LBP - LCF, the LCF's distance from "
+         "the FP where she lands first, not the LCF from the AP",
+         "Draught at the critical instant (even keel, on the blocks forward)"},
+    };
+    for (const Case& c : cases) {
+        Json r = dock({{"draught_fwd_m", c.fwd}, {"draught_aft_m", c.aft}, {"kg_m", 7.5}});
+        Json p = stage_of(r, "p");
+        ASSERT_EQ(p["notes"].size(), 1u) << c.fwd;
+        EXPECT_EQ(p["notes"][0].get<std::string>().rfind(c.note_start, 0), 0u) << p["notes"][0];
+        Json critical = stage_of(r, "critical");
+        EXPECT_NE(line_result(critical, c.landing).rfind("<no line", 0), 0u) << c.landing;
+    }
+}
+
+TEST(DockTest, EveryFourDecimalMetreFigureCarriesItsThreeDecimalPrinting)
+{
+    Json r = dock({{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}});
+    const double km_ci = number(r, "km_at_ci_m");
+    const double loss = number(r, "loss_of_gm_m");
+    EXPECT_EQ(line_result(stage_of(r, "critical"), "KM at the critical instant").rfind(
+                  fixed(km_ci, 4) + " -> " + fixed(km_ci) + " m (re-read at ", 0),
+              0u);
+    EXPECT_EQ(line_result(stage_of(r, "loss"), "loss = P x KM / W"), fixed(loss, 4) + " -> " + fixed(loss) + " m");
+    Json gm = stage_of(r, "gm_ci");
+    EXPECT_EQ(line_result(gm, "GM solid = KM_ci - KG"),
+              fixed(number(r, "gm_solid_m"), 4) + " -> " + fixed(number(r, "gm_solid_m")) + " m");
+    Json extra = stage_of(r, "lost_weight");
+    const double gvm = number(r, "gm_effective_method2_m");
+    EXPECT_EQ(line_result(extra, "GvM = KM_ci - KG - GGv"), fixed(gvm, 4) + " -> " + fixed(gvm) + " m");
 }
 
 TEST(DockTest, TheKmRuleDecidesWhetherTheBookIsReEntered)
@@ -225,7 +267,7 @@ TEST(DockTest, FreeSurfaceIsCarriedIntoTheGmAndNeverDropped)
     EXPECT_EQ(line_result(floating, "FSC = FSM / W"), "0.050 m");
     EXPECT_EQ(line_result(floating, "KG effective"), "7.550 m");
     EXPECT_NEAR(number(r, "gm_at_ci_m"), 8.12 - 7.55, 1e-12);
-    EXPECT_EQ(line_result(stage_of(r, "gm_ci"), "GM fluid = KM_ci - KG_effective"), "0.5700 m");
+    EXPECT_EQ(line_result(stage_of(r, "gm_ci"), "GM fluid = KM_ci - KG_effective"), "0.5700 -> 0.570 m");
 
     // No book and no displacement: the correction cannot be formed, so no GM is claimed.
     r = dock({{"ship", "nowhere"},
@@ -354,7 +396,7 @@ TEST(DockTest, BallastMovedBetweenThePeaksShiftsGAndAddsTheirFreeSurface)
                   {"aft_peak_inertia_m4", 400.0}, {"fore_peak_inertia_m4", 200.0}};
     Json r = dock(given);
     Json pre = stage_of(r, "pre_transfer");
-    EXPECT_EQ(line_result(pre, "GG1 = w x (Kg_to - Kg_from) / W"), "-0.0080 m");
+    EXPECT_EQ(line_result(pre, "GG1 = w x (Kg_to - Kg_from) / W"), "-0.0080 -> -0.008 m");
     EXPECT_EQ(line_expression(pre, "FSM of the slack peaks (i x RD of the water in them)"),
               "after peak 400 x 1.025 = 410.0;  fore peak 200 x 1.025 = 205.0");
     EXPECT_DOUBLE_EQ(number(r, "fsm_total_tm"), 615.0);
@@ -416,6 +458,30 @@ TEST(DockMaxTrimTest, WithinTheMaximumNoTransferIsNeeded)
     EXPECT_TRUE(has_note(transfer, "The present trim is within the maximum; no transfer is needed."));
     EXPECT_DOUBLE_EQ(number(r, "ballast_to_transfer_t"), 0.0);
     EXPECT_FALSE(r.contains("transfer_direction"));
+}
+
+TEST(DockMaxTrimTest, AShipTrimmedByTheHeadIsToldToComeByTheSternNotThatSheIsWithinTheMaximum)
+{
+    Json r = maxtrim({{"draught_fwd_m", 6.0}, {"draught_aft_m", 5.0}, {"kg_m", 7.5}, {"gm_required_m", 0.3}});
+    Json transfer = stage_of(r, "transfer");
+    EXPECT_TRUE(has_note(transfer, "She is trimmed by the head: bring her by the stern before she enters dock; no "
+                                   "transfer to reduce a stern trim is needed."));
+    EXPECT_FALSE(has_note(transfer, "The present trim is within the maximum; no transfer is needed."));
+    EXPECT_DOUBLE_EQ(number(r, "ballast_to_transfer_t"), 0.0);
+    EXPECT_FALSE(r.contains("transfer_direction"));
+}
+
+TEST(DockMaxTrimTest, AStatedKmAtOrBelowTheKeelIsRefusedByName)
+{
+    for (double km : {0.0, -1.0}) {
+        Json given = {{"draught_even_keel_m", 5.17},
+                      {"kg_m", 7.5},
+                      {"gm_required_m", 0.3},
+                      {"trim_by_stern_m", 2.5},
+                      {"km_m", km}};
+        EXPECT_THROW_MESSAGE(maxtrim(given), ValueError,
+                             "the KM must be above zero: the question states " + fixed(km) + " m");
+    }
 }
 
 TEST(DockMaxTrimTest, AGmAlreadyBelowTheRequirementAllowsNoTrim)

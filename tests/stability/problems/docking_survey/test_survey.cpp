@@ -43,18 +43,42 @@ TEST(SurveyTest, TheWorkedSurveyCorrectsEachMarkToItsPerpendicular)
     EXPECT_EQ(line_expression(marks, "Distance between the marks"), "137.50 -2.00 -3.00");
     EXPECT_EQ(line_result(marks, "Distance between the marks"), "132.50 m");
     Json perp = stage_of(r, "perpendiculars");
-    EXPECT_EQ(line_result(perp, "Forward correction = -(marks aft of FP) x trim / L_marks"), "-0.0151 m");
-    EXPECT_EQ(line_result(perp, "Aft correction = -(marks aft of AP) x trim / L_marks"), "+0.0226 m");
-    EXPECT_EQ(line_result(perp, "Draught at the FP"), "4.9849 m");
-    EXPECT_EQ(line_result(perp, "Draught at the AP"), "6.0226 m");
-    EXPECT_EQ(line_result(perp, "True trim = AP - FP"), "+1.0377 m (by the stern)");
+    EXPECT_EQ(line_result(perp, "Forward correction = -(marks aft of FP) x trim / L_marks"), "-0.0151 -> -0.015 m");
+    EXPECT_EQ(line_result(perp, "Aft correction = -(marks aft of AP) x trim / L_marks"), "+0.0226 -> +0.023 m");
+    EXPECT_EQ(line_expression(perp, "Draught at the FP"), "5.000 -0.0151");
+    EXPECT_EQ(line_result(perp, "Draught at the FP"), "4.9849 -> 4.985 m");
+    EXPECT_EQ(line_result(perp, "Draught at the AP"), "6.0226 -> 6.023 m");
+    EXPECT_EQ(line_result(perp, "True trim = AP - FP"), "+1.0377 -> +1.038 m (by the stern)");
     Json mid = stage_of(r, "amidships");
-    EXPECT_EQ(line_result(mid, "Correction = -(marks aft of midships) x true trim / LBP"), "+0.0000 m");
+    EXPECT_EQ(line_result(mid, "Correction = -(marks aft of midships) x true trim / LBP"), "+0.0000 -> +0.000 m");
     Json mom = stage_of(r, "mean_of_means");
     EXPECT_EQ(line_result(mom, "d = (FP + AP + 6 x mid) / 8"), "5.46344 -> 5.463 m");
     EXPECT_DOUBLE_EQ(r["draught_entered_m"].get<double>(), 5.463);
     EXPECT_EQ(r["mean_of_means_m"], r["corrected_midship_draught_m"]);
     EXPECT_EQ(r["trim_direction"], "by the stern");
+}
+
+TEST(SurveyTest, EachFourDecimalDraughtAlsoCarriesItsRoundingOfTheValue)
+{
+    // The worked example's midship figures: 5.470 less 0.0045455 is 5.4654545,
+    // printed 5.4655, whose three-decimal figure is 5.465 (from the value), not
+    // the 5.466 that rounding the printed text would give.
+    Json r = dockfixture::solve("P-SURVEY", {{"ship", "A"}, {"water_rd", 1.015}, {"draught_fwd_obs_m", 4.85},
+                                             {"draught_aft_obs_m", 6.05}, {"draught_mid_m", 5.47},
+                                             {"fwd_marks_aft_of_fp_m", 2.4}, {"aft_marks_forward_of_ap_m", 3.1},
+                                             {"mid_marks_aft_of_midships_m", 0.5}});
+    Json mid = stage_of(r, "amidships");
+    EXPECT_EQ(line_expression(mid, "Draught at amidships"), "5.4700 -0.0045");
+    EXPECT_EQ(line_result(mid, "Draught at amidships"), "5.4655 -> 5.465 m");
+    EXPECT_EQ(line_result(mid, "Correction = -(marks aft of midships) x true trim / LBP"), "-0.0045 -> -0.005 m");
+    EXPECT_NEAR(r["draught_amidships_m"].get<double>(), 5.4654545, 1e-6);
+    // Port and starboard: their mean carries its three-decimal figure too.
+    Json both = worked_survey();
+    both.erase("draught_mid_m");
+    both["draught_mid_port_m"] = 5.44;
+    both["draught_mid_stbd_m"] = 5.461;
+    EXPECT_EQ(line_result(stage_of(dockfixture::solve("P-SURVEY", both), "amidships"), "Mean of port and starboard"),
+              "5.4505 -> 5.450 m");
 }
 
 TEST(SurveyTest, TheTrimCorrectionsTakeTheirSignFromTheLcf)
@@ -101,14 +125,14 @@ TEST(SurveyTest, TheMidshipDraughtComesFromBothSides)
     Json r = dockfixture::solve("P-SURVEY", given);
     EXPECT_EQ(line_result(stage_of(r, "read"), "Observed amidships"),
               "port 5.440 m, starboard 5.460 m, marks on the midship line");
-    EXPECT_EQ(line_result(stage_of(r, "amidships"), "Mean of port and starboard"), "5.4500 m");
+    EXPECT_EQ(line_result(stage_of(r, "amidships"), "Mean of port and starboard"), "5.4500 -> 5.450 m");
     EXPECT_NEAR(r["draught_mid_mean_m"].get<double>(), 5.45, 1e-12);
 
     // A stated midship draught is used, and the mean line still shows the real mean.
     given["draught_mid_m"] = 5.47;
     r = dockfixture::solve("P-SURVEY", given);
     Json mid = stage_of(r, "amidships");
-    EXPECT_EQ(line_result(mid, "Mean of port and starboard"), "5.4500 m");
+    EXPECT_EQ(line_result(mid, "Mean of port and starboard"), "5.4500 -> 5.450 m");
     EXPECT_TRUE(has_note(mid, "The stated midship draught 5.470 m is used."));
     EXPECT_DOUBLE_EQ(r["draught_mid_mean_m"].get<double>(), 5.47);
 }

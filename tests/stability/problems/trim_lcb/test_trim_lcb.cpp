@@ -574,6 +574,15 @@ TEST_F(TrimSolve, CasesWithoutAnOutcomeAreRefusedWithASentence)
     }
 }
 
+TEST_F(TrimSolve, AFinalDisplacementOfNothingNamesTheFigureItCannotForm)
+{
+    // A load and its discharge leave her weighing nothing: the KG divides by zero.
+    const Json given = {{"weights", Json::array({{{"name", "cargo"}, {"w_t", 500.0}, {"lcg_foap_m", 60.0}, {"kg_m", 6.0}},
+                                                 {{"name", "cargo out"}, {"w_t", -500.0}, {"lcg_foap_m", 60.0},
+                                                  {"kg_m", 6.0}}})}};
+    EXPECT_THROW_MESSAGE(solve(given), ArithmeticError, "the solid KG cannot be formed: the figures divide by zero");
+}
+
 TEST_F(TrimSolve, AStatedLcgWithNoLcbIsRefused)
 {
     books.dir.write("virovodazi_hydrostatics.csv",
