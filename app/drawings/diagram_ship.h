@@ -10,11 +10,22 @@
 //
 //   section({.kg = 7.2, .km = 8.1, .draught = 9.0}, 1.0)   K, G and M at their heights
 //   bilging({.intact = 0, .bilged = 0}, 1.0)                throws: nothing to scale
+//
+// Every text goes through the shared placer (label_layout.h): it keeps its
+// preferred position unless that would leave the picture, cover another
+// text or meet the hull, deck or waterline. Those three strokes carry the
+// classes "hull", "deck" and "waterline".
+
+#include "app/drawings/label_layout.h"
 
 #include <optional>
 #include <string>
 
 namespace app::drawing {
+
+/// What the angle of a section is: a heel held by an outside moment, a list
+/// at rest with G off the centreline, or a loll with G above M.
+enum class SectionKind { Heel, List, Loll };
 
 struct SectionFigures {
     double kg = 0;
@@ -22,7 +33,31 @@ struct SectionFigures {
     std::optional<double> kb{};           // only between 0 and KM
     std::optional<double> draught{};
     std::optional<double> heel{};         // degrees, a magnitude of at most 60
+    SectionKind kind = SectionKind::Heel;
+    std::optional<double> gg1{};          // the shift of G off the centreline, for a list
+    std::optional<double> depth{};        // moulded depth; else 1.5 x the draught
+    bool to_port = false;                 // the side she heels to; starboard unless port is named
+    bool side_named = false;              // whether the results named the side
 };
+
+/// Where the section drawing puts the ship's centres at t, in the picture's
+/// units: the physics the picture shows, open to tests.
+struct SectionGeometry {
+    double scale = 0;                     // px per metre
+    double heel = 0;                      // drawn heel, degrees, positive to starboard (right)
+    double depth = 0;                     // the hull's depth in metres
+    layout::XY pivot{};                   // where the centreline meets the waterline
+    layout::XY k{};
+    std::optional<layout::XY> b{};        // B, moved to the low side as she heels
+    layout::XY g{};                       // G on the centreline
+    std::optional<layout::XY> g1{};       // a list: G off the centreline, under M
+    layout::XY m{};
+    std::optional<layout::XY> z{};        // a heel: the foot of the righting lever
+    layout::XY deck_port{};               // the ends of the deck line
+    layout::XY deck_starboard{};
+};
+
+SectionGeometry section_geometry(const SectionFigures& f, double t);
 
 struct ProfileFigures {
     double fwd_final = 0;
@@ -46,6 +81,8 @@ struct BilgingFigures {
     double bilged = 0;
     std::optional<double> fraction{};     // of the length; 0.22 when missing
     bool at_end = false;                  // an end compartment, else amidships
+    std::optional<double> fwd_bilged{};   // an end compartment: the bilged draughts
+    std::optional<double> aft_bilged{};   //   at the ends; without both, no trim is drawn
 };
 
 struct AirDraughtFigures {
