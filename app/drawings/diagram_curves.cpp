@@ -293,7 +293,6 @@ std::string curve(const CurveFigures& f, double t)
         const auto [x, y] = pts[i];
         out += line(x, zero, x, y, NAVY, 1.1);
         out += dot(x, y, NAVY, 2.8);
-        placer.keep_clear(std::vector<XY>{{x, zero}, {x, y}});
         placer.keep_clear(layout::Box{x - 3.5, y - 3.5, x + 3.5, y + 3.5});
     }
 

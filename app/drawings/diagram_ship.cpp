@@ -160,45 +160,56 @@ SectionFrame section_frame(const SectionFigures& f)
         fr.depth = std::max(fr.depth, 1.08 * std::max(km, kg));
     }
     fr.depth = std::max(fr.depth, 1e-3);
-    fr.half = 0.5 * fr.depth;
     fr.hp = d > 0 ? d : fr.depth / 2;
     fr.full = f.heel ? (f.to_port ? -1 : 1) * std::min(std::abs(*f.heel), 60.0) : 0;
 
     // Heights scaled as the working has them, then shrunk until the ship,
     // upright and at her full heel, stays inside her part of the picture;
     // a heeled ship may be lifted so that her low bilge keeps inside it.
-    double s = 196 / std::max({1.1 * km, 1.1 * kg, 1.25 * d, 1.08 * fr.depth, 1.0});
-    double lowest = 0;
-    double highest = 0;
     const double gm = km - kg;
-    std::vector<std::pair<double, double>> points = {{-fr.half, 0}, {fr.half, 0}, {-fr.half, fr.depth},
-                                                     {fr.half, fr.depth}, {0, 1.08 * fr.depth}, {0, km}, {0, kg}};
-    if (f.kb) {
-        points.emplace_back(0, tame(*f.kb));
-    }
-    for (const double heel : {0.0, fr.full}) {
-        const double a = heel * DEG;
-        std::vector<std::pair<double, double>> these = points;
-        if (f.kind == SectionKind::List && gm > 0) {
-            these.emplace_back(gm * std::tan(a), kg);
+    const auto fit = [&](double half, double& lowest) {
+        double s = 196 / std::max({1.1 * km, 1.1 * kg, 1.25 * d, 1.08 * fr.depth, 1.0});
+        lowest = 0;
+        double highest = 0;
+        std::vector<std::pair<double, double>> points = {{-half, 0}, {half, 0}, {-half, fr.depth},
+                                                         {half, fr.depth}, {0, 1.08 * fr.depth}, {0, km}, {0, kg}};
+        if (f.kb) {
+            points.emplace_back(0, tame(*f.kb));
         }
-        for (const auto& [ox, h] : these) {
-            // The point's place at 1 px a metre, from (CX, KEEL).
-            const double rx = ox;
-            const double ry = -(h - fr.hp);
-            const double vx = rx * std::cos(a) - ry * std::sin(a);
-            const double vy = -fr.hp + rx * std::sin(a) + ry * std::cos(a);
-            if (vx > 1e-12) s = std::min(s, (SEC_RIGHT - CX) / vx);
-            if (vx < -1e-12) s = std::min(s, (SEC_LEFT - CX) / vx);
-            if (vy < -1e-12) s = std::min(s, (SEC_TOP - KEEL) / vy);
-            highest = std::min(highest, vy);
-            lowest = std::max(lowest, vy);
+        for (const double heel : {0.0, fr.full}) {
+            const double a = heel * DEG;
+            std::vector<std::pair<double, double>> these = points;
+            if (f.kind == SectionKind::List && gm > 0) {
+                these.emplace_back(gm * std::tan(a), kg);
+            }
+            for (const auto& [ox, h] : these) {
+                // The point's place at 1 px a metre, from the upright keel.
+                const double rx = ox;
+                const double ry = -(h - fr.hp);
+                const double vx = rx * std::cos(a) - ry * std::sin(a);
+                const double vy = -fr.hp + rx * std::sin(a) + ry * std::cos(a);
+                if (vx > 1e-12) s = std::min(s, (SEC_RIGHT - CX) / vx);
+                if (vx < -1e-12) s = std::min(s, (SEC_LEFT - CX) / vx);
+                if (vy < -1e-12) s = std::min(s, (SEC_TOP - KEEL) / vy);
+                highest = std::min(highest, vy);
+                lowest = std::max(lowest, vy);
+            }
         }
+        if (lowest - highest > 1e-12) {
+            s = std::min(s, (SEC_BOTTOM - SEC_TOP) / (lowest - highest));
+        }
+        return std::max(s, 1e-9);
+    };
+    // The half-breadth is 0.42 of the drawn depth, held between 34 and 58 px,
+    // which leaves room beside the hull for the captions; a few rounds settle
+    // it with the scale it is drawn at.
+    double lowest = 0;
+    fr.half = 0.42 * fr.depth;
+    for (int round = 0; round < 4; ++round) {
+        const double s = fit(fr.half, lowest);
+        fr.half = std::clamp(0.42 * fr.depth * s, 34.0, 58.0) / s;
     }
-    if (lowest - highest > 1e-12) {
-        s = std::min(s, (SEC_BOTTOM - SEC_TOP) / (lowest - highest));
-    }
-    fr.s = std::max(s, 1e-9);
+    fr.s = fit(fr.half, lowest);
     fr.y0 = std::min(KEEL, SEC_BOTTOM - fr.s * lowest);
     return fr;
 }
@@ -324,7 +335,6 @@ std::string section(const SectionFigures& f, double t)
     placer.keep_clear(std::vector<XY>{geo.deck_port, geo.deck_starboard});
     const XY top = fr.at(0, fr.depth + 14 / fr.s, heel);
     out += line(geo.k.x, geo.k.y, top.x, top.y, FAINT, 1.2, "4 3");
-    placer.keep_clear(std::vector<XY>{geo.k, top});
 
     out += line(20, fr.y0, 348, fr.y0, FAINT, 1, "3 3");
 

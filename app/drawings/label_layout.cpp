@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <list>
 #include <numbers>
 
 namespace app::drawing::layout {
@@ -113,7 +114,8 @@ bool segments_meet(XY a, XY b, XY c, XY d)
 // smaller vertical move, then up before down and left before right.
 const std::vector<XY>& offsets(double reach)
 {
-    static std::vector<std::pair<double, std::vector<XY>>> cache;
+    // A list keeps every cached entry where it is as others are added.
+    static std::list<std::pair<double, std::vector<XY>>> cache;
     for (const auto& [r, list] : cache) {
         if (r == reach) {
             return list;
@@ -148,7 +150,7 @@ const std::vector<XY>& offsets(double reach)
 }
 
 // Space kept between a text and a stroke, and between two texts.
-constexpr double STROKE_GAP = 1.5;
+constexpr double STROKE_GAP = 1.0;
 constexpr double TEXT_GAP = 1.0;
 // How far a label may slide before it gets a leader line.
 constexpr double LEADER_AFTER = 10.0;
@@ -309,10 +311,16 @@ Placed Placer::place(std::string_view text, double size, int weight, const Spot&
             out.spot = *other;
             found = true;
         }
-        for (std::size_t i = 0; !found && i < offsets(reach).size(); ++i) {
-            const XY d = offsets(reach)[i];
-            const Spot s{preferred.x + d.x, preferred.y + d.y, preferred.anchor};
-            if (free(box_at(s))) {
+        // Round the preferred spot, nearest first; a crowded picture may send
+        // the label further, out to three times the reach.
+        for (const double r : {reach, 3 * reach}) {
+            const std::vector<XY>& tried = offsets(r);
+            for (std::size_t i = 0; !found && i < tried.size(); ++i) {
+                const XY d = tried[i];
+                const Spot s{preferred.x + d.x, preferred.y + d.y, preferred.anchor};
+                if (!free(box_at(s))) {
+                    continue;
+                }
                 out.spot = s;
                 found = true;
                 // A label slid a little still reads as its own; one moved

@@ -109,7 +109,7 @@ public:
 
     /// Places the text: at `preferred` when it fits, else at `other` when
     /// given and it fits, else at the nearest free spot round the preferred
-    /// one (within `reach` px), with a leader line from `names` (the point
+    /// one (within `reach` px, then within three times that), with a leader line from `names` (the point
     /// the text labels) when given and the spot is more than 10 px off. When
     /// nothing is free the text stays at `preferred`. The text's box is then
     /// occupied.

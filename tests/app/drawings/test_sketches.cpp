@@ -46,7 +46,7 @@ bool well_formed(const std::string& document)
 std::string text_element(const char* x, const char* y, const char* size, const char* weight, const char* fill,
                          const char* anchor, const char* text)
 {
-    return std::string("<text x=\"") + x + "\" y=\"" + y + "\" font-family=\"sans-serif\" font-size=\"" + size +
+    return std::string("<text x=\"") + x + "\" y=\"" + y + "\" font-family=\"Source Sans 3\" font-size=\"" + size +
            "\" font-weight=\"" + weight + "\" fill=\"" + fill + "\" stroke=\"none\" text-anchor=\"" + anchor + "\">" +
            text + "</text>";
 }
@@ -168,10 +168,10 @@ TEST(SketchesTest, APixmapAtTheDefaultsIsTwiceTheSizeInDevicePixels)
 TEST(SketchesTest, ADimensionOfNoLengthIsASmallCross)
 {
     EXPECT_EQ(app::sketches::dim(60, 60, 82),
-              "<path d=\"M 60.0 82.0 L 65.0 79.0 M 60.0 82.0 L 65.0 85.0 M 60.0 82.0 L 55.0 79.0 M 60.0 82.0 L 55.0 "
+              "<path class=\"clear\" d=\"M 60.0 82.0 L 65.0 79.0 M 60.0 82.0 L 65.0 85.0 M 60.0 82.0 L 55.0 79.0 M 60.0 82.0 L 55.0 "
               "85.0\" stroke=\"#22303C\" stroke-width=\"1.5\"/>");
     EXPECT_NE(app::sketches::dim(110, 160, 130).find("M 110.0 130.0 L 160.0 130.0"), std::string::npos);
     EXPECT_EQ(app::sketches::hull(),
-              "<path d=\"M 28.0 52.0 L 252.0 52.0 L 240.0 96.0 Q 140.0 106.0 42.0 96.0 Z\" stroke=\"#14395B\" "
+              "<path class=\"hull\" d=\"M 28.0 52.0 L 252.0 52.0 L 240.0 96.0 Q 140.0 106.0 42.0 96.0 Z\" stroke=\"#14395B\" "
               "stroke-width=\"1.5\"/>");
 }
