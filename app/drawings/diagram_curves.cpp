@@ -100,6 +100,9 @@ std::string smooth_until(const std::vector<Point>& points, double x_limit)
             path.cubic(c1.first, c1.second, c2.first, c2.second, p2.first, p2.second);
             continue;
         }
+        if (p1.first >= x_limit) {
+            break;
+        }
         // The segment the limit falls in: split it where x reaches the limit
         // (x runs monotonically along it), keeping the first part.
         const auto at = [](double a, double b, double u) { return a + (b - a) * u; };

@@ -315,6 +315,30 @@ void expect_legible(const app::Diagram& d, const std::string& what)
 // ---------------------------------------------------------------------------
 // Every picture
 
+TEST(Layout, TheCheckFindsEachKindOfFault)
+{
+    pieces_test::application();
+    const auto doc = [](const std::string& body) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 100\">" + body + "</svg>";
+    };
+    const auto text = [](double x, double y, const char* content, const char* family = "Source Sans 3") {
+        return "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" font-family=\"" + family +
+               "\" font-size=\"10\" font-weight=\"400\" text-anchor=\"start\">" + content + "</text>";
+    };
+    EXPECT_TRUE(faults(doc(text(10, 20, "alone"))).empty());
+    EXPECT_EQ(faults(doc(text(190, 20, "off the edge"))).size(), 1u);
+    EXPECT_EQ(faults(doc(text(10, 20, "one") + text(14, 24, "two"))).size(), 1u);
+    EXPECT_EQ(faults(doc(text(10, 20, "serif", "Georgia"))).size(), 1u);
+    const std::string deck = R"(<path class="deck" d="M 0 18 L 200 18"/>)";
+    EXPECT_EQ(faults(doc(deck + text(10, 20, "on the deck"))).size(), 1u);
+    // A stroke with no class, or another class, is no concern of the check.
+    EXPECT_TRUE(faults(doc(R"(<path d="M 0 18 L 200 18"/>)" + text(10, 20, "on a line"))).empty());
+    // A hull turned by its group is met where it is drawn.
+    const std::string turned = R"x(<g transform="rotate(90 100 50)"><path class="hull" d="M 0 50 L 200 50"/></g>)x";
+    EXPECT_EQ(faults(doc(turned + text(98, 30, "x"))).size(), 1u);
+    EXPECT_TRUE(faults(doc(turned + text(10, 30, "x"))).empty());
+}
+
 TEST(Layout, EveryFixtureDrawingAtEveryFrame)
 {
     pieces_test::application();
