@@ -11,6 +11,23 @@
 //   section({.kg = 7.2, .km = 8.1, .draught = 9.0}, 1.0)   K, G and M at their heights
 //   bilging({.intact = 0, .bilged = 0}, 1.0)                throws: nothing to scale
 //
+// The physics the pictures show:
+// - the section turns about the point where her centreline meets the
+//   waterline, her low side the side she heels to (starboard unless the
+//   results say port); B moves out onto the vertical through M. A heel marks
+//   the lever GZ from G to that vertical (on the low side of G while GM is
+//   positive, the high side when G is above M); a list draws G1 at rest,
+//   under M, with no lever; a loll keeps G on the centreline above M, with B
+//   under G and GZ nil. The hull is her moulded depth deep, else 1.5 x the
+//   draught, deep enough to keep G and M under the deck when no depth is
+//   stated;
+// - the profile keeps the waterline level and draws the hull at her trim;
+// - in dock she comes down trimmed until the end that lands first touches
+//   its block (t 0.4), then pivots about that block until the keel lies on
+//   every block, P growing at that block from first touch;
+// - an end compartment trims the box down at the bilged end when the bilged
+//   draughts at the ends are known, and says the trim is not drawn when not.
+//
 // Every text goes through the shared placer (label_layout.h): it keeps its
 // preferred position unless that would leave the picture, cover another
 // text or meet the hull, deck or waterline. Those three strokes carry the
@@ -69,7 +86,7 @@ struct ProfileFigures {
 };
 
 struct DockingFigures {
-    double fwd = 0;
+    double fwd = 0;                       // her draughts as she comes into the dock
     double aft = 0;
     std::optional<double> p{};            // tonnes; missing counts as 0
     std::optional<double> rise{};         // virtual rise of G

@@ -9,6 +9,7 @@
 
 #include "app/drawings/definition_diagrams.h"
 #include "app/drawings/diagram.h"
+#include "app/drawings/diagram_curves.h"
 #include "app/drawings/diagram_ship.h"
 #include "app/drawings/sketches.h"
 #include "app/working/working.h"
@@ -412,14 +413,20 @@ TEST(Layout, TheShipPaintersOverASpreadOfFigures)
     std::mt19937 random(19);
     std::uniform_real_distribution<double> unit(0, 1);
     const auto between = [&](double lo, double hi) { return lo + (hi - lo) * unit(random); };
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 90; ++i) {
+        // The last thirty reach further: light and deep ships, large heels,
+        // no draught at all.
+        const bool far = i >= 60;
         SectionFigures s;
-        s.draught = between(2, 14);
-        s.km = between(0.6, 1.6) * *s.draught + between(0, 3);
+        s.draught = far ? between(0.3, 25) : between(2, 14);
+        s.km = between(0.6, far ? 4.0 : 1.6) * *s.draught + between(0, 3);
         s.kg = s.km - between(-0.6, 2.0);
         s.kb = *s.draught * between(0.45, 0.55);
+        if (far && i % 5 == 0) {
+            s.draught.reset();
+        }
         if (i % 3 != 0) {
-            s.heel = between(1, 40);
+            s.heel = between(1, far ? 60 : 40);
             s.kind = static_cast<SectionKind>((i / 3) % 3);
             s.to_port = i % 2 == 0;
         }
@@ -440,6 +447,57 @@ TEST(Layout, TheShipPaintersOverASpreadOfFigures)
             check(profile(p, t), "profile");
             check(docking(k, t), "docking");
             check(bilging(b, t), "bilging");
+        }
+    }
+}
+
+// The figure painters the same way: curves of every shape, limits near and
+// far, levers and angles of the wind criterion.
+TEST(Layout, TheFigurePaintersOverASpreadOfFigures)
+{
+    pieces_test::application();
+    using namespace app::drawing;
+    std::mt19937 random(1919);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const auto between = [&](double lo, double hi) { return lo + (hi - lo) * unit(random); };
+    const auto check = [&](const std::string& svg, const std::string& what) {
+        const auto found = faults("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 520 300\">" + svg + "</svg>");
+        EXPECT_TRUE(found.empty()) << what << joined(found);
+    };
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = " case " + std::to_string(i);
+        CurveFigures c;
+        const int count = 3 + i % 17;
+        const double step = i % 2 ? 5 : 10;
+        const double peak = between(0.05, 3);
+        for (int k = 0; k < count; ++k) {
+            c.angles.push_back(step * k);
+            c.ordinates.push_back(peak * std::sin(3.0 * k / count) - (i % 5 == 0 ? peak / 3 : 0));
+        }
+        if (i % 3 == 0) {
+            c.second = SecondCurve{std::vector<double>(count, peak * between(0.1, 0.9)), "heeling lever"};
+        }
+        if (i % 4 == 0) {
+            c.area_caption = "area to 30 degrees 0.1107 metre-radians";
+            c.area_to = 30;
+        }
+        if (i % 7 == 0) {
+            c.multipliers = simpson_multipliers(count);
+        }
+        const double hers = between(1, 20);
+        BarsFigures b{hers, hers * between(0.7, 1.3)};
+        b.her_label = "her KG, fluid";
+        b.limit_label = "maximum permissible KG";
+        b.verdict = "Her KG is within the limit";
+        WindFigures w{between(0.01, 0.2), between(0.02, 0.3), between(1, 25), between(5, 30),
+                      i % 3 ? std::optional<double>(between(20, 60)) : std::nullopt, i % 2 == 0};
+        AirDraughtFigures a{between(10, 60), between(10, 60)};
+        for (const double t : {0.0, 0.5, 1.0}) {
+            const std::string at = n + " at t " + std::to_string(t);
+            check(curve(c, t), "curve" + at);
+            check(bars(b, t), "bars" + at);
+            check(wind_criterion(w, t), "wind" + at);
+            check(airdraught(a, t), "air draught" + at);
         }
     }
 }
