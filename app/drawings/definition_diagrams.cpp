@@ -1,6 +1,7 @@
 #include "app/drawings/definition_diagrams.h"
 
 #include "app/drawings/definition_diagrams_parts.h"
+#include "app/drawings/label_settle.h"
 #include "app/kit/svg.h"
 
 #include <QPixmap>
@@ -30,28 +31,39 @@ std::string dpath(std::string_view d, std::string_view colour, double width, std
     return element.str();
 }
 
+namespace {
+
+// The strokes texts keep clear of carry a class: "hull" or "waterline".
+std::string with_class(const std::string& element, std::string_view cls)
+{
+    return "<path class=\"" + std::string(cls) + "\"" + element.substr(std::string_view("<path").size());
+}
+
+}  // namespace
+
 std::string dwater(double y, double x1, double x2, std::string_view colour)
 {
-    return dpath(Path().move(x1, y).line(x2, y).str(), colour, 1.5, "4 4");
+    return with_class(dpath(Path().move(x1, y).line(x2, y).str(), colour, 1.5, "4 4"), "waterline");
 }
 
 std::string dprofile(double x1, double x2, double deck, double keel, double sag, std::string_view colour,
                      double width)
 {
-    return dpath(Path()
-                     .move(x1, deck)
-                     .line(x2, deck)
-                     .line(x2 - 12, keel)
-                     .quad((x1 + x2) / 2, keel + sag, x1 + 13, keel)
-                     .close()
-                     .str(),
-                 colour, width);
+    return with_class(dpath(Path()
+                                .move(x1, deck)
+                                .line(x2, deck)
+                                .line(x2 - 12, keel)
+                                .quad((x1 + x2) / 2, keel + sag, x1 + 13, keel)
+                                .close()
+                                .str(),
+                            colour, width),
+                      "hull");
 }
 
 std::string dsection(double cx, double top, double bot, double half, double bilge, double heel,
                      std::string_view colour, double width)
 {
-    const std::string path = dpath(Path()
+    const std::string path = with_class(dpath(Path()
                                        .move(cx - half, top)
                                        .line(cx - half, bot - bilge)
                                        .quad(cx - half, bot, cx - half + bilge, bot)
@@ -59,7 +71,7 @@ std::string dsection(double cx, double top, double bot, double half, double bilg
                                        .quad(cx + half, bot, cx + half, bot - bilge)
                                        .line(cx + half, top)
                                        .str(),
-                                   colour, width);
+                                   colour, width), "hull");
     if (heel == 0) {
         return path;
     }
@@ -75,7 +87,7 @@ Point heeled(double dx, double height, double heel, double cx, double keel)
 std::string vdim(double x, double y1, double y2, std::string_view colour, double width)
 {
     const double along = y2 > y1 ? 5 : -5;
-    return dpath(Path()
+    return with_class(dpath(Path()
                      .move(x, y1)
                      .line(x, y2)
                      .move(x, y1)
@@ -87,7 +99,7 @@ std::string vdim(double x, double y1, double y2, std::string_view colour, double
                      .move(x, y2)
                      .line(x + 3, y2 - along)
                      .str(),
-                 colour, width);
+                 colour, width), "clear");
 }
 
 std::string tie(double y, double x1, double x2, std::string_view colour)
@@ -98,13 +110,13 @@ std::string tie(double y, double x1, double x2, std::string_view colour)
 std::string arrow(double x1, double y1, double x2, double y2, std::string_view colour, double width, double head)
 {
     const double a = std::atan2(y2 - y1, x2 - x1);
-    const std::string shaft = dpath(Path().move(x1, y1).line(x2, y2).str(), colour, width);
-    const std::string heads = dpath(Path()
+    const std::string shaft = with_class(dpath(Path().move(x1, y1).line(x2, y2).str(), colour, width), "clear");
+    const std::string heads = with_class(dpath(Path()
                                         .move(x2 - head * std::cos(a - 0.42), y2 - head * std::sin(a - 0.42))
                                         .line(x2, y2)
                                         .line(x2 - head * std::cos(a + 0.42), y2 - head * std::sin(a + 0.42))
                                         .str(),
-                                    colour, width);
+                                    colour, width), "clear");
     return shaft + heads;
 }
 
@@ -393,7 +405,7 @@ std::optional<std::string> definition_svg(std::optional<std::string_view> name)
     return svg::open_document(DEFINITION_DIAGRAM_W, DEFINITION_DIAGRAM_H, DEFINITION_DIAGRAM_W,
                               DEFINITION_DIAGRAM_H,
                               "fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\"") +
-           drawer() + "</svg>";
+           drawing::layout::settle_texts(drawer(), DEFINITION_DIAGRAM_W, DEFINITION_DIAGRAM_H) + "</svg>";
 }
 
 std::optional<QPixmap> definition_pixmap(std::optional<std::string_view> name, double width, double height,

@@ -22,6 +22,7 @@ std::string ticked(double x, double y1, double y2, double tick, std::string_view
 
 std::string stress(const StressFigures& f, double t)
 {
+    layout::Placer placer(W, H);
     std::string out;
     const double count = static_cast<double>(std::max<std::size_t>(f.panels.size(), 1));
     const double band = 254 / count;
@@ -43,7 +44,6 @@ std::string stress(const StressFigures& f, double t)
         const std::string colour = panel.colour.empty() ? std::string(TEAL) : panel.colour;
 
         out += line(74, mid, 496, mid, FAINT, 1.2);
-        out += text(66, mid + 4, panel.label, 10, NOTE, 700, "end");
         if (panel.steps) {
             svg::Path path;
             for (std::size_t j = 0; j < pts.size(); ++j) {
@@ -54,16 +54,28 @@ std::string stress(const StressFigures& f, double t)
                 }
             }
             out += stroke(path.str(), colour, 2);
+            std::vector<layout::XY> traced;
+            for (std::size_t j = 0; j < pts.size(); ++j) {
+                if (j > 0) {
+                    traced.push_back({pts[j].first, pts[j - 1].second});
+                }
+                traced.push_back({pts[j].first, pts[j].second});
+            }
+            placer.keep_clear(traced);
         } else {
             out += stroke(smooth(pts), colour, 2.2);
+            std::vector<layout::XY> traced;
             for (const auto& [x, y] : pts) {
                 out += dot(x, y, colour, 2.4);
+                traced.push_back({x, y});
             }
+            placer.keep_clear(traced);
         }
-        out += text(496, mid - half - 4, panel.peak_caption, 10, colour, 700, "end");
+        out += placed(placer, 66, mid + 4, panel.label, 10, NOTE, 700, "end");
+        out += placed(placer, 496, mid - half - 4, panel.peak_caption, 10, colour, 700, "end");
     }
-    out += note_text(74, 288, "aft");
-    out += note_text(496, 288, "forward  (" + svg::general(f.length.value_or(1.0)) + " m)", "end");
+    out += placed_note(placer, 74, 288, "aft");
+    out += placed_note(placer, 496, 288, "forward  (" + svg::general(f.length.value_or(1.0)) + " m)", "end");
     return out;
 }
 
@@ -86,22 +98,24 @@ std::string bars(const BarsFigures& f, double t)
     out += line(108, 56, 108, 236, NOTE, 1.2);
 
     out += line(108, yl, 344, yl, RED, 2.4);
-    out += text(356, yl - 3, f.limit_label, 11, RED, 700);
-    out += text(356, yl + 13, fmt(f.limit, f.places, f.unit), 12, RED, 700);
-
     out += line(108, yh, 344, yh, NAVY, 2.4);
-    out += text(356, yh - 3, f.her_label, 11, NAVY, 700);
-    out += text(356, yh + 13, fmt(drawn, f.places, f.unit), 12, NAVY, 700);
-
     const double yf = y(f.hers);
     const double middle = (yl + yf) / 2;
     out += ticked(74, yl, yf, 10, GOLD, 1.8);
-    out += text(64, middle - 2, "margin", 10, GOLD, 700, "end");
-    out += text(64, middle + 13, fmt(std::abs(f.limit - f.hers), f.places, f.unit), 11, GOLD, 700, "end");
 
-    out += text(108, 254, "scale starts at " + fmt(low, f.places, f.unit), 9, NOTE);
-    out += text(108, 30, f.verdict, 12, within ? TEAL : RED, 700);
-    out += note_text(356, 242, f.side_caption);
+    layout::Placer placer(W, H);
+    placer.keep_clear(std::vector<layout::XY>{{108, 236}, {344, 236}});
+    placer.keep_clear(std::vector<layout::XY>{{108, 56}, {108, 236}});
+    placer.keep_clear(std::vector<layout::XY>{{74, yl}, {74, yf}});
+    out += placed(placer, 356, yl - 3, f.limit_label, 11, RED, 700);
+    out += placed(placer, 356, yl + 13, fmt(f.limit, f.places, f.unit), 12, RED, 700);
+    out += placed(placer, 356, yh - 3, f.her_label, 11, NAVY, 700);
+    out += placed(placer, 356, yh + 13, fmt(drawn, f.places, f.unit), 12, NAVY, 700);
+    out += placed(placer, 64, middle - 2, "margin", 10, GOLD, 700, "end");
+    out += placed(placer, 64, middle + 13, fmt(std::abs(f.limit - f.hers), f.places, f.unit), 11, GOLD, 700, "end");
+    out += placed(placer, 108, 254, "scale starts at " + fmt(low, f.places, f.unit), 9, NOTE);
+    out += placed(placer, 108, 30, f.verdict, 12, within ? TEAL : RED, 700);
+    out += placed_note(placer, 356, 242, f.side_caption);
     return out;
 }
 
@@ -116,11 +130,10 @@ std::string wind_criterion(const WindFigures& f, double t)
     auto py = [&](double v) { return 238 - 192 * v / (1.1 * peak); };
     const double grown = 74 + 416 * ease(t);
 
+    layout::Placer placer(W, H);
     std::string out = line(74, 238, 490, 238, INK, 1.5);
     out += line(px(0), 238, px(0), 42, FAINT, 1.2, "4 3");
-    out += text(px(0), 253, "0", 9, NOTE, 400, "middle");
-    out += note_text(282, 286, "angle of heel, degrees", "middle");
-    out += note_text(66, 48, "lever, metres", "end");
+    placer.keep_clear(std::vector<layout::XY>{{74, 238}, {490, 238}});
 
     struct Lever {
         const char* name;
@@ -128,10 +141,11 @@ std::string wind_criterion(const WindFigures& f, double t)
         const char* colour;
         const char* dash;
     };
-    for (const Lever& lever : {Lever{"lw1  steady wind", f.lw1, NOTE, "5 4"}, Lever{"lw2  gust", f.lw2, RED, ""}}) {
+    const Lever levers[] = {Lever{"lw1  steady wind", f.lw1, NOTE, "5 4"}, Lever{"lw2  gust", f.lw2, RED, ""}};
+    for (const Lever& lever : levers) {
         const double y = py(lever.value);
         out += line(74, y, grown, y, lever.colour, 1.8, lever.dash);
-        out += text(490, y - 7, std::string(lever.name) + "  " + fmt(lever.value), 10, lever.colour, 700, "end");
+        placer.keep_clear(std::vector<layout::XY>{{74, y}, {grown, y}});
     }
 
     struct Angle {
@@ -140,19 +154,34 @@ std::string wind_criterion(const WindFigures& f, double t)
         double value;
         const char* colour;
     };
-    for (const Angle& a : {Angle{"phi1", -std::abs(f.phi1), f.phi1, TEAL}, Angle{"phi0", f.phi0, f.phi0, NAVY},
-                           Angle{"phi2", phi2, phi2, GOLD}}) {
+    const Angle angles[] = {Angle{"phi1", -std::abs(f.phi1), f.phi1, TEAL}, Angle{"phi0", f.phi0, f.phi0, NAVY},
+                            Angle{"phi2", phi2, phi2, GOLD}};
+    for (const Angle& a : angles) {
         const double x = px(a.drawn_at);
         out += line(x, 238, x, 52, a.colour, 1.4, "3 3");
-        out += text(x, 44, a.name, 11, a.colour, 700, "middle");
-        out += text(x, 253, fmt(a.value, 1, ""), 9, a.colour, 400, "middle");
+        placer.keep_clear(std::vector<layout::XY>{{x, 238}, {x, 52}});
     }
 
-    if (f.complies) {
-        out += *f.complies ? text(490, 24, "complies", 11, TEAL, 700, "end")
-                           : text(490, 24, "DOES NOT comply", 11, RED, 700, "end");
+    // The texts: the angles' names and figures on their lines, then the
+    // levers' captions, kept off the angle lines they would cross.
+    for (const Angle& a : angles) {
+        const double x = px(a.drawn_at);
+        out += placed(placer, x, 44, a.name, 11, a.colour, 700, "middle");
+        out += placed(placer, x, 253, fmt(a.value, 1, ""), 9, a.colour, 400, "middle");
     }
-    out += note_text(74, 268, "area b, from phi1, must exceed area a");
+    out += placed(placer, px(0), 253, "0", 9, NOTE, 400, "middle");
+    for (const Lever& lever : levers) {
+        const double y = py(lever.value);
+        out += placed(placer, 490, y - 7, std::string(lever.name) + "  " + fmt(lever.value), 10, lever.colour, 700,
+                      "end", layout::Spot{490, y + 14, layout::Anchor::End});
+    }
+    if (f.complies) {
+        out += *f.complies ? placed(placer, 490, 24, "complies", 11, TEAL, 700, "end")
+                           : placed(placer, 490, 24, "DOES NOT comply", 11, RED, 700, "end");
+    }
+    out += placed_note(placer, 282, 286, "angle of heel, degrees", "middle");
+    out += placed_note(placer, 66, 48, "lever, metres", "end");
+    out += placed_note(placer, 74, 268, "area b, from phi1, must exceed area a");
     return out;
 }
 

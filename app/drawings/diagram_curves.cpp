@@ -74,6 +74,61 @@ std::string smooth(const std::vector<Point>& points)
     return path.str();
 }
 
+std::string smooth_until(const std::vector<Point>& points, double x_limit)
+{
+    const std::size_t n = points.size();
+    if (n < 2 || !(x_limit > points.front().first)) {
+        return {};
+    }
+    if (x_limit >= points.back().first) {
+        return smooth(points);
+    }
+    svg::Path path;
+    path.move(points[0].first, points[0].second);
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const Point& p1 = points[i];
+        const Point& p2 = points[i + 1];
+        const Point& p0 = i > 0 ? points[i - 1] : p1;
+        const Point& p3 = i + 2 < n ? points[i + 2] : p2;
+        Point c1{p1.first + (p2.first - p0.first) / 6, p1.second + (p2.second - p0.second) / 6};
+        Point c2{p2.first - (p3.first - p1.first) / 6, p2.second - (p3.second - p1.second) / 6};
+        if (n == 2) {
+            c1 = p1;
+            c2 = p2;
+        }
+        if (p2.first <= x_limit) {
+            path.cubic(c1.first, c1.second, c2.first, c2.second, p2.first, p2.second);
+            continue;
+        }
+        if (p1.first >= x_limit) {
+            break;
+        }
+        // The segment the limit falls in: split it where x reaches the limit
+        // (x runs monotonically along it), keeping the first part.
+        const auto at = [](double a, double b, double u) { return a + (b - a) * u; };
+        const auto x_of = [&](double u) {
+            const double a = at(p1.first, c1.first, u), b = at(c1.first, c2.first, u), c = at(c2.first, p2.first, u);
+            return at(at(a, b, u), at(b, c, u), u);
+        };
+        double lo = 0;
+        double hi = 1;
+        for (int k = 0; k < 40; ++k) {
+            const double mid = (lo + hi) / 2;
+            (x_of(mid) < x_limit ? lo : hi) = mid;
+        }
+        const double u = (lo + hi) / 2;
+        const Point q0{at(p1.first, c1.first, u), at(p1.second, c1.second, u)};
+        const Point q1{at(c1.first, c2.first, u), at(c1.second, c2.second, u)};
+        const Point q2{at(c2.first, p2.first, u), at(c2.second, p2.second, u)};
+        const Point r0{at(q0.first, q1.first, u), at(q0.second, q1.second, u)};
+        const Point r1{at(q1.first, q2.first, u), at(q1.second, q2.second, u)};
+        const Point end{at(r0.first, r1.first, u), at(r0.second, r1.second, u)};
+        path.cubic(q0.first, q0.second, r0.first, r0.second, end.first, end.second);
+        break;
+    }
+    return path.str();
+}
+
 std::vector<double> simpson_multipliers(std::size_t count)
 {
     if (count < 3 || count % 2 == 0) {
@@ -136,6 +191,11 @@ std::optional<Landmarks> landmark_curve(const Json& result)
         out.angles.push_back(rounded(a, 1));
         out.values.push_back(rounded(landmark_value(a, *peak, *peak_angle, vanishing), 3));
     }
+    // The curve reaches the angle of vanishing stability it states.
+    if (out.angles.back() < rounded(vanishing, 1)) {
+        out.angles.push_back(rounded(vanishing, 1));
+        out.values.push_back(0);
+    }
     return out;
 }
 
@@ -154,6 +214,8 @@ std::optional<int> way(std::string_view word)
 
 std::string curve(const CurveFigures& f, double t)
 {
+    using layout::Spot;
+    using layout::XY;
     const std::size_t n = f.ordinates.size();
     auto angle_of = [&](std::size_t i) {
         return f.angles.size() == n ? f.angles[i] : static_cast<double>(i);
@@ -186,17 +248,11 @@ std::string curve(const CurveFigures& f, double t)
     auto py = [&](double v) { return 244 - 202 * (v - lowest) / (1.1 * vspan); };
     const double zero = py(0);
     const std::size_t k = shown(t, n, 1);
+    layout::Placer placer(W, H);
 
     std::string out = line(66, 244, 494, 244, INK, 1.5) + line(66, 244, 66, 36, INK, 1.5);
-    for (double v : {highest, (highest + std::min(lowest, 0.0)) / 2, lowest}) {
-        if (std::abs(v) < 1e-9 && !(lowest < 0)) {
-            continue;
-        }
-        out += line(62, py(v), 66, py(v), NOTE, 1.2);
-        out += text(58, py(v) + 4, fmt(v, 2, ""), 9, NOTE, 400, "end");
-    }
-    out += note_text(58, 44, "GZ, metres", "end");
-    out += note_text(280, 286, f.x_caption, "middle");
+    placer.keep_clear(std::vector<XY>{{66, 244}, {494, 244}});
+    placer.keep_clear(std::vector<XY>{{66, 244}, {66, 36}});
     if (lowest < 0) {
         out += line(66, zero, 494, zero, FAINT, 1.2, "4 3");
     }
@@ -206,35 +262,69 @@ std::string curve(const CurveFigures& f, double t)
         pts.emplace_back(px(angle_of(i)), py(f.ordinates[i]));
     }
     if (k > 1) {
-        std::string area = smooth(pts);
-        area += " L " + svg::coord(pts.back().first) + " " + svg::coord(zero);
-        area += " L " + svg::coord(pts.front().first) + " " + svg::coord(zero) + " Z";
-        out += svg::Element("path").attr("d", area).attr("fill", TEAL).attr("opacity", "0.14").str();
+        // The area the caption speaks of: to the angle it names, else the whole.
+        std::string area = f.area_to ? smooth_until(pts, px(*f.area_to)) : smooth(pts);
+        if (!area.empty()) {
+            const double right = f.area_to ? std::min(px(*f.area_to), pts.back().first) : pts.back().first;
+            area += " L " + svg::coord(right) + " " + svg::coord(zero);
+            area += " L " + svg::coord(pts.front().first) + " " + svg::coord(zero) + " Z";
+            out += svg::Element("path").attr("d", area).attr("fill", TEAL).attr("opacity", "0.14").str();
+        }
         out += stroke(smooth(pts), TEAL, 2.2);
+        std::vector<XY> traced;
+        for (const auto& [x, y] : pts) {
+            traced.push_back({x, y});
+        }
+        placer.keep_clear(traced);
+        if (f.area_to && px(*f.area_to) < pts.back().first) {
+            const double x = px(*f.area_to);
+            out += line(x, zero, x, 52, TEAL, 1, "3 3");
+            placer.keep_clear(std::vector<XY>{{x, zero}, {x, 52}});
+        }
     }
+    std::vector<XY> second_line;
     if (f.second && k > 1) {
         std::vector<Point> second;
         for (std::size_t i = 0; i < k && i < f.second->values.size(); ++i) {
             second.emplace_back(px(angle_of(i)), py(f.second->values[i]));
+            second_line.push_back({second.back().first, second.back().second});
         }
         out += stroke(smooth(second), RED, 1.8, "6 4");
-        if (!second.empty()) {
-            out += text(494, second.back().second - 8, f.second->label, 10, RED, 700, "end");
-        }
+        placer.keep_clear(second_line);
     }
     for (std::size_t i = 0; i < k; ++i) {
         const auto [x, y] = pts[i];
         out += line(x, zero, x, y, NAVY, 1.1);
         out += dot(x, y, NAVY, 2.8);
-        out += text(x, 259, svg::general(angle_of(i)), 9, NOTE, 400, "middle");
+        placer.keep_clear(layout::Box{x - 3.5, y - 3.5, x + 3.5, y + 3.5});
+    }
+
+    // The texts, the axes' first.
+    out += placed(placer, 494, 32, f.area_caption, 11, TEAL, 700, "end");
+    for (std::size_t i = 0; i < k; ++i) {
+        const double x = pts[i].first;
+        out += placed(placer, x, 259, svg::general(angle_of(i)), 9, NOTE, 400, "middle");
         if (i < f.multipliers.size()) {
-            out += text(x, 272, svg::general(f.multipliers[i]), 10, GOLD, 700, "middle");
+            out += placed(placer, x, 272, svg::general(f.multipliers[i]), 10, GOLD, 700, "middle");
         }
     }
-    if (!f.multipliers.empty()) {
-        out += text(58, 272, "x", 10, GOLD, 700, "end");
+    for (double v : {highest, (highest + std::min(lowest, 0.0)) / 2, lowest}) {
+        if (std::abs(v) < 1e-9 && !(lowest < 0)) {
+            continue;
+        }
+        out += line(62, py(v), 66, py(v), NOTE, 1.2);
+        out += placed(placer, 58, py(v) + 4, fmt(v, 2, ""), 9, NOTE, 400, "end");
     }
-    out += text(494, 32, f.area_caption, 11, TEAL, 700, "end");
+    out += placed_note(placer, 58, 44, "GZ, metres", "end");
+    out += placed_note(placer, 280, 286, f.x_caption, "middle");
+    if (!f.multipliers.empty()) {
+        out += placed(placer, 58, 272, "x", 10, GOLD, 700, "end");
+    }
+    if (!second_line.empty()) {
+        const XY last = second_line.back();
+        out += placed(placer, 494, last.y - 8, f.second->label, 10, RED, 700, "end",
+                      Spot{494, last.y + 16, layout::Anchor::End});
+    }
     return out;
 }
 
@@ -260,17 +350,29 @@ std::string shape_change(const ShapeFigures& f, double t)
         return out;
     };
 
+    layout::Placer placer(W, H);
     std::string out = line(66, 240, 490, 240, INK, 1.5) + line(66, 240, 66, 46, INK, 1.5);
-    out += note_text(58, 54, "GZ", "end");
+    placer.keep_clear(std::vector<layout::XY>{{66, 240}, {490, 240}});
+    placer.keep_clear(std::vector<layout::XY>{{66, 240}, {66, 46}});
+    const auto drawn_before = place(before, before.size());
+    const auto drawn_after = place(after, shown(t, after.size(), 2));
+    out += stroke(smooth(drawn_before), NOTE, 1.8, "5 4");
+    out += stroke(smooth(drawn_after), TEAL, 2.4);
+    for (const auto* curve : {&drawn_before, &drawn_after}) {
+        std::vector<layout::XY> traced;
+        for (const auto& [x, y] : *curve) {
+            traced.push_back({x, y});
+        }
+        placer.keep_clear(traced);
+    }
+    out += placed(placer, 490, 44, "after", 11, TEAL, 700, "end");
+    out += placed(placer, 490, 60, "before", 11, NOTE, 700, "end");
+    out += placed_note(placer, 58, 54, "GZ", "end");
     // Under the axis at its right end, beside the note lines rather than among them.
-    out += note_text(490, 254, "angle of heel", "end");
-    out += stroke(smooth(place(before, before.size())), NOTE, 1.8, "5 4");
-    out += stroke(smooth(place(after, shown(t, after.size(), 2))), TEAL, 2.4);
-    out += text(490, 44, "after", 11, TEAL, 700, "end");
-    out += text(490, 60, "before", 11, NOTE, 700, "end");
+    out += placed_note(placer, 490, 254, "angle of heel", "end");
     // Four lines 11 px apart from 16 px under the axis keep inside the picture.
     for (std::size_t i = 0; i < f.notes.size() && i < 4; ++i) {
-        out += note_text(72, 256 + 11.0 * static_cast<double>(i), f.notes[i]);
+        out += placed_note(placer, 72, 256 + 11.0 * static_cast<double>(i), f.notes[i]);
     }
     return out;
 }

@@ -11,7 +11,7 @@
 //   simpson_multipliers(5)                {1, 4, 2, 4, 1}
 //   way("slight increase")                1
 //   landmark_curve({max_gz_m 0.55, angle_max_gz_deg 42, angle_vanishing_stability_deg 78})
-//       angles 0, 10 ... 70; values 0, 0.201, 0.374, 0.496, 0.548, 0.517, 0.389, 0.188
+//       angles 0, 10 ... 70, 78; values 0, 0.201, 0.374, 0.496, 0.548, 0.517, 0.389, 0.188, 0
 
 #include "app/drawings/diagram_kit.h"
 
@@ -35,6 +35,7 @@ struct CurveFigures {
     std::vector<double> multipliers{};    // empty: none written
     std::string x_caption = "angle of heel, degrees";
     std::string area_caption{};           // empty: none written
+    std::optional<double> area_to{};      // the angle the area caption names; the shading stops there
 };
 
 struct StressPanel {
@@ -92,13 +93,17 @@ std::string shape_change(const ShapeFigures& f, double t);
 /// Path data of a uniform Catmull-Rom spline through the points, as cubic
 /// Beziers; empty for fewer than two points, a straight line for two.
 std::string smooth(const std::vector<Point>& points);
+/// The same spline cut where it reaches x = `x_limit` (the points run left to
+/// right): the segments up to it, and the piece of the one it falls in.
+std::string smooth_until(const std::vector<Point>& points, double x_limit);
 /// Simpson's first-rule multipliers for an odd count of three or more, else empty.
 std::vector<double> simpson_multipliers(std::size_t count);
 /// The distinct angles named by per-angle GZ result names (gz_10_m,
 /// gz_10deg_m, gz_9p5_m), ascending, only when there are exactly `count`.
 std::optional<std::vector<double>> angles_from_keys(const stability::Json& result, std::size_t count);
 /// A curve of the right shape built from the maximum GZ, its angle and the
-/// angle of vanishing stability; nothing without the peak and an angle above 0.
+/// angle of vanishing stability, ending at (vanishing angle, 0); nothing
+/// without the peak and an angle above 0.
 std::optional<Landmarks> landmark_curve(const stability::Json& result);
 /// The direction a word of change reads: 1, -1, 0 or nothing.
 std::optional<int> way(std::string_view word);

@@ -166,6 +166,9 @@ Found gz_curve(const Json& r)
     }
     f.area_caption =
         area_caption("area to 30 degrees ", num(r, {"area_0_30_mrad", "area_to_30_mrad", "area_mrad"}));
+    if (!f.area_caption.empty()) {
+        f.area_to = 30.0;
+    }
     return make("curve", "The curve of statical stability",
                 "The righting lever at each angle the engine worked, with the area beneath it. Every point is a "
                 "calculated figure.",
@@ -356,6 +359,10 @@ Found bilge(std::string_view id, const Json& r)
         return std::nullopt;
     }
     drawing::BilgingFigures f{*intact, *bilged, std::nullopt, id == "P-BILGE-END"};
+    if (f.at_end) {
+        f.fwd_bilged = num(r, {"draught_fwd_final_m", "draught_fwd_m", "draught_forward_m"});
+        f.aft_bilged = num(r, {"draught_aft_final_m", "draught_aft_m"});
+    }
     const auto compartment = num(r, {"compartment_length_m", "bilged_length_m", "compartment_l_m"});
     const auto ship = num(r, {"lbp_m", "length_m", "ship_length_m"});
     if (compartment && ship && *compartment > 0 && *ship != 0 && *compartment < *ship) {
@@ -393,24 +400,56 @@ Found section(const Json& r)
     if (!kg || !km) {
         return std::nullopt;
     }
-    drawing::SectionFigures f{*kg, *km, {}, {}, {}};
+    drawing::SectionFigures f{*kg, *km};
     if (const auto kb = num(r, {"kb_m", "kb_final_m", "kb_initial_m"}); kb && *kb > 0 && *kb < *km) {
         f.kb = kb;
     }
     f.draught = num(r, {"tmd_m", "draught_m", "draught_final_m", "tmd_final_m", "draught_initial_m", "tmd_initial_m",
                         "draught_upright_m"});
+    // The name the angle is written under says what it is: a list at rest,
+    // a loll, or a heel held by an outside moment.
     for (std::string_view name : ANGLE_KEYS) {
         if (const auto angle = num(r, {name})) {
             if (*angle != 0 && std::abs(*angle) <= 60) {
                 f.heel = std::abs(*angle);
+                f.kind = name.find("loll") != std::string_view::npos   ? drawing::SectionKind::Loll
+                         : name.find("list") != std::string_view::npos ? drawing::SectionKind::List
+                                                                         : drawing::SectionKind::Heel;
             }
             break;
+        }
+    }
+    f.gg1 = num(r, {"gg_h_m", "ggh_m", "gg1_m"});
+    if (const auto depth = num(r, {"moulded_depth_m", "depth_moulded_m", "depth_m"}); depth && *depth > 0) {
+        f.depth = depth;
+    }
+    for (const char* name : {"list_side", "heel_side", "side"}) {
+        if (const auto side = text_of(r, name)) {
+            std::string word = *side;
+            std::transform(word.begin(), word.end(), word.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (word.find("port") != std::string::npos) {
+                f.to_port = true;
+                f.side_named = true;
+                break;
+            }
+            if (word.find("starboard") != std::string::npos) {
+                f.side_named = true;
+                break;
+            }
         }
     }
     std::string note = f.heel ? "She is drawn heeled to the angle the engine calculated, with the righting lever GZ "
                                 "marked."
                               : "Drawn to the figures in the working: the waterline at her draught, and each centre at "
                                 "its own height above the keel.";
+    if (f.heel && f.kind == drawing::SectionKind::List) {
+        note = "She is drawn at the angle of list the engine calculated: at rest, with G off the centreline and "
+               "directly under M, so there is no lever.";
+    } else if (f.heel && f.kind == drawing::SectionKind::Loll) {
+        note = "She is drawn at the angle of loll the engine calculated: G is still on the centreline, above M, and "
+               "B has moved out until it lies under G, so GZ is nil.";
+    }
     return make("section", "Where K, B, G and M are", std::move(note), std::move(f), drawing::section);
 }
 

@@ -72,6 +72,40 @@ std::string point(double x, double y, std::string_view name, std::string_view co
     return out;
 }
 
+std::string classed(const std::string& element, std::string_view cls)
+{
+    if (element.empty() || element[0] != '<') {
+        return element;
+    }
+    const std::size_t end = element.find_first_of(" />", 1);
+    if (end == std::string::npos) {
+        return element;
+    }
+    return element.substr(0, end) + " class=\"" + std::string(cls) + "\"" + element.substr(end);
+}
+
+std::string placed(layout::Placer& placer, double x, double y, std::string_view content, double size,
+                   std::string_view colour, int weight, std::string_view anchor, std::optional<layout::Spot> other,
+                   std::optional<layout::XY> names)
+{
+    if (content.empty()) {
+        return {};
+    }
+    const layout::Placed at =
+        placer.place(content, size, weight, {x, y, layout::anchor_of(anchor)}, other, names);
+    std::string out;
+    if (at.leader) {
+        out += line(at.leader->first.x, at.leader->first.y, at.leader->second.x, at.leader->second.y, NOTE, 0.8);
+    }
+    return out + text(at.spot.x, at.spot.y, content, size, colour, weight, layout::anchor_word(at.spot.anchor));
+}
+
+std::string placed_note(layout::Placer& placer, double x, double y, std::string_view content,
+                        std::string_view anchor, std::optional<layout::Spot> other)
+{
+    return placed(placer, x, y, content, 10, NOTE, 400, anchor, other);
+}
+
 std::string shade(double x, double y, double width, double height, std::string_view colour, double opacity)
 {
     return Element("rect")

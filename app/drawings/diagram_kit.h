@@ -13,6 +13,8 @@
 // No figure that is nan or infinite reaches the SVG text: the writers throw
 // stability::ArithmeticError, so a drawing that cannot be formed fails whole.
 
+#include "app/drawings/label_layout.h"
+
 #include "stability/json.h"
 
 #include <initializer_list>
@@ -37,8 +39,9 @@ inline constexpr char NOTE[] = "#6E8398";   // MID
 inline constexpr char RED[] = "#C0392B";    // RED
 inline constexpr char FAINT[] = "#C9D5E0";
 
-/// The font list every text element names.
-inline constexpr char FONT_FAMILY[] = "Segoe UI, Helvetica, Arial, sans-serif";
+/// The face every text element names: the theme's bundled sans. Qt's SVG
+/// renderer takes one family name, not a list.
+inline constexpr const char* FONT_FAMILY = layout::FACE;
 
 using Names = std::initializer_list<std::string_view>;
 using Point = std::pair<double, double>;
@@ -62,6 +65,19 @@ std::string point(double x, double y, std::string_view name, std::string_view co
                   std::string_view side = "left", std::string_view note = {});
 /// A stroked path, dashed when `dash` is given; empty data gives no element.
 std::string stroke(const std::string& d, std::string_view colour, double width, std::string_view dash = {});
+/// The element with a class attribute after its tag name ("hull", "deck",
+/// "waterline"), so the strokes that texts must keep clear of can be found.
+std::string classed(const std::string& element, std::string_view cls);
+
+/// A text put where the placer finds room for it (Placer::place), with its
+/// leader line when it had to be moved off; an empty text gives nothing.
+std::string placed(layout::Placer& placer, double x, double y, std::string_view content, double size = 11,
+                   std::string_view colour = INK, int weight = 400, std::string_view anchor = "start",
+                   std::optional<layout::Spot> other = std::nullopt, std::optional<layout::XY> names = std::nullopt);
+/// A default caption (10 px, NOTE) put by the placer.
+std::string placed_note(layout::Placer& placer, double x, double y, std::string_view content,
+                        std::string_view anchor = "start", std::optional<layout::Spot> other = std::nullopt);
+
 /// A rectangle filled in `colour` at `opacity`, no stroke.
 std::string shade(double x, double y, double width, double height, std::string_view colour, double opacity);
 

@@ -8,28 +8,50 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace app::drawing {
 namespace {
 
+using layout::Placer;
+using layout::Spot;
+using layout::XY;
 using svg::Path;
 
 constexpr double DEG = std::numbers::pi / 180.0;
 
-// Section frame: the centreline, the keel and the GM dimension's column.
-constexpr double CX = 178;
-constexpr double KEEL = 250;
-constexpr double GM_X = 372;
+// Figures far beyond any ship's are held to this, so the scaling stays finite;
+// the captions still print the figures as they are.
+constexpr double LARGEST = 1e5;
 
-std::string closed(std::initializer_list<Point> points, std::string_view colour, double width)
+double tame(double v)
+{
+    return std::clamp(v, -LARGEST, LARGEST);
+}
+
+std::string path_through(const std::vector<XY>& points, bool close)
 {
     Path path;
-    bool first = true;
-    for (const auto& [x, y] : points) {
-        first ? path.move(x, y) : path.line(x, y);
-        first = false;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        i == 0 ? path.move(points[i].x, points[i].y) : path.line(points[i].x, points[i].y);
     }
-    return stroke(path.close().str(), colour, width);
+    if (close) {
+        path.close();
+    }
+    return path.str();
+}
+
+std::string closed(const std::vector<XY>& points, std::string_view colour, double width)
+{
+    return stroke(path_through(points, true), colour, width);
+}
+
+std::vector<XY> ring(std::vector<XY> points)
+{
+    if (!points.empty()) {
+        points.push_back(points.front());
+    }
+    return points;
 }
 
 // A vertical dimension at x from y1 to y2 with level ticks `tick` wide at both ends.
@@ -40,24 +62,183 @@ std::string dimension(double x, double y1, double y2, double tick, std::string_v
            line(x - h, y2, x + h, y2, colour, width);
 }
 
-// A point at height h on a centreline turned by -heel about (CX, KEEL): the
-// deck swings to the left.
-Point turned(double h_px, double heel_deg)
+void keep_dimension(Placer& placer, double x, double y1, double y2, double tick)
 {
-    const double a = heel_deg * DEG;
-    return {CX - h_px * std::sin(a), KEEL - h_px * std::cos(a)};
+    const double h = tick / 2;
+    placer.keep_clear(std::vector<XY>{{x, y1}, {x, y2}});
+    placer.keep_clear(std::vector<XY>{{x - h, y1}, {x + h, y1}});
+    placer.keep_clear(std::vector<XY>{{x - h, y2}, {x + h, y2}});
 }
 
-std::string hull_path(double half, double depth)
+layout::Box dot_box(XY p, double r)
 {
+    return {p.x - r - 1, p.y - r - 1, p.x + r + 1, p.y + r + 1};
+}
+
+// The letter of a marked centre and its note under it, each kept on its
+// preferred side unless something is in the way. A note keeps off the rows
+// of the other centres' letters, so a height is never read as another's.
+std::string point_labels(Placer& placer, XY p, std::string_view name, std::string_view colour, bool left,
+                         std::string_view note, const std::vector<layout::Box>& rows = {})
+{
+    const auto spot = [&](bool on_left, double dy) {
+        return Spot{on_left ? p.x - 9 : p.x + 9, p.y + dy, on_left ? layout::Anchor::End : layout::Anchor::Start};
+    };
+    const auto leader = [](const layout::Placed& at) {
+        return at.leader ? line(at.leader->first.x, at.leader->first.y, at.leader->second.x, at.leader->second.y,
+                                NOTE, 0.8)
+                         : std::string();
+    };
+    std::string out;
+    const layout::Placed letter = placer.place(name, 13, 700, spot(left, 4.5), spot(!left, 4.5), p);
+    out += leader(letter);
+    out += text(letter.spot.x, letter.spot.y, name, 13, colour, 700, layout::anchor_word(letter.spot.anchor));
+    if (!note.empty()) {
+        // The note follows its letter: under it, else over it, on the side the letter went to.
+        Placer trial = placer;
+        for (const layout::Box& row : rows) {
+            trial.keep_clear(row);
+        }
+        const Spot under{letter.spot.x, letter.spot.y + 12.5, letter.spot.anchor};
+        const Spot over{letter.spot.x, letter.spot.y - 13.5, letter.spot.anchor};
+        const layout::Placed at = trial.place(note, 10, 400, under, over, p);
+        placer.occupy(layout::text_box(at.spot.x, at.spot.y, note, 10, 400, at.spot.anchor));
+        if (at.leader) {
+            placer.keep_clear(std::vector<XY>{at.leader->first, at.leader->second});
+        }
+        out += leader(at);
+        out += text(at.spot.x, at.spot.y, note, 10, NOTE, 400, layout::anchor_word(at.spot.anchor));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Section
+
+// The frame: the centreline at x 178, the keel at y 250 when upright, the GM
+// dimension's column at x 372; the ship may use x 14 to 352 and y 42 to 262.
+constexpr double CX = 178;
+constexpr double KEEL = 250;
+constexpr double GM_X = 372;
+constexpr double SEC_LEFT = 14;
+constexpr double SEC_RIGHT = 352;
+constexpr double SEC_TOP = 42;
+constexpr double SEC_BOTTOM = 262;
+
+struct SectionFrame {
+    double s = 1;       // px per metre
+    double y0 = KEEL;   // the keel's y when upright: 250, unless her heel needs room below it
+    double hp = 0;      // the height the ship turns about: the waterline
+    double depth = 1;   // metres
+    double half = 0.5;  // half-breadth, metres
+    double full = 0;    // the heel, degrees, positive to starboard
+
+    // A point fixed in the ship, `ox` metres to starboard of the centreline
+    // and `h` above the keel, once she is heeled `heel` degrees.
+    XY at(double ox, double h, double heel) const
+    {
+        const double a = heel * DEG;
+        const double rx = ox * s;
+        const double ry = -(h - hp) * s;
+        return {CX + rx * std::cos(a) - ry * std::sin(a), y0 - hp * s + rx * std::sin(a) + ry * std::cos(a)};
+    }
+};
+
+SectionFrame section_frame(const SectionFigures& f)
+{
+    const double kg = tame(f.kg);
+    const double km = tame(f.km);
+    const double d = f.draught && *f.draught > 0 ? tame(*f.draught) : 0;
+    SectionFrame fr;
+    const bool stated_depth = f.depth && *f.depth > 0;
+    if (stated_depth) {
+        fr.depth = tame(*f.depth);
+    } else {
+        // 1.5 x the draught, else 1.28 x KM; deep enough to hold G and M
+        // below the deck, since no figure puts them above it.
+        fr.depth = d > 0 ? 1.5 * d : 1.28 * km;
+        fr.depth = std::max(fr.depth, 1.08 * std::max(km, kg));
+    }
+    fr.depth = std::max(fr.depth, 1e-3);
+    fr.hp = d > 0 ? d : fr.depth / 2;
+    fr.full = f.heel ? (f.to_port ? -1 : 1) * std::min(std::abs(*f.heel), 60.0) : 0;
+
+    // Heights scaled as the working has them, then shrunk until the ship,
+    // upright and at her full heel, stays inside her part of the picture;
+    // a heeled ship may be lifted so that her low bilge keeps inside it.
+    const double gm = km - kg;
+    const auto fit = [&](double half, double& lowest) {
+        double s = 196 / std::max({1.1 * km, 1.1 * kg, 1.25 * d, 1.08 * fr.depth, 1.0});
+        lowest = 0;
+        double highest = 0;
+        std::vector<std::pair<double, double>> points = {{-half, 0}, {half, 0}, {-half, fr.depth},
+                                                         {half, fr.depth}, {0, 1.08 * fr.depth}, {0, km}, {0, kg}};
+        if (f.kb) {
+            points.emplace_back(0, tame(*f.kb));
+        }
+        for (const double heel : {0.0, fr.full}) {
+            const double a = heel * DEG;
+            std::vector<std::pair<double, double>> these = points;
+            if (f.kind == SectionKind::List && gm > 0) {
+                these.emplace_back(gm * std::tan(a), kg);
+            }
+            for (const auto& [ox, h] : these) {
+                // The point's place at 1 px a metre, from the upright keel.
+                const double rx = ox;
+                const double ry = -(h - fr.hp);
+                const double vx = rx * std::cos(a) - ry * std::sin(a);
+                const double vy = -fr.hp + rx * std::sin(a) + ry * std::cos(a);
+                if (vx > 1e-12) s = std::min(s, (SEC_RIGHT - CX) / vx);
+                if (vx < -1e-12) s = std::min(s, (SEC_LEFT - CX) / vx);
+                if (vy < -1e-12) s = std::min(s, (SEC_TOP - KEEL) / vy);
+                highest = std::min(highest, vy);
+                lowest = std::max(lowest, vy);
+            }
+        }
+        if (lowest - highest > 1e-12) {
+            s = std::min(s, (SEC_BOTTOM - SEC_TOP) / (lowest - highest));
+        }
+        return std::max(s, 1e-9);
+    };
+    // The half-breadth is 0.42 of the drawn depth, held between 34 and 58 px,
+    // which leaves room beside the hull for the captions; a few rounds settle
+    // it with the scale it is drawn at.
+    double lowest = 0;
+    fr.half = 0.42 * fr.depth;
+    for (int round = 0; round < 4; ++round) {
+        const double s = fit(fr.half, lowest);
+        fr.half = std::clamp(0.42 * fr.depth * s, 34.0, 58.0) / s;
+    }
+    fr.s = fit(fr.half, lowest);
+    fr.y0 = std::min(KEEL, SEC_BOTTOM - fr.s * lowest);
+    return fr;
+}
+
+std::string section_hull_path(const SectionFrame& fr, double heel)
+{
+    const double r = 16 / fr.s;  // the bilge, 16 px
+    const auto p = [&](double ox, double h) { return fr.at(ox, h, heel); };
+    const XY a = p(-fr.half, fr.depth), b = p(-fr.half, r), c = p(-fr.half, 0), d = p(-fr.half + r, 0);
+    const XY e = p(fr.half - r, 0), g = p(fr.half, 0), h = p(fr.half, r), i = p(fr.half, fr.depth);
     return Path()
-        .move(CX - half, KEEL - depth)
-        .line(CX - half, KEEL - 16)
-        .quad(CX - half, KEEL, CX - half + 16, KEEL)
-        .line(CX + half - 16, KEEL)
-        .quad(CX + half, KEEL, CX + half, KEEL - 16)
-        .line(CX + half, KEEL - depth)
+        .move(a.x, a.y)
+        .line(b.x, b.y)
+        .quad(c.x, c.y, d.x, d.y)
+        .line(e.x, e.y)
+        .quad(g.x, g.y, h.x, h.y)
+        .line(i.x, i.y)
         .str();
+}
+
+std::vector<XY> section_hull_points(const SectionFrame& fr, double heel)
+{
+    const double r = 16 / fr.s;
+    const auto p = [&](double ox, double h) { return fr.at(ox, h, heel); };
+    std::vector<XY> out = {p(-fr.half, fr.depth), p(-fr.half, r)};
+    for (const XY q : layout::quad_points(p(-fr.half, r), p(-fr.half, 0), p(-fr.half + r, 0), 6)) out.push_back(q);
+    for (const XY q : layout::quad_points(p(fr.half - r, 0), p(fr.half, 0), p(fr.half, r), 6)) out.push_back(q);
+    out.push_back(p(fr.half, fr.depth));
+    return out;
 }
 
 std::string waves(double yw)
@@ -77,63 +258,115 @@ std::string waves(double yw)
         .str();
 }
 
+std::string side_words(const SectionFigures& f)
+{
+    if (!f.side_named) {
+        return {};
+    }
+    return f.to_port ? " to port" : " to starboard";
+}
+
 }  // namespace
+
+SectionGeometry section_geometry(const SectionFigures& f, double t)
+{
+    const SectionFrame fr = section_frame(f);
+    const double heel = fr.full * ease(t);
+    const double a = heel * DEG;
+    const double kg = tame(f.kg);
+    const double km = tame(f.km);
+    SectionGeometry out;
+    out.scale = fr.s;
+    out.heel = heel;
+    out.depth = fr.depth;
+    out.pivot = fr.at(0, fr.hp, heel);
+    out.k = fr.at(0, 0, heel);
+    out.g = fr.at(0, kg, heel);
+    out.m = fr.at(0, km, heel);
+    out.deck_port = fr.at(-fr.half, fr.depth, heel);
+    out.deck_starboard = fr.at(fr.half, fr.depth, heel);
+    const double gm = km - kg;
+    if (f.kind == SectionKind::List && heel != 0) {
+        // At rest G1 lies on the vertical through M: GG1 = GM tan(list).
+        // Without a positive GM nothing puts it under M; it is drawn the
+        // stated GG1 off the centreline, to the low side.
+        const double low = heel > 0 ? 1 : -1;
+        const double off = gm > 0 ? gm * std::tan(a) : low * std::abs(tame(f.gg1.value_or(0))) * ease(t);
+        out.g1 = fr.at(off, kg, heel);
+    }
+    if (f.kb) {
+        // B moves out to the low side, onto the vertical through M (through
+        // G at a loll, where the lever is nil).
+        const double kb = tame(*f.kb);
+        const double ref = f.kind == SectionKind::Loll ? out.g.x : out.m.x;
+        const double u = ((ref - CX) / fr.s - (kb - fr.hp) * std::sin(a)) / std::cos(a);
+        out.b = fr.at(heel != 0 ? u : 0, kb, heel);
+    }
+    if (f.kind == SectionKind::Heel && heel != 0) {
+        out.z = XY{out.m.x, out.g.y};
+    }
+    return out;
+}
 
 std::string section(const SectionFigures& f, double t)
 {
+    const SectionFrame fr = section_frame(f);
+    const SectionGeometry geo = section_geometry(f, t);
     const double et = ease(t);
+    const bool heeled = fr.full != 0;
+    const double heel = geo.heel;
     const double draught = f.draught.value_or(0);
-    const double scale = 204 / std::max({1.1 * f.km, 1.1 * f.kg, 1.25 * draught, 1.0});
-    auto y = [&](double h) { return KEEL - h * scale; };
-    // A stated draught of 0 draws like no draught at all.
-    const double hull_height = draught != 0 ? draught : f.km;
-    const double depth = std::min(hull_height * 1.28 * scale, 168.0);
-    const double half = std::clamp(depth * 0.42, 34.0, 58.0);
-    const bool heeled = f.heel && *f.heel != 0;
-    const double heel = heeled ? *f.heel * et : 0;
-
-    std::string out;
-    if (draught != 0) {
-        const double yw = y(draught);
-        out += line(16, yw, 348, yw, WATER, 1.6);
-        out += waves(yw);
-        out += text(16, yw - 8, "waterline  " + fmt(draught), 10, WATER, 700);
-    }
-
-    std::string hull = stroke(hull_path(half, depth), NAVY, 1.8) +
-                       line(CX, KEEL, CX, KEEL - depth - 14, FAINT, 1.2, "4 3");
-    if (heel != 0) {
-        hull = "<g transform=\"rotate(" + svg::angle(-heel) + " " + svg::coord(CX) + " " + svg::coord(KEEL) +
-               ")\">" + hull + "</g>";
-    }
-    out += hull;
-
-    auto visible = [&](double from) { return heeled || et >= from; };
-    if (visible(0.125)) {
-        out += point(CX, KEEL, "K", INK, "left");
-    }
-    if (f.kb && visible(0.375)) {
-        const auto [bx, by] = turned(*f.kb * scale, heel);
-        out += point(bx, by, "B", TEAL, "left", fmt(f.kb));
-    }
-    const auto [gx, gy] = turned(f.kg * scale, heel);
-    if (visible(0.625)) {
-        out += point(gx, gy, "G", GOLD, "right", fmt(f.kg));
-    }
-    if (visible(0.875)) {
-        out += point(CX, y(f.km), "M", NAVY, "right", fmt(f.km));
-    }
-
-    if (heel != 0) {
-        out += line(CX, y(f.km), CX, 258, NAVY, 1.1, "4 3");
-        out += line(gx, gy, CX, gy, GOLD, 2.4);
-        out += dot(CX, gy, GOLD, 2.6);
-        out += text((gx + CX) / 2, gy - 9, "GZ", 11, GOLD, 700, "middle");
-    }
-
     const double gm = f.km - f.kg;
-    const double true_ky = y(f.kg);
-    const double true_ym = y(f.km);
+    Placer placer(W, H);
+
+    // The strokes first, so every text can keep clear of them.
+    std::string out;
+    const double yw = fr.y0 - fr.hp * fr.s;
+    if (draught > 0) {
+        out += classed(line(16, yw, 348, yw, WATER, 1.6), "waterline");
+        out += waves(yw);
+        placer.keep_clear(std::vector<XY>{{16, yw}, {348, yw}});
+        placer.keep_clear(layout::Box{16, yw + 3, 344, yw + 8});
+    }
+    out += classed(stroke(section_hull_path(fr, heel), NAVY, 1.8), "hull");
+    out += classed(line(geo.deck_port.x, geo.deck_port.y, geo.deck_starboard.x, geo.deck_starboard.y, NAVY, 1.4),
+                   "deck");
+    placer.keep_clear(section_hull_points(fr, heel));
+    placer.keep_clear(std::vector<XY>{geo.deck_port, geo.deck_starboard});
+    const XY top = fr.at(0, fr.depth + 14 / fr.s, heel);
+    out += line(geo.k.x, geo.k.y, top.x, top.y, FAINT, 1.2, "4 3");
+
+    out += line(20, fr.y0, 348, fr.y0, FAINT, 1, "3 3");
+
+    // The vertical the centres are read against: through M, or through G at a loll.
+    if (heel != 0) {
+        const XY through = f.kind == SectionKind::Loll ? geo.g : geo.m;
+        out += line(through.x, through.y, through.x, fr.y0 + 8, NAVY, 1.1, "4 3");
+        placer.keep_clear(std::vector<XY>{through, {through.x, fr.y0 + 8}});
+        // The angle, marked between the upright and her centreline below the waterline.
+        const double r = 44;
+        const auto arc = layout::arc_points(geo.pivot, r, 90, 90 + heel, 12);
+        Path path;
+        path.move(arc.front().x, arc.front().y).arc(r, r, 0, false, heel > 0, arc.back().x, arc.back().y);
+        out += stroke(path.str(), NOTE, 1);
+        out += line(geo.pivot.x, geo.pivot.y, geo.pivot.x, geo.pivot.y + r + 6, FAINT, 1, "2 2");
+        placer.keep_clear(arc);
+    }
+
+    // The lever and the marks of the centres.
+    if (geo.z) {
+        out += line(geo.g.x, geo.g.y, geo.z->x, geo.z->y, GOLD, 2.4);
+        out += dot(geo.z->x, geo.z->y, GOLD, 2.6);
+        placer.keep_clear(std::vector<XY>{geo.g, *geo.z});
+    }
+    if (geo.g1) {
+        out += line(geo.g.x, geo.g.y, geo.g1->x, geo.g1->y, GOLD, 1.4);
+        placer.keep_clear(std::vector<XY>{geo.g, *geo.g1});
+    }
+
+    // The GM dimension at the heights the centres are drawn at.
+    const double true_ky = geo.g.y;
+    const double true_ym = geo.m.y;
     double ky = true_ky;
     double ym = true_ym;
     if (std::abs(ky - ym) < 16) {
@@ -141,79 +374,221 @@ std::string section(const SectionFigures& f, double t)
         ky = mid + 8;
         ym = mid - 8;
     }
+    double hull_right = 0;
+    for (const XY p : section_hull_points(fr, heel)) {
+        hull_right = std::max(hull_right, p.x);
+    }
+    const double leader_from = std::min(hull_right + 6, GM_X - 4);
     out += line(GM_X, ky, GM_X, ym, NAVY, 1.5);
     out += line(GM_X - 5, ym, GM_X + 5, ym, NAVY, 1.5);
     out += line(GM_X - 5, ky, GM_X + 5, ky, NAVY, 1.5);
-    out += line(CX + half + 6, true_ky, GM_X, true_ky, FAINT, 1, "3 3");
-    out += line(CX + half + 6, true_ym, GM_X, true_ym, FAINT, 1, "3 3");
+    out += line(leader_from, true_ky, GM_X, true_ky, FAINT, 1, "3 3");
+    out += line(leader_from, true_ym, GM_X, true_ym, FAINT, 1, "3 3");
+    keep_dimension(placer, GM_X, ky, ym, 10);
+    placer.keep_clear(std::vector<XY>{{leader_from, true_ky}, {GM_X, true_ky}});
+    placer.keep_clear(std::vector<XY>{{leader_from, true_ym}, {GM_X, true_ym}});
 
+    auto visible = [&](double from) { return heeled || et >= from; };
+    struct Mark {
+        XY at;
+        std::string name;
+        std::string_view colour;
+        bool left;
+        std::string note;
+    };
+    std::vector<Mark> marks;
+    if (visible(0.125)) {
+        marks.push_back({geo.k, "K", INK, true, ""});
+    }
+    if (geo.b && visible(0.375)) {
+        marks.push_back({*geo.b, heel != 0 ? "B1" : "B", TEAL, true, fmt(f.kb)});
+    }
+    // G1 so near G that the two letters cannot both be read is marked alone,
+    // with the height they share.
+    const bool g1_alone = geo.g1 && std::hypot(geo.g1->x - geo.g.x, geo.g1->y - geo.g.y) < 6;
+    if (visible(0.625) && !g1_alone) {
+        marks.push_back({geo.g, "G", GOLD, false, fmt(f.kg)});
+    }
+    if (geo.g1) {
+        marks.push_back({*geo.g1, "G1", GOLD, geo.g1->x < geo.g.x, g1_alone ? fmt(f.kg) : ""});
+    }
+    if (visible(0.875)) {
+        marks.push_back({geo.m, "M", f.kind == SectionKind::Loll ? RED : NAVY, false, fmt(f.km)});
+    }
+    // At a loll G is drawn over M, the two being so near.
+    if (f.kind == SectionKind::Loll && marks.size() >= 2 && marks.back().name == "M" &&
+        marks[marks.size() - 2].name == "G") {
+        std::swap(marks[marks.size() - 1], marks[marks.size() - 2]);
+    }
+    for (const Mark& m : marks) {
+        out += dot(m.at.x, m.at.y, m.colour, 3.2);
+        placer.keep_clear(dot_box(m.at, 3.2));
+    }
+
+    // The texts, the fixed captions first.
+    if (heeled) {
+        const char* what = f.kind == SectionKind::List ? "list " : f.kind == SectionKind::Loll ? "angle of loll "
+                                                                                             : "heeled ";
+        out += placed(placer, 16, 30, what + fmt(f.heel, 1, "") + " degrees" + side_words(f), 11, GOLD, 700);
+    }
+    if (draught > 0) {
+        out += placed(placer, 16, yw - 8, "waterline  " + fmt(draught), 10, WATER, 700);
+    }
     const double label_y = std::clamp((true_ky + true_ym) / 2, 60.0, 250.0);
     const std::string_view gm_colour = gm < 0 ? RED : NAVY;
-    out += text(383, label_y - 2, "GM", 11, gm_colour, 700);
-    out += text(383, label_y + 14, fmt(gm), 12, gm_colour, 700);
+    out += placed(placer, 383, label_y - 2, "GM", 11, gm_colour, 700);
+    out += placed(placer, 383, label_y + 14, fmt(gm), 12, gm_colour, 700);
     if (gm < 0) {
-        out += text(383, label_y + 30, "G is ABOVE M", 10, RED, 700);
-        out += text(383, label_y + 43, "she is unstable", 10, RED, 400);
+        out += placed(placer, 383, label_y + 30, "G is ABOVE M", 10, RED, 700);
+        out += placed(placer, 383, label_y + 43,
+                      f.kind == SectionKind::Loll ? "unstable upright" : "she is unstable", 10, RED, 400);
     }
-
-    out += line(20, KEEL, 348, KEEL, FAINT, 1, "3 3");
-    out += note_text(16, 267, "keel");
-    if (heeled) {
-        out += text(16, 30, "heeled " + fmt(f.heel, 1, "") + " degrees", 11, GOLD, 700);
+    for (const Mark& m : marks) {
+        std::vector<layout::Box> rows;
+        for (const Mark& other : marks) {
+            if (&other != &m) {
+                rows.push_back({SEC_LEFT, other.at.y - 6, GM_X, other.at.y + 6});
+            }
+        }
+        out += point_labels(placer, m.at, m.name, m.colour, m.left, m.note, rows);
     }
+    if (geo.z) {
+        const XY mid{(geo.g.x + geo.z->x) / 2, geo.g.y};
+        out += placed(placer, mid.x, mid.y - 9, "GZ", 11, GOLD, 700, "middle", Spot{mid.x, mid.y + 17,
+                      layout::Anchor::Middle}, mid);
+    }
+    if (f.kind == SectionKind::Loll && heel != 0) {
+        out += placed(placer, geo.g.x + 9, geo.g.y - 12, "GZ 0", 11, GOLD, 700, "start",
+                      Spot{geo.g.x - 9, geo.g.y - 12, layout::Anchor::End}, geo.g);
+    }
+    if (geo.g1 && f.gg1) {
+        const XY mid{(geo.g.x + geo.g1->x) / 2, (geo.g.y + geo.g1->y) / 2};
+        out += placed(placer, mid.x, mid.y + 28, "GG1 " + fmt(f.gg1), 10, GOLD, 700, "middle",
+                      Spot{mid.x, mid.y - 22, layout::Anchor::Middle}, mid);
+    }
+    if (heel != 0) {
+        const XY end = fr.at(0, fr.hp - 52 / fr.s, heel);
+        const double sign = heel > 0 ? -1 : 1;
+        out += placed(placer, end.x + sign * 4, end.y + 12, fmt(std::abs(heel), 1, "") + "\u00B0", 10, NOTE, 400,
+                      heel > 0 ? "end" : "start");
+    }
+    out += placed_note(placer, 16, fr.y0 + 17, "keel");
     return out;
 }
+
+// ---------------------------------------------------------------------------
+// Profile
 
 std::string profile(const ProfileFigures& f, double t)
 {
     auto drawn = [t](std::optional<double> initial, double final_d) {
-        return initial ? *initial + (final_d - *initial) * t : final_d;
+        return tame(initial ? *initial + (final_d - *initial) * t : final_d);
     };
     const double aft = drawn(f.aft_initial, f.aft_final);
     const double fwd = drawn(f.fwd_initial, f.fwd_final);
-    const double deepest =
-        std::max({f.fwd_final, f.aft_final, f.fwd_initial.value_or(0), f.aft_initial.value_or(0), 1.0});
-    const double scale = 164 / (1.5 * deepest);
-    auto y = [&](double d) { return 238 - d * scale; };
+    std::vector<double> all = {tame(f.fwd_final), tame(f.aft_final)};
+    if (f.fwd_initial) all.push_back(tame(*f.fwd_initial));
+    if (f.aft_initial) all.push_back(tame(*f.aft_initial));
+    const double deepest = std::max(*std::max_element(all.begin(), all.end()), 1.0);
+    const double shallowest = std::min(*std::min_element(all.begin(), all.end()), deepest);
+    const double spread = deepest - shallowest;
+    // The hull is 164 px deep as a rule; a trim too great for the picture
+    // takes room from the depth, and then from the scale.
+    const double scale = std::min(164 / (1.5 * deepest), 174 / (spread + 1.15 * deepest));
+    const double depth = std::min(164.0, 174 - spread * scale);
+    // The waterline is level; the deepest draught of the animation puts her keel at y 238.
+    const double yw = 238 - deepest * scale;
 
-    std::string out = closed({{74, 74}, {74, 232}, {84, 238}, {414, 238}, {460, 238 - 0.42 * 164}, {460, 74}},
-                             NAVY, 1.8);
-    out += line(20, y(aft), 500, y(fwd), WATER, 1.7);
+    // The hull at her trim: each point lowered by the draught at its station,
+    // the draughts read at the marks (x 80 aft, 454 forward).
+    auto keel_at = [&](double x) { return yw + scale * (aft + (fwd - aft) * (x - 80) / (454 - 80)); };
+    auto at = [&](double x, double above_keel) { return XY{x, keel_at(x) - above_keel}; };
+    const std::vector<XY> hull = {at(74, depth),  at(74, 6),           at(84, 0),
+                                  at(414, 0),     at(460, 0.42 * depth), at(460, depth)};
+    Placer placer(W, H);
+    std::string out = classed(closed(hull, NAVY, 1.8), "hull");
+    out += classed(line(20, yw, 500, yw, WATER, 1.7), "waterline");
+    placer.keep_clear(ring(hull));
+    placer.keep_clear(std::vector<XY>{{20, yw}, {500, yw}});
 
-    auto mark = [&](double x, double d, std::string_view letter, double caption_x, std::string_view anchor) {
-        const double top = y(d);
-        std::string m = dimension(x, top, 238, 10, GOLD, 1.6);
-        m += text(caption_x, (top + 238) / 2 + 4, std::string(letter) + " " + fmt(d), 11, GOLD, 700, anchor);
-        return m;
+    struct Mark {
+        double x;
+        double d;
+        const char* letter;
+        double caption_x;
+        const char* anchor;
+        double other_x;
+        const char* other_anchor;
     };
-    out += mark(80, aft, "A", 90, "start");
-    out += mark(454, fwd, "F", 444, "end");
-
-    const double trim = aft - fwd;
-    out += text(260, 282, "trim " + fmt(std::abs(trim)) + (trim >= 0 ? " by the stern" : " by the head"), 11, NAVY,
-                700, "middle");
-
-    if (f.lcf && f.lbp && *f.lbp != 0) {
-        const double x = std::clamp(74 + 386 * *f.lcf / *f.lbp, 82.0, 452.0);
-        out += line(x, 64, x, 246, TEAL, 1.3, "4 3");
-        out += text(x, 58, "F", 11, TEAL, 700, "middle");
-        out += text(x, 46, "centre of flotation", 9, NOTE, 400, "middle");
+    const Mark marks[] = {{80, aft, "A", 90, "start", 70, "end"}, {454, fwd, "F", 444, "end", 464, "start"}};
+    for (const Mark& m : marks) {
+        out += dimension(m.x, yw, keel_at(m.x), 10, GOLD, 1.6);
+        keep_dimension(placer, m.x, yw, keel_at(m.x), 10);
     }
 
-    out += note_text(66, 256, "aft", "end");
-    out += note_text(468, 256, "forward");
-    out += note_text(20, 26, "draughts to scale; length compressed");
+    std::optional<double> lcf_x;
+    if (f.lcf && f.lbp && *f.lbp != 0) {
+        lcf_x = std::clamp(74 + 386 * tame(*f.lcf) / tame(*f.lbp), 82.0, 452.0);
+        out += line(*lcf_x, 64, *lcf_x, 246, TEAL, 1.3, "4 3");
+        placer.keep_clear(std::vector<XY>{{*lcf_x, 64}, {*lcf_x, 246}});
+    }
+
+    for (const Mark& m : marks) {
+        const double mid = (yw + keel_at(m.x)) / 2 + 4;
+        out += placed(placer, m.caption_x, mid, std::string(m.letter) + " " + fmt(m.d), 11, GOLD, 700, m.anchor,
+                      Spot{m.other_x, mid, layout::anchor_of(m.other_anchor)}, XY{m.x, mid - 4});
+    }
+    const double trim = aft - fwd;
+    out += placed(placer, 260, 282, "trim " + fmt(std::abs(trim)) + (trim >= 0 ? " by the stern" : " by the head"),
+                  11, NAVY, 700, "middle");
+    if (lcf_x) {
+        out += placed(placer, *lcf_x, 58, "F", 11, TEAL, 700, "middle");
+        out += placed(placer, *lcf_x, 46, "centre of flotation", 9, NOTE, 400, "middle");
+    }
+    out += placed_note(placer, 66, 256, "aft", "end");
+    out += placed_note(placer, 468, 256, "forward");
+    out += placed_note(placer, 20, 26, "draughts to scale; length compressed");
     return out;
 }
 
+// ---------------------------------------------------------------------------
+// Docking
+
 std::string docking(const DockingFigures& f, double t)
 {
-    const double keel = 255 - 30 * (1 - t);
-    const double deepest = std::max({f.fwd, f.aft, 1.0});
-    const double scale = std::min(13.0, (keel - 96) / (1.1 * deepest));
+    // The keel's flat runs from x 102, over the first block, to 394; the
+    // draughts are those at its two ends.
+    constexpr double XA = 102;
+    constexpr double XF = 394;
+    constexpr double BLOCK_TOP = 255;
+    const double aft = tame(f.aft);
+    const double fwd = tame(f.fwd);
+    const double deepest = std::max({fwd, aft, 1.0});
+    // The scale of her first frame, 30 px above the blocks, held throughout.
+    const double scale = std::min(13.0, (BLOCK_TOP - 30 - 96) / (1.1 * deepest));
     const double depth = 1.16 * deepest * scale;
-    const double deck = keel - depth;
+    // The keel's fall from aft to forward, as her draughts trim her.
+    const double fall = std::clamp((aft - fwd) * scale, -60.0, 60.0);
+    const bool by_head = fall < 0;
+    // The end that lands first: the aft end over the first block, or by the
+    // head the forward end over the last block under the flat of the keel.
+    const double contact_x = by_head ? 102 + 39.5 * 7 : XA;
 
+    // She comes down until that end touches (t 0.4), then pivots about it
+    // until the keel lies on every block.
+    const double down = std::min(t / 0.4, 1.0);
+    const double turn = std::clamp((t - 0.4) / 0.6, 0.0, 1.0);
+    const double contact_y = BLOCK_TOP - 30 * (1 - down);
+    const double slope = fall / (XF - XA) * (1 - turn);
+    auto keel_at = [&](double x) { return contact_y - slope * (x - contact_x); };
+    // The waterline is level: at the landing end's draught while she comes
+    // down, then at the free end's while she pivots and the water leaves her.
+    const double free_x = by_head ? XA : XF;
+    const double free_d = by_head ? aft : fwd;
+    const double land_d = by_head ? fwd : aft;
+    const double yw = turn > 0 ? keel_at(free_x) - free_d * scale : keel_at(contact_x) - land_d * scale;
+
+    Placer placer(W, H);
     std::string out = line(18, 268, 502, 268, INK, 2.4);
     out += line(26, 268, 26, 136, INK, 2.4);
     out += line(494, 268, 494, 136, INK, 2.4);
@@ -225,105 +600,202 @@ std::string docking(const DockingFigures& f, double t)
         const double cx = 102 + 39.5 * i;
         out += svg::Element("rect")
                    .num("x", cx - 5.5)
-                   .num("y", 255)
+                   .num("y", BLOCK_TOP)
                    .num("width", 11)
                    .num("height", 13)
                    .num("rx", 1.5)
                    .attr("stroke", NOTE)
                    .num("stroke-width", 1.3)
                    .str();
+        placer.keep_clear(layout::Box{cx - 6, BLOCK_TOP - 1, cx + 6, 269});
     }
-    out += closed({{96, deck}, {96, keel - 6}, {106, keel}, {394, keel}, {424, keel - 0.26 * depth}, {424, deck}},
-                  NAVY, 1.8);
-    out += line(18, keel - f.aft * scale, 502, keel - f.fwd * scale, WATER, 1.7);
+    placer.keep_clear(layout::Box{17, 266, 503, 270});
+    placer.keep_clear(std::vector<XY>{{26, 268}, {26, 136}});
+    placer.keep_clear(std::vector<XY>{{494, 268}, {494, 136}});
 
-    std::string arrow = Path()
-                            .move(126, keel + 42)
-                            .line(126, keel + 3)
-                            .move(126, keel + 3)
-                            .line(120.5, keel + 12)
-                            .move(126, keel + 3)
-                            .line(131.5, keel + 12)
-                            .str();
-    out += stroke(arrow, RED, 2.8);
-    out += text(140, keel + 25, "P  " + fmt(f.p.value_or(0) * t, 1, "t"), 11, RED, 700);
+    const std::vector<XY> hull = {{96, keel_at(96) - depth},  {96, keel_at(96) - 6},
+                                  {XA, keel_at(XA)},          {XF, keel_at(XF)},
+                                  {424, keel_at(424) - 0.26 * depth}, {424, keel_at(424) - depth}};
+    out += classed(closed(hull, NAVY, 1.8), "hull");
+    out += classed(line(18, yw, 502, yw, WATER, 1.7), "waterline");
+    placer.keep_clear(ring(hull));
+    placer.keep_clear(std::vector<XY>{{18, yw}, {502, yw}});
+
+    // P, the upthrust of the block she landed on, from first touch: an arrow
+    // up from the keel at that block, its figure growing with the load.
+    const bool landed = t >= 0.4;
+    const double keel_p = keel_at(contact_x);
+    const double arrow = std::min(38.0, 0.7 * (keel_p - yw));
+    if (landed && arrow > 6) {
+        const double tip = keel_p - arrow;
+        std::string shaft = Path()
+                                .move(contact_x, keel_p - 2)
+                                .line(contact_x, tip)
+                                .move(contact_x, tip)
+                                .line(contact_x - 5.5, tip + 9)
+                                .move(contact_x, tip)
+                                .line(contact_x + 5.5, tip + 9)
+                                .str();
+        out += stroke(shaft, RED, 2.8);
+        placer.keep_clear(layout::Box{contact_x - 7, tip - 2, contact_x + 7, keel_p});
+    }
 
     double row = 32;
     if (f.rise) {
-        out += text(486, row, "virtual rise of G  " + fmt(*f.rise * t), 11, NAVY, 700, "end");
+        out += placed(placer, 486, row, "virtual rise of G  " + fmt(tame(*f.rise) * turn), 11, NAVY, 700, "end");
         row += 17;
     }
     if (f.gm) {
-        out += text(486, row, "GM at the critical instant  " + fmt(f.gm), 11, NAVY, 700, "end");
+        out += placed(placer, 486, row, "GM at the critical instant  " + fmt(f.gm), 11, NAVY, 700, "end");
     }
-    out += note_text(34, 288, "the blocks");
-    out += note_text(34, 32, "she takes the blocks aft first");
+    if (landed) {
+        const double cy = keel_p - std::max(arrow, 12.0) / 2 + 4;
+        const Spot right{contact_x + 12, cy, layout::Anchor::Start};
+        const Spot left{contact_x - 12, cy, layout::Anchor::End};
+        out += placed(placer, by_head ? left.x : right.x, cy, "P  " + fmt(tame(f.p.value_or(0)) * turn, 1, "t"), 11,
+                      RED, 700, by_head ? "end" : "start", by_head ? right : left, XY{contact_x, cy - 4});
+    }
+    out += placed_note(placer, 34, 288, "the blocks");
+    const char* first = fall > 0 ? "she takes the blocks aft first"
+                        : by_head ? "she takes the blocks forward first"
+                                  : "she takes the blocks all along at once";
+    out += placed_note(placer, 34, 32, first);
     return out;
 }
+
+// ---------------------------------------------------------------------------
+// Bilging
 
 std::string bilging(const BilgingFigures& f, double t)
 {
-    const double drawn_d = f.intact + (f.bilged - f.intact) * t;
-    const double deepest = std::max(f.intact, f.bilged);
+    const double intact = tame(f.intact);
+    const double bilged = tame(f.bilged);
+    const bool trimmed = f.at_end && f.fwd_bilged && f.aft_bilged;
+    const double aft_b = trimmed ? tame(*f.aft_bilged) : bilged;
+    const double fwd_b = trimmed ? tame(*f.fwd_bilged) : bilged;
+    const double deepest = std::max({intact, bilged, aft_b, fwd_b});
     const double scale = stability::checked_div(170, 1.55 * deepest, "the scale of the box drawing");
     auto y = [&](double d) { return 244 - d * scale; };
     const double width = 312 * std::clamp(f.fraction.value_or(0.22), 0.06, 0.5);
-    const double x0 = f.at_end ? 44 : 200 - width / 2;
+    // The bilged end goes down: an end compartment lies at the deeper end,
+    // the after (left) end unless she trims by the head.
+    const bool forward_end = trimmed && fwd_b > aft_b;
+    const double x0 = f.at_end ? (forward_end ? 356 - width : 44) : 200 - width / 2;
     const double x1 = x0 + width;
-    const double yd = y(drawn_d);
 
-    std::string out = closed({{44, 74}, {356, 74}, {356, 244}, {44, 244}}, NAVY, 1.8);
-    out += shade(x0, yd, width, 244 - yd, WATER, 0.22);
-    out += line(x0, 74, x0, 244, INK, 1.5);
-    out += line(x1, 74, x1, 244, INK, 1.5);
-    out += text((x0 + x1) / 2, 64, "bilged", 11, RED, 700, "middle");
+    // The drawn waterline runs from the intact draught to the bilged one at
+    // each end, through the mean between them.
+    const double aft_d = intact + (aft_b - intact) * t;
+    const double fwd_d = intact + (fwd_b - intact) * t;
+    const double mean_d = intact + (bilged - intact) * t;
+    auto wl = [&](double x) { return y(aft_d + (fwd_d - aft_d) * (x - 44) / 312); };
+
+    Placer placer(W, H);
+    const std::vector<XY> box = {{44, 74}, {356, 74}, {356, 244}, {44, 244}};
+    std::string out = classed(closed(box, NAVY, 1.8), "hull");
+    placer.keep_clear(ring(box));
+    const double top0 = std::min(std::max(wl(x0), 74.0), 244.0);
+    const double top1 = std::min(std::max(wl(x1), 74.0), 244.0);
+    out += svg::Element("path")
+               .attr("d", path_through({{x0, top0}, {x1, top1}, {x1, 244}, {x0, 244}}, true))
+               .attr("fill", WATER)
+               .attr("opacity", "0.22")
+               .str();
+    out += classed(line(x0, 74, x0, 244, INK, 1.5), "hull");
+    out += classed(line(x1, 74, x1, 244, INK, 1.5), "hull");
+    placer.keep_clear(std::vector<XY>{{x0, 74}, {x0, 244}});
+    placer.keep_clear(std::vector<XY>{{x1, 74}, {x1, 244}});
     out += line(x0 + 5, 244, x1 - 5, 244, RED, 3.2);
-    out += line(20, yd, 364, yd, WATER, 1.7);
-    out += text(20, yd - 9, "waterline  " + fmt(drawn_d), 10, WATER, 700);
 
-    const double y0 = y(f.intact);
-    const double y1 = y(f.bilged);
-    out += line(20, y0, 364, y0, FAINT, 1.2, "4 3");
+    const XY wl_aft{20, wl(20)};
+    const XY wl_fwd{364, wl(364)};
+    out += classed(line(wl_aft.x, wl_aft.y, wl_fwd.x, wl_fwd.y, WATER, 1.7), "waterline");
+    placer.keep_clear(std::vector<XY>{wl_aft, wl_fwd});
+    const double y0 = y(intact);
+    const double y1 = y(bilged);
+    out += classed(line(20, y0, 364, y0, FAINT, 1.2, "4 3"), "waterline");
+    placer.keep_clear(std::vector<XY>{{20, y0}, {364, y0}});
     out += dimension(380, y0, y1, 10, GOLD, 1.6);
+    keep_dimension(placer, 380, y0, y1, 10);
+
+    out += placed(placer, (x0 + x1) / 2, 64, "bilged", 11, RED, 700, "middle");
+    {
+        // Where the caption starts left of the box it crosses its side; its
+        // other place is inside the box, clear of the flooded compartment.
+        const std::string caption = "waterline  " + fmt(mean_d);
+        const double w = layout::text_width(caption, 10, 700);
+        const double inside_x = f.at_end && !forward_end ? x1 + 8 : 52;
+        const double inside_y = std::min(wl(inside_x), wl(inside_x + w)) - 9;
+        out += placed(placer, 20, wl_aft.y - 9, caption, 10, WATER, 700, "start",
+                      Spot{inside_x, inside_y, layout::Anchor::Start});
+    }
     const double mid = (y0 + y1) / 2;
-    out += text(391, mid - 2, "sinkage", 11, GOLD, 700);
-    out += text(391, mid + 14, fmt(std::abs(f.bilged - f.intact)), 12, GOLD, 700);
-    out += note_text(391, y0 + 16, "intact " + fmt(f.intact));
-    out += note_text(20, 262, "keel");
-    out += note_text(20, 30, "lost buoyancy: nothing is added");
+    out += placed(placer, 391, mid - 2, "sinkage", 11, GOLD, 700);
+    out += placed(placer, 391, mid + 14, fmt(std::abs(bilged - intact)), 12, GOLD, 700);
+    out += placed(placer, 391, y0 + 16, "intact " + fmt(intact), 10, NOTE, 400, "start",
+                  Spot{391, std::min(y0, y1) - 22, layout::Anchor::Start});
+    if (trimmed) {
+        out += placed(placer, 50, wl(50) + 14, "A " + fmt(aft_d), 10, WATER, 700, "start",
+                      Spot{50, wl(50) - 6, layout::Anchor::Start});
+        out += placed(placer, 350, wl(350) + 14, "F " + fmt(fwd_d), 10, WATER, 700, "end",
+                      Spot{350, wl(350) - 6, layout::Anchor::End});
+    }
+    out += placed_note(placer, 20, 262, "keel");
+    out += placed_note(placer, 20, 30, "lost buoyancy: nothing is added");
+    if (f.at_end && !trimmed) {
+        out += placed_note(placer, 20, 44, "trim not drawn");
+    }
     return out;
 }
 
+// ---------------------------------------------------------------------------
+// Air draught
+
 std::string airdraught(const AirDraughtFigures& f, double t)
 {
+    const double present = tame(f.present);
+    const double permitted = tame(f.permitted);
     const double scale =
-        stability::checked_div(194, 1.16 * std::max(f.present, f.permitted), "the scale of the span drawing");
-    const double ys = 250 - f.permitted * scale;
-    const double drawn_a = f.present + (f.permitted - f.present) * ease(t);
+        stability::checked_div(194, 1.16 * std::max(present, permitted), "the scale of the air-draught drawing");
+    const double ys = 250 - permitted * scale;
+    const double drawn_a = present + (permitted - present) * ease(t);
     const double ym = 250 - drawn_a * scale;
     constexpr double MAST = 228.8;
 
+    Placer placer(W, H);
     std::string out = line(20, ys, 500, ys, INK, 5);
     out += line(38, ys, 38, 250, INK, 3);
     out += line(482, ys, 482, 250, INK, 3);
-    out += text(24, ys - 12, "maximum permitted air draught  " + fmt(f.permitted), 10, INK, 700);
-    out += line(20, 250, 500, 250, WATER, 1.8);
-    out += closed({{150.8, 235}, {306.8, 235}, {290.8, 267}, {166.8, 267}}, NAVY, 1.8);
+    placer.keep_clear(std::vector<XY>{{20, ys}, {500, ys}});
+    placer.keep_clear(layout::Box{18, ys - 3.5, 502, ys + 3.5});
+    placer.keep_clear(std::vector<XY>{{38, ys}, {38, 250}});
+    placer.keep_clear(std::vector<XY>{{482, ys}, {482, 250}});
+    out += classed(line(20, 250, 500, 250, WATER, 1.8), "waterline");
+    placer.keep_clear(std::vector<XY>{{20, 250}, {500, 250}});
+    const std::vector<XY> hull = {{150.8, 235}, {306.8, 235}, {290.8, 267}, {166.8, 267}};
+    out += classed(closed(hull, NAVY, 1.8), "hull");
+    placer.keep_clear(ring(hull));
     out += line(MAST, 235, MAST, ym, NAVY, 2.6);
     out += line(MAST - 15, ym + 16, MAST + 15, ym + 16, NAVY, 1.8);
     out += dot(MAST, ym, NAVY, 3);
+    placer.keep_clear(std::vector<XY>{{MAST, 235}, {MAST, ym}});
+    placer.keep_clear(std::vector<XY>{{MAST - 15, ym + 16}, {MAST + 15, ym + 16}});
 
     out += dimension(350.8, 250, ym, 12, GOLD, 1.7);
+    keep_dimension(placer, 350.8, 250, ym, 12);
     const double mid = (250 + ym) / 2;
-    out += text(362.8, mid - 2, "air draught", 11, GOLD, 700);
-    out += text(362.8, mid + 14, fmt(drawn_a), 12, GOLD, 700);
 
-    if (f.present <= f.permitted) {
-        out += text(24, 26, "she passes, with " + fmt(f.permitted - f.present) + " to spare", 11, TEAL, 700);
+    if (present <= permitted) {
+        out += placed(placer, 24, 26, "she passes, with " + fmt(f.permitted - f.present) + " to spare", 11, TEAL, 700);
     } else {
-        out += text(24, 26, "she is " + fmt(f.present - f.permitted) + " TOO TALL as she lies", 11, RED, 700);
+        out += placed(placer, 24, 26, "she is " + fmt(f.present - f.permitted) + " TOO TALL as she lies", 11, RED,
+                      700);
     }
-    out += note_text(24, 270, "as she lies  " + fmt(f.present));
+    out += placed(placer, 24, ys - 12, "maximum permitted air draught  " + fmt(f.permitted), 10, INK, 700, "start",
+                  Spot{24, ys + 16, layout::Anchor::Start});
+    out += placed(placer, 362.8, mid - 2, "air draught", 11, GOLD, 700);
+    out += placed(placer, 362.8, mid + 14, fmt(drawn_a), 12, GOLD, 700);
+    out += placed_note(placer, 24, 270, "as she lies  " + fmt(f.present));
     return out;
 }
 

@@ -1,10 +1,14 @@
 #include "app/drawings/sketches.h"
 
+#include "app/drawings/label_settle.h"
 #include "app/kit/svg.h"
 
 #include <QPixmap>
 
+#include <cctype>
+#include <charconv>
 #include <functional>
+#include <optional>
 
 namespace app::sketches {
 namespace {
@@ -12,28 +16,34 @@ namespace {
 using svg::Element;
 using svg::Path;
 
-std::string stroke_path(const Path& path, std::string_view colour, double width = 1.5)
+std::string stroke_path(const Path& path, std::string_view colour, double width = 1.5, std::string_view cls = {})
 {
-    return Element("path")
-        .attr("d", path.str())
-        .attr("stroke", colour)
-        .num("stroke-width", width)
-        .str();
+    Element element("path");
+    if (!cls.empty()) {
+        element.attr("class", cls);
+    }
+    return element.attr("d", path.str()).attr("stroke", colour).num("stroke-width", width).str();
+}
+
+// A hull outline: texts keep clear of it.
+std::string hull_path(const Path& path, std::string_view colour = HULL, double width = 1.5)
+{
+    return stroke_path(path, colour, width, "hull");
 }
 
 // A stroke from the tip (x, y) back to each of the two points.
 std::string head(double x, double y, double ax, double ay, double bx, double by, std::string_view colour,
                  double width = 1.5)
 {
-    return stroke_path(Path().move(x, y).line(ax, ay).move(x, y).line(bx, by), colour, width);
+    return stroke_path(Path().move(x, y).line(ax, ay).move(x, y).line(bx, by), colour, width, "clear");
 }
 
 // A vertical arrow from y1 to y2 with heads at both ends pointing outward.
 std::string double_arrow(double x, double y1, double y2, std::string_view colour)
 {
     const double up = y1 < y2 ? 5 : -5;
-    return line(x, y1, x, y2, colour) + head(x, y1, x - 3, y1 + up, x + 3, y1 + up, colour) +
-           head(x, y2, x - 3, y2 - up, x + 3, y2 - up, colour);
+    return stroke_path(Path().move(x, y1).line(x, y2), colour, 1.5, "clear") +
+           head(x, y1, x - 3, y1 + up, x + 3, y1 + up, colour) + head(x, y2, x - 3, y2 - up, x + 3, y2 - up, colour);
 }
 
 std::string label(const Labels& labels, const std::string& key)
@@ -68,7 +78,7 @@ std::string question(const Labels& labels)
 std::string tmd(const Labels& labels)
 {
     std::string out = waterline(58);
-    out += stroke_path(Path().move(28, 44).line(252, 44).line(240, 84).quad(140, 96, 42, 92).close(), HULL);
+    out += hull_path(Path().move(28, 44).line(252, 44).line(240, 84).quad(140, 96, 42, 92).close());
     out += perpendiculars(28, 252, 32, 44);
     out += txt(232, 54, "WL", 10, WATER);
     out += line(150, 58, 150, 104, GREY, 1, "2 2");
@@ -179,15 +189,72 @@ std::string bg(const Labels& labels)
     return out;
 }
 
+// Whether the figure starting at `digit` is written with a minus sign
+// before it (the hyphen or the typographic minus).
+bool minus_before(const std::string& text, std::size_t digit)
+{
+    return (digit >= 1 && text[digit - 1] == '-') || (digit >= 3 && text.compare(digit - 3, 3, "\xE2\x88\x92") == 0);
+}
+
+// Which way a label's figures trim her: +1 by the stern, -1 by the head,
+// 0 not known. Words win ("by the head"); else a trim figure below zero is
+// by the head, trim being taken positive by the stern.
+int trim_way(const std::string& text)
+{
+    if (text.find("head") != std::string::npos) {
+        return -1;
+    }
+    if (text.find("stern") != std::string::npos) {
+        return 1;
+    }
+    const std::size_t digit = text.find_first_of("0123456789");
+    if (digit == std::string::npos) {
+        return 0;
+    }
+    return minus_before(text, digit) ? -1 : 1;
+}
+
+// The first figure of a label ("A 10.513 m" gives 10.513), if any.
+std::optional<double> figure_in(const std::string& text)
+{
+    const std::size_t at = text.find_first_of("0123456789");
+    if (at == std::string::npos) {
+        return std::nullopt;
+    }
+    std::string digits;
+    for (std::size_t i = at; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) ||
+                                                 text[i] == '.' || text[i] == ',');
+         ++i) {
+        if (text[i] != ',') {
+            digits += text[i];
+        }
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc()) {
+        return std::nullopt;
+    }
+    return minus_before(text, at) ? -value : value;
+}
+
 std::string trim(const Labels& labels)
 {
+    // Drawn by the stern unless the figure says by the head; the arc over
+    // the deck turns her the same way: by the stern her after end goes down.
+    const bool by_head = trim_way(label(labels, "trim")) < 0;
     std::string out = waterline(62);
-    out += stroke_path(Path().move(28, 48).line(252, 48).line(240, 88).quad(140, 100, 42, 96).close(), HULL);
+    out += by_head ? hull_path(Path().move(28, 48).line(252, 48).line(240, 96).quad(140, 100, 42, 88).close())
+                   : hull_path(Path().move(28, 48).line(252, 48).line(240, 88).quad(140, 100, 42, 96).close());
     out += perpendiculars(28, 252, 36, 48);
     out += dot(148, 62, WATER, 3.6);
     out += txt(138, 78, "F", 11, WATER, 600);
-    out += stroke_path(Path().move(96, 112).arc(56, 56, 0, false, true, 200, 112), GOLDL);
-    out += head(200, 112, 198, 106, 194, 113, GOLDL);
+    if (by_head) {
+        out += stroke_path(Path().move(96, 44).arc(56, 56, 0, false, true, 200, 44), GOLDL, 1.5, "clear");
+        out += head(200, 44, 198, 38, 194, 45, GOLDL);
+    } else {
+        out += stroke_path(Path().move(200, 44).arc(56, 56, 0, false, false, 96, 44), GOLDL, 1.5, "clear");
+        out += head(96, 44, 98, 38, 102, 45, GOLDL);
+    }
     out += txt(140, 144, "W x BG, turned into centimetres by the MCTC", 10, NOTE, 400, Anchor::Middle);
     out += txt(140, 128, label(labels, "trim"), 11, INKL, 600, Anchor::Middle);
     return out;
@@ -195,8 +262,8 @@ std::string trim(const Labels& labels)
 
 std::string apportion(const Labels& labels)
 {
-    std::string out = line(28, 74, 252, 74, WATER, 1.5, "4 4");
-    out += line(28, 92, 252, 56, HULL);
+    std::string out = classed_line(28, 74, 252, 74, WATER, 1.5, "4 4", "waterline");
+    out += classed_line(28, 92, 252, 56, HULL, 1.5, {}, "hull");
     out += perpendiculars(28, 252, 34, 56);
     out += dot(150, 68, GOLDL);
     out += txt(140, 100, "LCF", 11, GOLDD, 600);
@@ -212,21 +279,36 @@ std::string apportion(const Labels& labels)
     return out;
 }
 
-// The deck stands at y 50: above the waterline (70) as in the other hull
-// sketches, leaving room for "aft" and "fwd" between deck and water.
-constexpr double FINAL_DECK = 50;
-
+// The hull of the final draughts stands 62 px deep with its keel 50 px
+// under the waterline (70) aft and 40 forward when she trims by the stern
+// (the other way by the head, 45 at both ends when level), so the deck is
+// above the water at both ends, as in the other hull sketches. Without both
+// figures she keeps the keel of the plain sketch: 118 aft, 113 forward.
 std::string final_draughts(const Labels& labels)
 {
+    const auto aft = figure_in(label(labels, "aft"));
+    const auto fwd = figure_in(label(labels, "fwd"));
+    double keel_aft = 118;
+    double keel_fwd = 113;
+    if (aft && fwd) {
+        keel_aft = *aft > *fwd ? 120 : *aft < *fwd ? 110 : 115;
+        keel_fwd = *aft > *fwd ? 110 : *aft < *fwd ? 120 : 115;
+    }
+    const double deck_aft = keel_aft - 62;
+    const double deck_fwd = keel_fwd - 62;
     std::string out = waterline(70);
-    out += stroke_path(
-        Path().move(34, FINAL_DECK).line(246, FINAL_DECK).line(236, 116).quad(140, 126, 44, 118).close(), HULL);
-    out += line(34, 40, 34, FINAL_DECK, GREY, 1);
-    out += line(246, 40, 246, FINAL_DECK, GREY, 1);
+    out += hull_path(Path()
+                         .move(34, deck_aft)
+                         .line(246, deck_fwd)
+                         .line(236, keel_fwd)
+                         .quad(140, (keel_aft + keel_fwd) / 2 + 8, 44, keel_aft)
+                         .close());
+    out += line(34, 40, 34, deck_aft, GREY, 1);
+    out += line(246, 40, 246, deck_fwd, GREY, 1);
     out += txt(26, 34, "AP");
     out += txt(238, 34, "FP");
-    out += double_arrow(20, 70, 118, NAVY_LINE);
-    out += double_arrow(260, 70, 113, NAVY_LINE);
+    out += double_arrow(20, 70, keel_aft, NAVY_LINE);
+    out += double_arrow(260, 70, keel_fwd, NAVY_LINE);
     out += txt(26, 136, label(labels, "aft"), 11, INKL, 600);
     out += txt(254, 136, label(labels, "fwd"), 11, INKL, 600, Anchor::End);
     out += txt(26, 62, "aft", 10);
@@ -281,7 +363,7 @@ std::string txt(double x, double y, std::string_view text, double size, std::str
     return Element("text")
         .num("x", x)
         .num("y", y)
-        .attr("font-family", "sans-serif")
+        .attr("font-family", drawing::layout::FACE)
         .attr("font-size", svg::whole(size))
         .attr("font-weight", svg::whole(weight))
         .attr("fill", fill)
@@ -293,14 +375,14 @@ std::string txt(double x, double y, std::string_view text, double size, std::str
 
 std::string hull(double x1, double x2, double deck, double keel, double sag, std::string_view colour, double width)
 {
-    return stroke_path(
+    return hull_path(
         Path().move(x1, deck).line(x2, deck).line(x2 - 12, keel).quad((x1 + x2) / 2, keel + sag, x1 + 14, keel).close(),
         colour, width);
 }
 
 std::string waterline(double y, std::string_view colour)
 {
-    return line(12, y, 268, y, colour, 1.5, "4 4");
+    return classed_line(12, y, 268, y, colour, 1.5, "4 4", "waterline");
 }
 
 std::string perpendiculars(double x1, double x2, double top, double bottom)
@@ -317,7 +399,7 @@ std::string dim(double x1, double x2, double y, std::string_view colour, double 
     }
     path.move(x1, y).line(x1 + 5, y - 3).move(x1, y).line(x1 + 5, y + 3);
     path.move(x2, y).line(x2 - 5, y - 3).move(x2, y).line(x2 - 5, y + 3);
-    return stroke_path(path, colour, width);
+    return stroke_path(path, colour, width, "clear");
 }
 
 std::string dot(double x, double y, std::string_view colour, double r)
@@ -333,7 +415,16 @@ std::string drop(double x, double y1, double y2, std::string_view colour)
 std::string line(double x1, double y1, double x2, double y2, std::string_view colour, double width,
                  std::string_view dash)
 {
+    return classed_line(x1, y1, x2, y2, colour, width, dash, {});
+}
+
+std::string classed_line(double x1, double y1, double x2, double y2, std::string_view colour, double width,
+                         std::string_view dash, std::string_view cls)
+{
     Element element("line");
+    if (!cls.empty()) {
+        element.attr("class", cls);
+    }
     element.num("x1", x1).num("y1", y1).num("x2", x2).num("y2", y2).attr("stroke", colour).num("stroke-width", width);
     if (!dash.empty()) {
         element.attr("stroke-dasharray", dash);
@@ -349,7 +440,7 @@ std::optional<std::string> sketch_svg(std::string_view name, const Labels& label
     }
     return svg::open_document(WIDTH, HEIGHT, WIDTH, HEIGHT,
                               "fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\"") +
-           drawer(labels) + "</svg>";
+           drawing::layout::settle_texts(drawer(labels), WIDTH, HEIGHT) + "</svg>";
 }
 
 std::optional<std::string> sketch_svg(const QString& name, const QMap<QString, QString>& labels)

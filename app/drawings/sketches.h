@@ -13,7 +13,10 @@
 //   sketch_svg("clearance")                            nothing: not a sketch
 //
 // The palette and the text, dot and dimension primitives are shared with the
-// definition diagrams.
+// definition diagrams. Every text names the interface's bundled sans; once a
+// sketch is drawn its texts are settled (label_settle.h): a text that would
+// leave the sketch, cover another or sit on a hull, waterline, dimension or
+// arrow is moved to the nearest free place.
 
 #include <QMap>
 #include <QString>
@@ -68,7 +71,7 @@ std::optional<QPixmap> sketch_pixmap(const QString& name, const QMap<QString, QS
 
 enum class Anchor { Start, Middle, End };
 
-/// A text element (font-family "sans-serif", size in pixels, stroke none),
+/// A text element (font-family the bundled sans, size in pixels, stroke none),
 /// its text escaped; empty when `text` is empty.
 std::string txt(double x, double y, std::string_view text, double size = 11, std::string_view fill = NOTE,
                 int weight = 400, Anchor anchor = Anchor::Start);
@@ -89,5 +92,9 @@ std::string drop(double x, double y1, double y2, std::string_view colour);
 /// A straight stroke; `dash` empty for a solid one.
 std::string line(double x1, double y1, double x2, double y2, std::string_view colour, double width = 1.5,
                  std::string_view dash = {});
+/// The same with a class attribute: "hull", "deck" or "waterline" for the
+/// strokes texts keep clear of, "clear" for a mark they must not sit on.
+std::string classed_line(double x1, double y1, double x2, double y2, std::string_view colour, double width,
+                         std::string_view dash, std::string_view cls);
 
 }  // namespace app::sketches

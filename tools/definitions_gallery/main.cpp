@@ -1,8 +1,10 @@
 // definitions_gallery [FOLDER]: writes FOLDER/<name>.png (default
 // "definitions_gallery") for each of the 39 definition diagrams at 300 x 190
-// and device-pixel ratio 2, on white, plus contact.png with all of them.
+// and device-pixel ratio 2, on white, with the interface's fonts registered as
+// the program registers them, plus contact sheets of six diagrams each.
 
 #include "app/drawings/definition_diagrams.h"
+#include "app/kit/theme.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -14,6 +16,7 @@
 int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
+    app::load_fonts();
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("definitions_gallery");
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot make %s\n", qPrintable(folder));

@@ -268,9 +268,9 @@ TEST(DefinitionDiagramsTest, HeeledPointsSitOnTheHeeledSection)
         EXPECT_NEAR(p.x, expected.x(), 1e-9);
         EXPECT_NEAR(p.y, expected.y(), 1e-9);
     }
-    EXPECT_EQ(dd::dsection(), "<path d=\"M 92.0 56.0 L 92.0 134.0 Q 92.0 152.0 110.0 152.0 L 190.0 152.0 "
+    EXPECT_EQ(dd::dsection(), "<path class=\"hull\" d=\"M 92.0 56.0 L 92.0 134.0 Q 92.0 152.0 110.0 152.0 L 190.0 152.0 "
                               "Q 208.0 152.0 208.0 134.0 L 208.0 56.0\" stroke=\"#14395B\" stroke-width=\"1.5\"/>");
-    EXPECT_EQ(dd::dprofile(), "<path d=\"M 44.0 62.0 L 262.0 62.0 L 250.0 134.0 Q 153.0 142.0 57.0 134.0 Z\" "
+    EXPECT_EQ(dd::dprofile(), "<path class=\"hull\" d=\"M 44.0 62.0 L 262.0 62.0 L 250.0 134.0 Q 153.0 142.0 57.0 134.0 Z\" "
                               "stroke=\"#14395B\" stroke-width=\"1.5\"/>");
 }
 

@@ -225,13 +225,45 @@ TEST(DiagramFigures, SectionAngleIsAMagnitudeOfAtMostSixtyDegrees)
 
     const auto list = for_result("P-LIST-FSM", with(base, Json{{"list_deg", -8}}));
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->note(), "She is drawn heeled to the angle the engine calculated, with the righting lever GZ marked.");
-    EXPECT_TRUE(has_text(list->svg(1), "heeled 8.0 degrees"));
-    EXPECT_NE(list->svg(1).find("rotate(-8.00 178.0 250.0)"), std::string::npos);
+    EXPECT_EQ(list->note(), "She is drawn at the angle of list the engine calculated: at rest, with G off the "
+                            "centreline and directly under M, so there is no lever.");
+    EXPECT_TRUE(has_text(list->svg(1), "list 8.0 degrees"));
+    EXPECT_TRUE(has_text(list->svg(1), "8.0\u00B0"));
 
     const auto zero = for_result("P-LIST-FSM", with(base, Json{{"list_final_deg", 0}, {"list_deg", 5}}));
     ASSERT_TRUE(zero);
     EXPECT_EQ(zero->svg(1).find("heeled"), std::string::npos);
+}
+
+TEST(DiagramFigures, SectionKindIsTheNameTheAngleIsWrittenUnder)
+{
+    // A list at rest, a loll or a heel, with the side named in the results.
+    const Json base = {{"kg_m", 7.0}, {"km_m", 7.8}, {"draught_m", 6.0}};
+    const struct {
+        const char* id;
+        Json angle;
+        const char* caption;
+    } cases[] = {
+        {"P-LIST-DISTRIB", {{"list_deg", 5.9}, {"heel_deg", 5.9}, {"list_side", "starboard"}},
+         "list 5.9 degrees to starboard"},
+        {"P-LIST-DERRICK", {{"max_list_deg", 11.2}, {"heel_side", "port"}}, "list 11.2 degrees to port"},
+        {"P-LOLL", {{"loll_deg", 7.5}, {"angle_of_loll_deg", 7.5}}, "angle of loll 7.5 degrees"},
+        {"P-TURN", {{"heel_deg", 5.0}}, "heeled 5.0 degrees"},
+        {"P-TURN", {{"heel_deg", 5.0}, {"heel_side", "unknown"}}, "heeled 5.0 degrees"},
+    };
+    for (const auto& c : cases) {
+        const auto d = for_result(c.id, with(base, c.angle));
+        ASSERT_TRUE(d) << c.caption;
+        EXPECT_TRUE(has_text(d->svg(1), c.caption)) << c.caption;
+    }
+    // GG1 is written beside the shift of G when the results give it.
+    const auto gg1 = for_result("P-LIST-DISTRIB", with(base, Json{{"list_deg", 5.9}, {"gg_h_m", 0.082}}));
+    ASSERT_TRUE(gg1);
+    EXPECT_TRUE(has_text(gg1->svg(1), "GG1 0.082 m"));
+    // A loll's note says where G is and why the lever is nil.
+    const auto loll = for_result("P-LOLL", with(base, Json{{"loll_deg", 7.5}}));
+    ASSERT_TRUE(loll);
+    EXPECT_NE(loll->note().find("GZ is nil"), std::string::npos);
 }
 
 TEST(DiagramFigures, SectionKeepsKbOnlyStrictlyBetweenKeelAndM)
@@ -310,10 +342,13 @@ TEST(DiagramFigures, WindVerdictReadsTrueFalseAndTheWordsYesNo)
 
 TEST(DiagramFigures, MaxTrimDraughtsLieHalfTheTrimEitherSideOfTheMean)
 {
-    // TMD 5.0, trim 1.45: aft 5.725 and forward 4.275 at 13 px a metre from the keel at y 255.
+    // TMD 5.0, trim 1.45: aft 5.725 and forward 4.275 at 13 px a metre. Her
+    // keel first falls 1.45 x 13 = 18.9 px to the forward end of its flat;
+    // on the blocks it is level at y 255, the water level 4.275 m above it.
     const auto d = for_result("P-DOCK-MAXTRIM", fixture("dock_maxtrim"));
     ASSERT_TRUE(d);
-    EXPECT_NE(d->svg(1).find("M 18.0 180.6 L 502.0 199.4"), std::string::npos);
+    EXPECT_NE(d->svg(0).find("L 102.0 225.0 L 394.0 206.2"), std::string::npos);
+    EXPECT_NE(d->svg(1).find("M 18.0 199.4 L 502.0 199.4"), std::string::npos);
     EXPECT_TRUE(has_text(d->svg(1), "P  180.4 t"));
     EXPECT_TRUE(has_text(d->svg(1), "GM at the critical instant  0.300 m"));
 }
@@ -322,14 +357,26 @@ TEST(DiagramFigures, BilgedCompartmentShareOfTheLength)
 {
     const auto end = for_result("P-BILGE-END", fixture("bilge_end"));  // 12 m of 90 m, at the end
     ASSERT_TRUE(end);
-    EXPECT_NE(end->svg(1).find("<rect x=\"44.0\" y=\"134.3\" width=\"41.6\""), std::string::npos);
+    EXPECT_NE(end->svg(1).find("d=\"M 44.0 134.3 L 85.6 134.3 L 85.6 244.0"), std::string::npos);
 
     // The bilging solvers write no compartment length: the default share is drawn.
     const auto mid = for_result("P-BILGE-MID", fixture("bilge_mid"));
-    EXPECT_NE(mid->svg(1).find("width=\"68.6\""), std::string::npos);
+    EXPECT_NE(mid->svg(1).find(" L 234.3 244.0 L 165.7 244.0 Z"), std::string::npos);
 
     const auto longer = for_result("P-BILGE-MID", with(fixture("bilge_mid"), Json{{"compartment_length_m", 90}}));
-    EXPECT_NE(longer->svg(1).find("width=\"68.6\""), std::string::npos);
+    EXPECT_NE(longer->svg(1).find(" L 234.3 244.0 L 165.7 244.0 Z"), std::string::npos);
+
+    // An end compartment is drawn at her trim when the results give the bilged
+    // draughts at the ends, and without them says the trim is not drawn.
+    EXPECT_TRUE(has_text(end->svg(1), "trim not drawn"));
+    const auto trimmed = for_result("P-BILGE-END", with(fixture("bilge_end"), Json{{"draught_fwd_final_m", 3.3},
+                                                                                  {"draught_aft_final_m", 4.8}}));
+    ASSERT_TRUE(trimmed);
+    EXPECT_FALSE(has_text(trimmed->svg(1), "trim not drawn"));
+    EXPECT_TRUE(has_text(trimmed->svg(1), "A 4.800 m"));
+    EXPECT_TRUE(has_text(trimmed->svg(1), "F 3.300 m"));
+    // Amidships there is no trim to draw, and none is said.
+    EXPECT_FALSE(has_text(mid->svg(1), "trim not drawn"));
 }
 
 // ---------------------------------------------------------------------------

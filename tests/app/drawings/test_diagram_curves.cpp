@@ -65,13 +65,21 @@ TEST(CurveHelpers, LandmarkCurve)
     const auto built = landmark_curve(Json{{"max_gz_m", 0.55}, {"angle_max_gz_deg", 42},
                                            {"angle_vanishing_stability_deg", 78}});
     ASSERT_TRUE(built);
-    EXPECT_EQ(built->angles, (std::vector<double>{0, 10, 20, 30, 40, 50, 60, 70}));
-    EXPECT_EQ(built->values, (std::vector<double>{0, 0.201, 0.374, 0.496, 0.548, 0.517, 0.389, 0.188}));
+    // Every 10 degrees to 70, then the vanishing angle it states, where GZ is nil.
+    EXPECT_EQ(built->angles, (std::vector<double>{0, 10, 20, 30, 40, 50, 60, 70, 78}));
+    EXPECT_EQ(built->values, (std::vector<double>{0, 0.201, 0.374, 0.496, 0.548, 0.517, 0.389, 0.188, 0}));
 
-    // No vanishing angle: 2.2 x 30 = 66, step 66 / 8 = 8.25 rounded to 8.
+    // No vanishing angle: 2.2 x 30 = 66, step 66 / 8 = 8.25 rounded to 8, and the curve closes at 66.
     const auto guessed = landmark_curve(Json{{"gz_max_m", 0.4}, {"angle_of_max_gz_deg", 30}});
     ASSERT_TRUE(guessed);
-    EXPECT_EQ(guessed->angles, (std::vector<double>{0, 8, 16, 24, 32, 40, 48, 56, 64}));
+    EXPECT_EQ(guessed->angles, (std::vector<double>{0, 8, 16, 24, 32, 40, 48, 56, 64, 66}));
+    EXPECT_EQ(guessed->values.back(), 0);
+
+    // A vanishing angle on the step is not written twice.
+    const auto on_step = landmark_curve(Json{{"max_gz_m", 0.5}, {"angle_max_gz_deg", 40}, {"angle_vanishing_stability", 80}});
+    ASSERT_TRUE(on_step);
+    EXPECT_EQ(on_step->angles.back(), 80);
+    EXPECT_EQ(on_step->angles[on_step->angles.size() - 2], 70);
 
     EXPECT_FALSE(landmark_curve(Json{{"max_gz_m", 0.4}}));
     EXPECT_FALSE(landmark_curve(Json{{"max_gz_m", 0.4}, {"angle_max_gz_deg", -5}}));
@@ -154,6 +162,36 @@ TEST(CurveDrawing, MultipliersUnderThePoints)
     CurveFigures four{.ordinates = {0, 0.12, 0.3, 0.46}, .angles = {0, 10, 20, 30}};
     four.multipliers = simpson_multipliers(4);
     EXPECT_FALSE(has_text(curve(four, 1.0), "x"));
+}
+
+TEST(CurveDrawing, TheShadingStopsAtTheAngleItsCaptionNames)
+{
+    // The area to 30 degrees of a curve worked to 60: shaded to x 280, the
+    // curve itself drawn on to x 494.
+    CurveFigures f = seven();
+    f.area_caption = "area to 30 degrees 0.1107 metre-radians";
+    f.area_to = 30;
+    const std::string svg = curve(f, 1.0);
+    const std::size_t shaded = svg.find("opacity=\"0.14\"");
+    const std::size_t from = svg.rfind("<path", shaded);
+    const std::string area = svg.substr(from, shaded - from);
+    EXPECT_TRUE(has(area, "L 280.0 244.0 L 66.0 244.0 Z")) << area;
+    EXPECT_FALSE(has(area, "494.0"));
+    EXPECT_TRUE(has(svg, "494.0 128.9\" stroke=\"#12776B\" stroke-width=\"2.2\""));
+    EXPECT_TRUE(has(area, "280.0 85.0 L 280.0 244.0"));
+
+    // Between two ordinates the spline is cut where it reaches the angle, on the curve itself.
+    f.area_to = 35;
+    const std::string between = curve(f, 1.0);
+    EXPECT_TRUE(has(between, "315.7 "));
+    EXPECT_TRUE(has(between, "L 315.7 244.0 L 66.0 244.0 Z"));
+    const std::vector<Point> pts = {{0, 0}, {10, 5}, {20, 8}, {30, 9}};
+    EXPECT_EQ(smooth_until(pts, 30), smooth(pts));
+    EXPECT_EQ(smooth_until(pts, 0), "");
+    const std::string to_20 = smooth_until(pts, 20);
+    EXPECT_EQ(to_20.substr(to_20.size() - 8), "20.0 8.0") << to_20;
+    EXPECT_EQ(count(to_20, " C "), 2);
+    EXPECT_EQ(to_20.substr(0, smooth(pts).find(" C ", 30)), smooth(pts).substr(0, smooth(pts).find(" C ", 30)));
 }
 
 TEST(CurveDrawing, NoOrdinatesDrawsOnlyTheFrame)

@@ -46,7 +46,7 @@ bool well_formed(const std::string& document)
 std::string text_element(const char* x, const char* y, const char* size, const char* weight, const char* fill,
                          const char* anchor, const char* text)
 {
-    return std::string("<text x=\"") + x + "\" y=\"" + y + "\" font-family=\"sans-serif\" font-size=\"" + size +
+    return std::string("<text x=\"") + x + "\" y=\"" + y + "\" font-family=\"Source Sans 3\" font-size=\"" + size +
            "\" font-weight=\"" + weight + "\" fill=\"" + fill + "\" stroke=\"none\" text-anchor=\"" + anchor + "\">" +
            text + "</text>";
 }
@@ -125,6 +125,70 @@ TEST(SketchesTest, EachSketchWritesTheLabelsTheInterfacePasses)
     }
 }
 
+TEST(SketchesTest, TheTrimSketchTurnsHerTheWayHerTrimGoes)
+{
+    // Trim is taken positive by the stern: the arc over the deck turns her
+    // after end down, its head at the after end; by the head the other way,
+    // and the hull is drawn trimmed the same way as the arc.
+    const struct {
+        const char* label;
+        const char* arc;
+        const char* keel;
+    } cases[] = {
+        {nullptr, "M 200.0 44.0 A 56.0 56.0 0.00 0 0 96.0 44.0", "L 240.0 88.0 Q 140.0 100.0 42.0 96.0"},
+        {"Trim 105.43 cm", "M 200.0 44.0 A 56.0 56.0 0.00 0 0 96.0 44.0", "L 240.0 88.0 Q 140.0 100.0 42.0 96.0"},
+        {"Trim -105.43 cm", "M 96.0 44.0 A 56.0 56.0 0.00 0 1 200.0 44.0", "L 240.0 96.0 Q 140.0 100.0 42.0 88.0"},
+        {"Trim 1.054 m by the head", "M 96.0 44.0 A 56.0 56.0 0.00 0 1 200.0 44.0",
+         "L 240.0 96.0 Q 140.0 100.0 42.0 88.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label ? c.label : "no label");
+        const std::string svg = *sketch_svg("trim", c.label ? Labels{{"trim", c.label}} : Labels{});
+        EXPECT_NE(svg.find(c.arc), std::string::npos) << svg;
+        EXPECT_NE(svg.find(c.keel), std::string::npos);
+    }
+}
+
+TEST(SketchesTest, TheFinalSketchDrawsHerAtTheTrimHerDraughtsGive)
+{
+    // The draught arrows run from the waterline (70) to the keel at each end.
+    const auto arrows = [](const Labels& labels) {
+        const std::string svg = *sketch_svg("final", labels);
+        return std::pair{svg.find("M 20.0 70.0 L 20.0 "), svg};
+    };
+    const auto keel_at = [](const std::string& svg, const char* x) {
+        const std::string start = std::string("M ") + x + " 70.0 L " + x + " ";
+        const std::size_t at = svg.find(start);
+        return at == std::string::npos ? std::string() : svg.substr(at + start.size(), 5);
+    };
+    const std::string stern = arrows({{"aft", "A 10.513 m"}, {"fwd", "F 9.459 m"}}).second;
+    EXPECT_EQ(keel_at(stern, "20.0"), "120.0");
+    EXPECT_EQ(keel_at(stern, "260.0"), "110.0");
+    const std::string head = arrows({{"aft", "A 9.459 m"}, {"fwd", "F 10.513 m"}}).second;
+    EXPECT_EQ(keel_at(head, "20.0"), "110.0");
+    EXPECT_EQ(keel_at(head, "260.0"), "120.0");
+    const std::string level = arrows({{"aft", "A 9.500 m"}, {"fwd", "F 9.500 m"}}).second;
+    EXPECT_EQ(keel_at(level, "20.0"), "115.0");
+    EXPECT_EQ(keel_at(level, "260.0"), "115.0");
+    const std::string bare = arrows({}).second;
+    EXPECT_EQ(keel_at(bare, "20.0"), "118.0");
+    EXPECT_EQ(keel_at(bare, "260.0"), "113.0");
+    // The deck stands above the waterline at both ends.
+    EXPECT_NE(stern.find("class=\"hull\" d=\"M 34.0 58.0 L 246.0 48.0"), std::string::npos);
+}
+
+TEST(SketchesTest, ALabelInTheWayOfAStrokeIsMovedAndOnlyThen)
+{
+    // "G old" at (142, 50) is struck by the lcg sketch's deck (y 46): it is moved.
+    const std::string lcg = *sketch_svg("lcg");
+    EXPECT_EQ(lcg.find(text_element("142.0", "50.0", "10", "400", "#9DB3C8", "start", "G old")), std::string::npos);
+    EXPECT_NE(lcg.find(">G old<"), std::string::npos);
+    // Labels clear of everything keep the coordinates they were given.
+    EXPECT_NE(lcg.find(text_element("108.0", "40.0", "11", "600", "#A07A25", "start", "G new")), std::string::npos);
+    EXPECT_NE(sketch_svg("bg")->find(text_element("232.0", "66.0", "10", "400", "#3FBFAC", "start", "WL")),
+              std::string::npos);
+}
+
 TEST(SketchesTest, LabelTextsAreEscaped)
 {
     const auto document = sketch_svg("trim", Labels{{"trim", "Trim <1 & >0"}});
@@ -168,10 +232,10 @@ TEST(SketchesTest, APixmapAtTheDefaultsIsTwiceTheSizeInDevicePixels)
 TEST(SketchesTest, ADimensionOfNoLengthIsASmallCross)
 {
     EXPECT_EQ(app::sketches::dim(60, 60, 82),
-              "<path d=\"M 60.0 82.0 L 65.0 79.0 M 60.0 82.0 L 65.0 85.0 M 60.0 82.0 L 55.0 79.0 M 60.0 82.0 L 55.0 "
+              "<path class=\"clear\" d=\"M 60.0 82.0 L 65.0 79.0 M 60.0 82.0 L 65.0 85.0 M 60.0 82.0 L 55.0 79.0 M 60.0 82.0 L 55.0 "
               "85.0\" stroke=\"#22303C\" stroke-width=\"1.5\"/>");
     EXPECT_NE(app::sketches::dim(110, 160, 130).find("M 110.0 130.0 L 160.0 130.0"), std::string::npos);
     EXPECT_EQ(app::sketches::hull(),
-              "<path d=\"M 28.0 52.0 L 252.0 52.0 L 240.0 96.0 Q 140.0 106.0 42.0 96.0 Z\" stroke=\"#14395B\" "
+              "<path class=\"hull\" d=\"M 28.0 52.0 L 252.0 52.0 L 240.0 96.0 Q 140.0 106.0 42.0 96.0 Z\" stroke=\"#14395B\" "
               "stroke-width=\"1.5\"/>");
 }
