@@ -79,9 +79,11 @@ protected:
     /// The line of that label, or an empty line record (with a failure).
     static const Json& line(const Json& s, const std::string& label)
     {
-        for (const Json& l : s.value("lines", Json::array())) {
-            if (l.at("label") == label) {
-                return l;
+        if (s.contains("lines")) {
+            for (const Json& l : s.at("lines")) {
+                if (l.at("label") == label) {
+                    return l;
+                }
             }
         }
         static const Json none = {{"label", ""}, {"expression", ""}, {"result", ""}};
