@@ -43,6 +43,12 @@ std::vector<std::string> declared_modules()
     return {MODULES.begin(), MODULES.end()};
 }
 
+std::function<void(const std::string&)>& registration_listener()
+{
+    static std::function<void(const std::string&)> listener;
+    return listener;
+}
+
 Registry& registry()
 {
     static Registry r{detail::build_units(), declared_modules()};
@@ -133,6 +139,9 @@ void register_solver(const std::string& problem_id, Solver solver)
     auto& r = registry();
     r.solvers[problem_id] = std::move(solver);
     r.implemented.insert(problem_id);
+    if (const auto& listener = registration_listener()) {
+        listener(problem_id);
+    }
 }
 
 void load_units()
@@ -225,6 +234,11 @@ void reset_registry(std::vector<Unit> units, std::vector<std::string> modules)
 void reset_registry()
 {
     reset_registry(build_units(), declared_modules());
+}
+
+void set_registration_listener(std::function<void(const std::string& problem_id)> listener)
+{
+    registration_listener() = std::move(listener);
 }
 
 }  // namespace detail

@@ -73,6 +73,10 @@ std::vector<Unit> build_units();
 void reset_registry(std::vector<Unit> units, std::vector<std::string> modules);
 /// Test seam: back to the build's own units and MODULES, nothing loaded yet.
 void reset_registry();
+/// Test seam: told each problem id as register_solver() receives it, so a
+/// test can see the order a unit registers in; none by default. Outlives
+/// reset_registry().
+void set_registration_listener(std::function<void(const std::string& problem_id)> listener);
 
 }  // namespace detail
 }  // namespace stability

@@ -4,6 +4,7 @@
 #include "stability/problems/units.h"
 
 #include "stability/registry.h"
+#include "stability/problems/gz_curves/gz_family.h"
 #include "stability/problems/gz_curves/gz_solver.h"
 
 #include <utility>
@@ -14,6 +15,14 @@ void load_gz_curves()
 {
     const std::pair<const char*, Solver> solvers[] = {
         {gz::GZ_CRIT_ID, [](const Json& given) { return gz::solve_gz_crit(given); }},
+        {gz::SIMPSON_ID, [](const Json& given) { return gz::solve_simpson(given); }},
+        {gz::KG_MOMENTS_ID, [](const Json& given) { return gz::solve_kg(gz::KG_MOMENTS_ID, given); }},
+        {gz::KG_GM_ID, [](const Json& given) { return gz::solve_kg(gz::KG_GM_ID, given); }},
+        {gz::KG_SOLVE_X_ID, [](const Json& given) { return gz::solve_kg(gz::KG_SOLVE_X_ID, given); }},
+        {gz::TIMBER_ID, [](const Json& given) { return gz::solve_kg(gz::TIMBER_ID, given); }},
+        {gz::MAXKG_ID, [](const Json& given) { return gz::solve_maxkg(given); }},
+        {gz::GZ_STAGES_ID, [](const Json& given) { return gz::solve_gz_stages(given); }},
+        {gz::GZ_SKETCH_ID, [](const Json& given) { return gz::solve_gz_sketch(given); }},
     };
     for (const auto& [id, solver] : solvers) {
         register_solver(id, solver);

@@ -1,0 +1,395 @@
+// "P-MAXKG": one, two or three loading conditions built by moments about the
+// keel from a lightship or a stated condition, each condition's fluid KG held
+// against the maximum KG its book tabulates at that displacement, with the
+// margin, the verdict, and flags for a margin within reading distance of the
+// limit and for a verdict that rounding the KG would reverse.
+//
+// Routes, the first that applies: ballast to the summer displacement (read,
+// condition_a, ballast, condition_b); a voyage (read, condition_departure,
+// condition_arrival); a single condition (read, condition_final).
+
+#include "stability/problems/gz_curves/gz_family.h"
+
+#include "stability/errors.h"
+#include "stability/given.h"
+#include "stability/numfmt.h"
+#include "stability/ship.h"
+#include "stability/tables/store.h"
+#include "stability/tables/table.h"
+#include "stability/working.h"
+#include "stability/problems/gz_curves/gz_curve.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace stability::problems::gz {
+namespace {
+
+/// A margin this close to the limit is within the accuracy of a reading.
+constexpr double READING_DISTANCE = 0.05;
+constexpr double TOLERANCE = 1e-12;
+
+struct WeightRow {
+    std::string name;
+    double w = 0.0;
+    double kg = 0.0;
+    double fsm = 0.0;
+};
+
+struct Condition {
+    double W = 0.0;
+    double M = 0.0;
+    double FSM = 0.0;
+    double kg_solid = 0.0;
+    double fsc = 0.0;
+    double kg_fluid = 0.0;
+    double max_kg = 0.0;
+    double margin = 0.0;
+    bool ok = false;
+};
+
+class MaxKGSolver {
+public:
+    MaxKGSolver(const Json& given, const TableStore* store_)
+        : g(given.is_object() ? given : Json::object()), store(store_)
+    {
+    }
+
+    Json run()
+    {
+        read();
+        Stage& first = stage_read();
+        Condition last;
+        const auto summer = num(g, {"summer_displacement_t"});
+        const auto ballast_kg = num(g, {"ballast_kg_m"});
+        const auto consumed = num(g, {"consumed_on_passage_t"});
+        if (summer && ballast_kg) {
+            last = ballast_route(*summer, *ballast_kg);
+        } else if (!passage.empty() || consumed) {
+            last = voyage_route(consumed);
+        } else {
+            last = condition("as loaded", W, M, FSM, "final");
+        }
+        Stage& s = w.stages().back();
+        set(s, "displacement_final_t", last.W);
+        set(s, "kg_solid_m", last.kg_solid);
+        if (last.FSM != 0.0) {
+            set(s, "fsc_m", last.fsc);
+        }
+        for (const char* name : {"kg_fluid_m", "kg_effective_m", "actual_kg_m", "kg_final_m"}) {
+            set(s, name, last.kg_fluid);
+        }
+        set(s, "max_kg_m", last.max_kg);
+        set(s, "max_kg_permitted_m", last.max_kg);
+        set(s, "margin_m", last.margin);
+        set(s, "complies", last.ok);
+        set(s, "satisfactory", last.ok);
+        set(s, "complies_word", yes(last.ok));
+        for (const std::string& note : notes) {
+            first.note(note);
+        }
+        Json results = {{"problem", MAXKG_ID}};
+        results.update(out);
+        results["_working"] = w.to_list();
+        return results;
+    }
+
+private:
+    void set(Stage& s, const std::string& name, const Json& value)
+    {
+        s.result(name, value);
+        out[name] = value;
+    }
+
+    Stage& stage(const std::string& key, const std::string& title, const std::string& formula)
+    {
+        return w.stage(++n, key, title, formula);
+    }
+
+    /// The rows of each key, in order; a row with a weight and no Kg refuses
+    /// the question.
+    std::vector<WeightRow> rows_of(std::initializer_list<std::pair<const char*, bool>> keys)
+    {
+        std::vector<WeightRow> rows;
+        for (const auto& [key, positive] : keys) {
+            const Json& value = given::value_of(g, key);
+            std::vector<const Json*> entries;
+            if (value.is_object()) {
+                entries.push_back(&value);
+            } else if (value.is_array()) {
+                for (const Json& e : value) {
+                    entries.push_back(&e);
+                }
+            }
+            for (const Json* e : entries) {
+                if (!e->is_object()) {
+                    continue;
+                }
+                const auto weight = num(*e, {"w_t", "weight_t"});
+                if (!weight) {
+                    continue;
+                }
+                const Json& name_value = given::value_of(*e, "name");
+                const bool named = name_value.is_string() && !given::trimmed(name_value.get<std::string>()).empty();
+                const auto kg = num(*e, {"kg_m", "vcg_m"});
+                if (!kg) {
+                    throw ValueError((named ? name_value.get<std::string>() : std::string(key)) + " has no Kg");
+                }
+                rows.push_back({named ? name_value.get<std::string>() : "weight",
+                                positive ? std::fabs(*weight) : *weight, *kg,
+                                num(*e, {"fsm_tm"}).value_or(0.0)});
+            }
+        }
+        return rows;
+    }
+
+    void read()
+    {
+        if (const auto rd = num(g, {"water_rd", "rd"})) {
+            water = Water(*rd);
+        } else if (const auto named = water_from(given::value_of(g, "water"))) {
+            water = *named;
+        }
+        before = rows_of({{"loaded", true}, {"on_board", true}, {"weights", false}, {"items", false}});
+        passage = rows_of({{"consumed", false}, {"consumption", false}});
+    }
+
+    Stage& stage_read()
+    {
+        Stage& s = stage("read", "Read the question",
+                         "Build each condition from the weights; the maximum KG table is entered on displacement and "
+                         "compared with the FLUID KG");
+        s.line("Water", "", water.label());
+        const auto light = num(g, {"light_displacement_t", "lightship_t"});
+        const auto light_kg = num(g, {"light_kg_m", "lightship_kg_m"});
+        const auto W0 = num(g, {"displacement_initial_t", "displacement_departure_t", "displacement_t",
+                                "initial_displacement_t"});
+        const auto kg0 = num(g, {"kg_m", "kg_departure_m", "kg_initial_m", "kg_fluid_m", "fluid_kg_m"});
+        if (light && light_kg) {
+            W = *light;
+            M = *light * *light_kg;
+            s.line("Lightship", fixed(W, 1) + " x " + fixed(*light_kg, 2), fixed(M, 1) + " t m");
+        } else if (W0 && kg0) {
+            W = *W0;
+            M = *W0 * *kg0;
+            s.line("Stated condition", fixed(W, 1) + " t x KG " + fixed(*kg0, 3), fixed(M, 1) + " t m");
+        } else {
+            throw ValueError("neither a lightship nor a stated condition to build on");
+        }
+        FSM = num(g, {"fsm_tm", "fsm_departure_tm"}).value_or(0.0);
+        for (const WeightRow& r : before) {
+            W += r.w;
+            M += r.w * r.kg;
+            FSM += r.fsm;
+            s.line("  " + r.name, signed_fixed(r.w, 1) + " x " + fixed(r.kg, 2),
+                   signed_fixed(r.w * r.kg, 1) + " t m" + (r.fsm != 0.0 ? ";  FSM " + fixed(r.fsm, 0) + " t m" : ""));
+        }
+        W = require_finite(W, "the displacement");
+        M = require_finite(M, "the moment");
+        s.line("Displacement", "", fixed(W, 1) + " t");
+        s.line("Moment", "", fixed(M, 1) + " t m");
+        if (FSM != 0.0) {
+            s.line("Free surface moment", "", fixed(FSM, 1) + " t m");
+        }
+        set(s, "moment_tm", M);
+        set(s, "vertical_moment_tm", M);
+        if (const std::string criteria = given::joined_text(g, {"criteria"}); !criteria.empty()) {
+            s.line("Criteria named", "", criteria);
+        }
+        return s;
+    }
+
+    Condition ballast_route(double summer, double ballast_kg)
+    {
+        const Condition a = condition("as loaded (A)", W, M, FSM, "a");
+        publish(a, "a");
+        Stage& s = stage("ballast", "Ballast to the summer displacement",
+                         "ballast = summer displacement - displacement as loaded, at the ballast Kg; the free surface "
+                         "is carried unchanged");
+        const double ballast = summer - W;
+        if (ballast < 0.0) {
+            throw ValueError("the displacement as loaded, " + fixed(W, 1) + " t, is above the summer displacement of " +
+                             fixed(summer, 1) + " t; there is no room for ballast");
+        }
+        s.line("Ballast = W_summer - W_A", fixed(summer, 1) + " - " + fixed(W, 1),
+               fixed(ballast, 1) + " t at Kg " + fixed(ballast_kg, 2) + " m");
+        set(s, "ballast_t", ballast);
+        const Condition b =
+            condition("ballasted to the summer displacement (B)", summer, M + ballast * ballast_kg, FSM, "b");
+        publish(b, "b");
+        return b;
+    }
+
+    Condition voyage_route(std::optional<double> consumed)
+    {
+        const Condition dep = condition("departure", W, M, FSM, "departure");
+        Stage& d = w.stages().back();
+        set(d, "displacement_departure_t", dep.W);
+        set(d, "actual_kg_departure_m", dep.kg_fluid);
+        set(d, "kg_departure_fluid_m", dep.kg_fluid);
+        set(d, "max_kg_departure_m", dep.max_kg);
+        set(d, "satisfactory_departure", dep.ok);
+        set(d, "departure_complies", dep.ok);
+        set(d, "margin_departure_m", dep.margin);
+        double Wa = W;
+        double Ma = M;
+        double Fa = FSM;
+        for (const WeightRow& r : passage) {
+            Wa -= std::fabs(r.w);
+            Ma -= std::fabs(r.w) * r.kg;
+            Fa += r.fsm;
+        }
+        if (consumed) {
+            const auto consumed_kg = num(g, {"consumed_kg_m"});
+            if (!consumed_kg) {
+                throw ValueError("consumed on passage has no Kg");
+            }
+            Wa -= std::fabs(*consumed);
+            Ma -= std::fabs(*consumed) * *consumed_kg;
+        }
+        Fa += num(g, {"fsm_increase_tm"}).value_or(0.0);
+        if (const auto stated = num(g, {"fsm_on_arrival_tm", "fsm_arrival_tm"})) {
+            Fa = *stated;
+        }
+        const Condition arr = condition("arrival", Wa, Ma, Fa, "arrival");
+        Stage& s = w.stages().back();
+        set(s, "displacement_arrival_t", arr.W);
+        set(s, "kg_arrival_solid_m", arr.kg_solid);
+        if (arr.FSM != 0.0) {
+            set(s, "fsc_arrival_m", arr.fsc);
+        }
+        set(s, "kg_arrival_fluid_m", arr.kg_fluid);
+        set(s, "actual_kg_arrival_m", arr.kg_fluid);
+        set(s, "max_kg_arrival_m", arr.max_kg);
+        set(s, "satisfactory_arrival", arr.ok);
+        set(s, "arrival_complies", arr.ok);
+        set(s, "margin_arrival_m", arr.margin);
+        return arr;
+    }
+
+    /// The lettered conditions' results: W, fluid KG, maximum, verdict, margin.
+    void publish(const Condition& c, const std::string& key)
+    {
+        Stage& s = w.stages().back();
+        set(s, "displacement_" + key + "_t", c.W);
+        set(s, "actual_kg_" + key + "_m", c.kg_fluid);
+        set(s, "max_kg_" + key + "_m", c.max_kg);
+        set(s, "satisfactory_" + key, c.ok);
+        set(s, "margin_" + key + "_m", c.margin);
+    }
+
+    Condition condition(const std::string& label, double W_c, double M_c, double FSM_c, const std::string& key)
+    {
+        Stage& s = stage("condition_" + key, "Condition: " + label,
+                         "KG_solid = M / W;  FSC = FSM / W;  KG_fluid = KG_solid + FSC;  enter the maximum KG table "
+                         "with the FLUID KG;  margin = max KG - actual");
+        if (!(W_c > 0.0)) {
+            throw ValueError("the condition " + label + " has a displacement of " + fixed(W_c, 1) +
+                             " t; it must be above zero");
+        }
+        Condition c;
+        c.W = W_c;
+        c.M = M_c;
+        c.FSM = FSM_c;
+        c.kg_solid = M_c / W_c;
+        c.fsc = FSM_c / W_c;
+        c.kg_fluid = c.kg_solid + c.fsc;
+        s.line("Displacement", "", fixed(W_c, 1) + " t");
+        s.line("KG_solid = M / W", fixed(M_c, 1) + " / " + fixed(W_c, 1), fixed(c.kg_solid, 4) + " m");
+        if (FSM_c != 0.0) {
+            s.line("FSC = FSM / W", fixed(FSM_c, 1) + " / " + fixed(W_c, 1), fixed(c.fsc, 4) + " m");
+            s.line("KG_fluid", fixed(c.kg_solid, 4) + " + " + fixed(c.fsc, 4), fixed(c.kg_fluid, 4) + " m");
+        } else {
+            s.note("No free surface stated; the fluid KG equals the solid KG.");
+        }
+        const auto [max_kg, words] = max_kg_at(W_c);
+        c.max_kg = max_kg;
+        c.margin = max_kg - c.kg_fluid;
+        c.ok = c.margin >= -TOLERANCE;
+        s.line("Maximum permissible KG", words, fixed(max_kg, 3) + " m");
+        s.line("Margin = max KG - actual fluid KG", fixed(max_kg, 3) + " - " + fixed(c.kg_fluid, 3),
+               signed_fixed(c.margin, 3) + " m: " + (c.ok ? "complies" : "does not comply"));
+        if (std::fabs(c.margin) <= READING_DISTANCE) {
+            s.note("WITHIN READING DISTANCE OF THE LIMIT: actual " + fixed(c.kg_fluid, 3) + " m against a maximum of " +
+                   fixed(max_kg, 3) + " m, a margin of " + signed_fixed(c.margin, 3) +
+                   " m. Print the margin, not just the verdict.");
+        }
+        const double rounded = round_half_up(c.kg_fluid, 2);
+        if ((max_kg - rounded >= -TOLERANCE) != c.ok) {
+            s.note("ROUNDING FLAG: with the fluid KG rounded to " + fixed(rounded, 2) + " m the verdict would reverse.");
+        }
+        return c;
+    }
+
+    /// The book's maximum KG at W, at full precision, and the words of its reading.
+    std::pair<double, std::string> max_kg_at(double W_c)
+    {
+        if (!ship) {
+            ship = infer_ship(g, W_c, std::nullopt, water, notes, store);
+            if (!ship) {
+                throw ValueError("no book can be entered at this displacement for a maximum KG");
+            }
+        }
+        std::shared_ptr<const Table> table;
+        try {
+            table = ship->book().table("max_kg_imo");
+        } catch (const TableNotFoundError&) {
+            table = ship->book().table("imo_intact_stability_limits");
+        }
+        std::vector<std::string> columns = {"max_kg_m"};
+        const bool has_min_gm = table->has_column("min_gm_m");
+        if (has_min_gm) {
+            columns.push_back("min_gm_m");
+        }
+        const Lookup look = table->interpolate("displacement_t", W_c, columns);
+        const auto max_kg = look.get("max_kg_m", true);
+        if (!max_kg) {
+            throw ValueError(table->name() + ": max_kg_m is blank at " + fixed(W_c, 0) + " t");
+        }
+        auto at = [](const stability::Row& row, const char* column) {
+            const Cell* cell = row.find(column);
+            return cell ? cell_number(*cell) : std::nullopt;
+        };
+        std::string words;
+        if (look.on_printed_row) {
+            words = table->name() + ": " + fixed(W_c, 0) + " t is a printed row, " + fixed(*max_kg, 3) + " m";
+        } else {
+            words = table->name() + ": between " + fmt(at(look.lower, "displacement_t"), 0) + " t (" +
+                    fmt(at(look.lower, "max_kg_m"), 3) + ") and " + fmt(at(look.upper, "displacement_t"), 0) + " t (" +
+                    fmt(at(look.upper, "max_kg_m"), 3) + "), f = " + fixed(look.fraction, 4) + ", " +
+                    fixed(*max_kg, 4) + " m";
+        }
+        if (has_min_gm) {
+            if (const auto min_gm = look.get("min_gm_m", true)) {
+                set(w.stages().back(), "min_gm_table_m", *min_gm);
+            }
+        }
+        return {*max_kg, words};
+    }
+
+    Json g;
+    const TableStore* store = nullptr;
+    Working w;
+    Json out = Json::object();
+    int n = 0;
+    std::vector<std::string> notes;
+    Water water{SALT_WATER_RD};
+    std::optional<Ship> ship;
+    std::vector<WeightRow> before;
+    std::vector<WeightRow> passage;
+    double W = 0.0;
+    double M = 0.0;
+    double FSM = 0.0;
+};
+
+}  // namespace
+
+Json solve_maxkg(const Json& given, const TableStore* store)
+{
+    return MaxKGSolver(given, store).run();
+}
+
+}  // namespace stability::problems::gz

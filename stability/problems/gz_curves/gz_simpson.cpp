@@ -1,0 +1,336 @@
+// "P-SIMPSON": stated ordinates integrated by every rule their count admits,
+// the areas to 30 and 40 degrees when they run from 0 at 10 degree spacing,
+// and the dynamical stability W x area. Stages carry fixed numbers (1 read,
+// 2 rules, 3 areas, 4 dynamical) so a working may number them 1, 2, 4.
+
+#include "stability/problems/gz_curves/gz_family.h"
+
+#include "stability/errors.h"
+#include "stability/given.h"
+#include "stability/numfmt.h"
+#include "stability/tables/table.h"
+#include "stability/working.h"
+#include "stability/problems/gz_curves/gz_curve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace stability::problems::gz {
+namespace {
+
+constexpr double SAME = 1e-9;
+
+/// The ordinates as stated, with the angles a mapping (or an angle list) gives.
+struct Stated {
+    std::vector<double> ordinates;
+    std::optional<std::vector<double>> angles;
+};
+
+std::string quoted(const Json& value)
+{
+    return value.is_string() ? "\"" + value.get<std::string>() + "\"" : value.dump();
+}
+
+[[noreturn]] void not_numbers(const char* what, const std::string& key, const std::string& entry, const Json& value)
+{
+    throw ValueError(std::string("P-SIMPSON: the ") + what + " must be numbers; " + key + " gives " + entry + ": " +
+                     quoted(value));
+}
+
+std::vector<double> numbers_of(const Json& list, const std::string& key, const char* what)
+{
+    std::vector<double> out;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto figure = to_number(list[i]);
+        if (!figure) {
+            not_numbers(what, key, "item " + std::to_string(i + 1), list[i]);
+        }
+        out.push_back(*figure);
+    }
+    return out;
+}
+
+Stated read_stated(const Json& given)
+{
+    Stated s;
+    std::string key;
+    const Json* value = nullptr;
+    for (const char* name : {"ordinates_m", "gz_m", "gz_ordinates_m"}) {
+        const Json& v = given::value_of(given, name);
+        if (!v.is_null()) {
+            key = name;
+            value = &v;
+            break;
+        }
+    }
+    if (value == nullptr) {
+        throw ValueError("no ordinates to integrate");
+    }
+    if (value->is_object()) {
+        std::vector<std::pair<double, double>> pairs;
+        for (const auto& [angle_text, figure] : value->items()) {
+            const auto angle = to_number(Json(angle_text));
+            const auto y = to_number(figure);
+            if (!angle || !y) {
+                not_numbers("ordinates", key, "'" + angle_text + "'", figure);
+            }
+            pairs.emplace_back(*angle, *y);
+        }
+        std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<double> angles;
+        for (const auto& [angle, y] : pairs) {
+            angles.push_back(angle);
+            s.ordinates.push_back(y);
+        }
+        s.angles = std::move(angles);
+    } else if (value->is_array()) {
+        s.ordinates = numbers_of(*value, key, "ordinates");
+        for (const char* name : {"angles_deg", "heel_deg"}) {
+            const Json& a = given::value_of(given, name);
+            if (a.is_null()) {
+                continue;
+            }
+            if (a.is_array()) {
+                s.angles = numbers_of(a, name, "angles");
+            }
+            break;
+        }
+    } else {
+        throw ValueError("P-SIMPSON: the ordinates must be a list of numbers or a mapping of angle to ordinate; " +
+                         key + " gives " + quoted(*value));
+    }
+    if (s.ordinates.empty()) {
+        throw ValueError("no ordinates to integrate");
+    }
+    if (s.angles && s.angles->size() != s.ordinates.size()) {
+        throw ValueError("P-SIMPSON: " + std::to_string(s.ordinates.size()) + " ordinates are stated against " +
+                         std::to_string(s.angles->size()) + " angles; state one angle for each ordinate");
+    }
+    return s;
+}
+
+/// The stated angles rise by one common step, or the question is refused.
+void check_spacing(const std::vector<double>& angles)
+{
+    for (std::size_t i = 1; i < angles.size(); ++i) {
+        if (!(angles[i] - angles[i - 1] > SAME)) {
+            throw ValueError("P-SIMPSON: the stated angles must increase from one ordinate to the next; " +
+                             general(angles[i]) + " follows " + general(angles[i - 1]));
+        }
+    }
+    for (std::size_t i = 2; i < angles.size(); ++i) {
+        if (std::fabs((angles[i] - angles[i - 1]) - (angles[1] - angles[0])) > SAME) {
+            throw ValueError("P-SIMPSON: the ordinates must be equally spaced");
+        }
+    }
+}
+
+bool admits(std::size_t n, const std::string& rule)
+{
+    return rule == "first" ? n >= 3 && n % 2 == 1 : n >= 4 && (n - 1) % 3 == 0;
+}
+
+std::string joined(const std::vector<int>& numbers)
+{
+    std::string out;
+    for (int m : numbers) {
+        out += (out.empty() ? "" : " ") + std::to_string(m);
+    }
+    return out;
+}
+
+/// "1x0.00 3x0.10 3x0.20 1x0.30": multiplier and ordinate, no blanks around the x.
+std::string pairs_text(const SimpsonResult& r, const std::vector<double>& ordinates)
+{
+    std::string out;
+    for (std::size_t i = 0; i < r.multipliers.size(); ++i) {
+        out += (i ? " " : "") + std::to_string(r.multipliers[i]) + "x" + fixed(ordinates[i], 2);
+    }
+    return out;
+}
+
+class SimpsonSolver {
+public:
+    explicit SimpsonSolver(const Json& given) : g(given) {}
+
+    Json run()
+    {
+        read();
+        stage_rules();
+        if (std::fabs(interval - 10.0) <= SAME && std::fabs(angles.front()) <= SAME && ordinates.size() >= 5) {
+            stage_areas();
+        }
+        if (const auto W = num(g, {"displacement_t"}); W && chosen) {
+            stage_dynamical(*W);
+        }
+        Json results = {{"problem", SIMPSON_ID}};
+        results.update(out);
+        results["_working"] = w.to_list();
+        return results;
+    }
+
+private:
+    void set(Stage& s, const std::string& name, const Json& value)
+    {
+        s.result(name, value);
+        out[name] = value;
+    }
+
+    void read()
+    {
+        if (const auto d = num(g, {"radians_per_degree_divisor"}); d && *d != 0.0) {
+            divisor = *d;
+        }
+        Stated stated = read_stated(g);
+        ordinates = std::move(stated.ordinates);
+        bool assumed = false;
+        if (stated.angles) {
+            check_spacing(*stated.angles);
+        }
+        if (const auto stated_interval = num(g, {"interval_deg", "common_interval_deg"})) {
+            interval = *stated_interval;
+        } else if (stated.angles && stated.angles->size() >= 2) {
+            interval = (*stated.angles)[1] - (*stated.angles)[0];
+        } else {
+            interval = 10.0;
+            assumed = true;
+        }
+        if (!(interval > 0.0)) {
+            throw ValueError("P-SIMPSON: the common interval must be above zero, not " + general(interval) +
+                             " degrees");
+        }
+        if (stated.angles) {
+            angles = std::move(*stated.angles);
+        } else {
+            for (std::size_t i = 0; i < ordinates.size(); ++i) {
+                angles.push_back(static_cast<double>(i) * interval);
+            }
+        }
+        h = checked_div(interval, divisor, "the degree-per-radian divisor must not be zero");
+
+        Stage& s = w.stage(1, "read", "The ordinates", "h = degrees / 57.3 so the area is in metre radians");
+        for (std::size_t i = 0; i < ordinates.size(); ++i) {
+            s.line("  " + general(angles[i]) + " deg", "", fixed(ordinates[i], 3) + " m");
+        }
+        s.line("Common interval h", general(interval) + " / " + general(divisor), fixed(h, 5) + " rad");
+        if (assumed) {
+            s.note("No interval stated; 10 degrees assumed.");
+        }
+        set(s, "common_interval_deg", interval);
+        set(s, "common_interval_rad", h);
+        set(s, "ordinates_m", Json(ordinates));
+        set(s, "angles_deg", Json(angles));
+    }
+
+    void stage_rules()
+    {
+        Stage& s = w.stage(2, "rules", "Which rule the count of ordinates admits",
+                           "first rule: odd count, 1/3 h (1 4 2 ... 4 1);  second rule: 3k + 1, 3/8 h (1 3 3 2 3 3 ... 1)");
+        const std::size_t n = ordinates.size();
+        auto word = [n](const char* rule) { return admits(n, rule) ? "admissible" : "not admissible"; };
+        s.line("Ordinates", "",
+               std::to_string(n) + ": first rule " + word("first") + ", second rule " + word("second"));
+        std::vector<SimpsonResult> worked;
+        for (const std::string rule : {"first", "second"}) {
+            if (!admits(n, rule)) {
+                continue;
+            }
+            const SimpsonResult r = simpson(ordinates, interval, rule, divisor);
+            s.line(rule + " rule multipliers", "", joined(r.multipliers));
+            s.line(rule + " rule sum of products", "", fixed(r.sum_of_products, 4));
+            s.line(rule + " rule area",
+                   fixed(simpson_factor(rule), 4) + " x " + fixed(r.h_rad, 5) + " x " + fixed(r.sum_of_products, 4),
+                   fixed(r.area_mrad, 4) + " m rad");
+            set(s, "area_" + rule + "_rule_mrad", r.area_mrad);
+            set(s, "multipliers_" + rule + "_rule", Json(r.multipliers));
+            set(s, "sum_of_products_" + rule + "_rule", r.sum_of_products);
+            worked.push_back(r);
+        }
+        if (worked.empty()) {
+            s.note(std::to_string(n) + " ordinates suit neither rule; combine a first rule span with a second rule span.");
+            return;
+        }
+        const SimpsonResult& r = worked.front();
+        chosen = r.area_mrad;
+        set(s, "rule", r.rule);
+        set(s, "multipliers", Json(r.multipliers));
+        set(s, "sum_of_products", r.sum_of_products);
+        set(s, "area_mrad", r.area_mrad);
+        if (worked.size() == 2) {
+            // Said to agree only where they do, to the third decimal.
+            const double first = round_half_up(worked[0].area_mrad, 3);
+            const double second = round_half_up(worked[1].area_mrad, 3);
+            if (fixed(first, 3) == fixed(second, 3)) {
+                s.note("Both rules are admissible and agree to the third decimal; the first rule's figure is the one "
+                       "returned under area_mrad.");
+            } else {
+                s.note("Both rules are admissible but differ at the third decimal (" + fixed(first, 3) + " against " +
+                       fixed(second, 3) + " m rad); the first rule's figure is the one returned under area_mrad.");
+            }
+        }
+    }
+
+    void stage_areas()
+    {
+        Stage& s = w.stage(3, "areas", "Areas to 30 and 40 degrees",
+                           "0-30: four ordinates, second rule;  0-40: five, first rule;  30-40 by subtraction");
+        const std::vector<double> four(ordinates.begin(), ordinates.begin() + 4);
+        const std::vector<double> five(ordinates.begin(), ordinates.begin() + 5);
+        const SimpsonResult to_30 = simpson(four, 10.0, "second", divisor);
+        const SimpsonResult to_40 = simpson(five, 10.0, "first", divisor);
+        const double between = to_40.area_mrad - to_30.area_mrad;
+        s.line("0 to 30, second rule", pairs_text(to_30, four),
+               "sum " + fixed(to_30.sum_of_products, 3) + " -> " + fixed(to_30.area_mrad, 4) + " m rad");
+        s.line("0 to 40, first rule", pairs_text(to_40, five),
+               "sum " + fixed(to_40.sum_of_products, 3) + " -> " + fixed(to_40.area_mrad, 4) + " m rad");
+        s.line("30 to 40 by subtraction", fixed(to_40.area_mrad, 4) + " - " + fixed(to_30.area_mrad, 4),
+               fixed(between, 4) + " m rad");
+        set(s, "area_to_30_mrad", to_30.area_mrad);
+        set(s, "area_0_30_mrad", to_30.area_mrad);
+        set(s, "area_to_40_mrad", to_40.area_mrad);
+        set(s, "area_0_40_mrad", to_40.area_mrad);
+        set(s, "area_30_to_40_mrad", between);
+        set(s, "area_30_40_mrad", between);
+        set(s, "rule_0_30", "second");
+        set(s, "rule_0_40", "first");
+    }
+
+    void stage_dynamical(double W)
+    {
+        if (!(W > 0.0)) {
+            throw ValueError("P-SIMPSON: the displacement must be above zero, not " + general(W) + " t");
+        }
+        Stage& s = w.stage(4, "dynamical", "Dynamical stability", "W x area, tonne metre radians");
+        const double value = require_finite(W * *chosen, "the dynamical stability");
+        s.line("Dynamical stability = W x area", fixed(W, 0) + " x " + fixed(*chosen, 4), fixed(value, 1) + " t m rad");
+        set(s, "dynamical_stability_tmr", value);
+        set(s, "dynamical_stability_tm_rad", value);
+    }
+
+    const Json& g;
+    Working w;
+    Json out = Json::object();
+    double divisor = DEG_PER_RAD;
+    double interval = 10.0;
+    double h = 0.0;
+    std::vector<double> ordinates;
+    std::vector<double> angles;
+    /// The area of the first admissible rule.
+    std::optional<double> chosen;
+};
+
+}  // namespace
+
+Json solve_simpson(const Json& given)
+{
+    if (!given.is_object()) {
+        throw ValueError("no ordinates to integrate");
+    }
+    return SimpsonSolver(given).run();
+}
+
+}  // namespace stability::problems::gz

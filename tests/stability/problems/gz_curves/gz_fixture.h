@@ -1,0 +1,127 @@
+#pragma once
+// What the GZ unit's solver tests share: a solve through the registry that
+// checks every figure is finite, and finders for stages, lines and notes.
+
+#include "support/support.h"
+
+#include "stability/json.h"
+#include "stability/registry.h"
+#include "stability/tables/store.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace gztest {
+
+using stability::Json;
+
+/// No number anywhere is nan or infinite, and no line prints one.
+inline void expect_finite(const Json& value, const std::string& where = "results")
+{
+    if (value.is_number_float()) {
+        EXPECT_TRUE(std::isfinite(value.get<double>())) << where;
+    } else if (value.is_structured()) {
+        for (const auto& [key, item] : value.items()) {
+            expect_finite(item, where + "/" + key);
+        }
+    } else if (value.is_string()) {
+        const std::string text = value.get<std::string>();
+        for (const char* bad : {"nan", "-inf", " inf"}) {
+            EXPECT_EQ(text.find(bad), std::string::npos) << where << ": " << text;
+        }
+    }
+}
+
+class GZFamily : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { stability::set_data_dir(testsupport::source_data_dir()); }
+
+    static Json run(const std::string& problem, const Json& given)
+    {
+        Json r = stability::solve(problem, given);
+        expect_finite(r);
+        return r;
+    }
+
+    static std::vector<std::string> keys(const Json& r)
+    {
+        std::vector<std::string> out;
+        for (const Json& s : r.at("_working")) {
+            out.push_back(s.at("key"));
+        }
+        return out;
+    }
+
+    static std::vector<int> numbers(const Json& r)
+    {
+        std::vector<int> out;
+        for (const Json& s : r.at("_working")) {
+            out.push_back(s.at("stage"));
+        }
+        return out;
+    }
+
+    static const Json& stage(const Json& r, const std::string& key)
+    {
+        for (const Json& s : r.at("_working")) {
+            if (s.at("key") == key) {
+                return s;
+            }
+        }
+        static const Json none = Json::object();
+        ADD_FAILURE() << "no stage " << key;
+        return none;
+    }
+
+    /// The line of that label, or an empty line record (with a failure).
+    static const Json& line(const Json& s, const std::string& label)
+    {
+        if (s.contains("lines")) {
+            for (const Json& l : s.at("lines")) {
+                if (l.at("label") == label) {
+                    return l;
+                }
+            }
+        }
+        static const Json none = {{"label", ""}, {"expression", ""}, {"result", ""}};
+        ADD_FAILURE() << "no line " << label;
+        return none;
+    }
+
+    static bool has_line(const Json& s, const std::string& label)
+    {
+        for (const Json& l : s.value("lines", Json::array())) {
+            if (l.at("label") == label) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// True when a note of the stage begins with `start`.
+    static bool has_note(const Json& s, const std::string& start)
+    {
+        for (const Json& n : s.value("notes", Json::array())) {
+            if (n.get<std::string>().rfind(start, 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static std::string note(const Json& s, const std::string& start)
+    {
+        for (const Json& n : s.value("notes", Json::array())) {
+            if (n.get<std::string>().rfind(start, 0) == 0) {
+                return n.get<std::string>();
+            }
+        }
+        ADD_FAILURE() << "no note beginning " << start;
+        return {};
+    }
+};
+
+}  // namespace gztest

@@ -1,0 +1,167 @@
+// "P-GZ-STAGES" and "P-GZ-SKETCH" through `solve`: the condition key by GM or
+// by words, the illustrative figures, the angle of loll, the sketch rules in
+// table order with the factor fallback, and the loll sketches.
+
+#include "gz_fixture.h"
+
+#include "stability/errors.h"
+
+using namespace stability;
+using gztest::GZFamily;
+
+namespace {
+
+class Stages : public GZFamily {
+protected:
+    static Json run(const Json& given) { return GZFamily::run("P-GZ-STAGES", given); }
+};
+
+class Sketch : public GZFamily {
+protected:
+    static Json run(const Json& given) { return GZFamily::run("P-GZ-SKETCH", given); }
+};
+
+TEST_F(Stages, TheConditionKeyByGmOrByWords)
+{
+    struct Case {
+        Json given;
+        const char* key;
+        const char* equilibrium;
+    };
+    const Case cases[] = {
+        {{{"gm_m", 0.30}}, "large positive", "stable"},
+        {{{"gm_m", 0.29}}, "small positive", "stable"},
+        {{{"gm_fluid_m", 0}}, "zero", "neutral"},
+        {{{"initial_gm_m", -0.05}}, "negative", "unstable"},
+        {{{"condition", "A tender ship"}}, "small positive", "stable"},
+        {{{"scenario", "lying at an angle of loll"}}, "negative", "unstable"},
+        {{{"case", "Low GM"}}, "small positive", "stable"},
+        {{{"condition", "neutral equilibrium"}}, "zero", "neutral"},
+        {{{"gm", "negative"}}, "negative", "unstable"},
+        {Json::object(), "large positive", "stable"},
+        // A stated GM outweighs the words.
+        {{{"condition", "tender"}, {"gm_m", 0.8}}, "large positive", "stable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given.dump());
+        const Json r = run(c.given);
+        EXPECT_EQ(r.at("condition_key"), c.key);
+        EXPECT_EQ(r.at("equilibrium_stage"), c.equilibrium);
+        EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "tangent", "shape"}));
+        EXPECT_EQ(r.at("illustrative"), true);
+    }
+}
+
+TEST_F(Stages, TheWorkingOfAStatedGm)
+{
+    const Json r = run({{"gm_m", 0.45}});
+    const Json& read = stage(r, "read");
+    EXPECT_EQ(line(read, "Condition").at("result"), "GM 0.45 m");
+    EXPECT_EQ(line(read, "Initial GM").at("result"), "large positive GM (0.450 m)");
+    EXPECT_EQ(line(read, "Stage of equilibrium").at("result"), "stable");
+    EXPECT_EQ(line(stage(r, "tangent"), "Ordinate at 57.3 deg").at("result"), "0.450 m (the GM itself)");
+    EXPECT_TRUE(has_note(stage(r, "tangent"), "The slope of the curve at the origin IS the initial GM"));
+    const Json& shape = stage(r, "shape");
+    EXPECT_EQ(shape.at("formula"), "");
+    EXPECT_EQ(line(shape, "  max_gz_m (illustrative)").at("result"), "0.55");
+    EXPECT_EQ(line(shape, "  angle_max_gz_deg (illustrative)").at("result"), "42");
+    // The stated GM replaces the illustrative ordinate at 57.3 degrees.
+    EXPECT_EQ(r.at("gm_at_57p3_m"), 0.45);
+    EXPECT_EQ(r.at("max_gz_m"), 0.55);
+    EXPECT_EQ(r.at("angle_vanishing_stability_deg"), 78.0);
+
+    const Json none = run(Json::object());
+    EXPECT_EQ(line(stage(none, "read"), "Condition").at("result"), "not stated; a large positive GM taken");
+    EXPECT_EQ(line(stage(none, "read"), "Initial GM").at("result"), "large positive GM");
+    EXPECT_FALSE(has_line(stage(none, "tangent"), "Ordinate at 57.3 deg"));
+    EXPECT_EQ(none.at("gm_at_57p3_m"), 0.4);
+}
+
+TEST_F(Stages, ANegativeGmWithBmGivesTheAngleOfLoll)
+{
+    const Json r = run({{"gm_m", -0.05}, {"bm_m", 0.5}});
+    const Json& l = line(stage(r, "shape"), "Angle of loll: tan(loll) = sqrt(-2 GM / BM)");
+    EXPECT_EQ(l.at("expression"), "sqrt(-2 x -0.050 / 0.500)");
+    EXPECT_EQ(l.at("result"), "24.1 deg");
+    EXPECT_NEAR(r.at("angle_of_loll_deg").get<double>(), 24.0948, 1e-4);
+    EXPECT_EQ(r.at("min_gz_m"), -0.03);
+    EXPECT_EQ(r.at("gm_at_57p3_m"), -0.05);
+
+    // Without BM the illustrative angle stands; a BM below zero gives none.
+    EXPECT_EQ(run({{"gm_m", -0.05}}).at("angle_of_loll_deg"), 21.0);
+    const Json upside = run({{"gm_m", -0.05}, {"bm_m", -0.5}});
+    EXPECT_EQ(upside.at("angle_of_loll_deg"), 21.0);
+    EXPECT_TRUE(has_note(stage(upside, "shape"), "A BM of -0.500 m gives no angle of loll"));
+}
+
+TEST_F(Sketch, TheRulesInTableOrder)
+{
+    struct Case {
+        Json given;
+        const char* scenario;
+        const char* gm;
+        const char* deck_edge;
+    };
+    const Case cases[] = {
+        {{{"scenario", "The beam is increased and the freeboard too"}}, "increase in beam", "increased", "decreased"},
+        {{{"change", "More freeboard"}}, "increase in freeboard", "no change", "increased"},
+        {{{"question", "The same GM at the loaded draught"}}, "same GM, ballast draught changed to load draught",
+         "no change", "decreased"},
+        {{{"scenario", "KG raised by loading"}}, "KG raised", "decreased", "no change"},
+        {{{"scenario", "weight loaded low in the hold"}}, "KG lowered", "increased", "no change"},
+        {{{"scenario", "Timber on deck"}}, "timber deck cargo loaded", "decreased", "increased"},
+        {{{"condition", "a slack tank"}}, "free surface introduced", "decreased", "no change"},
+        {{{"scenario", "what happens?"}, {"factors_involved", {"Freeboard"}}}, "increase in freeboard", "no change",
+         "increased"},
+        {{{"factors", {"KG", 3}}}, "KG raised", "decreased", "no change"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given.dump());
+        const Json r = run(c.given);
+        EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "table"}));
+        EXPECT_EQ(r.at("scenario"), c.scenario);
+        EXPECT_EQ(r.at("gm"), c.gm);
+        EXPECT_EQ(r.at("angle_deck_edge_immersion"), c.deck_edge);
+        EXPECT_EQ(r.at("table_rows"), 7);
+        EXPECT_EQ(stage(r, "table").at("lines").size(), 7u);
+        EXPECT_EQ(r.contains("gm_change_m"), std::string(c.gm) == "no change");
+    }
+}
+
+TEST_F(Sketch, TheWorkingOfARule)
+{
+    const Json r = run({{"scenario", "The same GM is kept while the draught goes deeper"}, {"factors", {"GM", "Draught"}}});
+    const Json& read = stage(r, "read");
+    EXPECT_EQ(line(read, "Scenario").at("result"), "the same gm is kept while the draught goes deeper");
+    EXPECT_EQ(line(read, "Factors involved").at("result"), "gm, draught");
+    const Json& table = stage(r, "table");
+    EXPECT_EQ(table.at("title"), "The course's seven-row table for: same GM, ballast draught changed to load draught");
+    EXPECT_EQ(line(table, "  range_positive_stability").at("result"), "decreased");
+    EXPECT_TRUE(has_note(table, "Reasoning: the same GM that complies at ballast draught fails at load draught"));
+    EXPECT_EQ(r.at("complies"), "no");
+    EXPECT_EQ(r.at("gm_change_m"), 0.0);
+    EXPECT_EQ(r.at("reasoning").get<std::string>().back(), 'E');
+}
+
+TEST_F(Sketch, ALollScenarioGivesTheFourSketches)
+{
+    const Json r = run({{"scenario", "A vessel lolled to port is corrected by filling a tank"}});
+    EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "loll"}));
+    const Json& loll = stage(r, "loll");
+    EXPECT_EQ(loll.at("lines").size(), 5u);
+    EXPECT_EQ(line(loll, "Heeling arm").at("result"), "positive at zero heel, falling slowly with heel");
+    EXPECT_EQ(r.at("sketch_count"), 4);
+    EXPECT_EQ(r.at("gm_negative_condition_name"), "loll");
+    EXPECT_EQ(r.at("gm_positive_condition_name"), "list");
+    EXPECT_FALSE(r.contains("scenario"));
+}
+
+TEST_F(Sketch, NoRuleIsASentence)
+{
+    EXPECT_THROW_MESSAGE(run({{"scenario", "Paint the hull"}}), ValueError,
+                         "no sketch rule for the scenario 'paint the hull'");
+    EXPECT_THROW_MESSAGE(run(Json::object()), ValueError, "no sketch rule for the scenario ''");
+    EXPECT_THROW_MESSAGE(run({{"factors", "freeboard"}}), ValueError, "no sketch rule for the scenario ''");
+}
+
+}  // namespace

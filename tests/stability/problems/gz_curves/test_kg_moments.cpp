@@ -1,0 +1,332 @@
+// The KG family through `solve`: the final KG and GM by moments about the
+// keel with the KM read from the book (or stated, or held constant), the free
+// surface of named tanks, and the unknown weight that gives a required GM,
+// with water absorbed and the timber GM rows.
+
+#include "gz_fixture.h"
+
+#include "stability/errors.h"
+
+using namespace stability;
+using gztest::GZFamily;
+
+namespace {
+
+class KgFamily : public GZFamily {
+protected:
+    static Json run(const Json& given, const std::string& problem = "P-KG-MOMENTS")
+    {
+        return GZFamily::run(problem, given);
+    }
+
+    /// W0 10000 t at KG 8.0 m with one weight of 500 t at Kg 12.0 m.
+    static Json one_weight(Json extra = Json::object())
+    {
+        Json given = {{"ship", "A"},
+                      {"displacement_t", 10000},
+                      {"kg_m", 8.0},
+                      {"loaded", {{{"name", "cargo"}, {"w_t", 500}, {"kg_m", 12.0}}}}};
+        given.update(extra);
+        return given;
+    }
+
+    /// The same ship asked for the weight at Kg 12.0 m that leaves the GM required.
+    static Json unknown_weight(Json extra = Json::object())
+    {
+        Json given = {{"ship", "A"}, {"displacement_t", 10000}, {"kg_m", 8.0}, {"km_m", 9.0},
+                      {"deck_cargo_kg_m", 12.0}, {"required_gm_m", 0.5}};
+        given.update(extra);
+        return given;
+    }
+};
+
+TEST_F(KgFamily, OneWeightLoadedWithTheKmStated)
+{
+    const Json r = run(one_weight({{"km_m", 9.0}}));
+    EXPECT_EQ(r.begin().key(), "problem");
+    EXPECT_FALSE(r.contains("programme"));
+    EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "km", "moments", "final"}));
+    EXPECT_EQ(numbers(r), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_DOUBLE_EQ(r.at("displacement_final_t").get<double>(), 10500.0);
+    EXPECT_NEAR(r.at("kg_solid_m").get<double>(), 8.190476, 1e-6);
+    EXPECT_NEAR(r.at("ggv_m").get<double>(), 0.190476, 1e-6);
+    EXPECT_NEAR(r.at("gm_m").get<double>(), 0.809524, 1e-6);
+    EXPECT_EQ(r.at("kg_fluid_m"), r.at("kg_solid_m"));
+    EXPECT_FALSE(r.contains("fsc_m"));
+
+    const Json& read = stage(r, "read");
+    EXPECT_EQ(line(read, "Water").at("result"), "salt water (RD 1.025)");
+    EXPECT_FALSE(has_line(read, "Ship"));
+    EXPECT_EQ(line(read, "Initial condition").at("result"), "10000.0 t at KG 8.000 m");
+    EXPECT_EQ(line(read, "  cargo").at("result"), "+500.0 t at Kg 12.00 m");
+    const Json& km = stage(r, "km");
+    EXPECT_EQ(line(km, "KM").at("expression"), "stated in the question (km_m)");
+    // The book's KM at 10000 t is 8.58 m: the question describes another ship.
+    EXPECT_TRUE(has_note(km, "The book gives KM 8.58 m at the initial displacement against the question's 9.00 m"));
+    const Json& moments = stage(r, "moments");
+    EXPECT_EQ(line(moments, "Initial").at("expression"), "10000.0 x 8.000");
+    EXPECT_EQ(line(moments, "  cargo").at("result"), "+6000.0 t m");
+    EXPECT_EQ(line(moments, "GGv = w x (Kg - KG) / W_final").at("expression"), "500.0 x (12.00 - 8.00) / 10500.0");
+    EXPECT_EQ(line(moments, "GGv = w x (Kg - KG) / W_final").at("result"), "+0.1905 m");
+    const Json& fin = stage(r, "final");
+    EXPECT_EQ(line(fin, "GM = KM - KG_fluid").at("expression"), "9.000 - 8.1905");
+    EXPECT_EQ(line(fin, "GM = KM - KG_fluid").at("result"), "0.8095 m");
+    EXPECT_TRUE(has_note(fin, "KG is carried unrounded into the subtraction; rounding it first to two decimals would "
+                              "give GM 0.81 m."));
+    EXPECT_TRUE(stage(r, "final").at("table_reads").empty());
+}
+
+TEST_F(KgFamily, TheKmFromTheBookIsReadAgainAtTheFinalDisplacementUnlessHeldConstant)
+{
+    const Json reread = run(one_weight());
+    const Json& km = stage(reread, "km");
+    EXPECT_EQ(km.at("table_reads").size(), 1u);
+    EXPECT_EQ(km.at("table_reads")[0].at("purpose"), "hydrostatics at the initial displacement");
+    EXPECT_EQ(reread.at("km_initial_m"), 8.58);
+    EXPECT_TRUE(has_note(km, "The paper does not hold KM constant"));
+    const Json& fin = stage(reread, "final");
+    ASSERT_EQ(fin.at("table_reads").size(), 1u);
+    EXPECT_EQ(fin.at("table_reads")[0].at("purpose"), "the third lookup, at the final displacement");
+    EXPECT_EQ(line(fin, "KM at the final displacement").at("expression"), "Ship A at 10500 t");
+    EXPECT_EQ(reread.at("km_final_m"), 8.46);
+    EXPECT_EQ(reread.at("km_m"), 8.46);
+    EXPECT_NEAR(reread.at("gm_m").get<double>(), 8.46 - 8.190476, 1e-6);
+    EXPECT_TRUE(reread.contains("draught_initial_m"));
+
+    const Json held = run(one_weight({{"km_assumption", "Assume KM constant"}}));
+    EXPECT_EQ(line(stage(held, "km"), "KM held constant").at("result"),
+              "as the paper instructs; the third lookup is not made");
+    EXPECT_FALSE(has_note(stage(held, "km"), "The paper does not hold KM constant"));
+    EXPECT_TRUE(stage(held, "final").at("table_reads").empty());
+    EXPECT_FALSE(held.contains("km_final_m"));
+    EXPECT_NEAR(held.at("gm_m").get<double>(), 8.58 - 8.190476, 1e-6);
+    EXPECT_EQ(run(one_weight({{"km_constant", true}})).at("gm_m"), held.at("gm_m"));
+    EXPECT_EQ(run(one_weight({{"km_constant", "no"}})).at("gm_m"), reread.at("gm_m"));
+}
+
+TEST_F(KgFamily, AStatedKmIsComparedWithTheBookOnItsPrintedRow)
+{
+    // 10029 t is a printed row of Ship A's table, KM 8.57 m.
+    const Json close = run({{"displacement_t", 10029}, {"kg_m", 8.0}, {"km_m", 8.61}});
+    EXPECT_FALSE(has_note(stage(close, "km"), "The book gives KM"));
+    const Json off = run({{"displacement_t", 10029}, {"kg_m", 8.0}, {"km_m", 8.63}});
+    EXPECT_TRUE(has_note(stage(off, "km"), "The book gives KM 8.57 m at the initial displacement against the "
+                                           "question's 8.63 m; the question describes a different ship"));
+    EXPECT_EQ(off.at("km_m"), 8.63);
+}
+
+TEST_F(KgFamily, ADraughtIsEnteredInTheBookForTheDisplacement)
+{
+    const Json r = run({{"ship", "A"}, {"tmd_m", 5.0}, {"kg_m", 8.0}, {"km_constant", true}});
+    const Json& read = stage(r, "read");
+    EXPECT_EQ(read.at("table_reads")[0].at("purpose"), "displacement at the stated draught");
+    EXPECT_EQ(line(read, "Displacement at the stated draught").at("result"), "10029.0 t");
+    EXPECT_EQ(r.at("displacement_initial_t"), 10029.0);
+    EXPECT_EQ(line(stage(r, "km"), "KM").at("expression"), "Ship A at 10029 t (draught 5.000 m), a printed row");
+    EXPECT_NEAR(r.at("gm_m").get<double>(), 0.57, 1e-9);
+}
+
+TEST_F(KgFamily, FreeSurfaceFromTheBooksTankRowsAndFromStatedInertia)
+{
+    const Json r = run({{"ship", "A"},
+                        {"displacement_t", 10000},
+                        {"kg_m", 8.0},
+                        {"km_m", 8.6},
+                        {"weights",
+                         {{{"tank", "No 3 DB tank (centre)"}, {"w_t", 150}, {"kg_m", 0.35}, {"liquid_rd", 1.025}},
+                          {{"name", "Settling tank"}, {"w_t", -20}, {"kg_m", 5.34}, {"fsm_tm", 15}},
+                          {{"w_t", 30}, {"kg_m", 0.7}, {"i_m4", 557}}}}});
+    const Json& read = stage(r, "read");
+    EXPECT_EQ(line(read, "  No 3 DB tank (centre)").at("result"),
+              "+150.0 t at Kg 0.35 m  [FSM = i x RD of the liquid = 707 x 1.025 = 724.7 t m]");
+    EXPECT_EQ(line(read, "  Settling tank").at("result"), "-20.0 t at Kg 5.34 m  [FSM 15.0 t m as stated]");
+    // No liquid density and no tank name: the list's key names it.
+    EXPECT_TRUE(has_note(read, "No density for the liquid in weights; the water the ship floats in (1.025) is used for "
+                               "its free surface moment, which is wrong for fuel oil - state the oil's RD."));
+    const double fsm = 707 * 1.025 + 15 + 557 * 1.025;
+    EXPECT_NEAR(r.at("fsm_tm").get<double>(), fsm, 1e-9);
+    EXPECT_NEAR(r.at("fsc_m").get<double>(), fsm / 10160, 1e-9);
+    EXPECT_NEAR(r.at("kg_fluid_m").get<double>(), r.at("kg_solid_m").get<double>() + fsm / 10160, 1e-9);
+    EXPECT_EQ(line(stage(r, "moments"), "  No 3 DB tank (centre)").at("result"), "+52.5 t m;  FSM +724.7 t m");
+
+    // A stated arrival free surface replaces the sum.
+    const Json stated = run({{"ship", "A"}, {"displacement_t", 10000}, {"kg_m", 8.0}, {"km_m", 8.6},
+                             {"fsm_tm", 300}, {"fsm_on_arrival_tm", 120}});
+    EXPECT_EQ(line(stage(stated, "moments"), "Free surface on arrival").at("result"), "120.0 t m");
+    EXPECT_EQ(stated.at("fsm_arrival_tm"), 120.0);
+}
+
+TEST_F(KgFamily, ATankDrawingMoreThanItHoldsIsNotedAndStillUsed)
+{
+    const Json r = run({{"ship", "A"},
+                        {"displacement_t", 10000},
+                        {"kg_m", 8.0},
+                        {"km_m", 8.6},
+                        {"discharged",
+                         {{"tank", "No. 3 D.B. tank centre"}, {"w_t", 300}, {"kg_m", 0.35}, {"capacity_m3", 242.4},
+                          {"liquid_rd", 1.025}}}});
+    const std::string result = line(stage(r, "read"), "  No. 3 D.B. tank centre").at("result");
+    EXPECT_NE(result.find("[FSM = i x RD of the liquid = 707 x 1.025 = 724.7 t m; the tank holds 242.4 m3 x 1.02 = "
+                          "248.5 t and the question draws 300.0 t from it, 51.5 t more than it can contain (an erratum "
+                          "in the question; the tank is slack either way)]"),
+              std::string::npos)
+        << result;
+    EXPECT_DOUBLE_EQ(r.at("displacement_final_t").get<double>(), 9700.0);
+}
+
+TEST_F(KgFamily, RefusalsAreSentences)
+{
+    struct Case {
+        const char* name;
+        Json given;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no KG", {{"displacement_t", 10000}}, "the initial displacement and KG are both needed"},
+        {"a draught and no book", {{"ship", "Ship Z"}, {"draught_m", 5.0}, {"kg_m", 8.0}},
+         "a draught is stated but no book can be entered on it"},
+        {"no KM and no book", {{"ship", "Ship Z"}, {"displacement_t", 10000}, {"kg_m", 8.0}},
+         "no KM: the question states none and no book can be entered"},
+        {"a weight without Kg", {{"displacement_t", 10000}, {"kg_m", 8.0}, {"km_m", 9.0},
+                                 {"loaded", {{"name", "steel"}, {"w_t", 300}}}},
+         "steel has no Kg"},
+        {"consumption without Kg", {{"displacement_t", 10000}, {"kg_m", 8.0}, {"km_m", 9.0},
+                                    {"consumed_on_passage_t", 120}},
+         "consumed on passage has no Kg"},
+        {"everything discharged", {{"displacement_t", 1000}, {"kg_m", 8.0}, {"km_m", 9.0},
+                                   {"discharged", {{"name", "all"}, {"w_t", 1000}, {"kg_m", 3.0}}}},
+         "the weights leave a final displacement of 0.0 t; it must be above zero"},
+        {"a required GM above KM", {{"displacement_t", 10000}, {"kg_m", 8.0}, {"km_m", 9.0},
+                                    {"cargo_kg_m", 12.0}, {"required_gm_m", 9.5}},
+         "the required GM of 9.500 m is not below the KM of 9.000 m, so no KG above the keel gives it"},
+        {"cargo at the required KG", {{"displacement_t", 10000}, {"kg_m", 8.0}, {"km_m", 9.0},
+                                      {"cargo_kg_m", 8.5}, {"required_gm_m", 0.5}},
+         "the cargo Kg equals the required KG; x is indeterminate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW_MESSAGE(run(c.given), ValueError, c.message);
+    }
+}
+
+TEST_F(KgFamily, TheWaterAbsorbedIsAFractionOrAPercentageBelowTheWhole)
+{
+    struct Case {
+        Json absorption;
+        std::optional<double> factor;  // nothing: refused
+    };
+    const Case cases[] = {
+        {{{"water_absorption_fraction", 0.15}}, 1.15},
+        {{{"absorption", 15}}, 1.15},
+        {{{"absorption_pct", 15}}, 1.15},
+        {{{"water_absorption_percent", 0.5}}, 1.005},
+        {{{"absorption_frac", 0}}, 1.0},
+        {{{"absorption", 1.0}}, std::nullopt},
+        {{{"absorption", 100}}, std::nullopt},
+        {{{"absorption_pct", 150}}, std::nullopt},
+        {{{"water_absorption", -0.1}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.absorption.dump());
+        const Json given = unknown_weight(c.absorption);
+        if (c.factor) {
+            const Json r = run(given, "P-KG-SOLVE-X");
+            EXPECT_NEAR(r.at("absorption_factor").get<double>(), *c.factor, 1e-12);
+        } else {
+            try {
+                run(given, "P-KG-SOLVE-X");
+                ADD_FAILURE() << "not refused";
+            } catch (const ValueError& e) {
+                EXPECT_EQ(std::string(e.what()).rfind("the water a cargo absorbs must be less than its own weight: "
+                                                      "state a fraction below 1.0 or a percentage below 100, not ",
+                                                      0),
+                          0u)
+                    << e.what();
+            }
+        }
+    }
+}
+
+TEST_F(KgFamily, TheUnknownWeightWithWaterAbsorbed)
+{
+    const Json r = run(unknown_weight({{"absorption", 15}}), "P-KG-SOLVE-X");
+    EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "km", "moments", "required", "solve"}));
+    EXPECT_EQ(line(stage(r, "read"), "Unknown weight x").at("result"),
+              "at Kg 12.00 m, absorbing 15 per cent of its weight in water on passage");
+    EXPECT_EQ(line(stage(r, "read"), "Required GM").at("expression"), "(required_gm_m)");
+    EXPECT_EQ(line(stage(r, "required"), "KG_required = KM - GM_required").at("result"), "8.5000 m");
+    const Json& solve = stage(r, "solve");
+    EXPECT_EQ(line(solve, "Absorption factor f").at("expression"), "1 + 0.15");
+    EXPECT_EQ(line(solve, "Absorption factor f").at("result"), "1.150");
+    EXPECT_EQ(line(solve, "x").at("result"), "5000.0 / 4.0250 = 1242.24 t");
+    const double x = 5000.0 / 4.025;
+    EXPECT_NEAR(r.at("deck_cargo_t").get<double>(), x, 1e-9);
+    EXPECT_NEAR(r.at("timber_arrival_t").get<double>(), 1.15 * x, 1e-9);
+    EXPECT_NEAR(r.at("displacement_arrival_t").get<double>(), 10000 + 1.15 * x, 1e-9);
+    EXPECT_NEAR(r.at("displacement_departure_t").get<double>(), 10000 + x, 1e-9);
+    EXPECT_NEAR(r.at("kg_fluid_arrival_m").get<double>(), 8.5, 1e-9);
+    EXPECT_NEAR(r.at("gm_m").get<double>(), 0.5, 1e-9);
+    EXPECT_EQ(r.at("timber_whole_tonnes_t"), 1242.0);
+    EXPECT_TRUE(has_note(solve, "As a maximum permissible weight, 1242.24 t is 1242 t in whole tonnes"));
+    EXPECT_FALSE(r.contains("timber_by_instrument_t"));
+}
+
+TEST_F(KgFamily, TheDepartureDisplacementCountsADischargeInPortButNotThePassage)
+{
+    const Json r = run(unknown_weight({{"required_gm_m", 0.2},
+                                       {"discharged", {{"name", "steel"}, {"w_t", 200}, {"kg_m", 5.0}}},
+                                       {"consumed", {{"name", "fuel"}, {"w_t", 100}, {"kg_m", 1.0}}}}),
+                       "P-KG-GM");
+    const double x = (8.8 * 9700 - 78900) / 3.2;
+    EXPECT_NEAR(r.at("weight_to_load_t").get<double>(), x, 1e-9);
+    EXPECT_NEAR(r.at("displacement_departure_t").get<double>(), 9800 + x, 1e-9);
+    EXPECT_EQ(line(stage(r, "solve"), "Displacement on departure").at("expression"), "9800.0 + 2018.75");
+    EXPECT_NEAR(r.at("displacement_arrival_t").get<double>(), 9700 + x, 1e-9);
+    EXPECT_EQ(r.at("consumed_on_passage_t"), 100.0);
+
+    // A required GM out of reach by loading: x is negative and says so.
+    const Json off = run(unknown_weight({{"required_gm_m", 1.5}}), "P-KG-GM");
+    EXPECT_LT(off.at("weight_to_load_t").get<double>(), 0.0);
+    EXPECT_TRUE(has_note(stage(off, "solve"), "x is negative: the required GM cannot be met by loading"));
+}
+
+TEST_F(KgFamily, TimberReportsTheAnswerUnderEachInstrument)
+{
+    const Json r = run(unknown_weight({{"required_gm_m", 0.2}, {"deck_cargo_kg_m", nullptr}, {"timber_kg_m", 12.0}}),
+                       "P-TIMBER");
+    const std::string currency = note(stage(r, "required"), "CURRENCY POINT, timber GM: ");
+    EXPECT_EQ(currency,
+              "CURRENCY POINT, timber GM: 0.05 m under the MS (Load Line) Regulations 1998 / MSN 1752(M); 0.10 m "
+              "under the IMO Code of Safe Practice for Ships Carrying Timber Deck Cargoes 2011; 0.20 m under the SQA "
+              "December 2020 paper (the marker lists 0.05 as an error there). The question states 0.20 m and that "
+              "figure is used, as the December 2020 marker requires; the alternatives are reported beside it.");
+    EXPECT_NEAR(r.at("timber_t").get<double>(), 2500.0, 1e-9);
+    const Json& by = r.at("timber_by_instrument_t");
+    ASSERT_EQ(by.size(), 3u);
+    EXPECT_NEAR(by.at("MS (Load Line) Regulations 1998 / MSN 1752(M)").get<double>(), 9500.0 / 3.05, 1e-9);
+    EXPECT_NEAR(by.at("IMO Code of Safe Practice for Ships Carrying Timber Deck Cargoes 2011").get<double>(),
+                9000.0 / 3.1, 1e-9);
+    EXPECT_NEAR(by.at("SQA December 2020 paper (the marker lists 0.05 as an error there)").get<double>(), 2500.0, 1e-9);
+    EXPECT_EQ(r.at("timber_gm_used_m"), 0.2);
+    EXPECT_EQ(r.at("timber_gm_source"), "required_gm_m");
+
+    // The same question as P-KG-GM has neither the note nor the rows.
+    const Json plain = run(unknown_weight({{"required_gm_m", 0.2}}), "P-KG-GM");
+    EXPECT_FALSE(has_note(stage(plain, "required"), "CURRENCY POINT"));
+    EXPECT_FALSE(plain.contains("timber_by_instrument_t"));
+}
+
+TEST_F(KgFamily, TheUnknownWeightWithTheKmFromTheBook)
+{
+    const Json r = run(unknown_weight({{"km_m", nullptr}, {"required_gm_m", 0.3}}), "P-KG-GM");
+    EXPECT_TRUE(has_note(stage(r, "required"), "KM depends on the final displacement, which depends on x"));
+    const Json& solve = stage(r, "solve");
+    ASSERT_EQ(solve.at("table_reads").size(), 1u);
+    EXPECT_TRUE(has_note(solve, "KM at the arrival displacement is "));
+    // The GM stays formed on the first KM; the KM names hold the re-read one.
+    EXPECT_NEAR(r.at("gm_m").get<double>(), 0.3, 1e-9);
+    EXPECT_EQ(r.at("km_m"), r.at("km_final_m"));
+    EXPECT_NE(r.at("km_m"), r.at("km_initial_m"));
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+// "P-MAXKG" through `solve`: the three routes, the reading of each book's
+// maximum KG table, the margin with its reading-distance and rounding flags,
+// and the refusals.
+
+#include "gz_fixture.h"
+
+#include "stability/errors.h"
+
+using namespace stability;
+using gztest::GZFamily;
+
+namespace {
+
+class MaxKG : public GZFamily {
+protected:
+    static Json run(const Json& given) { return GZFamily::run("P-MAXKG", given); }
+
+    static Json stated(double W, double kg, Json extra = Json::object())
+    {
+        Json given = {{"ship", "A"}, {"displacement_t", W}, {"kg_m", kg}};
+        given.update(extra);
+        return given;
+    }
+};
+
+TEST_F(MaxKG, AStatedConditionWithNoWeightsIsOneCondition)
+{
+    const Json r = run(stated(12000, 8.20));
+    EXPECT_EQ(r.begin().key(), "problem");
+    EXPECT_FALSE(r.contains("programme"));
+    EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "condition_final"}));
+    const Json& c = stage(r, "condition_final");
+    EXPECT_EQ(c.at("title"), "Condition: as loaded");
+    EXPECT_TRUE(has_note(c, "No free surface stated; the fluid KG equals the solid KG."));
+    EXPECT_EQ(line(c, "Maximum permissible KG").at("expression"), "shipA_max_kg_imo: 12000 t is a printed row, 8.100 m");
+    EXPECT_EQ(line(c, "Margin = max KG - actual fluid KG").at("result"), "-0.100 m: does not comply");
+    EXPECT_EQ(line(stage(r, "read"), "Stated condition").at("expression"), "12000.0 t x KG 8.200");
+    EXPECT_EQ(r.at("complies"), false);
+    EXPECT_EQ(r.at("satisfactory"), false);
+    EXPECT_EQ(r.at("complies_word"), "no");
+    EXPECT_EQ(r.at("max_kg_m"), 8.1);
+    EXPECT_EQ(r.at("kg_fluid_m"), r.at("kg_final_m"));
+    EXPECT_TRUE(stage(r, "condition_final").at("table_reads").empty());
+}
+
+TEST_F(MaxKG, TheMarginAndItsFlags)
+{
+    // 13500 t is a printed row: maximum KG 8.01 m.
+    struct Case {
+        double kg;
+        const char* margin;
+        bool complies;
+        bool reading;
+        bool rounding;
+    };
+    const Case cases[] = {
+        {7.97, "+0.040 m: complies", true, true, false},
+        {8.014, "-0.004 m: does not comply", false, true, true},
+        {8.01, "+0.000 m: complies", true, true, false},
+        {7.90, "+0.110 m: complies", true, false, false},
+        {8.006, "+0.004 m: complies", true, true, false},
+        {8.2, "-0.190 m: does not comply", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kg);
+        const Json r = run(stated(13500, c.kg));
+        const Json& s = stage(r, "condition_final");
+        EXPECT_EQ(line(s, "Margin = max KG - actual fluid KG").at("result"), c.margin);
+        EXPECT_EQ(r.at("complies"), c.complies);
+        EXPECT_EQ(has_note(s, "WITHIN READING DISTANCE OF THE LIMIT: actual "), c.reading);
+        EXPECT_EQ(has_note(s, "ROUNDING FLAG: with the fluid KG rounded to "), c.rounding);
+    }
+    const Json flagged = run(stated(13500, 8.014));
+    EXPECT_EQ(note(stage(flagged, "condition_final"), "ROUNDING FLAG"),
+              "ROUNDING FLAG: with the fluid KG rounded to 8.01 m the verdict would reverse.");
+    EXPECT_EQ(note(stage(flagged, "condition_final"), "WITHIN READING"),
+              "WITHIN READING DISTANCE OF THE LIMIT: actual 8.014 m against a maximum of 8.010 m, a margin of -0.004 m. "
+              "Print the margin, not just the verdict.");
+}
+
+TEST_F(MaxKG, TheTableIsInterpolatedAtFullPrecision)
+{
+    const Json r = run(stated(12250, 7.5));
+    EXPECT_EQ(line(stage(r, "condition_final"), "Maximum permissible KG").at("expression"),
+              "shipA_max_kg_imo: between 12000 t (8.100) and 12500 t (8.060), f = 0.5000, 8.0800 m");
+    EXPECT_NEAR(r.at("max_kg_m").get<double>(), 8.08, 1e-12);
+    EXPECT_NEAR(r.at("margin_m").get<double>(), 0.58, 1e-12);
+}
+
+TEST_F(MaxKG, TheLightshipIsTheBaseAndTheWeightsAreSigned)
+{
+    const Json r = run({{"ship", "A"},
+                        {"light_displacement_t", 4430},
+                        {"light_kg_m", 8.5},
+                        {"displacement_t", 9000},
+                        {"kg_m", 7.0},
+                        {"loaded",
+                         {{{"name", "cargo"}, {"w_t", 8000}, {"kg_m", 7.0}},
+                          {{"name", "fuel"}, {"w_t", 1200}, {"kg_m", 0.7}, {"fsm_tm", 400}}}}});
+    const Json& read = stage(r, "read");
+    EXPECT_EQ(line(read, "Lightship").at("expression"), "4430.0 x 8.50");
+    EXPECT_FALSE(has_line(read, "Stated condition"));
+    EXPECT_EQ(line(read, "  fuel").at("result"), "+840.0 t m;  FSM 400 t m");
+    EXPECT_EQ(line(read, "Free surface moment").at("result"), "400.0 t m");
+    EXPECT_DOUBLE_EQ(r.at("displacement_final_t").get<double>(), 13630.0);
+    EXPECT_NEAR(r.at("kg_solid_m").get<double>(), 94495.0 / 13630, 1e-12);
+    EXPECT_NEAR(r.at("fsc_m").get<double>(), 400.0 / 13630, 1e-12);
+    EXPECT_NEAR(r.at("kg_fluid_m").get<double>(), 94895.0 / 13630, 1e-12);
+
+    const Json discharge = run(stated(12000, 8.0, {{"weights", {{"w_t", -500}, {"kg_m", 10.0}}}}));
+    EXPECT_DOUBLE_EQ(discharge.at("displacement_final_t").get<double>(), 11500.0);
+    EXPECT_TRUE(has_line(stage(discharge, "read"), "  weight"));
+    const Json load = run(stated(12000, 8.0, {{"loaded", {{"w_t", -500}, {"kg_m", 10.0}}}}));
+    EXPECT_DOUBLE_EQ(load.at("displacement_final_t").get<double>(), 12500.0);
+}
+
+TEST_F(MaxKG, AVoyageIsWorkedAtDepartureAndOnArrival)
+{
+    const Json rows = run(stated(14000, 7.8, {{"consumed", {{"name", "fuel"}, {"w_t", 600}, {"kg_m", 0.8},
+                                                            {"fsm_tm", 250}}}}));
+    EXPECT_EQ(keys(rows), (std::vector<std::string>{"read", "condition_departure", "condition_arrival"}));
+    EXPECT_EQ(stage(rows, "condition_arrival").at("title"), "Condition: arrival");
+    EXPECT_DOUBLE_EQ(rows.at("displacement_departure_t").get<double>(), 14000.0);
+    EXPECT_DOUBLE_EQ(rows.at("displacement_arrival_t").get<double>(), 13400.0);
+    EXPECT_NEAR(rows.at("kg_arrival_solid_m").get<double>(), 108720.0 / 13400, 1e-12);
+    EXPECT_NEAR(rows.at("kg_arrival_fluid_m").get<double>(), 108970.0 / 13400, 1e-12);
+    EXPECT_NEAR(rows.at("max_kg_arrival_m").get<double>(), 8.014, 1e-12);
+    EXPECT_EQ(rows.at("departure_complies"), true);
+    EXPECT_EQ(rows.at("arrival_complies"), false);
+    EXPECT_EQ(rows.at("kg_fluid_m"), rows.at("kg_arrival_fluid_m"));
+
+    // The same voyage as a consumed total, and a stated arrival free surface.
+    const Json total = run(stated(14000, 7.8, {{"consumed_on_passage_t", 600}, {"consumed_kg_m", 0.8},
+                                               {"fsm_increase_tm", 250}}));
+    EXPECT_EQ(total.at("kg_arrival_fluid_m"), rows.at("kg_arrival_fluid_m"));
+    const Json stated_fsm = run(stated(14000, 7.8, {{"consumed_on_passage_t", 600}, {"consumed_kg_m", 0.8},
+                                                    {"fsm_increase_tm", 250}, {"fsm_arrival_tm", 134}}));
+    EXPECT_NEAR(stated_fsm.at("fsc_arrival_m").get<double>(), 0.01, 1e-12);
+}
+
+TEST_F(MaxKG, BallastToTheSummerDisplacementTakesPrecedence)
+{
+    const Json r = run(stated(15000, 7.9, {{"summer_displacement_t", 19006}, {"ballast_kg_m", 0.75},
+                                           {"consumed", {{"w_t", 600}, {"kg_m", 0.8}}}}));
+    EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "condition_a", "ballast", "condition_b"}));
+    EXPECT_EQ(stage(r, "condition_a").at("title"), "Condition: as loaded (A)");
+    EXPECT_EQ(stage(r, "condition_b").at("title"), "Condition: ballasted to the summer displacement (B)");
+    EXPECT_EQ(line(stage(r, "ballast"), "Ballast = W_summer - W_A").at("result"), "4006.0 t at Kg 0.75 m");
+    EXPECT_DOUBLE_EQ(r.at("ballast_t").get<double>(), 4006.0);
+    EXPECT_DOUBLE_EQ(r.at("displacement_a_t").get<double>(), 15000.0);
+    EXPECT_DOUBLE_EQ(r.at("displacement_b_t").get<double>(), 19006.0);
+    EXPECT_NEAR(r.at("actual_kg_b_m").get<double>(), (15000 * 7.9 + 4006 * 0.75) / 19006, 1e-12);
+    EXPECT_EQ(r.at("satisfactory_a"), true);
+    EXPECT_DOUBLE_EQ(r.at("displacement_final_t").get<double>(), 19006.0);
+    EXPECT_FALSE(r.contains("displacement_arrival_t"));
+}
+
+TEST_F(MaxKG, ShipBsTableWithItsMinimumGm)
+{
+    const Json r = run({{"displacement_t", 41250}, {"kg_m", 12.0}});
+    EXPECT_TRUE(has_note(stage(r, "read"), "The condition lies outside Ship A's tables and inside Ship B's"));
+    EXPECT_EQ(line(stage(r, "condition_final"), "Maximum permissible KG").at("expression"),
+              "shipB_imo_intact_stability_limits: between 40000 t (14.699) and 42500 t (14.377), f = 0.5000, "
+              "14.5380 m");
+    EXPECT_NEAR(r.at("min_gm_table_m").get<double>(), 0.15, 1e-12);
+    EXPECT_EQ(r.at("complies"), true);
+}
+
+TEST_F(MaxKG, RefusalsAreSentences)
+{
+    struct Case {
+        const char* name;
+        Json given;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no base", {{"kg_m", 8.0}}, "neither a lightship nor a stated condition to build on"},
+        {"a row without Kg", stated(12000, 8.0, {{"loaded", {{"name", "steel"}, {"w_t", 300}}}}), "steel has no Kg"},
+        {"an unnamed row without Kg", stated(12000, 8.0, {{"on_board", {{"w_t", 300}}}}), "on_board has no Kg"},
+        {"a consumed total without Kg", stated(12000, 8.0, {{"consumed_on_passage_t", 300}}),
+         "consumed on passage has no Kg"},
+        {"no book", {{"displacement_t", 90000}, {"kg_m", 8.0}},
+         "no book can be entered at this displacement for a maximum KG"},
+        {"loaded beyond the summer displacement", stated(19500, 7.0, {{"summer_displacement_t", 19006},
+                                                                       {"ballast_kg_m", 0.7}}),
+         "the displacement as loaded, 19500.0 t, is above the summer displacement of 19006.0 t; there is no room for "
+         "ballast"},
+        {"everything discharged", stated(12000, 8.0, {{"weights", {{"w_t", -12000}, {"kg_m", 8.0}}}}),
+         "the condition as loaded has a displacement of 0.0 t; it must be above zero"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW_MESSAGE(run(c.given), ValueError, c.message);
+    }
+    // Inside the hydrostatic table but outside the maximum KG table: the data layer's sentence.
+    try {
+        run(stated(2950, 7.0));
+        ADD_FAILURE() << "not refused";
+    } catch (const OutOfRangeError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("shipA_max_kg_imo: displacement_t = 2950 is outside the printed range 3000 "
+                                              "to 22000",
+                                              0),
+                  0u)
+            << e.what();
+    }
+}
+
+}  // namespace

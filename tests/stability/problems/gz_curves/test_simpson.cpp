@@ -1,0 +1,189 @@
+// "P-SIMPSON" through `solve`: the rules a count admits, the fixed stage
+// numbers, the areas to 30 and 40 degrees, the dynamical stability, and the
+// refusals of ordinates that cannot be integrated.
+
+#include "gz_fixture.h"
+
+#include "stability/errors.h"
+
+using namespace stability;
+using gztest::GZFamily;
+
+namespace {
+
+class Simpson : public GZFamily {
+protected:
+    static Json run(const Json& given) { return GZFamily::run("P-SIMPSON", given); }
+};
+
+TEST_F(Simpson, FiveOrdinatesWithNothingElseTakeTenDegreesAndTheFirstRule)
+{
+    const Json r = run({{"ordinates_m", {0, 0.1, 0.2, 0.3, 0.4}}});
+    EXPECT_EQ(r.begin().key(), "problem");
+    EXPECT_EQ(r.at("problem"), "P-SIMPSON");
+    EXPECT_EQ((--r.end()).key(), "_working");
+    EXPECT_FALSE(r.contains("programme"));
+    EXPECT_EQ(numbers(r), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "rules", "areas"}));
+
+    const Json& read = stage(r, "read");
+    EXPECT_TRUE(has_note(read, "No interval stated; 10 degrees assumed."));
+    EXPECT_EQ(line(read, "  40 deg").at("result"), "0.400 m");
+    EXPECT_EQ(line(read, "Common interval h").at("expression"), "10 / 57.3");
+    EXPECT_EQ(line(read, "Common interval h").at("result"), "0.17452 rad");
+    EXPECT_EQ(r.at("angles_deg"), Json({0.0, 10.0, 20.0, 30.0, 40.0}));
+
+    const Json& rules = stage(r, "rules");
+    EXPECT_EQ(line(rules, "Ordinates").at("result"), "5: first rule admissible, second rule not admissible");
+    EXPECT_EQ(line(rules, "first rule multipliers").at("result"), "1 4 2 4 1");
+    EXPECT_EQ(line(rules, "first rule area").at("expression"), "0.3333 x 0.17452 x 2.4000");
+    EXPECT_EQ(line(rules, "first rule area").at("result"), "0.1396 m rad");
+    EXPECT_FALSE(r.contains("area_second_rule_mrad"));
+    EXPECT_EQ(r.at("rule"), "first");
+    EXPECT_EQ(r.at("multipliers"), Json({1, 4, 2, 4, 1}));
+    EXPECT_NEAR(r.at("area_mrad").get<double>(), 0.139616, 1e-6);
+
+    const Json& areas = stage(r, "areas");
+    EXPECT_EQ(line(areas, "0 to 30, second rule").at("expression"), "1x0.00 3x0.10 3x0.20 1x0.30");
+    EXPECT_EQ(line(areas, "0 to 30, second rule").at("result"), "sum 1.200 -> 0.0785 m rad");
+    EXPECT_EQ(line(areas, "0 to 40, first rule").at("result"), "sum 2.400 -> 0.1396 m rad");
+    EXPECT_EQ(line(areas, "30 to 40 by subtraction").at("expression"), "0.1396 - 0.0785");
+    EXPECT_EQ(line(areas, "30 to 40 by subtraction").at("result"), "0.0611 m rad");
+    EXPECT_EQ(r.at("area_0_30_mrad"), r.at("area_to_30_mrad"));
+    EXPECT_EQ(r.at("rule_0_30"), "second");
+    EXPECT_EQ(r.at("rule_0_40"), "first");
+}
+
+TEST_F(Simpson, TheCountDecidesTheRulesAndTheStages)
+{
+    struct Case {
+        const char* name;
+        Json ordinates;
+        std::vector<std::string> stages;
+        const char* rule;  // empty: none admissible
+        bool both;
+    };
+    const Case cases[] = {
+        {"seven", {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6}, {"read", "rules", "areas", "dynamical"}, "first", true},
+        {"four", {0, 0.1, 0.2, 0.3}, {"read", "rules", "dynamical"}, "second", false},
+        {"six", {0, 0.1, 0.2, 0.3, 0.4, 0.5}, {"read", "rules", "areas"}, "", false},
+        {"ten", {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9}, {"read", "rules", "areas", "dynamical"}, "second",
+         false},
+        {"one", {0.3}, {"read", "rules"}, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json r = run({{"ordinates_m", c.ordinates}, {"displacement_t", 12000}});
+        EXPECT_EQ(keys(r), c.stages);
+        const Json& rules = stage(r, "rules");
+        if (std::string(c.rule).empty()) {
+            EXPECT_FALSE(r.contains("rule"));
+            EXPECT_FALSE(r.contains("area_mrad"));
+            EXPECT_FALSE(r.contains("dynamical_stability_tmr"));
+            const std::string n = std::to_string(c.ordinates.size());
+            EXPECT_TRUE(has_note(rules, n + " ordinates suit neither rule; combine a first rule span with a second "
+                                            "rule span."));
+        } else {
+            EXPECT_EQ(r.at("rule"), c.rule);
+            EXPECT_EQ(r.at("area_mrad"), r.at(std::string("area_") + c.rule + "_rule_mrad"));
+        }
+        EXPECT_EQ(r.contains("area_first_rule_mrad") && r.contains("area_second_rule_mrad"), c.both);
+    }
+}
+
+TEST_F(Simpson, TheBothRulesNoteClaimsAgreementOnlyWhereTheyAgree)
+{
+    const Json straight = run({{"ordinates_m", {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6}}});
+    EXPECT_TRUE(has_note(stage(straight, "rules"),
+                         "Both rules are admissible and agree to the third decimal; the first rule's figure is the one "
+                         "returned under area_mrad."));
+    EXPECT_EQ(straight.at("multipliers_second_rule"), Json({1, 3, 3, 2, 3, 3, 1}));
+
+    const Json rough = run({{"ordinates_m", {0, 0.3, 0.1, 0.5, 0.1, 0.6, 0.2}}});
+    const Json& rules = stage(rough, "rules");
+    EXPECT_FALSE(has_note(rules, "Both rules are admissible and agree"));
+    const std::string differ = note(rules, "Both rules are admissible but differ at the third decimal (");
+    EXPECT_NE(differ.find("the first rule's figure is the one returned under area_mrad."), std::string::npos);
+    EXPECT_EQ(rough.at("area_mrad"), rough.at("area_first_rule_mrad"));
+}
+
+TEST_F(Simpson, AMappingGivesTheAnglesAndTheInterval)
+{
+    const Json r = run({{"gz_ordinates_m", {{"30", 0.5}, {"0", 0}, {"15", 0.2}}}});
+    EXPECT_EQ(r.at("angles_deg"), Json({0.0, 15.0, 30.0}));
+    EXPECT_EQ(r.at("ordinates_m"), Json({0.0, 0.2, 0.5}));
+    EXPECT_EQ(r.at("common_interval_deg"), 15.0);
+    EXPECT_FALSE(has_note(stage(r, "read"), "No interval stated"));
+    EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "rules"}));
+    EXPECT_EQ(r.at("rule"), "first");
+}
+
+TEST_F(Simpson, AnglesAndIntervalsAsStated)
+{
+    // A list of angles sets the interval; a stated interval wins over it.
+    const Json five = run({{"gz_m", {0, 0.05, 0.11, 0.18, 0.26}}, {"heel_deg", {0, 5, 10, 15, 20}}});
+    EXPECT_EQ(five.at("common_interval_deg"), 5.0);
+    EXPECT_EQ(keys(five), (std::vector<std::string>{"read", "rules"}));
+    const Json stated = run({{"ordinates_m", {0, 0.2, 0.4}}, {"interval_deg", 15}});
+    EXPECT_EQ(stated.at("angles_deg"), Json({0.0, 15.0, 30.0}));
+    // A stated divisor replaces 57.3; zero keeps it.
+    const Json divisor = run({{"ordinates_m", {0, 0.2, 0.4}}, {"radians_per_degree_divisor", 57.2958}});
+    EXPECT_EQ(line(stage(divisor, "read"), "Common interval h").at("expression"), "10 / 57.2958");
+    const Json zero = run({{"ordinates_m", {0, 0.2, 0.4}}, {"radians_per_degree_divisor", 0}});
+    EXPECT_EQ(line(stage(zero, "read"), "Common interval h").at("expression"), "10 / 57.3");
+}
+
+TEST_F(Simpson, DynamicalStabilityIsWTimesTheUnroundedArea)
+{
+    const Json r = run({{"ordinates_m", {0, 0.1, 0.2, 0.3, 0.4}}, {"displacement_t", 12000}});
+    EXPECT_EQ(numbers(r), (std::vector<int>{1, 2, 3, 4}));
+    const double area = r.at("area_mrad");
+    EXPECT_DOUBLE_EQ(r.at("dynamical_stability_tmr").get<double>(), 12000 * area);
+    EXPECT_EQ(r.at("dynamical_stability_tm_rad"), r.at("dynamical_stability_tmr"));
+    const Json& l = line(stage(r, "dynamical"), "Dynamical stability = W x area");
+    EXPECT_EQ(l.at("expression"), "12000 x 0.1396");
+    EXPECT_EQ(l.at("result"), "1675.4 t m rad");
+
+    // Stage 3 left out keeps stage 4's number.
+    const Json four = run({{"ordinates_m", {0, 0.1, 0.2, 0.3}}, {"displacement_t", 12000}});
+    EXPECT_EQ(numbers(four), (std::vector<int>{1, 2, 4}));
+}
+
+TEST_F(Simpson, RefusesWhatCannotBeIntegrated)
+{
+    struct Case {
+        const char* name;
+        Json given;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"nothing", Json::object(), "no ordinates to integrate"},
+        {"an empty list", {{"ordinates_m", Json::array()}}, "no ordinates to integrate"},
+        {"a word among the ordinates", {{"ordinates_m", {0, "a lot", 0.2}}},
+         "P-SIMPSON: the ordinates must be numbers; ordinates_m gives item 2: \"a lot\""},
+        {"a word for an angle", {{"gz_m", {{"0", 0}, {"ten", 0.1}, {"20", 0.2}}}},
+         "P-SIMPSON: the ordinates must be numbers; gz_m gives 'ten': 0.1"},
+        {"a single figure", {{"ordinates_m", 0.4}},
+         "P-SIMPSON: the ordinates must be a list of numbers or a mapping of angle to ordinate; ordinates_m gives 0.4"},
+        {"angles unevenly spaced", {{"ordinates_m", {0, 0.1, 0.2}}, {"angles_deg", {0, 10, 25}}},
+         "P-SIMPSON: the ordinates must be equally spaced"},
+        {"a mapping unevenly spaced", {{"ordinates_m", {{"0", 0}, {"10", 0.1}, {"15", 0.2}}}},
+         "P-SIMPSON: the ordinates must be equally spaced"},
+        {"angles falling", {{"ordinates_m", {0, 0.1, 0.2}}, {"angles_deg", {20, 10, 0}}},
+         "P-SIMPSON: the stated angles must increase from one ordinate to the next; 10 follows 20"},
+        {"too few angles", {{"ordinates_m", {0, 0.1, 0.2}}, {"angles_deg", {0, 10}}},
+         "P-SIMPSON: 3 ordinates are stated against 2 angles; state one angle for each ordinate"},
+        {"a zero interval", {{"ordinates_m", {0, 0.1, 0.2}}, {"interval_deg", 0}},
+         "P-SIMPSON: the common interval must be above zero, not 0 degrees"},
+        {"a negative displacement", {{"ordinates_m", {0, 0.1, 0.2}}, {"displacement_t", -100}},
+         "P-SIMPSON: the displacement must be above zero, not -100 t"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW_MESSAGE(run(c.given), ValueError, c.message);
+    }
+    // Evenly spaced within a hair is evenly spaced.
+    EXPECT_NO_THROW(run({{"ordinates_m", {0, 0.1, 0.2}}, {"angles_deg", {0, 10, 20.0000000001}}}));
+}
+
+}  // namespace
