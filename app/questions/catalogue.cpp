@@ -204,7 +204,7 @@ bool is_bookkeeping(const std::string& key)
 
 bool ends_with(const std::string& text, std::string_view tail)
 {
-    return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 std::optional<QString> value_text(const Json& value)
