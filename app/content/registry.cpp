@@ -245,10 +245,10 @@ QString default_data_dir()
 std::map<QString, Example> read_examples(const QString& folder)
 {
     std::map<QString, Example> entries;
-    QFile file(QDir(folder).filePath(QStringLiteral("examples.json")));
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        const Json document = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    const std::optional<Json> read =
+        stability::read_json_file(QDir(folder).filePath(QStringLiteral("examples.json")).toStdString());
+    if (read) {
+        const Json& document = *read;
         if (document.is_object() && document.contains("examples") && document["examples"].is_object()) {
             for (const auto& [id, entry] : document["examples"].items()) {
                 if (!entry.is_object() || !entry.contains("given") || !entry["given"].is_object()) {

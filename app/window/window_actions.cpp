@@ -4,6 +4,7 @@
 #include "app/window/window.h"
 
 #include "app/content/registry.h"
+#include "app/questions/chooser.h"
 #include "app/window/dialogs.h"
 #include "app/window/header.h"
 #include "app/window/hero.h"

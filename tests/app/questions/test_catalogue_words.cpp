@@ -58,6 +58,133 @@ TEST_F(CatalogueFile, AMissingOrBrokenFileIsAnEmptyCatalogue)
     EXPECT_EQ(total(), 0);
 }
 
+TEST_F(CatalogueFile, GroupsKeptEntriesByProblemInFirstAppearanceOrder)
+{
+    load(Json::array({entry("DOCK-1", "P-DOCK", {{"kg_m", 7.0}}), entry("TRIM-1", "P-TRIM-LCB", {{"kg_m", 7.0}}),
+                      entry("DOCK-2", "P-DOCK", {{"kg_m", 7.1}}), entry("SAME", "P-TRIM-LCB", {{"kg_m", 1.0}}),
+                      entry("SAME", "P-DOCK", {{"kg_m", 2.0}}), entry("NONE-1", "P-NO-SUCH-TYPE", {{"kg_m", 7.0}})}));
+    const auto ids = [](const std::vector<const Json*>& entries) {
+        std::vector<std::string> out;
+        for (const Json* e : entries) {
+            out.push_back(e->at("id").get<std::string>());
+        }
+        return out;
+    };
+    EXPECT_EQ(count_for("P-DOCK"), 3);
+    EXPECT_EQ(count_for("P-TRIM-LCB"), 2);
+    EXPECT_EQ(count_for("P-NO-SUCH-TYPE"), 0);
+    EXPECT_EQ(count_for("P-NEVER-NAMED"), 0);
+    EXPECT_EQ(total(), 5);
+    EXPECT_EQ(ids(questions_for("P-DOCK")), (std::vector<std::string>{"DOCK-1", "DOCK-2", "SAME"}));
+    EXPECT_TRUE(questions_for("P-NO-SUCH-TYPE").empty());
+    // The groups are searched in their order: P-DOCK first, as it appeared first.
+    ASSERT_NE(by_id("SAME"), nullptr);
+    EXPECT_EQ(by_id("SAME")->at("problem"), "P-DOCK");
+    // A copy: emptying it leaves the catalogue as it was.
+    std::vector<const Json*> copy = questions_for("P-DOCK");
+    copy.clear();
+    EXPECT_EQ(questions_for("P-DOCK").size(), 3u);
+}
+
+TEST_F(CatalogueFile, AByteOrderMarkOrADamagedDocumentGivesAnEmptyCatalogue)
+{
+    const std::string good = Json::object({{"problems", Json::array({entry("T-1", "P-TRIM-LCB", {{"kg_m", 7.0}})})}}).dump();
+    detail::reset(folder.write("plain.json", good));
+    EXPECT_EQ(total(), 1);
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"bom.json", "\xEF\xBB\xBF" + good},
+        {"cut.json", good.substr(0, good.size() - 2)},
+        {"latin1.json", R"({"problems": [{"id": "T-\xE9", "problem": "P-TRIM-LCB", "given": {"kg_m": 7}}]})"},
+        {"not-a-list.json", R"({"problems": {"id": "T-1"}})"},
+        {"empty.json", ""},
+    };
+    for (const auto& c : cases) {
+        detail::reset(folder.write(c.name, c.text));
+        EXPECT_EQ(total(), 0) << c.name;
+        EXPECT_EQ(by_id("T-1"), nullptr) << c.name;
+    }
+    // An entry that is not an object is passed over, the others kept.
+    detail::reset(folder.write("mixed.json", R"({"problems": [7, "x", {"id": "T-2", "problem": "P-TRIM-LCB", "given": {"kg_m": 7}}]})"));
+    EXPECT_EQ(total(), 1);
+}
+
+TEST(CatalogueWords, SummaryAddsFiguresToShortProseAndCutsLongText)
+{
+    const auto with = [](const std::string& prose, const Json& other) {
+        return Json::object(
+            {{"question", Json::object({{"opening", Json::array({prose})}, {"other_data", other}})},
+             {"given", Json::object({{"kg_m", 7.0}})}});
+    };
+    const Json figures3 = Json::array({"KG 7.0 m", "GM 1.2 m", "LBP 137.5 m", "RD 1.025", "TPC 20"});
+    EXPECT_EQ(summary(with("Ship A.", figures3)), "Ship A. KG 7.0 m; GM 1.2 m; LBP 137.5 m; RD 1.025");
+    const std::string p59(59, 'p');
+    EXPECT_EQ(summary(with(p59, figures3)).toStdString(), p59 + " KG 7.0 m; GM 1.2 m; LBP 137.5 m; RD 1.025");
+    EXPECT_EQ(summary(with(std::string(60, 'p'), figures3)).toStdString(), std::string(60, 'p'));
+    EXPECT_EQ(summary(with(std::string(61, 'p'), figures3)).toStdString(), std::string(61, 'p'));
+    // Short prose with no stated figures shows the given's lines instead.
+    EXPECT_EQ(summary(with("Ship A.", Json::array())), "Ship A. KG: 7 m");
+    EXPECT_EQ(summary(with(std::string(170, 'q'), figures3)).toStdString(), std::string(170, 'q'));
+    EXPECT_EQ(summary(with(std::string(171, 'q'), figures3)).toStdString(), std::string(170, 'q') + "...");
+    // White space collapsed before the lengths are counted.
+    EXPECT_EQ(summary(with("  Ship\n\tA.  ", Json::array({"KG 7.0 m", "a", "b"}))), "Ship A. KG 7.0 m; a; b");
+    // Characters are counted, not UTF-16 units: a cut never halves one.
+    QString wide;
+    for (int i = 0; i < 171; ++i) {
+        wide += QString::fromUcs4(U"\U0001D400", 1);
+    }
+    const QString cut = summary(with(wide.toStdString(), figures3));
+    EXPECT_EQ(cut.toUcs4().size(), 173);
+    EXPECT_TRUE(cut.endsWith("...") && cut.at(cut.size() - 4).isLowSurrogate());
+}
+
+TEST(CatalogueWords, GivenLinesNameTheFigureAsACandidateSaysIt)
+{
+    const struct {
+        const char* key;
+        Json value;
+        const char* line;
+    } cases[] = {
+        {"kg_m", 7.0, "KG: 7 m"},
+        {"heel_deg", 12.5, "Heel: 12.5 degrees"},
+        {"lcg_initial_foap_m", 68.4, "LCG initial from the AP: 68.4 m"},
+        {"initial_displacement_t", 21189.0, "Initial displacement: 21189 t"},
+        {"water_rd", 1.025, "Water RD: 1.025"},
+        {"tcg_from_cl_m", 0.5, "TCG from the centreline: 0.5 m"},
+        {"permeability_pct", 85, "Permeability: 85 per cent"},
+        {"inertia_m4", 1234567.0, "Inertia: 1.23457e+06 m4"},
+        {"_m", 3.0, "_m: 3 m"},
+    };
+    for (const auto& c : cases) {
+        const Json e = Json::object({{"given", Json::object({{c.key, c.value}})}});
+        EXPECT_EQ(given_lines(&e), QStringList{c.line}) << c.key;
+    }
+    const Json books = Json::object({{"given", Json::object({{"ship", "A"}, {"book", "A"}, {"case_id", "X"}})}});
+    EXPECT_TRUE(given_lines(&books).isEmpty());
+}
+
+TEST(CatalogueWords, ExpectedTakesLabelElseKeyAndNeedsAValue)
+{
+    const Json e = Json::object(
+        {{"answer", Json::array({Json::object({{"label", "Draught aft"}, {"value", "6.512 m"}}),
+                                 Json::object({{"key", "gm_m"}, {"value", 1.25}}),
+                                 Json::object({{"label", ""}, {"key", "trim_m"}, {"value", "0.3"}}),
+                                 Json::object({{"label", "No value"}}), Json::object({{"value", "no label"}}),
+                                 Json::object({{"label", "Null"}, {"value", nullptr}})})}});
+    const std::vector<std::pair<QString, QString>> want = {
+        {"Draught aft", "6.512 m"}, {"gm_m", "1.25"}, {"trim_m", "0.3"}};
+    EXPECT_EQ(expected(e), want);
+    EXPECT_TRUE(expected(Json::object()).empty());
+}
+
+TEST(CatalogueWords, QuestionLinesThatAreNotTextAreWrittenOut)
+{
+    const Json e = Json::object({{"question", Json::object({{"other_data", Json::array({7.5, 12, true, nullptr, "  "})}})}});
+    EXPECT_EQ(question_data(e), (QStringList{"7.5", "12", "yes"}));
+}
+
 TEST(CatalogueWords, ShipInWords)
 {
     const struct {

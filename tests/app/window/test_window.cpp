@@ -4,6 +4,7 @@
 
 #include "app/questions/catalogue.h"
 #include "app/content/registry.h"
+#include "app/questions/chooser.h"
 #include "app/window/dialogs.h"
 #include "app/window/header.h"
 #include "app/window/hero.h"
@@ -357,32 +358,66 @@ TEST_F(WindowTest, TheScriptDialogShowsTheWholeAnswer)
     EXPECT_EQ(title, "The whole answer, as an examination script");
 }
 
-TEST_F(WindowTest, TheChooserWorksTheChosenTypesWorkedExample)
+/// Opens the chooser from the window, runs `pick` on it, and presses Return.
+void choose_with(GuidedStepsWindow* window, const std::function<void(ProblemChooser*)>& pick)
+{
+    with_modal(
+        [&](QWidget* modal) {
+            auto* chooser = qobject_cast<ProblemChooser*>(modal);
+            ASSERT_NE(chooser, nullptr);
+            pick(chooser);
+            chooser->work_button->click();
+            if (chooser->isVisible()) {
+                chooser->reject();
+            }
+        },
+        [&] { window->choose_from_catalogue(); });
+}
+
+TEST_F(WindowTest, TheChooserOpensOnTheActiveTypeAndWorksItsWorkedExample)
 {
     if (!stability::IMPLEMENTED().count("P-DOCK")) {
         GTEST_SKIP() << "P-DOCK is not registered in this build";
     }
-    with_modal(
-        [](QWidget* modal) {
-            auto* chooser = qobject_cast<ProblemChooser*>(modal);
-            ASSERT_NE(chooser, nullptr);
-            EXPECT_EQ(chooser->windowTitle(), "Choose a problem");
-            for (int row = 0; row < chooser->list->count(); ++row) {
-                if (chooser->list->item(row)->data(Qt::UserRole).toString() == "P-DOCK") {
-                    chooser->list->setCurrentRow(row);
-                }
-            }
-            for (QPushButton* button : chooser->findChildren<QPushButton*>()) {
-                if (button->text() == "Work this problem") {
-                    button->click();
-                }
-            }
-        },
-        [&] { window->choose_from_catalogue(); });
+    window->choose_problem("P-DOCK");
+    choose_with(window.get(), [](ProblemChooser* chooser) {
+        EXPECT_EQ(chooser->windowTitle(), "Choose a problem");
+        EXPECT_EQ(chooser->current_type.value_or(""), "P-DOCK");
+        EXPECT_EQ(chooser->selected_question().value_or(""), EXAMPLE_KEY);
+    });
     EXPECT_EQ(window->working.problem_id(), "P-DOCK");
     EXPECT_EQ(window->chosen_label.value_or(""), "the worked example");
     EXPECT_EQ(window->windowTitle(), "P-DOCK  -  the worked example");
     EXPECT_EQ(window->question_bar->eyebrow->text(), "THE WORKED EXAMPLE");
+}
+
+TEST_F(WindowTest, AChosenCatalogueQuestionOfEveryRegisteredTypeIsWorkedAndShown)
+{
+    int walked = 0;
+    for (const std::string& id : stability::IMPLEMENTED()) {
+        const QString pid = QString::fromStdString(id);
+        const std::vector<const Json*> questions = catalogue::questions_for(pid);
+        if (questions.empty()) {
+            continue;
+        }
+        const QString question_id = QString::fromStdString(questions.back()->at("id").get<std::string>());
+        choose_with(window.get(), [&](ProblemChooser* chooser) {
+            chooser->select_family(family_of(pid), pid);
+            ASSERT_EQ(chooser->current_type.value_or(""), pid);
+            ASSERT_TRUE(chooser->_question_rows.count(question_id)) << question_id.toStdString();
+            chooser->select_question(question_id);
+        });
+        EXPECT_TRUE(messages.empty()) << question_id.toStdString() << ": " << messages.front().text.toStdString();
+        EXPECT_EQ(window->working.problem_id(), pid);
+        EXPECT_EQ(window->chosen_label.value_or(""), question_id);
+        EXPECT_EQ(window->current, 1);
+        EXPECT_EQ(window->question_bar->eyebrow->text(), ("Question " + question_id).toUpper());
+        EXPECT_TRUE(window->question_bar->shown_text().contains(
+            catalogue::question_text(*questions.back()).value(0).simplified()))
+            << question_id.toStdString();
+        ++walked;
+    }
+    EXPECT_GT(walked, 0);
 }
 
 TEST_F(WindowTest, CancelledDialogsChangeNothing)

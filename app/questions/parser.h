@@ -1,0 +1,149 @@
+#pragma once
+// The question parser: the words of one question turned into a form the
+// candidate checks before anything is worked. Every figure it reads keeps the
+// exact words it came from (its evidence); a figure it supplies rather than
+// reads is marked not confident. All of it is pattern matching over the
+// words, so the upload dialog shows everything for review.
+//
+//   parse("Draught F 6.20 m A 6.80 m in salt water. Load 200 t at 50.0 m foap.")
+//     fields   draught_fwd_m 6.2 "Draught F 6.20", draught_aft_m 6.8 "A 6.80 m",
+//              water "salt", water_rd 1.025 (supplied, not confident)
+//     weights  Loaded 200 t at 50.0 m foap
+//     problem_guess  none (no hint phrase)
+//   is_theory("State how a vessel ... would be expected to behave.")   true
+//   suggest_book("", 180.0)                                           "B"
+//   resolve_book("oow", {{"draught_fwd_m", 5.0}})                     "dududeraz"
+//
+// Patterns: blanks and tabs are folded to one blank and the ligatures a PDF
+// writes (U+FB00 to U+FB06) are opened out before matching; letters match in
+// either case unless said otherwise; a word boundary means no letter, digit or
+// underscore (in any script) on that side. A number is digits with at most one
+// "." or "," and more digits; commas are thousands separators (12,500 reads
+// 12500, and 6,5 reads 65 for the candidate to correct).
+
+#include "stability/json.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace stability {
+class TableStore;
+}
+
+namespace app::parser {
+
+/// One figure read from the question.
+struct Field {
+    using Value = std::variant<double, QString>;
+
+    /// The `given` key it fills.
+    QString key;
+    /// The name on the review form.
+    QString label;
+    /// The figure; the water's kind ("salt", "fresh", "dock") as text.
+    Value value;
+    /// Shown beside the value; may be empty.
+    QString unit;
+    /// The exact words matched, trimmed.
+    QString evidence;
+    /// False for a figure supplied rather than read.
+    bool confident = true;
+};
+
+/// One load, discharge or half of a shift.
+struct Weight {
+    /// "Loaded", "Discharged", "Shifted from", "Shifted to".
+    QString name;
+    /// Tonnes; negative for a discharge and for the first half of a shift.
+    double w_t = 0.0;
+    /// Metres forward of the after perpendicular; none when not found.
+    std::optional<double> lcg_foap_m;
+    /// The matched words from the verb to the tonne unit, trimmed.
+    QString evidence;
+    /// True when it has a position (for a shift, when both halves have one).
+    bool confident = false;
+    /// The two halves of a shift carry the same number (-1 for any other
+    /// weight); they go into the `given` together or not at all.
+    int shift = -1;
+};
+
+/// What the review asks the candidate to look at: the fields that are not
+/// confident, or, when every field is, the warnings.
+struct Review {
+    std::vector<Field> fields;
+    QStringList warnings;
+};
+
+/// What was read from one question.
+struct ParsedQuestion {
+    /// The name shown for the file.
+    QString source = QStringLiteral("the uploaded file");
+    /// The question's words, as given.
+    QString text;
+    std::vector<Field> fields;
+    std::vector<Weight> weights;
+    /// Never empty after parse: the closing caution is always last.
+    QStringList warnings;
+    /// One of the eight ids the hints name, or none.
+    std::optional<QString> problem_guess;
+
+    /// The `given` from the fields and weights as they stand: each field's
+    /// key and value in field order (a later field of the same key replaces
+    /// an earlier one), then, when any weight was read, `weights` holding
+    /// each weight that has a position as {name, w_t, lcg_foap_m}; a shift
+    /// enters only when both its halves have one. A figure that is not a
+    /// finite number stays out.
+    stability::Json as_given() const;
+    Review needs_review() const;
+};
+
+/// Reads the figures, the water, the weights and the problem type of one
+/// question; never refuses.
+ParsedQuestion parse(const QString& text, const QString& source = QStringLiteral("the uploaded file"));
+
+/// True when the question asks for words rather than arithmetic.
+bool is_theory(const QString& text);
+
+/// The book a question is set on, from its words, else from its LBP (within
+/// 6 m of Ship B's 185.0, else within 10 m of Ship A's 137.5); none to
+/// leave the choice open.
+std::optional<QString> suggest_book(const QString& text, std::optional<double> lbp = std::nullopt);
+
+/// The key, with "oow" replaced by the college sheet whose printed draughts
+/// hold the mean of the stated draughts; otherwise unchanged.
+QString resolve_book(const QString& key, const stability::Json& given);
+/// The same against the tables of `store`.
+QString resolve_book(const QString& key, const stability::Json& given, const stability::TableStore& store);
+
+/// The book keys in the order the upload dialog offers them.
+inline constexpr std::array<std::string_view, 5> BOOK_KEYS = {"A", "B", "oow", "dududeraz", "virovodazi"};
+/// "oow" names the two college sheets together.
+inline constexpr std::array<std::pair<std::string_view, std::array<std::string_view, 2>>, 1> PAIRED_BOOKS = {{
+    {"oow", {"dududeraz", "virovodazi"}},
+}};
+
+inline constexpr char THEORY_HEADLINE[] = "This one is a theory question";
+inline constexpr char THEORY_EXPLANATION[] =
+    "It asks for an explanation rather than a calculation, and this program works the arithmetic. There is "
+    "nothing here it can compute for you.";
+inline constexpr char THEORY_FUTURE[] =
+    "Answering theory questions is not built yet. Please watch for a future update. In the meantime, Definitions "
+    "in the header carries the terms these questions ask you to define, each with its diagram and a note on where "
+    "it costs marks.";
+
+/// The text as the patterns see it: runs of blanks and tabs one blank, the
+/// ligatures opened out, line breaks kept.
+QString prepared(const QString& text);
+
+}  // namespace app::parser
+
+namespace app {
+using parser::ParsedQuestion;
+}  // namespace app

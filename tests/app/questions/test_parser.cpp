@@ -1,0 +1,424 @@
+// The question parser on question texts written for this program in the style
+// of examination questions: the figures with their evidence, the water, the
+// weights, the guessed problem type, the warnings, theory against
+// calculation, the suggested book and the college sheets.
+#include "app/questions/parser.h"
+
+#include "stability/tables/store.h"
+
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+
+using namespace app::parser;
+using stability::Json;
+
+std::string show(const Field::Value& value)
+{
+    if (const double* number = std::get_if<double>(&value)) {
+        return std::to_string(*number);
+    }
+    return std::get<QString>(value).toStdString();
+}
+
+/// key=value for each field, in order.
+std::vector<std::string> fields_of(const ParsedQuestion& question)
+{
+    std::vector<std::string> out;
+    for (const Field& field : question.fields) {
+        out.push_back(field.key.toStdString() + "=" + show(field.value) + (field.confident ? "" : "?"));
+    }
+    return out;
+}
+
+std::string n(double value) { return std::to_string(value); }
+
+const Field* field(const ParsedQuestion& question, const char* key)
+{
+    for (const Field& f : question.fields) {
+        if (f.key == QLatin1String(key)) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+TEST(ParserFigures, ReadEachFigureByTheFirstPhrasingThatOccurs)
+{
+    const struct {
+        std::string text;
+        std::vector<std::string> fields;
+    } cases[] = {
+        // F and A standing alone, case-sensitive, only by the later phrasings.
+        {"Initial draughts: Draught F 6.20 m A 6.80 m.", {"draught_fwd_m=" + n(6.2), "draught_aft_m=" + n(6.8)}},
+        {"She floats at draughts f 6.20 m a 6.80 m.", {"draught_fwd_m=" + n(6.2)}},
+        {"The ship floats at draught fwd 5.45 m and draught aft 6.15 m.",
+         {"draught_fwd_m=" + n(5.45), "draught_aft_m=" + n(6.15)}},
+        {"Forward draught 7.25 m, aft draught 7.95 m.", {"draught_fwd_m=" + n(7.25), "draught_aft_m=" + n(7.95)}},
+        {"Draughts of F 4.10 m and A 4.90 m.", {"draught_fwd_m=" + n(4.1), "draught_aft_m=" + n(4.9)}},
+        {"A vessel of LBP 137.5 m.", {"lbp_m=" + n(137.5)}},
+        {"The length between perpendiculars is 185.0 m.", {"lbp_m=" + n(185.0)}},
+        {"The relative density of the water is 1.015.", {"water_rd=" + n(1.015)}},
+        {"She lies in water of RD 1.012.", {"water_rd=" + n(1.012)}},
+        // Dock water named before its density: neither phrasing, and no kind
+        // supplies one, so the form asks for it.
+        {"She lies in dock water RD 1.015.", {"water=dock"}},
+        {"KG 7.00 m, displacement 12,500 tonnes.", {"kg_m=" + n(7.0), "initial_displacement_t=" + n(12500.0)}},
+        {"The vessel's kg is 6.8 m.", {"kg_m=" + n(6.8)}},
+        // A letter of another script before KG: not the word KG.
+        {"\u00C9KG 7.0 m", {}},
+        // A displacement needs a tonne unit.
+        {"Displacement 12500, KG 7.2 m.", {"kg_m=" + n(7.2)}},
+        // A no-break space between figure and unit is white space.
+        {"Displacement of 8000\u00A0t.", {"initial_displacement_t=" + n(8000.0)}},
+        {"Free surface moments 1,250 tm.", {"fsm_tm=" + n(1250.0)}},
+        // A decimal comma reads as a whole number, for the candidate to correct.
+        {"Draught forward 6,5 m.", {"draught_fwd_m=" + n(65.0)}},
+        // A run of digits too long to be a figure gives none.
+        {"KG " + std::string(400, '9') + " m", {}},
+        {"Nothing here is a figure.", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fields_of(parse(QString::fromStdString(c.text))), c.fields) << c.text;
+    }
+}
+
+TEST(ParserFigures, EvidenceIsTheMatchedWordsTrimmed)
+{
+    const ParsedQuestion question = parse(
+        "Draught F 6.20 m A 6.80 m\nDisplacement 12,500 tonnes, KG   7.00 m, free surface moment: 450 tm.");
+    const struct {
+        const char* key;
+        const char* evidence;
+    } cases[] = {
+        {"draught_fwd_m", "Draught F 6.20"},
+        {"draught_aft_m", "A 6.80 m"},
+        {"initial_displacement_t", "Displacement 12,500 t"},
+        {"kg_m", "KG 7.00"},
+        {"fsm_tm", "free surface moment: 450"},
+    };
+    for (const auto& c : cases) {
+        const Field* f = field(question, c.key);
+        ASSERT_NE(f, nullptr) << c.key;
+        EXPECT_EQ(f->evidence, c.evidence) << c.key;
+        EXPECT_TRUE(f->confident) << c.key;
+    }
+    EXPECT_EQ(field(question, "draught_fwd_m")->label, "Draught forward");
+    EXPECT_EQ(field(question, "draught_fwd_m")->unit, "m");
+    EXPECT_EQ(field(question, "initial_displacement_t")->unit, "t");
+}
+
+TEST(ParserFigures, APdfsLigaturesAreOpenedOutBeforeMatching)
+{
+    // U+FB01: the "fi" of a PDF's "final"; U+FB02 likewise "fl".
+    const ParsedQuestion question =
+        parse(QString::fromUtf8("Calculate the \uFB01nal draughts. The tank is \uFB02ooded. KG 7.0 m"));
+    EXPECT_EQ(question.problem_guess.value_or(""), "P-TRIM-LCB");
+    EXPECT_EQ(prepared(QString::fromUtf8("\uFB01nal\t\t \uFB02oats\r\nnext")), "final floats\nnext");
+}
+
+TEST(ParserWater, TheFirstKindFoundSuppliesItsDensityUnlessOneWasRead)
+{
+    const struct {
+        const char* text;
+        std::vector<std::string> fields;
+        const char* evidence;
+    } cases[] = {
+        {"She is floating in salt water.", {"water=salt", "water_rd=" + n(1.025) + "?"}, "salt water"},
+        {"She is floating in SW.", {"water=salt", "water_rd=" + n(1.025) + "?"}, "SW"},
+        {"The vessel floats in fresh  water.", {"water=fresh", "water_rd=" + n(1.0) + "?"}, "fresh water"},
+        {"She is in salt water of RD 1.020.", {"water_rd=" + n(1.02), "water=salt"}, "salt water"},
+        {"She moves from fresh water into salt water.", {"water=salt", "water_rd=" + n(1.025) + "?"}, "salt water"},
+        {"She lies in DW at the berth.", {"water=dock"}, "DW"},
+        // SW as part of a longer word is no water.
+        {"SWAP the ballast.", {}, nullptr},
+    };
+    for (const auto& c : cases) {
+        const ParsedQuestion question = parse(c.text);
+        EXPECT_EQ(fields_of(question), c.fields) << c.text;
+        if (c.evidence) {
+            EXPECT_EQ(field(question, "water")->evidence, c.evidence) << c.text;
+        }
+    }
+}
+
+struct ExpectedWeight {
+    const char* name;
+    double w_t;
+    std::optional<double> at;
+    bool confident;
+};
+
+TEST(ParserWeights, LoadsDischargesAndShiftsWithTheirPositions)
+{
+    const struct {
+        std::string text;
+        std::vector<ExpectedWeight> weights;
+    } cases[] = {
+        // The first phrase's look-ahead sees 80.0 too, but uses its first position.
+        {"Load 200 t at 50.0 m foap and discharge 100 t at 80.0 m foap.",
+         {{"Loaded", 200.0, 50.0, true}, {"Discharged", -100.0, 80.0, true}}},
+        {"Shift 50 t from 20.0 m foap to 60.0 m foap.",
+         {{"Shifted from", -50.0, 20.0, true}, {"Shifted to", 50.0, 60.0, true}}},
+        {"Discharge 75 t from a position 62.5 m forward of the after perpendicular.",
+         {{"Discharged", -75.0, 62.5, true}}},
+        {"Loaded 120 tonnes, LCG 45.5 m.", {{"Loaded", 120.0, 45.5, true}}},
+        {"Load 1,200 t at 70 m forward of the AP.", {{"Loaded", 1200.0, 70.0, true}}},
+        {"Loaded 300 tonnes of stores.", {{"Loaded", 300.0, std::nullopt, false}}},
+        // A verb inside a longer word counts.
+        {"Unloaded 80 t at 30.0 m foap.", {{"Loaded", 80.0, 30.0, true}}},
+        // The position on the next line is not the weight's.
+        {"Load 200 t\nat 50.0 m foap.", {{"Loaded", 200.0, std::nullopt, false}}},
+        // The tonnage on the next line, or more than 40 characters on: no weight.
+        {"Load\n200 t at 50.0 m foap.", {}},
+        {"Load" + std::string(41, '-') + "150 t at 40.0 m foap", {}},
+        {"Load" + std::string(40, '-') + "150 t at 40.0 m foap", {{"Loaded", 150.0, 40.0, true}}},
+        // A shift with one position stays a pair, the missing half empty; the
+        // one position goes to the half its word names.
+        {"Shift 50 t to 60.0 m foap.",
+         {{"Shifted from", -50.0, std::nullopt, false}, {"Shifted to", 50.0, 60.0, false}}},
+        {"Shifted 50 t from 20.0 m foap.",
+         {{"Shifted from", -50.0, 20.0, false}, {"Shifted to", 50.0, std::nullopt, false}}},
+        {"Shift 50 t across the hold.",
+         {{"Shifted from", -50.0, std::nullopt, false}, {"Shifted to", 50.0, std::nullopt, false}}},
+    };
+    for (const auto& c : cases) {
+        const ParsedQuestion question = parse(QString::fromStdString(c.text));
+        ASSERT_EQ(question.weights.size(), c.weights.size()) << c.text;
+        for (std::size_t i = 0; i < c.weights.size(); ++i) {
+            const Weight& got = question.weights[i];
+            EXPECT_EQ(got.name, c.weights[i].name) << c.text;
+            EXPECT_DOUBLE_EQ(got.w_t, c.weights[i].w_t) << c.text;
+            EXPECT_EQ(got.lcg_foap_m, c.weights[i].at) << c.text;
+            EXPECT_EQ(got.confident, c.weights[i].confident) << c.text;
+        }
+    }
+}
+
+TEST(ParserWeights, EvidenceRunsFromTheVerbToTheUnit)
+{
+    const ParsedQuestion question = parse("Then load 200 tonnes of steel at 50.0 m foap.");
+    ASSERT_EQ(question.weights.size(), 1u);
+    EXPECT_EQ(question.weights[0].evidence, "load 200 tonnes");
+}
+
+TEST(ParserGiven, HoldsTheFieldsAndOnlyTheWeightsThatArePlaced)
+{
+    ParsedQuestion question = parse(
+        "Ship A floats in salt water at draught F 6.20 m A 6.80 m. Load 200 t at 50.0 m foap.\nLoad 300 t of stores.\n"
+        "Shift 40 t to 30.0 m foap.");
+    const Json given = question.as_given();
+    EXPECT_EQ(given.dump(), Json({{"draught_fwd_m", 6.2},
+                                  {"draught_aft_m", 6.8},
+                                  {"water", "salt"},
+                                  {"water_rd", 1.025},
+                                  {"weights", Json::array({{{"name", "Loaded"}, {"w_t", 200.0}, {"lcg_foap_m", 50.0}}})}})
+                                .dump());
+    // The candidate completes the shift on the review form: the pair enters.
+    ASSERT_EQ(question.weights.size(), 4u);
+    question.weights[2].lcg_foap_m = 80.0;
+    EXPECT_EQ(question.as_given()["weights"].dump(),
+              Json::array({{{"name", "Loaded"}, {"w_t", 200.0}, {"lcg_foap_m", 50.0}},
+                           {{"name", "Shifted from"}, {"w_t", -40.0}, {"lcg_foap_m", 80.0}},
+                           {{"name", "Shifted to"}, {"w_t", 40.0}, {"lcg_foap_m", 30.0}}})
+                  .dump());
+}
+
+TEST(ParserGiven, ALaterFieldOfTheSameKeyReplacesAnEarlierInPlace)
+{
+    ParsedQuestion question;
+    question.fields = {Field{"kg_m", "KG", 7.0, "m", "KG 7.0", true}, Field{"lbp_m", "LBP", 137.5, "m", "", true},
+                       Field{"kg_m", "KG", 7.5, "m", "KG 7.5", true},
+                       Field{"fsm_tm", "FSM", std::nan(""), "tm", "", true}};
+    EXPECT_EQ(question.as_given().dump(), Json({{"kg_m", 7.5}, {"lbp_m", 137.5}}).dump());
+    // A weight read but none placed: the list is there, empty.
+    question.weights = {Weight{"Loaded", 100.0, std::nullopt, "load 100 t", false, -1}};
+    EXPECT_EQ(question.as_given()["weights"], Json::array());
+}
+
+TEST(ParserGuess, TheHighestScoreWinsAndTheEarlierTypeOnATie)
+{
+    const struct {
+        const char* text;
+        const char* guess;
+    } cases[] = {
+        {"Find the trim. The ship will heel.", "P-TRIM-LCB"},
+        // Angle of list, the word list and free surface: 3 against 2.
+        {"Find the final draughts and trim, and the angle of list allowing for free surface.", "P-LIST-FSM"},
+        {"The ship enters dry dock; find the GM at the critical instant.", "P-DOCK"},
+        {"Find the angle of loll.", "P-LOLL"},
+        {"Draw the GZ curve and test the righting lever.", "P-GZ-CRIT"},
+        {"A midship compartment is bilged.", "P-BILGE-MID"},
+        {"Carry out a draft survey.", "P-SURVEY"},
+        {"During an inclining experiment a pendulum is used.", "P-INCLINE"},
+        // "listed" is not the word list, and nothing else hints.
+        {"The cargo listed below is loaded.", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QString> guess = parse(c.text).problem_guess;
+        if (c.guess) {
+            EXPECT_EQ(guess.value_or("none"), c.guess) << c.text;
+        } else {
+            EXPECT_FALSE(guess.has_value()) << c.text << " guessed " << guess->toStdString();
+        }
+    }
+}
+
+TEST(ParserWarnings, ComeInOrderAndTheCautionIsAlwaysLast)
+{
+    const QString caution = "Check every figure against the paper before working the problem. These were read by "
+                            "pattern matching, not understood.";
+    EXPECT_EQ(parse("Describe the precautions.").warnings,
+              (QStringList{"No figures could be read from this file. Check that it is the question itself and not a "
+                           "cover sheet, and enter the values by hand if need be.",
+                           caution}));
+    const std::string long_cargo = "Loaded 200 t " + std::string(70, 'x');
+    EXPECT_EQ(parse(QString::fromStdString("KG 7.0 m. " + long_cargo)).warnings,
+              (QStringList{"A weight of 200.0 t was found but no position for it: \"" +
+                               QString::fromStdString(long_cargo.substr(0, 12)) +
+                               "\". Enter its distance from the after perpendicular.",
+                           caution}));
+    EXPECT_EQ(parse("KG 7.0 m in dock water. Discharge 12.5 t somewhere.").warnings,
+              (QStringList{"A weight of 12.5 t was found but no position for it: \"Discharge 12.5 t\". Enter its "
+                           "distance from the after perpendicular.",
+                           "The question says dock water but no relative density was found. Enter it: the "
+                           "arithmetic cannot proceed without it.",
+                           caution}));
+    // A shift lacking both positions is one warning, not two.
+    EXPECT_EQ(parse("KG 7.0 m. Shift 50 t across the hold.").warnings.size(), 2);
+    EXPECT_EQ(parse("KG 7.0 m in dock water of RD 1.010.").warnings, QStringList{caution});
+}
+
+TEST(ParserWarnings, TheWeightsEvidenceIsCutAtSixtyCharacters)
+{
+    const QString text = "Discharging" + QString(40, QLatin1Char('-')) + "1000000000000 t";
+    const ParsedQuestion question = parse(text);
+    ASSERT_EQ(question.weights.size(), 1u);
+    ASSERT_EQ(question.weights[0].evidence.size(), 66);
+    EXPECT_TRUE(question.warnings[1].contains("\"" + question.weights[0].evidence.left(60) + "\""));
+}
+
+TEST(ParserReview, AsksForTheFieldsNotConfidentElseShowsTheWarnings)
+{
+    const Review supplied = parse("KG 7.0 m in salt water.").needs_review();
+    ASSERT_EQ(supplied.fields.size(), 1u);
+    EXPECT_EQ(supplied.fields[0].key, "water_rd");
+    EXPECT_TRUE(supplied.warnings.isEmpty());
+    const ParsedQuestion read = parse("KG 7.0 m.");
+    EXPECT_TRUE(read.needs_review().fields.empty());
+    EXPECT_EQ(read.needs_review().warnings, read.warnings);
+    EXPECT_EQ(read.source, "the uploaded file");
+    EXPECT_EQ(parse("KG 7.0 m.", "paper.pdf").source, "paper.pdf");
+    EXPECT_EQ(parse("KG\t7.0 m.").text, "KG\t7.0 m.");
+}
+
+TEST(Theory, AnAskDecidesThenTheNumberOfFiguresWithUnits)
+{
+    const struct {
+        const char* text;
+        bool theory;
+    } cases[] = {
+        // The self-test's two sentences.
+        {"State how a vessel in a stable condition would be expected to behave.", true},
+        {"Calculate the final draughts. Displacement 12500 t, KG 7.00 m, MCTC 170, LCF 68.00 m, LBP 137.5 m.", false},
+        {"Describe the precautions to be taken before loading deck cargo.", true},
+        {"Outline the actions to take if the vessel takes a sudden list.", true},
+        {"Explain why, and calculate the new GM.", false},
+        {"What is the final draught aft?", false},
+        {"A ship of 8000 t.", true},
+        {"A ship of 8000 t has KG 7.2 m.", false},
+        {"Explain the effect on a ship of 8000 t, KG 7.2 m, KM 7.9 m, draught 6 m.", false},
+        {"Explain the effect on a ship of 8000 t, KG 7.2 m, KM 7.9 m.", true},
+        {"Summarise the effect on a ship of 8000 t with GM 0.5 m.", true},
+        {"Summarize the effect on a ship of 8000 t with GM 0.5 m.", true},
+        // Not the words themselves: "statement" is no ask, "recalculated" none either.
+        {"The statement gives 8000 t and GM 0.5 m.", false},
+        {"The figures 8000 t and GM 0.5 m were recalculated.", false},
+        {"", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(is_theory(c.text), c.theory) << c.text;
+    }
+}
+
+TEST(Books, SuggestedFromTheWordsElseFromTheLbp)
+{
+    const struct {
+        const char* text;
+        std::optional<double> lbp;
+        const char* book;
+    } cases[] = {
+        {"", 180.0, "B"},
+        {"", 179.0, nullptr},
+        {"", 191.0, nullptr},
+        {"", 147.4, "A"},
+        {"", 147.5, nullptr},
+        {"", 127.6, "A"},
+        {"", std::nullopt, nullptr},
+        {"", std::nan(""), nullptr},
+        {"MV Dududeraz is alongside.", 185.0, "dududeraz"},
+        {"Use the Virovodazi sheet.", std::nullopt, "virovodazi"},
+        {"Ship A and Ship B are alongside.", std::nullopt, "B"},
+        {"Using vessel a.", std::nullopt, "A"},
+        {"The ship a little down by the head.", 185.0, "A"},
+        {"shipB", std::nullopt, nullptr},
+        {"From the OOW  Hydrostatic Particulars.", std::nullopt, "oow"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QString> book = suggest_book(c.text, c.lbp);
+        EXPECT_EQ(book.value_or("none"), c.book ? c.book : "none") << c.text << " " << c.lbp.value_or(-1);
+    }
+}
+
+TEST(Books, OowResolvesToTheSheetWhosePrintedDraughtsHoldTheMean)
+{
+    stability::set_data_dir(testsupport::source_data_dir());
+    const struct {
+        const char* key;
+        Json given;
+        const char* book;
+    } cases[] = {
+        {"oow", {{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}}, "dududeraz"},
+        {"oow", {{"draught_m", 2.0}}, "dududeraz"},
+        {"oow", {{"tmd_m", 9.0}}, "virovodazi"},
+        {"oow", {{"draught_m", 12.0}}, "oow"},
+        {"oow", {{"draught_m", true}, {"kg_m", 5.0}}, "oow"},
+        {"oow", Json::object(), "oow"},
+        {"A", {{"draught_m", 5.0}}, "A"},
+        {"dududeraz", {{"draught_m", 10.0}}, "dududeraz"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(resolve_book(c.key, c.given), c.book) << c.given.dump();
+    }
+}
+
+TEST(Books, ASheetWhoseTableCannotBeReadIsPassedOver)
+{
+    testsupport::TempDir folder;
+    folder.write("dududeraz_hydrostatics.csv", "displacement_sw_t,kb_m\n2585,1.03\n11458,4.15\n");
+    std::filesystem::copy_file(testsupport::source_data_dir() / "virovodazi_hydrostatics.csv",
+                               folder.path() / "virovodazi_hydrostatics.csv");
+    const auto store = stability::store(folder.path());
+    EXPECT_EQ(resolve_book("oow", {{"draught_m", 5.0}}, *store), "virovodazi");
+    EXPECT_EQ(resolve_book("oow", {{"draught_m", 3.0}}, *store), "oow");
+    const auto empty = stability::store(folder.path() / "nothing");
+    EXPECT_EQ(resolve_book("oow", {{"draught_m", 5.0}}, *empty), "oow");
+}
+
+TEST(Books, TheKeysAndTheirOrder)
+{
+    EXPECT_EQ(BOOK_KEYS, (std::array<std::string_view, 5>{"A", "B", "oow", "dududeraz", "virovodazi"}));
+    EXPECT_EQ(PAIRED_BOOKS[0].first, "oow");
+    EXPECT_EQ(PAIRED_BOOKS[0].second, (std::array<std::string_view, 2>{"dududeraz", "virovodazi"}));
+}
+
+}  // namespace
