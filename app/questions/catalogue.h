@@ -1,13 +1,11 @@
 #pragma once
 // The practice catalogue as the window's question bar reads it: the entry of
 // a question id and the words shown for it (its vessel, its prose, the
-// figures it states), with the display names of the data books and tables
-// that the header's book chip uses. The catalogue file is read once; a
+// figures it states). The catalogue file is read once; a
 // missing or broken file gives an empty catalogue, never an error.
 //
 //   by_id("DOCK-A01")                 the entry, or null when no kept entry has it
 //   ship_of(entry)                    "Ship A"
-//   book_display_name("oow")          "OOW Hydrostatic Particulars"
 
 #include "stability/json.h"
 
@@ -39,12 +37,6 @@ QStringList given_lines(const stability::Json* entry);
 /// The figures shown under the prose: `other_data` when it has three lines or
 /// more, else the `given` lines when there are more of them.
 QStringList figures(const stability::Json& entry);
-
-/// The display name of a book key; for a key not among the five, the data
-/// layer's title, else the key itself.
-QString book_display_name(const QString& key);
-/// The readable title of a data table (never a file name).
-QString table_display_name(const QString& name);
 
 namespace detail {
 /// Reads the catalogue from `path` in place of the data folder's file, for

@@ -63,28 +63,4 @@ public:
     std::optional<QString> source_path;
 };
 
-/// "Insert ship data table".
-class TablePicker : public QDialog {
-    Q_OBJECT
-public:
-    TablePicker(const QString& book_key, const std::optional<QString>& table_name, QWidget* parent = nullptr);
-
-    std::optional<QString> chosen_book;
-    std::optional<QString> chosen_table;
-};
-
-/// "Definitions".
-class DefinitionsView : public QDialog {
-    Q_OBJECT
-public:
-    DefinitionsView(const std::optional<QString>& term, QWidget* parent = nullptr);
-};
-
-/// "How to use this".
-class GuideView : public QDialog {
-    Q_OBJECT
-public:
-    explicit GuideView(QWidget* parent = nullptr);
-};
-
 }  // namespace app

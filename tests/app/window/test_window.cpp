@@ -12,6 +12,7 @@
 #include "app/script/script.h"
 #include "app/kit/widgets.h"
 #include "app/window/window.h"
+#include "app/working/book_words.h"
 
 #include "stability/registry.h"
 
@@ -298,7 +299,7 @@ TEST_F(WindowTest, ATablePickChangesOnlyTheBookChipAndLastsAcrossProblems)
     window->refresh();
     QStringList chips = chip_texts(window->header);
     EXPECT_TRUE(chips.contains("MCA-QS Book A - Ship B")) << chips.join("|").toStdString();
-    EXPECT_TRUE(chips.contains(catalogue::table_display_name("shipB_hydrostatics")));
+    EXPECT_TRUE(chips.contains(table_display_name("shipB_hydrostatics")));
     EXPECT_EQ(hero_text(), hero_before);
     window->choose_problem(unregistered_id());
     window->choose_problem("P-TRIM-LCB");
