@@ -377,17 +377,21 @@ UnitsHeader::UnitsHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
 
 int UnitsHeader::section_width(const QString& heading, const QString& unit)
 {
-    const QFontMetrics names(heading_font());
-    int width = names.horizontalAdvance(heading);
+    // Whole pixels rounded up, so the painted text fits the width measured.
+    const QFontMetricsF names(heading_font());
+    auto advance = [](const QFontMetricsF& metrics, const QString& text) {
+        return static_cast<int>(std::ceil(metrics.horizontalAdvance(text)));
+    };
+    int width = advance(names, heading);
     if (width > ONE_LINE) {
         // Two lines: never narrower than the longest word.
         int widest = 0;
         for (const QString& word : heading.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            widest = std::max(widest, names.horizontalAdvance(word));
+            widest = std::max(widest, advance(names, word));
         }
         width = std::max(widest, (width + 1) / 2);
     }
-    width = std::max(width, QFontMetrics(unit_font()).horizontalAdvance(unit));
+    width = std::max(width, advance(QFontMetricsF(unit_font()), unit));
     return std::max(width + 2 * NAME_PAD, MIN_COLUMN_W);
 }
 

@@ -165,6 +165,9 @@ TablePicker::TablePicker(const QString& book, const std::optional<QString>& tabl
     body->addWidget(_preview_column(), 1);
     page->addLayout(body, 1);
     page->addWidget(_footer());
+    // Made default once it belongs to the dialog, which otherwise takes the
+    // first button of the focus chain as its default when shown.
+    insert_button->setDefault(true);
 
     select_book(chosen_book, table);
 }
@@ -340,7 +343,6 @@ QWidget* TablePicker::_footer()
     connect(open_button, &QPushButton::clicked, this, &TablePicker::open_full_table);
     line->addWidget(open_button);
     insert_button = nav_button(QStringLiteral("  Insert into problem"), "insert", WHITE, true);
-    insert_button->setDefault(true);
     connect(insert_button, &QPushButton::clicked, this, &TablePicker::accept_choice);
     line->addWidget(insert_button);
     return footer;
@@ -512,10 +514,10 @@ void TablePicker::open_full_table()
     bottom->addWidget(_label(QString::fromUtf8(FOOTNOTE), 12, MID));
     bottom->addStretch(1);
     QPushButton* close = nav_button(QStringLiteral("Close"), nullptr, MID, true);
-    close->setDefault(true);
     connect(close, &QPushButton::clicked, &full, &QDialog::accept);
     bottom->addWidget(close);
     box->addLayout(bottom);
+    close->setDefault(true);
     full.exec();
 }
 

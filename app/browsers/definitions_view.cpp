@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace app {
 namespace {
@@ -25,8 +26,6 @@ namespace {
 using definitions::DefinitionEntry;
 
 QString text_of(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-QString plural(std::size_t count) { return count == 1 ? QString() : QStringLiteral("s"); }
 
 const DefinitionEntry* entry_of(const QString& term)
 {
@@ -161,6 +160,9 @@ DefinitionsView::DefinitionsView(const std::optional<QString>& term, QWidget* pa
     body->addWidget(_entry_column(), 1);
     page->addLayout(body, 1);
     page->addWidget(_footer());
+    // Made default once it belongs to the dialog, which otherwise takes the
+    // first button of the focus chain as its default when shown.
+    m_close->setDefault(true);
 
     if (term && entry_of(*term)) {
         show_term(*term);
@@ -302,8 +304,8 @@ QWidget* DefinitionsView::_footer()
                                .arg(drawn),
                            12, MID, QFont::Normal, true),
                     1, Qt::AlignVCenter);
-    QPushButton* close = nav_button(QStringLiteral("Close"), nullptr, MID, true);
-    close->setDefault(true);
+    m_close = nav_button(QStringLiteral("Close"), nullptr, MID, true);
+    QPushButton* close = m_close;
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     line->addWidget(close);
     return footer;
@@ -454,13 +456,16 @@ QWidget* DefinitionsView::_masthead(const DefinitionEntry& entry)
     box->addWidget(_label(group_title(text_of(entry.group)), 11, TEAL, QFont::Bold, false, QString(), 1.0, true));
     auto* line = new QHBoxLayout;
     line->setSpacing(12);
-    line->addWidget(_label(text_of(entry.term), 30, NAVY, QFont::DemiBold, true, QStringLiteral("serif")), 0,
-                    Qt::AlignBottom);
+    QLabel* term = _label(text_of(entry.term), 30, NAVY, QFont::DemiBold, true, QStringLiteral("serif"));
+    // As wide as the term on one line where there is room, wrapping only
+    // where there is not; the chip follows the last word.
+    term->setMaximumWidth(static_cast<int>(std::ceil(QFontMetricsF(term->font()).horizontalAdvance(term->text()))) + 4);
+    line->addWidget(term, 1, Qt::AlignBottom);
     const QString symbol = entry_symbol(entry);
     if (!symbol.isEmpty()) {
         line->addWidget(new Chip(symbol, TEAL, TEAL_TINT), 0, Qt::AlignBottom);
     }
-    line->addStretch(1);
+    line->addStretch(0);
     box->addLayout(line);
     if (entry.also && !entry.also->empty()) {
         box->addWidget(_label(QStringLiteral("also called %1").arg(text_of(*entry.also)), 13, MID, QFont::Normal, true));

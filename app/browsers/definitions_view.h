@@ -19,6 +19,7 @@
 #include <vector>
 
 class QLineEdit;
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -117,6 +118,8 @@ private:
     QWidget* _term_column();
     QWidget* _entry_column();
     QWidget* _footer();
+
+    QPushButton* m_close = nullptr;
     QWidget* _masthead(const definitions::DefinitionEntry& entry);
     QWidget* _definition_card(const definitions::DefinitionEntry& entry);
     QWidget* _body_card(const definitions::DefinitionEntry& entry);

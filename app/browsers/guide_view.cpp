@@ -71,6 +71,9 @@ GuideView::GuideView(QWidget* parent) : QDialog(parent), sections(SECTIONS(catal
     body->addWidget(_pane(), 1);
     page->addLayout(body, 1);
     page->addWidget(_footer());
+    // Made default once it belongs to the dialog, which otherwise takes the
+    // first button of the focus chain as its default when shown.
+    m_close->setDefault(true);
 
     show_section(current);
 }
@@ -144,8 +147,8 @@ QWidget* GuideView::_footer()
     line->addWidget(_label(QStringLiteral("%1 sections  -  %2 steps in all").arg(sections.size()).arg(steps), 12, MID,
                            QFont::Normal, true),
                     1, Qt::AlignVCenter);
-    QPushButton* close = nav_button(QStringLiteral("Close"), nullptr, MID, true);
-    close->setDefault(true);
+    m_close = nav_button(QStringLiteral("Close"), nullptr, MID, true);
+    QPushButton* close = m_close;
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     line->addWidget(close);
     return footer;

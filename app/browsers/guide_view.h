@@ -17,6 +17,7 @@
 #include <map>
 #include <vector>
 
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -68,6 +69,8 @@ private:
     QWidget* _contents();
     QWidget* _pane();
     QWidget* _footer();
+
+    QPushButton* m_close = nullptr;
 };
 
 }  // namespace app

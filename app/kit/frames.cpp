@@ -53,6 +53,10 @@ void restyle_label(QLabel* label, const QString& colour, const QFont& font)
 {
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour));
+    // A wrapped label claims its height afresh in the new font.
+    if (auto* wrapped = qobject_cast<WrapLabel*>(label)) {
+        wrapped->setText(wrapped->text());
+    }
 }
 
 void show_glyph(QLabel* label, const char* name, const char* colour, int size, double stroke)
