@@ -1,6 +1,5 @@
 #include "app/questions/catalogue.h"
 
-#include "app/working/working.h"
 
 #include "stability/numfmt.h"
 #include "stability/registry.h"
@@ -450,29 +449,6 @@ std::vector<std::pair<QString, QString>> expected(const Json& entry)
     }
     return out;
 }
-
-QString book_display_name(const QString& key)
-{
-    static const std::vector<std::pair<QString, QString>> names = {
-        {"A", "MCA-QS Book A - Ship A"},
-        {"B", "MCA-QS Book A - Ship B"},
-        {"oow", "OOW Hydrostatic Particulars"},
-        {"dududeraz", "MV Dududeraz"},
-        {"virovodazi", "MV Virovodazi"},
-    };
-    for (const auto& [book_key, name] : names) {
-        if (book_key == key) {
-            return name;
-        }
-    }
-    try {
-        return QString::fromStdString(stability::book(key.toStdString()).title);
-    } catch (const std::exception&) {
-        return key;
-    }
-}
-
-QString table_display_name(const QString& name) { return table_title(name); }
 
 namespace detail {
 

@@ -9,7 +9,6 @@
 //   by_id("DOCK-A01")                 the entry, or null when no kept entry has it
 //   ship_of(entry)                    "Ship A"
 //   given_lines(entry)                {"LBP: 137.5 m", "LCG initial from the AP: 68.4 m", ...}
-//   book_display_name("oow")          "OOW Hydrostatic Particulars"
 //
 // An entry is kept when its `problem` is registered with the engine at the
 // moment of loading and its `given` is a mapping that is not empty; any other
@@ -83,12 +82,6 @@ QStringList figures(const stability::Json& entry);
 /// The source's answers as (label, value) pairs: the label is `label`, else
 /// `key`; pairs without a label or a value are left out.
 std::vector<std::pair<QString, QString>> expected(const stability::Json& entry);
-
-/// The display name of a book key; for a key not among the five, the data
-/// layer's title, else the key itself.
-QString book_display_name(const QString& key);
-/// The readable title of a data table (never a file name).
-QString table_display_name(const QString& name);
 
 namespace detail {
 /// Reads the catalogue from `path` in place of the data folder's file, for

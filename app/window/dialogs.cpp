@@ -34,24 +34,4 @@ UploadView::UploadView(QWidget* parent) : QDialog(parent)
                       QStringLiteral("Reading a question out of a PDF or Word document is not in this copy yet."));
 }
 
-TablePicker::TablePicker(const QString& book_key, const std::optional<QString>& table_name, QWidget* parent)
-    : QDialog(parent)
-{
-    Q_UNUSED(book_key);
-    Q_UNUSED(table_name);
-    dress_placeholder(this, QStringLiteral("Insert ship data table"),
-                      QStringLiteral("The table picker is not in this copy yet."));
-}
-
-DefinitionsView::DefinitionsView(const std::optional<QString>& term, QWidget* parent) : QDialog(parent)
-{
-    Q_UNUSED(term);
-    dress_placeholder(this, QStringLiteral("Definitions"), QStringLiteral("The definitions are not in this copy yet."));
-}
-
-GuideView::GuideView(QWidget* parent) : QDialog(parent)
-{
-    dress_placeholder(this, QStringLiteral("How to use this"), QStringLiteral("The guide is not in this copy yet."));
-}
-
 }  // namespace app

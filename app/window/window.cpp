@@ -7,6 +7,7 @@
 #include "app/window/rails.h"
 #include "app/kit/theme.h"
 #include "app/kit/widgets.h"
+#include "app/working/book_words.h"
 
 #include "stability/registry.h"
 
@@ -180,7 +181,7 @@ void GuidedStepsWindow::wire()
 std::pair<QString, QString> GuidedStepsWindow::book_chip() const
 {
     if (table_name) {
-        return {catalogue::book_display_name(book_key), catalogue::table_display_name(*table_name)};
+        return {book_display_name(book_key), table_display_name(*table_name)};
     }
     return {QStringLiteral("MCA-QS Book A"), working.ship_and_water()};
 }

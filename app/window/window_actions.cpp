@@ -4,6 +4,9 @@
 #include "app/window/window.h"
 
 #include "app/content/registry.h"
+#include "app/books/table_picker.h"
+#include "app/browsers/definitions_view.h"
+#include "app/browsers/guide_view.h"
 #include "app/questions/chooser.h"
 #include "app/window/dialogs.h"
 #include "app/window/header.h"
@@ -150,10 +153,10 @@ void GuidedStepsWindow::work_uploaded(const stability::Json& given, const QStrin
 void GuidedStepsWindow::show_tables()
 {
     TablePicker dialog(book_key, table_name, this);
-    if (dialog.exec() != QDialog::Accepted || !dialog.chosen_book || !dialog.chosen_table) {
+    if (dialog.exec() != QDialog::Accepted || !dialog.chosen_table) {
         return;
     }
-    book_key = *dialog.chosen_book;
+    book_key = dialog.chosen_book;
     table_name = *dialog.chosen_table;
     refresh();
 }

@@ -1,7 +1,6 @@
-// The practice catalogue's readers and the book words, on small catalogue
-// files written for the case and on the shipped data.
+// The practice catalogue's readers, on small catalogue files written for the
+// case and on the shipped data.
 #include "app/questions/catalogue.h"
-#include "app/working/working.h"
 
 #include "stability/registry.h"
 
@@ -250,18 +249,6 @@ TEST(CatalogueWords, GivenLinesSkipWhatCannotBeShown)
     EXPECT_EQ(given_lines(&e),
               (QStringList{"Angles: 0, 10, 20 degrees", "Ballast: yes", "Volume: 120 m3", "Name: Hold 1"}));
     EXPECT_EQ(given_lines(nullptr), QStringList());
-}
-
-TEST(BookWords, DisplayNames)
-{
-    EXPECT_EQ(book_display_name("A"), "MCA-QS Book A - Ship A");
-    EXPECT_EQ(book_display_name("B"), "MCA-QS Book A - Ship B");
-    EXPECT_EQ(book_display_name("oow"), "OOW Hydrostatic Particulars");
-    EXPECT_EQ(book_display_name("dududeraz"), "MV Dududeraz");
-    EXPECT_EQ(book_display_name("virovodazi"), "MV Virovodazi");
-    EXPECT_EQ(book_display_name("no such book"), "no such book");
-    EXPECT_FALSE(book_display_name("ship a").isEmpty());
-    EXPECT_EQ(table_display_name("shipA_hydrostatics"), app::table_title("shipA_hydrostatics"));
 }
 
 TEST(ShippedCatalogue, HoldsTheWorkedExamplesQuestions)

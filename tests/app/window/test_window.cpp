@@ -4,6 +4,9 @@
 
 #include "app/questions/catalogue.h"
 #include "app/content/registry.h"
+#include "app/books/table_picker.h"
+#include "app/browsers/definitions_view.h"
+#include "app/browsers/guide_view.h"
 #include "app/questions/chooser.h"
 #include "app/window/dialogs.h"
 #include "app/window/header.h"
@@ -13,6 +16,7 @@
 #include "app/script/script.h"
 #include "app/kit/widgets.h"
 #include "app/window/window.h"
+#include "app/working/book_words.h"
 
 #include "stability/registry.h"
 
@@ -299,7 +303,7 @@ TEST_F(WindowTest, ATablePickChangesOnlyTheBookChipAndLastsAcrossProblems)
     window->refresh();
     QStringList chips = chip_texts(window->header);
     EXPECT_TRUE(chips.contains("MCA-QS Book A - Ship B")) << chips.join("|").toStdString();
-    EXPECT_TRUE(chips.contains(catalogue::table_display_name("shipB_hydrostatics")));
+    EXPECT_TRUE(chips.contains(table_display_name("shipB_hydrostatics")));
     EXPECT_EQ(hero_text(), hero_before);
     window->choose_problem(unregistered_id());
     window->choose_problem("P-TRIM-LCB");
@@ -458,6 +462,58 @@ QShortcut* shortcut_for(const QWidget* window, const QKeySequence& keys)
     }
     return nullptr;
 }
+
+TEST_F(WindowTest, TheReferenceScreensOpenOnTheirContentAndClose)
+{
+    with_modal(
+        [](QWidget* modal) {
+            auto* picker = qobject_cast<TablePicker*>(modal);
+            ASSERT_NE(picker, nullptr);
+            EXPECT_EQ(picker->chosen_book, "A");
+            EXPECT_EQ(picker->chosen_table.value_or(""), "shipA_hydrostatics");
+            picker->select_book("B", QString("shipB_kn_values"));
+            picker->accept_choice();
+        },
+        [&] { window->show_tables(); });
+    EXPECT_EQ(window->book_key, "B");
+    EXPECT_EQ(window->table_name.value_or(""), "shipB_kn_values");
+    EXPECT_TRUE(chip_texts(window->header).contains("KN values"));
+    // Opened again on the table the chip names.
+    with_modal(
+        [](QWidget* modal) {
+            auto* picker = qobject_cast<TablePicker*>(modal);
+            ASSERT_NE(picker, nullptr);
+            EXPECT_EQ(picker->chosen_table.value_or(""), "shipB_kn_values");
+            EXPECT_TRUE(picker->book_cards.at("B")->is_selected());
+            picker->reject();
+        },
+        [&] { window->show_tables(); });
+    EXPECT_EQ(window->table_name.value_or(""), "shipB_kn_values");
+
+    QString term;
+    with_modal(
+        [&](QWidget* modal) {
+            auto* view = qobject_cast<DefinitionsView*>(modal);
+            ASSERT_NE(view, nullptr);
+            term = view->current_term.value_or("");
+            view->accept();
+        },
+        [&] { window->show_definitions(); });
+    EXPECT_EQ(term, "Length between perpendiculars");
+
+    QString section;
+    with_modal(
+        [&](QWidget* modal) {
+            auto* view = qobject_cast<GuideView*>(modal);
+            ASSERT_NE(view, nullptr);
+            section = view->current;
+            view->accept();
+        },
+        [&] { shortcut_for(window.get(), QKeySequence::HelpContents)->activated(); });
+    EXPECT_EQ(section, "Start here");
+    EXPECT_TRUE(messages.empty());
+}
+
 
 TEST_F(WindowTest, ArrowKeysStepTheSolverButNotWhileTheAnimationsScreenShows)
 {

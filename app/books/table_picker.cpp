@@ -1,0 +1,533 @@
+#include "app/books/table_picker.h"
+
+#include "app/books/table_grid.h"
+#include "app/kit/frames.h"
+#include "app/kit/marks.h"
+#include "app/kit/theme.h"
+#include "app/working/book_words.h"
+
+#include "stability/tables/store.h"
+#include "stability/tables/table.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace app {
+namespace {
+
+QString plural(int count) { return count == 1 ? QString() : QStringLiteral("s"); }
+
+/// The book's tables, or none when the data layer cannot list them (a key
+/// it does not know, a missing data folder).
+QStringList listed_tables(const QString& key)
+{
+    try {
+        return tables_in(key);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+bool teaching_only(const QString& key)
+{
+    try {
+        return stability::book(key.toStdString()).teaching_only;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+QLabel* _stat_chip(const QString& text)
+{
+    auto* chip = new Chip(text, MID, BG_PANEL);
+    chip->setStyleSheet(chip_style(MID, BG_PANEL) + QStringLiteral(" border: 1px solid %1;").arg(BORDER));
+    chip->setFixedSize(QFontMetrics(chip->font()).horizontalAdvance(text) + 24, 20);
+    return chip;
+}
+
+// ---------------------------------------------------------------------------
+// BookCard and TableRow
+
+BookCard::BookCard(const QString& book_key, int table_count, QWidget* parent)
+    : ClickableFrame(parent), key(book_key), m_glyph(new QLabel), m_name(new QLabel), m_mark(new QLabel)
+{
+    setObjectName(QStringLiteral("BookCard"));
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(10, 9, 10, 9);
+    line->setSpacing(8);
+    m_glyph->setFixedSize(20, 20);
+    line->addWidget(m_glyph, 0, Qt::AlignTop);
+
+    auto* middle = new QVBoxLayout;
+    middle->setSpacing(2);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(6);
+    m_name->setTextFormat(Qt::PlainText);
+    m_name->setText(book_display_name(key));
+    top->addWidget(m_name);
+    if (teaching_only(key)) {
+        top->addWidget(new Chip(QString::fromUtf8(TEACHING_BADGE), TEAL, TEAL_TINT), 0, Qt::AlignVCenter);
+    }
+    top->addStretch(1);
+    middle->addLayout(top);
+    middle->addWidget(_label(book_detail(key, table_count), 12, MID, QFont::Normal, true));
+    line->addLayout(middle, 1);
+
+    m_mark->setFixedSize(16, 16);
+    line->addWidget(m_mark, 0, Qt::AlignTop);
+    set_selected(false);
+}
+
+void BookCard::set_selected(bool selected)
+{
+    m_selected = selected;
+    if (selected) {
+        setStyleSheet(QStringLiteral("QFrame#BookCard { background: %1; border: 1.5px solid %2; border-radius: 8px; }")
+                          .arg(BLUE_TINT, BLUE));
+        show_glyph(m_glyph, "book", BLUE, 20);
+        show_glyph(m_mark, "tick", BLUE, 16, 2.0);
+        restyle_label(m_name, NAVY, sans(13, QFont::DemiBold));
+    } else {
+        setStyleSheet(QStringLiteral("QFrame#BookCard { background: %1; border: 1px solid %2; border-radius: 8px; } "
+                                     "QFrame#BookCard:hover { border-color: %3; }")
+                          .arg(WHITE, BORDER, BLUE));
+        show_glyph(m_glyph, "book", MUTED, 20);
+        show_glyph(m_mark, "next", MUTED, 16);
+        restyle_label(m_name, INK, sans(13, QFont::DemiBold));
+    }
+}
+
+TableRow::TableRow(const QString& table_name, QWidget* parent)
+    : ClickableFrame(parent), name(table_name), m_glyph(new QLabel),
+      m_name(_label(table_display_name(table_name), 13, INK, QFont::Normal, true))
+{
+    setObjectName(QStringLiteral("TableRow"));
+    setMinimumHeight(30);
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(10, 4, 10, 4);
+    line->setSpacing(8);
+    m_glyph->setFixedSize(14, 14);
+    line->addWidget(m_glyph, 0, Qt::AlignTop);
+    line->addWidget(m_name, 1);
+    set_selected(false);
+}
+
+void TableRow::set_selected(bool selected)
+{
+    m_selected = selected;
+    if (selected) {
+        setStyleSheet(QStringLiteral("QFrame#TableRow { background: %1; border-radius: 6px; }").arg(BLUE));
+        show_glyph(m_glyph, "table", WHITE, 14, 1.4);
+        restyle_label(m_name, WHITE, sans(13, QFont::DemiBold));
+    } else {
+        setStyleSheet(QStringLiteral("QFrame#TableRow { background: transparent; border-radius: 6px; } "
+                                     "QFrame#TableRow:hover { background: %1; }")
+                          .arg(BG));
+        show_glyph(m_glyph, "table", MUTED, 14, 1.4);
+        restyle_label(m_name, INK, sans(13));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TablePicker
+
+TablePicker::TablePicker(const QString& book, const std::optional<QString>& table, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TablePicker"));
+    setWindowTitle(QString::fromUtf8(TITLE));
+    setModal(true);
+    resize(1320, 820);
+    setMinimumSize(1100, 700);
+    setStyleSheet(QStringLiteral("QDialog#TablePicker { background: %1; }").arg(WHITE));
+
+    chosen_book = book_words(book) ? book : QStringLiteral("A");
+    chosen_table.reset();
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(_header());
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(_book_column());
+    body->addWidget(_table_column());
+    body->addWidget(_preview_column(), 1);
+    page->addLayout(body, 1);
+    page->addWidget(_footer());
+    // Made default once it belongs to the dialog, which otherwise takes the
+    // first button of the focus chain as its default when shown.
+    insert_button->setDefault(true);
+
+    select_book(chosen_book, table);
+}
+
+QWidget* TablePicker::_header()
+{
+    QFrame* header = ruled_strip(QStringLiteral("PickerHeader"), WHITE, QStringLiteral("bottom"));
+    header->setFixedHeight(68);
+    auto* line = new QHBoxLayout(header);
+    line->setContentsMargins(24, 0, 24, 0);
+    line->setSpacing(16);
+    auto* words = new QVBoxLayout;
+    words->setSpacing(2);
+    words->addStretch(1);
+    words->addWidget(_label(QString::fromUtf8(TITLE), 21, NAVY, QFont::DemiBold, false, QStringLiteral("serif")));
+    words->addWidget(_label(QString::fromUtf8(SUBTITLE), 12, MID, QFont::Normal, true));
+    words->addStretch(1);
+    line->addLayout(words, 1);
+
+    auto* close = new QPushButton;
+    close->setIcon(glyph_icon("close", MID, 16));
+    close->setIconSize(QSize(16, 16));
+    close->setFixedSize(32, 32);
+    close->setStyleSheet(quiet_button_style());
+    close->setCursor(Qt::PointingHandCursor);
+    close->setToolTip(QStringLiteral("Close without inserting a table"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    line->addWidget(close, 0, Qt::AlignVCenter);
+    return header;
+}
+
+QWidget* TablePicker::_book_column()
+{
+    QFrame* column = ruled_strip(QStringLiteral("BookColumn"), BG, QStringLiteral("right"));
+    column->setFixedWidth(380);
+    auto* box = new QVBoxLayout(column);
+    box->setContentsMargins(16, 14, 16, 14);
+    box->setSpacing(8);
+    box->addWidget(eyebrow(QStringLiteral("Data book"), false));
+
+    QWidget* list = ground_widget(QStringLiteral("BookList"), BG);
+    auto* cards = new QVBoxLayout(list);
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(8);
+    for (const char* key : BOOK_ORDER) {
+        const QString book = QString::fromLatin1(key);
+        auto* card = new BookCard(book, static_cast<int>(listed_tables(book).size()));
+        connect(card, &ClickableFrame::clicked, this, [this, book] { select_book(book); });
+        book_cards[book] = card;
+        cards->addWidget(card);
+    }
+    cards->addStretch(1);
+    box->addWidget(plain_scroller(list), 1);
+    box->addWidget(hrule(BORDER));
+    box->addWidget(_label(QStringLiteral("The two MCA-QS books are the examination corpus. The OOW sheets are college "
+                                         "teaching tables and are marked as such wherever they appear."),
+                          12, MID, QFont::Normal, true));
+    return column;
+}
+
+QWidget* TablePicker::_table_column()
+{
+    QFrame* column = ruled_strip(QStringLiteral("TableColumn"), WHITE, QStringLiteral("right"));
+    column->setFixedWidth(320);
+    auto* box = new QVBoxLayout(column);
+    box->setContentsMargins(0, 0, 1, 0);
+    box->setSpacing(0);
+
+    QFrame* head = ruled_strip(QStringLiteral("TableHead"), WHITE, QStringLiteral("bottom"), BORDER_SOFT);
+    head->setFixedHeight(RAIL_HEADER_H);
+    auto* line = new QHBoxLayout(head);
+    line->setContentsMargins(16, 0, 16, 0);
+    line->setSpacing(8);
+    tables_eyebrow = eyebrow(QStringLiteral("Tables"), false);
+    line->addWidget(tables_eyebrow);
+    line->addStretch(1);
+    tables_count = _label(QString(), 12, MUTED);
+    line->addWidget(tables_count);
+    box->addWidget(head);
+
+    QWidget* list = ground_widget(QStringLiteral("TableList"), WHITE);
+    m_table_list = new QVBoxLayout(list);
+    m_table_list->setContentsMargins(8, 8, 8, 8);
+    m_table_list->setSpacing(1);
+    m_table_list->addStretch(1);
+    box->addWidget(plain_scroller(list), 1);
+    return column;
+}
+
+QWidget* TablePicker::_preview_column()
+{
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("PreviewColumn"));
+    column->setAttribute(Qt::WA_StyledBackground, true);
+    column->setStyleSheet(QStringLiteral("QWidget#PreviewColumn { background: %1; }").arg(WHITE));
+    column->setMinimumWidth(400);
+    auto* box = new QVBoxLayout(column);
+    box->setContentsMargins(20, 18, 20, 16);
+    box->setSpacing(10);
+
+    preview_title =
+        static_cast<WrapLabel*>(_label(QString(), 20, NAVY, QFont::DemiBold, true, QStringLiteral("serif")));
+    box->addWidget(preview_title);
+    provenance = static_cast<WrapLabel*>(_label(QString(), 12, MID, QFont::Normal, true));
+    box->addWidget(provenance);
+
+    auto* chips = new QWidget;
+    chips->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    chip_row = new QHBoxLayout(chips);
+    chip_row->setContentsMargins(0, 0, 0, 0);
+    chip_row->setSpacing(6);
+    chip_row->addStretch(1);
+    box->addWidget(chips);
+
+    m_grid_stack = new QStackedWidget;
+    m_grid_stack->setMinimumHeight(180);
+    grid = new TableView;
+    m_grid_stack->addWidget(grid);
+    auto* refused = new QWidget;
+    auto* refused_box = new QVBoxLayout(refused);
+    refused_box->setContentsMargins(0, 24, 0, 0);
+    refused_box->setSpacing(8);
+    refused_box->addWidget(eyebrow(QStringLiteral("This table could not be read")));
+    refusal = static_cast<WrapLabel*>(_label(QString(), 14, INK, QFont::Normal, true));
+    refused_box->addWidget(refusal);
+    refused_box->addStretch(1);
+    m_grid_stack->addWidget(refused);
+    box->addWidget(m_grid_stack, 1);
+
+    auto* foot = new QHBoxLayout;
+    foot->setSpacing(16);
+    rows_note = _label(QString(), 12, MID);
+    foot->addWidget(rows_note);
+    foot->addStretch(1);
+    foot->addWidget(_label(QString::fromUtf8(FOOTNOTE), 12, MID));
+    box->addLayout(foot);
+
+    errata_card = _errata_card();
+    box->addWidget(errata_card);
+    return column;
+}
+
+Card* TablePicker::_errata_card()
+{
+    auto* card = new Card(GOLD_TINT, GOLD_BORDER, 8, GOLD, {12, 16, 12, 16}, 4);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(12);
+    line->addWidget(glyph_label(QStringLiteral("warn"), GOLD_DARK, 18), 0, Qt::AlignTop);
+    auto* words = new QVBoxLayout;
+    words->setSpacing(3);
+    words->addWidget(_label(QStringLiteral("Printed value kept."), 13, GOLD_DARK, QFont::Bold, true));
+    words->addWidget(_label(QString::fromUtf8(ERRATA_NOTE), 12, INK, QFont::Normal, true));
+    errata_detail = static_cast<WrapLabel*>(_label(QString(), 12, MID, QFont::Normal, true));
+    words->addWidget(errata_detail);
+    line->addLayout(words, 1);
+    card->add_layout(line);
+    return card;
+}
+
+QWidget* TablePicker::_footer()
+{
+    QFrame* footer = ruled_strip(QStringLiteral("PickerFooter"), BG, QStringLiteral("top"));
+    footer->setFixedHeight(64);
+    auto* line = new QHBoxLayout(footer);
+    line->setContentsMargins(24, 0, 24, 0);
+    line->setSpacing(12);
+    line->addWidget(glyph_label(QStringLiteral("verified"), TEAL, 16), 0, Qt::AlignVCenter);
+    footer_provenance = static_cast<WrapLabel*>(_label(QString(), 12, MID, QFont::Normal, true));
+    line->addWidget(footer_provenance, 1, Qt::AlignVCenter);
+
+    open_button = nav_button(QStringLiteral("  Open full table"), "open", NAVY, false);
+    connect(open_button, &QPushButton::clicked, this, &TablePicker::open_full_table);
+    line->addWidget(open_button);
+    insert_button = nav_button(QStringLiteral("  Insert into problem"), "insert", WHITE, true);
+    connect(insert_button, &QPushButton::clicked, this, &TablePicker::accept_choice);
+    line->addWidget(insert_button);
+    return footer;
+}
+
+void TablePicker::select_book(const QString& key, const std::optional<QString>& table_name)
+{
+    chosen_book = key;
+    for (auto& [book, card] : book_cards) {
+        card->set_selected(book == key);
+    }
+    const QStringList names = listed_tables(key);
+    tables_eyebrow->setText((QStringLiteral("Tables in ") + book_short(key)).toUpper());
+    tables_count->setText(QStringLiteral("%1 of %2").arg(names.size()).arg(names.size()));
+
+    clear_layout(m_table_list);
+    table_rows.clear();
+    for (const QString& name : names) {
+        auto* row = new TableRow(name);
+        connect(row, &ClickableFrame::clicked, this, [this, name] { select_table(name); });
+        table_rows[name] = row;
+        m_table_list->addWidget(row);
+    }
+    m_table_list->addStretch(1);
+
+    if (names.isEmpty()) {
+        // Nothing of this book is chosen: what the preview still shows
+        // belongs to another book and is not handed back.
+        chosen_table.reset();
+        set_choosable(false);
+        return;
+    }
+    select_table(table_name && names.contains(*table_name) ? *table_name : names.front());
+}
+
+void TablePicker::select_table(const QString& name)
+{
+    chosen_table = name;
+    for (auto& [listed, row] : table_rows) {
+        row->set_selected(listed == name);
+    }
+    std::shared_ptr<const stability::Table> table;
+    try {
+        table = stability::load(name.toStdString());
+    } catch (const std::exception& error) {
+        _show_refusal(name, QString::fromStdString(error.what()));
+        return;
+    }
+    shown_table = table;
+    model = grid->show_table(table);
+    m_grid_stack->setCurrentWidget(grid);
+    _show_preview(*table, *model);
+    set_choosable(true);
+}
+
+void TablePicker::_show_preview(const stability::Table& table, const TableModel& shown)
+{
+    const QString name = QString::fromStdString(table.name());
+    const QString book = book_display_name(chosen_book);
+    const QString title = table_display_name(name);
+    preview_title->setText(title);
+    provenance->setText(QStringLiteral("%1  \u00b7  %2  \u00b7  values as printed").arg(book, book_kind(chosen_book)));
+
+    const int rows = shown.rowCount();
+    const int columns = shown.columnCount();
+    clear_layout(chip_row);
+    for (const QString& text : {QStringLiteral("%1 row%2").arg(rows).arg(plural(rows)),
+                                QStringLiteral("%1 column%2").arg(columns).arg(plural(columns)),
+                                printed_range_text(table)}) {
+        if (!text.isEmpty()) {
+            chip_row->addWidget(_stat_chip(text));
+        }
+    }
+    chip_row->addStretch(1);
+    rows_note->setText(QStringLiteral("All %1 printed row%2 shown").arg(rows).arg(plural(rows)));
+
+    const int flags = shown.flag_count();
+    const int flagged_rows = static_cast<int>(shown.flagged_rows().size());
+    errata_card->setVisible(flagged_rows > 0);
+    if (flagged_rows > 0) {
+        errata_detail->setText(QStringLiteral("%1 flagged value%2 in this table, on %3 row%4.")
+                                   .arg(flags)
+                                   .arg(plural(flags))
+                                   .arg(flagged_rows)
+                                   .arg(plural(flagged_rows)));
+        m_centre_row = shown.flagged_rows().front();
+    } else {
+        errata_detail->setText(QString());
+        m_centre_row.reset();
+    }
+    scroll_grid();
+
+    const QString check =
+        QStringLiteral("checked against the printed book, ") +
+        (flags == 0 ? QStringLiteral("no flagged values") : QStringLiteral("%1 flagged value%2").arg(flags).arg(plural(flags)));
+    footer_provenance->setText(
+        QStringLiteral("From %1, %2  \u00b7  %3 rows read  \u00b7  %4  \u00b7  verified").arg(book, title).arg(rows).arg(check));
+}
+
+void TablePicker::_show_refusal(const QString& name, const QString& message)
+{
+    chosen_table.reset();
+    shown_table.reset();
+    m_centre_row.reset();
+    const QString book = book_display_name(chosen_book);
+    const QString title = table_display_name(name);
+    preview_title->setText(title);
+    provenance->setText(QStringLiteral("%1  \u00b7  %2").arg(book, book_kind(chosen_book)));
+    clear_layout(chip_row);
+    chip_row->addStretch(1);
+    rows_note->setText(QString());
+    errata_card->setVisible(false);
+    refusal->setText(message);
+    m_grid_stack->setCurrentIndex(1);
+    footer_provenance->setText(QStringLiteral("From %1, %2  \u00b7  not read").arg(book, title));
+    set_choosable(false);
+}
+
+void TablePicker::set_choosable(bool choosable)
+{
+    insert_button->setEnabled(choosable);
+    open_button->setEnabled(choosable);
+}
+
+void TablePicker::scroll_grid()
+{
+    if (!model) {
+        return;
+    }
+    if (m_centre_row) {
+        grid->scrollTo(model->index(*m_centre_row, 0), QAbstractItemView::PositionAtCenter);
+    } else {
+        grid->scrollToTop();
+    }
+}
+
+void TablePicker::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Centring needs the grid's real height, which it has only once shown.
+    if (shown_table) {
+        scroll_grid();
+    }
+}
+
+void TablePicker::open_full_table()
+{
+    if (!shown_table) {
+        return;
+    }
+    const QString book = book_display_name(chosen_book);
+    const QString title = table_display_name(QString::fromStdString(shown_table->name()));
+    QDialog full(this);
+    full.setObjectName(QStringLiteral("FullTable"));
+    full.setWindowTitle(QStringLiteral("%1  %2").arg(book, title));
+    full.setModal(true);
+    full.resize(1180, 820);
+    full.setStyleSheet(QStringLiteral("QDialog#FullTable { background: %1; }").arg(WHITE));
+    auto* box = new QVBoxLayout(&full);
+    box->setContentsMargins(24, 20, 24, 20);
+    box->setSpacing(10);
+    box->addWidget(_label(title, 20, NAVY, QFont::DemiBold, true, QStringLiteral("serif")));
+    box->addWidget(_label(QStringLiteral("%1  \u00b7  %2  \u00b7  values as printed").arg(book, book_kind(chosen_book)),
+                          12, MID, QFont::Normal, true));
+    auto* view = new TableView;
+    view->show_table(shown_table);
+    box->addWidget(view, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(_label(QString::fromUtf8(FOOTNOTE), 12, MID));
+    bottom->addStretch(1);
+    QPushButton* close = nav_button(QStringLiteral("Close"), nullptr, MID, true);
+    connect(close, &QPushButton::clicked, &full, &QDialog::accept);
+    bottom->addWidget(close);
+    box->addLayout(bottom);
+    close->setDefault(true);
+    full.exec();
+}
+
+void TablePicker::accept_choice()
+{
+    if (!chosen_table) {
+        return;
+    }
+    emit tableChosen(chosen_book, *chosen_table);
+    accept();
+}
+
+}  // namespace app

@@ -1,0 +1,210 @@
+#include "app/browsers/guide_view.h"
+
+#include "app/kit/frames.h"
+#include "app/kit/theme.h"
+#include "app/questions/catalogue.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
+
+namespace app {
+namespace {
+
+QString text_of(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+SectionRow::SectionRow(int number, const QString& section_heading, int steps, QWidget* parent)
+    : ClickableFrame(parent), heading(section_heading), m_number(_label(QString::number(number), 13, MUTED, QFont::Bold)),
+      m_heading(_label(section_heading, 13, INK, QFont::DemiBold, true))
+{
+    setObjectName(QStringLiteral("SectionRow"));
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(10, 9, 10, 9);
+    line->setSpacing(10);
+    m_number->setFixedWidth(16);
+    line->addWidget(m_number, 0, Qt::AlignTop);
+    auto* words = new QVBoxLayout;
+    words->setSpacing(2);
+    words->addWidget(m_heading);
+    words->addWidget(_label(QStringLiteral("%1 step%2").arg(steps).arg(steps == 1 ? "" : "s"), 11, MID));
+    line->addLayout(words, 1);
+    set_selected(false);
+}
+
+void SectionRow::set_selected(bool selected)
+{
+    m_selected = selected;
+    setStyleSheet(QStringLiteral("QFrame#SectionRow { background: %1; border: 1.5px solid %2; border-radius: 8px; }")
+                      .arg(selected ? QString(TEAL_TINT) : QStringLiteral("transparent"),
+                           selected ? QString(TEAL) : QStringLiteral("transparent")));
+    restyle_label(m_number, selected ? TEAL : MUTED, sans(13, QFont::Bold));
+    restyle_label(m_heading, selected ? TEAL : INK, sans(13, QFont::DemiBold));
+}
+
+GuideView::GuideView(QWidget* parent) : QDialog(parent), sections(SECTIONS(catalogue::total()))
+{
+    setObjectName(QStringLiteral("GuideView"));
+    setWindowTitle(QString::fromUtf8(TITLE));
+    setModal(true);
+    resize(1080, 800);
+    setMinimumSize(900, 620);
+    setStyleSheet(QStringLiteral("QDialog#GuideView { background: %1; }").arg(WHITE));
+    if (!sections.empty()) {
+        current = text_of(sections.front().heading);
+    }
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(_header());
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(_contents());
+    body->addWidget(_pane(), 1);
+    page->addLayout(body, 1);
+    page->addWidget(_footer());
+    // Made default once it belongs to the dialog, which otherwise takes the
+    // first button of the focus chain as its default when shown.
+    m_close->setDefault(true);
+
+    show_section(current);
+}
+
+QWidget* GuideView::_header()
+{
+    QFrame* header = ruled_strip(QStringLiteral("GuideHeader"), WHITE, QStringLiteral("bottom"));
+    header->setFixedHeight(76);
+    auto* line = new QHBoxLayout(header);
+    line->setContentsMargins(24, 0, 24, 0);
+    line->setSpacing(14);
+    line->addWidget(glyph_label(QStringLiteral("help"), TEAL, 22), 0, Qt::AlignVCenter);
+    auto* words = new QVBoxLayout;
+    words->setSpacing(2);
+    words->addStretch(1);
+    words->addWidget(_label(QString::fromUtf8(TITLE), 21, NAVY, QFont::DemiBold, false, QStringLiteral("serif")));
+    words->addWidget(_label(QString::fromUtf8(SUBTITLE), 12, MID, QFont::Normal, true));
+    words->addStretch(1);
+    line->addLayout(words, 1);
+    return header;
+}
+
+QWidget* GuideView::_contents()
+{
+    QWidget* panel = ground_widget(QStringLiteral("GuideContents"), BG);
+    auto* box = new QVBoxLayout(panel);
+    box->setContentsMargins(14, 16, 14, 16);
+    box->setSpacing(4);
+    box->addWidget(eyebrow(QStringLiteral("Contents")));
+    box->addSpacing(6);
+    int number = 0;
+    for (const GuideSection& section : sections) {
+        const QString heading = text_of(section.heading);
+        auto* row = new SectionRow(++number, heading, static_cast<int>(section.steps.size()));
+        connect(row, &ClickableFrame::clicked, this, [this, heading] { show_section(heading); });
+        section_rows[heading] = row;
+        box->addWidget(row);
+    }
+    box->addStretch(1);
+
+    QFrame* column = ruled_strip(QStringLiteral("GuideContentsColumn"), BG, QStringLiteral("right"));
+    column->setFixedWidth(CONTENTS_W);
+    auto* holder = new QVBoxLayout(column);
+    holder->setContentsMargins(0, 0, 1, 0);
+    holder->addWidget(plain_scroller(panel));
+    return column;
+}
+
+QWidget* GuideView::_pane()
+{
+    QWidget* panel = ground_widget(QStringLiteral("GuidePane"), BG_SOFT);
+    pane = new QVBoxLayout(panel);
+    pane->setContentsMargins(26, 22, 26, 22);
+    pane->setSpacing(14);
+    pane_scroller = plain_scroller(panel);
+    return pane_scroller;
+}
+
+QWidget* GuideView::_footer()
+{
+    QFrame* footer = ruled_strip(QStringLiteral("GuideFooter"), BG, QStringLiteral("top"));
+    footer->setFixedHeight(60);
+    auto* line = new QHBoxLayout(footer);
+    line->setContentsMargins(24, 0, 24, 0);
+    line->setSpacing(12);
+    line->addWidget(glyph_label(QStringLiteral("verified"), TEAL, 16), 0, Qt::AlignVCenter);
+    std::size_t steps = 0;
+    for (const GuideSection& section : sections) {
+        steps += section.steps.size();
+    }
+    line->addWidget(_label(QStringLiteral("%1 sections  -  %2 steps in all").arg(sections.size()).arg(steps), 12, MID,
+                           QFont::Normal, true),
+                    1, Qt::AlignVCenter);
+    m_close = nav_button(QStringLiteral("Close"), nullptr, MID, true);
+    QPushButton* close = m_close;
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    line->addWidget(close);
+    return footer;
+}
+
+void GuideView::show_section(const QString& heading)
+{
+    current = heading;
+    for (auto& [row_heading, row] : section_rows) {
+        row->set_selected(row_heading == heading);
+    }
+    const auto found = std::find_if(sections.begin(), sections.end(),
+                                    [&](const GuideSection& section) { return text_of(section.heading) == heading; });
+    if (found == sections.end()) {
+        return;
+    }
+    clear_layout(pane);
+    pane->addWidget(_label(text_of(found->heading), 24, NAVY, QFont::DemiBold, true, QStringLiteral("serif")));
+    pane->addWidget(_label(text_of(found->lead), 14, INK, QFont::Normal, true));
+    pane->addWidget(hrule(BORDER_SOFT));
+
+    auto* steps = new Card(WHITE, BORDER, 10, QString(), {18, 22, 18, 22}, 12);
+    int number = 0;
+    for (const std::string& step : found->steps) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(12);
+        QLabel* figure = _label(QString::number(++number), 13, TEAL, QFont::Bold);
+        figure->setFixedWidth(17);
+        line->addWidget(figure, 0, Qt::AlignTop);
+        line->addWidget(_label(text_of(step), 14, INK, QFont::Normal, true), 1);
+        steps->add_layout(line);
+    }
+    pane->addWidget(steps);
+
+    if (!found->note.empty()) {
+        auto* aside = new Card(GOLD_TINT, GOLD_BORDER, 8, GOLD, {14, 18, 14, 18}, 0);
+        auto* line = new QHBoxLayout;
+        line->setSpacing(14);
+        line->addWidget(glyph_label(QStringLiteral("lamp"), GOLD_DARK, 20), 0, Qt::AlignTop);
+        QLabel* note = _label(text_of(found->note), 13, INK, QFont::Normal, true);
+        // 13.5 px: pixel sizes are whole, so the size is given in points
+        // at the label's own resolution.
+        QFont font = note->font();
+        font.setPointSizeF(13.5 * 72.0 / std::max(1, note->logicalDpiY()));
+        note->setFont(font);
+        line->addWidget(note, 1);
+        aside->add_layout(line);
+        pane->addWidget(aside);
+    }
+    if (std::next(found) == sections.end()) {
+        pane->addWidget(hrule(BORDER_SOFT));
+        pane->addWidget(_label(QString::fromUtf8(CLOSING.data(), static_cast<qsizetype>(CLOSING.size())), 12, MID,
+                               QFont::Normal, true));
+    }
+    pane->addStretch(1);
+    pane_scroller->verticalScrollBar()->setValue(0);
+}
+
+}  // namespace app
