@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QNetworkProxy>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 

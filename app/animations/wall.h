@@ -25,6 +25,10 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+// Completes the type of the page header's stream operator for the history,
+// so that a unit also holding engine JSON values (whose conversions are
+// tried against every stream operator in sight) still compiles.
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInterceptor>
 

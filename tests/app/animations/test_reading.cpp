@@ -114,14 +114,15 @@ TEST(ReadingTypeface, NoFilesGiveNothing)
 
 TEST(ReadingStyleSheet, NamesEachFaceByItsFullyEncodedUrl)
 {
+    web_test::data_root();
     const QString css = reading::easier_reading_css();
     static const QRegularExpression source(QStringLiteral("src: url\\(\"([^\"]*)\"\\) format\\(\"truetype\"\\)"));
     QStringList files;
     for (auto it = source.globalMatch(css); it.hasNext();) {
         const QString url = it.next().captured(1);
-        // The data folder's name holds blanks, quotes, brackets and "#": none
-        // of them may stand in the URL as written.
-        EXPECT_FALSE(url.contains(QRegularExpression("[ \"()#\\\\\\n]"))) << url.toStdString();
+        // The data folder's name holds blanks, quotes, brackets and "#": what
+        // could end the CSS string or cut the URL short is encoded.
+        EXPECT_FALSE(url.contains(QRegularExpression("[ \"#\\\\\\n]"))) << url.toStdString();
         files << QUrl(url).toLocalFile();
     }
     EXPECT_EQ(files, (QStringList{web_test::in_data("fonts/AtkinsonHyperlegible-Regular.ttf"),

@@ -1,6 +1,7 @@
 // The wall in the real web engine, offscreen: a page that reaches for the
 // network by every means it has and for files outside the program's
 // folders gets nothing, and a loopback listener sees no connection.
+#include "app/animations/chapters.h"
 #include "app/animations/reading.h"
 #include "app/animations/wall.h"
 
