@@ -191,7 +191,7 @@ TEST_F(ReadingScripts, EasierReadingInstallsOnceAndComesOffAgain)
     browser.evaluate("window.__faces = -1; document.fonts.load(\"16px 'Atkinson Hyperlegible'\")"
                      ".then(function (faces) { window.__faces = faces.length; },"
                      " function () { window.__faces = 0; }); true");
-    ASSERT_TRUE(browser.wait_for("window.__faces >= 0", 10000));
+    ASSERT_TRUE(browser.wait_for("window.__faces >= 0"));
     EXPECT_GE(browser.evaluate("window.__faces").toInt(), 1);
     EXPECT_EQ(browser.evaluate("document.fonts.check(\"16px 'Atkinson Hyperlegible'\")"), QVariant(true));
     EXPECT_GT(app::interceptor()->allowed(), allowed);
@@ -271,7 +271,7 @@ TEST_F(ReadingScripts, SlowerMotionHalvesTimersAndEveryFrameLoop)
 
     // Two frame loops at once: each runs on every other frame.
     browser.evaluate("window.loops = [0, 0]; window.__frames = 0; true");
-    ASSERT_TRUE(browser.wait_for("window.__frames >= 60", 20000));
+    ASSERT_TRUE(browser.wait_for("window.__frames >= 60"));
     const QJsonArray slowed = QJsonDocument::fromJson(
         browser.evaluate("JSON.stringify([window.__frames].concat(window.loops))").toString().toUtf8()).array();
     const int frames = slowed[0].toInt();
@@ -286,7 +286,7 @@ TEST_F(ReadingScripts, SlowerMotionHalvesTimersAndEveryFrameLoop)
     browser.evaluate("window.loops = [0, 0]; window.__frames = 0; window.__delays = []; setTimeout(function () {}, 100);"
                      " true");
     EXPECT_EQ(browser.evaluate("JSON.stringify(window.__delays)").toString(), "[100]");
-    ASSERT_TRUE(browser.wait_for("window.__frames >= 60", 20000));
+    ASSERT_TRUE(browser.wait_for("window.__frames >= 60"));
     const QJsonArray normal = QJsonDocument::fromJson(
         browser.evaluate("JSON.stringify([window.__frames].concat(window.loops))").toString().toUtf8()).array();
     for (int loop : {1, 2}) {
@@ -376,11 +376,11 @@ TEST_F(ReadingScripts, ARewrittenReadoutShowsItsUnitAgain)
         ASSERT_EQ(browser.evaluate(reading::NUMBERS_WITH_UNITS_JS()), QVariant(true));
         ASSERT_EQ(text_of(browser, "fb"), "2.5 m");
         browser.evaluate("setFreeboard('3.75')");
-        EXPECT_TRUE(browser.wait_for("document.getElementById('fb').textContent === '3.75 m'", 5000))
+        EXPECT_TRUE(browser.wait_for("document.getElementById('fb').textContent === '3.75 m'"))
             << text_of(browser, "fb").toStdString() << (slowed ? " (slowed)" : "");
         EXPECT_EQ(marks_of(browser, "fb")["data-raw"].toString(), "3.75");
         browser.evaluate("document.getElementById('kg').textContent = '2'; true");
-        EXPECT_TRUE(browser.wait_for("document.getElementById('kg').textContent === '2.000 m'", 5000))
+        EXPECT_TRUE(browser.wait_for("document.getElementById('kg').textContent === '2.000 m'"))
             << text_of(browser, "kg").toStdString();
     }
 }

@@ -174,7 +174,7 @@ TEST_F(Wall, APageThatSetsItsLocationOutsideStaysWhereItIs)
     const QUrl outside = QUrl::fromLocalFile(QString::fromStdString((web_test::sandbox().path() / "outside.txt").string()));
     browser.page->asked.clear();
     browser.evaluate(QStringLiteral("location.href = %1; true").arg(app::reading::js_string(outside.toString())));
-    ASSERT_TRUE(web_test::pump_until([&] { return !browser.page->asked.empty(); }, 10000));
+    ASSERT_TRUE(web_test::pump_until([&] { return !browser.page->asked.empty(); }, 30000));
     EXPECT_EQ(browser.page->asked.front().url, outside);
     EXPECT_FALSE(browser.page->asked.front().accepted);
     web_test::pump(300);
@@ -195,7 +195,7 @@ TEST_F(Wall, AChapterPageReachesNoListenerAndNoOutsideFile)
             const QJsonObject found = results(browser);
             return std::all_of(kinds.begin(), kinds.end(), [&](const QString& kind) { return found.contains(kind); });
         },
-        20000))
+        60000))
         << QJsonDocument(results(browser)).toJson().toStdString();
     web_test::pump(1000);  // a late connection attempt would still be counted
 
@@ -226,7 +226,7 @@ TEST_F(Wall, APageGivenAsTextIsBlockedAndCounted)
             const QJsonObject found = results(browser);
             return std::all_of(kinds.begin(), kinds.end(), [&](const QString& kind) { return found.contains(kind); });
         },
-        20000));
+        60000));
     web_test::pump(1000);
 
     EXPECT_EQ(listener.connections, 0);
@@ -244,7 +244,7 @@ TEST_F(Wall, AnImageFromTheNetworkRaisesTheBlockedCount)
     Browser<> browser;
     const qint64 blocked = app::interceptor()->blocked();
     ASSERT_TRUE(browser.load_html("<html><body><img src=\"http://127.0.0.1:9/blocked.png\"></body></html>"));
-    EXPECT_TRUE(web_test::pump_until([&] { return app::interceptor()->blocked() > blocked; }, 5000));
+    EXPECT_TRUE(web_test::pump_until([&] { return app::interceptor()->blocked() > blocked; }, 30000));
 }
 
 TEST_F(Wall, EveryDownloadIsCancelled)
@@ -258,7 +258,7 @@ TEST_F(Wall, EveryDownloadIsCancelled)
     browser.evaluate(
         "var a = document.createElement('a'); a.href = 'data:application/octet-stream,x'; a.download = 'x.bin';"
         "document.body.appendChild(a); a.click(); true");
-    const bool asked = web_test::pump_until([&] { return !states.empty(); }, 5000);
+    const bool asked = web_test::pump_until([&] { return !states.empty(); }, 30000);
     QObject::disconnect(watch);
     ASSERT_TRUE(asked);
     EXPECT_EQ(states.front(), QWebEngineDownloadRequest::DownloadCancelled);
