@@ -22,10 +22,4 @@ int drive(const QString& report_path, const std::optional<QString>& shots_dir, c
     return 1;
 }
 
-void wall_off_chromium()
-{
-    // Nothing is walled off until the Animations screen is built; the entry
-    // has already put the resolver switch into the environment.
-}
-
 }  // namespace app

@@ -1,8 +1,7 @@
 #pragma once
-// Start-up's calls into units that are built later: the self-test, the QA
-// drive and the web engine's network wall. Until a unit lands, its stand-in
-// here says so and the run fails with exit code 1; the unit that brings the
-// real thing replaces its stand-in.
+// Start-up's calls into units that are built later: the self-test and the QA
+// drive. Until a unit lands, its stand-in here says so and the run fails with
+// exit code 1; the unit that brings the real thing replaces its stand-in.
 
 #include <QString>
 
@@ -16,9 +15,5 @@ int selftest(const QString& path);
 
 /// The --drive-animations run in `phase`; 0 when nothing failed, else 1.
 int drive(const QString& report_path, const std::optional<QString>& shots_dir, const QString& phase = "all");
-
-/// Puts up the web engine's network wall for the whole process; must run
-/// before the application object exists.
-void wall_off_chromium();
 
 }  // namespace app

@@ -2,6 +2,9 @@
 
 #include "app/content/registry.h"
 #include "app/pending.h"
+#ifdef CORVALEN_HAVE_ANIMATIONS
+#include "app/animations/wall.h"
+#endif
 #include "app/window/window.h"
 #include "app/script/script.h"
 #include "app/kit/theme.h"
@@ -369,6 +372,7 @@ QApplication& build_application()
     if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         return *existing;
     }
+#ifdef CORVALEN_HAVE_ANIMATIONS
     if (animations_available()) {
         try {
             wall_off_chromium();
@@ -378,6 +382,7 @@ QApplication& build_application()
         }
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     }
+#endif
     auto* application = new CorvalenApplication(g_argc, g_argv);
     load_fonts();
     QApplication::setFont(sans(14));
