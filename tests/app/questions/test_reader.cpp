@@ -329,7 +329,7 @@ TEST(SplitQuestions, BodiesRunFromTheirHeadingToTheNextAndTheLastToTheEnd)
     const std::vector<QuestionPart> questions = split_questions(text);
     ASSERT_EQ(questions.size(), 2u);
     EXPECT_EQ(questions[0].number, "3");
-    EXPECT_EQ(questions[0].start, text.indexOf("\n3. ") + 1);
+    EXPECT_EQ(questions[0].start, text.indexOf("\n3.  A ship") + 1);
     EXPECT_EQ(questions[0].text, words(words("3. ")));
     EXPECT_EQ(questions[1].text, last);
     ASSERT_EQ(questions[1].parts.size(), 2u);
