@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -74,6 +75,12 @@ TEST_F(ReaderTest, FilesOfTheWrongKindOrStateAreRefusedWithTheirSentences)
                        papers::zip_of(papers::docx_members("<w:document xmlns:w=\"x\"><w:body><w:p>")));
     papers::write_file(at("not_word.docx"), papers::zip_of(papers::docx_members("<html><body/></html>")));
     QDir(dir.path()).mkdir("folder.pdf");
+    {
+        // A sparse file: large on paper, nothing written.
+        QFile huge(at("huge.docx"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(reader::MAX_FILE_BYTES + 1));
+    }
 
     struct Case {
         const char* file;
@@ -95,6 +102,8 @@ TEST_F(ReaderTest, FilesOfTheWrongKindOrStateAreRefusedWithTheirSentences)
         {"empty.pdf", "IngestError", is("That PDF could not be opened: the file is empty.")},
         {"folder.pdf", "IngestError", is("That PDF could not be opened: folder.pdf is not a file.")},
         {"renamed.docx", "IngestError", starts("That Word file could not be opened: ")},
+        {"huge.docx", "IngestError",
+         is("That Word file could not be opened: the file is larger than 50 MB, which no question paper is.")},
         {"truncated.docx", "IngestError", starts("That Word file could not be opened: ")},
         {"no_document.docx", "IngestError",
          is("That Word file could not be opened: it has no document text in it (word/document.xml is missing).")},
