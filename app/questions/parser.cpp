@@ -386,6 +386,16 @@ ParsedQuestion parse(const QString& text, const QString& source)
     return question;
 }
 
+std::vector<FigureName> figure_names()
+{
+    std::vector<FigureName> names;
+    for (const FigureSpec& spec : figure_specs()) {
+        names.push_back(
+            FigureName{QString::fromLatin1(spec.key), QString::fromLatin1(spec.label), QString::fromLatin1(spec.unit)});
+    }
+    return names;
+}
+
 Json ParsedQuestion::as_given() const
 {
     Json given = Json::object();

@@ -104,6 +104,17 @@ struct ParsedQuestion {
     Review needs_review() const;
 };
 
+/// A figure the parser looks for: its `given` key, its name on the review
+/// form and its unit.
+struct FigureName {
+    QString key;
+    QString label;
+    QString unit;
+};
+/// Every figure the parser looks for, in the order it reads them (the water
+/// is not among them).
+std::vector<FigureName> figure_names();
+
 /// Reads the figures, the water, the weights and the problem type of one
 /// question; never refuses.
 ParsedQuestion parse(const QString& text, const QString& source = QStringLiteral("the uploaded file"));

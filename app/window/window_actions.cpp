@@ -8,7 +8,7 @@
 #include "app/browsers/definitions_view.h"
 #include "app/browsers/guide_view.h"
 #include "app/questions/chooser.h"
-#include "app/window/dialogs.h"
+#include "app/questions/upload.h"
 #include "app/window/header.h"
 #include "app/window/hero.h"
 #include "app/kit/notifier.h"

@@ -1,0 +1,108 @@
+#pragma once
+// "Upload a question": from a question paper on disk to a `given` the
+// candidate has checked. The paper is read and split into questions first,
+// so a form never mixes figures from two questions; the chosen question is
+// parsed and every figure and weight shown in a box beside the words it was
+// read from. Nothing is worked here: the window reads the members after the
+// dialog closes with Accepted, which only "Work this problem" does.
+//
+//   UploadView dialog(window);
+//   if (dialog.exec() == QDialog::Accepted && dialog.given)
+//       solve(dialog.problem_guess.value_or("P-TRIM-LCB"), *dialog.given);
+//
+// The body shows one of five states: empty (what kind of file is taken),
+// refused (why a file cannot be used), questions (the paper's questions and
+// their lettered parts), theory (the question asks for words) and review.
+
+#include "app/questions/parser.h"
+#include "app/questions/question_part.h"
+
+#include "stability/json.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace app {
+
+class FieldRow;
+class WeightRow;
+class _BookRow;
+class WrapLabel;
+
+class UploadView : public QDialog {
+    Q_OBJECT
+public:
+    explicit UploadView(QWidget* parent = nullptr);
+
+    /// The question under review; none before parsing and for a theory
+    /// question.
+    std::optional<ParsedQuestion> question;
+    /// Set only when "Work this problem" succeeds.
+    std::optional<stability::Json> given;
+    std::optional<QString> problem_guess;
+    /// The file last chosen.
+    std::optional<QString> source_path;
+    /// The whole text of the last paper read.
+    QString paper_text;
+    /// The paper's questions as split.
+    std::vector<QuestionPart> parts;
+    std::optional<QuestionPart> chosen_part;
+    /// The book chosen on the review form; none lets the solver decide.
+    std::optional<QString> book_key;
+
+    /// The rows of the review form on show.
+    std::vector<_BookRow*> book_rows;
+    std::vector<FieldRow*> field_rows;
+    std::vector<WeightRow*> weight_rows;
+    /// Empty figures offered for what the parser did not read; a filled one
+    /// joins the `given`.
+    std::vector<parser::Field> missing_fields;
+
+    /// "empty", "refused", "questions", "theory" or "review".
+    const QString& state() const { return m_state; }
+    QPushButton* choose_button;
+    QPushButton* work_button;
+    WrapLabel* note;
+
+    void choose_file();
+    void load(const QString& path);
+    void take_question(QuestionPart part);
+    void show_empty();
+    void show_refused(const std::exception& error);
+    void show_questions();
+    void show_theory(const QuestionPart& part);
+    void show_review();
+    void choose_book(const std::optional<QString>& key);
+    /// Writes every row back and, when all read, closes with Accepted.
+    void confirm();
+
+signals:
+    void questionAccepted(const stability::Json& given, const QString& guess);
+
+private:
+    QWidget* make_header();
+    QWidget* make_footer();
+    void begin_state(const QString& state, const QString& note_text, bool choose, bool work);
+    void set_note(const QString& text, bool warning);
+    void scroll_to_top();
+    QString file_name() const;
+    QWidget* question_card();
+    QWidget* back_button(bool primary, int height);
+    void show_refusal(const QString& message, bool scan);
+
+    QString m_state;
+    QScrollArea* m_scroll;
+    QVBoxLayout* m_body;
+    QLabel* m_note_glyph;
+};
+
+}  // namespace app

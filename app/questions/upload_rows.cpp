@@ -1,0 +1,278 @@
+#include "app/questions/upload_rows.h"
+
+#include "app/kit/marks.h"
+#include "app/kit/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+/// The look of a review row, plain or asking for attention.
+QString row_style(const QString& name, bool attention)
+{
+    return QStringLiteral("QFrame#%1 { %2 }")
+        .arg(name, attention ? card_style(GOLD_TINT, GOLD_BORDER, 8, GOLD) : card_style(WHITE, BORDER, 8));
+}
+
+/// The value with `places` decimals, rounded as printf rounds.
+QString fixed(double value, int places)
+{
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%.*f", places, value);
+    return QString::fromLatin1(buffer);
+}
+
+QLineEdit* value_box(const QString& text, int width, bool attention)
+{
+    auto* box = new QLineEdit(text);
+    box->setFixedSize(width, 32);
+    box->setFont(sans(13));
+    box->setStyleSheet(field_style(attention));
+    return box;
+}
+
+/// The row's frame: the line of label, boxes and chip over the evidence.
+QHBoxLayout* row_frame(QFrame* row, QLabel* under)
+{
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(14, 10, 14, 10);
+    column->setSpacing(6);
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+    column->addLayout(line);
+    column->addWidget(under);
+    return line;
+}
+
+QLabel* row_title(const QString& text)
+{
+    QLabel* title = _label(text, 13, NAVY, QFont::DemiBold, true);
+    title->setFixedWidth(210);
+    return title;
+}
+
+QLabel* unit_label(const QString& text, int width = 0)
+{
+    QLabel* unit = _label(text, 13, MID);
+    if (width > 0) {
+        unit->setFixedWidth(width);
+    }
+    return unit;
+}
+
+}  // namespace
+
+QString _number_text(double value, const QString& evidence, std::optional<int> places)
+{
+    if (!std::isfinite(value)) {
+        return QString();
+    }
+    static const QRegularExpression run(QStringLiteral("[0-9]+(?:\\.[0-9]+)?"));
+    QRegularExpressionMatchIterator it = run.globalMatch(evidence);
+    while (it.hasNext()) {
+        const QString digits = it.next().captured(0);
+        bool ok = false;
+        const double number = QLocale::c().toDouble(digits, &ok);
+        if (ok && std::fabs(number - std::fabs(value)) <= 1e-9) {
+            const qsizetype point = digits.indexOf(QLatin1Char('.'));
+            return fixed(value, point < 0 ? 0 : static_cast<int>(digits.size() - point - 1));
+        }
+    }
+    if (places) {
+        return fixed(value, *places);
+    }
+    return fixed(value, value == std::floor(value) ? 0 : 3);
+}
+
+QString _number_text(const parser::Field::Value& value, const QString& evidence, std::optional<int> places)
+{
+    if (const double* number = std::get_if<double>(&value)) {
+        return _number_text(*number, evidence, places);
+    }
+    return std::get<QString>(value);
+}
+
+std::optional<double> _to_number(const QString& text)
+{
+    QString plain = text;
+    plain.remove(QLatin1Char(','));
+    plain = plain.trimmed();
+    static const QRegularExpression decimal(
+        QStringLiteral("^[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?$"));
+    if (!decimal.match(plain).hasMatch()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double value = QLocale::c().toDouble(plain, &ok);
+    if (!ok || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+QLabel* _evidence_label(const QString& text)
+{
+    return _label(QStringLiteral("read from  \"%1\"").arg(text.trimmed()), 12, MID, QFont::Normal, true);
+}
+
+FieldRow::FieldRow(parser::Field& field_, bool may_stay_empty, QWidget* parent)
+    : QFrame(parent), field(field_), m_may_stay_empty(may_stay_empty)
+{
+    setObjectName(QStringLiteral("FieldRow"));
+    const bool attention = !field.confident;
+    QHBoxLayout* line = row_frame(
+        this, may_stay_empty ? _label(QStringLiteral("not found on the paper: type it in when the question gives it"),
+                                      12, MID, QFont::Normal, true)
+                             : _evidence_label(field.evidence));
+    line->addWidget(row_title(field.label), 0, Qt::AlignVCenter);
+    box = value_box(_number_text(field.value, field.evidence, std::nullopt), 140, attention);
+    if (may_stay_empty) {
+        box->setPlaceholderText(QStringLiteral("not found"));
+    }
+    line->addWidget(box, 0, Qt::AlignVCenter);
+    line->addWidget(unit_label(field.unit, 48), 0, Qt::AlignVCenter);
+    if (attention) {
+        line->addWidget(new Chip(QString::fromLatin1(ATTENTION), GOLD_DARK, GOLD_TINT), 0, Qt::AlignVCenter);
+    }
+    line->addStretch(1);
+    set_attention(attention);
+}
+
+void FieldRow::set_attention(bool attention)
+{
+    m_attention = attention;
+    setStyleSheet(row_style(objectName(), attention));
+    box->setStyleSheet(field_style(attention));
+}
+
+bool FieldRow::write_back()
+{
+    const QString text = box->text().trimmed();
+    if (!std::holds_alternative<double>(field.value)) {
+        field.value = text;
+        return true;
+    }
+    if (m_may_stay_empty && text.isEmpty()) {
+        field.value = std::nan("");
+        return true;
+    }
+    const std::optional<double> number = _to_number(text);
+    if (!number) {
+        set_attention(true);
+        return false;
+    }
+    field.value = *number;
+    return true;
+}
+
+namespace {
+
+QString weight_title(const parser::Weight& weight)
+{
+    const QString first = weight.evidence.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).toLower();
+    if (first.startsWith(QLatin1String("discharg"))) {
+        return QStringLiteral("Discharged");
+    }
+    if (first.startsWith(QLatin1String("shift"))) {
+        return QStringLiteral("Shifted");
+    }
+    if (first.startsWith(QLatin1String("load"))) {
+        return QStringLiteral("Loaded");
+    }
+    return weight.w_t < 0 ? QStringLiteral("Discharged") : QStringLiteral("Loaded");
+}
+
+}  // namespace
+
+WeightRow::WeightRow(parser::Weight& weight_, QWidget* parent)
+    : QFrame(parent), weight(weight_), title(weight_title(weight_))
+{
+    setObjectName(QStringLiteral("WeightRow"));
+    m_attention = !weight.confident;
+    setStyleSheet(row_style(objectName(), m_attention));
+    QHBoxLayout* line = row_frame(this, _evidence_label(weight.evidence));
+    line->addWidget(row_title(title), 0, Qt::AlignVCenter);
+    tonnes_box = value_box(_number_text(weight.w_t, weight.evidence, std::nullopt), 100, false);
+    line->addWidget(tonnes_box, 0, Qt::AlignVCenter);
+    line->addWidget(unit_label(QStringLiteral("t")), 0, Qt::AlignVCenter);
+    line->addWidget(unit_label(QStringLiteral("at")), 0, Qt::AlignVCenter);
+    position_box = value_box(weight.lcg_foap_m ? _number_text(*weight.lcg_foap_m, weight.evidence, 2) : QString(), 110,
+                             m_attention);
+    position_box->setPlaceholderText(QStringLiteral("not found"));
+    line->addWidget(position_box, 0, Qt::AlignVCenter);
+    line->addWidget(unit_label(QStringLiteral("m foap")), 0, Qt::AlignVCenter);
+    if (m_attention) {
+        line->addWidget(new Chip(QString::fromLatin1(ATTENTION), GOLD_DARK, GOLD_TINT), 0, Qt::AlignVCenter);
+    }
+    line->addStretch(1);
+}
+
+bool WeightRow::write_back()
+{
+    const std::optional<double> tonnes = _to_number(tonnes_box->text());
+    if (!tonnes) {
+        tonnes_box->setStyleSheet(field_style(true));
+        return false;
+    }
+    tonnes_box->setStyleSheet(field_style(false));
+    weight.w_t = *tonnes;
+    const QString position = position_box->text().trimmed();
+    if (position.isEmpty()) {
+        weight.lcg_foap_m.reset();
+        return true;
+    }
+    const std::optional<double> place = _to_number(position);
+    if (!place) {
+        position_box->setStyleSheet(field_style(true));
+        return false;
+    }
+    position_box->setStyleSheet(field_style(m_attention));
+    weight.lcg_foap_m = *place;
+    return true;
+}
+
+_BookRow::_BookRow(const std::optional<QString>& key_, const QString& name, const QString& detail, QWidget* parent)
+    : ClickableFrame(parent), key(key_)
+{
+    setObjectName(QStringLiteral("BookRow"));
+    setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 9, 12, 9);
+    row->setSpacing(10);
+    m_glyph = glyph_label(QStringLiteral("table"), MUTED, 17);
+    row->addWidget(m_glyph, 0, Qt::AlignTop);
+    auto* words = new QVBoxLayout;
+    words->setContentsMargins(0, 0, 0, 0);
+    words->setSpacing(2);
+    m_name = _label(name, 13, INK, QFont::DemiBold, true);
+    words->addWidget(m_name);
+    if (!detail.isEmpty()) {
+        words->addWidget(_label(detail, 11, MID, QFont::Normal, true));
+    }
+    row->addLayout(words, 1);
+    set_selected(false);
+}
+
+void _BookRow::set_selected(bool selected)
+{
+    m_selected = selected;
+    setStyleSheet(selected ? QStringLiteral("QFrame#BookRow { background: %1; border: 1.5px solid %2; "
+                                            "border-radius: 8px; }")
+                                 .arg(TEAL_TINT, TEAL)
+                           : QStringLiteral("QFrame#BookRow { %1 }").arg(card_style(WHITE, BORDER, 8)));
+    m_glyph->setPixmap(glyph_pixmap("table", selected ? TEAL : MUTED, 17));
+    m_name->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(selected ? TEAL : INK));
+}
+
+}  // namespace app

@@ -1,0 +1,399 @@
+// The question paper reader on real files made here: PDFs with text, a PDF
+// of a picture only, locked PDFs, Word packages with tables, Office Math and
+// damage of several kinds; and the splitter on a table of texts.
+#include "app/fixtures/paper_files.h"
+#include "app/fixtures/pieces_app.h"
+
+#include "app/questions/reader.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace app;
+
+class ReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pieces_test::application();
+        ASSERT_TRUE(dir.isValid());
+    }
+    QString at(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+};
+
+/// The refusal `read_text` gives, as kind and message; empty when it reads.
+std::pair<QString, QString> refusal(const QString& path)
+{
+    try {
+        read_text(path);
+    } catch (const IngestError& error) {
+        return {error.kind(), error.message()};
+    }
+    return {};
+}
+
+const QStringList PAPER = {
+    "PRACTICE PAPER IN SHIP STABILITY",
+    "1. Read every question before you start writing.",
+    "2. Show all of your working in the answer book.",
+    "Attempt ALL questions",
+    "Question 1",
+    "Ship A floats in salt water at draughts F 6.20 m A 6.80 m.",
+    "Load 200 t of cargo at 50.00 m foap. Calculate the final draughts.",
+    "Question 2",
+    "A ship of 12000 t displacement has KG 7.20 m and a free surface moment of 1500 tm.",
+    "(a) Calculate the fluid GM of the ship in this condition.",
+    "(b) Calculate the list when 50 t is shifted 10 m to starboard.",
+    "Question 3",
+    "Explain why a ship with a negative GM lies at an angle of loll, and how it is corrected.",
+};
+
+TEST_F(ReaderTest, FilesOfTheWrongKindOrStateAreRefusedWithTheirSentences)
+{
+    papers::write_file(at("notes.txt"), "Question 1");
+    papers::write_file(at("README"), "Question 1");
+    papers::write_file(at("old.doc"), "anything at all");
+    papers::write_file(at("renamed.pdf"), QByteArray("This is a plain text file, not a PDF.\n").repeated(20));
+    papers::write_file(at("renamed.docx"), QByteArray("This is a plain text file, not a Word file.\n").repeated(20));
+    papers::write_file(at("empty.pdf"), "");
+    papers::write_file(at("truncated.docx"), papers::zip_of(papers::docx_members(papers::document_xml(
+                                                 papers::para("Question 1"))))
+                                                 .left(60));
+    papers::write_file(at("no_document.docx"),
+                       papers::zip_of({{"[Content_Types].xml", "<Types/>", -1}, {"word/other.xml", "<x/>", -1}}));
+    papers::write_file(at("bad_xml.docx"),
+                       papers::zip_of(papers::docx_members("<w:document xmlns:w=\"x\"><w:body><w:p>")));
+    papers::write_file(at("not_word.docx"), papers::zip_of(papers::docx_members("<html><body/></html>")));
+    QDir(dir.path()).mkdir("folder.pdf");
+    {
+        // A sparse file: large on paper, nothing written.
+        QFile huge(at("huge.docx"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(reader::MAX_FILE_BYTES + 1));
+    }
+
+    struct Case {
+        const char* file;
+        const char* kind;
+        std::function<bool(const QString&)> says;
+    };
+    const auto is = [](const QString& text) { return [text](const QString& m) { return m == text; }; };
+    const auto starts = [](const QString& text) { return [text](const QString& m) { return m.startsWith(text); }; };
+    const Case cases[] = {
+        {"missing.pdf", "IngestError", is("There is no file at " + at("missing.pdf") + ".")},
+        {"old.doc", "UnsupportedFileError",
+         is("This is a legacy .doc file, which cannot be read directly. Open it in Word and save it as .docx, then "
+            "try again.")},
+        {"notes.txt", "UnsupportedFileError",
+         is("This app reads a digital PDF or a Word .docx file. It cannot read .txt.")},
+        {"README", "UnsupportedFileError",
+         is("This app reads a digital PDF or a Word .docx file. It cannot read a file with no extension.")},
+        {"renamed.pdf", "IngestError", starts("That PDF could not be opened: ")},
+        {"empty.pdf", "IngestError", is("That PDF could not be opened: the file is empty.")},
+        {"folder.pdf", "IngestError", is("That PDF could not be opened: folder.pdf is not a file.")},
+        {"renamed.docx", "IngestError", starts("That Word file could not be opened: ")},
+        {"huge.docx", "IngestError",
+         is("That Word file could not be opened: the file is larger than 50 MB, which no question paper is.")},
+        {"truncated.docx", "IngestError", starts("That Word file could not be opened: ")},
+        {"no_document.docx", "IngestError",
+         is("That Word file could not be opened: it has no document text in it (word/document.xml is missing).")},
+        {"bad_xml.docx", "IngestError", starts("That Word file could not be opened: its document text is damaged")},
+        {"not_word.docx", "IngestError",
+         is("That Word file could not be opened: its document part is not a Word document.")},
+    };
+    for (const Case& c : cases) {
+        const auto [kind, message] = refusal(at(c.file));
+        EXPECT_EQ(kind, c.kind) << c.file << ": " << message.toStdString();
+        EXPECT_TRUE(c.says(message)) << c.file << ": " << message.toStdString();
+    }
+}
+
+TEST_F(ReaderTest, AWordFileThatWouldUnpackPastTheLimitIsRefusedBeforeItIsUnpacked)
+{
+    const QString blocks = papers::para(QString(200, QChar('x')));
+    // Honest about its size: refused from the sizes its headers state.
+    std::vector<papers::Member> honest = papers::docx_members(papers::document_xml(blocks));
+    honest.push_back({"word/media/huge.bin", QByteArray(16, 'z'), 60LL * 1024 * 1024});
+    papers::write_file(at("bomb.docx"), papers::zip_of(honest));
+    // The document part itself claiming a small size: reading stops at the
+    // limit or at the lie, never past it.
+    std::vector<papers::Member> lying = papers::docx_members(papers::document_xml(blocks));
+    lying.back().claimed_size = 10;
+    papers::write_file(at("liar.docx"), papers::zip_of(lying));
+
+    EXPECT_EQ(refusal(at("bomb.docx")).second,
+              "That Word file could not be opened: its contents would unpack to more than 50 MB, which no question "
+              "paper does.");
+    EXPECT_TRUE(refusal(at("liar.docx")).second.startsWith("That Word file could not be opened: "))
+        << refusal(at("liar.docx")).second.toStdString();
+}
+
+TEST_F(ReaderTest, AScanIsRefusedAndTheFloorIs120SolidCharacters)
+{
+    ASSERT_TRUE(papers::write_scan_pdf(at("scan.pdf")));
+    const auto [kind, message] = refusal(at("scan.pdf"));
+    EXPECT_EQ(kind, "ScannedDocumentError");
+    EXPECT_EQ(message.split("\n\n").size(), 3);
+    EXPECT_TRUE(message.startsWith("This looks like a SCANNED PDF - a picture of a page, with no text in it to read."));
+
+    // 119 solid characters are a scan, 120 are a paper; blanks do not count.
+    const QString word = "abcdefg ";
+    for (const auto& [solid, scan] : {std::pair{119, true}, std::pair{120, false}}) {
+        QString text = QString(word).repeated(solid / 7).trimmed() + QString(solid % 7, QChar('z'));
+        ASSERT_EQ(reader::solid_characters(text), solid);
+        const QString path = at(QString("floor%1.docx").arg(solid));
+        papers::write_docx(path, papers::para(text));
+        const auto [k, m] = refusal(path);
+        EXPECT_EQ(k, scan ? "ScannedDocumentError" : "") << solid;
+        if (scan) {
+            EXPECT_EQ(m, "That Word file holds almost no text - it is probably a document of scanned page images.\n\n"
+                         "Please use a Word document with real text in it, or a digital PDF.");
+        }
+    }
+}
+
+TEST_F(ReaderTest, APdfIsReadLineByLineWithItsLigaturesOpenedAndSplitIntoQuestions)
+{
+    // DejaVu Sans written by QPdfWriter comes back with "fi" and "fl" as
+    // ligature characters; the reader opens them.
+    ASSERT_TRUE(papers::write_pdf(at("Paper.PDF"), std::vector<QStringList>{PAPER.mid(0, 7), PAPER.mid(7)}));
+    const auto [text, questions] = read_paper(at("Paper.PDF"));
+    EXPECT_TRUE(text.contains("Calculate the final draughts.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Show all of your working")) << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar(0xFB01)));
+    ASSERT_EQ(questions.size(), 3u) << text.toStdString();
+    EXPECT_EQ(questions[0].label, "Question 1");
+    EXPECT_TRUE(questions[0].text.endsWith("Calculate the final draughts."));
+    ASSERT_EQ(questions[1].parts.size(), 2u);
+    EXPECT_EQ(questions[1].parts[1].label, "2 (b)");
+    EXPECT_TRUE(questions[2].text.startsWith("Question 3\nExplain why"));
+}
+
+TEST_F(ReaderTest, LockedPdfsAreRefusedAndOnesWithAnEmptyPasswordRead)
+{
+    if (!papers::have_qpdf()) {
+        GTEST_SKIP() << "qpdf is not installed";
+    }
+    ASSERT_TRUE(papers::write_pdf(at("plain.pdf"), PAPER));
+    ASSERT_TRUE(papers::encrypt_pdf(at("plain.pdf"), at("open.pdf"), ""));
+    ASSERT_TRUE(papers::encrypt_pdf(at("plain.pdf"), at("locked.pdf"), "secret"));
+    EXPECT_EQ(read_paper(at("open.pdf")).second.size(), 3u);
+    EXPECT_EQ(refusal(at("locked.pdf")),
+              std::make_pair(QString("IngestError"),
+                             QString("That PDF is password protected. Remove the password and try again.")));
+}
+
+TEST_F(ReaderTest, AWordFileIsReadInDocumentOrderWithItsTableOnceAndItsMathsReadable)
+{
+    const QString math =
+        "<w:p><w:r><w:t xml:space=\"preserve\">GM = </w:t></w:r><m:oMath><m:f><m:num><m:r><m:t>FSM</m:t></m:r>"
+        "</m:num><m:den><m:r><m:t> W </m:t></m:r></m:den></m:f></m:oMath><w:r><w:t xml:space=\"preserve\"> and "
+        "</w:t></w:r><m:oMath><m:sSup><m:e><m:r><m:t>x</m:t></m:r></m:e><m:sup><m:r><m:t>2</m:t></m:r></m:sup>"
+        "</m:sSup></m:oMath></w:p>";
+    const QString broken = "<w:p><w:r><w:t>Load 200 t</w:t><w:br/><w:t>at 50 m foap</w:t><w:tab/><w:t>now.</w:t>"
+                           "</w:r></w:p>";
+    const QString control = "<w:sdt><w:sdtPr/><w:sdtContent>" + papers::para("Inside a content control.") +
+                            "</w:sdtContent></w:sdt>";
+    const QString textbox =
+        "<w:p><w:r><w:t>Before the box.</w:t></w:r><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\">"
+        "<w:drawing><w:txbxContent><w:p><w:r><w:t>Boxed words.</w:t></w:r></w:p></w:txbxContent></w:drawing>"
+        "</mc:Choice><mc:Fallback><w:pict><w:txbxContent><w:p><w:r><w:t>Boxed words.</w:t></w:r></w:p>"
+        "</w:txbxContent></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>";
+    const QString blocks = papers::heading("Question 1") + papers::para("A ship loads the following weights.") +
+                           papers::table({{"Item", "Weight", "Position"}, {"Cargo", "200 t", "50.0 m foap"}, {"", "", ""}}) +
+                           papers::para("Calculate the final draughts.") + math + broken + control + textbox +
+                           papers::heading("Question 2") + papers::para(QString("Words of the second question. ").repeated(3));
+    ASSERT_TRUE(papers::write_docx(at("paper.docx"), blocks));
+    const QString text = read_text(at("paper.docx"));
+    const QStringList lines = text.split('\n');
+    const QStringList expected = {
+        "Question 1",
+        "A ship loads the following weights.",
+        "Item | Weight | Position",
+        "Cargo | 200 t | 50.0 m foap",
+        "Calculate the final draughts.",
+        "GM = (FSM)/(W) and x^2",
+        "Load 200 t",
+        "at 50 m foap now.",
+        "Inside a content control.",
+        "Before the box. Boxed words.",
+        "Question 2",
+        QString("Words of the second question. ").repeated(3).trimmed(),
+    };
+    EXPECT_EQ(lines, expected) << text.toStdString();
+    EXPECT_EQ(text.count("50.0 m foap"), 1);
+
+    const std::vector<QuestionPart> questions = split_questions(text);
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_TRUE(questions[0].text.contains("Cargo | 200 t | 50.0 m foap"));
+    EXPECT_FALSE(questions[1].text.contains("Cargo"));
+}
+
+TEST_F(ReaderTest, EntityDeclarationsInAWordFileAreNeverExpanded)
+{
+    const QString prolog = "<!DOCTYPE w:document [<!ENTITY a \"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\">"
+                           "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]>";
+    const QString blocks = papers::para(QString("Plain words of the paper, written out long enough. ").repeated(3)) +
+                           "<w:p><w:r><w:t>&amp; &c;</w:t></w:r></w:p>";
+    papers::write_file(at("entities.docx"), papers::zip_of(papers::docx_members(papers::document_xml(blocks, prolog))));
+    try {
+        const QString text = read_text(at("entities.docx"));
+        EXPECT_FALSE(text.contains("AAAA")) << text.toStdString();
+    } catch (const IngestError& error) {
+        SUCCEED() << error.message().toStdString();
+    }
+}
+
+TEST(Normalised, FoldsLineEndsBlanksAndLigatures)
+{
+    const struct {
+        QString in;
+        QString out;
+    } cases[] = {
+        {"a\r\nb\rc", "a\nb\nc"},
+        {QString::fromUtf8("200\u00a0t at\u202f50\u2007m\t\tfoap"), "200 t at 50 m foap"},
+        {QString::fromUtf8("\uFB01nal \uFB02ooded o\uFB00 \uFB03 \uFB04 \uFB05 \uFB06"), "final flooded off ffi ffl st st"},
+        {"trailing   \nnext", "trailing\nnext"},
+        {"page one\fpage two", "page one\npage two"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(reader::normalised(c.in), c.out) << c.in.toStdString();
+    }
+}
+
+/// A line of filler so that bodies pass the 60-character floor.
+QString words(const QString& lead)
+{
+    return lead + " A ship of 10000 t displacement floats at an even keel in salt water.";
+}
+
+struct SplitCase {
+    const char* name;
+    QString text;
+    QStringList labels;
+};
+
+TEST(SplitQuestions, ChoosesTheRunOfHeadingsAsTheRulesSay)
+{
+    const QString list = "1. first item of a list\n2. second item of a list\n3. third item of a list\n";
+    const SplitCase cases[] = {
+        {"the floor hides the instructions' items",
+         "1. Answer in ink.\n2. Show your working.\nAttempt ALL questions\n" + words("Question 1\n") + "\n" +
+             words("Question 2\n") + "\n" + words("Question 3\n") + "\n" + words("Question 4\n") + "\n" +
+             words("Question 5\n"),
+         {"Question 1", "Question 2", "Question 3", "Question 4", "Question 5"}},
+        {"a section heading is a floor too",
+         "1. Rules.\n2. More rules.\nSECTION A\n" + words("1. ") + "\n" + words("2. "),
+         {"Question 1", "Question 2"}},
+        {"explicit headings beat a list inside question 2",
+         words("Question 1\n") + "\n" + words("Question 2\n") + "\n" + list + words("Question 3\n") + "\n" +
+             words("Question 4\n"),
+         {"Question 1", "Question 2", "Question 3", "Question 4"}},
+        {"numbered only: the widest of three runs wins",
+         words("1. ") + "\n" + words("2. ") + "\n" + list + words(words("3. ")) + "\n" + words("4. "),
+         {"Question 3", "Question 4"}},
+        {"heading forms",
+         words("Q1.") + "\n" + words("Q. 2") + "\n" + words("QUESTION No. 3:") + "\n" + words("question 4)"),
+         {"Question 1", "Question 2", "Question 3", "Question 4"}},
+        {"3a and 123 are no headings",
+         words("Question 1\n") + "\n" + words("Question 3a\n") + "\n" + words("Q123\n") + "\n" + words("Question 2\n"),
+         {"Question 1", "Question 2"}},
+        {"headings under 60 apart", "Question 1 short.\nQuestion 2 short.\nQuestion 3 also short.\n",
+         {"The whole document"}},
+        {"all bodies but one too short", words("Question 1\n") + "\n" + QString("Question 2\nTiny.\n").repeated(1) +
+                                             QString(" ").repeated(60) + "\nQuestion 3\nTiny.",
+         {"The whole document"}},
+        {"one question with parts",
+         words("Question 1\n") + "\n(a) Calculate the GM of the ship.\n(b) Calculate the list of the ship.",
+         {"The whole document"}},
+        {"no headings at all", words("Plain."), {"The whole document"}},
+        {"empty", "", {"The whole document"}},
+    };
+    for (const SplitCase& c : cases) {
+        QStringList labels;
+        for (const QuestionPart& part : split_questions(c.text)) {
+            labels.push_back(part.label);
+        }
+        EXPECT_EQ(labels, c.labels) << c.name;
+    }
+}
+
+TEST(SplitQuestions, BodiesRunFromTheirHeadingToTheNextAndTheLastToTheEnd)
+{
+    // The list inside question 2 breaks the sequence; questions 3 and 4
+    // span the most, and everything above question 3 belongs to none.
+    const QString list = "1. first item of a list\n2. second item of a list\n3. third item of a list\n";
+    const QString last = words("4. ") + "\n(a) Calculate the GM of the ship.\n(b) Calculate the list now.";
+    const QString text = words("1. ") + "\n" + words("2. ") + "\n" + list + words(words("3. ")) + "\n" + last;
+    const std::vector<QuestionPart> questions = split_questions(text);
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0].number, "3");
+    EXPECT_EQ(questions[0].start, text.indexOf("\n3.  A ship") + 1);
+    EXPECT_EQ(questions[0].text, words(words("3. ")));
+    EXPECT_EQ(questions[1].text, last);
+    ASSERT_EQ(questions[1].parts.size(), 2u);
+    EXPECT_EQ(questions[1].parts[0].label, "4 (a)");
+}
+
+TEST(LetteredParts, TakeTheStemAndDropWhatIsTooShort)
+{
+    const QString stem = "A ship of 8000 t has KG 6.5 m.";
+    const struct {
+        const char* name;
+        QString body;
+        QStringList numbers;
+    } cases[] = {
+        {"a and b", stem + "\n(a) Calculate the GM of the ship.\n(b) Calculate the list of the ship.", {"4a", "4b"}},
+        {"a, b, x, c", stem + "\n(a) Calculate the GM of the ship.\n(b) Calculate the list of the ship.\n"
+                              "(x) Something passed over here.\n(c) Calculate the loll angle now.",
+         {"4a", "4b", "4c"}},
+        {"numbered a", stem + "\n1. (a) Calculate the GM of the ship.\n(b) Calculate the list of the ship.",
+         {"4a", "4b"}},
+        {"lone b", stem + "\n(b) Calculate the list of the ship.", {}},
+        {"capitals are no parts", stem + "\n(A) Calculate the GM of the ship.\n(B) Calculate the list.", {}},
+        {"a short part leaves one", stem + "\n(a) Calculate the GM of the ship.\n(b) Short one.", {}},
+        {"b before a is passed over",
+         stem + "\n(b) An early b that comes first.\n(a) Calculate the GM of the ship.\n(b) Calculate the list of the ship.",
+         {"4a", "4b"}},
+    };
+    for (const auto& c : cases) {
+        QStringList numbers;
+        for (const QuestionPart& part : lettered_parts(c.body, "4")) {
+            numbers.push_back(part.number);
+        }
+        EXPECT_EQ(numbers, c.numbers) << c.name;
+    }
+    const std::vector<QuestionPart> parts =
+        lettered_parts(stem + "\n(a) Calculate the GM of the ship.\n(b) Calculate the list of the ship.", "4");
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].label, "4 (a)");
+    EXPECT_EQ(parts[1].text, stem + "\n\n(b) Calculate the list of the ship.");
+    EXPECT_EQ(parts[1].start, stem.size() + 1 + QString("(a) Calculate the GM of the ship.\n").size());
+    EXPECT_TRUE(parts[1].parts.empty());
+    // Without a stem the part is its chunk alone.
+    EXPECT_EQ(lettered_parts("(a) Calculate the GM of the ship.\n(b) Calculate the list of the ship.", "2")[0].text,
+              "(a) Calculate the GM of the ship.");
+}
+
+TEST(Preview, FoldsWhiteSpaceAndCutsAt180Characters)
+{
+    QuestionPart part;
+    part.text = "Question 1\n\n  A ship\tfloats.";
+    EXPECT_EQ(part.preview(), "Question 1 A ship floats.");
+    part.text = QString("x").repeated(180);
+    EXPECT_EQ(part.preview(), part.text);
+    part.text = QString::fromUtf8("\U0001D400").repeated(181);
+    EXPECT_EQ(part.preview(), QString::fromUtf8("\U0001D400").repeated(180) + "...");
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// Uploading from the window, end to end: the real dialog opened by the
+// window's own action, a paper written by the test loaded into it, a
+// question chosen, a figure corrected and the form confirmed; and papers
+// that are refused, after which the window shows what it showed before.
+#include "app/fixtures/paper_files.h"
+#include "app/fixtures/pieces_app.h"
+
+#include "app/kit/notifier.h"
+#include "app/questions/upload.h"
+#include "app/questions/upload_rows.h"
+#include "app/window/header.h"
+#include "app/window/window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+using namespace app;
+
+/// Runs `action` on the upload dialog once the window's action has opened
+/// it; the action ends by confirming or closing it.
+void with_upload(GuidedStepsWindow* window, const std::function<void(UploadView*)>& action)
+{
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<UploadView*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            seen = true;
+            action(dialog);
+            if (dialog->isVisible()) {
+                dialog->reject();
+            }
+        }
+    });
+    poll.start();
+    window->upload_question();
+    poll.stop();
+    EXPECT_TRUE(seen);
+}
+
+class WindowUploadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pieces_test::application();
+        ASSERT_TRUE(dir.isValid());
+        notifier::set_sink([this](const notifier::Message& message) { messages.push_back(message); });
+        window = std::make_unique<GuidedStepsWindow>();
+    }
+    void TearDown() override { notifier::set_sink({}); }
+    QString at(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    std::vector<notifier::Message> messages;
+    std::unique_ptr<GuidedStepsWindow> window;
+};
+
+const QStringList PAPER = {
+    "MOCK EXAMINATION - STABILITY",
+    "Attempt ALL questions",
+    "Question 1",
+    "Ship A is floating in salt water at a displacement of 21189 t with KG 8.00 m,",
+    "LCG 68.40 m foap and LBP 137.50 m.",
+    "Load 800 t of cargo at 50.00 m foap.",
+    "Discharge 200 t of ballast at 80.00 m foap.",
+    "Calculate the final draughts forward and aft.",
+    "Question 2",
+    "Explain the term free surface effect and state how it may be reduced on board a ship.",
+};
+
+TEST_F(WindowUploadTest, APaperIsChosenCorrectedConfirmedAndWorked)
+{
+    ASSERT_TRUE(papers::write_pdf(at("mock.pdf"), PAPER));
+    window->go_to(3);
+    with_upload(window.get(), [&](UploadView* dialog) {
+        dialog->load(at("mock.pdf"));
+        ASSERT_EQ(dialog->state(), "questions");
+        dialog->take_question(dialog->parts[0]);
+        ASSERT_EQ(dialog->state(), "review");
+        // The candidate corrects the cargo's tonnage before working it.
+        ASSERT_FALSE(dialog->weight_rows.empty());
+        dialog->weight_rows[0]->tonnes_box->setText("750");
+        dialog->confirm();
+    });
+    ASSERT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    EXPECT_EQ(window->working.problem_id(), "P-TRIM-LCB");
+    EXPECT_EQ(window->current, 1);
+    EXPECT_EQ(window->uploaded_source, "mock.pdf - Question 1");
+    ASSERT_TRUE(window->uploaded_question.has_value());
+    EXPECT_TRUE(window->uploaded_question->front().startsWith("Question 1\nShip A is floating"));
+    EXPECT_EQ(window->working.given().at("weights")[0].at("w_t"), 750.0);
+    EXPECT_EQ(window->windowTitle(), "P-TRIM-LCB  -  your uploaded question");
+}
+
+TEST_F(WindowUploadTest, RefusedPapersLeaveTheWindowAsItWas)
+{
+    ASSERT_TRUE(papers::write_scan_pdf(at("scan.pdf")));
+    papers::write_file(at("notes.pdf"), QByteArray("A text file given a PDF's name.\n").repeated(10));
+    papers::write_file(at("broken.docx"), QByteArray("PK\x03\x04 and then nothing a zip would hold"));
+    const bool locked = papers::have_qpdf() && papers::write_pdf(at("plain.pdf"), PAPER) &&
+                        papers::encrypt_pdf(at("plain.pdf"), at("locked.pdf"), "secret");
+    QStringList files = {"scan.pdf", "notes.pdf", "broken.docx"};
+    if (locked) {
+        files.push_back("locked.pdf");
+    }
+    window->go_to(2);
+    const QString title = window->windowTitle();
+    const QString question = window->question_bar->shown_text();
+    for (const QString& file : files) {
+        with_upload(window.get(), [&](UploadView* dialog) {
+            dialog->load(at(file));
+            EXPECT_EQ(dialog->state(), "refused") << file.toStdString();
+            dialog->confirm();
+            EXPECT_TRUE(dialog->isVisible());
+        });
+        EXPECT_EQ(window->current, 2) << file.toStdString();
+        EXPECT_EQ(window->windowTitle(), title);
+        EXPECT_EQ(window->question_bar->shown_text(), question);
+        EXPECT_FALSE(window->uploaded_question.has_value());
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(WindowUploadTest, AGivenTheEngineCannotWorkIsReportedByTheWindow)
+{
+    const QStringList lines = {
+        "Ship A floats in salt water. Calculate the final draughts after the cargo is worked.",
+        "The figures of this question were lost when the paper was copied for the class.",
+    };
+    ASSERT_TRUE(papers::write_pdf(at("bare.pdf"), lines));
+    window->go_to(2);
+    with_upload(window.get(), [&](UploadView* dialog) {
+        dialog->load(at("bare.pdf"));
+        ASSERT_EQ(dialog->state(), "review");
+        dialog->confirm();
+    });
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith("The figures read off that file could not be worked as P-TRIM-LCB."));
+    EXPECT_EQ(window->current, 2);
+    EXPECT_FALSE(window->uploaded_question.has_value());
+}
+
+}  // namespace
