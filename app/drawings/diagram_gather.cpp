@@ -344,7 +344,13 @@ Found wind_imo(const Json& r)
     if (!lw1 || !lw2 || !phi0 || !phi1) {
         return std::nullopt;
     }
-    drawing::WindFigures f{*lw1, *lw2, *phi0, *phi1, num(r, {"angle_of_downflooding_deg", "phi2_deg"}), verdict(r)};
+    // The verdict only where the solver gives a true/false one: a steady heel
+    // within its limit is no pass while the two areas are not compared.
+    std::optional<bool> judged;
+    if (const auto it = r.find("complies_bool"); it != r.end() && it->is_boolean()) {
+        judged = it->get<bool>();
+    }
+    drawing::WindFigures f{*lw1, *lw2, *phi0, *phi1, num(r, {"angle_of_downflooding_deg", "phi2_deg"}), judged};
     return make("wind", "The severe wind and rolling criterion",
                 "The two heeling levers and the three angles the Code decides it on. Area b, measured from the roll "
                 "to windward, must exceed area a.",
