@@ -94,7 +94,7 @@ std::vector<GrainSpace> ship_b_holds(const Json& given, const Ship& ship, std::v
         }
         std::shared_ptr<const Table> table;
         try {
-            table = ship.book().table("grain_partly_filled_hold" + std::to_string(*n));
+            table = book_table(ship, "grain_partly_filled_hold" + std::to_string(*n));
         } catch (const TableNotFoundError&) {
             notes.push_back("no partly filled table for hold " + std::to_string(*n));
             continue;
@@ -337,7 +337,7 @@ std::vector<GrainSpace> book_spaces(const Json& given, const Ship& ship, std::ve
     const bool any_full = !holds.empty() || std::any_of(decks.begin(), decks.end(),
                                                         [](const DeckItem& d) { return !d.ullage; });
     if (any_full) {
-        full = ship.book().table("grain_full_compartments");
+        full = book_table(ship, "grain_full_compartments");
     }
     for (int n : holds) {
         const std::string label = "No. " + std::to_string(n) + " hold";
@@ -359,7 +359,7 @@ std::vector<GrainSpace> book_spaces(const Json& given, const Ship& ship, std::ve
             continue;
         }
         if (!part) {
-            part = ship.book().table("grain_vhm_partly_filled_tweendecks");
+            part = book_table(ship, "grain_vhm_partly_filled_tweendecks");
         }
         if (auto s = part_deck(*part, deck.number, *deck.ullage, label)) {
             spaces.push_back(*s);
@@ -374,6 +374,18 @@ std::vector<GrainSpace> book_spaces(const Json& given, const Ship& ship, std::ve
 
 // ---------------------------------------------------------------------------
 // The loading table
+
+std::shared_ptr<const Table> book_table(const Ship& ship, const std::string& role)
+{
+    const Book& book = ship.book();
+    if (book.prefixes.size() == 1) {
+        try {
+            return ship.store().load(book.prefixes.front() + role);
+        } catch (const TableNotFoundError&) {
+        }
+    }
+    return book.table(role);
+}
 
 double GrainSpace::weight_t(double sf, int max_decimals) const
 {
@@ -467,7 +479,7 @@ std::pair<std::shared_ptr<const Table>, std::string> grain_moment_table(const Sh
     };
     for (const auto& [role, prefix] : kinds) {
         try {
-            auto table = ship.book().table(role);
+            auto table = book_table(ship, role);
             if (!table->column_key_values(prefix).empty()) {
                 return {table, prefix};
             }

@@ -23,6 +23,11 @@
 
 namespace stability::problems::special {
 
+/// The book's table of a role, read straight by its full name when the book
+/// has a single prefix (one look at the data folder instead of two); the
+/// book's own role lookup, with its errors, otherwise.
+std::shared_ptr<const Table> book_table(const Ship& ship, const std::string& role);
+
 /// One row of the grain loading table.
 struct GrainSpace {
     std::string name;

@@ -195,7 +195,7 @@ Json solve_grain_kn(const Json& given, const Settings& settings)
     auto deck_edge = num(given, {"theta_de_deg", "angle_deck_edge_immersion_deg"});
     if ((!flooding || !deck_edge) && ship) {
         try {
-            const auto table = ship->book().table("angle_of_heel_data");
+            const auto table = book_table(*ship, "angle_of_heel_data");
             std::vector<std::string> wanted;
             for (const char* c : {"angle_of_flooding_deg", "angle_deck_edge_immersion_deg"}) {
                 if (table->has_column(c)) {
