@@ -344,9 +344,10 @@ Found wind_imo(const Json& r)
     if (!lw1 || !lw2 || !phi0 || !phi1) {
         return std::nullopt;
     }
-    // The verdict only where the solver gives a true/false one: a steady heel
-    // within its limit is no pass while the two areas are not compared.
-    std::optional<bool> judged;
+    // The true/false verdict first; the weather criterion gives one only when
+    // the steady heel fails, since within its limit the two areas are still
+    // to be compared.
+    std::optional<bool> judged = verdict(r);
     if (const auto it = r.find("complies_bool"); it != r.end() && it->is_boolean()) {
         judged = it->get<bool>();
     }
