@@ -344,7 +344,14 @@ Found wind_imo(const Json& r)
     if (!lw1 || !lw2 || !phi0 || !phi1) {
         return std::nullopt;
     }
-    drawing::WindFigures f{*lw1, *lw2, *phi0, *phi1, num(r, {"angle_of_downflooding_deg", "phi2_deg"}), verdict(r)};
+    // The true/false verdict first; the weather criterion gives one only when
+    // the steady heel fails, since within its limit the two areas are still
+    // to be compared.
+    std::optional<bool> judged = verdict(r);
+    if (const auto it = r.find("complies_bool"); it != r.end() && it->is_boolean()) {
+        judged = it->get<bool>();
+    }
+    drawing::WindFigures f{*lw1, *lw2, *phi0, *phi1, num(r, {"angle_of_downflooding_deg", "phi2_deg"}), judged};
     return make("wind", "The severe wind and rolling criterion",
                 "The two heeling levers and the three angles the Code decides it on. Area b, measured from the roll "
                 "to windward, must exceed area a.",

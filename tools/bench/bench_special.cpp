@@ -1,4 +1,5 @@
-// The inclining experiment and the box barge's strength, each solved from its
+// The inclining experiment, the box barge's strength, grain by the KN tables
+// and the weather criterion, each solved from its
 // worked example in the shipped examples.json, warm: a first solve loads the
 // units and parses the tables before timing starts.
 
@@ -61,5 +62,17 @@ void BM_SolveStrengthWorkedExampleWarm(benchmark::State& state)
     solve_worked_example(state, "P-STRENGTH");
 }
 BENCHMARK(BM_SolveStrengthWorkedExampleWarm)->Unit(benchmark::kMicrosecond);
+
+void BM_SolveGrainKnWorkedExampleWarm(benchmark::State& state)
+{
+    solve_worked_example(state, "P-GRAIN-KN");
+}
+BENCHMARK(BM_SolveGrainKnWorkedExampleWarm)->Unit(benchmark::kMicrosecond);
+
+void BM_SolveWindImoWorkedExampleWarm(benchmark::State& state)
+{
+    solve_worked_example(state, "P-WIND-IMO");
+}
+BENCHMARK(BM_SolveWindImoWorkedExampleWarm)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -22,4 +22,13 @@ Json solve_airdraft(const Json& given, const Settings& settings = {});
 Json solve_strength(const Json& given, const Settings& settings = {});
 Json solve_stress_curves(const Json& given, const Settings& settings = {});
 
+/// "P-GRAIN-GHM": grain by the book's maximum permissible heeling moments.
+Json solve_grain_ghm(const Json& given, const Settings& settings = {});
+/// "P-GRAIN-KN": grain by the heeling arms, the KN curve and the three criteria.
+Json solve_grain_kn(const Json& given, const Settings& settings = {});
+/// "P-WIND": the beam wind heel and the residual righting levers.
+Json solve_wind(const Json& given, const Settings& settings = {});
+/// "P-WIND-IMO": the severe wind and rolling criterion, on the steady heel.
+Json solve_wind_imo(const Json& given, const Settings& settings = {});
+
 }  // namespace stability::problems::special

@@ -340,6 +340,18 @@ TEST(DiagramFigures, WindVerdictReadsTrueFalseAndTheWordsYesNo)
     }
 }
 
+TEST(DiagramFigures, WindVerdictPrefersTheTrueFalseValue)
+{
+    Json r = fixture("wind_imo");
+    r.erase("complies");
+    r["complies_bool"] = false;
+    EXPECT_TRUE(has_text(for_result("P-WIND-IMO", r)->svg(1), "DOES NOT comply"));
+    r.erase("complies_bool");
+    const std::string svg = for_result("P-WIND-IMO", r)->svg(1);
+    EXPECT_FALSE(has_text(svg, "complies"));
+    EXPECT_FALSE(has_text(svg, "DOES NOT comply"));
+}
+
 TEST(DiagramFigures, MaxTrimDraughtsLieHalfTheTrimEitherSideOfTheMean)
 {
     // TMD 5.0, trim 1.45: aft 5.725 and forward 4.275 at 13 px a metre. Her

@@ -214,8 +214,8 @@ protected:
     }
 };
 
-const std::set<std::string> BUILT = {"P-INCLINE", "P-TURN", "P-AIRDRAFT", "P-STRENGTH", "P-STRESS-CURVES",
-                                     "P-ROLL-RO"};
+const std::set<std::string> BUILT = {"P-INCLINE", "P-TURN",          "P-AIRDRAFT", "P-GRAIN-GHM", "P-GRAIN-KN",
+                                     "P-STRENGTH", "P-STRESS-CURVES", "P-WIND",     "P-WIND-IMO",  "P-ROLL-RO"};
 
 }  // namespace
 

@@ -1,0 +1,780 @@
+// "P-GRAIN-GHM": grain by the book's table of maximum permissible heeling
+// moments, and the loading table both grain solvers build.
+//
+//   rows 803 / 901 t m at VCG 6.0 m and 700 / 800 t m at 6.5 m, W 0.45 of the
+//   way between them, virtual VCG 6.2345 m: the columns at W are 847.1 -> 847
+//   and 745.0 -> 745; at the VCG used, 6.23 m, g = 0.46 and the limit 800.08
+//   -> 800 t m. An actual moment of 400 t m gives 12 x 400 / 800 = 6.00 deg.
+
+#include "stability/problems/special/grain.h"
+#include "stability/problems/special/special_solvers.h"
+
+#include "stability/errors.h"
+#include "stability/numfmt.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace stability::problems::special {
+namespace {
+
+constexpr const char* SETTLING_NOTE =
+    "The tabulated volumetric heeling moment ALREADY carries the 12 per cent settling allowance. It is never applied "
+    "a second time.";
+constexpr const char* INITIAL_ROW_NOTE =
+    "The initial condition is a ROW of the table, not a separate starting point: 'excluding the vessel's initial "
+    "condition' is one of the errors the markers' report names.";
+constexpr const char* OFF_THE_END_NOTE =
+    "THE DISPLACEMENT IS OFF THE END OF THE TABLE. The figure is extrapolated from the last two printed rows and is "
+    "reported as such; reading the end row without extrapolating gives a different and smaller answer.";
+constexpr const char* CONVERSION_NOTE =
+    "Converting the volumetric moment into a weight moment before the comparison is the step the markers' report "
+    "says candidates omit.";
+constexpr const char* TWELVE_NOTE =
+    "The 12 in that expression is the Grain Code's LIMITING ANGLE OF HEEL. It is not the assumed surface shift, which "
+    "is 15 degrees in a filled compartment and 25 degrees in a partly filled one; confusing the two is the standard "
+    "error.";
+
+constexpr double SAME = 1e-9;
+
+std::string lower_text(const Json& value)
+{
+    return value.is_string() ? given::lower(value.get<std::string>()) : std::string();
+}
+
+/// A space's number: the first digits of its text form, or of the number.
+std::optional<int> space_number(const Json& value)
+{
+    if (value.is_number() && !value.is_boolean()) {
+        return static_cast<int>(std::lround(value.get<double>()));
+    }
+    if (value.is_string()) {
+        return number_in_name(value.get<std::string>());
+    }
+    return std::nullopt;
+}
+
+std::optional<double> cell_at(const Table& table, std::size_t row, const std::string& column)
+{
+    const auto& columns = table.columns();
+    const auto it = std::find(columns.begin(), columns.end(), column);
+    if (it == columns.end()) {
+        return std::nullopt;
+    }
+    return cell_number(table.rows()[row][static_cast<std::size_t>(it - columns.begin())]);
+}
+
+std::string cell_text(const Table& table, std::size_t row, const std::string& column)
+{
+    const auto& columns = table.columns();
+    const auto it = std::find(columns.begin(), columns.end(), column);
+    if (it == columns.end()) {
+        return {};
+    }
+    const Cell& cell = table.rows()[row][static_cast<std::size_t>(it - columns.begin())];
+    if (const auto* text = std::get_if<std::string>(&cell)) {
+        return *text;
+    }
+    if (const auto* number = std::get_if<double>(&cell)) {
+        return general(*number);
+    }
+    return {};
+}
+
+/// Ship B's partly filled holds, each entered on its ullage.
+std::vector<GrainSpace> ship_b_holds(const Json& given, const Ship& ship, std::vector<std::string>& notes)
+{
+    std::vector<GrainSpace> spaces;
+    for (const Json& item : items_of(given::value_of(given, "holds"))) {
+        const Json& label = obj(item, {"hold", "name"});
+        auto n = space_number(label);
+        auto ullage = num(item, {"ullage_m"});
+        if (!n || !ullage) {
+            continue;
+        }
+        std::shared_ptr<const Table> table;
+        try {
+            table = book_table(ship, "grain_partly_filled_hold" + std::to_string(*n));
+        } catch (const TableNotFoundError&) {
+            notes.push_back("no partly filled table for hold " + std::to_string(*n));
+            continue;
+        }
+        const Lookup l = table->interpolate("ullage_m", *ullage, {"grain_volume_m3", "cgz_m", "grmv_m4"});
+        GrainSpace s;
+        s.name = "No. " + std::to_string(*n) + " hold";
+        s.volume_m3 = l.get("grain_volume_m3", true).value_or(0.0);
+        s.kg_m = l.get("cgz_m", true).value_or(0.0);
+        s.vhm_m4 = l.get("grmv_m4", true).value_or(0.0);
+        s.state = "part filled, ullage " + general(*ullage) + " m";
+        s.source = table->name();
+        s.volume_decimals = decimals(s.volume_m3);
+        s.kg_decimals = decimals(s.kg_m);
+        spaces.push_back(std::move(s));
+    }
+    return spaces;
+}
+
+/// The question's own loading table.
+std::vector<GrainSpace> own_table(const Json& given)
+{
+    std::vector<GrainSpace> spaces;
+    for (const char* list : {"compartments", "spaces", "holds"}) {
+        for (const Json& item : items_of(given::value_of(given, list))) {
+            auto volume = num(item, {"volume_m3", "capacity_m3", "grain_volume_m3"});
+            auto kg = num(item, {"kg_m", "cgz_m", "vcg_m", "kg_of_grain_m"});
+            auto vhm = num(item, {"vhm_m4", "grmv_m4", "volumetric_heeling_moment_m4"});
+            if (!volume || !kg || !vhm) {
+                continue;
+            }
+            GrainSpace s;
+            const Json& name = obj(item, {"name", "hold"});
+            s.name = name.is_null() ? "space" : given::text_of(name);
+            const Json& state = given::value_of(item, "state");
+            s.state = state.is_string() ? state.get<std::string>() : "as printed";
+            s.volume_m3 = *volume;
+            s.kg_m = *kg;
+            s.vhm_m4 = *vhm;
+            s.source = "the question's own table";
+            s.volume_decimals = decimals(volume);
+            s.kg_decimals = decimals(kg);
+            spaces.push_back(std::move(s));
+        }
+    }
+    return spaces;
+}
+
+/// The hold numbers of `holds_full` (else `holds`): numbers from a list; a
+/// text with "all", or no key, holds 1 to 5; any other text none.
+std::vector<int> full_holds(const Json& given)
+{
+    const Json* value = nullptr;
+    for (const char* key : {"holds_full", "holds"}) {
+        const Json& v = given::value_of(given, key);
+        if (!v.is_null()) {
+            value = &v;
+            break;
+        }
+    }
+    std::vector<int> numbers;
+    if (!value || (value->is_string() && given::contains(given::lower(value->get<std::string>()), "all"))) {
+        numbers = {1, 2, 3, 4, 5};
+    } else if (value->is_array()) {
+        for (const Json& item : *value) {
+            if (auto n = space_number(item.is_object() ? obj(item, {"hold", "name"}) : item)) {
+                numbers.push_back(*n);
+            }
+        }
+    } else if (value->is_number()) {
+        if (auto n = space_number(*value)) {
+            numbers.push_back(*n);
+        }
+    }
+    std::vector<int> empty;
+    const Json& empties = given::value_of(given, "holds_empty");
+    if (empties.is_array()) {
+        for (const Json& item : empties) {
+            if (auto n = space_number(item)) {
+                empty.push_back(*n);
+            }
+        }
+    } else if (auto n = space_number(empties)) {
+        empty.push_back(*n);
+    }
+    std::vector<int> kept;
+    for (int n : numbers) {
+        if (std::find(empty.begin(), empty.end(), n) == empty.end()) {
+            kept.push_back(n);
+        }
+    }
+    return kept;
+}
+
+/// A tween deck item: its number and ullage (nothing for a full one), or
+/// passed over.
+struct DeckItem {
+    int number = 0;
+    std::optional<double> ullage;
+};
+
+std::vector<Json> deck_items(const Json& value)
+{
+    if (!value.is_object()) {
+        return items_of(value);
+    }
+    std::vector<Json> items;
+    for (const auto& [key, v] : value.items()) {
+        Json item = v.is_object() ? v : Json::object();
+        if (!item.contains("name") && !item.contains("td")) {
+            item["name"] = key;
+        }
+        if (v.is_string()) {
+            item["state"] = v;
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+std::vector<DeckItem> tween_decks(const Json& given)
+{
+    std::vector<DeckItem> decks;
+    Json listed = given::value_of(given, "tween_decks");
+    if (listed.is_null()) {
+        listed = given::value_of(given, "tweendecks");
+    }
+    for (const Json& item : deck_items(listed)) {
+        auto n = space_number(obj(item, {"td", "name"}));
+        if (!n) {
+            continue;
+        }
+        const Json& state = given::value_of(item, "state");
+        if (given::contains(lower_text(state), "empty")) {
+            continue;
+        }
+        auto ullage = num(item, {"ullage_m", "part_full_ullage_m"});
+        if (!ullage && state.is_object()) {
+            ullage = num(state, {"part_full_ullage_m"});
+        }
+        decks.push_back({*n, ullage});
+    }
+    const Json& full = given::value_of(given, "tween_decks_full");
+    if (full.is_array()) {
+        for (const Json& item : full) {
+            if (auto n = space_number(item.is_object() ? obj(item, {"td", "name"}) : item)) {
+                decks.push_back({*n, std::nullopt});
+            }
+        }
+    }
+    for (const Json& item : items_of(given::value_of(given, "tween_decks_part_full"))) {
+        auto n = space_number(obj(item, {"td", "name"}));
+        auto ullage = num(item, {"ullage_m"});
+        if (n && ullage) {
+            decks.push_back({*n, ullage});
+        }
+    }
+    return decks;
+}
+
+std::optional<GrainSpace> full_row(const Table& table, const std::string& type, int number, const std::string& label)
+{
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const std::string kind = given::lower(given::trimmed(cell_text(table, i, "space_type")));
+        const auto n = cell_at(table, i, "number");
+        if (kind != type || !n || std::lround(*n) != number) {
+            continue;
+        }
+        auto volume = cell_at(table, i, "grain_capacity_m3");
+        auto kg = cell_at(table, i, "kg_m");
+        auto vhm = cell_at(table, i, "volumetric_heeling_moment_m4");
+        if (!volume || !kg || !vhm) {
+            return std::nullopt;
+        }
+        GrainSpace s;
+        s.name = label;
+        s.volume_m3 = *volume;
+        s.kg_m = *kg;
+        s.vhm_m4 = *vhm;
+        s.state = "full";
+        s.source = table.name();
+        s.volume_decimals = decimals(volume);
+        s.kg_decimals = table.decimals_of("kg_m");
+        return s;
+    }
+    return std::nullopt;
+}
+
+std::optional<GrainSpace> part_deck(const Table& table, int number, double ullage, const std::string& label)
+{
+    std::optional<std::size_t> best;
+    double best_gap = 0.0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (number_in_name(cell_text(table, i, "tween_deck")) != number ||
+            !given::trimmed(cell_text(table, i, "note")).empty()) {
+            continue;
+        }
+        auto u = cell_at(table, i, "ullage_m");
+        if (!u) {
+            continue;
+        }
+        const double gap = std::abs(*u - ullage);
+        if (gap <= SAME) {
+            best = i;
+            break;
+        }
+        if (!best || gap < best_gap) {
+            best = i;
+            best_gap = gap;
+        }
+    }
+    if (!best) {
+        return std::nullopt;
+    }
+    auto volume = cell_at(table, *best, "volume_of_grain_m3");
+    auto kg = cell_at(table, *best, "kg_of_grain_m");
+    auto vhm = cell_at(table, *best, "volumetric_heeling_moment_m4");
+    if (!volume || !kg || !vhm) {
+        return std::nullopt;
+    }
+    GrainSpace s;
+    s.name = label;
+    s.volume_m3 = *volume;
+    s.kg_m = *kg;
+    s.vhm_m4 = *vhm;
+    s.state = "part filled, ullage " + general(*cell_at(table, *best, "ullage_m")) + " m";
+    s.source = table.name();
+    s.volume_decimals = decimals(volume);
+    s.kg_decimals = table.decimals_of("kg_of_grain_m");
+    return s;
+}
+
+/// The spaces from the book's full compartment and tween deck tables.
+std::vector<GrainSpace> book_spaces(const Json& given, const Ship& ship, std::vector<std::string>& notes)
+{
+    std::vector<GrainSpace> spaces;
+    const std::vector<int> holds = full_holds(given);
+    const std::vector<DeckItem> decks = tween_decks(given);
+    std::shared_ptr<const Table> full;
+    const bool any_full = !holds.empty() || std::any_of(decks.begin(), decks.end(),
+                                                        [](const DeckItem& d) { return !d.ullage; });
+    if (any_full) {
+        full = book_table(ship, "grain_full_compartments");
+    }
+    for (int n : holds) {
+        const std::string label = "No. " + std::to_string(n) + " hold";
+        if (auto s = full_row(*full, "hold", n, label)) {
+            spaces.push_back(*s);
+        } else {
+            notes.push_back(label + ": no row in the book's full compartment table");
+        }
+    }
+    std::shared_ptr<const Table> part;
+    for (const DeckItem& deck : decks) {
+        const std::string label = "No. " + std::to_string(deck.number) + " tween deck";
+        if (!deck.ullage) {
+            if (auto s = full_row(*full, "tween_deck", deck.number, label)) {
+                spaces.push_back(*s);
+            } else {
+                notes.push_back(label + ": no row in the book's full compartment table");
+            }
+            continue;
+        }
+        if (!part) {
+            part = book_table(ship, "grain_vhm_partly_filled_tweendecks");
+        }
+        if (auto s = part_deck(*part, deck.number, *deck.ullage, label)) {
+            spaces.push_back(*s);
+        } else {
+            notes.push_back(label + ": no ullage row in the book");
+        }
+    }
+    return spaces;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The loading table
+
+std::shared_ptr<const Table> book_table(const Ship& ship, const std::string& role)
+{
+    const Book& book = ship.book();
+    if (book.prefixes.size() == 1) {
+        try {
+            return ship.store().load(book.prefixes.front() + role);
+        } catch (const TableNotFoundError&) {
+        }
+    }
+    return book.table(role);
+}
+
+double GrainSpace::weight_t(double sf, int max_decimals) const
+{
+    return r(checked_div(volume_m3, sf, "the grain weight"), std::min(volume_decimals, max_decimals));
+}
+
+Json GrainSpace::row(double sf, int max_decimals) const
+{
+    const double w = weight_t(sf, max_decimals);
+    Json out = Json::object();
+    out["space"] = name;
+    out["state"] = state;
+    out["volume_m3"] = volume_m3;
+    out["w_t"] = w;
+    out["kg_m"] = kg_m;
+    out["moment_tm"] = w * kg_m;
+    out["vhm_m4"] = vhm_m4;
+    return out;
+}
+
+std::optional<GrainLoading> grain_loading(const Json& given, const std::optional<Ship>& ship, double sf,
+                                          Working& working, std::vector<std::string>& notes, const Settings& settings,
+                                          const char* id)
+{
+    std::vector<GrainSpace> spaces;
+    if (ship && ship->key() == "B") {
+        spaces = ship_b_holds(given, *ship, notes);
+    }
+    if (spaces.empty()) {
+        spaces = own_table(given);
+    }
+    if (spaces.empty() && ship) {
+        spaces = book_spaces(given, *ship, notes);
+    }
+    if (spaces.empty()) {
+        return std::nullopt;
+    }
+    auto W0 = num(given, {"initial_displacement_t", "displacement_initial_t", "displacement_t"});
+    auto KG0 = num(given, {"initial_kg_m", "kg_initial_m", "kg_m", "vcg_m"});
+    if (!W0 || !KG0) {
+        throw ValueError("P-GRAIN needs the initial displacement and KG");
+    }
+    (void)id;
+    const int max_dp = settings.grain_weight_max_decimals;
+    GrainLoading t;
+    t.initial_displacement_t = *W0;
+    t.initial_kg_m = *KG0;
+    t.total_moment_tm = *W0 * *KG0;
+    int kg_dp = 0;
+    Json rows = Json::array();
+    for (const GrainSpace& s : spaces) {
+        const double w = s.weight_t(sf, max_dp);
+        t.total_volume_m3 += s.volume_m3;
+        t.cargo_weight_t += w;
+        t.total_moment_tm += w * s.kg_m;
+        t.total_vhm_m4 += s.vhm_m4;
+        kg_dp = std::max(kg_dp, s.kg_decimals);
+        rows.push_back(s.row(sf, max_dp));
+    }
+    t.kg_decimals = std::clamp(kg_dp, 2, 3);
+    t.final_displacement_t = *W0 + t.cargo_weight_t;
+    t.final_kg_m = checked_div(t.total_moment_tm, t.final_displacement_t, "the final KG");
+    t.spaces = std::move(spaces);
+
+    Stage& s = working.stage(1, "loading", "The grain loading table",
+                             "w = volume / stowage factor;  KG = total moment / total weight");
+    Json table = Json::object();
+    table["columns"] = Json::array({"space", "state", "volume_m3", "w_t", "kg_m", "moment_tm", "vhm_m4"});
+    table["rows"] = rows;
+    s.table = table;
+    s.line("Initial condition", general(*W0) + " t at Kg " + general(*KG0), fmt(*W0 * *KG0, 1, "t m"));
+    s.line("Grain volume", "", fmt(t.total_volume_m3, 1, "m3"));
+    s.line("Grain weight", fixed(t.total_volume_m3, 0) + " / " + general(sf), fmt(t.cargo_weight_t, 1, "t"));
+    s.line("Final displacement", "", fmt(t.final_displacement_t, 1, "t"));
+    s.line("Total moment", "", fmt(t.total_moment_tm, 1, "t m"));
+    s.line("Final KG", "", fmt(t.final_kg_m, 3, "m"));
+    s.line("Total volumetric heeling moment", "", fmt(t.total_vhm_m4, 0, "m4"));
+    s.note(SETTLING_NOTE);
+    s.note(INITIAL_ROW_NOTE);
+    return t;
+}
+
+// ---------------------------------------------------------------------------
+// The permissible moment
+
+std::pair<std::shared_ptr<const Table>, std::string> grain_moment_table(const Ship& ship)
+{
+    const std::pair<const char*, const char*> kinds[] = {
+        {"grain_max_permissible_heeling_moments", "max_heeling_moment_tm_at_virtual_vcg_"},
+        {"allowable_grain_shift_moments", "allowable_heeling_moment_tm_at_vcg_"},
+    };
+    for (const auto& [role, prefix] : kinds) {
+        try {
+            auto table = book_table(ship, role);
+            if (!table->column_key_values(prefix).empty()) {
+                return {table, prefix};
+            }
+        } catch (const TableNotFoundError&) {
+        }
+    }
+    throw TableError(ship.title() + " has no maximum permissible grain heeling moment table");
+}
+
+GrainLimit read_grain_limit(const Table& table, const std::string& prefix, double W, double vcg, Working& working,
+                            int stage_number)
+{
+    // Columns by VCG, rows by displacement.
+    std::vector<std::pair<double, std::string>> columns;
+    for (const auto& [name, v] : table.column_key_values(prefix)) {
+        columns.emplace_back(v, name);
+    }
+    std::sort(columns.begin(), columns.end());
+    std::vector<std::pair<double, std::size_t>> rows;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (auto d = cell_at(table, i, "displacement_t")) {
+            rows.emplace_back(*d, i);
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (rows.size() < 2 || columns.size() < 2) {
+        throw TableError(table.name() + " has too few rows or columns to interpolate");
+    }
+
+    auto bracket = [](const auto& keys, double x, auto key_of) {
+        std::size_t lo = 0;
+        if (x <= key_of(keys.front())) {
+            lo = 0;
+        } else if (x >= key_of(keys.back())) {
+            lo = keys.size() - 2;
+        } else {
+            for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+                if (key_of(keys[i]) <= x) {
+                    lo = i;
+                }
+            }
+        }
+        return lo;
+    };
+    const std::size_t ri = bracket(rows, W, [](const auto& p) { return p.first; });
+    const std::size_t ci = bracket(columns, vcg, [](const auto& p) { return p.first; });
+    const double d_lo = rows[ri].first;
+    const double d_hi = rows[ri + 1].first;
+    const double f = d_hi == d_lo ? 0.0 : (W - d_lo) / (d_hi - d_lo);
+    const bool extrapolated = W < rows.front().first || W > rows.back().first;
+
+    Stage& s = working.stage(stage_number, "limit", "The maximum permissible grain heeling moment",
+                             "double interpolation: displacement first, virtual VCG second");
+    s.line("Bracketing displacements", general(d_lo) + " and " + general(d_hi), "f = " + fixed(f, 4));
+
+    double values[2] = {0.0, 0.0};
+    for (int k = 0; k < 2; ++k) {
+        const auto& [v, name] = columns[ci + static_cast<std::size_t>(k)];
+        auto a = cell_at(table, rows[ri].second, name);
+        auto b = cell_at(table, rows[ri + 1].second, name);
+        if (!a || !b) {
+            throw TableError("the maximum permissible moment table is blank at this displacement and virtual VCG");
+        }
+        const double raw = *a + f * (*b - *a);
+        values[k] = r(raw, 0);
+        s.line("  at virtual VCG " + general(v) + " m",
+               fixed(*a, 0) + " + " + fixed(f, 4) + " x (" + fixed(*b, 0) + " - " + fixed(*a, 0) + ")",
+               fixed(raw, 1) + " -> " + fixed(values[k], 0) + " t m");
+    }
+    const double v1 = columns[ci].first;
+    const double v2 = columns[ci + 1].first;
+    const double g = v2 == v1 ? 0.0 : (vcg - v1) / (v2 - v1);
+    const double raw = values[0] + g * (values[1] - values[0]);
+    const double limit = r(raw, 0);
+    s.line("Interpolated on virtual VCG " + fixed(vcg, 4) + " m",
+           fixed(values[0], 0) + " + " + fixed(g, 4) + " x (" + fixed(values[1], 0) + " - " + fixed(values[0], 0) +
+               ")",
+           fixed(raw, 1) + " -> " + fixed(limit, 0) + " t m");
+    if (extrapolated) {
+        s.note(OFF_THE_END_NOTE);
+    }
+    // A misprinted cell is read as printed; the reader is told, since each of
+    // the known ones overstates the permitted moment.
+    const std::vector<std::string> used = {columns[ci].second, columns[ci + 1].second};
+    for (std::size_t row : {rows[ri].second, rows[ri + 1].second}) {
+        for (const Erratum& e : table.errata_touching(table.row(row), used)) {
+            s.note(e.message(0));
+        }
+    }
+
+    GrainLimit out;
+    out.limit_tm = limit;
+    out.column_lower_tm = values[0];
+    out.column_upper_tm = values[1];
+    out.vcg_lower_m = v1;
+    out.vcg_upper_m = v2;
+    out.displacement_lower_t = d_lo;
+    out.displacement_upper_t = d_hi;
+    out.extrapolated = extrapolated;
+    out.table = table.name();
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// The verdict words
+
+bool within_reading_margin(double margin, double reading_margin)
+{
+    return std::abs(margin) <= reading_margin + 1e-9;
+}
+
+std::string grain_verdict(double heel, double limit, double reading_margin)
+{
+    const double margin = limit - heel;
+    if (within_reading_margin(margin, reading_margin)) {
+        return "The heel is " + fixed(heel, 1) + " degrees against a " + fixed(limit, 0) +
+               " degree limit, a margin of " + signed_fixed(margin, 1) +
+               " degrees. That margin is inside the width of a graph reading, and the corpus itself offers 11, 12.0 "
+               "and 12.2 degrees for one and the same intersection and calls all three a pass. The angle, the limit "
+               "and the margin are reported; no verdict is pronounced on this criterion alone.";
+    }
+    return "Heel " + fixed(heel, 1) + " degrees against a " + fixed(limit, 0) + " degree limit, margin " +
+           signed_fixed(margin, 1) + " degrees.";
+}
+
+// ---------------------------------------------------------------------------
+// P-GRAIN-GHM
+
+namespace {
+
+void put_limit(Json& out, const GrainLimit& l)
+{
+    put(out, {"max_permissible_heeling_moment_tm", "max_permissible_whm_tm", "max_permissible_tm", "allowable_whm_tm"},
+        l.limit_tm);
+    put(out, {"bracket_lower_displacement_t"}, l.displacement_lower_t);
+    put(out, {"bracket_upper_displacement_t"}, l.displacement_upper_t);
+    for (const auto& [v, value] : {std::pair{l.vcg_lower_m, l.column_lower_tm}, {l.vcg_upper_m, l.column_upper_tm}}) {
+        std::string w = fixed(v, 1);
+        const std::string v_name = "column_at_vcg_" + w + "_tm";
+        std::replace(w.begin(), w.end(), '.', '_');
+        const std::string w_name = "max_permissible_at_vcg_" + w + "_tm";
+        out[v_name] = value;
+        out[w_name] = value;
+    }
+}
+
+}  // namespace
+
+Json solve_grain_ghm(const Json& given, const Settings& settings)
+{
+    Working working;
+    std::vector<std::string> notes;
+    Json out = Json::object();
+    out["problem"] = GRAIN_GHM_ID;
+
+    auto sf = num(given, {"sf_m3_per_t", "stowage_factor_m3_per_t", "stowage_factor"});
+    auto W = num(given, {"displacement_t"});
+    auto vcg = num(given, {"virtual_vcg_m", "vcg_m"});
+    auto vhm = num(given, {"total_vhm_m4", "volumetric_heeling_moment_m4"});
+    const Water water = water_of(given);
+    const auto ship = ship_for(given, W, std::nullopt, water, &notes);
+
+    if (!sf && !vhm && W && vcg) {
+        if (!ship) {
+            throw ValueError("P-GRAIN-GHM needs a book for the table lookup");
+        }
+        const auto [table, prefix] = grain_moment_table(*ship);
+        const GrainLimit l = read_grain_limit(*table, prefix, *W, *vcg, working, 1);
+        put(out, {"displacement_t"}, W);
+        put(out, {"virtual_vcg_m", "vcg_m"}, vcg);
+        put_limit(out, l);
+        replay_notes(working, notes);
+        out["_working"] = working.to_list();
+        return out;
+    }
+
+    std::optional<GrainLoading> loading;
+    int vcg_decimals = 2;
+    static const char* const space_keys[] = {"holds_full", "spaces", "compartments", "holds"};
+    const bool wants_table = !vhm || given::value_of(given, "initial_displacement_t").is_number() ||
+                             std::any_of(std::begin(space_keys), std::end(space_keys),
+                                         [&](const char* key) { return !given::value_of(given, key).is_null(); });
+    if (wants_table) {
+        if (!sf) {
+            throw ValueError("P-GRAIN-GHM needs the stowage factor");
+        }
+        if (*sf <= 0.0) {
+            throw ValueError("P-GRAIN-GHM needs a stowage factor above zero");
+        }
+        loading = grain_loading(given, ship, *sf, working, notes, settings, GRAIN_GHM_ID);
+        if (loading) {
+            const double fsm = num(given, {"fsm_tm"}).value_or(0.0);
+            W = loading->final_displacement_t;
+            vhm = loading->total_vhm_m4;
+            vcg = loading->final_kg_m + fsm / *W;
+            vcg_decimals = loading->kg_decimals;
+        }
+    }
+    if (!W || !vcg || !vhm || !sf) {
+        throw ValueError("P-GRAIN-GHM needs the displacement, the virtual VCG, the total volumetric heeling moment "
+                         "and the stowage factor");
+    }
+    if (*sf <= 0.0) {
+        throw ValueError("P-GRAIN-GHM needs a stowage factor above zero");
+    }
+
+    double vcg_used = *vcg;
+    const std::string rounding = given::lower(given::joined_text(given, {"vcg_rounding"}));
+    int dp = vcg_decimals;
+    bool round_it = settings.grain_round_vcg;
+    if (given::contains(rounding, "two decimal") || given::contains(rounding, "2 decimal") ||
+        given::contains(rounding, "2dp")) {
+        dp = 2;
+        round_it = true;
+    } else if (given::contains(rounding, "unrounded") || given::contains(rounding, "full precision")) {
+        round_it = false;
+    }
+    if (round_it) {
+        vcg_used = r(*vcg, dp);
+    }
+    const bool rounded = std::abs(vcg_used - *vcg) > 1e-9;
+
+    const double actual = *vhm / *sf;
+    Stage& s2 = working.stage(2, "ahm", "The actual (weight) heeling moment",
+                              "actual heeling moment = total volumetric moment / stowage factor");
+    s2.line("Actual heeling moment", fixed(*vhm, 0) + " / " + general(*sf), fmt(actual, 1, "t m"));
+    s2.line("Virtual VCG", "", fmt(*vcg, 4, "m"));
+    if (rounded) {
+        s2.note("The virtual VCG is taken to the " + std::to_string(dp) + " decimals the book carries, " +
+                shortest(vcg_used) +
+                ", before the second interpolation. Nine answers in the corpus land on their printed maximum "
+                "permissible moment only that way; two transcriptions of one mock question interpolate on the "
+                "unrounded " +
+                fixed(*vcg, 4) + " m instead, and both figures are returned.");
+    }
+    s2.note(CONVERSION_NOTE);
+
+    if (!ship) {
+        throw ValueError("P-GRAIN-GHM needs a book for the maximum permissible heeling moment table");
+    }
+    const auto [table, prefix] = grain_moment_table(*ship);
+    const GrainLimit l = read_grain_limit(*table, prefix, *W, vcg_used, working, 3);
+    if (l.limit_tm <= 0.0) {
+        throw ValueError("P-GRAIN-GHM: the maximum permissible moment is not above zero at this displacement and "
+                         "virtual VCG");
+    }
+    std::optional<double> unrounded_limit;
+    if (rounded) {
+        Working scratch;
+        unrounded_limit = read_grain_limit(*table, prefix, *W, *vcg, scratch, 3).limit_tm;
+    }
+
+    const double limit_deg = settings.grain_heel_limit_deg;
+    const double heel = limit_deg * actual / l.limit_tm;
+    const bool complies = actual <= l.limit_tm + 1e-9;
+    const double per_cent = 100.0 * actual / l.limit_tm;
+    Stage& s4 = working.stage(4, "verdict", "The comparison",
+                              "approximate heel = 12 x actual / maximum permissible");
+    s4.line("Actual", "", fmt(actual, 0, "t m"));
+    s4.line("Maximum permissible", "", fmt(l.limit_tm, 0, "t m"));
+    s4.line("Approximate angle of heel", "12 x " + fixed(actual, 0) + " / " + fixed(l.limit_tm, 0),
+            fmt(heel, 2, "deg"));
+    s4.note(TWELVE_NOTE);
+    s4.note(grain_verdict(heel, limit_deg, settings.heel_reading_margin));
+    s4.note("The actual heeling moment is " + fixed(per_cent, 1) + " per cent of the maximum permissible, so the "
+            "vessel " + (complies ? std::string("complies") : std::string("does not comply")) +
+            " with the maximum permissible moment - IF SHE SAILS UPRIGHT, which the marking scheme allots a mark for "
+            "saying.");
+
+    if (loading) {
+        put(out, {"grain_volume_m3"}, loading->total_volume_m3);
+        put(out, {"cargo_weight_t", "grain_weight_t"}, loading->cargo_weight_t);
+        put(out, {"total_moment_tm"}, loading->total_moment_tm);
+        put(out, {"kg_m", "final_kg_m"}, loading->final_kg_m);
+        put(out, {"fsc_m"}, num(given, {"fsm_tm"}).value_or(0.0) / *W);
+    }
+    put(out, {"displacement_t", "total_weight_t"}, W);
+    put(out, {"virtual_vcg_m", "vcg_m"}, vcg);
+    put(out, {"total_vhm_m4", "vhm_total_m4", "volumetric_heeling_moment_m4", "total_grmv_m4"}, vhm);
+    put(out, {"actual_heeling_moment_tm", "actual_whm_tm", "grain_heeling_moment_tm", "heeling_moment_tm"}, actual);
+    put(out, {"max_permissible_heeling_moment_tm", "max_permissible_whm_tm", "max_permissible_tm", "allowable_whm_tm"},
+        l.limit_tm);
+    put(out, {"approx_heel_deg", "approximate_heel_deg", "approximate_angle_of_heel_deg", "heel_deg"}, heel);
+    put(out, {"heel_limit_deg"}, limit_deg);
+    put(out, {"heel_margin_deg"}, limit_deg - heel);
+    out["complies"] = yes(complies);
+    out["verdict"] = complies ? "complies" : "does not comply";
+    put(out, {"margin_per_cent"}, 100.0 - per_cent);
+    put_limit(out, l);
+    put(out, {"max_permissible_unrounded_vcg_tm"}, unrounded_limit);
+
+    replay_notes(working, notes);
+    out["_working"] = working.to_list();
+    return out;
+}
+
+}  // namespace stability::problems::special

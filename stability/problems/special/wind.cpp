@@ -1,0 +1,382 @@
+// "P-WIND": the steady beam wind, its heeling lever held constant with heel,
+// and the righting levers it leaves. "P-WIND-IMO": the severe wind and
+// rolling criterion, decided here on the steady heel phi0.
+//
+//   800 m2 with its centroid 6.0 m above the waterline, d 8.0 m: lever 6.0 +
+//   8.0 / 2 = 10.000 m, steady moment 48.5 x 800 x 10 / 1000 = 388.0 t m,
+//   gusting 582.0 t m; at 20000 t the heeling lever is 0.0194 m.
+//
+//   504 Pa on 1000 m2 centred 12 m above the keel, d 8 m, 20000 t: Z = 8.000
+//   m, lw1 = 504 x 1000 x 8 / (1000 x 9.81 x 20000) = 0.0206 m, lw2 = 1.5 x
+//   0.020550 = 0.0308 m.
+
+#include "stability/problems/special/special_common.h"
+#include "stability/problems/special/special_solvers.h"
+
+#include "stability/errors.h"
+#include "stability/numfmt.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace stability::problems::special {
+
+inline constexpr double WIND_PRESSURE_KG_PER_M2 = 48.5;
+inline constexpr double WIND_GUST_FACTOR = 1.5;
+inline constexpr const char* WIND_CRITERION =
+    "48.5 kg/m2 steady with a 50 per cent gust, the figure used by every SQA sitting in the corpus from 2018 to 2020";
+
+namespace {
+
+using gz::angle_key;
+using gz::Curve;
+using gz::DEG_PER_RAD;
+
+constexpr double IMO_PRESSURE_PA = 504.0;
+constexpr double DEFAULT_G = 9.81;
+
+constexpr const char* LEVER_NOTE =
+    "The lever ADDS half the draught to the centroid height above the waterline. Subtracting it is an error and using "
+    "KB in place of d/2 is an error; the markers' report names both. That is the OPPOSITE of the turning lever, which "
+    "does use KB, so the choice is keyed off the problem type and never off what the question happens to print.";
+constexpr const char* COLUMN_NOTE =
+    "Book A's 'wind moment' column is entered at the displacement and divided by it to give a heeling LEVER that is "
+    "constant with heel: no roll-back angle, no cosine squared, no 0.6 rule.";
+constexpr const char* FAIRED_NOTE =
+    "The peak and the two zeros are read off a faired curve through the residual ordinates, so they carry the width "
+    "of a graph reading; the key quotes the tabulated ordinate at 40 degrees rather than the faired peak.";
+constexpr const char* LW2_NOTE =
+    "lw2 is 1.5 times the UNROUNDED lw1; rounding lw1 first loses the third decimal of lw2.";
+constexpr const char* AREAS_NOTE =
+    "area b against area a not assessed: the Code also asks that the area under the righting lever beyond phi0 (b) be "
+    "at least the area from the roll to windward up to phi0 (a), and those areas are not formed here, so a phi0 "
+    "within its limit is not on its own a pass.";
+
+double positive_or(std::optional<double> value, double fallback)
+{
+    return value && *value != 0.0 ? *value : fallback;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// P-WIND
+
+Json solve_wind(const Json& given, const Settings& /*settings*/)
+{
+    Working working;
+    std::vector<std::string> notes;
+    Json out = Json::object();
+    out["problem"] = WIND_ID;
+
+    auto W = num(given, {"displacement_t"});
+    auto kg = num(given, {"kg_m"});
+    if (!W || !kg) {
+        throw ValueError("P-WIND needs the displacement and KG");
+    }
+    if (*W <= 0.0) {
+        throw ValueError("P-WIND needs a displacement above zero");
+    }
+    auto d = num(given, {"draught_m"});
+    auto area = num(given, {"windage_area_m2", "projected_lateral_area_m2"});
+    auto centroid = num(given, {"centroid_above_waterline_m", "zcg_above_wl_m"});
+    const double pressure = positive_or(num(given, {"wind_pressure_kg_per_m2"}), WIND_PRESSURE_KG_PER_M2);
+    const double gust = positive_or(num(given, {"gust_factor"}), WIND_GUST_FACTOR);
+    auto moment = num(given, {"wind_heeling_moment_tm"});
+    auto km = num(given, {"km_m", "kmt_m"});
+    const Water water = water_of(given);
+    const auto ship = ship_for(given, W, d, water, &notes);
+
+    Stage& s1 = working.stage(1, "wind", "The wind heeling moment",
+                              "moment = pressure x area x (centroid above the waterline + d/2)");
+    if (area && centroid && d) {
+        const double lever = *centroid + *d / 2.0;
+        moment = pressure * *area * lever / 1000.0;
+        s1.line("Lever", general(*centroid) + " + " + general(*d) + " / 2", fmt(lever, 3, "m"));
+        s1.line("Steady wind heeling moment",
+                general(pressure) + " x " + general(*area) + " x " + fixed(lever, 3) + " / 1000", fmt(*moment, 1, "t m"));
+        s1.line("Gusting, x " + general(gust), "", fmt(*moment * gust, 1, "t m"));
+        put(out, {"lever_m"}, lever);
+        put(out, {"steady_wind_heeling_moment_tm"}, *moment);
+        put(out, {"gusting_wind_heeling_moment_tm"}, *moment * gust);
+        s1.note(LEVER_NOTE);
+        s1.note(std::string("The criterion used is ") + WIND_CRITERION + ".");
+    } else if (moment) {
+        s1.line("Wind heeling moment, from the book's own column", "", fmt(*moment, 1, "t m"));
+        put(out, {"steady_wind_heeling_moment_tm"}, *moment);
+        s1.note(COLUMN_NOTE);
+    }
+    if (moment) {
+        put(out, {"wind_heeling_lever_m"}, *moment / *W);
+    }
+
+    if (!km && ship) {
+        const Hydrostatics h = ship->at_displacement(*W, water);
+        Stage& s2 = working.stage(2, "km", "KM and GM at this displacement");
+        s2.read(h, "KM at the displacement");
+        km = h.km_m;
+    }
+    std::optional<double> gm;
+    if (km) {
+        gm = *km - *kg;
+    }
+    for (const char* name : {"kmt_m", "km_m"}) {
+        out[name] = km ? Json(*km) : Json(nullptr);
+    }
+    out["gm_m"] = gm ? Json(*gm) : Json(nullptr);
+
+    std::vector<std::pair<double, double>> gz_points;
+    if (ship) {
+        const gz::KNSet kn = gz::kn_from_book(*ship, W, d, water);
+        Stage& s3 = working.stage(3, "gz", "The righting lever curve", "GZ = KN - KG sin(heel)");
+        s3.line("KN source", "", kn.source);
+        for (const std::string& w : kn.warnings) {
+            s3.note("Table warning: " + w);
+        }
+        Json kn_list = Json::array();
+        Json gz_list = Json::array();
+        for (std::size_t i = 0; i < kn.size(); ++i) {
+            if (!kn.exact[i]) {
+                continue;
+            }
+            const double angle = kn.angles[i];
+            const double gz_value = *kn.exact[i] - *kg * sin_deg(angle);
+            gz_points.emplace_back(angle, gz_value);
+            kn_list.push_back(r(*kn.exact[i], kn.decimals));
+            gz_list.push_back(r(gz_value, 3));
+            s3.line("  " + general(angle) + " deg",
+                    fixed(*kn.exact[i], 3) + " - " + general(*kg) + " sin " + general(angle), fmt(gz_value, 3, "m"));
+        }
+        out["kn_m"] = kn_list;
+        out["gz_m"] = gz_list;
+        for (const auto& [angle, value] : gz_points) {
+            const std::string k = angle_key(angle);
+            put(out, {"gz_" + k + "deg_m", "gz_" + k + "_m"}, value);
+            put(out, {"righting_moment_" + k + "deg_tm"}, value * *W);
+        }
+    }
+
+    if (!gz_points.empty() && moment) {
+        const double arm = *moment / *W;
+        Stage& s4 = working.stage(4, "residual", "The residual righting levers",
+                                  "GZ - the constant wind heeling lever");
+        Json residual = Json::array();
+        std::vector<std::pair<double, double>> pts = {{0.0, -arm}};
+        for (const auto& [angle, value] : gz_points) {
+            residual.push_back(r(value - arm, 3));
+            pts.emplace_back(angle, value - arm);
+            s4.line("  " + general(angle) + " deg", "", fmt(value - arm, 3, "m"));
+        }
+        out["residual_gz_m"] = residual;
+        std::optional<double> slope0;
+        if (gm && *gm != 0.0) {
+            slope0 = *gm / DEG_PER_RAD;
+        }
+        const Curve curve(pts, slope0);
+        const double top = gz_points.back().first;
+        std::optional<double> heel;
+        if (arm <= 0.0) {
+            // No wind moment: she floats upright, and the residual curve is the
+            // righting lever curve itself.
+            heel = 0.0;
+            s4.note("With no wind heeling moment she stays upright; the residual levers are the righting levers.");
+        } else {
+            heel = cross([&](double t) { return curve(t); }, [](double) { return 0.0; }, 0.0, top);
+        }
+        if (heel) {
+            put(out, {"angle_of_steady_wind_heel_deg"}, *heel);
+            s4.line("Angle of steady wind heel", "", fmt(*heel, 1, "deg"));
+            if (auto vanishing = curve.zero_after(*heel)) {
+                put(out, {"angle_of_vanishing_stability_deg"}, *vanishing);
+                out["range_of_positive_stability_deg"] = Json::array({r(*heel, 1), r(*vanishing, 1)});
+                s4.line("Range of positive stability", "", fixed(*heel, 1) + " to " + fixed(*vanishing, 1) + " deg");
+            }
+            const auto [at, best] = curve.maximum(*heel, top, 0.01);
+            put(out, {"residual_max_gz_m"}, best);
+            put(out, {"angle_of_residual_max_gz_deg"}, at);
+            s4.line("Greatest residual righting lever", "", fixed(best, 3) + " m at " + fixed(at, 1) + " deg");
+            s4.note(FAIRED_NOTE);
+        } else {
+            s4.note("The residual levers do not rise to zero within the tabulated range: the wind lever exceeds her "
+                    "righting lever throughout.");
+        }
+    }
+
+    replay_notes(working, notes);
+    out["_working"] = working.to_list();
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// P-WIND-IMO
+
+Json solve_wind_imo(const Json& given, const Settings& /*settings*/)
+{
+    Working working;
+    Json out = Json::object();
+    out["problem"] = WIND_IMO_ID;
+
+    struct Required {
+        std::optional<double> value;
+        const char* words;
+    };
+    Required req[] = {
+        {num(given, {"displacement_t"}), "the displacement"},
+        {num(given, {"draught_moulded_m", "draught_m"}), "the moulded draught"},
+        {num(given, {"km_m"}), "KM"},
+        {num(given, {"kg_solid_m", "kg_m"}), "the solid KG"},
+        {num(given, {"breadth_moulded_m", "breadth_m"}), "the moulded breadth"},
+        {num(given, {"bilge_keel_area_m2"}), "the bilge keel area"},
+        {num(given, {"waterline_length_m"}), "the waterline length"},
+        {num(given, {"projected_lateral_area_m2"}), "the projected lateral windage area"},
+        {num(given, {"zcg_lateral_area_m"}), "the height of the windage area's centre above the keel"},
+    };
+    for (const Required& item : req) {
+        if (!item.value) {
+            throw ValueError(std::string("P-WIND-IMO needs ") + item.words);
+        }
+    }
+    const double W = *req[0].value;
+    const double d = *req[1].value;
+    const double km = *req[2].value;
+    const double kg_solid = *req[3].value;
+    const double B = *req[4].value;
+    const double Ak = *req[5].value;
+    const double L = *req[6].value;
+    const double A = *req[7].value;
+    const double centre = *req[8].value;
+    for (const auto& [value, words] : {std::pair{W, "a displacement"}, {d, "a draught"}, {B, "a breadth"},
+                                      {L, "a waterline length"}, {A, "a lateral windage area"}}) {
+        if (value <= 0.0) {
+            throw ValueError(std::string("P-WIND-IMO needs ") + words + " above zero");
+        }
+    }
+    const double fsc = num(given, {"fsc_m"}).value_or(0.0);
+    const double P = positive_or(num(given, {"wind_pressure_pa"}), IMO_PRESSURE_PA);
+    const double g = positive_or(num(given, {"g_m_s2", "g"}), DEFAULT_G);
+
+    const double kg = kg_solid + fsc;
+    const double gm = km - kg;
+    Stage& s1 = working.stage(1, "gm", "The corrected KG and GM", "KG corrected = solid KG + free surface correction");
+    s1.line("KG corrected", general(kg_solid) + " + " + general(fsc), fmt(kg, 3, "m"));
+    s1.line("GM", general(km) + " - " + fixed(kg, 3), fmt(gm, 3, "m"));
+    put(out, {"kg_corrected_m"}, kg);
+    put(out, {"gm_corrected_m"}, gm);
+    if (gm <= 0.0) {
+        throw ValueError("P-WIND-IMO needs a corrected GM above zero for the rolling period");
+    }
+
+    const double Z = centre - d / 2.0;
+    if (Z <= 0.0) {
+        throw ValueError("P-WIND-IMO needs the centre of the windage area above half the draught, so that the wind "
+                         "lever is above zero");
+    }
+    const double lw1 = P * A * Z / (1000.0 * g * W);
+    const double lw2 = 1.5 * lw1;
+    Stage& s2 = working.stage(2, "levers", "The wind heeling levers", "lw1 = P A Z / (1000 g W);  lw2 = 1.5 lw1");
+    s2.line("Z, centre of the windage area above the centre of the underwater lateral area",
+            general(centre) + " - " + general(d) + "/2", fmt(Z, 3, "m"));
+    s2.line("lw1",
+            general(P) + " x " + general(A) + " x " + fixed(Z, 3) + " / (1000 x " + general(g) + " x " + general(W) +
+                ")",
+            fmt(lw1, 4, "m"));
+    s2.line("lw2", "1.5 x " + fixed(lw1, 5), fmt(lw2, 4, "m"));
+    s2.note(LW2_NOTE);
+    put(out, {"z_m"}, Z);
+    put(out, {"lw1_m"}, lw1);
+    put(out, {"lw2_m"}, lw2);
+
+    const double b_over_d = B / d;
+    const double ak_ratio = 100.0 * Ak / (L * B);
+    const double og = kg_solid - d;
+    const double rr = 0.73 + 0.6 * og / d;
+    const double C = 0.373 + 0.023 * b_over_d - 0.043 * L / 100.0;
+    const double T = 2.0 * C * B / std::sqrt(gm);
+    Stage& s3 = working.stage(3, "roll", "The rolling angle",
+                              "T = 2 C B / sqrt(GM);  phi1 = 109 k X1 X2 sqrt(r s)");
+    s3.line("B / d", general(B) + " / " + general(d), fixed(b_over_d, 4));
+    s3.line("100 Ak / (L B)", "100 x " + general(Ak) + " / (" + general(L) + " x " + general(B) + ")",
+            fixed(ak_ratio, 4));
+    s3.line("OG = KG - d", general(kg_solid) + " - " + general(d), fmt(og, 3, "m"));
+    s3.line("r = 0.73 + 0.6 OG / d", "", fixed(rr, 4));
+    s3.line("C = 0.373 + 0.023 B/d - 0.043 L/100", "", fixed(C, 4));
+    s3.line("Rolling period T", "2 x " + fixed(C, 4) + " x " + general(B) + " / sqrt(" + fixed(gm, 3) + ")",
+            fmt(T, 2, "s"));
+    put(out, {"b_over_d"}, b_over_d);
+    put(out, {"ak_ratio"}, ak_ratio);
+    put(out, {"og_m"}, og);
+    put(out, {"r"}, rr);
+    put(out, {"c"}, C);
+    put(out, {"roll_period_s"}, T);
+    auto x1 = num(given, {"x1"});
+    auto x2 = num(given, {"x2"});
+    auto k = num(given, {"k"});
+    auto s = num(given, {"s"});
+    if (x1 && x2 && k && s) {
+        if (rr * *s < 0.0) {
+            throw ValueError("P-WIND-IMO needs r x s not below zero for the angle of roll");
+        }
+        const double phi1 = 109.0 * *k * *x1 * *x2 * std::sqrt(rr * *s);
+        s3.line("phi1",
+                "109 x " + general(*k) + " x " + general(*x1) + " x " + general(*x2) + " x sqrt(" + fixed(rr, 4) +
+                    " x " + general(*s) + ")",
+                fmt(phi1, 2, "deg"));
+        s3.note("The worksheet prints phi1 without the radical, which is an extraction loss and not a source error: "
+                "the bare product is " +
+                fixed(109.0 * *k * *x1 * *x2 * rr * *s, 3) +
+                " degrees, while the square root of r s gives the figure the worksheet prints. X1, X2, k and s come "
+                "from IS Code tables 2.3.4-1 to 2.3.4-4.");
+        put(out, {"phi1_deg"}, phi1);
+    }
+
+    std::optional<double> phi0;
+    const auto pairs = pairs_from_curve(given::value_of(given, "gz_curve"));
+    if (!pairs.empty()) {
+        Stage& s4 = working.stage(4, "phi0", "The steady wind heel angle", "where lw1 crosses the GZ curve");
+        std::optional<double> slope0;
+        if (gm != 0.0) {
+            slope0 = gm / DEG_PER_RAD;
+        }
+        const Curve curve(pairs, slope0);
+        phi0 = cross([&](double t) { return curve(t); }, [lw1](double) { return lw1; }, 0.0, pairs.back().first);
+        if (phi0) {
+            s4.line("phi0", "", fmt(*phi0, 2, "deg"));
+            put(out, {"phi0_deg"}, *phi0);
+        } else {
+            s4.note("lw1 does not meet the stated GZ curve within its range, so no steady heel angle is found.");
+        }
+    }
+
+    auto deck_edge = num(given, {"angle_deck_edge_immersion_deg"});
+    double limit = 16.0;
+    std::string limit_expr = "16";
+    if (deck_edge && *deck_edge != 0.0) {
+        limit = std::min(16.0, 0.8 * *deck_edge);
+        limit_expr = "min(16, 0.8 x " + general(*deck_edge) + ")";
+    }
+    Stage& s5 = working.stage(5, "verdict", "The criterion",
+                              "phi0 not more than 16 degrees or 0.8 x the deck edge immersion angle, whichever is the "
+                              "less");
+    s5.line("Limit", limit_expr, fmt(limit, 1, "deg"));
+    put(out, {"phi0_limit_deg"}, limit);
+    if (phi0) {
+        const bool heel_ok = *phi0 <= limit + 1e-12;
+        s5.line("phi0", "", fmt(*phi0, 1, "deg"));
+        out["complies_heel"] = yes(heel_ok);
+        if (heel_ok) {
+            s5.line("Verdict", "", "phi0 within its limit; the area test is not made");
+            s5.note(AREAS_NOTE);
+        } else {
+            s5.line("Verdict", "", "does not comply");
+            out["complies"] = "no";
+            out["complies_bool"] = false;
+        }
+    }
+    auto flooding = num(given, {"angle_of_downflooding_deg", "angle_of_flooding_deg"});
+    put(out, {"angle_of_downflooding_deg"}, flooding);
+
+    out["_working"] = working.to_list();
+    return out;
+}
+
+}  // namespace stability::problems::special

@@ -1,0 +1,493 @@
+// Grain: the loading table, the permissible heeling moment and its verdict,
+// and the Grain Code criteria on the righting lever curve.
+
+#include "stability/problems/special/grain.h"
+#include "stability/problems/special/special_solvers.h"
+
+#include "stability/errors.h"
+#include "stability/registry.h"
+#include "stability/tables/store.h"
+
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace stability;
+using namespace stability::problems::special;
+
+namespace {
+
+class Grain : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { set_data_dir(testsupport::source_data_dir()); }
+};
+
+const Json* stage(const Json& out, const std::string& key)
+{
+    for (const Json& s : out["_working"]) {
+        if (s["key"] == key) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+bool has_note(const Json& out, const std::string& part)
+{
+    for (const Json& s : out["_working"]) {
+        for (const Json& n : s["notes"]) {
+            if (n.get<std::string>().find(part) != std::string::npos) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::string refusal(const char* id, const Json& given)
+{
+    try {
+        (void)solve(id, given);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "(solved)";
+}
+
+/// Two rows, two VCG columns: 803 / 901 t m at 6.0 m, 700 / 800 t m at 6.5 m.
+std::shared_ptr<const Table> small_moment_table()
+{
+    return Table::from_csv_text("displacement_t,max_heeling_moment_tm_at_virtual_vcg_6.0m,"
+                                "max_heeling_moment_tm_at_virtual_vcg_6.5m\n"
+                                "10000,803,700\n"
+                                "11000,901,800\n",
+                                "moments");
+}
+
+const std::string PREFIX = "max_heeling_moment_tm_at_virtual_vcg_";
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The permissible moment
+
+TEST_F(Grain, TheDoubleInterpolationRoundsEachStageToAWholeTonneMetre)
+{
+    const auto table = small_moment_table();
+    struct Case {
+        double vcg;
+        double limit;
+    };
+    for (const Case& c : {Case{6.23, 800}, Case{6.2345, 799}, Case{6.0, 847}, Case{6.5, 745}}) {
+        Working working;
+        const GrainLimit l = read_grain_limit(*table, PREFIX, 10450, c.vcg, working, 3);
+        EXPECT_EQ(l.column_lower_tm, 847) << c.vcg;
+        EXPECT_EQ(l.column_upper_tm, 745) << c.vcg;
+        EXPECT_EQ(l.limit_tm, c.limit) << c.vcg;
+        EXPECT_FALSE(l.extrapolated);
+        const Json s = working.stages().front().to_dict();
+        EXPECT_EQ(s["lines"][0]["result"], "f = 0.4500");
+        EXPECT_EQ(s["lines"][1]["result"], "847.1 -> 847 t m");
+        EXPECT_EQ(s["lines"][2]["result"], "745.0 -> 745 t m");
+    }
+}
+
+TEST_F(Grain, BeyondThePrintedRowsTheLastTwoAreExtrapolatedWithTheNote)
+{
+    const auto table = small_moment_table();
+    for (double W : {9500.0, 11500.0}) {
+        Working working;
+        const GrainLimit l = read_grain_limit(*table, PREFIX, W, 6.0, working, 1);
+        EXPECT_TRUE(l.extrapolated) << W;
+        EXPECT_EQ(l.displacement_lower_t, 10000) << W;
+        EXPECT_EQ(l.displacement_upper_t, 11000) << W;
+        // 803 + f x 98 with f = -0.5 or 1.5
+        EXPECT_EQ(l.limit_tm, W < 10000 ? 754 : 950) << W;
+        const auto& notes = working.stages().front().notes;
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0].rfind("THE DISPLACEMENT IS OFF THE END OF THE TABLE.", 0), 0u);
+    }
+}
+
+TEST_F(Grain, ABlankCellAtTheBracketIsRefused)
+{
+    const auto table = Table::from_csv_text("displacement_t,max_heeling_moment_tm_at_virtual_vcg_6.0m,"
+                                            "max_heeling_moment_tm_at_virtual_vcg_6.5m\n"
+                                            "10000,803,700\n11000,901,\n",
+                                            "moments");
+    Working working;
+    EXPECT_THROW(
+        {
+            try {
+                (void)read_grain_limit(*table, PREFIX, 10500, 6.2, working, 1);
+            } catch (const TableError& e) {
+                EXPECT_STREQ(e.what(),
+                             "the maximum permissible moment table is blank at this displacement and virtual VCG");
+                throw;
+            }
+        },
+        TableError);
+}
+
+TEST_F(Grain, AMisprintedCellIsReadAsPrintedAndSaidSo)
+{
+    // 13600 t at 6.34 m reads the 14000 t row at VCG 6.3 m, printed 7576 where 6576 fits.
+    const Json out = solve("P-GRAIN-GHM", {{"ship", "A"}, {"displacement_t", 13600}, {"virtual_vcg_m", 6.34}});
+    const Json* limit = stage(out, "limit");
+    ASSERT_NE(limit, nullptr);
+    bool noted = false;
+    for (const Json& n : (*limit)["notes"]) {
+        const std::string text = n.get<std::string>();
+        noted = noted || (text.rfind("printed value kept:", 0) == 0 && text.find("7576") != std::string::npos);
+    }
+    EXPECT_TRUE(noted);
+    // The lookup-only form: no loading, no verdict.
+    EXPECT_EQ(out["_working"].size(), 1u);
+    EXPECT_FALSE(out.contains("complies"));
+    EXPECT_TRUE(out.contains("column_at_vcg_6.3_tm"));
+    EXPECT_TRUE(out.contains("max_permissible_at_vcg_6_4_tm"));
+}
+
+TEST_F(Grain, TheVerdictWordsAndTheWidthOfAGraphReading)
+{
+    struct Case {
+        double heel;
+        bool marginal;
+        std::string margin;
+    };
+    for (const Case& c : {Case{6.0, false, "+6.0"}, Case{11.4, true, "+0.6"}, Case{11.5, true, "+0.5"},
+                          Case{12.0, true, "+0.0"}, Case{12.6, true, "-0.6"}, Case{12.7, false, "-0.7"}}) {
+        const std::string text = grain_verdict(c.heel, 12.0);
+        if (c.marginal) {
+            EXPECT_EQ(text.rfind("The heel is ", 0), 0u) << c.heel;
+            EXPECT_NE(text.find("a margin of " + c.margin + " degrees"), std::string::npos) << text;
+            EXPECT_NE(text.find("no verdict is pronounced"), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(text, "Heel " + (c.heel == 6.0 ? std::string("6.0") : std::string("12.7")) +
+                                " degrees against a 12 degree limit, margin " + c.margin + " degrees.");
+        }
+    }
+    // A difference landing a hair above 0.6 in floating point still counts as marginal.
+    EXPECT_TRUE(within_reading_margin(12.0 - 11.399999999999999));
+    EXPECT_FALSE(within_reading_margin(0.61));
+}
+
+TEST_F(Grain, StatedFiguresTheVcgRoundingAndTheComparison)
+{
+    Json given = {{"ship", "A"}, {"displacement_t", 14500}, {"virtual_vcg_m", 6.2345}, {"total_vhm_m4", 7800},
+                  {"sf_m3_per_t", 1.30}};
+    const Json out = solve("P-GRAIN-GHM", given);
+    EXPECT_DOUBLE_EQ(out["actual_heeling_moment_tm"].get<double>(), 6000);
+    const double limit = out["max_permissible_heeling_moment_tm"].get<double>();
+    EXPECT_EQ(limit, std::round(limit));
+    EXPECT_NEAR(out["approx_heel_deg"].get<double>(), 12 * 6000 / limit, 1e-12);
+    EXPECT_EQ(out["complies"], 6000 <= limit ? "yes" : "no");
+    EXPECT_TRUE(out.contains("max_permissible_unrounded_vcg_tm"));
+    EXPECT_TRUE(has_note(out, "taken to the 2 decimals the book carries, 6.23,"));
+    EXPECT_TRUE(has_note(out, "IF SHE SAILS UPRIGHT"));
+    EXPECT_EQ(out["virtual_vcg_m"], 6.2345);
+
+    given["vcg_rounding"] = "unrounded";
+    const Json unrounded = solve("P-GRAIN-GHM", given);
+    EXPECT_FALSE(unrounded.contains("max_permissible_unrounded_vcg_tm"));
+    EXPECT_FALSE(has_note(unrounded, "decimals the book carries"));
+    EXPECT_EQ(unrounded["max_permissible_heeling_moment_tm"], out["max_permissible_unrounded_vcg_tm"]);
+}
+
+TEST_F(Grain, TheActualMomentEqualToTheLimitComplies)
+{
+    const Json probe = solve("P-GRAIN-GHM", {{"ship", "A"}, {"displacement_t", 15000}, {"virtual_vcg_m", 6.5}});
+    const double limit = probe["max_permissible_heeling_moment_tm"].get<double>();
+    const Json out = solve("P-GRAIN-GHM", {{"ship", "A"}, {"displacement_t", 15000}, {"virtual_vcg_m", 6.5},
+                                           {"total_vhm_m4", limit * 1.25}, {"sf_m3_per_t", 1.25}});
+    EXPECT_EQ(out["complies"], "yes");
+    EXPECT_EQ(out["verdict"], "complies");
+    EXPECT_NEAR(out["approx_heel_deg"].get<double>(), 12.0, 1e-12);
+    EXPECT_NEAR(out["heel_margin_deg"].get<double>(), 0.0, 1e-12);
+}
+
+// ---------------------------------------------------------------------------
+// The loading table
+
+TEST_F(Grain, RowWeightsKeepTheDecimalsTheVolumeWasPrintedWith)
+{
+    const Json given = {
+        {"initial_displacement_t", 12000}, {"initial_kg_m", 7.0}, {"sf_m3_per_t", 1.25}, {"ship", "A"},
+        {"compartments", Json::array({{{"name", "a"}, {"volume_m3", 362}, {"kg_m", 6.0}, {"vhm_m4", 100}},
+                                      {{"name", "b"}, {"volume_m3", 362.4}, {"kg_m", 6.0}, {"vhm_m4", 100}},
+                                      {{"name", "c"}, {"volume_m3", 512.35}, {"kg_m", 6.0}, {"vhm_m4", 100}}})}};
+    const Json out = solve("P-GRAIN-GHM", given);
+    const Json& rows = (*stage(out, "loading"))["table"]["rows"];
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_DOUBLE_EQ(rows[0]["w_t"].get<double>(), 290);
+    EXPECT_DOUBLE_EQ(rows[1]["w_t"].get<double>(), 289.9);
+    EXPECT_DOUBLE_EQ(rows[2]["w_t"].get<double>(), 409.88);
+    EXPECT_EQ(rows[0]["state"], "as printed");
+    EXPECT_NEAR(out["cargo_weight_t"].get<double>(), 989.78, 1e-9);
+    EXPECT_NEAR(out["displacement_t"].get<double>(), 12989.78, 1e-9);
+    EXPECT_NEAR(out["final_kg_m"].get<double>(), (12000 * 7.0 + 989.78 * 6.0) / 12989.78, 1e-12);
+    EXPECT_DOUBLE_EQ(out["total_vhm_m4"].get<double>(), 300);
+}
+
+TEST_F(Grain, WhichHoldsTheBookRouteTakes)
+{
+    struct Case {
+        const char* label;
+        Json extra;
+        std::vector<std::string> spaces;
+    };
+    const std::vector<Case> cases = {
+        {"no list", Json::object(), {"No. 1 hold", "No. 2 hold", "No. 3 hold", "No. 4 hold", "No. 5 hold"}},
+        {"all", {{"holds_full", "all holds"}}, {"No. 1 hold", "No. 2 hold", "No. 3 hold", "No. 4 hold", "No. 5 hold"}},
+        {"one empty", {{"holds_empty", Json::array({3})}}, {"No. 1 hold", "No. 2 hold", "No. 4 hold", "No. 5 hold"}},
+        {"named", {{"holds_full", Json::array({"No. 2", 4})}}, {"No. 2 hold", "No. 4 hold"}},
+        {"none and a tween deck", {{"holds_full", "none"}, {"tween_decks", {{"No. 2", "full"}}}}, {"No. 2 tween deck"}},
+        {"tween deck between ullages",
+         {{"holds_full", "none"}, {"tween_decks", Json::array({{{"td", 1}, {"ullage_m", 2.6}}})}},
+         {"No. 1 tween deck"}},
+    };
+    for (const Case& c : cases) {
+        Json given = {{"ship", "A"}, {"initial_displacement_t", 6000}, {"initial_kg_m", 7.0}, {"sf_m3_per_t", 1.3}};
+        given.update(c.extra);
+        const Json out = solve("P-GRAIN-GHM", given);
+        std::vector<std::string> names;
+        for (const Json& row : (*stage(out, "loading"))["table"]["rows"]) {
+            names.push_back(row["space"]);
+        }
+        EXPECT_EQ(names, c.spaces) << c.label;
+        if (std::string(c.label) == "tween deck between ullages") {
+            // The nearer printed row, 2.50 m, without interpolation.
+            EXPECT_EQ((*stage(out, "loading"))["table"]["rows"][0]["state"], "part filled, ullage 2.5 m");
+            EXPECT_DOUBLE_EQ((*stage(out, "loading"))["table"]["rows"][0]["volume_m3"].get<double>(), 590);
+        }
+    }
+}
+
+TEST_F(Grain, SpacesTheBookLacksAreNotedAndLeftOut)
+{
+    const Json out = solve("P-GRAIN-GHM", {{"ship", "A"},
+                                           {"initial_displacement_t", 6000},
+                                           {"initial_kg_m", 7.0},
+                                           {"sf_m3_per_t", 1.3},
+                                           {"holds_full", Json::array({1, 6})}});
+    EXPECT_TRUE(has_note(out, "No. 6 hold: no row in the book's full compartment table"));
+    EXPECT_EQ((*stage(out, "loading"))["table"]["rows"].size(), 1u);
+
+    const Json b = solve("P-GRAIN-GHM", {{"ship", "B"},
+                                         {"initial_displacement_t", 15000},
+                                         {"initial_kg_m", 12.0},
+                                         {"sf_m3_per_t", 1.3},
+                                         {"holds", Json::array({{{"hold", 1}, {"ullage_m", 3.25}},
+                                                                {{"hold", 6}, {"ullage_m", 3.0}}})}});
+    EXPECT_TRUE(has_note(b, "no partly filled table for hold 6"));
+    const Json& row = (*stage(b, "loading"))["table"]["rows"][0];
+    // Linear between the 3.00 and 3.50 m rows of hold 1.
+    EXPECT_NEAR(row["volume_m3"].get<double>(), (11112 + 10849) / 2.0, 1e-9);
+    EXPECT_EQ(row["state"], "part filled, ullage 3.25 m");
+}
+
+TEST_F(Grain, RefusalsNameWhatIsMissing)
+{
+    const Json holds = Json::array({1, 2});
+    struct Case {
+        const char* id;
+        Json given;
+        std::string starts;
+    };
+    const std::vector<Case> cases = {
+        {"P-GRAIN-GHM", {{"ship", "A"}, {"holds_full", holds}, {"initial_displacement_t", 6000}, {"initial_kg_m", 7}},
+         "P-GRAIN-GHM needs the stowage factor"},
+        {"P-GRAIN-GHM", {{"ship", "A"}, {"holds_full", holds}, {"sf_m3_per_t", 1.3}},
+         "P-GRAIN needs the initial displacement and KG"},
+        {"P-GRAIN-GHM", {{"ship", "A"}, {"holds_full", "none"}, {"sf_m3_per_t", 1.3}},
+         "P-GRAIN-GHM needs the displacement, the virtual VCG, the total volumetric heeling moment and the stowage "
+         "factor"},
+        {"P-GRAIN-GHM",
+         {{"ship", "A"}, {"displacement_t", 15000}, {"virtual_vcg_m", 6.5}, {"total_vhm_m4", 5000}, {"sf_m3_per_t", 0}},
+         "P-GRAIN-GHM needs a stowage factor above zero"},
+        {"P-GRAIN-GHM",
+         {{"ship", "B"}, {"holds", Json::array({{{"hold", 1}, {"ullage_m", 40.0}}})}, {"sf_m3_per_t", 1.3},
+          {"initial_displacement_t", 15000}, {"initial_kg_m", 12}},
+         "shipB_grain_partly_filled_hold1: ullage_m = 40"},
+        {"P-GRAIN-KN", {{"lambda_0_m", 0.1}}, "P-GRAIN-KN needs the displacement and the KG"},
+        {"P-GRAIN-KN", {{"displacement_t", 15000}, {"kg_m", 7.0}}, "P-GRAIN-KN needs the heeling arm at the upright"},
+        {"P-GRAIN-KN", {{"tween_decks", Json::array()}, {"displacement_t", 15000}, {"kg_m", 7.0}},
+         "P-GRAIN-KN needs the stowage factor"},
+        {"P-GRAIN-KN",
+         {{"displacement_t", 15000}, {"kg_m", 7.0}, {"lambda_0_m", 0.1}, {"gz_curve", {{"0", 0}}}},
+         "P-GRAIN-KN: the GZ curve has no angle above 0 degrees"},
+        {"P-GRAIN-KN", {{"displacement_t", 900000}, {"kg_m", 7.0}, {"lambda_0_m", 0.1}},
+         "P-GRAIN-KN needs either a GZ curve or a book"},
+    };
+    for (const Case& c : cases) {
+        const std::string said = refusal(c.id, c.given);
+        EXPECT_EQ(said.rfind(c.starts, 0), 0u) << c.id << ": " << said;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The Grain Code criteria
+
+namespace {
+
+/// A question on its own curve: W 15000 t, KG 7.0 m, GM 0.9 m.
+Json curve_question(Json curve, double lambda_0)
+{
+    return {{"displacement_t", 900000}, {"kg_m", 7.0}, {"gm_m", 0.9}, {"lambda_0_m", lambda_0},
+            {"gz_curve", std::move(curve)}};
+}
+
+const Json TURNED = {{"0", 0}, {"10", 0.16}, {"20", 0.34}, {"30", 0.50}, {"40", 0.55}, {"50", 0.46}};
+const Json RISING = {{"10", 0.10}, {"20", 0.22}, {"30", 0.36}, {"40", 0.48}, {"50", 0.55}};
+
+}  // namespace
+
+TEST_F(Grain, TheHeelingArmsAndTheCurveAsStated)
+{
+    const Json out = solve("P-GRAIN-KN", curve_question(TURNED, 0.12));
+    EXPECT_NEAR(out["lambda_40_m"].get<double>(), 0.096, 1e-12);
+    // The "0" entry is no line of the curve stage, and the origin is the curve's first point anyway.
+    const Json& lines = (*stage(out, "gz"))["lines"];
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0]["label"], "  10 deg");
+    const double heel = out["heel_deg"].get<double>();
+    const Json* s5 = stage(out, "heel");
+    // The arm at the heel lies on the straight line from 0.12 to 0.096.
+    EXPECT_EQ((*s5)["lines"][1]["result"], fmt(0.12 - 0.024 * heel / 40.0, 4, "m"));
+    EXPECT_GT(heel, 0.0);
+    EXPECT_LT(heel, 10.0);
+    // Still rising at 40 degrees: the greatest difference, below 40, is published but limits nothing.
+    EXPECT_LT(out["angle_of_maximum_difference_deg"].get<double>(), 40.0);
+    EXPECT_DOUBLE_EQ(out["limit_angle_deg"].get<double>(), 40.0);
+    EXPECT_EQ(out["complies"], "yes");
+    EXPECT_EQ(out["gm_criterion_met"], "OK");
+    EXPECT_FALSE(out.contains("kn_m"));
+}
+
+TEST_F(Grain, TheUpperLimitOfTheResidualArea)
+{
+    struct Case {
+        const char* label;
+        Json curve;
+        std::optional<double> flooding;
+        double limit;
+        std::string words;
+    };
+    const std::vector<Case> cases = {
+        {"not turned, no flooding", RISING, std::nullopt, 40.0, "40 degrees"},
+        {"not turned, flooding at 35", RISING, 35.0, 35.0, "the angle of flooding"},
+        {"turned", Json{{"10", 0.16}, {"20", 0.30}, {"30", 0.36}, {"40", 0.30}}, 38.0, -1, "the angle of maximum difference"},
+    };
+    for (const Case& c : cases) {
+        Json given = curve_question(c.curve, 0.09);
+        if (c.flooding) {
+            given["angle_of_flooding_deg"] = *c.flooding;
+        }
+        const Json out = solve("P-GRAIN-KN", given);
+        ASSERT_TRUE(out.contains("angle_of_maximum_difference_deg")) << c.label;
+        if (c.limit > 0) {
+            EXPECT_DOUBLE_EQ(out["limit_angle_deg"].get<double>(), c.limit) << c.label;
+        } else {
+            EXPECT_DOUBLE_EQ(out["limit_angle_deg"].get<double>(), out["angle_of_maximum_difference_deg"].get<double>())
+                << c.label;
+            EXPECT_LT(out["limit_angle_deg"].get<double>(), 38.0) << c.label;
+        }
+        const std::string line = (*stage(out, "area"))["lines"][0]["result"];
+        EXPECT_NE(line.find(c.words), std::string::npos) << c.label << ": " << line;
+        EXPECT_TRUE(out.contains("residual_area_m_rad")) << c.label;
+    }
+}
+
+TEST_F(Grain, TheThreeCriteriaAreAllJudged)
+{
+    struct Case {
+        const char* label;
+        Json extra;
+        std::string gm, heel, area, complies;
+    };
+    const std::vector<Case> cases = {
+        // The deck edge at 10 degrees lowers the heel limit; the heel of about 8 passes it.
+        {"deck edge 10", {{"angle_deck_edge_immersion_deg", 10}}, "yes", "yes", "yes", "yes"},
+        {"small GM", {{"gm_m", 0.25}}, "no", "", "", "no"},
+        {"no crossing", {{"lambda_0_m", 0.8}}, "yes", "no", "", "no"},
+    };
+    for (const Case& c : cases) {
+        Json given = curve_question(TURNED, 0.12);
+        given.update(c.extra);
+        const Json out = solve("P-GRAIN-KN", given);
+        EXPECT_EQ(out["complies_gm"], c.gm) << c.label;
+        if (!c.heel.empty()) {
+            EXPECT_EQ(out["complies_heel"], c.heel) << c.label;
+        }
+        if (!c.area.empty()) {
+            EXPECT_EQ(out["complies_area"], c.area) << c.label;
+        }
+        EXPECT_EQ(out["complies"], c.complies) << c.label;
+    }
+
+    Json edge = curve_question(TURNED, 0.12);
+    edge["angle_deck_edge_immersion_deg"] = 10;
+    const Json limited = solve("P-GRAIN-KN", edge);
+    EXPECT_DOUBLE_EQ(limited["heel_limit_deg"].get<double>(), 10.0);
+    EXPECT_TRUE(has_note(limited, "degrees against a 10 degree limit"));
+
+    // No crossing: the heel fails outright, no area is formed, and she does not comply.
+    Json far = curve_question(TURNED, 0.8);
+    const Json none = solve("P-GRAIN-KN", far);
+    EXPECT_FALSE(none.contains("heel_deg"));
+    EXPECT_FALSE(none.contains("residual_area_m_rad"));
+    EXPECT_FALSE(none.contains("area_criterion_met"));
+    EXPECT_EQ(none["heel_criterion_met"], "NOT OK");
+    EXPECT_TRUE(has_note(none, "The two curves do not cross within the tabulated range."));
+    EXPECT_TRUE(has_note(none, "she finds no equilibrium within the tabulated range"));
+}
+
+TEST_F(Grain, ReadOffLeversGiveTheHeelAndTheArea)
+{
+    Json given = curve_question(TURNED, 0.12);
+    given["residual_gz_read_from_graph"] = {{"10", 0.0}, {"20", 0.15}, {"30", 0.30}};
+    const Json out = solve("P-GRAIN-KN", given);
+    EXPECT_DOUBLE_EQ(out["heel_deg"].get<double>(), 10.0);
+    // 1/3 x 10/57.3 x (0 + 4 x 0.15 + 0.30)
+    EXPECT_NEAR(out["residual_area_m_rad"].get<double>(), 10.0 / 57.3 / 3.0 * 0.9, 1e-12);
+    EXPECT_TRUE(has_note(out, "the first of them is zero at 10 degrees"));
+}
+
+TEST_F(Grain, WithoutKmOrABookThereIsNoGmCriterion)
+{
+    Json given = curve_question(TURNED, 0.12);
+    given.erase("gm_m");
+    const Json out = solve("P-GRAIN-KN", given);
+    EXPECT_FALSE(out.contains("gm_m"));
+    EXPECT_FALSE(out.contains("complies_gm"));
+    EXPECT_FALSE(out.contains("gm_criterion_met"));
+    EXPECT_TRUE(out.contains("heel_deg"));
+}
+
+TEST_F(Grain, TheBookRouteOnShipA)
+{
+    const Json out = solve("P-GRAIN-KN", {{"ship", "A"},
+                                          {"initial_displacement_t", 5000},
+                                          {"initial_kg_m", 7.2},
+                                          {"sf_m3_per_t", 1.3},
+                                          {"fsm_tm", 1000},
+                                          {"holds_full", Json::array({1, 2, 4, 5})},
+                                          {"tween_decks", Json::array({{{"td", 3}, {"ullage_m", 2.0}}})}});
+    const double W = out["displacement_t"].get<double>();
+    // The fluid KG carries the free surface.
+    EXPECT_NEAR(out["kg_m"].get<double>(), (out["total_moment_tm"].get<double>() + 1000) / W, 1e-12);
+    EXPECT_NEAR(out["lambda_0_m"].get<double>(), out["total_vhm_m4"].get<double>() / (1.3 * W), 1e-12);
+    EXPECT_TRUE(out.contains("gz_12_printed_m"));
+    EXPECT_TRUE(out.contains("angle_of_flooding_deg"));
+    EXPECT_TRUE(out["kn_m"].is_array());
+    EXPECT_NE(stage(out, "km"), nullptr);
+    for (const auto& [key, value] : out.items()) {
+        if (value.is_number()) {
+            EXPECT_TRUE(std::isfinite(value.get<double>())) << key;
+        }
+    }
+}

@@ -1,0 +1,222 @@
+// The beam wind heel and the severe wind and rolling criterion.
+
+#include "stability/problems/special/special_solvers.h"
+
+#include "stability/errors.h"
+#include "stability/registry.h"
+#include "stability/tables/store.h"
+
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace stability;
+
+namespace {
+
+class Wind : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { set_data_dir(testsupport::source_data_dir()); }
+};
+
+std::vector<int> stage_numbers(const Json& out)
+{
+    std::vector<int> numbers;
+    for (const Json& s : out["_working"]) {
+        numbers.push_back(s["stage"]);
+    }
+    return numbers;
+}
+
+bool has_note(const Json& out, const std::string& part)
+{
+    for (const Json& s : out["_working"]) {
+        for (const Json& n : s["notes"]) {
+            if (n.get<std::string>().find(part) != std::string::npos) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::string refusal(const char* id, const Json& given)
+{
+    try {
+        (void)solve(id, given);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "(solved)";
+}
+
+Json imo_question()
+{
+    return {{"displacement_t", 20000}, {"draught_moulded_m", 8.0}, {"km_m", 10.2},
+            {"kg_solid_m", 9.0},       {"breadth_moulded_m", 32},  {"bilge_keel_area_m2", 40},
+            {"waterline_length_m", 180}, {"projected_lateral_area_m2", 1000}, {"zcg_lateral_area_m", 12},
+            {"x1", 0.9}, {"x2", 0.93}, {"k", 0.85}, {"s", 0.05},
+            {"gz_curve", {{"0", 0}, {"10", 0.21}, {"20", 0.45}, {"30", 0.62}, {"40", 0.58}, {"50", 0.40}}}};
+}
+
+}  // namespace
+
+TEST_F(Wind, TheBeamWindMomentAndTheResidualLevers)
+{
+    const Json out = solve("P-WIND", {{"ship", "A"}, {"displacement_t", 20000}, {"kg_m", 8.0}, {"draught_m", 8.0},
+                                      {"windage_area_m2", 800}, {"centroid_above_waterline_m", 6.0}});
+    EXPECT_NEAR(out["lever_m"].get<double>(), 10.0, 1e-12);
+    EXPECT_NEAR(out["steady_wind_heeling_moment_tm"].get<double>(), 388.0, 1e-9);
+    EXPECT_NEAR(out["gusting_wind_heeling_moment_tm"].get<double>(), 582.0, 1e-9);
+    EXPECT_NEAR(out["wind_heeling_lever_m"].get<double>(), 0.0194, 1e-12);
+    EXPECT_EQ(stage_numbers(out), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(has_note(out, "The lever ADDS half the draught"));
+    // Each residual is GZ less the constant lever, at every KN angle.
+    EXPECT_NEAR(out["residual_gz_m"][0].get<double>(), std::round((out["gz_12_m"].get<double>() - 0.0194) * 1000) / 1000,
+                1e-12);
+    const double heel = out["angle_of_steady_wind_heel_deg"].get<double>();
+    EXPECT_GT(heel, 0.0);
+    EXPECT_LT(heel, 12.0);
+    EXPECT_EQ(out["range_of_positive_stability_deg"][0].get<double>(), std::round(heel * 10) / 10);
+    EXPECT_GT(out["angle_of_vanishing_stability_deg"].get<double>(), out["angle_of_residual_max_gz_deg"].get<double>());
+    EXPECT_FALSE(out.contains("angles_deg"));
+}
+
+TEST_F(Wind, WhatTheQuestionStatesDecidesTheStages)
+{
+    struct Case {
+        const char* label;
+        Json given;
+        std::vector<int> stages;
+    };
+    const std::vector<Case> cases = {
+        {"KM stated", {{"ship", "A"}, {"displacement_t", 14000}, {"kg_m", 7.5}, {"km_m", 8.2},
+                       {"wind_heeling_moment_tm", 470}}, {1, 3, 4}},
+        {"no book covers her", {{"displacement_t", 900000}, {"kg_m", 7.5}, {"wind_heeling_moment_tm", 470}}, {1}},
+        {"no moment at all", {{"ship", "A"}, {"displacement_t", 14000}, {"kg_m", 7.5}}, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        const Json out = solve("P-WIND", c.given);
+        EXPECT_EQ(stage_numbers(out), c.stages) << c.label;
+        EXPECT_TRUE(out.contains("gm_m")) << c.label;
+    }
+    const Json column = solve("P-WIND", cases[0].given);
+    EXPECT_TRUE(has_note(column, "Book A's 'wind moment' column"));
+    EXPECT_NEAR(column["wind_heeling_lever_m"].get<double>(), 470.0 / 14000, 1e-12);
+    EXPECT_NEAR(column["gm_m"].get<double>(), 0.7, 1e-12);
+    const Json bookless = solve("P-WIND", cases[1].given);
+    EXPECT_TRUE(bookless["gm_m"].is_null());
+    EXPECT_FALSE(bookless.contains("gz_m"));
+}
+
+TEST_F(Wind, AZeroWindMomentLeavesHerUpright)
+{
+    const Json out = solve("P-WIND", {{"ship", "A"}, {"displacement_t", 14000}, {"kg_m", 7.5},
+                                      {"wind_heeling_moment_tm", 0}});
+    EXPECT_DOUBLE_EQ(out["angle_of_steady_wind_heel_deg"].get<double>(), 0.0);
+    for (const auto& [key, value] : out.items()) {
+        if (value.is_number()) {
+            EXPECT_TRUE(std::isfinite(value.get<double>())) << key;
+        }
+    }
+}
+
+TEST_F(Wind, TheWeatherCriterionFigures)
+{
+    const Json out = solve("P-WIND-IMO", imo_question());
+    EXPECT_NEAR(out["z_m"].get<double>(), 8.0, 1e-12);
+    EXPECT_EQ(fmt(out["lw1_m"].get<double>(), 4), "0.0206");
+    EXPECT_EQ(fmt(out["lw2_m"].get<double>(), 4), "0.0308");
+    EXPECT_NEAR(out["lw2_m"].get<double>(), 1.5 * 504 * 1000 * 8 / (1000 * 9.81 * 20000), 1e-15);
+    EXPECT_NEAR(out["og_m"].get<double>(), 1.0, 1e-12);
+    EXPECT_EQ(fmt(out["r"].get<double>(), 4), "0.8050");
+    EXPECT_EQ(fmt(out["c"].get<double>(), 4), "0.3876");
+    EXPECT_EQ(fmt(out["roll_period_s"].get<double>(), 2), "22.65");
+    EXPECT_NEAR(out["phi1_deg"].get<double>(), 109 * 0.85 * 0.9 * 0.93 * std::sqrt(0.805 * 0.05), 1e-9);
+    EXPECT_DOUBLE_EQ(out["phi0_limit_deg"].get<double>(), 16.0);
+    EXPECT_FALSE(out.contains("programme"));
+}
+
+TEST_F(Wind, ThePhi0VerdictIsNeverAFullPassOnTheAngleAlone)
+{
+    struct Case {
+        const char* label;
+        Json extra;
+        double limit;
+        std::string heel;
+        bool failed;
+    };
+    const Json tender = {{"0", 0}, {"10", 0.025}, {"20", 0.05}, {"30", 0.08}, {"40", 0.09}, {"50", 0.07}};
+    const std::vector<Case> cases = {
+        {"stiff, within 16", Json::object(), 16.0, "yes", false},
+        {"deck edge at 18", {{"angle_deck_edge_immersion_deg", 18}}, 14.4, "yes", false},
+        {"tender, beyond the deck edge limit",
+         {{"angle_deck_edge_immersion_deg", 18}, {"gz_curve", tender}, {"projected_lateral_area_m2", 2600}},
+         14.4, "no", true},
+    };
+    for (const Case& c : cases) {
+        Json given = imo_question();
+        given.update(c.extra);
+        const Json out = solve("P-WIND-IMO", given);
+        EXPECT_DOUBLE_EQ(out["phi0_limit_deg"].get<double>(), c.limit) << c.label;
+        EXPECT_EQ(out["complies_heel"], c.heel) << c.label;
+        if (c.failed) {
+            EXPECT_EQ(out["complies"], "no") << c.label;
+            EXPECT_EQ(out["complies_bool"], false) << c.label;
+        } else {
+            EXPECT_FALSE(out.contains("complies")) << c.label;
+            EXPECT_FALSE(out.contains("complies_bool")) << c.label;
+            EXPECT_TRUE(has_note(out, "area b against area a not assessed")) << c.label;
+        }
+    }
+}
+
+TEST_F(Wind, WithoutACrossingOrAllFourFactorsTheseFiguresAreLeftOut)
+{
+    Json three = imo_question();
+    three.erase("s");
+    const Json out = solve("P-WIND-IMO", three);
+    EXPECT_FALSE(out.contains("phi1_deg"));
+
+    Json flat = imo_question();
+    // A tender ship (GM 0.05 m) whose stated levers stay below lw1 throughout.
+    flat["km_m"] = 9.05;
+    flat["gz_curve"] = {{"10", 0.005}, {"20", 0.01}, {"30", 0.012}};
+    const Json none = solve("P-WIND-IMO", flat);
+    EXPECT_FALSE(none.contains("phi0_deg"));
+    EXPECT_FALSE(none.contains("complies_heel"));
+    EXPECT_TRUE(none.contains("phi0_limit_deg"));
+}
+
+TEST_F(Wind, RefusalsNameTheFigure)
+{
+    struct Case {
+        const char* drop;
+        Json set;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {"km_m", nullptr, "P-WIND-IMO needs KM"},
+        {"zcg_lateral_area_m", nullptr, "P-WIND-IMO needs the height of the windage area's centre above the keel"},
+        {"bilge_keel_area_m2", nullptr, "P-WIND-IMO needs the bilge keel area"},
+        {nullptr, {{"km_m", 8.9}}, "P-WIND-IMO needs a corrected GM above zero for the rolling period"},
+        {nullptr, {{"zcg_lateral_area_m", 4.0}}, "P-WIND-IMO needs the centre of the windage area above half the draught"},
+        {nullptr, {{"projected_lateral_area_m2", 0}}, "P-WIND-IMO needs a lateral windage area above zero"},
+    };
+    for (const Case& c : cases) {
+        Json given = imo_question();
+        if (c.drop) {
+            given.erase(c.drop);
+        }
+        if (c.set.is_object()) {
+            given.update(c.set);
+        }
+        const std::string said = refusal("P-WIND-IMO", given);
+        EXPECT_EQ(said.rfind(c.said, 0), 0u) << said;
+    }
+    EXPECT_EQ(refusal("P-WIND", {{"kg_m", 7.0}}), "P-WIND needs the displacement and KG");
+}
