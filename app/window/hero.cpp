@@ -11,6 +11,7 @@
 #include "app/kit/widgets.h"
 #include "app/window/diagram_box.h"
 
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <array>
 #include <set>
 #include <string>
 
@@ -30,13 +32,20 @@ namespace {
 
 const char* const CARD = "card";
 
-/// The column's body: at least 600 px wide, and never narrower than its
-/// cards need, so that a narrow window scrolls sideways rather than laying
-/// one cell over another.
-class HeroBody : public QWidget {
-public:
-    QSize minimumSizeHint() const override { return QWidget::minimumSizeHint().expandedTo(QSize(600, 0)); }
-};
+// The boxes that change their arrangement with the column's width (see
+// HeroView::reflow): a pair of cards side by side that stack when narrow, and
+// a written-out line whose subject goes above its working when narrower.
+const char* const FLOW_PAIR = "FlowPair";
+const char* const FLOW_LINE = "FlowLine";
+
+QBoxLayout* flow_box(const char* name, int spacing)
+{
+    auto* layout = new QBoxLayout(QBoxLayout::LeftToRight);
+    layout->setObjectName(QString::fromLatin1(name));
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
 
 /// Tags a card with its kind, so the column's order can be read back.
 QWidget* tagged(QWidget* widget, const char* kind)
@@ -94,6 +103,22 @@ std::optional<Drawing> drawing_for(const Working& working)
     }
 }
 
+/// Shows the cards of a layout and of the layouts within it, as the event
+/// loop would, except those hidden on purpose.
+void show_cards(QLayout* layout)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* card = item->widget()) {
+            if (!(card->isHidden() && card->testAttribute(Qt::WA_WState_ExplicitShowHide))) {
+                card->setVisible(true);
+            }
+        } else if (QLayout* inner = item->layout()) {
+            show_cards(inner);
+        }
+    }
+}
+
 }  // namespace
 
 HeroView::HeroView(QWidget* parent) : QScrollArea(parent)
@@ -101,7 +126,7 @@ HeroView::HeroView(QWidget* parent) : QScrollArea(parent)
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_body = new HeroBody();
+    m_body = new QWidget();
     m_body->setObjectName(QStringLiteral("HeroBody"));
     m_body->setStyleSheet(QStringLiteral("QWidget#HeroBody { background: transparent; }"));
     m_column = new QVBoxLayout(m_body);
@@ -128,7 +153,66 @@ DiagramBox* HeroView::diagram_box() const { return m_body->findChild<DiagramBox*
 void HeroView::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
+    reflow(false);
     place_more_below();
+}
+
+void HeroView::arrange(Flow flow)
+{
+    const bool pairs_stack = flow != Flow::Wide;
+    const bool lines_stack = flow == Flow::Narrow;
+    for (QBoxLayout* box : m_body->findChildren<QBoxLayout*>(QString::fromLatin1(FLOW_PAIR))) {
+        box->setDirection(pairs_stack ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        box->setSpacing(pairs_stack ? 16 : 24);
+    }
+    for (QBoxLayout* box : m_body->findChildren<QBoxLayout*>(QString::fromLatin1(FLOW_LINE))) {
+        box->setDirection(lines_stack ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        box->setSpacing(lines_stack ? 2 : 12);
+    }
+    m_flow = flow;
+}
+
+void HeroView::reflow(bool measure)
+{
+    static constexpr std::array<Flow, 3> flows = {Flow::Wide, Flow::Stacked, Flow::Narrow};
+    if (measure) {
+        // What each arrangement needs, measured once per build: the widths
+        // do not change with the column's, only the room does.
+        // A card added to the shown column shows only once the event loop
+        // turns, and until then its layout counts it as empty; it is shown
+        // now, as it would be then, unless it was hidden on purpose.
+        show_cards(m_column);
+        m_body->ensurePolished();
+        for (std::size_t i = 0; i < flows.size(); ++i) {
+            arrange(flows[i]);
+            // A layout keeps the sizes it last worked out, and a widget's
+            // place in its parent's layout keeps its own; both are asked anew.
+            for (QLayout* layout : m_body->findChildren<QLayout*>()) {
+                layout->invalidate();
+            }
+            for (QWidget* widget : m_body->findChildren<QWidget*>()) {
+                if (widget->layout() != nullptr) {
+                    widget->updateGeometry();
+                }
+            }
+            m_need[i] = m_body->minimumSizeHint().width();
+        }
+        m_flow = Flow::Narrow;
+    }
+    // The room is the column's width less the vertical scroll bar, whether
+    // or not the bar shows yet, so a change of arrangement that brings the
+    // bar in or takes it away cannot undo itself.
+    const int room = contentsRect().width() - verticalScrollBar()->sizeHint().width();
+    Flow wanted = Flow::Narrow;
+    for (std::size_t i = 0; i < flows.size(); ++i) {
+        if (m_need[i] <= room) {
+            wanted = flows[i];
+            break;
+        }
+    }
+    if (wanted != m_flow) {
+        arrange(wanted);
+    }
 }
 
 void HeroView::place_more_below()
@@ -193,7 +277,7 @@ void HeroView::show_stage(const Working& working, int number)
         QWidget* written = moments_shown ? nullptr : written_card(number);
         QWidget* result = result_card(number);
         if (written || result) {
-            auto* pair = row(24);
+            QBoxLayout* pair = written && result ? flow_box(FLOW_PAIR, 24) : row(24);
             if (written) {
                 pair->addWidget(written, 1);
             }
@@ -230,6 +314,7 @@ void HeroView::show_stage(const Working& working, int number)
     }
     m_column->addWidget(print_strip());
     m_column->addStretch(1);
+    reflow(true);
 }
 
 void HeroView::show_message(const QString& title, const QString& body, const std::optional<QString>& detail)
@@ -285,7 +370,7 @@ QWidget* HeroView::skipped_card(int number)
 QWidget* HeroView::formula_card(int number, const StageText& teaching)
 {
     auto* card = new Card(WHITE, BORDER, 10, QString(), {20, 24, 20, 24}, 14);
-    auto* pair = row(24);
+    QBoxLayout* pair = flow_box(FLOW_PAIR, 24);
     auto* left = column_box(12);
 
     const StageRec* engine_stage = m_working.stage(number);
@@ -478,7 +563,9 @@ QWidget* HeroView::written_card(int number)
     card->add(eyebrow(QStringLiteral("Written out, as the examiner wants to see it")));
     const QString serif = QStringLiteral("serif");
     for (const LineRec& line : lines) {
-        auto* cells = row(12);
+        // The subject beside its working, or above it when the column is narrow.
+        QBoxLayout* cells = flow_box(FLOW_LINE, 12);
+        auto* sums = row(12);
         QLabel* subject = wrapped(label_subject(m_working.label_text(line)), 17, NAVY, QFont::DemiBold, serif);
         subject->setMinimumWidth(150);
         subject->setMaximumWidth(300);
@@ -487,10 +574,11 @@ QWidget* HeroView::written_card(int number)
         QLabel* answer = wrapped(m_working.result_text(line), 17, NAVY, QFont::Bold, serif);
         answer->setMinimumWidth(120);
         cells->addWidget(subject, 0, Qt::AlignTop);
-        cells->addWidget(_label(QStringLiteral("="), 17, MUTED, QFont::Normal, false, serif), 0, Qt::AlignTop);
-        cells->addWidget(substitution, 1, Qt::AlignTop);
-        cells->addWidget(_label(QStringLiteral("="), 17, MUTED, QFont::Normal, false, serif), 0, Qt::AlignTop);
-        cells->addWidget(answer, 0, Qt::AlignTop);
+        sums->addWidget(_label(QStringLiteral("="), 17, MUTED, QFont::Normal, false, serif), 0, Qt::AlignTop);
+        sums->addWidget(substitution, 1, Qt::AlignTop);
+        sums->addWidget(_label(QStringLiteral("="), 17, MUTED, QFont::Normal, false, serif), 0, Qt::AlignTop);
+        sums->addWidget(answer, 0, Qt::AlignTop);
+        cells->addLayout(sums, 1);
         card->add_layout(cells);
     }
     return tagged(card, "written");
