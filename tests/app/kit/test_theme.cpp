@@ -11,6 +11,10 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
+#include <QCoreApplication>
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <filesystem>
 
@@ -165,6 +169,40 @@ TEST_F(ThemeTest, ResourceFilesAreFoundBesideTheInterface)
     EXPECT_FALSE(QIcon(icon_path()).availableSizes().isEmpty());
     EXPECT_FALSE(QPixmap(logo_path()).isNull());
     EXPECT_EQ(qcolor(NAVY), QColor(0x14, 0x39, 0x5B));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ThemeTest, TheCornerBetweenTwoScrollBarsShowsTheGroundBeneath)
+{
+    // A white ground under a scroll area whose content is too wide and too
+    // tall: both bars show, and the square where they meet must be the
+    // ground, not a dark mark of the platform's style.
+    QWidget host;
+    host.setObjectName(QStringLiteral("Host"));
+    host.setAttribute(Qt::WA_StyledBackground);
+    host.setStyleSheet(app_stylesheet() + QStringLiteral("\nQWidget#Host { background: %1; }").arg(WHITE));
+    host.resize(240, 180);
+    auto* area = new QScrollArea(&host);
+    area->setGeometry(0, 0, 240, 180);
+    auto* content = new QWidget();
+    content->setFixedSize(800, 800);
+    area->setWidget(content);
+    host.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(area->horizontalScrollBar()->isVisible());
+    ASSERT_TRUE(area->verticalScrollBar()->isVisible());
+    const QImage shot = host.grab().toImage();
+    const QScrollBar* across = area->horizontalScrollBar();
+    const QScrollBar* down = area->verticalScrollBar();
+    const QRect corner(down->mapTo(&host, QPoint(0, 0)).x(), across->mapTo(&host, QPoint(0, 0)).y(), down->width(),
+                       across->height());
+    ASSERT_FALSE(corner.isEmpty());
+    for (const QPoint& at : {corner.center(), corner.topLeft(), corner.bottomRight()}) {
+        EXPECT_EQ(shot.pixelColor(at).name(QColor::HexRgb).toUpper(), WHITE) << at.x() << "," << at.y();
+    }
 }
 
 }  // namespace
