@@ -207,7 +207,7 @@ QString quiet_button_style()
                "QPushButton:hover { border-color: %4; color: %4; }\n"
                "QPushButton:pressed { background: %5; }\n"
                "QPushButton:disabled { color: %6; border-color: %2; }\n")
-        .arg(WHITE, BORDER, MID, TEAL, TEAL_TINT, MUTED);
+        .arg(WHITE, BORDER, MID_TEXT, TEAL, TEAL_TINT, MUTED);
 }
 
 QString link_button_style(const QString& colour)

@@ -78,7 +78,7 @@ DiagramBox::DiagramBox(Drawing drawing, bool animate, QWidget* parent)
     box->addWidget(m_canvas);
 
     if (!m_drawing.note.isEmpty()) {
-        box->addWidget(_label(m_drawing.note, 12, MID, QFont::Normal, true));
+        box->addWidget(_label(m_drawing.note, 12, MID_TEXT, QFont::Normal, true));
     }
 
     m_timer->setInterval(INTERVAL_MS);

@@ -141,7 +141,7 @@ HeroView::HeroView(QWidget* parent) : QScrollArea(parent)
     m_more->setAlignment(Qt::AlignCenter);
     m_more->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 11px; "
                                          "padding: 3px 12px 3px 12px;")
-                              .arg(MID, WHITE, BORDER_STRONG));
+                              .arg(MID_TEXT, WHITE, BORDER_STRONG));
     m_more->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_more->hide();
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &HeroView::place_more_below);
@@ -335,10 +335,10 @@ QWidget* HeroView::masthead(int number)
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(6);
     auto* top = row(10);
-    top->addWidget(_label(QStringLiteral("Step %1 of %2").arg(number).arg(m_working.count()), 11, GOLD, QFont::Bold,
+    top->addWidget(_label(QStringLiteral("Step %1 of %2").arg(number).arg(m_working.count()), 11, GOLD_TEXT, QFont::Bold,
                           false, QString(), 10.0, true));
     top->addWidget(vrule(12));
-    top->addWidget(wrapped(m_working.teaching(number).purpose, 12, MID), 1);
+    top->addWidget(wrapped(m_working.teaching(number).purpose, 12, MID_TEXT), 1);
     box->addLayout(top);
     box->addWidget(wrapped(m_working.title(number), 32, NAVY, QFont::DemiBold, QStringLiteral("serif")));
     const QString lead = m_working.teaching(number).lead;
@@ -357,13 +357,13 @@ QWidget* HeroView::skipped_card(int number)
     head->addWidget(glyph_label(QStringLiteral("warn"), MUTED, 18));
     head->addWidget(eyebrow(QStringLiteral("This step is not needed here")), 1);
     card->add_layout(head);
-    card->add(wrapped(m_working.skipped_text(number), 15, MID));
+    card->add(wrapped(m_working.skipped_text(number), 15, MID_TEXT));
     for (const QString& note : m_working.notes(number)) {
-        card->add(wrapped(note, 13, MUTED));
+        card->add(wrapped(note, 13, MUTED_TEXT));
     }
     card->add(wrapped(QStringLiteral("It stays in the rail so the method reads in full. Nothing has been left out of "
                                      "the answer."),
-                      12, MUTED));
+                      12, MUTED_TEXT));
     return tagged(card, "skipped");
 }
 
@@ -392,7 +392,7 @@ QWidget* HeroView::formula_card(int number, const StageText& teaching)
                                 15, INK));
     }
     if (teaching.terms && !teaching.terms->trimmed().isEmpty()) {
-        left->addWidget(wrapped(*teaching.terms, 13, MID));
+        left->addWidget(wrapped(*teaching.terms, 13, MID_TEXT));
     }
 
     // One tile per figure: a value already shown is not shown again, even
@@ -456,7 +456,7 @@ QWidget* HeroView::input_tile(const InputCard& input)
     head->addWidget(_label(input.term, 12, NAVY, QFont::DemiBold));
     head->addStretch(1);
     if (!input.source.isEmpty()) {
-        QString colour = MID;
+        QString colour = MID_TEXT;
         QString ground = BG_PANEL;
         if (input.source.startsWith(QLatin1String("Book"))) {
             colour = TEAL;
@@ -472,7 +472,7 @@ QWidget* HeroView::input_tile(const InputCard& input)
     figure->addWidget(_label(input.value.value_or(QStringLiteral("-")), 22, INK, QFont::DemiBold), 0,
                       Qt::AlignBaseline);
     if (!input.unit.isEmpty()) {
-        figure->addWidget(_label(input.unit, 13, MID), 0, Qt::AlignBaseline);
+        figure->addWidget(_label(input.unit, 13, MID_TEXT), 0, Qt::AlignBaseline);
     }
     figure->addStretch(1);
     box->addLayout(figure);
@@ -523,7 +523,7 @@ QWidget* HeroView::moments_card(const MomentsTable& table)
     const QStringList heads = {QStringLiteral("Item"), QStringLiteral("t"), QStringLiteral("m foap"),
                                QStringLiteral("t m")};
     for (int c = 0; c < heads.size(); ++c) {
-        grid->addWidget(_label(heads[c], 11, MID, QFont::DemiBold, false, QString(), 0.6, true), 0, c,
+        grid->addWidget(_label(heads[c], 11, MID_TEXT, QFont::DemiBold, false, QString(), 0.6, true), 0, c,
                         c == 0 ? Qt::AlignLeft : Qt::AlignRight);
     }
     int r = 1;
@@ -574,9 +574,9 @@ QWidget* HeroView::written_card(int number)
         QLabel* answer = wrapped(m_working.result_text(line), 17, NAVY, QFont::Bold, serif);
         answer->setMinimumWidth(120);
         cells->addWidget(subject, 0, Qt::AlignTop);
-        sums->addWidget(_label(QStringLiteral("="), 17, MUTED, QFont::Normal, false, serif), 0, Qt::AlignTop);
+        sums->addWidget(_label(QStringLiteral("="), 17, MUTED_TEXT, QFont::Normal, false, serif), 0, Qt::AlignTop);
         sums->addWidget(substitution, 1, Qt::AlignTop);
-        sums->addWidget(_label(QStringLiteral("="), 17, MUTED, QFont::Normal, false, serif), 0, Qt::AlignTop);
+        sums->addWidget(_label(QStringLiteral("="), 17, MUTED_TEXT, QFont::Normal, false, serif), 0, Qt::AlignTop);
         sums->addWidget(answer, 0, Qt::AlignTop);
         cells->addLayout(sums, 1);
         card->add_layout(cells);
@@ -651,7 +651,7 @@ QWidget* HeroView::lookup_card(int number)
             }
         }
         if (!about.isEmpty()) {
-            card->add(wrapped(about.join(QStringLiteral(", ")), 13, MID));
+            card->add(wrapped(about.join(QStringLiteral(", ")), 13, MID_TEXT));
         }
         auto* transcript = new QLabel(humanise(read.steps.join(QLatin1Char('\n'))));
         transcript->setObjectName(QStringLiteral("Transcript"));
@@ -693,7 +693,7 @@ QWidget* HeroView::why_card(const QString& why)
     auto* line = row(14);
     line->addWidget(glyph_label(QStringLiteral("lamp"), GOLD_DARK, 20), 0, Qt::AlignTop);
     auto* words = column_box(4);
-    words->addWidget(_label(QStringLiteral("Why this matters"), 12, GOLD_DARK, QFont::Bold, false, QString(), 0.4));
+    words->addWidget(_label(QStringLiteral("Why this matters"), 12, GOLD_TEXT, QFont::Bold, false, QString(), 0.4));
     words->addWidget(wrapped(why, 14, INK));
     line->addLayout(words, 1);
     card->add_layout(line);
@@ -722,7 +722,7 @@ QWidget* HeroView::set_formula(const QString& text)
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         box->addWidget(label);
         if (!set->note.isEmpty()) {
-            box->addWidget(wrapped(set->note, 12, MID));
+            box->addWidget(wrapped(set->note, 12, MID_TEXT));
         }
     } else {
         box->addWidget(wrapped(text, 13, INK, QFont::Normal, QStringLiteral("serif")));
@@ -765,7 +765,7 @@ QWidget* HeroView::plan_card()
         number->setFixedWidth(17);
         line->addWidget(number, 0, Qt::AlignTop);
         auto* words = column_box(3);
-        words->addWidget(step.skipped ? wrapped(step.title + QStringLiteral("   (not needed here)"), 13, MUTED)
+        words->addWidget(step.skipped ? wrapped(step.title + QStringLiteral("   (not needed here)"), 13, MUTED_TEXT)
                                       : wrapped(step.title, 13, INK, QFont::DemiBold));
         if (!step.skipped && !step.reason.trimmed().isEmpty()) {
             words->addWidget(wrapped(step.reason, 12, INK));
@@ -850,10 +850,10 @@ QWidget* HeroView::errors_card()
     auto* line = row(14);
     line->addWidget(glyph_label(QStringLiteral("lamp"), GOLD_DARK, 20), 0, Qt::AlignTop);
     auto* words = column_box(7);
-    words->addWidget(_label(QStringLiteral("Common errors"), 12, GOLD_DARK, QFont::Bold, false, QString(), 0.4));
+    words->addWidget(_label(QStringLiteral("Common errors"), 12, GOLD_TEXT, QFont::Bold, false, QString(), 0.4));
     for (const QString& error : errors) {
         auto* item = row(9);
-        QLabel* dash = _label(QStringLiteral("-"), 14, GOLD_DARK, QFont::Bold);
+        QLabel* dash = _label(QStringLiteral("-"), 14, GOLD_TEXT, QFont::Bold);
         dash->setFixedWidth(9);
         item->addWidget(dash, 0, Qt::AlignTop);
         item->addWidget(wrapped(error, 13, INK), 1);
@@ -921,7 +921,7 @@ QWidget* HeroView::print_strip()
     line->addWidget(print);
     line->addWidget(pdf);
     line->addWidget(vrule(26));
-    line->addWidget(wrapped(print_strip_text(m_working.problem_id(), m_working.count()), 12, MID), 1);
+    line->addWidget(wrapped(print_strip_text(m_working.problem_id(), m_working.count()), 12, MID_TEXT), 1);
     return tagged(strip, "print");
 }
 
@@ -934,7 +934,7 @@ QWidget* HeroView::plain_card(const QString& title, const QString& body, const s
     card->add_layout(head);
     card->add(wrapped(body, 15, INK));
     if (detail && !detail->isEmpty()) {
-        card->add(wrapped(*detail, 13, MID));
+        card->add(wrapped(*detail, 13, MID_TEXT));
     }
     return card;
 }
