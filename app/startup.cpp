@@ -29,6 +29,10 @@
 #include <memory>
 #include <typeinfo>
 
+#ifdef CORVALEN_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <fcntl.h>
@@ -153,6 +157,81 @@ void last_resort()
         report_crash(nullptr, QStringLiteral("at termination"));
     }
     std::_Exit(1);
+}
+
+// Whether the X server that DISPLAY names answers.
+bool x_display_answers()
+{
+    const QByteArray name = qgetenv("DISPLAY");
+    if (name.trimmed().isEmpty()) {
+        return false;
+    }
+#ifdef CORVALEN_HAVE_XCB
+    xcb_connection_t* connection = xcb_connect(name.constData(), nullptr);
+    const bool answered = connection != nullptr && xcb_connection_has_error(connection) == 0;
+    if (connection != nullptr) {
+        xcb_disconnect(connection);
+    }
+    return answered;
+#else
+    return true;  // cannot ask without the X client library; DISPLAY is set
+#endif
+}
+
+// Whether the Wayland compositor's socket is there.
+bool wayland_display_found()
+{
+    QString name = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (name.isEmpty()) {
+        name = QStringLiteral("wayland-0");
+    }
+    if (QDir::isAbsolutePath(name)) {
+        return QFileInfo::exists(name);
+    }
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(name));
+}
+
+// The window-system platforms the application object will try, in order:
+// QT_QPA_PLATFORM's list when set, else the default (X11, after Wayland in
+// a Wayland session). Each name without its options.
+QStringList chosen_platforms()
+{
+    const QString asked = qEnvironmentVariable("QT_QPA_PLATFORM").trimmed();
+    QStringList listed;
+    if (!asked.isEmpty()) {
+        listed = asked.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    } else if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")) {
+        listed = {QStringLiteral("wayland"), QStringLiteral("xcb")};
+    } else {
+        listed = {QStringLiteral("xcb")};
+    }
+    QStringList names;
+    for (const QString& entry : listed) {
+        names << entry.section(QLatin1Char(':'), 0, 0).trimmed().toLower();
+    }
+    return names;
+}
+
+// Whether one of the chosen platforms can start: one that needs no display
+// (offscreen, say) always can; X11 and Wayland need theirs to be there.
+// Without one, making the application object would abort the process.
+bool display_found()
+{
+    for (const QString& name : chosen_platforms()) {
+        if (name == QLatin1String("xcb")) {
+            if (x_display_answers()) {
+                return true;
+            }
+        } else if (name.startsWith(QLatin1String("wayland"))) {
+            if (wayland_display_found()) {
+                return true;
+            }
+        } else {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The PDF and the screenshot are drawn off screen; they must run on a
@@ -372,6 +451,9 @@ QApplication& build_application()
     if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         return *existing;
     }
+    if (!display_found()) {
+        throw NoDisplayError(NO_DISPLAY);
+    }
 #ifdef CORVALEN_HAVE_ANIMATIONS
     if (animations_available()) {
         try {
@@ -540,6 +622,10 @@ int main(int argc, char** argv)
     install_crash_log();
     try {
         return dispatch(*parsed.options);
+    } catch (const NoDisplayError& error) {
+        // Nothing can be shown: the sentence, the record, and the failure code.
+        say(QString::fromUtf8(error.what()));
+        write_crash_log(crash_trace(error, QStringLiteral("while starting the program")));
     } catch (const std::exception& error) {
         report_crash(&error, QStringLiteral("while running the program"));
     } catch (...) {

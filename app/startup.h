@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <stdexcept>
 #include <optional>
 #include <utility>
 
@@ -59,6 +60,16 @@ ParsedCommandLine parse_command_line(const QStringList& arguments);
 
 /// "WIDTHxHEIGHT" as two whole numbers, or nothing when malformed.
 std::optional<std::pair<int, int>> parse_size(const QString& text);
+
+/// What start-up says when no display can be reached for a window.
+inline constexpr char NO_DISPLAY[] = "No display was found; --pdf and --shot work without one.";
+
+/// Raised before the application object is made when the window system it
+/// would use has no display: Qt would otherwise abort the process.
+class NoDisplayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 /// The application object, made once and dressed: crash handler, fonts,
 /// names, icon and style sheet. Reuses an application that already exists.

@@ -176,6 +176,8 @@ QString app_stylesheet()
                "QScrollBar:horizontal { background: transparent; height: 10px; margin: 0 2px 2px 2px; }\n"
                "QScrollBar::handle:horizontal { background: %3; border-radius: 5px; min-width: 34px; }\n"
                "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }\n"
+               // Where two bars meet the platform's style would draw a frame.
+               "QAbstractScrollArea::corner { background: transparent; border: none; }\n"
                "QToolTip { background: %5; color: %6; border: none; padding: 5px 8px; }\n")
         .arg(INK, BG_SOFT, BORDER_STRONG, MID, NAVY, WHITE);
 }
@@ -205,7 +207,7 @@ QString quiet_button_style()
                "QPushButton:hover { border-color: %4; color: %4; }\n"
                "QPushButton:pressed { background: %5; }\n"
                "QPushButton:disabled { color: %6; border-color: %2; }\n")
-        .arg(WHITE, BORDER, MID, TEAL, TEAL_TINT, MUTED);
+        .arg(WHITE, BORDER, MID_TEXT, TEAL, TEAL_TINT, MUTED);
 }
 
 QString link_button_style(const QString& colour)

@@ -49,6 +49,15 @@ inline constexpr char BG_SOFT[] = "#F4F7FA";
 inline constexpr char WHITE[] = "#FFFFFF";
 inline constexpr char RED[] = "#C0392B";
 
+// Text-only tokens. MID, MUTED and GOLD also draw lines, glyphs and fills,
+// where they are right as they are; as the colour of words on the light
+// grounds (WHITE, BG, BG_PANEL and the tints) they are too faint to read, so
+// words take these darker forms, each at least 4.5:1 on those grounds. On
+// NAVY, MUTED and GOLD stay as they are: light on dark, they read.
+inline constexpr char MID_TEXT[] = "#4C5E6F";    // secondary words, eyebrows
+inline constexpr char MUTED_TEXT[] = "#596B7B";  // muted words: steps ahead, skipped reasons, sources
+inline constexpr char GOLD_TEXT[] = "#816220";   // gold words: "Step n of m", "You are here"
+
 // Fixed sizes, in pixels.
 inline constexpr int PROBLEM_RAIL_W = 84;
 inline constexpr int STEP_RAIL_W = 280;

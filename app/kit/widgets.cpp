@@ -164,7 +164,7 @@ ElideLabel* elide_label(const QString& text, int size, const QString& colour, QF
 
 QLabel* eyebrow(const QString& text, bool wrap)
 {
-    return _label(text, 11, MID, QFont::Bold, wrap, QString(), 1.0, true);
+    return _label(text, 11, MID_TEXT, QFont::Bold, wrap, QString(), 1.0, true);
 }
 
 QLabel* svg_label(const QPixmap& pixmap, int width, int height)

@@ -5,9 +5,12 @@
 
 #include "stability/errors.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
@@ -18,6 +21,8 @@
 #include <QTextCursor>
 #include <QTextFragment>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <stdexcept>
 
@@ -65,6 +70,11 @@ QString style_sheet()
     QStringList rules = {
         QStringLiteral("body { font-family: %1; font-size: 10pt; color: %2; }").arg(sans, INK),
         QStringLiteral(".masthead { border-bottom: 2px solid %1; padding-bottom: 4px; }").arg(NAVY),
+        // Rich text draws no border round a block, only round a table's cells:
+        // the masthead's and the credit's rules are the edges of one-cell tables.
+        QStringLiteral("td.masthead-rule { border-bottom: 2px solid %1; padding-bottom: 4px; padding-right: 0; }")
+            .arg(NAVY),
+        QStringLiteral("td.credit-rule { border-top: 1px solid %1; padding-top: 6px; padding-right: 0; }").arg(BORDER),
         QStringLiteral(".app { font-family: %1; font-size: 16pt; color: %2; }").arg(serif, NAVY),
         QStringLiteral(".sub { font-size: 9pt; color: %1; }").arg(MID),
         QStringLiteral("h1 { font-family: %1; font-size: 15pt; color: %2; margin-top: 14px; margin-bottom: 2px; }")
@@ -271,6 +281,48 @@ void fill_document(QTextDocument& document, const Working& working)
     }
 }
 
+// Lays the document out on the pages of `device` (its paint rectangle, inside
+// the margins the device was given) and keeps each table whole on one page
+// where it fits on one: a table that would run over a page break starts the
+// next page instead. Without a page size of its own the document would be
+// printed with a further 2 cm margin inside the device's.
+void paginate(QTextDocument& document, QPagedPaintDevice& device)
+{
+    // The document is laid out at the screen's resolution, as it always is
+    // without a paint device of its own, and scaled to the device's page
+    // when printed; its page is the device's paint rectangle in those units.
+    int dpi = 100;
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi)) {
+        dpi = 96;
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        dpi = qRound(screen->logicalDotsPerInchY());
+    }
+    document.setDocumentMargin(0);
+    const QSizeF page(device.width() * static_cast<qreal>(dpi) / device.logicalDpiX(),
+                      device.height() * static_cast<qreal>(dpi) / device.logicalDpiY());
+    document.setPageSize(page);
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    QList<QTextTable*> tables;
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            tables.push_back(table);
+        }
+    }
+    for (QTextTable* table : tables) {
+        const QRectF box = layout->frameBoundingRect(table);
+        if (box.isEmpty() || box.height() > page.height()) {
+            continue;  // a table taller than a page breaks wherever it must
+        }
+        const auto page_of = [&page](qreal y) { return static_cast<int>(y / page.height()); };
+        if (page_of(box.top()) != page_of(box.bottom() - 1)) {
+            QTextTableFormat format = table->format();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            table->setFormat(format);
+            layout->documentSize();  // the tables after it move with it
+        }
+    }
+}
+
 }  // namespace
 
 QString build_html(const Working& working, const QDate& printed)
@@ -278,7 +330,9 @@ QString build_html(const Working& working, const QDate& printed)
     const ProblemText& problem = working.content().PROBLEM;
     QStringList parts;
     parts << QStringLiteral("<html><head><meta charset=\"utf-8\"><style>\n%1\n</style></head><body>").arg(style_sheet());
-    parts << QStringLiteral("<div class=\"masthead\"><p class=\"app\">%1</p><p class=\"sub\">%2</p></div>")
+    parts << QStringLiteral("<div class=\"masthead\"><table width=\"100%\" cellspacing=\"0\"><tr>"
+                            "<td class=\"masthead-rule\"><p class=\"app\">%1</p><p class=\"sub\">%2</p></td>"
+                            "</tr></table></div>")
                  .arg(esc(APP_TITLE), esc(APP_SUBTITLE));
     parts << QStringLiteral("<h1>%1 — %2</h1>").arg(esc(problem.id), esc(problem.title));
     parts << QStringLiteral("<p class=\"blurb\">%1</p>").arg(esc(problem.blurb));
@@ -294,8 +348,10 @@ QString build_html(const Working& working, const QDate& printed)
     parts << QStringLiteral("<table class=\"answer\">") << pair_rows(working, answer_lines(working))
           << QStringLiteral("</table>");
     const QString date = QLocale::c().toString(printed, QStringLiteral("dd MMMM yyyy"));
-    parts << QStringLiteral("<div class=\"credit\"><p><b>%1</b> &nbsp;·&nbsp; %2</p>"
-                            "<p class=\"disclaimer\">%3</p><p class=\"disclaimer\">Printed %4. %5</p></div>")
+    parts << QStringLiteral("<div class=\"credit\"><table width=\"100%\" cellspacing=\"0\"><tr>"
+                            "<td class=\"credit-rule\"><p><b>%1</b> &nbsp;·&nbsp; %2</p>"
+                            "<p class=\"disclaimer\">%3</p><p class=\"disclaimer\">Printed %4. %5</p></td>"
+                            "</tr></table></div>")
                  .arg(esc(CREDIT_NAME), esc(CREDIT_SITE), esc(CREDIT_DISCLAIMER), esc(date), esc(ENGINE_SENTENCE));
     parts << QStringLiteral("</body></html>");
     return parts.join(QLatin1Char('\n'));
@@ -368,6 +424,7 @@ QString export_pdf(const Working& working, const QString& path)
         writer.setCreator(QString::fromLatin1(APP_TITLE));
         QTextDocument document;
         fill_document(document, working);
+        paginate(document, writer);
         document.print(&writer);
     }
     if (QFileInfo(path).size() <= 0) {
@@ -391,6 +448,7 @@ bool print_script(const Working& working, QWidget* parent)
     }
     QTextDocument document;
     fill_document(document, working);
+    paginate(document, printer);
     document.print(&printer);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSvgRenderer>
@@ -17,6 +18,35 @@
 #include <utility>
 
 namespace app {
+
+namespace {
+
+// The drawing at its own size where there is room, and scaled down whole
+// (never cut) in a column narrower than the drawing.
+class Canvas : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QPixmap shown = pixmap();
+        const QSizeF natural = shown.isNull() ? QSizeF() : shown.deviceIndependentSize();
+        if (natural.isEmpty() || natural.width() <= width()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        const QSizeF fitted = natural.scaled(QSizeF(size()), Qt::KeepAspectRatio);
+        const QRectF target(QPointF((width() - fitted.width()) / 2.0, (height() - fitted.height()) / 2.0), fitted);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(target, shown, QRectF(shown.rect()));
+    }
+};
+
+}  // namespace
 
 DiagramBox::DiagramBox(Drawing drawing, bool animate, QWidget* parent)
     : QFrame(parent), m_drawing(std::move(drawing)), m_timer(new QTimer(this))
@@ -41,14 +71,14 @@ DiagramBox::DiagramBox(Drawing drawing, bool animate, QWidget* parent)
     head->addWidget(m_replay, 0, Qt::AlignVCenter);
     box->addLayout(head);
 
-    m_canvas = new QLabel(this);
+    m_canvas = new Canvas(this);
     m_canvas->setAlignment(Qt::AlignCenter);
     m_canvas->setStyleSheet(QStringLiteral("background: transparent;"));
     m_canvas->setFixedHeight(H);
     box->addWidget(m_canvas);
 
     if (!m_drawing.note.isEmpty()) {
-        box->addWidget(_label(m_drawing.note, 12, MID, QFont::Normal, true));
+        box->addWidget(_label(m_drawing.note, 12, MID_TEXT, QFont::Normal, true));
     }
 
     m_timer->setInterval(INTERVAL_MS);

@@ -59,7 +59,7 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent)
 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(6);
-    script_button = make_button(false, QStringLiteral("Show me the whole answer"), QStringLiteral("script"), MID);
+    script_button = make_button(false, QStringLiteral("Show me the whole answer"), QStringLiteral("script"), MID_TEXT);
     actions->addWidget(script_button);
     actions->addWidget(vrule(18), 0, Qt::AlignVCenter);
     tables_button = make_button(false, QStringLiteral("Tables"), QStringLiteral("table"), BLUE, BOOK_TOOLTIP);
@@ -71,7 +71,7 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent)
     pdf_button = make_button(true, QStringLiteral("Export PDF"), QStringLiteral("pdf"), MID);
     guide_button = make_button(false, QStringLiteral("How to use this"), QStringLiteral("help"), TEAL,
                                QStringLiteral("The working method, step by step"));
-    help_button = make_button(false, QStringLiteral("Help"), QStringLiteral("help"), MID);
+    help_button = make_button(false, QStringLiteral("Help"), QStringLiteral("help"), MID_TEXT);
     for (QPushButton* button :
          {tables_button, definitions_button, upload_button, print_button, pdf_button, guide_button, help_button}) {
         actions->addWidget(button);
@@ -112,14 +112,14 @@ QWidget* HeaderBar::make_brand()
     title_row->setSpacing(8);
     title_row->addWidget(_label(APP_TITLE, 15, NAVY, QFont::Bold));
     if (_animations_available()) {
-        auto* chip = new Chip(QStringLiteral("WITH ANIMATIONS"), GOLD_DARK, GOLD_TINT);
+        auto* chip = new Chip(QStringLiteral("WITH ANIMATIONS"), GOLD_TEXT, GOLD_TINT);
         chip->setToolTip(QStringLiteral("Corvalen Ostrel Edition with Animations: the same solver, plus every "
                                         "laboratory and animation from the three Halvane e-books"));
         title_row->addWidget(chip, 0, Qt::AlignVCenter);
     }
     title_row->addStretch(1);
     words->addLayout(title_row);
-    words->addWidget(_label(APP_SUBTITLE, 11, MID));
+    words->addWidget(_label(APP_SUBTITLE, 11, MID_TEXT));
     row->addLayout(words);
     return brand;
 }
@@ -217,7 +217,7 @@ void HeaderBar::set_chips(const QString& problem_id, const QString& problem_titl
                                QString(), false),
                      0, Qt::AlignVCenter);
     QFrame* book_pill =
-        make_pill(book, book_detail, BLUE_TINT, NAVY, MID, QString(), QStringLiteral("book"), BLUE, true);
+        make_pill(book, book_detail, BLUE_TINT, NAVY, MID_TEXT, QString(), QStringLiteral("book"), BLUE, true);
     book_pill->setToolTip(BOOK_TOOLTIP);
     connect(static_cast<ClickableFrame*>(book_pill), &ClickableFrame::clicked, this, &HeaderBar::tablesRequested);
     chips->addWidget(book_pill, 0, Qt::AlignVCenter);
@@ -235,9 +235,9 @@ QuoteStrip::QuoteStrip(QWidget* parent) : QFrame(parent)
     line->setContentsMargins(24, 0, 24, 0);
     line->setSpacing(12);
     line->addStretch(1);
-    words = _label(QString(), 13, MID, QFont::Normal, false, QStringLiteral("serif"));
+    words = _label(QString(), 13, MID_TEXT, QFont::Normal, false, QStringLiteral("serif"));
     who = _label(QString(), 12, TEAL, QFont::DemiBold);
-    where = _label(QString(), 11, MUTED);
+    where = _label(QString(), 11, MUTED_TEXT);
     for (QLabel* label : {words, who, where}) {
         line->addWidget(label, 0, Qt::AlignVCenter);
     }

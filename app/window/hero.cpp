@@ -11,6 +11,7 @@
 #include "app/kit/widgets.h"
 #include "app/window/diagram_box.h"
 
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <array>
 #include <set>
 #include <string>
 
@@ -30,13 +32,20 @@ namespace {
 
 const char* const CARD = "card";
 
-/// The column's body: at least 600 px wide, and never narrower than its
-/// cards need, so that a narrow window scrolls sideways rather than laying
-/// one cell over another.
-class HeroBody : public QWidget {
-public:
-    QSize minimumSizeHint() const override { return QWidget::minimumSizeHint().expandedTo(QSize(600, 0)); }
-};
+// The boxes that change their arrangement with the column's width (see
+// HeroView::reflow): a pair of cards side by side that stack when narrow, and
+// a written-out line whose subject goes above its working when narrower.
+const char* const FLOW_PAIR = "FlowPair";
+const char* const FLOW_LINE = "FlowLine";
+
+QBoxLayout* flow_box(const char* name, int spacing)
+{
+    auto* layout = new QBoxLayout(QBoxLayout::LeftToRight);
+    layout->setObjectName(QString::fromLatin1(name));
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
 
 /// Tags a card with its kind, so the column's order can be read back.
 QWidget* tagged(QWidget* widget, const char* kind)
@@ -94,6 +103,22 @@ std::optional<Drawing> drawing_for(const Working& working)
     }
 }
 
+/// Shows the cards of a layout and of the layouts within it, as the event
+/// loop would, except those hidden on purpose.
+void show_cards(QLayout* layout)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* card = item->widget()) {
+            if (!(card->isHidden() && card->testAttribute(Qt::WA_WState_ExplicitShowHide))) {
+                card->setVisible(true);
+            }
+        } else if (QLayout* inner = item->layout()) {
+            show_cards(inner);
+        }
+    }
+}
+
 }  // namespace
 
 HeroView::HeroView(QWidget* parent) : QScrollArea(parent)
@@ -101,7 +126,7 @@ HeroView::HeroView(QWidget* parent) : QScrollArea(parent)
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_body = new HeroBody();
+    m_body = new QWidget();
     m_body->setObjectName(QStringLiteral("HeroBody"));
     m_body->setStyleSheet(QStringLiteral("QWidget#HeroBody { background: transparent; }"));
     m_column = new QVBoxLayout(m_body);
@@ -116,7 +141,7 @@ HeroView::HeroView(QWidget* parent) : QScrollArea(parent)
     m_more->setAlignment(Qt::AlignCenter);
     m_more->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 11px; "
                                          "padding: 3px 12px 3px 12px;")
-                              .arg(MID, WHITE, BORDER_STRONG));
+                              .arg(MID_TEXT, WHITE, BORDER_STRONG));
     m_more->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_more->hide();
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &HeroView::place_more_below);
@@ -128,7 +153,66 @@ DiagramBox* HeroView::diagram_box() const { return m_body->findChild<DiagramBox*
 void HeroView::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
+    reflow(false);
     place_more_below();
+}
+
+void HeroView::arrange(Flow flow)
+{
+    const bool pairs_stack = flow != Flow::Wide;
+    const bool lines_stack = flow == Flow::Narrow;
+    for (QBoxLayout* box : m_body->findChildren<QBoxLayout*>(QString::fromLatin1(FLOW_PAIR))) {
+        box->setDirection(pairs_stack ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        box->setSpacing(pairs_stack ? 16 : 24);
+    }
+    for (QBoxLayout* box : m_body->findChildren<QBoxLayout*>(QString::fromLatin1(FLOW_LINE))) {
+        box->setDirection(lines_stack ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        box->setSpacing(lines_stack ? 2 : 12);
+    }
+    m_flow = flow;
+}
+
+void HeroView::reflow(bool measure)
+{
+    static constexpr std::array<Flow, 3> flows = {Flow::Wide, Flow::Stacked, Flow::Narrow};
+    if (measure) {
+        // What each arrangement needs, measured once per build: the widths
+        // do not change with the column's, only the room does.
+        // A card added to the shown column shows only once the event loop
+        // turns, and until then its layout counts it as empty; it is shown
+        // now, as it would be then, unless it was hidden on purpose.
+        show_cards(m_column);
+        m_body->ensurePolished();
+        for (std::size_t i = 0; i < flows.size(); ++i) {
+            arrange(flows[i]);
+            // A layout keeps the sizes it last worked out, and a widget's
+            // place in its parent's layout keeps its own; both are asked anew.
+            for (QLayout* layout : m_body->findChildren<QLayout*>()) {
+                layout->invalidate();
+            }
+            for (QWidget* widget : m_body->findChildren<QWidget*>()) {
+                if (widget->layout() != nullptr) {
+                    widget->updateGeometry();
+                }
+            }
+            m_need[i] = m_body->minimumSizeHint().width();
+        }
+        m_flow = Flow::Narrow;
+    }
+    // The room is the column's width less the vertical scroll bar, whether
+    // or not the bar shows yet, so a change of arrangement that brings the
+    // bar in or takes it away cannot undo itself.
+    const int room = contentsRect().width() - verticalScrollBar()->sizeHint().width();
+    Flow wanted = Flow::Narrow;
+    for (std::size_t i = 0; i < flows.size(); ++i) {
+        if (m_need[i] <= room) {
+            wanted = flows[i];
+            break;
+        }
+    }
+    if (wanted != m_flow) {
+        arrange(wanted);
+    }
 }
 
 void HeroView::place_more_below()
@@ -193,7 +277,7 @@ void HeroView::show_stage(const Working& working, int number)
         QWidget* written = moments_shown ? nullptr : written_card(number);
         QWidget* result = result_card(number);
         if (written || result) {
-            auto* pair = row(24);
+            QBoxLayout* pair = written && result ? flow_box(FLOW_PAIR, 24) : row(24);
             if (written) {
                 pair->addWidget(written, 1);
             }
@@ -230,6 +314,7 @@ void HeroView::show_stage(const Working& working, int number)
     }
     m_column->addWidget(print_strip());
     m_column->addStretch(1);
+    reflow(true);
 }
 
 void HeroView::show_message(const QString& title, const QString& body, const std::optional<QString>& detail)
@@ -250,10 +335,10 @@ QWidget* HeroView::masthead(int number)
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(6);
     auto* top = row(10);
-    top->addWidget(_label(QStringLiteral("Step %1 of %2").arg(number).arg(m_working.count()), 11, GOLD, QFont::Bold,
+    top->addWidget(_label(QStringLiteral("Step %1 of %2").arg(number).arg(m_working.count()), 11, GOLD_TEXT, QFont::Bold,
                           false, QString(), 10.0, true));
     top->addWidget(vrule(12));
-    top->addWidget(wrapped(m_working.teaching(number).purpose, 12, MID), 1);
+    top->addWidget(wrapped(m_working.teaching(number).purpose, 12, MID_TEXT), 1);
     box->addLayout(top);
     box->addWidget(wrapped(m_working.title(number), 32, NAVY, QFont::DemiBold, QStringLiteral("serif")));
     const QString lead = m_working.teaching(number).lead;
@@ -272,20 +357,20 @@ QWidget* HeroView::skipped_card(int number)
     head->addWidget(glyph_label(QStringLiteral("warn"), MUTED, 18));
     head->addWidget(eyebrow(QStringLiteral("This step is not needed here")), 1);
     card->add_layout(head);
-    card->add(wrapped(m_working.skipped_text(number), 15, MID));
+    card->add(wrapped(m_working.skipped_text(number), 15, MID_TEXT));
     for (const QString& note : m_working.notes(number)) {
-        card->add(wrapped(note, 13, MUTED));
+        card->add(wrapped(note, 13, MUTED_TEXT));
     }
     card->add(wrapped(QStringLiteral("It stays in the rail so the method reads in full. Nothing has been left out of "
                                      "the answer."),
-                      12, MUTED));
+                      12, MUTED_TEXT));
     return tagged(card, "skipped");
 }
 
 QWidget* HeroView::formula_card(int number, const StageText& teaching)
 {
     auto* card = new Card(WHITE, BORDER, 10, QString(), {20, 24, 20, 24}, 14);
-    auto* pair = row(24);
+    QBoxLayout* pair = flow_box(FLOW_PAIR, 24);
     auto* left = column_box(12);
 
     const StageRec* engine_stage = m_working.stage(number);
@@ -307,7 +392,7 @@ QWidget* HeroView::formula_card(int number, const StageText& teaching)
                                 15, INK));
     }
     if (teaching.terms && !teaching.terms->trimmed().isEmpty()) {
-        left->addWidget(wrapped(*teaching.terms, 13, MID));
+        left->addWidget(wrapped(*teaching.terms, 13, MID_TEXT));
     }
 
     // One tile per figure: a value already shown is not shown again, even
@@ -371,7 +456,7 @@ QWidget* HeroView::input_tile(const InputCard& input)
     head->addWidget(_label(input.term, 12, NAVY, QFont::DemiBold));
     head->addStretch(1);
     if (!input.source.isEmpty()) {
-        QString colour = MID;
+        QString colour = MID_TEXT;
         QString ground = BG_PANEL;
         if (input.source.startsWith(QLatin1String("Book"))) {
             colour = TEAL;
@@ -387,7 +472,7 @@ QWidget* HeroView::input_tile(const InputCard& input)
     figure->addWidget(_label(input.value.value_or(QStringLiteral("-")), 22, INK, QFont::DemiBold), 0,
                       Qt::AlignBaseline);
     if (!input.unit.isEmpty()) {
-        figure->addWidget(_label(input.unit, 13, MID), 0, Qt::AlignBaseline);
+        figure->addWidget(_label(input.unit, 13, MID_TEXT), 0, Qt::AlignBaseline);
     }
     figure->addStretch(1);
     box->addLayout(figure);
@@ -438,7 +523,7 @@ QWidget* HeroView::moments_card(const MomentsTable& table)
     const QStringList heads = {QStringLiteral("Item"), QStringLiteral("t"), QStringLiteral("m foap"),
                                QStringLiteral("t m")};
     for (int c = 0; c < heads.size(); ++c) {
-        grid->addWidget(_label(heads[c], 11, MID, QFont::DemiBold, false, QString(), 0.6, true), 0, c,
+        grid->addWidget(_label(heads[c], 11, MID_TEXT, QFont::DemiBold, false, QString(), 0.6, true), 0, c,
                         c == 0 ? Qt::AlignLeft : Qt::AlignRight);
     }
     int r = 1;
@@ -478,7 +563,9 @@ QWidget* HeroView::written_card(int number)
     card->add(eyebrow(QStringLiteral("Written out, as the examiner wants to see it")));
     const QString serif = QStringLiteral("serif");
     for (const LineRec& line : lines) {
-        auto* cells = row(12);
+        // The subject beside its working, or above it when the column is narrow.
+        QBoxLayout* cells = flow_box(FLOW_LINE, 12);
+        auto* sums = row(12);
         QLabel* subject = wrapped(label_subject(m_working.label_text(line)), 17, NAVY, QFont::DemiBold, serif);
         subject->setMinimumWidth(150);
         subject->setMaximumWidth(300);
@@ -487,10 +574,11 @@ QWidget* HeroView::written_card(int number)
         QLabel* answer = wrapped(m_working.result_text(line), 17, NAVY, QFont::Bold, serif);
         answer->setMinimumWidth(120);
         cells->addWidget(subject, 0, Qt::AlignTop);
-        cells->addWidget(_label(QStringLiteral("="), 17, MUTED, QFont::Normal, false, serif), 0, Qt::AlignTop);
-        cells->addWidget(substitution, 1, Qt::AlignTop);
-        cells->addWidget(_label(QStringLiteral("="), 17, MUTED, QFont::Normal, false, serif), 0, Qt::AlignTop);
-        cells->addWidget(answer, 0, Qt::AlignTop);
+        sums->addWidget(_label(QStringLiteral("="), 17, MUTED_TEXT, QFont::Normal, false, serif), 0, Qt::AlignTop);
+        sums->addWidget(substitution, 1, Qt::AlignTop);
+        sums->addWidget(_label(QStringLiteral("="), 17, MUTED_TEXT, QFont::Normal, false, serif), 0, Qt::AlignTop);
+        sums->addWidget(answer, 0, Qt::AlignTop);
+        cells->addLayout(sums, 1);
         card->add_layout(cells);
     }
     return tagged(card, "written");
@@ -563,7 +651,7 @@ QWidget* HeroView::lookup_card(int number)
             }
         }
         if (!about.isEmpty()) {
-            card->add(wrapped(about.join(QStringLiteral(", ")), 13, MID));
+            card->add(wrapped(about.join(QStringLiteral(", ")), 13, MID_TEXT));
         }
         auto* transcript = new QLabel(humanise(read.steps.join(QLatin1Char('\n'))));
         transcript->setObjectName(QStringLiteral("Transcript"));
@@ -605,7 +693,7 @@ QWidget* HeroView::why_card(const QString& why)
     auto* line = row(14);
     line->addWidget(glyph_label(QStringLiteral("lamp"), GOLD_DARK, 20), 0, Qt::AlignTop);
     auto* words = column_box(4);
-    words->addWidget(_label(QStringLiteral("Why this matters"), 12, GOLD_DARK, QFont::Bold, false, QString(), 0.4));
+    words->addWidget(_label(QStringLiteral("Why this matters"), 12, GOLD_TEXT, QFont::Bold, false, QString(), 0.4));
     words->addWidget(wrapped(why, 14, INK));
     line->addLayout(words, 1);
     card->add_layout(line);
@@ -634,7 +722,7 @@ QWidget* HeroView::set_formula(const QString& text)
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         box->addWidget(label);
         if (!set->note.isEmpty()) {
-            box->addWidget(wrapped(set->note, 12, MID));
+            box->addWidget(wrapped(set->note, 12, MID_TEXT));
         }
     } else {
         box->addWidget(wrapped(text, 13, INK, QFont::Normal, QStringLiteral("serif")));
@@ -677,7 +765,7 @@ QWidget* HeroView::plan_card()
         number->setFixedWidth(17);
         line->addWidget(number, 0, Qt::AlignTop);
         auto* words = column_box(3);
-        words->addWidget(step.skipped ? wrapped(step.title + QStringLiteral("   (not needed here)"), 13, MUTED)
+        words->addWidget(step.skipped ? wrapped(step.title + QStringLiteral("   (not needed here)"), 13, MUTED_TEXT)
                                       : wrapped(step.title, 13, INK, QFont::DemiBold));
         if (!step.skipped && !step.reason.trimmed().isEmpty()) {
             words->addWidget(wrapped(step.reason, 12, INK));
@@ -762,10 +850,10 @@ QWidget* HeroView::errors_card()
     auto* line = row(14);
     line->addWidget(glyph_label(QStringLiteral("lamp"), GOLD_DARK, 20), 0, Qt::AlignTop);
     auto* words = column_box(7);
-    words->addWidget(_label(QStringLiteral("Common errors"), 12, GOLD_DARK, QFont::Bold, false, QString(), 0.4));
+    words->addWidget(_label(QStringLiteral("Common errors"), 12, GOLD_TEXT, QFont::Bold, false, QString(), 0.4));
     for (const QString& error : errors) {
         auto* item = row(9);
-        QLabel* dash = _label(QStringLiteral("-"), 14, GOLD_DARK, QFont::Bold);
+        QLabel* dash = _label(QStringLiteral("-"), 14, GOLD_TEXT, QFont::Bold);
         dash->setFixedWidth(9);
         item->addWidget(dash, 0, Qt::AlignTop);
         item->addWidget(wrapped(error, 13, INK), 1);
@@ -833,7 +921,7 @@ QWidget* HeroView::print_strip()
     line->addWidget(print);
     line->addWidget(pdf);
     line->addWidget(vrule(26));
-    line->addWidget(wrapped(print_strip_text(m_working.problem_id(), m_working.count()), 12, MID), 1);
+    line->addWidget(wrapped(print_strip_text(m_working.problem_id(), m_working.count()), 12, MID_TEXT), 1);
     return tagged(strip, "print");
 }
 
@@ -846,7 +934,7 @@ QWidget* HeroView::plain_card(const QString& title, const QString& body, const s
     card->add_layout(head);
     card->add(wrapped(body, 15, INK));
     if (detail && !detail->isEmpty()) {
-        card->add(wrapped(*detail, 13, MID));
+        card->add(wrapped(*detail, 13, MID_TEXT));
     }
     return card;
 }

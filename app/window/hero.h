@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 class QLabel;
@@ -46,6 +47,13 @@ public:
     /// `count` steps of `problem_id`.
     static QString print_strip_text(const QString& problem_id, int count);
 
+    /// How the cards are arranged for the column's width: side by side; with
+    /// the result card under the written-out lines and the sketch under the
+    /// formula; and, narrower still, each written-out line's subject above
+    /// its working. The widest arrangement that fits is used.
+    enum class Flow { Wide, Stacked, Narrow };
+    Flow flow() const { return m_flow; }
+
 signals:
     void printRequested();
     void exportRequested();
@@ -55,6 +63,8 @@ protected:
 
 private:
     void place_more_below();
+    void reflow(bool measure);
+    void arrange(Flow flow);
     void clear_column();
 
     QWidget* masthead(int number);
@@ -79,6 +89,8 @@ private:
     QWidget* m_body;
     QVBoxLayout* m_column;
     QLabel* m_more;
+    Flow m_flow = Flow::Wide;
+    std::array<int, 3> m_need{};  // the body's minimum width in each arrangement
 };
 
 }  // namespace app

@@ -51,9 +51,9 @@ QuestionBar::QuestionBar(QWidget* parent) : QFrame(parent)
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
     top->addWidget(glyph_label(QStringLiteral("script"), TEAL, 16), 0, Qt::AlignVCenter);
-    eyebrow = _label(QStringLiteral("The question"), 11, MID, QFont::Bold, false, QString(), 1.0, true);
+    eyebrow = _label(QStringLiteral("The question"), 11, MID_TEXT, QFont::Bold, false, QString(), 1.0, true);
     top->addWidget(eyebrow, 0, Qt::AlignVCenter);
-    source = elide_label(QString(), 11, MID);
+    source = elide_label(QString(), 11, MID_TEXT);
     top->addWidget(source, 1, Qt::AlignVCenter);
 
     more = new QPushButton(SHOW_WHOLE);
@@ -85,7 +85,7 @@ QuestionBar::QuestionBar(QWidget* parent) : QFrame(parent)
     column->addLayout(top);
 
     text = static_cast<WrapLabel*>(_label(QString(), 13, INK, QFont::Normal, true));
-    figures = static_cast<WrapLabel*>(_label(QString(), 12, MID, QFont::Normal, true));
+    figures = static_cast<WrapLabel*>(_label(QString(), 12, MID_TEXT, QFont::Normal, true));
     asked = static_cast<WrapLabel*>(_label(QString(), 12, TEAL, QFont::DemiBold, true));
     figures->hide();
     asked->hide();
@@ -124,7 +124,7 @@ void QuestionBar::render()
     }
     const bool stub = prose.size() < 30;
     text->setText(prose.isEmpty() ? QString(FIGURES_ONLY) : prose);
-    figures->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(stub ? INK : MID));
+    figures->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(stub ? INK : MID_TEXT));
     figures->setFont(sans(stub ? 13 : 12));
     if (m_expanded) {
         figures->setText(m_data.join(SEPARATOR));

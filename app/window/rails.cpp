@@ -375,7 +375,7 @@ QWidget* StepRail::make_row(const Working& working, int number, int current)
             bullet->setFont(sans(13, QFont::DemiBold));
             bullet->setStyleSheet(
                 QStringLiteral("background: %1; border: 1.5px solid %2; border-radius: 14px; color: %3;")
-                    .arg(done ? QString(BG_PANEL) : QStringLiteral("transparent"), BORDER_STRONG, MUTED));
+                    .arg(done ? QString(BG_PANEL) : QStringLiteral("transparent"), BORDER_STRONG, MUTED_TEXT));
         }
     }
     line->addWidget(bullet, 0, Qt::AlignTop);
@@ -386,15 +386,15 @@ QWidget* StepRail::make_row(const Working& working, int number, int current)
     const QString title = working.title(number);
     if (is_current) {
         text->addWidget(_label(title, 14, NAVY, QFont::Bold, true));
-        text->addWidget(_label(QStringLiteral("You are here"), 12, GOLD_DARK));
+        text->addWidget(_label(QStringLiteral("You are here"), 12, GOLD_TEXT));
     } else if (done) {
-        text->addWidget(_label(title, 14, skipped ? MUTED : INK, QFont::Normal, true));
+        text->addWidget(_label(title, 14, skipped ? MUTED_TEXT : INK, QFont::Normal, true));
         const QString summary = skipped ? QStringLiteral("Not needed here") : working.rail_summary(number);
         if (!summary.isEmpty()) {
-            text->addWidget(_label(summary, 12, skipped ? MUTED : MID, QFont::Normal, true));
+            text->addWidget(_label(summary, 12, skipped ? MUTED_TEXT : MID_TEXT, QFont::Normal, true));
         }
     } else {
-        text->addWidget(_label(title, 14, MUTED, QFont::Normal, true));
+        text->addWidget(_label(title, 14, MUTED_TEXT, QFont::Normal, true));
     }
     line->addLayout(text, 1);
 
@@ -429,7 +429,7 @@ NavBar::NavBar(QWidget* parent) : QFrame(parent)
     auto* stack = new QVBoxLayout(middle);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(6);
-    counter = _label(QString(), 12, MID, QFont::Normal, false, QString(), std::nullopt, false, Qt::AlignCenter);
+    counter = _label(QString(), 12, MID_TEXT, QFont::Normal, false, QString(), std::nullopt, false, Qt::AlignCenter);
     stack->addWidget(counter);
     segments_row = new QHBoxLayout;
     segments_row->setContentsMargins(0, 0, 0, 0);

@@ -34,7 +34,7 @@ QLabel* tally_bullet(int number, Progress progress)
     case Progress::Ahead:
         bullet->setStyleSheet(
             QStringLiteral("background: transparent; border: 1px solid %1; border-radius: 8px; color: %2;")
-                .arg(BORDER_STRONG, MUTED));
+                .arg(BORDER_STRONG, MUTED_TEXT));
         break;
     }
     return bullet;
@@ -46,7 +46,7 @@ QHBoxLayout* head_row(int number, const QString& heading, Progress progress)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     row->addWidget(tally_bullet(number, progress), 0, Qt::AlignTop);
-    const char* colour = progress == Progress::Current ? GOLD_DARK : progress == Progress::Finished ? TEAL : MUTED;
+    const char* colour = progress == Progress::Current ? GOLD_TEXT : progress == Progress::Finished ? TEAL : MUTED_TEXT;
     row->addWidget(_label(heading, 12, colour, QFont::Bold, true), 1);
     return row;
 }
@@ -65,7 +65,7 @@ QWidget* pair_of(const Working& working, const LineRec& line)
     auto* box = new QVBoxLayout(holder);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
-    box->addWidget(_label(working.label_text(line), 11, MID, QFont::Normal, true));
+    box->addWidget(_label(working.label_text(line), 11, MID_TEXT, QFont::Normal, true));
     box->addWidget(_label(working.result_text(line), 12, INK, QFont::DemiBold, true));
     return holder;
 }
@@ -76,7 +76,7 @@ QWidget* figure_of(const Working& working, const LineRec& line)
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(_label(label_subject(working.label_text(line)), 12, MID, QFont::Normal, true));
+    row->addWidget(_label(label_subject(working.label_text(line)), 12, MID_TEXT, QFont::Normal, true));
     row->addStretch(1);
     const ShownResult shown = working.show_result(line);
     const QString value = shown.figure ? (*shown.figure + QLatin1Char(' ') + shown.unit).trimmed()
@@ -102,11 +102,11 @@ QWidget* grid_block(const HydrostaticsGrid& grid)
         auto* inner = new QVBoxLayout(frame);
         inner->setContentsMargins(8, 5, 8, 5);
         inner->setSpacing(0);
-        inner->addWidget(_label(cell.label, 11, MID));
+        inner->addWidget(_label(cell.label, 11, MID_TEXT));
         if (cell.value) {
             inner->addWidget(_label((*cell.value + QLatin1Char(' ') + cell.unit).trimmed(), 13, INK, QFont::DemiBold));
         } else {
-            inner->addWidget(_label(QStringLiteral("--"), 13, MUTED, QFont::DemiBold));
+            inner->addWidget(_label(QStringLiteral("--"), 13, MUTED_TEXT, QFont::DemiBold));
         }
         cells->addWidget(frame, i / 3, i % 3);
     }
@@ -125,7 +125,7 @@ QWidget* draught_block(const HydrostaticsGrid& grid)
     row->setSpacing(8);
     row->addWidget(_label(grid.on_printed_row ? QStringLiteral("read direct, no interpolation")
                                               : QStringLiteral("interpolated between printed rows"),
-                          12, MID, QFont::Normal, true),
+                          12, MID_TEXT, QFont::Normal, true),
                    1);
     row->addWidget(_label(QStringLiteral("%1 m").arg(*grid.draught), 14, NAVY, QFont::Bold));
     return holder;
@@ -151,7 +151,7 @@ QWidget* moments_block(const MomentsTable& table)
     const QStringList heads = {QStringLiteral("Item"), QStringLiteral("t"), QStringLiteral("m foap"),
                                QStringLiteral("t m")};
     for (int column = 0; column < heads.size(); ++column) {
-        grid->addWidget(_label(heads[column], 11, MID), 0, column, column == 0 ? left : right);
+        grid->addWidget(_label(heads[column], 11, MID_TEXT), 0, column, column == 0 ? left : right);
     }
     int row = 1;
     for (const MomentsRow& item : table.rows) {
@@ -287,7 +287,7 @@ QWidget* TallyPanel::make_entry(const Working& working, int number, int current)
     box_->addLayout(head_row(number, heading, gold ? Progress::Current : Progress::Finished));
 
     if (skipped) {
-        box_->addWidget(_label(working.skipped_text(number), 12, MUTED, QFont::Normal, true));
+        box_->addWidget(_label(working.skipped_text(number), 12, MUTED_TEXT, QFont::Normal, true));
         if (key == QLatin1String("tmd") && grid) {
             box_->addWidget(grid_block(*grid));
         }

@@ -10,8 +10,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+
+#include <utility>
+#include <vector>
 #include <QRegularExpression>
 
 #include <filesystem>
@@ -177,7 +181,8 @@ protected:
     QString root() const { return QString::fromStdString(dir.path().string()); }
     QString file(const char* name) const { return QDir(root()).filePath(name); }
 
-    Outcome run(const QStringList& arguments, const QByteArray& local_app_data = {}, bool headless_default = false)
+    Outcome run(const QStringList& arguments, const QByteArray& local_app_data = {}, bool headless_default = false,
+                const std::vector<std::pair<QString, QString>>& extra = {})
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -186,8 +191,12 @@ protected:
             env.remove("QT_QPA_PLATFORM");
             env.remove("DISPLAY");
             env.remove("WAYLAND_DISPLAY");
+            env.remove("XDG_SESSION_TYPE");
         } else {
             env.insert("QT_QPA_PLATFORM", "offscreen");
+        }
+        for (const auto& [name, value] : extra) {
+            env.insert(name, value);
         }
         env.insert("LOCALAPPDATA", local_app_data.isEmpty() ? root() : QString::fromUtf8(local_app_data));
         process.setProcessEnvironment(env);
@@ -253,6 +262,39 @@ TEST_F(Program, PdfNeedsNoDisplay)
     }
     EXPECT_EQ(pdf.code, 0) << s(pdf.err);
     EXPECT_GT(QFileInfo(file("headless.pdf")).size(), 0);
+}
+
+TEST_F(Program, WithoutADisplayTheWindowSaysSoInsteadOfAborting)
+{
+    // No display at all, or the X11 platform asked for with none (or one that
+    // does not answer); a shot on X11 included. The PDF and a shot on the
+    // default platform still work.
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        std::vector<std::pair<QString, QString>> env;
+    };
+    const std::vector<Case> cases = {
+        {"no DISPLAY", {"--step", "2"}, {}},
+        {"xcb, nothing on :97", {}, {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":97"}}},
+        {"a shot on xcb", {"--shot", "x.png"}, {{"QT_QPA_PLATFORM", "xcb"}}},
+    };
+    int blocks = 0;
+    for (const Case& c : cases) {
+        const Outcome outcome = run(c.arguments, {}, true, c.env);
+        EXPECT_EQ(outcome.code, 1) << c.what << ": " << s(outcome.out) << s(outcome.err);
+        EXPECT_EQ(s(outcome.out.trimmed()), "No display was found; --pdf and --shot work without one.") << c.what;
+        QFile log(file("Corvalen/crash.log"));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << c.what;
+        const QString text = QString::fromUtf8(log.readAll());
+        EXPECT_EQ(text.count("\n===== "), ++blocks) << c.what;
+        EXPECT_TRUE(text.endsWith("No display was found; --pdf and --shot work without one.\n")) << s(text);
+    }
+    EXPECT_FALSE(QFileInfo::exists(file("x.png")));
+
+    const Outcome shot = run({"--shot", "fine.png", "--size", "1200x700"}, {}, true);
+    EXPECT_EQ(shot.code, 0) << s(shot.out) << s(shot.err);
+    EXPECT_TRUE(QFileInfo::exists(file("fine.png")));
 }
 
 TEST_F(Program, APdfThatCannotBeWrittenFailsWithASentence)

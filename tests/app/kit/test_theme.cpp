@@ -11,8 +11,15 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
+#include <QCoreApplication>
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -165,6 +172,117 @@ TEST_F(ThemeTest, ResourceFilesAreFoundBesideTheInterface)
     EXPECT_FALSE(QIcon(icon_path()).availableSizes().isEmpty());
     EXPECT_FALSE(QPixmap(logo_path()).isNull());
     EXPECT_EQ(qcolor(NAVY), QColor(0x14, 0x39, 0x5B));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ThemeTest, TheCornerBetweenTwoScrollBarsShowsTheGroundBeneath)
+{
+    // A white ground under a scroll area whose content is too wide and too
+    // tall: both bars show, and the square where they meet must be the
+    // ground, not a dark mark of the platform's style.
+    QWidget host;
+    host.setObjectName(QStringLiteral("Host"));
+    host.setAttribute(Qt::WA_StyledBackground);
+    host.setStyleSheet(app_stylesheet() + QStringLiteral("\nQWidget#Host { background: %1; }").arg(WHITE));
+    host.resize(240, 180);
+    auto* area = new QScrollArea(&host);
+    area->setGeometry(0, 0, 240, 180);
+    auto* content = new QWidget();
+    content->setFixedSize(800, 800);
+    area->setWidget(content);
+    host.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(area->horizontalScrollBar()->isVisible());
+    ASSERT_TRUE(area->verticalScrollBar()->isVisible());
+    const QImage shot = host.grab().toImage();
+    const QScrollBar* across = area->horizontalScrollBar();
+    const QScrollBar* down = area->verticalScrollBar();
+    const QRect corner(down->mapTo(&host, QPoint(0, 0)).x(), across->mapTo(&host, QPoint(0, 0)).y(), down->width(),
+                       across->height());
+    ASSERT_FALSE(corner.isEmpty());
+    for (const QPoint& at : {corner.center(), corner.topLeft(), corner.bottomRight()}) {
+        EXPECT_EQ(shot.pixelColor(at).name(QColor::HexRgb).toUpper(), WHITE) << at.x() << "," << at.y();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The contrast of two colours as the accessibility guidelines measure it:
+// the lighter's relative luminance plus 0.05 over the darker's plus 0.05.
+double contrast(const QString& one, const QString& other)
+{
+    const auto luminance = [](const QString& token) {
+        const QColor colour(token);
+        const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double a = luminance(one);
+    const double b = luminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+TEST(Contrast, EveryTextColourReadsOnTheGroundItIsDrawnOn)
+{
+    // Words of the window's panels, each with its ground, size in pixels and
+    // weight; small text needs 4.5:1, large text (18 px, or 14 px bold) 3:1.
+    // Disabled controls are left out.
+    struct Use {
+        const char* what;
+        const char* text;
+        const char* ground;
+        int size;
+        bool bold;
+    };
+    const std::vector<Use> uses = {
+        {"body text", INK, WHITE, 14, false},
+        {"body text on a grid cell", INK, BG, 14, false},
+        {"headings and figures", NAVY, WHITE, 17, true},
+        {"eyebrows", MID_TEXT, WHITE, 11, true},
+        {"eyebrows of the skipped and lookup cards", MID_TEXT, BG, 11, true},
+        {"secondary words: purpose, terms, units", MID_TEXT, WHITE, 12, false},
+        {"skipped reason", MID_TEXT, BG, 15, false},
+        {"neutral source chip", MID_TEXT, BG_PANEL, 11, true},
+        {"quotation and its source", MID_TEXT, BG, 13, false},
+        {"quiet buttons", MID_TEXT, WHITE, 13, false},
+        {"plan's formula note", MID_TEXT, PLAN_TINT, 12, false},
+        {"book pill's detail", MID_TEXT, BLUE_TINT, 12, false},
+        {"steps ahead in the rail", MUTED_TEXT, WHITE, 14, false},
+        {"skipped step's bullet", MUTED_TEXT, BG_PANEL, 13, true},
+        {"skipped card's notes", MUTED_TEXT, BG, 12, false},
+        {"quotation's source", MUTED_TEXT, BG, 11, false},
+        {"the written-out equals signs", MUTED_TEXT, WHITE, 17, false},
+        {"skipped plan step", MUTED_TEXT, PLAN_TINT, 13, false},
+        {"Step n of m", GOLD_TEXT, BG_SOFT, 11, true},
+        {"You are here", GOLD_TEXT, GOLD_TINT, 12, false},
+        {"Why this matters", GOLD_TEXT, GOLD_TINT, 12, true},
+        {"the edition chip", GOLD_TEXT, GOLD_TINT, 11, true},
+        {"result caption and units", MUTED, NAVY, 11, true},
+        {"result figure", GOLD, NAVY, 22, true},
+        {"result meaning", TEAL_LIGHT, NAVY, 12, false},
+        {"credit strip", WHITE, NAVY, 12, false},
+        {"credit disclaimer", MUTED, NAVY, 12, false},
+        {"teal links and chips", TEAL, WHITE, 13, true},
+        {"teal chip", TEAL, TEAL_TINT, 11, true},
+        {"blue chip", BLUE, BLUE_TINT, 11, true},
+        {"warnings", RED, WHITE, 12, false},
+        {"negative figures in a tile", RED, BG, 14, false},
+        {"plan headings", PLAN_HEAD, PLAN_TINT, 12, false},
+        {"note strips", NAVY, BLUE_TINT, 13, false},
+    };
+    for (const Use& use : uses) {
+        const bool large = use.size >= 18 || (use.size >= 14 && use.bold);
+        const double need = large ? 3.0 : 4.5;
+        EXPECT_GE(contrast(use.text, use.ground), need)
+            << use.what << ": " << use.text << " on " << use.ground << " is " << contrast(use.text, use.ground);
+    }
+    // Muted words stay lighter than secondary ones, and those than body text.
+    EXPECT_LT(contrast(MUTED_TEXT, WHITE), contrast(MID_TEXT, WHITE));
+    EXPECT_LT(contrast(MID_TEXT, WHITE), contrast(INK, WHITE));
 }
 
 }  // namespace

@@ -12,11 +12,15 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QImage>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -293,6 +297,161 @@ TEST_F(ScriptTest, ExportPdfWritesAnA4ScriptIntoNewFolders)
     EXPECT_NE(QFileInfo(path).size(), first);
     EXPECT_TRUE(run("pdftotext", {path, "-"}).contains("The question"));
     detail::reset_fonts();
+}
+
+// The words of a PDF with their boxes, in points, page by page.
+struct Word {
+    int page;
+    QRectF box;
+    QString text;
+};
+
+std::vector<Word> words_of(const QString& pdf)
+{
+    const QString xml = run("pdftotext", {"-bbox", pdf, "-"});
+    std::vector<Word> words;
+    int page = 0;
+    static const QRegularExpression item(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (auto it = item.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        words.push_back({page, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                      QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                         m.captured(5)});
+    }
+    return words;
+}
+
+// Page `page` of a PDF as a picture at `dpi`.
+QImage page_image(const QString& pdf, int page, int dpi)
+{
+    testsupport::TempDir dir;
+    const QString stem = QString::fromStdString((dir.path() / "page").string());
+    run("pdftoppm", {"-png", "-r", QString::number(dpi), "-f", QString::number(page), "-l", QString::number(page),
+                     "-singlefile", pdf, stem});
+    return QImage(stem + ".png");
+}
+
+// The rows of a picture in which at least `share` of the pixels between x0
+// and x1 pass `ink`.
+QList<int> ruled_rows(const QImage& image, int x0, int x1, double share, const std::function<bool(QColor)>& ink)
+{
+    QList<int> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        int inked = 0;
+        for (int x = x0; x < x1; ++x) {
+            inked += ink(image.pixelColor(x, y)) ? 1 : 0;
+        }
+        if (inked >= share * (x1 - x0)) {
+            rows.push_back(y);
+        }
+    }
+    return rows;
+}
+
+TEST_F(ScriptTest, ThePdfKeepsItsOwnMarginsAndDrawsTheMastheadAndCreditRules)
+{
+    load_fonts();
+    testsupport::TempDir dir;
+    const QString path = QString::fromStdString((dir.path() / "script.pdf").string());
+    export_pdf(derived_trim(), path);
+    const std::vector<Word> words = words_of(path);
+    ASSERT_FALSE(words.empty());
+    // 16 mm at the sides and 14 mm at the top and bottom, and nothing more:
+    // the ink of every page starts at the margin and stays inside it.
+    constexpr double MM = 72.0 / 25.4;
+    const int dpi = 100;
+    const double px_per_mm = dpi / 25.4;
+    const int pages = words.back().page;
+    for (int page = 1; page <= pages; ++page) {
+        const QImage image = page_image(path, page, dpi);
+        ASSERT_FALSE(image.isNull());
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y).red() < 245) {
+                    ink |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        SCOPED_TRACE(page);
+        EXPECT_NEAR(ink.left() / px_per_mm, 16.0, 1.0);
+        EXPECT_GE(ink.top() / px_per_mm, 13.5);
+        EXPECT_LT(ink.top() / px_per_mm, 20.0);
+        EXPECT_LE((ink.right() + 1) / px_per_mm, 210 - 16 + 0.5);
+        EXPECT_LE((ink.bottom() + 1) / px_per_mm, 297 - 14 + 0.5);
+    }
+
+    // The masthead's navy rule under the subtitle, across the text width.
+    const int x0 = static_cast<int>(17 * MM * dpi / 72);
+    const int x1 = static_cast<int>((210 - 17) * MM * dpi / 72);
+    const QImage first = page_image(path, 1, dpi);
+    ASSERT_FALSE(first.isNull());
+    const QList<int> navy = ruled_rows(first, x0, x1, 0.95, [](QColor c) {
+        return std::abs(c.red() - 0x14) < 40 && std::abs(c.green() - 0x39) < 40 && std::abs(c.blue() - 0x5B) < 40;
+    });
+    ASSERT_FALSE(navy.isEmpty());
+    double subtitle_bottom = 0;
+    for (const Word& word : words) {
+        if (word.page == 1 && word.text == QLatin1String("candidates")) {
+            subtitle_bottom = word.box.bottom() * dpi / 72;
+            break;
+        }
+    }
+    EXPECT_GT(navy.front(), subtitle_bottom);
+    EXPECT_LT(navy.front(), subtitle_bottom + 20);
+
+    // The credit's light rule above "Created by", on the last page.
+    const QImage last = page_image(path, pages, dpi);
+    double credit_top = 0;
+    for (const Word& word : words) {
+        if (word.page == pages && word.text == QLatin1String("Created")) {
+            credit_top = word.box.top() * dpi / 72;
+        }
+    }
+    ASSERT_GT(credit_top, 0);
+    const QList<int> light = ruled_rows(last, x0, x1, 0.95, [](QColor c) { return c.red() < 250 && c.red() > 150; });
+    const bool above = std::any_of(light.begin(), light.end(),
+                                   [credit_top](int y) { return y < credit_top && y > credit_top - 25; });
+    EXPECT_TRUE(above) << "no rule above the credit at " << credit_top;
+    detail::reset_fonts();
+}
+
+TEST_F(ScriptTest, ATableThatFitsOnAPageIsNeverSplitAcrossTwo)
+{
+    // A question of n filler lines moves the two tables of the last stage's
+    // twelve lines (its own and the answer's) down the page; whatever n, each
+    // page shows a whole number of those tables.
+    testsupport::TempDir dir;
+    const QString path = QString::fromStdString((dir.path() / "script.pdf").string());
+    for (int n = 20; n <= 62; n += 3) {
+        Json given = Json::array();
+        for (int i = 1; i <= n; ++i) {
+            given.push_back(Json::array({"Filler " + std::to_string(i), "", "1.0 t"}));
+        }
+        Json answer = Json::array();
+        for (int i = 1; i <= 12; ++i) {
+            answer.push_back(Json::array({"Kept " + std::to_string(i), "", "2.0 m"}));
+        }
+        const Json stages = Json::array({core_test::stage_record(1, "read", given), core_test::stage_record(2, "final", answer)});
+        export_pdf(Working("P-TEST", Json::object(), core_test::results_of(stages)), path);
+        std::map<int, int> kept_on_page;
+        for (const Word& word : words_of(path)) {
+            if (word.text == QLatin1String("Kept")) {
+                ++kept_on_page[word.page];
+            }
+        }
+        int total = 0;
+        for (const auto& [page, count] : kept_on_page) {
+            EXPECT_EQ(count % 12, 0) << n << " filler lines: " << count << " rows on page " << page;
+            total += count;
+        }
+        EXPECT_EQ(total, 24) << n;
+    }
 }
 
 TEST_F(ScriptTest, ExportPdfRaisesWhenTheFileCannotBeWritten)

@@ -179,7 +179,7 @@ TEST_F(HeaderTest, QuestionBarStubStyling)
     EXPECT_TRUE(bar.figures->styleSheet().contains(INK));
     bar.set_question("Q", QString(), {prose29 + "a"}, {"W 21189 t"});
     EXPECT_EQ(bar.figures->font().pixelSize(), 12);
-    EXPECT_TRUE(bar.figures->styleSheet().contains(MID));
+    EXPECT_TRUE(bar.figures->styleSheet().contains(MID_TEXT));
 }
 
 TEST_F(HeaderTest, QuoteStripCutsLongWords)

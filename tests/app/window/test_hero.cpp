@@ -297,6 +297,66 @@ TEST_F(HeroTest, TranscriptHeightFollowsItsLinesWithinLimits)
     }
 }
 
+TEST_F(HeroTest, CardsRearrangeToTheColumnsWidthAndBack)
+{
+    // Step 7 has a sketch beside its formula, and a written-out line beside
+    // its result card. (Whether the narrowest arrangement fits 480 px depends
+    // on the program's own fonts; the window's tests check that with them.)
+    hero.show();
+    hero.show_stage(trim, 7);
+    const auto at = [this](int width) {
+        hero.resize(width, 700);
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+        }
+    };
+    const auto subject_and_sum = [this]() {
+        // The written-out card's subject (demibold) and substitution (regular).
+        QWidget* written = card_of(hero, "written");
+        const QLabel* subject = nullptr;
+        const QLabel* sum = nullptr;
+        for (const QLabel* label : written->findChildren<QLabel*>()) {
+            if (label->text() == trim.expression_text(trim.computed_lines(7).front())) {
+                sum = label;
+            } else if (label->font().pixelSize() == 17 && label->font().weight() == QFont::DemiBold) {
+                subject = label;
+            }
+        }
+        return std::make_pair(subject, sum);
+    };
+    struct Case {
+        int width;
+        HeroView::Flow flow;
+    };
+    for (const Case& c : {Case{1400, HeroView::Flow::Wide}, Case{480, HeroView::Flow::Narrow},
+                          Case{1400, HeroView::Flow::Wide}}) {
+        at(c.width);
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(hero.flow(), c.flow);
+        if (c.flow == HeroView::Flow::Wide) {
+            EXPECT_LE(hero.body()->minimumSizeHint().width(), hero.viewport()->width());
+        }
+        const QRect written = card_of(hero, "written")->geometry();
+        const QRect result = card_of(hero, "result")->geometry();
+        QWidget* sketch = card_of(hero, "sketch");
+        ASSERT_NE(sketch, nullptr);
+        const QRect formula = sketch->parentWidget()->geometry();
+        const auto [subject, sum] = subject_and_sum();
+        ASSERT_TRUE(subject && sum);
+        const QPoint subject_at = subject->mapTo(hero.body(), QPoint(0, 0));
+        const QPoint sum_at = sum->mapTo(hero.body(), QPoint(0, 0));
+        if (c.flow == HeroView::Flow::Wide) {
+            EXPECT_GT(result.left(), written.right());
+            EXPECT_GT(sketch->x(), formula.width() / 2);
+            EXPECT_GT(sum_at.x(), subject_at.x() + subject->width());
+        } else {
+            EXPECT_GT(result.top(), written.bottom());
+            EXPECT_GT(sketch->y(), 100);
+            EXPECT_GE(sum_at.y(), subject_at.y() + subject->height());
+        }
+    }
+}
+
 TEST_F(HeroTest, MoreBelowShowsOnlyWithMoreThan12PixelsToScroll)
 {
     hero.resize(700, 300);

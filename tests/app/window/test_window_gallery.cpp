@@ -1,6 +1,6 @@
 // Shots of the guided-steps window for looking at, not for asserting: with
 // CORVALEN_GALLERY_DIR set, writes the worked examples of a few problem types
-// at three window sizes and several steps as PNGs into that folder.
+// at four window sizes and every step as PNGs into that folder.
 #include "app/startup.h"
 #include "app/kit/theme.h"
 #include "app/window/window.h"
@@ -27,8 +27,9 @@ TEST(WindowGallery, WritesShotsWhenAFolderIsGiven)
     build_application();
     const QDir out(QString::fromLocal8Bit(folder));
     ASSERT_TRUE(QDir().mkpath(out.absolutePath()));
-    const QStringList problems = {QStringLiteral("P-TRIM-LCB"), QStringLiteral("P-DOCK"), QStringLiteral("P-SURVEY")};
-    const std::vector<std::pair<int, int>> sizes = {{1280, 800}, {1600, 1000}, {1920, 1080}};
+    const QStringList problems = {QStringLiteral("P-TRIM-LCB"), QStringLiteral("P-DOCK"),
+                                  QStringLiteral("P-DOCK-MAXTRIM"), QStringLiteral("P-SURVEY")};
+    const std::vector<std::pair<int, int>> sizes = {{1200, 700}, {1280, 800}, {1440, 900}, {1920, 1080}};
     for (const auto& [width, height] : sizes) {
         GuidedStepsWindow window;
         window.resize(width, height);
@@ -39,10 +40,7 @@ TEST(WindowGallery, WritesShotsWhenAFolderIsGiven)
             if (window.working.problem_id() != problem) {
                 continue;  // no workable example of that type in this build
             }
-            for (int step : {1, 2, 5, 7, 10}) {
-                if (step > window.working.count()) {
-                    continue;
-                }
+            for (int step = 1; step <= window.working.count(); ++step) {
                 window.go_to(step);
                 for (int i = 0; i < 4; ++i) {
                     QCoreApplication::processEvents();
