@@ -26,6 +26,9 @@
 
 #include <memory>
 
+// The check boxes' tick lives among the reading aids' resources.
+static void register_reading_resources() { Q_INIT_RESOURCE(reading); }
+
 namespace app {
 
 namespace {
@@ -345,6 +348,8 @@ QWidget* AnimationsView::_pane()
 
 QWidget* AnimationsView::_reading_bar()
 {
+    static const bool registered = (register_reading_resources(), true);
+    Q_UNUSED(registered);
     QFrame* bar = ruled_strip(QStringLiteral("ReadingBar"), WHITE, QStringLiteral("bottom"));
     bar->setFixedHeight(BAR_H);
     auto* row = new QHBoxLayout(bar);
@@ -358,8 +363,12 @@ QWidget* AnimationsView::_reading_bar()
         box->setFont(sans_px(12.5, QFont::Normal));
         box->setCursor(Qt::PointingHandCursor);
         box->setStyleSheet(QStringLiteral("QCheckBox { color: %1; spacing: 6px; background: transparent; }"
-                                          "QCheckBox::indicator { width: 16px; height: 16px; }")
-                               .arg(INK));
+                                          "QCheckBox::indicator { width: 14px; height: 14px; border: 1px solid %2;"
+                                          " border-radius: 4px; background: %3; }"
+                                          "QCheckBox::indicator:hover { border-color: %4; }"
+                                          "QCheckBox::indicator:checked { background: %4; border-color: %4;"
+                                          " image: url(:/corvalen/reading/tick.svg); }")
+                               .arg(INK, BORDER_STRONG, WHITE, TEAL));
         box->setChecked(reading::get(key));
         connect(box, &QCheckBox::toggled, this, [this, key](bool on) { set_reading(key, on); });
         reading_boxes.emplace(key, box);

@@ -259,16 +259,17 @@ void AnimationsView::_show_outcome(int chapter, const std::optional<QString>& an
 
     auto* head = new QHBoxLayout;
     head->setSpacing(10);
-    head->addWidget(plain_label(place.toUpper(), _outcome_font(11, QFont::Bold), PLAN_HEAD, false));
+    // The place wraps rather than push the fold button out of a narrow pane;
+    // it takes the spare width itself.
+    head->addWidget(plain_label(place.toUpper(), _outcome_font(11, QFont::Bold), PLAN_HEAD, true), 1);
     if (!level.isEmpty()) {
-        head->addWidget(new Chip(level, GOLD_DARK, GOLD_TINT), 0, Qt::AlignVCenter);
+        head->addWidget(new Chip(level, GOLD_DARK, GOLD_TINT), 0, Qt::AlignTop);
     }
-    head->addStretch(1);
     QPushButton* fold = link_button(m_folded ? QStringLiteral("Show more") : QStringLiteral("Show less"));
     fold->setObjectName(QStringLiteral("OutcomeFold"));
     fold->setToolTip(QStringLiteral("Fold the learning outcome away, or open it out"));
     connect(fold, &QPushButton::clicked, this, [this] { set_outcome_folded(!m_folded); });
-    head->addWidget(fold);
+    head->addWidget(fold, 0, Qt::AlignTop);
     m_card_box->addLayout(head);
 
     if (!outcome.isEmpty()) {
