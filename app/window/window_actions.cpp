@@ -203,9 +203,11 @@ void GuidedStepsWindow::show_animations()
     stack->setCurrentWidget(animations);
     problem_rail->set_animations_active(true);
     setWindowTitle(QStringLiteral("Animations"));
+#ifdef CORVALEN_HAVE_ANIMATIONS
     if (AnimationsView* view = animations_view(); view && !view->current_chapter) {
         view->show_animation(1);
     }
+#endif
 }
 
 AnimationsView* GuidedStepsWindow::animations_view() const
