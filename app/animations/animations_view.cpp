@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -24,6 +25,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <memory>
 
 // The check boxes' tick lives among the reading aids' resources.
@@ -111,6 +113,44 @@ QFont sans_px(double px, QFont::Weight weight, std::optional<double> spacing = s
 }
 
 QString serial_query(int serial) { return QStringLiteral("load=%1").arg(serial); }
+
+// The outcome's scroll area asks for the height its card needs at the width
+// it has, so that a short outcome takes a short panel; its height limit
+// keeps a long one within the budget, scrolled.
+class OutcomeWrap : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        QSize hint = QScrollArea::sizeHint();
+        const QWidget* body = widget();
+        if (body == nullptr) {
+            return hint;
+        }
+        const int width = viewport()->width() > 0 ? viewport()->width() : body->sizeHint().width();
+        const int height = body->hasHeightForWidth() ? body->heightForWidth(width) : body->sizeHint().height();
+        hint.setHeight(height + 2 * frameWidth());
+        return hint;
+    }
+
+    // The scroll bar's own least height is no floor for the panel: the
+    // one-line form keeps just its line.
+    QSize minimumSizeHint() const override
+    {
+        return QSize(QScrollArea::minimumSizeHint().width(),
+                     std::min(AnimationsView::COMPACT_H, sizeHint().height()));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width()) {
+            updateGeometry();
+        }
+    }
+};
 
 }  // namespace
 
@@ -325,7 +365,7 @@ QWidget* AnimationsView::_pane()
     m_card_box = new QVBoxLayout(outcome_card);
     m_card_box->setSpacing(6);
     m_card_box->setContentsMargins(22, 12, 22, 12);
-    outcome_panel = new QScrollArea;
+    outcome_panel = new OutcomeWrap;
     outcome_panel->setObjectName(QStringLiteral("OutcomeWrap"));
     outcome_panel->setWidget(outcome_card);
     outcome_panel->setWidgetResizable(true);

@@ -177,6 +177,7 @@ private:
     void _show_outcome(int chapter, const std::optional<QString>& anchor);
     void _outcome_dialog(int chapter, const QString& anchor);
     void _style_outcome_panel();
+    void _reveal_outcome();
     void _apply_budget();
     QFont _outcome_font(double size, int weight) const;
     QString _place(int chapter, const stability::Json& entry) const;

@@ -252,7 +252,7 @@ void AnimationsView::_show_outcome(int chapter, const std::optional<QString>& an
         connect(full, &QPushButton::clicked, this, [this, chapter, chosen] { _outcome_dialog(chapter, chosen); });
         row->addWidget(full);
         m_card_box->addLayout(row);
-        outcome_panel->show();
+        _reveal_outcome();
         return;
     }
     m_card_box->setContentsMargins(22, 12, 22, 12);
@@ -276,7 +276,7 @@ void AnimationsView::_show_outcome(int chapter, const std::optional<QString>& an
         m_card_box->addWidget(plain_label(outcome, _outcome_font(m_folded ? 13 : 14, QFont::DemiBold), INK, true));
     }
     if (m_folded) {
-        outcome_panel->show();
+        _reveal_outcome();
         return;
     }
 
@@ -311,7 +311,22 @@ void AnimationsView::_show_outcome(int chapter, const std::optional<QString>& an
     } else {
         delete columns;
     }
+    _reveal_outcome();
+}
+
+void AnimationsView::_reveal_outcome()
+{
     outcome_panel->show();
+    // Widgets added to a card already on screen are shown only on the next
+    // pass of the event loop, and until then count for nothing in the
+    // panel's height: show them now, so the height is right at once.
+    for (QWidget* child : outcome_card->findChildren<QWidget*>()) {
+        if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+            child->show();
+        }
+    }
+    m_card_box->activate();
+    outcome_panel->updateGeometry();
 }
 
 void AnimationsView::_outcome_dialog(int chapter, const QString& anchor)

@@ -535,6 +535,20 @@ TEST_F(AnimationsViewTest, TheOutcomeKeepsToItsBudgetAtEveryHeight)
         EXPECT_EQ(view->outcome_card->findChild<QPushButton*>("OutcomeFull") != nullptr, one_line) << c.height;
         EXPECT_EQ(view->outcome_card->findChild<QPushButton*>("OutcomeFold") != nullptr, !one_line) << c.height;
     }
+    // The panel takes what its words need, not the whole budget: the full
+    // form unscrolled, a single sentence in less, the one line in 30 px.
+    view->resize(1280, 800);
+    QCoreApplication::processEvents();
+    const int full_height = view->outcome_panel->height();
+    EXPECT_GE(full_height, view->outcome_card->heightForWidth(view->outcome_panel->viewport()->width()));
+    view->show_animation(1, QString("anim1"));
+    QCoreApplication::processEvents();
+    EXPECT_LT(view->outcome_panel->height(), full_height);
+    view->resize(1280, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->outcome_panel->height(), AnimationsView::COMPACT_H);
+    view->show_animation(1, QString("lab1"));
+
     // In the compact form the page keeps its 400 px.
     view->resize(1280, 600);
     QCoreApplication::processEvents();
