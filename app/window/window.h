@@ -26,6 +26,7 @@ class QStackedWidget;
 
 namespace app {
 
+class AnimationsView;
 class CreditStrip;
 class HeaderBar;
 class HeroView;
@@ -61,6 +62,9 @@ public:
     QString uploaded_source;
     /// The Animations screen, made on first use; null in a build without it.
     QWidget* animations = nullptr;
+    /// The same screen as its own type; null before its first use and in a
+    /// build without it.
+    AnimationsView* animations_view() const;
 
     // Panels.
     ProblemRail* problem_rail;

@@ -3,6 +3,10 @@
 // printing, PDF export and copy.
 #include "app/window/window.h"
 
+#ifdef CORVALEN_HAVE_ANIMATIONS
+#include "app/animations/animations_view.h"
+#endif
+
 #include "app/content/registry.h"
 #include "app/books/table_picker.h"
 #include "app/browsers/definitions_view.h"
@@ -182,6 +186,14 @@ void GuidedStepsWindow::show_theory()
 
 void GuidedStepsWindow::show_animations()
 {
+#ifdef CORVALEN_HAVE_ANIMATIONS
+    if (!animations && animations_available()) {
+        auto* view = new AnimationsView();
+        connect(view, &AnimationsView::backRequested, this, &GuidedStepsWindow::show_solver);
+        stack->addWidget(view);
+        animations = view;
+    }
+#endif
     if (!animations) {
         // The Animations screen is not part of this build.
         notifier::information(this, QStringLiteral("Animations"),
@@ -191,6 +203,20 @@ void GuidedStepsWindow::show_animations()
     stack->setCurrentWidget(animations);
     problem_rail->set_animations_active(true);
     setWindowTitle(QStringLiteral("Animations"));
+#ifdef CORVALEN_HAVE_ANIMATIONS
+    if (AnimationsView* view = animations_view(); view && !view->current_chapter) {
+        view->show_animation(1);
+    }
+#endif
+}
+
+AnimationsView* GuidedStepsWindow::animations_view() const
+{
+#ifdef CORVALEN_HAVE_ANIMATIONS
+    return qobject_cast<AnimationsView*>(animations);
+#else
+    return nullptr;
+#endif
 }
 
 void GuidedStepsWindow::show_solver()

@@ -437,19 +437,30 @@ TEST_F(WindowTest, CancelledDialogsChangeNothing)
     EXPECT_FALSE(window->table_name.has_value());
 }
 
-TEST_F(WindowTest, HelpTheoryAndAnimationsSpeakThroughBoxes)
+TEST_F(WindowTest, HelpAndTheorySpeakThroughBoxes)
 {
     window->show_help();
     window->show_theory();
-    window->show_animations();
-    ASSERT_EQ(messages.size(), 3u);
+    ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].title, "Help - " + edition_name(theory_available()));
     EXPECT_TRUE(messages[0].text.contains("\n\nPRIVACY\n" + statement(theory_available())));
     EXPECT_TRUE(messages[0].text.endsWith(QString("%1\n%2\n%3").arg(CREDIT_NAME, CREDIT_SITE, CREDIT_DISCLAIMER)));
     EXPECT_EQ(messages[1].title, "Theory");
-    EXPECT_EQ(messages[2].title, "Animations");
-    EXPECT_EQ(messages[2].text, "The animation viewer is not in this build.");
+    EXPECT_EQ(window->windowTitle(), "P-TRIM-LCB");
+}
+
+TEST_F(WindowTest, ABuildWithoutTheAnimationsScreenSaysSo)
+{
+    if (animations_available()) {
+        // The real screen needs the web engine; its tests run with it.
+        GTEST_SKIP() << "this build has the Animations screen";
+    }
+    window->show_animations();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Animations");
+    EXPECT_EQ(messages[0].text, "The animation viewer is not in this build.");
     EXPECT_FALSE(window->showing_animations());
+    EXPECT_EQ(window->animations_view(), nullptr);
     EXPECT_EQ(window->windowTitle(), "P-TRIM-LCB");
 }
 
