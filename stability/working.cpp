@@ -12,19 +12,27 @@ Stage::Stage(int number_, std::string key_, std::string title_, std::string form
 {
 }
 
-Stage& Stage::line(const std::string& label, const std::string& expression, const std::string& result_text)
+Stage& Stage::line(std::string label, std::string expression, std::string result_text)
 {
-    Json record = Json::object();
-    record["label"] = label;
-    record["expression"] = expression;
-    record["result"] = result_text;
-    lines.push_back(std::move(record));
+    // Built in place: three fresh keys need no look-up.
+    Json::object_t record;
+    record.reserve(3);
+    record.emplace_back("label", std::move(label));
+    record.emplace_back("expression", std::move(expression));
+    record.emplace_back("result", std::move(result_text));
+    lines.push_back(Json(std::move(record)));
     return *this;
 }
 
 Stage& Stage::read(const Json& record)
 {
     reads.push_back(record);
+    return *this;
+}
+
+Stage& Stage::read(Json&& record)
+{
+    reads.push_back(std::move(record));
     return *this;
 }
 
@@ -75,20 +83,44 @@ Stage& Stage::skip(const std::string& reason)
     return note(reason);
 }
 
-Json Stage::to_dict() const
+namespace {
+
+// The stage record from its parts, copied or moved as the caller passes them.
+template <typename Lines, typename Reads, typename Table, typename Notes, typename Results>
+Json stage_record(const Stage& s, Lines&& lines, Reads&& reads, Table&& table, Notes&& notes, Results&& results)
 {
-    Json record = Json::object();
-    record["stage"] = number;
-    record["key"] = key;
-    record["title"] = title;
-    record["formula"] = formula;
-    record["extra"] = extra;
-    record["skipped"] = skipped;
-    record["lines"] = lines;
-    record["table_reads"] = reads;
-    record["table"] = table;
-    record["notes"] = notes;
-    record["results"] = results;
+    Json::object_t record;
+    record.reserve(11);
+    record.emplace_back("stage", s.number);
+    record.emplace_back("key", s.key);
+    record.emplace_back("title", s.title);
+    record.emplace_back("formula", s.formula);
+    record.emplace_back("extra", s.extra);
+    record.emplace_back("skipped", s.skipped);
+    record.emplace_back("lines", std::forward<Lines>(lines));
+    record.emplace_back("table_reads", std::forward<Reads>(reads));
+    record.emplace_back("table", std::forward<Table>(table));
+    record.emplace_back("notes", std::forward<Notes>(notes));
+    record.emplace_back("results", std::forward<Results>(results));
+    return Json(std::move(record));
+}
+
+}  // namespace
+
+Json Stage::to_dict() const&
+{
+    return stage_record(*this, lines, reads, table, notes, results);
+}
+
+Json Stage::to_dict() &&
+{
+    Json record = stage_record(*this, std::move(lines), std::move(reads), std::move(table), std::move(notes),
+                               std::move(results));
+    lines = Json::array();
+    reads = Json::array();
+    table = nullptr;
+    notes.clear();
+    results = Json::object();
     return record;
 }
 
@@ -123,13 +155,25 @@ Stage& Working::stage(int number, const std::string& key, const std::string& tit
     return m_stages.back();
 }
 
-Json Working::to_list() const
+Json Working::to_list() const&
 {
-    Json list = Json::array();
+    Json::array_t list;
+    list.reserve(m_stages.size());
     for (const auto& s : m_stages) {
         list.push_back(s.to_dict());
     }
-    return list;
+    return Json(std::move(list));
+}
+
+Json Working::to_list() &&
+{
+    Json::array_t list;
+    list.reserve(m_stages.size());
+    for (auto& s : m_stages) {
+        list.push_back(std::move(s).to_dict());
+    }
+    m_stages.clear();
+    return Json(std::move(list));
 }
 
 std::string Working::text() const

@@ -48,9 +48,10 @@ public:
     Json table = nullptr;
 
     /// Appends a line record.
-    Stage& line(const std::string& label, const std::string& expression = {}, const std::string& result = {});
+    Stage& line(std::string label, std::string expression = {}, std::string result = {});
     /// Appends a table-read record (made by the ship model's read_record).
     Stage& read(const Json& record);
+    Stage& read(Json&& record);
     /// Appends a table-read record from anything with read_record(purpose).
     template <typename Reading>
     Stage& read(const Reading& reading, const std::string& purpose)
@@ -71,7 +72,9 @@ public:
     Stage& skip(const std::string& reason);
 
     /// The stage record (copies of the lists and results).
-    Json to_dict() const;
+    Json to_dict() const&;
+    /// The stage record, taking the lists and results out of this stage.
+    Json to_dict() &&;
     /// "N. Title", the formula, the lines and the notes, one per line.
     std::string text() const;
 };
@@ -87,7 +90,11 @@ public:
     std::deque<Stage>& stages() { return m_stages; }
 
     /// The stage records, in order.
-    Json to_list() const;
+    Json to_list() const&;
+    /// The stage records, moved out rather than copied; the working is left
+    /// without stages. What a solver returns once its working is complete:
+    /// `std::move(w).to_list()`.
+    Json to_list() &&;
     /// The text forms of the stages separated by one empty line.
     std::string text() const;
 

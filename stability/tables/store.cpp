@@ -14,6 +14,10 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#else
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #endif
 
 namespace stability {
@@ -293,6 +297,57 @@ struct Listed {
     bool operator<(const Listed& other) const { return name < other.name; }
 };
 
+bool has_csv_extension(std::string_view file)
+{
+    if (file.size() <= 4) {
+        return false;
+    }
+    const std::string_view ext = file.substr(file.size() - 4);
+    return ext[0] == '.' && (ext[1] | 0x20) == 'c' && (ext[2] | 0x20) == 's' && (ext[3] | 0x20) == 'v';
+}
+
+// Calls `take` with the name of each entry of the folder that ends in ".csv"
+// (any case) and is not a folder. The folder is read directly where the
+// platform allows: every lookup by name lists it, and a path object per
+// entry costs more than the rest of the lookup.
+template <typename Take>
+void for_each_csv_file(const std::filesystem::path& folder, Take take)
+{
+#ifdef _WIN32
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::error_code file_ec;
+        if (entry.is_directory(file_ec)) {
+            continue;
+        }
+        const std::string file = entry.path().filename().string();
+        if (has_csv_extension(file)) {
+            take(std::string_view(file));
+        }
+    }
+#else
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) {
+        return;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view file(entry->d_name);
+        if (!has_csv_extension(file)) {
+            continue;
+        }
+        bool is_folder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            struct stat info {};
+            is_folder = fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+        }
+        if (!is_folder) {
+            take(file);
+        }
+    }
+    closedir(dir);
+#endif
+}
+
 // The ".csv" files of the folder (any case), sorted by name.
 std::vector<Listed> list_folder(const std::filesystem::path& folder)
 {
@@ -301,16 +356,9 @@ std::vector<Listed> list_folder(const std::filesystem::path& folder)
         throw TableNotFoundError("data directory not found: " + folder.string());
     }
     std::vector<Listed> listed;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        std::error_code file_ec;
-        if (entry.is_directory(file_ec)) {
-            continue;
-        }
-        std::string file = entry.path().filename().string();
-        if (file.size() > 4 && lower(std::string_view(file).substr(file.size() - 4)) == ".csv") {
-            listed.push_back({file.substr(0, file.size() - 4), std::move(file)});
-        }
-    }
+    for_each_csv_file(folder, [&](std::string_view file) {
+        listed.push_back({std::string(file.substr(0, file.size() - 4)), std::string(file)});
+    });
     std::stable_sort(listed.begin(), listed.end());
     return listed;
 }

@@ -642,28 +642,42 @@ std::string_view Table::printed_base_of(const DerivedColumn& derived) const
     return {};
 }
 
-std::string Table::resolve_column(std::string_view name) const
+namespace {
+
+// The column that serves the name, or nothing: printed, else the first printed
+// (then derivable) member of its group of equivalents, else derived.
+std::optional<std::string_view> serving_column(const Table& table, std::string_view name)
 {
-    if (column_index(name) != npos) {
-        return std::string(name);
+    if (table.column_index(name) != Table::npos) {
+        return name;
     }
     for (const auto& group : EQUIVALENT_COLUMNS) {
         if (std::find(group.begin(), group.end(), name) == group.end()) {
             continue;
         }
         for (std::string_view member : group) {
-            if (column_index(member) != npos) {
-                return std::string(member);
+            if (table.column_index(member) != Table::npos) {
+                return member;
             }
         }
         for (std::string_view member : group) {
-            if (derivation(member)) {
-                return std::string(member);
+            if (table.is_derived(member)) {
+                return member;
             }
         }
     }
-    if (derivation(name) != nullptr) {
-        return std::string(name);
+    if (table.is_derived(name)) {
+        return name;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string Table::resolve_column(std::string_view name) const
+{
+    if (auto column = serving_column(*this, name)) {
+        return std::string(*column);
     }
     throw ColumnNotFoundError(m_name + " has no column '" + std::string(name) + "'; printed columns are " +
                               join(m_columns, ", ") + " and derivable columns are " +
@@ -672,12 +686,8 @@ std::string Table::resolve_column(std::string_view name) const
 
 bool Table::has_column(std::string_view name) const
 {
-    try {
-        resolve_column(name);
-        return true;
-    } catch (const ColumnNotFoundError&) {
-        return false;
-    }
+    // Asked often for columns a table lacks: answered without the error.
+    return serving_column(*this, name).has_value();
 }
 
 bool Table::is_derived(std::string_view name) const

@@ -86,3 +86,24 @@ TEST(WorkingTest, StagesStayValidAsMoreAreAdded)
     first.line("still here");
     EXPECT_EQ(w.to_list().at(0)["lines"].size(), 1u);
 }
+
+TEST(WorkingTest, MovingTheRecordsOutGivesWhatACopyGives)
+{
+    Working w;
+    w.stage(1, "read", "Read the book", "W = TPC x 100")
+        .line("Water", "", "salt water (RD 1.025)")
+        .line("TMD", "6.2 + 0.3", "6.500 m")
+        .read(Json{{"purpose", "KM"}, {"table", "shipA_hydrostatics"}})
+        .note("ROUNDING FLAG: x")
+        .result("tmd_m", 6.5);
+    Stage& second = w.stage(2, "table", "Weights", "", true);
+    second.table = Json{{"rows", Json::array({Json{{"w_t", 100.0}}})}};
+    second.skip("nothing to add");
+    const Json copied = w.to_list();
+    EXPECT_EQ(w.stages().size(), 2u);  // a copy leaves the working as it was
+    EXPECT_EQ(w.to_list(), copied);
+    const Json moved = std::move(w).to_list();
+    EXPECT_EQ(moved, copied);
+    EXPECT_EQ(moved.dump(), copied.dump());  // the same keys in the same order
+    EXPECT_TRUE(w.stages().empty());
+}

@@ -327,7 +327,7 @@ Json Solver::results()
     }
     result["problem"] = q.problem;
     result["programme"] = programme;
-    result["_working"] = w.to_list();
+    result["_working"] = std::move(w).to_list();
     return result;
 }
 

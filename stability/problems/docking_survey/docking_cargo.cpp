@@ -290,16 +290,18 @@ Json DockSolver::results()
     }
     res["problem"] = problem_id;
     res["programme"] = programme;
+    Json records = std::move(w).to_list();
     Json working = Json::array();
-    for (const Json& record : w.to_list()) {
-        working.push_back(record);
-        if (record.value("key", std::string()) == "cargo") {
+    for (Json& record : records) {
+        const bool cargo = record.value("key", std::string()) == "cargo";
+        working.push_back(std::move(record));
+        if (cargo) {
             for (const Json& spliced : trim_stages) {
                 working.push_back(spliced);
             }
         }
     }
-    res["_working"] = renumber(working);
+    res["_working"] = std::move(renumber(working));
     return res;
 }
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <regex>
+#include <unordered_map>
 
 namespace stability::problems::docking {
 
@@ -52,13 +52,75 @@ int stern_sign(const Json& value)
     return 1;
 }
 
+namespace {
+
+bool blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool word_char(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+std::size_t after_blanks(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && blank(text[at])) {
+        ++at;
+    }
+    return at;
+}
+
+bool word_at(std::string_view text, std::size_t at, std::string_view word)
+{
+    return text.substr(at, word.size()) == word;
+}
+
+// `word`, any blanks, then "peak", from `at`.
+bool peak_after(std::string_view text, std::size_t at, std::string_view word)
+{
+    return word_at(text, at, word) && word_at(text, after_blanks(text, at + word.size()), "peak");
+}
+
+// At the start of a word: the letter, an optional stop, blanks, "p", an
+// optional stop, blanks, then "tk", "tank" or the end of the name.
+bool initials_at(std::string_view text, std::size_t at, char letter)
+{
+    if (text[at] != letter || (at > 0 && word_char(text[at - 1]))) {
+        return false;
+    }
+    std::size_t i = at + 1;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+    }
+    i = after_blanks(text, i);
+    if (i >= text.size() || text[i] != 'p') {
+        return false;
+    }
+    ++i;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+    }
+    i = after_blanks(text, i);
+    return i == text.size() || word_at(text, i, "tk") || word_at(text, i, "tank");
+}
+
+}  // namespace
+
 bool is_peak(std::string_view name, bool fore)
 {
-    // The abbreviations must start a word, so that "cap tank" is not the after peak.
-    static const std::regex fore_peak(R"(fore\s*peak|\bf\.?\s*p\.?\s*(tk|tank|$))");
-    static const std::regex after_peak(R"(aft(er)?\s*peak|\ba\.?\s*p\.?\s*(tk|tank|$))");
-    std::string text = lower(name);
-    return std::regex_search(text, fore ? fore_peak : after_peak);
+    // "fore peak", "aft peak" or "after peak" anywhere; the initials (F.P.,
+    // A.P. tank) only at the start of a word, so that "cap tank" is not the
+    // after peak. Matched by hand: every row of a tank table is asked.
+    const std::string text = lower(name);
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (fore ? peak_after(text, at, "fore") || initials_at(text, at, 'f')
+                 : peak_after(text, at, "after") || peak_after(text, at, "aft") || initials_at(text, at, 'a')) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string peak_label(std::string_view name)
@@ -179,17 +241,38 @@ Json& renumber(Json& stages)
 
 void publish_aliases(Json& out, const AliasTable& aliases)
 {
+    if (!out.is_object()) {
+        return;
+    }
+    // The results hold a hundred names or so and the tables twice as many
+    // aliases: look names up through an index instead of along the mapping.
+    // Room is made first, so that the index's views of the names stay valid
+    // while aliases are appended.
+    auto& object = out.get_ref<Json::object_t&>();
+    std::size_t room = object.size();
+    for (const auto& entry : aliases) {
+        room += entry.second.size();
+    }
+    object.reserve(room);
+    const auto entry = [&object](std::size_t i) -> auto& { return *(object.begin() + static_cast<std::ptrdiff_t>(i)); };
+    std::unordered_map<std::string_view, std::size_t> index;
+    index.reserve(room);
+    for (std::size_t i = 0; i < object.size(); ++i) {
+        index.emplace(entry(i).first, i);
+    }
     for (const auto& [canonical, names] : aliases) {
-        auto it = out.find(std::string(canonical));
-        if (it == out.end() || it->is_null()) {
+        auto it = index.find(canonical);
+        if (it == index.end() || entry(it->second).second.is_null()) {
             continue;
         }
-        Json value = *it;
+        const Json value = entry(it->second).second;
         for (std::string_view alias : names) {
-            std::string name(alias);
-            auto existing = out.find(name);
-            if (existing == out.end() || existing->is_null()) {
-                out[name] = value;
+            auto existing = index.find(alias);
+            if (existing == index.end()) {
+                object.emplace_back(std::string(alias), value);
+                index.emplace(object.back().first, object.size() - 1);
+            } else if (entry(existing->second).second.is_null()) {
+                entry(existing->second).second = value;
             }
         }
     }

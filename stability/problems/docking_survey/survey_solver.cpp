@@ -473,7 +473,7 @@ Json SurveySolver::results()
     docking::publish_aliases(res, SURVEY_ALIASES);
     res["problem"] = docking::SURVEY_ID;
     res["programme"] = "draught survey";
-    res["_working"] = w.to_list();
+    res["_working"] = std::move(w).to_list();
     return res;
 }
 

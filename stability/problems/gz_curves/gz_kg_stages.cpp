@@ -66,7 +66,7 @@ Json KgEngine::run()
     }
     Json results = {{"problem", problem}};
     results.update(out);
-    results["_working"] = w.to_list();
+    results["_working"] = std::move(w).to_list();
     return results;
 }
 

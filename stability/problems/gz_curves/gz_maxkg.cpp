@@ -93,7 +93,7 @@ public:
         }
         Json results = {{"problem", MAXKG_ID}};
         results.update(out);
-        results["_working"] = w.to_list();
+        results["_working"] = std::move(w).to_list();
         return results;
     }
 

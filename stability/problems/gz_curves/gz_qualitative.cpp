@@ -229,7 +229,7 @@ Json finish(const char* problem, Json out, const Working& w)
 {
     Json results = {{"problem", problem}};
     results.update(out);
-    results["_working"] = w.to_list();
+    results["_working"] = std::move(w).to_list();
     return results;
 }
 

@@ -169,7 +169,7 @@ public:
         }
         Json results = {{"problem", SIMPSON_ID}};
         results.update(out);
-        results["_working"] = w.to_list();
+        results["_working"] = std::move(w).to_list();
         return results;
     }
 

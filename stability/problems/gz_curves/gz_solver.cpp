@@ -50,7 +50,7 @@ Json GZSolver::run()
     Json results = std::move(out);
     results["problem"] = GZ_CRIT_ID;
     results["programme"] = programme;
-    results["_working"] = w.to_list();
+    results["_working"] = std::move(w).to_list();
     return results;
 }
 

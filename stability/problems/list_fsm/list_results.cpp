@@ -563,7 +563,7 @@ Json Solver::results()
     }
     out.put("problem", "P-LIST-FSM");
     out.put("programme", programme);
-    out.put("_working", w.to_list());
+    out.put("_working", std::move(w).to_list());
     return out.take();
 }
 

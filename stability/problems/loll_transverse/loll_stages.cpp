@@ -689,7 +689,7 @@ Json Solver::results()
     out = Json::object();
     r["problem"] = pid;
     r["programme"] = programme;
-    r["_working"] = w.to_list();
+    r["_working"] = std::move(w).to_list();
     return r;
 }
 

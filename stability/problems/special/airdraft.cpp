@@ -276,7 +276,7 @@ Json solve_airdraft(const Json& given, const Settings& /*settings*/)
         put(out, {"clearance_m"}, clear);
         put(out, {"mast_head_above_keel_m"}, head);
         replay_notes(working, notes);
-        out["_working"] = working.to_list();
+        out["_working"] = std::move(working).to_list();
         return out;
     }
     if (masts.empty() && !req_aft) {
@@ -409,7 +409,7 @@ Json solve_airdraft(const Json& given, const Settings& /*settings*/)
     }
     if (!span) {
         replay_notes(working, notes);
-        out["_working"] = working.to_list();
+        out["_working"] = std::move(working).to_list();
         return out;
     }
 
@@ -558,7 +558,7 @@ Json solve_airdraft(const Json& given, const Settings& /*settings*/)
     }
 
     replay_notes(working, notes);
-    out["_working"] = working.to_list();
+    out["_working"] = std::move(working).to_list();
     return out;
 }
 

@@ -510,7 +510,7 @@ Json solve_incline(const Json& given, const Settings& settings)
     put(out, {"light_kg_other_fsm_convention_m"}, other_convention);
 
     replay_notes(working, notes);
-    out["_working"] = working.to_list();
+    out["_working"] = std::move(working).to_list();
     return out;
 }
 

@@ -171,7 +171,7 @@ Json solve_roll_ro(const Json& given, const Settings& /*settings*/)
     put(out, {"gm_fluid_one_bulkhead_m"}, gm_fluid_one);
 
     replay_notes(working, notes);
-    out["_working"] = working.to_list();
+    out["_working"] = std::move(working).to_list();
     return out;
 }
 

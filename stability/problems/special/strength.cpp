@@ -502,7 +502,7 @@ Json solve(const Json& given, const char* id)
     }
 
     replay_notes(working, notes);
-    out["_working"] = working.to_list();
+    out["_working"] = std::move(working).to_list();
     return out;
 }
 

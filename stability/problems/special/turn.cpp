@@ -324,7 +324,7 @@ Json solve_turn(const Json& given, const Settings& settings)
     put(out, {"heel_other_lever_deg"}, heel_other);
 
     replay_notes(working, notes);
-    out["_working"] = working.to_list();
+    out["_working"] = std::move(working).to_list();
     return out;
 }
 

@@ -250,7 +250,7 @@ Json Solver::results()
     }
     result["problem"] = PROBLEM_ID;
     result["programme"] = programme;
-    result["_working"] = w.to_list();
+    result["_working"] = std::move(w).to_list();
     return result;
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 using namespace stability;
 using namespace stability::problems::docking;
 
@@ -43,6 +45,41 @@ TEST(DockReadersTest, SmallReaders)
     EXPECT_EQ(peak_label("  Deep CAP tank "), "deep cap tank");
     Json stages = Json::array({{{"stage", 4}}, {{"stage", 9}}});
     EXPECT_EQ(renumber(stages), Json::array({{{"stage", 1}}, {{"stage", 2}}}));
+}
+
+TEST(DockReadersTest, PeakNamesFollowTheWrittenRule)
+{
+    // The rule as patterns: "fore peak" / "aft(er) peak" anywhere, with any
+    // blanks; the initials with optional stops only at the start of a word
+    // and followed by "tk", "tank" or the end of the name.
+    const std::regex fore_rule(R"(fore\s*peak|\bf\.?\s*p\.?\s*(tk|tank|$))");
+    const std::regex after_rule(R"(aft(er)?\s*peak|\ba\.?\s*p\.?\s*(tk|tank|$))");
+    struct Case {
+        const char* name;
+        bool fore;
+        bool after;
+    };
+    const Case cases[] = {
+        {"Fore Peak", true, false},       {"forepeak tank", true, false},  {"FORE\tPEAK", true, false},
+        {"F.P. Tk", true, false},         {"fp", true, false},             {"f p tank", true, false},
+        {"No. 1 F.P.tank", true, false},  {"fp tanks", true, false},       {"fpt", false, false},
+        {"f.p. (void)", false, false},    {"aft peak", false, true},       {"After  Peak", false, true},
+        {"aftpeak", false, true},         {"A.P.", false, true},           {"a. p. tk", false, true},
+        {"deep cap tank", false, false},  {"cap", false, false},           {"after-peak", false, false},
+        {"tank (AP)", false, false},      {"AP/FP", true, false},         {"FP AP", false, true},
+        {"afp tank", false, false},       {"", false, false},              {"peak", false, false},
+        {"fore and aft peaks", false, true}, {"No.2 D.B. (C) ap", false, true},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.name;
+        for (char& ch : text) {
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        }
+        EXPECT_EQ(is_peak(c.name, true), c.fore) << c.name;
+        EXPECT_EQ(is_peak(c.name, false), c.after) << c.name;
+        EXPECT_EQ(is_peak(c.name, true), std::regex_search(text, fore_rule)) << c.name;
+        EXPECT_EQ(is_peak(c.name, false), std::regex_search(text, after_rule)) << c.name;
+    }
 }
 
 TEST(DockReadersTest, TheBooksPeaksComeFromItsTankTable)
