@@ -195,7 +195,7 @@ private:
     void tree_labels();
     void screenshots();
     void reading_section();
-    void solver_section(const Working* before);
+    void solver_section(const Working& before);
     void robustness_section();
     void offline_section();
     void open_and_close(const QString& label, const std::function<void()>& operation, int close_after = 700);
@@ -737,7 +737,8 @@ void Drive::open_and_close(const QString& label, const std::function<void()>& op
         if (modal == nullptr) {
             return;
         }
-        *noted = QString::fromLatin1(modal->metaObject()->className());
+        // The class's own name, without its namespace.
+        *noted = QString::fromLatin1(modal->metaObject()->className()).section(QStringLiteral("::"), -1);
         if (auto* dialog = qobject_cast<QDialog*>(modal)) {
             dialog->reject();
         } else {
@@ -761,10 +762,13 @@ void Drive::open_and_close(const QString& label, const std::function<void()>& op
     }
 }
 
-void Drive::solver_section(const Working* before)
+void Drive::solver_section(const Working& before)
 {
     section(QStringLiteral("The solver, in the same process"));
-    if (&m_window->working != before) {
+    // The window holds its working by value: the same working is the same
+    // problem with the same question and the same answer.
+    const Working& now = m_window->working;
+    if (now.problem_id() != before.problem_id() || now.given() != before.given() || now.result() != before.result()) {
         fail(QStringLiteral("the working changed on the way to the animations and back"));
     } else {
         say(QStringLiteral("ok    the working survived the trip to the animations and back"));
@@ -1104,7 +1108,7 @@ int Drive::run()
         reading_section();
     }
 
-    const Working* before = &m_window->working;
+    const Working before = m_window->working;
     m_window->show_solver();
     pump(200);
     if (want(QStringLiteral("solver"))) {

@@ -1,8 +1,10 @@
 // The drive's page scripts. Each is one expression whose value the drive
 // reads back through JSON; the element id goes in as a JSON string literal,
 // never pasted between quotes. Every script that finds what it needs first
-// keeps the element's inner HTML in the page global __qa_before, then acts,
-// so that CHANGED can tell whether the act changed the element.
+// keeps the element's inner HTML in the page global __qa_before (and its id
+// beside it), then acts, so that CHANGED can tell whether the act changed
+// that element. A script that finds the element but nothing to act on drops
+// the snapshot: an earlier act elsewhere must not read as a change here.
 
 #include "app/checks/drive.h"
 
@@ -40,8 +42,8 @@ const char* const DRIVE_INPUT = R"JS((function (id) {
   var el = document.getElementById(id);
   if (!el) { return 'no element'; }
   var input = el.querySelector('input[type=range]') || el.querySelector('input[type=number]');
-  if (!input) { return 'no input'; }
-  window.__qa_before = el.innerHTML;
+  if (!input) { window.__qa_before = undefined; return 'no input'; }
+  window.__qa_before = el.innerHTML; window.__qa_before_id = id;
   var old = input.value;
   var value = parseFloat(old);
   if (isNaN(value)) { value = 0; }
@@ -70,20 +72,20 @@ const char* const DRIVE_PLAY = R"JS((function (id) {
     var text = (b.textContent || '').trim();
     var lower = text.toLowerCase();
     if (lower === 'play' || /^play\b/.test(lower) || /play$/i.test(b.id || '')) {
-      window.__qa_before = el.innerHTML;
+      window.__qa_before = el.innerHTML; window.__qa_before_id = id;
       b.click();
       return 'pressed ' + text;
     }
   }
-  return 'no play button';
+  window.__qa_before = undefined; return 'no play button';
 })(__ID__))JS";
 
 const char* const DRIVE_BUTTON = R"JS((function (id) {
   var el = document.getElementById(id);
   if (!el) { return 'no element'; }
   var b = el.querySelector('button');
-  if (!b) { return 'no button'; }
-  window.__qa_before = el.innerHTML;
+  if (!b) { window.__qa_before = undefined; return 'no button'; }
+  window.__qa_before = el.innerHTML; window.__qa_before_id = id;
   b.click();
   return 'pressed ' + (b.textContent || '').trim();
 })(__ID__))JS";
@@ -92,8 +94,8 @@ const char* const DRIVE_SELECT = R"JS((function (id) {
   var el = document.getElementById(id);
   if (!el) { return 'no element'; }
   var s = el.querySelector('select');
-  if (!s) { return 'no select'; }
-  window.__qa_before = el.innerHTML;
+  if (!s) { window.__qa_before = undefined; return 'no select'; }
+  window.__qa_before = el.innerHTML; window.__qa_before_id = id;
   var was = s.selectedIndex;
   var n = s.options.length;
   var next = n > 0 ? (was + 1) % n : was;
@@ -105,7 +107,8 @@ const char* const DRIVE_SELECT = R"JS((function (id) {
 
 const char* const CHANGED = R"JS((function (id) {
   var el = document.getElementById(id);
-  return !!el && typeof window.__qa_before === 'string' && el.innerHTML !== window.__qa_before;
+  return !!el && typeof window.__qa_before === 'string' && window.__qa_before_id === id &&
+    el.innerHTML !== window.__qa_before;
 })(__ID__))JS";
 
 QString json_string(const QString& text)

@@ -76,6 +76,7 @@ class DriveScripts : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        web_test::application();
         browser = new Browser<>();
         ASSERT_TRUE(browser->load_html(QString::fromUtf8(PAGE)));
     }
@@ -157,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
         Drive{"DRIVE_SELECT", "lab1", "no select", false},
         Drive{"DRIVE_INPUT", "anim1", "no input", false},
         Drive{"DRIVE_BUTTON", "nowhere", "no element", false}),
-    [](const ::testing::TestParamInfo<Drive>& info) {
-        return std::string(info.param.script).substr(6) + "_" + info.param.id;
+    [](const ::testing::TestParamInfo<Drive>& p) {
+        return std::string(p.param.script).substr(6) + "_" + p.param.id;
     });
 
 TEST_F(DriveScripts, AnIdIsDataNotScript)

@@ -149,6 +149,6 @@ INSTANTIATE_TEST_SUITE_P(
                "NOT SOLVABLE     P-LIST-FSM"},
         Damage{"Catalogue499", [](const fs::path& data) { keep_questions(data, 499); },
                "catalogue        499 questions in "}),
-    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
 
 }  // namespace
