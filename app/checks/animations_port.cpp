@@ -25,9 +25,6 @@ Factory& factory()
 
 std::unique_ptr<AnimationsPort> port_for(QWidget* view)
 {
-    if (view == nullptr) {
-        return nullptr;
-    }
     if (factory().port) {
         return factory().port(view);
     }

@@ -74,7 +74,8 @@ std::unique_ptr<AnimationsPort> port_for(QWidget* view);
 /// has none. The caller owns it.
 QWidget* make_animations_view();
 
-/// Test seam: replaces both of the above (nothing puts the build's own back).
+/// Test seam: replaces both of the above, the port maker then being asked
+/// even for a null view (nothing puts the build's own back).
 void set_animations_factory(std::function<std::unique_ptr<AnimationsPort>(QWidget*)> port,
                             std::function<QWidget*()> make);
 

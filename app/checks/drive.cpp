@@ -201,6 +201,7 @@ private:
     void open_and_close(const QString& label, const std::function<void()>& operation, int close_after = 700);
     void inside(const QString& label);
     void restore_reading();
+    void to_animations();
 
     QString m_path;
     std::optional<QString> m_shots;
@@ -305,6 +306,15 @@ int Drive::finish()
     return m_faults.isEmpty() ? 0 : 1;
 }
 
+void Drive::to_animations()
+{
+    // An unattended drive must not stop at a message box (a build without
+    // the screen answers the tile with one).
+    notifier::set_sink([](const notifier::Message&) {});
+    m_window->show_animations();
+    notifier::set_sink({});
+}
+
 void Drive::restore_reading()
 {
     for (auto it = m_reading_before.cbegin(); it != m_reading_before.cend(); ++it) {
@@ -320,13 +330,7 @@ void Drive::restore_reading()
 bool Drive::animations_section()
 {
     section(QStringLiteral("Every animation, loaded and driven"));
-    {
-        // An unattended drive must not stop at a message box.
-        std::vector<notifier::Message> boxes;
-        notifier::set_sink([&](const notifier::Message& message) { boxes.push_back(message); });
-        m_window->show_animations();
-        notifier::set_sink({});
-    }
+    to_animations();
     m_port = port_for(m_window->animations);
     if (!m_port) {
         fail(QStringLiteral("the animations view did not open"));
@@ -364,7 +368,9 @@ bool Drive::animations_section()
         } else if (text_shown) {
             m_faults << QStringLiteral("chapter %1 %2: the panel shows text with no entry").arg(chapter).arg(anchor);
         }
-        const QJsonObject found = probe(anchor);
+        // A page that did not load is not probed: the view may still show
+        // the chapter before it, whose panel would pass for this one.
+        const QJsonObject found = loaded ? probe(anchor) : QJsonObject{};
         const bool is_found = found.value(QStringLiteral("found")).toBool();
         const bool in_view = is_found && found.value(QStringLiteral("inview")).toBool();
         const int svg = found.value(QStringLiteral("svg")).toInt();
@@ -519,7 +525,7 @@ void Drive::screenshots()
     } catch (const std::exception& error) {
         fail(QStringLiteral("screenshot of the solver failed: %1").arg(QString::fromUtf8(error.what())));
     }
-    m_window->show_animations();
+    to_animations();
     pump(200);
 }
 
@@ -1114,7 +1120,7 @@ int Drive::run()
     if (want(QStringLiteral("solver"))) {
         solver_section(before);
     }
-    m_window->show_animations();
+    to_animations();
     pump(200);
     if (want(QStringLiteral("robust"))) {
         robustness_section();
