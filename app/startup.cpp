@@ -1,7 +1,8 @@
 #include "app/startup.h"
 
 #include "app/content/registry.h"
-#include "app/pending.h"
+#include "app/checks/drive.h"
+#include "app/checks/selftest.h"
 #ifdef CORVALEN_HAVE_ANIMATIONS
 #include "app/animations/wall.h"
 #endif
@@ -295,12 +296,12 @@ int run_interactive(const Options& options)
 int dispatch(const Options& options)
 {
     if (options.selftest) {
-        return selftest(*options.selftest);
+        return checks::selftest(*options.selftest, {[] { build_application(); }});
     }
     if (!options.drive.isEmpty()) {
         const std::optional<QString> shots =
             options.drive.size() > 1 ? std::optional<QString>(options.drive[1]) : std::nullopt;
-        return drive(options.drive.front(), shots, options.drive_phase);
+        return checks::drive(options.drive.front(), shots, options.drive_phase, {[] { build_application(); }});
     }
     if (options.pdf) {
         return run_pdf(*options.pdf);
