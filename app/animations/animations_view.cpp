@@ -547,7 +547,7 @@ void AnimationsView::_scroll_to(const std::optional<QString>& anchor)
         _run(QString::fromLatin1(SCROLL_TOP_JS));
         return;
     }
-    _run(QString::fromLatin1(SCROLL_JS) + QLatin1Char('(') + reading::js_string(*anchor) + QStringLiteral(");"));
+    _run(scroll_script(*anchor));
 }
 
 void AnimationsView::_run(const QString& script) { page->runJavaScript(script, QWebEngineScript::MainWorld); }
@@ -741,6 +741,11 @@ void AnimationsView::reset_view()
     _style_outcome_panel();
     web->setZoomFactor(1.0);
     _reload_current();
+}
+
+QString AnimationsView::scroll_script(const QString& anchor)
+{
+    return QString::fromLatin1(SCROLL_JS) + QLatin1Char('(') + reading::js_string(anchor) + QStringLiteral(");");
 }
 
 }  // namespace app

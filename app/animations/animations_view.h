@@ -126,6 +126,9 @@ public:
     /// The words on the panel, label by label in the card's order, joined by
     /// blanks; empty while the panel is hidden.
     QString outcome_text_shown() const;
+    /// The script that scrolls the page to the panel `anchor` and outlines it
+    /// for a moment; it answers false when the page has no such panel.
+    static QString scroll_script(const QString& anchor);
 
     // What the screen holds, read by the checks and the tests.
     const stability::Json index;

@@ -1,5 +1,10 @@
 #include "app/checks/animations_port.h"
 
+#ifdef CORVALEN_HAVE_ANIMATIONS
+#include "app/animations/animations_view.h"
+#include "app/checks/view_port.h"
+#endif
+
 #include <QWidget>
 
 namespace app::checks {
@@ -19,15 +24,20 @@ Factory& factory()
 
 }  // namespace
 
-// The screen's own adapter goes here once the screen is in the build: a
-// class wrapping AnimationsView's operations one for one. Until then the
-// build offers no port and the checks report that they cannot reach it.
+// A build with the Animations screen reaches it through the screen's own
+// adapter; a factory set by a test stands in for it. A build without the
+// screen offers no port, and the checks report that they cannot reach it.
 
 std::unique_ptr<AnimationsPort> port_for(QWidget* view)
 {
     if (factory().port) {
         return factory().port(view);
     }
+#ifdef CORVALEN_HAVE_ANIMATIONS
+    if (auto* screen = qobject_cast<AnimationsView*>(view)) {
+        return std::make_unique<ViewPort<AnimationsView>>(screen);
+    }
+#endif
     return nullptr;
 }
 
@@ -36,7 +46,11 @@ QWidget* make_animations_view()
     if (factory().make) {
         return factory().make();
     }
+#ifdef CORVALEN_HAVE_ANIMATIONS
+    return new AnimationsView();
+#else
     return nullptr;
+#endif
 }
 
 void set_animations_factory(std::function<std::unique_ptr<AnimationsPort>(QWidget*)> port,

@@ -11,7 +11,7 @@
 // (optionals), the widgets `tree`, `web`, `page` and `outcome_panel`,
 // `show_animation`, `load_and_wait`, `load_html_and_wait`, `evaluate`,
 // `reading_state`, `set_reading`, `reset_view`, `chapter_count`,
-// `animation_count`, `outcome_text_shown` and the scroll script `_SCROLL_JS`.
+// `animation_count`, `outcome_text_shown` and the scroll script `scroll_script(anchor)`.
 
 #include "app/animations/reading.h"
 #include "app/checks/animations_port.h"
@@ -66,7 +66,7 @@ public:
     }
     QString scroll_script(const QString& anchor) const override
     {
-        return QString(View::_SCROLL_JS).arg(reading::js_string(anchor));
+        return View::scroll_script(anchor);
     }
 
     QMap<QString, bool> reading_state() const override
