@@ -8,12 +8,17 @@
 // drawing. Every text is a fixed caption or a string the Working hands over;
 // an optional piece (drawing, sketch, plan, typeset formula, symbol key,
 // common errors) that is missing or fails leaves its card out.
+//
+// Each step's cards are made once per working and kept on a page of their
+// own: moving between steps shows another page instead of making, styling
+// and shaping every card again. A different working drops every page.
 
 #include "app/working/working.h"
 
 #include <QScrollArea>
 #include <QString>
 
+#include <map>
 #include <optional>
 
 class QLabel;
@@ -36,6 +41,7 @@ public:
 
     /// The working last shown.
     const Working& working() const { return m_working; }
+    /// The page on show and its column of cards.
     QWidget* body() const { return m_body; }
     QVBoxLayout* column() const { return m_column; }
     QLabel* more_below() const { return m_more; }
@@ -56,6 +62,13 @@ protected:
 private:
     void place_more_below();
     void clear_column();
+    /// Hides the page on show; a page that is not a step's is dropped.
+    void leave_page();
+    /// Makes a new empty page and shows it.
+    void open_page();
+    /// Drops every step's page.
+    void drop_pages();
+    void fill_stage(int number);
 
     QWidget* masthead(int number);
     QWidget* skipped_card(int number);
@@ -76,8 +89,14 @@ private:
     QWidget* plain_card(const QString& title, const QString& body, const std::optional<QString>& detail);
 
     Working m_working;
-    QWidget* m_body;
-    QVBoxLayout* m_column;
+    QWidget* m_pages;
+    QVBoxLayout* m_stack;
+    QWidget* m_body = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    /// The step shown on m_body, or 0 for a page that is no step's.
+    int m_shown = 0;
+    /// Each step's page, made for m_working.
+    std::map<int, QWidget*> m_kept;
     QLabel* m_more;
 };
 
