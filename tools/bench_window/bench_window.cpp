@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <optional>
 
@@ -42,9 +43,19 @@ std::unique_ptr<GuidedStepsWindow> open_window(const Working& working, const ben
     return window;
 }
 
-/// Times one move to the next step, to the end of its paint.
-void time_next(benchmark::State& state, GuidedStepsWindow& window)
+double thread_cpu_ms()
 {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+/// Times one move to the next step, to the end of its paint, and gives the
+/// thread's processor time for it: summed over the iterations it becomes the
+/// counter cpu_ms, the steadier figure on a machine busy with other work.
+double time_next(benchmark::State& state, GuidedStepsWindow& window)
+{
+    const double cpu_start = thread_cpu_ms();
     QElapsedTimer clock;
     clock.start();
     window.go_next();
@@ -52,6 +63,12 @@ void time_next(benchmark::State& state, GuidedStepsWindow& window)
     QCoreApplication::processEvents();
     (void)window.grab();
     state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    return thread_cpu_ms() - cpu_start;
+}
+
+void report_cpu(benchmark::State& state, double cpu_ms)
+{
+    state.counters["cpu_ms"] = benchmark::Counter(cpu_ms, benchmark::Counter::kAvgIterations);
 }
 
 void next_step(benchmark::State& state, const char* problem_id)
@@ -62,13 +79,15 @@ void next_step(benchmark::State& state, const char* problem_id)
     }
     const std::unique_ptr<GuidedStepsWindow> window = open_window(*working, state);
     int step = 1;
+    double cpu_ms = 0;
     for (auto _ : state) {
         step = step >= window->working.count() ? 1 : step;
         window->go_to(step);  // from the step before, outside the timing
         QCoreApplication::processEvents();
-        time_next(state, *window);
+        cpu_ms += time_next(state, *window);
         ++step;
     }
+    report_cpu(state, cpu_ms);
     window->hide();
 }
 
@@ -79,11 +98,13 @@ void from_plan(benchmark::State& state, const char* problem_id)
         return;
     }
     const std::unique_ptr<GuidedStepsWindow> window = open_window(*working, state);
+    double cpu_ms = 0;
     for (auto _ : state) {
         window->go_to(1);
         QCoreApplication::processEvents();
-        time_next(state, *window);
+        cpu_ms += time_next(state, *window);
     }
+    report_cpu(state, cpu_ms);
     window->hide();
 }
 
@@ -94,13 +115,15 @@ void first_visit(benchmark::State& state, const char* problem_id)
         return;
     }
     std::unique_ptr<GuidedStepsWindow> window;
+    double cpu_ms = 0;
     for (auto _ : state) {
         if (!window || window->current >= window->working.count()) {
             window.reset();  // outside the timing, as every move's set-up
             window = open_window(*working, state);
         }
-        time_next(state, *window);
+        cpu_ms += time_next(state, *window);
     }
+    report_cpu(state, cpu_ms);
 }
 
 void apply_sizes(benchmark::internal::Benchmark* bench)
