@@ -375,6 +375,9 @@ TEST_F(HeroTest, AKeptStepMeetsTheRoomAsItIsWhenShownAgain)
     hero.show_stage(trim, 8);
     at(480);
     hero.show_stage(trim, 7);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+    }
     EXPECT_EQ(hero.flow(), HeroView::Flow::Narrow);
     EXPECT_GT(card_of(hero, "result")->geometry().top(), card_of(hero, "written")->geometry().bottom());
     hero.show_stage(trim, 8);
