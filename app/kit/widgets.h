@@ -46,14 +46,15 @@ private:
     void claim_height();
 
     // A selectable label measures its height by laying its text out twice
-    // (at the asked width, then back), and a layout pass asks the same few
-    // widths over and over; the answers are kept while the text, the font
-    // and the margins stay as they were.
+    // (at the asked width, then back), and the window's layout passes ask
+    // the same widths over and over, a dozen or more on one move between
+    // steps; the answers are kept while the text, the font and the margins
+    // stay as they were.
     struct Measured {
         int width = -1;
         int height = 0;
     };
-    mutable std::array<Measured, 4> m_measured{};
+    mutable std::array<Measured, 16> m_measured{};
     mutable std::size_t m_next_measured = 0;
     mutable QString m_measured_text;
     mutable QFont m_measured_font;

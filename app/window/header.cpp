@@ -212,6 +212,11 @@ QFrame* HeaderBar::make_pill(const QString& strong, const QString& quiet, const 
 void HeaderBar::set_chips(const QString& problem_id, const QString& problem_title, const QString& book,
                           const QString& book_detail)
 {
+    const QStringList words{problem_id, problem_title, book, book_detail};
+    if (words == m_chip_words && chips->count() > 0) {
+        return;
+    }
+    m_chip_words = words;
     clear_layout(chips);
     chips->addWidget(make_pill(problem_id, problem_title, TEAL_TINT, TEAL, TEAL_DEEP, problem_id, QString(),
                                QString(), false),

@@ -81,6 +81,8 @@ private:
     QFrame* make_pill(const QString& strong, const QString& quiet, const QString& ground,
                       const QString& strong_colour, const QString& quiet_colour, const QString& mark_id,
                       const QString& glyph, const QString& glyph_colour, bool clickable);
+    /// What the chips were last made from; the same words again keep them.
+    QStringList m_chip_words;
 
     Tier m_tier = Tier::Unset;
 };

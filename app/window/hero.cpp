@@ -23,8 +23,10 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
 
 namespace app {
 
@@ -76,6 +78,47 @@ QLabel* wrapped(const QString& text, int size, const QString& colour, QFont::Wei
     return _label(text, size, colour, weight, true, family, spacing);
 }
 
+/// A typeset formula: the typesetter's rich text, wrapped. A rich label lays
+/// its whole document out twice for every height a layout asks of it, and
+/// the plan's formulas are asked the same widths on every pass, so each
+/// width's height is measured once.
+class FormulaLabel : public QLabel {
+public:
+    explicit FormulaLabel(const QString& html)
+    {
+        setTextFormat(Qt::RichText);
+        setText(html);
+        setWordWrap(true);
+    }
+    int heightForWidth(int width) const override
+    {
+        if (const auto known = m_heights.find(width); known != m_heights.end()) {
+            return known->second;
+        }
+        const int height = QLabel::heightForWidth(width);
+        m_heights.emplace(width, height);
+        return height;
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::ContentsRectChange:
+            m_heights.clear();
+            break;
+        default:
+            break;
+        }
+        QLabel::changeEvent(event);
+    }
+
+private:
+    mutable std::map<int, int> m_heights;
+};
+
 /// A plain frame dressed as a tile.
 QFrame* tile_frame()
 {
@@ -126,13 +169,13 @@ HeroView::HeroView(QWidget* parent) : QScrollArea(parent)
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_body = new QWidget();
-    m_body->setObjectName(QStringLiteral("HeroBody"));
-    m_body->setStyleSheet(QStringLiteral("QWidget#HeroBody { background: transparent; }"));
-    m_column = new QVBoxLayout(m_body);
-    m_column->setContentsMargins(32, 24, 32, 20);
-    m_column->setSpacing(16);
-    setWidget(m_body);
+    m_pages = new HeroBody();
+    m_pages->setObjectName(QStringLiteral("HeroBody"));
+    m_pages->setStyleSheet(QStringLiteral("QWidget#HeroBody { background: transparent; }"));
+    m_stack = column_box(0);
+    m_pages->setLayout(m_stack);
+    open_page();
+    setWidget(m_pages);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
 
@@ -232,18 +275,118 @@ void HeroView::place_more_below()
 
 void HeroView::clear_column()
 {
-    // The old drawing stops here: taking it out of the layout does not hide
-    // it, and it would go on drawing until it is deleted.
+    // The old drawing stops here: a hidden page keeps its widgets, and an
+    // unshown view sends no hide event, so the timer would run on.
     for (DiagramBox* box : m_body->findChildren<DiagramBox*>()) {
         box->timer()->stop();
     }
-    clear_layout(m_column);
 }
+
+void HeroView::open_page()
+{
+    m_body = new QWidget(m_pages);
+    m_column = new QVBoxLayout(m_body);
+    m_column->setContentsMargins(32, 24, 32, 20);
+    m_column->setSpacing(16);
+    m_stack->addWidget(m_body);
+    m_shown = 0;
+}
+
+void HeroView::leave_page()
+{
+    clear_column();
+    if (m_shown == 0) {
+        // Out of the tree at once, so that no search of the view finds it.
+        m_stack->removeWidget(m_body);
+        m_body->setParent(nullptr);
+        m_body->deleteLater();
+    } else {
+        m_body->hide();
+        m_kept_flow[m_shown] = PageFlow{m_flow, m_need};
+    }
+    m_body = nullptr;
+    m_column = nullptr;
+}
+
+void HeroView::drop_pages()
+{
+    for (const auto& [number, page] : m_kept) {
+        m_stack->removeWidget(page);
+        page->setParent(nullptr);
+        page->deleteLater();
+    }
+    m_kept.clear();
+    m_kept_flow.clear();
+}
+
+namespace {
+
+bool same_texts(const TeachingContent& a, const TeachingContent& b)
+{
+    const auto fields = [](const StageText& t) {
+        return std::tie(t.stage, t.key, t.title, t.purpose, t.lead, t.formula, t.terms, t.sketch, t.why, t.skipped);
+    };
+    if (a.PROBLEM.id != b.PROBLEM.id || a.PROBLEM.title != b.PROBLEM.title || a.PROBLEM.blurb != b.PROBLEM.blurb ||
+        a.STAGES.size() != b.STAGES.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.STAGES.size(); ++i) {
+        if (fields(a.STAGES[i]) != fields(b.STAGES[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Whether every card made for `a` would be made the same for `b`.
+bool same_working(const Working& a, const Working& b)
+{
+    return a.problem_id() == b.problem_id() && a.given() == b.given() && a.result() == b.result() &&
+           same_texts(a.content(), b.content());
+}
+
+}  // namespace
 
 void HeroView::show_stage(const Working& working, int number)
 {
-    m_working = working;
-    clear_column();
+    if (m_kept.empty() || !same_working(m_working, working)) {
+        leave_page();
+        drop_pages();
+        m_working = working;
+    } else if (m_shown != 0 && m_shown == number) {
+        return;
+    } else {
+        leave_page();
+    }
+    if (const auto kept = m_kept.find(number); kept != m_kept.end()) {
+        m_body = kept->second;
+        m_column = static_cast<QVBoxLayout*>(m_body->layout());
+        m_shown = number;
+        // The page keeps the arrangement it was left in; the room may have
+        // changed since.
+        if (const auto flow = m_kept_flow.find(number); flow != m_kept_flow.end()) {
+            m_flow = flow->second.flow;
+            m_need = flow->second.need;
+        }
+        reflow(false);
+        m_body->show();
+        if (number == 1) {
+            if (DiagramBox* box = diagram_box()) {
+                box->play();
+            }
+        }
+        return;
+    }
+    open_page();
+    fill_stage(number);
+    if (m_working.stage(number)) {
+        m_shown = number;
+        m_kept[number] = m_body;
+    }
+}
+
+void HeroView::fill_stage(int number)
+{
     const StageRec* stage = m_working.stage(number);
     if (!stage) {
         m_column->addWidget(tagged(plain_card(QStringLiteral("This step is not in the working"),
@@ -319,7 +462,8 @@ void HeroView::show_stage(const Working& working, int number)
 
 void HeroView::show_message(const QString& title, const QString& body, const std::optional<QString>& detail)
 {
-    clear_column();
+    leave_page();
+    open_page();
     m_column->addWidget(tagged(plain_card(title, body, detail), "message"));
     m_column->addStretch(1);
 }
@@ -714,10 +858,7 @@ QWidget* HeroView::set_formula(const QString& text)
         set.reset();
     }
     if (set && !set->html.isEmpty()) {
-        auto* label = new QLabel();
-        label->setTextFormat(Qt::RichText);
-        label->setText(set->html);
-        label->setWordWrap(true);
+        auto* label = new FormulaLabel(set->html);
         label->setStyleSheet(QStringLiteral("background: transparent;"));
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         box->addWidget(label);

@@ -8,6 +8,10 @@
 // drawing. Every text is a fixed caption or a string the Working hands over;
 // an optional piece (drawing, sketch, plan, typeset formula, symbol key,
 // common errors) that is missing or fails leaves its card out.
+//
+// Each step's cards are made once per working and kept on a page of their
+// own: moving between steps shows another page instead of making, styling
+// and shaping every card again. A different working drops every page.
 
 #include "app/working/working.h"
 
@@ -15,6 +19,7 @@
 #include <QString>
 
 #include <array>
+#include <map>
 #include <optional>
 
 class QLabel;
@@ -37,6 +42,7 @@ public:
 
     /// The working last shown.
     const Working& working() const { return m_working; }
+    /// The page on show and its column of cards.
     QWidget* body() const { return m_body; }
     QVBoxLayout* column() const { return m_column; }
     QLabel* more_below() const { return m_more; }
@@ -66,6 +72,13 @@ private:
     void reflow(bool measure);
     void arrange(Flow flow);
     void clear_column();
+    /// Hides the page on show; a page that is not a step's is dropped.
+    void leave_page();
+    /// Makes a new empty page and shows it.
+    void open_page();
+    /// Drops every step's page.
+    void drop_pages();
+    void fill_stage(int number);
 
     QWidget* masthead(int number);
     QWidget* skipped_card(int number);
@@ -86,11 +99,23 @@ private:
     QWidget* plain_card(const QString& title, const QString& body, const std::optional<QString>& detail);
 
     Working m_working;
-    QWidget* m_body;
-    QVBoxLayout* m_column;
+    QWidget* m_pages;
+    QVBoxLayout* m_stack;
+    QWidget* m_body = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    /// The step shown on m_body, or 0 for a page that is no step's.
+    int m_shown = 0;
+    /// Each step's page, made for m_working.
+    std::map<int, QWidget*> m_kept;
     QLabel* m_more;
     Flow m_flow = Flow::Wide;
     std::array<int, 3> m_need{};  // the body's minimum width in each arrangement
+    /// A kept page's arrangement and widths, as they were when it was left.
+    struct PageFlow {
+        Flow flow;
+        std::array<int, 3> need;
+    };
+    std::map<int, PageFlow> m_kept_flow;
 };
 
 }  // namespace app

@@ -124,8 +124,16 @@ void QuestionBar::render()
     }
     const bool stub = prose.size() < 30;
     text->setText(prose.isEmpty() ? QString(FIGURES_ONLY) : prose);
-    figures->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(stub ? INK : MID_TEXT));
-    figures->setFont(sans(stub ? 13 : 12));
+    // Setting a style sheet polishes the label again, and a polished label
+    // measures its text afresh: set only what changed.
+    const QString style = QStringLiteral("color: %1; background: transparent;").arg(stub ? INK : MID_TEXT);
+    if (figures->styleSheet() != style) {
+        figures->setStyleSheet(style);
+    }
+    const QFont font = sans(stub ? 13 : 12);
+    if (figures->font() != font) {
+        figures->setFont(font);
+    }
     if (m_expanded) {
         figures->setText(m_data.join(SEPARATOR));
         figures->setVisible(!m_data.isEmpty());

@@ -453,13 +453,22 @@ void NavBar::rebuild(const Working& working, int current)
 {
     const int count = working.count();
     counter->setText(QStringLiteral("Step %1 of %2").arg(current).arg(count));
-    clear_layout(segments_row);
+    // The segments stay while the count does; a move recolours two of them.
+    if (segments_row->count() != count) {
+        clear_layout(segments_row);
+        for (int number = 1; number <= count; ++number) {
+            auto* segment = new QFrame;
+            segment->setFixedSize(28, 4);
+            segments_row->addWidget(segment);
+        }
+    }
     for (int number = 1; number <= count; ++number) {
-        auto* segment = new QFrame;
-        segment->setFixedSize(28, 4);
+        QWidget* segment = segments_row->itemAt(number - 1)->widget();
         const char* colour = number < current ? TEAL : number == current ? GOLD : BORDER;
-        segment->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(colour));
-        segments_row->addWidget(segment);
+        const QString style = QStringLiteral("background: %1; border-radius: 2px;").arg(colour);
+        if (segment->styleSheet() != style) {
+            segment->setStyleSheet(style);
+        }
     }
     const QString gap = QStringLiteral("    ");
     const bool has_back = current > 1 && current - 1 <= count;

@@ -1,6 +1,9 @@
 // How long a move to the next step takes in the guided-steps window, from the
 // rebuild of the rails, hero, tally and navigation bar to the event loop's
-// layout pass and a paint, for each worked example at two window sizes.
+// layout pass and a paint, for each worked example at two window sizes:
+// walking the steps round and round (after the first round every step's cards
+// are kept), leaving the plan step, and every step seen for the first time
+// (a new window for each round).
 // Kept out of ctest: a timed assertion fails on a busy machine, not on a fault.
 
 #include "app/startup.h"
@@ -13,40 +16,114 @@
 #include <QElapsedTimer>
 
 #include <cstdlib>
+#include <ctime>
+#include <memory>
 #include <optional>
 
 namespace {
 
 using namespace app;
 
-void next_step(benchmark::State& state, const char* problem_id)
+std::optional<Working> worked_example(benchmark::State& state, const char* problem_id)
 {
-    const int width = static_cast<int>(state.range(0));
-    const int height = static_cast<int>(state.range(1));
     std::optional<Working> working = solve_default(QString::fromLatin1(problem_id));
     if (!working || working->count() < 2) {
         state.SkipWithError("the worked example does not solve");
+        return std::nullopt;
+    }
+    return working;
+}
+
+std::unique_ptr<GuidedStepsWindow> open_window(const Working& working, const benchmark::State& state)
+{
+    auto window = std::make_unique<GuidedStepsWindow>(working);
+    window->resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
+}
+
+double thread_cpu_ms()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+/// Times one move to the next step, to the end of its paint, and gives the
+/// thread's processor time for it: summed over the iterations it becomes the
+/// counter cpu_ms, the steadier figure on a machine busy with other work.
+double time_next(benchmark::State& state, GuidedStepsWindow& window)
+{
+    const double cpu_start = thread_cpu_ms();
+    QElapsedTimer clock;
+    clock.start();
+    window.go_next();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    (void)window.grab();
+    state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    return thread_cpu_ms() - cpu_start;
+}
+
+void report_cpu(benchmark::State& state, double cpu_ms)
+{
+    state.counters["cpu_ms"] = benchmark::Counter(cpu_ms, benchmark::Counter::kAvgIterations);
+}
+
+void next_step(benchmark::State& state, const char* problem_id)
+{
+    const std::optional<Working> working = worked_example(state, problem_id);
+    if (!working) {
         return;
     }
-    GuidedStepsWindow window(*working);
-    window.resize(width, height);
-    window.show();
-    QCoreApplication::processEvents();
+    const std::unique_ptr<GuidedStepsWindow> window = open_window(*working, state);
     int step = 1;
+    double cpu_ms = 0;
     for (auto _ : state) {
-        step = step >= window.working.count() ? 1 : step;
-        window.go_to(step);  // from the step before, outside the timing
+        step = step >= window->working.count() ? 1 : step;
+        window->go_to(step);  // from the step before, outside the timing
         QCoreApplication::processEvents();
-        QElapsedTimer clock;
-        clock.start();
-        window.go_next();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        (void)window.grab();
-        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        cpu_ms += time_next(state, *window);
         ++step;
     }
-    window.hide();
+    report_cpu(state, cpu_ms);
+    window->hide();
+}
+
+void from_plan(benchmark::State& state, const char* problem_id)
+{
+    const std::optional<Working> working = worked_example(state, problem_id);
+    if (!working) {
+        return;
+    }
+    const std::unique_ptr<GuidedStepsWindow> window = open_window(*working, state);
+    double cpu_ms = 0;
+    for (auto _ : state) {
+        window->go_to(1);
+        QCoreApplication::processEvents();
+        cpu_ms += time_next(state, *window);
+    }
+    report_cpu(state, cpu_ms);
+    window->hide();
+}
+
+void first_visit(benchmark::State& state, const char* problem_id)
+{
+    const std::optional<Working> working = worked_example(state, problem_id);
+    if (!working) {
+        return;
+    }
+    std::unique_ptr<GuidedStepsWindow> window;
+    double cpu_ms = 0;
+    for (auto _ : state) {
+        if (!window || window->current >= window->working.count()) {
+            window.reset();  // outside the timing, as every move's set-up
+            window = open_window(*working, state);
+        }
+        cpu_ms += time_next(state, *window);
+    }
+    report_cpu(state, cpu_ms);
 }
 
 void apply_sizes(benchmark::internal::Benchmark* bench)
@@ -58,6 +135,14 @@ BENCHMARK_CAPTURE(next_step, trim, "P-TRIM-LCB")->Apply(apply_sizes);
 BENCHMARK_CAPTURE(next_step, dock, "P-DOCK")->Apply(apply_sizes);
 BENCHMARK_CAPTURE(next_step, dock_maxtrim, "P-DOCK-MAXTRIM")->Apply(apply_sizes);
 BENCHMARK_CAPTURE(next_step, survey, "P-SURVEY")->Apply(apply_sizes);
+BENCHMARK_CAPTURE(from_plan, trim, "P-TRIM-LCB")->Apply(apply_sizes);
+BENCHMARK_CAPTURE(from_plan, dock, "P-DOCK")->Apply(apply_sizes);
+BENCHMARK_CAPTURE(from_plan, dock_maxtrim, "P-DOCK-MAXTRIM")->Apply(apply_sizes);
+BENCHMARK_CAPTURE(from_plan, survey, "P-SURVEY")->Apply(apply_sizes);
+BENCHMARK_CAPTURE(first_visit, trim, "P-TRIM-LCB")->Apply(apply_sizes);
+BENCHMARK_CAPTURE(first_visit, dock, "P-DOCK")->Apply(apply_sizes);
+BENCHMARK_CAPTURE(first_visit, dock_maxtrim, "P-DOCK-MAXTRIM")->Apply(apply_sizes);
+BENCHMARK_CAPTURE(first_visit, survey, "P-SURVEY")->Apply(apply_sizes);
 
 }  // namespace
 

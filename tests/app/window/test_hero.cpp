@@ -357,6 +357,35 @@ TEST_F(HeroTest, CardsRearrangeToTheColumnsWidthAndBack)
     }
 }
 
+TEST_F(HeroTest, AKeptStepMeetsTheRoomAsItIsWhenShownAgain)
+{
+    // Step 7 is built wide, left, the view narrowed on step 8, and step 7
+    // shown again from its kept page: it must come back narrow, and wide
+    // again once the room is back.
+    hero.show();
+    const auto at = [this](int width) {
+        hero.resize(width, 700);
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+        }
+    };
+    at(1400);
+    hero.show_stage(trim, 7);
+    ASSERT_EQ(hero.flow(), HeroView::Flow::Wide);
+    hero.show_stage(trim, 8);
+    at(480);
+    hero.show_stage(trim, 7);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(hero.flow(), HeroView::Flow::Narrow);
+    EXPECT_GT(card_of(hero, "result")->geometry().top(), card_of(hero, "written")->geometry().bottom());
+    hero.show_stage(trim, 8);
+    at(1400);
+    hero.show_stage(trim, 7);
+    EXPECT_EQ(hero.flow(), HeroView::Flow::Wide);
+}
+
 TEST_F(HeroTest, MoreBelowShowsOnlyWithMoreThan12PixelsToScroll)
 {
     hero.resize(700, 300);

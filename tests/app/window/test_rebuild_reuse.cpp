@@ -1,11 +1,14 @@
 // The step rail and the tally keep the rows a move did not change, and what
-// they show is still exactly what a fresh rebuild shows; the wrapped label's
+// they show is still exactly what a fresh rebuild shows; the hero keeps each
+// step's cards for the working it was given and shows, at every step, what a
+// fresh view shows, dropping what it kept when another question comes; the wrapped label's
 // measured heights follow its text however it is set; the problem rail
 // scrolls rather than overlapping its tiles on a short window; a result
 // rounded on the spot splits on the figure it carries forward.
 #include "app/fixtures/core_fixture.h"
 #include "app/fixtures/pieces_app.h"
 
+#include "app/window/hero.h"
 #include "app/window/rails.h"
 #include "app/kit/widgets.h"
 #include "app/working/working.h"
@@ -17,6 +20,10 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -110,6 +117,110 @@ TEST_F(RebuildReuse, TallyKeepsTheEntriesOfTheSameWorking)
     tally.rebuild(other, 6);
     for (QWidget* widget : widgets_of(tally.box)) {
         EXPECT_FALSE(after.contains(widget));
+    }
+}
+
+/// What the hero shows, label by label: every label that is not hidden,
+/// wherever it stands in the view, with the kinds of the column's cards.
+QStringList visible_texts(const HeroView& hero)
+{
+    QStringList out;
+    for (const QLabel* label : hero.findChildren<QLabel*>()) {
+        if (label->isVisibleTo(&hero) && !label->text().isEmpty()) {
+            out << label->text();
+        }
+    }
+    for (int i = 0; i < hero.column()->count(); ++i) {
+        if (const QWidget* card = hero.column()->itemAt(i)->widget()) {
+            out << QStringLiteral("[%1]").arg(card->property("card").toString());
+        }
+    }
+    return out;
+}
+
+std::string fresh_texts(const Working& working, int number)
+{
+    HeroView fresh;
+    fresh.resize(900, 700);
+    fresh.show_stage(working, number);
+    return visible_texts(fresh).join(QLatin1Char('\n')).toStdString();
+}
+
+std::string texts_of(const HeroView& hero) { return visible_texts(hero).join(QLatin1Char('\n')).toStdString(); }
+
+TEST_F(RebuildReuse, HeroShowsEveryStepAsAFreshViewDoesWalkingOnAndBack)
+{
+    HeroView hero;
+    hero.resize(900, 700);
+    std::vector<int> walk;
+    for (int n = 1; n <= working.count(); ++n) {
+        walk.push_back(n);
+    }
+    for (int n = working.count() - 1; n >= 1; --n) {
+        walk.push_back(n);
+    }
+    QWidget* third = nullptr;
+    for (int n : walk) {
+        hero.show_stage(working, n);
+        EXPECT_EQ(texts_of(hero), fresh_texts(working, n)) << "step " << n;
+        if (n == 3) {
+            // The step's cards are made once and shown again on the way back.
+            third = third ? third : hero.body();
+            EXPECT_EQ(hero.body(), third);
+        }
+    }
+}
+
+TEST_F(RebuildReuse, HeroDropsItsKeptCardsWhenAnotherQuestionIsLoaded)
+{
+    struct Change {
+        const char* what;
+        int step;
+        std::function<void(stability::Json&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"a figure of the step", 3,
+         [](stability::Json& results) { results["_working"][2]["lines"][2]["result"] = "21300.0 t"; }},
+        {"a note of a skipped step", 4,
+         [](stability::Json& results) { results["_working"][3]["notes"][0] = "Another note."; }},
+    };
+    for (const Change& change : changes) {
+        stability::Json results = core_test::trim_results();
+        change.apply(results);
+        const Working other(QStringLiteral("P-TRIM-LCB"), stability::Json::object(), results);
+        ASSERT_NE(fresh_texts(other, change.step), fresh_texts(working, change.step)) << change.what;
+
+        HeroView hero;
+        hero.resize(900, 700);
+        hero.show_stage(working, change.step);
+        hero.show_stage(working, change.step + 1);
+        hero.show_stage(other, change.step);
+        EXPECT_EQ(texts_of(hero), fresh_texts(other, change.step)) << change.what;
+        hero.show_stage(other, change.step + 1);
+        EXPECT_EQ(texts_of(hero), fresh_texts(other, change.step + 1)) << change.what;
+        // And back to the first question: its own figures, not the other's.
+        hero.show_stage(working, change.step);
+        EXPECT_EQ(texts_of(hero), fresh_texts(working, change.step)) << change.what;
+    }
+}
+
+TEST_F(RebuildReuse, HeroLeavesAMessageOrAMissingStepBehind)
+{
+    HeroView hero;
+    hero.resize(900, 700);
+    const std::function<void()> detours[] = {
+        [&hero] { hero.show_message(QStringLiteral("P-X is not built yet"), QStringLiteral("Body words.")); },
+        [&hero, this] { hero.show_stage(working, working.count() + 1); },
+    };
+    for (const auto& detour : detours) {
+        hero.show_stage(working, 3);
+        detour();
+        hero.show_stage(working, 3);
+        EXPECT_EQ(texts_of(hero), fresh_texts(working, 3));
+        for (const QLabel* label : hero.findChildren<QLabel*>()) {
+            EXPECT_NE(label->text(), QStringLiteral("Body words."));
+            EXPECT_NE(label->text(), QStringLiteral("This step is not in the working"));
+        }
     }
 }
 
