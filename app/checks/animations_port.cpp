@@ -2,7 +2,10 @@
 
 #ifdef CORVALEN_HAVE_ANIMATIONS
 #include "app/animations/animations_view.h"
+#include "app/animations/wall.h"
 #include "app/checks/view_port.h"
+
+#include <QScrollArea>
 #endif
 
 #include <QWidget>

@@ -169,7 +169,7 @@ HeroView::HeroView(QWidget* parent) : QScrollArea(parent)
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_pages = new HeroBody();
+    m_pages = new QWidget();
     m_pages->setObjectName(QStringLiteral("HeroBody"));
     m_pages->setStyleSheet(QStringLiteral("QWidget#HeroBody { background: transparent; }"));
     m_stack = column_box(0);
