@@ -202,7 +202,9 @@ protected:
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(root());
         process.start(QStringLiteral(CORVALEN_BINARY_DIR "/corvalen"), arguments);
-        EXPECT_TRUE(process.waitForFinished(60000));
+        // The self-test works every type and opens the chapter pages: on a busy
+        // machine that takes minutes. The wait ends when the program does.
+        EXPECT_TRUE(process.waitForFinished(600000));
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
     }

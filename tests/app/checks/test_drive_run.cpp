@@ -175,6 +175,9 @@ protected:
         fs::remove_all(data / "animations");
         fs::copy(fs::path(CORVALEN_SOURCE_DIR) / "tests/app/animations/fixtures/animations", data / "animations",
                  fs::copy_options::recursive);
+        // The index lists chapter 2; its page is taken away, so that one
+        // entry of the drive meets a page that is not there.
+        fs::remove(data / "animations" / "ch02.html");
         stability::set_data_dir(data);
         for (const char* name : {"TEMP", "LOCALAPPDATA", "APPDATA", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
             const fs::path place = folder->path() / name;
