@@ -512,7 +512,7 @@ std::shared_ptr<const Table> Table::from_csv_text(std::string_view text, const s
         }
         if (used > width) {
             throw TableError(name + ": row " + std::to_string(r + 1) + " has " + std::to_string(used) +
-                             " cells; the header has " + std::to_string(width));
+                             (used == 1 ? " cell" : " cells") + "; the header has " + std::to_string(width));
         }
         std::vector<Cell> row(width);
         bool any = false;

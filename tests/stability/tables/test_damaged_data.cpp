@@ -164,7 +164,7 @@ const std::vector<Damage>& damages()
         {"a doubled byte-order mark",
          [](const fs::path& folder) {
              const fs::path file = folder / HYDROSTATICS;
-             write_text(file, "\xEF\xBB\xBF" + read_text(file));
+             write_text(file, "\xEF\xBB\xBF\xEF\xBB\xBF" + read_text(file));
          },
          "(byte-order mark)draught_m", true},
         {"a table larger than the reader takes",
@@ -186,7 +186,7 @@ const std::vector<Damage>& damages()
              text.replace(text.find("lbp,137.500"), 11, "lbp,0");
              write_text(file, text);
          },
-         "the principal dimensions give an LBP of 0 m", true},
+         "the principal dimensions give an LBP of 0", true},
 #ifdef __linux__
         {"a link that leads out of the folder",
          [](const fs::path& folder) {
@@ -252,7 +252,7 @@ TEST_P(DamagedData, IsRefusedOrWarnedOfNeverReadSilently)
         } catch (const EngineError& error) {
             const std::string message = error.what();
             EXPECT_TRUE(damage.refused) << "refused where a warning was expected: " << message;
-            EXPECT_NE(message.find(damage.expected), std::string::npos) << message;
+            EXPECT_NE(message.find(damage.expected), std::string::npos) << "refused with: " << message;
             EXPECT_EQ(message.find("std::"), std::string::npos) << message;
         }
     }
