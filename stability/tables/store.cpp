@@ -342,7 +342,7 @@ const Listed* find_listed(const std::vector<Listed>& listed, std::string_view na
         }
     }
     if (files.size() > 1) {
-        throw TableError("two files are named like " + clip_text(found->name) + ": " + join(files, ", ") +
+        throw TableError("two files are named like " + clip_text(trim(name)) + ": " + join(files, ", ") +
                          "; remove or rename all but one");
     }
     return found;

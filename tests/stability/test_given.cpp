@@ -6,6 +6,7 @@
 
 #include "stability/errors.h"
 #include "stability/given.h"
+#include "stability/json.h"
 #include "stability/registry.h"
 #include "stability/tables/store.h"
 
@@ -141,6 +142,31 @@ TEST(NestingDepth, CountsListsAndMappingsInTextAndValue)
     EXPECT_EQ(nesting_depth(Json::parse("{\"a\": [1, {\"b\": []}]}")), 4u);
     const std::string deep = std::string(100, '[') + std::string(100, ']');
     EXPECT_EQ(nesting_depth(std::string_view(deep)), 65u) << "counting stops past 64";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReadJsonFile, DeepOrStrangeFilesCountAsUnreadable)
+{
+    testsupport::TempDir dir;
+    EXPECT_TRUE(read_json_file(dir.write("fine.json", "{\"problems\": [[1]]}")));
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    EXPECT_FALSE(read_json_file(dir.write("deep.json", deep)));
+    std::string at_limit = std::string(64, '[') + std::string(64, ']');
+    EXPECT_TRUE(read_json_file(dir.write("limit.json", at_limit))) << "64 levels are read";
+    EXPECT_FALSE(read_json_file(dir.write("over.json", "[" + at_limit + "]")));
+    EXPECT_FALSE(read_json_file(dir.path() / "missing.json"));
+#ifdef __linux__
+    // A link that leads out of its folder, and a device, are not read.
+    testsupport::TempDir other;
+    const auto outside = other.write("practice.json", "{\"problems\": []}");
+    std::filesystem::create_symlink(outside, dir.path() / "linked.json");
+    EXPECT_FALSE(read_json_file(dir.path() / "linked.json"));
+    std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.json");
+    EXPECT_FALSE(read_json_file(dir.path() / "zero.json"));
+#endif
 }
 
 }  // namespace

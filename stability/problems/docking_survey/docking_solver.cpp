@@ -242,7 +242,7 @@ void DockSolver::read_lines(Stage& st)
             st.note(note);
         }
     } else {
-        st.line("Ship", "", q.ship_key + ": no book; every figure comes from the question");
+        st.line("Ship", "", clip_text(q.ship_key) + ": no book; every figure comes from the question");
     }
     if (auto length = lbp()) {
         st.line("LBP", "", fixed(*length, 2) + " m (from the " + (q.lbp ? "question" : "book") + ")");
