@@ -403,6 +403,20 @@ std::optional<double> stated_lbp(const Json& given)
 
 Screened screen(const Json& given, std::optional<double> lbp_m)
 {
+    Screened out = reshape_weights(given);
+    check_figures(out.given ? *out.given : given, lbp_m);
+    return out;
+}
+
+void check_figures(const Json& given, std::optional<double> lbp_m)
+{
+    if (given.is_object()) {
+        check_members(given, "", true, lbp_m);
+    }
+}
+
+Screened reshape_weights(const Json& given)
+{
     Screened out;
     if (!given.is_object()) {
         return out;
@@ -424,7 +438,6 @@ Screened screen(const Json& given, std::optional<double> lbp_m)
             }
         }
     }
-    check_members(out.given ? *out.given : given, "", true, lbp_m);
     return out;
 }
 

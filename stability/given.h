@@ -109,6 +109,13 @@ struct Screened {
 /// passed over, as the solvers pass them over.
 Screened screen(const Json& given, std::optional<double> lbp_m);
 
+/// The `weights` part of screen(): a single mapping made a list of one
+/// (with its note); anything else that is not a list of mappings refused.
+Screened reshape_weights(const Json& given);
+/// The figures part of screen(): the ValueError of the first figure no
+/// ship can have.
+void check_figures(const Json& given, std::optional<double> lbp_m);
+
 /// The LBP the question states (lbp_m, else lbp), or nothing.
 std::optional<double> stated_lbp(const Json& given);
 

@@ -248,12 +248,16 @@ Json solve(const std::string& problem_id, const Json& given)
     if (nesting_depth(given) > MAX_JSON_DEPTH) {
         throw ValueError("the question's figures are nested too deeply to read (more than 64 levels)");
     }
-    std::optional<double> lbp = given::stated_lbp(given);
+    given::Screened screened = given::reshape_weights(given);
+    const Json& question = screened.given ? *screened.given : given;
+    Json results = it->second(question);
+    // A solver's own refusal of a figure comes first, in its own words;
+    // what it let through is screened after.
+    std::optional<double> lbp = given::stated_lbp(question);
     if (!lbp) {
-        lbp = book_lbp(given);
+        lbp = book_lbp(question);
     }
-    given::Screened screened = given::screen(given, lbp);
-    Json results = it->second(screened.given ? *screened.given : given);
+    given::check_figures(question, lbp);
     refuse_impossible_results(results);
     if (!screened.notes.empty() && results.is_object()) {
         auto stages = results.find("_working");

@@ -607,6 +607,5 @@ TEST(DockTest, RegisteredIdsAndTheirErrors)
     EXPECT_THROW(dock({{"draught_fwd_m", 8.0}, {"draught_aft_m", 9.0}}), OutOfRangeError);
     EXPECT_THROW(dock({{"water_rd", 0.9}}), ValueError);
     EXPECT_THROW_MESSAGE(dock({{"lbp_m", -137.5}, {"draught_even_keel_m", 5.0}}), ValueError,
-                         "lbp_m = -137.5 m cannot be a ship's length between perpendiculars: it must lie from 10 m "
-                         "to 400 m");
+                         "the LBP must be greater than zero");
 }
