@@ -124,6 +124,10 @@ bool looks_like_option(const QString& argument)
 
 QString kind_of(const std::exception& error)
 {
+    // A worked example that does not solve is told in its own sentence.
+    if (dynamic_cast<const ExampleFailure*>(&error) != nullptr) {
+        return {};
+    }
     if (dynamic_cast<const stability::EngineError*>(&error) != nullptr) {
         return QString::fromLatin1(stability::error_kind(error));
     }
@@ -248,11 +252,8 @@ int run_pdf(const QString& path)
 {
     prefer_offscreen();
     build_application();
-    const std::optional<Working> working = solve_default();
-    if (!working) {
-        throw std::runtime_error("the worked example of P-TRIM-LCB could not be solved, so there is no script to write");
-    }
-    const QString written = export_pdf(*working, path);
+    const Working working = solve_example();
+    const QString written = export_pdf(working, path);
     say(QStringLiteral("wrote %1 (%2 bytes)").arg(written).arg(QFileInfo(written).size()));
     return 0;
 }
@@ -555,7 +556,11 @@ QString crash_box_text(const std::optional<QString>& log_path, const QString& me
 
 QString crash_trace(const std::exception& error, const QString& context)
 {
-    return QStringLiteral("Error %1:\n%2: %3").arg(context, kind_of(error), QString::fromUtf8(error.what()));
+    const QString kind = kind_of(error);
+    if (kind.isEmpty()) {
+        return QStringLiteral("Error %1:\n%2").arg(context, QString::fromUtf8(error.what()));
+    }
+    return QStringLiteral("Error %1:\n%2: %3").arg(context, kind, QString::fromUtf8(error.what()));
 }
 
 void report_crash(const std::exception* error, const QString& context)

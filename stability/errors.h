@@ -11,7 +11,9 @@
 // rather than print a nan or inf.
 
 #include <stdexcept>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace stability {
 
@@ -99,5 +101,10 @@ public:
 /// The kind of any exception, for "Kind: message" texts: the engine's own
 /// kind, else "Error".
 const char* error_kind(const std::exception& error) noexcept;
+
+/// A piece of file or question text as a message quotes it: at most `limit`
+/// characters, cut with "..." (never inside a character), and a byte-order
+/// mark written "(byte-order mark)" rather than left invisible.
+std::string clip_text(std::string_view text, std::size_t limit = 80);
 
 }  // namespace stability

@@ -1,5 +1,6 @@
 #include "stability/given.h"
 
+#include "stability/errors.h"
 #include "stability/numfmt.h"
 
 #include <cmath>
@@ -216,6 +217,226 @@ std::vector<std::string> words(std::string_view text)
     }
     if (!current.empty()) {
         out.push_back(std::move(current));
+    }
+    return out;
+}
+
+}  // namespace stability::given
+
+// ---------------------------------------------------------------------------
+// Figures no ship can have
+
+namespace stability::given {
+namespace {
+
+bool starts_with(std::string_view text, std::string_view part)
+{
+    return text.substr(0, part.size()) == part;
+}
+
+bool ends_with(std::string_view text, std::string_view part)
+{
+    return text.size() >= part.size() && text.substr(text.size() - part.size()) == part;
+}
+
+bool holds_any(std::string_view text, std::initializer_list<std::string_view> parts)
+{
+    for (std::string_view part : parts) {
+        if (contains(text, part)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Names of a change or a distance rather than of the figure itself.
+bool names_a_change(std::string_view name)
+{
+    return holds_any(name, {"change", "increase", "decrease", "reduction", "difference", "distance", "sinkage",
+                            "rise", "shift", "max", "min", "required", "limit", "permitted", "allowable"});
+}
+
+bool is_draught(std::string_view name)
+{
+    return ends_with(name, "_m") && (contains(name, "draught") || starts_with(name, "tmd")) &&
+           !contains(name, "air_draught") && !names_a_change(name);
+}
+
+bool is_displacement(std::string_view name)
+{
+    return ends_with(name, "_t") && (starts_with(name, "displacement") || contains(name, "_displacement")) &&
+           !names_a_change(name);
+}
+
+bool is_ship_kg(std::string_view name)
+{
+    if (!ends_with(name, "_m") || names_a_change(name)) {
+        return false;
+    }
+    for (std::string_view head : {"kg_", "initial_kg_", "final_kg_", "light_kg_", "lightship_kg_", "actual_kg_"}) {
+        if (starts_with(name, head)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool is_km(std::string_view name)
+{
+    return starts_with(name, "km") && ends_with(name, "_m") && !names_a_change(name);
+}
+
+bool is_lever(std::string_view name)
+{
+    return ends_with(name, "_m") && holds_any(name, {"lcg", "lcb", "lcf"}) &&
+           holds_any(name, {"foap", "from_ap"}) && !names_a_change(name) && !contains(name, "midships");
+}
+
+bool is_density(std::string_view name)
+{
+    return name == "rd" || ends_with(name, "_rd") || contains(name, "_rd_") || contains(name, "density");
+}
+
+bool is_stowage_factor(std::string_view name)
+{
+    return (contains(name, "stowage_factor") || contains(name, "sf_m3_per_t")) && !contains(name, "broken");
+}
+
+[[noreturn]] void refuse(const std::string& where, double value, const std::string& unit, const std::string& why)
+{
+    throw ValueError(where + " = " + shortest(value) + (unit.empty() ? "" : " " + unit) + " " + why);
+}
+
+// The checks of one named figure; `top` for a figure of the question
+// itself rather than of an item inside it (a weight's Kg is not her KG).
+void check_figure(const std::string& name, const std::string& where, double value, bool top,
+                  std::optional<double> lbp)
+{
+    if (top && is_draught(name)) {
+        if (value <= 0.0) {
+            refuse(where, value, "m", "cannot be a draught: a stated draught must be above zero");
+        }
+        if (value > 60.0) {
+            refuse(where, value, "m", "cannot be a draught: no ship in these books draws more than 60 m");
+        }
+    }
+    if (top && is_displacement(name) && value <= 0.0) {
+        refuse(where, value, "t", "cannot be a displacement: a stated displacement must be above zero");
+    }
+    if (top && (name == "lbp_m" || name == "lbp") && (value < 10.0 || value > 400.0)) {
+        refuse(where, value, "m", "cannot be a ship's length between perpendiculars: it must lie from 10 m to 400 m");
+    }
+    if (top && is_ship_kg(name)) {
+        if (value <= 0.0) {
+            refuse(where, value, "m", "cannot be a KG: the centre of gravity lies above the keel, so KG is above zero");
+        }
+        if (value > 60.0) {
+            refuse(where, value, "m", "cannot be a KG: it must be at most 60 m");
+        }
+    }
+    if (top && is_km(name) && value > 60.0) {
+        refuse(where, value, "m", "cannot be a KM: it must be at most 60 m");
+    }
+    if (is_lever(name) && lbp && *lbp > 0.0) {
+        const double half = *lbp / 2.0;
+        if (value < -half) {
+            refuse(where, value, "m foap",
+                   "lies more than half the LBP (" + shortest(half) + " m) abaft the after perpendicular");
+        }
+        if (value > *lbp + half) {
+            refuse(where, value, "m foap",
+                   "lies more than half the LBP (" + shortest(half) + " m) forward of the forward perpendicular");
+        }
+    }
+    if (is_density(name) && value <= 0.0) {
+        refuse(where, value, "", "cannot be a relative density: it must be above zero");
+    }
+    if (is_stowage_factor(name) && value <= 0.0) {
+        refuse(where, value, "m3/t", "cannot be a stowage factor: it must be above zero");
+    }
+}
+
+void check_members(const Json& mapping, const std::string& prefix, bool top, std::optional<double> lbp)
+{
+    for (const auto& [key, value] : mapping.items()) {
+        const std::string where = prefix.empty() ? key : prefix + "." + key;
+        if (auto figure = number(value)) {
+            check_figure(lower(key), where, *figure, top, lbp);
+        } else if (value.is_object()) {
+            check_members(value, where, false, lbp);
+        } else if (value.is_array()) {
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                if (value[i].is_object()) {
+                    check_members(value[i], where + "[" + std::to_string(i + 1) + "]", false, lbp);
+                }
+            }
+        }
+    }
+}
+
+std::string kind_of_value(const Json& value)
+{
+    if (value.is_number()) {
+        return "a number";
+    }
+    if (value.is_string()) {
+        return "a text";
+    }
+    if (value.is_boolean()) {
+        return "true or false";
+    }
+    if (value.is_array()) {
+        return "a list";
+    }
+    if (value.is_null()) {
+        return "nothing";
+    }
+    return "a mapping";
+}
+
+}  // namespace
+
+std::optional<double> stated_lbp(const Json& given)
+{
+    return num(given, {"lbp_m", "lbp"});
+}
+
+Screened screen(const Json& given, std::optional<double> lbp_m)
+{
+    Screened out = reshape_weights(given);
+    check_figures(out.given ? *out.given : given, lbp_m);
+    return out;
+}
+
+void check_figures(const Json& given, std::optional<double> lbp_m)
+{
+    if (given.is_object()) {
+        check_members(given, "", true, lbp_m);
+    }
+}
+
+Screened reshape_weights(const Json& given)
+{
+    Screened out;
+    if (!given.is_object()) {
+        return out;
+    }
+    const Json& weights = value_of(given, "weights");
+    if (weights.is_object()) {
+        out.given = given;
+        (*out.given)["weights"] = Json::array({weights});
+        out.notes.push_back("The weights were given as one weight rather than a list; it is taken as a list of one.");
+    } else if (!weights.is_null() && !weights.is_array()) {
+        throw ValueError("weights must be a list of weights, each a mapping such as {\"w_t\": 200, "
+                         "\"lcg_foap_m\": 60.0}; the question gives " + kind_of_value(weights));
+    } else if (weights.is_array()) {
+        for (std::size_t i = 0; i < weights.size(); ++i) {
+            if (!weights[i].is_object()) {
+                throw ValueError("weights must be a list of weights, each a mapping such as {\"w_t\": 200, "
+                                 "\"lcg_foap_m\": 60.0}; item " + std::to_string(i + 1) + " of the list is " +
+                                 kind_of_value(weights[i]));
+            }
+        }
     }
     return out;
 }

@@ -86,3 +86,37 @@ bool contains(std::string_view text, std::string_view word);
 std::vector<std::string> words(std::string_view text);
 
 }  // namespace stability::given
+
+namespace stability::given {
+
+/// What screen() makes of a question before it is solved.
+struct Screened {
+    /// The question to solve in place of the one given, when it had to be
+    /// reshaped (a single weight mapping made a list of one); else nothing.
+    std::optional<Json> given;
+    /// Notes on what was reshaped, for the first stage of the working.
+    std::vector<std::string> notes;
+};
+
+/// Refuses, with ValueError naming the figure, a question whose stated
+/// figures no ship can have: a draught or displacement at or below zero; an
+/// LBP under 10 m or over 400 m; a KG at or below zero; a KG, KM or draught
+/// over 60 m; an LCG, LCB or LCF foap more than LBP/2 abaft the after
+/// perpendicular or forward of the forward one (when `lbp_m` is known); a
+/// density or stowage factor at or below zero; `weights` that is not a list
+/// of weight mappings (a single mapping is taken as a list of one, with a
+/// note). Figures are known by their names; names it does not know are
+/// passed over, as the solvers pass them over.
+Screened screen(const Json& given, std::optional<double> lbp_m);
+
+/// The `weights` part of screen(): a single mapping made a list of one
+/// (with its note); anything else that is not a list of mappings refused.
+Screened reshape_weights(const Json& given);
+/// The figures part of screen(): the ValueError of the first figure no
+/// ship can have.
+void check_figures(const Json& given, std::optional<double> lbp_m);
+
+/// The LBP the question states (lbp_m, else lbp), or nothing.
+std::optional<double> stated_lbp(const Json& given);
+
+}  // namespace stability::given

@@ -6,17 +6,31 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <filesystem>
+#include <string_view>
 #include <optional>
 
 namespace stability {
 
 using Json = nlohmann::ordered_json;
 
+/// The deepest nesting of lists and mappings a file or a question may have.
+inline constexpr std::size_t MAX_JSON_DEPTH = 64;
+
+/// How deeply the lists and mappings of a JSON text nest (a bare value is 0,
+/// [] is 1); counting stops once it passes `limit`.
+std::size_t nesting_depth(std::string_view text, std::size_t limit = MAX_JSON_DEPTH);
+/// The same for a value; counting stops once it reaches past `limit`, so a
+/// value of any depth is measured without deep recursion.
+std::size_t nesting_depth(const Json& value, std::size_t limit = MAX_JSON_DEPTH);
+
 /// The JSON document in the file at `path`, its objects in file order;
-/// nothing when the file is missing or unreadable, is not UTF-8 JSON, or
-/// begins with a byte-order mark (which the program's files never carry).
-/// The one reader of the data folder's JSON files.
+/// nothing when the file is missing or unreadable (as the data folder's
+/// reader refuses it: not a regular file inside its folder, or over 64 MB),
+/// is not UTF-8 JSON, nests more than MAX_JSON_DEPTH deep, or begins with a
+/// byte-order mark (which the program's files never carry). The one reader
+/// of the data folder's JSON files.
 std::optional<Json> read_json_file(const std::filesystem::path& path);
 
 }  // namespace stability

@@ -150,12 +150,12 @@ double checked_div(double a, double b, const char* what)
 {
     if (b == 0.0) {
         throw ArithmeticError(what ? std::string(what) + " cannot be formed: the figures divide by zero"
-                                   : std::string("float division by zero"));
+                                   : std::string("a figure cannot be formed: the figures divide by zero"));
     }
     double q = a / b;
     if (!std::isfinite(b) || !std::isfinite(q)) {
         throw ArithmeticError(what ? std::string(what) + " cannot be formed: the figures give no finite value"
-                                   : std::string("float division by zero"));
+                                   : std::string("a figure cannot be formed: the figures give no finite value"));
     }
     return q;
 }

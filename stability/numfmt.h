@@ -52,7 +52,7 @@ std::string shortest(std::int64_t x);
 /// a / b, refusing a zero divisor or a non-finite quotient with an
 /// ArithmeticError: "{what} cannot be formed: the figures divide by zero"
 /// ("... give no finite value" for an overflow), `what` naming the figure
-/// being formed; "float division by zero" when no figure is named.
+/// being formed; "a figure cannot be formed: ..." when no figure is named.
 double checked_div(double a, double b, const char* what = nullptr);
 
 /// x itself; an ArithmeticError naming `what` when x is nan or infinite.

@@ -244,6 +244,12 @@ Ship::Ship(std::string_view book, std::optional<double> lbp_m, const TableStore*
     m_hydrostatics = book_table(*m_store, *m_book, "hydrostatics");
     read_particulars();
     m_lbp_book = particular("lbp");
+    // A book's LBP is divided by; a damaged principal-dimensions table must
+    // not turn into a division by zero or draughts of thousands of metres.
+    if (m_lbp_book && !(*m_lbp_book >= 10.0 && *m_lbp_book <= 400.0)) {
+        throw TableError(title() + ": the principal dimensions give an LBP of " + shortest(*m_lbp_book) +
+                         " m, which is not a ship's length (10 m to 400 m); the table may be damaged");
+    }
     if (lbp_m) {
         m_lbp = lbp_m;
         m_lbp_source = "question";

@@ -45,12 +45,7 @@ Working first_working(std::optional<Working> working)
     if (working) {
         return std::move(*working);
     }
-    std::optional<Working> solved = solve_default();
-    if (!solved) {
-        throw std::runtime_error("the worked example of P-TRIM-LCB could not be solved, so the window has nothing "
-                                 "to show (is the data folder there?)");
-    }
-    return std::move(*solved);
+    return solve_example();
 }
 
 QVBoxLayout* bare_column(QWidget* owner)

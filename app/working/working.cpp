@@ -1316,6 +1316,32 @@ QMap<QString, QString> Working::sketch_labels(int number) const
     return labels;
 }
 
+Working solve_example(const QString& problem_id)
+{
+    const std::string id = problem_id.toStdString();
+    const std::string head = "the worked example of " + id + " could not be solved";
+    const Json* given = nullptr;
+    try {
+        if (stability::IMPLEMENTED().count(id) == 0) {
+            throw ExampleFailure(head + ": no solver for it is built into this copy");
+        }
+        given = example_for(problem_id);
+    } catch (const ExampleFailure&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw ExampleFailure(head + ": " + error.what());
+    }
+    if (given == nullptr) {
+        throw ExampleFailure(head + ": there is no worked example of it");
+    }
+    try {
+        Json result = stability::solve(id, *given);
+        return Working(problem_id, *given, std::move(result));
+    } catch (const std::exception& error) {
+        throw ExampleFailure(head + ": " + error.what());
+    }
+}
+
 std::optional<Working> solve_default(const QString& problem_id)
 {
     const std::string id = problem_id.toStdString();

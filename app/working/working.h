@@ -24,6 +24,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -268,5 +269,16 @@ private:
 /// The type's worked example solved and wrapped; nothing when the id has no
 /// solver, no example, or the solve fails.
 std::optional<Working> solve_default(const QString& problem_id = QStringLiteral("P-TRIM-LCB"));
+
+/// A worked example that could not be solved; the message is a sentence for
+/// the user that carries the engine's own (which names the file or figure).
+class ExampleFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The type's worked example solved and wrapped, as solve_default does;
+/// ExampleFailure when it cannot be, saying why.
+Working solve_example(const QString& problem_id = QStringLiteral("P-TRIM-LCB"));
 
 }  // namespace app

@@ -48,7 +48,7 @@ std::string entry_text(const Json& value)
         return "(no value)";
     }
     if (value.is_string()) {
-        return "'" + value.get<std::string>() + "'";
+        return "'" + clip_text(value.get<std::string>()) + "'";
     }
     if (value.is_boolean()) {
         return value.get<bool>() ? "true" : "false";
@@ -187,7 +187,15 @@ Lookup Table::interpolate(std::string_view argument, double value, const std::ve
             try {
                 resolved = resolve_column(name);
             } catch (const ColumnNotFoundError&) {
-                throw ColumnNotFoundError(m_name + ": lookup has no column '" + name + "'");
+                std::string message = m_name + ": lookup has no column '" + clip_text(name) + "'";
+                // A byte-order mark written into a name hides it from sight.
+                for (const auto& column : m_columns) {
+                    if (column.size() > 3 && column.compare(0, 3, "\xEF\xBB\xBF") == 0 && column.substr(3) == name) {
+                        message += "; the header names it " + clip_text(column) +
+                                   ", with a byte-order mark in front (the file was saved with a second one)";
+                    }
+                }
+                throw ColumnNotFoundError(message);
             }
             const std::size_t index = column_index(resolved);
             if (index == npos && derived_column(resolved)->needs_density() && !water_rd) {
@@ -357,7 +365,18 @@ Lookup Table::interpolate(std::string_view argument, double value, const std::ve
     if (!found.on_printed_row) {
         touch(lookup.upper);
     }
-    lookup.warnings = std::move(blank_warnings);
+    // A row that was short of cells first: its blanks may be shifted figures.
+    for (std::size_t row : {found.lower, found.upper}) {
+        if (row == found.upper && found.on_printed_row) {
+            break;
+        }
+        if (auto warning = padded_row_warning(row)) {
+            lookup.warnings.push_back(std::move(*warning));
+        }
+    }
+    for (auto& warning : blank_warnings) {
+        lookup.warnings.push_back(std::move(warning));
+    }
     for (const Erratum* erratum : touched) {
         const int* d = m_decimals.find(erratum->column);
         lookup.warnings.push_back(erratum->message(d ? std::optional<int>(*d) : std::nullopt));

@@ -264,11 +264,11 @@ std::shared_ptr<const Table> Book::table(std::string_view role, std::string_view
         return m_store->load(candidates.front());
     }
     if (candidates.size() > 1) {
-        throw TableError(title + ": role '" + std::string(role) + "' exists for " + join(candidates, ", ") +
+        throw TableError(title + ": role '" + clip_text(role) + "' exists for " + join(candidates, ", ") +
                          "; say which vessel");
     }
-    throw TableNotFoundError(title + " has no table for role '" + std::string(role) + "'; it offers " +
-                             join(names, ", "));
+    throw TableNotFoundError(title + " has no table for role '" + clip_text(role) + "'; it offers " +
+                             detail::name_list(names));
 }
 
 std::shared_ptr<const Table> Book::hydrostatics(std::string_view vessel) const
@@ -373,16 +373,27 @@ std::vector<std::string> names_of(const std::vector<Listed>& listed)
     return names;
 }
 
-// The first listed table that `name` finds, or null.
+// The listed table that `name` finds, or null. Two files that the name
+// finds (ShipA_Hydrostatics.CSV beside shipA_hydrostatics.csv) are refused:
+// whichever were read, the other would be passed over unseen.
 const Listed* find_listed(const std::vector<Listed>& listed, std::string_view name)
 {
     const std::string wanted = detail::normal_table_name(name);
+    const Listed* found = nullptr;
+    std::vector<std::string> files;
     for (const auto& item : listed) {
         if (detail::normal_table_name(item.name) == wanted) {
-            return &item;
+            if (!found) {
+                found = &item;
+            }
+            files.push_back(clip_text(item.file));
         }
     }
-    return nullptr;
+    if (files.size() > 1) {
+        throw TableError("two files are named like " + clip_text(trim(name)) + ": " + join(files, ", ") +
+                         "; remove or rename all but one");
+    }
+    return found;
 }
 
 }  // namespace
@@ -397,8 +408,8 @@ std::shared_ptr<const Table> TableStore::load(std::string_view name) const
     const auto listed = list_folder(m_folder);
     const Listed* found = find_listed(listed, name);
     if (!found) {
-        throw TableNotFoundError("no table named '" + std::string(name) + "' in " + m_folder.string() +
-                                 "; available: " + join(names_of(listed), ", "));
+        throw TableNotFoundError("no table named '" + clip_text(name) + "' in " + m_folder.string() +
+                                 "; available: " + detail::name_list(names_of(listed)));
     }
     if (auto it = m_cache.find(found->name); it != m_cache.end()) {
         return it->second;
@@ -414,6 +425,8 @@ bool TableStore::contains(std::string_view name) const
         return find_listed(list_folder(m_folder), name) != nullptr;
     } catch (const TableNotFoundError&) {
         return false;
+    } catch (const TableError&) {
+        return true;  // found, twice
     }
 }
 
@@ -427,8 +440,8 @@ void TableStore::reload(std::string_view name)
     const auto listed = list_folder(m_folder);
     const Listed* found = find_listed(listed, name);
     if (!found) {
-        throw TableNotFoundError("no table named '" + std::string(name) + "' in " + m_folder.string() +
-                                 "; available: " + join(names_of(listed), ", "));
+        throw TableNotFoundError("no table named '" + clip_text(name) + "' in " + m_folder.string() +
+                                 "; available: " + detail::name_list(names_of(listed)));
     }
     m_cache.erase(found->name);
 }
@@ -446,7 +459,7 @@ const Book& TableStore::book(std::string_view key) const
     for (const auto& candidate : m_books) {
         listed.push_back(candidate.key + " (" + candidate.title + ")");
     }
-    throw TableNotFoundError("no book '" + std::string(key) + "'; the books are " + join(listed, ", "));
+    throw TableNotFoundError("no book '" + clip_text(key) + "'; the books are " + join(listed, ", "));
 }
 
 Lookup TableStore::interpolate(std::string_view table, std::string_view argument, double value,
@@ -475,10 +488,28 @@ std::string TableStore::text() const
 // ---------------------------------------------------------------------------
 // The default store
 
+namespace {
+
+std::unique_ptr<TableStore>& default_store()
+{
+    static std::unique_ptr<TableStore> instance;
+    return instance;
+}
+
+}  // namespace
+
 TableStore& store()
 {
-    static TableStore instance(data_dir());
-    return instance;
+    std::unique_ptr<TableStore>& instance = default_store();
+    if (!instance) {
+        instance = std::make_unique<TableStore>(data_dir());
+    }
+    return *instance;
+}
+
+void detail::repoint_default_store(const std::filesystem::path& folder)
+{
+    default_store() = std::make_unique<TableStore>(folder);
 }
 
 std::unique_ptr<TableStore> store(const std::filesystem::path& folder)

@@ -140,6 +140,9 @@ namespace detail {
 /// part (after "/" or "\") dropped, runs of blanks and hyphens to one "_",
 /// lower-cased.
 std::string normal_table_name(std::string_view name);
+/// Test seam: a new default store on `folder`, with nothing cached. Books
+/// and tables taken from the old one must not be used after it.
+void repoint_default_store(const std::filesystem::path& folder);
 }  // namespace detail
 
 }  // namespace stability

@@ -2,6 +2,7 @@
 
 #include "stability/tables/csv.h"
 #include "stability/errors.h"
+#include "stability/files.h"
 #include "stability/numfmt.h"
 #include "stability/tables/table_text.h"
 
@@ -76,6 +77,22 @@ std::string shortest_text(const Json& value)
         return shortest(value.get<double>());
     }
     return value.dump();
+}
+
+std::string name_list(const std::vector<std::string>& names)
+{
+    // Each name as a message quotes file text, and a damaged header of
+    // thousands of names is not listed whole.
+    constexpr std::size_t shown = 40;
+    std::vector<std::string> parts;
+    for (std::size_t i = 0; i < names.size() && i < shown; ++i) {
+        parts.push_back(clip_text(names[i]));
+    }
+    std::string out = join(parts, ", ");
+    if (names.size() > shown) {
+        out += " and " + std::to_string(names.size() - shown) + " more";
+    }
+    return out;
 }
 
 std::string cell_text(const Cell& cell)
@@ -429,19 +446,6 @@ bool parse_plain_number(std::string_view text, double& value, int& decimals)
     return true;
 }
 
-std::string read_file(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw FileError("cannot open " + path.string() + ": " + std::strerror(errno));
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        throw FileError("cannot read " + path.string());
-    }
-    return std::move(text).str();
-}
 
 }  // namespace
 
@@ -452,9 +456,10 @@ std::shared_ptr<const Table> Table::from_csv(const std::filesystem::path& path, 
     }
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        throw FileError("cannot read " + path.string() + ": it is a folder");
+        throw FileError("cannot read " + clip_text(path.string()) + ": it is a folder");
     }
-    return from_csv_text(read_file(path), name, path);
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    return from_csv_text(read_data_file(path, folder), name, path);
 }
 
 std::shared_ptr<const Table> Table::from_csv_text(std::string_view text, const std::string& name,
@@ -472,14 +477,43 @@ std::shared_ptr<const Table> Table::from_csv_text(std::string_view text, const s
     for (const auto& cell : records.front()) {
         columns.emplace_back(trim(cell));
     }
+    // Blank names after the last column are the empty cells of a spreadsheet
+    // export, not columns.
+    while (!columns.empty() && columns.back().empty()) {
+        columns.pop_back();
+    }
+    // Two columns of one name would let one shadow the other unseen.
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        for (std::size_t k = 0; k < c; ++k) {
+            if (columns[k] == columns[c]) {
+                throw TableError(name + ": the header names " +
+                                 (columns[c].empty() ? std::string("a blank column") : clip_text(columns[c])) +
+                                 " twice (columns " + std::to_string(k + 1) + " and " + std::to_string(c + 1) +
+                                 "); each column needs a name of its own");
+            }
+        }
+    }
     const std::size_t width = columns.size();
 
     std::vector<std::vector<Cell>> rows;
     rows.reserve(records.size() - 1);
+    std::vector<std::size_t> row_numbers;
+    std::vector<std::size_t> row_cells;
     std::vector<int> max_decimals(width, -1);  // -1: no number cell yet
     std::vector<bool> has_text(width, false);
     for (std::size_t r = 1; r < records.size(); ++r) {
         const auto& record = records[r];
+        // Cells past the header are ignored while blank (a trailing comma);
+        // one that holds anything means the row does not fit the header,
+        // as when a figure written 21,789 splits into two cells.
+        std::size_t used = record.size();
+        while (used > 0 && trim(record[used - 1]).empty()) {
+            --used;
+        }
+        if (used > width) {
+            throw TableError(name + ": row " + std::to_string(r + 1) + " has " + std::to_string(used) +
+                             (used == 1 ? " cell" : " cells") + "; the header has " + std::to_string(width));
+        }
         std::vector<Cell> row(width);
         bool any = false;
         for (std::size_t c = 0; c < width && c < record.size(); ++c) {
@@ -500,6 +534,8 @@ std::shared_ptr<const Table> Table::from_csv_text(std::string_view text, const s
         }
         if (any) {
             rows.push_back(std::move(row));
+            row_numbers.push_back(r + 1);
+            row_cells.push_back(std::min(record.size(), width));
         }
     }
 
@@ -513,8 +549,11 @@ std::shared_ptr<const Table> Table::from_csv_text(std::string_view text, const s
             }
         }
     }
-    return std::make_shared<const Table>(name, std::move(columns), std::move(rows), std::move(decimals),
+    auto table = std::make_shared<Table>(name, std::move(columns), std::move(rows), std::move(decimals),
                                          std::move(numeric), std::move(path), errata_for_table(name));
+    table->m_row_numbers = std::move(row_numbers);
+    table->m_row_cells = std::move(row_cells);
+    return table;
 }
 
 // ---------------------------------------------------------------------------
@@ -533,6 +572,10 @@ Table::Table(std::string name, std::vector<std::string> columns, std::vector<std
 {
     for (auto& row : m_rows) {
         row.resize(m_columns.size());
+    }
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        m_row_numbers.push_back(r + 2);
+        m_row_cells.push_back(m_columns.size());
     }
     for (std::string_view forced : FORCED_DECIMALS) {
         if (int* d = m_decimals.find(forced)) {
@@ -591,6 +634,22 @@ std::string Table::text() const
     std::string out = "Table " + m_name + " (" + std::to_string(m_rows.size()) + " rows, ";
     out += m_argument ? "argument " + *m_argument : std::string("no argument");
     return out + ")";
+}
+
+std::size_t Table::row_number(std::size_t index) const
+{
+    return index < m_row_numbers.size() ? m_row_numbers[index] : index + 2;
+}
+
+std::optional<std::string> Table::padded_row_warning(std::size_t index) const
+{
+    if (index >= m_row_cells.size() || m_row_cells[index] >= m_columns.size()) {
+        return std::nullopt;
+    }
+    const std::size_t cells = m_row_cells[index];
+    return m_name + ": row " + std::to_string(row_number(index)) + " has " + std::to_string(cells) +
+           (cells == 1 ? " cell" : " cells") + "; the header has " + std::to_string(m_columns.size()) +
+           ", so the cells after them are read as blank (a cell left out shifts the rest)";
 }
 
 std::size_t Table::column_index(std::string_view name) const
@@ -679,8 +738,8 @@ std::string Table::resolve_column(std::string_view name) const
     if (auto column = serving_column(*this, name)) {
         return std::string(*column);
     }
-    throw ColumnNotFoundError(m_name + " has no column '" + std::string(name) + "'; printed columns are " +
-                              join(m_columns, ", ") + " and derivable columns are " +
+    throw ColumnNotFoundError(m_name + " has no column '" + clip_text(name) + "'; printed columns are " +
+                              detail::name_list(m_columns) + " and derivable columns are " +
                               join(derivable_columns(), ", "));
 }
 
@@ -853,18 +912,23 @@ std::shared_ptr<const Table> Table::where(const Conditions& conditions) const
         const std::size_t index = column_index(condition.first);
         // A condition on a column the table lacks fails once a row is tested.
         if (index == npos && !m_rows.empty()) {
-            throw ColumnNotFoundError(m_name + " has no column '" + condition.first + "'");
+            throw ColumnNotFoundError(m_name + " has no column '" + clip_text(condition.first) + "'");
         }
         indices.push_back(index);
     }
     std::vector<std::vector<Cell>> kept;
-    for (const auto& row : m_rows) {
+    std::vector<std::size_t> kept_numbers;
+    std::vector<std::size_t> kept_cells;
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        const auto& row = m_rows[r];
         bool all = true;
         for (std::size_t k = 0; k < conditions.size() && all; ++k) {
             all = condition_matches(row[indices[k]], conditions[k].second);
         }
         if (all) {
             kept.push_back(row);
+            kept_numbers.push_back(row_number(r));
+            kept_cells.push_back(r < m_row_cells.size() ? m_row_cells[r] : m_columns.size());
         }
     }
     std::vector<std::string> parts;
@@ -873,6 +937,8 @@ std::shared_ptr<const Table> Table::where(const Conditions& conditions) const
     }
     auto sub = std::make_shared<Table>(m_name + "[" + join(parts, ", ") + "]", m_columns, std::move(kept),
                                        m_decimals, m_numeric, m_path, m_errata);
+    sub->m_row_numbers = std::move(kept_numbers);
+    sub->m_row_cells = std::move(kept_cells);
     sub->m_parent = weak_from_this().lock();
     if (!sub->m_parent) {
         sub->m_parent = std::make_shared<const Table>(*this);
@@ -1010,21 +1076,41 @@ Bracket Table::bracket(std::string_view name, double value, std::optional<double
             }
         }
     }
-    if (same == 1) {
-        return {same_row, same_row, true};
-    }
     if (same > 1) {
         throw AmbiguousEntryError(m_name + ": " + std::to_string(same) + " printed rows have " + resolved + " = " +
-                                  shortest(value) + "; filter the table with where() first");
+                                  shortest(value) + ", so the table gives no single reading there");
+    }
+    // The column entered must run one way, ascending or descending, over
+    // the rows that hold a figure: a misprinted figure or two rows swapped
+    // would otherwise bracket the entry between the wrong rows unseen.
+    std::size_t previous = npos;
+    int direction = 0;
+    for (std::size_t r = 0; r < numbers.size(); ++r) {
+        if (std::isnan(numbers[r])) {
+            continue;
+        }
+        if (previous != npos) {
+            const int step = numbers[r] > numbers[previous] ? 1 : numbers[r] < numbers[previous] ? -1 : 0;
+            if (step == 0 || (direction != 0 && step != direction)) {
+                throw AmbiguousEntryError(m_name + ": " + resolved + " is not in order between rows " +
+                                          std::to_string(row_number(previous)) + " and " +
+                                          std::to_string(row_number(r)) +
+                                          ", so the rows that bracket " + shortest(value) + " cannot be told");
+            }
+            direction = step;
+        }
+        previous = r;
+    }
+    if (same == 1) {
+        return {same_row, same_row, true};
     }
     if (pairs == 1) {
         return pair;
     }
     if (pairs > 1) {
-        throw AmbiguousEntryError(m_name + ": " + resolved + " = " + shortest(value) + " is bracketed by " +
-                                  std::to_string(pairs) +
-                                  " different pairs of rows because the column is not monotonic; filter the "
-                                  "table with where() or enter on the argument");
+        throw AmbiguousEntryError(m_name + ": " + resolved + " = " + shortest(value) + " lies between " +
+                                  std::to_string(pairs) + " different pairs of rows, so the table gives no single "
+                                  "reading there");
     }
     const auto [low, high] = printed_range(resolved, water_rd);
     const int d = decimals_of(resolved);

@@ -450,6 +450,18 @@ private:
     // handed out); empty for a text column.
     std::vector<std::vector<double>> m_numbers;
     bool m_unique_columns = true;
+    // Where each row stood in its file: its row number counting the header
+    // as row 1, and how many cells it had there (fewer than the header's
+    // when the row was completed with blanks).
+    std::vector<std::size_t> m_row_numbers;
+    std::vector<std::size_t> m_row_cells;
+
+public:
+    /// The row number of row `index` in its file, the header being row 1.
+    std::size_t row_number(std::size_t index) const;
+    /// The warning for a row that was short of cells and completed with
+    /// blanks, or nothing for a full row.
+    std::optional<std::string> padded_row_warning(std::size_t index) const;
 };
 
 }  // namespace stability

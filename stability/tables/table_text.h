@@ -17,6 +17,10 @@ std::string lower(std::string_view text);
 /// The parts joined by `separator`.
 std::string join(const std::vector<std::string>& parts, std::string_view separator);
 
+/// Names as a message lists them: each clipped as quoted file text, at
+/// most 40 of them, then how many more there are.
+std::string name_list(const std::vector<std::string>& names);
+
 /// A value's shortest form: a real keeps ".0", an integer has no point, a
 /// text is taken whole, nothing is "(no value)".
 std::string shortest_text(const Json& value);

@@ -312,6 +312,64 @@ TEST_F(Program, APdfThatCannotBeWrittenFailsWithASentence)
     EXPECT_EQ(nowhere.code, 1);
 }
 
+// A copy of the program beside a damaged data folder: the PDF of the worked
+// example fails with the engine's sentence naming the table, and no C++ type.
+TEST_F(Program, APdfOverADamagedTableFailsWithTheEnginesSentence)
+{
+    struct Case {
+        const char* what;
+        void (*spoil)(const fs::path& data);
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {"a figure with a thousands comma",
+         [](const fs::path& data) {
+             std::ifstream in(data / "shipA_hydrostatics.csv", std::ios::binary);
+             std::stringstream text;
+             text << in.rdbuf();
+             in.close();
+             std::string csv = text.str();
+             csv.replace(csv.find(",21789,"), 7, ",21,789,");
+             std::ofstream(data / "shipA_hydrostatics.csv", std::ios::binary | std::ios::trunc) << csv;
+         },
+         "shipA_hydrostatics: row 2 has 13 cells; the header has 12"},
+        {"a second file named like the table",
+         [](const fs::path& data) {
+             fs::copy_file(data / "shipA_hydrostatics.csv", data / "ShipA_Hydrostatics.CSV");
+         },
+         "two files are named like shipA_hydrostatics"},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        const fs::path program = dir.path() / item.what;
+        const fs::path data = program / "data";
+        fs::create_directories(data);
+        for (const auto& entry : fs::directory_iterator(testsupport::source_data_dir())) {
+            if (entry.is_regular_file()) {
+                fs::copy_file(entry.path(), data / entry.path().filename());
+            }
+        }
+        item.spoil(data);
+        // The program finds the data folder beside itself; a hard link keeps
+        // that place without copying the binary.
+        fs::create_hard_link(CORVALEN_BINARY_DIR "/corvalen", program / "corvalen");
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("LOCALAPPDATA", root());
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(root());
+        process.start(QString::fromStdString((program / "corvalen").string()), {"--pdf", "out.pdf"});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        EXPECT_EQ(process.exitCode(), 1) << s(out);
+        EXPECT_TRUE(out.contains("the worked example of P-TRIM-LCB could not be solved: ")) << s(out);
+        EXPECT_TRUE(out.contains(item.sentence)) << s(out);
+        EXPECT_FALSE(out.contains("std::")) << s(out);
+        EXPECT_FALSE(QFileInfo::exists(file("out.pdf")));
+    }
+}
+
 TEST_F(Program, TheSelfTestRunsFirstAndPiecesNotBuiltFail)
 {
     const Outcome both = run({"--selftest", "self.txt", "--pdf", "out.pdf"});

@@ -55,7 +55,7 @@ TEST(NumFmtTest, CheckedDivisionRefusesZeroAndNonFinite)
         checked_div(1.0, 0.0);
     } catch (const EngineError& e) {
         EXPECT_STREQ(e.kind(), "ZeroDivisionError");
-        EXPECT_STREQ(e.what(), "float division by zero");
+        EXPECT_STREQ(e.what(), "a figure cannot be formed: the figures divide by zero");
     }
     // A named figure gives the user a sentence, not the bare name.
     const std::pair<double, const char*> named[] = {

@@ -105,10 +105,17 @@ const Ship* DockSolver::ship()
 {
     if (!ship_tried) {
         ship_tried = true;
+        // Only a key that names no book, or the two teaching sheets
+        // together, means "no book": a book that is there but cannot be
+        // read fails the solve with its own sentence.
+        bool named = false;
         try {
+            named = store().book(q.ship_key).key != "oow";
+        } catch (const TableNotFoundError&) {
+            named = false;
+        }
+        if (named) {
             ship_.emplace(q.ship_key, q.lbp);
-        } catch (const std::exception&) {
-            ship_.reset();
         }
     }
     return ship_ ? &*ship_ : nullptr;
@@ -154,7 +161,7 @@ bool DockSolver::decide_book(Stage* st)
         } else {
             return true;
         }
-    } catch (const std::exception& e) {
+    } catch (const OutOfRangeError& e) {
         if (st) {
             st->note(std::string("The book cannot be read for this ship (") + e.what() +
                      "); the question's figures are used throughout.");
@@ -235,7 +242,7 @@ void DockSolver::read_lines(Stage& st)
             st.note(note);
         }
     } else {
-        st.line("Ship", "", q.ship_key + ": no book; every figure comes from the question");
+        st.line("Ship", "", clip_text(q.ship_key) + ": no book; every figure comes from the question");
     }
     if (auto length = lbp()) {
         st.line("LBP", "", fixed(*length, 2) + " m (from the " + (q.lbp ? "question" : "book") + ")");
@@ -459,7 +466,9 @@ void DockSolver::floating_enter_book(Stage& st)
             c.fill(h);
             c.tmd = tmd;
         }
-    } catch (const TableError& e) {
+    } catch (const OutOfRangeError& e) {
+        // Outside the book's range the question's own figures serve; any
+        // other fault of the table fails the solve.
         st.note(std::string("The book could not be read (") + e.what() + "); the question's figures are used.");
     }
 }

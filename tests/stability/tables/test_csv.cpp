@@ -55,7 +55,7 @@ TEST(TableFile, ReadsCellsAsBlanksNumbersOrTexts)
                                       "1.50,\"1,234\",,2.5e1\n"
                                       " , , , \n"
                                       "2.0,1200\n"
-                                      "+.25,-3.,n/a,1.125E-1,extra\n",
+                                      "+.25,-3.,n/a,1.125E-1, ,\n",
                                       "T");
     EXPECT_EQ(table->columns(), (std::vector<std::string>{"draught_m", "disp_t", "note", "kn_m"}));
     ASSERT_EQ(table->size(), 3u);  // the all-blank line is skipped
@@ -63,7 +63,7 @@ TEST(TableFile, ReadsCellsAsBlanksNumbersOrTexts)
     EXPECT_EQ(rows[0][1], Cell{std::string("1,234")});
     EXPECT_TRUE(is_blank(rows[0][2]));
     EXPECT_EQ(rows[0][3], Cell{25.0});
-    // A short row is completed with blanks; cells beyond the header are ignored.
+    // A short row is completed with blanks; blank cells beyond the header are ignored.
     EXPECT_TRUE(is_blank(rows[1][2]));
     EXPECT_TRUE(is_blank(rows[1][3]));
     EXPECT_EQ(rows[2][0], Cell{0.25});
@@ -105,9 +105,29 @@ TEST(TableFile, HostileFilesGiveASentenceOrParse)
                          TableError, "garbage: the CSV is not UTF-8 text");
 
     // Ragged rows, stray quotes, NUL bytes and numbers too large to hold all parse.
-    auto ragged = Table::from_csv(dir.write("ragged.csv", "draught_m,km_m\n1.0\n2.0,8.1,9,9,9\n\"3.0\",\"8.3\n4.0,8.4\n"));
+    auto ragged = Table::from_csv(dir.write("ragged.csv", "draught_m,km_m\n1.0\n2.0,8.1,,,\n\"3.0\",\"8.3\n4.0,8.4\n"));
     EXPECT_EQ(ragged->size(), 3u);
     EXPECT_EQ(ragged->rows()[2][1], Cell{std::string("8.3\n4.0,8.4")});  // the quote runs to the end
+    // A cell beyond the header that holds anything does not fit the header.
+    EXPECT_THROW_MESSAGE(Table::from_csv(dir.write("wide.csv", "draught_m,km_m\n1.0,8.0\n2.0,21,789\n")), TableError,
+                         "wide: row 3 has 3 cells; the header has 2");
+    // A row short of cells is completed with blanks and warned of when read.
+    auto shortish = Table::from_csv(dir.write("short.csv", "draught_m,disp_t,km_m\n1.0,100,8.0\n2.0,205\n"));
+    EXPECT_EQ(shortish->padded_row_warning(1),
+              "short: row 3 has 2 cells; the header has 3, so the cells after them are read as blank (a cell left "
+              "out shifts the rest)");
+    EXPECT_FALSE(shortish->padded_row_warning(0));
+    const Lookup read = shortish->interpolate("draught_m", 1.5, {"disp_t"});
+    ASSERT_EQ(read.warnings.size(), 1u);
+    EXPECT_EQ(read.warnings[0], *shortish->padded_row_warning(1));
+    EXPECT_TRUE(shortish->interpolate("draught_m", 1.0).warnings.empty()) << "the full row alone is read";
+    EXPECT_EQ(shortish->where({{"disp_t", 205}})->padded_row_warning(0).value_or("").substr(17),
+              shortish->padded_row_warning(1).value_or("").substr(5))
+        << "a filtered table keeps the row's place in the file";
+    // A header naming one column twice; blank names after the last are no columns.
+    EXPECT_THROW_MESSAGE(Table::from_csv(dir.write("twice.csv", "draught_m,km_m,km_m\n1,2,3\n")), TableError,
+                         "twice: the header names km_m twice (columns 2 and 3); each column needs a name of its own");
+    EXPECT_EQ(Table::from_csv(dir.write("trailing.csv", "draught_m,km_m,,\n1,2,,\n"))->columns().size(), 2u);
     auto stray = Table::from_csv(dir.write("stray.csv", "a\"b,c\n1\"\",2\n"));
     EXPECT_EQ(stray->columns(), (std::vector<std::string>{"a\"b", "c"}));
     EXPECT_EQ(stray->text_columns(), (std::vector<std::string>{"a\"b"}));
@@ -121,9 +141,9 @@ TEST(TableFile, HostileFilesGiveASentenceOrParse)
     auto header = Table::from_csv(dir.write("header.csv", "draught_m,km_m\n"));
     EXPECT_EQ(header->size(), 0u);
     EXPECT_THROW(header->interpolate("draught_m", 1.0), ColumnNotFoundError);
-    auto blank_first = Table::from_csv(dir.write("blank.csv", "\n\ndraught_m\n1.0\n"));
-    EXPECT_FALSE(blank_first->argument());
-    EXPECT_THROW(blank_first->interpolate("draught_m", 1.0), ColumnNotFoundError);
+    // Under a blank first line every cell lies beyond the header.
+    EXPECT_THROW_MESSAGE(Table::from_csv(dir.write("blank.csv", "\n\ndraught_m\n1.0\n")), TableError,
+                         "blank: row 3 has 1 cell; the header has 0");
 
     // A folder or a missing file is a file error, not a table error.
     std::filesystem::create_directories(dir.path() / "folder.csv");

@@ -324,11 +324,13 @@ TEST(TableLookup, AmbiguousEntriesAreRefused)
 {
     auto twice = csv("draught_m,tpc_sw_t_per_cm\n9.90,30.11\n9.90,30.12\n10.00,30.20\n");
     EXPECT_THROW_MESSAGE(twice->interpolate("draught_m", 9.9), AmbiguousEntryError,
-                         "T: 2 printed rows have draught_m = 9.9; filter the table with where() first");
+                         "T: 2 printed rows have draught_m = 9.9, so the table gives no single reading there");
     auto bumpy = csv("draught_m,kn_m\n1.0,5.0\n2.0,6.0\n3.0,5.0\n");
+    // A column that does not run one way is refused wherever it is entered.
     EXPECT_THROW_MESSAGE(bumpy->interpolate("kn_m", 5.5), AmbiguousEntryError,
-                         "T: kn_m = 5.5 is bracketed by 2 different pairs of rows because the column is not "
-                         "monotonic; filter the table with where() or enter on the argument");
+                         "T: kn_m is not in order between rows 3 and 4, so the rows that bracket 5.5 cannot be told");
+    EXPECT_THROW_MESSAGE(bumpy->interpolate("kn_m", 5.9), AmbiguousEntryError,
+                         "T: kn_m is not in order between rows 3 and 4, so the rows that bracket 5.9 cannot be told");
     EXPECT_THROW_MESSAGE(twice->find_row("draught_m", 9.9), AmbiguousEntryError, "T: 2 rows have draught_m = 9.9");
     // Entering on a column that is not the argument works when it is monotonic.
     Lookup by_tpc = twice->where({{"tpc_sw_t_per_cm", 30.12}})->interpolate("tpc_sw_t_per_cm", 30.12);

@@ -1,0 +1,290 @@
+// Damaged copies of the data folder: each case copies the table files into a
+// temporary folder, spoils Ship A's hydrostatic table (or its neighbours) the
+// way a spreadsheet edit or a stray file would, points the default store at
+// the copy and solves the worked examples that read that table. Each must be
+// refused with a sentence naming the fault, or carry a warning in its
+// working; none may give a figure silently. The shipped data folder is only
+// read.
+
+#include "support/support.h"
+
+#include "stability/errors.h"
+#include "stability/registry.h"
+#include "stability/tables/store.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifdef __linux__
+#include <sys/stat.h>
+#endif
+
+using namespace stability;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const HYDROSTATICS = "shipA_hydrostatics.csv";
+
+std::string read_text(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_text(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const auto& line : lines) {
+        out += line + "\n";
+    }
+    return out;
+}
+
+/// The cells of one unquoted CSV line.
+std::vector<std::string> cells_of(const std::string& line)
+{
+    std::vector<std::string> cells;
+    std::stringstream in(line);
+    for (std::string cell; std::getline(in, cell, ',');) {
+        cells.push_back(cell);
+    }
+    if (!line.empty() && line.back() == ',') {
+        cells.emplace_back();
+    }
+    return cells;
+}
+
+std::string line_of(const std::vector<std::string>& cells)
+{
+    std::string out;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        out += (i ? "," : "") + cells[i];
+    }
+    return out;
+}
+
+/// Edits every data line of a table file.
+void edit_rows(const fs::path& file, const std::function<std::string(const std::string&)>& edit)
+{
+    auto lines = lines_of(read_text(file));
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        lines[i] = edit(lines[i]);
+    }
+    write_text(file, joined(lines));
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(const fs::path& folder)> spoil;
+    /// A fragment of the refusal's message, or of a warning in the working.
+    const char* expected;
+    bool refused;
+    /// The worked examples that read the spoilt part; empty for all of them.
+    std::vector<std::string> problems = {};
+};
+
+const std::vector<Damage>& damages()
+{
+    static const std::vector<Damage> list = {
+        {"a figure with a thousands comma splits into two cells",
+         [](const fs::path& folder) {
+             // 21789 written 21,789 in the row of the final displacement.
+             const fs::path file = folder / HYDROSTATICS;
+             std::string text = read_text(file);
+             const auto at = text.find(",21789,");
+             text.replace(at, 7, ",21,789,");
+             write_text(file, text);
+         },
+         "shipA_hydrostatics: row 2 has 13 cells; the header has 12", true},
+        {"a cell left out of every row shifts the rest left",
+         [](const fs::path& folder) {
+             edit_rows(folder / HYDROSTATICS, [](const std::string& line) {
+                 auto cells = cells_of(line);
+                 cells.erase(cells.begin() + 4);  // tpc_fw_t_per_cm
+                 return line_of(cells);
+             });
+         },
+         "has 11 cells; the header has 12, so the cells after them are read as blank", false},
+        {"two rows swapped",
+         [](const fs::path& folder) {
+             const fs::path file = folder / HYDROSTATICS;
+             auto lines = lines_of(read_text(file));
+             std::swap(lines[4], lines[5]);
+             write_text(file, joined(lines));
+         },
+         "is not in order between rows", true},
+        {"a misprinted displacement",
+         [](const fs::path& folder) {
+             const fs::path file = folder / HYDROSTATICS;
+             auto lines = lines_of(read_text(file));
+             auto cells = cells_of(lines[6]);
+             cells[1] = "25000";
+             lines[6] = line_of(cells);
+             write_text(file, joined(lines));
+         },
+         // Entered on the draught the displacement column is not searched,
+         // and the rows read are sound.
+         "shipA_hydrostatics: displacement_sw_t is not in order between rows 6 and 7", true, {"P-TRIM-LCB"}},
+        {"two columns of one name",
+         [](const fs::path& folder) {
+             const fs::path file = folder / HYDROSTATICS;
+             std::string text = read_text(file);
+             text.replace(text.find("displacement_fw_t"), 17, "displacement_sw_t");
+             write_text(file, text);
+         },
+         "shipA_hydrostatics: the header names displacement_sw_t twice", true},
+        {"a second file named like the table",
+         [](const fs::path& folder) {
+             fs::copy_file(folder / HYDROSTATICS, folder / "ShipA_Hydrostatics.CSV");
+         },
+         "two files are named like", true},
+        {"a doubled byte-order mark",
+         [](const fs::path& folder) {
+             const fs::path file = folder / HYDROSTATICS;
+             write_text(file, "\xEF\xBB\xBF\xEF\xBB\xBF" + read_text(file));
+         },
+         "(byte-order mark)draught_m", true},
+        {"a table larger than the reader takes",
+         [](const fs::path& folder) {
+             // A sparse file: its size is read, its bytes never.
+             fs::resize_file(folder / HYDROSTATICS, 65ull * 1024 * 1024);
+         },
+         "it is larger than 64 MB", true},
+        {"the hydrostatic table missing",
+         [](const fs::path& folder) { fs::remove(folder / HYDROSTATICS); },
+         "Ship A has no table for role 'hydrostatics'", true},
+        {"the hydrostatic table not numeric",
+         [](const fs::path& folder) { write_text(folder / HYDROSTATICS, "draught_m,displacement_sw_t\nn/a,n/a\n"); },
+         "shipA_hydrostatics", true},
+        {"an LBP of 0 in the book",
+         [](const fs::path& folder) {
+             const fs::path file = folder / "shipA_principal_dimensions.csv";
+             std::string text = read_text(file);
+             text.replace(text.find("lbp,137.500"), 11, "lbp,0");
+             write_text(file, text);
+         },
+         "the principal dimensions give an LBP of 0", true},
+#ifdef __linux__
+        {"a link that leads out of the folder",
+         [](const fs::path& folder) {
+             const fs::path outside = folder.parent_path() / (folder.filename().string() + "_outside.csv");
+             fs::copy_file(folder / HYDROSTATICS, outside);
+             fs::remove(folder / HYDROSTATICS);
+             fs::create_symlink(outside, folder / HYDROSTATICS);
+         },
+         "it leads outside the data folder", true},
+        {"a FIFO in place of the table",
+         [](const fs::path& folder) {
+             fs::remove(folder / HYDROSTATICS);
+             ASSERT_EQ(mkfifo((folder / HYDROSTATICS).c_str(), 0600), 0);
+         },
+         "it is not a regular file", true},
+#endif
+    };
+    return list;
+}
+
+/// The worked examples that read Ship A's hydrostatic table.
+const std::vector<std::string> EXAMPLES = {"P-TRIM-LCB", "P-DOCK", "P-DOCK-MAXTRIM"};
+
+Json example_given(const std::string& problem)
+{
+    std::ifstream in(testsupport::source_data_dir() / "examples.json", std::ios::binary);
+    const Json examples = Json::parse(in);
+    return examples.at("examples").at(problem).at("given");
+}
+
+class DamagedData : public ::testing::TestWithParam<std::size_t> {
+protected:
+    void SetUp() override
+    {
+        for (const auto& entry : fs::directory_iterator(testsupport::source_data_dir())) {
+            if (entry.path().extension() == ".csv") {
+                fs::copy_file(entry.path(), dir.path() / entry.path().filename());
+            }
+        }
+    }
+    void TearDown() override
+    {
+        detail::repoint_default_store(testsupport::source_data_dir());
+        std::error_code ec;
+        fs::remove(dir.path().parent_path() / (dir.path().filename().string() + "_outside.csv"), ec);
+    }
+    testsupport::TempDir dir;
+};
+
+TEST_P(DamagedData, IsRefusedOrWarnedOfNeverReadSilently)
+{
+    const Damage& damage = damages()[GetParam()];
+    damage.spoil(dir.path());
+    detail::repoint_default_store(dir.path());
+    for (const std::string& problem : damage.problems.empty() ? EXAMPLES : damage.problems) {
+        SCOPED_TRACE(problem);
+        try {
+            const Json results = solve(problem, example_given(problem));
+            EXPECT_FALSE(damage.refused) << "solved without a word: expected a refusal with \"" << damage.expected
+                                         << "\"";
+            EXPECT_NE(results.at("_working").dump().find(damage.expected), std::string::npos)
+                << "no warning \"" << damage.expected << "\" in the working";
+        } catch (const EngineError& error) {
+            const std::string message = error.what();
+            EXPECT_TRUE(damage.refused) << "refused where a warning was expected: " << message;
+            EXPECT_NE(message.find(damage.expected), std::string::npos) << "refused with: " << message;
+            EXPECT_EQ(message.find("std::"), std::string::npos) << message;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedData, ::testing::Range<std::size_t>(0, damages().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             std::string name;
+                             for (const char* c = damages()[info.param].name; *c; ++c) {
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             }
+                             return name;
+                         });
+
+TEST(DamagedDataFolder, BlankCellsPastTheHeaderChangeNothing)
+{
+    testsupport::TempDir dir;
+    for (const auto& entry : fs::directory_iterator(testsupport::source_data_dir())) {
+        if (entry.path().extension() == ".csv") {
+            fs::copy_file(entry.path(), dir.path() / entry.path().filename());
+        }
+    }
+    detail::repoint_default_store(testsupport::source_data_dir());
+    const Json before = solve("P-TRIM-LCB", example_given("P-TRIM-LCB"));
+    edit_rows(dir.path() / HYDROSTATICS, [](const std::string& line) { return line + ",,"; });
+    detail::repoint_default_store(dir.path());
+    const Json after = solve("P-TRIM-LCB", example_given("P-TRIM-LCB"));
+    detail::repoint_default_store(testsupport::source_data_dir());
+    for (const char* key : {"draught_fwd_final_m", "draught_aft_final_m"}) {
+        EXPECT_EQ(after.at(key), before.at(key)) << key;
+    }
+    EXPECT_EQ(after.at("_working").dump().find("cells; the header has"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// Questions no ship can have are refused before a solver works them, with a
+// sentence naming the figure; a question nested too deeply to copy is
+// refused before any copy is made.
+
+#include "support/support.h"
+
+#include "stability/errors.h"
+#include "stability/given.h"
+#include "stability/json.h"
+#include "stability/registry.h"
+#include "stability/tables/store.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+using namespace stability;
+
+namespace {
+
+Json trim_example()
+{
+    std::ifstream in(testsupport::source_data_dir() / "examples.json", std::ios::binary);
+    return Json::parse(in).at("examples").at("P-TRIM-LCB").at("given");
+}
+
+struct Impossible {
+    const char* what;
+    Json given;
+    const char* message;  // a fragment of the refusal
+};
+
+TEST(Screen, RefusesFiguresNoShipCanHave)
+{
+    const Impossible cases[] = {
+        {"a negative draught", {{"draught_aft_m", -0.278}}, "draught_aft_m = -0.278 m cannot be a draught"},
+        {"a zero displacement", {{"displacement_t", 0}}, "cannot be a displacement: a stated displacement must be above zero"},
+        {"a draught over 60 m", {{"draught_fwd_m", 61.0}}, "draught_fwd_m = 61.0 m cannot be a draught"},
+        {"an LBP of 1e-12", {{"lbp_m", 1e-12}}, "cannot be a ship's length between perpendiculars"},
+        {"an LBP over 400 m", {{"lbp_m", 401.0}}, "it must lie from 10 m to 400 m"},
+        {"a KG of -1e6", {{"kg_m", -1e6}}, "cannot be a KG: the centre of gravity lies above the keel"},
+        {"a KM over 60 m", {{"km_m", 75.0}}, "km_m = 75.0 m cannot be a KM"},
+        {"a weight far forward of the FP",
+         {{"lbp_m", 137.5}, {"weights", {{{"w_t", 100}, {"lcg_foap_m", 500.0}}}}},
+         "weights[1].lcg_foap_m = 500.0 m foap lies more than half the LBP (68.75 m) forward of the forward "
+         "perpendicular"},
+        {"an LCG far abaft the AP", {{"lbp_m", 100.0}, {"lcg_initial_foap_m", -50.5}}, "abaft the after perpendicular"},
+        {"a cargo density of zero", {{"cargo_rd", 0.0}}, "cargo_rd = 0.0 cannot be a relative density"},
+        {"a negative stowage factor", {{"stowage_factor_m3_per_t", -1.2}}, "cannot be a stowage factor"},
+        {"weights as a number", {{"weights", 42}}, "weights must be a list of weights"},
+        {"weights holding a text", {{"weights", {{{"w_t", 1}}, "cargo"}}}, "item 2 of the list is a text"},
+    };
+    for (const auto& item : cases) {
+        try {
+            given::screen(item.given, given::stated_lbp(item.given));
+            ADD_FAILURE() << item.what << " was not refused";
+        } catch (const ValueError& error) {
+            EXPECT_NE(std::string(error.what()).find(item.message), std::string::npos)
+                << item.what << ": " << error.what();
+        }
+    }
+}
+
+TEST(Screen, PassesOverWhatMayBeTrue)
+{
+    const Json sound[] = {
+        // A weight's Kg at the keel, a discharge, a lever without a known
+        // LBP, a change of draught, a water word, a lever just past the FP.
+        {{"weights", {{{"w_t", -200}, {"kg_m", 0.0}, {"lcg_foap_m", 80.0}}}}},
+        {{"lcg_foap_m", 900.0}},
+        {{"change_in_draught_m", -0.2}, {"water", "dock water"}},
+        {{"lbp_m", 100.0}, {"lcg_foap_m", 140.0}, {"lcb_foap_m", -20.0}},
+        {{"gm_m", -0.1}, {"list_deg", -3.0}},
+    };
+    for (const Json& given : sound) {
+        EXPECT_NO_THROW(given::screen(given, given::stated_lbp(given))) << given.dump();
+    }
+}
+
+class Solve : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { set_data_dir(testsupport::source_data_dir()); }
+};
+
+TEST_F(Solve, ASingleWeightMappingIsAListOfOneWithANote)
+{
+    Json as_list = trim_example();
+    as_list["weights"] = Json::array({as_list["weights"][1]});
+    Json as_mapping = trim_example();
+    as_mapping["weights"] = as_list["weights"][0];
+    const Json listed = solve("P-TRIM-LCB", as_list);
+    const Json mapped = solve("P-TRIM-LCB", as_mapping);
+    EXPECT_EQ(mapped.at("draught_aft_final_m"), listed.at("draught_aft_final_m"));
+    EXPECT_NE(mapped.at("draught_aft_final_m"), solve("P-TRIM-LCB", trim_example()).at("draught_aft_final_m"));
+    EXPECT_NE(mapped.at("_working")[0].at("notes").dump().find("taken as a list of one"), std::string::npos);
+}
+
+TEST_F(Solve, AFinalDraughtAtOrBelowZeroIsRefusedNamingTheEnd)
+{
+    // A heavy discharge far aft lifts her stern out of the water.
+    Json given = trim_example();
+    given["weights"] = Json::array({{{"name", "ballast"}, {"w_t", -9000.0}, {"lcg_foap_m", 5.0}}});
+    try {
+        const Json results = solve("P-TRIM-LCB", given);
+        ADD_FAILURE() << "solved to a draught aft of " << results.at("draught_aft_final_m");
+    } catch (const EngineError& error) {
+        EXPECT_NE(std::string(error.what()).find("the final draught aft works out at -"), std::string::npos)
+            << error.what();
+    }
+}
+
+TEST_F(Solve, AQuestionNestedTooDeeplyIsRefusedBeforeItIsCopied)
+{
+    Json deep = trim_example();
+    Json nest = Json::array();
+    for (int level = 0; level < 200000; ++level) {
+        Json outer = Json::array();
+        outer.push_back(std::move(nest));
+        nest = std::move(outer);
+    }
+    deep["extra"] = std::move(nest);
+    for (const char* problem : {"P-TRIM-LCB", "P-DOCK"}) {
+        EXPECT_THROW_MESSAGE(solve(problem, deep), ValueError,
+                             "the question's figures are nested too deeply to read (more than 64 levels)");
+    }
+    // Unwound level by level: freeing it whole would recurse as deep.
+    while (deep["extra"].is_array() && !deep["extra"].empty()) {
+        Json inner = std::move(deep["extra"][0]);
+        deep["extra"] = std::move(inner);
+    }
+    Json shallow = trim_example();
+    shallow["extra"] = Json::array({Json::array({1})});
+    EXPECT_NO_THROW(solve("P-TRIM-LCB", shallow));
+}
+
+TEST(NestingDepth, CountsListsAndMappingsInTextAndValue)
+{
+    EXPECT_EQ(nesting_depth(std::string_view("7")), 0u);
+    EXPECT_EQ(nesting_depth(std::string_view("{\"a\": [1, {\"b\": []}]}")), 4u);
+    EXPECT_EQ(nesting_depth(std::string_view("[\"[[[[\", \"\\\"[[\"]")), 1u) << "brackets inside texts";
+    EXPECT_EQ(nesting_depth(Json::parse("{\"a\": [1, {\"b\": []}]}")), 4u);
+    const std::string deep = std::string(100, '[') + std::string(100, ']');
+    EXPECT_EQ(nesting_depth(std::string_view(deep)), 65u) << "counting stops past 64";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReadJsonFile, DeepOrStrangeFilesCountAsUnreadable)
+{
+    testsupport::TempDir dir;
+    EXPECT_TRUE(read_json_file(dir.write("fine.json", "{\"problems\": [[1]]}")));
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    EXPECT_FALSE(read_json_file(dir.write("deep.json", deep)));
+    std::string at_limit = std::string(64, '[') + std::string(64, ']');
+    EXPECT_TRUE(read_json_file(dir.write("limit.json", at_limit))) << "64 levels are read";
+    EXPECT_FALSE(read_json_file(dir.write("over.json", "[" + at_limit + "]")));
+    EXPECT_FALSE(read_json_file(dir.path() / "missing.json"));
+#ifdef __linux__
+    // A link that leads out of its folder, and a device, are not read.
+    testsupport::TempDir other;
+    const auto outside = other.write("practice.json", "{\"problems\": []}");
+    std::filesystem::create_symlink(outside, dir.path() / "linked.json");
+    EXPECT_FALSE(read_json_file(dir.path() / "linked.json"));
+    std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.json");
+    EXPECT_FALSE(read_json_file(dir.path() / "zero.json"));
+#endif
+}
+
+}  // namespace
