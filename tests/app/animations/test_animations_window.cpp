@@ -42,13 +42,14 @@ protected:
         const fs::path root = web_test::sandbox().path();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QString::fromStdString((root / "window settings").string()));
-        // The program's data, linked, beside the fixture chapters.
+        // The program's data, copied (the data layer reads no link that leads
+        // out of its folder), beside the fixture chapters.
         const fs::path data = root / "window data";
         fs::create_directories(data);
         const bool shots = !qEnvironmentVariableIsEmpty("CORVALEN_ANIM_SHOTS");
         for (const fs::directory_entry& entry : fs::directory_iterator(testsupport::source_data_dir())) {
             if (shots || entry.path().filename() != "animations") {
-                fs::create_symlink(entry.path(), data / entry.path().filename());
+                fs::copy(entry.path(), data / entry.path().filename(), fs::copy_options::recursive);
             }
         }
         if (!shots) {
