@@ -16,6 +16,8 @@
 #include "app/animations/chapters.h"
 #include "app/animations/reading.h"
 #include "app/animations/wall.h"
+
+#include <QWebEnginePage>
 #endif
 
 #include <QApplication>
@@ -84,6 +86,37 @@ void pump(int ms)
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }
+
+#ifdef CORVALEN_HAVE_ANIMATIONS
+// Runs `act` (which reloads the page) and waits until the page has finished
+// a load well, or 30 s: the first entry's load then starts on a quiet page
+// rather than cutting into the reload, whose stopped report could be read
+// as the entry's own.
+template <typename Act>
+void settle_page(QWebEnginePage* page, Act act)
+{
+    if (page == nullptr) {
+        act();
+        pump(200);
+        return;
+    }
+    auto finished = std::make_shared<bool>(false);
+    const QMetaObject::Connection watch =
+        QObject::connect(page, &QWebEnginePage::loadFinished, page, [finished](bool ok) {
+            if (ok) {
+                *finished = true;
+            }
+        });
+    act();
+    QElapsedTimer clock;
+    clock.start();
+    while (!*finished && clock.elapsed() < 30000) {
+        pump(20);
+    }
+    QObject::disconnect(watch);
+    pump(200);
+}
+#endif
 
 std::optional<QStringList> wanted_units(const QString& label)
 {
@@ -343,8 +376,12 @@ bool Drive::animations_section()
     say(QStringLiteral("| ch | anchor | kind | loaded | anchor | in view | svg | driven | changed | result |"));
     say(QStringLiteral("|---|---|---|---|---|---|---|---|---|---|"));
     m_reading_before = m_port->reading_state();
+#ifdef CORVALEN_HAVE_ANIMATIONS
+    settle_page(m_port->page(), [this] { m_port->reset_view(); });
+#else
     m_port->reset_view();
     pump(200);
+#endif
     if (!want(QStringLiteral("animations"))) {
         return true;
     }
