@@ -59,18 +59,18 @@ QString first_characters(const QString& text, int count)
 // ---------------------------------------------------------------------------
 // Figures
 
-struct FigureSpec {
+struct FigurePattern {
     const char* key;
     const char* label;
     const char* unit;
     std::vector<QRegularExpression> phrasings;
 };
 
-const std::vector<FigureSpec>& figure_specs()
+const std::vector<FigurePattern>& figure_patterns()
 {
     const QString to = QStringLiteral("\\s*(?:of|=|:)?\\s*") + NUMBER;
     const QString to_is = QStringLiteral("\\s*(?:of|=|:|is)?\\s*") + NUMBER;
-    static const std::vector<FigureSpec> specs = {
+    static const std::vector<FigurePattern> patterns = {
         {"draught_fwd_m",
          "Draught forward",
          "m",
@@ -101,13 +101,13 @@ const std::vector<FigureSpec>& figure_specs()
          {pattern(QStringLiteral("displacement") + to_is + QStringLiteral("\\s*t"))}},
         {"fsm_tm", "Free surface moment", "tm", {pattern(QStringLiteral("free\\s+surface\\s+moments?") + to_is)}},
     };
-    return specs;
+    return patterns;
 }
 
 void read_figures(const QString& text, ParsedQuestion& question)
 {
-    for (const FigureSpec& spec : figure_specs()) {
-        for (const QRegularExpression& phrasing : spec.phrasings) {
+    for (const FigurePattern& figure : figure_patterns()) {
+        for (const QRegularExpression& phrasing : figure.phrasings) {
             const QRegularExpressionMatch match = phrasing.match(text);
             if (!match.hasMatch()) {
                 continue;
@@ -115,8 +115,8 @@ void read_figures(const QString& text, ParsedQuestion& question)
             // The first phrasing found decides, even when its number is no
             // number at all.
             if (const std::optional<double> value = number_value(match.captured(1))) {
-                question.fields.push_back(Field{QString::fromLatin1(spec.key), QString::fromLatin1(spec.label),
-                                                *value, QString::fromLatin1(spec.unit), match.captured(0).trimmed(),
+                question.fields.push_back(Field{QString::fromLatin1(figure.key), QString::fromLatin1(figure.label),
+                                                *value, QString::fromLatin1(figure.unit), match.captured(0).trimmed(),
                                                 true});
             }
             break;
@@ -389,9 +389,9 @@ ParsedQuestion parse(const QString& text, const QString& source)
 std::vector<FigureName> figure_names()
 {
     std::vector<FigureName> names;
-    for (const FigureSpec& spec : figure_specs()) {
-        names.push_back(
-            FigureName{QString::fromLatin1(spec.key), QString::fromLatin1(spec.label), QString::fromLatin1(spec.unit)});
+    for (const FigurePattern& figure : figure_patterns()) {
+        names.push_back(FigureName{QString::fromLatin1(figure.key), QString::fromLatin1(figure.label),
+                                   QString::fromLatin1(figure.unit)});
     }
     return names;
 }
