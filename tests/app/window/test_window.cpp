@@ -34,6 +34,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
@@ -329,7 +330,13 @@ TEST_F(WindowTest, ExportPdfWritesTheFileAndSaysWhere)
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->windowTitle(), "Export the full working as PDF");
             proposed = dialog->selectedFiles().value(0);
-            dialog->selectFile(path);
+            // Typed into the file name box as a candidate would, with the cursor in it.
+            // (selectFile() leaves a focused box alone, so whether the proposed name
+            // survived depended on whether the dialog had taken focus yet.)
+            auto* name_box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name_box, nullptr);
+            name_box->setFocus();
+            name_box->setText(path);
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         },
         [&] { window->export_pdf(); });
@@ -337,8 +344,9 @@ TEST_F(WindowTest, ExportPdfWritesTheFileAndSaysWhere)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "Export PDF");
     EXPECT_EQ(messages[0].kind, notifier::Kind::Information);
-    EXPECT_TRUE(messages[0].text.startsWith("The complete examination script has been written to\n\n"));
+    EXPECT_EQ(messages[0].text, "The complete examination script has been written to\n\n" + path);
     EXPECT_TRUE(QFileInfo(path).size() > 1000);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString((folder.path() / "P-TRIM-LCB-worked-answer.pdf").string())));
 }
 
 TEST_F(WindowTest, ACancelledExportDoesNothing)
