@@ -1,18 +1,38 @@
 #!/usr/bin/env bash
-# Checks a built program the way an installed copy is checked: the self-test
-# on the shipped data, then each phase of the QA drive in a process of its
-# own. Every run gets fresh temporary and application-data folders, and the
-# reports and screenshots go to a folder outside the working tree, so that
-# what the web engine leaves on disk is measured on folders nobody else uses.
+# Checks a built program the way an installed copy is checked: the program is
+# copied into a fresh folder with the shipped data folder beside it, then the
+# self-test runs on that copy (and must find its data there, frozen True),
+# then each phase of the QA drive in a process of its own. Every run gets
+# fresh temporary and application-data folders, and the reports and
+# screenshots go to a folder outside the working tree, so that what the web
+# engine leaves on disk is measured on folders nobody else uses.
 #
 #   scripts/check_built_copy.sh build/corvalen [REPORTS]
 #
 # Exit code: 0 when every run passed, else 1 (each failed run is named).
 set -uo pipefail
 
-PROGRAM="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-REPORTS="${2:-$(mktemp -d "${TMPDIR:-/tmp}/corvalen-reports.XXXXXX")}"
-mkdir -p "$REPORTS"
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+if [ $# -lt 1 ] || [ ! -x "$1" ]; then
+    echo "usage: scripts/check_built_copy.sh PROGRAM [REPORTS] (no program at '${1:-}')" >&2
+    exit 1
+fi
+BUILT="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+if [ $# -ge 2 ]; then
+    REPORTS="$2"
+else
+    REPORTS="$(mktemp -d "${TMPDIR:-/tmp}/corvalen-reports.XXXXXX")" || exit 1
+fi
+mkdir -p "$REPORTS" || exit 1
+
+# The installed-style copy: the program and its data folder, nothing else.
+COPY="$(mktemp -d "${TMPDIR:-/tmp}/corvalen-copy.XXXXXX")" || exit 1
+COPY="$(cd "$COPY" && pwd -P)" || exit 1
+trap 'rm -rf "$COPY"' EXIT
+cp "$BUILT" "$COPY/corvalen" || exit 1
+cp -R "$ROOT/data" "$COPY/data" || exit 1
+PROGRAM="$COPY/corvalen"
+echo "Installed copy: $PROGRAM"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 # The web engine refuses to run as root inside its sandbox; checks only.
 export QTWEBENGINE_DISABLE_SANDBOX=1
@@ -25,7 +45,7 @@ run_check() {
     local name="$1" limit="$2" display="$3"
     shift 3
     local home
-    home="$(mktemp -d "${TMPDIR:-/tmp}/corvalen-run.XXXXXX")"
+    home="$(mktemp -d "${TMPDIR:-/tmp}/corvalen-run.XXXXXX")" || exit 1
     mkdir -p "$home/temp" "$home/local" "$home/roaming" "$home/config" "$home/data" "$home/cache" "$home/runtime" "$home/cwd"
     chmod 0700 "$home/runtime"
     local launcher=()
@@ -51,6 +71,16 @@ run_check() {
 }
 
 run_check selftest 300 no --selftest "$REPORTS/selftest.txt"
+# The copy must have run as installed, on its own data folder (a copy that
+# fell back to the development tree's data would pass without saying so).
+if ! grep -qx "frozen           True" "$REPORTS/selftest.txt" 2>/dev/null; then
+    failed+=("selftest (the copy did not run as installed: no 'frozen True' line)")
+    echo "   FAILED: no 'frozen           True' line in $REPORTS/selftest.txt"
+fi
+if ! grep -qxF "data directory   $COPY/data" "$REPORTS/selftest.txt" 2>/dev/null; then
+    failed+=("selftest (the report does not name the copy's data folder $COPY/data)")
+    echo "   FAILED: the report does not name the data folder $COPY/data"
+fi
 for phase in animations reading solver; do
     run_check "drive-$phase" 600 no --drive-animations "$REPORTS/drive-$phase.md" --drive-phase "$phase"
 done

@@ -23,11 +23,20 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# configure_and_build [cmake options...]: the options (e.g.
+# -DCORVALEN_WITHOUT_WEB_ENGINE=ON) are applied to the build folder.
 configure_and_build() {
     local generator=()
-    if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
     if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-        cmake -S "$ROOT" -B "$BUILD_DIR" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
+        cmake -S "$ROOT" -B "$BUILD_DIR" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    elif [ $# -gt 0 ]; then
+        cmake -S "$ROOT" -B "$BUILD_DIR" "$@"
     fi
     cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+}
+
+# The value of a variable in the build folder's CMake cache (empty if unset).
+cache_value() {
+    sed -n "s/^$1:[A-Z]*=//p" "$BUILD_DIR/CMakeCache.txt" 2>/dev/null | head -n 1
 }

@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -886,6 +887,15 @@ void Drive::inside(const QString& label)
         {QStringLiteral("tree"), m_port->tree()},
         {QStringLiteral("web view"), m_port->web()},
     };
+    if (m_window->width() < m_window->minimumWidth() || m_window->height() < m_window->minimumHeight()) {
+        fail(QStringLiteral("%1: the window is %2x%3, below its minimum %4x%5")
+                 .arg(label)
+                 .arg(m_window->width())
+                 .arg(m_window->height())
+                 .arg(m_window->minimumWidth())
+                 .arg(m_window->minimumHeight()));
+        return;
+    }
     for (const auto& [name, widget] : widgets) {
         if (widget == nullptr) {
             fail(QStringLiteral("%1: the %2 is missing").arg(label, name));
@@ -989,7 +999,24 @@ void Drive::robustness_section()
     inside(QStringLiteral("large 1900x1100"));
     m_window->showMaximized();
     pump(600);
-    inside(QStringLiteral("maximised"));
+    QString maximised = QStringLiteral("maximised");
+    if (const QScreen* screen = m_window->screen()) {
+        // A window system without a window manager (a bare X server) never
+        // honours the request: the window then takes the screen's room itself.
+        const QRect room = screen->availableGeometry();
+        if (m_window->width() < room.width() - 100 || m_window->height() < room.height() - 150) {
+            const QSize before = m_window->size();
+            m_window->setGeometry(room);
+            pump(600);
+            maximised = QStringLiteral("maximised (not honoured by the window system at %1x%2; set to the screen's "
+                                       "available %3x%4)")
+                            .arg(before.width())
+                            .arg(before.height())
+                            .arg(room.width())
+                            .arg(room.height());
+        }
+    }
+    inside(maximised);
     m_window->setWindowState(Qt::WindowNoState);
     m_window->resize(1560, 1000);
     pump(300);

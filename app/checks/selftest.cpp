@@ -555,8 +555,27 @@ int selftest(const QString& path, const SelftestHooks& hooks)
         report.line(QStringLiteral("data directory"), qs(stability::data_dir().string()));
         const auto tables = stability::available();
         report.line(QStringLiteral("tables found"), QString::number(tables.size()));
-        if (tables.size() != 35) {
-            report.fail();
+        // Each table read through the data layer, so a damaged one fails here
+        // even when no worked example reads it.
+        int read = 0;
+        QStringList broken;
+        for (const std::string& name : tables) {
+            try {
+                (void)stability::load(name);
+                ++read;
+            } catch (const std::exception& error) {
+                broken << QStringLiteral("%1: %2").arg(qs(name), QString::fromUtf8(error.what()));
+            }
+        }
+        report.line(QStringLiteral("tables read"), QStringLiteral("%1 of 35").arg(read));
+        for (const QString& line : broken) {
+            report.line(QStringLiteral("TABLE FAILED"), line);
+        }
+        if (tables.size() != 35 || !broken.isEmpty()) {
+            throw stability::TableError(QStringLiteral("%1 tables found and %2 read, where the data folder holds 35")
+                                            .arg(tables.size())
+                                            .arg(read)
+                                            .toStdString());
         }
     });
     report.section(QStringLiteral("ENGINE FAILED"), [&] { check_engine(report); });

@@ -231,9 +231,6 @@ TEST_F(Program, ExitCodesOfTheCommandLine)
 TEST_F(Program, PdfWritesTheWorkedExample)
 {
     const Outcome pdf = run({"--pdf", "out.pdf"});
-    if (pdf.code == 1 && pdf.out.contains("could not be solved")) {
-        GTEST_SKIP() << "the worked example does not solve in this build yet";
-    }
     ASSERT_EQ(pdf.code, 0) << s(pdf.out) << s(pdf.err);
     const QFileInfo written(file("out.pdf"));
     ASSERT_TRUE(written.exists());
@@ -259,10 +256,7 @@ TEST_F(Program, PdfWritesTheWorkedExample)
 TEST_F(Program, PdfNeedsNoDisplay)
 {
     const Outcome pdf = run({"--pdf", "headless.pdf"}, {}, true);
-    if (pdf.code == 1 && pdf.out.contains("could not be solved")) {
-        GTEST_SKIP() << "the worked example does not solve in this build yet";
-    }
-    EXPECT_EQ(pdf.code, 0) << s(pdf.err);
+    EXPECT_EQ(pdf.code, 0) << s(pdf.out) << s(pdf.err);
     EXPECT_GT(QFileInfo(file("headless.pdf")).size(), 0);
 }
 

@@ -8,7 +8,7 @@ ids=$*
 if [ -z "$ids" ]; then
     ids=$(python3 -c 'import json; print(" ".join(json.load(open("data/examples.json"))["examples"]))')
 fi
-out=$(mktemp -d)
+out=$(mktemp -d) || exit 1
 for id in $ids; do
     valgrind --tool=callgrind --toggle-collect=measured_solve --callgrind-out-file="$out/$id.out" \
         "$tool" "$id" >/dev/null 2>"$out/$id.log" || { echo "$id failed"; cat "$out/$id.log"; continue; }

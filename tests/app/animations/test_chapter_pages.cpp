@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/fixtures/private_folders.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -56,6 +58,7 @@ QApplication& application()
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
+        test_folders::private_home();
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         return new QApplication(argc, argv);
     }();

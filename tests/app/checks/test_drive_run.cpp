@@ -9,6 +9,7 @@
 #include "app/checks/animations_port.h"
 #include "app/checks/drive.h"
 
+#include "app/fixtures/private_folders.h"
 #include "support/support.h"
 
 #include "stability/tables/store.h"
@@ -179,6 +180,7 @@ protected:
         // entry of the drive meets a page that is not there.
         fs::remove(data / "animations" / "ch02.html");
         stability::set_data_dir(data);
+        test_folders::private_home();
         for (const char* name : {"TEMP", "LOCALAPPDATA", "APPDATA", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
             const fs::path place = folder->path() / name;
             fs::create_directories(place);
@@ -246,7 +248,7 @@ TEST_F(DriveRun, TheSolverPhaseRunsTheSolverAndOfflineOnly)
     EXPECT_FALSE(text.contains(QLatin1String("## Robustness")));
     EXPECT_FALSE(text.contains(QLatin1String("## Reading support")));
     EXPECT_FALSE(text.contains(QLatin1String("screenshot")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("RESULT PASS")) || lines.contains(QStringLiteral("RESULT FAIL")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("RESULT PASS"))) << text.toStdString();
 }
 
 TEST_F(DriveRun, EveryAnimationIsDrivenAndAMissingPageFails)

@@ -275,11 +275,10 @@ TEST(PlanTest, TheBuiltInExampleOpensWithItsWrittenPlan)
     std::optional<app::Working> solved;
     try {
         solved = app::solve_default();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        FAIL() << "the worked example of final draughts does not solve: " << error.what();
     }
-    if (!solved) {
-        GTEST_SKIP() << "the final-draughts solver or its tables are not available";
-    }
+    ASSERT_TRUE(solved) << "the worked example of final draughts does not solve";
     // The written content, whether or not the registry has taken it up yet.
     const app::Working working(solved->problem_id(), solved->given(), solved->result(), app::trim_texts::content());
     const auto plan = app::plans::plan_for(working);
@@ -391,18 +390,19 @@ TEST(PlanCautionsTest, TheCautionWordsStandExactly)
 // that the engine did not skip has a reason.
 TEST(PlanTest, EveryWorkedExampleStepThatIsWorkedHasAReason)
 {
-    int solved = 0;
     for (const auto& family : app::FAMILIES()) {
         for (const char* id : family.problem_ids) {
             std::optional<app::Working> working;
             try {
                 working = app::solve_default(u8(id));
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << id << "'s worked example fails: " << error.what();
+                continue;
             }
             if (!working) {
-                continue;  // no solver or no example yet
+                ADD_FAILURE() << id << " has no solver or no worked example";
+                continue;
             }
-            ++solved;
             if (!app::is_written(u8(id)) && u8(id) == QString::fromUtf8(app::trim_texts::PROBLEM_ID)) {
                 working = app::Working(working->problem_id(), working->given(), working->result(),
                                        app::trim_texts::content());
@@ -416,8 +416,5 @@ TEST(PlanTest, EveryWorkedExampleStepThatIsWorkedHasAReason)
                     << id << " step " << step.position << " keyed " << (record ? record->key.toStdString() : "?");
             }
         }
-    }
-    if (solved == 0) {
-        GTEST_SKIP() << "no worked example can be solved yet";
     }
 }

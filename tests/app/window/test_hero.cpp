@@ -207,9 +207,7 @@ TEST_F(HeroTest, LeavingStepOneMidAnimationStopsItAndReturningReplays)
     hero.show();
     hero.show_stage(trim, 1);
     QPointer<DiagramBox> first = hero.diagram_box();
-    if (!first) {
-        GTEST_SKIP() << "no drawing for the recorded example in this build";
-    }
+    ASSERT_TRUE(first) << "the recorded example's first step has no drawing";
     ASSERT_TRUE(first->timer()->isActive());
     hero.show_stage(trim, 2);
     EXPECT_TRUE(!first || !first->timer()->isActive());

@@ -190,9 +190,7 @@ TEST_F(WindowTest, ATypeWithoutASolverShowsTheNotBuiltScreenAndIgnoresMoves)
 
 TEST_F(WindowTest, AnotherSolvedTypeOpensAtStepOneAndItsOwnTileKeepsTheStep)
 {
-    if (!stability::IMPLEMENTED().count("P-DOCK")) {
-        GTEST_SKIP() << "P-DOCK is not registered in this build";
-    }
+    ASSERT_TRUE(stability::IMPLEMENTED().count("P-DOCK"));
     window->go_to(3);
     window->choose_problem("P-DOCK");
     ASSERT_EQ(window->working.problem_id(), "P-DOCK");
@@ -251,9 +249,7 @@ TEST_F(WindowTest, AFailingSolveWarnsWithTheIdAndTheErrorAndChangesNothing)
 TEST_F(WindowTest, ACatalogueQuestionShowsItsWordsAndAVanishedOneTheWorkedExample)
 {
     const Json* entry = catalogue::by_id("DOCK-A01");
-    if (!entry) {
-        GTEST_SKIP() << "DOCK-A01 is not in the catalogue of this build";
-    }
+    ASSERT_NE(entry, nullptr) << "DOCK-A01 is not in the catalogue";
     window->work_chosen("P-DOCK", entry->at("given"), QString("DOCK-A01"));
     ASSERT_TRUE(messages.empty()) << messages[0].text.toStdString();
     EXPECT_EQ(window->windowTitle(), "P-DOCK  -  DOCK-A01");
@@ -388,9 +384,7 @@ void choose_with(GuidedStepsWindow* window, const std::function<void(ProblemChoo
 
 TEST_F(WindowTest, TheChooserOpensOnTheActiveTypeAndWorksItsWorkedExample)
 {
-    if (!stability::IMPLEMENTED().count("P-DOCK")) {
-        GTEST_SKIP() << "P-DOCK is not registered in this build";
-    }
+    ASSERT_TRUE(stability::IMPLEMENTED().count("P-DOCK"));
     window->choose_problem("P-DOCK");
     choose_with(window.get(), [](ProblemChooser* chooser) {
         EXPECT_EQ(chooser->windowTitle(), "Choose a problem");

@@ -13,9 +13,7 @@ namespace {
 
 TEST(ListExample, EveryWorkedStageHasAReasonAndTheDrawingShows)
 {
-    if (stability::IMPLEMENTED().count("P-LIST-FSM") == 0) {
-        GTEST_SKIP() << "the list solver is not registered in this build";
-    }
+    ASSERT_EQ(stability::IMPLEMENTED().count("P-LIST-FSM"), 1u);
     const auto w = app::solve_default(QStringLiteral("P-LIST-FSM"));
     ASSERT_TRUE(w);
     EXPECT_EQ(w->problem_id(), QStringLiteral("P-LIST-FSM"));

@@ -156,9 +156,7 @@ int step_keyed(const Working& w, const char* key)
 
 TEST_F(ShownAsWorkedSolved, TheSurveyExampleShowsItsMidshipDraughtAsWorked)
 {
-    if (stability::IMPLEMENTED().count("P-SURVEY") == 0) {
-        GTEST_SKIP() << "the survey solver is not registered in this build";
-    }
+    ASSERT_EQ(stability::IMPLEMENTED().count("P-SURVEY"), 1u);
     const auto w = solve_default(QStringLiteral("P-SURVEY"));
     ASSERT_TRUE(w);
     const int mid = step_keyed(*w, "amidships");

@@ -430,13 +430,9 @@ TEST(WorkingEdges, SolveDefaultGivesNothingForATypeWithoutASolver)
 
 TEST(WorkingEdges, TheBuiltInExampleSolves)
 {
-    if (stability::IMPLEMENTED().count("P-TRIM-LCB") == 0) {
-        GTEST_SKIP() << "the final-draughts solver is not registered in this build yet";
-    }
+    ASSERT_EQ(stability::IMPLEMENTED().count("P-TRIM-LCB"), 1u);
     const auto w = solve_default();
-    if (!w) {
-        GTEST_SKIP() << "the worked example does not solve yet (data books or solver still to land)";
-    }
+    ASSERT_TRUE(w) << "the worked example of final draughts does not solve";
     EXPECT_EQ(s(w->ship_and_water()), "Ship A, salt water");
     const auto table = w->moments_table();
     ASSERT_TRUE(table);
