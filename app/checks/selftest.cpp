@@ -340,12 +340,12 @@ void check_theory(Report& report)
     }
 }
 
-void check_diagrams(Report& report, const QStringList& ids)
+void check_diagrams(Report& report, const QStringList& ids, const SelftestHooks& hooks)
 {
     int drawn = 0;
     for (const QString& id : ids) {
         const std::optional<Working> working = solve_default(id);
-        if (!working) {
+        if (!working || (hooks.undrawn && hooks.undrawn(id))) {
             continue;
         }
         const std::optional<Diagram> diagram = for_working(*working);
@@ -441,9 +441,9 @@ std::pair<int, int> two_counts(const std::optional<QVariant>& answer)
     return {first, second};
 }
 
-void check_animations(Report& report)
+void check_animations(Report& report, const SelftestHooks& hooks)
 {
-    if (!animations_available()) {
+    if (!animations_available() || hooks.animations_left_out) {
         report.line(QStringLiteral("animations"), QStringLiteral("not in this build"));
         return;
     }
@@ -614,11 +614,11 @@ int selftest(const QString& path, const SelftestHooks& hooks)
     report.section(QStringLiteral("DATA SCAN FAILED"), [&] { check_shipped_data(report); });
     with_application(QStringLiteral("PLANS FAILED"), [&] { check_plans(report, ids); });
     report.section(QStringLiteral("THEORY FAILED"), [&] { check_theory(report); });
-    with_application(QStringLiteral("DIAGRAMS FAILED"), [&] { check_diagrams(report, ids); });
+    with_application(QStringLiteral("DIAGRAMS FAILED"), [&] { check_diagrams(report, ids, hooks); });
     with_application(QStringLiteral("THEORY UI FAILED"), [&] { check_theory_route(report); });
     with_application(QStringLiteral("GUIDE FAILED"), [&] { check_guide(report); });
     with_application(QStringLiteral("CHOOSER FAILED"), [&] { check_chooser(report, ids); });
-    with_application(QStringLiteral("ANIMATIONS FAILED"), [&] { check_animations(report); });
+    with_application(QStringLiteral("ANIMATIONS FAILED"), [&] { check_animations(report, hooks); });
 
     report.line(QStringLiteral("edition"), animations_available()
                                                ? QStringLiteral("Ostrel with Animations (no theory; browser engine walled off)")

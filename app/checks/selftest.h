@@ -26,6 +26,11 @@ namespace app::checks {
 struct SelftestHooks {
     /// Makes the application object (with its fonts and style).
     std::function<void()> build_application;
+    /// Seams for the checks' own tests; the program leaves them empty. A type
+    /// for which `undrawn` answers true counts as having no drawing; with
+    /// `animations_left_out` the Animations unit is taken as not built.
+    std::function<bool(const QString& id)> undrawn;
+    bool animations_left_out = false;
 };
 
 /// Runs every check and writes the report at `path` (a write that fails is

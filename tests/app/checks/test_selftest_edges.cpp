@@ -1,0 +1,175 @@
+// The self-test's limits, one row each: each row runs the whole self-test in
+// a child process of its own (the self-test builds its application once per
+// process), with one thing taken away or damaged, and reads the report the
+// child left. The parent never makes an application object, so the child is
+// a plain fork of a single-threaded process, with per-user folders of its own.
+#include "app/animations/wall.h"
+#include "app/checks/selftest.h"
+#include "app/startup.h"
+
+#include "stability/registry.h"
+#include "stability/tables/store.h"
+
+#include "support/support.h"
+
+#include <QWebEngineProfile>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_text(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_text(const fs::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+void keep_questions(const fs::path& data, std::size_t count)
+{
+    auto catalogue = nlohmann::ordered_json::parse(read_text(data / "practice.json"));
+    auto& problems = catalogue["problems"];
+    ASSERT_GT(problems.size(), count);
+    problems.erase(problems.begin() + static_cast<std::ptrdiff_t>(count), problems.end());
+    write_text(data / "practice.json", catalogue.dump(1));
+}
+
+/// The first `count` ids the checks sweep count as having no drawing.
+std::function<bool(const QString&)> first_undrawn(int count)
+{
+    return [count](const QString& id) { return app::checks::problem_ids().indexOf(id) < count; };
+}
+
+struct Edge {
+    const char* name;
+    /// Damages the data folder's copy before the run (in the parent).
+    std::function<void(const fs::path& data)> damage;
+    /// Sets the child up just before the self-test starts.
+    std::function<void(const fs::path& data, app::checks::SelftestHooks& hooks)> seam;
+    int exit_code;
+    std::vector<const char*> lines;  // each must begin some line of the report
+};
+
+class SelftestEdge : public ::testing::TestWithParam<Edge> {};
+
+TEST_P(SelftestEdge, ReportsItAndEndsWithTheResult)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const Edge& edge = GetParam();
+    const testsupport::TempDir folder;
+    const fs::path data = folder.path() / "data";
+    fs::copy(testsupport::source_data_dir(), data, fs::copy_options::recursive);
+    if (edge.damage) {
+        edge.damage(data);
+    }
+    const fs::path report = folder.path() / "report.txt";
+    EXPECT_EXIT(
+        {
+            // The child's per-user folders inside the row's folder, which the
+            // parent removes (the child ends without running destructors).
+            for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "APPDATA",
+                                     "LOCALAPPDATA", "XDG_RUNTIME_DIR"}) {
+                const fs::path place = folder.path() / "user" / name;
+                fs::create_directories(place);
+                fs::permissions(place, fs::perms::owner_all, fs::perm_options::replace);
+                setenv(name, place.c_str(), 1);
+            }
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+            stability::set_data_dir(data);
+            app::checks::SelftestHooks hooks{[] { app::build_application(); }, {}, false};
+            if (edge.seam) {
+                edge.seam(data, hooks);
+            }
+            const int code = app::checks::selftest(QString::fromStdString(report.string()), hooks);
+            std::_Exit(code);
+        },
+        ::testing::ExitedWithCode(edge.exit_code), "");
+    const QStringList lines = QString::fromStdString(read_text(report)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2) << "no report was written";
+    for (const char* wanted : edge.lines) {
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const QString& line) { return line.startsWith(QString::fromUtf8(wanted)); }))
+            << "no line begins \"" << wanted << "\" in\n"
+            << lines.join('\n').toStdString();
+    }
+    EXPECT_EQ(lines.last(), edge.exit_code == 0 ? QStringLiteral("RESULT           PASS")
+                                                : QStringLiteral("RESULT           FAIL"))
+        << lines.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, SelftestEdge,
+    ::testing::Values(
+        Edge{"DataFolderMissing", {},
+             [](const fs::path& data, app::checks::SelftestHooks&) { stability::set_data_dir(data / "not-there"); },
+             1, {"tables found     0", "DATA FAILED"}},
+        Edge{"TableThatNoExampleReadsIsDamaged",
+             [](const fs::path& data) {
+                 // A cell past the header on the first row of figures.
+                 const fs::path table = data / "dududeraz_hydrostatics.csv";
+                 std::string text = read_text(table);
+                 const auto first = text.find('\n');
+                 const auto second = text.find('\n', first + 1);
+                 text.insert(second, ",9.99");
+                 write_text(table, text);
+             },
+             {}, 1, {"tables found     35", "tables read      34 of 35", "TABLE FAILED     dududeraz_hydrostatics: ",
+                     "DATA FAILED"}},
+        Edge{"OneUnitFailsToLoad", {},
+             [](const fs::path&, app::checks::SelftestHooks&) {
+                 auto units = stability::detail::build_units();
+                 units.push_back({"broken", "", [] { throw std::runtime_error("this unit cannot be loaded"); }});
+                 stability::detail::reset_registry(std::move(units), {});
+             },
+             1, {"MODULE FAILED    broken - ", "types solvable   40 / 40"}},
+        Edge{"WorkedExampleMissing",
+             [](const fs::path& data) {
+                 auto examples = nlohmann::ordered_json::parse(read_text(data / "examples.json"));
+                 examples["examples"].erase("P-SURVEY");
+                 write_text(data / "examples.json", examples.dump(1));
+             },
+             {}, 1, {"NOT SOLVABLE     P-SURVEY: no worked example in the bundle"}},
+        Edge{"Catalogue499", [](const fs::path& data) { keep_questions(data, 499); }, {}, 1,
+             {"catalogue        499 questions in "}},
+        Edge{"Catalogue500", [](const fs::path& data) { keep_questions(data, 500); }, {}, 0,
+             {"catalogue        500 questions in "}},
+        Edge{"ThirtySevenDrawings", {},
+             [](const fs::path&, app::checks::SelftestHooks& hooks) { hooks.undrawn = first_undrawn(3); }, 1,
+             {"diagrams         37 of 40 problem types"}},
+        Edge{"ThirtyEightDrawings", {},
+             [](const fs::path&, app::checks::SelftestHooks& hooks) { hooks.undrawn = first_undrawn(2); }, 0,
+             {"diagrams         38 of 40 problem types"}},
+        Edge{"AnimationsLeftOut", {},
+             [](const fs::path&, app::checks::SelftestHooks& hooks) { hooks.animations_left_out = true; }, 0,
+             {"animations       not in this build"}},
+        Edge{"WallLetsAnImageThrough", {},
+             [](const fs::path&, app::checks::SelftestHooks& hooks) {
+                 hooks.build_application = [] {
+                     app::build_application();
+                     app::offline_profile()->setUrlRequestInterceptor(nullptr);
+                 };
+             },
+             1, {"animation wall   HTTP REQUEST WAS NOT BLOCKED"}}),
+    [](const ::testing::TestParamInfo<Edge>& p) { return std::string(p.param.name); });
+
+}  // namespace
