@@ -69,6 +69,8 @@ struct Edge {
     std::vector<const char*> lines;  // each must begin some line of the report
 };
 
+void PrintTo(const Edge& edge, std::ostream* out) { *out << edge.name; }
+
 class SelftestEdge : public ::testing::TestWithParam<Edge> {};
 
 TEST_P(SelftestEdge, ReportsItAndEndsWithTheResult)
@@ -82,28 +84,27 @@ TEST_P(SelftestEdge, ReportsItAndEndsWithTheResult)
         edge.damage(data);
     }
     const fs::path report = folder.path() / "report.txt";
-    EXPECT_EXIT(
-        {
-            // The child's per-user folders inside the row's folder, which the
-            // parent removes (the child ends without running destructors).
-            for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "APPDATA",
-                                     "LOCALAPPDATA", "XDG_RUNTIME_DIR"}) {
-                const fs::path place = folder.path() / "user" / name;
-                fs::create_directories(place);
-                fs::permissions(place, fs::perms::owner_all, fs::perm_options::replace);
-                setenv(name, place.c_str(), 1);
-            }
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-            stability::set_data_dir(data);
-            app::checks::SelftestHooks hooks{[] { app::build_application(); }, {}, false};
-            if (edge.seam) {
-                edge.seam(data, hooks);
-            }
-            const int code = app::checks::selftest(QString::fromStdString(report.string()), hooks);
-            std::_Exit(code);
-        },
-        ::testing::ExitedWithCode(edge.exit_code), "");
+    const auto child = [&] {
+        // The child's per-user folders inside the row's folder, which the
+        // parent removes (the child ends without running destructors).
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "APPDATA",
+                                 "LOCALAPPDATA", "XDG_RUNTIME_DIR"}) {
+            const fs::path place = folder.path() / "user" / name;
+            fs::create_directories(place);
+            fs::permissions(place, fs::perms::owner_all, fs::perm_options::replace);
+            setenv(name, place.c_str(), 1);
+        }
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+        stability::set_data_dir(data);
+        app::checks::SelftestHooks hooks{[] { app::build_application(); }, {}, false};
+        if (edge.seam) {
+            edge.seam(data, hooks);
+        }
+        const int code = app::checks::selftest(QString::fromStdString(report.string()), hooks);
+        std::_Exit(code);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(edge.exit_code), "");
     const QStringList lines = QString::fromStdString(read_text(report)).split('\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2) << "no report was written";
     for (const char* wanted : edge.lines) {
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Edge{"DataFolderMissing", {},
              [](const fs::path& data, app::checks::SelftestHooks&) { stability::set_data_dir(data / "not-there"); },
-             1, {"tables found     0", "DATA FAILED"}},
+             1, {"DATA FAILED      TableNotFoundError: data directory not found: "}},
         Edge{"TableThatNoExampleReadsIsDamaged",
              [](const fs::path& data) {
                  // A cell past the header on the first row of figures.
