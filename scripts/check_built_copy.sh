@@ -44,20 +44,29 @@ failed=()
 run_check() {
     local name="$1" limit="$2" display="$3"
     shift 3
+    # A check that needs a display gets a real X server of its own (the
+    # offscreen platform's 800x800 screen is smaller than the window).
+    local launcher=() platform="$QT_QPA_PLATFORM"
+    if [ "$display" = yes ]; then
+        if ! command -v xvfb-run >/dev/null 2>&1; then
+            failed+=("$name (needs xvfb-run, Debian package xvfb)")
+            echo "== $name"
+            echo "   FAILED: xvfb-run is not installed"
+            return
+        fi
+        launcher=(xvfb-run -a -s "-screen 0 1920x1200x24")
+        platform=xcb
+    fi
     local home
     home="$(mktemp -d "${TMPDIR:-/tmp}/corvalen-run.XXXXXX")" || exit 1
     mkdir -p "$home/temp" "$home/local" "$home/roaming" "$home/config" "$home/data" "$home/cache" "$home/runtime" "$home/cwd"
     chmod 0700 "$home/runtime"
-    local launcher=()
-    if [ "$display" = yes ] && command -v xvfb-run >/dev/null 2>&1; then
-        launcher=(xvfb-run -a -s "-screen 0 1920x1200x24")
-    fi
     echo "== $name"
     (
         cd "$home/cwd"
         env TEMP="$home/temp" TMP="$home/temp" TMPDIR="$home/temp" LOCALAPPDATA="$home/local" APPDATA="$home/roaming" \
             XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
-            XDG_RUNTIME_DIR="$home/runtime" HOME="$home" \
+            XDG_RUNTIME_DIR="$home/runtime" HOME="$home" QT_QPA_PLATFORM="$platform" \
             timeout "$limit" "${launcher[@]}" "$PROGRAM" "$@" >"$REPORTS/$name.log" 2>&1
     )
     local code=$?

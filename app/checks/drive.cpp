@@ -1004,7 +1004,8 @@ void Drive::robustness_section()
         // A window system without a window manager (a bare X server) never
         // honours the request: the window then takes the screen's room itself.
         const QRect room = screen->availableGeometry();
-        if (m_window->width() < room.width() - 100 || m_window->height() < room.height() - 150) {
+        const QRect frame = m_window->frameGeometry();
+        if (frame.width() < room.width() - 8 || frame.height() < room.height() - 8) {
             const QSize before = m_window->size();
             m_window->setGeometry(room);
             pump(600);
