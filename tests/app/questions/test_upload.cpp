@@ -5,6 +5,7 @@
 #include "app/fixtures/pieces_app.h"
 
 #include "app/kit/widgets.h"
+#include "app/questions/reader.h"
 #include "app/questions/upload.h"
 #include "app/questions/upload_rows.h"
 
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest/QTest>
 
 namespace {
@@ -44,6 +46,8 @@ protected:
     void SetUp() override
     {
         pieces_test::application();
+        // A paper is read by a child run of the built program.
+        app::reader::set_reader_program(QStringLiteral(CORVALEN_BINARY_DIR "/corvalen"));
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(papers::write_pdf(at("paper.pdf"), PAPER));
     }
@@ -334,6 +338,119 @@ TEST_F(UploadTest, ClosingOrConfirmingOutsideTheReviewHandsNothingBack)
     close->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.given.has_value());
+}
+
+/// What the dialog shows while a load runs: the notes seen by a timer that
+/// ticks every 20 ms, and the number of its ticks (the event loop ran).
+struct Watch {
+    explicit Watch(UploadView& dialog)
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this, &dialog] {
+            ++ticks;
+            notes.push_back(dialog.note->text());
+        });
+        timer.start();
+    }
+    QTimer timer;
+    int ticks = 0;
+    QStringList notes;
+};
+
+/// A stand-in for the reading child: a shell script doing `body`.
+QString stand_in(const QString& path, const QByteArray& body)
+{
+    papers::write_file(path, "#!/bin/sh\n" + body + "\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+TEST_F(UploadTest, AFileBuiltToHurtIsAnsweredWithTheWindowStillRunning)
+{
+    const QString line = "Question 1. Ship A floats at draughts F 6.20 m A 6.80 m in salt water; load 200 t of cargo "
+                         "at 50.00 m foap, discharge 100 t of ballast at 80.00 m foap.";
+    ASSERT_TRUE(papers::write_docx(at("deep.docx"), papers::nested_blocks(20000, line)));
+    QString many;
+    for (int i = 1; i <= 20000; ++i) {
+        many += papers::para(QStringLiteral("Question %1").arg(i)) +
+                papers::para(QStringLiteral("Load %1 t at 50.0 m foap; find the final draughts forward and aft.").arg(i));
+    }
+    ASSERT_TRUE(papers::write_docx(at("many.docx"), many));
+    // One page whose content inflates to a gigabyte of blanks.
+    const QByteArray catalogue = "<< /Type /Catalog /Pages 2 0 R >>";
+    papers::write_file(at("inflating.pdf"),
+                       papers::raw_pdf({catalogue, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", papers::text_page(2, 4),
+                                        papers::stream_object(papers::blanks_deflated(1ull << 30), "/FlateDecode")}));
+
+    {
+        UploadView dialog;
+        dialog.load(at("deep.docx"));
+        ASSERT_EQ(dialog.state(), "refused");
+        EXPECT_TRUE(label_texts(&dialog).contains(
+            "That Word file could not be opened: its document text is nested more deeply than any document is."));
+    }
+    {
+        UploadView dialog;
+        Watch watch(dialog);
+        dialog.load(at("many.docx"));
+        // Heading numbers of one or two digits make a run to 99, whose last
+        // body holds the rest of the paper: it is cut, and says so.
+        ASSERT_EQ(dialog.state(), "questions") << label_texts(&dialog).join("\n").toStdString();
+        EXPECT_EQ(dialog.parts.size(), 99u);
+        ASSERT_TRUE(dialog.parts.back().cut);
+        EXPECT_LE(dialog.parts.back().text.size(), reader::MAX_QUESTION_CHARS);
+        dialog.take_question(dialog.parts.back());
+        ASSERT_EQ(dialog.state(), "review");
+        ASSERT_TRUE(dialog.question.has_value());
+        EXPECT_EQ(dialog.question->warnings.front(),
+                  "This question runs past 20000 characters, so only its first 20000 were read. Check that it is one "
+                  "question and not the rest of the paper.");
+    }
+    {
+        UploadView dialog;
+        Watch watch(dialog);
+        dialog.load(at("inflating.pdf"));
+        ASSERT_EQ(dialog.state(), "refused");
+        // Read to its end within the limit it is a page with no text; past
+        // the limit it is too slow to read. Either way the window ran.
+        const QStringList said = label_texts(&dialog);
+        EXPECT_TRUE(said.contains("This file is a scan, and cannot be read") ||
+                    said.contains("That file takes too long to read: it is probably damaged or built to be very "
+                                  "large."))
+            << said.join("\n").toStdString();
+        EXPECT_GT(watch.ticks, 0);
+        EXPECT_TRUE(watch.notes.contains("Reading the file..."));
+    }
+}
+
+TEST_F(UploadTest, AReaderThatHangsIsStoppedAtTheLimitAndOneThatCrashesIsARefusal)
+{
+    const struct {
+        const char* name;
+        QByteArray body;
+        const char* said;
+    } cases[] = {
+        {"hangs", "exec sleep 60",
+         "That file takes too long to read: it is probably damaged or built to be very large."},
+        {"crashes", "kill -SEGV $$", "That file could not be read: reading it stopped part way. It is probably damaged."},
+        {"babbles", "echo 'not what a reader prints'",
+         "That file could not be read: reading it stopped part way. It is probably damaged."},
+    };
+    for (const auto& c : cases) {
+        reader::set_reader_program(stand_in(at(c.name), c.body));
+        UploadView dialog;
+        Watch watch(dialog);
+        dialog.load(at("paper.pdf"));
+        EXPECT_EQ(dialog.state(), "refused") << c.name;
+        EXPECT_TRUE(label_texts(&dialog).contains(c.said)) << c.name << ": "
+                                                           << label_texts(&dialog).join("\n").toStdString();
+        // The window ran while it waited for the one that hangs.
+        if (std::string(c.name) == "hangs") {
+            EXPECT_GT(watch.ticks, 100) << c.name;
+            EXPECT_TRUE(watch.notes.contains("Reading the file...")) << c.name;
+        }
+    }
+    reader::set_reader_program(QStringLiteral(CORVALEN_BINARY_DIR "/corvalen"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/fixtures/pieces_app.h"
 
 #include "app/kit/notifier.h"
+#include "app/questions/reader.h"
 #include "app/questions/upload.h"
 #include "app/questions/upload_rows.h"
 #include "app/window/header.h"
@@ -53,6 +54,8 @@ protected:
     void SetUp() override
     {
         pieces_test::application();
+        // A paper is read by a child run of the built program.
+        app::reader::set_reader_program(QStringLiteral(CORVALEN_BINARY_DIR "/corvalen"));
         ASSERT_TRUE(dir.isValid());
         notifier::set_sink([this](const notifier::Message& message) { messages.push_back(message); });
         window = std::make_unique<GuidedStepsWindow>();
