@@ -153,4 +153,42 @@ TEST_F(WindowUploadTest, AGivenTheEngineCannotWorkIsReportedByTheWindow)
     EXPECT_FALSE(window->uploaded_question.has_value());
 }
 
+TEST_F(WindowUploadTest, AQuestionWithNothingItsTypeCanWorkIsNotShownAsWorked)
+{
+    // Each solves without an error, skipping every step after the reading.
+    const struct {
+        const char* file;
+        QStringList lines;
+        const char* guess;
+    } cases[] = {
+        {"derrick.pdf",
+         {"Ship A floats upright in salt water with KG 7.20 m. A heavy lift is raised by the ship's own derrick",
+          "from the quay, the head of the derrick being 12 m from the centre line. Calculate the angle of list."},
+         "P-LIST-FSM"},
+        {"bilged.pdf",
+         {"A box-shaped vessel floats at an even keel in salt water when a midship compartment is bilged.",
+          "Calculate the new draught after bilging and the change in the vessel's stability that results."},
+         "P-BILGE-MID"},
+    };
+    window->go_to(2);
+    const QString title = window->windowTitle();
+    for (const auto& c : cases) {
+        messages.clear();
+        ASSERT_TRUE(papers::write_pdf(at(c.file), c.lines));
+        with_upload(window.get(), [&](UploadView* dialog) {
+            dialog->load(at(c.file));
+            ASSERT_EQ(dialog->state(), "review") << c.file;
+            ASSERT_EQ(dialog->question->problem_guess.value_or(""), c.guess) << c.file;
+            dialog->confirm();
+        });
+        ASSERT_EQ(messages.size(), 1u) << c.file;
+        EXPECT_EQ(messages[0].title, "Work this problem");
+        EXPECT_EQ(messages[0].text, "Nothing in the review form is a figure this type can work from: every step would "
+                                    "be \"Not needed here\".");
+        EXPECT_EQ(window->current, 2) << c.file;
+        EXPECT_EQ(window->windowTitle(), title) << c.file;
+        EXPECT_FALSE(window->uploaded_question.has_value()) << c.file;
+    }
+}
+
 }  // namespace
