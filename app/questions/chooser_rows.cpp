@@ -5,6 +5,7 @@
 #include "app/questions/catalogue.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -43,13 +44,26 @@ QVBoxLayout* text_column(QLabel* title, QLabel* detail)
 
 }  // namespace
 
+KeyedRow::KeyedRow(QWidget* parent) : ClickableFrame(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+void KeyedRow::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        emit clicked();
+        return;
+    }
+    ClickableFrame::keyPressEvent(event);
+}
+
 QString counted(int number, const QString& word)
 {
     return QStringLiteral("%1 %2%3").arg(number).arg(word, number == 1 ? QString() : QStringLiteral("s"));
 }
 
 FamilyRow::FamilyRow(const QString& name_, const QStringList& types, QWidget* parent)
-    : ClickableFrame(parent), name(name_)
+    : KeyedRow(parent), name(name_)
 {
     setObjectName(QStringLiteral("FamilyRow"));
     int questions = 0;
@@ -76,7 +90,7 @@ void FamilyRow::set_selected(bool selected)
     m_title->setStyleSheet(title_style(selected));
 }
 
-TypeRow::TypeRow(const QString& pid_, QWidget* parent) : ClickableFrame(parent), pid(pid_)
+TypeRow::TypeRow(const QString& pid_, QWidget* parent) : KeyedRow(parent), pid(pid_)
 {
     setObjectName(QStringLiteral("TypeRow"));
     auto* row = new QHBoxLayout(this);
@@ -102,7 +116,7 @@ void TypeRow::set_selected(bool selected)
 
 QuestionRow::QuestionRow(const QString& key_, const QString& heading, const QString& source, const QString& preview,
                          QWidget* parent)
-    : ClickableFrame(parent), key(key_)
+    : KeyedRow(parent), key(key_)
 {
     setObjectName(QStringLiteral("QuestionRow"));
     auto* column = new QVBoxLayout(this);

@@ -119,8 +119,8 @@ UploadView::UploadView(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("UploadView"));
     setWindowTitle(QStringLiteral("Upload a question"));
     setModal(true);
-    resize(1000, 820);
     setMinimumSize(880, 620);
+    open_at(this, {1000, 820});
     setStyleSheet(QStringLiteral("QDialog#UploadView { background: %1; }").arg(WHITE));
 
     auto* box = new QVBoxLayout(this);

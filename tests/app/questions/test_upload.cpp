@@ -103,6 +103,12 @@ TEST_F(UploadTest, OpensEmptyWithNoFooterButtons)
     EXPECT_FALSE(dialog.given.has_value());
 }
 
+TEST_F(UploadTest, OpensAtItsSizeWithinTheScreenButNeverBelowItsMinimum)
+{
+    UploadView dialog;
+    EXPECT_EQ(dialog.size(), QSize(1000, 820).boundedTo(room_for_window(&dialog)).expandedTo(QSize(880, 620)));
+}
+
 TEST_F(UploadTest, APaperOfSeveralQuestionsIsListedThenEachTakenToReviewOrTheory)
 {
     UploadView dialog;
