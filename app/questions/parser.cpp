@@ -81,7 +81,9 @@ const std::vector<FigurePattern>& figure_patterns()
          "",
          {pattern(QStringLiteral("(?:relative\\s+density|RD|density)\\s*(?:of\\s+)?(?:the\\s+)?(?:dock\\s+)?water") + to_is),
           pattern(QStringLiteral("water\\s+of\\s+(?:RD|relative\\s+density)\\s*") + NUMBER)}},
-        {"kg_m", "KG", "m", {pattern(WORD_START + QStringLiteral("KG") + to_is)}},
+        // "Kg" is the centre of gravity of an item ("400 t at Kg 6.50 m"), so
+        // only "KG" or "kg" is the ship's.
+        {"kg_m", "KG", "m", {pattern(WORD_START + QStringLiteral("(?-i:KG|kg)") + to_is)}},
         {"initial_displacement_t",
          "Initial displacement",
          "t",
@@ -397,27 +399,18 @@ void read_weights(const QString& text, ParsedQuestion& question, Taken& taken)
     }
 }
 
-/// The ship's own LCG before the operations: the first "LCG ..." or
-/// "... m foap" figure that is not a weight's (within 80 characters after a
-/// weight's verb, a weight's position, or in a table of weights).
+/// The ship's own LCG before the operations: the first figure in metres
+/// written after "LCG" or "centre of gravity" that is not a weight's
+/// (within 80 characters after a weight's verb, a weight's position, or in a
+/// table of weights). A bare "... m foap" is a mark, a mast or a tank as
+/// often as the ship's centre of gravity, so it is not read as one.
 void read_initial_lcg(const QString& text, ParsedQuestion& question, Taken& taken)
 {
-    static const QRegularExpression named = pattern(WORD_START + QStringLiteral("LCG") + WORD_END +
-                                                    QStringLiteral("[^\\n0-9]{0,30}?(?<n>") + number_pattern() +
-                                                    QStringLiteral(")\\s*m") + WORD_END);
-    static const QRegularExpression placed = pattern(
-        QStringLiteral("(?<n>") + number_pattern() +
-        QStringLiteral(")\\s*m\\s*(?:foap|forward\\s+of\\s+the\\s+(?:AP|after\\s+perpendicular))"));
-    std::vector<QRegularExpressionMatch> candidates;
-    for (const QRegularExpression* rule : {&named, &placed}) {
-        for (QRegularExpressionMatchIterator it = rule->globalMatch(text); it.hasNext();) {
-            candidates.push_back(it.next());
-        }
-    }
-    std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
-        return a.capturedStart(QStringLiteral("n")) < b.capturedStart(QStringLiteral("n"));
-    });
-    for (const QRegularExpressionMatch& match : candidates) {
+    static const QRegularExpression named =
+        pattern(WORD_START + QStringLiteral("(?:LCG|centre\\s+of\\s+gravity)") + WORD_END +
+                QStringLiteral("[^\\n0-9]{0,30}?(?<n>") + number_pattern() + QStringLiteral(")\\s*m") + WORD_END);
+    for (QRegularExpressionMatchIterator it = named.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
         const qsizetype at = match.capturedStart(QStringLiteral("n"));
         const bool after_verb =
             std::any_of(taken.verbs.begin(), taken.verbs.end(), [&](qsizetype verb) { return verb <= at && at - verb <= 80; });

@@ -75,6 +75,9 @@ TEST(ParserFigures, ReadEachFigureByTheFirstPhrasingThatOccurs)
         {"She lies in dock water RD 1.015.", {"water=dock"}},
         {"KG 7.00 m, displacement 12,500 tonnes.", {"kg_m=" + n(7.0), "initial_displacement_t=" + n(12500.0) + "?"}},
         {"The vessel's kg is 6.8 m.", {"kg_m=" + n(6.8)}},
+        // "Kg" is an item's centre of gravity, never the ship's KG.
+        {"An 80 t lift stowed on the centreline at Kg 4.0 m.", {}},
+        {"Ship A has KG 7.0 m and loads 400 t at Kg 6.5 m.", {"kg_m=" + n(7.0)}},
         // A letter of another script before KG: not the word KG.
         {"\u00C9KG 7.0 m", {}},
         // A displacement needs a tonne unit.
@@ -354,7 +357,10 @@ TEST(ParserFigures, TheInitialLcgIsTheFirstThatNoWeightTook)
         {"Ship A floats with her LCG 68.40 m forward of the after perpendicular. Load 800 t at 50.0 m foap.", 68.4,
          "LCG 68.40 m"},
         {"Initial LCG 70.25 m foap", 70.25, "LCG 70.25 m"},
-        {"The ship's centre of gravity is 66.0 m foap.", 66.0, "66.0 m foap"},
+        {"The ship's centre of gravity is 66.0 m foap.", 66.0, "centre of gravity is 66.0 m"},
+        // A position that names no centre of gravity is a mark or a mast.
+        {"The aft marks are 3.10 m forward of the AP.", std::nullopt, ""},
+        {"Aft mast: 18 m foap, head 48.2 m above the keel.", std::nullopt, ""},
         // A weight's position, or a figure within 80 characters after its verb,
         // is the weight's.
         {"Load 200 t at 50.0 m foap.", std::nullopt, ""},
