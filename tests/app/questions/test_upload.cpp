@@ -346,6 +346,81 @@ TEST_F(UploadTest, ClosingOrConfirmingOutsideTheReviewHandsNothingBack)
     EXPECT_FALSE(dialog.given.has_value());
 }
 
+TEST_F(UploadTest, AWordPaperWithLetteredPartsAndATableOfWeightsReadsAsTheCandidateExpects)
+{
+    const QString blocks =
+        papers::heading("MOCK PAPER - SHIP STABILITY") + papers::para("Attempt ALL questions") +
+        papers::heading("Question 1") +
+        papers::para("Ship A is floating in salt water at a displacement of 12 500 t with her LCG 70,25 m forward of "
+                     "the after perpendicular. LBP 137.50 m.") +
+        papers::para("The following cargo is loaded:") +
+        papers::table({{"Item", "Weight (t)", "LCG (m foap)"},
+                       {"No. 1 hold", "1 200", "118.50"},
+                       {"No. 4 hold", "850", "54.75"}}) +
+        papers::para("150 t of fresh water is discharged from the fore peak, centre of gravity 132.00 m foap.") +
+        papers::para("(a) Calculate the final draughts forward and aft.") +
+        papers::para("(b) Calculate the change of trim caused by the discharge alone.") +
+        papers::heading("Question 2") +
+        papers::para("Explain what is meant by the longitudinal centre of flotation and describe how it moves.");
+    ASSERT_TRUE(papers::write_docx(at("mock.docx"), blocks));
+    UploadView dialog;
+    dialog.load(at("mock.docx"));
+    ASSERT_EQ(dialog.state(), "questions") << label_texts(&dialog).join("\n").toStdString();
+    ASSERT_EQ(dialog.parts.size(), 2u);
+    ASSERT_EQ(dialog.parts[0].parts.size(), 2u);
+    dialog.take_question(dialog.parts[0].parts[0]);
+    ASSERT_EQ(dialog.state(), "review");
+
+    // What the form shows, and which rows ask to be checked.
+    const struct {
+        const char* key;
+        const char* shown;
+        bool check;
+    } fields[] = {
+        {"lbp_m", "137.50", false},
+        {"water_rd", "1.025", true},
+        {"initial_displacement_t", "12500", true},
+        {"lcg_initial_foap_m", "70.25", true},
+    };
+    for (const auto& f : fields) {
+        FieldRow* row = field_row(dialog, f.key);
+        ASSERT_NE(row, nullptr) << f.key;
+        EXPECT_EQ(row->box->text(), f.shown) << f.key;
+        EXPECT_EQ(row->attention(), f.check) << f.key;
+    }
+    const struct {
+        const char* title;
+        const char* tonnes;
+        const char* position;
+    } weights[] = {
+        {"Loaded", "1200", "118.50"},
+        {"Loaded", "850", "54.75"},
+        {"Discharged", "-150", "132.00"},
+    };
+    ASSERT_EQ(dialog.weight_rows.size(), std::size(weights));
+    for (std::size_t i = 0; i < std::size(weights); ++i) {
+        EXPECT_EQ(dialog.weight_rows[i]->title, weights[i].title) << i;
+        EXPECT_EQ(dialog.weight_rows[i]->tonnes_box->text(), weights[i].tonnes) << i;
+        EXPECT_EQ(dialog.weight_rows[i]->position_box->text(), weights[i].position) << i;
+    }
+    // A table row is always checked, and shows so.
+    EXPECT_TRUE(label_texts(dialog.weight_rows[0]).contains(ATTENTION));
+    EXPECT_FALSE(label_texts(dialog.weight_rows[2]).contains(ATTENTION));
+
+    dialog.confirm();
+    ASSERT_TRUE(dialog.given.has_value()) << dialog.note->text().toStdString();
+    const Json& given = *dialog.given;
+    EXPECT_EQ(given.at("lcg_initial_foap_m"), 70.25);
+    EXPECT_EQ(given.at("initial_displacement_t"), 12500.0);
+    EXPECT_EQ(given.at("ship"), "A");
+    EXPECT_EQ(given.at("weights").dump(),
+              Json::array({{{"name", "No. 1 hold"}, {"w_t", 1200.0}, {"lcg_foap_m", 118.5}},
+                           {{"name", "No. 4 hold"}, {"w_t", 850.0}, {"lcg_foap_m", 54.75}},
+                           {{"name", "Discharged"}, {"w_t", -150.0}, {"lcg_foap_m", 132.0}}})
+                  .dump());
+    EXPECT_EQ(dialog.problem_guess.value_or(""), "P-TRIM-LCB");
+}
+
 /// What the dialog shows while a load runs: the notes seen by a timer that
 /// ticks every 20 ms, and the number of its ticks (the event loop ran).
 struct Watch {
