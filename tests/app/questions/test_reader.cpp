@@ -297,6 +297,12 @@ TEST_F(ReaderTest, ADamagedPdfIsRefusedInTheProgramsOwnWordsAndOnlyTextlessPages
         EXPECT_EQ(refusal(at(file)), std::make_pair(QString("IngestError"), damaged)) << file;
     }
     EXPECT_TRUE(read_text(at("whole.pdf")).contains("Load 200 t of cargo at 50.00 m foap."));
+    // A content stream compressed by hand is read as any other.
+    papers::write_file(at("deflated.pdf"),
+                       papers::raw_pdf({catalogue, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", papers::text_page(2, 4),
+                                        papers::stream_object(papers::repeated_deflated(papers::text_content(lines), 1),
+                                                              "/FlateDecode")}));
+    EXPECT_TRUE(read_text(at("deflated.pdf")).contains("Load 200 t of cargo at 50.00 m foap."));
     // Pages that are all there and hold no text are still a scan.
     papers::write_file(at("blank.pdf"), papers::raw_pdf({catalogue, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
                                                          papers::text_page(2, 4), papers::stream_object("BT ET")}));

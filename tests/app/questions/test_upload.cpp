@@ -457,11 +457,14 @@ TEST_F(UploadTest, AFileBuiltToHurtIsAnsweredWithTheWindowStillRunning)
                 papers::para(QStringLiteral("Load %1 t at 50.0 m foap; find the final draughts forward and aft.").arg(i));
     }
     ASSERT_TRUE(papers::write_docx(at("many.docx"), many));
-    // One page whose content inflates to a gigabyte of blanks.
+    // One page whose 9 MB of content inflates to a gigabyte of text drawn
+    // again and again: the PDF library alone takes minutes over it.
     const QByteArray catalogue = "<< /Type /Catalog /Pages 2 0 R >>";
+    const QByteArray drawn = "BT /F1 10 Tf 30 800 Td (Load 200 t at 50.0 m foap) Tj ET\n";
     papers::write_file(at("inflating.pdf"),
                        papers::raw_pdf({catalogue, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", papers::text_page(2, 4),
-                                        papers::stream_object(papers::blanks_deflated(1ull << 30), "/FlateDecode")}));
+                                        papers::stream_object(papers::repeated_deflated(drawn, (1ull << 30) / drawn.size()),
+                                                              "/FlateDecode")}));
 
     {
         UploadView dialog;
