@@ -26,6 +26,12 @@ QString plain_row_style(const QString& object_name, bool selected)
                           .arg(object_name);
 }
 
+/// The edge a row shows while the keyboard rests on it.
+QString focus_rule(const QString& object_name)
+{
+    return QStringLiteral(" QFrame#%1:focus { border-color: %2; }").arg(object_name, TEAL_DEEP);
+}
+
 QString title_style(bool selected)
 {
     return QStringLiteral("color: %1; background: transparent;").arg(selected ? TEAL : INK);
@@ -85,7 +91,7 @@ FamilyRow::FamilyRow(const QString& name_, const QStringList& types, QWidget* pa
 
 void FamilyRow::set_selected(bool selected)
 {
-    setStyleSheet(plain_row_style(objectName(), selected));
+    setStyleSheet(plain_row_style(objectName(), selected) + focus_rule(objectName()));
     m_glyph->setPixmap(glyph_pixmap("menu", (selected ? TEAL : MUTED), GLYPH_SIZE));
     m_title->setStyleSheet(title_style(selected));
 }
@@ -109,7 +115,7 @@ TypeRow::TypeRow(const QString& pid_, QWidget* parent) : KeyedRow(parent), pid(p
 
 void TypeRow::set_selected(bool selected)
 {
-    setStyleSheet(plain_row_style(objectName(), selected));
+    setStyleSheet(plain_row_style(objectName(), selected) + focus_rule(objectName()));
     m_mark->setPixmap(mark_for(pid, selected ? TEAL : MUTED, MARK_SIZE));
     m_title->setStyleSheet(title_style(selected));
 }
@@ -134,12 +140,13 @@ QuestionRow::QuestionRow(const QString& key_, const QString& heading, const QStr
 
 void QuestionRow::set_selected(bool selected)
 {
-    setStyleSheet(selected ? QStringLiteral("QFrame#QuestionRow { background: %1; border: 1.5px solid %2; "
-                                            "border-left: 3px solid %3; border-radius: 8px; }")
-                                 .arg(TEAL_TINT, TEAL, GOLD)
-                           : QStringLiteral("QFrame#QuestionRow { background: %1; border: 1px solid %2; "
-                                            "border-radius: 8px; }")
-                                 .arg(WHITE, BORDER));
+    const QString look = selected ? QStringLiteral("QFrame#QuestionRow { background: %1; border: 1.5px solid %2; "
+                                                   "border-left: 3px solid %3; border-radius: 8px; }")
+                                        .arg(TEAL_TINT, TEAL, GOLD)
+                                  : QStringLiteral("QFrame#QuestionRow { background: %1; border: 1px solid %2; "
+                                                   "border-radius: 8px; }")
+                                        .arg(WHITE, BORDER);
+    setStyleSheet(look + focus_rule(objectName()));
 }
 
 }  // namespace app
