@@ -3,6 +3,7 @@
 #include "app/content/registry.h"
 #include "app/checks/drive.h"
 #include "app/checks/selftest.h"
+#include "app/questions/reader.h"
 #ifdef CORVALEN_HAVE_ANIMATIONS
 #include "app/animations/wall.h"
 #endif
@@ -615,6 +616,11 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    // The upload dialog reads a paper in a child run this way, so that no
+    // file can stop the program; it is no option for the user.
+    if (arguments.size() == 2 && arguments[0] == QLatin1String("--read-paper")) {
+        return read_paper_child(arguments[1]);
     }
     const ParsedCommandLine parsed = parse_command_line(arguments);
     if (!parsed.options) {

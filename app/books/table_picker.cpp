@@ -146,8 +146,8 @@ TablePicker::TablePicker(const QString& book, const std::optional<QString>& tabl
     setObjectName(QStringLiteral("TablePicker"));
     setWindowTitle(QString::fromUtf8(TITLE));
     setModal(true);
-    resize(1320, 820);
     setMinimumSize(1100, 700);
+    open_at(this, {1320, 820});
     setStyleSheet(QStringLiteral("QDialog#TablePicker { background: %1; }").arg(WHITE));
 
     chosen_book = book_words(book) ? book : QStringLiteral("A");
@@ -499,7 +499,7 @@ void TablePicker::open_full_table()
     full.setObjectName(QStringLiteral("FullTable"));
     full.setWindowTitle(QStringLiteral("%1  %2").arg(book, title));
     full.setModal(true);
-    full.resize(1180, 820);
+    open_at(&full, {1180, 820});
     full.setStyleSheet(QStringLiteral("QDialog#FullTable { background: %1; }").arg(WHITE));
     auto* box = new QVBoxLayout(&full);
     box->setContentsMargins(24, 20, 24, 20);

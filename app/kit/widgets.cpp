@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QScreen>
+#include <QStyle>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -336,6 +338,23 @@ void ClickableFrame::mouseReleaseEvent(QMouseEvent* event)
 
 // ---------------------------------------------------------------------------
 // Scroller and layouts
+
+QSize room_for_window(const QWidget* window)
+{
+    const QWidget* parent = window->parentWidget();
+    QScreen* screen = parent ? parent->screen() : window->screen();
+    if (!screen) {
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    // The size given is the inside of the window; its title bar comes on top.
+    const QSize available = screen->availableGeometry().size();
+    return QSize(available.width(), available.height() - window->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+}
+
+void open_at(QWidget* window, const QSize& size)
+{
+    window->resize(size.boundedTo(room_for_window(window)).expandedTo(window->minimumSize()));
+}
 
 QScrollArea* scroller(QWidget* widget)
 {

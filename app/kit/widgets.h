@@ -164,6 +164,13 @@ private:
     void let_mouse_through();
 };
 
+/// The room a window has on its screen (its parent's, else its own): the
+/// screen's available geometry less a title bar's height.
+QSize room_for_window(const QWidget* window);
+/// Opens the window at `size`, made no larger than its room on the screen
+/// and no smaller than its minimum size.
+void open_at(QWidget* window, const QSize& size);
+
 /// A frameless scroll area whose widget resizes with it; no horizontal bar,
 /// the vertical one as needed.
 QScrollArea* scroller(QWidget* widget);

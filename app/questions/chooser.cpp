@@ -68,8 +68,8 @@ ProblemChooser::ProblemChooser(const QString& current, QWidget* parent) : QDialo
     setObjectName(QStringLiteral("ProblemChooser"));
     setWindowTitle(QStringLiteral("Choose a problem"));
     setModal(true);
-    resize(1320, 860);
     setMinimumSize(1080, 680);
+    open_at(this, {1320, 860});
     setStyleSheet(QStringLiteral("QDialog#ProblemChooser { background: %1; }").arg(WHITE));
 
     const std::set<std::string> implemented = implemented_ids();

@@ -5,6 +5,7 @@
 #include "app/questions/catalogue.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -25,6 +26,12 @@ QString plain_row_style(const QString& object_name, bool selected)
                           .arg(object_name);
 }
 
+/// The edge a row shows while the keyboard rests on it.
+QString focus_rule(const QString& object_name)
+{
+    return QStringLiteral(" QFrame#%1:focus { border-color: %2; }").arg(object_name, TEAL_DEEP);
+}
+
 QString title_style(bool selected)
 {
     return QStringLiteral("color: %1; background: transparent;").arg(selected ? TEAL : INK);
@@ -43,13 +50,26 @@ QVBoxLayout* text_column(QLabel* title, QLabel* detail)
 
 }  // namespace
 
+KeyedRow::KeyedRow(QWidget* parent) : ClickableFrame(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+void KeyedRow::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        emit clicked();
+        return;
+    }
+    ClickableFrame::keyPressEvent(event);
+}
+
 QString counted(int number, const QString& word)
 {
     return QStringLiteral("%1 %2%3").arg(number).arg(word, number == 1 ? QString() : QStringLiteral("s"));
 }
 
 FamilyRow::FamilyRow(const QString& name_, const QStringList& types, QWidget* parent)
-    : ClickableFrame(parent), name(name_)
+    : KeyedRow(parent), name(name_)
 {
     setObjectName(QStringLiteral("FamilyRow"));
     int questions = 0;
@@ -71,12 +91,12 @@ FamilyRow::FamilyRow(const QString& name_, const QStringList& types, QWidget* pa
 
 void FamilyRow::set_selected(bool selected)
 {
-    setStyleSheet(plain_row_style(objectName(), selected));
+    setStyleSheet(plain_row_style(objectName(), selected) + focus_rule(objectName()));
     m_glyph->setPixmap(glyph_pixmap("menu", (selected ? TEAL : MUTED), GLYPH_SIZE));
     m_title->setStyleSheet(title_style(selected));
 }
 
-TypeRow::TypeRow(const QString& pid_, QWidget* parent) : ClickableFrame(parent), pid(pid_)
+TypeRow::TypeRow(const QString& pid_, QWidget* parent) : KeyedRow(parent), pid(pid_)
 {
     setObjectName(QStringLiteral("TypeRow"));
     auto* row = new QHBoxLayout(this);
@@ -95,14 +115,14 @@ TypeRow::TypeRow(const QString& pid_, QWidget* parent) : ClickableFrame(parent),
 
 void TypeRow::set_selected(bool selected)
 {
-    setStyleSheet(plain_row_style(objectName(), selected));
+    setStyleSheet(plain_row_style(objectName(), selected) + focus_rule(objectName()));
     m_mark->setPixmap(mark_for(pid, selected ? TEAL : MUTED, MARK_SIZE));
     m_title->setStyleSheet(title_style(selected));
 }
 
 QuestionRow::QuestionRow(const QString& key_, const QString& heading, const QString& source, const QString& preview,
                          QWidget* parent)
-    : ClickableFrame(parent), key(key_)
+    : KeyedRow(parent), key(key_)
 {
     setObjectName(QStringLiteral("QuestionRow"));
     auto* column = new QVBoxLayout(this);
@@ -120,12 +140,13 @@ QuestionRow::QuestionRow(const QString& key_, const QString& heading, const QStr
 
 void QuestionRow::set_selected(bool selected)
 {
-    setStyleSheet(selected ? QStringLiteral("QFrame#QuestionRow { background: %1; border: 1.5px solid %2; "
-                                            "border-left: 3px solid %3; border-radius: 8px; }")
-                                 .arg(TEAL_TINT, TEAL, GOLD)
-                           : QStringLiteral("QFrame#QuestionRow { background: %1; border: 1px solid %2; "
-                                            "border-radius: 8px; }")
-                                 .arg(WHITE, BORDER));
+    const QString look = selected ? QStringLiteral("QFrame#QuestionRow { background: %1; border: 1.5px solid %2; "
+                                                   "border-left: 3px solid %3; border-radius: 8px; }")
+                                        .arg(TEAL_TINT, TEAL, GOLD)
+                                  : QStringLiteral("QFrame#QuestionRow { background: %1; border: 1px solid %2; "
+                                                   "border-radius: 8px; }")
+                                        .arg(WHITE, BORDER);
+    setStyleSheet(look + focus_rule(objectName()));
 }
 
 }  // namespace app

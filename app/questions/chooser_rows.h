@@ -1,7 +1,8 @@
 #pragma once
 // The rows of the problem chooser's three columns: a syllabus family, a
 // problem type, a question. Each is one clickable frame (its labels let the
-// mouse through) that restyles itself when selected.
+// mouse through) that restyles itself when selected, and that the keyboard
+// reaches and chooses as well.
 
 #include "app/kit/widgets.h"
 
@@ -12,8 +13,19 @@ class QLabel;
 
 namespace app {
 
+/// A row the keyboard reaches with Tab and chooses with Enter or Space, as a
+/// click chooses it.
+class KeyedRow : public ClickableFrame {
+    Q_OBJECT
+public:
+    explicit KeyedRow(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
 /// A family: the menu glyph, its name, and "%d types  -  %d questions".
-class FamilyRow : public ClickableFrame {
+class FamilyRow : public KeyedRow {
     Q_OBJECT
 public:
     FamilyRow(const QString& name, const QStringList& types, QWidget* parent = nullptr);
@@ -27,7 +39,7 @@ private:
 };
 
 /// A problem type: its mark, its title, and "%s  -  %d questions".
-class TypeRow : public ClickableFrame {
+class TypeRow : public KeyedRow {
     Q_OBJECT
 public:
     explicit TypeRow(const QString& pid, QWidget* parent = nullptr);
@@ -42,7 +54,7 @@ private:
 
 /// A question: its heading, the source line and the preview (each left out
 /// when empty).
-class QuestionRow : public ClickableFrame {
+class QuestionRow : public KeyedRow {
     Q_OBJECT
 public:
     QuestionRow(const QString& key, const QString& heading, const QString& source, const QString& preview,

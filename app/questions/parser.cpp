@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -17,7 +18,9 @@ using stability::Json;
 namespace {
 
 // The pieces the patterns are written from.
-const QString NUMBER = QStringLiteral("([0-9]+(?:[.,][0-9]+)?)");
+// A number, captured whole; it never starts inside another (see
+// number_pattern in the header).
+const QString NUMBER = QStringLiteral("(") + number_pattern() + QStringLiteral(")");
 // Draugh, an optional t and an optional s.
 const QString DRAUGHT = QStringLiteral("draught?s?");
 // Nothing of a word (a letter, digit or underscore of any script) to the left
@@ -31,21 +34,6 @@ QRegularExpression pattern(const QString& text)
 {
     return QRegularExpression(text, QRegularExpression::CaseInsensitiveOption |
                                         QRegularExpression::UseUnicodePropertiesOption);
-}
-
-/// A number's value: its digits with every comma removed, read as a decimal
-/// number; none when the value would not be finite (a run of hundreds of
-/// digits).
-std::optional<double> number_value(const QString& digits)
-{
-    bool ok = false;
-    QString plain = digits;
-    plain.remove(QLatin1Char(','));
-    const double value = QLocale::c().toDouble(plain, &ok);
-    if (!ok || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 /// The first `count` characters of the text (characters, not UTF-16 units).
@@ -93,18 +81,23 @@ const std::vector<FigurePattern>& figure_patterns()
          "",
          {pattern(QStringLiteral("(?:relative\\s+density|RD|density)\\s*(?:of\\s+)?(?:the\\s+)?(?:dock\\s+)?water") + to_is),
           pattern(QStringLiteral("water\\s+of\\s+(?:RD|relative\\s+density)\\s*") + NUMBER)}},
-        {"kg_m", "KG", "m", {pattern(WORD_START + QStringLiteral("KG") + to_is)}},
+        // "Kg" is the centre of gravity of an item ("400 t at Kg 6.50 m"), so
+        // only "KG" or "kg" is the ship's.
+        {"kg_m", "KG", "m", {pattern(WORD_START + QStringLiteral("(?-i:KG|kg)") + to_is)}},
         {"initial_displacement_t",
          "Initial displacement",
          "t",
          // The evidence ends at the t, so "tonnes" gives its first letter.
          {pattern(QStringLiteral("displacement") + to_is + QStringLiteral("\\s*t"))}},
         {"fsm_tm", "Free surface moment", "tm", {pattern(QStringLiteral("free\\s+surface\\s+moments?") + to_is)}},
+        // Read after the weights, so as never to take one of theirs.
+        {"lcg_initial_foap_m", "Initial LCG", "m foap", {}},
     };
     return patterns;
 }
 
-void read_figures(const QString& text, ParsedQuestion& question)
+/// Reads each figure; the starts of the numbers it took are added to `taken`.
+void read_figures(const QString& text, ParsedQuestion& question, std::vector<qsizetype>& taken)
 {
     for (const FigurePattern& figure : figure_patterns()) {
         for (const QRegularExpression& phrasing : figure.phrasings) {
@@ -117,7 +110,8 @@ void read_figures(const QString& text, ParsedQuestion& question)
             if (const std::optional<double> value = number_value(match.captured(1))) {
                 question.fields.push_back(Field{QString::fromLatin1(figure.key), QString::fromLatin1(figure.label),
                                                 *value, QString::fromLatin1(figure.unit), match.captured(0).trimmed(),
-                                                true});
+                                                !loosely_written(match.captured(1))});
+                taken.push_back(match.capturedStart(1));
             }
             break;
         }
@@ -179,17 +173,23 @@ struct Position {
     double value;
     /// "at", "from", "to" (lower case) or empty: the word written before it.
     QString word;
+    /// Written with a comma or a digit-group space.
+    bool loose = false;
+    /// Where its number starts in the question's words.
+    qsizetype at = 0;
 };
 
 /// The positions written in the words after a weight, in order, a value met
 /// again not repeated: "50.0 m foap" and "forward of the AP" forms first, and
-/// only when there is none of them, "LCG 50.0 m".
-std::vector<Position> positions_in(const QString& ahead)
+/// only when there is none of them, "LCG 50.0 m". `offset` is where the words
+/// start in the question's words.
+std::vector<Position> positions_in(const QString& ahead, qsizetype offset)
 {
     static const QRegularExpression foap = pattern(
-        QStringLiteral("(?:(?<word>at|from|to)\\s+)?(?:LCG\\s+)?(?<n>[0-9]+(?:[.,][0-9]+)?)\\s*m\\s*"
-                       "(?:foap|forward\\s+of\\s+the\\s+(?:AP|after\\s+perpendicular))"));
-    static const QRegularExpression lcg = pattern(QStringLiteral("LCG\\s*[:=]?\\s*(?<n>[0-9]+(?:[.,][0-9]+)?)\\s*m"));
+        QStringLiteral("(?:(?<word>at|from|to)\\s+)?(?:LCG\\s+)?(?<n>") + number_pattern() +
+        QStringLiteral(")\\s*m\\s*(?:foap|forward\\s+of\\s+the\\s+(?:AP|after\\s+perpendicular))"));
+    static const QRegularExpression lcg =
+        pattern(QStringLiteral("LCG\\s*[:=]?\\s*(?<n>") + number_pattern() + QStringLiteral(")\\s*m"));
     std::vector<Position> out;
     for (const QRegularExpression* rule : {&foap, &lcg}) {
         QRegularExpressionMatchIterator it = rule->globalMatch(ahead);
@@ -202,7 +202,9 @@ std::vector<Position> positions_in(const QString& ahead)
             const bool seen =
                 std::any_of(out.begin(), out.end(), [&](const Position& p) { return p.value == *value; });
             if (!seen) {
-                out.push_back(Position{*value, match.captured(QStringLiteral("word")).toLower()});
+                out.push_back(Position{*value, match.captured(QStringLiteral("word")).toLower(),
+                                       loosely_written(match.captured(QStringLiteral("n"))),
+                                       offset + match.capturedStart(QStringLiteral("n"))});
             }
         }
         if (!out.empty()) {
@@ -215,49 +217,238 @@ std::vector<Position> positions_in(const QString& ahead)
 /// Up to 80 characters after `from`, stopping at the end of the line.
 QString words_ahead(const QString& text, qsizetype from)
 {
-    QString ahead = first_characters(text.mid(from), 80);
+    // 160 units hold 80 characters however many are surrogate pairs; the
+    // rest of the text is never copied.
+    QString ahead = first_characters(text.mid(from, 160), 80);
     const qsizetype line_end = ahead.indexOf(QLatin1Char('\n'));
     return line_end < 0 ? ahead : ahead.left(line_end);
 }
 
-void read_weights(const QString& text, ParsedQuestion& question)
-{
-    static const QRegularExpression phrase = pattern(
-        QStringLiteral("(?<verb>load(?:s|ed|ing)?|discharg(?:e|es|ed|ing)|shift(?:s|ed)?)[^\\n]{0,40}?") +
-        QStringLiteral("(?<n>[0-9]+(?:[.,][0-9]+)?)\\s*(?:tonnes|tonne|t") + WORD_END + QStringLiteral(")"));
-    int shifts = 0;
-    QRegularExpressionMatchIterator it = phrase.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        const std::optional<double> tonnes = number_value(match.captured(QStringLiteral("n")));
-        if (!tonnes) {
-            continue;
-        }
-        const QString verb = match.captured(QStringLiteral("verb")).toLower();
-        const QString evidence = match.captured(0).trimmed();
-        const std::vector<Position> positions = positions_in(words_ahead(text, match.capturedEnd(0)));
-        const auto at = [&](std::size_t i) {
-            return i < positions.size() ? std::optional<double>(positions[i].value) : std::nullopt;
-        };
-        if (verb.startsWith(QLatin1String("shift"))) {
-            // A shift is a pair, from and to. When only one position was
-            // written it goes to the half its word names ("to 60 m foap"),
-            // else to the first; the missing one is left for the review form.
-            const int pair = shifts++;
-            std::optional<double> from = at(0);
-            std::optional<double> to = at(1);
-            if (positions.size() == 1 && positions[0].word == QLatin1String("to")) {
-                std::swap(from, to);
-            }
-            const bool complete = from && to;
-            question.weights.push_back(Weight{QStringLiteral("Shifted from"), -*tonnes, from, evidence, complete, pair});
-            question.weights.push_back(Weight{QStringLiteral("Shifted to"), *tonnes, to, evidence, complete, pair});
-            continue;
-        }
-        const bool discharge = verb.startsWith(QLatin1String("discharg"));
-        question.weights.push_back(Weight{discharge ? QStringLiteral("Discharged") : QStringLiteral("Loaded"),
-                                          discharge ? -*tonnes : *tonnes, at(0), evidence, !positions.empty(), -1});
+/// Where the figures read so far stand in the question's words, so that no
+/// figure is read twice and the leftovers can be named.
+struct Taken {
+    /// The starts of the numbers a field, a weight or a position took.
+    std::vector<qsizetype> numbers;
+    /// Where each weight's verb ends.
+    std::vector<qsizetype> verbs;
+    /// The [start, end) of each table row that gave a weight.
+    std::vector<std::pair<qsizetype, qsizetype>> rows;
+
+    bool number(qsizetype at) const { return std::find(numbers.begin(), numbers.end(), at) != numbers.end(); }
+    bool in_row(qsizetype at) const
+    {
+        return std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return row.first <= at && at < row.second; });
     }
+};
+
+/// A weight found, with where its number stands, for putting them in the
+/// order of the paper.
+struct Found {
+    qsizetype at;
+    std::vector<Weight> halves;
+};
+
+/// The weights of a table of them: a row whose cells name a weight and a
+/// position heads it, and each later row with a number under both gives
+/// one, named after its first cell.
+void read_table_weights(const QString& text, Taken& taken, std::vector<Found>& found)
+{
+    static const QRegularExpression weight_head = pattern(as_word(QStringLiteral("weight|tonnes|t")));
+    static const QRegularExpression lcg_head = pattern(as_word(QStringLiteral("LCG|foap|from\\s+AP")));
+    static const QRegularExpression figure(number_pattern());
+    const QString bar = QStringLiteral(" | ");
+    std::optional<std::pair<qsizetype, qsizetype>> columns;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0) {
+            end = text.size();
+        }
+        const QString line = text.mid(start, end - start);
+        if (!line.contains(bar)) {
+            columns.reset();
+        } else {
+            QStringList cells = line.split(bar);
+            for (QString& cell : cells) {
+                cell = cell.trimmed();
+            }
+            const auto column_of = [&](const QRegularExpression& head, qsizetype other) -> qsizetype {
+                for (qsizetype i = 0; i < cells.size(); ++i) {
+                    if (i != other && head.match(cells[i]).hasMatch()) {
+                        return i;
+                    }
+                }
+                return -1;
+            };
+            const qsizetype lcg = column_of(lcg_head, -1);
+            const qsizetype weight = lcg < 0 ? -1 : column_of(weight_head, lcg);
+            if (weight >= 0) {
+                columns = std::make_pair(weight, lcg);
+            } else if (columns && std::max(columns->first, columns->second) < cells.size()) {
+                const QRegularExpressionMatch tonnes = figure.match(cells[columns->first]);
+                const QRegularExpressionMatch place = figure.match(cells[columns->second]);
+                const std::optional<double> w = tonnes.hasMatch() ? number_value(tonnes.captured(0)) : std::nullopt;
+                const std::optional<double> x = place.hasMatch() ? number_value(place.captured(0)) : std::nullopt;
+                if (w && x) {
+                    const QString name = cells.front().isEmpty() ? QStringLiteral("Weight") : cells.front();
+                    found.push_back(Found{start, {Weight{name, *w, *x, line.trimmed(), false, -1}}});
+                    taken.rows.emplace_back(start, end);
+                }
+            }
+        }
+        start = end + 1;
+    }
+}
+
+/// The weight or the pair of halves of one phrase.
+std::vector<Weight> weight_halves(const QString& verb, double tonnes, bool loose_tonnes,
+                                  const std::vector<Position>& positions, const QString& evidence, int& shifts,
+                                  Taken& taken)
+{
+    const auto at = [&](std::size_t i) {
+        return i < positions.size() ? std::optional<double>(positions[i].value) : std::nullopt;
+    };
+    // A figure written with a comma or a group space is always checked.
+    const std::size_t used = std::min<std::size_t>(positions.size(), verb.startsWith(QLatin1String("shift")) ? 2 : 1);
+    bool loose = loose_tonnes;
+    for (std::size_t i = 0; i < used; ++i) {
+        loose = loose || positions[i].loose;
+        taken.numbers.push_back(positions[i].at);
+    }
+    if (verb.startsWith(QLatin1String("shift"))) {
+        // A shift is a pair, from and to. When only one position was written
+        // it goes to the half its word names ("to 60 m foap"), else to the
+        // first; the missing one is left for the review form.
+        const int pair = shifts++;
+        std::optional<double> from = at(0);
+        std::optional<double> to = at(1);
+        if (positions.size() == 1 && positions[0].word == QLatin1String("to")) {
+            std::swap(from, to);
+        }
+        const bool complete = from && to && !loose;
+        return {Weight{QStringLiteral("Shifted from"), -tonnes, from, evidence, complete, pair},
+                Weight{QStringLiteral("Shifted to"), tonnes, to, evidence, complete, pair}};
+    }
+    const bool discharge = verb.startsWith(QLatin1String("discharg"));
+    return {Weight{discharge ? QStringLiteral("Discharged") : QStringLiteral("Loaded"), discharge ? -tonnes : tonnes,
+                   at(0), evidence, !positions.empty() && !loose, -1}};
+}
+
+void read_weights(const QString& text, ParsedQuestion& question, Taken& taken)
+{
+    const QString tonne_unit = QStringLiteral("\\s*(?:tonnes|tonne|t)") + WORD_END;
+    // "Load 200 t ...": the verb first, the tonnes within 40 characters.
+    static const QRegularExpression verb_first = pattern(
+        QStringLiteral("(?<verb>load(?:s|ed|ing)?|discharg(?:e|es|ed|ing)|shift(?:s|ed)?)[^\\n]{0,40}?(?<n>") +
+        number_pattern() + QStringLiteral(")") + tonne_unit);
+    // "800 t of cargo is loaded ...": the verb within 40 characters after
+    // the unit, with no other tonne figure between.
+    static const QRegularExpression noun_first = pattern(
+        QStringLiteral("(?<n>") + number_pattern() + QStringLiteral(")") + tonne_unit +
+        QStringLiteral("(?:(?![0-9]") + tonne_unit + QStringLiteral(")[^\\n]){0,40}?") + WORD_START +
+        QStringLiteral("(?:is|are)\\s+(?<verb>loaded|discharged|shifted)") + WORD_END);
+
+    std::vector<Found> found;
+    read_table_weights(text, taken, found);
+    int shifts = 0;
+    std::vector<std::pair<qsizetype, qsizetype>> noun_verbs;
+    for (QRegularExpressionMatchIterator it = noun_first.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const qsizetype at = match.capturedStart(QStringLiteral("n"));
+        const std::optional<double> tonnes = number_value(match.captured(QStringLiteral("n")));
+        if (!tonnes || taken.in_row(at)) {
+            continue;
+        }
+        const qsizetype verb_end = match.capturedEnd(QStringLiteral("verb"));
+        noun_verbs.emplace_back(match.capturedStart(QStringLiteral("verb")), verb_end);
+        taken.numbers.push_back(at);
+        taken.verbs.push_back(verb_end);
+        found.push_back(Found{at, weight_halves(match.captured(QStringLiteral("verb")).toLower(), *tonnes,
+                                                loosely_written(match.captured(QStringLiteral("n"))),
+                                                positions_in(words_ahead(text, verb_end), verb_end),
+                                                match.captured(0).trimmed(), shifts, taken)});
+    }
+    qsizetype from = 0;
+    for (QRegularExpressionMatch match = verb_first.match(text, from); match.hasMatch();
+         match = verb_first.match(text, from)) {
+        const qsizetype verb_start = match.capturedStart(QStringLiteral("verb"));
+        const qsizetype at = match.capturedStart(QStringLiteral("n"));
+        const std::optional<double> tonnes = number_value(match.captured(QStringLiteral("n")));
+        // A verb another phrase has read, or a number already taken: look
+        // again after the verb.
+        const bool read_already =
+            std::any_of(noun_verbs.begin(), noun_verbs.end(),
+                        [&](const auto& verb) { return verb.first <= verb_start && verb_start < verb.second; });
+        if (read_already || taken.number(at) || taken.in_row(at) || !tonnes) {
+            from = match.capturedEnd(QStringLiteral("verb"));
+            continue;
+        }
+        from = match.capturedEnd(0);
+        taken.numbers.push_back(at);
+        taken.verbs.push_back(match.capturedEnd(QStringLiteral("verb")));
+        found.push_back(Found{at, weight_halves(match.captured(QStringLiteral("verb")).toLower(), *tonnes,
+                                                loosely_written(match.captured(QStringLiteral("n"))),
+                                                positions_in(words_ahead(text, from), from),
+                                                match.captured(0).trimmed(), shifts, taken)});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.at < b.at; });
+    for (Found& weight : found) {
+        for (Weight& half : weight.halves) {
+            question.weights.push_back(std::move(half));
+        }
+    }
+}
+
+/// The ship's own LCG before the operations: the first figure in metres
+/// written after "LCG" or "centre of gravity" that is not a weight's
+/// (within 80 characters after a weight's verb, a weight's position, or in a
+/// table of weights). A bare "... m foap" is a mark, a mast or a tank as
+/// often as the ship's centre of gravity, so it is not read as one.
+void read_initial_lcg(const QString& text, ParsedQuestion& question, Taken& taken)
+{
+    static const QRegularExpression named =
+        pattern(WORD_START + QStringLiteral("(?:LCG|centre\\s+of\\s+gravity)") + WORD_END +
+                QStringLiteral("[^\\n0-9]{0,30}?(?<n>") + number_pattern() + QStringLiteral(")\\s*m") + WORD_END);
+    for (QRegularExpressionMatchIterator it = named.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const qsizetype at = match.capturedStart(QStringLiteral("n"));
+        const bool after_verb =
+            std::any_of(taken.verbs.begin(), taken.verbs.end(), [&](qsizetype verb) { return verb <= at && at - verb <= 80; });
+        const std::optional<double> value = number_value(match.captured(QStringLiteral("n")));
+        if (after_verb || taken.number(at) || taken.in_row(at) || !value) {
+            continue;
+        }
+        taken.numbers.push_back(at);
+        question.fields.push_back(Field{QStringLiteral("lcg_initial_foap_m"), QStringLiteral("Initial LCG"), *value,
+                                        QStringLiteral("m foap"), match.captured(0).trimmed(),
+                                        !loosely_written(match.captured(QStringLiteral("n")))});
+        return;
+    }
+}
+
+/// A warning for each tonne figure nothing took (a tonne-metre is no tonne
+/// figure).
+QStringList unused_tonnes(const QString& text, const Taken& taken)
+{
+    static const QRegularExpression tonnes = pattern(
+        QStringLiteral("(?<n>") + number_pattern() + QStringLiteral(")\\s*(?:tonnes|tonne|t)") + WORD_END +
+        QStringLiteral("(?!\\s*[-/]?\\s*m") + WORD_END + QStringLiteral(")(?!\\s*/)"));
+    QStringList out;
+    for (QRegularExpressionMatchIterator it = tonnes.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const qsizetype at = match.capturedStart(QStringLiteral("n"));
+        const std::optional<double> value = number_value(match.captured(QStringLiteral("n")));
+        if (!value || taken.number(at) || taken.in_row(at)) {
+            continue;
+        }
+        // The words before it on its line, up to 40 characters, and the figure.
+        const qsizetype line = text.lastIndexOf(QLatin1Char('\n'), at) + 1;
+        const qsizetype begin = std::max(line, at - 40);
+        out.push_back(QStringLiteral("A figure of %1 t was found and not used: \"%2\".")
+                          .arg(QString::fromStdString(stability::shortest(*value)),
+                               text.mid(begin, match.capturedEnd(0) - begin).trimmed()));
+    }
+    return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -313,7 +504,7 @@ std::optional<QString> guess_problem(const QString& text)
 // ---------------------------------------------------------------------------
 // Warnings
 
-void add_warnings(ParsedQuestion& question)
+void add_warnings(ParsedQuestion& question, const QStringList& unused)
 {
     if (question.fields.empty()) {
         question.warnings.push_back(QStringLiteral(
@@ -336,6 +527,7 @@ void add_warnings(ParsedQuestion& question)
                 .arg(QString::fromStdString(stability::shortest(std::fabs(weight.w_t))),
                      first_characters(weight.evidence, 60)));
     }
+    question.warnings += unused;
     bool dock = false;
     for (const Field& field : question.fields) {
         const QString* kind = std::get_if<QString>(&field.value);
@@ -354,6 +546,40 @@ void add_warnings(ParsedQuestion& question)
 bool finite_number(const Json& value) { return value.is_number() && std::isfinite(value.get<double>()); }
 
 }  // namespace
+
+const QString& number_pattern()
+{
+    // A digit, or a digit and a decimal mark or a digit-group space, before
+    // it would make it the tail of another number.
+    static const QString text = QStringLiteral(
+        "(?<![0-9])(?<![0-9][.,])(?<![0-9][ \\x{00A0}\\x{2009}\\x{202F}])"
+        "(?:[0-9]{1,3}(?:[ \\x{00A0}\\x{2009}\\x{202F},][0-9]{3})+(?![0-9])(?:\\.[0-9]+)?|[0-9]+(?:[.,][0-9]+)?)");
+    return text;
+}
+
+bool loosely_written(const QString& number)
+{
+    static const QRegularExpression marks(QStringLiteral("[, \\x{00A0}\\x{2009}\\x{202F}]"));
+    return number.contains(marks);
+}
+
+std::optional<double> number_value(const QString& number)
+{
+    static const QRegularExpression group_space(QStringLiteral("[ \\x{00A0}\\x{2009}\\x{202F}]"));
+    // A comma before exactly three digits and no fourth separates
+    // thousands; any other is a decimal comma.
+    static const QRegularExpression thousands(QStringLiteral(",(?=[0-9]{3}(?![0-9]))"));
+    QString plain = number;
+    plain.remove(group_space);
+    plain.remove(thousands);
+    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = QLocale::c().toDouble(plain, &ok);
+    if (!ok || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
 
 QString prepared(const QString& text)
 {
@@ -378,11 +604,14 @@ ParsedQuestion parse(const QString& text, const QString& source)
     question.source = source;
     question.text = text;
     const QString words = prepared(text);
-    read_figures(words, question);
+    Taken taken;
+    read_figures(words, question, taken.numbers);
     read_water(words, question);
-    read_weights(words, question);
+    read_weights(words, question, taken);
+    read_initial_lcg(words, question, taken);
+    const QStringList unused = unused_tonnes(words, taken);
     question.problem_guess = guess_problem(words);
-    add_warnings(question);
+    add_warnings(question, unused);
     return question;
 }
 

@@ -17,9 +17,14 @@
 // Patterns: blanks and tabs are folded to one blank and the ligatures a PDF
 // writes (U+FB00 to U+FB06) are opened out before matching; letters match in
 // either case unless said otherwise; a word boundary means no letter, digit or
-// underscore (in any script) on that side. A number is digits with at most one
-// "." or "," and more digits; commas are thousands separators (12,500 reads
-// 12500, and 6,5 reads 65 for the candidate to correct).
+// underscore (in any script) on that side. A number is a group of one to three
+// digits followed by groups of exactly three, each after one blank, no-break,
+// thin or narrow no-break space or one comma ("12 500", "12,500"); or digits
+// with at most one "." or "," and more digits. A comma before exactly three
+// digits and no fourth separates thousands, any other is a decimal comma
+// ("7,20" reads 7.2). A number never starts right after a digit, a digit and
+// a decimal mark, or a digit and one such space, so "1 200 t" is never 200.
+// Every number written with a comma or a group space is read not confident.
 
 #include "stability/json.h"
 
@@ -59,15 +64,19 @@ struct Field {
 
 /// One load, discharge or half of a shift.
 struct Weight {
-    /// "Loaded", "Discharged", "Shifted from", "Shifted to".
+    /// "Loaded", "Discharged", "Shifted from", "Shifted to", or for a row of
+    /// a table of weights the row's first cell.
     QString name;
     /// Tonnes; negative for a discharge and for the first half of a shift.
     double w_t = 0.0;
     /// Metres forward of the after perpendicular; none when not found.
     std::optional<double> lcg_foap_m;
-    /// The matched words from the verb to the tonne unit, trimmed.
+    /// The matched words from the verb to the tonne unit (from the tonnes to
+    /// the verb when the tonnes come first; the row of a table), trimmed.
     QString evidence;
-    /// True when it has a position (for a shift, when both halves have one).
+    /// True when it has a position (for a shift, when both halves have one)
+    /// and neither its tonnes nor its position was written with a comma or a
+    /// digit-group space.
     bool confident = false;
     /// The two halves of a shift carry the same number (-1 for any other
     /// weight); they go into the `given` together or not at all.
@@ -148,6 +157,15 @@ inline constexpr char THEORY_FUTURE[] =
     "Answering theory questions is not built yet. Please watch for a future update. In the meantime, Definitions "
     "in the header carries the terms these questions ask you to define, each with its diagram and a note on where "
     "it costs marks.";
+
+/// The pattern of one number (no group captured).
+const QString& number_pattern();
+/// True when the number was written with a comma or a digit-group space.
+bool loosely_written(const QString& number);
+/// The value of a number that number_pattern matched (or a candidate typed:
+/// group spaces and thousands commas dropped, a decimal comma read as a
+/// point); none when it is no finite decimal number.
+std::optional<double> number_value(const QString& number);
 
 /// The text as the patterns see it: runs of blanks and tabs one blank, the
 /// ligatures opened out, line breaks kept.

@@ -23,6 +23,8 @@ struct QuestionPart {
     /// A question's lettered parts (empty when it has fewer than two, and
     /// always for the whole document and for parts).
     std::vector<QuestionPart> parts;
+    /// True when its text ran past the reader's limit and was cut to it.
+    bool cut = false;
 
     /// The text with every run of white space one blank, cut to its first
     /// 180 characters with "..." added when it was longer.

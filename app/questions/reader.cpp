@@ -1,14 +1,28 @@
 #include "app/questions/reader.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 #ifdef CORVALEN_HAVE_POPPLER
 #include <poppler-document.h>
@@ -78,14 +92,16 @@ struct ErrorCollector {
     ErrorCollector& operator=(const ErrorCollector&) = delete;
 };
 
+const QString PDF_DAMAGED = QStringLiteral("That PDF could not be opened: it is damaged, or it is not a PDF.");
+
 QString pdf_text(const QString& path)
 {
+    // The library's own words ("Couldn't read xref table") mean nothing to
+    // the candidate; they are collected so as never to be printed.
     ErrorCollector errors;
     std::unique_ptr<poppler::document> document(poppler::document::load_from_file(QFile::encodeName(path).toStdString()));
     if (!document) {
-        QString reason = errors.messages.isEmpty() ? QStringLiteral("it is damaged, or it is not a PDF.")
-                                                   : errors.messages.back();
-        throw IngestError(QStringLiteral("That PDF could not be opened: %1").arg(reason));
+        throw IngestError(PDF_DAMAGED);
     }
     // A locked document must not be asked for its pages; the answer of
     // unlock() is not a success flag, so the lock is looked at again.
@@ -97,16 +113,25 @@ QString pdf_text(const QString& path)
     }
     QStringList pages;
     const int count = document->pages();
+    int missing = 0;
     for (int i = 0; i < count; ++i) {
         std::unique_ptr<poppler::page> page(document->create_page(i));
         QString text;
         if (page) {
             const poppler::byte_array bytes = page->text(poppler::rectf(), poppler::page::physical_layout).to_utf8();
             text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        } else {
+            ++missing;
         }
         pages.push_back(text);
     }
-    return pages.join(QLatin1Char('\n'));
+    QString text = pages.join(QLatin1Char('\n'));
+    // Only pages that were there and hold no text make a scan; a page tree
+    // with pages that cannot be found is damage.
+    if ((count <= 0 || missing > 0) && reader::solid_characters(text) < reader::TEXT_FLOOR) {
+        throw IngestError(PDF_DAMAGED);
+    }
+    return text;
 }
 
 #else
@@ -209,26 +234,104 @@ std::string document_part(const QString& path)
     return bytes;
 }
 
-/// The namespace of an element, from the xmlns declarations of it and its
-/// ancestors.
-std::string namespace_of(const pugi::xml_node& node)
-{
-    const std::string name = node.name();
-    const std::size_t colon = name.find(':');
-    const std::string attribute = colon == std::string::npos ? std::string("xmlns") : "xmlns:" + name.substr(0, colon);
-    for (pugi::xml_node at = node; at; at = at.parent()) {
-        if (const pugi::xml_attribute declared = at.attribute(attribute.c_str())) {
-            return declared.value();
-        }
-    }
-    return {};
-}
+/// No document is nested this deeply; a deeper one is refused before it is
+/// walked, so the walk below never runs out of stack.
+constexpr int MAX_DEPTH = 256;
 
-std::string local_name(const pugi::xml_node& node)
+/// The namespace of every element, resolved once for each scope of
+/// declarations while the tree is walked without recursion; and the depth of
+/// the tree.
+class Namespaces {
+public:
+    /// False when the tree is nested deeper than MAX_DEPTH.
+    bool resolve(const pugi::xml_node& root)
+    {
+        struct Scope {
+            const Scope* parent;
+            std::vector<std::pair<std::string_view, const char*>> declared;
+        };
+        std::deque<Scope> scopes;
+        std::vector<const Scope*> stack;
+        // Down to the first child, else across to the next sibling, else up
+        // until a sibling is found: every element once, in document order.
+        pugi::xml_node node = root;
+        int depth = 0;
+        const Scope* scope = nullptr;
+        while (node) {
+            if (node.type() == pugi::node_element) {
+                std::vector<std::pair<std::string_view, const char*>> declared;
+                for (const pugi::xml_attribute attribute : node.attributes()) {
+                    const std::string_view name = attribute.name();
+                    if (name == "xmlns") {
+                        declared.emplace_back(std::string_view(), attribute.value());
+                    } else if (name.substr(0, 6) == "xmlns:") {
+                        declared.emplace_back(name.substr(6), attribute.value());
+                    }
+                }
+                if (!declared.empty()) {
+                    scopes.push_back(Scope{scope, std::move(declared)});
+                    scope = &scopes.back();
+                }
+                const std::string_view full = node.name();
+                const std::size_t colon = full.find(':');
+                const std::string_view prefix = colon == std::string_view::npos ? std::string_view() : full.substr(0, colon);
+                const char* uri = "";
+                for (const Scope* at = scope; at; at = at->parent) {
+                    const auto found = std::find_if(at->declared.begin(), at->declared.end(),
+                                                    [&](const auto& declaration) { return declaration.first == prefix; });
+                    if (found != at->declared.end()) {
+                        uri = found->second;
+                        break;
+                    }
+                }
+                m_of[node.internal_object()] = uri;
+            }
+            if (node.first_child() && node.type() == pugi::node_element) {
+                if (++depth > MAX_DEPTH) {
+                    return false;
+                }
+                stack.push_back(scope);
+                node = node.first_child();
+                continue;
+            }
+            while (node && !node.next_sibling() && node != root) {
+                node = node.parent();
+                --depth;
+                if (!stack.empty()) {
+                    scope = stack.back();
+                    stack.pop_back();
+                }
+            }
+            if (!node || node == root) {
+                break;
+            }
+            // The sibling shares the parent's scope, not this node's.
+            scope = stack.empty() ? nullptr : stack.back();
+            node = node.next_sibling();
+        }
+        return true;
+    }
+
+    std::string_view of(const pugi::xml_node& node) const
+    {
+        const auto found = m_of.find(node.internal_object());
+        return found == m_of.end() ? std::string_view() : std::string_view(found->second);
+    }
+
+private:
+    std::unordered_map<const void*, const char*> m_of;
+};
+
+/// The namespaces of the document being read; set while its text is taken.
+const Namespaces* g_namespaces = nullptr;
+
+std::string_view namespace_of(const pugi::xml_node& node) { return g_namespaces->of(node); }
+
+std::string_view local_name(const pugi::xml_node& node)
 {
-    const std::string name = node.name();
+    const std::string_view name = node.name();
     const std::size_t colon = name.find(':');
-    return colon == std::string::npos ? name : name.substr(colon + 1);
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
 bool is(const pugi::xml_node& node, const char* ns, const char* local)
@@ -272,8 +375,8 @@ void render(const pugi::xml_node& node, QString& out)
     if (node.type() != pugi::node_element) {
         return;
     }
-    const std::string ns = namespace_of(node);
-    const std::string local = local_name(node);
+    const std::string_view ns = namespace_of(node);
+    const std::string_view local = local_name(node);
     if (ns == W_NS || ns == M_NS) {
         if (local == "t") {
             out += QString::fromUtf8(node.text().get());
@@ -419,6 +522,14 @@ QString docx_text(const QString& path)
         word_refusal(QStringLiteral("its document text is damaged (%1).").arg(QString::fromUtf8(parsed.description())));
     }
     const pugi::xml_node root = document.document_element();
+    Namespaces namespaces;
+    if (!namespaces.resolve(root)) {
+        word_refusal(QStringLiteral("its document text is nested more deeply than any document is."));
+    }
+    struct Current {
+        explicit Current(const Namespaces& names) { g_namespaces = &names; }
+        ~Current() { g_namespaces = nullptr; }
+    } current(namespaces);
     if (!is(root, W_NS, "document")) {
         word_refusal(QStringLiteral("its document part is not a Word document."));
     }
@@ -508,9 +619,26 @@ std::optional<Run> best_run(const std::vector<Run>& all)
     return best;
 }
 
+/// The text cut to the limit (never inside a surrogate pair); `cut` tells
+/// whether it was.
+QString within_limit(const QString& text, bool& cut)
+{
+    cut = text.size() > reader::MAX_QUESTION_CHARS;
+    if (!cut) {
+        return text;
+    }
+    qsizetype end = reader::MAX_QUESTION_CHARS;
+    if (text.at(end - 1).isHighSurrogate()) {
+        --end;
+    }
+    return text.left(end);
+}
+
 QuestionPart whole_document(const QString& text)
 {
-    return QuestionPart{QStringLiteral("The whole document"), QString(), text, 0, {}};
+    QuestionPart whole{QStringLiteral("The whole document"), QString(), QString(), 0, {}};
+    whole.text = within_limit(text, whole.cut);
+    return whole;
 }
 
 }  // namespace
@@ -559,8 +687,25 @@ QString normalised(const QString& text)
         case 0xFB04: out += QStringLiteral("ffl"); break;
         case 0xFB05:
         case 0xFB06: out += QStringLiteral("st"); break;
+        // Marks that reorder the text as it is shown, so that what the
+        // candidate reads is not what the parser reads.
+        case 0x061C:
+        case 0x200E:
+        case 0x200F:
+        case 0x202A:
+        case 0x202B:
+        case 0x202C:
+        case 0x202D:
+        case 0x202E:
+        case 0x2066:
+        case 0x2067:
+        case 0x2068:
+        case 0x2069:
+            break;
         default:
-            out += text.at(i);
+            if (c == u'\n' || text.at(i).category() != QChar::Other_Control) {
+                out += text.at(i);
+            }
         }
     }
     static const QRegularExpression blanks(QStringLiteral(" {2,}"));
@@ -650,10 +795,10 @@ std::vector<QuestionPart> lettered_parts(const QString& body, const QString& num
             continue;
         }
         const QString letter(run[i].second);
-        parts.push_back(QuestionPart{QStringLiteral("%1 (%2)").arg(number, letter), number + letter,
-                                     stem.isEmpty() ? chunk : (stem + QStringLiteral("\n\n") + chunk).trimmed(),
-                                     static_cast<int>(run[i].first),
-                                     {}});
+        QuestionPart part{QStringLiteral("%1 (%2)").arg(number, letter), number + letter, QString(),
+                          static_cast<int>(run[i].first), {}};
+        part.text = within_limit(stem.isEmpty() ? chunk : (stem + QStringLiteral("\n\n") + chunk).trimmed(), part.cut);
+        parts.push_back(std::move(part));
     }
     if (parts.size() < 2) {
         return {};
@@ -692,12 +837,13 @@ std::vector<QuestionPart> split_questions(const QString& text)
     for (std::size_t i = 0; i < chosen->size(); ++i) {
         const Heading& heading = (*chosen)[i];
         const qsizetype end = i + 1 < chosen->size() ? (*chosen)[i + 1].start : text.size();
-        const QString body = text.mid(heading.start, end - heading.start).trimmed();
+        bool cut = false;
+        const QString body = within_limit(text.mid(heading.start, end - heading.start), cut).trimmed();
         if (characters(body) < reader::_MIN_QUESTION_CHARS) {
             continue;
         }
         questions.push_back(QuestionPart{QStringLiteral("Question ") + heading.digits, heading.digits, body,
-                                         static_cast<int>(heading.start), lettered_parts(body, heading.digits)});
+                                         static_cast<int>(heading.start), lettered_parts(body, heading.digits), cut});
     }
     if (questions.size() < 2) {
         return {whole_document(text)};
@@ -715,6 +861,135 @@ std::pair<QString, std::vector<QuestionPart>> read_paper(const QString& path)
 ParsedQuestion read_question(const QString& path)
 {
     return parser::parse(read_text(path), QFileInfo(path).fileName());
+}
+
+// ---------------------------------------------------------------------------
+// Reading in a child process
+
+namespace {
+
+QString g_reader_program;
+
+QJsonObject part_json(const QuestionPart& part)
+{
+    QJsonArray parts;
+    for (const QuestionPart& lettered : part.parts) {
+        parts.append(part_json(lettered));
+    }
+    return QJsonObject{{"label", part.label}, {"number", part.number}, {"text", part.text},
+                       {"start", part.start}, {"cut", part.cut},       {"parts", parts}};
+}
+
+QuestionPart part_from(const QJsonObject& json)
+{
+    QuestionPart part{json.value("label").toString(), json.value("number").toString(), json.value("text").toString(),
+                      json.value("start").toInt(), {}, json.value("cut").toBool()};
+    for (const QJsonValue lettered : json.value("parts").toArray()) {
+        part.parts.push_back(part_from(lettered.toObject()));
+    }
+    return part;
+}
+
+const QString READER_FAILED = QStringLiteral(
+    "That file could not be read: reading it stopped part way. It is probably damaged.");
+
+}  // namespace
+
+namespace reader {
+
+void set_reader_program(const QString& program) { g_reader_program = program; }
+
+}  // namespace reader
+
+int read_paper_child(const QString& path)
+{
+    // The bound on what the reading may take; a reading that needs more
+    // fails here, in the child, and the program refuses the file.
+    const rlimit data{static_cast<rlim_t>(reader::CHILD_DATA_BYTES), static_cast<rlim_t>(reader::CHILD_DATA_BYTES)};
+    setrlimit(RLIMIT_DATA, &data);
+    QJsonObject out;
+    try {
+        auto [text, questions] = read_paper(path);
+        QJsonArray list;
+        for (const QuestionPart& question : questions) {
+            list.append(part_json(question));
+        }
+        out = QJsonObject{{"text", text}, {"questions", list}};
+    } catch (const IngestError& error) {
+        out = QJsonObject{{"refusal", QJsonObject{{"kind", error.kind()}, {"message", error.message()}}}};
+    } catch (const std::exception&) {
+        out = QJsonObject{{"refusal", QJsonObject{{"kind", "IngestError"}, {"message", READER_FAILED}}}};
+    }
+    const QByteArray bytes = QJsonDocument(out).toJson(QJsonDocument::Compact);
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+std::pair<QString, std::vector<QuestionPart>> read_paper_apart(const QString& path)
+{
+    const QString program = g_reader_program.isEmpty() ? QCoreApplication::applicationFilePath() : g_reader_program;
+    QProcess child;
+    child.setProgram(program);
+    child.setArguments({QStringLiteral("--read-paper"), path});
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setStandardErrorFile(QProcess::nullDevice());
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    bool too_slow = false;
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+        too_slow = true;
+        loop.quit();
+    });
+    QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&child, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            loop.quit();
+        }
+    });
+    child.start();
+    limit.start(reader::READ_LIMIT_MS);
+    if (child.state() != QProcess::NotRunning) {
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (too_slow) {
+        child.kill();
+        child.waitForFinished(2000);
+        throw IngestError(QStringLiteral(
+            "That file takes too long to read: it is probably damaged or built to be very large."));
+    }
+    if (child.error() == QProcess::FailedToStart) {
+        throw IngestError(QStringLiteral("That file could not be read: the reader could not be started."));
+    }
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        throw IngestError(READER_FAILED);
+    }
+    QJsonParseError error{};
+    const QJsonObject json = QJsonDocument::fromJson(child.readAllStandardOutput(), &error).object();
+    if (error.error != QJsonParseError::NoError) {
+        throw IngestError(READER_FAILED);
+    }
+    if (json.contains("refusal")) {
+        const QJsonObject refusal = json.value("refusal").toObject();
+        const QString kind = refusal.value("kind").toString();
+        const QString message = refusal.value("message").toString();
+        if (kind == QLatin1String("ScannedDocumentError")) {
+            throw ScannedDocumentError(message);
+        }
+        if (kind == QLatin1String("UnsupportedFileError")) {
+            throw UnsupportedFileError(message);
+        }
+        throw IngestError(message);
+    }
+    std::vector<QuestionPart> questions;
+    for (const QJsonValue question : json.value("questions").toArray()) {
+        questions.push_back(part_from(question.toObject()));
+    }
+    if (questions.empty()) {
+        throw IngestError(READER_FAILED);
+    }
+    return {json.value("text").toString(), std::move(questions)};
 }
 
 }  // namespace app

@@ -64,12 +64,16 @@ inline constexpr int TEXT_FLOOR = 120;
 inline constexpr int _MIN_QUESTION_CHARS = 60;
 /// A lettered part shorter than this is dropped.
 inline constexpr int MIN_PART_CHARS = 25;
+/// A question or part longer than this (in UTF-16 units) is cut to it
+/// before anything reads or shows it: no question is this long.
+inline constexpr int MAX_QUESTION_CHARS = 20000;
 /// No question paper is this large: a bigger file, or a Word file whose
 /// parts would unpack to more, is refused before it is read.
 inline constexpr std::int64_t MAX_FILE_BYTES = 50LL * 1024 * 1024;
 
-/// Line ends made "\n", blanks folded, ligatures opened out, each line's
-/// trailing blanks dropped.
+/// Line ends made "\n", blanks folded, ligatures opened out, control
+/// characters and the marks that reorder text (bidirectional embeddings,
+/// overrides and isolates) dropped, each line's trailing blanks dropped.
 QString normalised(const QString& text);
 
 /// The number of characters that are not white space.
@@ -88,6 +92,28 @@ std::vector<QuestionPart> lettered_parts(const QString& body, const QString& num
 
 /// read_text, then split_questions.
 std::pair<QString, std::vector<QuestionPart>> read_paper(const QString& path);
+
+/// read_paper in a child process of this program (its `--read-paper FILE`
+/// mode), waited for in a local event loop for at most READ_LIMIT_MS, so that
+/// no file can stop the program: a child that takes longer is killed and the
+/// file refused as too slow to read; a child that fails or crashes is a
+/// refusal too. Throws the refusals read_paper throws.
+std::pair<QString, std::vector<QuestionPart>> read_paper_apart(const QString& path);
+
+/// The child's side: read_paper on the file, printed to standard output as
+/// JSON ({"text", "questions"} or {"refusal": {"kind", "message"}}), under a
+/// bound on the memory it may take. Returns the exit code.
+int read_paper_child(const QString& path);
+
+namespace reader {
+/// How long a paper may take to read.
+inline constexpr int READ_LIMIT_MS = 10000;
+/// The memory the reading child may take for its data.
+inline constexpr std::int64_t CHILD_DATA_BYTES = 400LL * 1024 * 1024;
+/// The program run as the reading child: this program unless set (tests,
+/// which are programs of their own, set the built program).
+void set_reader_program(const QString& program);
+}  // namespace reader
 
 /// read_text, then the parser, with the file's name as the source.
 ParsedQuestion read_question(const QString& path);

@@ -119,8 +119,8 @@ UploadView::UploadView(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("UploadView"));
     setWindowTitle(QStringLiteral("Upload a question"));
     setModal(true);
-    resize(1000, 820);
     setMinimumSize(880, 620);
+    open_at(this, {1000, 820});
     setStyleSheet(QStringLiteral("QDialog#UploadView { background: %1; }").arg(WHITE));
 
     auto* box = new QVBoxLayout(this);
@@ -243,8 +243,11 @@ void UploadView::load(const QString& path)
     question.reset();
     parts.clear();
     chosen_part.reset();
+    // The paper is read apart from the program, within a time limit; the
+    // note says so meanwhile.
+    set_note(QStringLiteral("Reading the file..."), false);
     try {
-        auto [text, questions] = read_paper(path);
+        auto [text, questions] = read_paper_apart(path);
         paper_text = std::move(text);
         parts = std::move(questions);
     } catch (const std::exception& error) {
@@ -272,6 +275,12 @@ void UploadView::take_question(QuestionPart part)
     try {
         const QString source = source_path ? file_name() : QStringLiteral("the uploaded file");
         question = parser::parse(part.text, source);
+        if (part.cut) {
+            question->warnings.prepend(
+                QStringLiteral("This question runs past %1 characters, so only its first %1 were read. Check that it "
+                               "is one question and not the rest of the paper.")
+                    .arg(reader::MAX_QUESTION_CHARS));
+        }
     } catch (const std::exception& error) {
         question.reset();
         show_refused(error);

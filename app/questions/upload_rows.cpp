@@ -78,15 +78,17 @@ QString _number_text(double value, const QString& evidence, std::optional<int> p
     if (!std::isfinite(value)) {
         return QString();
     }
-    static const QRegularExpression run(QStringLiteral("[0-9]+(?:\\.[0-9]+)?"));
+    static const QRegularExpression run(parser::number_pattern());
     QRegularExpressionMatchIterator it = run.globalMatch(evidence);
     while (it.hasNext()) {
         const QString digits = it.next().captured(0);
-        bool ok = false;
-        const double number = QLocale::c().toDouble(digits, &ok);
-        if (ok && std::fabs(number - std::fabs(value)) <= 1e-9) {
-            const qsizetype point = digits.indexOf(QLatin1Char('.'));
-            return fixed(value, point < 0 ? 0 : static_cast<int>(digits.size() - point - 1));
+        const std::optional<double> number = parser::number_value(digits);
+        if (number && std::fabs(*number - std::fabs(value)) <= 1e-9) {
+            // The decimals after a point, or after a comma that is not a
+            // thousands separator.
+            static const QRegularExpression decimals(QStringLiteral("(?:\\.|,(?![0-9]{3}(?![0-9])))([0-9]+)$"));
+            const QRegularExpressionMatch tail = decimals.match(digits);
+            return fixed(value, tail.hasMatch() ? static_cast<int>(tail.capturedLength(1)) : 0);
         }
     }
     if (places) {
@@ -105,9 +107,18 @@ QString _number_text(const parser::Field::Value& value, const QString& evidence,
 
 std::optional<double> _to_number(const QString& text)
 {
-    QString plain = text;
-    plain.remove(QLatin1Char(','));
-    plain = plain.trimmed();
+    const QString plain = text.trimmed();
+    // A number as the paper writes one, signed or not, reads as the parser
+    // reads it: "7,20" is 7.2 and "12,500" or "12 500" is 12500.
+    static const QRegularExpression written(QStringLiteral("^([+-]?)(") + parser::number_pattern() +
+                                            QStringLiteral(")$"));
+    if (const QRegularExpressionMatch match = written.match(plain); match.hasMatch()) {
+        const std::optional<double> value = parser::number_value(match.captured(2));
+        if (!value) {
+            return std::nullopt;
+        }
+        return match.captured(1) == QLatin1String("-") ? -*value : *value;
+    }
     static const QRegularExpression decimal(
         QStringLiteral("^[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?$"));
     if (!decimal.match(plain).hasMatch()) {

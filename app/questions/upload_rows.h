@@ -8,7 +8,8 @@
 //   _number_text(6.0, "draught F 6.00 m", {})    "6.00"   (the paper's decimals)
 //   _number_text(12500.0, "12,500 t", {})        "12500"
 //   _number_text(45.5, "200 t", 2)               "45.50"
-//   _to_number("6,5")                            65       (commas are thousands)
+//   _to_number("7,20")                           7.2      (a decimal comma)
+//   _to_number("12 500")                         12500    (as the parser reads it)
 //   _to_number("nan")                            none     (only finite numbers)
 
 #include "app/kit/widgets.h"
@@ -33,9 +34,10 @@ inline constexpr char ATTENTION[] = "Check this";
 QString _number_text(const parser::Field::Value& value, const QString& evidence, std::optional<int> places);
 QString _number_text(double value, const QString& evidence, std::optional<int> places);
 
-/// What the candidate typed, commas dropped and blanks trimmed, read as a
-/// decimal number (sign, point and exponent allowed); none for anything
-/// else and for a value that is not finite.
+/// What the candidate typed, blanks trimmed: a number as the parser reads
+/// one (thousands commas and group spaces dropped, any other comma a decimal
+/// comma), or a decimal number with a sign, point and exponent; none for
+/// anything else and for a value that is not finite.
 std::optional<double> _to_number(const QString& text);
 
 /// 'read from  "words"', small and wrapping.

@@ -35,6 +35,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -144,7 +146,18 @@ void GuidedStepsWindow::work_uploaded(const stability::Json& given, const QStrin
                               .arg(problem_id, error_text(error)));
         return;
     }
-    working = Working(problem_id, given, std::move(result));
+    // A solve that skipped every step but the reading of the figures has
+    // worked nothing: it is no working to show as done.
+    Working worked(problem_id, given, std::move(result));
+    const std::vector<StageRec>& stages = worked.stages();
+    if (std::all_of(stages.begin(), stages.end(),
+                    [](const StageRec& stage) { return stage.key == QLatin1String("read") || stage.skipped; })) {
+        notifier::warning(this, QStringLiteral("Work this problem"),
+                          QStringLiteral("Nothing in the review form is a figure this type can work from: every step "
+                                         "would be \"Not needed here\"."));
+        return;
+    }
+    working = std::move(worked);
     uploaded_question = paragraphs;
     uploaded_source = source;
     active_problem = problem_id;

@@ -237,16 +237,26 @@ TEST_F(Picker, TheCloseButtonAndEscapeReject)
     }
 }
 
+TEST_F(Picker, OpensAtItsSizeWithinTheScreenButNeverBelowItsMinimum)
+{
+    TablePicker picker("B", QString("shipB_kn_values"));
+    EXPECT_EQ(picker.size(), QSize(1320, 820).boundedTo(room_for_window(&picker)).expandedTo(QSize(1100, 700)));
+}
+
 TEST_F(Picker, TheFullTableOpensOverThePickerAndLeavesItsChoice)
 {
     TablePicker picker("B", QString("shipB_kn_values"));
     TableModel* preview = picker.model;
     QString title;
     int rows = -1;
+    QSize size;
+    QSize room;
     QTimer::singleShot(0, &picker, [&] {
         auto* full = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(full, nullptr);
         title = full->windowTitle();
+        size = full->size();
+        room = room_for_window(full);
         const auto views = full->findChildren<TableView*>();
         if (views.size() == 1 && views.front()->table_model()) {
             rows = views.front()->table_model()->rowCount();
@@ -259,6 +269,8 @@ TEST_F(Picker, TheFullTableOpensOverThePickerAndLeavesItsChoice)
     });
     picker.open_full_table();
     EXPECT_EQ(title, "MCA-QS Book A - Ship B  KN values");
+    // No larger than the screen, and it has no minimum.
+    EXPECT_EQ(size, QSize(1180, 820).boundedTo(room));
     EXPECT_EQ(rows, preview->rowCount());
     EXPECT_EQ(picker.model, preview);
     EXPECT_EQ(picker.chosen_book, "B");

@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -243,6 +247,30 @@ TEST_F(WidgetsTest, RoundPixmapHasAGoldRing)
     const QImage image = missing.toImage();
     EXPECT_EQ(image.pixelColor(30, 3).rgb(), qcolor(GOLD).rgb());
     EXPECT_EQ(image.pixelColor(30, 30).alpha(), 0);
+}
+
+TEST_F(WidgetsTest, AWindowOpensAtItsSizeWithinTheScreenButNeverBelowItsMinimum)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size() -
+                         QSize(0, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const struct {
+        QSize wanted;
+        QSize minimum;
+        QSize opened;
+    } cases[] = {
+        {{300, 200}, {100, 100}, {300, 200}},
+        {screen + QSize(400, 300), {100, 100}, screen},
+        {screen + QSize(400, 0), {100, 100}, {screen.width(), screen.height()}},
+        // The minimum wins over the screen.
+        {screen + QSize(400, 300), screen + QSize(100, -50), {screen.width() + 100, screen.height()}},
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        window.setMinimumSize(c.minimum);
+        ASSERT_EQ(room_for_window(&window), screen);
+        open_at(&window, c.wanted);
+        EXPECT_EQ(window.size(), c.opened) << c.wanted.width() << "x" << c.wanted.height();
+    }
 }
 
 TEST(WidgetProbesTest, CountsTheRegistry)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -274,6 +275,59 @@ TEST_F(ChooserTest, ClicksOnRowsAndOnTheirLabelsSelectAndReturnAccepts)
     EXPECT_EQ(dialog.chosen_label.value_or(""), "TR-002");
     ASSERT_NE(dialog.chosen_given, nullptr);
     EXPECT_EQ(dialog.chosen_given, &catalogue::by_id("TR-002")->at("given"));
+}
+
+TEST_F(ChooserTest, TheRowsAreReachedWithTabAndChosenWithEnterOrSpace)
+{
+    ProblemChooser dialog("P-TRIM-LCB");
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.search->setFocus();
+    // Tab from the search box until the keyboard rests on a row of the kind
+    // wanted that is not chosen, then the key chooses it.
+    const auto tab_to = [&](const auto& wanted) -> QWidget* {
+        for (int i = 0; i < 200; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (wanted(QApplication::focusWidget())) {
+                return QApplication::focusWidget();
+            }
+        }
+        return nullptr;
+    };
+    QWidget* family = tab_to([&](QWidget* w) { return w == dialog._family_rows.at("List and the transverse problems"); });
+    ASSERT_NE(family, nullptr);
+    QTest::keyClick(family, Qt::Key_Space);
+    EXPECT_EQ(dialog.current_family(), "List and the transverse problems");
+    QTest::qWait(0);
+    QWidget* type = tab_to([&](QWidget* w) {
+        auto* row = qobject_cast<TypeRow*>(w);
+        return row && row->pid != dialog.current_type.value_or("");
+    });
+    ASSERT_NE(type, nullptr);
+    const QString pid = static_cast<TypeRow*>(type)->pid;
+    QTest::keyClick(type, Qt::Key_Return);
+    EXPECT_EQ(dialog.current_type.value_or(""), pid);
+    QTest::qWait(0);
+    // Back to the trim family, whose first type has questions, by the
+    // keypad's Enter; then a question by Space.
+    QWidget* trim = tab_to([&](QWidget* w) { return w == dialog._family_rows.at("Trim and draught"); });
+    ASSERT_NE(trim, nullptr);
+    QTest::keyClick(trim, Qt::Key_Enter);
+    EXPECT_EQ(dialog.current_type.value_or(""), "P-TRIM-LCB");
+    QTest::qWait(0);
+    QWidget* question = tab_to([&](QWidget* w) { return w == dialog._question_rows.at("TR-002"); });
+    ASSERT_NE(question, nullptr);
+    QTest::keyClick(question, Qt::Key_Space);
+    EXPECT_EQ(dialog.selected_question().value_or(""), "TR-002");
+    // A chosen row took the key: the dialog is still open.
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(ChooserTest, OpensAtItsSizeWithinTheScreenButNeverBelowItsMinimum)
+{
+    ProblemChooser dialog("P-TRIM-LCB");
+    EXPECT_EQ(dialog.size(), QSize(1320, 860).boundedTo(room_for_window(&dialog)).expandedTo(QSize(1080, 680)));
 }
 
 TEST_F(ChooserTest, TheWorkedExampleHandsBackTheRegistrysOwnMapping)

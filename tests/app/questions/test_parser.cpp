@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <variant>
@@ -71,17 +73,20 @@ TEST(ParserFigures, ReadEachFigureByTheFirstPhrasingThatOccurs)
         // Dock water named before its density: neither phrasing, and no kind
         // supplies one, so the form asks for it.
         {"She lies in dock water RD 1.015.", {"water=dock"}},
-        {"KG 7.00 m, displacement 12,500 tonnes.", {"kg_m=" + n(7.0), "initial_displacement_t=" + n(12500.0)}},
+        {"KG 7.00 m, displacement 12,500 tonnes.", {"kg_m=" + n(7.0), "initial_displacement_t=" + n(12500.0) + "?"}},
         {"The vessel's kg is 6.8 m.", {"kg_m=" + n(6.8)}},
+        // "Kg" is an item's centre of gravity, never the ship's KG.
+        {"An 80 t lift stowed on the centreline at Kg 4.0 m.", {}},
+        {"Ship A has KG 7.0 m and loads 400 t at Kg 6.5 m.", {"kg_m=" + n(7.0)}},
         // A letter of another script before KG: not the word KG.
         {"\u00C9KG 7.0 m", {}},
         // A displacement needs a tonne unit.
         {"Displacement 12500, KG 7.2 m.", {"kg_m=" + n(7.2)}},
         // A no-break space between figure and unit is white space.
         {"Displacement of 8000\u00A0t.", {"initial_displacement_t=" + n(8000.0)}},
-        {"Free surface moments 1,250 tm.", {"fsm_tm=" + n(1250.0)}},
-        // A decimal comma reads as a whole number, for the candidate to correct.
-        {"Draught forward 6,5 m.", {"draught_fwd_m=" + n(65.0)}},
+        {"Free surface moments 1,250 tm.", {"fsm_tm=" + n(1250.0) + "?"}},
+        // A decimal comma is read as one, and checked.
+        {"Draught forward 6,5 m.", {"draught_fwd_m=" + n(6.5) + "?"}},
         // A run of digits too long to be a figure gives none.
         {"KG " + std::string(400, '9') + " m", {}},
         {"Nothing here is a figure.", {}},
@@ -89,6 +94,74 @@ TEST(ParserFigures, ReadEachFigureByTheFirstPhrasingThatOccurs)
     for (const auto& c : cases) {
         EXPECT_EQ(fields_of(parse(QString::fromStdString(c.text))), c.fields) << c.text;
     }
+}
+
+TEST(ParserNumbers, EachNumberIsReadWholeAndAGroupedOrCommaNumberIsChecked)
+{
+    // Each phrasing once as a figure and once as a weight: the value read
+    // (none for no figure), and whether it was read without a doubt.
+    const struct {
+        const char* number;
+        double value;
+        bool confident;
+    } cases[] = {
+        {"1 200", 1200.0, false},
+        {"2 150", 2150.0, false},
+        {"12 500", 12500.0, false},
+        {"1 234 567", 1234567.0, false},
+        {"12\u00A0500", 12500.0, false},
+        {"12\u2009500", 12500.0, false},
+        {"12\u202F500", 12500.0, false},
+        {"12,500", 12500.0, false},
+        {"1,234,567", 1234567.0, false},
+        {"12 500.5", 12500.5, false},
+        // Any comma but a thousands separator is a decimal comma.
+        {"7,20", 7.2, false},
+        {"6,5", 6.5, false},
+        {"1,2345", 1.2345, false},
+        {"7.20", 7.2, true},
+        {"1200", 1200.0, true},
+    };
+    for (const auto& c : cases) {
+        const QString number = QString::fromUtf8(c.number);
+        const ParsedQuestion figure = parse(QStringLiteral("KG is ") + number + QStringLiteral(" m."));
+        const ParsedQuestion weight = parse(QStringLiteral("Load ") + number + QStringLiteral(" t at 50.0 m foap."));
+        const Field* kg = field(figure, "kg_m");
+        ASSERT_NE(kg, nullptr) << c.number;
+        EXPECT_DOUBLE_EQ(std::get<double>(kg->value), c.value) << c.number;
+        EXPECT_EQ(kg->confident, c.confident) << c.number;
+        ASSERT_EQ(weight.weights.size(), 1u) << c.number;
+        EXPECT_DOUBLE_EQ(weight.weights[0].w_t, c.value) << c.number;
+        // Placed, so only the way it was written decides; it still enters.
+        EXPECT_EQ(weight.weights[0].confident, c.confident) << c.number;
+        EXPECT_EQ(weight.as_given()["weights"].size(), 1u) << c.number;
+    }
+}
+
+TEST(ParserNumbers, ANumberIsNeverTheTailOfAnother)
+{
+    const struct {
+        const char* text;
+        double w_t;
+    } cases[] = {
+        {"Load 1 200 t at 50.0 m foap.", 1200.0},
+        {"Then discharge 2 150 t at 80.0 m foap.", -2150.0},
+        {"Discharge 12.5 t at 80.0 m foap.", -12.5},
+        {"Load 7,5 t at 80.0 m foap.", 7.5},
+    };
+    for (const auto& c : cases) {
+        const ParsedQuestion question = parse(c.text);
+        ASSERT_EQ(question.weights.size(), 1u) << c.text;
+        EXPECT_DOUBLE_EQ(question.weights[0].w_t, c.w_t) << c.text;
+    }
+    // Four digits after the blank make no group: the number after a digit
+    // and a space is never read, so there is no weight rather than 2000 t.
+    EXPECT_TRUE(parse("Load 1 2000 t at 50.0 m foap.").weights.empty());
+    // A position written with a group space is checked too.
+    const ParsedQuestion placed = parse("Load 200 t at 1 050.0 m foap.");
+    ASSERT_EQ(placed.weights.size(), 1u);
+    EXPECT_EQ(placed.weights[0].lcg_foap_m, 1050.0);
+    EXPECT_FALSE(placed.weights[0].confident);
 }
 
 TEST(ParserFigures, EvidenceIsTheMatchedWordsTrimmed)
@@ -109,7 +182,8 @@ TEST(ParserFigures, EvidenceIsTheMatchedWordsTrimmed)
         const Field* f = field(question, c.key);
         ASSERT_NE(f, nullptr) << c.key;
         EXPECT_EQ(f->evidence, c.evidence) << c.key;
-        EXPECT_TRUE(f->confident) << c.key;
+        // The figure written with a comma asks to be checked.
+        EXPECT_EQ(f->confident, std::string(c.key) != "initial_displacement_t") << c.key;
     }
     EXPECT_EQ(field(question, "draught_fwd_m")->label, "Draught forward");
     EXPECT_EQ(field(question, "draught_fwd_m")->unit, "m");
@@ -171,7 +245,8 @@ TEST(ParserWeights, LoadsDischargesAndShiftsWithTheirPositions)
         {"Discharge 75 t from a position 62.5 m forward of the after perpendicular.",
          {{"Discharged", -75.0, 62.5, true}}},
         {"Loaded 120 tonnes, LCG 45.5 m.", {{"Loaded", 120.0, 45.5, true}}},
-        {"Load 1,200 t at 70 m forward of the AP.", {{"Loaded", 1200.0, 70.0, true}}},
+        // Placed, but written with a comma: still checked.
+        {"Load 1,200 t at 70 m forward of the AP.", {{"Loaded", 1200.0, 70.0, false}}},
         {"Loaded 300 tonnes of stores.", {{"Loaded", 300.0, std::nullopt, false}}},
         // A verb inside a longer word counts.
         {"Unloaded 80 t at 30.0 m foap.", {{"Loaded", 80.0, 30.0, true}}},
@@ -201,6 +276,133 @@ TEST(ParserWeights, LoadsDischargesAndShiftsWithTheirPositions)
             EXPECT_EQ(got.confident, c.weights[i].confident) << c.text;
         }
     }
+}
+
+TEST(ParserWeights, TonnesWrittenBeforeTheVerbAreAWeightToo)
+{
+    const struct {
+        std::string text;
+        std::vector<ExpectedWeight> weights;
+    } cases[] = {
+        // The position is looked for after the verb.
+        {"800 t of cargo is loaded with its centre of gravity 50.00 m foap.", {{"Loaded", 800.0, 50.0, true}}},
+        {"200 tonnes of ballast is discharged from a tank whose centre of gravity is 80.00 m foap.",
+         {{"Discharged", -200.0, 80.0, true}}},
+        {"50 t of cargo are shifted from 20.0 m foap to 60.0 m foap.",
+         {{"Shifted from", -50.0, 20.0, true}, {"Shifted to", 50.0, 60.0, true}}},
+        // Both orders in one sentence, in the order of the paper; the verb of
+        // the second is never read as the first's.
+        {"Load 200 t at 50.0 m foap; 300 t of fuel is discharged at 10.0 m foap.",
+         {{"Loaded", 200.0, 50.0, true}, {"Discharged", -300.0, 10.0, true}}},
+        {"800 t of cargo is loaded at 60.0 m foap, 200 t is discharged at 30.0 m foap.",
+         {{"Loaded", 800.0, 60.0, true}, {"Discharged", -200.0, 30.0, true}}},
+        // Another tonne figure between: the verb is the nearer one's.
+        {"Her cargo of 500 t and 300 t of fuel is discharged at 10.0 m foap.",
+         {{"Discharged", -300.0, 10.0, true}}},
+        // "is" 40 characters after the unit, then 41, then on the next line.
+        {"800 t of cargo" + std::string(30, '-') + " is loaded at 60.0 m foap.", {{"Loaded", 800.0, 60.0, true}}},
+        {"800 t of cargo" + std::string(31, '-') + " is loaded at 60.0 m foap.", {}},
+        {"800 t of cargo\nis loaded at 60.0 m foap.", {}},
+    };
+    for (const auto& c : cases) {
+        const ParsedQuestion question = parse(QString::fromStdString(c.text));
+        ASSERT_EQ(question.weights.size(), c.weights.size()) << c.text;
+        for (std::size_t i = 0; i < c.weights.size(); ++i) {
+            const Weight& got = question.weights[i];
+            EXPECT_EQ(got.name, c.weights[i].name) << c.text;
+            EXPECT_DOUBLE_EQ(got.w_t, c.weights[i].w_t) << c.text;
+            EXPECT_EQ(got.lcg_foap_m, c.weights[i].at) << c.text;
+            EXPECT_EQ(got.confident, c.weights[i].confident) << c.text;
+        }
+    }
+}
+
+TEST(ParserWeights, ATableOfWeightsGivesARowEachNamedByItsFirstCell)
+{
+    const ParsedQuestion question = parse(
+        "The following cargo is loaded:\n"
+        "Item | Weight (t) | LCG (m foap)\n"
+        "No. 1 hold | 1 200 | 110.50\n"
+        "No. 3 hold | 850 | 62.00\n"
+        "Stores | 40 |\n"
+        "Fresh water | 120 | 8,5\n"
+        "Calculate the final draughts.\n"
+        "Tank | Capacity | Notes\n"
+        "No. 4 DB | 300 | 45.0");
+    const struct {
+        const char* name;
+        double w_t;
+        double at;
+    } rows[] = {{"No. 1 hold", 1200.0, 110.5}, {"No. 3 hold", 850.0, 62.0}, {"Fresh water", 120.0, 8.5}};
+    ASSERT_EQ(question.weights.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(question.weights[i].name, rows[i].name);
+        EXPECT_DOUBLE_EQ(question.weights[i].w_t, rows[i].w_t);
+        EXPECT_EQ(question.weights[i].lcg_foap_m, rows[i].at);
+        EXPECT_FALSE(question.weights[i].confident) << rows[i].name;
+    }
+    EXPECT_EQ(question.weights[0].evidence, "No. 1 hold | 1 200 | 110.50");
+    EXPECT_EQ(question.as_given()["weights"].size(), 3u);
+    // "The following cargo is loaded" has no tonnes, so it is no weight.
+    EXPECT_FALSE(field(question, "lcg_initial_foap_m"));
+}
+
+TEST(ParserFigures, TheInitialLcgIsTheFirstThatNoWeightTook)
+{
+    const struct {
+        std::string text;
+        std::optional<double> lcg;
+        std::string evidence;
+    } cases[] = {
+        {"Ship A floats with her LCG 68.40 m forward of the after perpendicular. Load 800 t at 50.0 m foap.", 68.4,
+         "LCG 68.40 m"},
+        {"Initial LCG 70.25 m foap", 70.25, "LCG 70.25 m"},
+        {"The ship's centre of gravity is 66.0 m foap.", 66.0, "centre of gravity is 66.0 m"},
+        // A position that names no centre of gravity is a mark or a mast.
+        {"The aft marks are 3.10 m forward of the AP.", std::nullopt, ""},
+        {"Aft mast: 18 m foap, head 48.2 m above the keel.", std::nullopt, ""},
+        // A weight's position, or a figure within 80 characters after its verb,
+        // is the weight's.
+        {"Load 200 t at 50.0 m foap.", std::nullopt, ""},
+        {"Load 200 t of cargo in No. 2 hold; the LCG of the hold is 40.0 m.", std::nullopt, ""},
+        {"Load 200 t of cargo in No. 2 hold" + std::string(60, '.') + " Her LCG is 65.0 m.", 65.0, "LCG is 65.0 m"},
+        {"Item | Weight | LCG\nHold | 200 | 40.0 m foap\nDraughts F 6.0 m A 7.0 m.", std::nullopt, ""},
+        {"Her LCG 6,85 m foap", 6.85, "LCG 6,85 m"},
+    };
+    for (const auto& c : cases) {
+        const ParsedQuestion question = parse(QString::fromStdString(c.text));
+        const Field* lcg = field(question, "lcg_initial_foap_m");
+        if (!c.lcg) {
+            EXPECT_EQ(lcg, nullptr) << c.text;
+            continue;
+        }
+        ASSERT_NE(lcg, nullptr) << c.text;
+        EXPECT_DOUBLE_EQ(std::get<double>(lcg->value), *c.lcg) << c.text;
+        EXPECT_EQ(lcg->evidence.toStdString(), c.evidence) << c.text;
+        EXPECT_EQ(lcg->confident, c.text.find(',') == std::string::npos) << c.text;
+        EXPECT_EQ(lcg->label, "Initial LCG");
+        EXPECT_DOUBLE_EQ(question.as_given()["lcg_initial_foap_m"].get<double>(), *c.lcg) << c.text;
+    }
+    const std::vector<FigureName> names = figure_names();
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                            [](const FigureName& name) { return name.key == "lcg_initial_foap_m"; }));
+}
+
+TEST(ParserWarnings, ATonneFigureNothingTookIsNamed)
+{
+    const ParsedQuestion question = parse(
+        "Ship A displaces 10800 t with KG 7.85 m and a free surface moment of 500 t m.\n"
+        "Load 200 t at 50.0 m foap. The TPC is 25 t/cm. A moment of 300 t m acts.");
+    QStringList unused;
+    for (const QString& warning : question.warnings) {
+        if (warning.startsWith("A figure of")) {
+            unused.push_back(warning);
+        }
+    }
+    EXPECT_EQ(unused, QStringList{"A figure of 10800.0 t was found and not used: \"Ship A displaces 10800 t\"."});
+    // A figure a field read is taken.
+    const QStringList read = parse("Displacement 12,500 tonnes.").warnings;
+    EXPECT_TRUE(std::none_of(read.begin(), read.end(), [](const QString& w) { return w.startsWith("A figure of"); }));
 }
 
 TEST(ParserWeights, EvidenceRunsFromTheVerbToTheUnit)

@@ -254,6 +254,102 @@ TEST_F(ReaderTest, EntityDeclarationsInAWordFileAreNeverExpanded)
     }
 }
 
+TEST_F(ReaderTest, AWordFileNestedTooDeeplyIsRefusedWithoutRecursion)
+{
+    const QString line = "Question 1. Ship A floats at draughts F 6.20 m A 6.80 m in salt water; load 200 t of cargo "
+                         "at 50.00 m foap, discharge 100 t of ballast at 80.00 m foap and calculate the final draughts.";
+    // 20000 levels would overflow a walk that recursed once per level.
+    ASSERT_TRUE(papers::write_docx(at("deep.docx"), papers::nested_blocks(20000, line)));
+    EXPECT_EQ(refusal(at("deep.docx")),
+              std::make_pair(QString("IngestError"),
+                             QString("That Word file could not be opened: its document text is nested more deeply "
+                                     "than any document is.")));
+    // Within the limit the paragraph is read wherever it sits.
+    ASSERT_TRUE(papers::write_docx(at("nested.docx"), papers::nested_blocks(250, line)));
+    EXPECT_EQ(read_text(at("nested.docx")), line);
+}
+
+TEST_F(ReaderTest, ADamagedPdfIsRefusedInTheProgramsOwnWordsAndOnlyTextlessPagesAreAScan)
+{
+    const QString damaged = "That PDF could not be opened: it is damaged, or it is not a PDF.";
+    const QStringList lines = {"Question 1", "Ship A floats in salt water at draughts F 6.20 m A 6.80 m.",
+                               "Load 200 t of cargo at 50.00 m foap. Calculate the final draughts forward and aft.",
+                               "The ship's displacement is 12000 t and her KG is 7.20 m."};
+    const QByteArray content = papers::stream_object(papers::text_content(lines));
+    const QByteArray catalogue = "<< /Type /Catalog /Pages 2 0 R >>";
+    // A page tree that is its own kid, and one that counts far more pages
+    // than it has (the one page it has holds no text).
+    papers::write_file(at("own_kid.pdf"),
+                       papers::raw_pdf({catalogue, "<< /Type /Pages /Kids [2 0 R] /Count 1 >>", content}));
+    papers::write_file(at("overcounted.pdf"),
+                       papers::raw_pdf({catalogue, "<< /Type /Pages /Kids [3 0 R] /Count 100000 >>",
+                                        papers::text_page(2, 4), papers::stream_object("BT ET")}));
+    // The same tree whole, with text: read.
+    papers::write_file(at("whole.pdf"), papers::raw_pdf({catalogue, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                                         papers::text_page(2, 4), content}));
+    // Half a file, and a file of nothing a PDF has past its first line.
+    ASSERT_TRUE(papers::write_pdf(at("paper.pdf"), PAPER));
+    QFile whole_paper(at("paper.pdf"));
+    ASSERT_TRUE(whole_paper.open(QIODevice::ReadOnly));
+    papers::write_file(at("truncated.pdf"), whole_paper.readAll().left(400));
+    papers::write_file(at("garbage.pdf"), "%PDF-1.4\n" + QByteArray(2000, 'x'));
+    for (const char* file : {"own_kid.pdf", "overcounted.pdf", "truncated.pdf", "garbage.pdf"}) {
+        EXPECT_EQ(refusal(at(file)), std::make_pair(QString("IngestError"), damaged)) << file;
+    }
+    EXPECT_TRUE(read_text(at("whole.pdf")).contains("Load 200 t of cargo at 50.00 m foap."));
+    // A content stream compressed by hand is read as any other.
+    papers::write_file(at("deflated.pdf"),
+                       papers::raw_pdf({catalogue, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", papers::text_page(2, 4),
+                                        papers::stream_object(papers::repeated_deflated(papers::text_content(lines), 1),
+                                                              "/FlateDecode")}));
+    EXPECT_TRUE(read_text(at("deflated.pdf")).contains("Load 200 t of cargo at 50.00 m foap."));
+    // Pages that are all there and hold no text are still a scan.
+    papers::write_file(at("blank.pdf"), papers::raw_pdf({catalogue, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                                         papers::text_page(2, 4), papers::stream_object("BT ET")}));
+    EXPECT_EQ(refusal(at("blank.pdf")).first, "ScannedDocumentError");
+}
+
+TEST(SplitQuestions, AQuestionOrPartPastTheLimitIsCutToItAndSaysSo)
+{
+    const QString filler = QString("A ship of 10000 t displacement floats at an even keel in salt water. ").repeated(400);
+    ASSERT_GT(filler.size(), reader::MAX_QUESTION_CHARS);
+    const std::vector<QuestionPart> questions =
+        split_questions("Question 1\nLoad 200 t. A ship of 10000 t displacement floats at an even keel.\nQuestion 2\n" + filler);
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_FALSE(questions[0].cut);
+    EXPECT_TRUE(questions[1].cut);
+    EXPECT_EQ(questions[1].text.size(), reader::MAX_QUESTION_CHARS);
+    // One that cannot be split is cut as the whole document.
+    const std::vector<QuestionPart> whole = split_questions(filler);
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_TRUE(whole[0].cut);
+    EXPECT_EQ(whole[0].text.size(), reader::MAX_QUESTION_CHARS);
+    // A cut never parts a surrogate pair.
+    const QString wide = QString(reader::MAX_QUESTION_CHARS - 1, QLatin1Char('x')) +
+                         QString::fromUtf8("\U0001D400").repeated(10);
+    EXPECT_EQ(split_questions(wide)[0].text.size(), reader::MAX_QUESTION_CHARS - 1);
+    // A part is cut too: its stem and its own words past the limit.
+    const std::vector<QuestionPart> parts =
+        lettered_parts("(a) Calculate the GM of the ship in this condition.\n(b) " + filler, "3");
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_FALSE(parts[0].cut);
+    EXPECT_TRUE(parts[1].cut);
+}
+
+TEST(SplitQuestions, TenThousandShortQuestionsAreSplitWithTheLastBodyCut)
+{
+    // Headings of one or two digits: the run is 1 to 99, and the 99th
+    // heading's body holds all the rest of the paper, cut to the limit.
+    QString paper;
+    for (int i = 1; i <= 10000; ++i) {
+        paper += QStringLiteral("Question %1\nLoad %1 t at 50.0 m foap and calculate the draughts.\n").arg(i);
+    }
+    const std::vector<QuestionPart> questions = split_questions(paper);
+    ASSERT_EQ(questions.size(), 99u);
+    EXPECT_TRUE(questions.back().cut);
+    EXPECT_LE(questions.back().text.size(), reader::MAX_QUESTION_CHARS);
+}
+
 TEST(Normalised, FoldsLineEndsBlanksAndLigatures)
 {
     const struct {
@@ -265,6 +361,11 @@ TEST(Normalised, FoldsLineEndsBlanksAndLigatures)
         {QString::fromUtf8("\uFB01nal \uFB02ooded o\uFB00 \uFB03 \uFB04 \uFB05 \uFB06"), "final flooded off ffi ffl st st"},
         {"trailing   \nnext", "trailing\nnext"},
         {"page one\fpage two", "page one\npage two"},
+        // Marks that reorder what is shown, and control characters, go.
+        {QString::fromUtf8("Load 200 t\u202E at 50.0 m foap\u202C"), "Load 200 t at 50.0 m foap"},
+        {QString::fromUtf8("\u2066KG\u2069 \u200F7.2\u200E\u061C m"), "KG 7.2 m"},
+        {QString("a") + QChar(0) + "b" + QChar(7) + "c" + QChar(0x1B) + "d" + QChar(0x7F) + "e" + QChar(0x85) + "f",
+         "abcdef"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(reader::normalised(c.in), c.out) << c.in.toStdString();

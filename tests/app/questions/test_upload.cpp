@@ -5,6 +5,7 @@
 #include "app/fixtures/pieces_app.h"
 
 #include "app/kit/widgets.h"
+#include "app/questions/reader.h"
 #include "app/questions/upload.h"
 #include "app/questions/upload_rows.h"
 
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest/QTest>
 
 namespace {
@@ -44,6 +46,8 @@ protected:
     void SetUp() override
     {
         pieces_test::application();
+        // A paper is read by a child run of the built program.
+        app::reader::set_reader_program(QStringLiteral(CORVALEN_BINARY_DIR "/corvalen"));
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(papers::write_pdf(at("paper.pdf"), PAPER));
     }
@@ -97,6 +101,12 @@ TEST_F(UploadTest, OpensEmptyWithNoFooterButtons)
     EXPECT_TRUE(label_texts(&dialog).contains("A digital PDF or Word document, and NOT a scan"));
     EXPECT_NE(button(&dialog, "  Choose a PDF or Word document"), nullptr);
     EXPECT_FALSE(dialog.given.has_value());
+}
+
+TEST_F(UploadTest, OpensAtItsSizeWithinTheScreenButNeverBelowItsMinimum)
+{
+    UploadView dialog;
+    EXPECT_EQ(dialog.size(), QSize(1000, 820).boundedTo(room_for_window(&dialog)).expandedTo(QSize(880, 620)));
 }
 
 TEST_F(UploadTest, APaperOfSeveralQuestionsIsListedThenEachTakenToReviewOrTheory)
@@ -334,6 +344,197 @@ TEST_F(UploadTest, ClosingOrConfirmingOutsideTheReviewHandsNothingBack)
     close->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.given.has_value());
+}
+
+TEST_F(UploadTest, AWordPaperWithLetteredPartsAndATableOfWeightsReadsAsTheCandidateExpects)
+{
+    const QString blocks =
+        papers::heading("MOCK PAPER - SHIP STABILITY") + papers::para("Attempt ALL questions") +
+        papers::heading("Question 1") +
+        papers::para("Ship A is floating in salt water at a displacement of 12 500 t with her LCG 70,25 m forward of "
+                     "the after perpendicular. LBP 137.50 m.") +
+        papers::para("The following cargo is loaded:") +
+        papers::table({{"Item", "Weight (t)", "LCG (m foap)"},
+                       {"No. 1 hold", "1 200", "118.50"},
+                       {"No. 4 hold", "850", "54.75"}}) +
+        papers::para("150 t of fresh water is discharged from the fore peak, centre of gravity 132.00 m foap.") +
+        papers::para("(a) Calculate the final draughts forward and aft.") +
+        papers::para("(b) Calculate the change of trim caused by the discharge alone.") +
+        papers::heading("Question 2") +
+        papers::para("Explain what is meant by the longitudinal centre of flotation and describe how it moves.");
+    ASSERT_TRUE(papers::write_docx(at("mock.docx"), blocks));
+    UploadView dialog;
+    dialog.load(at("mock.docx"));
+    ASSERT_EQ(dialog.state(), "questions") << label_texts(&dialog).join("\n").toStdString();
+    ASSERT_EQ(dialog.parts.size(), 2u);
+    ASSERT_EQ(dialog.parts[0].parts.size(), 2u);
+    dialog.take_question(dialog.parts[0].parts[0]);
+    ASSERT_EQ(dialog.state(), "review");
+
+    // What the form shows, and which rows ask to be checked.
+    const struct {
+        const char* key;
+        const char* shown;
+        bool check;
+    } fields[] = {
+        {"lbp_m", "137.50", false},
+        {"water_rd", "1.025", true},
+        {"initial_displacement_t", "12500", true},
+        {"lcg_initial_foap_m", "70.25", true},
+    };
+    for (const auto& f : fields) {
+        FieldRow* row = field_row(dialog, f.key);
+        ASSERT_NE(row, nullptr) << f.key;
+        EXPECT_EQ(row->box->text(), f.shown) << f.key;
+        EXPECT_EQ(row->attention(), f.check) << f.key;
+    }
+    const struct {
+        const char* title;
+        const char* tonnes;
+        const char* position;
+    } weights[] = {
+        {"Loaded", "1200", "118.50"},
+        {"Loaded", "850", "54.75"},
+        {"Discharged", "-150", "132.00"},
+    };
+    ASSERT_EQ(dialog.weight_rows.size(), std::size(weights));
+    for (std::size_t i = 0; i < std::size(weights); ++i) {
+        EXPECT_EQ(dialog.weight_rows[i]->title, weights[i].title) << i;
+        EXPECT_EQ(dialog.weight_rows[i]->tonnes_box->text(), weights[i].tonnes) << i;
+        EXPECT_EQ(dialog.weight_rows[i]->position_box->text(), weights[i].position) << i;
+    }
+    // A table row is always checked, and shows so.
+    EXPECT_TRUE(label_texts(dialog.weight_rows[0]).contains(ATTENTION));
+    EXPECT_FALSE(label_texts(dialog.weight_rows[2]).contains(ATTENTION));
+
+    dialog.confirm();
+    ASSERT_TRUE(dialog.given.has_value()) << dialog.note->text().toStdString();
+    const Json& given = *dialog.given;
+    EXPECT_EQ(given.at("lcg_initial_foap_m"), 70.25);
+    EXPECT_EQ(given.at("initial_displacement_t"), 12500.0);
+    EXPECT_EQ(given.at("ship"), "A");
+    EXPECT_EQ(given.at("weights").dump(),
+              Json::array({{{"name", "No. 1 hold"}, {"w_t", 1200.0}, {"lcg_foap_m", 118.5}},
+                           {{"name", "No. 4 hold"}, {"w_t", 850.0}, {"lcg_foap_m", 54.75}},
+                           {{"name", "Discharged"}, {"w_t", -150.0}, {"lcg_foap_m", 132.0}}})
+                  .dump());
+    EXPECT_EQ(dialog.problem_guess.value_or(""), "P-TRIM-LCB");
+}
+
+/// What the dialog shows while a load runs: the notes seen by a timer that
+/// ticks every 20 ms, and the number of its ticks (the event loop ran).
+struct Watch {
+    explicit Watch(UploadView& dialog)
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this, &dialog] {
+            ++ticks;
+            notes.push_back(dialog.note->text());
+        });
+        timer.start();
+    }
+    QTimer timer;
+    int ticks = 0;
+    QStringList notes;
+};
+
+/// A stand-in for the reading child: a shell script doing `body`.
+QString stand_in(const QString& path, const QByteArray& body)
+{
+    papers::write_file(path, "#!/bin/sh\n" + body + "\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+TEST_F(UploadTest, AFileBuiltToHurtIsAnsweredWithTheWindowStillRunning)
+{
+    const QString line = "Question 1. Ship A floats at draughts F 6.20 m A 6.80 m in salt water; load 200 t of cargo "
+                         "at 50.00 m foap, discharge 100 t of ballast at 80.00 m foap.";
+    ASSERT_TRUE(papers::write_docx(at("deep.docx"), papers::nested_blocks(20000, line)));
+    QString many;
+    for (int i = 1; i <= 20000; ++i) {
+        many += papers::para(QStringLiteral("Question %1").arg(i)) +
+                papers::para(QStringLiteral("Load %1 t at 50.0 m foap; find the final draughts forward and aft.").arg(i));
+    }
+    ASSERT_TRUE(papers::write_docx(at("many.docx"), many));
+    // One page whose 9 MB of content inflates to a gigabyte of text drawn
+    // again and again: the PDF library alone takes minutes over it.
+    const QByteArray catalogue = "<< /Type /Catalog /Pages 2 0 R >>";
+    const QByteArray drawn = "BT /F1 10 Tf 30 800 Td (Load 200 t at 50.0 m foap) Tj ET\n";
+    papers::write_file(at("inflating.pdf"),
+                       papers::raw_pdf({catalogue, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", papers::text_page(2, 4),
+                                        papers::stream_object(papers::repeated_deflated(drawn, (1ull << 30) / drawn.size()),
+                                                              "/FlateDecode")}));
+
+    {
+        UploadView dialog;
+        dialog.load(at("deep.docx"));
+        ASSERT_EQ(dialog.state(), "refused");
+        EXPECT_TRUE(label_texts(&dialog).contains(
+            "That Word file could not be opened: its document text is nested more deeply than any document is."));
+    }
+    {
+        UploadView dialog;
+        Watch watch(dialog);
+        dialog.load(at("many.docx"));
+        // Heading numbers of one or two digits make a run to 99, whose last
+        // body holds the rest of the paper: it is cut, and says so.
+        ASSERT_EQ(dialog.state(), "questions") << label_texts(&dialog).join("\n").toStdString();
+        EXPECT_EQ(dialog.parts.size(), 99u);
+        ASSERT_TRUE(dialog.parts.back().cut);
+        EXPECT_LE(dialog.parts.back().text.size(), reader::MAX_QUESTION_CHARS);
+        dialog.take_question(dialog.parts.back());
+        ASSERT_EQ(dialog.state(), "review");
+        ASSERT_TRUE(dialog.question.has_value());
+        EXPECT_EQ(dialog.question->warnings.front(),
+                  "This question runs past 20000 characters, so only its first 20000 were read. Check that it is one "
+                  "question and not the rest of the paper.");
+    }
+    {
+        UploadView dialog;
+        Watch watch(dialog);
+        dialog.load(at("inflating.pdf"));
+        ASSERT_EQ(dialog.state(), "refused");
+        // Read to its end within the limit it is a page with no text; past
+        // the limit it is too slow to read. Either way the window ran.
+        const QStringList said = label_texts(&dialog);
+        EXPECT_TRUE(said.contains("This file is a scan, and cannot be read") ||
+                    said.contains("That file takes too long to read: it is probably damaged or built to be very "
+                                  "large."))
+            << said.join("\n").toStdString();
+        EXPECT_GT(watch.ticks, 0);
+        EXPECT_TRUE(watch.notes.contains("Reading the file..."));
+    }
+}
+
+TEST_F(UploadTest, AReaderThatHangsIsStoppedAtTheLimitAndOneThatCrashesIsARefusal)
+{
+    const struct {
+        const char* name;
+        QByteArray body;
+        const char* said;
+    } cases[] = {
+        {"hangs", "exec sleep 60",
+         "That file takes too long to read: it is probably damaged or built to be very large."},
+        {"crashes", "kill -SEGV $$", "That file could not be read: reading it stopped part way. It is probably damaged."},
+        {"babbles", "echo 'not what a reader prints'",
+         "That file could not be read: reading it stopped part way. It is probably damaged."},
+    };
+    for (const auto& c : cases) {
+        reader::set_reader_program(stand_in(at(c.name), c.body));
+        UploadView dialog;
+        Watch watch(dialog);
+        dialog.load(at("paper.pdf"));
+        EXPECT_EQ(dialog.state(), "refused") << c.name;
+        EXPECT_TRUE(label_texts(&dialog).contains(c.said)) << c.name << ": "
+                                                           << label_texts(&dialog).join("\n").toStdString();
+        // The window ran while it waited for the one that hangs.
+        if (std::string(c.name) == "hangs") {
+            EXPECT_GT(watch.ticks, 100) << c.name;
+            EXPECT_TRUE(watch.notes.contains("Reading the file...")) << c.name;
+        }
+    }
+    reader::set_reader_program(QStringLiteral(CORVALEN_BINARY_DIR "/corvalen"));
 }
 
 }  // namespace

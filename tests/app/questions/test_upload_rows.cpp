@@ -31,6 +31,10 @@ TEST(NumberText, KeepsThePapersDecimals)
         {6.0, "draught F 6.00 m", {}, "6.00"},
         {6.5, "draught F 6.5 m", {}, "6.5"},
         {12500.0, "displacement of 12,500 t", {}, "12500"},
+        {12500.0, "displacement of 12 500 t", {}, "12500"},
+        // A decimal comma's decimals are the paper's, written with a point.
+        {7.2, "KG is 7,20 m", {}, "7.20"},
+        {1200.0, "Load 1 200 t", {}, "1200"},
         {1.025, "salt water", {}, "1.025"},
         {1.0, "fresh water", {}, "1"},
         {-100.0, "Discharge 100 t", {}, "-100"},
@@ -53,7 +57,9 @@ TEST(ToNumber, ReadsOnlyFiniteDecimalNumbers)
         const char* typed;
         std::optional<double> read;
     } cases[] = {
-        {"6.5", 6.5},       {" 6.5 ", 6.5},   {"6,5", 65.0},   {"12,500", 12500.0}, {"-100", -100.0},
+        {"6.5", 6.5},       {" 6.5 ", 6.5},   {"6,5", 6.5},    {"12,500", 12500.0}, {"-100", -100.0},
+        {"7,20", 7.2},      {"-7,20", -7.2},  {"12 500", 12500.0}, {"1,234,567", 1234567.0}, {"1,2345", 1.2345},
+        {"12 500", 12500.0}, {"12  500", std::nullopt}, {"1,2,3", std::nullopt}, {"12 50", std::nullopt},
         {"+3", 3.0},        {".5", 0.5},      {"5.", 5.0},     {"1e3", 1000.0},     {"2.5E-1", 0.25},
         {"", std::nullopt}, {"abc", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt},
         {"1e999", std::nullopt}, {"1_000", std::nullopt}, {"0x10", std::nullopt}, {"6.5 m", std::nullopt},
@@ -86,7 +92,7 @@ TEST_F(RowsTest, AFieldRowWritesBackANumberOrTurnsGold)
         const char* typed;
         bool ok;
         double value;
-    } cases[] = {{"6,5", true, 65.0}, {"6.25", true, 6.25}, {"six", false, 6.25}, {"", false, 6.25}};
+    } cases[] = {{"7,20", true, 7.2}, {"6.25", true, 6.25}, {"six", false, 6.25}, {"", false, 6.25}};
     for (const auto& c : cases) {
         row.box->clear();
         QTest::keyClicks(row.box, c.typed);

@@ -4,6 +4,7 @@
 #include "app/fixtures/paper_files.h"
 
 #include "app/startup.h"
+#include "app/questions/reader.h"
 #include "app/questions/upload.h"
 #include "app/questions/upload_rows.h"
 
@@ -31,6 +32,8 @@ TEST(UploadGallery, WritesShotsWhenAFolderIsGiven)
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     build_application();
+    // A paper is read by a child run of the built program.
+    app::reader::set_reader_program(QStringLiteral(CORVALEN_BINARY_DIR "/corvalen"));
     const QDir out(QString::fromLocal8Bit(folder));
     ASSERT_TRUE(QDir().mkpath(out.absolutePath()));
     QTemporaryDir dir;

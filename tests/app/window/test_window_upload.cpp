@@ -6,6 +6,7 @@
 #include "app/fixtures/pieces_app.h"
 
 #include "app/kit/notifier.h"
+#include "app/questions/reader.h"
 #include "app/questions/upload.h"
 #include "app/questions/upload_rows.h"
 #include "app/window/header.h"
@@ -53,6 +54,8 @@ protected:
     void SetUp() override
     {
         pieces_test::application();
+        // A paper is read by a child run of the built program.
+        app::reader::set_reader_program(QStringLiteral(CORVALEN_BINARY_DIR "/corvalen"));
         ASSERT_TRUE(dir.isValid());
         notifier::set_sink([this](const notifier::Message& message) { messages.push_back(message); });
         window = std::make_unique<GuidedStepsWindow>();
@@ -148,6 +151,44 @@ TEST_F(WindowUploadTest, AGivenTheEngineCannotWorkIsReportedByTheWindow)
     EXPECT_TRUE(messages[0].text.startsWith("The figures read off that file could not be worked as P-TRIM-LCB."));
     EXPECT_EQ(window->current, 2);
     EXPECT_FALSE(window->uploaded_question.has_value());
+}
+
+TEST_F(WindowUploadTest, AQuestionWithNothingItsTypeCanWorkIsNotShownAsWorked)
+{
+    // Each solves without an error, skipping every step after the reading.
+    const struct {
+        const char* file;
+        QStringList lines;
+        const char* guess;
+    } cases[] = {
+        {"derrick.pdf",
+         {"Ship A floats upright in salt water with KG 7.20 m. A heavy lift is raised by the ship's own derrick",
+          "from the quay, the head of the derrick being 12 m from the centre line. Calculate the angle of list."},
+         "P-LIST-FSM"},
+        {"bilged.pdf",
+         {"A box-shaped vessel floats at an even keel in salt water when a midship compartment is bilged.",
+          "Calculate the new draught after bilging and the change in the vessel's stability that results."},
+         "P-BILGE-MID"},
+    };
+    window->go_to(2);
+    const QString title = window->windowTitle();
+    for (const auto& c : cases) {
+        messages.clear();
+        ASSERT_TRUE(papers::write_pdf(at(c.file), c.lines));
+        with_upload(window.get(), [&](UploadView* dialog) {
+            dialog->load(at(c.file));
+            ASSERT_EQ(dialog->state(), "review") << c.file;
+            ASSERT_EQ(dialog->question->problem_guess.value_or(""), c.guess) << c.file;
+            dialog->confirm();
+        });
+        ASSERT_EQ(messages.size(), 1u) << c.file;
+        EXPECT_EQ(messages[0].title, "Work this problem");
+        EXPECT_EQ(messages[0].text, "Nothing in the review form is a figure this type can work from: every step would "
+                                    "be \"Not needed here\".");
+        EXPECT_EQ(window->current, 2) << c.file;
+        EXPECT_EQ(window->windowTitle(), title) << c.file;
+        EXPECT_FALSE(window->uploaded_question.has_value()) << c.file;
+    }
 }
 
 }  // namespace
