@@ -402,7 +402,10 @@ TEST_F(HeroTest, MoreBelowShowsOnlyWithMoreThan12PixelsToScroll)
     EXPECT_FALSE(hero.more_below()->isVisible());
     bar->setValue(bar->maximum() - 13);
     EXPECT_TRUE(hero.more_below()->isVisible());
-    EXPECT_EQ(hero.more_below()->parentWidget(), hero.viewport());
+    // It stands in a strip of its own under the view, covering none of the text.
+    EXPECT_FALSE(hero.viewport()->geometry().intersects(hero.more_below()->geometry()));
+    EXPECT_GE(hero.more_below()->geometry().top(), hero.viewport()->geometry().bottom());
+    EXPECT_LE(hero.more_below()->geometry().bottom(), hero.rect().bottom());
     bar->setValue(bar->maximum());
     EXPECT_FALSE(hero.more_below()->isVisible());
     hero.hide();
