@@ -578,10 +578,10 @@ QWidget* HeroView::formula_card(int number, const StageText& teaching)
         left->addWidget(wrapped(formula, 15, INK));
     } else if (has_formula) {
         left->addWidget(wrapped(formula, 24, NAVY, QFont::DemiBold, QStringLiteral("serif")));
-    } else {
-        left->addWidget(wrapped(QStringLiteral("No formula: this step is about reading the question and setting down "
-                                               "what it gives you."),
-                                15, INK));
+    } else if (const QString reason = plans::why_for(engine_stage ? engine_stage->key : QString());
+               !reason.isEmpty()) {
+        // Without a formula the step is said in the words of its kind's reason.
+        left->addWidget(wrapped(reason, 15, INK));
     }
     if (teaching.terms && !teaching.terms->trimmed().isEmpty()) {
         left->addWidget(wrapped(*teaching.terms, 13, MID_TEXT));
