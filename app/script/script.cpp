@@ -287,8 +287,9 @@ void fill_document(QTextDocument& document, const Working& working)
 // a table that fits on a page starts the next page rather than run over a
 // break, and a stage's heading starts the next page rather than stand at the
 // foot of one without its formula and the first two lines of its body under
-// it. Without a page size of its own the document would be printed with a
-// further 2 cm margin inside the device's.
+// it (a section's heading, without its table). Without a page size of its
+// own the document would be printed with a further 2 cm margin inside the
+// device's.
 void paginate(QTextDocument& document, QPagedPaintDevice& device, const Working& working)
 {
     // The document is laid out at the screen's resolution, as it always is
@@ -326,14 +327,18 @@ void paginate(QTextDocument& document, QPagedPaintDevice& device, const Working&
             block = document.findBlock(table->lastPosition());  // on past its cells
             continue;
         }
-        if (block.blockFormat().headingLevel() != 3) {
-            continue;  // a stage's heading is the only third-level one
+        const int level = block.blockFormat().headingLevel();
+        if (level != 2 && level != 3) {
+            continue;
         }
-        ++stage;
+        // A stage's heading is the only third-level one; a section's heading
+        // ("The answer") keeps its table with it the same way.
+        const bool stage_heading = level == 3;
+        stage += stage_heading ? 1 : 0;
         const qreal top = layout->blockBoundingRect(block).top();
         qreal bottom = layout->blockBoundingRect(block).bottom();
         QTextBlock next = block.next();
-        if (!working.is_skipped(stage) && !formula_of(working, stage).isEmpty() && next.isValid()) {
+        if (stage_heading && !working.is_skipped(stage) && !formula_of(working, stage).isEmpty() && next.isValid()) {
             bottom = layout->blockBoundingRect(next).bottom();
             next = next.next();
         }

@@ -445,11 +445,22 @@ TEST_F(ScriptTest, ATableThatFitsOnAPageIsNeverSplitAcrossTwo)
         const Json stages = Json::array({core_test::stage_record(1, "read", given), core_test::stage_record(2, "final", answer)});
         export_pdf(Working("P-TEST", Json::object(), core_test::results_of(stages)), path);
         std::map<int, int> kept_on_page;
-        for (const Word& word : words_of(path)) {
+        const std::vector<Word> words = words_of(path);
+        int answer_heading = 0;  // the page of the last "The answer"
+        std::vector<int> kept_pages;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const Word& word = words[i];
             if (word.text == QLatin1String("Kept")) {
                 ++kept_on_page[word.page];
+                kept_pages.push_back(word.page);
+            }
+            if (i > 0 && word.text == QLatin1String("answer") && words[i - 1].text == QLatin1String("The")) {
+                answer_heading = word.page;
             }
         }
+        // The heading "The answer" goes with its table.
+        ASSERT_EQ(kept_pages.size(), 24u) << n;
+        EXPECT_EQ(answer_heading, kept_pages[12]) << n << " filler lines";
         int total = 0;
         for (const auto& [page, count] : kept_on_page) {
             EXPECT_EQ(count % 12, 0) << n << " filler lines: " << count << " rows on page " << page;
