@@ -36,6 +36,9 @@ namespace {
 
 const char* const CARD = "card";
 
+// A width of an arrangement not measured yet.
+constexpr int UNMEASURED = -1;
+
 // The room above and below the "more below" label in its strip.
 constexpr int MORE_GAP = 6;
 
@@ -242,14 +245,25 @@ void HeroView::reflow(bool measure)
 {
     static constexpr std::array<Flow, 3> flows = {Flow::Wide, Flow::Stacked, Flow::Narrow};
     if (measure) {
-        // What each arrangement needs, measured once per build: the widths
-        // do not change with the column's, only the room does.
+        // What each arrangement needs is measured once per build, and only
+        // when it is asked for: the widths do not change with the column's,
+        // only the room does, and where the widest fits the others are never
+        // wanted.
         // A card added to the shown column shows only once the event loop
         // turns, and until then its layout counts it as empty; it is shown
         // now, as it would be then, unless it was hidden on purpose.
         show_cards(m_column);
         m_body->ensurePolished();
-        for (std::size_t i = 0; i < flows.size(); ++i) {
+        m_need.fill(UNMEASURED);
+        m_flow = Flow::Wide;
+    }
+    // The room is the column's width less the vertical scroll bar, whether
+    // or not the bar shows yet, so a change of arrangement that brings the
+    // bar in or takes it away cannot undo itself.
+    const int room = contentsRect().width() - verticalScrollBar()->sizeHint().width();
+    Flow wanted = Flow::Narrow;
+    for (std::size_t i = 0; i < flows.size(); ++i) {
+        if (m_need[i] == UNMEASURED) {
             arrange(flows[i]);
             // A layout keeps the sizes it last worked out, and a widget's
             // place in its parent's layout keeps its own; both are asked anew.
@@ -263,14 +277,6 @@ void HeroView::reflow(bool measure)
             }
             m_need[i] = m_body->minimumSizeHint().width();
         }
-        m_flow = Flow::Narrow;
-    }
-    // The room is the column's width less the vertical scroll bar, whether
-    // or not the bar shows yet, so a change of arrangement that brings the
-    // bar in or takes it away cannot undo itself.
-    const int room = contentsRect().width() - verticalScrollBar()->sizeHint().width();
-    Flow wanted = Flow::Narrow;
-    for (std::size_t i = 0; i < flows.size(); ++i) {
         if (m_need[i] <= room) {
             wanted = flows[i];
             break;

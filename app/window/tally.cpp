@@ -292,7 +292,10 @@ QWidget* TallyPanel::make_entry(const Working& working, int number, int current)
     const QString key = record ? record->key : QString();
     const bool gold = number == current;
     const bool skipped = working.is_skipped(number);
-    const std::optional<HydrostaticsGrid> grid = working.hydrostatics_grid();
+    // Only the final-draughts method's hydrostatics and draught entries show
+    // the grid; the others are spared reading it out of the table reads.
+    const bool wants_grid = key == QLatin1String("tmd") || key == QLatin1String("new_draught");
+    const std::optional<HydrostaticsGrid> grid = wants_grid ? working.hydrostatics_grid() : std::nullopt;
 
     auto* holder = new QWidget;
     auto* box_ = new QVBoxLayout(holder);
