@@ -181,7 +181,9 @@ std::string wind_criterion(const WindFigures& f, double t)
     }
     out += placed_note(placer, 282, 286, "angle of heel, degrees", "middle");
     out += placed_note(placer, 66, 48, "lever, metres", "end");
-    out += placed_note(placer, 74, 268, "area b, from phi1, must exceed area a");
+    out += placed_note(placer, 74, 268,
+                       f.areas_assessed ? "area b, from phi1, must exceed area a"
+                                        : "area b against area a not assessed: phi0 is within its limit");
     return out;
 }
 

@@ -69,6 +69,7 @@ struct WindFigures {
     double phi1 = 0;
     std::optional<double> phi2{};         // missing or 0: drawn at 50.0
     std::optional<bool> complies{};
+    bool areas_assessed = true;           // false: phi0 within its limit, the areas not compared
 };
 
 struct ShapeFigures {

@@ -352,6 +352,9 @@ Found wind_imo(const Json& r)
         judged = it->get<bool>();
     }
     drawing::WindFigures f{*lw1, *lw2, *phi0, *phi1, num(r, {"angle_of_downflooding_deg", "phi2_deg"}), judged};
+    // Without a verdict the criterion stopped at phi0, within its limit: the
+    // two areas were never compared.
+    f.areas_assessed = r.contains("complies");
     return make("wind", "The severe wind and rolling criterion",
                 "The two heeling levers and the three angles the Code decides it on. Area b, measured from the roll "
                 "to windward, must exceed area a.",
@@ -399,10 +402,36 @@ Found profile(const Json& r)
                 std::move(f), drawing::profile);
 }
 
-Found section(const Json& r)
+std::optional<drawing::SectionFigures> section_figures(const Json& r)
 {
-    const auto kg = num(r, {"kg_fluid_m", "kg_effective_m", "fluid_kg_m", "kg_final_m", "kg_m", "kg_solid_m",
-                            "kg_initial_m", "kg_at_experiment_m"});
+    // The angle first: the name it is written under says what it is (a list
+    // at rest, a loll, or a heel held by an outside moment) and at which
+    // instant, and G, M and the shift of G are taken at that same instant.
+    std::string_view angle_name;
+    std::optional<double> angle;
+    for (std::string_view name : ANGLE_KEYS) {
+        if ((angle = num(r, {name}))) {
+            angle_name = name;
+            break;
+        }
+    }
+    // A lift has three instants: before it, with the weight hanging at the
+    // derrick head, and after it has landed. The list at the end of the
+    // operation goes with G after it; any other list of a lift is the one
+    // during it, with G raised by the weight at the head. The stated shift
+    // of G belongs to the lift, so a list after it is drawn without it.
+    const bool lift = num(r, {"kg_lifted_m", "gg_h_at_lift_m"}).has_value();
+    const bool after = angle_name == "list_final_deg" || angle_name == "final_list_deg";
+    std::optional<double> kg;
+    if (after) {
+        kg = num(r, {"kg_after_m", "kg_fluid_after_m", "kg_fluid_final_m"});
+    } else if (lift) {
+        kg = num(r, {"kg_lifted_m"});
+    }
+    if (!kg) {
+        kg = num(r, {"kg_fluid_m", "kg_effective_m", "fluid_kg_m", "kg_final_m", "kg_m", "kg_solid_m", "kg_initial_m",
+                     "kg_at_experiment_m"});
+    }
     const auto km = num(r, {"km_m", "kmt_m", "km_final_m", "km_initial_m", "kmt_final_m", "km_exact_m"});
     if (!kg || !km) {
         return std::nullopt;
@@ -413,20 +442,15 @@ Found section(const Json& r)
     }
     f.draught = num(r, {"tmd_m", "draught_m", "draught_final_m", "tmd_final_m", "draught_initial_m", "tmd_initial_m",
                         "draught_upright_m"});
-    // The name the angle is written under says what it is: a list at rest,
-    // a loll, or a heel held by an outside moment.
-    for (std::string_view name : ANGLE_KEYS) {
-        if (const auto angle = num(r, {name})) {
-            if (*angle != 0 && std::abs(*angle) <= 60) {
-                f.heel = std::abs(*angle);
-                f.kind = name.find("loll") != std::string_view::npos   ? drawing::SectionKind::Loll
-                         : name.find("list") != std::string_view::npos ? drawing::SectionKind::List
-                                                                         : drawing::SectionKind::Heel;
-            }
-            break;
-        }
+    if (angle && *angle != 0 && std::abs(*angle) <= 60) {
+        f.heel = std::abs(*angle);
+        f.kind = angle_name.find("loll") != std::string_view::npos   ? drawing::SectionKind::Loll
+                 : angle_name.find("list") != std::string_view::npos ? drawing::SectionKind::List
+                                                                      : drawing::SectionKind::Heel;
     }
-    f.gg1 = num(r, {"gg_h_m", "ggh_m", "gg1_m"});
+    if (!(after && lift)) {
+        f.gg1 = num(r, {"gg_h_m", "ggh_m", "gg1_m"});
+    }
     if (const auto depth = num(r, {"moulded_depth_m", "depth_moulded_m", "depth_m"}); depth && *depth > 0) {
         f.depth = depth;
     }
@@ -446,6 +470,16 @@ Found section(const Json& r)
             }
         }
     }
+    return f;
+}
+
+Found section(const Json& r)
+{
+    std::optional<drawing::SectionFigures> figures = section_figures(r);
+    if (!figures) {
+        return std::nullopt;
+    }
+    drawing::SectionFigures& f = *figures;
     std::string note = f.heel ? "She is drawn heeled to the angle the engine calculated, with the righting lever GZ "
                                 "marked."
                               : "Drawn to the figures in the working: the waterline at her draught, and each centre at "

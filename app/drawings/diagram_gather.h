@@ -6,6 +6,7 @@
 // for_result decides which of them to try for a problem id, and in what order.
 
 #include "app/drawings/diagram.h"
+#include "app/drawings/diagram_ship.h"
 
 #include "stability/json.h"
 
@@ -30,6 +31,9 @@ Found wind_imo(const stability::Json& r);
 /// The compartment lies at the end for "P-BILGE-END", else amidships.
 Found bilge(std::string_view id, const stability::Json& r);
 Found profile(const stability::Json& r);
+/// The section drawing's figures: KG, KM and the shift of G taken at the
+/// instant the angle belongs to; nothing without KG and KM.
+std::optional<drawing::SectionFigures> section_figures(const stability::Json& r);
 Found section(const stability::Json& r);
 
 }  // namespace app::gather

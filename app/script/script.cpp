@@ -17,6 +17,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFragment>
@@ -282,11 +283,14 @@ void fill_document(QTextDocument& document, const Working& working)
 }
 
 // Lays the document out on the pages of `device` (its paint rectangle, inside
-// the margins the device was given) and keeps each table whole on one page
-// where it fits on one: a table that would run over a page break starts the
-// next page instead. Without a page size of its own the document would be
-// printed with a further 2 cm margin inside the device's.
-void paginate(QTextDocument& document, QPagedPaintDevice& device)
+// the margins the device was given) and keeps together what is read together:
+// a table that fits on a page starts the next page rather than run over a
+// break, and a stage's heading starts the next page rather than stand at the
+// foot of one without its formula and the first two lines of its body under
+// it (a section's heading, without its table). Without a page size of its
+// own the document would be printed with a further 2 cm margin inside the
+// device's.
+void paginate(QTextDocument& document, QPagedPaintDevice& device, const Working& working)
 {
     // The document is laid out at the screen's resolution, as it always is
     // without a paint device of its own, and scaled to the device's page
@@ -302,23 +306,70 @@ void paginate(QTextDocument& document, QPagedPaintDevice& device)
                       device.height() * static_cast<qreal>(dpi) / device.logicalDpiY());
     document.setPageSize(page);
     QAbstractTextDocumentLayout* layout = document.documentLayout();
-    QList<QTextTable*> tables;
-    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
-        if (auto* table = qobject_cast<QTextTable*>(frame)) {
-            tables.push_back(table);
+    const auto page_of = [&page](qreal y) { return static_cast<int>(y / page.height()); };
+    const auto table_of = [](const QTextBlock& block) { return QTextCursor(block).currentTable(); };
+    // Whether the stretch from `top` to `bottom` runs over a page break that
+    // a page could have spared it.
+    const auto split = [&](qreal top, qreal bottom) {
+        return bottom - top <= page.height() && page_of(top) != page_of(bottom - 1);
+    };
+
+    int stage = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (QTextTable* table = table_of(block)) {
+            const QRectF box = layout->frameBoundingRect(table);
+            if (split(box.top(), box.bottom())) {
+                QTextTableFormat format = table->format();
+                format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                table->setFormat(format);
+                layout->documentSize();  // what follows moves with it
+            }
+            block = document.findBlock(table->lastPosition());  // on past its cells
+            continue;
         }
-    }
-    for (QTextTable* table : tables) {
-        const QRectF box = layout->frameBoundingRect(table);
-        if (box.isEmpty() || box.height() > page.height()) {
-            continue;  // a table taller than a page breaks wherever it must
+        const int level = block.blockFormat().headingLevel();
+        if (level != 2 && level != 3) {
+            continue;
         }
-        const auto page_of = [&page](qreal y) { return static_cast<int>(y / page.height()); };
-        if (page_of(box.top()) != page_of(box.bottom() - 1)) {
-            QTextTableFormat format = table->format();
+        // A stage's heading is the only third-level one; a section's heading
+        // ("The answer") keeps its table with it the same way.
+        const bool stage_heading = level == 3;
+        stage += stage_heading ? 1 : 0;
+        const qreal top = layout->blockBoundingRect(block).top();
+        qreal bottom = layout->blockBoundingRect(block).bottom();
+        QTextBlock next = block.next();
+        if (stage_heading && !working.is_skipped(stage) && !formula_of(working, stage).isEmpty() && next.isValid()) {
+            bottom = layout->blockBoundingRect(next).bottom();
+            next = next.next();
+        }
+        // Two lines of the body: of its paragraphs, or, where a table comes
+        // first, that table, which is never split where it fits a page.
+        int lines = 0;
+        for (; next.isValid() && lines < 2 && next.blockFormat().headingLevel() == 0; next = next.next()) {
+            if (QTextTable* table = table_of(next)) {
+                const QRectF box = layout->frameBoundingRect(table);
+                if (box.height() <= page.height()) {
+                    bottom = std::max(bottom, box.bottom());
+                } else {
+                    const QTextBlock second = document.findBlock(table->cellAt(std::min(1, table->rows() - 1), 0).lastPosition());
+                    bottom = std::max(bottom, layout->blockBoundingRect(second).bottom());
+                }
+                lines = 2;
+                break;
+            }
+            const QRectF area = layout->blockBoundingRect(next);
+            const QTextLayout* text = next.layout();
+            for (int i = 0; i < text->lineCount() && lines < 2; ++i) {
+                bottom = std::max(bottom, area.top() + text->lineAt(i).rect().bottom());
+                ++lines;
+            }
+        }
+        if (split(top, bottom)) {
+            QTextCursor cursor(block);
+            QTextBlockFormat format = block.blockFormat();
             format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            table->setFormat(format);
-            layout->documentSize();  // the tables after it move with it
+            cursor.setBlockFormat(format);
+            layout->documentSize();
         }
     }
 }
@@ -405,17 +456,20 @@ QString export_pdf(const Working& working, const QString& path)
     if (!QDir().mkpath(target.absolutePath())) {
         throw stability::FileError("could not create the folder " + target.absolutePath().toStdString());
     }
-    // Opening the file first both checks that it can be written and empties a
-    // previous export, so the size check below cannot pass on stale bytes.
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            throw stability::FileError("could not write " + path.toStdString() + ": " +
-                                       file.errorString().toStdString());
-        }
+    // Written to a file of its own beside the target and renamed over it once
+    // whole: an export that fails leaves no partial file, and an earlier
+    // export at the path stands.
+    QSaveFile file(path);
+    const auto failed = [&file, &path] {
+        const std::string reason = file.errorString().toStdString();
+        file.cancelWriting();
+        return stability::FileError("could not write " + path.toStdString() + ": " + reason);
+    };
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw failed();
     }
     {
-        QPdfWriter writer(path);
+        QPdfWriter writer(&file);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageOrientation(QPageLayout::Portrait);
         writer.setPageMargins(QMarginsF(16, 14, 16, 14), QPageLayout::Millimeter);
@@ -424,11 +478,14 @@ QString export_pdf(const Working& working, const QString& path)
         writer.setCreator(QString::fromLatin1(APP_TITLE));
         QTextDocument document;
         fill_document(document, working);
-        paginate(document, writer);
+        paginate(document, writer, working);
         document.print(&writer);
     }
-    if (QFileInfo(path).size() <= 0) {
-        throw stability::FileError("could not write " + path.toStdString());
+    if (!file.flush() || file.error() != QFileDevice::NoError || file.size() <= 0) {
+        throw failed();
+    }
+    if (!file.commit()) {
+        throw stability::FileError("could not write " + path.toStdString() + ": " + file.errorString().toStdString());
     }
     return path;
 }
@@ -448,7 +505,7 @@ bool print_script(const Working& working, QWidget* parent)
     }
     QTextDocument document;
     fill_document(document, working);
-    paginate(document, printer);
+    paginate(document, printer, working);
     document.print(&printer);
     return true;
 }

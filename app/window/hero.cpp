@@ -10,6 +10,7 @@
 #include "app/kit/typeset.h"
 #include "app/kit/widgets.h"
 #include "app/window/diagram_box.h"
+#include "app/window/reveal.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
@@ -33,6 +35,12 @@ namespace app {
 namespace {
 
 const char* const CARD = "card";
+
+// A width of an arrangement not measured yet.
+constexpr int UNMEASURED = -1;
+
+// The room above and below the "more below" label in its strip.
+constexpr int MORE_GAP = 6;
 
 // The boxes that change their arrangement with the column's width (see
 // HeroView::reflow): a pair of cards side by side that stack when narrow, and
@@ -119,6 +127,19 @@ private:
     mutable std::map<int, int> m_heights;
 };
 
+/// Whether a stage's formula is a sentence rather than a formula: more than
+/// eight words and no sign of equality or comparison.
+bool reads_as_sentence(const QString& formula)
+{
+    for (const QChar sign : {u'=', u'<', u'>', u'\u2264', u'\u2265'}) {
+        if (formula.contains(sign)) {
+            return false;
+        }
+    }
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return formula.split(blanks, Qt::SkipEmptyParts).size() > 8;
+}
+
 /// A plain frame dressed as a tile.
 QFrame* tile_frame()
 {
@@ -179,7 +200,8 @@ HeroView::HeroView(QWidget* parent) : QScrollArea(parent)
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
 
-    m_more = new QLabel(QStringLiteral("more below"), viewport());
+    // The label stands in a strip of its own under the view, never over the text.
+    m_more = new QLabel(QStringLiteral("more below"), this);
     m_more->setFont(sans(11, QFont::Bold, 0.6));
     m_more->setAlignment(Qt::AlignCenter);
     m_more->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 11px; "
@@ -192,6 +214,10 @@ HeroView::HeroView(QWidget* parent) : QScrollArea(parent)
 }
 
 DiagramBox* HeroView::diagram_box() const { return m_body->findChild<DiagramBox*>(); }
+
+QWidget* HeroView::current_result_card() const { return m_body->findChild<QFrame*>(QStringLiteral("ResultCard")); }
+
+void HeroView::reveal_result() { reveal(this, current_result_card(), 8); }
 
 void HeroView::resizeEvent(QResizeEvent* event)
 {
@@ -219,14 +245,25 @@ void HeroView::reflow(bool measure)
 {
     static constexpr std::array<Flow, 3> flows = {Flow::Wide, Flow::Stacked, Flow::Narrow};
     if (measure) {
-        // What each arrangement needs, measured once per build: the widths
-        // do not change with the column's, only the room does.
+        // What each arrangement needs is measured once per build, and only
+        // when it is asked for: the widths do not change with the column's,
+        // only the room does, and where the widest fits the others are never
+        // wanted.
         // A card added to the shown column shows only once the event loop
         // turns, and until then its layout counts it as empty; it is shown
         // now, as it would be then, unless it was hidden on purpose.
         show_cards(m_column);
         m_body->ensurePolished();
-        for (std::size_t i = 0; i < flows.size(); ++i) {
+        m_need.fill(UNMEASURED);
+        m_flow = Flow::Wide;
+    }
+    // The room is the column's width less the vertical scroll bar, whether
+    // or not the bar shows yet, so a change of arrangement that brings the
+    // bar in or takes it away cannot undo itself.
+    const int room = contentsRect().width() - verticalScrollBar()->sizeHint().width();
+    Flow wanted = Flow::Narrow;
+    for (std::size_t i = 0; i < flows.size(); ++i) {
+        if (m_need[i] == UNMEASURED) {
             arrange(flows[i]);
             // A layout keeps the sizes it last worked out, and a widget's
             // place in its parent's layout keeps its own; both are asked anew.
@@ -240,14 +277,6 @@ void HeroView::reflow(bool measure)
             }
             m_need[i] = m_body->minimumSizeHint().width();
         }
-        m_flow = Flow::Narrow;
-    }
-    // The room is the column's width less the vertical scroll bar, whether
-    // or not the bar shows yet, so a change of arrangement that brings the
-    // bar in or takes it away cannot undo itself.
-    const int room = contentsRect().width() - verticalScrollBar()->sizeHint().width();
-    Flow wanted = Flow::Narrow;
-    for (std::size_t i = 0; i < flows.size(); ++i) {
         if (m_need[i] <= room) {
             wanted = flows[i];
             break;
@@ -260,15 +289,32 @@ void HeroView::reflow(bool measure)
 
 void HeroView::place_more_below()
 {
+    if (m_placing) {
+        return;  // the strip's own change of the view's height, settled below
+    }
+    m_placing = true;
     const QScrollBar* bar = verticalScrollBar();
-    if (bar->maximum() - bar->value() <= 12) {
+    bool wanted = false;
+    int strip = 0;
+    // Opening the strip makes the view shorter and leaves more to scroll,
+    // closing it leaves less: either way the answer stands once the range has
+    // followed, so this settles in two rounds.
+    for (int round = 0; round < 3; ++round) {
+        wanted = bar->maximum() - bar->value() > 12;
+        strip = wanted ? m_more->sizeHint().height() + 2 * MORE_GAP : 0;
+        if (viewportMargins().bottom() == strip) {
+            break;
+        }
+        setViewportMargins(0, 0, 0, strip);
+    }
+    m_placing = false;
+    if (!wanted) {
         m_more->hide();
         return;
     }
     m_more->adjustSize();
-    const QWidget* port = viewport();
-    m_more->move(static_cast<int>((port->width() - m_more->width()) / 2.0),
-                 port->height() - m_more->height() - 10);
+    const QRect port = viewport()->geometry();
+    m_more->move(port.left() + static_cast<int>((port.width() - m_more->width()) / 2.0), port.bottom() + 1 + MORE_GAP);
     m_more->show();
     m_more->raise();
 }
@@ -379,6 +425,9 @@ void HeroView::show_stage(const Working& working, int number)
     }
     open_page();
     fill_stage(number);
+    // Shown now rather than when the event loop turns, so that the view can
+    // be scrolled to its cards at once.
+    m_body->show();
     if (m_working.stage(number)) {
         m_shown = number;
         m_kept[number] = m_body;
@@ -527,13 +576,18 @@ QWidget* HeroView::formula_card(int number, const StageText& teaching)
         formula = engine_stage ? humanise(engine_stage->formula) : QString();
     }
     const bool has_formula = !formula.trimmed().isEmpty();
-    left->addWidget(eyebrow(has_formula ? QStringLiteral("Formula") : QStringLiteral("What this step is")));
-    if (has_formula) {
+    // A "formula" that is a sentence of rules reads as words, not as a
+    // formula set large.
+    const bool sentence = has_formula && reads_as_sentence(formula);
+    left->addWidget(eyebrow(has_formula && !sentence ? QStringLiteral("Formula") : QStringLiteral("What this step is")));
+    if (sentence) {
+        left->addWidget(wrapped(formula, 15, INK));
+    } else if (has_formula) {
         left->addWidget(wrapped(formula, 24, NAVY, QFont::DemiBold, QStringLiteral("serif")));
-    } else {
-        left->addWidget(wrapped(QStringLiteral("No formula: this step is about reading the question and setting down "
-                                               "what it gives you."),
-                                15, INK));
+    } else if (const QString reason = plans::why_for(engine_stage ? engine_stage->key : QString());
+               !reason.isEmpty()) {
+        // Without a formula the step is said in the words of its kind's reason.
+        left->addWidget(wrapped(reason, 15, INK));
     }
     if (teaching.terms && !teaching.terms->trimmed().isEmpty()) {
         left->addWidget(wrapped(*teaching.terms, 13, MID_TEXT));

@@ -48,6 +48,11 @@ public:
     QLabel* more_below() const { return m_more; }
     /// The column's diagram box, or null.
     DiagramBox* diagram_box() const;
+    /// The step's "Result of this step" card, or null when it has none.
+    QWidget* current_result_card() const;
+    /// Scrolls the least it takes to bring the result card into view; a
+    /// card in view already, or no card, leaves the view where it is.
+    void reveal_result();
 
     /// What the print strip says beneath its buttons for a working of
     /// `count` steps of `problem_id`.
@@ -108,6 +113,7 @@ private:
     /// Each step's page, made for m_working.
     std::map<int, QWidget*> m_kept;
     QLabel* m_more;
+    bool m_placing = false;  // the "more below" strip is being opened or closed
     Flow m_flow = Flow::Wide;
     std::array<int, 3> m_need{};  // the body's minimum width in each arrangement
     /// A kept page's arrangement and widths, as they were when it was left.

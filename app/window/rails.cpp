@@ -3,6 +3,7 @@
 #include "app/kit/marks.h"
 #include "app/kit/theme.h"
 #include "app/kit/widgets.h"
+#include "app/window/reveal.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -281,12 +282,24 @@ StepRail::StepRail(QWidget* parent) : QFrame(parent)
     list_box = new QVBoxLayout(holder);
     list_box->setContentsMargins(0, 8, 0, 8);
     list_box->setSpacing(2);
-    column->addWidget(scroller(holder), 1);
+    list_scroll = scroller(holder);
+    column->addWidget(list_scroll, 1);
 }
+
+QWidget* StepRail::current_row() const
+{
+    if (m_current < 1 || m_current >= list_box->count()) {
+        return nullptr;
+    }
+    return list_box->itemAt(m_current - 1)->widget();
+}
+
+void StepRail::reveal_current() { reveal(list_scroll, current_row(), 4); }
 
 void StepRail::rebuild(const Working& working, int current)
 {
     const int count = working.count();
+    m_current = current >= 1 && current <= count ? current : 0;
     counter->setText(count > 0 ? QStringLiteral("%1 of %2 done").arg(std::clamp(current - 1, 0, count)).arg(count)
                                : QString());
     std::vector<QString> signatures;
@@ -312,6 +325,9 @@ void StepRail::rebuild(const Working& working, int current)
                 rebuild(working, current);
                 return;
             }
+            // Shown now rather than when the event loop turns, so that the
+            // rail can be scrolled to it at once.
+            made->show();
             old->setParent(nullptr);
             old->deleteLater();
         }
@@ -320,7 +336,9 @@ void StepRail::rebuild(const Working& working, int current)
     }
     clear_layout(list_box);
     for (int number = 1; number <= count; ++number) {
-        list_box->addWidget(make_row(working, number, current));
+        QWidget* made = make_row(working, number, current);
+        list_box->addWidget(made);
+        made->show();
     }
     list_box->addStretch(1);
     m_signatures = std::move(signatures);

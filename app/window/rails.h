@@ -20,6 +20,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace app {
@@ -74,9 +75,14 @@ class StepRail : public QFrame {
 public:
     explicit StepRail(QWidget* parent = nullptr);
     void rebuild(const Working& working, int current);
+    /// The current stage's row, or null when there is none.
+    QWidget* current_row() const;
+    /// Scrolls the list the least it takes to show the current row.
+    void reveal_current();
 
     QLabel* counter;
     QVBoxLayout* list_box;
+    QScrollArea* list_scroll;
 
 signals:
     void stepSelected(int number);
@@ -88,6 +94,7 @@ private:
     static QString row_signature(const Working& working, int number, int current);
 
     std::vector<QString> m_signatures;
+    int m_current = 0;
 };
 
 /// The answer so far: an entry for every stage up to the current one and a
@@ -97,11 +104,17 @@ class TallyPanel : public QFrame {
 public:
     explicit TallyPanel(QWidget* parent = nullptr);
     void rebuild(const Working& working, int current);
+    /// The current stage's entry, or null when there is none.
+    QWidget* current_entry() const;
+    /// Scrolls the entries the least it takes to show the current one, from
+    /// its head when it is taller than the view.
+    void reveal_current();
 
     /// The working last shown (the empty one before the first rebuild).
     const Working& working() const { return m_working; }
 
     QVBoxLayout* box;
+    QScrollArea* box_scroll;
     QPushButton* copy_button;
 
 signals:
@@ -115,6 +128,7 @@ private:
     /// Per stage shown: 'a' a placeholder, 'd' a finished entry, 'g' the gold
     /// one; with the same working an unchanged stage keeps its widget.
     QString m_modes;
+    int m_current = 0;
 };
 
 /// Back, the stage segments and Next.

@@ -4,6 +4,7 @@
 
 #include "app/kit/theme.h"
 #include "app/kit/widgets.h"
+#include "app/window/reveal.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -205,12 +206,26 @@ TallyPanel::TallyPanel(QWidget* parent) : QFrame(parent)
     box = new QVBoxLayout(holder);
     box->setContentsMargins(20, 14, 20, 16);
     box->setSpacing(12);
-    column->addWidget(scroller(holder), 1);
+    box_scroll = scroller(holder);
+    column->addWidget(box_scroll, 1);
 }
+
+QWidget* TallyPanel::current_entry() const
+{
+    // Entries and rules alternate: stage n's entry is item 2 (n - 1).
+    const int at = 2 * (m_current - 1);
+    if (m_current < 1 || at >= box->count()) {
+        return nullptr;
+    }
+    return box->itemAt(at)->widget();
+}
+
+void TallyPanel::reveal_current() { reveal(box_scroll, current_entry(), 4); }
 
 void TallyPanel::rebuild(const Working& working, int current)
 {
     const int count = working.count();
+    m_current = current >= 1 && current <= count ? current : 0;
     QString modes;
     for (int number = 1; number <= count; ++number) {
         modes += number > current ? u'a' : number == current ? u'g' : u'd';
@@ -234,6 +249,9 @@ void TallyPanel::rebuild(const Working& working, int current)
                 rebuild(working, current);
                 return;
             }
+            // Shown now rather than when the event loop turns, so that the
+            // tally can be scrolled to it at once.
+            made->show();
             old->setParent(nullptr);
             old->deleteLater();
         }
@@ -246,7 +264,9 @@ void TallyPanel::rebuild(const Working& working, int current)
         if (number > 1) {
             box->addWidget(hrule());
         }
-        box->addWidget(number > current ? make_placeholder(working, number) : make_entry(working, number, current));
+        QWidget* made = number > current ? make_placeholder(working, number) : make_entry(working, number, current);
+        box->addWidget(made);
+        made->show();
     }
     box->addStretch(1);
     m_modes = modes;
@@ -272,7 +292,10 @@ QWidget* TallyPanel::make_entry(const Working& working, int number, int current)
     const QString key = record ? record->key : QString();
     const bool gold = number == current;
     const bool skipped = working.is_skipped(number);
-    const std::optional<HydrostaticsGrid> grid = working.hydrostatics_grid();
+    // Only the final-draughts method's hydrostatics and draught entries show
+    // the grid; the others are spared reading it out of the table reads.
+    const bool wants_grid = key == QLatin1String("tmd") || key == QLatin1String("new_draught");
+    const std::optional<HydrostaticsGrid> grid = wants_grid ? working.hydrostatics_grid() : std::nullopt;
 
     auto* holder = new QWidget;
     auto* box_ = new QVBoxLayout(holder);

@@ -207,6 +207,32 @@ void GuidedStepsWindow::refresh()
     tally->rebuild(working, current);
     nav->rebuild(working, current);
     hero->verticalScrollBar()->setValue(0);
+    keep_current_in_view();
+}
+
+void GuidedStepsWindow::keep_current_in_view()
+{
+    if (!isVisible()) {
+        return;  // nothing is placed yet; the first showing brings the step into view
+    }
+    // The rebuilt panels settle their layouts first, so that the cards and
+    // rows stand where they will be drawn.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    hero->reveal_result();
+    step_rail->reveal_current();
+    tally->reveal_current();
+}
+
+void GuidedStepsWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown_once) {
+        m_shown_once = true;
+        if (height() < 900 && question_bar->expanded()) {
+            question_bar->toggle();
+        }
+    }
+    keep_current_in_view();
 }
 
 void GuidedStepsWindow::refresh_question()

@@ -22,6 +22,7 @@
 #include <optional>
 #include <utility>
 
+class QShowEvent;
 class QStackedWidget;
 
 namespace app {
@@ -109,12 +110,23 @@ public slots:
     void export_pdf();
     void copy_working();
 
+protected:
+    /// The first showing on a screen less than 900 px high collapses the
+    /// question bar, leaving the room to the step; the candidate's own toggle
+    /// is kept from then on.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void build_layout();
     void wire();
     void refresh_question();
+    /// After a rebuild: the step's result card, its row of the step rail and
+    /// its block of the tally are scrolled into their views.
+    void keep_current_in_view();
     /// The text of the Help box.
     QString help_text() const;
+
+    bool m_shown_once = false;
 };
 
 /// The main window as start-up drives it: the widget and its go_to(step).

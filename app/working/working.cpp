@@ -167,6 +167,9 @@ bool contains_ci(const QString& text, const QString& fragment)
     return text.contains(fragment, Qt::CaseInsensitive);
 }
 
+// The mark the engine puts on the result of the instant that decides a list.
+constexpr char CRITICAL[] = "<- critical";
+
 // Label fragments by stage key: the headline lines and the step rail's line.
 struct LabelRule {
     const char* key;
@@ -190,10 +193,20 @@ const std::vector<LabelRule>& HEADLINE_LABELS()
     return rules;
 }
 
-const std::vector<LabelRule>& RAIL_LABELS()
+// The step rail's line. A stage whose title names an angle, a list or a loll
+// shows the angle it found, or nothing: never another figure in its place.
+// The same goes for the stage that reads the question, which states figures
+// but establishes none. A fragment written "=Label" is the whole label.
+struct RailRule {
+    const char* key;
+    std::vector<const char*> fragments;
+    bool or_headline = true;  // failing the fragments, the headlines, then the last line
+};
+
+const std::vector<RailRule>& RAIL_LABELS()
 {
-    static const std::vector<LabelRule> rules = {
-        {"read", {"Ship"}},
+    static const std::vector<RailRule> rules = {
+        {"read", {"Ship"}, false},
         {"tmd", {"TMD"}},
         {"initial", {"Displacement W"}},
         {"new_draught", {"Draught", "TMD"}},
@@ -203,13 +216,29 @@ const std::vector<LabelRule>& RAIL_LABELS()
         {"trim", {"trim_final"}},
         {"apportion", {"Draught aft"}},
         {"final", {"Trim"}},
+        // The transverse problems: the angle of list, the angle she comes to
+        // rest at (a loll's own angle first), the largest list of a derrick's
+        // work (the instant the engine marks critical) and the GM and KG a
+        // permitted list demands.
+        {"list", {"=List"}, false},
+        {"answer", {"Angle of loll", "tan(list)"}, false},
+        {"maximum", {CRITICAL}, false},
+        {"inverse", {"GM_initial_min"}},
+        {"theory", {"Verdict"}},
+        {"loll", {}, false},
+        // Heel in a turn or from shifted grain, and the weather criterion's
+        // two angles.
+        {"heel", {"Angle of heel", "=Heel"}, false},
+        {"roll", {"=phi1"}, false},
+        {"phi0", {"=phi0"}, false},
     };
     return rules;
 }
 
-const LabelRule* rule_for(const std::vector<LabelRule>& rules, const QString& key)
+template <typename Rule>
+const Rule* rule_for(const std::vector<Rule>& rules, const QString& key)
 {
-    for (const LabelRule& rule : rules) {
+    for (const Rule& rule : rules) {
         if (key == QLatin1String(rule.key)) {
             return &rule;
         }
@@ -217,14 +246,28 @@ const LabelRule* rule_for(const std::vector<LabelRule>& rules, const QString& ke
     return nullptr;
 }
 
-// For each fragment, the first line whose label holds it; a line is taken once.
+// Whether a line answers a fragment: its label holds it, or is it whole for
+// a fragment written "=Label"; the critical mark is looked for in the result.
+bool answers(const LineRec& line, const char* fragment)
+{
+    const QString text = QString::fromUtf8(fragment);
+    if (text == QLatin1String(CRITICAL)) {
+        return line.result.contains(text);
+    }
+    if (text.startsWith(QLatin1Char('='))) {
+        return line.label.trimmed().compare(text.mid(1), Qt::CaseInsensitive) == 0;
+    }
+    return contains_ci(line.label, text);
+}
+
+// For each fragment, the first line that answers it; a line is taken once.
 std::vector<LineRec> match_fragments(const std::vector<LineRec>& lines, const std::vector<const char*>& fragments)
 {
     std::vector<LineRec> found;
     std::vector<std::size_t> taken;
     for (const char* fragment : fragments) {
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (contains_ci(lines[i].label, QString::fromUtf8(fragment))) {
+            if (answers(lines[i], fragment)) {
                 if (std::find(taken.begin(), taken.end(), i) == taken.end()) {
                     taken.push_back(i);
                     found.push_back(lines[i]);
@@ -884,17 +927,31 @@ QString Working::rail_summary(int number) const
         return record->notes.isEmpty() ? QStringLiteral("Not needed here") : humanise(record->notes.first());
     }
     std::vector<LineRec> found;
-    if (const LabelRule* rule = rule_for(RAIL_LABELS(), record->key)) {
+    const RailRule* rule = rule_for(RAIL_LABELS(), record->key);
+    if (rule != nullptr) {
         found = match_fragments(record->lines, rule->fragments);
     }
-    if (found.empty()) {
-        found = headlines(number);
-    }
-    if (found.empty() && !record->lines.empty()) {
-        found = {record->lines.back()};
+    if (rule == nullptr || rule->or_headline) {
+        if (found.empty()) {
+            found = headlines(number);
+        }
+        if (found.empty() && !record->lines.empty()) {
+            found = {record->lines.back()};
+        }
     }
     if (found.empty()) {
         return QString();
+    }
+    // An angle is named by its figure in degrees, whatever the engine wrote
+    // after it (the side, "either side", the critical mark) or however it
+    // shortened the unit.
+    const ShownResult shown = show_result(found.front());
+    QString unit = shown.unit;
+    while (unit.endsWith(QLatin1Char(',')) || unit.endsWith(QLatin1Char(';'))) {
+        unit.chop(1);
+    }
+    if (shown.figure && (unit == QLatin1String("deg") || unit == QLatin1String("degrees"))) {
+        return *shown.figure + QStringLiteral(" degrees");
     }
     // The rail names what the stage established: of a result rounded on the
     // spot ("4.79782 -> 4.798 m") the figure carried forward.

@@ -131,18 +131,33 @@ void apply_sizes(benchmark::internal::Benchmark* bench)
     bench->Args({1280, 800})->Args({1920, 1080})->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
+// The final-draughts and docking types, and one each of the list, curve,
+// bilging and wind families, whose steps carry longer formulas, tables and
+// drawings of other kinds.
 BENCHMARK_CAPTURE(next_step, trim, "P-TRIM-LCB")->Apply(apply_sizes);
 BENCHMARK_CAPTURE(next_step, dock, "P-DOCK")->Apply(apply_sizes);
 BENCHMARK_CAPTURE(next_step, dock_maxtrim, "P-DOCK-MAXTRIM")->Apply(apply_sizes);
 BENCHMARK_CAPTURE(next_step, survey, "P-SURVEY")->Apply(apply_sizes);
+BENCHMARK_CAPTURE(next_step, list_fsm, "P-LIST-FSM")->Apply(apply_sizes);
+BENCHMARK_CAPTURE(next_step, gz_crit, "P-GZ-CRIT")->Apply(apply_sizes);
+BENCHMARK_CAPTURE(next_step, bilge_end, "P-BILGE-END")->Apply(apply_sizes);
+BENCHMARK_CAPTURE(next_step, wind, "P-WIND")->Apply(apply_sizes);
 BENCHMARK_CAPTURE(from_plan, trim, "P-TRIM-LCB")->Apply(apply_sizes);
 BENCHMARK_CAPTURE(from_plan, dock, "P-DOCK")->Apply(apply_sizes);
 BENCHMARK_CAPTURE(from_plan, dock_maxtrim, "P-DOCK-MAXTRIM")->Apply(apply_sizes);
 BENCHMARK_CAPTURE(from_plan, survey, "P-SURVEY")->Apply(apply_sizes);
+BENCHMARK_CAPTURE(from_plan, list_fsm, "P-LIST-FSM")->Apply(apply_sizes);
+BENCHMARK_CAPTURE(from_plan, gz_crit, "P-GZ-CRIT")->Apply(apply_sizes);
+BENCHMARK_CAPTURE(from_plan, bilge_end, "P-BILGE-END")->Apply(apply_sizes);
+BENCHMARK_CAPTURE(from_plan, wind, "P-WIND")->Apply(apply_sizes);
 BENCHMARK_CAPTURE(first_visit, trim, "P-TRIM-LCB")->Apply(apply_sizes);
 BENCHMARK_CAPTURE(first_visit, dock, "P-DOCK")->Apply(apply_sizes);
 BENCHMARK_CAPTURE(first_visit, dock_maxtrim, "P-DOCK-MAXTRIM")->Apply(apply_sizes);
 BENCHMARK_CAPTURE(first_visit, survey, "P-SURVEY")->Apply(apply_sizes);
+BENCHMARK_CAPTURE(first_visit, list_fsm, "P-LIST-FSM")->Apply(apply_sizes);
+BENCHMARK_CAPTURE(first_visit, gz_crit, "P-GZ-CRIT")->Apply(apply_sizes);
+BENCHMARK_CAPTURE(first_visit, bilge_end, "P-BILGE-END")->Apply(apply_sizes);
+BENCHMARK_CAPTURE(first_visit, wind, "P-WIND")->Apply(apply_sizes);
 
 }  // namespace
 

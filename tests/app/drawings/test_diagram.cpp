@@ -2,6 +2,7 @@
 // results mapping and the Diagram's SVG document.
 
 #include "app/drawings/diagram.h"
+#include "app/drawings/diagram_gather.h"
 #include "app/drawings/diagram_kit.h"
 #include "app/working/working.h"
 
@@ -264,6 +265,60 @@ TEST(DiagramFigures, SectionKindIsTheNameTheAngleIsWrittenUnder)
     const auto loll = for_result("P-LOLL", with(base, Json{{"loll_deg", 7.5}}));
     ASSERT_TRUE(loll);
     EXPECT_NE(loll->note().find("GZ is nil"), std::string::npos);
+}
+
+TEST(DiagramFigures, SectionTakesGAndItsShiftAtTheInstantOfTheAngle)
+{
+    // A derrick's lift publishes G before the lift, with the weight at the
+    // head and after it has landed; the drawing pairs each with its own list.
+    const Json lift = {{"km_m", 8.16},        {"kg_fluid_m", 7.6},   {"kg_lifted_m", 7.702},
+                       {"kg_after_m", 7.188}, {"gg_h_m", 0.0908},   {"gg_h_at_lift_m", 0.0908}};
+    const struct {
+        const char* what;
+        Json figures;
+        double kg;
+        std::optional<double> gg1;
+    } cases[] = {
+        {"the list during the lift goes with G raised by the weight at the head", with(lift, Json{{"list_deg", 11.2}}),
+         7.702, 0.0908},
+        {"the list after the lift goes with G after it, without the lift's shift",
+         with(lift, Json{{"list_final_deg", 1.0}, {"list_deg", 11.2}}), 7.188, std::nullopt},
+        {"a list with no lift takes the fluid KG and the stated shift",
+         Json{{"km_m", 8.16}, {"kg_fluid_m", 7.5}, {"kg_final_m", 7.6}, {"gg_h_m", 0.05}, {"list_deg", 4.4}}, 7.5,
+         0.05},
+        {"a final list with no lift keeps the stated shift",
+         Json{{"km_m", 8.16}, {"kg_final_m", 7.5}, {"gg_h_m", 0.05}, {"list_final_deg", 4.4}}, 7.5, 0.05},
+    };
+    for (const auto& c : cases) {
+        const auto f = app::gather::section_figures(c.figures);
+        ASSERT_TRUE(f) << c.what;
+        EXPECT_DOUBLE_EQ(f->kg, c.kg) << c.what;
+        EXPECT_EQ(f->gg1, c.gg1) << c.what;
+    }
+}
+
+TEST(DiagramFigures, WindCaptionSaysWhetherTheAreasWereCompared)
+{
+    const char* rule = "area b, from phi1, must exceed area a";
+    const char* not_made = "area b against area a not assessed: phi0 is within its limit";
+    const auto captions = [&](const Json& r) {
+        const auto d = for_result("P-WIND-IMO", r);
+        EXPECT_TRUE(d);
+        return d ? std::make_pair(has_text(d->svg(1), rule), has_text(d->svg(1), not_made))
+                 : std::make_pair(false, false);
+    };
+    EXPECT_EQ(captions(fixture("wind_imo")), std::make_pair(true, false));
+    EXPECT_EQ(captions(with(fixture("wind_imo"), Json{{"complies", "no"}})), std::make_pair(true, false));
+    EXPECT_EQ(captions(without(fixture("wind_imo"), {"complies"})), std::make_pair(false, true));
+    // The weather criterion's own worked example stops at phi0.
+    const auto example = app::solve_default(QStringLiteral("P-WIND-IMO"));
+    ASSERT_TRUE(example);
+    if (!example->result().contains("complies")) {
+        const auto d = app::for_working(*example);
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(has_text(d->svg(1), not_made));
+        EXPECT_FALSE(has_text(d->svg(1), rule));
+    }
 }
 
 TEST(DiagramFigures, SectionKeepsKbOnlyStrictlyBetweenKeelAndM)

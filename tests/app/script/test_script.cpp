@@ -13,12 +13,17 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -440,11 +445,22 @@ TEST_F(ScriptTest, ATableThatFitsOnAPageIsNeverSplitAcrossTwo)
         const Json stages = Json::array({core_test::stage_record(1, "read", given), core_test::stage_record(2, "final", answer)});
         export_pdf(Working("P-TEST", Json::object(), core_test::results_of(stages)), path);
         std::map<int, int> kept_on_page;
-        for (const Word& word : words_of(path)) {
+        const std::vector<Word> words = words_of(path);
+        int answer_heading = 0;  // the page of the last "The answer"
+        std::vector<int> kept_pages;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const Word& word = words[i];
             if (word.text == QLatin1String("Kept")) {
                 ++kept_on_page[word.page];
+                kept_pages.push_back(word.page);
+            }
+            if (i > 0 && word.text == QLatin1String("answer") && words[i - 1].text == QLatin1String("The")) {
+                answer_heading = word.page;
             }
         }
+        // The heading "The answer" goes with its table.
+        ASSERT_EQ(kept_pages.size(), 24u) << n;
+        EXPECT_EQ(answer_heading, kept_pages[12]) << n << " filler lines";
         int total = 0;
         for (const auto& [page, count] : kept_on_page) {
             EXPECT_EQ(count % 12, 0) << n << " filler lines: " << count << " rows on page " << page;
@@ -452,6 +468,103 @@ TEST_F(ScriptTest, ATableThatFitsOnAPageIsNeverSplitAcrossTwo)
         }
         EXPECT_EQ(total, 24) << n;
     }
+}
+
+TEST_F(ScriptTest, AStageHeadingNeverStandsAtThePageFootWithoutItsFormulaAndBody)
+{
+    // A question of n filler lines moves three stages down the page: one
+    // whose body is a table, one whose body is a paragraph (skipped), one
+    // whose body is two paragraphs of notes. Whatever n, each heading shares
+    // its page with its formula and the first two lines of its body.
+    testsupport::TempDir dir;
+    const QString path = QString::fromStdString((dir.path() / "script.pdf").string());
+    const auto titled = [](Json record, const char* title, const char* formula) {
+        record["title"] = title;
+        record["formula"] = formula;
+        return record;
+    };
+    int moved = 0;
+    for (int n = 24; n <= 76; n += 2) {
+        Json given = Json::array();
+        for (int i = 1; i <= n; ++i) {
+            given.push_back(Json::array({"Filler " + std::to_string(i), "", "1.0 t"}));
+        }
+        Json body = Json::array();
+        for (int i = 1; i <= 3; ++i) {
+            body.push_back(Json::array({"Tabled" + std::to_string(i), "1 + 1", "2.0 m"}));
+        }
+        Json notes = Json::array({"Noteone says something.", "Notetwo says more."});
+        const Json stages = Json::array(
+            {core_test::stage_record(1, "read", given),
+             titled(core_test::stage_record(2, "work", body), "Tableheading", "Tableformula = A + B"),
+             titled(core_test::stage_record(3, "skipped", Json::array(), true, Json::array({"Skipreason here."})),
+                    "Skipheading", ""),
+             titled(core_test::stage_record(4, "notes", Json::array(), false, notes), "Noteheading",
+                    "Noteformula = C + D")});
+        export_pdf(Working("P-TEST", Json::object(), core_test::results_of(stages)), path);
+        std::map<QString, int> page_of;
+        for (const Word& word : words_of(path)) {
+            page_of.emplace(word.text, word.page);
+        }
+        const std::vector<std::vector<const char*>> groups = {
+            {"Tableheading", "Tableformula", "Tabled1", "Tabled2", "Tabled3"},
+            {"Skipheading", "Skipreason"},
+            {"Noteheading", "Noteformula", "Noteone", "Notetwo"},
+        };
+        for (const auto& group : groups) {
+            ASSERT_TRUE(page_of.count(group.front())) << n << " " << group.front();
+            for (const char* word : group) {
+                EXPECT_EQ(page_of[word], page_of[group.front()]) << n << " filler lines: " << word;
+            }
+        }
+        moved += page_of["Tableheading"] > page_of["Filler"] ? 1 : 0;
+    }
+    EXPECT_GT(moved, 0) << "no filler length put a heading on the next page";
+}
+
+TEST_F(ScriptTest, AnExportThatFailsLeavesNoPartialFileAndKeepsTheLastOne)
+{
+    // A full disk, as the process meets it: any write past 4 KB fails.
+    testsupport::TempDir dir;
+    const QString kept = QString::fromStdString(dir.write("kept.pdf", "an earlier export").string());
+    const QString fresh = QString::fromStdString((dir.path() / "fresh.pdf").string());
+    struct rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit full = before;
+    full.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    bool kept_failed = false;
+    bool fresh_failed = false;
+    try {
+        export_pdf(derived_trim(), kept);
+    } catch (const stability::FileError&) {
+        kept_failed = true;
+    }
+    try {
+        export_pdf(derived_trim(), fresh);
+    } catch (const stability::FileError&) {
+        fresh_failed = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_TRUE(kept_failed);
+    EXPECT_TRUE(fresh_failed);
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("an earlier export"));
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    // Nothing else was left in the folder.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"kept.pdf"});
+
+    // With room again the same export replaces the earlier one whole.
+    EXPECT_EQ(export_pdf(derived_trim(), kept), kept);
+    EXPECT_TRUE(run("pdftotext", {kept, "-"}).contains("The question"));
 }
 
 TEST_F(ScriptTest, ExportPdfRaisesWhenTheFileCannotBeWritten)

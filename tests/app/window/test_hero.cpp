@@ -4,6 +4,7 @@
 #include "app/fixtures/core_fixture.h"
 #include "app/fixtures/pieces_app.h"
 
+#include "app/content/plans.h"
 #include "app/window/diagram_box.h"
 #include "app/window/hero.h"
 #include "app/kit/theme.h"
@@ -21,6 +22,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -256,6 +258,54 @@ TEST_F(HeroTest, OneFigureForTwoTermsGivesOneInputTile)
     EXPECT_EQ(tiles, 1);
 }
 
+TEST_F(HeroTest, TheFormulaCardSetsAFormulaLargeAndSaysAStepWithoutOneInWords)
+{
+    const QString theory_reason = plans::why_for(QStringLiteral("theory"));
+    ASSERT_FALSE(theory_reason.isEmpty());
+    const QString rules = QStringLiteral(
+        "phi0 not more than 16 degrees or 0.8 x the deck edge immersion angle, whichever is the less");
+    const struct {
+        const char* what;
+        const char* key;
+        QString formula;
+        const char* eyebrow;
+        QString shown;  // the text under the eyebrow; empty: no sentence at all
+        int size;
+    } cases[] = {
+        {"a formula with a sign of equality", "custom", QStringLiteral("GM = KM - KG"), "FORMULA",
+         QStringLiteral("GM = KM - KG"), 24},
+        {"eight words and no sign are still a formula", "custom",
+         QStringLiteral("where lw1 crosses the GZ curve at phi0"), "FORMULA",
+         QStringLiteral("where lw1 crosses the GZ curve at phi0"), 24},
+        {"a sentence of rules is body text", "verdict", rules, "WHAT THIS STEP IS", humanise(rules), 15},
+        {"a comparison is a formula however long", "custom",
+         QStringLiteral("phi0 \u2264 16 degrees or 0.8 x the deck edge immersion angle, whichever is the less"),
+         "FORMULA", QString(), 24},
+        {"no formula: the reason for its kind of step", "theory", QString(), "WHAT THIS STEP IS", theory_reason, 15},
+        {"no formula and no reason: nothing said", "no_such_key", QString(), "WHAT THIS STEP IS", QString(), 0},
+    };
+    for (const auto& c : cases) {
+        Json record = core_test::stage_record(1, c.key, Json::array({Json::array({"X", "", "4.000 m"})}));
+        record["formula"] = c.formula.toStdString();
+        const Working working(QStringLiteral("P-TEST"), Json::object(), core_test::results_of(Json::array({record})));
+        hero.show_stage(working, 1);
+        const QWidget* card = card_of(hero, "formula");
+        ASSERT_NE(card, nullptr) << c.what;
+        const QStringList texts = texts_in(card);
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(c.eyebrow))) << c.what << ": " << texts.join(" | ").toStdString();
+        EXPECT_FALSE(texts.join(QLatin1Char(' ')).contains(QStringLiteral("No formula"))) << c.what;
+        const QString shown = c.shown.isEmpty() ? humanise(c.formula) : c.shown;
+        if (shown.isEmpty()) {
+            EXPECT_EQ(texts.size(), 1) << c.what << ": " << texts.join(" | ").toStdString();
+            continue;
+        }
+        const auto labels = card->findChildren<QLabel*>();
+        const auto label = std::find_if(labels.begin(), labels.end(), [&](const QLabel* l) { return l->text() == shown; });
+        ASSERT_NE(label, labels.end()) << c.what;
+        EXPECT_EQ((*label)->font().pixelSize(), c.size) << c.what;
+    }
+}
+
 TEST_F(HeroTest, TranscriptHeightFollowsItsLinesWithinLimits)
 {
     const auto read = [](int lines) {
@@ -400,7 +450,10 @@ TEST_F(HeroTest, MoreBelowShowsOnlyWithMoreThan12PixelsToScroll)
     EXPECT_FALSE(hero.more_below()->isVisible());
     bar->setValue(bar->maximum() - 13);
     EXPECT_TRUE(hero.more_below()->isVisible());
-    EXPECT_EQ(hero.more_below()->parentWidget(), hero.viewport());
+    // It stands in a strip of its own under the view, covering none of the text.
+    EXPECT_FALSE(hero.viewport()->geometry().intersects(hero.more_below()->geometry()));
+    EXPECT_GE(hero.more_below()->geometry().top(), hero.viewport()->geometry().bottom());
+    EXPECT_LE(hero.more_below()->geometry().bottom(), hero.rect().bottom());
     bar->setValue(bar->maximum());
     EXPECT_FALSE(hero.more_below()->isVisible());
     hero.hide();

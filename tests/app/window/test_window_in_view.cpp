@@ -1,0 +1,141 @@
+// The guided-steps window on a laptop screen: after every move the step's
+// result card, its row of the step rail and its block of the tally stand in
+// their views, and the question bar leaves the room to the step on a short
+// screen.
+#include "app/startup.h"
+#include "app/window/header.h"
+#include "app/window/hero.h"
+#include "app/window/rails.h"
+#include "app/window/window.h"
+
+#include "stability/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <string>
+
+namespace {
+
+using namespace app;
+
+void settle()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+/// The target's rectangle in the viewport of `area`.
+QRect in_port(const QScrollArea& area, const QWidget& target)
+{
+    return QRect(target.mapTo(area.viewport(), QPoint(0, 0)), target.size());
+}
+
+class WindowInView : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // The program's own fonts and style sheet decide how tall every card is.
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        build_application();
+    }
+};
+
+TEST_F(WindowInView, EveryStepOfEveryWorkedExampleShowsItsResultRowAndTallyBlock)
+{
+    GuidedStepsWindow window;
+    window.resize(1280, 800);
+    window.show();
+    settle();
+    int cards = 0;
+    int scrolled = 0;
+    for (const std::string& id : stability::IMPLEMENTED()) {
+        const QString problem = QString::fromStdString(id);
+        window.choose_problem(problem);
+        if (window.working.problem_id() != problem) {
+            continue;  // no workable example of this type
+        }
+        for (int step = 1; step <= window.working.count(); ++step) {
+            window.go_to(step);
+            settle();
+            const std::string where = id + " step " + std::to_string(step);
+            const QRect hero_port = window.hero->viewport()->rect();
+            if (const QWidget* card = window.hero->current_result_card()) {
+                ++cards;
+                scrolled += window.hero->verticalScrollBar()->value() > 0 ? 1 : 0;
+                const QRect rect = in_port(*window.hero, *card);
+                EXPECT_TRUE(hero_port.contains(rect))
+                    << where << ": card " << rect.top() << " to " << rect.bottom() << " in a view of "
+                    << hero_port.height() << " scrolled " << window.hero->verticalScrollBar()->value() << " of "
+                    << window.hero->verticalScrollBar()->maximum();
+            }
+            const QWidget* row = window.step_rail->current_row();
+            ASSERT_NE(row, nullptr) << where;
+            EXPECT_TRUE(window.step_rail->list_scroll->viewport()->rect().contains(
+                in_port(*window.step_rail->list_scroll, *row)))
+                << where;
+            const QWidget* entry = window.tally->current_entry();
+            ASSERT_NE(entry, nullptr) << where;
+            const QRect block = in_port(*window.tally->box_scroll, *entry);
+            const QRect tally_port = window.tally->box_scroll->viewport()->rect();
+            // A block taller than the view is shown from its head.
+            EXPECT_TRUE(tally_port.contains(block) ||
+                        (block.height() > tally_port.height() && block.top() >= 0 && block.top() < 8))
+                << where;
+        }
+    }
+    EXPECT_GT(cards, 100);
+    EXPECT_GT(scrolled, 0) << "at 1280x800 some result card lies below the fold before the move";
+}
+
+TEST_F(WindowInView, AResultCardInViewAlreadyLeavesTheColumnAtItsTop)
+{
+    GuidedStepsWindow window;
+    window.resize(1920, 1080);
+    window.show();
+    settle();
+    window.go_to(3);  // the initial displacement: a short step
+    settle();
+    ASSERT_NE(window.hero->current_result_card(), nullptr);
+    EXPECT_EQ(window.hero->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(window.hero->viewport()->rect().contains(in_port(*window.hero, *window.hero->current_result_card())));
+}
+
+TEST_F(WindowInView, TheQuestionBarCollapsesOnlyWhenFirstShownOnAShortScreen)
+{
+    struct Case {
+        int height;
+        bool expanded;
+    };
+    for (const Case c : {Case{700, false}, Case{899, false}, Case{900, true}, Case{1080, true}}) {
+        GuidedStepsWindow window;
+        window.resize(1280, c.height);
+        window.show();
+        settle();
+        EXPECT_EQ(window.question_bar->expanded(), c.expanded) << c.height;
+        window.hide();
+    }
+
+    // The candidate's toggle is kept from then on: neither a resize nor
+    // showing the window again undoes it.
+    GuidedStepsWindow window;
+    window.resize(1280, 800);
+    window.show();
+    settle();
+    ASSERT_FALSE(window.question_bar->expanded());
+    window.question_bar->toggle();
+    window.resize(1280, 720);
+    window.hide();
+    window.show();
+    settle();
+    EXPECT_TRUE(window.question_bar->expanded());
+    window.resize(1920, 1080);
+    settle();
+    EXPECT_TRUE(window.question_bar->expanded());
+}
+
+}  // namespace
