@@ -83,6 +83,30 @@ TEST(NumFmtTest, ToThreeFollowsALongFigureWithItsOwnRoundingOfTheValue)
     EXPECT_EQ(to_three(5.46344, 5), "5.46344 -> 5.463");
 }
 
+TEST(NumFmtTest, CarriedFigureTextNamesTheFigureTheNextStageCarries)
+{
+    struct Case {
+        double full;
+        int shown;
+        double carried;
+        const char* unit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {7.122537, 3, 7.12, "m", "7.1225 -> 7.123 m (7.12 carried)"},
+        {7.1225, 2, 7.123, "m", "7.1225 -> 7.12 m (7.123 carried)"},
+        {-0.004545, 3, -0.0, "m", "-0.0045 -> -0.005 m (-0.0 carried)"},
+        // A carried figure longer than four decimals is fixed at four, and
+        // one too small for a plain decimal is never written with an exponent.
+        {1.23456789, 3, 1.23456789, "m", "1.2346 -> 1.235 m (1.2346 carried)"},
+        {0.00001, 3, 0.00001, "", "0.0000 -> 0.000 (0.0000 carried)"},
+        {21789.0449, 1, 21789.0, "t m", "21789.0449 -> 21789.0 t m (21789.0 carried)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(carried_figure_text(c.full, c.shown, c.carried, c.unit), c.text) << c.full;
+    }
+}
+
 TEST(ErrorsTest, TableErrorsAlsoCountAsValueOrKeyErrors)
 {
     try {
