@@ -452,6 +452,8 @@ void Solver::stage_list()
     if (!a->heel_deg) {
         if (a->gm_eff && *a->gm_eff < 0.0) {
             s.skip("The fluid GM is negative; there is no angle of list, she lolls.");
+        } else if (a->gm_eff && *a->gm_eff == 0.0) {
+            s.skip("GM is 0.0000 m: she has no stability upright, so no angle of list can be formed.");
         } else if (!a->kg_eff) {
             s.skip("KG is not known, so no list can be found; the question is answered through the permitted list "
                    "instead.");

@@ -36,13 +36,24 @@ Phase Solver::phases() const
     const bool both_aboard = q.lift_sides || flag_of(q.g, {"initially_upright"});
     const double w0 = W0.value_or(0.0);
     if (q.discharging) {
+        // n lifts discharged: either the last one goes out with the others
+        // already ashore, or the outboard one with the others still on deck
+        // the same side. Two lifts keep the wording of the pair.
+        const double others = (lifts - 1) * w_l;
         if (lifts > 1 && q.outboard_first && !both_aboard) {
-            return {"the second lift swung out over the quay, the first already ashore", w0 - w_l, w_l * quay,
-                    {{w_l, kd}, {-w_l, stowed}, {-w_l, stowed}}};
+            const std::string label = lifts == 2 ? std::string("the second lift swung out over the quay, the first "
+                                                               "already ashore")
+                                                 : "the last of " + std::to_string(lifts) +
+                                                       " lifts swung out over the quay, the others already ashore";
+            return {label, w0 - others, w_l * quay, {{w_l, kd}, {-w_l, stowed}, {-others, stowed}}};
         }
         if (lifts > 1) {
-            return {"the outboard lift swung out over the quay with the other still on deck the same side", w0,
-                    w_l * quay + w_l * stow, {{w_l, kd}, {-w_l, stowed}}};
+            const std::string label =
+                lifts == 2 ? std::string("the outboard lift swung out over the quay with the other still on deck the "
+                                         "same side")
+                           : "the outboard lift swung out over the quay with the other " + std::to_string(lifts - 1) +
+                                 " still on deck the same side";
+            return {label, w0, w_l * quay + others * stow, {{w_l, kd}, {-w_l, stowed}}};
         }
         return {"the weight swung out at the derrick head, about to be landed", w0, w_l * quay,
                 {{w_l, kd}, {-w_l, stowed}}};

@@ -18,6 +18,18 @@ namespace stability::problems::loll {
 /// The parcel search tries every ordering; beyond this many parcels it refuses.
 inline constexpr std::size_t MAX_PARCELS = 9;
 
+namespace {
+
+/// The skip of a route worked from a listing moment when she has no positive
+/// GM: `what` is what cannot be formed ("listing moment", "transfer").
+std::string no_positive_gm(double gm, const std::string& what)
+{
+    return "She has no positive GM (" + sfx(gm, 4) + " m): she would loll rather than list, so no " + what +
+           " can be formed.";
+}
+
+}  // namespace
+
 void Solver::solve_moment()
 {
     programme = "listing moment";
@@ -29,6 +41,11 @@ void Solver::solve_moment()
         s.skip("No displacement is stated.");
         return;
     }
+    const std::optional<double> gmv = gm ? gm : q.gm;
+    if (gmv && *gmv <= 0.0) {
+        s.skip(no_positive_gm(*gmv, "listing moment"));
+        return;
+    }
     if (q.gg_h) {
         const double moment = *wm * *q.gg_h;
         s.line("Listing moment = GG_H x W", gx(*q.gg_h) + " x " + fx(*wm, 0), fx(moment, 1) + " t m");
@@ -36,7 +53,6 @@ void Solver::solve_moment()
         put("displacement_t", *wm);
         return;
     }
-    const std::optional<double> gmv = gm ? gm : q.gm;
     if (kg_fluid) {
         s.line("KG_fluid = KG_solid + FSC", "", fx(*kg_fluid, 4) + " m");
     }
@@ -86,6 +102,10 @@ void Solver::solve_transfer()
                     "distance moved");
     const std::optional<double> wt = W ? W : W0;
     const std::optional<double> gmt = gm ? gm : q.gm;
+    if (gmt && *gmt <= 0.0) {
+        s.skip(no_positive_gm(*gmt, "transfer"));
+        return;
+    }
     std::optional<double> allowed;
     if (q.max_list && wt && *wt != 0.0 && gmt && *gmt != 0.0) {
         allowed = *wt * *gmt * tan_deg(*q.max_list);

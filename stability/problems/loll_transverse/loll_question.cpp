@@ -405,6 +405,9 @@ void Question::read_requirements()
     }
     const Json& heel_at = given::value_of(g, "heel_at");
     at_deck_edge = heel_at.is_string() && given::contains(given::lower(heel_at.get<std::string>()), "deck");
+    if (const Json& directed = given::value_of(g, "use_wall_sided"); directed.is_boolean()) {
+        use_wall_sided = directed.get<bool>();
+    }
 
     const Json& lift_value = given::value_of(g, "lift");
     if (lift_value.is_object() && !lift_value.empty()) {

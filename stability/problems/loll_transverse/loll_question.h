@@ -125,6 +125,9 @@ public:
     std::optional<double> max_list;
     std::vector<double> heel_angles;
     bool at_deck_edge = false;
+    /// `use_wall_sided` when it is true or false: true takes the wall-sided
+    /// formula at every angle, false keeps GM sin(heel) up to 10 degrees.
+    std::optional<bool> use_wall_sided;
     Json lift = Json::object();
     std::optional<double> derrick_kg, lift_w, quay_tcg, stow_tcg, stow_kg;
     int n_lifts = 1;

@@ -4,6 +4,7 @@
 #include "loll_fixture.h"
 
 #include "stability/errors.h"
+#include "stability/numfmt.h"
 #include "stability/registry.h"
 #include "stability/problems/units.h"
 
@@ -320,16 +321,113 @@ TEST_F(LollSolver, WallSidedGzOnABoxToTheDeckEdge)
     EXPECT_NEAR(r["righting_moment_tm"].get<double>(), 12300.0 * gz, 1e-6);
     EXPECT_TRUE(r.contains("gz_21_8014deg_m"));
 
+    // A box is worked by the wall-sided formula at every angle, 10 degrees
+    // and below too, so GZ runs on smoothly through 10 degrees.
     Json angles = box;
     angles["angles_deg"] = {10, 10.5};
     const Json two = solve("P-WALLSIDED", angles);
     const Json s = stage_of(two, "answer");
-    EXPECT_TRUE(has_line(s, "GZ at 10 degrees = GM sin(heel) (small angle)"));
-    EXPECT_TRUE(has_line(s, "GZ at 10.5 degrees = sin(heel) x (GM + 0.5 BM tan^2 heel)"));
-    EXPECT_NEAR(two["gz_10_m"].get<double>(), 1.06 * std::sin(10 * M_PI / 180.0), 1e-12);
+    EXPECT_TRUE(has_line(s, "GZ at 10 degrees = sin(heel) x (GM + 0.5 BM tan^2 heel)"));
+    EXPECT_NE(line_of(s, "GZ at 10 degrees = sin(heel) x (GM + 0.5 BM tan^2 heel)")["expression"]
+                  .get<std::string>()
+                  .find("[GM and BM to two decimals, as the marking schemes take them]"),
+              std::string::npos);
     EXPECT_TRUE(two.contains("gz_10_5deg_m"));
     EXPECT_FALSE(two.contains("gz_m"));
     EXPECT_FALSE(two.contains("gz_21_8014_m"));
+}
+
+TEST_F(LollSolver, WallSidedOrSmallAngleAtTenDegreesAndBelow)
+{
+    const Json box = {{"box_length_m", 100}, {"box_breadth_m", 20}, {"box_depth_m", 10}, {"draught_m", 6},
+                      {"kg_m", 7.5}, {"angles_deg", {5, 10}}};
+    const Json held = {{"km_m", 9.0}, {"kb_m", 4.5}, {"kg_m", 8.6}, {"displacement_t", 9000},
+                       {"km_constant", true}, {"angles_deg", {5, 10}}};
+    const Json book = {{"ship", "A"}, {"displacement_t", 13000}, {"kg_m", 7.5}, {"angles_deg", {5, 10}}};
+    auto with = [](Json g, const char* key, const Json& value) {
+        g[key] = value;
+        return g;
+    };
+    const double box_gm = 1.06, box_bm = 5.56, held_gm = 0.40, held_bm = 4.50, book_gm = 0.97, book_bm = 5.02;
+    struct Case {
+        const char* id;
+        Json given;
+        bool wall_sided;
+        double gm, bm;
+    };
+    const Case cases[] = {
+        {"P-WALLSIDED", box, true, box_gm, box_bm},
+        {"P-LOLL", box, true, box_gm, box_bm},  // a box in any of the unit's types
+        {"P-WALLSIDED", with(box, "use_wall_sided", false), false, box_gm, box_bm},
+        {"P-WALLSIDED", held, false, held_gm, held_bm},  // KM held constant keeps GM sin(heel)
+        {"P-WALLSIDED", with(held, "use_wall_sided", true), true, held_gm, held_bm},
+        {"P-WALLSIDED", book, true, book_gm, book_bm},
+        {"P-LOLL", book, false, book_gm, book_bm},
+    };
+    for (const Case& c : cases) {
+        const Json r = solve(c.id, c.given);
+        const Json s = stage_of(r, "answer");
+        for (int a : {5, 10}) {
+            const double rad = a * M_PI / 180.0;
+            const double t = std::tan(rad);
+            const double expected = c.wall_sided ? std::sin(rad) * (c.gm + 0.5 * c.bm * t * t) : c.gm * std::sin(rad);
+            const std::string key = "gz_" + std::to_string(a) + "_m";
+            EXPECT_NEAR(r[key].get<double>(), expected, 1e-12) << c.id << " " << c.given.dump() << " " << a;
+            const std::string label = "GZ at " + std::to_string(a) + " degrees = " +
+                                      (c.wall_sided ? "sin(heel) x (GM + 0.5 BM tan^2 heel)"
+                                                    : "GM sin(heel) (small angle)");
+            EXPECT_TRUE(has_line(s, label)) << c.id << " " << c.given.dump() << " " << label;
+        }
+    }
+}
+
+TEST_F(LollSolver, NothingIsWorkedBeyondTheDeckEdge)
+{
+    // Box 100 x 20 x 10 m at 6 m: deck edge 21.80 degrees, KB 3, BM 5.5556.
+    const Json box = {{"box_length_m", 100}, {"box_breadth_m", 20}, {"box_depth_m", 10}, {"draught_m", 6}};
+    auto with = [&](Json extra) {
+        Json g = box;
+        for (const auto& [k, v] : extra.items()) {
+            g[k] = v;
+        }
+        return g;
+    };
+    // Heel angles: the deck-edge angle itself (within the slack) is worked,
+    // an angle beyond it is a sentence and publishes nothing.
+    const Json r = solve("P-WALLSIDED", with({{"kg_m", 7.5}, {"angles_deg", {15, 21.805, 25}}}));
+    const Json s = stage_of(r, "answer");
+    EXPECT_TRUE(r.contains("gz_15_m"));
+    EXPECT_TRUE(r.contains("gz_21_805_m"));
+    EXPECT_FALSE(r.contains("gz_25_m"));
+    EXPECT_FALSE(r.contains("righting_moment_25_tm"));
+    EXPECT_TRUE(has_line(s, "GZ at 25 degrees",
+                         "beyond deck-edge immersion at 21.80 degrees; the wall-sided formula no longer holds, only "
+                         "the cross curves can give it"));
+    const Json alone = solve("P-WALLSIDED", with({{"kg_m", 7.5}, {"angles_deg", {30}}}));
+    EXPECT_FALSE(alone.contains("gz_m"));
+    EXPECT_FALSE(alone.contains("righting_moment_tm"));
+
+    // A loll: KG 9.1 gives GM -0.5444 and tan^2 = 0.196, 23.88 degrees, past
+    // the deck edge; KG 8.7 lolls at 12.85 degrees, short of it.
+    const Json past = solve("P-LOLL", with({{"kg_m", 9.1}}));
+    EXPECT_FALSE(past.contains("angle_of_loll_deg"));
+    EXPECT_FALSE(past.contains("loll_deg"));
+    EXPECT_FALSE(past.contains("gm_at_loll_m"));
+    const Json line = line_of(stage_of(past, "answer"), "Angle of loll");
+    EXPECT_EQ(line["result"], "the wall-sided formula gives 23.88 degrees, beyond deck-edge immersion at 21.80: she "
+                              "does not come to rest before the deck edge immerses");
+    EXPECT_TRUE(past.contains("gz_at_dei_m"));  // GZ at the deck edge itself stays an answer
+    const Json short_of = solve("P-LOLL", with({{"kg_m", 8.7}}));
+    EXPECT_NEAR(short_of["angle_of_loll_deg"].get<double>(), 12.85, 0.005);
+    EXPECT_TRUE(short_of.contains("gm_at_loll_m"));
+
+    // A list from off-centre weights past the deck edge is not published.
+    const Json listed = solve("P-LOLL", with({{"kg_m", 7.5}, {"weights", {{{"w_t", 600}, {"kg_m", 7.5},
+                                                                            {"tcg_m", 9}}}}}));
+    EXPECT_FALSE(listed.contains("list_deg"));
+    EXPECT_NE(line_of(stage_of(listed, "answer"), "tan(list) = GG_H / GM")["result"].get<std::string>().find(
+                  "beyond deck-edge immersion at"),
+              std::string::npos);
 }
 
 TEST_F(LollSolver, KnOrdinatesFromTheBookAtTheInitialDisplacement)
@@ -423,6 +521,37 @@ TEST_F(LollSolver, ListingMomentOnThePrintedGm)
     const Json none = solve("P-LIST-MOMENT", given_ship());
     EXPECT_TRUE(stage_of(none, "moment")["skipped"].get<bool>());
     EXPECT_TRUE(has_note(stage_of(none, "moment"), "Neither a GM nor an angle is stated."));
+}
+
+TEST_F(LollSolver, NoPositiveGmFormsNoListingMomentOrTransfer)
+{
+    const char* published[] = {"listing_moment_tm", "righting_moment_tm", "allowed_listing_moment_tm",
+                               "ballast_to_transfer_t", "ballast_transfer_t"};
+    struct Case {
+        const char* id;
+        const char* stage;
+        Json extra;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"P-LIST-MOMENT", "moment", {{"kg_m", 8.0}, {"list_deg", 5}},
+         "She has no positive GM (+0.0000 m): she would loll rather than list, so no listing moment can be formed."},
+        {"P-LIST-MOMENT", "moment", {{"kg_m", 8.2}, {"gg_h_m", 0.1}},
+         "She has no positive GM (-0.2000 m): she would loll rather than list, so no listing moment can be formed."},
+        {"P-LIST-TRANSFER", "transfer",
+         {{"kg_m", 8.3}, {"present_listing_moment_tm", 1200}, {"max_list_deg", 2}, {"transfer_distance_m", 12}},
+         "She has no positive GM (-0.3000 m): she would loll rather than list, so no transfer can be formed."},
+    };
+    for (const Case& c : cases) {
+        const Json r = solve(c.id, given_ship(c.extra));
+        const Json s = stage_of(r, c.stage);
+        EXPECT_TRUE(s["skipped"].get<bool>()) << c.note;
+        EXPECT_EQ(s["notes"][0], c.note);
+        for (const char* name : published) {
+            EXPECT_FALSE(r.contains(name)) << c.note << " " << name;
+        }
+        EXPECT_EQ(r["_working"].back()["key"], "theory");
+    }
 }
 
 TEST_F(LollSolver, BallastTransfer)
@@ -521,6 +650,12 @@ TEST_F(LollSolver, TheGoverningInstantOfEachOperation)
         {{{"operation", "load"}}, 10050, 750, 50 * 20},
         {{{"operation", "load"}, {"n_lifts", 2}}, 10100, 950, 50 * 20 + 50 * 5},
         {{{"operation", "load"}, {"n_lifts", 3}}, 10150, 750 + 100 * 4, 50 * 20 + 100 * 5},
+        // n lifts discharged: the last out with the others ashore, or the
+        // outboard one with the others on deck the same side.
+        {{{"operation", "discharge, outboard lift first"}, {"n_lifts", 3}}, 9900, 750, 50 * 20 - 50 * 5 - 100 * 5},
+        {{{"operation", "discharge, outboard lift first"}, {"n_lifts", 4}}, 9850, 750, 50 * 20 - 50 * 5 - 150 * 5},
+        {{{"operation", "discharge"}, {"n_lifts", 3}}, 10000, 750 + 100 * 4, 50 * 20 - 50 * 5},
+        {{{"operation", "discharge"}, {"n_lifts", 4}}, 10000, 750 + 150 * 4, 50 * 20 - 50 * 5},
     };
     for (const Case& c : cases) {
         Json extra = lift;
@@ -546,6 +681,47 @@ TEST_F(LollSolver, TheGoverningInstantOfEachOperation)
     Json loading = lift;
     loading["operation"] = "load";
     EXPECT_TRUE(solve("P-LIST-MAXGM", given_ship(loading)).contains("list_final_deg"));
+}
+
+TEST_F(LollSolver, ThreeAndFourLiftsDischargedByHand)
+{
+    // 50 t lifts, head Kg 20 m, quay 15 m, stowed 4 m off at Kg 5 m; W0
+    // 10000 t, KM 8.00 m held, permitted list 5 degrees (tan 0.0874887).
+    const Json lift = {{"derrick_head_kg_m", 20}, {"weight_t", 50}, {"quay_tcg_m", 15}, {"stow_tcg_m", 4},
+                       {"stow_kg_m", 5}, {"max_list_deg", 5}};
+    struct Case {
+        const char* operation;
+        int n;
+        const char* label;
+        double kg_p;   // KM - Mt / (W_c tan 5), to two decimals
+        double total;  // W_c x KG_p - the rows' moments
+    };
+    const Case cases[] = {
+        // W_c 9900, Mt 750: GM 0.8659, KG 7.1341; 9900 x 7.13 - (1000 - 250 - 500)
+        {"discharge, outboard lift first", 3, "the last of 3 lifts swung out over the quay, the others already ashore",
+         7.13, 70587.0 - 250.0},
+        // W_c 9850, Mt 750: GM 0.8703, KG 7.1297; 9850 x 7.13 - (1000 - 250 - 750)
+        {"discharge, outboard lift first", 4, "the last of 4 lifts swung out over the quay, the others already ashore",
+         7.13, 70230.5},
+        // W_c 10000, Mt 750 + 2 x 50 x 4 = 1150: GM 1.3145, KG 6.6855; 10000 x 6.69 - 750
+        {"discharge", 3, "the outboard lift swung out over the quay with the other 2 still on deck the same side", 6.69,
+         66150.0},
+        // Mt 750 + 3 x 50 x 4 = 1350: GM 1.5431, KG 6.4569; 10000 x 6.46 - 750
+        {"discharge", 4, "the outboard lift swung out over the quay with the other 3 still on deck the same side", 6.46,
+         63850.0},
+    };
+    for (const Case& c : cases) {
+        Json g = lift;
+        g["operation"] = c.operation;
+        g["n_lifts"] = c.n;
+        const Json r = solve("P-LIST-LIMIT", given_ship(g));
+        EXPECT_EQ(r["critical_instant"], c.label);
+        EXPECT_TRUE(has_line(stage_of(r, "critical"), "Total moment about the keel at that instant"));
+        EXPECT_NEAR(r["total_moments_tm"].get<double>(), c.total, 1e-6) << c.label;
+        EXPECT_NEAR(r["kg_initial_max_m"].get<double>(), c.total / 10000.0, 1e-9) << c.label;
+        const Json line = line_of(stage_of(r, "critical"), "Total moment about the keel at that instant");
+        EXPECT_NE(line["expression"].get<std::string>().find(fixed(c.kg_p, 2)), std::string::npos) << c.label;
+    }
 }
 
 TEST_F(LollSolver, AZeroPermittedListIsASentenceNotADivision)
