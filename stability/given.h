@@ -116,6 +116,11 @@ Screened reshape_weights(const Json& given);
 /// ship can have.
 void check_figures(const Json& given, std::optional<double> lbp_m);
 
+/// Refuses, with ArithmeticError naming the stage, a solve whose results or
+/// stage lines hold a figure that is not finite: a result that is nan or
+/// infinite, or a line whose expression or result prints "nan" or "inf".
+void check_results(const Json& results);
+
 /// The LBP the question states (lbp_m, else lbp), or nothing.
 std::optional<double> stated_lbp(const Json& given);
 

@@ -70,6 +70,17 @@ std::string carried_figure_text(double full, int shown_decimals, double carried,
            carried_text + " carried)";
 }
 
+std::string sentence_figure(double x)
+{
+    std::string text = shortest(x);
+    return text.size() <= 12 ? text : general(x);
+}
+
+std::string sentence_figure(double x, int decimals)
+{
+    return std::isfinite(x) && std::fabs(x) < 1e12 ? fixed(x, decimals) : general(x);
+}
+
 std::string grouped(double x, int decimals)
 {
     std::string text = fixed(x, decimals);

@@ -51,6 +51,15 @@ std::string signed_to_three(double x, int decimals = 4);
 /// `unit` may be empty ("7.1225 -> 7.123 (7.12 carried)").
 std::string carried_figure_text(double full, int shown_decimals, double carried, const std::string& unit);
 
+/// A figure for a sentence: its shortest form while that is at most twelve
+/// characters ("137.5", "-0.25"), else six significant figures ("1e+300",
+/// "0.3" for 0.30000000000000004), so that no sentence prints 309 digits.
+std::string sentence_figure(double x);
+
+/// The same at fixed decimals: {x:.Nf} while |x| is under 1e12, else the
+/// six-figure general form.
+std::string sentence_figure(double x, int decimals);
+
 /// The shortest form that reads back to the same double; a whole real keeps ".0".
 std::string shortest(double x);
 

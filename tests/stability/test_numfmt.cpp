@@ -107,6 +107,19 @@ TEST(NumFmtTest, CarriedFigureTextNamesTheFigureTheNextStageCarries)
     }
 }
 
+TEST(NumFmtTest, SentenceFiguresStayShort)
+{
+    EXPECT_EQ(sentence_figure(137.5), "137.5");
+    EXPECT_EQ(sentence_figure(5.0), "5.0");
+    EXPECT_EQ(sentence_figure(0.1 + 0.2), "0.3");
+    EXPECT_EQ(sentence_figure(1e300), "1e+300");
+    EXPECT_EQ(sentence_figure(1e9), "1000000000.0");
+    EXPECT_EQ(sentence_figure(-1e9), "-1e+09");
+    EXPECT_EQ(sentence_figure(-1234.56, 1), "-1234.6");
+    EXPECT_EQ(sentence_figure(-1e300, 1), "-1e+300");
+    EXPECT_EQ(sentence_figure(std::nan(""), 3), "nan");
+}
+
 TEST(ErrorsTest, TableErrorsAlsoCountAsValueOrKeyErrors)
 {
     try {

@@ -89,7 +89,7 @@ void Solver::solve_limit()
     s.line("Displacement at that instant", "", fx(w_c, 1) + " t");
     s.line("Maximum listing moment", "", fx(mt, 1) + " t m");
     if (!(w_c > 0.0)) {
-        throw ValueError("The displacement at the critical instant works out at " + fx(w_c, 1) +
+        throw ValueError("The displacement at the critical instant works out at " + sentence_figure(w_c, 1) +
                          " t, so there is no ship to work: check the lift weight and the displacement.");
     }
     const Metacentre m = hull->metacentre(w_c);
@@ -238,7 +238,7 @@ void Solver::solve_derrick()
     } else {
         w_lift = *W0 + w_l;
         if (!(w_lift > 0.0)) {
-            throw ValueError("The displacement with the weight aboard works out at " + fx(w_lift, 1) +
+            throw ValueError("The displacement with the weight aboard works out at " + sentence_figure(w_lift, 1) +
                              " t, so there is no ship to work.");
         }
         kg_l = (*W0 * *kg0 + w_l * kd) / w_lift;
@@ -362,7 +362,7 @@ void Solver::grabs(Stage& s)
     const double kd = *q.derrick_kg;
     const double w_all = *W0 + cranes * w_g;
     if (!(w_all > 0.0)) {
-        throw ValueError("The displacement with the grabs aboard works out at " + fx(w_all, 1) +
+        throw ValueError("The displacement with the grabs aboard works out at " + sentence_figure(w_all, 1) +
                          " t, so there is no ship to work.");
     }
     const double kg_all = (*W0 * *kg0 + cranes * w_g * kd) / w_all;

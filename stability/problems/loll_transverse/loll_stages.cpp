@@ -584,7 +584,7 @@ void Solver::stage_final()
         }
     }
     if (!(total > 0.0)) {
-        throw ValueError("The final displacement works out at " + fx(total, 1) +
+        throw ValueError("The final displacement works out at " + sentence_figure(total, 1) +
                          " t, so there is no ship left afloat to work: check the weights discharged.");
     }
     W = total;
