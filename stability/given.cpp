@@ -604,6 +604,20 @@ std::string stage_name(const Json& stage)
 
 }  // namespace
 
+std::optional<std::string> over_capacity_note(double capacity_m3, double rd, double weight_t, bool drawn)
+{
+    const double holds = capacity_m3 * rd;
+    const double weight = std::fabs(weight_t);
+    if (!(weight > holds + 1e-6)) {
+        return std::nullopt;
+    }
+    return "the tank holds " + general(capacity_m3) + " m3 x " + fixed(rd, 2) + " = " + sentence_figure(holds, 1) +
+           " t and the question " + (drawn ? "draws " : "puts ") + sentence_figure(weight, 1) +
+           (drawn ? " t from it, " : " t into it, ") + sentence_figure(weight - holds, 1) +
+           " t more than it can contain (an erratum in the question; " +
+           (drawn ? "the tank is slack either way)" : "the weight is worked as stated)");
+}
+
 void check_results(const Json& results)
 {
     if (!results.is_object()) {

@@ -352,6 +352,8 @@ TEST(CatalogueMutants, ImpossibleFiguresAreRefusedNamingTheFigure)
         {"WALL-G01", "/kb_m", 9.5, "kb_m = 9.5 m lies above km_m = 9.0 m"},
         {"DERRICK-A01", "/derrick_head_kg_m", 75, "derrick_head_kg_m = 75.0 m cannot be the height of a derrick"},
         {"MOMENT-A01", "/gm_m", 1e9, "gm_m = 1000000000.0 m cannot be a GM"},
+        {"BILGE-FLAT-04", "/compartment/tank_top_m", 2.5,
+         "the watertight flat at 2 m above the keel lies below the top of the tank it stands over"},
     };
     const std::vector<Question> questions = registered_questions();
     for (const Case& c : cases) {

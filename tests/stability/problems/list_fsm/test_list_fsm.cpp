@@ -514,7 +514,11 @@ TEST(ListFsm, FreeSurfaceSources)
                                                      {"depth_m", 1.0}}},
                                         {"fuel_oil_rd", 0.9}, {"fuel_oil_t", 64.8}, {"fill_side", "starboard"}}));
     EXPECT_NEAR(fill["oil_depth_m"].get<double>(), 1.2, 1e-12);
-    EXPECT_TRUE(has_note(stage_of(fill, "fsm"), "The liquid would overflow the tank depth stated."));
+    // More than the compartment holds, though its Kg stays inside the tank:
+    // the erratum note that every unit gives a tank asked to hold too much.
+    EXPECT_TRUE(has_note(stage_of(fill, "fsm"),
+                         "The tank holds 60 m3 x 0.90 = 54.0 t and the question puts 64.8 t into it, 10.8 t more than "
+                         "it can contain (an erratum in the question; the weight is worked as stated)."));
     EXPECT_EQ(stage_of(fill, "final")["table"]["rows"][0]["name"], "liquid loaded, starboard compartment");
     EXPECT_DOUBLE_EQ(stage_of(fill, "final")["table"]["rows"][0]["tcg_m"].get<double>(), 3.0);
 
@@ -563,6 +567,30 @@ TEST(ListFsm, RefusalsAreSentences)
     EXPECT_THROW(books.solve(held({{"displacement_t", 100}, {"kg_m", 7.0}, {"km_m", 8.0},
                                    {"weights", {{{"name", "discharge all"}, {"w_t", 200}, {"kg_m", 9}}}}})),
                  ValueError);
+    // Liquid whose Kg would stand above the tank top.
+    EXPECT_THROW_MESSAGE(books.solve(held({{"displacement_t", 10000}, {"kg_m", 7.0}, {"km_m", 8.0},
+                                           {"db_tank", {{"length_m", 10}, {"breadth_m", 12}, {"n_compartments", 2},
+                                                        {"depth_m", 1.0}}},
+                                           {"fuel_oil_rd", 0.9}, {"fuel_oil_t", 120}, {"fill_side", "starboard"}})),
+                         ValueError,
+                         "the 120 t of liquid loaded would stand 2.222 m deep, its Kg of 1.111 m above the tank top at "
+                         "1.000 m: the tank cannot hold it");
+    // A slack tank with no contents stated.
+    EXPECT_THROW_MESSAGE(books.solve({{"displacement_t", 10000}, {"kg_m", 7.0},
+                                      {"operations", {{{"tank", "No. 2 DB"}, {"state", "partly filled"},
+                                                       {"capacity_m3", 200}}}}}),
+                         ValueError,
+                         "tank 'No. 2 DB' is stated as partly filled but its weight is not: a slack tank needs its "
+                         "contents, so its weight and moments cannot be found");
+    // A tank drawn below empty takes the erratum note and is still used.
+    const Json over = books.solve(held({{"displacement_t", 10000}, {"kg_m", 7.0}, {"km_m", 8.0},
+                                        {"operations", {{{"tank", "No. 2 DB"}, {"state", "slack"},
+                                                         {"capacity_m3", 100}, {"rd", 1.0}, {"w_t", -120},
+                                                         {"kg_m", 0.8}}}}}));
+    EXPECT_TRUE(all_finite(over));
+    EXPECT_NE(over.dump().find("the tank holds 100 m3 x 1.00 = 100.0 t and the question draws 120.0 t from it, 20.0 t "
+                               "more than it can contain (an erratum in the question; the tank is slack either way)"),
+              std::string::npos);
     // Text for a figure is passed over, as though it were not stated.
     const Json text = books.solve(held({{"displacement_t", "10000"}, {"kg_m", 7.0}, {"km_m", 8.0}}));
     EXPECT_FALSE(text.contains("displacement_t"));
