@@ -377,6 +377,7 @@ void Question::read_free_surfaces()
         DbTransfer d;
         auto fraction = num(t, {"fraction"});
         d.fraction = fraction && *fraction != 0.0 ? *fraction : 1.0;
+        d.fraction_stated = fraction && *fraction != 0.0;
         d.rd = rd_from(t, {"rd", "liquid_rd"}, sea);
         d.depth = num(t, {"tank_depth_m", "depth_m"});
         d.volume = num(t, {"tank_volume_m3", "volume_m3"});

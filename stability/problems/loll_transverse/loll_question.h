@@ -73,6 +73,8 @@ struct PressUp {
 /// A transfer between double-bottom tanks across the ship.
 struct DbTransfer {
     double fraction = 1.0;
+    /// Whether the question states the fraction (else the levels take half a tank).
+    bool fraction_stated = false;
     double rd = 1.025;
     std::optional<double> depth, volume, weight, tcg;
 };

@@ -540,6 +540,8 @@ void Solver::stage_weights()
     }
     if (items.empty()) {
         s.skip("No weight is moved and no free surface is formed.");
+    } else if (s.lines.empty() && s.notes.empty()) {
+        s.note("The weights are listed with their moments in the next stage.");
     }
 }
 

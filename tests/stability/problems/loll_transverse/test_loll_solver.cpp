@@ -672,6 +672,19 @@ TEST_F(LollSolver, TheGoverningInstantOfEachOperation)
             << c.extra.dump();
         EXPECT_NEAR(r["kg_initial_max_m"].get<double>(), (c.displacement * kg_p - c.taken_off) / 10000.0, 1e-9);
     }
+    // KG worked to four decimals and carried at the table's two names the
+    // carried figure; a row taken back off the moment with a negative weight
+    // is put back, not "less -50.0 t".
+    Json two = lift;
+    two["operation"] = "discharge, outboard lift first";
+    two["n_lifts"] = 2;
+    const Json t = solve("P-LIST-MAXGM", given_ship(two));
+    const Json ts = stage_of(t, "critical");
+    const double kg_c = t["kg_at_lift_m"].get<double>();
+    EXPECT_EQ(line_of(ts, "Maximum KG at that instant = KM - GM")["result"],
+              carried_figure_text(kg_c, 3, std::round(kg_c * 100.0) / 100.0, "m"));
+    EXPECT_TRUE(has_line(ts, "  put back 50.0 t at Kg 5.00 m", "+250.0 t m"));
+    EXPECT_TRUE(has_line(ts, "  less +50.0 t at Kg 20.00 m", "-1000.0 t m"));
     // A single discharge: the rise of G is the weight from the head to its stowage.
     Json one = lift;
     one["operation"] = "discharge";
@@ -745,7 +758,14 @@ TEST_F(LollSolver, TheListDuringOneLift)
     const double heel = atan_deg(750.0 / 10000.0 / gm);
     EXPECT_NEAR(r["ggv_m"].get<double>(), ggv, 1e-12);
     EXPECT_NEAR(r["list_deg"].get<double>(), heel, 1e-9);
+    EXPECT_TRUE(has_line(stage_of(r, "lift"), "Heel = arctan(GG_H / GM)", fixed(heel, 2) + " degrees"));
+    EXPECT_FALSE(has_note(stage_of(r, "lift"), "is beyond the range where"));
     EXPECT_TRUE(has_note(stage_of(r, "lift"), "No stowed Kg stated; 0 taken, which overstates the rise of G"));
+    // A heel above 10 degrees takes the note the list unit gives.
+    const Json steep = solve("P-LIST-DERRICK", given_ship({{"derrick_head_kg_m", 20}, {"weight_t", 300},
+                                                           {"quay_tcg_m", 15}, {"operation", "discharge"}}));
+    EXPECT_GT(steep["list_deg"].get<double>(), 10.0);
+    EXPECT_TRUE(has_note(stage_of(steep, "lift"), "degrees is beyond the range where tan(list) = GG1/GM is defensible"));
     // The held KM enters the book for the draught: 10000 t floats at 5.000 m.
     const double d = r["draught_m"].get<double>();
     EXPECT_DOUBLE_EQ(d, 5.0);
@@ -783,12 +803,28 @@ TEST_F(LollSolver, DoubleBottomTransfer)
                                                           {"tank_depth_m", 1.2}, {"tcg_m", 4.5}}}});
     const Json s = stage_of(r, "dbtransfer");
     EXPECT_DOUBLE_EQ(r["transferred_t"].get<double>(), 102.5);
-    EXPECT_TRUE(has_line(s, "Kg of the half removed = 0.75 x tank depth", "0.9000 m"));
-    EXPECT_TRUE(has_line(s, "Kg of the half added = 0.25 x tank depth", "0.3000 m"));
+    EXPECT_TRUE(has_line(s, "Kg of the part removed = tank depth x (1 - f/2), f = 0.5", "0.9000 m"));
+    EXPECT_TRUE(has_line(s, "Kg of the part added = tank depth x f/2", "0.3000 m"));
     EXPECT_NEAR(r["fsm_tm"].get<double>(), (300 + 310) * 1.025, 1e-9);
     const double kg = 7.0 + 102.5 * (0.3 - 0.9) / 13000.0 + 610 * 1.025 / 13000.0;
     EXPECT_NEAR(r["kg_fluid_m"].get<double>(), kg, 1e-12);
     EXPECT_NEAR(r["heel_deg"].get<double>(), atan_deg(102.5 * 9.0 / (13000.0 * (8.47 - kg))), 1e-9);
+
+    // A fraction f of a full tank leaves its top f h and lies f h deep in the
+    // empty one: for f = 0.3 and h = 1.2 m, removed at 1.02 m, added at 0.18 m;
+    // the whole tank (f = 1) lies at the same level in both and G does not move.
+    struct Case {
+        double fraction, removed, added;
+    };
+    for (const Case& c : {Case{0.3, 1.02, 0.18}, Case{1.0, 0.6, 0.6}}) {
+        const Json part = solve("P-LIST-DISTRIB", {{"ship", "A"}, {"displacement_t", 13000}, {"kg_m", 7.0},
+                                                   {"transfer", {{"weight_t", 60}, {"fraction", c.fraction},
+                                                                 {"tank_depth_m", 1.2}, {"tcg_m", 4.5}}}});
+        const Json ps = stage_of(part, "dbtransfer");
+        EXPECT_EQ(line_of(ps, "Kg of the part added = tank depth x f/2")["result"], fixed(c.added, 4) + " m");
+        EXPECT_NE(ps["lines"][0]["label"].get<std::string>().find("f = " + general(c.fraction)), std::string::npos);
+        EXPECT_NEAR(part["kg_fluid_m"].get<double>(), 7.0 + 60.0 * (c.added - c.removed) / 13000.0, 1e-12);
+    }
 }
 
 // ---------------------------------------------------------------------------
