@@ -237,6 +237,9 @@ void Solver::compute(Phase& c, Stage* stage)
     }
     // KM at this displacement.
     const bool unchanged = std::fabs(c.W - W) <= 1e-9;
+    if (is_initial || unchanged) {
+        c.draught = initial_draught();
+    }
     if (is_initial) {
         c.km = KM0;
         c.km_source = "initial";
@@ -248,6 +251,7 @@ void Solver::compute(Phase& c, Stage* stage)
             const KmAt at = km_at(c.W, "KM at " + fx(c.W, 1) + " t (" + c.title + ")", *stage);
             c.km = at.km;
             c.km_source = at.source;
+            c.draught = at.draught;
         } catch (const TableError& error) {
             c.km.reset();
             c.notes.push_back("KM cannot be read: " + std::string(error.what()));

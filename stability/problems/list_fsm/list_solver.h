@@ -109,6 +109,8 @@ private:
     void extra_grabs();
     void extra_upright();
     void extra_heeled_draught();
+    /// The initial condition's draught (its TMD, or the draught it was read at).
+    std::optional<double> initial_draught() const;
     void extra_compliance();
     void extra_compare_tanks();
     Json results();

@@ -82,6 +82,50 @@ TEST(ListFsm, TheBookDecision)
     EXPECT_EQ(expression_of(stage_of(held_km, "final"), "KM"), "KM held from the question");
 }
 
+TEST(ListFsm, TheHeeledDraughtIsTakenFromTheConditionThatLists)
+{
+    // The book floats 2000 t a metre and its LCF is 70 m foap of an LBP of 150 m.
+    Books books;
+    const Json shift = {{"shift_m", 10}, {"weight_t", 50}};
+    const Json load = {{"weights", {{{"name", "cargo"}, {"w_t", 400}, {"kg_m", 7.5}, {"tcg_m", 3}}}}};
+    auto with = [](Json base, const Json& more) {
+        base.update(more, false);
+        return base;
+    };
+    const Json by_stern = {{"draught_fwd_m", 6.6}, {"draught_aft_m", 7.4}, {"kg_m", 7.5}, {"breadth_m", 20},
+                           {"water_rd", 1.025}};
+    const Json by_head = with(by_stern, {{"draught_fwd_m", 7.4}, {"draught_aft_m", 6.6}});
+    const Json even = {{"draught_m", 7.0}, {"kg_m", 7.5}, {"breadth_m", 20}, {"water_rd", 1.025}};
+    // TMD by the stern: 7.0 + 0.8 x (75 - 70) / 150; loading 400 t sinks her 0.2 m from there.
+    const double tmd = 7.0 + 0.8 * 5.0 / 150.0;
+    struct Case {
+        Json given;
+        const char* label;
+        double d;
+        bool trim_note;
+    };
+    const Case cases[] = {
+        {with(by_stern, shift), "Heeled draught (the deeper end: aft 7.400 m)", 7.4, false},
+        {with(by_head, shift), "Heeled draught (the deeper end: forward 7.400 m)", 7.4, false},
+        {with(by_stern, load), "Heeled draught (the final TMD)", tmd + 0.2, true},
+        {with(even, load), "Heeled draught", 7.2, false},
+        {with(even, shift), "Heeled draught", 7.0, false},
+    };
+    for (const Case& c : cases) {
+        const Json r = books.solve(c.given);
+        const Json& s = stage_of(r, "heeled_draught");
+        ASSERT_FALSE(s.is_null()) << c.label;
+        EXPECT_NE(expression_of(s, c.label), "") << c.given.dump();
+        const double heel = r["list_deg"].get<double>() * M_PI / 180.0;
+        const double heeled = c.d * std::cos(heel) + 10.0 * std::sin(heel);
+        EXPECT_NEAR(r["heeled_draught_m"].get<double>(), heeled, 1e-9) << c.label;
+        EXPECT_NEAR(r["increase_in_draught_m"].get<double>(), heeled - c.d, 1e-9) << c.label;
+        EXPECT_EQ(has_note(s, "The trim after loading is not worked; at the deeper end she lies deeper than this."),
+                  c.trim_note)
+            << c.label;
+    }
+}
+
 TEST(ListFsm, DraughtsForwardAndAft)
 {
     Books books;
