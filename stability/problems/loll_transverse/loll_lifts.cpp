@@ -285,6 +285,9 @@ void Solver::solve_derrick()
                "quoted because the examiners' route is this formula, but say so on the page.");
     }
     const int lift_side = q.quay_side.value_or(STBD);
+    if (!q.quay_side && moment != 0.0) {
+        s.note("Quay side not stated; starboard assumed.");
+    }
     if (q.list0_deg && *q.list0_deg != 0.0) {
         const int side0 = q.list0_side.value_or(STBD);
         const double initial = *W0 * gm_before * tan_deg(*q.list0_deg) * side0;
@@ -518,8 +521,17 @@ void Solver::solve_dbtransfer()
         s.note("The distance is from one centroid to the other, twice the offset.");
         if (gm_db && *gm_db > 0.0) {
             heel = atan_deg(*moment / (*W0 * *gm_db));
-            s.line("tan(heel) = moment / (W x GM)", fx(*moment, 1) + " / (" + fx(*W0, 1) + " x " + fx(*gm_db, 4) + ")",
-                   fx(*heel, 2) + " degrees");
+            // She lists to the side the liquid goes to.
+            const std::string side = t.to_side ? " to " + side_word(static_cast<double>(*t.to_side)) : "";
+            s.line("Heel = arctan(moment / (W x GM))",
+                   "arctan(" + fx(*moment, 1) + " / (" + fx(*W0, 1) + " x " + fx(*gm_db, 4) + "))",
+                   fx(*heel, 2) + " degrees" + side);
+            if (t.to_side) {
+                put("list_side", side_word(static_cast<double>(*t.to_side)));
+            } else {
+                put("list_side", std::string("not stated"));
+                s.note("The side the liquid goes to is not stated, so the side of the list cannot be named.");
+            }
         } else if (gm_db) {
             s.note(no_positive_gm("after the transfer", *gm_db));
         }

@@ -140,8 +140,13 @@ void Solver::solve_transfer()
         put("displacement_t", wt);
         return;
     }
-    if (!distance || *distance == 0.0) {
+    if (!distance) {
         s.skip("The distance the ballast moves is not stated.");
+        return;
+    }
+    if (*distance == 0.0) {
+        s.skip("The distance the ballast moves is stated as 0 m, so moving ballast cannot change the listing "
+               "moment.");
         return;
     }
     const double ballast = change / *distance;
@@ -276,10 +281,10 @@ void Solver::solve_parcels()
     s.line("Total moment to the side opposite the list", "", fx(std::fabs(best_moment), 1) + " t m");
     put("listing_moment_tm", std::fabs(best_moment));
     put(wanted == STBD ? "starboard_moment_tm" : "port_moment_tm", std::fabs(best_moment));
-    if (best_residual > 0.05) {
-        s.note("No assignment of these parcels cancels the list exactly: the nearest leaves " + fx(best_residual, 1) +
-               " t m uncancelled, so she still lists a little.");
-    }
+    // What the parcels leave, starboard positive: the list they did not
+    // cancel, or the list they overshot into.
+    const double residual = moment * side + best_moment;
+    bool uncancelled = best_residual > 0.05;
 
     const double w2 = *W0 + loaded;
     s.line("W after loading", "", fx(w2, 1) + " t");
@@ -302,10 +307,29 @@ void Solver::solve_parcels()
             s.line("GM = KM - KG", fx(*m2.km, 3) + " - " + fx(*kg2, 4), sfx(gm2, 4) + " m");
             put("gm_final_m", gm2);
             put("complies", std::string(gm2 >= IMO_MIN_GM_M - DECIMAL_SLACK ? "yes" : "no"));
+            if (uncancelled && gm2 > 0.0) {
+                const double list = std::fabs(atan_deg(residual / (w2 * gm2)));
+                s.line("Final list = arctan(moment left / (W x GM))",
+                       "arctan(" + fx(std::fabs(residual), 1) + " / (" + fx(w2, 1) + " x " + fx(gm2, 4) + "))",
+                       fx(list, 2) + " degrees to " + side_word(residual));
+                s.note("No assignment of these parcels cancels the list exactly: she is left " + fx(list, 1) +
+                       " degrees to " + side_word(residual) + ".");
+                put("list_final_deg", list);
+                put("list_final_side", side_word(residual));
+                uncancelled = false;
+            }
         }
         s.line("Maximum KG for the IS Code minimum GM of " + gx(IMO_MIN_GM_M) + " m",
                fx(*m2.km, 3) + " - " + gx(IMO_MIN_GM_M), fx(*m2.km - IMO_MIN_GM_M, 3) + " m");
         put("max_kg_permitted_m", *m2.km - IMO_MIN_GM_M);
+    }
+    if (uncancelled) {
+        // No GM after loading to turn the moment into an angle.
+        s.line("Listing moment left", "", fx(std::fabs(residual), 1) + " t m to " + side_word(residual));
+        s.note("No assignment of these parcels cancels the list exactly: the nearest leaves " +
+               fx(std::fabs(residual), 1) + " t m to " + side_word(residual) + ".");
+        put("residual_moment_tm", std::fabs(residual));
+        put("residual_moment_side", side_word(residual));
     }
     put({"displacement_final_t", "displacement_t"}, w2);
     put("kg_final_m", kg2);

@@ -383,6 +383,7 @@ void Question::read_free_surfaces()
         d.volume = num(t, {"tank_volume_m3", "volume_m3"});
         d.weight = num(t, {"weight_t", "w_t"});
         d.tcg = num(t, {"tcg_m", "tcg_from_centreline_m"});
+        d.to_side = side_sign(given::value_of(t, "to_side"));
         transfer = d;
     }
 

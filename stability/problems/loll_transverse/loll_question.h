@@ -77,6 +77,8 @@ struct DbTransfer {
     bool fraction_stated = false;
     double rd = 1.025;
     std::optional<double> depth, volume, weight, tcg;
+    /// The side of the tank that receives the liquid (`to_side`).
+    std::optional<int> to_side;
 };
 
 class Question {

@@ -359,6 +359,10 @@ void Solver::initial_kg(Stage& s)
         if (M0.km) {
             kg0 = *M0.km - *gm0;
             s.line("KG = KM - GM", fx(*M0.km, 3) + " - (" + sfx(*gm0, 4) + ")", fx(*kg0, 4) + " m");
+            if (q.kg && std::fabs(*q.kg - *kg0) > 0.0005) {
+                s.note("The observed loll gives KG " + fx(*kg0, 4) + " m; the question also states KG " +
+                       fx(*q.kg, 3) + " m. The loll is what she shows, so it is used.");
+            }
         }
     } else if (q.kg) {
         kg0 = q.kg;

@@ -629,6 +629,76 @@ TEST_F(LollSolver, ParcelsHeaviestToTheLowestKgOnATie)
     EXPECT_TRUE(has_note(stage_of(no_kg, "assign"), "Her initial KG is not known"));
 }
 
+TEST_F(LollSolver, SidesAreSaidNeverAssumedSilently)
+{
+    // Parcels that do not cancel the list leave her listing to a named side:
+    // 1500 t m to starboard against parcels of 200 and 100 t at Kg 2 m; at
+    // 10 m to port they overshoot by 1500 t m, at 2 m they fall 900 t m short.
+    const double list = atan_deg(0.15);
+    auto at = [](double tcg) {
+        return Json{{{"tcg_m", tcg}, {"side", "port"}, {"kg_m", 2.0}}, {{"tcg_m", tcg}, {"side", "port"}, {"kg_m", 2.0}}};
+    };
+    const double gm2 = 8.0 - (70000.0 + 600.0) / 10300.0;
+    struct Case {
+        double tcg;
+        double left;  // t m, starboard positive
+        const char* side;
+    };
+    for (const Case& c : {Case{10, -1500, "port"}, Case{2, 900, "starboard"}}) {
+        const Json r = solve("P-LIST-DISTRIB", given_ship({{"list_deg", list}, {"parcels_t", {200, 100}},
+                                                           {"locations", at(c.tcg)}}));
+        const Json st = stage_of(r, "assign");
+        const double expected = std::fabs(atan_deg(c.left / (10300.0 * gm2)));
+        EXPECT_NEAR(r["list_final_deg"].get<double>(), expected, 1e-9) << c.side;
+        EXPECT_EQ(r["list_final_side"], c.side);
+        EXPECT_EQ(line_of(st, "Final list = arctan(moment left / (W x GM))")["result"],
+                  fixed(expected, 2) + " degrees to " + c.side);
+        EXPECT_TRUE(has_note(st, "she is left " + fixed(expected, 1) + " degrees to " + std::string(c.side)));
+        EXPECT_FALSE(has_note(st, "still lists a little"));
+    }
+    // Without a KG after loading, the moment left and its side.
+    const Json no_kg = solve("P-LIST-DISTRIB", {{"displacement_t", 10000}, {"gm_solid_m", 1.0}, {"list_deg", list},
+                                                {"parcels_t", {200, 100}}, {"locations", at(10)}});
+    EXPECT_TRUE(has_line(stage_of(no_kg, "assign"), "Listing moment left", "1500.0 t m to port"));
+    EXPECT_EQ(no_kg["residual_moment_side"], "port");
+
+    // The quay side of a lift, when it is not stated, is said to be assumed.
+    const Json lift = {{"derrick_head_kg_m", 20}, {"weight_t", 50}, {"quay_tcg_m", 15}, {"operation", "discharge"}};
+    Json stated = lift;
+    stated["quay_side"] = "port";
+    EXPECT_TRUE(has_note(stage_of(solve("P-LIST-DERRICK", given_ship(lift)), "lift"),
+                         "Quay side not stated; starboard assumed."));
+    EXPECT_FALSE(has_note(stage_of(solve("P-LIST-DERRICK", given_ship(stated)), "lift"), "Quay side not stated"));
+
+    // The double-bottom transfer lists her to the side the liquid goes to.
+    const Json transfer = {{"weight_t", 60}, {"fraction", 0.5}, {"tank_depth_m", 1.2}, {"tcg_m", 4.5}};
+    Json to_port = transfer;
+    to_port["to_side"] = "port";
+    const Json sided = solve("P-LIST-DISTRIB", given_ship({{"transfer", to_port}}));
+    EXPECT_EQ(sided["list_side"], "port");
+    EXPECT_NE(line_of(stage_of(sided, "dbtransfer"), "Heel = arctan(moment / (W x GM))")["result"]
+                  .get<std::string>()
+                  .find("degrees to port"),
+              std::string::npos);
+    const Json unsided = solve("P-LIST-DISTRIB", given_ship({{"transfer", transfer}}));
+    EXPECT_EQ(unsided["list_side"], "not stated");
+    EXPECT_TRUE(has_note(stage_of(unsided, "dbtransfer"),
+                         "The side the liquid goes to is not stated, so the side of the list cannot be named."));
+
+    // A transfer distance stated as zero is named as zero.
+    const Json zero = solve("P-LIST-TRANSFER", given_ship({{"present_listing_moment_tm", 1200},
+                                                           {"transfer_distance_m", 0}}));
+    EXPECT_TRUE(has_note(stage_of(zero, "transfer"), "The distance the ballast moves is stated as 0 m"));
+
+    // An observed loll that overrides a stated KG says so, with both figures.
+    const Json loll = solve("P-LOLL", {{"box_length_m", 100}, {"box_breadth_m", 20}, {"box_depth_m", 10},
+                                       {"draught_m", 6}, {"observed_loll_deg", 10}, {"kg_m", 7.0}});
+    const double bm = 400.0 / 72.0;  // B^2 / 12 d, KB 3 m
+    const double gm_loll = -bm * std::pow(std::tan(10 * M_PI / 180.0), 2) / 2.0;
+    EXPECT_TRUE(has_note(stage_of(loll, "initial"), "The observed loll gives KG " + fixed(3.0 + bm - gm_loll, 4) +
+                                                        " m; the question also states KG 7.000 m."));
+}
+
 // ---------------------------------------------------------------------------
 // Lifts
 
