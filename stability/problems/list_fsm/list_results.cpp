@@ -303,7 +303,9 @@ void Solver::extra_compliance()
         }
         const Lookup lookup = table->interpolate(*argument, F.W);
         max_kg = lookup.get("max_kg_m", true);
-    } catch (const TableError&) {
+    } catch (const OutOfRangeError&) {
+        // Her displacement lies outside the table: the check is left out. Any
+        // other fault of the table fails the solve in the table's words.
         return;
     }
     if (!max_kg) {

@@ -198,9 +198,12 @@ void Solver::kn_ordinates()
     }
     try {
         auto table = book_table(*hull->ship, "kn_values");
-        Lookup lookup = table->has_column("displacement_t")
-                            ? table->interpolate("displacement_t", *W0)
-                            : table->interpolate("draught_m", d0);
+        const bool on_displacement = table->has_column("displacement_t");
+        if (!on_displacement && !d0) {
+            return;  // a table entered on draught, and no draught to enter it on
+        }
+        Lookup lookup = on_displacement ? table->interpolate("displacement_t", *W0)
+                                        : table->interpolate("draught_m", *d0);
         for (const std::string& column : table->columns()) {
             const std::string head = "kn_";
             const std::string tail = "deg_m";
@@ -221,9 +224,11 @@ void Solver::kn_ordinates()
             put("gz_" + std::to_string(degrees) + "deg_initial_m", gz);
             put("gz_" + std::to_string(degrees) + "_initial_m", gz);
         }
-    } catch (const std::exception&) {
+    } catch (const TableNotFoundError&) {
         // The ordinates are an extra: a book without a KN table, or a
-        // condition outside it, simply leaves them out.
+        // condition outside it, simply leaves them out. A KN table that is
+        // there but damaged fails the solve in its own words.
+    } catch (const OutOfRangeError&) {
     }
 }
 

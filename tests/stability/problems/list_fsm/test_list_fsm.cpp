@@ -126,6 +126,34 @@ TEST(ListFsm, TheHeeledDraughtIsTakenFromTheConditionThatLists)
     }
 }
 
+TEST(ListFsm, TheMaximumKgTableLeavesItsCheckOutOnlyWhenSheIsOutsideIt)
+{
+    const Json question = {{"displacement_t", 10000}, {"kg_m", 7.5}, {"water_rd", 1.025}};
+    struct Case {
+        const char* table;
+        bool refused;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"displacement_t,max_kg_m\n9000,8.00\n17000,7.60\n", false, true},
+        // 10000 t lies below the table: the check is left out.
+        {"displacement_t,max_kg_m\n12000,8.00\n17000,7.60\n", false, false},
+        // The table has lost its column: a fault of the table, not of her.
+        {"displacement_t,max_kg\n9000,8.00\n17000,7.60\n", true, false},
+    };
+    for (const Case& c : cases) {
+        Books books;
+        books.dir.write("shipA_max_kg_imo.csv", c.table);
+        books.store = std::make_unique<TableStore>(books.dir.path());
+        if (c.refused) {
+            EXPECT_THROW(books.solve(question), TableError) << c.table;
+            continue;
+        }
+        const Json r = books.solve(question);
+        EXPECT_EQ(r.contains("complies"), c.checked) << c.table;
+    }
+}
+
 TEST(ListFsm, DraughtsForwardAndAft)
 {
     Books books;

@@ -437,6 +437,30 @@ TEST_F(LollSolver, KnOrdinatesFromTheBookAtTheInitialDisplacement)
     EXPECT_TRUE(r.contains("gz_30_initial_m"));
 }
 
+TEST(LollKnTable, OnlyAnEntryOutsideTheTableLeavesTheOrdinatesOut)
+{
+    const Json question = {{"ship", "A"}, {"displacement_t", 13000}, {"kg_m", 7.5}};
+    struct Case {
+        const char* table;
+        bool refused;
+        bool ordinates;
+    };
+    const Case cases[] = {
+        {"displacement_t,kn_10deg_m\n14000,1.60\n16000,1.50\n", false, false},  // 13000 t lies outside it
+        {"weight_t,kn_10deg_m\n10000,1.60\n16000,1.50\n", true, false},         // no column to enter it on
+    };
+    for (const Case& c : cases) {
+        lolltest::Books books;
+        books.dir.write("shipA_kn_values.csv", c.table);
+        books.store = std::make_unique<TableStore>(books.dir.path());
+        if (c.refused) {
+            EXPECT_THROW(books.solve("P-LOLL", question), TableError) << c.table;
+            continue;
+        }
+        EXPECT_EQ(books.solve("P-LOLL", question).contains("gz_10deg_initial_m"), c.ordinates) << c.table;
+    }
+}
+
 TEST_F(LollSolver, TwoKgsComparedOnTheOneKm)
 {
     const Json r = solve("P-LOLL", given_ship({{"kg_m", 7.7}, {"kg_b_m", 8.1}, {"bm_m", 4.0}, {"heel_deg", 15}}));
