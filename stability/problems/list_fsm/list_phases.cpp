@@ -37,12 +37,14 @@ Json opt(std::optional<double> x)
     return x ? Json(*x) : Json(nullptr);
 }
 
-std::string moment_words(double m)
+/// The size of a transverse moment and its side; no side when the side of
+/// a stated listing moment is not known.
+std::string moment_words(double m, bool side_unknown)
 {
     if (std::fabs(m) < 1e-9) {
         return "nil (upright)";
     }
-    return fx(std::fabs(m), 1) + " t m to " + side_word(m);
+    return fx(std::fabs(m), 1) + " t m" + (side_unknown ? std::string(" (side not stated)") : " to " + side_word(m));
 }
 
 }  // namespace
@@ -352,14 +354,14 @@ void Solver::phase_stage(Phase& c, Stage& s)
             s.line("GM", "", fx(*c.gm_eff, 4) + " m");
         }
     }
-    s.line("Net transverse moment", "", moment_words(c.Mt));
+    s.line("Net transverse moment", "", moment_words(c.Mt, side_unknown));
     if (c.heel_deg) {
         if (std::fabs(c.Mt) < 1e-9) {
             s.line("List", "", "nil; she is upright");
         } else {
             s.line("tan(list) = moment / (W x GM)", sx(c.Mt, 1) + " / (" + fx(c.W, 1) + " x " + fx(*c.gm_eff, 4) + ")",
                    sx(*c.tan, 5));
-            s.line("List", "", fx(std::fabs(*c.heel_deg), 2) + " degrees to " + side_word(c.Mt));
+            s.line("List", "", fx(std::fabs(*c.heel_deg), 2) + " degrees" + to_side(c.Mt));
         }
     }
     for (const std::string& note : c.notes) {
@@ -467,16 +469,16 @@ void Solver::stage_list()
         return;
     }
     const double size = std::fabs(*a->heel_deg);
-    const std::string SIDE = upper(side_word(a->Mt));
+    const std::string SIDE = side_unknown ? std::string() : " to " + upper(side_word(a->Mt));
     if (a == critical()) {
         s.line("Critical instant", "", a->title);
     }
-    s.line("Listing moment", "", fx(std::fabs(a->Mt), 1) + " t m to " + side_word(a->Mt));
+    s.line("Listing moment", "", fx(std::fabs(a->Mt), 1) + " t m" + to_side(a->Mt));
     s.line("W", "", fx(a->W, 1) + " t");
     s.line("GM_fluid", "", fx(*a->gm_eff, 4) + " m");
     s.line("tan(list) = moment / (W x GM)", fx(std::fabs(a->Mt), 1) + " / (" + fx(a->W, 1) + " x " + fx(*a->gm_eff, 4) + ")",
            fx(std::fabs(*a->tan), 5));
-    s.line("List", "arctan " + fx(std::fabs(*a->tan), 5), fx(size, 2) + " degrees to " + SIDE);
+    s.line("List", "arctan " + fx(std::fabs(*a->tan), 5), fx(size, 2) + " degrees" + SIDE);
     if (size > 10.0) {
         s.note(fx(size, 1) + " degrees is beyond the range where tan(list) = GG1/GM is defensible; it is quoted because "
                "the examiners' route is this formula, but say so on the page.");
@@ -535,7 +537,7 @@ void Solver::stage_maximum()
     const Phase& f = last_phase();
     if (&f != &c && !f.transient) {
         s.line("After the operation", "W " + fx(f.W, 1) + " t, GM " + ox(f.gm_eff, 4) + " m",
-               (f.heel_deg ? fx(std::fabs(*f.heel_deg), 2) : std::string("-")) + " degrees to " + side_word(f.Mt));
+               (f.heel_deg ? fx(std::fabs(*f.heel_deg), 2) : std::string("-")) + " degrees" + to_side(f.Mt));
     }
 }
 

@@ -219,6 +219,11 @@ void Solver::extra_upright()
     }
 }
 
+std::string Solver::to_side(double moment) const
+{
+    return side_unknown ? std::string() : " to " + side_word(moment);
+}
+
 std::optional<double> Solver::initial_draught() const
 {
     for (const char* name : {"tmd_initial_m", "tmd_m"}) {

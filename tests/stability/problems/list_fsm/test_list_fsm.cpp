@@ -261,6 +261,17 @@ TEST(ListFsm, InitialListingMoment)
     EXPECT_EQ(stated["list_side"], "not stated");
     EXPECT_EQ(stated["final_list_side"], "not stated");
     EXPECT_NEAR(stated["listing_moment_tm"].get<double>(), 150.0, 1e-9);
+    // Nor does any later stage name a side for it.
+    const std::string list = result_of(stage_of(stated, "list"), "List");
+    EXPECT_EQ(list, fixed(std::atan(150.0 / 10000.0) * 180.0 / M_PI, 2) + " degrees");
+    EXPECT_EQ(result_of(stage_of(stated, "list"), "Listing moment"), "150.0 t m");
+    for (const Json& stage : stated["_working"]) {
+        for (const Json& line : stage["lines"]) {
+            const std::string text = line["result"].get<std::string>();
+            EXPECT_EQ(text.find("to starboard"), std::string::npos) << line.dump();
+            EXPECT_EQ(text.find("to STARBOARD"), std::string::npos) << line.dump();
+        }
+    }
 
     const Json unknown = books.solve({{"initial_list_deg", 2.0}, {"kg_m", 7.0}});
     EXPECT_TRUE(stage_of(unknown, "initial_list")["skipped"].get<bool>());
