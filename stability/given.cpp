@@ -302,57 +302,195 @@ bool is_stowage_factor(std::string_view name)
     return (contains(name, "stowage_factor") || contains(name, "sf_m3_per_t")) && !contains(name, "broken");
 }
 
-[[noreturn]] void refuse(const std::string& where, double value, const std::string& unit, const std::string& why)
+bool is_one_of(std::string_view name, std::initializer_list<std::string_view> names)
 {
-    throw ValueError(where + " = " + shortest(value) + (unit.empty() ? "" : " " + unit) + " " + why);
+    for (std::string_view candidate : names) {
+        if (name == candidate) {
+            return true;
+        }
+    }
+    return false;
 }
 
-// The checks of one named figure; `top` for a figure of the question
-// itself rather than of an item inside it (a weight's Kg is not her KG).
+bool is_lbp(std::string_view name)
+{
+    return name == "lbp_m" || name == "lbp";
+}
+
+bool is_box_length(std::string_view name)
+{
+    return is_one_of(name, {"box_length_m", "length_m"});
+}
+
+bool is_breadth(std::string_view name)
+{
+    return is_one_of(name, {"box_breadth_m", "breadth_m", "breadth_moulded_m", "beam_m"});
+}
+
+bool is_depth(std::string_view name)
+{
+    return is_one_of(name, {"box_depth_m", "depth_m", "moulded_depth_m", "depth_moulded_m"});
+}
+
+bool is_gm(std::string_view name)
+{
+    return ends_with(name, "_m") && (starts_with(name, "gm") || contains(name, "_gm_")) && !names_a_change(name);
+}
+
+bool is_head_kg(std::string_view name)
+{
+    return is_one_of(name, {"derrick_head_kg_m", "derrick_head_above_keel_m", "derrick_head_m",
+                            "derrick_head_height_above_keel_m", "kg_of_derrick_head_m", "crane_head_kg_m",
+                            "crane_head_above_keel_m", "crane_head_height_above_keel_m", "grab_kg_when_swung_m"});
+}
+
+// ---------------------------------------------------------------------------
+// The rule list. Every solve runs it over the question's figures after the
+// solver (so a solver's own refusal, in its own words, comes first).
+//
+// A FigureRule judges one named figure on its own: when `names` knows the
+// figure's name (lower-cased) and `why` gives a reason, the question is
+// refused with "{where} = {figure} {unit} {reason}". `top_only` rules judge
+// the question's own figures, not those inside an item (a weight's Kg is not
+// her KG). A QuestionRule judges figures against each other and throws its
+// own ValueError. To refuse a new impossible figure, append a rule to the
+// list it belongs to; the order of the list is the order the refusals win.
+
+using Reason = std::optional<std::string>;
+
+struct FigureRule {
+    bool top_only;
+    bool (*names)(std::string_view name);
+    const char* unit;
+    Reason (*why)(double value, std::optional<double> lbp);
+};
+
+const FigureRule FIGURE_RULES[] = {
+    {true, is_draught, "m",
+     [](double v, std::optional<double>) -> Reason {
+         if (v <= 0.0) return "cannot be a draught: a stated draught must be above zero";
+         if (v > 60.0) return "cannot be a draught: no ship in these books draws more than 60 m";
+         return std::nullopt;
+     }},
+    {true, is_displacement, "t",
+     [](double v, std::optional<double>) -> Reason {
+         if (v <= 0.0) return "cannot be a displacement: a stated displacement must be above zero";
+         return std::nullopt;
+     }},
+    {true, is_lbp, "m",
+     [](double v, std::optional<double>) -> Reason {
+         if (v < 10.0 || v > 400.0) return "cannot be a ship's length between perpendiculars: it must lie from 10 m to 400 m";
+         return std::nullopt;
+     }},
+    {true, is_box_length, "m",
+     [](double v, std::optional<double>) -> Reason {
+         if (v < 10.0 || v > 400.0) return "cannot be the length of a vessel: it must lie from 10 m to 400 m";
+         return std::nullopt;
+     }},
+    {true, is_breadth, "m",
+     [](double v, std::optional<double>) -> Reason {
+         if (v <= 0.0) return "cannot be a breadth: it must be above zero";
+         if (v > 60.0) return "cannot be a breadth: it must be at most 60 m";
+         return std::nullopt;
+     }},
+    {true, is_depth, "m",
+     [](double v, std::optional<double>) -> Reason {
+         if (v <= 0.0) return "cannot be a depth: it must be above zero";
+         if (v > 60.0) return "cannot be a depth: it must be at most 60 m";
+         return std::nullopt;
+     }},
+    {true, is_ship_kg, "m",
+     [](double v, std::optional<double>) -> Reason {
+         if (v <= 0.0) return "cannot be a KG: the centre of gravity lies above the keel, so KG is above zero";
+         if (v > 60.0) return "cannot be a KG: it must be at most 60 m";
+         return std::nullopt;
+     }},
+    {true, is_km, "m",
+     [](double v, std::optional<double>) -> Reason {
+         if (v <= 0.0) return "cannot be a KM: the metacentre lies above the keel, so KM is above zero";
+         if (v > 60.0) return "cannot be a KM: it must be at most 60 m";
+         return std::nullopt;
+     }},
+    {true, is_gm, "m",
+     [](double v, std::optional<double>) -> Reason {
+         if (std::fabs(v) > 60.0) return "cannot be a GM: no ship's GM is more than 60 m either way";
+         return std::nullopt;
+     }},
+    {false, is_head_kg, "m",
+     [](double v, std::optional<double>) -> Reason {
+         if (v > 60.0) return "cannot be the height of a derrick or crane head: it must be at most 60 m above the keel";
+         return std::nullopt;
+     }},
+    {false, is_lever, "m foap",
+     [](double v, std::optional<double> lbp) -> Reason {
+         if (!lbp || !(*lbp > 0.0)) return std::nullopt;
+         const double half = *lbp / 2.0;
+         if (v < -half) return "lies more than half the LBP (" + shortest(half) + " m) abaft the after perpendicular";
+         if (v > *lbp + half) return "lies more than half the LBP (" + shortest(half) + " m) forward of the forward perpendicular";
+         return std::nullopt;
+     }},
+    {false, is_density, "",
+     [](double v, std::optional<double>) -> Reason {
+         if (v <= 0.0) return "cannot be a relative density: it must be above zero";
+         return std::nullopt;
+     }},
+    {false, is_stowage_factor, "m3/t",
+     [](double v, std::optional<double>) -> Reason {
+         if (v <= 0.0) return "cannot be a stowage factor: it must be above zero";
+         return std::nullopt;
+     }},
+};
+
+struct QuestionRule {
+    void (*check)(const Json& given);
+};
+
+/// The first of `names` in `given` that holds a number, with its name.
+std::optional<std::pair<std::string, double>> named_figure(const Json& given, Names names)
+{
+    for (std::string_view name : names) {
+        if (auto figure = number(value_of(given, name))) {
+            return std::make_pair(std::string(name), *figure);
+        }
+    }
+    return std::nullopt;
+}
+
+const QuestionRule QUESTION_RULES[] = {
+    // KB above KM: BM = KM - KB would be negative.
+    {[](const Json& g) {
+        static constexpr std::string_view KB[] = {"kb_m", "kb_initial_m"};
+        static constexpr std::string_view KM[][2] = {{"km_m", "kmt_m"}, {"km_initial_m", "km_initial_m"}};
+        for (std::size_t i = 0; i < 2; ++i) {
+            const std::string_view kb_names[] = {KB[i]};
+            const std::string_view km_names[] = {KM[i][0], KM[i][1]};
+            const auto kb = named_figure(g, kb_names);
+            const auto km = named_figure(g, km_names);
+            if (kb && km && kb->second > km->second) {
+                throw ValueError(kb->first + " = " + sentence_figure(kb->second) + " m lies above " + km->first +
+                                 " = " + sentence_figure(km->second) +
+                                 " m: the centre of buoyancy is always below the metacentre, so KB cannot exceed KM");
+            }
+        }
+    }},
+};
+
+[[noreturn]] void refuse(const std::string& where, double value, const std::string& unit, const std::string& why)
+{
+    throw ValueError(where + " = " + sentence_figure(value) + (unit.empty() ? "" : " " + unit) + " " + why);
+}
+
+// The figure rules that judge one named figure; `top` for a figure of the
+// question itself rather than of an item inside it.
 void check_figure(const std::string& name, const std::string& where, double value, bool top,
                   std::optional<double> lbp)
 {
-    if (top && is_draught(name)) {
-        if (value <= 0.0) {
-            refuse(where, value, "m", "cannot be a draught: a stated draught must be above zero");
+    for (const FigureRule& rule : FIGURE_RULES) {
+        if ((top || !rule.top_only) && rule.names(name)) {
+            if (Reason reason = rule.why(value, lbp)) {
+                refuse(where, value, rule.unit, *reason);
+            }
         }
-        if (value > 60.0) {
-            refuse(where, value, "m", "cannot be a draught: no ship in these books draws more than 60 m");
-        }
-    }
-    if (top && is_displacement(name) && value <= 0.0) {
-        refuse(where, value, "t", "cannot be a displacement: a stated displacement must be above zero");
-    }
-    if (top && (name == "lbp_m" || name == "lbp") && (value < 10.0 || value > 400.0)) {
-        refuse(where, value, "m", "cannot be a ship's length between perpendiculars: it must lie from 10 m to 400 m");
-    }
-    if (top && is_ship_kg(name)) {
-        if (value <= 0.0) {
-            refuse(where, value, "m", "cannot be a KG: the centre of gravity lies above the keel, so KG is above zero");
-        }
-        if (value > 60.0) {
-            refuse(where, value, "m", "cannot be a KG: it must be at most 60 m");
-        }
-    }
-    if (top && is_km(name) && value > 60.0) {
-        refuse(where, value, "m", "cannot be a KM: it must be at most 60 m");
-    }
-    if (is_lever(name) && lbp && *lbp > 0.0) {
-        const double half = *lbp / 2.0;
-        if (value < -half) {
-            refuse(where, value, "m foap",
-                   "lies more than half the LBP (" + shortest(half) + " m) abaft the after perpendicular");
-        }
-        if (value > *lbp + half) {
-            refuse(where, value, "m foap",
-                   "lies more than half the LBP (" + shortest(half) + " m) forward of the forward perpendicular");
-        }
-    }
-    if (is_density(name) && value <= 0.0) {
-        refuse(where, value, "", "cannot be a relative density: it must be above zero");
-    }
-    if (is_stowage_factor(name) && value <= 0.0) {
-        refuse(where, value, "m3/t", "cannot be a stowage factor: it must be above zero");
     }
 }
 
@@ -412,6 +550,108 @@ void check_figures(const Json& given, std::optional<double> lbp_m)
 {
     if (given.is_object()) {
         check_members(given, "", true, lbp_m);
+        for (const QuestionRule& rule : QUESTION_RULES) {
+            rule.check(given);
+        }
+    }
+}
+
+namespace {
+
+bool is_non_finite(const Json& value)
+{
+    return value.is_number_float() && !std::isfinite(value.get<double>());
+}
+
+// True when the text prints a figure that is not finite: a word "nan" or
+// "inf", signed or not, standing on its own.
+bool prints_non_finite(const Json& text)
+{
+    if (!text.is_string()) {
+        return false;
+    }
+    std::string word;
+    for (char c : text.get_ref<const std::string&>() + " ") {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            word += static_cast<char>(c | 0x20);
+            continue;
+        }
+        if (word == "nan" || word == "inf" || word == "infinity") {
+            return true;
+        }
+        word.clear();
+    }
+    return false;
+}
+
+std::string stage_name(const Json& stage)
+{
+    std::string name = "stage";
+    if (auto number = given::number(value_of(stage, "stage"))) {
+        name += " " + shortest(static_cast<std::int64_t>(*number));
+    }
+    const Json& title = value_of(stage, "title");
+    if (title.is_string() && !title.get_ref<const std::string&>().empty()) {
+        name += " (" + title.get<std::string>() + ")";
+    }
+    return name;
+}
+
+[[noreturn]] void refuse_result(const std::string& what)
+{
+    throw ArithmeticError(what + " gives no finite value, so the question's figures cannot all be right");
+}
+
+}  // namespace
+
+std::optional<std::string> over_capacity_note(double capacity_m3, double rd, double weight_t, bool drawn)
+{
+    const double holds = capacity_m3 * rd;
+    const double weight = std::fabs(weight_t);
+    if (!(weight > holds + 1e-6)) {
+        return std::nullopt;
+    }
+    return "the tank holds " + general(capacity_m3) + " m3 x " + fixed(rd, 2) + " = " + sentence_figure(holds, 1) +
+           " t and the question " + (drawn ? "draws " : "puts ") + sentence_figure(weight, 1) +
+           (drawn ? " t from it, " : " t into it, ") + sentence_figure(weight - holds, 1) +
+           " t more than it can contain (an erratum in the question; " +
+           (drawn ? "the tank is slack either way)" : "the weight is worked as stated)");
+}
+
+void check_results(const Json& results)
+{
+    if (!results.is_object()) {
+        return;
+    }
+    for (const auto& [key, value] : results.items()) {
+        if (is_non_finite(value)) {
+            refuse_result("The result " + key);
+        }
+    }
+    const Json& stages = value_of(results, "_working");
+    if (!stages.is_array()) {
+        return;
+    }
+    for (const Json& stage : stages) {
+        if (!stage.is_object()) {
+            continue;
+        }
+        const Json& lines = value_of(stage, "lines");
+        if (lines.is_array()) {
+            for (const Json& line : lines) {
+                if (prints_non_finite(value_of(line, "expression")) || prints_non_finite(value_of(line, "result"))) {
+                    refuse_result("The line \"" + text_of(value_of(line, "label")) + "\" of " + stage_name(stage));
+                }
+            }
+        }
+        const Json& stage_results = value_of(stage, "results");
+        if (stage_results.is_object()) {
+            for (const auto& [key, value] : stage_results.items()) {
+                if (is_non_finite(value)) {
+                    refuse_result("The result " + key + " of " + stage_name(stage));
+                }
+            }
+        }
     }
 }
 

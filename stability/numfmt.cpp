@@ -58,6 +58,29 @@ std::string signed_to_three(double x, int decimals)
     return signed_fixed(x, decimals) + " -> " + signed_fixed(x, 3);
 }
 
+std::string carried_figure_text(double full, int shown_decimals, double carried, const std::string& unit)
+{
+    std::string carried_text = shortest(carried);
+    const std::size_t point = carried_text.find('.');
+    if (!std::isfinite(carried) || carried_text.find('e') != std::string::npos ||
+        (point != std::string::npos && carried_text.size() - point - 1 > 4)) {
+        carried_text = fixed(carried, 4);
+    }
+    return fixed(full, 4) + " -> " + fixed(full, shown_decimals) + (unit.empty() ? "" : " " + unit) + " (" +
+           carried_text + " carried)";
+}
+
+std::string sentence_figure(double x)
+{
+    std::string text = shortest(x);
+    return text.size() <= 12 ? text : general(x);
+}
+
+std::string sentence_figure(double x, int decimals)
+{
+    return std::isfinite(x) && std::fabs(x) < 1e12 ? fixed(x, decimals) : general(x);
+}
+
 std::string grouped(double x, int decimals)
 {
     std::string text = fixed(x, decimals);

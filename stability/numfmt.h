@@ -13,6 +13,7 @@
 //   grouped(21789.04, 1)    "21,789.0"
 //   to_three(5.465455)      "5.4655 -> 5.465"   (both fixed from the value: the
 //   signed_to_three(-0.004545)  "-0.0045 -> -0.005"   shorter one is rounded once)
+//   carried_figure_text(7.122537, 3, 7.12, "m")   "7.1225 -> 7.123 m (7.12 carried)"
 //
 // Non-finite values print "nan", "inf" and "-inf"; solvers keep them from
 // working lines with checked_div() and require_finite().
@@ -42,6 +43,22 @@ std::string to_three(double x, int decimals = 4);
 
 /// {x:+.4f} -> {x:+.3f}: the same with the sign always written.
 std::string signed_to_three(double x, int decimals = 4);
+
+/// {full:.4f} -> {full:.Nf} {unit} ({carried} carried): the result of a line
+/// whose figure is not the one the next stage carries (a KG worked to four
+/// decimals and carried at the table's two), so the reader sees both. The
+/// carried figure is written in its shortest form, at most four decimals;
+/// `unit` may be empty ("7.1225 -> 7.123 (7.12 carried)").
+std::string carried_figure_text(double full, int shown_decimals, double carried, const std::string& unit);
+
+/// A figure for a sentence: its shortest form while that is at most twelve
+/// characters ("137.5", "-0.25"), else six significant figures ("1e+300",
+/// "0.3" for 0.30000000000000004), so that no sentence prints 309 digits.
+std::string sentence_figure(double x);
+
+/// The same at fixed decimals: {x:.Nf} while |x| is under 1e12, else the
+/// six-figure general form.
+std::string sentence_figure(double x, int decimals);
 
 /// The shortest form that reads back to the same double; a whole real keeps ".0".
 std::string shortest(double x);

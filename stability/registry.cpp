@@ -177,7 +177,7 @@ void refuse_impossible_results(const Json& results)
             continue;
         }
         if (auto draught = given::number(*found); draught && *draught <= 0.0) {
-            throw ValueError("the final draught " + std::string(end) + " works out at " + fixed(*draught, 3) +
+            throw ValueError("the final draught " + std::string(end) + " works out at " + sentence_figure(*draught, 3) +
                              " m, at or below zero: she cannot float so, so the question's figures cannot all be "
                              "right");
         }
@@ -258,6 +258,7 @@ Json solve(const std::string& problem_id, const Json& given)
         lbp = book_lbp(question);
     }
     given::check_figures(question, lbp);
+    given::check_results(results);
     refuse_impossible_results(results);
     if (!screened.notes.empty() && results.is_object()) {
         auto stages = results.find("_working");

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <csignal>
@@ -328,6 +329,47 @@ TEST(CatalogueMutants, EveryMutantSolvesToFiniteFiguresOrIsRefusedInASentence)
     std::signal(SIGFPE, SIG_DFL);
     EXPECT_EQ(failures, 0) << failures << " of " << tried << " mutants failed (the first 25 are shown)";
     RecordProperty("mutants", tried);
+}
+
+TEST(CatalogueMutants, ImpossibleFiguresAreRefusedNamingTheFigure)
+{
+    // Expected refusals: a catalogue question given a figure no ship can
+    // have, whatever unit works it.
+    set_data_dir(testsupport::source_data_dir());
+    struct Case {
+        const char* id;
+        const char* pointer;
+        Json value;
+        const char* message;  // the start of the refusal
+    };
+    const Case cases[] = {
+        {"WALL-X01", "/box_length_m", 5, "box_length_m = 5.0 m cannot be the length of a vessel"},
+        {"WALL-X01", "/box_length_m", 1e300, "box_length_m = 1e+300 m cannot be the length of a vessel"},
+        {"WALL-X01", "/box_breadth_m", 75, "box_breadth_m = 75.0 m cannot be a breadth"},
+        {"WALL-X01", "/box_depth_m", 0, "box_depth_m = 0.0 m cannot be a depth"},
+        {"BILGE-MID-01", "/length_m", 500, "length_m = 500.0 m cannot be the length of a vessel"},
+        {"WALL-G01", "/km_m", -9, "km_m = -9.0 m cannot be a KM"},
+        {"WALL-G01", "/kb_m", 9.5, "kb_m = 9.5 m lies above km_m = 9.0 m"},
+        {"DERRICK-A01", "/derrick_head_kg_m", 75, "derrick_head_kg_m = 75.0 m cannot be the height of a derrick"},
+        {"MOMENT-A01", "/gm_m", 1e9, "gm_m = 1000000000.0 m cannot be a GM"},
+        {"BILGE-FLAT-04", "/compartment/tank_top_m", 2.5,
+         "the watertight flat at 2 m above the keel lies below the top of the tank it stands over"},
+    };
+    const std::vector<Question> questions = registered_questions();
+    for (const Case& c : cases) {
+        const auto found = std::find_if(questions.begin(), questions.end(),
+                                        [&](const Question& q) { return q.label == std::string("practice ") + c.id; });
+        ASSERT_NE(found, questions.end()) << c.id;
+        Json given = found->given;
+        given[Json::json_pointer(c.pointer)] = c.value;
+        try {
+            solve(found->problem, given);
+            ADD_FAILURE() << c.id << " " << c.pointer << " = " << c.value.dump() << " was not refused";
+        } catch (const EngineError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u)
+                << c.id << " " << c.pointer << ": " << error.what();
+        }
+    }
 }
 
 TEST(CatalogueMutants, TheJudgeCatchesWhatItLooksFor)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -48,6 +49,23 @@ TEST(Screen, RefusesFiguresNoShipCanHave)
         {"an LCG far abaft the AP", {{"lbp_m", 100.0}, {"lcg_initial_foap_m", -50.5}}, "abaft the after perpendicular"},
         {"a cargo density of zero", {{"cargo_rd", 0.0}}, "cargo_rd = 0.0 cannot be a relative density"},
         {"a negative stowage factor", {{"stowage_factor_m3_per_t", -1.2}}, "cannot be a stowage factor"},
+        {"a box 5 m long", {{"box_length_m", 5}}, "box_length_m = 5.0 m cannot be the length of a vessel: it must lie "
+                                                  "from 10 m to 400 m"},
+        {"a box 1e300 m long", {{"length_m", 1e300}}, "length_m = 1e+300 m cannot be the length of a vessel"},
+        {"a breadth of zero", {{"box_breadth_m", 0}}, "box_breadth_m = 0.0 m cannot be a breadth: it must be above zero"},
+        {"a breadth over 60 m", {{"breadth_m", 61}}, "breadth_m = 61.0 m cannot be a breadth: it must be at most 60 m"},
+        {"a negative depth", {{"depth_m", -9}}, "depth_m = -9.0 m cannot be a depth: it must be above zero"},
+        {"a depth over 60 m", {{"box_depth_m", 75}}, "box_depth_m = 75.0 m cannot be a depth: it must be at most 60 m"},
+        {"a KM of zero", {{"kmt_m", 0}}, "kmt_m = 0.0 m cannot be a KM: the metacentre lies above the keel"},
+        {"a GM over 60 m", {{"gm_m", 61.5}}, "gm_m = 61.5 m cannot be a GM: no ship's GM is more than 60 m either way"},
+        {"a GM under -60 m", {{"initial_gm_m", -1e9}}, "initial_gm_m = -1e+09 m cannot be a GM"},
+        {"a KB above the KM", {{"km_m", 9.0}, {"kb_m", 9.5}},
+         "kb_m = 9.5 m lies above km_m = 9.0 m: the centre of buoyancy is always below the metacentre"},
+        {"an initial KB above the initial KM", {{"km_initial_m", 7.0}, {"kb_initial_m", 7.25}},
+         "kb_initial_m = 7.25 m lies above km_initial_m = 7.0 m"},
+        {"a derrick head 75 m up", {{"derrick_head_kg_m", 75}},
+         "derrick_head_kg_m = 75.0 m cannot be the height of a derrick or crane head: it must be at most 60 m"},
+        {"a crane head in a lift mapping", {{"lift", {{"crane_head_kg_m", 1e9}}}}, "lift.crane_head_kg_m = "},
         {"weights as a number", {{"weights", 42}}, "weights must be a list of weights"},
         {"weights holding a text", {{"weights", {{{"w_t", 1}}, "cargo"}}}, "item 2 of the list is a text"},
     };
@@ -72,9 +90,52 @@ TEST(Screen, PassesOverWhatMayBeTrue)
         {{"change_in_draught_m", -0.2}, {"water", "dock water"}},
         {{"lbp_m", 100.0}, {"lcg_foap_m", 140.0}, {"lcb_foap_m", -20.0}},
         {{"gm_m", -0.1}, {"list_deg", -3.0}},
+        // A KB equal to the KM, a GM required of any size, a tank's length
+        // inside a mapping, a box at the limits.
+        {{"km_m", 8.0}, {"kb_m", 8.0}, {"gm_required_m", 75.0}, {"tank", {{"length_m", 2.0}}}},
+        {{"box_length_m", 10.0}, {"box_breadth_m", 60.0}, {"box_depth_m", 60.0}, {"gm_m", -60.0}},
     };
     for (const Json& given : sound) {
         EXPECT_NO_THROW(given::screen(given, given::stated_lbp(given))) << given.dump();
+    }
+}
+
+TEST(CheckResults, AFigureThatIsNotFiniteFailsTheSolveNamingWhereItIs)
+{
+    auto stage = [](const Json& line) {
+        return Json{{"stage", 6}, {"title", "The lift"}, {"lines", Json::array({line})}, {"results", Json::object()}};
+    };
+    const Json sound = {{"gm_m", 1.2},
+                        {"note", "Information: infinite care"},
+                        {"_working", Json::array({stage({{"label", "inf tank"}, {"expression", "1 x 2"},
+                                                         {"result", "2.0 t m"}}),
+                                                  Json("not a stage")})}};
+    EXPECT_NO_THROW(given::check_results(sound));
+    EXPECT_NO_THROW(given::check_results(Json::array()));
+
+    struct Case {
+        Json results;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{{"gm_m", std::nan("")}}, "The result gm_m gives no finite value"},
+        {{{"_working", Json::array({stage({{"label", "tan(heel) = GG_H / GM"}, {"expression", "0.1 / 0.0"},
+                                           {"result", "inf degrees"}})})}},
+         "The line \"tan(heel) = GG_H / GM\" of stage 6 (The lift) gives no finite value, so the question's figures "
+         "cannot all be right"},
+        {{{"_working", Json::array({stage({{"label", "GM"}, {"expression", "8.000 - nan"}, {"result", "-"}})})}},
+         "The line \"GM\" of stage 6"},
+        {{{"_working", Json::array({Json{{"stage", 2}, {"title", "Hull"}, {"lines", Json::array()},
+                                         {"results", {{"km_m", -HUGE_VAL}}}}})}},
+         "The result km_m of stage 2 (Hull) gives no finite value"},
+    };
+    for (const Case& c : cases) {
+        try {
+            given::check_results(c.results);
+            ADD_FAILURE() << c.message << ": not refused";
+        } catch (const ArithmeticError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
     }
 }
 

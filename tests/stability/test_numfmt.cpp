@@ -83,6 +83,43 @@ TEST(NumFmtTest, ToThreeFollowsALongFigureWithItsOwnRoundingOfTheValue)
     EXPECT_EQ(to_three(5.46344, 5), "5.46344 -> 5.463");
 }
 
+TEST(NumFmtTest, CarriedFigureTextNamesTheFigureTheNextStageCarries)
+{
+    struct Case {
+        double full;
+        int shown;
+        double carried;
+        const char* unit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {7.122537, 3, 7.12, "m", "7.1225 -> 7.123 m (7.12 carried)"},
+        {7.1225, 2, 7.123, "m", "7.1225 -> 7.12 m (7.123 carried)"},
+        {-0.004545, 3, -0.0, "m", "-0.0045 -> -0.005 m (-0.0 carried)"},
+        // A carried figure longer than four decimals is fixed at four, and
+        // one too small for a plain decimal is never written with an exponent.
+        {1.23456789, 3, 1.23456789, "m", "1.2346 -> 1.235 m (1.2346 carried)"},
+        {0.00001, 3, 0.00001, "", "0.0000 -> 0.000 (0.0000 carried)"},
+        {21789.0449, 1, 21789.0, "t m", "21789.0449 -> 21789.0 t m (21789.0 carried)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(carried_figure_text(c.full, c.shown, c.carried, c.unit), c.text) << c.full;
+    }
+}
+
+TEST(NumFmtTest, SentenceFiguresStayShort)
+{
+    EXPECT_EQ(sentence_figure(137.5), "137.5");
+    EXPECT_EQ(sentence_figure(5.0), "5.0");
+    EXPECT_EQ(sentence_figure(0.1 + 0.2), "0.3");
+    EXPECT_EQ(sentence_figure(1e300), "1e+300");
+    EXPECT_EQ(sentence_figure(1e9), "1000000000.0");
+    EXPECT_EQ(sentence_figure(-1e9), "-1e+09");
+    EXPECT_EQ(sentence_figure(-1234.56, 1), "-1234.6");
+    EXPECT_EQ(sentence_figure(-1e300, 1), "-1e+300");
+    EXPECT_EQ(sentence_figure(std::nan(""), 3), "nan");
+}
+
 TEST(ErrorsTest, TableErrorsAlsoCountAsValueOrKeyErrors)
 {
     try {

@@ -449,6 +449,11 @@ std::optional<Compartment> Question::compartment(const Json& gq, const Json* ext
     if (!tank_top) {
         tank_top = num(gq, {"height_of_watertight_tank_top_m", "tank_top_m", "tank_top_height_m"});
     }
+    if (flat && tank_top && *flat < *tank_top) {
+        throw ValueError("the watertight flat at " + gen(*flat) +
+                         " m above the keel lies below the top of the tank it stands over, at " + gen(*tank_top) +
+                         " m: a flat over a tank cannot be lower than the tank top");
+    }
     auto height = num(c, {"height_m", "depth_m", "compartment_height_m", "compartment_depth_m"});
     if (!height) {
         height = num(gq, {"compartment_height_m", "compartment_depth_m", "db_height_m", "tank_height_m"});

@@ -386,16 +386,22 @@ void Solver::stages_side()
     const double tan_theta = bb1 / *GM2;
     const double theta = std::atan(tan_theta) / DEG;
     ls.line("tan(theta) = BB1 / GM", fix(bb1, 4) + " / " + fix(*GM2, 4), fix(tan_theta, 5));
-    ls.line("List", "", fix(theta, 3) + " degrees to " + side + (c.side ? "" : " (side assumed)"));
+    // A compartment of full breadth moves B nowhere across: she stays upright.
+    const bool upright = std::fabs(bb1) < 1e-12;
+    ls.line("List", "",
+            upright ? fix(0.0, 3) + " degrees: the compartment spans her breadth, so she stays upright"
+                    : fix(theta, 3) + " degrees to " + side + (c.side ? "" : " (side assumed)"));
     if (theta > 15.0) {
         ls.note("Beyond about 15 degrees the small-angle list formula is approximate.");
     }
-    set("list_deg", theta);
-    set("list_side", side);
-    set("heel_direction", "toward the bilged side");
+    set("list_deg", upright ? 0.0 : theta);
     set("tan_list", tan_theta);
-    ls.result("list_deg", theta);
-    ls.result("list_side", side);
+    ls.result("list_deg", upright ? 0.0 : theta);
+    if (!upright) {
+        set("list_side", side);
+        set("heel_direction", "toward the bilged side");
+        ls.result("list_side", side);
+    }
 
     const double D2 = k.D2;
     const double heeled = D2 * std::cos(theta * DEG) + (B / 2.0) * std::sin(theta * DEG);

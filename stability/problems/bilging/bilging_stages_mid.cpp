@@ -574,11 +574,21 @@ void Solver::stages_mid()
 
 void Solver::extra_righting()
 {
-    const double D2 = sink->D2;
+    // The deck edge immerses first where she floats deepest: at the deeper
+    // end once an end compartment has trimmed her, else at the bilged draught.
+    double d_edge = sink->D2;
+    std::string deeper;
+    const Json& aft = out.contains("draught_aft_final_m") ? out["draught_aft_final_m"] : Json();
+    const Json& fwd = out.contains("draught_fwd_final_m") ? out["draught_fwd_final_m"] : Json();
+    if (aft.is_number() && fwd.is_number()) {
+        const bool by_stern = aft.get<double>() >= fwd.get<double>();
+        d_edge = by_stern ? aft.get<double>() : fwd.get<double>();
+        deeper = by_stern ? "aft" : "forward";
+    }
     std::optional<double> theta_de;
     // Once the deck is under water at the upright there is no deck-edge angle.
-    if (q.D && BM2 && D2 < *q.D) {
-        theta_de = std::atan((*q.D - D2) / (B / 2.0)) / DEG;
+    if (q.D && BM2 && d_edge < *q.D) {
+        theta_de = std::atan((*q.D - d_edge) / (B / 2.0)) / DEG;
     }
     if ((!q.heel && !theta_de) || !q.KG || !GM2) {
         return;
@@ -588,8 +598,11 @@ void Solver::extra_righting()
                     "x GZ, W at the ORIGINAL draught",
                     true);
     if (theta_de) {
-        s.line("Angle of deck edge immersion = atan((D - d2) / (B/2))",
-               "atan((" + gen(*q.D) + " - " + fix(D2, 4) + ") / " + gen(B / 2.0) + ")", fix(*theta_de, 2) + " degrees");
+        s.line(deeper.empty() ? std::string("Angle of deck edge immersion = atan((D - d2) / (B/2))")
+                              : "Angle of deck edge immersion = atan((D - d) / (B/2)), d the draught " + deeper +
+                                    ", the deeper end",
+               "atan((" + gen(*q.D) + " - " + fix(d_edge, 4) + ") / " + gen(B / 2.0) + ")",
+               fix(*theta_de, 2) + " degrees");
         set("theta_deck_edge_deg", theta_de);
     }
     double theta = 0.0;

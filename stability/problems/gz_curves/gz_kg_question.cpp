@@ -172,15 +172,8 @@ void KgEngine::read_entry(const Json& entry, const std::string& list_key, int si
     const auto capacity = num(entry, {"tank_capacity_m3", "capacity_m3"});
     const auto rd = num(entry, LIQUID_RD_KEYS);
     if (capacity && rd) {
-        const double holds = *capacity * *rd;
-        const double drawn = std::fabs(item.w);
-        if (drawn > holds + 1e-6) {
-            std::string erratum = "the tank holds " + general(*capacity) + " m3 x " + fixed(*rd, 2) + " = " +
-                                  fixed(holds, 1) + " t and the question draws " + fixed(drawn, 1) + " t from it, " +
-                                  fixed(drawn - holds, 1) +
-                                  " t more than it can contain (an erratum in the question; the tank is slack either "
-                                  "way)";
-            item.note = item.note.empty() ? erratum : item.note + "; " + erratum;
+        if (auto erratum = given::over_capacity_note(*capacity, *rd, item.w, true)) {
+            item.note = item.note.empty() ? *erratum : item.note + "; " + *erratum;
         }
     }
     items.push_back(std::move(item));

@@ -37,12 +37,14 @@ Json opt(std::optional<double> x)
     return x ? Json(*x) : Json(nullptr);
 }
 
-std::string moment_words(double m)
+/// The size of a transverse moment and its side; no side when the side of
+/// a stated listing moment is not known.
+std::string moment_words(double m, bool side_unknown)
 {
     if (std::fabs(m) < 1e-9) {
         return "nil (upright)";
     }
-    return fx(std::fabs(m), 1) + " t m to " + side_word(m);
+    return fx(std::fabs(m), 1) + " t m" + (side_unknown ? std::string(" (side not stated)") : " to " + side_word(m));
 }
 
 }  // namespace
@@ -237,6 +239,9 @@ void Solver::compute(Phase& c, Stage* stage)
     }
     // KM at this displacement.
     const bool unchanged = std::fabs(c.W - W) <= 1e-9;
+    if (is_initial || unchanged) {
+        c.draught = initial_draught();
+    }
     if (is_initial) {
         c.km = KM0;
         c.km_source = "initial";
@@ -248,6 +253,7 @@ void Solver::compute(Phase& c, Stage* stage)
             const KmAt at = km_at(c.W, "KM at " + fx(c.W, 1) + " t (" + c.title + ")", *stage);
             c.km = at.km;
             c.km_source = at.source;
+            c.draught = at.draught;
         } catch (const TableError& error) {
             c.km.reset();
             c.notes.push_back("KM cannot be read: " + std::string(error.what()));
@@ -348,14 +354,14 @@ void Solver::phase_stage(Phase& c, Stage& s)
             s.line("GM", "", fx(*c.gm_eff, 4) + " m");
         }
     }
-    s.line("Net transverse moment", "", moment_words(c.Mt));
+    s.line("Net transverse moment", "", moment_words(c.Mt, side_unknown));
     if (c.heel_deg) {
         if (std::fabs(c.Mt) < 1e-9) {
             s.line("List", "", "nil; she is upright");
         } else {
             s.line("tan(list) = moment / (W x GM)", sx(c.Mt, 1) + " / (" + fx(c.W, 1) + " x " + fx(*c.gm_eff, 4) + ")",
                    sx(*c.tan, 5));
-            s.line("List", "", fx(std::fabs(*c.heel_deg), 2) + " degrees to " + side_word(c.Mt));
+            s.line("List", "", fx(std::fabs(*c.heel_deg), 2) + " degrees" + to_side(c.Mt));
         }
     }
     for (const std::string& note : c.notes) {
@@ -452,6 +458,8 @@ void Solver::stage_list()
     if (!a->heel_deg) {
         if (a->gm_eff && *a->gm_eff < 0.0) {
             s.skip("The fluid GM is negative; there is no angle of list, she lolls.");
+        } else if (a->gm_eff && *a->gm_eff == 0.0) {
+            s.skip("GM is 0.0000 m: she has no stability upright, so no angle of list can be formed.");
         } else if (!a->kg_eff) {
             s.skip("KG is not known, so no list can be found; the question is answered through the permitted list "
                    "instead.");
@@ -461,16 +469,16 @@ void Solver::stage_list()
         return;
     }
     const double size = std::fabs(*a->heel_deg);
-    const std::string SIDE = upper(side_word(a->Mt));
+    const std::string SIDE = side_unknown ? std::string() : " to " + upper(side_word(a->Mt));
     if (a == critical()) {
         s.line("Critical instant", "", a->title);
     }
-    s.line("Listing moment", "", fx(std::fabs(a->Mt), 1) + " t m to " + side_word(a->Mt));
+    s.line("Listing moment", "", fx(std::fabs(a->Mt), 1) + " t m" + to_side(a->Mt));
     s.line("W", "", fx(a->W, 1) + " t");
     s.line("GM_fluid", "", fx(*a->gm_eff, 4) + " m");
     s.line("tan(list) = moment / (W x GM)", fx(std::fabs(a->Mt), 1) + " / (" + fx(a->W, 1) + " x " + fx(*a->gm_eff, 4) + ")",
            fx(std::fabs(*a->tan), 5));
-    s.line("List", "arctan " + fx(std::fabs(*a->tan), 5), fx(size, 2) + " degrees to " + SIDE);
+    s.line("List", "arctan " + fx(std::fabs(*a->tan), 5), fx(size, 2) + " degrees" + SIDE);
     if (size > 10.0) {
         s.note(fx(size, 1) + " degrees is beyond the range where tan(list) = GG1/GM is defensible; it is quoted because "
                "the examiners' route is this formula, but say so on the page.");
@@ -529,7 +537,7 @@ void Solver::stage_maximum()
     const Phase& f = last_phase();
     if (&f != &c && !f.transient) {
         s.line("After the operation", "W " + fx(f.W, 1) + " t, GM " + ox(f.gm_eff, 4) + " m",
-               (f.heel_deg ? fx(std::fabs(*f.heel_deg), 2) : std::string("-")) + " degrees to " + side_word(f.Mt));
+               (f.heel_deg ? fx(std::fabs(*f.heel_deg), 2) : std::string("-")) + " degrees" + to_side(f.Mt));
     }
 }
 

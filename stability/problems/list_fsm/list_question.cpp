@@ -151,6 +151,11 @@ Item tank_item(const Json& d, const RowContext& ctx)
         if (!capacity) {
             throw ValueError("tank '" + item.name + "': neither a weight nor a capacity");
         }
+        if (full != true && (given::contains(state, "slack") || given::contains(state, "part"))) {
+            throw ValueError("tank '" + item.name + "' is stated as " + state +
+                             " but its weight is not: a slack tank needs its contents, so its weight and moments "
+                             "cannot be found");
+        }
         w = *capacity * rd;
         if (!full) {
             full = true;
@@ -188,6 +193,11 @@ Item tank_item(const Json& d, const RowContext& ctx)
     } else {
         item.fsm_tm = 0.0;
         item.note = "slack, but no moment of inertia is available; no FSM formed";
+    }
+    if (capacity) {
+        if (auto erratum = given::over_capacity_note(*capacity, rd, item.w_t, item.w_t < 0.0)) {
+            item.note += "; " + *erratum;
+        }
     }
     return item;
 }

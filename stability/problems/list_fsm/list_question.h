@@ -128,6 +128,8 @@ struct Phase {
     std::optional<double> kg_eff;
     std::optional<double> km;
     std::string km_source;
+    /// The draught the condition's KM was read at, when one is known.
+    std::optional<double> draught;
     std::optional<double> gm_solid;
     std::optional<double> gm_eff;
     std::optional<double> tan;

@@ -219,24 +219,61 @@ void Solver::extra_upright()
     }
 }
 
+std::string Solver::to_side(double moment) const
+{
+    return side_unknown ? std::string() : " to " + side_word(moment);
+}
+
+std::optional<double> Solver::initial_draught() const
+{
+    for (const char* name : {"tmd_initial_m", "tmd_m"}) {
+        if (out.contains(name) && out.at(name).is_number()) {
+            return out.at(name).get<double>();
+        }
+    }
+    return std::nullopt;
+}
+
 void Solver::extra_heeled_draught()
 {
     const Phase* a = answer();
-    if (!q.breadth || !a || !a->heel_deg || !out.contains("tmd_m")) {
+    if (!q.breadth || !a || !a->heel_deg) {
+        return;
+    }
+    // d is the draught of the condition the list is found in, the one its KM
+    // was read at. With end draughts stated: while the weights leave the
+    // displacement as it was, the deeper stated end; otherwise the final
+    // TMD, the trim after loading not being worked.
+    std::optional<double> d = a->draught;
+    std::string which;
+    std::string note;
+    const bool ends = q.draught_fwd && q.draught_aft;
+    if (ends && W0 && std::fabs(a->W - *W0) <= 1e-9) {
+        const bool aft = *q.draught_aft >= *q.draught_fwd;
+        d = aft ? *q.draught_aft : *q.draught_fwd;
+        which = std::string(" (the deeper end: ") + (aft ? "aft " : "forward ") + fx(*d, 3) + " m)";
+    } else if (ends && d) {
+        which = " (the final TMD)";
+        note = "the trim after loading is not worked; at the deeper end she lies deeper than this";
+    }
+    if (!d) {
         return;
     }
     Stage& s = open("heeled_draught", "Draught when heeled",
                     "d_heeled = d cos(theta) + (B/2) sin(theta);  the question asks for the INCREASE", true);
     const double theta = std::fabs(*a->heel_deg);
-    const double d = out.at("tmd_m").get<double>();
     const double half = *q.breadth / 2.0;
     const double rad = theta * 3.14159265358979323846 / 180.0;
-    const double heeled = d * std::cos(rad) + half * std::sin(rad);
-    s.line("Heeled draught", fx(d, 3) + " x cos " + fx(theta, 2) + " + " + fx(half, 3) + " x sin " + fx(theta, 2),
+    const double heeled = *d * std::cos(rad) + half * std::sin(rad);
+    s.line("Heeled draught" + which,
+           fx(*d, 3) + " x cos " + fx(theta, 2) + " + " + fx(half, 3) + " x sin " + fx(theta, 2),
            fx(heeled, 3) + " m");
-    s.line("Increase in draught", fx(heeled, 3) + " - " + fx(d, 3), fx(heeled - d, 3) + " m");
+    s.line("Increase in draught", fx(heeled, 3) + " - " + fx(*d, 3), fx(heeled - *d, 3) + " m");
+    if (!note.empty()) {
+        s.note(std::string(1, static_cast<char>(note[0] - 'a' + 'A')) + note.substr(1) + ".");
+    }
     set("heeled_draught_m", heeled);
-    set("increase_in_draught_m", heeled - d);
+    set("increase_in_draught_m", heeled - *d);
 }
 
 void Solver::extra_compliance()
@@ -271,7 +308,9 @@ void Solver::extra_compliance()
         }
         const Lookup lookup = table->interpolate(*argument, F.W);
         max_kg = lookup.get("max_kg_m", true);
-    } catch (const TableError&) {
+    } catch (const OutOfRangeError&) {
+        // Her displacement lies outside the table: the check is left out. Any
+        // other fault of the table fails the solve in the table's words.
         return;
     }
     if (!max_kg) {

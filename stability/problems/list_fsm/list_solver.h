@@ -109,6 +109,11 @@ private:
     void extra_grabs();
     void extra_upright();
     void extra_heeled_draught();
+    /// " to {side}" of a transverse moment, or nothing while the side of a
+    /// stated listing moment is not known.
+    std::string to_side(double moment) const;
+    /// The initial condition's draught (its TMD, or the draught it was read at).
+    std::optional<double> initial_draught() const;
     void extra_compliance();
     void extra_compare_tanks();
     Json results();

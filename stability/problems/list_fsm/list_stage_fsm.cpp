@@ -5,6 +5,7 @@
 
 #include "stability/errors.h"
 #include "stability/given.h"
+#include "stability/numfmt.h"
 #include "stability/problems/list_fsm/list_text.h"
 #include "stability/problems/list_fsm/transverse.h"
 
@@ -221,8 +222,17 @@ void Solver::tank_geometry(Stage& s)
         s.line("Depth of liquid = w / (l x (b/n) x RD)",
                gx(w) + " / (" + gx(t.length_m) + " x " + gx(b) + " x " + fx(rd, 3) + ")",
                fx(depth, 3) + " m, Kg " + fx(kg, 3) + " m");
-        if (t.depth_m && depth > *t.depth_m + 1e-9) {
-            s.note("The liquid would overflow the tank depth stated.");
+        if (t.depth_m && kg > *t.depth_m + 1e-9) {
+            throw ValueError("the " + gx(w) + " t of liquid loaded would stand " + sentence_figure(depth, 3) +
+                             " m deep, its Kg of " + sentence_figure(kg, 3) + " m above the tank top at " +
+                             sentence_figure(*t.depth_m, 3) + " m: the tank cannot hold it");
+        }
+        if (t.depth_m) {
+            if (auto erratum = given::over_capacity_note(t.length_m * b * *t.depth_m, rd, w, false)) {
+                std::string note = *erratum;
+                note[0] = static_cast<char>(note[0] - 'a' + 'A');
+                s.note(note + ".");
+            }
         }
         record(s, "FSM of the filled compartment = i_one x RD", i_one, rd, one);
         const double c = t.centroid_tcg_m(k);

@@ -354,7 +354,7 @@ void Solver::stage_initial()
         const Hydrostatics at_amd = sh.at_draught(amd, q.water);
         s.read(at_amd, "LCF at the apparent mean draught");
         if (!at_amd.lcf_foap_m) {
-            throw ValueError("the hydrostatic table gives no LCF at the apparent mean draught " + fx(amd, 3) +
+            throw ValueError("the hydrostatic table gives no LCF at the apparent mean draught " + sentence_figure(amd, 3) +
                              " m, so the true mean draught cannot be found");
         }
         const double lcf = *at_amd.lcf_foap_m;
@@ -392,7 +392,7 @@ void Solver::stage_initial()
         km = q.km ? q.km : read.km;
         if (q.water.kind() == "dock") {
             if (!h.volume_m3) {
-                throw ValueError("the hydrostatic table gives no underwater volume at " + fx(*tmd, 3) +
+                throw ValueError("the hydrostatic table gives no underwater volume at " + sentence_figure(*tmd, 3) +
                                  " m, so the displacement in dock water cannot be found");
             }
             s.line("Underwater volume V (fresh water column)", "", fx(*h.volume_m3, 1) + " m3");
@@ -419,7 +419,7 @@ void Solver::stage_initial()
         }
         identify_water(s);
         if (!(*W > 0.0)) {
-            throw ValueError("the displacement must be above 0 t, not " + fx(*W, 1) + " t");
+            throw ValueError("the displacement must be above 0 t, not " + sentence_figure(*W, 1) + " t");
         }
         if (q.km || q.kg || q.gm || q.gm_solid_given || q.max_list || q.derrick()) {
             decide_book(s, *W);
@@ -438,7 +438,7 @@ void Solver::stage_initial()
         return;
     }
     if (!(*W > 0.0)) {
-        throw ValueError("the displacement must be above 0 t, not " + fx(*W, 1) + " t");
+        throw ValueError("the displacement must be above 0 t, not " + sentence_figure(*W, 1) + " t");
     }
 
     W0 = W;

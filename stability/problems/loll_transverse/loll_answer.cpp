@@ -64,6 +64,12 @@ std::optional<double> Solver::report_loll(std::optional<double> gm_in, std::opti
     const double angle = atan_deg(t);
     s.line("tan(loll" + label + ") = sqrt(-2 GM / BM)",
            "sqrt(-2 x (" + sfx(used, 4) + ") / " + fx(*bm, 4) + ")   [GM " + how + "]", fx(t, 4));
+    if (auto dei = beyond_deck_edge(angle)) {
+        s.line("Angle of loll" + label, "",
+               "the wall-sided formula gives " + fx(angle, 2) + " degrees, beyond deck-edge immersion at " +
+                   fx(*dei, 2) + ": she does not come to rest before the deck edge immerses");
+        return std::nullopt;
+    }
     s.line("Angle of loll" + label, "", fx(angle, 2) + " degrees, either side");
     if (auto exact = loll_deg_from(gm_in, bm); exact && std::fabs(*exact - angle) > 0.1) {
         s.note("The exact chain gives " + fx(*exact, 2) + " degrees against the printed " + fx(angle, 2) +
@@ -82,11 +88,40 @@ std::optional<double> Solver::report_loll(std::optional<double> gm_in, std::opti
     return angle;
 }
 
+bool Solver::wall_sided_throughout() const
+{
+    if (q.use_wall_sided) {
+        return *q.use_wall_sided;
+    }
+    return (pid == "P-WALLSIDED" || hull->kind == "box") && !q.km_constant;
+}
+
+std::optional<double> Solver::deck_edge() const
+{
+    const std::optional<double> d = final_draught && *final_draught != 0.0 ? final_draught : d0;
+    return hull->deck_edge_deg(d);
+}
+
+std::optional<double> Solver::beyond_deck_edge(double angle) const
+{
+    const std::optional<double> dei = deck_edge();
+    if (dei && std::fabs(angle) > *dei + DECK_EDGE_SLACK_DEG) {
+        return dei;
+    }
+    return std::nullopt;
+}
+
+std::string Solver::beyond_deck_edge_text(double list, double dei)
+{
+    return "the formula gives " + fx(list, 2) + " degrees, beyond deck-edge immersion at " + fx(dei, 2) +
+           " degrees; it no longer holds there, only the cross curves can give the list";
+}
+
 void Solver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional<double> bm, const std::string& suffix)
 {
     std::vector<double> angles = q.heel_angles;
     const std::optional<double> d = final_draught && *final_draught != 0.0 ? final_draught : d0;
-    const std::optional<double> dei = hull->deck_edge_deg(d);
+    const std::optional<double> dei = deck_edge();
     if (dei) {
         put({"deck_edge_immersion_deg", "theta_de_deg", "theta_deck_edge_deg", "angle_of_deck_edge_immersion_deg"},
             *dei);
@@ -101,20 +136,32 @@ void Solver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional<dou
     }
     const double gm_r = round_half_up(*gm_in, 2);
     const double bm_r = round_half_up(*bm, 2);
+    const bool throughout = wall_sided_throughout();
     double gz = 0.0;
+    bool worked = false;  // the last angle was worked, not beyond the deck edge
     for (double a : angles) {
         if (std::fabs(a) >= 90.0) {
             throw ValueError("A heel of " + gx(a) +
                              " degrees cannot be worked: the wall-sided formula holds only as far as the deck edge.");
         }
-        if (std::fabs(a) <= SMALL_ANGLE_DEG + DECIMAL_SLACK) {
+        if (auto edge = beyond_deck_edge(a)) {
+            worked = false;
+            s.line("GZ at " + gx(a) + " degrees", "",
+                   "beyond deck-edge immersion at " + fx(*edge, 2) +
+                       " degrees; the wall-sided formula no longer holds, only the cross curves can give it");
+            continue;
+        }
+        if (!throughout && std::fabs(a) <= SMALL_ANGLE_DEG + DECIMAL_SLACK) {
+            worked = true;
             gz = gz_small_angle(gm_r, a);
             s.line("GZ at " + gx(a) + " degrees = GM sin(heel) (small angle)", fx(gm_r, 2) + " x sin " + gx(a),
                    fx(gz, 4) + " m");
         } else {
+            worked = true;
             gz = gz_wall_sided(gm_r, bm_r, a);
             s.line("GZ at " + gx(a) + " degrees = sin(heel) x (GM + 0.5 BM tan^2 heel)",
-                   "sin " + fx(a, 2) + " x (" + fx(gm_r, 2) + " + 0.5 x " + fx(bm_r, 2) + " x tan^2 " + fx(a, 2) + ")",
+                   "sin " + fx(a, 2) + " x (" + fx(gm_r, 2) + " + 0.5 x " + fx(bm_r, 2) + " x tan^2 " + fx(a, 2) +
+                       ")   [GM and BM to two decimals, as the marking schemes take them]",
                    fx(gz, 4) + " m");
         }
         const std::string k = angle_key(a);
@@ -128,10 +175,10 @@ void Solver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional<dou
             put("righting_moment_" + k + "deg_tm", rm);
         }
     }
-    if (!suffix.empty()) {
+    if (!suffix.empty() && worked) {
         put("gz_" + suffix + "_m", gz);
     }
-    if (angles.size() == 1) {
+    if (angles.size() == 1 && worked) {
         put("gz_m", gz);
         if (dei && std::fabs(angles[0] - *dei) < 1e-6) {
             put("gz_at_dei_m", gz);
@@ -151,9 +198,12 @@ void Solver::kn_ordinates()
     }
     try {
         auto table = book_table(*hull->ship, "kn_values");
-        Lookup lookup = table->has_column("displacement_t")
-                            ? table->interpolate("displacement_t", *W0)
-                            : table->interpolate("draught_m", d0);
+        const bool on_displacement = table->has_column("displacement_t");
+        if (!on_displacement && !d0) {
+            return;  // a table entered on draught, and no draught to enter it on
+        }
+        Lookup lookup = on_displacement ? table->interpolate("displacement_t", *W0)
+                                        : table->interpolate("draught_m", *d0);
         for (const std::string& column : table->columns()) {
             const std::string head = "kn_";
             const std::string tail = "deg_m";
@@ -174,9 +224,11 @@ void Solver::kn_ordinates()
             put("gz_" + std::to_string(degrees) + "deg_initial_m", gz);
             put("gz_" + std::to_string(degrees) + "_initial_m", gz);
         }
-    } catch (const std::exception&) {
+    } catch (const TableNotFoundError&) {
         // The ordinates are an extra: a book without a KN table, or a
-        // condition outside it, simply leaves them out.
+        // condition outside it, simply leaves them out. A KN table that is
+        // there but damaged fails the solve in its own words.
+    } catch (const OutOfRangeError&) {
     }
 }
 
@@ -285,6 +337,10 @@ void Solver::list_from_weights(Stage& s)
         return;
     }
     const double list = std::fabs(atan_deg(mt / (*W * *gm)));
+    if (auto edge = beyond_deck_edge(list)) {
+        s.line("tan(list) = GG_H / GM", fx(ggh, 4) + " / " + fx(*gm, 4), beyond_deck_edge_text(list, *edge));
+        return;
+    }
     s.line("tan(list) = GG_H / GM", fx(ggh, 4) + " / " + fx(*gm, 4), fx(list, 2) + " degrees to " + side);
     put({"list_deg", "heel_deg"}, list);
     put({"list_side", "heel_side"}, side);

@@ -36,13 +36,24 @@ Phase Solver::phases() const
     const bool both_aboard = q.lift_sides || flag_of(q.g, {"initially_upright"});
     const double w0 = W0.value_or(0.0);
     if (q.discharging) {
+        // n lifts discharged: either the last one goes out with the others
+        // already ashore, or the outboard one with the others still on deck
+        // the same side. Two lifts keep the wording of the pair.
+        const double others = (lifts - 1) * w_l;
         if (lifts > 1 && q.outboard_first && !both_aboard) {
-            return {"the second lift swung out over the quay, the first already ashore", w0 - w_l, w_l * quay,
-                    {{w_l, kd}, {-w_l, stowed}, {-w_l, stowed}}};
+            const std::string label = lifts == 2 ? std::string("the second lift swung out over the quay, the first "
+                                                               "already ashore")
+                                                 : "the last of " + std::to_string(lifts) +
+                                                       " lifts swung out over the quay, the others already ashore";
+            return {label, w0 - others, w_l * quay, {{w_l, kd}, {-w_l, stowed}, {-others, stowed}}};
         }
         if (lifts > 1) {
-            return {"the outboard lift swung out over the quay with the other still on deck the same side", w0,
-                    w_l * quay + w_l * stow, {{w_l, kd}, {-w_l, stowed}}};
+            const std::string label =
+                lifts == 2 ? std::string("the outboard lift swung out over the quay with the other still on deck the "
+                                         "same side")
+                           : "the outboard lift swung out over the quay with the other " + std::to_string(lifts - 1) +
+                                 " still on deck the same side";
+            return {label, w0, w_l * quay + others * stow, {{w_l, kd}, {-w_l, stowed}}};
         }
         return {"the weight swung out at the derrick head, about to be landed", w0, w_l * quay,
                 {{w_l, kd}, {-w_l, stowed}}};
@@ -78,7 +89,7 @@ void Solver::solve_limit()
     s.line("Displacement at that instant", "", fx(w_c, 1) + " t");
     s.line("Maximum listing moment", "", fx(mt, 1) + " t m");
     if (!(w_c > 0.0)) {
-        throw ValueError("The displacement at the critical instant works out at " + fx(w_c, 1) +
+        throw ValueError("The displacement at the critical instant works out at " + sentence_figure(w_c, 1) +
                          " t, so there is no ship to work: check the lift weight and the displacement.");
     }
     const Metacentre m = hull->metacentre(w_c);
@@ -99,10 +110,13 @@ void Solver::solve_limit()
     s.line("GM required = moment / (W x tan(list))",
            fx(mt, 1) + " / (" + fx(w_c, 1) + " x tan " + gx(permitted) + ")", fx(gm_req, 4) + " m");
     const double kg_c = *m.km - gm_req;
-    s.line("Maximum KG at that instant = KM - GM", fx(*m.km, 3) + " - " + fx(gm_req, 4), fx(kg_c, 4) + " m");
-
     const int dp = hull->dp;
     const double kg_p = round_half_up(kg_c, dp);
+    // The moments below carry KG at the table's decimals; the line says so
+    // when that is not the figure it shows.
+    s.line("Maximum KG at that instant = KM - GM", fx(*m.km, 3) + " - " + fx(gm_req, 4),
+           std::fabs(kg_p - kg_c) > 1e-12 ? carried_figure_text(kg_c, 3, kg_p, "m") : fx(kg_c, 4) + " m");
+
     double total = w_c * kg_p;
     s.line("Total moment about the keel at that instant", fx(w_c, 1) + " x " + fx(kg_p, dp), fx(total, 1) + " t m");
     bool kg_missing = false;
@@ -110,7 +124,9 @@ void Solver::solve_limit()
         const double moment = weight * kg.value_or(0.0);
         kg_missing = kg_missing || !kg;
         total -= moment;
-        s.line("  less " + sfx(weight, 1) + " t at Kg " + fmx(kg, 2) + " m", "", sfx(-moment, 1) + " t m");
+        const std::string row = weight < 0.0 ? "  put back " + fx(-weight, 1) + " t at Kg " + fmx(kg, 2) + " m"
+                                              : "  less " + sfx(weight, 1) + " t at Kg " + fmx(kg, 2) + " m";
+        s.line(row, "", sfx(-moment, 1) + " t m");
     }
     if (kg_missing) {
         s.note(q.discharging ? NO_STOWED_KG : "No stowed Kg stated; 0 taken for the lifts already stowed.");
@@ -227,7 +243,7 @@ void Solver::solve_derrick()
     } else {
         w_lift = *W0 + w_l;
         if (!(w_lift > 0.0)) {
-            throw ValueError("The displacement with the weight aboard works out at " + fx(w_lift, 1) +
+            throw ValueError("The displacement with the weight aboard works out at " + sentence_figure(w_lift, 1) +
                              " t, so there is no ship to work.");
         }
         kg_l = (*W0 * *kg0 + w_l * kd) / w_lift;
@@ -262,8 +278,16 @@ void Solver::solve_derrick()
     const double heel = atan_deg(ggh / gm_during);
     s.line("Heeling moment = w x d", gx(w_l) + " x " + gx(lever), fx(moment, 1) + " t m");
     s.line("GG_H = moment / W", fx(moment, 1) + " / " + fx(w_lift, 1), fx(ggh, 4) + " m");
-    s.line("tan(heel) = GG_H / GM", fx(ggh, 4) + " / " + fx(gm_during, 4), fx(heel, 2) + " degrees");
+    s.line("Heel = arctan(GG_H / GM)", "arctan(" + fx(ggh, 4) + " / " + fx(gm_during, 4) + ")",
+           fx(heel, 2) + " degrees");
+    if (std::fabs(heel) > 10.0) {
+        s.note(fx(std::fabs(heel), 1) + " degrees is beyond the range where tan(list) = GG1/GM is defensible; it is "
+               "quoted because the examiners' route is this formula, but say so on the page.");
+    }
     const int lift_side = q.quay_side.value_or(STBD);
+    if (!q.quay_side && moment != 0.0) {
+        s.note("Quay side not stated; starboard assumed.");
+    }
     if (q.list0_deg && *q.list0_deg != 0.0) {
         const int side0 = q.list0_side.value_or(STBD);
         const double initial = *W0 * gm_before * tan_deg(*q.list0_deg) * side0;
@@ -351,7 +375,7 @@ void Solver::grabs(Stage& s)
     const double kd = *q.derrick_kg;
     const double w_all = *W0 + cranes * w_g;
     if (!(w_all > 0.0)) {
-        throw ValueError("The displacement with the grabs aboard works out at " + fx(w_all, 1) +
+        throw ValueError("The displacement with the grabs aboard works out at " + sentence_figure(w_all, 1) +
                          " t, so there is no ship to work.");
     }
     const double kg_all = (*W0 * *kg0 + cranes * w_g * kd) / w_all;
@@ -448,11 +472,19 @@ void Solver::solve_dbtransfer()
     }
     std::optional<double> kg = kg0;
     if (t.depth && *t.depth != 0.0 && moved && kg0) {
+        // A fraction f of a full tank leaves its top, f h deep, into an empty
+        // tank of the same depth, where it lies f h deep from the bottom.
         const double h = *t.depth;
-        const double shift = *moved * (0.25 * h - 0.75 * h);
+        // Without a stated fraction, half a tank is taken.
+        const double f = t.fraction_stated ? t.fraction : 0.5;
+        const double removed_at = h * (1.0 - f / 2.0);
+        const double added_at = f * h / 2.0;
+        const double shift = *moved * (added_at - removed_at);
         kg = *kg0 + shift / *W0;
-        s.line("Kg of the half removed = 0.75 x tank depth", "", fx(0.75 * h, 4) + " m");
-        s.line("Kg of the half added = 0.25 x tank depth", "", fx(0.25 * h, 4) + " m");
+        s.line("Kg of the part removed = tank depth x (1 - f/2), f = " + gx(f) +
+                   (t.fraction_stated ? "" : " (no fraction stated: half a tank taken)"),
+               gx(h) + " x (1 - " + gx(f) + "/2)", fx(removed_at, 4) + " m");
+        s.line("Kg of the part added = tank depth x f/2", gx(h) + " x " + gx(f) + "/2", fx(added_at, 4) + " m");
         s.line("KG after the transfer", fx(*kg0, 3) + " + (" + sfx(shift, 1) + ") / " + fx(*W0, 1),
                fx(*kg, 4) + " m");
     }
@@ -489,8 +521,17 @@ void Solver::solve_dbtransfer()
         s.note("The distance is from one centroid to the other, twice the offset.");
         if (gm_db && *gm_db > 0.0) {
             heel = atan_deg(*moment / (*W0 * *gm_db));
-            s.line("tan(heel) = moment / (W x GM)", fx(*moment, 1) + " / (" + fx(*W0, 1) + " x " + fx(*gm_db, 4) + ")",
-                   fx(*heel, 2) + " degrees");
+            // She lists to the side the liquid goes to.
+            const std::string side = t.to_side ? " to " + side_word(static_cast<double>(*t.to_side)) : "";
+            s.line("Heel = arctan(moment / (W x GM))",
+                   "arctan(" + fx(*moment, 1) + " / (" + fx(*W0, 1) + " x " + fx(*gm_db, 4) + "))",
+                   fx(*heel, 2) + " degrees" + side);
+            if (t.to_side) {
+                put("list_side", side_word(static_cast<double>(*t.to_side)));
+            } else {
+                put("list_side", std::string("not stated"));
+                s.note("The side the liquid goes to is not stated, so the side of the list cannot be named.");
+            }
         } else if (gm_db) {
             s.note(no_positive_gm("after the transfer", *gm_db));
         }

@@ -18,6 +18,18 @@ namespace stability::problems::loll {
 /// The parcel search tries every ordering; beyond this many parcels it refuses.
 inline constexpr std::size_t MAX_PARCELS = 9;
 
+namespace {
+
+/// The skip of a route worked from a listing moment when she has no positive
+/// GM: `what` is what cannot be formed ("listing moment", "transfer").
+std::string no_positive_gm(double gm, const std::string& what)
+{
+    return "She has no positive GM (" + sfx(gm, 4) + " m): she would loll rather than list, so no " + what +
+           " can be formed.";
+}
+
+}  // namespace
+
 void Solver::solve_moment()
 {
     programme = "listing moment";
@@ -29,6 +41,11 @@ void Solver::solve_moment()
         s.skip("No displacement is stated.");
         return;
     }
+    const std::optional<double> gmv = gm ? gm : q.gm;
+    if (gmv && *gmv <= 0.0) {
+        s.skip(no_positive_gm(*gmv, "listing moment"));
+        return;
+    }
     if (q.gg_h) {
         const double moment = *wm * *q.gg_h;
         s.line("Listing moment = GG_H x W", gx(*q.gg_h) + " x " + fx(*wm, 0), fx(moment, 1) + " t m");
@@ -36,7 +53,6 @@ void Solver::solve_moment()
         put("displacement_t", *wm);
         return;
     }
-    const std::optional<double> gmv = gm ? gm : q.gm;
     if (kg_fluid) {
         s.line("KG_fluid = KG_solid + FSC", "", fx(*kg_fluid, 4) + " m");
     }
@@ -86,6 +102,10 @@ void Solver::solve_transfer()
                     "distance moved");
     const std::optional<double> wt = W ? W : W0;
     const std::optional<double> gmt = gm ? gm : q.gm;
+    if (gmt && *gmt <= 0.0) {
+        s.skip(no_positive_gm(*gmt, "transfer"));
+        return;
+    }
     std::optional<double> allowed;
     if (q.max_list && wt && *wt != 0.0 && gmt && *gmt != 0.0) {
         allowed = *wt * *gmt * tan_deg(*q.max_list);
@@ -120,8 +140,13 @@ void Solver::solve_transfer()
         put("displacement_t", wt);
         return;
     }
-    if (!distance || *distance == 0.0) {
+    if (!distance) {
         s.skip("The distance the ballast moves is not stated.");
+        return;
+    }
+    if (*distance == 0.0) {
+        s.skip("The distance the ballast moves is stated as 0 m, so moving ballast cannot change the listing "
+               "moment.");
         return;
     }
     const double ballast = change / *distance;
@@ -256,10 +281,10 @@ void Solver::solve_parcels()
     s.line("Total moment to the side opposite the list", "", fx(std::fabs(best_moment), 1) + " t m");
     put("listing_moment_tm", std::fabs(best_moment));
     put(wanted == STBD ? "starboard_moment_tm" : "port_moment_tm", std::fabs(best_moment));
-    if (best_residual > 0.05) {
-        s.note("No assignment of these parcels cancels the list exactly: the nearest leaves " + fx(best_residual, 1) +
-               " t m uncancelled, so she still lists a little.");
-    }
+    // What the parcels leave, starboard positive: the list they did not
+    // cancel, or the list they overshot into.
+    const double residual = moment * side + best_moment;
+    bool uncancelled = best_residual > 0.05;
 
     const double w2 = *W0 + loaded;
     s.line("W after loading", "", fx(w2, 1) + " t");
@@ -282,10 +307,29 @@ void Solver::solve_parcels()
             s.line("GM = KM - KG", fx(*m2.km, 3) + " - " + fx(*kg2, 4), sfx(gm2, 4) + " m");
             put("gm_final_m", gm2);
             put("complies", std::string(gm2 >= IMO_MIN_GM_M - DECIMAL_SLACK ? "yes" : "no"));
+            if (uncancelled && gm2 > 0.0) {
+                const double list = std::fabs(atan_deg(residual / (w2 * gm2)));
+                s.line("Final list = arctan(moment left / (W x GM))",
+                       "arctan(" + fx(std::fabs(residual), 1) + " / (" + fx(w2, 1) + " x " + fx(gm2, 4) + "))",
+                       fx(list, 2) + " degrees to " + side_word(residual));
+                s.note("No assignment of these parcels cancels the list exactly: she is left " + fx(list, 1) +
+                       " degrees to " + side_word(residual) + ".");
+                put("list_final_deg", list);
+                put("list_final_side", side_word(residual));
+                uncancelled = false;
+            }
         }
         s.line("Maximum KG for the IS Code minimum GM of " + gx(IMO_MIN_GM_M) + " m",
                fx(*m2.km, 3) + " - " + gx(IMO_MIN_GM_M), fx(*m2.km - IMO_MIN_GM_M, 3) + " m");
         put("max_kg_permitted_m", *m2.km - IMO_MIN_GM_M);
+    }
+    if (uncancelled) {
+        // No GM after loading to turn the moment into an angle.
+        s.line("Listing moment left", "", fx(std::fabs(residual), 1) + " t m to " + side_word(residual));
+        s.note("No assignment of these parcels cancels the list exactly: the nearest leaves " +
+               fx(std::fabs(residual), 1) + " t m to " + side_word(residual) + ".");
+        put("residual_moment_tm", std::fabs(residual));
+        put("residual_moment_side", side_word(residual));
     }
     put({"displacement_final_t", "displacement_t"}, w2);
     put("kg_final_m", kg2);

@@ -377,11 +377,13 @@ void Question::read_free_surfaces()
         DbTransfer d;
         auto fraction = num(t, {"fraction"});
         d.fraction = fraction && *fraction != 0.0 ? *fraction : 1.0;
+        d.fraction_stated = fraction && *fraction != 0.0;
         d.rd = rd_from(t, {"rd", "liquid_rd"}, sea);
         d.depth = num(t, {"tank_depth_m", "depth_m"});
         d.volume = num(t, {"tank_volume_m3", "volume_m3"});
         d.weight = num(t, {"weight_t", "w_t"});
         d.tcg = num(t, {"tcg_m", "tcg_from_centreline_m"});
+        d.to_side = side_sign(given::value_of(t, "to_side"));
         transfer = d;
     }
 
@@ -405,6 +407,9 @@ void Question::read_requirements()
     }
     const Json& heel_at = given::value_of(g, "heel_at");
     at_deck_edge = heel_at.is_string() && given::contains(given::lower(heel_at.get<std::string>()), "deck");
+    if (const Json& directed = given::value_of(g, "use_wall_sided"); directed.is_boolean()) {
+        use_wall_sided = directed.get<bool>();
+    }
 
     const Json& lift_value = given::value_of(g, "lift");
     if (lift_value.is_object() && !lift_value.empty()) {

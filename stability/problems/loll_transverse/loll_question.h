@@ -73,8 +73,12 @@ struct PressUp {
 /// A transfer between double-bottom tanks across the ship.
 struct DbTransfer {
     double fraction = 1.0;
+    /// Whether the question states the fraction (else the levels take half a tank).
+    bool fraction_stated = false;
     double rd = 1.025;
     std::optional<double> depth, volume, weight, tcg;
+    /// The side of the tank that receives the liquid (`to_side`).
+    std::optional<int> to_side;
 };
 
 class Question {
@@ -125,6 +129,9 @@ public:
     std::optional<double> max_list;
     std::vector<double> heel_angles;
     bool at_deck_edge = false;
+    /// `use_wall_sided` when it is true or false: true takes the wall-sided
+    /// formula at every angle, false keeps GM sin(heel) up to 10 degrees.
+    std::optional<bool> use_wall_sided;
     Json lift = Json::object();
     std::optional<double> derrick_kg, lift_w, quay_tcg, stow_tcg, stow_kg;
     int n_lifts = 1;

@@ -53,6 +53,17 @@ private:
     std::optional<double> report_loll(std::optional<double> gm, std::optional<double> bm,
                                       const std::vector<std::string>& names, Stage& s, const std::string& label);
     void wall_sided(Stage& s, std::optional<double> gm, std::optional<double> bm, const std::string& suffix);
+    /// Whether GZ at every angle up to the deck edge is the wall-sided
+    /// formula: as the question directs (`use_wall_sided`), else for the
+    /// wall-sided problem and any box, unless KM is held constant.
+    bool wall_sided_throughout() const;
+    /// The deck-edge angle of the final condition (a box with a depth only).
+    std::optional<double> deck_edge() const;
+    /// The deck-edge angle when `angle` lies beyond it (by more than
+    /// DECK_EDGE_SLACK_DEG); nothing when it does not, or none is known.
+    std::optional<double> beyond_deck_edge(double angle) const;
+    /// The result of a list line whose angle lies beyond the deck edge.
+    static std::string beyond_deck_edge_text(double list, double dei);
     void kn_ordinates();
     void press_up();
     void list_from_weights(Stage& s);

@@ -359,6 +359,10 @@ void Solver::initial_kg(Stage& s)
         if (M0.km) {
             kg0 = *M0.km - *gm0;
             s.line("KG = KM - GM", fx(*M0.km, 3) + " - (" + sfx(*gm0, 4) + ")", fx(*kg0, 4) + " m");
+            if (q.kg && std::fabs(*q.kg - *kg0) > 0.0005) {
+                s.note("The observed loll gives KG " + fx(*kg0, 4) + " m; the question also states KG " +
+                       fx(*q.kg, 3) + " m. The loll is what she shows, so it is used.");
+            }
         }
     } else if (q.kg) {
         kg0 = q.kg;
@@ -540,6 +544,8 @@ void Solver::stage_weights()
     }
     if (items.empty()) {
         s.skip("No weight is moved and no free surface is formed.");
+    } else if (s.lines.empty() && s.notes.empty()) {
+        s.note("The weights are listed with their moments in the next stage.");
     }
 }
 
@@ -584,7 +590,7 @@ void Solver::stage_final()
         }
     }
     if (!(total > 0.0)) {
-        throw ValueError("The final displacement works out at " + fx(total, 1) +
+        throw ValueError("The final displacement works out at " + sentence_figure(total, 1) +
                          " t, so there is no ship left afloat to work: check the weights discharged.");
     }
     W = total;

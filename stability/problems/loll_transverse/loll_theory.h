@@ -42,6 +42,9 @@ inline constexpr double SHIP_B_LBP = 185.0;
 inline constexpr double KM_AGREEMENT_M = 0.05;
 /// Slack for comparing decimal figures held in binary (8.05 - 8.00 is 0.0500000000000007).
 inline constexpr double DECIMAL_SLACK = 1e-9;
+/// How far past the deck-edge angle an angle may lie and still be worked:
+/// within it the angle is the deck-edge angle as printed to two decimals.
+inline constexpr double DECK_EDGE_SLACK_DEG = 0.005;
 
 /// The notes of the closing theory stage, in order.
 extern const std::array<const char*, 3> LOLL_THEORY;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 
@@ -74,4 +75,56 @@ TEST(BilgingCatalogue, WorkedExamplesCarryBothDraughtsForTheDrawing)
     EXPECT_EQ(solve("P-BILGE-END", examples["P-BILGE-END"]["given"])["programme"], "end");
     EXPECT_EQ(solve("P-BILGE-SIDE", examples["P-BILGE-SIDE"]["given"])["programme"], "side");
     EXPECT_EQ(solve("P-BILGE-FLAT", examples["P-BILGE-FLAT"]["given"])["programme"], "under a flat");
+}
+
+TEST(BilgingCatalogue, TheDeckEdgeOfAnEndCompartmentIsAtTheDeeperEnd)
+{
+    set_data_dir(testsupport::source_data_dir());
+    struct Case {
+        Json given;
+        const char* deeper;  // the end draught that decides, and the deck edge there
+        double degrees;
+        bool immersed;  // at the stated heel
+    };
+    const Case cases[] = {
+        // Aft 8.030 m of a 10 m deep box 16 m broad: atan(1.970 / 8).
+        {{{"length_m", 120.0}, {"breadth_m", 16.0}, {"draught_m", 6.0}, {"depth_m", 10.0}, {"kg_m", 6.0},
+          {"water_rd", 1.025}, {"compartment", {{"length_m", 8.0}, {"position", "aft"}, {"permeability", 1.0}}}},
+         "draught_aft_final_m", 13.83, false},
+        // Forward 7.137 m of an 8 m deep box: atan(0.863 / 8), so a 10 degree heel immerses it.
+        {{{"length_m", 100.0}, {"breadth_m", 16.0}, {"draught_m", 5.0}, {"depth_m", 8.0}, {"kg_m", 5.6},
+          {"water_rd", 1.025}, {"compartment", {{"length_m", 8.0}, {"position", "forward"}, {"permeability", 1.0}}},
+          {"heel_deg", 10.0}},
+         "draught_fwd_final_m", 6.16, true},
+    };
+    for (const Case& c : cases) {
+        const Json r = solve("P-BILGE-END", c.given);
+        const double d = r.at(c.deeper).get<double>();
+        const double expected = std::atan((c.given["depth_m"].get<double>() - d) / 8.0) * 180.0 / M_PI;
+        EXPECT_NEAR(r.at("theta_deck_edge_deg").get<double>(), expected, 1e-9) << c.deeper;
+        EXPECT_NEAR(expected, c.degrees, 0.005);
+        const std::string working = r.at("_working").dump();
+        EXPECT_EQ(working.find("The deck edge is immersed at this angle") != std::string::npos, c.immersed);
+    }
+}
+
+TEST(BilgingCatalogue, ASideCompartmentOfFullBreadthListsHerNowhere)
+{
+    set_data_dir(testsupport::source_data_dir());
+    const Json r = solve("P-BILGE-SIDE", {{"length_m", 100.0}, {"breadth_m", 20.0}, {"draught_m", 6.0},
+                                          {"kg_m", 7.0}, {"water_rd", 1.025},
+                                          {"compartment", {{"length_m", 20.0}, {"breadth_m", 20.0},
+                                                           {"side", "starboard"}, {"permeability", 1.0}}}});
+    EXPECT_EQ(r.at("list_deg").get<double>(), 0.0);
+    EXPECT_FALSE(r.contains("list_side"));
+    bool found = false;
+    for (const Json& stage : r.at("_working")) {
+        for (const Json& line : stage.at("lines")) {
+            if (line.at("label") == "List") {
+                found = true;
+                EXPECT_EQ(line.at("result").get<std::string>().rfind("0.000 degrees: ", 0), 0u) << line.dump();
+            }
+        }
+    }
+    EXPECT_TRUE(found);
 }

@@ -274,6 +274,9 @@ TEST(BilgingQuestion, ImpossibleFiguresAreRefusedWithASentence)
          "a permeability of -0.2 is outside 0 to 1; state it as a fraction (0.6 for 60 per cent)"},
         {{{"compartment", {{"length_m", 6}, {"flat_height_m", 0}}}},
          "the top of the space (0 m above the keel) is not above its floor (0 m)"},
+        {{{"compartment", {{"length_m", 6}, {"flat_height_m", 1.0}, {"tank_top_m", 1.5}}}},
+         "the watertight flat at 1 m above the keel lies below the top of the tank it stands over, at 1.5 m: a flat "
+         "over a tank cannot be lower than the tank top"},
         {{{"compartment", {{"length_m", 6}, {"tank_top_m", -1}, {"to_deck", true}}}},
          "the floor of the space (-1 m) is below the keel"},
         {{{"draught_m", 6}, {"depth_m", 6}}, "the draught of 6 m is not below the depth of 6 m: the deck would be "

@@ -82,6 +82,78 @@ TEST(ListFsm, TheBookDecision)
     EXPECT_EQ(expression_of(stage_of(held_km, "final"), "KM"), "KM held from the question");
 }
 
+TEST(ListFsm, TheHeeledDraughtIsTakenFromTheConditionThatLists)
+{
+    // The book floats 2000 t a metre and its LCF is 70 m foap of an LBP of 150 m.
+    Books books;
+    const Json shift = {{"shift_m", 10}, {"weight_t", 50}};
+    const Json load = {{"weights", {{{"name", "cargo"}, {"w_t", 400}, {"kg_m", 7.5}, {"tcg_m", 3}}}}};
+    auto with = [](Json base, const Json& more) {
+        base.update(more, false);
+        return base;
+    };
+    const Json by_stern = {{"draught_fwd_m", 6.6}, {"draught_aft_m", 7.4}, {"kg_m", 7.5}, {"breadth_m", 20},
+                           {"water_rd", 1.025}};
+    const Json by_head = with(by_stern, {{"draught_fwd_m", 7.4}, {"draught_aft_m", 6.6}});
+    const Json even = {{"draught_m", 7.0}, {"kg_m", 7.5}, {"breadth_m", 20}, {"water_rd", 1.025}};
+    // TMD by the stern: 7.0 + 0.8 x (75 - 70) / 150; loading 400 t sinks her 0.2 m from there.
+    const double tmd = 7.0 + 0.8 * 5.0 / 150.0;
+    struct Case {
+        Json given;
+        const char* label;
+        double d;
+        bool trim_note;
+    };
+    const Case cases[] = {
+        {with(by_stern, shift), "Heeled draught (the deeper end: aft 7.400 m)", 7.4, false},
+        {with(by_head, shift), "Heeled draught (the deeper end: forward 7.400 m)", 7.4, false},
+        {with(by_stern, load), "Heeled draught (the final TMD)", tmd + 0.2, true},
+        {with(even, load), "Heeled draught", 7.2, false},
+        {with(even, shift), "Heeled draught", 7.0, false},
+    };
+    for (const Case& c : cases) {
+        const Json r = books.solve(c.given);
+        const Json& s = stage_of(r, "heeled_draught");
+        ASSERT_FALSE(s.is_null()) << c.label;
+        EXPECT_NE(expression_of(s, c.label), "") << c.given.dump();
+        const double heel = r["list_deg"].get<double>() * M_PI / 180.0;
+        const double heeled = c.d * std::cos(heel) + 10.0 * std::sin(heel);
+        EXPECT_NEAR(r["heeled_draught_m"].get<double>(), heeled, 1e-9) << c.label;
+        EXPECT_NEAR(r["increase_in_draught_m"].get<double>(), heeled - c.d, 1e-9) << c.label;
+        EXPECT_EQ(has_note(s, "The trim after loading is not worked; at the deeper end she lies deeper than this."),
+                  c.trim_note)
+            << c.label;
+    }
+}
+
+TEST(ListFsm, TheMaximumKgTableLeavesItsCheckOutOnlyWhenSheIsOutsideIt)
+{
+    const Json question = {{"displacement_t", 10000}, {"kg_m", 7.5}, {"water_rd", 1.025}};
+    struct Case {
+        const char* table;
+        bool refused;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"displacement_t,max_kg_m\n9000,8.00\n17000,7.60\n", false, true},
+        // 10000 t lies below the table: the check is left out.
+        {"displacement_t,max_kg_m\n12000,8.00\n17000,7.60\n", false, false},
+        // The table has lost its column: a fault of the table, not of her.
+        {"displacement_t,max_kg\n9000,8.00\n17000,7.60\n", true, false},
+    };
+    for (const Case& c : cases) {
+        Books books;
+        books.dir.write("shipA_max_kg_imo.csv", c.table);
+        books.store = std::make_unique<TableStore>(books.dir.path());
+        if (c.refused) {
+            EXPECT_THROW(books.solve(question), TableError) << c.table;
+            continue;
+        }
+        const Json r = books.solve(question);
+        EXPECT_EQ(r.contains("complies"), c.checked) << c.table;
+    }
+}
+
 TEST(ListFsm, DraughtsForwardAndAft)
 {
     Books books;
@@ -189,6 +261,17 @@ TEST(ListFsm, InitialListingMoment)
     EXPECT_EQ(stated["list_side"], "not stated");
     EXPECT_EQ(stated["final_list_side"], "not stated");
     EXPECT_NEAR(stated["listing_moment_tm"].get<double>(), 150.0, 1e-9);
+    // Nor does any later stage name a side for it.
+    const std::string list = result_of(stage_of(stated, "list"), "List");
+    EXPECT_EQ(list, fixed(std::atan(150.0 / 10000.0) * 180.0 / M_PI, 2) + " degrees");
+    EXPECT_EQ(result_of(stage_of(stated, "list"), "Listing moment"), "150.0 t m");
+    for (const Json& stage : stated["_working"]) {
+        for (const Json& line : stage["lines"]) {
+            const std::string text = line["result"].get<std::string>();
+            EXPECT_EQ(text.find("to starboard"), std::string::npos) << line.dump();
+            EXPECT_EQ(text.find("to STARBOARD"), std::string::npos) << line.dump();
+        }
+    }
 
     const Json unknown = books.solve({{"initial_list_deg", 2.0}, {"kg_m", 7.0}});
     EXPECT_TRUE(stage_of(unknown, "initial_list")["skipped"].get<bool>());
@@ -514,7 +597,11 @@ TEST(ListFsm, FreeSurfaceSources)
                                                      {"depth_m", 1.0}}},
                                         {"fuel_oil_rd", 0.9}, {"fuel_oil_t", 64.8}, {"fill_side", "starboard"}}));
     EXPECT_NEAR(fill["oil_depth_m"].get<double>(), 1.2, 1e-12);
-    EXPECT_TRUE(has_note(stage_of(fill, "fsm"), "The liquid would overflow the tank depth stated."));
+    // More than the compartment holds, though its Kg stays inside the tank:
+    // the erratum note that every unit gives a tank asked to hold too much.
+    EXPECT_TRUE(has_note(stage_of(fill, "fsm"),
+                         "The tank holds 60 m3 x 0.90 = 54.0 t and the question puts 64.8 t into it, 10.8 t more than "
+                         "it can contain (an erratum in the question; the weight is worked as stated)."));
     EXPECT_EQ(stage_of(fill, "final")["table"]["rows"][0]["name"], "liquid loaded, starboard compartment");
     EXPECT_DOUBLE_EQ(stage_of(fill, "final")["table"]["rows"][0]["tcg_m"].get<double>(), 3.0);
 
@@ -563,6 +650,30 @@ TEST(ListFsm, RefusalsAreSentences)
     EXPECT_THROW(books.solve(held({{"displacement_t", 100}, {"kg_m", 7.0}, {"km_m", 8.0},
                                    {"weights", {{{"name", "discharge all"}, {"w_t", 200}, {"kg_m", 9}}}}})),
                  ValueError);
+    // Liquid whose Kg would stand above the tank top.
+    EXPECT_THROW_MESSAGE(books.solve(held({{"displacement_t", 10000}, {"kg_m", 7.0}, {"km_m", 8.0},
+                                           {"db_tank", {{"length_m", 10}, {"breadth_m", 12}, {"n_compartments", 2},
+                                                        {"depth_m", 1.0}}},
+                                           {"fuel_oil_rd", 0.9}, {"fuel_oil_t", 120}, {"fill_side", "starboard"}})),
+                         ValueError,
+                         "the 120 t of liquid loaded would stand 2.222 m deep, its Kg of 1.111 m above the tank top at "
+                         "1.000 m: the tank cannot hold it");
+    // A slack tank with no contents stated.
+    EXPECT_THROW_MESSAGE(books.solve({{"displacement_t", 10000}, {"kg_m", 7.0},
+                                      {"operations", {{{"tank", "No. 2 DB"}, {"state", "partly filled"},
+                                                       {"capacity_m3", 200}}}}}),
+                         ValueError,
+                         "tank 'No. 2 DB' is stated as partly filled but its weight is not: a slack tank needs its "
+                         "contents, so its weight and moments cannot be found");
+    // A tank drawn below empty takes the erratum note and is still used.
+    const Json over = books.solve(held({{"displacement_t", 10000}, {"kg_m", 7.0}, {"km_m", 8.0},
+                                        {"operations", {{{"tank", "No. 2 DB"}, {"state", "slack"},
+                                                         {"capacity_m3", 100}, {"rd", 1.0}, {"w_t", -120},
+                                                         {"kg_m", 0.8}}}}}));
+    EXPECT_TRUE(all_finite(over));
+    EXPECT_NE(over.dump().find("the tank holds 100 m3 x 1.00 = 100.0 t and the question draws 120.0 t from it, 20.0 t "
+                               "more than it can contain (an erratum in the question; the tank is slack either way)"),
+              std::string::npos);
     // Text for a figure is passed over, as though it were not stated.
     const Json text = books.solve(held({{"displacement_t", "10000"}, {"kg_m", 7.0}, {"km_m", 8.0}}));
     EXPECT_FALSE(text.contains("displacement_t"));

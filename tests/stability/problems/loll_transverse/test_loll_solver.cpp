@@ -4,6 +4,7 @@
 #include "loll_fixture.h"
 
 #include "stability/errors.h"
+#include "stability/numfmt.h"
 #include "stability/registry.h"
 #include "stability/problems/units.h"
 
@@ -320,16 +321,113 @@ TEST_F(LollSolver, WallSidedGzOnABoxToTheDeckEdge)
     EXPECT_NEAR(r["righting_moment_tm"].get<double>(), 12300.0 * gz, 1e-6);
     EXPECT_TRUE(r.contains("gz_21_8014deg_m"));
 
+    // A box is worked by the wall-sided formula at every angle, 10 degrees
+    // and below too, so GZ runs on smoothly through 10 degrees.
     Json angles = box;
     angles["angles_deg"] = {10, 10.5};
     const Json two = solve("P-WALLSIDED", angles);
     const Json s = stage_of(two, "answer");
-    EXPECT_TRUE(has_line(s, "GZ at 10 degrees = GM sin(heel) (small angle)"));
-    EXPECT_TRUE(has_line(s, "GZ at 10.5 degrees = sin(heel) x (GM + 0.5 BM tan^2 heel)"));
-    EXPECT_NEAR(two["gz_10_m"].get<double>(), 1.06 * std::sin(10 * M_PI / 180.0), 1e-12);
+    EXPECT_TRUE(has_line(s, "GZ at 10 degrees = sin(heel) x (GM + 0.5 BM tan^2 heel)"));
+    EXPECT_NE(line_of(s, "GZ at 10 degrees = sin(heel) x (GM + 0.5 BM tan^2 heel)")["expression"]
+                  .get<std::string>()
+                  .find("[GM and BM to two decimals, as the marking schemes take them]"),
+              std::string::npos);
     EXPECT_TRUE(two.contains("gz_10_5deg_m"));
     EXPECT_FALSE(two.contains("gz_m"));
     EXPECT_FALSE(two.contains("gz_21_8014_m"));
+}
+
+TEST_F(LollSolver, WallSidedOrSmallAngleAtTenDegreesAndBelow)
+{
+    const Json box = {{"box_length_m", 100}, {"box_breadth_m", 20}, {"box_depth_m", 10}, {"draught_m", 6},
+                      {"kg_m", 7.5}, {"angles_deg", {5, 10}}};
+    const Json held = {{"km_m", 9.0}, {"kb_m", 4.5}, {"kg_m", 8.6}, {"displacement_t", 9000},
+                       {"km_constant", true}, {"angles_deg", {5, 10}}};
+    const Json book = {{"ship", "A"}, {"displacement_t", 13000}, {"kg_m", 7.5}, {"angles_deg", {5, 10}}};
+    auto with = [](Json g, const char* key, const Json& value) {
+        g[key] = value;
+        return g;
+    };
+    const double box_gm = 1.06, box_bm = 5.56, held_gm = 0.40, held_bm = 4.50, book_gm = 0.97, book_bm = 5.02;
+    struct Case {
+        const char* id;
+        Json given;
+        bool wall_sided;
+        double gm, bm;
+    };
+    const Case cases[] = {
+        {"P-WALLSIDED", box, true, box_gm, box_bm},
+        {"P-LOLL", box, true, box_gm, box_bm},  // a box in any of the unit's types
+        {"P-WALLSIDED", with(box, "use_wall_sided", false), false, box_gm, box_bm},
+        {"P-WALLSIDED", held, false, held_gm, held_bm},  // KM held constant keeps GM sin(heel)
+        {"P-WALLSIDED", with(held, "use_wall_sided", true), true, held_gm, held_bm},
+        {"P-WALLSIDED", book, true, book_gm, book_bm},
+        {"P-LOLL", book, false, book_gm, book_bm},
+    };
+    for (const Case& c : cases) {
+        const Json r = solve(c.id, c.given);
+        const Json s = stage_of(r, "answer");
+        for (int a : {5, 10}) {
+            const double rad = a * M_PI / 180.0;
+            const double t = std::tan(rad);
+            const double expected = c.wall_sided ? std::sin(rad) * (c.gm + 0.5 * c.bm * t * t) : c.gm * std::sin(rad);
+            const std::string key = "gz_" + std::to_string(a) + "_m";
+            EXPECT_NEAR(r[key].get<double>(), expected, 1e-12) << c.id << " " << c.given.dump() << " " << a;
+            const std::string label = "GZ at " + std::to_string(a) + " degrees = " +
+                                      (c.wall_sided ? "sin(heel) x (GM + 0.5 BM tan^2 heel)"
+                                                    : "GM sin(heel) (small angle)");
+            EXPECT_TRUE(has_line(s, label)) << c.id << " " << c.given.dump() << " " << label;
+        }
+    }
+}
+
+TEST_F(LollSolver, NothingIsWorkedBeyondTheDeckEdge)
+{
+    // Box 100 x 20 x 10 m at 6 m: deck edge 21.80 degrees, KB 3, BM 5.5556.
+    const Json box = {{"box_length_m", 100}, {"box_breadth_m", 20}, {"box_depth_m", 10}, {"draught_m", 6}};
+    auto with = [&](Json extra) {
+        Json g = box;
+        for (const auto& [k, v] : extra.items()) {
+            g[k] = v;
+        }
+        return g;
+    };
+    // Heel angles: the deck-edge angle itself (within the slack) is worked,
+    // an angle beyond it is a sentence and publishes nothing.
+    const Json r = solve("P-WALLSIDED", with({{"kg_m", 7.5}, {"angles_deg", {15, 21.805, 25}}}));
+    const Json s = stage_of(r, "answer");
+    EXPECT_TRUE(r.contains("gz_15_m"));
+    EXPECT_TRUE(r.contains("gz_21_805_m"));
+    EXPECT_FALSE(r.contains("gz_25_m"));
+    EXPECT_FALSE(r.contains("righting_moment_25_tm"));
+    EXPECT_TRUE(has_line(s, "GZ at 25 degrees",
+                         "beyond deck-edge immersion at 21.80 degrees; the wall-sided formula no longer holds, only "
+                         "the cross curves can give it"));
+    const Json alone = solve("P-WALLSIDED", with({{"kg_m", 7.5}, {"angles_deg", {30}}}));
+    EXPECT_FALSE(alone.contains("gz_m"));
+    EXPECT_FALSE(alone.contains("righting_moment_tm"));
+
+    // A loll: KG 9.1 gives GM -0.5444 and tan^2 = 0.196, 23.88 degrees, past
+    // the deck edge; KG 8.7 lolls at 12.85 degrees, short of it.
+    const Json past = solve("P-LOLL", with({{"kg_m", 9.1}}));
+    EXPECT_FALSE(past.contains("angle_of_loll_deg"));
+    EXPECT_FALSE(past.contains("loll_deg"));
+    EXPECT_FALSE(past.contains("gm_at_loll_m"));
+    const Json line = line_of(stage_of(past, "answer"), "Angle of loll");
+    EXPECT_EQ(line["result"], "the wall-sided formula gives 23.88 degrees, beyond deck-edge immersion at 21.80: she "
+                              "does not come to rest before the deck edge immerses");
+    EXPECT_TRUE(past.contains("gz_at_dei_m"));  // GZ at the deck edge itself stays an answer
+    const Json short_of = solve("P-LOLL", with({{"kg_m", 8.7}}));
+    EXPECT_NEAR(short_of["angle_of_loll_deg"].get<double>(), 12.85, 0.005);
+    EXPECT_TRUE(short_of.contains("gm_at_loll_m"));
+
+    // A list from off-centre weights past the deck edge is not published.
+    const Json listed = solve("P-LOLL", with({{"kg_m", 7.5}, {"weights", {{{"w_t", 600}, {"kg_m", 7.5},
+                                                                            {"tcg_m", 9}}}}}));
+    EXPECT_FALSE(listed.contains("list_deg"));
+    EXPECT_NE(line_of(stage_of(listed, "answer"), "tan(list) = GG_H / GM")["result"].get<std::string>().find(
+                  "beyond deck-edge immersion at"),
+              std::string::npos);
 }
 
 TEST_F(LollSolver, KnOrdinatesFromTheBookAtTheInitialDisplacement)
@@ -337,6 +435,30 @@ TEST_F(LollSolver, KnOrdinatesFromTheBookAtTheInitialDisplacement)
     const Json r = solve("P-LOLL", {{"ship", "A"}, {"displacement_t", 13000}, {"kg_m", 7.5}});
     EXPECT_NEAR(r["gz_20deg_initial_m"].get<double>(), 3.10 - 7.5 * std::sin(20 * M_PI / 180.0), 1e-9);
     EXPECT_TRUE(r.contains("gz_30_initial_m"));
+}
+
+TEST(LollKnTable, OnlyAnEntryOutsideTheTableLeavesTheOrdinatesOut)
+{
+    const Json question = {{"ship", "A"}, {"displacement_t", 13000}, {"kg_m", 7.5}};
+    struct Case {
+        const char* table;
+        bool refused;
+        bool ordinates;
+    };
+    const Case cases[] = {
+        {"displacement_t,kn_10deg_m\n14000,1.60\n16000,1.50\n", false, false},  // 13000 t lies outside it
+        {"weight_t,kn_10deg_m\n10000,1.60\n16000,1.50\n", true, false},         // no column to enter it on
+    };
+    for (const Case& c : cases) {
+        lolltest::Books books;
+        books.dir.write("shipA_kn_values.csv", c.table);
+        books.store = std::make_unique<TableStore>(books.dir.path());
+        if (c.refused) {
+            EXPECT_THROW(books.solve("P-LOLL", question), TableError) << c.table;
+            continue;
+        }
+        EXPECT_EQ(books.solve("P-LOLL", question).contains("gz_10deg_initial_m"), c.ordinates) << c.table;
+    }
 }
 
 TEST_F(LollSolver, TwoKgsComparedOnTheOneKm)
@@ -425,6 +547,37 @@ TEST_F(LollSolver, ListingMomentOnThePrintedGm)
     EXPECT_TRUE(has_note(stage_of(none, "moment"), "Neither a GM nor an angle is stated."));
 }
 
+TEST_F(LollSolver, NoPositiveGmFormsNoListingMomentOrTransfer)
+{
+    const char* published[] = {"listing_moment_tm", "righting_moment_tm", "allowed_listing_moment_tm",
+                               "ballast_to_transfer_t", "ballast_transfer_t"};
+    struct Case {
+        const char* id;
+        const char* stage;
+        Json extra;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"P-LIST-MOMENT", "moment", {{"kg_m", 8.0}, {"list_deg", 5}},
+         "She has no positive GM (+0.0000 m): she would loll rather than list, so no listing moment can be formed."},
+        {"P-LIST-MOMENT", "moment", {{"kg_m", 8.2}, {"gg_h_m", 0.1}},
+         "She has no positive GM (-0.2000 m): she would loll rather than list, so no listing moment can be formed."},
+        {"P-LIST-TRANSFER", "transfer",
+         {{"kg_m", 8.3}, {"present_listing_moment_tm", 1200}, {"max_list_deg", 2}, {"transfer_distance_m", 12}},
+         "She has no positive GM (-0.3000 m): she would loll rather than list, so no transfer can be formed."},
+    };
+    for (const Case& c : cases) {
+        const Json r = solve(c.id, given_ship(c.extra));
+        const Json s = stage_of(r, c.stage);
+        EXPECT_TRUE(s["skipped"].get<bool>()) << c.note;
+        EXPECT_EQ(s["notes"][0], c.note);
+        for (const char* name : published) {
+            EXPECT_FALSE(r.contains(name)) << c.note << " " << name;
+        }
+        EXPECT_EQ(r["_working"].back()["key"], "theory");
+    }
+}
+
 TEST_F(LollSolver, BallastTransfer)
 {
     const Json r = solve("P-LIST-TRANSFER", given_ship({{"present_listing_moment_tm", 1200},
@@ -500,6 +653,76 @@ TEST_F(LollSolver, ParcelsHeaviestToTheLowestKgOnATie)
     EXPECT_TRUE(has_note(stage_of(no_kg, "assign"), "Her initial KG is not known"));
 }
 
+TEST_F(LollSolver, SidesAreSaidNeverAssumedSilently)
+{
+    // Parcels that do not cancel the list leave her listing to a named side:
+    // 1500 t m to starboard against parcels of 200 and 100 t at Kg 2 m; at
+    // 10 m to port they overshoot by 1500 t m, at 2 m they fall 900 t m short.
+    const double list = atan_deg(0.15);
+    auto at = [](double tcg) {
+        return Json{{{"tcg_m", tcg}, {"side", "port"}, {"kg_m", 2.0}}, {{"tcg_m", tcg}, {"side", "port"}, {"kg_m", 2.0}}};
+    };
+    const double gm2 = 8.0 - (70000.0 + 600.0) / 10300.0;
+    struct Case {
+        double tcg;
+        double left;  // t m, starboard positive
+        const char* side;
+    };
+    for (const Case& c : {Case{10, -1500, "port"}, Case{2, 900, "starboard"}}) {
+        const Json r = solve("P-LIST-DISTRIB", given_ship({{"list_deg", list}, {"parcels_t", {200, 100}},
+                                                           {"locations", at(c.tcg)}}));
+        const Json st = stage_of(r, "assign");
+        const double expected = std::fabs(atan_deg(c.left / (10300.0 * gm2)));
+        EXPECT_NEAR(r["list_final_deg"].get<double>(), expected, 1e-9) << c.side;
+        EXPECT_EQ(r["list_final_side"], c.side);
+        EXPECT_EQ(line_of(st, "Final list = arctan(moment left / (W x GM))")["result"],
+                  fixed(expected, 2) + " degrees to " + c.side);
+        EXPECT_TRUE(has_note(st, "she is left " + fixed(expected, 1) + " degrees to " + std::string(c.side)));
+        EXPECT_FALSE(has_note(st, "still lists a little"));
+    }
+    // Without a KG after loading, the moment left and its side.
+    const Json no_kg = solve("P-LIST-DISTRIB", {{"displacement_t", 10000}, {"gm_solid_m", 1.0}, {"list_deg", list},
+                                                {"parcels_t", {200, 100}}, {"locations", at(10)}});
+    EXPECT_TRUE(has_line(stage_of(no_kg, "assign"), "Listing moment left", "1500.0 t m to port"));
+    EXPECT_EQ(no_kg["residual_moment_side"], "port");
+
+    // The quay side of a lift, when it is not stated, is said to be assumed.
+    const Json lift = {{"derrick_head_kg_m", 20}, {"weight_t", 50}, {"quay_tcg_m", 15}, {"operation", "discharge"}};
+    Json stated = lift;
+    stated["quay_side"] = "port";
+    EXPECT_TRUE(has_note(stage_of(solve("P-LIST-DERRICK", given_ship(lift)), "lift"),
+                         "Quay side not stated; starboard assumed."));
+    EXPECT_FALSE(has_note(stage_of(solve("P-LIST-DERRICK", given_ship(stated)), "lift"), "Quay side not stated"));
+
+    // The double-bottom transfer lists her to the side the liquid goes to.
+    const Json transfer = {{"weight_t", 60}, {"fraction", 0.5}, {"tank_depth_m", 1.2}, {"tcg_m", 4.5}};
+    Json to_port = transfer;
+    to_port["to_side"] = "port";
+    const Json sided = solve("P-LIST-DISTRIB", given_ship({{"transfer", to_port}}));
+    EXPECT_EQ(sided["list_side"], "port");
+    EXPECT_NE(line_of(stage_of(sided, "dbtransfer"), "Heel = arctan(moment / (W x GM))")["result"]
+                  .get<std::string>()
+                  .find("degrees to port"),
+              std::string::npos);
+    const Json unsided = solve("P-LIST-DISTRIB", given_ship({{"transfer", transfer}}));
+    EXPECT_EQ(unsided["list_side"], "not stated");
+    EXPECT_TRUE(has_note(stage_of(unsided, "dbtransfer"),
+                         "The side the liquid goes to is not stated, so the side of the list cannot be named."));
+
+    // A transfer distance stated as zero is named as zero.
+    const Json zero = solve("P-LIST-TRANSFER", given_ship({{"present_listing_moment_tm", 1200},
+                                                           {"transfer_distance_m", 0}}));
+    EXPECT_TRUE(has_note(stage_of(zero, "transfer"), "The distance the ballast moves is stated as 0 m"));
+
+    // An observed loll that overrides a stated KG says so, with both figures.
+    const Json loll = solve("P-LOLL", {{"box_length_m", 100}, {"box_breadth_m", 20}, {"box_depth_m", 10},
+                                       {"draught_m", 6}, {"observed_loll_deg", 10}, {"kg_m", 7.0}});
+    const double bm = 400.0 / 72.0;  // B^2 / 12 d, KB 3 m
+    const double gm_loll = -bm * std::pow(std::tan(10 * M_PI / 180.0), 2) / 2.0;
+    EXPECT_TRUE(has_note(stage_of(loll, "initial"), "The observed loll gives KG " + fixed(3.0 + bm - gm_loll, 4) +
+                                                        " m; the question also states KG 7.000 m."));
+}
+
 // ---------------------------------------------------------------------------
 // Lifts
 
@@ -521,6 +744,12 @@ TEST_F(LollSolver, TheGoverningInstantOfEachOperation)
         {{{"operation", "load"}}, 10050, 750, 50 * 20},
         {{{"operation", "load"}, {"n_lifts", 2}}, 10100, 950, 50 * 20 + 50 * 5},
         {{{"operation", "load"}, {"n_lifts", 3}}, 10150, 750 + 100 * 4, 50 * 20 + 100 * 5},
+        // n lifts discharged: the last out with the others ashore, or the
+        // outboard one with the others on deck the same side.
+        {{{"operation", "discharge, outboard lift first"}, {"n_lifts", 3}}, 9900, 750, 50 * 20 - 50 * 5 - 100 * 5},
+        {{{"operation", "discharge, outboard lift first"}, {"n_lifts", 4}}, 9850, 750, 50 * 20 - 50 * 5 - 150 * 5},
+        {{{"operation", "discharge"}, {"n_lifts", 3}}, 10000, 750 + 100 * 4, 50 * 20 - 50 * 5},
+        {{{"operation", "discharge"}, {"n_lifts", 4}}, 10000, 750 + 150 * 4, 50 * 20 - 50 * 5},
     };
     for (const Case& c : cases) {
         Json extra = lift;
@@ -537,6 +766,19 @@ TEST_F(LollSolver, TheGoverningInstantOfEachOperation)
             << c.extra.dump();
         EXPECT_NEAR(r["kg_initial_max_m"].get<double>(), (c.displacement * kg_p - c.taken_off) / 10000.0, 1e-9);
     }
+    // KG worked to four decimals and carried at the table's two names the
+    // carried figure; a row taken back off the moment with a negative weight
+    // is put back, not "less -50.0 t".
+    Json two = lift;
+    two["operation"] = "discharge, outboard lift first";
+    two["n_lifts"] = 2;
+    const Json t = solve("P-LIST-MAXGM", given_ship(two));
+    const Json ts = stage_of(t, "critical");
+    const double kg_c = t["kg_at_lift_m"].get<double>();
+    EXPECT_EQ(line_of(ts, "Maximum KG at that instant = KM - GM")["result"],
+              carried_figure_text(kg_c, 3, std::round(kg_c * 100.0) / 100.0, "m"));
+    EXPECT_TRUE(has_line(ts, "  put back 50.0 t at Kg 5.00 m", "+250.0 t m"));
+    EXPECT_TRUE(has_line(ts, "  less +50.0 t at Kg 20.00 m", "-1000.0 t m"));
     // A single discharge: the rise of G is the weight from the head to its stowage.
     Json one = lift;
     one["operation"] = "discharge";
@@ -546,6 +788,47 @@ TEST_F(LollSolver, TheGoverningInstantOfEachOperation)
     Json loading = lift;
     loading["operation"] = "load";
     EXPECT_TRUE(solve("P-LIST-MAXGM", given_ship(loading)).contains("list_final_deg"));
+}
+
+TEST_F(LollSolver, ThreeAndFourLiftsDischargedByHand)
+{
+    // 50 t lifts, head Kg 20 m, quay 15 m, stowed 4 m off at Kg 5 m; W0
+    // 10000 t, KM 8.00 m held, permitted list 5 degrees (tan 0.0874887).
+    const Json lift = {{"derrick_head_kg_m", 20}, {"weight_t", 50}, {"quay_tcg_m", 15}, {"stow_tcg_m", 4},
+                       {"stow_kg_m", 5}, {"max_list_deg", 5}};
+    struct Case {
+        const char* operation;
+        int n;
+        const char* label;
+        double kg_p;   // KM - Mt / (W_c tan 5), to two decimals
+        double total;  // W_c x KG_p - the rows' moments
+    };
+    const Case cases[] = {
+        // W_c 9900, Mt 750: GM 0.8659, KG 7.1341; 9900 x 7.13 - (1000 - 250 - 500)
+        {"discharge, outboard lift first", 3, "the last of 3 lifts swung out over the quay, the others already ashore",
+         7.13, 70587.0 - 250.0},
+        // W_c 9850, Mt 750: GM 0.8703, KG 7.1297; 9850 x 7.13 - (1000 - 250 - 750)
+        {"discharge, outboard lift first", 4, "the last of 4 lifts swung out over the quay, the others already ashore",
+         7.13, 70230.5},
+        // W_c 10000, Mt 750 + 2 x 50 x 4 = 1150: GM 1.3145, KG 6.6855; 10000 x 6.69 - 750
+        {"discharge", 3, "the outboard lift swung out over the quay with the other 2 still on deck the same side", 6.69,
+         66150.0},
+        // Mt 750 + 3 x 50 x 4 = 1350: GM 1.5431, KG 6.4569; 10000 x 6.46 - 750
+        {"discharge", 4, "the outboard lift swung out over the quay with the other 3 still on deck the same side", 6.46,
+         63850.0},
+    };
+    for (const Case& c : cases) {
+        Json g = lift;
+        g["operation"] = c.operation;
+        g["n_lifts"] = c.n;
+        const Json r = solve("P-LIST-LIMIT", given_ship(g));
+        EXPECT_EQ(r["critical_instant"], c.label);
+        EXPECT_TRUE(has_line(stage_of(r, "critical"), "Total moment about the keel at that instant"));
+        EXPECT_NEAR(r["total_moments_tm"].get<double>(), c.total, 1e-6) << c.label;
+        EXPECT_NEAR(r["kg_initial_max_m"].get<double>(), c.total / 10000.0, 1e-9) << c.label;
+        const Json line = line_of(stage_of(r, "critical"), "Total moment about the keel at that instant");
+        EXPECT_NE(line["expression"].get<std::string>().find(fixed(c.kg_p, 2)), std::string::npos) << c.label;
+    }
 }
 
 TEST_F(LollSolver, AZeroPermittedListIsASentenceNotADivision)
@@ -569,7 +852,14 @@ TEST_F(LollSolver, TheListDuringOneLift)
     const double heel = atan_deg(750.0 / 10000.0 / gm);
     EXPECT_NEAR(r["ggv_m"].get<double>(), ggv, 1e-12);
     EXPECT_NEAR(r["list_deg"].get<double>(), heel, 1e-9);
+    EXPECT_TRUE(has_line(stage_of(r, "lift"), "Heel = arctan(GG_H / GM)", fixed(heel, 2) + " degrees"));
+    EXPECT_FALSE(has_note(stage_of(r, "lift"), "is beyond the range where"));
     EXPECT_TRUE(has_note(stage_of(r, "lift"), "No stowed Kg stated; 0 taken, which overstates the rise of G"));
+    // A heel above 10 degrees takes the note the list unit gives.
+    const Json steep = solve("P-LIST-DERRICK", given_ship({{"derrick_head_kg_m", 20}, {"weight_t", 300},
+                                                           {"quay_tcg_m", 15}, {"operation", "discharge"}}));
+    EXPECT_GT(steep["list_deg"].get<double>(), 10.0);
+    EXPECT_TRUE(has_note(stage_of(steep, "lift"), "degrees is beyond the range where tan(list) = GG1/GM is defensible"));
     // The held KM enters the book for the draught: 10000 t floats at 5.000 m.
     const double d = r["draught_m"].get<double>();
     EXPECT_DOUBLE_EQ(d, 5.0);
@@ -607,12 +897,28 @@ TEST_F(LollSolver, DoubleBottomTransfer)
                                                           {"tank_depth_m", 1.2}, {"tcg_m", 4.5}}}});
     const Json s = stage_of(r, "dbtransfer");
     EXPECT_DOUBLE_EQ(r["transferred_t"].get<double>(), 102.5);
-    EXPECT_TRUE(has_line(s, "Kg of the half removed = 0.75 x tank depth", "0.9000 m"));
-    EXPECT_TRUE(has_line(s, "Kg of the half added = 0.25 x tank depth", "0.3000 m"));
+    EXPECT_TRUE(has_line(s, "Kg of the part removed = tank depth x (1 - f/2), f = 0.5", "0.9000 m"));
+    EXPECT_TRUE(has_line(s, "Kg of the part added = tank depth x f/2", "0.3000 m"));
     EXPECT_NEAR(r["fsm_tm"].get<double>(), (300 + 310) * 1.025, 1e-9);
     const double kg = 7.0 + 102.5 * (0.3 - 0.9) / 13000.0 + 610 * 1.025 / 13000.0;
     EXPECT_NEAR(r["kg_fluid_m"].get<double>(), kg, 1e-12);
     EXPECT_NEAR(r["heel_deg"].get<double>(), atan_deg(102.5 * 9.0 / (13000.0 * (8.47 - kg))), 1e-9);
+
+    // A fraction f of a full tank leaves its top f h and lies f h deep in the
+    // empty one: for f = 0.3 and h = 1.2 m, removed at 1.02 m, added at 0.18 m;
+    // the whole tank (f = 1) lies at the same level in both and G does not move.
+    struct Case {
+        double fraction, removed, added;
+    };
+    for (const Case& c : {Case{0.3, 1.02, 0.18}, Case{1.0, 0.6, 0.6}}) {
+        const Json part = solve("P-LIST-DISTRIB", {{"ship", "A"}, {"displacement_t", 13000}, {"kg_m", 7.0},
+                                                   {"transfer", {{"weight_t", 60}, {"fraction", c.fraction},
+                                                                 {"tank_depth_m", 1.2}, {"tcg_m", 4.5}}}});
+        const Json ps = stage_of(part, "dbtransfer");
+        EXPECT_EQ(line_of(ps, "Kg of the part added = tank depth x f/2")["result"], fixed(c.added, 4) + " m");
+        EXPECT_NE(ps["lines"][0]["label"].get<std::string>().find("f = " + general(c.fraction)), std::string::npos);
+        EXPECT_NEAR(part["kg_fluid_m"].get<double>(), 7.0 + 60.0 * (c.added - c.removed) / 13000.0, 1e-12);
+    }
 }
 
 // ---------------------------------------------------------------------------
