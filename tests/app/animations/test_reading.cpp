@@ -68,6 +68,44 @@ TEST_F(ReadingSettings, SwitchesAreOffUntilPutOnAndResetPutsThemAllOff)
     }
 }
 
+TEST_F(ReadingSettings, AStoreThatCannotBeWrittenStillKeepsTheSwitchesForTheRun)
+{
+    // A folder where the settings file should be: no one, not even root,
+    // can write it.
+    const QString file = reading::settings()->fileName();
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    EXPECT_FALSE(reading::saved());
+    reading::put("easier_reading", true);
+    reading::put("numbers_with_units", true);
+    EXPECT_TRUE(reading::get("easier_reading"));
+    EXPECT_TRUE(reading::get("numbers_with_units"));
+    EXPECT_FALSE(reading::get("slower_motion"));
+    reading::put("numbers_with_units", false);
+    EXPECT_FALSE(reading::get("numbers_with_units"));
+    reading::reset();
+    reading::put("slower_motion", true);
+    EXPECT_FALSE(reading::get("easier_reading"));
+    EXPECT_TRUE(reading::get("slower_motion"));
+
+    // Once the file can be written again the switches go to it.
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    EXPECT_TRUE(reading::saved());
+    reading::reset();
+    reading::put("easier_reading", true);
+    QSettings fresh(file, QSettings::IniFormat);
+    EXPECT_EQ(fresh.value("reading/easier_reading").toString(), "true");
+    EXPECT_EQ(fresh.value("reading/slower_motion").toString(), "false");
+    // What the store says is read again.
+    {
+        const auto store = reading::settings();
+        store->setValue("reading/slower_motion", true);
+        store->sync();
+    }
+    EXPECT_TRUE(reading::get("slower_motion"));
+    reading::reset();
+}
+
 TEST_F(ReadingSettings, OnlyTrueAndOneReadAsOn)
 {
     const struct {
