@@ -308,7 +308,7 @@ chapter(24, V2, 11, "The GZ curve",
                  "A higher G shrinks the curve and brings the angle of vanishing stability closer."],
          panels=[
              Lab("lab1", "The GZ curve redrawn as KG moves", "gz_curve",
-                 controls=["kg"],
+                 controls=["kg"], verdict=True,
                  text="Move G up and down. Every ordinate of the curve changes by KG sin θ, most at 90 degrees.",
                  note="KG 7.40 m: GZ at 30 degrees = 4.30 - 7.40 x 0.5 = 0.60 m.",
                  outcome="Draw the GZ curve from KN values and KG, and read its main features.",

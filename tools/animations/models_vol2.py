@@ -279,13 +279,14 @@ function (P, C) {
     var gg = 2 * C.B / 3, bb = v * gg / V;
     P.out("thv", th, 1); P.out("v", v, 0); P.out("bb", bb, 3);
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
-    // The wedges in ship coordinates (x across, up above the waterline's centre).
-    var em = onScreen([[-hb, 0], [0, 0], [-hb, hb * t]], cx, wly, th, 0).map(function (q) { return q; });
+    // The wedges in ship coordinates (x across, starboard positive; up above
+    // the old waterline's centre). Heeled to starboard, the new waterline is
+    // up = x tan θ: the port wedge between it and the old waterline has come
+    // out of the water, the starboard wedge above the old waterline has gone in.
     var sc = function (pts) { return pts.map(function (q) { return [q[0] * k, q[1] * k]; }); };
-    P.d("em", poly(onScreen(sc([[-hb, 0], [0, 0], [-hb, hb * t]]), cx, wly, th, 0), true));
-    P.d("im", poly(onScreen(sc([[0, 0], [hb, 0], [hb, -hb * t]]), cx, wly, th, 0), true));
-    void em;
-    var g = heel(cx, wly, th, -2 * hb / 3 * k, hb * t / 3 * k), g1 = heel(cx, wly, th, 2 * hb / 3 * k, -hb * t / 3 * k);
+    P.d("em", poly(onScreen(sc([[-hb, 0], [0, 0], [-hb, -hb * t]]), cx, wly, th, 0), true));
+    P.d("im", poly(onScreen(sc([[0, 0], [hb, 0], [hb, hb * t]]), cx, wly, th, 0), true));
+    var g = heel(cx, wly, th, -2 * hb / 3 * k, -hb * t / 3 * k), g1 = heel(cx, wly, th, 2 * hb / 3 * k, hb * t / 3 * k);
     P.at("g", g[0], g[1]); P.at("g1", g1[0], g1[1]); P.d("ga", arrowPath(g[0], g[1], g1[0], g1[1], 7));
     var b0 = heel(cx, wly, th, 0, -C.d / 2 * k), b1 = heel(cx, wly, th, bb * k, (-C.d / 2 + bb * t / 2) * k);
     P.at("B0", b0[0], b0[1]); P.at("B", b1[0], b1[1]); P.d("ba", arrowPath(b0[0], b0[1], b1[0], b1[1], 6));
@@ -346,7 +347,7 @@ def _gzs_svg(p):
             + point("G", "G", GOLD, 0, 0, "left") + point("M", "M", NAVY) + point("Z", "Z", GOLD)
             + line(0, 0, 0, 0, GOLD, 2.6, id="gz")
             + GZP.axes([0, 5, 10, 15], [0, 0.2, 0.4, 0.6, 0.8], "heel (°)", "GZ (m)")
-            + path("", GOLD, 2, id="curve") + circle(0, 0, 3.5, GOLD, id="dot")
+            + GZP.clip(path("", GOLD, 2, id="curve") + circle(0, 0, 3.5, GOLD, id="dot"))
             + note(20, 22, "GZ = GM sin θ holds while B moves on an arc about M: up to about 10 to 15 degrees")
             + text(20, 290, "", 11, NAVY, 700, id="rmt"))
     return svg(body, "The righting lever GZ of a ship heeled through a small angle")
@@ -371,7 +372,7 @@ function (P, C) {
     P.at("Z", m[0], g[1]); P.a("gz", { x1: g[0], y1: g[1], x2: m[0], y2: g[1] });
     P.a("vert", { x1: m[0], y1: m[1] - 10, x2: m[0], y2: g[1] + 60 });
     P.d("curve", pl.curve(function (a) { return s.gm * Math.sin(a * DEG); }, 0, 15, 30));
-    P.a("dot", { cx: pl.x(th), cy: pl.cy(gz) });
+    P.a("dot", { cx: pl.x(th), cy: pl.y(gz) });
     P.t("rmt", "righting moment " + fx(s.disp, 0) + " t x " + fx(gz, 3) + " m = " + fx(s.disp * gz, 0) + " t m");
   };
 }""")
@@ -599,7 +600,7 @@ def _loll_svg(p):
             + sea(150) + waves(0, 320, 150)
             + point("G", "G", GOLD, 0, 0, "left") + point("M", "M", NAVY)
             + LOLLP.axes([0, 10, 20, 30, 40], [-0.1, 0, 0.1, 0.2], "heel (°)", "GZ (m)")
-            + path("", GOLD, 2, id="curve") + circle(0, 0, 3.5, RED, id="dot")
+            + LOLLP.clip(path("", GOLD, 2, id="curve") + circle(0, 0, 3.5, RED, id="dot"))
             + note(20, 22, p["title"]) + text(20, 290, "", 11, NAVY, 700, id="vt"))
     return svg(body, "A box barge lolled over, with her GZ curve")
 
@@ -624,7 +625,7 @@ function (P, C) {
     var g = heel(cx, wly, th, 0, (kg - d) * k), m = heel(cx, wly, th, 0, (km - d) * k);
     P.at("G", g[0], g[1]); P.at("M", m[0], m[1]);
     P.d("curve", pl.curve(function (a) { var t = Math.tan(a * DEG); return Math.sin(a * DEG) * (gm + bm * t * t / 2); }, 0, 40, 80));
-    P.a("dot", { cx: pl.x(th), cy: pl.cy(0) });
+    P.a("dot", { cx: pl.x(th), cy: pl.y(0) });
     P.t("vt", gm > 0.002 ? "GM positive: she floats upright" : gm < -0.002 ?
       "GM negative: she lolls to " + fx(th, 1) + "\u00b0, where GZ is zero" : "GM zero: neutral");
   };
@@ -654,16 +655,17 @@ model("loll_cure",
 
 KN_ANGLES = [0, 5, 10, 15, 20, 30, 40, 50, 60, 70, 80, 90]
 KN_VALUES = [0, 0.72, 1.45, 2.18, 2.90, 4.30, 5.45, 6.25, 6.75, 6.95, 6.90, 6.60]
-GZP2 = Plot(60, 40, 420, 190, 0, 90, -0.4, 1.2)
+GZP2 = Plot(60, 40, 420, 190, 0, 90, -0.4, 1.8)
 
 
 def _gzc_svg(p):
     pl = GZP2
-    body = (pl.axes([0, 10, 20, 30, 40, 50, 60, 70, 80, 90], [-0.4, 0, 0.4, 0.8, 1.2], "angle of heel (°)",
+    body = (pl.axes([0, 10, 20, 30, 40, 50, 60, 70, 80, 90], [-0.4, 0, 0.4, 0.8, 1.2, 1.6], "angle of heel (°)",
                     "GZ (m)")
-            + path("", NAVY, 1.2, id="tan", dash="5 3") + path("", GOLD, 2.4, id="curve")
-            + circle(0, 0, 4, RED, id="mx") + circle(0, 0, 4, NAVY, id="vs")
-            + text(0, 0, "max GZ", 10, RED, 700, "middle", id="mxt") + text(0, 0, "vanishing", 10, NAVY, 700, "middle", id="vst")
+            + pl.clip(path("", NAVY, 1.2, id="tan", dash="5 3") + path("", GOLD, 2.4, id="curve")
+                      + circle(0, 0, 4, RED, id="mx") + circle(0, 0, 4, NAVY, id="vs")
+                      + text(0, 0, "max GZ", 10, RED, 700, "middle", id="mxt")
+                      + text(0, 0, "vanishing", 10, NAVY, 700, "middle", id="vst"))
             + note(60, 22, "Ship at 12 000 t, KM 8.20 m: GZ = KN - KG sin θ; the dashed line rises GM at 57.3°")
             + note(60, 292, "KN read from the ship's cross curves at 12 000 t"))
     return svg(body, "A GZ curve from the cross curves")
@@ -673,9 +675,11 @@ _GZ_COMMON = r"""
   var kn = spline(C.angles, C.kn), pl = plot(C.plot);
   function gzAt(kg, a) { return kn(a) - kg * Math.sin(a * DEG); }
   function features(kg) {
-    var best = -1e9, at = 0, vs = 90;
+    var best = -1e9, at = 0, vs = null;
     for (var a = 0; a <= 90; a += 0.1) { var g = gzAt(kg, a); if (g > best) { best = g; at = a; } }
     for (a = at; a <= 90; a += 0.1) { if (gzAt(kg, a) < 0) { vs = a; break; } }
+    // vs stays null when GZ is still positive at 90 degrees: the curve
+    // vanishes beyond the cross curves' range, at no angle they can give.
     return { max: best, at: at, vs: vs };
   }
 """
@@ -693,11 +697,16 @@ model("gz_curve",
 function (P, C) {""" + _GZ_COMMON + r"""
   return function (s) {
     var f = features(s.kg), gm = C.km - s.kg;
-    P.out("gm", gm, 2); P.out("gz30", gzAt(s.kg, 30), 3); P.out("max", f.max, 3); P.out("at", f.at, 1); P.out("vs", f.vs, 1);
+    P.out("gm", gm, 2); P.out("gz30", gzAt(s.kg, 30), 3); P.out("max", f.max, 3); P.out("at", f.at, 1);
+    if (f.vs === null) { P.none("vs"); } else { P.out("vs", f.vs, 1); }
+    P.verdict(f.vs === null ? "GZ is still positive at 90°: the angle of vanishing stability lies beyond 90 degrees" : "",
+              false);
+    P.show("vs", f.vs !== null); P.show("vst", f.vs !== null);
     P.d("curve", pl.curve(function (a) { return gzAt(s.kg, a); }, 0, 90, 90));
-    P.d("tan", poly([[pl.x(0), pl.y(0)], [pl.x(57.3), pl.cy(gm)]]));
-    P.a("mx", { cx: pl.x(f.at), cy: pl.cy(f.max) }); P.a("mxt", { x: pl.x(f.at), y: pl.cy(f.max) - 9 });
-    P.a("vs", { cx: pl.x(f.vs), cy: pl.cy(0) }); P.a("vst", { x: pl.x(f.vs), y: pl.cy(0) + 16 });
+    P.d("tan", poly([[pl.x(0), pl.y(0)], [pl.x(57.3), pl.y(gm)]]));
+    P.a("mx", { cx: pl.x(f.at), cy: pl.y(f.max) }); P.a("mxt", { x: pl.x(f.at), y: pl.y(f.max) - 9 });
+    var vx = pl.x(f.vs === null ? 90 : f.vs);
+    P.a("vs", { cx: vx, cy: pl.y(0) }); P.a("vst", { x: vx, y: pl.y(0) + 16 });
   };
 }""")
 
@@ -712,7 +721,7 @@ def _gzb_svg(p):
             + line(0, 0, 0, 0, GOLD, 2.6, id="gzl")
             + text(0, 0, "KN", 10.5, TEAL, 700, "middle", id="knt") + text(0, 0, "GZ", 10.5, GOLD, 700, "middle", id="gzt")
             + GZB.axes([0, 30, 60, 90], [0, 0.5, 1.0], "heel (°)", "GZ (m)")
-            + path("", GOLD, 2.2, id="curve") + circle(0, 0, 3.5, GOLD, id="dot")
+            + GZB.clip(path("", GOLD, 2.2, id="curve") + circle(0, 0, 3.5, GOLD, id="dot"))
             + note(20, 22, "Ship at 12 000 t, KG 7.40 m: at each angle GZ = KN - KG sin θ"))
     return svg(body, "Building a GZ curve angle by angle from KN and KG sin θ")
 
@@ -740,7 +749,7 @@ function (P, C) {""" + _GZ_COMMON + r"""
     P.a("knl", { x1: K[0], y1: K[1], x2: xb, y2: K[1] }); P.a("knt", { x: (K[0] + xb) / 2, y: K[1] + 14 });
     P.a("gzl", { x1: G[0], y1: G[1], x2: xb, y2: G[1] }); P.a("gzt", { x: (G[0] + xb) / 2, y: G[1] - 7 });
     P.d("curve", pl.curve(function (a) { return gzAt(s.kg, a); }, 0, Math.max(th, 0.5), Math.max(2, Math.round(th))));
-    P.a("dot", { cx: pl.x(th), cy: pl.cy(gz) });
+    P.a("dot", { cx: pl.x(th), cy: pl.y(gz) });
   };
 }""")
 
@@ -754,8 +763,9 @@ WSP = Plot(60, 40, 420, 200, 0, 30, -0.2, 1.2)
 def _ws_svg(p):
     pl = WSP
     body = (pl.axes([0, 5, 10, 15, 20, 25, 30], [-0.2, 0, 0.2, 0.4, 0.6, 0.8, 1.0, 1.2], "angle of heel (°)", "GZ (m)")
-            + path("", NAVY, 1.8, id="cs", dash="6 3") + path("", GOLD, 2.4, id="cw")
-            + line(0, 40, 0, 240, RED, 1, "3 3", id="cur") + circle(0, 0, 3.5, NAVY, id="ds") + circle(0, 0, 3.5, GOLD, id="dw")
+            + pl.clip(path("", NAVY, 1.8, id="cs", dash="6 3") + path("", GOLD, 2.4, id="cw")
+                      + line(0, 40, 0, 240, RED, 1, "3 3", id="cur") + circle(0, 0, 3.5, NAVY, id="ds")
+                      + circle(0, 0, 3.5, GOLD, id="dw"))
             + text(470, 60, "wall-sided", 10.5, GOLD, 700, "end") + text(470, 74, "GM sin θ", 10.5, NAVY, 700, "end")
             + note(60, 22, "GZ = sin θ (GM + BM tan² θ / 2) holds while the side is vertical where the water meets it"))
     return svg(body, "The wall-sided GZ against GM sin θ")
@@ -779,7 +789,7 @@ function (P, C) {
     P.out("gzs", g(s.th), 3); P.out("gzw", f(s.th), 3); P.out("diff", f(s.th) - g(s.th), 3);
     P.d("cs", pl.curve(g, 0, 30, 60)); P.d("cw", pl.curve(f, 0, 30, 60));
     P.a("cur", { x1: pl.x(s.th), x2: pl.x(s.th) });
-    P.a("ds", { cx: pl.x(s.th), cy: pl.cy(g(s.th)) }); P.a("dw", { cx: pl.x(s.th), cy: pl.cy(f(s.th)) });
+    P.a("ds", { cx: pl.x(s.th), cy: pl.y(g(s.th)) }); P.a("dw", { cx: pl.x(s.th), cy: pl.y(f(s.th)) });
   };
 }""")
 
@@ -842,8 +852,8 @@ CRP = Plot(50, 40, 300, 200, 0, 60, 0, 1.0)
 def _crit_svg(p):
     pl = CRP
     out = [pl.axes([0, 10, 20, 30, 40, 50, 60], [0, 0.2, 0.4, 0.6, 0.8, 1.0], "angle of heel (°)", "GZ (m)"),
-           path("", TEAL, 0, TEAL, id="a1", opacity=0.25), path("", GOLD_LINE, 0, GOLD_LINE, id="a2", opacity=0.35),
-           path("", GOLD, 2.4, id="curve"), line(pl.x(0), pl.y(0.2), pl.x(60), pl.y(0.2), RED, 1, "3 3"),
+           pl.clip(path("", TEAL, 0, TEAL, id="a1", opacity=0.25) + path("", GOLD_LINE, 0, GOLD_LINE, id="a2", opacity=0.35)
+                   + path("", GOLD, 2.4, id="curve")), line(pl.x(0), pl.y(0.2), pl.x(60), pl.y(0.2), RED, 1, "3 3"),
            text(pl.x(60) - 2, pl.y(0.2) - 4, "0.20 m", 9.5, RED, 400, "end")]
     names = ["Area 0-30 >= 0.055", "Area 0-40 >= 0.090", "Area 30-40 >= 0.030", "GZ at 30 >= 0.20 m",
              "Max GZ at >= 25 deg", "GM >= 0.15 m"]

@@ -173,6 +173,14 @@ class Plot:
         return dict(x0=self.x0, y0=self.y0, w=self.w, h=self.h,
                     xmin=self.xmin, xmax=self.xmax, ymin=self.ymin, ymax=self.ymax)
 
+    def clip(self, body):
+        """`body` (the plot's curves and marks) clipped to the plot's frame by
+        an SVG clip path, so that a value beyond the frame runs out of sight
+        rather than along its edge."""
+        name = f"clip-{n(self.x0)}-{n(self.y0)}"
+        return (f'<clipPath id="@{name}"><rect x="{n(self.x0)}" y="{n(self.y0)}" width="{n(self.w)}" '
+                f'height="{n(self.h)}"/></clipPath><g clip-path="url(#@{name})">{body}</g>')
+
     def axes(self, xticks, yticks, xlabel, ylabel, xfmt=None, yfmt=None, grid=True, xlabels=True):
         out = []
         x0, y0, w, h = self.x0, self.y0, self.w, self.h
@@ -279,13 +287,13 @@ function plot(g) {
   return {
     x: function (v) { return g.x0 + (v - g.xmin) / (g.xmax - g.xmin) * g.w; },
     y: function (v) { return g.y0 + g.h - (v - g.ymin) / (g.ymax - g.ymin) * g.h; },
-    cx: function (v) { return clamp(this.x(v), g.x0, g.x0 + g.w); },
-    cy: function (v) { return clamp(this.y(v), g.y0, g.y0 + g.h); },
+    /* A curve's path at its true values; the plot's clip path hides what
+       lies beyond the frame. */
     curve: function (f, a, b, steps) {
       var d = [];
       for (var i = 0; i <= steps; i++) {
         var v = a + (b - a) * i / steps;
-        d.push((i ? "L" : "M") + px(this.x(v)) + " " + px(this.cy(f(v))));
+        d.push((i ? "L" : "M") + px(this.x(v)) + " " + px(this.y(f(v))));
       }
       return d.join(" ");
     }
@@ -417,6 +425,13 @@ Panel.prototype.out = function (n, x, d) {
   if (!this.has("r-" + n)) { return; }
   var el = this.e("r-" + n), s = fx(x, d);
   if (el.textContent !== s) { el.textContent = s; }
+};
+/* A readout with no figure to show: a search that found nothing, a formula
+   past its range. The panel's verdict says why. */
+Panel.prototype.none = function (n) {
+  if (!this.has("r-" + n)) { return; }
+  var el = this.e("r-" + n);
+  if (el.textContent !== "") { el.textContent = ""; }
 };
 Panel.prototype.a = function (n, attrs) {
   var el = this.e(n);

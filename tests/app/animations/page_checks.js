@@ -201,9 +201,7 @@
         faults.push(where + "a laboratory without a control");
       }
       if (/NaN|Infinity|undefined/.test(el.innerHTML)) { faults.push(where + "shows NaN, Infinity or undefined"); }
-      el.querySelectorAll(".val").forEach(function (v) {
-        if (!BARE.test(v.textContent)) { faults.push(where + "readout " + v.id + " is not a bare number: " + v.textContent); }
-      });
+      figuresOrVerdict(el, where, faults);
       readouts(el).forEach(function (r) {
         var rid = where + "readout " + (r.id || r.textContent) + " ";
         if (carriesUnit(r)) { faults.push(rid + "carries its unit beside it; it belongs in the label"); return; }
@@ -256,8 +254,21 @@
 
   function health(el, where, faults) {
     if (/NaN|Infinity|undefined/.test(el.innerHTML)) { faults.push(where + "shows NaN, Infinity or undefined"); }
+    figuresOrVerdict(el, where, faults);
+  }
+
+  // Every readout a bare number, or empty where the panel has no figure to
+  // give; then the panel's verdict says why.
+  function figuresOrVerdict(el, where, faults) {
+    var verdict = el.querySelector(".verdict");
     el.querySelectorAll(".val").forEach(function (v) {
-      if (!BARE.test(v.textContent)) { faults.push(where + "readout " + v.id + " is not a bare number: " + v.textContent); }
+      if (v.textContent === "") {
+        if (!verdict || !verdict.textContent.trim()) {
+          faults.push(where + "readout " + v.id + " is empty and no verdict says why");
+        }
+      } else if (!BARE.test(v.textContent)) {
+        faults.push(where + "readout " + v.id + " is not a bare number: " + v.textContent);
+      }
     });
   }
 

@@ -379,10 +379,11 @@ TEST(ChapterData, EveryAnimationHasItsLearningOutcome)
 
 TEST(ChapterData, PagesAreSelfContained)
 {
-    // Nothing that could fetch, open or navigate, and no rule that would beat
-    // the Easier reading sheet.
+    // Nothing that could fetch, open or navigate (a url() may name only an
+    // element of the page itself, such as a plot's clip path), and no rule
+    // that would beat the Easier reading sheet.
     const QRegularExpression forbidden(
-        R"(\bhttps?:|\bftp:|\bfile:|//[a-z]|\bsrc\s*=|\bhref\s*=|<link|<iframe|<img|<object|<embed|@import|url\(|)"
+        R"(\bhttps?:|\bftp:|\bfile:|//[a-z]|\bsrc\s*=|\bhref\s*=|<link|<iframe|<img|<object|<embed|@import|url\((?!#)|)"
         R"(\blocation\b|window\.open|\bfetch\s*\(|XMLHttpRequest|WebSocket|EventSource|sendBeacon|import\s*\(|)"
         R"(!important|\beval\s*\(|new Function|document\.write)",
         QRegularExpression::CaseInsensitiveOption);

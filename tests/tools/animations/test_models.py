@@ -1,0 +1,228 @@
+#!/usr/bin/env python3
+"""The chapter pages' drawing models, checked by what they draw and say.
+
+Each model's script runs in node with the pages' own runtime and a stand-in
+for the panel that records every readout, attribute and verdict, so a check
+reads the figures and the drawing's coordinates as the page would show them.
+Kinds of check:
+
+- geometry: the wedges of a heeled box lie between the old and the new
+  waterline, g and g1 at their centroids, gg1 parallel to BB1;
+- curves: a curve beyond its plot's frame keeps its true values and is
+  clipped by an SVG clip path, never flattened along the edge;
+- limit cases: a search that finds nothing says so and shows no end value.
+
+Run by ctest; exits 77 (skipped) where node is not installed.
+"""
+
+import json
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+import unittest
+from html.parser import HTMLParser
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+TOOL = os.path.join(REPO, "tools", "animations")
+sys.path.insert(0, TOOL)
+
+import page  # noqa: E402
+import models_vol1  # noqa: E402,F401  (registers the models)
+import models_vol2  # noqa: E402,F401
+import models_vol3  # noqa: E402,F401
+import book  # noqa: E402
+import generate  # noqa: E402
+
+NODE = shutil.which("node") or shutil.which("nodejs")
+
+# The panel's stand-in: what the model's script writes, kept by name.
+_RECORDER = r"""
+function Recorder() { this.rec = { out: {}, attrs: {}, text: {}, verdict: null, bad: null }; }
+Recorder.prototype.has = function () { return true; };
+Recorder.prototype.out = function (n, x, d) { this.rec.out[n] = fx(x, d); };
+Recorder.prototype.none = function (n) { this.rec.out[n] = ""; };
+Recorder.prototype.a = function (n, attrs) {
+  var held = this.rec.attrs[n] || (this.rec.attrs[n] = {});
+  for (var k in attrs) { held[k] = attrs[k]; }
+};
+Recorder.prototype.t = function (n, s) { this.rec.text[n] = s; };
+Recorder.prototype.d = function (n, d) { this.a(n, { d: d }); };
+Recorder.prototype.at = function (n, x, y) { this.a(n, { x: x, y: y }); };
+Recorder.prototype.turn = function (n, deg, cx, cy) { this.a(n, { turn: [deg, cx, cy] }); };
+Recorder.prototype.show = function (n, on) { this.a(n, { visibility: on ? "visible" : "hidden" }); };
+Recorder.prototype.arrow = function (n, x1, y1, x2, y2, head) { this.d(n, arrowPath(x1, y1, x2, y2, head)); };
+Recorder.prototype.verdict = function (s, bad) { this.rec.verdict = s; this.rec.bad = bad; };
+"""
+
+
+def run(name, states, params=None):
+    """Draws model `name` at each state (a mapping of its vars, over its
+    defaults); what it wrote, one record per state."""
+    m = page.MODELS[name]
+    C = dict(m.params, **(params or {}))
+    defaults = {v.key: v.value for v in m.vars}
+    script = (page.RUNTIME + _RECORDER
+              + "var make = " + m.js.strip() + ";\n"
+              + "var C = " + json.dumps(C) + ", defaults = " + json.dumps(defaults) + ";\n"
+              + "var found = " + json.dumps(states) + ".map(function (st) {\n"
+              + "  var P = new Recorder(), draw = make(P, C), s = {}, k;\n"
+              + "  for (k in defaults) { s[k] = defaults[k]; }\n"
+              + "  for (k in st) { s[k] = st[k]; }\n"
+              + "  draw(s);\n"
+              + "  return P.rec;\n"
+              + "});\n"
+              + "process.stdout.write(JSON.stringify(found));\n")
+    done = subprocess.run([NODE, "-e", script], capture_output=True, text=True, timeout=60)
+    if done.returncode != 0:
+        raise AssertionError(f"{name}: the script failed: {done.stderr[-2000:]}")
+    return json.loads(done.stdout)
+
+
+def points(d):
+    """The vertices of a path written as M x y L x y ... [Z]."""
+    nums = [float(v) for v in re.findall(r"-?\d+(?:\.\d+)?", d)]
+    return list(zip(nums[0::2], nums[1::2]))
+
+
+def centroid(pts):
+    return (sum(p[0] for p in pts) / len(pts), sum(p[1] for p in pts) / len(pts))
+
+
+class Geometry(unittest.TestCase):
+    def test_the_wedges_lie_between_the_waterlines_and_gg1_is_parallel_to_bb1(self):
+        angles = [1, 3, 6, 10, 14]
+        found = run("wedges", [{"th": a} for a in angles])
+        for th, rec in zip(angles, found):
+            with self.subTest(heel=th):
+                # The heel's centre on the screen, from the hull's transform.
+                turn = re.match(r"rotate\(([-\d.]+) ([-\d.]+) ([-\d.]+)\)", rec["attrs"]["hull"]["transform"])
+                cx, cy = float(turn.group(2)), float(turn.group(3))
+                c, s, t = math.cos(math.radians(th)), math.sin(math.radians(th)), math.tan(math.radians(th))
+
+                def ship(p):
+                    # Screen to ship coordinates: x across (starboard
+                    # positive), up above the old waterline.
+                    dx, dy = p[0] - cx, p[1] - cy
+                    return dx * c + dy * s, dx * s - dy * c
+
+                for name, side in (("em", -1), ("im", 1)):
+                    gx, gu = ship(centroid(points(rec["attrs"][name]["d"])))
+                    self.assertEqual(math.copysign(1, gx), side, name)
+                    # Between the old waterline (up 0) and the new (up = x tan θ).
+                    self.assertLessEqual(min(0, gx * t) - 0.2, gu, name)
+                    self.assertLessEqual(gu, max(0, gx * t) + 0.2, name)
+                    # Out of the water on the high side, into it on the low.
+                    screen_y = centroid(points(rec["attrs"][name]["d"]))[1]
+                    self.assertEqual(screen_y < cy, name == "em", name)
+                for mark, wedge in (("g", "em"), ("g1", "im")):
+                    at = rec["attrs"][mark]
+                    cen = centroid(points(rec["attrs"][wedge]["d"]))
+                    self.assertLess(math.hypot(at["x"] - cen[0], at["y"] - cen[1]), 1.0, mark)
+                g, g1, b0, b1 = (rec["attrs"][k] for k in ("g", "g1", "B0", "B"))
+                gg1 = math.degrees(math.atan2(g1["y"] - g["y"], g1["x"] - g["x"]))
+                bb1 = math.degrees(math.atan2(b1["y"] - b0["y"], b1["x"] - b0["x"]))
+                self.assertLess(abs(gg1 - bb1), 1.0, f"gg1 at {gg1:.2f}°, BB1 at {bb1:.2f}°")
+
+
+class _Nesting(HTMLParser):
+    """Which ids stand inside an element carrying a clip-path, and which
+    clip paths a page defines."""
+
+    def __init__(self):
+        super().__init__()
+        self.stack, self.clipped, self.defined, self.used = [], set(), set(), set()
+
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        clip = "clip-path" in a
+        if clip:
+            self.used.add(re.match(r"url\(#(.*)\)", a["clip-path"]).group(1))
+        if tag == "clippath":
+            self.defined.add(a.get("id"))
+        if "id" in a and any(self.stack):
+            self.clipped.add(a["id"])
+        if tag not in ("rect", "circle", "line", "path", "img", "input", "br", "meta"):
+            self.stack.append(clip)
+
+    def handle_startendtag(self, tag, attrs):
+        a = dict(attrs)
+        if tag == "clippath":
+            self.defined.add(a.get("id"))
+        if "id" in a and any(self.stack):
+            self.clipped.add(a["id"])
+
+    def handle_endtag(self, tag):
+        if tag not in ("rect", "circle", "line", "path", "img", "input", "br", "meta") and self.stack:
+            self.stack.pop()
+
+
+class Curves(unittest.TestCase):
+    def test_the_plot_helper_keeps_a_curve_at_its_true_values(self):
+        script = (page.RUNTIME + "var pl = plot({x0: 0, y0: 0, w: 100, h: 100, xmin: 0, xmax: 10, ymin: 0, ymax: 1});"
+                  "process.stdout.write(pl.curve(function (v) { return v / 5; }, 0, 10, 2));")
+        done = subprocess.run([NODE, "-e", script], capture_output=True, text=True, timeout=60)
+        # 0, 1 and 2 at x 0, 5 and 10: the last twice the frame's height up.
+        self.assertEqual(done.stdout, "M0 100 L50 0 L100 -100")
+
+    def test_every_curve_drawn_on_a_plot_is_clipped_to_it(self):
+        # The paths each model fills from its plot's curve helper.
+        drawn = {}
+        for name, m in page.MODELS.items():
+            drawn[name] = set(re.findall(r'P\.d\("(\w+)",\s*\w+\.curve\(', m.js))
+        checked = 0
+        for ch in book.CHAPTERS:
+            text = generate.chapter_html(ch)
+            nesting = _Nesting()
+            nesting.feed(text)
+            self.assertEqual(nesting.used - nesting.defined, set(), f"chapter {ch.number}: an undefined clip path")
+            for p in ch.panels:
+                for part in drawn[p.model]:
+                    with self.subTest(chapter=ch.number, panel=p.anchor, curve=part):
+                        self.assertIn(f"{p.anchor}-{part}", nesting.clipped)
+                        checked += 1
+        self.assertGreater(checked, 10)
+
+    def test_a_gz_curve_above_its_old_frame_keeps_its_top(self):
+        rec = run("gz_curve", [{"kg": 6.0}])[0]
+        self.assertEqual(rec["out"]["max"], "1.657")
+        ys = [p[1] for p in points(rec["attrs"]["curve"]["d"])]
+        top = min(ys)
+        # One top, not a run of points along the frame.
+        self.assertEqual(sum(1 for y in ys if abs(y - top) < 0.05), 1)
+
+
+class Limits(unittest.TestCase):
+    def test_a_search_that_finds_nothing_says_so(self):
+        cases = [
+            # model, state, the readouts that must be empty, words the verdict holds
+            ("gz_curve", {"kg": 6.0}, ["vs"], "beyond 90 degrees"),
+            ("grain_arm", {"sf": 1.2, "b": 20, "kg": 7.8}, ["th", "res"], "the heeling arm never meets gz: she would capsize"),
+        ]
+        for name, state, empty, words in cases:
+            with self.subTest(model=name, state=state):
+                rec = run(name, [state])[0]
+                for key in empty:
+                    self.assertEqual(rec["out"].get(key), "", f"{key} shows {rec['out'].get(key)}")
+                self.assertIn(words, (rec["verdict"] or "").lower())
+
+    def test_a_search_that_finds_its_answer_shows_it(self):
+        cases = [
+            ("gz_curve", {"kg": 8.0}, "vs"),
+            ("grain_arm", {"sf": 1.3, "b": 14, "kg": 7.2}, "th"),
+        ]
+        for name, state, key in cases:
+            with self.subTest(model=name, state=state):
+                rec = run(name, [state])[0]
+                self.assertRegex(rec["out"][key], r"^\d+\.\d$")
+                value = float(rec["out"][key])
+                self.assertTrue(0 < value < (90 if name == "gz_curve" else 40), value)
+
+
+if __name__ == "__main__":
+    if NODE is None:
+        print("node is not installed: the model checks are skipped")
+        sys.exit(77)
+    unittest.main()
