@@ -476,7 +476,7 @@ function (P, C) {
 
 def _list_svg(p):
     k = 11
-    body = (heeled(9, 11, 1, k, rect(0, -11 * k - 18, 30, 18, GOLD_LINE, id="wt"))
+    body = (heeled(p["hb"], p["depth"], 1, k, rect(0, -p["depth"] * k - 18, 30, 18, GOLD_LINE, id="wt"))
             + sea(150) + waves(0, 520, 150)
             + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="vert")
             + point("G", "G", GOLD, 0, 0, "left") + point("G1", "G1", RED) + point("M", "M", NAVY)
@@ -486,20 +486,22 @@ def _list_svg(p):
 
 model("list_shift",
       vars=[V("w", "Weight shifted (t)", 0, 300, 5, 100, 0, "the weight moved across the deck"),
-            V("dy", "Distance moved to starboard (m)", -16, 16, 0.5, 10, 1, "how far it moves across"),
+            V("dy", "Distance moved to starboard (m)", -7, 7, 0.5, 5, 1, "how far it moves across"),
             V("gm", "GM (m)", 0.3, 2, 0.05, 0.8, 2, "the ship's metacentric height")],
       readouts=[R("gg", "Transverse shift of G (m)", "weight x distance / displacement"),
                 R("th", "Angle of list (°)", "tan = w x d / (W x GM)")],
-      params=dict(W=10000, kg=7.4, d=6, title="Ship 10 000 t, KG 7.40 m: a weight moved across the upper deck"),
+      params=dict(W=10000, kg=7.4, d=6, hb=9, depth=11,
+                  title="Ship 10 000 t, KG 7.40 m: a weight moved across the upper deck"),
       svg=_list_svg,
       js=r"""
 function (P, C) {
   var k = 11, cx = 260, wly = 150;
   return function (s) {
-    var gg = s.w * s.dy / C.W, th = Math.atan(gg / s.gm) / DEG;
-    P.out("gg", gg, 3); P.out("th", th, 1);
+    var gg = s.w * s.dy / C.W, th = Math.atan(gg / s.gm) / DEG, words = rangeWords(th, C.depth - C.d, C.hb);
+    P.out("gg", gg, 3); P.out("th", th, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
-    P.a("wt", { x: s.dy * k - 15, width: 14 + 26 * s.w / 300 });
+    var ww = 14 + 26 * s.w / 300;  // drawn centred on where it stands
+    P.a("wt", { x: s.dy * k - ww / 2, width: ww });
     var g1 = heel(cx, wly, th, gg * k * 10, (C.kg - C.d) * k), g = heel(cx, wly, th, 0, (C.kg - C.d) * k);
     var m = heel(cx, wly, th, 0, (C.kg + 10 * s.gm - C.d) * k);
     P.at("G", g[0], g[1]); P.at("G1", g1[0], g1[1]); P.at("M", m[0], m[1]);
@@ -567,15 +569,15 @@ model("derrick",
                 R("kg1", "KG when the load hangs (m)", "with the load's weight at the derrick head"),
                 R("gm1", "GM when the load hangs (m)", "KM - KG at that instant"),
                 R("th", "Angle of list (°)", "tan = w x outreach / ((W + w) x GM)")],
-      params=dict(W=9000, kg=7.5, km=8.6, d=6.5),
+      params=dict(W=9000, kg=7.5, km=8.6, d=6.5, hb=9, depth=11),
       svg=_derrick_svg,
       js=r"""
 function (P, C) {
   var k = 7, cx = 200, wly = 200;
   return function (s) {
     var W1 = C.W + s.w, kg1 = (C.W * C.kg + s.w * s.h) / W1, gm1 = C.km - kg1;
-    var th = Math.atan(s.w * s.out / (W1 * gm1)) / DEG;
-    P.out("o", s.out, 1); P.out("kg1", kg1, 3); P.out("gm1", gm1, 3); P.out("th", th, 1);
+    var th = Math.atan(s.w * s.out / (W1 * gm1)) / DEG, words = rangeWords(th, C.depth - C.d, C.hb);
+    P.out("o", s.out, 1); P.out("kg1", kg1, 3); P.out("gm1", gm1, 3); P.out("th", th, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     P.d("boom", poly([[-5 * k, -12 * k], [s.out * k, -s.h * k]]));
     P.d("fall", poly([[s.out * k, -s.h * k], [s.out * k, -(s.h - 8) * k]]));

@@ -736,14 +736,15 @@ model("turning",
                 R("F", "Centrifugal force (t)", "W x v² / (g x R), with v in metres per second"),
                 R("hm", "Heeling moment (t m)", "centrifugal force x BG"),
                 R("th", "Angle of heel (°)", "tan = v² x BG / (g x R x GM)")],
-      params=dict(W=14000, kg=8.0, kb=3.0, d=6),
+      params=dict(W=14000, kg=8.0, kb=3.0, d=6, hb=10, depth=14),
       svg=_turn_svg,
       js=r"""
 function (P, C) {
   var k = 9, cx = 260, wly = 150;
   return function (s) {
     var v = s.V * 1852 / 3600, bg = C.kg - C.kb, F = C.W * v * v / (9.81 * s.R), th = Math.atan(v * v * bg / (9.81 * s.R * s.gm)) / DEG;
-    P.out("Vv", s.V, 1); P.out("F", F, 0); P.out("hm", F * bg, 0); P.out("th", th, 1);
+    var words = rangeWords(th, C.depth - C.d, C.hb);
+    P.out("Vv", s.V, 1); P.out("F", F, 0); P.out("hm", F * bg, 0); P.out("th", th, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     var g = heel(cx, wly, th, 0, (C.kg - C.d) * k), b = heel(cx, wly, th, 0, (C.kb - C.d) * k), len = 8 + 70 * F / 1000;
     P.at("G", g[0], g[1]); P.at("B", b[0], b[1]);

@@ -283,6 +283,15 @@ function px(x) {
 }
 function clamp(x, a, b) { return Math.max(a, Math.min(b, x)); }
 function lerp(a, b, t) { return a + (b - a) * t; }
+/* What a small-angle formula's heel th is worth: nothing to add within 15
+   degrees; past the deck edge of a section with freeboard fb and
+   half-breadth hb, or beyond 15 degrees, the words that say so. */
+function rangeWords(th, fb, hb) {
+  var a = Math.abs(th);
+  if (fb > 0 && hb > 0 && a > Math.atan(fb / hb) / DEG) { return "Deck edge immersed: the formula no longer holds"; }
+  if (a > 15) { return "Beyond the small-angle range: the formula holds only to about 15°"; }
+  return "";
+}
 function plot(g) {
   return {
     x: function (v) { return g.x0 + (v - g.xmin) / (g.xmax - g.xmin) * g.w; },

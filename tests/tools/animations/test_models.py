@@ -159,6 +159,20 @@ class _Nesting(HTMLParser):
             self.stack.pop()
 
 
+class Drawing(unittest.TestCase):
+    def test_a_weight_moved_across_stays_on_the_deck(self):
+        m = page.MODELS["list_shift"]
+        k, hb = 11, m.params["hb"]
+        dy = next(v for v in m.vars if v.key == "dy")
+        for at in (dy.lo, dy.hi):
+            for w in (0, 300):
+                with self.subTest(dy=at, w=w):
+                    rec = run("list_shift", [{"dy": at, "w": w}])[0]
+                    x, width = rec["attrs"]["wt"]["x"], rec["attrs"]["wt"]["width"]
+                    self.assertGreaterEqual(x, -hb * k)
+                    self.assertLessEqual(x + width, hb * k)
+
+
 class Curves(unittest.TestCase):
     def test_the_plot_helper_keeps_a_curve_at_its_true_values(self):
         script = (page.RUNTIME + "var pl = plot({x0: 0, y0: 0, w: 100, h: 100, xmin: 0, xmax: 10, ymin: 0, ymax: 1});"
@@ -207,6 +221,31 @@ class Limits(unittest.TestCase):
                 for key in empty:
                     self.assertEqual(rec["out"].get(key), "", f"{key} shows {rec['out'].get(key)}")
                 self.assertIn(words, (rec["verdict"] or "").lower())
+
+    def test_a_small_angle_formula_says_when_it_is_past_its_range(self):
+        deck = "deck edge immersed: the formula no longer holds"
+        small = "beyond the small-angle range"
+        cases = [
+            # model, state, the heel readout's floor and ceiling, the words or none
+            ("list_shift", {"w": 100, "dy": 6, "gm": 0.8}, (4, 5), None),
+            ("list_shift", {"w": 300, "dy": 7, "gm": 0.6}, (15, 29), small),
+            ("list_shift", {"w": 300, "dy": 7, "gm": 0.3}, (29, 90), deck),
+            ("turning", {"V": 12, "R": 600, "gm": 0.6}, (0, 15), None),
+            ("turning", {"V": 20, "R": 400, "gm": 0.3}, (15, 38.6), small),
+            ("turning", {"V": 24, "R": 150, "gm": 0.2}, (38.7, 90), deck),
+            ("derrick", {"w": 80, "out": 15, "h": 24}, (0, 15), None),
+            ("derrick", {"w": 200, "out": 20, "h": 32}, (29, 90), deck),
+        ]
+        for name, state, (lo, hi), words in cases:
+            with self.subTest(model=name, state=state):
+                rec = run(name, [state])[0]
+                th = abs(float(rec["out"]["th"]))
+                self.assertTrue(lo <= th <= hi, th)
+                if words is None:
+                    self.assertEqual(rec["verdict"], "")
+                else:
+                    self.assertIn(words, rec["verdict"].lower())
+                    self.assertTrue(rec["bad"])
 
     def test_a_search_that_finds_its_answer_shows_it(self):
         cases = [
