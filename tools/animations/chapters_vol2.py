@@ -400,8 +400,9 @@ chapter(28, V2, 15, "The inclining experiment",
                  "KG = KM - GM, corrected afterwards to the light ship."],
          panels=[
              Lab("lab1", "GM from the pendulum", "inclining",
-                 controls=["w", "dist", "defl", "lp"],
-                 text="Choose the test weight and its shift, then the deflection and the pendulum's length.",
+                 controls=["w", "dist", "tgm", "lp"],
+                 text="Choose the test weight and its shift and the pendulum's length, and set the ship's true GM: "
+                      "read the deflection off the batten and work GM back from it, as the experiment does.",
                  note="20 t moved 10 m, 15 cm on an 8 m pendulum: tan θ 0.01875, GM 2.370 m, KG 4.830 m.",
                  outcome="Work out GM and KG from the results of an inclining experiment.",
                  look=["A larger deflection for the same weight means a smaller GM.",

@@ -916,9 +916,10 @@ def _incl_svg(p):
 model("inclining",
       vars=[V("w", "Test weight (t)", 5, 40, 1, 20, 0, "the weight moved across the deck"),
             V("dist", "Distance the weight is shifted (m)", 4, 16, 0.5, 10, 1, "how far it moves across"),
-            V("defl", "Pendulum deflection (cm)", 5, 40, 0.5, 15, 1, "how far the plumb bob moves along the batten"),
+            V("tgm", "True GM (m)", 0.5, 4, 0.01, 2.37, 2, "the ship's GM, which the experiment sets out to find"),
             V("lp", "Pendulum length (m)", 4, 12, 0.5, 8, 1, "from the point of suspension to the batten")],
-      readouts=[R("th", "Angle of heel (°)", "tan = deflection / pendulum length"),
+      readouts=[R("defl", "Pendulum deflection (cm)", "how far the plumb bob moves along the batten, read to the millimetre"),
+                R("th", "Angle of heel (°)", "tan = deflection / pendulum length"),
                 R("gm", "GM (m)", "w x d / (W x tan θ)"),
                 R("kg", "KG (m)", "KM - GM, the KG at the experiment")],
       params=dict(W=4500, km=7.2, d=5.5),
@@ -927,8 +928,11 @@ model("inclining",
 function (P, C) {
   var k = 9, cx = 230, wly = 170;
   return function (s) {
-    var t = s.defl / 100 / s.lp, th = Math.atan(t) / DEG, gm = s.w * s.dist / (C.W * t);
-    P.out("th", th, 2); P.out("gm", gm, 3); P.out("kg", C.km - gm, 3);
+    // The ship heels by the true GM; the pendulum shows it, read to the
+    // millimetre, and GM is worked back from the reading as in the experiment.
+    var defl = Math.round(s.lp * 1000 * s.w * s.dist / (C.W * s.tgm)) / 10;
+    var t = defl / 100 / s.lp, th = Math.atan(t) / DEG, gm = s.w * s.dist / (C.W * t);
+    P.out("defl", defl, 1); P.out("th", th, 2); P.out("gm", gm, 3); P.out("kg", C.km - gm, 3);
     var shown = th * 5;
     P.a("hull", { transform: hullAt(cx, wly, shown, wly + C.d * k) });
     P.a("wt", { x: (-9 + s.dist) * k - 20 });

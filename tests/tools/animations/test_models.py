@@ -173,6 +173,25 @@ class Drawing(unittest.TestCase):
                     self.assertLessEqual(x + width, hb * k)
 
 
+class Experiment(unittest.TestCase):
+    def test_the_inclining_deflection_follows_from_the_true_gm(self):
+        # Every setting of the controls gives a real ship: the deflection is
+        # the true one read to the millimetre, GM is worked back from that
+        # reading, and KG lies between the keel and the deck.
+        m = page.MODELS["inclining"]
+        lims = {v.key: (v.lo, v.hi) for v in m.vars}
+        states = [{"w": w, "dist": d, "tgm": g, "lp": lp}
+                  for w in lims["w"] for d in lims["dist"] for g in lims["tgm"] for lp in lims["lp"]]
+        for state, rec in zip(states, run("inclining", states)):
+            with self.subTest(state=state):
+                gm, kg, defl = (float(rec["out"][key]) for key in ("gm", "kg", "defl"))
+                W = m.params["W"]
+                true = state["lp"] * 100 * state["w"] * state["dist"] / (W * state["tgm"])
+                self.assertLessEqual(abs(defl - true), 0.05 + 1e-9)
+                self.assertAlmostEqual(gm, state["w"] * state["dist"] / (W * defl / 100 / state["lp"]), delta=0.0006)
+                self.assertTrue(0 < kg < 11, kg)
+
+
 class Curves(unittest.TestCase):
     def test_the_plot_helper_keeps_a_curve_at_its_true_values(self):
         script = (page.RUNTIME + "var pl = plot({x0: 0, y0: 0, w: 100, h: 100, xmin: 0, xmax: 10, ymin: 0, ymax: 1});"
