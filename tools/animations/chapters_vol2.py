@@ -384,8 +384,9 @@ chapter(27, V2, 14, "Intact stability criteria",
                  note="Area = (h / 3) x (sum of products) / 57.3 with h = 5 degrees.",
                  outcome="Work the areas under a GZ curve by Simpson's rules and check a condition against the "
                          "intact stability criteria.",
-                 look=["The area criteria usually fail before the GM criterion.",
-                       "The 30 to 40 degree area is the most sensitive to KG."],
+                 look=["On this ship the GM criterion fails first, at KG 8.06 m; the areas up to 30 and up to 40 "
+                       "degrees follow within a few centimetres of KG.",
+                       "The 30 to 40 degree area holds longest: it never fails on this slider."],
                  section="Section 14.1: The criteria", level=CM),
          ])
 

@@ -192,6 +192,26 @@ class Experiment(unittest.TestCase):
                 self.assertTrue(0 < kg < 11, kg)
 
 
+class Text(unittest.TestCase):
+    def test_the_criteria_fail_in_the_order_the_chapter_says(self):
+        m = page.MODELS["criteria"]
+        kg = next(v for v in m.vars if v.key == "kg")
+        kgs = [round(kg.lo + kg.step * i, 2) for i in range(int(round((kg.hi - kg.lo) / kg.step)) + 1)]
+        names = ["a30", "a40", "a3040", "gz30", "at", "gm"]
+        first = {}
+        for value, rec in zip(kgs, run("criteria", [{"kg": k} for k in kgs])):
+            for i, name in enumerate(names):
+                if rec["text"].get(f"c{i}") == "NOT OK":
+                    first.setdefault(name, value)
+        self.assertEqual(min(first, key=first.get), "gm")
+        self.assertEqual(first["gm"], 8.06)
+        self.assertNotIn("a3040", first)
+        ch = next(c for c in book.CHAPTERS if c.number == 27)
+        words = " ".join(ch.panels[0].look)
+        self.assertIn("GM criterion fails first, at KG 8.06 m", words)
+        self.assertIn("never fails", words)
+
+
 class Curves(unittest.TestCase):
     def test_the_plot_helper_keeps_a_curve_at_its_true_values(self):
         script = (page.RUNTIME + "var pl = plot({x0: 0, y0: 0, w: 100, h: 100, xmin: 0, xmax: 10, ymin: 0, ymax: 1});"
