@@ -511,6 +511,39 @@ struct Case {
     std::map<std::string, std::string> read;
 };
 
+TEST(ChapterPages, EveryPanelKeepsItsDrawingBesideItsControls)
+{
+    // The web view of a 1200 x 700 window and of a 1920 x 1080 one: the
+    // drawing stays beside the controls, at least 360 px wide, and grows with
+    // the room.
+    Rig rig;
+    const QString measure = QStringLiteral(
+        "JSON.stringify(Array.from(document.querySelectorAll('.lab, .panel')).map(function (p) {"
+        " var f = p.querySelector('.fig').getBoundingClientRect(), s = p.querySelector('.side').getBoundingClientRect();"
+        " return {id: p.id, width: f.width, beside: s.left >= f.right - 0.5 && Math.abs(s.top - f.top) < 1}; }))");
+    for (int chapter = 1; chapter <= 40; ++chapter) {
+        std::map<QString, double> narrow;
+        for (const int width : {856, 1576}) {
+            rig.view.resize(width, 560);
+            ASSERT_TRUE(rig.load(chapter, {})) << "chapter " << chapter;
+            QCoreApplication::processEvents();
+            const QJsonArray panels = QJsonDocument::fromJson(rig.eval(measure).toString().toUtf8()).array();
+            ASSERT_FALSE(panels.isEmpty()) << "chapter " << chapter;
+            for (const QJsonValue& value : panels) {
+                const QJsonObject panel = value.toObject();
+                const QString where = QString("chapter %1 %2 at %3 px").arg(chapter).arg(panel["id"].toString()).arg(width);
+                EXPECT_TRUE(panel["beside"].toBool()) << where.toStdString();
+                EXPECT_GE(panel["width"].toDouble(), 360) << where.toStdString();
+                if (width == 856) {
+                    narrow[panel["id"].toString()] = panel["width"].toDouble();
+                } else {
+                    EXPECT_GT(panel["width"].toDouble(), narrow[panel["id"].toString()] + 100) << where.toStdString();
+                }
+            }
+        }
+    }
+}
+
 TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
 {
     const std::vector<Case> cases = {

@@ -212,6 +212,33 @@ class Text(unittest.TestCase):
         self.assertIn("never fails", words)
 
 
+def _contrast(a, b):
+    def lum(h):
+        c = [int(h[i:i + 2], 16) / 255 for i in (1, 3, 5)]
+        c = [x / 12.92 if x <= 0.03928 else ((x + 0.055) / 1.055) ** 2.4 for x in c]
+        return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]
+    hi, lo = sorted([lum(a), lum(b)], reverse=True)
+    return (hi + 0.05) / (lo + 0.05)
+
+
+class Contrast(unittest.TestCase):
+    # The page's ground, a panel's and a drawing's.
+    GROUNDS = ["#F8FAFC", "#FFFFFF", "#FCFDFE"]
+
+    def test_every_label_and_drawing_note_stands_out_from_its_ground(self):
+        # White lettering sits on a drawn shape or a button, not on the ground.
+        fills = set()
+        for ch in book.CHAPTERS:
+            fills |= {f.upper() for f in re.findall(r'<text[^>]*fill="(#[0-9A-Fa-f]{6})"', generate.chapter_html(ch))}
+        fills.discard("#FFFFFF")
+        css = set(c.upper() for c in re.findall(r"(?<!background: )(?<!background-color: )color: (#[0-9A-Fa-f]{6})", page.CSS))
+        self.assertGreater(len(fills), 3)
+        for colour in sorted((fills | css) - {"#FFFFFF"}):
+            for ground in self.GROUNDS:
+                with self.subTest(colour=colour, ground=ground):
+                    self.assertGreaterEqual(_contrast(colour, ground), 4.5)
+
+
 class Curves(unittest.TestCase):
     def test_the_plot_helper_keeps_a_curve_at_its_true_values(self):
         script = (page.RUNTIME + "var pl = plot({x0: 0, y0: 0, w: 100, h: 100, xmin: 0, xmax: 10, ymin: 0, ymax: 1});"
