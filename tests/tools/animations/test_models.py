@@ -10,11 +10,16 @@ Kinds of check:
   waterline, g and g1 at their centroids, gg1 parallel to BB1;
 - curves: a curve beyond its plot's frame keeps its true values and is
   clipped by an SVG clip path, never flattened along the edge;
-- limit cases: a search that finds nothing says so and shows no end value.
+- limit cases: a search that finds nothing says so and shows no end value,
+  and a small-angle formula says when it is past its range;
+- the sweep: every control across its range, alone and together, gives
+  figures or a verdict, never NaN;
+- text against panel, contrast, and a few drawings kept within the ship.
 
 Run by ctest; exits 77 (skipped) where node is not installed.
 """
 
+import itertools
 import json
 import math
 import os
@@ -190,6 +195,58 @@ class Experiment(unittest.TestCase):
                 self.assertLessEqual(abs(defl - true), 0.05 + 1e-9)
                 self.assertAlmostEqual(gm, state["w"] * state["dist"] / (W * defl / 100 / state["lp"]), delta=0.0006)
                 self.assertTrue(0 < kg < 11, kg)
+
+
+def _values(v):
+    """Five settings of a control across its range (its options for a
+    select), each on the control's own step."""
+    if v.options:
+        return [value for value, _ in v.options]
+    steps = int(round((v.hi - v.lo) / v.step))
+    return sorted({round(v.lo + v.step * round(steps * f), 10) for f in (0, 0.25, 0.5, 0.75, 1)})
+
+
+class Sweep(unittest.TestCase):
+    """Every panel's controls at five values one at a time, then all at their
+    least and all at their greatest together (every combination for up to
+    three controls): the script runs, and every readout is a figure or is
+    left empty with a verdict that says why."""
+
+    FIGURE = re.compile(r"^-?\d+(\.\d+)?$")
+
+    def test_every_control_across_its_range(self):
+        settings = 0
+        for ch in book.CHAPTERS:
+            for p in ch.panels:
+                m = page.MODELS[p.model]
+                controls = [m.var(k) for k in p.controls]
+                states = [dict(p.fixed)]
+                for v in controls:
+                    states += [dict(p.fixed, **{v.key: x}) for x in _values(v)]
+                ends = [(v.lo, v.hi) if not v.options else (v.options[0][0], v.options[-1][0]) for v in controls]
+                if len(controls) <= 3:
+                    for combo in itertools.product(*ends):
+                        states.append(dict(p.fixed, **{v.key: x for v, x in zip(controls, combo)}))
+                else:
+                    states.append(dict(p.fixed, **{v.key: e[0] for v, e in zip(controls, ends)}))
+                    states.append(dict(p.fixed, **{v.key: e[1] for v, e in zip(controls, ends)}))
+                for state, rec in zip(states, run(p.model, states, p.params)):
+                    settings += 1
+                    where = f"chapter {ch.number} {p.anchor} at {state}"
+                    shown = [rec["out"][k] for k in p.readouts_of(m) if k in rec["out"]]
+                    for key in p.readouts_of(m):
+                        value = rec["out"].get(key)
+                        if value is None:
+                            continue
+                        if value == "":
+                            self.assertTrue(p.verdict and rec["verdict"], f"{where}: {key} empty without a verdict")
+                        else:
+                            self.assertRegex(value, self.FIGURE, f"{where}: {key}")
+                    self.assertFalse(any("NaN" in str(v) or "Infinity" in str(v) for v in shown), where)
+                    for name, attrs in rec["attrs"].items():
+                        for attr, value in attrs.items():
+                            self.assertNotRegex(str(value), r"NaN|Infinity|undefined", f"{where}: {name} {attr}")
+        self.assertGreater(settings, 500)
 
 
 class Text(unittest.TestCase):
