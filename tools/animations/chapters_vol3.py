@@ -314,7 +314,7 @@ chapter(38, V3, 10, "Squat",
                   section="Section 10.2: Speed in shallow water"),
          ])
 
-chapter(39, V3, 11, "Interaction and bank effect",
+chapter(39, V3, 11, "Blockage and squat in a canal",
          intro=["In a canal the water a ship displaces must get past her through the gap between her hull and the "
                 "banks and bottom. The smaller that gap, the faster the water runs past and the lower the pressure "
                 "round the hull: she squats more and is drawn towards a near bank, while the bow wave cushions "

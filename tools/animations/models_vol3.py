@@ -686,7 +686,9 @@ def _block_svg(p):
     body = (rect(0, 0, 0, 0, "#D9C9A0", id="bank") + rect(0, 60, 0, 0, WATER, id="canal", opacity=0.22)
             + rect(0, 0, 0, 0, "#FFFFFF", NAVY, 1.8, id="ship")
             + line(0, 60, 520, 60, WATER, 1.6)
-            + note(20, 22, "Canal section drawn at 1.5 px per m; ship 32 m broad at 11 m, Cb 0.80")
+            + note(20, 22, f"Canal and ship drawn at {p['k']:g} px per m across and {p['kv']:g} px per m in depth "
+                           f"(depths {p['kv'] / p['k']:g} times larger); ship {p['B']:g} m broad at {p['T']:g} m, "
+                           f"Cb {p['cb']:.2f}")
             + note(20, 290, "S = ship's midship area / canal section area; squat = Cb S^0.81 V^2.08 / 20"))
     return svg(body, "A ship's midship section in the section of a canal")
 
@@ -698,18 +700,19 @@ model("blockage",
       readouts=[R("S", "Blockage factor", "ship's section / canal's section"),
                 R("sq", "Squat (m)", "Cb x S to the power 0.81 x V to the power 2.08 / 20"),
                 R("ukc", "Under-keel clearance (m)", "depth - draught - squat")],
-      params=dict(B=32, T=11, cb=0.8),
+      params=dict(B=32, T=11, cb=0.8, k=1.5, kv=9),
       svg=_block_svg,
       js=r"""
 function (P, C) {
-  var k = 1.5, cx = 260;
+  var k = C.k, kv = C.kv, cx = 260;
   return function (s) {
     var S = C.B * C.T / (s.Wc * s.h), sq = C.cb * Math.pow(S, 0.81) * Math.pow(s.V, 2.08) / 20, ukc = s.h - C.T - sq;
     P.out("S", S, 3); P.out("sq", sq, 2); P.out("ukc", ukc, 2);
-    var kv = 9, bed = 60 + s.h * kv, hw = s.Wc / 2 * k;
+    var bed = 60 + s.h * kv, hw = s.Wc / 2 * k;
     P.a("bank", { x: 0, y: 40, width: 520, height: 260 });
     P.a("canal", { x: cx - hw, width: 2 * hw, height: bed - 60 });
-    P.a("ship", { x: cx - C.B / 2 * k * 3, y: 60 - 20, width: C.B * k * 3, height: 20 + (C.T + sq) * kv });
+    // The ship at the canal's own scales: her breadth against its breadth.
+    P.a("ship", { x: cx - C.B / 2 * k, y: 60 - 20, width: C.B * k, height: 20 + (C.T + sq) * kv });
   };
 }""")
 

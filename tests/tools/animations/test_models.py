@@ -178,6 +178,18 @@ class Drawing(unittest.TestCase):
                     self.assertLessEqual(x + width, hb * k)
 
 
+    def test_the_canal_and_the_ship_share_the_scale_the_caption_states(self):
+        m = page.MODELS["blockage"]
+        caption = m.svg(m.params)
+        self.assertIn(f"drawn at {m.params['k']:g} px per m across and {m.params['kv']:g} px per m in depth", caption)
+        for wc in (60, 120, 300):
+            with self.subTest(canal=wc):
+                rec = run("blockage", [{"Wc": wc}])[0]
+                ship, canal = rec["attrs"]["ship"]["width"], rec["attrs"]["canal"]["width"]
+                self.assertAlmostEqual(ship / canal, m.params["B"] / wc, places=6)
+                self.assertAlmostEqual(ship, m.params["B"] * m.params["k"], places=6)
+
+
 class Experiment(unittest.TestCase):
     def test_the_inclining_deflection_follows_from_the_true_gm(self):
         # Every setting of the controls gives a real ship: the deflection is
