@@ -642,11 +642,13 @@ model("wave_pass",
 # Squat and blockage (chapters 38 and 39).
 
 def _squat_svg(p):
+    kv, wl, dp = p["kv"], p["wl"], p["D"] * p["kv"]
     body = (rect(0, 0, 520, 0, "#D9C9A0", id="bed") + line(0, 0, 520, 0, GOLD, 1.6, id="bedl")
-            + rect(0, 60, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, 60, 520, 60, WATER, 1.6)
-            + group("ship", path(hull_profile(400, 80), NAVY, 1.8, "#FFFFFF") + superstructure(80))
+            + rect(0, wl, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, wl, 520, wl, WATER, 1.6)
+            + group("ship", path(hull_profile(400, dp), NAVY, 1.8, "#FFFFFF") + superstructure(dp))
             + line(0, 0, 0, 0, RED, 1.6, id="ukc") + text(0, 0, "", 10.5, RED, 700, id="ukct")
-            + note(20, 22, "Squat drawn ten times larger; the ship settles and trims as she speeds up")
+            + note(20, 22, f"Depths, draught and squat drawn at {kv:g} px per m (ship {p['D']:g} m deep), "
+                           "the trim to the same scale")
             + text(500, 40, "", 11, NAVY, 700, "end", id="ph"))
     return svg(body, "A ship squatting in shallow water")
 
@@ -661,18 +663,20 @@ model("squat",
       readouts=[R("Vv", "Ship speed (knots)", "speed through the water"),
                 R("sq", "Squat (m)", "Cb x V² / 100 in open water, Cb x V² / 50 in a confined channel"),
                 R("ukc", "Under-keel clearance (m)", "depth - draught - squat")],
-      params=dict(),
+      params=dict(kv=9, wl=100, D=16, L=200),
       svg=_squat_svg,
       js=r"""
 function (P, C) {
-  var kv = 12;
+  var kv = C.kv, wl = C.wl;
   return function (s) {
     var sq = s.cb * s.V * s.V / s.chan, ukc = s.h - s.T - sq;
     P.out("Vv", s.V, 1); P.out("sq", sq, 2); P.out("ukc", ukc, 2);
-    var bed = 60 + s.h * kv, keel = 60 + s.T * kv + sq * kv * 1.2;
+    // The squat at the end that goes deepest, drawn to the depths' scale.
+    var bed = wl + s.h * kv, keel = wl + (s.T + sq) * kv;
     P.a("bed", { y: Math.min(bed, 290), height: 300 - Math.min(bed, 290) }); P.a("bedl", { y1: bed, y2: bed });
-    P.a("seaf", { height: bed - 60 });
-    var trim = s.cb > 0.705 ? 1 : s.cb < 0.695 ? -1 : 0, ang = trim * sq * 1.5;
+    P.a("seaf", { height: bed - wl });
+    // The trim of the squat: at most the squat over the ship's length.
+    var trim = s.cb > 0.705 ? 1 : s.cb < 0.695 ? -1 : 0, ang = trim * Math.atan(sq / C.L) / DEG;
     P.a("ship", { transform: "translate(60 " + px(keel) + ") rotate(" + px(ang) + " 200 0)" });
     P.a("ukc", { x1: 470, y1: keel + ang * 3.5, x2: 470, y2: bed }); P.a("ukct", { x: 476, y: (keel + bed) / 2 + 4 });
     P.t("ukct", "UKC");

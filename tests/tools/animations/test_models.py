@@ -190,6 +190,22 @@ class Drawing(unittest.TestCase):
                 self.assertAlmostEqual(ship, m.params["B"] * m.params["k"], places=6)
 
 
+    def test_a_squatting_ship_keeps_her_deck_above_the_water_and_her_keel_at_her_squat(self):
+        m = page.MODELS["squat"]
+        kv, wl, depth = m.params["kv"], m.params["wl"], m.params["D"]
+        lims = {v.key: (v.lo, v.hi) for v in m.vars if not v.options}
+        states = [{"T": t, "h": h, "V": v, "cb": cb, "chan": ch}
+                  for t in lims["T"] for h in lims["h"] for v in lims["V"] for cb in lims["cb"] for ch in (100, 50)]
+        for state, rec in zip(states, run("squat", states)):
+            with self.subTest(state=state):
+                keel = float(re.match(r"translate\(\S+ ([-\d.]+)\)", rec["attrs"]["ship"]["transform"]).group(1))
+                sq = float(rec["out"]["sq"])
+                self.assertAlmostEqual(keel, wl + (state["T"] + sq) * kv, delta=0.1)
+                if depth > state["T"] + sq:
+                    self.assertLess(keel - depth * kv, wl, "the deck is under water")
+                self.assertGreaterEqual(keel - depth * kv, 0, "the deck is off the drawing")
+
+
 class Experiment(unittest.TestCase):
     def test_the_inclining_deflection_follows_from_the_true_gm(self):
         # Every setting of the controls gives a real ship: the deflection is
