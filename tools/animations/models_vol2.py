@@ -194,8 +194,15 @@ def _small_svg(p):
             + point("B0", "B", NOTE, 0, 0, "left") + point("B", "B1", TEAL) + point("G", "G", GOLD, 0, 0, "left")
             + point("M", "M", NAVY) + point("Z", "Z", GOLD)
             + line(0, 0, 0, 0, GOLD, 2.4, id="gz") + path("", TEAL, 1.8, id="bA") + path("", INK, 1.8, id="wA")
+            # The lever at true scale is a few pixels: G, M and Z again, larger.
+            + rect(402, 40, 112, 236, "#FFFFFF", FAINT, 1)
+            + text(458, 54, f"G, M, Z x{p['inset'] / p['k']:g}", 10, NOTE, 700, "middle")
+            + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="ivert") + line(0, 0, 0, 0, NOTE, 1.1, id="igm")
+            + line(0, 0, 0, 0, GOLD, 2.4, id="igz")
+            + point("iG", "G", GOLD, 0, 0, "left") + point("iM", "M", NAVY) + point("iZ", "Z", GOLD)
             + text(20, 290, "", 11, NAVY, 700, id="verd")
-            + note(20, 22, p["title"]))
+            + note(20, 22, p["title"])
+            + note(20, 38, f"Ship drawn at {p['k']:g} px per m; in the box G, M and Z at {p['inset']:g} px per m"))
     return svg(body, "A ship heeled through a small angle with G, B, M and Z")
 
 
@@ -223,6 +230,13 @@ function (P, C) {
       arc.push(q);
     }
     P.d("arc", poly(arc)); void a0;
+    // The box: G fixed, M along the heeled centreline, Z on the vertical
+    // through M level with G.
+    var ik = C.inset, igx = 450, igy = gm >= 0 ? 250 : 250 - Math.min(-gm, 2.5) * ik;
+    var sn = Math.sin(th * DEG), cs = Math.cos(th * DEG), imx = igx + gm * ik * sn, imy = igy - gm * ik * cs;
+    P.at("iG", igx, igy); P.at("iM", imx, imy); P.at("iZ", imx, igy);
+    P.a("igz", { x1: igx, y1: igy, x2: imx, y2: igy }); P.a("igm", { x1: igx, y1: igy, x2: imx, y2: imy });
+    P.a("ivert", { x1: imx, y1: Math.min(imy, igy) - 12, x2: imx, y2: Math.max(imy, igy) + 12 });
     P.d("bA", arrowPath(b1[0], b1[1] + 44, b1[0], b1[1] + 4, 7));
     P.d("wA", arrowPath(g[0], g[1], g[0], g[1] + 40, 7));
     P.t("verd", gm > 0.005 ? "G below M: the couple rights her (stable)" :
@@ -237,7 +251,7 @@ model("small_heel",
                 R("gzs", "GM sin θ (m)", "the small-angle righting lever"),
                 R("gz", "GZ (m)", "the righting lever of this wall-sided ship"),
                 R("rm", "Righting moment (t m)", "displacement x GZ")],
-      params=dict(k=15, d=6, B=18, L=100, wall=True, title="Box ship 18 m broad at 6 m draught: KB 3.00 m, BM 4.50 m, KM 7.50 m, KG 6.50 m"),
+      params=dict(k=15, inset=75, d=6, B=18, L=100, wall=True, title="Box ship 18 m broad at 6 m draught: KB 3.00 m, BM 4.50 m, KM 7.50 m, KG 6.50 m"),
       svg=_small_svg, js=_SMALL_JS)
 
 model("gm_sign",
@@ -246,7 +260,7 @@ model("gm_sign",
       readouts=[R("gm", "GM (m)", "KM - KG; negative when G is above M"),
                 R("gzs", "GZ (m)", "GM sin θ, the lever of the couple at small angles"),
                 R("rm", "Righting moment (t m)", "displacement x GZ; negative is a capsizing moment")],
-      params=dict(k=15, d=6, B=18, L=100, wall=False, title="Box ship 18 m broad at 6 m draught, KM 7.50 m: move G past M"),
+      params=dict(k=15, inset=75, d=6, B=18, L=100, wall=False, title="Box ship 18 m broad at 6 m draught, KM 7.50 m: move G past M"),
       svg=_small_svg, js=_SMALL_JS)
 
 

@@ -206,6 +206,27 @@ class Drawing(unittest.TestCase):
                 self.assertGreaterEqual(keel - depth * kv, 0, "the deck is off the drawing")
 
 
+    def test_the_righting_lever_is_drawn_large_enough_to_see_at_the_scale_it_states(self):
+        for name in ("small_heel", "gm_sign"):
+            m = page.MODELS[name]
+            k, inset = m.params["k"], m.params["inset"]
+            caption = m.svg(m.params)
+            self.assertIn(f"G, M, Z x{inset / k:g}", caption)
+            self.assertIn(f"in the box G, M and Z at {inset:g} px per m", caption)
+            states = [{"th": th, "kg": kg} for th in (2, 8, 12) for kg in (5, 6.5, 7.4, 9.5)]
+            for state, rec in zip(states, run(name, states)):
+                with self.subTest(model=name, state=state):
+                    gm = float(rec["out"]["gm"]) if "gm" in rec["out"] else 7.5 - state["kg"]
+                    g, z, mm = (rec["attrs"][k2] for k2 in ("iG", "iZ", "iM"))
+                    lever = z["x"] - g["x"]
+                    self.assertAlmostEqual(lever, gm * math.sin(math.radians(state["th"])) * inset, delta=0.6)
+                    self.assertAlmostEqual(z["y"], g["y"], places=6)
+                    for mark in (g, z, mm):
+                        self.assertTrue(402 <= mark["x"] <= 514 and 40 <= mark["y"] <= 276, mark)
+            rec = run(name, [{"th": 12, "kg": 6.5}])[0]
+            self.assertGreater(rec["attrs"]["iZ"]["x"] - rec["attrs"]["iG"]["x"], 15)
+
+
 class Experiment(unittest.TestCase):
     def test_the_inclining_deflection_follows_from_the_true_gm(self):
         # Every setting of the controls gives a real ship: the deflection is
