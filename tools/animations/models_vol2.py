@@ -255,7 +255,7 @@ model("small_heel",
       svg=_small_svg, js=_SMALL_JS)
 
 model("gm_sign",
-      vars=[V("kg", "KG (m)", 5, 9.5, 0.05, 6.5, 2, "the height of G above the keel"),
+      vars=[V("kg", "KG (m)", 5, 8.5, 0.05, 6.5, 2, "the height of G above the keel"),
             V("th", "Angle of heel (°)", 2, 12, 0.5, 8, 1, "a small angle of heel")],
       readouts=[R("gm", "GM (m)", "KM - KG; negative when G is above M"),
                 R("gzs", "GZ (m)", "GM sin θ, the lever of the couple at small angles"),

@@ -263,6 +263,27 @@ class Sweep(unittest.TestCase):
 
     FIGURE = re.compile(r"^-?\d+(\.\d+)?$")
 
+    def test_no_control_makes_an_unreal_ship(self):
+        # GM within -1 to 10 m, KG and a draught above the keel, wherever a
+        # panel shows them; the chapters' GM fluid after flooding is a ship
+        # that capsizes, and says so, so it is not held to this.
+        for ch in book.CHAPTERS:
+            for p in ch.panels:
+                m = page.MODELS[p.model]
+                shown = {r.key: r.label for r in m.readouts if r.key in p.readouts_of(m)}
+                states = [dict(p.fixed)] + [dict(p.fixed, **{v.key: x}) for v in map(m.var, p.controls)
+                                            for x in _values(v)]
+                for state, rec in zip(states, run(p.model, states, p.params)):
+                    for key, label in shown.items():
+                        value = rec["out"].get(key)
+                        if not value:
+                            continue
+                        where = f"chapter {ch.number} {p.anchor} {label} = {value} at {state}"
+                        if re.match(r"GM( when| \(m\))", label):
+                            self.assertTrue(-1 <= float(value) <= 10, where)
+                        if re.match(r"(KG|Draught|Mean draught)( when| \(m\))", label):
+                            self.assertGreater(float(value), 0, where)
+
     def test_every_control_across_its_range(self):
         settings = 0
         for ch in book.CHAPTERS:
