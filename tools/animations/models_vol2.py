@@ -195,8 +195,8 @@ def _small_svg(p):
             + point("M", "M", NAVY) + point("Z", "Z", GOLD)
             + line(0, 0, 0, 0, GOLD, 2.4, id="gz") + path("", TEAL, 1.8, id="bA") + path("", INK, 1.8, id="wA")
             # The lever at true scale is a few pixels: G, M and Z again, larger.
-            + rect(402, 40, 112, 236, "#FFFFFF", FAINT, 1)
-            + text(458, 54, f"G, M, Z x{p['inset'] / p['k']:g}", 10, NOTE, 700, "middle")
+            + rect(420, 40, 94, 236, "#FFFFFF", FAINT, 1)
+            + text(467, 54, f"G, M, Z x{p['inset'] / p['k']:g}", 10, NOTE, 700, "middle")
             + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="ivert") + line(0, 0, 0, 0, NOTE, 1.1, id="igm")
             + line(0, 0, 0, 0, GOLD, 2.4, id="igz")
             + point("iG", "G", GOLD, 0, 0, "left") + point("iM", "M", NAVY) + point("iZ", "Z", GOLD)
@@ -208,7 +208,7 @@ def _small_svg(p):
 
 _SMALL_JS = r"""
 function (P, C) {
-  var k = C.k, cx = 260, wly = 150;
+  var k = C.k, cx = 230, wly = 150;
   return function (s) {
     var d = C.d, kb = d / 2, bm = C.B * C.B / (12 * d), km = kb + bm, kg = s.kg, gm = km - kg;
     var th = s.th, t = Math.tan(th * DEG);
@@ -232,7 +232,7 @@ function (P, C) {
     P.d("arc", poly(arc)); void a0;
     // The box: G fixed, M along the heeled centreline, Z on the vertical
     // through M level with G.
-    var ik = C.inset, igx = 450, igy = gm >= 0 ? 250 : 250 - Math.min(-gm, 2.5) * ik;
+    var ik = C.inset, igx = 462, igy = gm >= 0 ? 250 : 250 - Math.min(-gm, 2.5) * ik;
     var sn = Math.sin(th * DEG), cs = Math.cos(th * DEG), imx = igx + gm * ik * sn, imy = igy - gm * ik * cs;
     P.at("iG", igx, igy); P.at("iM", imx, imy); P.at("iZ", imx, igy);
     P.a("igz", { x1: igx, y1: igy, x2: imx, y2: igy }); P.a("igm", { x1: igx, y1: igy, x2: imx, y2: imy });

@@ -222,9 +222,17 @@ class Drawing(unittest.TestCase):
                     self.assertAlmostEqual(lever, gm * math.sin(math.radians(state["th"])) * inset, delta=0.6)
                     self.assertAlmostEqual(z["y"], g["y"], places=6)
                     for mark in (g, z, mm):
-                        self.assertTrue(402 <= mark["x"] <= 514 and 40 <= mark["y"] <= 276, mark)
+                        self.assertTrue(420 <= mark["x"] <= 514 and 40 <= mark["y"] <= 276, mark)
             rec = run(name, [{"th": 12, "kg": 6.5}])[0]
             self.assertGreater(rec["attrs"]["iZ"]["x"] - rec["attrs"]["iG"]["x"], 15)
+            # The ship, heeled as far as she goes, stays clear of the box.
+            v = m.var("th")
+            rec = run(name, [{"th": v.hi, "kg": 6.5}])[0]
+            turn = re.match(r"rotate\(([-\d.]+) ([-\d.]+) ([-\d.]+)\)", rec["attrs"]["hull"]["transform"])
+            th, cx, cy = (float(x) for x in turn.groups())
+            hb, depth, d = 9 * k, 10 * k, m.params["d"] * k
+            corner = cx + hb * math.cos(math.radians(th)) + (depth - d) * math.sin(math.radians(th))
+            self.assertLess(corner, 420)
 
 
 class Experiment(unittest.TestCase):
