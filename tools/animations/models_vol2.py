@@ -478,8 +478,11 @@ function (P, C) {
     for (var i = 1; i < s.n; i++) { d.push("M40 " + px(60 + h * i / s.n) + " L" + px(40 + w) + " " + px(60 + h * i / s.n)); }
     P.d("divs", d.length ? d.join(" ") : "M40 60");
     var k = 22, keel = 270, ym = keel - C.km * k, yg = keel - (C.km - s.gm) * k, yv = keel - (C.km - gmf) * k;
-    P.at("M", 380, ym); P.at("G", 380, yg); P.at("Gv", 380, clamp(yv, 30, 290));
-    P.a("rise", { x1: 372, y1: yg, x2: 372, y2: clamp(yv, 30, 290) });
+    // G fluid where it is; off the drawing it is not shown, and the words
+    // below say where it went.
+    var onDrawing = yv >= 30 && yv <= 290;
+    P.at("M", 380, ym); P.at("G", 380, yg); P.at("Gv", 380, onDrawing ? yv : yg); P.show("Gv", onDrawing);
+    P.a("rise", { x1: 372, y1: yg, x2: 372, y2: onDrawing ? yv : 30 });
     P.t("gmt", gmf > 0 ? "GM fluid " + fx(gmf, 2) + " m" : "G fluid above M: unstable");
   };
 }""")

@@ -798,7 +798,8 @@ function (P, C) {
     var y = wly + C.d * k - 10 * k;
     P.d("wat", poly([[cx - 9 * k, y], [cx + 9 * k, y], [cx + 9 * k, y - s.h * k * 10], [cx - 9 * k, y - s.h * k * 10]], true));
     P.at("G", cx, wly - (kgs - C.d) * k); P.at("M", cx, wly - (C.km - C.d) * k);
-    P.at("Gv", cx, clamp(wly - (kgf - C.d) * k, 30, 290));
+    var yv = wly - (kgf - C.d) * k, onDrawing = yv >= 30 && yv <= 290;
+    P.at("Gv", cx, onDrawing ? yv : wly - (kgs - C.d) * k); P.show("Gv", onDrawing);
     P.t("ph", gm < 0 ? "GM fluid negative: she will heel over, and may capsize" : "GM fluid " + fx(gm, 2) + " m");
   };
 }""")

@@ -235,6 +235,19 @@ class Drawing(unittest.TestCase):
             self.assertLess(corner, 420)
 
 
+    def test_g_fluid_is_drawn_where_it_is_or_not_at_all(self):
+        cases = [("fsm", {"gm": 0.3, "n": 1, "b": 20, "l": 30, "W": 4000}), ("fsm", {}), ("deck_water", {}), ("deck_water", {"n": 3})]
+        for name, state in cases:
+            with self.subTest(model=name, state=state):
+                rec = run(name, [state])[0]
+                gv = rec["attrs"]["Gv"]
+                if gv.get("visibility") == "visible":
+                    # At its true height, never pinned to the drawing's edge.
+                    self.assertTrue(30 < gv["y"] < 290, gv)
+        # The widest tank in the lightest ship puts G fluid far off the top.
+        self.assertEqual(run("fsm", [cases[0][1]])[0]["attrs"]["Gv"]["visibility"], "hidden")
+
+
 class Experiment(unittest.TestCase):
     def test_the_inclining_deflection_follows_from_the_true_gm(self):
         # Every setting of the controls gives a real ship: the deflection is
