@@ -511,6 +511,25 @@ struct Case {
     std::map<std::string, std::string> read;
 };
 
+TEST(ChapterPages, EveryControlAcrossItsRangeGivesFiguresOrSaysWhyNot)
+{
+    Rig rig;
+    const auto entries = index_entries();
+    int settings = 0;
+    for (int chapter = 1; chapter <= 40; ++chapter) {
+        rig.page->errors.clear();
+        ASSERT_TRUE(rig.load(chapter, {})) << "chapter " << chapter;
+        const QJsonObject swept =
+            rig.eval_object(QString("__pc.sweep(%1)").arg(entries_json(entries, chapter)));
+        for (const auto& f : swept.value("faults").toArray()) {
+            ADD_FAILURE() << "ch" << chapter << " " << f.toString().toStdString();
+        }
+        settings += swept.value("settings").toInt();
+        EXPECT_TRUE(rig.page->errors.isEmpty()) << "ch" << chapter << " " << rig.page->errors.join("; ").toStdString();
+    }
+    EXPECT_GT(settings, 500);
+}
+
 TEST(ChapterPages, EveryPanelKeepsItsDrawingBesideItsControls)
 {
     // The web view of a 1200 x 700 window and of a 1920 x 1080 one: the
