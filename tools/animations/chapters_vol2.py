@@ -275,7 +275,7 @@ chapter(23, V2, 10, "Angle of loll",
                  "A slack tank being filled makes the loll worse until it is pressed up.",
                  "Fill a small, subdivided, low tank on the low side first."],
          panels=[
-             Lab("lab1", "Loll and its angle", "loll",
+             Lab("lab1", "Loll and its angle", "loll", verdict=True,
                  controls=["kg"],
                  text="Raise G past M. Once GM is negative she lolls to the angle where GZ (the curve on the right) "
                       "comes back to zero.",
@@ -284,7 +284,7 @@ chapter(23, V2, 10, "Angle of loll",
                  look=["The loll angle grows quickly at first as GM becomes more negative.",
                        "At the loll angle the ship has a positive GM again."],
                  section="Section 10.1: Angle of loll", level=CM),
-             Anim("anim1", "Loll and its cure: pressing up a double-bottom tank", "loll_cure",
+             Anim("anim1", "Loll and its cure: pressing up a double-bottom tank", "loll_cure", verdict=True,
                   play=("p", 0, 1, 300),
                   play_words="fills the centre double-bottom tank from empty to pressed up",
                   text="Press Play. Sea water is run into the centre double-bottom tank. While it is slack its "

@@ -113,7 +113,7 @@ chapter(32, V3, 4, "Bilging a side compartment",
                 "Shift of B = lost volume x (its distance from the intact centre of flotation) / volume.",
                 "tan list = shift of B / GM after bilging."],
         panels=[
-            Lab("lab1", "Asymmetric flooding: list towards the damage", "bilge_side",
+            Lab("lab1", "Asymmetric flooding: list towards the damage", "bilge_side", verdict=True,
                 controls=["l", "b", "mu"],
                 text="Change the length, breadth and permeability of the bilged starboard wing compartment.",
                 note="20 m x 5 m at μ 0.95: sinkage 0.334 m, GM 1.256 m, list 16.1 degrees.",

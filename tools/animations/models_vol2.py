@@ -636,7 +636,8 @@ function (P, C) {
     }
     var d = W / (C.L * C.B * 1.025), kb = d / 2, bm = C.B * C.B / (12 * d), km = kb + bm, kg = kgs + fsm / W;
     var gm = km - kg, th = gm < 0 ? Math.atan(Math.sqrt(-2 * gm / bm)) / DEG : 0;
-    var settle = gm < 0 ? 2 * -gm / Math.cos(th * DEG) : gm;
+    var settle = gm < 0 ? 2 * -gm / Math.cos(th * DEG) : gm, words = deckEdgeWords(th, C.depth - d, C.B / 2);
+    P.verdict(words, words !== "");
     P.out("w", w, 0); P.out("gm", gm, 3); P.out("th", th, 1); P.out("gms", settle, 3);
     P.a("hull", { transform: hullAt(cx, wly, th, wly + d * k) });
     var tank = [[-4 * k, 0], [4 * k, 0], [4 * k, 2 * k], [-4 * k, 2 * k]];
@@ -655,7 +656,7 @@ model("loll",
       readouts=[R("gm", "Initial GM (m)", "KM - KG; negative means loll"),
                 R("th", "Angle of loll (°)", "tan = square root of (2 x -GM / BM)"),
                 R("gms", "GM where she settles (m)", "upright GM, or 2 x -GM / cos of the loll angle")],
-      params=dict(L=100, B=16, W0=9840, kg0=6.8, cure=False, plot=LOLLP.js(), cap=0, tl=0, tb=0,
+      params=dict(L=100, B=16, depth=10, W0=9840, kg0=6.8, cure=False, plot=LOLLP.js(), cap=0, tl=0, tb=0,
                   title="Box barge 100 m x 16 m at 6.00 m: KB 3.00 m, BM 3.56 m, KM 6.56 m"),
       svg=_loll_svg, js=_LOLL_JS)
 
@@ -664,7 +665,7 @@ model("loll_cure",
       readouts=[R("w", "Ballast run in (t)", "sea water in the centre double-bottom tank"),
                 R("gm", "GM fluid (m)", "KM less KG, with the tank's free surface while it is slack"),
                 R("th", "Angle of loll (°)", "where she lies while GM is negative")],
-      params=dict(L=100, B=16, W0=9840, kg0=6.75, cure=True, plot=LOLLP.js(), cap=30 * 8 * 2 * 1.025, tl=30, tb=8,
+      params=dict(L=100, B=16, depth=10, W0=9840, kg0=6.75, cure=True, plot=LOLLP.js(), cap=30 * 8 * 2 * 1.025, tl=30, tb=8,
                   title="Box barge 100 m x 16 m x 10 m, KG 6.75 m, lolled; the centre tank 30 m x 8 m x 2 m is filled"),
       svg=_loll_svg, js=_LOLL_JS)
 

@@ -241,7 +241,7 @@ model("bilge_side",
       readouts=[R("s", "Sinkage (m)", "lost buoyancy / intact waterplane area"),
                 R("gm", "GM after bilging (m)", "about the intact waterplane's own centre line"),
                 R("th", "Angle of list (°)", "tan = shift of B / GM after bilging, towards the damage")],
-      params=dict(L=100, B=18, d=6, kg=6.0),
+      params=dict(L=100, B=18, d=6, kg=6.0, depth=12),
       svg=_bilge_side_svg,
       js=r"""
 function (P, C) {
@@ -252,7 +252,8 @@ function (P, C) {
     var Icl = L * B * B * B / 12 - (s.mu * s.l * Math.pow(s.b, 3) / 12 + a * yc * yc), I1 = Icl - A1 * yf * yf;
     var gm = (d + sink) / 2 + I1 / V - C.kg, bb = v * (yc - yf) / V, th = Math.atan(bb / gm) / DEG;
     P.out("s", sink, 3); P.out("gm", gm, 3); P.out("th", th, 1);
-    var d1 = d + sink;
+    var d1 = d + sink, words = rangeWords(th, C.depth - d1, B / 2);
+    P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, th, wly + d1 * k) });
     P.a("comp", { x: (B / 2 - s.b) * k, width: s.b * k });
     // The sea inside stands level with the sea outside.

@@ -288,9 +288,15 @@ function lerp(a, b, t) { return a + (b - a) * t; }
    degrees; past the deck edge of a section with freeboard fb and
    half-breadth hb, or beyond 15 degrees, the words that say so. */
 function rangeWords(th, fb, hb) {
-  var a = Math.abs(th);
-  if (fb > 0 && hb > 0 && a > Math.atan(fb / hb) / DEG) { return "Deck edge immersed: the formula no longer holds"; }
-  if (a > 15) { return "Beyond the small-angle range: the formula holds only to about 15°"; }
+  var deck = deckEdgeWords(th, fb, hb);
+  if (deck) { return deck; }
+  if (Math.abs(th) > 15) { return "Beyond the small-angle range: the formula holds only to about 15°"; }
+  return "";
+}
+/* The same for a wall-sided formula, which holds until the deck edge goes
+   under (or the bilge comes out). */
+function deckEdgeWords(th, fb, hb) {
+  if (fb > 0 && hb > 0 && Math.abs(th) > Math.atan(fb / hb) / DEG) { return "Deck edge immersed: the formula no longer holds"; }
   return "";
 }
 function plot(g) {

@@ -449,6 +449,12 @@ class Limits(unittest.TestCase):
             ("turning", {"V": 24, "R": 150, "gm": 0.2}, (38.7, 90), deck),
             ("derrick", {"w": 80, "out": 15, "h": 24}, (0, 15), None),
             ("derrick", {"w": 200, "out": 20, "h": 32}, (29, 90), deck),
+            ("bilge_side", {"l": 6, "b": 2, "mu": 0.6}, (0, 15), None),
+            ("bilge_side", {"l": 20, "b": 5, "mu": 0.95}, (15, 30), small),
+            ("bilge_side", {"l": 30, "b": 8, "mu": 1}, (30, 90), deck),
+            # The wall-sided angle of loll holds past 15 degrees, to the deck edge.
+            ("loll", {"kg": 6.8}, (15, 26.5), None),
+            ("loll", {"kg": 7.4}, (26.6, 90), deck),
         ]
         for name, state, (lo, hi), words in cases:
             with self.subTest(model=name, state=state):
