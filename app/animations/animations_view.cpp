@@ -414,6 +414,7 @@ QWidget* AnimationsView::_reading_bar()
         reading_boxes.emplace(key, box);
         row->addWidget(box);
     }
+    _mark_unsaved();
     row->addStretch(1);
     reset_button = new QPushButton(QStringLiteral("Reset view"));
     reset_button->setObjectName(QStringLiteral("ReadingReset"));
@@ -709,6 +710,7 @@ void AnimationsView::set_reading(const QString& key, bool on)
         return;
     }
     reading::put(key, on);
+    _mark_unsaved();
     if (const auto found = reading_boxes.find(key); found != reading_boxes.end() && found->second->isChecked() != on) {
         const QSignalBlocker blocker(found->second);
         found->second->setChecked(on);
@@ -733,6 +735,7 @@ void AnimationsView::set_reading(const QString& key, bool on)
 void AnimationsView::reset_view()
 {
     reading::reset();
+    _mark_unsaved();
     for (const auto& [key, box] : reading_boxes) {
         const QSignalBlocker blocker(box);
         box->setChecked(false);
@@ -741,6 +744,16 @@ void AnimationsView::reset_view()
     _style_outcome_panel();
     web->setZoomFactor(1.0);
     _reload_current();
+}
+
+void AnimationsView::_mark_unsaved()
+{
+    // The aids still apply this run; the tooltip says that the next will not
+    // remember them.
+    const bool saved = reading::saved();
+    for (const auto& [key, box] : reading_boxes) {
+        box->setToolTip(saved ? reading::TIPS().value(key) : QString::fromLatin1(reading::NOT_SAVED_TIP));
+    }
 }
 
 QString AnimationsView::scroll_script(const QString& anchor)

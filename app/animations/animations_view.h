@@ -174,6 +174,7 @@ private:
     void _loading_changed(const QWebEngineLoadingInfo& info);
     void _scroll_to(const std::optional<QString>& anchor);
     void _install_reading_scripts();
+    void _mark_unsaved();
     void _reload_current();
     void _run(const QString& script);
 

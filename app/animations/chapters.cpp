@@ -4,7 +4,6 @@
 #include "stability/tables/store.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -18,26 +17,14 @@ namespace {
 
 using stability::Json;
 
-// No chapter data file comes near this; a larger one is not read at all.
-constexpr qint64 MAX_JSON_BYTES = 16 * 1024 * 1024;
-
 // A JSON file of the animations folder, or nothing when it is missing,
-// unreadable, too large, begins with a byte-order mark or is not JSON.
-std::optional<Json> read_json(const QString& name)
+// unreadable, not JSON or refused by the data layer's reader, which opens
+// only a regular file whose real path lies inside the animations folder: a
+// FIFO, a device or a link leading out of the folder is refused before
+// anything is opened.
+std::optional<Json> read_json(const char* name)
 {
-    QFile file(QDir(animations_dir()).filePath(name));
-    if (file.size() > MAX_JSON_BYTES || !file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.read(MAX_JSON_BYTES + 1);
-    if (bytes.size() > MAX_JSON_BYTES || bytes.startsWith("\xEF\xBB\xBF")) {
-        return std::nullopt;
-    }
-    Json document = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (document.is_discarded()) {
-        return std::nullopt;
-    }
-    return document;
+    return stability::read_json_file(stability::data_dir() / "animations" / name);
 }
 
 Json empty_index()
@@ -142,7 +129,7 @@ QString animations_dir()
 
 Json load_index()
 {
-    std::optional<Json> document = read_json(QStringLiteral("index.json"));
+    std::optional<Json> document = read_json("index.json");
     if (!document || !document->is_object()) {
         return empty_index();
     }
@@ -158,7 +145,7 @@ QUrl chapter_url(int chapter)
 Outcomes load_outcomes()
 {
     Outcomes outcomes;
-    const std::optional<Json> document = read_json(QStringLiteral("outcomes.json"));
+    const std::optional<Json> document = read_json("outcomes.json");
     if (!document) {
         return outcomes;
     }

@@ -33,6 +33,27 @@ QString script(const char* name)
 
 QString settings_key(const QString& key) { return QStringLiteral("reading/") + key; }
 
+// The switches put this run that the store could not keep, by key.
+QMap<QString, bool>& unsaved()
+{
+    static QMap<QString, bool> held;
+    return held;
+}
+
+// Writes `store` out; the switches it could not keep are held for the run.
+void write_out(QSettings& store, const QMap<QString, bool>& switches)
+{
+    store.sync();
+    const bool kept = store.status() == QSettings::NoError && store.isWritable();
+    for (auto it = switches.cbegin(); it != switches.cend(); ++it) {
+        if (kept) {
+            unsaved().remove(it.key());
+        } else {
+            unsaved().insert(it.key(), it.value());
+        }
+    }
+}
+
 bool reads_on(const QVariant& value)
 {
     switch (value.typeId()) {
@@ -92,23 +113,33 @@ std::unique_ptr<QSettings> settings()
     return std::make_unique<QSettings>(QString::fromLatin1(ORGANISATION), QString::fromLatin1(APPLICATION));
 }
 
-bool get(const QString& key) { return reads_on(settings()->value(settings_key(key))); }
+bool get(const QString& key)
+{
+    if (const auto held = unsaved().constFind(key); held != unsaved().cend()) {
+        return held.value();
+    }
+    return reads_on(settings()->value(settings_key(key)));
+}
 
 void put(const QString& key, bool on)
 {
     const std::unique_ptr<QSettings> store = settings();
     store->setValue(settings_key(key), on);
-    store->sync();
+    write_out(*store, {{key, on}});
 }
 
 void reset()
 {
     const std::unique_ptr<QSettings> store = settings();
+    QMap<QString, bool> switches;
     for (const QString& key : KEYS()) {
         store->setValue(settings_key(key), false);
+        switches.insert(key, false);
     }
-    store->sync();
+    write_out(*store, switches);
 }
+
+bool saved() { return settings()->isWritable(); }
 
 // ---------------------------------------------------------------------------
 // The typeface

@@ -37,13 +37,21 @@ const QMap<QString, QString>& TIPS();
 
 /// Opens the program's settings store (the platform's native format).
 std::unique_ptr<QSettings> settings();
-/// Whether the switch is on: its stored value under "reading/<key>" is true,
-/// "true", "True", 1 or "1"; off when absent.
+/// Whether the switch is on: the value this run put when the store could
+/// not keep it, else its stored value under "reading/<key>" read as on when
+/// it is true, "true", "True", 1 or "1"; off when absent.
 bool get(const QString& key);
-/// Stores the switch and writes the store out at once.
+/// Stores the switch and writes the store out at once. When the store
+/// cannot be written the switch is kept for the rest of the run instead, so
+/// the aid still applies.
 void put(const QString& key, bool on);
-/// Stores every switch off and writes the store out once.
+/// Stores every switch off and writes the store out once, kept for the run
+/// in the same way when it cannot be written.
 void reset();
+/// Whether the settings store can be written.
+bool saved();
+/// The check boxes' tooltip while the store cannot be written.
+inline constexpr char NOT_SAVED_TIP[] = "Not saved: the settings file cannot be written";
 
 /// The reading typeface.
 inline constexpr char FONT_FAMILY[] = "Atkinson Hyperlegible";

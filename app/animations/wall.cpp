@@ -10,6 +10,8 @@
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 
@@ -93,11 +95,86 @@ QWebEngineProfile* make_profile()
     for (const auto& [attribute, on] : WEB_ATTRIBUTES) {
         settings->setAttribute(attribute, on);
     }
+    // Every page made from the profile, and every frame in it, loses the
+    // peer connection before its own scripts run.
+    QWebEngineScript no_webrtc;
+    no_webrtc.setName(QString::fromLatin1(NO_WEBRTC_SCRIPT));
+    no_webrtc.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    no_webrtc.setWorldId(QWebEngineScript::MainWorld);
+    no_webrtc.setRunsOnSubFrames(true);
+    no_webrtc.setSourceCode(NO_WEBRTC_JS());
+    profile->scripts()->insert(no_webrtc);
     wall().interceptor = counter;
     return profile;
 }
 
 }  // namespace
+
+const QString& NO_WEBRTC_JS()
+{
+    // Each name is deleted from the window and then defined again as a
+    // constant undefined that the page cannot redefine.
+    static const QString text = QStringLiteral(
+        "(function () {\n"
+        "  var names = ['RTCPeerConnection', 'webkitRTCPeerConnection', 'RTCDataChannel'];\n"
+        "  for (var i = 0; i < names.length; i++) {\n"
+        "    try { delete window[names[i]]; } catch (e) {}\n"
+        "    try {\n"
+        "      Object.defineProperty(window, names[i],\n"
+        "                            {value: undefined, writable: false, configurable: false});\n"
+        "    } catch (e) {}\n"
+        "  }\n"
+        "})();\n");
+    return text;
+}
+
+QString webrtc_probe_html(quint16 port)
+{
+    static const char* const page = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Peer connection</title></head><body>
+<p>A page that asks a STUN server for its address.</p>
+<script>
+window.__rtc = {main: 'gathering', frame: 'gathering'};
+function reach(name, scope) {
+  try {
+    var Peer = scope && (scope.RTCPeerConnection || scope.webkitRTCPeerConnection);
+    if (!Peer) { window.__rtc[name] = 'unavailable'; return; }
+    var peer = new Peer({iceServers: [{urls: 'stun:127.0.0.1:%1'}]});
+    peer.onicegatheringstatechange = function () {
+      if (peer.iceGatheringState === 'complete') { window.__rtc[name] = 'gathered'; }
+    };
+    if (peer.createDataChannel) { peer.createDataChannel('probe'); }
+    peer.createOffer().then(function (offer) { return peer.setLocalDescription(offer); })
+        .catch(function () { window.__rtc[name] = 'refused'; });
+  } catch (error) {
+    window.__rtc[name] = 'refused';
+  }
+}
+reach('main', window);
+var frame = document.createElement('iframe');
+document.body.appendChild(frame);
+reach('frame', frame.contentWindow);
+</script></body></html>
+)";
+    return QString::fromLatin1(page).arg(port);
+}
+
+QByteArray with_webrtc_policy(const QByteArray& flags)
+{
+    // The engine takes the last of several policies: ours stands when it is
+    // the last one given.
+    const QByteArray name = "--force-webrtc-ip-handling-policy=";
+    QByteArray last;
+    for (const QByteArray& word : flags.simplified().split(' ')) {
+        if (word.startsWith(name)) {
+            last = word;
+        }
+    }
+    if (last == WEBRTC_POLICY) {
+        return flags;
+    }
+    return (flags + ' ' + WEBRTC_POLICY).trimmed();
+}
 
 QByteArray with_resolver_rule(const QByteArray& flags)
 {
@@ -110,7 +187,7 @@ QByteArray with_resolver_rule(const QByteArray& flags)
 void wall_off_chromium()
 {
     const QByteArray flags = qgetenv(FLAGS_VARIABLE);
-    const QByteArray walled = with_resolver_rule(flags);
+    const QByteArray walled = with_webrtc_policy(with_resolver_rule(flags));
     if (walled != flags) {
         // On Windows qputenv sets the C runtime's own environment as well.
         qputenv(FLAGS_VARIABLE, walled);

@@ -3,7 +3,10 @@
 // play offline inside Qt WebEngine, and the engine may reach nothing but the
 // program's own chapter and typeface files:
 //
-//   1. a start-up switch maps every host name to "not found";
+//   1. start-up switches map every host name to "not found" and keep
+//      WebRTC off every UDP path that no proxy carries, and a script at the
+//      creation of every document, in every frame, takes the peer
+//      connection away from the page;
 //   2. Qt's application-wide proxy is a dead one (127.0.0.1, port 1);
 //   3. one off-the-record profile: no cache, no cookies on disk, no
 //      downloads, no plug-ins, no clipboard, no permissions;
@@ -40,15 +43,42 @@ namespace app {
 /// quotes are part of it.
 inline constexpr char RESOLVER_RULE[] = "--host-resolver-rules=\"MAP * ~NOTFOUND\"";
 
+/// The web engine switch that lets WebRTC send no UDP datagram except
+/// through a proxy; with the dead proxy that is none at all.
+inline constexpr char WEBRTC_POLICY[] = "--force-webrtc-ip-handling-policy=disable_non_proxied_udp";
+
+/// The name of the profile's script that removes the peer connection.
+inline constexpr char NO_WEBRTC_SCRIPT[] = "no-webrtc";
+
+/// The page script, run at the creation of every document in every frame
+/// before the page's own scripts, that removes RTCPeerConnection,
+/// webkitRTCPeerConnection and RTCDataChannel and keeps them removed.
+const QString& NO_WEBRTC_JS();
+
+/// A page that asks a STUN server on the loopback address, port `port`, for
+/// its address by a peer connection of its own and by one taken from a
+/// frame it makes. `window.__rtc` holds what became of each, as
+/// {"main": ..., "frame": ...}: "unavailable" (no peer connection to be
+/// had), "refused" (the connection or its offer failed), "gathering" or
+/// "gathered". Behind the wall no datagram reaches the port: the page has
+/// no peer connection of its own, and the one of a frame the page makes
+/// itself (which no profile script reaches) finds no UDP path.
+QString webrtc_probe_html(quint16 port);
+
 /// The engine's flags with the resolver rule added: unset or blank gives the
 /// rule alone, another switch gets one blank and the rule, and flags that
 /// already hold a host-resolver rule of any kind come back unchanged.
 QByteArray with_resolver_rule(const QByteArray& flags);
 
-/// Adds the resolver rule to QTWEBENGINE_CHROMIUM_FLAGS and sets the dead
-/// application-wide proxy. Must run before the application object exists,
-/// since the web engine reads its switches once; calling it again is
-/// harmless.
+/// The engine's flags with `WEBRTC_POLICY` added after one blank, unless it
+/// is already the last policy they give (the engine takes the last one, so
+/// a weaker policy given before is overruled).
+QByteArray with_webrtc_policy(const QByteArray& flags);
+
+/// Adds the resolver rule and the WebRTC policy to QTWEBENGINE_CHROMIUM_FLAGS
+/// and sets the dead application-wide proxy. Must run before the
+/// application object exists, since the web engine reads its switches once;
+/// calling it again is harmless.
 void wall_off_chromium();
 
 /// Counts the requests of every chapter page and blocks each one that

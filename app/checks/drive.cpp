@@ -2,6 +2,7 @@
 
 #include "app/checks/animations_port.h"
 #include "app/checks/selftest.h"
+#include "app/checks/webrtc_check.h"
 #include "app/content/registry.h"
 #include "app/kit/notifier.h"
 #include "app/questions/chooser.h"
@@ -32,10 +33,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QLockFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -71,14 +74,23 @@ double rss_mb()
 #endif
 }
 
-QSet<QString> snapshot(const QString& folder)
+QSet<QString> snapshot(const QString& folder, int depth)
 {
     const QDir dir(folder);
     if (!dir.exists()) {
         return {};
     }
-    const QStringList names = dir.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System);
-    return QSet<QString>(names.begin(), names.end());
+    const QDir::Filters filters = QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System;
+    const QStringList names = dir.entryList(filters);
+    QSet<QString> found(names.begin(), names.end());
+    if (depth > 1) {
+        for (const QString& name : dir.entryList(QDir::NoDotAndDotDot | QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
+            for (const QString& inner : snapshot(dir.filePath(name), depth - 1)) {
+                found.insert(name + QLatin1Char('/') + inner);
+            }
+        }
+    }
+    return found;
 }
 
 void pump(int ms)
@@ -162,17 +174,54 @@ QStringList forbidden_entries(const QStringList& added)
 
 namespace {
 
-QString yes_no(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("NO"); }
-QString py_bool(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
-QString now_text() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
-QString mb(double value) { return QString::number(value, 'f', 0); }
-
 // The folder an environment variable names; the current folder when unset.
 QString env_folder(const char* name)
 {
     const QString value = qEnvironmentVariable(name);
     return value.isEmpty() ? QDir::currentPath() : value;
 }
+
+}  // namespace
+
+std::vector<WatchedFolder> watched_folders()
+{
+    std::vector<WatchedFolder> folders;
+    for (const char* name : {"TEMP", "LOCALAPPDATA", "APPDATA"}) {
+        folders.push_back({QString::fromLatin1(name), env_folder(name), 1});
+    }
+#ifndef _WIN32
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    folders.push_back({QStringLiteral("XDG_DATA_HOME"),
+                       data.isEmpty() ? QDir::home().filePath(QStringLiteral(".local/share")) : data, 2});
+#endif
+    return folders;
+}
+
+QString drive_lock_path()
+{
+#ifdef CORVALEN_HAVE_ANIMATIONS
+    // Where the settings store is a file, beside it; where it is the
+    // registry, beside the file the same store would be in ini form.
+    QString file = reading::settings()->fileName();
+    if (!QFileInfo(file).isAbsolute() || file.startsWith(QLatin1Char('\\'))) {
+        file = QSettings(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(reading::ORGANISATION),
+                         QString::fromLatin1(reading::APPLICATION))
+                   .fileName();
+    }
+    const QFileInfo info(file);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".qa-drive.lock"));
+#else
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("corvalen-qa-drive.lock"));
+#endif
+}
+
+namespace {
+
+QString yes_no(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("NO"); }
+QString py_bool(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString now_text() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString mb(double value) { return QString::number(value, 'f', 0); }
+
 
 class Drive {
 public:
@@ -351,9 +400,14 @@ void Drive::to_animations()
 
 void Drive::restore_reading()
 {
+    // Every switch back as the reader had it, on or off.
+    if (!m_port) {
+        return;
+    }
+    const QMap<QString, bool> now = m_port->reading_state();
     for (auto it = m_reading_before.cbegin(); it != m_reading_before.cend(); ++it) {
-        if (it.value()) {
-            m_port->set_reading(it.key(), true);
+        if (now.value(it.key()) != it.value()) {
+            m_port->set_reading(it.key(), it.value());
         }
     }
 }
@@ -1119,6 +1173,14 @@ void Drive::offline_section()
     } else {
         fail(QStringLiteral("a page reaching for http was not blocked"));
     }
+    const WebRtcFinding rtc = webrtc_datagrams(*m_port);
+    if (!rtc.ran) {
+        fail(QStringLiteral("the WebRTC page did not load against its loopback socket"));
+    } else if (rtc.datagrams == 0) {
+        say(QStringLiteral("ok    a page's WebRTC peer connection sent no datagram to a loopback socket"));
+    } else {
+        fail(QStringLiteral("a page's WebRTC peer connection sent %1 datagrams to a loopback socket").arg(rtc.datagrams));
+    }
 #else
     fail(QStringLiteral("the network wall is not in this build"));
 #endif
@@ -1131,11 +1193,20 @@ void Drive::offline_section()
 
 int Drive::run()
 {
-    const char* const variables[] = {"TEMP", "LOCALAPPDATA", "APPDATA"};
-    std::vector<std::pair<QString, QSet<QString>>> folders;
-    for (const char* name : variables) {
-        const QString folder = env_folder(name);
-        folders.emplace_back(folder, snapshot(folder));
+    // One drive at a time: two at once would each note the other's reading
+    // switches as the reader's own and put them back so.
+    QDir().mkpath(QFileInfo(drive_lock_path()).absolutePath());
+    QLockFile lock(drive_lock_path());
+    lock.setStaleLockTime(0);  // a lock is stale only when its drive has gone
+    if (!lock.tryLock(60000)) {
+        say(QStringLiteral("# Drive of the built Ostrel Edition with Animations"));
+        say();
+        fail(QStringLiteral("another QA drive is running"));
+        return finish();
+    }
+    std::vector<std::pair<WatchedFolder, QSet<QString>>> folders;
+    for (const WatchedFolder& folder : watched_folders()) {
+        folders.emplace_back(folder, snapshot(folder.path, folder.depth));
     }
 
     say(QStringLiteral("# Drive of the built Ostrel Edition with Animations"));
@@ -1192,16 +1263,17 @@ int Drive::run()
     }
     offline_section();
 
-    for (std::size_t i = 0; i < folders.size(); ++i) {
-        const QSet<QString> now = snapshot(folders[i].first);
+    restore_reading();
+    for (const auto& [folder, before] : folders) {
+        const QSet<QString> now = snapshot(folder.path, folder.depth);
         QStringList added;
         for (const QString& name : now) {
-            if (!folders[i].second.contains(name)) {
+            if (!before.contains(name)) {
                 added << name;
             }
         }
         std::sort(added.begin(), added.end());
-        const QString name = QString::fromLatin1(variables[i]);
+        const QString& name = folder.name;
         say(QStringLiteral("%1 new entries this session: %2")
                 .arg(name, added.isEmpty() ? QStringLiteral("none") : added.join(QStringLiteral(", "))));
         const QStringList forbidden = forbidden_entries(added);

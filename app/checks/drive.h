@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace app::checks {
 
@@ -39,8 +40,25 @@ bool wants(const QString& phase, const QString& name);
 /// The process's working set in MB, or -1.0 where the counters are missing.
 double rss_mb();
 
-/// The names directly in `folder`; empty when it cannot be listed.
-QSet<QString> snapshot(const QString& folder);
+/// The names directly in `folder`, and with a `depth` of 2 also those one
+/// folder further down as "folder/name"; empty when it cannot be listed.
+QSet<QString> snapshot(const QString& folder, int depth = 1);
+
+/// The folders whose new entries the drive's disk check reads, each with
+/// the name it is reported under and how deep it is looked into: the
+/// folders of TEMP, LOCALAPPDATA and APPDATA, and off Windows the user's
+/// data folder (XDG_DATA_HOME, else ~/.local/share), where the web engine
+/// keeps a profile that is not off the record, two levels deep.
+struct WatchedFolder {
+    QString name;
+    QString path;
+    int depth = 1;
+};
+std::vector<WatchedFolder> watched_folders();
+
+/// The file the drive holds locked for its run, beside the settings file,
+/// so that a second drive cannot change the reading switches under it.
+QString drive_lock_path();
 
 /// Runs a local event loop for `ms` milliseconds.
 void pump(int ms);

@@ -3,6 +3,7 @@
 #include "app/animations/chapters.h"
 #include "app/browsers/guide_view.h"
 #include "app/checks/animations_port.h"
+#include "app/checks/webrtc_check.h"
 #include "app/content/guide.h"
 #include "app/content/registry.h"
 #include "app/drawings/diagram.h"
@@ -493,6 +494,11 @@ void check_animations(Report& report, const SelftestHooks& hooks)
     report.line(QStringLiteral("animation wall"),
                 blocked ? QStringLiteral("http request blocked") : QStringLiteral("HTTP REQUEST WAS NOT BLOCKED"));
     pass = pass && blocked;
+    const WebRtcFinding rtc = webrtc_datagrams(*port);
+    report.line(QStringLiteral("animation webrtc"),
+                !rtc.ran ? QStringLiteral("WEBRTC PAGE DID NOT LOAD")
+                         : rtc.datagrams == 0 ? QStringLiteral("no datagram") : QStringLiteral("WEBRTC DATAGRAM SENT"));
+    pass = pass && rtc.ran && rtc.datagrams == 0;
     view->close();
     if (!pass) {
         report.fail();

@@ -113,7 +113,7 @@ chapter(32, V3, 4, "Bilging a side compartment",
                 "Shift of B = lost volume x (its distance from the intact centre of flotation) / volume.",
                 "tan list = shift of B / GM after bilging."],
         panels=[
-            Lab("lab1", "Asymmetric flooding: list towards the damage", "bilge_side",
+            Lab("lab1", "Asymmetric flooding: list towards the damage", "bilge_side", verdict=True,
                 controls=["l", "b", "mu"],
                 text="Change the length, breadth and permeability of the bilged starboard wing compartment.",
                 note="20 m x 5 m at μ 0.95: sinkage 0.334 m, GM 1.256 m, list 16.1 degrees.",
@@ -314,7 +314,7 @@ chapter(38, V3, 10, "Squat",
                   section="Section 10.2: Speed in shallow water"),
          ])
 
-chapter(39, V3, 11, "Interaction and bank effect",
+chapter(39, V3, 11, "Blockage and squat in a canal",
          intro=["In a canal the water a ship displaces must get past her through the gap between her hull and the "
                 "banks and bottom. The smaller that gap, the faster the water runs past and the lower the pressure "
                 "round the hull: she squats more and is drawn towards a near bank, while the bow wave cushions "
@@ -346,7 +346,7 @@ chapter(40, V3, 12, "Heel when turning and water on deck",
                  "Reduce speed before a hard turn; a tender ship heels most.",
                  "A few centimetres of water over a whole deck can destroy the GM."],
          panels=[
-             Lab("lab1", "Heel when turning", "turning",
+             Lab("lab1", "Heel when turning", "turning", verdict=True,
                  controls=["V", "R", "gm"], readouts=["F", "hm", "th"],
                  text="Change the speed, the radius of the turn and GM.",
                  note="18 knots (9.26 m/s) on a 600 m radius with GM 0.60 m: tan θ = 85.7 x 5 / (9.81 x 600 x 0.6) = 0.121, 6.9 degrees.",
@@ -354,7 +354,7 @@ chapter(40, V3, 12, "Heel when turning and water on deck",
                  look=["Doubling the speed quadruples the tangent of the heel.",
                        "A tighter turn or a smaller GM heels her further."],
                  section="Section 12.1: Heel when turning", level=CM),
-             Anim("anim1", "Turning at speed: she heels outward", "turning",
+             Anim("anim1", "Turning at speed: she heels outward", "turning", verdict=True,
                   play=("V", 0, 22, 300), controls=["R", "gm"], readouts=["Vv", "th"],
                   play_words="brings the ship's speed in the turn up from rest to 22 knots",
                   text="Press Play. The ship holds her turn while her speed rises, and heels further outward.",

@@ -37,7 +37,8 @@ def panel_html(ch, p):
     pid = p.anchor
     cls = "panel" if p.kind == "animation" else "lab"
     tag = "Animation" if p.kind == "animation" else "Laboratory"
-    body_svg = m.svg(dict(m.params, **p.params)).replace('id="@', f'id="{pid}-')
+    body_svg = (m.svg(dict(m.params, **p.params)).replace('id="@', f'id="{pid}-')
+                .replace('url(#@', f'url(#{pid}-'))
     controls = "".join(page.control_html(pid, m.var(k)) for k in p.controls)
     readouts = "".join(page.readout_html(pid, m.readout(k)) for k in p.readouts_of(m))
     verdict = f'<div class="verdict" id="{pid}-verdict"></div>' if p.verdict else ""

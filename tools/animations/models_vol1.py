@@ -414,8 +414,7 @@ SIMP = Plot(60, 40, 400, 190, 0, 120, 0, 12)
 def _simpson_svg(p):
     pl = SIMP
     out = [pl.axes([0, 30, 60, 90, 120], [0, 3, 6, 9, 12], "distance from the aft end (m)", "half-breadth (m)")]
-    out.append(path("", TEAL, 0, "#E6F4F1", id="fill", opacity=0.8))
-    out.append(path("", NAVY, 2, id="curve"))
+    out.append(pl.clip(path("", TEAL, 0, "#E6F4F1", id="fill", opacity=0.8) + path("", NAVY, 2, id="curve")))
     for i, m in enumerate([1, 4, 2, 4, 1]):
         out.append(line(pl.x(30 * i), pl.y(0), pl.x(30 * i), pl.y(0), GOLD, 2, id=f"o{i}"))
         out.append(text(pl.x(30 * i), 268, f"x{m}", 11, GOLD, 700, "middle", id=f"m{i}"))
@@ -540,9 +539,9 @@ def _km_svg(p):
             + text(136, 30, "", 10, NAVY, 700, id="moff")
             + note(20, 22, "Section, 8 px per m")
             + pl.axes([0, 2, 4, 6, 8, 10], [0, 10, 20, 30], "draught (m)", "height above keel (m)")
-            + path("", TEAL, 1.6, id="ckb") + path("", GOLD, 1.6, id="cbm", dash="5 3") + path("", NAVY, 2.2, id="ckm")
-            + line(0, 40, 0, 240, RED, 1, "3 3", id="cur")
-            + circle(0, 0, 3.5, NAVY, id="dot")
+            + pl.clip(path("", TEAL, 1.6, id="ckb") + path("", GOLD, 1.6, id="cbm", dash="5 3")
+                      + path("", NAVY, 2.2, id="ckm") + line(0, 40, 0, 240, RED, 1, "3 3", id="cur")
+                      + circle(0, 0, 3.5, NAVY, id="dot"))
             + text(497, 56, "KM", 10.5, NAVY, 700, "end") + text(497, 70, "BM", 10.5, GOLD, 700, "end")
             + text(497, 84, "KB", 10.5, TEAL, 700, "end"))
     return svg(body, "A box barge's section with K, B and M, and the curves of KB, BM and KM")
@@ -575,7 +574,7 @@ function (P, C) {
     P.d("cbm", pl.curve(function (x) { return B * B / (12 * x); }, 0.5, Math.max(0.5, to), 60));
     P.d("ckm", pl.curve(function (x) { return x / 2 + B * B / (12 * x); }, 0.5, Math.max(0.5, to), 60));
     P.a("cur", { x1: pl.x(d), x2: pl.x(d) });
-    P.a("dot", { cx: pl.x(d), cy: pl.cy(km) });
+    P.a("dot", { cx: pl.x(d), cy: pl.y(km) });
   };
 }""")
 

@@ -194,14 +194,21 @@ def _small_svg(p):
             + point("B0", "B", NOTE, 0, 0, "left") + point("B", "B1", TEAL) + point("G", "G", GOLD, 0, 0, "left")
             + point("M", "M", NAVY) + point("Z", "Z", GOLD)
             + line(0, 0, 0, 0, GOLD, 2.4, id="gz") + path("", TEAL, 1.8, id="bA") + path("", INK, 1.8, id="wA")
+            # The lever at true scale is a few pixels: G, M and Z again, larger.
+            + rect(420, 40, 94, 236, "#FFFFFF", FAINT, 1)
+            + text(467, 54, f"G, M, Z x{p['inset'] / p['k']:g}", 10, NOTE, 700, "middle")
+            + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="ivert") + line(0, 0, 0, 0, NOTE, 1.1, id="igm")
+            + line(0, 0, 0, 0, GOLD, 2.4, id="igz")
+            + point("iG", "G", GOLD, 0, 0, "left") + point("iM", "M", NAVY) + point("iZ", "Z", GOLD)
             + text(20, 290, "", 11, NAVY, 700, id="verd")
-            + note(20, 22, p["title"]))
+            + note(20, 22, p["title"])
+            + note(20, 38, f"Ship drawn at {p['k']:g} px per m; in the box G, M and Z at {p['inset']:g} px per m"))
     return svg(body, "A ship heeled through a small angle with G, B, M and Z")
 
 
 _SMALL_JS = r"""
 function (P, C) {
-  var k = C.k, cx = 260, wly = 150;
+  var k = C.k, cx = 230, wly = 150;
   return function (s) {
     var d = C.d, kb = d / 2, bm = C.B * C.B / (12 * d), km = kb + bm, kg = s.kg, gm = km - kg;
     var th = s.th, t = Math.tan(th * DEG);
@@ -223,6 +230,13 @@ function (P, C) {
       arc.push(q);
     }
     P.d("arc", poly(arc)); void a0;
+    // The box: G fixed, M along the heeled centreline, Z on the vertical
+    // through M level with G.
+    var ik = C.inset, igx = 462, igy = gm >= 0 ? 250 : 250 - Math.min(-gm, 2.5) * ik;
+    var sn = Math.sin(th * DEG), cs = Math.cos(th * DEG), imx = igx + gm * ik * sn, imy = igy - gm * ik * cs;
+    P.at("iG", igx, igy); P.at("iM", imx, imy); P.at("iZ", imx, igy);
+    P.a("igz", { x1: igx, y1: igy, x2: imx, y2: igy }); P.a("igm", { x1: igx, y1: igy, x2: imx, y2: imy });
+    P.a("ivert", { x1: imx, y1: Math.min(imy, igy) - 12, x2: imx, y2: Math.max(imy, igy) + 12 });
     P.d("bA", arrowPath(b1[0], b1[1] + 44, b1[0], b1[1] + 4, 7));
     P.d("wA", arrowPath(g[0], g[1], g[0], g[1] + 40, 7));
     P.t("verd", gm > 0.005 ? "G below M: the couple rights her (stable)" :
@@ -237,16 +251,16 @@ model("small_heel",
                 R("gzs", "GM sin θ (m)", "the small-angle righting lever"),
                 R("gz", "GZ (m)", "the righting lever of this wall-sided ship"),
                 R("rm", "Righting moment (t m)", "displacement x GZ")],
-      params=dict(k=15, d=6, B=18, L=100, wall=True, title="Box ship 18 m broad at 6 m draught: KB 3.00 m, BM 4.50 m, KM 7.50 m, KG 6.50 m"),
+      params=dict(k=15, inset=75, d=6, B=18, L=100, wall=True, title="Box ship 18 m broad at 6 m draught: KB 3.00 m, BM 4.50 m, KM 7.50 m, KG 6.50 m"),
       svg=_small_svg, js=_SMALL_JS)
 
 model("gm_sign",
-      vars=[V("kg", "KG (m)", 5, 9.5, 0.05, 6.5, 2, "the height of G above the keel"),
+      vars=[V("kg", "KG (m)", 5, 8.5, 0.05, 6.5, 2, "the height of G above the keel"),
             V("th", "Angle of heel (°)", 2, 12, 0.5, 8, 1, "a small angle of heel")],
       readouts=[R("gm", "GM (m)", "KM - KG; negative when G is above M"),
                 R("gzs", "GZ (m)", "GM sin θ, the lever of the couple at small angles"),
                 R("rm", "Righting moment (t m)", "displacement x GZ; negative is a capsizing moment")],
-      params=dict(k=15, d=6, B=18, L=100, wall=False, title="Box ship 18 m broad at 6 m draught, KM 7.50 m: move G past M"),
+      params=dict(k=15, inset=75, d=6, B=18, L=100, wall=False, title="Box ship 18 m broad at 6 m draught, KM 7.50 m: move G past M"),
       svg=_small_svg, js=_SMALL_JS)
 
 
@@ -279,13 +293,14 @@ function (P, C) {
     var gg = 2 * C.B / 3, bb = v * gg / V;
     P.out("thv", th, 1); P.out("v", v, 0); P.out("bb", bb, 3);
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
-    // The wedges in ship coordinates (x across, up above the waterline's centre).
-    var em = onScreen([[-hb, 0], [0, 0], [-hb, hb * t]], cx, wly, th, 0).map(function (q) { return q; });
+    // The wedges in ship coordinates (x across, starboard positive; up above
+    // the old waterline's centre). Heeled to starboard, the new waterline is
+    // up = x tan θ: the port wedge between it and the old waterline has come
+    // out of the water, the starboard wedge above the old waterline has gone in.
     var sc = function (pts) { return pts.map(function (q) { return [q[0] * k, q[1] * k]; }); };
-    P.d("em", poly(onScreen(sc([[-hb, 0], [0, 0], [-hb, hb * t]]), cx, wly, th, 0), true));
-    P.d("im", poly(onScreen(sc([[0, 0], [hb, 0], [hb, -hb * t]]), cx, wly, th, 0), true));
-    void em;
-    var g = heel(cx, wly, th, -2 * hb / 3 * k, hb * t / 3 * k), g1 = heel(cx, wly, th, 2 * hb / 3 * k, -hb * t / 3 * k);
+    P.d("em", poly(onScreen(sc([[-hb, 0], [0, 0], [-hb, -hb * t]]), cx, wly, th, 0), true));
+    P.d("im", poly(onScreen(sc([[0, 0], [hb, 0], [hb, hb * t]]), cx, wly, th, 0), true));
+    var g = heel(cx, wly, th, -2 * hb / 3 * k, -hb * t / 3 * k), g1 = heel(cx, wly, th, 2 * hb / 3 * k, hb * t / 3 * k);
     P.at("g", g[0], g[1]); P.at("g1", g1[0], g1[1]); P.d("ga", arrowPath(g[0], g[1], g1[0], g1[1], 7));
     var b0 = heel(cx, wly, th, 0, -C.d / 2 * k), b1 = heel(cx, wly, th, bb * k, (-C.d / 2 + bb * t / 2) * k);
     P.at("B0", b0[0], b0[1]); P.at("B", b1[0], b1[1]); P.d("ba", arrowPath(b0[0], b0[1], b1[0], b1[1], 6));
@@ -346,7 +361,7 @@ def _gzs_svg(p):
             + point("G", "G", GOLD, 0, 0, "left") + point("M", "M", NAVY) + point("Z", "Z", GOLD)
             + line(0, 0, 0, 0, GOLD, 2.6, id="gz")
             + GZP.axes([0, 5, 10, 15], [0, 0.2, 0.4, 0.6, 0.8], "heel (°)", "GZ (m)")
-            + path("", GOLD, 2, id="curve") + circle(0, 0, 3.5, GOLD, id="dot")
+            + GZP.clip(path("", GOLD, 2, id="curve") + circle(0, 0, 3.5, GOLD, id="dot"))
             + note(20, 22, "GZ = GM sin θ holds while B moves on an arc about M: up to about 10 to 15 degrees")
             + text(20, 290, "", 11, NAVY, 700, id="rmt"))
     return svg(body, "The righting lever GZ of a ship heeled through a small angle")
@@ -371,7 +386,7 @@ function (P, C) {
     P.at("Z", m[0], g[1]); P.a("gz", { x1: g[0], y1: g[1], x2: m[0], y2: g[1] });
     P.a("vert", { x1: m[0], y1: m[1] - 10, x2: m[0], y2: g[1] + 60 });
     P.d("curve", pl.curve(function (a) { return s.gm * Math.sin(a * DEG); }, 0, 15, 30));
-    P.a("dot", { cx: pl.x(th), cy: pl.cy(gz) });
+    P.a("dot", { cx: pl.x(th), cy: pl.y(gz) });
     P.t("rmt", "righting moment " + fx(s.disp, 0) + " t x " + fx(gz, 3) + " m = " + fx(s.disp * gz, 0) + " t m");
   };
 }""")
@@ -463,8 +478,11 @@ function (P, C) {
     for (var i = 1; i < s.n; i++) { d.push("M40 " + px(60 + h * i / s.n) + " L" + px(40 + w) + " " + px(60 + h * i / s.n)); }
     P.d("divs", d.length ? d.join(" ") : "M40 60");
     var k = 22, keel = 270, ym = keel - C.km * k, yg = keel - (C.km - s.gm) * k, yv = keel - (C.km - gmf) * k;
-    P.at("M", 380, ym); P.at("G", 380, yg); P.at("Gv", 380, clamp(yv, 30, 290));
-    P.a("rise", { x1: 372, y1: yg, x2: 372, y2: clamp(yv, 30, 290) });
+    // G fluid where it is; off the drawing it is not shown, and the words
+    // below say where it went.
+    var onDrawing = yv >= 30 && yv <= 290;
+    P.at("M", 380, ym); P.at("G", 380, yg); P.at("Gv", 380, onDrawing ? yv : yg); P.show("Gv", onDrawing);
+    P.a("rise", { x1: 372, y1: yg, x2: 372, y2: onDrawing ? yv : 30 });
     P.t("gmt", gmf > 0 ? "GM fluid " + fx(gmf, 2) + " m" : "G fluid above M: unstable");
   };
 }""")
@@ -475,7 +493,7 @@ function (P, C) {
 
 def _list_svg(p):
     k = 11
-    body = (heeled(9, 11, 1, k, rect(0, -11 * k - 18, 30, 18, GOLD_LINE, id="wt"))
+    body = (heeled(p["hb"], p["depth"], 1, k, rect(0, -p["depth"] * k - 18, 30, 18, GOLD_LINE, id="wt"))
             + sea(150) + waves(0, 520, 150)
             + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="vert")
             + point("G", "G", GOLD, 0, 0, "left") + point("G1", "G1", RED) + point("M", "M", NAVY)
@@ -485,20 +503,22 @@ def _list_svg(p):
 
 model("list_shift",
       vars=[V("w", "Weight shifted (t)", 0, 300, 5, 100, 0, "the weight moved across the deck"),
-            V("dy", "Distance moved to starboard (m)", -16, 16, 0.5, 10, 1, "how far it moves across"),
+            V("dy", "Distance moved to starboard (m)", -7, 7, 0.5, 5, 1, "how far it moves across"),
             V("gm", "GM (m)", 0.3, 2, 0.05, 0.8, 2, "the ship's metacentric height")],
       readouts=[R("gg", "Transverse shift of G (m)", "weight x distance / displacement"),
                 R("th", "Angle of list (°)", "tan = w x d / (W x GM)")],
-      params=dict(W=10000, kg=7.4, d=6, title="Ship 10 000 t, KG 7.40 m: a weight moved across the upper deck"),
+      params=dict(W=10000, kg=7.4, d=6, hb=9, depth=11,
+                  title="Ship 10 000 t, KG 7.40 m: a weight moved across the upper deck"),
       svg=_list_svg,
       js=r"""
 function (P, C) {
   var k = 11, cx = 260, wly = 150;
   return function (s) {
-    var gg = s.w * s.dy / C.W, th = Math.atan(gg / s.gm) / DEG;
-    P.out("gg", gg, 3); P.out("th", th, 1);
+    var gg = s.w * s.dy / C.W, th = Math.atan(gg / s.gm) / DEG, words = rangeWords(th, C.depth - C.d, C.hb);
+    P.out("gg", gg, 3); P.out("th", th, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
-    P.a("wt", { x: s.dy * k - 15, width: 14 + 26 * s.w / 300 });
+    var ww = 14 + 26 * s.w / 300;  // drawn centred on where it stands
+    P.a("wt", { x: s.dy * k - ww / 2, width: ww });
     var g1 = heel(cx, wly, th, gg * k * 10, (C.kg - C.d) * k), g = heel(cx, wly, th, 0, (C.kg - C.d) * k);
     var m = heel(cx, wly, th, 0, (C.kg + 10 * s.gm - C.d) * k);
     P.at("G", g[0], g[1]); P.at("G1", g1[0], g1[1]); P.at("M", m[0], m[1]);
@@ -566,15 +586,15 @@ model("derrick",
                 R("kg1", "KG when the load hangs (m)", "with the load's weight at the derrick head"),
                 R("gm1", "GM when the load hangs (m)", "KM - KG at that instant"),
                 R("th", "Angle of list (°)", "tan = w x outreach / ((W + w) x GM)")],
-      params=dict(W=9000, kg=7.5, km=8.6, d=6.5),
+      params=dict(W=9000, kg=7.5, km=8.6, d=6.5, hb=9, depth=11),
       svg=_derrick_svg,
       js=r"""
 function (P, C) {
   var k = 7, cx = 200, wly = 200;
   return function (s) {
     var W1 = C.W + s.w, kg1 = (C.W * C.kg + s.w * s.h) / W1, gm1 = C.km - kg1;
-    var th = Math.atan(s.w * s.out / (W1 * gm1)) / DEG;
-    P.out("o", s.out, 1); P.out("kg1", kg1, 3); P.out("gm1", gm1, 3); P.out("th", th, 1);
+    var th = Math.atan(s.w * s.out / (W1 * gm1)) / DEG, words = rangeWords(th, C.depth - C.d, C.hb);
+    P.out("o", s.out, 1); P.out("kg1", kg1, 3); P.out("gm1", gm1, 3); P.out("th", th, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     P.d("boom", poly([[-5 * k, -12 * k], [s.out * k, -s.h * k]]));
     P.d("fall", poly([[s.out * k, -s.h * k], [s.out * k, -(s.h - 8) * k]]));
@@ -599,7 +619,7 @@ def _loll_svg(p):
             + sea(150) + waves(0, 320, 150)
             + point("G", "G", GOLD, 0, 0, "left") + point("M", "M", NAVY)
             + LOLLP.axes([0, 10, 20, 30, 40], [-0.1, 0, 0.1, 0.2], "heel (°)", "GZ (m)")
-            + path("", GOLD, 2, id="curve") + circle(0, 0, 3.5, RED, id="dot")
+            + LOLLP.clip(path("", GOLD, 2, id="curve") + circle(0, 0, 3.5, RED, id="dot"))
             + note(20, 22, p["title"]) + text(20, 290, "", 11, NAVY, 700, id="vt"))
     return svg(body, "A box barge lolled over, with her GZ curve")
 
@@ -616,7 +636,8 @@ function (P, C) {
     }
     var d = W / (C.L * C.B * 1.025), kb = d / 2, bm = C.B * C.B / (12 * d), km = kb + bm, kg = kgs + fsm / W;
     var gm = km - kg, th = gm < 0 ? Math.atan(Math.sqrt(-2 * gm / bm)) / DEG : 0;
-    var settle = gm < 0 ? 2 * -gm / Math.cos(th * DEG) : gm;
+    var settle = gm < 0 ? 2 * -gm / Math.cos(th * DEG) : gm, words = deckEdgeWords(th, C.depth - d, C.B / 2);
+    P.verdict(words, words !== "");
     P.out("w", w, 0); P.out("gm", gm, 3); P.out("th", th, 1); P.out("gms", settle, 3);
     P.a("hull", { transform: hullAt(cx, wly, th, wly + d * k) });
     var tank = [[-4 * k, 0], [4 * k, 0], [4 * k, 2 * k], [-4 * k, 2 * k]];
@@ -624,7 +645,7 @@ function (P, C) {
     var g = heel(cx, wly, th, 0, (kg - d) * k), m = heel(cx, wly, th, 0, (km - d) * k);
     P.at("G", g[0], g[1]); P.at("M", m[0], m[1]);
     P.d("curve", pl.curve(function (a) { var t = Math.tan(a * DEG); return Math.sin(a * DEG) * (gm + bm * t * t / 2); }, 0, 40, 80));
-    P.a("dot", { cx: pl.x(th), cy: pl.cy(0) });
+    P.a("dot", { cx: pl.x(th), cy: pl.y(0) });
     P.t("vt", gm > 0.002 ? "GM positive: she floats upright" : gm < -0.002 ?
       "GM negative: she lolls to " + fx(th, 1) + "\u00b0, where GZ is zero" : "GM zero: neutral");
   };
@@ -635,7 +656,7 @@ model("loll",
       readouts=[R("gm", "Initial GM (m)", "KM - KG; negative means loll"),
                 R("th", "Angle of loll (°)", "tan = square root of (2 x -GM / BM)"),
                 R("gms", "GM where she settles (m)", "upright GM, or 2 x -GM / cos of the loll angle")],
-      params=dict(L=100, B=16, W0=9840, kg0=6.8, cure=False, plot=LOLLP.js(), cap=0, tl=0, tb=0,
+      params=dict(L=100, B=16, depth=10, W0=9840, kg0=6.8, cure=False, plot=LOLLP.js(), cap=0, tl=0, tb=0,
                   title="Box barge 100 m x 16 m at 6.00 m: KB 3.00 m, BM 3.56 m, KM 6.56 m"),
       svg=_loll_svg, js=_LOLL_JS)
 
@@ -644,7 +665,7 @@ model("loll_cure",
       readouts=[R("w", "Ballast run in (t)", "sea water in the centre double-bottom tank"),
                 R("gm", "GM fluid (m)", "KM less KG, with the tank's free surface while it is slack"),
                 R("th", "Angle of loll (°)", "where she lies while GM is negative")],
-      params=dict(L=100, B=16, W0=9840, kg0=6.75, cure=True, plot=LOLLP.js(), cap=30 * 8 * 2 * 1.025, tl=30, tb=8,
+      params=dict(L=100, B=16, depth=10, W0=9840, kg0=6.75, cure=True, plot=LOLLP.js(), cap=30 * 8 * 2 * 1.025, tl=30, tb=8,
                   title="Box barge 100 m x 16 m x 10 m, KG 6.75 m, lolled; the centre tank 30 m x 8 m x 2 m is filled"),
       svg=_loll_svg, js=_LOLL_JS)
 
@@ -654,16 +675,17 @@ model("loll_cure",
 
 KN_ANGLES = [0, 5, 10, 15, 20, 30, 40, 50, 60, 70, 80, 90]
 KN_VALUES = [0, 0.72, 1.45, 2.18, 2.90, 4.30, 5.45, 6.25, 6.75, 6.95, 6.90, 6.60]
-GZP2 = Plot(60, 40, 420, 190, 0, 90, -0.4, 1.2)
+GZP2 = Plot(60, 40, 420, 190, 0, 90, -0.4, 1.8)
 
 
 def _gzc_svg(p):
     pl = GZP2
-    body = (pl.axes([0, 10, 20, 30, 40, 50, 60, 70, 80, 90], [-0.4, 0, 0.4, 0.8, 1.2], "angle of heel (°)",
+    body = (pl.axes([0, 10, 20, 30, 40, 50, 60, 70, 80, 90], [-0.4, 0, 0.4, 0.8, 1.2, 1.6], "angle of heel (°)",
                     "GZ (m)")
-            + path("", NAVY, 1.2, id="tan", dash="5 3") + path("", GOLD, 2.4, id="curve")
-            + circle(0, 0, 4, RED, id="mx") + circle(0, 0, 4, NAVY, id="vs")
-            + text(0, 0, "max GZ", 10, RED, 700, "middle", id="mxt") + text(0, 0, "vanishing", 10, NAVY, 700, "middle", id="vst")
+            + pl.clip(path("", NAVY, 1.2, id="tan", dash="5 3") + path("", GOLD, 2.4, id="curve")
+                      + circle(0, 0, 4, RED, id="mx") + circle(0, 0, 4, NAVY, id="vs")
+                      + text(0, 0, "max GZ", 10, RED, 700, "middle", id="mxt")
+                      + text(0, 0, "vanishing", 10, NAVY, 700, "middle", id="vst"))
             + note(60, 22, "Ship at 12 000 t, KM 8.20 m: GZ = KN - KG sin θ; the dashed line rises GM at 57.3°")
             + note(60, 292, "KN read from the ship's cross curves at 12 000 t"))
     return svg(body, "A GZ curve from the cross curves")
@@ -673,9 +695,11 @@ _GZ_COMMON = r"""
   var kn = spline(C.angles, C.kn), pl = plot(C.plot);
   function gzAt(kg, a) { return kn(a) - kg * Math.sin(a * DEG); }
   function features(kg) {
-    var best = -1e9, at = 0, vs = 90;
+    var best = -1e9, at = 0, vs = null;
     for (var a = 0; a <= 90; a += 0.1) { var g = gzAt(kg, a); if (g > best) { best = g; at = a; } }
     for (a = at; a <= 90; a += 0.1) { if (gzAt(kg, a) < 0) { vs = a; break; } }
+    // vs stays null when GZ is still positive at 90 degrees: the curve
+    // vanishes beyond the cross curves' range, at no angle they can give.
     return { max: best, at: at, vs: vs };
   }
 """
@@ -693,11 +717,16 @@ model("gz_curve",
 function (P, C) {""" + _GZ_COMMON + r"""
   return function (s) {
     var f = features(s.kg), gm = C.km - s.kg;
-    P.out("gm", gm, 2); P.out("gz30", gzAt(s.kg, 30), 3); P.out("max", f.max, 3); P.out("at", f.at, 1); P.out("vs", f.vs, 1);
+    P.out("gm", gm, 2); P.out("gz30", gzAt(s.kg, 30), 3); P.out("max", f.max, 3); P.out("at", f.at, 1);
+    if (f.vs === null) { P.none("vs"); } else { P.out("vs", f.vs, 1); }
+    P.verdict(f.vs === null ? "GZ is still positive at 90°: the angle of vanishing stability lies beyond 90 degrees" : "",
+              false);
+    P.show("vs", f.vs !== null); P.show("vst", f.vs !== null);
     P.d("curve", pl.curve(function (a) { return gzAt(s.kg, a); }, 0, 90, 90));
-    P.d("tan", poly([[pl.x(0), pl.y(0)], [pl.x(57.3), pl.cy(gm)]]));
-    P.a("mx", { cx: pl.x(f.at), cy: pl.cy(f.max) }); P.a("mxt", { x: pl.x(f.at), y: pl.cy(f.max) - 9 });
-    P.a("vs", { cx: pl.x(f.vs), cy: pl.cy(0) }); P.a("vst", { x: pl.x(f.vs), y: pl.cy(0) + 16 });
+    P.d("tan", poly([[pl.x(0), pl.y(0)], [pl.x(57.3), pl.y(gm)]]));
+    P.a("mx", { cx: pl.x(f.at), cy: pl.y(f.max) }); P.a("mxt", { x: pl.x(f.at), y: pl.y(f.max) - 9 });
+    var vx = pl.x(f.vs === null ? 90 : f.vs);
+    P.a("vs", { cx: vx, cy: pl.y(0) }); P.a("vst", { x: vx, y: pl.y(0) + 16 });
   };
 }""")
 
@@ -712,7 +741,7 @@ def _gzb_svg(p):
             + line(0, 0, 0, 0, GOLD, 2.6, id="gzl")
             + text(0, 0, "KN", 10.5, TEAL, 700, "middle", id="knt") + text(0, 0, "GZ", 10.5, GOLD, 700, "middle", id="gzt")
             + GZB.axes([0, 30, 60, 90], [0, 0.5, 1.0], "heel (°)", "GZ (m)")
-            + path("", GOLD, 2.2, id="curve") + circle(0, 0, 3.5, GOLD, id="dot")
+            + GZB.clip(path("", GOLD, 2.2, id="curve") + circle(0, 0, 3.5, GOLD, id="dot"))
             + note(20, 22, "Ship at 12 000 t, KG 7.40 m: at each angle GZ = KN - KG sin θ"))
     return svg(body, "Building a GZ curve angle by angle from KN and KG sin θ")
 
@@ -740,7 +769,7 @@ function (P, C) {""" + _GZ_COMMON + r"""
     P.a("knl", { x1: K[0], y1: K[1], x2: xb, y2: K[1] }); P.a("knt", { x: (K[0] + xb) / 2, y: K[1] + 14 });
     P.a("gzl", { x1: G[0], y1: G[1], x2: xb, y2: G[1] }); P.a("gzt", { x: (G[0] + xb) / 2, y: G[1] - 7 });
     P.d("curve", pl.curve(function (a) { return gzAt(s.kg, a); }, 0, Math.max(th, 0.5), Math.max(2, Math.round(th))));
-    P.a("dot", { cx: pl.x(th), cy: pl.cy(gz) });
+    P.a("dot", { cx: pl.x(th), cy: pl.y(gz) });
   };
 }""")
 
@@ -754,8 +783,9 @@ WSP = Plot(60, 40, 420, 200, 0, 30, -0.2, 1.2)
 def _ws_svg(p):
     pl = WSP
     body = (pl.axes([0, 5, 10, 15, 20, 25, 30], [-0.2, 0, 0.2, 0.4, 0.6, 0.8, 1.0, 1.2], "angle of heel (°)", "GZ (m)")
-            + path("", NAVY, 1.8, id="cs", dash="6 3") + path("", GOLD, 2.4, id="cw")
-            + line(0, 40, 0, 240, RED, 1, "3 3", id="cur") + circle(0, 0, 3.5, NAVY, id="ds") + circle(0, 0, 3.5, GOLD, id="dw")
+            + pl.clip(path("", NAVY, 1.8, id="cs", dash="6 3") + path("", GOLD, 2.4, id="cw")
+                      + line(0, 40, 0, 240, RED, 1, "3 3", id="cur") + circle(0, 0, 3.5, NAVY, id="ds")
+                      + circle(0, 0, 3.5, GOLD, id="dw"))
             + text(470, 60, "wall-sided", 10.5, GOLD, 700, "end") + text(470, 74, "GM sin θ", 10.5, NAVY, 700, "end")
             + note(60, 22, "GZ = sin θ (GM + BM tan² θ / 2) holds while the side is vertical where the water meets it"))
     return svg(body, "The wall-sided GZ against GM sin θ")
@@ -779,7 +809,7 @@ function (P, C) {
     P.out("gzs", g(s.th), 3); P.out("gzw", f(s.th), 3); P.out("diff", f(s.th) - g(s.th), 3);
     P.d("cs", pl.curve(g, 0, 30, 60)); P.d("cw", pl.curve(f, 0, 30, 60));
     P.a("cur", { x1: pl.x(s.th), x2: pl.x(s.th) });
-    P.a("ds", { cx: pl.x(s.th), cy: pl.cy(g(s.th)) }); P.a("dw", { cx: pl.x(s.th), cy: pl.cy(f(s.th)) });
+    P.a("ds", { cx: pl.x(s.th), cy: pl.y(g(s.th)) }); P.a("dw", { cx: pl.x(s.th), cy: pl.y(f(s.th)) });
   };
 }""")
 
@@ -842,8 +872,8 @@ CRP = Plot(50, 40, 300, 200, 0, 60, 0, 1.0)
 def _crit_svg(p):
     pl = CRP
     out = [pl.axes([0, 10, 20, 30, 40, 50, 60], [0, 0.2, 0.4, 0.6, 0.8, 1.0], "angle of heel (°)", "GZ (m)"),
-           path("", TEAL, 0, TEAL, id="a1", opacity=0.25), path("", GOLD_LINE, 0, GOLD_LINE, id="a2", opacity=0.35),
-           path("", GOLD, 2.4, id="curve"), line(pl.x(0), pl.y(0.2), pl.x(60), pl.y(0.2), RED, 1, "3 3"),
+           pl.clip(path("", TEAL, 0, TEAL, id="a1", opacity=0.25) + path("", GOLD_LINE, 0, GOLD_LINE, id="a2", opacity=0.35)
+                   + path("", GOLD, 2.4, id="curve")), line(pl.x(0), pl.y(0.2), pl.x(60), pl.y(0.2), RED, 1, "3 3"),
            text(pl.x(60) - 2, pl.y(0.2) - 4, "0.20 m", 9.5, RED, 400, "end")]
     names = ["Area 0-30 >= 0.055", "Area 0-40 >= 0.090", "Area 30-40 >= 0.030", "GZ at 30 >= 0.20 m",
              "Max GZ at >= 25 deg", "GM >= 0.15 m"]
@@ -904,9 +934,10 @@ def _incl_svg(p):
 model("inclining",
       vars=[V("w", "Test weight (t)", 5, 40, 1, 20, 0, "the weight moved across the deck"),
             V("dist", "Distance the weight is shifted (m)", 4, 16, 0.5, 10, 1, "how far it moves across"),
-            V("defl", "Pendulum deflection (cm)", 5, 40, 0.5, 15, 1, "how far the plumb bob moves along the batten"),
+            V("tgm", "True GM (m)", 0.5, 4, 0.01, 2.37, 2, "the ship's GM, which the experiment sets out to find"),
             V("lp", "Pendulum length (m)", 4, 12, 0.5, 8, 1, "from the point of suspension to the batten")],
-      readouts=[R("th", "Angle of heel (°)", "tan = deflection / pendulum length"),
+      readouts=[R("defl", "Pendulum deflection (cm)", "how far the plumb bob moves along the batten, read to the millimetre"),
+                R("th", "Angle of heel (°)", "tan = deflection / pendulum length"),
                 R("gm", "GM (m)", "w x d / (W x tan θ)"),
                 R("kg", "KG (m)", "KM - GM, the KG at the experiment")],
       params=dict(W=4500, km=7.2, d=5.5),
@@ -915,8 +946,11 @@ model("inclining",
 function (P, C) {
   var k = 9, cx = 230, wly = 170;
   return function (s) {
-    var t = s.defl / 100 / s.lp, th = Math.atan(t) / DEG, gm = s.w * s.dist / (C.W * t);
-    P.out("th", th, 2); P.out("gm", gm, 3); P.out("kg", C.km - gm, 3);
+    // The ship heels by the true GM; the pendulum shows it, read to the
+    // millimetre, and GM is worked back from the reading as in the experiment.
+    var defl = Math.round(s.lp * 1000 * s.w * s.dist / (C.W * s.tgm)) / 10;
+    var t = defl / 100 / s.lp, th = Math.atan(t) / DEG, gm = s.w * s.dist / (C.W * t);
+    P.out("defl", defl, 1); P.out("th", th, 2); P.out("gm", gm, 3); P.out("kg", C.km - gm, 3);
     var shown = th * 5;
     P.a("hull", { transform: hullAt(cx, wly, shown, wly + C.d * k) });
     P.a("wt", { x: (-9 + s.dist) * k - 20 });

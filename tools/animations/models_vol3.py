@@ -241,7 +241,7 @@ model("bilge_side",
       readouts=[R("s", "Sinkage (m)", "lost buoyancy / intact waterplane area"),
                 R("gm", "GM after bilging (m)", "about the intact waterplane's own centre line"),
                 R("th", "Angle of list (°)", "tan = shift of B / GM after bilging, towards the damage")],
-      params=dict(L=100, B=18, d=6, kg=6.0),
+      params=dict(L=100, B=18, d=6, kg=6.0, depth=12),
       svg=_bilge_side_svg,
       js=r"""
 function (P, C) {
@@ -252,7 +252,8 @@ function (P, C) {
     var Icl = L * B * B * B / 12 - (s.mu * s.l * Math.pow(s.b, 3) / 12 + a * yc * yc), I1 = Icl - A1 * yf * yf;
     var gm = (d + sink) / 2 + I1 / V - C.kg, bb = v * (yc - yf) / V, th = Math.atan(bb / gm) / DEG;
     P.out("s", sink, 3); P.out("gm", gm, 3); P.out("th", th, 1);
-    var d1 = d + sink;
+    var d1 = d + sink, words = rangeWords(th, C.depth - d1, B / 2);
+    P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, th, wly + d1 * k) });
     P.a("comp", { x: (B / 2 - s.b) * k, width: s.b * k });
     // The sea inside stands level with the sea outside.
@@ -277,7 +278,7 @@ def _grain_svg(p):
                    + path("", GOLD_LINE, 1, GOLD_LINE, id="grain", opacity=0.6))
             + sea(170) + waves(0, 300, 170)
             + GRP.axes([0, 10, 20, 30, 40], [0, 0.2, 0.4, 0.6, 0.8], "heel (°)", "lever (m)")
-            + path("", GOLD, 2.2, id="gzc") + path("", RED, 1.8, id="arm") + circle(0, 0, 4, RED, id="x")
+            + GRP.clip(path("", GOLD, 2.2, id="gzc") + path("", RED, 1.8, id="arm") + circle(0, 0, 4, RED, id="x"))
             + text(496, 64, "GZ", 10.5, GOLD, 700, "end") + text(496, 78, "grain heeling arm", 10.5, RED, 700, "end")
             + note(20, 22, p["title"]) + text(20, 292, "", 11, NAVY, 700, id="ph"))
     return svg(body, "A partly filled hold of grain shifting, and the grain heeling arm against the GZ curve")
@@ -291,8 +292,21 @@ function (P, C) {""" + _GZ_COMMON + r"""
     var al = s.al === undefined ? 25 : s.al;
     var vhm = C.l * b * b * b * Math.tan(al * DEG) / 12, hm = vhm / sf, l0 = hm / C.W;
     var arm = function (a) { return l0 * (1 - 0.2 * a / 40); };
-    var th = 0;
-    for (var a = 0; a <= 40; a += 0.05) { if (gzAt(kg, a) >= arm(a)) { th = a; break; } th = 40; }
+    // The heel where the heeling arm meets GZ; none within the curve's 40
+    // degrees and she would capsize.
+    var th = null;
+    for (var a = 0; a <= 40; a += 0.05) { if (gzAt(kg, a) >= arm(a)) { th = a; break; } }
+    if (th === null) {
+      P.out("al", al, 1); P.out("hm", hm, 0); P.out("l0", l0, 3); P.none("th"); P.none("res");
+      P.a("hull", { transform: hullAt(cx, wly, 40, wly + C.d * k) });
+      P.d("gzc", pl.curve(function (x) { return gzAt(kg, x); }, 0, 40, 40));
+      P.d("arm", pl.curve(arm, 0, 40, 4));
+      P.show("x", false);
+      P.verdict("The heeling arm never meets GZ: she would capsize", true);
+      P.t("ph", "The heeling arm never meets GZ: she would capsize");
+      return;
+    }
+    P.show("x", true);
     var lim = th, best = -1e9;
     for (a = th; a <= 40; a += 0.1) { var dd = gzAt(kg, a) - arm(a); if (dd > best) { best = dd; lim = a; } }
     var res = lim > th ? simpson(function (x) { return gzAt(kg, x) - arm(x); }, th, lim, 20) / 57.3 : 0;
@@ -303,7 +317,7 @@ function (P, C) {""" + _GZ_COMMON + r"""
     P.d("grain", poly([[-7 * k, -2 * k], [7 * k, -2 * k], [7 * k, top - hb * t], [hb, top - hb * t], [-hb, top + hb * t], [-7 * k, top + hb * t]], true));
     P.d("gzc", pl.curve(function (x) { return gzAt(kg, x); }, 0, 40, 40));
     P.d("arm", pl.curve(arm, 0, 40, 4));
-    P.a("x", { cx: pl.x(th), cy: pl.cy(arm(th)) });
+    P.a("x", { cx: pl.x(th), cy: pl.y(arm(th)) });
     var bad = th > 12 || res < 0.075 || C.km - kg < 0.3;
     P.verdict(bad ? "Does not meet the grain criteria (heel at most 12°, residual area at least 0.075 m.rad, GM at least 0.30 m)" :
       "Meets the grain criteria: heel at most 12°, residual area at least 0.075 m.rad", bad);
@@ -342,8 +356,9 @@ WXP = Plot(50, 50, 440, 195, -25, 50, -0.4, 0.8)
 def _weather_svg(p):
     pl = WXP
     body = (pl.axes([-20, -10, 0, 10, 20, 30, 40, 50], [-0.4, 0, 0.4, 0.8], "angle of heel (°)", "lever (m)")
-            + path("", RED, 0, RED, id="aa", opacity=0.25) + path("", TEAL, 0, TEAL, id="ab", opacity=0.25)
-            + path("", GOLD, 2.4, id="gzc") + line(0, 0, 0, 0, NAVY, 1.4, "6 3", id="l1") + line(0, 0, 0, 0, NAVY, 2, id="l2")
+            + pl.clip(path("", RED, 0, RED, id="aa", opacity=0.25) + path("", TEAL, 0, TEAL, id="ab", opacity=0.25)
+                      + path("", GOLD, 2.4, id="gzc") + line(0, 0, 0, 0, NAVY, 1.4, "6 3", id="l1")
+                      + line(0, 0, 0, 0, NAVY, 2, id="l2"))
             + text(0, 0, "a", 13, RED, 700, "middle", id="at") + text(0, 0, "b", 13, TEAL, 700, "middle", id="bt")
             + text(494, 0, "lw1", 10, NAVY, 700, "end", id="l1t") + text(494, 0, "lw2", 10, NAVY, 700, "end", id="l2t")
             + circle(0, 0, 4, RED, id="dot")
@@ -385,14 +400,14 @@ function (P, C) {""" + _GZ_COMMON + _WX_COMMON + r"""
     P.a("l1t", { y: pl.y(w.lw1) + 12 }); P.a("l2t", { y: pl.y(w.lw2) - 4 });
     var top = function (x) { return Math.max(w.lw2, w.gz(x)); }, bot = function (x) { return Math.min(w.lw2, w.gz(x)); };
     var ptsA = [], ptsB = [], i, x;
-    for (i = 0; i <= 30; i++) { x = w.from + (w.thc - w.from) * i / 30; ptsA.push([pl.x(x), pl.cy(w.lw2)]); }
-    for (i = 30; i >= 0; i--) { x = w.from + (w.thc - w.from) * i / 30; ptsA.push([pl.x(x), pl.cy(bot(x))]); }
-    for (i = 0; i <= 30; i++) { x = w.thc + (50 - w.thc) * i / 30; ptsB.push([pl.x(x), pl.cy(top(x))]); }
-    for (i = 30; i >= 0; i--) { x = w.thc + (50 - w.thc) * i / 30; ptsB.push([pl.x(x), pl.cy(w.lw2)]); }
+    for (i = 0; i <= 30; i++) { x = w.from + (w.thc - w.from) * i / 30; ptsA.push([pl.x(x), pl.y(w.lw2)]); }
+    for (i = 30; i >= 0; i--) { x = w.from + (w.thc - w.from) * i / 30; ptsA.push([pl.x(x), pl.y(bot(x))]); }
+    for (i = 0; i <= 30; i++) { x = w.thc + (50 - w.thc) * i / 30; ptsB.push([pl.x(x), pl.y(top(x))]); }
+    for (i = 30; i >= 0; i--) { x = w.thc + (50 - w.thc) * i / 30; ptsB.push([pl.x(x), pl.y(w.lw2)]); }
     P.d("aa", poly(ptsA, true)); P.d("ab", poly(ptsB, true));
-    P.a("at", { x: pl.x((w.from + w.thc) / 2), y: pl.cy(w.lw2) + 18 });
-    P.a("bt", { x: pl.x((w.thc + 50) / 2), y: pl.cy(w.lw2) - 12 });
-    P.a("dot", { cx: pl.x(w.th0), cy: pl.cy(w.lw1) });
+    P.a("at", { x: pl.x((w.from + w.thc) / 2), y: pl.y(w.lw2) + 18 });
+    P.a("bt", { x: pl.x((w.thc + 50) / 2), y: pl.y(w.lw2) - 12 });
+    P.a("dot", { cx: pl.x(w.th0), cy: pl.y(w.lw1) });
     var ok = w.b >= w.a && w.th0 <= 16;
     P.verdict(ok ? "Meets the weather criterion: b is at least a and the steady heel at most 16°" :
       "Fails the weather criterion", !ok);
@@ -405,7 +420,7 @@ def _gust_svg(p):
     body = (heeled(9, 12, 1, k) + sea(150) + waves(0, 230, 150)
             + path("", NAVY, 1.6, id="wind") + text(20, 70, "wind", 11, NAVY, 700)
             + GUSTP.axes([-20, 0, 20, 40], [-0.4, 0, 0.4, 0.8], "heel (°)", "lever (m)")
-            + path("", GOLD, 2, id="gzc") + line(0, 0, 0, 0, NAVY, 1.6, id="l2") + circle(0, 0, 4, RED, id="dot")
+            + GUSTP.clip(path("", GOLD, 2, id="gzc") + line(0, 0, 0, 0, NAVY, 1.6, id="l2") + circle(0, 0, 4, RED, id="dot"))
             + note(250, 32, "GZ and the gust lever lw2, -25° to 50°")
             + note(20, 22, "Heeled by the steady wind, rolled back to windward, then struck by the gust")
             + text(20, 290, "", 11, NAVY, 700, id="ph"))
@@ -434,7 +449,7 @@ function (P, C) {""" + _GZ_COMMON + _WX_COMMON + r"""
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     P.d("gzc", pl.curve(w.gz, -25, 50, 75));
     P.a("l2", { x1: pl.x(-25), y1: pl.y(w.lw2), x2: pl.x(50), y2: pl.y(w.lw2) });
-    P.a("dot", { cx: pl.x(th), cy: pl.cy(w.gz(th)) });
+    P.a("dot", { cx: pl.x(th), cy: pl.y(w.gz(th)) });
     P.d("wind", p < 0.35 ? arrowPath(10, 80, 40, 80, 6) : arrowPath(10, 80, 70, 80, 9));
     P.t("ph", p < 0.35 ? "rolling back to windward" : "the gust strikes: she rolls to leeward, to " + fx(dyn, 1) + "\u00b0 at most");
   };
@@ -450,7 +465,7 @@ RLP = Plot(50, 60, 440, 170, 0, 60, -20, 20)
 def _roll_svg(p):
     pl = RLP
     body = (pl.axes([0, 10, 20, 30, 40, 50, 60], [-20, -10, 0, 10, 20], "time (s)", "roll (°)")
-            + path("", NAVY, 2.2, id="curve") + line(0, 0, 0, 0, RED, 1.6, id="per") + text(0, 0, "", 10.5, RED, 700, "middle", id="pt")
+            + pl.clip(path("", NAVY, 2.2, id="curve")) + line(0, 0, 0, 0, RED, 1.6, id="per") + text(0, 0, "", 10.5, RED, 700, "middle", id="pt")
             + note(50, 22, "Ship 150 m long: T = 2 C B / √GM, C = 0.373 + 0.023 B / d - 0.043 L / 100")
             + note(50, 40, "A free roll of 15 degrees, undamped, for one minute"))
     return svg(body, "A ship's free roll over one minute")
@@ -521,8 +536,8 @@ def _sf_svg(p):
            SFS.axes([0, 20, 40, 60, 80, 100], [-600, 0, 600], "", "shear force (t)", grid=False, xlabels=False),
            SFB.axes([0, 20, 40, 60, 80, 100], [-20000, 0, 20000], "distance from aft (m)", "bending moment (t m)",
                     yfmt=lambda v: f"{v / 1000:g}k", grid=False),
-           path("", GOLD_LINE, 0, GOLD_LINE, id="wt", opacity=0.55), path("", TEAL, 2, id="bu"),
-           path("", NAVY, 2, id="sf"), path("", RED, 2, id="bm"),
+           SFW.clip(path("", GOLD_LINE, 0, GOLD_LINE, id="wt", opacity=0.55) + path("", TEAL, 2, id="bu")),
+           SFS.clip(path("", NAVY, 2, id="sf")), SFB.clip(path("", RED, 2, id="bm")),
            text(476, 60, "buoyancy", 10, TEAL, 700, "end"), text(476, 72, "weight", 10, GOLD, 700, "end"),
            note(60, 20, p["title"]), text(476, 224, "", 10.5, RED, 700, "end", id="hs")]
     for i in range(1, 5):
@@ -571,13 +586,13 @@ function (P, C) {
     var wp = [[pw.x(0), pw.y(0)]], bp = [];
     for (i = 0; i < N; i += 2) {
       x = (i + 0.5) * dx;
-      wp.push([pw.x(i * dx), pw.cy(w[i])]); wp.push([pw.x((i + 2) * dx), pw.cy(w[i])]);
-      bp.push([pw.x(x), pw.cy(b[i])]);
+      wp.push([pw.x(i * dx), pw.y(w[i])]); wp.push([pw.x((i + 2) * dx), pw.y(w[i])]);
+      bp.push([pw.x(x), pw.y(b[i])]);
     }
     wp.push([pw.x(C.L), pw.y(0)]);
     P.d("wt", poly(wp, true)); P.d("bu", poly(bp));
     var sp = [], mp = [];
-    for (i = 0; i <= N; i += 4) { sp.push([ps.x(i * dx), ps.cy(sf[i])]); mp.push([pb.x(i * dx), pb.cy(bm[i])]); }
+    for (i = 0; i <= N; i += 4) { sp.push([ps.x(i * dx), ps.y(sf[i])]); mp.push([pb.x(i * dx), pb.y(bm[i])]); }
     P.d("sf", poly(sp)); P.d("bm", poly(mp));
     P.t("hs", Math.abs(bmax) < 1 ? "no bending" : bmax > 0 ? "sagging" : "hogging");
   };
@@ -628,11 +643,13 @@ model("wave_pass",
 # Squat and blockage (chapters 38 and 39).
 
 def _squat_svg(p):
+    kv, wl, dp = p["kv"], p["wl"], p["D"] * p["kv"]
     body = (rect(0, 0, 520, 0, "#D9C9A0", id="bed") + line(0, 0, 520, 0, GOLD, 1.6, id="bedl")
-            + rect(0, 60, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, 60, 520, 60, WATER, 1.6)
-            + group("ship", path(hull_profile(400, 80), NAVY, 1.8, "#FFFFFF") + superstructure(80))
+            + rect(0, wl, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, wl, 520, wl, WATER, 1.6)
+            + group("ship", path(hull_profile(400, dp), NAVY, 1.8, "#FFFFFF") + superstructure(dp))
             + line(0, 0, 0, 0, RED, 1.6, id="ukc") + text(0, 0, "", 10.5, RED, 700, id="ukct")
-            + note(20, 22, "Squat drawn ten times larger; the ship settles and trims as she speeds up")
+            + note(20, 22, f"Depths, draught and squat drawn at {kv:g} px per m (ship {p['D']:g} m deep), "
+                           "the trim to the same scale")
             + text(500, 40, "", 11, NAVY, 700, "end", id="ph"))
     return svg(body, "A ship squatting in shallow water")
 
@@ -647,18 +664,20 @@ model("squat",
       readouts=[R("Vv", "Ship speed (knots)", "speed through the water"),
                 R("sq", "Squat (m)", "Cb x V² / 100 in open water, Cb x V² / 50 in a confined channel"),
                 R("ukc", "Under-keel clearance (m)", "depth - draught - squat")],
-      params=dict(),
+      params=dict(kv=9, wl=100, D=16, L=200),
       svg=_squat_svg,
       js=r"""
 function (P, C) {
-  var kv = 12;
+  var kv = C.kv, wl = C.wl;
   return function (s) {
     var sq = s.cb * s.V * s.V / s.chan, ukc = s.h - s.T - sq;
     P.out("Vv", s.V, 1); P.out("sq", sq, 2); P.out("ukc", ukc, 2);
-    var bed = 60 + s.h * kv, keel = 60 + s.T * kv + sq * kv * 1.2;
+    // The squat at the end that goes deepest, drawn to the depths' scale.
+    var bed = wl + s.h * kv, keel = wl + (s.T + sq) * kv;
     P.a("bed", { y: Math.min(bed, 290), height: 300 - Math.min(bed, 290) }); P.a("bedl", { y1: bed, y2: bed });
-    P.a("seaf", { height: bed - 60 });
-    var trim = s.cb > 0.705 ? 1 : s.cb < 0.695 ? -1 : 0, ang = trim * sq * 1.5;
+    P.a("seaf", { height: bed - wl });
+    // The trim of the squat: at most the squat over the ship's length.
+    var trim = s.cb > 0.705 ? 1 : s.cb < 0.695 ? -1 : 0, ang = trim * Math.atan(sq / C.L) / DEG;
     P.a("ship", { transform: "translate(60 " + px(keel) + ") rotate(" + px(ang) + " 200 0)" });
     P.a("ukc", { x1: 470, y1: keel + ang * 3.5, x2: 470, y2: bed }); P.a("ukct", { x: 476, y: (keel + bed) / 2 + 4 });
     P.t("ukct", "UKC");
@@ -672,7 +691,9 @@ def _block_svg(p):
     body = (rect(0, 0, 0, 0, "#D9C9A0", id="bank") + rect(0, 60, 0, 0, WATER, id="canal", opacity=0.22)
             + rect(0, 0, 0, 0, "#FFFFFF", NAVY, 1.8, id="ship")
             + line(0, 60, 520, 60, WATER, 1.6)
-            + note(20, 22, "Canal section drawn at 1.5 px per m; ship 32 m broad at 11 m, Cb 0.80")
+            + note(20, 22, f"Canal and ship drawn at {p['k']:g} px per m across and {p['kv']:g} px per m in depth "
+                           f"(depths {p['kv'] / p['k']:g} times larger); ship {p['B']:g} m broad at {p['T']:g} m, "
+                           f"Cb {p['cb']:.2f}")
             + note(20, 290, "S = ship's midship area / canal section area; squat = Cb S^0.81 V^2.08 / 20"))
     return svg(body, "A ship's midship section in the section of a canal")
 
@@ -684,18 +705,19 @@ model("blockage",
       readouts=[R("S", "Blockage factor", "ship's section / canal's section"),
                 R("sq", "Squat (m)", "Cb x S to the power 0.81 x V to the power 2.08 / 20"),
                 R("ukc", "Under-keel clearance (m)", "depth - draught - squat")],
-      params=dict(B=32, T=11, cb=0.8),
+      params=dict(B=32, T=11, cb=0.8, k=1.5, kv=9),
       svg=_block_svg,
       js=r"""
 function (P, C) {
-  var k = 1.5, cx = 260;
+  var k = C.k, kv = C.kv, cx = 260;
   return function (s) {
     var S = C.B * C.T / (s.Wc * s.h), sq = C.cb * Math.pow(S, 0.81) * Math.pow(s.V, 2.08) / 20, ukc = s.h - C.T - sq;
     P.out("S", S, 3); P.out("sq", sq, 2); P.out("ukc", ukc, 2);
-    var kv = 9, bed = 60 + s.h * kv, hw = s.Wc / 2 * k;
+    var bed = 60 + s.h * kv, hw = s.Wc / 2 * k;
     P.a("bank", { x: 0, y: 40, width: 520, height: 260 });
     P.a("canal", { x: cx - hw, width: 2 * hw, height: bed - 60 });
-    P.a("ship", { x: cx - C.B / 2 * k * 3, y: 60 - 20, width: C.B * k * 3, height: 20 + (C.T + sq) * kv });
+    // The ship at the canal's own scales: her breadth against its breadth.
+    P.a("ship", { x: cx - C.B / 2 * k, y: 60 - 20, width: C.B * k, height: 20 + (C.T + sq) * kv });
   };
 }""")
 
@@ -722,14 +744,15 @@ model("turning",
                 R("F", "Centrifugal force (t)", "W x v² / (g x R), with v in metres per second"),
                 R("hm", "Heeling moment (t m)", "centrifugal force x BG"),
                 R("th", "Angle of heel (°)", "tan = v² x BG / (g x R x GM)")],
-      params=dict(W=14000, kg=8.0, kb=3.0, d=6),
+      params=dict(W=14000, kg=8.0, kb=3.0, d=6, hb=10, depth=14),
       svg=_turn_svg,
       js=r"""
 function (P, C) {
   var k = 9, cx = 260, wly = 150;
   return function (s) {
     var v = s.V * 1852 / 3600, bg = C.kg - C.kb, F = C.W * v * v / (9.81 * s.R), th = Math.atan(v * v * bg / (9.81 * s.R * s.gm)) / DEG;
-    P.out("Vv", s.V, 1); P.out("F", F, 0); P.out("hm", F * bg, 0); P.out("th", th, 1);
+    var words = rangeWords(th, C.depth - C.d, C.hb);
+    P.out("Vv", s.V, 1); P.out("F", F, 0); P.out("hm", F * bg, 0); P.out("th", th, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     var g = heel(cx, wly, th, 0, (C.kg - C.d) * k), b = heel(cx, wly, th, 0, (C.kb - C.d) * k), len = 8 + 70 * F / 1000;
     P.at("G", g[0], g[1]); P.at("B", b[0], b[1]);
@@ -776,7 +799,8 @@ function (P, C) {
     var y = wly + C.d * k - 10 * k;
     P.d("wat", poly([[cx - 9 * k, y], [cx + 9 * k, y], [cx + 9 * k, y - s.h * k * 10], [cx - 9 * k, y - s.h * k * 10]], true));
     P.at("G", cx, wly - (kgs - C.d) * k); P.at("M", cx, wly - (C.km - C.d) * k);
-    P.at("Gv", cx, clamp(wly - (kgf - C.d) * k, 30, 290));
+    var yv = wly - (kgf - C.d) * k, onDrawing = yv >= 30 && yv <= 290;
+    P.at("Gv", cx, onDrawing ? yv : wly - (kgs - C.d) * k); P.show("Gv", onDrawing);
     P.t("ph", gm < 0 ? "GM fluid negative: she will heel over, and may capsize" : "GM fluid " + fx(gm, 2) + " m");
   };
 }""")

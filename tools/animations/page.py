@@ -27,9 +27,9 @@ NAVY = "#14395B"
 TEAL = "#12776B"
 TEAL_DEEP = "#3E7C74"
 WATER = "#3FBFAC"
-GOLD = "#A07A25"
+GOLD = "#876820"
 GOLD_LINE = "#C89B3C"
-NOTE = "#6E8398"
+NOTE = "#566A7E"
 RED = "#C0392B"
 FAINT = "#C9D5E0"
 BORDER = "#DCE4EC"
@@ -173,6 +173,14 @@ class Plot:
         return dict(x0=self.x0, y0=self.y0, w=self.w, h=self.h,
                     xmin=self.xmin, xmax=self.xmax, ymin=self.ymin, ymax=self.ymax)
 
+    def clip(self, body):
+        """`body` (the plot's curves and marks) clipped to the plot's frame by
+        an SVG clip path, so that a value beyond the frame runs out of sight
+        rather than along its edge."""
+        name = f"clip-{n(self.x0)}-{n(self.y0)}"
+        return (f'<clipPath id="@{name}"><rect x="{n(self.x0)}" y="{n(self.y0)}" width="{n(self.w)}" '
+                f'height="{n(self.h)}"/></clipPath><g clip-path="url(#@{name})">{body}</g>')
+
     def axes(self, xticks, yticks, xlabel, ylabel, xfmt=None, yfmt=None, grid=True, xlabels=True):
         out = []
         x0, y0, w, h = self.x0, self.y0, self.w, self.h
@@ -217,8 +225,8 @@ CSS = """
 :root { color-scheme: light; }
 html { font-size: 15px; }
 body { margin: 0; background: #F8FAFC; color: #22303C; font-family: %(sans)s; line-height: 1.5; }
-main { max-width: 960px; margin: 0 auto; padding: 18px 24px 120px; }
-header.chap { max-width: 960px; margin: 0 auto; padding: 22px 24px 4px; }
+main { max-width: 1480px; margin: 0 auto; padding: 18px 24px 120px; }
+header.chap { max-width: 1480px; margin: 0 auto; padding: 22px 24px 4px; }
 .kicker { font-size: 11px; font-weight: 700; letter-spacing: 1px; text-transform: uppercase; color: #3E7C74; }
 h1 { font-size: 25px; font-weight: 600; color: #14395B; margin: 4px 0 6px; line-height: 1.25; }
 .intro p, .close p, .close li { max-width: 72ch; font-size: 14.5px; }
@@ -232,21 +240,22 @@ h1 { font-size: 25px; font-weight: 600; color: #14395B; margin: 4px 0 6px; line-
 .lab h2, .panel h2 { font-size: 16px; font-weight: 600; color: #14395B; margin: 0 0 4px; line-height: 1.3; }
 .tag { display: inline-block; font-size: 10.5px; font-weight: 700; letter-spacing: 1px; text-transform: uppercase;
   color: #12776B; margin-right: 8px; }
-.panel .tag { color: #A07A25; }
+.panel .tag { color: #876820; }
 .labb p { margin: 0 0 8px; font-size: 13.5px; max-width: 80ch; }
-.body { display: flex; gap: 18px; align-items: flex-start; flex-wrap: wrap; }
-.fig svg { display: block; width: 480px; height: 277px; background: #FCFDFE; border: 1px solid #EDF1F5;
+.body { display: flex; gap: 18px; align-items: flex-start; }
+.fig { flex: 1 1 480px; min-width: 360px; max-width: 1040px; }
+.fig svg { display: block; width: 100%%; height: auto; background: #FCFDFE; border: 1px solid #EDF1F5;
   border-radius: 6px; font-family: %(sans)s; }
-.side { flex: 1 1 240px; min-width: 240px; max-width: 380px; }
+.side { flex: 0 1 300px; min-width: 220px; max-width: 380px; }
 .ctrl { display: grid; grid-template-columns: 1fr auto; grid-template-areas: "l v" "i i"; column-gap: 8px;
   margin-bottom: 5px; }
-.ctrl label { grid-area: l; font-size: 12.5px; color: #6E8398; }
+.ctrl label { grid-area: l; font-size: 12.5px; color: #566A7E; }
 .ctrl input, .ctrl select { grid-area: i; width: 100%%; margin: 1px 0 0; accent-color: #12776B; font: inherit; font-size: 13px; }
 .ctrl output { grid-area: v; font-size: 13px; font-weight: 600; color: #12776B; font-variant-numeric: tabular-nums; }
 .figs { margin-top: 6px; }
 .row { display: flex; justify-content: space-between; gap: 10px; border-bottom: 1px solid #EDF1F5;
   padding: 2px 0; font-size: 13px; }
-.row .k { color: #6E8398; }
+.row .k { color: #566A7E; }
 .row .val { font-weight: 600; color: #14395B; font-variant-numeric: tabular-nums; }
 .verdict { font-size: 12.5px; font-weight: 600; color: #12776B; margin-top: 5px; min-height: 1.4em; }
 .verdict.bad { color: #C0392B; }
@@ -275,17 +284,32 @@ function px(x) {
 }
 function clamp(x, a, b) { return Math.max(a, Math.min(b, x)); }
 function lerp(a, b, t) { return a + (b - a) * t; }
+/* What a small-angle formula's heel th is worth: nothing to add within 15
+   degrees; past the deck edge of a section with freeboard fb and
+   half-breadth hb, or beyond 15 degrees, the words that say so. */
+function rangeWords(th, fb, hb) {
+  var deck = deckEdgeWords(th, fb, hb);
+  if (deck) { return deck; }
+  if (Math.abs(th) > 15) { return "Beyond the small-angle range: the formula holds only to about 15°"; }
+  return "";
+}
+/* The same for a wall-sided formula, which holds until the deck edge goes
+   under (or the bilge comes out). */
+function deckEdgeWords(th, fb, hb) {
+  if (fb > 0 && hb > 0 && Math.abs(th) > Math.atan(fb / hb) / DEG) { return "Deck edge immersed: the formula no longer holds"; }
+  return "";
+}
 function plot(g) {
   return {
     x: function (v) { return g.x0 + (v - g.xmin) / (g.xmax - g.xmin) * g.w; },
     y: function (v) { return g.y0 + g.h - (v - g.ymin) / (g.ymax - g.ymin) * g.h; },
-    cx: function (v) { return clamp(this.x(v), g.x0, g.x0 + g.w); },
-    cy: function (v) { return clamp(this.y(v), g.y0, g.y0 + g.h); },
+    /* A curve's path at its true values; the plot's clip path hides what
+       lies beyond the frame. */
     curve: function (f, a, b, steps) {
       var d = [];
       for (var i = 0; i <= steps; i++) {
         var v = a + (b - a) * i / steps;
-        d.push((i ? "L" : "M") + px(this.x(v)) + " " + px(this.cy(f(v))));
+        d.push((i ? "L" : "M") + px(this.x(v)) + " " + px(this.y(f(v))));
       }
       return d.join(" ");
     }
@@ -417,6 +441,13 @@ Panel.prototype.out = function (n, x, d) {
   if (!this.has("r-" + n)) { return; }
   var el = this.e("r-" + n), s = fx(x, d);
   if (el.textContent !== s) { el.textContent = s; }
+};
+/* A readout with no figure to show: a search that found nothing, a formula
+   past its range. The panel's verdict says why. */
+Panel.prototype.none = function (n) {
+  if (!this.has("r-" + n)) { return; }
+  var el = this.e("r-" + n);
+  if (el.textContent !== "") { el.textContent = ""; }
 };
 Panel.prototype.a = function (n, attrs) {
   var el = this.e(n);

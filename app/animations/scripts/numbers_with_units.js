@@ -248,13 +248,14 @@
     }
 
     function write(el, raw, shown) {
+        var was = window.__unitsBusy;
         window.__unitsBusy = true;
         try {
             el.setAttribute("data-raw", raw);
             el.setAttribute("data-shown", shown);
             el.textContent = shown;
         } finally {
-            window.__unitsBusy = false;
+            window.__unitsBusy = was;
         }
     }
 
@@ -346,21 +347,46 @@
         }
     }
 
-    var pending = false;
+    // The panels the changes fell in; null when one fell outside every
+    // panel (a panel added or taken away), when the whole page is done.
+    function panelsOf(records) {
+        var panels = [];
+        for (var i = 0; i < records.length; i++) {
+            var node = records[i].target;
+            var el = node.nodeType === Node.TEXT_NODE ? node.parentElement : node;
+            var panel = el && el.closest ? el.closest(PANELS) : null;
+            if (!panel) {
+                return null;
+            }
+            if (panels.indexOf(panel) < 0) {
+                panels.push(panel);
+            }
+        }
+        return panels;
+    }
+
+    // The observer runs once the chapter's script has finished its update
+    // and before the page is drawn, so the changed readouts show their unit
+    // on every frame. Its own writes are dropped unseen.
     var observer = new MutationObserver(function (records) {
         if (!window.__unitsOn || window.__unitsBusy) {
             return;
         }
         forget(records);
-        if (!pending) {
-            pending = true;
-            window.setTimeout(function () {
-                pending = false;
-                if (window.__unitsOn) {
-                    window.__applyUnits();
+        var panels = panelsOf(records);
+        window.__unitsBusy = true;
+        try {
+            if (panels === null) {
+                decorate();
+            } else {
+                for (var i = 0; i < panels.length; i++) {
+                    decoratePanel(panels[i]);
                 }
-            }, 30);
+            }
+        } finally {
+            window.__unitsBusy = false;
         }
+        observer.takeRecords();
     });
 
     window.__applyUnits = function () {

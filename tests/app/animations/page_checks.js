@@ -6,6 +6,7 @@
 //   __pc.slow(entries, snaps)     the same Play presses with the timers slowed as Slower motion slows them
 //   __pc.real(entries)            the drive of the QA run with real timers, in the background; __pc.realDone
 //   __pc.figures(anchor, values, keys)   sets controls and reads readouts back
+//   __pc.sweep(entries)           every control across its range, alone and at its ends together
 (function () {
   "use strict";
   var pc = window.__pc = {};
@@ -201,9 +202,7 @@
         faults.push(where + "a laboratory without a control");
       }
       if (/NaN|Infinity|undefined/.test(el.innerHTML)) { faults.push(where + "shows NaN, Infinity or undefined"); }
-      el.querySelectorAll(".val").forEach(function (v) {
-        if (!BARE.test(v.textContent)) { faults.push(where + "readout " + v.id + " is not a bare number: " + v.textContent); }
-      });
+      figuresOrVerdict(el, where, faults);
       readouts(el).forEach(function (r) {
         var rid = where + "readout " + (r.id || r.textContent) + " ";
         if (carriesUnit(r)) { faults.push(rid + "carries its unit beside it; it belongs in the label"); return; }
@@ -256,8 +255,21 @@
 
   function health(el, where, faults) {
     if (/NaN|Infinity|undefined/.test(el.innerHTML)) { faults.push(where + "shows NaN, Infinity or undefined"); }
+    figuresOrVerdict(el, where, faults);
+  }
+
+  // Every readout a bare number, or empty where the panel has no figure to
+  // give; then the panel's verdict says why.
+  function figuresOrVerdict(el, where, faults) {
+    var verdict = el.querySelector(".verdict");
     el.querySelectorAll(".val").forEach(function (v) {
-      if (!BARE.test(v.textContent)) { faults.push(where + "readout " + v.id + " is not a bare number: " + v.textContent); }
+      if (v.textContent === "") {
+        if (!verdict || !verdict.textContent.trim()) {
+          faults.push(where + "readout " + v.id + " is empty and no verdict says why");
+        }
+      } else if (!BARE.test(v.textContent)) {
+        faults.push(where + "readout " + v.id + " is not a bare number: " + v.textContent);
+      }
     });
   }
 
@@ -427,6 +439,64 @@
       pc.realDone = true;
     })();
     return "started";
+  };
+
+  // Every control of every panel at five values one at a time, then all at
+  // their least and all at their greatest together (every combination of
+  // ends for up to three controls). After each setting every readout is a
+  // figure, or empty with the verdict saying why; nothing shows NaN. The
+  // controls are put back as they were.
+  pc.sweep = function (entries) {
+    var faults = [], settings = 0;
+    function range(c) {
+      if (c.tagName === "SELECT") {
+        return Array.from(c.options).map(function (o) { return o.value; });
+      }
+      var lo = parseFloat(c.min), hi = parseFloat(c.max), step = parseFloat(c.step) || 1;
+      var n = Math.round((hi - lo) / step), out = [];
+      [0, 0.25, 0.5, 0.75, 1].forEach(function (f) {
+        var v = String(+(lo + step * Math.round(n * f)).toFixed(10));
+        if (out.indexOf(v) < 0) { out.push(v); }
+      });
+      return out;
+    }
+    entries.forEach(function (e) {
+      var el = byId(e.anchor);
+      if (!el) { return; }
+      var controls = Array.from(el.querySelectorAll("input, select"));
+      if (!controls.length) { return; }
+      var start = controls.map(function (c) { return c.value; });
+      var ends = controls.map(function (c) { var r = range(c); return [r[0], r[r.length - 1]]; });
+      var cases = [];
+      controls.forEach(function (c, i) {
+        range(c).forEach(function (v) { var set = start.slice(); set[i] = v; cases.push(set); });
+      });
+      if (controls.length <= 3) {
+        var combos = [[]];
+        ends.forEach(function (pair) {
+          var next = [];
+          combos.forEach(function (c) { next.push(c.concat([pair[0]])); next.push(c.concat([pair[1]])); });
+          combos = next;
+        });
+        cases = cases.concat(combos);
+      } else {
+        cases.push(ends.map(function (p) { return p[0]; }));
+        cases.push(ends.map(function (p) { return p[1]; }));
+      }
+      cases.concat([start]).forEach(function (set) {
+        var where = e.anchor + " at " + set.join(", ") + ": ";
+        try {
+          controls.forEach(function (c, i) { c.value = set[i]; fire(c); });
+        } catch (err) {
+          faults.push(where + "script error: " + err);
+          return;
+        }
+        settings++;
+        figuresOrVerdict(el, where, faults);
+        if (/NaN|Infinity|undefined/.test(el.innerHTML)) { faults.push(where + "shows NaN, Infinity or undefined"); }
+      });
+    });
+    return JSON.stringify({ faults: faults, settings: settings });
   };
 
   pc.figures = function (anchor, values, keys) {

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QDir>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -483,6 +484,35 @@ TEST_F(AnimationsViewTest, EachReadingSwitchActsOnThePageAndIsStored)
     EXPECT_EQ(answer(*view, "typeof window.__animSpeed"), "undefined");
     EXPECT_EQ(answer(*view, "document.getElementById('draughtval').textContent"), "6.2");
     EXPECT_EQ(view->current_anchor, QString("lab1"));
+}
+
+TEST_F(AnimationsViewTest, AnAidAppliesWhenTheSettingsCannotBeWrittenAndItsTooltipSaysSo)
+{
+    const QString file = reading::settings()->fileName();
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));  // a folder in the file's place
+    {
+        const auto view = shown_view();
+        for (const QString& key : reading::KEYS()) {
+            EXPECT_EQ(view->reading_boxes.at(key)->toolTip(), "Not saved: the settings file cannot be written");
+        }
+        ASSERT_TRUE(view->load_and_wait(1, QString("lab1"), 60000));
+        view->reading_boxes.at("numbers_with_units")->click();
+        EXPECT_TRUE(view->reading_boxes.at("numbers_with_units")->isChecked());
+        EXPECT_TRUE(view->reading_state().value("numbers_with_units"));
+        EXPECT_TRUE(page_holds(*view, "document.getElementById('draughtval').textContent === '6.2 m'"));
+        EXPECT_EQ(view->page->scripts().find("numbers-with-units").size(), 1);
+        // Still on when the chapter loads again.
+        ASSERT_TRUE(view->load_and_wait(1, QString("lab1"), 60000));
+        EXPECT_TRUE(page_holds(*view, "document.getElementById('draughtval').textContent === '6.2 m'"));
+
+        ASSERT_TRUE(QDir(file).removeRecursively());
+        view->reset_view();
+        for (const QString& key : reading::KEYS()) {
+            EXPECT_EQ(view->reading_boxes.at(key)->toolTip(), reading::TIPS().value(key));
+            EXPECT_FALSE(reading::get(key));
+        }
+    }
 }
 
 TEST_F(AnimationsViewTest, SlowerMotionOnAPageGivenAsTextActsOnThatPage)

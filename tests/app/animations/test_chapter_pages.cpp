@@ -382,10 +382,11 @@ TEST(ChapterData, EveryAnimationHasItsLearningOutcome)
 
 TEST(ChapterData, PagesAreSelfContained)
 {
-    // Nothing that could fetch, open or navigate, and no rule that would beat
-    // the Easier reading sheet.
+    // Nothing that could fetch, open or navigate (a url() may name only an
+    // element of the page itself, such as a plot's clip path), and no rule
+    // that would beat the Easier reading sheet.
     const QRegularExpression forbidden(
-        R"(\bhttps?:|\bftp:|\bfile:|//[a-z]|\bsrc\s*=|\bhref\s*=|<link|<iframe|<img|<object|<embed|@import|url\(|)"
+        R"(\bhttps?:|\bftp:|\bfile:|//[a-z]|\bsrc\s*=|\bhref\s*=|<link|<iframe|<img|<object|<embed|@import|url\((?!#)|)"
         R"(\blocation\b|window\.open|\bfetch\s*\(|XMLHttpRequest|WebSocket|EventSource|sendBeacon|import\s*\(|)"
         R"(!important|\beval\s*\(|new Function|document\.write)",
         QRegularExpression::CaseInsensitiveOption);
@@ -513,6 +514,58 @@ struct Case {
     std::map<std::string, std::string> read;
 };
 
+TEST(ChapterPages, EveryControlAcrossItsRangeGivesFiguresOrSaysWhyNot)
+{
+    Rig rig;
+    const auto entries = index_entries();
+    int settings = 0;
+    for (int chapter = 1; chapter <= 40; ++chapter) {
+        rig.page->errors.clear();
+        ASSERT_TRUE(rig.load(chapter, {})) << "chapter " << chapter;
+        const QJsonObject swept =
+            rig.eval_object(QString("__pc.sweep(%1)").arg(entries_json(entries, chapter)));
+        for (const auto& f : swept.value("faults").toArray()) {
+            ADD_FAILURE() << "ch" << chapter << " " << f.toString().toStdString();
+        }
+        settings += swept.value("settings").toInt();
+        EXPECT_TRUE(rig.page->errors.isEmpty()) << "ch" << chapter << " " << rig.page->errors.join("; ").toStdString();
+    }
+    EXPECT_GT(settings, 500);
+}
+
+TEST(ChapterPages, EveryPanelKeepsItsDrawingBesideItsControls)
+{
+    // The web view of a 1200 x 700 window and of a 1920 x 1080 one: the
+    // drawing stays beside the controls, at least 360 px wide, and grows with
+    // the room.
+    Rig rig;
+    const QString measure = QStringLiteral(
+        "JSON.stringify(Array.from(document.querySelectorAll('.lab, .panel')).map(function (p) {"
+        " var f = p.querySelector('.fig').getBoundingClientRect(), s = p.querySelector('.side').getBoundingClientRect();"
+        " return {id: p.id, width: f.width, beside: s.left >= f.right - 0.5 && Math.abs(s.top - f.top) < 1}; }))");
+    for (int chapter = 1; chapter <= 40; ++chapter) {
+        std::map<QString, double> narrow;
+        for (const int width : {856, 1576}) {
+            rig.view.resize(width, 560);
+            ASSERT_TRUE(rig.load(chapter, {})) << "chapter " << chapter;
+            QCoreApplication::processEvents();
+            const QJsonArray panels = QJsonDocument::fromJson(rig.eval(measure).toString().toUtf8()).array();
+            ASSERT_FALSE(panels.isEmpty()) << "chapter " << chapter;
+            for (const QJsonValue& value : panels) {
+                const QJsonObject panel = value.toObject();
+                const QString where = QString("chapter %1 %2 at %3 px").arg(chapter).arg(panel["id"].toString()).arg(width);
+                EXPECT_TRUE(panel["beside"].toBool()) << where.toStdString();
+                EXPECT_GE(panel["width"].toDouble(), 360) << where.toStdString();
+                if (width == 856) {
+                    narrow[panel["id"].toString()] = panel["width"].toDouble();
+                } else {
+                    EXPECT_GT(panel["width"].toDouble(), narrow[panel["id"].toString()] + 100) << where.toStdString();
+                }
+            }
+        }
+    }
+}
+
 TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
 {
     const std::vector<Case> cases = {
@@ -555,7 +608,7 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
          {{"fsm", "2189"}, {"rise", "0.274"}, {"gmf", "0.726"}}},
         {19, "lab1", R"({"l": 16, "b": 12, "rd": 0.95, "n": 2, "W": 8000, "gm": 1})", {{"fsm", "547"}}},
         // tan list = 100 x 10 / (10 000 x 0.8) = 0.125: 7.1 degrees.
-        {20, "lab1", R"({"w": 100, "dy": 10, "gm": 0.8})", {{"gg", "0.100"}, {"th", "7.1"}}},
+        {20, "lab1", R"({"w": 100, "dy": 6, "gm": 0.8})", {{"gg", "0.060"}, {"th", "4.3"}}},
         // 12 000 x 0.9 x tan 5 = 945 t m; / 18 m = 52.5 t.
         {21, "lab1", R"({"th": 5, "dist": 18, "gm": 0.9})", {{"lm", "945"}, {"bt", "52.5"}}},
         // KG = (9000 x 7.5 + 80 x 24) / 9080 = 7.645; GM 0.955; tan = 1200 / (9080 x 0.955): 7.9 degrees.
@@ -571,7 +624,8 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         {26, "lab1", R"({"disp": 10500, "kg": 7.4})", {{"k30", "4.35"}, {"k45", "5.94"}, {"gz30", "0.650"}}},
         {27, "lab1", R"({"kg": 7.5})", {{"gm", "0.70"}, {"gz30", "0.550"}}},
         // tan = 0.15 / 8; GM = 200 / (4500 x 0.01875) = 2.370; KG = 7.20 - 2.370.
-        {28, "lab1", R"({"w": 20, "dist": 10, "defl": 15, "lp": 8})", {{"th", "1.07"}, {"gm", "2.370"}, {"kg", "4.830"}}},
+        {28, "lab1", R"({"w": 20, "dist": 10, "tgm": 2.37, "lp": 8})",
+         {{"defl", "15.0"}, {"th", "1.07"}, {"gm", "2.370"}, {"kg", "4.830"}}},
         // P = 200 x 120 / 68 = 352.9 t; loss = 352.9 x 8.40 / 12 000 = 0.247 m.
         {29, "lab1", R"({"trim": 120, "l": 68, "mctc": 200})", {{"P", "352.9"}, {"loss", "0.247"}, {"gm", "0.953"}}},
         // 0.85 x 18 x 6 / (120 - 15.3) = 0.877 m; GM 1.500 before, 3.438 + 3.926 - 6 after.

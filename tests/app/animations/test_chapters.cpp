@@ -10,9 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <set>
 #include <string>
+#include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -92,24 +97,43 @@ TEST(ResolverRule, IsAddedOnceAndNeverOverAnotherHostRule)
     EXPECT_EQ(app::with_resolver_rule(own), own);
 }
 
+TEST(ResolverRule, TheWebRtcPolicyIsAddedOnceAndComesLast)
+{
+    const QByteArray policy = app::WEBRTC_POLICY;
+    EXPECT_EQ(policy, "--force-webrtc-ip-handling-policy=disable_non_proxied_udp");
+    EXPECT_EQ(app::with_webrtc_policy(""), policy);
+    EXPECT_EQ(app::with_webrtc_policy("  "), policy);
+    EXPECT_EQ(app::with_webrtc_policy("--disable-gpu"), "--disable-gpu " + policy);
+    EXPECT_EQ(app::with_webrtc_policy("--disable-gpu " + policy), "--disable-gpu " + policy);
+    // A weaker policy given before, or after ours, is overruled by the one
+    // that comes last; a policy that merely begins like ours is another.
+    const QByteArray weaker = "--force-webrtc-ip-handling-policy=default";
+    EXPECT_EQ(app::with_webrtc_policy(weaker), weaker + ' ' + policy);
+    EXPECT_EQ(app::with_webrtc_policy(policy + ' ' + weaker), policy + ' ' + weaker + ' ' + policy);
+    EXPECT_EQ(app::with_webrtc_policy(weaker + ' ' + policy), weaker + ' ' + policy);
+    EXPECT_EQ(app::with_webrtc_policy(policy + "X"), policy + "X " + policy);
+}
+
 TEST(ResolverRule, WallOffSetsTheEnvironmentAndTheDeadProxy)
 {
     const QByteArray saved = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     const bool was_set = qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS");
+    const QByteArray both = QByteArray(app::RESOLVER_RULE) + ' ' + app::WEBRTC_POLICY;
 
     qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     app::wall_off_chromium();
-    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), app::RESOLVER_RULE);
+    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), both);
     app::wall_off_chromium();
-    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), app::RESOLVER_RULE);
+    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), both);
 
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     app::wall_off_chromium();
-    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), QByteArray("--disable-gpu ") + app::RESOLVER_RULE);
+    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), "--disable-gpu " + both);
 
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--host-resolver-rules=\"MAP * ~NOTFOUND, EXCLUDE x\"");
     app::wall_off_chromium();
-    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), "--host-resolver-rules=\"MAP * ~NOTFOUND, EXCLUDE x\"");
+    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
+              "--host-resolver-rules=\"MAP * ~NOTFOUND, EXCLUDE x\" " + QByteArray(app::WEBRTC_POLICY));
 
     const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
     EXPECT_EQ(proxy.type(), QNetworkProxy::HttpProxy);
@@ -233,6 +257,92 @@ TEST_F(ChapterData, AnUnreadableIndexReadsAsTheEmptyIndex)
         const Replaced replaced(QStringLiteral("index.json"), c.text);
         EXPECT_EQ(app::load_index(), empty) << c.what;
     }
+}
+
+// What stands in the animations folder under a data file's name in place of
+// a plain file: a FIFO (which a plain open would wait on for ever), a link
+// to a file outside the folder, a link to the zero device (which never
+// ends). Puts the fixture's own file back afterwards.
+class Special {
+public:
+    enum Kind { Fifo, LinkOut, ZeroDevice };
+
+    Special(const QString& name, Kind kind) : m_path(web_test::in_data(QStringLiteral("animations/") + name).toStdString())
+    {
+        std::error_code ec;
+        fs::rename(m_path, m_saved, ec);
+        switch (kind) {
+        case Fifo:
+            EXPECT_EQ(mkfifo(m_path.c_str(), 0600), 0);
+            break;
+        case LinkOut: {
+            const fs::path outside = web_test::sandbox().path() / ("outside-" + m_path.filename().string());
+            fs::copy_file(m_saved, outside, fs::copy_options::overwrite_existing);
+            fs::create_symlink(outside, m_path);
+            break;
+        }
+        case ZeroDevice:
+            fs::create_symlink("/dev/zero", m_path);
+            break;
+        }
+    }
+    ~Special()
+    {
+        fs::remove(m_path);
+        std::error_code ec;
+        fs::rename(m_saved, m_path, ec);
+    }
+
+private:
+    fs::path m_path;
+    fs::path m_saved = m_path.string() + ".saved";
+};
+
+// Runs `read` on a thread of its own and gives its answer, or nothing when
+// it has not answered within a second (the thread is then left behind,
+// stuck, and the test fails rather than hangs).
+template <typename Read>
+auto within_a_second(Read read) -> std::optional<decltype(read())>
+{
+    auto promise = std::make_shared<std::promise<decltype(read())>>();
+    std::future<decltype(read())> answer = promise->get_future();
+    std::thread([promise, read] { promise->set_value(read()); }).detach();
+    if (answer.wait_for(std::chrono::seconds(1)) != std::future_status::ready) {
+        return std::nullopt;
+    }
+    return answer.get();
+}
+
+TEST_F(ChapterData, AFifoALinkOutAndADeviceReadAsNoData)
+{
+    const Json empty = Json::parse(R"({"chapters": [], "animations": [], "per_volume": {}, "total": 0})");
+    ASSERT_FALSE(app::load_index()["chapters"].empty());
+    ASSERT_FALSE(app::load_outcomes().empty());
+    const struct {
+        const char* what;
+        Special::Kind kind;
+    } cases[] = {
+        {"a FIFO", Special::Fifo},
+        {"a link to a file outside the folder", Special::LinkOut},
+        {"a link to the zero device", Special::ZeroDevice},
+    };
+    for (const auto& c : cases) {
+        {
+            const Special special(QStringLiteral("index.json"), c.kind);
+            const std::optional<Json> index = within_a_second([] { return app::load_index(); });
+            ASSERT_TRUE(index.has_value()) << c.what << ": the index reader did not come back";
+            EXPECT_EQ(*index, empty) << c.what;
+        }
+        {
+            const Special special(QStringLiteral("outcomes.json"), c.kind);
+            const std::optional<std::size_t> outcomes = within_a_second([] { return app::load_outcomes().size(); });
+            ASSERT_TRUE(outcomes.has_value()) << c.what << ": the outcomes reader did not come back";
+            EXPECT_EQ(*outcomes, 0u) << c.what;
+        }
+    }
+    // The fixture's files are back and read as before.
+    EXPECT_EQ(app::load_index()["chapters"].size(), 2u);
+    EXPECT_EQ(app::load_outcomes().size(), 2u);
 }
 
 TEST_F(ChapterData, LoadOutcomesReadsEveryShape)

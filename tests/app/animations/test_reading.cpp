@@ -68,6 +68,44 @@ TEST_F(ReadingSettings, SwitchesAreOffUntilPutOnAndResetPutsThemAllOff)
     }
 }
 
+TEST_F(ReadingSettings, AStoreThatCannotBeWrittenStillKeepsTheSwitchesForTheRun)
+{
+    // A folder where the settings file should be: no one, not even root,
+    // can write it.
+    const QString file = reading::settings()->fileName();
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    EXPECT_FALSE(reading::saved());
+    reading::put("easier_reading", true);
+    reading::put("numbers_with_units", true);
+    EXPECT_TRUE(reading::get("easier_reading"));
+    EXPECT_TRUE(reading::get("numbers_with_units"));
+    EXPECT_FALSE(reading::get("slower_motion"));
+    reading::put("numbers_with_units", false);
+    EXPECT_FALSE(reading::get("numbers_with_units"));
+    reading::reset();
+    reading::put("slower_motion", true);
+    EXPECT_FALSE(reading::get("easier_reading"));
+    EXPECT_TRUE(reading::get("slower_motion"));
+
+    // Once the file can be written again the switches go to it.
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    EXPECT_TRUE(reading::saved());
+    reading::reset();
+    reading::put("easier_reading", true);
+    QSettings fresh(file, QSettings::IniFormat);
+    EXPECT_EQ(fresh.value("reading/easier_reading").toString(), "true");
+    EXPECT_EQ(fresh.value("reading/slower_motion").toString(), "false");
+    // What the store says is read again.
+    {
+        const auto store = reading::settings();
+        store->setValue("reading/slower_motion", true);
+        store->sync();
+    }
+    EXPECT_TRUE(reading::get("slower_motion"));
+    reading::reset();
+}
+
 TEST_F(ReadingSettings, OnlyTrueAndOneReadAsOn)
 {
     const struct {
@@ -382,6 +420,52 @@ TEST_F(ReadingScripts, ARewrittenReadoutShowsItsUnitAgain)
         browser.evaluate("document.getElementById('kg').textContent = '2'; true");
         EXPECT_TRUE(browser.wait_for("document.getElementById('kg').textContent === '2.000 m'"))
             << text_of(browser, "kg").toStdString();
+    }
+}
+
+TEST_F(ReadingScripts, APlayingAnimationShowsTheUnitOnEverySample)
+{
+    // A laboratory that writes its readouts on a 30 ms tick, as the chapters
+    // do, sampled between its ticks and on every frame drawn: the readouts
+    // are never seen without their unit.
+    const QString page = QStringLiteral(R"(<html><body>
+<div class="lab" id="lab1">
+  <div class="row"><label for="x">Draught (m)</label><input id="x" type="range"><span id="d">6.0</span></div>
+  <div class="row"><label>Heel (deg)</label><span id="h">0.0</span></div>
+</div>
+<script>
+  var t = 0;
+  window.samples = 0;
+  window.bare = [];
+  function look() {
+    ['d', 'h'].forEach(function (id) {
+      var shown = document.getElementById(id).textContent;
+      window.samples++;
+      if (!/ (m|\u00b0)$/.test(shown)) { window.bare.push(shown); }
+    });
+  }
+  setInterval(function () {
+    t++;
+    document.getElementById('d').textContent = (6 + t / 100).toFixed(2);
+    document.getElementById('h').textContent = (t % 40).toFixed(1);
+  }, 30);
+  setInterval(look, 7);
+  (function frame() { look(); requestAnimationFrame(frame); })();
+</script></body></html>)");
+    for (const bool slowed : {false, true}) {
+        Browser<> browser;
+        if (slowed) {
+            inject(browser.page, "slower-motion", reading::SLOWER_MOTION_JS());
+        }
+        ASSERT_TRUE(browser.load_html(page));
+        ASSERT_EQ(browser.evaluate(reading::NUMBERS_WITH_UNITS_JS()), QVariant(true));
+        browser.evaluate("window.samples = 0; window.bare = []; true");
+        web_test::pump(1500);
+        EXPECT_GT(browser.evaluate("window.samples").toInt(), 100) << (slowed ? "slowed" : "");
+        EXPECT_EQ(browser.evaluate("window.bare.length + ': ' + window.bare.slice(0, 5).join(', ')").toString(), "0: ")
+            << (slowed ? "slowed" : "");
+        // The numbers did move on.
+        EXPECT_NE(text_of(browser, "d"), "6.00 m");
     }
 }
 

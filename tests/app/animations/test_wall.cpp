@@ -11,6 +11,11 @@
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QNetworkDatagram>
+#include <QNetworkProxy>
+#include <QUdpSocket>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -245,6 +250,68 @@ TEST_F(Wall, AnImageFromTheNetworkRaisesTheBlockedCount)
     const qint64 blocked = app::interceptor()->blocked();
     ASSERT_TRUE(browser.load_html("<html><body><img src=\"http://127.0.0.1:9/blocked.png\"></body></html>"));
     EXPECT_TRUE(web_test::pump_until([&] { return app::interceptor()->blocked() > blocked; }, 30000));
+}
+
+// Counts the datagrams sent to a UDP port of the loopback address.
+class UdpListener {
+public:
+    UdpListener()
+    {
+        // Not through the program's dead proxy, which carries no UDP.
+        socket.setProxy(QNetworkProxy::NoProxy);
+        EXPECT_TRUE(socket.bind(QHostAddress::LocalHost, 0));
+        QObject::connect(&socket, &QUdpSocket::readyRead, [this] {
+            while (socket.hasPendingDatagrams()) {
+                socket.receiveDatagram();
+                ++datagrams;
+            }
+        });
+    }
+    QUdpSocket socket;
+    int datagrams = 0;
+};
+
+// The page's own account of its two peer connections, as JSON text.
+QString rtc_of(Browser<>& browser) { return browser.evaluate("JSON.stringify(window.__rtc)").toString(); }
+
+TEST_F(Wall, APeerConnectionSendsNoDatagram)
+{
+    UdpListener listener;
+    Browser<> browser;
+    ASSERT_TRUE(browser.load_html(app::webrtc_probe_html(listener.socket.localPort())));
+    web_test::pump(5000);
+    EXPECT_EQ(listener.datagrams, 0);
+    // The script took the peer connection away from the page itself.
+    EXPECT_TRUE(rtc_of(browser).startsWith(R"({"main":"unavailable")")) << rtc_of(browser).toStdString();
+    EXPECT_EQ(browser.evaluate("typeof RTCPeerConnection + typeof webkitRTCPeerConnection + typeof RTCDataChannel"),
+              QVariant("undefinedundefinedundefined"));
+    // A page cannot put it back.
+    EXPECT_EQ(browser.evaluate("try { window.RTCPeerConnection = function () {}; } catch (e) {} typeof RTCPeerConnection"),
+              QVariant("undefined"));
+}
+
+TEST_F(Wall, WithoutTheScriptTheSwitchAloneSendsNoDatagram)
+{
+    // The profile's script taken away for the length of the test: the
+    // peer connection is there, and the engine's switch keeps it off UDP.
+    QWebEngineScriptCollection* scripts = app::offline_profile()->scripts();
+    const QList<QWebEngineScript> found = scripts->find(QString::fromLatin1(app::NO_WEBRTC_SCRIPT));
+    ASSERT_EQ(found.size(), 1);
+    const QWebEngineScript script = found.front();
+    EXPECT_EQ(script.injectionPoint(), QWebEngineScript::DocumentCreation);
+    EXPECT_EQ(script.worldId(), QWebEngineScript::MainWorld);
+    EXPECT_TRUE(script.runsOnSubFrames());
+    scripts->remove(script);
+    {
+        UdpListener listener;
+        Browser<> browser;
+        ASSERT_TRUE(browser.load_html(app::webrtc_probe_html(listener.socket.localPort())));
+        web_test::pump(5000);
+        EXPECT_EQ(listener.datagrams, 0);
+        EXPECT_TRUE(rtc_of(browser).contains(QLatin1String("gather"))) << rtc_of(browser).toStdString();
+    }
+    scripts->insert(script);
+    EXPECT_EQ(scripts->find(QString::fromLatin1(app::NO_WEBRTC_SCRIPT)).size(), 1);
 }
 
 TEST_F(Wall, EveryDownloadIsCancelled)

@@ -1,7 +1,7 @@
 // The wall at start-up: the program's own application object comes up with
-// the resolver rule and the dead proxy in place, and opening the window makes
-// no profile, page or view of the web engine; those wait for the Animations
-// screen.
+// the resolver rule, the WebRTC policy and the dead proxy in place, and
+// opening the window makes no profile, page or view of the web engine; those
+// wait for the Animations screen.
 #include "app/animations/wall.h"
 #include "app/startup.h"
 #include "app/window/window.h"
@@ -21,7 +21,7 @@ TEST(WallAtStart, TheWindowOpensWithoutTheWebEngine)
     setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);  // the tests run as root
     qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     app::build_application();
-    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), app::RESOLVER_RULE);
+    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), QByteArray(app::RESOLVER_RULE) + ' ' + app::WEBRTC_POLICY);
     const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
     EXPECT_EQ(proxy.type(), QNetworkProxy::HttpProxy);
     EXPECT_EQ(proxy.hostName(), "127.0.0.1");

@@ -6,7 +6,12 @@
 
 #include "app/content/registry.h"
 
+#include "support/support.h"
+
 #include "stability/registry.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +92,46 @@ TEST(Memory, WithoutCountersEveryFigureIsMinusOne)
 TEST(Snapshot, AFolderThatCannotBeListedIsEmpty)
 {
     EXPECT_TRUE(app::checks::snapshot("/no/such/folder/here").isEmpty());
+    EXPECT_TRUE(app::checks::snapshot("/no/such/folder/here", 2).isEmpty());
+}
+
+TEST(Snapshot, TwoLevelsDeepNamesTheEntriesOfEachFolderInside)
+{
+    const testsupport::TempDir dir;
+    const QDir root(QString::fromStdString(dir.path().string()));
+    ASSERT_TRUE(root.mkpath("Corvalen/QtWebEngine/Default"));
+    ASSERT_TRUE(root.mkpath("other"));
+    QFile file(root.filePath("note.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(app::checks::snapshot(root.path()), (QSet<QString>{"Corvalen", "other", "note.txt"}));
+    EXPECT_EQ(app::checks::snapshot(root.path(), 2),
+              (QSet<QString>{"Corvalen", "other", "note.txt", "Corvalen/QtWebEngine"}));
+    // The web engine's folder of a profile kept on disk fails the check.
+    EXPECT_EQ(app::checks::forbidden_entries({"Pellandine/QtWebEngine", "other"}), QStringList{"Pellandine/QtWebEngine"});
+}
+
+TEST(Snapshot, TheDiskCheckWatchesTheDataFolderOffWindows)
+{
+    const std::vector<app::checks::WatchedFolder> folders = app::checks::watched_folders();
+    QStringList names;
+    for (const auto& folder : folders) {
+        names << folder.name;
+    }
+#ifdef _WIN32
+    EXPECT_EQ(names, (QStringList{"TEMP", "LOCALAPPDATA", "APPDATA"}));
+#else
+    ASSERT_EQ(names, (QStringList{"TEMP", "LOCALAPPDATA", "APPDATA", "XDG_DATA_HOME"}));
+    EXPECT_EQ(folders.back().depth, 2);
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", "/somewhere/data");
+    EXPECT_EQ(app::checks::watched_folders().back().path, "/somewhere/data");
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(app::checks::watched_folders().back().path, QDir::home().filePath(".local/share"));
+    if (!saved.isEmpty()) {
+        qputenv("XDG_DATA_HOME", saved);
+    }
+#endif
 }
 
 TEST(ProblemIds, CoverTheSolvedAndTheOfferedSorted)

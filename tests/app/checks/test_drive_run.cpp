@@ -18,15 +18,22 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QNetworkProxy>
+#include <QRegularExpression>
 #include <QTreeWidget>
+#include <QUdpSocket>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -103,8 +110,18 @@ public:
     bool load_html_and_wait(const QString& html, int limit_ms) override
     {
         m_chapter.reset();
-        return wait_load([&] { m_page->setHtml(html, QUrl(QStringLiteral("data:text/html,"))); }, limit_ms);
+        const bool ok = wait_load([&] { m_page->setHtml(html, QUrl(QStringLiteral("data:text/html,"))); }, limit_ms);
+        // A stand-in for a wall with a hole in it: what the page's peer
+        // connection would send, sent to the STUN port it names.
+        static const QRegularExpression stun(QStringLiteral("stun:127\\.0\\.0\\.1:([0-9]+)"));
+        if (const QRegularExpressionMatch match = stun.match(html); leak_webrtc && match.hasMatch()) {
+            QUdpSocket sender;
+            sender.setProxy(QNetworkProxy::NoProxy);
+            sender.writeDatagram("binding request", QHostAddress::LocalHost, match.captured(1).toUShort());
+        }
+        return ok;
     }
+    static inline bool leak_webrtc = false;
     std::optional<QVariant> evaluate(const QString& script, int limit_ms) override
     {
         struct State {
@@ -244,7 +261,10 @@ TEST_F(DriveRun, TheSolverPhaseRunsTheSolverAndOfflineOnly)
     EXPECT_FALSE(QFile::exists(QDir(QDir::tempPath()).filePath(QStringLiteral("qa-stability-script.pdf"))));
     EXPECT_TRUE(has_line_starting(lines, QStringLiteral("ok    file: is limited to the bundle")));
     EXPECT_TRUE(has_line_starting(lines, QStringLiteral("ok    http and https requests from a page were blocked")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("ok    a page's WebRTC peer connection sent no datagram to a loopback socket")))
+        << text.toStdString();
     EXPECT_TRUE(has_line_starting(lines, QStringLiteral("TEMP new entries this session: ")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("XDG_DATA_HOME new entries this session: none"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String("## Robustness")));
     EXPECT_FALSE(text.contains(QLatin1String("## Reading support")));
     EXPECT_FALSE(text.contains(QLatin1String("screenshot")));
@@ -275,6 +295,47 @@ TEST_F(DriveRun, EveryAnimationIsDrivenAndAMissingPageFails)
     EXPECT_TRUE(lines.contains(
         QStringLiteral(" - chapter 2 lab1: loaded=False found=False inview=False svg=0 driven=- changed=False")));
     EXPECT_FALSE(text.contains(QLatin1String("## The solver, in the same process")));
+}
+
+TEST_F(DriveRun, ADatagramFromAPageFailsTheOfflineSection)
+{
+    FixturePort::leak_webrtc = true;
+    const QStringList lines = drive(QStringLiteral("shots"));  // no folder: the offline section and little else
+    FixturePort::leak_webrtc = false;
+    const QString text = lines.join('\n');
+    EXPECT_TRUE(lines.contains(QStringLiteral(
+        "FAIL  a page's WebRTC peer connection sent 1 datagrams to a loopback socket"))) << text.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("RESULT FAIL")));
+}
+
+TEST_F(DriveRun, ASecondDriveWaitsForTheFirstAndRestoresTheSwitchesItChanged)
+{
+    app::reading::reset();
+    app::reading::put(QStringLiteral("slower_motion"), true);
+    // The lock lies beside the settings file.
+    EXPECT_EQ(QFileInfo(app::checks::drive_lock_path()).absolutePath(),
+              QFileInfo(app::reading::settings()->fileName()).absolutePath());
+    // Another drive holds the lock: this one waits for it.
+    {
+        QLockFile other(app::checks::drive_lock_path());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(app::checks::drive_lock_path()).absolutePath()));
+        ASSERT_TRUE(other.tryLock(0));
+        // The wait is a minute long; a thread lets the lock go after a
+        // moment, and the drive then runs.
+        std::thread release([&other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            other.unlock();
+        });
+        const QStringList lines = drive(QStringLiteral("shots"));
+        release.join();
+        EXPECT_FALSE(lines.contains(QStringLiteral("FAIL  another QA drive is running")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("phase shots"))) << lines.join('\n').toStdString();
+    }
+    // The switches are as the reader left them, on and off.
+    EXPECT_TRUE(app::reading::get(QStringLiteral("slower_motion")));
+    EXPECT_FALSE(app::reading::get(QStringLiteral("easier_reading")));
+    EXPECT_FALSE(app::reading::get(QStringLiteral("numbers_with_units")));
+    app::reading::reset();
 }
 
 }  // namespace

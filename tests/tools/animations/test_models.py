@@ -1,0 +1,487 @@
+#!/usr/bin/env python3
+"""The chapter pages' drawing models, checked by what they draw and say.
+
+Each model's script runs in node with the pages' own runtime and a stand-in
+for the panel that records every readout, attribute and verdict, so a check
+reads the figures and the drawing's coordinates as the page would show them.
+Kinds of check:
+
+- geometry: the wedges of a heeled box lie between the old and the new
+  waterline, g and g1 at their centroids, gg1 parallel to BB1;
+- curves: a curve beyond its plot's frame keeps its true values and is
+  clipped by an SVG clip path, never flattened along the edge;
+- limit cases: a search that finds nothing says so and shows no end value,
+  and a small-angle formula says when it is past its range;
+- the sweep: every control across its range, alone and together, gives
+  figures or a verdict, never NaN;
+- text against panel, contrast, and a few drawings kept within the ship.
+
+Run by ctest; exits 77 (skipped) where node is not installed.
+"""
+
+import itertools
+import json
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+import unittest
+from html.parser import HTMLParser
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+TOOL = os.path.join(REPO, "tools", "animations")
+sys.path.insert(0, TOOL)
+
+import page  # noqa: E402
+import models_vol1  # noqa: E402,F401  (registers the models)
+import models_vol2  # noqa: E402,F401
+import models_vol3  # noqa: E402,F401
+import book  # noqa: E402
+import generate  # noqa: E402
+
+NODE = shutil.which("node") or shutil.which("nodejs")
+
+# The panel's stand-in: what the model's script writes, kept by name.
+_RECORDER = r"""
+function Recorder() { this.rec = { out: {}, attrs: {}, text: {}, verdict: null, bad: null }; }
+Recorder.prototype.has = function () { return true; };
+Recorder.prototype.out = function (n, x, d) { this.rec.out[n] = fx(x, d); };
+Recorder.prototype.none = function (n) { this.rec.out[n] = ""; };
+Recorder.prototype.a = function (n, attrs) {
+  var held = this.rec.attrs[n] || (this.rec.attrs[n] = {});
+  for (var k in attrs) { held[k] = attrs[k]; }
+};
+Recorder.prototype.t = function (n, s) { this.rec.text[n] = s; };
+Recorder.prototype.d = function (n, d) { this.a(n, { d: d }); };
+Recorder.prototype.at = function (n, x, y) { this.a(n, { x: x, y: y }); };
+Recorder.prototype.turn = function (n, deg, cx, cy) { this.a(n, { turn: [deg, cx, cy] }); };
+Recorder.prototype.show = function (n, on) { this.a(n, { visibility: on ? "visible" : "hidden" }); };
+Recorder.prototype.arrow = function (n, x1, y1, x2, y2, head) { this.d(n, arrowPath(x1, y1, x2, y2, head)); };
+Recorder.prototype.verdict = function (s, bad) { this.rec.verdict = s; this.rec.bad = bad; };
+"""
+
+
+def run(name, states, params=None):
+    """Draws model `name` at each state (a mapping of its vars, over its
+    defaults); what it wrote, one record per state."""
+    m = page.MODELS[name]
+    C = dict(m.params, **(params or {}))
+    defaults = {v.key: v.value for v in m.vars}
+    script = (page.RUNTIME + _RECORDER
+              + "var make = " + m.js.strip() + ";\n"
+              + "var C = " + json.dumps(C) + ", defaults = " + json.dumps(defaults) + ";\n"
+              + "var found = " + json.dumps(states) + ".map(function (st) {\n"
+              + "  var P = new Recorder(), draw = make(P, C), s = {}, k;\n"
+              + "  for (k in defaults) { s[k] = defaults[k]; }\n"
+              + "  for (k in st) { s[k] = st[k]; }\n"
+              + "  draw(s);\n"
+              + "  return P.rec;\n"
+              + "});\n"
+              + "process.stdout.write(JSON.stringify(found));\n")
+    done = subprocess.run([NODE, "-e", script], capture_output=True, text=True, timeout=60)
+    if done.returncode != 0:
+        raise AssertionError(f"{name}: the script failed: {done.stderr[-2000:]}")
+    return json.loads(done.stdout)
+
+
+def points(d):
+    """The vertices of a path written as M x y L x y ... [Z]."""
+    nums = [float(v) for v in re.findall(r"-?\d+(?:\.\d+)?", d)]
+    return list(zip(nums[0::2], nums[1::2]))
+
+
+def centroid(pts):
+    return (sum(p[0] for p in pts) / len(pts), sum(p[1] for p in pts) / len(pts))
+
+
+class Geometry(unittest.TestCase):
+    def test_the_wedges_lie_between_the_waterlines_and_gg1_is_parallel_to_bb1(self):
+        angles = [1, 3, 6, 10, 14]
+        found = run("wedges", [{"th": a} for a in angles])
+        for th, rec in zip(angles, found):
+            with self.subTest(heel=th):
+                # The heel's centre on the screen, from the hull's transform.
+                turn = re.match(r"rotate\(([-\d.]+) ([-\d.]+) ([-\d.]+)\)", rec["attrs"]["hull"]["transform"])
+                cx, cy = float(turn.group(2)), float(turn.group(3))
+                c, s, t = math.cos(math.radians(th)), math.sin(math.radians(th)), math.tan(math.radians(th))
+
+                def ship(p):
+                    # Screen to ship coordinates: x across (starboard
+                    # positive), up above the old waterline.
+                    dx, dy = p[0] - cx, p[1] - cy
+                    return dx * c + dy * s, dx * s - dy * c
+
+                for name, side in (("em", -1), ("im", 1)):
+                    gx, gu = ship(centroid(points(rec["attrs"][name]["d"])))
+                    self.assertEqual(math.copysign(1, gx), side, name)
+                    # Between the old waterline (up 0) and the new (up = x tan θ).
+                    self.assertLessEqual(min(0, gx * t) - 0.2, gu, name)
+                    self.assertLessEqual(gu, max(0, gx * t) + 0.2, name)
+                    # Out of the water on the high side, into it on the low.
+                    screen_y = centroid(points(rec["attrs"][name]["d"]))[1]
+                    self.assertEqual(screen_y < cy, name == "em", name)
+                for mark, wedge in (("g", "em"), ("g1", "im")):
+                    at = rec["attrs"][mark]
+                    cen = centroid(points(rec["attrs"][wedge]["d"]))
+                    self.assertLess(math.hypot(at["x"] - cen[0], at["y"] - cen[1]), 1.0, mark)
+                g, g1, b0, b1 = (rec["attrs"][k] for k in ("g", "g1", "B0", "B"))
+                gg1 = math.degrees(math.atan2(g1["y"] - g["y"], g1["x"] - g["x"]))
+                bb1 = math.degrees(math.atan2(b1["y"] - b0["y"], b1["x"] - b0["x"]))
+                self.assertLess(abs(gg1 - bb1), 1.0, f"gg1 at {gg1:.2f}°, BB1 at {bb1:.2f}°")
+
+
+class _Nesting(HTMLParser):
+    """Which ids stand inside an element carrying a clip-path, and which
+    clip paths a page defines."""
+
+    def __init__(self):
+        super().__init__()
+        self.stack, self.clipped, self.defined, self.used = [], set(), set(), set()
+
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        clip = "clip-path" in a
+        if clip:
+            self.used.add(re.match(r"url\(#(.*)\)", a["clip-path"]).group(1))
+        if tag == "clippath":
+            self.defined.add(a.get("id"))
+        if "id" in a and any(self.stack):
+            self.clipped.add(a["id"])
+        if tag not in ("rect", "circle", "line", "path", "img", "input", "br", "meta"):
+            self.stack.append(clip)
+
+    def handle_startendtag(self, tag, attrs):
+        a = dict(attrs)
+        if tag == "clippath":
+            self.defined.add(a.get("id"))
+        if "id" in a and any(self.stack):
+            self.clipped.add(a["id"])
+
+    def handle_endtag(self, tag):
+        if tag not in ("rect", "circle", "line", "path", "img", "input", "br", "meta") and self.stack:
+            self.stack.pop()
+
+
+class Drawing(unittest.TestCase):
+    def test_a_weight_moved_across_stays_on_the_deck(self):
+        m = page.MODELS["list_shift"]
+        k, hb = 11, m.params["hb"]
+        dy = next(v for v in m.vars if v.key == "dy")
+        for at in (dy.lo, dy.hi):
+            for w in (0, 300):
+                with self.subTest(dy=at, w=w):
+                    rec = run("list_shift", [{"dy": at, "w": w}])[0]
+                    x, width = rec["attrs"]["wt"]["x"], rec["attrs"]["wt"]["width"]
+                    self.assertGreaterEqual(x, -hb * k)
+                    self.assertLessEqual(x + width, hb * k)
+
+
+    def test_the_canal_and_the_ship_share_the_scale_the_caption_states(self):
+        m = page.MODELS["blockage"]
+        caption = m.svg(m.params)
+        self.assertIn(f"drawn at {m.params['k']:g} px per m across and {m.params['kv']:g} px per m in depth", caption)
+        for wc in (60, 120, 300):
+            with self.subTest(canal=wc):
+                rec = run("blockage", [{"Wc": wc}])[0]
+                ship, canal = rec["attrs"]["ship"]["width"], rec["attrs"]["canal"]["width"]
+                self.assertAlmostEqual(ship / canal, m.params["B"] / wc, places=6)
+                self.assertAlmostEqual(ship, m.params["B"] * m.params["k"], places=6)
+
+
+    def test_a_squatting_ship_keeps_her_deck_above_the_water_and_her_keel_at_her_squat(self):
+        m = page.MODELS["squat"]
+        kv, wl, depth = m.params["kv"], m.params["wl"], m.params["D"]
+        lims = {v.key: (v.lo, v.hi) for v in m.vars if not v.options}
+        states = [{"T": t, "h": h, "V": v, "cb": cb, "chan": ch}
+                  for t in lims["T"] for h in lims["h"] for v in lims["V"] for cb in lims["cb"] for ch in (100, 50)]
+        for state, rec in zip(states, run("squat", states)):
+            with self.subTest(state=state):
+                keel = float(re.match(r"translate\(\S+ ([-\d.]+)\)", rec["attrs"]["ship"]["transform"]).group(1))
+                sq = float(rec["out"]["sq"])
+                self.assertAlmostEqual(keel, wl + (state["T"] + sq) * kv, delta=0.1)
+                if depth > state["T"] + sq:
+                    self.assertLess(keel - depth * kv, wl, "the deck is under water")
+                self.assertGreaterEqual(keel - depth * kv, 0, "the deck is off the drawing")
+
+
+    def test_the_righting_lever_is_drawn_large_enough_to_see_at_the_scale_it_states(self):
+        for name in ("small_heel", "gm_sign"):
+            m = page.MODELS[name]
+            k, inset = m.params["k"], m.params["inset"]
+            caption = m.svg(m.params)
+            self.assertIn(f"G, M, Z x{inset / k:g}", caption)
+            self.assertIn(f"in the box G, M and Z at {inset:g} px per m", caption)
+            states = [{"th": th, "kg": kg} for th in (2, 8, 12) for kg in (5, 6.5, 7.4, 9.5)]
+            for state, rec in zip(states, run(name, states)):
+                with self.subTest(model=name, state=state):
+                    gm = float(rec["out"]["gm"]) if "gm" in rec["out"] else 7.5 - state["kg"]
+                    g, z, mm = (rec["attrs"][k2] for k2 in ("iG", "iZ", "iM"))
+                    lever = z["x"] - g["x"]
+                    self.assertAlmostEqual(lever, gm * math.sin(math.radians(state["th"])) * inset, delta=0.6)
+                    self.assertAlmostEqual(z["y"], g["y"], places=6)
+                    for mark in (g, z, mm):
+                        self.assertTrue(420 <= mark["x"] <= 514 and 40 <= mark["y"] <= 276, mark)
+            rec = run(name, [{"th": 12, "kg": 6.5}])[0]
+            self.assertGreater(rec["attrs"]["iZ"]["x"] - rec["attrs"]["iG"]["x"], 15)
+            # The ship, heeled as far as she goes, stays clear of the box.
+            v = m.var("th")
+            rec = run(name, [{"th": v.hi, "kg": 6.5}])[0]
+            turn = re.match(r"rotate\(([-\d.]+) ([-\d.]+) ([-\d.]+)\)", rec["attrs"]["hull"]["transform"])
+            th, cx, cy = (float(x) for x in turn.groups())
+            hb, depth, d = 9 * k, 10 * k, m.params["d"] * k
+            corner = cx + hb * math.cos(math.radians(th)) + (depth - d) * math.sin(math.radians(th))
+            self.assertLess(corner, 420)
+
+
+    def test_g_fluid_is_drawn_where_it_is_or_not_at_all(self):
+        cases = [("fsm", {"gm": 0.3, "n": 1, "b": 20, "l": 30, "W": 4000}), ("fsm", {}), ("deck_water", {}), ("deck_water", {"n": 3})]
+        for name, state in cases:
+            with self.subTest(model=name, state=state):
+                rec = run(name, [state])[0]
+                gv = rec["attrs"]["Gv"]
+                if gv.get("visibility") == "visible":
+                    # At its true height, never pinned to the drawing's edge.
+                    self.assertTrue(30 < gv["y"] < 290, gv)
+        # The widest tank in the lightest ship puts G fluid far off the top.
+        self.assertEqual(run("fsm", [cases[0][1]])[0]["attrs"]["Gv"]["visibility"], "hidden")
+
+
+class Experiment(unittest.TestCase):
+    def test_the_inclining_deflection_follows_from_the_true_gm(self):
+        # Every setting of the controls gives a real ship: the deflection is
+        # the true one read to the millimetre, GM is worked back from that
+        # reading, and KG lies between the keel and the deck.
+        m = page.MODELS["inclining"]
+        lims = {v.key: (v.lo, v.hi) for v in m.vars}
+        states = [{"w": w, "dist": d, "tgm": g, "lp": lp}
+                  for w in lims["w"] for d in lims["dist"] for g in lims["tgm"] for lp in lims["lp"]]
+        for state, rec in zip(states, run("inclining", states)):
+            with self.subTest(state=state):
+                gm, kg, defl = (float(rec["out"][key]) for key in ("gm", "kg", "defl"))
+                W = m.params["W"]
+                true = state["lp"] * 100 * state["w"] * state["dist"] / (W * state["tgm"])
+                self.assertLessEqual(abs(defl - true), 0.05 + 1e-9)
+                self.assertAlmostEqual(gm, state["w"] * state["dist"] / (W * defl / 100 / state["lp"]), delta=0.0006)
+                self.assertTrue(0 < kg < 11, kg)
+
+
+def _values(v):
+    """Five settings of a control across its range (its options for a
+    select), each on the control's own step."""
+    if v.options:
+        return [value for value, _ in v.options]
+    steps = int(round((v.hi - v.lo) / v.step))
+    return sorted({round(v.lo + v.step * round(steps * f), 10) for f in (0, 0.25, 0.5, 0.75, 1)})
+
+
+class Sweep(unittest.TestCase):
+    """Every panel's controls at five values one at a time, then all at their
+    least and all at their greatest together (every combination for up to
+    three controls): the script runs, and every readout is a figure or is
+    left empty with a verdict that says why."""
+
+    FIGURE = re.compile(r"^-?\d+(\.\d+)?$")
+
+    def test_no_control_makes_an_unreal_ship(self):
+        # GM within -1 to 10 m, KG and a draught above the keel, wherever a
+        # panel shows them; the chapters' GM fluid after flooding is a ship
+        # that capsizes, and says so, so it is not held to this.
+        for ch in book.CHAPTERS:
+            for p in ch.panels:
+                m = page.MODELS[p.model]
+                shown = {r.key: r.label for r in m.readouts if r.key in p.readouts_of(m)}
+                states = [dict(p.fixed)] + [dict(p.fixed, **{v.key: x}) for v in map(m.var, p.controls)
+                                            for x in _values(v)]
+                for state, rec in zip(states, run(p.model, states, p.params)):
+                    for key, label in shown.items():
+                        value = rec["out"].get(key)
+                        if not value:
+                            continue
+                        where = f"chapter {ch.number} {p.anchor} {label} = {value} at {state}"
+                        if re.match(r"GM( when| \(m\))", label):
+                            self.assertTrue(-1 <= float(value) <= 10, where)
+                        if re.match(r"(KG|Draught|Mean draught)( when| \(m\))", label):
+                            self.assertGreater(float(value), 0, where)
+
+    def test_every_control_across_its_range(self):
+        settings = 0
+        for ch in book.CHAPTERS:
+            for p in ch.panels:
+                m = page.MODELS[p.model]
+                controls = [m.var(k) for k in p.controls]
+                states = [dict(p.fixed)]
+                for v in controls:
+                    states += [dict(p.fixed, **{v.key: x}) for x in _values(v)]
+                ends = [(v.lo, v.hi) if not v.options else (v.options[0][0], v.options[-1][0]) for v in controls]
+                if len(controls) <= 3:
+                    for combo in itertools.product(*ends):
+                        states.append(dict(p.fixed, **{v.key: x for v, x in zip(controls, combo)}))
+                else:
+                    states.append(dict(p.fixed, **{v.key: e[0] for v, e in zip(controls, ends)}))
+                    states.append(dict(p.fixed, **{v.key: e[1] for v, e in zip(controls, ends)}))
+                for state, rec in zip(states, run(p.model, states, p.params)):
+                    settings += 1
+                    where = f"chapter {ch.number} {p.anchor} at {state}"
+                    shown = [rec["out"][k] for k in p.readouts_of(m) if k in rec["out"]]
+                    for key in p.readouts_of(m):
+                        value = rec["out"].get(key)
+                        if value is None:
+                            continue
+                        if value == "":
+                            self.assertTrue(p.verdict and rec["verdict"], f"{where}: {key} empty without a verdict")
+                        else:
+                            self.assertRegex(value, self.FIGURE, f"{where}: {key}")
+                    self.assertFalse(any("NaN" in str(v) or "Infinity" in str(v) for v in shown), where)
+                    for name, attrs in rec["attrs"].items():
+                        for attr, value in attrs.items():
+                            self.assertNotRegex(str(value), r"NaN|Infinity|undefined", f"{where}: {name} {attr}")
+        self.assertGreater(settings, 500)
+
+
+class Text(unittest.TestCase):
+    def test_the_criteria_fail_in_the_order_the_chapter_says(self):
+        m = page.MODELS["criteria"]
+        kg = next(v for v in m.vars if v.key == "kg")
+        kgs = [round(kg.lo + kg.step * i, 2) for i in range(int(round((kg.hi - kg.lo) / kg.step)) + 1)]
+        names = ["a30", "a40", "a3040", "gz30", "at", "gm"]
+        first = {}
+        for value, rec in zip(kgs, run("criteria", [{"kg": k} for k in kgs])):
+            for i, name in enumerate(names):
+                if rec["text"].get(f"c{i}") == "NOT OK":
+                    first.setdefault(name, value)
+        self.assertEqual(min(first, key=first.get), "gm")
+        self.assertEqual(first["gm"], 8.06)
+        self.assertNotIn("a3040", first)
+        ch = next(c for c in book.CHAPTERS if c.number == 27)
+        words = " ".join(ch.panels[0].look)
+        self.assertIn("GM criterion fails first, at KG 8.06 m", words)
+        self.assertIn("never fails", words)
+
+
+def _contrast(a, b):
+    def lum(h):
+        c = [int(h[i:i + 2], 16) / 255 for i in (1, 3, 5)]
+        c = [x / 12.92 if x <= 0.03928 else ((x + 0.055) / 1.055) ** 2.4 for x in c]
+        return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]
+    hi, lo = sorted([lum(a), lum(b)], reverse=True)
+    return (hi + 0.05) / (lo + 0.05)
+
+
+class Contrast(unittest.TestCase):
+    # The page's ground, a panel's and a drawing's.
+    GROUNDS = ["#F8FAFC", "#FFFFFF", "#FCFDFE"]
+
+    def test_every_label_and_drawing_note_stands_out_from_its_ground(self):
+        # White lettering sits on a drawn shape or a button, not on the ground.
+        fills = set()
+        for ch in book.CHAPTERS:
+            fills |= {f.upper() for f in re.findall(r'<text[^>]*fill="(#[0-9A-Fa-f]{6})"', generate.chapter_html(ch))}
+        fills.discard("#FFFFFF")
+        css = set(c.upper() for c in re.findall(r"(?<!background: )(?<!background-color: )color: (#[0-9A-Fa-f]{6})", page.CSS))
+        self.assertGreater(len(fills), 3)
+        for colour in sorted((fills | css) - {"#FFFFFF"}):
+            for ground in self.GROUNDS:
+                with self.subTest(colour=colour, ground=ground):
+                    self.assertGreaterEqual(_contrast(colour, ground), 4.5)
+
+
+class Curves(unittest.TestCase):
+    def test_the_plot_helper_keeps_a_curve_at_its_true_values(self):
+        script = (page.RUNTIME + "var pl = plot({x0: 0, y0: 0, w: 100, h: 100, xmin: 0, xmax: 10, ymin: 0, ymax: 1});"
+                  "process.stdout.write(pl.curve(function (v) { return v / 5; }, 0, 10, 2));")
+        done = subprocess.run([NODE, "-e", script], capture_output=True, text=True, timeout=60)
+        # 0, 1 and 2 at x 0, 5 and 10: the last twice the frame's height up.
+        self.assertEqual(done.stdout, "M0 100 L50 0 L100 -100")
+
+    def test_every_curve_drawn_on_a_plot_is_clipped_to_it(self):
+        # The paths each model fills from its plot's curve helper.
+        drawn = {}
+        for name, m in page.MODELS.items():
+            drawn[name] = set(re.findall(r'P\.d\("(\w+)",\s*\w+\.curve\(', m.js))
+        checked = 0
+        for ch in book.CHAPTERS:
+            text = generate.chapter_html(ch)
+            nesting = _Nesting()
+            nesting.feed(text)
+            self.assertEqual(nesting.used - nesting.defined, set(), f"chapter {ch.number}: an undefined clip path")
+            for p in ch.panels:
+                for part in drawn[p.model]:
+                    with self.subTest(chapter=ch.number, panel=p.anchor, curve=part):
+                        self.assertIn(f"{p.anchor}-{part}", nesting.clipped)
+                        checked += 1
+        self.assertGreater(checked, 10)
+
+    def test_a_gz_curve_above_its_old_frame_keeps_its_top(self):
+        rec = run("gz_curve", [{"kg": 6.0}])[0]
+        self.assertEqual(rec["out"]["max"], "1.657")
+        ys = [p[1] for p in points(rec["attrs"]["curve"]["d"])]
+        top = min(ys)
+        # One top, not a run of points along the frame.
+        self.assertEqual(sum(1 for y in ys if abs(y - top) < 0.05), 1)
+
+
+class Limits(unittest.TestCase):
+    def test_a_search_that_finds_nothing_says_so(self):
+        cases = [
+            # model, state, the readouts that must be empty, words the verdict holds
+            ("gz_curve", {"kg": 6.0}, ["vs"], "beyond 90 degrees"),
+            ("grain_arm", {"sf": 1.2, "b": 20, "kg": 7.8}, ["th", "res"], "the heeling arm never meets gz: she would capsize"),
+        ]
+        for name, state, empty, words in cases:
+            with self.subTest(model=name, state=state):
+                rec = run(name, [state])[0]
+                for key in empty:
+                    self.assertEqual(rec["out"].get(key), "", f"{key} shows {rec['out'].get(key)}")
+                self.assertIn(words, (rec["verdict"] or "").lower())
+
+    def test_a_small_angle_formula_says_when_it_is_past_its_range(self):
+        deck = "deck edge immersed: the formula no longer holds"
+        small = "beyond the small-angle range"
+        cases = [
+            # model, state, the heel readout's floor and ceiling, the words or none
+            ("list_shift", {"w": 100, "dy": 6, "gm": 0.8}, (4, 5), None),
+            ("list_shift", {"w": 300, "dy": 7, "gm": 0.6}, (15, 29), small),
+            ("list_shift", {"w": 300, "dy": 7, "gm": 0.3}, (29, 90), deck),
+            ("turning", {"V": 12, "R": 600, "gm": 0.6}, (0, 15), None),
+            ("turning", {"V": 20, "R": 400, "gm": 0.3}, (15, 38.6), small),
+            ("turning", {"V": 24, "R": 150, "gm": 0.2}, (38.7, 90), deck),
+            ("derrick", {"w": 80, "out": 15, "h": 24}, (0, 15), None),
+            ("derrick", {"w": 200, "out": 20, "h": 32}, (29, 90), deck),
+            ("bilge_side", {"l": 6, "b": 2, "mu": 0.6}, (0, 15), None),
+            ("bilge_side", {"l": 20, "b": 5, "mu": 0.95}, (15, 30), small),
+            ("bilge_side", {"l": 30, "b": 8, "mu": 1}, (30, 90), deck),
+            # The wall-sided angle of loll holds past 15 degrees, to the deck edge.
+            ("loll", {"kg": 6.8}, (15, 26.5), None),
+            ("loll", {"kg": 7.4}, (26.6, 90), deck),
+        ]
+        for name, state, (lo, hi), words in cases:
+            with self.subTest(model=name, state=state):
+                rec = run(name, [state])[0]
+                th = abs(float(rec["out"]["th"]))
+                self.assertTrue(lo <= th <= hi, th)
+                if words is None:
+                    self.assertEqual(rec["verdict"], "")
+                else:
+                    self.assertIn(words, rec["verdict"].lower())
+                    self.assertTrue(rec["bad"])
+
+    def test_a_search_that_finds_its_answer_shows_it(self):
+        cases = [
+            ("gz_curve", {"kg": 8.0}, "vs"),
+            ("grain_arm", {"sf": 1.3, "b": 14, "kg": 7.2}, "th"),
+        ]
+        for name, state, key in cases:
+            with self.subTest(model=name, state=state):
+                rec = run(name, [state])[0]
+                self.assertRegex(rec["out"][key], r"^\d+\.\d$")
+                value = float(rec["out"][key])
+                self.assertTrue(0 < value < (90 if name == "gz_curve" else 40), value)
+
+
+if __name__ == "__main__":
+    if NODE is None:
+        print("node is not installed: the model checks are skipped")
+        sys.exit(77)
+    unittest.main()
