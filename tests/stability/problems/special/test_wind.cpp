@@ -3,6 +3,7 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
+#include "stability/numfmt.h"
 #include "stability/registry.h"
 #include "stability/tables/store.h"
 
@@ -189,6 +190,28 @@ TEST_F(Wind, WithoutACrossingOrAllFourFactorsTheseFiguresAreLeftOut)
     const Json none = solve("P-WIND-IMO", flat);
     EXPECT_FALSE(none.contains("phi0_deg"));
     EXPECT_TRUE(none.contains("phi0_limit_deg"));
+}
+
+TEST_F(Wind, ADraughtTheDisplacementContradictsIsSaidWithBothFigures)
+{
+    // Ship B floats at 10.11 m at 52000 t in salt water.
+    struct Case {
+        double draught;
+        bool said;
+    };
+    for (const Case& c : {Case{10.11, false}, Case{10.15, false}, Case{10.06, false}, Case{10.17, true},
+                          Case{12.90, true}}) {
+        SCOPED_TRACE(c.draught);
+        const Json out = solve("P-WIND", {{"ship", "B"}, {"displacement_t", 52000}, {"kg_m", 10.8},
+                                          {"draught_m", c.draught}, {"windage_area_m2", 3200},
+                                          {"centroid_above_waterline_m", 8.0}});
+        EXPECT_EQ(has_note(out, "The question states a draught of " + fixed(c.draught, 2) +
+                                    " m, but Ship B floats at 10.11 m at 52000 t in salt water (RD 1.025): the stated "
+                                    "draught and displacement do not describe one condition."),
+                  c.said);
+        // The KN is entered where the question's draught puts it, as before.
+        EXPECT_TRUE(out.contains("gz_m"));
+    }
 }
 
 TEST_F(Wind, WhereTheStatedCurveGivesNoCrossingTheVerdictSaysWhy)
