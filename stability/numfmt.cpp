@@ -168,4 +168,16 @@ double require_finite(double x, const char* what)
     return x;
 }
 
+std::string carried_figure_text(double full, int shown_decimals, double carried, const std::string& unit)
+{
+    std::string carried_text = shortest(carried);
+    const std::size_t point = carried_text.find('.');
+    if (!std::isfinite(carried) || carried_text.find('e') != std::string::npos ||
+        (point != std::string::npos && carried_text.size() - point - 1 > 4)) {
+        carried_text = fixed(carried, 4);
+    }
+    return fixed(full, 4) + " -> " + fixed(full, shown_decimals) + (unit.empty() ? "" : " " + unit) + " (" +
+           carried_text + " carried)";
+}
+
 }  // namespace stability

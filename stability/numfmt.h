@@ -40,6 +40,14 @@ std::string general(double x);
 /// the longer text ("5.4655" would round to 5.466; the value 5.465455 is 5.465).
 std::string to_three(double x, int decimals = 4);
 
+/// {full:.4f} -> {full:.Nf} {unit} ({carried} carried): the result of a line
+/// whose figure is not the one the next stage carries (a KG worked to four
+/// decimals and shown at two while the next stage carries it unrounded), so
+/// the reader sees both. The carried figure is written in its shortest form,
+/// at most four decimals; `unit` may be empty.
+///   carried_figure_text(7.5342, 2, 7.534, "m")   "7.5342 -> 7.53 m (7.534 carried)"
+std::string carried_figure_text(double full, int shown_decimals, double carried, const std::string& unit);
+
 /// {x:+.4f} -> {x:+.3f}: the same with the sign always written.
 std::string signed_to_three(double x, int decimals = 4);
 

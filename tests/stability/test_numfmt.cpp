@@ -83,6 +83,26 @@ TEST(NumFmtTest, ToThreeFollowsALongFigureWithItsOwnRoundingOfTheValue)
     EXPECT_EQ(to_three(5.46344, 5), "5.46344 -> 5.463");
 }
 
+TEST(NumFmtTest, ACarriedFigureIsNamedBesideTheShownOne)
+{
+    struct Case {
+        double full;
+        int shown;
+        double carried;
+        const char* unit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {7.5342, 2, 7.534, "m", "7.5342 -> 7.53 m (7.534 carried)"},
+        {7.122537, 3, 7.12, "m", "7.1225 -> 7.123 m (7.12 carried)"},
+        {8.2162162, 2, 8.2162162, "m", "8.2162 -> 8.22 m (8.2162 carried)"},
+        {0.5, 1, 0.5, "", "0.5000 -> 0.5 (0.5 carried)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(carried_figure_text(c.full, c.shown, c.carried, c.unit), c.text);
+    }
+}
+
 TEST(ErrorsTest, TableErrorsAlsoCountAsValueOrKeyErrors)
 {
     try {
