@@ -358,8 +358,8 @@ void check_figure(const std::string& name, const std::string& where, double valu
 
 // The figures of the curve, criteria and special questions that cannot
 // stand: a KM at or below the keel, a lightship that weighs nothing, a
-// negative nautical mile, and a barge or vehicle deck without length,
-// breadth or (negative) depth.
+// negative nautical mile, and a barge or vehicle deck of negative length,
+// breadth or depth.
 void check_gz_special_figures(const Json& given)
 {
     for (const auto& [key, value] : given.items()) {
@@ -377,10 +377,11 @@ void check_gz_special_figures(const Json& given)
         if ((name == "nm_m" || name == "nautical_mile_m" || name == "nautical_mile") && *figure < 0.0) {
             refuse(key, *figure, "m", "cannot be a nautical mile: it is a length, and not below zero");
         }
+        // A zero is left to the solvers: several read it as not stated.
         if ((name == "length_m" || name == "breadth_m" || name == "deck_length_m" || name == "deck_breadth_m" ||
              name == "deck_width_m") &&
-            *figure <= 0.0) {
-            refuse(key, *figure, "m", "cannot be a length or breadth: it must be above zero");
+            *figure < 0.0) {
+            refuse(key, *figure, "m", "cannot be a length or breadth: it is not below zero");
         }
         if ((name == "depth_m" || name == "water_depth_on_deck_m") && *figure < 0.0) {
             refuse(key, *figure, "m", "cannot be a depth: it is not below zero");
@@ -391,8 +392,8 @@ void check_gz_special_figures(const Json& given)
         for (const auto& [key, value] : deck.items()) {
             const auto figure = number(value);
             const std::string name = lower(key);
-            if (figure && (name == "length_m" || name == "width_m" || name == "breadth_m") && *figure <= 0.0) {
-                refuse("deck." + key, *figure, "m", "cannot be a length or breadth of the deck: it must be above zero");
+            if (figure && (name == "length_m" || name == "width_m" || name == "breadth_m") && *figure < 0.0) {
+                refuse("deck." + key, *figure, "m", "cannot be a length or breadth of the deck: it is not below zero");
             }
             if (figure && (name == "depth_of_water_m" || name == "water_depth_m") && *figure < 0.0) {
                 refuse("deck." + key, *figure, "m", "cannot be a depth of water on the deck: it is not below zero");
