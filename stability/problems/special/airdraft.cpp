@@ -548,7 +548,8 @@ Json solve_airdraft(const Json& given, const Settings& /*settings*/)
             if (fixed(std::fabs(change_t), 1) == "0.0") {
                 return std::string("0.0 t (no change of displacement)");
             }
-            return fmt(std::fabs(change_t), 1, "t") + (change_t >= 0.0 ? " (ballast to load)" : " (cargo to discharge)");
+            return fmt(std::fabs(change_t), 1, "t") +
+                   (change_t >= 0.0 ? " (ballast to load)" : " (cargo to discharge)");
         };
         std::optional<double> change;
         if (ship && !tpc) {

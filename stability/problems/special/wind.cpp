@@ -368,8 +368,8 @@ Json solve_wind_imo(const Json& given, const Settings& /*settings*/)
                 no_equilibrium = true;
                 s4.note("lw1 does not meet the stated GZ curve within its range, so no steady heel angle is found.");
             } else {
-                s4.note("The stated GZ curve ends at " + general(pairs.back().first) + " degrees without reaching lw1 (" +
-                        fixed(lw1, 4) + " m), short of the " + fixed(limit, 1) +
+                s4.note("The stated GZ curve ends at " + general(pairs.back().first) +
+                        " degrees without reaching lw1 (" + fixed(lw1, 4) + " m), short of the " + fixed(limit, 1) +
                         " degree limit: the curve is too short to say where she would settle, and no verdict is "
                         "given.");
             }

@@ -370,9 +370,12 @@ TEST_F(KgFamily, TheUnknownWeightMeetsTheGmOnArrivalWithTheKmReReadThere)
         // The GM on arrival, the KM read again at the arrival displacement.
         const double W_f = r.at("displacement_arrival_t").get<double>();
         const double km = printed_km_at(W_f);
-        const double gm_req = c.given.contains("minimum_gm_m")          ? c.given.at("minimum_gm_m").get<double>()
-                              : c.given.contains("required_arrival_gm_m") ? c.given.at("required_arrival_gm_m").get<double>()
-                                                                          : c.given.at("required_gm_m").get<double>();
+        double gm_req = 0.0;
+        for (const char* key : {"minimum_gm_m", "required_arrival_gm_m", "required_gm_m"}) {
+            if (c.given.contains(key)) {
+                gm_req = c.given.at(key).get<double>();
+            }
+        }
         const double kg_fluid = r.at("kg_fluid_arrival_m").get<double>();
         EXPECT_NEAR(km - kg_fluid, gm_req, 0.005);
         EXPECT_DOUBLE_EQ(r.at("km_final_m").get<double>(), km);

@@ -246,7 +246,8 @@ TEST_F(Turn, TheCentrelineBulkheadIsSaidToRestoreTheGmOnlyWhenItDoes)
         };
         EXPECT_TRUE(says(c.words));
         EXPECT_EQ(says("turns a negative GM back into a positive one"), c.width_m == 20);
-        const bool restored = out["gm_fluid_m"].get<double>() < 0.0 && out["gm_fluid_one_bulkhead_m"].get<double>() > 0.0;
+        const bool restored =
+            out["gm_fluid_m"].get<double>() < 0.0 && out["gm_fluid_one_bulkhead_m"].get<double>() > 0.0;
         EXPECT_EQ(restored, c.width_m == 20);
     }
 }
