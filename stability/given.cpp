@@ -494,6 +494,52 @@ void check_figure(const std::string& name, const std::string& where, double valu
     }
 }
 
+// The figures of the curve, criteria and special questions that cannot
+// stand: a KM at or below the keel, a lightship that weighs nothing, a
+// negative nautical mile, and a barge or vehicle deck of negative length,
+// breadth or depth.
+void check_gz_special_figures(const Json& given)
+{
+    for (const auto& [key, value] : given.items()) {
+        const auto figure = number(value);
+        if (!figure) {
+            continue;
+        }
+        const std::string name = lower(key);
+        if (is_km(name) && *figure <= 0.0) {
+            refuse(key, *figure, "m", "cannot be a KM: the metacentre lies above the keel, so KM is above zero");
+        }
+        if ((name == "lightship_t" || name == "light_displacement_t" || name == "lightweight_t") && *figure <= 0.0) {
+            refuse(key, *figure, "t", "cannot be a lightship: the ship herself weighs something, so it is above zero");
+        }
+        if ((name == "nm_m" || name == "nautical_mile_m" || name == "nautical_mile") && *figure < 0.0) {
+            refuse(key, *figure, "m", "cannot be a nautical mile: it is a length, and not below zero");
+        }
+        // A zero is left to the solvers: several read it as not stated.
+        if ((name == "length_m" || name == "breadth_m" || name == "deck_length_m" || name == "deck_breadth_m" ||
+             name == "deck_width_m") &&
+            *figure < 0.0) {
+            refuse(key, *figure, "m", "cannot be a length or breadth: it is not below zero");
+        }
+        if ((name == "depth_m" || name == "water_depth_on_deck_m") && *figure < 0.0) {
+            refuse(key, *figure, "m", "cannot be a depth: it is not below zero");
+        }
+    }
+    const Json& deck = value_of(given, "deck");
+    if (deck.is_object()) {
+        for (const auto& [key, value] : deck.items()) {
+            const auto figure = number(value);
+            const std::string name = lower(key);
+            if (figure && (name == "length_m" || name == "width_m" || name == "breadth_m") && *figure < 0.0) {
+                refuse("deck." + key, *figure, "m", "cannot be a length or breadth of the deck: it is not below zero");
+            }
+            if (figure && (name == "depth_of_water_m" || name == "water_depth_m") && *figure < 0.0) {
+                refuse("deck." + key, *figure, "m", "cannot be a depth of water on the deck: it is not below zero");
+            }
+        }
+    }
+}
+
 void check_members(const Json& mapping, const std::string& prefix, bool top, std::optional<double> lbp)
 {
     for (const auto& [key, value] : mapping.items()) {
@@ -553,6 +599,7 @@ void check_figures(const Json& given, std::optional<double> lbp_m)
         for (const QuestionRule& rule : QUESTION_RULES) {
             rule.check(given);
         }
+        check_gz_special_figures(given);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -109,6 +110,43 @@ TEST_F(Catalogue, WorkedExamplesAreCatalogueQuestions)
         }
     }
     EXPECT_TRUE(examples["examples"].contains("P-TRIM-LCB"));
+}
+
+TEST_F(Catalogue, KgQuestionsWhoseWordsHoldKmConstantSayItInTheirGiven)
+{
+    // The KG family reads KM again at the final displacement unless the
+    // given holds it constant; words alone do not reach the solver.
+    const std::set<std::string> family = {"P-KG-MOMENTS", "P-KG-GM", "P-KG-SOLVE-X", "P-TIMBER"};
+    const auto lower = [](std::string text) {
+        for (char& c : text) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return text;
+    };
+    int held = 0;
+    for (const Json& entry : read("practice.json").value("problems", Json::array())) {
+        if (!family.count(entry.value("problem", ""))) {
+            continue;
+        }
+        std::string words;
+        for (const auto& [part, texts] : entry.at("question").items()) {
+            for (const Json& text : texts) {
+                words += " " + lower(text.get<std::string>());
+            }
+        }
+        if (words.find("km constant") == std::string::npos && words.find("km held") == std::string::npos) {
+            continue;
+        }
+        ++held;
+        const Json& given = entry.at("given");
+        const Json& key = given.contains("km_constant") ? given.at("km_constant") : Json();
+        const Json& words_kept = given.contains("km_assumption") ? given.at("km_assumption") : Json();
+        const bool flagged = (key.is_boolean() && key.get<bool>()) ||
+                             (words_kept.is_string() &&
+                              lower(words_kept.get<std::string>()).find("constant") != std::string::npos);
+        EXPECT_TRUE(flagged) << entry.at("id") << " holds KM constant in its words but not in its given";
+    }
+    EXPECT_GT(held, 0);
 }
 
 TEST_F(Catalogue, NoShippedJsonMentionsVideo)

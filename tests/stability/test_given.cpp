@@ -80,6 +80,43 @@ TEST(Screen, RefusesFiguresNoShipCanHave)
     }
 }
 
+TEST(Screen, RefusesCurveAndSpecialFiguresNoShipCanHave)
+{
+    const Impossible cases[] = {
+        {"a KM at the keel", {{"km_m", 0.0}}, "km_m = 0.0 m cannot be a KM: the metacentre lies above the keel"},
+        {"a negative KMT", {{"kmt_m", -8.2}}, "kmt_m = -8.2 m cannot be a KM"},
+        {"a lightship of nothing", {{"lightship_t", 0}}, "lightship_t = 0.0 t cannot be a lightship"},
+        {"a negative lightweight", {{"lightweight_t", -500.0}}, "lightweight_t = -500.0 t cannot be a lightship"},
+        {"a negative nautical mile", {{"nm_m", -1852.0}}, "nm_m = -1852.0 m cannot be a nautical mile"},
+        {"a barge of negative length", {{"length_m", -100}, {"breadth_m", 10}},
+         "length_m = -100.0 m cannot be a length"},
+        {"a barge of negative breadth", {{"length_m", 100}, {"breadth_m", -10}}, "breadth_m = -10.0 m cannot be"},
+        {"a negative barge depth", {{"depth_m", -2.0}}, "depth_m = -2.0 m cannot be a depth"},
+        {"a deck of negative width", {{"deck", {{"length_m", 40}, {"width_m", -20}}}},
+         "deck.width_m = -20.0 m cannot be"},
+        {"a negative depth of water on deck", {{"deck", {{"depth_of_water_m", -0.2}}}},
+         "deck.depth_of_water_m = -0.2 m cannot be a depth of water on the deck"},
+        {"a deck length stated apart", {{"deck_length_m", -40.0}}, "deck_length_m = -40.0 m cannot be"},
+        {"a negative depth of water stated apart", {{"water_depth_on_deck_m", -0.1}}, "cannot be a depth"},
+    };
+    for (const auto& item : cases) {
+        try {
+            given::screen(item.given, given::stated_lbp(item.given));
+            ADD_FAILURE() << item.what << " was not refused";
+        } catch (const ValueError& error) {
+            EXPECT_NE(std::string(error.what()).find(item.message), std::string::npos)
+                << item.what << ": " << error.what();
+        }
+    }
+    // What may stand: the default nautical mile, a dry deck, a deck length
+    // left to the figure stated apart, a change of KM.
+    for (const Json& given : {Json{{"nm_m", 0}}, Json{{"deck", {{"depth_of_water_m", 0.0}}}},
+                              Json{{"deck", {{"length_m", 0}}}, {"deck_length_m", 40}},
+                              Json{{"km_change_m", -0.1}}}) {
+        EXPECT_NO_THROW(given::screen(given, given::stated_lbp(given))) << given.dump();
+    }
+}
+
 TEST(Screen, PassesOverWhatMayBeTrue)
 {
     const Json sound[] = {

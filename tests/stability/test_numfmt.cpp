@@ -101,6 +101,9 @@ TEST(NumFmtTest, CarriedFigureTextNamesTheFigureTheNextStageCarries)
         {1.23456789, 3, 1.23456789, "m", "1.2346 -> 1.235 m (1.2346 carried)"},
         {0.00001, 3, 0.00001, "", "0.0000 -> 0.000 (0.0000 carried)"},
         {21789.0449, 1, 21789.0, "t m", "21789.0449 -> 21789.0 t m (21789.0 carried)"},
+        {7.5342, 2, 7.534, "m", "7.5342 -> 7.53 m (7.534 carried)"},
+        {8.2162162, 2, 8.2162162, "m", "8.2162 -> 8.22 m (8.2162 carried)"},
+        {0.5, 1, 0.5, "", "0.5000 -> 0.5 (0.5 carried)"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(carried_figure_text(c.full, c.shown, c.carried, c.unit), c.text) << c.full;

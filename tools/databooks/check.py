@@ -148,7 +148,8 @@ def main():
     for a in (20, 30, 40):
         check(f"kn_{a}deg_m" in h, f"kn_{a}deg_m")
 
-    # --- maximum KG: at the limit of the intact criteria on the KN row
+    # --- maximum KG: at the limit of the intact criteria on the KN row, on the
+    # printed chain the criteria solver judges (KM read to the table's decimals)
     kn, hydro = read_table("shipA_kn_values"), read_table("shipA_hydrostatics")
     heel = read_table("shipA_angle_of_heel_data")
     angles = kn_angles(kn)
@@ -158,10 +159,10 @@ def main():
         if not lo <= w <= hi:
             continue
         kns = kn.row_at("displacement_t", w)[1:]
-        km = hydro.at("displacement_sw_t", w, "kmt_m")
+        km = judge.examiner_round(hydro.at("displacement_sw_t", w, "kmt_m"), 2)
         flood = heel.at("displacement_t", w, "angle_of_flooding_deg")
-        check(judge.intact_ok(angles, kns, kg, km, flood)
-              and not judge.intact_ok(angles, kns, kg + 0.01, km, flood), f"max KG {kg} at {w}")
+        check(judge.intact_ok(angles, kns, kg, km, flood, chain="printed")
+              and not judge.intact_ok(angles, kns, kg + 0.01, km, flood, chain="printed"), f"max KG {kg} at {w}")
 
     # --- peaks and tanks
     h, c, d = load("shipA_tank_capacities")

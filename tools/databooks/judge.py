@@ -8,7 +8,8 @@ KG unrounded), a cubic through them leaving the origin along the initial
 tangent GM / 57.3 per degree, and areas by Simpson's rules with the interval
 in degrees divided by 57.3.  The generator makes Ship A's maximum KG with it,
 so that the table agrees with the KN table it is judged against; check.py
-uses it to compare the printed tables with the criteria.
+uses it to compare the printed tables with the criteria.  The criteria solver judges
+the printed chain (`printed_levers`), and Ship A's maximum KG is made on it.
 
     Printed(header, rows)            a table read back from its printed cells
     Printed.from_csv(path)           the same from a file of the data folder
@@ -28,6 +29,7 @@ uses it to compare the printed tables with the criteria.
 
 import csv
 import math
+from decimal import Decimal, ROUND_HALF_UP
 
 from csvout import format_rows, round_half_up
 
@@ -145,6 +147,28 @@ def levers(angles, kns, kg):
     return [kn - kg * math.sin(math.radians(a)) for a, kn in zip(angles, kns)]
 
 
+def examiner_round(value, decimals):
+    """The solvers' rounding of a working figure: 1e-9 added to the magnitude of its
+    shortest decimal form, then half away from zero."""
+    d = Decimal(repr(float(value)))
+    nudge = Decimal("1e-9")
+    d = d + nudge if d >= 0 else d - nudge
+    return float(d.quantize(Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_UP))
+
+
+def printed_levers(angles, kns, kg, decimals=2):
+    """GZ at the tabulated angles, the printed chain the criteria solver judges: KG to
+    0.01 m, KG sin(heel) to the KN table's decimals half up before the subtraction, and
+    the GZ to 0.01 m half up, each by `examiner_round` (a tie between two tabulated
+    angles then goes to the lower one)."""
+    kg_printed = examiner_round(kg, 2)
+    out = []
+    for a, kn in zip(angles, kns):
+        kg_sin = examiner_round(kg_printed * math.sin(a * math.pi / 180.0), decimals)
+        out.append(examiner_round(round(kn - kg_sin, 10), 2))
+    return out
+
+
 # ---------------------------------------------------------------- intact criteria
 
 AREA_0_30 = 0.055
@@ -185,9 +209,10 @@ def intact_areas(angles, gz, gm, flood=None):
     return to_30, to_upper, upper
 
 
-def intact_ok(angles, kns, kg, km, flood=None):
-    """Whether KG meets the intact criteria on the printed KN column."""
-    gz = levers(angles, kns, kg)
+def intact_ok(angles, kns, kg, km, flood=None, chain="exact"):
+    """Whether KG meets the intact criteria on the printed KN column, on the exact chain
+    or on the printed one (`printed_levers`)."""
+    gz = printed_levers(angles, kns, kg) if chain == "printed" else levers(angles, kns, kg)
     gm = km - kg
     to_30, to_upper, _ = intact_areas(angles, gz, gm, flood)
     beyond = [g for a, g in zip(angles, gz) if a >= 29.999999999]

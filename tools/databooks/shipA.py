@@ -562,14 +562,22 @@ def book_km(w):
 
 def max_kg(w):
     """The largest KG, in whole centimetres, at which the book's own KN row at w meets
-    the intact criteria as the solvers judge them: areas 0-30 >= 0.055, 0-40 (or the
-    flooding angle) >= 0.090 and 30-40 >= 0.030 m rad, GZ >= 0.20 m at 30 degrees or
-    beyond, the greatest tabulated GZ at 30 degrees or beyond, GM >= 0.15 m."""
+    the intact criteria on the printed chain the criteria solver judges
+    (`judge.printed_levers`): areas 0-30 >= 0.055, 0-40 (or the flooding angle) >= 0.090
+    and 30-40 >= 0.030 m rad, GZ >= 0.20 m at 30 degrees or beyond, the greatest
+    tabulated GZ at 30 degrees or beyond, GM >= 0.15 m.  The printed chain rounds, so
+    the centimetres are tried down from the KM: the first that passes is the limit and
+    the one above it fails."""
     kns = printed("kn").row_at("displacement_t", w)[1:]
-    km = book_km(w)
+    km = judge.examiner_round(book_km(w), 2)     # KM read to the table's decimals
     flood = printed("heel").at("displacement_t", w, "angle_of_flooding_deg")
-    limit = judge.largest(lambda kg: judge.intact_ok(KN_ANGLES, kns, kg, km, flood), 0.0, km)
-    return math.floor(limit * 100.0 + 1e-9) / 100.0
+    cm = math.floor(km * 100.0 + 1e-9)
+    while cm > 0:
+        kg = cm / 100.0
+        if judge.intact_ok(KN_ANGLES, kns, kg, km, flood, chain="printed"):
+            return kg
+        cm -= 1
+    raise ValueError(f"no KG meets the intact criteria at {w:.0f} t")
 
 
 def max_kg_displacements():

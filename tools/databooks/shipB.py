@@ -55,6 +55,7 @@ if HERE not in sys.path:
     sys.path.insert(0, HERE)
 
 import hull as H  # noqa: E402
+import judge  # noqa: E402
 from csvout import Printed, round_half_up  # noqa: E402
 
 # ---------------------------------------------------------------- particulars
@@ -604,11 +605,22 @@ def kmt_at(t):
     return upright(t).kmt
 
 
+def book_km_at(w):
+    """KM at displacement w as the criteria solver reads it: the printed hydrostatic
+    rows interpolated on displacement, to the table's three decimals."""
+    return judge.examiner_round(judge.Printed(*hydrostatics()).at("displacement_sw_t", w, "kmt_m"), 3)
+
+
 def imo_limits():
+    """The maximum KG at each displacement; where the hull's KM puts it less than
+    0.15 m below the KM the printed hydrostatics give, it comes down to that."""
     header = [("displacement_t", 0), ("draught_m", 2), ("max_kg_m", 3), ("min_gm_m", 3)]
     rows = []
     for w in IMO_DISPLACEMENTS:
         kg, km = max_kg_at(w)
+        book_limit = book_km_at(w) - 0.15
+        if round_half_up(kg, 3) > book_limit + 1e-9:
+            kg = book_limit
         rows.append([w, draught_at(w), kg, km - kg])
     return header, rows
 

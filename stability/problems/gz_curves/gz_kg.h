@@ -40,6 +40,34 @@ struct KgItem {
     std::optional<double> moment() const { return kg ? std::optional<double>(w * *kg) : std::nullopt; }
 };
 
+/// One trial of the unknown weight on the KM read at its arrival
+/// displacement (full precision).
+struct ArrivalTrial {
+    double x = 0.0;
+    double W = 0.0;
+    double km = 0.0;
+    double kg_fluid = 0.0;
+    double gm = 0.0;
+};
+
+/// The weight that meets a GM on arrival with KM re-read there: the trials
+/// from x = 0 out to the bracket that holds the root nearest zero, the
+/// bracket's ends, and x bisected to 0.01 t.
+struct ArrivalRoot {
+    std::vector<ArrivalTrial> trials;
+    double low = 0.0;
+    double high = 0.0;
+    double x = 0.0;
+};
+
+/// The arrival displacements the book covers, and the GM found over them.
+struct ArrivalSpan {
+    double W_low = 0.0;
+    double W_high = 0.0;
+    double gm_low = 0.0;
+    double gm_high = 0.0;
+};
+
 class KgEngine {
 public:
     KgEngine(const Json& given, std::string problem, const TableStore* store);
@@ -72,6 +100,11 @@ private:
     bool solves_unknown() const { return cargo_kg && required_gm; }
     /// x for a required KG, or nothing when the denominator vanishes.
     std::optional<double> unknown_for(double kg_required) const;
+    /// The GM on arrival with x loaded, KM read at the arrival displacement.
+    ArrivalTrial arrival_trial(double x, std::optional<double> W = std::nullopt) const;
+    /// The x nearest zero whose GM on arrival (KM re-read) is gm_required,
+    /// the arrival displacement kept inside the book; nothing when none is.
+    std::optional<ArrivalRoot> arrival_root(double gm_required, ArrivalSpan* span = nullptr) const;
 
     Json g;
     std::string problem;
@@ -102,6 +135,11 @@ private:
     double km = 0.0;
     std::string km_source;
     double kg_required = 0.0;
+    /// With KM re-read and neither held constant nor stated: the root and
+    /// the book's printed KM at its arrival displacement.
+    std::optional<ArrivalRoot> root;
+    ArrivalSpan span;
+    std::optional<double> km_arrival;
     double W_known = 0.0;
     double M_known = 0.0;
     double FSM = 0.0;

@@ -315,16 +315,31 @@ void KgEngine::stage_required()
 {
     Stage& s = stage("required", "The KG the required GM allows", "KG_required (fluid) = KM - GM_required");
     if (rereads_km()) {
-        s.note("KM depends on the final displacement, which depends on x; KM is held at the initial reading and re-read "
-               "once x is known.");
+        s.note("KM depends on the final displacement, which depends on x; x is found so that the GM on arrival, "
+               "with KM read at the arrival displacement, meets the requirement, and the KG required is formed on "
+               "that KM.");
+        root = arrival_root(*required_gm, &span);
+        if (root) {
+            const double f = 1.0 + absorption.value_or(0.0);
+            const Hydrostatics h = ship->at_displacement(W_known + f * root->x, water);
+            km_arrival = printed_km(*ship, h);
+            if (!km_arrival) {
+                throw ValueError(ship->title() + " prints no KM at " + fixed(h.displacement_t, 0) + " t");
+            }
+        }
     }
-    kg_required = km - *required_gm;
-    if (!(kg_required > 0.0)) {
-        throw ValueError("the required GM of " + fixed(*required_gm, 3) + " m is not below the KM of " + fixed(km, 3) +
-                         " m, so no KG above the keel gives it");
+    const double km_for_kg = km_arrival.value_or(km);
+    if (rereads_km() && !root) {
+        s.line("KG_required = KM - GM_required", "", "not formed: no weight within the book gives the required GM");
+    } else {
+        kg_required = km_for_kg - *required_gm;
+        if (!(kg_required > 0.0)) {
+            throw ValueError("the required GM of " + fixed(*required_gm, 3) + " m is not below the KM of " +
+                             fixed(km_for_kg, 3) + " m, so no KG above the keel gives it");
+        }
+        s.line(km_arrival ? "KG_required = KM_arrival - GM_required" : "KG_required = KM - GM_required",
+               fixed(km_for_kg, 3) + " - " + fixed(*required_gm, 3), fixed(kg_required, 4) + " m");
     }
-    s.line("KG_required = KM - GM_required", fixed(km, 3) + " - " + fixed(*required_gm, 3),
-           fixed(kg_required, 4) + " m");
     if (problem == TIMBER_ID) {
         std::string rows;
         for (const TimberGM& row : TIMBER_GM) {
@@ -334,10 +349,132 @@ void KgEngine::stage_required()
                " m and that figure is used, as the December 2020 marker requires; the alternatives are reported "
                "beside it.");
     }
+    if (rereads_km() && !root) {
+        return;
+    }
     for (const char* name : {"required_arrival_kg_m", "required_final_kg_m", "kg_final_required_m",
                              "required_arrival_fluid_kg_m", "required_kg_m", "kg_required_m"}) {
         set(s, name, kg_required);
     }
+}
+
+ArrivalTrial KgEngine::arrival_trial(double x, std::optional<double> W) const
+{
+    const double f = 1.0 + absorption.value_or(0.0);
+    ArrivalTrial t;
+    t.x = x;
+    t.W = W.value_or(W_known + f * x);
+    const Hydrostatics h = ship->at_displacement(t.W, water);
+    if (!h.km_m) {
+        throw ValueError(ship->title() + " prints no KM at " + fixed(t.W, 0) + " t");
+    }
+    t.km = *h.km_m;
+    t.kg_fluid = (M_known + FSM + f * x * *cargo_kg) / t.W;
+    t.gm = t.km - t.kg_fluid;
+    return t;
+}
+
+std::optional<ArrivalRoot> KgEngine::arrival_root(double gm_required, ArrivalSpan* span_out) const
+{
+    constexpr double STEP_T = 100.0;
+    const double f = 1.0 + absorption.value_or(0.0);
+    const ColumnChoice choice = ship->columns_for(water);
+    const auto [low, high] = ship->hydrostatics().printed_range(choice.disp);
+    const double W_low = low * choice.disp_factor;
+    const double W_high = high * choice.disp_factor;
+    const double x_low = (W_low - W_known) / f;
+    const double x_high = (W_high - W_known) / f;
+
+    // Every 100 t of x whose arrival displacement the book covers, and the
+    // book's own ends, entered on their displacements exactly.
+    std::vector<ArrivalTrial> grid;
+    grid.push_back(arrival_trial(x_low, W_low));
+    for (double k = std::ceil(x_low / STEP_T); k * STEP_T < x_high; k += 1.0) {
+        const double x = k * STEP_T;
+        if (x > x_low) {
+            grid.push_back(arrival_trial(x));
+        }
+    }
+    if (x_high > x_low) {
+        grid.push_back(arrival_trial(x_high, W_high));
+    }
+    if (span_out != nullptr) {
+        span_out->W_low = W_low;
+        span_out->W_high = W_high;
+        span_out->gm_low = grid.front().gm;
+        span_out->gm_high = grid.front().gm;
+        for (const ArrivalTrial& t : grid) {
+            span_out->gm_low = std::min(span_out->gm_low, t.gm);
+            span_out->gm_high = std::max(span_out->gm_high, t.gm);
+        }
+    }
+
+    // The bracket nearest x = 0, the loading side first on a tie.
+    std::optional<std::size_t> best;
+    double best_distance = 0.0;
+    for (std::size_t i = 0; i + 1 < grid.size(); ++i) {
+        const double ga = grid[i].gm - gm_required;
+        const double gb = grid[i + 1].gm - gm_required;
+        if (ga * gb > 0.0) {
+            continue;
+        }
+        const double a = grid[i].x;
+        const double b = grid[i + 1].x;
+        const double distance = (a <= 0.0 && b >= 0.0) ? 0.0 : std::min(std::fabs(a), std::fabs(b));
+        if (!best || distance < best_distance || (distance == best_distance && a >= 0.0)) {
+            best = i;
+            best_distance = distance;
+        }
+    }
+    if (!best) {
+        return std::nullopt;
+    }
+
+    ArrivalRoot r;
+    const ArrivalTrial& lower = grid[*best];
+    const ArrivalTrial& upper = grid[*best + 1];
+    r.low = lower.x;
+    r.high = upper.x;
+    double a = lower.x;
+    double b = upper.x;
+    double ga = lower.gm - gm_required;
+    const double gb = upper.gm - gm_required;
+    if (ga == 0.0) {
+        r.x = a;
+    } else if (gb == 0.0) {
+        r.x = b;
+    } else {
+        while (b - a > 0.01) {
+            const double mid = 0.5 * (a + b);
+            const double gmid = arrival_trial(mid).gm - gm_required;
+            if (ga * gmid <= 0.0) {
+                b = mid;
+            } else {
+                a = mid;
+                ga = gmid;
+            }
+        }
+        r.x = 0.5 * (a + b);
+    }
+
+    // The trials a reader follows: from the one nearest x = 0 out to the
+    // far end of the bracket.
+    if (r.low >= 0.0) {
+        for (const ArrivalTrial& t : grid) {
+            if (t.x >= -1e-9 && t.x <= r.high + 1e-9) {
+                r.trials.push_back(t);
+            }
+        }
+    } else if (r.high <= 0.0) {
+        for (auto it = grid.rbegin(); it != grid.rend(); ++it) {
+            if (it->x <= 1e-9 && it->x >= r.low - 1e-9) {
+                r.trials.push_back(*it);
+            }
+        }
+    } else {
+        r.trials = {lower, upper};
+    }
+    return r;
 }
 
 std::optional<double> KgEngine::unknown_for(double kg_req) const
@@ -352,9 +489,14 @@ std::optional<double> KgEngine::unknown_for(double kg_req) const
 
 void KgEngine::stage_solve()
 {
+    const bool on_arrival_km = rereads_km();
     Stage& s = stage("solve", "Solve for the unknown weight x",
-                     "KG_req x (W_known + f x) = M_known + FSM + f x Kg_x;  f = 1 + absorption, on BOTH the weight "
-                     "and the moment");
+                     on_arrival_km
+                         ? "GM_arrival(x) = KM(W_known + f x) - (M_known + FSM + f x Kg_x) / (W_known + f x) = "
+                           "GM_required, KM read at each arrival displacement;  f = 1 + absorption, on BOTH the "
+                           "weight and the moment"
+                         : "KG_req x (W_known + f x) = M_known + FSM + f x Kg_x;  f = 1 + absorption, on BOTH the "
+                           "weight and the moment");
     const double f = 1.0 + absorption.value_or(0.0);
     const double kg_x = *cargo_kg;
     if (f != 1.0) {
@@ -362,21 +504,51 @@ void KgEngine::stage_solve()
         s.note("The absorbed water rides at the cargo's own Kg, so the arrival weight is f x and its moment f x Kg_x. "
                "The factor applies to the weight LOADED, not to the arrival weight.");
     }
-    const auto solved = unknown_for(kg_required);
-    if (!solved) {
-        throw ValueError("the cargo Kg equals the required KG; x is indeterminate");
+    double x = 0.0;
+    if (on_arrival_km) {
+        const std::string required = fixed(*required_gm, 3) + " m required";
+        if (!root) {
+            s.line("Arrival displacements in the book", "",
+                   fixed(span.W_low, 0) + " to " + fixed(span.W_high, 0) + " t");
+            s.line("GM on arrival over them", "",
+                   fixed(span.gm_low, 3) + " to " + fixed(span.gm_high, 3) + " m against " + required);
+            s.note("No weight x leaves her inside the book's displacements (" + fixed(span.W_low, 0) + " to " +
+                   fixed(span.W_high, 0) + " t on arrival) with the required GM of " + fixed(*required_gm, 3) +
+                   " m; no x is published.");
+            return;
+        }
+        for (const ArrivalTrial& t : root->trials) {
+            const double margin = t.gm - *required_gm;
+            s.line("Try x = " + general(t.x) + " t",
+                   "KM " + fixed(t.km, 4) + " at " + fixed(t.W, 1) + " t - KG_fluid " + fixed(t.kg_fluid, 4),
+                   "GM " + fixed(t.gm, 4) + " m, " + (margin > 0.0 ? "above" : margin < 0.0 ? "below" : "at") +
+                       " the " + required);
+        }
+        s.line("Bracket", "x between " + general(root->low) + " and " + general(root->high) + " t",
+               "the GM on arrival passes " + fixed(*required_gm, 3) + " m");
+        const ArrivalTrial last = arrival_trial(root->x);
+        s.line("Final pass", "bisected to 0.01 t: KM " + fixed(last.km, 4) + " at " + fixed(last.W, 1) +
+                                 " t - KG_fluid " + fixed(last.kg_fluid, 4),
+               "x = " + fixed(root->x, 2) + " t, GM " + fixed(last.gm, 4) + " m");
+        x = root->x;
+    } else {
+        const auto solved = unknown_for(kg_required);
+        if (!solved) {
+            throw ValueError("the cargo Kg equals the required KG; x is indeterminate");
+        }
+        x = require_finite(*solved, "the unknown weight");
+        const double denominator = f * (kg_x - kg_required);
+        const double left = kg_required * W_known;
+        const double right = M_known + FSM;
+        s.line("Left side", fixed(kg_required, 4) + " x (" + fixed(W_known, 1) + " + " + fixed(f, 3) + " x)",
+               fixed(left, 1) + " + " + fixed(kg_required * f, 4) + " x");
+        s.line("Right side",
+               fixed(M_known, 1) + " + " + fixed(FSM, 1) + " + " + fixed(f, 3) + " x " + fixed(kg_x, 2) + " x",
+               fixed(right, 1) + " + " + fixed(f * kg_x, 4) + " x");
+        s.line("x", "(" + fixed(left, 1) + " - " + fixed(right, 1) + ") / (" + fixed(f * kg_x, 4) + " - " +
+                        fixed(kg_required * f, 4) + ")",
+               fixed(left - right, 1) + " / " + fixed(denominator, 4) + " = " + fixed(x, 2) + " t");
     }
-    const double x = require_finite(*solved, "the unknown weight");
-    const double denominator = f * (kg_x - kg_required);
-    const double left = kg_required * W_known;
-    const double right = M_known + FSM;
-    s.line("Left side", fixed(kg_required, 4) + " x (" + fixed(W_known, 1) + " + " + fixed(f, 3) + " x)",
-           fixed(left, 1) + " + " + fixed(kg_required * f, 4) + " x");
-    s.line("Right side", fixed(M_known, 1) + " + " + fixed(FSM, 1) + " + " + fixed(f, 3) + " x " + fixed(kg_x, 2) + " x",
-           fixed(right, 1) + " + " + fixed(f * kg_x, 4) + " x");
-    s.line("x", "(" + fixed(left, 1) + " - " + fixed(right, 1) + ") / (" + fixed(f * kg_x, 4) + " - " +
-                    fixed(kg_required * f, 4) + ")",
-           fixed(left - right, 1) + " / " + fixed(denominator, 4) + " = " + fixed(x, 2) + " t");
     if (x < 0.0) {
         s.note("x is negative: the required GM cannot be met by loading; weight must come off.");
     }
@@ -412,16 +584,15 @@ void KgEngine::stage_solve()
     }
     s.line("Check: KG_fluid", "", fixed(kg_fluid, 4) + " m against " + fixed(kg_required, 4) + " required");
 
-    const double gm = km - kg_fluid;
-    const double km_before = km;
-    if (rereads_km()) {
-        const double km_arrival = km_final(W_f, s);
-        if (std::fabs(km_arrival - km_before) > 1e-9) {
-            s.note("KM at the arrival displacement is " + fixed(km_arrival, 3) + " m against " + fixed(km_before, 3) +
-                   " m assumed; the GM on arrival with this x is " + fixed(km_arrival - kg_fluid, 3) +
-                   " m. Iterate if the paper does not hold KM constant.");
-        }
+    // On the book's KM the check re-reads it at the arrival displacement, at
+    // the table's decimals; otherwise the KM stage's KM stands.
+    double km_used = km;
+    if (on_arrival_km) {
+        km_used = km_final(W_f, s);
+        s.line("Check: GM on arrival = KM - KG_fluid", fixed(km_used, 3) + " - " + fixed(kg_fluid, 4),
+               fixed(km_used - kg_fluid, 4) + " m against " + fixed(*required_gm, 3) + " m required");
     }
+    const double gm = km_used - kg_fluid;
     const double whole = std::floor(x + 1e-9);
     s.note("As a maximum permissible weight, " + fixed(x, 2) + " t is " + fixed(whole, 0) +
            " t in whole tonnes; the unrounded figure is returned.");
@@ -455,7 +626,11 @@ void KgEngine::stage_solve()
     if (problem == TIMBER_ID) {
         Json by_instrument = Json::object();
         for (const TimberGM& row : TIMBER_GM) {
-            if (const auto alt = unknown_for(km - row.gm_m); alt && std::isfinite(*alt)) {
+            if (on_arrival_km) {
+                if (const auto alt = arrival_root(row.gm_m)) {
+                    by_instrument[std::string(row.instrument)] = alt->x;
+                }
+            } else if (const auto alt = unknown_for(km - row.gm_m); alt && std::isfinite(*alt)) {
                 by_instrument[std::string(row.instrument)] = *alt;
             }
         }

@@ -344,6 +344,13 @@ private:
         if (has_min_gm) {
             columns.push_back("min_gm_m");
         }
+        // A maximum KG table may print a row beyond the hydrostatics (entries up
+        // to her deepest displacement interpolate on it); past that displacement
+        // the book has nothing to say and its hydrostatics say so.
+        const ColumnChoice choice = ship->columns_for(water);
+        if (W_c > ship->hydrostatics().printed_range(choice.disp).second * choice.disp_factor) {
+            static_cast<void>(ship->at_displacement(W_c, water));
+        }
         const Lookup look = table->interpolate("displacement_t", W_c, columns);
         const auto max_kg = look.get("max_kg_m", true);
         if (!max_kg) {

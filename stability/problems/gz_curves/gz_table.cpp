@@ -164,7 +164,7 @@ void GZSolver::stage_condition()
             kg_solid = *moment / *W;
             s.line("Moment total", "", fixed(*moment, 1) + " t m");
             s.line("KG = moment / W", fixed(*moment, 1) + " / " + fixed(*W, 1),
-                   fixed(*kg_solid, 4) + " -> " + fixed(*kg_solid, 2) + " m");
+                   carried_figure_text(*kg_solid, 2, *kg_solid, "m"));
             set(s, "moment_tm", *moment);
             set(s, "vertical_moment_tm", *moment);
         }
@@ -182,7 +182,7 @@ void GZSolver::stage_condition()
         kg_fluid = *kg_solid + fsc;
         s.line("FSC = FSM / W", fixed(q.fsm_tm, 1) + " / " + fixed(*W, 1), fixed(fsc, 4) + " m");
         s.line("KG_fluid = KG_solid + FSC", fixed(*kg_solid, 3) + " + " + fixed(fsc, 4),
-               fixed(*kg_fluid, 4) + " -> " + fixed(*kg_fluid, 2) + " m");
+               carried_figure_text(*kg_fluid, 2, *kg_fluid, "m"));
         set(s, "fsm_tm", q.fsm_tm);
         set(s, "fsc_m", fsc);
         set(s, "kg_solid_m", kg_solid);

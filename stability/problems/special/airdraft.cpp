@@ -443,10 +443,21 @@ Json solve_airdraft(const Json& given, const Settings& /*settings*/)
         c.tmd = present->tmd - rise;
         c.lcf = present->lcf;
         final_condition = c;
-        Stage& s4 = working.stage(4, "bodily", "Rising bodily until the clearance is used up",
-                                  "the cargo comes out at the LCF, so the trim does not change");
-        s4.line("Permitted bodily rise", fixed(*permitted, 3) + " - " + fixed(*limiting->present_air_m, 3),
-                fmt(rise, 3, "m"));
+        const bool sinks = rise < 0.0;
+        Stage& s4 = working.stage(4, "bodily",
+                                  sinks ? "Sinking bodily until the clearance is restored"
+                                        : "Rising bodily until the clearance is used up",
+                                  sinks ? "ballast goes in at the LCF, so the trim does not change"
+                                        : "the cargo comes out at the LCF, so the trim does not change");
+        if (sinks) {
+            s4.line("Bodily sinkage needed", fixed(*limiting->present_air_m, 3) + " - " + fixed(*permitted, 3),
+                    fmt(-rise, 3, "m"));
+            s4.note("The " + limiting->name + " already stands " + fixed(-rise, 3) +
+                    " m above the permitted air draught: she must sink bodily by that much, not rise.");
+        } else {
+            s4.line("Permitted bodily rise", fixed(*permitted, 3) + " - " + fixed(*limiting->present_air_m, 3),
+                    fmt(rise, 3, "m"));
+        }
         s4.note("With the trim unchanged the true mean draught falls by the rise itself; re-entering the LCF at the "
                 "new mean draught would move it by a millimetre and is not what the printed answer does.");
         put(out, {"permitted_bodily_rise_m"}, rise);
@@ -531,6 +542,15 @@ Json solve_airdraft(const Json& given, const Settings& /*settings*/)
             set_required_trim(c.trim);
         }
 
+        // A change that shows as nothing at one decimal is none: she keeps her
+        // displacement, and neither cargo nor ballast is named.
+        auto change_words = [](double change_t) {
+            if (fixed(std::fabs(change_t), 1) == "0.0") {
+                return std::string("0.0 t (no change of displacement)");
+            }
+            return fmt(std::fabs(change_t), 1, "t") +
+                   (change_t >= 0.0 ? " (ballast to load)" : " (cargo to discharge)");
+        };
         std::optional<double> change;
         if (ship && !tpc) {
             const Hydrostatics h = ship->at_draught(c.tmd, water);
@@ -540,13 +560,15 @@ Json solve_airdraft(const Json& given, const Settings& /*settings*/)
             if (displacement_present) {
                 change = h.displacement_t - *displacement_present;
                 s5.line("Change of displacement", fixed(h.displacement_t, 1) + " - " + fixed(*displacement_present, 1),
-                        fmt(change, 1, "t") + (*change >= 0.0 ? " (ballast to load)" : " (cargo to discharge)"));
+                        change_words(*change));
             }
         } else if (tpc && present) {
             const double cm = (c.tmd - present->tmd) * 100.0;
             change = cm * *tpc;
-            s5.line("Change of displacement", fixed(cm, 1) + " cm x " + general(*tpc),
-                    fmt(std::fabs(*change), 1, "t") + (*change >= 0.0 ? " (ballast to load)" : " (cargo to discharge)"));
+            s5.line("Change of displacement", fixed(cm, 1) + " cm x " + general(*tpc), change_words(*change));
+        }
+        if (change && fixed(std::fabs(*change), 1) == "0.0") {
+            change = 0.0;
         }
         if (change) {
             if (*change >= 0.0) {

@@ -27,6 +27,8 @@ constexpr const char* INITIAL_ROW_NOTE =
 constexpr const char* OFF_THE_END_NOTE =
     "THE DISPLACEMENT IS OFF THE END OF THE TABLE. The figure is extrapolated from the last two printed rows and is "
     "reported as such; reading the end row without extrapolating gives a different and smaller answer.";
+constexpr const char* VCG_OFF_THE_END_NOTE = "THE VIRTUAL VCG IS OFF THE END OF THE TABLE";
+constexpr const char* MOMENT_TEST = "by the book's table of maximum permissible heeling moments";
 constexpr const char* CONVERSION_NOTE =
     "Converting the volumetric moment into a weight moment before the comparison is the step the markers' report "
     "says candidates omit.";
@@ -562,6 +564,9 @@ GrainLimit read_grain_limit(const Table& table, const std::string& prefix, doubl
     if (extrapolated) {
         s.note(OFF_THE_END_NOTE);
     }
+    if (vcg < columns.front().first || vcg > columns.back().first) {
+        s.note(VCG_OFF_THE_END_NOTE);
+    }
     // A misprinted cell is read as printed; the reader is told, since each of
     // the known ones overstates the permitted moment.
     const std::vector<std::string> used = {columns[ci].second, columns[ci + 1].second};
@@ -750,6 +755,50 @@ Json solve_grain_ghm(const Json& given, const Settings& settings)
             " with the maximum permissible moment - IF SHE SAILS UPRIGHT, which the marking scheme allots a mark for "
             "saying.");
 
+    // The GM check: a virtual VCG above the book's maximum VCG at this
+    // displacement fails whatever the heeling moment.
+    std::optional<bool> vcg_ok;
+    std::string gm_words;
+    std::shared_ptr<const Table> vcg_table;
+    try {
+        vcg_table = ship->book().table("grain_max_vcg");
+    } catch (const TableNotFoundError&) {
+        gm_words = "the GM was not checked: " + ship->title() + " has no table of maximum VCG";
+    }
+    if (vcg_table) {
+        const auto [low, high] = vcg_table->printed_range("displacement_t");
+        if (*W < low || *W > high) {
+            gm_words = "the GM check cannot be made at " + fixed(*W, 0) + " t";
+            s4.note("The book's maximum VCG table (" + vcg_table->name() + ") covers " + fixed(low, 0) + " to " +
+                    fixed(high, 0) + " t; at " + fixed(*W, 0) + " t the GM check cannot be made there.");
+        } else {
+            const Lookup lk = vcg_table->interpolate("displacement_t", *W, {"max_vcg_m"});
+            const auto max_vcg = lk.get("max_vcg_m", true);
+            if (!max_vcg) {
+                throw TableError(vcg_table->name() + ": max_vcg_m is blank at " + fixed(*W, 0) + " t");
+            }
+            s4.line("Maximum VCG", vcg_table->name() + " at " + fixed(*W, 0) + " t", fmt(*max_vcg, 3, "m"));
+            vcg_ok = *vcg <= *max_vcg + 1e-9;
+            if (!*vcg_ok) {
+                s4.note("The virtual VCG of " + fixed(*vcg, 3) + " m is above the book's maximum VCG of " +
+                        fixed(*max_vcg, 3) + " m at " + fixed(*W, 0) +
+                        " t: her GM is less than the book allows, so she does not comply whatever the heeling "
+                        "moment.");
+            }
+        }
+    }
+    const bool complies_all = complies && vcg_ok.value_or(true);
+    std::string verdict_words;
+    if (vcg_ok && !*vcg_ok) {
+        verdict_words = "does not comply: the virtual VCG is above the book's maximum VCG" +
+                        std::string(complies ? "; the moment is within " : " and the moment exceeds ") +
+                        "the book's table of maximum permissible heeling moments";
+    } else {
+        verdict_words = std::string(complies ? "complies" : "does not comply") + " " + MOMENT_TEST + "; " +
+                        (vcg_ok ? "the virtual VCG is within the book's maximum VCG" : gm_words);
+    }
+    s4.line("Verdict", "", verdict_words);
+
     if (loading) {
         put(out, {"grain_volume_m3"}, loading->total_volume_m3);
         put(out, {"cargo_weight_t", "grain_weight_t"}, loading->cargo_weight_t);
@@ -766,8 +815,8 @@ Json solve_grain_ghm(const Json& given, const Settings& settings)
     put(out, {"approx_heel_deg", "approximate_heel_deg", "approximate_angle_of_heel_deg", "heel_deg"}, heel);
     put(out, {"heel_limit_deg"}, limit_deg);
     put(out, {"heel_margin_deg"}, limit_deg - heel);
-    out["complies"] = yes(complies);
-    out["verdict"] = complies ? "complies" : "does not comply";
+    out["complies"] = yes(complies_all);
+    out["verdict"] = complies_all ? "complies" : "does not comply";
     put(out, {"margin_per_cent"}, 100.0 - per_cent);
     put_limit(out, l);
     put(out, {"max_permissible_unrounded_vcg_tm"}, unrounded_limit);

@@ -90,13 +90,27 @@ Json solve_grain_kn(const Json& given, const Settings& settings)
     // The loaded condition from the book, where the question leaves it out.
     if ((!km || !draught) && ship) {
         const Hydrostatics h = ship->at_displacement(*W, water);
-        Stage& s2 = working.stage(2, "km", "Draught, KM and GM in the loaded condition");
+        Stage& s2 = working.stage(2, "km", "Draught, KM and GM in the loaded condition", "GM = KM - KG");
         s2.read(h, "the loaded condition");
+        const bool km_read = !km;
         if (!draught) {
             draught = h.tmd_m;
         }
         if (!km) {
             km = h.km_m;
+        }
+        if (draught) {
+            s2.line("Draught", "", fmt(draught, 3, "m"));
+        }
+        if (km) {
+            s2.line("KM", km_read ? ship->title() + " at " + fixed(*W, 0) + " t" : "stated in the question",
+                    fmt(km, 3, "m"));
+        }
+        if (gm) {
+            s2.line("GM", "stated in the question", fmt(gm, 3, "m"));
+        } else if (km) {
+            gm = *km - *kg;
+            s2.line("GM = KM - KG", fixed(*km, 3) + " - " + fixed(*kg, 3), fmt(gm, 3, "m"));
         }
         s2.result("tmd_m", draught);
         s2.result("km_m", km);

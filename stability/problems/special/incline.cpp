@@ -462,11 +462,18 @@ Json solve_incline(const Json& given, const Settings& settings)
         if (settings.added_fsm_into_lightship) {
             s5.line("  + free surface of the weight put back", "", fmt(fs.added, 1, "t m"));
         } else {
-            s5.note("The boiler water put back carries " + fixed(fs.added, 0) +
-                    " t m of free surface. It is used NOWHERE here, because the lightship KG is a solid figure and "
-                    "each service condition applies its own free surface correction; SQA Jul 2010 and Nov 2014 both "
-                    "read it that way. SQA Oct 2019 and the alternative teaching carry it into the lightship moment "
-                    "instead, which would give " +
+            // With free surface of her own kept in the lightship moment, her KG
+            // is not a solid figure, and the note does not call it one.
+            const std::string why =
+                fs.kept == 0.0 ? std::string("because the lightship KG is a solid figure and each service condition "
+                                             "applies its own free surface correction")
+                               : "because each service condition applies its own free surface correction (the "
+                                 "lightship KG here keeps the " +
+                                     fixed(fs.kept, 0) +
+                                     " t m of free surface that belongs to her, and no more)";
+            s5.note("The boiler water put back carries " + fixed(fs.added, 0) + " t m of free surface. It is used "
+                    "NOWHERE here, " + why + "; SQA Jul 2010 and Nov 2014 both read it that way. SQA Oct 2019 and "
+                    "the alternative teaching carry it into the lightship moment instead, which would give " +
                     fmt(other_convention, 3) + " m. Both are returned.");
         }
     }

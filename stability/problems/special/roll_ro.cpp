@@ -145,8 +145,16 @@ Json solve_roll_ro(const Json& given, const Settings& /*settings*/)
         }
         s5.line("With one centreline bulkhead, n = 2, FSM / n^2", fixed(fsm, 0) + " / 4", fmt(fsm_one, 0, "t m"));
         s5.line("  fluid GM", fixed(*gm_solid, 3) + " - " + fixed(fsc_one, 3), fmt(gm_fluid_one, 3, "m"));
-        s5.note("One centreline bulkhead divides the free surface moment by n^2 = 4, which is what turns a negative "
-                "GM back into a positive one.");
+        if (*gm_fluid < 0.0 && *gm_fluid_one > 0.0) {
+            s5.note("One centreline bulkhead divides the free surface moment by n^2 = 4, which is what turns a "
+                    "negative GM back into a positive one.");
+        } else if (*gm_fluid_one <= 0.0) {
+            s5.note("One centreline bulkhead divides the free surface moment by n^2 = 4, and still leaves a fluid GM "
+                    "of " + fixed(*gm_fluid_one, 3) + " m: one bulkhead does not make her stable.");
+        } else {
+            s5.note("One centreline bulkhead divides the free surface moment by n^2 = 4, raising the fluid GM from " +
+                    fixed(*gm_fluid, 3) + " to " + fixed(*gm_fluid_one, 3) + " m.");
+        }
     }
 
     put(out, {"displacement_initial_t"}, W);

@@ -210,11 +210,41 @@ std::optional<std::string> ship_hint(const Json& given)
     return std::nullopt;
 }
 
+namespace {
+
+/// A stated draught against the book's at the stated displacement: more than
+/// half the 0.1 m a paper states a draught to apart, the two describe
+/// different conditions, and the first stage says so.
+void compare_draught(const Ship& ship, std::optional<double> displacement_t, std::optional<double> draught_m,
+                     const Water& water, std::vector<std::string>* notes)
+{
+    if (!displacement_t || !draught_m || notes == nullptr) {
+        return;
+    }
+    std::optional<double> book;
+    try {
+        book = ship.at_displacement(*displacement_t, water).tmd_m;
+    } catch (const OutOfRangeError&) {
+        return;  // the solver's own reading says where the book stops
+    }
+    if (book && std::fabs(*book - *draught_m) > 0.05 + 1e-9) {
+        notes->push_back("The question states a draught of " + fixed(*draught_m, 2) + " m, but " + ship.title() +
+                         " floats at " + fixed(*book, 2) + " m at " + fixed(*displacement_t, 0) + " t in " +
+                         water.label() + ": the stated draught and displacement do not describe one condition.");
+    }
+}
+
+}  // namespace
+
 std::optional<Ship> ship_for(const Json& given, std::optional<double> displacement_t, std::optional<double> draught_m,
                              const Water& water, std::vector<std::string>* notes)
 {
     if (auto hint = ship_hint(given)) {
-        return gz::book_ship(*hint);
+        auto ship = gz::book_ship(*hint);
+        if (ship) {
+            compare_draught(*ship, displacement_t, draught_m, water, notes);
+        }
+        return ship;
     }
     if (!displacement_t && !draught_m) {
         return gz::book_ship(std::string("A"));
@@ -237,6 +267,7 @@ std::optional<Ship> ship_for(const Json& given, std::optional<double> displaceme
             notes->push_back(
                 "The condition lies outside Ship A's tables and inside Ship B's, so Ship B's book is read.");
         }
+        compare_draught(*ship, displacement_t, draught_m, water, notes);
         return ship;
     }
     return std::nullopt;

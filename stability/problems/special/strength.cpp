@@ -50,6 +50,9 @@ struct Compartment {
     double start_m = 0.0;
     double end_m = 0.0;
     double cargo_t = 0.0;
+    /// Its place among the question's spaces, from 1; 0 for a stretch no
+    /// space covers.
+    int number = 0;
 
     double length() const { return end_m - start_m; }
     double cargo_per_m() const { return length() == 0.0 ? 0.0 : cargo_t / length(); }
@@ -229,6 +232,54 @@ struct Curves {
     }
 };
 
+/// The spaces laid end to end from the after end, in order along her: one
+/// that runs past either end of the barge, or over another, is refused by
+/// name; a stretch none covers becomes an empty space, which carries its
+/// share of lightship and buoyancy like any other.
+void lay_out(std::vector<Compartment>& list, double L)
+{
+    constexpr double SAME_POSITION = 1e-9;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        list[i].number = static_cast<int>(i) + 1;
+        const Compartment& c = list[i];
+        if (c.start_m < -SAME_POSITION || c.end_m > L + SAME_POSITION) {
+            throw ValueError("P-STRENGTH: " + c.name + " runs from " + general(c.start_m) + " to " +
+                             general(c.end_m) + " m, past the barge's length of " + general(L) + " m");
+        }
+    }
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Compartment& a, const Compartment& b) { return a.start_m < b.start_m; });
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        const Compartment& a = list[i - 1];
+        const Compartment& b = list[i];
+        if (b.start_m < a.end_m - SAME_POSITION) {
+            throw ValueError("P-STRENGTH: " + a.name + " (" + general(a.start_m) + " to " + general(a.end_m) +
+                             " m) and " + b.name + " (" + general(b.start_m) + " to " + general(b.end_m) +
+                             " m) overlap");
+        }
+    }
+    std::vector<Compartment> laid;
+    double reached = 0.0;
+    auto uncovered = [&laid](double from, double to) {
+        Compartment gap;
+        gap.name = "empty space " + general(from) + "-" + general(to) + " m";
+        gap.start_m = from;
+        gap.end_m = to;
+        laid.push_back(gap);
+    };
+    for (const Compartment& c : list) {
+        if (c.start_m > reached + SAME_POSITION) {
+            uncovered(reached, c.start_m);
+        }
+        laid.push_back(c);
+        reached = std::max(reached, c.end_m);
+    }
+    if (!list.empty() && L > reached + SAME_POSITION) {
+        uncovered(reached, L);
+    }
+    list = std::move(laid);
+}
+
 Json solve(const Json& given, const char* id)
 {
     Working working;
@@ -243,6 +294,7 @@ Json solve(const Json& given, const char* id)
     const double L = *length_opt;
     Spaces spaces = compartments(given, L);
     std::vector<Compartment>& list = spaces.list;
+    lay_out(list, L);
     double cargo_total = 0.0;
     for (const Compartment& c : list) {
         cargo_total += c.cargo_t;
@@ -295,8 +347,10 @@ Json solve(const Json& given, const char* id)
     if (!spaces.loaded_by_number.empty()) {
         const double share = (W - light) / static_cast<double>(spaces.loaded_by_number.size());
         for (int n : spaces.loaded_by_number) {
-            if (n >= 1 && static_cast<std::size_t>(n) <= list.size()) {
-                list[static_cast<std::size_t>(n) - 1].cargo_t += share;
+            for (Compartment& c : list) {
+                if (n >= 1 && c.number == n) {
+                    c.cargo_t += share;
+                }
             }
         }
         cargo_total = tidy(W - light);
@@ -460,9 +514,24 @@ Json solve(const Json& given, const char* id)
     put(out, {"shear_force_t"}, published(shear));
     put(out, {"bending_moment_tm"}, published(moment));
     put(out, {"load_t_per_m"}, published(loads));
+    // The question's own spaces, by their number: an uncovered stretch is
+    // not one of them.
+    std::vector<std::size_t> own(list.size());
+    std::size_t own_count = 0;
+    std::vector<std::size_t> by_number(list.size() + 1, list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].number > 0) {
+            by_number[static_cast<std::size_t>(list[i].number)] = i;
+            ++own_count;
+        }
+    }
+    for (std::size_t n = 1; n <= own_count; ++n) {
+        own[n - 1] = by_number[n];
+    }
+    own.resize(own_count);
     std::optional<std::size_t> loaded;
     std::optional<std::size_t> empty;
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    for (std::size_t i : own) {
         if (list[i].cargo_t != 0.0 && !loaded) {
             loaded = i;
         }
@@ -473,8 +542,8 @@ Json solve(const Json& given, const char* id)
     if (loaded) {
         put(out, {"cargo_t_per_m", "cargo_weight_per_m_t"}, list[*loaded].cargo_per_m());
     }
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::string n = std::to_string(i + 1);
+    for (std::size_t i : own) {
+        const std::string n = std::to_string(list[i].number);
         put(out, {"load_per_m_no" + n + "_t", "load_hold" + n + "_t_per_m"}, clean(loads[i], PUBLISHED_DECIMALS));
     }
     if (loaded) {
@@ -483,11 +552,11 @@ Json solve(const Json& given, const char* id)
     if (empty) {
         put(out, {"load_empty_hold_t_per_m"}, clean(loads[*empty], PUBLISHED_DECIMALS));
     }
-    if (!list.empty()) {
-        put(out, {"load_end_holds_t_per_m"}, clean(loads.front(), PUBLISHED_DECIMALS));
+    if (!own.empty()) {
+        put(out, {"load_end_holds_t_per_m"}, clean(loads[own.front()], PUBLISHED_DECIMALS));
     }
-    if (list.size() > 2) {
-        put(out, {"load_middle_holds_t_per_m"}, clean(loads[list.size() / 2], PUBLISHED_DECIMALS));
+    if (own.size() > 2) {
+        put(out, {"load_middle_holds_t_per_m"}, clean(loads[own[own.size() / 2]], PUBLISHED_DECIMALS));
     }
     std::vector<double> positions = {0.0};
     for (const Compartment& c : list) {

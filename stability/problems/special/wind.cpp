@@ -329,24 +329,6 @@ Json solve_wind_imo(const Json& given, const Settings& /*settings*/)
         put(out, {"phi1_deg"}, phi1);
     }
 
-    std::optional<double> phi0;
-    const auto pairs = pairs_from_curve(given::value_of(given, "gz_curve"));
-    if (!pairs.empty()) {
-        Stage& s4 = working.stage(4, "phi0", "The steady wind heel angle", "where lw1 crosses the GZ curve");
-        std::optional<double> slope0;
-        if (gm != 0.0) {
-            slope0 = gm / DEG_PER_RAD;
-        }
-        const Curve curve(pairs, slope0);
-        phi0 = cross([&](double t) { return curve(t); }, [lw1](double) { return lw1; }, 0.0, pairs.back().first);
-        if (phi0) {
-            s4.line("phi0", "", fmt(*phi0, 2, "deg"));
-            put(out, {"phi0_deg"}, *phi0);
-        } else {
-            s4.note("lw1 does not meet the stated GZ curve within its range, so no steady heel angle is found.");
-        }
-    }
-
     auto deck_edge = num(given, {"angle_deck_edge_immersion_deg"});
     double limit = 16.0;
     std::string limit_expr = "16";
@@ -354,14 +336,54 @@ Json solve_wind_imo(const Json& given, const Settings& /*settings*/)
         limit = std::min(16.0, 0.8 * *deck_edge);
         limit_expr = "min(16, 0.8 x " + general(*deck_edge) + ")";
     }
+
+    // Where the steady wind lever stands against the stated curve: a
+    // crossing, phi0 below the first stated angle (a curve stated without its
+    // origin that already stands above lw1), no equilibrium up to the limit,
+    // or a curve that ends too soon to say.
+    std::optional<double> phi0;
+    std::optional<double> phi0_below;
+    bool no_equilibrium = false;
+    const auto pairs = pairs_from_curve(given::value_of(given, "gz_curve"));
+    if (!pairs.empty()) {
+        Stage& s4 = working.stage(4, "phi0", "The steady wind heel angle", "where lw1 crosses the GZ curve");
+        std::optional<double> slope0;
+        if (gm != 0.0) {
+            slope0 = gm / DEG_PER_RAD;
+        }
+        const auto& [first_angle, first_gz] = pairs.front();
+        if (first_angle > 0.0 && first_gz > lw1) {
+            phi0_below = first_angle;
+            s4.line("phi0", "", "below " + general(first_angle) + " deg");
+            s4.note("lw1 (" + fixed(lw1, 4) + " m) is already below the stated GZ at the first stated angle, " +
+                    general(first_angle) + " degrees (" + fixed(first_gz, 3) +
+                    " m): the curve is stated without its origin, and phi0 lies below that angle.");
+        } else {
+            const Curve curve(pairs, slope0);
+            phi0 = cross([&](double t) { return curve(t); }, [lw1](double) { return lw1; }, 0.0, pairs.back().first);
+            if (phi0) {
+                s4.line("phi0", "", fmt(*phi0, 2, "deg"));
+                put(out, {"phi0_deg"}, *phi0);
+            } else if (pairs.back().first >= limit - 1e-12) {
+                no_equilibrium = true;
+                s4.note("lw1 does not meet the stated GZ curve within its range, so no steady heel angle is found.");
+            } else {
+                s4.note("The stated GZ curve ends at " + general(pairs.back().first) +
+                        " degrees without reaching lw1 (" + fixed(lw1, 4) + " m), short of the " + fixed(limit, 1) +
+                        " degree limit: the curve is too short to say where she would settle, and no verdict is "
+                        "given.");
+            }
+        }
+    }
+
     Stage& s5 = working.stage(5, "verdict", "The criterion",
                               "phi0 not more than 16 degrees or 0.8 x the deck edge immersion angle, whichever is the "
                               "less");
     s5.line("Limit", limit_expr, fmt(limit, 1, "deg"));
     put(out, {"phi0_limit_deg"}, limit);
-    if (phi0) {
-        const bool heel_ok = *phi0 <= limit + 1e-12;
-        s5.line("phi0", "", fmt(*phi0, 1, "deg"));
+    if (phi0 || (phi0_below && *phi0_below <= limit + 1e-12)) {
+        const bool heel_ok = phi0 ? *phi0 <= limit + 1e-12 : true;
+        s5.line("phi0", "", phi0 ? fmt(*phi0, 1, "deg") : "below " + general(*phi0_below) + " deg");
         out["complies_heel"] = yes(heel_ok);
         if (heel_ok) {
             s5.line("Verdict", "", "phi0 within its limit; the area test is not made");
@@ -371,6 +393,17 @@ Json solve_wind_imo(const Json& given, const Settings& /*settings*/)
             out["complies"] = "no";
             out["complies_bool"] = false;
         }
+    } else if (phi0_below) {
+        s5.note("phi0 lies below " + general(*phi0_below) + " degrees, the first stated angle, which is beyond the " +
+                fixed(limit, 1) + " degree limit: the stated curve does not decide the criterion.");
+    } else if (no_equilibrium) {
+        s5.line("phi0", "", "none up to " + general(limit) + " deg");
+        s5.line("Verdict", "", "does not comply");
+        s5.note("The steady wind lever exceeds her righting lever up to " + general(limit) +
+                " degrees: she would heel beyond the limit or capsize.");
+        out["complies_heel"] = "no";
+        out["complies"] = "no";
+        out["complies_bool"] = false;
     }
     auto flooding = num(given, {"angle_of_downflooding_deg", "angle_of_flooding_deg"});
     put(out, {"angle_of_downflooding_deg"}, flooding);

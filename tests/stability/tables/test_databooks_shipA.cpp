@@ -203,12 +203,16 @@ std::vector<std::pair<double, double>> kn_row(const Table& kn, double w)
 // degrees or beyond, GM >= 0.15 m. An ordinate below the first tabulated
 // angle is the initial tangent's, read to 0.01 m; one between tabulated
 // angles is read off the cubic.
+/// The intact criteria on the printed chain the criteria solver judges: KG
+/// to 0.01 m, KG sin(heel) to the KN table's 0.01 m before the subtraction,
+/// GZ to 0.01 m (a tie goes to the lower angle), KM as the table prints it.
 bool meets_intact_criteria(const std::vector<std::pair<double, double>>& kn, double kg, double km, double flood)
 {
     const double gm = km - kg;
+    const double kg_printed = round_half_up(kg, 2);
     std::vector<std::pair<double, double>> gz{{0.0, 0.0}};
     for (const auto& [angle, value] : kn) {
-        gz.emplace_back(angle, value - kg * sin_deg(angle));
+        gz.emplace_back(angle, round_half_up(value - round_half_up(kg_printed * sin_deg(angle), 2), 2));
     }
     const LeverCurve curve(gz, gm / kDegPerRad);
     auto ordinate = [&](double angle) {
@@ -539,7 +543,8 @@ TEST(ShipAStabilityLimits, MaxKgAndHeelAnglesArePhysical)
 TEST(ShipAStabilityLimits, MaxKgIsTheLimitOfTheIntactCriteriaOnTheBooksOwnKn)
 {
     // The KG the table prints passes the intact criteria on the KN row at that
-    // displacement, and a KG one centimetre higher fails one of them.
+    // displacement, and a KG one centimetre higher fails one of them, both on
+    // the printed chain with the KM read to the table's decimals.
     const auto maxkg = table("shipA_max_kg_imo");
     const auto kn = table("shipA_kn_values");
     const auto hydro = table("shipA_hydrostatics");
@@ -552,7 +557,7 @@ TEST(ShipAStabilityLimits, MaxKgIsTheLimitOfTheIntactCriteriaOnTheBooksOwnKn)
             continue;
         }
         const auto row = kn_row(*kn, w);
-        const double km = read(*hydro, "displacement_sw_t", w, "kmt_m");
+        const double km = round_half_up(read(*hydro, "displacement_sw_t", w, "kmt_m"), 2);
         const double flood = read(*heel, "displacement_t", w, "angle_of_flooding_deg");
         const double kg = number(*maxkg, i, "max_kg_m");
         EXPECT_TRUE(meets_intact_criteria(row, kg, km, flood)) << w;
@@ -565,8 +570,10 @@ TEST(ShipAStabilityLimits, MaxKgIsTheLimitOfTheIntactCriteriaOnTheBooksOwnKn)
 TEST(ShipAStabilityLimits, DeepMaxKgLevelsOffAndFallsGently)
 {
     // Loaded, the book asks a GM of a few decimetres: past 16500 t the limit no
-    // longer rises with KM, falls at most 0.25 m per 500 t, and still admits the
-    // grain criteria's KM - 0.30 at 17500 t.
+    // longer rises with KM (by no more than the 0.02 m the printed chain's
+    // rounding of the levers moves it to 18000 t, where the area to 30 degrees
+    // governs, and not at all beyond), falls at most 0.25 m per 500 t, and
+    // still admits the grain criteria's KM - 0.30 at 17500 t.
     const auto maxkg = table("shipA_max_kg_imo");
     const auto hydro = table("shipA_hydrostatics");
     const double summer = 19006.0;
@@ -580,7 +587,7 @@ TEST(ShipAStabilityLimits, DeepMaxKgLevelsOffAndFallsGently)
             continue;
         }
         const double fall = number(*maxkg, i - 1, "max_kg_m") - number(*maxkg, i, "max_kg_m");
-        EXPECT_GE(fall, 0.0) << w;
+        EXPECT_GE(fall, w > 18000.0 ? 0.0 : -0.02 - 1e-9) << w;
         EXPECT_LE(fall, 0.25 * (w - number(*maxkg, i - 1, "displacement_t")) / 500.0 + 1e-9) << w;
     }
     EXPECT_GE(read(*maxkg, "displacement_t", 17500.0, "max_kg_m"),

@@ -5,6 +5,7 @@
 #include "support/support.h"
 
 #include "stability/errors.h"
+#include "stability/numfmt.h"
 #include "stability/registry.h"
 #include "stability/tables/store.h"
 
@@ -240,6 +241,13 @@ TEST_F(GZCrit, WeightsCarryTheMomentUntilOneHasNoKg)
     EXPECT_DOUBLE_EQ(carried.at("kg_final_m").get<double>(), kg);
     EXPECT_DOUBLE_EQ(carried.at("kg_fluid_m").get<double>(), kg + 1500.0 / 14800.0);
     EXPECT_DOUBLE_EQ(carried.at("fsc_m").get<double>(), 1500.0 / 14800.0);
+    // Shown at two decimals, carried unrounded into the GM: each line says so.
+    const Json& condition = stage(carried, "condition");
+    ASSERT_NE(line(condition, "KG = moment / W"), nullptr);
+    EXPECT_EQ(line(condition, "KG = moment / W")->at("result"), carried_figure_text(kg, 2, kg, "m"));
+    EXPECT_EQ(line(condition, "KG = moment / W")->at("result"), "8.1149 -> 8.11 m (8.1149 carried)");
+    ASSERT_NE(line(condition, "KG_fluid = KG_solid + FSC"), nullptr);
+    EXPECT_EQ(line(condition, "KG_fluid = KG_solid + FSC")->at("result"), "8.2162 -> 8.22 m (8.2162 carried)");
 
     const Json dropped = run({{"displacement_t", 15000},
                               {"kg_m", 7.8},

@@ -6,6 +6,8 @@
 #include "gz_fixture.h"
 
 #include "stability/errors.h"
+#include "stability/numfmt.h"
+#include "stability/ship.h"
 
 using namespace stability;
 using gztest::GZFamily;
@@ -316,17 +318,157 @@ TEST_F(KgFamily, TimberReportsTheAnswerUnderEachInstrument)
     EXPECT_FALSE(plain.contains("timber_by_instrument_t"));
 }
 
-TEST_F(KgFamily, TheUnknownWeightWithTheKmFromTheBook)
+/// The book's KM at a displacement, to the decimals the table prints.
+double printed_km_at(double W)
 {
-    const Json r = run(unknown_weight({{"km_m", nullptr}, {"required_gm_m", 0.3}}), "P-KG-GM");
-    EXPECT_TRUE(has_note(stage(r, "required"), "KM depends on the final displacement, which depends on x"));
+    const Ship ship("A");
+    const Hydrostatics h = ship.at_displacement(W, Water(1.025));
+    return round_half_up(*h.km_m, ship.hydrostatics().decimals_of("km_m"));
+}
+
+TEST_F(KgFamily, TheUnknownWeightMeetsTheGmOnArrivalWithTheKmReReadThere)
+{
+    struct Case {
+        const char* name;
+        const char* problem;
+        Json given;
+        double x;
+        double tolerance;
+    };
+    const Json stores_and_fuel = {{{"name", "stores"}, {"w_t", 300}, {"kg_m", 9.5}},
+                                  {{"name", "fuel"}, {"w_t", 400}, {"kg_m", 0.7}}};
+    const Json weights_first = {{{"name", "stores"}, {"w_t", 600}, {"kg_m", 9.2}},
+                                {{"name", "fuel"}, {"w_t", 300}, {"kg_m", 0.7}}};
+    const Case cases[] = {
+        // Solved on the departure KM this loaded 2407 t and arrived at GM -0.29 m.
+        {"timber, stores loaded first", "P-TIMBER",
+         {{"ship", "A"}, {"displacement_t", 9800}, {"kg_m", 8.0}, {"timber_kg_m", 11.6}, {"required_gm_m", 0.15},
+          {"loaded", stores_and_fuel}},
+         1146.6, 0.05},
+        // A repeat-and-re-read loop alternates between two answers here.
+        {"cargo after weights loaded first", "P-KG-GM",
+         {{"ship", "A"}, {"displacement_t", 11000}, {"kg_m", 7.9}, {"cargo_kg_m", 8.9}, {"required_gm_m", 0.3},
+          {"loaded", weights_first}},
+         1177.0, 0.05},
+        // ... and here it leaves the book.
+        {"a minimum GM", "P-KG-GM",
+         {{"ship", "A"}, {"displacement_t", 9800}, {"kg_m", 8.2}, {"cargo_kg_m", 9.4}, {"minimum_gm_m", 0.15}},
+         822.0, 1.0},
+        {"deck cargo absorbing water", "P-KG-SOLVE-X",
+         {{"ship", "A"}, {"displacement_t", 12000}, {"kg_m", 7.5}, {"deck_cargo_kg_m", 11.5},
+          {"water_absorption_pct", 12}, {"required_arrival_gm_m", 0.3}},
+         -1.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json r = run(c.given, c.problem);
+        const double required = r.at("required_kg_m").get<double>();
+        const double x = r.at("weight_to_load_t").get<double>();
+        if (c.tolerance > 0.0) {
+            EXPECT_NEAR(x, c.x, c.tolerance);
+        }
+        // The GM on arrival, the KM read again at the arrival displacement.
+        const double W_f = r.at("displacement_arrival_t").get<double>();
+        const double km = printed_km_at(W_f);
+        double gm_req = 0.0;
+        for (const char* key : {"minimum_gm_m", "required_arrival_gm_m", "required_gm_m"}) {
+            if (c.given.contains(key)) {
+                gm_req = c.given.at(key).get<double>();
+            }
+        }
+        const double kg_fluid = r.at("kg_fluid_arrival_m").get<double>();
+        EXPECT_NEAR(km - kg_fluid, gm_req, 0.005);
+        EXPECT_DOUBLE_EQ(r.at("km_final_m").get<double>(), km);
+        EXPECT_NEAR(r.at("gm_m").get<double>(), km - kg_fluid, 1e-9);
+        EXPECT_NEAR(r.at("gm_arrival_m").get<double>(), km - kg_fluid, 1e-9);
+        EXPECT_NEAR(required, km - gm_req, 1e-9);
+
+        const Json& solve = stage(r, "solve");
+        EXPECT_EQ(line(solve, "Try x = 0 t").at("result").get<std::string>().rfind("GM ", 0), 0u);
+        EXPECT_TRUE(has_line(solve, "Bracket"));
+        EXPECT_EQ(line(solve, "Final pass").at("result").get<std::string>().rfind("x = " + fixed(x, 2) + " t", 0), 0u);
+        EXPECT_EQ(line(solve, "Check: GM on arrival = KM - KG_fluid").at("expression"),
+                  fixed(km, 3) + " - " + fixed(kg_fluid, 4));
+        EXPECT_FALSE(has_note(solve, "KM at the arrival displacement is "));
+        EXPECT_TRUE(has_note(stage(r, "required"), "KM depends on the final displacement, which depends on x"));
+    }
+}
+
+TEST_F(KgFamily, TheTrialsRunOutFromNothingInHundredsOfTonnes)
+{
+    const Json r = run({{"ship", "A"}, {"displacement_t", 9800}, {"kg_m", 8.2}, {"cargo_kg_m", 9.4},
+                        {"minimum_gm_m", 0.15}},
+                       "P-KG-GM");
     const Json& solve = stage(r, "solve");
-    ASSERT_EQ(solve.at("table_reads").size(), 1u);
-    EXPECT_TRUE(has_note(solve, "KM at the arrival displacement is "));
-    // The GM stays formed on the first KM; the KM names hold the re-read one.
-    EXPECT_NEAR(r.at("gm_m").get<double>(), 0.3, 1e-9);
-    EXPECT_EQ(r.at("km_m"), r.at("km_final_m"));
-    EXPECT_NE(r.at("km_m"), r.at("km_initial_m"));
+    std::vector<std::string> tried;
+    for (const Json& l : solve.at("lines")) {
+        const std::string label = l.at("label").get<std::string>();
+        if (label.rfind("Try x = ", 0) == 0) {
+            tried.push_back(label);
+        }
+    }
+    const std::vector<std::string> expected = {"Try x = 0 t",   "Try x = 100 t", "Try x = 200 t",
+                                               "Try x = 300 t", "Try x = 400 t", "Try x = 500 t",
+                                               "Try x = 600 t", "Try x = 700 t", "Try x = 800 t",
+                                               "Try x = 900 t"};
+    EXPECT_EQ(tried, expected);
+    EXPECT_EQ(line(solve, "Bracket").at("expression"), "x between 800 and 900 t");
+    EXPECT_NE(line(solve, "Try x = 800 t").at("result").get<std::string>().find("above the 0.150 m required"),
+              std::string::npos);
+    EXPECT_NE(line(solve, "Try x = 900 t").at("result").get<std::string>().find("below the 0.150 m required"),
+              std::string::npos);
+}
+
+TEST_F(KgFamily, AGmOnArrivalOutsideTheBookPublishesNoWeight)
+{
+    // No weight at Kg 12 m, loaded or taken off, keeps her inside Ship A's book with a GM of 30 m.
+    const Json r = run(unknown_weight({{"km_m", nullptr}, {"required_gm_m", 30.0}}), "P-KG-GM");
+    EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "km", "moments", "required", "solve"}));
+    const std::string words = note(stage(r, "solve"), "No weight x leaves her inside the book's displacements (");
+    EXPECT_NE(words.find(" t on arrival) with the required GM of 30.000 m; no x is published."), std::string::npos)
+        << words;
+    EXPECT_TRUE(has_line(stage(r, "solve"), "Arrival displacements in the book"));
+    for (const char* name : {"weight_to_load_t", "timber_t", "gm_m", "gm_arrival_m", "required_kg_m",
+                             "displacement_arrival_t"}) {
+        EXPECT_FALSE(r.contains(name)) << name;
+    }
+}
+
+TEST_F(KgFamily, TimberUnderEachInstrumentIsSolvedOnTheArrivalKmToo)
+{
+    const Json r = run({{"ship", "A"}, {"displacement_t", 11500}, {"kg_m", 7.6}, {"timber_kg_m", 11.2},
+                        {"required_gm_m", 0.2}, {"consumed_on_passage_t", 250}, {"consumed_kg_m", 0.7},
+                        {"fsm_increase_tm", 300}},
+                       "P-TIMBER");
+    const Json& by = r.at("timber_by_instrument_t");
+    ASSERT_EQ(by.size(), 3u);
+    const double gms[] = {0.05, 0.1, 0.2};
+    int i = 0;
+    for (const auto& [instrument, x] : by.items()) {
+        SCOPED_TRACE(instrument);
+        // Known: 11500 - 250 t, moment 11500 x 7.6 - 250 x 0.7, FSM 300 t m.
+        const double W_f = 11250.0 + x.get<double>();
+        const double kg_fluid = (87400.0 - 175.0 + 300.0 + x.get<double>() * 11.2) / W_f;
+        EXPECT_NEAR(printed_km_at(W_f) - kg_fluid, gms[i++], 0.005);
+    }
+    EXPECT_NEAR(by.at("SQA December 2020 paper (the marker lists 0.05 as an error there)").get<double>(),
+                r.at("timber_t").get<double>(), 1e-9);
+}
+
+TEST_F(KgFamily, AKmHeldConstantOrStatedIsNotReadAgainForTheUnknownWeight)
+{
+    for (const Json& extra : {Json{{"km_constant", true}}, Json{{"km_assumption", "assume KM constant"}}}) {
+        SCOPED_TRACE(extra.dump());
+        Json given = {{"ship", "A"}, {"displacement_t", 10500}, {"kg_m", 7.6}, {"cargo_kg_m", 10.4},
+                      {"required_gm_m", 0.4}};
+        given.update(extra);
+        const Json r = run(given, "P-KG-GM");
+        EXPECT_EQ(stage(r, "solve").at("table_reads").size(), 0u);
+        EXPECT_FALSE(has_line(stage(r, "solve"), "Bracket"));
+        EXPECT_NEAR(r.at("gm_m").get<double>(), 0.4, 1e-9);
+        EXPECT_EQ(r.at("km_m"), r.at("km_initial_m"));
+        EXPECT_FALSE(r.contains("km_final_m"));
+    }
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 
 #include "gz_fixture.h"
 
+#include <set>
+
 #include "stability/errors.h"
+#include "stability/ship.h"
+#include "stability/tables/table.h"
 
 using namespace stability;
 using gztest::GZFamily;
@@ -45,7 +49,7 @@ TEST_F(MaxKG, AStatedConditionWithNoWeightsIsOneCondition)
 
 TEST_F(MaxKG, TheMarginAndItsFlags)
 {
-    // 13500 t is a printed row: maximum KG 8.01 m.
+    // 14000 t is a printed row: maximum KG 8.01 m.
     struct Case {
         double kg;
         const char* margin;
@@ -63,14 +67,14 @@ TEST_F(MaxKG, TheMarginAndItsFlags)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kg);
-        const Json r = run(stated(13500, c.kg));
+        const Json r = run(stated(14000, c.kg));
         const Json& s = stage(r, "condition_final");
         EXPECT_EQ(line(s, "Margin = max KG - actual fluid KG").at("result"), c.margin);
         EXPECT_EQ(r.at("complies"), c.complies);
         EXPECT_EQ(has_note(s, "WITHIN READING DISTANCE OF THE LIMIT: actual "), c.reading);
         EXPECT_EQ(has_note(s, "ROUNDING FLAG: with the fluid KG rounded to "), c.rounding);
     }
-    const Json flagged = run(stated(13500, 8.014));
+    const Json flagged = run(stated(14000, 8.014));
     EXPECT_EQ(note(stage(flagged, "condition_final"), "ROUNDING FLAG"),
               "ROUNDING FLAG: with the fluid KG rounded to 8.01 m the verdict would reverse.");
     EXPECT_EQ(note(stage(flagged, "condition_final"), "WITHIN READING"),
@@ -80,11 +84,11 @@ TEST_F(MaxKG, TheMarginAndItsFlags)
 
 TEST_F(MaxKG, TheTableIsInterpolatedAtFullPrecision)
 {
-    const Json r = run(stated(12250, 7.5));
+    const Json r = run(stated(11750, 7.5));
     EXPECT_EQ(line(stage(r, "condition_final"), "Maximum permissible KG").at("expression"),
-              "shipA_max_kg_imo: between 12000 t (8.100) and 12500 t (8.060), f = 0.5000, 8.0800 m");
-    EXPECT_NEAR(r.at("max_kg_m").get<double>(), 8.08, 1e-12);
-    EXPECT_NEAR(r.at("margin_m").get<double>(), 0.58, 1e-12);
+              "shipA_max_kg_imo: between 11500 t (8.160) and 12000 t (8.100), f = 0.5000, 8.1300 m");
+    EXPECT_NEAR(r.at("max_kg_m").get<double>(), 8.13, 1e-12);
+    EXPECT_NEAR(r.at("margin_m").get<double>(), 0.63, 1e-12);
 }
 
 TEST_F(MaxKG, TheLightshipIsTheBaseAndTheWeightsAreSigned)
@@ -124,7 +128,7 @@ TEST_F(MaxKG, AVoyageIsWorkedAtDepartureAndOnArrival)
     EXPECT_DOUBLE_EQ(rows.at("displacement_arrival_t").get<double>(), 13400.0);
     EXPECT_NEAR(rows.at("kg_arrival_solid_m").get<double>(), 108720.0 / 13400, 1e-12);
     EXPECT_NEAR(rows.at("kg_arrival_fluid_m").get<double>(), 108970.0 / 13400, 1e-12);
-    EXPECT_NEAR(rows.at("max_kg_arrival_m").get<double>(), 8.014, 1e-12);
+    EXPECT_NEAR(rows.at("max_kg_arrival_m").get<double>(), 8.024, 1e-12);
     EXPECT_EQ(rows.at("departure_complies"), true);
     EXPECT_EQ(rows.at("arrival_complies"), false);
     EXPECT_EQ(rows.at("kg_fluid_m"), rows.at("kg_arrival_fluid_m"));
@@ -202,6 +206,86 @@ TEST_F(MaxKG, RefusalsAreSentences)
                                               0),
                   0u)
             << e.what();
+    }
+}
+
+/// (displacement, maximum KG) of each row of a book's maximum KG table.
+std::vector<std::pair<double, double>> max_kg_rows(const char* book, const char* role)
+{
+    const Ship ship(book);
+    const auto table = ship.book().table(role);
+    std::vector<std::pair<double, double>> rows;
+    for (std::size_t i = 0; i < table->size(); ++i) {
+        const Row& row = table->row(i);
+        rows.emplace_back(*cell_number(*row.find("displacement_t")), *cell_number(*row.find("max_kg_m")));
+    }
+    return rows;
+}
+
+bool passes_the_criteria(const char* book, double W, double kg)
+{
+    const Json r = solve("P-GZ-CRIT", {{"ship", book}, {"displacement_t", W}, {"kg_m", kg}});
+    return r.at("complies_bool").get<bool>();
+}
+
+TEST_F(MaxKG, ShipAsTableIsTheLimitTheCriteriaSolverJudges)
+{
+    // At every row inside the hydrostatics the tabulated KG passes and one
+    // centimetre higher fails; the 22000 t row lies beyond them.
+    int judged = 0;
+    for (const auto& [W, kg] : max_kg_rows("A", "max_kg_imo")) {
+        SCOPED_TRACE(W);
+        if (W > 21789.0) {
+            continue;
+        }
+        EXPECT_TRUE(passes_the_criteria("A", W, kg));
+        EXPECT_FALSE(passes_the_criteria("A", W, kg + 0.01));
+        ++judged;
+    }
+    EXPECT_EQ(judged, 38);
+}
+
+TEST_F(MaxKG, ShipBsTablePassesTheCriteriaSolverButOnItsTwoMisprintedKnRows)
+{
+    // 67500 and 70000 t read the misprinted KN40 cells, kept as printed.
+    const std::set<double> misprinted = {67500.0, 70000.0};
+    for (const auto& [W, kg] : max_kg_rows("B", "imo_intact_stability_limits")) {
+        SCOPED_TRACE(W);
+        EXPECT_EQ(passes_the_criteria("B", W, kg), misprinted.count(W) == 0);
+    }
+}
+
+TEST_F(MaxKG, AnEntryBeyondTheHydrostaticsIsRefusedWithTheirRange)
+{
+    struct Case {
+        double W;
+        const char* words;  // nothing: refused
+    };
+    const Case cases[] = {
+        {21500.0, "shipA_max_kg_imo: 21500 t is a printed row, "},
+        {21789.0, "shipA_max_kg_imo: between 21500 t ("},
+        {21790.0, nullptr},
+        {22000.0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.W);
+        if (c.words) {
+            const Json r = run(stated(c.W, 7.0));
+            EXPECT_EQ(line(stage(r, "condition_final"), "Maximum permissible KG")
+                          .at("expression")
+                          .get<std::string>()
+                          .rfind(c.words, 0),
+                      0u);
+            continue;
+        }
+        try {
+            run(stated(c.W, 7.0));
+            ADD_FAILURE() << "not refused";
+        } catch (const OutOfRangeError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("shipA_hydrostatics: displacement_sw_t = ", 0), 0u) << e.what();
+            EXPECT_NE(std::string(e.what()).find("is outside the printed range 2908 to 21789"), std::string::npos)
+                << e.what();
+        }
     }
 }
 

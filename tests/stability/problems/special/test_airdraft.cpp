@@ -4,6 +4,7 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
+#include "stability/numfmt.h"
 #include "stability/registry.h"
 #include "stability/tables/store.h"
 
@@ -159,6 +160,22 @@ TEST_F(AirDraft, ANegativeRiseSinksHerBodily)
     EXPECT_GT(d(out, "draught_aft_final_m"), 8.0);
     EXPECT_GT(d(out, "draught_fwd_final_m"), 7.0);
     EXPECT_TRUE(out.contains("ballast_to_load_t"));
+    // Its stage says she sinks, and by how much, not a negative rise.
+    EXPECT_EQ((*stage(out, "bodily"))["title"], "Sinking bodily until the clearance is restored");
+    EXPECT_EQ(line(out, "bodily", "Permitted bodily rise"), nullptr);
+    const Json* sinkage = line(out, "bodily", "Bodily sinkage needed");
+    ASSERT_NE(sinkage, nullptr);
+    EXPECT_EQ((*sinkage)["result"], fixed(-d(out, "permitted_bodily_rise_m"), 3) + " m");
+    EXPECT_TRUE(has_note(out, "The aft mast already stands "));
+
+    // Room to spare: she rises, under the rising title.
+    Json room = under_span();
+    room.erase("fore_mast");
+    room["method"] = "bodily";
+    const Json rises = solve("P-AIRDRAFT", room);
+    ASSERT_GT(d(rises, "permitted_bodily_rise_m"), 0.0);
+    EXPECT_EQ((*stage(rises, "bodily"))["title"], "Rising bodily until the clearance is used up");
+    EXPECT_NE(line(rises, "bodily", "Permitted bodily rise"), nullptr);
 }
 
 TEST_F(AirDraft, TwoMastsFixTheWaterline)
@@ -191,6 +208,17 @@ TEST_F(AirDraft, AtConstantDisplacementTheGoverningMastSinksToItsNeed)
     const double aft = tmd + lcf * trim / 137.5;
     EXPECT_NEAR(d(out, "draught_aft_final_m"), aft, 1e-12);
     EXPECT_NEAR(aft - 20.0 * trim / 137.5, 7.5, 1e-12);
+    // Trimmed about the LCF she keeps her displacement: no cargo to discharge.
+    for (const Json& s : out["_working"]) {
+        for (const Json& l : s["lines"]) {
+            if (l["label"] == "Change of displacement") {
+                EXPECT_EQ(l["result"].get<std::string>().find("cargo to discharge"), std::string::npos)
+                    << l["result"];
+                EXPECT_EQ(l["result"].get<std::string>().find("-0.0"), std::string::npos) << l["result"];
+            }
+        }
+    }
+    EXPECT_FALSE(out.contains("cargo_to_discharge_t"));
 }
 
 TEST_F(AirDraft, MastsAreNamedAndTheirHeightsFormed)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -196,6 +197,78 @@ TEST_F(Grain, StatedFiguresTheVcgRoundingAndTheComparison)
     EXPECT_FALSE(unrounded.contains("max_permissible_unrounded_vcg_tm"));
     EXPECT_FALSE(has_note(unrounded, "decimals the book carries"));
     EXPECT_EQ(unrounded["max_permissible_heeling_moment_tm"], out["max_permissible_unrounded_vcg_tm"]);
+}
+
+TEST_F(Grain, AVirtualVcgBeyondTheColumnsIsSaidToBeOffTheTable)
+{
+    const auto table = small_moment_table();
+    struct Case {
+        double vcg;
+        bool off;
+    };
+    for (const Case& c : {Case{5.5, true}, Case{6.0, false}, Case{6.2345, false}, Case{6.5, false}, Case{7.1, true}}) {
+        Working working;
+        (void)read_grain_limit(*table, PREFIX, 10450, c.vcg, working, 3);
+        const auto& notes = working.stages().front().notes;
+        EXPECT_EQ(std::find(notes.begin(), notes.end(), "THE VIRTUAL VCG IS OFF THE END OF THE TABLE") != notes.end(),
+                  c.off)
+            << c.vcg;
+    }
+}
+
+TEST_F(Grain, TheVerdictHoldsTheVirtualVcgAgainstTheBooksMaximumVcg)
+{
+    struct Case {
+        const char* name;
+        Json given;
+        const char* complies;
+        const char* verdict;  // the start of the verdict line
+        const char* note;     // a note the comparison stage carries, or nothing
+    };
+    const auto question = [](const char* ship, double W, double vcg) {
+        // 1000 t m of heeling moment at a stowage factor of 1.25.
+        return Json{{"ship", ship}, {"displacement_t", W}, {"virtual_vcg_m", vcg}, {"total_vhm_m4", 1250},
+                    {"sf_m3_per_t", 1.25}};
+    };
+    const Case cases[] = {
+        // Well inside the moment table, but her GM is too small there.
+        {"above the maximum VCG", question("A", 14000, 8.0), "no",
+         "does not comply: the virtual VCG is above the book's maximum VCG; the moment is within the book's table of "
+         "maximum permissible heeling moments",
+         "The virtual VCG of 8.000 m is above the book's maximum VCG of 7.860 m at 14000 t: her GM is less than the "
+         "book allows, so she does not comply whatever the heeling moment."},
+        {"below it", question("A", 14000, 6.5), "yes",
+         "complies by the book's table of maximum permissible heeling moments; the virtual VCG is within the book's "
+         "maximum VCG",
+         nullptr},
+        {"off the maximum VCG table", question("A", 9500, 6.5), "yes",
+         "complies by the book's table of maximum permissible heeling moments; the GM check cannot be made at 9500 t",
+         "The book's maximum VCG table (shipA_grain_max_vcg) covers 10000 to 21500 t; at 9500 t the GM check cannot "
+         "be made there."},
+        {"a book without the table", question("B", 50000, 11.0), "yes",
+         "complies by the book's table of maximum permissible heeling moments; the GM was not checked: ", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json out = solve("P-GRAIN-GHM", c.given);
+        EXPECT_EQ(out["complies"], c.complies);
+        EXPECT_EQ(out["verdict"], std::string(c.complies) == "yes" ? "complies" : "does not comply");
+        const Json* s = stage(out, "verdict");
+        ASSERT_NE(s, nullptr);
+        std::string verdict;
+        bool has_max_vcg = false;
+        for (const Json& l : (*s)["lines"]) {
+            if (l["label"] == "Verdict") {
+                verdict = l["result"].get<std::string>();
+            }
+            has_max_vcg = has_max_vcg || l["label"] == "Maximum VCG";
+        }
+        EXPECT_EQ(verdict.rfind(c.verdict, 0), 0u) << verdict;
+        EXPECT_EQ(has_max_vcg, std::string(c.name).rfind("above", 0) == 0 || std::string(c.name) == "below it");
+        if (c.note) {
+            EXPECT_TRUE(has_note(out, c.note));
+        }
+    }
 }
 
 TEST_F(Grain, TheActualMomentEqualToTheLimitComplies)

@@ -61,6 +61,19 @@ bool has_note(const Json& out, const std::string& start)
     return false;
 }
 
+/// The first note beginning with `start`, or nothing.
+std::string note_text(const Json& out, const std::string& start)
+{
+    for (const Json& s : out["_working"]) {
+        for (const Json& n : s["notes"]) {
+            if (n.get<std::string>().rfind(start, 0) == 0) {
+                return n.get<std::string>();
+            }
+        }
+    }
+    return {};
+}
+
 Json item(const std::string& name, double w, std::optional<double> kg, double fsm = 0.0)
 {
     Json j = {{"name", name}, {"w_t", w}, {"fsm_tm", fsm}};
@@ -224,6 +237,18 @@ TEST_F(Incline, TheAddedFreeSurfaceIsReturnedOnBothConventions)
     EXPECT_NEAR(off["light_kg_m"].get<double>(), moment / weight, 1e-12);
     EXPECT_NEAR(off["light_kg_other_fsm_convention_m"].get<double>(), (moment + 50) / weight, 1e-12);
     EXPECT_TRUE(has_note(off, "The boiler water put back carries 50 t m of free surface."));
+    EXPECT_NE(note_text(off, "The boiler water put back").find("because the lightship KG is a solid figure"),
+              std::string::npos);
+
+    // A free surface of her own kept at the test stays in the lightship
+    // moment, so the note does not call her KG solid.
+    Json kept = given;
+    kept["items"] = Json::array({item("Boiler water", 20, 4.0, 30)});
+    const std::string words = note_text(solve("P-INCLINE", kept), "The boiler water put back");
+    EXPECT_EQ(words.find("solid figure"), std::string::npos) << words;
+    EXPECT_NE(words.find("the lightship KG here keeps the 30 t m of free surface that belongs to her"),
+              std::string::npos)
+        << words;
 
     Settings on;
     on.added_fsm_into_lightship = true;

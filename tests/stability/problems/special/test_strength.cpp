@@ -174,6 +174,76 @@ TEST(Strength, SpacesGivenAsAListKeepTheirPositions)
     EXPECT_EQ(rows[2]["space"], "No. 3");
 }
 
+TEST(Strength, AStretchNoSpaceCoversIsAnEmptySpace)
+{
+    // 200 t in each of 0-40 m and 60-100 m of a 100 m barge of 500 t: the
+    // middle 20 m carries only her own weight.
+    const Json given = {{"length_m", 100},
+                        {"lightship_t", 500},
+                        {"compartments", Json::array({{{"from_m", 0}, {"to_m", 40}, {"cargo_t", 200}},
+                                                      {{"from_m", 60}, {"to_m", 100}, {"cargo_t", 200}}})}};
+    const Json out = solve("P-STRENGTH", given);
+    EXPECT_EQ(list_of(out, "shear_force_t"), (std::vector<double>{0, -40, 40, 0}));
+    EXPECT_EQ(list_of(out, "bending_moment_tm"), (std::vector<double>{0, -800, -800, 0}));
+    EXPECT_EQ(list_of(out, "load_t_per_m"), (std::vector<double>{-1, 4, -1}));
+    EXPECT_DOUBLE_EQ(out["max_bending_moment_tm"].get<double>(), 1000.0);
+    EXPECT_DOUBLE_EQ(out["max_bending_moment_position_m"].get<double>(), 50.0);
+    EXPECT_EQ(out["condition"], "hogging");
+    EXPECT_FALSE(has_note(out, "SELF-CHECK FAILED"));
+    const Json& rows = (*stage(out, "load"))["table"]["rows"];
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1]["space"], "empty space 40-60 m");
+    // The question's two spaces keep their numbers; the stretch takes none.
+    EXPECT_DOUBLE_EQ(out["load_per_m_no1_t"].get<double>(), -1.0);
+    EXPECT_DOUBLE_EQ(out["load_per_m_no2_t"].get<double>(), -1.0);
+    EXPECT_FALSE(out.contains("load_per_m_no3_t"));
+    EXPECT_FALSE(out.contains("load_empty_hold_t_per_m"));
+
+    // Uncovered ends, and spaces listed out of order along her.
+    const Json ends = {{"length_m", 100},
+                       {"lightship_t", 100},
+                       {"spaces", Json::array({{{"from_m", 50}, {"to_m", 80}, {"cargo_t", 30}, {"name", "Aft"}},
+                                               {{"from_m", 20}, {"to_m", 50}, {"cargo_t", 30}}})}};
+    const Json laid = solve("P-STRENGTH", ends);
+    std::vector<std::string> names;
+    for (const Json& row : (*stage(laid, "load"))["table"]["rows"]) {
+        names.push_back(row["space"].get<std::string>());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"empty space 0-20 m", "No. 2", "Aft", "empty space 80-100 m"}));
+    EXPECT_NEAR(list_of(laid, "shear_force_t").back(), 0.0, 1e-9);
+    EXPECT_NEAR(list_of(laid, "bending_moment_tm").back(), 0.0, 1e-9);
+}
+
+TEST(Strength, SpacesThatOverlapOrRunPastHerLengthAreRefusedByName)
+{
+    struct Case {
+        Json spaces;
+        std::string message;
+    };
+    const Case cases[] = {
+        {Json::array({{{"from_m", 0}, {"to_m", 60}, {"cargo_t", 10}, {"name", "No. 1 hold"}},
+                      {{"from_m", 50}, {"to_m", 100}, {"cargo_t", 10}, {"name", "No. 2 hold"}}}),
+         "P-STRENGTH: No. 1 hold (0 to 60 m) and No. 2 hold (50 to 100 m) overlap"},
+        {Json::array({{{"from_m", 0}, {"to_m", 50}, {"cargo_t", 10}},
+                      {{"from_m", 50}, {"to_m", 110}, {"cargo_t", 10}, {"name", "Fore"}}}),
+         "P-STRENGTH: Fore runs from 50 to 110 m, past the barge's length of 100 m"},
+        {Json::array({{{"length_m", 60}, {"cargo_t", 10}}, {{"length_m", 60}, {"cargo_t", 10}}}),
+         "P-STRENGTH: No. 2 runs from 60 to 120 m, past the barge's length of 100 m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const Json given = {{"length_m", 100}, {"lightship_t", 100}, {"compartments", c.spaces}};
+        for (const char* id : {"P-STRENGTH", "P-STRESS-CURVES"}) {
+            try {
+                (void)solve(id, given);
+                ADD_FAILURE() << "not refused";
+            } catch (const ValueError& e) {
+                EXPECT_EQ(std::string(e.what()), c.message);
+            }
+        }
+    }
+}
+
 TEST(Strength, AnUnbalancedLoadingIsFlaggedAtTheForwardEnd)
 {
     Json given = five_holds();
@@ -202,7 +272,12 @@ TEST(Strength, RefusalsSpeakForBothIds)
     for (const Case& c : cases) {
         EXPECT_THROW_MESSAGE(solve("P-STRESS-CURVES", c.given), ValueError, c.message);
     }
-    // A stated space length fixes the count, half to even.
+    // A stated space length fixes the count, half to even; the 20 m the two
+    // holds leave forward is an empty space of its own.
     const Json by_length = {{"length_m", 100}, {"hold_length_m", 40}, {"lightship_t", 100}};
-    EXPECT_EQ((*stage(solve("P-STRENGTH", by_length), "load"))["table"]["rows"].size(), 2u);
+    const Json laid = solve("P-STRENGTH", by_length);
+    const Json& rows = (*stage(laid, "load"))["table"]["rows"];
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1]["space"], "No. 2");
+    EXPECT_EQ(rows[2]["space"], "empty space 80-100 m");
 }

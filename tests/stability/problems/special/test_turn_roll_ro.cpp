@@ -220,6 +220,38 @@ TEST_F(Turn, WaterOnTheDeckIsAddedWeightWithAFreeSurface)
     EXPECT_TRUE(has_note(out, "The fluid GM is NEGATIVE"));
 }
 
+TEST_F(Turn, TheCentrelineBulkheadIsSaidToRestoreTheGmOnlyWhenItDoes)
+{
+    struct Case {
+        double width_m;
+        const char* words;
+    };
+    const Case cases[] = {
+        {20, "which is what turns a negative GM back into a positive one."},
+        {30, "and still leaves a fluid GM of -"},
+        {8, "raising the fluid GM from 0."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width_m);
+        Json given = deck_question();
+        given["deck"]["width_m"] = c.width_m;
+        const Json out = solve("P-ROLL-RO", given);
+        const auto says = [&out](const std::string& part) {
+            for (const std::string& n : all_notes(out)) {
+                if (n.find(part) != std::string::npos) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        EXPECT_TRUE(says(c.words));
+        EXPECT_EQ(says("turns a negative GM back into a positive one"), c.width_m == 20);
+        const bool restored =
+            out["gm_fluid_m"].get<double>() < 0.0 && out["gm_fluid_one_bulkhead_m"].get<double>() > 0.0;
+        EXPECT_EQ(restored, c.width_m == 20);
+    }
+}
+
 TEST_F(Turn, TheDeckFiguresComeFromTheDeckThenFromGiven)
 {
     Json given = {{"displacement_t", 10000}, {"kg_m", 8.0}, {"km_m", 9.0}, {"deck", {{"length_m", 0}}},

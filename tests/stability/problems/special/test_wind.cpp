@@ -3,6 +3,7 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
+#include "stability/numfmt.h"
 #include "stability/registry.h"
 #include "stability/tables/store.h"
 
@@ -188,8 +189,80 @@ TEST_F(Wind, WithoutACrossingOrAllFourFactorsTheseFiguresAreLeftOut)
     flat["gz_curve"] = {{"10", 0.005}, {"20", 0.01}, {"30", 0.012}};
     const Json none = solve("P-WIND-IMO", flat);
     EXPECT_FALSE(none.contains("phi0_deg"));
-    EXPECT_FALSE(none.contains("complies_heel"));
     EXPECT_TRUE(none.contains("phi0_limit_deg"));
+}
+
+TEST_F(Wind, ADraughtTheDisplacementContradictsIsSaidWithBothFigures)
+{
+    // Ship B floats at 10.11 m at 52000 t in salt water.
+    struct Case {
+        double draught;
+        bool said;
+    };
+    for (const Case& c : {Case{10.11, false}, Case{10.15, false}, Case{10.06, false}, Case{10.17, true},
+                          Case{12.90, true}}) {
+        SCOPED_TRACE(c.draught);
+        const Json out = solve("P-WIND", {{"ship", "B"}, {"displacement_t", 52000}, {"kg_m", 10.8},
+                                          {"draught_m", c.draught}, {"windage_area_m2", 3200},
+                                          {"centroid_above_waterline_m", 8.0}});
+        EXPECT_EQ(has_note(out, "The question states a draught of " + fixed(c.draught, 2) +
+                                    " m, but Ship B floats at 10.11 m at 52000 t in salt water (RD 1.025): the stated "
+                                    "draught and displacement do not describe one condition."),
+                  c.said);
+        // The KN is entered where the question's draught puts it, as before.
+        EXPECT_TRUE(out.contains("gz_m"));
+    }
+}
+
+TEST_F(Wind, WhereTheStatedCurveGivesNoCrossingTheVerdictSaysWhy)
+{
+    // lw1 is 0.0206 m on the question's figures.
+    struct Case {
+        const char* label;
+        Json curve;
+        Json extra;
+        const char* heel;      // complies_heel, or nothing
+        bool failed;           // complies "no" and complies_bool false
+        const char* sentence;  // a note the working carries
+    };
+    const Case cases[] = {
+        {"below lw1 at every angle to the limit", {{"10", 0.005}, {"20", 0.01}, {"30", 0.012}}, {{"km_m", 9.05}},
+         "no", true,
+         "The steady wind lever exceeds her righting lever up to 16 degrees: she would heel beyond the limit or "
+         "capsize."},
+        {"the same against a deck edge limit", {{"5", 0.002}, {"10", 0.004}, {"15", 0.006}},
+         {{"km_m", 9.05}, {"angle_deck_edge_immersion_deg", 18}}, "no", true,
+         "exceeds her righting lever up to 14.4 degrees"},
+        {"stated without its origin, already above lw1", {{"10", 0.21}, {"20", 0.45}, {"30", 0.62}}, Json::object(),
+         "yes", false,
+         "phi0 lies below that angle"},
+        {"without its origin, first angle beyond the limit", {{"20", 0.45}, {"30", 0.62}}, Json::object(), nullptr,
+         false,
+         "the stated curve does not decide the criterion"},
+        {"ending short of the limit", {{"0", 0.0}, {"5", 0.004}, {"10", 0.008}}, {{"km_m", 9.05}}, nullptr, false,
+         "the curve is too short to say where she would settle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Json given = imo_question();
+        given.update(c.extra);
+        given["gz_curve"] = c.curve;
+        const Json out = solve("P-WIND-IMO", given);
+        EXPECT_FALSE(out.contains("phi0_deg"));
+        if (c.heel) {
+            EXPECT_EQ(out["complies_heel"], c.heel);
+        } else {
+            EXPECT_FALSE(out.contains("complies_heel"));
+        }
+        if (c.failed) {
+            EXPECT_EQ(out["complies"], "no");
+            EXPECT_EQ(out["complies_bool"], false);
+        } else {
+            EXPECT_FALSE(out.contains("complies"));
+            EXPECT_FALSE(out.contains("complies_bool"));
+        }
+        EXPECT_TRUE(has_note(out, c.sentence));
+    }
 }
 
 TEST_F(Wind, RefusalsNameTheFigure)
