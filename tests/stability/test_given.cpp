@@ -88,8 +88,9 @@ TEST(Screen, RefusesCurveAndSpecialFiguresNoShipCanHave)
         {"a lightship of nothing", {{"lightship_t", 0}}, "lightship_t = 0.0 t cannot be a lightship"},
         {"a negative lightweight", {{"lightweight_t", -500.0}}, "lightweight_t = -500.0 t cannot be a lightship"},
         {"a negative nautical mile", {{"nm_m", -1852.0}}, "nm_m = -1852.0 m cannot be a nautical mile"},
+        // A barge's length is a vessel's length: the shared rule's words come first.
         {"a barge of negative length", {{"length_m", -100}, {"breadth_m", 10}},
-         "length_m = -100.0 m cannot be a length"},
+         "length_m = -100.0 m cannot be the length of a vessel"},
         {"a barge of negative breadth", {{"length_m", 100}, {"breadth_m", -10}}, "breadth_m = -10.0 m cannot be"},
         {"a negative barge depth", {{"depth_m", -2.0}}, "depth_m = -2.0 m cannot be a depth"},
         {"a deck of negative width", {{"deck", {{"length_m", 40}, {"width_m", -20}}}},
