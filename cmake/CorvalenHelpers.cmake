@@ -1,6 +1,6 @@
-# Common warning flags for every target of the project, chosen by compiler:
-# GCC's -Wshadow=local has no like in Clang, whose -Wshadow also reaches
-# members and globals, so Clang gets its nearest match.
+# Common warning flags for every target of the project, chosen by compiler.
+# GCC's -Wshadow=local (a local hiding a local or a parameter) has no like in
+# Clang, whose -Wshadow also counts a local hiding a member or a global.
 function(corvalen_warnings target)
     if(MSVC)
         target_compile_options(${target} PRIVATE /W4)
@@ -13,7 +13,7 @@ function(corvalen_warnings target)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         target_compile_options(${target} PRIVATE -Wshadow=local)
     elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-        target_compile_options(${target} PRIVATE -Wshadow-uncaptured-local)
+        target_compile_options(${target} PRIVATE -Wshadow)
     endif()
     if(CORVALEN_WARNINGS_AS_ERRORS)
         target_compile_options(${target} PRIVATE -Werror)
