@@ -1,8 +1,36 @@
-# Common warning flags for every target of the project.
+# Common warning flags for every target of the project, chosen by compiler.
+# GCC's -Wshadow=local (a local hiding a local or a parameter) has no like in
+# Clang, whose -Wshadow also counts a local hiding a member or a global.
 function(corvalen_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local)
+    if(MSVC)
+        target_compile_options(${target} PRIVATE /W4)
+        if(CORVALEN_WARNINGS_AS_ERRORS)
+            target_compile_options(${target} PRIVATE /WX)
+        endif()
+        return()
+    endif()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wshadow=local)
+    elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        target_compile_options(${target} PRIVATE -Wshadow)
+    endif()
     if(CORVALEN_WARNINGS_AS_ERRORS)
         target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+# Every ctest test carries one label, so a lane runs apart from the others:
+#   engine     the engine's tests and the source checks (no Qt)
+#   interface  the interface's tests that never start the web engine
+#   web        anything that starts the web engine
+#   data       the generators' --check modes: the committed data is current
+# `ctest -L engine` runs the engine alone.
+set(CORVALEN_TEST_LABELS engine interface web data)
+
+function(corvalen_check_label label)
+    if(NOT label IN_LIST CORVALEN_TEST_LABELS)
+        message(FATAL_ERROR "unknown test label '${label}'; one of: ${CORVALEN_TEST_LABELS}")
     endif()
 endfunction()
 
@@ -10,11 +38,13 @@ endfunction()
 # executable is named after the source's folder below tests/ and its own name
 # (tests/stability/tables/test_csv.cpp builds stability_tables_test_csv), so
 # mirrored folders never repeat a name.
-# corvalen_add_test(<source> LIBS <libs...> [TIMEOUT <seconds>] [ENVIRONMENT <one NAME=value>])
+# corvalen_add_test(<source> LIBS <libs...> [LABEL <label>] [TIMEOUT <seconds>] [ENVIRONMENT <one NAME=value>])
+# The label defaults to the source's top folder: engine below tests/stability,
+# interface below tests/app.
 # gtest_discover_tests keeps only the first of several variables, so a test
 # gets one (offscreen Qt by default); a test needing more sets them itself.
 function(corvalen_add_test source)
-    cmake_parse_arguments(ARG "" "TIMEOUT;ENVIRONMENT" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL;TIMEOUT;ENVIRONMENT" "LIBS" ${ARGN})
     set(environment "QT_QPA_PLATFORM=offscreen")
     if(ARG_ENVIRONMENT)
         set(environment "${ARG_ENVIRONMENT}")
@@ -24,6 +54,16 @@ function(corvalen_add_test source)
         set(timeout TIMEOUT ${ARG_TIMEOUT})
     endif()
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR}/tests ${source})
+    if(ARG_LABEL)
+        set(label ${ARG_LABEL})
+    elseif(relative MATCHES "^stability/")
+        set(label engine)
+    elseif(relative MATCHES "^app/")
+        set(label interface)
+    else()
+        message(FATAL_ERROR "${source}: no label for a test outside tests/stability and tests/app")
+    endif()
+    corvalen_check_label(${label})
     string(REGEX REPLACE "\\.cpp$" "" name ${relative})
     string(REPLACE "/" "_" name ${name})
     add_executable(${name} ${source})
@@ -31,7 +71,22 @@ function(corvalen_add_test source)
     corvalen_warnings(${name})
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "${environment}" ${timeout})
+        PROPERTIES ENVIRONMENT "${environment}" LABELS ${label} ${timeout})
+endfunction()
+
+# A test that runs a command, for the checks that are not GoogleTest suites.
+# corvalen_add_command_test(<name> LABEL <label> [TIMEOUT <seconds>] COMMAND <command> [<args>...])
+function(corvalen_add_command_test name)
+    cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "COMMAND" ${ARGN})
+    if(NOT ARG_LABEL OR NOT ARG_COMMAND)
+        message(FATAL_ERROR "corvalen_add_command_test(${name}) needs a LABEL and a COMMAND")
+    endif()
+    corvalen_check_label(${ARG_LABEL})
+    add_test(NAME ${name} COMMAND ${ARG_COMMAND})
+    set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL})
+    if(ARG_TIMEOUT)
+        set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    endif()
 endfunction()
 
 # Adds the .cpp and .h files directly in <folder> to the interface library.

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace app {
 namespace {
@@ -318,7 +319,9 @@ void StepRail::rebuild(const Working& working, int current)
             }
             QWidget* old = list_box->itemAt(number - 1)->widget();
             QWidget* made = make_row(working, number, current);
-            if (!old || !list_box->replaceWidget(old, made)) {
+            // The layout hands the old widget's item back to its caller.
+            std::unique_ptr<QLayoutItem> replaced(old ? list_box->replaceWidget(old, made) : nullptr);
+            if (!replaced) {
                 delete made;
                 clear_layout(list_box);
                 m_signatures.clear();

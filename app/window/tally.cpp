@@ -13,6 +13,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace app {
 namespace {
 
@@ -243,7 +245,9 @@ void TallyPanel::rebuild(const Working& working, int current)
             }
             QWidget* old = box->itemAt(2 * (number - 1))->widget();
             QWidget* made = number > current ? make_placeholder(working, number) : make_entry(working, number, current);
-            if (!old || !box->replaceWidget(old, made)) {
+            // The layout hands the old widget's item back to its caller.
+            std::unique_ptr<QLayoutItem> replaced(old ? box->replaceWidget(old, made) : nullptr);
+            if (!replaced) {
                 delete made;
                 m_modes.clear();
                 rebuild(working, current);

@@ -2,8 +2,7 @@
 // time through measured_solve(), so that an instruction count of the warm
 // solve alone can be taken with callgrind:
 //
-//   valgrind --tool=callgrind --toggle-collect=measured_solve \
-//       build/tools/warm_solve/warm_solve P-TRIM-LCB
+//   valgrind --tool=callgrind --toggle-collect=measured_solve build/tools/warm_solve/warm_solve P-TRIM-LCB
 //
 // With no problem ids it works every worked example. tools/warm_solve/counts.sh
 // runs it once per example and prints the counts.

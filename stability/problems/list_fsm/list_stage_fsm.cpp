@@ -122,19 +122,19 @@ void Solver::flooded_deck(Stage& s)
     const double B = *f.breadth_m;
     const double d = *f.depth_m;
     const double h = *f.height_m;
-    const double w = L * B * d * f.rd;
+    const double weight = L * B * d * f.rd;
     const double kg = h + d / 2.0;
     const double i = inertia_rect(L, B);
     const double fsm = i * f.rd;
     s.line("Water on deck, weight = l x b x d x RD", gx(L) + " x " + gx(B) + " x " + gx(d) + " x " + fx(f.rd, 3),
-           fx(w, 1) + " t");
+           fx(weight, 1) + " t");
     s.line("Kg of the water = deck height + d/2", gx(h) + " + " + gx(d) + "/2", fx(kg, 3) + " m");
     s.line("i = l b^3 / 12 (the breadth of the flooded area)", gx(L) + " x " + gx(B) + "^3 / 12", fx(i, 1) + " m4");
     record(s, "FSM of the water on deck = i x RD", i, f.rd, fsm);
     s.note("Water on a deck is added weight WITH free surface, not lost buoyancy; the ship sinks to a new displacement "
            "and the table is re-entered there.");
-    base_items.push_back(make_row("water on deck", w, kg, 0.0, fsm));
-    set("water_weight_t", w);
+    base_items.push_back(make_row("water on deck", weight, kg, 0.0, fsm));
+    set("water_weight_t", weight);
     set("water_kg_m", kg);
     set("inertia_m4", i);
 }
@@ -187,11 +187,11 @@ void Solver::tank_geometry(Stage& s)
             s.note("The depth of liquid is not above 0 m, so no liquid is taken out of the compartments.");
             return;
         }
-        const double w = t.length_m * b * *depth * rd;
+        const double weight = t.length_m * b * *depth * rd;
         const double kg = *depth / 2.0;
         s.line("Weight in each compartment = l x (b/n) x depth x RD",
                gx(t.length_m) + " x " + gx(b) + " x " + fx(*depth, 3) + " x " + fx(rd, 3),
-               fx(w, 1) + " t at Kg " + fx(kg, 3) + " m (half the depth of liquid)");
+               fx(weight, 1) + " t at Kg " + fx(kg, 3) + " m (half the depth of liquid)");
         record(s, "FSM of each compartment = i_one x RD", i_one, rd, one);
         int count = 0;
         for (const std::string& name : q.tank_emptied) {
@@ -201,13 +201,13 @@ void Solver::tank_geometry(Stage& s)
                 continue;
             }
             const double c = t.centroid_tcg_m(*k);
-            base_items.push_back(make_row(names[*k] + " compartment emptied", -w, kg, c, -one, centroid_note(c)));
+            base_items.push_back(make_row(names[*k] + " compartment emptied", -weight, kg, c, -one, centroid_note(c)));
             ++count;
         }
         set("liquid_depth_m", *depth);
-        set("weight_each_compartment_t", w);
+        set("weight_each_compartment_t", weight);
         set("ballast_kg_m", kg);
-        set("ballast_removed_t", w * count);
+        set("ballast_removed_t", weight * count);
         set("fsm_removed_tm", one * count);
         return;
     }
@@ -216,11 +216,11 @@ void Solver::tank_geometry(Stage& s)
         if (t.divided()) {
             k = t.index_of(q.tank_fill_side == STBD ? "starboard" : "port").value_or(0);
         }
-        const double w = *q.tank_fill_w;
-        const double depth = w / (t.length_m * b * rd);
+        const double weight = *q.tank_fill_w;
+        const double depth = weight / (t.length_m * b * rd);
         const double kg = depth / 2.0;
         s.line("Depth of liquid = w / (l x (b/n) x RD)",
-               gx(w) + " / (" + gx(t.length_m) + " x " + gx(b) + " x " + fx(rd, 3) + ")",
+               gx(weight) + " / (" + gx(t.length_m) + " x " + gx(b) + " x " + fx(rd, 3) + ")",
                fx(depth, 3) + " m, Kg " + fx(kg, 3) + " m");
         if (t.depth_m && kg > *t.depth_m + 1e-9) {
             throw ValueError("the " + gx(w) + " t of liquid loaded would stand " + sentence_figure(depth, 3) +
@@ -236,7 +236,8 @@ void Solver::tank_geometry(Stage& s)
         }
         record(s, "FSM of the filled compartment = i_one x RD", i_one, rd, one);
         const double c = t.centroid_tcg_m(k);
-        base_items.push_back(make_row("liquid loaded, " + names[k] + " compartment", w, kg, c, one, centroid_note(c)));
+        base_items.push_back(
+            make_row("liquid loaded, " + names[k] + " compartment", weight, kg, c, one, centroid_note(c)));
         set("oil_depth_m", depth);
         set("liquid_depth_m", depth);
         set("oil_kg_m", kg);

@@ -259,9 +259,9 @@ TEST_P(DamagedData, IsRefusedOrWarnedOfNeverReadSilently)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedData, ::testing::Range<std::size_t>(0, damages().size()),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                         [](const ::testing::TestParamInfo<std::size_t>& param_info) {
                              std::string name;
-                             for (const char* c = damages()[info.param].name; *c; ++c) {
+                             for (const char* c = damages()[param_info.param].name; *c; ++c) {
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              }
                              return name;
