@@ -223,12 +223,12 @@ void Solver::tank_geometry(Stage& s)
                gx(weight) + " / (" + gx(t.length_m) + " x " + gx(b) + " x " + fx(rd, 3) + ")",
                fx(depth, 3) + " m, Kg " + fx(kg, 3) + " m");
         if (t.depth_m && kg > *t.depth_m + 1e-9) {
-            throw ValueError("the " + gx(w) + " t of liquid loaded would stand " + sentence_figure(depth, 3) +
+            throw ValueError("the " + gx(weight) + " t of liquid loaded would stand " + sentence_figure(depth, 3) +
                              " m deep, its Kg of " + sentence_figure(kg, 3) + " m above the tank top at " +
                              sentence_figure(*t.depth_m, 3) + " m: the tank cannot hold it");
         }
         if (t.depth_m) {
-            if (auto erratum = given::over_capacity_note(t.length_m * b * *t.depth_m, rd, w, false)) {
+            if (auto erratum = given::over_capacity_note(t.length_m * b * *t.depth_m, rd, weight, false)) {
                 std::string note = *erratum;
                 note[0] = static_cast<char>(note[0] - 'a' + 'A');
                 s.note(note + ".");
