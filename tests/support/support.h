@@ -28,6 +28,15 @@ private:
 /// The repository's own data folder.
 std::filesystem::path source_data_dir();
 
+/// A whole file's bytes; empty when it cannot be read.
+std::string read_text(const std::filesystem::path& path);
+
+/// Replaces a file's bytes with `text`.
+void write_text(const std::filesystem::path& path, const std::string& text);
+
+/// Cuts the practice catalogue in the data folder `data` to its first `count` questions.
+void keep_catalogue_questions(const std::filesystem::path& data, std::size_t count);
+
 }  // namespace testsupport
 
 /// Expects `statement` to throw `type` whose what() equals `message` exactly.

@@ -29,29 +29,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::read_text;
+using testsupport::write_text;
 
-std::string read_text(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
-void write_text(const fs::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
-void keep_questions(const fs::path& data, std::size_t count)
-{
-    auto catalogue = nlohmann::ordered_json::parse(read_text(data / "practice.json"));
-    auto& problems = catalogue["problems"];
-    ASSERT_GT(problems.size(), count);
-    problems.erase(problems.begin() + static_cast<std::ptrdiff_t>(count), problems.end());
-    write_text(data / "practice.json", catalogue.dump(1));
-}
 
 /// The first `count` ids the checks sweep count as having no drawing.
 std::function<bool(const QString&)> first_undrawn(int count)
@@ -150,9 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
                  write_text(data / "examples.json", examples.dump(1));
              },
              {}, 1, {"NOT SOLVABLE     P-SURVEY: no worked example in the bundle"}},
-        Edge{"Catalogue499", [](const fs::path& data) { keep_questions(data, 499); }, {}, 1,
+        Edge{"Catalogue499", [](const fs::path& data) { testsupport::keep_catalogue_questions(data, 499); }, {}, 1,
              {"catalogue        499 questions in "}},
-        Edge{"Catalogue500", [](const fs::path& data) { keep_questions(data, 500); }, {}, 0,
+        Edge{"Catalogue500", [](const fs::path& data) { testsupport::keep_catalogue_questions(data, 500); }, {}, 0,
              {"catalogue        500 questions in "}},
         Edge{"ThirtySevenDrawings", {},
              [](const fs::path&, app::checks::SelftestHooks& hooks) { hooks.undrawn = first_undrawn(3); }, 1,

@@ -23,20 +23,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::read_text;
+using testsupport::write_text;
 
-std::string read_text(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
-void write_text(const fs::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 // An installed copy: the program (linked, or copied when it cannot be) with
 // the shipped data folder beside it, which the case then damages.
@@ -106,13 +96,6 @@ TEST_P(DamagedCopy, FailsNamingTheDamage)
     EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("frozen           True"));
 }
 
-void keep_questions(const fs::path& data, std::size_t count)
-{
-    auto catalogue = nlohmann::ordered_json::parse(read_text(data / "practice.json"));
-    auto& problems = catalogue["problems"];
-    problems.erase(problems.begin() + static_cast<std::ptrdiff_t>(count), problems.end());
-    write_text(data / "practice.json", catalogue.dump(1));
-}
 
 INSTANTIATE_TEST_SUITE_P(
     SelftestRun, DamagedCopy,
@@ -147,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                },
                // The list solver reads KM from this column.
                "NOT SOLVABLE     P-LIST-FSM"},
-        Damage{"Catalogue499", [](const fs::path& data) { keep_questions(data, 499); },
+        Damage{"Catalogue499", [](const fs::path& data) { testsupport::keep_catalogue_questions(data, 499); },
                "catalogue        499 questions in "}),
     [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
 

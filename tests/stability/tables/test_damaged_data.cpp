@@ -31,18 +31,8 @@ namespace {
 
 const char* const HYDROSTATICS = "shipA_hydrostatics.csv";
 
-std::string read_text(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_text(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
+using testsupport::read_text;
+using testsupport::write_text;
 
 std::vector<std::string> lines_of(const std::string& text)
 {
