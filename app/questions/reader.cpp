@@ -13,6 +13,19 @@
 
 #include <sys/resource.h>
 
+// AddressSanitizer's shadow memory is larger than the child's bound on its
+// data, so a sanitizer build reads without the bound.
+#if defined(__SANITIZE_ADDRESS__)
+#define CORVALEN_UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CORVALEN_UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef CORVALEN_UNDER_ADDRESS_SANITIZER
+#define CORVALEN_UNDER_ADDRESS_SANITIZER 0
+#endif
+
 #include <cstdio>
 
 #include <algorithm>
@@ -905,8 +918,10 @@ int read_paper_child(const QString& path)
 {
     // The bound on what the reading may take; a reading that needs more
     // fails here, in the child, and the program refuses the file.
+#if !CORVALEN_UNDER_ADDRESS_SANITIZER
     const rlimit data{static_cast<rlim_t>(reader::CHILD_DATA_BYTES), static_cast<rlim_t>(reader::CHILD_DATA_BYTES)};
     setrlimit(RLIMIT_DATA, &data);
+#endif
     QJsonObject out;
     try {
         auto [text, questions] = read_paper(path);
