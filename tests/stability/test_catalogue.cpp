@@ -15,6 +15,8 @@
 #include <cmath>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 using namespace stability;
 
@@ -31,6 +33,40 @@ protected:
         return in.good() ? Json::parse(in) : Json::object();
     }
 };
+
+std::string lower(std::string text)
+{
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+/// The lines of the named parts of a question's words, lower-cased and run
+/// together.
+std::string words_of(const Json& entry, std::initializer_list<const char*> parts)
+{
+    std::string words;
+    const Json& question = entry.at("question");
+    for (const char* part : parts) {
+        for (const Json& text : question.value(part, Json::array())) {
+            words += " " + lower(text.get<std::string>());
+        }
+    }
+    return words;
+}
+
+/// The practice questions of one problem type.
+std::vector<Json> questions_of(const Json& practice, const std::string& problem)
+{
+    std::vector<Json> found;
+    for (const Json& entry : practice.value("problems", Json::array())) {
+        if (entry.value("problem", "") == problem) {
+            found.push_back(entry);
+        }
+    }
+    return found;
+}
 
 /// A stored answer item against the engine's figure: a number rounded half
 /// away from zero to the stored decimals, a text exactly.
@@ -117,23 +153,12 @@ TEST_F(Catalogue, KgQuestionsWhoseWordsHoldKmConstantSayItInTheirGiven)
     // The KG family reads KM again at the final displacement unless the
     // given holds it constant; words alone do not reach the solver.
     const std::set<std::string> family = {"P-KG-MOMENTS", "P-KG-GM", "P-KG-SOLVE-X", "P-TIMBER"};
-    const auto lower = [](std::string text) {
-        for (char& c : text) {
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-        return text;
-    };
     int held = 0;
     for (const Json& entry : read("practice.json").value("problems", Json::array())) {
         if (!family.count(entry.value("problem", ""))) {
             continue;
         }
-        std::string words;
-        for (const auto& [part, texts] : entry.at("question").items()) {
-            for (const Json& text : texts) {
-                words += " " + lower(text.get<std::string>());
-            }
-        }
+        const std::string words = words_of(entry, {"opening", "operations", "spaces", "asked", "other_data"});
         if (words.find("km constant") == std::string::npos && words.find("km held") == std::string::npos) {
             continue;
         }
@@ -147,6 +172,108 @@ TEST_F(Catalogue, KgQuestionsWhoseWordsHoldKmConstantSayItInTheirGiven)
         EXPECT_TRUE(flagged) << entry.at("id") << " holds KM constant in its words but not in its given";
     }
     EXPECT_GT(held, 0);
+}
+
+TEST_F(Catalogue, EveryProblemTypeHasItsOwnSetOfQuestions)
+{
+    const Json practice = read("practice.json");
+    for (const std::string& problem : IMPLEMENTED()) {
+        EXPECT_GE(questions_of(practice, problem).size(), 13u) << problem;
+    }
+    // The curves questions share their solver with the strength questions,
+    // which makes a copied question easy to miss: none may repeat one.
+    std::set<Json> strength;
+    for (const Json& entry : questions_of(practice, "P-STRENGTH")) {
+        strength.insert(entry.at("given"));
+    }
+    std::set<Json> curves;
+    for (const Json& entry : questions_of(practice, "P-STRESS-CURVES")) {
+        EXPECT_FALSE(strength.count(entry.at("given"))) << entry.at("id") << " repeats a strength question";
+        EXPECT_TRUE(curves.insert(entry.at("given")).second) << entry.at("id") << " repeats a curves question";
+    }
+}
+
+/// A row of one of the weather criterion's tables: the argument and the
+/// factor, read by straight-line interpolation and held at either end.
+struct Row {
+    double at;
+    double factor;
+};
+
+double read_row(const std::vector<Row>& rows, double at)
+{
+    if (at <= rows.front().at) {
+        return rows.front().factor;
+    }
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        if (at <= rows[i].at) {
+            const Row& a = rows[i - 1];
+            const Row& b = rows[i];
+            return a.factor + (b.factor - a.factor) * (at - a.at) / (b.at - a.at);
+        }
+    }
+    return rows.back().factor;
+}
+
+TEST_F(Catalogue, WeatherCriterionFactorsAreTheTablesReadingsForTheShipsOwnRatios)
+{
+    // X1 against B/d, k against 100 Ak / (L B), s against the rolling
+    // period, at the ratios the solve itself prints; a question states X1
+    // and k to two decimals and s to three.
+    const std::vector<Row> x1_rows = {{2.4, 1.0},  {2.5, 0.98}, {2.6, 0.96}, {2.7, 0.95},
+                                      {2.8, 0.93}, {2.9, 0.91}, {3.0, 0.90}, {3.1, 0.88},
+                                      {3.2, 0.86}, {3.4, 0.82}, {3.5, 0.80}};
+    const std::vector<Row> k_rows = {{0.0, 1.0},  {1.0, 0.98}, {1.5, 0.95}, {2.0, 0.88},
+                                     {2.5, 0.79}, {3.0, 0.74}, {3.5, 0.72}, {4.0, 0.70}};
+    const std::vector<Row> s_rows = {{6.0, 0.100},  {7.0, 0.098},  {8.0, 0.093},  {12.0, 0.065},
+                                     {14.0, 0.053}, {16.0, 0.044}, {18.0, 0.038}, {20.0, 0.035}};
+    const std::vector<Json> questions = questions_of(read("practice.json"), "P-WIND-IMO");
+    ASSERT_FALSE(questions.empty());
+    for (const Json& entry : questions) {
+        const std::string id = entry.at("id").get<std::string>();
+        const Json& given = entry.at("given");
+        Json results;
+        ASSERT_NO_THROW(results = solve("P-WIND-IMO", given)) << id;
+        const double b_over_d = results.at("b_over_d").get<double>();
+        const double ak_ratio = results.at("ak_ratio").get<double>();
+        const double period = results.at("roll_period_s").get<double>();
+        EXPECT_NEAR(given.at("x1").get<double>(), read_row(x1_rows, b_over_d), 0.005 + 1e-9)
+            << id << " X1 at B/d " << b_over_d;
+        EXPECT_NEAR(given.at("k").get<double>(), read_row(k_rows, ak_ratio), 0.005 + 1e-9)
+            << id << " k at 100 Ak/(L B) " << ak_ratio;
+        EXPECT_NEAR(given.at("s").get<double>(), read_row(s_rows, period), 0.0005 + 1e-9)
+            << id << " s at T " << period << " s";
+        // A ship rolls in a few seconds to a score or so; half a minute and
+        // more means dimensions no ship has.
+        EXPECT_GE(period, 3.0) << id;
+        EXPECT_LE(period, 25.0) << id;
+    }
+}
+
+TEST_F(Catalogue, ADeckDividedByACentrelineBulkheadIsAnsweredDivided)
+{
+    // The solver reads no bulkhead: a question whose deck has one in its
+    // words is answered by the divided figures, never the undivided fluid
+    // KG or GM under a plain label.
+    int divided = 0;
+    for (const Json& entry : questions_of(read("practice.json"), "P-ROLL-RO")) {
+        if (words_of(entry, {"opening", "operations"}).find("centreline bulkhead") == std::string::npos) {
+            continue;
+        }
+        ++divided;
+        std::set<std::string> keys;
+        for (const Json& item : entry.at("answer")) {
+            const std::string key = item.at("key").get<std::string>();
+            keys.insert(key);
+            const std::string label = lower(item.value("label", key));
+            if (key == "kg_fluid_m" || key == "gm_fluid_m") {
+                EXPECT_NE(label.find("not been divided"), std::string::npos)
+                    << entry.at("id") << " answers its divided deck with " << key << " as \"" << label << "\"";
+            }
+        }
+        EXPECT_TRUE(keys.count("gm_fluid_one_bulkhead_m")) << entry.at("id");
+    }
+    EXPECT_GT(divided, 0) << "no question states a centreline bulkhead on the deck";
 }
 
 TEST_F(Catalogue, NoShippedJsonMentionsVideo)
