@@ -74,8 +74,8 @@ function (P, C) {
 
 def _barge_rd_svg(p):
     body = (group("barge", rect(60, -100, 400, 100, "#FFFFFF", NAVY, 1.8)
-                  + line(440, -10 * p["dsw"], 460, -10 * p["dsw"], RED, 2.4)
-                  + text(436, -10 * p["dsw"] + 4, "SW", 9.5, RED, 700, "end")
+                  + line(440, -10 * p["dsw"], 460, -10 * p["dsw"], RED, 2.4, id="swm")
+                  + text(436, -10 * p["dsw"] + 4, "SW", 9.5, RED, 700, "end", id="swt")
                   + point("B", "B", TEAL, 260, 0), "translate(0 200)")
             + rect(0, 140, 520, 160, WATER, opacity=0.16, id="sea") + line(0, 140, 520, 140, WATER, 1.6)
             + waves(0, 60, 140)
@@ -100,6 +100,7 @@ function (P, C) {
     var d = s.W / (C.L * C.B * s.rd), dsw = s.W / (C.L * C.B * 1.025);
     P.out("rdv", s.rd, 3); P.out("d", d, 3); P.out("vol", s.W / s.rd, 0); P.out("sink", (d - dsw) * 100, 1);
     P.at("barge", 0, 140 + 10 * d);
+    P.a("swm", { y1: -10 * dsw, y2: -10 * dsw }); P.a("swt", { y: -10 * dsw + 4 });
     P.at("B", 260, -5 * d);
     P.a("sea", { "fill-opacity": px(0.08 + 3.2 * (s.rd - 1)) });
     P.t("rdt", "RD " + fx(s.rd, 3));

@@ -72,7 +72,7 @@ def _rise_svg(p):
             + line(160, 276, 160, 50, FAINT, 1.2, "4 3")
             + rect(180, 0, 50, 22, GOLD_LINE, id="wt") + text(205, 0, "300 t", 10, "#FFFFFF", 700, "middle", id="wtt")
             + point("G", "G", RED, 160, 0, "left")
-            + note(330, 40, "G, drawn 100 times larger:")
+            + note(330, 40, f"G's height drawn {p['ik'] / k:.0f} times larger:")
             + line(400, 60, 400, 260, FAINT, 1) + text(392, 64, "7.60", 9.5, NOTE, anchor="end")
             + text(392, 264, "7.20", 9.5, NOTE, anchor="end")
             + path("", RED, 2, id="gp") + text(412, 0, "", 11, RED, 700, id="gpt")
@@ -85,7 +85,7 @@ model("g_rise",
       readouts=[R("hv", "Height of the weight above the keel (m)", "how high the weight has been lifted"),
                 R("rise", "Rise of G (m)", "weight x distance lifted / displacement"),
                 R("kg", "KG (m)", "the ship's centre of gravity above the keel")],
-      params=dict(W=10000, w=300, kg0=7.2, h0=1.5),
+      params=dict(W=10000, w=300, kg0=7.2, h0=1.5, ik=500),
       svg=_rise_svg,
       js=r"""
 function (P, C) {
@@ -96,7 +96,7 @@ function (P, C) {
     var y = 270 - 13 * s.h;
     P.a("wt", { y: y - 11 }); P.a("wtt", { y: y + 4 });
     P.at("G", 160, 270 - 13 * kg);
-    var yp = 260 - (kg - 7.2) / 0.4 * 200;
+    var yp = 260 - (kg - 7.2) * C.ik;
     P.d("gp", arrowPath(440, yp, 404, yp, 7)); P.a("gpt", { x: 444, y: yp + 4 }); P.t("gpt", "KG " + fx(kg, 3) + " m");
   };
 }""")
