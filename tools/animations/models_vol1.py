@@ -211,7 +211,7 @@ def _marks_svg(p):
     body = ("".join(out)
             + rect(0, 300, 520, 0, WATER, id="seaf", opacity=0.45) + line(0, 300, 520, 300, WATER, 2, id="sea")
             + path("", INK, 1.6, id="wA") + text(90, 40, "", 11, INK, 700, "middle", id="wt")
-            + note(20, 22, "Draught marks on the stem")
+            + note(20, 22, "Marks on the stem")
             + text(512, 30, "", 11, TEAL, 700, "end", id="tpct"))
     return svg(body, "Draught marks at the stem and the waterline creeping up them")
 

@@ -833,14 +833,27 @@ CCP = Plot(60, 40, 330, 200, 6000, 18000, 0, 8)
 def _cc_svg(p):
     pl = CCP
     out = [pl.axes(CC_DISP, [0, 2, 4, 6, 8], "displacement (t)", "KN (m)")]
-    # Each curve's name at its right-hand end, pushed apart where the ends crowd.
-    ends = sorted((pl.y(vals[-1]) + 4, a) for a, vals in CC_KN.items())
-    for i in range(1, len(ends)):
-        ends[i] = (max(ends[i][0], ends[i - 1][0] + 11), ends[i][1])
+    # Each curve's name at its right-hand end; where the ends crowd, the
+    # names are spread 11 apart about their ends' mean height.
+    groups = [[(pl.y(vals[-1]) + 4, a)] for a, vals in sorted(CC_KN.items(), key=lambda kv: -kv[1][-1])]
+
+    def spread(g):
+        mean = sum(y for y, _ in g) / len(g)
+        return [mean + 11 * (i - (len(g) - 1) / 2) for i in range(len(g))]
+
+    merged = True
+    while merged:
+        merged = False
+        for i in range(len(groups) - 1):
+            if spread(groups[i])[-1] + 11 > spread(groups[i + 1])[0]:
+                groups[i:i + 2] = [groups[i] + groups[i + 1]]
+                merged = True
+                break
+    at = {a: y for g in groups for y, (_, a) in zip(spread(g), g)}
     for a, vals in CC_KN.items():
         pts = " ".join(("M" if i == 0 else "L") + f"{n(pl.x(d))} {n(pl.y(v))}" for i, (d, v) in enumerate(zip(CC_DISP, vals)))
         out.append(path(pts, TEAL if a % 30 == 0 else NAVY, 1.6))
-        out.append(text(pl.x(18000) + 4, dict((b, y) for y, b in ends)[a], f"{a}°", 10, NAVY, 700))
+        out.append(text(pl.x(18000) + 4, at[a], f"{a}°", 10, NAVY, 700))
         out.append(circle(0, 0, 3.2, RED, id=f"d{a}"))
     out.append(line(0, 40, 0, 240, RED, 1.2, "4 3", id="cur"))
     out.append(note(60, 22, "Cross curves of stability: KN against displacement for six angles of heel"))

@@ -142,7 +142,7 @@ def _bilge_mid_svg(p):
             + line(20, 0, 500, 0, NOTE, 1, "5 4", id="old")
             + note(20, 22, "Box barge 120 m x 18 m x 12 m, KG 6.00 m; a compartment amidships open to the sea")
             + note(20, 290, "Dashed: the waterline before bilging")
-            + text(500, 290, "", 11.5, NAVY, 700, "end", id="ph"))
+            + text(500, 278, "", 11.5, NAVY, 700, "end", id="ph"))
     return svg(body, "A box barge bilged amidships: the compartment floods and she sinks bodily")
 
 
