@@ -267,7 +267,8 @@ chapter(9, V1, 9, "Hydrostatic curves of a box barge",
                  note="KM is least where BM is falling exactly as fast as KB is rising.",
                  outcome="Sketch the curves of KB, BM and KM against draught for a box barge.",
                  look=["KB is a straight line; BM a curve falling ever more slowly.",
-                       "KM dips to its least value and rises again."],
+                       "KM dips to its least value at B / √6 and rises again; above 24.5 m of breadth that draught lies "
+                       "beyond the 10 m drawn, and KM is still falling at 10 m."],
                  section="Section 9.3: Plotting the curves"),
         ])
 

@@ -196,7 +196,7 @@ chapter(20, V2, 7, "List",
             Lab("lab1", "The list as a weight moves across", "list_shift", verdict=True,
                 controls=["w", "dy", "gm"],
                 text="Move a weight across the deck and change GM. She lists until G1 is under M.",
-                note="100 t moved 6 m in 10 000 t, GM 0.80 m: GG1 0.060 m, list 4.3 degrees.",
+                note="100 t moved 5 m in 10 000 t, GM 0.80 m: GG1 0.050 m, tan θ 0.0625, list 3.6 degrees.",
                 outcome="Work out the angle of list caused by a transverse shift of weight.",
                 look=["The list grows with the shift and falls with GM.",
                       "Moving the weight back to the centreline takes the list off."],
@@ -287,12 +287,12 @@ chapter(23, V2, 10, "Angle of loll",
              Anim("anim1", "Loll and its cure: pressing up a double-bottom tank", "loll_cure", verdict=True,
                   play=("p", 0, 1, 300),
                   play_words="fills the centre double-bottom tank from empty to pressed up",
-                  text="Press Play. Sea water is run into the centre double-bottom tank. While it is slack its "
-                       "free surface raises G virtually and the loll grows; pressed up, G comes down and she floats "
-                       "upright.",
+                  text="Press Play. Sea water is run into the centre double-bottom tank. The moment it is slack its "
+                       "free surface raises G virtually and the loll grows, from 18.3 to 23.0 degrees; as it fills, "
+                       "the low weight wins back GM, and pressed up, with no free surface left, she floats upright.",
                   note="This is why a small or subdivided tank is chosen, and why it is pressed up quickly.",
                   outcome="Explain how a loll is cured by lowering G, and why a slack tank first makes it worse.",
-                  look=["GM fluid falls at first: the free surface outweighs the low weight.",
+                  look=["GM fluid falls at once as the tank turns slack, then climbs as the low weight grows.",
                         "When the tank is full the free surface vanishes and GM becomes positive."],
                   section="Section 10.2: Correcting a loll", level=CM),
          ])

@@ -37,7 +37,7 @@ def _barge_svg(p):
             + rect(0, 150, 520, 150, WATER, opacity=0.16) + line(0, 150, 520, 150, WATER, 1.6) + waves(0, 60, 150)
             + line(478, 150, 478, 180, NAVY, 1.2, id="dim") + line(472, 150, 484, 150, NAVY, 1.2)
             + text(484, 160, "d", 11, NAVY, 700, id="dimt")
-            + note(20, 20, "Box barge 100 m x 20 m x 10 m deep, in salt water (RD 1.025)")
+            + note(20, 294, "Box barge 100 m x 20 m x 10 m deep, salt water")
             + note(515, 144, "waterline", "end"))
     return svg(body, "A box barge floating at its draught")
 
@@ -56,7 +56,7 @@ function (P, C) {
     var W = C.light + s.cargo, d = W / (C.L * C.B * C.rd);
     var hc = 8.4 * s.cargo / 16000, kg = (C.light * C.kgl + s.cargo * (0.8 + hc / 2)) / W;
     P.out("disp", W, 0); P.out("d", d, 2); P.out("f", C.D - d, 2); P.out("vol", W / C.rd, 0);
-    var k = 15, ky = 150 + k * d, len = 24 + 66 * W / 18000, yg = -k * kg, yb = -k * d / 2;
+    var k = 15, ky = 150 + k * d, len = 24 + 50 * W / 18000, yg = -k * kg, yb = -k * d / 2;
     P.at("barge", 0, ky);
     P.a("cargo", { y: -0.8 * k - k * hc, height: k * hc });
     P.at("G", 260, yg); P.at("B", 260, yb);
@@ -74,13 +74,13 @@ function (P, C) {
 
 def _barge_rd_svg(p):
     body = (group("barge", rect(60, -100, 400, 100, "#FFFFFF", NAVY, 1.8)
-                  + line(440, -10 * p["dsw"], 460, -10 * p["dsw"], RED, 2.4)
-                  + text(436, -10 * p["dsw"] + 4, "SW", 9.5, RED, 700, "end")
+                  + line(440, -10 * p["dsw"], 460, -10 * p["dsw"], RED, 2.4, id="swm")
+                  + text(436, -10 * p["dsw"] + 4, "SW", 9.5, RED, 700, "end", id="swt")
                   + point("B", "B", TEAL, 260, 0), "translate(0 200)")
             + rect(0, 140, 520, 160, WATER, opacity=0.16, id="sea") + line(0, 140, 520, 140, WATER, 1.6)
             + waves(0, 60, 140)
             + note(60, 24, "Box barge 100 m x 20 m; the red mark is her salt water draught")
-            + text(470, 134, "", 11, NAVY, 700, "end", id="rdt"))
+            + text(500, 290, "", 11, NAVY, 700, "end", id="rdt"))
     return svg(body, "A box barge floating in water of chosen density")
 
 
@@ -100,6 +100,7 @@ function (P, C) {
     var d = s.W / (C.L * C.B * s.rd), dsw = s.W / (C.L * C.B * 1.025);
     P.out("rdv", s.rd, 3); P.out("d", d, 3); P.out("vol", s.W / s.rd, 0); P.out("sink", (d - dsw) * 100, 1);
     P.at("barge", 0, 140 + 10 * d);
+    P.a("swm", { y1: -10 * dsw, y2: -10 * dsw }); P.a("swt", { y: -10 * dsw + 4 });
     P.at("B", 260, -5 * d);
     P.a("sea", { "fill-opacity": px(0.08 + 3.2 * (s.rd - 1)) });
     P.t("rdt", "RD " + fx(s.rd, 3));
@@ -202,16 +203,16 @@ def _marks_svg(p):
     k = 3.0  # px per cm
     top_cm = 660
     out = [rect(150, 0, 220, 300, "#3A4B5C", id=None), rect(150, 0, 220, 300, "none", NAVY, 1.5)]
-    for cm in range(560, 661, 20):
-        y = (top_cm - cm) * k + 20
+    for cm in range(580, 661, 20):
+        y = (top_cm - cm) * k + 40
         label = f"{cm // 100}M" if cm % 100 == 0 else f"{(cm % 100) // 10}"
         out.append(text(260, y, label, 30, "#FFFFFF", 700, "middle", extra=' font-family="inherit"'))
         out.append(note(380, y, f"{cm / 100:.1f} m"))
     body = ("".join(out)
             + rect(0, 300, 520, 0, WATER, id="seaf", opacity=0.45) + line(0, 300, 520, 300, WATER, 2, id="sea")
             + path("", INK, 1.6, id="wA") + text(90, 40, "", 11, INK, 700, "middle", id="wt")
-            + note(20, 290, "Close-up of the draught marks on the stem")
-            + text(440, 30, "", 11, TEAL, 700, "middle", id="tpct"))
+            + note(20, 22, "Marks on the stem")
+            + text(512, 30, "", 11, TEAL, 700, "end", id="tpct"))
     return svg(body, "Draught marks at the stem and the waterline creeping up them")
 
 
@@ -225,7 +226,7 @@ model("tpc_sink",
       js=r"""
 function (P, C) {
   return function (s) {
-    var sink = s.w / C.tpc, d = C.d0 + sink / 100, y = (660 - d * 100) * 3 + 20;
+    var sink = s.w / C.tpc, d = C.d0 + sink / 100, y = (660 - d * 100) * 3 + 40;
     P.out("wv", s.w, 0); P.out("sink", sink, 1); P.out("dm", d, 3);
     P.a("sea", { y1: y, y2: y }); P.a("seaf", { y: y, height: 300 - y });
     P.t("tpct", "TPC " + fx(C.tpc, 2));
@@ -248,10 +249,10 @@ def _disc(cx, cy, k):
 def _fwa_svg(p):
     k = 0.4
     body = (_disc(150, 230, k)
-            + rect(250, 230, 200, 25 * k, NAVY) + text(460, 239, "S", 12, NAVY, 700)
-            + rect(250, 0, 200, 25 * k, TEAL, id="F") + text(460, 0, "F", 12, TEAL, 700, id="Ft")
-            + rect(250, 0, 200, 25 * k, BLUE, id="DW", opacity=0.7)
-            + text(460, 0, "dock water", 11, BLUE, 700, id="DWt")
+            + rect(250, 230, 230 * k, 25 * k, NAVY) + text(350, 239, "S", 12, NAVY, 700)
+            + rect(250, 0, 230 * k, 25 * k, TEAL, id="F") + text(350, 0, "F", 12, TEAL, 700, id="Ft")
+            + rect(250, 0, 230 * k, 25 * k, BLUE, id="DW", opacity=0.7)
+            + text(350, 0, "dock water", 11, BLUE, 700, id="DWt")
             + line(240, 230, 240, 0, TEAL, 1.2, id="fdim")
             + text(234, 0, "FWA", 10.5, TEAL, 700, "end", id="fdt")
             + note(30, 24, "Load line mark at 0.4 px per mm; the S line is the summer load line")
@@ -325,10 +326,10 @@ function (P, C) {
 
 def _fresh_svg(p):
     k = 0.8
-    body = (_disc(160, 200, k)
-            + rect(300, 200, 150, 25 * k, NAVY) + text(458, 214, "S", 12, NAVY, 700)
-            + rect(300, 200 - p["fwa"] * k, 150, 25 * k, TEAL)
-            + text(458, 214 - p["fwa"] * k, "F", 12, TEAL, 700)
+    body = (_disc(150, 200, k)
+            + rect(336, 200, 144, 25 * k, NAVY) + text(488, 214, "S", 12, NAVY, 700)
+            + rect(336, 200 - p["fwa"] * k, 144, 25 * k, TEAL)
+            + text(488, 214 - p["fwa"] * k, "F", 12, TEAL, 700)
             + rect(0, 200, 520, 100, WATER, id="seaf", opacity=0.3) + line(0, 200, 520, 200, WATER, 2, id="sea")
             + note(30, 24, f"Load line mark at 0.8 px per mm; FWA {p['fwa']:.0f} mm")
             + text(30, 290, "", 11, NAVY, 700, id="rdt"))
@@ -534,7 +535,7 @@ def _km_svg(p):
             + rect(40, 130, 180, 140, "none", NAVY, 2, id="hull")
             + line(20, 0, 240, 0, WATER, 1.6, id="wl")
             + line(130, 20, 130, 276, FAINT, 1.2, "4 3")
-            + point("K", "K", INK, 130, 270, "left") + point("B", "B", TEAL, 130, 250, "left")
+            + point("K", "K", INK, 130, 270, "left") + point("B", "B", TEAL, 130, 250, "right")
             + point("M", "M", NAVY, 130, 100, "left")
             + text(136, 30, "", 10, NAVY, 700, id="moff")
             + note(20, 22, "Section, 8 px per m")
@@ -654,7 +655,7 @@ def _profile_svg(p, title):
                                 + circle(0, 0, 4, TEAL, id="lcf") + text(0, 14, "F", 11, TEAL, 700, "middle", id="lcft")),
                   "translate(60 200)")
             + rect(0, 160, 520, 140, WATER, opacity=0.16) + line(0, 160, 520, 160, WATER, 1.6) + waves(0, 520, 160)
-            + text(30, 110, "", 11.5, NAVY, 700, "start", id="ta") + text(490, 110, "", 11.5, NAVY, 700, "end", id="tf")
+            + text(30, 60, "", 11.5, NAVY, 700, "start", id="ta") + text(490, 60, "", 11.5, NAVY, 700, "end", id="tf")
             + note(20, 22, title) + note(20, 292, "Trim drawn ten times larger than it is"))
     return svg(body, "A ship's profile trimming about the centre of flotation")
 
@@ -729,14 +730,14 @@ def _lcb_svg(p):
                                 + path("", INK, 1.6, id="wA") + path("", TEAL, 1.6, id="bA")),
                   "translate(60 200)")
             + rect(0, 160, 520, 140, WATER, opacity=0.16) + line(0, 160, 520, 160, WATER, 1.6) + waves(0, 520, 160)
-            + text(30, 110, "", 11.5, NAVY, 700, "start", id="ta") + text(490, 110, "", 11.5, NAVY, 700, "end", id="tf")
+            + text(30, 60, "", 11.5, NAVY, 700, "start", id="ta") + text(490, 60, "", 11.5, NAVY, 700, "end", id="tf")
             + note(20, 22, "Ship 137.5 m, displacement 21 789 t, LCB 68.71 m from aft, MCTC 270 t m/cm")
             + note(20, 292, "B and G drawn as if on even keel; trim drawn ten times larger"))
     return svg(body, "B and G along the ship's length and the trim they make")
 
 
 model("trim_lcb",
-      vars=[V("lcg", "LCG from the aft perpendicular (m)", 64, 73, 0.02, 67.62, 2,
+      vars=[V("lcg", "LCG from the aft perpendicular (m)", 64, 73, 0.01, 67.62, 2,
               "where the ship's weight acts along her length")],
       readouts=[R("bg", "LCB less LCG (m)", "the lever of the trimming couple"),
                 R("trim", "Trim (cm)", "displacement x (LCB - LCG) / MCTC; by the stern when positive"),

@@ -6,8 +6,10 @@ from page import (BLUE, FAINT, GOLD, GOLD_LINE, INK, NAVY, NOTE, RED, SOFT, TEAL
                   group, line, model, n, note, path, point, rect, section_hull, svg, text, waves)
 
 
-def sea(wly):
-    return rect(0, wly, 520, 300 - wly, WATER, opacity=0.16) + line(0, wly, 520, wly, WATER, 1.6)
+def sea(wly, x1=520):
+    """The sea up to x1: short of a graph drawn beside the ship, so that the
+    waterline does not run across the graph."""
+    return rect(0, wly, x1, 300 - wly, WATER, opacity=0.16) + line(0, wly, x1, wly, WATER, 1.6)
 
 
 def heeled(hb, depth, r, k, inside=""):
@@ -72,7 +74,7 @@ def _rise_svg(p):
             + line(160, 276, 160, 50, FAINT, 1.2, "4 3")
             + rect(180, 0, 50, 22, GOLD_LINE, id="wt") + text(205, 0, "300 t", 10, "#FFFFFF", 700, "middle", id="wtt")
             + point("G", "G", RED, 160, 0, "left")
-            + note(330, 40, "G, drawn 100 times larger:")
+            + note(330, 40, f"G's height drawn {p['ik'] / k:.0f} times larger:")
             + line(400, 60, 400, 260, FAINT, 1) + text(392, 64, "7.60", 9.5, NOTE, anchor="end")
             + text(392, 264, "7.20", 9.5, NOTE, anchor="end")
             + path("", RED, 2, id="gp") + text(412, 0, "", 11, RED, 700, id="gpt")
@@ -85,7 +87,7 @@ model("g_rise",
       readouts=[R("hv", "Height of the weight above the keel (m)", "how high the weight has been lifted"),
                 R("rise", "Rise of G (m)", "weight x distance lifted / displacement"),
                 R("kg", "KG (m)", "the ship's centre of gravity above the keel")],
-      params=dict(W=10000, w=300, kg0=7.2, h0=1.5),
+      params=dict(W=10000, w=300, kg0=7.2, h0=1.5, ik=500),
       svg=_rise_svg,
       js=r"""
 function (P, C) {
@@ -96,7 +98,7 @@ function (P, C) {
     var y = 270 - 13 * s.h;
     P.a("wt", { y: y - 11 }); P.a("wtt", { y: y + 4 });
     P.at("G", 160, 270 - 13 * kg);
-    var yp = 260 - (kg - 7.2) / 0.4 * 200;
+    var yp = 260 - (kg - 7.2) * C.ik;
     P.d("gp", arrowPath(440, yp, 404, yp, 7)); P.a("gpt", { x: 444, y: yp + 4 }); P.t("gpt", "KG " + fx(kg, 3) + " m");
   };
 }""")
@@ -112,7 +114,7 @@ def _shift_svg(p):
             + rect(0, 0, 34, 18, GOLD_LINE, id="w0", opacity=0.3) + rect(0, 0, 34, 18, GOLD_LINE, id="w1")
             + path("", GOLD, 1.6, id="wm", dash="4 3")
             + point("G", "G", RED, 170, 270 - 7 * k, "left") + path("", RED, 2.2, id="gg")
-            + point("G1", "G1", RED, 170, 0)
+            + point("G1", "G1", RED, 170, 0, "left")
             + note(20, 22, "Ship of 8000 t; the weight starts 4 m above the keel, 2 m to port of the centreline")
             + note(20, 290, "G's movement drawn 20 times larger; it is parallel to the weight's"))
     return svg(body, "A weight shifted inside a ship and G moving parallel to it")
@@ -199,7 +201,7 @@ def _small_svg(p):
             + text(467, 54, f"G, M, Z x{p['inset'] / p['k']:g}", 10, NOTE, 700, "middle")
             + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="ivert") + line(0, 0, 0, 0, NOTE, 1.1, id="igm")
             + line(0, 0, 0, 0, GOLD, 2.4, id="igz")
-            + point("iG", "G", GOLD, 0, 0, "left") + point("iM", "M", NAVY) + point("iZ", "Z", GOLD)
+            + point("iG", "G", GOLD, 0, 0, "left") + point("iM", "M", NAVY, 0, 0, "left") + point("iZ", "Z", GOLD)
             + text(20, 290, "", 11, NAVY, 700, id="verd")
             + note(20, 22, p["title"])
             + note(20, 38, f"Ship drawn at {p['k']:g} px per m; in the box G, M and Z at {p['inset']:g} px per m"))
@@ -273,7 +275,8 @@ def _wedge_svg(p):
             + path("", TEAL, 1, TEAL, id="im", opacity=0.4) + sea(140)
             + point("g", "g", GOLD, 0, 0, "left") + point("g1", "g1", TEAL) + path("", GOLD, 1.6, id="ga", dash="4 3")
             + point("B0", "B", NOTE, 0, 0, "left") + point("B", "B1", TEAL) + path("", TEAL, 1.6, id="ba")
-            + note(20, 22, "Box 100 m x 20 m at 6 m draught: a wedge comes out on the high side, one goes in on the low side")
+            + note(20, 22, "Box 100 m x 20 m at 6 m draught:")
+            + note(20, 36, "a wedge comes out on the high side, one goes in on the low side")
             + note(20, 290, "BB1 = v x gg1 / V, and v x gg1 / V = BM x tan θ"))
     return svg(body, "The wedges of emersion and immersion of a heeled box")
 
@@ -310,10 +313,11 @@ function (P, C) {
 
 def _wp_svg(p):
     body = (path("", NAVY, 1.8, "#E6F4F1", id="wp") + line(40, 130, 480, 130, NAVY, 1, "6 3")
-            + text(484, 126, "axis", 10, NOTE, 400, "end")
+            + text(484, 126, "axis", 10, NOTE, 400)
             + text(260, 270, "", 11.5, NAVY, 700, "middle", id="it")
             + text(260, 288, "", 10.5, NOTE, 400, "middle", id="ft")
-            + note(20, 22, "Plan of the waterplane, 100 m long; BM is its second moment about the centreline over the volume"))
+            + note(20, 22, "Plan of the waterplane, 100 m long")
+            + note(20, 36, "BM = its second moment about the centreline / the underwater volume"))
     return svg(body, "Waterplanes of three shapes and their second moments")
 
 
@@ -356,7 +360,7 @@ GZP = Plot(330, 50, 170, 180, 0, 15, 0, 0.8)
 
 def _gzs_svg(p):
     k = 12
-    body = (heeled(8, 11, 1, k) + sea(150) + waves(0, 300, 150)
+    body = (heeled(8, 11, 1, k) + sea(150, 318) + waves(0, 300, 150)
             + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="vert")
             + point("G", "G", GOLD, 0, 0, "left") + point("M", "M", NAVY) + point("Z", "Z", GOLD)
             + line(0, 0, 0, 0, GOLD, 2.6, id="gz")
@@ -404,7 +408,7 @@ def _fse_svg(p):
             + note(20, 40, "G1, Gv and M drawn ten times further from G than they are")
             + point("G", "G", GOLD, 0, 0, "left") + point("G1", "G1", RED) + point("Gv", "Gv", RED, 0, 0, "left")
             + point("M", "M", NAVY) + point("g", "g", BLUE, 0, 0, "left") + point("g1", "g1", BLUE)
-            + note(20, 22, "Ship 6000 t, KM 7.20 m, KG 6.20 m; a slack double-bottom tank 20 m x 12 m, half full of sea water")
+            + note(20, 22, "Ship 6000 t, KM 7.20 m, KG 6.20 m; double-bottom tank 20 m x 12 m, half full of sea water")
             + text(20, 290, "", 11, RED, 700, id="gvt"))
     return svg(body, "Liquid in a slack tank shifting as the ship heels")
 
@@ -446,10 +450,10 @@ def _fsm_svg(p):
             + note(40, 40, "Plan of the tank (1 px = 0.1 m)")
             + line(380, 50, 380, 270, FAINT, 1)
             + point("M", "M", NAVY, 380, 0) + point("G", "G solid", GOLD, 380, 0, "left")
-            + point("Gv", "G fluid", RED, 380, 0, "left")
+            + point("Gv", "G fluid", RED, 380, 0)
             + line(0, 0, 0, 0, RED, 2, id="rise")
             + note(400, 40, "Heights above the keel")
-            + text(400, 290, "", 11, NAVY, 700, id="gmt", anchor="start")
+            + text(512, 290, "", 11, NAVY, 700, id="gmt", anchor="end")
             + note(20, 22, "Free surface moment = l b\u00b3 / 12 x liquid density, divided by n\u00b2 for n equal divisions"))
     return svg(body, "A slack tank in plan and the virtual rise of G")
 
@@ -519,11 +523,14 @@ function (P, C) {
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     var ww = 14 + 26 * s.w / 300;  // drawn centred on where it stands
     P.a("wt", { x: s.dy * k - ww / 2, width: ww });
-    var g1 = heel(cx, wly, th, gg * k * 10, (C.kg - C.d) * k), g = heel(cx, wly, th, 0, (C.kg - C.d) * k);
-    var m = heel(cx, wly, th, 0, (C.kg + 10 * s.gm - C.d) * k);
+    // G1 and M drawn X times further from G than they are, X at most 10
+    // and small enough to keep M on the drawing.
+    var X = Math.max(1, Math.min(10, Math.floor((wly - (C.kg - C.d) * k - 45) / (s.gm * k))));
+    var g1 = heel(cx, wly, th, gg * k * X, (C.kg - C.d) * k), g = heel(cx, wly, th, 0, (C.kg - C.d) * k);
+    var m = heel(cx, wly, th, 0, (C.kg + X * s.gm - C.d) * k);
     P.at("G", g[0], g[1]); P.at("G1", g1[0], g1[1]); P.at("M", m[0], m[1]);
     P.a("vert", { x1: m[0], y1: m[1] - 14, x2: m[0], y2: m[1] + 120 });
-    P.t("lt", "She lists until G1 is under M (G1 and M drawn 10 times further from G)");
+    P.t("lt", "She lists until G1 is under M (G1 and M drawn " + X + " times further from G)");
   };
 }""")
 
@@ -616,7 +623,7 @@ def _loll_svg(p):
     k = 14
     body = (heeled(8, 10, 0.8, k, rect(-4 * k, -2 * k, 8 * k, 2 * k, "none", NAVY, 1.1))
             + path("", BLUE, 1, BLUE, id="liq", opacity=0.5)
-            + sea(150) + waves(0, 320, 150)
+            + sea(150, 328) + waves(0, 320, 150)
             + point("G", "G", GOLD, 0, 0, "left") + point("M", "M", NAVY)
             + LOLLP.axes([0, 10, 20, 30, 40], [-0.1, 0, 0.1, 0.2], "heel (°)", "GZ (m)")
             + LOLLP.clip(path("", GOLD, 2, id="curve") + circle(0, 0, 3.5, RED, id="dot"))
@@ -735,7 +742,7 @@ GZB = Plot(300, 50, 200, 170, 0, 90, -0.2, 1.0)
 
 def _gzb_svg(p):
     k = 9
-    body = (heeled(9, 12, 1, k) + sea(150)
+    body = (heeled(9, 12, 1, k) + sea(150, 288)
             + point("K", "K", INK, 0, 0, "left") + point("G", "G", GOLD, 0, 0, "left")
             + line(0, 0, 0, 0, TEAL, 1.4, "5 3", id="bl") + line(0, 0, 0, 0, TEAL, 2, id="knl")
             + line(0, 0, 0, 0, GOLD, 2.6, id="gzl")
@@ -826,14 +833,31 @@ CCP = Plot(60, 40, 330, 200, 6000, 18000, 0, 8)
 def _cc_svg(p):
     pl = CCP
     out = [pl.axes(CC_DISP, [0, 2, 4, 6, 8], "displacement (t)", "KN (m)")]
+    # Each curve's name at its right-hand end; where the ends crowd, the
+    # names are spread 11 apart about their ends' mean height.
+    groups = [[(pl.y(vals[-1]) + 4, a)] for a, vals in sorted(CC_KN.items(), key=lambda kv: -kv[1][-1])]
+
+    def spread(g):
+        mean = sum(y for y, _ in g) / len(g)
+        return [mean + 11 * (i - (len(g) - 1) / 2) for i in range(len(g))]
+
+    merged = True
+    while merged:
+        merged = False
+        for i in range(len(groups) - 1):
+            if spread(groups[i])[-1] + 11 > spread(groups[i + 1])[0]:
+                groups[i:i + 2] = [groups[i] + groups[i + 1]]
+                merged = True
+                break
+    at = {a: y for g in groups for y, (_, a) in zip(spread(g), g)}
     for a, vals in CC_KN.items():
         pts = " ".join(("M" if i == 0 else "L") + f"{n(pl.x(d))} {n(pl.y(v))}" for i, (d, v) in enumerate(zip(CC_DISP, vals)))
         out.append(path(pts, TEAL if a % 30 == 0 else NAVY, 1.6))
-        out.append(text(pl.x(18000) + 4, pl.y(vals[-1]) + 4, f"{a}°", 10, NAVY, 700))
+        out.append(text(pl.x(18000) + 4, at[a], f"{a}°", 10, NAVY, 700))
         out.append(circle(0, 0, 3.2, RED, id=f"d{a}"))
     out.append(line(0, 40, 0, 240, RED, 1.2, "4 3", id="cur"))
     out.append(note(60, 22, "Cross curves of stability: KN against displacement for six angles of heel"))
-    out.append(text(420, 120, "", 11, NAVY, 700, id="gt1") + text(420, 140, "", 11, NAVY, 700, id="gt2"))
+    out.append(text(404, 212, "", 10, NAVY, 700, id="gt1") + text(404, 228, "", 10, NAVY, 700, id="gt2"))
     return svg("".join(out), "Cross curves of stability")
 
 

@@ -122,7 +122,7 @@ function (P, C) {
   return function (s) {
     var Pt = s.mctc * s.trim / s.l, loss = Pt * C.km / C.W;
     P.out("P", Pt, 1); P.out("loss", loss, 3); P.out("gm", C.gm0 - loss, 3);
-    var xf = 60 + s.l * 400 / C.L, len = 12 + 80 * Pt / 1000;
+    var xf = 60 + s.l * 400 / C.L, len = 12 + 29 * Pt / 1000;
     P.a("F", { cx: xf }); P.a("Ft", { x: xf });
     P.d("pA", arrowPath(64, 250 + len, 64, 250, 8)); P.a("pt", { x: 72, y: 250 + len / 2 });
     P.a("ld", { x2: xf }); P.a("lt", { x: (64 + xf) / 2 }); P.t("lt", "l = " + fx(s.l, 1) + " m");
@@ -142,7 +142,7 @@ def _bilge_mid_svg(p):
             + line(20, 0, 500, 0, NOTE, 1, "5 4", id="old")
             + note(20, 22, "Box barge 120 m x 18 m x 12 m, KG 6.00 m; a compartment amidships open to the sea")
             + note(20, 290, "Dashed: the waterline before bilging")
-            + text(500, 60, "", 11.5, NAVY, 700, "end", id="ph"))
+            + text(500, 278, "", 11.5, NAVY, 700, "end", id="ph"))
     return svg(body, "A box barge bilged amidships: the compartment floods and she sinks bodily")
 
 
@@ -161,7 +161,7 @@ model("bilge_mid",
       svg=_bilge_mid_svg,
       js=r"""
 function (P, C) {
-  var k = 3.6, kv = 12, wl = 110;
+  var k = 3.6, kv = 12, wl = 136;
   return function (s) {
     var L = C.L, B = C.B, ml = s.mu * s.l, sink = ml * s.d / (L - ml), d2 = s.d + sink;
     var gm0 = s.d / 2 + B * B / (12 * s.d) - C.kg;
@@ -276,7 +276,7 @@ def _grain_svg(p):
     k = 9
     body = (heeled(10, 14, 1, k, rect(-7 * k, -13 * k, 14 * k, 11 * k, "none", NAVY, 1.3)
                    + path("", GOLD_LINE, 1, GOLD_LINE, id="grain", opacity=0.6))
-            + sea(170) + waves(0, 300, 170)
+            + sea(170, 298) + waves(0, 290, 170)
             + GRP.axes([0, 10, 20, 30, 40], [0, 0.2, 0.4, 0.6, 0.8], "heel (°)", "lever (m)")
             + GRP.clip(path("", GOLD, 2.2, id="gzc") + path("", RED, 1.8, id="arm") + circle(0, 0, 4, RED, id="x"))
             + text(496, 64, "GZ", 10.5, GOLD, 700, "end") + text(496, 78, "grain heeling arm", 10.5, RED, 700, "end")
@@ -417,17 +417,17 @@ function (P, C) {""" + _GZ_COMMON + _WX_COMMON + r"""
 
 def _gust_svg(p):
     k = 8
-    body = (heeled(9, 12, 1, k) + sea(150) + waves(0, 230, 150)
+    body = (heeled(9, 12, 1, k) + sea(150, 238) + waves(0, 230, 150)
             + path("", NAVY, 1.6, id="wind") + text(20, 70, "wind", 11, NAVY, 700)
             + GUSTP.axes([-20, 0, 20, 40], [-0.4, 0, 0.4, 0.8], "heel (°)", "lever (m)")
             + GUSTP.clip(path("", GOLD, 2, id="gzc") + line(0, 0, 0, 0, NAVY, 1.6, id="l2") + circle(0, 0, 4, RED, id="dot"))
-            + note(250, 32, "GZ and the gust lever lw2, -25° to 50°")
+            + note(250, 40, "GZ and the gust lever lw2, -25° to 50°")
             + note(20, 22, "Heeled by the steady wind, rolled back to windward, then struck by the gust")
             + text(20, 290, "", 11, NAVY, 700, id="ph"))
     return svg(body, "A ship rolled to windward and struck by a gust")
 
 
-GUSTP = Plot(250, 40, 250, 200, -25, 50, -0.4, 0.8)
+GUSTP = Plot(250, 60, 250, 180, -25, 50, -0.4, 0.8)
 
 model("gust",
       vars=[V("p", "Progress", 0, 1, 0.005, 0, 3, "the roll back to windward, then the gust")],
@@ -528,7 +528,7 @@ function (P, C) {
 
 SFW = Plot(60, 48, 420, 62, 0, 100, 0, 120)
 SFS = Plot(60, 130, 420, 62, 0, 100, -600, 600)
-SFB = Plot(60, 212, 420, 62, 0, 100, -20000, 20000)
+SFB = Plot(60, 212, 420, 56, 0, 100, -20000, 20000)
 
 
 def _sf_svg(p):
@@ -538,7 +538,7 @@ def _sf_svg(p):
                     yfmt=lambda v: f"{v / 1000:g}k", grid=False),
            SFW.clip(path("", GOLD_LINE, 0, GOLD_LINE, id="wt", opacity=0.55) + path("", TEAL, 2, id="bu")),
            SFS.clip(path("", NAVY, 2, id="sf")), SFB.clip(path("", RED, 2, id="bm")),
-           text(476, 60, "buoyancy", 10, TEAL, 700, "end"), text(476, 72, "weight", 10, GOLD, 700, "end"),
+           text(480, 41, "buoyancy", 10, TEAL, 700, "end"), text(420, 41, "weight", 10, GOLD, 700, "end"),
            note(60, 20, p["title"]), text(476, 224, "", 10.5, RED, 700, "end", id="hs")]
     for i in range(1, 5):
         out.append(line(SFW.x(20 * i), 48, SFW.x(20 * i), 110, FAINT, 1, "3 3"))
@@ -626,7 +626,7 @@ model("wave_bm",
                 R("smax", "Greatest shear force (t)", "the largest shear force along the barge"),
                 R("bmax", "Greatest bending moment (t m)", "the largest bending moment along the barge")],
       params=dict(_SF_PARAMS, wave=True, uniform=100 * 15 * 5 * 1.025, light=0,
-                  title="Box barge 100 m x 15 m at 5 m draught, weight spread evenly, on a wave 100 m long"),
+                  title="Box barge 100 m x 15 m at 5 m draught, weight spread evenly, on a 100 m wave"),
       svg=_sf_svg, js=_SF_JS)
 
 model("wave_pass",
@@ -635,7 +635,7 @@ model("wave_pass",
       readouts=[R("mid", "Bending moment amidships (t m)", "negative is hogging, positive is sagging"),
                 R("smax", "Greatest shear force (t)", "the largest shear force along the barge")],
       params=dict(_SF_PARAMS, wave=True, uniform=100 * 15 * 5 * 1.025, light=0,
-                  title="Box barge 100 m x 15 m at 5 m draught on a wave 100 m long, its crest running aft to forward"),
+                  title="Box barge 100 m x 15 m at 5 m draught; a 100 m wave runs aft to forward"),
       svg=_sf_svg, js=_SF_JS)
 
 
@@ -646,11 +646,11 @@ def _squat_svg(p):
     kv, wl, dp = p["kv"], p["wl"], p["D"] * p["kv"]
     body = (rect(0, 0, 520, 0, "#D9C9A0", id="bed") + line(0, 0, 520, 0, GOLD, 1.6, id="bedl")
             + rect(0, wl, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, wl, 520, wl, WATER, 1.6)
-            + group("ship", path(hull_profile(400, dp), NAVY, 1.8, "#FFFFFF") + superstructure(dp))
+            + group("ship", path(hull_profile(400, dp), NAVY, 1.8, "#FFFFFF"))
             + line(0, 0, 0, 0, RED, 1.6, id="ukc") + text(0, 0, "", 10.5, RED, 700, id="ukct")
             + note(20, 22, f"Depths, draught and squat drawn at {kv:g} px per m (ship {p['D']:g} m deep), "
                            "the trim to the same scale")
-            + text(500, 40, "", 11, NAVY, 700, "end", id="ph"))
+            + text(500, 292, "", 11, NAVY, 700, "end", id="ph"))
     return svg(body, "A ship squatting in shallow water")
 
 
@@ -664,7 +664,7 @@ model("squat",
       readouts=[R("Vv", "Ship speed (knots)", "speed through the water"),
                 R("sq", "Squat (m)", "Cb x V² / 100 in open water, Cb x V² / 50 in a confined channel"),
                 R("ukc", "Under-keel clearance (m)", "depth - draught - squat")],
-      params=dict(kv=9, wl=100, D=16, L=200),
+      params=dict(kv=8, wl=115, D=16, L=200),
       svg=_squat_svg,
       js=r"""
 function (P, C) {
@@ -691,9 +691,9 @@ def _block_svg(p):
     body = (rect(0, 0, 0, 0, "#D9C9A0", id="bank") + rect(0, 60, 0, 0, WATER, id="canal", opacity=0.22)
             + rect(0, 0, 0, 0, "#FFFFFF", NAVY, 1.8, id="ship")
             + line(0, 60, 520, 60, WATER, 1.6)
-            + note(20, 22, f"Canal and ship drawn at {p['k']:g} px per m across and {p['kv']:g} px per m in depth "
-                           f"(depths {p['kv'] / p['k']:g} times larger); ship {p['B']:g} m broad at {p['T']:g} m, "
-                           f"Cb {p['cb']:.2f}")
+            + note(20, 20, f"Canal and ship drawn at {p['k']:g} px per m across and {p['kv']:g} px per m in depth "
+                           f"(depths {p['kv'] / p['k']:g} times larger)")
+            + note(20, 34, f"Ship {p['B']:g} m broad at {p['T']:g} m, Cb {p['cb']:.2f}")
             + note(20, 290, "S = ship's midship area / canal section area; squat = Cb S^0.81 V^2.08 / 20"))
     return svg(body, "A ship's midship section in the section of a canal")
 
@@ -728,7 +728,7 @@ function (P, C) {
 def _turn_svg(p):
     k = 9
     body = (heeled(10, 14, 1.5, k) + sea(150) + waves(0, 520, 150)
-            + point("G", "G", GOLD, 0, 0, "left") + point("B", "B", TEAL, 0, 0, "left")
+            + point("G", "G", GOLD, 0, 0, "left") + point("B", "B", TEAL)
             + path("", RED, 2.2, id="cf") + path("", TEAL, 2.2, id="res")
             + text(0, 0, "centrifugal force", 10.5, RED, 700, id="cft") + text(0, 0, "water's resistance", 10.5, TEAL, 700, "end", id="rt")
             + note(20, 22, "Ship 14 000 t, KG 8.00 m, KB 3.00 m, turning to port: she heels outward, to starboard")
@@ -756,8 +756,10 @@ function (P, C) {
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     var g = heel(cx, wly, th, 0, (C.kg - C.d) * k), b = heel(cx, wly, th, 0, (C.kb - C.d) * k), len = 8 + 70 * F / 1000;
     P.at("G", g[0], g[1]); P.at("B", b[0], b[1]);
-    P.d("cf", arrowPath(g[0], g[1], g[0] + len, g[1], 8)); P.a("cft", { x: g[0] + len + 6, y: g[1] + 4 });
-    P.d("res", arrowPath(b[0], b[1], b[0] - len, b[1], 8)); P.a("rt", { x: b[0] - len - 6, y: b[1] + 4 });
+    // Each force's name beyond its arrow and outside the hull's side.
+    var right = heel(cx, wly, th, C.hb * k, (C.kg - C.d) * k)[0], left = heel(cx, wly, th, -C.hb * k, (C.kb - C.d) * k)[0];
+    P.d("cf", arrowPath(g[0], g[1], g[0] + len, g[1], 8)); P.a("cft", { x: Math.max(g[0] + len, right) + 6, y: g[1] + 4 });
+    P.d("res", arrowPath(b[0], b[1], b[0] - len, b[1], 8)); P.a("rt", { x: Math.min(b[0] - len, left) - 6, y: b[1] + 4 });
     P.t("ph", "v = " + fx(v, 2) + " m/s");
   };
 }""")

@@ -5,7 +5,7 @@
 //   __pc.virtual(entries)         drives every panel on the virtual clock (clock.js): Play, controls, selects
 //   __pc.slow(entries, snaps)     the same Play presses with the timers slowed as Slower motion slows them
 //   __pc.real(entries)            the drive of the QA run with real timers, in the background; __pc.realDone
-//   __pc.figures(anchor, values, keys)   sets controls and reads readouts back
+//   __pc.figures(anchor, values, keys, play)   sets controls, plays to the end, reads readouts back
 //   __pc.sweep(entries)           every control across its range, alone and at its ends together
 (function () {
   "use strict";
@@ -203,6 +203,7 @@
       }
       if (/NaN|Infinity|undefined/.test(el.innerHTML)) { faults.push(where + "shows NaN, Infinity or undefined"); }
       figuresOrVerdict(el, where, faults);
+      textsInFrame(el, where, faults);
       readouts(el).forEach(function (r) {
         var rid = where + "readout " + (r.id || r.textContent) + " ";
         if (carriesUnit(r)) { faults.push(rid + "carries its unit beside it; it belongs in the label"); return; }
@@ -256,6 +257,28 @@
   function health(el, where, faults) {
     if (/NaN|Infinity|undefined/.test(el.innerHTML)) { faults.push(where + "shows NaN, Infinity or undefined"); }
     figuresOrVerdict(el, where, faults);
+    textsInFrame(el, where, faults);
+  }
+
+  // Every lettering of a drawing stands inside its frame, clear of the edge:
+  // a caption or a label that runs to the edge is cut off in the view.
+  function textsInFrame(el, where, faults) {
+    el.querySelectorAll("svg").forEach(function (svg) {
+      var vb = svg.viewBox.baseVal, r = svg.getBoundingClientRect();
+      if (!vb || !vb.width || !r.width) { return; }
+      var k = vb.width / r.width;
+      svg.querySelectorAll("text").forEach(function (t) {
+        var words = t.textContent.trim(), cs = getComputedStyle(t);
+        if (!words || cs.visibility === "hidden" || cs.display === "none") { return; }
+        var b = t.getBoundingClientRect();
+        var x0 = (b.left - r.left) * k, x1 = (b.right - r.left) * k, y0 = (b.top - r.top) * k, y1 = (b.bottom - r.top) * k;
+        if (x0 < 3 || x1 > vb.width - 3 || y0 < 1 || y1 > vb.height - 1) {
+          faults.push(where + "lettering '" + words.slice(0, 40) + "' runs to the drawing's edge (x " + x0.toFixed(0) +
+            " to " + x1.toFixed(0) + ", y " + y0.toFixed(0) + " to " + y1.toFixed(0) + " of " + vb.width + " x " +
+            vb.height + ")");
+        }
+      });
+    });
   }
 
   // Every readout a bare number, or empty where the panel has no figure to
@@ -444,8 +467,9 @@
   // Every control of every panel at five values one at a time, then all at
   // their least and all at their greatest together (every combination of
   // ends for up to three controls). After each setting every readout is a
-  // figure, or empty with the verdict saying why; nothing shows NaN. The
-  // controls are put back as they were.
+  // figure, or empty with the verdict saying why; nothing shows NaN; every
+  // lettering of the drawing stays inside its frame. The controls are put
+  // back as they were.
   pc.sweep = function (entries) {
     var faults = [], settings = 0;
     function range(c) {
@@ -493,13 +517,17 @@
         }
         settings++;
         figuresOrVerdict(el, where, faults);
+        textsInFrame(el, where, faults);
         if (/NaN|Infinity|undefined/.test(el.innerHTML)) { faults.push(where + "shows NaN, Infinity or undefined"); }
       });
     });
     return JSON.stringify({ faults: faults, settings: settings });
   };
 
-  pc.figures = function (anchor, values, keys) {
+  // Sets the panel's controls, runs its animation to the end on the virtual
+  // clock when `play` is set, and reads the readouts back; the key "verdict"
+  // reads the panel's verdict line.
+  pc.figures = function (anchor, values, keys, play) {
     var el = byId(anchor), out = { faults: [], read: {} };
     if (!el) { out.faults.push(anchor + ": not found"); return JSON.stringify(out); }
     el.querySelectorAll("input, select").forEach(function (c) {
@@ -513,8 +541,19 @@
       if (parseFloat(c.value) !== values[k]) { out.faults.push(anchor + ": " + k + " cannot be set to " + values[k]); }
       fire(c);
     }
+    if (play) {
+      var btn = playButton(el);
+      if (!btn || !window.__vclock) { out.faults.push(anchor + ": no Play button or no virtual clock"); }
+      else {
+        btn.click();
+        for (var t = 0; t < 120000 && btn.textContent.trim().toLowerCase().indexOf("play") !== 0; t += 250) {
+          window.__vclock.advance(250);
+        }
+        if (btn.textContent.trim().toLowerCase().indexOf("play") !== 0) { out.faults.push(anchor + ": Play never ended"); }
+      }
+    }
     keys.forEach(function (k) {
-      var r = byId(anchor + "-r-" + k);
+      var r = byId(anchor + (k === "verdict" ? "-verdict" : "-r-" + k));
       out.read[k] = r ? r.textContent : null;
     });
     return JSON.stringify(out);

@@ -506,12 +506,13 @@ TEST(ChapterPages, EveryPanelDrivesInTheEngine)
     EXPECT_GE(anim2_units, 1) << "chapter 29 anim2 has no unit-bearing readout";
 }
 
-// The figures a laboratory shows, against hand calculations.
+// The figures a laboratory or an animation shows, against hand calculations.
 struct Case {
     int chapter;
     const char* anchor;
     const char* values;  // JSON: every control of the panel
     std::map<std::string, std::string> read;
+    bool play = false;   // run the animation to its end before reading
 };
 
 TEST(ChapterPages, EveryControlAcrossItsRangeGivesFiguresOrSaysWhyNot)
@@ -568,120 +569,345 @@ TEST(ChapterPages, EveryPanelKeepsItsDrawingBesideItsControls)
 
 TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
 {
+    // Each row's figures worked by hand from the formula in its comment. A
+    // figure is compared as the page writes it; "~" compares within 0.5 %;
+    // "has:" asks the verdict line to contain the words. A row with play set
+    // runs its animation to the end before reading.
     const std::vector<Case> cases = {
         // Box barge 100 x 20, lightship 2000 t: W 6000 t, d = 6000 / (100 x 20 x 1.025) = 2.93 m.
         {1, "lab1", R"({"cargo": 4000})", {{"disp", "6000"}, {"d", "2.93"}, {"f", "7.07"}, {"vol", "5854"}}},
+        // Empty: 2000 / 2050 = 0.976 m, freeboard 10 - 0.976 = 9.02 m, 2000 / 1.025 = 1951 m3.
+        {1, "lab1", R"({"cargo": 0})", {{"disp", "2000"}, {"d", "0.98"}, {"f", "9.02"}, {"vol", "1951"}}},
+        // Full: 18 000 / 2050 = 8.780 m, freeboard 1.22 m, 18 000 / 1.025 = 17 561 m3.
+        {1, "lab1", R"({"cargo": 16000})", {{"disp", "18000"}, {"d", "8.78"}, {"f", "1.22"}, {"vol", "17561"}}},
+        // Played to 16 000 t of cargo: the same 8.78 m.
+        {1, "anim1", "{}", {{"disp", "18000"}, {"d", "8.78"}, {"f", "1.22"}}, true},
         // 12 000 t in fresh water: 6.000 m; salt water draught 5.854 m, so 14.6 cm deeper.
         {2, "lab1", R"({"rd": 1.0, "W": 12000})", {{"d", "6.000"}, {"vol", "12000"}, {"sink", "14.6"}}},
+        // At RD 1.025 she floats on her salt water mark: 12 000 / 2050 = 5.854 m, no sinkage.
+        {2, "lab1", R"({"rd": 1.025, "W": 12000})", {{"d", "5.854"}, {"vol", "11707"}, {"sink", "0.0"}}},
+        // 18 000 t at RD 1.010: 18 000 / 2020 = 8.911 m; her own salt water mark 18 000 / 2050 = 8.780 m: 13.0 cm.
+        {2, "lab1", R"({"rd": 1.01, "W": 18000})", {{"d", "8.911"}, {"vol", "17822"}, {"sink", "13.0"}}},
+        // Played out to sea water: back on the mark.
+        {2, "anim1", "{}", {{"rdv", "1.025"}, {"d", "5.854"}, {"sink", "0.0"}}, true},
+        // Box 100 x 18: freeboard 12 - 7 = 5 m, 100 x 18 x 5 x 1.025 = 9225 t, 5 / 7 = 71.4 %, 100 x 18 x 7 x 1.025 = 12 915 t.
+        {3, "lab1", R"({"d": 7, "D": 12})", {{"f", "5.0"}, {"rb", "9225"}, {"rbp", "71.4"}, {"disp", "12915"}}},
+        // Deep: 1 m of freeboard, 1845 t, 1 / 11 = 9.1 %, 20 295 t.
+        {3, "lab1", R"({"d": 11, "D": 12})", {{"f", "1.0"}, {"rb", "1845"}, {"rbp", "9.1"}, {"disp", "20295"}}},
         // 120 x 20 x 0.80 = 1920 m2; TPC = 1920 x 1.025 / 100 = 19.68.
         {4, "lab1", R"({"Lw": 120, "Bw": 20, "cw": 0.8, "rd": 1.025})", {{"A", "1920"}, {"tpc", "19.68"}}},
+        // The ends of the sliders: 200 x 32 x 0.95 = 6080 m2, 62.32; 60 x 10 x 0.60 = 360 m2 in fresh water, 3.60.
+        {4, "lab1", R"({"Lw": 200, "Bw": 32, "cw": 0.95, "rd": 1.025})", {{"A", "6080"}, {"tpc", "62.32"}}},
+        {4, "lab1", R"({"Lw": 60, "Bw": 10, "cw": 0.6, "rd": 1.0})", {{"A", "360"}, {"tpc", "3.60"}}},
+        // 700 t / 19.68 = 35.6 cm: 5.80 + 0.356 = 6.156 m.
+        {4, "anim1", "{}", {{"wv", "700"}, {"sink", "35.6"}, {"dm", "6.156"}}, true},
         // FWA = 15000 / (4 x 25) = 150 mm; DWA at 1.010 = 150 x 15 / 25 = 90 mm.
         {5, "lab1", R"({"disp": 15000, "tpc": 25, "rd": 1.01})", {{"fwa", "150"}, {"dwa", "90"}}},
+        // 40 000 / 60 = 667 mm, all of it in fresh water; 5000 / 240 = 21 mm, none in salt water.
+        {5, "lab1", R"({"disp": 40000, "tpc": 15, "rd": 1.0})", {{"fwa", "667"}, {"dwa", "667"}}},
+        {5, "lab1", R"({"disp": 5000, "tpc": 60, "rd": 1.025})", {{"fwa", "21"}, {"dwa", "0"}}},
         // Summer 9.6 m: 9.6 / 48 = 0.2 m; FWA 200 mm.
         {5, "lab2", R"({"ds": 9.6, "fwa": 200})",
          {{"dw", "9.400"}, {"dt", "9.800"}, {"df", "9.800"}, {"dtf", "10.000"}}},
+        // 12 / 48 = 0.25 m, FWA 0.30 m; 4.8 / 48 = 0.1 m, FWA 0.05 m.
+        {5, "lab2", R"({"ds": 12, "fwa": 300})", {{"dw", "11.750"}, {"dt", "12.250"}, {"df", "12.300"}, {"dtf", "12.550"}}},
+        {5, "lab2", R"({"ds": 4.8, "fwa": 50})", {{"dw", "4.700"}, {"dt", "4.900"}, {"df", "4.850"}, {"dtf", "4.950"}}},
+        // Played into fresh water: 150 x 25 / 25 = the whole 150 mm.
+        {5, "anim1", "{}", {{"rdv", "1.000"}, {"sink", "150"}}, true},
+        // 150 x 24 x 9 x 0.72 = 23 328 m3, x 1.025 = 23 911 t; 150 x 24 x 0.82 = 2952 m2; 24 x 9 x 0.98 = 211.7 m2; 0.72 / 0.98.
+        {6, "lab1", R"({"cb": 0.72, "cw": 0.82, "cm": 0.98})",
+         {{"vol", "23328"}, {"disp", "23911"}, {"A", "2952"}, {"am", "211.7"}, {"cp", "0.735"}, {"verdict", ""}}},
+        // Cb 0.88 above Cw 0.70: 28 512 m3, 29 225 t, 2520 m2, 194.4 m2, 0.88 / 0.90 = 0.978; no real hull.
+        {6, "lab1", R"({"cb": 0.88, "cw": 0.7, "cm": 0.9})",
+         {{"vol", "28512"}, {"A", "2520"}, {"am", "194.4"}, {"cp", "0.978"}, {"verdict", "has:No real hull has Cb above Cw"}}},
         // Simpson: 2 x 30 / 3 x (1.2 + 33.6 + 20 + 35.2 + 2) = 1840 m2.
         {7, "lab1", R"({"y0": 1.2, "y1": 8.4, "y2": 10, "y3": 8.8, "y4": 2})", {{"sop", "92.0"}, {"A", "1840"}}},
+        // A straight side, 6 m all along: both rules give 2 x 6 x 120 = 1440 m2.
+        {7, "lab1", R"({"y0": 6, "y1": 6, "y2": 6, "y3": 6, "y4": 6})", {{"sop", "72.0"}, {"A", "1440"}, {"At", "1440"}}},
+        // One spike at station 2: 2 x 12 = 24, 2 x 10 x 24 = 480 m2; the trapezia 2 x 30 x 12 = 720 m2.
+        {7, "lab1", R"({"y0": 0, "y1": 0, "y2": 12, "y3": 0, "y4": 0})", {{"sop", "24.0"}, {"A", "480"}, {"At", "720"}}},
+        // Played through all five stations: the whole sum of products of the default ordinates.
+        {7, "anim1", "{}", {{"st", "4"}, {"sop", "92.0"}}, true},
         // Box KB = d / 2 at 6 m; V-section KB = 2d / 3.
         {8, "lab1", R"({"form": 0, "d": 6})", {{"kb", "3.00"}, {"ratio", "0.500"}}},
         {8, "lab1", R"({"form": 1, "d": 6})", {{"kb", "4.00"}, {"ratio", "0.667"}}},
+        // Morrish: 6 x (5/6 - 0.72 / 2.46) = 3.24 m, 0.541 of d; volume 100 x 20 x 6 x 0.72 = 8640 m3.
+        {8, "lab1", R"({"form": 2, "d": 6})", {{"kb", "3.24"}, {"ratio", "0.541"}, {"vol", "8640"}}},
+        // V at 11 m: breadth at the water 20 x 11 / 12 = 18.33 m, volume 100 x 18.33 x 11 / 2 = 10 083 m3.
+        {8, "lab1", R"({"form": 1, "d": 11})", {{"kb", "7.33"}, {"vol", "10083"}}},
         // Box barge B 20 m, d 5 m: KB 2.50, BM = 400 / 60 = 6.67, KM 9.17; least KM at 20 / sqrt 6 = 8.16 m.
         {9, "lab1", R"({"d": 5, "B": 20})", {{"kb", "2.50"}, {"bm", "6.67"}, {"km", "9.17"}, {"dmin", "8.16"}}},
+        // Light and narrow: BM = 100 / 12 = 8.33, KM 8.83, least at 10 / sqrt 6 = 4.08 m.
+        {9, "lab1", R"({"d": 1, "B": 10})", {{"kb", "0.50"}, {"bm", "8.33"}, {"km", "8.83"}, {"dmin", "4.08"}}},
+        // Deep and broad: BM = 900 / 120 = 7.50, KM 12.50; least KM at 30 / sqrt 6 = 12.25 m, beyond the 10 m drawn.
+        {9, "lab1", R"({"d": 10, "B": 30})", {{"kb", "5.00"}, {"bm", "7.50"}, {"km", "12.50"}, {"dmin", "12.25"}}},
+        // Played to 10 m at B 20: KB 5.00, BM 400 / 120 = 3.33, KM 8.33.
+        {9, "anim1", R"({"B": 20})", {{"kb", "5.00"}, {"bm", "3.33"}, {"km", "8.33"}}, true},
+        // On a printed row the printed figures: 6.50 m.
+        {10, "lab1", R"({"d": 6.5})", {{"disp", "12812"}, {"tpc", "21.82"}, {"mctc", "176.4"}, {"lcf", "69.53"}, {"km", "8.590"}}},
+        // 7.20 m, 0.4 of the way from 7.00 to 7.50: 13 910 + 0.4 x 1112 = 14 355; 22.10 + 0.4 x 0.28 = 22.21;
+        // 180.6 + 0.4 x 4.4 = 182.4; 69.30 - 0.4 x 0.22 = 69.21; 8.54 - 0.4 x 0.01 = 8.536.
+        {10, "lab1", R"({"d": 7.2})", {{"disp", "14355"}, {"tpc", "22.21"}, {"mctc", "182.4"}, {"lcf", "69.21"}, {"km", "8.536"}}},
+        // The last row, 9.00 m.
+        {10, "lab1", R"({"d": 9})", {{"disp", "18440"}, {"tpc", "23.20"}, {"mctc", "199.4"}, {"lcf", "68.40"}, {"km", "8.660"}}},
         // 250 t moved 40 m aft, MCTC 180: 55.6 cm by the stern, 55.56 x 67 / 140 = 26.6 cm of it aft.
         {11, "lab1", R"({"w": 250, "sh": 40})", {{"tm", "10000"}, {"trim", "55.6"}, {"ca", "26.6"}, {"cf", "-29.0"}}},
+        // 500 t moved 80 m forward: -40 000 t m, -222.2 cm; aft -222.2 x 67 / 140 = -106.3, forward +115.9;
+        // draughts 8.00 - 1.063 = 6.937 m and 8.00 + 1.159 = 9.159 m.
+        {11, "lab1", R"({"w": 500, "sh": -80})",
+         {{"tm", "-40000"}, {"trim", "-222.2"}, {"ca", "-106.3"}, {"cf", "115.9"}, {"da", "6.937"}, {"df", "9.159"}}},
+        // Played 70 m aft with 250 t: 17 500 t m, 97.2 cm; aft 97.2 x 67 / 140 = 46.5 cm: 8.465 m and 7.493 m.
+        {11, "anim1", R"({"w": 250})", {{"tm", "17500"}, {"trim", "97.2"}, {"ca", "46.5"}, {"da", "8.465"}, {"df", "7.493"}}, true},
         // 600 t at 100 m from aft: 600 / 22.5 = 26.7 cm; 600 x 32 / 185 = 103.8 cm by the head.
         {12, "lab1", R"({"w": 600, "x": 100})", {{"sink", "26.7"}, {"trim", "103.8"}}},
+        // Over F (68 m): no change of trim; the 60 cm by the stern she had stays.
+        {12, "lab1", R"({"w": 600, "x": 68})", {{"sink", "26.7"}, {"trim", "0.0"}, {"tr", "60.0"}}},
+        // 1500 t at 5 m: 66.7 cm; 1500 x (5 - 68) / 185 = -510.8 cm; forward 7.60 + (66.7 - 510.8 x 72 / 140) / 100 = 5.640;
+        // aft 8.20 + (66.7 + 510.8 x 68 / 140) / 100 = 11.348; trim 570.8 cm by the stern.
+        {12, "lab1", R"({"w": 1500, "x": 5})", {{"sink", "66.7"}, {"trim", "-510.8"}, {"df", "5.640"}, {"da", "11.348"}, {"tr", "570.8"}}},
         // 21 789 t x (68.71 - 67.62) / 270 = 88.0 cm by the stern.
-        {13, "lab1", R"({"lcg": 67.62})", {{"bg", "1.09"}, {"trim", "88.0"}}},
+        {13, "lab1", R"({"lcg": 67.62})", {{"bg", "1.09"}, {"trim", "88.0"}, {"verdict", "Trimmed by the stern"}}},
+        // G over B: even keel at 10.00 m.
+        {13, "lab1", R"({"lcg": 68.71})", {{"bg", "0.00"}, {"trim", "0.0"}, {"da", "10.000"}, {"verdict", "Even keel: G is over B"}}},
+        // LCG 73: -4.29 m, 21 789 x 4.29 / 270 = 346.2 cm by the head; aft 10 - 3.462 x 66 / 137.5 = 8.338,
+        // forward 10 + 3.462 x 71.5 / 137.5 = 11.800.
+        {13, "lab1", R"({"lcg": 73})",
+         {{"bg", "-4.29"}, {"trim", "-346.2"}, {"da", "8.338"}, {"df", "11.800"}, {"verdict", "Trimmed by the head"}}},
         // (30 000 + 5000 x 4 + 600 x 15.5) / 9600 = 6.18 m.
         {14, "lab1", R"({"cargo": 5000, "kgc": 4, "deck": 600})", {{"disp", "9600"}, {"mom", "59300"}, {"kg", "6.18"}}},
+        // Lightship alone: 30 000 / 4000 = 7.50 m.
+        {14, "lab1", R"({"cargo": 0, "kgc": 4, "deck": 0})", {{"disp", "4000"}, {"mom", "30000"}, {"kg", "7.50"}}},
+        // Everything high: 30 000 + 8000 x 9 + 1500 x 15.5 = 125 250 t m over 13 500 t = 9.28 m.
+        {14, "lab1", R"({"cargo": 8000, "kgc": 9, "deck": 1500})", {{"disp", "13500"}, {"mom", "125250"}, {"kg", "9.28"}}},
+        // Played to the upper deck: 300 x 11.5 / 10 000 = 0.345 m, KG 7.545 m.
+        {14, "anim1", "{}", {{"hv", "13.0"}, {"rise", "0.345"}, {"kg", "7.545"}}, true},
         // 200 t moved 6 m up and 10 m across in 8000 t.
         {15, "lab1", R"({"w": 200, "dz": 6, "dy": 10})", {{"gz", "0.150"}, {"gy", "0.250"}, {"gg", "0.292"}}},
+        // 400 t moved 3 m down and 6 m to port: -0.150, -0.300, sqrt(0.0225 + 0.09) = 0.335 m.
+        {15, "lab1", R"({"w": 400, "dz": -3, "dy": -6})", {{"gz", "-0.150"}, {"gy", "-0.300"}, {"gg", "0.335"}}},
+        // Played out: KG 7.20 + 60 x 20 / 9000 = 7.333 m; GM 0.967, tan = 60 x 14 / (9000 x 0.967): 5.5 degrees.
+        {15, "anim1", "{}", {{"kg", "7.333"}, {"th", "5.5"}}, true},
         // KM 7.50, KG 6.50: GM 1.00; at 8 degrees GZ 0.139 m; W = 100 x 18 x 6 x 1.025 = 11 070 t.
         {16, "lab1", R"({"kg": 6.5, "th": 8})", {{"gm", "1.00"}, {"gzs", "0.139"}, {"rm", "1541"}}},
+        // G at M: no lever at all.
+        {16, "lab1", R"({"kg": 7.5, "th": 8})", {{"gm", "0.00"}, {"gzs", "0.000"}, {"rm", "0"}}},
+        // G 1 m above M at 12 degrees: -sin 12 = -0.208 m, 11 070 x -0.2079 = -2302 t m, a capsizing moment.
+        {16, "lab1", R"({"kg": 8.5, "th": 12})", {{"gm", "-1.00"}, {"gzs", "-0.208"}, {"rm", "-2302"}}},
         // Rectangle B2 / (12 d) = 5.56 m; diamond B2 / (24 d) = 576 / 144 = 4.00 m.
         {17, "lab1", R"({"shape": 0, "B": 20, "d": 6})", {{"A", "2000"}, {"V", "12000"}, {"bm", "5.56"}}},
         {17, "lab1", R"({"shape": 2, "B": 24, "d": 6})", {{"A", "1200"}, {"bm", "4.00"}}},
+        // Ellipse: pi / 4 x 100 x 20 = 1571 m2, x 6 = 9425 m3, BM = 400 / 96 = 4.17 m.
+        {17, "lab1", R"({"shape": 1, "B": 20, "d": 6})", {{"A", "1571"}, {"V", "9425"}, {"bm", "4.17"}}},
+        // Broad and shallow box: 900 / 24 = 37.50 m.
+        {17, "lab1", R"({"shape": 0, "B": 30, "d": 2})", {{"A", "3000"}, {"V", "6000"}, {"bm", "37.50"}}},
         {18, "lab1", R"({"gm": 1, "th": 8, "disp": 12000})", {{"gz", "0.139"}, {"rm", "1670"}}},
+        // 3 sin 15 = 0.776 m, x 30 000 = 23 294 t m; upright there is no lever.
+        {18, "lab1", R"({"gm": 3, "th": 15, "disp": 30000})", {{"gz", "0.776"}, {"rm", "23294"}}},
+        {18, "lab1", R"({"gm": 0.1, "th": 0, "disp": 5000})", {{"gz", "0.000"}, {"rm", "0"}}},
         // 16 x 12^3 / 12 x 0.95 = 2189 t m; / 8000 = 0.274 m; with one bulkhead a quarter.
         {19, "lab1", R"({"l": 16, "b": 12, "rd": 0.95, "n": 1, "W": 8000, "gm": 1})",
          {{"fsm", "2189"}, {"rise", "0.274"}, {"gmf", "0.726"}}},
         {19, "lab1", R"({"l": 16, "b": 12, "rd": 0.95, "n": 2, "W": 8000, "gm": 1})", {{"fsm", "547"}}},
-        // tan list = 100 x 10 / (10 000 x 0.8) = 0.125: 7.1 degrees.
-        {20, "lab1", R"({"w": 100, "dy": 6, "gm": 0.8})", {{"gg", "0.060"}, {"th", "4.3"}}},
+        // 30 x 20^3 / 12 x 1.025 = 20 500 t m, in three tanks / 9 = 2278 t m; / 4000 = 0.569 m: GM 0.3 - 0.569 = -0.269.
+        {19, "lab1", R"({"l": 30, "b": 20, "rd": 1.025, "n": 3, "W": 4000, "gm": 0.3})",
+         {{"fsm", "2278"}, {"rise", "0.569"}, {"gmf", "-0.269"}}},
+        // 100 t moved 6 m in 10 000 t, GM 0.80: tan = 0.060 / 0.8 = 0.075, 4.3 degrees.
+        {20, "lab1", R"({"w": 100, "dy": 6, "gm": 0.8})", {{"gg", "0.060"}, {"th", "4.3"}, {"verdict", ""}}},
+        // 200 t 5 m, GM 1.0: 0.100 m, tan 0.1: 5.7 degrees; 100 t 7 m to port, GM 0.5: atan(-0.14) = -8.0 degrees.
+        {20, "lab1", R"({"w": 200, "dy": 5, "gm": 1.0})", {{"gg", "0.100"}, {"th", "5.7"}}},
+        {20, "lab1", R"({"w": 100, "dy": -7, "gm": 0.5})", {{"gg", "-0.070"}, {"th", "-8.0"}}},
+        // 300 t 7 m, GM 0.3: atan(0.21 / 0.3) = 35.0 degrees, past the deck edge at atan(5 / 9) = 29.1 degrees.
+        {20, "lab1", R"({"w": 300, "dy": 7, "gm": 0.3})", {{"gg", "0.210"}, {"th", "35.0"}, {"verdict", "has:Deck edge immersed"}}},
+        // 200 t 5 m, GM 0.3: atan(0.1 / 0.3) = 18.4 degrees, short of the deck edge but past 15.
+        {20, "lab1", R"({"w": 200, "dy": 5, "gm": 0.3})", {{"th", "18.4"}, {"verdict", "has:Beyond the small-angle range"}}},
+        // Played 7 m to starboard and back: upright again.
+        {20, "anim1", R"({"w": 100, "gm": 0.8})", {{"gg", "0.000"}, {"th", "0.0"}}, true},
         // 12 000 x 0.9 x tan 5 = 945 t m; / 18 m = 52.5 t.
         {21, "lab1", R"({"th": 5, "dist": 18, "gm": 0.9})", {{"lm", "945"}, {"bt", "52.5"}}},
+        // 12 000 x 2 x tan 12 = 5101 t m over 8 m: 637.7 t; 12 000 x 0.3 x tan 0.5 = 31 t m over 24 m: 1.3 t.
+        {21, "lab1", R"({"th": 12, "dist": 8, "gm": 2})", {{"lm", "5101"}, {"bt", "637.7"}}},
+        {21, "lab1", R"({"th": 0.5, "dist": 24, "gm": 0.3})", {{"lm", "31"}, {"bt", "1.3"}}},
         // KG = (9000 x 7.5 + 80 x 24) / 9080 = 7.645; GM 0.955; tan = 1200 / (9080 x 0.955): 7.9 degrees.
-        {22, "lab1", R"({"w": 80, "out": 15, "h": 24})", {{"kg1", "7.645"}, {"gm1", "0.955"}, {"th", "7.9"}}},
+        {22, "lab1", R"({"w": 80, "out": 15, "h": 24})", {{"kg1", "7.645"}, {"gm1", "0.955"}, {"th", "7.9"}, {"verdict", ""}}},
+        // 10 t at the centreline, head 18 m: (67 500 + 180) / 9010 = 7.512, GM 1.088, no list.
+        {22, "lab1", R"({"w": 10, "out": 0, "h": 18})", {{"kg1", "7.512"}, {"gm1", "1.088"}, {"th", "0.0"}}},
+        // 150 t at 20 m, head 24 m: (67 500 + 3600) / 9150 = 7.770, GM 0.830, atan(3000 / (9150 x 0.830)) = 21.6 degrees.
+        {22, "lab1", R"({"w": 150, "out": 20, "h": 24})",
+         {{"kg1", "7.770"}, {"gm1", "0.830"}, {"th", "21.6"}, {"verdict", "has:Beyond the small-angle range"}}},
+        // 200 t at 20 m, head 32 m: (67 500 + 6400) / 9200 = 8.033, GM 0.567, 37.5 degrees: past the deck edge (29.1).
+        {22, "lab1", R"({"w": 200, "out": 20, "h": 32})",
+         {{"kg1", "8.033"}, {"gm1", "0.567"}, {"th", "37.5"}, {"verdict", "has:Deck edge immersed"}}},
+        // Played to 18 m with 80 t, head 24 m: atan(1440 / (9080 x 0.955)) = 9.4 degrees.
+        {22, "anim1", R"({"w": 80})", {{"o", "18.0"}, {"th", "9.4"}}, true},
         // KM 6.556, KG 6.80: GM -0.244; tan loll = sqrt(0.489 / 3.556) = 0.371: 20.3 degrees; 2 x 0.244 / cos = 0.521.
         {23, "lab1", R"({"kg": 6.8})", {{"gm", "-0.244"}, {"th", "20.3"}, {"gms", "0.521"}}},
         {23, "lab1", R"({"kg": 6.0})", {{"gm", "0.556"}, {"th", "0.0"}, {"gms", "0.556"}}},
+        // KG 7.40: GM -0.844, tan = sqrt(1.689 / 3.556): 34.6 degrees, past the deck edge at atan(4 / 8) = 26.6.
+        {23, "lab1", R"({"kg": 7.4})", {{"gm", "-0.844"}, {"th", "34.6"}, {"gms", "2.051"}, {"verdict", "has:Deck edge immersed"}}},
+        // Pressed up: 30 x 8 x 2 x 1.025 = 492 t at 1 m; W 10 332 t, d 6.30 m, KM 6.536, KG 6.476: GM +0.060, upright.
+        {23, "anim1", "{}", {{"w", "492"}, {"gm", "0.060"}, {"th", "0.0"}}, true},
         // GZ 30 = KN 4.30 - 7.40 x 0.5.
         {24, "lab1", R"({"kg": 7.4})", {{"gm", "0.80"}, {"gz30", "0.600"}}},
+        // KG 6.00: 4.30 - 3.00 = 1.300 m, and GZ at 90 still 6.60 - 6.00 > 0: no angle of vanishing stability to show.
+        {24, "lab1", R"({"kg": 6})", {{"gm", "2.20"}, {"gz30", "1.300"}, {"vs", ""}, {"verdict", "has:beyond 90 degrees"}}},
+        // KG 8.40: GM 8.20 - 8.40 = -0.20, GZ 30 = 4.30 - 4.20 = 0.100 m.
+        {24, "lab1", R"({"kg": 8.4})", {{"gm", "-0.20"}, {"gz30", "0.100"}}},
+        // Played to 90 degrees: KN 6.60, KG sin 90 = 7.40, GZ -0.800 m.
+        {24, "anim1", R"({"kg": 7.4})", {{"thv", "90"}, {"kn", "6.60"}, {"ks", "7.40"}, {"gz", "-0.800"}}, true},
+        {24, "anim1", R"({"kg": 6})", {{"kn", "6.60"}, {"ks", "6.00"}, {"gz", "0.600"}}, true},
         // sin 15 (0.4 + 4 x tan2 15 / 2) = 0.141; 0.4 sin 15 = 0.104.
         {25, "lab1", R"({"gm": 0.4, "bm": 4, "th": 15})", {{"gzs", "0.104"}, {"gzw", "0.141"}, {"diff", "0.037"}}},
+        // GM -0.5, BM 8 at 30: -0.250 against 0.5 x (-0.5 + 8 x (1/3) / 2) = 0.417.
+        {25, "lab1", R"({"gm": -0.5, "bm": 8, "th": 30})", {{"gzs", "-0.250"}, {"gzw", "0.417"}, {"diff", "0.667"}}},
+        // GM -0.2, BM 4: the loll angle atan(sqrt(0.1)) = 17.5 degrees, where the wall-sided GZ is zero.
+        {25, "lab1", R"({"gm": -0.2, "bm": 4, "th": 17.5})", {{"gzs", "-0.060"}, {"gzw", "0.000"}}},
         // Half way between 9000 t and 12 000 t.
         {26, "lab1", R"({"disp": 10500, "kg": 7.4})", {{"k30", "4.35"}, {"k45", "5.94"}, {"gz30", "0.650"}}},
+        // On the 6000 t and 18 000 t columns: 4.55 - 3.00 = 1.550, 7.10 - 6.00 x 0.866 = 1.904;
+        // 4.15 - 4.20 = -0.050, 6.33 - 8.40 x 0.866 = -0.945.
+        {26, "lab1", R"({"disp": 6000, "kg": 6})",
+         {{"k30", "4.55"}, {"k45", "6.20"}, {"k60", "7.10"}, {"gz30", "1.550"}, {"gz60", "1.904"}}},
+        {26, "lab1", R"({"disp": 18000, "kg": 8.4})",
+         {{"k30", "4.15"}, {"k45", "5.55"}, {"k60", "6.33"}, {"gz30", "-0.050"}, {"gz60", "-0.945"}}},
         {27, "lab1", R"({"kg": 7.5})", {{"gm", "0.70"}, {"gz30", "0.550"}}},
+        // KG 6.80: GM 1.40, GZ 30 = 4.30 - 3.40 = 0.900: every criterion met.
+        {27, "lab1", R"({"kg": 6.8})", {{"gm", "1.40"}, {"gz30", "0.900"}, {"verdict", "Complies with all six criteria"}}},
+        // KG 8.06: GM 0.14 under 0.15, GZ 30 = 0.270 still over 0.20: the GM criterion fails alone.
+        {27, "lab1", R"({"kg": 8.06})", {{"gm", "0.14"}, {"gz30", "0.270"}, {"verdict", "has:1 of the six criteria failed"}}},
         // tan = 0.15 / 8; GM = 200 / (4500 x 0.01875) = 2.370; KG = 7.20 - 2.370.
         {28, "lab1", R"({"w": 20, "dist": 10, "tgm": 2.37, "lp": 8})",
          {{"defl", "15.0"}, {"th", "1.07"}, {"gm", "2.370"}, {"kg", "4.830"}}},
+        // True GM 1.00: tan = 200 / 4500 = 0.04444, 8 m x 0.04444 = 35.6 cm read; GM back 200 / (4500 x 0.0445) = 0.999.
+        {28, "lab1", R"({"w": 20, "dist": 10, "tgm": 1.0, "lp": 8})", {{"defl", "35.6"}, {"th", "2.55"}, {"gm", "0.999"}, {"kg", "6.201"}}},
+        // 5 t over 4 m on GM 4.00: tan 0.00111, 4 m x 0.00111 = 4 mm read as 0.4 cm; GM back 20 / (4500 x 0.001) = 4.444.
+        {28, "lab1", R"({"w": 5, "dist": 4, "tgm": 4, "lp": 4})", {{"defl", "0.4"}, {"gm", "4.444"}, {"kg", "2.756"}}},
         // P = 200 x 120 / 68 = 352.9 t; loss = 352.9 x 8.40 / 12 000 = 0.247 m.
         {29, "lab1", R"({"trim": 120, "l": 68, "mctc": 200})", {{"P", "352.9"}, {"loss", "0.247"}, {"gm", "0.953"}}},
+        // Half the trim, half the upthrust: 176.5 t, 0.124 m.
+        {29, "lab1", R"({"trim": 60, "l": 68, "mctc": 200})", {{"P", "176.5"}, {"loss", "0.124"}, {"gm", "1.076"}}},
+        // 300 x 200 / 55 = 1090.9 t, x 8.40 / 12 000 = 0.764 m: GM 0.436 m.
+        {29, "lab1", R"({"trim": 200, "l": 55, "mctc": 300})", {{"P", "1090.9"}, {"loss", "0.764"}, {"gm", "0.436"}}},
+        // Played to the critical instant: the whole 120 cm off, P 352.9 t.
+        {29, "anim1", "{}", {{"P", "352.9"}, {"trim", "0.0"}}, true},
+        // Played 30 cm past it at TPC 25: 352.9 + 750 = 1102.9 t, loss 0.772, GM 0.428 m.
+        {29, "anim2", "{}", {{"P", "1102.9"}, {"loss", "0.772"}, {"gm", "0.428"}}, true},
         // 0.85 x 18 x 6 / (120 - 15.3) = 0.877 m; GM 1.500 before, 3.438 + 3.926 - 6 after.
         {30, "lab1", R"({"l": 18, "mu": 0.85, "d": 6})", {{"s", "0.877"}, {"d2", "6.877"}, {"gm0", "1.500"}, {"gm1", "1.365"}}},
+        // 6 m at 0.6, 3 m: 10.8 / 116.4 = 0.093 m; GM 1.5 + 9 - 6 = 4.500 before, 1.546 + 0.97 x 9 - 6 = 4.276 after.
+        {30, "lab1", R"({"l": 6, "mu": 0.6, "d": 3})", {{"s", "0.093"}, {"gm0", "4.500"}, {"gm1", "4.276"}}},
+        // 30 m at 1.0, 8 m: 240 / 90 = 2.667 m; GM 4 + 3.375 - 6 = 1.375 before, 5.333 + 0.75 x 3.375 - 6 = 1.865 after.
+        {30, "lab1", R"({"l": 30, "mu": 1, "d": 8})", {{"s", "2.667"}, {"d2", "10.667"}, {"gm0", "1.375"}, {"gm1", "1.865"}}},
+        // Played to level: 0.85 x 18 x 18 x 6.877 x 1.025 = 1941 t in, draught 6.877 m.
+        {30, "anim1", "{}", {{"win", "1941"}, {"dn", "6.877"}}, true},
         // Lost 144 m2 of waterplane: sinkage 864 / 1456; trim by lost buoyancy x 49.45 m / new MCTC 102.
         {31, "lab1", R"({"l": 10, "mu": 0.9})", {{"s", "0.593"}, {"trim", "~429.3"}, {"df", "~8.931"}, {"da", "~4.638"}}},
-        {32, "lab1", R"({"l": 20, "b": 5, "mu": 0.95})", {{"s", "0.334"}, {"gm", "~1.256"}, {"th", "~16.1"}}},
+        // 4 m at 0.6: 38.4 m2 lost, 230.4 / 1561.6 = 0.148 m; 14 m at 1.0: 1344 / 1376 = 0.977 m.
+        {31, "lab1", R"({"l": 4, "mu": 0.6})", {{"s", "0.148"}, {"trim", "~92.56"}, {"df", "~6.621"}, {"da", "~5.696"}}},
+        {31, "lab1", R"({"l": 14, "mu": 1})", {{"s", "0.977"}, {"trim", "~806.2"}, {"df", "~11.57"}, {"da", "~3.510"}}},
+        {32, "lab1", R"({"l": 20, "b": 5, "mu": 0.95})",
+         {{"s", "0.334"}, {"gm", "~1.256"}, {"th", "~16.1"}, {"verdict", "has:Beyond the small-angle range"}}},
+        // 6 x 2 at 0.6: 7.2 m2 lost, 43.2 / 1792.8 = 0.024 m; GM 1.469, list 1.3 degrees.
+        {32, "lab1", R"({"l": 6, "b": 2, "mu": 0.6})", {{"s", "0.024"}, {"gm", "~1.469"}, {"th", "1.3"}, {"verdict", ""}}},
+        // 30 x 8 at 1.0: 1440 / 1560 = 0.923 m; GM 1.202, list 32.6 degrees, past the deck edge at atan(5.08 / 9) = 29.4.
+        {32, "lab1", R"({"l": 30, "b": 8, "mu": 1})", {{"s", "0.923"}, {"gm", "~1.202"}, {"th", "~32.6"}, {"verdict", "has:Deck edge immersed"}}},
         // 30 x 14^3 x tan 25 / 12 = 3199 m4; / 1.30 = 2461 t m; / 12 000 t = 0.205 m.
         {33, "lab1", R"({"sf": 1.3, "b": 14, "kg": 7.2})", {{"hm", "2461"}, {"l0", "0.205"}}},
+        // 30 x 20^3 x 0.4663 / 12 / 1.2 = 7772 t m, 0.648 m at 0 degrees: above GZ everywhere, so no heel to give.
+        {33, "lab1", R"({"sf": 1.2, "b": 20, "kg": 7.8})",
+         {{"hm", "7772"}, {"l0", "0.648"}, {"th", ""}, {"verdict", "The heeling arm never meets GZ: she would capsize"}}},
+        // 30 x 8^3 x 0.4663 / 12 / 1.8 = 332 t m, 0.028 m.
+        {33, "lab1", R"({"sf": 1.8, "b": 8, "kg": 6.6})", {{"hm", "332"}, {"l0", "0.028"}, {"verdict", "has:Meets the grain criteria"}}},
+        // Played to 25 degrees: the lab's own default, 2461 t m.
+        {33, "anim1", "{}", {{"al", "25.0"}, {"hm", "2461"}}, true},
         // 0.0514 x 2200 x 9 / 12 000 = 0.085 m.
-        {34, "lab1", R"({"A": 2200, "Z": 9, "roll": 18, "kg": 7.4})", {{"lw1", "0.085"}}},
+        {34, "lab1", R"({"A": 2200, "Z": 9, "roll": 18, "kg": 7.4})", {{"lw1", "0.085"}, {"verdict", "has:Meets the weather criterion"}}},
+        // 0.0514 x 4000 x 15 / 12 000 = 0.257 m; 0.0514 x 1000 x 5 / 12 000 = 0.021 m.
+        {34, "lab1", R"({"A": 4000, "Z": 15, "roll": 25, "kg": 7.8})", {{"lw1", "0.257"}, {"verdict", "Fails the weather criterion"}}},
+        {34, "lab1", R"({"A": 1000, "Z": 5, "roll": 12, "kg": 6.8})", {{"lw1", "0.021"}}},
         // C = 0.373 + 0.023 x 24 / 9 - 0.043 x 1.5 = 0.3698; T = 2 x 0.3698 x 24 / 1.
         {35, "lab1", R"({"gm": 1, "B": 24, "d": 9})", {{"C", "0.3698"}, {"T", "17.8"}}},
         {35, "lab1", R"({"gm": 0.25, "B": 24, "d": 9})", {{"T", "35.5"}}},
+        // C = 0.373 + 0.184 - 0.0645 = 0.4925, T = 2 x 0.4925 x 40 / sqrt 3 = 22.7 s;
+        // C = 0.373 + 0.0246 - 0.0645 = 0.3331, T = 2 x 0.3331 x 15 / sqrt 0.2 = 22.3 s.
+        {35, "lab1", R"({"gm": 3, "B": 40, "d": 5})", {{"C", "0.4925"}, {"T", "22.7"}}},
+        {35, "lab1", R"({"gm": 0.2, "B": 15, "d": 14})", {{"C", "0.3331"}, {"T", "22.3"}}},
         // End holds 50 t/m, middle holds 70 t/m, buoyancy 62 t/m: 12 x 20 = 240 t; 2400 + 240 x 30 / 2 = 6000 t m.
         {36, "lab1", R"({"c1": 800, "c2": 1200, "c3": 1200, "c4": 1200, "c5": 800})", {{"smax", "240"}, {"bmax", "6000"}}},
+        // Even holds: weight and buoyancy 60 t/m all along, nothing to bend her.
+        {36, "lab1", R"({"c1": 1000, "c2": 1000, "c3": 1000, "c4": 1000, "c5": 1000})", {{"smax", "0"}, {"bmax", "0"}}},
+        // End holds only: buoyancy 50 t/m, weight 110 t/m over the end holds and 10 t/m between: shear 60 x 20 = 1200 t;
+        // amidships -12 000 - 36 000 + 40 x 30^2 / 2 = -30 000 t m, hogging.
+        {36, "lab1", R"({"c1": 2000, "c2": 0, "c3": 0, "c4": 0, "c5": 2000})", {{"smax", "1200"}, {"bmax", "30000"}}},
         // Crest amidships, a = 2 m: 1.025 x 15 x 2 x 100^2 / (2 pi^2) = 15 578 t m hogging; shear 1.025 x 15 x 2 x 100 / 2 pi.
         {37, "lab1", R"({"H": 4, "c": 50})", {{"mid", "~-15578"}, {"smax", "~489"}}},
         {37, "lab1", R"({"H": 4, "c": 0})", {{"mid", "~15578"}}},
+        // a = 3 m: 23 367 t m sagging, shear 734 t; a still sea bends her not at all.
+        {37, "lab1", R"({"H": 6, "c": 0})", {{"mid", "~23367"}, {"smax", "~734.1"}, {"bmax", "~23367"}}},
+        {37, "lab1", R"({"H": 0, "c": 50})", {{"mid", "0"}, {"smax", "0"}, {"bmax", "0"}}},
+        // Played until the crest is at the bow, 4 m high: a trough amidships again, 15 578 t m sagging.
+        {37, "anim1", R"({"H": 4})", {{"mid", "~15578"}}, true},
         // 0.75 x 10^2 / 100 in open water, / 50 confined.
         {38, "lab1", R"({"cb": 0.75, "V": 10, "chan": 100, "T": 10, "h": 12.5})", {{"sq", "0.75"}, {"ukc", "1.75"}}},
         {38, "lab1", R"({"cb": 0.75, "V": 10, "chan": 50, "T": 10, "h": 12.5})", {{"sq", "1.50"}, {"ukc", "1.00"}}},
+        // 0.80 x 144 / 100 = 1.15 m, 13 - 11 - 1.15 = 0.85 m; 0.55 x 4 / 100 = 0.02 m.
+        {38, "lab1", R"({"cb": 0.8, "V": 12, "chan": 100, "T": 11, "h": 13})", {{"sq", "1.15"}, {"ukc", "0.85"}}},
+        {38, "lab1", R"({"cb": 0.55, "V": 2, "chan": 100, "T": 6, "h": 20})", {{"sq", "0.02"}, {"ukc", "13.98"}}},
+        // 0.85 x 256 / 50 = 4.35 m in 2.5 m of clearance: she would touch, 1.85 m short.
+        {38, "lab1", R"({"cb": 0.85, "V": 16, "chan": 50, "T": 10, "h": 12.5})", {{"sq", "4.35"}, {"ukc", "-1.85"}}},
+        // Played to 14 knots: 0.75 x 196 / 100 = 1.47 m, 2.50 - 1.47 = 1.03 m.
+        {38, "anim1", R"({"cb": 0.75, "chan": 100})", {{"Vv", "14.0"}, {"sq", "1.47"}, {"ukc", "1.03"}}, true},
         // S = 32 x 11 / (120 x 13) = 0.226; 0.8 x 0.226^0.81 x 8^2.08 / 20 = 0.905 m.
         {39, "lab1", R"({"Wc": 120, "h": 13, "V": 8})", {{"S", "0.226"}, {"sq", "0.91"}, {"ukc", "1.09"}}},
+        // Twice the breadth, half the blockage: 0.113, and 0.57 of the squat: 0.52 m.
+        {39, "lab1", R"({"Wc": 240, "h": 13, "V": 8})", {{"S", "0.113"}, {"sq", "0.52"}, {"ukc", "1.48"}}},
+        // 352 / 6000 = 0.059 at 2 knots: 0.8 x 0.1009 x 4.23 / 20 = 0.02 m.
+        {39, "lab1", R"({"Wc": 300, "h": 20, "V": 2})", {{"S", "0.059"}, {"sq", "0.02"}, {"ukc", "8.98"}}},
         // v = 9.26 m/s: F = 14 000 x 85.75 / (9.81 x 600) = 204 t; tan = 85.75 x 5 / (9.81 x 600 x 0.6).
-        {40, "lab1", R"({"V": 18, "R": 600, "gm": 0.6})", {{"F", "204"}, {"hm", "1020"}, {"th", "6.9"}}},
+        {40, "lab1", R"({"V": 18, "R": 600, "gm": 0.6})", {{"F", "204"}, {"hm", "1020"}, {"th", "6.9"}, {"verdict", ""}}},
+        // 12 knots, 6.17 m/s, on 300 m with GM 1: F = 14 000 x 38.11 / 2943 = 181 t, tan 0.0648: 3.7 degrees.
+        {40, "lab1", R"({"V": 12, "R": 300, "gm": 1})", {{"F", "181"}, {"hm", "906"}, {"th", "3.7"}}},
+        // 24 knots on 150 m, GM 0.2: tan = 152.5 x 5 / (9.81 x 150 x 0.2) = 2.59, 68.9 degrees, far past the deck edge (38.7).
+        {40, "lab1", R"({"V": 24, "R": 150, "gm": 0.2})", {{"F", "1450"}, {"th", "68.9"}, {"verdict", "has:Deck edge immersed"}}},
+        // Played to 22 knots on 600 m, GM 0.6: tan = 128.1 x 5 / (9.81 x 600 x 0.6) = 0.181, 10.3 degrees.
+        {40, "anim1", R"({"R": 600, "gm": 0.6})", {{"Vv", "22.0"}, {"th", "10.3"}, {"verdict", ""}}, true},
         // 100 x 18^3 / 12 x 1.025 = 49 815 t m, whatever the depth.
         {40, "lab2", R"({"h": 0.15, "n": 1})", {{"w", "277"}, {"fsm", "49815"}, {"gm", "-4.69"}}},
         {40, "lab2", R"({"h": 0.15, "n": 2})", {{"fsm", "12454"}}},
+        // 0.40 m in three: 738 t at 10.2 m, 49 815 / 9 = 5535 t m; KG (64 000 + 7528) / 8738 = 8.186,
+        // + 5535 / 8738 = 0.633: GM 9.40 - 8.819 = 0.58 m.
+        {40, "lab2", R"({"h": 0.4, "n": 3})", {{"w", "738"}, {"fsm", "5535"}, {"gm", "0.58"}}},
     };
     Rig rig;
     int loaded = 0;
     for (const auto& c : cases) {
-        if (loaded != c.chapter) {
-            ASSERT_TRUE(rig.load(c.chapter, {})) << "chapter " << c.chapter;
-            loaded = c.chapter;
+        // A played animation starts from a freshly loaded page and leaves it played.
+        if (loaded != c.chapter || c.play) {
+            ASSERT_TRUE(rig.load(c.chapter, {clock_js()})) << "chapter " << c.chapter;
+            loaded = c.play ? 0 : c.chapter;
         }
         QJsonArray keys;
         for (const auto& [k, v] : c.read) {
             keys.append(QString::fromStdString(k));
         }
         const QJsonObject got = rig.eval_object(
-            QString("__pc.figures('%1', %2, %3)")
-                .arg(c.anchor, c.values, QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact))));
+            QString("__pc.figures('%1', %2, %3, %4)")
+                .arg(c.anchor, c.values, QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact)),
+                     c.play ? "true" : "false"));
         for (const auto& f : got.value("faults").toArray()) {
             ADD_FAILURE() << "ch" << c.chapter << " " << f.toString().toStdString();
         }
         for (const auto& [k, v] : c.read) {
             const std::string shown = got.value("read").toObject().value(QString::fromStdString(k)).toString().toStdString();
-            if (v[0] == '~') {
+            const std::string where = "ch" + std::to_string(c.chapter) + " " + c.anchor + " " + k + " with " + c.values +
+                                      (c.play ? " played" : "");
+            if (v.rfind("has:", 0) == 0) {
+                EXPECT_NE(shown.find(v.substr(4)), std::string::npos) << where << ": " << shown;
+            } else if (!v.empty() && v[0] == '~') {
                 // A figure worked by hand to four or five significant figures: within 0.5 %.
                 const double want = std::stod(v.substr(1));
-                EXPECT_NEAR(std::stod(shown.empty() ? "nan" : shown), want, std::abs(want) * 0.005)
-                    << "ch" << c.chapter << " " << c.anchor << " " << k << " with " << c.values;
+                EXPECT_NEAR(std::stod(shown.empty() ? "nan" : shown), want, std::abs(want) * 0.005) << where;
             } else {
-                EXPECT_EQ(shown, v) << "ch" << c.chapter << " " << c.anchor << " " << k << " with " << c.values;
+                EXPECT_EQ(shown, v) << where;
             }
         }
     }
