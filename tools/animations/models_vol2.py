@@ -145,8 +145,8 @@ function (P, C) {
 def _susp_svg(p):
     k = 8
     cx, wly = 180, 200
-    body = (heeled(9, 12, 1.2, k,
-                   line(-4 * k, -12 * k, -4 * k, -24 * k, INK, 2) + path("", INK, 2, id="boom")
+    body = (heeled(p["hb"], p["depth"], 1.2, k,
+                   line(-4 * k, -p["depth"] * k, -4 * k, -24 * k, INK, 2) + path("", INK, 2, id="boom")
                    + path("", NOTE, 1, id="fall") + rect(0, 0, 24, 14, GOLD_LINE, id="load"))
             + sea(wly) + waves(0, 520, wly)
             + point("G", "G", RED)
@@ -161,7 +161,7 @@ model("suspended",
       readouts=[R("h", "Height of the load above the keel (m)", "where the load itself is"),
                 R("kg", "KG (m)", "with the load's weight acting at the derrick head once it is lifted"),
                 R("th", "Angle of list (°)", "when the derrick swings outboard: tan = w x outreach / (W x GM)")],
-      params=dict(W=9000, w=60, kg0=7.2, km=8.3, head=22, h0=2, out=14),
+      params=dict(W=9000, w=60, kg0=7.2, km=8.3, head=22, h0=2, out=14, hb=9, depth=12),
       svg=_susp_svg,
       js=r"""
 function (P, C) {
@@ -170,8 +170,8 @@ function (P, C) {
     var p = s.p, lifted = p > 0.15, hoist = clamp((p - 0.15) / 0.45, 0, 1), swing = clamp((p - 0.6) / 0.4, 0, 1);
     var h = C.h0 + hoist * (C.head - 3 - C.h0), y = swing * C.out, hook = lifted ? h : C.head - 3 - (p / 0.15) * (C.head - 3 - C.h0);
     var ks = C.kg0 - C.w * C.h0 / C.W, kg = lifted ? ks + C.w * C.head / C.W : C.kg0;
-    var gm = C.km - kg, th = Math.atan(C.w * y / (C.W * gm)) / DEG;
-    P.out("h", h, 1); P.out("kg", kg, 3); P.out("th", th, 1);
+    var gm = C.km - kg, th = Math.atan(C.w * y / (C.W * gm)) / DEG, words = rangeWords(th, C.depth - d, C.hb);
+    P.out("h", h, 1); P.out("kg", kg, 3); P.out("th", th, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, th, wly + d * k) });
     P.d("boom", poly([[-4 * k, -14 * k], [y * k, -C.head * k]]));
     P.d("fall", poly([[y * k, -C.head * k], [y * k, -hook * k]]));
@@ -449,7 +449,7 @@ def _fsm_svg(p):
             + point("Gv", "G fluid", RED, 380, 0, "left")
             + line(0, 0, 0, 0, RED, 2, id="rise")
             + note(400, 40, "Heights above the keel")
-            + text(400, 290, "", 11, NAVY, 700, id="gmt", anchor="start")
+            + text(510, 290, "", 11, NAVY, 700, id="gmt", anchor="end")
             + note(20, 22, "Free surface moment = l b\u00b3 / 12 x liquid density, divided by n\u00b2 for n equal divisions"))
     return svg(body, "A slack tank in plan and the virtual rise of G")
 
@@ -483,7 +483,10 @@ function (P, C) {
     var onDrawing = yv >= 30 && yv <= 290;
     P.at("M", 380, ym); P.at("G", 380, yg); P.at("Gv", 380, onDrawing ? yv : yg); P.show("Gv", onDrawing);
     P.a("rise", { x1: 372, y1: yg, x2: 372, y2: onDrawing ? yv : 30 });
-    P.t("gmt", gmf > 0 ? "GM fluid " + fx(gmf, 2) + " m" : "G fluid above M: unstable");
+    // A GM fluid far below zero comes only from a tank broader than so light
+    // a ship could carry.
+    P.t("gmt", gmf < -1 ? "GM fluid " + fx(gmf, 2) + " m: not a real ship, the tank is too broad for her" :
+      gmf > 0 ? "GM fluid " + fx(gmf, 2) + " m" : "G fluid above M: unstable");
   };
 }""")
 
@@ -530,7 +533,7 @@ function (P, C) {
 
 def _cure_svg(p):
     k = 10
-    body = (heeled(10, 12, 1, k, rect(-9.5 * k, -3 * k, 3 * k, 2.5 * k, "none", NAVY, 1.2)
+    body = (heeled(p["hb"], p["depth"], 1, k, rect(-9.5 * k, -3 * k, 3 * k, 2.5 * k, "none", NAVY, 1.2)
                    + rect(6.5 * k, -3 * k, 3 * k, 2.5 * k, "none", NAVY, 1.2)
                    + rect(-9.5 * k, -0.5 * k, 3 * k, 0, BLUE, id="tp", opacity=0.5)
                    + rect(6.5 * k, -0.5 * k, 3 * k, 0, BLUE, id="ts", opacity=0.5))
@@ -546,14 +549,14 @@ model("list_cure",
             V("gm", "GM (m)", 0.3, 2, 0.05, 0.9, 2, "the ship's metacentric height")],
       readouts=[R("lm", "Listing moment (t m)", "W x GM x tan of the list"),
                 R("bt", "Ballast to transfer (t)", "listing moment / distance between the tanks")],
-      params=dict(W=12000, d=6),
+      params=dict(W=12000, d=6, hb=10, depth=12),
       svg=_cure_svg,
       js=r"""
 function (P, C) {
   var k = 10, cx = 260, wly = 150;
   return function (s) {
-    var lm = C.W * s.gm * Math.tan(s.th * DEG), bt = lm / s.dist;
-    P.out("lm", lm, 0); P.out("bt", bt, 1);
+    var lm = C.W * s.gm * Math.tan(s.th * DEG), bt = lm / s.dist, words = rangeWords(s.th, C.depth - C.d, C.hb);
+    P.out("lm", lm, 0); P.out("bt", bt, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, s.th, wly + C.d * k) });
     var h = 2.5 * k * clamp(bt / 400, 0.05, 1);
     P.a("ts", { y: -0.5 * k - h, height: h }); P.a("tp", { y: -0.5 * k - 2, height: 2 });
@@ -787,7 +790,8 @@ def _ws_svg(p):
                       + line(0, 40, 0, 240, RED, 1, "3 3", id="cur") + circle(0, 0, 3.5, NAVY, id="ds")
                       + circle(0, 0, 3.5, GOLD, id="dw"))
             + text(470, 60, "wall-sided", 10.5, GOLD, 700, "end") + text(470, 74, "GM sin θ", 10.5, NAVY, 700, "end")
-            + note(60, 22, "GZ = sin θ (GM + BM tan² θ / 2) holds while the side is vertical where the water meets it"))
+            + note(60, 22, "GZ = sin θ (GM + BM tan² θ / 2) holds while the side is vertical where the water meets it")
+            + text(60, 290, "", 10.5, RED, 700, id="ph"))
     return svg(body, "The wall-sided GZ against GM sin θ")
 
 
@@ -810,6 +814,7 @@ function (P, C) {
     P.d("cs", pl.curve(g, 0, 30, 60)); P.d("cw", pl.curve(f, 0, 30, 60));
     P.a("cur", { x1: pl.x(s.th), x2: pl.x(s.th) });
     P.a("ds", { cx: pl.x(s.th), cy: pl.y(g(s.th)) }); P.a("dw", { cx: pl.x(s.th), cy: pl.y(f(s.th)) });
+    P.t("ph", s.th > 15 ? "Beyond the small-angle range: GM sin θ holds only to about 15°" : "");
   };
 }""")
 
@@ -921,8 +926,9 @@ function (P, C) {""" + _GZ_COMMON + r"""
 
 def _incl_svg(p):
     k = 9
-    body = (heeled(9, 11, 1, k, rect(0, -11 * k - 16, 26, 16, GOLD_LINE, id="wt")
-                   + rect(-9 * k - 20, -11 * k - 16, 26, 16, GOLD_LINE, id="wt0", opacity=0.3))
+    hb, depth = p["hb"], p["depth"]
+    body = (heeled(hb, depth, 1, k, rect(0, -depth * k - 16, 26, 16, GOLD_LINE, id="wt")
+                   + rect(-hb * k - 20, -depth * k - 16, 26, 16, GOLD_LINE, id="wt0", opacity=0.3))
             + sea(170) + waves(0, 520, 170)
             + line(0, 0, 0, 0, INK, 1.4, id="pend") + circle(0, 0, 5, INK, id="bob")
             + line(0, 0, 0, 0, NAVY, 2, id="batten") + line(0, 0, 0, 0, RED, 2, id="defl")
@@ -932,15 +938,15 @@ def _incl_svg(p):
 
 
 model("inclining",
-      vars=[V("w", "Test weight (t)", 5, 40, 1, 20, 0, "the weight moved across the deck"),
+      vars=[V("w", "Test weight (t)", 5, 30, 1, 20, 0, "the weight moved across the deck"),
             V("dist", "Distance the weight is shifted (m)", 4, 16, 0.5, 10, 1, "how far it moves across"),
-            V("tgm", "True GM (m)", 0.5, 4, 0.01, 2.37, 2, "the ship's GM, which the experiment sets out to find"),
+            V("tgm", "True GM (m)", 1, 4, 0.01, 2.37, 2, "the ship's GM, which the experiment sets out to find"),
             V("lp", "Pendulum length (m)", 4, 12, 0.5, 8, 1, "from the point of suspension to the batten")],
       readouts=[R("defl", "Pendulum deflection (cm)", "how far the plumb bob moves along the batten, read to the millimetre"),
                 R("th", "Angle of heel (°)", "tan = deflection / pendulum length"),
                 R("gm", "GM (m)", "w x d / (W x tan θ)"),
                 R("kg", "KG (m)", "KM - GM, the KG at the experiment")],
-      params=dict(W=4500, km=7.2, d=5.5),
+      params=dict(W=4500, km=7.2, d=5.5, hb=9, depth=11),
       svg=_incl_svg,
       js=r"""
 function (P, C) {
@@ -950,10 +956,11 @@ function (P, C) {
     // millimetre, and GM is worked back from the reading as in the experiment.
     var defl = Math.round(s.lp * 1000 * s.w * s.dist / (C.W * s.tgm)) / 10;
     var t = defl / 100 / s.lp, th = Math.atan(t) / DEG, gm = s.w * s.dist / (C.W * t);
-    P.out("defl", defl, 1); P.out("th", th, 2); P.out("gm", gm, 3); P.out("kg", C.km - gm, 3);
+    var words = rangeWords(th, C.depth - C.d, C.hb);
+    P.out("defl", defl, 1); P.out("th", th, 2); P.out("gm", gm, 3); P.out("kg", C.km - gm, 3); P.verdict(words, words !== "");
     var shown = th * 5;
     P.a("hull", { transform: hullAt(cx, wly, shown, wly + C.d * k) });
-    P.a("wt", { x: (-9 + s.dist) * k - 20 });
+    P.a("wt", { x: (-C.hb + s.dist) * k - 20 });
     var top = heel(cx, wly, shown, 4 * k, 6 * k), len = 9 * k * s.lp / 8;
     var bx = top[0], by = top[1] + len;
     P.a("pend", { x1: top[0], y1: top[1], x2: bx, y2: by }); P.a("bob", { cx: bx, cy: by });

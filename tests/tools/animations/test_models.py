@@ -276,6 +276,68 @@ def _values(v):
     return sorted({round(v.lo + v.step * round(steps * f), 10) for f in (0, 0.25, 0.5, 0.75, 1)})
 
 
+def _quantity(label):
+    """GM, KG or draught, from a figure's label; None for anything else."""
+    if not label.endswith("(m)") or " sin " in label:
+        return None
+    if re.match(r"(Initial |True )?GM\b", label):
+        return "GM"
+    if re.match(r"KG\b", label):
+        return "KG"
+    if re.search(r"\b[Dd]raught\b", label):
+        return "draught"
+    return None
+
+
+def _sweep(p, m):
+    """The settings a panel can be put at: its defaults, every control at
+    five values alone, the Play variable along its run, and every
+    combination of the controls' ends (with the Play variable at its start,
+    middle and end)."""
+    controls = [m.var(k) for k in p.controls]
+    states = [dict(p.fixed)]
+    plays = [None]
+    if p.play:
+        k, lo, hi, _ = p.play
+        states += [dict(p.fixed, **{k: lo + (hi - lo) * f}) for f in (0, 0.1, 0.25, 0.5, 0.75, 0.9, 1)]
+        plays = [lo, (lo + hi) / 2, hi]
+    for v in controls:
+        states += [dict(p.fixed, **{v.key: x}) for x in _values(v)]
+    ends = [(v.lo, v.hi) if not v.options else (v.options[0][0], v.options[-1][0]) for v in controls]
+    for combo in itertools.product(*ends):
+        for at in plays:
+            state = dict(p.fixed, **{v.key: x for v, x in zip(controls, combo)})
+            if at is not None:
+                state[p.play[0]] = at
+            states.append(state)
+    return states
+
+
+_SWEPT = {}
+
+
+def swept(ch, p):
+    """Each setting of _sweep with what the panel's model drew there."""
+    key = (ch.number, p.anchor)
+    if key not in _SWEPT:
+        states = _sweep(p, page.MODELS[p.model])
+        _SWEPT[key] = list(zip(states, run(p.model, states, p.params)))
+    return _SWEPT[key]
+
+
+def panels():
+    for ch in book.CHAPTERS:
+        for p in ch.panels:
+            yield ch, p, page.MODELS[p.model]
+
+
+def shown_words(p, rec):
+    """What the panel says in words at a setting: its verdict line, where it
+    has one, and every text the drawing wrote."""
+    said = [rec["verdict"] or ""] if p.verdict else []
+    return " | ".join(said + list(rec["text"].values())).lower()
+
+
 class Sweep(unittest.TestCase):
     """Every panel's controls at five values one at a time, then all at their
     least and all at their greatest together (every combination for up to
@@ -284,26 +346,34 @@ class Sweep(unittest.TestCase):
 
     FIGURE = re.compile(r"^-?\d+(\.\d+)?$")
 
-    def test_no_control_makes_an_unreal_ship(self):
-        # GM within -1 to 10 m, KG and a draught above the keel, wherever a
-        # panel shows them; the chapters' GM fluid after flooding is a ship
-        # that capsizes, and says so, so it is not held to this.
-        for ch in book.CHAPTERS:
-            for p in ch.panels:
-                m = page.MODELS[p.model]
-                shown = {r.key: r.label for r in m.readouts if r.key in p.readouts_of(m)}
-                states = [dict(p.fixed)] + [dict(p.fixed, **{v.key: x}) for v in map(m.var, p.controls)
-                                            for x in _values(v)]
-                for state, rec in zip(states, run(p.model, states, p.params)):
-                    for key, label in shown.items():
-                        value = rec["out"].get(key)
-                        if not value:
-                            continue
-                        where = f"chapter {ch.number} {p.anchor} {label} = {value} at {state}"
-                        if re.match(r"GM( when| \(m\))", label):
-                            self.assertTrue(-1 <= float(value) <= 10, where)
-                        if re.match(r"(KG|Draught|Mean draught)( when| \(m\))", label):
-                            self.assertGreater(float(value), 0, where)
+    def test_an_unreal_ship_is_called_so(self):
+        # A GM outside -1 to 10 m, or a KG or a draught at or below the keel
+        # or above the deck (where the model gives her depth), wherever a panel shows one (a readout or a
+        # control's own figure), comes with the words "not a real ship".
+        # Water spread over a vehicle deck is the one real ship past that
+        # GM: she capsizes, and the panel says so in its own words.
+        capsize = {("deck_water", "gm"): "she will heel over, and may capsize"}
+        checked = set()
+        for ch, p, m in panels():
+            C = dict(m.params, **p.params)
+            shown = [(k, m.readout(k).label, "out") for k in p.readouts_of(m)]
+            shown += [(k, m.var(k).label, "var") for k in p.controls + ([p.play[0]] if p.play else [])]
+            for state, rec in swept(ch, p):
+                depth = state.get("D", C.get("D", C.get("depth")))
+                for key, label, kind in shown:
+                    q = _quantity(label)
+                    value = rec["out"].get(key) if kind == "out" else state.get(key, m.var(key).value)
+                    if q is None or value in (None, ""):
+                        continue
+                    value = float(value)
+                    checked.add(m.name)
+                    # Held to the ship's depth where the model states one.
+                    real = (-1 <= value <= 10 if q == "GM" else 0 < value <= (depth or math.inf))
+                    if not real:
+                        words = capsize.get((m.name, key), "not a real ship")
+                        self.assertIn(words, shown_words(p, rec),
+                                      f"chapter {ch.number} {p.anchor}: {label} = {value:g} at {state}")
+        self.assertGreater(len(checked), 25)
 
     def test_every_control_across_its_range(self):
         settings = 0
@@ -338,6 +408,131 @@ class Sweep(unittest.TestCase):
                         for attr, value in attrs.items():
                             self.assertNotRegex(str(value), r"NaN|Infinity|undefined", f"{where}: {name} {attr}")
         self.assertGreater(settings, 500)
+
+
+DECK_WORDS = "deck edge immersed: the formula no longer holds"
+SMALL_WORDS = "beyond the small-angle range"
+
+# Every model that shows or takes an angle of heel, list or loll, by the
+# formula that gives it: a small-angle formula (tan = w d / (W GM), the
+# turning heel, GM sin θ, the free surface's shift of G), a wall-sided one
+# (good to the deck edge), or the GZ curve read from the cross curves, which
+# hold past the deck edge and need no words.
+SMALL_ANGLE = {"list_shift", "list_cure", "derrick", "suspended", "turning", "bilge_side", "inclining", "fse",
+               "gz_small", "gm_sign", "small_heel", "wallsided"}
+WALL_SIDED = {"loll", "loll_cure", "wedges"}
+FROM_GZ = {"gz_build", "grain_shift", "grain_arm", "gust", "weather", "two_ships"}
+
+
+def _angle_key(m):
+    """The key of a model's angle of heel: a readout, else a var."""
+    for r in m.readouts:
+        if re.match(r"Angle of (heel|list|loll)", r.label):
+            return r.key
+    for v in m.vars:
+        if re.match(r"Angle of (heel|list|loll)", v.label):
+            return v.key
+    return None
+
+
+def _angle(m, state, rec):
+    """The model's angle of heel at a setting; None where it shows none."""
+    key = _angle_key(m)
+    if key is None:
+        return None
+    if key in rec["out"]:
+        return float(rec["out"][key]) if rec["out"][key] else None
+    return float(state.get(key, m.var(key).value))
+
+
+def _sections(m, params):
+    """The heeled sections a model draws: (element, half-breadth, depth) in
+    drawing units, from the section's own outline."""
+    found = []
+    for name, x0, y0, x1 in re.findall(r'<g id="@(\w+)"[^>]*><path d="M (-?[\d.]+) (-?[\d.]+) L (-?[\d.]+) ',
+                                       m.svg(params)):
+        if float(x0) == float(x1) < 0 and float(y0) < 0:
+            found.append((name, -float(x0), -float(y0)))
+    return found
+
+
+class Ranges(unittest.TestCase):
+    def test_every_angle_of_heel_is_placed_by_its_formula(self):
+        for name, m in page.MODELS.items():
+            heels = [x.label for x in list(m.readouts) + list(m.vars)
+                     if re.search(r"(heel|list|loll)\b.*\(°\)", x.label, re.I)]
+            if heels:
+                with self.subTest(model=name):
+                    self.assertIn(name, SMALL_ANGLE | WALL_SIDED | FROM_GZ, heels)
+
+    def test_past_the_deck_edge_the_panel_says_so_and_not_before(self):
+        # The deck edge's angle is atan(freeboard / half-breadth) of the
+        # section as drawn; the heel is the model's own (a drawing may heel
+        # further than the ship, and says so).
+        checked = 0
+        for ch, p, m in panels():
+            secs = _sections(m, dict(m.params, **p.params))
+            for state, rec in swept(ch, p):
+                for name, hb, depth in secs:
+                    turn = re.match(r"rotate\(([-\d.]+) ([-\d.]+) ([-\d.]+)\) translate\(([-\d.]+) ([-\d.]+)\)",
+                                    rec["attrs"].get(name, {}).get("transform", ""))
+                    if not turn:
+                        continue
+                    drawn, cx, cy, _, ky = (float(x) for x in turn.groups())
+                    fb = depth - (ky - cy)
+                    edge = math.degrees(math.atan2(fb, hb))
+                    heel = _angle(m, state, rec)
+                    heel = abs(drawn if heel is None else heel)
+                    words = shown_words(p, rec)
+                    where = f"chapter {ch.number} {p.anchor} at {state}: heel {heel:.2f}°, deck edge {edge:.2f}°"
+                    checked += 1
+                    # The deck stands clear of the water amidships.
+                    if abs(drawn) <= 60:
+                        self.assertGreater(fb * math.cos(math.radians(drawn)), 2, where)
+                    if m.name in FROM_GZ:
+                        continue
+                    low_deck = cy + hb * math.sin(math.radians(abs(drawn))) - fb * math.cos(math.radians(drawn))
+                    if heel > edge + 0.1 or low_deck > cy + 0.5:
+                        self.assertIn(DECK_WORDS, words, where)
+                    elif heel < edge - 0.1:
+                        self.assertNotIn(DECK_WORDS, words, where)
+        self.assertGreater(checked, 300)
+
+    def test_a_small_angle_formula_past_15_degrees_says_so(self):
+        for ch, p, m in panels():
+            if m.name not in SMALL_ANGLE:
+                continue
+            for state, rec in swept(ch, p):
+                heel, words = abs(_angle(m, state, rec)), shown_words(p, rec)  # every one shows its heel
+                where = f"chapter {ch.number} {p.anchor} at {state}: heel {heel:.2f}°"
+                if heel > 15.05:
+                    self.assertTrue(SMALL_WORDS in words or DECK_WORDS in words, where)
+                elif heel < 14.95:
+                    self.assertNotIn(SMALL_WORDS, words, where)
+
+    def test_the_models_a_page_keeps_within_range_still_know_their_range(self):
+        # Settings beyond what the page's controls reach: the model's own
+        # words, whether or not the page has a line to show them.
+        cases = [
+            # model, state, params, the words
+            ("list_cure", {"th": 20}, {}, SMALL_WORDS),
+            ("list_cure", {"th": 35}, {}, DECK_WORDS),
+            ("suspended", {"p": 1}, {"w": 150}, SMALL_WORDS),
+            ("suspended", {"p": 1}, {"w": 300}, DECK_WORDS),
+            ("inclining", {"w": 40, "dist": 16, "tgm": 0.5}, {}, SMALL_WORDS),
+            ("wallsided", {"th": 20}, {}, SMALL_WORDS),
+            ("list_cure", {"th": 12}, {}, None),
+            ("suspended", {"p": 1}, {}, None),
+        ]
+        for name, state, params, words in cases:
+            with self.subTest(model=name, state=state, params=params):
+                rec = run(name, [state], params)[0]
+                said = " | ".join([rec["verdict"] or ""] + list(rec["text"].values())).lower()
+                if words is None:
+                    self.assertNotIn(SMALL_WORDS, said)
+                    self.assertNotIn(DECK_WORDS, said)
+                else:
+                    self.assertIn(words, said)
 
 
 class Text(unittest.TestCase):
