@@ -367,13 +367,19 @@ def _weather_svg(p):
 
 
 _WX_COMMON = r"""
+  /* The steady heel th0 where lw1 meets GZ and the angle thc where lw2
+     does; either stays null when its lever never meets GZ within 50
+     degrees, and then there are no areas a and b: she would capsize. */
   function wind(s) {
-    var kg = s.kg, lw1 = 0.0514 * s.A * s.Z / C.W, lw2 = 1.5 * lw1, th0 = 0, thc = 50;
+    var kg = s.kg, lw1 = 0.0514 * s.A * s.Z / C.W, lw2 = 1.5 * lw1, th0 = null, thc = null;
     for (var a = 0; a <= 50; a += 0.02) { if (gzAt(kg, a) >= lw1) { th0 = a; break; } }
-    for (a = th0; a <= 50; a += 0.02) { if (gzAt(kg, a) >= lw2) { thc = a; break; } }
-    var from = th0 - s.roll, gzs = function (x) { return x < 0 ? -gzAt(kg, -x) : gzAt(kg, x); };
-    var A = simpson(function (x) { return lw2 - gzs(x); }, from, thc, 40) / 57.3;
-    var Bv = thc < 50 ? simpson(function (x) { return gzs(x) - lw2; }, thc, 50, 40) / 57.3 : 0;
+    for (a = th0 === null ? 51 : th0; a <= 50; a += 0.02) { if (gzAt(kg, a) >= lw2) { thc = a; break; } }
+    var gzs = function (x) { return x < 0 ? -gzAt(kg, -x) : gzAt(kg, x); };
+    var from = th0 === null ? null : th0 - s.roll, A = null, Bv = null;
+    if (thc !== null) {
+      A = simpson(function (x) { return lw2 - gzs(x); }, from, thc, 40) / 57.3;
+      Bv = thc < 50 ? simpson(function (x) { return gzs(x) - lw2; }, thc, 50, 40) / 57.3 : 0;
+    }
     return { lw1: lw1, lw2: lw2, th0: th0, thc: thc, from: from, a: A, b: Bv, gz: gzs };
   }
 """
@@ -393,11 +399,20 @@ model("weather",
 function (P, C) {""" + _GZ_COMMON + _WX_COMMON + r"""
   return function (s) {
     var w = wind(s);
-    P.out("lw1", w.lw1, 3); P.out("th0", w.th0, 1); P.out("a", w.a, 4); P.out("b", w.b, 4);
+    P.out("lw1", w.lw1, 3);
+    if (w.th0 === null) { P.none("th0"); } else { P.out("th0", w.th0, 1); }
+    if (w.thc === null) { P.none("a"); P.none("b"); } else { P.out("a", w.a, 4); P.out("b", w.b, 4); }
     P.d("gzc", pl.curve(w.gz, -25, 50, 75));
     P.a("l1", { x1: pl.x(-25), y1: pl.y(w.lw1), x2: pl.x(50), y2: pl.y(w.lw1) });
     P.a("l2", { x1: pl.x(-25), y1: pl.y(w.lw2), x2: pl.x(50), y2: pl.y(w.lw2) });
     P.a("l1t", { y: pl.y(w.lw1) + 12 }); P.a("l2t", { y: pl.y(w.lw2) - 4 });
+    var never = w.th0 === null ? "wind heeling lever" : w.thc === null ? "gust lever" : null;
+    P.show("dot", w.th0 !== null); P.show("at", !never); P.show("bt", !never);
+    if (never) {
+      P.d("aa", "M0 0"); P.d("ab", "M0 0");
+      P.verdict("The " + never + " never meets GZ: she would capsize", true);
+      return;
+    }
     var top = function (x) { return Math.max(w.lw2, w.gz(x)); }, bot = function (x) { return Math.min(w.lw2, w.gz(x)); };
     var ptsA = [], ptsB = [], i, x;
     for (i = 0; i <= 30; i++) { x = w.from + (w.thc - w.from) * i / 30; ptsA.push([pl.x(x), pl.y(w.lw2)]); }
@@ -438,20 +453,27 @@ model("gust",
       js=r"""
 function (P, C) {""" + _GZ_COMMON + _WX_COMMON + r"""
   var k = 8, cx = 120, wly = 150, w = wind({ kg: C.kg, A: C.A, Z: C.Z, roll: C.roll });
-  // The gust's energy balance: she rolls on until the work of lw2 less GZ from the roll back is used up.
-  var dyn = 50, acc = 0;
-  for (var x = w.from; x <= 50; x += 0.05) { acc += (w.lw2 - w.gz(x)) * 0.05; if (x > w.thc && acc <= 0) { dyn = x; break; } }
+  // The gust's energy balance: she rolls on until the work of lw2 less GZ
+  // from the roll back is used up; dyn stays null when it never is within
+  // 50 degrees (or the wind alone overcomes GZ): she would capsize.
+  var dyn = null, acc = 0, th0 = w.th0 === null ? 0 : w.th0, from = th0 - C.roll;
+  if (w.thc !== null) {
+    for (var x = from; x <= 50; x += 0.05) { acc += (w.lw2 - w.gz(x)) * 0.05; if (x > w.thc && acc <= 0) { dyn = x; break; } }
+  }
+  var end = dyn === null ? 50 : dyn;
   return function (s) {
     var p = s.p, th;
-    if (p < 0.35) { th = w.th0 - C.roll * (1 - Math.cos(Math.PI * p / 0.35)) / 2; }
-    else { var q = (p - 0.35) / 0.65; th = w.from + (dyn - w.from) * (1 - Math.cos(Math.PI * q)) / 2; }
+    if (p < 0.35) { th = th0 - C.roll * (1 - Math.cos(Math.PI * p / 0.35)) / 2; }
+    else { var q = (p - 0.35) / 0.65; th = from + (end - from) * (1 - Math.cos(Math.PI * q)) / 2; }
     P.out("th", th, 1); P.out("gz", w.gz(th), 3);
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     P.d("gzc", pl.curve(w.gz, -25, 50, 75));
     P.a("l2", { x1: pl.x(-25), y1: pl.y(w.lw2), x2: pl.x(50), y2: pl.y(w.lw2) });
     P.a("dot", { cx: pl.x(th), cy: pl.y(w.gz(th)) });
     P.d("wind", p < 0.35 ? arrowPath(10, 80, 40, 80, 6) : arrowPath(10, 80, 70, 80, 9));
-    P.t("ph", p < 0.35 ? "rolling back to windward" : "the gust strikes: she rolls to leeward, to " + fx(dyn, 1) + "\u00b0 at most");
+    P.t("ph", p < 0.35 ? "rolling back to windward" : dyn === null ?
+      "the gust strikes: GZ never stores enough to stop her roll: she would capsize" :
+      "the gust strikes: she rolls to leeward, to " + fx(dyn, 1) + "\u00b0 at most");
   };
 }""")
 

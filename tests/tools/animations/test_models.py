@@ -619,17 +619,37 @@ class Curves(unittest.TestCase):
 
 class Limits(unittest.TestCase):
     def test_a_search_that_finds_nothing_says_so(self):
+        capsize = "never meets gz: she would capsize"
         cases = [
-            # model, state, the readouts that must be empty, words the verdict holds
-            ("gz_curve", {"kg": 6.0}, ["vs"], "beyond 90 degrees"),
-            ("grain_arm", {"sf": 1.2, "b": 20, "kg": 7.8}, ["th", "res"], "the heeling arm never meets gz: she would capsize"),
+            # model, state, params, the readouts that must be empty, the words
+            ("gz_curve", {"kg": 6.0}, {}, ["vs"], "beyond 90 degrees"),
+            ("grain_arm", {"sf": 1.2, "b": 20, "kg": 7.8}, {}, ["th", "res"], "the heeling arm " + capsize),
+            ("grain_shift", {"al": 25}, {"kg": 8.4}, ["th"], "the heeling arm " + capsize),
+            ("weather", {"A": 4000, "Z": 15, "kg": 7.8}, {"W": 6000}, ["th0", "a", "b"],
+             "the wind heeling lever " + capsize),
+            ("weather", {"A": 4000, "Z": 15, "kg": 7.8}, {"W": 9000}, ["a", "b"], "the gust lever " + capsize),
+            ("gust", {"p": 1}, {"W": 3000}, [], "she would capsize"),
+            ("gust", {"p": 1}, {"W": 2000}, [], "she would capsize"),
         ]
-        for name, state, empty, words in cases:
-            with self.subTest(model=name, state=state):
-                rec = run(name, [state])[0]
+        for name, state, params, empty, words in cases:
+            with self.subTest(model=name, state=state, params=params):
+                rec = run(name, [state], params)[0]
                 for key in empty:
                     self.assertEqual(rec["out"].get(key), "", f"{key} shows {rec['out'].get(key)}")
-                self.assertIn(words, (rec["verdict"] or "").lower())
+                said = " | ".join([rec["verdict"] or ""] + list(rec["text"].values())).lower()
+                self.assertIn(words, said)
+                self.assertNotRegex(said, r"\b(40|50|90)\.0\b", "the search's end value given as its answer")
+
+    def test_every_search_is_checked_without_an_answer(self):
+        # Each model that searches for a crossing has its case above, bar
+        # those whose search always ends on an answer or shows nothing of it.
+        searched = {"gz_curve", "grain_arm", "grain_shift", "weather", "gust"}
+        # The GZ helper's search for the vanishing angle, unused here.
+        unused = {"gz_build", "criteria"}
+        for name, m in page.MODELS.items():
+            if re.search(r"break;", m.js):
+                with self.subTest(model=name):
+                    self.assertIn(name, searched | unused)
 
     def test_a_small_angle_formula_says_when_it_is_past_its_range(self):
         deck = "deck edge immersed: the formula no longer holds"
@@ -666,13 +686,14 @@ class Limits(unittest.TestCase):
         cases = [
             ("gz_curve", {"kg": 8.0}, "vs"),
             ("grain_arm", {"sf": 1.3, "b": 14, "kg": 7.2}, "th"),
+            ("weather", {"A": 2200, "Z": 9, "kg": 7.4}, "th0"),
         ]
         for name, state, key in cases:
             with self.subTest(model=name, state=state):
                 rec = run(name, [state])[0]
                 self.assertRegex(rec["out"][key], r"^\d+\.\d$")
                 value = float(rec["out"][key])
-                self.assertTrue(0 < value < (90 if name == "gz_curve" else 40), value)
+                self.assertTrue(0 < value < {"gz_curve": 90, "grain_arm": 40, "weather": 50}[name], value)
 
 
 if __name__ == "__main__":
