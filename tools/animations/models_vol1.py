@@ -644,8 +644,25 @@ function (P, C) {
 # ---------------------------------------------------------------------------
 # Trim by shifting a weight (chapter 11) and final draughts (chapter 12).
 
+def _profile_scale(p):
+    """The words for a profile's scales: lengths, draughts, and the trim's
+    exaggeration over the draughts."""
+    return (f"Lengths at {400 / p['L']:.1f} px per m, draughts at {p['kv']:g} px per m "
+            f"(ship {p['D']:g} m deep); trim drawn {p['ex']:g} times larger")
+
+
+_PROFILE_JS = r"""
+  /* The ship drawn at her draughts aft and forward, their difference
+     exaggerated C.ex times about the mean, at C.kv px per m. */
+  function place(da, df) {
+    var dm = (da + df) / 2, ya = C.wl + (dm + C.ex * (da - dm)) * C.kv, yf = C.wl + (dm + C.ex * (df - dm)) * C.kv;
+    P.a("ship", { transform: "translate(60 " + px(ya) + ") rotate(" + px(Math.atan((yf - ya) / 400) / DEG) + ")" });
+  }
+"""
+
+
 def _profile_svg(p, title):
-    lp, dp = 400, 70
+    lp, dp = 400, p["D"] * p["kv"]
     body = (group("ship", group("hullr",
                                 path(hull_profile(lp, dp), NAVY, 1.8, "#FFFFFF") + superstructure(dp)
                                 + rect(0, -dp - 12, 26, 12, GOLD_LINE, id="blk0", opacity=0.25)
@@ -653,9 +670,10 @@ def _profile_svg(p, title):
                                 + path("", GOLD, 1.4, id="mv", dash="4 3")
                                 + circle(0, 0, 4, TEAL, id="lcf") + text(0, 14, "F", 11, TEAL, 700, "middle", id="lcft")),
                   "translate(60 200)")
-            + rect(0, 160, 520, 140, WATER, opacity=0.16) + line(0, 160, 520, 160, WATER, 1.6) + waves(0, 520, 160)
+            + rect(0, p["wl"], 520, 300 - p["wl"], WATER, opacity=0.16) + line(0, p["wl"], 520, p["wl"], WATER, 1.6)
+            + waves(0, 520, p["wl"])
             + text(30, 110, "", 11.5, NAVY, 700, "start", id="ta") + text(490, 110, "", 11.5, NAVY, 700, "end", id="tf")
-            + note(20, 22, title) + note(20, 292, "Trim drawn ten times larger than it is"))
+            + note(20, 22, title) + note(20, 292, _profile_scale(p)))
     return svg(body, "A ship's profile trimming about the centre of flotation")
 
 
@@ -667,19 +685,18 @@ model("trim_mctc",
                 R("ca", "Change aft (cm)", "trim change x LCF from aft / LBP"),
                 R("cf", "Change forward (cm)", "the rest of the trim change, of opposite sign"),
                 R("da", "Draught aft (m)", "after the shift"), R("df", "Draught forward (m)", "after the shift")],
-      params=dict(L=140, mctc=180, lcf=67.0, d0=8.0, x0=100),
+      params=dict(L=140, mctc=180, lcf=67.0, d0=8.0, x0=100, kv=5, D=14, ex=4, wl=160),
       svg=lambda p: _profile_svg(p, "Ship 140 m, even keel at 8.00 m, MCTC 180 t m/cm, LCF 67.0 m from aft"),
       js=r"""
-function (P, C) {
+function (P, C) {""" + _PROFILE_JS + r"""
   var k = 400 / C.L;
   return function (s) {
     var tm = s.w * s.sh, trim = tm / C.mctc, ca = trim * C.lcf / C.L, cf = -(trim - ca);
     P.out("tm", tm, 0); P.out("trim", trim, 1); P.out("ca", ca, 1); P.out("cf", cf, 1);
     var da = C.d0 + ca / 100, df = C.d0 + cf / 100;
     P.out("da", da, 3); P.out("df", df, 3);
-    var x0 = C.x0, x1 = clamp(C.x0 - s.sh, 2, 138), ang = Math.atan((da - df) / C.L) / DEG * 10;
-    var xf = C.lcf * k;
-    P.a("ship", { transform: "translate(60 " + px(160 + 8 * 5.0) + ") rotate(" + px(-ang) + " " + px(xf) + " 0)" });
+    var x0 = C.x0, x1 = clamp(C.x0 - s.sh, 2, 138), xf = C.lcf * k;
+    place(da, df);
     P.a("blk0", { x: x0 * k - 13 }); P.a("blk", { x: x1 * k - 13 });
     P.d("mv", s.w > 0 ? arrowPath(x0 * k, -76, x1 * k, -76, 6) : "M0 0");
     P.a("lcf", { cx: xf, cy: -40 }); P.a("lcft", { x: xf, y: -26 });
@@ -697,18 +714,18 @@ model("final_draughts",
                 R("df", "Draught forward (m)", "first draught, sinkage and the forward share of the trim change"),
                 R("da", "Draught aft (m)", "first draught, sinkage and the after share of the trim change"),
                 R("tr", "Final trim by the stern (cm)", "draught aft less draught forward")],
-      params=dict(L=140, tpc=22.5, mctc=185, lcf=68.0, f0=7.60, a0=8.20),
+      params=dict(L=140, tpc=22.5, mctc=185, lcf=68.0, f0=7.60, a0=8.20, kv=5, D=14, ex=1.5, wl=160),
       svg=lambda p: _profile_svg(p, "Ship 140 m at F 7.60 m, A 8.20 m; TPC 22.5, MCTC 185 t m/cm, LCF 68.0 m from aft"),
       js=r"""
-function (P, C) {
+function (P, C) {""" + _PROFILE_JS + r"""
   var k = 400 / C.L;
   return function (s) {
     var sink = s.w / C.tpc, trim = s.w * (s.x - C.lcf) / C.mctc;
     var df = C.f0 + (sink + trim * (C.L - C.lcf) / C.L) / 100, da = C.a0 + (sink - trim * C.lcf / C.L) / 100;
     P.out("sink", sink, 1); P.out("trim", trim, 1); P.out("df", df, 3); P.out("da", da, 3);
     P.out("tr", (da - df) * 100, 1);
-    var dm = (da + df) / 2, ang = Math.atan((da - df) / C.L) / DEG * 10, xf = C.lcf * k;
-    P.a("ship", { transform: "translate(60 " + px(160 + 8 * (dm - 2.9)) + ") rotate(" + px(-ang) + " " + px(xf) + " 0)" });
+    var xf = C.lcf * k;
+    place(da, df);
     P.a("blk0", { x: -100 }); P.a("blk", { x: s.x * k - 13, width: 10 + 30 * s.w / 1500 });
     P.d("mv", "M0 0");
     P.a("lcf", { cx: xf, cy: -40 }); P.a("lcft", { x: xf, y: -26 });
@@ -721,17 +738,18 @@ function (P, C) {
 # Trim from the LCB and the LCG (chapter 13).
 
 def _lcb_svg(p):
-    lp, dp = 400, 70
+    lp, dp = 400, p["D"] * p["kv"]
     body = (group("ship", group("hullr",
                                 path(hull_profile(lp, dp), NAVY, 1.8, "#FFFFFF") + superstructure(dp)
                                 + line(0, -110, 0, 40, GOLD, 1.4, "4 3", id="gl") + point("G", "G", GOLD)
                                 + line(0, -110, 0, 40, TEAL, 1.4, "4 3", id="bl") + point("B", "B", TEAL, side="left")
                                 + path("", INK, 1.6, id="wA") + path("", TEAL, 1.6, id="bA")),
                   "translate(60 200)")
-            + rect(0, 160, 520, 140, WATER, opacity=0.16) + line(0, 160, 520, 160, WATER, 1.6) + waves(0, 520, 160)
+            + rect(0, p["wl"], 520, 300 - p["wl"], WATER, opacity=0.16) + line(0, p["wl"], 520, p["wl"], WATER, 1.6)
+            + waves(0, 520, p["wl"])
             + text(30, 110, "", 11.5, NAVY, 700, "start", id="ta") + text(490, 110, "", 11.5, NAVY, 700, "end", id="tf")
             + note(20, 22, "Ship 137.5 m, displacement 21 789 t, LCB 68.71 m from aft, MCTC 270 t m/cm")
-            + note(20, 292, "B and G drawn as if on even keel; trim drawn ten times larger"))
+            + note(20, 38, "B and G drawn as if on even keel") + note(20, 292, _profile_scale(p)))
     return svg(body, "B and G along the ship's length and the trim they make")
 
 
@@ -742,17 +760,16 @@ model("trim_lcb",
                 R("trim", "Trim (cm)", "displacement x (LCB - LCG) / MCTC; by the stern when positive"),
                 R("da", "Draught aft (m)", "mean draught plus the after share of the trim"),
                 R("df", "Draught forward (m)", "mean draught less the forward share of the trim")],
-      params=dict(L=137.5, disp=21789, lcb=68.71, mctc=270, lcf=66.0, tmd=10.0),
+      params=dict(L=137.5, disp=21789, lcb=68.71, mctc=270, lcf=66.0, tmd=10.0, kv=5, D=14, ex=1.8, wl=160),
       svg=_lcb_svg,
       js=r"""
-function (P, C) {
+function (P, C) {""" + _PROFILE_JS + r"""
   var k = 400 / C.L;
   return function (s) {
     var bg = C.lcb - s.lcg, trim = C.disp * bg / C.mctc;
     var da = C.tmd + trim * C.lcf / C.L / 100, df = C.tmd - trim * (C.L - C.lcf) / C.L / 100;
     P.out("bg", bg, 2); P.out("trim", trim, 1); P.out("da", da, 3); P.out("df", df, 3);
-    var ang = Math.atan((da - df) / C.L) / DEG * 10, xf = C.lcf * k;
-    P.a("ship", { transform: "translate(60 " + px(160 + 8 * 5.0) + ") rotate(" + px(-ang) + " " + px(xf) + " 0)" });
+    place(da, df);
     var xg = s.lcg * k, xb = C.lcb * k;
     P.at("G", xg, -52); P.at("B", xb, -22);
     P.a("gl", { x1: xg, x2: xg }); P.a("bl", { x1: xb, x2: xb });

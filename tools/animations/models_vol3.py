@@ -670,8 +670,8 @@ def _squat_svg(p):
             + rect(0, wl, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, wl, 520, wl, WATER, 1.6)
             + group("ship", path(hull_profile(400, dp), NAVY, 1.8, "#FFFFFF") + superstructure(dp))
             + line(0, 0, 0, 0, RED, 1.6, id="ukc") + text(0, 0, "", 10.5, RED, 700, id="ukct")
-            + note(20, 22, f"Depths, draught and squat drawn at {kv:g} px per m (ship {p['D']:g} m deep), "
-                           "the trim to the same scale")
+            + note(20, 22, f"Lengths {400 / p['L']:g} px per m; depths, squat and trim {kv:g} px per m "
+                           f"({kv / (400 / p['L']):g} times larger); ship {p['D']:g} m deep")
             + text(500, 40, "", 11, NAVY, 700, "end", id="ph"))
     return svg(body, "A ship squatting in shallow water")
 
@@ -686,7 +686,7 @@ model("squat",
       readouts=[R("Vv", "Ship speed (knots)", "speed through the water"),
                 R("sq", "Squat (m)", "Cb x V² / 100 in open water, Cb x V² / 50 in a confined channel"),
                 R("ukc", "Under-keel clearance (m)", "depth - draught - squat")],
-      params=dict(kv=9, wl=100, D=16, L=200),
+      params=dict(kv=7, wl=150, D=20, L=200),
       svg=_squat_svg,
       js=r"""
 function (P, C) {
@@ -694,14 +694,16 @@ function (P, C) {
   return function (s) {
     var sq = s.cb * s.V * s.V / s.chan, ukc = s.h - s.T - sq;
     P.out("Vv", s.V, 1); P.out("sq", sq, 2); P.out("ukc", ukc, 2);
-    // The squat at the end that goes deepest, drawn to the depths' scale.
-    var bed = wl + s.h * kv, keel = wl + (s.T + sq) * kv;
+    // The squat at the end that goes deepest (no deeper than the bottom,
+    // where she would rest), the other end the squat less deep: depths and
+    // trim alike at kv px per m, lengths at 400 px over her length.
+    var bed = wl + s.h * kv, deep = Math.min(s.T + sq, s.h), keel = wl + deep * kv;
     P.a("bed", { y: Math.min(bed, 290), height: 300 - Math.min(bed, 290) }); P.a("bedl", { y1: bed, y2: bed });
     P.a("seaf", { height: bed - wl });
-    // The trim of the squat: at most the squat over the ship's length.
-    var trim = s.cb > 0.705 ? 1 : s.cb < 0.695 ? -1 : 0, ang = trim * Math.atan(sq / C.L) / DEG;
-    P.a("ship", { transform: "translate(60 " + px(keel) + ") rotate(" + px(ang) + " 200 0)" });
-    P.a("ukc", { x1: 470, y1: keel + ang * 3.5, x2: 470, y2: bed }); P.a("ukct", { x: 476, y: (keel + bed) / 2 + 4 });
+    var trim = s.cb > 0.705 ? 1 : s.cb < 0.695 ? -1 : 0, aft = keel - (trim > 0 ? sq * kv : 0), fwd = keel - (trim < 0 ? sq * kv : 0);
+    P.a("ship", { transform: "translate(60 " + px(aft) + ") rotate(" + px(Math.atan((fwd - aft) / 400) / DEG) + ")" });
+    var ux = trim < 0 ? 80 : 440;
+    P.a("ukc", { x1: ux, y1: keel, x2: ux, y2: bed }); P.a("ukct", { x: ux + 6, y: (keel + bed) / 2 + 4 });
     P.t("ukct", "UKC");
     P.t("ph", ukc < 0 ? "She would touch the bottom" : trim > 0 ? "Full form: she squats by the head" :
       trim < 0 ? "Fine form: she squats by the stern" : "Cb 0.70: she squats evenly");

@@ -191,19 +191,26 @@ class Drawing(unittest.TestCase):
 
 
     def test_a_squatting_ship_keeps_her_deck_above_the_water_and_her_keel_at_her_squat(self):
+        # Her deepest end at her draught and squat, or on the bottom where
+        # that is shallower; the other end the squat above it (even keel at
+        # Cb 0.70), and the whole hull within the drawing.
         m = page.MODELS["squat"]
         kv, wl, depth = m.params["kv"], m.params["wl"], m.params["D"]
         lims = {v.key: (v.lo, v.hi) for v in m.vars if not v.options}
         states = [{"T": t, "h": h, "V": v, "cb": cb, "chan": ch}
-                  for t in lims["T"] for h in lims["h"] for v in lims["V"] for cb in lims["cb"] for ch in (100, 50)]
+                  for t in lims["T"] for h in lims["h"] for v in lims["V"] for cb in lims["cb"] + (0.7,)
+                  for ch in (100, 50)]
         for state, rec in zip(states, run("squat", states)):
             with self.subTest(state=state):
-                keel = float(re.match(r"translate\(\S+ ([-\d.]+)\)", rec["attrs"]["ship"]["transform"]).group(1))
-                sq = float(rec["out"]["sq"])
-                self.assertAlmostEqual(keel, wl + (state["T"] + sq) * kv, delta=0.1)
-                if depth > state["T"] + sq:
-                    self.assertLess(keel - depth * kv, wl, "the deck is under water")
-                self.assertGreaterEqual(keel - depth * kv, 0, "the deck is off the drawing")
+                t = rec["attrs"]["ship"]["transform"]
+                aft, fwd = (_transform(t, (x, 0))[1] for x in (0, 400))
+                sq = state["cb"] * state["V"] ** 2 / state["chan"]
+                deep = min(state["T"] + sq, state["h"])
+                # The drawing's angle is written to a tenth of a degree.
+                self.assertAlmostEqual(max(aft, fwd), wl + deep * kv, delta=0.5)
+                self.assertAlmostEqual(abs(aft - fwd), 0 if state["cb"] == 0.7 else sq * kv, delta=0.5)
+                self.assertLess(max(aft, fwd), 300)
+                self.assertGreaterEqual(min(aft, fwd) - depth * kv, 0, "the deck is off the drawing")
 
 
     def test_the_righting_lever_is_drawn_large_enough_to_see_at_the_scale_it_states(self):
@@ -246,6 +253,90 @@ class Drawing(unittest.TestCase):
                     self.assertTrue(30 < gv["y"] < 290, gv)
         # The widest tank in the lightest ship puts G fluid far off the top.
         self.assertEqual(run("fsm", [cases[0][1]])[0]["attrs"]["Gv"]["visibility"], "hidden")
+
+
+def _transform(t, pt):
+    """A point through an SVG transform list (translate and rotate)."""
+    x, y = pt
+    for op, args in reversed(re.findall(r"(translate|rotate)\(([^)]*)\)", t or "")):
+        a = [float(v) for v in args.replace(",", " ").split()]
+        if op == "translate":
+            x, y = x + a[0], y + (a[1] if len(a) > 1 else 0)
+        else:
+            cx, cy = (a[1], a[2]) if len(a) > 2 else (0, 0)
+            c, s = math.cos(math.radians(a[0])), math.sin(math.radians(a[0]))
+            x, y = cx + (x - cx) * c - (y - cy) * s, cy + (x - cx) * s + (y - cy) * c
+    return x, y
+
+
+def _static(svg, name):
+    """The attributes an element is written with in the skeleton, and the
+    first shape inside it where it is a group."""
+    tag = re.search(r'<(\w+) id="@%s"([^>]*)>' % name, svg)
+    attrs = dict(re.findall(r'([\w-]+)="([^"]*)"', tag.group(2)))
+    shape = None
+    if tag.group(1) == "g":
+        first = re.compile(r"<(path|rect)\b([^>]*)>").search(svg, tag.end())
+        shape = (first.group(1), dict(re.findall(r'([\w-]+)="([^"]*)"', first.group(2))))
+    return tag.group(1), attrs, shape
+
+
+def _outline(kind, attrs):
+    if kind == "rect":
+        x, y, w, h = (float(attrs[k]) for k in ("x", "y", "width", "height"))
+        return [(x, y), (x + w, y), (x + w, y + h), (x, y + h)]
+    return points(attrs["d"])
+
+
+# The drawings with a deck and a waterline other than a heeled section: the
+# hull's element and where the water stands (a height, or an element's
+# attribute).
+DECKS = {
+    "barge_load": ("barge", 150), "barge_rd": ("barge", 140), "freeboard": ("hull", ("wl", "y1")),
+    "kb_forms": ("sec", ("wl", "y1")), "box_km": ("hull", ("wl", "y1")),
+    "trim_mctc": ("ship", 160), "final_draughts": ("ship", 160), "trim_lcb": ("ship", 160),
+    "dock_trim": ("ship", ("sea", "y1")), "bilge_mid": ("hull", ("sea", "y1")), "bilge_end": ("ship", 150),
+    "squat": ("ship", ("seaf", "y")), "blockage": ("ship", 60),
+}
+
+
+class Freeboard(unittest.TestCase):
+    def test_every_drawing_with_a_deck_and_a_waterline_is_checked(self):
+        for name, m in page.MODELS.items():
+            body = m.svg(m.params)
+            water = re.search(r'stroke="%s" stroke-width="(1\.6|1\.8|2)"' % page.WATER, body)
+            hull = re.search(r'stroke="%s" stroke-width="(1\.8|2)"' % page.NAVY, body)
+            if water and hull:
+                with self.subTest(model=name):
+                    self.assertTrue(name in DECKS or _sections(m, m.params), "neither a section nor in DECKS")
+
+    def test_the_deck_stands_above_the_water_at_every_setting(self):
+        # Every end of the deck, as drawn, at least 2 units clear of the
+        # water (a heeled section is held to this amidships, and at its deck
+        # edge to the words that say it is under).
+        checked = 0
+        for ch, p, m in panels():
+            if m.name not in DECKS:
+                continue
+            hull, water = DECKS[m.name]
+            body = m.svg(dict(m.params, **p.params))
+            kind, attrs, shape = _static(body, hull)
+            with self.subTest(chapter=ch.number, panel=p.anchor):
+                for state, rec in swept(ch, p):
+                    where = f"chapter {ch.number} {p.anchor} at {state}"
+                    own = dict(attrs, **{k: str(v) for k, v in rec["attrs"].get(hull, {}).items()})
+                    pts = _outline(*shape) if shape else _outline(kind, own)
+                    top = min(y for _, y in pts)
+                    deck = [_transform(own.get("transform"), (x, y)) for x, y in pts if y < top + 0.5]
+                    if isinstance(water, tuple):
+                        el, attr = water
+                        wy = float(rec["attrs"].get(el, {}).get(attr, _static(body, el)[1].get(attr)))
+                    else:
+                        wy = water
+                    for x, y in deck:
+                        self.assertGreater(wy - y, 2, f"{where}: the deck at x {x:.0f} is {y - wy:.1f} below the water")
+                    checked += 1
+        self.assertGreater(checked, 100)
 
 
 class Experiment(unittest.TestCase):
