@@ -159,7 +159,8 @@ def _tpc_svg(p):
             + line(0, 0, 0, 0, NOTE, 1, id="bdim") + text(0, 0, "", 10.5, NOTE, 400, "start", id="bt")
             + text(260, 154, "", 12, TEAL, 700, "middle", id="at")
             + text(480, 44, "", 11, NAVY, 700, "end", id="layer")
-            + note(40, 24, "Plan of the waterplane (breadth drawn 2.5 times larger than length)")
+            + note(40, 24, f"Plan of the waterplane at {p['kx']:g} px per m along, {p['ky']:g} px per m across "
+                           f"(breadth drawn {p['ky'] / p['kx']:g} times larger than length)")
             + note(40, 290, "One centimetre of sinkage adds a layer: area x 0.01 m x water density"))
     return svg(body, "The waterplane whose area gives the TPC")
 
@@ -171,14 +172,15 @@ model("tpc",
             V("rd", "Water relative density", 1.000, 1.025, 0.005, 1.025, 3, "the density of the water")],
       readouts=[R("A", "Waterplane area (m²)", "length x breadth x waterplane coefficient"),
                 R("tpc", "TPC", "tonnes that sink her one centimetre: area x density / 100")],
+      params=dict(kx=2, ky=5),
       svg=_tpc_svg,
       js=r"""
 function (P, C) {
   return function (s) {
     var A = s.Lw * s.Bw * s.cw, tpc = A * s.rd / 100;
     P.out("A", A, 0); P.out("tpc", tpc, 2);
-    var q = s.cw / (1 - s.cw), hx = s.Lw, hy = s.Bw * 2.5 / 2 * 2, cx = 260, cy = 150, top = [], bot = [];
-    var half = hx, hb = s.Bw * 2.5;
+    var q = s.cw / (1 - s.cw), cx = 260, cy = 150, top = [], bot = [];
+    var half = s.Lw / 2 * C.kx, hb = s.Bw / 2 * C.ky;
     for (var i = 0; i <= 60; i++) {
       var u = -1 + 2 * i / 60, y = hb * (1 - Math.pow(Math.abs(u), q));
       top.push([cx + u * half, cy - y]); bot.unshift([cx + u * half, cy + y]);
@@ -246,7 +248,7 @@ def _disc(cx, cy, k):
 
 
 def _fwa_svg(p):
-    k = 0.4
+    k = p["k"]
     body = (_disc(150, 230, k)
             + rect(250, 230, 200, 25 * k, NAVY) + text(460, 239, "S", 12, NAVY, 700)
             + rect(250, 0, 200, 25 * k, TEAL, id="F") + text(460, 0, "F", 12, TEAL, 700, id="Ft")
@@ -254,7 +256,7 @@ def _fwa_svg(p):
             + text(460, 0, "dock water", 11, BLUE, 700, id="DWt")
             + line(240, 230, 240, 0, TEAL, 1.2, id="fdim")
             + text(234, 0, "FWA", 10.5, TEAL, 700, "end", id="fdt")
-            + note(30, 24, "Load line mark at 0.4 px per mm; the S line is the summer load line")
+            + note(30, 24, f"Load line mark at {k:g} px per mm; the S line is the summer load line")
             + text(30, 290, "", 10, RED, 700, id="clip"))
     return svg(body, "The load line mark with the fresh water and dock water lines")
 
@@ -266,11 +268,12 @@ model("fwa",
               "the density of the water she is loading in")],
       readouts=[R("fwa", "FWA (mm)", "how much deeper she floats in fresh water: displacement / (4 x TPC)"),
                 R("dwa", "Dock water allowance (mm)", "FWA x (1025 - dock water density in kg/m3) / 25")],
+      params=dict(k=0.4),
       svg=_fwa_svg,
       js=r"""
 function (P, C) {
   return function (s) {
-    var fwa = s.disp / (4 * s.tpc), dwa = fwa * (1025 - 1000 * s.rd) / 25, k = 0.4;
+    var fwa = s.disp / (4 * s.tpc), dwa = fwa * (1025 - 1000 * s.rd) / 25, k = C.k;
     P.out("fwa", fwa, 0); P.out("dwa", dwa, 0);
     var yF = 230 - k * fwa, clipped = yF < 34;
     if (clipped) { yF = 34; }
@@ -284,7 +287,7 @@ function (P, C) {
 
 
 def _loadline_svg(p):
-    k = 0.3
+    k = p["k"]
     lines = ""
     # S, T and W point forward of the vertical line; F and TF point aft, towards the disc.
     for key, name, colour, x, tx, anchor in (("TF", "TF", TEAL, 240, 234, "end"), ("F", "F", TEAL, 240, 234, "end"),
@@ -293,7 +296,7 @@ def _loadline_svg(p):
         lines += rect(x, 0, 104, 25 * k, colour, id=key) + text(tx, 0, name, 12, colour, 700, anchor, id=key + "t")
     body = (_disc(110, 210, k) + rect(340, 210, 8, 400 * k, NAVY, id="vert")
             + lines
-            + note(30, 24, "Load line marks at 0.3 px per mm; each draught is read at a line's upper edge")
+            + note(30, 24, f"Load line marks at {k:g} px per mm; each draught is read at a line's upper edge")
             + note(30, 292, "Winter and tropical lines stand 1/48 of the summer draught from S"))
     return svg(body, "The load line mark and its lines")
 
@@ -305,11 +308,12 @@ model("loadline",
                 R("dt", "Tropical draught (m)", "summer draught plus 1/48 of it"),
                 R("df", "Fresh water draught (m)", "summer draught plus the FWA"),
                 R("dtf", "Tropical fresh water draught (m)", "tropical draught plus the FWA")],
+      params=dict(k=0.3),
       svg=_loadline_svg,
       js=r"""
 function (P, C) {
   return function (s) {
-    var e = s.ds / 48, f = s.fwa / 1000, k = 0.3, yS = 210;
+    var e = s.ds / 48, f = s.fwa / 1000, k = C.k, yS = 210;
     P.out("dw", s.ds - e, 3); P.out("dt", s.ds + e, 3); P.out("df", s.ds + f, 3); P.out("dtf", s.ds + e + f, 3);
     var off = { S: 0, W: -e * 1000, T: e * 1000, F: s.fwa, TF: e * 1000 + s.fwa };
     var lo = 1e9, hi = -1e9;
@@ -324,13 +328,13 @@ function (P, C) {
 
 
 def _fresh_svg(p):
-    k = 0.8
+    k = p["k"]
     body = (_disc(160, 200, k)
             + rect(300, 200, 150, 25 * k, NAVY) + text(458, 214, "S", 12, NAVY, 700)
             + rect(300, 200 - p["fwa"] * k, 150, 25 * k, TEAL)
             + text(458, 214 - p["fwa"] * k, "F", 12, TEAL, 700)
             + rect(0, 200, 520, 100, WATER, id="seaf", opacity=0.3) + line(0, 200, 520, 200, WATER, 2, id="sea")
-            + note(30, 24, f"Load line mark at 0.8 px per mm; FWA {p['fwa']:.0f} mm")
+            + note(30, 24, f"Load line mark at {k:g} px per mm; FWA {p['fwa']:.0f} mm")
             + text(30, 290, "", 11, NAVY, 700, id="rdt"))
     return svg(body, "The water creeping up from the S line to the F line")
 
@@ -339,12 +343,12 @@ model("fwa_sink",
       vars=[V("rd", "Water relative density", 1.000, 1.025, 0.001, 1.025, 3, "the density of the water")],
       readouts=[R("rdv", "Water relative density", "the density of the water she is in"),
                 R("sink", "Sinkage (mm)", "FWA x (1025 - density in kg/m3) / 25")],
-      params=dict(fwa=150.0),
+      params=dict(fwa=150.0, k=0.8),
       svg=_fresh_svg,
       js=r"""
 function (P, C) {
   return function (s) {
-    var sink = C.fwa * (1025 - 1000 * s.rd) / 25, y = 200 - 0.8 * sink;
+    var sink = C.fwa * (1025 - 1000 * s.rd) / 25, y = 200 - C.k * sink;
     P.out("rdv", s.rd, 3); P.out("sink", sink, 0);
     P.a("sea", { y1: y, y2: y }); P.a("seaf", { y: y, height: 300 - y });
     P.t("rdt", "water RD " + fx(s.rd, 3));
@@ -475,7 +479,7 @@ def _kb_svg(p):
             + line(260, 36, 260, 276, FAINT, 1.2, "4 3")
             + point("K", "K", INK, 260, 270, "left") + point("B", "B", TEAL, 260, 200, "right")
             + line(360, 0, 360, 270, TEAL, 1.2, id="kbd") + text(366, 0, "KB", 11, TEAL, 700, id="kbt")
-            + note(20, 22, "Midship section, breadth 20 m, depth 12 m (drawn at 15 px per m)"))
+            + note(20, 22, f"Midship section, breadth {p['B']:g} m, depth {p['D']:g} m (drawn at {p['k']:g} px per m)"))
     return svg(body, "A hull section with its centre of buoyancy")
 
 
@@ -486,11 +490,11 @@ model("kb_forms",
       readouts=[R("kb", "KB (m)", "the height of the centre of buoyancy above the keel"),
                 R("ratio", "Ratio KB / d", "1/2 for a box, 2/3 for a V, between for a ship"),
                 R("vol", "Underwater volume (m³)", "for a length of 100 m")],
-      params=dict(L=100, B=20, D=12, cb=0.72, cw=0.82),
+      params=dict(L=100, B=20, D=12, cb=0.72, cw=0.82, k=15),
       svg=_kb_svg,
       js=r"""
 function (P, C) {
-  var k = 15, cx = 260, keel = 270;
+  var k = C.k, cx = 260, keel = 270;
   return function (s) {
     var d = s.d, kb, vol, hb = C.B / 2 * k, top = keel - C.D * k, wl = keel - d * k, sec, uw;
     if (s.form === 0) {
@@ -537,7 +541,7 @@ def _km_svg(p):
             + point("K", "K", INK, 130, 270, "left") + point("B", "B", TEAL, 130, 250, "left")
             + point("M", "M", NAVY, 130, 100, "left")
             + text(136, 30, "", 10, NAVY, 700, id="moff")
-            + note(20, 22, "Section, 8 px per m")
+            + note(20, 22, f"Section, {p['k']:g} px per m")
             + pl.axes([0, 2, 4, 6, 8, 10], [0, 10, 20, 30], "draught (m)", "height above keel (m)")
             + pl.clip(path("", TEAL, 1.6, id="ckb") + path("", GOLD, 1.6, id="cbm", dash="5 3")
                       + path("", NAVY, 2.2, id="ckm") + line(0, 40, 0, 240, RED, 1, "3 3", id="cur")
@@ -554,13 +558,13 @@ model("box_km",
                 R("bm", "BM (m)", "the metacentric radius of a box: B squared / (12 d)"),
                 R("km", "KM (m)", "KB + BM, the height of the metacentre above the keel"),
                 R("dmin", "Draught of least KM (m)", "where KM is lowest: B / (square root of 6)")],
-      params=dict(plot=KMP.js(), progressive=False),
+      params=dict(plot=KMP.js(), progressive=False, k=8),
       svg=_km_svg,
       js=r"""
 function (P, C) {
   var pl = plot(C.plot);
   return function (s) {
-    var d = s.d, B = s.B, kb = d / 2, bm = B * B / (12 * d), km = kb + bm, k = 8, keel = 270;
+    var d = s.d, B = s.B, kb = d / 2, bm = B * B / (12 * d), km = kb + bm, k = C.k, keel = 270;
     P.out("kb", kb, 2); P.out("bm", bm, 2); P.out("km", km, 2); P.out("dmin", B / Math.sqrt(6), 2);
     var hb = B / 2 * k, wl = keel - d * k;
     P.a("hull", { x: 130 - hb, width: 2 * hb });
@@ -647,8 +651,9 @@ function (P, C) {
 def _profile_scale(p):
     """The words for a profile's scales: lengths, draughts, and the trim's
     exaggeration over the draughts."""
-    return (f"Lengths at {400 / p['L']:.1f} px per m, draughts at {p['kv']:g} px per m "
-            f"(ship {p['D']:g} m deep); trim drawn {p['ex']:g} times larger")
+    kx = 400 / p["L"]
+    return (f"Lengths {kx:.1f}, draughts {p['kv']:g} px per m ({p['kv'] / kx:.1f} times larger), ship {p['D']:g} m "
+            f"deep; trim {p['ex']:g} times larger")
 
 
 _PROFILE_JS = r"""

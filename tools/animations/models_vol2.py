@@ -67,14 +67,15 @@ function (P, C) {
 
 
 def _rise_svg(p):
-    k = 13
-    body = (path(section_hull(10, 14, 1.5, k), NAVY, 1.8, "#FFFFFF", extra=' transform="translate(160 270)"')
+    k, ex = p["k"], p["ex"]
+    top = 260 - 0.4 * ex * k  # 0.4 m of KG above the first
+    body = (path(section_hull(10, p["depth"], 1.5, k), NAVY, 1.8, "#FFFFFF", extra=' transform="translate(160 270)"')
             + line(160, 276, 160, 50, FAINT, 1.2, "4 3")
             + rect(180, 0, 50, 22, GOLD_LINE, id="wt") + text(205, 0, "300 t", 10, "#FFFFFF", 700, "middle", id="wtt")
             + point("G", "G", RED, 160, 0, "left")
-            + note(330, 40, "G, drawn 100 times larger:")
-            + line(400, 60, 400, 260, FAINT, 1) + text(392, 64, "7.60", 9.5, NOTE, anchor="end")
-            + text(392, 264, "7.20", 9.5, NOTE, anchor="end")
+            + note(330, 40, f"G, drawn {ex:g} times larger:")
+            + line(400, top, 400, 260, FAINT, 1) + text(392, top + 4, f"{p['kg0'] + 0.4:.2f}", 9.5, NOTE, anchor="end")
+            + text(392, 264, f"{p['kg0']:.2f}", 9.5, NOTE, anchor="end")
             + path("", RED, 2, id="gp") + text(412, 0, "", 11, RED, 700, id="gpt")
             + note(20, 22, "Ship of 10 000 t, KG 7.20 m, with 300 t hoisted from the tank top to the upper deck"))
     return svg(body, "A weight lifted inside a ship and the rise of G")
@@ -85,7 +86,7 @@ model("g_rise",
       readouts=[R("hv", "Height of the weight above the keel (m)", "how high the weight has been lifted"),
                 R("rise", "Rise of G (m)", "weight x distance lifted / displacement"),
                 R("kg", "KG (m)", "the ship's centre of gravity above the keel")],
-      params=dict(W=10000, w=300, kg0=7.2, h0=1.5),
+      params=dict(W=10000, w=300, kg0=7.2, h0=1.5, k=13, ex=40, depth=14),
       svg=_rise_svg,
       js=r"""
 function (P, C) {
@@ -93,10 +94,10 @@ function (P, C) {
     var rise = C.w * (s.h - C.h0) / C.W, kg = C.kg0 - C.w * C.h0 / C.W + C.w * s.h / C.W;
     kg = C.kg0 + rise;
     P.out("hv", s.h, 1); P.out("rise", rise, 3); P.out("kg", kg, 3);
-    var y = 270 - 13 * s.h;
+    var y = 270 - C.k * s.h;
     P.a("wt", { y: y - 11 }); P.a("wtt", { y: y + 4 });
-    P.at("G", 160, 270 - 13 * kg);
-    var yp = 260 - (kg - 7.2) / 0.4 * 200;
+    P.at("G", 160, 270 - C.k * kg);
+    var yp = 260 - (kg - C.kg0) * C.ex * C.k;
     P.d("gp", arrowPath(440, yp, 404, yp, 7)); P.a("gpt", { x: 444, y: yp + 4 }); P.t("gpt", "KG " + fx(kg, 3) + " m");
   };
 }""")
@@ -114,7 +115,7 @@ def _shift_svg(p):
             + point("G", "G", RED, 170, 270 - 7 * k, "left") + path("", RED, 2.2, id="gg")
             + point("G1", "G1", RED, 170, 0)
             + note(20, 22, "Ship of 8000 t; the weight starts 4 m above the keel, 2 m to port of the centreline")
-            + note(20, 290, "G's movement drawn 20 times larger; it is parallel to the weight's"))
+            + note(20, 290, f"G's movement drawn {p['ex']:g} times larger; it is parallel to the weight's"))
     return svg(body, "A weight shifted inside a ship and G moving parallel to it")
 
 
@@ -125,7 +126,7 @@ model("g_shift",
       readouts=[R("gz", "Vertical shift of G (m)", "weight x vertical distance / displacement"),
                 R("gy", "Transverse shift of G (m)", "weight x transverse distance / displacement"),
                 R("gg", "Shift of G (m)", "weight x distance moved / displacement, along the weight's path")],
-      params=dict(W=8000, kg=7.0, y0=-2, z0=4),
+      params=dict(W=8000, kg=7.0, y0=-2, z0=4, ex=20),
       svg=_shift_svg,
       js=r"""
 function (P, C) {
@@ -136,7 +137,7 @@ function (P, C) {
     var x0 = cx + C.y0 * k, y0 = keel - C.z0 * k, x1 = cx + (C.y0 + s.dy) * k, y1 = keel - (C.z0 + s.dz) * k;
     P.a("w0", { x: x0 - 17, y: y0 - 9 }); P.a("w1", { x: x1 - 17, y: y1 - 9 });
     P.d("wm", arrowPath(x0, y0, x1, y1, 7));
-    var gx = cx, gy0 = keel - C.kg * k, g1x = gx + gy * k * 20, g1y = gy0 - gz * k * 20;
+    var gx = cx, gy0 = keel - C.kg * k, g1x = gx + gy * k * C.ex, g1y = gy0 - gz * k * C.ex;
     P.d("gg", arrowPath(gx, gy0, g1x, g1y, 7)); P.at("G1", g1x, g1y);
   };
 }""")
@@ -401,7 +402,7 @@ def _fse_svg(p):
             + path("", BLUE, 1, BLUE, id="liq", opacity=0.45)
             + sea(200) + waves(0, 520, 200)
             + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="vert")
-            + note(20, 40, "G1, Gv and M drawn ten times further from G than they are")
+            + note(20, 40, f"G1, Gv and M drawn {p['ex']:g} times further from G than they are")
             + point("G", "G", GOLD, 0, 0, "left") + point("G1", "G1", RED) + point("Gv", "Gv", RED, 0, 0, "left")
             + point("M", "M", NAVY) + point("g", "g", BLUE, 0, 0, "left") + point("g1", "g1", BLUE)
             + note(20, 22, "Ship 6000 t, KM 7.20 m, KG 6.20 m; a slack double-bottom tank 20 m x 12 m, half full of sea water")
@@ -415,11 +416,11 @@ model("fse",
                 R("gg", "Horizontal shift of G (m)", "GGv x tan θ: the shift the moving liquid makes"),
                 R("gzs", "GZ if the tank were frozen solid (m)", "GM solid x sin θ"),
                 R("gzf", "GZ with the free surface (m)", "GM fluid x sin θ, smaller")],
-      params=dict(W=6000, km=7.2, kg=6.2, l=20, b=12, d=6),
+      params=dict(W=6000, km=7.2, kg=6.2, l=20, b=12, d=6, ex=10),
       svg=_fse_svg,
       js=r"""
 function (P, C) {
-  var k = 13, cx = 260, wly = 200, X = 10;
+  var k = 13, cx = 260, wly = 200, X = C.ex;
   return function (s) {
     var th = s.th, t = Math.tan(th * DEG), fsm = C.l * Math.pow(C.b, 3) / 12 * 1.025, ggv = fsm / C.W;
     var gm = C.km - C.kg, gmf = gm - ggv;
@@ -443,7 +444,7 @@ function (P, C) {
 def _fsm_svg(p):
     body = (rect(40, 60, 0, 0, BLUE, id="tank", opacity=0.25) + rect(40, 60, 0, 0, "none", NAVY, 1.6, id="tankl")
             + path("", NAVY, 1.4, id="divs")
-            + note(40, 40, "Plan of the tank (1 px = 0.1 m)")
+            + note(40, 40, f"Plan of the tank at {p['k']:g} px per m")
             + line(380, 50, 380, 270, FAINT, 1)
             + point("M", "M", NAVY, 380, 0) + point("G", "G solid", GOLD, 380, 0, "left")
             + point("Gv", "G fluid", RED, 380, 0, "left")
@@ -465,14 +466,14 @@ model("fsm",
       readouts=[R("fsm", "Free surface moment (t m)", "l x b cubed / 12 x density / n squared"),
                 R("rise", "Virtual rise of G (m)", "free surface moment / displacement"),
                 R("gmf", "GM fluid (m)", "GM solid less the virtual rise")],
-      params=dict(km=8.0),
+      params=dict(km=8.0, k=10),
       svg=_fsm_svg,
       js=r"""
 function (P, C) {
   return function (s) {
     var fsm = s.l * Math.pow(s.b, 3) / 12 * s.rd / (s.n * s.n), rise = fsm / s.W, gmf = s.gm - rise;
     P.out("fsm", fsm, 0); P.out("rise", rise, 3); P.out("gmf", gmf, 3);
-    var w = s.l * 10, h = s.b * 10;
+    var w = s.l * C.k, h = s.b * C.k;
     P.a("tank", { width: w, height: h }); P.a("tankl", { width: w, height: h });
     var d = [];
     for (var i = 1; i < s.n; i++) { d.push("M40 " + px(60 + h * i / s.n) + " L" + px(40 + w) + " " + px(60 + h * i / s.n)); }
@@ -510,7 +511,7 @@ model("list_shift",
             V("gm", "GM (m)", 0.3, 2, 0.05, 0.8, 2, "the ship's metacentric height")],
       readouts=[R("gg", "Transverse shift of G (m)", "weight x distance / displacement"),
                 R("th", "Angle of list (°)", "tan = w x d / (W x GM)")],
-      params=dict(W=10000, kg=7.4, d=6, hb=9, depth=11,
+      params=dict(W=10000, kg=7.4, d=6, hb=9, depth=11, ex=10,
                   title="Ship 10 000 t, KG 7.40 m: a weight moved across the upper deck"),
       svg=_list_svg,
       js=r"""
@@ -522,11 +523,11 @@ function (P, C) {
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     var ww = 14 + 26 * s.w / 300;  // drawn centred on where it stands
     P.a("wt", { x: s.dy * k - ww / 2, width: ww });
-    var g1 = heel(cx, wly, th, gg * k * 10, (C.kg - C.d) * k), g = heel(cx, wly, th, 0, (C.kg - C.d) * k);
-    var m = heel(cx, wly, th, 0, (C.kg + 10 * s.gm - C.d) * k);
+    var g1 = heel(cx, wly, th, gg * k * C.ex, (C.kg - C.d) * k), g = heel(cx, wly, th, 0, (C.kg - C.d) * k);
+    var m = heel(cx, wly, th, 0, (C.kg + C.ex * s.gm - C.d) * k);
     P.at("G", g[0], g[1]); P.at("G1", g1[0], g1[1]); P.at("M", m[0], m[1]);
     P.a("vert", { x1: m[0], y1: m[1] - 14, x2: m[0], y2: m[1] + 120 });
-    P.t("lt", "She lists until G1 is under M (G1 and M drawn 10 times further from G)");
+    P.t("lt", "She lists until G1 is under M (G1 and M drawn " + fx(C.ex, 0) + " times further from G)");
   };
 }""")
 
@@ -932,7 +933,7 @@ def _incl_svg(p):
             + sea(170) + waves(0, 520, 170)
             + line(0, 0, 0, 0, INK, 1.4, id="pend") + circle(0, 0, 5, INK, id="bob")
             + line(0, 0, 0, 0, NAVY, 2, id="batten") + line(0, 0, 0, 0, RED, 2, id="defl")
-            + note(20, 22, "Ship 4500 t at the experiment, KM 7.20 m; the heel is drawn five times larger")
+            + note(20, 22, f"Ship 4500 t at the experiment, KM 7.20 m; the heel is drawn {p['ex']:g} times larger")
             + text(20, 290, "", 11, NAVY, 700, id="it"))
     return svg(body, "The inclining experiment: a weight moved across and a pendulum's deflection")
 
@@ -946,7 +947,7 @@ model("inclining",
                 R("th", "Angle of heel (°)", "tan = deflection / pendulum length"),
                 R("gm", "GM (m)", "w x d / (W x tan θ)"),
                 R("kg", "KG (m)", "KM - GM, the KG at the experiment")],
-      params=dict(W=4500, km=7.2, d=5.5, hb=9, depth=11),
+      params=dict(W=4500, km=7.2, d=5.5, hb=9, depth=11, ex=5),
       svg=_incl_svg,
       js=r"""
 function (P, C) {
@@ -958,7 +959,7 @@ function (P, C) {
     var t = defl / 100 / s.lp, th = Math.atan(t) / DEG, gm = s.w * s.dist / (C.W * t);
     var words = rangeWords(th, C.depth - C.d, C.hb);
     P.out("defl", defl, 1); P.out("th", th, 2); P.out("gm", gm, 3); P.out("kg", C.km - gm, 3); P.verdict(words, words !== "");
-    var shown = th * 5;
+    var shown = th * C.ex;
     P.a("hull", { transform: hullAt(cx, wly, shown, wly + C.d * k) });
     P.a("wt", { x: (-C.hb + s.dist) * k - 20 });
     var top = heel(cx, wly, shown, 4 * k, 6 * k), len = 9 * k * s.lp / 8;

@@ -19,6 +19,7 @@ Kinds of check:
 Run by ctest; exits 77 (skipped) where node is not installed.
 """
 
+import html
 import itertools
 import json
 import math
@@ -337,6 +338,82 @@ class Freeboard(unittest.TestCase):
                         self.assertGreater(wy - y, 2, f"{where}: the deck at x {x:.0f} is {y - wy:.1f} below the water")
                     checked += 1
         self.assertGreater(checked, 100)
+
+
+# A caption that states a scale or an exaggeration, and the parameters a
+# drawing's scales are kept in: px per m (k, kx along, kv in depth, ky
+# across), and the factor a part is drawn larger by (ex, inset).
+SCALE_WORDS = re.compile(r"px per|times (larger|further|the scale)|\S \bx\d|1 px =|twice|drawn at|scale of", re.I)
+SCALE_PARAMS = ("k", "kx", "kv", "ky", "ex", "inset")
+
+
+def _captions(m, params, rec=None):
+    """Every text a model's drawing shows: its skeleton's and, given a
+    record, what its script wrote."""
+    texts = [html.unescape(t) for t in re.findall(r"<text[^>]*>([^<]*)</text>", m.svg(params))]
+    return texts + (list(rec["text"].values()) if rec else [])
+
+
+class Scales(unittest.TestCase):
+    def test_a_caption_states_the_scale_the_drawing_is_drawn_at(self):
+        # The drawing follows each of its scale parameters, and its caption
+        # follows them: change a factor and what the caption says changes
+        # (a scale in px per m may go unstated, but not all of them).
+        stated = 0
+        for name, m in page.MODELS.items():
+            mid = {v.key: v.lo + 0.75 * (v.hi - v.lo) if not v.options else v.options[-1][0] for v in m.vars}
+            rec = run(name, [mid])[0]
+            scales = [c for c in _captions(m, m.params, rec) if SCALE_WORDS.search(c)]
+            if not scales:
+                continue
+            stated += 1
+            keys = [k for k in SCALE_PARAMS if k in m.params]
+            with self.subTest(model=name):
+                self.assertTrue(keys, f"a scale stated but none kept as a parameter: {scales}")
+            followed = []
+            for key in keys:
+                with self.subTest(model=name, scale=key):
+                    other = dict(m.params, **{key: m.params[key] * 2})
+                    moved = run(name, [mid], {key: m.params[key] * 2})[0]
+                    again = [c for c in _captions(m, other, moved) if SCALE_WORDS.search(c)]
+                    self.assertNotEqual(rec["attrs"], moved["attrs"], "the drawing does not follow the scale")
+                    if again != scales:
+                        followed.append(key)
+                    elif key in ("ex", "inset"):
+                        self.fail(f"the caption does not follow {key}: {scales}")
+            with self.subTest(model=name):
+                self.assertTrue(followed, f"the caption follows none of {keys}: {scales}")
+        self.assertGreater(stated, 15)
+
+    def test_every_exaggeration_is_stated(self):
+        # A part drawn larger than the rest, or depths at another scale than
+        # lengths, is said in so many words, with its factor.
+        for name, m in page.MODELS.items():
+            C = m.params
+            factors = []
+            if "ex" in C and C["ex"] != 1:
+                factors.append(C["ex"])
+            for along, other in (("kx", "kv"), ("kx", "ky"), ("k", "kv"), ("k", "inset")):
+                if along in C and other in C and C[along] != C[other]:
+                    factors.append(C[other] / C[along])
+            if "kv" in C and "L" in C and "kx" not in C and "k" not in C:
+                factors.append(C["kv"] / (400 / C["L"]))
+            words = " ".join(_captions(m, C, run(name, [{}])[0]))
+            for f in factors:
+                with self.subTest(model=name, factor=f):
+                    self.assertTrue(any(re.search(r"(\b|x)%s( times|\b)" % re.escape(form), words)
+                                        for form in {f"{f:g}", f"{f:.1f}"}), words)
+
+    def test_an_animation_runs_as_fast_as_it_says(self):
+        numbers = {"twice": 2, "three": 3, "four": 4, "five": 5, "ten": 10}
+        for ch, p, m in panels():
+            for c in _captions(m, dict(m.params, **p.params)):
+                said = re.search(r"(\w+) times faster", c)
+                if said and p.play:
+                    k, lo, hi, ticks = p.play
+                    with self.subTest(chapter=ch.number, panel=p.anchor):
+                        # A tick every 30 ms.
+                        self.assertAlmostEqual(numbers[said.group(1)], (hi - lo) / (ticks * 0.03), delta=0.05)
 
 
 class Experiment(unittest.TestCase):
