@@ -661,7 +661,7 @@ _PROFILE_JS = r"""
      exaggerated C.ex times about the mean, at C.kv px per m. */
   function place(da, df) {
     var dm = (da + df) / 2, ya = C.wl + (dm + C.ex * (da - dm)) * C.kv, yf = C.wl + (dm + C.ex * (df - dm)) * C.kv;
-    P.a("ship", { transform: "translate(60 " + px(ya) + ") rotate(" + px(Math.atan((yf - ya) / 400) / DEG) + ")" });
+    P.a("ship", { transform: "translate(60 " + px(ya) + ") rotate(" + px(Math.asin((yf - ya) / 400) / DEG) + ")" });
   }
 """
 

@@ -706,7 +706,7 @@ function (P, C) {
     P.a("bed", { y: Math.min(bed, 290), height: 300 - Math.min(bed, 290) }); P.a("bedl", { y1: bed, y2: bed });
     P.a("seaf", { height: bed - wl });
     var trim = s.cb > 0.705 ? 1 : s.cb < 0.695 ? -1 : 0, aft = keel - (trim > 0 ? sq * kv : 0), fwd = keel - (trim < 0 ? sq * kv : 0);
-    P.a("ship", { transform: "translate(60 " + px(aft) + ") rotate(" + px(Math.atan((fwd - aft) / 400) / DEG) + ")" });
+    P.a("ship", { transform: "translate(60 " + px(aft) + ") rotate(" + px(Math.asin((fwd - aft) / 400) / DEG) + ")" });
     var ux = trim < 0 ? 80 : 440;
     P.a("ukc", { x1: ux, y1: keel, x2: ux, y2: bed }); P.a("ukct", { x: ux + 6, y: (keel + bed) / 2 + 4 });
     P.t("ukct", "UKC");
