@@ -7,11 +7,16 @@ reads the figures and the drawing's coordinates as the page would show them.
 Kinds of check:
 
 - geometry: the wedges of a heeled box lie between the old and the new
-  waterline, g and g1 at their centroids, gg1 parallel to BB1;
+  waterline, g and g1 at their centroids, gg1 parallel to BB1; every drawn
+  deck stands clear of its water;
+- scales: a caption's scale follows the drawing's own scale parameter, and
+  every exaggeration is stated with its factor;
 - curves: a curve beyond its plot's frame keeps its true values and is
   clipped by an SVG clip path, never flattened along the edge;
-- limit cases: a search that finds nothing says so and shows no end value,
-  and a small-angle formula says when it is past its range;
+- limit cases: every search that finds nothing says so and shows no end
+  value; a small-angle formula says when it is past 15 degrees, any heel
+  past the deck edge says so; a GM, KG or draught no ship could have is
+  called "not a real ship";
 - the sweep: every control across its range, alone and together, gives
   figures or a verdict, never NaN;
 - text against panel, contrast, and a few drawings kept within the ship.
@@ -602,12 +607,13 @@ SMALL_WORDS = "beyond the small-angle range"
 # Every model that shows or takes an angle of heel, list or loll, by the
 # formula that gives it: a small-angle formula (tan = w d / (W GM), the
 # turning heel, GM sin θ, the free surface's shift of G), a wall-sided one
-# (good to the deck edge), or the GZ curve read from the cross curves, which
-# hold past the deck edge and need no words.
+# (good to the deck edge), the GZ curve read from the cross curves, which
+# hold past the deck edge and need no words, or a roll given as it is.
 SMALL_ANGLE = {"list_shift", "list_cure", "derrick", "suspended", "turning", "bilge_side", "inclining", "fse",
                "gz_small", "gm_sign", "small_heel", "wallsided"}
 WALL_SIDED = {"loll", "loll_cure", "wedges"}
-FROM_GZ = {"gz_build", "grain_shift", "grain_arm", "gust", "weather", "two_ships"}
+FROM_GZ = {"gz_build", "grain_shift", "grain_arm", "gust", "weather"}
+ROLLING = {"two_ships"}
 
 
 def _angle_key(m):
@@ -649,7 +655,7 @@ class Ranges(unittest.TestCase):
                      if re.search(r"(heel|list|loll)\b.*\(°\)", x.label, re.I)]
             if heels:
                 with self.subTest(model=name):
-                    self.assertIn(name, SMALL_ANGLE | WALL_SIDED | FROM_GZ, heels)
+                    self.assertIn(name, SMALL_ANGLE | WALL_SIDED | FROM_GZ | ROLLING, heels)
 
     def test_past_the_deck_edge_the_panel_says_so_and_not_before(self):
         # The deck edge's angle is atan(freeboard / half-breadth) of the
