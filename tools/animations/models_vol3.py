@@ -23,7 +23,7 @@ def _dock_svg(p):
             + path("", RED, 2.4, id="pA") + text(0, 0, "P", 12, RED, 700, id="pt")
             + note(20, 22, "Ship 140 m, trimmed 1.20 m by the stern, MCTC 200 t m/cm, LCF 68 m from aft")
             + note(20, 38, f"Lengths at {kx:.1f} px per m, heights and trim at {p['kv']:g} px per m "
-                           f"({p['kv'] / kx:.1f} times larger); she pivots on the aftermost block")
+                           f"({p['kv'] / kx:.1f} times larger)")
             + text(500, 60, "", 12, NAVY, 700, "end", id="ph"))
     return svg(body, "A ship settling onto the keel blocks of a dry dock")
 
@@ -143,8 +143,9 @@ def _bilge_mid_svg(p):
             + rect(0, 0, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, 0, 520, 0, WATER, 1.6, id="sea")
             + line(20, 0, 500, 0, NOTE, 1, "5 4", id="old")
             + note(20, 22, "Box barge 120 m x 18 m x 12 m, KG 6.00 m; a compartment amidships open to the sea")
-            + note(20, 290, f"Dashed: the waterline before bilging. Lengths at {p['kx']:g} px per m, heights at "
-                            f"{p['kv']:g} px per m ({p['kv'] / p['kx']:.1f} times larger)")
+            + note(20, 276, f"Lengths at {p['kx']:g} px per m, heights at {p['kv']:g} px per m "
+                            f"({p['kv'] / p['kx']:.1f} times larger)")
+            + note(20, 290, "Dashed: the waterline before bilging")
             + text(500, 60, "", 11.5, NAVY, 700, "end", id="ph"))
     return svg(body, "A box barge bilged amidships: the compartment floods and she sinks bodily")
 
