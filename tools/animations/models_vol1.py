@@ -159,8 +159,8 @@ def _tpc_svg(p):
             + line(0, 0, 0, 0, NOTE, 1, id="bdim") + text(0, 0, "", 10.5, NOTE, 400, "start", id="bt")
             + text(260, 154, "", 12, TEAL, 700, "middle", id="at")
             + text(480, 44, "", 11, NAVY, 700, "end", id="layer")
-            + note(40, 24, f"Plan of the waterplane at {p['kx']:g} px per m along, {p['ky']:g} px per m across "
-                           f"(breadth drawn {p['ky'] / p['kx']:g} times larger than length)")
+            + note(40, 24, f"Plan of the waterplane: {p['kx']:g} px per m along, {p['ky']:g} across "
+                           f"(breadth drawn {p['ky'] / p['kx']:g} times larger)")
             + note(40, 290, "One centimetre of sinkage adds a layer: area x 0.01 m x water density"))
     return svg(body, "The waterplane whose area gives the TPC")
 

@@ -722,8 +722,8 @@ def _block_svg(p):
             + rect(0, 0, 0, 0, "#FFFFFF", NAVY, 1.8, id="ship")
             + line(0, 60, 520, 60, WATER, 1.6)
             + note(20, 22, f"Canal and ship drawn at {p['k']:g} px per m across and {p['kv']:g} px per m in depth "
-                           f"(depths {p['kv'] / p['k']:g} times larger); ship {p['B']:g} m broad at {p['T']:g} m, "
-                           f"Cb {p['cb']:.2f}")
+                           f"(depths {p['kv'] / p['k']:g} times larger)")
+            + note(20, 36, f"Ship {p['B']:g} m broad at {p['T']:g} m, Cb {p['cb']:.2f}")
             + note(20, 290, "S = ship's midship area / canal section area; squat = Cb S^0.81 V^2.08 / 20"))
     return svg(body, "A ship's midship section in the section of a canal")
 
