@@ -700,10 +700,11 @@ function (P, C) {
   return function (s) {
     var sq = s.cb * s.V * s.V / s.chan, ukc = s.h - s.T - sq;
     P.out("Vv", s.V, 1); P.out("sq", sq, 2); P.out("ukc", ukc, 2);
-    // The squat at the end that goes deepest (no deeper than the bottom,
-    // where she would rest), the other end the squat less deep: depths and
-    // trim alike at kv px per m, lengths at 400 px over her length.
-    var bed = wl + s.h * kv, deep = Math.min(s.T + sq, s.h), keel = wl + deep * kv;
+    // The squat at the end that goes deepest, the other end the squat less
+    // deep: depths and trim alike at kv px per m, lengths at 400 px over her
+    // length. Where she would touch, her keel is drawn through the bottom,
+    // by as much as the clearance falls short.
+    var bed = wl + s.h * kv, keel = wl + (s.T + sq) * kv;
     P.a("bed", { y: Math.min(bed, 290), height: 300 - Math.min(bed, 290) }); P.a("bedl", { y1: bed, y2: bed });
     P.a("seaf", { height: bed - wl });
     var trim = s.cb > 0.705 ? 1 : s.cb < 0.695 ? -1 : 0, aft = keel - (trim > 0 ? sq * kv : 0), fwd = keel - (trim < 0 ? sq * kv : 0);

@@ -197,8 +197,8 @@ class Drawing(unittest.TestCase):
 
 
     def test_a_squatting_ship_keeps_her_deck_above_the_water_and_her_keel_at_her_squat(self):
-        # Her deepest end at her draught and squat, or on the bottom where
-        # that is shallower; the other end the squat above it (even keel at
+        # Her deepest end at her draught and squat (through the bottom where
+        # she would touch); the other end the squat above it (even keel at
         # Cb 0.70), and the whole hull within the drawing.
         m = page.MODELS["squat"]
         kv, wl, depth = m.params["kv"], m.params["wl"], m.params["D"]
@@ -211,7 +211,7 @@ class Drawing(unittest.TestCase):
                 t = rec["attrs"]["ship"]["transform"]
                 aft, fwd = (_transform(t, (x, 0))[1] for x in (0, 400))
                 sq = state["cb"] * state["V"] ** 2 / state["chan"]
-                deep = min(state["T"] + sq, state["h"])
+                deep = state["T"] + sq
                 # The drawing's angle is written to a tenth of a degree.
                 self.assertAlmostEqual(max(aft, fwd), wl + deep * kv, delta=0.5)
                 self.assertAlmostEqual(abs(aft - fwd), 0 if state["cb"] == 0.7 else sq * kv, delta=0.5)
