@@ -657,10 +657,12 @@ def _profile_scale(p):
 
 
 _PROFILE_JS = r"""
-  /* The ship drawn at her draughts aft and forward, their difference
-     exaggerated C.ex times about the mean, at C.kv px per m. */
+  /* The ship drawn at her draughts aft and forward at C.kv px per m, the
+     trim exaggerated C.ex times about the centre of flotation, where the
+     draught is drawn as it is. */
   function place(da, df) {
-    var dm = (da + df) / 2, ya = C.wl + (dm + C.ex * (da - dm)) * C.kv, yf = C.wl + (dm + C.ex * (df - dm)) * C.kv;
+    var dF = da + (df - da) * C.lcf / C.L, ya = C.wl + (dF + C.ex * (da - dF)) * C.kv;
+    var yf = C.wl + (dF + C.ex * (df - dF)) * C.kv;
     P.a("ship", { transform: "translate(60 " + px(ya) + ") rotate(" + px(Math.asin((yf - ya) / 400) / DEG) + ")" });
   }
 """

@@ -221,8 +221,8 @@ class Drawing(unittest.TestCase):
 
     def test_a_trimmed_profile_floats_at_her_draughts(self):
         # The keel at each perpendicular at the draught the panel gives,
-        # the difference from the mean drawn as many times larger as the
-        # caption says.
+        # its difference from the draught at the centre of flotation drawn
+        # as many times larger as the caption says.
         cases = [("trim_mctc", {"w": 500, "sh": 80}), ("trim_mctc", {"w": 500, "sh": -80}),
                  ("final_draughts", {"w": 1500, "x": 5}), ("final_draughts", {"w": 0}),
                  ("trim_lcb", {"lcg": 64}), ("trim_lcb", {"lcg": 73})]
@@ -231,10 +231,10 @@ class Drawing(unittest.TestCase):
                 C = page.MODELS[name].params
                 rec = run(name, [state])[0]
                 da, df = float(rec["out"]["da"]), float(rec["out"]["df"])
-                dm = (da + df) / 2
+                dF = da + (df - da) * C["lcf"] / C["L"]
                 t = rec["attrs"]["ship"]["transform"]
                 for x, d in ((0, da), (400, df)):
-                    want = C["wl"] + (dm + C["ex"] * (d - dm)) * C["kv"]
+                    want = C["wl"] + (dF + C["ex"] * (d - dF)) * C["kv"]
                     self.assertAlmostEqual(_transform(t, (x, 0))[1], want, delta=0.5)
 
     def test_the_righting_lever_is_drawn_large_enough_to_see_at_the_scale_it_states(self):
