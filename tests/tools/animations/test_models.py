@@ -530,10 +530,10 @@ def shown_words(p, rec):
 
 
 class Sweep(unittest.TestCase):
-    """Every panel's controls at five values one at a time, then all at their
-    least and all at their greatest together (every combination for up to
-    three controls): the script runs, and every readout is a figure or is
-    left empty with a verdict that says why."""
+    """Every panel over its sweep (_sweep: each control at five values alone,
+    the Play variable along its run, every combination of the controls'
+    ends): the script runs, and every readout is a figure or is left empty
+    with a verdict that says why."""
 
     FIGURE = re.compile(r"^-?\d+(\.\d+)?$")
 
@@ -571,18 +571,7 @@ class Sweep(unittest.TestCase):
         for ch in book.CHAPTERS:
             for p in ch.panels:
                 m = page.MODELS[p.model]
-                controls = [m.var(k) for k in p.controls]
-                states = [dict(p.fixed)]
-                for v in controls:
-                    states += [dict(p.fixed, **{v.key: x}) for x in _values(v)]
-                ends = [(v.lo, v.hi) if not v.options else (v.options[0][0], v.options[-1][0]) for v in controls]
-                if len(controls) <= 3:
-                    for combo in itertools.product(*ends):
-                        states.append(dict(p.fixed, **{v.key: x for v, x in zip(controls, combo)}))
-                else:
-                    states.append(dict(p.fixed, **{v.key: e[0] for v, e in zip(controls, ends)}))
-                    states.append(dict(p.fixed, **{v.key: e[1] for v, e in zip(controls, ends)}))
-                for state, rec in zip(states, run(p.model, states, p.params)):
+                for state, rec in swept(ch, p):
                     settings += 1
                     where = f"chapter {ch.number} {p.anchor} at {state}"
                     shown = [rec["out"][k] for k in p.readouts_of(m) if k in rec["out"]]
