@@ -160,7 +160,8 @@ def _tpc_svg(p):
             + line(0, 0, 0, 0, NOTE, 1, id="bdim") + text(0, 0, "", 10.5, NOTE, 400, "start", id="bt")
             + text(260, 154, "", 12, TEAL, 700, "middle", id="at")
             + text(480, 44, "", 11, NAVY, 700, "end", id="layer")
-            + note(40, 24, "Plan of the waterplane (breadth drawn 2.5 times larger than length)")
+            + note(40, 24, f"Plan of the waterplane: {p['kx']:g} px per m along, {p['ky']:g} across "
+                           f"(breadth drawn {p['ky'] / p['kx']:g} times larger)")
             + note(40, 290, "One centimetre of sinkage adds a layer: area x 0.01 m x water density"))
     return svg(body, "The waterplane whose area gives the TPC")
 
@@ -172,14 +173,15 @@ model("tpc",
             V("rd", "Water relative density", 1.000, 1.025, 0.005, 1.025, 3, "the density of the water")],
       readouts=[R("A", "Waterplane area (m²)", "length x breadth x waterplane coefficient"),
                 R("tpc", "TPC", "tonnes that sink her one centimetre: area x density / 100")],
+      params=dict(kx=2, ky=5),
       svg=_tpc_svg,
       js=r"""
 function (P, C) {
   return function (s) {
     var A = s.Lw * s.Bw * s.cw, tpc = A * s.rd / 100;
     P.out("A", A, 0); P.out("tpc", tpc, 2);
-    var q = s.cw / (1 - s.cw), hx = s.Lw, hy = s.Bw * 2.5 / 2 * 2, cx = 260, cy = 150, top = [], bot = [];
-    var half = hx, hb = s.Bw * 2.5;
+    var q = s.cw / (1 - s.cw), cx = 260, cy = 150, top = [], bot = [];
+    var half = s.Lw / 2 * C.kx, hb = s.Bw / 2 * C.ky;
     for (var i = 0; i <= 60; i++) {
       var u = -1 + 2 * i / 60, y = hb * (1 - Math.pow(Math.abs(u), q));
       top.push([cx + u * half, cy - y]); bot.unshift([cx + u * half, cy + y]);
@@ -247,7 +249,7 @@ def _disc(cx, cy, k):
 
 
 def _fwa_svg(p):
-    k = 0.4
+    k = p["k"]
     body = (_disc(150, 230, k)
             + rect(250, 230, 230 * k, 25 * k, NAVY) + text(350, 239, "S", 12, NAVY, 700)
             + rect(250, 0, 230 * k, 25 * k, TEAL, id="F") + text(350, 0, "F", 12, TEAL, 700, id="Ft")
@@ -255,7 +257,7 @@ def _fwa_svg(p):
             + text(350, 0, "dock water", 11, BLUE, 700, id="DWt")
             + line(240, 230, 240, 0, TEAL, 1.2, id="fdim")
             + text(234, 0, "FWA", 10.5, TEAL, 700, "end", id="fdt")
-            + note(30, 24, "Load line mark at 0.4 px per mm; the S line is the summer load line")
+            + note(30, 24, f"Load line mark at {k:g} px per mm; the S line is the summer load line")
             + text(30, 290, "", 10, RED, 700, id="clip"))
     return svg(body, "The load line mark with the fresh water and dock water lines")
 
@@ -267,11 +269,12 @@ model("fwa",
               "the density of the water she is loading in")],
       readouts=[R("fwa", "FWA (mm)", "how much deeper she floats in fresh water: displacement / (4 x TPC)"),
                 R("dwa", "Dock water allowance (mm)", "FWA x (1025 - dock water density in kg/m3) / 25")],
+      params=dict(k=0.4),
       svg=_fwa_svg,
       js=r"""
 function (P, C) {
   return function (s) {
-    var fwa = s.disp / (4 * s.tpc), dwa = fwa * (1025 - 1000 * s.rd) / 25, k = 0.4;
+    var fwa = s.disp / (4 * s.tpc), dwa = fwa * (1025 - 1000 * s.rd) / 25, k = C.k;
     P.out("fwa", fwa, 0); P.out("dwa", dwa, 0);
     var yF = 230 - k * fwa, clipped = yF < 34;
     if (clipped) { yF = 34; }
@@ -285,7 +288,7 @@ function (P, C) {
 
 
 def _loadline_svg(p):
-    k = 0.3
+    k = p["k"]
     lines = ""
     # S, T and W point forward of the vertical line; F and TF point aft, towards the disc.
     for key, name, colour, x, tx, anchor in (("TF", "TF", TEAL, 240, 234, "end"), ("F", "F", TEAL, 240, 234, "end"),
@@ -294,7 +297,7 @@ def _loadline_svg(p):
         lines += rect(x, 0, 104, 25 * k, colour, id=key) + text(tx, 0, name, 12, colour, 700, anchor, id=key + "t")
     body = (_disc(110, 210, k) + rect(340, 210, 8, 400 * k, NAVY, id="vert")
             + lines
-            + note(30, 24, "Load line marks at 0.3 px per mm; each draught is read at a line's upper edge")
+            + note(30, 24, f"Load line marks at {k:g} px per mm; each draught is read at a line's upper edge")
             + note(30, 292, "Winter and tropical lines stand 1/48 of the summer draught from S"))
     return svg(body, "The load line mark and its lines")
 
@@ -306,11 +309,12 @@ model("loadline",
                 R("dt", "Tropical draught (m)", "summer draught plus 1/48 of it"),
                 R("df", "Fresh water draught (m)", "summer draught plus the FWA"),
                 R("dtf", "Tropical fresh water draught (m)", "tropical draught plus the FWA")],
+      params=dict(k=0.3),
       svg=_loadline_svg,
       js=r"""
 function (P, C) {
   return function (s) {
-    var e = s.ds / 48, f = s.fwa / 1000, k = 0.3, yS = 210;
+    var e = s.ds / 48, f = s.fwa / 1000, k = C.k, yS = 210;
     P.out("dw", s.ds - e, 3); P.out("dt", s.ds + e, 3); P.out("df", s.ds + f, 3); P.out("dtf", s.ds + e + f, 3);
     var off = { S: 0, W: -e * 1000, T: e * 1000, F: s.fwa, TF: e * 1000 + s.fwa };
     var lo = 1e9, hi = -1e9;
@@ -325,13 +329,13 @@ function (P, C) {
 
 
 def _fresh_svg(p):
-    k = 0.8
+    k = p["k"]
     body = (_disc(150, 200, k)
             + rect(336, 200, 144, 25 * k, NAVY) + text(488, 214, "S", 12, NAVY, 700)
             + rect(336, 200 - p["fwa"] * k, 144, 25 * k, TEAL)
             + text(488, 214 - p["fwa"] * k, "F", 12, TEAL, 700)
             + rect(0, 200, 520, 100, WATER, id="seaf", opacity=0.3) + line(0, 200, 520, 200, WATER, 2, id="sea")
-            + note(30, 24, f"Load line mark at 0.8 px per mm; FWA {p['fwa']:.0f} mm")
+            + note(30, 24, f"Load line mark at {k:g} px per mm; FWA {p['fwa']:.0f} mm")
             + text(30, 290, "", 11, NAVY, 700, id="rdt"))
     return svg(body, "The water creeping up from the S line to the F line")
 
@@ -340,12 +344,12 @@ model("fwa_sink",
       vars=[V("rd", "Water relative density", 1.000, 1.025, 0.001, 1.025, 3, "the density of the water")],
       readouts=[R("rdv", "Water relative density", "the density of the water she is in"),
                 R("sink", "Sinkage (mm)", "FWA x (1025 - density in kg/m3) / 25")],
-      params=dict(fwa=150.0),
+      params=dict(fwa=150.0, k=0.8),
       svg=_fresh_svg,
       js=r"""
 function (P, C) {
   return function (s) {
-    var sink = C.fwa * (1025 - 1000 * s.rd) / 25, y = 200 - 0.8 * sink;
+    var sink = C.fwa * (1025 - 1000 * s.rd) / 25, y = 200 - C.k * sink;
     P.out("rdv", s.rd, 3); P.out("sink", sink, 0);
     P.a("sea", { y1: y, y2: y }); P.a("seaf", { y: y, height: 300 - y });
     P.t("rdt", "water RD " + fx(s.rd, 3));
@@ -476,7 +480,7 @@ def _kb_svg(p):
             + line(260, 36, 260, 276, FAINT, 1.2, "4 3")
             + point("K", "K", INK, 260, 270, "left") + point("B", "B", TEAL, 260, 200, "right")
             + line(360, 0, 360, 270, TEAL, 1.2, id="kbd") + text(366, 0, "KB", 11, TEAL, 700, id="kbt")
-            + note(20, 22, "Midship section, breadth 20 m, depth 12 m (drawn at 15 px per m)"))
+            + note(20, 22, f"Midship section, breadth {p['B']:g} m, depth {p['D']:g} m (drawn at {p['k']:g} px per m)"))
     return svg(body, "A hull section with its centre of buoyancy")
 
 
@@ -487,11 +491,11 @@ model("kb_forms",
       readouts=[R("kb", "KB (m)", "the height of the centre of buoyancy above the keel"),
                 R("ratio", "Ratio KB / d", "1/2 for a box, 2/3 for a V, between for a ship"),
                 R("vol", "Underwater volume (m³)", "for a length of 100 m")],
-      params=dict(L=100, B=20, D=12, cb=0.72, cw=0.82),
+      params=dict(L=100, B=20, D=12, cb=0.72, cw=0.82, k=15),
       svg=_kb_svg,
       js=r"""
 function (P, C) {
-  var k = 15, cx = 260, keel = 270;
+  var k = C.k, cx = 260, keel = 270;
   return function (s) {
     var d = s.d, kb, vol, hb = C.B / 2 * k, top = keel - C.D * k, wl = keel - d * k, sec, uw;
     if (s.form === 0) {
@@ -538,7 +542,7 @@ def _km_svg(p):
             + point("K", "K", INK, 130, 270, "left") + point("B", "B", TEAL, 130, 250, "right")
             + point("M", "M", NAVY, 130, 100, "left")
             + text(136, 30, "", 10, NAVY, 700, id="moff")
-            + note(20, 22, "Section, 8 px per m")
+            + note(20, 22, f"Section, {p['k']:g} px per m")
             + pl.axes([0, 2, 4, 6, 8, 10], [0, 10, 20, 30], "draught (m)", "height above keel (m)")
             + pl.clip(path("", TEAL, 1.6, id="ckb") + path("", GOLD, 1.6, id="cbm", dash="5 3")
                       + path("", NAVY, 2.2, id="ckm") + line(0, 40, 0, 240, RED, 1, "3 3", id="cur")
@@ -555,13 +559,13 @@ model("box_km",
                 R("bm", "BM (m)", "the metacentric radius of a box: B squared / (12 d)"),
                 R("km", "KM (m)", "KB + BM, the height of the metacentre above the keel"),
                 R("dmin", "Draught of least KM (m)", "where KM is lowest: B / (square root of 6)")],
-      params=dict(plot=KMP.js(), progressive=False),
+      params=dict(plot=KMP.js(), progressive=False, k=8),
       svg=_km_svg,
       js=r"""
 function (P, C) {
   var pl = plot(C.plot);
   return function (s) {
-    var d = s.d, B = s.B, kb = d / 2, bm = B * B / (12 * d), km = kb + bm, k = 8, keel = 270;
+    var d = s.d, B = s.B, kb = d / 2, bm = B * B / (12 * d), km = kb + bm, k = C.k, keel = 270;
     P.out("kb", kb, 2); P.out("bm", bm, 2); P.out("km", km, 2); P.out("dmin", B / Math.sqrt(6), 2);
     var hb = B / 2 * k, wl = keel - d * k;
     P.a("hull", { x: 130 - hb, width: 2 * hb });
@@ -645,8 +649,28 @@ function (P, C) {
 # ---------------------------------------------------------------------------
 # Trim by shifting a weight (chapter 11) and final draughts (chapter 12).
 
+def _profile_scale(p):
+    """The words for a profile's scales: lengths, draughts, and the trim's
+    exaggeration over the draughts."""
+    kx = 400 / p["L"]
+    return (f"Lengths {kx:.1f}, draughts {p['kv']:g} px per m ({p['kv'] / kx:.1f} times larger), ship {p['D']:g} m "
+            f"deep; trim {p['ex']:g} times larger")
+
+
+_PROFILE_JS = r"""
+  /* The ship drawn at her draughts aft and forward at C.kv px per m, the
+     trim exaggerated C.ex times about the centre of flotation, where the
+     draught is drawn as it is. */
+  function place(da, df) {
+    var dF = da + (df - da) * C.lcf / C.L, ya = C.wl + (dF + C.ex * (da - dF)) * C.kv;
+    var yf = C.wl + (dF + C.ex * (df - dF)) * C.kv;
+    P.a("ship", { transform: "translate(60 " + px(ya) + ") rotate(" + px(Math.asin((yf - ya) / 400) / DEG) + ")" });
+  }
+"""
+
+
 def _profile_svg(p, title):
-    lp, dp = 400, 70
+    lp, dp = 400, p["D"] * p["kv"]
     body = (group("ship", group("hullr",
                                 path(hull_profile(lp, dp), NAVY, 1.8, "#FFFFFF") + superstructure(dp)
                                 + rect(0, -dp - 12, 26, 12, GOLD_LINE, id="blk0", opacity=0.25)
@@ -654,9 +678,10 @@ def _profile_svg(p, title):
                                 + path("", GOLD, 1.4, id="mv", dash="4 3")
                                 + circle(0, 0, 4, TEAL, id="lcf") + text(0, 14, "F", 11, TEAL, 700, "middle", id="lcft")),
                   "translate(60 200)")
-            + rect(0, 160, 520, 140, WATER, opacity=0.16) + line(0, 160, 520, 160, WATER, 1.6) + waves(0, 520, 160)
-            + text(30, 60, "", 11.5, NAVY, 700, "start", id="ta") + text(490, 60, "", 11.5, NAVY, 700, "end", id="tf")
-            + note(20, 22, title) + note(20, 292, "Trim drawn ten times larger than it is"))
+            + rect(0, p["wl"], 520, 300 - p["wl"], WATER, opacity=0.16) + line(0, p["wl"], 520, p["wl"], WATER, 1.6)
+            + waves(0, 520, p["wl"])
+            + text(30, 110, "", 11.5, NAVY, 700, "start", id="ta") + text(490, 110, "", 11.5, NAVY, 700, "end", id="tf")
+            + note(20, 22, title) + note(20, 292, _profile_scale(p)))
     return svg(body, "A ship's profile trimming about the centre of flotation")
 
 
@@ -668,19 +693,18 @@ model("trim_mctc",
                 R("ca", "Change aft (cm)", "trim change x LCF from aft / LBP"),
                 R("cf", "Change forward (cm)", "the rest of the trim change, of opposite sign"),
                 R("da", "Draught aft (m)", "after the shift"), R("df", "Draught forward (m)", "after the shift")],
-      params=dict(L=140, mctc=180, lcf=67.0, d0=8.0, x0=100),
+      params=dict(L=140, mctc=180, lcf=67.0, d0=8.0, x0=100, kv=5, D=14, ex=4, wl=160),
       svg=lambda p: _profile_svg(p, "Ship 140 m, even keel at 8.00 m, MCTC 180 t m/cm, LCF 67.0 m from aft"),
       js=r"""
-function (P, C) {
+function (P, C) {""" + _PROFILE_JS + r"""
   var k = 400 / C.L;
   return function (s) {
     var tm = s.w * s.sh, trim = tm / C.mctc, ca = trim * C.lcf / C.L, cf = -(trim - ca);
     P.out("tm", tm, 0); P.out("trim", trim, 1); P.out("ca", ca, 1); P.out("cf", cf, 1);
     var da = C.d0 + ca / 100, df = C.d0 + cf / 100;
     P.out("da", da, 3); P.out("df", df, 3);
-    var x0 = C.x0, x1 = clamp(C.x0 - s.sh, 2, 138), ang = Math.atan((da - df) / C.L) / DEG * 10;
-    var xf = C.lcf * k;
-    P.a("ship", { transform: "translate(60 " + px(160 + 8 * 5.0) + ") rotate(" + px(-ang) + " " + px(xf) + " 0)" });
+    var x0 = C.x0, x1 = clamp(C.x0 - s.sh, 2, 138), xf = C.lcf * k;
+    place(da, df);
     P.a("blk0", { x: x0 * k - 13 }); P.a("blk", { x: x1 * k - 13 });
     P.d("mv", s.w > 0 ? arrowPath(x0 * k, -76, x1 * k, -76, 6) : "M0 0");
     P.a("lcf", { cx: xf, cy: -40 }); P.a("lcft", { x: xf, y: -26 });
@@ -698,18 +722,18 @@ model("final_draughts",
                 R("df", "Draught forward (m)", "first draught, sinkage and the forward share of the trim change"),
                 R("da", "Draught aft (m)", "first draught, sinkage and the after share of the trim change"),
                 R("tr", "Final trim by the stern (cm)", "draught aft less draught forward")],
-      params=dict(L=140, tpc=22.5, mctc=185, lcf=68.0, f0=7.60, a0=8.20),
+      params=dict(L=140, tpc=22.5, mctc=185, lcf=68.0, f0=7.60, a0=8.20, kv=5, D=14, ex=1.5, wl=160),
       svg=lambda p: _profile_svg(p, "Ship 140 m at F 7.60 m, A 8.20 m; TPC 22.5, MCTC 185 t m/cm, LCF 68.0 m from aft"),
       js=r"""
-function (P, C) {
+function (P, C) {""" + _PROFILE_JS + r"""
   var k = 400 / C.L;
   return function (s) {
     var sink = s.w / C.tpc, trim = s.w * (s.x - C.lcf) / C.mctc;
     var df = C.f0 + (sink + trim * (C.L - C.lcf) / C.L) / 100, da = C.a0 + (sink - trim * C.lcf / C.L) / 100;
     P.out("sink", sink, 1); P.out("trim", trim, 1); P.out("df", df, 3); P.out("da", da, 3);
     P.out("tr", (da - df) * 100, 1);
-    var dm = (da + df) / 2, ang = Math.atan((da - df) / C.L) / DEG * 10, xf = C.lcf * k;
-    P.a("ship", { transform: "translate(60 " + px(160 + 8 * (dm - 2.9)) + ") rotate(" + px(-ang) + " " + px(xf) + " 0)" });
+    var xf = C.lcf * k;
+    place(da, df);
     P.a("blk0", { x: -100 }); P.a("blk", { x: s.x * k - 13, width: 10 + 30 * s.w / 1500 });
     P.d("mv", "M0 0");
     P.a("lcf", { cx: xf, cy: -40 }); P.a("lcft", { x: xf, y: -26 });
@@ -722,17 +746,18 @@ function (P, C) {
 # Trim from the LCB and the LCG (chapter 13).
 
 def _lcb_svg(p):
-    lp, dp = 400, 70
+    lp, dp = 400, p["D"] * p["kv"]
     body = (group("ship", group("hullr",
                                 path(hull_profile(lp, dp), NAVY, 1.8, "#FFFFFF") + superstructure(dp)
                                 + line(0, -110, 0, 40, GOLD, 1.4, "4 3", id="gl") + point("G", "G", GOLD)
                                 + line(0, -110, 0, 40, TEAL, 1.4, "4 3", id="bl") + point("B", "B", TEAL, side="left")
                                 + path("", INK, 1.6, id="wA") + path("", TEAL, 1.6, id="bA")),
                   "translate(60 200)")
-            + rect(0, 160, 520, 140, WATER, opacity=0.16) + line(0, 160, 520, 160, WATER, 1.6) + waves(0, 520, 160)
-            + text(30, 60, "", 11.5, NAVY, 700, "start", id="ta") + text(490, 60, "", 11.5, NAVY, 700, "end", id="tf")
+            + rect(0, p["wl"], 520, 300 - p["wl"], WATER, opacity=0.16) + line(0, p["wl"], 520, p["wl"], WATER, 1.6)
+            + waves(0, 520, p["wl"])
+            + text(30, 110, "", 11.5, NAVY, 700, "start", id="ta") + text(490, 110, "", 11.5, NAVY, 700, "end", id="tf")
             + note(20, 22, "Ship 137.5 m, displacement 21 789 t, LCB 68.71 m from aft, MCTC 270 t m/cm")
-            + note(20, 292, "B and G drawn as if on even keel; trim drawn ten times larger"))
+            + note(20, 38, "B and G drawn as if on even keel") + note(20, 292, _profile_scale(p)))
     return svg(body, "B and G along the ship's length and the trim they make")
 
 
@@ -743,17 +768,16 @@ model("trim_lcb",
                 R("trim", "Trim (cm)", "displacement x (LCB - LCG) / MCTC; by the stern when positive"),
                 R("da", "Draught aft (m)", "mean draught plus the after share of the trim"),
                 R("df", "Draught forward (m)", "mean draught less the forward share of the trim")],
-      params=dict(L=137.5, disp=21789, lcb=68.71, mctc=270, lcf=66.0, tmd=10.0),
+      params=dict(L=137.5, disp=21789, lcb=68.71, mctc=270, lcf=66.0, tmd=10.0, kv=5, D=14, ex=1.8, wl=160),
       svg=_lcb_svg,
       js=r"""
-function (P, C) {
+function (P, C) {""" + _PROFILE_JS + r"""
   var k = 400 / C.L;
   return function (s) {
     var bg = C.lcb - s.lcg, trim = C.disp * bg / C.mctc;
     var da = C.tmd + trim * C.lcf / C.L / 100, df = C.tmd - trim * (C.L - C.lcf) / C.L / 100;
     P.out("bg", bg, 2); P.out("trim", trim, 1); P.out("da", da, 3); P.out("df", df, 3);
-    var ang = Math.atan((da - df) / C.L) / DEG * 10, xf = C.lcf * k;
-    P.a("ship", { transform: "translate(60 " + px(160 + 8 * 5.0) + ") rotate(" + px(-ang) + " " + px(xf) + " 0)" });
+    place(da, df);
     var xg = s.lcg * k, xb = C.lcb * k;
     P.at("G", xg, -52); P.at("B", xb, -22);
     P.a("gl", { x1: xg, x2: xg }); P.a("bl", { x1: xb, x2: xb });

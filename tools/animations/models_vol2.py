@@ -69,14 +69,15 @@ function (P, C) {
 
 
 def _rise_svg(p):
-    k = 13
-    body = (path(section_hull(10, 14, 1.5, k), NAVY, 1.8, "#FFFFFF", extra=' transform="translate(160 270)"')
+    k, ex = p["k"], p["ex"]
+    top = 260 - 0.4 * ex * k  # 0.4 m of KG above the first
+    body = (path(section_hull(10, p["depth"], 1.5, k), NAVY, 1.8, "#FFFFFF", extra=' transform="translate(160 270)"')
             + line(160, 276, 160, 50, FAINT, 1.2, "4 3")
             + rect(180, 0, 50, 22, GOLD_LINE, id="wt") + text(205, 0, "300 t", 10, "#FFFFFF", 700, "middle", id="wtt")
             + point("G", "G", RED, 160, 0, "left")
-            + note(330, 40, f"G's height drawn {p['ik'] / k:.0f} times larger:")
-            + line(400, 60, 400, 260, FAINT, 1) + text(392, 64, "7.60", 9.5, NOTE, anchor="end")
-            + text(392, 264, "7.20", 9.5, NOTE, anchor="end")
+            + note(330, 40, f"G, drawn {ex:g} times larger:")
+            + line(400, top, 400, 260, FAINT, 1) + text(392, top + 4, f"{p['kg0'] + 0.4:.2f}", 9.5, NOTE, anchor="end")
+            + text(392, 264, f"{p['kg0']:.2f}", 9.5, NOTE, anchor="end")
             + path("", RED, 2, id="gp") + text(412, 0, "", 11, RED, 700, id="gpt")
             + note(20, 22, "Ship of 10 000 t, KG 7.20 m, with 300 t hoisted from the tank top to the upper deck"))
     return svg(body, "A weight lifted inside a ship and the rise of G")
@@ -87,7 +88,7 @@ model("g_rise",
       readouts=[R("hv", "Height of the weight above the keel (m)", "how high the weight has been lifted"),
                 R("rise", "Rise of G (m)", "weight x distance lifted / displacement"),
                 R("kg", "KG (m)", "the ship's centre of gravity above the keel")],
-      params=dict(W=10000, w=300, kg0=7.2, h0=1.5, ik=500),
+      params=dict(W=10000, w=300, kg0=7.2, h0=1.5, k=13, ex=40, depth=14),
       svg=_rise_svg,
       js=r"""
 function (P, C) {
@@ -95,10 +96,10 @@ function (P, C) {
     var rise = C.w * (s.h - C.h0) / C.W, kg = C.kg0 - C.w * C.h0 / C.W + C.w * s.h / C.W;
     kg = C.kg0 + rise;
     P.out("hv", s.h, 1); P.out("rise", rise, 3); P.out("kg", kg, 3);
-    var y = 270 - 13 * s.h;
+    var y = 270 - C.k * s.h;
     P.a("wt", { y: y - 11 }); P.a("wtt", { y: y + 4 });
-    P.at("G", 160, 270 - 13 * kg);
-    var yp = 260 - (kg - 7.2) * C.ik;
+    P.at("G", 160, 270 - C.k * kg);
+    var yp = 260 - (kg - C.kg0) * C.ex * C.k;
     P.d("gp", arrowPath(440, yp, 404, yp, 7)); P.a("gpt", { x: 444, y: yp + 4 }); P.t("gpt", "KG " + fx(kg, 3) + " m");
   };
 }""")
@@ -116,7 +117,7 @@ def _shift_svg(p):
             + point("G", "G", RED, 170, 270 - 7 * k, "left") + path("", RED, 2.2, id="gg")
             + point("G1", "G1", RED, 170, 0, "left")
             + note(20, 22, "Ship of 8000 t; the weight starts 4 m above the keel, 2 m to port of the centreline")
-            + note(20, 290, "G's movement drawn 20 times larger; it is parallel to the weight's"))
+            + note(20, 290, f"G's movement drawn {p['ex']:g} times larger; it is parallel to the weight's"))
     return svg(body, "A weight shifted inside a ship and G moving parallel to it")
 
 
@@ -127,7 +128,7 @@ model("g_shift",
       readouts=[R("gz", "Vertical shift of G (m)", "weight x vertical distance / displacement"),
                 R("gy", "Transverse shift of G (m)", "weight x transverse distance / displacement"),
                 R("gg", "Shift of G (m)", "weight x distance moved / displacement, along the weight's path")],
-      params=dict(W=8000, kg=7.0, y0=-2, z0=4),
+      params=dict(W=8000, kg=7.0, y0=-2, z0=4, ex=20),
       svg=_shift_svg,
       js=r"""
 function (P, C) {
@@ -138,7 +139,7 @@ function (P, C) {
     var x0 = cx + C.y0 * k, y0 = keel - C.z0 * k, x1 = cx + (C.y0 + s.dy) * k, y1 = keel - (C.z0 + s.dz) * k;
     P.a("w0", { x: x0 - 17, y: y0 - 9 }); P.a("w1", { x: x1 - 17, y: y1 - 9 });
     P.d("wm", arrowPath(x0, y0, x1, y1, 7));
-    var gx = cx, gy0 = keel - C.kg * k, g1x = gx + gy * k * 20, g1y = gy0 - gz * k * 20;
+    var gx = cx, gy0 = keel - C.kg * k, g1x = gx + gy * k * C.ex, g1y = gy0 - gz * k * C.ex;
     P.d("gg", arrowPath(gx, gy0, g1x, g1y, 7)); P.at("G1", g1x, g1y);
   };
 }""")
@@ -147,8 +148,8 @@ function (P, C) {
 def _susp_svg(p):
     k = 8
     cx, wly = 180, 200
-    body = (heeled(9, 12, 1.2, k,
-                   line(-4 * k, -12 * k, -4 * k, -24 * k, INK, 2) + path("", INK, 2, id="boom")
+    body = (heeled(p["hb"], p["depth"], 1.2, k,
+                   line(-4 * k, -p["depth"] * k, -4 * k, -24 * k, INK, 2) + path("", INK, 2, id="boom")
                    + path("", NOTE, 1, id="fall") + rect(0, 0, 24, 14, GOLD_LINE, id="load"))
             + sea(wly) + waves(0, 520, wly)
             + point("G", "G", RED)
@@ -163,7 +164,7 @@ model("suspended",
       readouts=[R("h", "Height of the load above the keel (m)", "where the load itself is"),
                 R("kg", "KG (m)", "with the load's weight acting at the derrick head once it is lifted"),
                 R("th", "Angle of list (°)", "when the derrick swings outboard: tan = w x outreach / (W x GM)")],
-      params=dict(W=9000, w=60, kg0=7.2, km=8.3, head=22, h0=2, out=14),
+      params=dict(W=9000, w=60, kg0=7.2, km=8.3, head=22, h0=2, out=14, hb=9, depth=12),
       svg=_susp_svg,
       js=r"""
 function (P, C) {
@@ -172,8 +173,8 @@ function (P, C) {
     var p = s.p, lifted = p > 0.15, hoist = clamp((p - 0.15) / 0.45, 0, 1), swing = clamp((p - 0.6) / 0.4, 0, 1);
     var h = C.h0 + hoist * (C.head - 3 - C.h0), y = swing * C.out, hook = lifted ? h : C.head - 3 - (p / 0.15) * (C.head - 3 - C.h0);
     var ks = C.kg0 - C.w * C.h0 / C.W, kg = lifted ? ks + C.w * C.head / C.W : C.kg0;
-    var gm = C.km - kg, th = Math.atan(C.w * y / (C.W * gm)) / DEG;
-    P.out("h", h, 1); P.out("kg", kg, 3); P.out("th", th, 1);
+    var gm = C.km - kg, th = Math.atan(C.w * y / (C.W * gm)) / DEG, words = rangeWords(th, C.depth - d, C.hb);
+    P.out("h", h, 1); P.out("kg", kg, 3); P.out("th", th, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, th, wly + d * k) });
     P.d("boom", poly([[-4 * k, -14 * k], [y * k, -C.head * k]]));
     P.d("fall", poly([[y * k, -C.head * k], [y * k, -hook * k]]));
@@ -405,7 +406,7 @@ def _fse_svg(p):
             + path("", BLUE, 1, BLUE, id="liq", opacity=0.45)
             + sea(200) + waves(0, 520, 200)
             + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="vert")
-            + note(20, 40, "G1, Gv and M drawn ten times further from G than they are")
+            + note(20, 40, f"G1, Gv and M drawn {p['ex']:g} times further from G than they are")
             + point("G", "G", GOLD, 0, 0, "left") + point("G1", "G1", RED) + point("Gv", "Gv", RED, 0, 0, "left")
             + point("M", "M", NAVY) + point("g", "g", BLUE, 0, 0, "left") + point("g1", "g1", BLUE)
             + note(20, 22, "Ship 6000 t, KM 7.20 m, KG 6.20 m; double-bottom tank 20 m x 12 m, half full of sea water")
@@ -419,11 +420,11 @@ model("fse",
                 R("gg", "Horizontal shift of G (m)", "GGv x tan θ: the shift the moving liquid makes"),
                 R("gzs", "GZ if the tank were frozen solid (m)", "GM solid x sin θ"),
                 R("gzf", "GZ with the free surface (m)", "GM fluid x sin θ, smaller")],
-      params=dict(W=6000, km=7.2, kg=6.2, l=20, b=12, d=6),
+      params=dict(W=6000, km=7.2, kg=6.2, l=20, b=12, d=6, ex=10),
       svg=_fse_svg,
       js=r"""
 function (P, C) {
-  var k = 13, cx = 260, wly = 200, X = 10;
+  var k = 13, cx = 260, wly = 200, X = C.ex;
   return function (s) {
     var th = s.th, t = Math.tan(th * DEG), fsm = C.l * Math.pow(C.b, 3) / 12 * 1.025, ggv = fsm / C.W;
     var gm = C.km - C.kg, gmf = gm - ggv;
@@ -447,13 +448,13 @@ function (P, C) {
 def _fsm_svg(p):
     body = (rect(40, 60, 0, 0, BLUE, id="tank", opacity=0.25) + rect(40, 60, 0, 0, "none", NAVY, 1.6, id="tankl")
             + path("", NAVY, 1.4, id="divs")
-            + note(40, 40, "Plan of the tank (1 px = 0.1 m)")
+            + note(40, 40, f"Plan of the tank at {p['k']:g} px per m")
             + line(380, 50, 380, 270, FAINT, 1)
             + point("M", "M", NAVY, 380, 0) + point("G", "G solid", GOLD, 380, 0, "left")
             + point("Gv", "G fluid", RED, 380, 0)
             + line(0, 0, 0, 0, RED, 2, id="rise")
             + note(400, 40, "Heights above the keel")
-            + text(512, 290, "", 11, NAVY, 700, id="gmt", anchor="end")
+            + text(510, 290, "", 11, NAVY, 700, id="gmt", anchor="end")
             + note(20, 22, "Free surface moment = l b\u00b3 / 12 x liquid density, divided by n\u00b2 for n equal divisions"))
     return svg(body, "A slack tank in plan and the virtual rise of G")
 
@@ -469,14 +470,14 @@ model("fsm",
       readouts=[R("fsm", "Free surface moment (t m)", "l x b cubed / 12 x density / n squared"),
                 R("rise", "Virtual rise of G (m)", "free surface moment / displacement"),
                 R("gmf", "GM fluid (m)", "GM solid less the virtual rise")],
-      params=dict(km=8.0),
+      params=dict(km=8.0, k=10),
       svg=_fsm_svg,
       js=r"""
 function (P, C) {
   return function (s) {
     var fsm = s.l * Math.pow(s.b, 3) / 12 * s.rd / (s.n * s.n), rise = fsm / s.W, gmf = s.gm - rise;
     P.out("fsm", fsm, 0); P.out("rise", rise, 3); P.out("gmf", gmf, 3);
-    var w = s.l * 10, h = s.b * 10;
+    var w = s.l * C.k, h = s.b * C.k;
     P.a("tank", { width: w, height: h }); P.a("tankl", { width: w, height: h });
     var d = [];
     for (var i = 1; i < s.n; i++) { d.push("M40 " + px(60 + h * i / s.n) + " L" + px(40 + w) + " " + px(60 + h * i / s.n)); }
@@ -487,7 +488,10 @@ function (P, C) {
     var onDrawing = yv >= 30 && yv <= 290;
     P.at("M", 380, ym); P.at("G", 380, yg); P.at("Gv", 380, onDrawing ? yv : yg); P.show("Gv", onDrawing);
     P.a("rise", { x1: 372, y1: yg, x2: 372, y2: onDrawing ? yv : 30 });
-    P.t("gmt", gmf > 0 ? "GM fluid " + fx(gmf, 2) + " m" : "G fluid above M: unstable");
+    // A GM fluid far below zero comes only from a tank broader than so light
+    // a ship could carry.
+    P.t("gmt", gmf < -1 ? "GM fluid " + fx(gmf, 2) + " m: not a real ship, the tank is too broad for her" :
+      gmf > 0 ? "GM fluid " + fx(gmf, 2) + " m" : "G fluid above M: unstable");
   };
 }""")
 
@@ -511,7 +515,7 @@ model("list_shift",
             V("gm", "GM (m)", 0.3, 2, 0.05, 0.8, 2, "the ship's metacentric height")],
       readouts=[R("gg", "Transverse shift of G (m)", "weight x distance / displacement"),
                 R("th", "Angle of list (°)", "tan = w x d / (W x GM)")],
-      params=dict(W=10000, kg=7.4, d=6, hb=9, depth=11,
+      params=dict(W=10000, kg=7.4, d=6, hb=9, depth=11, ex=10,
                   title="Ship 10 000 t, KG 7.40 m: a weight moved across the upper deck"),
       svg=_list_svg,
       js=r"""
@@ -523,21 +527,18 @@ function (P, C) {
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     var ww = 14 + 26 * s.w / 300;  // drawn centred on where it stands
     P.a("wt", { x: s.dy * k - ww / 2, width: ww });
-    // G1 and M drawn X times further from G than they are, X at most 10
-    // and small enough to keep M on the drawing.
-    var X = Math.max(1, Math.min(10, Math.floor((wly - (C.kg - C.d) * k - 45) / (s.gm * k))));
-    var g1 = heel(cx, wly, th, gg * k * X, (C.kg - C.d) * k), g = heel(cx, wly, th, 0, (C.kg - C.d) * k);
-    var m = heel(cx, wly, th, 0, (C.kg + X * s.gm - C.d) * k);
+    var g1 = heel(cx, wly, th, gg * k * C.ex, (C.kg - C.d) * k), g = heel(cx, wly, th, 0, (C.kg - C.d) * k);
+    var m = heel(cx, wly, th, 0, (C.kg + C.ex * s.gm - C.d) * k);
     P.at("G", g[0], g[1]); P.at("G1", g1[0], g1[1]); P.at("M", m[0], m[1]);
     P.a("vert", { x1: m[0], y1: m[1] - 14, x2: m[0], y2: m[1] + 120 });
-    P.t("lt", "She lists until G1 is under M (G1 and M drawn " + X + " times further from G)");
+    P.t("lt", "She lists until G1 is under M (G1 and M drawn " + fx(C.ex, 0) + " times further from G)");
   };
 }""")
 
 
 def _cure_svg(p):
     k = 10
-    body = (heeled(10, 12, 1, k, rect(-9.5 * k, -3 * k, 3 * k, 2.5 * k, "none", NAVY, 1.2)
+    body = (heeled(p["hb"], p["depth"], 1, k, rect(-9.5 * k, -3 * k, 3 * k, 2.5 * k, "none", NAVY, 1.2)
                    + rect(6.5 * k, -3 * k, 3 * k, 2.5 * k, "none", NAVY, 1.2)
                    + rect(-9.5 * k, -0.5 * k, 3 * k, 0, BLUE, id="tp", opacity=0.5)
                    + rect(6.5 * k, -0.5 * k, 3 * k, 0, BLUE, id="ts", opacity=0.5))
@@ -553,14 +554,14 @@ model("list_cure",
             V("gm", "GM (m)", 0.3, 2, 0.05, 0.9, 2, "the ship's metacentric height")],
       readouts=[R("lm", "Listing moment (t m)", "W x GM x tan of the list"),
                 R("bt", "Ballast to transfer (t)", "listing moment / distance between the tanks")],
-      params=dict(W=12000, d=6),
+      params=dict(W=12000, d=6, hb=10, depth=12),
       svg=_cure_svg,
       js=r"""
 function (P, C) {
   var k = 10, cx = 260, wly = 150;
   return function (s) {
-    var lm = C.W * s.gm * Math.tan(s.th * DEG), bt = lm / s.dist;
-    P.out("lm", lm, 0); P.out("bt", bt, 1);
+    var lm = C.W * s.gm * Math.tan(s.th * DEG), bt = lm / s.dist, words = rangeWords(s.th, C.depth - C.d, C.hb);
+    P.out("lm", lm, 0); P.out("bt", bt, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, s.th, wly + C.d * k) });
     var h = 2.5 * k * clamp(bt / 400, 0.05, 1);
     P.a("ts", { y: -0.5 * k - h, height: h }); P.a("tp", { y: -0.5 * k - 2, height: 2 });
@@ -794,7 +795,8 @@ def _ws_svg(p):
                       + line(0, 40, 0, 240, RED, 1, "3 3", id="cur") + circle(0, 0, 3.5, NAVY, id="ds")
                       + circle(0, 0, 3.5, GOLD, id="dw"))
             + text(470, 60, "wall-sided", 10.5, GOLD, 700, "end") + text(470, 74, "GM sin θ", 10.5, NAVY, 700, "end")
-            + note(60, 22, "GZ = sin θ (GM + BM tan² θ / 2) holds while the side is vertical where the water meets it"))
+            + note(60, 22, "GZ = sin θ (GM + BM tan² θ / 2) holds while the side is vertical where the water meets it")
+            + text(60, 290, "", 10.5, RED, 700, id="ph"))
     return svg(body, "The wall-sided GZ against GM sin θ")
 
 
@@ -817,6 +819,7 @@ function (P, C) {
     P.d("cs", pl.curve(g, 0, 30, 60)); P.d("cw", pl.curve(f, 0, 30, 60));
     P.a("cur", { x1: pl.x(s.th), x2: pl.x(s.th) });
     P.a("ds", { cx: pl.x(s.th), cy: pl.y(g(s.th)) }); P.a("dw", { cx: pl.x(s.th), cy: pl.y(f(s.th)) });
+    P.t("ph", s.th > 15 ? "Beyond the small-angle range: GM sin θ holds only to about 15°" : "");
   };
 }""")
 
@@ -945,26 +948,27 @@ function (P, C) {""" + _GZ_COMMON + r"""
 
 def _incl_svg(p):
     k = 9
-    body = (heeled(9, 11, 1, k, rect(0, -11 * k - 16, 26, 16, GOLD_LINE, id="wt")
-                   + rect(-9 * k - 20, -11 * k - 16, 26, 16, GOLD_LINE, id="wt0", opacity=0.3))
+    hb, depth = p["hb"], p["depth"]
+    body = (heeled(hb, depth, 1, k, rect(0, -depth * k - 16, 26, 16, GOLD_LINE, id="wt")
+                   + rect(-hb * k - 20, -depth * k - 16, 26, 16, GOLD_LINE, id="wt0", opacity=0.3))
             + sea(170) + waves(0, 520, 170)
             + line(0, 0, 0, 0, INK, 1.4, id="pend") + circle(0, 0, 5, INK, id="bob")
             + line(0, 0, 0, 0, NAVY, 2, id="batten") + line(0, 0, 0, 0, RED, 2, id="defl")
-            + note(20, 22, "Ship 4500 t at the experiment, KM 7.20 m; the heel is drawn five times larger")
+            + note(20, 22, f"Ship 4500 t at the experiment, KM 7.20 m; the heel is drawn {p['ex']:g} times larger")
             + text(20, 290, "", 11, NAVY, 700, id="it"))
     return svg(body, "The inclining experiment: a weight moved across and a pendulum's deflection")
 
 
 model("inclining",
-      vars=[V("w", "Test weight (t)", 5, 40, 1, 20, 0, "the weight moved across the deck"),
+      vars=[V("w", "Test weight (t)", 5, 30, 1, 20, 0, "the weight moved across the deck"),
             V("dist", "Distance the weight is shifted (m)", 4, 16, 0.5, 10, 1, "how far it moves across"),
-            V("tgm", "True GM (m)", 0.5, 4, 0.01, 2.37, 2, "the ship's GM, which the experiment sets out to find"),
+            V("tgm", "True GM (m)", 1, 4, 0.01, 2.37, 2, "the ship's GM, which the experiment sets out to find"),
             V("lp", "Pendulum length (m)", 4, 12, 0.5, 8, 1, "from the point of suspension to the batten")],
       readouts=[R("defl", "Pendulum deflection (cm)", "how far the plumb bob moves along the batten, read to the millimetre"),
                 R("th", "Angle of heel (°)", "tan = deflection / pendulum length"),
                 R("gm", "GM (m)", "w x d / (W x tan θ)"),
                 R("kg", "KG (m)", "KM - GM, the KG at the experiment")],
-      params=dict(W=4500, km=7.2, d=5.5),
+      params=dict(W=4500, km=7.2, d=5.5, hb=9, depth=11, ex=5),
       svg=_incl_svg,
       js=r"""
 function (P, C) {
@@ -974,10 +978,11 @@ function (P, C) {
     // millimetre, and GM is worked back from the reading as in the experiment.
     var defl = Math.round(s.lp * 1000 * s.w * s.dist / (C.W * s.tgm)) / 10;
     var t = defl / 100 / s.lp, th = Math.atan(t) / DEG, gm = s.w * s.dist / (C.W * t);
-    P.out("defl", defl, 1); P.out("th", th, 2); P.out("gm", gm, 3); P.out("kg", C.km - gm, 3);
-    var shown = th * 5;
+    var words = rangeWords(th, C.depth - C.d, C.hb);
+    P.out("defl", defl, 1); P.out("th", th, 2); P.out("gm", gm, 3); P.out("kg", C.km - gm, 3); P.verdict(words, words !== "");
+    var shown = th * C.ex;
     P.a("hull", { transform: hullAt(cx, wly, shown, wly + C.d * k) });
-    P.a("wt", { x: (-9 + s.dist) * k - 20 });
+    P.a("wt", { x: (-C.hb + s.dist) * k - 20 });
     var top = heel(cx, wly, shown, 4 * k, 6 * k), len = 9 * k * s.lp / 8;
     var bx = top[0], by = top[1] + len;
     P.a("pend", { x1: top[0], y1: top[1], x2: bx, y2: by }); P.a("bob", { cx: bx, cy: by });

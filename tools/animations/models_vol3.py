@@ -15,21 +15,22 @@ DOCK = dict(L=140, mctc=200, tpc=25, lcf=68, f0=5.0, a0=6.2, W=12000, km=8.4, gm
 
 
 def _dock_svg(p):
-    lp, dp = 400, 110
+    lp, dp, kx = 400, 110, 400 / p["L"]
     blocks = "".join(rect(56 + 25 * i, 262, 14, 14, "#B9A77A", NAVY, 1) for i in range(17))
     body = (rect(20, 276, 480, 20, "#D9DEE4") + blocks
             + group("ship", path(hull_profile(lp, dp), NAVY, 1.8, "#FFFFFF") + superstructure(dp))
             + rect(0, 0, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, 0, 520, 0, WATER, 1.6, id="sea")
             + path("", RED, 2.4, id="pA") + text(0, 0, "P", 12, RED, 700, id="pt")
             + note(20, 22, "Ship 140 m, trimmed 1.20 m by the stern, MCTC 200 t m/cm, LCF 68 m from aft")
-            + note(20, 38, "Trim drawn five times larger; she pivots on the aftermost block")
+            + note(20, 38, f"Lengths at {kx:.1f} px per m, heights and trim at {p['kv']:g} px per m "
+                           f"({p['kv'] / kx:.1f} times larger)")
             + text(500, 60, "", 12, NAVY, 700, "end", id="ph"))
     return svg(body, "A ship settling onto the keel blocks of a dry dock")
 
 
 _DOCK_JS = r"""
 function (P, C) {
-  var k = 400 / C.L, kv = 10, ax = 62, blockTop = 262;
+  var kv = C.kv, ax = 62, blockTop = 262;
   return function (s) {
     var p = s.p, trim0 = (C.a0 - C.f0) * 100, part = C.after ? Math.min(1, p / 0.6) : p;
     var t = trim0 * part, P1 = C.mctc * t / C.lcf, fall = C.after ? Math.max(0, p - 0.6) / 0.4 * 0.3 : 0;
@@ -37,7 +38,8 @@ function (P, C) {
     var da = C.a0 - (P1 / C.tpc + t * C.lcf / C.L) / 100 - fall;
     var loss = Pt * C.km / C.W, gm = C.gm0 - loss;
     P.out("P", Pt, 1); P.out("trim", trim, 1); P.out("da", da, 3); P.out("loss", loss, 3); P.out("gm", gm, 3);
-    var ang = Math.atan(trim / 100 / C.L) / DEG * 5, wy = blockTop - da * kv;
+    // The keel rises trim x kv over the 400 px of her length.
+    var ang = Math.atan(trim / 100 * kv / 400) / DEG, wy = blockTop - da * kv;
     P.a("ship", { transform: "translate(" + px(ax) + " " + px(blockTop) + ") rotate(" + px(-ang) + " 0 0)" });
     P.a("sea", { y1: wy, y2: wy }); P.a("seaf", { y: wy, height: 276 - wy });
     var len = 12 + 60 * Pt / 1200;
@@ -53,7 +55,7 @@ model("dock_trim",
       readouts=[R("P", "Upthrust P (t)", "MCTC x trim removed / distance of the block from the LCF"),
                 R("trim", "Trim remaining (cm)", "what is left of the first trim by the stern"),
                 R("da", "Draught aft (m)", "the water over the after block: bodily rise and trim change both take it off")],
-      params=dict(DOCK, after=False),
+      params=dict(DOCK, after=False, kv=10),
       svg=_dock_svg, js=_DOCK_JS)
 
 
@@ -64,7 +66,7 @@ def _dock_gm_svg(p):
             + path("", RED, 2.4, id="pA") + text(0, 0, "P", 12, RED, 700, id="pt")
             + point("G", "G", GOLD, 260, 0, "left") + point("M0", "M", NOTE, 260, 0) + point("M", "M1", NAVY, 260, 0)
             + note(20, 22, "Ship 12 000 t, KM 8.40 m, GM 1.20 m: the upthrust takes GM away as P x KM / W")
-            + note(20, 38, "GM and its loss drawn five times larger; M1 is the effective metacentre")
+            + note(20, 38, f"GM and its loss drawn {p['ex']:g} times larger; M1 is the effective metacentre")
             + text(20, 290, "", 11, NAVY, 700, id="ph"))
     return svg(body, "The loss of GM while a ship takes the blocks")
 
@@ -74,7 +76,7 @@ model("dock_gm",
       readouts=[R("P", "Upthrust P (t)", "the load on the keel blocks"),
                 R("loss", "Virtual loss of GM (m)", "P x KM / W"),
                 R("gm", "GM (m)", "the effective GM: first GM less the loss")],
-      params=dict(DOCK, after=True),
+      params=dict(DOCK, after=True, ex=5),
       svg=_dock_gm_svg,
       js=r"""
 function (P, C) {
@@ -90,7 +92,7 @@ function (P, C) {
     var len = 12 + 60 * Pt / 1200;
     P.d("pA", arrowPath(cx, keel + 8 + len, cx, keel + 8, 8)); P.a("pt", { x: cx + 8, y: keel + 4 + len / 2 });
     var yg = keel - (C.km - C.gm0) * k;
-    P.at("G", cx, yg); P.at("M0", cx, yg - C.gm0 * k * 5); P.at("M", cx, yg - gm * k * 5);
+    P.at("G", cx, yg); P.at("M0", cx, yg - C.gm0 * k * C.ex); P.at("M", cx, yg - gm * k * C.ex);
     P.t("ph", part < 1 ? "trim coming off: P grows with the trim removed" : fall > 0 ?
       "after the critical instant: P grows by TPC for every centimetre the water falls" : "critical instant");
   };
@@ -135,12 +137,14 @@ function (P, C) {
 
 def _bilge_mid_svg(p):
     k = 3.6
-    body = (rect(44, 0, 432, 0, "#FFFFFF", NAVY, 1.8, id="hull")
+    body = (rect(260 - p["L"] * p["kx"] / 2, 0, p["L"] * p["kx"], 0, "#FFFFFF", NAVY, 1.8, id="hull")
             + rect(0, 0, 0, 0, BLUE, id="flood", opacity=0.45)
             + rect(0, 0, 0, 0, "none", NAVY, 1.4, id="comp")
             + rect(0, 0, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, 0, 520, 0, WATER, 1.6, id="sea")
             + line(20, 0, 500, 0, NOTE, 1, "5 4", id="old")
             + note(20, 22, "Box barge 120 m x 18 m x 12 m, KG 6.00 m; a compartment amidships open to the sea")
+            + note(20, 276, f"Lengths at {p['kx']:g} px per m, heights at {p['kv']:g} px per m "
+                            f"({p['kv'] / p['kx']:.1f} times larger)")
             + note(20, 290, "Dashed: the waterline before bilging")
             + text(500, 278, "", 11.5, NAVY, 700, "end", id="ph"))
     return svg(body, "A box barge bilged amidships: the compartment floods and she sinks bodily")
@@ -157,11 +161,11 @@ model("bilge_mid",
                 R("gm1", "GM after bilging (m)", "new KB plus the intact waterplane's BM, less KG"),
                 R("win", "Water in the compartment (t)", "the sea that has run in so far"),
                 R("dn", "Draught (m)", "the barge's draught at this moment")],
-      params=dict(L=120, B=18, D=12, kg=6.0),
+      params=dict(L=120, B=18, D=12, kg=6.0, kx=3.6, kv=12),
       svg=_bilge_mid_svg,
       js=r"""
 function (P, C) {
-  var k = 3.6, kv = 12, wl = 136;
+  var k = C.kx, kv = C.kv, wl = 136;
   return function (s) {
     var L = C.L, B = C.B, ml = s.mu * s.l, sink = ml * s.d / (L - ml), d2 = s.d + sink;
     var gm0 = s.d / 2 + B * B / (12 * s.d) - C.kg;
@@ -182,14 +186,16 @@ function (P, C) {
 
 
 def _bilge_end_svg(p):
-    body = (group("ship", rect(0, -112, 400, 112, "#FFFFFF", NAVY, 1.8)
-                  + line(0, -48, 400, -48, NOTE, 1, "5 4")
-                  + rect(0, -112, 0, 112, "none", NAVY, 1.4, id="comp") + path("", BLUE, 1, BLUE, id="flood", opacity=0.45)
-                  + circle(0, -48, 4, TEAL, id="F") + text(0, -58, "F1", 11, TEAL, 700, "middle", id="Ft"))
+    lp, dp, wl = p["L"] * p["kx"], p["D"] * p["kv"], p["d"] * p["kv"]
+    body = (group("ship", rect(0, -dp, lp, dp, "#FFFFFF", NAVY, 1.8)
+                  + line(0, -wl, lp, -wl, NOTE, 1, "5 4")
+                  + rect(0, -dp, 0, dp, "none", NAVY, 1.4, id="comp") + path("", BLUE, 1, BLUE, id="flood", opacity=0.45)
+                  + circle(0, -wl, 4, TEAL, id="F") + text(0, -wl - 10, "F1", 11, TEAL, 700, "middle", id="Ft"))
             + rect(0, 150, 520, 150, WATER, opacity=0.16) + line(0, 150, 520, 150, WATER, 1.6) + waves(0, 520, 150)
             + text(30, 50, "", 11.5, NAVY, 700, "start", id="ta") + text(490, 50, "", 11.5, NAVY, 700, "end", id="tf")
             + note(20, 22, "Box barge 100 m x 16 m x 14 m at 6.00 m, KG 5.00 m; the fore end compartment bilged")
-            + note(20, 292, "Heights drawn twice the scale of lengths; dashed on the hull: her waterline before bilging"))
+            + note(20, 292, f"Heights drawn {p['kv'] / p['kx']:g} times the scale of lengths; dashed on the hull: "
+                            "her waterline before bilging"))
     return svg(body, "A box barge bilged at the fore end, sinking and trimming by the head")
 
 
@@ -200,11 +206,11 @@ model("bilge_end",
                 R("trim", "Trim by the head (cm)", "lost buoyancy x its distance from the new F / new MCTC"),
                 R("df", "Draught forward (m)", "draught, sinkage and the forward share of the trim"),
                 R("da", "Draught aft (m)", "draught and sinkage, less the after share of the trim")],
-      params=dict(L=100, B=16, d=6, kg=5.0),
+      params=dict(L=100, B=16, d=6, kg=5.0, D=14, kx=4, kv=8),
       svg=_bilge_end_svg,
       js=r"""
 function (P, C) {
-  var kx = 4, kv = 8;
+  var kx = C.kx, kv = C.kv;
   return function (s) {
     var L = C.L, B = C.B, d = C.d, a = s.mu * s.l * B, A1 = L * B - a, v = a * d, sink = v / A1;
     var xc = L - s.l / 2, xf = (L * B * L / 2 - a * xc) / A1, V = L * B * d, W = V * 1.025;
@@ -367,13 +373,19 @@ def _weather_svg(p):
 
 
 _WX_COMMON = r"""
+  /* The steady heel th0 where lw1 meets GZ and the angle thc where lw2
+     does; either stays null when its lever never meets GZ within 50
+     degrees, and then there are no areas a and b: she would capsize. */
   function wind(s) {
-    var kg = s.kg, lw1 = 0.0514 * s.A * s.Z / C.W, lw2 = 1.5 * lw1, th0 = 0, thc = 50;
+    var kg = s.kg, lw1 = 0.0514 * s.A * s.Z / C.W, lw2 = 1.5 * lw1, th0 = null, thc = null;
     for (var a = 0; a <= 50; a += 0.02) { if (gzAt(kg, a) >= lw1) { th0 = a; break; } }
-    for (a = th0; a <= 50; a += 0.02) { if (gzAt(kg, a) >= lw2) { thc = a; break; } }
-    var from = th0 - s.roll, gzs = function (x) { return x < 0 ? -gzAt(kg, -x) : gzAt(kg, x); };
-    var A = simpson(function (x) { return lw2 - gzs(x); }, from, thc, 40) / 57.3;
-    var Bv = thc < 50 ? simpson(function (x) { return gzs(x) - lw2; }, thc, 50, 40) / 57.3 : 0;
+    for (a = th0 === null ? 51 : th0; a <= 50; a += 0.02) { if (gzAt(kg, a) >= lw2) { thc = a; break; } }
+    var gzs = function (x) { return x < 0 ? -gzAt(kg, -x) : gzAt(kg, x); };
+    var from = th0 === null ? null : th0 - s.roll, A = null, Bv = null;
+    if (thc !== null) {
+      A = simpson(function (x) { return lw2 - gzs(x); }, from, thc, 40) / 57.3;
+      Bv = thc < 50 ? simpson(function (x) { return gzs(x) - lw2; }, thc, 50, 40) / 57.3 : 0;
+    }
     return { lw1: lw1, lw2: lw2, th0: th0, thc: thc, from: from, a: A, b: Bv, gz: gzs };
   }
 """
@@ -393,11 +405,20 @@ model("weather",
 function (P, C) {""" + _GZ_COMMON + _WX_COMMON + r"""
   return function (s) {
     var w = wind(s);
-    P.out("lw1", w.lw1, 3); P.out("th0", w.th0, 1); P.out("a", w.a, 4); P.out("b", w.b, 4);
+    P.out("lw1", w.lw1, 3);
+    if (w.th0 === null) { P.none("th0"); } else { P.out("th0", w.th0, 1); }
+    if (w.thc === null) { P.none("a"); P.none("b"); } else { P.out("a", w.a, 4); P.out("b", w.b, 4); }
     P.d("gzc", pl.curve(w.gz, -25, 50, 75));
     P.a("l1", { x1: pl.x(-25), y1: pl.y(w.lw1), x2: pl.x(50), y2: pl.y(w.lw1) });
     P.a("l2", { x1: pl.x(-25), y1: pl.y(w.lw2), x2: pl.x(50), y2: pl.y(w.lw2) });
     P.a("l1t", { y: pl.y(w.lw1) + 12 }); P.a("l2t", { y: pl.y(w.lw2) - 4 });
+    var never = w.th0 === null ? "wind heeling lever" : w.thc === null ? "gust lever" : null;
+    P.show("dot", w.th0 !== null); P.show("at", !never); P.show("bt", !never);
+    if (never) {
+      P.d("aa", "M0 0"); P.d("ab", "M0 0");
+      P.verdict("The " + never + " never meets GZ: she would capsize", true);
+      return;
+    }
     var top = function (x) { return Math.max(w.lw2, w.gz(x)); }, bot = function (x) { return Math.min(w.lw2, w.gz(x)); };
     var ptsA = [], ptsB = [], i, x;
     for (i = 0; i <= 30; i++) { x = w.from + (w.thc - w.from) * i / 30; ptsA.push([pl.x(x), pl.y(w.lw2)]); }
@@ -438,20 +459,27 @@ model("gust",
       js=r"""
 function (P, C) {""" + _GZ_COMMON + _WX_COMMON + r"""
   var k = 8, cx = 120, wly = 150, w = wind({ kg: C.kg, A: C.A, Z: C.Z, roll: C.roll });
-  // The gust's energy balance: she rolls on until the work of lw2 less GZ from the roll back is used up.
-  var dyn = 50, acc = 0;
-  for (var x = w.from; x <= 50; x += 0.05) { acc += (w.lw2 - w.gz(x)) * 0.05; if (x > w.thc && acc <= 0) { dyn = x; break; } }
+  // The gust's energy balance: she rolls on until the work of lw2 less GZ
+  // from the roll back is used up; dyn stays null when it never is within
+  // 50 degrees (or the wind alone overcomes GZ): she would capsize.
+  var dyn = null, acc = 0, th0 = w.th0 === null ? 0 : w.th0, from = th0 - C.roll;
+  if (w.thc !== null) {
+    for (var x = from; x <= 50; x += 0.05) { acc += (w.lw2 - w.gz(x)) * 0.05; if (x > w.thc && acc <= 0) { dyn = x; break; } }
+  }
+  var end = dyn === null ? 50 : dyn;
   return function (s) {
     var p = s.p, th;
-    if (p < 0.35) { th = w.th0 - C.roll * (1 - Math.cos(Math.PI * p / 0.35)) / 2; }
-    else { var q = (p - 0.35) / 0.65; th = w.from + (dyn - w.from) * (1 - Math.cos(Math.PI * q)) / 2; }
+    if (p < 0.35) { th = th0 - C.roll * (1 - Math.cos(Math.PI * p / 0.35)) / 2; }
+    else { var q = (p - 0.35) / 0.65; th = from + (end - from) * (1 - Math.cos(Math.PI * q)) / 2; }
     P.out("th", th, 1); P.out("gz", w.gz(th), 3);
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     P.d("gzc", pl.curve(w.gz, -25, 50, 75));
     P.a("l2", { x1: pl.x(-25), y1: pl.y(w.lw2), x2: pl.x(50), y2: pl.y(w.lw2) });
     P.a("dot", { cx: pl.x(th), cy: pl.y(w.gz(th)) });
     P.d("wind", p < 0.35 ? arrowPath(10, 80, 40, 80, 6) : arrowPath(10, 80, 70, 80, 9));
-    P.t("ph", p < 0.35 ? "rolling back to windward" : "the gust strikes: she rolls to leeward, to " + fx(dyn, 1) + "\u00b0 at most");
+    P.t("ph", p < 0.35 ? "rolling back to windward" : dyn === null ?
+      "the gust strikes: GZ never stores enough to stop her roll: she would capsize" :
+      "the gust strikes: she rolls to leeward, to " + fx(dyn, 1) + "\u00b0 at most");
   };
 }""")
 
@@ -648,9 +676,9 @@ def _squat_svg(p):
             + rect(0, wl, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, wl, 520, wl, WATER, 1.6)
             + group("ship", path(hull_profile(400, dp), NAVY, 1.8, "#FFFFFF"))
             + line(0, 0, 0, 0, RED, 1.6, id="ukc") + text(0, 0, "", 10.5, RED, 700, id="ukct")
-            + note(20, 22, f"Depths, draught and squat drawn at {kv:g} px per m (ship {p['D']:g} m deep), "
-                           "the trim to the same scale")
-            + text(500, 292, "", 11, NAVY, 700, "end", id="ph"))
+            + note(20, 22, f"Lengths {400 / p['L']:g} px per m; depths, squat and trim {kv:g} px per m "
+                           f"({kv / (400 / p['L']):g} times larger); ship {p['D']:g} m deep")
+            + text(500, 40, "", 11, NAVY, 700, "end", id="ph"))
     return svg(body, "A ship squatting in shallow water")
 
 
@@ -664,7 +692,7 @@ model("squat",
       readouts=[R("Vv", "Ship speed (knots)", "speed through the water"),
                 R("sq", "Squat (m)", "Cb x V² / 100 in open water, Cb x V² / 50 in a confined channel"),
                 R("ukc", "Under-keel clearance (m)", "depth - draught - squat")],
-      params=dict(kv=8, wl=115, D=16, L=200),
+      params=dict(kv=7, wl=150, D=20, L=200),
       svg=_squat_svg,
       js=r"""
 function (P, C) {
@@ -672,14 +700,17 @@ function (P, C) {
   return function (s) {
     var sq = s.cb * s.V * s.V / s.chan, ukc = s.h - s.T - sq;
     P.out("Vv", s.V, 1); P.out("sq", sq, 2); P.out("ukc", ukc, 2);
-    // The squat at the end that goes deepest, drawn to the depths' scale.
+    // The squat at the end that goes deepest, the other end the squat less
+    // deep: depths and trim alike at kv px per m, lengths at 400 px over her
+    // length. Where she would touch, her keel is drawn through the bottom,
+    // by as much as the clearance falls short.
     var bed = wl + s.h * kv, keel = wl + (s.T + sq) * kv;
     P.a("bed", { y: Math.min(bed, 290), height: 300 - Math.min(bed, 290) }); P.a("bedl", { y1: bed, y2: bed });
     P.a("seaf", { height: bed - wl });
-    // The trim of the squat: at most the squat over the ship's length.
-    var trim = s.cb > 0.705 ? 1 : s.cb < 0.695 ? -1 : 0, ang = trim * Math.atan(sq / C.L) / DEG;
-    P.a("ship", { transform: "translate(60 " + px(keel) + ") rotate(" + px(ang) + " 200 0)" });
-    P.a("ukc", { x1: 470, y1: keel + ang * 3.5, x2: 470, y2: bed }); P.a("ukct", { x: 476, y: (keel + bed) / 2 + 4 });
+    var trim = s.cb > 0.705 ? 1 : s.cb < 0.695 ? -1 : 0, aft = keel - (trim > 0 ? sq * kv : 0), fwd = keel - (trim < 0 ? sq * kv : 0);
+    P.a("ship", { transform: "translate(60 " + px(aft) + ") rotate(" + px(Math.asin((fwd - aft) / 400) / DEG) + ")" });
+    var ux = trim < 0 ? 80 : 440;
+    P.a("ukc", { x1: ux, y1: keel, x2: ux, y2: bed }); P.a("ukct", { x: ux + 6, y: (keel + bed) / 2 + 4 });
     P.t("ukct", "UKC");
     P.t("ph", ukc < 0 ? "She would touch the bottom" : trim > 0 ? "Full form: she squats by the head" :
       trim < 0 ? "Fine form: she squats by the stern" : "Cb 0.70: she squats evenly");
@@ -773,7 +804,7 @@ def _deck_svg(p):
             + sea(170) + waves(0, 520, 170)
             + point("G", "G", GOLD, 0, 0, "left") + point("Gv", "G fluid", RED) + point("M", "M", NAVY)
             + note(20, 22, "Ferry 8000 t, KG 8.00 m, KM 9.40 m (taken as unchanged); a vehicle deck 100 m x 18 m, 10 m up")
-            + note(20, 38, "The water's depth is drawn ten times larger")
+            + note(20, 38, f"The water's depth is drawn {p['ex']:g} times larger")
             + text(20, 290, "", 11, RED, 700, id="ph"))
     return svg(body, "Water on a vehicle deck and the rise of G it causes")
 
@@ -785,7 +816,7 @@ model("deck_water",
       readouts=[R("w", "Water on deck (t)", "100 x 18 x depth x 1.025"),
                 R("fsm", "Free surface moment (t m)", "l b³ / 12 x 1.025 / n²: it does not depend on the depth"),
                 R("gm", "GM fluid (m)", "KM less the new solid KG less the virtual rise")],
-      params=dict(W=8000, kg=8.0, km=9.4, l=100, b=18, deck=10, d=5),
+      params=dict(W=8000, kg=8.0, km=9.4, l=100, b=18, deck=10, d=5, ex=10),
       svg=_deck_svg,
       js=r"""
 function (P, C) {
@@ -799,7 +830,7 @@ function (P, C) {
     for (var i = 1; i < s.n; i++) { var x = (-9 + 18 * i / s.n) * k; dv.push("M" + px(x) + " " + px(-10 * k) + " L" + px(x) + " " + px(-12 * k)); }
     P.d("divs", dv.length ? dv.join(" ") : "M0 0");
     var y = wly + C.d * k - 10 * k;
-    P.d("wat", poly([[cx - 9 * k, y], [cx + 9 * k, y], [cx + 9 * k, y - s.h * k * 10], [cx - 9 * k, y - s.h * k * 10]], true));
+    P.d("wat", poly([[cx - 9 * k, y], [cx + 9 * k, y], [cx + 9 * k, y - s.h * k * C.ex], [cx - 9 * k, y - s.h * k * C.ex]], true));
     P.at("G", cx, wly - (kgs - C.d) * k); P.at("M", cx, wly - (C.km - C.d) * k);
     var yv = wly - (kgf - C.d) * k, onDrawing = yv >= 30 && yv <= 290;
     P.at("Gv", cx, onDrawing ? yv : wly - (kgs - C.d) * k); P.show("Gv", onDrawing);

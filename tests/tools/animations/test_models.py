@@ -7,11 +7,16 @@ reads the figures and the drawing's coordinates as the page would show them.
 Kinds of check:
 
 - geometry: the wedges of a heeled box lie between the old and the new
-  waterline, g and g1 at their centroids, gg1 parallel to BB1;
+  waterline, g and g1 at their centroids, gg1 parallel to BB1; every drawn
+  deck stands clear of its water;
+- scales: a caption's scale follows the drawing's own scale parameter, and
+  every exaggeration is stated with its factor;
 - curves: a curve beyond its plot's frame keeps its true values and is
   clipped by an SVG clip path, never flattened along the edge;
-- limit cases: a search that finds nothing says so and shows no end value,
-  and a small-angle formula says when it is past its range;
+- limit cases: every search that finds nothing says so and shows no end
+  value; a small-angle formula says when it is past 15 degrees, any heel
+  past the deck edge says so; a GM, KG or draught no ship could have is
+  called "not a real ship";
 - the sweep: every control across its range, alone and together, gives
   figures or a verdict, never NaN;
 - text against panel, contrast, and a few drawings kept within the ship.
@@ -19,6 +24,7 @@ Kinds of check:
 Run by ctest; exits 77 (skipped) where node is not installed.
 """
 
+import html
 import itertools
 import json
 import math
@@ -191,20 +197,45 @@ class Drawing(unittest.TestCase):
 
 
     def test_a_squatting_ship_keeps_her_deck_above_the_water_and_her_keel_at_her_squat(self):
+        # Her deepest end at her draught and squat (through the bottom where
+        # she would touch); the other end the squat above it (even keel at
+        # Cb 0.70), and the whole hull within the drawing.
         m = page.MODELS["squat"]
         kv, wl, depth = m.params["kv"], m.params["wl"], m.params["D"]
         lims = {v.key: (v.lo, v.hi) for v in m.vars if not v.options}
         states = [{"T": t, "h": h, "V": v, "cb": cb, "chan": ch}
-                  for t in lims["T"] for h in lims["h"] for v in lims["V"] for cb in lims["cb"] for ch in (100, 50)]
+                  for t in lims["T"] for h in lims["h"] for v in lims["V"] for cb in lims["cb"] + (0.7,)
+                  for ch in (100, 50)]
         for state, rec in zip(states, run("squat", states)):
             with self.subTest(state=state):
-                keel = float(re.match(r"translate\(\S+ ([-\d.]+)\)", rec["attrs"]["ship"]["transform"]).group(1))
-                sq = float(rec["out"]["sq"])
-                self.assertAlmostEqual(keel, wl + (state["T"] + sq) * kv, delta=0.1)
-                if depth > state["T"] + sq:
-                    self.assertLess(keel - depth * kv, wl, "the deck is under water")
-                self.assertGreaterEqual(keel - depth * kv, 0, "the deck is off the drawing")
+                t = rec["attrs"]["ship"]["transform"]
+                aft, fwd = (_transform(t, (x, 0))[1] for x in (0, 400))
+                sq = state["cb"] * state["V"] ** 2 / state["chan"]
+                deep = state["T"] + sq
+                # The drawing's angle is written to a tenth of a degree.
+                self.assertAlmostEqual(max(aft, fwd), wl + deep * kv, delta=0.5)
+                self.assertAlmostEqual(abs(aft - fwd), 0 if state["cb"] == 0.7 else sq * kv, delta=0.5)
+                self.assertLess(max(aft, fwd), 300)
+                self.assertGreaterEqual(min(aft, fwd) - depth * kv, 0, "the deck is off the drawing")
 
+
+    def test_a_trimmed_profile_floats_at_her_draughts(self):
+        # The keel at each perpendicular at the draught the panel gives,
+        # its difference from the draught at the centre of flotation drawn
+        # as many times larger as the caption says.
+        cases = [("trim_mctc", {"w": 500, "sh": 80}), ("trim_mctc", {"w": 500, "sh": -80}),
+                 ("final_draughts", {"w": 1500, "x": 5}), ("final_draughts", {"w": 0}),
+                 ("trim_lcb", {"lcg": 64}), ("trim_lcb", {"lcg": 73})]
+        for name, state in cases:
+            with self.subTest(model=name, state=state):
+                C = page.MODELS[name].params
+                rec = run(name, [state])[0]
+                da, df = float(rec["out"]["da"]), float(rec["out"]["df"])
+                dF = da + (df - da) * C["lcf"] / C["L"]
+                t = rec["attrs"]["ship"]["transform"]
+                for x, d in ((0, da), (400, df)):
+                    want = C["wl"] + (dF + C["ex"] * (d - dF)) * C["kv"]
+                    self.assertAlmostEqual(_transform(t, (x, 0))[1], want, delta=0.5)
 
     def test_the_righting_lever_is_drawn_large_enough_to_see_at_the_scale_it_states(self):
         for name in ("small_heel", "gm_sign"):
@@ -248,6 +279,166 @@ class Drawing(unittest.TestCase):
         self.assertEqual(run("fsm", [cases[0][1]])[0]["attrs"]["Gv"]["visibility"], "hidden")
 
 
+def _transform(t, pt):
+    """A point through an SVG transform list (translate and rotate)."""
+    x, y = pt
+    for op, args in reversed(re.findall(r"(translate|rotate)\(([^)]*)\)", t or "")):
+        a = [float(v) for v in args.replace(",", " ").split()]
+        if op == "translate":
+            x, y = x + a[0], y + (a[1] if len(a) > 1 else 0)
+        else:
+            cx, cy = (a[1], a[2]) if len(a) > 2 else (0, 0)
+            c, s = math.cos(math.radians(a[0])), math.sin(math.radians(a[0]))
+            x, y = cx + (x - cx) * c - (y - cy) * s, cy + (x - cx) * s + (y - cy) * c
+    return x, y
+
+
+def _static(svg, name):
+    """The attributes an element is written with in the skeleton, and the
+    first shape inside it where it is a group."""
+    tag = re.search(r'<(\w+) id="@%s"([^>]*)>' % name, svg)
+    attrs = dict(re.findall(r'([\w-]+)="([^"]*)"', tag.group(2)))
+    shape = None
+    if tag.group(1) == "g":
+        first = re.compile(r"<(path|rect)\b([^>]*)>").search(svg, tag.end())
+        shape = (first.group(1), dict(re.findall(r'([\w-]+)="([^"]*)"', first.group(2))))
+    return tag.group(1), attrs, shape
+
+
+def _outline(kind, attrs):
+    if kind == "rect":
+        x, y, w, h = (float(attrs[k]) for k in ("x", "y", "width", "height"))
+        return [(x, y), (x + w, y), (x + w, y + h), (x, y + h)]
+    return points(attrs["d"])
+
+
+# The drawings with a deck and a waterline other than a heeled section: the
+# hull's element and where the water stands (a height, or an element's
+# attribute).
+DECKS = {
+    "barge_load": ("barge", 150), "barge_rd": ("barge", 140), "freeboard": ("hull", ("wl", "y1")),
+    "kb_forms": ("sec", ("wl", "y1")), "box_km": ("hull", ("wl", "y1")),
+    "trim_mctc": ("ship", 160), "final_draughts": ("ship", 160), "trim_lcb": ("ship", 160),
+    "dock_trim": ("ship", ("sea", "y1")), "bilge_mid": ("hull", ("sea", "y1")), "bilge_end": ("ship", 150),
+    "squat": ("ship", ("seaf", "y")), "blockage": ("ship", 60),
+}
+
+
+class Freeboard(unittest.TestCase):
+    def test_every_drawing_with_a_deck_and_a_waterline_is_checked(self):
+        for name, m in page.MODELS.items():
+            body = m.svg(m.params)
+            water = re.search(r'stroke="%s" stroke-width="(1\.6|1\.8|2)"' % page.WATER, body)
+            hull = re.search(r'stroke="%s" stroke-width="(1\.8|2)"' % page.NAVY, body)
+            if water and hull:
+                with self.subTest(model=name):
+                    self.assertTrue(name in DECKS or _sections(m, m.params), "neither a section nor in DECKS")
+
+    def test_the_deck_stands_above_the_water_at_every_setting(self):
+        # Every end of the deck, as drawn, at least 2 units clear of the
+        # water (a heeled section is held to this amidships, and at its deck
+        # edge to the words that say it is under).
+        checked = 0
+        for ch, p, m in panels():
+            if m.name not in DECKS:
+                continue
+            hull, water = DECKS[m.name]
+            body = m.svg(dict(m.params, **p.params))
+            kind, attrs, shape = _static(body, hull)
+            with self.subTest(chapter=ch.number, panel=p.anchor):
+                for state, rec in swept(ch, p):
+                    where = f"chapter {ch.number} {p.anchor} at {state}"
+                    own = dict(attrs, **{k: str(v) for k, v in rec["attrs"].get(hull, {}).items()})
+                    pts = _outline(*shape) if shape else _outline(kind, own)
+                    top = min(y for _, y in pts)
+                    deck = [_transform(own.get("transform"), (x, y)) for x, y in pts if y < top + 0.5]
+                    if isinstance(water, tuple):
+                        el, attr = water
+                        wy = float(rec["attrs"].get(el, {}).get(attr, _static(body, el)[1].get(attr)))
+                    else:
+                        wy = water
+                    for x, y in deck:
+                        self.assertGreater(wy - y, 2, f"{where}: the deck at x {x:.0f} is {y - wy:.1f} below the water")
+                    checked += 1
+        self.assertGreater(checked, 100)
+
+
+# A caption that states a scale or an exaggeration, and the parameters a
+# drawing's scales are kept in: px per m (k, kx along, kv in depth, ky
+# across), and the factor a part is drawn larger by (ex, inset).
+SCALE_WORDS = re.compile(r"px per|times (larger|further|the scale)|\S \bx\d|1 px =|twice|drawn at|scale of", re.I)
+SCALE_PARAMS = ("k", "kx", "kv", "ky", "ex", "inset")
+
+
+def _captions(m, params, rec=None):
+    """Every text a model's drawing shows: its skeleton's and, given a
+    record, what its script wrote."""
+    texts = [html.unescape(t) for t in re.findall(r"<text[^>]*>([^<]*)</text>", m.svg(params))]
+    return texts + (list(rec["text"].values()) if rec else [])
+
+
+class Scales(unittest.TestCase):
+    def test_a_caption_states_the_scale_the_drawing_is_drawn_at(self):
+        # The drawing follows each of its scale parameters, and its caption
+        # follows them: change a factor and what the caption says changes
+        # (a scale in px per m may go unstated, but not all of them).
+        stated = 0
+        for name, m in page.MODELS.items():
+            mid = {v.key: v.lo + 0.75 * (v.hi - v.lo) if not v.options else v.options[-1][0] for v in m.vars}
+            rec = run(name, [mid])[0]
+            scales = [c for c in _captions(m, m.params, rec) if SCALE_WORDS.search(c)]
+            if not scales:
+                continue
+            stated += 1
+            keys = [k for k in SCALE_PARAMS if k in m.params]
+            with self.subTest(model=name):
+                self.assertTrue(keys, f"a scale stated but none kept as a parameter: {scales}")
+            followed = []
+            for key in keys:
+                with self.subTest(model=name, scale=key):
+                    other = dict(m.params, **{key: m.params[key] * 2})
+                    moved = run(name, [mid], {key: m.params[key] * 2})[0]
+                    again = [c for c in _captions(m, other, moved) if SCALE_WORDS.search(c)]
+                    self.assertNotEqual(rec["attrs"], moved["attrs"], "the drawing does not follow the scale")
+                    if again != scales:
+                        followed.append(key)
+                    elif key in ("ex", "inset"):
+                        self.fail(f"the caption does not follow {key}: {scales}")
+            with self.subTest(model=name):
+                self.assertTrue(followed, f"the caption follows none of {keys}: {scales}")
+        self.assertGreater(stated, 15)
+
+    def test_every_exaggeration_is_stated(self):
+        # A part drawn larger than the rest, or depths at another scale than
+        # lengths, is said in so many words, with its factor.
+        for name, m in page.MODELS.items():
+            C = m.params
+            factors = []
+            if "ex" in C and C["ex"] != 1:
+                factors.append(C["ex"])
+            for along, other in (("kx", "kv"), ("kx", "ky"), ("k", "kv"), ("k", "inset")):
+                if along in C and other in C and C[along] != C[other]:
+                    factors.append(C[other] / C[along])
+            if "kv" in C and "L" in C and "kx" not in C and "k" not in C:
+                factors.append(C["kv"] / (400 / C["L"]))
+            words = " ".join(_captions(m, C, run(name, [{}])[0]))
+            for f in factors:
+                with self.subTest(model=name, factor=f):
+                    self.assertTrue(any(re.search(r"(\b|x)%s( times|\b)" % re.escape(form), words)
+                                        for form in {f"{f:g}", f"{f:.1f}"}), words)
+
+    def test_an_animation_runs_as_fast_as_it_says(self):
+        numbers = {"twice": 2, "three": 3, "four": 4, "five": 5, "ten": 10}
+        for ch, p, m in panels():
+            for c in _captions(m, dict(m.params, **p.params)):
+                said = re.search(r"(\w+) times faster", c)
+                if said and p.play:
+                    k, lo, hi, ticks = p.play
+                    with self.subTest(chapter=ch.number, panel=p.anchor):
+                        # A tick every 30 ms.
+                        self.assertAlmostEqual(numbers[said.group(1)], (hi - lo) / (ticks * 0.03), delta=0.05)
+
+
 class Experiment(unittest.TestCase):
     def test_the_inclining_deflection_follows_from_the_true_gm(self):
         # Every setting of the controls gives a real ship: the deflection is
@@ -276,52 +467,111 @@ def _values(v):
     return sorted({round(v.lo + v.step * round(steps * f), 10) for f in (0, 0.25, 0.5, 0.75, 1)})
 
 
+def _quantity(label):
+    """GM, KG or draught, from a figure's label; None for anything else."""
+    if not label.endswith("(m)") or " sin " in label:
+        return None
+    if re.match(r"(Initial |True )?GM\b", label):
+        return "GM"
+    if re.match(r"KG\b", label):
+        return "KG"
+    if re.search(r"\b[Dd]raught\b", label):
+        return "draught"
+    return None
+
+
+def _sweep(p, m):
+    """The settings a panel can be put at: its defaults, every control at
+    five values alone, the Play variable along its run, and every
+    combination of the controls' ends (with the Play variable at its start,
+    middle and end)."""
+    controls = [m.var(k) for k in p.controls]
+    states = [dict(p.fixed)]
+    plays = [None]
+    if p.play:
+        k, lo, hi, _ = p.play
+        states += [dict(p.fixed, **{k: lo + (hi - lo) * f}) for f in (0, 0.1, 0.25, 0.5, 0.75, 0.9, 1)]
+        plays = [lo, (lo + hi) / 2, hi]
+    for v in controls:
+        states += [dict(p.fixed, **{v.key: x}) for x in _values(v)]
+    ends = [(v.lo, v.hi) if not v.options else (v.options[0][0], v.options[-1][0]) for v in controls]
+    for combo in itertools.product(*ends):
+        for at in plays:
+            state = dict(p.fixed, **{v.key: x for v, x in zip(controls, combo)})
+            if at is not None:
+                state[p.play[0]] = at
+            states.append(state)
+    return states
+
+
+_SWEPT = {}
+
+
+def swept(ch, p):
+    """Each setting of _sweep with what the panel's model drew there."""
+    key = (ch.number, p.anchor)
+    if key not in _SWEPT:
+        states = _sweep(p, page.MODELS[p.model])
+        _SWEPT[key] = list(zip(states, run(p.model, states, p.params)))
+    return _SWEPT[key]
+
+
+def panels():
+    for ch in book.CHAPTERS:
+        for p in ch.panels:
+            yield ch, p, page.MODELS[p.model]
+
+
+def shown_words(p, rec):
+    """What the panel says in words at a setting: its verdict line, where it
+    has one, and every text the drawing wrote."""
+    said = [rec["verdict"] or ""] if p.verdict else []
+    return " | ".join(said + list(rec["text"].values())).lower()
+
+
 class Sweep(unittest.TestCase):
-    """Every panel's controls at five values one at a time, then all at their
-    least and all at their greatest together (every combination for up to
-    three controls): the script runs, and every readout is a figure or is
-    left empty with a verdict that says why."""
+    """Every panel over its sweep (_sweep: each control at five values alone,
+    the Play variable along its run, every combination of the controls'
+    ends): the script runs, and every readout is a figure or is left empty
+    with a verdict that says why."""
 
     FIGURE = re.compile(r"^-?\d+(\.\d+)?$")
 
-    def test_no_control_makes_an_unreal_ship(self):
-        # GM within -1 to 10 m, KG and a draught above the keel, wherever a
-        # panel shows them; the chapters' GM fluid after flooding is a ship
-        # that capsizes, and says so, so it is not held to this.
-        for ch in book.CHAPTERS:
-            for p in ch.panels:
-                m = page.MODELS[p.model]
-                shown = {r.key: r.label for r in m.readouts if r.key in p.readouts_of(m)}
-                states = [dict(p.fixed)] + [dict(p.fixed, **{v.key: x}) for v in map(m.var, p.controls)
-                                            for x in _values(v)]
-                for state, rec in zip(states, run(p.model, states, p.params)):
-                    for key, label in shown.items():
-                        value = rec["out"].get(key)
-                        if not value:
-                            continue
-                        where = f"chapter {ch.number} {p.anchor} {label} = {value} at {state}"
-                        if re.match(r"GM( when| \(m\))", label):
-                            self.assertTrue(-1 <= float(value) <= 10, where)
-                        if re.match(r"(KG|Draught|Mean draught)( when| \(m\))", label):
-                            self.assertGreater(float(value), 0, where)
+    def test_an_unreal_ship_is_called_so(self):
+        # A GM outside -1 to 10 m, or a KG or a draught at or below the keel
+        # or above the deck (where the model gives her depth), wherever a panel shows one (a readout or a
+        # control's own figure), comes with the words "not a real ship".
+        # Water spread over a vehicle deck is the one real ship past that
+        # GM: she capsizes, and the panel says so in its own words.
+        capsize = {("deck_water", "gm"): "she will heel over, and may capsize"}
+        checked = set()
+        for ch, p, m in panels():
+            C = dict(m.params, **p.params)
+            shown = [(k, m.readout(k).label, "out") for k in p.readouts_of(m)]
+            shown += [(k, m.var(k).label, "var") for k in p.controls + ([p.play[0]] if p.play else [])]
+            for state, rec in swept(ch, p):
+                depth = state.get("D", C.get("D", C.get("depth")))
+                for key, label, kind in shown:
+                    q = _quantity(label)
+                    value = rec["out"].get(key) if kind == "out" else state.get(key, m.var(key).value)
+                    if q is None or value in (None, ""):
+                        continue
+                    value = float(value)
+                    checked.add(m.name)
+                    # Held to the ship's depth where the model states one.
+                    real = (-1 <= value <= 10 if q == "GM" else 0 < value <= (depth or math.inf))
+                    if not real:
+                        words = capsize.get((m.name, key), "not a real ship")
+                        self.assertIn(words, shown_words(p, rec),
+                                      f"chapter {ch.number} {p.anchor}: {label} = {value:g} at {state}")
+        self.assertGreater(len(checked), 25)
 
     def test_every_control_across_its_range(self):
         settings = 0
         for ch in book.CHAPTERS:
             for p in ch.panels:
                 m = page.MODELS[p.model]
-                controls = [m.var(k) for k in p.controls]
-                states = [dict(p.fixed)]
-                for v in controls:
-                    states += [dict(p.fixed, **{v.key: x}) for x in _values(v)]
-                ends = [(v.lo, v.hi) if not v.options else (v.options[0][0], v.options[-1][0]) for v in controls]
-                if len(controls) <= 3:
-                    for combo in itertools.product(*ends):
-                        states.append(dict(p.fixed, **{v.key: x for v, x in zip(controls, combo)}))
-                else:
-                    states.append(dict(p.fixed, **{v.key: e[0] for v, e in zip(controls, ends)}))
-                    states.append(dict(p.fixed, **{v.key: e[1] for v, e in zip(controls, ends)}))
-                for state, rec in zip(states, run(p.model, states, p.params)):
+                for state, rec in swept(ch, p):
                     settings += 1
                     where = f"chapter {ch.number} {p.anchor} at {state}"
                     shown = [rec["out"][k] for k in p.readouts_of(m) if k in rec["out"]]
@@ -338,6 +588,132 @@ class Sweep(unittest.TestCase):
                         for attr, value in attrs.items():
                             self.assertNotRegex(str(value), r"NaN|Infinity|undefined", f"{where}: {name} {attr}")
         self.assertGreater(settings, 500)
+
+
+DECK_WORDS = "deck edge immersed: the formula no longer holds"
+SMALL_WORDS = "beyond the small-angle range"
+
+# Every model that shows or takes an angle of heel, list or loll, by the
+# formula that gives it: a small-angle formula (tan = w d / (W GM), the
+# turning heel, GM sin θ, the free surface's shift of G), a wall-sided one
+# (good to the deck edge), the GZ curve read from the cross curves, which
+# hold past the deck edge and need no words, or a roll given as it is.
+SMALL_ANGLE = {"list_shift", "list_cure", "derrick", "suspended", "turning", "bilge_side", "inclining", "fse",
+               "gz_small", "gm_sign", "small_heel", "wallsided"}
+WALL_SIDED = {"loll", "loll_cure", "wedges"}
+FROM_GZ = {"gz_build", "grain_shift", "grain_arm", "gust", "weather"}
+ROLLING = {"two_ships"}
+
+
+def _angle_key(m):
+    """The key of a model's angle of heel: a readout, else a var."""
+    for r in m.readouts:
+        if re.match(r"Angle of (heel|list|loll)", r.label):
+            return r.key
+    for v in m.vars:
+        if re.match(r"Angle of (heel|list|loll)", v.label):
+            return v.key
+    return None
+
+
+def _angle(m, state, rec):
+    """The model's angle of heel at a setting; None where it shows none."""
+    key = _angle_key(m)
+    if key is None:
+        return None
+    if key in rec["out"]:
+        return float(rec["out"][key]) if rec["out"][key] else None
+    return float(state.get(key, m.var(key).value))
+
+
+def _sections(m, params):
+    """The heeled sections a model draws: (element, half-breadth, depth) in
+    drawing units, from the section's own outline."""
+    found = []
+    for name, x0, y0, x1 in re.findall(r'<g id="@(\w+)"[^>]*><path d="M (-?[\d.]+) (-?[\d.]+) L (-?[\d.]+) ',
+                                       m.svg(params)):
+        if float(x0) == float(x1) < 0 and float(y0) < 0:
+            found.append((name, -float(x0), -float(y0)))
+    return found
+
+
+class Ranges(unittest.TestCase):
+    def test_every_angle_of_heel_is_placed_by_its_formula(self):
+        for name, m in page.MODELS.items():
+            heels = [x.label for x in list(m.readouts) + list(m.vars)
+                     if re.search(r"(heel|list|loll)\b.*\(°\)", x.label, re.I)]
+            if heels:
+                with self.subTest(model=name):
+                    self.assertIn(name, SMALL_ANGLE | WALL_SIDED | FROM_GZ | ROLLING, heels)
+
+    def test_past_the_deck_edge_the_panel_says_so_and_not_before(self):
+        # The deck edge's angle is atan(freeboard / half-breadth) of the
+        # section as drawn; the heel is the model's own (a drawing may heel
+        # further than the ship, and says so).
+        checked = 0
+        for ch, p, m in panels():
+            secs = _sections(m, dict(m.params, **p.params))
+            for state, rec in swept(ch, p):
+                for name, hb, depth in secs:
+                    turn = re.match(r"rotate\(([-\d.]+) ([-\d.]+) ([-\d.]+)\) translate\(([-\d.]+) ([-\d.]+)\)",
+                                    rec["attrs"].get(name, {}).get("transform", ""))
+                    if not turn:
+                        continue
+                    drawn, cx, cy, _, ky = (float(x) for x in turn.groups())
+                    fb = depth - (ky - cy)
+                    edge = math.degrees(math.atan2(fb, hb))
+                    heel = _angle(m, state, rec)
+                    heel = abs(drawn if heel is None else heel)
+                    words = shown_words(p, rec)
+                    where = f"chapter {ch.number} {p.anchor} at {state}: heel {heel:.2f}°, deck edge {edge:.2f}°"
+                    checked += 1
+                    # The deck stands clear of the water amidships.
+                    if abs(drawn) <= 60:
+                        self.assertGreater(fb * math.cos(math.radians(drawn)), 2, where)
+                    if m.name in FROM_GZ:
+                        continue
+                    low_deck = cy + hb * math.sin(math.radians(abs(drawn))) - fb * math.cos(math.radians(drawn))
+                    if heel > edge + 0.1 or low_deck > cy + 0.5:
+                        self.assertIn(DECK_WORDS, words, where)
+                    elif heel < edge - 0.1:
+                        self.assertNotIn(DECK_WORDS, words, where)
+        self.assertGreater(checked, 300)
+
+    def test_a_small_angle_formula_past_15_degrees_says_so(self):
+        for ch, p, m in panels():
+            if m.name not in SMALL_ANGLE:
+                continue
+            for state, rec in swept(ch, p):
+                heel, words = abs(_angle(m, state, rec)), shown_words(p, rec)  # every one shows its heel
+                where = f"chapter {ch.number} {p.anchor} at {state}: heel {heel:.2f}°"
+                if heel > 15.05:
+                    self.assertTrue(SMALL_WORDS in words or DECK_WORDS in words, where)
+                elif heel < 14.95:
+                    self.assertNotIn(SMALL_WORDS, words, where)
+
+    def test_the_models_a_page_keeps_within_range_still_know_their_range(self):
+        # Settings beyond what the page's controls reach: the model's own
+        # words, whether or not the page has a line to show them.
+        cases = [
+            # model, state, params, the words
+            ("list_cure", {"th": 20}, {}, SMALL_WORDS),
+            ("list_cure", {"th": 35}, {}, DECK_WORDS),
+            ("suspended", {"p": 1}, {"w": 150}, SMALL_WORDS),
+            ("suspended", {"p": 1}, {"w": 300}, DECK_WORDS),
+            ("inclining", {"w": 40, "dist": 16, "tgm": 0.5}, {}, SMALL_WORDS),
+            ("wallsided", {"th": 20}, {}, SMALL_WORDS),
+            ("list_cure", {"th": 12}, {}, None),
+            ("suspended", {"p": 1}, {}, None),
+        ]
+        for name, state, params, words in cases:
+            with self.subTest(model=name, state=state, params=params):
+                rec = run(name, [state], params)[0]
+                said = " | ".join([rec["verdict"] or ""] + list(rec["text"].values())).lower()
+                if words is None:
+                    self.assertNotIn(SMALL_WORDS, said)
+                    self.assertNotIn(DECK_WORDS, said)
+                else:
+                    self.assertIn(words, said)
 
 
 class Text(unittest.TestCase):
@@ -424,17 +800,37 @@ class Curves(unittest.TestCase):
 
 class Limits(unittest.TestCase):
     def test_a_search_that_finds_nothing_says_so(self):
+        capsize = "never meets gz: she would capsize"
         cases = [
-            # model, state, the readouts that must be empty, words the verdict holds
-            ("gz_curve", {"kg": 6.0}, ["vs"], "beyond 90 degrees"),
-            ("grain_arm", {"sf": 1.2, "b": 20, "kg": 7.8}, ["th", "res"], "the heeling arm never meets gz: she would capsize"),
+            # model, state, params, the readouts that must be empty, the words
+            ("gz_curve", {"kg": 6.0}, {}, ["vs"], "beyond 90 degrees"),
+            ("grain_arm", {"sf": 1.2, "b": 20, "kg": 7.8}, {}, ["th", "res"], "the heeling arm " + capsize),
+            ("grain_shift", {"al": 25}, {"kg": 8.4}, ["th"], "the heeling arm " + capsize),
+            ("weather", {"A": 4000, "Z": 15, "kg": 7.8}, {"W": 6000}, ["th0", "a", "b"],
+             "the wind heeling lever " + capsize),
+            ("weather", {"A": 4000, "Z": 15, "kg": 7.8}, {"W": 9000}, ["a", "b"], "the gust lever " + capsize),
+            ("gust", {"p": 1}, {"W": 3000}, [], "she would capsize"),
+            ("gust", {"p": 1}, {"W": 2000}, [], "she would capsize"),
         ]
-        for name, state, empty, words in cases:
-            with self.subTest(model=name, state=state):
-                rec = run(name, [state])[0]
+        for name, state, params, empty, words in cases:
+            with self.subTest(model=name, state=state, params=params):
+                rec = run(name, [state], params)[0]
                 for key in empty:
                     self.assertEqual(rec["out"].get(key), "", f"{key} shows {rec['out'].get(key)}")
-                self.assertIn(words, (rec["verdict"] or "").lower())
+                said = " | ".join([rec["verdict"] or ""] + list(rec["text"].values())).lower()
+                self.assertIn(words, said)
+                self.assertNotRegex(said, r"\b(40|50|90)\.0\b", "the search's end value given as its answer")
+
+    def test_every_search_is_checked_without_an_answer(self):
+        # Each model that searches for a crossing has its case above, bar
+        # those whose search always ends on an answer or shows nothing of it.
+        searched = {"gz_curve", "grain_arm", "grain_shift", "weather", "gust"}
+        # The GZ helper's search for the vanishing angle, unused here.
+        unused = {"gz_build", "criteria"}
+        for name, m in page.MODELS.items():
+            if re.search(r"break;", m.js):
+                with self.subTest(model=name):
+                    self.assertIn(name, searched | unused)
 
     def test_a_small_angle_formula_says_when_it_is_past_its_range(self):
         deck = "deck edge immersed: the formula no longer holds"
@@ -471,13 +867,14 @@ class Limits(unittest.TestCase):
         cases = [
             ("gz_curve", {"kg": 8.0}, "vs"),
             ("grain_arm", {"sf": 1.3, "b": 14, "kg": 7.2}, "th"),
+            ("weather", {"A": 2200, "Z": 9, "kg": 7.4}, "th0"),
         ]
         for name, state, key in cases:
             with self.subTest(model=name, state=state):
                 rec = run(name, [state])[0]
                 self.assertRegex(rec["out"][key], r"^\d+\.\d$")
                 value = float(rec["out"][key])
-                self.assertTrue(0 < value < (90 if name == "gz_curve" else 40), value)
+                self.assertTrue(0 < value < {"gz_curve": 90, "grain_arm": 40, "weather": 50}[name], value)
 
 
 if __name__ == "__main__":
