@@ -515,7 +515,7 @@ model("list_shift",
             V("gm", "GM (m)", 0.3, 2, 0.05, 0.8, 2, "the ship's metacentric height")],
       readouts=[R("gg", "Transverse shift of G (m)", "weight x distance / displacement"),
                 R("th", "Angle of list (°)", "tan = w x d / (W x GM)")],
-      params=dict(W=10000, kg=7.4, d=6, hb=9, depth=11, ex=10,
+      params=dict(W=10000, kg=7.4, d=6, hb=9, depth=11, ex=4,
                   title="Ship 10 000 t, KG 7.40 m: a weight moved across the upper deck"),
       svg=_list_svg,
       js=r"""
@@ -527,6 +527,8 @@ function (P, C) {
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     var ww = 14 + 26 * s.w / 300;  // drawn centred on where it stands
     P.a("wt", { x: s.dy * k - ww / 2, width: ww });
+    // G1 and M drawn C.ex times further from G than they are (small enough to
+    // keep M on the drawing at the greatest GM).
     var g1 = heel(cx, wly, th, gg * k * C.ex, (C.kg - C.d) * k), g = heel(cx, wly, th, 0, (C.kg - C.d) * k);
     var m = heel(cx, wly, th, 0, (C.kg + C.ex * s.gm - C.d) * k);
     P.at("G", g[0], g[1]); P.at("G1", g1[0], g1[1]); P.at("M", m[0], m[1]);
