@@ -680,7 +680,7 @@ def _profile_svg(p, title):
                   "translate(60 200)")
             + rect(0, p["wl"], 520, 300 - p["wl"], WATER, opacity=0.16) + line(0, p["wl"], 520, p["wl"], WATER, 1.6)
             + waves(0, 520, p["wl"])
-            + text(30, 110, "", 11.5, NAVY, 700, "start", id="ta") + text(490, 110, "", 11.5, NAVY, 700, "end", id="tf")
+            + text(30, 60, "", 11.5, NAVY, 700, "start", id="ta") + text(490, 60, "", 11.5, NAVY, 700, "end", id="tf")
             + note(20, 22, title) + note(20, 292, _profile_scale(p)))
     return svg(body, "A ship's profile trimming about the centre of flotation")
 
@@ -755,7 +755,7 @@ def _lcb_svg(p):
                   "translate(60 200)")
             + rect(0, p["wl"], 520, 300 - p["wl"], WATER, opacity=0.16) + line(0, p["wl"], 520, p["wl"], WATER, 1.6)
             + waves(0, 520, p["wl"])
-            + text(30, 110, "", 11.5, NAVY, 700, "start", id="ta") + text(490, 110, "", 11.5, NAVY, 700, "end", id="tf")
+            + text(30, 60, "", 11.5, NAVY, 700, "start", id="ta") + text(490, 60, "", 11.5, NAVY, 700, "end", id="tf")
             + note(20, 22, "Ship 137.5 m, displacement 21 789 t, LCB 68.71 m from aft, MCTC 270 t m/cm")
             + note(20, 38, "B and G drawn as if on even keel") + note(20, 292, _profile_scale(p)))
     return svg(body, "B and G along the ship's length and the trim they make")

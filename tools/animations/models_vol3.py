@@ -146,7 +146,7 @@ def _bilge_mid_svg(p):
             + note(20, 276, f"Lengths at {p['kx']:g} px per m, heights at {p['kv']:g} px per m "
                             f"({p['kv'] / p['kx']:.1f} times larger)")
             + note(20, 290, "Dashed: the waterline before bilging")
-            + text(500, 278, "", 11.5, NAVY, 700, "end", id="ph"))
+            + text(500, 262, "", 11.5, NAVY, 700, "end", id="ph"))
     return svg(body, "A box barge bilged amidships: the compartment floods and she sinks bodily")
 
 
@@ -161,11 +161,11 @@ model("bilge_mid",
                 R("gm1", "GM after bilging (m)", "new KB plus the intact waterplane's BM, less KG"),
                 R("win", "Water in the compartment (t)", "the sea that has run in so far"),
                 R("dn", "Draught (m)", "the barge's draught at this moment")],
-      params=dict(L=120, B=18, D=12, kg=6.0, kx=3.6, kv=12),
+      params=dict(L=120, B=18, D=12, kg=6.0, kx=3.6, kv=10),
       svg=_bilge_mid_svg,
       js=r"""
 function (P, C) {
-  var k = C.kx, kv = C.kv, wl = 136;
+  var k = C.kx, kv = C.kv, wl = 130;
   return function (s) {
     var L = C.L, B = C.B, ml = s.mu * s.l, sink = ml * s.d / (L - ml), d2 = s.d + sink;
     var gm0 = s.d / 2 + B * B / (12 * s.d) - C.kg;
