@@ -132,6 +132,16 @@ TEST(RailWords, EveryStageTitledForAnAngleSaysItInDegreesOrNothing)
             EXPECT_TRUE(summary.isEmpty() || summary.endsWith(QStringLiteral("degrees")))
                 << q.where << " step " << n << " \"" << s(q.working.title(n)) << "\": " << s(summary);
             angles += summary.isEmpty() ? 0 : 1;
+            // The result card and the tally show that same angle, not a
+            // draught or lever worked from it afterwards.
+            if (!summary.isEmpty()) {
+                const std::vector<LineRec> heads = q.working.headlines(n);
+                ASSERT_FALSE(heads.empty()) << q.where << " step " << n;
+                const ShownResult shown = q.working.show_result(heads.front());
+                EXPECT_EQ(s(shown.figure.value_or(QString()) + QStringLiteral(" degrees")), s(summary))
+                    << q.where << " step " << n << " \"" << s(q.working.title(n)) << "\" shows "
+                    << s(heads.front().label);
+            }
         }
     }
     EXPECT_GT(angles, 50);
