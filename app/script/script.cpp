@@ -201,10 +201,13 @@ QString stage_block(const Working& working, int number, const std::optional<Mome
     if (const auto computed = working.computed_lines(number); !computed.empty()) {
         parts << QStringLiteral("<table class=\"subs\">");
         for (const LineRec& line : computed) {
+            // A working that is itself the figure ("Draughts = F 6.657 A 7.857")
+            // ends there, not on an "=" with nothing after it.
+            const QString result = working.result_text(line);
             parts << QStringLiteral("<tr><td class=\"k\">%1</td><td class=\"op\">=</td><td class=\"e\">%2</td>"
-                                    "<td class=\"op\">=</td><td class=\"r\">%3</td></tr>")
+                                    "<td class=\"op\">%3</td><td class=\"r\">%4</td></tr>")
                          .arg(esc(label_subject(working.label_text(line))), esc(working.expression_text(line)),
-                              esc(working.result_text(line)));
+                              result.isEmpty() ? QString() : QStringLiteral("="), esc(result));
         }
         parts << QStringLiteral("</table>");
     }
@@ -434,9 +437,9 @@ QString build_text(const Working& working)
             }
         }
         for (const LineRec& line : working.computed_lines(n)) {
-            lines << QStringLiteral("    %1 = %2 = %3")
-                         .arg(label_subject(working.label_text(line)), working.expression_text(line),
-                              working.result_text(line));
+            const QString result = working.result_text(line);
+            lines << QStringLiteral("    %1 = %2").arg(label_subject(working.label_text(line)), working.expression_text(line)) +
+                         (result.isEmpty() ? QString() : QStringLiteral(" = ") + result);
         }
         lines << QString();
     }
