@@ -291,6 +291,10 @@ TEST_F(ScriptTest, AWrittenLineWithoutAResultEndsOnItsWorking)
     const QString html = build_html(w);
     EXPECT_FALSE(html.contains(QStringLiteral("<td class=\"op\">=</td><td class=\"r\"></td>")));
     EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"op\">=</td><td class=\"r\">1.200 m</td>")));
+    // In the answer the line states its working, never an empty figure.
+    EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"k\">Draughts</td><td class=\"v\">F 6.657  A 7.857</td>")))
+        << s(html);
+    EXPECT_TRUE(lines.contains("    Draughts                     F 6.657  A 7.857")) << s(lines.join('|'));
 }
 
 TEST_F(ScriptTest, ExportPdfWritesAnA4ScriptIntoNewFolders)
