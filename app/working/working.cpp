@@ -206,6 +206,9 @@ struct RailRule {
     const char* key;
     std::vector<const char*> fragments;
     bool or_headline = true;  // failing the fragments, the headlines, then the last line
+    // The line that says she has no angle to find (she floats upright): the
+    // stage's result when it finds none. The rail then shows nothing.
+    const char* upright = nullptr;
 };
 
 const std::vector<RailRule>& RAIL_LABELS()
@@ -226,7 +229,7 @@ const std::vector<RailRule>& RAIL_LABELS()
         // work (the instant the engine marks critical) and the GM and KG a
         // permitted list demands.
         {"list", {"=List"}, false},
-        {"answer", {"Angle of loll", "tan(list)"}, false},
+        {"answer", {"Angle of loll", "tan(list)"}, false, "=GM"},
         {"maximum", {CRITICAL}, false},
         {"inverse", {"GM_initial_min"}},
         {"theory", {"Verdict"}},
@@ -923,7 +926,10 @@ std::vector<LineRec> Working::headlines(int number) const
                angle != nullptr && !angle->or_headline && !angle->fragments.empty()) {
         // A stage that finds an angle has that angle for its result, as its
         // rail line says, not the draught or lever worked from it after.
-        const std::vector<LineRec> found = match_fragments(record->lines, angle->fragments);
+        std::vector<LineRec> found = match_fragments(record->lines, angle->fragments);
+        if (found.empty() && angle->upright != nullptr) {
+            found = match_fragments(record->lines, {angle->upright});
+        }
         if (!found.empty()) {
             return {found.front()};
         }
