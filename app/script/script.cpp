@@ -118,12 +118,20 @@ QString style_sheet()
     return rules.join(QLatin1Char('\n'));
 }
 
+// What a line states: its result, or its working when that is the figure
+// itself ("Draughts: F 6.657 A 7.857").
+QString stated(const Working& working, const LineRec& line)
+{
+    const QString result = working.result_text(line);
+    return result.isEmpty() ? working.expression_text(line) : result;
+}
+
 QString pair_rows(const Working& working, const std::vector<LineRec>& lines)
 {
     QStringList rows;
     for (const LineRec& line : lines) {
         rows << QStringLiteral("<tr><td class=\"k\">%1</td><td class=\"v\">%2</td></tr>")
-                    .arg(esc(working.label_text(line)), esc(working.result_text(line)));
+                    .arg(esc(working.label_text(line)), esc(stated(working, line)));
     }
     return rows.join(QLatin1Char('\n'));
 }
@@ -201,10 +209,13 @@ QString stage_block(const Working& working, int number, const std::optional<Mome
     if (const auto computed = working.computed_lines(number); !computed.empty()) {
         parts << QStringLiteral("<table class=\"subs\">");
         for (const LineRec& line : computed) {
+            // A working that is itself the figure ("Draughts = F 6.657 A 7.857")
+            // ends there, not on an "=" with nothing after it.
+            const QString result = working.result_text(line);
             parts << QStringLiteral("<tr><td class=\"k\">%1</td><td class=\"op\">=</td><td class=\"e\">%2</td>"
-                                    "<td class=\"op\">=</td><td class=\"r\">%3</td></tr>")
+                                    "<td class=\"op\">%3</td><td class=\"r\">%4</td></tr>")
                          .arg(esc(label_subject(working.label_text(line))), esc(working.expression_text(line)),
-                              esc(working.result_text(line)));
+                              result.isEmpty() ? QString() : QStringLiteral("="), esc(result));
         }
         parts << QStringLiteral("</table>");
     }
@@ -242,7 +253,7 @@ QString stage_block(const Working& working, int number, const std::optional<Mome
 QString padded_line(const Working& working, const LineRec& line)
 {
     return QStringLiteral("    ") + working.label_text(line).leftJustified(28, QLatin1Char(' '), false) +
-           QLatin1Char(' ') + working.result_text(line);
+           QLatin1Char(' ') + stated(working, line);
 }
 
 QString document_title(const Working& working)
@@ -434,9 +445,9 @@ QString build_text(const Working& working)
             }
         }
         for (const LineRec& line : working.computed_lines(n)) {
-            lines << QStringLiteral("    %1 = %2 = %3")
-                         .arg(label_subject(working.label_text(line)), working.expression_text(line),
-                              working.result_text(line));
+            const QString result = working.result_text(line);
+            lines << QStringLiteral("    %1 = %2").arg(label_subject(working.label_text(line)), working.expression_text(line)) +
+                         (result.isEmpty() ? QString() : QStringLiteral(" = ") + result);
         }
         lines << QString();
     }

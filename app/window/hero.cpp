@@ -651,8 +651,8 @@ QWidget* HeroView::input_tile(const InputCard& input)
     box->setContentsMargins(14, 10, 14, 10);
     box->setSpacing(4);
     auto* head = row(8);
-    head->addWidget(_label(input.term, 12, NAVY, QFont::DemiBold));
-    head->addStretch(1);
+    // A long term wraps rather than widening the tile past a narrow column.
+    head->addWidget(wrapped(input.term, 12, NAVY, QFont::DemiBold), 1);
     if (!input.source.isEmpty()) {
         QString colour = MID_TEXT;
         QString ground = BG_PANEL;
@@ -769,13 +769,18 @@ QWidget* HeroView::written_card(int number)
         subject->setMaximumWidth(300);
         QLabel* substitution = wrapped(m_working.expression_text(line), 17, INK, QFont::Normal, serif);
         substitution->setMinimumWidth(190);
-        QLabel* answer = wrapped(m_working.result_text(line), 17, NAVY, QFont::Bold, serif);
-        answer->setMinimumWidth(120);
         cells->addWidget(subject, 0, Qt::AlignTop);
         sums->addWidget(_label(QStringLiteral("="), 17, MUTED_TEXT, QFont::Normal, false, serif), 0, Qt::AlignTop);
         sums->addWidget(substitution, 1, Qt::AlignTop);
-        sums->addWidget(_label(QStringLiteral("="), 17, MUTED_TEXT, QFont::Normal, false, serif), 0, Qt::AlignTop);
-        sums->addWidget(answer, 0, Qt::AlignTop);
+        // A line whose working is its figure ("Draughts = F 6.657 A 7.857")
+        // ends there, not on an "=" with nothing after it.
+        if (const QString result = m_working.result_text(line); !result.isEmpty()) {
+            QLabel* answer = wrapped(result, 17, NAVY, QFont::Bold, serif);
+            answer->setMinimumWidth(120);
+            sums->addWidget(_label(QStringLiteral("="), 17, MUTED_TEXT, QFont::Normal, false, serif), 0,
+                            Qt::AlignTop);
+            sums->addWidget(answer, 0, Qt::AlignTop);
+        }
         cells->addLayout(sums, 1);
         card->add_layout(cells);
     }

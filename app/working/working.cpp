@@ -189,6 +189,11 @@ const std::vector<LabelRule>& HEADLINE_LABELS()
         {"trim", {"trim_final"}},
         {"apportion", {"Draught aft", "Draught fwd"}},
         {"final", {"Draught forward", "Draught aft", "Trim"}},
+        // What the question asks of these stages, not the check or the part
+        // sum the engine writes last.
+        {"lightship", {"Lightship displacement", "Lightship KG"}},
+        {"critical", {"GM required", "Maximum initial KG"}},
+        {"shift", {"Shift of F"}},
     };
     return rules;
 }
@@ -201,6 +206,9 @@ struct RailRule {
     const char* key;
     std::vector<const char*> fragments;
     bool or_headline = true;  // failing the fragments, the headlines, then the last line
+    // The line that says she has no angle to find (she floats upright): the
+    // stage's result when it finds none. The rail then shows nothing.
+    const char* upright = nullptr;
 };
 
 const std::vector<RailRule>& RAIL_LABELS()
@@ -221,7 +229,7 @@ const std::vector<RailRule>& RAIL_LABELS()
         // work (the instant the engine marks critical) and the GM and KG a
         // permitted list demands.
         {"list", {"=List"}, false},
-        {"answer", {"Angle of loll", "tan(list)"}, false},
+        {"answer", {"Angle of loll", "tan(list)"}, false, "=GM"},
         {"maximum", {CRITICAL}, false},
         {"inverse", {"GM_initial_min"}},
         {"theory", {"Verdict"}},
@@ -547,8 +555,16 @@ SplitResult split_result(const QString& text)
     QString meaning = rest.mid(cut).trimmed();
     const QStringList words = unit.split(QRegularExpression(QStringLiteral(R"(\s+)"), UNICODE), Qt::SkipEmptyParts);
     if (words.size() > 2) {
-        unit = words.first();
-        QStringList moved = words.mid(1);
+        // A tonne-metre is one unit in two words: "260.3 t m to port".
+        QString second = words[1];
+        while (second.endsWith(QLatin1Char(',')) || second.endsWith(QLatin1Char(';'))) {
+            second.chop(1);
+        }
+        const bool tonne_metre =
+            words[0] == QLatin1String("t") && (second == QLatin1String("m") || second == QLatin1String("m/cm"));
+        const qsizetype kept = tonne_metre ? 2 : 1;
+        unit = words.mid(0, kept).join(QLatin1Char(' '));
+        QStringList moved = words.mid(kept);
         if (!meaning.isEmpty()) {
             moved << meaning;
         }
@@ -906,6 +922,17 @@ std::vector<LineRec> Working::headlines(int number) const
         if (!found.empty()) {
             return found;
         }
+    } else if (const RailRule* angle = rule_for(RAIL_LABELS(), record->key);
+               angle != nullptr && !angle->or_headline && !angle->fragments.empty()) {
+        // A stage that finds an angle has that angle for its result, as its
+        // rail line says, not the draught or lever worked from it after.
+        std::vector<LineRec> found = match_fragments(record->lines, angle->fragments);
+        if (found.empty() && angle->upright != nullptr) {
+            found = match_fragments(record->lines, {angle->upright});
+        }
+        if (!found.empty()) {
+            return {found.front()};
+        }
     }
     const std::vector<LineRec> computed = computed_lines(number);
     if (!computed.empty()) {
@@ -946,10 +973,7 @@ QString Working::rail_summary(int number) const
     // after it (the side, "either side", the critical mark) or however it
     // shortened the unit.
     const ShownResult shown = show_result(found.front());
-    QString unit = shown.unit;
-    while (unit.endsWith(QLatin1Char(',')) || unit.endsWith(QLatin1Char(';'))) {
-        unit.chop(1);
-    }
+    const QString& unit = shown.unit;
     if (shown.figure && (unit == QLatin1String("deg") || unit == QLatin1String("degrees"))) {
         return *shown.figure + QStringLiteral(" degrees");
     }
@@ -1067,7 +1091,17 @@ ShownResult Working::show_result(const LineRec& line) const
     if (!split.figure) {
         return {std::nullopt, QString(), meaning};
     }
-    return {tidy_number(split.figure, split.unit, false, short_form(*split.figure)), tidy_unit(split.unit), meaning};
+    // "0.3947 m, the same", "0.440 m: complies": the mark joins the unit to
+    // its meaning, and what follows it is meaning, not unit.
+    QString unit = tidy_unit(split.unit);
+    QString said = meaning;
+    static const QRegularExpression joint(QStringLiteral(R"([,;:])"));
+    if (const qsizetype at = unit.indexOf(joint); at >= 0) {
+        const QString after = humanise(tidy_note(unit.mid(at + 1)));
+        said = (after + QLatin1Char(' ') + meaning).trimmed();
+        unit = unit.left(at).trimmed();
+    }
+    return {tidy_number(split.figure, split.unit, false, short_form(*split.figure)), unit, said};
 }
 
 QString Working::tidy_figures(const QString& text, bool operator_signs) const
@@ -1240,6 +1274,19 @@ std::vector<InputCard> Working::input_cards(int number, const LineRec& line) con
     return cards;
 }
 
+namespace {
+
+// Whether the text is one figure, with at most a unit after it ("+800.0 t",
+// "50.000 m").
+bool one_figure(const QString& text)
+{
+    const SplitResult split = split_result(text);
+    static const QRegularExpression digit(QStringLiteral(R"(\d)"));
+    return split.figure && !split.unit.contains(digit) && split.meaning.isEmpty();
+}
+
+}  // namespace
+
 std::optional<MomentsTable> Working::moments_table() const
 {
     const auto record = std::find_if(m_stages.begin(), m_stages.end(), [](const StageRec& s) { return s.table_set; });
@@ -1252,8 +1299,10 @@ std::optional<MomentsTable> Working::moments_table() const
         if (!line.label.startsWith(QLatin1String("  ")) || line.expression.trimmed().isEmpty()) {
             continue;
         }
+        // A row is a weight times its lever, each one figure with at most its
+        // unit: an indented check such as "16 x (120 - 8)^3 / 12" is no row.
         const QStringList parts = line.expression.split(QStringLiteral(" x "));
-        if (parts.size() != 2) {
+        if (parts.size() != 2 || !one_figure(parts[0]) || !one_figure(parts[1])) {
             continue;
         }
         MomentsRow row;
@@ -1284,9 +1333,11 @@ std::optional<MomentsTable> Working::moments_table() const
 
 std::optional<LineRec> Working::given_line(const QString& fragment) const
 {
+    // The line is named by the fragment: "Water", not "Weight of water";
+    // "Ship", not "Lightship".
     if (const StageRec* record = stage(1)) {
         for (const LineRec& line : record->lines) {
-            if (contains_ci(line.label, fragment)) {
+            if (line.label.trimmed().startsWith(fragment, Qt::CaseInsensitive)) {
                 return line;
             }
         }

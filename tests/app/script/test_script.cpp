@@ -276,6 +276,27 @@ TEST_F(ScriptTest, ALongLabelIsNotCutInTheTextForm)
     EXPECT_TRUE(text.contains("\n    A label well over twenty-eight characters 1.0 t\n"));
 }
 
+// A line whose working is its figure has no result: both forms of the
+// script end it on the working, never on an "=" with nothing after it.
+TEST_F(ScriptTest, AWrittenLineWithoutAResultEndsOnItsWorking)
+{
+    const Json stages = Json::array(
+        {core_test::stage_record(1, "read", Json::array({Json::array({"Ship", "", "Ship A"})})),
+         core_test::stage_record(2, "final", Json::array({Json::array({"Draughts", "F 6.657  A 7.857", ""}),
+                                                          Json::array({"Trim", "7.857 - 6.657", "1.200 m"})}))});
+    const Working w("P-TEST", Json::object(), core_test::results_of(stages));
+    const QStringList lines = build_text(w).split('\n');
+    EXPECT_TRUE(lines.contains("    Draughts = F 6.657  A 7.857")) << s(lines.join('|'));
+    EXPECT_TRUE(lines.contains("    Trim = 7.857 - 6.657 = 1.200 m")) << s(lines.join('|'));
+    const QString html = build_html(w);
+    EXPECT_FALSE(html.contains(QStringLiteral("<td class=\"op\">=</td><td class=\"r\"></td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"op\">=</td><td class=\"r\">1.200 m</td>")));
+    // In the answer the line states its working, never an empty figure.
+    EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"k\">Draughts</td><td class=\"v\">F 6.657  A 7.857</td>")))
+        << s(html);
+    EXPECT_TRUE(lines.contains("    Draughts                     F 6.657  A 7.857")) << s(lines.join('|'));
+}
+
 TEST_F(ScriptTest, ExportPdfWritesAnA4ScriptIntoNewFolders)
 {
     load_fonts();

@@ -258,6 +258,27 @@ TEST_F(HeroTest, OneFigureForTwoTermsGivesOneInputTile)
     EXPECT_EQ(tiles, 1);
 }
 
+// A written-out line is its subject, "=", its working and, when the engine
+// gave one, "=" and the result: a working that is itself the figure
+// ("Draughts = F 6.657 A 7.857") ends there.
+TEST_F(HeroTest, AWrittenOutLineWithoutAResultEndsOnItsWorking)
+{
+    const Json stages = Json::array({core_test::stage_record(
+        1, "custom",
+        Json::array({Json::array({"Draughts", "F 6.657  A 7.857", ""}),
+                     Json::array({"Change of displacement", "15174.2 - 14109.5", "1064.7 t (ballast to load)"})}))});
+    const Working working(QStringLiteral("P-TEST"), Json::object(), core_test::results_of(stages));
+    hero.show_stage(working, 1);
+    const QWidget* written = card_of(hero, "written");
+    ASSERT_NE(written, nullptr);
+    const QStringList texts = texts_in(written);
+    EXPECT_EQ(texts.count(QStringLiteral("=")), 3) << texts.join(" | ").toStdString();
+    ASSERT_TRUE(texts.contains(QStringLiteral("F 6.657  A 7.857"))) << texts.join(" | ").toStdString();
+    EXPECT_EQ(texts.indexOf(QStringLiteral("Change of displacement")),
+              texts.indexOf(QStringLiteral("F 6.657  A 7.857")) + 1)
+        << "nothing follows the figure on its own line: " << texts.join(" | ").toStdString();
+}
+
 TEST_F(HeroTest, TheFormulaCardSetsAFormulaLargeAndSaysAStepWithoutOneInWords)
 {
     const QString theory_reason = plans::why_for(QStringLiteral("theory"));

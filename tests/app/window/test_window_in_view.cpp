@@ -92,6 +92,34 @@ TEST_F(WindowInView, EveryStepOfEveryWorkedExampleShowsItsResultRowAndTallyBlock
     EXPECT_GT(scrolled, 0) << "at 1280x800 some result card lies below the fold before the move";
 }
 
+// On the smallest screen the column is about 500 px wide: every card fits it
+// (a long input term wraps, a check line makes no moments table), so nothing
+// scrolls sideways and no card is cut at the right.
+TEST_F(WindowInView, NoStepOfAnyWorkedExampleScrollsSidewaysAt1200x700)
+{
+    GuidedStepsWindow window;
+    window.resize(1200, 700);
+    window.show();
+    settle();
+    int steps = 0;
+    for (const std::string& id : stability::IMPLEMENTED()) {
+        const QString problem = QString::fromStdString(id);
+        window.choose_problem(problem);
+        if (window.working.problem_id() != problem) {
+            continue;
+        }
+        for (int step = 1; step <= window.working.count(); ++step) {
+            window.go_to(step);
+            settle();
+            ++steps;
+            EXPECT_EQ(window.hero->horizontalScrollBar()->maximum(), 0)
+                << id << " step " << step << ": the column needs " << window.hero->widget()->minimumSizeHint().width()
+                << " px in a view of " << window.hero->viewport()->width();
+        }
+    }
+    EXPECT_GT(steps, 200);
+}
+
 TEST_F(WindowInView, AResultCardInViewAlreadyLeavesTheColumnAtItsTop)
 {
     GuidedStepsWindow window;

@@ -84,6 +84,44 @@ TEST(RailWords, EachKindOfStageNamesWhatItEstablished)
     }
 }
 
+// The result card and the tally show a stage's headline: for a stage that
+// finds an angle, that angle; for one that finds her upright, the line that
+// says so; never the draught, lever or moment worked after it.
+TEST(RailWords, AStageThatFindsAnAngleHasItForItsResult)
+{
+    struct Case {
+        const char* what;
+        const char* key;
+        Json lines;
+        const char* headline;  // the label of the first headline
+    };
+    const Case cases[] = {
+        {"a list, then the draught worked from it", "list",
+         Json::array({Json::array({"tan(theta) = BB1 / GM", "0.3947 / 1.2027", "0.32822"}),
+                      Json::array({"List", "", "18.171 degrees to starboard"}),
+                      Json::array({"Draught at the low side when heeled", "6.3158 x cos 18.171", "9.1193 m"})}),
+         "List"},
+        {"a loll, then the GM at it", "answer",
+         Json::array({Json::array({"Angle of loll", "", "7.51 degrees, either side"}),
+                      Json::array({"GM at the angle of loll = -2 GM / cos(loll)", "0.077 / 0.991", "0.0777 m, positive"})}),
+         "Angle of loll"},
+        {"upright, then the levers at set angles", "answer",
+         Json::array({Json::array({"GM", "", "+1.0556 m, positive: she is stable upright and does not loll"}),
+                      Json::array({"Righting moment at 20 degrees = W x GZ", "12300.0 x 0.4885", "6008.6 t m"})}),
+         "GM"},
+        {"a heel, then the arm there", "heel",
+         Json::array({Json::array({"Angle of heel", "", "4.30 deg"}), Json::array({"Heeling arm there", "", "0.122 m"})}),
+         "Angle of heel"},
+        {"no angle line at all: the last computed line, as for any stage", "heel",
+         Json::array({Json::array({"tan(heel)", "0.5 / 7.5", "0.066987"})}), "tan(heel)"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<LineRec> heads = one_stage(c.key, c.lines).headlines(1);
+        ASSERT_FALSE(heads.empty()) << c.what;
+        EXPECT_EQ(s(heads.front().label), c.headline) << c.what;
+    }
+}
+
 struct Question {
     std::string where;
     Working working;
@@ -132,6 +170,16 @@ TEST(RailWords, EveryStageTitledForAnAngleSaysItInDegreesOrNothing)
             EXPECT_TRUE(summary.isEmpty() || summary.endsWith(QStringLiteral("degrees")))
                 << q.where << " step " << n << " \"" << s(q.working.title(n)) << "\": " << s(summary);
             angles += summary.isEmpty() ? 0 : 1;
+            // The result card and the tally show that same angle, not a
+            // draught or lever worked from it afterwards.
+            if (!summary.isEmpty()) {
+                const std::vector<LineRec> heads = q.working.headlines(n);
+                ASSERT_FALSE(heads.empty()) << q.where << " step " << n;
+                const ShownResult shown = q.working.show_result(heads.front());
+                EXPECT_EQ(s(shown.figure.value_or(QString()) + QStringLiteral(" degrees")), s(summary))
+                    << q.where << " step " << n << " \"" << s(q.working.title(n)) << "\" shows "
+                    << s(heads.front().label);
+            }
         }
     }
     EXPECT_GT(angles, 50);

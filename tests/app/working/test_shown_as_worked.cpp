@@ -129,11 +129,43 @@ TEST(ShownAsWorked, ARemarkKeepsBothSidesAndACommaUnitIsStillAMetreUnit)
     }
     const ShownResult comma = w.show_result(line_of(w, 1, "(with the initial KM in the loss)"));
     EXPECT_EQ(s(comma.figure), "0.276");
+    // The comma joins the unit to the remark; the card and the tally show "m".
+    EXPECT_EQ(s(comma.unit), "m");
+    EXPECT_EQ(s(comma.meaning), "0.0012 m from the figure used");
     // The big figure is the one carried forward, with nothing left over to say.
     const ShownResult gm = w.show_result(line_of(w, 1, "GM at the critical instant = GM - loss"));
     EXPECT_EQ(s(gm.figure), "0.703");
     EXPECT_EQ(s(gm.unit), "m");
     EXPECT_EQ(s(gm.meaning), "");
+}
+
+// The result card and the tally show a figure, its unit and what it means:
+// the mark that joins the unit to the meaning belongs to neither.
+TEST(ShownAsWorked, TheMarkBetweenUnitAndMeaningIsDropped)
+{
+    struct Case {
+        const char* result;
+        const char* unit;
+        const char* meaning;
+    };
+    const Case cases[] = {
+        {"0.3947 m, the same", "m", "the same"},
+        {"0.440 m: complies", "m", "complies"},
+        {"0.0777 m, positive", "m", "positive"},
+        {"1.5 m; clear", "m", "clear"},
+        {"260.3 t m to port", "tm", "to port"},
+        {"-175.0 t m;  FSM 300.0 t m", "tm", "FSM 300.0 t m"},
+        {"1064.7 t (ballast to load)", "t", "ballast to load"},
+        {"40.500 m", "m", ""},
+    };
+    for (const Case& c : cases) {
+        const Json stages =
+            Json::array({core_test::stage_record(1, "other", Json::array({Json::array({"X", "", c.result})}))});
+        const Working w("P-TEST", Json::object(), core_test::results_of(stages));
+        const ShownResult shown = w.show_result(w.stage(1)->lines.front());
+        EXPECT_EQ(s(shown.unit), c.unit) << c.result;
+        EXPECT_EQ(s(shown.meaning), c.meaning) << c.result;
+    }
 }
 
 // ---------------------------------------------------------------------------

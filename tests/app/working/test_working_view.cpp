@@ -38,6 +38,9 @@ TEST(WorkingText, SplitResultCutsFigureUnitAndMeaning)
         {"+95.83 cm = +0.958 m (by the stern)", "+95.83", "cm", "= +0.958 m (by the stern)"},
         {"", nullptr, "", ""},
         {"  none; built up from lightship ", nullptr, "", "none; built up from lightship"},
+        {"260.3 t m to port", "260.3", "t m", "to port"},
+        {"12.5 t m/cm at the new draught", "12.5", "t m/cm", "at the new draught"},
+        {"8.0 t more to load", "8.0", "t", "more to load"},
     };
     for (const Case& c : cases) {
         const SplitResult split = split_result(QString::fromUtf8(c.text));
@@ -421,6 +424,58 @@ TEST(WorkingEdges, SkippedStagesWithoutNotesAndFirstStagesWithoutItems)
     EXPECT_EQ(s(w.skipped_text(2)), "Not needed for this question.");
     EXPECT_EQ(s(w.rail_summary(2)), "Not needed here");
     EXPECT_EQ(s(w.ship_and_water()), "");
+}
+
+// A stage that records a table of volumes and moments of volume also writes
+// indented checks ("which is B (L - l)^3 / 12"); a check times an expression
+// is no weight times its lever, and makes no moments table.
+TEST(WorkingEdges, AMomentsRowIsOneFigureTimesOneFigure)
+{
+    struct Case {
+        const char* expression;
+        bool row;
+    };
+    const Case cases[] = {
+        {"+800.0 t x 50.000 m", true},
+        {"-200.0 x 80.00", true},
+        {"16 x (120 - 8)^3 / 12", false},
+        {"(100 - 9.7333) x 18^3 / 12", false},
+        {"1920.0 x 6.4286 = 12342.9 m3 x 3.2143", false},
+        {"800.0 t x 50.00 m foap (given)", false},
+    };
+    for (const Case& c : cases) {
+        Json stages = Json::array({core_test::stage_record(
+            1, "mctc", Json::array({Json::array({"  which is the item", c.expression, "1873237.3 m4"})}))});
+        stages[0]["table"] = Json::object({{"rows", Json::array({Json::object()})}});
+        const Working w("P-TEST", Json::object(), core_test::results_of(stages));
+        ASSERT_TRUE(w.stage(1)->table_set) << c.expression;
+        EXPECT_EQ(w.moments_table().has_value(), c.row) << c.expression;
+    }
+}
+
+// The book chip names the ship and the water the question states; a first
+// stage that works the water on deck or lists the lightship weight names
+// neither, and the chip stays empty rather than showing that figure.
+TEST(WorkingEdges, TheShipAndWaterAreTheLinesSoNamed)
+{
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> lines;
+        const char* chip;
+    };
+    const Case cases[] = {
+        {{{"Ship", "Ship A, table shipA_hydrostatics"}, {"Water", "salt water (RD 1.025)"}}, "Ship A, salt water"},
+        {{{"Weight of water = l b d rho", "166.05 t"}, {"Kg of the water", "9.875 m"}}, ""},
+        {{{"Lightship", "100.0 t"}, {"Hull weight per metre", "1.000 t/m"}}, ""},
+        {{{"Lightship", "100.0 t"}, {"Water", "dock water (RD 1.010); the table is in salt water"}}, "dock water"},
+    };
+    for (const Case& c : cases) {
+        Json lines = Json::array();
+        for (const auto& [label, result] : c.lines) {
+            lines.push_back(Json::array({label, "", result}));
+        }
+        const Working w("P-TEST", Json::object(), core_test::results_of(Json::array({core_test::stage_record(1, "other", lines)})));
+        EXPECT_EQ(s(w.ship_and_water()), c.chip) << c.lines.front().first;
+    }
 }
 
 TEST(WorkingEdges, SolveDefaultGivesNothingForATypeWithoutASolver)
