@@ -229,7 +229,11 @@ void GZSolver::flooding_and_deck_edge(Stage& s)
                     s.note("Table warning: " + warning);
                 }
             }
-        } catch (const TableError& e) {
+        } catch (const OutOfRangeError& e) {
+            // Outside the table's range the angle is simply not known; a
+            // damaged table fails the solve in its words.
+            s.note(std::string("The flooding angle table could not be read: ") + e.what());
+        } catch (const TableNotFoundError& e) {
             s.note(std::string("The flooding angle table could not be read: ") + e.what());
         }
     }

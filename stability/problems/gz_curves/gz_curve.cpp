@@ -373,9 +373,16 @@ std::optional<Ship> book_ship(const std::optional<std::string>& key, const Table
     if (!key) {
         return std::nullopt;
     }
+    const TableStore& tables = store ? *store : stability::store();
     try {
-        return Ship(*key, std::nullopt, store);
-    } catch (const TableError&) {
+        // A book of several ships names none of them.
+        if (tables.book(*key).vessels().size() > 1) {
+            return std::nullopt;
+        }
+        return Ship(*key, std::nullopt, &tables);
+    } catch (const TableNotFoundError&) {
+        // No such book (or no hydrostatic table in it). A book that is there
+        // but damaged fails the solve in its table's words.
         return std::nullopt;
     }
 }
@@ -411,8 +418,8 @@ std::optional<Ship> infer_ship(const Json& given, std::optional<double> displace
             } else {
                 (void)ship->at_draught(*draught_m, water);
             }
-        } catch (const TableError&) {
-            continue;
+        } catch (const OutOfRangeError&) {
+            continue;  // her condition lies outside this book; any other fault of the table fails the solve
         }
         if (std::string_view(key) == "B") {
             notes.push_back("The condition lies outside Ship A's tables and inside Ship B's, so Ship B's book is "

@@ -210,8 +210,9 @@ private:
 // ---------------------------------------------------------------------------
 // The book
 
-/// The ship of a book key, or nothing when there is no key or the data layer
-/// refuses it (its table error is swallowed).
+/// The ship of a book key, or nothing when there is no key, no such book (or
+/// no hydrostatic table in it), or the key names a book of several ships. A
+/// book whose tables are damaged fails in its table's words.
 std::optional<Ship> book_ship(const std::optional<std::string>& key, const TableStore* store = nullptr);
 
 /// The book for a question: the one it names under `ship`, `book` or
