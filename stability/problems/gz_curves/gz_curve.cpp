@@ -489,6 +489,56 @@ KNSet kn_from_book(const Ship& ship, std::optional<double> displacement_t, std::
     return kn;
 }
 
+std::optional<KNSet> kn_on_fit(const KNSet& kn, std::vector<std::string>* misprints)
+{
+    if (!kn.lookup || !kn.lookup->source) {
+        return std::nullopt;
+    }
+    const Lookup& lookup = *kn.lookup;
+    const Table& table = *lookup.source;
+    KNSet fit = kn;
+    bool changed = false;
+    for (std::size_t i = 0; i < kn.size() && i < lookup.columns.size(); ++i) {
+        const std::string& column = lookup.columns[i];
+        bool misprinted = false;
+        auto value_in = [&](const Row& row) -> std::optional<double> {
+            for (const Erratum& erratum : table.errata_touching(row, std::vector<std::string>{column})) {
+                if (!erratum.fits.is_number()) {
+                    continue;
+                }
+                misprinted = true;
+                if (misprints) {
+                    std::string at;
+                    for (const auto& [name, value] : erratum.row) {
+                        at += (at.empty() ? "" : ", ") + name + " " +
+                              (value.is_number() ? shortest(value.get<double>()) : given::text_of(value));
+                    }
+                    const int d = table.decimals_of(column);
+                    misprints->push_back(column + " at " + at + ": " + fixed(erratum.printed.get<double>(), d) +
+                                         " printed, " + fixed(erratum.fits.get<double>(), d) + " fits");
+                }
+                return erratum.fits.get<double>();
+            }
+            const Cell* cell = row.find(column);
+            return cell ? cell_number(*cell) : std::nullopt;
+        };
+        const std::optional<double> low = value_in(lookup.lower);
+        const std::optional<double> high = lookup.on_printed_row ? low : value_in(lookup.upper);
+        if (!misprinted || !low || !high) {
+            continue;
+        }
+        const double exact = *low + lookup.fraction * (*high - *low);
+        fit.exact[i] = exact;
+        fit.printed[i] = round_half_up(exact, kn.decimals);
+        changed = true;
+    }
+    if (!changed) {
+        return std::nullopt;
+    }
+    fit.source = kn.source + ", the misprinted cells taken at the erratum's fit";
+    return fit;
+}
+
 std::optional<StatedKN> kn_from_given(const Json& given)
 {
     const Json& kn = given::value_of(given, "kn_m");

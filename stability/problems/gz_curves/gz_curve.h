@@ -257,6 +257,13 @@ struct KNSet {
 KNSet kn_from_book(const Ship& ship, std::optional<double> displacement_t, std::optional<double> draught_m,
                    const Water& water);
 
+/// The same column worked again with every misprinted cell its reading
+/// passed through (an erratum of the book with a known fit) taken at the
+/// fit; nothing when the reading touched no such cell or the column is not
+/// the book's. Each misprint used is described in `misprints`, as
+/// "{column} at {row}: {printed} printed, {fit} fits".
+std::optional<KNSet> kn_on_fit(const KNSet& kn, std::vector<std::string>* misprints = nullptr);
+
 /// A KN column the question states under `kn_m`.
 struct StatedKN {
     std::vector<double> angles;
