@@ -337,6 +337,26 @@ bool is_gm(std::string_view name)
     return ends_with(name, "_m") && (starts_with(name, "gm") || contains(name, "_gm_")) && !names_a_change(name);
 }
 
+bool is_lightship(std::string_view name)
+{
+    return is_one_of(name, {"lightship_t", "lightweight_t"});
+}
+
+bool is_nautical_mile(std::string_view name)
+{
+    return is_one_of(name, {"nm_m", "nautical_mile_m", "nautical_mile"});
+}
+
+bool is_deck_length(std::string_view name)
+{
+    return is_one_of(name, {"deck_length_m", "deck_breadth_m", "deck_width_m"});
+}
+
+bool is_deck_water_depth(std::string_view name)
+{
+    return name == "water_depth_on_deck_m";
+}
+
 bool is_head_kg(std::string_view name)
 {
     return is_one_of(name, {"derrick_head_kg_m", "derrick_head_above_keel_m", "derrick_head_m",
@@ -416,6 +436,28 @@ const FigureRule FIGURE_RULES[] = {
          if (std::fabs(v) > 60.0) return "cannot be a GM: no ship's GM is more than 60 m either way";
          return std::nullopt;
      }},
+    {true, is_lightship, "t",
+     [](double v, std::optional<double>) -> Reason {
+         if (v <= 0.0) return "cannot be a lightship: the ship herself weighs something, so it is above zero";
+         return std::nullopt;
+     }},
+    // A nautical mile of 0 keeps meaning the standard one.
+    {true, is_nautical_mile, "m",
+     [](double v, std::optional<double>) -> Reason {
+         if (v < 0.0) return "cannot be a nautical mile: it is a length, and not below zero";
+         return std::nullopt;
+     }},
+    // A zero deck figure is left to the solvers: several read it as not stated.
+    {true, is_deck_length, "m",
+     [](double v, std::optional<double>) -> Reason {
+         if (v < 0.0) return "cannot be a length or breadth: it is not below zero";
+         return std::nullopt;
+     }},
+    {true, is_deck_water_depth, "m",
+     [](double v, std::optional<double>) -> Reason {
+         if (v < 0.0) return "cannot be a depth: it is not below zero";
+         return std::nullopt;
+     }},
     {false, is_head_kg, "m",
      [](double v, std::optional<double>) -> Reason {
          if (v > 60.0) return "cannot be the height of a derrick or crane head: it must be at most 60 m above the keel";
@@ -456,6 +498,8 @@ std::optional<std::pair<std::string, double>> named_figure(const Json& given, Na
     return std::nullopt;
 }
 
+[[noreturn]] void refuse(const std::string& where, double value, const std::string& unit, const std::string& why);
+
 const QuestionRule QUESTION_RULES[] = {
     // KB above KM: BM = KM - KB would be negative.
     {[](const Json& g) {
@@ -470,6 +514,27 @@ const QuestionRule QUESTION_RULES[] = {
                 throw ValueError(kb->first + " = " + sentence_figure(kb->second) + " m lies above " + km->first +
                                  " = " + sentence_figure(km->second) +
                                  " m: the centre of buoyancy is always below the metacentre, so KB cannot exceed KM");
+            }
+        }
+    }},
+    // A vehicle deck's own figures: no length, breadth or depth of water below
+    // zero (a zero is left to the solvers, which read it as not stated).
+    {[](const Json& g) {
+        const Json& deck = value_of(g, "deck");
+        if (!deck.is_object()) {
+            return;
+        }
+        for (const auto& [key, value] : deck.items()) {
+            const auto figure = number(value);
+            if (!figure || *figure >= 0.0) {
+                continue;
+            }
+            const std::string name = lower(key);
+            if (is_one_of(name, {"length_m", "width_m", "breadth_m"})) {
+                refuse("deck." + key, *figure, "m", "cannot be a length or breadth of the deck: it is not below zero");
+            }
+            if (is_one_of(name, {"depth_of_water_m", "water_depth_m"})) {
+                refuse("deck." + key, *figure, "m", "cannot be a depth of water on the deck: it is not below zero");
             }
         }
     }},
@@ -489,52 +554,6 @@ void check_figure(const std::string& name, const std::string& where, double valu
         if ((top || !rule.top_only) && rule.names(name)) {
             if (Reason reason = rule.why(value, lbp)) {
                 refuse(where, value, rule.unit, *reason);
-            }
-        }
-    }
-}
-
-// The figures of the curve, criteria and special questions that cannot
-// stand: a KM at or below the keel, a lightship that weighs nothing, a
-// negative nautical mile, and a barge or vehicle deck of negative length,
-// breadth or depth.
-void check_gz_special_figures(const Json& given)
-{
-    for (const auto& [key, value] : given.items()) {
-        const auto figure = number(value);
-        if (!figure) {
-            continue;
-        }
-        const std::string name = lower(key);
-        if (is_km(name) && *figure <= 0.0) {
-            refuse(key, *figure, "m", "cannot be a KM: the metacentre lies above the keel, so KM is above zero");
-        }
-        if ((name == "lightship_t" || name == "light_displacement_t" || name == "lightweight_t") && *figure <= 0.0) {
-            refuse(key, *figure, "t", "cannot be a lightship: the ship herself weighs something, so it is above zero");
-        }
-        if ((name == "nm_m" || name == "nautical_mile_m" || name == "nautical_mile") && *figure < 0.0) {
-            refuse(key, *figure, "m", "cannot be a nautical mile: it is a length, and not below zero");
-        }
-        // A zero is left to the solvers: several read it as not stated.
-        if ((name == "length_m" || name == "breadth_m" || name == "deck_length_m" || name == "deck_breadth_m" ||
-             name == "deck_width_m") &&
-            *figure < 0.0) {
-            refuse(key, *figure, "m", "cannot be a length or breadth: it is not below zero");
-        }
-        if ((name == "depth_m" || name == "water_depth_on_deck_m") && *figure < 0.0) {
-            refuse(key, *figure, "m", "cannot be a depth: it is not below zero");
-        }
-    }
-    const Json& deck = value_of(given, "deck");
-    if (deck.is_object()) {
-        for (const auto& [key, value] : deck.items()) {
-            const auto figure = number(value);
-            const std::string name = lower(key);
-            if (figure && (name == "length_m" || name == "width_m" || name == "breadth_m") && *figure < 0.0) {
-                refuse("deck." + key, *figure, "m", "cannot be a length or breadth of the deck: it is not below zero");
-            }
-            if (figure && (name == "depth_of_water_m" || name == "water_depth_m") && *figure < 0.0) {
-                refuse("deck." + key, *figure, "m", "cannot be a depth of water on the deck: it is not below zero");
             }
         }
     }
@@ -599,7 +618,6 @@ void check_figures(const Json& given, std::optional<double> lbp_m)
         for (const QuestionRule& rule : QUESTION_RULES) {
             rule.check(given);
         }
-        check_gz_special_figures(given);
     }
 }
 

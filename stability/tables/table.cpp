@@ -386,7 +386,7 @@ namespace {
 // A plain decimal number: an optional sign; digits with an optional point and
 // further digits, or a point and digits; an optional exponent. `decimals` is
 // the count of digits after the mantissa's point.
-bool parse_plain_number(std::string_view text, double& value, int& decimals)
+bool parse_plain_number(std::string_view text, double& value, int& decimals, bool* too_large = nullptr)
 {
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -436,6 +436,9 @@ bool parse_plain_number(std::string_view text, double& value, int& decimals)
     if (ec == std::errc::result_out_of_range) {
         // Too small to hold is zero; too large to hold is no usable figure.
         if (!negative_exponent) {
+            if (too_large != nullptr) {
+                *too_large = true;
+            }
             return false;
         }
         value = body.front() == '-' ? -0.0 : 0.0;
@@ -446,6 +449,96 @@ bool parse_plain_number(std::string_view text, double& value, int& decimals)
     return true;
 }
 
+/// True for a cell that spells a figure no table can hold: nan, inf or
+/// infinity (any case, signed or not), or a number too large for a double.
+bool is_non_finite_figure(std::string_view cell)
+{
+    double value = 0.0;
+    int decimals = 0;
+    bool too_large = false;
+    if (!parse_plain_number(cell, value, decimals, &too_large) && too_large) {
+        return true;
+    }
+    std::string_view body = cell;
+    if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
+        body.remove_prefix(1);
+    }
+    std::string lower;
+    for (char c : body) {
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return lower == "nan" || lower == "inf" || lower == "infinity";
+}
+
+/// The physical bound a column's figures must keep, by the quantity its name
+/// says it holds: an angle lies within 0 to 90 degrees; a KN, a KM, a KG and a
+/// draught are no more than 60 m. Nothing for a column of any other quantity.
+struct FigureBound {
+    const char* quantity;  // "an angle", "a KN", ...
+    double low;
+    double high;
+    bool angle;
+};
+
+std::optional<FigureBound> figure_bound(std::string_view column)
+{
+    auto ends_with = [column](std::string_view tail) {
+        return column.size() >= tail.size() && column.substr(column.size() - tail.size()) == tail;
+    };
+    auto starts_with = [column](std::string_view head) { return column.substr(0, head.size()) == head; };
+    constexpr double NO_LOW = -std::numeric_limits<double>::infinity();
+    if (ends_with("_deg")) {
+        return FigureBound{"an angle", 0.0, 90.0, true};
+    }
+    if (!ends_with("_m")) {
+        return std::nullopt;
+    }
+    if (starts_with("kn_")) {
+        return FigureBound{"a KN", NO_LOW, 60.0, false};
+    }
+    if (column == "km_m" || column == "kmt_m") {
+        return FigureBound{"a KM", NO_LOW, 60.0, false};
+    }
+    if (column == "draught_m" || column == "tmd_m" || starts_with("draught_")) {
+        return FigureBound{"a draught", NO_LOW, 60.0, false};
+    }
+    // kg_m, max_kg_m, kg_above_bl_m, kg_of_grain_m, max_vcg_m ...
+    for (std::size_t start = 0; start < column.size();) {
+        std::size_t end = column.find('_', start);
+        if (end == std::string_view::npos) {
+            end = column.size();
+        }
+        const std::string_view word = column.substr(start, end - start);
+        if (word == "kg" || word == "vcg") {
+            return FigureBound{"a KG", NO_LOW, 60.0, false};
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+/// Refuses a table whose cell holds a figure that is not finite, or one
+/// outside the physical bound of its column, naming the cell as printed.
+void check_figure(const std::string& name, std::size_t row_number, const std::string& column,
+                  const std::optional<FigureBound>& bound, std::string_view cell, const std::optional<double>& number)
+{
+    const std::string where = name + ": row " + std::to_string(row_number) + ", " + clip_text(column) + " reads " +
+                              clip_text(cell);
+    if (!number) {
+        if (is_non_finite_figure(cell)) {
+            throw TableError(where + ", which is not a finite figure; the table is refused");
+        }
+        return;
+    }
+    if (!bound || (*number >= bound->low && *number <= bound->high)) {
+        return;
+    }
+    const std::string quantity = bound->quantity;
+    if (bound->angle) {
+        throw TableError(where + " degrees; " + quantity + " lies within 0 to 90 degrees, so the table is refused");
+    }
+    throw TableError(where + " m; " + quantity + " is never above 60 m, so the table is refused");
+}
 
 }  // namespace
 
@@ -501,6 +594,11 @@ std::shared_ptr<const Table> Table::from_csv_text(std::string_view text, const s
     std::vector<std::size_t> row_cells;
     std::vector<int> max_decimals(width, -1);  // -1: no number cell yet
     std::vector<bool> has_text(width, false);
+    std::vector<std::optional<FigureBound>> bounds;
+    bounds.reserve(width);
+    for (const auto& column : columns) {
+        bounds.push_back(figure_bound(column));
+    }
     for (std::size_t r = 1; r < records.size(); ++r) {
         const auto& record = records[r];
         // Cells past the header are ignored while blank (a trailing comma);
@@ -525,9 +623,11 @@ std::shared_ptr<const Table> Table::from_csv_text(std::string_view text, const s
             double value = 0.0;
             int decimals = 0;
             if (parse_plain_number(cell, value, decimals)) {
+                check_figure(name, r + 1, columns[c], bounds[c], cell, value);
                 row[c] = value;
                 max_decimals[c] = std::max(max_decimals[c], decimals);
             } else {
+                check_figure(name, r + 1, columns[c], bounds[c], cell, std::nullopt);
                 row[c] = std::string(cell);
                 has_text[c] = true;
             }

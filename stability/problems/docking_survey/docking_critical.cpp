@@ -158,7 +158,9 @@ void DockSolver::critical_reenter(Stage& st, bool& reentered)
             if (ci->W_fw && q.water.kind() == "dock") {
                 st.line("Fresh water column entered", "", fixed(*ci->W_fw, 1) + " t");
             }
-        } catch (const TableError& e) {
+        } catch (const OutOfRangeError& e) {
+            // Only a displacement outside the book takes the fallback below; any
+            // other fault of the table fails the solve in the table's words.
             st.note(std::string("The book could not be re-entered (") + e.what() + ").");
         }
     }

@@ -373,9 +373,16 @@ std::optional<Ship> book_ship(const std::optional<std::string>& key, const Table
     if (!key) {
         return std::nullopt;
     }
+    const TableStore& tables = store ? *store : stability::store();
     try {
-        return Ship(*key, std::nullopt, store);
-    } catch (const TableError&) {
+        // A book of several ships names none of them.
+        if (tables.book(*key).vessels().size() > 1) {
+            return std::nullopt;
+        }
+        return Ship(*key, std::nullopt, &tables);
+    } catch (const TableNotFoundError&) {
+        // No such book (or no hydrostatic table in it). A book that is there
+        // but damaged fails the solve in its table's words.
         return std::nullopt;
     }
 }
@@ -411,8 +418,8 @@ std::optional<Ship> infer_ship(const Json& given, std::optional<double> displace
             } else {
                 (void)ship->at_draught(*draught_m, water);
             }
-        } catch (const TableError&) {
-            continue;
+        } catch (const OutOfRangeError&) {
+            continue;  // her condition lies outside this book; any other fault of the table fails the solve
         }
         if (std::string_view(key) == "B") {
             notes.push_back("The condition lies outside Ship A's tables and inside Ship B's, so Ship B's book is "
@@ -480,6 +487,56 @@ KNSet kn_from_book(const Ship& ship, std::optional<double> displacement_t, std::
     }
     kn.lookup = std::move(lookup);
     return kn;
+}
+
+std::optional<KNSet> kn_on_fit(const KNSet& kn, std::vector<std::string>* misprints)
+{
+    if (!kn.lookup || !kn.lookup->source) {
+        return std::nullopt;
+    }
+    const Lookup& lookup = *kn.lookup;
+    const Table& table = *lookup.source;
+    KNSet fit = kn;
+    bool changed = false;
+    for (std::size_t i = 0; i < kn.size() && i < lookup.columns.size(); ++i) {
+        const std::string& column = lookup.columns[i];
+        bool misprinted = false;
+        auto value_in = [&](const Row& row) -> std::optional<double> {
+            for (const Erratum& erratum : table.errata_touching(row, std::vector<std::string>{column})) {
+                if (!erratum.fits.is_number()) {
+                    continue;
+                }
+                misprinted = true;
+                if (misprints) {
+                    std::string at;
+                    for (const auto& [name, value] : erratum.row) {
+                        at += (at.empty() ? "" : ", ") + name + " " +
+                              (value.is_number() ? shortest(value.get<double>()) : given::text_of(value));
+                    }
+                    const int d = table.decimals_of(column);
+                    misprints->push_back(column + " at " + at + ": " + fixed(erratum.printed.get<double>(), d) +
+                                         " printed, " + fixed(erratum.fits.get<double>(), d) + " fits");
+                }
+                return erratum.fits.get<double>();
+            }
+            const Cell* cell = row.find(column);
+            return cell ? cell_number(*cell) : std::nullopt;
+        };
+        const std::optional<double> low = value_in(lookup.lower);
+        const std::optional<double> high = lookup.on_printed_row ? low : value_in(lookup.upper);
+        if (!misprinted || !low || !high) {
+            continue;
+        }
+        const double exact = *low + lookup.fraction * (*high - *low);
+        fit.exact[i] = exact;
+        fit.printed[i] = round_half_up(exact, kn.decimals);
+        changed = true;
+    }
+    if (!changed) {
+        return std::nullopt;
+    }
+    fit.source = kn.source + ", the misprinted cells taken at the erratum's fit";
+    return fit;
 }
 
 std::optional<StatedKN> kn_from_given(const Json& given)

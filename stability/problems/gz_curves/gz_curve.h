@@ -210,8 +210,9 @@ private:
 // ---------------------------------------------------------------------------
 // The book
 
-/// The ship of a book key, or nothing when there is no key or the data layer
-/// refuses it (its table error is swallowed).
+/// The ship of a book key, or nothing when there is no key, no such book (or
+/// no hydrostatic table in it), or the key names a book of several ships. A
+/// book whose tables are damaged fails in its table's words.
 std::optional<Ship> book_ship(const std::optional<std::string>& key, const TableStore* store = nullptr);
 
 /// The book for a question: the one it names under `ship`, `book` or
@@ -255,6 +256,13 @@ struct KNSet {
 /// known" (or "on draught"); the lookup's own errors pass through.
 KNSet kn_from_book(const Ship& ship, std::optional<double> displacement_t, std::optional<double> draught_m,
                    const Water& water);
+
+/// The same column worked again with every misprinted cell its reading
+/// passed through (an erratum of the book with a known fit) taken at the
+/// fit; nothing when the reading touched no such cell or the column is not
+/// the book's. Each misprint used is described in `misprints`, as
+/// "{column} at {row}: {printed} printed, {fit} fits".
+std::optional<KNSet> kn_on_fit(const KNSet& kn, std::vector<std::string>* misprints = nullptr);
 
 /// A KN column the question states under `kn_m`.
 struct StatedKN {

@@ -150,7 +150,8 @@ void KgEngine::stage_km()
         km = *km_given;
         km_source = "stated in the question (" + km_key + ")";
         if (sh != nullptr) {
-            // Only a comparison: a book that cannot be entered here says nothing.
+            // Only a comparison: a book whose range does not reach her condition
+            // says nothing; a damaged one fails the solve.
             try {
                 const Hydrostatics h = hydro0 ? *hydro0 : sh->at_displacement(*W0, water);
                 if (const auto book_km = printed_km(*sh, h); book_km && clean(std::fabs(*book_km - km)) > 0.05) {
@@ -159,7 +160,7 @@ void KgEngine::stage_km()
                            fixed(km, 2) + " m; the question describes a different ship and its own KM is used "
                                           "throughout.");
                 }
-            } catch (const TableError&) {
+            } catch (const OutOfRangeError&) {
             }
         }
     } else if (sh != nullptr) {

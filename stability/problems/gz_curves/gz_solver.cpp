@@ -46,6 +46,7 @@ Json GZSolver::run()
             stage_areas();
         }
         stage_criteria();
+        erratum_flag();
     }
     Json results = std::move(out);
     results["problem"] = GZ_CRIT_ID;

@@ -74,6 +74,10 @@ private:
     void run_areas_from_ordinates();
     void stage_criteria();
     CriteriaVerdict evaluate(const CriteriaInstrument& instrument, const std::string& chain);
+    /// When the book's KN passed through misprinted cells with a known fit,
+    /// works the question again on the fit and notes each landmark, area and
+    /// verdict it changes (the printed figures stay the answer).
+    void erratum_flag();
 
     std::optional<double> slope0() const;
     /// The rows of a chain that have a GZ, in angle order.
@@ -107,6 +111,9 @@ private:
     /// The canonical curve's maximum from 0 to its last angle (angle, value).
     std::optional<std::pair<double, double>> curve_peak;
     std::map<std::string, AreaSet> areas;
+    /// Set only on the second working of a question: the KN to use in place
+    /// of the book's reading, its misprints taken at the erratum's fit.
+    std::optional<KNSet> fitted_kn;
 };
 
 }  // namespace stability::problems::gz

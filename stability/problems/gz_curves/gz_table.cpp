@@ -292,9 +292,13 @@ void GZSolver::stage_kn()
     std::optional<KNSet> book;
     if (ship && W) {
         try {
-            book = kn_from_book(*ship, W, draught, q.water);
-        } catch (const TableError& e) {
+            book = fitted_kn ? *fitted_kn : kn_from_book(*ship, W, draught, q.water);
+        } catch (const OutOfRangeError& e) {
+            // Outside the table the question's own KN serves, if it states one;
+            // any other fault of the table fails the solve in its words.
             s.note(std::string("The book's KN table cannot be entered: ") + e.what());
+        } catch (const TableNotFoundError& e) {
+            s.note(std::string("The book has no KN table: ") + e.what());
         }
     }
     std::optional<KNSet> stated;

@@ -223,7 +223,10 @@ Json solve_grain_kn(const Json& given, const Settings& settings)
             if (!deck_edge && table->has_column("angle_deck_edge_immersion_deg")) {
                 deck_edge = l.get("angle_deck_edge_immersion_deg", true);
             }
-        } catch (const TableError&) {
+        } catch (const OutOfRangeError&) {
+            // Outside the table (or in a book without one) the angles are not
+            // known and the heel limit governs; a damaged table fails the solve.
+        } catch (const TableNotFoundError&) {
         }
     }
 

@@ -260,8 +260,8 @@ std::optional<Ship> ship_for(const Json& given, std::optional<double> displaceme
             } else {
                 (void)ship->at_draught(*draught_m, water);
             }
-        } catch (const TableError&) {
-            continue;
+        } catch (const OutOfRangeError&) {
+            continue;  // her condition lies outside this book; any other fault of the table fails the solve
         }
         if (std::string_view(key) == "B" && notes) {
             notes->push_back(

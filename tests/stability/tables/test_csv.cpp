@@ -133,9 +133,9 @@ TEST(TableFile, HostileFilesGiveASentenceOrParse)
     EXPECT_EQ(stray->text_columns(), (std::vector<std::string>{"a\"b"}));
     auto nul = Table::from_csv(dir.write("nul.csv", std::string("x_m\n1\0\n2\n", 9)));
     EXPECT_EQ(nul->size(), 2u);
-    auto huge = Table::from_csv(dir.write("huge.csv", "x_m,y_m\n1e999,1e-999\n2,3\n"));
-    EXPECT_EQ(huge->text_columns(), std::vector<std::string>{"x_m"});
-    EXPECT_EQ(huge->rows()[0][1], Cell{0.0});
+    // A figure too small to hold is zero (one too large is refused below).
+    auto tiny = Table::from_csv(dir.write("tiny.csv", "x_m,y_m\n1,1e-999\n2,3\n"));
+    EXPECT_EQ(tiny->rows()[0][1], Cell{0.0});
 
     // A header alone gives a table without rows; entering it is refused.
     auto header = Table::from_csv(dir.write("header.csv", "draught_m,km_m\n"));
@@ -154,6 +154,55 @@ TEST(TableFile, HostileFilesGiveASentenceOrParse)
     } catch (const TableError&) {
         ADD_FAILURE() << "an unreadable file is not a TableError";
     } catch (const FileError&) {
+    }
+}
+
+TEST(TableFile, RefusesAFigureNoShipCanHaveNamingItsCell)
+{
+    struct Case {
+        const char* column;
+        const char* cell;
+        /// The refusal after "T: row 3, ", or null when the figure may stand.
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"angle_of_flooding_deg", "95", "angle_of_flooding_deg reads 95 degrees; an angle lies within 0 to 90 degrees"},
+        {"angle_deck_edge_immersion_deg", "-0.5", "angle_deck_edge_immersion_deg reads -0.5 degrees; an angle lies"},
+        {"angle_of_flooding_deg", "90", nullptr},
+        {"angle_deck_edge_immersion_deg", "0", nullptr},
+        {"kn_40deg_m", "65.2", "kn_40deg_m reads 65.2 m; a KN is never above 60 m, so the table is refused"},
+        {"kmt_m", "60.01", "kmt_m reads 60.01 m; a KM is never above 60 m"},
+        {"km_m", "60", nullptr},
+        {"max_kg_m", "61", "max_kg_m reads 61 m; a KG is never above 60 m"},
+        {"kg_above_bl_m", "75.5", "kg_above_bl_m reads 75.5 m; a KG"},
+        {"max_vcg_m", "80", "max_vcg_m reads 80 m; a KG"},
+        {"draught_m", "72", "draught_m reads 72 m; a draught is never above 60 m"},
+        {"tmd_m", "61", "tmd_m reads 61 m; a draught"},
+        // Other quantities keep their own sizes: a longitudinal KM, a
+        // displacement, a moment named after the VCG it is tabulated for.
+        {"kml_m", "250", nullptr},
+        {"displacement_t", "65000", nullptr},
+        {"max_heeling_moment_tm_at_virtual_vcg_8.0m", "7000", nullptr},
+        {"lever_m", "-80", nullptr},
+        // A figure that is not finite, in any column.
+        {"x_m", "1e999", "x_m reads 1e999, which is not a finite figure; the table is refused"},
+        {"kn_40deg_m", "inf", "kn_40deg_m reads inf, which is not a finite figure"},
+        {"note", "NaN", "note reads NaN, which is not a finite figure"},
+        {"km_m", "-Infinity", "km_m reads -Infinity, which is not a finite figure"},
+        {"note", "n/a", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string(c.column) + "\n1\n" + c.cell + "\n";
+        if (!c.refusal) {
+            EXPECT_NO_THROW(Table::from_csv_text(text, "T")) << c.column << " " << c.cell;
+            continue;
+        }
+        try {
+            Table::from_csv_text(text, "T");
+            ADD_FAILURE() << c.column << " " << c.cell << " was not refused";
+        } catch (const TableError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(std::string("T: row 3, ") + c.refusal, 0), 0u) << error.what();
+        }
     }
 }
 

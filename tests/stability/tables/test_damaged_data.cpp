@@ -136,8 +136,11 @@ const std::vector<Damage>& damages()
              write_text(file, joined(lines));
          },
          // Entered on the draught the displacement column is not searched,
-         // and the rows read are sound.
-         "shipA_hydrostatics: displacement_sw_t is not in order between rows 6 and 7", true, {"P-TRIM-LCB"}},
+         // and the rows read are sound; the dry-docking question re-enters
+         // it at the critical instant, where only a displacement outside the
+         // table may hold the KM constant.
+         "shipA_hydrostatics: displacement_sw_t is not in order between rows 6 and 7", true,
+         {"P-TRIM-LCB", "P-DOCK"}},
         {"two columns of one name",
          [](const fs::path& folder) {
              const fs::path file = folder / HYDROSTATICS;
@@ -275,6 +278,101 @@ TEST(DamagedDataFolder, BlankCellsPastTheHeaderChangeNothing)
         EXPECT_EQ(after.at(key), before.at(key)) << key;
     }
     EXPECT_EQ(after.at("_working").dump().find("cells; the header has"), std::string::npos);
+}
+
+/// Swaps two data rows of a table file (1 the first under the header).
+void swap_rows(const fs::path& file, std::size_t a, std::size_t b)
+{
+    auto lines = lines_of(read_text(file));
+    std::swap(lines[a], lines[b]);
+    write_text(file, joined(lines));
+}
+
+/// Keeps only the rows whose first cell is at least `from`.
+void keep_rows_from(const fs::path& file, double from)
+{
+    auto lines = lines_of(read_text(file));
+    std::vector<std::string> kept = {lines.front()};
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (std::stod(cells_of(lines[i]).front()) >= from) {
+            kept.push_back(lines[i]);
+        }
+    }
+    write_text(file, joined(kept));
+}
+
+// The curve and special solvers take a fallback of their own only where her
+// condition lies outside a table; a table that is there but damaged fails the
+// solve in its own words.
+TEST(DamagedBookTables, OnlyAnEntryOutsideTheTableTakesTheFallback)
+{
+    const char* const heel = "shipA_angle_of_heel_data.csv";
+    const char* const kn = "shipA_kn_values.csv";
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& folder)> spoil;
+        std::vector<std::string> problems;
+        /// A fragment of the refusal, or of the working when she is solved.
+        const char* expected;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the angle of heel table with two rows swapped",
+         [heel](const fs::path& folder) { swap_rows(folder / heel, 4, 5); },
+         {"P-GZ-CRIT", "P-GRAIN-KN"},
+         "shipA_angle_of_heel_data: displacement_t is not in order between rows",
+         true},
+        {"the angle of heel table starting above her displacement",
+         [heel](const fs::path& folder) { keep_rows_from(folder / heel, 16000); },
+         {"P-GZ-CRIT"},
+         "The flooding angle table could not be read: shipA_angle_of_heel_data: displacement_t = 14250 is outside "
+         "the printed range",
+         false},
+        {"the KN table with two rows swapped",
+         [kn](const fs::path& folder) { swap_rows(folder / kn, 10, 11); },
+         {"P-GZ-CRIT", "P-WIND"},
+         "shipA_kn_values: displacement_t is not in order between rows",
+         true},
+        {"the KN table starting above her displacement",
+         [kn](const fs::path& folder) { keep_rows_from(folder / kn, 16000); },
+         {"P-GZ-CRIT"},
+         "The book's KN table cannot be entered: shipA_kn_values: displacement_t = 14250 is outside the printed range",
+         false},
+        {"a KN figure past any ship's",
+         [kn](const fs::path& folder) {
+             const fs::path file = folder / kn;
+             std::string text = read_text(file);
+             text.replace(text.find("6.63"), 4, "66.3");
+             write_text(file, text);
+         },
+         {"P-GZ-CRIT"},
+         "shipA_kn_values: row 2, kn_40deg_m reads 66.3 m; a KN is never above 60 m, so the table is refused",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        for (const auto& entry : fs::directory_iterator(testsupport::source_data_dir())) {
+            if (entry.path().extension() == ".csv") {
+                fs::copy_file(entry.path(), dir.path() / entry.path().filename());
+            }
+        }
+        c.spoil(dir.path());
+        detail::repoint_default_store(dir.path());
+        for (const std::string& problem : c.problems) {
+            SCOPED_TRACE(problem);
+            try {
+                const Json results = solve(problem, example_given(problem));
+                EXPECT_FALSE(c.refused) << "solved where \"" << c.expected << "\" was expected";
+                EXPECT_NE(results.at("_working").dump().find(c.expected), std::string::npos)
+                    << "no \"" << c.expected << "\" in the working";
+            } catch (const EngineError& error) {
+                EXPECT_TRUE(c.refused) << "refused: " << error.what();
+                EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();
+            }
+        }
+        detail::repoint_default_store(testsupport::source_data_dir());
+    }
 }
 
 }  // namespace

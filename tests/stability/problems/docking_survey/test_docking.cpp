@@ -188,6 +188,27 @@ TEST(DockTest, TheKmRuleDecidesWhetherTheBookIsReEntered)
     EXPECT_EQ(r["km_rule_used"], "refined");
 }
 
+TEST(DockTest, OnlyADisplacementBelowTheBookHoldsTheKmAtTheCriticalInstant)
+{
+    // TMD 4.091 m floats her at 10227 t; P of about 273 t puts W - P below the
+    // book's 10000 t, so the refined KM cannot be read and the floating KM is
+    // held, approximate. (A book that is damaged fails instead: the damaged
+    // data tests.)
+    Json r = dock({{"draught_fwd_m", 3.6}, {"draught_aft_m", 4.6}, {"kg_m", 7.5}});
+    Json critical = stage_of(r, "critical");
+    ASSERT_LT(number(r, "displacement_at_ci_t"), 10000.0);
+    bool reentry_note = false;
+    for (const auto& note : critical["notes"]) {
+        reentry_note = reentry_note || note.get<std::string>().rfind("The book could not be re-entered "
+                                                                     "(shipA_hydrostatics: displacement_sw_t = ",
+                                                                     0) == 0;
+    }
+    EXPECT_TRUE(reentry_note) << critical["notes"].dump();
+    EXPECT_TRUE(has_note(critical, "REFINED KM WANTED BUT NOT AVAILABLE: the KM is held constant. Treat the answer as "
+                                   "approximate."));
+    EXPECT_DOUBLE_EQ(number(r, "km_at_ci_m"), number(r, "km_m"));
+}
+
 TEST(DockTest, AStatedKmDecidesWhetherTheBookDescribesTheShip)
 {
     // KM at 5.491 m in the fixture is 8.12982.

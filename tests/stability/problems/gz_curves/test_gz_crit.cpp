@@ -529,6 +529,96 @@ TEST_F(GZCrit, ShipAInFreshWaterEntersKnOnTheSaltWaterEquivalent)
                                          "water equivalent displacement W / 1.000 x 1.025 = 15375.0 t."));
 }
 
+TEST_F(GZCrit, AMisprintThatMovesTheCurveIsWorkedAgainOnTheErratumsFit)
+{
+    const Json ship_b = {{"ship", "B"}, {"kg_m", 11.0}, {"water_rd", 1.025}};
+    auto at = [&ship_b](Json extra) {
+        Json given = ship_b;
+        given.update(extra);
+        return given;
+    };
+    struct Case {
+        const char* what;
+        Json given;
+        /// Fragments of the flag, or none when there is no flag.
+        std::vector<std::string> flag;
+        /// The printed answer's vanishing angle, kept whatever the fit says.
+        std::optional<double> vanishing;
+    };
+    const Case cases[] = {
+        {"between two misprinted rows",
+         at({{"draught_m", 13.05}}),
+         {"ERRATUM FLAG: the KN reading passes through misprinted cells of shipB_kn_values that the book keeps as "
+          "printed (kn_40deg_m at draught_m 13.0: 6.523 printed, 8.523 fits; kn_40deg_m at draught_m 13.1: 6.490 "
+          "printed, 8.490 fits; kn_80deg_m at draught_m 13.0: 10.506 printed, 10.668 fits;",
+          "the angle of vanishing stability is 37.0 deg as printed and 77.2 deg on the fit",
+          "the angle of maximum GZ is 50.0 deg as printed and 40.0 deg on the fit",
+          "the area 0 to 36.74 deg is 0.4800 m rad as printed and 0.5198 m rad on the fit",
+          "The printed figures stay the answer."},
+         37.0},
+        {"on a misprinted row, read direct",
+         at({{"draught_m", 13.0}}),
+         {"(kn_40deg_m at draught_m 13.0: 6.523 printed, 8.523 fits; kn_80deg_m at draught_m 13.0: 10.506 printed, "
+          "10.668 fits)",
+          "the angle of vanishing stability is 37.0 deg as printed and 77.2 deg on the fit"},
+         37.0},
+        // The 30 degree misprint of the 13.2 m row moves the area to 30 deg.
+        {"the deepest misprinted row",
+         at({{"draught_m", 13.2}}),
+         {"kn_30deg_m at draught_m 13.2: 6.785 printed, 6.758 fits",
+          "the area 0 to 30 deg is 0.3593 m rad as printed and 0.3573 m rad on the fit",
+          "the angle of maximum GZ is 30.0 deg as printed and 40.0 deg on the fit"},
+         std::nullopt},
+        // One bracketing row misprinted: the vanishing angle is read past
+        // the dip either way, but the maximum still moves.
+        {"one misprinted row of the two",
+         at({{"draught_m", 12.85}}),
+         {"the angle of vanishing stability is 77.1 deg as printed and 77.6 deg on the fit",
+          "the maximum GZ is 1.40 m as printed and 1.50 m on the fit"},
+         std::nullopt},
+        // Higher up the misprint decides the verdict: the printed answer
+        // fails on the area 30 deg to flooding, the fit passes.
+        {"a verdict the misprint reverses",
+         {{"ship", "B"}, {"draught_m", 13.05}, {"kg_m", 12.5}, {"water_rd", 1.025}},
+         {"the area 30 to 36.74 deg is 0.0207 m rad as printed and 0.0604 m rad on the fit",
+          "the verdict under the 1998 Load Line Regulations is 'does not comply' as printed and 'complies' on the fit",
+          "the verdict under the 2008 IS Code is 'does not comply' as printed and 'complies' on the fit"},
+         32.6},
+        {"clear of the misprints", at({{"draught_m", 10.0}}), {}, std::nullopt},
+        {"Ship A, whose KN table has no misprint", {{"ship", "A"}, {"displacement_t", 14250}, {"kg_m", 7.45}}, {},
+         std::nullopt},
+        // The question's own KN column is not the book's, so no misprint of the
+        // book is read.
+        {"the question's own KN",
+         at({{"draught_m", 13.05},
+             {"kn_m", {{"10", 3.3}, {"20", 6.6}, {"30", 9.0}, {"40", 10.6}, {"50", 11.8}, {"60", 12.2}}}}),
+         {},
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Json r = run(c.given);
+        const Json& criteria = stage(r, "criteria");
+        std::vector<std::string> flags;
+        for (const Json& note : criteria.value("notes", Json::array())) {
+            if (note.get<std::string>().rfind("ERRATUM FLAG:", 0) == 0) {
+                flags.push_back(note.get<std::string>());
+            }
+        }
+        if (c.flag.empty()) {
+            EXPECT_TRUE(flags.empty()) << flags.front();
+            continue;
+        }
+        ASSERT_EQ(flags.size(), 1u);
+        for (const std::string& fragment : c.flag) {
+            EXPECT_NE(flags.front().find(fragment), std::string::npos) << fragment << "\n in: " << flags.front();
+        }
+        if (c.vanishing) {
+            EXPECT_NEAR(r.at("angle_vanishing_stability_deg").get<double>(), *c.vanishing, 0.05);
+        }
+    }
+}
+
 TEST_F(GZCrit, ShipBOnAMisprintedRowCarriesTheWarningIntoTheWorking)
 {
     const Json r = run({{"ship", "B"}, {"draught_m", 13.05}, {"kg_m", 11.0}, {"water_rd", 1.025}});
@@ -540,3 +630,4 @@ TEST_F(GZCrit, ShipBOnAMisprintedRowCarriesTheWarningIntoTheWorking)
 }
 
 }  // namespace
+
