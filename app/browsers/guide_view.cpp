@@ -91,28 +91,17 @@ QWidget* GuideView::_header()
 
 QWidget* GuideView::_contents()
 {
-    QWidget* panel = ground_widget(QStringLiteral("GuideContents"), BG);
-    auto* box = new QVBoxLayout(panel);
-    box->setContentsMargins(14, 16, 14, 16);
-    box->setSpacing(4);
-    box->addWidget(eyebrow(QStringLiteral("Contents")));
-    box->addSpacing(6);
+    const ListColumn column = list_column({QStringLiteral("GuideContents"), BG, CONTENTS_W, ListHead::InList,
+                                           QStringLiteral("Contents"), {16, 14, 16, 14}, 4});
     int number = 0;
     for (const GuideSection& section : sections) {
         const QString heading = text_of(section.heading);
         auto* row = new SectionRow(++number, heading, static_cast<int>(section.steps.size()));
         connect(row, &ClickableFrame::clicked, this, [this, heading] { show_section(heading); });
         section_rows[heading] = row;
-        box->addWidget(row);
+        add_row(column, row);
     }
-    box->addStretch(1);
-
-    QFrame* column = ruled_strip(QStringLiteral("GuideContentsColumn"), BG, QStringLiteral("right"));
-    column->setFixedWidth(CONTENTS_W);
-    auto* holder = new QVBoxLayout(column);
-    holder->setContentsMargins(0, 0, 1, 0);
-    holder->addWidget(plain_scroller(panel));
-    return column;
+    return column.frame;
 }
 
 QWidget* GuideView::_pane()

@@ -75,7 +75,10 @@ ListColumn list_column(const ListColumnSpec& spec)
     made.frame = ruled_strip(spec.stem + QStringLiteral("Column"), spec.ground, QStringLiteral("right"));
     made.frame->setFixedWidth(spec.width);
     auto* box = new QVBoxLayout(made.frame);
-    if (spec.head == ListHead::Strip) {
+    const Padding& p = spec.padding;
+    if (spec.head == ListHead::InList) {
+        box->setContentsMargins(0, 0, 1, 0);
+    } else if (spec.head == ListHead::Strip) {
         box->setContentsMargins(0, 0, 1, 0);
         box->setSpacing(0);
         QFrame* head = ruled_strip(spec.stem + QStringLiteral("Head"), spec.ground, QStringLiteral("bottom"),
@@ -91,7 +94,6 @@ ListColumn list_column(const ListColumnSpec& spec)
         line->addWidget(made.count);
         box->addWidget(head);
     } else {
-        const Padding& p = spec.padding;
         box->setContentsMargins(p[3], p[0], p[1], p[2]);
         box->setSpacing(8);
         made.heading = eyebrow(spec.heading, false);
@@ -102,10 +104,17 @@ ListColumn list_column(const ListColumnSpec& spec)
     made.rows = new QVBoxLayout(list);
     if (spec.head == ListHead::Strip) {
         made.rows->setContentsMargins(8, 8, 8, 8);
+    } else if (spec.head == ListHead::InList) {
+        made.rows->setContentsMargins(p[3], p[0], p[1], p[2]);
     } else {
         made.rows->setContentsMargins(0, 0, 0, 0);
     }
     made.rows->setSpacing(spec.row_spacing);
+    if (spec.head == ListHead::InList) {
+        made.heading = eyebrow(spec.heading, false);
+        made.rows->addWidget(made.heading);
+        made.rows->addSpacing(6);
+    }
     made.rows->addStretch(1);
     box->addWidget(plain_scroller(list), 1);
     if (!spec.note.isEmpty()) {

@@ -85,6 +85,9 @@ enum class ListHead {
     /// A strip RAIL_HEADER_H high, ruled off below in BORDER_SOFT, with the
     /// heading at its left and a count at its right; no padding.
     Strip,
+    /// The heading, an eyebrow, at the top of the list itself, scrolling
+    /// with the rows; the padding is the list's.
+    InList,
 };
 
 /// How a list column is made. The frame is named stem + "Column", the list
@@ -95,7 +98,8 @@ struct ListColumnSpec {
     int width;
     ListHead head;
     QString heading;
-    /// Around the column's contents (ListHead::Eyebrow); the strip's column has none.
+    /// Around the column's contents (ListHead::Eyebrow) or the list's
+    /// (ListHead::InList); the strip's column has none.
     Padding padding = {0, 0, 0, 0};
     /// Between the rows.
     int row_spacing = 1;

@@ -1,5 +1,5 @@
 // The kit's selectable row and list column: each look's frame chosen and not,
-// the labels and glyphs drawn with the state, and the two heads of a column.
+// the labels and glyphs drawn with the state, and the three heads of a column.
 #include "app/fixtures/pieces_app.h"
 
 #include "app/kit/rows.h"
@@ -119,6 +119,21 @@ TEST_F(RowsTest, AColumnWithAHeadStripCountsInIt)
     // No note: the list is the column's last piece.
     EXPECT_EQ(column.frame->findChildren<QScrollArea*>().size(), 1);
     EXPECT_EQ(column.frame->layout()->count(), 2);
+    delete column.frame;
+}
+
+TEST_F(RowsTest, AColumnWithItsHeadingInTheListScrollsItWithTheRows)
+{
+    const ListColumn column = list_column(
+        {QStringLiteral("Guide"), BG, 250, ListHead::InList, QStringLiteral("Contents"), {16, 14, 12, 10}, 4});
+    EXPECT_EQ(column.count, nullptr);
+    EXPECT_EQ(column.rows->itemAt(0)->widget(), column.heading);
+    EXPECT_EQ(column.rows->contentsMargins(), QMargins(10, 16, 14, 12));
+    auto* row = new QLabel(QStringLiteral("one"));
+    add_row(column, row);
+    // The heading, its gap, the row, the closing stretch.
+    ASSERT_EQ(column.rows->count(), 4);
+    EXPECT_EQ(column.rows->itemAt(2)->widget(), row);
     delete column.frame;
 }
 
