@@ -72,8 +72,6 @@ public:
             return QApplication::notify(receiver, event);
         } catch (const std::exception& error) {
             report_crash(&error, QStringLiteral("while handling an event"));
-        } catch (...) {
-            report_crash(nullptr, QStringLiteral("while handling an event"));
         }
         return false;
     }
@@ -160,6 +158,8 @@ void last_resort()
     } catch (const std::exception& error) {
         report_crash(&error, QStringLiteral("at termination"));
     } catch (...) {
+        // The one catch of any type: what reaches here escaped every other
+        // handler, and is recorded whatever it is rather than thrown again.
         report_crash(nullptr, QStringLiteral("at termination"));
     }
     std::_Exit(1);
@@ -459,12 +459,7 @@ QApplication& build_application()
     }
 #ifdef CORVALEN_HAVE_ANIMATIONS
     if (animations_available()) {
-        try {
-            wall_off_chromium();
-        } catch (...) {
-            // The wall is a precaution of the Animations screen; without it
-            // the program still runs, and the resolver switch stands.
-        }
+        wall_off_chromium();
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     }
 #endif
@@ -576,7 +571,8 @@ void report_crash(const std::exception* error, const QString& context)
     if (g_interactive && on_real_display()) {
         try {
             QMessageBox::critical(nullptr, QStringLiteral("Corvalen has hit an error"), crash_box_text(log, message));
-        } catch (...) {
+        } catch (const std::exception&) {
+            // The record is written; a box that cannot be shown is passed by.
         }
     }
 }
@@ -586,25 +582,22 @@ void report_crash(const std::exception* error, const QString& context)
 
 void say(const QString& text)
 {
-    try {
 #ifdef Q_OS_UNIX
-        static const bool ignore_pipe = [] {
-            std::signal(SIGPIPE, SIG_IGN);  // a closed pipe must not end the program
-            return true;
-        }();
-        Q_UNUSED(ignore_pipe);
-        if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {
-            return;
-        }
-#endif
-        if (stdout == nullptr) {
-            return;
-        }
-        const QByteArray bytes = (text + QLatin1Char('\n')).toUtf8();
-        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-        std::fflush(stdout);
-    } catch (...) {
+    static const bool ignore_pipe = [] {
+        std::signal(SIGPIPE, SIG_IGN);  // a closed pipe must not end the program
+        return true;
+    }();
+    Q_UNUSED(ignore_pipe);
+    if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+        return;
     }
+#endif
+    if (stdout == nullptr) {
+        return;
+    }
+    const QByteArray bytes = (text + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
 }
 
 int main(int argc, char** argv)
@@ -640,8 +633,6 @@ int main(int argc, char** argv)
         write_crash_log(crash_trace(error, QStringLiteral("while starting the program")));
     } catch (const std::exception& error) {
         report_crash(&error, QStringLiteral("while running the program"));
-    } catch (...) {
-        report_crash(nullptr, QStringLiteral("while running the program"));
     }
     return 1;
 }

@@ -4,15 +4,14 @@
 #include "app/animations/wall.h"
 #include "app/kit/frames.h"
 #include "app/kit/theme.h"
+#include "app/kit/wait.h"
 #include "app/kit/widgets.h"
 
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScopeGuard>
@@ -558,99 +557,33 @@ void AnimationsView::_run(const QString& script) { page->runJavaScript(script, Q
 
 bool AnimationsView::load_and_wait(int chapter, const std::optional<QString>& anchor, int limit_ms)
 {
-    struct State {
-        std::optional<bool> ok;
-        QPointer<QEventLoop> loop;
-    };
-    auto state = std::make_shared<State>();
-    QEventLoop loop;
-    state->loop = &loop;
+    BoundedWait<bool> wait(limit_ms);
     const QMetaObject::Connection connection =
-        connect(this, &AnimationsView::chapterLoaded, this, [state](int, bool ok) {
-            if (!state->ok) {
-                state->ok = ok;
-            }
-            if (state->loop) {
-                state->loop->quit();
-            }
-        });
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    const auto done = qScopeGuard([&] {
-        timer.stop();
-        QObject::disconnect(connection);
-    });
-    timer.start(limit_ms);
+        connect(this, &AnimationsView::chapterLoaded, this, [answer = wait.answer()](int, bool ok) { answer(ok); });
+    const auto done = qScopeGuard([&] { QObject::disconnect(connection); });
     current_chapter.reset();
     show_animation(chapter, anchor);
-    if (!state->ok) {
-        loop.exec();
-    }
-    return state->ok.value_or(false);
+    return wait.result().value_or(false);
 }
 
 std::optional<QVariant> AnimationsView::evaluate(const QString& script, int limit_ms)
 {
-    // The answer may come after the wait has given up: it finds only this
-    // shared state, and a loop that has gone is not touched.
-    struct State {
-        std::optional<QVariant> value;
-        QPointer<QEventLoop> loop;
-    };
-    auto state = std::make_shared<State>();
-    QEventLoop loop;
-    state->loop = &loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    const auto done = qScopeGuard([&] { timer.stop(); });
-    timer.start(limit_ms);
-    page->runJavaScript(script, QWebEngineScript::MainWorld, [state](const QVariant& value) {
-        state->value = value;
-        if (state->loop) {
-            state->loop->quit();
-        }
-    });
-    if (!state->value) {
-        loop.exec();
-    }
-    return state->value;
+    BoundedWait<QVariant> wait(limit_ms);
+    page->runJavaScript(script, QWebEngineScript::MainWorld,
+                        [answer = wait.answer()](const QVariant& value) { answer(value); });
+    return wait.result();
 }
 
 bool AnimationsView::load_html_and_wait(const QString& html, int limit_ms)
 {
-    struct State {
-        std::optional<bool> ok;
-        QPointer<QEventLoop> loop;
-    };
-    auto state = std::make_shared<State>();
-    QEventLoop loop;
-    state->loop = &loop;
+    BoundedWait<bool> wait(limit_ms);
     const QMetaObject::Connection connection =
-        connect(page, &QWebEnginePage::loadFinished, this, [state](bool ok) {
-            if (!state->ok) {
-                state->ok = ok;
-            }
-            if (state->loop) {
-                state->loop->quit();
-            }
-        });
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    const auto done = qScopeGuard([&] {
-        timer.stop();
-        QObject::disconnect(connection);
-    });
-    timer.start(limit_ms);
+        connect(page, &QWebEnginePage::loadFinished, this, [answer = wait.answer()](bool ok) { answer(ok); });
+    const auto done = qScopeGuard([&] { QObject::disconnect(connection); });
     current_chapter.reset();
     m_pending_anchor.reset();
     page->setHtml(html, QUrl(QStringLiteral("data:text/html,")));
-    if (!state->ok) {
-        loop.exec();
-    }
-    return state->ok.value_or(false);
+    return wait.result().value_or(false);
 }
 
 // ---------------------------------------------------------------------------

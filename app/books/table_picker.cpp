@@ -58,22 +58,24 @@ QLabel* _stat_chip(const QString& text)
 // BookCard and TableRow
 
 BookCard::BookCard(const QString& book_key, int table_count, QWidget* parent)
-    : ClickableFrame(parent), key(book_key), m_glyph(new QLabel), m_name(new QLabel), m_mark(new QLabel)
+    : SelectableRow(QStringLiteral("BookCard"), RowLook::Card, BLUE, BLUE_TINT, parent), key(book_key)
 {
-    setObjectName(QStringLiteral("BookCard"));
+    auto* glyph = new QLabel;
+    auto* name = new QLabel;
+    auto* mark = new QLabel;
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(10, 9, 10, 9);
     line->setSpacing(8);
-    m_glyph->setFixedSize(20, 20);
-    line->addWidget(m_glyph, 0, Qt::AlignTop);
+    glyph->setFixedSize(20, 20);
+    line->addWidget(glyph, 0, Qt::AlignTop);
 
     auto* middle = new QVBoxLayout;
     middle->setSpacing(2);
     auto* top = new QHBoxLayout;
     top->setSpacing(6);
-    m_name->setTextFormat(Qt::PlainText);
-    m_name->setText(book_display_name(key));
-    top->addWidget(m_name);
+    name->setTextFormat(Qt::PlainText);
+    name->setText(book_display_name(key));
+    top->addWidget(name);
     if (teaching_only(key)) {
         top->addWidget(new Chip(QString::fromUtf8(TEACHING_BADGE), TEAL, TEAL_TINT), 0, Qt::AlignVCenter);
     }
@@ -82,59 +84,29 @@ BookCard::BookCard(const QString& book_key, int table_count, QWidget* parent)
     middle->addWidget(_label(book_detail(key, table_count), 12, MID, QFont::Normal, true));
     line->addLayout(middle, 1);
 
-    m_mark->setFixedSize(16, 16);
-    line->addWidget(m_mark, 0, Qt::AlignTop);
+    mark->setFixedSize(16, 16);
+    line->addWidget(mark, 0, Qt::AlignTop);
+    shade_glyph(glyph, {"book", MUTED, 20}, {"book", BLUE, 20});
+    shade_glyph(mark, {"next", MUTED, 16}, {"tick", BLUE, 16, 2.0});
+    shade_label(name, {INK, sans(13, QFont::DemiBold)}, {NAVY, sans(13, QFont::DemiBold)});
     set_selected(false);
 }
 
-void BookCard::set_selected(bool selected)
-{
-    m_selected = selected;
-    if (selected) {
-        setStyleSheet(QStringLiteral("QFrame#BookCard { background: %1; border: 1.5px solid %2; border-radius: 8px; }")
-                          .arg(BLUE_TINT, BLUE));
-        show_glyph(m_glyph, "book", BLUE, 20);
-        show_glyph(m_mark, "tick", BLUE, 16, 2.0);
-        restyle_label(m_name, NAVY, sans(13, QFont::DemiBold));
-    } else {
-        setStyleSheet(QStringLiteral("QFrame#BookCard { background: %1; border: 1px solid %2; border-radius: 8px; } "
-                                     "QFrame#BookCard:hover { border-color: %3; }")
-                          .arg(WHITE, BORDER, BLUE));
-        show_glyph(m_glyph, "book", MUTED, 20);
-        show_glyph(m_mark, "next", MUTED, 16);
-        restyle_label(m_name, INK, sans(13, QFont::DemiBold));
-    }
-}
-
 TableRow::TableRow(const QString& table_name, QWidget* parent)
-    : ClickableFrame(parent), name(table_name), m_glyph(new QLabel),
-      m_name(_label(table_display_name(table_name), 13, INK, QFont::Normal, true))
+    : SelectableRow(QStringLiteral("TableRow"), RowLook::Bar, BLUE, QString(), parent), name(table_name)
 {
-    setObjectName(QStringLiteral("TableRow"));
+    auto* glyph = new QLabel;
+    QLabel* title = _label(table_display_name(table_name), 13, INK, QFont::Normal, true);
     setMinimumHeight(30);
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(10, 4, 10, 4);
     line->setSpacing(8);
-    m_glyph->setFixedSize(14, 14);
-    line->addWidget(m_glyph, 0, Qt::AlignTop);
-    line->addWidget(m_name, 1);
+    glyph->setFixedSize(14, 14);
+    line->addWidget(glyph, 0, Qt::AlignTop);
+    line->addWidget(title, 1);
+    shade_glyph(glyph, {"table", MUTED, 14, 1.4}, {"table", WHITE, 14, 1.4});
+    shade_label(title, {INK, sans(13)}, {WHITE, sans(13, QFont::DemiBold)});
     set_selected(false);
-}
-
-void TableRow::set_selected(bool selected)
-{
-    m_selected = selected;
-    if (selected) {
-        setStyleSheet(QStringLiteral("QFrame#TableRow { background: %1; border-radius: 6px; }").arg(BLUE));
-        show_glyph(m_glyph, "table", WHITE, 14, 1.4);
-        restyle_label(m_name, WHITE, sans(13, QFont::DemiBold));
-    } else {
-        setStyleSheet(QStringLiteral("QFrame#TableRow { background: transparent; border-radius: 6px; } "
-                                     "QFrame#TableRow:hover { background: %1; }")
-                          .arg(BG));
-        show_glyph(m_glyph, "table", MUTED, 14, 1.4);
-        restyle_label(m_name, INK, sans(13));
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -202,60 +174,28 @@ QWidget* TablePicker::_header()
 
 QWidget* TablePicker::_book_column()
 {
-    QFrame* column = ruled_strip(QStringLiteral("BookColumn"), BG, QStringLiteral("right"));
-    column->setFixedWidth(380);
-    auto* box = new QVBoxLayout(column);
-    box->setContentsMargins(16, 14, 16, 14);
-    box->setSpacing(8);
-    box->addWidget(eyebrow(QStringLiteral("Data book"), false));
-
-    QWidget* list = ground_widget(QStringLiteral("BookList"), BG);
-    auto* cards = new QVBoxLayout(list);
-    cards->setContentsMargins(0, 0, 0, 0);
-    cards->setSpacing(8);
+    const ListColumn column = list_column(
+        {QStringLiteral("Book"), BG, 380, ListHead::Eyebrow, QStringLiteral("Data book"), {14, 16, 14, 16}, 8,
+         QStringLiteral("The two MCA-QS books are the examination corpus. The OOW sheets are college teaching tables "
+                        "and are marked as such wherever they appear.")});
     for (const char* key : BOOK_ORDER) {
         const QString book = QString::fromLatin1(key);
         auto* card = new BookCard(book, static_cast<int>(listed_tables(book).size()));
         connect(card, &ClickableFrame::clicked, this, [this, book] { select_book(book); });
         book_cards[book] = card;
-        cards->addWidget(card);
+        add_row(column, card);
     }
-    cards->addStretch(1);
-    box->addWidget(plain_scroller(list), 1);
-    box->addWidget(hrule(BORDER));
-    box->addWidget(_label(QStringLiteral("The two MCA-QS books are the examination corpus. The OOW sheets are college "
-                                         "teaching tables and are marked as such wherever they appear."),
-                          12, MID, QFont::Normal, true));
-    return column;
+    return column.frame;
 }
 
 QWidget* TablePicker::_table_column()
 {
-    QFrame* column = ruled_strip(QStringLiteral("TableColumn"), WHITE, QStringLiteral("right"));
-    column->setFixedWidth(320);
-    auto* box = new QVBoxLayout(column);
-    box->setContentsMargins(0, 0, 1, 0);
-    box->setSpacing(0);
-
-    QFrame* head = ruled_strip(QStringLiteral("TableHead"), WHITE, QStringLiteral("bottom"), BORDER_SOFT);
-    head->setFixedHeight(RAIL_HEADER_H);
-    auto* line = new QHBoxLayout(head);
-    line->setContentsMargins(16, 0, 16, 0);
-    line->setSpacing(8);
-    tables_eyebrow = eyebrow(QStringLiteral("Tables"), false);
-    line->addWidget(tables_eyebrow);
-    line->addStretch(1);
-    tables_count = _label(QString(), 12, MUTED);
-    line->addWidget(tables_count);
-    box->addWidget(head);
-
-    QWidget* list = ground_widget(QStringLiteral("TableList"), WHITE);
-    m_table_list = new QVBoxLayout(list);
-    m_table_list->setContentsMargins(8, 8, 8, 8);
-    m_table_list->setSpacing(1);
-    m_table_list->addStretch(1);
-    box->addWidget(plain_scroller(list), 1);
-    return column;
+    const ListColumn column =
+        list_column({QStringLiteral("Table"), WHITE, 320, ListHead::Strip, QStringLiteral("Tables")});
+    tables_eyebrow = column.heading;
+    tables_count = column.count;
+    m_table_list = column.rows;
+    return column.frame;
 }
 
 QWidget* TablePicker::_preview_column()

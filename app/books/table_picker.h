@@ -11,6 +11,7 @@
 // A table the data layer refuses to read shows the refusal in place of the
 // grid and cannot be inserted; a book without tables leaves nothing chosen.
 
+#include "app/kit/rows.h"
 #include "app/kit/widgets.h"
 
 #include <QDialog>
@@ -38,36 +39,21 @@ class TableView;
 class WrapLabel;
 
 /// One book in the left column.
-class BookCard : public ClickableFrame {
+class BookCard : public SelectableRow {
     Q_OBJECT
 public:
     BookCard(const QString& key, int table_count, QWidget* parent = nullptr);
-    void set_selected(bool selected);
-    bool is_selected() const { return m_selected; }
 
     const QString key;
-
-private:
-    bool m_selected = false;
-    QLabel* m_glyph;
-    QLabel* m_name;
-    QLabel* m_mark;
 };
 
 /// One table in the middle column.
-class TableRow : public ClickableFrame {
+class TableRow : public SelectableRow {
     Q_OBJECT
 public:
     explicit TableRow(const QString& name, QWidget* parent = nullptr);
-    void set_selected(bool selected);
-    bool is_selected() const { return m_selected; }
 
     const QString name;
-
-private:
-    bool m_selected = false;
-    QLabel* m_glyph;
-    QLabel* m_name;
 };
 
 class TablePicker : public QDialog {

@@ -70,69 +70,42 @@ QString entry_symbol(const DefinitionEntry& entry) { return entry.symbol ? text_
 // GroupRow and TermRow
 
 GroupRow::GroupRow(const QString& group_key, int count, QWidget* parent)
-    : ClickableFrame(parent), key(group_key), m_glyph(new QLabel),
-      m_title(_label(group_title(group_key), 13, INK, QFont::DemiBold, true))
+    : SelectableRow(QStringLiteral("GroupRow"), RowLook::Card, TEAL, TEAL_TINT, parent), key(group_key)
 {
-    setObjectName(QStringLiteral("GroupRow"));
+    auto* glyph = new QLabel;
+    QLabel* title = _label(group_title(group_key), 13, INK, QFont::DemiBold, true);
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(10, 8, 10, 8);
     line->setSpacing(8);
-    m_glyph->setFixedSize(18, 18);
-    line->addWidget(m_glyph, 0, Qt::AlignTop);
+    glyph->setFixedSize(18, 18);
+    line->addWidget(glyph, 0, Qt::AlignTop);
     auto* words = new QVBoxLayout;
     words->setSpacing(2);
-    words->addWidget(m_title);
+    words->addWidget(title);
     words->addWidget(_label(QStringLiteral("%1 term%2").arg(count).arg(count == 1 ? "" : "s"), 12, MID));
     line->addLayout(words, 1);
+    shade_glyph(glyph, {"define", MUTED, 18}, {"define", TEAL, 18});
+    shade_label(title, {INK, sans(13, QFont::DemiBold)}, {TEAL, sans(13, QFont::DemiBold)});
     set_selected(false);
 }
 
-void GroupRow::set_selected(bool selected)
-{
-    m_selected = selected;
-    if (selected) {
-        setStyleSheet(QStringLiteral("QFrame#GroupRow { background: %1; border: 1.5px solid %2; border-radius: 8px; }")
-                          .arg(TEAL_TINT, TEAL));
-    } else {
-        setStyleSheet(QStringLiteral("QFrame#GroupRow { background: %1; border: 1px solid %2; border-radius: 8px; } "
-                                     "QFrame#GroupRow:hover { border-color: %3; }")
-                          .arg(WHITE, BORDER, TEAL));
-    }
-    show_glyph(m_glyph, "define", selected ? TEAL : MUTED, 18);
-    restyle_label(m_title, selected ? TEAL : INK, sans(13, QFont::DemiBold));
-}
-
 TermRow::TermRow(const DefinitionEntry& entry, QWidget* parent)
-    : ClickableFrame(parent), term(text_of(entry.term)), m_term(_label(term, 13, INK, QFont::Normal, true))
+    : SelectableRow(QStringLiteral("TermRow"), RowLook::Bar, TEAL, QString(), parent), term(text_of(entry.term))
 {
-    setObjectName(QStringLiteral("TermRow"));
+    QLabel* words = _label(term, 13, INK, QFont::Normal, true);
     setMinimumHeight(30);
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(10, 5, 10, 5);
     line->setSpacing(8);
-    line->addWidget(m_term, 1);
+    line->addWidget(words, 1);
+    shade_label(words, {INK, sans(13, QFont::Normal)}, {WHITE, sans(13, QFont::DemiBold)});
     const QString symbol = entry_symbol(entry);
     if (!symbol.isEmpty()) {
-        m_symbol = _label(symbol, 12, MUTED, QFont::DemiBold);
-        line->addWidget(m_symbol, 0, Qt::AlignVCenter);
+        QLabel* mark = _label(symbol, 12, MUTED, QFont::DemiBold);
+        line->addWidget(mark, 0, Qt::AlignVCenter);
+        shade_label(mark, {MUTED, sans(12, QFont::DemiBold)}, {WHITE, sans(12, QFont::DemiBold)});
     }
     set_selected(false);
-}
-
-void TermRow::set_selected(bool selected)
-{
-    m_selected = selected;
-    if (selected) {
-        setStyleSheet(QStringLiteral("QFrame#TermRow { background: %1; border-radius: 6px; }").arg(TEAL));
-    } else {
-        setStyleSheet(QStringLiteral("QFrame#TermRow { background: transparent; border-radius: 6px; } "
-                                     "QFrame#TermRow:hover { background: %1; }")
-                          .arg(BG));
-    }
-    restyle_label(m_term, selected ? WHITE : INK, sans(13, selected ? QFont::DemiBold : QFont::Normal));
-    if (m_symbol) {
-        restyle_label(m_symbol, selected ? WHITE : MUTED, sans(12, QFont::DemiBold));
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -212,17 +185,9 @@ QWidget* DefinitionsView::_header()
 
 QWidget* DefinitionsView::_group_column()
 {
-    QFrame* column = ruled_strip(QStringLiteral("GroupColumn"), BG, QStringLiteral("right"));
-    column->setFixedWidth(220);
-    auto* box = new QVBoxLayout(column);
-    box->setContentsMargins(14, 14, 14, 14);
-    box->setSpacing(8);
-    box->addWidget(eyebrow(QStringLiteral("Groups"), false));
-
-    QWidget* list = ground_widget(QStringLiteral("GroupList"), BG);
-    auto* rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(6);
+    const ListColumn column = list_column(
+        {QStringLiteral("Group"), BG, 220, ListHead::Eyebrow, QStringLiteral("Groups"), {14, 14, 14, 14}, 6,
+         QStringLiteral("These are the terms the syllabus names. Read the one line first: it is what earns the mark.")});
     const auto& by_group = definitions::BY_GROUP();
     for (const auto& group : definitions::GROUPS) {
         const QString key = text_of(group.key);
@@ -231,44 +196,18 @@ QWidget* DefinitionsView::_group_column()
         auto* row = new GroupRow(key, count);
         connect(row, &ClickableFrame::clicked, this, [this, key] { select_group(key); });
         group_rows[key] = row;
-        rows->addWidget(row);
+        add_row(column, row);
     }
-    rows->addStretch(1);
-    box->addWidget(plain_scroller(list), 1);
-    box->addWidget(hrule(BORDER));
-    box->addWidget(_label(QStringLiteral("These are the terms the syllabus names. Read the one line first: it is what "
-                                         "earns the mark."),
-                          12, MID, QFont::Normal, true));
-    return column;
+    return column.frame;
 }
 
 QWidget* DefinitionsView::_term_column()
 {
-    QFrame* column = ruled_strip(QStringLiteral("TermColumn"), WHITE, QStringLiteral("right"));
-    column->setFixedWidth(280);
-    auto* box = new QVBoxLayout(column);
-    box->setContentsMargins(0, 0, 1, 0);
-    box->setSpacing(0);
-
-    QFrame* head = ruled_strip(QStringLiteral("TermHead"), WHITE, QStringLiteral("bottom"), BORDER_SOFT);
-    head->setFixedHeight(RAIL_HEADER_H);
-    auto* line = new QHBoxLayout(head);
-    line->setContentsMargins(16, 0, 16, 0);
-    line->setSpacing(8);
-    terms_eyebrow = eyebrow(QStringLiteral("Terms"), false);
-    line->addWidget(terms_eyebrow);
-    line->addStretch(1);
-    terms_count = _label(QString(), 12, MUTED);
-    line->addWidget(terms_count);
-    box->addWidget(head);
-
-    QWidget* list = ground_widget(QStringLiteral("TermList"), WHITE);
-    m_term_list = new QVBoxLayout(list);
-    m_term_list->setContentsMargins(8, 8, 8, 8);
-    m_term_list->setSpacing(1);
-    m_term_list->addStretch(1);
-    box->addWidget(plain_scroller(list), 1);
-    return column;
+    const ListColumn column = list_column({QStringLiteral("Term"), WHITE, 280, ListHead::Strip, QStringLiteral("Terms")});
+    terms_eyebrow = column.heading;
+    terms_count = column.count;
+    m_term_list = column.rows;
+    return column.frame;
 }
 
 QWidget* DefinitionsView::_entry_column()

@@ -8,6 +8,7 @@
 //   view.search_field->setText("gz");         nine matches, "Righting lever" shown
 //   DefinitionsView view(QString("KG"));      "The centres", "KG"
 
+#include "app/kit/rows.h"
 #include "app/kit/widgets.h"
 
 #include <QDialog>
@@ -37,35 +38,21 @@ QString group_title(const QString& key);
 QString entry_symbol(const definitions::DefinitionEntry& entry);
 
 /// One group in the left column.
-class GroupRow : public ClickableFrame {
+class GroupRow : public SelectableRow {
     Q_OBJECT
 public:
     GroupRow(const QString& key, int count, QWidget* parent = nullptr);
-    void set_selected(bool selected);
-    bool is_selected() const { return m_selected; }
 
     const QString key;
-
-private:
-    bool m_selected = false;
-    QLabel* m_glyph;
-    QLabel* m_title;
 };
 
 /// One term in the middle column.
-class TermRow : public ClickableFrame {
+class TermRow : public SelectableRow {
     Q_OBJECT
 public:
     explicit TermRow(const definitions::DefinitionEntry& entry, QWidget* parent = nullptr);
-    void set_selected(bool selected);
-    bool is_selected() const { return m_selected; }
 
     const QString term;
-
-private:
-    bool m_selected = false;
-    QLabel* m_term;
-    QLabel* m_symbol = nullptr;
 };
 
 class DefinitionsView : public QDialog {

@@ -21,31 +21,24 @@ QString text_of(const std::string& text) { return QString::fromStdString(text); 
 }  // namespace
 
 SectionRow::SectionRow(int number, const QString& section_heading, int steps, QWidget* parent)
-    : ClickableFrame(parent), heading(section_heading), m_number(_label(QString::number(number), 13, MUTED, QFont::Bold)),
-      m_heading(_label(section_heading, 13, INK, QFont::DemiBold, true))
+    : SelectableRow(QStringLiteral("SectionRow"), RowLook::QuietCard, TEAL, TEAL_TINT, parent),
+      heading(section_heading)
 {
-    setObjectName(QStringLiteral("SectionRow"));
+    QLabel* figure = _label(QString::number(number), 13, MUTED, QFont::Bold);
+    QLabel* title = _label(section_heading, 13, INK, QFont::DemiBold, true);
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(10, 9, 10, 9);
     line->setSpacing(10);
-    m_number->setFixedWidth(16);
-    line->addWidget(m_number, 0, Qt::AlignTop);
+    figure->setFixedWidth(16);
+    line->addWidget(figure, 0, Qt::AlignTop);
     auto* words = new QVBoxLayout;
     words->setSpacing(2);
-    words->addWidget(m_heading);
+    words->addWidget(title);
     words->addWidget(_label(QStringLiteral("%1 step%2").arg(steps).arg(steps == 1 ? "" : "s"), 11, MID));
     line->addLayout(words, 1);
+    shade_label(figure, {MUTED, sans(13, QFont::Bold)}, {TEAL, sans(13, QFont::Bold)});
+    shade_label(title, {INK, sans(13, QFont::DemiBold)}, {TEAL, sans(13, QFont::DemiBold)});
     set_selected(false);
-}
-
-void SectionRow::set_selected(bool selected)
-{
-    m_selected = selected;
-    setStyleSheet(QStringLiteral("QFrame#SectionRow { background: %1; border: 1.5px solid %2; border-radius: 8px; }")
-                      .arg(selected ? QString(TEAL_TINT) : QStringLiteral("transparent"),
-                           selected ? QString(TEAL) : QStringLiteral("transparent")));
-    restyle_label(m_number, selected ? TEAL : MUTED, sans(13, QFont::Bold));
-    restyle_label(m_heading, selected ? TEAL : INK, sans(13, QFont::DemiBold));
 }
 
 GuideView::GuideView(QWidget* parent) : QDialog(parent), sections(SECTIONS(catalogue::total()))
@@ -98,28 +91,17 @@ QWidget* GuideView::_header()
 
 QWidget* GuideView::_contents()
 {
-    QWidget* panel = ground_widget(QStringLiteral("GuideContents"), BG);
-    auto* box = new QVBoxLayout(panel);
-    box->setContentsMargins(14, 16, 14, 16);
-    box->setSpacing(4);
-    box->addWidget(eyebrow(QStringLiteral("Contents")));
-    box->addSpacing(6);
+    const ListColumn column = list_column({QStringLiteral("GuideContents"), BG, CONTENTS_W, ListHead::InList,
+                                           QStringLiteral("Contents"), {16, 14, 16, 14}, 4});
     int number = 0;
     for (const GuideSection& section : sections) {
         const QString heading = text_of(section.heading);
         auto* row = new SectionRow(++number, heading, static_cast<int>(section.steps.size()));
         connect(row, &ClickableFrame::clicked, this, [this, heading] { show_section(heading); });
         section_rows[heading] = row;
-        box->addWidget(row);
+        add_row(column, row);
     }
-    box->addStretch(1);
-
-    QFrame* column = ruled_strip(QStringLiteral("GuideContentsColumn"), BG, QStringLiteral("right"));
-    column->setFixedWidth(CONTENTS_W);
-    auto* holder = new QVBoxLayout(column);
-    holder->setContentsMargins(0, 0, 1, 0);
-    holder->addWidget(plain_scroller(panel));
-    return column;
+    return column.frame;
 }
 
 QWidget* GuideView::_pane()

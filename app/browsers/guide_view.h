@@ -9,6 +9,7 @@
 //   guide.show_section("While you are working");   the last, with the closing words
 
 #include "app/content/guide.h"
+#include "app/kit/rows.h"
 #include "app/kit/widgets.h"
 
 #include <QDialog>
@@ -24,19 +25,12 @@ class QVBoxLayout;
 namespace app {
 
 /// One section in the contents column.
-class SectionRow : public ClickableFrame {
+class SectionRow : public SelectableRow {
     Q_OBJECT
 public:
     SectionRow(int number, const QString& heading, int steps, QWidget* parent = nullptr);
-    void set_selected(bool selected);
-    bool is_selected() const { return m_selected; }
 
     const QString heading;
-
-private:
-    bool m_selected = false;
-    QLabel* m_number;
-    QLabel* m_heading;
 };
 
 class GuideView : public QDialog {

@@ -82,9 +82,6 @@ public:
             line(failure_label, QStringLiteral("%1: %2").arg(QString::fromLatin1(stability::error_kind(error)),
                                                               QString::fromUtf8(error.what())));
             fail();
-        } catch (...) {
-            line(failure_label, QStringLiteral("Error: an unknown error"));
-            fail();
         }
         flush();
     }
@@ -632,7 +629,7 @@ int selftest(const QString& path, const SelftestHooks& hooks)
     bool packaged = false;
     try {
         packaged = frozen();
-    } catch (...) {
+    } catch (const std::exception&) {
         // Unknown counts as a build from source.
     }
     report.line(QStringLiteral("frozen"), packaged ? QStringLiteral("True") : QStringLiteral("False"));

@@ -126,11 +126,7 @@ QStringList for_problem(const QString& problem_id)
     if (!own.isEmpty()) {
         return own;
     }
-    try {
-        return entries_of(BY_FAMILY(), family_of(problem_id));
-    } catch (...) {
-        return {};
-    }
+    return entries_of(BY_FAMILY(), family_of(problem_id));
 }
 
 }  // namespace app::common_errors

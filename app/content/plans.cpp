@@ -624,11 +624,7 @@ QString approach_for(const QString& problem_id)
     if (!own.isEmpty()) {
         return own;
     }
-    try {
-        return lookup(APPROACH_BY_FAMILY, family_of(problem_id));
-    } catch (...) {
-        return {};
-    }
+    return lookup(APPROACH_BY_FAMILY, family_of(problem_id));
 }
 
 }  // namespace app::plans

@@ -393,29 +393,15 @@ void clear_layout(QLayout* layout)
 // ---------------------------------------------------------------------------
 // Probes
 
-bool _theory_available()
-{
-    try {
-        return theory_available();
-    } catch (...) {
-        return false;
-    }
-}
+bool _theory_available() { return theory_available(); }
 
-bool _animations_available()
-{
-    try {
-        return animations_available();
-    } catch (...) {
-        return false;
-    }
-}
+bool _animations_available() { return animations_available(); }
 
 int _problem_type_count()
 {
     try {
         return static_cast<int>(stability::IMPLEMENTED().size());
-    } catch (...) {
+    } catch (const std::exception&) {
         return 0;
     }
 }

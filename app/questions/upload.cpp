@@ -253,9 +253,6 @@ void UploadView::load(const QString& path)
     } catch (const std::exception& error) {
         show_refused(error);
         return;
-    } catch (...) {
-        show_refusal(QStringLiteral("The file could not be read."), false);
-        return;
     }
     if (parts.size() > 1) {
         show_questions();

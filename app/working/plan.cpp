@@ -26,11 +26,7 @@ Plan plan_for(const Working& working)
             continue;
         }
         for (QString piece : detail::split_formula(formula)) {
-            try {
-                piece = trim_texts::sheet_form(piece);
-            } catch (...) {
-                // The engine's own piece goes on.
-            }
+            piece = trim_texts::sheet_form(piece);
             const QString formula_key = detail::formula_key(piece);
             if (seen.contains(formula_key)) {
                 continue;

@@ -1463,7 +1463,7 @@ std::optional<Working> solve_default(const QString& problem_id)
         }
         Json result = stability::solve(id, *given);
         return Working(problem_id, *given, std::move(result));
-    } catch (...) {
+    } catch (const std::exception&) {
         // The caller decides what a worked example that does not solve shows.
         return std::nullopt;
     }

@@ -5,12 +5,14 @@
 // displacement, fresh water against salt, KM = KB + BM, KN against KM at
 // small heels, LCB moving towards the LCF, max KG below KM), and the tables
 // judged against each other: the maximum KG at the limit of the intact
-// criteria on the book's own KN, the grain maximum VCG never above it.
+// criteria as the engine's criteria solver judges it on the book's own
+// tables, the grain maximum VCG never above it.
 //
 // The tables are written by tools/databooks/generate.py; a change to the
 // generator that breaks one of these figures fails here.
 
 #include "stability/errors.h"
+#include "stability/registry.h"
 #include "stability/tables/store.h"
 #include "stability/tables/table.h"
 #include "support/support.h"
@@ -129,122 +131,15 @@ int written_decimals(const std::string& cell)
     return point == std::string::npos ? 0 : static_cast<int>(cell.size() - point - 1);
 }
 
-// The righting-lever arithmetic the solvers apply to a printed KN row: GZ =
-// KN - KG sin(heel) at the tabulated angles, a cubic spline through the
-// origin and those levers leaving the origin along GM / 57.3 per degree
-// (natural at its far end, held level beyond it), and Simpson's rules with
-// the interval in degrees divided by 57.3.
-constexpr double kDegPerRad = 57.3;
-
-class LeverCurve {
-public:
-    LeverCurve(std::vector<std::pair<double, double>> points, double slope0) : m_points(std::move(points))
-    {
-        std::sort(m_points.begin(), m_points.end());
-        const std::size_t n = m_points.size();
-        m_second.assign(n, 0.0);
-        if (n < 3) {
-            return;
-        }
-        std::vector<double> term(n, 0.0), u(n, 0.0);
-        const double h0 = x(1) - x(0);
-        term[0] = -0.5;
-        u[0] = 3.0 / h0 * ((y(1) - y(0)) / h0 - slope0);
-        for (std::size_t i = 1; i + 1 < n; ++i) {
-            const double sig = (x(i) - x(i - 1)) / (x(i + 1) - x(i - 1));
-            const double p = sig * term[i - 1] + 2.0;
-            term[i] = (sig - 1.0) / p;
-            const double d = (y(i + 1) - y(i)) / (x(i + 1) - x(i)) - (y(i) - y(i - 1)) / (x(i) - x(i - 1));
-            u[i] = (6.0 * d / (x(i + 1) - x(i - 1)) - sig * u[i - 1]) / p;
-        }
-        for (std::size_t k = n - 1; k-- > 0;) {
-            m_second[k] = term[k] * m_second[k + 1] + u[k];
-        }
-    }
-
-    double operator()(double v) const
-    {
-        if (v <= x(0)) {
-            return y(0);
-        }
-        if (v >= m_points.back().first) {
-            return m_points.back().second;
-        }
-        std::size_t lo = 0, hi = m_points.size() - 1;
-        while (hi - lo > 1) {
-            const std::size_t mid = (lo + hi) / 2;
-            (x(mid) > v ? hi : lo) = mid;
-        }
-        const double h = x(hi) - x(lo);
-        const double a = (x(hi) - v) / h, b = (v - x(lo)) / h;
-        return a * y(lo) + b * y(hi) + ((a * a * a - a) * m_second[lo] + (b * b * b - b) * m_second[hi]) * h * h / 6.0;
-    }
-
-private:
-    double x(std::size_t i) const { return m_points[i].first; }
-    double y(std::size_t i) const { return m_points[i].second; }
-    std::vector<std::pair<double, double>> m_points;
-    std::vector<double> m_second;
-};
-
-// The KN row of a book at a displacement: (angle, KN) at full precision.
-std::vector<std::pair<double, double>> kn_row(const Table& kn, double w)
+// Whether the engine's criteria solver finds Ship A meeting the intact
+// criteria at displacement `w` and a KG of `kg`, the book giving KM, KN and the
+// flooding angle (the printed chain, under the Load Line Rules).
+bool complies(double w, double kg)
 {
-    std::vector<std::pair<double, double>> row;
-    for (const auto& [column, angle] : kn.column_key_values("kn_")) {
-        row.emplace_back(angle, read(kn, "displacement_t", w, column));
-    }
-    return row;
-}
-
-// Whether a KG meets the intact criteria on a KN row: areas 0-30 >= 0.055,
-// 0-40 (or the flooding angle below it) >= 0.090 and 30-40 >= 0.030 m rad,
-// GZ >= 0.20 m at 30 degrees or beyond, the greatest tabulated GZ at 30
-// degrees or beyond, GM >= 0.15 m. An ordinate below the first tabulated
-// angle is the initial tangent's, read to 0.01 m; one between tabulated
-// angles is read off the cubic.
-/// The intact criteria on the printed chain the criteria solver judges: KG
-/// to 0.01 m, KG sin(heel) to the KN table's 0.01 m before the subtraction,
-/// GZ to 0.01 m (a tie goes to the lower angle), KM as the table prints it.
-bool meets_intact_criteria(const std::vector<std::pair<double, double>>& kn, double kg, double km, double flood)
-{
-    const double gm = km - kg;
-    const double kg_printed = round_half_up(kg, 2);
-    std::vector<std::pair<double, double>> gz{{0.0, 0.0}};
-    for (const auto& [angle, value] : kn) {
-        gz.emplace_back(angle, round_half_up(value - round_half_up(kg_printed * sin_deg(angle), 2), 2));
-    }
-    const LeverCurve curve(gz, gm / kDegPerRad);
-    auto ordinate = [&](double angle) {
-        for (const auto& [a, g] : gz) {
-            if (std::abs(a - angle) <= 1e-9) {
-                return g;
-            }
-        }
-        if (angle < kn.front().first) {
-            return round_half_up(gm / kDegPerRad * angle, 2);
-        }
-        return curve(angle);
-    };
-    const double to_30 =
-        3.0 / 8.0 * (10.0 / kDegPerRad) * (ordinate(0) + 3 * ordinate(10) + 3 * ordinate(20) + ordinate(30));
-    const double upper = std::min(40.0, flood);
-    const double h = upper >= 39.999999999 ? 10.0 : upper / 4.0;
-    const double to_upper = h / kDegPerRad / 3.0 *
-                            (ordinate(0) + 4 * ordinate(h) + 2 * ordinate(2 * h) + 4 * ordinate(3 * h) + ordinate(4 * h));
-    double beyond_30 = -1e9;
-    std::size_t greatest = 1;
-    for (std::size_t i = 1; i < gz.size(); ++i) {
-        if (gz[i].first >= 29.999999999) {
-            beyond_30 = std::max(beyond_30, gz[i].second);
-        }
-        if (gz[i].second > gz[greatest].second) {
-            greatest = i;
-        }
-    }
-    const double tol = 1e-12;
-    return to_30 >= 0.055 - tol && to_upper >= 0.090 - tol && to_upper - to_30 >= 0.030 - tol &&
-           beyond_30 >= 0.20 - tol && gz[greatest].first >= 30.0 - tol && gm >= 0.15 - tol;
+    static const bool on_the_shipped_data = (set_data_dir(testsupport::source_data_dir()), true);
+    (void)on_the_shipped_data;
+    const Json results = solve("P-GZ-CRIT", {{"ship", "A"}, {"displacement_t", w}, {"kg_m", kg}});
+    return results.at("complies_bool").get<bool>();
 }
 
 }  // namespace
@@ -542,13 +437,10 @@ TEST(ShipAStabilityLimits, MaxKgAndHeelAnglesArePhysical)
 
 TEST(ShipAStabilityLimits, MaxKgIsTheLimitOfTheIntactCriteriaOnTheBooksOwnKn)
 {
-    // The KG the table prints passes the intact criteria on the KN row at that
-    // displacement, and a KG one centimetre higher fails one of them, both on
-    // the printed chain with the KM read to the table's decimals.
+    // The criteria solver passes the KG the table prints at that displacement
+    // and fails a KG one centimetre higher.
     const auto maxkg = table("shipA_max_kg_imo");
-    const auto kn = table("shipA_kn_values");
     const auto hydro = table("shipA_hydrostatics");
-    const auto heel = table("shipA_angle_of_heel_data");
     const auto range = hydro->printed_range("displacement_sw_t");
     int judged = 0;
     for (std::size_t i = 0; i < maxkg->size(); ++i) {
@@ -556,12 +448,9 @@ TEST(ShipAStabilityLimits, MaxKgIsTheLimitOfTheIntactCriteriaOnTheBooksOwnKn)
         if (w < range.first || w > range.second) {
             continue;
         }
-        const auto row = kn_row(*kn, w);
-        const double km = round_half_up(read(*hydro, "displacement_sw_t", w, "kmt_m"), 2);
-        const double flood = read(*heel, "displacement_t", w, "angle_of_flooding_deg");
         const double kg = number(*maxkg, i, "max_kg_m");
-        EXPECT_TRUE(meets_intact_criteria(row, kg, km, flood)) << w;
-        EXPECT_FALSE(meets_intact_criteria(row, kg + 0.01, km, flood)) << w;
+        EXPECT_TRUE(complies(w, kg)) << w;
+        EXPECT_FALSE(complies(w, kg + 0.01)) << w;
         ++judged;
     }
     EXPECT_GE(judged, 37);

@@ -1,0 +1,126 @@
+#pragma once
+// The pieces the reference screens list their choices with: a row that is
+// chosen or not and draws itself so, and the column such rows stand in.
+//
+//   auto* row = new SelectableRow("TableRow", RowLook::Bar, BLUE);
+//   row->shade_label(name, {INK, sans(13)}, {WHITE, sans(13, QFont::DemiBold)});
+//   row->set_selected(false);
+//
+//   ListColumn column = list_column({"Book", BG, 380, ListHead::Eyebrow, "Data book", {16, 14, 16, 14}, 8});
+//   column.rows->insertWidget(column.rows->count() - 1, row);
+
+#include "app/kit/theme.h"
+#include "app/kit/widgets.h"
+
+#include <QFont>
+#include <QString>
+
+#include <array>
+#include <utility>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QVBoxLayout;
+
+namespace app {
+
+/// The frame a selectable row draws.
+enum class RowLook {
+    /// A white card edged in BORDER that takes the accent's edge on hover;
+    /// chosen, the tint's ground and a 1.5 px accent edge.
+    Card,
+    /// Chosen, the card's tint and accent edge; nothing drawn until then.
+    QuietCard,
+    /// Chosen, a bar filled with the accent; the BG ground on hover.
+    Bar,
+};
+
+/// A label's colour and font in one state of its row.
+struct LabelShade {
+    QString colour;
+    QFont font;
+};
+
+/// A glyph's name, colour, size and stroke in one state of its row.
+struct GlyphShade {
+    const char* name;
+    const char* colour;
+    int size;
+    double stroke = 1.6;
+};
+
+/// A row of a reference screen's list: one button (ClickableFrame) that is
+/// chosen or not, its frame and every label and glyph given to it drawn for
+/// the state it is in. A new row is drawn unchosen once set_selected is
+/// called; the screen calls it after giving the row its parts.
+class SelectableRow : public ClickableFrame {
+    Q_OBJECT
+public:
+    /// A row named `name` (its style sheets address QFrame#name) in `look`;
+    /// `accent` edges or fills it when chosen, `tint` is a chosen card's ground.
+    SelectableRow(const QString& name, RowLook look, const QString& accent, const QString& tint = QString(),
+                  QWidget* parent = nullptr);
+
+    /// `label` drawn in `rest` while the row is not chosen, in `chosen` while it is.
+    void shade_label(QLabel* label, LabelShade rest, LabelShade chosen);
+    /// `label` shows the glyph `rest` while the row is not chosen, `chosen` while it is.
+    void shade_glyph(QLabel* label, GlyphShade rest, GlyphShade chosen);
+
+    void set_selected(bool selected);
+    bool is_selected() const { return m_selected; }
+
+private:
+    bool m_selected = false;
+    QString m_chosen_style;
+    QString m_rest_style;
+    std::vector<std::pair<QLabel*, std::array<LabelShade, 2>>> m_labels;
+    std::vector<std::pair<QLabel*, std::array<GlyphShade, 2>>> m_glyphs;
+};
+
+/// What stands above a list column's rows.
+enum class ListHead {
+    /// The heading, an eyebrow, in the column's padding above the list.
+    Eyebrow,
+    /// A strip RAIL_HEADER_H high, ruled off below in BORDER_SOFT, with the
+    /// heading at its left and a count at its right; no padding.
+    Strip,
+    /// The heading, an eyebrow, at the top of the list itself, scrolling
+    /// with the rows; the padding is the list's.
+    InList,
+};
+
+/// How a list column is made. The frame is named stem + "Column", the list
+/// stem + "List" and a head strip stem + "Head".
+struct ListColumnSpec {
+    QString stem;
+    QString ground;
+    int width;
+    ListHead head;
+    QString heading;
+    /// Around the column's contents (ListHead::Eyebrow) or the list's
+    /// (ListHead::InList); the strip's column has none.
+    Padding padding = {0, 0, 0, 0};
+    /// Between the rows.
+    int row_spacing = 1;
+    /// A note under a rule at the column's foot; none when empty.
+    QString note = QString();
+};
+
+/// A list column: a frame `width` wide on `ground`, ruled off on its right,
+/// its rows in a scrolled list closed by a stretch.
+struct ListColumn {
+    QFrame* frame = nullptr;
+    /// The list's rows, the closing stretch last.
+    QVBoxLayout* rows = nullptr;
+    QLabel* heading = nullptr;
+    /// The count of a head strip; null without one.
+    QLabel* count = nullptr;
+};
+
+ListColumn list_column(const ListColumnSpec& spec);
+
+/// Adds `row` to the column's list, before its closing stretch.
+void add_row(const ListColumn& column, QWidget* row);
+
+}  // namespace app
