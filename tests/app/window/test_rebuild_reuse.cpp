@@ -104,12 +104,17 @@ TEST_F(RebuildReuse, TallyKeepsTheEntriesOfTheSameWorking)
     for (int i = 0; i < before.size(); ++i) {
         replaced += before[i] != after[i] ? 1 : 0;
     }
-    EXPECT_EQ(replaced, 2);  // entry 5 loses its gold, placeholder 6 becomes the gold entry
+    // Entry 5 loses its gold where it stands; placeholder 6 becomes the gold
+    // entry. Entries and rules alternate, so stage n's entry is item 2 (n - 1).
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(before[8], after[8]);
+    EXPECT_NE(before[10], after[10]);
 
     TallyPanel fresh;
     fresh.rebuild(working, 6);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(shown(tally.box), shown(fresh.box));
+    EXPECT_EQ(after[8]->layout()->contentsMargins(), widgets_of(fresh.box)[8]->layout()->contentsMargins());
 
     // A working with other results is shown afresh, never from kept entries.
     stability::Json other_results = core_test::trim_results();
