@@ -81,6 +81,11 @@ bool finish_in_place(QWidget* entry)
     if (!entry->styleSheet().isEmpty()) {
         entry->setStyleSheet(QString());
         box->setContentsMargins(0, 0, 0, 0);
+        // The wrapped texts gain the margins' width: the heights they claimed
+        // at the narrower width would hold them open, so they claim afresh.
+        for (WrapLabel* label : entry->findChildren<WrapLabel*>()) {
+            label->setMinimumHeight(0);
+        }
     }
     return true;
 }
