@@ -155,6 +155,8 @@ QLabel* _label(const QString& text, int size, const QString& colour, QFont::Weig
     return label;
 }
 
+void recolour_label(QLabel* label, const QString& colour) { label->setStyleSheet(label_style(colour)); }
+
 ElideLabel* elide_label(const QString& text, int size, const QString& colour, QFont::Weight weight)
 {
     auto* label = new ElideLabel(text);

@@ -89,6 +89,9 @@ QLabel* _label(const QString& text, int size = 14, const QString& colour = INK,
                std::optional<double> spacing = std::nullopt, bool caps = false,
                std::optional<Qt::Alignment> align = std::nullopt);
 
+/// Gives a label of the factory another colour, styled as the factory styles it.
+void recolour_label(QLabel* label, const QString& colour);
+
 /// An ElideLabel dressed like _label (sans, no tracking).
 ElideLabel* elide_label(const QString& text, int size = 12, const QString& colour = MID,
                         QFont::Weight weight = QFont::Normal);

@@ -426,8 +426,8 @@ void HeroView::show_stage(const Working& working, int number)
     open_page();
     fill_stage(number);
     // Shown now rather than when the event loop turns, so that the view can
-    // be scrolled to its cards at once.
-    m_body->show();
+    // be scrolled to its cards at once, and at the width of the pages.
+    show_at_width(m_body, m_pages->width());
     if (m_working.stage(number)) {
         m_shown = number;
         m_kept[number] = m_body;

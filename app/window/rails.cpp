@@ -329,8 +329,9 @@ void StepRail::rebuild(const Working& working, int current)
                 return;
             }
             // Shown now rather than when the event loop turns, so that the
-            // rail can be scrolled to it at once.
-            made->show();
+            // rail can be scrolled to it at once, and at the width of the
+            // one it replaces.
+            show_at_width(made, old->width());
             old->setParent(nullptr);
             old->deleteLater();
         }
@@ -341,7 +342,7 @@ void StepRail::rebuild(const Working& working, int current)
     for (int number = 1; number <= count; ++number) {
         QWidget* made = make_row(working, number, current);
         list_box->addWidget(made);
-        made->show();
+        show_at_width(made, list_box->contentsRect().width());
     }
     list_box->addStretch(1);
     m_signatures = std::move(signatures);

@@ -18,4 +18,12 @@ void reveal(QScrollArea* area, QWidget* target, int margin)
     area->ensureWidgetVisible(target, 0, margin);
 }
 
+void show_at_width(QWidget* widget, int width)
+{
+    if (width > 0 && widget->width() != width) {
+        widget->resize(width, widget->height());
+    }
+    widget->show();
+}
+
 }  // namespace app

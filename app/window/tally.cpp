@@ -20,6 +20,25 @@ namespace {
 
 enum class Progress { Current, Finished, Ahead };
 
+QString bullet_style(Progress progress)
+{
+    switch (progress) {
+    case Progress::Current:
+        return QStringLiteral("background: %1; border-radius: 8px; color: %2;").arg(GOLD, WHITE);
+    case Progress::Finished:
+        return QStringLiteral("background: %1; border-radius: 8px; color: %2;").arg(TEAL, WHITE);
+    case Progress::Ahead:
+        break;
+    }
+    return QStringLiteral("background: transparent; border: 1px solid %1; border-radius: 8px; color: %2;")
+        .arg(BORDER_STRONG, MUTED_TEXT);
+}
+
+const char* heading_colour(Progress progress)
+{
+    return progress == Progress::Current ? GOLD_TEXT : progress == Progress::Finished ? TEAL : MUTED_TEXT;
+}
+
 QLabel* tally_bullet(int number, Progress progress)
 {
     auto* bullet = new QLabel(QString::number(number));
@@ -27,19 +46,7 @@ QLabel* tally_bullet(int number, Progress progress)
     bullet->setFixedSize(16, 16);
     bullet->setAlignment(Qt::AlignCenter);
     bullet->setFont(sans(10, QFont::DemiBold));
-    switch (progress) {
-    case Progress::Current:
-        bullet->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; color: %2;").arg(GOLD, WHITE));
-        break;
-    case Progress::Finished:
-        bullet->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; color: %2;").arg(TEAL, WHITE));
-        break;
-    case Progress::Ahead:
-        bullet->setStyleSheet(
-            QStringLiteral("background: transparent; border: 1px solid %1; border-radius: 8px; color: %2;")
-                .arg(BORDER_STRONG, MUTED_TEXT));
-        break;
-    }
+    bullet->setStyleSheet(bullet_style(progress));
     return bullet;
 }
 
@@ -49,9 +56,38 @@ QHBoxLayout* head_row(int number, const QString& heading, Progress progress)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     row->addWidget(tally_bullet(number, progress), 0, Qt::AlignTop);
-    const char* colour = progress == Progress::Current ? GOLD_TEXT : progress == Progress::Finished ? TEAL : MUTED_TEXT;
-    row->addWidget(_label(heading, 12, colour, QFont::Bold, true), 1);
+    row->addWidget(_label(heading, 12, heading_colour(progress), QFont::Bold, true), 1);
     return row;
+}
+
+/// The gold entry of the stage just left, made a finished one where it
+/// stands: the two differ only in the colours of the bullet and heading and
+/// in the gold ground, so its figures are neither made nor measured again.
+/// False when the entry is not laid out as make_entry lays it out.
+bool finish_in_place(QWidget* entry)
+{
+    auto* box = entry ? qobject_cast<QVBoxLayout*>(entry->layout()) : nullptr;
+    QLayout* head = box && box->count() > 0 ? box->itemAt(0)->layout() : nullptr;
+    if (!head || head->count() != 2) {
+        return false;
+    }
+    auto* bullet = qobject_cast<QLabel*>(head->itemAt(0)->widget());
+    auto* heading = qobject_cast<QLabel*>(head->itemAt(1)->widget());
+    if (!bullet || !heading) {
+        return false;
+    }
+    bullet->setStyleSheet(bullet_style(Progress::Finished));
+    recolour_label(heading, heading_colour(Progress::Finished));
+    if (!entry->styleSheet().isEmpty()) {
+        entry->setStyleSheet(QString());
+        box->setContentsMargins(0, 0, 0, 0);
+        // The wrapped texts gain the margins' width: the heights they claimed
+        // at the narrower width would hold them open, so they claim afresh.
+        for (WrapLabel* label : entry->findChildren<WrapLabel*>()) {
+            label->setMinimumHeight(0);
+        }
+    }
+    return true;
 }
 
 QString without(QString text, const QStringList& units)
@@ -244,6 +280,9 @@ void TallyPanel::rebuild(const Working& working, int current)
                 continue;
             }
             QWidget* old = box->itemAt(2 * (number - 1))->widget();
+            if (m_modes[at] == u'g' && modes[at] == u'd' && finish_in_place(old)) {
+                continue;
+            }
             QWidget* made = number > current ? make_placeholder(working, number) : make_entry(working, number, current);
             // The layout hands the old widget's item back to its caller.
             std::unique_ptr<QLayoutItem> replaced(old ? box->replaceWidget(old, made) : nullptr);
@@ -254,8 +293,9 @@ void TallyPanel::rebuild(const Working& working, int current)
                 return;
             }
             // Shown now rather than when the event loop turns, so that the
-            // tally can be scrolled to it at once.
-            made->show();
+            // tally can be scrolled to it at once, and at the width of the
+            // one it replaces.
+            show_at_width(made, old->width());
             old->setParent(nullptr);
             old->deleteLater();
         }
@@ -270,7 +310,7 @@ void TallyPanel::rebuild(const Working& working, int current)
         }
         QWidget* made = number > current ? make_placeholder(working, number) : make_entry(working, number, current);
         box->addWidget(made);
-        made->show();
+        show_at_width(made, box->contentsRect().width());
     }
     box->addStretch(1);
     m_modes = modes;

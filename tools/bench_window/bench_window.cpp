@@ -78,6 +78,13 @@ void next_step(benchmark::State& state, const char* problem_id)
         return;
     }
     const std::unique_ptr<GuidedStepsWindow> window = open_window(*working, state);
+    // One round first, outside the timing: a run may be fewer moves than the
+    // example has steps, and the moves timed here are those between steps
+    // seen before (first_visit times the others).
+    for (int number = 1; number <= window->working.count(); ++number) {
+        window->go_to(number);
+        QCoreApplication::processEvents();
+    }
     int step = 1;
     double cpu_ms = 0;
     for (auto _ : state) {

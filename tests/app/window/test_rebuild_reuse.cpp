@@ -10,6 +10,7 @@
 
 #include "app/window/hero.h"
 #include "app/window/rails.h"
+#include "app/kit/theme.h"
 #include "app/kit/widgets.h"
 #include "app/working/working.h"
 
@@ -22,6 +23,7 @@
 #include <QScrollBar>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,12 +106,17 @@ TEST_F(RebuildReuse, TallyKeepsTheEntriesOfTheSameWorking)
     for (int i = 0; i < before.size(); ++i) {
         replaced += before[i] != after[i] ? 1 : 0;
     }
-    EXPECT_EQ(replaced, 2);  // entry 5 loses its gold, placeholder 6 becomes the gold entry
+    // Entry 5 loses its gold where it stands; placeholder 6 becomes the gold
+    // entry. Entries and rules alternate, so stage n's entry is item 2 (n - 1).
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(before[8], after[8]);
+    EXPECT_NE(before[10], after[10]);
 
     TallyPanel fresh;
     fresh.rebuild(working, 6);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(shown(tally.box), shown(fresh.box));
+    EXPECT_EQ(after[8]->layout()->contentsMargins(), widgets_of(fresh.box)[8]->layout()->contentsMargins());
 
     // A working with other results is shown afresh, never from kept entries.
     stability::Json other_results = core_test::trim_results();
@@ -118,6 +125,42 @@ TEST_F(RebuildReuse, TallyKeepsTheEntriesOfTheSameWorking)
     for (QWidget* widget : widgets_of(tally.box)) {
         EXPECT_FALSE(after.contains(widget));
     }
+}
+
+/// The heights of the tally's entries once laid out at its width.
+std::vector<int> entry_heights(TallyPanel& tally)
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    std::vector<int> out;
+    for (QWidget* widget : widgets_of(tally.box)) {
+        out.push_back(widget->height());
+    }
+    return out;
+}
+
+TEST_F(RebuildReuse, AnEntryThatLosesItsGoldWhereItStandsIsAsHighAsAFreshOne)
+{
+    // Without the gold ground's margins a heading may need a line fewer; the
+    // survey's walk has such headings, and an entry held at its gold height
+    // stands taller than a fresh one, its heading adrift of its bullet.
+    const std::optional<Working> survey = solve_default(QStringLiteral("P-SURVEY"));
+    ASSERT_TRUE(survey);
+    const int count = survey->count();
+    TallyPanel walked;
+    walked.resize(TALLY_W, 2400);
+    walked.show();
+    for (int step = 1; step <= count; ++step) {
+        walked.rebuild(*survey, step);
+        entry_heights(walked);
+    }
+    TallyPanel fresh;
+    fresh.resize(TALLY_W, 2400);
+    fresh.show();
+    fresh.rebuild(*survey, count);
+    EXPECT_EQ(entry_heights(walked), entry_heights(fresh));
 }
 
 /// What the hero shows, label by label: every label that is not hidden,
