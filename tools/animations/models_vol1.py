@@ -160,7 +160,7 @@ def _tpc_svg(p):
             + line(0, 0, 0, 0, NOTE, 1, id="bdim") + text(0, 0, "", 10.5, NOTE, 400, "start", id="bt")
             + text(260, 154, "", 12, TEAL, 700, "middle", id="at")
             + text(480, 44, "", 11, NAVY, 700, "end", id="layer")
-            + note(40, 24, f"Plan of the waterplane: {p['kx']:g} px per m along, {p['ky']:g} across "
+            + note(40, 24, f"Plan of the waterplane: {p['kx']:g} units per m along, {p['ky']:g} across "
                            f"(breadth drawn {p['ky'] / p['kx']:g} times larger)")
             + note(40, 290, "One centimetre of sinkage adds a layer: area x 0.01 m x water density"))
     return svg(body, "The waterplane whose area gives the TPC")
@@ -257,7 +257,7 @@ def _fwa_svg(p):
             + text(350, 0, "dock water", 11, BLUE, 700, id="DWt")
             + line(240, 230, 240, 0, TEAL, 1.2, id="fdim")
             + text(234, 0, "FWA", 10.5, TEAL, 700, "end", id="fdt")
-            + note(30, 24, f"Load line mark at {k:g} px per mm; the S line is the summer load line")
+            + note(30, 24, f"Load line mark at {k:g} units per mm; the S line is the summer load line")
             + text(30, 290, "", 10, RED, 700, id="clip"))
     return svg(body, "The load line mark with the fresh water and dock water lines")
 
@@ -297,7 +297,7 @@ def _loadline_svg(p):
         lines += rect(x, 0, 104, 25 * k, colour, id=key) + text(tx, 0, name, 12, colour, 700, anchor, id=key + "t")
     body = (_disc(110, 210, k) + rect(340, 210, 8, 400 * k, NAVY, id="vert")
             + lines
-            + note(30, 24, f"Load line marks at {k:g} px per mm; each draught is read at a line's upper edge")
+            + note(30, 24, f"Load line marks at {k:g} units per mm; each draught is read at a line's upper edge")
             + note(30, 292, "Winter and tropical lines stand 1/48 of the summer draught from S"))
     return svg(body, "The load line mark and its lines")
 
@@ -335,7 +335,7 @@ def _fresh_svg(p):
             + rect(336, 200 - p["fwa"] * k, 144, 25 * k, TEAL)
             + text(488, 214 - p["fwa"] * k, "F", 12, TEAL, 700)
             + rect(0, 200, 520, 100, WATER, id="seaf", opacity=0.3) + line(0, 200, 520, 200, WATER, 2, id="sea")
-            + note(30, 24, f"Load line mark at {k:g} px per mm; FWA {p['fwa']:.0f} mm")
+            + note(30, 24, f"Load line mark at {k:g} units per mm; FWA {p['fwa']:.0f} mm")
             + text(30, 290, "", 11, NAVY, 700, id="rdt"))
     return svg(body, "The water creeping up from the S line to the F line")
 
@@ -480,7 +480,7 @@ def _kb_svg(p):
             + line(260, 36, 260, 276, FAINT, 1.2, "4 3")
             + point("K", "K", INK, 260, 270, "left") + point("B", "B", TEAL, 260, 200, "right")
             + line(360, 0, 360, 270, TEAL, 1.2, id="kbd") + text(366, 0, "KB", 11, TEAL, 700, id="kbt")
-            + note(20, 22, f"Midship section, breadth {p['B']:g} m, depth {p['D']:g} m (drawn at {p['k']:g} px per m)"))
+            + note(20, 22, f"Midship section, breadth {p['B']:g} m, depth {p['D']:g} m (drawn at {p['k']:g} units per m)"))
     return svg(body, "A hull section with its centre of buoyancy")
 
 
@@ -542,7 +542,7 @@ def _km_svg(p):
             + point("K", "K", INK, 130, 270, "left") + point("B", "B", TEAL, 130, 250, "right")
             + point("M", "M", NAVY, 130, 100, "left")
             + text(136, 30, "", 10, NAVY, 700, id="moff")
-            + note(20, 22, f"Section, {p['k']:g} px per m")
+            + note(20, 22, f"Section, {p['k']:g} units per m")
             + pl.axes([0, 2, 4, 6, 8, 10], [0, 10, 20, 30], "draught (m)", "height above keel (m)")
             + pl.clip(path("", TEAL, 1.6, id="ckb") + path("", GOLD, 1.6, id="cbm", dash="5 3")
                       + path("", NAVY, 2.2, id="ckm") + line(0, 40, 0, 240, RED, 1, "3 3", id="cur")
@@ -653,7 +653,7 @@ def _profile_scale(p):
     """The words for a profile's scales: lengths, draughts, and the trim's
     exaggeration over the draughts."""
     kx = 400 / p["L"]
-    return (f"Lengths {kx:.1f}, draughts {p['kv']:g} px per m ({p['kv'] / kx:.1f} times larger), ship {p['D']:g} m "
+    return (f"Lengths {kx:.1f}, draughts {p['kv']:g} units per m ({p['kv'] / kx:.1f} times larger), ship {p['D']:g} m "
             f"deep; trim {p['ex']:g} times larger")
 
 

@@ -205,7 +205,7 @@ def _small_svg(p):
             + point("iG", "G", GOLD, 0, 0, "left") + point("iM", "M", NAVY, 0, 0, "left") + point("iZ", "Z", GOLD)
             + text(20, 290, "", 11, NAVY, 700, id="verd")
             + note(20, 22, p["title"])
-            + note(20, 38, f"Ship drawn at {p['k']:g} px per m; in the box G, M and Z at {p['inset']:g} px per m"))
+            + note(20, 38, f"Ship drawn at {p['k']:g} units per m; in the box G, M and Z at {p['inset']:g} units per m"))
     return svg(body, "A ship heeled through a small angle with G, B, M and Z")
 
 
@@ -448,7 +448,7 @@ function (P, C) {
 def _fsm_svg(p):
     body = (rect(40, 60, 0, 0, BLUE, id="tank", opacity=0.25) + rect(40, 60, 0, 0, "none", NAVY, 1.6, id="tankl")
             + path("", NAVY, 1.4, id="divs")
-            + note(40, 40, f"Plan of the tank at {p['k']:g} px per m")
+            + note(40, 40, f"Plan of the tank at {p['k']:g} units per m")
             + line(380, 50, 380, 270, FAINT, 1)
             + point("M", "M", NAVY, 380, 0) + point("G", "G solid", GOLD, 380, 0, "left")
             + point("Gv", "G fluid", RED, 380, 0)
@@ -729,8 +729,14 @@ function (P, C) {""" + _GZ_COMMON + r"""
     var f = features(s.kg), gm = C.km - s.kg;
     P.out("gm", gm, 2); P.out("gz30", gzAt(s.kg, 30), 3); P.out("max", f.max, 3); P.out("at", f.at, 1);
     if (f.vs === null) { P.none("vs"); } else { P.out("vs", f.vs, 1); }
-    P.verdict(f.vs === null ? "GZ is still positive at 90°: the angle of vanishing stability lies beyond 90 degrees" : "",
-              false);
+    // With G above M she lies at the angle where the curve climbs back
+    // through zero; a GM only a little below zero may leave the curve from
+    // the cross curves above zero from the start.
+    var loll = null;
+    if (gm < -0.002) { for (var a = 0.1; a <= 90 && gzAt(s.kg, a) < 0; a += 0.1) { loll = a + 0.1; } }
+    P.verdict(f.vs === null ? "GZ is still positive at 90°: the angle of vanishing stability lies beyond 90 degrees" :
+              gm >= -0.002 ? "" : loll === null ? "GM negative: unstable upright, with a loll too small to read off the curve" :
+              "GM negative: she lolls to " + fx(loll, 1) + "\u00b0, where GZ is zero", gm < -0.002);
     P.show("vs", f.vs !== null); P.show("vst", f.vs !== null);
     P.d("curve", pl.curve(function (a) { return gzAt(s.kg, a); }, 0, 90, 90));
     P.d("tan", poly([[pl.x(0), pl.y(0)], [pl.x(57.3), pl.y(gm)]]));

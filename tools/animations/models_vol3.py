@@ -22,7 +22,7 @@ def _dock_svg(p):
             + rect(0, 0, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, 0, 520, 0, WATER, 1.6, id="sea")
             + path("", RED, 2.4, id="pA") + text(0, 0, "P", 12, RED, 700, id="pt")
             + note(20, 22, "Ship 140 m, trimmed 1.20 m by the stern, MCTC 200 t m/cm, LCF 68 m from aft")
-            + note(20, 38, f"Lengths at {kx:.1f} px per m, heights and trim at {p['kv']:g} px per m "
+            + note(20, 38, f"Lengths at {kx:.1f} units per m, heights and trim at {p['kv']:g} units per m "
                            f"({p['kv'] / kx:.1f} times larger)")
             + text(500, 60, "", 12, NAVY, 700, "end", id="ph"))
     return svg(body, "A ship settling onto the keel blocks of a dry dock")
@@ -143,7 +143,7 @@ def _bilge_mid_svg(p):
             + rect(0, 0, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, 0, 520, 0, WATER, 1.6, id="sea")
             + line(20, 0, 500, 0, NOTE, 1, "5 4", id="old")
             + note(20, 22, "Box barge 120 m x 18 m x 12 m, KG 6.00 m; a compartment amidships open to the sea")
-            + note(20, 276, f"Lengths at {p['kx']:g} px per m, heights at {p['kv']:g} px per m "
+            + note(20, 276, f"Lengths at {p['kx']:g} units per m, heights at {p['kv']:g} units per m "
                             f"({p['kv'] / p['kx']:.1f} times larger)")
             + note(20, 290, "Dashed: the waterline before bilging")
             + text(500, 262, "", 11.5, NAVY, 700, "end", id="ph"))
@@ -676,7 +676,7 @@ def _squat_svg(p):
             + rect(0, wl, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, wl, 520, wl, WATER, 1.6)
             + group("ship", path(hull_profile(400, dp), NAVY, 1.8, "#FFFFFF"))
             + line(0, 0, 0, 0, RED, 1.6, id="ukc") + text(0, 0, "", 10.5, RED, 700, id="ukct")
-            + note(20, 22, f"Lengths {400 / p['L']:g} px per m; depths, squat and trim {kv:g} px per m "
+            + note(20, 22, f"Lengths {400 / p['L']:g} units per m; depths, squat and trim {kv:g} units per m "
                            f"({kv / (400 / p['L']):g} times larger); ship {p['D']:g} m deep")
             + text(500, 40, "", 11, NAVY, 700, "end", id="ph"))
     return svg(body, "A ship squatting in shallow water")
@@ -722,10 +722,11 @@ def _block_svg(p):
     body = (rect(0, 0, 0, 0, "#D9C9A0", id="bank") + rect(0, 60, 0, 0, WATER, id="canal", opacity=0.22)
             + rect(0, 0, 0, 0, "#FFFFFF", NAVY, 1.8, id="ship")
             + line(0, 60, 520, 60, WATER, 1.6)
-            + note(20, 20, f"Canal and ship drawn at {p['k']:g} px per m across and {p['kv']:g} px per m in depth "
+            + note(20, 20, f"Canal and ship drawn at {p['k']:g} units per m across and {p['kv']:g} units per m in depth "
                            f"(depths {p['kv'] / p['k']:g} times larger)")
             + note(20, 34, f"Ship {p['B']:g} m broad at {p['T']:g} m, Cb {p['cb']:.2f}")
-            + note(20, 290, "S = ship's midship area / canal section area; squat = Cb S^0.81 V^2.08 / 20"))
+            + note(20, 290, "S = ship's midship area / canal section area; squat = Cb S^0.81 V^2.08 / 20")
+            + text(500, 274, "", 11, NAVY, 700, "end", id="ph"))
     return svg(body, "A ship's midship section in the section of a canal")
 
 
@@ -749,6 +750,7 @@ function (P, C) {
     P.a("canal", { x: cx - hw, width: 2 * hw, height: bed - 60 });
     // The ship at the canal's own scales: her breadth against its breadth.
     P.a("ship", { x: cx - C.B / 2 * k, y: 60 - 20, width: C.B * k, height: 20 + (C.T + sq) * kv });
+    P.t("ph", ukc < 0 ? "She would touch the bottom" : "");
   };
 }""")
 

@@ -750,8 +750,10 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         {24, "lab1", R"({"kg": 7.4})", {{"gm", "0.80"}, {"gz30", "0.600"}}},
         // KG 6.00: 4.30 - 3.00 = 1.300 m, and GZ at 90 still 6.60 - 6.00 > 0: no angle of vanishing stability to show.
         {24, "lab1", R"({"kg": 6})", {{"gm", "2.20"}, {"gz30", "1.300"}, {"vs", ""}, {"verdict", "has:beyond 90 degrees"}}},
-        // KG 8.40: GM 8.20 - 8.40 = -0.20, GZ 30 = 4.30 - 4.20 = 0.100 m.
-        {24, "lab1", R"({"kg": 8.4})", {{"gm", "-0.20"}, {"gz30", "0.100"}}},
+        // KG 8.40: GM 8.20 - 8.40 = -0.20, GZ 30 = 4.30 - 4.20 = 0.100 m; G above M, she lolls where
+        // KN = 8.40 sin θ: at 13.2 degrees.
+        {24, "lab1", R"({"kg": 8.4})",
+         {{"gm", "-0.20"}, {"gz30", "0.100"}, {"verdict", "has:GM negative: she lolls to 13.2°"}}},
         // Played to 90 degrees: KN 6.60, KG sin 90 = 7.40, GZ -0.800 m.
         {24, "anim1", R"({"kg": 7.4})", {{"thv", "90"}, {"kn", "6.60"}, {"ks", "7.40"}, {"gz", "-0.800"}}, true},
         {24, "anim1", R"({"kg": 6})", {{"kn", "6.60"}, {"ks", "6.00"}, {"gz", "0.600"}}, true},

@@ -187,7 +187,7 @@ class Drawing(unittest.TestCase):
     def test_the_canal_and_the_ship_share_the_scale_the_caption_states(self):
         m = page.MODELS["blockage"]
         caption = m.svg(m.params)
-        self.assertIn(f"drawn at {m.params['k']:g} px per m across and {m.params['kv']:g} px per m in depth", caption)
+        self.assertIn(f"drawn at {m.params['k']:g} units per m across and {m.params['kv']:g} units per m in depth", caption)
         for wc in (60, 120, 300):
             with self.subTest(canal=wc):
                 rec = run("blockage", [{"Wc": wc}])[0]
@@ -243,7 +243,7 @@ class Drawing(unittest.TestCase):
             k, inset = m.params["k"], m.params["inset"]
             caption = m.svg(m.params)
             self.assertIn(f"G, M, Z x{inset / k:g}", caption)
-            self.assertIn(f"in the box G, M and Z at {inset:g} px per m", caption)
+            self.assertIn(f"in the box G, M and Z at {inset:g} units per m", caption)
             states = [{"th": th, "kg": kg} for th in (2, 8, 12) for kg in (5, 6.5, 7.4, 9.5)]
             for state, rec in zip(states, run(name, states)):
                 with self.subTest(model=name, state=state):
@@ -364,9 +364,9 @@ class Freeboard(unittest.TestCase):
 
 
 # A caption that states a scale or an exaggeration, and the parameters a
-# drawing's scales are kept in: px per m (k, kx along, kv in depth, ky
+# drawing's scales are kept in: units per m (k, kx along, kv in depth, ky
 # across), and the factor a part is drawn larger by (ex, inset).
-SCALE_WORDS = re.compile(r"px per|times (larger|further|the scale)|\S \bx\d|1 px =|twice|drawn at|scale of", re.I)
+SCALE_WORDS = re.compile(r"units per|times (larger|further|the scale)|\S \bx\d|twice|drawn at|scale of", re.I)
 SCALE_PARAMS = ("k", "kx", "kv", "ky", "ex", "inset")
 
 
@@ -381,11 +381,14 @@ class Scales(unittest.TestCase):
     def test_a_caption_states_the_scale_the_drawing_is_drawn_at(self):
         # The drawing follows each of its scale parameters, and its caption
         # follows them: change a factor and what the caption says changes
-        # (a scale in px per m may go unstated, but not all of them).
+        # (a scale in units per m may go unstated, but not all of them).
         stated = 0
         for name, m in page.MODELS.items():
             mid = {v.key: v.lo + 0.75 * (v.hi - v.lo) if not v.options else v.options[-1][0] for v in m.vars}
             rec = run(name, [mid])[0]
+            # The drawing grows and shrinks with the view: a scale is given in
+            # its own units, never in screen pixels.
+            self.assertFalse([c for c in _captions(m, m.params, rec) if re.search(r"\bpx\b", c)], name)
             scales = [c for c in _captions(m, m.params, rec) if SCALE_WORDS.search(c)]
             if not scales:
                 continue
@@ -565,6 +568,37 @@ class Sweep(unittest.TestCase):
                         self.assertIn(words, shown_words(p, rec),
                                       f"chapter {ch.number} {p.anchor}: {label} = {value:g} at {state}")
         self.assertGreater(len(checked), 25)
+
+    def test_a_figure_past_its_limit_comes_with_what_it_means(self):
+        # A negative under-keel clearance is a ship on the bottom, and a
+        # negative GM a ship that will not stay upright: neither is shown as
+        # a bare figure. The words must also not stand where the figure is
+        # within its limit.
+        limits = [
+            # label, the words past the limit (and only there), other words that also tell it
+            (r"Under-keel clearance", "she would touch the bottom", None),
+            (r"(Initial |True )?GM\b", None, r"unstable|lolls|not a real ship|capsize"),
+        ]
+        checked = set()
+        for ch, p, m in panels():
+            for key in p.readouts_of(m):
+                label = m.readout(key).label
+                for pattern, only_past, also in limits:
+                    if not re.match(pattern, label):
+                        continue
+                    for state, rec in swept(ch, p):
+                        value = rec["out"].get(key)
+                        if value in (None, ""):
+                            continue
+                        words, past = shown_words(p, rec), float(value) < 0
+                        where = f"chapter {ch.number} {p.anchor}: {label} = {value} at {state}"
+                        checked.add((ch.number, p.anchor, key))
+                        if only_past:
+                            self.assertEqual(only_past in words, past, where)
+                        elif past:
+                            self.assertRegex(words, also, where)
+        # Chapters 38 and 39's clearances, and the GM of every stability panel.
+        self.assertTrue({(38, "lab1", "ukc"), (38, "anim1", "ukc"), (39, "lab1", "ukc"), (24, "lab1", "gm")} <= checked)
 
     def test_every_control_across_its_range(self):
         settings = 0
@@ -862,6 +896,22 @@ class Limits(unittest.TestCase):
                 else:
                     self.assertIn(words, rec["verdict"].lower())
                     self.assertTrue(rec["bad"])
+
+    def test_a_gz_curve_from_g_above_m_gives_her_loll(self):
+        # The loll where the curve first climbs back through zero; a GM just
+        # below zero may leave the cross curves' GZ above zero from the start.
+        cases = [
+            (8.40, "GM negative: she lolls to 13.2°, where GZ is zero", True),
+            (8.24, "GM negative: she lolls to 3.4°, where GZ is zero", True),
+            (8.22, "GM negative: unstable upright, with a loll too small to read off the curve", True),
+            (8.20, "", False),
+            (7.40, "", False),
+        ]
+        for kg, words, bad in cases:
+            with self.subTest(kg=kg):
+                rec = run("gz_curve", [{"kg": kg}])[0]
+                self.assertEqual(rec["verdict"], words)
+                self.assertEqual(rec["bad"], bad)
 
     def test_a_search_that_finds_its_answer_shows_it(self):
         cases = [
