@@ -1,5 +1,6 @@
 #include "app/content/registry.h"
 
+#include "app/content/problem_types.h"
 #include "app/content/trim_texts.h"
 #include "app/kit/theme.h"
 
@@ -8,9 +9,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -30,65 +33,30 @@ QString text_of(const Json& value)
 
 const std::vector<Family>& FAMILIES()
 {
-    static const std::vector<Family> families = {
-        {"Trim and draught", {"P-TRIM-LCB", "P-SURVEY", "P-DOCK", "P-DOCK-MAXTRIM"}},
-        {"List and the transverse problems",
-         {"P-LIST-FSM", "P-FSE", "P-LIST-MAXGM", "P-LIST-LIMIT", "P-LIST-DERRICK", "P-LIST-UPRIGHT", "P-LIST-DISTRIB",
-          "P-LIST-TRANSFER", "P-LIST-MOMENT", "P-MAXLIST"}},
-        {"Stability and the GZ curve",
-         {"P-LOLL", "P-WALLSIDED", "P-GZ-CRIT", "P-GZ-STAGES", "P-GZ-SKETCH", "P-MAXKG", "P-KG-MOMENTS", "P-KG-GM",
-          "P-KG-SOLVE-X", "P-INCLINE", "P-TIMBER", "P-ROLL-RO"}},
-        {"Bilging and damage", {"P-BILGE-MID", "P-BILGE-END", "P-BILGE-SIDE", "P-BILGE-FLAT", "P-PERMEABILITY"}},
-        {"Grain, wind and turning", {"P-GRAIN-GHM", "P-GRAIN-KN", "P-WIND", "P-WIND-IMO", "P-TURN", "P-AIRDRAFT"}},
-        {"Strength and calculation", {"P-STRENGTH", "P-STRESS-CURVES", "P-SIMPSON"}},
-    };
+    static const std::vector<Family> families = [] {
+        std::vector<Family> out;
+        for (const ProblemType& type : PROBLEM_TYPES()) {
+            auto family = std::find_if(out.begin(), out.end(),
+                                       [&](const Family& f) { return std::string_view(f.name) == type.family; });
+            if (family == out.end()) {
+                family = out.insert(out.end(), Family{type.family, {}});
+            }
+            family->problem_ids.push_back(type.id);
+        }
+        return out;
+    }();
     return families;
 }
 
 const std::vector<std::pair<const char*, const char*>>& TITLES()
 {
-    static const std::vector<std::pair<const char*, const char*>> titles = {
-        {"P-TRIM-LCB", "Final draughts, LCB and LCG"},
-        {"P-SURVEY", "Draught survey and the light condition"},
-        {"P-DOCK", "Dry docking and the virtual rise of G"},
-        {"P-DOCK-MAXTRIM", "Dry docking: the maximum trim"},
-        {"P-LIST-FSM", "Angle of list with free surface"},
-        {"P-FSE", "Free surface effect on its own"},
-        {"P-LIST-MAXGM", "Minimum GM for a permitted list"},
-        {"P-LIST-LIMIT", "The limiting weight for a permitted list"},
-        {"P-LIST-DERRICK", "List during a derrick lift, and its cure"},
-        {"P-LIST-UPRIGHT", "Cargo split between spaces to finish upright"},
-        {"P-LIST-DISTRIB", "Distributing a parcel between two spaces"},
-        {"P-LIST-TRANSFER", "Ballast moved across to reduce a list"},
-        {"P-LIST-MOMENT", "Listing and righting moments"},
-        {"P-MAXLIST", "The maximum list during the operation"},
-        {"P-LOLL", "Angle of loll and its correction"},
-        {"P-WALLSIDED", "The wall sided formula for GZ"},
-        {"P-GZ-CRIT", "The GZ curve against the IMO criteria"},
-        {"P-GZ-STAGES", "Stages of the GZ curve"},
-        {"P-GZ-SKETCH", "Sketching the GZ curve"},
-        {"P-MAXKG", "Maximum permissible KG"},
-        {"P-KG-MOMENTS", "KG by moments about the keel"},
-        {"P-KG-GM", "KG from a stated GM"},
-        {"P-KG-SOLVE-X", "Solving for an unknown weight"},
-        {"P-INCLINE", "The inclining experiment"},
-        {"P-TIMBER", "Timber deck cargo"},
-        {"P-ROLL-RO", "Water on a vehicle deck"},
-        {"P-BILGE-MID", "Bilging a midship compartment"},
-        {"P-BILGE-END", "Bilging an end compartment"},
-        {"P-BILGE-SIDE", "Bilging a side compartment"},
-        {"P-BILGE-FLAT", "Bilging to a watertight flat"},
-        {"P-PERMEABILITY", "Permeability"},
-        {"P-GRAIN-GHM", "Grain by the heeling moment table"},
-        {"P-GRAIN-KN", "Grain by the KN tables and residual area"},
-        {"P-WIND", "Beam wind against the righting curve"},
-        {"P-WIND-IMO", "The severe wind and rolling criterion"},
-        {"P-TURN", "Heel when turning"},
-        {"P-AIRDRAFT", "Air draught under a fixed span"},
-        {"P-STRENGTH", "Shear force and bending moment"},
-        {"P-STRESS-CURVES", "The load, shear force and bending moment curves"},
-        {"P-SIMPSON", "Simpson's rules"},
-    };
+    static const std::vector<std::pair<const char*, const char*>> titles = [] {
+        std::vector<std::pair<const char*, const char*>> out;
+        for (const ProblemType& type : PROBLEM_TYPES()) {
+            out.emplace_back(type.id, type.title);
+        }
+        return out;
+    }();
     return titles;
 }
 

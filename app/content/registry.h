@@ -28,10 +28,10 @@ struct Family {
     std::vector<const char*> problem_ids;
 };
 
-/// The six families in chooser order; each of the 40 problem ids stands in
-/// exactly one of them.
+/// The families in chooser order, read off the problem types' rows; each
+/// problem id stands in exactly one of them.
 const std::vector<Family>& FAMILIES();
-/// Problem id to plain title, for the 40 ids, in FAMILIES order.
+/// Problem id to plain title, for every problem type, in FAMILIES order.
 const std::vector<std::pair<const char*, const char*>>& TITLES();
 
 /// The id's title; the id itself for an id no table holds.

@@ -1,6 +1,7 @@
 // The content registry: titles and families, derived content, the worked
 // examples read from examples.json, and the edition wording.
 #include "app/content/registry.h"
+#include "stability/registry.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ using stability::Json;
 
 std::string s(const QString& text) { return text.toStdString(); }
 
-TEST(ContentRegistry, FamiliesHoldEachOfTheFortyIdsOnce)
+TEST(ContentRegistry, FamiliesHoldEachRegisteredIdOnce)
 {
     std::vector<std::size_t> sizes;
     std::set<std::string> ids;
@@ -28,7 +29,7 @@ TEST(ContentRegistry, FamiliesHoldEachOfTheFortyIdsOnce)
         }
     }
     EXPECT_EQ(sizes, (std::vector<std::size_t>{4, 10, 12, 5, 6, 3}));
-    EXPECT_EQ(TITLES().size(), 40u);
+    EXPECT_EQ(TITLES().size(), stability::IMPLEMENTED().size());
     EXPECT_EQ(s(title_for("P-SIMPSON")), "Simpson's rules");
     EXPECT_EQ(s(title_for("P-NEW")), "P-NEW");
     EXPECT_EQ(s(family_of("P-NEW")), "Other");
