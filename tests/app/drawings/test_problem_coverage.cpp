@@ -106,7 +106,8 @@ TEST(ProblemCoverage, AMarkIsItsOwnOrBorrowedWithAPlace)
 {
     for (const app::ProblemType& type : app::PROBLEM_TYPES()) {
         const bool own = std::string_view(type.mark) == type.id;
-        EXPECT_EQ(own, app::has_own_mark(type.id)) << type.id;
+        EXPECT_EQ(own, app::has_own_mark(type.id))
+            << type.id << (own ? ": its own mark has no drawing in MARKS" : ": has a drawing it does not use");
         EXPECT_EQ(own, type.borrowed_at == 0) << type.id << ": a borrowed mark needs its place, an own one none";
         if (!own) {
             EXPECT_TRUE(app::has_own_mark(type.mark)) << type.id << " borrows " << type.mark << ", itself borrowed";
