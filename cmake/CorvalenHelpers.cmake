@@ -89,10 +89,27 @@ function(corvalen_add_command_test name)
     endif()
 endfunction()
 
-# Adds the .cpp and .h files directly in <folder> to the interface library.
-function(corvalen_app_sources folder)
-    file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
-    if(sources)
-        target_sources(corvalen_app PRIVATE ${sources})
-    endif()
+# One static library per interface folder, named corvalen_<folder>, made of
+# the .cpp and .h files directly in the calling folder. It links the folders
+# below it that it uses: PUBLIC those its headers include, PRIVATE those only
+# its sources do, so a folder that calls one it does not link fails to link.
+# corvalen_app_folder(<folder> [PUBLIC <folders...>] [PRIVATE <folders...>])
+function(corvalen_app_folder folder)
+    cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    set(target corvalen_${folder})
+    add_library(${target} STATIC ${sources})
+    set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+    target_link_libraries(${target} PUBLIC corvalen_app_base)
+    foreach(below ${ARG_PUBLIC})
+        if(TARGET corvalen_${below})
+            target_link_libraries(${target} PUBLIC corvalen_${below})
+        endif()
+    endforeach()
+    foreach(below ${ARG_PRIVATE})
+        if(TARGET corvalen_${below})
+            target_link_libraries(${target} PRIVATE corvalen_${below})
+        endif()
+    endforeach()
+    corvalen_warnings(${target})
 endfunction()

@@ -3,9 +3,9 @@
 #
 # Engine: core, then tables/, then the ship model, then problems/ (a unit may
 # include the unit it builds on); the engine's public header and the registry's
-# fixed unit table sit above them all. Interface: kit and content (which meet
-# only where the kit asks for the edition and content words the window title
-# from the theme), then working/, then drawings/, script/ and questions/, then
+# fixed unit table sit above them all. Interface: edition/ (the edition probes
+# and wording), then kit and content (which never include each other), then
+# working/, then drawings/, script/ and questions/, then
 # books/, browsers/ and animations/, then window/, then checks/, then the
 # start-up files in app/ itself. The engine never includes the interface.
 set(root ${CMAKE_ARGV3})
@@ -23,6 +23,8 @@ function(layer_of path out)
         set(layer 2)
     elseif(path MATCHES "^stability/[^/]+$")
         set(layer 1)
+    elseif(path MATCHES "^app/edition/")
+        set(layer 9)
     elseif(path MATCHES "^app/(kit|content)/")
         set(layer 10)
     elseif(path MATCHES "^app/working/")
@@ -47,11 +49,8 @@ function(folder_of path out)
     set(${out} "${folder}" PARENT_SCOPE)
 endfunction()
 
-# Edges allowed between peers: the two kit/content cross-links, and a solver
-# unit including the unit it builds on.
+# Edges allowed between peers: a solver unit including the unit it builds on.
 set(allowed
-    "app/kit/widgets.cpp -> app/content/registry.h"
-    "app/content/registry.cpp -> app/kit/theme.h"
     "stability/problems/docking_survey/ -> stability/problems/trim_lcb/"
     "stability/problems/loll_transverse/ -> stability/problems/list_fsm/"
     "stability/problems/special/ -> stability/problems/gz_curves/")

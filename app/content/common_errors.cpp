@@ -1,58 +1,19 @@
 #include "app/content/common_errors.h"
 
+#include "app/content/problem_types.h"
 #include "app/content/registry.h"
 
 namespace app::common_errors {
 
 const std::vector<ErrorList>& BY_PROBLEM()
 {
-    static const std::vector<ErrorList> lists = {
-        {"P-TRIM-LCB",
-         {"Take moments about the after perpendicular throughout, with ONE sign convention: mixing levers \"foap\" "
-          "with levers \"from midships\" loses the LCG.",
-          "The third lookup: once the final displacement is known, go back into the book for MCTC, LCB, LCF and KM "
-          "AT THAT DISPLACEMENT.",
-          "A discharge is a NEGATIVE weight with a negative moment; subtract it a second time and you have added it "
-          "back.",
-          "The question's own LBP governs the split of the trim by LCF / LBP, even when the tables were drawn for "
-          "ANOTHER length."}},
-        {"P-LIST-FSM",
-         {"Free surface moment is i x RD of the liquid IN THE TANK, not of the sea outside.",
-          "Divide the free surface moment by the FINAL displacement, every weight added first.",
-          "A tank divided into n equal compartments has its free surface moment divided by n SQUARED, not by n.",
-          "In a derrick problem the greatest list is not always at the outboard swing: work EVERY stage of the lift "
-          "to find the critical instant."}},
-        {"P-DOCK",
-         {"The lever of P is the LCF measured FROM THE AFTER PERPENDICULAR, not LBP minus LCF.",
-          "KM is REFINED for the GM at the critical instant (P subtracted and the book re-entered at the reduced "
-          "displacement), and held CONSTANT when the question asks for a required trim.",
-          "P = MCTC x change of trim in CENTIMETRES / LCF: a trim in metres or a wrong lever spoils everything after "
-          "it.",
-          "The virtual rise of G is P x KM / W at the instant considered. Using the initial displacement where the "
-          "refined rule applies overstates the remaining GM."}},
-        {"P-SURVEY",
-         {"Correct the draughts for where the marks are BEFORE entering the book: an uncorrected midship draught "
-          "carries the hog or sag into the displacement.",
-          "Apply the first and second trim corrections IN ORDER, and the density correction to the DISPLACEMENT, "
-          "never to the draught.",
-          "The light condition is what is LEFT once everything aboard, ballast, fuel, fresh water and stores, has "
-          "been deducted."}},
-        {"P-INCLINE",
-         {"The GM the pendulum gives is at the displacement AS INCLINED, not at the lightship displacement.",
-          "Correct for free surface AS THE TANKS WERE during the experiment, then take the SOLID KG.",
-          "State the conditions of the experiment: upright and free of the quay, moorings slack, no free surfaces "
-          "beyond those recorded, still water and no wind, weights and distances verified, and only essential people "
-          "aboard, at known places."}},
-        {"P-AIRDRAFT",
-         {"Air draught runs from the WATERLINE to the highest point, so it GROWS as she rises: ballasting her down "
-          "reduces it.",
-          "Trimmed, work the draught AT THE MAST, not the mean draught.",
-          "Allow for the height of the TIDE at the time of passage."}},
-        {"P-MAXKG",
-         {"The maximum KG curve is entered at the displacement and gives a FLUID KG, to be compared with her fluid "
-          "KG, not the solid one.",
-          "Where the limit is a minimum GM, KG max = KM minus the GM required, BOTH at the same displacement."}},
-    };
+    static const std::vector<ErrorList> lists = [] {
+        std::vector<ErrorList> out;
+        for (const ProblemType* type : placed(&ProblemType::errors_at)) {
+            out.push_back({type->id, type->errors});
+        }
+        return out;
+    }();
     return lists;
 }
 

@@ -21,9 +21,9 @@ struct ErrorList {
     std::vector<const char*> entries;
 };
 
-/// The seven problem ids with lists of their own.
+/// The problem ids with lists of their own, read off their rows.
 const std::vector<ErrorList>& BY_PROBLEM();
-/// The six families of the chooser, by name.
+/// The families of the chooser, by name.
 const std::vector<ErrorList>& BY_FAMILY();
 
 /// The id's own list when it has a non-empty one, else its family's, else

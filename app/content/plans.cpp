@@ -1,5 +1,6 @@
 #include "app/content/plans.h"
 
+#include "app/content/problem_types.h"
 #include "app/content/trim_texts.h"
 
 #include "stability/numfmt.h"
@@ -330,50 +331,20 @@ const std::pair<const char*, const char*> WHY_TABLE[] = {
 
 const std::span<const std::pair<const char*, const char*>> WHY_BY_KEY(WHY_TABLE);
 
-const std::array<std::pair<const char*, const char*>, 13> APPROACH = {{
-    {"P-TRIM-LCB",
-     "You are asked where she floats after cargo is worked. Get the initial condition and its LCG, add every weight "
-     "by moments about the after perpendicular, then read the book again at the new displacement and split the trim "
-     "about the centre of flotation."},
-    {"P-LIST-FSM",
-     "You are asked the angle she lies at. Take transverse moments about the centreline, correct the KG for free "
-     "surface to the fluid GM, then tan(list) = listing moment / (W x GM), and name the side."},
-    {"P-DOCK",
-     "You are asked the stability she has left at the worst moment of the docking. Find P from the trim to be taken "
-     "out, then the virtual rise of G it causes, and subtract that from the GM she starts with."},
-    {"P-LOLL",
-     "You are asked the angle an UNSTABLE ship comes to rest at. Find the negative GM and the BM, then tan "
-     "squared(loll) = -2 GM / BM with G still on the centreline."},
-    {"P-GZ-CRIT",
-     "You are asked whether she meets the stability criteria. Take the levers from KN with the KG correction, work "
-     "the areas in metre-radians, and set each figure against its criterion with the margin."},
-    {"P-SURVEY",
-     "You are asked what she weighs. Correct the draughts for where the marks are, apply the trim and density "
-     "corrections in order, and deduct everything aboard down to the light condition."},
-    {"P-INCLINE",
-     "You are asked her lightship figures. The pendulum gives the GM at the displacement as inclined, not at the "
-     "lightship displacement; the KG follows once the free surface is taken out."},
-    {"P-AIRDRAFT",
-     "You are asked whether she passes under. Find the height of her highest point above the waterline as she lies, "
-     "hold it against what is permitted, and work the change of draught that closes the gap."},
-    {"P-SIMPSON",
-     "You are asked an area under a curve. Use an odd number of evenly spaced ordinates, put the spacing in radians "
-     "(h = degrees / 57.3), and apply the multipliers 1, 4, 2, 4, 1."},
-    {"P-BILGE-MID",
-     "You are asked how much deeper she floats. Treat the space as lost buoyancy: displacement and KG are unchanged, "
-     "and the intact waterplane does the work."},
-    {"P-BILGE-END",
-     "You are asked the new draughts. The breached space is at one end, so the centre of flotation moves: find the "
-     "sinkage, then the trim about the new centre of flotation."},
-    {"P-MAXKG",
-     "You are asked whether she is inside the limit. Read the maximum permissible KG at her displacement and set her "
-     "fluid KG against it, not the solid one."},
-    {"P-TURN",
-     "You are asked how far she heels in the turn. State which lever you are using, BG = KG - KB or KG - d/2, because "
-     "the two editions of the formula sheet differ and both are marked."},
-}};
+const std::vector<std::pair<const char*, const char*>>& APPROACH()
+{
+    static const std::vector<std::pair<const char*, const char*>> approaches = [] {
+        std::vector<std::pair<const char*, const char*>> out;
+        for (const ProblemType* type : placed(&ProblemType::approach_at)) {
+            out.emplace_back(type->id, type->approach);
+        }
+        return out;
+    }();
+    return approaches;
+}
 
-const std::array<std::pair<const char*, const char*>, 6> APPROACH_BY_FAMILY = {{
+namespace {
+const std::pair<const char*, const char*> APPROACH_BY_FAMILY_TABLE[] = {
     {"Trim and draught",
      "You are asked where she floats. Establish the condition she is in, apply the change by moments, and re-enter the "
      "book at the new displacement."},
@@ -392,7 +363,10 @@ const std::array<std::pair<const char*, const char*>, 6> APPROACH_BY_FAMILY = {{
     {"Strength and calculation",
      "You are asked a figure along her length. Work outwards from the load curve, shear force from the load and "
      "bending moment from the shear, and keep the units the answer wants."},
-}};
+};
+}  // namespace
+
+const std::span<const std::pair<const char*, const char*>> APPROACH_BY_FAMILY(APPROACH_BY_FAMILY_TABLE);
 
 namespace {
 
@@ -620,7 +594,7 @@ QString why_for(const QString& stage_key, const StageText* teaching)
 
 QString approach_for(const QString& problem_id)
 {
-    const QString own = lookup(APPROACH, problem_id);
+    const QString own = lookup(APPROACH(), problem_id);
     if (!own.isEmpty()) {
         return own;
     }

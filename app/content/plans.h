@@ -62,10 +62,11 @@ struct Plan {
 
 /// The reason for a kind of step, by stage key.
 extern const std::span<const std::pair<const char*, const char*>> WHY_BY_KEY;
-/// The approach paragraph of 13 problem ids.
-extern const std::array<std::pair<const char*, const char*>, 13> APPROACH;
-/// The approach paragraph of each of the six families, by family name.
-extern const std::array<std::pair<const char*, const char*>, 6> APPROACH_BY_FAMILY;
+/// The approach paragraphs of the problem types that have one of their own,
+/// read off their rows.
+const std::vector<std::pair<const char*, const char*>>& APPROACH();
+/// The approach paragraph of each family, by family name.
+extern const std::span<const std::pair<const char*, const char*>> APPROACH_BY_FAMILY;
 
 /// Salt water's relative density, as the hydrostatic tables are drawn.
 inline constexpr double SALT_WATER_RD = 1.025;

@@ -1,16 +1,18 @@
 #include "app/content/registry.h"
 
+#include "app/content/problem_types.h"
 #include "app/content/trim_texts.h"
-#include "app/kit/theme.h"
 
 #include "stability/tables/store.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -30,65 +32,30 @@ QString text_of(const Json& value)
 
 const std::vector<Family>& FAMILIES()
 {
-    static const std::vector<Family> families = {
-        {"Trim and draught", {"P-TRIM-LCB", "P-SURVEY", "P-DOCK", "P-DOCK-MAXTRIM"}},
-        {"List and the transverse problems",
-         {"P-LIST-FSM", "P-FSE", "P-LIST-MAXGM", "P-LIST-LIMIT", "P-LIST-DERRICK", "P-LIST-UPRIGHT", "P-LIST-DISTRIB",
-          "P-LIST-TRANSFER", "P-LIST-MOMENT", "P-MAXLIST"}},
-        {"Stability and the GZ curve",
-         {"P-LOLL", "P-WALLSIDED", "P-GZ-CRIT", "P-GZ-STAGES", "P-GZ-SKETCH", "P-MAXKG", "P-KG-MOMENTS", "P-KG-GM",
-          "P-KG-SOLVE-X", "P-INCLINE", "P-TIMBER", "P-ROLL-RO"}},
-        {"Bilging and damage", {"P-BILGE-MID", "P-BILGE-END", "P-BILGE-SIDE", "P-BILGE-FLAT", "P-PERMEABILITY"}},
-        {"Grain, wind and turning", {"P-GRAIN-GHM", "P-GRAIN-KN", "P-WIND", "P-WIND-IMO", "P-TURN", "P-AIRDRAFT"}},
-        {"Strength and calculation", {"P-STRENGTH", "P-STRESS-CURVES", "P-SIMPSON"}},
-    };
+    static const std::vector<Family> families = [] {
+        std::vector<Family> out;
+        for (const ProblemType& type : PROBLEM_TYPES()) {
+            auto family = std::find_if(out.begin(), out.end(),
+                                       [&](const Family& f) { return std::string_view(f.name) == type.family; });
+            if (family == out.end()) {
+                family = out.insert(out.end(), Family{type.family, {}});
+            }
+            family->problem_ids.push_back(type.id);
+        }
+        return out;
+    }();
     return families;
 }
 
 const std::vector<std::pair<const char*, const char*>>& TITLES()
 {
-    static const std::vector<std::pair<const char*, const char*>> titles = {
-        {"P-TRIM-LCB", "Final draughts, LCB and LCG"},
-        {"P-SURVEY", "Draught survey and the light condition"},
-        {"P-DOCK", "Dry docking and the virtual rise of G"},
-        {"P-DOCK-MAXTRIM", "Dry docking: the maximum trim"},
-        {"P-LIST-FSM", "Angle of list with free surface"},
-        {"P-FSE", "Free surface effect on its own"},
-        {"P-LIST-MAXGM", "Minimum GM for a permitted list"},
-        {"P-LIST-LIMIT", "The limiting weight for a permitted list"},
-        {"P-LIST-DERRICK", "List during a derrick lift, and its cure"},
-        {"P-LIST-UPRIGHT", "Cargo split between spaces to finish upright"},
-        {"P-LIST-DISTRIB", "Distributing a parcel between two spaces"},
-        {"P-LIST-TRANSFER", "Ballast moved across to reduce a list"},
-        {"P-LIST-MOMENT", "Listing and righting moments"},
-        {"P-MAXLIST", "The maximum list during the operation"},
-        {"P-LOLL", "Angle of loll and its correction"},
-        {"P-WALLSIDED", "The wall sided formula for GZ"},
-        {"P-GZ-CRIT", "The GZ curve against the IMO criteria"},
-        {"P-GZ-STAGES", "Stages of the GZ curve"},
-        {"P-GZ-SKETCH", "Sketching the GZ curve"},
-        {"P-MAXKG", "Maximum permissible KG"},
-        {"P-KG-MOMENTS", "KG by moments about the keel"},
-        {"P-KG-GM", "KG from a stated GM"},
-        {"P-KG-SOLVE-X", "Solving for an unknown weight"},
-        {"P-INCLINE", "The inclining experiment"},
-        {"P-TIMBER", "Timber deck cargo"},
-        {"P-ROLL-RO", "Water on a vehicle deck"},
-        {"P-BILGE-MID", "Bilging a midship compartment"},
-        {"P-BILGE-END", "Bilging an end compartment"},
-        {"P-BILGE-SIDE", "Bilging a side compartment"},
-        {"P-BILGE-FLAT", "Bilging to a watertight flat"},
-        {"P-PERMEABILITY", "Permeability"},
-        {"P-GRAIN-GHM", "Grain by the heeling moment table"},
-        {"P-GRAIN-KN", "Grain by the KN tables and residual area"},
-        {"P-WIND", "Beam wind against the righting curve"},
-        {"P-WIND-IMO", "The severe wind and rolling criterion"},
-        {"P-TURN", "Heel when turning"},
-        {"P-AIRDRAFT", "Air draught under a fixed span"},
-        {"P-STRENGTH", "Shear force and bending moment"},
-        {"P-STRESS-CURVES", "The load, shear force and bending moment curves"},
-        {"P-SIMPSON", "Simpson's rules"},
-    };
+    static const std::vector<std::pair<const char*, const char*>> titles = [] {
+        std::vector<std::pair<const char*, const char*>> out;
+        for (const ProblemType& type : PROBLEM_TYPES()) {
+            out.emplace_back(type.id, type.title);
+        }
+        return out;
+    }();
     return titles;
 }
 
@@ -296,108 +263,7 @@ std::optional<std::pair<QString, QString>> example_source(const QString& problem
     return std::make_pair(entry->case_id, entry->source);
 }
 
-// ---------------------------------------------------------------------------
-// Editions and privacy statements
-
-bool animations_available()
-{
-    // A build-time answer, found once: the web engine's widgets alone are no
-    // Animations tab; the screen itself must be in the build too.
-#ifdef CORVALEN_HAVE_WEBENGINE
-    constexpr bool web_engine = true;
-#else
-    constexpr bool web_engine = false;
-#endif
-#ifdef CORVALEN_HAVE_ANIMATIONS
-    constexpr bool screen = true;
-#else
-    constexpr bool screen = false;
-#endif
-    static const bool available = detail::animations_for(web_engine, screen);
-    return available;
-}
-
-bool theory_available() { return false; }
-
-namespace {
-
-const char* const PLAIN_STATEMENT =
-    "Corvalen works entirely on your own computer. No data is collected: nothing about you, your ship data, "
-    "your calculations or the questions you open is recorded or sent anywhere.\n\n"
-    "The program makes no network connection of any kind, and it holds no code that could make one. Ship data, "
-    "calculations and any question paper you open stay on this computer.\n\n"
-    "The 35 data tables are read from the program's own data folder, and every worked answer is computed "
-    "offline by the program's own engine.";
-
-const char* const ANIMATIONS_STATEMENT =
-    "Corvalen works entirely on your own computer. No data is collected: nothing about you, your ship data, "
-    "your calculations or the questions you open is recorded or sent anywhere.\n\n"
-    "The program makes no network connection. Ship data, calculations and any question paper you open stay "
-    "on this computer.\n\n"
-    "The 35 data tables are read from the program's own data folder, and every worked answer is computed "
-    "offline by the program's own engine.\n\n"
-    "The Animations tab plays the laboratories of the companion Halvane e-books in a built-in browser engine "
-    "that is walled off: every request for anything outside the program's own shipped files is blocked before "
-    "it leaves the computer, and the engine keeps no history, cache or cookies.";
-
-const char* const THEORY_STATEMENT =
-    "Numerical problems are solved on your own computer, and nothing about them is sent anywhere. No data is "
-    "collected.\n\n"
-    "The Theory feature is the one exception: when you ask a theory question, that question alone is sent to "
-    "an outside answering service and its answer comes back. Nothing else goes with it: no ship data, no "
-    "working, no uploaded file and nothing that identifies you.\n\n"
-    "The feature stays off until you supply a service key of your own; without one the program makes no "
-    "network connection at all.\n\n"
-    "Every numerical answer is computed on this computer by the program's own engine, and an answer written "
-    "by the service is always labelled as such on screen.";
-
-}  // namespace
-
 namespace detail {
-
-bool animations_for(bool web_engine, bool screen) { return web_engine && screen; }
-
-QString edition_id_for(bool animations, bool theory)
-{
-    if (theory) {
-        return QStringLiteral("vantry");
-    }
-    return animations ? QStringLiteral("ostrel_animations") : QStringLiteral("ostrel");
-}
-
-QString edition_name_for(bool animations, bool theory_flag)
-{
-    if (theory_flag) {
-        return QStringLiteral("Vantry Edition");
-    }
-    return animations ? QStringLiteral("Ostrel Edition with Animations") : QStringLiteral("Ostrel Edition");
-}
-
-QString window_title_for(bool animations, bool theory)
-{
-    QString title = QString::fromLatin1(APP_TITLE);
-    if (animations && !theory) {
-        title += QStringLiteral(" Ostrel Edition with Animations");
-    }
-    return title;
-}
-
-QString statement_for(bool animations, bool theory_flag)
-{
-    if (theory_flag) {
-        return QString::fromUtf8(THEORY_STATEMENT);
-    }
-    return QString::fromUtf8(animations ? ANIMATIONS_STATEMENT : PLAIN_STATEMENT);
-}
-
-QString short_for(bool animations, bool theory_flag)
-{
-    if (theory_flag) {
-        return QStringLiteral("No data collected. Works offline, except when you ask a theory question.");
-    }
-    return animations ? QStringLiteral("No data collected. No network access; the animation viewer is walled off.")
-                      : QStringLiteral("No data collected. No network access.");
-}
 
 void reset_examples(const QString& folder)
 {
@@ -408,11 +274,5 @@ void reset_examples(const QString& folder)
 }
 
 }  // namespace detail
-
-QString edition_id() { return detail::edition_id_for(animations_available(), theory_available()); }
-QString edition_name(bool theory) { return detail::edition_name_for(animations_available(), theory); }
-QString window_title() { return detail::window_title_for(animations_available(), theory_available()); }
-QString statement(bool theory) { return detail::statement_for(animations_available(), theory); }
-QString short_statement(bool theory) { return detail::short_for(animations_available(), theory); }
 
 }  // namespace app

@@ -2,14 +2,16 @@
 // What the interface knows about each problem type: its plain title, the
 // family it is taught under, the teaching content around its arithmetic
 // (written for the type, or derived from the engine's own stages), and the
-// worked example the window opens on. Beside it stand the edition probes and
-// the edition's wording.
+// worked example the window opens on. The edition probes and the edition's
+// wording, which stand below the kit and the content alike, are in
+// app/edition/edition.h, included here for the callers of both.
 //
 //   title_for("P-TRIM-LCB")     "Final draughts, LCB and LCG"
 //   family_of("P-TRIM-LCB")     "Trim and draught"
 //   family_of("P-NEW")          "Other"
 //   example_for("P-TRIM-LCB")   the examples.json entry, else DEFAULT_GIVEN
-//   window_title()              "Corvalen Ostrel Edition with Animations"
+
+#include "app/edition/edition.h"
 
 #include "stability/json.h"
 
@@ -28,10 +30,10 @@ struct Family {
     std::vector<const char*> problem_ids;
 };
 
-/// The six families in chooser order; each of the 40 problem ids stands in
-/// exactly one of them.
+/// The families in chooser order, read off the problem types' rows; each
+/// problem id stands in exactly one of them.
 const std::vector<Family>& FAMILIES();
-/// Problem id to plain title, for the 40 ids, in FAMILIES order.
+/// Problem id to plain title, for every problem type, in FAMILIES order.
 const std::vector<std::pair<const char*, const char*>>& TITLES();
 
 /// The id's title; the id itself for an id no table holds.
@@ -95,37 +97,10 @@ const stability::Json* example_for(const QString& problem_id);
 /// The example's (case id, source); source empty when the entry has none.
 std::optional<std::pair<QString, QString>> example_source(const QString& problem_id);
 
-/// Whether the build carries the Animations screen with the web engine: both
-/// must be there (a web engine linked without the screen is no Animations tab).
-bool animations_available();
-/// Whether a theory module can be loaded; this system carries none.
-bool theory_available();
-/// "ostrel_animations", "ostrel" or "vantry".
-QString edition_id();
-/// With `theory` set (the default) the theory edition's name, "Vantry
-/// Edition"; else by the Animations tab. Callers pass theory_available().
-QString edition_name(bool theory = true);
-/// "Corvalen", plus " Ostrel Edition with Animations" when the build has the
-/// Animations tab and no theory module.
-QString window_title();
-/// The privacy statement, paragraphs separated by an empty line; `theory` as
-/// for edition_name.
-QString statement(bool theory = true);
-/// The one-line form of the statement (`short`, a C++ keyword).
-QString short_statement(bool theory = true);
-
 namespace detail {
 /// Forgets the cached examples and reads them from `folder` next time
 /// (the engine's data folder when empty). For tests.
 void reset_examples(const QString& folder = QString());
-/// The Animations probe's answer from what the build carries.
-bool animations_for(bool web_engine, bool screen);
-/// The probes' answers, for the wording tests.
-QString edition_id_for(bool animations, bool theory);
-QString edition_name_for(bool animations, bool theory_flag);
-QString window_title_for(bool animations, bool theory);
-QString statement_for(bool animations, bool theory_flag);
-QString short_for(bool animations, bool theory_flag);
 }  // namespace detail
 
 }  // namespace app

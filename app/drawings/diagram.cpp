@@ -1,5 +1,6 @@
 #include "app/drawings/diagram.h"
 
+#include "app/content/problem_types.h"
 #include "app/drawings/diagram_gather.h"
 #include "app/drawings/diagram_kit.h"
 #include "app/kit/svg.h"
@@ -27,11 +28,17 @@ std::string Diagram::svg(double t) const
     return out + "</svg>";
 }
 
-const std::array<std::string_view, 25> SECTION_TYPES = {
-    "P-LIST-FSM", "P-LIST-MAXGM", "P-LIST-LIMIT", "P-LIST-DERRICK", "P-LIST-UPRIGHT", "P-LIST-DISTRIB",
-    "P-LIST-TRANSFER", "P-LIST-MOMENT", "P-MAXLIST", "P-FSE", "P-LOLL", "P-WALLSIDED", "P-KG-MOMENTS",
-    "P-KG-GM", "P-KG-SOLVE-X", "P-MAXKG", "P-INCLINE", "P-TIMBER", "P-ROLL-RO", "P-TURN", "P-GRAIN-GHM",
-    "P-GRAIN-KN", "P-WIND", "P-WIND-IMO", "P-GZ-CRIT"};
+const std::vector<std::string_view>& SECTION_TYPES()
+{
+    static const std::vector<std::string_view> types = [] {
+        std::vector<std::string_view> out;
+        for (const ProblemType* type : placed(&ProblemType::section_at)) {
+            out.emplace_back(type->id);
+        }
+        return out;
+    }();
+    return types;
+}
 
 const std::array<std::string_view, 11> ANGLE_KEYS = {
     "list_final_deg", "final_list_deg", "list_deg", "angle_of_list_deg", "loll_deg", "angle_of_loll_deg",
@@ -69,7 +76,8 @@ std::optional<Diagram> for_result(std::string_view id, const Json& result)
     if (id == "P-WIND-IMO" && (found = wind_imo(r))) return found;
     if ((starts(id, "P-BILGE") || id == "P-PERMEABILITY") && (found = bilge(id, r))) return found;
     if ((id == "P-TRIM-LCB" || id == "P-SURVEY" || id == "P-DOCK-MAXTRIM") && (found = profile(r))) return found;
-    if (std::find(SECTION_TYPES.begin(), SECTION_TYPES.end(), id) != SECTION_TYPES.end() && (found = section(r))) {
+    const auto& section_types = SECTION_TYPES();
+    if (std::find(section_types.begin(), section_types.end(), id) != section_types.end() && (found = section(r))) {
         return found;
     }
     return std::nullopt;

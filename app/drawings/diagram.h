@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -50,8 +51,8 @@ private:
     Painter m_painter;
 };
 
-/// The problem types that may be drawn in section, in the order they are tried.
-extern const std::array<std::string_view, 25> SECTION_TYPES;
+/// The problem types that may be drawn in section, read off their rows.
+const std::vector<std::string_view>& SECTION_TYPES();
 /// The result names an angle of heel is read from, in order.
 extern const std::array<std::string_view, 11> ANGLE_KEYS;
 

@@ -14,7 +14,9 @@ namespace app {
 // 0.1 long that the round caps draw as a dot (2.4 wide where it must read at
 // 16 px).
 
-const std::array<Art, 20> MARKS = {{
+namespace {
+
+const Art MARK_TABLE[] = {
     // A hull in profile trimmed by the stern across a waterline.
     {"P-TRIM-LCB",
      R"svg(<path d="M2.5 7.5 H19.5 L18 12.6 L5.2 16 Q3 16.2 2.7 14.2 Z"/>)svg"
@@ -130,30 +132,11 @@ const std::array<Art, 20> MARKS = {{
      R"svg(<path d="M2.5 11.5 H19.5"/>)svg"
      R"svg(<path d="M3.5 9.8 Q4.8 8.8 6.1 9.8 T8.7 9.8" stroke-width="1.1"/>)svg"
      R"svg(<path d="M11 11.5 V9 L12.5 7 H16 L17.5 9 V11.5" stroke-width="1.3"/>)svg"},
-}};
+};
 
-const std::array<MarkAlias, 20> MARK_ALIASES = {{
-    {"P-DOCK-MAXTRIM", "P-DOCK"},
-    {"P-BILGE-SIDE", "P-BILGE-MID"},
-    {"P-BILGE-FLAT", "P-BILGE-END"},
-    {"P-LIST-MAXGM", "P-LIST-FSM"},
-    {"P-LIST-LIMIT", "P-LIST-FSM"},
-    {"P-LIST-DERRICK", "P-LIST-FSM"},
-    {"P-LIST-UPRIGHT", "P-LIST-FSM"},
-    {"P-LIST-DISTRIB", "P-LIST-FSM"},
-    {"P-LIST-TRANSFER", "P-LIST-FSM"},
-    {"P-LIST-MOMENT", "P-LIST-FSM"},
-    {"P-MAXLIST", "P-LIST-FSM"},
-    {"P-WALLSIDED", "P-GZ-CRIT"},
-    {"P-GZ-STAGES", "P-GZ-CRIT"},
-    {"P-GZ-SKETCH", "P-GZ-CRIT"},
-    {"P-MAXKG", "P-KG-MOMENTS"},
-    {"P-KG-GM", "P-KG-MOMENTS"},
-    {"P-KG-SOLVE-X", "P-KG-MOMENTS"},
-    {"P-GRAIN-KN", "P-GRAIN-GHM"},
-    {"P-WIND-IMO", "P-WIND"},
-    {"P-STRESS-CURVES", "P-STRENGTH"},
-}};
+}  // namespace
+
+const std::span<const Art> MARKS(MARK_TABLE);
 
 const std::string_view FALLBACK_MARK =
     R"svg(<circle cx="11" cy="11" r="7.6"/><path d="M11 7.4 L11 11 L13.6 12.8"/>)svg";
@@ -262,17 +245,10 @@ bool has_own_mark(std::string_view problem_id)
     return find_art(MARKS, problem_id) != nullptr;
 }
 
-std::string_view mark_body(std::string_view problem_id)
+std::string_view mark_body(std::string_view mark)
 {
-    if (const Art* own = find_art(MARKS, problem_id)) {
+    if (const Art* own = find_art(MARKS, mark)) {
         return own->body;
-    }
-    for (const auto& alias : MARK_ALIASES) {
-        if (alias.id == problem_id) {
-            if (const Art* borrowed = find_art(MARKS, alias.mark_of)) {
-                return borrowed->body;
-            }
-        }
     }
     return FALLBACK_MARK;
 }

@@ -1,16 +1,19 @@
 #pragma once
-// The interface's small pictures: a mark for each problem type (the problem
+// The interface's small pictures: the marks of the problem types (the problem
 // rail's tiles, the header's problem pill, the chooser's rows) and 24 glyphs
 // asked for by name (buttons, list rows, warnings). Each is line art in a
 // 22 x 22 box that carries no colour of its own: the icon document strokes it
 // in the caller's colour, so one drawing serves white on the teal rail and
-// teal in a chip. Asking for a name that is not in the tables never fails: an
-// unknown problem id gets a clock, an unknown glyph the three dots of "more".
+// teal in a chip. A mark is asked for by the id whose drawing it is (a type
+// that borrows another's mark is resolved by the content tables first).
+// Asking for a name that is not in the tables never fails: an unknown mark
+// gets a clock, an unknown glyph the three dots of "more".
 //
-//   mark_svg("P-WIND-IMO")   the "P-WIND" drawing, white, 22 px
+//   mark_svg("P-WIND")       the "P-WIND" drawing, white, 22 px
 //   glyph_pixmap("tick", "#FFFFFF", 16, 2.0, 2.2)   32 x 32 device pixels
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,22 +33,14 @@ struct Art {
     std::string_view body;
 };
 
-/// A problem id that borrows another id's mark.
-struct MarkAlias {
-    std::string_view id;
-    std::string_view mark_of;
-};
-
 struct ProblemName {
     std::string_view id;
     std::string_view name;
 };
 
-/// The 20 problem ids with a drawing of their own.
-extern const std::array<Art, 20> MARKS;
-/// The 20 problem ids that borrow a drawing of MARKS.
-extern const std::array<MarkAlias, 20> MARK_ALIASES;
-/// A clock face, for any id in neither table.
+/// The problem ids with a drawing of their own.
+extern const std::span<const Art> MARKS;
+/// A clock face, for any id without a drawing.
 extern const std::string_view FALLBACK_MARK;
 /// The 24 glyphs, in their fixed order.
 extern const std::array<Art, 24> GLYPHS;
@@ -64,8 +59,8 @@ std::string_view problem_name(std::string_view problem_id);
 /// mark only then).
 bool has_own_mark(std::string_view problem_id);
 
-/// The id's own drawing, else the drawing it borrows, else the clock.
-std::string_view mark_body(std::string_view problem_id);
+/// The drawing of the mark, else the clock.
+std::string_view mark_body(std::string_view mark);
 /// The glyph's drawing, else the drawing of "more".
 std::string_view glyph_body(std::string_view name);
 

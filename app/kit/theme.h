@@ -10,6 +10,8 @@
 //   qcolor(NAVY)                          QColor
 //   card_style(GOLD_TINT, GOLD_BORDER)    "background: #FBF6EA; border: 1px solid #EAD9B2; border-radius: 10px;"
 
+#include "app/edition/edition.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -69,8 +71,7 @@ inline constexpr int RAIL_HEADER_H = 52;
 inline constexpr int SKETCH_W = 280;
 inline constexpr int SKETCH_H = 150;
 
-// Texts.
-inline constexpr char APP_TITLE[] = "Corvalen";
+// Texts (APP_TITLE, the program's name, is the edition's).
 inline constexpr char APP_SUBTITLE[] = "Guided steps for MCA / SQA candidates";
 inline constexpr char CREDIT_NAME[] = "Created by Pellandine";
 inline constexpr char CREDIT_SITE[] = "corvalen.example.org";

@@ -1,6 +1,6 @@
 #include "app/kit/widgets.h"
 
-#include "app/content/registry.h"
+#include "app/edition/edition.h"
 #include "app/kit/marks.h"
 
 #include "stability/registry.h"

@@ -1,5 +1,6 @@
 #include "app/questions/chooser_rows.h"
 
+#include "app/content/problem_types.h"
 #include "app/content/registry.h"
 #include "app/kit/marks.h"
 #include "app/questions/catalogue.h"
@@ -30,6 +31,14 @@ QString plain_row_style(const QString& object_name, bool selected)
 QString focus_rule(const QString& object_name)
 {
     return QStringLiteral(" QFrame#%1:focus { border-color: %2; }").arg(object_name, TEAL_DEEP);
+}
+
+/// The id whose drawing is the type's mark (its own, or the one it borrows).
+QString mark_id(const QString& pid)
+{
+    const std::string id = pid.toStdString();
+    const std::string_view mark = mark_of(id);
+    return QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size()));
 }
 
 QString title_style(bool selected)
@@ -102,7 +111,7 @@ TypeRow::TypeRow(const QString& pid_, QWidget* parent) : KeyedRow(parent), pid(p
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 9, 10, 9);
     row->setSpacing(10);
-    m_mark = svg_label(mark_for(pid, MUTED, MARK_SIZE), MARK_SIZE, MARK_SIZE);
+    m_mark = svg_label(mark_for(mark_id(pid), MUTED, MARK_SIZE), MARK_SIZE, MARK_SIZE);
     row->addWidget(m_mark, 0, Qt::AlignTop);
     m_title = _label(title_for(pid), 13, INK, QFont::DemiBold, true);
     QString detail = QStringLiteral("%1  -  %2").arg(pid, counted(catalogue::count_for(pid), QStringLiteral("question")));
@@ -116,7 +125,7 @@ TypeRow::TypeRow(const QString& pid_, QWidget* parent) : KeyedRow(parent), pid(p
 void TypeRow::set_selected(bool selected)
 {
     setStyleSheet(plain_row_style(objectName(), selected) + focus_rule(objectName()));
-    m_mark->setPixmap(mark_for(pid, selected ? TEAL : MUTED, MARK_SIZE));
+    m_mark->setPixmap(mark_for(mark_id(pid), selected ? TEAL : MUTED, MARK_SIZE));
     m_title->setStyleSheet(title_style(selected));
 }
 

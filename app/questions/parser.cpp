@@ -1,5 +1,7 @@
 #include "app/questions/parser.h"
 
+#include "app/content/problem_types.h"
+
 #include "stability/numfmt.h"
 #include "stability/tables/store.h"
 #include "stability/tables/table.h"
@@ -461,26 +463,18 @@ struct Hint {
 
 const std::vector<Hint>& hints()
 {
-    static const std::vector<Hint> table = {
-        {"P-TRIM-LCB",
-         {pattern(QStringLiteral("final\\s+draughts?")),
-          pattern(QStringLiteral("draughts?\\s+(?:forward|F)\\s+and\\s+aft")),
-          pattern(QStringLiteral("change\\s+of\\s+trim")), pattern(QStringLiteral("trim"))}},
-        {"P-LIST-FSM",
-         {pattern(QStringLiteral("angle\\s+of\\s+list")), pattern(as_word(QStringLiteral("list"))),
-          pattern(QStringLiteral("heel")), pattern(QStringLiteral("free\\s+surface"))}},
-        {"P-DOCK",
-         {pattern(QStringLiteral("dry\\s*dock")), pattern(QStringLiteral("critical\\s+instant")),
-          pattern(QStringLiteral("keel\\s+blocks"))}},
-        {"P-LOLL", {pattern(QStringLiteral("angle\\s+of\\s+loll")), pattern(as_word(QStringLiteral("loll")))}},
-        {"P-GZ-CRIT",
-         {pattern(QStringLiteral("GZ\\s+curve")), pattern(QStringLiteral("righting\\s+lever")),
-          pattern(QStringLiteral("statical\\s+stability"))}},
-        {"P-BILGE-MID",
-         {pattern(QStringLiteral("bilg")), pattern(QStringLiteral("compartment\\s+(?:is\\s+)?(?:bilged|flooded)"))}},
-        {"P-SURVEY", {pattern(QStringLiteral("draught\\s+survey")), pattern(QStringLiteral("draft\\s+survey"))}},
-        {"P-INCLINE", {pattern(QStringLiteral("inclining\\s+experiment")), pattern(QStringLiteral("pendulum"))}},
-    };
+    static const std::vector<Hint> table = [] {
+        std::vector<Hint> out;
+        for (const ProblemType* type : placed(&ProblemType::hint_at)) {
+            Hint hint{type->id, {}};
+            for (const Phrasing& phrasing : type->hints) {
+                const QString text = QString::fromUtf8(phrasing.pattern);
+                hint.phrasings.push_back(pattern(phrasing.whole_word ? as_word(text) : text));
+            }
+            out.push_back(std::move(hint));
+        }
+        return out;
+    }();
     return table;
 }
 

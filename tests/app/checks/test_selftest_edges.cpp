@@ -12,6 +12,7 @@
 
 #include "support/support.h"
 
+#include <QRegularExpression>
 #include <QWebEngineProfile>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,20 @@ using testsupport::write_text;
 
 
 
+
+/// The line with "{types}" standing for the number of problem types the
+/// engine registers, and "{types-N}" for N fewer.
+QString with_type_count(const char* line)
+{
+    const auto types = static_cast<long long>(stability::IMPLEMENTED().size());
+    QString out = QString::fromUtf8(line);
+    static const QRegularExpression fewer(QStringLiteral("\\{types-(\\d+)\\}"));
+    for (QRegularExpressionMatch match = fewer.match(out); match.hasMatch(); match = fewer.match(out)) {
+        const long long left = types - match.captured(1).toLongLong();
+        out.replace(match.capturedStart(), match.capturedLength(), QString::number(left));
+    }
+    return out.replace(QStringLiteral("{types}"), QString::number(types));
+}
 
 /// The first `count` ids the checks sweep count as having no drawing.
 std::function<bool(const QString&)> first_undrawn(int count)
@@ -89,10 +104,10 @@ TEST_P(SelftestEdge, ReportsItAndEndsWithTheResult)
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(edge.exit_code), "");
     const QStringList lines = QString::fromStdString(read_text(report)).split('\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2) << "no report was written";
-    for (const char* wanted : edge.lines) {
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                                [&](const QString& line) { return line.startsWith(QString::fromUtf8(wanted)); }))
-            << "no line begins \"" << wanted << "\" in\n"
+    for (const char* line_wanted : edge.lines) {
+        const QString wanted = with_type_count(line_wanted);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.startsWith(wanted); }))
+            << "no line begins \"" << wanted.toStdString() << "\" in\n"
             << lines.join('\n').toStdString();
     }
     EXPECT_EQ(lines.last(), edge.exit_code == 0 ? QStringLiteral("RESULT           PASS")
@@ -124,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                  units.push_back({"broken", "", [] { throw std::runtime_error("this unit cannot be loaded"); }});
                  stability::detail::reset_registry(std::move(units), {});
              },
-             1, {"MODULE FAILED    broken - ", "types solvable   40 / 40"}},
+             1, {"MODULE FAILED    broken - ", "types solvable   {types} / {types}"}},
         Edge{"WorkedExampleMissing",
              [](const fs::path& data) {
                  auto examples = nlohmann::ordered_json::parse(read_text(data / "examples.json"));
@@ -138,10 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
              {"catalogue        500 questions in "}},
         Edge{"ThirtySevenDrawings", {},
              [](const fs::path&, app::checks::SelftestHooks& hooks) { hooks.undrawn = first_undrawn(3); }, 1,
-             {"diagrams         37 of 40 problem types"}},
+             {"diagrams         {types-3} of {types} problem types"}},
         Edge{"ThirtyEightDrawings", {},
              [](const fs::path&, app::checks::SelftestHooks& hooks) { hooks.undrawn = first_undrawn(2); }, 0,
-             {"diagrams         38 of 40 problem types"}},
+             {"diagrams         {types-2} of {types} problem types"}},
         Edge{"AnimationsLeftOut", {},
              [](const fs::path&, app::checks::SelftestHooks& hooks) { hooks.animations_left_out = true; }, 0,
              {"animations       not in this build"}},

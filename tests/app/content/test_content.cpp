@@ -212,7 +212,7 @@ TEST(CommonErrorsTest, TheListsHaveTheirCountsAndNameRealIdsAndFamilies)
         EXPECT_STREQ(list.name, app::FAMILIES()[i].name);
         EXPECT_EQ(static_cast<int>(list.entries.size()), family_counts[i]) << list.name;
     }
-    // Every one of the 40 problem types gets a list.
+    // Every problem type gets a list.
     for (const auto& family : app::FAMILIES()) {
         for (const char* id : family.problem_ids) {
             EXPECT_FALSE(app::common_errors::for_problem(u8(id)).isEmpty()) << id;

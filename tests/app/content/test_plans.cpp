@@ -115,7 +115,7 @@ TEST(PlanTablesTest, QuotedReasonsStandExactly)
 TEST(PlanTablesTest, EveryApproachOpensYouAreAskedAndEveryTypeGetsOne)
 {
     QSet<QString> ids;
-    for (const auto& [id, text] : app::plans::APPROACH) {
+    for (const auto& [id, text] : app::plans::APPROACH()) {
         EXPECT_TRUE(u8(text).startsWith(QStringLiteral("You are asked"))) << id;
         EXPECT_NE(app::title_for(u8(id)), u8(id)) << "not a problem id: " << id;
         ids.insert(u8(id));

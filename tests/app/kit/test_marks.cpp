@@ -1,7 +1,6 @@
 // The SVG writer, the marks and glyphs, and render_pixmap.
 #include "app/fixtures/pieces_app.h"
 
-#include "app/content/registry.h"
 #include "app/kit/marks.h"
 #include "app/kit/svg.h"
 #include "stability/errors.h"
@@ -92,24 +91,13 @@ TEST(SvgWriterTest, BuildsPathsAndDocuments)
               "fill=\"none\">");
 }
 
-TEST(MarkTablesTest, CoverEveryProblemTypeOnce)
+TEST(MarkTablesTest, EachDrawingOnceAndNotEmpty)
 {
     std::set<std::string> own;
     for (const auto& art : MARKS) {
         EXPECT_TRUE(own.insert(std::string(art.name)).second) << art.name;
         EXPECT_FALSE(art.body.empty()) << art.name;
     }
-    std::set<std::string> all = own;
-    for (const auto& alias : MARK_ALIASES) {
-        EXPECT_TRUE(own.count(std::string(alias.mark_of))) << alias.id << " borrows a missing mark";
-        EXPECT_TRUE(all.insert(std::string(alias.id)).second) << alias.id;
-    }
-    std::set<std::string> titled;
-    for (const auto& [id, title] : TITLES()) {
-        titled.insert(id);
-    }
-    EXPECT_EQ(all, titled);
-    EXPECT_EQ(all.size(), 40u);
 }
 
 TEST(MarkTablesTest, RailOrderAndShortNames)
@@ -137,10 +125,11 @@ TEST(MarkTablesTest, GlyphsInTheirOrder)
     }
 }
 
-TEST(MarkLookupTest, AliasesBorrowAndUnknownNamesFallBack)
+TEST(MarkLookupTest, UnknownNamesFallBack)
 {
-    EXPECT_EQ(mark_body("P-LIST-MOMENT"), mark_body("P-LIST-FSM"));
-    EXPECT_EQ(mark_body("P-WIND-IMO"), mark_body("P-WIND"));
+    // A type that borrows a mark is resolved by the content tables before
+    // the kit is asked; the kit itself knows only the drawings.
+    EXPECT_EQ(mark_body("P-LIST-MOMENT"), FALLBACK_MARK);
     EXPECT_NE(mark_body("P-WIND"), mark_body("P-LIST-FSM"));
     EXPECT_EQ(mark_body("P-NOT-A-TYPE"), FALLBACK_MARK);
     EXPECT_EQ(mark_body(""), FALLBACK_MARK);
@@ -153,7 +142,7 @@ TEST(MarkLookupTest, AliasesBorrowAndUnknownNamesFallBack)
 
 TEST(MarkLookupTest, IconDocumentCarriesColourSizeAndStroke)
 {
-    const std::string doc = mark_svg("P-LIST-MOMENT", "#12776B", 16);
+    const std::string doc = mark_svg("P-LIST-FSM", "#12776B", 16);
     EXPECT_EQ(doc, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" viewBox=\"0 0 22 22\" "
                    "fill=\"none\" stroke=\"#12776B\" stroke-width=\"1.6\" stroke-linecap=\"round\" "
                    "stroke-linejoin=\"round\">" +
@@ -199,9 +188,9 @@ TEST_F(MarksTest, PixmapSizesFollowTheRatio)
 
 TEST_F(MarksTest, DrawsInTheColourAsked)
 {
-    EXPECT_TRUE(has_colour(mark_pixmap("P-LIST-MOMENT", "#12776B", 22), QColor("#12776B")));
-    EXPECT_FALSE(has_colour(mark_pixmap("P-LIST-MOMENT", "#12776B", 22), QColor("#FFFFFF")));
-    EXPECT_TRUE(has_colour(mark_pixmap("P-WIND-IMO"), QColor("#FFFFFF")));
+    EXPECT_TRUE(has_colour(mark_pixmap("P-LIST-FSM", "#12776B", 22), QColor("#12776B")));
+    EXPECT_FALSE(has_colour(mark_pixmap("P-LIST-FSM", "#12776B", 22), QColor("#FFFFFF")));
+    EXPECT_TRUE(has_colour(mark_pixmap("P-WIND"), QColor("#FFFFFF")));
     EXPECT_TRUE(has_colour(glyph_pixmap("nothing-by-this-name"), QColor("#6E8398")));
     EXPECT_TRUE(has_colour(mark_pixmap(""), QColor("#FFFFFF")));
 }
