@@ -298,7 +298,7 @@ int run_interactive(const Options& options)
 int dispatch(const Options& options)
 {
     if (options.selftest) {
-        return checks::selftest(*options.selftest, {[] { build_application(); }});
+        return checks::selftest(*options.selftest, {[] { build_application(); }, {}});
     }
     if (!options.drive.isEmpty()) {
         const std::optional<QString> shots =
