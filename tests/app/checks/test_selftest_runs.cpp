@@ -69,8 +69,17 @@ struct InstalledCopy {
                       {QStringLiteral("--selftest"), QString::fromStdString(report.string())});
         process.waitForFinished(-1);
         const QString text = QString::fromStdString(read_text(report));
+        // How the run ended, for a failure message: a crash reads differently
+        // from a clean exit with the wrong code.
+        ended = QStringLiteral("%1 with code %2; its error output:\n%3")
+                    .arg(process.exitStatus() == QProcess::NormalExit ? QStringLiteral("exited")
+                                                                      : QStringLiteral("crashed"))
+                    .arg(process.exitCode())
+                    .arg(QString::fromLocal8Bit(process.readAllStandardError()).right(4000));
         return {process.exitCode(), text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)};
     }
+
+    mutable QString ended;
 };
 
 struct Damage {
@@ -86,8 +95,9 @@ TEST_P(DamagedCopy, FailsNamingTheDamage)
     const InstalledCopy copy;
     GetParam().apply(copy.data);
     const auto [code, lines] = copy.selftest();
-    ASSERT_GE(lines.size(), 2) << "no report was written";
-    EXPECT_EQ(code, 1);
+    ASSERT_GE(lines.size(), 2) << "no report was written; the run " << copy.ended.toStdString();
+    EXPECT_EQ(code, 1) << "the run " << copy.ended.toStdString() << "\nits report:\n"
+                       << lines.join('\n').toStdString();
     const QString wanted = QString::fromUtf8(GetParam().line);
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(wanted); }))
         << "no line begins \"" << wanted.toStdString() << "\" in\n"
