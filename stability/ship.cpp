@@ -280,9 +280,9 @@ void Ship::read_particulars()
                 m_particulars[given::lower(given::trimmed(*name))] = *figure;
             }
         }
-    } catch (const TableError&) {
-        // A book without principal dimensions simply has no particulars.
-    } catch (const FileError&) {
+    } catch (const TableNotFoundError&) {
+        // A book without principal dimensions simply has no particulars; one
+        // that prints them in a damaged table fails in the table's words.
     }
 }
 

@@ -168,10 +168,16 @@ std::string infer_ship_key(const Json& given)
     std::optional<std::string> chosen;
     double nearest = 0.0;
     for (const Book& book : store().books()) {
+        // A book of several ships names no one LBP.
+        if (book.vessels().size() > 1) {
+            continue;
+        }
         std::optional<double> lbp;
         try {
             lbp = book_lbp(Ship(book.key));
-        } catch (const std::exception&) {
+        } catch (const TableNotFoundError&) {
+            // A book without hydrostatics is no ship to dock; a damaged one
+            // fails the solve in its table's words.
             continue;
         }
         if (!lbp || *lbp == 0.0) {
@@ -203,7 +209,7 @@ std::optional<std::pair<Tank, Tank>> book_peaks(const Ship* ship)
     std::shared_ptr<const Table> tanks;
     try {
         tanks = ship->book().table("tank_capacities");
-    } catch (const TableError&) {
+    } catch (const TableNotFoundError&) {
         return std::nullopt;
     }
     std::optional<Tank> fore;

@@ -39,7 +39,8 @@ std::optional<double> exact_column(const Lookup& lookup, std::string_view column
 {
     try {
         return lookup.contains(column) ? lookup.get(column, true) : std::nullopt;
-    } catch (const TableError&) {
+    } catch (const ColumnNotFoundError&) {
+        // The book does not print the column.
         return std::nullopt;
     }
 }
@@ -67,7 +68,7 @@ Condition& Condition::fill(const Hydrostatics& h)
     if (km) {
         try {
             km_printed = h.lookup.get("km_m");
-        } catch (const TableError&) {
+        } catch (const ColumnNotFoundError&) {
             km_printed = km;
         }
         if (!km_printed) {

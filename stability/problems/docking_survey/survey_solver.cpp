@@ -347,7 +347,7 @@ std::optional<double> SurveySolver::mctc_at(Stage& st, const std::string& label,
         st.read(h, "MCTC at " + label + " = " + fixed(draught) + " m");
         st.line("MCTC at " + label, fixed(draught) + " m", fmt(h.mctc_tm_per_cm, 3, "t m/cm"));
         return h.mctc_tm_per_cm;
-    } catch (const TableError& e) {
+    } catch (const OutOfRangeError& e) {
         st.note("MCTC at " + label + " = " + fixed(draught) + " m cannot be read (" + e.what() +
                 "); no second correction.");
         return std::nullopt;

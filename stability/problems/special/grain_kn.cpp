@@ -43,11 +43,11 @@ constexpr const char* NO_EQUILIBRIUM =
     "The heeling arm stays above the righting lever over the whole tabulated range: she finds no equilibrium within "
     "the tabulated range, so the heel criterion is not met and no residual area is formed.";
 
-}  // namespace
-
-Json solve_grain_kn(const Json& given, const Settings& settings)
+/// P-GRAIN-KN worked on the book's KN, or on `fitted` in its place; `read`
+/// gets the book's KN when the curve was formed on it.
+Json grain_kn_on(const Json& given, const Settings& settings, const gz::KNSet* fitted, Working& working,
+                 std::optional<gz::KNSet>& read)
 {
-    Working working;
     std::vector<std::string> notes;
     Json out = Json::object();
     out["problem"] = GRAIN_KN_ID;
@@ -168,7 +168,8 @@ Json solve_grain_kn(const Json& given, const Settings& settings)
         if (!ship) {
             throw ValueError("P-GRAIN-KN needs either a GZ curve or a book");
         }
-        const gz::KNSet kn = gz::kn_from_book(*ship, W, draught, water);
+        const gz::KNSet kn = fitted ? *fitted : gz::kn_from_book(*ship, W, draught, water);
+        read = kn;
         Stage& s4 = working.stage(4, "gz", "The righting lever curve", "GZ = KN - KG sin(heel), with the FLUID KG");
         s4.line("KN source", "", kn.source);
         for (const std::string& w : kn.warnings) {
@@ -413,6 +414,38 @@ Json solve_grain_kn(const Json& given, const Settings& settings)
     out["verdict"] = all ? "complies" : "does not comply";
 
     replay_notes(working, notes);
+    return out;
+}
+
+const std::vector<ShownFigure> GRAIN_FIGURES = {
+    {"heel_deg", "the angle of heel", 1, "deg"},
+    {"angle_of_maximum_difference_deg", "the angle of greatest difference", 1, "deg"},
+    {"residual_area_m_rad", "the residual area", 4, "m rad"},
+};
+
+const std::vector<ShownVerdict> GRAIN_VERDICTS = {
+    {"complies_heel", "the heel criterion"},
+    {"complies_area", "the residual area criterion"},
+    {"complies", "the verdict"},
+};
+
+}  // namespace
+
+Json solve_grain_kn(const Json& given, const Settings& settings)
+{
+    Working working;
+    std::optional<gz::KNSet> read;
+    Json out = grain_kn_on(given, settings, nullptr, working, read);
+    if (read && !working.stages().empty()) {
+        auto again = [&given, &settings](const gz::KNSet& fit) {
+            Working unused;
+            std::optional<gz::KNSet> ignored;
+            return grain_kn_on(given, settings, &fit, unused, ignored);
+        };
+        if (auto note = erratum_flag(*read, out, again, GRAIN_FIGURES, GRAIN_VERDICTS)) {
+            working.stages().back().note(*note);
+        }
+    }
     out["_working"] = working.to_list();
     return out;
 }

@@ -62,9 +62,12 @@ double positive_or(std::optional<double> value, double fallback)
 // ---------------------------------------------------------------------------
 // P-WIND
 
-Json solve_wind(const Json& given, const Settings& /*settings*/)
+namespace {
+
+/// P-WIND worked on the book's KN, or on `fitted` in its place; `read` gets
+/// the KN the curve was formed on.
+Json wind_on(const Json& given, const gz::KNSet* fitted, Working& working, std::optional<gz::KNSet>& read)
 {
-    Working working;
     std::vector<std::string> notes;
     Json out = Json::object();
     out["problem"] = WIND_ID;
@@ -127,7 +130,8 @@ Json solve_wind(const Json& given, const Settings& /*settings*/)
 
     std::vector<std::pair<double, double>> gz_points;
     if (ship) {
-        const gz::KNSet kn = gz::kn_from_book(*ship, W, d, water);
+        const gz::KNSet kn = fitted ? *fitted : gz::kn_from_book(*ship, W, d, water);
+        read = kn;
         Stage& s3 = working.stage(3, "gz", "The righting lever curve", "GZ = KN - KG sin(heel)");
         s3.line("KN source", "", kn.source);
         for (const std::string& w : kn.warnings) {
@@ -203,6 +207,33 @@ Json solve_wind(const Json& given, const Settings& /*settings*/)
     }
 
     replay_notes(working, notes);
+    return out;
+}
+
+const std::vector<ShownFigure> WIND_FIGURES = {
+    {"angle_of_steady_wind_heel_deg", "the angle of steady wind heel", 1, "deg"},
+    {"angle_of_vanishing_stability_deg", "the end of the range of positive stability", 1, "deg"},
+    {"residual_max_gz_m", "the greatest residual righting lever", 3, "m"},
+    {"angle_of_residual_max_gz_deg", "the angle of the greatest residual righting lever", 1, "deg"},
+};
+
+}  // namespace
+
+Json solve_wind(const Json& given, const Settings& /*settings*/)
+{
+    Working working;
+    std::optional<gz::KNSet> read;
+    Json out = wind_on(given, nullptr, working, read);
+    if (read && !working.stages().empty()) {
+        auto again = [&given](const gz::KNSet& fit) {
+            Working unused;
+            std::optional<gz::KNSet> ignored;
+            return wind_on(given, &fit, unused, ignored);
+        };
+        if (auto note = erratum_flag(*read, out, again, WIND_FIGURES, {})) {
+            working.stages().back().note(*note);
+        }
+    }
     out["_working"] = working.to_list();
     return out;
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -370,6 +371,113 @@ TEST(DamagedBookTables, OnlyAnEntryOutsideTheTableTakesTheFallback)
                 EXPECT_TRUE(c.refused) << "refused: " << error.what();
                 EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();
             }
+        }
+        detail::repoint_default_store(testsupport::source_data_dir());
+    }
+}
+
+/// Appends a stray cell to the data row whose first cell is `first`.
+void add_cell_to_row(const fs::path& file, const std::string& first)
+{
+    auto lines = lines_of(read_text(file));
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (cells_of(lines[i]).front() == first) {
+            lines[i] += ",x";
+        }
+    }
+    write_text(file, joined(lines));
+}
+
+/// Drops one column from a table file.
+void drop_column(const fs::path& file, const std::string& column)
+{
+    auto lines = lines_of(read_text(file));
+    const auto header = cells_of(lines.front());
+    const auto at = std::find(header.begin(), header.end(), column) - header.begin();
+    for (auto& line : lines) {
+        auto cells = cells_of(line);
+        cells.erase(cells.begin() + at);
+        line = line_of(cells);
+    }
+    write_text(file, joined(lines));
+}
+
+// Dry-docking and the draught survey read the book beyond her hydrostatics:
+// its principal dimensions, its tanks, the LBP of every book when the
+// question names none. Only a table the book does not print takes the
+// fallback; a damaged one fails the solve in its own words.
+TEST(DamagedBookTables, DockingFallsBackOnlyForWhatTheBookDoesNotPrint)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& folder)> spoil;
+        std::string problem;
+        /// Keys set over (or, when null, taken from) the worked example's.
+        Json changes;
+        /// A fragment of the refusal, or of the working when she is solved.
+        const char* expected;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a stray cell in the principal dimensions",
+         [](const fs::path& folder) { add_cell_to_row(folder / "shipA_principal_dimensions.csv", "depth_moulded"); },
+         "P-DOCK", Json::object(), "shipA_principal_dimensions: row 4 has 4 cells; the header has 3", true},
+        {"no principal dimensions, the LBP stated",
+         [](const fs::path& folder) { fs::remove(folder / "shipA_principal_dimensions.csv"); },
+         "P-DOCK", Json{{"lbp_m", 137.5}}, "LBP", false},
+        {"the ship chosen by LBP, another book's hydrostatics damaged",
+         [](const fs::path& folder) { add_cell_to_row(folder / "shipB_hydrostatics.csv", "10.00"); },
+         "P-DOCK", Json{{"ship", nullptr}, {"lbp_m", 137.5}}, "shipB_hydrostatics: row", true},
+        {"the ship chosen by LBP, another book without hydrostatics",
+         [](const fs::path& folder) { fs::remove(folder / "shipB_hydrostatics.csv"); },
+         "P-DOCK", Json{{"ship", nullptr}, {"lbp_m", 137.5}}, "shipA_hydrostatics", false},
+        {"a stray cell in the tank table",
+         [](const fs::path& folder) { add_cell_to_row(folder / "shipA_tank_capacities.csv", "Fore Peak"); },
+         "P-DOCK-MAXTRIM", Json::object(), "shipA_tank_capacities: row 2 has 8 cells; the header has 7", true},
+        {"no fresh-water columns",
+         [](const fs::path& folder) {
+             drop_column(folder / HYDROSTATICS, "displacement_fw_t");
+             drop_column(folder / HYDROSTATICS, "mctc_fw_tm_per_cm");
+         },
+         "P-DOCK", Json::object(), "shipA_hydrostatics", false},
+        {"hydrostatic rows out of order half a metre deeper",
+         [](const fs::path& folder) { swap_rows(folder / HYDROSTATICS, 41, 42); },
+         "P-SURVEY", Json::object(), "shipA_hydrostatics: draught_m is not in order between rows", true},
+        {"a draught half a metre deeper outside the table",
+         [](const fs::path& folder) {
+             // The table printed only up to 5.80 m.
+             auto lines = lines_of(read_text(folder / HYDROSTATICS));
+             lines.erase(lines.begin() + 1, lines.begin() + 43);
+             write_text(folder / HYDROSTATICS, joined(lines));
+         },
+         "P-SURVEY", Json::object(), "cannot be read (shipA_hydrostatics", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        for (const auto& entry : fs::directory_iterator(testsupport::source_data_dir())) {
+            if (entry.path().extension() == ".csv") {
+                fs::copy_file(entry.path(), dir.path() / entry.path().filename());
+            }
+        }
+        c.spoil(dir.path());
+        detail::repoint_default_store(dir.path());
+        Json given = example_given(c.problem);
+        for (const auto& [key, value] : c.changes.items()) {
+            if (value.is_null()) {
+                given.erase(key);
+            } else {
+                given[key] = value;
+            }
+        }
+        try {
+            const Json results = solve(c.problem, given);
+            EXPECT_FALSE(c.refused) << "solved where \"" << c.expected << "\" was expected";
+            EXPECT_NE(results.at("_working").dump().find(c.expected), std::string::npos)
+                << "no \"" << c.expected << "\" in the working";
+        } catch (const EngineError& error) {
+            EXPECT_TRUE(c.refused) << "refused: " << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();
         }
         detail::repoint_default_store(testsupport::source_data_dir());
     }

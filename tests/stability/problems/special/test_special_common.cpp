@@ -254,3 +254,92 @@ TEST_F(SpecialRegistration, AFailedGzUnitTakesTheSpecialUnitWithIt)
     EXPECT_TRUE(special_failed);
     EXPECT_TRUE(IMPLEMENTED().count("P-TRIM-LCB"));
 }
+
+// The wind and grain curves read Ship B's KN where the book keeps misprinted
+// cells as printed; where the misprint moves a landmark, an area or a verdict
+// the curve is worked again on the erratum's fit and both are shown under one
+// note, the printed figures staying the answer.
+TEST_F(SpecialHelpers, CurvesOnAMisprintedKnAreWorkedAgainOnTheErratumsFit)
+{
+    const Json wind = {{"ship", "B"}, {"windage_area_m2", 3200}, {"centroid_above_waterline_m", 8.0}};
+    const Json grain = {{"ship", "B"}, {"lambda_0_m", 0.35}};
+    // 13.05 m lies between the two rows whose 40 and 80 degree KN are misprinted.
+    auto misprinted = [](const Json& base, double kg) {
+        Json given = base;
+        given.update(Json{{"displacement_t", 68476}, {"kg_m", kg}, {"draught_m", 13.05}});
+        return given;
+    };
+    auto clear = [](const Json& base, double kg) {
+        Json given = base;
+        given.update(Json{{"displacement_t", 52000}, {"kg_m", kg}, {"draught_m", 10.11}});
+        return given;
+    };
+    const std::string cells =
+        "ERRATUM FLAG: the KN reading passes through misprinted cells of shipB_kn_values that the book keeps as "
+        "printed (kn_40deg_m at draught_m 13.0: 6.523 printed, 8.523 fits; kn_40deg_m at draught_m 13.1: 6.490 "
+        "printed, 8.490 fits; kn_80deg_m at draught_m 13.0: 10.506 printed, 10.668 fits; kn_80deg_m at draught_m "
+        "13.1: 10.416 printed, 10.659 fits). Worked again on the fit, ";
+    struct Case {
+        const char* what;
+        const char* problem;
+        Json given;
+        /// Fragments of the flag, or none when there is no flag.
+        std::vector<std::string> flag;
+        /// A result as the printed chain gives it, kept whatever the fit says.
+        const char* key = nullptr;
+        Json printed = nullptr;
+        double tolerance = 0.05;
+    };
+    const Case cases[] = {
+        {"the wind's range ends in the dip the misprint makes", "P-WIND", misprinted(wind, 10.8),
+         {cells, "the end of the range of positive stability is 36.2 deg as printed and 79.9 deg on the fit",
+          "the greatest residual righting lever is 1.636 m as printed and 1.539 m on the fit",
+          "the angle of the greatest residual righting lever is 52.8 deg as printed and 42.4 deg on the fit. The "
+          "printed figures stay the answer."},
+         "angle_of_vanishing_stability_deg", 36.2},
+        {"the wind clear of the misprints", "P-WIND", clear(wind, 10.8), {}},
+        {"the grain's residual area", "P-GRAIN-KN", misprinted(grain, 10.2),
+         {cells, "the angle of heel is 5.7 deg as printed and 5.9 deg on the fit",
+          "the residual area is 0.4612 m rad as printed and 0.5973 m rad on the fit"},
+         "residual_area_m_rad", 0.4612, 0.0001},
+        // Higher up the misprint decides the area criterion; the heel fails
+        // either way, so the verdict stands.
+        {"a grain criterion the misprint reverses", "P-GRAIN-KN", misprinted(grain, 12.3),
+         {"the residual area is 0.0550 m rad as printed and 0.0850 m rad on the fit; the residual area criterion is "
+          "'does not comply' as printed and 'complies' on the fit. The printed figures stay the answer."},
+         "complies_area", "no"},
+        {"the grain clear of the misprints", "P-GRAIN-KN", clear(grain, 10.2), {}},
+        {"the grain on the question's own curve", "P-GRAIN-KN",
+         [&] {
+             Json given = misprinted(grain, 10.2);
+             given["gz_curve"] = {{"10", 0.5}, {"20", 1.0}, {"30", 1.3}, {"40", 1.4}};
+             return given;
+         }(),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Json r = solve(c.problem, c.given);
+        std::vector<std::string> flags;
+        for (const Json& stage : r.at("_working")) {
+            for (const Json& note : stage.value("notes", Json::array())) {
+                if (note.get<std::string>().rfind("ERRATUM FLAG:", 0) == 0) {
+                    flags.push_back(note.get<std::string>());
+                }
+            }
+        }
+        if (c.flag.empty()) {
+            EXPECT_TRUE(flags.empty()) << flags.front();
+            continue;
+        }
+        ASSERT_EQ(flags.size(), 1u);
+        for (const std::string& fragment : c.flag) {
+            EXPECT_NE(flags.front().find(fragment), std::string::npos) << fragment << "\n in: " << flags.front();
+        }
+        if (c.printed.is_number()) {
+            EXPECT_NEAR(r.at(c.key).get<double>(), c.printed.get<double>(), c.tolerance) << c.key;
+        } else {
+            EXPECT_EQ(r.at(c.key), c.printed) << c.key;
+        }
+    }
+}
