@@ -52,12 +52,16 @@ double thread_cpu_ms()
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-/// Counts the paint events the application delivers while it is installed:
-/// a move whose window is not painted would time too little.
+/// Counts the paint events the application delivers while it is installed,
+/// and notes whether `window` itself was painted: the window is painted when
+/// its update request is delivered, which may be after one turn of the loop.
 class PaintCount : public QObject
 {
 public:
-    PaintCount() { QCoreApplication::instance()->installEventFilter(this); }
+    explicit PaintCount(const QWidget& window) : m_window(&window)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     ~PaintCount() override { QCoreApplication::instance()->removeEventFilter(this); }
     PaintCount(const PaintCount&) = delete;
     PaintCount& operator=(const PaintCount&) = delete;
@@ -66,11 +70,16 @@ public:
     {
         if (event->type() == QEvent::Paint) {
             ++count;
+            window_painted = window_painted || watched == m_window;
         }
         return QObject::eventFilter(watched, event);
     }
 
     int count = 0;
+    bool window_painted = false;
+
+private:
+    const QWidget* m_window;
 };
 
 struct Move {
@@ -79,21 +88,26 @@ struct Move {
 };
 
 /// Times one move to the next step, to the end of the window's paint into
-/// its backing store (what the user waits for; the event loop posts the
-/// paint, and a layout pass may post one more round), and gives the thread's
+/// its backing store (what the user waits for), and gives the thread's
 /// processor time for it: summed over the iterations it becomes the counter
-/// cpu_ms, the steadier figure on a machine busy with other work.
+/// cpu_ms, the steadier figure on a machine busy with other work. The wall
+/// time includes any wait for the update request (idle).
 Move time_next(benchmark::State& state, GuidedStepsWindow& window)
 {
-    const PaintCount paints;
+    PaintCount paints(window);
     const double cpu_start = thread_cpu_ms();
     QElapsedTimer clock;
     clock.start();
     window.go_next();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    while (!paints.window_painted && clock.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    if (!paints.window_painted) {
+        state.SkipWithError("the window was not painted after the move");
+    }
     return Move{thread_cpu_ms() - cpu_start, paints.count};
 }
 
