@@ -1,6 +1,7 @@
 // How long a move to the next step takes in the guided-steps window, from the
 // rebuild of the rails, hero, tally and navigation bar to the event loop's
-// layout pass and a paint, for each worked example at two window sizes:
+// layout pass and the window's paint, for each worked example at two window
+// sizes:
 // walking the steps round and round (after the first round every step's cards
 // are kept), leaving the plan step, and every step seen for the first time
 // (a new window for each round).
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 
 #include <cstdlib>
 #include <ctime>
@@ -50,25 +52,75 @@ double thread_cpu_ms()
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-/// Times one move to the next step, to the end of its paint, and gives the
-/// thread's processor time for it: summed over the iterations it becomes the
-/// counter cpu_ms, the steadier figure on a machine busy with other work.
-double time_next(benchmark::State& state, GuidedStepsWindow& window)
+/// Counts the paint events the application delivers while it is installed,
+/// and notes whether `window` itself was painted: the window is painted when
+/// its update request is delivered, which may be after one turn of the loop.
+class PaintCount : public QObject
 {
+public:
+    explicit PaintCount(const QWidget& window) : m_window(&window)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PaintCount() override { QCoreApplication::instance()->removeEventFilter(this); }
+    PaintCount(const PaintCount&) = delete;
+    PaintCount& operator=(const PaintCount&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+            window_painted = window_painted || watched == m_window;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    int count = 0;
+    bool window_painted = false;
+
+private:
+    const QWidget* m_window;
+};
+
+struct Move {
+    double cpu_ms = 0;
+    int paints = 0;
+};
+
+/// Times one move to the next step, to the end of the window's paint into
+/// its backing store (what the user waits for), and gives the thread's
+/// processor time for it: summed over the iterations it becomes the counter
+/// cpu_ms, the steadier figure on a machine busy with other work. The wall
+/// time includes any wait for the update request (idle).
+Move time_next(benchmark::State& state, GuidedStepsWindow& window)
+{
+    PaintCount paints(window);
     const double cpu_start = thread_cpu_ms();
     QElapsedTimer clock;
     clock.start();
     window.go_next();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-    (void)window.grab();
+    while (!paints.window_painted && clock.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
-    return thread_cpu_ms() - cpu_start;
+    if (!paints.window_painted) {
+        state.SkipWithError("the window was not painted after the move");
+    }
+    return Move{thread_cpu_ms() - cpu_start, paints.count};
 }
 
-void report_cpu(benchmark::State& state, double cpu_ms)
+void report(benchmark::State& state, const Move& sum)
 {
-    state.counters["cpu_ms"] = benchmark::Counter(cpu_ms, benchmark::Counter::kAvgIterations);
+    state.counters["cpu_ms"] = benchmark::Counter(sum.cpu_ms, benchmark::Counter::kAvgIterations);
+    state.counters["paints"] = benchmark::Counter(sum.paints, benchmark::Counter::kAvgIterations);
+}
+
+void add(Move& sum, const Move& move)
+{
+    sum.cpu_ms += move.cpu_ms;
+    sum.paints += move.paints;
 }
 
 void next_step(benchmark::State& state, const char* problem_id)
@@ -86,15 +138,15 @@ void next_step(benchmark::State& state, const char* problem_id)
         QCoreApplication::processEvents();
     }
     int step = 1;
-    double cpu_ms = 0;
+    Move sum;
     for (auto _ : state) {
         step = step >= window->working.count() ? 1 : step;
         window->go_to(step);  // from the step before, outside the timing
         QCoreApplication::processEvents();
-        cpu_ms += time_next(state, *window);
+        add(sum, time_next(state, *window));
         ++step;
     }
-    report_cpu(state, cpu_ms);
+    report(state, sum);
     window->hide();
 }
 
@@ -105,13 +157,13 @@ void from_plan(benchmark::State& state, const char* problem_id)
         return;
     }
     const std::unique_ptr<GuidedStepsWindow> window = open_window(*working, state);
-    double cpu_ms = 0;
+    Move sum;
     for (auto _ : state) {
         window->go_to(1);
         QCoreApplication::processEvents();
-        cpu_ms += time_next(state, *window);
+        add(sum, time_next(state, *window));
     }
-    report_cpu(state, cpu_ms);
+    report(state, sum);
     window->hide();
 }
 
@@ -122,15 +174,15 @@ void first_visit(benchmark::State& state, const char* problem_id)
         return;
     }
     std::unique_ptr<GuidedStepsWindow> window;
-    double cpu_ms = 0;
+    Move sum;
     for (auto _ : state) {
         if (!window || window->current >= window->working.count()) {
             window.reset();  // outside the timing, as every move's set-up
             window = open_window(*working, state);
         }
-        cpu_ms += time_next(state, *window);
+        add(sum, time_next(state, *window));
     }
-    report_cpu(state, cpu_ms);
+    report(state, sum);
 }
 
 void apply_sizes(benchmark::internal::Benchmark* bench)
