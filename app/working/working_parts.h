@@ -1,0 +1,65 @@
+#pragma once
+// Inside the working: what its word tables, its text rules and its view
+// share (the figure pattern, the figure helpers, the label rules by stage key
+// and the formula terms read from a table).
+
+#include "app/working/working.h"
+
+#include <QRegularExpression>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace app::working_parts {
+
+const QRegularExpression::PatternOptions UNICODE = QRegularExpression::UseUnicodePropertiesOption;
+
+// A figure: an optional sign, a digit, digits and commas, then optionally a
+// point and at least one digit.
+const QString FIGURE = QStringLiteral(R"([+-]?\d[\d,]*(?:\.\d+)?)");
+
+int decimals_of(const QString& figure);
+QString without_signs(QString figure);
+
+// Label fragments by stage key: the headline lines and the step rail's line.
+struct LabelRule {
+    const char* key;
+    std::vector<const char*> fragments;
+};
+
+const std::vector<LabelRule>& HEADLINE_LABELS();
+
+// The step rail's line. A stage whose title names an angle, a list or a loll
+// shows the angle it found, or nothing: never another figure in its place.
+// The same goes for the stage that reads the question, which states figures
+// but establishes none. A fragment written "=Label" is the whole label.
+struct RailRule {
+    const char* key;
+    std::vector<const char*> fragments;
+    bool or_headline = true;  // failing the fragments, the headlines, then the last line
+    // The line that says she has no angle to find (she floats upright): the
+    // stage's result when it finds none. The rail then shows nothing.
+    const char* upright = nullptr;
+};
+
+const std::vector<RailRule>& RAIL_LABELS();
+
+template <typename Rule>
+const Rule* rule_for(const std::vector<Rule>& rules, const QString& key)
+{
+    for (const Rule& rule : rules) {
+        if (key == QLatin1String(rule.key)) {
+            return &rule;
+        }
+    }
+    return nullptr;
+}
+
+// For each fragment, the first line that answers it; a line is taken once.
+std::vector<LineRec> match_fragments(const std::vector<LineRec>& lines, const std::vector<const char*>& fragments);
+
+// Formula terms read from a table, by the key of the read mapping.
+const std::vector<std::pair<const char*, const char*>>& TERM_TO_READ();
+
+}  // namespace app::working_parts
