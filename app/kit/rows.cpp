@@ -69,25 +69,25 @@ void SelectableRow::set_selected(bool selected)
 // ---------------------------------------------------------------------------
 // The list column
 
-ListColumn list_column(const ListColumnSpec& spec)
+ListColumn list_column(const ListColumnLook& look)
 {
     ListColumn made;
-    made.frame = ruled_strip(spec.stem + QStringLiteral("Column"), spec.ground, QStringLiteral("right"));
-    made.frame->setFixedWidth(spec.width);
+    made.frame = ruled_strip(look.stem + QStringLiteral("Column"), look.ground, QStringLiteral("right"));
+    made.frame->setFixedWidth(look.width);
     auto* box = new QVBoxLayout(made.frame);
-    const Padding& p = spec.padding;
-    if (spec.head == ListHead::InList) {
+    const Padding& p = look.padding;
+    if (look.head == ListHead::InList) {
         box->setContentsMargins(0, 0, 1, 0);
-    } else if (spec.head == ListHead::Strip) {
+    } else if (look.head == ListHead::Strip) {
         box->setContentsMargins(0, 0, 1, 0);
         box->setSpacing(0);
-        QFrame* head = ruled_strip(spec.stem + QStringLiteral("Head"), spec.ground, QStringLiteral("bottom"),
+        QFrame* head = ruled_strip(look.stem + QStringLiteral("Head"), look.ground, QStringLiteral("bottom"),
                                    BORDER_SOFT);
         head->setFixedHeight(RAIL_HEADER_H);
         auto* line = new QHBoxLayout(head);
         line->setContentsMargins(16, 0, 16, 0);
         line->setSpacing(8);
-        made.heading = eyebrow(spec.heading, false);
+        made.heading = eyebrow(look.heading, false);
         line->addWidget(made.heading);
         line->addStretch(1);
         made.count = _label(QString(), 12, MUTED);
@@ -96,30 +96,30 @@ ListColumn list_column(const ListColumnSpec& spec)
     } else {
         box->setContentsMargins(p[3], p[0], p[1], p[2]);
         box->setSpacing(8);
-        made.heading = eyebrow(spec.heading, false);
+        made.heading = eyebrow(look.heading, false);
         box->addWidget(made.heading);
     }
 
-    QWidget* list = ground_widget(spec.stem + QStringLiteral("List"), spec.ground);
+    QWidget* list = ground_widget(look.stem + QStringLiteral("List"), look.ground);
     made.rows = new QVBoxLayout(list);
-    if (spec.head == ListHead::Strip) {
+    if (look.head == ListHead::Strip) {
         made.rows->setContentsMargins(8, 8, 8, 8);
-    } else if (spec.head == ListHead::InList) {
+    } else if (look.head == ListHead::InList) {
         made.rows->setContentsMargins(p[3], p[0], p[1], p[2]);
     } else {
         made.rows->setContentsMargins(0, 0, 0, 0);
     }
-    made.rows->setSpacing(spec.row_spacing);
-    if (spec.head == ListHead::InList) {
-        made.heading = eyebrow(spec.heading, false);
+    made.rows->setSpacing(look.row_spacing);
+    if (look.head == ListHead::InList) {
+        made.heading = eyebrow(look.heading, false);
         made.rows->addWidget(made.heading);
         made.rows->addSpacing(6);
     }
     made.rows->addStretch(1);
     box->addWidget(plain_scroller(list), 1);
-    if (!spec.note.isEmpty()) {
+    if (!look.note.isEmpty()) {
         box->addWidget(hrule(BORDER));
-        box->addWidget(_label(spec.note, 12, MID, QFont::Normal, true));
+        box->addWidget(_label(look.note, 12, MID, QFont::Normal, true));
     }
     return made;
 }

@@ -92,7 +92,7 @@ enum class ListHead {
 
 /// How a list column is made. The frame is named stem + "Column", the list
 /// stem + "List" and a head strip stem + "Head".
-struct ListColumnSpec {
+struct ListColumnLook {
     QString stem;
     QString ground;
     int width;
@@ -118,7 +118,7 @@ struct ListColumn {
     QLabel* count = nullptr;
 };
 
-ListColumn list_column(const ListColumnSpec& spec);
+ListColumn list_column(const ListColumnLook& look);
 
 /// Adds `row` to the column's list, before its closing stretch.
 void add_row(const ListColumn& column, QWidget* row);
