@@ -620,109 +620,37 @@ void GZSolver::stage_criteria()
 // ---------------------------------------------------------------------------
 // The erratum flag
 
-namespace gzerratum {
-
-/// A figure of the answer that a misprint can move, and how it is shown.
-struct Figure {
-    const char* key;
-    const char* label;
-    int decimals;
-    const char* unit;
-};
-
-const Figure FIGURES[] = {
-    {"max_gz_m", "the maximum GZ", 2, "m"},
-    {"angle_max_gz_deg", "the angle of maximum GZ", 1, "deg"},
-    {"angle_vanishing_stability_deg", "the angle of vanishing stability", 1, "deg"},
-    {"area_0_30_mrad", "the area 0 to 30 deg", 4, "m rad"},
-    {"area_0_40_mrad", "the area 0 to {upper} deg", 4, "m rad"},
-    {"area_30_40_mrad", "the area 30 to {upper} deg", 4, "m rad"},
-    {"gz_at_30_or_beyond_m", "the GZ at 30 deg or beyond", 2, "m"},
-};
-
-const std::pair<const char*, const char*> VERDICTS[] = {
-    {"complies_load_line_1998", "the verdict under the 1998 Load Line Regulations"},
-    {"complies_is_code_2008", "the verdict under the 2008 IS Code"},
-};
-
-std::string shown(const Json& results, const Figure& figure)
-{
-    const auto found = results.find(figure.key);
-    if (found != results.end() && found->is_number()) {
-        return fixed(found->get<double>(), figure.decimals) + " " + figure.unit;
-    }
-    if (std::string_view(figure.key) == "angle_vanishing_stability_deg") {
-        if (const auto text = results.find("angle_vanishing_stability_text");
-            text != results.end() && text->is_string()) {
-            return text->get<std::string>();
-        }
-    }
-    return "not read";
-}
-
-std::string verdict(const Json& results, const char* key)
-{
-    const auto found = results.find(key);
-    if (found == results.end() || !found->is_string()) {
-        return "undecided";
-    }
-    return found->get<std::string>() == "yes" ? "complies" : "does not comply";
-}
-
-}  // namespace gzerratum
-
 void GZSolver::erratum_flag()
 {
     if (fitted_kn || !kn || !kn->lookup || q.gz_table || w.stages().empty()) {
         return;
     }
-    std::vector<std::string> misprints;
-    std::optional<KNSet> fit = kn_on_fit(*kn, &misprints);
-    if (!fit) {
-        return;
-    }
-    GZSolver again(q.given, store);
-    again.fitted_kn = std::move(fit);
-    const Json redo = again.run();
-
-    std::string upper_text = "40";
+    std::string upper = "40";
     if (const auto found = out.find("governing_upper_angle_deg"); found != out.end() && found->is_number()) {
-        upper_text = general(found->get<double>());
+        upper = general(found->get<double>());
     }
-    std::vector<std::string> changes;
-    for (const gzerratum::Figure& figure : gzerratum::FIGURES) {
-        const std::string printed = gzerratum::shown(out, figure);
-        const std::string on_fit = gzerratum::shown(redo, figure);
-        if (printed == on_fit) {
-            continue;
-        }
-        std::string label = figure.label;
-        if (const auto at = label.find("{upper}"); at != std::string::npos) {
-            label.replace(at, 7, upper_text);
-        }
-        changes.push_back(label + " is " + printed + " as printed and " + on_fit + " on the fit");
+    const std::vector<ShownFigure> figures = {
+        {"max_gz_m", "the maximum GZ", 2, "m"},
+        {"angle_max_gz_deg", "the angle of maximum GZ", 1, "deg"},
+        {"angle_vanishing_stability_deg", "the angle of vanishing stability", 1, "deg",
+         "angle_vanishing_stability_text"},
+        {"area_0_30_mrad", "the area 0 to 30 deg", 4, "m rad"},
+        {"area_0_40_mrad", "the area 0 to " + upper + " deg", 4, "m rad"},
+        {"area_30_40_mrad", "the area 30 to " + upper + " deg", 4, "m rad"},
+        {"gz_at_30_or_beyond_m", "the GZ at 30 deg or beyond", 2, "m"},
+    };
+    const std::vector<ShownVerdict> verdicts = {
+        {"complies_load_line_1998", "the verdict under the 1998 Load Line Regulations"},
+        {"complies_is_code_2008", "the verdict under the 2008 IS Code"},
+    };
+    const auto again = [this](const KNSet& fit) {
+        GZSolver redo(q.given, store);
+        redo.fitted_kn = fit;
+        return redo.run();
+    };
+    if (auto note = gz::erratum_flag(*kn, out, again, figures, verdicts)) {
+        w.stages().back().note(*note);
     }
-    for (const auto& [key, label] : gzerratum::VERDICTS) {
-        const std::string printed = gzerratum::verdict(out, key);
-        const std::string on_fit = gzerratum::verdict(redo, key);
-        if (printed != on_fit) {
-            changes.push_back(std::string(label) + " is '" + printed + "' as printed and '" + on_fit + "' on the fit");
-        }
-    }
-    if (changes.empty()) {
-        return;
-    }
-    std::string list;
-    for (const std::string& misprint : misprints) {
-        list += (list.empty() ? "" : "; ") + misprint;
-    }
-    std::string text;
-    for (const std::string& change : changes) {
-        text += (text.empty() ? "" : "; ") + change;
-    }
-    w.stages().back().note("ERRATUM FLAG: the KN reading passes through misprinted cells of " + kn->lookup->table +
-                           " that the book keeps as printed (" + list + "). Worked again on the fit, " + text +
-                           ". The printed figures stay the answer.");
 }
 
 }  // namespace stability::problems::gz

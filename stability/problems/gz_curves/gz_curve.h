@@ -23,6 +23,7 @@
 #include "stability/tables/table.h"
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -263,6 +264,34 @@ KNSet kn_from_book(const Ship& ship, std::optional<double> displacement_t, std::
 /// the book's. Each misprint used is described in `misprints`, as
 /// "{column} at {row}: {printed} printed, {fit} fits".
 std::optional<KNSet> kn_on_fit(const KNSet& kn, std::vector<std::string>* misprints = nullptr);
+
+/// A figure of a curve's working as it is shown: the result key, its words
+/// and decimals and unit; `text_key`, when set, names the result holding the
+/// figure in words when it is not a number (an angle beyond the curve).
+struct ShownFigure {
+    const char* key;
+    std::string words;
+    int decimals;
+    const char* unit;
+    const char* text_key = nullptr;
+};
+
+/// A verdict of a curve's working: the result key ("yes"/"no") and its words.
+struct ShownVerdict {
+    const char* key;
+    const char* words;
+};
+
+/// The curve worked on the book's KN (`read`, its results `printed`) is worked
+/// again by `again` on the erratum's fit when the reading passes through
+/// misprinted cells the book keeps as printed. The "ERRATUM FLAG:" note naming
+/// the cells and every shown figure or verdict that differs on the fit;
+/// nothing when none differs or no misprinted cell was read. The printed
+/// figures stay the answer.
+std::optional<std::string> erratum_flag(const KNSet& read, const Json& printed,
+                                        const std::function<Json(const KNSet& fit)>& again,
+                                        const std::vector<ShownFigure>& figures,
+                                        const std::vector<ShownVerdict>& verdicts);
 
 /// A KN column the question states under `kn_m`.
 struct StatedKN {

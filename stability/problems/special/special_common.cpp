@@ -298,63 +298,6 @@ void replay_notes(Working& working, const std::vector<std::string>& notes)
     }
 }
 
-namespace {
-
-std::string shown(const Json& results, const ShownFigure& figure)
-{
-    const auto found = results.find(figure.key);
-    if (found == results.end() || !found->is_number()) {
-        return "not reached";
-    }
-    return fixed(found->get<double>(), figure.decimals) + " " + figure.unit;
-}
-
-std::string shown(const Json& results, const ShownVerdict& verdict)
-{
-    const auto found = results.find(verdict.key);
-    if (found == results.end() || !found->is_string()) {
-        return "undecided";
-    }
-    return found->get<std::string>() == "yes" ? "complies" : "does not comply";
-}
-
-}  // namespace
-
-std::optional<std::string> erratum_flag(const gz::KNSet& read, const Json& printed,
-                                        const std::function<Json(const gz::KNSet& fit)>& again,
-                                        const std::vector<ShownFigure>& figures,
-                                        const std::vector<ShownVerdict>& verdicts)
-{
-    std::vector<std::string> misprints;
-    const std::optional<gz::KNSet> fit = gz::kn_on_fit(read, &misprints);
-    if (!fit) {
-        return std::nullopt;
-    }
-    const Json redo = again(*fit);
-    std::string changes;
-    auto add = [&](const char* words, const std::string& as_printed, const std::string& on_fit, const char* quote) {
-        if (as_printed != on_fit) {
-            changes += (changes.empty() ? "" : "; ") + std::string(words) + " is " + quote + as_printed + quote +
-                       " as printed and " + quote + on_fit + quote + " on the fit";
-        }
-    };
-    for (const ShownFigure& figure : figures) {
-        add(figure.words, shown(printed, figure), shown(redo, figure), "");
-    }
-    for (const ShownVerdict& verdict : verdicts) {
-        add(verdict.words, shown(printed, verdict), shown(redo, verdict), "'");
-    }
-    if (changes.empty()) {
-        return std::nullopt;
-    }
-    std::string list;
-    for (const std::string& misprint : misprints) {
-        list += (list.empty() ? "" : "; ") + misprint;
-    }
-    return "ERRATUM FLAG: the KN reading passes through misprinted cells of " + read.lookup->table +
-           " that the book keeps as printed (" + list + "). Worked again on the fit, " + changes +
-           ". The printed figures stay the answer.";
-}
 
 // ---------------------------------------------------------------------------
 // Curves

@@ -184,31 +184,11 @@ Water water_of(const Json& given, double def = SALT_WATER_RD);
 /// keyed "notes" and titled "Notes". Nothing with no notes.
 void replay_notes(Working& working, const std::vector<std::string>& notes);
 
-/// A figure of a curve's working as it is shown: the result key, its words
-/// and decimals and unit.
-struct ShownFigure {
-    const char* key;
-    const char* words;
-    int decimals;
-    const char* unit;
-};
-
-/// A verdict of a curve's working: the result key ("yes"/"no") and its words.
-struct ShownVerdict {
-    const char* key;
-    const char* words;
-};
-
-/// The curve worked on the book's KN (`read`, its results `printed`) is worked
-/// again by `again` on the erratum's fit when the reading passes through
-/// misprinted cells the book keeps as printed. The "ERRATUM FLAG:" note naming
-/// the cells and every shown figure or verdict that differs on the fit;
-/// nothing when none differs or no misprinted cell was read. The printed
-/// figures stay the answer.
-std::optional<std::string> erratum_flag(const gz::KNSet& read, const Json& printed,
-                                        const std::function<Json(const gz::KNSet& fit)>& again,
-                                        const std::vector<ShownFigure>& figures,
-                                        const std::vector<ShownVerdict>& verdicts);
+/// The erratum flag of a curve worked on a misprinted KN, shared with the
+/// GZ solvers.
+using gz::ShownFigure;
+using gz::ShownVerdict;
+using gz::erratum_flag;
 
 // ---------------------------------------------------------------------------
 // Curves
