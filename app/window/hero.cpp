@@ -78,14 +78,7 @@ QLabel* wrapped(const QString& text, int size, const QString& colour, QFont::Wei
 
 }  // namespace hero_parts
 
-using hero_parts::CARD;
-using hero_parts::FLOW_LINE;
-using hero_parts::FLOW_PAIR;
-using hero_parts::column_box;
-using hero_parts::flow_box;
-using hero_parts::row;
-using hero_parts::tagged;
-using hero_parts::wrapped;
+using namespace hero_parts;
 
 namespace {
 

@@ -35,6 +35,16 @@ const char* const HYDROSTATICS = "shipA_hydrostatics.csv";
 using testsupport::read_text;
 using testsupport::write_text;
 
+// Every shipped table copied into `folder`, for a case to spoil.
+void copy_shipped_tables(const fs::path& folder)
+{
+    for (const auto& entry : fs::directory_iterator(testsupport::source_data_dir())) {
+        if (entry.path().extension() == ".csv") {
+            fs::copy_file(entry.path(), folder / entry.path().filename());
+        }
+    }
+}
+
 std::vector<std::string> lines_of(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -215,11 +225,7 @@ class DamagedData : public ::testing::TestWithParam<std::size_t> {
 protected:
     void SetUp() override
     {
-        for (const auto& entry : fs::directory_iterator(testsupport::source_data_dir())) {
-            if (entry.path().extension() == ".csv") {
-                fs::copy_file(entry.path(), dir.path() / entry.path().filename());
-            }
-        }
+        copy_shipped_tables(dir.path());
     }
     void TearDown() override
     {
@@ -264,11 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedData, ::testing::Range<std::size_t>(0, da
 TEST(DamagedDataFolder, BlankCellsPastTheHeaderChangeNothing)
 {
     testsupport::TempDir dir;
-    for (const auto& entry : fs::directory_iterator(testsupport::source_data_dir())) {
-        if (entry.path().extension() == ".csv") {
-            fs::copy_file(entry.path(), dir.path() / entry.path().filename());
-        }
-    }
+    copy_shipped_tables(dir.path());
     detail::repoint_default_store(testsupport::source_data_dir());
     const Json before = solve("P-TRIM-LCB", example_given("P-TRIM-LCB"));
     edit_rows(dir.path() / HYDROSTATICS, [](const std::string& line) { return line + ",,"; });
@@ -353,11 +355,7 @@ TEST(DamagedBookTables, OnlyAnEntryOutsideTheTableTakesTheFallback)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir dir;
-        for (const auto& entry : fs::directory_iterator(testsupport::source_data_dir())) {
-            if (entry.path().extension() == ".csv") {
-                fs::copy_file(entry.path(), dir.path() / entry.path().filename());
-            }
-        }
+        copy_shipped_tables(dir.path());
         c.spoil(dir.path());
         detail::repoint_default_store(dir.path());
         for (const std::string& problem : c.problems) {
@@ -455,11 +453,7 @@ TEST(DamagedBookTables, DockingFallsBackOnlyForWhatTheBookDoesNotPrint)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir dir;
-        for (const auto& entry : fs::directory_iterator(testsupport::source_data_dir())) {
-            if (entry.path().extension() == ".csv") {
-                fs::copy_file(entry.path(), dir.path() / entry.path().filename());
-            }
-        }
+        copy_shipped_tables(dir.path());
         c.spoil(dir.path());
         detail::repoint_default_store(dir.path());
         Json given = example_given(c.problem);
