@@ -3,6 +3,7 @@
 #include "app/animations/reading.h"
 #include "app/animations/wall.h"
 #include "app/kit/frames.h"
+#include "app/kit/rows.h"
 #include "app/kit/theme.h"
 #include "app/kit/wait.h"
 #include "app/kit/widgets.h"
@@ -226,12 +227,6 @@ QWidget* AnimationsView::_strip()
 
 QWidget* AnimationsView::_tree_panel()
 {
-    QFrame* panel = ruled_strip(QStringLiteral("AnimTreePanel"), WHITE, QStringLiteral("right"));
-    panel->setFixedWidth(TREE_W);
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 1, 0);
-    column->setSpacing(0);
-
     tree = new _Tree;
     tree->setObjectName(QStringLiteral("AnimTree"));
     tree->setColumnCount(2);
@@ -255,8 +250,6 @@ QWidget* AnimationsView::_tree_panel()
     connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { _choose(item); });
     connect(tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { _choose(item); });
     connect(tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { _choose(item); });
-    column->addWidget(tree, 1);
-    column->addWidget(hrule(BORDER));
 
     auto* foot_box = new QHBoxLayout;
     foot_box->setContentsMargins(14, 8, 14, 8);
@@ -267,8 +260,13 @@ QWidget* AnimationsView::_tree_panel()
                       .arg(animation_count()),
                   11, MID, QFont::Normal, true);
     foot_box->addWidget(foot, 1);
-    column->addLayout(foot_box);
-    return panel;
+    return list_column({.stem = QStringLiteral("AnimTree"),
+                        .ground = WHITE,
+                        .width = TREE_W,
+                        .head = ListHead::None,
+                        .view = tree,
+                        .foot = foot_box})
+        .frame;
 }
 
 void AnimationsView::_build_tree()

@@ -13,6 +13,7 @@
 namespace app::definitions {
 namespace {
 
+// Content table: one designated-initialiser entry per term, data only.
 std::vector<DefinitionEntry> make_table()
 {
     using std::nullopt;

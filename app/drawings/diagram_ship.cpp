@@ -308,20 +308,50 @@ SectionGeometry section_geometry(const SectionFigures& f, double t)
     return out;
 }
 
-std::string section(const SectionFigures& f, double t)
-{
-    const SectionFrame fr = section_frame(f);
-    const SectionGeometry geo = section_geometry(f, t);
-    const double et = ease(t);
-    const bool heeled = fr.full != 0;
-    const double heel = geo.heel;
-    const double draught = f.draught.value_or(0);
-    const double gm = f.km - f.kg;
-    Placer placer(W, H);
+namespace {
 
-    // The strokes first, so every text can keep clear of them.
+// The midship section, drawn in passes over what they share: the strokes
+// first, so every text can keep clear of them; the GM dimension at the
+// heights the centres are drawn at; the centres' marks; then the texts.
+class SectionDrawing {
+public:
+    SectionDrawing(const SectionFigures& figures, double t)
+        : f(figures), fr(section_frame(figures)), geo(section_geometry(figures, t)), et(ease(t)),
+          heeled(fr.full != 0), heel(geo.heel), draught(figures.draught.value_or(0)), gm(figures.km - figures.kg),
+          yw(fr.y0 - fr.hp * fr.s)
+    {
+    }
+
+    std::string strokes();
+    std::string gm_dimension();
+    std::string centres();
+    std::string texts();
+
+private:
+    struct Mark {
+        XY at;
+        std::string name;
+        std::string_view colour;
+        bool left;
+        std::string note;
+    };
+
+    const SectionFigures& f;
+    const SectionFrame fr;
+    const SectionGeometry geo;
+    const double et;
+    const bool heeled;
+    const double heel;
+    const double draught;
+    const double gm;
+    const double yw;  // the waterline
+    Placer placer{W, H};
+    std::vector<Mark> marks;
+};
+
+std::string SectionDrawing::strokes()
+{
     std::string out;
-    const double yw = fr.y0 - fr.hp * fr.s;
     if (draught > 0) {
         out += classed(line(16, yw, 348, yw, WATER, 1.6), "waterline");
         out += waves(yw);
@@ -363,8 +393,12 @@ std::string section(const SectionFigures& f, double t)
         out += line(geo.g.x, geo.g.y, geo.g1->x, geo.g1->y, GOLD, 1.4);
         placer.keep_clear(std::vector<XY>{geo.g, *geo.g1});
     }
+    return out;
+}
 
-    // The GM dimension at the heights the centres are drawn at.
+std::string SectionDrawing::gm_dimension()
+{
+    std::string out;
     const double true_ky = geo.g.y;
     const double true_ym = geo.m.y;
     double ky = true_ky;
@@ -387,16 +421,14 @@ std::string section(const SectionFigures& f, double t)
     keep_dimension(placer, GM_X, ky, ym, 10);
     placer.keep_clear(std::vector<XY>{{leader_from, true_ky}, {GM_X, true_ky}});
     placer.keep_clear(std::vector<XY>{{leader_from, true_ym}, {GM_X, true_ym}});
+    return out;
+}
 
+/// The marks of the centres, each as it comes into view, and their dots.
+std::string SectionDrawing::centres()
+{
+    std::string out;
     auto visible = [&](double from) { return heeled || et >= from; };
-    struct Mark {
-        XY at;
-        std::string name;
-        std::string_view colour;
-        bool left;
-        std::string note;
-    };
-    std::vector<Mark> marks;
     if (visible(0.125)) {
         marks.push_back({geo.k, "K", INK, true, ""});
     }
@@ -424,8 +456,13 @@ std::string section(const SectionFigures& f, double t)
         out += dot(m.at.x, m.at.y, m.colour, 3.2);
         placer.keep_clear(dot_box(m.at, 3.2));
     }
+    return out;
+}
 
-    // The texts, the fixed captions first.
+std::string SectionDrawing::texts()
+{
+    std::string out;
+    // The fixed captions first.
     if (heeled) {
         const char* what = f.kind == SectionKind::List ? "list " : f.kind == SectionKind::Loll ? "angle of loll "
                                                                                              : "heeled ";
@@ -434,7 +471,7 @@ std::string section(const SectionFigures& f, double t)
     if (draught > 0) {
         out += placed(placer, 16, yw - 8, "waterline  " + fmt(draught), 10, WATER, 700);
     }
-    const double label_y = std::clamp((true_ky + true_ym) / 2, 60.0, 250.0);
+    const double label_y = std::clamp((geo.g.y + geo.m.y) / 2, 60.0, 250.0);
     const std::string_view gm_colour = gm < 0 ? RED : NAVY;
     out += placed(placer, 383, label_y - 2, "GM", 11, gm_colour, 700);
     out += placed(placer, 383, label_y + 14, fmt(gm), 12, gm_colour, 700);
@@ -473,6 +510,18 @@ std::string section(const SectionFigures& f, double t)
                       heel > 0 ? "end" : "start");
     }
     out += placed_note(placer, 16, fr.y0 + 17, "keel");
+    return out;
+}
+
+}  // namespace
+
+std::string section(const SectionFigures& f, double t)
+{
+    SectionDrawing drawing(f, t);
+    std::string out = drawing.strokes();
+    out += drawing.gm_dimension();
+    out += drawing.centres();
+    out += drawing.texts();
     return out;
 }
 

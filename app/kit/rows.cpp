@@ -78,6 +78,9 @@ ListColumn list_column(const ListColumnLook& look)
     const Padding& p = look.padding;
     if (look.head == ListHead::InList) {
         box->setContentsMargins(0, 0, 1, 0);
+    } else if (look.head == ListHead::None) {
+        box->setContentsMargins(0, 0, 1, 0);
+        box->setSpacing(0);
     } else if (look.head == ListHead::Strip) {
         box->setContentsMargins(0, 0, 1, 0);
         box->setSpacing(0);
@@ -100,26 +103,34 @@ ListColumn list_column(const ListColumnLook& look)
         box->addWidget(made.heading);
     }
 
-    QWidget* list = ground_widget(look.stem + QStringLiteral("List"), look.ground);
-    made.rows = new QVBoxLayout(list);
-    if (look.head == ListHead::Strip) {
-        made.rows->setContentsMargins(8, 8, 8, 8);
-    } else if (look.head == ListHead::InList) {
-        made.rows->setContentsMargins(p[3], p[0], p[1], p[2]);
+    if (look.view) {
+        box->addWidget(look.view, 1);
     } else {
-        made.rows->setContentsMargins(0, 0, 0, 0);
+        QWidget* list = ground_widget(look.stem + QStringLiteral("List"), look.ground);
+        made.rows = new QVBoxLayout(list);
+        if (look.head == ListHead::Strip) {
+            made.rows->setContentsMargins(8, 8, 8, 8);
+        } else if (look.head == ListHead::InList || look.head == ListHead::None) {
+            made.rows->setContentsMargins(p[3], p[0], p[1], p[2]);
+        } else {
+            made.rows->setContentsMargins(0, 0, 0, 0);
+        }
+        made.rows->setSpacing(look.row_spacing);
+        if (look.head == ListHead::InList) {
+            made.heading = eyebrow(look.heading, false);
+            made.rows->addWidget(made.heading);
+            made.rows->addSpacing(6);
+        }
+        made.rows->addStretch(1);
+        box->addWidget(plain_scroller(list), 1);
     }
-    made.rows->setSpacing(look.row_spacing);
-    if (look.head == ListHead::InList) {
-        made.heading = eyebrow(look.heading, false);
-        made.rows->addWidget(made.heading);
-        made.rows->addSpacing(6);
-    }
-    made.rows->addStretch(1);
-    box->addWidget(plain_scroller(list), 1);
     if (!look.note.isEmpty()) {
         box->addWidget(hrule(BORDER));
         box->addWidget(_label(look.note, 12, MID, QFont::Normal, true));
+    }
+    if (look.foot) {
+        box->addWidget(hrule(BORDER));
+        box->addLayout(look.foot);
     }
     return made;
 }

@@ -8,6 +8,8 @@
 //
 //   ListColumn column = list_column({"Book", BG, 380, ListHead::Eyebrow, "Data book", {16, 14, 16, 14}, 8});
 //   column.rows->insertWidget(column.rows->count() - 1, row);
+//
+//   list_column({.stem = "Chapters", .ground = WHITE, .width = 344, .head = ListHead::None, .view = tree});
 
 #include "app/kit/theme.h"
 #include "app/kit/widgets.h"
@@ -21,6 +23,7 @@
 
 class QFrame;
 class QLabel;
+class QLayout;
 class QVBoxLayout;
 
 namespace app {
@@ -88,6 +91,9 @@ enum class ListHead {
     /// The heading, an eyebrow, at the top of the list itself, scrolling
     /// with the rows; the padding is the list's.
     InList,
+    /// Nothing above the list, which runs from the column's top edge; the
+    /// padding is the list's.
+    None,
 };
 
 /// How a list column is made. The frame is named stem + "Column", the list
@@ -97,21 +103,30 @@ struct ListColumnLook {
     QString ground;
     int width;
     ListHead head;
-    QString heading;
+    /// Unused by ListHead::None.
+    QString heading = QString();
     /// Around the column's contents (ListHead::Eyebrow) or the list's
-    /// (ListHead::InList); the strip's column has none.
+    /// (ListHead::InList, ListHead::None); the strip's column has none.
     Padding padding = {0, 0, 0, 0};
     /// Between the rows.
     int row_spacing = 1;
     /// A note under a rule at the column's foot; none when empty.
     QString note = QString();
+    /// A view that scrolls its own items (a tree), standing in the column in
+    /// place of the list of rows (with any head but InList, whose heading
+    /// stands in that list); the column takes it over.
+    QWidget* view = nullptr;
+    /// A foot of the screen's own, under a rule at the column's foot; the
+    /// column takes it over.
+    QLayout* foot = nullptr;
 };
 
 /// A list column: a frame `width` wide on `ground`, ruled off on its right,
 /// its rows in a scrolled list closed by a stretch.
 struct ListColumn {
     QFrame* frame = nullptr;
-    /// The list's rows, the closing stretch last.
+    /// The list's rows, the closing stretch last; null when a view stands
+    /// in the list's place.
     QVBoxLayout* rows = nullptr;
     QLabel* heading = nullptr;
     /// The count of a head strip; null without one.

@@ -279,13 +279,7 @@ void QuoteStrip::set_quote(const std::optional<Quote>& quote)
 
 void QuoteStrip::set_seed(const QString& seed)
 {
-    std::optional<Quote> quote;
-    try {
-        quote = for_question(seed);
-    } catch (...) {
-        quote.reset();
-    }
-    set_quote(quote);
+    set_quote(for_question(seed));
 }
 
 // ---------------------------------------------------------------------------

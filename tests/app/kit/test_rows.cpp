@@ -1,5 +1,6 @@
 // The kit's selectable row and list column: each look's frame chosen and not,
-// the labels and glyphs drawn with the state, and the three heads of a column.
+// the labels and glyphs drawn with the state, the three heads of a column, and
+// a column holding a view of its own with a foot.
 #include "app/fixtures/pieces_app.h"
 
 #include "app/kit/rows.h"
@@ -8,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -134,6 +137,40 @@ TEST_F(RowsTest, AColumnWithItsHeadingInTheListScrollsItWithTheRows)
     // The heading, its gap, the row, the closing stretch.
     ASSERT_EQ(column.rows->count(), 4);
     EXPECT_EQ(column.rows->itemAt(2)->widget(), row);
+    delete column.frame;
+}
+
+TEST_F(RowsTest, AColumnWithAViewOfItsOwnHoldsItEdgeToEdgeAboveItsFoot)
+{
+    auto* tree = new QTreeWidget;
+    auto* foot = new QHBoxLayout;
+    auto* words = new QLabel(QStringLiteral("40 chapters"));
+    foot->addWidget(words);
+    const ListColumn column = list_column({.stem = QStringLiteral("Chapters"),
+                                           .ground = WHITE,
+                                           .width = 344,
+                                           .head = ListHead::None,
+                                           .view = tree,
+                                           .foot = foot});
+    EXPECT_EQ(column.frame->objectName(), "ChaptersColumn");
+    EXPECT_EQ(column.frame->width(), 344);
+    // No list of rows, no heading, no scroller of the column's own.
+    EXPECT_EQ(column.rows, nullptr);
+    EXPECT_EQ(column.heading, nullptr);
+    EXPECT_EQ(column.count, nullptr);
+    EXPECT_EQ(column.frame->findChild<QWidget*>(QStringLiteral("ChaptersList")), nullptr);
+    auto* box = qobject_cast<QVBoxLayout*>(column.frame->layout());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->contentsMargins(), QMargins(0, 0, 1, 0));
+    EXPECT_EQ(box->spacing(), 0);
+    // The view taking the height, a rule, the foot.
+    ASSERT_EQ(box->count(), 3);
+    EXPECT_EQ(box->itemAt(0)->widget(), tree);
+    EXPECT_EQ(box->stretch(0), 1);
+    EXPECT_NE(qobject_cast<QFrame*>(box->itemAt(1)->widget()), nullptr);
+    EXPECT_EQ(box->itemAt(2)->layout(), foot);
+    EXPECT_EQ(tree->parentWidget(), column.frame);
+    EXPECT_EQ(words->parentWidget(), column.frame);
     delete column.frame;
 }
 
