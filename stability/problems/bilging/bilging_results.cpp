@@ -6,19 +6,18 @@
 #include "stability/errors.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
+#include "stability/results.h"
 #include "stability/ship.h"
 
+#include <algorithm>
+#include <span>
 #include <string_view>
 #include <vector>
 
 namespace stability::problems::bilging {
 namespace {
 
-/// A canonical result name and the other names its value is published under.
-struct Alias {
-    std::string_view canonical;
-    std::vector<std::string_view> aliases;
-};
+using results::Alias;
 
 const std::vector<Alias>& output_aliases()
 {
@@ -101,21 +100,6 @@ const std::vector<KindAlias>& kind_aliases()
         {{"bb1_m", {"waterplane_centroid_shift_m", "waterplane_centroid_off_cl_m", "bb_h_m", "bbh_m"}}, {"side"}},
     };
     return ALIASES;
-}
-
-void publish(Json& result, const Alias& row)
-{
-    const auto found = result.find(std::string(row.canonical));
-    if (found == result.end()) {
-        return;
-    }
-    const Json value = *found;
-    for (std::string_view name : row.aliases) {
-        const std::string key(name);
-        if (!result.contains(key)) {
-            result[key] = value;
-        }
-    }
 }
 
 Weight weight(const std::string& name, double w_t, double kg_m, const std::string& group, double fsm_tm = 0.0)
@@ -312,16 +296,14 @@ void Solver::programme_cases()
 
 Json Solver::results()
 {
+    // Only figures are ever set (an absent one is passed over), so no result
+    // holds null for an alias row to copy or fill.
     Json result = out;
-    for (const Alias& row : output_aliases()) {
-        publish(result, row);
-    }
+    results::publish_aliases(result, output_aliases());
     if (q.comp) {
         for (const KindAlias& row : kind_aliases()) {
-            for (std::string_view kind : row.kinds) {
-                if (kind == q.comp->kind) {
-                    publish(result, row.alias);
-                }
+            if (std::find(row.kinds.begin(), row.kinds.end(), q.comp->kind) != row.kinds.end()) {
+                results::publish_aliases(result, std::span(&row.alias, 1));
             }
         }
     }

@@ -7,6 +7,7 @@
 #include "stability/errors.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
+#include "stability/results.h"
 
 #include <cmath>
 #include <numbers>
@@ -48,14 +49,12 @@ Stage& Solver::open(const std::string& key, const std::string& title, const std:
 
 void Solver::set(const std::string& name, std::optional<double> value)
 {
-    if (value) {
-        out[name] = require_finite(*value, name.c_str());
-    }
+    results::put(out, name, value);
 }
 
 void Solver::set(const std::string& name, const std::string& value)
 {
-    out[name] = value;
+    results::put(out, name, Json(value));
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "stability/errors.h"
 #include "stability/numfmt.h"
 #include "stability/registry.h"
+#include "stability/results.h"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ namespace stability::problems::docking {
 
 namespace {
 
-const AliasTable DOCK_ALIASES = {
+const std::vector<results::Alias> DOCK_ALIASES = {
     {"lcf_at_amd_foap_m", {"lcf_at_amd_m"}},
     {"tmd_m", {"true_mean_draught_m", "draught_m", "tmd_docking_m", "tmd_on_departure_m", "tmd_final_m"}},
     {"tmd_initial_m", {"draught_on_entry_m", "tmd_on_entry_m"}},
@@ -70,7 +71,7 @@ const AliasTable DOCK_ALIASES = {
     {"trim_on_departure_cm", {"trim_after_discharge_cm", "trim_after_loading_cm"}},
 };
 
-const AliasTable MAXTRIM_LOSS_ALIASES = {
+const std::vector<results::Alias> MAXTRIM_LOSS_ALIASES = {
     {"loss_of_gm_m",
      {"loss_allowed_m", "allowed_loss_m", "allowable_loss_m", "allowable_loss_of_gm_m", "allowed_loss_of_gm_m",
       "permitted_loss_of_gm_m", "maximum_loss_of_gm_m"}},
@@ -276,17 +277,17 @@ Json DockSolver::results()
     Json res = Json::object();
     if (trim_result.is_object()) {
         for (const auto& [name, value] : trim_result.items()) {
-            if (name != "_working" && name != "problem" && name != "programme" && !value.is_null()) {
-                res[name] = value;
+            if (name != "_working" && name != "problem" && name != "programme") {
+                results::put(res, name, value);
             }
         }
     }
     for (const auto& [name, value] : out.items()) {
-        res[name] = value;
+        results::put(res, name, value);
     }
-    publish_aliases(res, DOCK_ALIASES);
+    results::publish_aliases(res, DOCK_ALIASES);
     if (q.mode() == Mode::max_trim) {
-        publish_aliases(res, MAXTRIM_LOSS_ALIASES);
+        results::publish_aliases(res, MAXTRIM_LOSS_ALIASES);
     }
     res["problem"] = problem_id;
     res["programme"] = programme;

@@ -2,6 +2,7 @@
 
 #include "stability/errors.h"
 #include "stability/numfmt.h"
+#include "stability/results.h"
 
 #include <cmath>
 
@@ -94,11 +95,8 @@ void DockSolver::set(Stage& st, const std::string& name, std::optional<double> v
 
 void DockSolver::set(Stage& st, const std::string& name, const Json& value)
 {
-    if (value.is_null()) {
-        return;
-    }
     st.result(name, value);
-    out[name] = value;
+    results::put(out, name, value);
 }
 
 const Ship* DockSolver::ship()

@@ -4,6 +4,7 @@
 
 #include "stability/errors.h"
 #include "stability/numfmt.h"
+#include "stability/results.h"
 #include "stability/tables/table.h"
 
 #include <cmath>
@@ -16,7 +17,7 @@ namespace {
 
 constexpr double TINY = 1e-9;
 
-const docking::AliasTable SURVEY_ALIASES = {
+const std::vector<results::Alias> SURVEY_ALIASES = {
     {"distance_between_marks_m", {"length_between_marks_m", "distance_between_draught_marks_m"}},
     {"observed_trim_m", {"apparent_trim_m"}},
     {"correction_fp_m", {"correction_fwd_m", "fp_correction_m", "fwd_correction_m"}},
@@ -172,10 +173,8 @@ Stage& SurveySolver::stage(const std::string& key, const std::string& title, con
 
 void SurveySolver::set(Stage& st, const std::string& name, std::optional<double> value)
 {
-    if (value) {
-        st.result(name, *value);
-        out[name] = *value;
-    }
+    st.result(name, value);
+    results::put(out, name, value);
 }
 
 void SurveySolver::stage_read()
@@ -272,7 +271,7 @@ void SurveySolver::stage_perpendiculars()
     set(st, "true_trim_m", t_true);
     set(st, "true_trim_cm", t_true * 100.0);
     st.result("trim_direction", direction_words(t_true));
-    out["trim_direction"] = direction_words(t_true);
+    results::put(out, "trim_direction", Json(direction_words(t_true)));
 }
 
 void SurveySolver::stage_amidships()
@@ -382,7 +381,7 @@ void SurveySolver::stage_first()
             "computed, never assumed.");
     set(st, "first_trim_correction_t", first);
     st.result("first_trim_correction_sign", sign);
-    out["first_trim_correction_sign"] = sign;
+    results::put(out, "first_trim_correction_sign", Json(sign));
     set(st, "lcf_arm_m", arm);
 }
 
@@ -470,7 +469,7 @@ void SurveySolver::stage_cargo()
 Json SurveySolver::results()
 {
     Json res = out;
-    docking::publish_aliases(res, SURVEY_ALIASES);
+    results::publish_aliases(res, SURVEY_ALIASES);
     res["problem"] = docking::SURVEY_ID;
     res["programme"] = "draught survey";
     res["_working"] = std::move(w).to_list();
