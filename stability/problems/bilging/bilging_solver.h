@@ -59,18 +59,25 @@ private:
     void programme_cases();
     Json results();
 
-    Question q;
-    Working w;
+    Question question;
+    Working working;
     Json out = Json::object();
-    int n = 0;
+    int stage_count = 0;
     std::string programme = "midship";
 
     // Set once L, B and d are known and the sinkage is formed.
-    double L = 0.0, B = 0.0, d = 0.0, LB = 0.0;
-    double V = 0.0, W = 0.0, a = 0.0;
-    double rho = SALT_WATER_RD;
-    std::optional<Sinkage> sink;
-    std::optional<double> KB1, BM1, KM1, KB2, BM2, KM2, GM2;
+    double length_m = 0.0, breadth_m = 0.0, draught_m = 0.0;
+    /// L x B, the waterplane before bilging.
+    double whole_waterplane_m2 = 0.0;
+    double volume_m3 = 0.0, displacement_t = 0.0;
+    /// The flooded footprint mu x l x b.
+    double footprint_m2 = 0.0;
+    double water_rd = SALT_WATER_RD;
+    std::optional<Sinkage> sinkage;
+    /// The transverse metacentre before bilging.
+    std::optional<double> kb_initial_m, bm_initial_m, km_initial_m;
+    /// After bilging.
+    std::optional<double> kb_m, bm_m, km_m, gm_m;
 };
 
 }  // namespace stability::problems::bilging
