@@ -51,7 +51,21 @@ private:
     void extra_righting();
 
     // bilging_stages_ends.cpp
+    /// What the end stages carry on from the trimming lever: the
+    /// compartment's centroid and the new LCF from the AP, the trimming
+    /// moment and the way she trims.
+    struct EndLever {
+        double x_c = 0.0;
+        double F = 0.0;
+        double tm = 0.0;
+        std::string direction;
+    };
     void stages_end();
+    EndLever stage_end_lever();
+    std::optional<double> stage_end_mctc(const EndLever& end);
+    /// False when no trim can be found (no MCTC, or one not above zero).
+    bool stage_end_trim(const EndLever& end, std::optional<double> mctc);
+    void stage_end_transverse();
     void stages_side();
 
     // bilging_results.cpp

@@ -23,11 +23,21 @@ constexpr double DEG = std::numbers::pi / 180.0;
 
 void Solver::stages_end()
 {
+    const EndLever end = stage_end_lever();
+    const std::optional<double> mctc = stage_end_mctc(end);
+    if (!stage_end_trim(end, mctc)) {
+        return;
+    }
+    stage_end_transverse();
+    extra_righting();
+}
+
+Solver::EndLever Solver::stage_end_lever()
+{
     const Compartment& c = *question.comp;
     const Sinkage& k = *sinkage;
     const bool forward = c.kind == "forward";
     const double b = c.breadth(breadth_m);
-    const double l_e = c.mu() * c.l;
     const bool holed = k.holed();
     const bool full_patch = b == breadth_m && c.mu() == 1.0;
 
@@ -100,6 +110,18 @@ void Solver::stages_end()
     set("trim_direction", direction);
     lever_stage.result("lcf_final_from_aft_m", F);
     lever_stage.result("trimming_moment_tm", tm);
+    return {x_c, F, tm, direction};
+}
+
+std::optional<double> Solver::stage_end_mctc(const EndLever& end)
+{
+    const Compartment& c = *question.comp;
+    const Sinkage& k = *sinkage;
+    const double b = c.breadth(breadth_m);
+    const double l_e = c.mu() * c.l;
+    const bool holed = k.holed();
+    const bool full_patch = b == breadth_m && c.mu() == 1.0;
+    const auto& [x_c, F, tm, direction] = end;
 
     // 2. MCTC in the bilged condition.
     Stage& m = open("mctc", "MCTC in the bilged condition",
@@ -184,6 +206,16 @@ void Solver::stages_end()
         }
         m.result("mctc_tm_per_cm", *mctc);
     }
+    return mctc;
+}
+
+bool Solver::stage_end_trim(const EndLever& end, std::optional<double> mctc)
+{
+    const Compartment& c = *question.comp;
+    const Sinkage& k = *sinkage;
+    const bool forward = c.kind == "forward";
+    const bool holed = k.holed();
+    const auto& [x_c, F, tm, direction] = end;
 
     // 3. Change of trim and the end draughts.
     Stage& t_stage = open("trim", "Change of trim and the final draughts",
@@ -191,11 +223,11 @@ void Solver::stages_end()
                           "fwd = d2 - t x (L - LCF) / L  (t positive by the stern)");
     if (!mctc) {
         t_stage.skip("No MCTC, so the trim cannot be found.");
-        return;
+        return false;
     }
     if (*mctc <= 0.0) {
         t_stage.skip("The MCTC is not positive (GM_L is not above zero), so the trim cannot be found.");
-        return;
+        return false;
     }
     const double D2 = k.D2;
     const double cot = tm / *mctc;
@@ -238,6 +270,15 @@ void Solver::stages_end()
     set(forward ? "change_of_trim_m_by_head" : "change_of_trim_m_by_stern", cot / 100.0);
     t_stage.result("draught_fwd_final_m", fwd);
     t_stage.result("draught_aft_final_m", aft);
+    return true;
+}
+
+void Solver::stage_end_transverse()
+{
+    const Compartment& c = *question.comp;
+    const Sinkage& k = *sinkage;
+    const double b = c.breadth(breadth_m);
+    const bool holed = k.holed();
 
     // 4, 5. The box before bilging, then the transverse metacentre after it.
     stage_intact_metacentre();
@@ -266,9 +307,6 @@ void Solver::stages_end()
         gm_m = *km_m - *question.KG;
         set("gm_m", gm_m);
     }
-
-    // 6. The righting moment.
-    extra_righting();
 }
 
 // ---------------------------------------------------------------------------
