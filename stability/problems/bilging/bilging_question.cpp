@@ -337,6 +337,53 @@ void Question::check_compartment(const Compartment& c) const
     }
 }
 
+void Question::compartment_extent(const Json& c, const Json& gq, Compartment& out) const
+{
+    auto flat = num(c, {"watertight_flat_m", "flat_height_m", "watertight_flat_height_m", "flat_above_keel_m"});
+    if (!flat) {
+        flat = num(gq, {"flat_height_m", "watertight_flat_m", "height_of_flat_m"});
+    }
+    auto tank_top = num(c, {"tank_top_m", "tanktop_above_keel_m", "tank_top_height_m", "watertight_flat_below_m",
+                            "tank_top_above_keel_m"});
+    if (!tank_top) {
+        tank_top = num(gq, {"height_of_watertight_tank_top_m", "tank_top_m", "tank_top_height_m"});
+    }
+    if (flat && tank_top && *flat < *tank_top) {
+        throw ValueError("the watertight flat at " + gen(*flat) +
+                         " m above the keel lies below the top of the tank it stands over, at " + gen(*tank_top) +
+                         " m: a flat over a tank cannot be lower than the tank top");
+    }
+    auto height = num(c, {"height_m", "depth_m", "compartment_height_m", "compartment_depth_m"});
+    if (!height) {
+        height = num(gq, {"compartment_height_m", "compartment_depth_m", "db_height_m", "tank_height_m"});
+    }
+    const std::string extent = join_text(c, {"bilged", "type", "extent", "position", "state"}) + " " +
+                               join_text(gq, {"compartment_extent"});
+    const bool above = any_of_words(extent, {"above", "hold", "freeboard deck"}) ||
+                       any_true(c, {"to_deck", "from_watertight_tank_top_to_freeboard_deck"}) ||
+                       any_true(gq, {"from_watertight_tank_top_to_freeboard_deck"}) ||
+                       c.contains("watertight_flat_below_m");
+    const bool full_depth = any_true(c, {"full_depth"}) || any_true(gq, {"compartment_full_depth"});
+    if (!full_depth && flat && above) {
+        out.z_lo = *flat;
+        out.extent_words = "above a watertight flat " + gen(*flat) + " m above the keel, open to the waterline";
+    } else if (!full_depth && flat) {
+        out.z_hi = flat;
+        out.extent_words = "below a watertight flat " + gen(*flat) + " m above the keel";
+    } else if (!full_depth && tank_top && above) {
+        out.z_lo = *tank_top;
+        out.extent_words = "from the tank top " + gen(*tank_top) + " m above the keel up to the waterline";
+    } else if (!full_depth && tank_top) {
+        out.z_hi = tank_top;
+        out.extent_words = "the tank itself, keel to tank top " + gen(*tank_top) + " m";
+    } else if (!full_depth && height) {
+        out.z_hi = height;
+        out.extent_words = gen(*height) + " m high from the keel, capped by a watertight flat";
+    } else {
+        out.extent_words = "full depth, keel to waterline";
+    }
+}
+
 std::optional<Compartment> Question::compartment(const Json& gq, const Json* extra,
                                                  std::vector<std::string>& raised) const
 {
@@ -439,50 +486,7 @@ std::optional<Compartment> Question::compartment(const Json& gq, const Json* ext
     }
 
     // 8 to 10. The vertical extent.
-    auto flat = num(c, {"watertight_flat_m", "flat_height_m", "watertight_flat_height_m", "flat_above_keel_m"});
-    if (!flat) {
-        flat = num(gq, {"flat_height_m", "watertight_flat_m", "height_of_flat_m"});
-    }
-    auto tank_top =
-        num(c, {"tank_top_m", "tanktop_above_keel_m", "tank_top_height_m", "watertight_flat_below_m",
-                "tank_top_above_keel_m"});
-    if (!tank_top) {
-        tank_top = num(gq, {"height_of_watertight_tank_top_m", "tank_top_m", "tank_top_height_m"});
-    }
-    if (flat && tank_top && *flat < *tank_top) {
-        throw ValueError("the watertight flat at " + gen(*flat) +
-                         " m above the keel lies below the top of the tank it stands over, at " + gen(*tank_top) +
-                         " m: a flat over a tank cannot be lower than the tank top");
-    }
-    auto height = num(c, {"height_m", "depth_m", "compartment_height_m", "compartment_depth_m"});
-    if (!height) {
-        height = num(gq, {"compartment_height_m", "compartment_depth_m", "db_height_m", "tank_height_m"});
-    }
-    const std::string extent =
-        join_text(c, {"bilged", "type", "extent", "position", "state"}) + " " + join_text(gq, {"compartment_extent"});
-    const bool above = any_of_words(extent, {"above", "hold", "freeboard deck"}) ||
-                       any_true(c, {"to_deck", "from_watertight_tank_top_to_freeboard_deck"}) ||
-                       any_true(gq, {"from_watertight_tank_top_to_freeboard_deck"}) ||
-                       c.contains("watertight_flat_below_m");
-    const bool full_depth = any_true(c, {"full_depth"}) || any_true(gq, {"compartment_full_depth"});
-    if (!full_depth && flat && above) {
-        out.z_lo = *flat;
-        out.extent_words = "above a watertight flat " + gen(*flat) + " m above the keel, open to the waterline";
-    } else if (!full_depth && flat) {
-        out.z_hi = flat;
-        out.extent_words = "below a watertight flat " + gen(*flat) + " m above the keel";
-    } else if (!full_depth && tank_top && above) {
-        out.z_lo = *tank_top;
-        out.extent_words = "from the tank top " + gen(*tank_top) + " m above the keel up to the waterline";
-    } else if (!full_depth && tank_top) {
-        out.z_hi = tank_top;
-        out.extent_words = "the tank itself, keel to tank top " + gen(*tank_top) + " m";
-    } else if (!full_depth && height) {
-        out.z_hi = height;
-        out.extent_words = gen(*height) + " m high from the keel, capped by a watertight flat";
-    } else {
-        out.extent_words = "full depth, keel to waterline";
-    }
+    compartment_extent(c, gq, out);
 
     // 11, 12. The waterplane hint and the permeability.
     const Json& hint = given::value_of(c, "waterplane_intact");

@@ -156,6 +156,9 @@ public:
 private:
     void check_box() const;
     void check_compartment(const Compartment& c) const;
+    /// The floor, the cap and their words of the compartment mapping `c` in
+    /// the question `gq`: over a flat or a tank top, under one, or full depth.
+    void compartment_extent(const Json& c, const Json& gq, Compartment& out) const;
 };
 
 /// The case's working draught: its own `draught_m` when that holds a non-zero

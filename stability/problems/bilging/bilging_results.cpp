@@ -6,19 +6,18 @@
 #include "stability/errors.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
+#include "stability/results.h"
 #include "stability/ship.h"
 
+#include <algorithm>
+#include <span>
 #include <string_view>
 #include <vector>
 
 namespace stability::problems::bilging {
 namespace {
 
-/// A canonical result name and the other names its value is published under.
-struct Alias {
-    std::string_view canonical;
-    std::vector<std::string_view> aliases;
-};
+using results::Alias;
 
 const std::vector<Alias>& output_aliases()
 {
@@ -103,21 +102,6 @@ const std::vector<KindAlias>& kind_aliases()
     return ALIASES;
 }
 
-void publish(Json& result, const Alias& row)
-{
-    const auto found = result.find(std::string(row.canonical));
-    if (found == result.end()) {
-        return;
-    }
-    const Json value = *found;
-    for (std::string_view name : row.aliases) {
-        const std::string key(name);
-        if (!result.contains(key)) {
-            result[key] = value;
-        }
-    }
-}
-
 Weight weight(const std::string& name, double w_t, double kg_m, const std::string& group, double fsm_tm = 0.0)
 {
     Weight item;
@@ -142,36 +126,36 @@ double box_km(double draught, double B)
 void Solver::programme_ballast()
 {
     programme = "intact tank filled (added weight)";
-    if (!q.L || !q.B || !q.d || !q.KG) {
+    if (!question.L || !question.B || !question.d || !question.KG) {
         throw ValueError("the ballast programme needs L, B, draught and KG");
     }
-    const Json& tank = *q.tank;
+    const Json& tank = *question.tank;
     const auto l = given::num(tank, {"length_m"});
     const auto h = given::num(tank, {"height_m", "depth_m"});
     if (!l || !h) {
         throw ValueError("the double bottom tank needs its length and height");
     }
-    const double kg = *q.KG;
+    const double kg = *question.KG;
     auto bt = given::num(tank, {"breadth_m", "width_m"});
     if (!bt || any_true(tank, {"full_breadth"})) {
-        bt = B;
+        bt = breadth_m;
     }
     auto liquid = given::num(tank, {"liquid_rd", "rd"});
     if (!liquid || *liquid == 0.0) {
-        liquid = rho;
+        liquid = water_rd;
     }
     if (*l <= 0.0 || *h <= 0.0 || *bt <= 0.0) {
         throw ValueError("the double bottom tank's length, breadth and height must all be above zero");
     }
-    if (*l > L + 1e-9 || *bt > B + 1e-9) {
+    if (*l > length_m + 1e-9 || *bt > breadth_m + 1e-9) {
         throw ValueError("the double bottom tank (" + gen(*l) + " m x " + gen(*bt) +
-                         " m) does not fit inside the box (" + gen(L) + " m x " + gen(B) + " m)");
+                         " m) does not fit inside the box (" + gen(length_m) + " m x " + gen(breadth_m) + " m)");
     }
     if (*liquid < 0.0) {
         throw ValueError("a liquid relative density of " + gen(*liquid) + " is not possible; it must be above zero");
     }
-    if (q.ullage && (*q.ullage < 0.0 || *q.ullage >= *h)) {
-        throw ValueError("an ullage of " + gen(*q.ullage) + " m does not lie within the tank's height of " +
+    if (question.ullage && (*question.ullage < 0.0 || *question.ullage >= *h)) {
+        throw ValueError("an ullage of " + gen(*question.ullage) + " m does not lie within the tank's height of " +
                          gen(*h) + " m");
     }
     const double rd = *liquid;
@@ -179,12 +163,13 @@ void Solver::programme_ballast()
 
     // (a) As she floats.
     Stage& as = open("as_is", "(a) As she floats", "W = L B d rho;  KM = d/2 + B^2/(12 d);  GM = KM - KG");
-    const double W0 = W;
-    const double km0 = box_km(d, B);
+    const double W0 = displacement_t;
+    const double km0 = box_km(draught_m, breadth_m);
     const double gm0 = km0 - kg;
-    as.line("W", gen(L) + " x " + gen(B) + " x " + fix(d, 3) + " x " + fix(rho, 3), fix(W0, 1) + " t");
-    as.line("KM = d/2 + B^2/(12 d)", fix(d, 3) + "/2 + " + gen(B) + "^2/(12 x " + fix(d, 3) + ")",
-            fix(km0, 4) + " m");
+    as.line("W", gen(length_m) + " x " + gen(breadth_m) + " x " + fix(draught_m, 3) + " x " + fix(water_rd, 3),
+            fix(W0, 1) + " t");
+    as.line("KM = d/2 + B^2/(12 d)",
+            fix(draught_m, 3) + "/2 + " + gen(breadth_m) + "^2/(12 x " + fix(draught_m, 3) + ")", fix(km0, 4) + " m");
     as.line("GM = KM - KG", fix(km0, 4) + " - " + fix(kg, 3), fix(gm0, 4) + " m");
     set("displacement_a_t", W0);
     set("km_a_m", km0);
@@ -201,16 +186,16 @@ void Solver::programme_ballast()
     Moments mb;
     mb.add(weight("Ship as she floats", W0, kg, "initial"), weight("Ballast, tank full", w_full, *h / 2.0, "ballast"));
     const double Wb = mb.weight_t();
-    const double db = Wb / (LB * rho);
-    const double kmb = box_km(db, B);
+    const double db = Wb / (whole_waterplane_m2 * water_rd);
+    const double kmb = box_km(db, breadth_m);
     const double kgb = *mb.kg_solid_m();
     const double gmb = kmb - kgb;
     full.line("Ballast w = l b h rho", gen(*l) + " x " + gen(b) + " x " + gen(*h) + " x " + fix(rd, 3),
               fix(w_full, 2) + " t");
     full.line("W = W0 + w", fix(W0, 1) + " + " + fix(w_full, 2), fix(Wb, 2) + " t");
-    full.line("New draught = W / (L B rho)", fix(Wb, 2) + " / (" + fix(LB, 1) + " x " + fix(rho, 3) + ")",
-              fix(db, 4) + " m");
-    full.line("KM at the new draught", fix(db, 4) + "/2 + " + gen(B) + "^2/(12 x " + fix(db, 4) + ")",
+    full.line("New draught = W / (L B rho)",
+              fix(Wb, 2) + " / (" + fix(whole_waterplane_m2, 1) + " x " + fix(water_rd, 3) + ")", fix(db, 4) + " m");
+    full.line("KM at the new draught", fix(db, 4) + "/2 + " + gen(breadth_m) + "^2/(12 x " + fix(db, 4) + ")",
               fix(kmb, 4) + " m");
     full.line("KG = sum(w Kg) / W",
               "(" + fix(W0, 1) + " x " + fix(kg, 3) + " + " + fix(w_full, 2) + " x " + gen(*h / 2.0) + ") / " +
@@ -225,22 +210,22 @@ void Solver::programme_ballast()
     set("kg_b_m", kgb);
     set("gm_b_m", gmb);
 
-    if (!q.ullage) {
+    if (!question.ullage) {
         return;
     }
     // (c) Slack to the stated ullage: free surface over the whole breadth.
     Stage& sl = open("slack", "(c) The tank slack, to the stated ullage",
                      "depth of liquid = h - ullage;  FSM = l b^3 rho / 12 (undivided tank);  FSC = FSM / W;  GM_fluid "
                      "= KM - KG - FSC");
-    const double u = *q.ullage;
+    const double u = *question.ullage;
     const double h_c = *h - u;
     const double w_c = *l * b * h_c * rd;
     const double fsm = *l * b * b * b / 12.0 * rd;
     Moments mc;
     mc.add(weight("Ship as she floats", W0, kg, "initial"), weight("Ballast, slack", w_c, h_c / 2.0, "ballast", fsm));
     const double Wc = mc.weight_t();
-    const double dc = Wc / (LB * rho);
-    const double kmc = box_km(dc, B);
+    const double dc = Wc / (whole_waterplane_m2 * water_rd);
+    const double kmc = box_km(dc, breadth_m);
     const double kg_solid = *mc.kg_solid_m();
     const double fsc = fsm / Wc;
     const double kg_fluid = kg_solid + fsc;
@@ -249,8 +234,8 @@ void Solver::programme_ballast()
     sl.line("Ballast w = l b (h - u) rho", gen(*l) + " x " + gen(b) + " x " + fix(h_c, 3) + " x " + fix(rd, 3),
             fix(w_c, 3) + " t");
     sl.line("W", fix(W0, 1) + " + " + fix(w_c, 3), fix(Wc, 3) + " t");
-    sl.line("New draught = W / (L B rho)", fix(Wc, 3) + " / (" + fix(LB, 1) + " x " + fix(rho, 3) + ")",
-            fix(dc, 4) + " m");
+    sl.line("New draught = W / (L B rho)",
+            fix(Wc, 3) + " / (" + fix(whole_waterplane_m2, 1) + " x " + fix(water_rd, 3) + ")", fix(dc, 4) + " m");
     sl.line("KM at the new draught", "", fix(kmc, 4) + " m");
     sl.line("KG solid = sum(w Kg) / W",
             "(" + fix(W0, 1) + " x " + fix(kg, 3) + " + " + fix(w_c, 3) + " x " + fix(h_c / 2.0, 4) + ") / " +
@@ -279,14 +264,14 @@ void Solver::programme_ballast()
 void Solver::programme_cases()
 {
     programme = "several cases";
-    for (const auto& [letter, case_map] : q.cases) {
-        const auto draught = case_draught(q, case_map);
+    for (const auto& [letter, case_map] : question.cases) {
+        const auto draught = case_draught(question, case_map);
         std::vector<std::string> raised;
-        const auto c = q.compartment(q.g, &case_map, raised);
-        if (!c || !q.L || !q.B || !draught) {
+        const auto c = question.compartment(question.g, &case_map, raised);
+        if (!c || !question.L || !question.B || !draught) {
             continue;
         }
-        if (*draught <= 0.0 || (q.D && *draught >= *q.D)) {
+        if (*draught <= 0.0 || (question.D && *draught >= *question.D)) {
             throw ValueError("case (" + std::string(1, letter) + "): a draught of " + gen(*draught) +
                              " m is not possible for this box");
         }
@@ -312,22 +297,20 @@ void Solver::programme_cases()
 
 Json Solver::results()
 {
+    // Only figures are ever set (an absent one is passed over), so no result
+    // holds null for an alias row to copy or fill.
     Json result = out;
-    for (const Alias& row : output_aliases()) {
-        publish(result, row);
-    }
-    if (q.comp) {
+    results::publish_aliases(result, output_aliases());
+    if (question.comp) {
         for (const KindAlias& row : kind_aliases()) {
-            for (std::string_view kind : row.kinds) {
-                if (kind == q.comp->kind) {
-                    publish(result, row.alias);
-                }
+            if (std::find(row.kinds.begin(), row.kinds.end(), question.comp->kind) != row.kinds.end()) {
+                results::publish_aliases(result, std::span(&row.alias, 1));
             }
         }
     }
-    result["problem"] = q.problem;
+    result["problem"] = question.problem;
     result["programme"] = programme;
-    result["_working"] = std::move(w).to_list();
+    result["_working"] = std::move(working).to_list();
     return result;
 }
 

@@ -51,7 +51,21 @@ private:
     void extra_righting();
 
     // bilging_stages_ends.cpp
+    /// What the end stages carry on from the trimming lever: the
+    /// compartment's centroid and the new LCF from the AP, the trimming
+    /// moment and the way she trims.
+    struct EndLever {
+        double x_c = 0.0;
+        double F = 0.0;
+        double tm = 0.0;
+        std::string direction;
+    };
     void stages_end();
+    EndLever stage_end_lever();
+    std::optional<double> stage_end_mctc(const EndLever& end);
+    /// False when no trim can be found (no MCTC, or one not above zero).
+    bool stage_end_trim(const EndLever& end, std::optional<double> mctc);
+    void stage_end_transverse();
     void stages_side();
 
     // bilging_results.cpp
@@ -59,18 +73,25 @@ private:
     void programme_cases();
     Json results();
 
-    Question q;
-    Working w;
+    Question question;
+    Working working;
     Json out = Json::object();
-    int n = 0;
+    int stage_count = 0;
     std::string programme = "midship";
 
     // Set once L, B and d are known and the sinkage is formed.
-    double L = 0.0, B = 0.0, d = 0.0, LB = 0.0;
-    double V = 0.0, W = 0.0, a = 0.0;
-    double rho = SALT_WATER_RD;
-    std::optional<Sinkage> sink;
-    std::optional<double> KB1, BM1, KM1, KB2, BM2, KM2, GM2;
+    double length_m = 0.0, breadth_m = 0.0, draught_m = 0.0;
+    /// L x B, the waterplane before bilging.
+    double whole_waterplane_m2 = 0.0;
+    double volume_m3 = 0.0, displacement_t = 0.0;
+    /// The flooded footprint mu x l x b.
+    double footprint_m2 = 0.0;
+    double water_rd = SALT_WATER_RD;
+    std::optional<Sinkage> sinkage;
+    /// The transverse metacentre before bilging.
+    std::optional<double> kb_initial_m, bm_initial_m, km_initial_m;
+    /// After bilging.
+    std::optional<double> kb_m, bm_m, km_m, gm_m;
 };
 
 }  // namespace stability::problems::bilging

@@ -23,27 +23,37 @@ constexpr double DEG = std::numbers::pi / 180.0;
 
 void Solver::stages_end()
 {
-    const Compartment& c = *q.comp;
-    const Sinkage& k = *sink;
+    const EndLever end = stage_end_lever();
+    const std::optional<double> mctc = stage_end_mctc(end);
+    if (!stage_end_trim(end, mctc)) {
+        return;
+    }
+    stage_end_transverse();
+    extra_righting();
+}
+
+Solver::EndLever Solver::stage_end_lever()
+{
+    const Compartment& c = *question.comp;
+    const Sinkage& k = *sinkage;
     const bool forward = c.kind == "forward";
-    const double b = c.breadth(B);
-    const double l_e = c.mu() * c.l;
+    const double b = c.breadth(breadth_m);
     const bool holed = k.holed();
-    const bool full_patch = b == B && c.mu() == 1.0;
+    const bool full_patch = b == breadth_m && c.mu() == 1.0;
 
     // 1. The new centre of flotation and the trimming moment.
     Stage& lever_stage = open("lever", "The new centre of flotation and the trimming lever",
                               "LCF = centroid of the INTACT waterplane;  lever = compartment centroid to LCF;  "
                               "trimming moment = w x lever = W x BB1");
-    const double x_c = forward ? L - c.l / 2.0 : c.l / 2.0;
+    const double x_c = forward ? length_m - c.l / 2.0 : c.l / 2.0;
     lever_stage.line("Compartment centroid from the AP", forward ? "L - l/2" : "l/2", fix(x_c, 3) + " m");
-    lever_stage.line("LCF before bilging = L / 2", "", fix(L / 2.0, 3) + " m foap");
-    double F = L / 2.0;
+    lever_stage.line("LCF before bilging = L / 2", "", fix(length_m / 2.0, 3) + " m foap");
+    double F = length_m / 2.0;
     if (holed) {
-        F = (LB * L / 2.0 - a * x_c) / (LB - a);
+        F = (whole_waterplane_m2 * length_m / 2.0 - footprint_m2 * x_c) / (whole_waterplane_m2 - footprint_m2);
         lever_stage.line("Waterplane holed: LCF = (L B x L/2 - a x_c) / (L B - a)",
-                         "(" + fix(LB, 1) + " x " + gen(L / 2.0) + " - " + fix(a, 3) + " x " + fix(x_c, 3) + ") / " +
-                             fix(k.wpa_final(), 3),
+                         "(" + fix(whole_waterplane_m2, 1) + " x " + gen(length_m / 2.0) + " - " +
+                             fix(footprint_m2, 3) + " x " + fix(x_c, 3) + ") / " + fix(k.wpa_final(), 3),
                          fix(F, 4) + " m foap");
         if (full_patch) {
             lever_stage.line("  which is the centroid of the intact length", forward ? "(L - l)/2" : "l + (L - l)/2",
@@ -64,34 +74,34 @@ void Solver::stages_end()
     // initial waterline is overtopped that is more than was lost to the
     // initial waterline.
     const double lost_volume = holed ? k.lost_initial : k.flooded_final();
-    const double w_lost = lost_volume * rho;
+    const double w_lost = lost_volume * water_rd;
     if (k.mode == "two-stage") {
-        lever_stage.line("Buoyancy lost w = whole capped volume x rho", fix(lost_volume, 2) + " x " + fix(rho, 3),
+        lever_stage.line("Buoyancy lost w = whole capped volume x rho", fix(lost_volume, 2) + " x " + fix(water_rd, 3),
                          fix(w_lost, 2) + " t");
         lever_stage.note("The final waterline is above the flat, so the whole capped space is lost with the "
                          "waterplane whole: the trimming moment is taken on its " +
                          fix(lost_volume, 2) + " m3, not on the " + fix(k.lost_initial, 2) +
                          " m3 lost to the initial waterline.");
     } else {
-        lever_stage.line("Buoyancy lost w = lost volume x rho", fix(lost_volume, 2) + " x " + fix(rho, 3),
+        lever_stage.line("Buoyancy lost w = lost volume x rho", fix(lost_volume, 2) + " x " + fix(water_rd, 3),
                          fix(w_lost, 2) + " t");
     }
     const double tm = w_lost * lever;
     lever_stage.line("Trimming moment = w x lever", fix(w_lost, 2) + " x " + fix(lever, 4), fix(tm, 1) + " t m");
-    const double bb1 = k.flooded_final() * (x_c - L / 2.0) / V;
-    const double lcb = L / 2.0 - bb1;
-    lever_stage.line("Check by the shift of B: BB1 = flooded volume x (x_c - L/2) / V",
-                     fix(k.flooded_final(), 2) + " x (" + fix(x_c, 3) + " - " + gen(L / 2.0) + ") / " + fix(V, 1),
-                     sfix(bb1, 4) + " m (" + (bb1 > 0 ? "aft" : "forward") + "); LCB bilged " + fix(lcb, 4) +
-                         " m foap");
-    const double check = W * std::fabs(bb1);
-    lever_stage.line("  W x BB1", fix(W, 1) + " x " + fix(std::fabs(bb1), 4),
+    const double bb1 = k.flooded_final() * (x_c - length_m / 2.0) / volume_m3;
+    const double lcb = length_m / 2.0 - bb1;
+    lever_stage.line(
+        "Check by the shift of B: BB1 = flooded volume x (x_c - L/2) / V",
+        fix(k.flooded_final(), 2) + " x (" + fix(x_c, 3) + " - " + gen(length_m / 2.0) + ") / " + fix(volume_m3, 1),
+        sfix(bb1, 4) + " m (" + (bb1 > 0 ? "aft" : "forward") + "); LCB bilged " + fix(lcb, 4) + " m foap");
+    const double check = displacement_t * std::fabs(bb1);
+    lever_stage.line("  W x BB1", fix(displacement_t, 1) + " x " + fix(std::fabs(bb1), 4),
                      fix(check, 1) + " t m" + (std::fabs(check - tm) < 1e-6 * tm + 0.5 ? ", the same moment" : ""));
     const std::string direction = forward ? "by the head" : "by the stern";
     lever_stage.line("Direction", "",
                      std::string("buoyancy is lost ") + (forward ? "forward" : "aft") + ", so she trims " + direction);
     set("compartment_centre_from_aft_m", x_c);
-    set("lcf_initial_from_aft_m", L / 2.0);
+    set("lcf_initial_from_aft_m", length_m / 2.0);
     set("lcf_final_from_aft_m", F);
     set("trimming_lever_m", lever);
     set("trimming_moment_tm", tm);
@@ -100,56 +110,70 @@ void Solver::stages_end()
     set("trim_direction", direction);
     lever_stage.result("lcf_final_from_aft_m", F);
     lever_stage.result("trimming_moment_tm", tm);
+    return {x_c, F, tm, direction};
+}
+
+std::optional<double> Solver::stage_end_mctc(const EndLever& end)
+{
+    const Compartment& c = *question.comp;
+    const Sinkage& k = *sinkage;
+    const double b = c.breadth(breadth_m);
+    const double l_e = c.mu() * c.l;
+    const bool holed = k.holed();
+    const bool full_patch = b == breadth_m && c.mu() == 1.0;
+    const auto& [x_c, F, tm, direction] = end;
 
     // 2. MCTC in the bilged condition.
     Stage& m = open("mctc", "MCTC in the bilged condition",
                     "KB by moments;  BM_L = I_L of the INTACT waterplane about its own centroid / V;  GM_L = KB + "
                     "BM_L - KG;  MCTC = W x GM_L / (100 L), L the SHIP's length");
     std::optional<double> mctc;
-    if (q.mctc) {
-        mctc = q.mctc;
+    if (question.mctc) {
+        mctc = question.mctc;
         m.line("MCTC", "",
                fix(*mctc, 2) + " t m/cm, given; not derived (deriving a given MCTC is penalised in the markers' "
                                "reports)");
-        if (q.KG) {
+        if (question.KG) {
             m.note("KG is stated but not needed while MCTC is given.");
         }
-    } else if (q.mctc_sw) {
-        mctc = *q.mctc_sw * rho / SALT_WATER_RD;
-        m.line("MCTC given for salt water", "", fix(*q.mctc_sw, 2) + " t m/cm");
-        m.line("Corrected for density: MCTC x rho / 1.025", fix(*q.mctc_sw, 2) + " x " + fix(rho, 3) + " / 1.025",
-               fix(*mctc, 3) + " t m/cm");
-        if (q.water.kind() != "salt") {
+    } else if (question.mctc_sw) {
+        mctc = *question.mctc_sw * water_rd / SALT_WATER_RD;
+        m.line("MCTC given for salt water", "", fix(*question.mctc_sw, 2) + " t m/cm");
+        m.line("Corrected for density: MCTC x rho / 1.025",
+               fix(*question.mctc_sw, 2) + " x " + fix(water_rd, 3) + " / 1.025", fix(*mctc, 3) + " t m/cm");
+        if (question.water.kind() != "salt") {
             m.note("Failing to correct the MCTC for density is a named error in the Mar 2010 and Mar 2013 markers' "
                    "reports.");
         }
-        set("mctc_sw_tm_per_cm", q.mctc_sw);
+        set("mctc_sw_tm_per_cm", question.mctc_sw);
     } else {
         const double kb = kb_table(m);
-        double i_l = L * L * L * B / 12.0;
+        double i_l = length_m * length_m * length_m * breadth_m / 12.0;
         if (holed) {
-            const double whole = L * L * L * B / 12.0 + LB * (L / 2.0 - F) * (L / 2.0 - F);
-            const double lost = l_e * l_e * l_e * b / 12.0 + a * (x_c - F) * (x_c - F);
+            const double whole = length_m * length_m * length_m * breadth_m / 12.0 +
+                                 whole_waterplane_m2 * (length_m / 2.0 - F) * (length_m / 2.0 - F);
+            const double lost = l_e * l_e * l_e * b / 12.0 + footprint_m2 * (x_c - F) * (x_c - F);
             i_l = whole - lost;
             m.line("I_L of intact waterplane about the new LCF",
                    "[L^3 B/12 + L B (L/2 - F)^2] - [l_e^3 b/12 + a (x_c - F)^2] = " + fix(whole, 1) + " - " +
                        fix(lost, 1),
                    fix(i_l, 1) + " m4");
             if (full_patch) {
-                m.line("  which is B (L - l)^3 / 12", gen(B) + " x (" + gen(L) + " - " + gen(c.l) + ")^3 / 12",
-                       fix(B * std::pow(L - c.l, 3) / 12.0, 1) + " m4");
+                m.line("  which is B (L - l)^3 / 12",
+                       gen(breadth_m) + " x (" + gen(length_m) + " - " + gen(c.l) + ")^3 / 12",
+                       fix(breadth_m * std::pow(length_m - c.l, 3) / 12.0, 1) + " m4");
             }
         } else {
-            m.line("I_L of the whole waterplane = L^3 B / 12", gen(L) + "^3 x " + gen(B) + " / 12",
+            m.line("I_L of the whole waterplane = L^3 B / 12", gen(length_m) + "^3 x " + gen(breadth_m) + " / 12",
                    fix(i_l, 1) + " m4");
         }
-        const double bml = i_l / V;
-        m.line("BM_L = I_L / V, V the ORIGINAL L B d", fix(i_l, 1) + " / " + fix(V, 1), fix(bml, 4) + " m");
-        const double order = L * L / (12.0 * d);
+        const double bml = i_l / volume_m3;
+        m.line("BM_L = I_L / V, V the ORIGINAL L B d", fix(i_l, 1) + " / " + fix(volume_m3, 1), fix(bml, 4) + " m");
+        const double order = length_m * length_m / (12.0 * draught_m);
         const double ratio = bml / order;
         const bool in_band = ratio >= BML_ORDER_LOW - 1e-9 && ratio <= BML_ORDER_HIGH + 1e-9;
         m.line("CHECK BM_L is of the order L^2 / (12 d)",
-               gen(L) + "^2 / (12 x " + fix(d, 3) + ") = " + fix(order, 1) + " m",
+               gen(length_m) + "^2 / (12 x " + fix(draught_m, 3) + ") = " + fix(order, 1) + " m",
                "ratio " + fix(ratio, 2) + ", " + (in_band ? "passes" : "FAILS: a factor-of-ten slip is likely"));
         if (!in_band) {
             m.note("SELF-CHECK FAILED: BM_L is not of the order L^2 / (12 d).");
@@ -160,14 +184,15 @@ void Solver::stages_end()
         set("bml_m", bml);
         set("kml_m", kml);
         set("i_l_intact_m4", i_l);
-        if (!q.KG) {
+        if (!question.KG) {
             m.note("No KG is stated, so GM_L and the MCTC cannot be formed; BM_L is not a substitute for GM_L in the "
                    "bilged condition.");
         } else {
-            const double gml = kml - *q.KG;
-            mctc = W * gml / (100.0 * L);
-            m.line("GM_L = KM_L - KG", fix(kml, 4) + " - " + fix(*q.KG, 3), fix(gml, 4) + " m");
-            m.line("MCTC = W x GM_L / (100 L)", fix(W, 1) + " x " + fix(gml, 4) + " / (100 x " + gen(L) + ")",
+            const double gml = kml - *question.KG;
+            mctc = displacement_t * gml / (100.0 * length_m);
+            m.line("GM_L = KM_L - KG", fix(kml, 4) + " - " + fix(*question.KG, 3), fix(gml, 4) + " m");
+            m.line("MCTC = W x GM_L / (100 L)",
+                   fix(displacement_t, 1) + " x " + fix(gml, 4) + " / (100 x " + gen(length_m) + ")",
                    fix(*mctc, 3) + " t m/cm");
             m.note("GM_L, not BM_L, and the ship's full length, not the intact waterplane's: on BM_L the answer is "
                    "about 60 mm out at each end (July 2020 Q4(b)).");
@@ -176,11 +201,21 @@ void Solver::stages_end()
     }
     if (mctc) {
         set("mctc_tm_per_cm", mctc);
-        if (q.water.kind() == "dock") {
+        if (question.water.kind() == "dock") {
             set("mctc_dock_tm_per_cm", mctc);
         }
         m.result("mctc_tm_per_cm", *mctc);
     }
+    return mctc;
+}
+
+bool Solver::stage_end_trim(const EndLever& end, std::optional<double> mctc)
+{
+    const Compartment& c = *question.comp;
+    const Sinkage& k = *sinkage;
+    const bool forward = c.kind == "forward";
+    const bool holed = k.holed();
+    const auto& [x_c, F, tm, direction] = end;
 
     // 3. Change of trim and the end draughts.
     Stage& t_stage = open("trim", "Change of trim and the final draughts",
@@ -188,23 +223,23 @@ void Solver::stages_end()
                           "fwd = d2 - t x (L - LCF) / L  (t positive by the stern)");
     if (!mctc) {
         t_stage.skip("No MCTC, so the trim cannot be found.");
-        return;
+        return false;
     }
     if (*mctc <= 0.0) {
         t_stage.skip("The MCTC is not positive (GM_L is not above zero), so the trim cannot be found.");
-        return;
+        return false;
     }
     const double D2 = k.D2;
     const double cot = tm / *mctc;
     const double t = (forward ? -cot : cot) / 100.0;
     t_stage.line("COT = trimming moment / MCTC", fix(tm, 1) + " / " + fix(*mctc, 3),
                  fix(cot, 2) + " cm = " + fix(cot / 100.0, 4) + " m " + direction);
-    const double change_aft = t * F / L;
-    const double change_fwd = -t * (L - F) / L;
-    t_stage.line("Change aft = t x LCF / L", "(" + sfix(t, 4) + ") x " + fix(F, 4) + " / " + gen(L),
+    const double change_aft = t * F / length_m;
+    const double change_fwd = -t * (length_m - F) / length_m;
+    t_stage.line("Change aft = t x LCF / L", "(" + sfix(t, 4) + ") x " + fix(F, 4) + " / " + gen(length_m),
                  sfix(change_aft, 4) + " m");
-    t_stage.line("Change fwd = -t x (L - LCF) / L", "-(" + sfix(t, 4) + ") x " + fix(L - F, 4) + " / " + gen(L),
-                 sfix(change_fwd, 4) + " m");
+    t_stage.line("Change fwd = -t x (L - LCF) / L",
+                 "-(" + sfix(t, 4) + ") x " + fix(length_m - F, 4) + " / " + gen(length_m), sfix(change_fwd, 4) + " m");
     if (!holed) {
         t_stage.note("The LCF is at midships, so the change of trim splits equally between the ends.");
     }
@@ -235,37 +270,43 @@ void Solver::stages_end()
     set(forward ? "change_of_trim_m_by_head" : "change_of_trim_m_by_stern", cot / 100.0);
     t_stage.result("draught_fwd_final_m", fwd);
     t_stage.result("draught_aft_final_m", aft);
+    return true;
+}
+
+void Solver::stage_end_transverse()
+{
+    const Compartment& c = *question.comp;
+    const Sinkage& k = *sinkage;
+    const double b = c.breadth(breadth_m);
+    const bool holed = k.holed();
 
     // 4, 5. The box before bilging, then the transverse metacentre after it.
     stage_intact_metacentre();
     Stage& tr = open("transverse", "Transverse metacentre after bilging",
                      "BM_T = I_T of the intact waterplane / V;  KM_T = KB + BM_T", true);
-    if (!KB2) {
+    if (!kb_m) {
         set("kb_m", kb_table(tr));
     }
-    double i_t = L * B * B * B / 12.0;
+    double i_t = length_m * breadth_m * breadth_m * breadth_m / 12.0;
     if (holed) {
-        i_t = (L * B * B * B - c.mu() * c.l * b * b * b) / 12.0;
+        i_t = (length_m * breadth_m * breadth_m * breadth_m - c.mu() * c.l * b * b * b) / 12.0;
         tr.line("I_T of intact waterplane = (L B^3 - mu l b^3) / 12", "", fix(i_t, 1) + " m4");
     } else {
         tr.line("I_T of the whole waterplane = L B^3 / 12", "", fix(i_t, 1) + " m4");
     }
-    BM2 = i_t / V;
-    KM2 = *KB2 + *BM2;
-    tr.line("BM_T bilged = I_T / V", fix(i_t, 1) + " / " + fix(V, 1), fix(*BM2, 4) + " m");
-    tr.line("KM_T bilged = KB + BM_T", fix(*KB2, 4) + " + " + fix(*BM2, 4), fix(*KM2, 4) + " m");
-    tr.line("Change in GM_T = KM_T bilged - KM_T intact", fix(*KM2, 4) + " - " + fix(*KM1, 4),
-            sfix(*KM2 - *KM1, 4) + " m");
-    set("bm_m", BM2);
-    set("km_m", KM2);
-    set("change_in_gm_m", *KM2 - *KM1);
-    if (q.KG) {
-        GM2 = *KM2 - *q.KG;
-        set("gm_m", GM2);
+    bm_m = i_t / volume_m3;
+    km_m = *kb_m + *bm_m;
+    tr.line("BM_T bilged = I_T / V", fix(i_t, 1) + " / " + fix(volume_m3, 1), fix(*bm_m, 4) + " m");
+    tr.line("KM_T bilged = KB + BM_T", fix(*kb_m, 4) + " + " + fix(*bm_m, 4), fix(*km_m, 4) + " m");
+    tr.line("Change in GM_T = KM_T bilged - KM_T intact", fix(*km_m, 4) + " - " + fix(*km_initial_m, 4),
+            sfix(*km_m - *km_initial_m, 4) + " m");
+    set("bm_m", bm_m);
+    set("km_m", km_m);
+    set("change_in_gm_m", *km_m - *km_initial_m);
+    if (question.KG) {
+        gm_m = *km_m - *question.KG;
+        set("gm_m", gm_m);
     }
-
-    // 6. The righting moment.
-    extra_righting();
 }
 
 // ---------------------------------------------------------------------------
@@ -273,9 +314,9 @@ void Solver::stages_end()
 
 void Solver::stages_side()
 {
-    const Compartment& c = *q.comp;
-    const Sinkage& k = *sink;
-    const double b = c.breadth(B);
+    const Compartment& c = *question.comp;
+    const Sinkage& k = *sinkage;
+    const double b = c.breadth(breadth_m);
     const double l_e = c.mu() * c.l;
     const bool holed = k.holed();
     const std::string side = c.side.value_or("starboard");
@@ -285,23 +326,24 @@ void Solver::stages_side()
     Stage& sh = open("shift", "Shift of the centre of flotation and of B",
                      "BB1 = a x s / (L B - a), s the compartment centroid from the centreline; F and B both move AWAY "
                      "from the damage");
-    const double s = B / 2.0 - b / 2.0;
-    sh.line("Compartment centroid from the centreline s = B/2 - b/2", gen(B / 2.0) + " - " + gen(b / 2.0),
+    const double s = breadth_m / 2.0 - b / 2.0;
+    sh.line("Compartment centroid from the centreline s = B/2 - b/2", gen(breadth_m / 2.0) + " - " + gen(b / 2.0),
             fix(s, 4) + " m");
-    const double by_moments = k.flooded_final() * s / V;
-    double area = LB;
+    const double by_moments = k.flooded_final() * s / volume_m3;
+    double area = whole_waterplane_m2;
     double ff1 = 0.0;
     // B moves by the moment of the flooded volume over the volume; for a floor
     // at the keel that is the shift of F, for a floor above it less.
     const double bb1 = by_moments;
     if (holed) {
-        area = LB - a;
-        ff1 = a * s / area;
-        sh.line("Shift of F (and of B) = a s / (L B - a)", fix(a, 3) + " x " + fix(s, 4) + " / " + fix(area, 3),
+        area = whole_waterplane_m2 - footprint_m2;
+        ff1 = footprint_m2 * s / area;
+        sh.line("Shift of F (and of B) = a s / (L B - a)",
+                fix(footprint_m2, 3) + " x " + fix(s, 4) + " / " + fix(area, 3),
                 fix(ff1, 4) + " m toward the " + other + " side");
         const bool same = std::fabs(by_moments - ff1) < 1e-6;
         sh.line("Check by moments of volume: flooded volume x s / V",
-                fix(k.flooded_final(), 2) + " x " + fix(s, 4) + " / " + fix(V, 1),
+                fix(k.flooded_final(), 2) + " x " + fix(s, 4) + " / " + fix(volume_m3, 1),
                 fix(by_moments, 4) + " m" + (same ? ", the same" : ""));
         if (!same) {
             sh.line("BB1 taken by moments of volume", "",
@@ -312,7 +354,7 @@ void Solver::stages_side()
     } else {
         sh.line("Waterplane whole, so F does not move", "", "0 m");
         sh.line("BB1 by moments of volume = flooded volume x s / V",
-                fix(k.flooded_final(), 2) + " x " + fix(s, 4) + " / " + fix(V, 1), fix(bb1, 4) + " m");
+                fix(k.flooded_final(), 2) + " x " + fix(s, 4) + " / " + fix(volume_m3, 1), fix(bb1, 4) + " m");
     }
     set("bb1_m", bb1);
     set("ff1_m", ff1);
@@ -324,22 +366,22 @@ void Solver::stages_side()
                      "about the bilged side: L B^3/3 - l_e b^3/3;  about the centreline: L B^3/12 - (l_e b^3/12 + a "
                      "s^2);  about the new centroid: I_cl - A x FF1^2");
     const double b3 = b * b * b;
-    const double side_whole = L * B * B * B / 3.0;
+    const double side_whole = length_m * breadth_m * breadth_m * breadth_m / 3.0;
     const double side_patch = holed ? l_e * b3 / 3.0 : 0.0;
-    const double cl_whole = L * B * B * B / 12.0;
+    const double cl_whole = length_m * breadth_m * breadth_m * breadth_m / 12.0;
     const double cl_own = holed ? l_e * b3 / 12.0 : 0.0;
-    const double cl_shift = holed ? a * s * s : 0.0;
+    const double cl_shift = holed ? footprint_m2 * s * s : 0.0;
     const double i_side = side_whole - side_patch;
     const double i_cl = cl_whole - (cl_own + cl_shift);
-    const double y_c = B / 2.0 + ff1;
+    const double y_c = breadth_m / 2.0 + ff1;
     const double i_c = i_cl - area * ff1 * ff1;
     in.line("I about the bilged side = L B^3/3 - l_e b^3/3",
-            gen(L) + " x " + gen(B) + "^3/3 - " + fix(l_e, 4) + " x " + gen(b) + "^3/3 = " + fix(side_whole, 1) +
-                " - " + fix(side_patch, 1),
+            gen(length_m) + " x " + gen(breadth_m) + "^3/3 - " + fix(l_e, 4) + " x " + gen(b) +
+                "^3/3 = " + fix(side_whole, 1) + " - " + fix(side_patch, 1),
             fix(i_side, 1) + " m4");
     in.line("I about the centreline = L B^3/12 - (l_e b^3/12 + a s^2)",
             fix(cl_whole, 1) + " - (" + fix(cl_own, 1) + " + " + fix(cl_shift, 1) + ")", fix(i_cl, 1) + " m4");
-    in.line("Centroid of the intact waterplane from the bilged side", gen(B / 2.0) + " + " + fix(ff1, 4),
+    in.line("Centroid of the intact waterplane from the bilged side", gen(breadth_m / 2.0) + " + " + fix(ff1, 4),
             fix(y_c, 4) + " m");
     in.line("I about the new centroid = I_cl - A x FF1^2",
             fix(i_cl, 1) + " - " + fix(area, 3) + " x " + fix(ff1, 4) + "^2", fix(i_c, 1) + " m4");
@@ -356,36 +398,36 @@ void Solver::stages_side()
     Stage& bs = open("bilged", "KB, BM, KM and GM after bilging",
                      "KB by moments about the keel;  BM = I about the new centroid / V (ORIGINAL);  GM = KB + BM - KG");
     const double kb = kb_table(bs);
-    BM2 = i_c / V;
-    KM2 = kb + *BM2;
-    bs.line("BM bilged = I_centroid / V", fix(i_c, 1) + " / " + fix(V, 1), fix(*BM2, 4) + " m");
-    bs.line("KM bilged = KB + BM", fix(kb, 4) + " + " + fix(*BM2, 4), fix(*KM2, 4) + " m");
+    bm_m = i_c / volume_m3;
+    km_m = kb + *bm_m;
+    bs.line("BM bilged = I_centroid / V", fix(i_c, 1) + " / " + fix(volume_m3, 1), fix(*bm_m, 4) + " m");
+    bs.line("KM bilged = KB + BM", fix(kb, 4) + " + " + fix(*bm_m, 4), fix(*km_m, 4) + " m");
     set("kb_m", kb);
-    set("bm_m", BM2);
-    set("km_m", KM2);
+    set("bm_m", bm_m);
+    set("km_m", km_m);
 
     // 4. The box before bilging; GM after bilging is written into the bilged stage.
     stage_intact_metacentre();
-    set("change_in_gm_m", *KM2 - *KM1);
-    if (!q.KG) {
+    set("change_in_gm_m", *km_m - *km_initial_m);
+    if (!question.KG) {
         bs.note("No KG is stated, so GM and the list cannot be formed.");
         return;
     }
-    GM2 = *KM2 - *q.KG;
-    bs.line("GM bilged = KM - KG", fix(*KM2, 4) + " - " + fix(*q.KG, 3), fix(*GM2, 4) + " m");
-    set("gm_m", GM2);
+    gm_m = *km_m - *question.KG;
+    bs.line("GM bilged = KM - KG", fix(*km_m, 4) + " - " + fix(*question.KG, 3), fix(*gm_m, 4) + " m");
+    set("gm_m", gm_m);
 
     // 5, 6. The angle of list and the draught at the low side.
     Stage& ls = open("list", "The angle of list",
                      "tan(theta) = BB1 / GM;  B moves to the intact side, G stays on the centreline, so she lists "
                      "TOWARD the bilged side");
-    if (*GM2 <= 0.0) {
+    if (*gm_m <= 0.0) {
         ls.skip("GM is not positive; there is no angle of list, she lolls or capsizes.");
         return;
     }
-    const double tan_theta = bb1 / *GM2;
+    const double tan_theta = bb1 / *gm_m;
     const double theta = std::atan(tan_theta) / DEG;
-    ls.line("tan(theta) = BB1 / GM", fix(bb1, 4) + " / " + fix(*GM2, 4), fix(tan_theta, 5));
+    ls.line("tan(theta) = BB1 / GM", fix(bb1, 4) + " / " + fix(*gm_m, 4), fix(tan_theta, 5));
     // A compartment of full breadth moves B nowhere across: she stays upright.
     const bool upright = std::fabs(bb1) < 1e-12;
     ls.line("List", "",
@@ -404,16 +446,16 @@ void Solver::stages_side()
     }
 
     const double D2 = k.D2;
-    const double heeled = D2 * std::cos(theta * DEG) + (B / 2.0) * std::sin(theta * DEG);
+    const double heeled = D2 * std::cos(theta * DEG) + (breadth_m / 2.0) * std::sin(theta * DEG);
     ls.line("Draught at the low side when heeled = d2 cos(theta) + (B/2) sin(theta)",
-            fix(D2, 4) + " x cos " + fix(theta, 3) + " + " + gen(B / 2.0) + " x sin " + fix(theta, 3),
+            fix(D2, 4) + " x cos " + fix(theta, 3) + " + " + gen(breadth_m / 2.0) + " x sin " + fix(theta, 3),
             fix(heeled, 4) + " m");
     ls.note("The angle is carried unrounded into the heeled draught: 0.1 degree is worth about " +
-            fix((B / 2.0) * 0.1 * DEG * 100.0, 1) + " cm here.");
+            fix((breadth_m / 2.0) * 0.1 * DEG * 100.0, 1) + " cm here.");
     set("heeled_draught_m", heeled);
-    if (q.water_depth) {
-        const double clearance = *q.water_depth - heeled;
-        ls.line("Clearance = depth of water - heeled draught", fix(*q.water_depth, 3) + " - " + fix(heeled, 4),
+    if (question.water_depth) {
+        const double clearance = *question.water_depth - heeled;
+        ls.line("Clearance = depth of water - heeled draught", fix(*question.water_depth, 3) + " - " + fix(heeled, 4),
                 fix(clearance, 4) + " m" + (clearance < 0 ? " (she grounds)" : ""));
         set("clearance_m", clearance);
     }

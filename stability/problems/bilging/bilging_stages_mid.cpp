@@ -7,6 +7,7 @@
 #include "stability/errors.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
+#include "stability/results.h"
 
 #include <cmath>
 #include <numbers>
@@ -39,23 +40,24 @@ const char* place_words(const std::string& kind)
 
 }  // namespace
 
-Solver::Solver(const std::string& problem_id, const Json& given) : q(problem_id, given), rho(q.water.rd()) {}
+Solver::Solver(const std::string& problem_id, const Json& given)
+    : question(problem_id, given), water_rd(question.water.rd())
+{
+}
 
 Stage& Solver::open(const std::string& key, const std::string& title, const std::string& formula, bool extra)
 {
-    return w.stage(++n, key, title, formula, extra);
+    return working.stage(++stage_count, key, title, formula, extra);
 }
 
 void Solver::set(const std::string& name, std::optional<double> value)
 {
-    if (value) {
-        out[name] = require_finite(*value, name.c_str());
-    }
+    results::put(out, name, value);
 }
 
 void Solver::set(const std::string& name, const std::string& value)
 {
-    out[name] = value;
+    results::put(out, name, Json(value));
 }
 
 // ---------------------------------------------------------------------------
@@ -64,31 +66,31 @@ void Solver::set(const std::string& name, const std::string& value)
 Json Solver::run()
 {
     stage_read();
-    if (q.tank) {
+    if (question.tank) {
         programme_ballast();
         return results();
     }
-    if (!q.cases.empty()) {
+    if (!question.cases.empty()) {
         programme_cases();
         return results();
     }
     stage_permeability();
-    if (!q.comp) {
+    if (!question.comp) {
         return results();
     }
-    if (!q.L || !q.B || !q.d) {
+    if (!question.L || !question.B || !question.d) {
         stage_lost();
         return results();
     }
     stage_sinkage();
-    if (q.comp->is_end()) {
+    if (question.comp->is_end()) {
         programme = "end";
         stages_end();
-    } else if (q.comp->kind == "side") {
+    } else if (question.comp->kind == "side") {
         programme = "side";
         stages_side();
     } else {
-        programme = q.comp->open_to_waterline() && q.comp->z_lo == 0.0 ? "midship" : "under a flat";
+        programme = question.comp->open_to_waterline() && question.comp->z_lo == 0.0 ? "midship" : "under a flat";
         stages_mid();
     }
     return results();
@@ -102,56 +104,57 @@ void Solver::stage_read()
     Stage& s = open("read", "Read the question",
                     "A box-shaped vessel: V = L x B x d, KB = d/2, BM = B^2 / (12 d). Lost buoyancy: W and G "
                     "unchanged.");
-    if (q.L && q.B) {
-        std::string box = "L " + gen(*q.L) + " m  x  B " + gen(*q.B) + " m";
-        if (q.D) {
-            box += "  x  depth " + gen(*q.D) + " m";
+    if (question.L && question.B) {
+        std::string box = "L " + gen(*question.L) + " m  x  B " + gen(*question.B) + " m";
+        if (question.D) {
+            box += "  x  depth " + gen(*question.D) + " m";
         }
         s.line("Box", "", box);
     }
-    if (q.d) {
-        s.line("Draught", "", fix(*q.d, 3) + " m even keel");
+    if (question.d) {
+        s.line("Draught", "", fix(*question.d, 3) + " m even keel");
     }
-    s.line("Water", "", q.water.label() + (q.water_stated ? "" : " (assumed)"));
-    if (q.KG) {
-        s.line("KG", "", fix(*q.KG, 3) + " m (constant: lost buoyancy moves nothing aboard)");
+    s.line("Water", "", question.water.label() + (question.water_stated ? "" : " (assumed)"));
+    if (question.KG) {
+        s.line("KG", "", fix(*question.KG, 3) + " m (constant: lost buoyancy moves nothing aboard)");
     }
-    for (const std::string& note : q.notes) {
+    for (const std::string& note : question.notes) {
         s.note(note);
     }
-    if (q.comp) {
+    if (question.comp) {
         read_compartment_line(s);
     }
-    if (q.mctc) {
-        s.line("MCTC", "", fix(*q.mctc, 2) + " t m/cm (given, in the water she floats in; not to be derived)");
+    if (question.mctc) {
+        s.line("MCTC", "", fix(*question.mctc, 2) + " t m/cm (given, in the water she floats in; not to be derived)");
     }
-    if (q.mctc_sw) {
-        s.line("MCTC in salt water", "", fix(*q.mctc_sw, 2) + " t m/cm (given; to be corrected for density)");
+    if (question.mctc_sw) {
+        s.line("MCTC in salt water", "", fix(*question.mctc_sw, 2) + " t m/cm (given; to be corrected for density)");
     }
-    if (q.heel) {
-        s.line("Angle for the righting moment", "", gen(*q.heel) + " degrees");
+    if (question.heel) {
+        s.line("Angle for the righting moment", "", gen(*question.heel) + " degrees");
     }
-    if (q.wall_sided) {
+    if (question.wall_sided) {
         s.line("GZ formula", "",
-               *q.wall_sided ? "wall sided, as the question directs" : "GZ = GM sin(theta), as the question directs");
+               *question.wall_sided ? "wall sided, as the question directs"
+                                    : "GZ = GM sin(theta), as the question directs");
     }
-    if (q.water_depth) {
-        s.line("Depth of water", "", fix(*q.water_depth, 3) + " m (" + q.water_depth_from + ")");
+    if (question.water_depth) {
+        s.line("Depth of water", "", fix(*question.water_depth, 3) + " m (" + question.water_depth_from + ")");
     }
-    if (!q.method.empty()) {
-        s.line("Method stated", "", q.method);
+    if (!question.method.empty()) {
+        s.line("Method stated", "", question.method);
     }
-    if (q.tank) {
+    if (question.tank) {
         s.line("Tank", "",
                "a double bottom tank, intact, to be filled from the sea: added weight with free surface, not lost "
                "buoyancy");
-    } else if (!q.cases.empty()) {
+    } else if (!question.cases.empty()) {
         std::string list;
-        for (const auto& [letter, case_map] : q.cases) {
+        for (const auto& [letter, case_map] : question.cases) {
             if (!list.empty()) {
                 list += ", ";
             }
-            const auto draught = case_draught(q, case_map);
+            const auto draught = case_draught(question, case_map);
             const std::string bilged = join_text(case_map, {"bilged"});
             list += std::string("(") + letter + ") " +
                     (draught ? "draught " + gen(*draught) + " m" : std::string("no draught stated")) +
@@ -160,36 +163,37 @@ void Solver::stage_read()
         s.line("Cases", "", list);
     }
 
-    set("length_m", q.L);
-    set("breadth_m", q.B);
-    set("draught_initial_m", q.d);
-    set("water_rd", rho);
-    set("kg_m", q.KG);
-    set("depth_m", q.D);
-    L = q.L.value_or(0.0);
-    B = q.B.value_or(0.0);
-    d = q.d.value_or(0.0);
-    LB = L * B;
-    if (q.L && q.B && q.d) {
-        V = LB * d;
-        W = V * rho;
-        s.line("Volume of displacement V = L B d", gen(L) + " x " + gen(B) + " x " + fix(d, 3), fix(V, 1) + " m3");
-        s.line("Displacement W = V x rho", fix(V, 1) + " x " + fix(rho, 3), fix(W, 1) + " t");
-        set("volume_m3", V);
-        set("displacement_t", W);
+    set("length_m", question.L);
+    set("breadth_m", question.B);
+    set("draught_initial_m", question.d);
+    set("water_rd", water_rd);
+    set("kg_m", question.KG);
+    set("depth_m", question.D);
+    length_m = question.L.value_or(0.0);
+    breadth_m = question.B.value_or(0.0);
+    draught_m = question.d.value_or(0.0);
+    whole_waterplane_m2 = length_m * breadth_m;
+    if (question.L && question.B && question.d) {
+        volume_m3 = whole_waterplane_m2 * draught_m;
+        displacement_t = volume_m3 * water_rd;
+        s.line("Volume of displacement V = L B d", gen(length_m) + " x " + gen(breadth_m) + " x " + fix(draught_m, 3),
+               fix(volume_m3, 1) + " m3");
+        s.line("Displacement W = V x rho", fix(volume_m3, 1) + " x " + fix(water_rd, 3), fix(displacement_t, 1) + " t");
+        set("volume_m3", volume_m3);
+        set("displacement_t", displacement_t);
     }
 }
 
 void Solver::read_compartment_line(Stage& s)
 {
-    const Compartment& c = *q.comp;
+    const Compartment& c = *question.comp;
     std::string where = place_words(c.kind);
     if (c.kind == "side") {
         where = "amidships on the " + c.side.value_or("starboard") + " side";
     }
     std::string text = gen(c.l) + " m long " + where + ", ";
-    if (c.b || q.B) {
-        text += gen(c.breadth(q.B.value_or(0.0))) + " m wide";
+    if (c.b || question.B) {
+        text += gen(c.breadth(question.B.value_or(0.0))) + " m wide";
     } else {
         text += "full breadth";
     }
@@ -215,19 +219,19 @@ void Solver::stage_permeability()
     Stage& s = open("permeability", "Permeability of the space",
                     "solid factor = 1 / RD of the cargo;  mu = (SF - solid factor) / SF;  the flooded footprint is "
                     "mu x l x b");
-    if (q.comp) {
-        permeability_lines(s, q.comp->perm);
+    if (question.comp) {
+        permeability_lines(s, question.comp->perm);
         return;
     }
-    if (const auto p = q.cargo_only()) {
+    if (const auto p = question.cargo_only()) {
         permeability_lines(s, *p);
         return;
     }
-    const auto [rd, sf] = q.cargo_figures(Json::object(), q.g);
+    const auto [rd, sf] = question.cargo_figures(Json::object(), question.g);
     if (rd && sf) {
         // A cargo whose permeability the question overrides with its own figure.
         std::vector<std::string> raised;
-        const Permeability p = q.permeability(Json::object(), q.g, raised);
+        const Permeability p = question.permeability(Json::object(), question.g, raised);
         for (const std::string& note : raised) {
             s.note(note);
         }
@@ -246,7 +250,7 @@ void Solver::permeability_lines(Stage& s, const Permeability& p)
 {
     if (p.source == "derived") {
         std::string dp_words = "rounded to " + std::to_string(*p.dp) + " decimals";
-        if (!q.solid_dp_stated) {
+        if (!question.solid_dp_stated) {
             dp_words += ", as the marking schemes do";
         }
         s.line("Solid factor = 1 / RD", "1 / " + gen(*p.rd),
@@ -273,18 +277,18 @@ void Solver::permeability_lines(Stage& s, const Permeability& p)
     }
     set("permeability", p.mu);
     set("permeability_pct", p.mu * 100.0);
-    if (q.comp) {
-        const Compartment& c = *q.comp;
+    if (question.comp) {
+        const Compartment& c = *question.comp;
         const double l_e = p.mu * c.l;
         s.line("Effective length lost = mu x l", fix(p.mu, 4) + " x " + gen(c.l), fix(l_e, 4) + " m");
         set("effective_length_m", l_e);
-        if (q.L) {
-            s.line("Effective length of intact waterplane = L - mu l", gen(*q.L) + " - " + fix(l_e, 4),
-                   fix(*q.L - l_e, 4) + " m");
-            set("intact_length_m", *q.L - l_e);
+        if (question.L) {
+            s.line("Effective length of intact waterplane = L - mu l", gen(*question.L) + " - " + fix(l_e, 4),
+                   fix(*question.L - l_e, 4) + " m");
+            set("intact_length_m", *question.L - l_e);
         }
-        if (c.b || q.B) {
-            const double b = c.breadth(q.B.value_or(0.0));
+        if (c.b || question.B) {
+            const double b = c.breadth(question.B.value_or(0.0));
             const double footprint = l_e * b;
             s.line("Flooded footprint a = mu x l x b", fix(p.mu, 4) + " x " + gen(c.l) + " x " + gen(b),
                    fix(footprint, 3) + " m2");
@@ -303,22 +307,22 @@ void Solver::stage_lost()
 {
     Stage& s = open("lost", "Volume of lost buoyancy",
                     "lost volume = mu x l x b x (depth of the space below the waterline)");
-    const Compartment& c = *q.comp;
-    if ((!c.b && !q.B) || !q.d) {
+    const Compartment& c = *question.comp;
+    if ((!c.b && !question.B) || !question.d) {
         s.skip("No breadth or draught for the space, so no volume can be formed.");
         return;
     }
-    const double b = c.breadth(q.B.value_or(0.0));
-    const double top = c.z_hi ? std::min(*q.d, *c.z_hi) : *q.d;
+    const double b = c.breadth(question.B.value_or(0.0));
+    const double top = c.z_hi ? std::min(*question.d, *c.z_hi) : *question.d;
     const double lost = top < c.z_lo ? 0.0 : c.mu() * c.l * b * (top - c.z_lo);
     s.line("Lost volume", fix(c.mu(), 4) + " x " + gen(c.l) + " x " + gen(b) + " x (" + fix(top, 3) + " - " +
                               gen(c.z_lo) + ")",
            fix(lost, 2) + " m3");
-    if (!q.L) {
+    if (!question.L) {
         s.note("The ship's length is not stated, so the sinkage cannot be found.");
     }
     set("lost_volume_m3", lost);
-    set("lost_buoyancy_t", lost * rho);
+    set("lost_buoyancy_t", lost * water_rd);
     programme = "lost volume only";
 }
 
@@ -327,9 +331,9 @@ void Solver::stage_lost()
 
 Sinkage Solver::sink_lines(Stage& s, double draught, const Compartment& c)
 {
-    const double b = c.breadth(B);
+    const double b = c.breadth(breadth_m);
     const double footprint = c.mu() * c.l * b;
-    const Sinkage k = solve_sinkage(L, B, draught, footprint, c.z_lo, c.z_hi);
+    const Sinkage k = solve_sinkage(length_m, breadth_m, draught, footprint, c.z_lo, c.z_hi);
     s.line("Flooded footprint a = mu l b", fix(c.mu(), 4) + " x " + gen(c.l) + " x " + gen(b),
            fix(footprint, 3) + " m2");
     if (k.mode == "dry") {
@@ -401,14 +405,14 @@ void Solver::stage_sinkage()
 {
     Stage& s = open("sinkage", "Lost buoyancy and sinkage",
                     "Intact volume at the new draught = L B d.  sinkage = volume lost / area of the INTACT waterplane");
-    sink = sink_lines(s, d, *q.comp);
-    const Sinkage& k = *sink;
-    a = k.a;
-    const double lost_t = k.lost_initial * rho;
-    s.line("Weight of buoyancy lost = volume x rho", fix(k.lost_initial, 2) + " x " + fix(rho, 3),
+    sinkage = sink_lines(s, draught_m, *question.comp);
+    const Sinkage& k = *sinkage;
+    footprint_m2 = k.a;
+    const double lost_t = k.lost_initial * water_rd;
+    s.line("Weight of buoyancy lost = volume x rho", fix(k.lost_initial, 2) + " x " + fix(water_rd, 3),
            fix(lost_t, 1) + " t");
-    if (q.D && k.D2 > *q.D + 1e-9 && q.water_depth_from.rfind("depth_m", 0) != 0) {
-        s.note("The bilged draught of " + fix(k.D2, 3) + " m is above the depth of " + gen(*q.D) +
+    if (question.D && k.D2 > *question.D + 1e-9 && question.water_depth_from.rfind("depth_m", 0) != 0) {
+        s.note("The bilged draught of " + fix(k.D2, 3) + " m is above the depth of " + gen(*question.D) +
                " m: the deck is immersed and the box formulas no longer hold, so the figures that follow are "
                "indicative only.");
     }
@@ -442,9 +446,9 @@ void Solver::stage_sinkage()
 
 double Solver::kb_table(Stage& s)
 {
-    const Sinkage& k = *sink;
+    const Sinkage& k = *sinkage;
     const double D2 = k.D2;
-    const double v_box = LB * D2;
+    const double v_box = whole_waterplane_m2 * D2;
     const double m_box = v_box * D2 / 2.0;
     const double v_lost = k.flooded_final();
     const double z_c = (k.z_lo + k.z_top()) / 2.0;
@@ -452,10 +456,10 @@ double Solver::kb_table(Stage& s)
     const double v_net = v_box - v_lost;
     const double m_net = m_box - m_lost;
     const double kb = m_net / v_net;
-    const double lbd = L * B * d;
+    const double lbd = length_m * breadth_m * draught_m;
     const bool passes = std::fabs(v_net - lbd) < 1e-6 * lbd + 1e-6;
     s.line("  Whole box L B d2 at d2/2",
-           fix(LB, 1) + " x " + fix(D2, 4) + " = " + fix(v_box, 1) + " m3 x " + fix(D2 / 2.0, 4),
+           fix(whole_waterplane_m2, 1) + " x " + fix(D2, 4) + " = " + fix(v_box, 1) + " m3 x " + fix(D2 / 2.0, 4),
            fix(m_box, 1) + " m4");
     s.line("  less flooded space a (z_top - z_lo) at its centroid",
            fix(k.a, 3) + " x (" + fix(k.z_top(), 4) + " - " + gen(k.z_lo) + ") = " + fix(v_lost, 1) + " m3 x " +
@@ -487,7 +491,7 @@ double Solver::kb_table(Stage& s)
     set("flooded_volume_final_m3", v_lost);
     set("moment_lost_m4", m_lost);
     set("volume_intact_m3", v_net);
-    KB2 = kb;
+    kb_m = kb;
     return kb;
 }
 
@@ -498,21 +502,21 @@ void Solver::stage_intact_metacentre()
 {
     Stage& s = open("intact", "Metacentric height before bilging",
                     "KB = d/2;  BM = I / V = L B^3 / (12 L B d) = B^2 / (12 d);  KM = KB + BM");
-    KB1 = d / 2.0;
-    BM1 = B * B / (12.0 * d);
-    KM1 = *KB1 + *BM1;
-    s.line("KB = d / 2", fix(d, 3) + " / 2", fix(*KB1, 4) + " m");
-    s.line("BM = B^2 / (12 d)", gen(B) + "^2 / (12 x " + fix(d, 3) + ")", fix(*BM1, 4) + " m");
-    s.line("KM = KB + BM", fix(*KB1, 4) + " + " + fix(*BM1, 4), fix(*KM1, 4) + " m");
-    set("kb_initial_m", KB1);
-    set("bm_initial_m", BM1);
-    set("km_initial_m", KM1);
-    if (q.KG) {
-        const double gm1 = *KM1 - *q.KG;
-        s.line("GM = KM - KG", fix(*KM1, 4) + " - " + fix(*q.KG, 3), fix(gm1, 4) + " m");
+    kb_initial_m = draught_m / 2.0;
+    bm_initial_m = breadth_m * breadth_m / (12.0 * draught_m);
+    km_initial_m = *kb_initial_m + *bm_initial_m;
+    s.line("KB = d / 2", fix(draught_m, 3) + " / 2", fix(*kb_initial_m, 4) + " m");
+    s.line("BM = B^2 / (12 d)", gen(breadth_m) + "^2 / (12 x " + fix(draught_m, 3) + ")", fix(*bm_initial_m, 4) + " m");
+    s.line("KM = KB + BM", fix(*kb_initial_m, 4) + " + " + fix(*bm_initial_m, 4), fix(*km_initial_m, 4) + " m");
+    set("kb_initial_m", kb_initial_m);
+    set("bm_initial_m", bm_initial_m);
+    set("km_initial_m", km_initial_m);
+    if (question.KG) {
+        const double gm1 = *km_initial_m - *question.KG;
+        s.line("GM = KM - KG", fix(*km_initial_m, 4) + " - " + fix(*question.KG, 3), fix(gm1, 4) + " m");
         set("gm_initial_m", gm1);
     }
-    s.result("km_initial_m", *KM1);
+    s.result("km_initial_m", *km_initial_m);
 }
 
 void Solver::stages_mid()
@@ -522,49 +526,51 @@ void Solver::stages_mid()
                     "KB by moments about the keel (whole box less the flooded space);  BM = I of the INTACT "
                     "waterplane / ORIGINAL volume L B d;  KM = KB + BM");
     const double kb = kb_table(s);
-    const Compartment& c = *q.comp;
-    const double b = c.breadth(B);
+    const Compartment& c = *question.comp;
+    const double b = c.breadth(breadth_m);
     double inertia = 0.0;
-    if (sink->holed()) {
-        const double whole = L * B * B * B / 12.0;
+    if (sinkage->holed()) {
+        const double whole = length_m * breadth_m * breadth_m * breadth_m / 12.0;
         const double patch = c.mu() * c.l * b * b * b / 12.0;
         inertia = whole - patch;
         s.line("I of intact waterplane = L B^3/12 - mu l b^3/12",
-               gen(L) + " x " + gen(B) + "^3/12 - " + fix(c.mu(), 4) + " x " + gen(c.l) + " x " + gen(b) +
-                   "^3/12 = " + fix(whole, 1) + " - " + fix(patch, 1),
+               gen(length_m) + " x " + gen(breadth_m) + "^3/12 - " + fix(c.mu(), 4) + " x " + gen(c.l) + " x " +
+                   gen(b) + "^3/12 = " + fix(whole, 1) + " - " + fix(patch, 1),
                fix(inertia, 1) + " m4");
-        if (b == B) {
+        if (b == breadth_m) {
             const double ml = c.mu() * c.l;
-            s.line("  which is (L - mu l) B^3 / 12", "(" + gen(L) + " - " + fix(ml, 4) + ") x " + gen(B) + "^3 / 12",
-                   fix((L - ml) * B * B * B / 12.0, 1) + " m4");
+            s.line("  which is (L - mu l) B^3 / 12",
+                   "(" + gen(length_m) + " - " + fix(ml, 4) + ") x " + gen(breadth_m) + "^3 / 12",
+                   fix((length_m - ml) * breadth_m * breadth_m * breadth_m / 12.0, 1) + " m4");
         }
     } else {
-        inertia = L * B * B * B / 12.0;
-        s.line("I of the waterplane, which is WHOLE = L B^3 / 12", gen(L) + " x " + gen(B) + "^3 / 12",
+        inertia = length_m * breadth_m * breadth_m * breadth_m / 12.0;
+        s.line("I of the waterplane, which is WHOLE = L B^3 / 12", gen(length_m) + " x " + gen(breadth_m) + "^3 / 12",
                fix(inertia, 1) + " m4");
         s.note("The waterplane is untouched, so BM is unchanged and the whole change in GM is the rise of B.");
     }
-    BM2 = inertia / V;
-    KM2 = kb + *BM2;
-    s.line("BM bilged = I / V, V the ORIGINAL L B d", fix(inertia, 1) + " / " + fix(V, 1), fix(*BM2, 4) + " m");
-    s.line("KM bilged = KB + BM", fix(kb, 4) + " + " + fix(*BM2, 4), fix(*KM2, 4) + " m");
-    const double dgm = *KM2 - *KM1;
-    s.line("Change in GM = change in KM (KG constant)", fix(*KM2, 4) + " - " + fix(*KM1, 4),
+    bm_m = inertia / volume_m3;
+    km_m = kb + *bm_m;
+    s.line("BM bilged = I / V, V the ORIGINAL L B d", fix(inertia, 1) + " / " + fix(volume_m3, 1),
+           fix(*bm_m, 4) + " m");
+    s.line("KM bilged = KB + BM", fix(kb, 4) + " + " + fix(*bm_m, 4), fix(*km_m, 4) + " m");
+    const double dgm = *km_m - *km_initial_m;
+    s.line("Change in GM = change in KM (KG constant)", fix(*km_m, 4) + " - " + fix(*km_initial_m, 4),
            sfix(dgm, 4) + " m (" + (dgm < 0 ? "a loss" : "a gain") + " of " + fix(std::fabs(dgm), 3) + " m)");
     set("kb_m", kb);
-    set("bm_m", BM2);
-    set("km_m", KM2);
+    set("bm_m", bm_m);
+    set("km_m", km_m);
     set("change_in_gm_m", dgm);
     set("second_moment_bilged_m4", inertia);
-    if (q.KG) {
-        GM2 = *KM2 - *q.KG;
-        s.line("GM bilged = KM - KG", fix(*KM2, 4) + " - " + fix(*q.KG, 3), fix(*GM2, 4) + " m");
-        set("gm_m", GM2);
-        if (*GM2 < 0) {
+    if (question.KG) {
+        gm_m = *km_m - *question.KG;
+        s.line("GM bilged = KM - KG", fix(*km_m, 4) + " - " + fix(*question.KG, 3), fix(*gm_m, 4) + " m");
+        set("gm_m", gm_m);
+        if (*gm_m < 0) {
             s.note("The bilged GM is negative: she is unstable in the damaged condition.");
         }
     }
-    s.result("km_m", *KM2);
+    s.result("km_m", *km_m);
     s.result("change_in_gm_m", dgm);
     extra_righting();
 }
@@ -576,7 +582,7 @@ void Solver::extra_righting()
 {
     // The deck edge immerses first where she floats deepest: at the deeper
     // end once an end compartment has trimmed her, else at the bilged draught.
-    double d_edge = sink->D2;
+    double d_edge = sinkage->D2;
     std::string deeper;
     const Json& aft = out.contains("draught_aft_final_m") ? out["draught_aft_final_m"] : Json();
     const Json& fwd = out.contains("draught_fwd_final_m") ? out["draught_fwd_final_m"] : Json();
@@ -587,10 +593,10 @@ void Solver::extra_righting()
     }
     std::optional<double> theta_de;
     // Once the deck is under water at the upright there is no deck-edge angle.
-    if (q.D && BM2 && d_edge < *q.D) {
-        theta_de = std::atan((*q.D - d_edge) / (B / 2.0)) / DEG;
+    if (question.D && bm_m && d_edge < *question.D) {
+        theta_de = std::atan((*question.D - d_edge) / (breadth_m / 2.0)) / DEG;
     }
-    if ((!q.heel && !theta_de) || !q.KG || !GM2) {
+    if ((!question.heel && !theta_de) || !question.KG || !gm_m) {
         return;
     }
     Stage& s = open("righting", "Righting moment in the bilged condition",
@@ -601,18 +607,18 @@ void Solver::extra_righting()
         s.line(deeper.empty() ? std::string("Angle of deck edge immersion = atan((D - d2) / (B/2))")
                               : "Angle of deck edge immersion = atan((D - d) / (B/2)), d the draught " + deeper +
                                     ", the deeper end",
-               "atan((" + gen(*q.D) + " - " + fix(d_edge, 4) + ") / " + gen(B / 2.0) + ")",
+               "atan((" + gen(*question.D) + " - " + fix(d_edge, 4) + ") / " + gen(breadth_m / 2.0) + ")",
                fix(*theta_de, 2) + " degrees");
         set("theta_deck_edge_deg", theta_de);
     }
     double theta = 0.0;
-    if (q.heel) {
-        theta = *q.heel;
+    if (question.heel) {
+        theta = *question.heel;
         s.line("Angle of heel", "", gen(theta) + " degrees (given)");
         if (theta_de && theta <= *theta_de + 1e-9) {
             s.line("Deck edge", gen(theta) + " <= " + fix(*theta_de, 2),
                    "still clear; the wall sided formula holds");
-        } else if (q.D) {
+        } else if (question.D) {
             s.note("The deck edge is immersed at this angle; the wall sided formula is outside its range and the "
                    "figure is indicative only.");
         }
@@ -621,26 +627,26 @@ void Solver::extra_righting()
         s.note("No angle is stated; the righting moment is quoted at the deck-edge angle, the largest at which the "
                "wall sided formula holds.");
     }
-    const double gm = *GM2;
-    const double bm = *BM2;
+    const double gm = *gm_m;
+    const double bm = *bm_m;
     const double t = tand(theta);
     const double gz_wall = (gm + 0.5 * bm * t * t) * sind(theta);
     const double gz_small = gm * sind(theta);
     bool wall = theta > SMALL_ANGLE_LIMIT_DEG;
     std::string why = wall ? "the angle exceeds " + gen(SMALL_ANGLE_LIMIT_DEG) + " degrees"
                            : "the angle is within " + gen(SMALL_ANGLE_LIMIT_DEG) + " degrees";
-    if (q.wall_sided) {
-        wall = *q.wall_sided;
+    if (question.wall_sided) {
+        wall = *question.wall_sided;
         why = "the question directs it";
     }
     const double gz = wall ? gz_wall : gz_small;
-    const double rm = W * gz;
+    const double rm = displacement_t * gz;
     s.line("GZ wall sided = (GM + 0.5 BM tan^2 theta) sin theta",
            "(" + fix(gm, 4) + " + 0.5 x " + fix(bm, 4) + " x tan^2 " + fix(theta, 2) + ") x sin " + fix(theta, 2),
            fix(gz_wall, 4) + " m");
     s.line("GZ small angle = GM sin theta", fix(gm, 4) + " x sin " + fix(theta, 2), fix(gz_small, 4) + " m");
     s.line("GZ taken", "", fix(gz, 4) + " m, " + (wall ? "wall sided" : "small angle") + " (" + why + ")");
-    s.line("Righting moment = W x GZ", fix(W, 1) + " x " + fix(gz, 4), fix(rm, 1) + " t m");
+    s.line("Righting moment = W x GZ", fix(displacement_t, 1) + " x " + fix(gz, 4), fix(rm, 1) + " t m");
     if (!wall && std::fabs(gz_wall - gz_small) / std::max(gz, 1e-9) > 0.05) {
         s.note("The two formulae differ by more than 5 per cent at this angle.");
     }
@@ -649,8 +655,8 @@ void Solver::extra_righting()
     set("righting_moment_tm", rm);
     set("gz_wall_sided_m", gz_wall);
     set("gz_small_angle_m", gz_small);
-    set("righting_moment_wall_sided_tm", W * gz_wall);
-    set("righting_moment_small_angle_tm", W * gz_small);
+    set("righting_moment_wall_sided_tm", displacement_t * gz_wall);
+    set("righting_moment_small_angle_tm", displacement_t * gz_small);
     set("gz_formula", wall ? "wall-sided" : "small angle");
     if (const auto key = deg_key(theta)) {
         set("gz_" + *key + "deg_m", gz);

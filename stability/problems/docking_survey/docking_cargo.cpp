@@ -7,6 +7,7 @@
 #include "stability/errors.h"
 #include "stability/numfmt.h"
 #include "stability/registry.h"
+#include "stability/results.h"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ namespace stability::problems::docking {
 
 namespace {
 
-const AliasTable DOCK_ALIASES = {
+const std::vector<results::Alias> DOCK_ALIASES = {
     {"lcf_at_amd_foap_m", {"lcf_at_amd_m"}},
     {"tmd_m", {"true_mean_draught_m", "draught_m", "tmd_docking_m", "tmd_on_departure_m", "tmd_final_m"}},
     {"tmd_initial_m", {"draught_on_entry_m", "tmd_on_entry_m"}},
@@ -70,7 +71,7 @@ const AliasTable DOCK_ALIASES = {
     {"trim_on_departure_cm", {"trim_after_discharge_cm", "trim_after_loading_cm"}},
 };
 
-const AliasTable MAXTRIM_LOSS_ALIASES = {
+const std::vector<results::Alias> MAXTRIM_LOSS_ALIASES = {
     {"loss_of_gm_m",
      {"loss_allowed_m", "allowed_loss_m", "allowable_loss_m", "allowable_loss_of_gm_m", "allowed_loss_of_gm_m",
       "permitted_loss_of_gm_m", "maximum_loss_of_gm_m"}},
@@ -90,32 +91,32 @@ std::optional<double> result_number(const Json& results, const char* name)
 Json DockSolver::trim_question() const
 {
     Json g = Json::object();
-    g["ship"] = q.ship_key;
-    g["water_rd"] = q.water.rd();
-    if (q.lbp) {
-        g["lbp_m"] = *q.lbp;
+    g["ship"] = question.ship_key;
+    g["water_rd"] = question.water.rd();
+    if (question.lbp) {
+        g["lbp_m"] = *question.lbp;
     }
-    if (q.has_both_draughts()) {
-        g["draught_fwd_m"] = *q.draught_fwd;
-        g["draught_aft_m"] = *q.draught_aft;
-    } else if (q.draught_even) {
-        g["draught_even_keel_m"] = *q.draught_even;
+    if (question.has_both_draughts()) {
+        g["draught_fwd_m"] = *question.draught_fwd;
+        g["draught_aft_m"] = *question.draught_aft;
+    } else if (question.draught_even) {
+        g["draught_even_keel_m"] = *question.draught_even;
     }
-    if (q.displacement) {
-        g["displacement_initial_t"] = *q.displacement;
+    if (question.displacement) {
+        g["displacement_initial_t"] = *question.displacement;
     }
-    if (q.trim_given) {
-        g["trim_initial_m"] = *q.trim_given;
+    if (question.trim_given) {
+        g["trim_initial_m"] = *question.trim_given;
     }
-    if (q.kg) {
+    if (question.kg) {
         // A fluid KG already carries the free surface.
-        g["kg_initial_m"] = *q.kg;
+        g["kg_initial_m"] = *question.kg;
     }
-    if (q.fsm_extra != 0.0 && !q.kg_is_fluid) {
-        g["fsm_tm"] = q.fsm_extra;
+    if (question.fsm_extra != 0.0 && !question.kg_is_fluid) {
+        g["fsm_tm"] = question.fsm_extra;
     }
     Json weights = Json::array();
-    for (const auto& wt : q.weights) {
+    for (const auto& wt : question.weights) {
         Json item = {{"name", wt.name}, {"w_t", wt.w_t}};
         if (wt.lcg_foap_m) {
             item["lcg_foap_m"] = *wt.lcg_foap_m;
@@ -140,10 +141,10 @@ void DockSolver::stage_cargo_operations()
         record["key"] = "trim_" + record.value("key", std::string());
         trim_stages.push_back(std::move(record));
     }
-    for (const auto& wt : q.weights) {
+    for (const auto& wt : question.weights) {
         st.line("  " + wt.name, "", signed_fixed(wt.w_t, 1) + " t at " + fmt(wt.lcg_foap_m, 2) + " m foap");
     }
-    set(st, "ballast_weight_t", q.ballast_weight);
+    set(st, "ballast_weight_t", question.ballast_weight);
     for (const char* name : {"displacement_initial_t", "tmd_initial_m", "volume_initial_m3", "mctc_initial_tm_per_cm",
                              "lcb_initial_foap_m", "lcg_initial_foap_m", "km_initial_m", "kg_initial_m", "amd_m",
                              "lcf_at_amd_foap_m", "trim_initial_m", "trim_initial_cm", "lcg_final_foap_m",
@@ -157,50 +158,51 @@ void DockSolver::stage_cargo_operations()
 
 void DockSolver::cargo_condition(Stage& st)
 {
-    c = Condition("as she floats after the cargo operations, before docking", q.water);
+    afloat = Condition("as she floats after the cargo operations, before docking", question.water);
     std::optional<double> w_final = result_number(trim_result, "displacement_final_t");
     if (ship() && w_final) {
-        c.fill(ship()->at_displacement(*w_final, q.water));
+        afloat.fill(ship()->at_displacement(*w_final, question.water));
     }
-    c.W = w_final;
-    for (auto [field, name] : {std::pair{&c.tmd, "tmd_final_m"}, std::pair{&c.mctc, "mctc_final_tm_per_cm"},
-                               std::pair{&c.lcf, "lcf_final_foap_m"}, std::pair{&c.lcb, "lcb_final_foap_m"}}) {
+    afloat.W = w_final;
+    for (auto [field, name] :
+         {std::pair{&afloat.tmd, "tmd_final_m"}, std::pair{&afloat.mctc, "mctc_final_tm_per_cm"},
+          std::pair{&afloat.lcf, "lcf_final_foap_m"}, std::pair{&afloat.lcb, "lcb_final_foap_m"}}) {
         if (auto value = result_number(trim_result, name)) {
             *field = value;
         }
     }
-    c.trim_cm = result_number(trim_result, "trim_final_cm");
-    c.kg = result_number(trim_result, "kg_solid_m");
-    c.fsm = result_number(trim_result, "fsm_total_tm").value_or(0.0);
-    if (q.km) {
-        c.km = q.km;
-        c.km_printed = q.km;
-        c.km_source = "stated in the question";
+    afloat.trim_cm = result_number(trim_result, "trim_final_cm");
+    afloat.kg = result_number(trim_result, "kg_solid_m");
+    afloat.fsm = result_number(trim_result, "fsm_total_tm").value_or(0.0);
+    if (question.km) {
+        afloat.km = question.km;
+        afloat.km_printed = question.km;
+        afloat.km_source = "stated in the question";
     }
     std::optional<double> lcg = result_number(trim_result, "lcg_final_foap_m");
-    st.line("Displacement after the operations", "", fmt(c.W, 1, "t"));
+    st.line("Displacement after the operations", "", fmt(afloat.W, 1, "t"));
     st.line("LCG after", "", fmt(lcg, 3, "m foap"));
-    st.line("KG after", "", fmt(c.kg, 3, "m"));
-    st.line("TMD after", "", fmt(c.tmd, 3, "m"));
-    double trim_cm = c.trim_cm.value_or(0.0);
+    st.line("KG after", "", fmt(afloat.kg, 3, "m"));
+    st.line("TMD after", "", fmt(afloat.tmd, 3, "m"));
+    double trim_cm = afloat.trim_cm.value_or(0.0);
     st.line("Trim after = trim she docks with", "",
             fixed(std::abs(trim_cm), 1) + " cm " + direction_words(trim_cm / 100.0));
     std::optional<double> initial = result_number(trim_result, "trim_initial_cm");
-    if (initial && c.trim_cm) {
-        double change = *c.trim_cm - *initial;
+    if (initial && afloat.trim_cm) {
+        double change = *afloat.trim_cm - *initial;
         st.line("Change of trim caused by the operations",
-                signed_fixed(*c.trim_cm, 1) + " - " + signed_fixed(*initial, 1), signed_fixed(change, 1) + " cm");
+                signed_fixed(*afloat.trim_cm, 1) + " - " + signed_fixed(*initial, 1), signed_fixed(change, 1) + " cm");
         set(st, "change_of_trim_from_cargo_cm", change);
         set(st, "change_of_trim_from_cargo_m", change / 100.0);
     }
     st.note("It is the NEW trim that goes into P. Using the trim on entry after a discharge in dock is a named error "
             "in the markers' reports.");
-    if (c.trim_cm) {
-        set(st, "trim_on_departure_cm", c.trim_cm);
-        set(st, "trim_on_departure_m", *c.trim_cm / 100.0);
-        set(st, "trim_on_departure_direction", Json(bare_direction(*c.trim_cm / 100.0)));
+    if (afloat.trim_cm) {
+        set(st, "trim_on_departure_cm", afloat.trim_cm);
+        set(st, "trim_on_departure_m", *afloat.trim_cm / 100.0);
+        set(st, "trim_on_departure_direction", Json(bare_direction(*afloat.trim_cm / 100.0)));
     }
-    record_condition(st, c);
+    record_condition(st, afloat);
 }
 
 // ---------------------------------------------------------------------------
@@ -211,18 +213,18 @@ void DockSolver::stage_pre_transfer()
     Stage& st = stage("pre_transfer", "Ballast transferred before docking",
                       "KG_after = KG + w x (Kg_to - Kg_from) / W;  FSM = sum(i x RD);  FSC = FSM / W;  the trim after "
                       "the transfer is the one stated");
-    const PreTransfer& t = *q.pre_transfer;
-    if (!c.W || *c.W == 0.0 || !c.kg) { // a zero displacement cannot carry the shift either
+    const PreTransfer& t = *question.pre_transfer;
+    if (!afloat.W || *afloat.W == 0.0 || !afloat.kg) {  // a zero displacement cannot carry the shift either
         st.skip("No displacement or KG to shift.");
         return;
     }
-    double gg1 = t.w * (t.kg_to - t.kg_from) / *c.W;
-    double kg_new = *c.kg + gg1;
+    double gg1 = t.w * (t.kg_to - t.kg_from) / *afloat.W;
+    double kg_new = *afloat.kg + gg1;
     st.line("GG1 = w x (Kg_to - Kg_from) / W",
-            fixed(t.w, 2) + " x (" + fixed(t.kg_to, 2) + " - " + fixed(t.kg_from, 2) + ") / " + fixed(*c.W, 1),
+            fixed(t.w, 2) + " x (" + fixed(t.kg_to, 2) + " - " + fixed(t.kg_from, 2) + ") / " + fixed(*afloat.W, 1),
             signed_to_three(gg1) + " m");
-    st.line("KG after the transfer", fixed(*c.kg) + " " + signed_fixed(gg1, 4), to_three(kg_new) + " m");
-    c.kg = kg_new;
+    st.line("KG after the transfer", fixed(*afloat.kg) + " " + signed_fixed(gg1, 4), to_three(kg_new) + " m");
+    afloat.kg = kg_new;
     std::vector<std::string> parts;
     double sum = 0.0;
     for (auto [peak, inertia] :
@@ -240,31 +242,31 @@ void DockSolver::stage_pre_transfer()
             joined += (joined.empty() ? "" : ";  ") + part;
         }
         st.line("FSM of the slack peaks (i x RD of the water in them)", joined, fixed(sum, 1) + " t m");
-        c.fsm = sum;
-        st.line("FSC = FSM / W", fixed(sum, 1) + " / " + fixed(*c.W, 1), to_three(*c.fsc()) + " m");
-        st.line("KG fluid", fixed(*c.kg, 4) + " + " + fixed(*c.fsc(), 4), to_three(*c.kg_eff()) + " m");
+        afloat.fsm = sum;
+        st.line("FSC = FSM / W", fixed(sum, 1) + " / " + fixed(*afloat.W, 1), to_three(*afloat.fsc()) + " m");
+        st.line("KG fluid", fixed(*afloat.kg, 4) + " + " + fixed(*afloat.fsc(), 4), to_three(*afloat.kg_eff()) + " m");
     }
-    if (c.km) {
-        double gm = *c.km - *c.kg_eff();
-        st.line("GM after the transfer = KM - KG fluid", fixed(*c.km) + " - " + fixed(*c.kg_eff(), 4),
+    if (afloat.km) {
+        double gm = *afloat.km - *afloat.kg_eff();
+        st.line("GM after the transfer = KM - KG fluid", fixed(*afloat.km) + " - " + fixed(*afloat.kg_eff(), 4),
                 to_three(gm) + " m");
         set(st, "gm_after_transfer_m", gm);
     }
-    if (q.trim_given) {
-        c.trim_cm = *q.trim_given * 100.0;
+    if (question.trim_given) {
+        afloat.trim_cm = *question.trim_given * 100.0;
         st.line("Trim after the transfer", "",
-                fixed(std::abs(*c.trim_cm), 1) + " cm " + direction_words(*q.trim_given) + " (stated)");
+                fixed(std::abs(*afloat.trim_cm), 1) + " cm " + direction_words(*question.trim_given) + " (stated)");
     }
-    set(st, "kg_after_transfer_m", c.kg);
-    set(st, "kg_solid_m", c.kg);
-    if (c.fsm != 0.0) {
-        set(st, "fsm_total_tm", c.fsm);
-        set(st, "fsc_m", c.fsc());
+    set(st, "kg_after_transfer_m", afloat.kg);
+    set(st, "kg_solid_m", afloat.kg);
+    if (afloat.fsm != 0.0) {
+        set(st, "fsm_total_tm", afloat.fsm);
+        set(st, "fsc_m", afloat.fsc());
     }
-    set(st, "kg_effective_m", c.kg_eff());
-    if (c.trim_cm) {
-        set(st, "trim_cm", c.trim_cm);
-        set(st, "trim_m", *c.trim_cm / 100.0);
+    set(st, "kg_effective_m", afloat.kg_eff());
+    if (afloat.trim_cm) {
+        set(st, "trim_cm", afloat.trim_cm);
+        set(st, "trim_m", *afloat.trim_cm / 100.0);
     }
 }
 
@@ -276,32 +278,32 @@ Json DockSolver::results()
     Json res = Json::object();
     if (trim_result.is_object()) {
         for (const auto& [name, value] : trim_result.items()) {
-            if (name != "_working" && name != "problem" && name != "programme" && !value.is_null()) {
-                res[name] = value;
+            if (name != "_working" && name != "problem" && name != "programme") {
+                results::put(res, name, value);
             }
         }
     }
     for (const auto& [name, value] : out.items()) {
-        res[name] = value;
+        results::put(res, name, value);
     }
-    publish_aliases(res, DOCK_ALIASES);
-    if (q.mode() == Mode::max_trim) {
-        publish_aliases(res, MAXTRIM_LOSS_ALIASES);
+    results::publish_aliases(res, DOCK_ALIASES);
+    if (question.mode() == Mode::max_trim) {
+        results::publish_aliases(res, MAXTRIM_LOSS_ALIASES);
     }
     res["problem"] = problem_id;
     res["programme"] = programme;
-    Json records = std::move(w).to_list();
-    Json working = Json::array();
+    Json records = std::move(working).to_list();
+    Json stages = Json::array();
     for (Json& record : records) {
         const bool cargo = record.value("key", std::string()) == "cargo";
-        working.push_back(std::move(record));
+        stages.push_back(std::move(record));
         if (cargo) {
             for (const Json& spliced : trim_stages) {
-                working.push_back(spliced);
+                stages.push_back(spliced);
             }
         }
     }
-    res["_working"] = std::move(renumber(working));
+    res["_working"] = std::move(renumber(stages));
     return res;
 }
 

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <unordered_map>
 
 namespace stability::problems::docking {
 
@@ -243,45 +242,6 @@ Json& renumber(Json& stages)
         record["stage"] = ++n;
     }
     return stages;
-}
-
-void publish_aliases(Json& out, const AliasTable& aliases)
-{
-    if (!out.is_object()) {
-        return;
-    }
-    // The results hold a hundred names or so and the tables twice as many
-    // aliases: look names up through an index instead of along the mapping.
-    // Room is made first, so that the index's views of the names stay valid
-    // while aliases are appended.
-    auto& object = out.get_ref<Json::object_t&>();
-    std::size_t room = object.size();
-    for (const auto& entry : aliases) {
-        room += entry.second.size();
-    }
-    object.reserve(room);
-    const auto entry = [&object](std::size_t i) -> auto& { return *(object.begin() + static_cast<std::ptrdiff_t>(i)); };
-    std::unordered_map<std::string_view, std::size_t> index;
-    index.reserve(room);
-    for (std::size_t i = 0; i < object.size(); ++i) {
-        index.emplace(entry(i).first, i);
-    }
-    for (const auto& [canonical, names] : aliases) {
-        auto it = index.find(canonical);
-        if (it == index.end() || entry(it->second).second.is_null()) {
-            continue;
-        }
-        const Json value = entry(it->second).second;
-        for (std::string_view alias : names) {
-            auto existing = index.find(alias);
-            if (existing == index.end()) {
-                object.emplace_back(std::string(alias), value);
-                index.emplace(object.back().first, object.size() - 1);
-            } else if (entry(existing->second).second.is_null()) {
-                entry(existing->second).second = value;
-            }
-        }
-    }
 }
 
 } // namespace stability::problems::docking

@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace stability {
 class Ship;
@@ -98,9 +97,5 @@ std::optional<std::pair<Tank, Tank>> book_peaks(const Ship* ship);
 
 /// Rewrites `stage` of each record to its position from 1; gives the list back.
 Json& renumber(Json& stages);
-
-/// Publishes each alias of each present canonical name, never overwriting a set name.
-using AliasTable = std::vector<std::pair<std::string_view, std::vector<std::string_view>>>;
-void publish_aliases(Json& out, const AliasTable& aliases);
 
 } // namespace stability::problems::docking

@@ -21,30 +21,30 @@ constexpr double TINY = 1e-9;
 
 std::optional<double> DockSolver::lever_arm()
 {
-    if (!c.lcf) {
+    if (!afloat.lcf) {
         return std::nullopt;
     }
-    lever_from_fp = c.trim_cm && *c.trim_cm < 0 && lbp();
+    lever_from_fp = afloat.trim_cm && *afloat.trim_cm < 0 && lbp();
     if (lever_from_fp) {
-        lever = *lbp() - *c.lcf;
-        lever_words = "LBP - LCF = " + fixed(*lbp(), 2) + " - " + fixed(*c.lcf) + " = " + fixed(*lever) +
+        lever_m = *lbp() - *afloat.lcf;
+        lever_words = "LBP - LCF = " + fixed(*lbp(), 2) + " - " + fixed(*afloat.lcf) + " = " + fixed(*lever_m) +
                       " m (she trims by the head and lands forward first)";
     } else {
-        lever = c.lcf;
-        lever_words = "LCF from the AP = " + fixed(*c.lcf) + " m (she lands aft first, where P acts)";
+        lever_m = afloat.lcf;
+        lever_words = "LCF from the AP = " + fixed(*afloat.lcf) + " m (she lands aft first, where P acts)";
     }
-    return lever;
+    return lever_m;
 }
 
 std::string DockSolver::decide_rule(Stage& st)
 {
-    if (q.km_ci) {
+    if (question.km_ci) {
         rule_used = "refined";
-        st.note("The KM at the critical instant, " + fixed(*q.km_ci) + " m, is stated in the question.");
-    } else if (!q.km_rule.empty()) {
-        rule_used = q.km_rule;
-        st.note("KM rule as the question directs: " + q.km_rule + " (" + q.km_rule_source + ").");
-    } else if (q.mode() == Mode::max_trim) {
+        st.note("The KM at the critical instant, " + fixed(*question.km_ci) + " m, is stated in the question.");
+    } else if (!question.km_rule.empty()) {
+        rule_used = question.km_rule;
+        st.note("KM rule as the question directs: " + question.km_rule + " (" + question.km_rule_source + ").");
+    } else if (question.mode() == Mode::max_trim) {
         rule_used = "constant";
         st.note("A required or maximum trim: KM is held constant, as the papers direct ('assume KM constant'). The "
                 "scoped ruling.");
@@ -66,22 +66,23 @@ void DockSolver::stage_p()
                       "P = MCTC x trim_cm / LCF,  the LCF measured from the after perpendicular");
     std::optional<double> arm = lever_arm();
     // A zero lever (LCF on the AP) would put P at infinity: treat it as missing.
-    if (!c.trim_cm || !c.mctc || !arm || std::abs(*arm) < TINY) {
+    if (!afloat.trim_cm || !afloat.mctc || !arm || std::abs(*arm) < TINY) {
         st.skip("P needs the trim, the MCTC and the LCF; one of them is missing.");
         return;
     }
-    double trim_cm = *c.trim_cm;
+    double trim_cm = *afloat.trim_cm;
     if (std::abs(trim_cm) < TINY) {
-        P = 0.0;
+        p_force_t = 0.0;
         st.line("Even keel", "", "she lands along the whole keel at once; P at the critical instant is nil");
         set(st, "p_force_t", 0.0);
         return;
     }
-    P = std::abs(trim_cm) * *c.mctc / *arm;
+    p_force_t = std::abs(trim_cm) * *afloat.mctc / *arm;
     st.line("Trim to be removed", "", fixed(std::abs(trim_cm), 1) + " cm " + direction_words(trim_cm / 100.0));
     st.line("Lever", "", lever_words);
-    st.line("P = trim_cm x MCTC / lever", fixed(std::abs(trim_cm), 1) + " x " + fixed(*c.mctc, 2) + " / " + fixed(*arm),
-            fixed(*P, 2) + " t");
+    st.line("P = trim_cm x MCTC / lever",
+            fixed(std::abs(trim_cm), 1) + " x " + fixed(*afloat.mctc, 2) + " / " + fixed(*arm),
+            fixed(*p_force_t, 2) + " t");
     // The note names the lever this question used.
     st.note(lever_from_fp
                 ? "The trim is in centimetres, as in every MCTC formula, and the lever is LBP - LCF, the LCF's distance "
@@ -90,12 +91,12 @@ void DockSolver::stage_p()
                 : "The trim is in centimetres, as in every MCTC formula, and the lever is the LCF from the AP, not LBP - "
                   "LCF: at Ship A's docking draughts the two differ by up to 3 per cent and the wrong one still looks "
                   "plausible.");
-    set(st, "p_force_t", P);
+    set(st, "p_force_t", p_force_t);
     set(st, "change_of_trim_cm", std::abs(trim_cm));
     set(st, "change_of_trim_m", std::abs(trim_cm) / 100.0);
-    if (c.tpc && *c.tpc != 0.0) {
-        set(st, "reduction_in_tmd_cm", *P / *c.tpc);
-        set(st, "bodily_rise_cm", *P / *c.tpc);
+    if (afloat.tpc && *afloat.tpc != 0.0) {
+        set(st, "reduction_in_tmd_cm", *p_force_t / *afloat.tpc);
+        set(st, "bodily_rise_cm", *p_force_t / *afloat.tpc);
     }
 }
 
@@ -107,56 +108,56 @@ void DockSolver::stage_critical_instant()
     Stage& st = stage("critical", "The critical instant: displacement less P and the KM there",
                       "W_ci = W - P;  V_ci = W_ci / rho;  re-enter the book on the volume for the draught and the KM "
                       "at the critical instant");
-    if (!P) {
+    if (!p_force_t) {
         st.skip("No P, so no critical instant.");
         return;
     }
     decide_rule(st);
-    ci.emplace("at the critical instant", q.water);
-    if (c.W) {
-        ci->W = *c.W - *P;
-        st.line("W - P", fixed(*c.W, 1) + " - " + fixed(*P, 2), fixed(*ci->W, 1) + " t");
+    at_ci.emplace("at the critical instant", question.water);
+    if (afloat.W) {
+        at_ci->W = *afloat.W - *p_force_t;
+        st.line("W - P", fixed(*afloat.W, 1) + " - " + fixed(*p_force_t, 2), fixed(*at_ci->W, 1) + " t");
     }
     bool reentered = false;
     critical_reenter(st, reentered);
     critical_km(st, reentered);
-    set(st, "displacement_at_ci_t", ci->W);
-    set(st, "volume_at_ci_m3", ci->V);
-    set(st, "displacement_sw_at_ci_t", ci->W_sw);
-    set(st, "displacement_fw_at_ci_t", ci->W_fw);
-    set(st, "draught_at_ci_m", ci->tmd);
-    set(st, "km_at_ci_m", km_ci);
+    set(st, "displacement_at_ci_t", at_ci->W);
+    set(st, "volume_at_ci_m3", at_ci->V);
+    set(st, "displacement_sw_at_ci_t", at_ci->W_sw);
+    set(st, "displacement_fw_at_ci_t", at_ci->W_fw);
+    set(st, "draught_at_ci_m", at_ci->tmd);
+    set(st, "km_at_ci_m", km_at_ci_m);
     set(st, "km_rule_used", Json(rule_used));
 }
 
 void DockSolver::critical_reenter(Stage& st, bool& reentered)
 {
-    bool wanted = (rule_used == "refined" && !q.km_ci) || !c.tpc;
+    bool wanted = (rule_used == "refined" && !question.km_ci) || !afloat.tpc;
     const Ship* b = wanted ? book(&st) : nullptr;
-    if (ci->W && *ci->W > 0 && b) {
+    if (at_ci->W && *at_ci->W > 0 && b) {
         try {
-            Hydrostatics h = b->at_displacement(*ci->W, q.water);
+            Hydrostatics h = b->at_displacement(*at_ci->W, question.water);
             st.read(h, "the book re-entered at the displacement less P");
             for (const auto& line : h.conversion) {
                 st.line(line.value("label", ""), line.value("expression", ""), line.value("result", ""));
             }
-            double w_ci = *ci->W;
-            ci->fill(h);
-            ci->W = w_ci;
+            double w_ci = *at_ci->W;
+            at_ci->fill(h);
+            at_ci->W = w_ci;
             reentered = true;
             // She settles on the blocks at the end she trimmed towards.
-            bool by_head = c.trim_cm && *c.trim_cm < 0;
+            bool by_head = afloat.trim_cm && *afloat.trim_cm < 0;
             st.line(std::string("Draught at the critical instant (even keel, on the blocks ") +
                         (by_head ? "forward)" : "aft)"),
                     "", to_three(*h.tmd_m) + " m");
-            if (ci->V) {
-                st.line("Volume at the critical instant", "", fixed(*ci->V, 1) + " m3");
+            if (at_ci->V) {
+                st.line("Volume at the critical instant", "", fixed(*at_ci->V, 1) + " m3");
             }
-            if (ci->W_sw && q.water.kind() != "salt" && ci->V) {
-                st.line("Salt water equivalent", fixed(*ci->V, 1) + " x 1.025", fixed(*ci->W_sw, 1) + " t");
+            if (at_ci->W_sw && question.water.kind() != "salt" && at_ci->V) {
+                st.line("Salt water equivalent", fixed(*at_ci->V, 1) + " x 1.025", fixed(*at_ci->W_sw, 1) + " t");
             }
-            if (ci->W_fw && q.water.kind() == "dock") {
-                st.line("Fresh water column entered", "", fixed(*ci->W_fw, 1) + " t");
+            if (at_ci->W_fw && question.water.kind() == "dock") {
+                st.line("Fresh water column entered", "", fixed(*at_ci->W_fw, 1) + " t");
             }
         } catch (const OutOfRangeError& e) {
             // Only a displacement outside the book takes the fallback below; any
@@ -164,48 +165,49 @@ void DockSolver::critical_reenter(Stage& st, bool& reentered)
             st.note(std::string("The book could not be re-entered (") + e.what() + ").");
         }
     }
-    if (c.tpc && *c.tpc != 0.0 && c.tmd) {
-        double rise = *P / *c.tpc;
-        double draught = *c.tmd - rise / 100.0;
+    if (afloat.tpc && *afloat.tpc != 0.0 && afloat.tmd) {
+        double rise = *p_force_t / *afloat.tpc;
+        double draught = *afloat.tmd - rise / 100.0;
         std::string result = to_three(draught) + " m";
-        if (reentered && ci->tmd) {
-            result += " (the table gives " + fixed(*ci->tmd) + " m)";
+        if (reentered && at_ci->tmd) {
+            result += " (the table gives " + fixed(*at_ci->tmd) + " m)";
         }
-        st.line("Bodily rise = P / TPC", fixed(*P, 2) + " / " + fixed(*c.tpc, 2), fixed(rise, 2) + " cm");
-        st.line("Draught at the critical instant = TMD - rise", fixed(*c.tmd) + " - " + fixed(rise / 100.0, 4), result);
-        if (!reentered || !ci->tmd) {
-            ci->tmd = draught;
+        st.line("Bodily rise = P / TPC", fixed(*p_force_t, 2) + " / " + fixed(*afloat.tpc, 2), fixed(rise, 2) + " cm");
+        st.line("Draught at the critical instant = TMD - rise", fixed(*afloat.tmd) + " - " + fixed(rise / 100.0, 4),
+                result);
+        if (!reentered || !at_ci->tmd) {
+            at_ci->tmd = draught;
         }
     }
 }
 
 void DockSolver::critical_km(Stage& st, bool reentered)
 {
-    if (reentered && ci->km) {
-        km_reread = ci->km;
+    if (reentered && at_ci->km) {
+        km_reread_m = at_ci->km;
     }
-    if (q.km_ci) {
-        km_ci = q.km_ci;
+    if (question.km_ci) {
+        km_at_ci_m = question.km_ci;
         km_ci_how = "stated in the question";
     } else if (rule_used == "constant") {
-        km_ci = c.km;
+        km_at_ci_m = afloat.km;
         km_ci_how = "held constant at the freely floating value, as directed";
-    } else if (km_reread) {
-        km_ci = km_reread;
-        km_ci_how = "re-read at " + fixed(*ci->W, 1) + " t: " + ci->km_source;
+    } else if (km_reread_m) {
+        km_at_ci_m = km_reread_m;
+        km_ci_how = "re-read at " + fixed(*at_ci->W, 1) + " t: " + at_ci->km_source;
     } else {
-        km_ci = c.km;
+        km_at_ci_m = afloat.km;
         km_ci_how = "held at the freely floating value: the book could not be re-entered";
-        if (c.km) {
+        if (afloat.km) {
             st.note("REFINED KM WANTED BUT NOT AVAILABLE: the KM is held constant. Treat the answer as approximate.");
         }
     }
-    if (km_ci) {
-        st.line("KM at the critical instant", "", to_three(*km_ci) + " m (" + km_ci_how + ")");
+    if (km_at_ci_m) {
+        st.line("KM at the critical instant", "", to_three(*km_at_ci_m) + " m (" + km_ci_how + ")");
     }
-    if (c.km && km_reread && rule_used == "refined" && std::abs(*km_reread - *c.km) > TINY) {
-        st.note("Had KM been held at the freely floating " + fixed(*c.km) + " m the answer would differ by " +
-                signed_fixed(*km_reread - *c.km) + " m in the GM; the refinement is not a nicety.");
+    if (afloat.km && km_reread_m && rule_used == "refined" && std::abs(*km_reread_m - *afloat.km) > TINY) {
+        st.note("Had KM been held at the freely floating " + fixed(*afloat.km) + " m the answer would differ by " +
+                signed_fixed(*km_reread_m - *afloat.km) + " m in the GM; the refinement is not a nicety.");
     }
 }
 
@@ -216,60 +218,61 @@ void DockSolver::stage_loss()
 {
     Stage& st = stage("loss", "Virtual loss of GM",
                       "loss = P x KM / W,  W the INITIAL displacement (before the blocks took any weight)");
-    if (!P || !km_ci || !c.W || *c.W == 0.0) {
+    if (!p_force_t || !km_at_ci_m || !afloat.W || *afloat.W == 0.0) {
         st.skip("P, KM and W are all needed.");
         return;
     }
-    loss = *P * *km_ci / *c.W;
-    st.line("loss = P x KM / W", fixed(*P, 2) + " x " + fixed(*km_ci, 4) + " / " + fixed(*c.W, 1),
-            to_three(*loss) + " m");
+    loss_of_gm_m = *p_force_t * *km_at_ci_m / *afloat.W;
+    st.line("loss = P x KM / W", fixed(*p_force_t, 2) + " x " + fixed(*km_at_ci_m, 4) + " / " + fixed(*afloat.W, 1),
+            to_three(*loss_of_gm_m) + " m");
     st.note("W is the displacement she floated at, not W - P. The KM is the one at the critical instant (the "
             "'current waterplane'), the same KM the KG is taken from.");
-    if (km_reread && c.km && std::abs(*km_reread - *c.km) > TINY) {
-        double alt = *P * *c.km / *c.W;
-        st.line("(with the initial KM in the loss)", fixed(*P, 2) + " x " + fixed(*c.km, 4) + " / " + fixed(*c.W, 1),
-                to_three(alt) + " m, " + signed_fixed(alt - *loss, 4) + " m from the figure used");
+    if (km_reread_m && afloat.km && std::abs(*km_reread_m - *afloat.km) > TINY) {
+        double alt = *p_force_t * *afloat.km / *afloat.W;
+        st.line("(with the initial KM in the loss)",
+                fixed(*p_force_t, 2) + " x " + fixed(*afloat.km, 4) + " / " + fixed(*afloat.W, 1),
+                to_three(alt) + " m, " + signed_fixed(alt - *loss_of_gm_m, 4) + " m from the figure used");
     }
-    set(st, "loss_of_gm_m", loss);
+    set(st, "loss_of_gm_m", loss_of_gm_m);
 }
 
 void DockSolver::stage_gm_ci()
 {
     Stage& st = stage("gm_ci", "GM at the critical instant", "GM_ci = KM_ci - KG (fluid) - virtual loss");
-    std::optional<double> kg_eff = c.kg_eff();
-    if (!loss || !km_ci || !c.kg || !kg_eff) {
+    std::optional<double> kg_eff = afloat.kg_eff();
+    if (!loss_of_gm_m || !km_at_ci_m || !afloat.kg || !kg_eff) {
         st.skip("KG, KM at the critical instant and the loss are all needed.");
-        if (!c.kg) {
+        if (!afloat.kg) {
             st.note("No KG is stated, so only P has been found.");
         } else if (!kg_eff) {
             st.note("No displacement, so the free surface correction cannot be formed.");
         }
         return;
     }
-    double gm_solid = *km_ci - *c.kg;
-    double gm_fluid = *km_ci - *kg_eff;
-    st.line("GM solid = KM_ci - KG", fixed(*km_ci, 4) + " - " + fixed(*c.kg), to_three(gm_solid) + " m");
-    if (c.fsm != 0.0) {
-        st.line("GM fluid = KM_ci - KG_effective", fixed(*km_ci, 4) + " - " + fixed(*kg_eff, 4),
+    double gm_solid = *km_at_ci_m - *afloat.kg;
+    double gm_fluid = *km_at_ci_m - *kg_eff;
+    st.line("GM solid = KM_ci - KG", fixed(*km_at_ci_m, 4) + " - " + fixed(*afloat.kg), to_three(gm_solid) + " m");
+    if (afloat.fsm != 0.0) {
+        st.line("GM fluid = KM_ci - KG_effective", fixed(*km_at_ci_m, 4) + " - " + fixed(*kg_eff, 4),
                 to_three(gm_fluid) + " m");
     }
-    gm_ci = gm_fluid - *loss;
-    st.line("GM at the critical instant = GM - loss", fixed(gm_fluid, 4) + " - " + fixed(*loss, 4),
-            signed_fixed(*gm_ci, 4) + " m -> " + signed_fixed(*gm_ci) + " m");
-    bool positive = *gm_ci > 0;
+    gm_at_ci_m = gm_fluid - *loss_of_gm_m;
+    st.line("GM at the critical instant = GM - loss", fixed(gm_fluid, 4) + " - " + fixed(*loss_of_gm_m, 4),
+            signed_fixed(*gm_at_ci_m, 4) + " m -> " + signed_fixed(*gm_at_ci_m) + " m");
+    bool positive = *gm_at_ci_m > 0;
     std::string verdict = positive ? "positive: she has adequate stability at the critical instant"
                                    : "NEGATIVE: she is unstable at the critical instant and must not be docked in "
                                      "this condition";
     st.line("Verdict", "", verdict);
-    if (c.km) {
-        set(st, "gm_free_floating_m", *c.km - *kg_eff);
-        set(st, "gm_free_floating_solid_m", *c.km - *c.kg);
+    if (afloat.km) {
+        set(st, "gm_free_floating_m", *afloat.km - *kg_eff);
+        set(st, "gm_free_floating_solid_m", *afloat.km - *afloat.kg);
     }
-    if (km_reread && c.km && std::abs(*km_reread - *c.km) > TINY && c.W && *c.W != 0.0) {
+    if (km_reread_m && afloat.km && std::abs(*km_reread_m - *afloat.km) > TINY && afloat.W && *afloat.W != 0.0) {
         bool refined = rule_used == "refined";
-        double other_km = refined ? *c.km : *km_reread;
+        double other_km = refined ? *afloat.km : *km_reread_m;
         std::string other_rule = refined ? "constant" : "refined";
-        double other = other_km - *kg_eff - *P * other_km / *c.W;
+        double other = other_km - *kg_eff - *p_force_t * other_km / *afloat.W;
         bool sign_differs = (other > 0) != positive;
         st.note("With the " + other_rule + " KM (" + fixed(other_km) + " m) the GM at the critical instant would be " +
                 signed_fixed(other) + " m" + (sign_differs ? " and the SIGN would differ." : "."));
@@ -277,9 +280,9 @@ void DockSolver::stage_gm_ci()
     }
     set(st, "gm_solid_m", gm_solid);
     set(st, "gm_fluid_m", gm_fluid);
-    set(st, "gm_at_ci_m", gm_ci);
+    set(st, "gm_at_ci_m", gm_at_ci_m);
     set(st, "gm_at_ci_positive", Json(positive));
-    set(st, "km_m", c.km);
+    set(st, "km_m", afloat.km);
     set(st, "verdict", Json(verdict));
 }
 
@@ -288,31 +291,32 @@ void DockSolver::stage_gm_ci()
 
 void DockSolver::extra_lost_weight()
 {
-    std::optional<double> kg_eff = c.kg_eff();
-    if (!P || !c.kg || !kg_eff || !km_ci || !c.W || *c.W == 0.0 || *c.W - *P <= 0) {
+    std::optional<double> kg_eff = afloat.kg_eff();
+    if (!p_force_t || !afloat.kg || !kg_eff || !km_at_ci_m || !afloat.W || *afloat.W == 0.0 ||
+        *afloat.W - *p_force_t <= 0) {
         return;
     }
     Stage& st = stage("lost_weight", "The other bookkeeping: P as a weight removed from the keel",
                       "GGv = P x KG / (W - P);  GvM = KM_ci - KG - GGv;  righting moment = (W - P) x GvM x sin(heel), "
                       "equal to W x GM_ci x sin(heel)",
                       true);
-    double remaining = *c.W - *P;
-    double ggv = *P * *kg_eff / remaining;
-    double gvm = *km_ci - *kg_eff - ggv;
-    st.line("GGv = P x KG / (W - P)", fixed(*P, 2) + " x " + fixed(*kg_eff) + " / " + fixed(remaining, 1),
+    double remaining = *afloat.W - *p_force_t;
+    double ggv = *p_force_t * *kg_eff / remaining;
+    double gvm = *km_at_ci_m - *kg_eff - ggv;
+    st.line("GGv = P x KG / (W - P)", fixed(*p_force_t, 2) + " x " + fixed(*kg_eff) + " / " + fixed(remaining, 1),
             to_three(ggv) + " m");
-    st.line("GvM = KM_ci - KG - GGv", fixed(*km_ci, 4) + " - " + fixed(*kg_eff) + " - " + fixed(ggv, 4),
+    st.line("GvM = KM_ci - KG - GGv", fixed(*km_at_ci_m, 4) + " - " + fixed(*kg_eff) + " - " + fixed(ggv, 4),
             to_three(gvm) + " m");
     st.note("Method 1 (loss = P x KM / W, applied to the full displacement) gives the larger loss and is the one "
             "taught; the two agree on the righting moment.");
     set(st, "loss_of_gm_method2_m", ggv);
     set(st, "gm_effective_method2_m", gvm);
-    if (q.heel_deg && gm_ci) {
-        double s = std::sin(*q.heel_deg * std::numbers::pi / 180.0);
-        double m1 = *c.W * *gm_ci * s;
+    if (question.heel_deg && gm_at_ci_m) {
+        double s = std::sin(*question.heel_deg * std::numbers::pi / 180.0);
+        double m1 = *afloat.W * *gm_at_ci_m * s;
         double m2 = remaining * gvm * s;
-        st.line("Righting moment at " + general(*q.heel_deg) + " deg, method 1 = W x GM_ci x sin",
-                fixed(*c.W, 0) + " x " + fixed(*gm_ci, 4) + " x " + fixed(s, 4), fixed(m1, 1) + " t m");
+        st.line("Righting moment at " + general(*question.heel_deg) + " deg, method 1 = W x GM_ci x sin",
+                fixed(*afloat.W, 0) + " x " + fixed(*gm_at_ci_m, 4) + " x " + fixed(s, 4), fixed(m1, 1) + " t m");
         st.line("method 2 = (W - P) x GvM x sin", fixed(remaining, 0) + " x " + fixed(gvm, 4) + " x " + fixed(s, 4),
                 fixed(m2, 1) + " t m");
         set(st, "righting_moment_method1_tm", m1);

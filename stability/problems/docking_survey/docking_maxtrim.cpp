@@ -30,12 +30,12 @@ void DockSolver::stage_allowable_loss()
     decide_rule(st);
     // The greatest P is the loss x W / KM: a KM at or below the keel is no
     // figure to work with, and only a question can state one.
-    if (c.km && *(c.km_printed ? c.km_printed : c.km) <= 0.0) {
+    if (afloat.km && *(afloat.km_printed ? afloat.km_printed : afloat.km) <= 0.0) {
         throw ValueError("the KM must be above zero: the question states " +
-                         fixed(*(c.km_printed ? c.km_printed : c.km)) + " m");
+                         fixed(*(afloat.km_printed ? afloat.km_printed : afloat.km)) + " m");
     }
-    std::optional<double> kg_eff = c.kg_eff();
-    if (!c.kg || !c.km) {
+    std::optional<double> kg_eff = afloat.kg_eff();
+    if (!afloat.kg || !afloat.km) {
         st.skip("KG and KM are both needed.");
         return;
     }
@@ -43,36 +43,37 @@ void DockSolver::stage_allowable_loss()
         st.skip("No displacement, so the free surface correction cannot be formed.");
         return;
     }
-    km_used = c.km_printed ? c.km_printed : c.km;
-    if (std::abs(*km_used - *c.km) > TINY) {
-        st.line("KM", "interpolated " + fixed(*c.km, 4), "read as " + fixed(*km_used) + " m, as the worksheet does");
+    km_used_m = afloat.km_printed ? afloat.km_printed : afloat.km;
+    if (std::abs(*km_used_m - *afloat.km) > TINY) {
+        st.line("KM", "interpolated " + fixed(*afloat.km, 4),
+                "read as " + fixed(*km_used_m) + " m, as the worksheet does");
         st.note("The maximum trim is worked at the precision the worksheet prints: KM to the table's decimals. "
                 "Carrying the interpolation gives 2 cm of trim and 2 t of ballast less, and misses every key in the "
                 "corpus.");
     } else {
-        st.line("KM", "", fixed(*km_used) + " m (" + c.km_source + ")");
+        st.line("KM", "", fixed(*km_used_m) + " m (" + afloat.km_source + ")");
     }
-    gm_float = *km_used - *kg_eff;
-    st.line(std::string("GM as she floats = KM - KG") + (c.fsm != 0.0 ? " (fluid)" : ""),
-            fixed(*km_used) + " - " + fixed(*kg_eff), fixed(*gm_float) + " m");
-    set(st, "km_m", km_used);
-    set(st, "km_exact_m", c.km);
-    set(st, "gm_solid_m", gm_float);
-    set(st, "gm_free_floating_m", gm_float);
-    if (!q.gm_required) {
+    gm_free_floating_m = *km_used_m - *kg_eff;
+    st.line(std::string("GM as she floats = KM - KG") + (afloat.fsm != 0.0 ? " (fluid)" : ""),
+            fixed(*km_used_m) + " - " + fixed(*kg_eff), fixed(*gm_free_floating_m) + " m");
+    set(st, "km_m", km_used_m);
+    set(st, "km_exact_m", afloat.km);
+    set(st, "gm_solid_m", gm_free_floating_m);
+    set(st, "gm_free_floating_m", gm_free_floating_m);
+    if (!question.gm_required) {
         // Without the requirement there is nothing to measure the GM against.
         st.skip("No GM required at the critical instant is stated, so no allowable loss.");
         return;
     }
-    loss_allowed = *gm_float - *q.gm_required;
-    st.line("Allowable loss = GM - GM required", fixed(*gm_float) + " - " + fixed(*q.gm_required),
-            fixed(*loss_allowed) + " m");
-    if (*loss_allowed <= 0) {
+    loss_allowed_m = *gm_free_floating_m - *question.gm_required;
+    st.line("Allowable loss = GM - GM required", fixed(*gm_free_floating_m) + " - " + fixed(*question.gm_required),
+            fixed(*loss_allowed_m) + " m");
+    if (*loss_allowed_m <= 0) {
         st.note("The GM as she floats is already below the requirement: she cannot dock with any trim until it is "
                 "improved.");
     }
-    set(st, "gm_required_m", q.gm_required);
-    set(st, "loss_of_gm_m", loss_allowed);
+    set(st, "gm_required_m", question.gm_required);
+    set(st, "loss_of_gm_m", loss_allowed_m);
 }
 
 // ---------------------------------------------------------------------------
@@ -82,47 +83,48 @@ void DockSolver::stage_p_max()
 {
     Stage& st = stage("p_max", "The greatest P she can stand",
                       "P = allowable loss x W / KM  (loss = P x KM / W rearranged; W the displacement afloat)");
-    if (!loss_allowed || !c.W || *c.W == 0.0 || !km_used || *km_used == 0.0) {
+    if (!loss_allowed_m || !afloat.W || *afloat.W == 0.0 || !km_used_m || *km_used_m == 0.0) {
         st.skip("No allowable loss, or no displacement.");
         return;
     }
-    P = std::max(*loss_allowed, 0.0) * *c.W / *km_used;
-    st.line("P = loss x W / KM", fixed(*loss_allowed) + " x " + fixed(*c.W, 1) + " / " + fixed(*km_used),
-            fixed(*P, 2) + " t");
+    p_force_t = std::max(*loss_allowed_m, 0.0) * *afloat.W / *km_used_m;
+    st.line("P = loss x W / KM", fixed(*loss_allowed_m) + " x " + fixed(*afloat.W, 1) + " / " + fixed(*km_used_m),
+            fixed(*p_force_t, 2) + " t");
     if (rule_used == "refined") {
         refinement_pass(st);
     }
-    set(st, "p_force_t", P);
+    set(st, "p_force_t", p_force_t);
 }
 
 void DockSolver::refinement_pass(Stage& st)
 {
-    double first = *P;
-    double w_ci = *c.W - first;
-    if (q.p_first_pass) {
+    double first = *p_force_t;
+    double w_ci = *afloat.W - first;
+    if (question.p_first_pass) {
         st.line("First pass P as printed", "",
-                fixed(*q.p_first_pass, 1) + " t (the solver's " + fixed(first, 2) + " t)");
+                fixed(*question.p_first_pass, 1) + " t (the solver's " + fixed(first, 2) + " t)");
     }
     const Ship* b = book(&st);
     if (!b) {
         st.note("The refined pass needs the book, which is not available; the first pass stands.");
         return;
     }
-    Hydrostatics h = b->at_displacement(w_ci, q.water);
+    Hydrostatics h = b->at_displacement(w_ci, question.water);
     st.read(h, "the book re-entered at W - P for the refined KM");
-    ci.emplace("first pass, at the critical instant", q.water);
-    ci->fill(h);
-    double kg_eff = *c.kg_eff();
-    double km_refined = ci->km_printed ? *ci->km_printed : ci->km.value_or(*km_used);
+    at_ci.emplace("first pass, at the critical instant", question.water);
+    at_ci->fill(h);
+    double kg_eff = *afloat.kg_eff();
+    double km_refined = at_ci->km_printed ? *at_ci->km_printed : at_ci->km.value_or(*km_used_m);
     double gm_refined = km_refined - kg_eff;
-    double loss_refined = gm_refined - *q.gm_required;
-    double p_refined = checked_div(std::max(loss_refined, 0.0) * *c.W, km_refined);
-    st.line("W - P", fixed(*c.W, 1) + " - " + fixed(first, 2), fixed(w_ci, 1) + " t, draught " + fmt(h.tmd_m) + " m");
-    st.line("KM re-read there", "", fixed(km_refined) + " m (" + ci->km_source + ")");
+    double loss_refined = gm_refined - *question.gm_required;
+    double p_refined = checked_div(std::max(loss_refined, 0.0) * *afloat.W, km_refined);
+    st.line("W - P", fixed(*afloat.W, 1) + " - " + fixed(first, 2),
+            fixed(w_ci, 1) + " t, draught " + fmt(h.tmd_m) + " m");
+    st.line("KM re-read there", "", fixed(km_refined) + " m (" + at_ci->km_source + ")");
     st.line("GM on the refined KM", fixed(km_refined) + " - " + fixed(kg_eff), fixed(gm_refined) + " m");
-    st.line("Allowable loss", fixed(gm_refined) + " - " + fixed(*q.gm_required), fixed(loss_refined) + " m");
+    st.line("Allowable loss", fixed(gm_refined) + " - " + fixed(*question.gm_required), fixed(loss_refined) + " m");
     st.line("P = loss x W / KM_refined (W still the initial displacement)",
-            fixed(loss_refined) + " x " + fixed(*c.W, 1) + " / " + fixed(km_refined), fixed(p_refined, 2) + " t");
+            fixed(loss_refined) + " x " + fixed(*afloat.W, 1) + " / " + fixed(km_refined), fixed(p_refined, 2) + " t");
     st.note("One iteration, as the source works it. The theory text recommends the constant KM for the exam because "
             "it errs on the side of safety.");
     set(st, "p_first_pass_t", first);
@@ -130,11 +132,11 @@ void DockSolver::refinement_pass(Stage& st)
     set(st, "draught_at_ci_m", h.tmd_m);
     set(st, "km_at_ci_m", km_refined);
     set(st, "gm_solid_m", gm_refined);
-    set(st, "gm_free_floating_m", gm_float);
+    set(st, "gm_free_floating_m", gm_free_floating_m);
     set(st, "loss_of_gm_m", loss_refined);
-    P = p_refined;
-    km_used = km_refined;
-    loss_allowed = loss_refined;
+    p_force_t = p_refined;
+    km_used_m = km_refined;
+    loss_allowed_m = loss_refined;
 }
 
 // ---------------------------------------------------------------------------
@@ -146,19 +148,19 @@ void DockSolver::stage_max_trim()
                       "trim_cm = P x LCF / MCTC  (P = MCTC x trim / LCF rearranged)");
     // The maximum trim is a stern trim by definition: she lands aft first, so
     // P acts at the LCF from the AP whatever her present trim.
-    std::optional<double> arm = c.lcf;
-    if (!P || !c.mctc || *c.mctc == 0.0 || !arm || std::abs(*arm) < TINY) {
+    std::optional<double> arm = afloat.lcf;
+    if (!p_force_t || !afloat.mctc || *afloat.mctc == 0.0 || !arm || std::abs(*arm) < TINY) {
         st.skip("P, MCTC and LCF are all needed.");
         return;
     }
     lever_words = "LCF from the AP = " + fixed(*arm) + " m (she lands aft first, where P acts)";
-    lever = arm;
-    max_trim_cm = *P * *arm / *c.mctc;
+    lever_m = arm;
+    max_trim_cm = *p_force_t * *arm / *afloat.mctc;
     st.line("Lever", "", lever_words);
-    st.line("trim = P x lever / MCTC", fixed(*P, 2) + " x " + fixed(*arm) + " / " + fixed(*c.mctc, 2),
+    st.line("trim = P x lever / MCTC", fixed(*p_force_t, 2) + " x " + fixed(*arm) + " / " + fixed(*afloat.mctc, 2),
             fixed(*max_trim_cm, 2) + " cm = " + fixed(*max_trim_cm / 100.0) + " m by the stern");
     st.note("Quote it in words: the maximum trim by the stern. A ship enters dock stern trimmed and lands aft first.");
-    if (c.trim_cm && *c.trim_cm < 0) {
+    if (afloat.trim_cm && *afloat.trim_cm < 0) {
         st.note("She trims by the head as she floats; she must be brought by the stern before she enters.");
     }
     set(st, "max_trim_cm", max_trim_cm);
@@ -171,24 +173,24 @@ void DockSolver::stage_max_trim()
 
 void DockSolver::stage_transfer()
 {
-    bool maxtrim = q.mode() == Mode::max_trim;
+    bool maxtrim = question.mode() == Mode::max_trim;
     Stage& st = stage("transfer", "Ballast transfer to bring her to the trim",
                       "change of trim = present trim - trim allowed;  w = COT_cm x MCTC / d,  d the distance between "
                       "the tank centroids",
                       maxtrim);
     std::optional<double> target = max_trim_cm;
-    if (!target && q.required_trim) {
-        target = *q.required_trim * 100.0;
+    if (!target && question.required_trim) {
+        target = *question.required_trim * 100.0;
     }
-    std::optional<double> present = c.trim_cm;
-    if (!present && q.trim_given) {
-        present = *q.trim_given * 100.0;
+    std::optional<double> present = afloat.trim_cm;
+    if (!present && question.trim_given) {
+        present = *question.trim_given * 100.0;
     }
     if (!target || !present) {
         st.skip("Both the present trim and the trim to reach are needed.");
         return;
     }
-    if (!c.mctc || *c.mctc == 0.0) {
+    if (!afloat.mctc || *afloat.mctc == 0.0) {
         st.skip("No MCTC to size the transfer with.");
         return;
     }
@@ -230,8 +232,8 @@ void DockSolver::stage_transfer()
     // A stern trim to reduce moves the weight forward; one to increase (or a
     // head trim to take out) moves it aft, from the forward tank.
     bool forward = change >= 0;
-    double w_t = std::abs(change) * *c.mctc / d;
-    st.line("w = COT_cm x MCTC / d", fixed(std::abs(change), 2) + " x " + fixed(*c.mctc, 2) + " / " + fixed(d),
+    double w_t = std::abs(change) * *afloat.mctc / d;
+    st.line("w = COT_cm x MCTC / d", fixed(std::abs(change), 2) + " x " + fixed(*afloat.mctc, 2) + " / " + fixed(d),
             fixed(w_t, 2) + " t");
     const std::string& source = forward ? after : fore;
     const std::string& destination = forward ? fore : after;
@@ -254,13 +256,13 @@ void DockSolver::stage_transfer()
 bool DockSolver::transfer_tanks(Stage& st, std::string& after, std::string& fore, double& distance)
 {
     std::vector<Tank> known;
-    for (const auto& t : q.tanks) {
+    for (const auto& t : question.tanks) {
         if (t.lcg) {
             known.push_back(t);
         }
     }
     std::string source = "the question";
-    if (known.size() < 2 && !q.tank_distance) {
+    if (known.size() < 2 && !question.tank_distance) {
         auto peaks = book_peaks(ship());
         if (!peaks) {
             st.skip("No pair of tanks to transfer between, in the question or the book.");
@@ -278,18 +280,18 @@ bool DockSolver::transfer_tanks(Stage& st, std::string& after, std::string& fore
         st.line("Distance between the tanks", fixed(*pair[1].lcg) + " - " + fixed(*pair[0].lcg),
                 fixed(d_calc) + " m (levers from " + source + ")");
         distance = d_calc;
-        if (q.tank_distance && std::abs(*q.tank_distance - d_calc) > 0.01) {
-            distance = *q.tank_distance;
+        if (question.tank_distance && std::abs(*question.tank_distance - d_calc) > 0.01) {
+            distance = *question.tank_distance;
             st.note("The question states " + fixed(distance) + " m between the tanks, which is used.");
-        } else if (q.tank_distance) {
-            distance = *q.tank_distance;
+        } else if (question.tank_distance) {
+            distance = *question.tank_distance;
         }
         after = pair[0].name;
         fore = pair[1].name;
     } else {
-        after = !q.tanks.empty() ? q.tanks[0].name : "after peak";
-        fore = q.tanks.size() > 1 ? q.tanks[1].name : "fore peak";
-        distance = *q.tank_distance;
+        after = !question.tanks.empty() ? question.tanks[0].name : "after peak";
+        fore = question.tanks.size() > 1 ? question.tanks[1].name : "fore peak";
+        distance = *question.tank_distance;
         st.line("Distance between the tanks", "", fixed(distance) + " m (stated)");
     }
     if (std::abs(distance) < TINY) {

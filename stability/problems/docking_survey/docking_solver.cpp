@@ -2,6 +2,7 @@
 
 #include "stability/errors.h"
 #include "stability/numfmt.h"
+#include "stability/results.h"
 
 #include <cmath>
 
@@ -37,23 +38,25 @@ bool has(const std::vector<std::string>& stated, const char* what)
 } // namespace
 
 DockSolver::DockSolver(const Json& given, std::string problem_id_)
-    : q(given, problem_id_), problem_id(std::move(problem_id_)), c("as she floats before docking", q.water)
+    : question(given, problem_id_),
+      problem_id(std::move(problem_id_)),
+      afloat("as she floats before docking", question.water)
 {
 }
 
 Json DockSolver::run()
 {
     stage_read();
-    if (!q.weights.empty()) {
+    if (!question.weights.empty()) {
         stage_cargo_operations();
     } else {
         stage_tmd();
         stage_floating();
     }
-    if (q.pre_transfer) {
+    if (question.pre_transfer) {
         stage_pre_transfer();
     }
-    switch (q.mode()) {
+    switch (question.mode()) {
     case Mode::max_trim:
         programme = "maximum trim";
         stage_allowable_loss();
@@ -82,7 +85,7 @@ Json DockSolver::run()
 
 Stage& DockSolver::stage(const std::string& key, const std::string& title, const std::string& formula, bool extra)
 {
-    return w.stage(++n, key, title, formula, extra);
+    return working.stage(++stage_count, key, title, formula, extra);
 }
 
 void DockSolver::set(Stage& st, const std::string& name, std::optional<double> value)
@@ -94,11 +97,8 @@ void DockSolver::set(Stage& st, const std::string& name, std::optional<double> v
 
 void DockSolver::set(Stage& st, const std::string& name, const Json& value)
 {
-    if (value.is_null()) {
-        return;
-    }
     st.result(name, value);
-    out[name] = value;
+    results::put(out, name, value);
 }
 
 const Ship* DockSolver::ship()
@@ -110,12 +110,12 @@ const Ship* DockSolver::ship()
         // read fails the solve with its own sentence.
         bool named = false;
         try {
-            named = store().book(q.ship_key).key != "oow";
+            named = store().book(question.ship_key).key != "oow";
         } catch (const TableNotFoundError&) {
             named = false;
         }
         if (named) {
-            ship_.emplace(q.ship_key, q.lbp);
+            ship_.emplace(question.ship_key, question.lbp);
         }
     }
     return ship_ ? &*ship_ : nullptr;
@@ -123,13 +123,13 @@ const Ship* DockSolver::ship()
 
 std::optional<double> DockSolver::lbp()
 {
-    if (!L) {
-        L = q.lbp;
-        if (!L && ship()) {
-            L = ship()->lbp_m();
+    if (!lbp_m) {
+        lbp_m = question.lbp;
+        if (!lbp_m && ship()) {
+            lbp_m = ship()->lbp_m();
         }
     }
-    return L;
+    return lbp_m;
 }
 
 const Ship* DockSolver::book(Stage* st)
@@ -148,16 +148,16 @@ const Ship* DockSolver::book(Stage* st)
 /// does; otherwise a stated KM must agree with the book's at her condition.
 bool DockSolver::decide_book(Stage* st)
 {
-    std::optional<double> stated = q.km ? q.km : q.km_ci;
-    if (!stated || q.ship_stated) {
+    std::optional<double> stated = question.km ? question.km : question.km_ci;
+    if (!stated || question.ship_stated) {
         return true;
     }
     std::optional<Hydrostatics> h;
     try {
-        if (q.displacement) {
-            h = ship_->at_displacement(*q.displacement, q.water);
-        } else if (c.tmd) {
-            h = ship_->at_draught(entered(*c.tmd), q.water);
+        if (question.displacement) {
+            h = ship_->at_displacement(*question.displacement, question.water);
+        } else if (afloat.tmd) {
+            h = ship_->at_draught(entered(*afloat.tmd), question.water);
         } else {
             return true;
         }
@@ -168,7 +168,7 @@ bool DockSolver::decide_book(Stage* st)
         }
         return false;
     }
-    double tolerance = q.km ? 0.05 : 0.3;
+    double tolerance = question.km ? 0.05 : 0.3;
     bool applies = h->km_m && std::abs(*h->km_m - *stated) <= tolerance + 1e-12;
     if (st) {
         std::string head = "KM " + fixed(*stated) + " m stated; " + h->lookup.table + " gives " + fmt(h->km_m) +
@@ -231,7 +231,7 @@ void DockSolver::stage_read()
                       "trim = A - F, positive by the stern; P = MCTC x trim_cm / LCF (from the AP)");
     read_lines(st);
     set(st, "lbp_m", lbp());
-    set(st, "water_rd", q.water.rd());
+    set(st, "water_rd", question.water.rd());
 }
 
 void DockSolver::read_lines(Stage& st)
@@ -242,62 +242,65 @@ void DockSolver::read_lines(Stage& st)
             st.note(note);
         }
     } else {
-        st.line("Ship", "", clip_text(q.ship_key) + ": no book; every figure comes from the question");
+        st.line("Ship", "", clip_text(question.ship_key) + ": no book; every figure comes from the question");
     }
     if (auto length = lbp()) {
-        st.line("LBP", "", fixed(*length, 2) + " m (from the " + (q.lbp ? "question" : "book") + ")");
+        st.line("LBP", "", fixed(*length, 2) + " m (from the " + (question.lbp ? "question" : "book") + ")");
     }
-    st.line("Water", "", q.water.label());
-    for (const auto& note : q.notes) {
+    st.line("Water", "", question.water.label());
+    for (const auto& note : question.notes) {
         st.note(note);
     }
-    if (q.has_both_draughts()) {
-        st.line("Draughts", "", "F " + fixed(*q.draught_fwd) + " m   A " + fixed(*q.draught_aft) + " m");
-    } else if (q.draught_even) {
-        st.line("Draught", "", fixed(*q.draught_even) + " m even keel");
+    if (question.has_both_draughts()) {
+        st.line("Draughts", "", "F " + fixed(*question.draught_fwd) + " m   A " + fixed(*question.draught_aft) + " m");
+    } else if (question.draught_even) {
+        st.line("Draught", "", fixed(*question.draught_even) + " m even keel");
     }
-    if (q.displacement) {
-        st.line("Displacement", "", fixed(*q.displacement, 1) + " t (given)");
+    if (question.displacement) {
+        st.line("Displacement", "", fixed(*question.displacement, 1) + " t (given)");
     }
     read_figure_lines(st);
     read_operation_lines(st);
-    st.line("Problem", "", problem_words(q.mode()));
-    if (!q.km_rule.empty()) {
-        st.line("KM rule stated", "", q.km_rule + " (" + q.km_rule_source + ")");
+    st.line("Problem", "", problem_words(question.mode()));
+    if (!question.km_rule.empty()) {
+        st.line("KM rule stated", "", question.km_rule + " (" + question.km_rule_source + ")");
     }
 }
 
 void DockSolver::read_figure_lines(Stage& st)
 {
-    if (q.trim_given) {
+    if (question.trim_given) {
         st.line("Trim stated", "",
-                fixed(std::abs(*q.trim_given)) + " m " + direction_words(*q.trim_given) + " (" + q.trim_given_label +
-                    ")");
+                fixed(std::abs(*question.trim_given)) + " m " + direction_words(*question.trim_given) + " (" +
+                    question.trim_given_label + ")");
     }
-    if (q.kg) {
-        st.line("KG", "", fixed(*q.kg) + " m (" + (q.kg_is_fluid ? "fluid" : "solid") + ")");
+    if (question.kg) {
+        st.line("KG", "", fixed(*question.kg) + " m (" + (question.kg_is_fluid ? "fluid" : "solid") + ")");
     }
-    const std::pair<const char*, std::optional<double>> stated[] = {
-        {"KM", q.km}, {"KM at the critical instant", q.km_ci}, {"MCTC", q.mctc}, {"LCF", q.lcf}, {"TPC", q.tpc}};
+    const std::pair<const char*, std::optional<double>> stated[] = {{"KM", question.km},
+                                                                    {"KM at the critical instant", question.km_ci},
+                                                                    {"MCTC", question.mctc},
+                                                                    {"LCF", question.lcf},
+                                                                    {"TPC", question.tpc}};
     for (const auto& [label, figure] : stated) {
         if (figure) {
             st.line(label, "", general(*figure) + " (stated in the question)");
         }
     }
-    if (q.fsm_extra != 0.0) {
-        st.line("Free surface moment", "", fixed(q.fsm_extra, 1) + " t m");
+    if (question.fsm_extra != 0.0) {
+        st.line("Free surface moment", "", fixed(question.fsm_extra, 1) + " t m");
     }
-    if (q.gm_required) {
-        st.line("GM required at the critical instant", "", fixed(*q.gm_required) + " m");
+    if (question.gm_required) {
+        st.line("GM required at the critical instant", "", fixed(*question.gm_required) + " m");
     }
-    if (q.required_trim) {
-        st.line("Required trim", "", fixed(*q.required_trim) + " m");
+    if (question.required_trim) {
+        st.line("Required trim", "", fixed(*question.required_trim) + " m");
     }
 }
 
 void DockSolver::read_operation_lines(Stage& st)
 {
-    for (const auto& wt : q.weights) {
+    for (const auto& wt : question.weights) {
         std::string text = signed_fixed(wt.w_t, 1) + " t at " + fmt(wt.lcg_foap_m, 2) + " m foap";
         if (wt.kg_m) {
             text += ", Kg " + fixed(*wt.kg_m, 2) + " m";
@@ -307,18 +310,18 @@ void DockSolver::read_operation_lines(Stage& st)
         }
         st.line("  " + wt.name, "", text);
     }
-    if (const auto& t = q.pre_transfer) {
+    if (const auto& t = question.pre_transfer) {
         st.line("Ballast transferred before docking", "",
                 fixed(t->w, 2) + " t from the " + t->from + " (Kg " + fixed(t->kg_from, 2) + ") to the " + t->to +
                     " (Kg " + fixed(t->kg_to, 2) + ")");
     }
-    if (!q.tanks.empty()) {
+    if (!question.tanks.empty()) {
         std::string text;
-        for (const auto& tank : q.tanks) {
+        for (const auto& tank : question.tanks) {
             text += (text.empty() ? "" : "; ") + tank.name + " (" + fmt(tank.lcg, 2) + " m foap)";
         }
-        if (q.tank_distance && *q.tank_distance != 0.0) {
-            text += "; " + fixed(*q.tank_distance) + " m apart";
+        if (question.tank_distance && *question.tank_distance != 0.0) {
+            text += "; " + fixed(*question.tank_distance) + " m apart";
         }
         st.line("Tanks for a transfer", "", text);
     }
@@ -331,34 +334,34 @@ void DockSolver::stage_tmd()
 {
     Stage& st =
         stage("tmd", "The true mean draught", "TMD = AMD + trim x (LBP/2 - LCF_foap) / LBP,  LCF read at the AMD");
-    if (!q.has_both_draughts()) {
-        if (q.draught_even) {
-            c.tmd = q.draught_even;
-            c.trim_cm = 0.0;
-            st.line("Even keel", "", "TMD = " + fixed(*q.draught_even) + " m; no LCF correction needed");
-            set(st, "tmd_m", c.tmd);
+    if (!question.has_both_draughts()) {
+        if (question.draught_even) {
+            afloat.tmd = question.draught_even;
+            afloat.trim_cm = 0.0;
+            st.line("Even keel", "", "TMD = " + fixed(*question.draught_even) + " m; no LCF correction needed");
+            set(st, "tmd_m", afloat.tmd);
             set(st, "trim_m", 0.0);
             set(st, "trim_cm", 0.0);
-        } else if (q.displacement) {
+        } else if (question.displacement) {
             st.skip("The displacement is given rather than the draughts; the draught is read from the table at the "
                     "next stage.");
         } else {
             st.skip("No draughts and no displacement; nothing to correct.");
         }
-        if (q.trim_given) {
-            c.trim_cm = *q.trim_given * 100.0;
+        if (question.trim_given) {
+            afloat.trim_cm = *question.trim_given * 100.0;
         }
         return;
     }
-    double f = *q.draught_fwd;
-    double a = *q.draught_aft;
-    amd = (a + f) / 2.0;
+    double f = *question.draught_fwd;
+    double a = *question.draught_aft;
+    amd_m = (a + f) / 2.0;
     double trim = a - f;
-    c.trim_cm = trim * 100.0;
+    afloat.trim_cm = trim * 100.0;
     st.line("Initial trim = A - F", fixed(a) + " - " + fixed(f),
             signed_fixed(trim) + " m = " + signed_fixed(trim * 100.0, 1) + " cm (" + direction_words(trim) + ")");
-    st.line("AMD = (A + F) / 2", "(" + fixed(a) + " + " + fixed(f) + ") / 2", fixed(*amd) + " m");
-    set(st, "amd_m", amd);
+    st.line("AMD = (A + F) / 2", "(" + fixed(a) + " + " + fixed(f) + ") / 2", fixed(*amd_m) + " m");
+    set(st, "amd_m", amd_m);
     set(st, "trim_m", trim);
     set(st, "trim_cm", trim * 100.0);
     set(st, "trim_initial_m", trim);
@@ -370,44 +373,44 @@ void DockSolver::stage_tmd()
 
 void DockSolver::tmd_correction(Stage& st, double trim)
 {
-    c.tmd = amd;
-    if (q.lcf) {
-        lcf_at_amd = q.lcf;
-        st.line("LCF", "", fixed(*q.lcf) + " m foap (stated in the question)");
+    afloat.tmd = amd_m;
+    if (question.lcf) {
+        lcf_at_amd_foap_m = question.lcf;
+        st.line("LCF", "", fixed(*question.lcf) + " m foap (stated in the question)");
         if (!lbp()) {
             // The correction needs the LBP as much as the LCF.
             st.note("No LBP, so the TMD is taken as the AMD.");
-            set(st, "tmd_m", c.tmd);
+            set(st, "tmd_m", afloat.tmd);
             return;
         }
     } else if (!ship() || !lbp()) {
         st.note("No LCF and no book to read one from; the TMD is taken as the AMD.");
-        set(st, "tmd_m", c.tmd);
+        set(st, "tmd_m", afloat.tmd);
         return;
     } else {
-        Hydrostatics h = ship()->at_draught(*amd, q.water);
+        Hydrostatics h = ship()->at_draught(*amd_m, question.water);
         st.read(h, "LCF at the apparent mean draught");
-        lcf_at_amd = h.lcf_foap_m;
-        st.line("LCF at the AMD", "table at " + fixed(*amd) + " m", fmt(lcf_at_amd, 3, "m foap"));
-        if (!lcf_at_amd) {
+        lcf_at_amd_foap_m = h.lcf_foap_m;
+        st.line("LCF at the AMD", "table at " + fixed(*amd_m) + " m", fmt(lcf_at_amd_foap_m, 3, "m foap"));
+        if (!lcf_at_amd_foap_m) {
             st.note("The table has no LCF; the TMD is taken as the AMD.");
-            set(st, "tmd_m", c.tmd);
+            set(st, "tmd_m", afloat.tmd);
             return;
         }
     }
     double length = *lbp();
-    double arm = length / 2.0 - *lcf_at_amd;
+    double arm = length / 2.0 - *lcf_at_amd_foap_m;
     double correction = checked_div(trim * arm, length);
-    double tmd = *amd + correction;
+    double tmd = *amd_m + correction;
     double at = entered(tmd);
-    c.tmd = tmd;
-    st.line("LBP/2 - LCF", fixed(length / 2.0) + " - " + fixed(*lcf_at_amd),
+    afloat.tmd = tmd;
+    st.line("LBP/2 - LCF", fixed(length / 2.0) + " - " + fixed(*lcf_at_amd_foap_m),
             signed_fixed(arm) + " m" +
-                (length / 2.0 > *lcf_at_amd ? " (LCF abaft midships)" : " (LCF forward of midships)"));
+                (length / 2.0 > *lcf_at_amd_foap_m ? " (LCF abaft midships)" : " (LCF forward of midships)"));
     st.line("Correction = trim x (LBP/2 - LCF) / LBP",
             signed_fixed(trim) + " x " + signed_fixed(arm) + " / " + fixed(length, 2),
             signed_to_three(correction) + " m");
-    st.line("TMD = AMD + correction", fixed(*amd) + " " + signed_fixed(correction, 4),
+    st.line("TMD = AMD + correction", fixed(*amd_m) + " " + signed_fixed(correction, 4),
             fixed(tmd, 5) + " -> " + fixed(at) + " m");
     if (std::abs(at - tmd) > TINY) {
         st.note("The book is entered at the TMD as printed, " + fixed(at) + " m, as the worksheets do; the exact " +
@@ -415,7 +418,7 @@ void DockSolver::tmd_correction(Stage& st, double trim)
     }
     set(st, "tmd_m", tmd);
     set(st, "tmd_entered_m", at);
-    set(st, "lcf_at_amd_foap_m", lcf_at_amd);
+    set(st, "lcf_at_amd_foap_m", lcf_at_amd_foap_m);
 }
 
 // ---------------------------------------------------------------------------
@@ -431,12 +434,12 @@ void DockSolver::stage_floating()
     }
     floating_overrides(st);
     floating_lines(st);
-    record_condition(st, c);
+    record_condition(st, afloat);
 }
 
 bool DockSolver::floating_needs_book() const
 {
-    return !q.displacement || !q.mctc || !q.lcf || (!q.km && q.kg);
+    return !question.displacement || !question.mctc || !question.lcf || (!question.km && question.kg);
 }
 
 void DockSolver::floating_enter_book(Stage& st)
@@ -446,25 +449,25 @@ void DockSolver::floating_enter_book(Stage& st)
         st.note("No book for this ship; the figures are the question's.");
         return;
     }
-    if (!c.tmd && !q.displacement) {
+    if (!afloat.tmd && !question.displacement) {
         return;
     }
     try {
-        if (q.displacement && !c.tmd) {
-            Hydrostatics h = b->at_displacement(*q.displacement, q.water);
+        if (question.displacement && !afloat.tmd) {
+            Hydrostatics h = b->at_displacement(*question.displacement, question.water);
             st.read(h, "hydrostatics at the stated displacement");
             for (const auto& line : h.conversion) {
                 st.line(line.value("label", ""), line.value("expression", ""), line.value("result", ""));
             }
             st.line("Draught at this displacement", "", fmt(h.tmd_m) + " m");
-            c.fill(h);
+            afloat.fill(h);
         } else {
-            double tmd = *c.tmd;
+            double tmd = *afloat.tmd;
             double at = entered(tmd);
-            Hydrostatics h = b->at_draught(at, q.water);
+            Hydrostatics h = b->at_draught(at, question.water);
             st.read(h, "hydrostatics at the true mean draught, entered at " + fixed(at) + " m");
-            c.fill(h);
-            c.tmd = tmd;
+            afloat.fill(h);
+            afloat.tmd = tmd;
         }
     } catch (const OutOfRangeError& e) {
         // Outside the book's range the question's own figures serve; any
@@ -475,84 +478,86 @@ void DockSolver::floating_enter_book(Stage& st)
 
 void DockSolver::floating_overrides(Stage& st)
 {
-    if (q.displacement) {
-        if (c.W && std::abs(*c.W - *q.displacement) > 0.5) {
-            st.note("The book gives " + fixed(*c.W, 1) + " t at this draught; the question states " +
-                    fixed(*q.displacement, 1) + " t, which is used.");
+    if (question.displacement) {
+        if (afloat.W && std::abs(*afloat.W - *question.displacement) > 0.5) {
+            st.note("The book gives " + fixed(*afloat.W, 1) + " t at this draught; the question states " +
+                    fixed(*question.displacement, 1) + " t, which is used.");
         }
-        c.W = q.displacement;
-        c.stated.push_back("W");
+        afloat.W = question.displacement;
+        afloat.stated.push_back("W");
     }
-    if (q.mctc) {
-        c.mctc = q.mctc;
-        c.stated.push_back("MCTC");
+    if (question.mctc) {
+        afloat.mctc = question.mctc;
+        afloat.stated.push_back("MCTC");
     }
-    if (q.lcf) {
-        c.lcf = q.lcf;
-        c.stated.push_back("LCF");
+    if (question.lcf) {
+        afloat.lcf = question.lcf;
+        afloat.stated.push_back("LCF");
     }
-    if (q.km) {
-        if (c.km && std::abs(*c.km - *q.km) > 0.02) {
-            st.note("KM " + fixed(*q.km) + " m taken from the question; the book gives " + fixed(*c.km) + " m.");
+    if (question.km) {
+        if (afloat.km && std::abs(*afloat.km - *question.km) > 0.02) {
+            st.note("KM " + fixed(*question.km) + " m taken from the question; the book gives " + fixed(*afloat.km) +
+                    " m.");
         }
-        c.km = q.km;
-        c.km_printed = q.km;
-        c.km_source = "stated in the question";
-        c.stated.push_back("KM");
+        afloat.km = question.km;
+        afloat.km_printed = question.km;
+        afloat.km_source = "stated in the question";
+        afloat.stated.push_back("KM");
     }
-    if (q.tpc) {
-        c.tpc = q.tpc;
-        c.stated.push_back("TPC");
+    if (question.tpc) {
+        afloat.tpc = question.tpc;
+        afloat.stated.push_back("TPC");
     }
-    if (q.trim_given) {
-        c.trim_cm = *q.trim_given * 100.0;
+    if (question.trim_given) {
+        afloat.trim_cm = *question.trim_given * 100.0;
     }
-    c.kg = q.kg;
-    c.fsm = q.kg_is_fluid ? 0.0 : q.fsm_extra;
+    afloat.kg = question.kg;
+    afloat.fsm = question.kg_is_fluid ? 0.0 : question.fsm_extra;
 }
 
 void DockSolver::floating_lines(Stage& st)
 {
-    bool dock = q.water.kind() == "dock";
-    if (c.W) {
-        if (dock && c.V && c.hydro && !has(c.stated, "W")) {
-            st.line("Underwater volume V", "", fixed(*c.V, 1) + " m3");
-            st.line("Displacement W = V x rho", fixed(*c.V, 1) + " x " + fixed(q.water.rd()), fixed(*c.W, 1) + " t");
+    bool dock = question.water.kind() == "dock";
+    if (afloat.W) {
+        if (dock && afloat.V && afloat.hydro && !has(afloat.stated, "W")) {
+            st.line("Underwater volume V", "", fixed(*afloat.V, 1) + " m3");
+            st.line("Displacement W = V x rho", fixed(*afloat.V, 1) + " x " + fixed(question.water.rd()),
+                    fixed(*afloat.W, 1) + " t");
         } else {
-            st.line("Displacement W", "", with_given(fixed(*c.W, 1) + " t", has(c.stated, "W")));
+            st.line("Displacement W", "", with_given(fixed(*afloat.W, 1) + " t", has(afloat.stated, "W")));
         }
     }
-    if (c.mctc) {
-        bool from_book = c.hydro && !has(c.stated, "MCTC");
-        if (from_book && std::abs(c.hydro->mctc_factor - 1.0) > TINY && c.hydro->mctc_table_tm_per_cm) {
+    if (afloat.mctc) {
+        bool from_book = afloat.hydro && !has(afloat.stated, "MCTC");
+        if (from_book && std::abs(afloat.hydro->mctc_factor - 1.0) > TINY && afloat.hydro->mctc_table_tm_per_cm) {
             st.line("MCTC",
-                    c.hydro->mctc_column.value_or("mctc") + " " + fixed(*c.hydro->mctc_table_tm_per_cm, 2) + " x " +
-                        fixed(c.hydro->mctc_factor, 4),
-                    fixed(*c.mctc, 2) + " t m/cm");
+                    afloat.hydro->mctc_column.value_or("mctc") + " " + fixed(*afloat.hydro->mctc_table_tm_per_cm, 2) +
+                        " x " + fixed(afloat.hydro->mctc_factor, 4),
+                    fixed(*afloat.mctc, 2) + " t m/cm");
         } else {
-            st.line("MCTC", "", with_given(fixed(*c.mctc, 2) + " t m/cm", has(c.stated, "MCTC")));
+            st.line("MCTC", "", with_given(fixed(*afloat.mctc, 2) + " t m/cm", has(afloat.stated, "MCTC")));
         }
     }
-    st.line("LCF", "", with_given(fmt(c.lcf, 3, "m foap"), has(c.stated, "LCF")));
-    if (c.lcb) {
-        st.line("LCB", "", fixed(*c.lcb) + " m foap");
+    st.line("LCF", "", with_given(fmt(afloat.lcf, 3, "m foap"), has(afloat.stated, "LCF")));
+    if (afloat.lcb) {
+        st.line("LCB", "", fixed(*afloat.lcb) + " m foap");
     }
-    if (c.km) {
-        st.line("KM", "", to_three(*c.km) + " m (" + c.km_source + ")");
+    if (afloat.km) {
+        st.line("KM", "", to_three(*afloat.km) + " m (" + afloat.km_source + ")");
     }
-    if (c.tpc) {
-        st.line("TPC", "", with_given(fixed(*c.tpc, 2) + " t/cm", has(c.stated, "TPC")));
+    if (afloat.tpc) {
+        st.line("TPC", "", with_given(fixed(*afloat.tpc, 2) + " t/cm", has(afloat.stated, "TPC")));
     }
-    if (c.trim_cm) {
+    if (afloat.trim_cm) {
         st.line("Trim to be taken out on docking", "",
-                fixed(std::abs(*c.trim_cm), 1) + " cm " + direction_words(*c.trim_cm / 100.0));
+                fixed(std::abs(*afloat.trim_cm), 1) + " cm " + direction_words(*afloat.trim_cm / 100.0));
     }
-    if (c.kg) {
-        st.line("KG", "", fixed(*c.kg) + " m");
-        if (c.fsm != 0.0 && c.fsc()) {
-            st.line("FSC = FSM / W", fixed(c.fsm, 1) + " / " + fixed(*c.W, 1), fixed(*c.fsc()) + " m");
-            st.line("KG effective", fixed(*c.kg) + " + " + fixed(*c.fsc()), fixed(*c.kg_eff()) + " m");
-        } else if (c.fsm != 0.0) {
+    if (afloat.kg) {
+        st.line("KG", "", fixed(*afloat.kg) + " m");
+        if (afloat.fsm != 0.0 && afloat.fsc()) {
+            st.line("FSC = FSM / W", fixed(afloat.fsm, 1) + " / " + fixed(*afloat.W, 1), fixed(*afloat.fsc()) + " m");
+            st.line("KG effective", fixed(*afloat.kg) + " + " + fixed(*afloat.fsc()), fixed(*afloat.kg_eff()) + " m");
+        } else if (afloat.fsm != 0.0) {
             st.note("No displacement, so the free surface correction cannot be formed.");
         }
     }

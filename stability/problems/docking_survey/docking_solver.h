@@ -77,40 +77,42 @@ private:
     void stage_transfer();
     bool transfer_tanks(Stage& st, std::string& after, std::string& fore, double& distance);
 
-    DockQuestion q;
+    DockQuestion question;
     std::string problem_id;
-    Working w;
+    Working working;
     Json out = Json::object();
-    int n = 0;
+    int stage_count = 0;
 
     std::optional<Ship> ship_;
     bool ship_tried = false;
-    std::optional<double> L;
-    Condition c;
+    std::optional<double> lbp_m;
+    /// Her condition as she floats before docking.
+    Condition afloat;
     /// The final-draughts solver's stage records and results, when it ran.
     Json trim_stages = Json::array();
     Json trim_result;
-    std::optional<double> amd;
-    std::optional<double> lcf_at_amd;
+    std::optional<double> amd_m;
+    std::optional<double> lcf_at_amd_foap_m;
     std::optional<bool> book_applies;
 
-    std::optional<double> P;
-    std::optional<double> lever;
+    std::optional<double> p_force_t;
+    std::optional<double> lever_m;
     std::string lever_words;
     /// Whether the lever is LBP - LCF (she trims by the head and lands forward).
     bool lever_from_fp = false;
     std::string rule_used;
-    std::optional<Condition> ci;
-    std::optional<double> km_ci;
+    /// Her condition at the critical instant.
+    std::optional<Condition> at_ci;
+    std::optional<double> km_at_ci_m;
     std::string km_ci_how;
     /// The KM re-read from the book at W - P, when it was.
-    std::optional<double> km_reread;
-    std::optional<double> loss;
-    std::optional<double> gm_ci;
+    std::optional<double> km_reread_m;
+    std::optional<double> loss_of_gm_m;
+    std::optional<double> gm_at_ci_m;
 
-    std::optional<double> km_used;
-    std::optional<double> gm_float;
-    std::optional<double> loss_allowed;
+    std::optional<double> km_used_m;
+    std::optional<double> gm_free_floating_m;
+    std::optional<double> loss_allowed_m;
     std::optional<double> max_trim_cm;
     std::string programme;
 };

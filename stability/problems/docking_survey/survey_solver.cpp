@@ -4,6 +4,7 @@
 
 #include "stability/errors.h"
 #include "stability/numfmt.h"
+#include "stability/results.h"
 #include "stability/tables/table.h"
 
 #include <cmath>
@@ -16,7 +17,7 @@ namespace {
 
 constexpr double TINY = 1e-9;
 
-const docking::AliasTable SURVEY_ALIASES = {
+const std::vector<results::Alias> SURVEY_ALIASES = {
     {"distance_between_marks_m", {"length_between_marks_m", "distance_between_draught_marks_m"}},
     {"observed_trim_m", {"apparent_trim_m"}},
     {"correction_fp_m", {"correction_fwd_m", "fp_correction_m", "fwd_correction_m"}},
@@ -146,7 +147,7 @@ SurveyQuestion::SurveyQuestion(const Json& given_)
 // ---------------------------------------------------------------------------
 // The solver
 
-SurveySolver::SurveySolver(const Json& given) : q(given) {}
+SurveySolver::SurveySolver(const Json& given) : question(given) {}
 
 Json SurveySolver::run()
 {
@@ -159,7 +160,7 @@ Json SurveySolver::run()
     stage_first();
     stage_second();
     stage_displacement();
-    if (q.summer_displacement || q.lightship || !q.deductibles.empty()) {
+    if (question.summer_displacement || question.lightship || !question.deductibles.empty()) {
         stage_cargo();
     }
     return results();
@@ -167,54 +168,53 @@ Json SurveySolver::run()
 
 Stage& SurveySolver::stage(const std::string& key, const std::string& title, const std::string& formula, bool extra)
 {
-    return w.stage(++n, key, title, formula, extra);
+    return working.stage(++stage_count, key, title, formula, extra);
 }
 
 void SurveySolver::set(Stage& st, const std::string& name, std::optional<double> value)
 {
-    if (value) {
-        st.result(name, *value);
-        out[name] = *value;
-    }
+    st.result(name, value);
+    results::put(out, name, value);
 }
 
 void SurveySolver::stage_read()
 {
     Stage& st =
         stage("read", "Read the question", "Observed draughts at the marks, where the marks are, and the water");
-    ship.emplace(q.ship_key, q.lbp);
+    ship.emplace(question.ship_key, question.lbp);
     if (!ship->lbp_m()) {
         throw ValueError("no LBP: neither the question nor the book states one");
     }
-    L = *ship->lbp_m();
+    lbp_m = *ship->lbp_m();
     for (const auto& note : ship->notes()) {
         st.note(note);
     }
-    for (const auto& note : q.notes) {
+    for (const auto& note : question.notes) {
         st.note(note);
     }
     st.line("Ship", "", ship->title() + ", table " + ship->hydrostatics().name());
-    st.line("LBP", "", fixed(L, 2) + " m (from the " + ship->lbp_source() + ")");
-    st.line("Water", "", q.water.label());
-    st.line("Observed forward", "", fixed(q.d_f) + " m, marks " + q.marks.words[FWD]);
-    st.line("Observed aft", "", fixed(q.d_a) + " m, marks " + q.marks.words[AFT]);
-    if (q.d_mp && q.d_ms) {
+    st.line("LBP", "", fixed(lbp_m, 2) + " m (from the " + ship->lbp_source() + ")");
+    st.line("Water", "", question.water.label());
+    st.line("Observed forward", "", fixed(question.d_f) + " m, marks " + question.marks.words[FWD]);
+    st.line("Observed aft", "", fixed(question.d_a) + " m, marks " + question.marks.words[AFT]);
+    if (question.d_mp && question.d_ms) {
         st.line("Observed amidships", "",
-                "port " + fixed(*q.d_mp) + " m, starboard " + fixed(*q.d_ms) + " m, marks " + q.marks.words[MID]);
+                "port " + fixed(*question.d_mp) + " m, starboard " + fixed(*question.d_ms) + " m, marks " +
+                    question.marks.words[MID]);
     } else {
-        st.line("Observed amidships", "", fixed(q.d_m) + " m, marks " + q.marks.words[MID]);
+        st.line("Observed amidships", "", fixed(question.d_m) + " m, marks " + question.marks.words[MID]);
     }
-    if (q.summer_displacement) {
-        st.line("Summer displacement", "", fixed(*q.summer_displacement, 0) + " t (salt water)");
+    if (question.summer_displacement) {
+        st.line("Summer displacement", "", fixed(*question.summer_displacement, 0) + " t (salt water)");
     }
-    if (q.lightship) {
-        st.line("Lightship", "", fixed(*q.lightship, 0) + " t");
+    if (question.lightship) {
+        st.line("Lightship", "", fixed(*question.lightship, 0) + " t");
     }
-    for (const auto& [name, weight] : q.deductibles) {
+    for (const auto& [name, weight] : question.deductibles) {
         st.line("  " + name, "", fixed(weight, 1) + " t");
     }
-    set(st, "lbp_m", L);
-    set(st, "water_rd", q.water.rd());
+    set(st, "lbp_m", lbp_m);
+    set(st, "water_rd", question.water.rd());
 }
 
 void SurveySolver::stage_marks()
@@ -222,20 +222,20 @@ void SurveySolver::stage_marks()
     Stage& st = stage("marks", "Distance between the marks and the observed trim",
                       "L_marks = LBP - (fwd marks aft of the FP) + (aft marks aft of the AP);  observed trim = aft - "
                       "fwd");
-    double s_f = q.marks.offset[FWD];
-    double s_a = q.marks.offset[AFT];
-    l_marks = L - s_f + s_a;
-    if (l_marks <= TINY) {
+    double s_f = question.marks.offset[FWD];
+    double s_a = question.marks.offset[AFT];
+    marks_distance_m = lbp_m - s_f + s_a;
+    if (marks_distance_m <= TINY) {
         throw ValueError("the mark positions leave no distance between the forward and aft marks");
     }
-    t_obs = q.d_a - q.d_f;
-    st.line("Distance between the marks", fixed(L, 2) + " " + signed_fixed(-s_f, 2) + " " + signed_fixed(s_a, 2),
-            fixed(l_marks, 2) + " m");
-    st.line("Observed trim = aft - fwd", fixed(q.d_a) + " - " + fixed(q.d_f),
-            signed_fixed(t_obs) + " m (" + direction_words(t_obs) + ")");
-    set(st, "distance_between_marks_m", l_marks);
-    set(st, "observed_trim_m", t_obs);
-    set(st, "observed_trim_cm", t_obs * 100.0);
+    observed_trim_m = question.d_a - question.d_f;
+    st.line("Distance between the marks", fixed(lbp_m, 2) + " " + signed_fixed(-s_f, 2) + " " + signed_fixed(s_a, 2),
+            fixed(marks_distance_m, 2) + " m");
+    st.line("Observed trim = aft - fwd", fixed(question.d_a) + " - " + fixed(question.d_f),
+            signed_fixed(observed_trim_m) + " m (" + direction_words(observed_trim_m) + ")");
+    set(st, "distance_between_marks_m", marks_distance_m);
+    set(st, "observed_trim_m", observed_trim_m);
+    set(st, "observed_trim_cm", observed_trim_m * 100.0);
 }
 
 // The corrected draughts are worked to four decimals; each such result is
@@ -246,72 +246,74 @@ void SurveySolver::stage_perpendiculars()
     Stage& st = stage("perpendiculars", "Draughts at the perpendiculars",
                       "correction = -(distance the marks lie aft of the perpendicular) x observed trim / L_marks; "
                       "marks abaft their perpendicular read deeper when she trims by the stern");
-    double s_f = q.marks.offset[FWD];
-    double s_a = q.marks.offset[AFT];
+    double s_f = question.marks.offset[FWD];
+    double s_a = question.marks.offset[AFT];
     // + 0.0 keeps a mark on its perpendicular from printing a correction of -0.0000.
-    double c_f = -s_f * t_obs / l_marks + 0.0;
-    double c_a = -s_a * t_obs / l_marks + 0.0;
-    d_fp = q.d_f + c_f;
-    d_ap = q.d_a + c_a;
-    t_true = d_ap - d_fp;
-    std::string tail = " x " + signed_fixed(t_obs) + " / " + fixed(l_marks, 2);
+    double c_f = -s_f * observed_trim_m / marks_distance_m + 0.0;
+    double c_a = -s_a * observed_trim_m / marks_distance_m + 0.0;
+    draught_fp_m = question.d_f + c_f;
+    draught_ap_m = question.d_a + c_a;
+    true_trim_m = draught_ap_m - draught_fp_m;
+    std::string tail = " x " + signed_fixed(observed_trim_m) + " / " + fixed(marks_distance_m, 2);
     st.line("Forward correction = -(marks aft of FP) x trim / L_marks", "-(" + signed_fixed(s_f, 2) + ")" + tail,
             signed_to_three(c_f) + " m");
-    st.line("Draught at the FP", fixed(q.d_f) + " " + signed_fixed(c_f, 4), to_three(d_fp) + " m");
+    st.line("Draught at the FP", fixed(question.d_f) + " " + signed_fixed(c_f, 4), to_three(draught_fp_m) + " m");
     st.line("Aft correction = -(marks aft of AP) x trim / L_marks", "-(" + signed_fixed(s_a, 2) + ")" + tail,
             signed_to_three(c_a) + " m");
-    st.line("Draught at the AP", fixed(q.d_a) + " " + signed_fixed(c_a, 4), to_three(d_ap) + " m");
-    st.line("True trim = AP - FP", fixed(d_ap, 4) + " - " + fixed(d_fp, 4),
-            signed_to_three(t_true) + " m (" + direction_words(t_true) + ")");
+    st.line("Draught at the AP", fixed(question.d_a) + " " + signed_fixed(c_a, 4), to_three(draught_ap_m) + " m");
+    st.line("True trim = AP - FP", fixed(draught_ap_m, 4) + " - " + fixed(draught_fp_m, 4),
+            signed_to_three(true_trim_m) + " m (" + direction_words(true_trim_m) + ")");
     st.note("The end corrections use the OBSERVED trim over the distance between the marks; the midship correction, "
             "next, uses the TRUE trim over the LBP.");
     set(st, "correction_fp_m", c_f);
-    set(st, "draught_fp_m", d_fp);
+    set(st, "draught_fp_m", draught_fp_m);
     set(st, "correction_ap_m", c_a);
-    set(st, "draught_ap_m", d_ap);
-    set(st, "true_trim_m", t_true);
-    set(st, "true_trim_cm", t_true * 100.0);
-    st.result("trim_direction", direction_words(t_true));
-    out["trim_direction"] = direction_words(t_true);
+    set(st, "draught_ap_m", draught_ap_m);
+    set(st, "true_trim_m", true_trim_m);
+    set(st, "true_trim_cm", true_trim_m * 100.0);
+    st.result("trim_direction", direction_words(true_trim_m));
+    results::put(out, "trim_direction", Json(direction_words(true_trim_m)));
 }
 
 void SurveySolver::stage_amidships()
 {
     Stage& st = stage("amidships", "Draught at the midship line",
                       "mean of port and starboard;  correction = -(marks aft of midships) x true trim / LBP");
-    if (q.d_mp && q.d_ms) {
-        double mean = (*q.d_mp + *q.d_ms) / 2.0;
-        st.line("Mean of port and starboard", "(" + fixed(*q.d_mp) + " + " + fixed(*q.d_ms) + ") / 2",
+    if (question.d_mp && question.d_ms) {
+        double mean = (*question.d_mp + *question.d_ms) / 2.0;
+        st.line("Mean of port and starboard", "(" + fixed(*question.d_mp) + " + " + fixed(*question.d_ms) + ") / 2",
                 to_three(mean) + " m");
-        if (q.d_m_stated && std::abs(mean - q.d_m) > 0.0005) {
-            st.note("The stated midship draught " + fixed(q.d_m) + " m is used.");
+        if (question.d_m_stated && std::abs(mean - question.d_m) > 0.0005) {
+            st.note("The stated midship draught " + fixed(question.d_m) + " m is used.");
         }
     }
-    double s_m = q.marks.offset[MID];
-    double c_m = -s_m * t_true / L + 0.0;
-    d_mid = q.d_m + c_m;
+    double s_m = question.marks.offset[MID];
+    double c_m = -s_m * true_trim_m / lbp_m + 0.0;
+    draught_amidships_m = question.d_m + c_m;
     st.line("Correction = -(marks aft of midships) x true trim / LBP",
-            "-(" + signed_fixed(s_m, 2) + ") x " + signed_fixed(t_true, 4) + " / " + fixed(L, 2),
+            "-(" + signed_fixed(s_m, 2) + ") x " + signed_fixed(true_trim_m, 4) + " / " + fixed(lbp_m, 2),
             signed_to_three(c_m) + " m");
-    st.line("Draught at amidships", fixed(q.d_m, 4) + " " + signed_fixed(c_m, 4), to_three(d_mid) + " m");
-    set(st, "draught_mid_mean_m", q.d_m);
+    st.line("Draught at amidships", fixed(question.d_m, 4) + " " + signed_fixed(c_m, 4),
+            to_three(draught_amidships_m) + " m");
+    set(st, "draught_mid_mean_m", question.d_m);
     set(st, "correction_mid_m", c_m);
-    set(st, "draught_amidships_m", d_mid);
+    set(st, "draught_amidships_m", draught_amidships_m);
 }
 
 void SurveySolver::stage_mean_of_means()
 {
     Stage& st =
         stage("mean_of_means", "Mean of means (the corrected midship draught)", "d = (d_FP + d_AP + 6 x d_mid) / 8");
-    double d = (d_fp + d_ap + 6.0 * d_mid) / 8.0;
-    entry = docking::entered(d);
+    double d = (draught_fp_m + draught_ap_m + 6.0 * draught_amidships_m) / 8.0;
+    draught_entered_m = docking::entered(d);
     st.line("d = (FP + AP + 6 x mid) / 8",
-            "(" + fixed(d_fp, 4) + " + " + fixed(d_ap, 4) + " + 6 x " + fixed(d_mid, 4) + ") / 8",
-            fixed(d, 5) + " -> " + fixed(entry) + " m");
+            "(" + fixed(draught_fp_m, 4) + " + " + fixed(draught_ap_m, 4) + " + 6 x " + fixed(draught_amidships_m, 4) +
+                ") / 8",
+            fixed(d, 5) + " -> " + fixed(draught_entered_m) + " m");
     st.note("The 6:1:1 weighting allows for hog and sag; it is the draught the table is entered on, as printed to "
             "three decimals, which is what the worksheet does.");
     set(st, "corrected_midship_draught_m", d);
-    set(st, "draught_entered_m", entry);
+    set(st, "draught_entered_m", draught_entered_m);
 }
 
 void SurveySolver::stage_table()
@@ -319,25 +321,25 @@ void SurveySolver::stage_table()
     Stage& st = stage("table", "Enter the book in salt water at the mean of means",
                       "Displacement, TPC and LCF at d;  MCTC at d + 0.5 and d - 0.5 for the second correction");
     Water salt(SALT_WATER_RD);
-    Hydrostatics h = ship->at_draught(entry, salt);
-    st.read(h, "salt water hydrostatics at the mean of means, entered at " + fixed(entry) + " m");
-    w_sw = h.displacement_t;
-    tpc = h.tpc_t_per_cm;
-    lcf = h.lcf_foap_m;
-    st.line("Displacement (salt water column)", "", fixed(w_sw, 1) + " t");
-    st.line("TPC (salt water)", "", fmt(tpc, 3, "t/cm"));
-    st.line("LCF", "", fmt(lcf, 3, "m foap"));
+    Hydrostatics h = ship->at_draught(draught_entered_m, salt);
+    st.read(h, "salt water hydrostatics at the mean of means, entered at " + fixed(draught_entered_m) + " m");
+    displacement_sw_t = h.displacement_t;
+    tpc_sw_t_per_cm = h.tpc_t_per_cm;
+    lcf_foap_m = h.lcf_foap_m;
+    st.line("Displacement (salt water column)", "", fixed(displacement_sw_t, 1) + " t");
+    st.line("TPC (salt water)", "", fmt(tpc_sw_t_per_cm, 3, "t/cm"));
+    st.line("LCF", "", fmt(lcf_foap_m, 3, "m foap"));
     st.note("The corrections are formed in the salt water columns whatever the dock water; the density is applied "
             "once, at the end. Using the dock water TPC here is a named error.");
-    mctc_hi = mctc_at(st, "d + 0.5", entry + 0.5);
-    mctc_lo = mctc_at(st, "d - 0.5", entry - 0.5);
-    set(st, "displacement_sw_t", w_sw);
-    set(st, "tpc_sw_t_per_cm", tpc);
-    set(st, "lcf_foap_m", lcf);
+    mctc_upper_tm_per_cm = mctc_at(st, "d + 0.5", draught_entered_m + 0.5);
+    mctc_lower_tm_per_cm = mctc_at(st, "d - 0.5", draught_entered_m - 0.5);
+    set(st, "displacement_sw_t", displacement_sw_t);
+    set(st, "tpc_sw_t_per_cm", tpc_sw_t_per_cm);
+    set(st, "lcf_foap_m", lcf_foap_m);
     set(st, "volume_m3", h.volume_m3);
     set(st, "mctc_tm_per_cm", h.mctc_tm_per_cm);
-    set(st, "mctc2_tm_per_cm", mctc_hi);
-    set(st, "mctc1_tm_per_cm", mctc_lo);
+    set(st, "mctc2_tm_per_cm", mctc_upper_tm_per_cm);
+    set(st, "mctc1_tm_per_cm", mctc_lower_tm_per_cm);
 }
 
 std::optional<double> SurveySolver::mctc_at(Stage& st, const std::string& label, double draught)
@@ -359,30 +361,31 @@ void SurveySolver::stage_first()
     Stage& st = stage("first", "First trim correction (the layer correction)",
                       "first = true trim_cm x TPC x (LBP/2 - LCF) / LBP,  positive when the LCF lies toward the deeper "
                       "end");
-    if (!tpc || !lcf) {
+    if (!tpc_sw_t_per_cm || !lcf_foap_m) {
         st.skip("TPC and LCF are both needed.");
         return;
     }
-    double arm = L / 2.0 - *lcf;
-    double t_cm = t_true * 100.0;
-    first = t_cm * *tpc * arm / L;
+    double arm = lbp_m / 2.0 - *lcf_foap_m;
+    double t_cm = true_trim_m * 100.0;
+    first_correction_t = t_cm * *tpc_sw_t_per_cm * arm / lbp_m;
     bool abaft = arm > 0;
-    st.line("LBP/2 - LCF", fixed(L / 2.0) + " - " + fixed(*lcf),
+    st.line("LBP/2 - LCF", fixed(lbp_m / 2.0) + " - " + fixed(*lcf_foap_m),
             signed_fixed(arm) + (abaft ? " m (LCF abaft midships)" : " m (LCF forward of midships)"));
     st.line("first = trim_cm x TPC x (LBP/2 - LCF) / LBP",
-            signed_fixed(t_cm, 2) + " x " + fixed(*tpc) + " x " + signed_fixed(arm) + " / " + fixed(L, 2),
-            signed_fixed(*first, 2) + " t");
-    std::string sign = *first >= 0 ? "add" : "subtract";
-    bool deeper = (t_true > 0) == (arm > 0);
+            signed_fixed(t_cm, 2) + " x " + fixed(*tpc_sw_t_per_cm) + " x " + signed_fixed(arm) + " / " +
+                fixed(lbp_m, 2),
+            signed_fixed(*first_correction_t, 2) + " t");
+    std::string sign = *first_correction_t >= 0 ? "add" : "subtract";
+    bool deeper = (true_trim_m > 0) == (arm > 0);
     st.line("Sign", "",
             sign + ": the centre of flotation lies toward the " + (deeper ? "deeper" : "shallower") + " end (trim " +
-                direction_words(t_true) + ", LCF " + (abaft ? "abaft" : "forward of") + " midships)");
+                direction_words(true_trim_m) + ", LCF " + (abaft ? "abaft" : "forward of") + " midships)");
     st.note("The worksheet prints the formula without its sign. The correction is ADDED when the LCF is on the same "
             "side of midships as the deeper end. On Ship A the LCF crosses midships near 5.6 m, so it must be "
             "computed, never assumed.");
-    set(st, "first_trim_correction_t", first);
+    set(st, "first_trim_correction_t", first_correction_t);
     st.result("first_trim_correction_sign", sign);
-    out["first_trim_correction_sign"] = sign;
+    results::put(out, "first_trim_correction_sign", Json(sign));
     set(st, "lcf_arm_m", arm);
 }
 
@@ -390,40 +393,42 @@ void SurveySolver::stage_second()
 {
     Stage& st = stage("second", "Second trim correction (Nemoto)",
                       "second = 50 x trim_m^2 x (MCTC at d + 0.5 - MCTC at d - 0.5) / LBP,  always added");
-    if (!mctc_hi || !mctc_lo) {
+    if (!mctc_upper_tm_per_cm || !mctc_lower_tm_per_cm) {
         st.skip("The MCTC pair half a metre either side of the draught is not available.");
         return;
     }
-    double dm = *mctc_hi - *mctc_lo;
-    second = 50.0 * t_true * t_true * dm / L;
-    st.line("MCTC difference", fixed(*mctc_hi) + " - " + fixed(*mctc_lo), signed_fixed(dm) + " t m/cm per metre");
+    double dm = *mctc_upper_tm_per_cm - *mctc_lower_tm_per_cm;
+    second_correction_t = 50.0 * true_trim_m * true_trim_m * dm / lbp_m;
+    st.line("MCTC difference", fixed(*mctc_upper_tm_per_cm) + " - " + fixed(*mctc_lower_tm_per_cm),
+            signed_fixed(dm) + " t m/cm per metre");
     st.line("second = 50 x trim^2 x dMCTC / LBP",
-            "50 x " + fixed(t_true, 4) + "^2 x " + signed_fixed(dm) + " / " + fixed(L, 2),
-            signed_fixed(*second, 2) + " t");
+            "50 x " + fixed(true_trim_m, 4) + "^2 x " + signed_fixed(dm) + " / " + fixed(lbp_m, 2),
+            signed_fixed(*second_correction_t, 2) + " t");
     st.note("The rate of change of MCTC with draught is what this corrects for; it is added whichever way she trims.");
-    set(st, "second_trim_correction_t", second);
+    set(st, "second_trim_correction_t", second_correction_t);
 }
 
 void SurveySolver::stage_displacement()
 {
     Stage& st = stage("displacement", "Corrected displacement, then the dock water",
                       "W_sw corrected = table + first + second;  W_dw = W_sw x rho / 1.025");
-    double corrected = w_sw + first.value_or(0.0) + second.value_or(0.0);
+    double corrected = displacement_sw_t + first_correction_t.value_or(0.0) + second_correction_t.value_or(0.0);
     st.line("Corrected salt water displacement",
-            fixed(w_sw, 1) + " " + signed_fixed(first.value_or(0.0), 2) + " " + signed_fixed(second.value_or(0.0), 2),
+            fixed(displacement_sw_t, 1) + " " + signed_fixed(first_correction_t.value_or(0.0), 2) + " " +
+                signed_fixed(second_correction_t.value_or(0.0), 2),
             fixed(corrected, 1) + " t");
-    double rho = q.water.rd();
-    W = corrected * rho / SALT_WATER_RD;
-    if (q.water.kind() == "salt") {
+    double rho = question.water.rd();
+    displacement_dw_t = corrected * rho / SALT_WATER_RD;
+    if (question.water.kind() == "salt") {
         st.line("Water", "", "salt water; no density correction");
     } else {
         st.line("W in the dock water = W_sw x rho / 1.025", fixed(corrected, 1) + " x " + fixed(rho) + " / 1.025",
-                fixed(W, 1) + " t");
+                fixed(displacement_dw_t, 1) + " t");
         st.note("The density is applied after both trim corrections, never before.");
     }
     set(st, "corrected_displacement_sw_t", corrected);
-    set(st, "displacement_dw_t", W);
-    set(st, "displacement_t", W);
+    set(st, "displacement_dw_t", displacement_dw_t);
+    set(st, "displacement_t", displacement_dw_t);
 }
 
 void SurveySolver::stage_cargo()
@@ -432,18 +437,18 @@ void SurveySolver::stage_cargo()
                       "cargo to load = summer displacement - present displacement;  cargo on board = displacement - "
                       "lightship - deductibles",
                       true);
-    if (q.summer_displacement) {
-        double cargo = *q.summer_displacement - W;
-        st.line("Cargo to load to the summer displacement", fixed(*q.summer_displacement, 0) + " - " + fixed(W, 1),
-                fixed(cargo, 1) + " t");
+    if (question.summer_displacement) {
+        double cargo = *question.summer_displacement - displacement_dw_t;
+        st.line("Cargo to load to the summer displacement",
+                fixed(*question.summer_displacement, 0) + " - " + fixed(displacement_dw_t, 1), fixed(cargo, 1) + " t");
         st.note("The summer displacement stays the salt water figure and the present displacement is the one in the "
                 "dock water: the dock water allowance puts exactly the summer weight in her at the summer mark plus "
                 "DWA.");
         set(st, "cargo_to_load_t", cargo);
-        set(st, "summer_displacement_t", q.summer_displacement);
+        set(st, "summer_displacement_t", question.summer_displacement);
     }
-    std::optional<double> light = q.lightship;
-    if (!light && !q.deductibles.empty()) {
+    std::optional<double> light = question.lightship;
+    if (!light && !question.deductibles.empty()) {
         light = ship->light_displacement_t();
         if (light) {
             st.note("Lightship " + fixed(*light, 0) + " t taken from the book.");
@@ -454,14 +459,15 @@ void SurveySolver::stage_cargo()
     }
     double total = 0.0;
     std::string parts;
-    for (const auto& [name, weight] : q.deductibles) {
+    for (const auto& [name, weight] : question.deductibles) {
         total += weight;
         parts += (parts.empty() ? "" : " + ") + fixed(weight, 1);
     }
-    double on_board = W - *light - total;
+    double on_board = displacement_dw_t - *light - total;
     st.line("Deductibles", parts.empty() ? "none" : parts, fixed(total, 1) + " t");
     st.line("Cargo on board = W - lightship - deductibles",
-            fixed(W, 1) + " - " + fixed(*light, 0) + " - " + fixed(total, 1), fixed(on_board, 1) + " t");
+            fixed(displacement_dw_t, 1) + " - " + fixed(*light, 0) + " - " + fixed(total, 1),
+            fixed(on_board, 1) + " t");
     set(st, "cargo_on_board_t", on_board);
     set(st, "deductibles_t", total);
     set(st, "lightship_t", light);
@@ -470,10 +476,10 @@ void SurveySolver::stage_cargo()
 Json SurveySolver::results()
 {
     Json res = out;
-    docking::publish_aliases(res, SURVEY_ALIASES);
+    results::publish_aliases(res, SURVEY_ALIASES);
     res["problem"] = docking::SURVEY_ID;
     res["programme"] = "draught survey";
-    res["_working"] = std::move(w).to_list();
+    res["_working"] = std::move(working).to_list();
     return res;
 }
 

@@ -68,28 +68,30 @@ private:
     void stage_cargo();
     Json results();
 
-    SurveyQuestion q;
+    SurveyQuestion question;
     std::optional<Ship> ship;
-    double L = 0.0;
-    Working w;
-    int n = 0;
+    double lbp_m = 0.0;
+    Working working;
+    int stage_count = 0;
     Json out = Json::object();
 
-    double l_marks = 0.0;
-    double t_obs = 0.0;
-    double d_fp = 0.0;
-    double d_ap = 0.0;
-    double t_true = 0.0;
-    double d_mid = 0.0;
-    double entry = 0.0;
-    double w_sw = 0.0;
-    std::optional<double> tpc;
-    std::optional<double> lcf;
-    std::optional<double> mctc_hi;
-    std::optional<double> mctc_lo;
-    std::optional<double> first;
-    std::optional<double> second;
-    double W = 0.0;
+    double marks_distance_m = 0.0;
+    double observed_trim_m = 0.0;
+    double draught_fp_m = 0.0;
+    double draught_ap_m = 0.0;
+    double true_trim_m = 0.0;
+    double draught_amidships_m = 0.0;
+    double draught_entered_m = 0.0;
+    double displacement_sw_t = 0.0;
+    std::optional<double> tpc_sw_t_per_cm;
+    std::optional<double> lcf_foap_m;
+    /// MCTC half a metre above and below the draught entered.
+    std::optional<double> mctc_upper_tm_per_cm;
+    std::optional<double> mctc_lower_tm_per_cm;
+    std::optional<double> first_correction_t;
+    std::optional<double> second_correction_t;
+    /// The corrected displacement in the water she floats in.
+    double displacement_dw_t = 0.0;
 };
 
 } // namespace stability::problems::survey
