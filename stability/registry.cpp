@@ -1,7 +1,13 @@
+// The registry above the solver units: their fixed table, the loading of
+// them in MODULES order, and solve(), the engine's entry, with the screens
+// run around a solver. The solvers themselves are kept in the core's table
+// (registration.h), which the units register into from below.
+
 #include "stability/registry.h"
 
 #include "stability/errors.h"
 #include "stability/given.h"
+#include "stability/registration.h"
 #include "stability/problems/units.h"
 #include "stability/ship.h"
 
@@ -21,8 +27,6 @@ struct Registry {
     std::vector<detail::Unit> units;
     std::vector<std::string> modules;
     bool loaded = false;
-    std::map<std::string, Solver> solvers;
-    std::set<std::string> implemented;
     std::vector<std::string> loaded_units;
     std::vector<std::pair<std::string, std::string>> failed;
     std::vector<std::string> undeclared;
@@ -44,12 +48,6 @@ void default_warning(const std::string& text)
 std::vector<std::string> declared_modules()
 {
     return {MODULES.begin(), MODULES.end()};
-}
-
-std::function<void(const std::string&)>& registration_listener()
-{
-    static std::function<void(const std::string&)> listener;
-    return listener;
 }
 
 Registry& registry()
@@ -137,16 +135,6 @@ void load_one(const std::string& name)
 
 }  // namespace
 
-void register_solver(const std::string& problem_id, Solver solver)
-{
-    auto& r = registry();
-    r.solvers[problem_id] = std::move(solver);
-    r.implemented.insert(problem_id);
-    if (const auto& listener = registration_listener()) {
-        listener(problem_id);
-    }
-}
-
 void load_units()
 {
     auto& r = registry();
@@ -173,15 +161,14 @@ void load_units()
 Json solve(const std::string& problem_id, const Json& given)
 {
     load_units();
-    auto& r = registry();
-    auto it = r.solvers.find(problem_id);
-    if (it == r.solvers.end()) {
+    const Solver* solver = detail::find_solver(problem_id);
+    if (!solver) {
         throw NotImplementedError("no solver for " + problem_id);
     }
     given::check_depth(given);
     given::Screened screened = given::reshape_weights(given);
     const Json& question = screened.given ? *screened.given : given;
-    Json results = it->second(question);
+    Json results = (*solver)(question);
     // A solver's own refusal of a figure comes first, in its own words;
     // what it let through is screened after.
     std::optional<double> lbp = given::stated_lbp(question);
@@ -198,7 +185,7 @@ Json solve(const std::string& problem_id, const Json& given)
 const std::set<std::string>& IMPLEMENTED()
 {
     load_units();
-    return registry().implemented;
+    return detail::registered_ids();
 }
 
 const std::vector<std::string>& LOADED()
@@ -246,16 +233,12 @@ void reset_registry(std::vector<Unit> units, std::vector<std::string> modules)
     WarningSink sink = r.sink;
     r = Registry{std::move(units), std::move(modules)};
     r.sink = std::move(sink);
+    forget_solvers();
 }
 
 void reset_registry()
 {
     reset_registry(build_units(), declared_modules());
-}
-
-void set_registration_listener(std::function<void(const std::string& problem_id)> listener)
-{
-    registration_listener() = std::move(listener);
 }
 
 }  // namespace detail
