@@ -3,6 +3,7 @@
 #include "stability/errors.h"
 #include "stability/numfmt.h"
 
+#include <array>
 #include <cmath>
 
 namespace stability::given {
@@ -683,6 +684,13 @@ std::optional<std::string> over_capacity_note(double capacity_m3, double rd, dou
            (drawn ? "the tank is slack either way)" : "the weight is worked as stated)");
 }
 
+void check_depth(const Json& given)
+{
+    if (nesting_depth(given) > MAX_JSON_DEPTH) {
+        throw ValueError("the question's figures are nested too deeply to read (more than 64 levels)");
+    }
+}
+
 void check_results(const Json& results)
 {
     if (!results.is_object()) {
@@ -715,6 +723,48 @@ void check_results(const Json& results)
                 if (is_non_finite(value)) {
                     refuse_result("The result " + key + " of " + stage_name(stage));
                 }
+            }
+        }
+    }
+}
+
+void refuse_impossible_results(const Json& results)
+{
+    if (!results.is_object()) {
+        return;
+    }
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> FINAL_DRAUGHTS{{
+        {"draught_fwd_final_m", "forward"},
+        {"draught_aft_final_m", "aft"},
+        {"draught_final_m", "at her mean"},
+        {"final_draught_m", "at her mean"},
+        {"draught_mean_final_m", "at her mean"},
+        {"final_draught_even_keel_m", "on an even keel"},
+    }};
+    for (const auto& [name, end] : FINAL_DRAUGHTS) {
+        auto found = results.find(std::string(name));
+        if (found == results.end()) {
+            continue;
+        }
+        if (auto draught = number(*found); draught && *draught <= 0.0) {
+            throw ValueError("the final draught " + std::string(end) + " works out at " + sentence_figure(*draught, 3) +
+                             " m, at or below zero: she cannot float so, so the question's figures cannot all be "
+                             "right");
+        }
+    }
+}
+
+void add_screen_notes(Json& results, const std::vector<std::string>& notes)
+{
+    if (!notes.empty() && results.is_object()) {
+        auto stages = results.find("_working");
+        if (stages != results.end() && stages->is_array() && !stages->empty() && stages->front().is_object()) {
+            Json& stage_notes = stages->front()["notes"];
+            if (!stage_notes.is_array()) {
+                stage_notes = Json::array();
+            }
+            for (const auto& note : notes) {
+                stage_notes.push_back(note);
             }
         }
     }

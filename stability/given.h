@@ -116,10 +116,25 @@ Screened reshape_weights(const Json& given);
 /// ship can have.
 void check_figures(const Json& given, std::optional<double> lbp_m);
 
+/// Refuses, with ValueError "the question's figures are nested too deeply to
+/// read (more than 64 levels)", a question whose lists and mappings nest
+/// deeper than MAX_JSON_DEPTH; measured before anything copies it, as copying
+/// a value recurses once per level.
+void check_depth(const Json& given);
+
 /// Refuses, with ArithmeticError naming the stage, a solve whose results or
 /// stage lines hold a figure that is not finite: a result that is nan or
 /// infinite, or a line whose expression or result prints "nan" or "inf".
 void check_results(const Json& results);
+
+/// Refuses, with ValueError, a solve whose final draught (forward, aft, mean
+/// or on an even keel) works out at or below zero: the stated figures cannot
+/// all be true.
+void refuse_impossible_results(const Json& results);
+
+/// Adds screen()'s notes on a reshaped question to the notes of the first
+/// stage of the results' working (when the results have one).
+void add_screen_notes(Json& results, const std::vector<std::string>& notes);
 
 /// The note on a tank asked to hold more than its capacity, the same in
 /// every unit: "the tank holds {capacity:g} m3 x {rd:.2f} = {holds:.1f} t and

@@ -1,10 +1,15 @@
+// The registry above the solver units: their fixed table, the loading of
+// them in MODULES order, and solve(), the engine's entry, with the screens
+// run around a solver. The solvers themselves are kept in the core's table
+// (registration.h), which the units register into from below.
+
 #include "stability/registry.h"
 
 #include "stability/errors.h"
 #include "stability/given.h"
-#include "stability/numfmt.h"
-#include "stability/tables/store.h"
+#include "stability/registration.h"
 #include "stability/problems/units.h"
+#include "stability/ship.h"
 
 #include <algorithm>
 #include <array>
@@ -22,8 +27,6 @@ struct Registry {
     std::vector<detail::Unit> units;
     std::vector<std::string> modules;
     bool loaded = false;
-    std::map<std::string, Solver> solvers;
-    std::set<std::string> implemented;
     std::vector<std::string> loaded_units;
     std::vector<std::pair<std::string, std::string>> failed;
     std::vector<std::string> undeclared;
@@ -45,12 +48,6 @@ void default_warning(const std::string& text)
 std::vector<std::string> declared_modules()
 {
     return {MODULES.begin(), MODULES.end()};
-}
-
-std::function<void(const std::string&)>& registration_listener()
-{
-    static std::function<void(const std::string&)> listener;
-    return listener;
 }
 
 Registry& registry()
@@ -120,70 +117,6 @@ std::optional<std::string> bring_up(const std::string& name)
     return std::nullopt;
 }
 
-// The LBP of the book a question names, when it names one and the book
-// prints it; nothing otherwise (the lever checks are then skipped).
-std::optional<double> book_lbp(const Json& given)
-{
-    for (const char* name : {"ship", "book", "vessel"}) {
-        const Json& key = given::value_of(given, name);
-        if (!key.is_string()) {
-            continue;
-        }
-        try {
-            const Book& book = store().book(key.get<std::string>());
-            if (book.key == "oow") {
-                return std::nullopt;
-            }
-            const auto table = book.table("principal_dimensions");
-            const std::size_t item = table->column_index("item");
-            const std::size_t value = table->column_index("value");
-            if (item == Table::npos || value == Table::npos) {
-                return std::nullopt;
-            }
-            std::optional<double> lbp;
-            for (const auto& row : table->rows()) {
-                const auto* text = std::get_if<std::string>(&row[item]);
-                const auto* figure = std::get_if<double>(&row[value]);
-                if (text && figure && given::lower(given::trimmed(*text)) == "lbp") {
-                    lbp = *figure;
-                }
-            }
-            return lbp;
-        } catch (const std::exception&) {
-            // The solver meets the same book and reports what is wrong with it.
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
-// A final draught at or below zero: the stated figures cannot all be true.
-void refuse_impossible_results(const Json& results)
-{
-    if (!results.is_object()) {
-        return;
-    }
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> FINAL_DRAUGHTS{{
-        {"draught_fwd_final_m", "forward"},
-        {"draught_aft_final_m", "aft"},
-        {"draught_final_m", "at her mean"},
-        {"final_draught_m", "at her mean"},
-        {"draught_mean_final_m", "at her mean"},
-        {"final_draught_even_keel_m", "on an even keel"},
-    }};
-    for (const auto& [name, end] : FINAL_DRAUGHTS) {
-        auto found = results.find(std::string(name));
-        if (found == results.end()) {
-            continue;
-        }
-        if (auto draught = given::number(*found); draught && *draught <= 0.0) {
-            throw ValueError("the final draught " + std::string(end) + " works out at " + sentence_figure(*draught, 3) +
-                             " m, at or below zero: she cannot float so, so the question's figures cannot all be "
-                             "right");
-        }
-    }
-}
-
 void load_one(const std::string& name)
 {
     auto& r = registry();
@@ -201,16 +134,6 @@ void load_one(const std::string& name)
 }
 
 }  // namespace
-
-void register_solver(const std::string& problem_id, Solver solver)
-{
-    auto& r = registry();
-    r.solvers[problem_id] = std::move(solver);
-    r.implemented.insert(problem_id);
-    if (const auto& listener = registration_listener()) {
-        listener(problem_id);
-    }
-}
 
 void load_units()
 {
@@ -238,19 +161,14 @@ void load_units()
 Json solve(const std::string& problem_id, const Json& given)
 {
     load_units();
-    auto& r = registry();
-    auto it = r.solvers.find(problem_id);
-    if (it == r.solvers.end()) {
+    const Solver* solver = detail::find_solver(problem_id);
+    if (!solver) {
         throw NotImplementedError("no solver for " + problem_id);
     }
-    // Measured before any solver copies it: copying a value recurses once
-    // per level.
-    if (nesting_depth(given) > MAX_JSON_DEPTH) {
-        throw ValueError("the question's figures are nested too deeply to read (more than 64 levels)");
-    }
+    given::check_depth(given);
     given::Screened screened = given::reshape_weights(given);
     const Json& question = screened.given ? *screened.given : given;
-    Json results = it->second(question);
+    Json results = (*solver)(question);
     // A solver's own refusal of a figure comes first, in its own words;
     // what it let through is screened after.
     std::optional<double> lbp = given::stated_lbp(question);
@@ -259,26 +177,15 @@ Json solve(const std::string& problem_id, const Json& given)
     }
     given::check_figures(question, lbp);
     given::check_results(results);
-    refuse_impossible_results(results);
-    if (!screened.notes.empty() && results.is_object()) {
-        auto stages = results.find("_working");
-        if (stages != results.end() && stages->is_array() && !stages->empty() && stages->front().is_object()) {
-            Json& notes = stages->front()["notes"];
-            if (!notes.is_array()) {
-                notes = Json::array();
-            }
-            for (const auto& note : screened.notes) {
-                notes.push_back(note);
-            }
-        }
-    }
+    given::refuse_impossible_results(results);
+    given::add_screen_notes(results, screened.notes);
     return results;
 }
 
 const std::set<std::string>& IMPLEMENTED()
 {
     load_units();
-    return registry().implemented;
+    return detail::registered_ids();
 }
 
 const std::vector<std::string>& LOADED()
@@ -326,16 +233,12 @@ void reset_registry(std::vector<Unit> units, std::vector<std::string> modules)
     WarningSink sink = r.sink;
     r = Registry{std::move(units), std::move(modules)};
     r.sink = std::move(sink);
+    forget_solvers();
 }
 
 void reset_registry()
 {
     reset_registry(build_units(), declared_modules());
-}
-
-void set_registration_listener(std::function<void(const std::string& problem_id)> listener)
-{
-    registration_listener() = std::move(listener);
 }
 
 }  // namespace detail

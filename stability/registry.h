@@ -8,6 +8,10 @@
 // first time the registry is touched. A unit that fails to load is entered
 // in FAILED ("Kind: message") and its problem ids stay out of IMPLEMENTED;
 // a unit that builds on a failed one fails with it; every other unit works.
+//
+// register_solver() and the registration listener belong to the core
+// (registration.cpp), below the units that call them; the unit table,
+// loading, the lists and solve() sit above the units (registry.cpp).
 
 #include "stability/json.h"
 

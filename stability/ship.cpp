@@ -440,6 +440,41 @@ std::string Ship::text() const
            m_hydrostatics->name();
 }
 
+std::optional<double> book_lbp(const Json& given)
+{
+    for (const char* name : {"ship", "book", "vessel"}) {
+        const Json& key = given::value_of(given, name);
+        if (!key.is_string()) {
+            continue;
+        }
+        try {
+            const Book& book = store().book(key.get<std::string>());
+            if (book.key == "oow") {
+                return std::nullopt;
+            }
+            const auto table = book.table("principal_dimensions");
+            const std::size_t item = table->column_index("item");
+            const std::size_t value = table->column_index("value");
+            if (item == Table::npos || value == Table::npos) {
+                return std::nullopt;
+            }
+            std::optional<double> lbp;
+            for (const auto& row : table->rows()) {
+                const auto* text = std::get_if<std::string>(&row[item]);
+                const auto* figure = std::get_if<double>(&row[value]);
+                if (text && figure && given::lower(given::trimmed(*text)) == "lbp") {
+                    lbp = *figure;
+                }
+            }
+            return lbp;
+        } catch (const std::exception&) {
+            // The solver meets the same book and reports what is wrong with it.
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 // ---------------------------------------------------------------------------
 // Weights
 

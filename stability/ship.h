@@ -216,6 +216,13 @@ private:
     std::vector<std::string> m_notes;
 };
 
+/// The LBP printed in the principal dimensions of the book a question names
+/// (under `ship`, `book` or `vessel`, the first that holds a text), so that
+/// the question's levers can be screened against it; nothing when it names
+/// no book, names "oow" or a book that does not print its LBP, and nothing
+/// for any fault of the book (the solver meets the same book and reports it).
+std::optional<double> book_lbp(const Json& given);
+
 // ---------------------------------------------------------------------------
 // Weights and moments
 

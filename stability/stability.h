@@ -1,12 +1,16 @@
 #pragma once
-// The engine's public surface: include this one header.
+// The engine's public surface: include this one header. The entry and the
+// registry of solver units, the errors whose messages are the user's
+// sentences, the figures and readers every solver shares (given, numfmt,
+// results, the ship model, the stage record) and the printed tables. A
+// unit's own header is not part of it: the units are reached through solve().
 
 #include "stability/errors.h"
 #include "stability/given.h"
 #include "stability/json.h"
 #include "stability/numfmt.h"
-#include "stability/problems/docking_survey/docking_survey.h"
 #include "stability/registry.h"
+#include "stability/results.h"
 #include "stability/ship.h"
 #include "stability/tables/store.h"
 #include "stability/tables/table.h"

@@ -18,22 +18,6 @@ using detail::printed;
 
 namespace {
 
-// One column a lookup works: a printed numeric column or a derived one, and
-// what the lookup makes of it.
-struct Worked {
-    std::string_view name;                   // the table's column or the DERIVED name
-    std::size_t index = Table::npos;         // the printed column, or a derived one's base
-    const DerivedColumn* derived = nullptr;  // for a derived column
-    std::size_t base = Table::npos;          // position of its base among the worked columns
-    int decimals = 3;
-    bool requested = false;
-    bool chain = false;  // in the entry chain
-    std::optional<double> exact;
-    std::optional<double> rounded;
-    std::optional<double> difference;
-    std::optional<double> increment;
-};
-
 std::string replace_all(std::string text, std::string_view from, const std::string& to)
 {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -112,6 +96,22 @@ Lookup Table::interpolate(std::string_view argument, std::optional<double> value
     return interpolate(argument, *value, columns, water_rd);
 }
 
+// One column a lookup works: a printed numeric column or a derived one, and
+// what the lookup makes of it.
+struct Table::Worked {
+    std::string_view name;                   // the table's column or the DERIVED name
+    std::size_t index = Table::npos;         // the printed column, or a derived one's base
+    const DerivedColumn* derived = nullptr;  // for a derived column
+    std::size_t base = Table::npos;          // position of its base among the worked columns
+    int decimals = 3;
+    bool requested = false;
+    bool chain = false;  // in the entry chain
+    std::optional<double> exact;
+    std::optional<double> rounded;
+    std::optional<double> difference;
+    std::optional<double> increment;
+};
+
 Lookup Table::interpolate(std::string_view argument, double value, const std::vector<std::string>& columns,
                           std::optional<double> water_rd) const
 {
@@ -123,8 +123,6 @@ Lookup Table::interpolate(std::string_view argument, double value, const std::ve
         throw TableError(m_name + ": water_rd " + shortest(*water_rd) + " is not a relative density");
     }
     const std::string entry = resolve_column(argument);
-    const std::size_t entry_index = column_index(entry);
-    const int d_entry = decimals_of(entry);
 
     Lookup lookup;
     lookup.table = m_name;
@@ -135,9 +133,46 @@ Lookup Table::interpolate(std::string_view argument, double value, const std::ve
     if (!lookup.source) {
         lookup.source = std::make_shared<const Table>(*this);
     }
-    auto& steps = lookup.steps;
 
     // 4: the entry lines.
+    entry_lines(lookup);
+
+    // 5: the bracketing rows.
+    const Bracket found = bracket(entry, value, water_rd);
+    lookup.on_printed_row = found.on_printed_row;
+    lookup.lower = row_values(found.lower, water_rd);
+    lookup.upper = row_values(found.upper, water_rd);
+
+    // 6: the requested columns.
+    request_columns(lookup, columns);
+
+    std::vector<Worked> worked = worked_columns(lookup);
+    std::vector<std::string> blank_warnings;
+    if (found.on_printed_row) {
+        // 7: read direct.
+        read_direct(lookup, found, worked);
+    } else {
+        // 8: interpolate between the two rows.
+        blank_warnings = interpolate_rows(lookup, found, worked);
+    }
+
+    // 9: the examiner's rounded view.
+    rounded_view(lookup, worked);
+    keep_worked(lookup, worked);
+
+    // 10-11: errata of the rows read, then every warning as a line.
+    lookup_warnings(lookup, found, !columns.empty(), std::move(blank_warnings));
+    return lookup;
+}
+
+void Table::entry_lines(Lookup& lookup) const
+{
+    const std::string& entry = lookup.entry_column;
+    const double value = lookup.entry_value;
+    const std::optional<double> water_rd = lookup.water_rd;
+    const std::size_t entry_index = column_index(entry);
+    const int d_entry = decimals_of(entry);
+    auto& steps = lookup.steps;
     lookup.entry_chain.set(entry, value);
     if (entry_index != npos) {
         steps.push_back({"Enter " + m_name + " on " + entry + " = " + fixed_text(value, d_entry), "", ""});
@@ -166,14 +201,12 @@ Lookup Table::interpolate(std::string_view argument, double value, const std::ve
         steps.push_back({"Enter " + m_name + " on " + base_column + " = " + fixed_text(base, d + 1), "",
                          "(the " + entry + " column of each row is " + std::string(derived.formula) + ")"});
     }
+}
 
-    // 5: the bracketing rows.
-    const Bracket found = bracket(entry, value, water_rd);
-    lookup.on_printed_row = found.on_printed_row;
-    lookup.lower = row_values(found.lower, water_rd);
-    lookup.upper = row_values(found.upper, water_rd);
-
-    // 6: the requested columns.
+void Table::request_columns(Lookup& lookup, const std::vector<std::string>& columns) const
+{
+    const std::string& entry = lookup.entry_column;
+    const std::optional<double> water_rd = lookup.water_rd;
     std::vector<std::string>& requested = lookup.columns;
     if (columns.empty()) {
         for (const auto& column : m_numeric) {
@@ -209,8 +242,22 @@ Lookup Table::interpolate(std::string_view argument, double value, const std::ve
             }
         }
     }
+}
 
-    // The worked columns: printed numeric ones, then the derivable ones.
+// A worked column's value in a row: the printed cell, or the derived value.
+std::optional<double> Table::worked_value(std::size_t row, const Worked& w, double rd) const
+{
+    const auto number = cell_number(m_rows[row][w.index]);
+    if (!w.derived || !number) {
+        return number;
+    }
+    return w.derived->forward(*number, rd);
+}
+
+// The worked columns: printed numeric ones, then the derivable ones.
+std::vector<Table::Worked> Table::worked_columns(const Lookup& lookup) const
+{
+    const std::optional<double> water_rd = lookup.water_rd;
     std::vector<Worked> worked;
     worked.reserve(m_numeric.size() + m_derivable.size());
     for (const auto& column : m_numeric) {
@@ -236,77 +283,97 @@ Lookup Table::interpolate(std::string_view argument, double value, const std::ve
         }
         worked.push_back(w);
     }
-    const double rd = water_rd.value_or(FRESH_WATER_RD);
-    // A worked column's value in a row: the printed cell, or the derived value.
-    auto value_at = [&](std::size_t row, const Worked& w) -> std::optional<double> {
-        const auto number = cell_number(m_rows[row][w.index]);
-        if (!w.derived || !number) {
-            return number;
-        }
-        return w.derived->forward(*number, rd);
-    };
     for (auto& w : worked) {
-        w.requested = std::find(requested.begin(), requested.end(), w.name) != requested.end();
+        w.requested = std::find(lookup.columns.begin(), lookup.columns.end(), w.name) != lookup.columns.end();
         w.chain = lookup.entry_chain.contains(w.name);
     }
+    return worked;
+}
 
-    std::vector<std::string> blank_warnings;
-    if (found.on_printed_row) {
-        // 7: read direct.
-        lookup.fraction = 0.0;
-        steps.push_back({entry + " = " + printed(value, d_entry) + " is a printed row; read direct, no interpolation",
-                         "", ""});
-        for (auto& w : worked) {
-            w.exact = value_at(found.lower, w);
-            w.difference = 0.0;
-            w.increment = 0.0;
-            if (w.requested && !w.derived) {
-                steps.push_back({"  " + std::string(w.name), "", w.exact ? printed(*w.exact, w.decimals) : "-"});
-            }
-        }
-    } else {
-        // 8: interpolate between the two rows.
-        const double low = *cell_number(*lookup.lower.find(entry));
-        const double high = *cell_number(*lookup.upper.find(entry));
-        const double f = checked_div(value - low, high - low);
-        lookup.fraction = f;
-        const int d = d_entry;
-        const bool derived_entry = entry_index == npos;
-        steps.push_back({"Bracketing rows (by " + entry + ")", "", ""});
-        steps.push_back({"  lower: " + row_text(m_columns, m_column_decimals, lookup.lower, entry, d_entry, derived_entry), "", ""});
-        steps.push_back({"  upper: " + row_text(m_columns, m_column_decimals, lookup.upper, entry, d_entry, derived_entry), "", ""});
-        steps.push_back({"Fraction f = (value - lower) / (upper - lower)",
-                         "(" + fixed_text(value, d) + " - " + fixed_text(low, d) + ") / (" + fixed_text(high, d) + " - " +
-                             fixed_text(low, d) + ") = " + fixed_text(value - low, d) + " / " + fixed_text(high - low, d),
-                         fixed_text(f, 6) + "   (1 - f = " + fixed_text(1.0 - f, 6) + " from the upper row)"});
-        for (auto& w : worked) {
-            const auto a = value_at(found.lower, w);
-            const auto b = value_at(found.upper, w);
-            if (!a || !b) {
-                if (w.requested) {
-                    blank_warnings.push_back(m_name + ": " + std::string(w.name) +
-                                             " is blank in a bracketing row; no value can be interpolated");
-                    steps.push_back({"  " + std::string(w.name) + ": blank in a bracketing row", "", "-"});
-                }
-                continue;
-            }
-            w.difference = require_finite(*b - *a, "the difference between the bracketing rows");
-            w.increment = f * *w.difference;
-            w.exact = require_finite(*a + *w.increment, "the interpolated value");
-            if (w.requested && !w.derived) {
-                const int dc = w.decimals;
-                const std::string a_text = fixed_text(*a, dc);
-                steps.push_back({"  " + std::string(w.name),
-                                 a_text + " + f x (" + fixed_text(*b, dc) + " - " + a_text + ") = " + a_text +
-                                     (*w.increment >= 0 ? " + " : " - ") + fixed_text(std::fabs(*w.increment), dc + 3),
-                                 fixed_text(*w.exact, dc + 3) + " -> " + printed(*w.exact, dc)});
-            }
+void Table::read_direct(Lookup& lookup, const Bracket& found, std::vector<Worked>& worked) const
+{
+    const std::string& entry = lookup.entry_column;
+    const double value = lookup.entry_value;
+    const int d_entry = decimals_of(entry);
+    const double rd = lookup.water_rd.value_or(FRESH_WATER_RD);
+    auto& steps = lookup.steps;
+    lookup.fraction = 0.0;
+    steps.push_back(
+        {entry + " = " + printed(value, d_entry) + " is a printed row; read direct, no interpolation", "", ""});
+    for (auto& w : worked) {
+        w.exact = worked_value(found.lower, w, rd);
+        w.difference = 0.0;
+        w.increment = 0.0;
+        if (w.requested && !w.derived) {
+            steps.push_back({"  " + std::string(w.name), "", w.exact ? printed(*w.exact, w.decimals) : "-"});
         }
     }
+}
 
-    // 9: the examiner's rounded view. Printed columns and the entry chain are
-    // rounded to their decimals; a derived column is formed from its base's
-    // rounded value, as the examiner converts the figure he has written down.
+// The blank warnings of the requested columns come back, to be given after
+// the padded rows' warnings.
+std::vector<std::string> Table::interpolate_rows(Lookup& lookup, const Bracket& found,
+                                                 std::vector<Worked>& worked) const
+{
+    const std::string& entry = lookup.entry_column;
+    const double value = lookup.entry_value;
+    const std::size_t entry_index = column_index(entry);
+    const int d_entry = decimals_of(entry);
+    const double rd = lookup.water_rd.value_or(FRESH_WATER_RD);
+    auto& steps = lookup.steps;
+    std::vector<std::string> blank_warnings;
+    const double low = *cell_number(*lookup.lower.find(entry));
+    const double high = *cell_number(*lookup.upper.find(entry));
+    const double f = checked_div(value - low, high - low);
+    lookup.fraction = f;
+    const int d = d_entry;
+    const bool derived_entry = entry_index == npos;
+    steps.push_back({"Bracketing rows (by " + entry + ")", "", ""});
+    steps.push_back(
+        {"  lower: " + row_text(m_columns, m_column_decimals, lookup.lower, entry, d_entry, derived_entry), "", ""});
+    steps.push_back(
+        {"  upper: " + row_text(m_columns, m_column_decimals, lookup.upper, entry, d_entry, derived_entry), "", ""});
+    steps.push_back({"Fraction f = (value - lower) / (upper - lower)",
+                     "(" + fixed_text(value, d) + " - " + fixed_text(low, d) + ") / (" + fixed_text(high, d) + " - " +
+                         fixed_text(low, d) + ") = " + fixed_text(value - low, d) + " / " + fixed_text(high - low, d),
+                     fixed_text(f, 6) + "   (1 - f = " + fixed_text(1.0 - f, 6) + " from the upper row)"});
+    for (auto& w : worked) {
+        const auto a = worked_value(found.lower, w, rd);
+        const auto b = worked_value(found.upper, w, rd);
+        if (!a || !b) {
+            if (w.requested) {
+                blank_warnings.push_back(m_name + ": " + std::string(w.name) +
+                                         " is blank in a bracketing row; no value can be interpolated");
+                steps.push_back({"  " + std::string(w.name) + ": blank in a bracketing row", "", "-"});
+            }
+            continue;
+        }
+        w.difference = require_finite(*b - *a, "the difference between the bracketing rows");
+        w.increment = f * *w.difference;
+        w.exact = require_finite(*a + *w.increment, "the interpolated value");
+        if (w.requested && !w.derived) {
+            const int dc = w.decimals;
+            const std::string a_text = fixed_text(*a, dc);
+            steps.push_back({"  " + std::string(w.name),
+                             a_text + " + f x (" + fixed_text(*b, dc) + " - " + a_text + ") = " + a_text +
+                                 (*w.increment >= 0 ? " + " : " - ") + fixed_text(std::fabs(*w.increment), dc + 3),
+                             fixed_text(*w.exact, dc + 3) + " -> " + printed(*w.exact, dc)});
+        }
+    }
+    return blank_warnings;
+}
+
+// Printed columns and the entry chain are rounded to their decimals; a
+// derived column is formed from its base's rounded value, as the examiner
+// converts the figure he has written down.
+void Table::rounded_view(Lookup& lookup, std::vector<Worked>& worked) const
+{
+    const std::string& entry = lookup.entry_column;
+    const double value = lookup.entry_value;
+    const std::size_t entry_index = column_index(entry);
+    const int d_entry = decimals_of(entry);
+    const double rd = lookup.water_rd.value_or(FRESH_WATER_RD);
+    auto& steps = lookup.steps;
     for (auto& w : worked) {
         if (!w.derived || w.chain) {
             w.rounded = round_half_up(w.exact, w.decimals);
@@ -334,6 +401,11 @@ Lookup Table::interpolate(std::string_view argument, double value, const std::ve
             }
         }
     }
+}
+
+// The worked columns' figures, kept in the lookup in the order worked.
+void Table::keep_worked(Lookup& lookup, const std::vector<Worked>& worked)
+{
     lookup.exact.reserve(worked.size());
     lookup.rounded.reserve(worked.size());
     lookup.differences.reserve(worked.size());
@@ -347,10 +419,14 @@ Lookup Table::interpolate(std::string_view argument, double value, const std::ve
         lookup.increments.append(name, w.increment);
         lookup.decimals.append(name, w.decimals);
     }
+}
 
-    // 10-11: errata of the rows read, then every warning as a line.
+void Table::lookup_warnings(Lookup& lookup, const Bracket& found, bool filter,
+                            std::vector<std::string> blank_warnings) const
+{
+    const std::vector<std::string>& requested = lookup.columns;
+    auto& steps = lookup.steps;
     std::vector<const Erratum*> touched;
-    const bool filter = !columns.empty();
     auto touch = [&](const Row& row) {
         for (const auto& erratum : m_errata) {
             if (filter && std::find(requested.begin(), requested.end(), erratum.column) == requested.end()) {
@@ -384,7 +460,6 @@ Lookup Table::interpolate(std::string_view argument, double value, const std::ve
     for (const auto& warning : lookup.warnings) {
         steps.push_back({"WARNING: " + warning, "", ""});
     }
-    return lookup;
 }
 
 // ---------------------------------------------------------------------------

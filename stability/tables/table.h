@@ -433,6 +433,19 @@ private:
     /// The first base of a derived column that this table prints, or empty.
     std::string_view printed_base_of(const DerivedColumn& derived) const;
 
+    // The steps of interpolate() (lookup.cpp), each on the lookup as it stands.
+    struct Worked;
+    void entry_lines(Lookup& lookup) const;
+    void request_columns(Lookup& lookup, const std::vector<std::string>& columns) const;
+    std::vector<Worked> worked_columns(const Lookup& lookup) const;
+    std::optional<double> worked_value(std::size_t row, const Worked& w, double rd) const;
+    void read_direct(Lookup& lookup, const Bracket& found, std::vector<Worked>& worked) const;
+    std::vector<std::string> interpolate_rows(Lookup& lookup, const Bracket& found, std::vector<Worked>& worked) const;
+    void rounded_view(Lookup& lookup, std::vector<Worked>& worked) const;
+    static void keep_worked(Lookup& lookup, const std::vector<Worked>& worked);
+    void lookup_warnings(Lookup& lookup, const Bracket& found, bool filter,
+                         std::vector<std::string> blank_warnings) const;
+
     std::string m_name;
     std::optional<std::filesystem::path> m_path;
     std::vector<std::string> m_columns;

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace stability;
 
@@ -175,6 +177,74 @@ TEST(CheckResults, AFigureThatIsNotFiniteFailsTheSolveNamingWhereItIs)
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
     }
+}
+
+TEST(ImpossibleResults, AFinalDraughtAtOrBelowZeroIsRefusedNamingTheEnd)
+{
+    const std::string tail = " m, at or below zero: she cannot float so, so the question's figures cannot all be right";
+    const std::pair<Json, std::string> refused[] = {
+        {{{"draught_fwd_final_m", 0.0}}, "the final draught forward works out at 0.000" + tail},
+        {{{"draught_aft_final_m", -0.25}}, "the final draught aft works out at -0.250" + tail},
+        {{{"final_draught_m", -1}}, "the final draught at her mean works out at -1.000" + tail},
+        {{{"final_draught_even_keel_m", -0.0004}}, "the final draught on an even keel works out at -0.000" + tail},
+        // The forward end is looked at first, whatever the mapping's order.
+        {{{"draught_aft_final_m", -2.0}, {"draught_fwd_final_m", -1.0}},
+         "the final draught forward works out at -1.000" + tail},
+    };
+    for (const auto& [results, message] : refused) {
+        EXPECT_THROW_MESSAGE(given::refuse_impossible_results(results), ValueError, message);
+    }
+    // Afloat, not a final draught, not a number, not a mapping.
+    const Json passed[] = {
+        {{"draught_fwd_final_m", 0.001}, {"draught_aft_final_m", 9.0}},
+        {{"draught_fwd_initial_m", -1.0}, {"change_of_draught_m", -0.5}},
+        {{"draught_aft_final_m", "-1.0"}, {"draught_final_m", nullptr}, {"final_draught_m", false}},
+        Json::array({{{"draught_fwd_final_m", -1.0}}}),
+    };
+    for (const Json& results : passed) {
+        EXPECT_NO_THROW(given::refuse_impossible_results(results)) << results.dump();
+    }
+}
+
+TEST(ScreenNotes, GoToTheFirstStageOfTheWorking)
+{
+    const std::vector<std::string> notes = {"weights: taken as a list of one"};
+    struct Case {
+        const char* what;
+        Json results;
+        Json first_notes;  // the first stage's notes afterwards
+    };
+    const Case cases[] = {
+        {"after the stage's own",
+         {{"_working", {{{"notes", {"own"}}}, {{"notes", Json::array()}}}}},
+         {"own", "weights: taken as a list of one"}},
+        {"a stage without notes", {{"_working", {{{"stage", 1}}}}}, {"weights: taken as a list of one"}},
+        {"notes that are not a list", {{"_working", {{{"notes", "odd"}}}}}, {"weights: taken as a list of one"}},
+    };
+    for (const Case& c : cases) {
+        Json results = c.results;
+        given::add_screen_notes(results, notes);
+        EXPECT_EQ(results["_working"][0]["notes"], c.first_notes) << c.what;
+        if (results["_working"].size() > 1) {
+            EXPECT_EQ(results["_working"][1]["notes"], Json::array()) << c.what;
+        }
+    }
+    // Nothing to add, or nowhere to add it: the results stay as they were.
+    const Json untouched[] = {
+        Json{{"gm_m", 1.0}},
+        Json{{"_working", Json::array()}},
+        Json{{"_working", {"not a stage"}}},
+        Json{{"_working", "not a list"}},
+        Json::array({1, 2}),
+    };
+    for (const Json& before : untouched) {
+        Json results = before;
+        given::add_screen_notes(results, notes);
+        EXPECT_EQ(results, before) << before.dump();
+    }
+    Json results = {{"_working", {{{"notes", "odd"}}}}};
+    given::add_screen_notes(results, {});
+    EXPECT_EQ(results["_working"][0]["notes"], "odd");
 }
 
 class Solve : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "stability/errors.h"
 #include "stability/given.h"
 #include "stability/ship.h"
+#include "stability/tables/store.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,28 @@ TEST_F(ShipTest, BookErrorsComeThrough)
     EXPECT_THROW_MESSAGE(Ship("oow", std::nullopt, store()), TableError,
                          "OOW Hydrostatic Particulars: role 'hydrostatics' exists for dududeraz_hydrostatics, "
                          "virovodazi_hydrostatics; say which vessel");
+}
+
+TEST(BookLbp, TheLbpOfTheFirstBookNamedAndNothingForAnyFault)
+{
+    set_data_dir(testsupport::source_data_dir());
+    struct Case {
+        Json given;
+        std::optional<double> lbp;
+    };
+    const Case cases[] = {
+        {{{"ship", "A"}}, 137.5},
+        {{{"book", "Ship B"}}, 185.0},
+        {{{"ship", 2}, {"vessel", "b"}}, 185.0},         // the first name holding a text
+        {{{"ship", "C"}, {"book", "A"}}, std::nullopt},  // no such book: the solver says so
+        {{{"ship", "oow"}}, std::nullopt},               // ambiguous
+        {{{"ship", "dududeraz"}}, std::nullopt},         // prints no principal dimensions
+        {{{"lbp_m", 120.0}}, std::nullopt},              // names no book
+        {Json::array({"A"}), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(book_lbp(c.given), c.lbp) << c.given.dump();
+    }
 }
 
 TEST_F(ShipTest, TankFoundWhateverTheCaseAndBlanks)

@@ -8,6 +8,7 @@
 #include "stability/errors.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
+#include "stability/results.h"
 #include "stability/tables/table.h"
 
 #include <algorithm>
@@ -19,43 +20,33 @@
 namespace stability::problems::trim {
 namespace {
 
-/// Canonical result name and the alias names that also carry its value.
-struct Alias {
-    std::string_view canonical;
-    std::vector<std::string_view> aliases;
+/// The names under which a result is also published, each set only when
+/// nothing else has set it.
+const results::Alias OUTPUT_ALIASES[] = {
+    {"gm_effective_m", {"gm_m", "gm_fluid_m"}},
+    {"fsm_total_tm", {"fsm_tm"}},
+    {"kg_solid_m", {"kg_final_m"}},
+    {"mctc_final_tm_per_cm", {"mctc_dock_tm_per_cm", "mctc_final_dock_tm_per_cm"}},
+    {"mctc_initial_tm_per_cm", {"mctc_initial_dock_tm_per_cm"}},
+    {"trim_final_cm", {"trim_cm"}},
+    {"load_total_t",
+     {"cargo_t", "cargo_total_t", "cargo_to_load_t", "grain_t", "grain_to_load_t", "bunkers_t", "bunkers_to_load_t",
+      "weight_to_load_t"}},
+    {"load_position_foap_m", {"cargo_lcg_foap_m", "cargo_lcg_m"}},
+    {"lcg_before_loading_foap_m", {"lcg_before_grain_m", "lcg_before_loading_m", "lcg_before_cargo_foap_m"}},
+    {"ballast_transfer_t", {"ballast_to_transfer_t"}},
+    {"clearance_m", {"clearance_over_bar_m", "underkeel_clearance_m"}},
+    {"clearance_even_keel_m", {"underkeel_clearance_even_keel_m"}},
+    {"displacement_before_loading_t", {"displacement_at_boundary_before_grain_t", "displacement_before_grain_t"}},
+    {"displacement_after_cargo_operations_t", {"displacement_departure_t"}},
 };
 
-const std::vector<Alias>& output_aliases()
-{
-    static const std::vector<Alias> ALIASES = {
-        {"gm_effective_m", {"gm_m", "gm_fluid_m"}},
-        {"fsm_total_tm", {"fsm_tm"}},
-        {"kg_solid_m", {"kg_final_m"}},
-        {"mctc_final_tm_per_cm", {"mctc_dock_tm_per_cm", "mctc_final_dock_tm_per_cm"}},
-        {"mctc_initial_tm_per_cm", {"mctc_initial_dock_tm_per_cm"}},
-        {"trim_final_cm", {"trim_cm"}},
-        {"load_total_t",
-         {"cargo_t", "cargo_total_t", "cargo_to_load_t", "grain_t", "grain_to_load_t", "bunkers_t",
-          "bunkers_to_load_t", "weight_to_load_t"}},
-        {"load_position_foap_m", {"cargo_lcg_foap_m", "cargo_lcg_m"}},
-        {"lcg_before_loading_foap_m", {"lcg_before_grain_m", "lcg_before_loading_m", "lcg_before_cargo_foap_m"}},
-        {"ballast_transfer_t", {"ballast_to_transfer_t"}},
-        {"clearance_m", {"clearance_over_bar_m", "underkeel_clearance_m"}},
-        {"clearance_even_keel_m", {"underkeel_clearance_even_keel_m"}},
-        {"displacement_before_loading_t", {"displacement_at_boundary_before_grain_t", "displacement_before_grain_t"}},
-        {"displacement_after_cargo_operations_t", {"displacement_departure_t"}},
-    };
-    return ALIASES;
-}
-
-void alias(Json& out, std::string_view canonical, std::string_view name)
-{
-    const std::string key(name);
-    auto found = out.find(std::string(canonical));
-    if (found != out.end() && !out.contains(key)) {
-        out[key] = *found;
-    }
-}
+// The names a result also goes by in some shapes of question only.
+const results::Alias AFTER_BUNKERS[] = {{"lcg_final_foap_m", {"lcg_after_bunkers_foap_m"}}};
+const results::Alias ARRIVAL[] = {{"displacement_final_t", {"arrival_displacement_t"}}};
+const results::Alias TWO_WATERS[] = {{"displacement_final_t", {"mass_allowed_t"}},
+                                     {"displacement_initial_t", {"mass_now_t"}}};
+const results::Alias DOCK_WATER[] = {{"displacement_initial_sw_t", {"displacement_salt_basis_t"}}};
 
 std::string replace_all(std::string text, std::string_view from, std::string_view to)
 {
@@ -124,27 +115,27 @@ std::vector<std::string> space_keys(const std::string& name)
 
 void Solver::stage_transfer()
 {
-    Stage& s = w.stage(11, "transfer", "Ballast transfer to the required trim",
-                       "COT_cm = required trim - present trim;  w = COT_cm x MCTC / d,  d = distance between the "
-                       "tank centroids",
-                       true);
-    if (!trim_f_cm) {
+    Stage& s = working.stage(11, "transfer", "Ballast transfer to the required trim",
+                             "COT_cm = required trim - present trim;  w = COT_cm x MCTC / d,  d = distance between the "
+                             "tank centroids",
+                             true);
+    if (!trim_final_cm) {
         s.skip("The present trim is unknown, so no transfer can be sized.");
         return;
     }
-    if (!q.transfer) {
+    if (!question.transfer) {
         s.skip("No pair of tanks to transfer between was stated.");
         return;
     }
-    const auto& [aft, fwd] = *q.transfer;
+    const auto& [aft, fwd] = *question.transfer;
     const double d = fwd.lever - aft.lever;
     if (same_value(fwd.lever, aft.lever)) {
         throw ValueError("the tanks " + aft.name + " and " + fwd.name + " are at the same LCG (" +
                          fixed(aft.lever, 2) + " m foap), so no transfer between them can change the trim");
     }
-    const double mctc = *hydro_f->mctc_tm_per_cm;
-    const double required = q.required_trim.value_or(0.0);
-    const double present = *trim_f_cm / 100.0;
+    const double mctc = *hydrostatics_final->mctc_tm_per_cm;
+    const double required = question.required_trim.value_or(0.0);
+    const double present = *trim_final_cm / 100.0;
     const double change = required - present;
     const double cot_cm = std::fabs(change) * 100.0;
     const double transfer = cot_cm * mctc / d;
@@ -163,7 +154,7 @@ void Solver::stage_transfer()
            forward ? "trim by the stern must reduce, so G moves forward: transfer from " + aft.name + " to " + fwd.name
                    : "trim by the stern must increase, so G moves aft: transfer from " + fwd.name + " to " + aft.name);
     set("trim_before_transfer_m", present);
-    set("trim_before_transfer_cm", *trim_f_cm);
+    set("trim_before_transfer_cm", *trim_final_cm);
     set("cot_required_cm", cot_cm);
     set("cot_required_m", std::fabs(change));
     set("transfer_lever_m", d);
@@ -179,20 +170,20 @@ void Solver::stage_transfer()
 
 void Solver::stage_clearance()
 {
-    Stage& s = w.stage(12, "clearance", "Under-keel clearance",
-                       "clearance = depth of water - deepest draught;  on an even keel, depth - TMD", true);
-    const double depth = *q.depth;
+    Stage& s = working.stage(12, "clearance", "Under-keel clearance",
+                             "clearance = depth of water - deepest draught;  on an even keel, depth - TMD", true);
+    const double depth = *question.depth;
     s.line("Depth of water", "", fixed(depth, 3) + " m");
-    if (draught_f && draught_a) {
-        const bool aft_deeper = *draught_a >= *draught_f;
-        const double deepest = aft_deeper ? *draught_a : *draught_f;
+    if (draught_fwd_final_m && draught_aft_final_m) {
+        const bool aft_deeper = *draught_aft_final_m >= *draught_fwd_final_m;
+        const double deepest = aft_deeper ? *draught_aft_final_m : *draught_fwd_final_m;
         const double clearance = depth - deepest;
         s.line(aft_deeper ? "Deepest draught (aft)" : "Deepest draught (forward)", "", fixed(deepest, 3) + " m");
         s.line("Clearance trimmed = depth - deepest draught", fixed(depth, 3) + " - " + fixed(deepest, 3),
                fixed(clearance, 3) + " m");
         set("clearance_m", clearance);
     }
-    if (const auto tmd = hydro_f->tmd_m) {
+    if (const auto tmd = hydrostatics_final->tmd_m) {
         const double even = depth - *tmd;
         s.line("Clearance on an even keel = depth - TMD", fixed(depth, 3) + " - " + fixed(*tmd, 3),
                fixed(even, 3) + " m");
@@ -208,7 +199,7 @@ void Solver::space_results()
 {
     std::set<std::string> taken;
     int index = 0;
-    for (const Placement& p : split) {
+    for (const Placement& p : placements) {
         const std::string stem = "load_space_" + std::to_string(++index);
         set(stem + "_t", p.w_t);
         set(stem + "_lcg_foap_m", p.lever);
@@ -219,38 +210,33 @@ void Solver::space_results()
             }
         }
     }
-    set("load_position_foap_m", load_position);
-    set("lcg_final_foap_m", lcg_f);
+    set("load_position_foap_m", load_position_foap_m);
+    set("lcg_final_foap_m", lcg_final_foap_m);
 }
 
 Json Solver::results()
 {
-    Json result = std::move(out);
-    out = Json::object();
-    for (const Alias& a : output_aliases()) {
-        for (std::string_view name : a.aliases) {
-            alias(result, a.canonical, name);
-        }
-    }
-    const bool two_waters = !(q.water_i == q.water_f) && q.target_draught.has_value();
+    Json result = std::move(published);
+    published = Json::object();
+    results::publish_aliases(result, OUTPUT_ALIASES);
+    const bool two_waters = !(question.water_i == question.water_f) && question.target_draught.has_value();
     const bool voyage = std::any_of(moments.items.begin(), moments.items.end(),
                                     [](const Weight& weight) { return weight.group == "consumption"; });
     if (programme.rfind("single space", 0) == 0) {
-        alias(result, "lcg_final_foap_m", "lcg_after_bunkers_foap_m");
+        results::publish_aliases(result, AFTER_BUNKERS);
     }
     if (voyage) {
-        alias(result, "displacement_final_t", "arrival_displacement_t");
+        results::publish_aliases(result, ARRIVAL);
     }
     if (two_waters) {
-        alias(result, "displacement_final_t", "mass_allowed_t");
-        alias(result, "displacement_initial_t", "mass_now_t");
+        results::publish_aliases(result, TWO_WATERS);
     }
-    if (q.water_i.kind() == "dock") {
-        alias(result, "displacement_initial_sw_t", "displacement_salt_basis_t");
+    if (question.water_i.kind() == "dock") {
+        results::publish_aliases(result, DOCK_WATER);
     }
     result["problem"] = PROBLEM_ID;
     result["programme"] = programme;
-    result["_working"] = std::move(w).to_list();
+    result["_working"] = std::move(working).to_list();
     return result;
 }
 
@@ -266,10 +252,10 @@ Json Solver::run()
     stage_trim();
     stage_apportion();
     stage_final();
-    if (q.transfer || q.required_trim) {
+    if (question.transfer || question.required_trim) {
         stage_transfer();
     }
-    if (q.depth) {
+    if (question.depth) {
         stage_clearance();
     }
     return results();

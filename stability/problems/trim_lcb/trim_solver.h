@@ -69,45 +69,53 @@ private:
     void space_results();
     Json results();
 
-    /// Stores a figure into the results mapping; nothing leaves it as it was.
+    /// Publishes a figure under its name (results::put); nothing is passed over.
     void set(const std::string& name, std::optional<double> value);
     void set(const std::string& name, const std::string& value);
     void water_line(Stage& s, const Water& water, const std::string& which) const;
     void conversion_lines(Stage& s, const Hydrostatics& h) const;
-    bool aft_to_keep() const { return q.aft_constant || q.aft_required.has_value(); }
+    bool aft_to_keep() const { return question.aft_constant || question.aft_required.has_value(); }
 
-    Question q;
+    Question question;
     Ship ship;
-    double L = 0.0;
-    Working w;
-    Json out = Json::object();
+    double lbp_m = 0.0;
+    Working working;
+    /// The results published so far (results() adds the aliases).
+    Json published = Json::object();
 
-    std::optional<double> amd;
-    std::optional<double> trim_i_m;
-    std::optional<double> lcf_at_amd;
-    std::optional<double> tmd_i;
-    std::optional<Hydrostatics> hydro_f;
-    std::optional<LoadingCondition> initial;
+    // The initial condition (stages 1 to 3).
+    std::optional<double> amd_m;
+    std::optional<double> trim_initial_m;
+    std::optional<double> lcf_at_amd_foap_m;
+    std::optional<double> tmd_initial_m;
+    std::optional<LoadingCondition> initial_condition;
+
+    // The moments (stage 5): the weights known before any load sought.
     Moments moments;
+    double displacement_known_t = 0.0;
+    std::optional<double> moment_known_tm;
+    std::optional<double> lcg_known_foap_m;
 
-    double W_known = 0.0;
-    std::optional<double> M_known;
-    std::optional<double> lcg_known;
-    double W_f = 0.0;
+    // The final condition (stages 4 to 10).
+    /// The third lookup, at the final displacement.
+    std::optional<Hydrostatics> hydrostatics_final;
+    double displacement_final_t = 0.0;
     /// Stage 4 fixed the final displacement from a requirement.
-    bool W_f_fixed = false;
-    double load_total = 0.0;
-    bool unknown_load = false;
-    std::optional<double> lcg_f;
-    std::optional<double> kg_f;
-    std::optional<double> kg_effective_f;
-    std::optional<double> trim_f_cm;
-    std::optional<double> trim_f_fixed;
-    std::vector<Placement> split;
-    std::optional<double> load_position;
-    std::optional<double> draught_f;
-    std::optional<double> draught_a;
-    bool third_read_shown = false;
+    bool displacement_final_fixed = false;
+    /// The weight to load is sought (or stated with where it goes).
+    bool load_unknown = false;
+    double load_total_t = 0.0;
+    std::optional<double> lcg_final_foap_m;
+    std::optional<double> kg_solid_m;
+    std::optional<double> kg_effective_m;
+    std::optional<double> trim_final_cm;
+    /// The final trim a requirement fixes (even keel, an aft draught kept).
+    std::optional<double> trim_final_fixed_m;
+    std::vector<Placement> placements;
+    std::optional<double> load_position_foap_m;
+    std::optional<double> draught_fwd_final_m;
+    std::optional<double> draught_aft_final_m;
+    bool third_lookup_shown = false;
     std::string programme = "forward";
 };
 

@@ -6,6 +6,7 @@
 
 #include "stability/errors.h"
 #include "stability/numfmt.h"
+#include "stability/results.h"
 
 #include <cmath>
 
@@ -36,7 +37,7 @@ std::string item_text(const Weight& weight)
 }  // namespace
 
 Solver::Solver(const Json& given, const TableStore* store)
-    : q(read_question(given)), ship(q.ship_key, q.lbp, store)
+    : question(read_question(given)), ship(question.ship_key, question.lbp, store)
 {
     const auto lbp = ship.lbp_m();
     if (!lbp || *lbp == 0.0) {
@@ -45,20 +46,12 @@ Solver::Solver(const Json& given, const TableStore* store)
     if (*lbp < 0.0) {
         throw ValueError("an LBP of " + general(*lbp) + " m is not a length; the LBP must be positive");
     }
-    L = *lbp;
+    lbp_m = *lbp;
 }
 
-void Solver::set(const std::string& name, std::optional<double> value)
-{
-    if (value) {
-        out[name] = require_finite(*value, name.c_str());
-    }
-}
+void Solver::set(const std::string& name, std::optional<double> value) { results::put(published, name, value); }
 
-void Solver::set(const std::string& name, const std::string& value)
-{
-    out[name] = value;
-}
+void Solver::set(const std::string& name, const std::string& value) { results::put(published, name, Json(value)); }
 
 void Solver::water_line(Stage& s, const Water& water, const std::string& which) const
 {
@@ -77,23 +70,23 @@ void Solver::conversion_lines(Stage& s, const Hydrostatics& h) const
 
 void Solver::stage_read()
 {
-    Stage& s = w.stage(1, "read", "Read the question",
-                       "trim_initial = A - F (positive by the stern);  AMD = (A + F) / 2");
+    Stage& s = working.stage(1, "read", "Read the question",
+                             "trim_initial = A - F (positive by the stern);  AMD = (A + F) / 2");
     s.line("Ship", "", ship.title() + ", table " + ship.hydrostatics().name());
-    s.line("LBP", "", fixed(L, 2) + " m (from the " + ship.lbp_source() + ")");
-    water_line(s, q.water_i, "initial");
-    if (!(q.water_f == q.water_i)) {
-        water_line(s, q.water_f, "final");
+    s.line("LBP", "", fixed(lbp_m, 2) + " m (from the " + ship.lbp_source() + ")");
+    water_line(s, question.water_i, "initial");
+    if (!(question.water_f == question.water_i)) {
+        water_line(s, question.water_f, "final");
     }
     for (const std::string& note : ship.notes()) {
         s.note(note);
     }
-    for (const std::string& note : q.notes) {
+    for (const std::string& note : question.notes) {
         s.note(note);
     }
-    set("lbp_m", L);
-    set("water_rd_initial", q.water_i.rd());
-    set("water_rd_final", q.water_f.rd());
+    set("lbp_m", lbp_m);
+    set("water_rd_initial", question.water_i.rd());
+    set("water_rd_final", question.water_f.rd());
     read_initial_lines(s);
     read_weight_lines(s);
     read_target_lines(s);
@@ -101,101 +94,103 @@ void Solver::stage_read()
 
 void Solver::read_initial_lines(Stage& s)
 {
-    if (q.draught_fwd && q.draught_aft) {
-        const double F = *q.draught_fwd;
-        const double A = *q.draught_aft;
+    if (question.draught_fwd && question.draught_aft) {
+        const double F = *question.draught_fwd;
+        const double A = *question.draught_aft;
         const double t = A - F;
-        amd = (A + F) / 2.0;
-        trim_i_m = t;
+        amd_m = (A + F) / 2.0;
+        trim_initial_m = t;
         s.line("Draughts", "",
-               "F " + fixed(F, 3) + " m   A " + fixed(A, 3) + " m" + (q.even_keel_initial ? "  (even keel)" : ""));
+               "F " + fixed(F, 3) + " m   A " + fixed(A, 3) + " m" +
+                   (question.even_keel_initial ? "  (even keel)" : ""));
         s.line("Initial trim = A - F", fixed(A, 3) + " - " + fixed(F, 3),
                signed_fixed(t, 3) + " m = " + signed_fixed(t * 100.0, 1) + " cm (" + direction_words(t) + ")");
         s.line("Apparent mean draught AMD = (A + F) / 2", "(" + fixed(A, 3) + " + " + fixed(F, 3) + ") / 2",
-               fixed(*amd, 3) + " m");
+               fixed(*amd_m, 3) + " m");
         set("draught_fwd_initial_m", F);
         set("draught_aft_initial_m", A);
-        set("amd_m", amd);
+        set("amd_m", amd_m);
         set("trim_initial_m", t);
         set("trim_initial_cm", t * 100.0);
-    } else if (q.displacement_initial) {
-        s.line("Initial displacement", "", fixed(*q.displacement_initial, 1) + " t (given)");
-        if (q.trim_initial_given) {
-            s.line("Initial trim", "", signed_fixed(*q.trim_initial_given, 3) + " m (given)");
+    } else if (question.displacement_initial) {
+        s.line("Initial displacement", "", fixed(*question.displacement_initial, 1) + " t (given)");
+        if (question.trim_initial_given) {
+            s.line("Initial trim", "", signed_fixed(*question.trim_initial_given, 3) + " m (given)");
         }
-        if (q.lcg_initial) {
-            s.line("Initial LCG", "", fixed(*q.lcg_initial, 3) + " m foap (given)");
+        if (question.lcg_initial) {
+            s.line("Initial LCG", "", fixed(*question.lcg_initial, 3) + " m foap (given)");
         }
-        if (q.trim_initial_given) {
-            trim_i_m = q.trim_initial_given;
-        } else if (!q.lcg_initial) {
-            trim_i_m = 0.0;
+        if (question.trim_initial_given) {
+            trim_initial_m = question.trim_initial_given;
+        } else if (!question.lcg_initial) {
+            trim_initial_m = 0.0;
             s.note("No initial trim or LCG stated; the initial condition is taken as even keel, LCG = LCB.");
         }
     } else {
         s.line("Initial condition", "", "none; the ship is built up from lightship and every item on the worksheet");
     }
-    if (q.kg_initial) {
-        s.line("Initial KG", "", fixed(*q.kg_initial, 3) + " m (given)");
+    if (question.kg_initial) {
+        s.line("Initial KG", "", fixed(*question.kg_initial, 3) + " m (given)");
     }
-    if (q.gm_initial) {
-        s.line("Initial GM", "", fixed(*q.gm_initial, 3) + " m (given)");
+    if (question.gm_initial) {
+        s.line("Initial GM", "", fixed(*question.gm_initial, 3) + " m (given)");
     }
 }
 
 void Solver::read_weight_lines(Stage& s)
 {
-    if (!q.items.empty()) {
-        s.line("Weights", "", std::to_string(q.items.size()) + " item(s), loaded positive, discharged negative:");
+    if (!question.items.empty()) {
+        s.line("Weights", "",
+               std::to_string(question.items.size()) + " item(s), loaded positive, discharged negative:");
     }
-    for (const Weight& item : q.items) {
+    for (const Weight& item : question.items) {
         s.line("  " + item.name, "", item_text(item));
     }
-    if (q.fsm_extra_from_inertia) {
-        const InertiaFsm& f = *q.fsm_extra_from_inertia;
+    if (question.fsm_extra_from_inertia) {
+        const InertiaFsm& f = *question.fsm_extra_from_inertia;
         s.line("Free surface created", "i x RD = " + general(f.inertia_m4) + " x " + fixed(f.rd, 3),
                fixed(f.moment_tm, 1) + " t m");
-    } else if (q.fsm_extra != 0.0) {
-        s.line("Free surface moment stated", "", fixed(q.fsm_extra, 1) + " t m");
+    } else if (question.fsm_extra != 0.0) {
+        s.line("Free surface moment stated", "", fixed(question.fsm_extra, 1) + " t m");
     }
 }
 
 void Solver::read_target_lines(Stage& s)
 {
-    if (q.wants_summer_displacement && !q.target_displacement) {
+    if (question.wants_summer_displacement && !question.target_displacement) {
         if (const auto summer = ship.summer_displacement_t()) {
-            q.target_displacement = summer;
+            question.target_displacement = summer;
             s.note("Summer displacement " + fixed(*summer, 0) + " t taken from the book.");
         }
     }
-    if (q.target_draught) {
+    if (question.target_draught) {
         s.line("Required final draught", "",
-               fixed(*q.target_draught, 3) + " m" + (q.even_keel_final ? " even keel" : "") + " in " +
-                   q.water_f.label() + " (" + q.target_key.value_or("") + ")");
+               fixed(*question.target_draught, 3) + " m" + (question.even_keel_final ? " even keel" : "") + " in " +
+                   question.water_f.label() + " (" + question.target_key.value_or("") + ")");
     }
-    if (q.target_displacement) {
-        s.line("Required final displacement", "", fixed(*q.target_displacement, 1) + " t");
+    if (question.target_displacement) {
+        s.line("Required final displacement", "", fixed(*question.target_displacement, 1) + " t");
     }
     if (aft_to_keep()) {
-        s.line("Constraint", "", "draught aft unchanged at " + fmt(q.aft_required, 3) + " m");
+        s.line("Constraint", "", "draught aft unchanged at " + fmt(question.aft_required, 3) + " m");
     }
-    if (q.total_given) {
-        s.line("Weight to load", "", fixed(*q.total_given, 1) + " t (given)");
+    if (question.total_given) {
+        s.line("Weight to load", "", fixed(*question.total_given, 1) + " t (given)");
     }
-    for (const Space& space : q.spaces) {
+    for (const Space& space : question.spaces) {
         s.line("Space available: " + space.name, "", "lcg " + fixed(space.lever, 2) + " m foap");
     }
-    if (q.transfer) {
-        const auto& [aft, fwd] = *q.transfer;
+    if (question.transfer) {
+        const auto& [aft, fwd] = *question.transfer;
         s.line("Transfer between", "",
                aft.name + " (" + fixed(aft.lever, 2) + " m) and " + fwd.name + " (" + fixed(fwd.lever, 2) + " m)");
     }
-    if (q.required_trim) {
+    if (question.required_trim) {
         s.line("Required trim", "",
-               signed_fixed(*q.required_trim, 3) + " m (" + direction_words(q.required_trim) + ")");
+               signed_fixed(*question.required_trim, 3) + " m (" + direction_words(question.required_trim) + ")");
     }
-    if (q.depth) {
-        s.line("Depth of water", "", fixed(*q.depth, 3) + " m (" + q.depth_key.value_or("") + ")");
+    if (question.depth) {
+        s.line("Depth of water", "", fixed(*question.depth, 3) + " m (" + question.depth_key.value_or("") + ")");
     }
 }
 
@@ -204,46 +199,47 @@ void Solver::read_target_lines(Stage& s)
 
 void Solver::stage_tmd()
 {
-    Stage& s = w.stage(2, "tmd", "Enter the hydrostatics: the true mean draught",
-                       "TMD = AMD + trim x (LBP/2 - LCF_foap) / LBP,  LCF read at the AMD");
-    if (!amd || !trim_i_m) {
-        s.skip(q.displacement_initial
+    Stage& s = working.stage(2, "tmd", "Enter the hydrostatics: the true mean draught",
+                             "TMD = AMD + trim x (LBP/2 - LCF_foap) / LBP,  LCF read at the AMD");
+    if (!amd_m || !trim_initial_m) {
+        s.skip(question.displacement_initial
                    ? "The displacement is given rather than the draughts; the true mean draught is read from the "
                      "table at stage 3."
                    : "No initial floating condition; there is no draught to correct.");
         return;
     }
-    if (q.even_keel_initial) {
-        tmd_i = *q.draught_aft;
-        s.line("Even keel", "", "TMD = draught = " + fixed(*tmd_i, 3) + " m; no LCF correction needed");
-        set("tmd_initial_m", tmd_i);
+    if (question.even_keel_initial) {
+        tmd_initial_m = *question.draught_aft;
+        s.line("Even keel", "", "TMD = draught = " + fixed(*tmd_initial_m, 3) + " m; no LCF correction needed");
+        set("tmd_initial_m", tmd_initial_m);
         return;
     }
-    const Hydrostatics h = ship.at_draught(*amd, q.water_i);
+    const Hydrostatics h = ship.at_draught(*amd_m, question.water_i);
     s.read(h, "LCF at the apparent mean draught");
     if (!h.lcf_foap_m) {
         throw ValueError("the table has no LCF; the TMD cannot be formed");
     }
     const double lcf = *h.lcf_foap_m;
-    const double t = *trim_i_m;
-    const double arm = L / 2.0 - lcf;
-    const double correction = t * arm / L;
-    tmd_i = *amd + correction;
-    lcf_at_amd = lcf;
-    s.line("LCF at AMD", "table at " + fixed(*amd, 3) + " m", fixed(lcf, 3) + " m foap");
-    s.line("LBP/2 - LCF", fixed(L / 2.0, 3) + " - " + fixed(lcf, 3),
-           signed_fixed(arm, 3) + (L / 2.0 > lcf ? " m (LCF abaft midships)" : " m (LCF forward of midships)"));
+    const double t = *trim_initial_m;
+    const double arm = lbp_m / 2.0 - lcf;
+    const double correction = t * arm / lbp_m;
+    tmd_initial_m = *amd_m + correction;
+    lcf_at_amd_foap_m = lcf;
+    s.line("LCF at AMD", "table at " + fixed(*amd_m, 3) + " m", fixed(lcf, 3) + " m foap");
+    s.line("LBP/2 - LCF", fixed(lbp_m / 2.0, 3) + " - " + fixed(lcf, 3),
+           signed_fixed(arm, 3) + (lbp_m / 2.0 > lcf ? " m (LCF abaft midships)" : " m (LCF forward of midships)"));
     s.line("Correction = trim x (LBP/2 - LCF) / LBP",
-           signed_fixed(t, 3) + " x " + signed_fixed(arm, 3) + " / " + fixed(L, 2), signed_fixed(correction, 4) + " m");
-    s.line("TMD = AMD + correction", fixed(*amd, 3) + " " + signed_fixed(correction, 4),
-           fixed(*tmd_i, 4) + " -> " + fixed(*tmd_i, 3) + " m");
+           signed_fixed(t, 3) + " x " + signed_fixed(arm, 3) + " / " + fixed(lbp_m, 2),
+           signed_fixed(correction, 4) + " m");
+    s.line("TMD = AMD + correction", fixed(*amd_m, 3) + " " + signed_fixed(correction, 4),
+           fixed(*tmd_initial_m, 4) + " -> " + fixed(*tmd_initial_m, 3) + " m");
     if (std::fabs(t) > 1e-9) {
-        const bool deeper = (t > 0 && L / 2.0 > lcf) || (t < 0 && !(L / 2.0 > lcf));
+        const bool deeper = (t > 0 && lbp_m / 2.0 > lcf) || (t < 0 && !(lbp_m / 2.0 > lcf));
         s.note(deeper ? "The LCF end is the deeper end, so the TMD is greater than the AMD."
                       : "The LCF lies on the shallower side of midships, so the TMD is less than the AMD. Do not "
                         "take the absolute value of (LBP/2 - LCF).");
     }
-    set("tmd_initial_m", tmd_i);
+    set("tmd_initial_m", tmd_initial_m);
     set("lcf_at_amd_foap_m", lcf);
 }
 
@@ -252,32 +248,32 @@ void Solver::stage_tmd()
 
 void Solver::stage_initial()
 {
-    Stage& s = w.stage(3, "initial", "Find the initial displacement",
-                       "Enter the table at the TMD (or on the displacement) and read W, MCTC, LCB, LCF and KM.  "
-                       "V = W / rho.  LCG_initial = LCB - trim_cm x MCTC / W");
-    if (!q.has_initial) {
+    Stage& s = working.stage(3, "initial", "Find the initial displacement",
+                             "Enter the table at the TMD (or on the displacement) and read W, MCTC, LCB, LCF and KM.  "
+                             "V = W / rho.  LCG_initial = LCB - trim_cm x MCTC / W");
+    if (!question.has_initial) {
         s.skip("No initial floating condition; the displacement is the sum of the weight table at stage 5.");
         return;
     }
-    const bool on_displacement = q.displacement_initial.has_value();
-    Hydrostatics h = on_displacement ? ship.at_displacement(*q.displacement_initial, q.water_i)
-                                     : ship.at_draught(*tmd_i, q.water_i);
+    const bool on_displacement = question.displacement_initial.has_value();
+    Hydrostatics h = on_displacement ? ship.at_displacement(*question.displacement_initial, question.water_i)
+                                     : ship.at_draught(*tmd_initial_m, question.water_i);
     if (on_displacement) {
         s.read(h, "initial hydrostatics, entered on displacement");
         conversion_lines(s, h);
-        if (tmd_i && h.tmd_m) {
-            s.note(std::fabs(*tmd_i - *h.tmd_m) > 0.002
-                       ? "The draughts give a TMD of " + fixed(*tmd_i, 3) + " m against " + fixed(*h.tmd_m, 3) +
+        if (tmd_initial_m && h.tmd_m) {
+            s.note(std::fabs(*tmd_initial_m - *h.tmd_m) > 0.002
+                       ? "The draughts give a TMD of " + fixed(*tmd_initial_m, 3) + " m against " + fixed(*h.tmd_m, 3) +
                              " m at the stated displacement; the question's displacement is used."
-                       : "The draughts give TMD " + fixed(*tmd_i, 3) +
+                       : "The draughts give TMD " + fixed(*tmd_initial_m, 3) +
                              " m, which agrees with the stated displacement.");
         }
-        tmd_i = h.tmd_m;
-        set("tmd_initial_m", tmd_i);
+        tmd_initial_m = h.tmd_m;
+        set("tmd_initial_m", tmd_initial_m);
     } else {
         s.read(h, "initial hydrostatics at the TMD");
     }
-    const double W = on_displacement ? *q.displacement_initial : h.displacement_t;
+    const double W = on_displacement ? *question.displacement_initial : h.displacement_t;
     const std::optional<double> kg = initial_lines(s, h, W, on_displacement);
     initial_lcg(s, h, W);
 
@@ -286,20 +282,20 @@ void Solver::stage_initial()
     set("displacement_initial_sw_t", h.displacement_sw_t);
     set("mctc_initial_tm_per_cm", h.mctc_tm_per_cm);
     set("lcb_initial_foap_m", h.lcb_foap_m);
-    set("lcf_initial_foap_m", lcf_at_amd ? lcf_at_amd : h.lcf_foap_m);
+    set("lcf_initial_foap_m", lcf_at_amd_foap_m ? lcf_at_amd_foap_m : h.lcf_foap_m);
     set("lcf_at_tmd_initial_foap_m", h.lcf_foap_m);
     set("km_initial_m", h.km_m);
     set("kg_initial_m", kg);
-    set("lcg_initial_foap_m", initial->lcg_foap_m);
-    if (trim_i_m) {
-        set("trim_initial_m", trim_i_m);
-        set("trim_initial_cm", *trim_i_m * 100.0);
+    set("lcg_initial_foap_m", initial_condition->lcg_foap_m);
+    if (trim_initial_m) {
+        set("trim_initial_m", trim_initial_m);
+        set("trim_initial_cm", *trim_initial_m * 100.0);
     }
     if (h.km_m && kg) {
         set("gm_initial_m", *h.km_m - *kg);
     }
-    initial->kg_solid_m = kg;
-    initial->hydrostatics = std::move(h);
+    initial_condition->kg_solid_m = kg;
+    initial_condition->hydrostatics = std::move(h);
 }
 
 std::optional<double> Solver::initial_lines(Stage& s, const Hydrostatics& h, double W, bool on_displacement)
@@ -308,8 +304,8 @@ std::optional<double> Solver::initial_lines(Stage& s, const Hydrostatics& h, dou
     if (h.volume_m3) {
         s.line("Underwater volume V", "", fixed(*h.volume_m3, 1) + " m3");
     }
-    if (q.water_i.kind() == "dock") {
-        s.line("Displacement W = V x rho", fmt(h.volume_m3, 1) + " x " + fixed(q.water_i.rd(), 3),
+    if (question.water_i.kind() == "dock") {
+        s.line("Displacement W = V x rho", fmt(h.volume_m3, 1) + " x " + fixed(question.water_i.rd(), 3),
                fixed(W, 1) + " t");
     } else {
         s.line("Displacement W", h.displacement_column + " column", fixed(W, 1) + " t");
@@ -324,10 +320,11 @@ std::optional<double> Solver::initial_lines(Stage& s, const Hydrostatics& h, dou
     s.line("LCB", "", fmt(h.lcb_foap_m, 3, "m foap"));
     s.line("LCF", "", fmt(h.lcf_foap_m, 3, "m foap"));
     s.line("KM", "", fmt(h.km_m, 3, "m"));
-    std::optional<double> kg = q.kg_initial;
-    if (!kg && q.gm_initial && h.km_m) {
-        kg = *h.km_m - *q.gm_initial;
-        s.line("KG_initial = KM - GM", fixed(*h.km_m, 3) + " - " + fixed(*q.gm_initial, 3), fixed(*kg, 3) + " m");
+    std::optional<double> kg = question.kg_initial;
+    if (!kg && question.gm_initial && h.km_m) {
+        kg = *h.km_m - *question.gm_initial;
+        s.line("KG_initial = KM - GM", fixed(*h.km_m, 3) + " - " + fixed(*question.gm_initial, 3),
+               fixed(*kg, 3) + " m");
     }
     return kg;
 }
@@ -337,24 +334,24 @@ void Solver::initial_lcg(Stage& s, const Hydrostatics& h, double W)
     std::optional<double> lcg;
     const auto lcb = h.lcb_foap_m;
     const auto mctc = h.mctc_tm_per_cm;
-    if (q.lcg_initial) {
-        lcg = q.lcg_initial;
+    if (question.lcg_initial) {
+        lcg = question.lcg_initial;
         s.line("LCG_initial", "", fixed(*lcg, 3) + " m foap (given)");
-        if (!trim_i_m && (!mctc || *mctc == 0.0)) {
+        if (!trim_initial_m && (!mctc || *mctc == 0.0)) {
             s.note("The initial trim cannot be found: the table gives no MCTC.");
-        } else if (!trim_i_m) {
+        } else if (!trim_initial_m) {
             if (!lcb) {
                 throw ValueError("the table gives no LCB at the initial condition, so the initial trim cannot be "
                                  "found from the stated LCG");
             }
             const double t_cm = W * (*lcb - *lcg) / *mctc;
-            trim_i_m = t_cm / 100.0;
+            trim_initial_m = t_cm / 100.0;
             s.line("Initial trim = W x (LCB - LCG) / MCTC",
                    fixed(W, 1) + " x (" + fixed(*lcb, 3) + " - " + fixed(*lcg, 3) + ") / " + fixed(*mctc, 2),
-                   signed_fixed(t_cm, 1) + " cm (" + direction_words(*trim_i_m) + ")");
+                   signed_fixed(t_cm, 1) + " cm (" + direction_words(*trim_initial_m) + ")");
         }
-    } else if (trim_i_m && lcb) {
-        const double t = *trim_i_m;
+    } else if (trim_initial_m && lcb) {
+        const double t = *trim_initial_m;
         if (std::fabs(t) <= 1e-9) {
             lcg = lcb;
             s.line("Even keel, so LCG_initial = LCB", "", fixed(*lcg, 3) + " m foap");
@@ -371,12 +368,13 @@ void Solver::initial_lcg(Stage& s, const Hydrostatics& h, double W)
             s.note(t > 0 ? "She trims by the stern, so G lies abaft B and the LCG is less than the LCB."
                          : "She trims by the head, so G lies forward of B and the LCG exceeds the LCB.");
         }
-    } else if (trim_i_m) {
+    } else if (trim_initial_m) {
         s.note("The initial LCG cannot be found: the table gives no LCB.");
     } else {
         s.note("The initial LCG cannot be found: no trim and no LCG stated.");
     }
-    initial = LoadingCondition{q.water_i, W, lcg, std::nullopt, 0.0, trim_i_m, std::nullopt, "initial"};
+    initial_condition = LoadingCondition{question.water_i, W,        lcg, std::nullopt, 0.0, trim_initial_m,
+                                         std::nullopt,     "initial"};
 }
 
 // ---------------------------------------------------------------------------
@@ -384,42 +382,42 @@ void Solver::initial_lcg(Stage& s, const Hydrostatics& h, double W)
 
 void Solver::stage_new_draught()
 {
-    Stage& s = w.stage(4, "new_draught", "Look up the new draught",
-                       "Enter the table at the required draught (or on the required displacement) and read the "
-                       "final displacement in the final water");
-    if (!q.target_draught && !q.target_displacement) {
+    Stage& s = working.stage(4, "new_draught", "Look up the new draught",
+                             "Enter the table at the required draught (or on the required displacement) and read the "
+                             "final displacement in the final water");
+    if (!question.target_draught && !question.target_displacement) {
         s.skip("No final draught is required; the final displacement follows from the weights at stage 5 and the "
                "new draught is read at stage 8.");
         return;
     }
-    const bool dock = q.water_f.kind() == "dock";
+    const bool dock = question.water_f.kind() == "dock";
     std::optional<Hydrostatics> found;
-    if (q.target_draught) {
-        found = ship.at_draught(*q.target_draught, q.water_f);
+    if (question.target_draught) {
+        found = ship.at_draught(*question.target_draught, question.water_f);
         const Hydrostatics& h = *found;
         s.read(h, "final hydrostatics at the required draught");
-        s.line("Required draught", "", fixed(*q.target_draught, 3) + " m in " + q.water_f.label());
+        s.line("Required draught", "", fixed(*question.target_draught, 3) + " m in " + question.water_f.label());
         if (dock) {
             s.line("Volume at that draught", "", fmt(h.volume_m3, 1, "m3"));
-            s.line("W_final = V x rho", fmt(h.volume_m3, 1) + " x " + fixed(q.water_f.rd(), 3),
+            s.line("W_final = V x rho", fmt(h.volume_m3, 1) + " x " + fixed(question.water_f.rd(), 3),
                    fixed(h.displacement_t, 1) + " t");
         } else {
             s.line("W_final", h.displacement_column + " column", fixed(h.displacement_t, 1) + " t");
         }
-        if (!(q.water_i == q.water_f) && h.displacement_column == "displacement_sw_t") {
+        if (!(question.water_i == question.water_f) && h.displacement_column == "displacement_sw_t") {
             s.note("Mass is conserved between waters: the limit is the displacement in the final water, " +
                    fixed(h.displacement_t, 1) + " t.");
         }
     } else {
-        found = ship.at_displacement(*q.target_displacement, q.water_f);
+        found = ship.at_displacement(*question.target_displacement, question.water_f);
         const Hydrostatics& h = *found;
         s.read(h, "final hydrostatics at the required displacement");
         conversion_lines(s, h);
-        s.line("Required displacement", "", fixed(*q.target_displacement, 1) + " t");
+        s.line("Required displacement", "", fixed(*question.target_displacement, 1) + " t");
         s.line("Draught at that displacement", "", fmt(h.tmd_m, 3, "m"));
     }
-    W_f = found->displacement_t;
-    W_f_fixed = true;
+    displacement_final_t = found->displacement_t;
+    displacement_final_fixed = true;
     s.line("LCB at the final displacement", "", fmt(found->lcb_foap_m, 3, "m foap"));
     s.line("MCTC", "", fmt(found->mctc_tm_per_cm, 2, "t m/cm"));
     s.line("LCF", "", fmt(found->lcf_foap_m, 3, "m foap"));
@@ -430,37 +428,38 @@ void Solver::stage_new_draught()
 
 void Solver::stage_moments()
 {
-    Stage& s = w.stage(5, "moments", "Take moments about the AP",
-                       "W_final = W_initial + sum(w);  longitudinal moment = W_initial x LCG_initial + sum(w x lcg);  "
-                       "vertical moment = sum(w x Kg);  FSM = sum(i x RD)");
-    if (!initial && q.items.empty()) {
+    Stage& s = working.stage(
+        5, "moments", "Take moments about the AP",
+        "W_final = W_initial + sum(w);  longitudinal moment = W_initial x LCG_initial + sum(w x lcg);  "
+        "vertical moment = sum(w x Kg);  FSM = sum(i x RD)");
+    if (!initial_condition && question.items.empty()) {
         throw ValueError("no initial condition and no weights: there is nothing to work");
     }
-    if (initial) {
+    if (initial_condition) {
         Weight start;
         start.name = "Initial condition";
         start.group = "initial";
-        start.w_t = initial->displacement_t;
-        start.lcg_foap_m = initial->lcg_foap_m;
-        start.kg_m = initial->kg_solid_m;
+        start.w_t = initial_condition->displacement_t;
+        start.lcg_foap_m = initial_condition->lcg_foap_m;
+        start.kg_m = initial_condition->kg_solid_m;
         moments.add(std::move(start));
     }
-    for (const Weight& item : q.items) {
+    for (const Weight& item : question.items) {
         moments.add(item);
     }
-    moments.extra_fsm_tm = q.fsm_extra;
+    moments.extra_fsm_tm = question.fsm_extra;
     moment_lines(s);
     s.table = Json{{"rows", moments.rows()},
                    {"totals", moments.totals()},
                    {"extra_fsm_tm", moments.extra_fsm_tm},
                    {"subtotals", moments.subtotals_by_group()}};
 
-    W_known = moments.weight_t();
-    M_known = moments.longitudinal_moment_tm();
-    lcg_known = moments.lcg_foap_m();
-    s.line("Sum of weights", "", fixed(W_known, 1) + " t");
-    if (M_known) {
-        s.line("Sum of longitudinal moments", "", fixed(*M_known, 1) + " t m");
+    displacement_known_t = moments.weight_t();
+    moment_known_tm = moments.longitudinal_moment_tm();
+    lcg_known_foap_m = moments.lcg_foap_m();
+    s.line("Sum of weights", "", fixed(displacement_known_t, 1) + " t");
+    if (moment_known_tm) {
+        s.line("Sum of longitudinal moments", "", fixed(*moment_known_tm, 1) + " t m");
     } else {
         s.note("At least one weight has no lever, so the longitudinal moment and the LCG cannot be formed.");
     }
@@ -475,27 +474,28 @@ void Solver::stage_moments()
     voyage_subtotals(s);
     final_displacement(s);
 
-    s.line("W_final", "", fixed(W_f, 1) + " t");
-    set("displacement_final_t", W_f);
-    set("longitudinal_moment_tm", M_known);
+    s.line("W_final", "", fixed(displacement_final_t, 1) + " t");
+    set("displacement_final_t", displacement_final_t);
+    set("longitudinal_moment_tm", moment_known_tm);
     set("vertical_moment_tm", vertical);
     if (vertical) {
         set("vertical_moment_with_fsm_tm", *vertical + fsm);
     }
     set("fsm_total_tm", fsm);
-    if (vertical && !unknown_load) {
-        const double kg = checked_div(*vertical, W_f, "the solid KG");
-        const double fsc = checked_div(fsm, W_f, "the free surface correction");
-        kg_f = kg;
-        kg_effective_f = kg + fsc;
-        s.line("KG_solid = vertical moment / W", fixed(*vertical, 1) + " / " + fixed(W_f, 1), fixed(kg, 3) + " m");
-        s.line("FSC = FSM / W", fixed(fsm, 1) + " / " + fixed(W_f, 1), fixed(fsc, 3) + " m");
-        s.line("KG_effective = KG_solid + FSC", fixed(kg, 3) + " + " + fixed(fsc, 3), fixed(*kg_effective_f, 3) + " m");
+    if (vertical && !load_unknown) {
+        const double kg = checked_div(*vertical, displacement_final_t, "the solid KG");
+        const double fsc = checked_div(fsm, displacement_final_t, "the free surface correction");
+        kg_solid_m = kg;
+        kg_effective_m = kg + fsc;
+        s.line("KG_solid = vertical moment / W", fixed(*vertical, 1) + " / " + fixed(displacement_final_t, 1),
+               fixed(kg, 3) + " m");
+        s.line("FSC = FSM / W", fixed(fsm, 1) + " / " + fixed(displacement_final_t, 1), fixed(fsc, 3) + " m");
+        s.line("KG_effective = KG_solid + FSC", fixed(kg, 3) + " + " + fixed(fsc, 3), fixed(*kg_effective_m, 3) + " m");
         set("kg_solid_m", kg);
         set("fsc_m", fsc);
-        set("kg_effective_m", kg_effective_f);
+        set("kg_effective_m", kg_effective_m);
     }
-    hydro_f = ship.at_displacement(W_f, q.water_f);
+    hydrostatics_final = ship.at_displacement(displacement_final_t, question.water_f);
 }
 
 void Solver::moment_lines(Stage& s)
@@ -544,32 +544,34 @@ void Solver::voyage_subtotals(Stage& s)
 
 void Solver::final_displacement(Stage& s)
 {
-    if (W_f_fixed) {
-        if (q.total_given) {
-            load_total = *q.total_given;
-            const double sum = W_known + load_total;
-            if (std::fabs(sum - W_f) > 0.5) {
-                s.note("The weight to load is stated as " + fixed(load_total, 1) + " t, giving " + fixed(sum, 1) +
-                       " t against " + fixed(W_f, 1) + " t at the required draught; the stated weight is used.");
+    if (displacement_final_fixed) {
+        if (question.total_given) {
+            load_total_t = *question.total_given;
+            const double sum = displacement_known_t + load_total_t;
+            if (std::fabs(sum - displacement_final_t) > 0.5) {
+                s.note("The weight to load is stated as " + fixed(load_total_t, 1) + " t, giving " + fixed(sum, 1) +
+                       " t against " + fixed(displacement_final_t, 1) +
+                       " t at the required draught; the stated weight is used.");
             }
-            W_f = sum;
+            displacement_final_t = sum;
         } else {
-            load_total = W_f - W_known;
-            s.line("Weight to load = W_final - sum so far", fixed(W_f, 1) + " - " + fixed(W_known, 1),
-                   signed_fixed(load_total, 1) + " t");
+            load_total_t = displacement_final_t - displacement_known_t;
+            s.line("Weight to load = W_final - sum so far",
+                   fixed(displacement_final_t, 1) + " - " + fixed(displacement_known_t, 1),
+                   signed_fixed(load_total_t, 1) + " t");
         }
-        unknown_load = true;
-    } else if (q.total_given && (!q.spaces.empty() || aft_to_keep())) {
-        load_total = *q.total_given;
-        W_f = W_known + load_total;
-        unknown_load = true;
+        load_unknown = true;
+    } else if (question.total_given && (!question.spaces.empty() || aft_to_keep())) {
+        load_total_t = *question.total_given;
+        displacement_final_t = displacement_known_t + load_total_t;
+        load_unknown = true;
     } else {
-        W_f = W_known;
+        displacement_final_t = displacement_known_t;
     }
-    if (unknown_load) {
-        set("displacement_before_loading_t", W_known);
-        set("lcg_before_loading_foap_m", lcg_known);
-        set("load_total_t", load_total);
+    if (load_unknown) {
+        set("displacement_before_loading_t", displacement_known_t);
+        set("lcg_before_loading_foap_m", lcg_known_foap_m);
+        set("load_total_t", load_total_t);
     }
 }
 

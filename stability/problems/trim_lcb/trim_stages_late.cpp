@@ -17,92 +17,96 @@ namespace stability::problems::trim {
 
 void Solver::stage_lcg()
 {
-    Stage& s = w.stage(6, "lcg", "Find the new LCG", "LCG_final = longitudinal moment / W_final");
-    if (!unknown_load) {
-        if (!M_known) {
+    Stage& s = working.stage(6, "lcg", "Find the new LCG", "LCG_final = longitudinal moment / W_final");
+    if (!load_unknown) {
+        if (!moment_known_tm) {
             s.skip("The longitudinal moment is unknown, so no LCG can be formed.");
             return;
         }
-        lcg_f = checked_div(*M_known, W_f, "the final LCG");
-        s.line("LCG_final = moment / W", fixed(*M_known, 1) + " / " + fixed(W_f, 1), fixed(*lcg_f, 3) + " m foap");
-        set("lcg_final_foap_m", lcg_f);
+        lcg_final_foap_m = checked_div(*moment_known_tm, displacement_final_t, "the final LCG");
+        s.line("LCG_final = moment / W", fixed(*moment_known_tm, 1) + " / " + fixed(displacement_final_t, 1),
+               fixed(*lcg_final_foap_m, 3) + " m foap");
+        set("lcg_final_foap_m", lcg_final_foap_m);
         return;
     }
-    if (!M_known) {
+    if (!moment_known_tm) {
         s.note("The levers of the known weights are not all stated, so the final LCG cannot be formed; only the "
                "weight to load is found.");
         return;
     }
-    const double M0 = *M_known;
+    const double M0 = *moment_known_tm;
     s.line("Known moment before loading", "",
-           fixed(M0, 1) + " t m on " + fixed(W_known, 1) + " t (LCG " + fmt(lcg_known, 3) + " m foap)");
-    s.line("Weight to load", "", fixed(load_total, 1) + " t");
+           fixed(M0, 1) + " t m on " + fixed(displacement_known_t, 1) + " t (LCG " + fmt(lcg_known_foap_m, 3) +
+               " m foap)");
+    s.line("Weight to load", "", fixed(load_total_t, 1) + " t");
 
-    if (q.spaces.size() == 1 && !aft_to_keep()) {
-        const Space& space = q.spaces.front();
+    if (question.spaces.size() == 1 && !aft_to_keep()) {
+        const Space& space = question.spaces.front();
         programme = "single space";
-        lcg_f = checked_div(M0 + load_total * space.lever, W_f, "the final LCG");
+        lcg_final_foap_m = checked_div(M0 + load_total_t * space.lever, displacement_final_t, "the final LCG");
         s.line("All of it into " + space.name,
-               "(" + fixed(M0, 1) + " + " + fixed(load_total, 1) + " x " + fixed(space.lever, 2) + ") / " +
-                   fixed(W_f, 1),
-               "LCG_final " + fixed(*lcg_f, 3) + " m foap");
-        split = {{space.name, space.lever, load_total}};
+               "(" + fixed(M0, 1) + " + " + fixed(load_total_t, 1) + " x " + fixed(space.lever, 2) + ") / " +
+                   fixed(displacement_final_t, 1),
+               "LCG_final " + fixed(*lcg_final_foap_m, 3) + " m foap");
+        placements = {{space.name, space.lever, load_total_t}};
         space_results();
         return;
     }
-    s.read(*hydro_f, "the third lookup, at the final displacement");
-    third_read_shown = true;
+    s.read(*hydrostatics_final, "the third lookup, at the final displacement");
+    third_lookup_shown = true;
     if (!fix_final_trim(s)) {
         return;
     }
-    const auto lcb = hydro_f->lcb_foap_m;
-    const auto mctc = hydro_f->mctc_tm_per_cm;
-    const double t_cm = *trim_f_fixed * 100.0;
-    if (!lcb || (std::fabs(*trim_f_fixed) > 1e-12 && (!mctc || *mctc == 0.0))) {
+    const auto lcb = hydrostatics_final->lcb_foap_m;
+    const auto mctc = hydrostatics_final->mctc_tm_per_cm;
+    const double t_cm = *trim_final_fixed_m * 100.0;
+    if (!lcb || (std::fabs(*trim_final_fixed_m) > 1e-12 && (!mctc || *mctc == 0.0))) {
         s.note("The table gives no LCB or MCTC at the final displacement, so the final LCG cannot be formed.");
         return;
     }
-    if (std::fabs(*trim_f_fixed) > 1e-12) {
-        lcg_f = *lcb - checked_div(t_cm * *mctc, W_f, "the final LCG");
+    if (std::fabs(*trim_final_fixed_m) > 1e-12) {
+        lcg_final_foap_m = *lcb - checked_div(t_cm * *mctc, displacement_final_t, "the final LCG");
         s.line("LCG_final = LCB - trim_cm x MCTC / W",
-               fixed(*lcb, 3) + " - " + signed_fixed(t_cm, 2) + " x " + fixed(*mctc, 2) + " / " + fixed(W_f, 1),
-               fixed(*lcg_f, 3) + " m foap");
+               fixed(*lcb, 3) + " - " + signed_fixed(t_cm, 2) + " x " + fixed(*mctc, 2) + " / " +
+                   fixed(displacement_final_t, 1),
+               fixed(*lcg_final_foap_m, 3) + " m foap");
     } else {
-        lcg_f = *lcb;
-        s.line("LCG_final = LCB_final", "", fixed(*lcg_f, 3) + " m foap");
+        lcg_final_foap_m = *lcb;
+        s.line("LCG_final = LCB_final", "", fixed(*lcg_final_foap_m, 3) + " m foap");
     }
-    const double need = W_f * *lcg_f - M0;
+    const double need = displacement_final_t * *lcg_final_foap_m - M0;
     s.line("Moment the new weight must supply = W_final x LCG_final - known moment",
-           fixed(W_f, 1) + " x " + fixed(*lcg_f, 3) + " - " + fixed(M0, 1), fixed(need, 1) + " t m");
+           fixed(displacement_final_t, 1) + " x " + fixed(*lcg_final_foap_m, 3) + " - " + fixed(M0, 1),
+           fixed(need, 1) + " t m");
     place_load(s, need);
 }
 
 bool Solver::fix_final_trim(Stage& s)
 {
-    const Hydrostatics& h = *hydro_f;
+    const Hydrostatics& h = *hydrostatics_final;
     const double tmd = h.tmd_m.value_or(0.0);
-    const bool aft_is_even_keel =
-        q.even_keel_final && q.aft_required && std::fabs(*q.aft_required - tmd) <= 1e-9;
+    const bool aft_is_even_keel = question.even_keel_final && question.aft_required &&
+                                  std::fabs(*question.aft_required - tmd) <= 1e-9;
     if (aft_to_keep() && !aft_is_even_keel) {
-        if (!q.aft_required) {
+        if (!question.aft_required) {
             throw ValueError("the aft draught to keep is not stated: give its figure, or the initial draughts");
         }
         if (!h.lcf_foap_m || *h.lcf_foap_m == 0.0) {
             s.note("The table gives no LCF at the final displacement, so the aft draught cannot fix the trim.");
             return false;
         }
-        const double A = *q.aft_required;
-        trim_f_fixed = (A - tmd) * L / *h.lcf_foap_m;
+        const double A = *question.aft_required;
+        trim_final_fixed_m = (A - tmd) * lbp_m / *h.lcf_foap_m;
         s.line("Draught aft to stay at", "", fixed(A, 3) + " m");
         s.line("TMD at the final displacement", "", fixed(tmd, 3) + " m");
         s.line("trim_final = (A - TMD) x LBP / LCF",
-               "(" + fixed(A, 3) + " - " + fixed(tmd, 3) + ") x " + fixed(L, 2) + " / " + fixed(*h.lcf_foap_m, 3),
-               signed_fixed(*trim_f_fixed, 4) + " m = " + signed_fixed(*trim_f_fixed * 100.0, 2) + " cm");
+               "(" + fixed(A, 3) + " - " + fixed(tmd, 3) + ") x " + fixed(lbp_m, 2) + " / " + fixed(*h.lcf_foap_m, 3),
+               signed_fixed(*trim_final_fixed_m, 4) + " m = " + signed_fixed(*trim_final_fixed_m * 100.0, 2) + " cm");
         programme = "aft constant";
         return true;
     }
-    if (q.even_keel_final || q.spaces.size() == 2 || q.target_draught) {
-        trim_f_fixed = 0.0;
+    if (question.even_keel_final || question.spaces.size() == 2 || question.target_draught) {
+        trim_final_fixed_m = 0.0;
         s.line("Even keel required", "", "trim_final = 0, so LCG_final = LCB_final");
         programme = "even keel";
         return true;
@@ -114,87 +118,89 @@ bool Solver::fix_final_trim(Stage& s)
 
 void Solver::place_load(Stage& s, double need)
 {
-    if (load_total == 0.0) {
+    if (load_total_t == 0.0) {
         throw ValueError("the weight to load comes out as nil, so there is no load to place: neither a split nor "
                          "a position can be formed");
     }
-    const double M0 = *M_known;
-    if (q.spaces.size() >= 2) {
-        const Space& a = q.spaces[0];
-        const Space& b = q.spaces[1];
-        if (q.spaces.size() > 2) {
+    const double M0 = *moment_known_tm;
+    if (question.spaces.size() >= 2) {
+        const Space& a = question.spaces[0];
+        const Space& b = question.spaces[1];
+        if (question.spaces.size() > 2) {
             s.note("Only the first two spaces are used: " + a.name + " and " + b.name + ".");
         }
         if (same_value(a.lever, b.lever)) {
             throw ValueError("the spaces " + a.name + " and " + b.name + " are at the same LCG (" +
                              fixed(a.lever, 2) + " m foap), so the load cannot be split between them");
         }
-        const double x = (need - load_total * b.lever) / (a.lever - b.lever);
-        const double y = load_total - x;
-        s.line("Let x go in " + a.name + " and (" + fixed(load_total, 1) + " - x) in " + b.name,
-               "x x " + fixed(a.lever, 2) + " + (" + fixed(load_total, 1) + " - x) x " + fixed(b.lever, 2) + " = " +
+        const double x = (need - load_total_t * b.lever) / (a.lever - b.lever);
+        const double y = load_total_t - x;
+        s.line("Let x go in " + a.name + " and (" + fixed(load_total_t, 1) + " - x) in " + b.name,
+               "x x " + fixed(a.lever, 2) + " + (" + fixed(load_total_t, 1) + " - x) x " + fixed(b.lever, 2) + " = " +
                    fixed(need, 1),
                "");
         s.line("x = (moment - total x lcg2) / (lcg1 - lcg2)",
-               "(" + fixed(need, 1) + " - " + fixed(load_total, 1) + " x " + fixed(b.lever, 2) + ") / (" +
+               "(" + fixed(need, 1) + " - " + fixed(load_total_t, 1) + " x " + fixed(b.lever, 2) + ") / (" +
                    fixed(a.lever, 2) + " - " + fixed(b.lever, 2) + ")",
                fixed(x, 2) + " t in " + a.name);
-        s.line(b.name, fixed(load_total, 1) + " - " + fixed(x, 2), fixed(y, 2) + " t");
+        s.line(b.name, fixed(load_total_t, 1) + " - " + fixed(x, 2), fixed(y, 2) + " t");
         if (x < 0 || y < 0) {
             s.note("One space comes out negative: the required LCG cannot be reached with these two spaces.");
         }
-        load_position = need / load_total;
-        s.line("LCG of the cargo as a whole = moment / weight", fixed(need, 1) + " / " + fixed(load_total, 1),
-               fixed(*load_position, 2) + " m foap");
+        load_position_foap_m = need / load_total_t;
+        s.line("LCG of the cargo as a whole = moment / weight", fixed(need, 1) + " / " + fixed(load_total_t, 1),
+               fixed(*load_position_foap_m, 2) + " m foap");
         programme += " split";
-        split = {{a.name, a.lever, x}, {b.name, b.lever, y}};
+        placements = {{a.name, a.lever, x}, {b.name, b.lever, y}};
     } else {
-        load_position = need / load_total;
-        s.line("Position = moment / weight", fixed(need, 1) + " / " + fixed(load_total, 1),
-               fixed(*load_position, 2) + " m foap");
+        load_position_foap_m = need / load_total_t;
+        s.line("Position = moment / weight", fixed(need, 1) + " / " + fixed(load_total_t, 1),
+               fixed(*load_position_foap_m, 2) + " m foap");
         s.note("The position is ill conditioned: 0.01 m on either LCG moves it by about " +
-               fixed(std::fabs(W_f * 0.01 / load_total), 2) + " m. LCGs are carried unrounded.");
+               fixed(std::fabs(displacement_final_t * 0.01 / load_total_t), 2) + " m. LCGs are carried unrounded.");
         programme += " position";
     }
     double completed = M0;
-    if (split.empty()) {
-        completed += load_total * *load_position;
+    if (placements.empty()) {
+        completed += load_total_t * *load_position_foap_m;
     } else {
-        for (const Placement& p : split) {
+        for (const Placement& p : placements) {
             completed += p.w_t * p.lever;
         }
     }
-    s.line("Check: LCG_final from the completed table", fixed(completed, 1) + " / " + fixed(W_f, 1),
-           fixed(completed / W_f, 3) + " m foap");
+    s.line("Check: LCG_final from the completed table", fixed(completed, 1) + " / " + fixed(displacement_final_t, 1),
+           fixed(completed / displacement_final_t, 3) + " m foap");
     printed_chain(s);
     space_results();
 }
 
 void Solver::printed_chain(Stage& s)
 {
-    const double lcb_p = round_half_up(*hydro_f->lcb_foap_m, 2);
-    const double mctc_p = hydro_f->mctc_tm_per_cm ? round_half_up(*hydro_f->mctc_tm_per_cm, 1) : 0.0;
-    const double lcg_p = lcb_p - *trim_f_fixed * 100.0 * mctc_p / W_f;
-    const double need_p = W_f * lcg_p - W_known * round_half_up(lcg_known.value_or(0.0), 3);
-    if (split.size() == 2) {
-        const Placement& a = split[0];
-        const Placement& b = split[1];
-        const double x_p = (need_p - load_total * b.lever) / (a.lever - b.lever);
+    const double lcb_p = round_half_up(*hydrostatics_final->lcb_foap_m, 2);
+    const double mctc_p = hydrostatics_final->mctc_tm_per_cm ? round_half_up(*hydrostatics_final->mctc_tm_per_cm, 1)
+                                                             : 0.0;
+    const double lcg_p = lcb_p - *trim_final_fixed_m * 100.0 * mctc_p / displacement_final_t;
+    const double need_p = displacement_final_t * lcg_p -
+                          displacement_known_t * round_half_up(lcg_known_foap_m.value_or(0.0), 3);
+    if (placements.size() == 2) {
+        const Placement& a = placements[0];
+        const Placement& b = placements[1];
+        const double x_p = (need_p - load_total_t * b.lever) / (a.lever - b.lever);
         s.result("split_space_1_printed_chain_t", x_p);
-        s.result("split_space_2_printed_chain_t", load_total - x_p);
+        s.result("split_space_2_printed_chain_t", load_total_t - x_p);
         if (std::fabs(x_p - a.w_t) >= 1.0) {
             s.note("ROUNDING FLAG: with LCB " + fixed(lcb_p, 2) +
                    " and LCG_initial to three decimals the split would be " + fixed(x_p, 1) + " / " +
-                   fixed(load_total - x_p, 1) + " t against " + fixed(a.w_t, 1) + " / " + fixed(b.w_t, 1) +
+                   fixed(load_total_t - x_p, 1) + " t against " + fixed(a.w_t, 1) + " / " + fixed(b.w_t, 1) +
                    " t at full precision.");
         }
-    } else if (load_position) {
-        const double pos_p = need_p / load_total;
+    } else if (load_position_foap_m) {
+        const double pos_p = need_p / load_total_t;
         s.result("load_position_printed_chain_foap_m", pos_p);
-        if (std::fabs(pos_p - *load_position) >= 0.02) {
+        if (std::fabs(pos_p - *load_position_foap_m) >= 0.02) {
             s.note("ROUNDING FLAG: with LCB " + fixed(lcb_p, 2) +
                    " (as printed) and LCG_initial to three decimals the position would be " + fixed(pos_p, 2) +
-                   " m foap against " + fixed(*load_position, 2) + " m at full precision.");
+                   " m foap against " + fixed(*load_position_foap_m, 2) + " m at full precision.");
         }
     }
 }
@@ -204,17 +210,18 @@ void Solver::printed_chain(Stage& s)
 
 void Solver::stage_bg()
 {
-    Stage& s = w.stage(7, "bg", "Trimming lever BG",
-                       "BG = LCB_final - LCG_final;  positive: G abaft B, she settles by the stern");
-    if (!lcg_f || !hydro_f->lcb_foap_m) {
+    Stage& s = working.stage(7, "bg", "Trimming lever BG",
+                             "BG = LCB_final - LCG_final;  positive: G abaft B, she settles by the stern");
+    if (!lcg_final_foap_m || !hydrostatics_final->lcb_foap_m) {
         s.skip("No final LCG, so no trimming lever.");
         return;
     }
-    const double lcb = *hydro_f->lcb_foap_m;
-    const double bg = lcb - *lcg_f;
+    const double lcb = *hydrostatics_final->lcb_foap_m;
+    const double bg = lcb - *lcg_final_foap_m;
     const char* side = bg > 1e-9 ? "G abaft B, by the stern" : bg < -1e-9 ? "G forward of B, by the head"
                                                                            : "G under B, even keel";
-    s.line("BG = LCB - LCG", fixed(lcb, 3) + " - " + fixed(*lcg_f, 3), signed_fixed(bg, 4) + " m (" + side + ")");
+    s.line("BG = LCB - LCG", fixed(lcb, 3) + " - " + fixed(*lcg_final_foap_m, 3),
+           signed_fixed(bg, 4) + " m (" + side + ")");
     set("bg_m", bg);
 }
 
@@ -223,16 +230,16 @@ void Solver::stage_bg()
 
 void Solver::stage_trim()
 {
-    Stage& s = w.stage(8, "trim", "Trimming moment and change of trim",
-                       "trim_final_cm = W_final x (LCB_final - LCG_final) / MCTC_final;  change of trim = "
-                       "trim_final - trim_initial.  MCTC, LCB and LCF read at the FINAL displacement (the third "
-                       "lookup)");
-    const Hydrostatics& h = *hydro_f;
-    if (third_read_shown) {
+    Stage& s = working.stage(8, "trim", "Trimming moment and change of trim",
+                             "trim_final_cm = W_final x (LCB_final - LCG_final) / MCTC_final;  change of trim = "
+                             "trim_final - trim_initial.  MCTC, LCB and LCF read at the FINAL displacement (the third "
+                             "lookup)");
+    const Hydrostatics& h = *hydrostatics_final;
+    if (third_lookup_shown) {
         s.note("The final hydrostatics were read at stage 6 (the third lookup) and are used here.");
     } else {
         s.read(h, "the third lookup, at the final displacement");
-        third_read_shown = true;
+        third_lookup_shown = true;
     }
     conversion_lines(s, h);
     s.line("TMD at the final displacement", "", fmt(h.tmd_m, 3, "m"));
@@ -253,22 +260,23 @@ void Solver::stage_trim()
     set("km_final_m", h.km_m);
     set("displacement_final_sw_t", h.displacement_sw_t);
 
-    if (!lcg_f || !h.mctc_tm_per_cm || *h.mctc_tm_per_cm == 0.0 || !h.lcb_foap_m) {
+    if (!lcg_final_foap_m || !h.mctc_tm_per_cm || *h.mctc_tm_per_cm == 0.0 || !h.lcb_foap_m) {
         s.skip("No final LCG (or no MCTC), so the final trim cannot be formed.");
         return;
     }
-    const double bg = *h.lcb_foap_m - *lcg_f;
-    trim_f_cm = W_f * bg / *h.mctc_tm_per_cm;
-    const double t = *trim_f_cm / 100.0;
+    const double bg = *h.lcb_foap_m - *lcg_final_foap_m;
+    trim_final_cm = displacement_final_t * bg / *h.mctc_tm_per_cm;
+    const double t = *trim_final_cm / 100.0;
     s.line("trim_final = W x BG / MCTC",
-           fixed(W_f, 1) + " x " + signed_fixed(bg, 4) + " / " + fixed(*h.mctc_tm_per_cm, 2),
-           signed_fixed(*trim_f_cm, 2) + " cm = " + signed_fixed(t, 3) + " m (" + direction_words(t) + ")");
-    set("trim_final_cm", trim_f_cm);
+           fixed(displacement_final_t, 1) + " x " + signed_fixed(bg, 4) + " / " + fixed(*h.mctc_tm_per_cm, 2),
+           signed_fixed(*trim_final_cm, 2) + " cm = " + signed_fixed(t, 3) + " m (" + direction_words(t) + ")");
+    set("trim_final_cm", trim_final_cm);
     set("trim_final_m", t);
     set("trim_direction", direction_words(t));
-    if (trim_i_m) {
-        const double change = t - *trim_i_m;
-        s.line("Change of trim = trim_final - trim_initial", signed_fixed(t, 3) + " - " + signed_fixed(*trim_i_m, 3),
+    if (trim_initial_m) {
+        const double change = t - *trim_initial_m;
+        s.line("Change of trim = trim_final - trim_initial",
+               signed_fixed(t, 3) + " - " + signed_fixed(*trim_initial_m, 3),
                signed_fixed(change, 3) + " m = " + signed_fixed(change * 100.0, 1) + " cm" +
                    (change > 0 ? " (by the stern)" : " (by the head)"));
         set("change_of_trim_m", change);
@@ -277,7 +285,7 @@ void Solver::stage_trim()
         s.note("No initial floating condition, so the trim found is the whole trim: the change of trim equals the "
                "final trim.");
         set("change_of_trim_m", t);
-        set("change_of_trim_cm", *trim_f_cm);
+        set("change_of_trim_cm", *trim_final_cm);
     }
 }
 
@@ -286,30 +294,32 @@ void Solver::stage_trim()
 
 void Solver::stage_apportion()
 {
-    Stage& s = w.stage(9, "apportion", "Apportion by the LCF",
-                       "draught_aft = TMD + trim x LCF / LBP;  draught_fwd = TMD - trim x (LBP - LCF) / LBP");
-    const Hydrostatics& h = *hydro_f;
-    if (!trim_f_cm || !h.lcf_foap_m || !h.tmd_m) {
+    Stage& s = working.stage(9, "apportion", "Apportion by the LCF",
+                             "draught_aft = TMD + trim x LCF / LBP;  draught_fwd = TMD - trim x (LBP - LCF) / LBP");
+    const Hydrostatics& h = *hydrostatics_final;
+    if (!trim_final_cm || !h.lcf_foap_m || !h.tmd_m) {
         s.skip("No final trim, so the draughts cannot be apportioned.");
         return;
     }
-    const double t = *trim_f_cm / 100.0;
+    const double t = *trim_final_cm / 100.0;
     const double lcf = *h.lcf_foap_m;
     const double tmd = *h.tmd_m;
-    const double ta = t * lcf / L;
-    const double tf = t * (L - lcf) / L;
-    draught_a = tmd + ta;
-    draught_f = tmd - tf;
-    s.line("Trim aft = trim x LCF / LBP", signed_fixed(t, 4) + " x " + fixed(lcf, 3) + " / " + fixed(L, 2),
+    const double ta = t * lcf / lbp_m;
+    const double tf = t * (lbp_m - lcf) / lbp_m;
+    draught_aft_final_m = tmd + ta;
+    draught_fwd_final_m = tmd - tf;
+    s.line("Trim aft = trim x LCF / LBP", signed_fixed(t, 4) + " x " + fixed(lcf, 3) + " / " + fixed(lbp_m, 2),
            signed_fixed(ta, 4) + " m");
-    s.line("Trim fwd = trim x (LBP - LCF) / LBP", signed_fixed(t, 4) + " x " + fixed(L - lcf, 3) + " / " + fixed(L, 2),
-           signed_fixed(tf, 4) + " m");
-    s.line("Draught aft = TMD + trim aft", fixed(tmd, 4) + " " + signed_fixed(ta, 4), fixed(*draught_a, 4) + " m");
-    s.line("Draught fwd = TMD - trim fwd", fixed(tmd, 4) + " - " + signed_fixed(tf, 4), fixed(*draught_f, 4) + " m");
+    s.line("Trim fwd = trim x (LBP - LCF) / LBP",
+           signed_fixed(t, 4) + " x " + fixed(lbp_m - lcf, 3) + " / " + fixed(lbp_m, 2), signed_fixed(tf, 4) + " m");
+    s.line("Draught aft = TMD + trim aft", fixed(tmd, 4) + " " + signed_fixed(ta, 4),
+           fixed(*draught_aft_final_m, 4) + " m");
+    s.line("Draught fwd = TMD - trim fwd", fixed(tmd, 4) + " - " + signed_fixed(tf, 4),
+           fixed(*draught_fwd_final_m, 4) + " m");
     set("trim_aft_m", std::fabs(ta));
     set("trim_fwd_m", std::fabs(tf));
-    set("draught_aft_final_m", draught_a);
-    set("draught_fwd_final_m", draught_f);
+    set("draught_aft_final_m", draught_aft_final_m);
+    set("draught_fwd_final_m", draught_fwd_final_m);
 }
 
 // ---------------------------------------------------------------------------
@@ -317,33 +327,34 @@ void Solver::stage_apportion()
 
 void Solver::stage_final()
 {
-    Stage& s = w.stage(10, "final", "Final draughts", "Quote F and A to three decimals with the trim and its direction");
-    if (draught_f && draught_a) {
-        const double t = *trim_f_cm / 100.0;
-        s.line("Draught forward", "", fixed(*draught_f, 3) + " m");
-        s.line("Draught aft", "", fixed(*draught_a, 3) + " m");
+    Stage& s = working.stage(10, "final", "Final draughts",
+                             "Quote F and A to three decimals with the trim and its direction");
+    if (draught_fwd_final_m && draught_aft_final_m) {
+        const double t = *trim_final_cm / 100.0;
+        s.line("Draught forward", "", fixed(*draught_fwd_final_m, 3) + " m");
+        s.line("Draught aft", "", fixed(*draught_aft_final_m, 3) + " m");
         s.line("Trim", "", fixed(std::fabs(t), 3) + " m " + direction_words(t));
-        if (lcg_f) {
+        if (lcg_final_foap_m) {
             rounding_check(s);
         }
-    } else if (unknown_load) {
-        s.line("Weight to load", "", fixed(load_total, 1) + " t");
-        for (const Placement& p : split) {
+    } else if (load_unknown) {
+        s.line("Weight to load", "", fixed(load_total_t, 1) + " t");
+        for (const Placement& p : placements) {
             s.line("  " + p.name, "", fixed(p.w_t, 1) + " t at " + fixed(p.lever, 2) + " m foap");
         }
-        if (load_position && split.empty()) {
-            s.line("  at", "", fixed(*load_position, 2) + " m foap");
+        if (load_position_foap_m && placements.empty()) {
+            s.line("  at", "", fixed(*load_position_foap_m, 2) + " m foap");
         }
     } else {
         s.note("No final draughts are asked for by this shape of question.");
     }
-    const auto km = hydro_f->km_m;
-    if (kg_f && km) {
-        const double gm = *km - *kg_f;
-        const double kge = kg_effective_f.value_or(*kg_f);
+    const auto km = hydrostatics_final->km_m;
+    if (kg_solid_m && km) {
+        const double gm = *km - *kg_solid_m;
+        const double kge = kg_effective_m.value_or(*kg_solid_m);
         const double gme = *km - kge;
         s.line("KM at the final displacement", "", fixed(*km, 3) + " m");
-        s.line("GM_solid = KM - KG_solid", fixed(*km, 3) + " - " + fixed(*kg_f, 3), fixed(gm, 3) + " m");
+        s.line("GM_solid = KM - KG_solid", fixed(*km, 3) + " - " + fixed(*kg_solid_m, 3), fixed(gm, 3) + " m");
         s.line("GM_effective = KM - KG_effective", fixed(*km, 3) + " - " + fixed(kge, 3), fixed(gme, 3) + " m");
         set("gm_solid_m", gm);
         set("gm_effective_m", gme);
@@ -353,10 +364,10 @@ void Solver::stage_final()
 
 void Solver::rounding_check(Stage& s)
 {
-    const Hydrostatics& h = *hydro_f;
-    const double W = round_half_up(W_f, 0);
+    const Hydrostatics& h = *hydrostatics_final;
+    const double W = round_half_up(displacement_final_t, 0);
     const double lcb = round_half_up(*h.lcb_foap_m, 2);
-    const double lcg = round_half_up(*lcg_f, 2);
+    const double lcg = round_half_up(*lcg_final_foap_m, 2);
     const double mctc = round_half_up(*h.mctc_tm_per_cm, 1);
     const double tmd = round_half_up(*h.tmd_m, 3);
     const double lcf = round_half_up(*h.lcf_foap_m, 2);
@@ -365,15 +376,15 @@ void Solver::rounding_check(Stage& s)
     }
     const double trim_cm = round_half_up(W * (lcb - lcg) / mctc, 1);
     const double trim = trim_cm / 100.0;
-    const double A = tmd + trim * lcf / L;
-    const double F = tmd - trim * (L - lcf) / L;
+    const double A = tmd + trim * lcf / lbp_m;
+    const double F = tmd - trim * (lbp_m - lcf) / lbp_m;
     s.result("draught_fwd_printed_chain_m", F);
     s.result("draught_aft_printed_chain_m", A);
-    if (std::fabs(F - *draught_f) >= 0.0015 || std::fabs(A - *draught_a) >= 0.0015) {
+    if (std::fabs(F - *draught_fwd_final_m) >= 0.0015 || std::fabs(A - *draught_aft_final_m) >= 0.0015) {
         s.note("ROUNDING FLAG: with the intermediates rounded as printed (W " + fixed(W, 0) + ", LCB " + fixed(lcb, 2) +
                ", LCG " + fixed(lcg, 2) + ", MCTC " + fixed(mctc, 1) + ", TMD " + fixed(tmd, 3) + ", trim " +
                fixed(trim_cm, 1) + " cm) the draughts would be F " + fixed(F, 3) + " / A " + fixed(A, 3) +
-               ", against F " + fixed(*draught_f, 3) + " / A " + fixed(*draught_a, 3) +
+               ", against F " + fixed(*draught_fwd_final_m, 3) + " / A " + fixed(*draught_aft_final_m, 3) +
                " carried at full precision. The full-precision figures are the ones returned.");
     }
 }
