@@ -8,6 +8,7 @@
 
 #include "stability/errors.h"
 #include "stability/numfmt.h"
+#include "stability/results.h"
 #include "stability/tables/table.h"
 #include "stability/problems/gz_curves/gz_curve.h"
 
@@ -81,7 +82,7 @@ void KgEngine::set(Stage& s, const std::string& name, const Json& value)
         return;
     }
     s.result(name, value);
-    out[name] = value;
+    results::put(out, name, value);
 }
 
 bool KgEngine::rereads_km() const

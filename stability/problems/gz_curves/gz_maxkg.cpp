@@ -13,6 +13,7 @@
 #include "stability/errors.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
+#include "stability/results.h"
 #include "stability/ship.h"
 #include "stability/tables/store.h"
 #include "stability/tables/table.h"
@@ -101,7 +102,7 @@ private:
     void set(Stage& s, const std::string& name, const Json& value)
     {
         s.result(name, value);
-        out[name] = value;
+        results::put(out, name, value);
     }
 
     Stage& stage(const std::string& key, const std::string& title, const std::string& formula)

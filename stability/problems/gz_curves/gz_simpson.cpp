@@ -8,6 +8,7 @@
 #include "stability/errors.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
+#include "stability/results.h"
 #include "stability/tables/table.h"
 #include "stability/working.h"
 #include "stability/problems/gz_curves/gz_curve.h"
@@ -177,7 +178,7 @@ private:
     void set(Stage& s, const std::string& name, const Json& value)
     {
         s.result(name, value);
-        out[name] = value;
+        results::put(out, name, value);
     }
 
     void read()

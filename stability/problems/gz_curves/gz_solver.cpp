@@ -6,6 +6,7 @@
 
 #include "stability/errors.h"
 #include "stability/numfmt.h"
+#include "stability/results.h"
 
 #include <cmath>
 #include <utility>
@@ -69,7 +70,7 @@ void GZSolver::set(Stage& s, const std::string& name, const Json& value)
         return;
     }
     s.result(name, value);
-    out[name] = value;
+    results::put(out, name, value);
 }
 
 void GZSolver::set(Stage& s, const std::string& name, std::optional<double> value)
