@@ -94,6 +94,9 @@ private:
     void stage_final();
     void stage_required();
     void stage_solve();
+    /// The working of x, on the KM re-read at arrival or on the KM stage's;
+    /// nothing (and a note) when no x keeps her inside the book.
+    std::optional<double> solve_lines(Stage& s, bool on_arrival_km, double f, double kg_x);
     /// KM at a final displacement: the third lookup, or the KM stage's.
     double km_final(double W, Stage& s);
     bool rereads_km() const;

@@ -489,23 +489,8 @@ std::optional<double> KgEngine::unknown_for(double kg_req) const
     return (kg_req * displacement_known_t - moment_known_tm - fsm_tm) / denominator;
 }
 
-void KgEngine::stage_solve()
+std::optional<double> KgEngine::solve_lines(Stage& s, bool on_arrival_km, double f, double kg_x)
 {
-    const bool on_arrival_km = rereads_km();
-    Stage& s = stage("solve", "Solve for the unknown weight x",
-                     on_arrival_km
-                         ? "GM_arrival(x) = KM(W_known + f x) - (M_known + FSM + f x Kg_x) / (W_known + f x) = "
-                           "GM_required, KM read at each arrival displacement;  f = 1 + absorption, on BOTH the "
-                           "weight and the moment"
-                         : "KG_req x (W_known + f x) = M_known + FSM + f x Kg_x;  f = 1 + absorption, on BOTH the "
-                           "weight and the moment");
-    const double f = 1.0 + absorption_fraction.value_or(0.0);
-    const double kg_x = *cargo_kg_m;
-    if (f != 1.0) {
-        s.line("Absorption factor f", "1 + " + general(*absorption_fraction), fixed(f, 3));
-        s.note("The absorbed water rides at the cargo's own Kg, so the arrival weight is f x and its moment f x Kg_x. "
-               "The factor applies to the weight LOADED, not to the arrival weight.");
-    }
     double x = 0.0;
     if (on_arrival_km) {
         const std::string required = fixed(*gm_required_m, 3) + " m required";
@@ -517,7 +502,7 @@ void KgEngine::stage_solve()
             s.note("No weight x leaves her inside the book's displacements (" + fixed(span.W_low, 0) + " to " +
                    fixed(span.W_high, 0) + " t on arrival) with the required GM of " + fixed(*gm_required_m, 3) +
                    " m; no x is published.");
-            return;
+            return std::nullopt;
         }
         for (const ArrivalTrial& t : root->trials) {
             const double margin = t.gm - *gm_required_m;
@@ -551,6 +536,31 @@ void KgEngine::stage_solve()
                         fixed(kg_required_m * f, 4) + ")",
                fixed(left - right, 1) + " / " + fixed(denominator, 4) + " = " + fixed(x, 2) + " t");
     }
+    return x;
+}
+
+void KgEngine::stage_solve()
+{
+    const bool on_arrival_km = rereads_km();
+    Stage& s = stage("solve", "Solve for the unknown weight x",
+                     on_arrival_km
+                         ? "GM_arrival(x) = KM(W_known + f x) - (M_known + FSM + f x Kg_x) / (W_known + f x) = "
+                           "GM_required, KM read at each arrival displacement;  f = 1 + absorption, on BOTH the "
+                           "weight and the moment"
+                         : "KG_req x (W_known + f x) = M_known + FSM + f x Kg_x;  f = 1 + absorption, on BOTH the "
+                           "weight and the moment");
+    const double f = 1.0 + absorption_fraction.value_or(0.0);
+    const double kg_x = *cargo_kg_m;
+    if (f != 1.0) {
+        s.line("Absorption factor f", "1 + " + general(*absorption_fraction), fixed(f, 3));
+        s.note("The absorbed water rides at the cargo's own Kg, so the arrival weight is f x and its moment f x Kg_x. "
+               "The factor applies to the weight LOADED, not to the arrival weight.");
+    }
+    const auto solved_x = solve_lines(s, on_arrival_km, f, kg_x);
+    if (!solved_x) {
+        return;
+    }
+    const double x = *solved_x;
     if (x < 0.0) {
         s.note("x is negative: the required GM cannot be met by loading; weight must come off.");
     }

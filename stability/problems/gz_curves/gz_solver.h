@@ -73,6 +73,10 @@ private:
     void areas_stage(AreaSet& areas, bool compliance);
     void run_areas_from_ordinates();
     void stage_criteria();
+    /// The criteria stage's results: the verdicts under the primary and
+    /// secondary instrument, the criteria failed.
+    void criteria_results(Stage& s, const CriteriaVerdict& p, const CriteriaVerdict& sec, bool is_code,
+                          const Json& failed);
     CriteriaVerdict evaluate(const CriteriaInstrument& instrument, const std::string& chain);
     /// When the book's KN passed through misprinted cells with a known fit,
     /// works the question again on the fit and notes each landmark, area and
