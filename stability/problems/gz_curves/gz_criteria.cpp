@@ -281,7 +281,8 @@ void GZSolver::stage_areas()
             return false;
         };
         if (question.gz_10_m && !is_point(10.0)) {
-            readings[10.0] = {*question.gz_10_m, "read off the drawn curve by the question (" + *question.gz_10_key + ")"};
+            readings[10.0] = {*question.gz_10_m,
+                              "read off the drawn curve by the question (" + *question.gz_10_key + ")"};
         }
         if (question.ordinates) {
             for (const auto& [angle, value] : *question.ordinates) {

@@ -467,9 +467,8 @@ std::optional<Ship> find_ship(const std::optional<std::string>& named, std::opti
     return std::nullopt;
 }
 
-std::optional<Ship> infer_ship(const Json& given, std::optional<double> displacement_t,
-                               std::optional<double> draught_m, const Water& water, std::vector<std::string>& notes,
-                               const TableStore* store)
+std::optional<Ship> infer_ship(const Json& given, std::optional<double> displacement_t, std::optional<double> draught_m,
+                               const Water& water, std::vector<std::string>& notes, const TableStore* store)
 {
     return find_ship(named_book(given), displacement_t, draught_m, water, GZ_SHIP_SEARCH, &notes, store);
 }

@@ -82,8 +82,8 @@ KgEngine::KgEngine(const Json& given, std::string problem_, const TableStore* st
     } else if (const auto named = water_from(given::value_of(question, "water"))) {
         water = *named;
     }
-    displacement_initial_t = num(question, {"displacement_initial_t", "displacement_t", "displacement_departure_t", "initial_displacement_t",
-                 "displacement_underdeck_t"});
+    displacement_initial_t = num(question, {"displacement_initial_t", "displacement_t", "displacement_departure_t",
+                                            "initial_displacement_t", "displacement_underdeck_t"});
     draught_initial_m = num(question, {"tmd_m", "draught_m", "draught_initial_m"});
     kg_initial_m = num(question, {"kg_initial_m", "kg_m", "kg_departure_m", "initial_kg_m", "kg_solid_m"});
     fsm_initial_tm = num(question, {"fsm_tm", "fsm_departure_tm"}).value_or(0.0);
@@ -94,9 +94,9 @@ KgEngine::KgEngine(const Json& given, std::string problem_, const TableStore* st
     for (const char* flag : {"km_constant", "assume_km_constant", "km_assumed_constant"}) {
         km_constant = km_constant || counts_as_true(given::value_of(question, flag));
     }
-    km_constant = km_constant ||
-                  given::contains(given::joined_text(question, {"km_assumption", "note_on_paper", "assumption", "note"}),
-                                  "constant");
+    km_constant = km_constant || given::contains(given::joined_text(question, {"km_assumption", "note_on_paper",
+                                                                               "assumption", "note"}),
+                                                 "constant");
 
     gm_required_m = num(question, REQUIRED_GM_KEYS);
     required_gm_key = first_key(question, REQUIRED_GM_KEYS).value_or("");

@@ -8,9 +8,9 @@
 
 #include "stability/errors.h"
 #include "stability/numfmt.h"
+#include "stability/problems/gz_curves/gz_curve.h"
 #include "stability/results.h"
 #include "stability/tables/table.h"
-#include "stability/problems/gz_curves/gz_curve.h"
 
 #include <array>
 #include <cmath>
@@ -85,10 +85,7 @@ void KgEngine::set(Stage& s, const std::string& name, const Json& value)
     results::put(out, name, value);
 }
 
-bool KgEngine::rereads_km() const
-{
-    return !km_constant && !km_stated_m && ship.has_value();
-}
+bool KgEngine::rereads_km() const { return !km_constant && !km_stated_m && ship.has_value(); }
 
 // ---------------------------------------------------------------------------
 // Stage "read"
@@ -117,7 +114,8 @@ void KgEngine::stage_read()
         throw ValueError("the initial displacement must be above zero, not " + general(*displacement_initial_t) + " t");
     }
     s.line("Initial condition", "",
-           fixed(*displacement_initial_t, 1) + " t at KG " + fixed(*kg_initial_m, 3) + " m" + (fsm_initial_tm != 0.0 ? ", FSM " + fixed(fsm_initial_tm, 0) + " t m" : ""));
+           fixed(*displacement_initial_t, 1) + " t at KG " + fixed(*kg_initial_m, 3) + " m" +
+               (fsm_initial_tm != 0.0 ? ", FSM " + fixed(fsm_initial_tm, 0) + " t m" : ""));
     for (const KgItem& item : items) {
         s.line("  " + item.name, "",
                signed_fixed(item.w, 1) + " t at Kg " + fmt(item.kg, 2) + " m" +
@@ -126,7 +124,8 @@ void KgEngine::stage_read()
     if (cargo_kg_m) {
         std::string what = "at Kg " + fixed(*cargo_kg_m, 2) + " m";
         if (absorption_fraction && *absorption_fraction != 0.0) {
-            what += ", absorbing " + general(*absorption_fraction * 100.0) + " per cent of its weight in water on passage";
+            what += ", absorbing " + general(*absorption_fraction * 100.0) +
+                    " per cent of its weight in water on passage";
         }
         s.line("Unknown weight x", "", what);
     }
@@ -154,12 +153,15 @@ void KgEngine::stage_km()
             // Only a comparison: a book whose range does not reach her condition
             // says nothing; a damaged one fails the solve.
             try {
-                const Hydrostatics h = hydro_initial ? *hydro_initial : sh->at_displacement(*displacement_initial_t, water);
+                const Hydrostatics h = hydro_initial ? *hydro_initial
+                                                     : sh->at_displacement(*displacement_initial_t, water);
                 if (const auto book_km = printed_km(*sh, h); book_km && clean(std::fabs(*book_km - km_m)) > 0.05) {
-                    s.note("The book gives KM " + fixed(*book_km, 2) + " m at the initial displacement against the "
+                    s.note("The book gives KM " + fixed(*book_km, 2) +
+                           " m at the initial displacement against the "
                            "question's " +
-                           fixed(km_m, 2) + " m; the question describes a different ship and its own KM is used "
-                                          "throughout.");
+                           fixed(km_m, 2) +
+                           " m; the question describes a different ship and its own KM is used "
+                           "throughout.");
                 }
             } catch (const OutOfRangeError&) {
             }
@@ -175,8 +177,10 @@ void KgEngine::stage_km()
                              fixed(*displacement_initial_t, 0) + " t");
         }
         km_m = *read_km;
-        km_source = sh->title() + " at " + fixed(*displacement_initial_t, 0) + " t (draught " + fmt(hydro_initial->tmd_m, 3) + " m), " +
-                    (hydro_initial->lookup.on_printed_row ? "a printed row" : "interpolated " + fixed(*hydro_initial->km_m, 4));
+        km_source = sh->title() + " at " + fixed(*displacement_initial_t, 0) + " t (draught " +
+                    fmt(hydro_initial->tmd_m, 3) + " m), " +
+                    (hydro_initial->lookup.on_printed_row ? "a printed row"
+                                                          : "interpolated " + fixed(*hydro_initial->km_m, 4));
         if (hydro_initial->tmd_m) {
             set(s, "draught_initial_m", *hydro_initial->tmd_m);
             set(s, "tmd_initial_m", *hydro_initial->tmd_m);
@@ -527,13 +531,16 @@ std::optional<double> KgEngine::solve_lines(Stage& s, bool on_arrival_km, double
         const double denominator = f * (kg_x - kg_required_m);
         const double left = kg_required_m * displacement_known_t;
         const double right = moment_known_tm + fsm_tm;
-        s.line("Left side", fixed(kg_required_m, 4) + " x (" + fixed(displacement_known_t, 1) + " + " + fixed(f, 3) + " x)",
+        s.line("Left side",
+               fixed(kg_required_m, 4) + " x (" + fixed(displacement_known_t, 1) + " + " + fixed(f, 3) + " x)",
                fixed(left, 1) + " + " + fixed(kg_required_m * f, 4) + " x");
         s.line("Right side",
-               fixed(moment_known_tm, 1) + " + " + fixed(fsm_tm, 1) + " + " + fixed(f, 3) + " x " + fixed(kg_x, 2) + " x",
+               fixed(moment_known_tm, 1) + " + " + fixed(fsm_tm, 1) + " + " + fixed(f, 3) + " x " + fixed(kg_x, 2) +
+                   " x",
                fixed(right, 1) + " + " + fixed(f * kg_x, 4) + " x");
-        s.line("x", "(" + fixed(left, 1) + " - " + fixed(right, 1) + ") / (" + fixed(f * kg_x, 4) + " - " +
-                        fixed(kg_required_m * f, 4) + ")",
+        s.line("x",
+               "(" + fixed(left, 1) + " - " + fixed(right, 1) + ") / (" + fixed(f * kg_x, 4) + " - " +
+                   fixed(kg_required_m * f, 4) + ")",
                fixed(left - right, 1) + " / " + fixed(denominator, 4) + " = " + fixed(x, 2) + " t");
     }
     return x;

@@ -13,12 +13,12 @@
 #include "stability/errors.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
+#include "stability/problems/gz_curves/gz_curve.h"
 #include "stability/results.h"
 #include "stability/ship.h"
 #include "stability/tables/store.h"
 #include "stability/tables/table.h"
 #include "stability/working.h"
-#include "stability/problems/gz_curves/gz_curve.h"
 
 #include <cmath>
 #include <optional>
@@ -167,7 +167,7 @@ private:
         const auto light = num(question, {"light_displacement_t", "lightship_t"});
         const auto light_kg = num(question, {"light_kg_m", "lightship_kg_m"});
         const auto W0 = num(question, {"displacement_initial_t", "displacement_departure_t", "displacement_t",
-                                "initial_displacement_t"});
+                                       "initial_displacement_t"});
         const auto kg0 = num(question, {"kg_m", "kg_departure_m", "kg_initial_m", "kg_fluid_m", "fluid_kg_m"});
         if (light && light_kg) {
             displacement_t = *light;
@@ -176,7 +176,8 @@ private:
         } else if (W0 && kg0) {
             displacement_t = *W0;
             moment_tm = *W0 * *kg0;
-            s.line("Stated condition", fixed(displacement_t, 1) + " t x KG " + fixed(*kg0, 3), fixed(moment_tm, 1) + " t m");
+            s.line("Stated condition", fixed(displacement_t, 1) + " t x KG " + fixed(*kg0, 3),
+                   fixed(moment_tm, 1) + " t m");
         } else {
             throw ValueError("neither a lightship nor a stated condition to build on");
         }
@@ -212,14 +213,15 @@ private:
                          "is carried unchanged");
         const double ballast = summer - displacement_t;
         if (ballast < 0.0) {
-            throw ValueError("the displacement as loaded, " + fixed(displacement_t, 1) + " t, is above the summer displacement of " +
-                             fixed(summer, 1) + " t; there is no room for ballast");
+            throw ValueError("the displacement as loaded, " + fixed(displacement_t, 1) +
+                             " t, is above the summer displacement of " + fixed(summer, 1) +
+                             " t; there is no room for ballast");
         }
         s.line("Ballast = W_summer - W_A", fixed(summer, 1) + " - " + fixed(displacement_t, 1),
                fixed(ballast, 1) + " t at Kg " + fixed(ballast_kg, 2) + " m");
         set(s, "ballast_t", ballast);
-        const Condition b =
-            condition("ballasted to the summer displacement (B)", summer, moment_tm + ballast * ballast_kg, fsm_tm, "b");
+        const Condition b = condition("ballasted to the summer displacement (B)", summer,
+                                      moment_tm + ballast * ballast_kg, fsm_tm, "b");
         publish(b, "b");
         return b;
     }

@@ -9,9 +9,9 @@
 #include "stability/errors.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
+#include "stability/problems/gz_curves/gz_curve.h"
 #include "stability/results.h"
 #include "stability/working.h"
-#include "stability/problems/gz_curves/gz_curve.h"
 
 #include <array>
 #include <cmath>

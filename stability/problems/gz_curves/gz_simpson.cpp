@@ -8,10 +8,10 @@
 #include "stability/errors.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
+#include "stability/problems/gz_curves/gz_curve.h"
 #include "stability/results.h"
 #include "stability/tables/table.h"
 #include "stability/working.h"
-#include "stability/problems/gz_curves/gz_curve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,7 +162,8 @@ public:
     {
         read();
         stage_rules();
-        if (std::fabs(interval_deg - 10.0) <= SAME && std::fabs(angles_deg.front()) <= SAME && ordinates_m.size() >= 5) {
+        if (std::fabs(interval_deg - 10.0) <= SAME && std::fabs(angles_deg.front()) <= SAME &&
+            ordinates_m.size() >= 5) {
             stage_areas();
         }
         if (const auto W = num(question, {"displacement_t"}); W && area_chosen_mrad) {
@@ -229,8 +230,9 @@ private:
 
     void stage_rules()
     {
-        Stage& s = working.stage(2, "rules", "Which rule the count of ordinates admits",
-                           "first rule: odd count, 1/3 h (1 4 2 ... 4 1);  second rule: 3k + 1, 3/8 h (1 3 3 2 3 3 ... 1)");
+        Stage& s = working.stage(
+            2, "rules", "Which rule the count of ordinates admits",
+            "first rule: odd count, 1/3 h (1 4 2 ... 4 1);  second rule: 3k + 1, 3/8 h (1 3 3 2 3 3 ... 1)");
         const std::size_t n = ordinates_m.size();
         auto word = [n](const char* rule) { return admits(n, rule) ? "admissible" : "not admissible"; };
         s.line("Ordinates", "",
@@ -278,7 +280,7 @@ private:
     void stage_areas()
     {
         Stage& s = working.stage(3, "areas", "Areas to 30 and 40 degrees",
-                           "0-30: four ordinates, second rule;  0-40: five, first rule;  30-40 by subtraction");
+                                 "0-30: four ordinates, second rule;  0-40: five, first rule;  30-40 by subtraction");
         const std::vector<double> four(ordinates_m.begin(), ordinates_m.begin() + 4);
         const std::vector<double> five(ordinates_m.begin(), ordinates_m.begin() + 5);
         const SimpsonResult to_30 = simpson(four, 10.0, "second", divisor);
@@ -307,7 +309,8 @@ private:
         }
         Stage& s = working.stage(4, "dynamical", "Dynamical stability", "W x area, tonne metre radians");
         const double value = require_finite(W * *area_chosen_mrad, "the dynamical stability");
-        s.line("Dynamical stability = W x area", fixed(W, 0) + " x " + fixed(*area_chosen_mrad, 4), fixed(value, 1) + " t m rad");
+        s.line("Dynamical stability = W x area", fixed(W, 0) + " x " + fixed(*area_chosen_mrad, 4),
+               fixed(value, 1) + " t m rad");
         set(s, "dynamical_stability_tmr", value);
         set(s, "dynamical_stability_tm_rad", value);
     }

@@ -25,7 +25,8 @@ GZSolver::GZSolver(const Json& given, const TableStore* store_) : question(given
 
 Json GZSolver::run()
 {
-    const bool simpson_lists = question.rule && question.gz_list && question.angles && question.gz_list->size() == question.angles->size();
+    const bool simpson_lists = question.rule && question.gz_list && question.angles &&
+                               question.gz_list->size() == question.angles->size();
     if (simpson_lists) {
         programme = "simpson on stated ordinates";
         run_simpson();

@@ -61,10 +61,13 @@ void GZSolver::stage_read()
         s.line("Draught", "", fixed(*question.draught_m, 3) + " m");
     }
     if (question.kg_m) {
-        s.line("KG", "", fixed(*question.kg_m, 3) + " m (" + *question.kg_key + (question.kg_fluid ? ", stated as the fluid KG)" : ")"));
+        s.line("KG", "",
+               fixed(*question.kg_m, 3) + " m (" + *question.kg_key +
+                   (question.kg_fluid ? ", stated as the fluid KG)" : ")"));
     }
     if (question.inertia_m4) {
-        s.line("Free surface moment = i x RD of the liquid", general(*question.inertia_m4) + " x " + fixed(*question.liquid_rd, 3),
+        s.line("Free surface moment = i x RD of the liquid",
+               general(*question.inertia_m4) + " x " + fixed(*question.liquid_rd, 3),
                fixed(*question.inertia_fsm_tm, 1) + " t m");
     } else if (question.fsm_tm != 0.0) {
         s.line("Free surface moment", "", fixed(question.fsm_tm, 1) + " t m");
@@ -88,7 +91,8 @@ void GZSolver::stage_read()
         s.line("GZ stated", "", pair_text(angles, values, 3));
     }
     if (question.gz_10_m) {
-        s.line("GZ at 10 degrees", "", fixed(*question.gz_10_m, 3) + " m, a reading off the drawn curve (" + *question.gz_10_key + ")");
+        s.line("GZ at 10 degrees", "",
+               fixed(*question.gz_10_m, 3) + " m, a reading off the drawn curve (" + *question.gz_10_key + ")");
     }
     if (question.flooding_deg) {
         s.line("Angle of flooding stated", "", fixed(*question.flooding_deg, 1) + " deg");
@@ -141,7 +145,8 @@ void GZSolver::stage_condition()
         if (kg_solid_m) {
             moment = *displacement_t * *kg_solid_m;
         }
-        s.line("Stated condition", fixed(*displacement_t, 1) + " t x KG " + fmt(kg_solid_m, 3), fmt(moment, 1) + " t m");
+        s.line("Stated condition", fixed(*displacement_t, 1) + " t x KG " + fmt(kg_solid_m, 3),
+               fmt(moment, 1) + " t m");
         double total = *displacement_t;
         for (const GZWeight& item : question.weights) {
             total += item.w_t;
@@ -232,15 +237,16 @@ void GZSolver::stage_hydrostatics()
             if (hydro->lookup.on_printed_row) {
                 s.line("KM", "a printed row", fixed(*km_m, 3) + " m");
             } else {
-                s.line("KM", "interpolated " + fixed(*km_exact_m, 4), "read to the table's decimals as " + fixed(*km_m, 3) + " m");
+                s.line("KM", "interpolated " + fixed(*km_exact_m, 4),
+                       "read to the table's decimals as " + fixed(*km_m, 3) + " m");
             }
         }
         set(s, "draught_m", draught_m);
         set(s, "tmd_m", draught_m);
         if (km_m && question.km_m) {
             if (clean(std::fabs(*question.km_m - *km_m)) > 0.02) {
-                s.note("The question states KM " + fixed(*question.km_m, 3) + " m against the book's " + fixed(*km_m, 3) +
-                       " m; the question's figure is used and the difference recorded.");
+                s.note("The question states KM " + fixed(*question.km_m, 3) + " m against the book's " +
+                       fixed(*km_m, 3) + " m; the question's figure is used and the difference recorded.");
                 km_m = question.km_m;
                 km_exact_m = question.km_m;
             } else {
@@ -441,7 +447,8 @@ void GZSolver::stage_gz()
         if (!kn->exact[i] && !kn->printed[i]) {
             continue;  // a blank cell: the lookup's warning says so
         }
-        const GZRow& r = rows.emplace_back(kn->angles[i], kn->exact[i], kn->printed[i], kg_printed, *kg_fluid_m, decimals);
+        const GZRow& r = rows.emplace_back(kn->angles[i], kn->exact[i], kn->printed[i], kg_printed, *kg_fluid_m,
+                                           decimals);
         s.line("  " + general(r.angle) + " deg",
                "sin " + fixed(r.sin, 4) + ";  KG sin = " + fixed(kg_printed, 2) + " x " + fixed(r.sin, 4) + " = " +
                    fixed(r.kg_sin_printed, decimals) + ";  KN " + fmt(r.kn_printed, decimals) + " - " +
