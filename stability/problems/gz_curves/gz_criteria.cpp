@@ -58,12 +58,12 @@ void GZSolver::stage_curve()
         s.skip("No GZ ordinates.");
         return;
     }
-    if (gm) {
-        s.line("Initial tangent", "GM " + fixed(*gm, 3) + " m erected as a vertical at 57.3 deg",
+    if (gm_m) {
+        s.line("Initial tangent", "GM " + fixed(*gm_m, 3) + " m erected as a vertical at 57.3 deg",
                "the curve leaves the origin along the line from the origin to its top");
-        set(s, "gm_at_57p3_m", gm);
-        set(s, "initial_tangent_ordinate_at_57p3_deg_m", gm);
-        if (*gm < 0.0) {
+        set(s, "gm_at_57p3_m", gm_m);
+        set(s, "initial_tangent_ordinate_at_57p3_deg_m", gm_m);
+        if (*gm_m < 0.0) {
             s.note("The GM is negative: the curve leaves the origin DOWNWARDS and the upward zero crossing is the "
                    "angle of loll, not an angle of vanishing stability.");
         }
@@ -117,8 +117,8 @@ void GZSolver::stage_curve()
                    " deg; the 30 degree form of the angle criterion turns on which is read. Both are returned.");
         }
     }
-    if (q.maximum_from) {
-        s.note("The question asks for the maximum from the " + *q.maximum_from + ".");
+    if (question.maximum_from) {
+        s.note("The question asks for the maximum from the " + *question.maximum_from + ".");
     }
 
     std::optional<double> gz30;
@@ -144,7 +144,7 @@ void GZSolver::stage_curve()
 
     curve_range(s, canon, best->angle);
 
-    if (gm && *gm < 0.0 && curve != curves.end()) {
+    if (gm_m && *gm_m < 0.0 && curve != curves.end()) {
         if (const auto loll = curve->second.zero_up_after(0.5)) {
             set(s, "angle_of_loll_deg", *loll);
             s.line("Angle of loll (upward zero crossing)", "", fixed(*loll, 1) + " deg");
@@ -199,32 +199,32 @@ void GZSolver::curve_range(Stage& s, const std::vector<const GZRow*>& canon, dou
 
 void GZSolver::flooding_and_deck_edge(Stage& s)
 {
-    flooding = q.flooding_deg;
-    deck_edge = q.deck_edge_deg;
+    flooding_deg = question.flooding_deg;
+    deck_edge_deg = question.deck_edge_deg;
     std::string flooding_source = "stated in the question";
     std::string deck_source = "stated in the question";
-    if (ship && (!flooding || !deck_edge)) {
+    if (ship && (!flooding_deg || !deck_edge_deg)) {
         try {
-            if (ship->key() == "A" && W) {
+            if (ship->key() == "A" && displacement_t) {
                 const auto table = ship->book().table("angle_of_heel_data");
-                const Lookup lk = table->interpolate("displacement_t", *W);
-                const std::string source = table->name() + " at " + fixed(*W, 0) + " t";
-                if (!flooding) {
-                    flooding = lk.get("angle_of_flooding_deg", true);
+                const Lookup lk = table->interpolate("displacement_t", *displacement_t);
+                const std::string source = table->name() + " at " + fixed(*displacement_t, 0) + " t";
+                if (!flooding_deg) {
+                    flooding_deg = lk.get("angle_of_flooding_deg", true);
                     flooding_source = source;
                 }
-                if (!deck_edge) {
-                    deck_edge = lk.get("angle_deck_edge_immersion_deg", true);
+                if (!deck_edge_deg) {
+                    deck_edge_deg = lk.get("angle_deck_edge_immersion_deg", true);
                     deck_source = source;
                 }
                 for (const auto& warning : lk.warnings) {
                     s.note("Table warning: " + warning);
                 }
-            } else if (ship->key() == "B" && draught && !flooding) {
+            } else if (ship->key() == "B" && draught_m && !flooding_deg) {
                 const auto table = ship->book().table("flooding_angle");
-                const Lookup lk = table->interpolate("draught_m", *draught);
-                flooding = lk.get("angle_of_flooding_deg", true);
-                flooding_source = table->name() + " at draught " + fixed(*draught, 2) + " m";
+                const Lookup lk = table->interpolate("draught_m", *draught_m);
+                flooding_deg = lk.get("angle_of_flooding_deg", true);
+                flooding_source = table->name() + " at draught " + fixed(*draught_m, 2) + " m";
                 for (const auto& warning : lk.warnings) {
                     s.note("Table warning: " + warning);
                 }
@@ -237,30 +237,30 @@ void GZSolver::flooding_and_deck_edge(Stage& s)
             s.note(std::string("The flooding angle table could not be read: ") + e.what());
         }
     }
-    if (flooding) {
-        s.line("Angle of flooding", flooding_source, fixed(*flooding, 1) + " deg");
-        set(s, "angle_of_flooding_deg", flooding);
-        set(s, "flooding_angle_deg", flooding);
+    if (flooding_deg) {
+        s.line("Angle of flooding", flooding_source, fixed(*flooding_deg, 1) + " deg");
+        set(s, "angle_of_flooding_deg", flooding_deg);
+        set(s, "flooding_angle_deg", flooding_deg);
     }
-    if (deck_edge) {
-        s.line("Angle of deck edge immersion", deck_source, fixed(*deck_edge, 1) + " deg");
-        set(s, "angle_deck_edge_immersion_deg", deck_edge);
+    if (deck_edge_deg) {
+        s.line("Angle of deck edge immersion", deck_source, fixed(*deck_edge_deg, 1) + " deg");
+        set(s, "angle_deck_edge_immersion_deg", deck_edge_deg);
     }
-    upper = 40.0;
-    if (flooding && *flooding < 40.0) {
-        upper = *flooding;
-        s.note("The flooding angle " + fixed(*flooding, 1) +
+    upper_deg = 40.0;
+    if (flooding_deg && *flooding_deg < 40.0) {
+        upper_deg = *flooding_deg;
+        s.note("The flooding angle " + fixed(*flooding_deg, 1) +
                " deg is below 40, so it governs the second and third area criteria: the interval becomes theta_f / 4 "
                "= " +
-               fixed(*flooding / 4.0, 3) + " deg.");
-        if (*flooding < 30.0) {
+               fixed(*flooding_deg / 4.0, 3) + " deg.");
+        if (*flooding_deg < 30.0) {
             s.note("The flooding angle lies below 30 deg: the area to 30 deg still runs to 30 deg, so the area from 30 "
                    "deg to the flooding angle comes out negative and that criterion fails, which is the safe reading.");
         }
-    } else if (flooding) {
-        s.note("The flooding angle " + fixed(*flooding, 1) + " deg exceeds 40, so 40 degrees governs.");
+    } else if (flooding_deg) {
+        s.note("The flooding angle " + fixed(*flooding_deg, 1) + " deg exceeds 40, so 40 degrees governs.");
     }
-    set(s, "governing_upper_angle_deg", upper);
+    set(s, "governing_upper_angle_deg", upper_deg);
 }
 
 // ---------------------------------------------------------------------------
@@ -280,11 +280,12 @@ void GZSolver::stage_areas()
             }
             return false;
         };
-        if (q.gz_10_m && !is_point(10.0)) {
-            readings[10.0] = {*q.gz_10_m, "read off the drawn curve by the question (" + *q.gz_10_key + ")"};
+        if (question.gz_10_m && !is_point(10.0)) {
+            readings[10.0] = {*question.gz_10_m,
+                              "read off the drawn curve by the question (" + *question.gz_10_key + ")"};
         }
-        if (q.ordinates) {
-            for (const auto& [angle, value] : *q.ordinates) {
+        if (question.ordinates) {
+            for (const auto& [angle, value] : *question.ordinates) {
                 if (!is_point(angle)) {
                     readings[angle] = {value, "stated ordinate"};
                 }
@@ -295,10 +296,10 @@ void GZSolver::stage_areas()
         if (curve != curves.end()) {
             c = curve->second;
         }
-        areas.insert_or_assign(chain, AreaSet(points, upper, q.divisor, c, readings, s0));
+        areas.insert_or_assign(chain, AreaSet(points, upper_deg, question.divisor, c, readings, s0));
     }
     areas_stage(areas.at(GZ_CHAIN), true);
-    Stage& s = w.stages().back();
+    Stage& s = working.stages().back();
     const AreaSet& exact = areas.at("exact");
     set(s, "area_0_30_exact_mrad", exact.to_30);
     set(s, "area_0_40_exact_mrad", exact.to_upper);
@@ -391,8 +392,8 @@ void GZSolver::areas_stage(AreaSet& a, bool compliance)
         set(s, "gz_10_m", ten->second.value);
         set(s, "gz_10_source", ten->second.source);
     }
-    if (compliance && W && a.to_upper) {
-        set(s, "dynamical_stability_to_upper_tmr", *W * *a.to_upper);
+    if (compliance && displacement_t && a.to_upper) {
+        set(s, "dynamical_stability_to_upper_tmr", *displacement_t * *a.to_upper);
     }
 }
 
@@ -400,7 +401,7 @@ void GZSolver::run_areas_from_ordinates()
 {
     Stage& s = stage("read", "Read the ordinates", "GZ at each angle as the question states them");
     std::map<double, double> points;
-    for (const auto& [angle, value] : *q.ordinates) {
+    for (const auto& [angle, value] : *question.ordinates) {
         s.line("  " + general(angle) + " deg", "", fixed(value, 3) + " m");
         points[angle] = value;
     }
@@ -411,18 +412,18 @@ void GZSolver::run_areas_from_ordinates()
         s.note("GZ at 0 degrees is zero; the origin is added as the first ordinate.");
     }
     std::optional<double> ten;
-    for (const auto& [angle, value] : *q.ordinates) {
+    for (const auto& [angle, value] : *question.ordinates) {
         if (std::fabs(angle - 10.0) <= SAME_ANGLE) {
             ten = value;
         }
     }
     if (ten) {
         s.note("The 10 degree ordinate is a CURVE READING supplied by the question" +
-               (q.gz_10_source ? " (" + given::lower(*q.gz_10_source) + ")" : std::string()) +
+               (question.gz_10_source ? " (" + given::lower(*question.gz_10_source) + ")" : std::string()) +
                ", not a computation.");
     }
-    const double governing = q.flooding_deg && *q.flooding_deg < 40.0 ? *q.flooding_deg : 40.0;
-    gm = q.gm_stated_m;
+    const double governing = question.flooding_deg && *question.flooding_deg < 40.0 ? *question.flooding_deg : 40.0;
+    gm_m = question.gm_stated_m;
     const auto s0 = slope0();
     std::optional<Curve> curve;
     if (points.size() >= 3) {
@@ -432,7 +433,7 @@ void GZSolver::run_areas_from_ordinates()
     if (ten) {
         readings[10.0] = {*ten, "read off the drawn curve, as the question states"};
     }
-    areas.insert_or_assign(GZ_CHAIN, AreaSet(points, governing, q.divisor, curve, readings, s0));
+    areas.insert_or_assign(GZ_CHAIN, AreaSet(points, governing, question.divisor, curve, readings, s0));
     areas_stage(areas.at(GZ_CHAIN), false);
 }
 
@@ -457,7 +458,7 @@ CriteriaVerdict GZSolver::evaluate(const CriteriaInstrument& instrument, const s
     }
     const auto set_ = areas.find(chain);
     const AreaSet* a = set_ == areas.end() ? nullptr : &set_->second;
-    return criteria(gm, beyond, angle_max, a, instrument, q.min_gm_m);
+    return criteria(gm_m, beyond, angle_max, a, instrument, question.min_gm_m);
 }
 
 void GZSolver::stage_criteria()
@@ -466,20 +467,20 @@ void GZSolver::stage_criteria()
                      "Load Line Rules 1998 (MSN 1752(M)): areas 0.055 / 0.090 / 0.030 m rad, GZ >= 0.20 m at 30 deg or "
                      "beyond, angle of max GZ >= 30 deg, GM >= 0.15 m.  2008 IS Code: the same but the angle of max GZ "
                      "'preferably > 30, not less than 25'");
-    if (rows.empty() && !gm) {
+    if (rows.empty() && !gm_m) {
         s.skip("Nothing to assess.");
         return;
     }
-    const bool is_code = q.criteria_text.find("is code") != std::string::npos ||
-                         q.criteria_text.find("2008") != std::string::npos;
+    const bool is_code = question.criteria_text.find("is code") != std::string::npos ||
+                         question.criteria_text.find("2008") != std::string::npos;
     const CriteriaInstrument& primary = is_code ? IS_CODE_2008 : LOAD_LINE_1998;
     const CriteriaInstrument& secondary = is_code ? LOAD_LINE_1998 : IS_CODE_2008;
     s.line("Instrument applied", "",
-           std::string(primary.name) + (q.criteria_text.empty()
+           std::string(primary.name) + (question.criteria_text.empty()
                                             ? "  (the corpus's own form; the IS Code verdict is reported beside it)"
                                             : "  (named in the question)"));
-    if (q.min_gm_m) {
-        s.line("Minimum GM", "as the question states", fixed(*q.min_gm_m, 2) + " m");
+    if (question.min_gm_m) {
+        s.line("Minimum GM", "as the question states", fixed(*question.min_gm_m, 2) + " m");
     }
 
     const CriteriaVerdict p = evaluate(primary, GZ_CHAIN);
@@ -551,6 +552,15 @@ void GZSolver::stage_criteria()
         }
     }
 
+    criteria_results(s, p, sec, is_code, failed);
+}
+
+void GZSolver::criteria_results(Stage& s, const CriteriaVerdict& p, const CriteriaVerdict& sec, bool is_code,
+                                const Json& failed)
+{
+    const CriteriaInstrument& primary = is_code ? IS_CODE_2008 : LOAD_LINE_1998;
+    const CriteriaInstrument& secondary = is_code ? LOAD_LINE_1998 : IS_CODE_2008;
+    const CriterionRow* angle_p = p.row("angle_max_gz");
     if (p.complies) {
         set(s, "complies", yes(*p.complies));
         set(s, "complies_bool", *p.complies);
@@ -622,7 +632,7 @@ void GZSolver::stage_criteria()
 
 void GZSolver::erratum_flag()
 {
-    if (fitted_kn || !kn || !kn->lookup || q.gz_table || w.stages().empty()) {
+    if (fitted_kn || !kn || !kn->lookup || question.gz_table || working.stages().empty()) {
         return;
     }
     std::string upper = "40";
@@ -644,12 +654,12 @@ void GZSolver::erratum_flag()
         {"complies_is_code_2008", "the verdict under the 2008 IS Code"},
     };
     const auto again = [this](const KNSet& fit) {
-        GZSolver redo(q.given, store);
+        GZSolver redo(question.given, store);
         redo.fitted_kn = fit;
         return redo.run();
     };
     if (auto note = gz::erratum_flag(*kn, out, again, figures, verdicts)) {
-        w.stages().back().note(*note);
+        working.stages().back().note(*note);
     }
 }
 

@@ -387,22 +387,57 @@ std::optional<Ship> book_ship(const std::optional<std::string>& key, const Table
     }
 }
 
-std::optional<Ship> infer_ship(const Json& given, std::optional<double> displacement_t,
-                               std::optional<double> draught_m, const Water& water, std::vector<std::string>& notes,
-                               const TableStore* store)
+namespace {
+
+/// The stated draught against the book's at the stated displacement (see
+/// ShipSearch::compares_draught).
+void compare_draught(const Ship& ship, std::optional<double> displacement_t, std::optional<double> draught_m,
+                     const Water& water, std::vector<std::string>* notes)
+{
+    if (!displacement_t || !draught_m || notes == nullptr) {
+        return;
+    }
+    std::optional<double> book;
+    try {
+        book = ship.at_displacement(*displacement_t, water).tmd_m;
+    } catch (const OutOfRangeError&) {
+        return;  // the solver's own reading says where the book stops
+    }
+    if (book && std::fabs(*book - *draught_m) > 0.05 + 1e-9) {
+        notes->push_back("The question states a draught of " + fixed(*draught_m, 2) + " m, but " + ship.title() +
+                         " floats at " + fixed(*book, 2) + " m at " + fixed(*displacement_t, 0) + " t in " +
+                         water.label() + ": the stated draught and displacement do not describe one condition.");
+    }
+}
+
+/// The first of `ship`, `book`, `vessel` holding a text that is not blank.
+std::optional<std::string> named_book(const Json& given)
 {
     for (std::string_view key : {"ship", "book", "vessel"}) {
         const Json& value = given::value_of(given, key);
-        if (!value.is_string() || given::trimmed(value.get<std::string>()).empty()) {
-            continue;
+        if (value.is_string() && !given::trimmed(value.get<std::string>()).empty()) {
+            return value.get<std::string>();
         }
-        const std::string name = value.get<std::string>();
-        if (auto ship = book_ship(name, store)) {
-            return ship;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Ship> find_ship(const std::optional<std::string>& named, std::optional<double> displacement_t,
+                              std::optional<double> draught_m, const Water& water, const ShipSearch& search,
+                              std::vector<std::string>* notes, const TableStore* store)
+{
+    if (named) {
+        auto ship = book_ship(*named, store);
+        if (!ship && search.notes_unknown_book && notes) {
+            notes->push_back("The question names ship '" + *named +
+                             "', which is not one of the books; only the figures the question supplies are used.");
         }
-        notes.push_back("The question names ship '" + name +
-                        "', which is not one of the books; only the figures the question supplies are used.");
-        return std::nullopt;
+        if (ship && search.compares_draught) {
+            compare_draught(*ship, displacement_t, draught_m, water, notes);
+        }
+        return ship;
     }
     if (!displacement_t && !draught_m) {
         return book_ship(std::string("A"), store);
@@ -421,13 +456,21 @@ std::optional<Ship> infer_ship(const Json& given, std::optional<double> displace
         } catch (const OutOfRangeError&) {
             continue;  // her condition lies outside this book; any other fault of the table fails the solve
         }
-        if (std::string_view(key) == "B") {
-            notes.push_back("The condition lies outside Ship A's tables and inside Ship B's, so Ship B's book is "
-                            "read; the question did not name the ship.");
+        if (std::string_view(key) == "B" && notes) {
+            notes->push_back(search.ship_b_note);
+        }
+        if (search.compares_draught) {
+            compare_draught(*ship, displacement_t, draught_m, water, notes);
         }
         return ship;
     }
     return std::nullopt;
+}
+
+std::optional<Ship> infer_ship(const Json& given, std::optional<double> displacement_t, std::optional<double> draught_m,
+                               const Water& water, std::vector<std::string>& notes, const TableStore* store)
+{
+    return find_ship(named_book(given), displacement_t, draught_m, water, GZ_SHIP_SEARCH, &notes, store);
 }
 
 // ---------------------------------------------------------------------------

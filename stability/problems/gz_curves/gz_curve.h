@@ -216,6 +216,35 @@ private:
 /// book whose tables are damaged fails in its table's words.
 std::optional<Ship> book_ship(const std::optional<std::string>& key, const TableStore* store = nullptr);
 
+/// How a search for a question's book speaks: the two units that infer the
+/// book word their notes differently, and only one checks a stated draught.
+struct ShipSearch {
+    /// The note when Ship B is chosen because the condition lies outside
+    /// Ship A's tables.
+    const char* ship_b_note;
+    /// Whether a named book that is not one of the books is noted.
+    bool notes_unknown_book = false;
+    /// Whether a stated draught is held against the book's at the stated
+    /// displacement: more than half the 0.1 m a paper states a draught to
+    /// apart, the two describe different conditions, and a note says so.
+    bool compares_draught = false;
+};
+
+/// The search of the GZ solvers.
+inline constexpr ShipSearch GZ_SHIP_SEARCH{
+    "The condition lies outside Ship A's tables and inside Ship B's, so Ship B's book is read; the question did not "
+    "name the ship.",
+    true, false};
+
+/// The book for a question: the one `named` (not tested against the
+/// condition), else Ship A then Ship B, whichever hydrostatic table covers
+/// the displacement (else the draught) in `water`; Ship A when neither figure
+/// is known. Notes, when `notes` is given, as `search` says. Nothing when no
+/// book will do; a damaged table fails in its own words.
+std::optional<Ship> find_ship(const std::optional<std::string>& named, std::optional<double> displacement_t,
+                              std::optional<double> draught_m, const Water& water, const ShipSearch& search,
+                              std::vector<std::string>* notes, const TableStore* store = nullptr);
+
 /// The book for a question: the one it names under `ship`, `book` or
 /// `vessel` (the first holding a text; a named book is not tested against the
 /// condition), else Ship A then Ship B, whichever hydrostatic table covers the

@@ -94,10 +94,13 @@ private:
     void stage_final();
     void stage_required();
     void stage_solve();
+    /// The working of x, on the KM re-read at arrival or on the KM stage's;
+    /// nothing (and a note) when no x keeps her inside the book.
+    std::optional<double> solve_lines(Stage& s, bool on_arrival_km, double f, double kg_x);
     /// KM at a final displacement: the third lookup, or the KM stage's.
     double km_final(double W, Stage& s);
     bool rereads_km() const;
-    bool solves_unknown() const { return cargo_kg && required_gm; }
+    bool solves_unknown() const { return cargo_kg_m && gm_required_m; }
     /// x for a required KG, or nothing when the denominator vanishes.
     std::optional<double> unknown_for(double kg_required) const;
     /// The GM on arrival with x loaded, KM read at the arrival displacement.
@@ -106,43 +109,43 @@ private:
     /// the arrival displacement kept inside the book; nothing when none is.
     std::optional<ArrivalRoot> arrival_root(double gm_required, ArrivalSpan* span = nullptr) const;
 
-    Json g;
+    Json question;
     std::string problem;
     const TableStore* store = nullptr;
-    Working w;
+    Working working;
     Json out = Json::object();
-    int n = 0;
+    int stage_count = 0;
     std::vector<std::string> notes;
 
     Water water{SALT_WATER_RD};
     std::optional<Ship> ship;
-    std::optional<Hydrostatics> hydro0;
-    std::optional<double> W0;
-    std::optional<double> draught0;
-    std::optional<double> kg0;
-    double fsm0 = 0.0;
+    std::optional<Hydrostatics> hydro_initial;
+    std::optional<double> displacement_initial_t;
+    std::optional<double> draught_initial_m;
+    std::optional<double> kg_initial_m;
+    double fsm_initial_tm = 0.0;
     std::vector<KgItem> items;
-    std::optional<double> km_given;
+    std::optional<double> km_stated_m;
     std::string km_key;
     bool km_constant = false;
-    std::optional<double> required_gm;
+    std::optional<double> gm_required_m;
     std::string required_gm_key;
-    std::optional<double> cargo_kg;
-    std::optional<double> absorption;
-    std::optional<double> fsm_arrival_stated;
+    std::optional<double> cargo_kg_m;
+    std::optional<double> absorption_fraction;
+    std::optional<double> fsm_arrival_stated_tm;
 
     // During the run.
-    double km = 0.0;
+    double km_m = 0.0;
     std::string km_source;
-    double kg_required = 0.0;
+    double kg_required_m = 0.0;
     /// With KM re-read and neither held constant nor stated: the root and
     /// the book's printed KM at its arrival displacement.
     std::optional<ArrivalRoot> root;
     ArrivalSpan span;
-    std::optional<double> km_arrival;
-    double W_known = 0.0;
-    double M_known = 0.0;
-    double FSM = 0.0;
+    std::optional<double> km_arrival_m;
+    double displacement_known_t = 0.0;
+    double moment_known_tm = 0.0;
+    double fsm_tm = 0.0;
 };
 
 }  // namespace stability::problems::gz

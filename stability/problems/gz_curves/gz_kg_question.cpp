@@ -75,62 +75,62 @@ std::optional<std::string> text_under(const Json& entry, std::string_view name)
 }  // namespace
 
 KgEngine::KgEngine(const Json& given, std::string problem_, const TableStore* store_)
-    : g(given.is_object() ? given : Json::object()), problem(std::move(problem_)), store(store_)
+    : question(given.is_object() ? given : Json::object()), problem(std::move(problem_)), store(store_)
 {
-    if (const auto rd = num(g, {"water_rd", "rd"})) {
+    if (const auto rd = num(question, {"water_rd", "rd"})) {
         water = Water(*rd);
-    } else if (const auto named = water_from(given::value_of(g, "water"))) {
+    } else if (const auto named = water_from(given::value_of(question, "water"))) {
         water = *named;
     }
-    W0 = num(g, {"displacement_initial_t", "displacement_t", "displacement_departure_t", "initial_displacement_t",
-                 "displacement_underdeck_t"});
-    draught0 = num(g, {"tmd_m", "draught_m", "draught_initial_m"});
-    kg0 = num(g, {"kg_initial_m", "kg_m", "kg_departure_m", "initial_kg_m", "kg_solid_m"});
-    fsm0 = num(g, {"fsm_tm", "fsm_departure_tm"}).value_or(0.0);
+    displacement_initial_t = num(question, {"displacement_initial_t", "displacement_t", "displacement_departure_t",
+                                            "initial_displacement_t", "displacement_underdeck_t"});
+    draught_initial_m = num(question, {"tmd_m", "draught_m", "draught_initial_m"});
+    kg_initial_m = num(question, {"kg_initial_m", "kg_m", "kg_departure_m", "initial_kg_m", "kg_solid_m"});
+    fsm_initial_tm = num(question, {"fsm_tm", "fsm_departure_tm"}).value_or(0.0);
 
     const std::initializer_list<std::string_view> km_keys = {"km_m", "km_final_m", "km_arrival_m", "kmt_m"};
-    km_given = num(g, km_keys);
-    km_key = first_key(g, km_keys).value_or("");
+    km_stated_m = num(question, km_keys);
+    km_key = first_key(question, km_keys).value_or("");
     for (const char* flag : {"km_constant", "assume_km_constant", "km_assumed_constant"}) {
-        km_constant = km_constant || counts_as_true(given::value_of(g, flag));
+        km_constant = km_constant || counts_as_true(given::value_of(question, flag));
     }
-    km_constant = km_constant ||
-                  given::contains(given::joined_text(g, {"km_assumption", "note_on_paper", "assumption", "note"}),
-                                  "constant");
+    km_constant = km_constant || given::contains(given::joined_text(question, {"km_assumption", "note_on_paper",
+                                                                               "assumption", "note"}),
+                                                 "constant");
 
-    required_gm = num(g, REQUIRED_GM_KEYS);
-    required_gm_key = first_key(g, REQUIRED_GM_KEYS).value_or("");
-    cargo_kg = num(g, {"deck_cargo_kg_m", "timber_kg_m", "cargo_kg_m", "kg_of_cargo_m", "deck_cargo_vcg_m"});
+    gm_required_m = num(question, REQUIRED_GM_KEYS);
+    required_gm_key = first_key(question, REQUIRED_GM_KEYS).value_or("");
+    cargo_kg_m = num(question, {"deck_cargo_kg_m", "timber_kg_m", "cargo_kg_m", "kg_of_cargo_m", "deck_cargo_vcg_m"});
 
     // A figure above 1.0 under a fraction's name is a percentage; a figure
     // under a percentage's name is read as one and never divided twice.
-    std::optional<std::string> absorption_key = first_key(g, ABSORPTION_KEYS);
-    if (const auto fraction = num(g, ABSORPTION_KEYS)) {
-        absorption = *fraction > 1.0 ? *fraction / 100.0 : *fraction;
-    } else if (const auto pct = num(g, ABSORPTION_PCT_KEYS)) {
-        absorption = *pct / 100.0;
-        absorption_key = first_key(g, ABSORPTION_PCT_KEYS);
+    std::optional<std::string> absorption_key = first_key(question, ABSORPTION_KEYS);
+    if (const auto fraction = num(question, ABSORPTION_KEYS)) {
+        absorption_fraction = *fraction > 1.0 ? *fraction / 100.0 : *fraction;
+    } else if (const auto pct = num(question, ABSORPTION_PCT_KEYS)) {
+        absorption_fraction = *pct / 100.0;
+        absorption_key = first_key(question, ABSORPTION_PCT_KEYS);
     }
-    if (absorption && !(*absorption >= 0.0 && *absorption < 1.0)) {
+    if (absorption_fraction && !(*absorption_fraction >= 0.0 && *absorption_fraction < 1.0)) {
         throw ValueError("the water a cargo absorbs must be less than its own weight: state a fraction below 1.0 or a "
                          "percentage below 100, not " +
-                         general(*num(g, {*absorption_key})) + " under " + *absorption_key);
+                         general(*num(question, {*absorption_key})) + " under " + *absorption_key);
     }
 
     read_items();
-    if (const auto consumed = num(g, {"consumed_on_passage_t"})) {
+    if (const auto consumed = num(question, {"consumed_on_passage_t"})) {
         KgItem item;
         item.name = "consumed on passage";
         item.w = -std::fabs(*consumed);
-        item.kg = num(g, {"consumed_kg_m"});
-        item.fsm = num(g, {"fsm_increase_tm"}).value_or(0.0);
+        item.kg = num(question, {"consumed_kg_m"});
+        item.fsm = num(question, {"fsm_increase_tm"}).value_or(0.0);
         if (item.fsm != 0.0) {
             item.note = "free surface created on passage";
         }
         item.on_passage = true;
         items.push_back(item);
     }
-    fsm_arrival_stated = num(g, {"fsm_on_arrival_tm", "fsm_arrival_tm"});
+    fsm_arrival_stated_tm = num(question, {"fsm_on_arrival_tm", "fsm_arrival_tm"});
 }
 
 void KgEngine::read_items()
@@ -140,7 +140,7 @@ void KgEngine::read_items()
         {"consumption", -1}, {"consumed", -1}, {"fuel_consumed", -1}, {"discharged", -1},
     };
     for (const auto& [key, sign] : lists) {
-        const Json& value = given::value_of(g, key);
+        const Json& value = given::value_of(question, key);
         if (value.is_object()) {
             read_entry(value, key, sign);
         } else if (value.is_array()) {
@@ -224,8 +224,8 @@ std::pair<double, std::string> KgEngine::fsm_of(const Json& entry, const std::st
 
 const Ship* KgEngine::book()
 {
-    if (!ship && (W0 || draught0)) {
-        ship = infer_ship(g, W0, draught0, water, notes, store);
+    if (!ship && (displacement_initial_t || draught_initial_m)) {
+        ship = infer_ship(question, displacement_initial_t, draught_initial_m, water, notes, store);
     }
     return ship ? &*ship : nullptr;
 }

@@ -8,8 +8,9 @@
 
 #include "stability/errors.h"
 #include "stability/numfmt.h"
-#include "stability/tables/table.h"
 #include "stability/problems/gz_curves/gz_curve.h"
+#include "stability/results.h"
+#include "stability/tables/table.h"
 
 #include <array>
 #include <cmath>
@@ -62,17 +63,17 @@ Json KgEngine::run()
     // Notes gathered after the first stage was written (the book first
     // inferred later on) join it, after those already there.
     for (const std::string& note : notes) {
-        w.stages().front().note(note);
+        working.stages().front().note(note);
     }
     Json results = {{"problem", problem}};
     results.update(out);
-    results["_working"] = std::move(w).to_list();
+    results["_working"] = std::move(working).to_list();
     return results;
 }
 
 Stage& KgEngine::stage(const std::string& key, const std::string& title, const std::string& formula)
 {
-    return w.stage(++n, key, title, formula);
+    return working.stage(++stage_count, key, title, formula);
 }
 
 void KgEngine::set(Stage& s, const std::string& name, const Json& value)
@@ -81,13 +82,10 @@ void KgEngine::set(Stage& s, const std::string& name, const Json& value)
         return;
     }
     s.result(name, value);
-    out[name] = value;
+    results::put(out, name, value);
 }
 
-bool KgEngine::rereads_km() const
-{
-    return !km_constant && !km_given && ship.has_value();
-}
+bool KgEngine::rereads_km() const { return !km_constant && !km_stated_m && ship.has_value(); }
 
 // ---------------------------------------------------------------------------
 // Stage "read"
@@ -97,40 +95,42 @@ void KgEngine::stage_read()
     Stage& s = stage("read", "Read the question",
                      "Moments about the keel: KG_final = sum(w x Kg) / sum(w);  GM = KM - KG_fluid");
     s.line("Water", "", water.label());
-    if (!W0 && draught0) {
+    if (!displacement_initial_t && draught_initial_m) {
         const Ship* sh = book();
         if (sh == nullptr) {
             throw ValueError("a draught is stated but no book can be entered on it");
         }
-        hydro0 = sh->at_draught(*draught0, water);
-        s.read(*hydro0, "displacement at the stated draught");
-        W0 = hydro0->displacement_t;
-        s.line("Displacement at the stated draught", "", fixed(*W0, 1) + " t");
-        set(s, "displacement_underdeck_t", *W0);
-        set(s, "displacement_initial_t", *W0);
+        hydro_initial = sh->at_draught(*draught_initial_m, water);
+        s.read(*hydro_initial, "displacement at the stated draught");
+        displacement_initial_t = hydro_initial->displacement_t;
+        s.line("Displacement at the stated draught", "", fixed(*displacement_initial_t, 1) + " t");
+        set(s, "displacement_underdeck_t", *displacement_initial_t);
+        set(s, "displacement_initial_t", *displacement_initial_t);
     }
-    if (!W0 || !kg0) {
+    if (!displacement_initial_t || !kg_initial_m) {
         throw ValueError("the initial displacement and KG are both needed");
     }
-    if (!(*W0 > 0.0)) {
-        throw ValueError("the initial displacement must be above zero, not " + general(*W0) + " t");
+    if (!(*displacement_initial_t > 0.0)) {
+        throw ValueError("the initial displacement must be above zero, not " + general(*displacement_initial_t) + " t");
     }
     s.line("Initial condition", "",
-           fixed(*W0, 1) + " t at KG " + fixed(*kg0, 3) + " m" + (fsm0 != 0.0 ? ", FSM " + fixed(fsm0, 0) + " t m" : ""));
+           fixed(*displacement_initial_t, 1) + " t at KG " + fixed(*kg_initial_m, 3) + " m" +
+               (fsm_initial_tm != 0.0 ? ", FSM " + fixed(fsm_initial_tm, 0) + " t m" : ""));
     for (const KgItem& item : items) {
         s.line("  " + item.name, "",
                signed_fixed(item.w, 1) + " t at Kg " + fmt(item.kg, 2) + " m" +
                    (item.note.empty() ? "" : "  [" + item.note + "]"));
     }
-    if (cargo_kg) {
-        std::string what = "at Kg " + fixed(*cargo_kg, 2) + " m";
-        if (absorption && *absorption != 0.0) {
-            what += ", absorbing " + general(*absorption * 100.0) + " per cent of its weight in water on passage";
+    if (cargo_kg_m) {
+        std::string what = "at Kg " + fixed(*cargo_kg_m, 2) + " m";
+        if (absorption_fraction && *absorption_fraction != 0.0) {
+            what += ", absorbing " + general(*absorption_fraction * 100.0) +
+                    " per cent of its weight in water on passage";
         }
         s.line("Unknown weight x", "", what);
     }
-    if (required_gm) {
-        s.line("Required GM", "(" + required_gm_key + ")", fixed(*required_gm, 3) + " m");
+    if (gm_required_m) {
+        s.line("Required GM", "(" + required_gm_key + ")", fixed(*gm_required_m, 3) + " m");
     }
     for (const std::string& note : notes) {
         s.note(note);
@@ -146,41 +146,46 @@ void KgEngine::stage_km()
                      "The third lookup: KM read at the final displacement, unless the paper says 'assume KM constant' "
                      "or the question states the KM");
     const Ship* sh = book();
-    if (km_given) {
-        km = *km_given;
+    if (km_stated_m) {
+        km_m = *km_stated_m;
         km_source = "stated in the question (" + km_key + ")";
         if (sh != nullptr) {
             // Only a comparison: a book whose range does not reach her condition
             // says nothing; a damaged one fails the solve.
             try {
-                const Hydrostatics h = hydro0 ? *hydro0 : sh->at_displacement(*W0, water);
-                if (const auto book_km = printed_km(*sh, h); book_km && clean(std::fabs(*book_km - km)) > 0.05) {
-                    s.note("The book gives KM " + fixed(*book_km, 2) + " m at the initial displacement against the "
+                const Hydrostatics h = hydro_initial ? *hydro_initial
+                                                     : sh->at_displacement(*displacement_initial_t, water);
+                if (const auto book_km = printed_km(*sh, h); book_km && clean(std::fabs(*book_km - km_m)) > 0.05) {
+                    s.note("The book gives KM " + fixed(*book_km, 2) +
+                           " m at the initial displacement against the "
                            "question's " +
-                           fixed(km, 2) + " m; the question describes a different ship and its own KM is used "
-                                          "throughout.");
+                           fixed(km_m, 2) +
+                           " m; the question describes a different ship and its own KM is used "
+                           "throughout.");
                 }
             } catch (const OutOfRangeError&) {
             }
         }
     } else if (sh != nullptr) {
-        if (!hydro0) {
-            hydro0 = sh->at_displacement(*W0, water);
+        if (!hydro_initial) {
+            hydro_initial = sh->at_displacement(*displacement_initial_t, water);
         }
-        s.read(*hydro0, "hydrostatics at the initial displacement");
-        const auto read_km = printed_km(*sh, *hydro0);
+        s.read(*hydro_initial, "hydrostatics at the initial displacement");
+        const auto read_km = printed_km(*sh, *hydro_initial);
         if (!read_km) {
             throw ValueError("no KM: the question states none and " + sh->title() + " prints none at " +
-                             fixed(*W0, 0) + " t");
+                             fixed(*displacement_initial_t, 0) + " t");
         }
-        km = *read_km;
-        km_source = sh->title() + " at " + fixed(*W0, 0) + " t (draught " + fmt(hydro0->tmd_m, 3) + " m), " +
-                    (hydro0->lookup.on_printed_row ? "a printed row" : "interpolated " + fixed(*hydro0->km_m, 4));
-        if (hydro0->tmd_m) {
-            set(s, "draught_initial_m", *hydro0->tmd_m);
-            set(s, "tmd_initial_m", *hydro0->tmd_m);
+        km_m = *read_km;
+        km_source = sh->title() + " at " + fixed(*displacement_initial_t, 0) + " t (draught " +
+                    fmt(hydro_initial->tmd_m, 3) + " m), " +
+                    (hydro_initial->lookup.on_printed_row ? "a printed row"
+                                                          : "interpolated " + fixed(*hydro_initial->km_m, 4));
+        if (hydro_initial->tmd_m) {
+            set(s, "draught_initial_m", *hydro_initial->tmd_m);
+            set(s, "tmd_initial_m", *hydro_initial->tmd_m);
         }
-        set(s, "km_exact_m", *hydro0->km_m);
+        set(s, "km_exact_m", *hydro_initial->km_m);
         if (!km_constant) {
             s.note("The paper does not hold KM constant; the KM at the final displacement is read again once the "
                    "final displacement is known (the third lookup).");
@@ -188,19 +193,19 @@ void KgEngine::stage_km()
     } else {
         throw ValueError("no KM: the question states none and no book can be entered");
     }
-    s.line("KM", km_source, fixed(km, 3) + " m");
+    s.line("KM", km_source, fixed(km_m, 3) + " m");
     if (km_constant) {
         s.line("KM held constant", "", "as the paper instructs; the third lookup is not made");
     }
-    set(s, "km_m", km);
-    set(s, "kmt_m", km);
-    set(s, "km_initial_m", km);
+    set(s, "km_m", km_m);
+    set(s, "kmt_m", km_m);
+    set(s, "km_initial_m", km_m);
 }
 
 double KgEngine::km_final(double W, Stage& s)
 {
     if (!rereads_km()) {
-        return km;
+        return km_m;
     }
     const Hydrostatics h = ship->at_displacement(W, water);
     s.read(h, "the third lookup, at the final displacement");
@@ -222,10 +227,10 @@ void KgEngine::stage_moments()
 {
     Stage& s = stage("moments", "Take moments about the keel",
                      "W = W0 + sum(w);  M = W0 x KG0 + sum(w x Kg);  FSM = sum(FSM)");
-    double W = *W0;
-    double M = *W0 * *kg0;
-    double fsm = fsm0;
-    s.line("Initial", fixed(*W0, 1) + " x " + fixed(*kg0, 3), fixed(M, 1) + " t m");
+    double W = *displacement_initial_t;
+    double M = *displacement_initial_t * *kg_initial_m;
+    double fsm = fsm_initial_tm;
+    s.line("Initial", fixed(*displacement_initial_t, 1) + " x " + fixed(*kg_initial_m, 3), fixed(M, 1) + " t m");
     for (const KgItem& item : items) {
         if (!item.kg) {
             throw ValueError(item.name + " has no Kg");
@@ -237,8 +242,8 @@ void KgEngine::stage_moments()
                signed_fixed(*item.moment(), 1) + " t m" +
                    (item.fsm != 0.0 ? ";  FSM " + signed_fixed(item.fsm, 1) + " t m" : ""));
     }
-    if (fsm_arrival_stated) {
-        fsm = *fsm_arrival_stated;
+    if (fsm_arrival_stated_tm) {
+        fsm = *fsm_arrival_stated_tm;
         s.line("Free surface on arrival", "as stated", fixed(fsm, 1) + " t m");
     }
     W = require_finite(W, "the known weight");
@@ -248,23 +253,23 @@ void KgEngine::stage_moments()
     if (fsm != 0.0) {
         s.line("Free surface moment carried", "", fixed(fsm, 1) + " t m");
     }
-    W_known = W;
-    M_known = M;
-    FSM = fsm;
+    displacement_known_t = W;
+    moment_known_tm = M;
+    fsm_tm = fsm;
     for (const char* name : {"moment_tm", "moments_total_tm", "vertical_moment_tm"}) {
         set(s, name, M);
     }
-    if (FSM != 0.0) {
+    if (fsm_tm != 0.0) {
         for (const char* name : {"fsm_tm", "corrected_fsm_tm", "fsm_on_arrival_tm", "fsm_arrival_tm"}) {
-            set(s, name, FSM);
+            set(s, name, fsm_tm);
         }
     }
     // The final stage refuses a displacement of nothing; GGv waits for it.
     if (items.size() == 1 && !solves_unknown() && W > 0.0) {
         const KgItem& item = items.front();
-        const double ggv = item.w * (*item.kg - *kg0) / W;
+        const double ggv = item.w * (*item.kg - *kg_initial_m) / W;
         s.line("GGv = w x (Kg - KG) / W_final",
-               fixed(item.w, 1) + " x (" + fixed(*item.kg, 2) + " - " + fixed(*kg0, 2) + ") / " + fixed(W, 1),
+               fixed(item.w, 1) + " x (" + fixed(*item.kg, 2) + " - " + fixed(*kg_initial_m, 2) + ") / " + fixed(W, 1),
                signed_fixed(ggv, 4) + " m");
         set(s, "gg_v_m", ggv);
         set(s, "ggv_m", ggv);
@@ -278,16 +283,16 @@ void KgEngine::stage_final()
 {
     Stage& s = stage("final", "Final KG and GM",
                      "KG_solid = M / W;  FSC = FSM / W;  KG_fluid = KG_solid + FSC;  GM = KM - KG_fluid");
-    const double W = W_known;
+    const double W = displacement_known_t;
     if (!(W > 0.0)) {
         throw ValueError("the weights leave a final displacement of " + fixed(W, 1) + " t; it must be above zero");
     }
-    const double kg_solid = M_known / W;
-    const double fsc = FSM / W;
+    const double kg_solid = moment_known_tm / W;
+    const double fsc = fsm_tm / W;
     const double kg_fluid = kg_solid + fsc;
-    s.line("KG_solid = M / W", fixed(M_known, 1) + " / " + fixed(W, 1), fixed(kg_solid, 4) + " m");
-    if (FSM != 0.0) {
-        s.line("FSC = FSM / W", fixed(FSM, 1) + " / " + fixed(W, 1), fixed(fsc, 4) + " m");
+    s.line("KG_solid = M / W", fixed(moment_known_tm, 1) + " / " + fixed(W, 1), fixed(kg_solid, 4) + " m");
+    if (fsm_tm != 0.0) {
+        s.line("FSC = FSM / W", fixed(fsm_tm, 1) + " / " + fixed(W, 1), fixed(fsc, 4) + " m");
         s.line("KG_fluid", fixed(kg_solid, 4) + " + " + fixed(fsc, 4), fixed(kg_fluid, 4) + " m");
     }
     const double km_now = km_final(W, s);
@@ -301,7 +306,7 @@ void KgEngine::stage_final()
         set(s, name, kg_fluid);
     }
     set(s, "kg_solid_m", kg_solid);
-    if (FSM != 0.0) {
+    if (fsm_tm != 0.0) {
         set(s, "fsc_m", fsc);
     }
     for (const char* name : {"gm_m", "gm_final_m", "gm_arrival_m", "gm_fluid_m"}) {
@@ -319,34 +324,34 @@ void KgEngine::stage_required()
         s.note("KM depends on the final displacement, which depends on x; x is found so that the GM on arrival, "
                "with KM read at the arrival displacement, meets the requirement, and the KG required is formed on "
                "that KM.");
-        root = arrival_root(*required_gm, &span);
+        root = arrival_root(*gm_required_m, &span);
         if (root) {
-            const double f = 1.0 + absorption.value_or(0.0);
-            const Hydrostatics h = ship->at_displacement(W_known + f * root->x, water);
-            km_arrival = printed_km(*ship, h);
-            if (!km_arrival) {
+            const double f = 1.0 + absorption_fraction.value_or(0.0);
+            const Hydrostatics h = ship->at_displacement(displacement_known_t + f * root->x, water);
+            km_arrival_m = printed_km(*ship, h);
+            if (!km_arrival_m) {
                 throw ValueError(ship->title() + " prints no KM at " + fixed(h.displacement_t, 0) + " t");
             }
         }
     }
-    const double km_for_kg = km_arrival.value_or(km);
+    const double km_for_kg = km_arrival_m.value_or(km_m);
     if (rereads_km() && !root) {
         s.line("KG_required = KM - GM_required", "", "not formed: no weight within the book gives the required GM");
     } else {
-        kg_required = km_for_kg - *required_gm;
-        if (!(kg_required > 0.0)) {
-            throw ValueError("the required GM of " + fixed(*required_gm, 3) + " m is not below the KM of " +
+        kg_required_m = km_for_kg - *gm_required_m;
+        if (!(kg_required_m > 0.0)) {
+            throw ValueError("the required GM of " + fixed(*gm_required_m, 3) + " m is not below the KM of " +
                              fixed(km_for_kg, 3) + " m, so no KG above the keel gives it");
         }
-        s.line(km_arrival ? "KG_required = KM_arrival - GM_required" : "KG_required = KM - GM_required",
-               fixed(km_for_kg, 3) + " - " + fixed(*required_gm, 3), fixed(kg_required, 4) + " m");
+        s.line(km_arrival_m ? "KG_required = KM_arrival - GM_required" : "KG_required = KM - GM_required",
+               fixed(km_for_kg, 3) + " - " + fixed(*gm_required_m, 3), fixed(kg_required_m, 4) + " m");
     }
     if (problem == TIMBER_ID) {
         std::string rows;
         for (const TimberGM& row : TIMBER_GM) {
             rows += (rows.empty() ? "" : "; ") + fixed(row.gm_m, 2) + " m under the " + std::string(row.instrument);
         }
-        s.note("CURRENCY POINT, timber GM: " + rows + ". The question states " + fixed(*required_gm, 2) +
+        s.note("CURRENCY POINT, timber GM: " + rows + ". The question states " + fixed(*gm_required_m, 2) +
                " m and that figure is used, as the December 2020 marker requires; the alternatives are reported "
                "beside it.");
     }
@@ -355,22 +360,22 @@ void KgEngine::stage_required()
     }
     for (const char* name : {"required_arrival_kg_m", "required_final_kg_m", "kg_final_required_m",
                              "required_arrival_fluid_kg_m", "required_kg_m", "kg_required_m"}) {
-        set(s, name, kg_required);
+        set(s, name, kg_required_m);
     }
 }
 
 ArrivalTrial KgEngine::arrival_trial(double x, std::optional<double> W) const
 {
-    const double f = 1.0 + absorption.value_or(0.0);
+    const double f = 1.0 + absorption_fraction.value_or(0.0);
     ArrivalTrial t;
     t.x = x;
-    t.W = W.value_or(W_known + f * x);
+    t.W = W.value_or(displacement_known_t + f * x);
     const Hydrostatics h = ship->at_displacement(t.W, water);
     if (!h.km_m) {
         throw ValueError(ship->title() + " prints no KM at " + fixed(t.W, 0) + " t");
     }
     t.km = *h.km_m;
-    t.kg_fluid = (M_known + FSM + f * x * *cargo_kg) / t.W;
+    t.kg_fluid = (moment_known_tm + fsm_tm + f * x * *cargo_kg_m) / t.W;
     t.gm = t.km - t.kg_fluid;
     return t;
 }
@@ -378,13 +383,13 @@ ArrivalTrial KgEngine::arrival_trial(double x, std::optional<double> W) const
 std::optional<ArrivalRoot> KgEngine::arrival_root(double gm_required, ArrivalSpan* span_out) const
 {
     constexpr double STEP_T = 100.0;
-    const double f = 1.0 + absorption.value_or(0.0);
+    const double f = 1.0 + absorption_fraction.value_or(0.0);
     const ColumnChoice choice = ship->columns_for(water);
     const auto [low, high] = ship->hydrostatics().printed_range(choice.disp);
     const double W_low = low * choice.disp_factor;
     const double W_high = high * choice.disp_factor;
-    const double x_low = (W_low - W_known) / f;
-    const double x_high = (W_high - W_known) / f;
+    const double x_low = (W_low - displacement_known_t) / f;
+    const double x_high = (W_high - displacement_known_t) / f;
 
     // Every 100 t of x whose arrival displacement the book covers, and the
     // book's own ends, entered on their displacements exactly.
@@ -480,12 +485,65 @@ std::optional<ArrivalRoot> KgEngine::arrival_root(double gm_required, ArrivalSpa
 
 std::optional<double> KgEngine::unknown_for(double kg_req) const
 {
-    const double f = 1.0 + absorption.value_or(0.0);
-    const double denominator = f * (*cargo_kg - kg_req);
+    const double f = 1.0 + absorption_fraction.value_or(0.0);
+    const double denominator = f * (*cargo_kg_m - kg_req);
     if (std::fabs(denominator) < 1e-12) {
         return std::nullopt;
     }
-    return (kg_req * W_known - M_known - FSM) / denominator;
+    return (kg_req * displacement_known_t - moment_known_tm - fsm_tm) / denominator;
+}
+
+std::optional<double> KgEngine::solve_lines(Stage& s, bool on_arrival_km, double f, double kg_x)
+{
+    double x = 0.0;
+    if (on_arrival_km) {
+        const std::string required = fixed(*gm_required_m, 3) + " m required";
+        if (!root) {
+            s.line("Arrival displacements in the book", "",
+                   fixed(span.W_low, 0) + " to " + fixed(span.W_high, 0) + " t");
+            s.line("GM on arrival over them", "",
+                   fixed(span.gm_low, 3) + " to " + fixed(span.gm_high, 3) + " m against " + required);
+            s.note("No weight x leaves her inside the book's displacements (" + fixed(span.W_low, 0) + " to " +
+                   fixed(span.W_high, 0) + " t on arrival) with the required GM of " + fixed(*gm_required_m, 3) +
+                   " m; no x is published.");
+            return std::nullopt;
+        }
+        for (const ArrivalTrial& t : root->trials) {
+            const double margin = t.gm - *gm_required_m;
+            s.line("Try x = " + general(t.x) + " t",
+                   "KM " + fixed(t.km, 4) + " at " + fixed(t.W, 1) + " t - KG_fluid " + fixed(t.kg_fluid, 4),
+                   "GM " + fixed(t.gm, 4) + " m, " + (margin > 0.0 ? "above" : margin < 0.0 ? "below" : "at") +
+                       " the " + required);
+        }
+        s.line("Bracket", "x between " + general(root->low) + " and " + general(root->high) + " t",
+               "the GM on arrival passes " + fixed(*gm_required_m, 3) + " m");
+        const ArrivalTrial last = arrival_trial(root->x);
+        s.line("Final pass", "bisected to 0.01 t: KM " + fixed(last.km, 4) + " at " + fixed(last.W, 1) +
+                                 " t - KG_fluid " + fixed(last.kg_fluid, 4),
+               "x = " + fixed(root->x, 2) + " t, GM " + fixed(last.gm, 4) + " m");
+        x = root->x;
+    } else {
+        const auto solved = unknown_for(kg_required_m);
+        if (!solved) {
+            throw ValueError("the cargo Kg equals the required KG; x is indeterminate");
+        }
+        x = require_finite(*solved, "the unknown weight");
+        const double denominator = f * (kg_x - kg_required_m);
+        const double left = kg_required_m * displacement_known_t;
+        const double right = moment_known_tm + fsm_tm;
+        s.line("Left side",
+               fixed(kg_required_m, 4) + " x (" + fixed(displacement_known_t, 1) + " + " + fixed(f, 3) + " x)",
+               fixed(left, 1) + " + " + fixed(kg_required_m * f, 4) + " x");
+        s.line("Right side",
+               fixed(moment_known_tm, 1) + " + " + fixed(fsm_tm, 1) + " + " + fixed(f, 3) + " x " + fixed(kg_x, 2) +
+                   " x",
+               fixed(right, 1) + " + " + fixed(f * kg_x, 4) + " x");
+        s.line("x",
+               "(" + fixed(left, 1) + " - " + fixed(right, 1) + ") / (" + fixed(f * kg_x, 4) + " - " +
+                   fixed(kg_required_m * f, 4) + ")",
+               fixed(left - right, 1) + " / " + fixed(denominator, 4) + " = " + fixed(x, 2) + " t");
+    }
+    return x;
 }
 
 void KgEngine::stage_solve()
@@ -498,75 +556,35 @@ void KgEngine::stage_solve()
                            "weight and the moment"
                          : "KG_req x (W_known + f x) = M_known + FSM + f x Kg_x;  f = 1 + absorption, on BOTH the "
                            "weight and the moment");
-    const double f = 1.0 + absorption.value_or(0.0);
-    const double kg_x = *cargo_kg;
+    const double f = 1.0 + absorption_fraction.value_or(0.0);
+    const double kg_x = *cargo_kg_m;
     if (f != 1.0) {
-        s.line("Absorption factor f", "1 + " + general(*absorption), fixed(f, 3));
+        s.line("Absorption factor f", "1 + " + general(*absorption_fraction), fixed(f, 3));
         s.note("The absorbed water rides at the cargo's own Kg, so the arrival weight is f x and its moment f x Kg_x. "
                "The factor applies to the weight LOADED, not to the arrival weight.");
     }
-    double x = 0.0;
-    if (on_arrival_km) {
-        const std::string required = fixed(*required_gm, 3) + " m required";
-        if (!root) {
-            s.line("Arrival displacements in the book", "",
-                   fixed(span.W_low, 0) + " to " + fixed(span.W_high, 0) + " t");
-            s.line("GM on arrival over them", "",
-                   fixed(span.gm_low, 3) + " to " + fixed(span.gm_high, 3) + " m against " + required);
-            s.note("No weight x leaves her inside the book's displacements (" + fixed(span.W_low, 0) + " to " +
-                   fixed(span.W_high, 0) + " t on arrival) with the required GM of " + fixed(*required_gm, 3) +
-                   " m; no x is published.");
-            return;
-        }
-        for (const ArrivalTrial& t : root->trials) {
-            const double margin = t.gm - *required_gm;
-            s.line("Try x = " + general(t.x) + " t",
-                   "KM " + fixed(t.km, 4) + " at " + fixed(t.W, 1) + " t - KG_fluid " + fixed(t.kg_fluid, 4),
-                   "GM " + fixed(t.gm, 4) + " m, " + (margin > 0.0 ? "above" : margin < 0.0 ? "below" : "at") +
-                       " the " + required);
-        }
-        s.line("Bracket", "x between " + general(root->low) + " and " + general(root->high) + " t",
-               "the GM on arrival passes " + fixed(*required_gm, 3) + " m");
-        const ArrivalTrial last = arrival_trial(root->x);
-        s.line("Final pass", "bisected to 0.01 t: KM " + fixed(last.km, 4) + " at " + fixed(last.W, 1) +
-                                 " t - KG_fluid " + fixed(last.kg_fluid, 4),
-               "x = " + fixed(root->x, 2) + " t, GM " + fixed(last.gm, 4) + " m");
-        x = root->x;
-    } else {
-        const auto solved = unknown_for(kg_required);
-        if (!solved) {
-            throw ValueError("the cargo Kg equals the required KG; x is indeterminate");
-        }
-        x = require_finite(*solved, "the unknown weight");
-        const double denominator = f * (kg_x - kg_required);
-        const double left = kg_required * W_known;
-        const double right = M_known + FSM;
-        s.line("Left side", fixed(kg_required, 4) + " x (" + fixed(W_known, 1) + " + " + fixed(f, 3) + " x)",
-               fixed(left, 1) + " + " + fixed(kg_required * f, 4) + " x");
-        s.line("Right side",
-               fixed(M_known, 1) + " + " + fixed(FSM, 1) + " + " + fixed(f, 3) + " x " + fixed(kg_x, 2) + " x",
-               fixed(right, 1) + " + " + fixed(f * kg_x, 4) + " x");
-        s.line("x", "(" + fixed(left, 1) + " - " + fixed(right, 1) + ") / (" + fixed(f * kg_x, 4) + " - " +
-                        fixed(kg_required * f, 4) + ")",
-               fixed(left - right, 1) + " / " + fixed(denominator, 4) + " = " + fixed(x, 2) + " t");
+    const auto solved_x = solve_lines(s, on_arrival_km, f, kg_x);
+    if (!solved_x) {
+        return;
     }
+    const double x = *solved_x;
     if (x < 0.0) {
         s.note("x is negative: the required GM cannot be met by loading; weight must come off.");
     }
 
     const double arrival = f * x;
-    const double W_f = W_known + arrival;
+    const double W_f = displacement_known_t + arrival;
     if (!(W_f > 0.0)) {
         throw ValueError("with x = " + fixed(x, 2) + " t the arrival displacement would be " + fixed(W_f, 1) +
                          " t; no loading gives the required GM");
     }
-    const double M_f = M_known + arrival * kg_x;
+    const double M_f = moment_known_tm + arrival * kg_x;
     const double kg_solid = M_f / W_f;
-    const double fsc = FSM / W_f;
+    const double fsc = fsm_tm / W_f;
     const double kg_fluid = kg_solid + fsc;
     // Aboard at departure: the initial condition, every weight loaded or
     // discharged in port, and x; only what is used on passage is left out.
-    double in_port = *W0;
+    double in_port = *displacement_initial_t;
     double consumed = 0.0;
     for (const KgItem& item : items) {
         if (item.on_passage) {
@@ -578,20 +596,20 @@ void KgEngine::stage_solve()
     const double departure = in_port + x;
     s.line("Weight on arrival", fixed(f, 3) + " x " + fixed(x, 2), fixed(arrival, 2) + " t");
     s.line("Displacement on departure", fixed(in_port, 1) + " + " + fixed(x, 2), fixed(departure, 1) + " t");
-    s.line("Displacement on arrival", fixed(W_known, 1) + " + " + fixed(arrival, 2), fixed(W_f, 1) + " t");
+    s.line("Displacement on arrival", fixed(displacement_known_t, 1) + " + " + fixed(arrival, 2), fixed(W_f, 1) + " t");
     s.line("Check: KG_solid on arrival", fixed(M_f, 1) + " / " + fixed(W_f, 1), fixed(kg_solid, 4) + " m");
-    if (FSM != 0.0) {
-        s.line("Check: FSC", fixed(FSM, 1) + " / " + fixed(W_f, 1), fixed(fsc, 4) + " m");
+    if (fsm_tm != 0.0) {
+        s.line("Check: FSC", fixed(fsm_tm, 1) + " / " + fixed(W_f, 1), fixed(fsc, 4) + " m");
     }
-    s.line("Check: KG_fluid", "", fixed(kg_fluid, 4) + " m against " + fixed(kg_required, 4) + " required");
+    s.line("Check: KG_fluid", "", fixed(kg_fluid, 4) + " m against " + fixed(kg_required_m, 4) + " required");
 
     // On the book's KM the check re-reads it at the arrival displacement, at
     // the table's decimals; otherwise the KM stage's KM stands.
-    double km_used = km;
+    double km_used = km_m;
     if (on_arrival_km) {
         km_used = km_final(W_f, s);
         s.line("Check: GM on arrival = KM - KG_fluid", fixed(km_used, 3) + " - " + fixed(kg_fluid, 4),
-               fixed(km_used - kg_fluid, 4) + " m against " + fixed(*required_gm, 3) + " m required");
+               fixed(km_used - kg_fluid, 4) + " m against " + fixed(*gm_required_m, 3) + " m required");
     }
     const double gm = km_used - kg_fluid;
     const double whole = std::floor(x + 1e-9);
@@ -611,7 +629,7 @@ void KgEngine::stage_solve()
         set(s, name, W_f);
     }
     set(s, "kg_solid_arrival_m", kg_solid);
-    if (FSM != 0.0) {
+    if (fsm_tm != 0.0) {
         set(s, "fsc_arrival_m", fsc);
     }
     for (const char* name : {"kg_fluid_arrival_m", "arrival_kg_fluid_m", "kg_final_m", "final_kg_m"}) {
@@ -631,12 +649,12 @@ void KgEngine::stage_solve()
                 if (const auto alt = arrival_root(row.gm_m)) {
                     by_instrument[std::string(row.instrument)] = alt->x;
                 }
-            } else if (const auto alt = unknown_for(km - row.gm_m); alt && std::isfinite(*alt)) {
+            } else if (const auto alt = unknown_for(km_m - row.gm_m); alt && std::isfinite(*alt)) {
                 by_instrument[std::string(row.instrument)] = *alt;
             }
         }
         set(s, "timber_by_instrument_t", by_instrument);
-        set(s, "timber_gm_used_m", *required_gm);
+        set(s, "timber_gm_used_m", *gm_required_m);
         set(s, "timber_gm_source", required_gm_key);
     }
 }

@@ -13,11 +13,12 @@
 #include "stability/errors.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
+#include "stability/problems/gz_curves/gz_curve.h"
+#include "stability/results.h"
 #include "stability/ship.h"
 #include "stability/tables/store.h"
 #include "stability/tables/table.h"
 #include "stability/working.h"
-#include "stability/problems/gz_curves/gz_curve.h"
 
 #include <cmath>
 #include <optional>
@@ -54,7 +55,7 @@ struct Condition {
 class MaxKGSolver {
 public:
     MaxKGSolver(const Json& given, const TableStore* store_)
-        : g(given.is_object() ? given : Json::object()), store(store_)
+        : question(given.is_object() ? given : Json::object()), store(store_)
     {
     }
 
@@ -63,17 +64,17 @@ public:
         read();
         Stage& first = stage_read();
         Condition last;
-        const auto summer = num(g, {"summer_displacement_t"});
-        const auto ballast_kg = num(g, {"ballast_kg_m"});
-        const auto consumed = num(g, {"consumed_on_passage_t"});
+        const auto summer = num(question, {"summer_displacement_t"});
+        const auto ballast_kg = num(question, {"ballast_kg_m"});
+        const auto consumed = num(question, {"consumed_on_passage_t"});
         if (summer && ballast_kg) {
             last = ballast_route(*summer, *ballast_kg);
-        } else if (!passage.empty() || consumed) {
+        } else if (!weights_consumed.empty() || consumed) {
             last = voyage_route(consumed);
         } else {
-            last = condition("as loaded", W, M, FSM, "final");
+            last = condition("as loaded", displacement_t, moment_tm, fsm_tm, "final");
         }
-        Stage& s = w.stages().back();
+        Stage& s = working.stages().back();
         set(s, "displacement_final_t", last.W);
         set(s, "kg_solid_m", last.kg_solid);
         if (last.FSM != 0.0) {
@@ -93,7 +94,7 @@ public:
         }
         Json results = {{"problem", MAXKG_ID}};
         results.update(out);
-        results["_working"] = std::move(w).to_list();
+        results["_working"] = std::move(working).to_list();
         return results;
     }
 
@@ -101,12 +102,12 @@ private:
     void set(Stage& s, const std::string& name, const Json& value)
     {
         s.result(name, value);
-        out[name] = value;
+        results::put(out, name, value);
     }
 
     Stage& stage(const std::string& key, const std::string& title, const std::string& formula)
     {
-        return w.stage(++n, key, title, formula);
+        return working.stage(++stage_count, key, title, formula);
     }
 
     /// The rows of each key, in order; a row with a weight and no Kg refuses
@@ -115,7 +116,7 @@ private:
     {
         std::vector<WeightRow> rows;
         for (const auto& [key, positive] : keys) {
-            const Json& value = given::value_of(g, key);
+            const Json& value = given::value_of(question, key);
             std::vector<const Json*> entries;
             if (value.is_object()) {
                 entries.push_back(&value);
@@ -148,13 +149,13 @@ private:
 
     void read()
     {
-        if (const auto rd = num(g, {"water_rd", "rd"})) {
+        if (const auto rd = num(question, {"water_rd", "rd"})) {
             water = Water(*rd);
-        } else if (const auto named = water_from(given::value_of(g, "water"))) {
+        } else if (const auto named = water_from(given::value_of(question, "water"))) {
             water = *named;
         }
-        before = rows_of({{"loaded", true}, {"on_board", true}, {"weights", false}, {"items", false}});
-        passage = rows_of({{"consumed", false}, {"consumption", false}});
+        weights_loaded = rows_of({{"loaded", true}, {"on_board", true}, {"weights", false}, {"items", false}});
+        weights_consumed = rows_of({{"consumed", false}, {"consumption", false}});
     }
 
     Stage& stage_read()
@@ -163,40 +164,41 @@ private:
                          "Build each condition from the weights; the maximum KG table is entered on displacement and "
                          "compared with the FLUID KG");
         s.line("Water", "", water.label());
-        const auto light = num(g, {"light_displacement_t", "lightship_t"});
-        const auto light_kg = num(g, {"light_kg_m", "lightship_kg_m"});
-        const auto W0 = num(g, {"displacement_initial_t", "displacement_departure_t", "displacement_t",
-                                "initial_displacement_t"});
-        const auto kg0 = num(g, {"kg_m", "kg_departure_m", "kg_initial_m", "kg_fluid_m", "fluid_kg_m"});
+        const auto light = num(question, {"light_displacement_t", "lightship_t"});
+        const auto light_kg = num(question, {"light_kg_m", "lightship_kg_m"});
+        const auto W0 = num(question, {"displacement_initial_t", "displacement_departure_t", "displacement_t",
+                                       "initial_displacement_t"});
+        const auto kg0 = num(question, {"kg_m", "kg_departure_m", "kg_initial_m", "kg_fluid_m", "fluid_kg_m"});
         if (light && light_kg) {
-            W = *light;
-            M = *light * *light_kg;
-            s.line("Lightship", fixed(W, 1) + " x " + fixed(*light_kg, 2), fixed(M, 1) + " t m");
+            displacement_t = *light;
+            moment_tm = *light * *light_kg;
+            s.line("Lightship", fixed(displacement_t, 1) + " x " + fixed(*light_kg, 2), fixed(moment_tm, 1) + " t m");
         } else if (W0 && kg0) {
-            W = *W0;
-            M = *W0 * *kg0;
-            s.line("Stated condition", fixed(W, 1) + " t x KG " + fixed(*kg0, 3), fixed(M, 1) + " t m");
+            displacement_t = *W0;
+            moment_tm = *W0 * *kg0;
+            s.line("Stated condition", fixed(displacement_t, 1) + " t x KG " + fixed(*kg0, 3),
+                   fixed(moment_tm, 1) + " t m");
         } else {
             throw ValueError("neither a lightship nor a stated condition to build on");
         }
-        FSM = num(g, {"fsm_tm", "fsm_departure_tm"}).value_or(0.0);
-        for (const WeightRow& r : before) {
-            W += r.w;
-            M += r.w * r.kg;
-            FSM += r.fsm;
+        fsm_tm = num(question, {"fsm_tm", "fsm_departure_tm"}).value_or(0.0);
+        for (const WeightRow& r : weights_loaded) {
+            displacement_t += r.w;
+            moment_tm += r.w * r.kg;
+            fsm_tm += r.fsm;
             s.line("  " + r.name, signed_fixed(r.w, 1) + " x " + fixed(r.kg, 2),
                    signed_fixed(r.w * r.kg, 1) + " t m" + (r.fsm != 0.0 ? ";  FSM " + fixed(r.fsm, 0) + " t m" : ""));
         }
-        W = require_finite(W, "the displacement");
-        M = require_finite(M, "the moment");
-        s.line("Displacement", "", fixed(W, 1) + " t");
-        s.line("Moment", "", fixed(M, 1) + " t m");
-        if (FSM != 0.0) {
-            s.line("Free surface moment", "", fixed(FSM, 1) + " t m");
+        displacement_t = require_finite(displacement_t, "the displacement");
+        moment_tm = require_finite(moment_tm, "the moment");
+        s.line("Displacement", "", fixed(displacement_t, 1) + " t");
+        s.line("Moment", "", fixed(moment_tm, 1) + " t m");
+        if (fsm_tm != 0.0) {
+            s.line("Free surface moment", "", fixed(fsm_tm, 1) + " t m");
         }
-        set(s, "moment_tm", M);
-        set(s, "vertical_moment_tm", M);
-        if (const std::string criteria = given::joined_text(g, {"criteria"}); !criteria.empty()) {
+        set(s, "moment_tm", moment_tm);
+        set(s, "vertical_moment_tm", moment_tm);
+        if (const std::string criteria = given::joined_text(question, {"criteria"}); !criteria.empty()) {
             s.line("Criteria named", "", criteria);
         }
         return s;
@@ -204,29 +206,30 @@ private:
 
     Condition ballast_route(double summer, double ballast_kg)
     {
-        const Condition a = condition("as loaded (A)", W, M, FSM, "a");
+        const Condition a = condition("as loaded (A)", displacement_t, moment_tm, fsm_tm, "a");
         publish(a, "a");
         Stage& s = stage("ballast", "Ballast to the summer displacement",
                          "ballast = summer displacement - displacement as loaded, at the ballast Kg; the free surface "
                          "is carried unchanged");
-        const double ballast = summer - W;
+        const double ballast = summer - displacement_t;
         if (ballast < 0.0) {
-            throw ValueError("the displacement as loaded, " + fixed(W, 1) + " t, is above the summer displacement of " +
-                             fixed(summer, 1) + " t; there is no room for ballast");
+            throw ValueError("the displacement as loaded, " + fixed(displacement_t, 1) +
+                             " t, is above the summer displacement of " + fixed(summer, 1) +
+                             " t; there is no room for ballast");
         }
-        s.line("Ballast = W_summer - W_A", fixed(summer, 1) + " - " + fixed(W, 1),
+        s.line("Ballast = W_summer - W_A", fixed(summer, 1) + " - " + fixed(displacement_t, 1),
                fixed(ballast, 1) + " t at Kg " + fixed(ballast_kg, 2) + " m");
         set(s, "ballast_t", ballast);
-        const Condition b =
-            condition("ballasted to the summer displacement (B)", summer, M + ballast * ballast_kg, FSM, "b");
+        const Condition b = condition("ballasted to the summer displacement (B)", summer,
+                                      moment_tm + ballast * ballast_kg, fsm_tm, "b");
         publish(b, "b");
         return b;
     }
 
     Condition voyage_route(std::optional<double> consumed)
     {
-        const Condition dep = condition("departure", W, M, FSM, "departure");
-        Stage& d = w.stages().back();
+        const Condition dep = condition("departure", displacement_t, moment_tm, fsm_tm, "departure");
+        Stage& d = working.stages().back();
         set(d, "displacement_departure_t", dep.W);
         set(d, "actual_kg_departure_m", dep.kg_fluid);
         set(d, "kg_departure_fluid_m", dep.kg_fluid);
@@ -234,28 +237,28 @@ private:
         set(d, "satisfactory_departure", dep.ok);
         set(d, "departure_complies", dep.ok);
         set(d, "margin_departure_m", dep.margin);
-        double Wa = W;
-        double Ma = M;
-        double Fa = FSM;
-        for (const WeightRow& r : passage) {
+        double Wa = displacement_t;
+        double Ma = moment_tm;
+        double Fa = fsm_tm;
+        for (const WeightRow& r : weights_consumed) {
             Wa -= std::fabs(r.w);
             Ma -= std::fabs(r.w) * r.kg;
             Fa += r.fsm;
         }
         if (consumed) {
-            const auto consumed_kg = num(g, {"consumed_kg_m"});
+            const auto consumed_kg = num(question, {"consumed_kg_m"});
             if (!consumed_kg) {
                 throw ValueError("consumed on passage has no Kg");
             }
             Wa -= std::fabs(*consumed);
             Ma -= std::fabs(*consumed) * *consumed_kg;
         }
-        Fa += num(g, {"fsm_increase_tm"}).value_or(0.0);
-        if (const auto stated = num(g, {"fsm_on_arrival_tm", "fsm_arrival_tm"})) {
+        Fa += num(question, {"fsm_increase_tm"}).value_or(0.0);
+        if (const auto stated = num(question, {"fsm_on_arrival_tm", "fsm_arrival_tm"})) {
             Fa = *stated;
         }
         const Condition arr = condition("arrival", Wa, Ma, Fa, "arrival");
-        Stage& s = w.stages().back();
+        Stage& s = working.stages().back();
         set(s, "displacement_arrival_t", arr.W);
         set(s, "kg_arrival_solid_m", arr.kg_solid);
         if (arr.FSM != 0.0) {
@@ -273,7 +276,7 @@ private:
     /// The lettered conditions' results: W, fluid KG, maximum, verdict, margin.
     void publish(const Condition& c, const std::string& key)
     {
-        Stage& s = w.stages().back();
+        Stage& s = working.stages().back();
         set(s, "displacement_" + key + "_t", c.W);
         set(s, "actual_kg_" + key + "_m", c.kg_fluid);
         set(s, "max_kg_" + key + "_m", c.max_kg);
@@ -328,7 +331,7 @@ private:
     std::pair<double, std::string> max_kg_at(double W_c)
     {
         if (!ship) {
-            ship = infer_ship(g, W_c, std::nullopt, water, notes, store);
+            ship = infer_ship(question, W_c, std::nullopt, water, notes, store);
             if (!ship) {
                 throw ValueError("no book can be entered at this displacement for a maximum KG");
             }
@@ -371,25 +374,25 @@ private:
         }
         if (has_min_gm) {
             if (const auto min_gm = look.get("min_gm_m", true)) {
-                set(w.stages().back(), "min_gm_table_m", *min_gm);
+                set(working.stages().back(), "min_gm_table_m", *min_gm);
             }
         }
         return {*max_kg, words};
     }
 
-    Json g;
+    Json question;
     const TableStore* store = nullptr;
-    Working w;
+    Working working;
     Json out = Json::object();
-    int n = 0;
+    int stage_count = 0;
     std::vector<std::string> notes;
     Water water{SALT_WATER_RD};
     std::optional<Ship> ship;
-    std::vector<WeightRow> before;
-    std::vector<WeightRow> passage;
-    double W = 0.0;
-    double M = 0.0;
-    double FSM = 0.0;
+    std::vector<WeightRow> weights_loaded;
+    std::vector<WeightRow> weights_consumed;
+    double displacement_t = 0.0;
+    double moment_tm = 0.0;
+    double fsm_tm = 0.0;
 };
 
 }  // namespace

@@ -9,8 +9,9 @@
 #include "stability/errors.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
-#include "stability/working.h"
 #include "stability/problems/gz_curves/gz_curve.h"
+#include "stability/results.h"
+#include "stability/working.h"
 
 #include <array>
 #include <cmath>
@@ -250,7 +251,7 @@ Json solve_gz_stages(const Json& given)
     Json out = Json::object();
     auto set = [&out](Stage& s, const std::string& name, const Json& value) {
         s.result(name, value);
-        out[name] = value;
+        results::put(out, name, value);
     };
 
     Stage& read = w.stage(1, "read", "The condition", "Stage of equilibrium from the sign and size of the initial GM");
@@ -321,7 +322,7 @@ Json solve_gz_sketch(const Json& given)
     Json out = Json::object();
     auto set = [&out](Stage& s, const std::string& name, const Json& value) {
         s.result(name, value);
-        out[name] = value;
+        results::put(out, name, value);
     };
 
     Stage& read = w.stage(1, "read", "The change to sketch");

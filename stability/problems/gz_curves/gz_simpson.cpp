@@ -8,9 +8,10 @@
 #include "stability/errors.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
+#include "stability/problems/gz_curves/gz_curve.h"
+#include "stability/results.h"
 #include "stability/tables/table.h"
 #include "stability/working.h"
-#include "stability/problems/gz_curves/gz_curve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,21 +156,22 @@ std::string pairs_text(const SimpsonResult& r, const std::vector<double>& ordina
 
 class SimpsonSolver {
 public:
-    explicit SimpsonSolver(const Json& given) : g(given) {}
+    explicit SimpsonSolver(const Json& given) : question(given) {}
 
     Json run()
     {
         read();
         stage_rules();
-        if (std::fabs(interval - 10.0) <= SAME && std::fabs(angles.front()) <= SAME && ordinates.size() >= 5) {
+        if (std::fabs(interval_deg - 10.0) <= SAME && std::fabs(angles_deg.front()) <= SAME &&
+            ordinates_m.size() >= 5) {
             stage_areas();
         }
-        if (const auto W = num(g, {"displacement_t"}); W && chosen) {
+        if (const auto W = num(question, {"displacement_t"}); W && area_chosen_mrad) {
             stage_dynamical(*W);
         }
         Json results = {{"problem", SIMPSON_ID}};
         results.update(out);
-        results["_working"] = std::move(w).to_list();
+        results["_working"] = std::move(working).to_list();
         return results;
     }
 
@@ -177,60 +179,61 @@ private:
     void set(Stage& s, const std::string& name, const Json& value)
     {
         s.result(name, value);
-        out[name] = value;
+        results::put(out, name, value);
     }
 
     void read()
     {
-        if (const auto d = num(g, {"radians_per_degree_divisor"}); d && *d != 0.0) {
+        if (const auto d = num(question, {"radians_per_degree_divisor"}); d && *d != 0.0) {
             divisor = *d;
         }
-        Stated stated = read_stated(g);
-        ordinates = std::move(stated.ordinates);
+        Stated stated = read_stated(question);
+        ordinates_m = std::move(stated.ordinates);
         bool assumed = false;
         if (stated.angles) {
             check_spacing(*stated.angles);
         }
-        if (const auto stated_interval = num(g, {"interval_deg", "common_interval_deg"})) {
-            interval = *stated_interval;
+        if (const auto stated_interval = num(question, {"interval_deg", "common_interval_deg"})) {
+            interval_deg = *stated_interval;
         } else if (stated.angles && stated.angles->size() >= 2) {
-            interval = (*stated.angles)[1] - (*stated.angles)[0];
+            interval_deg = (*stated.angles)[1] - (*stated.angles)[0];
         } else {
-            interval = 10.0;
+            interval_deg = 10.0;
             assumed = true;
         }
-        if (!(interval > 0.0)) {
-            throw ValueError("P-SIMPSON: the common interval must be above zero, not " + general(interval) +
+        if (!(interval_deg > 0.0)) {
+            throw ValueError("P-SIMPSON: the common interval must be above zero, not " + general(interval_deg) +
                              " degrees");
         }
         if (stated.angles) {
-            angles = std::move(*stated.angles);
+            angles_deg = std::move(*stated.angles);
         } else {
-            for (std::size_t i = 0; i < ordinates.size(); ++i) {
-                angles.push_back(static_cast<double>(i) * interval);
+            for (std::size_t i = 0; i < ordinates_m.size(); ++i) {
+                angles_deg.push_back(static_cast<double>(i) * interval_deg);
             }
         }
-        h = checked_div(interval, divisor, "the degree-per-radian divisor must not be zero");
+        interval_rad = checked_div(interval_deg, divisor, "the degree-per-radian divisor must not be zero");
 
-        Stage& s = w.stage(1, "read", "The ordinates", "h = degrees / 57.3 so the area is in metre radians");
-        for (std::size_t i = 0; i < ordinates.size(); ++i) {
-            s.line("  " + general(angles[i]) + " deg", "", fixed(ordinates[i], 3) + " m");
+        Stage& s = working.stage(1, "read", "The ordinates", "h = degrees / 57.3 so the area is in metre radians");
+        for (std::size_t i = 0; i < ordinates_m.size(); ++i) {
+            s.line("  " + general(angles_deg[i]) + " deg", "", fixed(ordinates_m[i], 3) + " m");
         }
-        s.line("Common interval h", general(interval) + " / " + general(divisor), fixed(h, 5) + " rad");
+        s.line("Common interval h", general(interval_deg) + " / " + general(divisor), fixed(interval_rad, 5) + " rad");
         if (assumed) {
             s.note("No interval stated; 10 degrees assumed.");
         }
-        set(s, "common_interval_deg", interval);
-        set(s, "common_interval_rad", h);
-        set(s, "ordinates_m", Json(ordinates));
-        set(s, "angles_deg", Json(angles));
+        set(s, "common_interval_deg", interval_deg);
+        set(s, "common_interval_rad", interval_rad);
+        set(s, "ordinates_m", Json(ordinates_m));
+        set(s, "angles_deg", Json(angles_deg));
     }
 
     void stage_rules()
     {
-        Stage& s = w.stage(2, "rules", "Which rule the count of ordinates admits",
-                           "first rule: odd count, 1/3 h (1 4 2 ... 4 1);  second rule: 3k + 1, 3/8 h (1 3 3 2 3 3 ... 1)");
-        const std::size_t n = ordinates.size();
+        Stage& s = working.stage(
+            2, "rules", "Which rule the count of ordinates admits",
+            "first rule: odd count, 1/3 h (1 4 2 ... 4 1);  second rule: 3k + 1, 3/8 h (1 3 3 2 3 3 ... 1)");
+        const std::size_t n = ordinates_m.size();
         auto word = [n](const char* rule) { return admits(n, rule) ? "admissible" : "not admissible"; };
         s.line("Ordinates", "",
                std::to_string(n) + ": first rule " + word("first") + ", second rule " + word("second"));
@@ -239,7 +242,7 @@ private:
             if (!admits(n, rule)) {
                 continue;
             }
-            const SimpsonResult r = simpson(ordinates, interval, rule, divisor);
+            const SimpsonResult r = simpson(ordinates_m, interval_deg, rule, divisor);
             s.line(rule + " rule multipliers", "", joined(r.multipliers));
             s.line(rule + " rule sum of products", "", fixed(r.sum_of_products, 4));
             s.line(rule + " rule area",
@@ -255,7 +258,7 @@ private:
             return;
         }
         const SimpsonResult& r = worked.front();
-        chosen = r.area_mrad;
+        area_chosen_mrad = r.area_mrad;
         set(s, "rule", r.rule);
         set(s, "multipliers", Json(r.multipliers));
         set(s, "sum_of_products", r.sum_of_products);
@@ -276,10 +279,10 @@ private:
 
     void stage_areas()
     {
-        Stage& s = w.stage(3, "areas", "Areas to 30 and 40 degrees",
-                           "0-30: four ordinates, second rule;  0-40: five, first rule;  30-40 by subtraction");
-        const std::vector<double> four(ordinates.begin(), ordinates.begin() + 4);
-        const std::vector<double> five(ordinates.begin(), ordinates.begin() + 5);
+        Stage& s = working.stage(3, "areas", "Areas to 30 and 40 degrees",
+                                 "0-30: four ordinates, second rule;  0-40: five, first rule;  30-40 by subtraction");
+        const std::vector<double> four(ordinates_m.begin(), ordinates_m.begin() + 4);
+        const std::vector<double> five(ordinates_m.begin(), ordinates_m.begin() + 5);
         const SimpsonResult to_30 = simpson(four, 10.0, "second", divisor);
         const SimpsonResult to_40 = simpson(five, 10.0, "first", divisor);
         const double between = to_40.area_mrad - to_30.area_mrad;
@@ -304,23 +307,24 @@ private:
         if (!(W > 0.0)) {
             throw ValueError("P-SIMPSON: the displacement must be above zero, not " + general(W) + " t");
         }
-        Stage& s = w.stage(4, "dynamical", "Dynamical stability", "W x area, tonne metre radians");
-        const double value = require_finite(W * *chosen, "the dynamical stability");
-        s.line("Dynamical stability = W x area", fixed(W, 0) + " x " + fixed(*chosen, 4), fixed(value, 1) + " t m rad");
+        Stage& s = working.stage(4, "dynamical", "Dynamical stability", "W x area, tonne metre radians");
+        const double value = require_finite(W * *area_chosen_mrad, "the dynamical stability");
+        s.line("Dynamical stability = W x area", fixed(W, 0) + " x " + fixed(*area_chosen_mrad, 4),
+               fixed(value, 1) + " t m rad");
         set(s, "dynamical_stability_tmr", value);
         set(s, "dynamical_stability_tm_rad", value);
     }
 
-    const Json& g;
-    Working w;
+    const Json& question;
+    Working working;
     Json out = Json::object();
     double divisor = DEG_PER_RAD;
-    double interval = 10.0;
-    double h = 0.0;
-    std::vector<double> ordinates;
-    std::vector<double> angles;
+    double interval_deg = 10.0;
+    double interval_rad = 0.0;
+    std::vector<double> ordinates_m;
+    std::vector<double> angles_deg;
     /// The area of the first admissible rule.
-    std::optional<double> chosen;
+    std::optional<double> area_chosen_mrad;
 };
 
 }  // namespace

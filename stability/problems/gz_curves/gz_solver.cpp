@@ -6,6 +6,7 @@
 
 #include "stability/errors.h"
 #include "stability/numfmt.h"
+#include "stability/results.h"
 
 #include <cmath>
 #include <utility>
@@ -20,18 +21,19 @@ Json solve_gz_crit(const Json& given, const TableStore* store)
     return GZSolver(given, store).run();
 }
 
-GZSolver::GZSolver(const Json& given, const TableStore* store_) : q(given), store(store_) {}
+GZSolver::GZSolver(const Json& given, const TableStore* store_) : question(given), store(store_) {}
 
 Json GZSolver::run()
 {
-    const bool simpson_lists = q.rule && q.gz_list && q.angles && q.gz_list->size() == q.angles->size();
+    const bool simpson_lists = question.rule && question.gz_list && question.angles &&
+                               question.gz_list->size() == question.angles->size();
     if (simpson_lists) {
         programme = "simpson on stated ordinates";
         run_simpson();
-    } else if (q.ordinates && !q.displacement_t && !q.kg_m) {
+    } else if (question.ordinates && !question.displacement_t && !question.kg_m) {
         programme = "areas from stated ordinates";
         run_areas_from_ordinates();
-    } else if (!q.displacement_t && !q.draught_m && !q.kg_m && !q.gz_table) {
+    } else if (!question.displacement_t && !question.draught_m && !question.kg_m && !question.gz_table) {
         // A stated GZ table is something to assess even without a condition.
         programme = "interval only";
         run_interval();
@@ -51,7 +53,7 @@ Json GZSolver::run()
     Json results = std::move(out);
     results["problem"] = GZ_CRIT_ID;
     results["programme"] = programme;
-    results["_working"] = std::move(w).to_list();
+    results["_working"] = std::move(working).to_list();
     return results;
 }
 
@@ -60,7 +62,7 @@ Json GZSolver::run()
 
 Stage& GZSolver::stage(const std::string& key, const std::string& title, const std::string& formula)
 {
-    return w.stage(++n, key, title, formula);
+    return working.stage(++stage_count, key, title, formula);
 }
 
 void GZSolver::set(Stage& s, const std::string& name, const Json& value)
@@ -69,7 +71,7 @@ void GZSolver::set(Stage& s, const std::string& name, const Json& value)
         return;
     }
     s.result(name, value);
-    out[name] = value;
+    results::put(out, name, value);
 }
 
 void GZSolver::set(Stage& s, const std::string& name, std::optional<double> value)
@@ -81,8 +83,8 @@ void GZSolver::set(Stage& s, const std::string& name, std::optional<double> valu
 
 void GZSolver::interval_line(Stage& s, double interval_deg)
 {
-    const double h = checked_div(interval_deg, q.divisor, "the common interval in radians");
-    s.line("Common interval h = degrees / 57.3", general(interval_deg) + " / " + general(q.divisor),
+    const double h = checked_div(interval_deg, question.divisor, "the common interval in radians");
+    s.line("Common interval h = degrees / 57.3", general(interval_deg) + " / " + general(question.divisor),
            fixed(h, 5) + " rad");
     s.note("The interval must be in radians for the area to come out in metre radians; a degree interval makes every "
            "area 57.3 times too large.");
@@ -93,7 +95,7 @@ void GZSolver::interval_line(Stage& s, double interval_deg)
 void GZSolver::run_interval()
 {
     Stage& s = stage("interval", "The common interval in radians", "h = degrees / 57.3");
-    const double interval = q.interval_deg.value_or(0.0) != 0.0 ? *q.interval_deg : 10.0;
+    const double interval = question.interval_deg.value_or(0.0) != 0.0 ? *question.interval_deg : 10.0;
     if (interval < 0.0) {
         throw ValueError("P-GZ-CRIT: the common interval must be above zero, not " + general(interval) + " degrees");
     }
@@ -102,7 +104,7 @@ void GZSolver::run_interval()
 
 void GZSolver::run_simpson()
 {
-    const std::string rule_text = *q.rule;
+    const std::string rule_text = *question.rule;
     Stage& s = stage("simpson", "Simpson's " + rule_text + " rule on the stated ordinates",
                      "Area = factor x h x sum(multiplier x ordinate);  h = degrees / 57.3;  first rule factor 1/3, "
                      "multipliers 1 4 2 ... 4 1;  second rule factor 3/8, multipliers 1 3 3 2 3 3 ... 1");
@@ -113,8 +115,8 @@ void GZSolver::run_simpson()
     const bool second = given::contains(words, "second") ||
                         (!given::contains(words, "first") && words.rfind('s', 0) == 0);
     const std::string rule = second ? "second" : "first";
-    const std::vector<double>& ordinates = *q.gz_list;
-    const std::vector<double>& angles = *q.angles;
+    const std::vector<double>& ordinates = *question.gz_list;
+    const std::vector<double>& angles = *question.angles;
     // A count the rule cannot take is refused before anything else, so a
     // single ordinate is refused even when no interval is stated.
     (void)simpson_multipliers(ordinates.size(), rule);
@@ -124,13 +126,13 @@ void GZSolver::run_simpson()
                              general(angles[i]) + " follows " + general(angles[i - 1]));
         }
     }
-    const double interval = q.interval_deg ? *q.interval_deg : angles[1] - angles[0];
+    const double interval = question.interval_deg ? *question.interval_deg : angles[1] - angles[0];
     if (!(interval > 0.0)) {
         throw ValueError("P-GZ-CRIT: the common interval must be above zero, not " + general(interval) + " degrees");
     }
     interval_line(s, interval);
 
-    const SimpsonResult r = simpson(ordinates, interval, rule, q.divisor);
+    const SimpsonResult r = simpson(ordinates, interval, rule, question.divisor);
     for (std::size_t i = 0; i < ordinates.size(); ++i) {
         s.line("  " + general(angles[i]) + " deg", fixed(ordinates[i], 3) + " x " + std::to_string(r.multipliers[i]),
                fixed(r.products[i], 3));
@@ -150,7 +152,7 @@ void GZSolver::run_simpson()
 
     const std::string other = rule == "first" ? "second" : "first";
     try {
-        const SimpsonResult o = simpson(ordinates, interval, other, q.divisor);
+        const SimpsonResult o = simpson(ordinates, interval, other, question.divisor);
         // The two rules are said to agree only when they do, at 3 decimals.
         const bool agree = fixed(round_half_up(o.area_mrad, 3), 3) == fixed(round_half_up(r.area_mrad, 3), 3);
         s.note("The " + other + " rule on the same ordinates gives " + fixed(o.area_mrad, 4) + " m rad" +
@@ -166,10 +168,10 @@ void GZSolver::run_simpson()
 
 std::optional<double> GZSolver::slope0() const
 {
-    if (!gm) {
+    if (!gm_m) {
         return std::nullopt;
     }
-    return *gm / q.divisor;
+    return *gm_m / question.divisor;
 }
 
 std::vector<const GZRow*> GZSolver::rows_of(const std::string& chain) const

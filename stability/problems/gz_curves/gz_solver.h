@@ -73,6 +73,10 @@ private:
     void areas_stage(AreaSet& areas, bool compliance);
     void run_areas_from_ordinates();
     void stage_criteria();
+    /// The criteria stage's results: the verdicts under the primary and
+    /// secondary instrument, the criteria failed.
+    void criteria_results(Stage& s, const CriteriaVerdict& p, const CriteriaVerdict& sec, bool is_code,
+                          const Json& failed);
     CriteriaVerdict evaluate(const CriteriaInstrument& instrument, const std::string& chain);
     /// When the book's KN passed through misprinted cells with a known fit,
     /// works the question again on the fit and notes each landmark, area and
@@ -85,28 +89,28 @@ private:
     /// The origin and each row's GZ of the chain (a row at 0 replaces the origin).
     std::map<double, double> points_of(const std::string& chain) const;
 
-    GZQuestion q;
+    GZQuestion question;
     const TableStore* store = nullptr;
-    Working w;
+    Working working;
     Json out = Json::object();
-    int n = 0;
+    int stage_count = 0;
     std::string programme = "compliance";
 
     std::optional<Ship> ship;
     std::optional<Hydrostatics> hydro;
-    std::optional<double> W;
-    std::optional<double> draught;
-    std::optional<double> kg_solid;
-    std::optional<double> kg_fluid;
-    std::optional<double> km;
-    std::optional<double> km_exact;
-    std::optional<double> gm;
+    std::optional<double> displacement_t;
+    std::optional<double> draught_m;
+    std::optional<double> kg_solid_m;
+    std::optional<double> kg_fluid_m;
+    std::optional<double> km_m;
+    std::optional<double> km_exact_m;
+    std::optional<double> gm_m;
     std::optional<KNSet> kn;
     std::vector<GZRow> rows;
     int decimals = 2;
-    std::optional<double> flooding;
-    std::optional<double> deck_edge;
-    double upper = 40.0;
+    std::optional<double> flooding_deg;
+    std::optional<double> deck_edge_deg;
+    double upper_deg = 40.0;
     std::map<std::string, Curve> curves;
     /// The canonical curve's maximum from 0 to its last angle (angle, value).
     std::optional<std::pair<double, double>> curve_peak;

@@ -50,57 +50,61 @@ void GZSolver::stage_read()
 {
     Stage& s = stage("read", "Read the question",
                      "GZ = KN - KG sin(heel), KG the FLUID KG;  the book is entered at the condition being assessed");
-    for (const std::string& note : q.notes) {
+    for (const std::string& note : question.notes) {
         s.note(note);
     }
-    s.line("Water", "", q.water.label());
-    if (q.displacement_t) {
-        s.line("Displacement", "", fixed(*q.displacement_t, 1) + " t (" + *q.displacement_key + ")");
+    s.line("Water", "", question.water.label());
+    if (question.displacement_t) {
+        s.line("Displacement", "", fixed(*question.displacement_t, 1) + " t (" + *question.displacement_key + ")");
     }
-    if (q.draught_m) {
-        s.line("Draught", "", fixed(*q.draught_m, 3) + " m");
+    if (question.draught_m) {
+        s.line("Draught", "", fixed(*question.draught_m, 3) + " m");
     }
-    if (q.kg_m) {
-        s.line("KG", "", fixed(*q.kg_m, 3) + " m (" + *q.kg_key + (q.kg_fluid ? ", stated as the fluid KG)" : ")"));
+    if (question.kg_m) {
+        s.line("KG", "",
+               fixed(*question.kg_m, 3) + " m (" + *question.kg_key +
+                   (question.kg_fluid ? ", stated as the fluid KG)" : ")"));
     }
-    if (q.inertia_m4) {
-        s.line("Free surface moment = i x RD of the liquid", general(*q.inertia_m4) + " x " + fixed(*q.liquid_rd, 3),
-               fixed(*q.inertia_fsm_tm, 1) + " t m");
-    } else if (q.fsm_tm != 0.0) {
-        s.line("Free surface moment", "", fixed(q.fsm_tm, 1) + " t m");
+    if (question.inertia_m4) {
+        s.line("Free surface moment = i x RD of the liquid",
+               general(*question.inertia_m4) + " x " + fixed(*question.liquid_rd, 3),
+               fixed(*question.inertia_fsm_tm, 1) + " t m");
+    } else if (question.fsm_tm != 0.0) {
+        s.line("Free surface moment", "", fixed(question.fsm_tm, 1) + " t m");
     }
-    for (const GZWeight& item : q.weights) {
+    for (const GZWeight& item : question.weights) {
         s.line("  " + item.name, "", signed_fixed(item.w_t, 1) + " t at Kg " + fmt(item.kg_m, 2) + " m");
     }
-    if (q.km_m) {
-        s.line("KM stated", "", fixed(*q.km_m, 3) + " m");
+    if (question.km_m) {
+        s.line("KM stated", "", fixed(*question.km_m, 3) + " m");
     }
-    if (q.kn) {
-        s.line("KN stated", q.kn->how, pair_text(q.kn->angles, optionals(q.kn->values), 3));
+    if (question.kn) {
+        s.line("KN stated", question.kn->how, pair_text(question.kn->angles, optionals(question.kn->values), 3));
     }
-    if (q.gz_table) {
+    if (question.gz_table) {
         std::vector<double> angles;
         std::vector<std::optional<double>> values;
-        for (const auto& [a, v] : *q.gz_table) {
+        for (const auto& [a, v] : *question.gz_table) {
             angles.push_back(a);
             values.push_back(v);
         }
         s.line("GZ stated", "", pair_text(angles, values, 3));
     }
-    if (q.gz_10_m) {
-        s.line("GZ at 10 degrees", "", fixed(*q.gz_10_m, 3) + " m, a reading off the drawn curve (" + *q.gz_10_key + ")");
+    if (question.gz_10_m) {
+        s.line("GZ at 10 degrees", "",
+               fixed(*question.gz_10_m, 3) + " m, a reading off the drawn curve (" + *question.gz_10_key + ")");
     }
-    if (q.flooding_deg) {
-        s.line("Angle of flooding stated", "", fixed(*q.flooding_deg, 1) + " deg");
+    if (question.flooding_deg) {
+        s.line("Angle of flooding stated", "", fixed(*question.flooding_deg, 1) + " deg");
     }
-    if (q.deck_edge_deg) {
-        s.line("Angle of deck edge immersion stated", "", fixed(*q.deck_edge_deg, 1) + " deg");
+    if (question.deck_edge_deg) {
+        s.line("Angle of deck edge immersion stated", "", fixed(*question.deck_edge_deg, 1) + " deg");
     }
-    if (q.min_gm_m) {
-        s.line("Minimum GM stated", "", fixed(*q.min_gm_m, 2) + " m");
+    if (question.min_gm_m) {
+        s.line("Minimum GM stated", "", fixed(*question.min_gm_m, 2) + " m");
     }
-    if (!q.criteria_text.empty()) {
-        s.line("Criteria named", "", q.criteria_text);
+    if (!question.criteria_text.empty()) {
+        s.line("Criteria named", "", question.criteria_text);
     }
 }
 
@@ -111,39 +115,40 @@ void GZSolver::stage_condition()
 {
     Stage& s = stage("condition", "The condition to assess",
                      "W = W_stated + sum(w);  KG_solid = sum(w x Kg) / W;  FSC = FSM / W;  KG_fluid = KG_solid + FSC");
-    W = q.displacement_t;
-    kg_solid = q.kg_m;
-    if (!W && q.draught_m) {
+    displacement_t = question.displacement_t;
+    kg_solid_m = question.kg_m;
+    if (!displacement_t && question.draught_m) {
         std::vector<std::string> notes;
-        ship = infer_ship(q.given, std::nullopt, q.draught_m, q.water, notes, store);
+        ship = infer_ship(question.given, std::nullopt, question.draught_m, question.water, notes, store);
         for (const auto& note : notes) {
             s.note(note);
         }
         if (!ship) {
             throw ValueError("a draught is stated but no book can be entered on it");
         }
-        hydro = ship->at_draught(*q.draught_m, q.water);
+        hydro = ship->at_draught(*question.draught_m, question.water);
         s.read(*hydro, "displacement at the stated draught");
-        W = hydro->displacement_t;
-        s.line("Displacement at the stated draught", hydro->displacement_column, fixed(*W, 1) + " t");
+        displacement_t = hydro->displacement_t;
+        s.line("Displacement at the stated draught", hydro->displacement_column, fixed(*displacement_t, 1) + " t");
     }
-    if (!W) {
+    if (!displacement_t) {
         s.skip("No displacement; the GZ chain is built from the stated ordinates only.");
-        kg_fluid = kg_solid;
+        kg_fluid_m = kg_solid_m;
         return;
     }
-    if (!(*W > 0.0)) {
-        throw ValueError("P-GZ-CRIT: the displacement must be above zero, not " + general(*W) + " t");
+    if (!(*displacement_t > 0.0)) {
+        throw ValueError("P-GZ-CRIT: the displacement must be above zero, not " + general(*displacement_t) + " t");
     }
 
-    if (!q.weights.empty()) {
+    if (!question.weights.empty()) {
         std::optional<double> moment;
-        if (kg_solid) {
-            moment = *W * *kg_solid;
+        if (kg_solid_m) {
+            moment = *displacement_t * *kg_solid_m;
         }
-        s.line("Stated condition", fixed(*W, 1) + " t x KG " + fmt(kg_solid, 3), fmt(moment, 1) + " t m");
-        double total = *W;
-        for (const GZWeight& item : q.weights) {
+        s.line("Stated condition", fixed(*displacement_t, 1) + " t x KG " + fmt(kg_solid_m, 3),
+               fmt(moment, 1) + " t m");
+        double total = *displacement_t;
+        for (const GZWeight& item : question.weights) {
             total += item.w_t;
             if (moment && item.kg_m) {
                 const double m = item.w_t * *item.kg_m;
@@ -158,44 +163,44 @@ void GZSolver::stage_condition()
         if (!(total > 0.0)) {
             throw ValueError("P-GZ-CRIT: the weights discharged leave no displacement (" + fixed(total, 1) + " t)");
         }
-        W = total;
-        s.line("Displacement now", "", fixed(*W, 1) + " t");
-        if (moment && kg_solid) {
-            kg_solid = *moment / *W;
+        displacement_t = total;
+        s.line("Displacement now", "", fixed(*displacement_t, 1) + " t");
+        if (moment && kg_solid_m) {
+            kg_solid_m = *moment / *displacement_t;
             s.line("Moment total", "", fixed(*moment, 1) + " t m");
-            s.line("KG = moment / W", fixed(*moment, 1) + " / " + fixed(*W, 1),
-                   carried_figure_text(*kg_solid, 2, *kg_solid, "m"));
+            s.line("KG = moment / W", fixed(*moment, 1) + " / " + fixed(*displacement_t, 1),
+                   carried_figure_text(*kg_solid_m, 2, *kg_solid_m, "m"));
             set(s, "moment_tm", *moment);
             set(s, "vertical_moment_tm", *moment);
         }
-        set(s, "displacement_arrival_t", *W);
-        set(s, "kg_arrival_m", kg_solid);
-        set(s, "kg_final_m", kg_solid);
+        set(s, "displacement_arrival_t", *displacement_t);
+        set(s, "kg_arrival_m", kg_solid_m);
+        set(s, "kg_final_m", kg_solid_m);
     }
 
-    if (!kg_solid) {
+    if (!kg_solid_m) {
         s.note("No KG stated; only what the question gives directly can be reported.");
         return;
     }
-    if (q.fsm_tm != 0.0) {
-        const double fsc = q.fsm_tm / *W;
-        kg_fluid = *kg_solid + fsc;
-        s.line("FSC = FSM / W", fixed(q.fsm_tm, 1) + " / " + fixed(*W, 1), fixed(fsc, 4) + " m");
-        s.line("KG_fluid = KG_solid + FSC", fixed(*kg_solid, 3) + " + " + fixed(fsc, 4),
-               carried_figure_text(*kg_fluid, 2, *kg_fluid, "m"));
-        set(s, "fsm_tm", q.fsm_tm);
+    if (question.fsm_tm != 0.0) {
+        const double fsc = question.fsm_tm / *displacement_t;
+        kg_fluid_m = *kg_solid_m + fsc;
+        s.line("FSC = FSM / W", fixed(question.fsm_tm, 1) + " / " + fixed(*displacement_t, 1), fixed(fsc, 4) + " m");
+        s.line("KG_fluid = KG_solid + FSC", fixed(*kg_solid_m, 3) + " + " + fixed(fsc, 4),
+               carried_figure_text(*kg_fluid_m, 2, *kg_fluid_m, "m"));
+        set(s, "fsm_tm", question.fsm_tm);
         set(s, "fsc_m", fsc);
-        set(s, "kg_solid_m", kg_solid);
+        set(s, "kg_solid_m", kg_solid_m);
     } else {
-        kg_fluid = kg_solid;
-        if (!q.kg_fluid && q.weights.empty()) {
+        kg_fluid_m = kg_solid_m;
+        if (!question.kg_fluid && question.weights.empty()) {
             s.note("No free surface is stated, so the KG given is taken as the fluid KG.");
         }
     }
-    set(s, "displacement_final_t", W);
-    set(s, "kg_fluid_m", kg_fluid);
-    set(s, "kg_effective_m", kg_fluid);
-    set(s, "fluid_kg_m", kg_fluid);
+    set(s, "displacement_final_t", displacement_t);
+    set(s, "kg_fluid_m", kg_fluid_m);
+    set(s, "kg_effective_m", kg_fluid_m);
+    set(s, "fluid_kg_m", kg_fluid_m);
 }
 
 // ---------------------------------------------------------------------------
@@ -205,74 +210,75 @@ void GZSolver::stage_hydrostatics()
 {
     Stage& s = stage("hydrostatics", "Enter the hydrostatics: draught, KM and GM",
                      "GM_fluid = KM - KG_fluid;  KM read to the decimals the table prints");
-    if (!ship && W) {
+    if (!ship && displacement_t) {
         std::vector<std::string> notes;
-        ship = infer_ship(q.given, W, std::nullopt, q.water, notes, store);
+        ship = infer_ship(question.given, displacement_t, std::nullopt, question.water, notes, store);
         for (const auto& note : notes) {
             s.note(note);
         }
     }
-    if (ship && W) {
+    if (ship && displacement_t) {
         if (!hydro) {
-            hydro = ship->at_displacement(*W, q.water);
+            hydro = ship->at_displacement(*displacement_t, question.water);
             s.read(*hydro, "hydrostatics at the displacement assessed");
             for (const Json& record : hydro->conversion) {
                 s.line(record.value("label", ""), record.value("expression", ""), record.value("result", ""));
             }
         }
-        draught = hydro->tmd_m;
+        draught_m = hydro->tmd_m;
         s.line("Ship", "", ship->title() + ", table " + ship->hydrostatics().name());
-        if (draught) {
-            s.line("Draught at this displacement", "", fixed(*draught, 3) + " m");
+        if (draught_m) {
+            s.line("Draught at this displacement", "", fixed(*draught_m, 3) + " m");
         }
         if (hydro->km_m) {
-            km_exact = hydro->km_m;
+            km_exact_m = hydro->km_m;
             const Table& table = ship->hydrostatics();
-            km = table.has_column("km_m") ? round_half_up(*km_exact, table.decimals_of("km_m")) : *km_exact;
+            km_m = table.has_column("km_m") ? round_half_up(*km_exact_m, table.decimals_of("km_m")) : *km_exact_m;
             if (hydro->lookup.on_printed_row) {
-                s.line("KM", "a printed row", fixed(*km, 3) + " m");
+                s.line("KM", "a printed row", fixed(*km_m, 3) + " m");
             } else {
-                s.line("KM", "interpolated " + fixed(*km_exact, 4), "read to the table's decimals as " + fixed(*km, 3) + " m");
+                s.line("KM", "interpolated " + fixed(*km_exact_m, 4),
+                       "read to the table's decimals as " + fixed(*km_m, 3) + " m");
             }
         }
-        set(s, "draught_m", draught);
-        set(s, "tmd_m", draught);
-        if (km && q.km_m) {
-            if (clean(std::fabs(*q.km_m - *km)) > 0.02) {
-                s.note("The question states KM " + fixed(*q.km_m, 3) + " m against the book's " + fixed(*km, 3) +
-                       " m; the question's figure is used and the difference recorded.");
-                km = q.km_m;
-                km_exact = q.km_m;
+        set(s, "draught_m", draught_m);
+        set(s, "tmd_m", draught_m);
+        if (km_m && question.km_m) {
+            if (clean(std::fabs(*question.km_m - *km_m)) > 0.02) {
+                s.note("The question states KM " + fixed(*question.km_m, 3) + " m against the book's " +
+                       fixed(*km_m, 3) + " m; the question's figure is used and the difference recorded.");
+                km_m = question.km_m;
+                km_exact_m = question.km_m;
             } else {
-                s.note("The question's KM " + fixed(*q.km_m, 2) + " m agrees with the book.");
+                s.note("The question's KM " + fixed(*question.km_m, 2) + " m agrees with the book.");
             }
         }
-        set(s, "km_exact_m", km_exact);
+        set(s, "km_exact_m", km_exact_m);
     }
-    if (!km && q.km_m) {
-        km = q.km_m;
-        km_exact = q.km_m;
-        s.line("KM", "stated in the question", fixed(*km, 3) + " m");
-        if (W) {
+    if (!km_m && question.km_m) {
+        km_m = question.km_m;
+        km_exact_m = question.km_m;
+        s.line("KM", "stated in the question", fixed(*km_m, 3) + " m");
+        if (displacement_t) {
             s.note("No book is read for this ship; the question's KM and KN are used.");
         }
     }
-    if (!km) {
+    if (!km_m) {
         s.skip("No KM: neither the book nor the question supplies one, so no GM.");
         return;
     }
-    if (!kg_fluid) {
+    if (!kg_fluid_m) {
         return;
     }
-    gm = *km - *kg_fluid;
-    s.line("GM_fluid = KM - KG_fluid", fixed(*km, 3) + " - " + fixed(*kg_fluid, 3), fixed(*gm, 4) + " m");
-    set(s, "km_m", km);
-    set(s, "kmt_m", km);
-    set(s, "gm_m", gm);
-    set(s, "gm_fluid_m", gm);
-    set(s, "gm_effective_m", gm);
-    if (km_exact && std::fabs(*km_exact - *km) > 1e-9) {
-        set(s, "gm_exact_m", *km_exact - *kg_fluid);
+    gm_m = *km_m - *kg_fluid_m;
+    s.line("GM_fluid = KM - KG_fluid", fixed(*km_m, 3) + " - " + fixed(*kg_fluid_m, 3), fixed(*gm_m, 4) + " m");
+    set(s, "km_m", km_m);
+    set(s, "kmt_m", km_m);
+    set(s, "gm_m", gm_m);
+    set(s, "gm_fluid_m", gm_m);
+    set(s, "gm_effective_m", gm_m);
+    if (km_exact_m && std::fabs(*km_exact_m - *km_m) > 1e-9) {
+        set(s, "gm_exact_m", *km_exact_m - *kg_fluid_m);
     }
 }
 
@@ -284,15 +290,15 @@ void GZSolver::stage_kn()
     Stage& s = stage("kn", "Read KN",
                      "Ship A's KN table is entered on DISPLACEMENT, Ship B's on DRAUGHT: the table's first column says "
                      "which");
-    if (q.gz_table) {
+    if (question.gz_table) {
         s.skip("The question states the GZ ordinates directly; no KN is read.");
         decimals = 2;
         return;
     }
     std::optional<KNSet> book;
-    if (ship && W) {
+    if (ship && displacement_t) {
         try {
-            book = fitted_kn ? *fitted_kn : kn_from_book(*ship, W, draught, q.water);
+            book = fitted_kn ? *fitted_kn : kn_from_book(*ship, displacement_t, draught_m, question.water);
         } catch (const OutOfRangeError& e) {
             // Outside the table the question's own KN serves, if it states one;
             // any other fault of the table fails the solve in its words.
@@ -302,17 +308,17 @@ void GZSolver::stage_kn()
         }
     }
     std::optional<KNSet> stated;
-    if (q.kn) {
+    if (question.kn) {
         KNSet set_;
-        for (std::size_t i = 0; i < q.kn->angles.size(); ++i) {
-            if (q.kn->angles[i] > 1e-9) {
-                set_.angles.push_back(q.kn->angles[i]);
-                set_.exact.push_back(q.kn->values[i]);
-                set_.printed.push_back(round_half_up(q.kn->values[i], 2));
+        for (std::size_t i = 0; i < question.kn->angles.size(); ++i) {
+            if (question.kn->angles[i] > 1e-9) {
+                set_.angles.push_back(question.kn->angles[i]);
+                set_.exact.push_back(question.kn->values[i]);
+                set_.printed.push_back(round_half_up(question.kn->values[i], 2));
             }
         }
         set_.decimals = 2;
-        set_.source = q.kn->how;
+        set_.source = question.kn->how;
         if (!set_.angles.empty()) {
             stated = std::move(set_);
         }
@@ -417,14 +423,14 @@ void GZSolver::stage_gz()
     Stage& s = stage("gz", "The GZ table",
                      "GZ = KN - KG sin(heel);  KG sin(heel) to the decimals the table prints, half up, before the "
                      "subtraction (the printed chain); the exact chain beside it");
-    if (!kg_fluid && !q.gz_table) {
+    if (!kg_fluid_m && !question.gz_table) {
         s.skip("No KG, so no GZ can be formed.");
         return;
     }
-    if (q.gz_table) {
-        const double kg_carried = kg_fluid ? round_half_up(*kg_fluid, 2) : 0.0;
-        for (const auto& [angle, value] : *q.gz_table) {
-            rows.emplace_back(angle, std::nullopt, std::nullopt, kg_carried, kg_fluid.value_or(0.0), decimals, value);
+    if (question.gz_table) {
+        const double kg_carried = kg_fluid_m ? round_half_up(*kg_fluid_m, 2) : 0.0;
+        for (const auto& [angle, value] : *question.gz_table) {
+            rows.emplace_back(angle, std::nullopt, std::nullopt, kg_carried, kg_fluid_m.value_or(0.0), decimals, value);
             s.line("  " + general(angle) + " deg", "stated", "GZ " + fixed(value, decimals) + " m");
         }
         s.note("The GZ ordinates are the question's own; nothing is recomputed.");
@@ -435,13 +441,14 @@ void GZSolver::stage_gz()
         s.skip("No KN column, so no GZ can be formed.");
         return;
     }
-    const double kg_printed = round_half_up(*kg_fluid, 2);
-    s.line("KG_fluid carried", fixed(*kg_fluid, 4), fixed(kg_printed, 2) + " m in the printed chain");
+    const double kg_printed = round_half_up(*kg_fluid_m, 2);
+    s.line("KG_fluid carried", fixed(*kg_fluid_m, 4), fixed(kg_printed, 2) + " m in the printed chain");
     for (std::size_t i = 0; i < kn->size(); ++i) {
         if (!kn->exact[i] && !kn->printed[i]) {
             continue;  // a blank cell: the lookup's warning says so
         }
-        const GZRow& r = rows.emplace_back(kn->angles[i], kn->exact[i], kn->printed[i], kg_printed, *kg_fluid, decimals);
+        const GZRow& r = rows.emplace_back(kn->angles[i], kn->exact[i], kn->printed[i], kg_printed, *kg_fluid_m,
+                                           decimals);
         s.line("  " + general(r.angle) + " deg",
                "sin " + fixed(r.sin, 4) + ";  KG sin = " + fixed(kg_printed, 2) + " x " + fixed(r.sin, 4) + " = " +
                    fixed(r.kg_sin_printed, decimals) + ";  KN " + fmt(r.kn_printed, decimals) + " - " +

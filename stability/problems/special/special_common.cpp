@@ -212,65 +212,17 @@ std::optional<std::string> ship_hint(const Json& given)
 
 namespace {
 
-/// A stated draught against the book's at the stated displacement: more than
-/// half the 0.1 m a paper states a draught to apart, the two describe
-/// different conditions, and the first stage says so.
-void compare_draught(const Ship& ship, std::optional<double> displacement_t, std::optional<double> draught_m,
-                     const Water& water, std::vector<std::string>* notes)
-{
-    if (!displacement_t || !draught_m || notes == nullptr) {
-        return;
-    }
-    std::optional<double> book;
-    try {
-        book = ship.at_displacement(*displacement_t, water).tmd_m;
-    } catch (const OutOfRangeError&) {
-        return;  // the solver's own reading says where the book stops
-    }
-    if (book && std::fabs(*book - *draught_m) > 0.05 + 1e-9) {
-        notes->push_back("The question states a draught of " + fixed(*draught_m, 2) + " m, but " + ship.title() +
-                         " floats at " + fixed(*book, 2) + " m at " + fixed(*displacement_t, 0) + " t in " +
-                         water.label() + ": the stated draught and displacement do not describe one condition.");
-    }
-}
+/// The unit's search: its own note for Ship B, and a stated draught held
+/// against the book's at the stated displacement.
+constexpr gz::ShipSearch SHIP_SEARCH{
+    "The condition lies outside Ship A's tables and inside Ship B's, so Ship B's book is read.", false, true};
 
 }  // namespace
 
 std::optional<Ship> ship_for(const Json& given, std::optional<double> displacement_t, std::optional<double> draught_m,
                              const Water& water, std::vector<std::string>* notes)
 {
-    if (auto hint = ship_hint(given)) {
-        auto ship = gz::book_ship(*hint);
-        if (ship) {
-            compare_draught(*ship, displacement_t, draught_m, water, notes);
-        }
-        return ship;
-    }
-    if (!displacement_t && !draught_m) {
-        return gz::book_ship(std::string("A"));
-    }
-    for (const char* key : {"A", "B"}) {
-        auto ship = gz::book_ship(std::string(key));
-        if (!ship) {
-            continue;
-        }
-        try {
-            if (displacement_t) {
-                (void)ship->at_displacement(*displacement_t, water);
-            } else {
-                (void)ship->at_draught(*draught_m, water);
-            }
-        } catch (const OutOfRangeError&) {
-            continue;  // her condition lies outside this book; any other fault of the table fails the solve
-        }
-        if (std::string_view(key) == "B" && notes) {
-            notes->push_back(
-                "The condition lies outside Ship A's tables and inside Ship B's, so Ship B's book is read.");
-        }
-        compare_draught(*ship, displacement_t, draught_m, water, notes);
-        return ship;
-    }
-    return std::nullopt;
+    return gz::find_ship(ship_hint(given), displacement_t, draught_m, water, SHIP_SEARCH, notes);
 }
 
 Water water_of(const Json& given, double def)

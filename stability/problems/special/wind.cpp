@@ -241,97 +241,169 @@ Json solve_wind(const Json& given, const Settings& /*settings*/)
 // ---------------------------------------------------------------------------
 // P-WIND-IMO
 
-Json solve_wind_imo(const Json& given, const Settings& /*settings*/)
-{
+namespace {
+
+/// The steady-wind part of the weather criterion, one method per stage.
+class WindImoSolver {
+public:
+    explicit WindImoSolver(const Json& given) : question(given) {}
+
+    Json run()
+    {
+        out["problem"] = WIND_IMO_ID;
+        read();
+        stage_gm();
+        stage_levers();
+        stage_roll();
+        read_limit();
+        stage_phi0();
+        stage_verdict();
+        auto flooding = num(question, {"angle_of_downflooding_deg", "angle_of_flooding_deg"});
+        put(out, {"angle_of_downflooding_deg"}, flooding);
+
+        out["_working"] = working.to_list();
+        return out;
+    }
+
+private:
+    void read();
+    void stage_gm();
+    void stage_levers();
+    void stage_roll();
+    void read_limit();
+    void stage_phi0();
+    void stage_verdict();
+
+    const Json& question;
     Working working;
     Json out = Json::object();
-    out["problem"] = WIND_IMO_ID;
 
+    double displacement_t = 0.0;
+    double draught_m = 0.0;
+    double km_m = 0.0;
+    double kg_solid_m = 0.0;
+    double breadth_m = 0.0;
+    double bilge_keel_area_m2 = 0.0;
+    double waterline_length_m = 0.0;
+    double lateral_area_m2 = 0.0;
+    /// The windage area's centre above the keel.
+    double lateral_centre_m = 0.0;
+    double fsc_m = 0.0;
+    double pressure_pa = 0.0;
+    double g_m_s2 = 0.0;
+
+    double kg_m = 0.0;
+    double gm_m = 0.0;
+    double lw1_m = 0.0;
+    double limit_deg = 16.0;
+    std::string limit_text = "16";
+    std::optional<double> phi0_deg;
+    /// The first stated angle, when phi0 lies below it.
+    std::optional<double> phi0_below_deg;
+    bool no_equilibrium = false;
+};
+
+void WindImoSolver::read()
+{
     struct Required {
         std::optional<double> value;
         const char* words;
     };
     Required req[] = {
-        {num(given, {"displacement_t"}), "the displacement"},
-        {num(given, {"draught_moulded_m", "draught_m"}), "the moulded draught"},
-        {num(given, {"km_m"}), "KM"},
-        {num(given, {"kg_solid_m", "kg_m"}), "the solid KG"},
-        {num(given, {"breadth_moulded_m", "breadth_m"}), "the moulded breadth"},
-        {num(given, {"bilge_keel_area_m2"}), "the bilge keel area"},
-        {num(given, {"waterline_length_m"}), "the waterline length"},
-        {num(given, {"projected_lateral_area_m2"}), "the projected lateral windage area"},
-        {num(given, {"zcg_lateral_area_m"}), "the height of the windage area's centre above the keel"},
+        {num(question, {"displacement_t"}), "the displacement"},
+        {num(question, {"draught_moulded_m", "draught_m"}), "the moulded draught"},
+        {num(question, {"km_m"}), "KM"},
+        {num(question, {"kg_solid_m", "kg_m"}), "the solid KG"},
+        {num(question, {"breadth_moulded_m", "breadth_m"}), "the moulded breadth"},
+        {num(question, {"bilge_keel_area_m2"}), "the bilge keel area"},
+        {num(question, {"waterline_length_m"}), "the waterline length"},
+        {num(question, {"projected_lateral_area_m2"}), "the projected lateral windage area"},
+        {num(question, {"zcg_lateral_area_m"}), "the height of the windage area's centre above the keel"},
     };
     for (const Required& item : req) {
         if (!item.value) {
             throw ValueError(std::string("P-WIND-IMO needs ") + item.words);
         }
     }
-    const double W = *req[0].value;
-    const double d = *req[1].value;
-    const double km = *req[2].value;
-    const double kg_solid = *req[3].value;
-    const double B = *req[4].value;
-    const double Ak = *req[5].value;
-    const double L = *req[6].value;
-    const double A = *req[7].value;
-    const double centre = *req[8].value;
-    for (const auto& [value, words] : {std::pair{W, "a displacement"}, {d, "a draught"}, {B, "a breadth"},
-                                      {L, "a waterline length"}, {A, "a lateral windage area"}}) {
+    displacement_t = *req[0].value;
+    draught_m = *req[1].value;
+    km_m = *req[2].value;
+    kg_solid_m = *req[3].value;
+    breadth_m = *req[4].value;
+    bilge_keel_area_m2 = *req[5].value;
+    waterline_length_m = *req[6].value;
+    lateral_area_m2 = *req[7].value;
+    lateral_centre_m = *req[8].value;
+    for (const auto& [value, words] : {std::pair{displacement_t, "a displacement"},
+                                       {draught_m, "a draught"},
+                                       {breadth_m, "a breadth"},
+                                       {waterline_length_m, "a waterline length"},
+                                       {lateral_area_m2, "a lateral windage area"}}) {
         if (value <= 0.0) {
             throw ValueError(std::string("P-WIND-IMO needs ") + words + " above zero");
         }
     }
-    const double fsc = num(given, {"fsc_m"}).value_or(0.0);
-    const double P = positive_or(num(given, {"wind_pressure_pa"}), IMO_PRESSURE_PA);
-    const double g = positive_or(num(given, {"g_m_s2", "g"}), DEFAULT_G);
+    fsc_m = num(question, {"fsc_m"}).value_or(0.0);
+    pressure_pa = positive_or(num(question, {"wind_pressure_pa"}), IMO_PRESSURE_PA);
+    g_m_s2 = positive_or(num(question, {"g_m_s2", "g"}), DEFAULT_G);
+}
 
-    const double kg = kg_solid + fsc;
-    const double gm = km - kg;
+void WindImoSolver::stage_gm()
+{
+    kg_m = kg_solid_m + fsc_m;
+    gm_m = km_m - kg_m;
     Stage& s1 = working.stage(1, "gm", "The corrected KG and GM", "KG corrected = solid KG + free surface correction");
-    s1.line("KG corrected", general(kg_solid) + " + " + general(fsc), fmt(kg, 3, "m"));
-    s1.line("GM", general(km) + " - " + fixed(kg, 3), fmt(gm, 3, "m"));
-    put(out, {"kg_corrected_m"}, kg);
-    put(out, {"gm_corrected_m"}, gm);
-    if (gm <= 0.0) {
+    s1.line("KG corrected", general(kg_solid_m) + " + " + general(fsc_m), fmt(kg_m, 3, "m"));
+    s1.line("GM", general(km_m) + " - " + fixed(kg_m, 3), fmt(gm_m, 3, "m"));
+    put(out, {"kg_corrected_m"}, kg_m);
+    put(out, {"gm_corrected_m"}, gm_m);
+    if (gm_m <= 0.0) {
         throw ValueError("P-WIND-IMO needs a corrected GM above zero for the rolling period");
     }
+}
 
-    const double Z = centre - d / 2.0;
+void WindImoSolver::stage_levers()
+{
+    const double Z = lateral_centre_m - draught_m / 2.0;
     if (Z <= 0.0) {
         throw ValueError("P-WIND-IMO needs the centre of the windage area above half the draught, so that the wind "
                          "lever is above zero");
     }
-    const double lw1 = P * A * Z / (1000.0 * g * W);
-    const double lw2 = 1.5 * lw1;
+    lw1_m = pressure_pa * lateral_area_m2 * Z / (1000.0 * g_m_s2 * displacement_t);
+    const double lw2 = 1.5 * lw1_m;
     Stage& s2 = working.stage(2, "levers", "The wind heeling levers", "lw1 = P A Z / (1000 g W);  lw2 = 1.5 lw1");
     s2.line("Z, centre of the windage area above the centre of the underwater lateral area",
-            general(centre) + " - " + general(d) + "/2", fmt(Z, 3, "m"));
+            general(lateral_centre_m) + " - " + general(draught_m) + "/2", fmt(Z, 3, "m"));
     s2.line("lw1",
-            general(P) + " x " + general(A) + " x " + fixed(Z, 3) + " / (1000 x " + general(g) + " x " + general(W) +
-                ")",
-            fmt(lw1, 4, "m"));
-    s2.line("lw2", "1.5 x " + fixed(lw1, 5), fmt(lw2, 4, "m"));
+            general(pressure_pa) + " x " + general(lateral_area_m2) + " x " + fixed(Z, 3) + " / (1000 x " +
+                general(g_m_s2) + " x " + general(displacement_t) + ")",
+            fmt(lw1_m, 4, "m"));
+    s2.line("lw2", "1.5 x " + fixed(lw1_m, 5), fmt(lw2, 4, "m"));
     s2.note(LW2_NOTE);
     put(out, {"z_m"}, Z);
-    put(out, {"lw1_m"}, lw1);
+    put(out, {"lw1_m"}, lw1_m);
     put(out, {"lw2_m"}, lw2);
+}
 
-    const double b_over_d = B / d;
-    const double ak_ratio = 100.0 * Ak / (L * B);
-    const double og = kg_solid - d;
-    const double rr = 0.73 + 0.6 * og / d;
-    const double C = 0.373 + 0.023 * b_over_d - 0.043 * L / 100.0;
-    const double T = 2.0 * C * B / std::sqrt(gm);
+void WindImoSolver::stage_roll()
+{
+    const double b_over_d = breadth_m / draught_m;
+    const double ak_ratio = 100.0 * bilge_keel_area_m2 / (waterline_length_m * breadth_m);
+    const double og = kg_solid_m - draught_m;
+    const double rr = 0.73 + 0.6 * og / draught_m;
+    const double C = 0.373 + 0.023 * b_over_d - 0.043 * waterline_length_m / 100.0;
+    const double T = 2.0 * C * breadth_m / std::sqrt(gm_m);
     Stage& s3 = working.stage(3, "roll", "The rolling angle",
                               "T = 2 C B / sqrt(GM);  phi1 = 109 k X1 X2 sqrt(r s)");
-    s3.line("B / d", general(B) + " / " + general(d), fixed(b_over_d, 4));
-    s3.line("100 Ak / (L B)", "100 x " + general(Ak) + " / (" + general(L) + " x " + general(B) + ")",
+    s3.line("B / d", general(breadth_m) + " / " + general(draught_m), fixed(b_over_d, 4));
+    s3.line("100 Ak / (L B)",
+            "100 x " + general(bilge_keel_area_m2) + " / (" + general(waterline_length_m) + " x " + general(breadth_m) +
+                ")",
             fixed(ak_ratio, 4));
-    s3.line("OG = KG - d", general(kg_solid) + " - " + general(d), fmt(og, 3, "m"));
+    s3.line("OG = KG - d", general(kg_solid_m) + " - " + general(draught_m), fmt(og, 3, "m"));
     s3.line("r = 0.73 + 0.6 OG / d", "", fixed(rr, 4));
     s3.line("C = 0.373 + 0.023 B/d - 0.043 L/100", "", fixed(C, 4));
-    s3.line("Rolling period T", "2 x " + fixed(C, 4) + " x " + general(B) + " / sqrt(" + fixed(gm, 3) + ")",
+    s3.line("Rolling period T", "2 x " + fixed(C, 4) + " x " + general(breadth_m) + " / sqrt(" + fixed(gm_m, 3) + ")",
             fmt(T, 2, "s"));
     put(out, {"b_over_d"}, b_over_d);
     put(out, {"ak_ratio"}, ak_ratio);
@@ -339,10 +411,10 @@ Json solve_wind_imo(const Json& given, const Settings& /*settings*/)
     put(out, {"r"}, rr);
     put(out, {"c"}, C);
     put(out, {"roll_period_s"}, T);
-    auto x1 = num(given, {"x1"});
-    auto x2 = num(given, {"x2"});
-    auto k = num(given, {"k"});
-    auto s = num(given, {"s"});
+    auto x1 = num(question, {"x1"});
+    auto x2 = num(question, {"x2"});
+    auto k = num(question, {"k"});
+    auto s = num(question, {"s"});
     if (x1 && x2 && k && s) {
         if (rr * *s < 0.0) {
             throw ValueError("P-WIND-IMO needs r x s not below zero for the angle of roll");
@@ -359,62 +431,68 @@ Json solve_wind_imo(const Json& given, const Settings& /*settings*/)
                 "from IS Code tables 2.3.4-1 to 2.3.4-4.");
         put(out, {"phi1_deg"}, phi1);
     }
+}
 
-    auto deck_edge = num(given, {"angle_deck_edge_immersion_deg"});
-    double limit = 16.0;
-    std::string limit_expr = "16";
+void WindImoSolver::read_limit()
+{
+    auto deck_edge = num(question, {"angle_deck_edge_immersion_deg"});
     if (deck_edge && *deck_edge != 0.0) {
-        limit = std::min(16.0, 0.8 * *deck_edge);
-        limit_expr = "min(16, 0.8 x " + general(*deck_edge) + ")";
+        limit_deg = std::min(16.0, 0.8 * *deck_edge);
+        limit_text = "min(16, 0.8 x " + general(*deck_edge) + ")";
     }
+}
 
+void WindImoSolver::stage_phi0()
+{
     // Where the steady wind lever stands against the stated curve: a
     // crossing, phi0 below the first stated angle (a curve stated without its
     // origin that already stands above lw1), no equilibrium up to the limit,
     // or a curve that ends too soon to say.
-    std::optional<double> phi0;
-    std::optional<double> phi0_below;
-    bool no_equilibrium = false;
-    const auto pairs = pairs_from_curve(given::value_of(given, "gz_curve"));
+    const auto pairs = pairs_from_curve(given::value_of(question, "gz_curve"));
     if (!pairs.empty()) {
         Stage& s4 = working.stage(4, "phi0", "The steady wind heel angle", "where lw1 crosses the GZ curve");
         std::optional<double> slope0;
-        if (gm != 0.0) {
-            slope0 = gm / DEG_PER_RAD;
+        if (gm_m != 0.0) {
+            slope0 = gm_m / DEG_PER_RAD;
         }
         const auto& [first_angle, first_gz] = pairs.front();
-        if (first_angle > 0.0 && first_gz > lw1) {
-            phi0_below = first_angle;
+        if (first_angle > 0.0 && first_gz > lw1_m) {
+            phi0_below_deg = first_angle;
             s4.line("phi0", "", "below " + general(first_angle) + " deg");
-            s4.note("lw1 (" + fixed(lw1, 4) + " m) is already below the stated GZ at the first stated angle, " +
+            s4.note("lw1 (" + fixed(lw1_m, 4) + " m) is already below the stated GZ at the first stated angle, " +
                     general(first_angle) + " degrees (" + fixed(first_gz, 3) +
                     " m): the curve is stated without its origin, and phi0 lies below that angle.");
         } else {
             const Curve curve(pairs, slope0);
-            phi0 = cross([&](double t) { return curve(t); }, [lw1](double) { return lw1; }, 0.0, pairs.back().first);
-            if (phi0) {
-                s4.line("phi0", "", fmt(*phi0, 2, "deg"));
-                put(out, {"phi0_deg"}, *phi0);
-            } else if (pairs.back().first >= limit - 1e-12) {
+            phi0_deg = cross([&](double t) { return curve(t); }, [this](double) { return lw1_m; }, 0.0,
+                             pairs.back().first);
+            if (phi0_deg) {
+                s4.line("phi0", "", fmt(*phi0_deg, 2, "deg"));
+                put(out, {"phi0_deg"}, *phi0_deg);
+            } else if (pairs.back().first >= limit_deg - 1e-12) {
                 no_equilibrium = true;
                 s4.note("lw1 does not meet the stated GZ curve within its range, so no steady heel angle is found.");
             } else {
                 s4.note("The stated GZ curve ends at " + general(pairs.back().first) +
-                        " degrees without reaching lw1 (" + fixed(lw1, 4) + " m), short of the " + fixed(limit, 1) +
+                        " degrees without reaching lw1 (" + fixed(lw1_m, 4) + " m), short of the " +
+                        fixed(limit_deg, 1) +
                         " degree limit: the curve is too short to say where she would settle, and no verdict is "
                         "given.");
             }
         }
     }
+}
 
+void WindImoSolver::stage_verdict()
+{
     Stage& s5 = working.stage(5, "verdict", "The criterion",
                               "phi0 not more than 16 degrees or 0.8 x the deck edge immersion angle, whichever is the "
                               "less");
-    s5.line("Limit", limit_expr, fmt(limit, 1, "deg"));
-    put(out, {"phi0_limit_deg"}, limit);
-    if (phi0 || (phi0_below && *phi0_below <= limit + 1e-12)) {
-        const bool heel_ok = phi0 ? *phi0 <= limit + 1e-12 : true;
-        s5.line("phi0", "", phi0 ? fmt(*phi0, 1, "deg") : "below " + general(*phi0_below) + " deg");
+    s5.line("Limit", limit_text, fmt(limit_deg, 1, "deg"));
+    put(out, {"phi0_limit_deg"}, limit_deg);
+    if (phi0_deg || (phi0_below_deg && *phi0_below_deg <= limit_deg + 1e-12)) {
+        const bool heel_ok = phi0_deg ? *phi0_deg <= limit_deg + 1e-12 : true;
+        s5.line("phi0", "", phi0_deg ? fmt(*phi0_deg, 1, "deg") : "below " + general(*phi0_below_deg) + " deg");
         out["complies_heel"] = yes(heel_ok);
         if (heel_ok) {
             s5.line("Verdict", "", "phi0 within its limit; the area test is not made");
@@ -424,23 +502,23 @@ Json solve_wind_imo(const Json& given, const Settings& /*settings*/)
             out["complies"] = "no";
             out["complies_bool"] = false;
         }
-    } else if (phi0_below) {
-        s5.note("phi0 lies below " + general(*phi0_below) + " degrees, the first stated angle, which is beyond the " +
-                fixed(limit, 1) + " degree limit: the stated curve does not decide the criterion.");
+    } else if (phi0_below_deg) {
+        s5.note("phi0 lies below " + general(*phi0_below_deg) +
+                " degrees, the first stated angle, which is beyond the " + fixed(limit_deg, 1) +
+                " degree limit: the stated curve does not decide the criterion.");
     } else if (no_equilibrium) {
-        s5.line("phi0", "", "none up to " + general(limit) + " deg");
+        s5.line("phi0", "", "none up to " + general(limit_deg) + " deg");
         s5.line("Verdict", "", "does not comply");
-        s5.note("The steady wind lever exceeds her righting lever up to " + general(limit) +
+        s5.note("The steady wind lever exceeds her righting lever up to " + general(limit_deg) +
                 " degrees: she would heel beyond the limit or capsize.");
         out["complies_heel"] = "no";
         out["complies"] = "no";
         out["complies_bool"] = false;
     }
-    auto flooding = num(given, {"angle_of_downflooding_deg", "angle_of_flooding_deg"});
-    put(out, {"angle_of_downflooding_deg"}, flooding);
-
-    out["_working"] = working.to_list();
-    return out;
 }
+
+}  // namespace
+
+Json solve_wind_imo(const Json& given, const Settings& /*settings*/) { return WindImoSolver(given).run(); }
 
 }  // namespace stability::problems::special

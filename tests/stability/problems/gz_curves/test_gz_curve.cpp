@@ -383,6 +383,44 @@ TEST_F(GZData, InferShipTakesANamedBookUntested)
     EXPECT_FALSE(book_ship(std::string("oow")).has_value());  // ambiguous: refused, not raised
 }
 
+TEST_F(GZData, FindShipNotesAsItsSearchSays)
+{
+    // One search, two ways of speaking: the options alone decide the notes.
+    const Water salt(1.025);
+    const ShipSearch quiet{"Ship B by range.", false, true};
+    struct Case {
+        std::optional<std::string> named;
+        std::optional<double> displacement_t;
+        std::optional<double> draught_m;
+        const ShipSearch* search;
+        std::optional<std::string> key;
+        std::string first_note;  // the start of the only note; empty for none
+    };
+    const Case cases[] = {
+        {std::nullopt, 50000.0, std::nullopt, &quiet, "B", "Ship B by range."},
+        {std::nullopt, 15000.0, 2.0, &quiet, "A", "The question states a draught of 2.00 m, but "},
+        {std::nullopt, 15000.0, 2.0, &GZ_SHIP_SEARCH, "A", ""},
+        {"A", 15000.0, 2.0, &quiet, "A", "The question states a draught of 2.00 m, but "},
+        {"MV Nowhere", 15000.0, std::nullopt, &quiet, std::nullopt, ""},
+        {"MV Nowhere", 15000.0, std::nullopt, &GZ_SHIP_SEARCH, std::nullopt, "The question names ship 'MV Nowhere'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> notes;
+        const auto ship = find_ship(c.named, c.displacement_t, c.draught_m, salt, *c.search, &notes);
+        const std::string label = c.named.value_or("-") + " " + std::to_string(c.displacement_t.value_or(0.0));
+        EXPECT_EQ(ship ? std::optional<std::string>(ship->key()) : std::nullopt, c.key) << label;
+        if (c.first_note.empty()) {
+            EXPECT_TRUE(notes.empty()) << label;
+        } else {
+            ASSERT_EQ(notes.size(), 1u) << label;
+            EXPECT_EQ(notes[0].rfind(c.first_note, 0), 0u) << label << ": " << notes[0];
+        }
+        // Without a place for notes the same book is found.
+        const auto again = find_ship(c.named, c.displacement_t, c.draught_m, salt, *c.search, nullptr);
+        EXPECT_EQ(again.has_value(), ship.has_value()) << label;
+    }
+}
+
 TEST_F(GZData, KNFromShipAOnDisplacementAndInFreshWater)
 {
     const Ship a("A");
