@@ -140,14 +140,6 @@ std::string trim_words(double trim)
     return fixed(std::fabs(trim), 3) + (trim >= 0.0 ? " m by the stern" : " m by the head");
 }
 
-/// Writes each alias of a name only when it is not set yet.
-void put_if_unset(Json& out, const std::string& name, double value)
-{
-    if (!out.contains(name)) {
-        out[name] = value;
-    }
-}
-
 enum class Way { None, Bodily, ConstantDisplacement };
 
 struct Condition {
@@ -311,11 +303,11 @@ Json solve_airdraft(const Json& given, const Settings& /*settings*/)
                 s2.note(mast.name + ": " + mast.how + ".");
             }
             for (const std::string& a : mast.aliases()) {
-                put_if_unset(out, "draught_required_at_" + a + "_m", *mast.required_m);
-                put_if_unset(out, "required_draught_at_" + a + "_m", *mast.required_m);
+                put_new(out, "draught_required_at_" + a + "_m", *mast.required_m);
+                put_new(out, "required_draught_at_" + a + "_m", *mast.required_m);
                 if (!generic_present) {
-                    put_if_unset(out, "draught_at_" + a + "_m", *mast.required_m);
-                    put_if_unset(out, "draught_under_" + a + "_m", *mast.required_m);
+                    put_new(out, "draught_at_" + a + "_m", *mast.required_m);
+                    put_new(out, "draught_under_" + a + "_m", *mast.required_m);
                 }
             }
         }
@@ -368,13 +360,18 @@ Json solve_airdraft(const Json& given, const Settings& /*settings*/)
                 s3.line("  clearance at the " + mast.name, "", fmt(mast.present_clearance_m, 3, "m"));
             }
             for (const std::string& a : mast.aliases()) {
-                put_if_unset(out, "draught_present_at_" + a + "_m", draught);
+                put_new(out, "draught_present_at_" + a + "_m", draught);
                 if (generic_present) {
-                    put_if_unset(out, "draught_under_" + a + "_m", draught);
-                    put_if_unset(out, "draught_at_" + a + "_m", draught);
+                    put_new(out, "draught_under_" + a + "_m", draught);
+                    put_new(out, "draught_at_" + a + "_m", draught);
                 }
-                put(out, {"air_draught_" + a + "_m", "air_draught_" + a + "_mast_m", "air_draught_" + a + "_present_m"},
-                    mast.present_air_m);
+                // Each of these names is the mast's own, not an alias of another
+                // result: a later mast sharing one (a main mast is also read as
+                // the fore mast) replaces it.
+                for (const std::string& name :
+                     {"air_draught_" + a + "_m", "air_draught_" + a + "_mast_m", "air_draught_" + a + "_present_m"}) {
+                    put(out, name, mast.present_air_m);
+                }
                 put(out, {"clearance_" + a + "_present_m"}, mast.present_clearance_m);
             }
         }
@@ -536,7 +533,10 @@ Json solve_airdraft(const Json& given, const Settings& /*settings*/)
         put(out, {"draught_fwd_m", "draught_fwd_final_m", "draught_fwd_required_m"}, c.fwd);
         put(out, {"amd_final_m"}, c.mean);
         put(out, {"tmd_final_m", "tmd_required_m"}, c.tmd);
-        put(out, {"trim_final_m", "trim_m"}, c.trim);
+        put(out, {"trim_final_m"}, c.trim);
+        // trim_m is the trim she must reach once there is one, replacing the
+        // present trim it was set to.
+        put(out, "trim_m", c.trim);
         put(out, {"lcf_final_foap_m"}, c.lcf);
         if (!required_trim_set) {
             set_required_trim(c.trim);

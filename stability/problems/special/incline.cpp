@@ -508,12 +508,10 @@ Json solve_incline(const Json& given, const Settings& settings)
     put(out, {"deductible_weight_t"}, clean(deductible));
     put(out, {"chain"}, Json(exact_carries ? "exact" : "printed"));
     const std::string tag = exact_carries ? "printed" : "exact";
-    out["gm_" + tag + "_m"] = other.gm;
-    out["kg_fluid_" + tag + "_m"] = other.kg_fluid;
-    out["light_moment_" + tag + "_tm"] = other.light_moment;
-    if (other.light_kg) {
-        out["light_kg_" + tag + "_m"] = *other.light_kg;
-    }
+    put(out, "gm_" + tag + "_m", other.gm);
+    put(out, "kg_fluid_" + tag + "_m", other.kg_fluid);
+    put(out, "light_moment_" + tag + "_tm", other.light_moment);
+    put(out, "light_kg_" + tag + "_m", other.light_kg);
     put(out, {"light_kg_other_fsm_convention_m"}, other_convention);
 
     replay_notes(working, notes);

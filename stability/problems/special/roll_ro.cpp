@@ -168,12 +168,13 @@ Json solve_roll_ro(const Json& given, const Settings& /*settings*/)
     put(out, {"fsm_tm"}, fsm);
     put(out, {"fsc_m"}, fsc);
     put(out, {"kg_fluid_m"}, kg_fluid);
-    // Held as nothing without a KM, so a reader sees that no GM was formed.
-    for (const char* name : {"km_m", "kmt_m"}) {
-        out[name] = km ? Json(*km) : Json(nullptr);
+    // Held as null without a KM, so a reader sees that no GM was formed: put
+    // passes an absent figure over, so each name is first opened as null.
+    for (const auto& [name, value] : {std::pair{"km_m", km}, {"kmt_m", km}, {"gm_solid_m", gm_solid},
+                                      {"gm_fluid_m", gm_fluid}}) {
+        out[name] = nullptr;
+        put(out, name, value);
     }
-    out["gm_solid_m"] = gm_solid ? Json(*gm_solid) : Json(nullptr);
-    out["gm_fluid_m"] = gm_fluid ? Json(*gm_fluid) : Json(nullptr);
     put(out, {"fsm_one_bulkhead_tm"}, fsm_one);
     put(out, {"fsc_one_bulkhead_m"}, fsc_one);
     put(out, {"gm_fluid_one_bulkhead_m"}, gm_fluid_one);

@@ -18,6 +18,7 @@
 #include "stability/given.h"
 #include "stability/json.h"
 #include "stability/problems/gz_curves/gz_curve.h"
+#include "stability/results.h"
 #include "stability/ship.h"
 #include "stability/working.h"
 
@@ -208,11 +209,10 @@ std::optional<double> cross(const std::function<double(double)>& curve, const st
 // ---------------------------------------------------------------------------
 // Results
 
-/// Writes `value` under each name (a later write replaces an earlier one);
-/// nothing for nothing. A figure that is not finite is refused with an
-/// ArithmeticError naming the first name.
-void put(Json& results, std::initializer_list<std::string_view> names, std::optional<double> value);
-void put(Json& results, std::initializer_list<std::string_view> names, double value);
-void put(Json& results, std::initializer_list<std::string_view> names, const Json& value);
+/// Results are published as every unit publishes them (results.h): the first
+/// name replaced, the others set only when not yet held, nothing for nothing,
+/// a figure that is not finite refused.
+using stability::results::put;
+using stability::results::put_new;
 
 }  // namespace stability::problems::special
