@@ -298,6 +298,17 @@ void replay_notes(Working& working, const std::vector<std::string>& notes)
     }
 }
 
+// ---------------------------------------------------------------------------
+// Solvers
+
+SolverBase::SolverBase(const char* problem_id) { out["problem"] = problem_id; }
+
+Json SolverBase::finish()
+{
+    replay_notes(working, notes);
+    out["_working"] = std::move(working).to_list();
+    return std::move(out);
+}
 
 // ---------------------------------------------------------------------------
 // Curves

@@ -1,7 +1,8 @@
 #pragma once
 // What the "special" unit's solvers share: their ids, the unit's fixed
 // settings, the readers of `given`, the book choice, the water, the replay of
-// notes gathered before any stage, and two numerical helpers.
+// notes gathered before any stage, the state every solver class holds
+// (SolverBase), and two numerical helpers.
 //
 //   num(given, {"km_m", "kmt_m"})           first name holding a number (never true/false, never "7.5")
 //   all_text({{"ship", "B"}})               "ship b": keys and texts, lower-cased, joined
@@ -205,6 +206,25 @@ double linear(const std::vector<double>& xs, const std::vector<double>& ys, doub
 /// above the other at lo is not reported there. Nothing when it never meets.
 std::optional<double> cross(const std::function<double(double)>& curve, const std::function<double(double)>& other,
                             double lo, double hi, double step = 0.02);
+
+// ---------------------------------------------------------------------------
+// Solvers
+
+/// What every solver of the unit holds beside its own figures: the results
+/// mapping, opened with its `problem`; the working; and the notes gathered
+/// before any stage, written into the first stage once the solve is done.
+class SolverBase {
+protected:
+    explicit SolverBase(const char* problem_id);
+
+    /// Replays the notes into the working, closes the working into
+    /// `_working` and hands the results back. Called once, last.
+    Json finish();
+
+    Json out = Json::object();
+    Working working;
+    std::vector<std::string> notes;
+};
 
 // ---------------------------------------------------------------------------
 // Results
