@@ -219,66 +219,114 @@ std::vector<InclineItem> build_items(const Json& given)
 
 /// One chain's figures from a GM.
 struct Chain {
-    double gm = 0.0;
-    double kg_fluid = 0.0;
-    double fsc_present = 0.0;
-    double fsc_removed = 0.0;
-    double kg_solid = 0.0;
-    double kg_after_removed = 0.0;
-    double vertical_moment = 0.0;
-    double light_moment = 0.0;
-    double light_weight = 0.0;
-    std::optional<double> light_kg;
+    double gm_m = 0.0;
+    double kg_fluid_m = 0.0;
+    double fsc_present_m = 0.0;
+    double fsc_removed_m = 0.0;
+    double kg_solid_m = 0.0;
+    double kg_after_removed_m = 0.0;
+    double vertical_moment_tm = 0.0;
+    double light_moment_tm = 0.0;
+    double light_displacement_t = 0.0;
+    std::optional<double> light_kg_m;
 };
 
 struct FreeSurface {
-    double present = 0.0;
-    double removed = 0.0;
-    double kept = 0.0;
-    double added = 0.0;
+    double present_tm = 0.0;
+    double removed_tm = 0.0;
+    double kept_tm = 0.0;
+    double added_tm = 0.0;
 };
 
 Chain work_chain(double gm, double km, double w, const FreeSurface& fs, const std::vector<InclineItem>& items,
                  bool added_fsm_in)
 {
     Chain c;
-    c.gm = gm;
-    c.kg_fluid = km - gm;
-    c.fsc_present = fs.present / w;
-    c.fsc_removed = fs.removed / w;
-    c.kg_solid = c.kg_fluid - c.fsc_present;
-    c.kg_after_removed = c.kg_fluid - c.fsc_removed;
-    c.vertical_moment = w * c.kg_solid;
-    c.light_moment = w * c.kg_fluid - fs.removed;
-    c.light_weight = w;
+    c.gm_m = gm;
+    c.kg_fluid_m = km - gm;
+    c.fsc_present_m = fs.present_tm / w;
+    c.fsc_removed_m = fs.removed_tm / w;
+    c.kg_solid_m = c.kg_fluid_m - c.fsc_present_m;
+    c.kg_after_removed_m = c.kg_fluid_m - c.fsc_removed_m;
+    c.vertical_moment_tm = w * c.kg_solid_m;
+    c.light_moment_tm = w * c.kg_fluid_m - fs.removed_tm;
+    c.light_displacement_t = w;
     for (const InclineItem& item : items) {
         auto moment = item.moment_tm();
         if (!moment || item.action == "keep") {
             continue;
         }
         const double sign = item.action == "remove" ? -1.0 : 1.0;
-        c.light_weight += sign * item.w_t;
-        c.light_moment += sign * *moment;
+        c.light_displacement_t += sign * item.w_t;
+        c.light_moment_tm += sign * *moment;
     }
     if (added_fsm_in) {
-        c.light_moment += fs.added;
+        c.light_moment_tm += fs.added_tm;
     }
-    c.light_weight = clean(c.light_weight);
-    if (c.light_weight != 0.0) {
-        c.light_kg = c.light_moment / c.light_weight;
+    c.light_displacement_t = clean(c.light_displacement_t);
+    if (c.light_displacement_t != 0.0) {
+        c.light_kg_m = c.light_moment_tm / c.light_displacement_t;
     }
     return c;
 }
 
-}  // namespace
+/// One inclining solve, stage by stage: 1 km (only when the book supplies
+/// KM), 2 gm, 3 fsm, 4 kg, 5 lightship.
+class InclineSolver : SolverBase {
+public:
+    InclineSolver(const Json& given, const Settings& unit_settings);
 
-Json solve_incline(const Json& given, const Settings& settings)
+    Json run();
+
+private:
+    /// The displacement as inclined, refused when absent or not above zero.
+    static double displacement_of(const Json& given);
+    void stage_km();
+    void stage_gm();
+    void measured_gm(Stage& s2);
+    void work_chains();
+    void sum_free_surface();
+    void stage_fsm();
+    void stage_kg();
+    void stage_lightship();
+    void other_fsm_convention(Stage& s5);
+    void publish();
+    const Chain& carried_chain() const { return exact_carries ? exact_chain : printed_chain; }
+    const Chain& other_chain() const { return exact_carries ? printed_chain : exact_chain; }
+
+    const Json& question;
+    const Settings& settings;
+    double displacement_t = 0.0;
+    Water water;
+    std::vector<InclineItem> items;
+
+    double km_m = 0.0;
+    int km_decimals = 0;
+    std::optional<double> tan_theta;
+    std::optional<double> heel_deg;
+    double gm_m = 0.0;
+    /// The decimals the question prints its figures to.
+    int printed_decimals = 0;
+    double gm_printed_m = 0.0;
+    FreeSurface free_surface;
+    bool exact_carries = true;
+    Chain exact_chain;
+    Chain printed_chain;
+    std::optional<double> other_convention_kg_m;
+};
+
+InclineSolver::InclineSolver(const Json& given, const Settings& unit_settings)
+    : SolverBase(INCLINE_ID),
+      question(given),
+      settings(unit_settings),
+      displacement_t(displacement_of(given)),
+      water(water_of(given)),
+      items(build_items(given))
 {
-    Working working;
-    std::vector<std::string> notes;
-    Json out = Json::object();
-    out["problem"] = INCLINE_ID;
+}
 
+double InclineSolver::displacement_of(const Json& given)
+{
     auto w_opt = num(given, {"displacement_t", "displacement_as_inclined_t", "displacement_as_inclined"});
     if (!w_opt) {
         throw ValueError("P-INCLINE needs the displacement as inclined");
@@ -286,19 +334,20 @@ Json solve_incline(const Json& given, const Settings& settings)
     if (*w_opt <= 0.0) {
         throw ValueError("P-INCLINE needs a displacement as inclined above zero");
     }
-    const double W = *w_opt;
-    const Water water = water_of(given);
-    const std::vector<InclineItem> items = build_items(given);
+    return *w_opt;
+}
 
+void InclineSolver::stage_km()
+{
     // KM: stated, else the printed KM of the book at the displacement as inclined.
-    auto km_opt = num(given, {"km_m", "kmt_m"});
-    int km_decimals = decimals(km_opt);
+    auto km_opt = num(question, {"km_m", "kmt_m"});
+    km_decimals = decimals(km_opt);
     if (!km_opt) {
-        auto ship = ship_for(given, W, std::nullopt, water, &notes);
+        auto ship = ship_for(question, displacement_t, std::nullopt, water, &notes);
         if (!ship) {
             throw ValueError("P-INCLINE needs KM, and no book was identified");
         }
-        const Hydrostatics h = ship->at_displacement(W, water);
+        const Hydrostatics h = ship->at_displacement(displacement_t, water);
         km_opt = h.lookup.get("km_m");
         if (!km_opt) {
             throw TableError(h.lookup.table + ": km_m is blank at this entry");
@@ -311,51 +360,20 @@ Json solve_incline(const Json& given, const Settings& settings)
                fmt(h.km_m, 4, "m") + ".");
         s.result("km_m", *km_opt);
     }
-    const double KM = *km_opt;
+    km_m = *km_opt;
+}
 
+void InclineSolver::stage_gm()
+{
     // The GM: stated, or measured by the pendulum.
-    std::optional<double> tan_theta;
-    std::optional<double> heel;
-    auto gm_stated = num(given, {"gm_m", "gm_fluid_m"});
-    double gm = 0.0;
+    auto gm_stated = num(question, {"gm_m", "gm_fluid_m"});
     Stage& s2 = working.stage(2, "gm", "The GM the experiment measures",
                               "GM = w x d x pendulum length / (W x deflection)");
     if (gm_stated) {
-        gm = *gm_stated;
-        s2.line("GM stated by the question", "", fmt(gm, 4, "m"));
+        gm_m = *gm_stated;
+        s2.line("GM stated by the question", "", fmt(gm_m, 4, "m"));
     } else {
-        auto w = num(given, {"incl_weight_t", "inclining_weight_t", "weight_moved_t", "weight_shifted_t",
-                             "weight_shift_t", "w_t"});
-        if (!w) {
-            for (const InclineItem& item : items) {
-                if (given::lower(item.name).find("inclining") != std::string::npos) {
-                    w = item.w_t;
-                    break;
-                }
-            }
-        }
-        auto d = num(given, {"shift_m", "weight_shift_m", "distance_moved_m", "shift_distance_m",
-                             "weight_shift_distance_m", "d_m"});
-        auto length = num(given, {"plumbline_length_m", "pendulum_length_m", "plumb_line_length_m"});
-        auto deflection = num(given, {"deflection_m", "mean_deflection_m"});
-        if (!w || !d || !length || !deflection) {
-            throw ValueError("P-INCLINE needs w, d, the pendulum length and the deflection, or the GM itself");
-        }
-        if (*length <= 0.0) {
-            throw ValueError("P-INCLINE needs a pendulum length above zero");
-        }
-        if (*deflection <= 0.0) {
-            throw ValueError("P-INCLINE needs a deflection above zero");
-        }
-        tan_theta = *deflection / *length;
-        heel = atan_deg(*tan_theta);
-        gm = *w * *d * *length / (W * *deflection);
-        s2.line("tan(heel)", general(*deflection) + " / " + general(*length), fmt(*tan_theta, 6));
-        s2.line("Heel", "", fmt(*heel, 2, "deg"));
-        s2.line("GM",
-                general(*w) + " x " + general(*d) + " x " + general(*length) + " / (" + general(W) + " x " +
-                    general(*deflection) + ")",
-                fmt(gm, 4, "m"));
+        measured_gm(s2);
     }
     s2.note("The GM comes out at the displacement AS INCLINED, not at the lightship displacement; using the "
             "lightship figure is the error the markers' reports name most often.");
@@ -363,81 +381,131 @@ Json solve_incline(const Json& given, const Settings& settings)
             "slack, no free surfaces beyond those recorded, the tanks either pressed up or empty, still water and no "
             "wind, the correct weights and distances checked, and only the essential personnel aboard at known "
             "positions.");
-    s2.result("gm_fluid_m", gm);
+    s2.result("gm_fluid_m", gm_m);
+}
 
-    // The decimals the question prints its figures to fix the printed chain.
-    int dp = std::max(km_decimals, 2);
-    for (const InclineItem& item : items) {
-        dp = std::max(dp, decimals(item.kg_m));
+void InclineSolver::measured_gm(Stage& s2)
+{
+    auto w = num(question, {"incl_weight_t", "inclining_weight_t", "weight_moved_t", "weight_shifted_t",
+                            "weight_shift_t", "w_t"});
+    if (!w) {
+        for (const InclineItem& item : items) {
+            if (given::lower(item.name).find("inclining") != std::string::npos) {
+                w = item.w_t;
+                break;
+            }
+        }
     }
-    dp = std::clamp(dp, 2, 3);
-    const double gm_printed = r(gm, dp);
+    auto d = num(question, {"shift_m", "weight_shift_m", "distance_moved_m", "shift_distance_m",
+                            "weight_shift_distance_m", "d_m"});
+    auto length = num(question, {"plumbline_length_m", "pendulum_length_m", "plumb_line_length_m"});
+    auto deflection = num(question, {"deflection_m", "mean_deflection_m"});
+    if (!w || !d || !length || !deflection) {
+        throw ValueError("P-INCLINE needs w, d, the pendulum length and the deflection, or the GM itself");
+    }
+    if (*length <= 0.0) {
+        throw ValueError("P-INCLINE needs a pendulum length above zero");
+    }
+    if (*deflection <= 0.0) {
+        throw ValueError("P-INCLINE needs a deflection above zero");
+    }
+    tan_theta = *deflection / *length;
+    heel_deg = atan_deg(*tan_theta);
+    gm_m = *w * *d * *length / (displacement_t * *deflection);
+    s2.line("tan(heel)", general(*deflection) + " / " + general(*length), fmt(*tan_theta, 6));
+    s2.line("Heel", "", fmt(*heel_deg, 2, "deg"));
+    s2.line("GM",
+            general(*w) + " x " + general(*d) + " x " + general(*length) + " / (" + general(displacement_t) + " x " +
+                general(*deflection) + ")",
+            fmt(gm_m, 4, "m"));
+}
 
-    FreeSurface fs;
+void InclineSolver::work_chains()
+{
+    // The decimals the question prints its figures to fix the printed chain.
+    printed_decimals = std::max(km_decimals, 2);
+    for (const InclineItem& item : items) {
+        printed_decimals = std::max(printed_decimals, decimals(item.kg_m));
+    }
+    printed_decimals = std::clamp(printed_decimals, 2, 3);
+    gm_printed_m = r(gm_m, printed_decimals);
+    sum_free_surface();
+    exact_carries = settings.incline_chain != "printed";
+    exact_chain = work_chain(gm_m, km_m, displacement_t, free_surface, items, settings.added_fsm_into_lightship);
+    printed_chain = work_chain(gm_printed_m, km_m, displacement_t, free_surface, items,
+                               settings.added_fsm_into_lightship);
+}
+
+void InclineSolver::sum_free_surface()
+{
     for (const InclineItem& item : items) {
         if (item.present_at_test()) {
-            fs.present += item.fsm_tm;
+            free_surface.present_tm += item.fsm_tm;
         }
         if (item.action == "remove") {
-            fs.removed += item.fsm_tm;
+            free_surface.removed_tm += item.fsm_tm;
         }
         if (item.action == "add") {
-            fs.added += item.fsm_tm;
+            free_surface.added_tm += item.fsm_tm;
         }
     }
-    fs.present = clean(fs.present);
-    fs.removed = clean(fs.removed);
-    fs.added = clean(fs.added);
-    fs.kept = clean(fs.present - fs.removed);
+    free_surface.present_tm = clean(free_surface.present_tm);
+    free_surface.removed_tm = clean(free_surface.removed_tm);
+    free_surface.added_tm = clean(free_surface.added_tm);
+    free_surface.kept_tm = clean(free_surface.present_tm - free_surface.removed_tm);
+}
 
-    const bool exact_carries = settings.incline_chain != "printed";
-    const Chain exact = work_chain(gm, KM, W, fs, items, settings.added_fsm_into_lightship);
-    const Chain printed = work_chain(gm_printed, KM, W, fs, items, settings.added_fsm_into_lightship);
-    const Chain& carry = exact_carries ? exact : printed;
-    const Chain& other = exact_carries ? printed : exact;
-
-    // Stage 3: the free surface at the test.
+void InclineSolver::stage_fsm()
+{
+    const Chain& carry = carried_chain();
     Stage& s3 = working.stage(3, "fsm", "Free surface at the experiment", "FSC = FSM / W");
     Json rows = Json::array();
     for (const InclineItem& item : items) {
         rows.push_back(item.row());
     }
     s3.table = Json{{"columns", {"name", "w_t", "kg_m", "fsm_tm", "action"}}, {"rows", rows}};
-    s3.line("Free surface present at the test", "", fmt(fs.present, 1, "t m"));
-    s3.line("of which removed with its weight", "", fmt(fs.removed, 1, "t m"));
-    if (fs.kept != 0.0) {
-        s3.line("and belonging to the lightship", "", fmt(fs.kept, 1, "t m"));
+    s3.line("Free surface present at the test", "", fmt(free_surface.present_tm, 1, "t m"));
+    s3.line("of which removed with its weight", "", fmt(free_surface.removed_tm, 1, "t m"));
+    if (free_surface.kept_tm != 0.0) {
+        s3.line("and belonging to the lightship", "", fmt(free_surface.kept_tm, 1, "t m"));
     }
     for (const InclineItem& item : items) {
         if (!item.reason.empty()) {
             s3.note(item.name + ": " + item.reason + ".");
         }
     }
-    s3.line("FSC used to reach the solid KG", general(fs.present) + " / " + general(W),
-            fmt(carry.fsc_present, 4, "m"));
-    s3.result("total_fsm_tm", fs.present);
-    s3.result("fsc_m", carry.fsc_present);
+    s3.line("FSC used to reach the solid KG", general(free_surface.present_tm) + " / " + general(displacement_t),
+            fmt(carry.fsc_present_m, 4, "m"));
+    s3.result("total_fsm_tm", free_surface.present_tm);
+    s3.result("fsc_m", carry.fsc_present_m);
+}
 
-    // Stage 4: the KG at the experiment.
+void InclineSolver::stage_kg()
+{
+    const Chain& carry = carried_chain();
     Stage& s4 = working.stage(4, "kg", "The KG at the experiment", "KG fluid = KM - GM;  KG solid = KG fluid - FSC");
-    s4.line("KG fluid", general(KM) + " - " + fixed(carry.gm, 4), fmt(carry.kg_fluid, 4, "m"));
-    s4.line("KG solid as inclined", fixed(carry.kg_fluid, 4) + " - " + fixed(carry.fsc_present, 4),
-            fmt(carry.kg_solid, 4, "m"));
-    if (std::fabs(exact.kg_fluid - printed.kg_fluid) > CHAIN_DIFFERENCE_M) {
-        s4.note("Two chains. Carrying the measured GM in full gives a fluid KG of " + fixed(exact.kg_fluid, 4) +
-                " m; rounding it to " + std::to_string(dp) + " decimals first, as the printed answers do, gives " +
-                fixed(printed.kg_fluid, 4) + " m. The " + (exact_carries ? "exact" : "printed") +
+    s4.line("KG fluid", general(km_m) + " - " + fixed(carry.gm_m, 4), fmt(carry.kg_fluid_m, 4, "m"));
+    s4.line("KG solid as inclined", fixed(carry.kg_fluid_m, 4) + " - " + fixed(carry.fsc_present_m, 4),
+            fmt(carry.kg_solid_m, 4, "m"));
+    if (std::fabs(exact_chain.kg_fluid_m - printed_chain.kg_fluid_m) > CHAIN_DIFFERENCE_M) {
+        s4.note("Two chains. Carrying the measured GM in full gives a fluid KG of " + fixed(exact_chain.kg_fluid_m, 4) +
+                " m; rounding it to " + std::to_string(printed_decimals) +
+                " decimals first, as the printed answers do, gives " + fixed(printed_chain.kg_fluid_m, 4) + " m. The " +
+                (exact_carries ? "exact" : "printed") +
                 " chain carries the answer and the other is returned beside it.");
     }
-    s4.result("kg_fluid_m", carry.kg_fluid);
-    s4.result("kg_solid_m", carry.kg_solid);
+    s4.result("kg_fluid_m", carry.kg_fluid_m);
+    s4.result("kg_solid_m", carry.kg_solid_m);
+}
 
-    // Stage 5: the lightship.
+void InclineSolver::stage_lightship()
+{
+    const Chain& carry = carried_chain();
     Stage& s5 = working.stage(5, "lightship", "The lightship condition",
                               "take off what is not lightship, put on what is not yet aboard");
     s5.line("Moment at the experiment, free surface out",
-            general(W) + " x " + fixed(carry.kg_fluid, 4) + " - " + fixed(fs.removed, 1),
-            fmt(W * carry.kg_fluid - fs.removed, 1, "t m"));
+            general(displacement_t) + " x " + fixed(carry.kg_fluid_m, 4) + " - " + fixed(free_surface.removed_tm, 1),
+            fmt(displacement_t * carry.kg_fluid_m - free_surface.removed_tm, 1, "t m"));
     for (const InclineItem& item : items) {
         if (item.action == "keep") {
             continue;
@@ -452,37 +520,51 @@ Json solve_incline(const Json& given, const Settings& settings)
                                             : item.name + " has no Kg, so its weight is not added to the lightship.");
         }
     }
-    std::optional<double> other_convention;
-    if (fs.added != 0.0) {
-        const double shifted = settings.added_fsm_into_lightship ? carry.light_moment - fs.added
-                                                                 : carry.light_moment + fs.added;
-        if (carry.light_weight != 0.0) {
-            other_convention = shifted / carry.light_weight;
+    other_fsm_convention(s5);
+    s5.line("Lightship displacement", "", fmt(carry.light_displacement_t, 1, "t"));
+    s5.line("Lightship moment", "", fmt(carry.light_moment_tm, 1, "t m"));
+    s5.line("Lightship KG", "", fmt(carry.light_kg_m, 3, "m"));
+    s5.result("light_displacement_t", carry.light_displacement_t);
+    s5.result("light_kg_m", carry.light_kg_m);
+}
+
+void InclineSolver::other_fsm_convention(Stage& s5)
+{
+    const Chain& carry = carried_chain();
+    if (free_surface.added_tm != 0.0) {
+        const double shifted = settings.added_fsm_into_lightship ? carry.light_moment_tm - free_surface.added_tm
+                                                                 : carry.light_moment_tm + free_surface.added_tm;
+        if (carry.light_displacement_t != 0.0) {
+            other_convention_kg_m = shifted / carry.light_displacement_t;
         }
         if (settings.added_fsm_into_lightship) {
-            s5.line("  + free surface of the weight put back", "", fmt(fs.added, 1, "t m"));
+            s5.line("  + free surface of the weight put back", "", fmt(free_surface.added_tm, 1, "t m"));
         } else {
             // With free surface of her own kept in the lightship moment, her KG
             // is not a solid figure, and the note does not call it one.
-            const std::string why =
-                fs.kept == 0.0 ? std::string("because the lightship KG is a solid figure and each service condition "
-                                             "applies its own free surface correction")
-                               : "because each service condition applies its own free surface correction (the "
-                                 "lightship KG here keeps the " +
-                                     fixed(fs.kept, 0) +
-                                     " t m of free surface that belongs to her, and no more)";
-            s5.note("The boiler water put back carries " + fixed(fs.added, 0) + " t m of free surface. It is used "
-                    "NOWHERE here, " + why + "; SQA Jul 2010 and Nov 2014 both read it that way. SQA Oct 2019 and "
+            const std::string why = free_surface.kept_tm == 0.0
+                                        ? std::string(
+                                              "because the lightship KG is a solid figure and each service condition "
+                                              "applies its own free surface correction")
+                                        : "because each service condition applies its own free surface correction (the "
+                                          "lightship KG here keeps the " +
+                                              fixed(free_surface.kept_tm, 0) +
+                                              " t m of free surface that belongs to her, and no more)";
+            s5.note("The boiler water put back carries " + fixed(free_surface.added_tm, 0) +
+                    " t m of free surface. It is used "
+                    "NOWHERE here, " +
+                    why +
+                    "; SQA Jul 2010 and Nov 2014 both read it that way. SQA Oct 2019 and "
                     "the alternative teaching carry it into the lightship moment instead, which would give " +
-                    fmt(other_convention, 3) + " m. Both are returned.");
+                    fmt(other_convention_kg_m, 3) + " m. Both are returned.");
         }
     }
-    s5.line("Lightship displacement", "", fmt(carry.light_weight, 1, "t"));
-    s5.line("Lightship moment", "", fmt(carry.light_moment, 1, "t m"));
-    s5.line("Lightship KG", "", fmt(carry.light_kg, 3, "m"));
-    s5.result("light_displacement_t", carry.light_weight);
-    s5.result("light_kg_m", carry.light_kg);
+}
 
+void InclineSolver::publish()
+{
+    const Chain& carry = carried_chain();
+    const Chain& other = other_chain();
     double deductible = 0.0;
     for (const InclineItem& item : items) {
         if (item.action == "remove") {
@@ -490,35 +572,46 @@ Json solve_incline(const Json& given, const Settings& settings)
         }
     }
 
-    put(out, {"km_m"}, KM);
+    put(out, {"km_m"}, km_m);
     put(out, {"tan_theta"}, tan_theta);
-    put(out, {"heel_deg"}, heel);
-    put(out, {"gm_fluid_m", "gm_m"}, carry.gm);
-    put(out, {"kg_fluid_m", "fluid_kg_m", "kg_at_experiment_m", "kg_fluid_as_inclined_m"}, carry.kg_fluid);
-    put(out, {"fsc_m"}, carry.fsc_present);
-    put(out, {"total_fsm_tm", "fsm_total_tm", "fsm_present_tm"}, fs.present);
-    put(out, {"fsm_corrected_tm", "fsm_applied_tm", "total_fsm_removed_tm", "fsm_removed_tm", "fsm_tm"}, fs.removed);
-    put(out, {"kg_solid_m", "kg_solid_as_inclined_m"}, carry.kg_solid);
-    put(out, {"kg_after_fsc_m"}, carry.kg_after_removed);
-    put(out, {"vertical_moment_tm"}, carry.vertical_moment);
+    put(out, {"heel_deg"}, heel_deg);
+    put(out, {"gm_fluid_m", "gm_m"}, carry.gm_m);
+    put(out, {"kg_fluid_m", "fluid_kg_m", "kg_at_experiment_m", "kg_fluid_as_inclined_m"}, carry.kg_fluid_m);
+    put(out, {"fsc_m"}, carry.fsc_present_m);
+    put(out, {"total_fsm_tm", "fsm_total_tm", "fsm_present_tm"}, free_surface.present_tm);
+    put(out, {"fsm_corrected_tm", "fsm_applied_tm", "total_fsm_removed_tm", "fsm_removed_tm", "fsm_tm"},
+        free_surface.removed_tm);
+    put(out, {"kg_solid_m", "kg_solid_as_inclined_m"}, carry.kg_solid_m);
+    put(out, {"kg_after_fsc_m"}, carry.kg_after_removed_m);
+    put(out, {"vertical_moment_tm"}, carry.vertical_moment_tm);
     put(out, {"light_displacement_t", "lightship_t", "lightship_displacement_t", "lightship_weight_t"},
-        carry.light_weight);
-    put(out, {"light_moment_tm", "lightship_moments_tm", "lightship_moment_tm"}, carry.light_moment);
-    put(out, {"light_kg_m", "lightship_kg_m"}, carry.light_kg);
+        carry.light_displacement_t);
+    put(out, {"light_moment_tm", "lightship_moments_tm", "lightship_moment_tm"}, carry.light_moment_tm);
+    put(out, {"light_kg_m", "lightship_kg_m"}, carry.light_kg_m);
     put(out, {"deductible_weight_t"}, clean(deductible));
     put(out, {"chain"}, Json(exact_carries ? "exact" : "printed"));
     const std::string tag = exact_carries ? "printed" : "exact";
-    out["gm_" + tag + "_m"] = other.gm;
-    out["kg_fluid_" + tag + "_m"] = other.kg_fluid;
-    out["light_moment_" + tag + "_tm"] = other.light_moment;
-    if (other.light_kg) {
-        out["light_kg_" + tag + "_m"] = *other.light_kg;
-    }
-    put(out, {"light_kg_other_fsm_convention_m"}, other_convention);
-
-    replay_notes(working, notes);
-    out["_working"] = std::move(working).to_list();
-    return out;
+    put(out, "gm_" + tag + "_m", other.gm_m);
+    put(out, "kg_fluid_" + tag + "_m", other.kg_fluid_m);
+    put(out, "light_moment_" + tag + "_tm", other.light_moment_tm);
+    put(out, "light_kg_" + tag + "_m", other.light_kg_m);
+    put(out, {"light_kg_other_fsm_convention_m"}, other_convention_kg_m);
 }
+
+Json InclineSolver::run()
+{
+    stage_km();
+    stage_gm();
+    work_chains();
+    stage_fsm();
+    stage_kg();
+    stage_lightship();
+    publish();
+    return finish();
+}
+
+}  // namespace
+
+Json solve_incline(const Json& given, const Settings& settings) { return InclineSolver(given, settings).run(); }
 
 }  // namespace stability::problems::special

@@ -29,158 +29,247 @@ std::optional<double> deck_figure(const Json& deck, std::initializer_list<std::s
     return num(given, {in_given});
 }
 
-}  // namespace
+/// One roll-on/roll-off solve, stage by stage: 1 initial (only when the book
+/// gives her displacement), 2 water, 3 kg, 4 final (unless KM is held
+/// constant), 5 gm.
+class RollRoSolver : SolverBase {
+public:
+    explicit RollRoSolver(const Json& given);
 
-Json solve_roll_ro(const Json& given, const Settings& /*settings*/)
+    Json run();
+
+private:
+    void read_question();
+    void stage_initial();
+    void check_condition() const;
+    void read_deck();
+    void stage_water();
+    void stage_kg();
+    void stage_final();
+    void stage_gm();
+    void publish();
+
+    const Json& question;
+    Water water;
+    std::optional<double> displacement_t;
+    std::optional<double> draught_m;
+    std::optional<double> kg_m;
+    std::optional<double> km_m;
+    bool km_constant = false;
+    std::optional<Ship> ship;
+
+    std::optional<double> deck_length_m;
+    std::optional<double> deck_breadth_m;
+    std::optional<double> water_depth_m;
+    std::optional<double> deck_height_above_keel_m;
+    double water_rd = 0.0;
+
+    double water_weight_t = 0.0;
+    double water_kg_m = 0.0;
+    double displacement_final_t = 0.0;
+    double kg_solid_m = 0.0;
+    double fsm_tm = 0.0;
+    double fsc_m = 0.0;
+    double kg_fluid_m = 0.0;
+    std::optional<double> draught_final_m;
+    std::optional<double> km_final_m;
+    std::optional<double> kb_final_m;
+    double fsm_one_bulkhead_tm = 0.0;
+    double fsc_one_bulkhead_m = 0.0;
+    std::optional<double> gm_solid_m;
+    std::optional<double> gm_fluid_m;
+    std::optional<double> gm_fluid_one_bulkhead_m;
+};
+
+RollRoSolver::RollRoSolver(const Json& given) : SolverBase(ROLL_RO_ID), question(given), water(water_of(given)) {}
+
+void RollRoSolver::read_question()
 {
-    Working working;
-    std::vector<std::string> notes;
-    Json out = Json::object();
-    out["problem"] = ROLL_RO_ID;
+    displacement_t = num(question, {"displacement_t"});
+    draught_m = num(question, {"draught_even_keel_m", "draught_m"});
+    kg_m = num(question, {"kg_m"});
+    km_m = num(question, {"km_m", "kmt_m"});
+    km_constant = given::truthy(given::value_of(question, "km_constant"));
+    ship = ship_for(question, displacement_t, draught_m, water, &notes);
+}
 
-    const Water water = water_of(given);
-    auto W = num(given, {"displacement_t"});
-    auto d = num(given, {"draught_even_keel_m", "draught_m"});
-    auto kg = num(given, {"kg_m"});
-    auto km = num(given, {"km_m", "kmt_m"});
-    const bool km_constant = given::truthy(given::value_of(given, "km_constant"));
-    const auto ship = ship_for(given, W, d, water, &notes);
-
-    if (!W && ship && d) {
-        const Hydrostatics h = ship->at_draught(*d, water);
-        W = h.displacement_t;
-        Stage& s1 = working.stage(1, "initial", "The condition she starts in");
-        s1.read(h, "displacement at the even keel draught");
-        s1.line("Displacement at " + fixed(*d, 3) + " m", "", fmt(W, 1, "t"));
-        if (!km && km_constant) {
-            km = h.lookup.get("km_m");
-            s1.line("KM, held constant", "", fmt(km, ship->hydrostatics().decimals_of("km_m"), "m"));
-        }
+void RollRoSolver::stage_initial()
+{
+    const Hydrostatics h = ship->at_draught(*draught_m, water);
+    displacement_t = h.displacement_t;
+    Stage& s1 = working.stage(1, "initial", "The condition she starts in");
+    s1.read(h, "displacement at the even keel draught");
+    s1.line("Displacement at " + fixed(*draught_m, 3) + " m", "", fmt(displacement_t, 1, "t"));
+    if (!km_m && km_constant) {
+        km_m = h.lookup.get("km_m");
+        s1.line("KM, held constant", "", fmt(km_m, ship->hydrostatics().decimals_of("km_m"), "m"));
     }
-    if (!W || !kg) {
+}
+
+void RollRoSolver::check_condition() const
+{
+    if (!displacement_t || !kg_m) {
         throw ValueError("P-ROLL-RO needs the displacement and KG");
     }
-    if (*W <= 0.0) {
+    if (*displacement_t <= 0.0) {
         throw ValueError("P-ROLL-RO needs a displacement above zero");
     }
+}
 
-    const Json& deck = given::value_of(given, "deck");
-    auto l = deck_figure(deck, {"length_m"}, given, "deck_length_m");
-    auto b = deck_figure(deck, {"width_m", "breadth_m"}, given, "deck_breadth_m");
-    auto depth = deck_figure(deck, {"depth_of_water_m"}, given, "water_depth_on_deck_m");
-    auto height = deck_figure(deck, {"height_above_keel_m"}, given, "deck_height_above_keel_m");
-    const double rd = num(deck, {"water_rd"}).value_or(water.rd());
-    if (!l || !b || !depth || !height) {
+void RollRoSolver::read_deck()
+{
+    const Json& deck = given::value_of(question, "deck");
+    deck_length_m = deck_figure(deck, {"length_m"}, question, "deck_length_m");
+    deck_breadth_m = deck_figure(deck, {"width_m", "breadth_m"}, question, "deck_breadth_m");
+    water_depth_m = deck_figure(deck, {"depth_of_water_m"}, question, "water_depth_on_deck_m");
+    deck_height_above_keel_m = deck_figure(deck, {"height_above_keel_m"}, question, "deck_height_above_keel_m");
+    water_rd = num(deck, {"water_rd"}).value_or(water.rd());
+    if (!deck_length_m || !deck_breadth_m || !water_depth_m || !deck_height_above_keel_m) {
         throw ValueError("P-ROLL-RO needs the deck length, breadth, the depth of water and the height of the deck "
                          "above the keel");
     }
+}
 
-    const double w = *l * *b * *depth * rd;
-    const double kg_water = *height + *depth / 2.0;
+void RollRoSolver::stage_water()
+{
+    water_weight_t = *deck_length_m * *deck_breadth_m * *water_depth_m * water_rd;
+    water_kg_m = *deck_height_above_keel_m + *water_depth_m / 2.0;
     Stage& s2 = working.stage(2, "water", "The water on the deck",
                               "w = l x b x depth x rd;  its Kg is the deck plus half the depth");
-    s2.line("Weight of water", general(*l) + " x " + general(*b) + " x " + general(*depth) + " x " + general(rd),
-            fmt(w, 2, "t"));
-    s2.line("Kg of the water", general(*height) + " + " + general(*depth) + " / 2", fmt(kg_water, 3, "m"));
+    s2.line("Weight of water",
+            general(*deck_length_m) + " x " + general(*deck_breadth_m) + " x " + general(*water_depth_m) + " x " +
+                general(water_rd),
+            fmt(water_weight_t, 2, "t"));
+    s2.line("Kg of the water", general(*deck_height_above_keel_m) + " + " + general(*water_depth_m) + " / 2",
+            fmt(water_kg_m, 3, "m"));
     s2.note("This is ADDED WEIGHT WITH FREE SURFACE and not a bilging problem. The markers' report is emphatic: "
             "candidates who treated it as bilging produced 'a completely confused calculation with absurd "
             "results'.");
+}
 
-    const double w_final = *W + w;
-    const double kg_solid = (*W * *kg + w * kg_water) / w_final;
-    const double fsm = fsm_from_inertia(*l * std::pow(*b, 3) / 12.0, rd);
-    const double fsc = fsm / w_final;
-    const double kg_fluid = kg_solid + fsc;
+void RollRoSolver::stage_kg()
+{
+    displacement_final_t = *displacement_t + water_weight_t;
+    kg_solid_m = (*displacement_t * *kg_m + water_weight_t * water_kg_m) / displacement_final_t;
+    fsm_tm = fsm_from_inertia(*deck_length_m * std::pow(*deck_breadth_m, 3) / 12.0, water_rd);
+    fsc_m = fsm_tm / displacement_final_t;
+    kg_fluid_m = kg_solid_m + fsc_m;
     Stage& s3 = working.stage(3, "kg", "The new KG", "FSM = l x b^3 / 12 x rd;  FSC = FSM / W");
-    s3.line("Final displacement", general(*W) + " + " + fixed(w, 2), fmt(w_final, 2, "t"));
+    s3.line("Final displacement", general(*displacement_t) + " + " + fixed(water_weight_t, 2),
+            fmt(displacement_final_t, 2, "t"));
     s3.line("Solid KG",
-            "(" + general(*W) + " x " + general(*kg) + " + " + fixed(w, 2) + " x " + fixed(kg_water, 3) + ") / " +
-                fixed(w_final, 2),
-            fmt(kg_solid, 3, "m"));
-    s3.line("Free surface moment", general(*l) + " x " + general(*b) + "^3 / 12 x " + general(rd), fmt(fsm, 0, "t m"));
-    s3.line("Free surface correction", fixed(fsm, 0) + " / " + fixed(w_final, 2), fmt(fsc, 3, "m"));
-    s3.line("Fluid KG", fixed(kg_solid, 3) + " + " + fixed(fsc, 3), fmt(kg_fluid, 3, "m"));
+            "(" + general(*displacement_t) + " x " + general(*kg_m) + " + " + fixed(water_weight_t, 2) + " x " +
+                fixed(water_kg_m, 3) + ") / " + fixed(displacement_final_t, 2),
+            fmt(kg_solid_m, 3, "m"));
+    s3.line("Free surface moment",
+            general(*deck_length_m) + " x " + general(*deck_breadth_m) + "^3 / 12 x " + general(water_rd),
+            fmt(fsm_tm, 0, "t m"));
+    s3.line("Free surface correction", fixed(fsm_tm, 0) + " / " + fixed(displacement_final_t, 2), fmt(fsc_m, 3, "m"));
+    s3.line("Fluid KG", fixed(kg_solid_m, 3) + " + " + fixed(fsc_m, 3), fmt(kg_fluid_m, 3, "m"));
     s3.note("The breadth in b^3 is the width of the DECK the question gives, not the ship's moulded breadth, unless "
             "the question says the water spreads over the full breadth.");
+}
 
-    // The book at the flooded displacement, unless the question holds KM constant.
-    std::optional<double> draught_final;
-    std::optional<double> km_final;
-    std::optional<double> kb_final;
-    if (!(km && km_constant) && ship) {
-        const Hydrostatics h = ship->at_displacement(w_final, water);
-        Stage& s4 = working.stage(4, "final", "The condition she ends in");
-        s4.read(h, "the flooded condition");
-        draught_final = h.tmd_m;
-        km_final = h.lookup.get("km_m");
-        if (h.lookup.contains("kb_m")) {
-            kb_final = h.lookup.get("kb_m");
-        }
-        const Table& table = ship->hydrostatics();
-        s4.line("Draught", "", fmt(draught_final, 3, "m"));
-        s4.line("KM", "", fmt(km_final, table.decimals_of("km_m"), "m"));
-        if (kb_final) {
-            s4.line("KB", "", fmt(kb_final, table.decimals_of("kb_m"), "m"));
-        }
-        if (!km) {
-            km = km_final;
-        }
+// The book at the flooded displacement, unless the question holds KM constant.
+void RollRoSolver::stage_final()
+{
+    const Hydrostatics h = ship->at_displacement(displacement_final_t, water);
+    Stage& s4 = working.stage(4, "final", "The condition she ends in");
+    s4.read(h, "the flooded condition");
+    draught_final_m = h.tmd_m;
+    km_final_m = h.lookup.get("km_m");
+    if (h.lookup.contains("kb_m")) {
+        kb_final_m = h.lookup.get("kb_m");
     }
+    const Table& table = ship->hydrostatics();
+    s4.line("Draught", "", fmt(draught_final_m, 3, "m"));
+    s4.line("KM", "", fmt(km_final_m, table.decimals_of("km_m"), "m"));
+    if (kb_final_m) {
+        s4.line("KB", "", fmt(kb_final_m, table.decimals_of("kb_m"), "m"));
+    }
+    if (!km_m) {
+        km_m = km_final_m;
+    }
+}
 
-    const double fsm_one = fsm / 4.0;
-    const double fsc_one = fsm_one / w_final;
-    std::optional<double> gm_solid;
-    std::optional<double> gm_fluid;
-    std::optional<double> gm_fluid_one;
+void RollRoSolver::stage_gm()
+{
+    fsm_one_bulkhead_tm = fsm_tm / 4.0;
+    fsc_one_bulkhead_m = fsm_one_bulkhead_tm / displacement_final_t;
     Stage& s5 = working.stage(5, "gm", "The GM she is left with");
-    if (km) {
-        gm_solid = *km - kg_solid;
-        gm_fluid = *km - kg_fluid;
-        gm_fluid_one = *gm_solid - fsc_one;
-        s5.line("Solid GM", fixed(*km, 3) + " - " + fixed(kg_solid, 3), fmt(gm_solid, 3, "m"));
-        s5.line("Fluid GM", fixed(*km, 3) + " - " + fixed(kg_fluid, 3), fmt(gm_fluid, 3, "m"));
-        if (*gm_fluid < 0.0) {
+    if (km_m) {
+        gm_solid_m = *km_m - kg_solid_m;
+        gm_fluid_m = *km_m - kg_fluid_m;
+        gm_fluid_one_bulkhead_m = *gm_solid_m - fsc_one_bulkhead_m;
+        s5.line("Solid GM", fixed(*km_m, 3) + " - " + fixed(kg_solid_m, 3), fmt(gm_solid_m, 3, "m"));
+        s5.line("Fluid GM", fixed(*km_m, 3) + " - " + fixed(kg_fluid_m, 3), fmt(gm_fluid_m, 3, "m"));
+        if (*gm_fluid_m < 0.0) {
             s5.note("The fluid GM is NEGATIVE: she is unstable and will loll or capsize. That is the whole point of "
                     "the question.");
         }
-        s5.line("With one centreline bulkhead, n = 2, FSM / n^2", fixed(fsm, 0) + " / 4", fmt(fsm_one, 0, "t m"));
-        s5.line("  fluid GM", fixed(*gm_solid, 3) + " - " + fixed(fsc_one, 3), fmt(gm_fluid_one, 3, "m"));
-        if (*gm_fluid < 0.0 && *gm_fluid_one > 0.0) {
+        s5.line("With one centreline bulkhead, n = 2, FSM / n^2", fixed(fsm_tm, 0) + " / 4",
+                fmt(fsm_one_bulkhead_tm, 0, "t m"));
+        s5.line("  fluid GM", fixed(*gm_solid_m, 3) + " - " + fixed(fsc_one_bulkhead_m, 3),
+                fmt(gm_fluid_one_bulkhead_m, 3, "m"));
+        if (*gm_fluid_m < 0.0 && *gm_fluid_one_bulkhead_m > 0.0) {
             s5.note("One centreline bulkhead divides the free surface moment by n^2 = 4, which is what turns a "
                     "negative GM back into a positive one.");
-        } else if (*gm_fluid_one <= 0.0) {
+        } else if (*gm_fluid_one_bulkhead_m <= 0.0) {
             s5.note("One centreline bulkhead divides the free surface moment by n^2 = 4, and still leaves a fluid GM "
-                    "of " + fixed(*gm_fluid_one, 3) + " m: one bulkhead does not make her stable.");
+                    "of " +
+                    fixed(*gm_fluid_one_bulkhead_m, 3) + " m: one bulkhead does not make her stable.");
         } else {
             s5.note("One centreline bulkhead divides the free surface moment by n^2 = 4, raising the fluid GM from " +
-                    fixed(*gm_fluid, 3) + " to " + fixed(*gm_fluid_one, 3) + " m.");
+                    fixed(*gm_fluid_m, 3) + " to " + fixed(*gm_fluid_one_bulkhead_m, 3) + " m.");
         }
     }
-
-    put(out, {"displacement_initial_t"}, W);
-    put(out, {"draught_final_m"}, draught_final);
-    put(out, {"kmt_final_m"}, km_final);
-    put(out, {"kb_final_m"}, kb_final);
-    put(out, {"weight_of_water_t", "water_weight_t"}, w);
-    put(out, {"kg_of_water_m", "water_kg_m"}, kg_water);
-    put(out, {"displacement_final_t"}, w_final);
-    put(out, {"kg_solid_m"}, kg_solid);
-    put(out, {"fsm_tm"}, fsm);
-    put(out, {"fsc_m"}, fsc);
-    put(out, {"kg_fluid_m"}, kg_fluid);
-    // Held as nothing without a KM, so a reader sees that no GM was formed.
-    for (const char* name : {"km_m", "kmt_m"}) {
-        out[name] = km ? Json(*km) : Json(nullptr);
-    }
-    out["gm_solid_m"] = gm_solid ? Json(*gm_solid) : Json(nullptr);
-    out["gm_fluid_m"] = gm_fluid ? Json(*gm_fluid) : Json(nullptr);
-    put(out, {"fsm_one_bulkhead_tm"}, fsm_one);
-    put(out, {"fsc_one_bulkhead_m"}, fsc_one);
-    put(out, {"gm_fluid_one_bulkhead_m"}, gm_fluid_one);
-
-    replay_notes(working, notes);
-    out["_working"] = std::move(working).to_list();
-    return out;
 }
+
+void RollRoSolver::publish()
+{
+    put(out, {"displacement_initial_t"}, displacement_t);
+    put(out, {"draught_final_m"}, draught_final_m);
+    put(out, {"kmt_final_m"}, km_final_m);
+    put(out, {"kb_final_m"}, kb_final_m);
+    put(out, {"weight_of_water_t", "water_weight_t"}, water_weight_t);
+    put(out, {"kg_of_water_m", "water_kg_m"}, water_kg_m);
+    put(out, {"displacement_final_t"}, displacement_final_t);
+    put(out, {"kg_solid_m"}, kg_solid_m);
+    put(out, {"fsm_tm"}, fsm_tm);
+    put(out, {"fsc_m"}, fsc_m);
+    put(out, {"kg_fluid_m"}, kg_fluid_m);
+    // Held as null without a KM, so a reader sees that no GM was formed: put
+    // passes an absent figure over, so each name is first opened as null.
+    for (const auto& [name, value] :
+         {std::pair{"km_m", km_m}, {"kmt_m", km_m}, {"gm_solid_m", gm_solid_m}, {"gm_fluid_m", gm_fluid_m}}) {
+        out[name] = nullptr;
+        put(out, name, value);
+    }
+    put(out, {"fsm_one_bulkhead_tm"}, fsm_one_bulkhead_tm);
+    put(out, {"fsc_one_bulkhead_m"}, fsc_one_bulkhead_m);
+    put(out, {"gm_fluid_one_bulkhead_m"}, gm_fluid_one_bulkhead_m);
+}
+
+Json RollRoSolver::run()
+{
+    read_question();
+    if (!displacement_t && ship && draught_m) {
+        stage_initial();
+    }
+    check_condition();
+    read_deck();
+    stage_water();
+    stage_kg();
+    if (!(km_m && km_constant) && ship) {
+        stage_final();
+    }
+    stage_gm();
+    publish();
+    return finish();
+}
+
+}  // namespace
+
+Json solve_roll_ro(const Json& given, const Settings& /*settings*/) { return RollRoSolver(given).run(); }
 
 }  // namespace stability::problems::special

@@ -250,6 +250,17 @@ void replay_notes(Working& working, const std::vector<std::string>& notes)
     }
 }
 
+// ---------------------------------------------------------------------------
+// Solvers
+
+SolverBase::SolverBase(const char* problem_id) { out["problem"] = problem_id; }
+
+Json SolverBase::finish()
+{
+    replay_notes(working, notes);
+    out["_working"] = std::move(working).to_list();
+    return std::move(out);
+}
 
 // ---------------------------------------------------------------------------
 // Curves
@@ -301,38 +312,6 @@ std::optional<double> cross(const std::function<double(double)>& curve, const st
         previous = here;
     }
     return std::nullopt;
-}
-
-// ---------------------------------------------------------------------------
-// Results
-
-void put(Json& results, std::initializer_list<std::string_view> names, std::optional<double> value)
-{
-    if (!value) {
-        return;
-    }
-    require_finite(*value, std::string(*names.begin()).c_str());
-    for (std::string_view name : names) {
-        results[std::string(name)] = *value;
-    }
-}
-
-void put(Json& results, std::initializer_list<std::string_view> names, double value)
-{
-    put(results, names, std::optional<double>(value));
-}
-
-void put(Json& results, std::initializer_list<std::string_view> names, const Json& value)
-{
-    if (value.is_null()) {
-        return;
-    }
-    if (value.is_number_float()) {
-        require_finite(value.get<double>(), std::string(*names.begin()).c_str());
-    }
-    for (std::string_view name : names) {
-        results[std::string(name)] = value;
-    }
 }
 
 }  // namespace stability::problems::special

@@ -1,7 +1,8 @@
 #pragma once
 // What the "special" unit's solvers share: their ids, the unit's fixed
 // settings, the readers of `given`, the book choice, the water, the replay of
-// notes gathered before any stage, and two numerical helpers.
+// notes gathered before any stage, the state every solver class holds
+// (SolverBase), and two numerical helpers.
 //
 //   num(given, {"km_m", "kmt_m"})           first name holding a number (never true/false, never "7.5")
 //   all_text({{"ship", "B"}})               "ship b": keys and texts, lower-cased, joined
@@ -18,6 +19,7 @@
 #include "stability/given.h"
 #include "stability/json.h"
 #include "stability/problems/gz_curves/gz_curve.h"
+#include "stability/results.h"
 #include "stability/ship.h"
 #include "stability/working.h"
 
@@ -206,13 +208,31 @@ std::optional<double> cross(const std::function<double(double)>& curve, const st
                             double lo, double hi, double step = 0.02);
 
 // ---------------------------------------------------------------------------
+// Solvers
+
+/// What every solver of the unit holds beside its own figures: the results
+/// mapping, opened with its `problem`; the working; and the notes gathered
+/// before any stage, written into the first stage once the solve is done.
+class SolverBase {
+protected:
+    explicit SolverBase(const char* problem_id);
+
+    /// Replays the notes into the working, closes the working into
+    /// `_working` and hands the results back. Called once, last.
+    Json finish();
+
+    Json out = Json::object();
+    Working working;
+    std::vector<std::string> notes;
+};
+
+// ---------------------------------------------------------------------------
 // Results
 
-/// Writes `value` under each name (a later write replaces an earlier one);
-/// nothing for nothing. A figure that is not finite is refused with an
-/// ArithmeticError naming the first name.
-void put(Json& results, std::initializer_list<std::string_view> names, std::optional<double> value);
-void put(Json& results, std::initializer_list<std::string_view> names, double value);
-void put(Json& results, std::initializer_list<std::string_view> names, const Json& value);
+/// Results are published as every unit publishes them (results.h): the first
+/// name replaced, the others set only when not yet held, nothing for nothing,
+/// a figure that is not finite refused.
+using stability::results::put;
+using stability::results::put_new;
 
 }  // namespace stability::problems::special
