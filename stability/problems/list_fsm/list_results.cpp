@@ -7,6 +7,7 @@
 #include "stability/given.h"
 #include "stability/problems/list_fsm/list_text.h"
 #include "stability/problems/list_fsm/transverse.h"
+#include "stability/results.h"
 #include "stability/tables/store.h"
 
 #include <cmath>
@@ -15,6 +16,18 @@ namespace stability::problems::list_fsm {
 namespace {
 
 constexpr double MARGIN = 1e-9;
+
+/// The inverse results under the other names the question sources use: the
+/// initial KG and GM limits, the critical instant's maximum KG and the GM the
+/// permitted list requires.
+const results::Alias INVERSE_ALIASES[] = {
+    {"kg_initial_max_m",
+     {"max_initial_kg_m", "max_allowable_initial_kg_m", "kg_initial_required_m", "max_kg_initial_m", "kg_initial_m"}},
+    {"gm_initial_min_m", {"minimum_initial_gm_m", "gm_initial_required_m", "min_initial_gm_m", "gm_initial_m"}},
+    {"kg_max_at_critical_m",
+     {"max_kg_m", "kg_at_ci_m", "kg_at_max_list_m", "kg_at_critical_m", "max_kg_at_critical_instant_m"}},
+    {"gm_required_m", {"gm_required_at_ci_m", "gm_required_at_lift_m", "gm_required_at_critical_m"}},
+};
 
 std::optional<double> size_of(std::optional<double> x)
 {
@@ -375,23 +388,6 @@ void Solver::extra_compare_tanks()
 
 Json Solver::results()
 {
-    const auto put = [&](std::optional<double> value, std::initializer_list<const char*> keys) {
-        if (value) {
-            for (const char* key : keys) {
-                set(key, value);
-            }
-        }
-    };
-    const auto put_text = [&](const std::string& value, std::initializer_list<const char*> keys) {
-        for (const char* key : keys) {
-            set(key, value);
-        }
-    };
-    const auto put_if_new = [&](const std::string& key, std::optional<double> value) {
-        if (value && !out.contains(key)) {
-            set(key, value);
-        }
-    };
     double record_total = 0.0;
     for (const FsSource& source : fs_sources) {
         record_total += source.fsm_tm;
@@ -400,24 +396,24 @@ Json Solver::results()
     const Phase* A = answer();
     const Phase* I = initial ? &*initial : nullptr;
     if (A) {
-        put(A->W, {"displacement_t"});
-        put(A->kg_eff, {"kg_final_m", "kg_effective_m", "kg_fluid_m", "final_kg_m", "fluid_kg_m"});
-        put(A->km, {"km_m", "kmt_m"});
-        put(A->gm_eff, {"gm_m", "gm_effective_m", "gm_fluid_m", "fluid_gm_m"});
-        put(A->gm_solid, {"gm_solid_m"});
-        put(A->kg_solid, {"kg_solid_m"});
+        results::put(out, "displacement_t", A->W);
+        results::put(out, {"kg_final_m", "kg_effective_m", "kg_fluid_m", "final_kg_m", "fluid_kg_m"}, A->kg_eff);
+        results::put(out, {"km_m", "kmt_m"}, A->km);
+        results::put(out, {"gm_m", "gm_effective_m", "gm_fluid_m", "fluid_gm_m"}, A->gm_eff);
+        results::put(out, "gm_solid_m", A->gm_solid);
+        results::put(out, "kg_solid_m", A->kg_solid);
         if (A->fsm != 0.0) {
-            put(A->fsc, {"fsc_m", "virtual_loss_gm_m", "virtual_loss_of_gm_m"});
-            put(A->fsm, {"fsm_tm"});
+            results::put(out, {"fsc_m", "virtual_loss_gm_m", "virtual_loss_of_gm_m"}, A->fsc);
+            results::put(out, "fsm_tm", A->fsm);
         }
-        put(size_of(A->heel_deg), {"list_deg", "heel_deg"});
+        results::put(out, {"list_deg", "heel_deg"}, size_of(A->heel_deg));
         if (A->heel_deg) {
-            put_text(A->side(), {"list_side", "heel_side", "heel_direction"});
+            results::put(out, {"list_side", "heel_side", "heel_direction"}, A->side());
         }
-        put(std::fabs(A->Mt), {"listing_moment_tm", "net_listing_moment_tm"});
-        put(A->vert_moment_with_fsm(), {"total_moments_tm", "vertical_moment_with_fsm_tm"});
-        put(A->Mv, {"vertical_moment_tm"});
-        put(A->gg1, {"gg1_m", "ggh_m", "gg_h_m"});
+        results::put(out, {"listing_moment_tm", "net_listing_moment_tm"}, std::fabs(A->Mt));
+        results::put(out, {"total_moments_tm", "vertical_moment_with_fsm_tm"}, A->vert_moment_with_fsm());
+        results::put(out, "vertical_moment_tm", A->Mv);
+        results::put(out, {"gg1_m", "ggh_m", "gg_h_m"}, A->gg1);
 
         set("transverse_moment_tm", std::fabs(A->Mt - I->Mt));
         double port = 0.0;
@@ -451,10 +447,10 @@ Json Solver::results()
                 set("virtual_loss_gm_m", fsm0 / I->W);
                 set("virtual_loss_of_gm_m", fsm0 / I->W);
             } else if (!fs_sources.empty()) {
-                put_if_new("fsm_tm", record_total);
+                results::put_new(out, "fsm_tm", Json(record_total));
                 if (A->W != 0.0) {
-                    put_if_new("virtual_loss_gm_m", record_total / A->W);
-                    put_if_new("virtual_loss_of_gm_m", record_total / A->W);
+                    results::put_new(out, "virtual_loss_gm_m", Json(record_total / A->W));
+                    results::put_new(out, "virtual_loss_of_gm_m", Json(record_total / A->W));
                 }
             }
         }
@@ -464,18 +460,18 @@ Json Solver::results()
 
     if (have_answer) {
         const Phase& F = last_phase();
-        put(F.W, {"displacement_final_t", "final_displacement_t"});
-        put(F.kg_solid, {"kg_solid_final_m"});
-        put(F.kg_eff, {"kg_effective_final_m", "kg_fluid_final_m", "final_kg_effective_m"});
-        put(F.km, {"km_final_m", "kmt_final_m", "final_km_m"});
-        put(F.gm_eff, {"gm_final_m", "gm_effective_final_m", "gm_fluid_final_m"});
-        put(size_of(F.heel_deg), {"final_heel_deg", "final_list_deg", "heel_final_deg"});
+        results::put(out, {"displacement_final_t", "final_displacement_t"}, F.W);
+        results::put(out, "kg_solid_final_m", F.kg_solid);
+        results::put(out, {"kg_effective_final_m", "kg_fluid_final_m", "final_kg_effective_m"}, F.kg_eff);
+        results::put(out, {"km_final_m", "kmt_final_m", "final_km_m"}, F.km);
+        results::put(out, {"gm_final_m", "gm_effective_final_m", "gm_fluid_final_m"}, F.gm_eff);
+        results::put(out, {"final_heel_deg", "final_list_deg", "heel_final_deg"}, size_of(F.heel_deg));
         if (F.heel_deg) {
-            put_text(F.side(), {"final_heel_side", "final_list_side", "heel_final_direction"});
+            results::put(out, {"final_heel_side", "final_list_side", "heel_final_direction"}, F.side());
         }
         if (F.fsm != 0.0) {
-            put(F.fsc, {"fsc_final_m"});
-            put(F.fsm, {"fsm_final_tm"});
+            results::put(out, "fsc_final_m", F.fsc);
+            results::put(out, "fsm_final_tm", F.fsm);
         }
 
         const Phase* S = nullptr;
@@ -488,17 +484,17 @@ Json Solver::results()
             S = &F;
         }
         if (S) {
-            put(S->kg_solid, {"kg_solid_after_m"});
-            put(S->kg_eff, {"kg_fluid_after_m", "kg_effective_after_m", "kg_after_m", "kg_stowed_m"});
+            results::put(out, "kg_solid_after_m", S->kg_solid);
+            results::put(out, {"kg_fluid_after_m", "kg_effective_after_m", "kg_after_m", "kg_stowed_m"}, S->kg_eff);
             if (S->fsm != 0.0) {
-                put(S->fsc, {"fsc_after_m"});
+                results::put(out, "fsc_after_m", S->fsc);
             }
-            put(S->W, {"displacement_after_t"});
-            put(S->gm_eff, {"gm_after_m", "gm_stowed_m"});
-            put(size_of(S->heel_deg), {"heel_after_deg", "list_stowed_deg", "list_after_deg"});
-            put(S->km, {"km_after_m"});
+            results::put(out, "displacement_after_t", S->W);
+            results::put(out, {"gm_after_m", "gm_stowed_m"}, S->gm_eff);
+            results::put(out, {"heel_after_deg", "list_stowed_deg", "list_after_deg"}, size_of(S->heel_deg));
+            results::put(out, "km_after_m", S->km);
             if (S->heel_deg) {
-                put_text(S->side(), {"list_after_side"});
+                results::put(out, "list_after_side", S->side());
             }
         }
         if (q.transfer) {
@@ -511,51 +507,40 @@ Json Solver::results()
     }
 
     if (const Phase* C = critical()) {
-        put(C->W, {"displacement_at_critical_t", "displacement_at_critical_instant_t", "displacement_at_ci_t",
-                   "displacement_with_weight_t", "displacement_lifted_t", "displacement_at_lift_t"});
-        put(C->kg_eff, {"kg_critical_instant_m", "kg_at_critical_instant_m", "kg_lifted_m", "kg_at_lift_m",
-                        "kg_suspended_m"});
-        put(C->km, {"km_critical_instant_m", "km_at_critical_m", "km_at_ci_m", "km_with_weight_m", "km_lifted_m",
-                    "kmt_lifted_m", "km_at_lift_m"});
-        put(C->gm_eff, {"gm_critical_instant_m", "gm_at_critical_instant_m", "gm_lifted_m", "gm_at_lift_m",
-                        "gm_suspended_m"});
-        put(size_of(C->heel_lift_only_deg), {"max_heel_deg", "heel_max_deg"});
-        put(size_of(C->heel_deg), {"max_list_deg", "max_heel_with_prior_list_deg"});
+        results::put(out,
+                     {"displacement_at_critical_t", "displacement_at_critical_instant_t", "displacement_at_ci_t",
+                      "displacement_with_weight_t", "displacement_lifted_t", "displacement_at_lift_t"},
+                     C->W);
+        results::put(out,
+                     {"kg_critical_instant_m", "kg_at_critical_instant_m", "kg_lifted_m", "kg_at_lift_m",
+                      "kg_suspended_m"},
+                     C->kg_eff);
+        results::put(out,
+                     {"km_critical_instant_m", "km_at_critical_m", "km_at_ci_m", "km_with_weight_m", "km_lifted_m",
+                      "kmt_lifted_m", "km_at_lift_m"},
+                     C->km);
+        results::put(out,
+                     {"gm_critical_instant_m", "gm_at_critical_instant_m", "gm_lifted_m", "gm_at_lift_m",
+                      "gm_suspended_m"},
+                     C->gm_eff);
+        results::put(out, {"max_heel_deg", "heel_max_deg"}, size_of(C->heel_lift_only_deg));
+        results::put(out, {"max_list_deg", "max_heel_with_prior_list_deg"}, size_of(C->heel_deg));
         if (C->heel_deg) {
-            put_text(C->side(), {"max_list_side"});
+            results::put(out, "max_list_side", C->side());
         }
-        put_text(C->title, {"max_list_occurs", "critical_instant"});
-        put(std::fabs(C->Mt), {"max_listing_moment_tm"});
+        results::put(out, {"max_list_occurs", "critical_instant"}, C->title);
+        results::put(out, "max_listing_moment_tm", std::fabs(C->Mt));
     }
 
     if (I) {
-        put(I->W, {"initial_displacement_t"});
-        put(I->km, {"initial_km_m", "kmt_initial_m"});
-        put(I->gm_eff, {"initial_gm_m", "gm_effective_initial_m"});
-        put(I->kg_eff, {"kg_initial_fluid_m"});
-        put(I->kg_solid, {"kg_initial_solid_m"});
+        results::put(out, "initial_displacement_t", I->W);
+        results::put(out, {"initial_km_m", "kmt_initial_m"}, I->km);
+        results::put(out, {"initial_gm_m", "gm_effective_initial_m"}, I->gm_eff);
+        results::put(out, "kg_initial_fluid_m", I->kg_eff);
+        results::put(out, "kg_initial_solid_m", I->kg_solid);
     }
 
-    // Aliases of the inverse results.
-    const auto alias = [&](const char* canonical, std::initializer_list<const char*> keys, const char* if_new) {
-        if (!out.contains(canonical)) {
-            return;
-        }
-        const Json value = out.at(canonical);
-        for (const char* key : keys) {
-            out.put(key, value);
-        }
-        if (if_new && !out.contains(if_new)) {
-            out.put(if_new, value);
-        }
-    };
-    alias("kg_initial_max_m",
-          {"max_initial_kg_m", "max_allowable_initial_kg_m", "kg_initial_required_m", "max_kg_initial_m"},
-          "kg_initial_m");
-    alias("gm_initial_min_m", {"minimum_initial_gm_m", "gm_initial_required_m", "min_initial_gm_m"}, "gm_initial_m");
-    alias("kg_max_at_critical_m",
-          {"max_kg_m", "kg_at_ci_m", "kg_at_max_list_m", "kg_at_critical_m", "max_kg_at_critical_instant_m"}, nullptr);
-    alias("gm_required_m", {"gm_required_at_ci_m", "gm_required_at_lift_m", "gm_required_at_critical_m"}, nullptr);
+    results::publish_aliases(out, INVERSE_ALIASES);
 
     // Per-tank keys.
     for (const Item& tank : tank_items) {
@@ -575,8 +560,8 @@ Json Solver::results()
                 continue;
             }
             for (const std::string& v : slug_variants(row.name)) {
-                put_if_new("corrected_fsm_" + v + "_tm", row.fsm_tm);
-                put_if_new("fsm_" + v + "_tm", row.fsm_tm);
+                results::put_new(out, "corrected_fsm_" + v + "_tm", Json(row.fsm_tm));
+                results::put_new(out, "fsm_" + v + "_tm", Json(row.fsm_tm));
             }
         }
     }
@@ -589,21 +574,21 @@ Json Solver::results()
         }
     }
     if (positive == 1) {
-        put_if_new("corrected_fsm_tm", only);
+        results::put_new(out, "corrected_fsm_tm", Json(only));
     }
 
     if (side_unknown) {
         for (const char* key : {"list_side", "heel_side", "heel_direction", "final_list_side", "final_heel_side",
                                 "heel_final_direction", "max_list_side", "list_after_side"}) {
             if (out.contains(key)) {
-                out.put(key, "not stated");
+                results::put(out, key, Json("not stated"));
             }
         }
     }
-    out.put("problem", "P-LIST-FSM");
-    out.put("programme", programme);
-    out.put("_working", std::move(w).to_list());
-    return out.take();
+    results::put(out, "problem", Json("P-LIST-FSM"));
+    results::put(out, "programme", Json(programme));
+    out["_working"] = std::move(w).to_list();
+    return std::move(out);
 }
 
 }  // namespace stability::problems::list_fsm

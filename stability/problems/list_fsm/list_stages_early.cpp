@@ -8,6 +8,7 @@
 #include "stability/numfmt.h"
 #include "stability/problems/list_fsm/list_text.h"
 #include "stability/problems/list_fsm/transverse.h"
+#include "stability/results.h"
 #include "stability/tables/store.h"
 
 #include <cmath>
@@ -50,53 +51,12 @@ Json Solver::run()
 
 void Solver::set(const std::string& name, std::optional<double> value)
 {
-    if (value) {
-        out.put(name, require_finite(*value, name.c_str()));
-    }
+    results::put(out, name, value);
 }
 
 void Solver::set(const std::string& name, const std::string& value)
 {
-    out.put(name, value);
-}
-
-void ResultMap::put(const std::string& name, Json value)
-{
-    if (auto found = m_index.find(name); found != m_index.end()) {
-        m_items[found->second].second = std::move(value);
-        m_erased[found->second] = false;
-        return;
-    }
-    m_index.emplace(name, m_items.size());
-    m_items.emplace_back(name, std::move(value));
-    m_erased.push_back(false);
-}
-
-void ResultMap::erase(const std::string& name)
-{
-    if (auto found = m_index.find(name); found != m_index.end()) {
-        m_erased[found->second] = true;
-        m_index.erase(found);
-    }
-}
-
-Json ResultMap::take()
-{
-    // Every name is distinct, so the members go straight onto the end of the
-    // object's list without the mapping's own search for a duplicate.
-    Json mapping = Json::object();
-    auto& members = mapping.get_ref<Json::object_t&>();
-    auto& list = static_cast<std::vector<std::pair<const std::string, Json>>&>(members);
-    list.reserve(m_items.size());
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
-        if (!m_erased[i]) {
-            list.emplace_back(m_items[i].first, std::move(m_items[i].second));
-        }
-    }
-    m_items.clear();
-    m_erased.clear();
-    m_index.clear();
-    return mapping;
+    results::put(out, name, Json(value));
 }
 
 Stage& Solver::open(const std::string& key, const std::string& title, const std::string& formula, bool extra)
