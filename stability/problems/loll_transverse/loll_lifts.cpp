@@ -260,13 +260,18 @@ void Solver::solve_derrick()
     const double gm_during = km - kg_l;
     s.line("GM before the lift", fx(*M0.km, 3) + " - " + fx(*kg0, 3), fx(gm_before, 4) + " m");
     s.line("GM during the lift", fx(km, 3) + " - " + fx(kg_l, 4), fx(gm_during, 4) + " m");
-    put({"displacement_t", "displacement_final_t"}, w_lift);
+    // The condition during the lift is the answer: its displacement, KG and
+    // draught replace the final condition's under the final names.
+    put("displacement_t", w_lift);
+    put("displacement_final_t", w_lift);
     put("km_m", km);
-    put({"kg_lifted_m", "kg_final_m", "kg_m"}, kg_l);
+    put("kg_lifted_m", kg_l);
+    put({"kg_final_m", "kg_m"}, kg_l);
     put("ggv_m", ggv);
     put({"gm_m", "gm_lifted_m"}, gm_during);
     put("gm_before_lift_m", gm_before);
-    put({"draught_m", "draught_final_m"}, m.draught);
+    put("draught_m", m.draught);
+    put("draught_final_m", m.draught);
     if (!(gm_during > 0.0)) {
         s.note(no_positive_gm("during the lift", gm_during));
         return;
@@ -385,8 +390,12 @@ void Solver::grabs(Stage& s)
            "(" + fx(*W0, 1) + " x " + fx(*kg0, 3) + " + " + std::to_string(cranes) + " x " + gx(w_g) + " x " + gx(kd) +
                ") / " + fx(w_all, 1),
            fx(kg_all, 4) + " m");
-    put({"displacement_t", "displacement_final_t"}, w_all);
-    put({"kg_m", "kg_final_m"}, kg_all);
+    // With all the grabs aboard: the displacement and KG replace the final
+    // condition's under the final names.
+    put("displacement_t", w_all);
+    put("displacement_final_t", w_all);
+    put("kg_m", kg_all);
+    put("kg_final_m", kg_all);
     if (!m.km) {
         s.note("KM cannot be read at the grabs' displacement, so no list can be worked.");
         return;
@@ -539,7 +548,10 @@ void Solver::solve_dbtransfer()
     put("transferred_t", moved);
     put("listing_moment_tm", moment);
     put({"heel_deg", "list_deg"}, heel);
-    put({"kg_fluid_m", "fluid_kg_m"}, kg);
+    // The KG after the transfer replaces the final condition's under both
+    // names.
+    put("kg_fluid_m", kg);
+    put("fluid_kg_m", kg);
     put({"gm_m", "fluid_gm_m", "gm_fluid_m"}, gm_db);
     put("displacement_t", *W0);
     put("km_m", M0.km);

@@ -8,6 +8,7 @@
 #include "stability/given.h"
 #include "stability/numfmt.h"
 #include "stability/problems/loll_transverse/loll_helpers.h"
+#include "stability/results.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -24,30 +25,24 @@ Stage& Solver::open(const std::string& key, const std::string& title, const std:
     return w.stage(++n, key, title, formula, extra);
 }
 
-void Solver::put(const std::string& name, std::optional<double> value)
+void Solver::put(std::string_view name, std::optional<double> value)
 {
-    if (value) {
-        out[name] = require_finite(*value, name.c_str());
-    }
+    results::put(out, name, value);
 }
 
-void Solver::put(const std::string& name, const std::string& value)
+void Solver::put(std::string_view name, const std::string& value)
 {
-    out[name] = value;
+    results::put(out, name, Json(value));
 }
 
-void Solver::put(std::initializer_list<const char*> names, std::optional<double> value)
+void Solver::put(std::initializer_list<std::string_view> names, std::optional<double> value)
 {
-    for (const char* name : names) {
-        put(name, value);
-    }
+    results::put(out, names, value);
 }
 
-void Solver::put(std::initializer_list<const char*> names, const std::string& value)
+void Solver::put(std::initializer_list<std::string_view> names, const std::string& value)
 {
-    for (const char* name : names) {
-        put(name, value);
-    }
+    results::put(out, names, Json(value));
 }
 
 void Solver::metacentre_lines(Stage& s, const Metacentre& m, const std::string& km_label,
@@ -442,7 +437,10 @@ void Solver::stage_weights()
     for (const Item& item : q.items) {
         if (given::contains(item.note, "absorption")) {
             s.line("  " + item.name + " on arrival", item.note, fx(item.w_t, 1) + " t");
-            put({"deck_cargo_arrival_t", "arrival_weight_t"}, item.w_t);
+            // Each such row replaces the one before under both names: the
+            // last row's arrival weight is the one published.
+            put("deck_cargo_arrival_t", item.w_t);
+            put("arrival_weight_t", item.w_t);
         }
     }
     if (q.flood) {
@@ -693,8 +691,8 @@ Json Solver::results()
 {
     Json r = std::move(out);
     out = Json::object();
-    r["problem"] = pid;
-    r["programme"] = programme;
+    results::put(r, "problem", Json(pid));
+    results::put(r, "programme", Json(programme));
     r["_working"] = std::move(w).to_list();
     return r;
 }
