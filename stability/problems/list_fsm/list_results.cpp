@@ -44,7 +44,7 @@ std::optional<double> size_of(std::optional<double> x)
 
 void Solver::extra_inverse()
 {
-    if (!q.max_list || q.grab_w) {
+    if (!question.max_list || question.grab_w) {
         return;
     }
     const Phase* c = critical() ? critical() : answer();
@@ -55,7 +55,7 @@ void Solver::extra_inverse()
                     "GM_required = moment / (W x tan(list_max));  KG_max = KM - GM_required at the critical instant;  "
                     "KG_initial_max = (W x KG_max - sum(w x Kg)) / W_initial",
                     true);
-    const double t = tan_deg(*q.max_list);
+    const double t = tan_deg(*question.max_list);
     if (!(std::fabs(t) > 1e-12)) {
         s.skip("A permitted list of 0 degrees allows no listing moment at all, so no minimum GM can be found.");
         return;
@@ -66,8 +66,8 @@ void Solver::extra_inverse()
     const double kg_max = *c->km - gm_req;
     s.line("Critical instant", "", c->title);
     s.line("Listing moment at the critical instant", "", fx(M, 1) + " t m");
-    s.line("GM_required = moment / (W x tan)", fx(M, 1) + " / (" + fx(c->W, 1) + " x tan " + gx(*q.max_list) + ")",
-           fx(gm_req, 4) + " m");
+    s.line("GM_required = moment / (W x tan)",
+           fx(M, 1) + " / (" + fx(c->W, 1) + " x tan " + gx(*question.max_list) + ")", fx(gm_req, 4) + " m");
     s.line("KG_max at the critical instant = KM - GM_required", fx(*c->km, 3) + " - " + fx(gm_req, 4),
            fx(kg_max, 4) + " m");
     s.note("This GM belongs to the critical instant, with the weight at the derrick head; the initial condition is "
@@ -75,7 +75,7 @@ void Solver::extra_inverse()
     set("max_listing_moment_tm", M);
     set("gm_required_m", gm_req);
     set("kg_max_at_critical_m", kg_max);
-    set("gm_required_at_" + gx(*q.max_list) + "deg_m", gm_req);
+    set("gm_required_at_" + gx(*question.max_list) + "deg_m", gm_req);
 
     bool every = true;
     double S = 0.0;
@@ -109,7 +109,7 @@ void Solver::extra_inverse()
 
 void Solver::extra_grabs()
 {
-    if (!q.grab_w || !q.max_list || !q.grab_d || !W0) {
+    if (!question.grab_w || !question.max_list || !question.grab_d || !W0) {
         return;
     }
     const Phase* a = answer();
@@ -119,8 +119,8 @@ void Solver::extra_grabs()
     }
     Stage& s = open("grabs", "How many grabs may be over the pile",
                     "allowable moment = W x GM x tan(list_max);  moment per grab = w x d", true);
-    const double allowable = *W0 * *gm * tan_deg(*q.max_list);
-    const double per = *q.grab_w * *q.grab_d;
+    const double allowable = *W0 * *gm * tan_deg(*question.max_list);
+    const double per = *question.grab_w * *question.grab_d;
     if (!(std::fabs(per) > 1e-12)) {
         s.skip("A grab of no weight, or a pile on the centreline, gives no listing moment per grab, so the number of "
                "grabs is not limited by the list.");
@@ -132,12 +132,12 @@ void Solver::extra_grabs()
     if (count < 0.0) {
         count = 0.0;
     }
-    if (q.n_grabs_total) {
-        count = std::min(count, std::trunc(*q.n_grabs_total));
+    if (question.n_grabs_total) {
+        count = std::min(count, std::trunc(*question.n_grabs_total));
     }
-    s.line("Allowable listing moment = W x GM x tan", fx(*W0, 1) + " x " + fx(*gm, 3) + " x tan " + gx(*q.max_list),
-           fx(allowable, 1) + " t m");
-    s.line("Moment per grab = w x d", gx(*q.grab_w) + " x " + gx(*q.grab_d), fx(per, 1) + " t m");
+    s.line("Allowable listing moment = W x GM x tan",
+           fx(*W0, 1) + " x " + fx(*gm, 3) + " x tan " + gx(*question.max_list), fx(allowable, 1) + " t m");
+    s.line("Moment per grab = w x d", gx(*question.grab_w) + " x " + gx(*question.grab_d), fx(per, 1) + " t m");
     s.line("Grabs over the pile = allowable / per grab", fx(allowable, 1) + " / " + fx(per, 1),
            fx(ratio, 2) + ", so " + gx(count) + " (the rest plumbed over the centreline)");
     set("allowable_listing_moment_tm", allowable);
@@ -158,18 +158,19 @@ void Solver::extra_upright()
         }
     }
     const double M = R->Mt;
-    if (q.transfer_tcg) {
+    if (question.transfer_tcg) {
         Stage& s = open("transfer", "Ballast transfer to bring her upright",
                         "w = listing moment / (2 x tcg): the lever is the whole distance between the two tanks, twice "
                         "the centroid",
                         true);
-        const double lever = 2.0 * std::fabs(*q.transfer_tcg);
+        const double lever = 2.0 * std::fabs(*question.transfer_tcg);
         if (!(lever > 0.0)) {
             s.skip("The transfer tanks lie on the centreline (centroid 0 m), so no transfer can bring her upright.");
         } else {
             const double wt = std::fabs(M) / lever;
-            s.line("Listing moment to remove", "", fx(std::fabs(M), 1) + " t m to " + side_word(M) + " (" + R->title + ")");
-            s.line("Lever = 2 x tcg", "2 x " + fx(std::fabs(*q.transfer_tcg), 2), fx(lever, 2) + " m");
+            s.line("Listing moment to remove", "",
+                   fx(std::fabs(M), 1) + " t m to " + side_word(M) + " (" + R->title + ")");
+            s.line("Lever = 2 x tcg", "2 x " + fx(std::fabs(*question.transfer_tcg), 2), fx(lever, 2) + " m");
             s.line("w = moment / lever", fx(std::fabs(M), 1) + " / " + fx(lever, 2), fx(wt, 2) + " t");
             s.line("Direction", "", "from the " + side_word(M) + " tank to the " + side_word(-M) + " tank");
             s.note("Dividing by the tank centroid alone, instead of twice it, is a named error.");
@@ -181,11 +182,11 @@ void Solver::extra_upright()
             programme += " + transfer";
         }
     }
-    if (q.cargo_split_t && q.cargo_split_d && *q.cargo_split_d != 0.0) {
+    if (question.cargo_split_t && question.cargo_split_d && *question.cargo_split_d != 0.0) {
         Stage& s = open("split", "Split the cargo to finish upright",
                         "x_high - x_low = moment / d;  x_high + x_low = total", true);
-        const double d = std::fabs(*q.cargo_split_d);
-        const double total = *q.cargo_split_t;
+        const double d = std::fabs(*question.cargo_split_d);
+        const double total = *question.cargo_split_t;
         const double diff = std::fabs(M) / d;
         const double high = (total + diff) / 2.0;
         const double low = total - high;
@@ -197,7 +198,7 @@ void Solver::extra_upright()
         s.line(capitalised(hs) + " parcel = (total + difference) / 2", "(" + gx(total) + " + " + fx(diff, 2) + ") / 2",
                fx(high, 2) + " t");
         s.line(capitalised(ls) + " parcel = total - " + hs, gx(total) + " - " + fx(high, 2), fx(low, 2) + " t");
-        if (q.cargo_split_kg) {
+        if (question.cargo_split_kg) {
             s.note("Both spaces are at the same Kg and the same distance off the centreline, so the final KG plays no "
                    "part in the split.");
         }
@@ -214,16 +215,16 @@ void Solver::extra_upright()
         set("cargo_stbd_t", stbd);
         programme += " + split";
     }
-    if (q.heavy_unit) {
+    if (question.heavy_unit) {
         Stage& s = open("heavy_unit", "Where to place the heavy unit to finish upright",
                         "tcg = listing moment / w, on the side opposite the list", true);
         const double Ml = (last ? phases[*last] : *R).Mt;
-        if (!(std::fabs(*q.heavy_unit) > 0.0)) {
+        if (!(std::fabs(*question.heavy_unit) > 0.0)) {
             s.skip("A heavy unit of 0 t has no moment to give, so it cannot bring her upright.");
         } else {
-            const double tcg = std::fabs(Ml) / std::fabs(*q.heavy_unit);
+            const double tcg = std::fabs(Ml) / std::fabs(*question.heavy_unit);
             s.line("Listing moment to cancel", "", fx(std::fabs(Ml), 1) + " t m to " + side_word(Ml));
-            s.line("tcg = moment / w", fx(std::fabs(Ml), 1) + " / " + gx(*q.heavy_unit),
+            s.line("tcg = moment / w", fx(std::fabs(Ml), 1) + " / " + gx(*question.heavy_unit),
                    fx(tcg, 3) + " m to " + side_word(-Ml));
             set("heavy_unit_tcg_m", tcg);
             set("heavy_unit_side", side_word(-Ml));
@@ -250,7 +251,7 @@ std::optional<double> Solver::initial_draught() const
 void Solver::extra_heeled_draught()
 {
     const Phase* a = answer();
-    if (!q.breadth || !a || !a->heel_deg) {
+    if (!question.breadth || !a || !a->heel_deg) {
         return;
     }
     // d is the draught of the condition the list is found in, the one its KM
@@ -260,10 +261,10 @@ void Solver::extra_heeled_draught()
     std::optional<double> d = a->draught;
     std::string which;
     std::string note;
-    const bool ends = q.draught_fwd && q.draught_aft;
+    const bool ends = question.draught_fwd && question.draught_aft;
     if (ends && W0 && std::fabs(a->W - *W0) <= 1e-9) {
-        const bool aft = *q.draught_aft >= *q.draught_fwd;
-        d = aft ? *q.draught_aft : *q.draught_fwd;
+        const bool aft = *question.draught_aft >= *question.draught_fwd;
+        d = aft ? *question.draught_aft : *question.draught_fwd;
         which = std::string(" (the deeper end: ") + (aft ? "aft " : "forward ") + fx(*d, 3) + " m)";
     } else if (ends && d) {
         which = " (the final TMD)";
@@ -275,7 +276,7 @@ void Solver::extra_heeled_draught()
     Stage& s = open("heeled_draught", "Draught when heeled",
                     "d_heeled = d cos(theta) + (B/2) sin(theta);  the question asks for the INCREASE", true);
     const double theta = std::fabs(*a->heel_deg);
-    const double half = *q.breadth / 2.0;
+    const double half = *question.breadth / 2.0;
     const double rad = theta * 3.14159265358979323846 / 180.0;
     const double heeled = *d * std::cos(rad) + half * std::sin(rad);
     s.line("Heeled draught" + which,
@@ -341,7 +342,7 @@ void Solver::extra_compliance()
 
 void Solver::extra_compare_tanks()
 {
-    if (q.compare_tanks.empty() || !W0) {
+    if (question.compare_tanks.empty() || !W0) {
         return;
     }
     Stage& s = open("compare", "Which tank to open first",
@@ -351,8 +352,8 @@ void Solver::extra_compare_tanks()
     const std::optional<double> gm = gm0_solid ? gm0_solid : gm0_eff;
     std::optional<std::size_t> best;
     std::optional<double> best_gm;
-    for (std::size_t k = 0; k < q.compare_tanks.size(); ++k) {
-        const CompareTank& t = q.compare_tanks[k];
+    for (std::size_t k = 0; k < question.compare_tanks.size(); ++k) {
+        const CompareTank& t = question.compare_tanks[k];
         std::optional<double> eff;
         if (gm) {
             eff = *gm - t.fsm_tm / *W0;
@@ -376,7 +377,7 @@ void Solver::extra_compare_tanks()
         }
     }
     if (best) {
-        const std::string text = q.compare_tanks[*best].name + " first";
+        const std::string text = question.compare_tanks[*best].name + " first";
         s.line("Preferred order", "", text);
         set("preferred_order", text);
     }
@@ -497,7 +498,7 @@ Json Solver::results()
                 results::put(out, "list_after_side", S->side());
             }
         }
-        if (q.transfer) {
+        if (question.transfer) {
             if (F.kg_solid) {
                 set("kg_after_transfer_m", F.kg_solid);
             } else {
@@ -587,7 +588,7 @@ Json Solver::results()
     }
     results::put(out, "problem", Json("P-LIST-FSM"));
     results::put(out, "programme", Json(programme));
-    out["_working"] = std::move(w).to_list();
+    out["_working"] = std::move(working).to_list();
     return std::move(out);
 }
 

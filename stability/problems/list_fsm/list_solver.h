@@ -98,9 +98,9 @@ private:
     void extra_compare_tanks();
     Json results();
 
-    Question q;
+    Question question;
     const TableStore* store = nullptr;
-    Working w;
+    Working working;
     Json out = Json::object();
     std::unique_ptr<Ship> ship_;
     std::optional<bool> book_applies;

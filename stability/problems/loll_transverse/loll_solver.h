@@ -101,8 +101,8 @@ private:
 
     std::string pid;
     const TableStore* store = nullptr;
-    Question q;
-    Working w;
+    Question question;
+    Working working;
     Json out = Json::object();
     int n = 0;
     std::optional<Hull> hull;
