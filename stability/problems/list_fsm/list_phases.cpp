@@ -56,7 +56,7 @@ std::vector<Phase> Solver::lift_phases() const
 {
     std::vector<Phase> out_phases;
     std::vector<Item> settled;  // rows settled by the earlier lift weights
-    const double kd = *q.derrick_kg;
+    const double kd = *question.derrick_kg;
     const auto with = [&](std::vector<Item> extra) {
         std::vector<Item> rows = base_items;
         rows.insert(rows.end(), settled.begin(), settled.end());
@@ -72,11 +72,11 @@ std::vector<Phase> Solver::lift_phases() const
         p.lift_phase = true;
         return p;
     };
-    for (const LiftWeight& lw : q.lift_weights) {
+    for (const LiftWeight& lw : question.lift_weights) {
         const std::string k = std::to_string(lw.order + 1);
         const double stow = lw.stow_tcg_m.value_or(0.0);
         const double pickup = lw.pickup_tcg_m.value_or(0.0);
-        if (q.discharging) {
+        if (question.discharging) {
             out_phases.push_back(phase(
                 "swung_out_" + k, lw.name + " swung out at the derrick head, about to be landed",
                 with({lift_row(lw.name + " off its stow", -lw.w_t, lw.stow_kg_m, stow, "discharged from where it lay",
@@ -133,8 +133,8 @@ void Solver::stage_phases()
         p.inherit = inherit;
         return p;
     };
-    if (q.derrick()) {
-        programme = q.discharging ? "derrick discharge" : "derrick load";
+    if (question.derrick()) {
+        programme = question.discharging ? "derrick discharge" : "derrick load";
         if (!base_items.empty()) {
             plan.push_back(settled_phase("loaded", "After the weights loaded and discharged", base_items, false));
         }
@@ -144,12 +144,12 @@ void Solver::stage_phases()
     } else {
         plan.push_back(settled_phase("final", "Final condition", base_items, false));
     }
-    if (q.ballast_tank && !q.transfer_tcg) {
+    if (question.ballast_tank && !question.transfer_tcg) {
         programme += " + ballast to upright";
         plan.push_back(settled_phase("ballasted", "Ballast loaded to bring her upright", {}, true));
     }
-    if (!q.then_items.empty()) {
-        plan.push_back(settled_phase("final", "Final condition after the further loading", q.then_items, true));
+    if (!question.then_items.empty()) {
+        plan.push_back(settled_phase("final", "Final condition after the further loading", question.then_items, true));
         programme += " + then loaded";
     }
 
@@ -371,7 +371,7 @@ void Solver::phase_stage(Phase& c, Stage& s)
 
 void Solver::size_ballast(Phase& c, Stage& s)
 {
-    const Json& tank = *q.ballast_tank;
+    const Json& tank = *question.ballast_tank;
     const std::string name = name_of(tank, "");
     double M = Mt0;
     for (const Item& item : c.items) {
@@ -393,7 +393,7 @@ void Solver::size_ballast(Phase& c, Stage& s)
     const double lever = std::fabs(*centroid);
     const int side = M > 0.0 ? PORT : STBD;
     const double wb = std::fabs(M) / lever;
-    double rd = q.water.rd();
+    double rd = question.water.rd();
     if (auto stated = given::num(tank, {"liquid_rd", "rd"}); stated && *stated != 0.0) {
         rd = *stated;
     }
@@ -437,14 +437,15 @@ void Solver::size_ballast(Phase& c, Stage& s)
 void Solver::stage_list()
 {
     Stage& s = open("list", "The angle of list", "tan(list) = listing moment / (W x GM_fluid);  name the side");
-    if (q.gg_h_given && q.list_given) {
-        const double t = tan_deg(*q.list_given);
+    if (question.gg_h_given && question.list_given) {
+        const double t = tan_deg(*question.list_given);
         if (std::fabs(t) < 1e-12) {
             s.skip("A list of 0 degrees gives no GM from GG_H: the GM cannot be found from the list.");
             return;
         }
-        const double gm = *q.gg_h_given / t;
-        s.line("GM = GG_H / tan(list)", fx(*q.gg_h_given, 4) + " / tan " + fx(*q.list_given, 2), fx(gm, 4) + " m");
+        const double gm = *question.gg_h_given / t;
+        s.line("GM = GG_H / tan(list)", fx(*question.gg_h_given, 4) + " / tan " + fx(*question.list_given, 2),
+               fx(gm, 4) + " m");
         set("gm_m", gm);
         set("gm_from_list_m", gm);
         programme = "GM from the list";
@@ -476,11 +477,12 @@ void Solver::stage_list()
     s.line("Listing moment", "", fx(std::fabs(a->Mt), 1) + " t m" + to_side(a->Mt));
     s.line("W", "", fx(a->W, 1) + " t");
     s.line("GM_fluid", "", fx(*a->gm_eff, 4) + " m");
-    s.line("tan(list) = moment / (W x GM)", fx(std::fabs(a->Mt), 1) + " / (" + fx(a->W, 1) + " x " + fx(*a->gm_eff, 4) + ")",
-           fx(std::fabs(*a->tan), 5));
+    s.line("tan(list) = moment / (W x GM)",
+           fx(std::fabs(a->Mt), 1) + " / (" + fx(a->W, 1) + " x " + fx(*a->gm_eff, 4) + ")", fx(std::fabs(*a->tan), 5));
     s.line("List", "arctan " + fx(std::fabs(*a->tan), 5), fx(size, 2) + " degrees" + SIDE);
     if (size > 10.0) {
-        s.note(fx(size, 1) + " degrees is beyond the range where tan(list) = GG1/GM is defensible; it is quoted because "
+        s.note(fx(size, 1) +
+               " degrees is beyond the range where tan(list) = GG1/GM is defensible; it is quoted because "
                "the examiners' route is this formula, but say so on the page.");
     }
     if (a->km && a->kg_eff) {
@@ -527,7 +529,7 @@ void Solver::stage_maximum()
         s.note("The maximum is with the weight hanging from the derrick, where its Kg is the derrick head and the GM "
                "is least.");
     }
-    if (q.discharging) {
+    if (question.discharging) {
         s.note("Discharging: the critical instant is when the weight is about to be landed, swung out over the side, "
                "still the ship's weight.");
     } else if (c.key.rfind("slewed", 0) == 0) {

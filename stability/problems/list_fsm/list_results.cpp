@@ -7,6 +7,7 @@
 #include "stability/given.h"
 #include "stability/problems/list_fsm/list_text.h"
 #include "stability/problems/list_fsm/transverse.h"
+#include "stability/results.h"
 #include "stability/tables/store.h"
 
 #include <cmath>
@@ -15,6 +16,18 @@ namespace stability::problems::list_fsm {
 namespace {
 
 constexpr double MARGIN = 1e-9;
+
+/// The inverse results under the other names the question sources use: the
+/// initial KG and GM limits, the critical instant's maximum KG and the GM the
+/// permitted list requires.
+const results::Alias INVERSE_ALIASES[] = {
+    {"kg_initial_max_m",
+     {"max_initial_kg_m", "max_allowable_initial_kg_m", "kg_initial_required_m", "max_kg_initial_m", "kg_initial_m"}},
+    {"gm_initial_min_m", {"minimum_initial_gm_m", "gm_initial_required_m", "min_initial_gm_m", "gm_initial_m"}},
+    {"kg_max_at_critical_m",
+     {"max_kg_m", "kg_at_ci_m", "kg_at_max_list_m", "kg_at_critical_m", "max_kg_at_critical_instant_m"}},
+    {"gm_required_m", {"gm_required_at_ci_m", "gm_required_at_lift_m", "gm_required_at_critical_m"}},
+};
 
 std::optional<double> size_of(std::optional<double> x)
 {
@@ -31,7 +44,7 @@ std::optional<double> size_of(std::optional<double> x)
 
 void Solver::extra_inverse()
 {
-    if (!q.max_list || q.grab_w) {
+    if (!question.max_list || question.grab_w) {
         return;
     }
     const Phase* c = critical() ? critical() : answer();
@@ -42,7 +55,7 @@ void Solver::extra_inverse()
                     "GM_required = moment / (W x tan(list_max));  KG_max = KM - GM_required at the critical instant;  "
                     "KG_initial_max = (W x KG_max - sum(w x Kg)) / W_initial",
                     true);
-    const double t = tan_deg(*q.max_list);
+    const double t = tan_deg(*question.max_list);
     if (!(std::fabs(t) > 1e-12)) {
         s.skip("A permitted list of 0 degrees allows no listing moment at all, so no minimum GM can be found.");
         return;
@@ -53,8 +66,8 @@ void Solver::extra_inverse()
     const double kg_max = *c->km - gm_req;
     s.line("Critical instant", "", c->title);
     s.line("Listing moment at the critical instant", "", fx(M, 1) + " t m");
-    s.line("GM_required = moment / (W x tan)", fx(M, 1) + " / (" + fx(c->W, 1) + " x tan " + gx(*q.max_list) + ")",
-           fx(gm_req, 4) + " m");
+    s.line("GM_required = moment / (W x tan)",
+           fx(M, 1) + " / (" + fx(c->W, 1) + " x tan " + gx(*question.max_list) + ")", fx(gm_req, 4) + " m");
     s.line("KG_max at the critical instant = KM - GM_required", fx(*c->km, 3) + " - " + fx(gm_req, 4),
            fx(kg_max, 4) + " m");
     s.note("This GM belongs to the critical instant, with the weight at the derrick head; the initial condition is "
@@ -62,7 +75,7 @@ void Solver::extra_inverse()
     set("max_listing_moment_tm", M);
     set("gm_required_m", gm_req);
     set("kg_max_at_critical_m", kg_max);
-    set("gm_required_at_" + gx(*q.max_list) + "deg_m", gm_req);
+    set("gm_required_at_" + gx(*question.max_list) + "deg_m", gm_req);
 
     bool every = true;
     double S = 0.0;
@@ -96,7 +109,7 @@ void Solver::extra_inverse()
 
 void Solver::extra_grabs()
 {
-    if (!q.grab_w || !q.max_list || !q.grab_d || !W0) {
+    if (!question.grab_w || !question.max_list || !question.grab_d || !W0) {
         return;
     }
     const Phase* a = answer();
@@ -106,8 +119,8 @@ void Solver::extra_grabs()
     }
     Stage& s = open("grabs", "How many grabs may be over the pile",
                     "allowable moment = W x GM x tan(list_max);  moment per grab = w x d", true);
-    const double allowable = *W0 * *gm * tan_deg(*q.max_list);
-    const double per = *q.grab_w * *q.grab_d;
+    const double allowable = *W0 * *gm * tan_deg(*question.max_list);
+    const double per = *question.grab_w * *question.grab_d;
     if (!(std::fabs(per) > 1e-12)) {
         s.skip("A grab of no weight, or a pile on the centreline, gives no listing moment per grab, so the number of "
                "grabs is not limited by the list.");
@@ -119,12 +132,12 @@ void Solver::extra_grabs()
     if (count < 0.0) {
         count = 0.0;
     }
-    if (q.n_grabs_total) {
-        count = std::min(count, std::trunc(*q.n_grabs_total));
+    if (question.n_grabs_total) {
+        count = std::min(count, std::trunc(*question.n_grabs_total));
     }
-    s.line("Allowable listing moment = W x GM x tan", fx(*W0, 1) + " x " + fx(*gm, 3) + " x tan " + gx(*q.max_list),
-           fx(allowable, 1) + " t m");
-    s.line("Moment per grab = w x d", gx(*q.grab_w) + " x " + gx(*q.grab_d), fx(per, 1) + " t m");
+    s.line("Allowable listing moment = W x GM x tan",
+           fx(*W0, 1) + " x " + fx(*gm, 3) + " x tan " + gx(*question.max_list), fx(allowable, 1) + " t m");
+    s.line("Moment per grab = w x d", gx(*question.grab_w) + " x " + gx(*question.grab_d), fx(per, 1) + " t m");
     s.line("Grabs over the pile = allowable / per grab", fx(allowable, 1) + " / " + fx(per, 1),
            fx(ratio, 2) + ", so " + gx(count) + " (the rest plumbed over the centreline)");
     set("allowable_listing_moment_tm", allowable);
@@ -145,18 +158,19 @@ void Solver::extra_upright()
         }
     }
     const double M = R->Mt;
-    if (q.transfer_tcg) {
+    if (question.transfer_tcg) {
         Stage& s = open("transfer", "Ballast transfer to bring her upright",
                         "w = listing moment / (2 x tcg): the lever is the whole distance between the two tanks, twice "
                         "the centroid",
                         true);
-        const double lever = 2.0 * std::fabs(*q.transfer_tcg);
+        const double lever = 2.0 * std::fabs(*question.transfer_tcg);
         if (!(lever > 0.0)) {
             s.skip("The transfer tanks lie on the centreline (centroid 0 m), so no transfer can bring her upright.");
         } else {
             const double wt = std::fabs(M) / lever;
-            s.line("Listing moment to remove", "", fx(std::fabs(M), 1) + " t m to " + side_word(M) + " (" + R->title + ")");
-            s.line("Lever = 2 x tcg", "2 x " + fx(std::fabs(*q.transfer_tcg), 2), fx(lever, 2) + " m");
+            s.line("Listing moment to remove", "",
+                   fx(std::fabs(M), 1) + " t m to " + side_word(M) + " (" + R->title + ")");
+            s.line("Lever = 2 x tcg", "2 x " + fx(std::fabs(*question.transfer_tcg), 2), fx(lever, 2) + " m");
             s.line("w = moment / lever", fx(std::fabs(M), 1) + " / " + fx(lever, 2), fx(wt, 2) + " t");
             s.line("Direction", "", "from the " + side_word(M) + " tank to the " + side_word(-M) + " tank");
             s.note("Dividing by the tank centroid alone, instead of twice it, is a named error.");
@@ -168,11 +182,11 @@ void Solver::extra_upright()
             programme += " + transfer";
         }
     }
-    if (q.cargo_split_t && q.cargo_split_d && *q.cargo_split_d != 0.0) {
+    if (question.cargo_split_t && question.cargo_split_d && *question.cargo_split_d != 0.0) {
         Stage& s = open("split", "Split the cargo to finish upright",
                         "x_high - x_low = moment / d;  x_high + x_low = total", true);
-        const double d = std::fabs(*q.cargo_split_d);
-        const double total = *q.cargo_split_t;
+        const double d = std::fabs(*question.cargo_split_d);
+        const double total = *question.cargo_split_t;
         const double diff = std::fabs(M) / d;
         const double high = (total + diff) / 2.0;
         const double low = total - high;
@@ -184,7 +198,7 @@ void Solver::extra_upright()
         s.line(capitalised(hs) + " parcel = (total + difference) / 2", "(" + gx(total) + " + " + fx(diff, 2) + ") / 2",
                fx(high, 2) + " t");
         s.line(capitalised(ls) + " parcel = total - " + hs, gx(total) + " - " + fx(high, 2), fx(low, 2) + " t");
-        if (q.cargo_split_kg) {
+        if (question.cargo_split_kg) {
             s.note("Both spaces are at the same Kg and the same distance off the centreline, so the final KG plays no "
                    "part in the split.");
         }
@@ -201,16 +215,16 @@ void Solver::extra_upright()
         set("cargo_stbd_t", stbd);
         programme += " + split";
     }
-    if (q.heavy_unit) {
+    if (question.heavy_unit) {
         Stage& s = open("heavy_unit", "Where to place the heavy unit to finish upright",
                         "tcg = listing moment / w, on the side opposite the list", true);
         const double Ml = (last ? phases[*last] : *R).Mt;
-        if (!(std::fabs(*q.heavy_unit) > 0.0)) {
+        if (!(std::fabs(*question.heavy_unit) > 0.0)) {
             s.skip("A heavy unit of 0 t has no moment to give, so it cannot bring her upright.");
         } else {
-            const double tcg = std::fabs(Ml) / std::fabs(*q.heavy_unit);
+            const double tcg = std::fabs(Ml) / std::fabs(*question.heavy_unit);
             s.line("Listing moment to cancel", "", fx(std::fabs(Ml), 1) + " t m to " + side_word(Ml));
-            s.line("tcg = moment / w", fx(std::fabs(Ml), 1) + " / " + gx(*q.heavy_unit),
+            s.line("tcg = moment / w", fx(std::fabs(Ml), 1) + " / " + gx(*question.heavy_unit),
                    fx(tcg, 3) + " m to " + side_word(-Ml));
             set("heavy_unit_tcg_m", tcg);
             set("heavy_unit_side", side_word(-Ml));
@@ -237,7 +251,7 @@ std::optional<double> Solver::initial_draught() const
 void Solver::extra_heeled_draught()
 {
     const Phase* a = answer();
-    if (!q.breadth || !a || !a->heel_deg) {
+    if (!question.breadth || !a || !a->heel_deg) {
         return;
     }
     // d is the draught of the condition the list is found in, the one its KM
@@ -247,10 +261,10 @@ void Solver::extra_heeled_draught()
     std::optional<double> d = a->draught;
     std::string which;
     std::string note;
-    const bool ends = q.draught_fwd && q.draught_aft;
+    const bool ends = question.draught_fwd && question.draught_aft;
     if (ends && W0 && std::fabs(a->W - *W0) <= 1e-9) {
-        const bool aft = *q.draught_aft >= *q.draught_fwd;
-        d = aft ? *q.draught_aft : *q.draught_fwd;
+        const bool aft = *question.draught_aft >= *question.draught_fwd;
+        d = aft ? *question.draught_aft : *question.draught_fwd;
         which = std::string(" (the deeper end: ") + (aft ? "aft " : "forward ") + fx(*d, 3) + " m)";
     } else if (ends && d) {
         which = " (the final TMD)";
@@ -262,7 +276,7 @@ void Solver::extra_heeled_draught()
     Stage& s = open("heeled_draught", "Draught when heeled",
                     "d_heeled = d cos(theta) + (B/2) sin(theta);  the question asks for the INCREASE", true);
     const double theta = std::fabs(*a->heel_deg);
-    const double half = *q.breadth / 2.0;
+    const double half = *question.breadth / 2.0;
     const double rad = theta * 3.14159265358979323846 / 180.0;
     const double heeled = *d * std::cos(rad) + half * std::sin(rad);
     s.line("Heeled draught" + which,
@@ -328,7 +342,7 @@ void Solver::extra_compliance()
 
 void Solver::extra_compare_tanks()
 {
-    if (q.compare_tanks.empty() || !W0) {
+    if (question.compare_tanks.empty() || !W0) {
         return;
     }
     Stage& s = open("compare", "Which tank to open first",
@@ -338,8 +352,8 @@ void Solver::extra_compare_tanks()
     const std::optional<double> gm = gm0_solid ? gm0_solid : gm0_eff;
     std::optional<std::size_t> best;
     std::optional<double> best_gm;
-    for (std::size_t k = 0; k < q.compare_tanks.size(); ++k) {
-        const CompareTank& t = q.compare_tanks[k];
+    for (std::size_t k = 0; k < question.compare_tanks.size(); ++k) {
+        const CompareTank& t = question.compare_tanks[k];
         std::optional<double> eff;
         if (gm) {
             eff = *gm - t.fsm_tm / *W0;
@@ -363,7 +377,7 @@ void Solver::extra_compare_tanks()
         }
     }
     if (best) {
-        const std::string text = q.compare_tanks[*best].name + " first";
+        const std::string text = question.compare_tanks[*best].name + " first";
         s.line("Preferred order", "", text);
         set("preferred_order", text);
     }
@@ -375,23 +389,6 @@ void Solver::extra_compare_tanks()
 
 Json Solver::results()
 {
-    const auto put = [&](std::optional<double> value, std::initializer_list<const char*> keys) {
-        if (value) {
-            for (const char* key : keys) {
-                set(key, value);
-            }
-        }
-    };
-    const auto put_text = [&](const std::string& value, std::initializer_list<const char*> keys) {
-        for (const char* key : keys) {
-            set(key, value);
-        }
-    };
-    const auto put_if_new = [&](const std::string& key, std::optional<double> value) {
-        if (value && !out.contains(key)) {
-            set(key, value);
-        }
-    };
     double record_total = 0.0;
     for (const FsSource& source : fs_sources) {
         record_total += source.fsm_tm;
@@ -400,24 +397,24 @@ Json Solver::results()
     const Phase* A = answer();
     const Phase* I = initial ? &*initial : nullptr;
     if (A) {
-        put(A->W, {"displacement_t"});
-        put(A->kg_eff, {"kg_final_m", "kg_effective_m", "kg_fluid_m", "final_kg_m", "fluid_kg_m"});
-        put(A->km, {"km_m", "kmt_m"});
-        put(A->gm_eff, {"gm_m", "gm_effective_m", "gm_fluid_m", "fluid_gm_m"});
-        put(A->gm_solid, {"gm_solid_m"});
-        put(A->kg_solid, {"kg_solid_m"});
+        results::put(out, "displacement_t", A->W);
+        results::put(out, {"kg_final_m", "kg_effective_m", "kg_fluid_m", "final_kg_m", "fluid_kg_m"}, A->kg_eff);
+        results::put(out, {"km_m", "kmt_m"}, A->km);
+        results::put(out, {"gm_m", "gm_effective_m", "gm_fluid_m", "fluid_gm_m"}, A->gm_eff);
+        results::put(out, "gm_solid_m", A->gm_solid);
+        results::put(out, "kg_solid_m", A->kg_solid);
         if (A->fsm != 0.0) {
-            put(A->fsc, {"fsc_m", "virtual_loss_gm_m", "virtual_loss_of_gm_m"});
-            put(A->fsm, {"fsm_tm"});
+            results::put(out, {"fsc_m", "virtual_loss_gm_m", "virtual_loss_of_gm_m"}, A->fsc);
+            results::put(out, "fsm_tm", A->fsm);
         }
-        put(size_of(A->heel_deg), {"list_deg", "heel_deg"});
+        results::put(out, {"list_deg", "heel_deg"}, size_of(A->heel_deg));
         if (A->heel_deg) {
-            put_text(A->side(), {"list_side", "heel_side", "heel_direction"});
+            results::put(out, {"list_side", "heel_side", "heel_direction"}, A->side());
         }
-        put(std::fabs(A->Mt), {"listing_moment_tm", "net_listing_moment_tm"});
-        put(A->vert_moment_with_fsm(), {"total_moments_tm", "vertical_moment_with_fsm_tm"});
-        put(A->Mv, {"vertical_moment_tm"});
-        put(A->gg1, {"gg1_m", "ggh_m", "gg_h_m"});
+        results::put(out, {"listing_moment_tm", "net_listing_moment_tm"}, std::fabs(A->Mt));
+        results::put(out, {"total_moments_tm", "vertical_moment_with_fsm_tm"}, A->vert_moment_with_fsm());
+        results::put(out, "vertical_moment_tm", A->Mv);
+        results::put(out, {"gg1_m", "ggh_m", "gg_h_m"}, A->gg1);
 
         set("transverse_moment_tm", std::fabs(A->Mt - I->Mt));
         double port = 0.0;
@@ -451,10 +448,10 @@ Json Solver::results()
                 set("virtual_loss_gm_m", fsm0 / I->W);
                 set("virtual_loss_of_gm_m", fsm0 / I->W);
             } else if (!fs_sources.empty()) {
-                put_if_new("fsm_tm", record_total);
+                results::put_new(out, "fsm_tm", Json(record_total));
                 if (A->W != 0.0) {
-                    put_if_new("virtual_loss_gm_m", record_total / A->W);
-                    put_if_new("virtual_loss_of_gm_m", record_total / A->W);
+                    results::put_new(out, "virtual_loss_gm_m", Json(record_total / A->W));
+                    results::put_new(out, "virtual_loss_of_gm_m", Json(record_total / A->W));
                 }
             }
         }
@@ -464,18 +461,18 @@ Json Solver::results()
 
     if (have_answer) {
         const Phase& F = last_phase();
-        put(F.W, {"displacement_final_t", "final_displacement_t"});
-        put(F.kg_solid, {"kg_solid_final_m"});
-        put(F.kg_eff, {"kg_effective_final_m", "kg_fluid_final_m", "final_kg_effective_m"});
-        put(F.km, {"km_final_m", "kmt_final_m", "final_km_m"});
-        put(F.gm_eff, {"gm_final_m", "gm_effective_final_m", "gm_fluid_final_m"});
-        put(size_of(F.heel_deg), {"final_heel_deg", "final_list_deg", "heel_final_deg"});
+        results::put(out, {"displacement_final_t", "final_displacement_t"}, F.W);
+        results::put(out, "kg_solid_final_m", F.kg_solid);
+        results::put(out, {"kg_effective_final_m", "kg_fluid_final_m", "final_kg_effective_m"}, F.kg_eff);
+        results::put(out, {"km_final_m", "kmt_final_m", "final_km_m"}, F.km);
+        results::put(out, {"gm_final_m", "gm_effective_final_m", "gm_fluid_final_m"}, F.gm_eff);
+        results::put(out, {"final_heel_deg", "final_list_deg", "heel_final_deg"}, size_of(F.heel_deg));
         if (F.heel_deg) {
-            put_text(F.side(), {"final_heel_side", "final_list_side", "heel_final_direction"});
+            results::put(out, {"final_heel_side", "final_list_side", "heel_final_direction"}, F.side());
         }
         if (F.fsm != 0.0) {
-            put(F.fsc, {"fsc_final_m"});
-            put(F.fsm, {"fsm_final_tm"});
+            results::put(out, "fsc_final_m", F.fsc);
+            results::put(out, "fsm_final_tm", F.fsm);
         }
 
         const Phase* S = nullptr;
@@ -488,20 +485,20 @@ Json Solver::results()
             S = &F;
         }
         if (S) {
-            put(S->kg_solid, {"kg_solid_after_m"});
-            put(S->kg_eff, {"kg_fluid_after_m", "kg_effective_after_m", "kg_after_m", "kg_stowed_m"});
+            results::put(out, "kg_solid_after_m", S->kg_solid);
+            results::put(out, {"kg_fluid_after_m", "kg_effective_after_m", "kg_after_m", "kg_stowed_m"}, S->kg_eff);
             if (S->fsm != 0.0) {
-                put(S->fsc, {"fsc_after_m"});
+                results::put(out, "fsc_after_m", S->fsc);
             }
-            put(S->W, {"displacement_after_t"});
-            put(S->gm_eff, {"gm_after_m", "gm_stowed_m"});
-            put(size_of(S->heel_deg), {"heel_after_deg", "list_stowed_deg", "list_after_deg"});
-            put(S->km, {"km_after_m"});
+            results::put(out, "displacement_after_t", S->W);
+            results::put(out, {"gm_after_m", "gm_stowed_m"}, S->gm_eff);
+            results::put(out, {"heel_after_deg", "list_stowed_deg", "list_after_deg"}, size_of(S->heel_deg));
+            results::put(out, "km_after_m", S->km);
             if (S->heel_deg) {
-                put_text(S->side(), {"list_after_side"});
+                results::put(out, "list_after_side", S->side());
             }
         }
-        if (q.transfer) {
+        if (question.transfer) {
             if (F.kg_solid) {
                 set("kg_after_transfer_m", F.kg_solid);
             } else {
@@ -511,51 +508,40 @@ Json Solver::results()
     }
 
     if (const Phase* C = critical()) {
-        put(C->W, {"displacement_at_critical_t", "displacement_at_critical_instant_t", "displacement_at_ci_t",
-                   "displacement_with_weight_t", "displacement_lifted_t", "displacement_at_lift_t"});
-        put(C->kg_eff, {"kg_critical_instant_m", "kg_at_critical_instant_m", "kg_lifted_m", "kg_at_lift_m",
-                        "kg_suspended_m"});
-        put(C->km, {"km_critical_instant_m", "km_at_critical_m", "km_at_ci_m", "km_with_weight_m", "km_lifted_m",
-                    "kmt_lifted_m", "km_at_lift_m"});
-        put(C->gm_eff, {"gm_critical_instant_m", "gm_at_critical_instant_m", "gm_lifted_m", "gm_at_lift_m",
-                        "gm_suspended_m"});
-        put(size_of(C->heel_lift_only_deg), {"max_heel_deg", "heel_max_deg"});
-        put(size_of(C->heel_deg), {"max_list_deg", "max_heel_with_prior_list_deg"});
+        results::put(out,
+                     {"displacement_at_critical_t", "displacement_at_critical_instant_t", "displacement_at_ci_t",
+                      "displacement_with_weight_t", "displacement_lifted_t", "displacement_at_lift_t"},
+                     C->W);
+        results::put(out,
+                     {"kg_critical_instant_m", "kg_at_critical_instant_m", "kg_lifted_m", "kg_at_lift_m",
+                      "kg_suspended_m"},
+                     C->kg_eff);
+        results::put(out,
+                     {"km_critical_instant_m", "km_at_critical_m", "km_at_ci_m", "km_with_weight_m", "km_lifted_m",
+                      "kmt_lifted_m", "km_at_lift_m"},
+                     C->km);
+        results::put(out,
+                     {"gm_critical_instant_m", "gm_at_critical_instant_m", "gm_lifted_m", "gm_at_lift_m",
+                      "gm_suspended_m"},
+                     C->gm_eff);
+        results::put(out, {"max_heel_deg", "heel_max_deg"}, size_of(C->heel_lift_only_deg));
+        results::put(out, {"max_list_deg", "max_heel_with_prior_list_deg"}, size_of(C->heel_deg));
         if (C->heel_deg) {
-            put_text(C->side(), {"max_list_side"});
+            results::put(out, "max_list_side", C->side());
         }
-        put_text(C->title, {"max_list_occurs", "critical_instant"});
-        put(std::fabs(C->Mt), {"max_listing_moment_tm"});
+        results::put(out, {"max_list_occurs", "critical_instant"}, C->title);
+        results::put(out, "max_listing_moment_tm", std::fabs(C->Mt));
     }
 
     if (I) {
-        put(I->W, {"initial_displacement_t"});
-        put(I->km, {"initial_km_m", "kmt_initial_m"});
-        put(I->gm_eff, {"initial_gm_m", "gm_effective_initial_m"});
-        put(I->kg_eff, {"kg_initial_fluid_m"});
-        put(I->kg_solid, {"kg_initial_solid_m"});
+        results::put(out, "initial_displacement_t", I->W);
+        results::put(out, {"initial_km_m", "kmt_initial_m"}, I->km);
+        results::put(out, {"initial_gm_m", "gm_effective_initial_m"}, I->gm_eff);
+        results::put(out, "kg_initial_fluid_m", I->kg_eff);
+        results::put(out, "kg_initial_solid_m", I->kg_solid);
     }
 
-    // Aliases of the inverse results.
-    const auto alias = [&](const char* canonical, std::initializer_list<const char*> keys, const char* if_new) {
-        if (!out.contains(canonical)) {
-            return;
-        }
-        const Json value = out.at(canonical);
-        for (const char* key : keys) {
-            out.put(key, value);
-        }
-        if (if_new && !out.contains(if_new)) {
-            out.put(if_new, value);
-        }
-    };
-    alias("kg_initial_max_m",
-          {"max_initial_kg_m", "max_allowable_initial_kg_m", "kg_initial_required_m", "max_kg_initial_m"},
-          "kg_initial_m");
-    alias("gm_initial_min_m", {"minimum_initial_gm_m", "gm_initial_required_m", "min_initial_gm_m"}, "gm_initial_m");
-    alias("kg_max_at_critical_m",
-          {"max_kg_m", "kg_at_ci_m", "kg_at_max_list_m", "kg_at_critical_m", "max_kg_at_critical_instant_m"}, nullptr);
-    alias("gm_required_m", {"gm_required_at_ci_m", "gm_required_at_lift_m", "gm_required_at_critical_m"}, nullptr);
+    results::publish_aliases(out, INVERSE_ALIASES);
 
     // Per-tank keys.
     for (const Item& tank : tank_items) {
@@ -575,8 +561,8 @@ Json Solver::results()
                 continue;
             }
             for (const std::string& v : slug_variants(row.name)) {
-                put_if_new("corrected_fsm_" + v + "_tm", row.fsm_tm);
-                put_if_new("fsm_" + v + "_tm", row.fsm_tm);
+                results::put_new(out, "corrected_fsm_" + v + "_tm", Json(row.fsm_tm));
+                results::put_new(out, "fsm_" + v + "_tm", Json(row.fsm_tm));
             }
         }
     }
@@ -589,21 +575,21 @@ Json Solver::results()
         }
     }
     if (positive == 1) {
-        put_if_new("corrected_fsm_tm", only);
+        results::put_new(out, "corrected_fsm_tm", Json(only));
     }
 
     if (side_unknown) {
         for (const char* key : {"list_side", "heel_side", "heel_direction", "final_list_side", "final_heel_side",
                                 "heel_final_direction", "max_list_side", "list_after_side"}) {
             if (out.contains(key)) {
-                out.put(key, "not stated");
+                results::put(out, key, Json("not stated"));
             }
         }
     }
-    out.put("problem", "P-LIST-FSM");
-    out.put("programme", programme);
-    out.put("_working", std::move(w).to_list());
-    return out.take();
+    results::put(out, "problem", Json("P-LIST-FSM"));
+    results::put(out, "programme", Json(programme));
+    out["_working"] = std::move(working).to_list();
+    return std::move(out);
 }
 
 }  // namespace stability::problems::list_fsm

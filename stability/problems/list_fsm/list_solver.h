@@ -17,7 +17,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace stability {
@@ -40,25 +39,6 @@ struct KmAt {
     std::string source;
     /// The draught of the reading made, when one was.
     std::optional<double> draught;
-};
-
-/// The results mapping while it is built: names in the order first written,
-/// a later write replacing the value in place, found by hash rather than by
-/// walking the mapping's list.
-class ResultMap {
-public:
-    void put(const std::string& name, Json value);
-    bool contains(const std::string& name) const { return m_index.count(name) != 0; }
-    /// The value under a name that is present.
-    const Json& at(const std::string& name) const { return m_items[m_index.at(name)].second; }
-    void erase(const std::string& name);
-    /// The mapping, in the order of first writing; the values are moved out.
-    Json take();
-
-private:
-    std::vector<std::pair<std::string, Json>> m_items;
-    std::vector<bool> m_erased;
-    std::unordered_map<std::string, std::size_t> m_index;
 };
 
 class Solver {
@@ -118,10 +98,10 @@ private:
     void extra_compare_tanks();
     Json results();
 
-    Question q;
+    Question question;
     const TableStore* store = nullptr;
-    Working w;
-    ResultMap out;
+    Working working;
+    Json out = Json::object();
     std::unique_ptr<Ship> ship_;
     std::optional<bool> book_applies;
     int n = 0;

@@ -55,7 +55,7 @@ void Solver::stage_fsm()
     flooded_deck(s);
 
     if (deep_fsm) {
-        const Json& d = *q.deep_tank;
+        const Json& d = *question.deep_tank;
         const auto weight = given::num(d, {"weight_t"});
         if (!weight) {
             throw ValueError("the deep tank's weight is not stated, so its discharge cannot be worked");
@@ -68,8 +68,8 @@ void Solver::stage_fsm()
     tank_geometry(s);
     transfer_rows(s);
 
-    if (q.shift && q.shift->w_t) {
-        const Shift& sh = *q.shift;
+    if (question.shift && question.shift->w_t) {
+        const Shift& sh = *question.shift;
         const double m = *sh.w_t * sh.d_m * sh.sign;
         Item row = make_row(gx(*sh.w_t) + " t shifted " + gx(sh.d_m) + " m to " + side_word(sh.sign), 0.0,
                             std::nullopt, 0.0, 0.0, "w x d, the distance moved");
@@ -78,25 +78,25 @@ void Solver::stage_fsm()
         set("shift_moment_tm", std::fabs(m));
     }
 
-    for (const Item& item : q.items) {
+    for (const Item& item : question.items) {
         if (item.is_tank) {
             tank_items.push_back(item);
             if (item.inertia_m4 && item.fsm_tm != 0.0) {
                 record(s, "FSM of " + item.name + " = i x RD", item.inertia_m4, item.liquid_rd, item.fsm_tm);
             }
         } else if (item.fsm_tm != 0.0) {
-            record(s, "FSM of " + item.name, std::nullopt, item.liquid_rd.value_or(q.water.rd()), item.fsm_tm,
+            record(s, "FSM of " + item.name, std::nullopt, item.liquid_rd.value_or(question.water.rd()), item.fsm_tm,
                    item.note);
         }
         base_items.push_back(item);
     }
 
-    for (const FsmExtra& extra : q.fsm_extra) {
+    for (const FsmExtra& extra : question.fsm_extra) {
         fsm_extra_total += extra.fsm_tm;
         record(s, capitalised(extra.label), std::nullopt, std::nullopt, extra.fsm_tm, extra.how);
     }
 
-    for (const CompareTank& tank : q.compare_tanks) {
+    for (const CompareTank& tank : question.compare_tanks) {
         record(s, "FSM if " + tank.name + " is opened = i x RD", tank.inertia_m4, tank.rd, tank.fsm_tm);
     }
 
@@ -109,10 +109,10 @@ void Solver::stage_fsm()
 
 void Solver::flooded_deck(Stage& s)
 {
-    if (!q.flooded) {
+    if (!question.flooded) {
         return;
     }
-    const FloodedDeck& f = *q.flooded;
+    const FloodedDeck& f = *question.flooded;
     if (!f.length_m || !f.breadth_m || !f.depth_m || !f.height_m) {
         s.note("The flooded deck is not fully described (length, breadth, depth of water and deck height are all "
                "needed).");
@@ -141,11 +141,11 @@ void Solver::flooded_deck(Stage& s)
 
 void Solver::tank_geometry(Stage& s)
 {
-    if (!q.tank) {
+    if (!question.tank) {
         return;
     }
-    const TankGeometry& t = *q.tank;
-    const double rd = q.tank_rd;
+    const TankGeometry& t = *question.tank;
+    const double rd = question.tank_rd;
     const double b = t.compartment_breadth_m();
     const double i_one = t.inertia_one_m4();
     const double i_all = t.inertia_all_m4();
@@ -156,12 +156,12 @@ void Solver::tank_geometry(Stage& s)
     s.line("Compartment breadth", t.divided() ? gx(t.breadth_m) + " / " + n_text : "", gx(b) + " m");
     s.line("i of one compartment = l (b/n)^3 / 12", gx(t.length_m) + " x " + gx(b) + "^3 / 12", fx(i_one, 1) + " m4");
     if (t.divided()) {
-        s.line("i of all " + n_text + " compartments slack = n x i_one = l b^3 / (12 n^2)", n_text + " x " + fx(i_one, 1),
-               fx(i_all, 1) + " m4");
+        s.line("i of all " + n_text + " compartments slack = n x i_one = l b^3 / (12 n^2)",
+               n_text + " x " + fx(i_one, 1), fx(i_all, 1) + " m4");
     } else if (t.n > 1) {
         s.note("A transverse division does not reduce the free surface at all.");
     }
-    if (t.depth_m || q.tank_sounding) {
+    if (t.depth_m || question.tank_sounding) {
         s.note("The depth of liquid does not enter the free surface moment.");
     }
     set("compartments", static_cast<double>(t.n));
@@ -172,11 +172,11 @@ void Solver::tank_geometry(Stage& s)
     set("fsm_all_compartments_tm", all);
 
     const std::vector<std::string> names = t.compartment_names();
-    if (!q.tank_emptied.empty()) {
-        std::optional<double> depth = q.tank_sounding;
-        if (!depth && q.tank_ullage && t.depth_m) {
-            depth = *t.depth_m - *q.tank_ullage;
-            s.line("Depth of liquid = tank depth - ullage", gx(*t.depth_m) + " - " + gx(*q.tank_ullage),
+    if (!question.tank_emptied.empty()) {
+        std::optional<double> depth = question.tank_sounding;
+        if (!depth && question.tank_ullage && t.depth_m) {
+            depth = *t.depth_m - *question.tank_ullage;
+            s.line("Depth of liquid = tank depth - ullage", gx(*t.depth_m) + " - " + gx(*question.tank_ullage),
                    fx(*depth, 3) + " m");
         }
         if (!depth) {
@@ -194,7 +194,7 @@ void Solver::tank_geometry(Stage& s)
                fx(weight, 1) + " t at Kg " + fx(kg, 3) + " m (half the depth of liquid)");
         record(s, "FSM of each compartment = i_one x RD", i_one, rd, one);
         int count = 0;
-        for (const std::string& name : q.tank_emptied) {
+        for (const std::string& name : question.tank_emptied) {
             const auto k = t.index_of(name);
             if (!k) {
                 s.note("Compartment '" + name + "' not recognised.");
@@ -211,12 +211,12 @@ void Solver::tank_geometry(Stage& s)
         set("fsm_removed_tm", one * count);
         return;
     }
-    if (q.tank_fill_w) {
+    if (question.tank_fill_w) {
         int k = 0;
         if (t.divided()) {
-            k = t.index_of(q.tank_fill_side == STBD ? "starboard" : "port").value_or(0);
+            k = t.index_of(question.tank_fill_side == STBD ? "starboard" : "port").value_or(0);
         }
-        const double weight = *q.tank_fill_w;
+        const double weight = *question.tank_fill_w;
         const double depth = weight / (t.length_m * b * rd);
         const double kg = depth / 2.0;
         s.line("Depth of liquid = w / (l x (b/n) x RD)",
@@ -244,17 +244,17 @@ void Solver::tank_geometry(Stage& s)
         set("liquid_kg_m", kg);
         return;
     }
-    record(s, t.divided() ? "FSM with every compartment slack = " + n_text + " x i_one x RD" : "FSM = i x RD", i_all, rd,
-           all);
+    record(s, t.divided() ? "FSM with every compartment slack = " + n_text + " x i_one x RD" : "FSM = i x RD", i_all,
+           rd, all);
     base_items.push_back(make_row("slack tank (free surface only)", 0.0, std::nullopt, 0.0, all));
 }
 
 void Solver::transfer_rows(Stage& s)
 {
-    if (!q.transfer) {
+    if (!question.transfer) {
         return;
     }
-    const Transfer& t = *q.transfer;
+    const Transfer& t = *question.transfer;
     const struct {
         const Json* tank;
         double sign;

@@ -8,6 +8,7 @@
 #include "stability/numfmt.h"
 #include "stability/problems/list_fsm/list_text.h"
 #include "stability/problems/list_fsm/transverse.h"
+#include "stability/results.h"
 #include "stability/tables/store.h"
 
 #include <cmath>
@@ -29,7 +30,7 @@ std::string lever_words(double lever)
 
 }  // namespace
 
-Solver::Solver(const Json& given, const TableStore* store_) : q(read_question(given)), store(store_) {}
+Solver::Solver(const Json& given, const TableStore* store_) : question(read_question(given)), store(store_) {}
 
 Json Solver::run()
 {
@@ -50,64 +51,23 @@ Json Solver::run()
 
 void Solver::set(const std::string& name, std::optional<double> value)
 {
-    if (value) {
-        out.put(name, require_finite(*value, name.c_str()));
-    }
+    results::put(out, name, value);
 }
 
 void Solver::set(const std::string& name, const std::string& value)
 {
-    out.put(name, value);
-}
-
-void ResultMap::put(const std::string& name, Json value)
-{
-    if (auto found = m_index.find(name); found != m_index.end()) {
-        m_items[found->second].second = std::move(value);
-        m_erased[found->second] = false;
-        return;
-    }
-    m_index.emplace(name, m_items.size());
-    m_items.emplace_back(name, std::move(value));
-    m_erased.push_back(false);
-}
-
-void ResultMap::erase(const std::string& name)
-{
-    if (auto found = m_index.find(name); found != m_index.end()) {
-        m_erased[found->second] = true;
-        m_index.erase(found);
-    }
-}
-
-Json ResultMap::take()
-{
-    // Every name is distinct, so the members go straight onto the end of the
-    // object's list without the mapping's own search for a duplicate.
-    Json mapping = Json::object();
-    auto& members = mapping.get_ref<Json::object_t&>();
-    auto& list = static_cast<std::vector<std::pair<const std::string, Json>>&>(members);
-    list.reserve(m_items.size());
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
-        if (!m_erased[i]) {
-            list.emplace_back(m_items[i].first, std::move(m_items[i].second));
-        }
-    }
-    m_items.clear();
-    m_erased.clear();
-    m_index.clear();
-    return mapping;
+    results::put(out, name, Json(value));
 }
 
 Stage& Solver::open(const std::string& key, const std::string& title, const std::string& formula, bool extra)
 {
-    return w.stage(++n, key, title, formula, extra);
+    return working.stage(++n, key, title, formula, extra);
 }
 
 Ship& Solver::ship(Stage& stage)
 {
     if (!ship_) {
-        ship_ = std::make_unique<Ship>(q.ship_key, q.lbp, store);
+        ship_ = std::make_unique<Ship>(question.ship_key, question.lbp, store);
         for (const std::string& note : ship_->notes()) {
             stage.note(note);
         }
@@ -120,24 +80,24 @@ void Solver::decide_book(Stage& stage, double W, std::optional<double> tmd)
     if (book_applies) {
         return;
     }
-    if (!q.km) {
+    if (!question.km) {
         book_applies = true;
         return;
     }
-    const std::string stated = fx(*q.km, 3);
+    const std::string stated = fx(*question.km, 3);
     std::optional<Hydrostatics> h;
     std::string table_name;
     try {
         Ship& s = ship(stage);
         table_name = s.hydrostatics().name();
-        h = tmd ? s.at_draught(*tmd, q.water) : s.at_displacement(W, q.water);
+        h = tmd ? s.at_draught(*tmd, question.water) : s.at_displacement(W, question.water);
     } catch (const std::exception& error) {
         book_applies = false;
         stage.note("KM " + stated + " m taken from the question and held throughout; the book cannot be read for "
                    "this ship (" + std::string(error.what()) + ").");
         return;
     }
-    if (h->km_m && std::fabs(*h->km_m - *q.km) <= KM_AGREEMENT_M + MARGIN) {
+    if (h->km_m && std::fabs(*h->km_m - *question.km) <= KM_AGREEMENT_M + MARGIN) {
         book_applies = true;
         stage.note("KM " + stated + " m taken from the question for the initial condition; " + table_name + " gives " +
                    fx(*h->km_m, 3) +
@@ -157,10 +117,10 @@ KmAt Solver::km_at(double W, const std::string& purpose, Stage& stage)
         decide_book(stage, W);
     }
     if (book_ruled_out()) {
-        return {q.km, "KM held from the question", std::nullopt};
+        return {question.km, "KM held from the question", std::nullopt};
     }
     Ship& s = ship(stage);
-    const Hydrostatics h = s.at_displacement(W, q.water);
+    const Hydrostatics h = s.at_displacement(W, question.water);
     stage.read(h, purpose);
     const KmRead read = km_read(h);
     return {read.km,
@@ -173,50 +133,52 @@ KmAt Solver::km_at(double W, const std::string& purpose, Stage& stage)
 
 void Solver::stage_read()
 {
-    Stage& s = open("read", "Read the question",
-                    "Transverse moments about the centreline, starboard positive; FSM = i x RD of the liquid in the tank");
-    for (const std::string& note : q.notes) {
+    Stage& s = open(
+        "read", "Read the question",
+        "Transverse moments about the centreline, starboard positive; FSM = i x RD of the liquid in the tank");
+    for (const std::string& note : question.notes) {
         s.note(note);
     }
-    s.line("Water", "", q.water.label());
-    if (q.draught_fwd && q.draught_aft) {
-        s.line("Draughts", "", "F " + fx(*q.draught_fwd, 3) + " m   A " + fx(*q.draught_aft, 3) + " m");
-    } else if (q.draught_even) {
-        s.line("Draught", "", fx(*q.draught_even, 3) + " m even keel");
+    s.line("Water", "", question.water.label());
+    if (question.draught_fwd && question.draught_aft) {
+        s.line("Draughts", "", "F " + fx(*question.draught_fwd, 3) + " m   A " + fx(*question.draught_aft, 3) + " m");
+    } else if (question.draught_even) {
+        s.line("Draught", "", fx(*question.draught_even, 3) + " m even keel");
     }
-    if (q.displacement) {
-        s.line("Displacement", "", fx(*q.displacement, 1) + " t (given)");
+    if (question.displacement) {
+        s.line("Displacement", "", fx(*question.displacement, 1) + " t (given)");
     }
-    if (q.displacement_after_loss) {
-        s.line("Displacement after the loss", "", fx(*q.displacement_after_loss, 1) + " t (given)");
+    if (question.displacement_after_loss) {
+        s.line("Displacement after the loss", "", fx(*question.displacement_after_loss, 1) + " t (given)");
     }
-    if (q.kg) {
-        s.line("KG", "", fx(*q.kg, 3) + " m (" + (q.kg_is_fluid ? "fluid, as she lies" : "solid") + ")");
+    if (question.kg) {
+        s.line("KG", "", fx(*question.kg, 3) + " m (" + (question.kg_is_fluid ? "fluid, as she lies" : "solid") + ")");
     }
-    if (q.gm) {
-        s.line("GM", "", fx(*q.gm, 3) + " m (given; the GM as she lies, fluid where any tank is slack)");
+    if (question.gm) {
+        s.line("GM", "", fx(*question.gm, 3) + " m (given; the GM as she lies, fluid where any tank is slack)");
     }
-    if (q.gm_solid_given) {
-        s.line("GM solid", "", fx(*q.gm_solid_given, 3) + " m (given)");
+    if (question.gm_solid_given) {
+        s.line("GM solid", "", fx(*question.gm_solid_given, 3) + " m (given)");
     }
-    if (q.km) {
-        s.line("KM", "", fx(*q.km, 3) + " m (given)");
+    if (question.km) {
+        s.line("KM", "", fx(*question.km, 3) + " m (given)");
     }
-    if (q.list0_deg) {
-        if (*q.list0_deg != 0.0) {
-            s.line("Initial list", "", fx(*q.list0_deg, 2) + " degrees to " + side_word(q.list0_side.value_or(STBD)));
+    if (question.list0_deg) {
+        if (*question.list0_deg != 0.0) {
+            s.line("Initial list", "",
+                   fx(*question.list0_deg, 2) + " degrees to " + side_word(question.list0_side.value_or(STBD)));
         } else {
             s.line("Initial list", "", "upright");
         }
     }
-    if (q.listing_moment_given) {
-        s.line("Listing moment", "", fx(*q.listing_moment_given, 1) + " t m (given)");
+    if (question.listing_moment_given) {
+        s.line("Listing moment", "", fx(*question.listing_moment_given, 1) + " t m (given)");
     }
-    if (q.gg_h_given) {
-        s.line("GG_H", "", fx(*q.gg_h_given, 4) + " m (given)");
+    if (question.gg_h_given) {
+        s.line("GG_H", "", fx(*question.gg_h_given, 4) + " m (given)");
     }
-    if (q.tank) {
-        const TankGeometry& t = *q.tank;
+    if (question.tank) {
+        const TankGeometry& t = *question.tank;
         std::string text = gx(t.length_m) + " x " + gx(t.breadth_m) + " m";
         if (t.depth_m && *t.depth_m != 0.0) {
             text += " x " + gx(*t.depth_m) + " m deep";
@@ -224,34 +186,34 @@ void Solver::stage_read()
         if (t.n > 1) {
             text += ", " + std::to_string(t.n) + " equal compartments (" + t.plane + " division)";
         }
-        text += ", liquid RD " + fx(q.tank_rd, 3);
+        text += ", liquid RD " + fx(question.tank_rd, 3);
         s.line("Tank", "", text);
     }
-    if (q.flooded) {
-        const FloodedDeck& f = *q.flooded;
+    if (question.flooded) {
+        const FloodedDeck& f = *question.flooded;
         s.line("Water on deck", "",
                ox(f.length_m, 1) + " x " + ox(f.breadth_m, 2) + " m to a depth of " + ox(f.depth_m, 2) + " m, deck " +
                    ox(f.height_m, 2) + " m above the keel, RD " + fx(f.rd, 3));
     }
-    if (q.deep_tank) {
-        const Json& d = *q.deep_tank;
+    if (question.deep_tank) {
+        const Json& d = *question.deep_tank;
         const auto g = [&](std::initializer_list<std::string_view> keys) {
             const auto x = given::num(d, keys);
             return x ? gx(*x) : std::string("-");
         };
         s.line("Deep tank", "",
-               g({"length_m"}) + " x " + g({"breadth_m"}) + " m, " + g({"weight_t"}) + " t of RD " + g({"contents_rd"}) +
-                   " at Kg " + g({"kg_m"}) + " m, discharged in full");
+               g({"length_m"}) + " x " + g({"breadth_m"}) + " m, " + g({"weight_t"}) + " t of RD " +
+                   g({"contents_rd"}) + " at Kg " + g({"kg_m"}) + " m, discharged in full");
     }
     read_row_lines(s);
     read_requirement_lines(s);
-    s.result("water_rd", q.water.rd());
-    set("water_rd", q.water.rd());
+    s.result("water_rd", question.water.rd());
+    set("water_rd", question.water.rd());
 }
 
 void Solver::read_row_lines(Stage& s)
 {
-    for (const std::vector<Item>* rows : {&q.items, &q.then_items}) {
+    for (const std::vector<Item>* rows : {&question.items, &question.then_items}) {
         for (const Item& item : *rows) {
             std::string text = sx(item.w_t, 1) + " t";
             if (item.kg_m) {
@@ -264,10 +226,11 @@ void Solver::read_row_lines(Stage& s)
             s.line("  " + item.name, "", text);
         }
     }
-    if (q.derrick()) {
+    if (question.derrick()) {
         s.line("Derrick head", "",
-               fx(*q.derrick_kg, 2) + " m above the keel; " + (q.discharging ? "discharging" : "loading"));
-        for (const LiftWeight& lw : q.lift_weights) {
+               fx(*question.derrick_kg, 2) + " m above the keel; " +
+                   (question.discharging ? "discharging" : "loading"));
+        for (const LiftWeight& lw : question.lift_weights) {
             std::string text = fx(lw.w_t, 1) + " t";
             if (lw.stow_kg_m) {
                 text += ", stow Kg " + fx(*lw.stow_kg_m, 2) + " m";
@@ -280,44 +243,44 @@ void Solver::read_row_lines(Stage& s)
             }
             s.line("  " + lw.name, "", text);
         }
-        if (!q.critical_text.empty()) {
-            s.line("Critical instant stated", "", q.critical_text);
+        if (!question.critical_text.empty()) {
+            s.line("Critical instant stated", "", question.critical_text);
         }
     }
-    if (q.transfer) {
+    if (question.transfer) {
         s.line("Transfer", "",
-               gx(q.transfer->w_t) + " t of RD " + fx(q.transfer->rd, 3) + " from " +
-                   name_of(q.transfer->from, "tank") + " to " + name_of(q.transfer->to, "tank"));
+               gx(question.transfer->w_t) + " t of RD " + fx(question.transfer->rd, 3) + " from " +
+                   name_of(question.transfer->from, "tank") + " to " + name_of(question.transfer->to, "tank"));
     }
-    if (q.shift) {
+    if (question.shift) {
         s.line("Shift", "",
-               (q.shift->w_t ? gx(*q.shift->w_t) : std::string("-")) + " t moved " + gx(q.shift->d_m) + " m to " +
-                   side_word(q.shift->sign));
+               (question.shift->w_t ? gx(*question.shift->w_t) : std::string("-")) + " t moved " +
+                   gx(question.shift->d_m) + " m to " + side_word(question.shift->sign));
     }
-    for (const FsmExtra& extra : q.fsm_extra) {
+    for (const FsmExtra& extra : question.fsm_extra) {
         s.line(capitalised(extra.label), "", extra.how);
     }
 }
 
 void Solver::read_requirement_lines(Stage& s)
 {
-    if (q.max_list) {
-        s.line("Permitted list", "", gx(*q.max_list) + " degrees");
+    if (question.max_list) {
+        s.line("Permitted list", "", gx(*question.max_list) + " degrees");
     }
-    if (q.ballast_tank) {
-        const Json& name = given::value_of(*q.ballast_tank, "name");
+    if (question.ballast_tank) {
+        const Json& name = given::value_of(*question.ballast_tank, "name");
         s.line("Ballast tank available", "",
                name.is_null() || given::text_of(name).empty() ? std::string("tank") : given::text_of(name));
     }
-    if (q.transfer_tcg) {
-        s.line("Transfer tanks", "", "centroids " + fx(*q.transfer_tcg, 2) + " m each side of the centreline");
+    if (question.transfer_tcg) {
+        s.line("Transfer tanks", "", "centroids " + fx(*question.transfer_tcg, 2) + " m each side of the centreline");
     }
-    if (q.cargo_split_t) {
+    if (question.cargo_split_t) {
         s.line("Cargo to split", "",
-               gx(*q.cargo_split_t) + " t, spaces " + ox(q.cargo_split_d, 2) + " m each side");
+               gx(*question.cargo_split_t) + " t, spaces " + ox(question.cargo_split_d, 2) + " m each side");
     }
-    if (q.heavy_unit) {
-        s.line("Heavy unit", "", gx(*q.heavy_unit) + " t to be placed to bring her upright");
+    if (question.heavy_unit) {
+        s.line("Heavy unit", "", gx(*question.heavy_unit) + " t to be placed to bring her upright");
     }
 }
 
@@ -329,8 +292,8 @@ void Solver::stage_initial()
     Stage& s = open("initial", "The initial condition",
                     "Enter the table at the TMD (or on the displacement) for W and KM;  KG_solid = KG_fluid - FSM/W "
                     "where the given KG is fluid;  GM = KM - KG");
-    const bool loss_pair = q.displacement_after_loss && q.tmd_after_loss;
-    if (!q.water_stated && !loss_pair) {
+    const bool loss_pair = question.displacement_after_loss && question.tmd_after_loss;
+    if (!question.water_stated && !loss_pair) {
         s.note(SALT_NOTE);
     }
 
@@ -338,24 +301,24 @@ void Solver::stage_initial()
     std::optional<double> W;
     std::optional<double> km;
     std::optional<double> reading_draught;
-    const std::string km_stated_words = q.km_derived ? "KG + GM, both from the question" : "from the question";
+    const std::string km_stated_words = question.km_derived ? "KG + GM, both from the question" : "from the question";
 
-    if (q.draught_fwd && q.draught_aft) {
-        const double F = *q.draught_fwd;
-        const double A = *q.draught_aft;
+    if (question.draught_fwd && question.draught_aft) {
+        const double F = *question.draught_fwd;
+        const double A = *question.draught_aft;
         Ship& sh = ship(s);
-        const auto lbp = q.lbp ? q.lbp : sh.lbp_m();
+        const auto lbp = question.lbp ? question.lbp : sh.lbp_m();
         if (!lbp || !(*lbp > 0.0)) {
             throw ValueError("draughts forward and aft need an LBP above 0: neither the question nor the book "
                              "states one");
         }
         const double trim = A - F;
         const double amd = (A + F) / 2.0;
-        const Hydrostatics at_amd = sh.at_draught(amd, q.water);
+        const Hydrostatics at_amd = sh.at_draught(amd, question.water);
         s.read(at_amd, "LCF at the apparent mean draught");
         if (!at_amd.lcf_foap_m) {
-            throw ValueError("the hydrostatic table gives no LCF at the apparent mean draught " + sentence_figure(amd, 3) +
-                             " m, so the true mean draught cannot be found");
+            throw ValueError("the hydrostatic table gives no LCF at the apparent mean draught " +
+                             sentence_figure(amd, 3) + " m, so the true mean draught cannot be found");
         }
         const double lcf = *at_amd.lcf_foap_m;
         tmd = amd + trim * (*lbp / 2.0 - lcf) / *lbp;
@@ -375,8 +338,8 @@ void Solver::stage_initial()
         set("tmd_m", *tmd);
         set("tmd_initial_m", *tmd);
         set("lbp_m", *lbp);
-    } else if (q.draught_even) {
-        tmd = *q.draught_even;
+    } else if (question.draught_even) {
+        tmd = *question.draught_even;
         s.line("Even keel", "", "TMD = " + fx(*tmd, 3) + " m");
         set("tmd_m", *tmd);
         set("tmd_initial_m", *tmd);
@@ -384,52 +347,53 @@ void Solver::stage_initial()
 
     if (tmd) {
         Ship& sh = ship(s);
-        const Hydrostatics h = sh.at_draught(*tmd, q.water);
+        const Hydrostatics h = sh.at_draught(*tmd, question.water);
         s.read(h, "initial hydrostatics at the TMD");
         W = h.displacement_t;
         decide_book(s, *W, *tmd);
         const KmRead read = km_read(h);
-        km = q.km ? q.km : read.km;
-        if (q.water.kind() == "dock") {
+        km = question.km ? question.km : read.km;
+        if (question.water.kind() == "dock") {
             if (!h.volume_m3) {
                 throw ValueError("the hydrostatic table gives no underwater volume at " + sentence_figure(*tmd, 3) +
                                  " m, so the displacement in dock water cannot be found");
             }
             s.line("Underwater volume V (fresh water column)", "", fx(*h.volume_m3, 1) + " m3");
-            s.line("W = V x rho", fx(*h.volume_m3, 1) + " x " + fx(q.water.rd(), 3), fx(*W, 1) + " t");
+            s.line("W = V x rho", fx(*h.volume_m3, 1) + " x " + fx(question.water.rd(), 3), fx(*W, 1) + " t");
         } else {
             s.line("Displacement W", h.displacement_column + " column", fx(*W, 1) + " t");
         }
-        s.line("KM", q.km ? "" : read.how, ox(km, 3) + " m" + (q.km ? " (" + km_stated_words + ")" : ""));
-        if (q.displacement && std::fabs(*q.displacement - *W) > 1.0 + MARGIN) {
-            s.note("The question also states " + fx(*q.displacement, 1) + " t; the draught gives " + fx(*W, 1) +
+        s.line("KM", question.km ? "" : read.how, ox(km, 3) + " m" + (question.km ? " (" + km_stated_words + ")" : ""));
+        if (question.displacement && std::fabs(*question.displacement - *W) > 1.0 + MARGIN) {
+            s.note("The question also states " + fx(*question.displacement, 1) + " t; the draught gives " + fx(*W, 1) +
                    " t. The draught is used.");
         }
         set("volume_m3", h.volume_m3);
         set("volume_initial_m3", h.volume_m3);
-    } else if (q.displacement || q.displacement_after_loss) {
-        if (q.displacement) {
-            W = *q.displacement;
+    } else if (question.displacement || question.displacement_after_loss) {
+        if (question.displacement) {
+            W = *question.displacement;
             s.line("Displacement W", "", fx(*W, 1) + " t (given)");
         } else {
-            const double lost = q.weight_lost ? std::fabs(q.weight_lost->w_t) : 0.0;
-            W = *q.displacement_after_loss + lost;
-            s.line("W before the loss = W_after + w lost", fx(*q.displacement_after_loss, 1) + " + " + fx(lost, 1),
-                   fx(*W, 1) + " t");
+            const double lost = question.weight_lost ? std::fabs(question.weight_lost->w_t) : 0.0;
+            W = *question.displacement_after_loss + lost;
+            s.line("W before the loss = W_after + w lost",
+                   fx(*question.displacement_after_loss, 1) + " + " + fx(lost, 1), fx(*W, 1) + " t");
         }
         identify_water(s);
         if (!(*W > 0.0)) {
             throw ValueError("the displacement must be above 0 t, not " + sentence_figure(*W, 1) + " t");
         }
-        if (q.km || q.kg || q.gm || q.gm_solid_given || q.max_list || q.derrick()) {
+        if (question.km || question.kg || question.gm || question.gm_solid_given || question.max_list ||
+            question.derrick()) {
             decide_book(s, *W);
-            if (!q.km) {
+            if (!question.km) {
                 const KmAt at = km_at(*W, "initial hydrostatics, entered on displacement", s);
                 km = at.km;
                 reading_draught = at.draught;
                 s.line("KM", at.source, ox(km, 3) + " m");
             } else {
-                km = q.km;
+                km = question.km;
                 s.line("KM", "", fx(*km, 3) + " m (" + km_stated_words + ")");
             }
         }
@@ -472,15 +436,15 @@ void Solver::stage_initial()
 
 void Solver::identify_water(Stage& s)
 {
-    if (q.water_stated) {
+    if (question.water_stated) {
         return;
     }
-    if (!(q.displacement_after_loss && q.tmd_after_loss)) {
+    if (!(question.displacement_after_loss && question.tmd_after_loss)) {
         s.note(SALT_NOTE);
         return;
     }
-    const double target = *q.displacement_after_loss;
-    const double tmd = *q.tmd_after_loss;
+    const double target = *question.displacement_after_loss;
+    const double tmd = *question.tmd_after_loss;
     double salt_w = 0.0;
     double fresh_w = 0.0;
     try {
@@ -495,8 +459,8 @@ void Solver::identify_water(Stage& s)
     const Water nearer(fresh_nearer ? FRESH_WATER_RD : SALT_WATER_RD);
     const double table_w = fresh_nearer ? fresh_w : salt_w;
     if (std::fabs(table_w - target) <= 1.5 + MARGIN) {
-        if (!(nearer == q.water)) {
-            q.water = nearer;
+        if (!(nearer == question.water)) {
+            question.water = nearer;
             s.note("No water density stated. The worksheet's " + fx(target, 1) + " t at " + fx(tmd, 3) + " m is the " +
                    nearer.label() + " column (" + fx(table_w, 1) + " t), so that water is used.");
         } else {
@@ -511,13 +475,13 @@ void Solver::identify_water(Stage& s)
 void Solver::initial_free_surface(Stage& s, double W)
 {
     (void)W;
-    if (q.deep_tank) {
-        const Json& d = *q.deep_tank;
+    if (question.deep_tank) {
+        const Json& d = *question.deep_tank;
         const auto length = given::num(d, {"length_m"});
         const auto breadth = given::num(d, {"breadth_m"});
         if (length && breadth && *length > 0.0 && *breadth > 0.0) {
             const double i = inertia_rect(*length, *breadth);
-            double rd = q.water.rd();
+            double rd = question.water.rd();
             if (auto stated = given::num(d, {"contents_rd"}); stated && *stated != 0.0) {
                 rd = *stated;
             }
@@ -533,13 +497,13 @@ void Solver::initial_free_surface(Stage& s, double W)
                    "surface cannot be worked.");
         }
     }
-    if (q.tank && !q.tank_emptied.empty()) {
-        const TankGeometry& t = *q.tank;
-        const double one = t.inertia_one_m4() * q.tank_rd;
+    if (question.tank && !question.tank_emptied.empty()) {
+        const TankGeometry& t = *question.tank;
+        const double one = t.inertia_one_m4() * question.tank_rd;
         const int count = static_cast<int>(t.compartment_names().size());
         fsm0 += count * one;
         s.line("Each of the " + std::to_string(count) + " slack compartments, FSM = l (b/n)^3 / 12 x RD",
-               gx(t.length_m) + " x " + gx(t.compartment_breadth_m()) + "^3 / 12 x " + fx(q.tank_rd, 3),
+               gx(t.length_m) + " x " + gx(t.compartment_breadth_m()) + "^3 / 12 x " + fx(question.tank_rd, 3),
                fx(one, 1) + " t m;  " + std::to_string(count) + " x " + fx(one, 1) + " = " + fx(count * one, 1) +
                    " t m present initially");
     }
@@ -551,16 +515,16 @@ void Solver::initial_free_surface(Stage& s, double W)
 void Solver::initial_kg(Stage& s, double W)
 {
     const double fsc0 = fsm0 / W;
-    std::optional<double> kg = q.kg;
-    bool fluid = q.kg_is_fluid;
-    if (!kg && q.gm && KM0) {
-        kg = *KM0 - *q.gm;
+    std::optional<double> kg = question.kg;
+    bool fluid = question.kg_is_fluid;
+    if (!kg && question.gm && KM0) {
+        kg = *KM0 - *question.gm;
         fluid = fsm0 != 0.0;
-        s.line("KG (as she lies) = KM - GM", fx(*KM0, 3) + " - " + fx(*q.gm, 3), fx(*kg, 3) + " m");
-    } else if (!kg && q.gm_solid_given && KM0) {
-        kg = *KM0 - *q.gm_solid_given;
+        s.line("KG (as she lies) = KM - GM", fx(*KM0, 3) + " - " + fx(*question.gm, 3), fx(*kg, 3) + " m");
+    } else if (!kg && question.gm_solid_given && KM0) {
+        kg = *KM0 - *question.gm_solid_given;
         fluid = false;
-        s.line("KG_solid = KM - GM_solid", fx(*KM0, 3) + " - " + fx(*q.gm_solid_given, 3), fx(*kg, 3) + " m");
+        s.line("KG_solid = KM - GM_solid", fx(*KM0, 3) + " - " + fx(*question.gm_solid_given, 3), fx(*kg, 3) + " m");
     }
     if (kg) {
         if (fluid) {
@@ -586,13 +550,13 @@ void Solver::initial_kg(Stage& s, double W)
         gm0_solid = *KM0 - *kg0_solid;
         s.line(std::string("GM_initial = KM - KG") + (fsm0 != 0.0 ? " (fluid)" : ""),
                fx(*KM0, 3) + " - " + fx(*kg0_eff, 4), fx(*gm0_eff, 4) + " m");
-        if (q.gm && std::fabs(*q.gm - *gm0_eff) > 0.006 + MARGIN) {
-            s.note("The question states GM " + fx(*q.gm, 3) + " m where KM - KG gives " + fx(*gm0_eff, 3) +
+        if (question.gm && std::fabs(*question.gm - *gm0_eff) > 0.006 + MARGIN) {
+            s.note("The question states GM " + fx(*question.gm, 3) + " m where KM - KG gives " + fx(*gm0_eff, 3) +
                    " m; the question's KG and KM are used.");
         }
-    } else if (!kg && q.gm) {
-        gm0_eff = *q.gm;
-        s.line("GM_initial", "", fx(*q.gm, 3) + " m (given; KG not stated)");
+    } else if (!kg && question.gm) {
+        gm0_eff = *question.gm;
+        s.line("GM_initial", "", fx(*question.gm, 3) + " m (given; KG not stated)");
     }
 }
 
@@ -603,14 +567,14 @@ void Solver::stage_initial_list()
 {
     Stage& s = open("initial_list", "The initial listing moment",
                     "listing moment = W x GM_fluid x tan(list), on the side she lists to");
-    if (q.listing_moment_given) {
-        Mt0 = *q.listing_moment_given;
+    if (question.listing_moment_given) {
+        Mt0 = *question.listing_moment_given;
         side_unknown = true;
         s.line("Listing moment", "", fx(Mt0, 1) + " t m (given; side not stated)");
         set("initial_listing_moment_tm", std::fabs(Mt0));
         return;
     }
-    if (!q.list0_deg || *q.list0_deg == 0.0) {
+    if (!question.list0_deg || *question.list0_deg == 0.0) {
         s.skip("She is upright to begin with (or no initial list is stated), so the initial listing moment is nil.");
         Mt0 = 0.0;
         return;
@@ -619,9 +583,9 @@ void Solver::stage_initial_list()
         s.skip("An initial list is stated but W or GM is unknown, so its moment cannot be formed.");
         return;
     }
-    const double t = tan_deg(*q.list0_deg);
-    Mt0 = *W0 * *gm0_eff * t * q.list0_side.value_or(STBD);
-    s.line("tan(initial list)", "tan " + fx(*q.list0_deg, 2), fx(t, 5));
+    const double t = tan_deg(*question.list0_deg);
+    Mt0 = *W0 * *gm0_eff * t * question.list0_side.value_or(STBD);
+    s.line("tan(initial list)", "tan " + fx(*question.list0_deg, 2), fx(t, 5));
     s.line("Listing moment = W x GM x tan(list)", fx(*W0, 1) + " x " + fx(*gm0_eff, 4) + " x " + fx(t, 5),
            fx(std::fabs(Mt0), 1) + " t m to " + side_word(Mt0));
     s.note("A ship already listed carries a listing moment into the table; forgetting it is the error the markers "
@@ -629,10 +593,10 @@ void Solver::stage_initial_list()
     set("initial_listing_moment_tm", std::fabs(Mt0));
     set("listing_moment_initial_tm", std::fabs(Mt0));
     set("initial_list_side", side_word(Mt0));
-    if (q.shift && q.shift->w_t && *q.shift->w_t != 0.0) {
-        const double d = std::fabs(Mt0) / std::fabs(*q.shift->w_t);
-        s.line("Distance of the weight off the centreline = moment / w", fx(std::fabs(Mt0), 1) + " / " + gx(*q.shift->w_t),
-               fx(d, 3) + " m to " + side_word(Mt0));
+    if (question.shift && question.shift->w_t && *question.shift->w_t != 0.0) {
+        const double d = std::fabs(Mt0) / std::fabs(*question.shift->w_t);
+        s.line("Distance of the weight off the centreline = moment / w",
+               fx(std::fabs(Mt0), 1) + " / " + gx(*question.shift->w_t), fx(d, 3) + " m to " + side_word(Mt0));
         set("distance_off_centre_m", d);
     }
 }

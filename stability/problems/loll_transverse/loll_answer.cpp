@@ -19,11 +19,11 @@ void Solver::solve_loll_and_list()
                     "tan^2(loll) = -2 GM / BM with G ON THE CENTRELINE;  a list, by contrast, is tan(list) = listing "
                     "moment / (W x GM)");
     const std::optional<double> bm = M.bm;
-    if (q.kg_b && q.kg && M.km) {
-        const double gm_a = *M.km - *q.kg;
-        const double gm_b = *M.km - *q.kg_b;
-        s.line("GM with the first KG", fx(*M.km, 3) + " - " + fx(*q.kg, 3), sfx(gm_a, 4) + " m");
-        s.line("GM with the second KG", fx(*M.km, 3) + " - " + fx(*q.kg_b, 3), sfx(gm_b, 4) + " m");
+    if (question.kg_b && question.kg && M.km) {
+        const double gm_a = *M.km - *question.kg;
+        const double gm_b = *M.km - *question.kg_b;
+        s.line("GM with the first KG", fx(*M.km, 3) + " - " + fx(*question.kg, 3), sfx(gm_a, 4) + " m");
+        s.line("GM with the second KG", fx(*M.km, 3) + " - " + fx(*question.kg_b, 3), sfx(gm_b, 4) + " m");
         put("gm_a_m", gm_a);
         put("gm_b_m", gm_b);
         wall_sided(s, gm_a, bm, "a");
@@ -90,10 +90,10 @@ std::optional<double> Solver::report_loll(std::optional<double> gm_in, std::opti
 
 bool Solver::wall_sided_throughout() const
 {
-    if (q.use_wall_sided) {
-        return *q.use_wall_sided;
+    if (question.use_wall_sided) {
+        return *question.use_wall_sided;
     }
-    return (pid == "P-WALLSIDED" || hull->kind == "box") && !q.km_constant;
+    return (pid == "P-WALLSIDED" || hull->kind == "box") && !question.km_constant;
 }
 
 std::optional<double> Solver::deck_edge() const
@@ -119,14 +119,14 @@ std::string Solver::beyond_deck_edge_text(double list, double dei)
 
 void Solver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional<double> bm, const std::string& suffix)
 {
-    std::vector<double> angles = q.heel_angles;
+    std::vector<double> angles = question.heel_angles;
     const std::optional<double> d = final_draught && *final_draught != 0.0 ? final_draught : d0;
     const std::optional<double> dei = deck_edge();
     if (dei) {
         put({"deck_edge_immersion_deg", "theta_de_deg", "theta_deck_edge_deg", "angle_of_deck_edge_immersion_deg"},
             *dei);
         put("freeboard_m", *hull->box->depth - *d);
-        if (q.at_deck_edge || angles.empty()) {
+        if (question.at_deck_edge || angles.empty()) {
             angles.push_back(*dei);
         }
         s.line("tan(deck edge immersion) = (D - d) / (B/2)", "", fx(*dei, 2) + " degrees");
@@ -234,10 +234,10 @@ void Solver::kn_ordinates()
 
 void Solver::press_up()
 {
-    if (!q.press_up || !M0.km) {
+    if (!question.press_up || !M0.km) {
         return;
     }
-    const PressUp& p = *q.press_up;
+    const PressUp& p = *question.press_up;
     Stage& s = open("press_up", "Pressing up the tank",
                     "the free surface arrives on opening the valve, the weight only as the tank fills");
     s.note("The cure for a loll is to LOWER G: press up the slack tanks on the LOW side first, one at a time. Moving "
@@ -250,7 +250,7 @@ void Solver::press_up()
     if (fsm_tank != 0.0) {
         s.line("FSM of " + p.name + " = i x RD of the liquid in the tank", gx(*p.inertia) + " x " + fx(p.rd, 3),
                fx(fsm_tank, 1) + " t m");
-        if (std::fabs(p.rd - q.water.rd()) > 1e-9) {
+        if (std::fabs(p.rd - question.water.rd()) > 1e-9) {
             s.note("The density is that of the liquid IN the tank, not of the sea outside.");
         }
     }
@@ -318,8 +318,8 @@ void Solver::list_from_weights(Stage& s)
     for (const Item& item : items) {
         mt += item.trans_moment_tm();
     }
-    if (W0 && gm0 && q.list0_deg && *W0 != 0.0 && *gm0 != 0.0 && *q.list0_deg != 0.0) {
-        mt += *W0 * *gm0 * tan_deg(*q.list0_deg) * q.list0_side.value_or(STBD);
+    if (W0 && gm0 && question.list0_deg && *W0 != 0.0 && *gm0 != 0.0 && *question.list0_deg != 0.0) {
+        mt += *W0 * *gm0 * tan_deg(*question.list0_deg) * question.list0_side.value_or(STBD);
     }
     if (std::fabs(mt) < 1e-9 || !gm || *gm == 0.0 || !W || *W == 0.0) {
         return;

@@ -27,20 +27,20 @@ std::string no_positive_gm(const std::string& where, double gm)
 
 Phase Solver::phases() const
 {
-    const double w_l = q.lift_w.value_or(0.0);
-    const std::optional<double> kd = q.derrick_kg;
-    const std::optional<double> stowed = q.stow_kg;
-    const double quay = q.quay_tcg.value_or(0.0);
-    const double stow = q.stow_tcg.value_or(0.0);
-    const int lifts = q.n_lifts;
-    const bool both_aboard = q.lift_sides || flag_of(q.g, {"initially_upright"});
+    const double w_l = question.lift_w.value_or(0.0);
+    const std::optional<double> kd = question.derrick_kg;
+    const std::optional<double> stowed = question.stow_kg;
+    const double quay = question.quay_tcg.value_or(0.0);
+    const double stow = question.stow_tcg.value_or(0.0);
+    const int lifts = question.n_lifts;
+    const bool both_aboard = question.lift_sides || flag_of(question.g, {"initially_upright"});
     const double w0 = W0.value_or(0.0);
-    if (q.discharging) {
+    if (question.discharging) {
         // n lifts discharged: either the last one goes out with the others
         // already ashore, or the outboard one with the others still on deck
         // the same side. Two lifts keep the wording of the pair.
         const double others = (lifts - 1) * w_l;
-        if (lifts > 1 && q.outboard_first && !both_aboard) {
+        if (lifts > 1 && question.outboard_first && !both_aboard) {
             const std::string label = lifts == 2 ? std::string("the second lift swung out over the quay, the first "
                                                                "already ashore")
                                                  : "the last of " + std::to_string(lifts) +
@@ -98,7 +98,7 @@ void Solver::solve_limit()
         return;
     }
     s.line("KM at the critical instant", m.how, fmx(m.km) + " m");
-    const double permitted = *q.max_list;
+    const double permitted = *question.max_list;
     const double tan_permitted = tan_deg(permitted);
     if (!(std::fabs(tan_permitted) > 1e-12)) {
         s.skip("A permitted list of " + gx(permitted) +
@@ -129,7 +129,7 @@ void Solver::solve_limit()
         s.line(row, "", sfx(-moment, 1) + " t m");
     }
     if (kg_missing) {
-        s.note(q.discharging ? NO_STOWED_KG : "No stowed Kg stated; 0 taken for the lifts already stowed.");
+        s.note(question.discharging ? NO_STOWED_KG : "No stowed Kg stated; 0 taken for the lifts already stowed.");
     }
     s.line("Moment before the operation began", "", fx(total, 1) + " t m");
     const double kg0_max = total / *W0;
@@ -145,13 +145,13 @@ void Solver::solve_limit()
     s.line("GG_H at the critical instant = moment / W", fx(mt, 1) + " / " + fx(w_c, 1), fx(ggh, 4) + " m");
     put({"gg_h_at_lift_m", "gg_h_m", "ggh_m"}, ggh);
 
-    const double w_l = q.lift_w.value_or(0.0);
-    if (!q.discharging && q.stow_kg && q.stow_tcg) {
-        const double nw = q.n_lifts * w_l;
+    const double w_l = question.lift_w.value_or(0.0);
+    if (!question.discharging && question.stow_kg && question.stow_tcg) {
+        const double nw = question.n_lifts * w_l;
         const double w_f = *W0 + nw;
-        const double kg_f = (*W0 * kg0_max + nw * *q.stow_kg) / w_f;
+        const double kg_f = (*W0 * kg0_max + nw * *question.stow_kg) / w_f;
         s.line("KG when the weight is stowed",
-               "(" + fx(*W0, 1) + " x " + fx(kg0_max, 4) + " + " + gx(nw) + " x " + gx(*q.stow_kg) + ") / " +
+               "(" + fx(*W0, 1) + " x " + fx(kg0_max, 4) + " + " + gx(nw) + " x " + gx(*question.stow_kg) + ") / " +
                    fx(w_f, 1),
                fx(kg_f, 4) + " m");
         const Metacentre m_f = hull->metacentre(w_f);
@@ -163,9 +163,9 @@ void Solver::solve_limit()
             put("displacement_final_t", w_f);
             put("km_final_m", m_f.km);
             if (gm_f > 0.0) {
-                const double list = atan_deg(nw * *q.stow_tcg / (w_f * gm_f));
+                const double list = atan_deg(nw * *question.stow_tcg / (w_f * gm_f));
                 s.line("List when stowed = atan(w d / (W GM))",
-                       fx(nw * *q.stow_tcg, 1) + " / (" + fx(w_f, 1) + " x " + fx(gm_f, 4) + ")",
+                       fx(nw * *question.stow_tcg, 1) + " / (" + fx(w_f, 1) + " x " + fx(gm_f, 4) + ")",
                        fx(list, 2) + " degrees");
                 put("list_final_deg", list);
             } else {
@@ -174,10 +174,10 @@ void Solver::solve_limit()
         }
     }
     std::optional<double> rise;
-    if (q.discharging && q.stow_kg && q.derrick_kg) {
-        rise = w_l * (*q.derrick_kg - *q.stow_kg) / w_c;
+    if (question.discharging && question.stow_kg && question.derrick_kg) {
+        rise = w_l * (*question.derrick_kg - *question.stow_kg) / w_c;
         s.line("Rise of G on lifting = w x d / W",
-               gx(w_l) + " x (" + gx(*q.derrick_kg) + " - " + gx(*q.stow_kg) + ") / " + fx(w_c, 1),
+               gx(w_l) + " x (" + gx(*question.derrick_kg) + " - " + gx(*question.stow_kg) + ") / " + fx(w_c, 1),
                fx(*rise, 4) + " m");
     }
 
@@ -218,16 +218,16 @@ void Solver::solve_derrick()
         s.skip("The initial condition cannot be established.");
         return;
     }
-    if (q.n_cranes && *q.n_cranes != 0.0) {
+    if (question.n_cranes && *question.n_cranes != 0.0) {
         grabs(s);
         return;
     }
-    const double w_l = *q.lift_w;
-    const double kd = *q.derrick_kg;
+    const double w_l = *question.lift_w;
+    const double kd = *question.derrick_kg;
     double w_lift = 0.0, kg_l = 0.0, ggv = 0.0;
     Metacentre m;
-    if (q.discharging) {
-        const double stowed = q.stow_kg.value_or(0.0);
+    if (question.discharging) {
+        const double stowed = question.stow_kg.value_or(0.0);
         w_lift = *W0;
         ggv = w_l * (kd - stowed) / w_lift;
         kg_l = *kg0 + ggv;
@@ -236,7 +236,7 @@ void Solver::solve_derrick()
         s.line("KG with the weight at the derrick head", fx(*kg0, 3) + " + " + fx(ggv, 4), fx(kg_l, 4) + " m");
         s.note("Discharging: the weight is still on board at the critical instant, so the displacement does not "
                "change.");
-        if (!q.stow_kg) {
+        if (!question.stow_kg) {
             s.note(NO_STOWED_KG);
         }
         m = M0;
@@ -260,19 +260,24 @@ void Solver::solve_derrick()
     const double gm_during = km - kg_l;
     s.line("GM before the lift", fx(*M0.km, 3) + " - " + fx(*kg0, 3), fx(gm_before, 4) + " m");
     s.line("GM during the lift", fx(km, 3) + " - " + fx(kg_l, 4), fx(gm_during, 4) + " m");
-    put({"displacement_t", "displacement_final_t"}, w_lift);
+    // The condition during the lift is the answer: its displacement, KG and
+    // draught replace the final condition's under the final names.
+    put("displacement_t", w_lift);
+    put("displacement_final_t", w_lift);
     put("km_m", km);
-    put({"kg_lifted_m", "kg_final_m", "kg_m"}, kg_l);
+    put("kg_lifted_m", kg_l);
+    put({"kg_final_m", "kg_m"}, kg_l);
     put("ggv_m", ggv);
     put({"gm_m", "gm_lifted_m"}, gm_during);
     put("gm_before_lift_m", gm_before);
-    put({"draught_m", "draught_final_m"}, m.draught);
+    put("draught_m", m.draught);
+    put("draught_final_m", m.draught);
     if (!(gm_during > 0.0)) {
         s.note(no_positive_gm("during the lift", gm_during));
         return;
     }
 
-    const double lever = q.quay_tcg ? *q.quay_tcg : q.stow_tcg.value_or(0.0);
+    const double lever = question.quay_tcg ? *question.quay_tcg : question.stow_tcg.value_or(0.0);
     const double moment = w_l * lever;
     const double ggh = moment / w_lift;
     const double heel = atan_deg(ggh / gm_during);
@@ -284,15 +289,15 @@ void Solver::solve_derrick()
         s.note(fx(std::fabs(heel), 1) + " degrees is beyond the range where tan(list) = GG1/GM is defensible; it is "
                "quoted because the examiners' route is this formula, but say so on the page.");
     }
-    const int lift_side = q.quay_side.value_or(STBD);
-    if (!q.quay_side && moment != 0.0) {
+    const int lift_side = question.quay_side.value_or(STBD);
+    if (!question.quay_side && moment != 0.0) {
         s.note("Quay side not stated; starboard assumed.");
     }
-    if (q.list0_deg && *q.list0_deg != 0.0) {
-        const int side0 = q.list0_side.value_or(STBD);
-        const double initial = *W0 * gm_before * tan_deg(*q.list0_deg) * side0;
+    if (question.list0_deg && *question.list0_deg != 0.0) {
+        const int side0 = question.list0_side.value_or(STBD);
+        const double initial = *W0 * gm_before * tan_deg(*question.list0_deg) * side0;
         s.line("Initial listing moment = W x GM_before_the_lift x tan(list)",
-               fx(*W0, 1) + " x " + fx(gm_before, 3) + " x tan " + gx(*q.list0_deg),
+               fx(*W0, 1) + " x " + fx(gm_before, 3) + " x tan " + gx(*question.list0_deg),
                fx(std::fabs(initial), 1) + " t m to " + side_word(initial));
         s.note("Two different GMs in one question: the initial listing moment uses the GM BEFORE the lift, the "
                "resulting heel the GM DURING it.");
@@ -313,11 +318,11 @@ void Solver::solve_derrick()
     put({"max_list_deg", "max_heel_deg", "list_deg"}, std::fabs(heel));
 
     const std::optional<double> d = m.draught ? m.draught : d0;
-    if (q.breadth && d) {
+    if (question.breadth && d) {
         const double size = std::fabs(heel);
-        const double heeled = *d * cos_deg(size) + (*q.breadth / 2.0) * sin_deg(size);
+        const double heeled = *d * cos_deg(size) + (*question.breadth / 2.0) * sin_deg(size);
         s.line("Heeled draught = d cos(heel) + (B/2) sin(heel)",
-               fx(*d, 3) + " x cos " + fx(size, 2) + " + " + fx(*q.breadth / 2.0, 3) + " x sin " + fx(size, 2),
+               fx(*d, 3) + " x cos " + fx(size, 2) + " + " + fx(*question.breadth / 2.0, 3) + " x sin " + fx(size, 2),
                fx(heeled, 3) + " m");
         put("heeled_draught_m", heeled);
         put("increase_in_draught_m", heeled - *d);
@@ -325,10 +330,10 @@ void Solver::solve_derrick()
                "way about.");
     }
 
-    if (!q.max_list) {
+    if (!question.max_list) {
         return;
     }
-    const double permitted = *q.max_list;
+    const double permitted = *question.max_list;
     const double tan_permitted = tan_deg(permitted);
     if (!(std::fabs(tan_permitted) > 1e-12)) {
         s.note("A permitted list of " + gx(permitted) +
@@ -337,7 +342,7 @@ void Solver::solve_derrick()
     }
     const double gm_needed = ggh / tan_permitted;
     const double kg_limit = km - gm_needed;
-    const double kg0_limit = q.discharging ? kg_limit - ggv : (w_lift * kg_limit - w_l * kd) / *W0;
+    const double kg0_limit = question.discharging ? kg_limit - ggv : (w_lift * kg_limit - w_l * kd) / *W0;
     s.line("GM needed for " + gx(permitted) + " degrees = GG_H / tan(list)", fx(ggh, 4) + " / tan " + gx(permitted),
            fx(gm_needed, 4) + " m");
     s.line("Maximum KG at that instant", fx(km, 3) + " - " + fx(gm_needed, 4), fx(kg_limit, 4) + " m");
@@ -350,14 +355,14 @@ void Solver::solve_derrick()
     put("required_gm_m", gm_needed);
     put("allowable_moment_tm", allowed);
     put("moment_to_shift_tm", shift);
-    if (q.transfer_distance && *q.transfer_distance != 0.0) {
+    if (question.transfer_distance && *question.transfer_distance != 0.0) {
         if (shift <= 0.0) {
             s.line("Ballast to transfer", "", "0.0 t: no transfer needed");
             put({"ballast_transfer_t", "ballast_to_transfer_t"}, 0.0);
         } else {
-            const double ballast = shift / *q.transfer_distance;
+            const double ballast = shift / *question.transfer_distance;
             s.line("Ballast to transfer = moment to shift / distance",
-                   fx(shift, 1) + " / " + gx(*q.transfer_distance), fx(ballast, 1) + " t");
+                   fx(shift, 1) + " / " + gx(*question.transfer_distance), fx(ballast, 1) + " t");
             put({"ballast_transfer_t", "ballast_to_transfer_t"}, ballast);
         }
     }
@@ -365,14 +370,14 @@ void Solver::solve_derrick()
 
 void Solver::grabs(Stage& s)
 {
-    const double count = std::trunc(*q.n_cranes);
+    const double count = std::trunc(*question.n_cranes);
     if (count < 1.0 || count > 100.0) {
         throw ValueError("The number of cranes must be a whole number from 1 to 100; the question states " +
-                         gx(*q.n_cranes) + ".");
+                         gx(*question.n_cranes) + ".");
     }
     const int cranes = static_cast<int>(count);
-    const double w_g = *q.lift_w;
-    const double kd = *q.derrick_kg;
+    const double w_g = *question.lift_w;
+    const double kd = *question.derrick_kg;
     const double w_all = *W0 + cranes * w_g;
     if (!(w_all > 0.0)) {
         throw ValueError("The displacement with the grabs aboard works out at " + sentence_figure(w_all, 1) +
@@ -385,8 +390,12 @@ void Solver::grabs(Stage& s)
            "(" + fx(*W0, 1) + " x " + fx(*kg0, 3) + " + " + std::to_string(cranes) + " x " + gx(w_g) + " x " + gx(kd) +
                ") / " + fx(w_all, 1),
            fx(kg_all, 4) + " m");
-    put({"displacement_t", "displacement_final_t"}, w_all);
-    put({"kg_m", "kg_final_m"}, kg_all);
+    // With all the grabs aboard: the displacement and KG replace the final
+    // condition's under the final names.
+    put("displacement_t", w_all);
+    put("displacement_final_t", w_all);
+    put("kg_m", kg_all);
+    put("kg_final_m", kg_all);
     if (!m.km) {
         s.note("KM cannot be read at the grabs' displacement, so no list can be worked.");
         return;
@@ -401,7 +410,7 @@ void Solver::grabs(Stage& s)
         s.note(no_positive_gm("with the grabs aboard", gm_all));
         return;
     }
-    const double quay = q.quay_tcg.value_or(0.0);
+    const double quay = question.quay_tcg.value_or(0.0);
     int answer = 0;
     for (int i = 1; i <= cranes; ++i) {
         const double list = std::fabs(atan_deg(i * w_g * quay / (w_all * gm_all)));
@@ -409,7 +418,7 @@ void Solver::grabs(Stage& s)
                std::to_string(i) + " x " + gx(w_g) + " x " + gx(quay) + " t m", fx(list, 2) + " degrees");
         put("list_with_" + std::to_string(i) + "_grabs_deg", list);
         put("heel_with_" + std::to_string(i) + "_grabs_deg", list);
-        if (!q.max_list || list <= *q.max_list + DECIMAL_SLACK) {
+        if (!question.max_list || list <= *question.max_list + DECIMAL_SLACK) {
             answer = i;
         }
     }
@@ -461,7 +470,7 @@ void Solver::solve_dbtransfer()
         s.skip("The initial condition cannot be established.");
         return;
     }
-    const DbTransfer& t = *q.transfer;
+    const DbTransfer& t = *question.transfer;
     std::optional<double> moved = t.weight;
     if (!moved && t.volume) {
         moved = *t.volume * t.fraction * t.rd;
@@ -539,7 +548,10 @@ void Solver::solve_dbtransfer()
     put("transferred_t", moved);
     put("listing_moment_tm", moment);
     put({"heel_deg", "list_deg"}, heel);
-    put({"kg_fluid_m", "fluid_kg_m"}, kg);
+    // The KG after the transfer replaces the final condition's under both
+    // names.
+    put("kg_fluid_m", kg);
+    put("fluid_kg_m", kg);
     put({"gm_m", "fluid_gm_m", "gm_fluid_m"}, gm_db);
     put("displacement_t", *W0);
     put("km_m", M0.km);

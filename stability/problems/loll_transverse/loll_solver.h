@@ -13,8 +13,10 @@
 #include "stability/problems/loll_transverse/loll_question.h"
 #include "stability/problems/loll_transverse/loll_theory.h"
 
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace stability::problems::loll {
@@ -85,21 +87,22 @@ private:
     /// Opens the next stage.
     Stage& open(const std::string& key, const std::string& title, const std::string& formula = {},
                 bool extra = false);
-    /// Writes a result into the mapping, replacing an earlier value of the
-    /// name; nothing leaves an earlier value in place. A figure that is not
-    /// finite is refused (ArithmeticError) rather than written.
-    void put(const std::string& name, std::optional<double> value);
-    void put(const std::string& name, const std::string& value);
-    void put(std::initializer_list<const char*> names, std::optional<double> value);
-    void put(std::initializer_list<const char*> names, const std::string& value);
+    /// Publishes a result as results::put() does: its own name (the first)
+    /// replaced, its other names set only where not yet held, nothing for an
+    /// absent figure, and a figure that is not finite refused
+    /// (ArithmeticError).
+    void put(std::string_view name, std::optional<double> value);
+    void put(std::string_view name, const std::string& value);
+    void put(std::initializer_list<std::string_view> names, std::optional<double> value);
+    void put(std::initializer_list<std::string_view> names, const std::string& value);
     /// KM, KB and BM lines of a metacentre.
     void metacentre_lines(Stage& s, const Metacentre& m, const std::string& km_label, const std::string& kb_label);
     bool has_ship() const { return hull && hull->ship.has_value(); }
 
     std::string pid;
     const TableStore* store = nullptr;
-    Question q;
-    Working w;
+    Question question;
+    Working working;
     Json out = Json::object();
     int n = 0;
     std::optional<Hull> hull;

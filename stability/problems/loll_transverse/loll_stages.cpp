@@ -8,6 +8,7 @@
 #include "stability/given.h"
 #include "stability/numfmt.h"
 #include "stability/problems/loll_transverse/loll_helpers.h"
+#include "stability/results.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -15,39 +16,33 @@
 namespace stability::problems::loll {
 
 Solver::Solver(std::string problem_id, const Json& given, const TableStore* store_)
-    : pid(std::move(problem_id)), store(store_), q(given)
+    : pid(std::move(problem_id)), store(store_), question(given)
 {
 }
 
 Stage& Solver::open(const std::string& key, const std::string& title, const std::string& formula, bool extra)
 {
-    return w.stage(++n, key, title, formula, extra);
+    return working.stage(++n, key, title, formula, extra);
 }
 
-void Solver::put(const std::string& name, std::optional<double> value)
+void Solver::put(std::string_view name, std::optional<double> value)
 {
-    if (value) {
-        out[name] = require_finite(*value, name.c_str());
-    }
+    results::put(out, name, value);
 }
 
-void Solver::put(const std::string& name, const std::string& value)
+void Solver::put(std::string_view name, const std::string& value)
 {
-    out[name] = value;
+    results::put(out, name, Json(value));
 }
 
-void Solver::put(std::initializer_list<const char*> names, std::optional<double> value)
+void Solver::put(std::initializer_list<std::string_view> names, std::optional<double> value)
 {
-    for (const char* name : names) {
-        put(name, value);
-    }
+    results::put(out, names, value);
 }
 
-void Solver::put(std::initializer_list<const char*> names, const std::string& value)
+void Solver::put(std::initializer_list<std::string_view> names, const std::string& value)
 {
-    for (const char* name : names) {
-        put(name, value);
-    }
+    results::put(out, names, Json(value));
 }
 
 void Solver::metacentre_lines(Stage& s, const Metacentre& m, const std::string& km_label,
@@ -72,22 +67,22 @@ Json Solver::run()
     stage_weights();
     stage_final();
 
-    const bool cranes = q.n_cranes && *q.n_cranes != 0.0;
-    const bool lift_stated = q.derrick_kg && q.lift_w;
+    const bool cranes = question.n_cranes && *question.n_cranes != 0.0;
+    const bool lift_stated = question.derrick_kg && question.lift_w;
     if (pid == "P-LIST-MOMENT") {
         solve_moment();
     } else if (pid == "P-LIST-TRANSFER") {
         solve_transfer();
-    } else if (!q.parcels.empty() && !q.locations.empty()) {
+    } else if (!question.parcels.empty() && !question.locations.empty()) {
         solve_parcels();
-    } else if (q.total_to_load && (q.space_port || q.offset_each)) {
+    } else if (question.total_to_load && (question.space_port || question.offset_each)) {
         solve_split();
-    } else if (lift_stated && q.max_list && !cranes &&
+    } else if (lift_stated && question.max_list && !cranes &&
                (pid == "P-LIST-MAXGM" || pid == "P-LIST-LIMIT" || pid == "P-MAXLIST")) {
         solve_limit();
     } else if (lift_stated) {
         solve_derrick();
-    } else if (q.transfer) {
+    } else if (question.transfer) {
         solve_dbtransfer();
     } else {
         solve_loll_and_list();
@@ -104,54 +99,56 @@ void Solver::stage_read()
     Stage& s = open("read", "Read the question",
                     "FSM = i x RD of the liquid IN THE TANK;  FSC = FSM / W;  KG_fluid = KG_solid + FSC;  GM = KM - "
                     "KG_fluid");
-    s.line("Water", "", q.water.label());
-    if (q.box) {
-        std::string text = gx(q.box->length) + " x " + gx(q.box->breadth) + " m";
-        if (q.box->depth && *q.box->depth != 0.0) {
-            text += " x " + gx(*q.box->depth) + " m deep";
+    s.line("Water", "", question.water.label());
+    if (question.box) {
+        std::string text = gx(question.box->length) + " x " + gx(question.box->breadth) + " m";
+        if (question.box->depth && *question.box->depth != 0.0) {
+            text += " x " + gx(*question.box->depth) + " m deep";
         }
         s.line("Box-shaped vessel", "", text + "; the tables cannot be used, only formulae");
     }
-    if (q.draught_fwd && q.draught_aft) {
-        s.line("Draughts", "", "F " + fx(*q.draught_fwd, 3) + " m   A " + fx(*q.draught_aft, 3) + " m");
-    } else if (q.draught) {
-        s.line("Draught", "", fx(*q.draught, 3) + " m");
+    if (question.draught_fwd && question.draught_aft) {
+        s.line("Draughts", "", "F " + fx(*question.draught_fwd, 3) + " m   A " + fx(*question.draught_aft, 3) + " m");
+    } else if (question.draught) {
+        s.line("Draught", "", fx(*question.draught, 3) + " m");
     }
-    if (q.displacement) {
-        s.line("Displacement", "", fx(*q.displacement, 1) + " t (given)");
+    if (question.displacement) {
+        s.line("Displacement", "", fx(*question.displacement, 1) + " t (given)");
     }
-    if (q.kg) {
-        s.line("KG", "", fx(*q.kg, 3) + " m (" + (q.kg_is_fluid ? "fluid" : "solid") + ", given)");
+    if (question.kg) {
+        s.line("KG", "", fx(*question.kg, 3) + " m (" + (question.kg_is_fluid ? "fluid" : "solid") + ", given)");
     }
-    if (q.km) {
+    if (question.km) {
         s.line("KM", "",
-               fx(*q.km, 3) + " m (given)" + (q.km_constant ? ", held constant as the question directs" : ""));
+               fx(*question.km, 3) + " m (given)" +
+                   (question.km_constant ? ", held constant as the question directs" : ""));
     }
     const std::pair<const char*, std::optional<double>> stated[] = {
-        {"KB", q.kb}, {"BM", q.bm}, {"GM", q.gm}, {"GM solid", q.gm_solid}};
+        {"KB", question.kb}, {"BM", question.bm}, {"GM", question.gm}, {"GM solid", question.gm_solid}};
     for (const auto& [label, value] : stated) {
         if (value) {
             s.line(label, "", fx(*value, 3) + " m (given)");
         }
     }
-    if (q.observed_loll) {
-        std::string text = fx(*q.observed_loll, 2) + " degrees";
-        if (q.loll_side) {
-            text += " to " + side_word(static_cast<double>(*q.loll_side));
+    if (question.observed_loll) {
+        std::string text = fx(*question.observed_loll, 2) + " degrees";
+        if (question.loll_side) {
+            text += " to " + side_word(static_cast<double>(*question.loll_side));
         }
         s.line("Observed loll", "", text + " - a loll, not a list: G is on the centreline");
     }
-    if (q.list0_deg && *q.list0_deg != 0.0) {
+    if (question.list0_deg && *question.list0_deg != 0.0) {
         s.line("Initial list", "",
-               fx(*q.list0_deg, 2) + " degrees to " + side_word(static_cast<double>(q.list0_side.value_or(STBD))));
+               fx(*question.list0_deg, 2) + " degrees to " +
+                   side_word(static_cast<double>(question.list0_side.value_or(STBD))));
     }
-    if (q.flood) {
-        const DeckFlood& f = *q.flood;
+    if (question.flood) {
+        const DeckFlood& f = *question.flood;
         s.line("Water on deck", "",
                gx(f.length) + " x " + gx(f.breadth) + " m to a depth of " + gx(f.depth) + " m, deck " +
                    gx(f.deck_height) + " m above the keel, RD " + fx(f.rd, 3));
     }
-    for (const Item& item : q.items) {
+    for (const Item& item : question.items) {
         std::string text = sfx(item.w_t, 1) + " t";
         if (item.kg_m) {
             text += " at Kg " + fx(*item.kg_m, 2) + " m";
@@ -164,20 +161,20 @@ void Solver::stage_read()
         }
         s.line("  " + item.name, "", text);
     }
-    if (q.max_list) {
-        s.line("Permitted list", "", gx(*q.max_list) + " degrees");
+    if (question.max_list) {
+        s.line("Permitted list", "", gx(*question.max_list) + " degrees");
     }
-    if (!q.water_stated) {
+    if (!question.water_stated) {
         s.note("No water density stated; salt water (RD 1.025) assumed.");
     }
-    for (const std::string& note : q.notes) {
+    for (const std::string& note : question.notes) {
         s.note(note);
     }
-    if (q.flood) {
+    if (question.flood) {
         s.note("Water lying on an intact deck is ADDED WEIGHT WITH FREE SURFACE, not lost buoyancy: the ship sinks to "
                "a new displacement and the table is re-entered there.");
     }
-    if (q.rounding_stated) {
+    if (question.rounding_stated) {
         s.note("The question states the rounding convention it wants: KB, BM, KM and GM are taken to two decimals "
                "before they are used.");
     }
@@ -189,36 +186,38 @@ void Solver::stage_read()
 void Solver::stage_hull()
 {
     Stage& s = open("hull", "Which hull, and where KM comes from");
-    if (q.box) {
-        if (!(q.box->length > 0.0) || !(q.box->breadth > 0.0)) {
+    if (question.box) {
+        if (!(question.box->length > 0.0) || !(question.box->breadth > 0.0)) {
             throw ValueError("A box-shaped vessel needs a length and a breadth above zero; this one is stated as " +
-                             gx(q.box->length) + " x " + gx(q.box->breadth) + " m.");
+                             gx(question.box->length) + " x " + gx(question.box->breadth) + " m.");
         }
-        const bool convention = q.rounding_stated;
-        hull.emplace("box", q.water, q.box, std::nullopt, q.km, q.kb, q.bm, convention ? 2 : 3, convention);
+        const bool convention = question.rounding_stated;
+        hull.emplace("box", question.water, question.box, std::nullopt, question.km, question.kb, question.bm,
+                     convention ? 2 : 3, convention);
         s.line("Hull", "", "box-shaped: KB = d/2, BM = B^2 / (12 d), KM = KB + BM");
         s.note(convention ? "The question's own rounding convention is followed, to two decimals."
                           : "A box-shaped vessel is worked to three decimals unless the question states otherwise; "
                             "the stability data booklet must not be used for her.");
         return;
     }
-    const bool draught_stated = q.draught || (q.draught_fwd && q.draught_aft);
-    if (q.gm_solid && !q.km && !draught_stated) {
-        hull.emplace("given", q.water, std::nullopt, std::nullopt, std::nullopt, q.kb, q.bm, 2, false);
+    const bool draught_stated = question.draught || (question.draught_fwd && question.draught_aft);
+    if (question.gm_solid && !question.km && !draught_stated) {
+        hull.emplace("given", question.water, std::nullopt, std::nullopt, std::nullopt, question.kb, question.bm, 2,
+                     false);
         s.line("Hull", "", "the question states the SOLID GM, so the fluid GM is GM_solid - FSC and no table is read");
         return;
     }
-    auto [key, reason] = infer_book(q.g);
+    auto [key, reason] = infer_book(question.g);
     std::optional<Ship> ship;
     try {
-        ship.emplace(key, q.lbp, store);
+        ship.emplace(key, question.lbp, store);
     } catch (const std::exception& error) {
         s.note(std::string("The book cannot be opened (") + error.what() + "); the question's own figures are used.");
     }
     bool held = false;
-    if (ship && q.km) {
+    if (ship && question.km) {
         const std::string table = ship->hydrostatics().name();
-        if (q.km_constant) {
+        if (question.km_constant) {
             held = true;
             s.note("The question states that KM is to be treated as constant, so it is held at the stated figure for "
                    "every condition.");
@@ -226,11 +225,11 @@ void Solver::stage_hull()
             std::optional<double> book_km;
             bool probed = false;
             try {
-                if (q.displacement) {
-                    book_km = km_read(ship->at_displacement(*q.displacement, q.water)).km;
+                if (question.displacement) {
+                    book_km = km_read(ship->at_displacement(*question.displacement, question.water)).km;
                     probed = true;
-                } else if (q.draught) {
-                    book_km = km_read(ship->at_draught(*q.draught, q.water)).km;
+                } else if (question.draught) {
+                    book_km = km_read(ship->at_draught(*question.draught, question.water)).km;
                     probed = true;
                 }
             } catch (const std::exception&) {
@@ -238,22 +237,23 @@ void Solver::stage_hull()
             }
             if (!probed) {
                 held = true;
-                s.note("KM " + fx(*q.km, 3) +
+                s.note("KM " + fx(*question.km, 3) +
                        " m from the question is held throughout; the book cannot be entered for this condition.");
-            } else if (book_km && std::fabs(*book_km - *q.km) <= KM_AGREEMENT_M + DECIMAL_SLACK) {
-                s.note("KM " + fx(*q.km, 3) + " m from the question agrees with " + table + " at the same condition (" +
-                       fx(*book_km, 3) +
+            } else if (book_km && std::fabs(*book_km - *question.km) <= KM_AGREEMENT_M + DECIMAL_SLACK) {
+                s.note("KM " + fx(*question.km, 3) + " m from the question agrees with " + table +
+                       " at the same condition (" + fx(*book_km, 3) +
                        " m), so the book describes this ship and is read again at the final displacement.");
             } else {
                 held = true;
-                s.note("KM " + fx(*q.km, 3) + " m from the question; " + table + " gives " + fmx(book_km) +
+                s.note("KM " + fx(*question.km, 3) + " m from the question; " + table + " gives " + fmx(book_km) +
                        " m at the same condition, so the book does not describe this ship and the question's KM is "
                        "held throughout.");
             }
         }
     }
     if (!ship || (held && !draught_stated)) {
-        hull.emplace("given", q.water, std::nullopt, std::nullopt, q.km, q.kb, q.bm, 2, false);
+        hull.emplace("given", question.water, std::nullopt, std::nullopt, question.km, question.kb, question.bm, 2,
+                     false);
         s.line("Hull", "", "the question supplies KM (and KB or BM); no table is read");
         return;
     }
@@ -264,7 +264,8 @@ void Solver::stage_hull()
         dp = 2;
     }
     const std::string title = ship->title();
-    hull.emplace(held ? "book_held" : "book", q.water, std::nullopt, std::move(ship), q.km, q.kb, q.bm, dp, true);
+    hull.emplace(held ? "book_held" : "book", question.water, std::nullopt, std::move(ship), question.km, question.kb,
+                 question.bm, dp, true);
     s.line("Book", reason, title + ", KM and KB to " + std::to_string(dp) + " decimals");
 }
 
@@ -273,10 +274,10 @@ void Solver::stage_hull()
 
 void Solver::initial_draught(Stage& s)
 {
-    if (q.draught_fwd && q.draught_aft && has_ship()) {
+    if (question.draught_fwd && question.draught_aft && has_ship()) {
         const Ship& ship = *hull->ship;
-        const double F = *q.draught_fwd;
-        const double A = *q.draught_aft;
+        const double F = *question.draught_fwd;
+        const double A = *question.draught_aft;
         const double amd = (A + F) / 2.0;
         const double trim = A - F;
         auto L = ship.lbp_m();
@@ -284,7 +285,7 @@ void Solver::initial_draught(Stage& s)
             throw ValueError("No LBP: neither the question nor the book states one, so the true mean draught cannot "
                              "be found.");
         }
-        auto lcf = ship.at_draught(amd, q.water).lcf_foap_m;
+        auto lcf = ship.at_draught(amd, question.water).lcf_foap_m;
         if (!lcf) {
             throw ValueError(ship.hydrostatics().name() +
                              " gives no LCF at the mean draught, so the true mean draught cannot be found.");
@@ -304,14 +305,14 @@ void Solver::initial_draught(Stage& s)
         put("lbp_m", *L);
         d0 = tmd;
     } else {
-        d0 = q.draught;
+        d0 = question.draught;
     }
 }
 
 void Solver::initial_displacement(Stage& s)
 {
-    if (q.displacement) {
-        W0 = q.displacement;
+    if (question.displacement) {
+        W0 = question.displacement;
         s.line("Displacement W", "", fx(*W0, 1) + " t (given)");
         if (!d0) {
             d0 = hull->draught_at(*W0);
@@ -326,20 +327,20 @@ void Solver::initial_displacement(Stage& s)
     }
     if (hull->kind == "box" && hull->box) {
         const Box& b = *hull->box;
-        W0 = b.length * b.breadth * *d0 * q.water.rd();
+        W0 = b.length * b.breadth * *d0 * question.water.rd();
         s.line("W = L x B x d x rho",
-               gx(b.length) + " x " + gx(b.breadth) + " x " + gx(*d0) + " x " + fx(q.water.rd(), 3),
+               gx(b.length) + " x " + gx(b.breadth) + " x " + gx(*d0) + " x " + fx(question.water.rd(), 3),
                fx(*W0, 1) + " t");
         return;
     }
     if (has_ship()) {
-        Hydrostatics h = hull->ship->at_draught(*d0, q.water);
+        Hydrostatics h = hull->ship->at_draught(*d0, question.water);
         s.read(h, "initial hydrostatics at the true mean draught");
         W0 = h.displacement_t;
         s.line("Displacement W", h.displacement_column + " column", fx(*W0, 1) + " t");
         put("displacement_sw_at_draught_t", h.displacement_sw_t);
         put({"volume_initial_m3", "initial_volume_m3"}, h.volume_m3);
-        if (q.water.kind() != "salt") {
+        if (question.water.kind() != "salt") {
             put("displacement_initial_fw_t", *W0);
         }
         initial_reading = std::move(h);
@@ -348,37 +349,37 @@ void Solver::initial_displacement(Stage& s)
 
 void Solver::initial_kg(Stage& s)
 {
-    const bool loll_known = q.observed_loll && M0.bm && *M0.bm != 0.0;
+    const bool loll_known = question.observed_loll && M0.bm && *M0.bm != 0.0;
     if (loll_known) {
-        gm0 = gm_from_loll(*q.observed_loll, *M0.bm);
+        gm0 = gm_from_loll(*question.observed_loll, *M0.bm);
         s.line("A loll, not a list: GM = -BM tan^2(loll) / 2", "-" + fx(*M0.bm, 3) + " x tan^2 " +
-                                                                   gx(*q.observed_loll) + " / 2",
+                                                                   gx(*question.observed_loll) + " / 2",
                sfx(*gm0, 4) + " m");
         s.note("G is on the centreline throughout: the angle is where GZ returns to zero, not where a listing moment "
                "balances.");
         if (M0.km) {
             kg0 = *M0.km - *gm0;
             s.line("KG = KM - GM", fx(*M0.km, 3) + " - (" + sfx(*gm0, 4) + ")", fx(*kg0, 4) + " m");
-            if (q.kg && std::fabs(*q.kg - *kg0) > 0.0005) {
+            if (question.kg && std::fabs(*question.kg - *kg0) > 0.0005) {
                 s.note("The observed loll gives KG " + fx(*kg0, 4) + " m; the question also states KG " +
-                       fx(*q.kg, 3) + " m. The loll is what she shows, so it is used.");
+                       fx(*question.kg, 3) + " m. The loll is what she shows, so it is used.");
             }
         }
-    } else if (q.kg) {
-        kg0 = q.kg;
-    } else if (q.gm && M0.km) {
-        kg0 = *M0.km - *q.gm;
-        s.line("KG = KM - GM", fx(*M0.km, 3) + " - " + fx(*q.gm, 3), fx(*kg0, 4) + " m");
-    } else if (q.gm_solid && M0.km) {
-        kg0 = *M0.km - *q.gm_solid;
+    } else if (question.kg) {
+        kg0 = question.kg;
+    } else if (question.gm && M0.km) {
+        kg0 = *M0.km - *question.gm;
+        s.line("KG = KM - GM", fx(*M0.km, 3) + " - " + fx(*question.gm, 3), fx(*kg0, 4) + " m");
+    } else if (question.gm_solid && M0.km) {
+        kg0 = *M0.km - *question.gm_solid;
     }
     if (!gm0) {
         if (M0.km && kg0) {
             gm0 = *M0.km - *kg0;
-        } else if (q.gm) {
-            gm0 = q.gm;
+        } else if (question.gm) {
+            gm0 = question.gm;
         } else {
-            gm0 = q.gm_solid;
+            gm0 = question.gm_solid;
         }
     }
     if (kg0) {
@@ -438,15 +439,18 @@ void Solver::stage_weights()
     Stage& s = open("weights", "Weights and free surface moments",
                     "i = l b^3 / 12 per compartment (n equal compartments: l b^3 / (12 n^2) in all);  FSM = i x RD of "
                     "the liquid in the tank");
-    items = q.items;
-    for (const Item& item : q.items) {
+    items = question.items;
+    for (const Item& item : question.items) {
         if (given::contains(item.note, "absorption")) {
             s.line("  " + item.name + " on arrival", item.note, fx(item.w_t, 1) + " t");
-            put({"deck_cargo_arrival_t", "arrival_weight_t"}, item.w_t);
+            // Each such row replaces the one before under both names: the
+            // last row's arrival weight is the one published.
+            put("deck_cargo_arrival_t", item.w_t);
+            put("arrival_weight_t", item.w_t);
         }
     }
-    if (q.flood) {
-        const DeckFlood& f = *q.flood;
+    if (question.flood) {
+        const DeckFlood& f = *question.flood;
         const double volume = f.length * f.breadth * f.depth;
         const double weight = volume * f.rd;
         const double kg = f.deck_height + f.depth / 2.0;
@@ -466,8 +470,8 @@ void Solver::stage_weights()
         put("water_volume_m3", volume);
         put("inertia_m4", i);
     }
-    if (q.flood_tabulated) {
-        const TabulatedFlood& f = *q.flood_tabulated;
+    if (question.flood_tabulated) {
+        const TabulatedFlood& f = *question.flood_tabulated;
         const double weight = f.volume * f.rd;
         const double fsm_hold = f.inertia ? *f.inertia * f.rd : 0.0;
         s.line(f.name + ": weight = tabulated volume x RD", gx(f.volume) + " x " + fx(f.rd, 3), fx(weight, 1) + " t");
@@ -478,7 +482,7 @@ void Solver::stage_weights()
         put("water_weight_t", weight);
         put("water_kg_m", f.kg);
     }
-    for (const BallastHold& b : q.ballast_holds) {
+    for (const BallastHold& b : question.ballast_holds) {
         const double volume = b.capacity * b.fill;
         const double weight = volume * b.rd;
         std::optional<double> kg, inertia;
@@ -513,8 +517,8 @@ void Solver::stage_weights()
             put(stem + "_i_mom_m4", inertia);
         }
     }
-    if (q.tank) {
-        const SlackTank& t = *q.tank;
+    if (question.tank) {
+        const SlackTank& t = *question.tank;
         const int nc = t.compartments;
         const double b = t.breadth / nc;
         const double i_one = inertia_rect(t.length, b);
@@ -538,9 +542,9 @@ void Solver::stage_weights()
         put("fsm_one_compartment_tm", i_one * t.rd);
         put("compartments", static_cast<double>(nc));
     }
-    if (q.fsm_stated && *q.fsm_stated != 0.0) {
-        s.line("Free surface moment stated", "", fx(*q.fsm_stated, 1) + " t m");
-        items.push_back(Item{"free surface stated", 0.0, std::nullopt, 0.0, *q.fsm_stated, ""});
+    if (question.fsm_stated && *question.fsm_stated != 0.0) {
+        s.line("Free surface moment stated", "", fx(*question.fsm_stated, 1) + " t m");
+        items.push_back(Item{"free surface stated", 0.0, std::nullopt, 0.0, *question.fsm_stated, ""});
     }
     if (items.empty()) {
         s.skip("No weight is moved and no free surface is formed.");
@@ -594,10 +598,10 @@ void Solver::stage_final()
                          " t, so there is no ship left afloat to work: check the weights discharged.");
     }
     W = total;
-    if (fsm == 0.0 && q.fsc_stated) {
-        fsm = *q.fsc_stated * *W;
-        s.line("FSM = FSC x W (the correction is what the question states)", gx(*q.fsc_stated) + " x " + fx(*W, 1),
-               fx(fsm, 1) + " t m");
+    if (fsm == 0.0 && question.fsc_stated) {
+        fsm = *question.fsc_stated * *W;
+        s.line("FSM = FSC x W (the correction is what the question states)",
+               gx(*question.fsc_stated) + " x " + fx(*W, 1), fx(fsm, 1) + " t m");
     }
     for (const Item& item : items) {
         std::string result;
@@ -656,7 +660,7 @@ void Solver::stage_final()
     put("gm_solid_final_m", gm_solid_final);
     put({"draught_final_m", "final_draught_m", "tmd_final_m"}, final_draught);
     put({"volume_final_m3", "final_volume_m3"}, M.volume);
-    if (q.water.kind() != "salt") {
+    if (question.water.kind() != "salt") {
         if (M.hydro && M.hydro->displacement_sw_t) {
             if (M.volume) {
                 put("equivalent_sw_displacement_t", *M.volume * SALT_WATER_RD);
@@ -693,9 +697,9 @@ Json Solver::results()
 {
     Json r = std::move(out);
     out = Json::object();
-    r["problem"] = pid;
-    r["programme"] = programme;
-    r["_working"] = std::move(w).to_list();
+    results::put(r, "problem", Json(pid));
+    results::put(r, "programme", Json(programme));
+    r["_working"] = std::move(working).to_list();
     return r;
 }
 

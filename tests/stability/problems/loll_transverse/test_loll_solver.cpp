@@ -12,6 +12,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace stability;
 using lolltest::has_line;
@@ -918,6 +920,56 @@ TEST_F(LollSolver, DoubleBottomTransfer)
         EXPECT_EQ(line_of(ps, "Kg of the part added = tank depth x f/2")["result"], fixed(c.added, 4) + " m");
         EXPECT_NE(ps["lines"][0]["label"].get<std::string>().find("f = " + general(c.fraction)), std::string::npos);
         EXPECT_NEAR(part["kg_fluid_m"].get<double>(), 7.0 + 60.0 * (c.added - c.removed) / 13000.0, 1e-12);
+    }
+}
+
+TEST_F(LollSolver, TheAnsweringConditionReplacesTheFinalOneUnderEveryName)
+{
+    // The final stage publishes the condition after the weights; a route that
+    // answers for another condition replaces it under both names, never
+    // leaving the final stage's figure under one of them.
+    struct Case {
+        const char* id;
+        Json given;
+        std::vector<std::pair<const char*, const char*>> names;
+        const char* figure;
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {"P-LIST-DERRICK",
+         {{"ship", "A"}, {"displacement_t", 12000}, {"kg_m", 7.0}, {"derrick_head_kg_m", 20}, {"weight_t", 100},
+          {"quay_tcg_m", 15}},
+         {{"displacement_t", "displacement_final_t"}, {"kg_lifted_m", "kg_final_m"}, {"draught_m", "draught_final_m"}},
+         "displacement_final_t",
+         12100.0},
+        {"P-LIST-MAXGM",
+         given_ship({{"kg_m", 7.6}, {"n_cranes", 4}, {"grab_weight_t", 10}, {"crane_head_kg_m", 20},
+                     {"pile_distance_from_centreline_m", 15}, {"max_list_deg", 5}}),
+         {{"displacement_t", "displacement_final_t"}, {"kg_m", "kg_final_m"}},
+         "kg_final_m",
+         (76000.0 + 800.0) / 10040.0},
+        {"P-LIST-DISTRIB",
+         {{"ship", "A"}, {"displacement_t", 13000}, {"kg_m", 7.0},
+          {"transfer", {{"volume_m3", 200}, {"fraction", 0.5}, {"rd", 1.025}, {"tank_depth_m", 1.2}, {"tcg_m", 4.5}}}},
+         {{"kg_fluid_m", "fluid_kg_m"}},
+         "fluid_kg_m",
+         7.0 + 102.5 * (0.3 - 0.9) / 13000.0 + 610 * 1.025 / 13000.0},
+        // Of two rows arriving with absorption, the later one's arrival weight.
+        {"P-LOLL",
+         given_ship({{"weights",
+                      {{{"name", "deck cargo"}, {"w_t", 300}, {"absorption_fraction", 0.1}, {"kg_m", 12}},
+                       {{"name", "timber"}, {"w_t", 200}, {"absorption_fraction", 0.2}, {"kg_m", 11}}}}}),
+         {{"deck_cargo_arrival_t", "arrival_weight_t"}},
+         "arrival_weight_t",
+         240.0},
+    };
+    for (const Case& c : cases) {
+        const Json r = solve(c.id, c.given);
+        for (const auto& [name, other] : c.names) {
+            ASSERT_TRUE(r.contains(name) && r.contains(other)) << c.id << " " << name;
+            EXPECT_EQ(r[name], r[other]) << c.id << " " << name << " and " << other;
+        }
+        EXPECT_NEAR(r[c.figure].get<double>(), c.expected, 1e-9) << c.id;
     }
 }
 
