@@ -69,201 +69,276 @@ std::string lever_asked(const Json& given)
     return {};
 }
 
-}  // namespace
+class TurnSolver : SolverBase {
+public:
+    TurnSolver(const Json& given, const Settings& unit_settings);
 
-Json solve_turn(const Json& given, const Settings& settings)
+    Json run();
+
+private:
+    void read_question();
+    void stage_book();
+    void form_levers();
+    void choose_lever();
+    void read_speed();
+    void stage_setup();
+    void stage_radius();
+    void stage_heel();
+    void read_side();
+    void stage_draught();
+    void heel_on_other_lever();
+    void publish();
+
+    const Json& question;
+    const Settings& settings;
+    Water water;
+    std::string variant;
+    std::optional<double> draught_upright_m;
+    std::optional<double> displacement_t;
+    std::optional<double> km_m;
+    std::optional<double> kb_m;
+    std::optional<double> kg_m;
+    std::optional<double> beam_m;
+    std::optional<double> speed_kn;
+    double nautical_mile_m = DEFAULT_NAUTICAL_MILE_M;
+    double g_m_s2 = DEFAULT_G;
+    std::optional<double> diameter_m;
+    std::optional<double> radius_m;
+    bool radius_stated = false;
+    std::optional<double> heel_stated_deg;
+    std::optional<double> water_depth_m;
+
+    double gm_m = 0.0;
+    std::optional<double> lever_sqa_m;
+    std::optional<double> lever_course_m;
+    std::string lever_used;
+    double lever_m = 0.0;
+    std::optional<double> other_lever_m;
+    std::optional<double> speed_m_s;
+    std::optional<double> speed_exact_m_s;
+    bool reverse = false;
+
+    double heel_deg = 0.0;
+    double tan_theta = 0.0;
+    Stage* heel_stage = nullptr;
+    std::optional<std::string> turn_side;
+    std::optional<std::string> heel_side;
+    std::optional<double> draught_heeled_m;
+    std::optional<double> ukc_m;
+    std::optional<double> heel_other_lever_deg;
+};
+
+TurnSolver::TurnSolver(const Json& given, const Settings& unit_settings)
+    : SolverBase(TURN_ID), question(given), settings(unit_settings), water(water_of(given))
 {
-    Working working;
-    std::vector<std::string> notes;
-    Json out = Json::object();
-    out["problem"] = TURN_ID;
+}
 
-    auto d = num(given, {"draught_upright_m", "draught_m", "draught_even_keel_m", "even_keel_draught_m",
-                         "draught_moulded_m"});
-    auto W = num(given, {"displacement_t"});
-    auto km = num(given, {"km_m", "kmt_m"});
-    auto kb = num(given, {"kb_m"});
-    auto kg = num(given, {"kg_m"});
-    auto beam = num(given, {"beam_m", "breadth_m", "breadth_max_m", "breadth_moulded_m"});
-    auto knots = num(given, {"speed_kn", "speed_kt", "speed_knots", "speed_kts"});
-    double nautical_mile = num(given, {"nm_m", "nautical_mile_m", "nautical_mile"}).value_or(0.0);
-    if (nautical_mile == 0.0) {
-        nautical_mile = DEFAULT_NAUTICAL_MILE_M;
+void TurnSolver::read_question()
+{
+    draught_upright_m = num(question, {"draught_upright_m", "draught_m", "draught_even_keel_m", "even_keel_draught_m",
+                                       "draught_moulded_m"});
+    displacement_t = num(question, {"displacement_t"});
+    km_m = num(question, {"km_m", "kmt_m"});
+    kb_m = num(question, {"kb_m"});
+    kg_m = num(question, {"kg_m"});
+    beam_m = num(question, {"beam_m", "breadth_m", "breadth_max_m", "breadth_moulded_m"});
+    speed_kn = num(question, {"speed_kn", "speed_kt", "speed_knots", "speed_kts"});
+    nautical_mile_m = num(question, {"nm_m", "nautical_mile_m", "nautical_mile"}).value_or(0.0);
+    if (nautical_mile_m == 0.0) {
+        nautical_mile_m = DEFAULT_NAUTICAL_MILE_M;
     }
-    double g = num(given, {"g", "g_m_per_s2", "g_m_s2"}).value_or(0.0);
-    if (g == 0.0) {
-        g = DEFAULT_G;
+    g_m_s2 = num(question, {"g", "g_m_per_s2", "g_m_s2"}).value_or(0.0);
+    if (g_m_s2 == 0.0) {
+        g_m_s2 = DEFAULT_G;
     }
-    auto diameter = num(given, {"diameter_m", "turn_diameter_m", "turning_circle_diameter_m", "rudder_to_pivot_m"});
-    auto radius = num(given, {"radius_m", "turn_radius_m"});
-    const bool radius_stated = radius.has_value();
-    if (!radius && diameter) {
-        radius = *diameter / 2.0;
+    diameter_m = num(question, {"diameter_m", "turn_diameter_m", "turning_circle_diameter_m", "rudder_to_pivot_m"});
+    radius_m = num(question, {"radius_m", "turn_radius_m"});
+    radius_stated = radius_m.has_value();
+    if (!radius_m && diameter_m) {
+        radius_m = *diameter_m / 2.0;
     }
-    if (!diameter && radius) {
-        diameter = *radius * 2.0;
+    if (!diameter_m && radius_m) {
+        diameter_m = *radius_m * 2.0;
     }
-    auto heel_stated = num(given, {"heel_deg"});
-    auto depth = num(given, {"depth_of_water_m", "water_depth_m"});
-    const Water water = water_of(given);
-    const std::string variant =
-        given::value_of(given, "variant").is_string() ? given::lower(given::value_of(given, "variant").get<std::string>())
-                                                      : std::string();
+    heel_stated_deg = num(question, {"heel_deg"});
+    water_depth_m = num(question, {"depth_of_water_m", "water_depth_m"});
+    variant = given::value_of(question, "variant").is_string()
+                  ? given::lower(given::value_of(question, "variant").get<std::string>())
+                  : std::string();
+}
 
-    // The book fills what the question leaves out; an inferred book never
-    // supplies KB.
-    const bool named = ship_hint(given).has_value();
-    const bool missing = !km || !d || (!beam && W) || (!kb && named);
-    if (missing && (d || W)) {
-        if (auto ship = ship_for(given, W, d, water, &notes)) {
-            const Hydrostatics h = d ? ship->at_draught(*d, water) : ship->at_displacement(*W, water);
-            Stage& s1 = working.stage(1, "book", "The hydrostatic particulars for this condition",
-                                      d ? "entered on draught" : "entered on displacement");
-            s1.read(h, "KM, KB and the draught");
-            const Table& table = ship->hydrostatics();
-            if (!d) {
-                d = h.tmd_m;
-                s1.line("Draught", "", fmt(d, 3, "m"));
-            }
-            if (!km) {
-                km = h.lookup.get("km_m");
-                s1.line("KM", "", fmt(km, table.decimals_of("km_m"), "m"));
-            }
-            if (!kb && named && h.lookup.contains("kb_m")) {
-                kb = h.lookup.get("kb_m");
-                s1.line("KB", "", fmt(kb, table.decimals_of("kb_m"), "m"));
-            }
-            if (!beam) {
-                if (auto b = ship->particular("breadth_moulded")) {
-                    beam = b;
-                    s1.line("Beam", "", fmt(beam, 2, "m"));
-                    s1.note("The beam is the moulded breadth from the principal dimensions, not a figure from the "
-                            "hydrostatic table.");
-                }
-            }
-            s1.result("draught_upright_m", d);
-            s1.result("km_m", km);
-            s1.result("kb_m", kb);
-            s1.result("beam_m", beam);
+// The book fills what the question leaves out; an inferred book never
+// supplies KB.
+void TurnSolver::stage_book()
+{
+    const bool named = ship_hint(question).has_value();
+    const bool missing = !km_m || !draught_upright_m || (!beam_m && displacement_t) || (!kb_m && named);
+    if (!missing || !(draught_upright_m || displacement_t)) {
+        return;
+    }
+    auto ship = ship_for(question, displacement_t, draught_upright_m, water, &notes);
+    if (!ship) {
+        return;
+    }
+    const Hydrostatics h = draught_upright_m ? ship->at_draught(*draught_upright_m, water)
+                                             : ship->at_displacement(*displacement_t, water);
+    Stage& s1 = working.stage(1, "book", "The hydrostatic particulars for this condition",
+                              draught_upright_m ? "entered on draught" : "entered on displacement");
+    s1.read(h, "KM, KB and the draught");
+    const Table& table = ship->hydrostatics();
+    if (!draught_upright_m) {
+        draught_upright_m = h.tmd_m;
+        s1.line("Draught", "", fmt(draught_upright_m, 3, "m"));
+    }
+    if (!km_m) {
+        km_m = h.lookup.get("km_m");
+        s1.line("KM", "", fmt(km_m, table.decimals_of("km_m"), "m"));
+    }
+    if (!kb_m && named && h.lookup.contains("kb_m")) {
+        kb_m = h.lookup.get("kb_m");
+        s1.line("KB", "", fmt(kb_m, table.decimals_of("kb_m"), "m"));
+    }
+    if (!beam_m) {
+        if (auto b = ship->particular("breadth_moulded")) {
+            beam_m = b;
+            s1.line("Beam", "", fmt(beam_m, 2, "m"));
+            s1.note("The beam is the moulded breadth from the principal dimensions, not a figure from the "
+                    "hydrostatic table.");
         }
     }
+    s1.result("draught_upright_m", draught_upright_m);
+    s1.result("km_m", km_m);
+    s1.result("kb_m", kb_m);
+    s1.result("beam_m", beam_m);
+}
 
-    if (!km || !kg) {
+void TurnSolver::form_levers()
+{
+    if (!km_m || !kg_m) {
         throw ValueError("P-TURN needs KM and KG");
     }
-    const double gm = *km - *kg;
-    std::optional<double> lever_sqa;
-    std::optional<double> lever_course;
-    if (kb) {
-        lever_sqa = *kg - *kb;
+    gm_m = *km_m - *kg_m;
+    if (kb_m) {
+        lever_sqa_m = *kg_m - *kb_m;
     }
-    if (d) {
-        lever_course = *kg - *d / 2.0;
+    if (draught_upright_m) {
+        lever_course_m = *kg_m - *draught_upright_m / 2.0;
     }
-    if (!lever_sqa && !lever_course) {
+    if (!lever_sqa_m && !lever_course_m) {
         throw ValueError("P-TURN needs either KB or the upright draught");
     }
-    if (gm <= 0.0) {
+    if (gm_m <= 0.0) {
         throw ValueError("P-TURN needs a positive GM");
     }
+}
 
-    std::string wanted = lever_asked(given);
+void TurnSolver::choose_lever()
+{
+    std::string wanted = lever_asked(question);
     if (wanted.empty()) {
         wanted = settings.turn_lever == "course" ? "course" : "sqa";
     }
-    std::string used = wanted;
-    if (wanted == "sqa" && !lever_sqa) {
-        used = "course";
+    lever_used = wanted;
+    if (wanted == "sqa" && !lever_sqa_m) {
+        lever_used = "course";
         notes.push_back("The SQA lever BG = KG - KB is the default, but this question prints no KB, so the September "
                         "2020 formula sheet's KG - d/2 is used and named.");
-    } else if (wanted == "course" && !lever_course) {
-        used = "sqa";
+    } else if (wanted == "course" && !lever_course_m) {
+        lever_used = "sqa";
     }
-    const double lever = used == "sqa" ? *lever_sqa : *lever_course;
-    const std::optional<double> other_lever = used == "sqa" ? lever_course : lever_sqa;
+    lever_m = lever_used == "sqa" ? *lever_sqa_m : *lever_course_m;
+    other_lever_m = lever_used == "sqa" ? lever_course_m : lever_sqa_m;
+}
 
-    std::optional<double> v;
-    std::optional<double> v_exact;
-    if (knots) {
-        v_exact = *knots * nautical_mile / 3600.0;
-        v = r(*v_exact, 2);
+void TurnSolver::read_speed()
+{
+    if (speed_kn) {
+        speed_exact_m_s = *speed_kn * nautical_mile_m / 3600.0;
+        speed_m_s = r(*speed_exact_m_s, 2);
     }
-    const bool reverse = holds(variant, "radius") || (!radius && heel_stated);
+    reverse = holds(variant, "radius") || (!radius_m && heel_stated_deg);
+}
 
+void TurnSolver::stage_setup()
+{
     Stage& s2 = working.stage(2, "setup", "GM, the lever and the speed", "tan(heel) = v^2 x BG / (g x r x GM)");
-    s2.line("GM = KM - KG", general(*km) + " - " + general(*kg), fmt(gm, 3, "m"));
-    if (lever_sqa) {
-        s2.line("BG = KG - KB (July 2018 formula sheet)", general(*kg) + " - " + general(*kb), fmt(lever_sqa, 3, "m"));
+    s2.line("GM = KM - KG", general(*km_m) + " - " + general(*kg_m), fmt(gm_m, 3, "m"));
+    if (lever_sqa_m) {
+        s2.line("BG = KG - KB (July 2018 formula sheet)", general(*kg_m) + " - " + general(*kb_m),
+                fmt(lever_sqa_m, 3, "m"));
     }
-    if (lever_course) {
-        s2.line("KG - d/2 (September 2020 formula sheet)", general(*kg) + " - " + general(*d) + " / 2",
-                fmt(lever_course, 3, "m"));
+    if (lever_course_m) {
+        s2.line("KG - d/2 (September 2020 formula sheet)",
+                general(*kg_m) + " - " + general(*draught_upright_m) + " / 2", fmt(lever_course_m, 3, "m"));
     }
     s2.note(std::string("The lever used here is the ") +
-            (used == "sqa" ? "SQA form BG = KG - KB" : "September 2020 form KG - d/2") +
+            (lever_used == "sqa" ? "SQA form BG = KG - KB" : "September 2020 form KG - d/2") +
             ". The two are editions of the same MCA formula sheet, July 2018 and September 2020; on one and the same "
             "ship and turn they can differ by most of a degree, and both are returned.");
-    if (v) {
-        s2.line("Speed", general(*knots) + " x " + general(nautical_mile) + " / 3600",
-                fixed(*v_exact, 4) + " -> " + fixed(*v, 2) + " m/s");
+    if (speed_m_s) {
+        s2.line("Speed", general(*speed_kn) + " x " + general(nautical_mile_m) + " / 3600",
+                fixed(*speed_exact_m_s, 4) + " -> " + fixed(*speed_m_s, 2) + " m/s");
         s2.note("The speed is rounded to two decimals before it is squared, which every model answer in the corpus "
                 "does.");
     }
+}
 
-    double heel = 0.0;
-    double tan_theta = 0.0;
-    Stage* s3 = nullptr;
-    if (reverse) {
-        if (!heel_stated || !v) {
-            throw ValueError("P-TURN in reverse needs the heel and the speed");
-        }
-        if (*heel_stated <= 0.0) {
-            throw ValueError("P-TURN in reverse needs a heel above zero");
-        }
-        if (*heel_stated >= 90.0) {
-            throw ValueError("P-TURN in reverse needs a heel below 90 degrees");
-        }
-        if (lever <= 0.0) {
-            throw ValueError("P-TURN in reverse needs a lever above zero, G above the point the lever is taken from");
-        }
-        heel = *heel_stated;
-        tan_theta = tan_deg(heel);
-        radius = *v * *v * lever / (g * tan_theta * gm);
-        diameter = 2.0 * *radius;
-        s3 = &working.stage(3, "radius", "The turn the stated heel implies", "r = v^2 x BG / (g x GM x tan(heel))");
-        s3->line("Radius",
-                 fixed(*v, 2) + "^2 x " + fixed(lever, 3) + " / (" + general(g) + " x " + fixed(gm, 3) + " x " +
-                     fixed(tan_theta, 5) + ")",
-                 fmt(radius, 1, "m"));
-        s3->line("Diameter", "", fmt(diameter, 1, "m"));
-    } else {
-        if (!radius || !v) {
-            throw ValueError("P-TURN needs the radius (or diameter) and the speed");
-        }
-        if (*radius <= 0.0) {
-            throw ValueError("P-TURN needs a radius above zero");
-        }
-        tan_theta = *v * *v * lever / (g * *radius * gm);
-        heel = atan_deg(tan_theta);
-        s3 = &working.stage(3, "heel", "The angle of heel in the turn", "tan(heel) = v^2 x BG / (g x r x GM)");
-        s3->line("tan(heel)",
-                 fixed(*v, 2) + "^2 x " + fixed(lever, 3) + " / (" + general(g) + " x " + general(*radius) + " x " +
-                     fixed(gm, 3) + ")",
-                 fmt(tan_theta, 6));
-        s3->line("Heel", "", fmt(heel, 2, "deg"));
-        // With only a radius stated there is no diameter to halve; the warning
-        // is worded so it stays true.
-        s3->note(radius_stated ? "The radius is the figure the formula wants, not the diameter; using the diameter is "
-                                 "the error the markers' reports name."
-                               : "The radius is half the stated diameter; using the diameter is the error the "
-                                 "markers' reports name.");
+void TurnSolver::stage_radius()
+{
+    if (!heel_stated_deg || !speed_m_s) {
+        throw ValueError("P-TURN in reverse needs the heel and the speed");
     }
+    if (*heel_stated_deg <= 0.0) {
+        throw ValueError("P-TURN in reverse needs a heel above zero");
+    }
+    if (*heel_stated_deg >= 90.0) {
+        throw ValueError("P-TURN in reverse needs a heel below 90 degrees");
+    }
+    if (lever_m <= 0.0) {
+        throw ValueError("P-TURN in reverse needs a lever above zero, G above the point the lever is taken from");
+    }
+    heel_deg = *heel_stated_deg;
+    tan_theta = tan_deg(heel_deg);
+    radius_m = *speed_m_s * *speed_m_s * lever_m / (g_m_s2 * tan_theta * gm_m);
+    diameter_m = 2.0 * *radius_m;
+    heel_stage = &working.stage(3, "radius", "The turn the stated heel implies", "r = v^2 x BG / (g x GM x tan(heel))");
+    heel_stage->line("Radius",
+                     fixed(*speed_m_s, 2) + "^2 x " + fixed(lever_m, 3) + " / (" + general(g_m_s2) + " x " +
+                         fixed(gm_m, 3) + " x " + fixed(tan_theta, 5) + ")",
+                     fmt(radius_m, 1, "m"));
+    heel_stage->line("Diameter", "", fmt(diameter_m, 1, "m"));
+}
 
-    // The side: she heels outward, away from the centre of the turn.
-    std::optional<std::string> turn_side;
-    std::optional<std::string> heel_side;
-    const std::string direction = all_text(entries_where(
-        given, [](const std::string& key) { return key == "direction" || holds(key, "turn"); }));
+void TurnSolver::stage_heel()
+{
+    if (!radius_m || !speed_m_s) {
+        throw ValueError("P-TURN needs the radius (or diameter) and the speed");
+    }
+    if (*radius_m <= 0.0) {
+        throw ValueError("P-TURN needs a radius above zero");
+    }
+    tan_theta = *speed_m_s * *speed_m_s * lever_m / (g_m_s2 * *radius_m * gm_m);
+    heel_deg = atan_deg(tan_theta);
+    heel_stage = &working.stage(3, "heel", "The angle of heel in the turn", "tan(heel) = v^2 x BG / (g x r x GM)");
+    heel_stage->line("tan(heel)",
+                     fixed(*speed_m_s, 2) + "^2 x " + fixed(lever_m, 3) + " / (" + general(g_m_s2) + " x " +
+                         general(*radius_m) + " x " + fixed(gm_m, 3) + ")",
+                     fmt(tan_theta, 6));
+    heel_stage->line("Heel", "", fmt(heel_deg, 2, "deg"));
+    // With only a radius stated there is no diameter to halve; the warning
+    // is worded so it stays true.
+    heel_stage->note(radius_stated
+                         ? "The radius is the figure the formula wants, not the diameter; using the diameter is "
+                           "the error the markers' reports name."
+                         : "The radius is half the stated diameter; using the diameter is the error the "
+                           "markers' reports name.");
+}
+
+// The side: she heels outward, away from the centre of the turn.
+void TurnSolver::read_side()
+{
+    const std::string direction = all_text(
+        entries_where(question, [](const std::string& key) { return key == "direction" || holds(key, "turn"); }));
     if (holds(direction, "port")) {
         turn_side = "port";
         heel_side = "starboard";
@@ -272,60 +347,89 @@ Json solve_turn(const Json& given, const Settings& settings)
         heel_side = "port";
     }
     if (heel_side) {
-        s3->note("The ship heels OUTWARD, away from the centre of the turn, so a turn to " + *turn_side +
-                 " heels her to " + *heel_side + ".");
+        heel_stage->note("The ship heels OUTWARD, away from the centre of the turn, so a turn to " + *turn_side +
+                         " heels her to " + *heel_side + ".");
     }
+}
 
-    std::optional<double> heeled;
-    std::optional<double> ukc;
-    if (d && beam) {
-        const double h1 = r(heel, 1);
-        heeled = *d * cos_deg(h1) + *beam / 2.0 * sin_deg(h1);
-        const double unrounded = *d * cos_deg(heel) + *beam / 2.0 * sin_deg(heel);
-        Stage& s4 = working.stage(4, "draught", "The greatest draught in the turn", "d cos(heel) + (B/2) sin(heel)");
-        s4.line("Heeled draught",
-                general(*d) + " cos " + fixed(h1, 1) + " + " + general(*beam / 2.0) + " sin " + fixed(h1, 1),
-                fmt(heeled, 3, "m"));
-        s4.note("The angle is taken to the tenth of a degree the papers print before the draught is formed; carrying "
-                "it unrounded moves the answer to " +
-                fixed(unrounded, 3) + " m.");
-        if (depth) {
-            ukc = *depth - *heeled;
-            s4.line("Under keel clearance", general(*depth) + " - " + fixed(*heeled, 3), fmt(ukc, 3, "m"));
-            s4.result("ukc_m", ukc);
-        }
+void TurnSolver::stage_draught()
+{
+    if (!(draught_upright_m && beam_m)) {
+        return;
     }
-
-    std::optional<double> heel_other;
-    if (other_lever && radius && *radius != 0.0 && v) {
-        heel_other = atan_deg(*v * *v * *other_lever / (g * *radius * gm));
+    const double h1 = r(heel_deg, 1);
+    draught_heeled_m = *draught_upright_m * cos_deg(h1) + *beam_m / 2.0 * sin_deg(h1);
+    const double unrounded = *draught_upright_m * cos_deg(heel_deg) + *beam_m / 2.0 * sin_deg(heel_deg);
+    Stage& s4 = working.stage(4, "draught", "The greatest draught in the turn", "d cos(heel) + (B/2) sin(heel)");
+    s4.line("Heeled draught",
+            general(*draught_upright_m) + " cos " + fixed(h1, 1) + " + " + general(*beam_m / 2.0) + " sin " +
+                fixed(h1, 1),
+            fmt(draught_heeled_m, 3, "m"));
+    s4.note("The angle is taken to the tenth of a degree the papers print before the draught is formed; carrying "
+            "it unrounded moves the answer to " +
+            fixed(unrounded, 3) + " m.");
+    if (water_depth_m) {
+        ukc_m = *water_depth_m - *draught_heeled_m;
+        s4.line("Under keel clearance", general(*water_depth_m) + " - " + fixed(*draught_heeled_m, 3),
+                fmt(ukc_m, 3, "m"));
+        s4.result("ukc_m", ukc_m);
     }
+}
 
-    put(out, {"ukc_m"}, ukc);
-    put(out, {"km_m"}, km);
-    put(out, {"kg_m"}, kg);
-    put(out, {"gm_m"}, gm);
-    put(out, {"kb_m"}, kb);
-    put(out, {"draught_upright_m"}, d);
-    put(out, {"beam_m"}, beam);
-    put(out, {"lever_m"}, lever);
-    put(out, {"lever_rule_used"}, Json(used == "sqa" ? SQA_RULE : COURSE_RULE));
+void TurnSolver::heel_on_other_lever()
+{
+    if (other_lever_m && radius_m && *radius_m != 0.0 && speed_m_s) {
+        heel_other_lever_deg = atan_deg(*speed_m_s * *speed_m_s * *other_lever_m / (g_m_s2 * *radius_m * gm_m));
+    }
+}
+
+void TurnSolver::publish()
+{
+    put(out, {"ukc_m"}, ukc_m);
+    put(out, {"km_m"}, km_m);
+    put(out, {"kg_m"}, kg_m);
+    put(out, {"gm_m"}, gm_m);
+    put(out, {"kb_m"}, kb_m);
+    put(out, {"draught_upright_m"}, draught_upright_m);
+    put(out, {"beam_m"}, beam_m);
+    put(out, {"lever_m"}, lever_m);
+    put(out, {"lever_rule_used"}, Json(lever_used == "sqa" ? SQA_RULE : COURSE_RULE));
     put(out, {"tan_theta"}, tan_theta);
-    put(out, {"heel_deg"}, heel);
-    put(out, {"radius_m"}, radius);
-    put(out, {"diameter_m"}, diameter);
-    put(out, {"bg_m", "lever_sqa_m"}, lever_sqa);
-    put(out, {"lever_course_m"}, lever_course);
-    put(out, {"v_ms", "speed_ms", "speed_m_s", "speed_m_per_s"}, v);
+    put(out, {"heel_deg"}, heel_deg);
+    put(out, {"radius_m"}, radius_m);
+    put(out, {"diameter_m"}, diameter_m);
+    put(out, {"bg_m", "lever_sqa_m"}, lever_sqa_m);
+    put(out, {"lever_course_m"}, lever_course_m);
+    put(out, {"v_ms", "speed_ms", "speed_m_s", "speed_m_per_s"}, speed_m_s);
     if (heel_side) {
         put(out, {"heel_side", "heel_direction"}, Json(*heel_side));
     }
-    put(out, {"draught_heeled_m", "heeled_draught_m", "max_draught_in_turn_m", "max_draught_m"}, heeled);
-    put(out, {"heel_other_lever_deg"}, heel_other);
-
-    replay_notes(working, notes);
-    out["_working"] = std::move(working).to_list();
-    return out;
+    put(out, {"draught_heeled_m", "heeled_draught_m", "max_draught_in_turn_m", "max_draught_m"}, draught_heeled_m);
+    put(out, {"heel_other_lever_deg"}, heel_other_lever_deg);
 }
+
+Json TurnSolver::run()
+{
+    read_question();
+    stage_book();
+    form_levers();
+    choose_lever();
+    read_speed();
+    stage_setup();
+    if (reverse) {
+        stage_radius();
+    } else {
+        stage_heel();
+    }
+    read_side();
+    stage_draught();
+    heel_on_other_lever();
+    publish();
+    return finish();
+}
+
+}  // namespace
+
+Json solve_turn(const Json& given, const Settings& settings) { return TurnSolver(given, settings).run(); }
 
 }  // namespace stability::problems::special
