@@ -632,9 +632,7 @@ void put_limit(Json& out, const GrainLimit& l)
     }
 }
 
-/// Works the grain heeling moment against the book's maximum permissible
-/// moment: the loading read, the virtual VCG taken as the book carries it,
-/// the actual moment, the book's limit and the comparison.
+/// Works the grain heeling moment against the book's maximum permissible one, a method per stage.
 class GrainGhmSolver {
 public:
     GrainGhmSolver(const Json& given, const Settings& settings_in) : question(given), settings(settings_in) {}
@@ -673,7 +671,6 @@ private:
     Working working;
     std::vector<std::string> notes;
     Json out = Json::object();
-
     std::optional<double> stowage_factor_m3_per_t;
     std::optional<double> displacement_t;
     std::optional<double> vcg_m;
@@ -681,9 +678,7 @@ private:
     std::optional<Ship> ship;
     std::optional<GrainLoading> loading;
     int vcg_decimals = 2;
-
-    /// The virtual VCG the table is entered with, and the decimals it was
-    /// taken to.
+    /// The virtual VCG the table is entered with, and the decimals it was taken to.
     double vcg_used_m = 0.0;
     int vcg_dp = 2;
     bool rounded = false;
