@@ -280,129 +280,203 @@ void lay_out(std::vector<Compartment>& list, double L)
     list = std::move(laid);
 }
 
-Json solve(const Json& given, const char* id)
-{
+/// Works one barge: the spaces laid out, the displacement fixed, the three
+/// curves run along her, each stage recorded and the results published.
+class StrengthSolver {
+public:
+    StrengthSolver(const Json& given, const char* id) : question(given), problem_id(id) {}
+
+    Json run()
+    {
+        out["problem"] = problem_id;
+        read_spaces();
+        read_displacement();
+        work_curves();
+        find_max_shear();
+        find_max_moment();
+        stage_weights();
+        stage_load();
+        stage_sf();
+        stage_bm();
+        publish();
+        publish_spaces();
+
+        replay_notes(working, notes);
+        out["_working"] = std::move(working).to_list();
+        return out;
+    }
+
+private:
+    void read_spaces();
+    void read_displacement();
+    void work_curves();
+    void find_max_shear();
+    void find_max_moment();
+    void stage_weights();
+    void stage_load();
+    void stage_sf();
+    void stage_bm();
+    void publish();
+    void publish_spaces();
+
+    Curves curves() const { return Curves{spaces.list, loads_t_per_m}; }
+
+    const Json& question;
+    const char* problem_id;
     Working working;
     std::vector<std::string> notes;
     Json out = Json::object();
-    out["problem"] = id;
 
-    auto length_opt = num(given, {"length_m", "lbp_m"});
+    double length_m = 0.0;
+    Spaces spaces;
+    double cargo_total_t = 0.0;
+    double displacement_t = 0.0;
+    double lightship_t = 0.0;
+
+    double buoyancy_t_per_m = 0.0;
+    double hull_t_per_m = 0.0;
+    /// The load per metre of each space, in the order they are laid out.
+    std::vector<double> loads_t_per_m;
+    /// Stations: 0 and each space's end, with the shear and moment at each.
+    std::vector<double> stations_m;
+    std::vector<double> shear_t;
+    std::vector<double> moment_tm;
+
+    double max_shear_t = 0.0;
+    /// The aftmost station holding the greatest shear.
+    std::optional<double> max_shear_at_m;
+    int stations_at_max_shear = 0;
+    /// The greatest bending moment, signed: sagging positive.
+    double max_moment_tm = 0.0;
+    double max_moment_at_m = 0.0;
+    bool hogging = false;
+};
+
+void StrengthSolver::read_spaces()
+{
+    auto length_opt = num(question, {"length_m", "lbp_m"});
     if (!length_opt || *length_opt <= 0.0) {
         throw ValueError("P-STRENGTH needs the length");
     }
-    const double L = *length_opt;
-    Spaces spaces = compartments(given, L);
-    std::vector<Compartment>& list = spaces.list;
-    lay_out(list, L);
-    double cargo_total = 0.0;
-    for (const Compartment& c : list) {
-        cargo_total += c.cargo_t;
+    length_m = *length_opt;
+    spaces = compartments(question, length_m);
+    lay_out(spaces.list, length_m);
+    for (const Compartment& c : spaces.list) {
+        cargo_total_t += c.cargo_t;
     }
-    cargo_total = tidy(cargo_total);
+    cargo_total_t = tidy(cargo_total_t);
+}
 
+void StrengthSolver::read_displacement()
+{
     // Displacement and lightship.
-    auto breadth = num(given, {"breadth_m"});
+    auto breadth = num(question, {"breadth_m"});
     double rho = SALT_WATER_RD;
-    if (auto rd = num(given, {"water_rd"})) {
+    if (auto rd = num(question, {"water_rd"})) {
         rho = Water(*rd).rd();
-    } else if (auto water = water_from(given::value_of(given, "water"))) {
+    } else if (auto water = water_from(given::value_of(question, "water"))) {
         rho = water->rd();
     }
     auto box = [&](double draught) {
         if (!breadth) {
             throw ValueError("P-STRENGTH needs the breadth to use a draught");
         }
-        return L * *breadth * draught * rho;
+        return length_m * *breadth * draught * rho;
     };
     std::optional<double> displacement;
-    std::optional<double> lightship = num(given, {"lightship_t", "light_displacement_t", "lightweight_t"});
-    if (auto loaded = num(given, {"draught_loaded_m"})) {
+    std::optional<double> lightship = num(question, {"lightship_t", "light_displacement_t", "lightweight_t"});
+    if (auto loaded = num(question, {"draught_loaded_m"})) {
         displacement = box(*loaded);
     }
-    if (auto light = num(given, {"lightship_draught_m", "draught_light_m"}); light && !lightship) {
+    if (auto light = num(question, {"lightship_draught_m", "draught_light_m"}); light && !lightship) {
         lightship = box(*light);
     }
-    if (auto unlabelled = num(given, {"draught_m"})) {
+    if (auto unlabelled = num(question, {"draught_m"})) {
         const double v = box(*unlabelled);
         if (lightship && std::fabs(v - *lightship) <= std::max(1.0, 0.001 * *lightship)) {
             // the light draught, stated again
-        } else if (!lightship && cargo_total > 0.0 && v <= cargo_total) {
+        } else if (!lightship && cargo_total_t > 0.0 && v <= cargo_total_t) {
             lightship = v;
         } else if (!displacement) {
             displacement = v;
         }
     }
     if (!displacement && lightship) {
-        displacement = *lightship + cargo_total;
+        displacement = *lightship + cargo_total_t;
     }
     if (!lightship && displacement) {
-        lightship = *displacement - cargo_total;
+        lightship = *displacement - cargo_total_t;
     }
     if (!displacement || !lightship) {
         throw ValueError("P-STRENGTH needs enough to fix the displacement");
     }
-    const double W = *displacement;
-    const double light = *lightship;
+    displacement_t = *displacement;
+    lightship_t = *lightship;
     if (!spaces.loaded_by_number.empty()) {
-        const double share = (W - light) / static_cast<double>(spaces.loaded_by_number.size());
+        const double share = (displacement_t - lightship_t) / static_cast<double>(spaces.loaded_by_number.size());
         for (int n : spaces.loaded_by_number) {
-            for (Compartment& c : list) {
+            for (Compartment& c : spaces.list) {
                 if (n >= 1 && c.number == n) {
                     c.cargo_t += share;
                 }
             }
         }
-        cargo_total = tidy(W - light);
+        cargo_total_t = tidy(displacement_t - lightship_t);
     }
+}
 
+void StrengthSolver::work_curves()
+{
+    const std::vector<Compartment>& list = spaces.list;
     // The load per metre of each space.
-    const double buoyancy = W / L;
-    const double hull = light / L;
-    std::vector<double> loads;
+    buoyancy_t_per_m = displacement_t / length_m;
+    hull_t_per_m = lightship_t / length_m;
     for (const Compartment& c : list) {
-        loads.push_back(buoyancy - (hull + c.cargo_per_m()));
+        loads_t_per_m.push_back(buoyancy_t_per_m - (hull_t_per_m + c.cargo_per_m()));
     }
 
     // Stations: 0 and each space's end.
-    std::vector<double> stations = {0.0};
-    std::vector<double> shear = {0.0};
-    std::vector<double> moment = {0.0};
+    stations_m = {0.0};
+    shear_t = {0.0};
+    moment_tm = {0.0};
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const double s0 = shear.back();
-        const double s1 = s0 + loads[i] * list[i].length();
-        stations.push_back(list[i].end_m);
-        moment.push_back(moment.back() + (s0 + s1) / 2.0 * list[i].length());
-        shear.push_back(s1);
+        const double s0 = shear_t.back();
+        const double s1 = s0 + loads_t_per_m[i] * list[i].length();
+        stations_m.push_back(list[i].end_m);
+        moment_tm.push_back(moment_tm.back() + (s0 + s1) / 2.0 * list[i].length());
+        shear_t.push_back(s1);
     }
-    for (std::size_t i = 0; i < shear.size(); ++i) {
-        shear[i] = tidy(shear[i]);
-        moment[i] = tidy(moment[i]);
+    for (std::size_t i = 0; i < shear_t.size(); ++i) {
+        shear_t[i] = tidy(shear_t[i]);
+        moment_tm[i] = tidy(moment_tm[i]);
     }
-    const Curves curves{list, loads};
+}
 
+void StrengthSolver::find_max_shear()
+{
     // The greatest shear force: its size, at the aftmost station holding it.
-    double max_shear = 0.0;
-    for (double s : shear) {
-        max_shear = std::max(max_shear, std::fabs(s));
+    for (double s : shear_t) {
+        max_shear_t = std::max(max_shear_t, std::fabs(s));
     }
-    std::optional<double> max_shear_at;
-    int stations_at_max = 0;
-    for (std::size_t i = 0; i < shear.size(); ++i) {
-        if (std::fabs(std::fabs(shear[i]) - max_shear) <= SAME_SHEAR) {
-            ++stations_at_max;
-            if (!max_shear_at) {
-                max_shear_at = stations[i];
+    for (std::size_t i = 0; i < shear_t.size(); ++i) {
+        if (std::fabs(std::fabs(shear_t[i]) - max_shear_t) <= SAME_SHEAR) {
+            ++stations_at_max_shear;
+            if (!max_shear_at_m) {
+                max_shear_at_m = stations_m[i];
             }
         }
     }
+}
 
+void StrengthSolver::find_max_moment()
+{
+    const std::vector<Compartment>& list = spaces.list;
     // The greatest bending moment: where the shear is zero at a bulkhead, where
     // it changes sign inside a space, and amidships.
     std::vector<double> candidates;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const double s0 = shear[i];
-        const double s1 = shear[i + 1];
+        const double s0 = shear_t[i];
+        const double s1 = shear_t[i + 1];
         if (i > 0 && s0 == 0.0) {
             candidates.push_back(list[i].start_m);
         }
@@ -410,34 +484,41 @@ Json solve(const Json& given, const char* id)
             candidates.push_back(list[i].start_m + (0.0 - s0) / (s1 - s0) * list[i].length());
         }
     }
-    candidates.push_back(L / 2.0);
+    candidates.push_back(length_m / 2.0);
     for (double& x : candidates) {
         x = tidy(x);
     }
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    double best_at = 0.0;
-    double best = 0.0;
+    const Curves along = curves();
     for (double x : candidates) {
-        const double m = tidy(curves.at(x).second);
-        if (std::fabs(m) > std::fabs(best) + LARGER_MOMENT) {
-            best = m;
-            best_at = x;
+        const double m = tidy(along.at(x).second);
+        if (std::fabs(m) > std::fabs(max_moment_tm) + LARGER_MOMENT) {
+            max_moment_tm = m;
+            max_moment_at_m = x;
         }
     }
-    const bool hogging = best < 0.0;
+    hogging = max_moment_tm < 0.0;
+}
 
+void StrengthSolver::stage_weights()
+{
     // Stage 1: buoyancy and weight per metre.
     Stage& s1 = working.stage(1, "weights", "Buoyancy and weight, per metre of length",
                               "buoyancy per metre = W / L;  hull weight per metre = lightship / L");
-    s1.line("Displacement", "", fmt(W, 1, "t"));
-    s1.line("Lightship", "", fmt(light, 1, "t"));
-    s1.line("Cargo", "", fmt(cargo_total, 1, "t"));
-    s1.line("Buoyancy per metre", fixed(W, 1) + " / " + general(L), fmt(buoyancy, 3, "t/m"));
-    s1.line("Hull weight per metre", fixed(light, 1) + " / " + general(L), fmt(hull, 3, "t/m"));
+    s1.line("Displacement", "", fmt(displacement_t, 1, "t"));
+    s1.line("Lightship", "", fmt(lightship_t, 1, "t"));
+    s1.line("Cargo", "", fmt(cargo_total_t, 1, "t"));
+    s1.line("Buoyancy per metre", fixed(displacement_t, 1) + " / " + general(length_m),
+            fmt(buoyancy_t_per_m, 3, "t/m"));
+    s1.line("Hull weight per metre", fixed(lightship_t, 1) + " / " + general(length_m), fmt(hull_t_per_m, 3, "t/m"));
     s1.note("The hull weight is spread evenly over the whole length; the cargo is spread only over the holds that "
             "carry it.");
+}
 
+void StrengthSolver::stage_load()
+{
+    const std::vector<Compartment>& list = spaces.list;
     // Stage 2: the load curve, as a table.
     Stage& s2 = working.stage(2, "load", "The load curve", "load per metre = buoyancy per metre - weight per metre");
     Json rows = Json::array();
@@ -447,36 +528,42 @@ Json solve(const Json& given, const char* id)
                             {"to_m", list[i].end_m},
                             {"cargo_t", list[i].cargo_t},
                             {"cargo_t_per_m", list[i].cargo_per_m()},
-                            {"load_t_per_m", loads[i]}});
+                            {"load_t_per_m", loads_t_per_m[i]}});
     }
     s2.table = Json{{"columns", {"space", "from_m", "to_m", "cargo_t", "cargo_t_per_m", "load_t_per_m"}},
                     {"rows", rows}};
+}
 
+void StrengthSolver::stage_sf()
+{
     // Stage 3: the shear force.
     Stage& s3 = working.stage(3, "sf", "The shear force curve", "shear force is the running total of the load");
-    for (std::size_t i = 0; i < stations.size(); ++i) {
-        s3.line("  " + general(stations[i]) + " m", "", fmt(shear[i], 1, "t"));
+    for (std::size_t i = 0; i < stations_m.size(); ++i) {
+        s3.line("  " + general(stations_m[i]) + " m", "", fmt(shear_t[i], 1, "t"));
     }
-    s3.line("Maximum shear force", "", fixed(max_shear, 1) + " t at " + fixed(*max_shear_at, 1) + " m from aft");
-    if (stations_at_max > 1 && max_shear > 0.0) {
+    s3.line("Maximum shear force", "", fixed(max_shear_t, 1) + " t at " + fixed(*max_shear_at_m, 1) + " m from aft");
+    if (stations_at_max_shear > 1 && max_shear_t > 0.0) {
         s3.note("The shear force is greatest at a bulkhead, and here it is equal at more than one; the aftmost is "
                 "quoted.");
     }
+}
 
+void StrengthSolver::stage_bm()
+{
     // Stage 4: the bending moment, and the self checks at the forward end.
     Stage& s4 = working.stage(4, "bm", "The bending moment curve", "bending moment is the running total of the shear force");
-    for (std::size_t i = 0; i < stations.size(); ++i) {
-        s4.line("  " + general(stations[i]) + " m", "", fmt(moment[i], 1, "t m"));
+    for (std::size_t i = 0; i < stations_m.size(); ++i) {
+        s4.line("  " + general(stations_m[i]) + " m", "", fmt(moment_tm[i], 1, "t m"));
     }
     s4.line("Maximum bending moment", "",
-            fixed(std::fabs(best), 1) + " t m at " + fixed(best_at, 1) + " m from aft");
+            fixed(std::fabs(max_moment_tm), 1) + " t m at " + fixed(max_moment_at_m, 1) + " m from aft");
     s4.line("Condition", "", hogging ? "hogging" : "sagging");
     s4.note("The maximum bending moment stands where the shear force crosses zero. A positive bending moment on this "
             "sign convention is sagging and a negative one hogging, which is Lesson 19's convention; the corpus "
             "prints the magnitude and names the condition in words.");
     s4.note("Half the marks in a marked script go to the three curves, so drawing them is not optional.");
-    const double end_shear = shear.back();
-    const double end_moment = moment.back();
+    const double end_shear = shear_t.back();
+    const double end_moment = moment_tm.back();
     s4.note("Two self checks close the working: the shear force and the bending moment must both be zero at the "
             "forward end, and here they are " +
             fixed(end_shear, 1) + " t and " + fixed(end_moment, 1) + " t m.");
@@ -486,7 +573,10 @@ Json solve(const Json& given, const char* id)
                 " t m), so the weights do not balance the buoyancy about amidships and she would not float on an "
                 "even keel; the curves above are not the barge's, and the spaces or the cargo need checking.");
     }
+}
 
+void StrengthSolver::publish()
+{
     // Results.
     auto published = [](const std::vector<double>& values) {
         Json list_json = Json::array();
@@ -495,25 +585,32 @@ Json solve(const Json& given, const char* id)
         }
         return list_json;
     };
-    put(out, {"length_m"}, L);
-    put(out, {"displacement_t", "load_displacement_t"}, W);
-    put(out, {"lightship_t", "light_displacement_t", "lightweight_t"}, light);
-    put(out, {"cargo_t", "cargo_total_t"}, cargo_total);
-    put(out, {"buoyancy_t_per_m", "buoyancy_per_m_t"}, buoyancy);
-    put(out, {"lightship_t_per_m", "lightship_per_m_t", "vessel_weight_per_m_t", "hull_weight_per_m_t"}, hull);
-    put(out, {"max_shear_force_t", "max_shear_t"}, max_shear);
+    put(out, {"length_m"}, length_m);
+    put(out, {"displacement_t", "load_displacement_t"}, displacement_t);
+    put(out, {"lightship_t", "light_displacement_t", "lightweight_t"}, lightship_t);
+    put(out, {"cargo_t", "cargo_total_t"}, cargo_total_t);
+    put(out, {"buoyancy_t_per_m", "buoyancy_per_m_t"}, buoyancy_t_per_m);
+    put(out, {"lightship_t_per_m", "lightship_per_m_t", "vessel_weight_per_m_t", "hull_weight_per_m_t"}, hull_t_per_m);
+    put(out, {"max_shear_force_t", "max_shear_t"}, max_shear_t);
     put(out, {"max_shear_force_position_m", "max_sf_position_foap_m", "max_shear_force_position_from_end_m"},
-        max_shear_at);
-    put(out, {"zero_sf_position_foap_m"}, best_at);
-    put(out, {"max_bending_moment_tm"}, std::fabs(best));
-    put(out, {"max_bending_moment_position_m", "max_bm_position_foap_m", "position_max_bm_m",
-              "max_bending_moment_position_from_ap_m"},
-        best_at);
+        max_shear_at_m);
+    put(out, {"zero_sf_position_foap_m"}, max_moment_at_m);
+    put(out, {"max_bending_moment_tm"}, std::fabs(max_moment_tm));
+    put(out,
+        {"max_bending_moment_position_m", "max_bm_position_foap_m", "position_max_bm_m",
+         "max_bending_moment_position_from_ap_m"},
+        max_moment_at_m);
     put(out, {"bending", "bending_condition"}, Json(hogging ? "hog" : "sag"));
     put(out, {"condition"}, Json(hogging ? "hogging" : "sagging"));
-    put(out, {"shear_force_t"}, published(shear));
-    put(out, {"bending_moment_tm"}, published(moment));
-    put(out, {"load_t_per_m"}, published(loads));
+    put(out, {"shear_force_t"}, published(shear_t));
+    put(out, {"bending_moment_tm"}, published(moment_tm));
+    put(out, {"load_t_per_m"}, published(loads_t_per_m));
+}
+
+void StrengthSolver::publish_spaces()
+{
+    const std::vector<Compartment>& list = spaces.list;
+    const std::vector<double>& loads = loads_t_per_m;
     // The question's own spaces, by their number: an uncovered stretch is
     // not one of them.
     std::vector<std::size_t> own(list.size());
@@ -563,28 +660,25 @@ Json solve(const Json& given, const char* id)
         positions.push_back((c.start_m + c.end_m) / 2.0);
         positions.push_back(c.end_m);
     }
+    const Curves along = curves();
     for (double x : positions) {
-        const auto [sf, bm] = curves.at(x);
+        const auto [sf, bm] = along.at(x);
         const std::string key = station(x);
         put(out, {"shear_at_" + key + "m_t"}, clean(sf, PUBLISHED_DECIMALS) + 0.0);
         put(out, {"bm_at_" + key + "m_tm"}, clean(bm, PUBLISHED_DECIMALS) + 0.0);
     }
-
-    replay_notes(working, notes);
-    out["_working"] = std::move(working).to_list();
-    return out;
 }
 
 }  // namespace
 
 Json solve_strength(const Json& given, const Settings& /*settings*/)
 {
-    return solve(given, STRENGTH_ID);
+    return StrengthSolver(given, STRENGTH_ID).run();
 }
 
 Json solve_stress_curves(const Json& given, const Settings& /*settings*/)
 {
-    return solve(given, STRESS_CURVES_ID);
+    return StrengthSolver(given, STRESS_CURVES_ID).run();
 }
 
 }  // namespace stability::problems::special
