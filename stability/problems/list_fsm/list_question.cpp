@@ -369,7 +369,8 @@ void read_tank_geometry(const Json& g, Question& q)
     q.tank = tank;
 }
 
-void read_rows(const Json& g, Question& q, const RowContext& ctx)
+/// The weights, the rows loaded afterwards, the tank rows and a tank loaded with a stated weight.
+void read_weight_and_tank_rows(const Json& g, Question& q, const RowContext& ctx)
 {
     // 1. weights and the rows loaded afterwards
     if (const Json& weights = value_of(g, "weights"); weights.is_array()) {
@@ -406,6 +407,11 @@ void read_rows(const Json& g, Question& q, const RowContext& ctx)
             q.items.push_back(tank_item(copy, ctx));
         }
     }
+}
+
+/// The tanks to compare and a weight lost.
+void read_compared_and_lost(const Json& g, Question& q, const RowContext& ctx)
+{
     // 4. tanks to compare
     if (const Json& tanks = value_of(g, "tanks"); tanks.is_array()) {
         for (const Json& d : tanks) {
@@ -437,6 +443,11 @@ void read_rows(const Json& g, Question& q, const RowContext& ctx)
         q.weight_lost = item;
         q.items.push_back(item);
     }
+}
+
+/// Water on deck and a deep tank discharged.
+void read_deck_and_deep_tank(const Json& g, Question& q, const RowContext& ctx)
+{
     // 6. water on deck
     const Json& deck = value_of(g, "flooded_deck");
     if (deck.is_object() || num(g, {"water_depth_on_deck_m"})) {
@@ -478,6 +489,11 @@ void read_rows(const Json& g, Question& q, const RowContext& ctx)
         put("kg_m", {"oily_water_kg_m", "deep_tank_kg_m"});
         q.deep_tank = built;
     }
+}
+
+/// An oil transfer and a weight shifted across.
+void read_transfer_and_shift(const Json& g, Question& q, const RowContext& ctx)
+{
     // 8. an oil transfer
     if (auto w = num(g, {"transfer_w_t"})) {
         const Json& from = value_of(g, "from_tank");
@@ -499,6 +515,11 @@ void read_rows(const Json& g, Question& q, const RowContext& ctx)
         s.sign = side_or_starboard(value_of(g, "shift_direction"), STBD, ctx.notes);
         q.shift = s;
     }
+}
+
+/// A weight loaded to its stow, when no derrick is named.
+void read_stow_weight(const Json& g, Question& q, const RowContext& ctx)
+{
     // 10. a weight loaded to its stow, when no derrick is named
     bool derrick_named = false;
     for (std::string_view key : DERRICK_KEYS) {
@@ -529,6 +550,11 @@ void read_rows(const Json& g, Question& q, const RowContext& ctx)
             q.items.push_back(item);
         }
     }
+}
+
+/// A tabulated free surface for the one row that holds a liquid.
+void apply_tabulated_fsm(Question& q)
+{
     // 11. a tabulated free surface for the one row that holds a liquid
     if (q.tabulated_fsm_top) {
         Item* only = nullptr;
@@ -546,6 +572,16 @@ void read_rows(const Json& g, Question& q, const RowContext& ctx)
                          fx(q.table_assumed_rd, 3) + " = " + fx(only->fsm_tm, 1) + " t m";
         }
     }
+}
+
+void read_rows(const Json& g, Question& q, const RowContext& ctx)
+{
+    read_weight_and_tank_rows(g, q, ctx);
+    read_compared_and_lost(g, q, ctx);
+    read_deck_and_deep_tank(g, q, ctx);
+    read_transfer_and_shift(g, q, ctx);
+    read_stow_weight(g, q, ctx);
+    apply_tabulated_fsm(q);
 }
 
 void read_derrick(const Json& g, Question& q)
