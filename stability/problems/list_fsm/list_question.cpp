@@ -584,83 +584,11 @@ void read_rows(const Json& g, Question& q, const RowContext& ctx)
     apply_tabulated_fsm(q);
 }
 
-void read_derrick(const Json& g, Question& q)
+/// The weights the derrick handles, from the lifts, the weights, the grabs,
+/// the pair of weights, the rows or the one weight stated.
+void read_lift_weights(const Json& g, Question& q, const Json& lift, std::optional<double> stow_kg,
+                       std::optional<double> stow_tcg, std::optional<double> signed_pickup, int pickup_side)
 {
-    const Json& lift = mapping_or_empty(value_of(g, "lift"));
-    q.derrick_kg = num(g, DERRICK_KEYS);
-    if (!q.derrick_kg) {
-        q.derrick_kg = num(lift, DERRICK_KEYS);
-    }
-    q.critical_text = text_of(value_of(g, "critical_instant"));
-    if (!q.derrick_kg) {
-        return;
-    }
-    // Discharging or loading.
-    const std::string words = given::joined_text(g, {"operation", "critical_instant", "discharge_order"});
-    const auto landing = num(g, LANDING_KEYS);
-    q.discharging = given::contains(words, "discharg") || given::contains(words, "land") || landing.has_value() ||
-                    num(g, {"weight_stow_kg_m", "kg_on_deck_m", "kg_stowed_m", "lift_kg_m"}).has_value();
-    if (says_loading(lower(text_of(value_of(g, "operation"))))) {
-        q.discharging = false;
-    }
-    // Sides.
-    const int landing_side = first_side(g, {"barge_side", "quay_side"}).value_or(STBD);
-    int pickup_side = first_side(g, {"lift_side", "quay_side"}).value_or(STBD);
-    // Where it is picked up.
-    auto pickup = num(g, PICKUP_KEYS);
-    if (!pickup) {
-        pickup = num(lift, {"quay_tcg_m", "plumbed_m", "quay_tcg_port_m", "quay_tcg_stbd_m"});
-        if (pickup) {
-            if (has(lift, "quay_tcg_port_m")) {
-                pickup_side = PORT;
-            } else if (has(lift, "quay_tcg_stbd_m")) {
-                pickup_side = STBD;
-            } else if (auto side = side_sign(value_of(lift, "side"))) {
-                pickup_side = *side;
-            }
-        }
-    }
-    // Where it is stowed.
-    auto stow_kg = nonzero(num(g, {"stow_kg_m", "weight_stow_kg_m", "kg_on_deck_m", "kg_stowed_m", "lift_kg_m"}));
-    if (!stow_kg) {
-        stow_kg = num(lift, {"stow_kg_m"});
-    }
-    std::optional<double> stow_tcg;
-    const Json& on_centreline = value_of(g, "stow_on_centreline");
-    if (on_centreline.is_boolean() && on_centreline.get<bool>()) {
-        stow_tcg = 0.0;
-    } else {
-        stow_tcg = signed_lever(g,
-                                {"stow_tcg_m", "weight_stow_tcg_m", "stow_offset_from_cl_m",
-                                 "stow_transverse_from_centreline_m", "lift_tcg_m"},
-                                {"stow_side", "weight_stow_side", "lift_side"}, &q.notes);
-        if (!stow_tcg) {
-            stow_tcg = signed_lever(lift, {"stow_tcg_m"}, {"stow_side"}, &q.notes);
-        }
-        if (!stow_tcg && stow_kg) {
-            stow_tcg = 0.0;
-        }
-    }
-    if (!pickup && !stow_kg && stow_tcg) {
-        pickup = std::fabs(*stow_tcg);
-        pickup_side = *stow_tcg >= 0 ? STBD : PORT;
-        stow_tcg.reset();
-    }
-    if (q.discharging) {
-        if (landing) {
-            pickup = landing;
-            pickup_side = landing_side;
-        }
-        if (has(g, "derrick_head_tcg_m") && !q.quay_side) {
-            pickup_side = STBD;
-        }
-    }
-    std::optional<double> signed_pickup;
-    if (pickup) {
-        signed_pickup = *pickup * pickup_side;
-    }
-
-    // The weights the derrick handles.
     const Json& lifts = value_of(g, "lifts");
     const Json& weights_t = value_of(g, "weights_t");
     const auto grab = num(g, {"grab_weight_t", "grab_weight_each_t"});
@@ -759,6 +687,84 @@ void read_derrick(const Json& g, Question& q)
             }
         }
     }
+}
+
+void read_derrick(const Json& g, Question& q)
+{
+    const Json& lift = mapping_or_empty(value_of(g, "lift"));
+    q.derrick_kg = num(g, DERRICK_KEYS);
+    if (!q.derrick_kg) {
+        q.derrick_kg = num(lift, DERRICK_KEYS);
+    }
+    q.critical_text = text_of(value_of(g, "critical_instant"));
+    if (!q.derrick_kg) {
+        return;
+    }
+    // Discharging or loading.
+    const std::string words = given::joined_text(g, {"operation", "critical_instant", "discharge_order"});
+    const auto landing = num(g, LANDING_KEYS);
+    q.discharging = given::contains(words, "discharg") || given::contains(words, "land") || landing.has_value() ||
+                    num(g, {"weight_stow_kg_m", "kg_on_deck_m", "kg_stowed_m", "lift_kg_m"}).has_value();
+    if (says_loading(lower(text_of(value_of(g, "operation"))))) {
+        q.discharging = false;
+    }
+    // Sides.
+    const int landing_side = first_side(g, {"barge_side", "quay_side"}).value_or(STBD);
+    int pickup_side = first_side(g, {"lift_side", "quay_side"}).value_or(STBD);
+    // Where it is picked up.
+    auto pickup = num(g, PICKUP_KEYS);
+    if (!pickup) {
+        pickup = num(lift, {"quay_tcg_m", "plumbed_m", "quay_tcg_port_m", "quay_tcg_stbd_m"});
+        if (pickup) {
+            if (has(lift, "quay_tcg_port_m")) {
+                pickup_side = PORT;
+            } else if (has(lift, "quay_tcg_stbd_m")) {
+                pickup_side = STBD;
+            } else if (auto side = side_sign(value_of(lift, "side"))) {
+                pickup_side = *side;
+            }
+        }
+    }
+    // Where it is stowed.
+    auto stow_kg = nonzero(num(g, {"stow_kg_m", "weight_stow_kg_m", "kg_on_deck_m", "kg_stowed_m", "lift_kg_m"}));
+    if (!stow_kg) {
+        stow_kg = num(lift, {"stow_kg_m"});
+    }
+    std::optional<double> stow_tcg;
+    const Json& on_centreline = value_of(g, "stow_on_centreline");
+    if (on_centreline.is_boolean() && on_centreline.get<bool>()) {
+        stow_tcg = 0.0;
+    } else {
+        stow_tcg = signed_lever(g,
+                                {"stow_tcg_m", "weight_stow_tcg_m", "stow_offset_from_cl_m",
+                                 "stow_transverse_from_centreline_m", "lift_tcg_m"},
+                                {"stow_side", "weight_stow_side", "lift_side"}, &q.notes);
+        if (!stow_tcg) {
+            stow_tcg = signed_lever(lift, {"stow_tcg_m"}, {"stow_side"}, &q.notes);
+        }
+        if (!stow_tcg && stow_kg) {
+            stow_tcg = 0.0;
+        }
+    }
+    if (!pickup && !stow_kg && stow_tcg) {
+        pickup = std::fabs(*stow_tcg);
+        pickup_side = *stow_tcg >= 0 ? STBD : PORT;
+        stow_tcg.reset();
+    }
+    if (q.discharging) {
+        if (landing) {
+            pickup = landing;
+            pickup_side = landing_side;
+        }
+        if (has(g, "derrick_head_tcg_m") && !q.quay_side) {
+            pickup_side = STBD;
+        }
+    }
+    std::optional<double> signed_pickup;
+    if (pickup) {
+        signed_pickup = *pickup * pickup_side;
+    }
+    read_lift_weights(g, q, lift, stow_kg, stow_tcg, signed_pickup, pickup_side);
     if (q.lift_weights.empty()) {
         q.derrick_kg.reset();
     }
