@@ -18,11 +18,6 @@ using given::text_of;
 using given::trimmed;
 using given::value_of;
 
-bool starts_with(std::string_view text, std::string_view start)
-{
-    return text.substr(0, start.size()) == start;
-}
-
 bool has(const Json& d, std::string_view key)
 {
     return d.is_object() && d.contains(std::string(key));
@@ -374,7 +369,8 @@ void read_tank_geometry(const Json& g, Question& q)
     q.tank = tank;
 }
 
-void read_rows(const Json& g, Question& q, const RowContext& ctx)
+/// The weights, the rows loaded afterwards, the tank rows and a tank loaded with a stated weight.
+void read_weight_and_tank_rows(const Json& g, Question& q, const RowContext& ctx)
 {
     // 1. weights and the rows loaded afterwards
     if (const Json& weights = value_of(g, "weights"); weights.is_array()) {
@@ -411,6 +407,11 @@ void read_rows(const Json& g, Question& q, const RowContext& ctx)
             q.items.push_back(tank_item(copy, ctx));
         }
     }
+}
+
+/// The tanks to compare and a weight lost.
+void read_compared_and_lost(const Json& g, Question& q, const RowContext& ctx)
+{
     // 4. tanks to compare
     if (const Json& tanks = value_of(g, "tanks"); tanks.is_array()) {
         for (const Json& d : tanks) {
@@ -442,6 +443,11 @@ void read_rows(const Json& g, Question& q, const RowContext& ctx)
         q.weight_lost = item;
         q.items.push_back(item);
     }
+}
+
+/// Water on deck and a deep tank discharged.
+void read_deck_and_deep_tank(const Json& g, Question& q, const RowContext& ctx)
+{
     // 6. water on deck
     const Json& deck = value_of(g, "flooded_deck");
     if (deck.is_object() || num(g, {"water_depth_on_deck_m"})) {
@@ -483,6 +489,11 @@ void read_rows(const Json& g, Question& q, const RowContext& ctx)
         put("kg_m", {"oily_water_kg_m", "deep_tank_kg_m"});
         q.deep_tank = built;
     }
+}
+
+/// An oil transfer and a weight shifted across.
+void read_transfer_and_shift(const Json& g, Question& q, const RowContext& ctx)
+{
     // 8. an oil transfer
     if (auto w = num(g, {"transfer_w_t"})) {
         const Json& from = value_of(g, "from_tank");
@@ -504,6 +515,11 @@ void read_rows(const Json& g, Question& q, const RowContext& ctx)
         s.sign = side_or_starboard(value_of(g, "shift_direction"), STBD, ctx.notes);
         q.shift = s;
     }
+}
+
+/// A weight loaded to its stow, when no derrick is named.
+void read_stow_weight(const Json& g, Question& q, const RowContext& ctx)
+{
     // 10. a weight loaded to its stow, when no derrick is named
     bool derrick_named = false;
     for (std::string_view key : DERRICK_KEYS) {
@@ -534,6 +550,11 @@ void read_rows(const Json& g, Question& q, const RowContext& ctx)
             q.items.push_back(item);
         }
     }
+}
+
+/// A tabulated free surface for the one row that holds a liquid.
+void apply_tabulated_fsm(Question& q)
+{
     // 11. a tabulated free surface for the one row that holds a liquid
     if (q.tabulated_fsm_top) {
         Item* only = nullptr;
@@ -553,83 +574,21 @@ void read_rows(const Json& g, Question& q, const RowContext& ctx)
     }
 }
 
-void read_derrick(const Json& g, Question& q)
+void read_rows(const Json& g, Question& q, const RowContext& ctx)
 {
-    const Json& lift = mapping_or_empty(value_of(g, "lift"));
-    q.derrick_kg = num(g, DERRICK_KEYS);
-    if (!q.derrick_kg) {
-        q.derrick_kg = num(lift, DERRICK_KEYS);
-    }
-    q.critical_text = text_of(value_of(g, "critical_instant"));
-    if (!q.derrick_kg) {
-        return;
-    }
-    // Discharging or loading.
-    const std::string words = given::joined_text(g, {"operation", "critical_instant", "discharge_order"});
-    const auto landing = num(g, LANDING_KEYS);
-    q.discharging = given::contains(words, "discharg") || given::contains(words, "land") || landing.has_value() ||
-                    num(g, {"weight_stow_kg_m", "kg_on_deck_m", "kg_stowed_m", "lift_kg_m"}).has_value();
-    if (says_loading(lower(text_of(value_of(g, "operation"))))) {
-        q.discharging = false;
-    }
-    // Sides.
-    const int landing_side = first_side(g, {"barge_side", "quay_side"}).value_or(STBD);
-    int pickup_side = first_side(g, {"lift_side", "quay_side"}).value_or(STBD);
-    // Where it is picked up.
-    auto pickup = num(g, PICKUP_KEYS);
-    if (!pickup) {
-        pickup = num(lift, {"quay_tcg_m", "plumbed_m", "quay_tcg_port_m", "quay_tcg_stbd_m"});
-        if (pickup) {
-            if (has(lift, "quay_tcg_port_m")) {
-                pickup_side = PORT;
-            } else if (has(lift, "quay_tcg_stbd_m")) {
-                pickup_side = STBD;
-            } else if (auto side = side_sign(value_of(lift, "side"))) {
-                pickup_side = *side;
-            }
-        }
-    }
-    // Where it is stowed.
-    auto stow_kg = nonzero(num(g, {"stow_kg_m", "weight_stow_kg_m", "kg_on_deck_m", "kg_stowed_m", "lift_kg_m"}));
-    if (!stow_kg) {
-        stow_kg = num(lift, {"stow_kg_m"});
-    }
-    std::optional<double> stow_tcg;
-    const Json& on_centreline = value_of(g, "stow_on_centreline");
-    if (on_centreline.is_boolean() && on_centreline.get<bool>()) {
-        stow_tcg = 0.0;
-    } else {
-        stow_tcg = signed_lever(g,
-                                {"stow_tcg_m", "weight_stow_tcg_m", "stow_offset_from_cl_m",
-                                 "stow_transverse_from_centreline_m", "lift_tcg_m"},
-                                {"stow_side", "weight_stow_side", "lift_side"}, &q.notes);
-        if (!stow_tcg) {
-            stow_tcg = signed_lever(lift, {"stow_tcg_m"}, {"stow_side"}, &q.notes);
-        }
-        if (!stow_tcg && stow_kg) {
-            stow_tcg = 0.0;
-        }
-    }
-    if (!pickup && !stow_kg && stow_tcg) {
-        pickup = std::fabs(*stow_tcg);
-        pickup_side = *stow_tcg >= 0 ? STBD : PORT;
-        stow_tcg.reset();
-    }
-    if (q.discharging) {
-        if (landing) {
-            pickup = landing;
-            pickup_side = landing_side;
-        }
-        if (has(g, "derrick_head_tcg_m") && !q.quay_side) {
-            pickup_side = STBD;
-        }
-    }
-    std::optional<double> signed_pickup;
-    if (pickup) {
-        signed_pickup = *pickup * pickup_side;
-    }
+    read_weight_and_tank_rows(g, q, ctx);
+    read_compared_and_lost(g, q, ctx);
+    read_deck_and_deep_tank(g, q, ctx);
+    read_transfer_and_shift(g, q, ctx);
+    read_stow_weight(g, q, ctx);
+    apply_tabulated_fsm(q);
+}
 
-    // The weights the derrick handles.
+/// The weights the derrick handles, from the lifts, the weights, the grabs,
+/// the pair of weights, the rows or the one weight stated.
+void read_lift_weights(const Json& g, Question& q, const Json& lift, std::optional<double> stow_kg,
+                       std::optional<double> stow_tcg, std::optional<double> signed_pickup, int pickup_side)
+{
     const Json& lifts = value_of(g, "lifts");
     const Json& weights_t = value_of(g, "weights_t");
     const auto grab = num(g, {"grab_weight_t", "grab_weight_each_t"});
@@ -728,6 +687,84 @@ void read_derrick(const Json& g, Question& q)
             }
         }
     }
+}
+
+void read_derrick(const Json& g, Question& q)
+{
+    const Json& lift = mapping_or_empty(value_of(g, "lift"));
+    q.derrick_kg = num(g, DERRICK_KEYS);
+    if (!q.derrick_kg) {
+        q.derrick_kg = num(lift, DERRICK_KEYS);
+    }
+    q.critical_text = text_of(value_of(g, "critical_instant"));
+    if (!q.derrick_kg) {
+        return;
+    }
+    // Discharging or loading.
+    const std::string words = given::joined_text(g, {"operation", "critical_instant", "discharge_order"});
+    const auto landing = num(g, LANDING_KEYS);
+    q.discharging = given::contains(words, "discharg") || given::contains(words, "land") || landing.has_value() ||
+                    num(g, {"weight_stow_kg_m", "kg_on_deck_m", "kg_stowed_m", "lift_kg_m"}).has_value();
+    if (says_loading(lower(text_of(value_of(g, "operation"))))) {
+        q.discharging = false;
+    }
+    // Sides.
+    const int landing_side = first_side(g, {"barge_side", "quay_side"}).value_or(STBD);
+    int pickup_side = first_side(g, {"lift_side", "quay_side"}).value_or(STBD);
+    // Where it is picked up.
+    auto pickup = num(g, PICKUP_KEYS);
+    if (!pickup) {
+        pickup = num(lift, {"quay_tcg_m", "plumbed_m", "quay_tcg_port_m", "quay_tcg_stbd_m"});
+        if (pickup) {
+            if (has(lift, "quay_tcg_port_m")) {
+                pickup_side = PORT;
+            } else if (has(lift, "quay_tcg_stbd_m")) {
+                pickup_side = STBD;
+            } else if (auto side = side_sign(value_of(lift, "side"))) {
+                pickup_side = *side;
+            }
+        }
+    }
+    // Where it is stowed.
+    auto stow_kg = nonzero(num(g, {"stow_kg_m", "weight_stow_kg_m", "kg_on_deck_m", "kg_stowed_m", "lift_kg_m"}));
+    if (!stow_kg) {
+        stow_kg = num(lift, {"stow_kg_m"});
+    }
+    std::optional<double> stow_tcg;
+    const Json& on_centreline = value_of(g, "stow_on_centreline");
+    if (on_centreline.is_boolean() && on_centreline.get<bool>()) {
+        stow_tcg = 0.0;
+    } else {
+        stow_tcg = signed_lever(g,
+                                {"stow_tcg_m", "weight_stow_tcg_m", "stow_offset_from_cl_m",
+                                 "stow_transverse_from_centreline_m", "lift_tcg_m"},
+                                {"stow_side", "weight_stow_side", "lift_side"}, &q.notes);
+        if (!stow_tcg) {
+            stow_tcg = signed_lever(lift, {"stow_tcg_m"}, {"stow_side"}, &q.notes);
+        }
+        if (!stow_tcg && stow_kg) {
+            stow_tcg = 0.0;
+        }
+    }
+    if (!pickup && !stow_kg && stow_tcg) {
+        pickup = std::fabs(*stow_tcg);
+        pickup_side = *stow_tcg >= 0 ? STBD : PORT;
+        stow_tcg.reset();
+    }
+    if (q.discharging) {
+        if (landing) {
+            pickup = landing;
+            pickup_side = landing_side;
+        }
+        if (has(g, "derrick_head_tcg_m") && !q.quay_side) {
+            pickup_side = STBD;
+        }
+    }
+    std::optional<double> signed_pickup;
+    if (pickup) {
+        signed_pickup = *pickup * pickup_side;
+    }
+    read_lift_weights(g, q, lift, stow_kg, stow_tcg, signed_pickup, pickup_side);
     if (q.lift_weights.empty()) {
         q.derrick_kg.reset();
     }
@@ -754,122 +791,6 @@ void read_requirements(const Json& g, Question& q)
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// TankGeometry
-
-double TankGeometry::compartment_breadth_m() const
-{
-    return divided() ? breadth_m / n : breadth_m;
-}
-
-double TankGeometry::inertia_one_m4() const
-{
-    return inertia_rect(length_m, compartment_breadth_m());
-}
-
-double TankGeometry::inertia_all_m4() const
-{
-    return divided() ? n * inertia_one_m4() : inertia_rect(length_m, breadth_m);
-}
-
-double TankGeometry::centroid_tcg_m(int k) const
-{
-    if (!divided()) {
-        return 0.0;
-    }
-    const double b = compartment_breadth_m();
-    return (k + 0.5) * b - breadth_m / 2.0;
-}
-
-std::vector<std::string> TankGeometry::compartment_names() const
-{
-    if (!divided()) {
-        return {"tank"};
-    }
-    if (n == 2) {
-        return {"port", "starboard"};
-    }
-    if (n == 3) {
-        return {"port", "centre", "starboard"};
-    }
-    std::vector<std::string> names;
-    for (int k = 1; k <= n; ++k) {
-        names.push_back("compartment " + std::to_string(k));
-    }
-    return names;
-}
-
-std::optional<int> TankGeometry::index_of(std::string_view name) const
-{
-    const std::string wanted = lower(trimmed(name));
-    const std::vector<std::string> names = compartment_names();
-    if (!wanted.empty()) {
-        for (std::size_t k = 0; k < names.size(); ++k) {
-            if (names[k] == wanted || starts_with(names[k], wanted) || starts_with(wanted, names[k])) {
-                return static_cast<int>(k);
-            }
-        }
-    }
-    if (starts_with(wanted, "stbd") || starts_with(wanted, "s")) {
-        return static_cast<int>(names.size()) - 1;
-    }
-    return std::nullopt;
-}
-
-// ---------------------------------------------------------------------------
-// Item and Phase
-
-std::optional<double> Item::vert_moment_tm() const
-{
-    if (moment_tm || w_t == 0.0) {
-        return 0.0;
-    }
-    if (!kg_m) {
-        return std::nullopt;
-    }
-    return w_t * *kg_m;
-}
-
-double Item::trans_moment_tm() const
-{
-    return moment_tm ? *moment_tm : w_t * tcg_m;
-}
-
-Json Item::row() const
-{
-    Json r = Json::object();
-    r["name"] = name;
-    r["w_t"] = w_t;
-    r["kg_m"] = kg_m ? Json(*kg_m) : Json(nullptr);
-    const auto vm = vert_moment_tm();
-    r["vertical_moment_tm"] = vm ? Json(*vm) : Json(nullptr);
-    r["tcg_m"] = tcg_m;
-    r["side"] = tcg_m != 0.0 ? side_word(tcg_m) : "centreline";
-    r["transverse_moment_tm"] = trans_moment_tm();
-    r["fsm_tm"] = fsm_tm;
-    r["note"] = note;
-    r["transient"] = transient;
-    return r;
-}
-
-std::string Phase::side() const
-{
-    return side_word(Mt);
-}
-
-std::optional<double> Phase::vert_moment_with_fsm() const
-{
-    if (!Mv) {
-        return std::nullopt;
-    }
-    return *Mv + fsm;
-}
-
-bool Phase::has_lift_rows() const
-{
-    return std::any_of(items.begin(), items.end(), [](const Item& item) { return item.lift; });
-}
 
 // ---------------------------------------------------------------------------
 // Readers

@@ -1,0 +1,133 @@
+// The figures a tank's geometry, a row of the weight table and a condition
+// of the ship work out for themselves: the members of TankGeometry, Item and
+// Phase.
+
+#include "stability/given.h"
+#include "stability/problems/list_fsm/list_question.h"
+#include "stability/problems/list_fsm/list_text.h"
+#include "stability/problems/list_fsm/transverse.h"
+
+#include <algorithm>
+
+namespace stability::problems::list_fsm {
+
+using given::lower;
+using given::trimmed;
+
+// ---------------------------------------------------------------------------
+// TankGeometry
+
+double TankGeometry::compartment_breadth_m() const
+{
+    return divided() ? breadth_m / n : breadth_m;
+}
+
+double TankGeometry::inertia_one_m4() const
+{
+    return inertia_rect(length_m, compartment_breadth_m());
+}
+
+double TankGeometry::inertia_all_m4() const
+{
+    return divided() ? n * inertia_one_m4() : inertia_rect(length_m, breadth_m);
+}
+
+double TankGeometry::centroid_tcg_m(int k) const
+{
+    if (!divided()) {
+        return 0.0;
+    }
+    const double b = compartment_breadth_m();
+    return (k + 0.5) * b - breadth_m / 2.0;
+}
+
+std::vector<std::string> TankGeometry::compartment_names() const
+{
+    if (!divided()) {
+        return {"tank"};
+    }
+    if (n == 2) {
+        return {"port", "starboard"};
+    }
+    if (n == 3) {
+        return {"port", "centre", "starboard"};
+    }
+    std::vector<std::string> names;
+    for (int k = 1; k <= n; ++k) {
+        names.push_back("compartment " + std::to_string(k));
+    }
+    return names;
+}
+
+std::optional<int> TankGeometry::index_of(std::string_view name) const
+{
+    const std::string wanted = lower(trimmed(name));
+    const std::vector<std::string> names = compartment_names();
+    if (!wanted.empty()) {
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            if (names[k] == wanted || starts_with(names[k], wanted) || starts_with(wanted, names[k])) {
+                return static_cast<int>(k);
+            }
+        }
+    }
+    if (starts_with(wanted, "stbd") || starts_with(wanted, "s")) {
+        return static_cast<int>(names.size()) - 1;
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// Item and Phase
+
+std::optional<double> Item::vert_moment_tm() const
+{
+    if (moment_tm || w_t == 0.0) {
+        return 0.0;
+    }
+    if (!kg_m) {
+        return std::nullopt;
+    }
+    return w_t * *kg_m;
+}
+
+double Item::trans_moment_tm() const
+{
+    return moment_tm ? *moment_tm : w_t * tcg_m;
+}
+
+Json Item::row() const
+{
+    Json r = Json::object();
+    r["name"] = name;
+    r["w_t"] = w_t;
+    r["kg_m"] = kg_m ? Json(*kg_m) : Json(nullptr);
+    const auto vm = vert_moment_tm();
+    r["vertical_moment_tm"] = vm ? Json(*vm) : Json(nullptr);
+    r["tcg_m"] = tcg_m;
+    r["side"] = tcg_m != 0.0 ? side_word(tcg_m) : "centreline";
+    r["transverse_moment_tm"] = trans_moment_tm();
+    r["fsm_tm"] = fsm_tm;
+    r["note"] = note;
+    r["transient"] = transient;
+    return r;
+}
+
+std::string Phase::side() const
+{
+    return side_word(Mt);
+}
+
+std::optional<double> Phase::vert_moment_with_fsm() const
+{
+    if (!Mv) {
+        return std::nullopt;
+    }
+    return *Mv + fsm;
+}
+
+bool Phase::has_lift_rows() const
+{
+    return std::any_of(items.begin(), items.end(), [](const Item& item) { return item.lift; });
+}
+
+}  // namespace stability::problems::list_fsm
