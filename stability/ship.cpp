@@ -237,6 +237,31 @@ Json Hydrostatics::read_record(const std::string& purpose) const
 // ---------------------------------------------------------------------------
 // Ship
 
+namespace {
+
+// A principal-dimensions table as item (lower case, trimmed) to figure, a
+// later row of the same item winning; empty when it lacks the item or value
+// column.
+std::map<std::string, double> particulars_of(const Table& table)
+{
+    std::map<std::string, double> particulars;
+    const std::size_t item = table.column_index("item");
+    const std::size_t value = table.column_index("value");
+    if (item == Table::npos || value == Table::npos) {
+        return particulars;
+    }
+    for (const auto& row : table.rows()) {
+        const auto* name = std::get_if<std::string>(&row[item]);
+        const auto* figure = std::get_if<double>(&row[value]);
+        if (name && figure) {
+            particulars[given::lower(given::trimmed(*name))] = *figure;
+        }
+    }
+    return particulars;
+}
+
+}  // namespace
+
 Ship::Ship(std::string_view book, std::optional<double> lbp_m, const TableStore* store)
     : m_store(store ? store : &stability::store())
 {
@@ -267,19 +292,7 @@ Ship::Ship(std::string_view book, std::optional<double> lbp_m, const TableStore*
 void Ship::read_particulars()
 {
     try {
-        auto table = book_table(*m_store, *m_book, "principal_dimensions");
-        const std::size_t item = table->column_index("item");
-        const std::size_t value = table->column_index("value");
-        if (item == Table::npos || value == Table::npos) {
-            return;
-        }
-        for (const auto& row : table->rows()) {
-            const auto* name = std::get_if<std::string>(&row[item]);
-            const auto* figure = std::get_if<double>(&row[value]);
-            if (name && figure) {
-                m_particulars[given::lower(given::trimmed(*name))] = *figure;
-            }
-        }
+        m_particulars = particulars_of(*book_table(*m_store, *m_book, "principal_dimensions"));
     } catch (const TableNotFoundError&) {
         // A book without principal dimensions simply has no particulars; one
         // that prints them in a damaged table fails in the table's words.
@@ -452,21 +465,9 @@ std::optional<double> book_lbp(const Json& given)
             if (book.key == "oow") {
                 return std::nullopt;
             }
-            const auto table = book.table("principal_dimensions");
-            const std::size_t item = table->column_index("item");
-            const std::size_t value = table->column_index("value");
-            if (item == Table::npos || value == Table::npos) {
-                return std::nullopt;
-            }
-            std::optional<double> lbp;
-            for (const auto& row : table->rows()) {
-                const auto* text = std::get_if<std::string>(&row[item]);
-                const auto* figure = std::get_if<double>(&row[value]);
-                if (text && figure && given::lower(given::trimmed(*text)) == "lbp") {
-                    lbp = *figure;
-                }
-            }
-            return lbp;
+            const auto particulars = particulars_of(*book.table("principal_dimensions"));
+            const auto lbp = particulars.find("lbp");
+            return lbp == particulars.end() ? std::nullopt : std::optional<double>(lbp->second);
         } catch (const std::exception&) {
             // The solver meets the same book and reports what is wrong with it.
             return std::nullopt;
