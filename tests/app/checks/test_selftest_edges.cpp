@@ -5,6 +5,7 @@
 // a plain fork of a single-threaded process, with per-user folders of its own.
 #include "app/animations/wall.h"
 #include "app/checks/selftest.h"
+#include "app/content/problem_types.h"
 #include "app/startup.h"
 
 #include "stability/registry.h"
@@ -12,7 +13,6 @@
 
 #include "support/support.h"
 
-#include <QRegularExpression>
 #include <QWebEngineProfile>
 
 #include <gtest/gtest.h>
@@ -26,6 +26,7 @@
 #include <functional>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -37,23 +38,27 @@ using testsupport::write_text;
 
 
 /// The line with "{types}" standing for the number of problem types the
-/// engine registers, and "{types-N}" for N fewer.
+/// engine registers.
 QString with_type_count(const char* line)
 {
     const auto types = static_cast<long long>(stability::IMPLEMENTED().size());
-    QString out = QString::fromUtf8(line);
-    static const QRegularExpression fewer(QStringLiteral("\\{types-(\\d+)\\}"));
-    for (QRegularExpressionMatch match = fewer.match(out); match.hasMatch(); match = fewer.match(out)) {
-        const long long left = types - match.captured(1).toLongLong();
-        out.replace(match.capturedStart(), match.capturedLength(), QString::number(left));
-    }
-    return out.replace(QStringLiteral("{types}"), QString::number(types));
+    return QString::fromUtf8(line).replace(QStringLiteral("{types}"), QString::number(types));
 }
 
-/// The first `count` ids the checks sweep count as having no drawing.
-std::function<bool(const QString&)> first_undrawn(int count)
+/// Takes the drawing away from the first types the checks sweep whose row
+/// names one, so that exactly `left` types keep theirs (a type meant to have
+/// no drawing is never counted, whatever the number of types).
+std::function<bool(const QString&)> leaving_drawn(int left)
 {
-    return [count](const QString& id) { return app::checks::problem_ids().indexOf(id) < count; };
+    QStringList drawable;
+    for (const QString& id : app::checks::problem_ids()) {
+        const app::ProblemType* type = app::problem_type(id.toStdString());
+        if (type != nullptr && std::string_view(type->drawing) != app::NO_DRAWING) {
+            drawable.push_back(id);
+        }
+    }
+    const QStringList undrawn = drawable.mid(0, std::max<qsizetype>(0, drawable.size() - left));
+    return [undrawn](const QString& id) { return undrawn.contains(id); };
 }
 
 struct Edge {
@@ -152,11 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
         Edge{"Catalogue500", [](const fs::path& data) { testsupport::keep_catalogue_questions(data, 500); }, {}, 0,
              {"catalogue        500 questions in "}},
         Edge{"ThirtySevenDrawings", {},
-             [](const fs::path&, app::checks::SelftestHooks& hooks) { hooks.undrawn = first_undrawn(3); }, 1,
-             {"diagrams         {types-3} of {types} problem types"}},
+             [](const fs::path&, app::checks::SelftestHooks& hooks) { hooks.undrawn = leaving_drawn(37); }, 1,
+             {"diagrams         37 of {types} problem types"}},
         Edge{"ThirtyEightDrawings", {},
-             [](const fs::path&, app::checks::SelftestHooks& hooks) { hooks.undrawn = first_undrawn(2); }, 0,
-             {"diagrams         {types-2} of {types} problem types"}},
+             [](const fs::path&, app::checks::SelftestHooks& hooks) { hooks.undrawn = leaving_drawn(38); }, 0,
+             {"diagrams         38 of {types} problem types"}},
         Edge{"AnimationsLeftOut", {},
              [](const fs::path&, app::checks::SelftestHooks& hooks) { hooks.animations_left_out = true; }, 0,
              {"animations       not in this build"}},

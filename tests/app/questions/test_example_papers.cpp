@@ -169,7 +169,7 @@ TEST_F(ExamplePapers, EachWorkedExamplesQuestionIsReadRightFromAWordFileAndAPdf)
     for (const Json& entry : catalogue.at("problems")) {
         practice[entry.at("id").get<std::string>()] = &entry;
     }
-    ASSERT_EQ(examples.size(), 40u);
+    ASSERT_EQ(examples.size(), stability::IMPLEMENTED().size());
     for (const auto& [problem, example] : examples.items()) {
         const auto entry = practice.find(example.at("case_id").get<std::string>());
         ASSERT_NE(entry, practice.end()) << problem;
