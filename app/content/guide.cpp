@@ -1,16 +1,46 @@
 #include "app/content/guide.h"
 
+#include "stability/registry.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 namespace app {
 
-std::vector<GuideSection> SECTIONS(int question_count)
+namespace detail {
+
+std::string in_words(int count)
+{
+    static const std::array<const char*, 20> units = {
+        "zero", "one",    "two",    "three",    "four",     "five",    "six",     "seven",     "eight",    "nine",
+        "ten",  "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+    static const std::array<const char*, 10> tens = {"",      "",      "twenty",  "thirty", "forty",
+                                                     "fifty", "sixty", "seventy", "eighty", "ninety"};
+    if (count < 0 || count >= 100) {
+        return std::to_string(count);
+    }
+    if (count < 20) {
+        return units[static_cast<std::size_t>(count)];
+    }
+    std::string words = tens[static_cast<std::size_t>(count / 10)];
+    if (count % 10 != 0) {
+        words += std::string("-") + units[static_cast<std::size_t>(count % 10)];
+    }
+    return words;
+}
+
+}  // namespace detail
+
+int registered_type_count() { return static_cast<int>(stability::IMPLEMENTED().size()); }
+
+std::vector<GuideSection> SECTIONS(int question_count, int type_count)
 {
     const std::string count = std::to_string(question_count);
+    const std::string types = std::to_string(type_count);
     return {
         {"Start here",
          "The program opens on a worked example of the final draughts problem, so there is always something on "
@@ -18,8 +48,9 @@ std::vector<GuideSection> SECTIONS(int question_count)
          {
              "The teal rail at the far left carries the ten most examined problem types. Click a mark to change "
              "type.",
-             "The rail is only a shortcut: the engine solves forty types. Reach the rest with \"All 40\" at the "
-             "foot of the rail, or with the blue \"Load a problem\" button.",
+             "The rail is only a shortcut: the engine solves " + detail::in_words(type_count) +
+                 " types. Reach the rest with \"All " + types +
+                 "\" at the foot of the rail, or with the blue \"Load a problem\" button.",
              "The question being worked is always at the top, above the method, with its figures and what is "
              "required.",
          },

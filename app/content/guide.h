@@ -30,9 +30,14 @@ struct GuideSection {
 /// passes the catalogue's own count, worked out when it is shown.
 inline constexpr int GUIDE_QUESTION_COUNT = 546;
 
+/// The number of problem types the engine registers.
+int registered_type_count();
+
 /// The six sections in order (3, 4, 5, 5, 3 and 2 steps). The lead of
-/// "Choosing a question" states `question_count` questions.
-std::vector<GuideSection> SECTIONS(int question_count = GUIDE_QUESTION_COUNT);
+/// "Choosing a question" states `question_count` questions; "Start here"
+/// names `type_count` types, in words ("forty") and on the rail's label
+/// ("All 40").
+std::vector<GuideSection> SECTIONS(int question_count = GUIDE_QUESTION_COUNT, int type_count = registered_type_count());
 
 /// Shown after the last section.
 inline constexpr std::string_view CLOSING =
@@ -64,6 +69,9 @@ inline std::optional<Quote> for_question(const char* seed)
 }
 
 namespace detail {
+/// A count in words, as a sentence writes it: "seven", "forty", "forty-one";
+/// figures from 100 on (and below 0).
+std::string in_words(int count);
 /// for_question() over any table; nothing for an empty one.
 std::optional<Quote> pick(std::span<const Quote> table, std::string_view seed);
 }  // namespace detail

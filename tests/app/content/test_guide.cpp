@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -48,10 +49,11 @@ TEST(GuideTest, StepsNameTheScreenLabelsExactly)
         }
         all += section.note + "\n";
     }
-    for (const char* label : {"\"All 40\"", "\"Load a problem\"", "Ctrl+O", "\"Work this problem\"", "THE PLAN",
-                              "Next", "Back", "\"The answer so far\"", "\"Play again\"", "\"more below\"",
-                              "\"Upload\"", "\"Show me the whole answer\"", "Print", "Export PDF",
-                              "\"Copy working\"", "\"Tables\"", "\"Definitions\""}) {
+    const std::string all_types = "\"All " + std::to_string(registered_type_count()) + "\"";
+    for (const char* label :
+         {all_types.c_str(), "\"Load a problem\"", "Ctrl+O", "\"Work this problem\"", "THE PLAN", "Next", "Back",
+          "\"The answer so far\"", "\"Play again\"", "\"more below\"", "\"Upload\"", "\"Show me the whole answer\"",
+          "Print", "Export PDF", "\"Copy working\"", "\"Tables\"", "\"Definitions\""}) {
         EXPECT_NE(all.find(label), std::string::npos) << label;
     }
 }
@@ -62,6 +64,27 @@ TEST(GuideTest, QuestionCountIsTheOneGiven)
               "There are 546 questions built in, drawn from real examination papers and worked answers, and every "
               "one of them can be solved by the engine.");
     EXPECT_EQ(SECTIONS(312)[1].lead.rfind("There are 312 questions built in,", 0), 0u);
+}
+
+TEST(GuideTest, TypeCountIsTheEnginesInWordsAndOnTheRailLabel)
+{
+    EXPECT_EQ(SECTIONS()[0].steps[1],
+              "The rail is only a shortcut: the engine solves " + detail::in_words(registered_type_count()) +
+                  " types. Reach the rest with \"All " + std::to_string(registered_type_count()) +
+                  "\" at the foot of the rail, or with the blue \"Load a problem\" button.");
+    EXPECT_EQ(SECTIONS(546, 40)[0].steps[1],
+              "The rail is only a shortcut: the engine solves forty types. Reach the rest with \"All 40\" at the "
+              "foot of the rail, or with the blue \"Load a problem\" button.");
+    EXPECT_EQ(SECTIONS(546, 41)[0].steps[1].rfind("The rail is only a shortcut: the engine solves forty-one types. "
+                                                  "Reach the rest with \"All 41\" at",
+                                                  0),
+              0u);
+    const std::pair<int, const char*> words[] = {{0, "zero"},    {7, "seven"},  {13, "thirteen"},  {19, "nineteen"},
+                                                 {20, "twenty"}, {40, "forty"}, {41, "forty-one"}, {99, "ninety-nine"},
+                                                 {100, "100"},   {-1, "-1"}};
+    for (const auto& [count, text] : words) {
+        EXPECT_EQ(detail::in_words(count), text) << count;
+    }
 }
 
 TEST(QuotesTest, TableIntegrity)
