@@ -97,7 +97,8 @@ private:
     Json kn_printed_m = Json::array();
     /// The GZ of the chain not carried, by angle key.
     std::vector<std::pair<std::string, double>> other_chain_gz_m;
-    std::string chain;
+    /// "printed" or "exact": the GZ chain the answer carries.
+    std::string gz_chain;
     double largest_angle_deg = 0.0;
     std::optional<double> flooding_deg;
     std::optional<double> deck_edge_deg;
@@ -254,7 +255,7 @@ void GrainKnSolver::stage_arms()
 // The righting lever curve.
 void GrainKnSolver::stage_gz()
 {
-    chain = settings.grain_gz_chain == "printed" ? "printed" : "exact";
+    gz_chain = settings.grain_gz_chain == "printed" ? "printed" : "exact";
     const Json& stated_curve = given::value_of(question, "gz_curve");
     if (!stated_curve.is_null()) {
         stage_gz_stated(stated_curve);
@@ -303,15 +304,15 @@ void GrainKnSolver::stage_gz_book()
         }
         const double exact = *kn.exact[i] - *kg_m * sin_deg(angle);
         const double printed = r(*kn.printed[i] - r(*kg_m * sin_deg(angle), dp), dp);
-        const double carried = chain == "printed" ? printed : exact;
+        const double carried = gz_chain == "printed" ? printed : exact;
         kn_printed_m.push_back(*kn.printed[i]);
         gz_points.emplace_back(angle, carried);
-        other_chain_gz_m.emplace_back(angle_key(angle), chain == "printed" ? exact : printed);
+        other_chain_gz_m.emplace_back(angle_key(angle), gz_chain == "printed" ? exact : printed);
         s4.line("  " + general(angle) + " deg",
                 fixed(*kn.exact[i], 3) + " - " + fixed(*kg_m, 3) + " sin " + general(angle), fmt(carried, 3, "m"));
         if (std::abs(carried - exact) > 0.0005) {
             s4.note("At " + general(angle) + " degrees the printed chain gives " + fixed(printed, 3) +
-                    " and the exact chain " + fixed(exact, 4) + "; the " + chain + " chain carries the answer.");
+                    " and the exact chain " + fixed(exact, 4) + "; the " + gz_chain + " chain carries the answer.");
         }
     }
     if (gz_points.empty()) {
@@ -510,7 +511,7 @@ void GrainKnSolver::publish()
     }
     if (!kn_printed_m.empty()) {
         out["kn_m"] = kn_printed_m;
-        const std::string tag = chain == "printed" ? "_exact_" : "_printed_";
+        const std::string tag = gz_chain == "printed" ? "_exact_" : "_printed_";
         for (const auto& [k, value] : other_chain_gz_m) {
             put(out, {"gz_" + k + tag + "m"}, value);
         }
