@@ -564,3 +564,32 @@ TEST_F(Grain, TheBookRouteOnShipA)
         }
     }
 }
+
+// The notes gathered before any stage open the working and the erratum flag
+// closes it, each once: 68476 t is beyond Ship A's tables, so Ship B is read,
+// and at 13.05 m her KN passes through misprinted cells.
+TEST_F(Grain, TheBookNoteOpensTheWorkingAndTheErratumFlagClosesIt)
+{
+    const Json out = solve("P-GRAIN-KN",
+                           {{"lambda_0_m", 0.35}, {"displacement_t", 68476}, {"kg_m", 10.2}, {"draught_m", 13.05}});
+    const std::string book =
+        "The condition lies outside Ship A's tables and inside Ship B's, so Ship B's book is read.";
+    const Json& stages = out["_working"];
+    ASSERT_GE(stages.size(), 2u);
+    const Json& first = stages.front()["notes"];
+    const Json& last = stages.back()["notes"];
+    EXPECT_NE(std::find(first.begin(), first.end(), book), first.end());
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last.back().get<std::string>().rfind("ERRATUM FLAG:", 0), 0u) << last.back();
+    int books = 0;
+    int flags = 0;
+    for (const Json& s : stages) {
+        for (const Json& n : s["notes"]) {
+            books += n == book;
+            flags += n.get<std::string>().rfind("ERRATUM FLAG:", 0) == 0;
+        }
+    }
+    EXPECT_EQ(books, 1);
+    EXPECT_EQ(flags, 1);
+    EXPECT_EQ(stages.back()["key"], "criteria");
+}
