@@ -162,25 +162,25 @@ Permeability permeability_from_cargo(double rd, double sf, int dp)
     Permeability p;
     p.source = "derived";
     p.rd = rd;
-    p.sf = sf;
-    p.dp = dp;
-    p.solid_exact = 1.0 / rd;
-    p.solid_used = round_half_up(*p.solid_exact, dp);
-    p.mu = (sf - *p.solid_used) / sf;
-    p.mu_exact = (sf - *p.solid_exact) / sf;
-    p.broken_stowage = sf - *p.solid_used;
+    p.sf_m3_per_t = sf;
+    p.solid_dp = dp;
+    p.solid_exact_m3_per_t = 1.0 / rd;
+    p.solid_used_m3_per_t = round_half_up(*p.solid_exact_m3_per_t, dp);
+    p.mu = (sf - *p.solid_used_m3_per_t) / sf;
+    p.mu_exact = (sf - *p.solid_exact_m3_per_t) / sf;
+    p.broken_stowage_m3_per_t = sf - *p.solid_used_m3_per_t;
     return p;
 }
 
 Sinkage solve_sinkage(double L, double B, double d, double a, double z_lo, std::optional<double> z_hi)
 {
     Sinkage s;
-    s.a = a;
-    s.LB = L * B;
-    s.d = d;
-    s.z_lo = z_lo;
-    s.z_hi = z_hi;
-    if (a >= s.LB) {
+    s.footprint_m2 = a;
+    s.waterplane_m2 = L * B;
+    s.draught_m = d;
+    s.floor_m = z_lo;
+    s.top_m = z_hi;
+    if (a >= s.waterplane_m2) {
         throw ValueError("the flooded footprint exceeds the waterplane");
     }
     if (z_hi && *z_hi <= z_lo) {
@@ -189,31 +189,31 @@ Sinkage solve_sinkage(double L, double B, double d, double a, double z_lo, std::
     }
     if (z_lo >= d) {
         s.mode = "dry";
-        s.D2 = d;
-        s.lost_initial = 0.0;
-        s.wpa_intact = s.LB;
+        s.draught_final_m = d;
+        s.lost_initial_m3 = 0.0;
+        s.waterplane_intact_m2 = s.waterplane_m2;
         return s;
     }
-    const double trial = (s.LB * d - a * z_lo) / (s.LB - a);
+    const double trial = (s.waterplane_m2 * d - a * z_lo) / (s.waterplane_m2 - a);
     if (!z_hi || trial <= *z_hi + 1e-12) {
         s.mode = "holed";
-        s.D2 = trial;
-        s.lost_initial = a * (d - z_lo);
-        s.wpa_intact = s.LB - a;
+        s.draught_final_m = trial;
+        s.lost_initial_m3 = a * (d - z_lo);
+        s.waterplane_intact_m2 = s.waterplane_m2 - a;
         return s;
     }
     const double lost_full = a * (*z_hi - z_lo);
-    s.D2 = d + lost_full / s.LB;
-    s.wpa_intact = s.LB;
+    s.draught_final_m = d + lost_full / s.waterplane_m2;
+    s.waterplane_intact_m2 = s.waterplane_m2;
     if (*z_hi > d) {
         s.mode = "two-stage";
-        s.lost_initial = a * (d - z_lo);
-        s.recoverable = (s.LB - a) * (*z_hi - d);
-        s.balance = s.lost_initial - *s.recoverable;
-        s.further = *s.balance / s.LB;
+        s.lost_initial_m3 = a * (d - z_lo);
+        s.recoverable_m3 = (s.waterplane_m2 - a) * (*z_hi - d);
+        s.balance_m3 = s.lost_initial_m3 - *s.recoverable_m3;
+        s.further_sinkage_m = *s.balance_m3 / s.waterplane_m2;
     } else {
         s.mode = "intact";
-        s.lost_initial = lost_full;
+        s.lost_initial_m3 = lost_full;
     }
     return s;
 }
@@ -224,116 +224,118 @@ std::optional<double> case_draught(const Question& q, const Json& case_map)
     if (own && *own != 0.0) {
         return own;
     }
-    return q.d;
+    return q.draught_m;
 }
 
 // ---------------------------------------------------------------------------
 // The question
 
 Question::Question(std::string problem_id, const Json& given_map)
-    : problem(std::move(problem_id)), g(given_map.is_object() ? given_map : Json::object())
+    : problem(std::move(problem_id)), given(given_map.is_object() ? given_map : Json::object())
 {
-    L = num(g, {"length_m", "lbp_m", "length_bp_m"});
-    B = num(g, {"breadth_m", "beam_m", "breadth_moulded_m"});
-    d = num(g, {"draught_m", "draft_m", "initial_draught_m", "draught_initial_m", "even_keel_draught_m",
-                "draught_even_keel_m"});
-    D = num(g, {"depth_m", "moulded_depth_m", "depth_moulded_m"});
-    KG = num(g, {"kg_m", "kg_initial_m", "initial_kg_m", "kg_solid_m"});
+    length_m = num(given, {"length_m", "lbp_m", "length_bp_m"});
+    breadth_m = num(given, {"breadth_m", "beam_m", "breadth_moulded_m"});
+    draught_m = num(given, {"draught_m", "draft_m", "initial_draught_m", "draught_initial_m", "even_keel_draught_m",
+                            "draught_even_keel_m"});
+    depth_m = num(given, {"depth_m", "moulded_depth_m", "depth_moulded_m"});
+    kg_m = num(given, {"kg_m", "kg_initial_m", "initial_kg_m", "kg_solid_m"});
 
-    if (const auto rd = num(g, {"water_rd", "rd", "density", "water_density"})) {
+    if (const auto rd = num(given, {"water_rd", "rd", "density", "water_density"})) {
         water = Water(*rd);
         water_stated = true;
-    } else if (const auto named = water_from(given::value_of(g, "water"))) {
+    } else if (const auto named = water_from(given::value_of(given, "water"))) {
         water = *named;
         water_stated = true;
     } else {
         notes.push_back("No water density stated; salt water (RD 1.025) assumed.");
     }
 
-    heel = num(g, {"heel_deg", "heel_for_righting_moment_deg", "heel_for_rm_deg", "angle_of_heel_deg",
-                   "heel_angle_deg", "angle_deg"});
-    const Json& ws = given::value_of(g, "use_wall_sided");
+    heel_deg = num(given, {"heel_deg", "heel_for_righting_moment_deg", "heel_for_rm_deg", "angle_of_heel_deg",
+                           "heel_angle_deg", "angle_deg"});
+    const Json& ws = given::value_of(given, "use_wall_sided");
     if (ws.is_boolean()) {
         wall_sided = ws.get<bool>();
     }
-    water_depth = num(g, {"sand_bar_depth_m", "depth_of_water_m", "water_depth_m", "depth_over_bar_m", "bar_depth_m"});
-    if (water_depth) {
+    water_depth_m = num(given,
+                        {"sand_bar_depth_m", "depth_of_water_m", "water_depth_m", "depth_over_bar_m", "bar_depth_m"});
+    if (water_depth_m) {
         water_depth_from = "the question";
     }
-    mctc = num(g, {"mctc_tm_per_cm", "mctc_given", "mctc_tmcm"});
-    mctc_sw = num(g, {"mctc_sw_tm_per_cm", "mctc_salt_tm_per_cm", "mctc_sw_tmcm"});
-    method = join_text(g, {"method"});
-    if (const auto dp = num(g, {"solid_factor_dp"})) {
+    mctc_tm_per_cm = num(given, {"mctc_tm_per_cm", "mctc_given", "mctc_tmcm"});
+    mctc_sw_tm_per_cm = num(given, {"mctc_sw_tm_per_cm", "mctc_salt_tm_per_cm", "mctc_sw_tmcm"});
+    method = join_text(given, {"method"});
+    if (const auto dp = num(given, {"solid_factor_dp"})) {
         // A whole number of decimals, truncated toward zero; a negative or an
         // absurd count is held to what a solid factor can be printed to.
         solid_dp = static_cast<int>(std::clamp(std::trunc(*dp), 0.0, 9.0));
         solid_dp_stated = true;
     }
-    for (const auto& [key, value] : g.items()) {
+    for (const auto& [key, value] : given.items()) {
         if (key.size() == 6 && starts_with(key, "case_") && key[5] >= 'a' && key[5] <= 'z' && value.is_object()) {
             cases.emplace_back(key[5], value);
         }
     }
-    const Json& db = given::value_of(g, "db_tank");
-    if (db.is_object() && !given::value_of(g, "compartment").is_object() &&
-        !given::value_of(g, "bilged_compartment").is_object()) {
+    const Json& db = given::value_of(given, "db_tank");
+    if (db.is_object() && !given::value_of(given, "compartment").is_object() &&
+        !given::value_of(given, "bilged_compartment").is_object()) {
         tank = db;
     }
-    ullage = num(g, {"part_c_ullage_m", "ullage_m", "tank_ullage_m"});
+    ullage_m = num(given, {"part_c_ullage_m", "ullage_m", "tank_ullage_m"});
 
     check_box();
     if (!tank) {
-        comp = compartment(g, nullptr, notes);
+        bilged = compartment(given, nullptr, notes);
     }
-    if (!water_depth && D && comp && comp->kind == "side") {
-        water_depth = D;
+    if (!water_depth_m && depth_m && bilged && bilged->kind == "side") {
+        water_depth_m = depth_m;
         water_depth_from = "depth_m, read as the depth of water (a clearance is only meaningful against one)";
     }
 }
 
 void Question::check_box() const
 {
-    require_positive(L, "box's length");
-    require_positive(B, "box's breadth");
-    require_positive(d, "draught");
-    require_positive(D, "depth");
-    if (d && D && *d >= *D) {
-        throw ValueError("the draught of " + gen(*d) + " m is not below the depth of " + gen(*D) +
+    require_positive(length_m, "box's length");
+    require_positive(breadth_m, "box's breadth");
+    require_positive(draught_m, "draught");
+    require_positive(depth_m, "depth");
+    if (draught_m && depth_m && *draught_m >= *depth_m) {
+        throw ValueError("the draught of " + gen(*draught_m) + " m is not below the depth of " + gen(*depth_m) +
                          " m: the deck would be under water before any damage");
     }
-    if (heel && (*heel < 0.0 || *heel >= 90.0)) {
-        throw ValueError("an angle of heel of " + gen(*heel) + " degrees is outside 0 to 90 degrees");
+    if (heel_deg && (*heel_deg < 0.0 || *heel_deg >= 90.0)) {
+        throw ValueError("an angle of heel of " + gen(*heel_deg) + " degrees is outside 0 to 90 degrees");
     }
-    if (mctc && *mctc <= 0.0) {
-        throw ValueError("an MCTC of " + gen(*mctc) + " t m/cm is not possible; it must be above zero");
+    if (mctc_tm_per_cm && *mctc_tm_per_cm <= 0.0) {
+        throw ValueError("an MCTC of " + gen(*mctc_tm_per_cm) + " t m/cm is not possible; it must be above zero");
     }
-    if (mctc_sw && *mctc_sw <= 0.0) {
-        throw ValueError("an MCTC of " + gen(*mctc_sw) + " t m/cm is not possible; it must be above zero");
+    if (mctc_sw_tm_per_cm && *mctc_sw_tm_per_cm <= 0.0) {
+        throw ValueError("an MCTC of " + gen(*mctc_sw_tm_per_cm) + " t m/cm is not possible; it must be above zero");
     }
 }
 
 void Question::check_compartment(const Compartment& c) const
 {
-    if (c.l <= 0.0) {
-        throw ValueError("the compartment's length must be above zero (the question gives " + gen(c.l) + " m)");
+    if (c.length_m <= 0.0) {
+        throw ValueError("the compartment's length must be above zero (the question gives " + gen(c.length_m) + " m)");
     }
-    if (L && c.l > *L + MARGIN) {
-        throw ValueError("the compartment is " + gen(c.l) + " m long, longer than the vessel's length of " + gen(*L) +
-                         " m");
+    if (length_m && c.length_m > *length_m + MARGIN) {
+        throw ValueError("the compartment is " + gen(c.length_m) + " m long, longer than the vessel's length of " +
+                         gen(*length_m) + " m");
     }
-    if (c.b && *c.b <= 0.0) {
-        throw ValueError("the compartment's breadth must be above zero (the question gives " + gen(*c.b) + " m)");
+    if (c.breadth_m && *c.breadth_m <= 0.0) {
+        throw ValueError("the compartment's breadth must be above zero (the question gives " + gen(*c.breadth_m) +
+                         " m)");
     }
-    if (c.b && B && *c.b > *B + MARGIN) {
-        throw ValueError("the compartment is " + gen(*c.b) + " m wide, wider than the vessel's breadth of " +
-                         gen(*B) + " m");
+    if (c.breadth_m && breadth_m && *c.breadth_m > *breadth_m + MARGIN) {
+        throw ValueError("the compartment is " + gen(*c.breadth_m) + " m wide, wider than the vessel's breadth of " +
+                         gen(*breadth_m) + " m");
     }
-    if (c.z_lo < 0.0) {
-        throw ValueError("the floor of the space (" + gen(c.z_lo) + " m) is below the keel");
+    if (c.floor_m < 0.0) {
+        throw ValueError("the floor of the space (" + gen(c.floor_m) + " m) is below the keel");
     }
-    if (c.z_hi && *c.z_hi <= c.z_lo) {
-        throw ValueError("the top of the space (" + gen(*c.z_hi) + " m above the keel) is not above its floor (" +
-                         gen(c.z_lo) + " m)");
+    if (c.top_m && *c.top_m <= c.floor_m) {
+        throw ValueError("the top of the space (" + gen(*c.top_m) + " m above the keel) is not above its floor (" +
+                         gen(c.floor_m) + " m)");
     }
 }
 
@@ -365,19 +367,19 @@ void Question::compartment_extent(const Json& c, const Json& gq, Compartment& ou
                        c.contains("watertight_flat_below_m");
     const bool full_depth = any_true(c, {"full_depth"}) || any_true(gq, {"compartment_full_depth"});
     if (!full_depth && flat && above) {
-        out.z_lo = *flat;
+        out.floor_m = *flat;
         out.extent_words = "above a watertight flat " + gen(*flat) + " m above the keel, open to the waterline";
     } else if (!full_depth && flat) {
-        out.z_hi = flat;
+        out.top_m = flat;
         out.extent_words = "below a watertight flat " + gen(*flat) + " m above the keel";
     } else if (!full_depth && tank_top && above) {
-        out.z_lo = *tank_top;
+        out.floor_m = *tank_top;
         out.extent_words = "from the tank top " + gen(*tank_top) + " m above the keel up to the waterline";
     } else if (!full_depth && tank_top) {
-        out.z_hi = tank_top;
+        out.top_m = tank_top;
         out.extent_words = "the tank itself, keel to tank top " + gen(*tank_top) + " m";
     } else if (!full_depth && height) {
-        out.z_hi = height;
+        out.top_m = height;
         out.extent_words = gen(*height) + " m high from the keel, capped by a watertight flat";
     } else {
         out.extent_words = "full depth, keel to waterline";
@@ -427,7 +429,7 @@ std::optional<Compartment> Question::compartment(const Json& gq, const Json* ext
         return std::nullopt;
     }
     Compartment out;
-    out.l = *length;
+    out.length_m = *length;
 
     // 3 to 6. Position words, the kind and the side.
     const std::string own_words = join_text(c, {"position", "end", "side", "type"});
@@ -469,18 +471,18 @@ std::optional<Compartment> Question::compartment(const Json& gq, const Json* ext
         const std::string bulkhead = join_text(c, {"bulkhead"});
         const bool centreline = starts_with(bulkhead, "centre") ||
                                 any_true(gq, {"centreline_bulkhead", "continuous_watertight_centreline_bulkhead"});
-        if (!breadth && centreline && B) {
-            out.b = *B / 2.0;
+        if (!breadth && centreline && breadth_m) {
+            out.breadth_m = *breadth_m / 2.0;
             out.breadth_words = "a centreline bulkhead, so the space is half the beam";
         } else if (breadth && given::contains(bulkhead, "wing")) {
-            out.b = breadth;
+            out.breadth_m = breadth;
             out.breadth_words = "wing bulkheads " + gen(*breadth) + " m inboard from the side";
         } else if (breadth) {
-            out.b = breadth;
+            out.breadth_m = breadth;
             out.breadth_words = gen(*breadth) + " m from the side";
         }
     } else if (breadth) {
-        out.b = breadth;
+        out.breadth_m = breadth;
     } else {
         out.breadth_words = "full breadth";
     }
@@ -493,7 +495,7 @@ std::optional<Compartment> Question::compartment(const Json& gq, const Json* ext
     if (hint.is_boolean()) {
         out.hint_intact = hint.get<bool>();
     }
-    out.perm = permeability(c, gq, raised);
+    out.permeability = permeability(c, gq, raised);
     check_compartment(out);
     return out;
 }
@@ -513,7 +515,7 @@ Permeability Question::permeability(const Json& c, const Json& gq, std::vector<s
         Permeability p = permeability_from_cargo(*rd, *sf, solid_dp);
         if (p.mu < 0.0) {
             throw ValueError("the stowage factor of " + gen(*sf) + " m3/t is smaller than the solid factor of " +
-                             gen(*p.solid_used) + " m3/t, so the cargo leaves no room for water");
+                             gen(*p.solid_used_m3_per_t) + " m3/t, so the cargo leaves no room for water");
         }
         if (stated && std::fabs(*stated - p.mu) > 0.01 + MARGIN) {
             raised.push_back("Permeability " + fix(*stated, 3) + " is stated and " + fix(p.mu, 4) +
@@ -561,7 +563,7 @@ std::pair<std::optional<double>, std::optional<double>> Question::cargo_figures(
 std::optional<Permeability> Question::cargo_only() const
 {
     std::vector<std::string> ignored;
-    Permeability p = permeability(Json::object(), g, ignored);
+    Permeability p = permeability(Json::object(), given, ignored);
     if (p.source != "derived") {
         return std::nullopt;
     }

@@ -38,25 +38,25 @@ struct Permeability {
     std::string source = "assumed";
     // The cargo's figures; all absent unless a cargo was described.
     std::optional<double> rd;
-    std::optional<double> sf;
-    std::optional<double> solid_exact;
-    std::optional<double> solid_used;
-    std::optional<int> dp;
+    std::optional<double> sf_m3_per_t;
+    std::optional<double> solid_exact_m3_per_t;
+    std::optional<double> solid_used_m3_per_t;
+    std::optional<int> solid_dp;
     std::optional<double> mu_exact;
-    std::optional<double> broken_stowage;
+    std::optional<double> broken_stowage_m3_per_t;
 
-    bool from_cargo() const { return rd.has_value() && sf.has_value(); }
+    bool from_cargo() const { return rd.has_value() && sf_m3_per_t.has_value(); }
 };
 
 /// The damaged space, a rectangle l x b in plan.
 struct Compartment {
-    double l = 0.0;
+    double length_m = 0.0;
     /// Absent when the space runs the full breadth of the box.
-    std::optional<double> b;
-    double z_lo = 0.0;
+    std::optional<double> breadth_m;
+    double floor_m = 0.0;
     /// The flat or tank top that caps it; absent when open up to the waterline.
-    std::optional<double> z_hi;
-    Permeability perm;
+    std::optional<double> top_m;
+    Permeability permeability;
     /// "midship", "forward", "aft" or "side".
     std::string kind = "midship";
     /// "port" or "starboard" (side compartments), else absent.
@@ -66,35 +66,35 @@ struct Compartment {
     /// What the question says of the waterplane: true intact, false damaged.
     std::optional<bool> hint_intact;
 
-    double mu() const { return perm.mu; }
-    double breadth(double B) const { return b.value_or(B); }
-    bool open_to_waterline() const { return !z_hi.has_value(); }
+    double mu() const { return permeability.mu; }
+    double breadth(double B) const { return breadth_m.value_or(B); }
+    bool open_to_waterline() const { return !top_m.has_value(); }
     bool is_end() const { return kind == "forward" || kind == "aft"; }
 };
 
 /// The outcome of the balance of volumes.
 struct Sinkage {
-    double a = 0.0;
-    double LB = 0.0;
-    double d = 0.0;
-    double z_lo = 0.0;
-    std::optional<double> z_hi;
+    double footprint_m2 = 0.0;
+    double waterplane_m2 = 0.0;
+    double draught_m = 0.0;
+    double floor_m = 0.0;
+    std::optional<double> top_m;
     /// "dry", "holed", "two-stage" or "intact".
     std::string mode;
-    double D2 = 0.0;
-    double lost_initial = 0.0;
-    double wpa_intact = 0.0;
+    double draught_final_m = 0.0;
+    double lost_initial_m3 = 0.0;
+    double waterplane_intact_m2 = 0.0;
     // Two-stage only.
-    std::optional<double> recoverable;
-    std::optional<double> balance;
-    std::optional<double> further;
+    std::optional<double> recoverable_m3;
+    std::optional<double> balance_m3;
+    std::optional<double> further_sinkage_m;
 
-    double sinkage() const { return D2 - d; }
+    double sinkage() const { return draught_final_m - draught_m; }
     /// The height up to which the space holds water once she has settled.
-    double z_top() const { return z_hi ? std::min(D2, *z_hi) : D2; }
-    double flooded_final() const { return a * std::max(z_top() - z_lo, 0.0); }
+    double z_top() const { return top_m ? std::min(draught_final_m, *top_m) : draught_final_m; }
+    double flooded_final() const { return footprint_m2 * std::max(z_top() - floor_m, 0.0); }
     bool holed() const { return mode == "holed"; }
-    double wpa_final() const { return holed() ? LB - a : LB; }
+    double wpa_final() const { return holed() ? waterplane_m2 - footprint_m2 : waterplane_m2; }
 };
 
 /// The permeability formed from a cargo's relative density and stowage factor:
@@ -134,24 +134,24 @@ public:
     std::pair<std::optional<double>, std::optional<double>> cargo_figures(const Json& c, const Json& g) const;
 
     std::string problem;
-    Json g;
+    Json given;
     std::vector<std::string> notes;
-    std::optional<double> L, B, d, D, KG;
+    std::optional<double> length_m, breadth_m, draught_m, depth_m, kg_m;
     Water water{SALT_WATER_RD};
     bool water_stated = false;
-    std::optional<double> heel;
+    std::optional<double> heel_deg;
     std::optional<bool> wall_sided;
-    std::optional<double> water_depth;
+    std::optional<double> water_depth_m;
     std::string water_depth_from;
-    std::optional<double> mctc, mctc_sw;
+    std::optional<double> mctc_tm_per_cm, mctc_sw_tm_per_cm;
     std::string method;
     int solid_dp = SOLID_FACTOR_DP;
     bool solid_dp_stated = false;
     /// Letter and mapping of each lettered case, in the order of `given`.
     std::vector<std::pair<char, Json>> cases;
     std::optional<Json> tank;
-    std::optional<double> ullage;
-    std::optional<Compartment> comp;
+    std::optional<double> ullage_m;
+    std::optional<Compartment> bilged;
 
 private:
     void check_box() const;

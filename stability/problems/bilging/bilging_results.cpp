@@ -126,7 +126,7 @@ double box_km(double draught, double B)
 void Solver::programme_ballast()
 {
     programme = "intact tank filled (added weight)";
-    if (!question.L || !question.B || !question.d || !question.KG) {
+    if (!question.length_m || !question.breadth_m || !question.draught_m || !question.kg_m) {
         throw ValueError("the ballast programme needs L, B, draught and KG");
     }
     const Json& tank = *question.tank;
@@ -135,7 +135,7 @@ void Solver::programme_ballast()
     if (!l || !h) {
         throw ValueError("the double bottom tank needs its length and height");
     }
-    const double kg = *question.KG;
+    const double kg = *question.kg_m;
     auto bt = given::num(tank, {"breadth_m", "width_m"});
     if (!bt || any_true(tank, {"full_breadth"})) {
         bt = breadth_m;
@@ -154,8 +154,8 @@ void Solver::programme_ballast()
     if (*liquid < 0.0) {
         throw ValueError("a liquid relative density of " + gen(*liquid) + " is not possible; it must be above zero");
     }
-    if (question.ullage && (*question.ullage < 0.0 || *question.ullage >= *h)) {
-        throw ValueError("an ullage of " + gen(*question.ullage) + " m does not lie within the tank's height of " +
+    if (question.ullage_m && (*question.ullage_m < 0.0 || *question.ullage_m >= *h)) {
+        throw ValueError("an ullage of " + gen(*question.ullage_m) + " m does not lie within the tank's height of " +
                          gen(*h) + " m");
     }
     const double rd = *liquid;
@@ -210,14 +210,14 @@ void Solver::programme_ballast()
     set("kg_b_m", kgb);
     set("gm_b_m", gmb);
 
-    if (!question.ullage) {
+    if (!question.ullage_m) {
         return;
     }
     // (c) Slack to the stated ullage: free surface over the whole breadth.
     Stage& sl = open("slack", "(c) The tank slack, to the stated ullage",
                      "depth of liquid = h - ullage;  FSM = l b^3 rho / 12 (undivided tank);  FSC = FSM / W;  GM_fluid "
                      "= KM - KG - FSC");
-    const double u = *question.ullage;
+    const double u = *question.ullage_m;
     const double h_c = *h - u;
     const double w_c = *l * b * h_c * rd;
     const double fsm = *l * b * b * b / 12.0 * rd;
@@ -267,11 +267,11 @@ void Solver::programme_cases()
     for (const auto& [letter, case_map] : question.cases) {
         const auto draught = case_draught(question, case_map);
         std::vector<std::string> raised;
-        const auto c = question.compartment(question.g, &case_map, raised);
-        if (!c || !question.L || !question.B || !draught) {
+        const auto c = question.compartment(question.given, &case_map, raised);
+        if (!c || !question.length_m || !question.breadth_m || !draught) {
             continue;
         }
-        if (*draught <= 0.0 || (question.D && *draught >= *question.D)) {
+        if (*draught <= 0.0 || (question.depth_m && *draught >= *question.depth_m)) {
             throw ValueError("case (" + std::string(1, letter) + "): a draught of " + gen(*draught) +
                              " m is not possible for this box");
         }
@@ -283,12 +283,12 @@ void Solver::programme_cases()
         }
         const Sinkage k = sink_lines(s, *draught, *c);
         set("sinkage_" + x + "_m", k.sinkage());
-        set("draught_final_" + x + "_m", k.D2);
-        set("lost_volume_" + x + "_m3", k.lost_initial);
+        set("draught_final_" + x + "_m", k.draught_final_m);
+        set("lost_volume_" + x + "_m3", k.lost_initial_m3);
         set("intact_waterplane_area_" + x + "_m2", k.wpa_final());
         set("waterplane_" + x, k.holed() ? "lost" : "intact");
         s.result("sinkage_" + x + "_m", k.sinkage());
-        s.result("draught_final_" + x + "_m", k.D2);
+        s.result("draught_final_" + x + "_m", k.draught_final_m);
     }
 }
 
@@ -301,9 +301,9 @@ Json Solver::results()
     // holds null for an alias row to copy or fill.
     Json result = out;
     results::publish_aliases(result, output_aliases());
-    if (question.comp) {
+    if (question.bilged) {
         for (const KindAlias& row : kind_aliases()) {
-            if (std::find(row.kinds.begin(), row.kinds.end(), question.comp->kind) != row.kinds.end()) {
+            if (std::find(row.kinds.begin(), row.kinds.end(), question.bilged->kind) != row.kinds.end()) {
                 results::publish_aliases(result, std::span(&row.alias, 1));
             }
         }

@@ -55,9 +55,9 @@ private:
     /// compartment's centroid and the new LCF from the AP, the trimming
     /// moment and the way she trims.
     struct EndLever {
-        double x_c = 0.0;
-        double F = 0.0;
-        double tm = 0.0;
+        double centre_from_aft_m = 0.0;
+        double lcf_final_from_aft_m = 0.0;
+        double trimming_moment_tm = 0.0;
         std::string direction;
     };
     void stages_end();

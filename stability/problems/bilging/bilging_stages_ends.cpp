@@ -34,7 +34,7 @@ void Solver::stages_end()
 
 Solver::EndLever Solver::stage_end_lever()
 {
-    const Compartment& c = *question.comp;
+    const Compartment& c = *question.bilged;
     const Sinkage& k = *sinkage;
     const bool forward = c.kind == "forward";
     const double b = c.breadth(breadth_m);
@@ -45,7 +45,7 @@ Solver::EndLever Solver::stage_end_lever()
     Stage& lever_stage = open("lever", "The new centre of flotation and the trimming lever",
                               "LCF = centroid of the INTACT waterplane;  lever = compartment centroid to LCF;  "
                               "trimming moment = w x lever = W x BB1");
-    const double x_c = forward ? length_m - c.l / 2.0 : c.l / 2.0;
+    const double x_c = forward ? length_m - c.length_m / 2.0 : c.length_m / 2.0;
     lever_stage.line("Compartment centroid from the AP", forward ? "L - l/2" : "l/2", fix(x_c, 3) + " m");
     lever_stage.line("LCF before bilging = L / 2", "", fix(length_m / 2.0, 3) + " m foap");
     double F = length_m / 2.0;
@@ -73,14 +73,14 @@ Solver::EndLever Solver::stage_end_lever()
     // the same volume the shift of B is formed on. When a cap above the
     // initial waterline is overtopped that is more than was lost to the
     // initial waterline.
-    const double lost_volume = holed ? k.lost_initial : k.flooded_final();
+    const double lost_volume = holed ? k.lost_initial_m3 : k.flooded_final();
     const double w_lost = lost_volume * water_rd;
     if (k.mode == "two-stage") {
         lever_stage.line("Buoyancy lost w = whole capped volume x rho", fix(lost_volume, 2) + " x " + fix(water_rd, 3),
                          fix(w_lost, 2) + " t");
         lever_stage.note("The final waterline is above the flat, so the whole capped space is lost with the "
                          "waterplane whole: the trimming moment is taken on its " +
-                         fix(lost_volume, 2) + " m3, not on the " + fix(k.lost_initial, 2) +
+                         fix(lost_volume, 2) + " m3, not on the " + fix(k.lost_initial_m3, 2) +
                          " m3 lost to the initial waterline.");
     } else {
         lever_stage.line("Buoyancy lost w = lost volume x rho", fix(lost_volume, 2) + " x " + fix(water_rd, 3),
@@ -115,10 +115,10 @@ Solver::EndLever Solver::stage_end_lever()
 
 std::optional<double> Solver::stage_end_mctc(const EndLever& end)
 {
-    const Compartment& c = *question.comp;
+    const Compartment& c = *question.bilged;
     const Sinkage& k = *sinkage;
     const double b = c.breadth(breadth_m);
-    const double l_e = c.mu() * c.l;
+    const double l_e = c.mu() * c.length_m;
     const bool holed = k.holed();
     const bool full_patch = b == breadth_m && c.mu() == 1.0;
     const auto& [x_c, F, tm, direction] = end;
@@ -128,24 +128,24 @@ std::optional<double> Solver::stage_end_mctc(const EndLever& end)
                     "KB by moments;  BM_L = I_L of the INTACT waterplane about its own centroid / V;  GM_L = KB + "
                     "BM_L - KG;  MCTC = W x GM_L / (100 L), L the SHIP's length");
     std::optional<double> mctc;
-    if (question.mctc) {
-        mctc = question.mctc;
+    if (question.mctc_tm_per_cm) {
+        mctc = question.mctc_tm_per_cm;
         m.line("MCTC", "",
                fix(*mctc, 2) + " t m/cm, given; not derived (deriving a given MCTC is penalised in the markers' "
                                "reports)");
-        if (question.KG) {
+        if (question.kg_m) {
             m.note("KG is stated but not needed while MCTC is given.");
         }
-    } else if (question.mctc_sw) {
-        mctc = *question.mctc_sw * water_rd / SALT_WATER_RD;
-        m.line("MCTC given for salt water", "", fix(*question.mctc_sw, 2) + " t m/cm");
+    } else if (question.mctc_sw_tm_per_cm) {
+        mctc = *question.mctc_sw_tm_per_cm * water_rd / SALT_WATER_RD;
+        m.line("MCTC given for salt water", "", fix(*question.mctc_sw_tm_per_cm, 2) + " t m/cm");
         m.line("Corrected for density: MCTC x rho / 1.025",
-               fix(*question.mctc_sw, 2) + " x " + fix(water_rd, 3) + " / 1.025", fix(*mctc, 3) + " t m/cm");
+               fix(*question.mctc_sw_tm_per_cm, 2) + " x " + fix(water_rd, 3) + " / 1.025", fix(*mctc, 3) + " t m/cm");
         if (question.water.kind() != "salt") {
             m.note("Failing to correct the MCTC for density is a named error in the Mar 2010 and Mar 2013 markers' "
                    "reports.");
         }
-        set("mctc_sw_tm_per_cm", question.mctc_sw);
+        set("mctc_sw_tm_per_cm", question.mctc_sw_tm_per_cm);
     } else {
         const double kb = kb_table(m);
         double i_l = length_m * length_m * length_m * breadth_m / 12.0;
@@ -160,8 +160,8 @@ std::optional<double> Solver::stage_end_mctc(const EndLever& end)
                    fix(i_l, 1) + " m4");
             if (full_patch) {
                 m.line("  which is B (L - l)^3 / 12",
-                       gen(breadth_m) + " x (" + gen(length_m) + " - " + gen(c.l) + ")^3 / 12",
-                       fix(breadth_m * std::pow(length_m - c.l, 3) / 12.0, 1) + " m4");
+                       gen(breadth_m) + " x (" + gen(length_m) + " - " + gen(c.length_m) + ")^3 / 12",
+                       fix(breadth_m * std::pow(length_m - c.length_m, 3) / 12.0, 1) + " m4");
             }
         } else {
             m.line("I_L of the whole waterplane = L^3 B / 12", gen(length_m) + "^3 x " + gen(breadth_m) + " / 12",
@@ -184,13 +184,13 @@ std::optional<double> Solver::stage_end_mctc(const EndLever& end)
         set("bml_m", bml);
         set("kml_m", kml);
         set("i_l_intact_m4", i_l);
-        if (!question.KG) {
+        if (!question.kg_m) {
             m.note("No KG is stated, so GM_L and the MCTC cannot be formed; BM_L is not a substitute for GM_L in the "
                    "bilged condition.");
         } else {
-            const double gml = kml - *question.KG;
+            const double gml = kml - *question.kg_m;
             mctc = displacement_t * gml / (100.0 * length_m);
-            m.line("GM_L = KM_L - KG", fix(kml, 4) + " - " + fix(*question.KG, 3), fix(gml, 4) + " m");
+            m.line("GM_L = KM_L - KG", fix(kml, 4) + " - " + fix(*question.kg_m, 3), fix(gml, 4) + " m");
             m.line("MCTC = W x GM_L / (100 L)",
                    fix(displacement_t, 1) + " x " + fix(gml, 4) + " / (100 x " + gen(length_m) + ")",
                    fix(*mctc, 3) + " t m/cm");
@@ -211,7 +211,7 @@ std::optional<double> Solver::stage_end_mctc(const EndLever& end)
 
 bool Solver::stage_end_trim(const EndLever& end, std::optional<double> mctc)
 {
-    const Compartment& c = *question.comp;
+    const Compartment& c = *question.bilged;
     const Sinkage& k = *sinkage;
     const bool forward = c.kind == "forward";
     const bool holed = k.holed();
@@ -229,7 +229,7 @@ bool Solver::stage_end_trim(const EndLever& end, std::optional<double> mctc)
         t_stage.skip("The MCTC is not positive (GM_L is not above zero), so the trim cannot be found.");
         return false;
     }
-    const double D2 = k.D2;
+    const double D2 = k.draught_final_m;
     const double cot = tm / *mctc;
     const double t = (forward ? -cot : cot) / 100.0;
     t_stage.line("COT = trimming moment / MCTC", fix(tm, 1) + " / " + fix(*mctc, 3),
@@ -275,7 +275,7 @@ bool Solver::stage_end_trim(const EndLever& end, std::optional<double> mctc)
 
 void Solver::stage_end_transverse()
 {
-    const Compartment& c = *question.comp;
+    const Compartment& c = *question.bilged;
     const Sinkage& k = *sinkage;
     const double b = c.breadth(breadth_m);
     const bool holed = k.holed();
@@ -289,7 +289,7 @@ void Solver::stage_end_transverse()
     }
     double i_t = length_m * breadth_m * breadth_m * breadth_m / 12.0;
     if (holed) {
-        i_t = (length_m * breadth_m * breadth_m * breadth_m - c.mu() * c.l * b * b * b) / 12.0;
+        i_t = (length_m * breadth_m * breadth_m * breadth_m - c.mu() * c.length_m * b * b * b) / 12.0;
         tr.line("I_T of intact waterplane = (L B^3 - mu l b^3) / 12", "", fix(i_t, 1) + " m4");
     } else {
         tr.line("I_T of the whole waterplane = L B^3 / 12", "", fix(i_t, 1) + " m4");
@@ -303,8 +303,8 @@ void Solver::stage_end_transverse()
     set("bm_m", bm_m);
     set("km_m", km_m);
     set("change_in_gm_m", *km_m - *km_initial_m);
-    if (question.KG) {
-        gm_m = *km_m - *question.KG;
+    if (question.kg_m) {
+        gm_m = *km_m - *question.kg_m;
         set("gm_m", gm_m);
     }
 }
@@ -314,10 +314,10 @@ void Solver::stage_end_transverse()
 
 void Solver::stages_side()
 {
-    const Compartment& c = *question.comp;
+    const Compartment& c = *question.bilged;
     const Sinkage& k = *sinkage;
     const double b = c.breadth(breadth_m);
-    const double l_e = c.mu() * c.l;
+    const double l_e = c.mu() * c.length_m;
     const bool holed = k.holed();
     const std::string side = c.side.value_or("starboard");
     const std::string other = side == "starboard" ? "port" : "starboard";
@@ -409,12 +409,12 @@ void Solver::stages_side()
     // 4. The box before bilging; GM after bilging is written into the bilged stage.
     stage_intact_metacentre();
     set("change_in_gm_m", *km_m - *km_initial_m);
-    if (!question.KG) {
+    if (!question.kg_m) {
         bs.note("No KG is stated, so GM and the list cannot be formed.");
         return;
     }
-    gm_m = *km_m - *question.KG;
-    bs.line("GM bilged = KM - KG", fix(*km_m, 4) + " - " + fix(*question.KG, 3), fix(*gm_m, 4) + " m");
+    gm_m = *km_m - *question.kg_m;
+    bs.line("GM bilged = KM - KG", fix(*km_m, 4) + " - " + fix(*question.kg_m, 3), fix(*gm_m, 4) + " m");
     set("gm_m", gm_m);
 
     // 5, 6. The angle of list and the draught at the low side.
@@ -445,7 +445,7 @@ void Solver::stages_side()
         ls.result("list_side", side);
     }
 
-    const double D2 = k.D2;
+    const double D2 = k.draught_final_m;
     const double heeled = D2 * std::cos(theta * DEG) + (breadth_m / 2.0) * std::sin(theta * DEG);
     ls.line("Draught at the low side when heeled = d2 cos(theta) + (B/2) sin(theta)",
             fix(D2, 4) + " x cos " + fix(theta, 3) + " + " + gen(breadth_m / 2.0) + " x sin " + fix(theta, 3),
@@ -453,9 +453,9 @@ void Solver::stages_side()
     ls.note("The angle is carried unrounded into the heeled draught: 0.1 degree is worth about " +
             fix((breadth_m / 2.0) * 0.1 * DEG * 100.0, 1) + " cm here.");
     set("heeled_draught_m", heeled);
-    if (question.water_depth) {
-        const double clearance = *question.water_depth - heeled;
-        ls.line("Clearance = depth of water - heeled draught", fix(*question.water_depth, 3) + " - " + fix(heeled, 4),
+    if (question.water_depth_m) {
+        const double clearance = *question.water_depth_m - heeled;
+        ls.line("Clearance = depth of water - heeled draught", fix(*question.water_depth_m, 3) + " - " + fix(heeled, 4),
                 fix(clearance, 4) + " m" + (clearance < 0 ? " (she grounds)" : ""));
         set("clearance_m", clearance);
     }

@@ -75,22 +75,23 @@ Json Solver::run()
         return results();
     }
     stage_permeability();
-    if (!question.comp) {
+    if (!question.bilged) {
         return results();
     }
-    if (!question.L || !question.B || !question.d) {
+    if (!question.length_m || !question.breadth_m || !question.draught_m) {
         stage_lost();
         return results();
     }
     stage_sinkage();
-    if (question.comp->is_end()) {
+    if (question.bilged->is_end()) {
         programme = "end";
         stages_end();
-    } else if (question.comp->kind == "side") {
+    } else if (question.bilged->kind == "side") {
         programme = "side";
         stages_side();
     } else {
-        programme = question.comp->open_to_waterline() && question.comp->z_lo == 0.0 ? "midship" : "under a flat";
+        programme = question.bilged->open_to_waterline() && question.bilged->floor_m == 0.0 ? "midship"
+                                                                                            : "under a flat";
         stages_mid();
     }
     return results();
@@ -104,42 +105,44 @@ void Solver::stage_read()
     Stage& s = open("read", "Read the question",
                     "A box-shaped vessel: V = L x B x d, KB = d/2, BM = B^2 / (12 d). Lost buoyancy: W and G "
                     "unchanged.");
-    if (question.L && question.B) {
-        std::string box = "L " + gen(*question.L) + " m  x  B " + gen(*question.B) + " m";
-        if (question.D) {
-            box += "  x  depth " + gen(*question.D) + " m";
+    if (question.length_m && question.breadth_m) {
+        std::string box = "L " + gen(*question.length_m) + " m  x  B " + gen(*question.breadth_m) + " m";
+        if (question.depth_m) {
+            box += "  x  depth " + gen(*question.depth_m) + " m";
         }
         s.line("Box", "", box);
     }
-    if (question.d) {
-        s.line("Draught", "", fix(*question.d, 3) + " m even keel");
+    if (question.draught_m) {
+        s.line("Draught", "", fix(*question.draught_m, 3) + " m even keel");
     }
     s.line("Water", "", question.water.label() + (question.water_stated ? "" : " (assumed)"));
-    if (question.KG) {
-        s.line("KG", "", fix(*question.KG, 3) + " m (constant: lost buoyancy moves nothing aboard)");
+    if (question.kg_m) {
+        s.line("KG", "", fix(*question.kg_m, 3) + " m (constant: lost buoyancy moves nothing aboard)");
     }
     for (const std::string& note : question.notes) {
         s.note(note);
     }
-    if (question.comp) {
+    if (question.bilged) {
         read_compartment_line(s);
     }
-    if (question.mctc) {
-        s.line("MCTC", "", fix(*question.mctc, 2) + " t m/cm (given, in the water she floats in; not to be derived)");
+    if (question.mctc_tm_per_cm) {
+        s.line("MCTC", "",
+               fix(*question.mctc_tm_per_cm, 2) + " t m/cm (given, in the water she floats in; not to be derived)");
     }
-    if (question.mctc_sw) {
-        s.line("MCTC in salt water", "", fix(*question.mctc_sw, 2) + " t m/cm (given; to be corrected for density)");
+    if (question.mctc_sw_tm_per_cm) {
+        s.line("MCTC in salt water", "",
+               fix(*question.mctc_sw_tm_per_cm, 2) + " t m/cm (given; to be corrected for density)");
     }
-    if (question.heel) {
-        s.line("Angle for the righting moment", "", gen(*question.heel) + " degrees");
+    if (question.heel_deg) {
+        s.line("Angle for the righting moment", "", gen(*question.heel_deg) + " degrees");
     }
     if (question.wall_sided) {
         s.line("GZ formula", "",
                *question.wall_sided ? "wall sided, as the question directs"
                                     : "GZ = GM sin(theta), as the question directs");
     }
-    if (question.water_depth) {
-        s.line("Depth of water", "", fix(*question.water_depth, 3) + " m (" + question.water_depth_from + ")");
+    if (question.water_depth_m) {
+        s.line("Depth of water", "", fix(*question.water_depth_m, 3) + " m (" + question.water_depth_from + ")");
     }
     if (!question.method.empty()) {
         s.line("Method stated", "", question.method);
@@ -163,17 +166,17 @@ void Solver::stage_read()
         s.line("Cases", "", list);
     }
 
-    set("length_m", question.L);
-    set("breadth_m", question.B);
-    set("draught_initial_m", question.d);
+    set("length_m", question.length_m);
+    set("breadth_m", question.breadth_m);
+    set("draught_initial_m", question.draught_m);
     set("water_rd", water_rd);
-    set("kg_m", question.KG);
-    set("depth_m", question.D);
-    length_m = question.L.value_or(0.0);
-    breadth_m = question.B.value_or(0.0);
-    draught_m = question.d.value_or(0.0);
+    set("kg_m", question.kg_m);
+    set("depth_m", question.depth_m);
+    length_m = question.length_m.value_or(0.0);
+    breadth_m = question.breadth_m.value_or(0.0);
+    draught_m = question.draught_m.value_or(0.0);
     whole_waterplane_m2 = length_m * breadth_m;
-    if (question.L && question.B && question.d) {
+    if (question.length_m && question.breadth_m && question.draught_m) {
         volume_m3 = whole_waterplane_m2 * draught_m;
         displacement_t = volume_m3 * water_rd;
         s.line("Volume of displacement V = L B d", gen(length_m) + " x " + gen(breadth_m) + " x " + fix(draught_m, 3),
@@ -186,14 +189,14 @@ void Solver::stage_read()
 
 void Solver::read_compartment_line(Stage& s)
 {
-    const Compartment& c = *question.comp;
+    const Compartment& c = *question.bilged;
     std::string where = place_words(c.kind);
     if (c.kind == "side") {
         where = "amidships on the " + c.side.value_or("starboard") + " side";
     }
-    std::string text = gen(c.l) + " m long " + where + ", ";
-    if (c.b || question.B) {
-        text += gen(c.breadth(question.B.value_or(0.0))) + " m wide";
+    std::string text = gen(c.length_m) + " m long " + where + ", ";
+    if (c.breadth_m || question.breadth_m) {
+        text += gen(c.breadth(question.breadth_m.value_or(0.0))) + " m wide";
     } else {
         text += "full breadth";
     }
@@ -219,19 +222,19 @@ void Solver::stage_permeability()
     Stage& s = open("permeability", "Permeability of the space",
                     "solid factor = 1 / RD of the cargo;  mu = (SF - solid factor) / SF;  the flooded footprint is "
                     "mu x l x b");
-    if (question.comp) {
-        permeability_lines(s, question.comp->perm);
+    if (question.bilged) {
+        permeability_lines(s, question.bilged->permeability);
         return;
     }
     if (const auto p = question.cargo_only()) {
         permeability_lines(s, *p);
         return;
     }
-    const auto [rd, sf] = question.cargo_figures(Json::object(), question.g);
+    const auto [rd, sf] = question.cargo_figures(Json::object(), question.given);
     if (rd && sf) {
         // A cargo whose permeability the question overrides with its own figure.
         std::vector<std::string> raised;
-        const Permeability p = question.permeability(Json::object(), question.g, raised);
+        const Permeability p = question.permeability(Json::object(), question.given, raised);
         for (const std::string& note : raised) {
             s.note(note);
         }
@@ -249,27 +252,29 @@ void Solver::stage_permeability()
 void Solver::permeability_lines(Stage& s, const Permeability& p)
 {
     if (p.source == "derived") {
-        std::string dp_words = "rounded to " + std::to_string(*p.dp) + " decimals";
+        std::string dp_words = "rounded to " + std::to_string(*p.solid_dp) + " decimals";
         if (!question.solid_dp_stated) {
             dp_words += ", as the marking schemes do";
         }
         s.line("Solid factor = 1 / RD", "1 / " + gen(*p.rd),
-               fix(*p.solid_exact, 4) + " m3/t, taken as " + gen(*p.solid_used) + " (" + dp_words + ")");
-        s.line("Broken stowage = SF - solid factor", gen(*p.sf) + " - " + gen(*p.solid_used),
-               fix(*p.broken_stowage, 4) + " m3/t");
+               fix(*p.solid_exact_m3_per_t, 4) + " m3/t, taken as " + gen(*p.solid_used_m3_per_t) + " (" + dp_words +
+                   ")");
+        s.line("Broken stowage = SF - solid factor", gen(*p.sf_m3_per_t) + " - " + gen(*p.solid_used_m3_per_t),
+               fix(*p.broken_stowage_m3_per_t, 4) + " m3/t");
         s.line("Permeability mu = (SF - solid factor) / SF",
-               "(" + gen(*p.sf) + " - " + gen(*p.solid_used) + ") / " + gen(*p.sf),
+               "(" + gen(*p.sf_m3_per_t) + " - " + gen(*p.solid_used_m3_per_t) + ") / " + gen(*p.sf_m3_per_t),
                fix(p.mu, 4) + " = " + fix(p.mu * 100.0, 2) + " per cent");
         if (std::fabs(p.mu - *p.mu_exact) > 5e-05 + 1e-12) {
-            s.note("ROUNDING FLAG: with the solid factor unrounded (" + fix(*p.solid_exact, 4) + ") mu would be " +
-                   fix(*p.mu_exact, 4) + "; the rounded chain is the corpus convention and is the one carried.");
+            s.note("ROUNDING FLAG: with the solid factor unrounded (" + fix(*p.solid_exact_m3_per_t, 4) +
+                   ") mu would be " + fix(*p.mu_exact, 4) +
+                   "; the rounded chain is the corpus convention and is the one carried.");
         }
-        set("solid_factor_m3_per_t", p.solid_exact);
-        set("solid_factor_used_m3_per_t", p.solid_used);
-        set("broken_stowage_m3_per_t", p.broken_stowage);
+        set("solid_factor_m3_per_t", p.solid_exact_m3_per_t);
+        set("solid_factor_used_m3_per_t", p.solid_used_m3_per_t);
+        set("broken_stowage_m3_per_t", p.broken_stowage_m3_per_t);
         set("permeability_unrounded", p.mu_exact);
         set("cargo_rd", p.rd);
-        set("stowage_factor_m3_per_t", p.sf);
+        set("stowage_factor_m3_per_t", p.sf_m3_per_t);
     } else if (p.source == "stated") {
         s.line("Permeability", "", gen(p.mu) + " (given)");
     } else {
@@ -277,20 +282,20 @@ void Solver::permeability_lines(Stage& s, const Permeability& p)
     }
     set("permeability", p.mu);
     set("permeability_pct", p.mu * 100.0);
-    if (question.comp) {
-        const Compartment& c = *question.comp;
-        const double l_e = p.mu * c.l;
-        s.line("Effective length lost = mu x l", fix(p.mu, 4) + " x " + gen(c.l), fix(l_e, 4) + " m");
+    if (question.bilged) {
+        const Compartment& c = *question.bilged;
+        const double l_e = p.mu * c.length_m;
+        s.line("Effective length lost = mu x l", fix(p.mu, 4) + " x " + gen(c.length_m), fix(l_e, 4) + " m");
         set("effective_length_m", l_e);
-        if (question.L) {
-            s.line("Effective length of intact waterplane = L - mu l", gen(*question.L) + " - " + fix(l_e, 4),
-                   fix(*question.L - l_e, 4) + " m");
-            set("intact_length_m", *question.L - l_e);
+        if (question.length_m) {
+            s.line("Effective length of intact waterplane = L - mu l", gen(*question.length_m) + " - " + fix(l_e, 4),
+                   fix(*question.length_m - l_e, 4) + " m");
+            set("intact_length_m", *question.length_m - l_e);
         }
-        if (c.b || question.B) {
-            const double b = c.breadth(question.B.value_or(0.0));
+        if (c.breadth_m || question.breadth_m) {
+            const double b = c.breadth(question.breadth_m.value_or(0.0));
             const double footprint = l_e * b;
-            s.line("Flooded footprint a = mu x l x b", fix(p.mu, 4) + " x " + gen(c.l) + " x " + gen(b),
+            s.line("Flooded footprint a = mu x l x b", fix(p.mu, 4) + " x " + gen(c.length_m) + " x " + gen(b),
                    fix(footprint, 3) + " m2");
             s.note("Permeability is applied to the LENGTH of the space, so it reduces the lost waterplane area as "
                    "well as the lost volume.");
@@ -307,18 +312,19 @@ void Solver::stage_lost()
 {
     Stage& s = open("lost", "Volume of lost buoyancy",
                     "lost volume = mu x l x b x (depth of the space below the waterline)");
-    const Compartment& c = *question.comp;
-    if ((!c.b && !question.B) || !question.d) {
+    const Compartment& c = *question.bilged;
+    if ((!c.breadth_m && !question.breadth_m) || !question.draught_m) {
         s.skip("No breadth or draught for the space, so no volume can be formed.");
         return;
     }
-    const double b = c.breadth(question.B.value_or(0.0));
-    const double top = c.z_hi ? std::min(*question.d, *c.z_hi) : *question.d;
-    const double lost = top < c.z_lo ? 0.0 : c.mu() * c.l * b * (top - c.z_lo);
-    s.line("Lost volume", fix(c.mu(), 4) + " x " + gen(c.l) + " x " + gen(b) + " x (" + fix(top, 3) + " - " +
-                              gen(c.z_lo) + ")",
+    const double b = c.breadth(question.breadth_m.value_or(0.0));
+    const double top = c.top_m ? std::min(*question.draught_m, *c.top_m) : *question.draught_m;
+    const double lost = top < c.floor_m ? 0.0 : c.mu() * c.length_m * b * (top - c.floor_m);
+    s.line("Lost volume",
+           fix(c.mu(), 4) + " x " + gen(c.length_m) + " x " + gen(b) + " x (" + fix(top, 3) + " - " + gen(c.floor_m) +
+               ")",
            fix(lost, 2) + " m3");
-    if (!question.L) {
+    if (!question.length_m) {
         s.note("The ship's length is not stated, so the sinkage cannot be found.");
     }
     set("lost_volume_m3", lost);
@@ -332,9 +338,9 @@ void Solver::stage_lost()
 Sinkage Solver::sink_lines(Stage& s, double draught, const Compartment& c)
 {
     const double b = c.breadth(breadth_m);
-    const double footprint = c.mu() * c.l * b;
-    const Sinkage k = solve_sinkage(length_m, breadth_m, draught, footprint, c.z_lo, c.z_hi);
-    s.line("Flooded footprint a = mu l b", fix(c.mu(), 4) + " x " + gen(c.l) + " x " + gen(b),
+    const double footprint = c.mu() * c.length_m * b;
+    const Sinkage k = solve_sinkage(length_m, breadth_m, draught, footprint, c.floor_m, c.top_m);
+    s.line("Flooded footprint a = mu l b", fix(c.mu(), 4) + " x " + gen(c.length_m) + " x " + gen(b),
            fix(footprint, 3) + " m2");
     if (k.mode == "dry") {
         s.line("The space lies above the waterline", "", "nothing is lost; no sinkage");
@@ -342,21 +348,24 @@ Sinkage Solver::sink_lines(Stage& s, double draught, const Compartment& c)
     }
     if (k.mode == "holed") {
         s.line("Trial: the space is open to the waterline", "",
-               "the intact waterplane is L B - a = " + fix(k.LB, 1) + " - " + fix(k.a, 3) + " = " +
-                   fix(k.wpa_intact, 3) + " m2");
+               "the intact waterplane is L B - a = " + fix(k.waterplane_m2, 1) + " - " + fix(k.footprint_m2, 3) +
+                   " = " + fix(k.waterplane_intact_m2, 3) + " m2");
         s.line("Volume lost to the initial waterline = a (d - z_lo)",
-               fix(k.a, 3) + " x (" + fix(draught, 3) + " - " + gen(k.z_lo) + ")", fix(k.lost_initial, 2) + " m3");
-        s.line("Sinkage = lost volume / intact waterplane", fix(k.lost_initial, 2) + " / " + fix(k.wpa_intact, 3),
-               fix(k.sinkage(), 4) + " m");
-        s.line("New draught d2 = d + sinkage", fix(draught, 3) + " + " + fix(k.sinkage(), 4), fix(k.D2, 4) + " m");
-        if (k.z_hi) {
-            s.line("Check against the flat", "d2 " + fix(k.D2, 4) + " <= flat " + gen(*k.z_hi),
+               fix(k.footprint_m2, 3) + " x (" + fix(draught, 3) + " - " + gen(k.floor_m) + ")",
+               fix(k.lost_initial_m3, 2) + " m3");
+        s.line("Sinkage = lost volume / intact waterplane",
+               fix(k.lost_initial_m3, 2) + " / " + fix(k.waterplane_intact_m2, 3), fix(k.sinkage(), 4) + " m");
+        s.line("New draught d2 = d + sinkage", fix(draught, 3) + " + " + fix(k.sinkage(), 4),
+               fix(k.draught_final_m, 4) + " m");
+        if (k.top_m) {
+            s.line("Check against the flat", "d2 " + fix(k.draught_final_m, 4) + " <= flat " + gen(*k.top_m),
                    "the flat stays above the waterline, so the space is open to it and the waterplane IS holed");
-        } else if (k.z_lo > 0.0) {
+        } else if (k.floor_m > 0.0) {
             s.line("Check",
-                   fix(k.LB, 1) + " x " + fix(k.D2, 4) + " - " + fix(k.a, 3) + " x (" + fix(k.D2, 4) + " - " +
-                       gen(k.z_lo) + ")",
-                   fix(k.LB * k.D2 - k.a * (k.D2 - k.z_lo), 1) + " m3 = L B d");
+                   fix(k.waterplane_m2, 1) + " x " + fix(k.draught_final_m, 4) + " - " + fix(k.footprint_m2, 3) +
+                       " x (" + fix(k.draught_final_m, 4) + " - " + gen(k.floor_m) + ")",
+                   fix(k.waterplane_m2 * k.draught_final_m - k.footprint_m2 * (k.draught_final_m - k.floor_m), 1) +
+                       " m3 = L B d");
         }
         if (c.hint_intact && *c.hint_intact) {
             s.note("The question calls the waterplane intact but the space is open to the final waterline; the "
@@ -365,13 +374,15 @@ Sinkage Solver::sink_lines(Stage& s, double draught, const Compartment& c)
         return k;
     }
     if (k.mode == "intact") {
-        s.line("The space is capped by the flat at " + gen(*k.z_hi) + " m, below the waterline", "",
-               "the whole space is lost and the waterplane is WHOLE, " + fix(k.LB, 1) + " m2");
-        s.line("Volume lost = a (z_hi - z_lo)", fix(k.a, 3) + " x (" + gen(*k.z_hi) + " - " + gen(k.z_lo) + ")",
-               fix(k.lost_initial, 2) + " m3");
-        s.line("Sinkage = lost volume / L B", fix(k.lost_initial, 2) + " / " + fix(k.LB, 1),
+        s.line("The space is capped by the flat at " + gen(*k.top_m) + " m, below the waterline", "",
+               "the whole space is lost and the waterplane is WHOLE, " + fix(k.waterplane_m2, 1) + " m2");
+        s.line("Volume lost = a (z_hi - z_lo)",
+               fix(k.footprint_m2, 3) + " x (" + gen(*k.top_m) + " - " + gen(k.floor_m) + ")",
+               fix(k.lost_initial_m3, 2) + " m3");
+        s.line("Sinkage = lost volume / L B", fix(k.lost_initial_m3, 2) + " / " + fix(k.waterplane_m2, 1),
                fix(k.sinkage(), 4) + " m");
-        s.line("New draught d2 = d + sinkage", fix(draught, 3) + " + " + fix(k.sinkage(), 4), fix(k.D2, 4) + " m");
+        s.line("New draught d2 = d + sinkage", fix(draught, 3) + " + " + fix(k.sinkage(), 4),
+               fix(k.draught_final_m, 4) + " m");
         if (c.hint_intact && !*c.hint_intact) {
             s.note("The question calls the waterplane damaged, but the flat lies below the waterline; the waterplane "
                    "is whole.");
@@ -379,23 +390,26 @@ Sinkage Solver::sink_lines(Stage& s, double draught, const Compartment& c)
         return k;
     }
     // Two stages: holed down to the flat, whole above it.
-    s.line("The flat at " + gen(*k.z_hi) + " m is ABOVE the initial waterline", "",
+    s.line("The flat at " + gen(*k.top_m) + " m is ABOVE the initial waterline", "",
            "two stages: the waterplane is reduced while she sinks to the flat, whole after it");
     s.line("Volume lost to the initial waterline = a (d - z_lo)",
-           fix(k.a, 3) + " x (" + fix(draught, 3) + " - " + gen(k.z_lo) + ")", fix(k.lost_initial, 2) + " m3");
+           fix(k.footprint_m2, 3) + " x (" + fix(draught, 3) + " - " + gen(k.floor_m) + ")",
+           fix(k.lost_initial_m3, 2) + " m3");
     s.line("Recovered on sinking to the flat = (L B - a)(z_hi - d)",
-           "(" + fix(k.LB, 1) + " - " + fix(k.a, 3) + ") x (" + gen(*k.z_hi) + " - " + fix(draught, 3) + ")",
-           fix(*k.recoverable, 2) + " m3");
-    s.line("Balance still to recover", fix(k.lost_initial, 2) + " - " + fix(*k.recoverable, 2),
-           fix(*k.balance, 2) + " m3");
-    s.line("Further sinkage over the whole waterplane = balance / L B", fix(*k.balance, 2) + " / " + fix(k.LB, 1),
-           fix(*k.further, 4) + " m");
-    s.line("Final draught d2 = flat + further sinkage", gen(*k.z_hi) + " + " + fix(*k.further, 4),
-           fix(k.D2, 4) + " m");
-    s.line("Total sinkage", fix(k.D2, 4) + " - " + fix(draught, 3), fix(k.sinkage(), 4) + " m");
+           "(" + fix(k.waterplane_m2, 1) + " - " + fix(k.footprint_m2, 3) + ") x (" + gen(*k.top_m) + " - " +
+               fix(draught, 3) + ")",
+           fix(*k.recoverable_m3, 2) + " m3");
+    s.line("Balance still to recover", fix(k.lost_initial_m3, 2) + " - " + fix(*k.recoverable_m3, 2),
+           fix(*k.balance_m3, 2) + " m3");
+    s.line("Further sinkage over the whole waterplane = balance / L B",
+           fix(*k.balance_m3, 2) + " / " + fix(k.waterplane_m2, 1), fix(*k.further_sinkage_m, 4) + " m");
+    s.line("Final draught d2 = flat + further sinkage", gen(*k.top_m) + " + " + fix(*k.further_sinkage_m, 4),
+           fix(k.draught_final_m, 4) + " m");
+    s.line("Total sinkage", fix(k.draught_final_m, 4) + " - " + fix(draught, 3), fix(k.sinkage(), 4) + " m");
     s.line("One-step check: d + a (z_hi - z_lo) / L B",
-           fix(draught, 3) + " + " + fix(k.a, 3) + " x " + gen(*k.z_hi - k.z_lo) + " / " + fix(k.LB, 1),
-           fix(draught + k.a * (*k.z_hi - k.z_lo) / k.LB, 4) + " m, the same");
+           fix(draught, 3) + " + " + fix(k.footprint_m2, 3) + " x " + gen(*k.top_m - k.floor_m) + " / " +
+               fix(k.waterplane_m2, 1),
+           fix(draught + k.footprint_m2 * (*k.top_m - k.floor_m) / k.waterplane_m2, 4) + " m, the same");
     s.note("The final waterline is above the flat, so the whole space is lost and the waterplane is whole again in "
            "the final condition.");
     return k;
@@ -405,40 +419,42 @@ void Solver::stage_sinkage()
 {
     Stage& s = open("sinkage", "Lost buoyancy and sinkage",
                     "Intact volume at the new draught = L B d.  sinkage = volume lost / area of the INTACT waterplane");
-    sinkage = sink_lines(s, draught_m, *question.comp);
+    sinkage = sink_lines(s, draught_m, *question.bilged);
     const Sinkage& k = *sinkage;
-    footprint_m2 = k.a;
-    const double lost_t = k.lost_initial * water_rd;
-    s.line("Weight of buoyancy lost = volume x rho", fix(k.lost_initial, 2) + " x " + fix(water_rd, 3),
+    footprint_m2 = k.footprint_m2;
+    const double lost_t = k.lost_initial_m3 * water_rd;
+    s.line("Weight of buoyancy lost = volume x rho", fix(k.lost_initial_m3, 2) + " x " + fix(water_rd, 3),
            fix(lost_t, 1) + " t");
-    if (question.D && k.D2 > *question.D + 1e-9 && question.water_depth_from.rfind("depth_m", 0) != 0) {
-        s.note("The bilged draught of " + fix(k.D2, 3) + " m is above the depth of " + gen(*question.D) +
+    if (question.depth_m && k.draught_final_m > *question.depth_m + 1e-9 &&
+        question.water_depth_from.rfind("depth_m", 0) != 0) {
+        s.note("The bilged draught of " + fix(k.draught_final_m, 3) + " m is above the depth of " +
+               gen(*question.depth_m) +
                " m: the deck is immersed and the box formulas no longer hold, so the figures that follow are "
                "indicative only.");
     }
-    set("lost_volume_m3", k.lost_initial);
+    set("lost_volume_m3", k.lost_initial_m3);
     set("lost_buoyancy_t", lost_t);
     set("flooded_volume_final_m3", k.flooded_final());
     set("intact_waterplane_area_m2", k.wpa_final());
     set("sinkage_m", k.sinkage());
-    set("draught_final_m", k.D2);
+    set("draught_final_m", k.draught_final_m);
     set("waterplane", k.holed() ? "lost" : "intact");
     set("waterplane_intact", yes_no(!k.holed()));
     set("bm_unchanged", yes_no(!k.holed()));
     if (k.mode == "two-stage") {
-        set("recoverable_m3", k.recoverable);
-        set("balance_m3", k.balance);
-        set("further_sinkage_m", k.further);
-        set("draught_at_flat_m", k.z_hi);
+        set("recoverable_m3", k.recoverable_m3);
+        set("balance_m3", k.balance_m3);
+        set("further_sinkage_m", k.further_sinkage_m);
+        set("draught_at_flat_m", k.top_m);
     }
     if (k.mode != "dry") {
-        set("kb_lost_m", (k.z_lo + k.z_top()) / 2.0);
+        set("kb_lost_m", (k.floor_m + k.z_top()) / 2.0);
     }
-    if (k.z_hi) {
-        set("waterline_below_the_flat", yes_no(k.D2 < *k.z_hi));
+    if (k.top_m) {
+        set("waterline_below_the_flat", yes_no(k.draught_final_m < *k.top_m));
     }
     s.result("sinkage_m", k.sinkage());
-    s.result("draught_final_m", k.D2);
+    s.result("draught_final_m", k.draught_final_m);
 }
 
 // ---------------------------------------------------------------------------
@@ -447,11 +463,11 @@ void Solver::stage_sinkage()
 double Solver::kb_table(Stage& s)
 {
     const Sinkage& k = *sinkage;
-    const double D2 = k.D2;
+    const double D2 = k.draught_final_m;
     const double v_box = whole_waterplane_m2 * D2;
     const double m_box = v_box * D2 / 2.0;
     const double v_lost = k.flooded_final();
-    const double z_c = (k.z_lo + k.z_top()) / 2.0;
+    const double z_c = (k.floor_m + k.z_top()) / 2.0;
     const double m_lost = v_lost * z_c;
     const double v_net = v_box - v_lost;
     const double m_net = m_box - m_lost;
@@ -462,8 +478,8 @@ double Solver::kb_table(Stage& s)
            fix(whole_waterplane_m2, 1) + " x " + fix(D2, 4) + " = " + fix(v_box, 1) + " m3 x " + fix(D2 / 2.0, 4),
            fix(m_box, 1) + " m4");
     s.line("  less flooded space a (z_top - z_lo) at its centroid",
-           fix(k.a, 3) + " x (" + fix(k.z_top(), 4) + " - " + gen(k.z_lo) + ") = " + fix(v_lost, 1) + " m3 x " +
-               fix(z_c, 4),
+           fix(k.footprint_m2, 3) + " x (" + fix(k.z_top(), 4) + " - " + gen(k.floor_m) + ") = " + fix(v_lost, 1) +
+               " m3 x " + fix(z_c, 4),
            fix(m_lost, 1) + " m4");
     s.line("  Intact volume and moment", fix(v_net, 1) + " m3, " + fix(m_net, 1) + " m4", "");
     s.line("  CHECK intact volume = L B d", fix(v_net, 1) + " against " + fix(lbd, 1), passes ? "passes" : "FAILS");
@@ -471,7 +487,7 @@ double Solver::kb_table(Stage& s)
     if (!passes) {
         s.note("SELF-CHECK FAILED: the KB table does not total L x B x d.");
     }
-    if (k.z_lo == 0.0 && k.mode == "holed") {
+    if (k.floor_m == 0.0 && k.mode == "holed") {
         s.note("The flooded space runs keel to waterline, so the intact volume is a prism and KB = d2 / 2 exactly.");
     } else if (k.mode != "dry" && v_lost > 0.0) {
         s.note("KB is NOT half the new draught: the flooded space does not run keel to waterline, so the intact "
@@ -511,9 +527,9 @@ void Solver::stage_intact_metacentre()
     set("kb_initial_m", kb_initial_m);
     set("bm_initial_m", bm_initial_m);
     set("km_initial_m", km_initial_m);
-    if (question.KG) {
-        const double gm1 = *km_initial_m - *question.KG;
-        s.line("GM = KM - KG", fix(*km_initial_m, 4) + " - " + fix(*question.KG, 3), fix(gm1, 4) + " m");
+    if (question.kg_m) {
+        const double gm1 = *km_initial_m - *question.kg_m;
+        s.line("GM = KM - KG", fix(*km_initial_m, 4) + " - " + fix(*question.kg_m, 3), fix(gm1, 4) + " m");
         set("gm_initial_m", gm1);
     }
     s.result("km_initial_m", *km_initial_m);
@@ -526,19 +542,19 @@ void Solver::stages_mid()
                     "KB by moments about the keel (whole box less the flooded space);  BM = I of the INTACT "
                     "waterplane / ORIGINAL volume L B d;  KM = KB + BM");
     const double kb = kb_table(s);
-    const Compartment& c = *question.comp;
+    const Compartment& c = *question.bilged;
     const double b = c.breadth(breadth_m);
     double inertia = 0.0;
     if (sinkage->holed()) {
         const double whole = length_m * breadth_m * breadth_m * breadth_m / 12.0;
-        const double patch = c.mu() * c.l * b * b * b / 12.0;
+        const double patch = c.mu() * c.length_m * b * b * b / 12.0;
         inertia = whole - patch;
         s.line("I of intact waterplane = L B^3/12 - mu l b^3/12",
-               gen(length_m) + " x " + gen(breadth_m) + "^3/12 - " + fix(c.mu(), 4) + " x " + gen(c.l) + " x " +
+               gen(length_m) + " x " + gen(breadth_m) + "^3/12 - " + fix(c.mu(), 4) + " x " + gen(c.length_m) + " x " +
                    gen(b) + "^3/12 = " + fix(whole, 1) + " - " + fix(patch, 1),
                fix(inertia, 1) + " m4");
         if (b == breadth_m) {
-            const double ml = c.mu() * c.l;
+            const double ml = c.mu() * c.length_m;
             s.line("  which is (L - mu l) B^3 / 12",
                    "(" + gen(length_m) + " - " + fix(ml, 4) + ") x " + gen(breadth_m) + "^3 / 12",
                    fix((length_m - ml) * breadth_m * breadth_m * breadth_m / 12.0, 1) + " m4");
@@ -562,9 +578,9 @@ void Solver::stages_mid()
     set("km_m", km_m);
     set("change_in_gm_m", dgm);
     set("second_moment_bilged_m4", inertia);
-    if (question.KG) {
-        gm_m = *km_m - *question.KG;
-        s.line("GM bilged = KM - KG", fix(*km_m, 4) + " - " + fix(*question.KG, 3), fix(*gm_m, 4) + " m");
+    if (question.kg_m) {
+        gm_m = *km_m - *question.kg_m;
+        s.line("GM bilged = KM - KG", fix(*km_m, 4) + " - " + fix(*question.kg_m, 3), fix(*gm_m, 4) + " m");
         set("gm_m", gm_m);
         if (*gm_m < 0) {
             s.note("The bilged GM is negative: she is unstable in the damaged condition.");
@@ -582,7 +598,7 @@ void Solver::extra_righting()
 {
     // The deck edge immerses first where she floats deepest: at the deeper
     // end once an end compartment has trimmed her, else at the bilged draught.
-    double d_edge = sinkage->D2;
+    double d_edge = sinkage->draught_final_m;
     std::string deeper;
     const Json& aft = out.contains("draught_aft_final_m") ? out["draught_aft_final_m"] : Json();
     const Json& fwd = out.contains("draught_fwd_final_m") ? out["draught_fwd_final_m"] : Json();
@@ -593,10 +609,10 @@ void Solver::extra_righting()
     }
     std::optional<double> theta_de;
     // Once the deck is under water at the upright there is no deck-edge angle.
-    if (question.D && bm_m && d_edge < *question.D) {
-        theta_de = std::atan((*question.D - d_edge) / (breadth_m / 2.0)) / DEG;
+    if (question.depth_m && bm_m && d_edge < *question.depth_m) {
+        theta_de = std::atan((*question.depth_m - d_edge) / (breadth_m / 2.0)) / DEG;
     }
-    if ((!question.heel && !theta_de) || !question.KG || !gm_m) {
+    if ((!question.heel_deg && !theta_de) || !question.kg_m || !gm_m) {
         return;
     }
     Stage& s = open("righting", "Righting moment in the bilged condition",
@@ -607,18 +623,18 @@ void Solver::extra_righting()
         s.line(deeper.empty() ? std::string("Angle of deck edge immersion = atan((D - d2) / (B/2))")
                               : "Angle of deck edge immersion = atan((D - d) / (B/2)), d the draught " + deeper +
                                     ", the deeper end",
-               "atan((" + gen(*question.D) + " - " + fix(d_edge, 4) + ") / " + gen(breadth_m / 2.0) + ")",
+               "atan((" + gen(*question.depth_m) + " - " + fix(d_edge, 4) + ") / " + gen(breadth_m / 2.0) + ")",
                fix(*theta_de, 2) + " degrees");
         set("theta_deck_edge_deg", theta_de);
     }
     double theta = 0.0;
-    if (question.heel) {
-        theta = *question.heel;
+    if (question.heel_deg) {
+        theta = *question.heel_deg;
         s.line("Angle of heel", "", gen(theta) + " degrees (given)");
         if (theta_de && theta <= *theta_de + 1e-9) {
             s.line("Deck edge", gen(theta) + " <= " + fix(*theta_de, 2),
                    "still clear; the wall sided formula holds");
-        } else if (question.D) {
+        } else if (question.depth_m) {
             s.note("The deck edge is immersed at this angle; the wall sided formula is outside its range and the "
                    "figure is indicative only.");
         }

@@ -93,27 +93,27 @@ Json DockSolver::trim_question() const
     Json g = Json::object();
     g["ship"] = question.ship_key;
     g["water_rd"] = question.water.rd();
-    if (question.lbp) {
-        g["lbp_m"] = *question.lbp;
+    if (question.lbp_m) {
+        g["lbp_m"] = *question.lbp_m;
     }
     if (question.has_both_draughts()) {
-        g["draught_fwd_m"] = *question.draught_fwd;
-        g["draught_aft_m"] = *question.draught_aft;
-    } else if (question.draught_even) {
-        g["draught_even_keel_m"] = *question.draught_even;
+        g["draught_fwd_m"] = *question.draught_forward_m;
+        g["draught_aft_m"] = *question.draught_aft_m;
+    } else if (question.draught_even_keel_m) {
+        g["draught_even_keel_m"] = *question.draught_even_keel_m;
     }
-    if (question.displacement) {
-        g["displacement_initial_t"] = *question.displacement;
+    if (question.displacement_t) {
+        g["displacement_initial_t"] = *question.displacement_t;
     }
-    if (question.trim_given) {
-        g["trim_initial_m"] = *question.trim_given;
+    if (question.trim_given_m) {
+        g["trim_initial_m"] = *question.trim_given_m;
     }
-    if (question.kg) {
+    if (question.kg_m) {
         // A fluid KG already carries the free surface.
-        g["kg_initial_m"] = *question.kg;
+        g["kg_initial_m"] = *question.kg_m;
     }
-    if (question.fsm_extra != 0.0 && !question.kg_is_fluid) {
-        g["fsm_tm"] = question.fsm_extra;
+    if (question.fsm_extra_tm != 0.0 && !question.kg_is_fluid) {
+        g["fsm_tm"] = question.fsm_extra_tm;
     }
     Json weights = Json::array();
     for (const auto& wt : question.weights) {
@@ -144,7 +144,7 @@ void DockSolver::stage_cargo_operations()
     for (const auto& wt : question.weights) {
         st.line("  " + wt.name, "", signed_fixed(wt.w_t, 1) + " t at " + fmt(wt.lcg_foap_m, 2) + " m foap");
     }
-    set(st, "ballast_weight_t", question.ballast_weight);
+    set(st, "ballast_weight_t", question.ballast_t);
     for (const char* name : {"displacement_initial_t", "tmd_initial_m", "volume_initial_m3", "mctc_initial_tm_per_cm",
                              "lcb_initial_foap_m", "lcg_initial_foap_m", "km_initial_m", "kg_initial_m", "amd_m",
                              "lcf_at_amd_foap_m", "trim_initial_m", "trim_initial_cm", "lcg_final_foap_m",
@@ -163,27 +163,27 @@ void DockSolver::cargo_condition(Stage& st)
     if (ship() && w_final) {
         afloat.fill(ship()->at_displacement(*w_final, question.water));
     }
-    afloat.W = w_final;
+    afloat.displacement_t = w_final;
     for (auto [field, name] :
-         {std::pair{&afloat.tmd, "tmd_final_m"}, std::pair{&afloat.mctc, "mctc_final_tm_per_cm"},
-          std::pair{&afloat.lcf, "lcf_final_foap_m"}, std::pair{&afloat.lcb, "lcb_final_foap_m"}}) {
+         {std::pair{&afloat.tmd_m, "tmd_final_m"}, std::pair{&afloat.mctc_tm_per_cm, "mctc_final_tm_per_cm"},
+          std::pair{&afloat.lcf_foap_m, "lcf_final_foap_m"}, std::pair{&afloat.lcb_foap_m, "lcb_final_foap_m"}}) {
         if (auto value = result_number(trim_result, name)) {
             *field = value;
         }
     }
     afloat.trim_cm = result_number(trim_result, "trim_final_cm");
-    afloat.kg = result_number(trim_result, "kg_solid_m");
-    afloat.fsm = result_number(trim_result, "fsm_total_tm").value_or(0.0);
-    if (question.km) {
-        afloat.km = question.km;
-        afloat.km_printed = question.km;
+    afloat.kg_m = result_number(trim_result, "kg_solid_m");
+    afloat.fsm_tm = result_number(trim_result, "fsm_total_tm").value_or(0.0);
+    if (question.km_m) {
+        afloat.km_m = question.km_m;
+        afloat.km_printed_m = question.km_m;
         afloat.km_source = "stated in the question";
     }
     std::optional<double> lcg = result_number(trim_result, "lcg_final_foap_m");
-    st.line("Displacement after the operations", "", fmt(afloat.W, 1, "t"));
+    st.line("Displacement after the operations", "", fmt(afloat.displacement_t, 1, "t"));
     st.line("LCG after", "", fmt(lcg, 3, "m foap"));
-    st.line("KG after", "", fmt(afloat.kg, 3, "m"));
-    st.line("TMD after", "", fmt(afloat.tmd, 3, "m"));
+    st.line("KG after", "", fmt(afloat.kg_m, 3, "m"));
+    st.line("TMD after", "", fmt(afloat.tmd_m, 3, "m"));
     double trim_cm = afloat.trim_cm.value_or(0.0);
     st.line("Trim after = trim she docks with", "",
             fixed(std::abs(trim_cm), 1) + " cm " + direction_words(trim_cm / 100.0));
@@ -214,21 +214,23 @@ void DockSolver::stage_pre_transfer()
                       "KG_after = KG + w x (Kg_to - Kg_from) / W;  FSM = sum(i x RD);  FSC = FSM / W;  the trim after "
                       "the transfer is the one stated");
     const PreTransfer& t = *question.pre_transfer;
-    if (!afloat.W || *afloat.W == 0.0 || !afloat.kg) {  // a zero displacement cannot carry the shift either
+    if (!afloat.displacement_t || *afloat.displacement_t == 0.0 ||
+        !afloat.kg_m) {  // a zero displacement cannot carry the shift either
         st.skip("No displacement or KG to shift.");
         return;
     }
-    double gg1 = t.w * (t.kg_to - t.kg_from) / *afloat.W;
-    double kg_new = *afloat.kg + gg1;
+    double gg1 = t.weight_t * (t.kg_to_m - t.kg_from_m) / *afloat.displacement_t;
+    double kg_new = *afloat.kg_m + gg1;
     st.line("GG1 = w x (Kg_to - Kg_from) / W",
-            fixed(t.w, 2) + " x (" + fixed(t.kg_to, 2) + " - " + fixed(t.kg_from, 2) + ") / " + fixed(*afloat.W, 1),
+            fixed(t.weight_t, 2) + " x (" + fixed(t.kg_to_m, 2) + " - " + fixed(t.kg_from_m, 2) + ") / " +
+                fixed(*afloat.displacement_t, 1),
             signed_to_three(gg1) + " m");
-    st.line("KG after the transfer", fixed(*afloat.kg) + " " + signed_fixed(gg1, 4), to_three(kg_new) + " m");
-    afloat.kg = kg_new;
+    st.line("KG after the transfer", fixed(*afloat.kg_m) + " " + signed_fixed(gg1, 4), to_three(kg_new) + " m");
+    afloat.kg_m = kg_new;
     std::vector<std::string> parts;
     double sum = 0.0;
-    for (auto [peak, inertia] :
-         {std::pair{std::string("after peak"), t.i_ap}, std::pair{std::string("fore peak"), t.i_fp}}) {
+    for (auto [peak, inertia] : {std::pair{std::string("after peak"), t.inertia_ap_m4},
+                                 std::pair{std::string("fore peak"), t.inertia_fp_m4}}) {
         if (!inertia || (!t.both_slack && peak != t.to)) {
             continue;
         }
@@ -242,25 +244,27 @@ void DockSolver::stage_pre_transfer()
             joined += (joined.empty() ? "" : ";  ") + part;
         }
         st.line("FSM of the slack peaks (i x RD of the water in them)", joined, fixed(sum, 1) + " t m");
-        afloat.fsm = sum;
-        st.line("FSC = FSM / W", fixed(sum, 1) + " / " + fixed(*afloat.W, 1), to_three(*afloat.fsc()) + " m");
-        st.line("KG fluid", fixed(*afloat.kg, 4) + " + " + fixed(*afloat.fsc(), 4), to_three(*afloat.kg_eff()) + " m");
+        afloat.fsm_tm = sum;
+        st.line("FSC = FSM / W", fixed(sum, 1) + " / " + fixed(*afloat.displacement_t, 1),
+                to_three(*afloat.fsc()) + " m");
+        st.line("KG fluid", fixed(*afloat.kg_m, 4) + " + " + fixed(*afloat.fsc(), 4),
+                to_three(*afloat.kg_eff()) + " m");
     }
-    if (afloat.km) {
-        double gm = *afloat.km - *afloat.kg_eff();
-        st.line("GM after the transfer = KM - KG fluid", fixed(*afloat.km) + " - " + fixed(*afloat.kg_eff(), 4),
+    if (afloat.km_m) {
+        double gm = *afloat.km_m - *afloat.kg_eff();
+        st.line("GM after the transfer = KM - KG fluid", fixed(*afloat.km_m) + " - " + fixed(*afloat.kg_eff(), 4),
                 to_three(gm) + " m");
         set(st, "gm_after_transfer_m", gm);
     }
-    if (question.trim_given) {
-        afloat.trim_cm = *question.trim_given * 100.0;
+    if (question.trim_given_m) {
+        afloat.trim_cm = *question.trim_given_m * 100.0;
         st.line("Trim after the transfer", "",
-                fixed(std::abs(*afloat.trim_cm), 1) + " cm " + direction_words(*question.trim_given) + " (stated)");
+                fixed(std::abs(*afloat.trim_cm), 1) + " cm " + direction_words(*question.trim_given_m) + " (stated)");
     }
-    set(st, "kg_after_transfer_m", afloat.kg);
-    set(st, "kg_solid_m", afloat.kg);
-    if (afloat.fsm != 0.0) {
-        set(st, "fsm_total_tm", afloat.fsm);
+    set(st, "kg_after_transfer_m", afloat.kg_m);
+    set(st, "kg_solid_m", afloat.kg_m);
+    if (afloat.fsm_tm != 0.0) {
+        set(st, "fsm_total_tm", afloat.fsm_tm);
         set(st, "fsc_m", afloat.fsc());
     }
     set(st, "kg_effective_m", afloat.kg_eff());

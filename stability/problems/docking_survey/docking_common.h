@@ -89,7 +89,7 @@ std::string peak_label(std::string_view name);
 /// A tank with its LCG from the AP (unset when not known).
 struct Tank {
     std::string name;
-    std::optional<double> lcg;
+    std::optional<double> lcg_foap_m;
 };
 
 /// The after peak and the fore peak of the book's tank table, or nothing.

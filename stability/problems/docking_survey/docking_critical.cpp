@@ -21,26 +21,26 @@ constexpr double TINY = 1e-9;
 
 std::optional<double> DockSolver::lever_arm()
 {
-    if (!afloat.lcf) {
+    if (!afloat.lcf_foap_m) {
         return std::nullopt;
     }
     lever_from_fp = afloat.trim_cm && *afloat.trim_cm < 0 && lbp();
     if (lever_from_fp) {
-        lever_m = *lbp() - *afloat.lcf;
-        lever_words = "LBP - LCF = " + fixed(*lbp(), 2) + " - " + fixed(*afloat.lcf) + " = " + fixed(*lever_m) +
+        lever_m = *lbp() - *afloat.lcf_foap_m;
+        lever_words = "LBP - LCF = " + fixed(*lbp(), 2) + " - " + fixed(*afloat.lcf_foap_m) + " = " + fixed(*lever_m) +
                       " m (she trims by the head and lands forward first)";
     } else {
-        lever_m = afloat.lcf;
-        lever_words = "LCF from the AP = " + fixed(*afloat.lcf) + " m (she lands aft first, where P acts)";
+        lever_m = afloat.lcf_foap_m;
+        lever_words = "LCF from the AP = " + fixed(*afloat.lcf_foap_m) + " m (she lands aft first, where P acts)";
     }
     return lever_m;
 }
 
 std::string DockSolver::decide_rule(Stage& st)
 {
-    if (question.km_ci) {
+    if (question.km_at_ci_m) {
         rule_used = "refined";
-        st.note("The KM at the critical instant, " + fixed(*question.km_ci) + " m, is stated in the question.");
+        st.note("The KM at the critical instant, " + fixed(*question.km_at_ci_m) + " m, is stated in the question.");
     } else if (!question.km_rule.empty()) {
         rule_used = question.km_rule;
         st.note("KM rule as the question directs: " + question.km_rule + " (" + question.km_rule_source + ").");
@@ -66,7 +66,7 @@ void DockSolver::stage_p()
                       "P = MCTC x trim_cm / LCF,  the LCF measured from the after perpendicular");
     std::optional<double> arm = lever_arm();
     // A zero lever (LCF on the AP) would put P at infinity: treat it as missing.
-    if (!afloat.trim_cm || !afloat.mctc || !arm || std::abs(*arm) < TINY) {
+    if (!afloat.trim_cm || !afloat.mctc_tm_per_cm || !arm || std::abs(*arm) < TINY) {
         st.skip("P needs the trim, the MCTC and the LCF; one of them is missing.");
         return;
     }
@@ -77,11 +77,11 @@ void DockSolver::stage_p()
         set(st, "p_force_t", 0.0);
         return;
     }
-    p_force_t = std::abs(trim_cm) * *afloat.mctc / *arm;
+    p_force_t = std::abs(trim_cm) * *afloat.mctc_tm_per_cm / *arm;
     st.line("Trim to be removed", "", fixed(std::abs(trim_cm), 1) + " cm " + direction_words(trim_cm / 100.0));
     st.line("Lever", "", lever_words);
     st.line("P = trim_cm x MCTC / lever",
-            fixed(std::abs(trim_cm), 1) + " x " + fixed(*afloat.mctc, 2) + " / " + fixed(*arm),
+            fixed(std::abs(trim_cm), 1) + " x " + fixed(*afloat.mctc_tm_per_cm, 2) + " / " + fixed(*arm),
             fixed(*p_force_t, 2) + " t");
     // The note names the lever this question used.
     st.note(lever_from_fp
@@ -94,9 +94,9 @@ void DockSolver::stage_p()
     set(st, "p_force_t", p_force_t);
     set(st, "change_of_trim_cm", std::abs(trim_cm));
     set(st, "change_of_trim_m", std::abs(trim_cm) / 100.0);
-    if (afloat.tpc && *afloat.tpc != 0.0) {
-        set(st, "reduction_in_tmd_cm", *p_force_t / *afloat.tpc);
-        set(st, "bodily_rise_cm", *p_force_t / *afloat.tpc);
+    if (afloat.tpc_t_per_cm && *afloat.tpc_t_per_cm != 0.0) {
+        set(st, "reduction_in_tmd_cm", *p_force_t / *afloat.tpc_t_per_cm);
+        set(st, "bodily_rise_cm", *p_force_t / *afloat.tpc_t_per_cm);
     }
 }
 
@@ -114,50 +114,52 @@ void DockSolver::stage_critical_instant()
     }
     decide_rule(st);
     at_ci.emplace("at the critical instant", question.water);
-    if (afloat.W) {
-        at_ci->W = *afloat.W - *p_force_t;
-        st.line("W - P", fixed(*afloat.W, 1) + " - " + fixed(*p_force_t, 2), fixed(*at_ci->W, 1) + " t");
+    if (afloat.displacement_t) {
+        at_ci->displacement_t = *afloat.displacement_t - *p_force_t;
+        st.line("W - P", fixed(*afloat.displacement_t, 1) + " - " + fixed(*p_force_t, 2),
+                fixed(*at_ci->displacement_t, 1) + " t");
     }
     bool reentered = false;
     critical_reenter(st, reentered);
     critical_km(st, reentered);
-    set(st, "displacement_at_ci_t", at_ci->W);
-    set(st, "volume_at_ci_m3", at_ci->V);
-    set(st, "displacement_sw_at_ci_t", at_ci->W_sw);
-    set(st, "displacement_fw_at_ci_t", at_ci->W_fw);
-    set(st, "draught_at_ci_m", at_ci->tmd);
+    set(st, "displacement_at_ci_t", at_ci->displacement_t);
+    set(st, "volume_at_ci_m3", at_ci->volume_m3);
+    set(st, "displacement_sw_at_ci_t", at_ci->displacement_sw_t);
+    set(st, "displacement_fw_at_ci_t", at_ci->displacement_fw_t);
+    set(st, "draught_at_ci_m", at_ci->tmd_m);
     set(st, "km_at_ci_m", km_at_ci_m);
     set(st, "km_rule_used", Json(rule_used));
 }
 
 void DockSolver::critical_reenter(Stage& st, bool& reentered)
 {
-    bool wanted = (rule_used == "refined" && !question.km_ci) || !afloat.tpc;
+    bool wanted = (rule_used == "refined" && !question.km_at_ci_m) || !afloat.tpc_t_per_cm;
     const Ship* b = wanted ? book(&st) : nullptr;
-    if (at_ci->W && *at_ci->W > 0 && b) {
+    if (at_ci->displacement_t && *at_ci->displacement_t > 0 && b) {
         try {
-            Hydrostatics h = b->at_displacement(*at_ci->W, question.water);
+            Hydrostatics h = b->at_displacement(*at_ci->displacement_t, question.water);
             st.read(h, "the book re-entered at the displacement less P");
             for (const auto& line : h.conversion) {
                 st.line(line.value("label", ""), line.value("expression", ""), line.value("result", ""));
             }
-            double w_ci = *at_ci->W;
+            double w_ci = *at_ci->displacement_t;
             at_ci->fill(h);
-            at_ci->W = w_ci;
+            at_ci->displacement_t = w_ci;
             reentered = true;
             // She settles on the blocks at the end she trimmed towards.
             bool by_head = afloat.trim_cm && *afloat.trim_cm < 0;
             st.line(std::string("Draught at the critical instant (even keel, on the blocks ") +
                         (by_head ? "forward)" : "aft)"),
                     "", to_three(*h.tmd_m) + " m");
-            if (at_ci->V) {
-                st.line("Volume at the critical instant", "", fixed(*at_ci->V, 1) + " m3");
+            if (at_ci->volume_m3) {
+                st.line("Volume at the critical instant", "", fixed(*at_ci->volume_m3, 1) + " m3");
             }
-            if (at_ci->W_sw && question.water.kind() != "salt" && at_ci->V) {
-                st.line("Salt water equivalent", fixed(*at_ci->V, 1) + " x 1.025", fixed(*at_ci->W_sw, 1) + " t");
+            if (at_ci->displacement_sw_t && question.water.kind() != "salt" && at_ci->volume_m3) {
+                st.line("Salt water equivalent", fixed(*at_ci->volume_m3, 1) + " x 1.025",
+                        fixed(*at_ci->displacement_sw_t, 1) + " t");
             }
-            if (at_ci->W_fw && question.water.kind() == "dock") {
-                st.line("Fresh water column entered", "", fixed(*at_ci->W_fw, 1) + " t");
+            if (at_ci->displacement_fw_t && question.water.kind() == "dock") {
+                st.line("Fresh water column entered", "", fixed(*at_ci->displacement_fw_t, 1) + " t");
             }
         } catch (const OutOfRangeError& e) {
             // Only a displacement outside the book takes the fallback below; any
@@ -165,49 +167,50 @@ void DockSolver::critical_reenter(Stage& st, bool& reentered)
             st.note(std::string("The book could not be re-entered (") + e.what() + ").");
         }
     }
-    if (afloat.tpc && *afloat.tpc != 0.0 && afloat.tmd) {
-        double rise = *p_force_t / *afloat.tpc;
-        double draught = *afloat.tmd - rise / 100.0;
+    if (afloat.tpc_t_per_cm && *afloat.tpc_t_per_cm != 0.0 && afloat.tmd_m) {
+        double rise = *p_force_t / *afloat.tpc_t_per_cm;
+        double draught = *afloat.tmd_m - rise / 100.0;
         std::string result = to_three(draught) + " m";
-        if (reentered && at_ci->tmd) {
-            result += " (the table gives " + fixed(*at_ci->tmd) + " m)";
+        if (reentered && at_ci->tmd_m) {
+            result += " (the table gives " + fixed(*at_ci->tmd_m) + " m)";
         }
-        st.line("Bodily rise = P / TPC", fixed(*p_force_t, 2) + " / " + fixed(*afloat.tpc, 2), fixed(rise, 2) + " cm");
-        st.line("Draught at the critical instant = TMD - rise", fixed(*afloat.tmd) + " - " + fixed(rise / 100.0, 4),
+        st.line("Bodily rise = P / TPC", fixed(*p_force_t, 2) + " / " + fixed(*afloat.tpc_t_per_cm, 2),
+                fixed(rise, 2) + " cm");
+        st.line("Draught at the critical instant = TMD - rise", fixed(*afloat.tmd_m) + " - " + fixed(rise / 100.0, 4),
                 result);
-        if (!reentered || !at_ci->tmd) {
-            at_ci->tmd = draught;
+        if (!reentered || !at_ci->tmd_m) {
+            at_ci->tmd_m = draught;
         }
     }
 }
 
 void DockSolver::critical_km(Stage& st, bool reentered)
 {
-    if (reentered && at_ci->km) {
-        km_reread_m = at_ci->km;
+    if (reentered && at_ci->km_m) {
+        km_reread_m = at_ci->km_m;
     }
-    if (question.km_ci) {
-        km_at_ci_m = question.km_ci;
+    if (question.km_at_ci_m) {
+        km_at_ci_m = question.km_at_ci_m;
         km_ci_how = "stated in the question";
     } else if (rule_used == "constant") {
-        km_at_ci_m = afloat.km;
+        km_at_ci_m = afloat.km_m;
         km_ci_how = "held constant at the freely floating value, as directed";
     } else if (km_reread_m) {
         km_at_ci_m = km_reread_m;
-        km_ci_how = "re-read at " + fixed(*at_ci->W, 1) + " t: " + at_ci->km_source;
+        km_ci_how = "re-read at " + fixed(*at_ci->displacement_t, 1) + " t: " + at_ci->km_source;
     } else {
-        km_at_ci_m = afloat.km;
+        km_at_ci_m = afloat.km_m;
         km_ci_how = "held at the freely floating value: the book could not be re-entered";
-        if (afloat.km) {
+        if (afloat.km_m) {
             st.note("REFINED KM WANTED BUT NOT AVAILABLE: the KM is held constant. Treat the answer as approximate.");
         }
     }
     if (km_at_ci_m) {
         st.line("KM at the critical instant", "", to_three(*km_at_ci_m) + " m (" + km_ci_how + ")");
     }
-    if (afloat.km && km_reread_m && rule_used == "refined" && std::abs(*km_reread_m - *afloat.km) > TINY) {
-        st.note("Had KM been held at the freely floating " + fixed(*afloat.km) + " m the answer would differ by " +
-                signed_fixed(*km_reread_m - *afloat.km) + " m in the GM; the refinement is not a nicety.");
+    if (afloat.km_m && km_reread_m && rule_used == "refined" && std::abs(*km_reread_m - *afloat.km_m) > TINY) {
+        st.note("Had KM been held at the freely floating " + fixed(*afloat.km_m) + " m the answer would differ by " +
+                signed_fixed(*km_reread_m - *afloat.km_m) + " m in the GM; the refinement is not a nicety.");
     }
 }
 
@@ -218,19 +221,20 @@ void DockSolver::stage_loss()
 {
     Stage& st = stage("loss", "Virtual loss of GM",
                       "loss = P x KM / W,  W the INITIAL displacement (before the blocks took any weight)");
-    if (!p_force_t || !km_at_ci_m || !afloat.W || *afloat.W == 0.0) {
+    if (!p_force_t || !km_at_ci_m || !afloat.displacement_t || *afloat.displacement_t == 0.0) {
         st.skip("P, KM and W are all needed.");
         return;
     }
-    loss_of_gm_m = *p_force_t * *km_at_ci_m / *afloat.W;
-    st.line("loss = P x KM / W", fixed(*p_force_t, 2) + " x " + fixed(*km_at_ci_m, 4) + " / " + fixed(*afloat.W, 1),
+    loss_of_gm_m = *p_force_t * *km_at_ci_m / *afloat.displacement_t;
+    st.line("loss = P x KM / W",
+            fixed(*p_force_t, 2) + " x " + fixed(*km_at_ci_m, 4) + " / " + fixed(*afloat.displacement_t, 1),
             to_three(*loss_of_gm_m) + " m");
     st.note("W is the displacement she floated at, not W - P. The KM is the one at the critical instant (the "
             "'current waterplane'), the same KM the KG is taken from.");
-    if (km_reread_m && afloat.km && std::abs(*km_reread_m - *afloat.km) > TINY) {
-        double alt = *p_force_t * *afloat.km / *afloat.W;
+    if (km_reread_m && afloat.km_m && std::abs(*km_reread_m - *afloat.km_m) > TINY) {
+        double alt = *p_force_t * *afloat.km_m / *afloat.displacement_t;
         st.line("(with the initial KM in the loss)",
-                fixed(*p_force_t, 2) + " x " + fixed(*afloat.km, 4) + " / " + fixed(*afloat.W, 1),
+                fixed(*p_force_t, 2) + " x " + fixed(*afloat.km_m, 4) + " / " + fixed(*afloat.displacement_t, 1),
                 to_three(alt) + " m, " + signed_fixed(alt - *loss_of_gm_m, 4) + " m from the figure used");
     }
     set(st, "loss_of_gm_m", loss_of_gm_m);
@@ -240,19 +244,19 @@ void DockSolver::stage_gm_ci()
 {
     Stage& st = stage("gm_ci", "GM at the critical instant", "GM_ci = KM_ci - KG (fluid) - virtual loss");
     std::optional<double> kg_eff = afloat.kg_eff();
-    if (!loss_of_gm_m || !km_at_ci_m || !afloat.kg || !kg_eff) {
+    if (!loss_of_gm_m || !km_at_ci_m || !afloat.kg_m || !kg_eff) {
         st.skip("KG, KM at the critical instant and the loss are all needed.");
-        if (!afloat.kg) {
+        if (!afloat.kg_m) {
             st.note("No KG is stated, so only P has been found.");
         } else if (!kg_eff) {
             st.note("No displacement, so the free surface correction cannot be formed.");
         }
         return;
     }
-    double gm_solid = *km_at_ci_m - *afloat.kg;
+    double gm_solid = *km_at_ci_m - *afloat.kg_m;
     double gm_fluid = *km_at_ci_m - *kg_eff;
-    st.line("GM solid = KM_ci - KG", fixed(*km_at_ci_m, 4) + " - " + fixed(*afloat.kg), to_three(gm_solid) + " m");
-    if (afloat.fsm != 0.0) {
+    st.line("GM solid = KM_ci - KG", fixed(*km_at_ci_m, 4) + " - " + fixed(*afloat.kg_m), to_three(gm_solid) + " m");
+    if (afloat.fsm_tm != 0.0) {
         st.line("GM fluid = KM_ci - KG_effective", fixed(*km_at_ci_m, 4) + " - " + fixed(*kg_eff, 4),
                 to_three(gm_fluid) + " m");
     }
@@ -264,15 +268,16 @@ void DockSolver::stage_gm_ci()
                                    : "NEGATIVE: she is unstable at the critical instant and must not be docked in "
                                      "this condition";
     st.line("Verdict", "", verdict);
-    if (afloat.km) {
-        set(st, "gm_free_floating_m", *afloat.km - *kg_eff);
-        set(st, "gm_free_floating_solid_m", *afloat.km - *afloat.kg);
+    if (afloat.km_m) {
+        set(st, "gm_free_floating_m", *afloat.km_m - *kg_eff);
+        set(st, "gm_free_floating_solid_m", *afloat.km_m - *afloat.kg_m);
     }
-    if (km_reread_m && afloat.km && std::abs(*km_reread_m - *afloat.km) > TINY && afloat.W && *afloat.W != 0.0) {
+    if (km_reread_m && afloat.km_m && std::abs(*km_reread_m - *afloat.km_m) > TINY && afloat.displacement_t &&
+        *afloat.displacement_t != 0.0) {
         bool refined = rule_used == "refined";
-        double other_km = refined ? *afloat.km : *km_reread_m;
+        double other_km = refined ? *afloat.km_m : *km_reread_m;
         std::string other_rule = refined ? "constant" : "refined";
-        double other = other_km - *kg_eff - *p_force_t * other_km / *afloat.W;
+        double other = other_km - *kg_eff - *p_force_t * other_km / *afloat.displacement_t;
         bool sign_differs = (other > 0) != positive;
         st.note("With the " + other_rule + " KM (" + fixed(other_km) + " m) the GM at the critical instant would be " +
                 signed_fixed(other) + " m" + (sign_differs ? " and the SIGN would differ." : "."));
@@ -282,7 +287,7 @@ void DockSolver::stage_gm_ci()
     set(st, "gm_fluid_m", gm_fluid);
     set(st, "gm_at_ci_m", gm_at_ci_m);
     set(st, "gm_at_ci_positive", Json(positive));
-    set(st, "km_m", afloat.km);
+    set(st, "km_m", afloat.km_m);
     set(st, "verdict", Json(verdict));
 }
 
@@ -292,15 +297,15 @@ void DockSolver::stage_gm_ci()
 void DockSolver::extra_lost_weight()
 {
     std::optional<double> kg_eff = afloat.kg_eff();
-    if (!p_force_t || !afloat.kg || !kg_eff || !km_at_ci_m || !afloat.W || *afloat.W == 0.0 ||
-        *afloat.W - *p_force_t <= 0) {
+    if (!p_force_t || !afloat.kg_m || !kg_eff || !km_at_ci_m || !afloat.displacement_t ||
+        *afloat.displacement_t == 0.0 || *afloat.displacement_t - *p_force_t <= 0) {
         return;
     }
     Stage& st = stage("lost_weight", "The other bookkeeping: P as a weight removed from the keel",
                       "GGv = P x KG / (W - P);  GvM = KM_ci - KG - GGv;  righting moment = (W - P) x GvM x sin(heel), "
                       "equal to W x GM_ci x sin(heel)",
                       true);
-    double remaining = *afloat.W - *p_force_t;
+    double remaining = *afloat.displacement_t - *p_force_t;
     double ggv = *p_force_t * *kg_eff / remaining;
     double gvm = *km_at_ci_m - *kg_eff - ggv;
     st.line("GGv = P x KG / (W - P)", fixed(*p_force_t, 2) + " x " + fixed(*kg_eff) + " / " + fixed(remaining, 1),
@@ -313,10 +318,11 @@ void DockSolver::extra_lost_weight()
     set(st, "gm_effective_method2_m", gvm);
     if (question.heel_deg && gm_at_ci_m) {
         double s = std::sin(*question.heel_deg * std::numbers::pi / 180.0);
-        double m1 = *afloat.W * *gm_at_ci_m * s;
+        double m1 = *afloat.displacement_t * *gm_at_ci_m * s;
         double m2 = remaining * gvm * s;
         st.line("Righting moment at " + general(*question.heel_deg) + " deg, method 1 = W x GM_ci x sin",
-                fixed(*afloat.W, 0) + " x " + fixed(*gm_at_ci_m, 4) + " x " + fixed(s, 4), fixed(m1, 1) + " t m");
+                fixed(*afloat.displacement_t, 0) + " x " + fixed(*gm_at_ci_m, 4) + " x " + fixed(s, 4),
+                fixed(m1, 1) + " t m");
         st.line("method 2 = (W - P) x GvM x sin", fixed(remaining, 0) + " x " + fixed(gvm, 4) + " x " + fixed(s, 4),
                 fixed(m2, 1) + " t m");
         set(st, "righting_moment_method1_tm", m1);

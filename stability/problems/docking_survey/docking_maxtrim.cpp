@@ -30,12 +30,12 @@ void DockSolver::stage_allowable_loss()
     decide_rule(st);
     // The greatest P is the loss x W / KM: a KM at or below the keel is no
     // figure to work with, and only a question can state one.
-    if (afloat.km && *(afloat.km_printed ? afloat.km_printed : afloat.km) <= 0.0) {
+    if (afloat.km_m && *(afloat.km_printed_m ? afloat.km_printed_m : afloat.km_m) <= 0.0) {
         throw ValueError("the KM must be above zero: the question states " +
-                         fixed(*(afloat.km_printed ? afloat.km_printed : afloat.km)) + " m");
+                         fixed(*(afloat.km_printed_m ? afloat.km_printed_m : afloat.km_m)) + " m");
     }
     std::optional<double> kg_eff = afloat.kg_eff();
-    if (!afloat.kg || !afloat.km) {
+    if (!afloat.kg_m || !afloat.km_m) {
         st.skip("KG and KM are both needed.");
         return;
     }
@@ -43,9 +43,9 @@ void DockSolver::stage_allowable_loss()
         st.skip("No displacement, so the free surface correction cannot be formed.");
         return;
     }
-    km_used_m = afloat.km_printed ? afloat.km_printed : afloat.km;
-    if (std::abs(*km_used_m - *afloat.km) > TINY) {
-        st.line("KM", "interpolated " + fixed(*afloat.km, 4),
+    km_used_m = afloat.km_printed_m ? afloat.km_printed_m : afloat.km_m;
+    if (std::abs(*km_used_m - *afloat.km_m) > TINY) {
+        st.line("KM", "interpolated " + fixed(*afloat.km_m, 4),
                 "read as " + fixed(*km_used_m) + " m, as the worksheet does");
         st.note("The maximum trim is worked at the precision the worksheet prints: KM to the table's decimals. "
                 "Carrying the interpolation gives 2 cm of trim and 2 t of ballast less, and misses every key in the "
@@ -54,25 +54,25 @@ void DockSolver::stage_allowable_loss()
         st.line("KM", "", fixed(*km_used_m) + " m (" + afloat.km_source + ")");
     }
     gm_free_floating_m = *km_used_m - *kg_eff;
-    st.line(std::string("GM as she floats = KM - KG") + (afloat.fsm != 0.0 ? " (fluid)" : ""),
+    st.line(std::string("GM as she floats = KM - KG") + (afloat.fsm_tm != 0.0 ? " (fluid)" : ""),
             fixed(*km_used_m) + " - " + fixed(*kg_eff), fixed(*gm_free_floating_m) + " m");
     set(st, "km_m", km_used_m);
-    set(st, "km_exact_m", afloat.km);
+    set(st, "km_exact_m", afloat.km_m);
     set(st, "gm_solid_m", gm_free_floating_m);
     set(st, "gm_free_floating_m", gm_free_floating_m);
-    if (!question.gm_required) {
+    if (!question.gm_required_m) {
         // Without the requirement there is nothing to measure the GM against.
         st.skip("No GM required at the critical instant is stated, so no allowable loss.");
         return;
     }
-    loss_allowed_m = *gm_free_floating_m - *question.gm_required;
-    st.line("Allowable loss = GM - GM required", fixed(*gm_free_floating_m) + " - " + fixed(*question.gm_required),
+    loss_allowed_m = *gm_free_floating_m - *question.gm_required_m;
+    st.line("Allowable loss = GM - GM required", fixed(*gm_free_floating_m) + " - " + fixed(*question.gm_required_m),
             fixed(*loss_allowed_m) + " m");
     if (*loss_allowed_m <= 0) {
         st.note("The GM as she floats is already below the requirement: she cannot dock with any trim until it is "
                 "improved.");
     }
-    set(st, "gm_required_m", question.gm_required);
+    set(st, "gm_required_m", question.gm_required_m);
     set(st, "loss_of_gm_m", loss_allowed_m);
 }
 
@@ -83,12 +83,13 @@ void DockSolver::stage_p_max()
 {
     Stage& st = stage("p_max", "The greatest P she can stand",
                       "P = allowable loss x W / KM  (loss = P x KM / W rearranged; W the displacement afloat)");
-    if (!loss_allowed_m || !afloat.W || *afloat.W == 0.0 || !km_used_m || *km_used_m == 0.0) {
+    if (!loss_allowed_m || !afloat.displacement_t || *afloat.displacement_t == 0.0 || !km_used_m || *km_used_m == 0.0) {
         st.skip("No allowable loss, or no displacement.");
         return;
     }
-    p_force_t = std::max(*loss_allowed_m, 0.0) * *afloat.W / *km_used_m;
-    st.line("P = loss x W / KM", fixed(*loss_allowed_m) + " x " + fixed(*afloat.W, 1) + " / " + fixed(*km_used_m),
+    p_force_t = std::max(*loss_allowed_m, 0.0) * *afloat.displacement_t / *km_used_m;
+    st.line("P = loss x W / KM",
+            fixed(*loss_allowed_m) + " x " + fixed(*afloat.displacement_t, 1) + " / " + fixed(*km_used_m),
             fixed(*p_force_t, 2) + " t");
     if (rule_used == "refined") {
         refinement_pass(st);
@@ -99,10 +100,10 @@ void DockSolver::stage_p_max()
 void DockSolver::refinement_pass(Stage& st)
 {
     double first = *p_force_t;
-    double w_ci = *afloat.W - first;
-    if (question.p_first_pass) {
+    double w_ci = *afloat.displacement_t - first;
+    if (question.p_first_pass_t) {
         st.line("First pass P as printed", "",
-                fixed(*question.p_first_pass, 1) + " t (the solver's " + fixed(first, 2) + " t)");
+                fixed(*question.p_first_pass_t, 1) + " t (the solver's " + fixed(first, 2) + " t)");
     }
     const Ship* b = book(&st);
     if (!b) {
@@ -114,17 +115,18 @@ void DockSolver::refinement_pass(Stage& st)
     at_ci.emplace("first pass, at the critical instant", question.water);
     at_ci->fill(h);
     double kg_eff = *afloat.kg_eff();
-    double km_refined = at_ci->km_printed ? *at_ci->km_printed : at_ci->km.value_or(*km_used_m);
+    double km_refined = at_ci->km_printed_m ? *at_ci->km_printed_m : at_ci->km_m.value_or(*km_used_m);
     double gm_refined = km_refined - kg_eff;
-    double loss_refined = gm_refined - *question.gm_required;
-    double p_refined = checked_div(std::max(loss_refined, 0.0) * *afloat.W, km_refined);
-    st.line("W - P", fixed(*afloat.W, 1) + " - " + fixed(first, 2),
+    double loss_refined = gm_refined - *question.gm_required_m;
+    double p_refined = checked_div(std::max(loss_refined, 0.0) * *afloat.displacement_t, km_refined);
+    st.line("W - P", fixed(*afloat.displacement_t, 1) + " - " + fixed(first, 2),
             fixed(w_ci, 1) + " t, draught " + fmt(h.tmd_m) + " m");
     st.line("KM re-read there", "", fixed(km_refined) + " m (" + at_ci->km_source + ")");
     st.line("GM on the refined KM", fixed(km_refined) + " - " + fixed(kg_eff), fixed(gm_refined) + " m");
-    st.line("Allowable loss", fixed(gm_refined) + " - " + fixed(*question.gm_required), fixed(loss_refined) + " m");
+    st.line("Allowable loss", fixed(gm_refined) + " - " + fixed(*question.gm_required_m), fixed(loss_refined) + " m");
     st.line("P = loss x W / KM_refined (W still the initial displacement)",
-            fixed(loss_refined) + " x " + fixed(*afloat.W, 1) + " / " + fixed(km_refined), fixed(p_refined, 2) + " t");
+            fixed(loss_refined) + " x " + fixed(*afloat.displacement_t, 1) + " / " + fixed(km_refined),
+            fixed(p_refined, 2) + " t");
     st.note("One iteration, as the source works it. The theory text recommends the constant KM for the exam because "
             "it errs on the side of safety.");
     set(st, "p_first_pass_t", first);
@@ -148,16 +150,17 @@ void DockSolver::stage_max_trim()
                       "trim_cm = P x LCF / MCTC  (P = MCTC x trim / LCF rearranged)");
     // The maximum trim is a stern trim by definition: she lands aft first, so
     // P acts at the LCF from the AP whatever her present trim.
-    std::optional<double> arm = afloat.lcf;
-    if (!p_force_t || !afloat.mctc || *afloat.mctc == 0.0 || !arm || std::abs(*arm) < TINY) {
+    std::optional<double> arm = afloat.lcf_foap_m;
+    if (!p_force_t || !afloat.mctc_tm_per_cm || *afloat.mctc_tm_per_cm == 0.0 || !arm || std::abs(*arm) < TINY) {
         st.skip("P, MCTC and LCF are all needed.");
         return;
     }
     lever_words = "LCF from the AP = " + fixed(*arm) + " m (she lands aft first, where P acts)";
     lever_m = arm;
-    max_trim_cm = *p_force_t * *arm / *afloat.mctc;
+    max_trim_cm = *p_force_t * *arm / *afloat.mctc_tm_per_cm;
     st.line("Lever", "", lever_words);
-    st.line("trim = P x lever / MCTC", fixed(*p_force_t, 2) + " x " + fixed(*arm) + " / " + fixed(*afloat.mctc, 2),
+    st.line("trim = P x lever / MCTC",
+            fixed(*p_force_t, 2) + " x " + fixed(*arm) + " / " + fixed(*afloat.mctc_tm_per_cm, 2),
             fixed(*max_trim_cm, 2) + " cm = " + fixed(*max_trim_cm / 100.0) + " m by the stern");
     st.note("Quote it in words: the maximum trim by the stern. A ship enters dock stern trimmed and lands aft first.");
     if (afloat.trim_cm && *afloat.trim_cm < 0) {
@@ -179,18 +182,18 @@ void DockSolver::stage_transfer()
                       "the tank centroids",
                       maxtrim);
     std::optional<double> target = max_trim_cm;
-    if (!target && question.required_trim) {
-        target = *question.required_trim * 100.0;
+    if (!target && question.required_trim_m) {
+        target = *question.required_trim_m * 100.0;
     }
     std::optional<double> present = afloat.trim_cm;
-    if (!present && question.trim_given) {
-        present = *question.trim_given * 100.0;
+    if (!present && question.trim_given_m) {
+        present = *question.trim_given_m * 100.0;
     }
     if (!target || !present) {
         st.skip("Both the present trim and the trim to reach are needed.");
         return;
     }
-    if (!afloat.mctc || *afloat.mctc == 0.0) {
+    if (!afloat.mctc_tm_per_cm || *afloat.mctc_tm_per_cm == 0.0) {
         st.skip("No MCTC to size the transfer with.");
         return;
     }
@@ -232,8 +235,9 @@ void DockSolver::stage_transfer()
     // A stern trim to reduce moves the weight forward; one to increase (or a
     // head trim to take out) moves it aft, from the forward tank.
     bool forward = change >= 0;
-    double w_t = std::abs(change) * *afloat.mctc / d;
-    st.line("w = COT_cm x MCTC / d", fixed(std::abs(change), 2) + " x " + fixed(*afloat.mctc, 2) + " / " + fixed(d),
+    double w_t = std::abs(change) * *afloat.mctc_tm_per_cm / d;
+    st.line("w = COT_cm x MCTC / d",
+            fixed(std::abs(change), 2) + " x " + fixed(*afloat.mctc_tm_per_cm, 2) + " / " + fixed(d),
             fixed(w_t, 2) + " t");
     const std::string& source = forward ? after : fore;
     const std::string& destination = forward ? fore : after;
@@ -257,12 +261,12 @@ bool DockSolver::transfer_tanks(Stage& st, std::string& after, std::string& fore
 {
     std::vector<Tank> known;
     for (const auto& t : question.tanks) {
-        if (t.lcg) {
+        if (t.lcg_foap_m) {
             known.push_back(t);
         }
     }
     std::string source = "the question";
-    if (known.size() < 2 && !question.tank_distance) {
+    if (known.size() < 2 && !question.tank_distance_m) {
         auto peaks = book_peaks(ship());
         if (!peaks) {
             st.skip("No pair of tanks to transfer between, in the question or the book.");
@@ -275,23 +279,24 @@ bool DockSolver::transfer_tanks(Stage& st, std::string& after, std::string& fore
     }
     if (known.size() >= 2) {
         std::vector<Tank> pair(known.begin(), known.begin() + 2);
-        std::stable_sort(pair.begin(), pair.end(), [](const Tank& a, const Tank& b) { return *a.lcg < *b.lcg; });
-        double d_calc = *pair[1].lcg - *pair[0].lcg;
-        st.line("Distance between the tanks", fixed(*pair[1].lcg) + " - " + fixed(*pair[0].lcg),
+        std::stable_sort(pair.begin(), pair.end(),
+                         [](const Tank& a, const Tank& b) { return *a.lcg_foap_m < *b.lcg_foap_m; });
+        double d_calc = *pair[1].lcg_foap_m - *pair[0].lcg_foap_m;
+        st.line("Distance between the tanks", fixed(*pair[1].lcg_foap_m) + " - " + fixed(*pair[0].lcg_foap_m),
                 fixed(d_calc) + " m (levers from " + source + ")");
         distance = d_calc;
-        if (question.tank_distance && std::abs(*question.tank_distance - d_calc) > 0.01) {
-            distance = *question.tank_distance;
+        if (question.tank_distance_m && std::abs(*question.tank_distance_m - d_calc) > 0.01) {
+            distance = *question.tank_distance_m;
             st.note("The question states " + fixed(distance) + " m between the tanks, which is used.");
-        } else if (question.tank_distance) {
-            distance = *question.tank_distance;
+        } else if (question.tank_distance_m) {
+            distance = *question.tank_distance_m;
         }
         after = pair[0].name;
         fore = pair[1].name;
     } else {
         after = !question.tanks.empty() ? question.tanks[0].name : "after peak";
         fore = question.tanks.size() > 1 ? question.tanks[1].name : "fore peak";
-        distance = *question.tank_distance;
+        distance = *question.tank_distance_m;
         st.line("Distance between the tanks", "", fixed(distance) + " m (stated)");
     }
     if (std::abs(distance) < TINY) {

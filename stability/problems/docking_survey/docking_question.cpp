@@ -15,11 +15,11 @@ namespace stability::problems::docking {
 
 std::optional<double> Condition::fsc() const
 {
-    if (fsm == 0.0) {
+    if (fsm_tm == 0.0) {
         return 0.0;
     }
-    if (W && *W != 0.0) {
-        return fsm / *W;
+    if (displacement_t && *displacement_t != 0.0) {
+        return fsm_tm / *displacement_t;
     }
     return std::nullopt;
 }
@@ -27,10 +27,10 @@ std::optional<double> Condition::fsc() const
 std::optional<double> Condition::kg_eff() const
 {
     std::optional<double> correction = fsc();
-    if (!kg || !correction) {
+    if (!kg_m || !correction) {
         return std::nullopt;
     }
-    return *kg + *correction;
+    return *kg_m + *correction;
 }
 
 namespace {
@@ -51,32 +51,33 @@ Condition& Condition::fill(const Hydrostatics& h)
 {
     hydro = h;
     water = h.water;
-    tmd = h.tmd_m;
-    W = h.displacement_t;
-    W_sw = h.displacement_sw_t;
-    V = h.volume_m3;
-    mctc = h.mctc_tm_per_cm;
-    lcf = h.lcf_foap_m;
-    lcb = h.lcb_foap_m;
-    km = h.km_m;
-    tpc = h.tpc_t_per_cm;
-    W_fw = exact_column(h.lookup, "displacement_fw_t");
-    mctc_sw = exact_column(h.lookup, "mctc_sw_tm_per_cm");
-    mctc_fw = exact_column(h.lookup, "mctc_fw_tm_per_cm");
-    km_printed.reset();
+    tmd_m = h.tmd_m;
+    displacement_t = h.displacement_t;
+    displacement_sw_t = h.displacement_sw_t;
+    volume_m3 = h.volume_m3;
+    mctc_tm_per_cm = h.mctc_tm_per_cm;
+    lcf_foap_m = h.lcf_foap_m;
+    lcb_foap_m = h.lcb_foap_m;
+    km_m = h.km_m;
+    tpc_t_per_cm = h.tpc_t_per_cm;
+    displacement_fw_t = exact_column(h.lookup, "displacement_fw_t");
+    mctc_sw_tm_per_cm = exact_column(h.lookup, "mctc_sw_tm_per_cm");
+    mctc_fw_tm_per_cm = exact_column(h.lookup, "mctc_fw_tm_per_cm");
+    km_printed_m.reset();
     km_source.clear();
-    if (km) {
+    if (km_m) {
         try {
-            km_printed = h.lookup.get("km_m");
+            km_printed_m = h.lookup.get("km_m");
         } catch (const ColumnNotFoundError&) {
-            km_printed = km;
+            km_printed_m = km_m;
         }
-        if (!km_printed) {
-            km_printed = km;
+        if (!km_printed_m) {
+            km_printed_m = km_m;
         }
-        km_source = h.lookup.table + " at " + fmt(tmd) + " m: " + fixed(*km, 4);
-        km_source += std::abs(*km_printed - *km) > 1e-9 ? ", read to the table's decimals as " + fixed(*km_printed, 3)
-                                                        : " (a printed row)";
+        km_source = h.lookup.table + " at " + fmt(tmd_m) + " m: " + fixed(*km_m, 4);
+        km_source += std::abs(*km_printed_m - *km_m) > 1e-9
+                         ? ", read to the table's decimals as " + fixed(*km_printed_m, 3)
+                         : " (a printed row)";
     }
     return *this;
 }
@@ -232,8 +233,8 @@ void DockQuestion::read_identity()
 {
     ship_key = infer_ship_key(given);
     ship_stated = truthy(given::value_of(given, "ship")) || truthy(given::value_of(given, "book"));
-    lbp = num(given, {"lbp_m", "lbp"});
-    if (lbp && !(*lbp > 0.0)) {
+    lbp_m = num(given, {"lbp_m", "lbp"});
+    if (lbp_m && !(*lbp_m > 0.0)) {
         throw ValueError("the LBP must be greater than zero");
     }
 }
@@ -256,25 +257,25 @@ void DockQuestion::read_water()
 
 void DockQuestion::read_draughts()
 {
-    draught_fwd = num(given, {"draught_fwd_m", "draught_forward_m"});
-    draught_aft = num(given, {"draught_aft_m"});
-    draught_even = num(given, {"draught_even_keel_m", "even_keel_draught_m", "initial_draught_even_keel_m", "draught_m",
-                               "tmd_m", "true_mean_draught_m"});
-    displacement = num(given, {"displacement_t", "displacement_initial_t", "initial_displacement_t",
-                               "displacement_on_entry_t", "displacement_dw_t", "displacement_dock_water_t"});
+    draught_forward_m = num(given, {"draught_fwd_m", "draught_forward_m"});
+    draught_aft_m = num(given, {"draught_aft_m"});
+    draught_even_keel_m = num(given, {"draught_even_keel_m", "even_keel_draught_m", "initial_draught_even_keel_m",
+                                      "draught_m", "tmd_m", "true_mean_draught_m"});
+    displacement_t = num(given, {"displacement_t", "displacement_initial_t", "initial_displacement_t",
+                                 "displacement_on_entry_t", "displacement_dw_t", "displacement_dock_water_t"});
 }
 
 void DockQuestion::read_trim()
 {
     if (auto t = num(given, {"trim_by_stern_m"})) {
-        trim_given = *t;
+        trim_given_m = *t;
         trim_given_label = "trim by the stern";
     }
     if (auto t = num(given, {"trim_by_head_m"})) {
-        trim_given = -*t;
+        trim_given_m = -*t;
         trim_given_label = "trim by the head";
     }
-    if (trim_given) {
+    if (trim_given_m) {
         return;
     }
     static const std::vector<std::pair<const char*, const char*>> metres = {
@@ -287,7 +288,7 @@ void DockQuestion::read_trim()
     };
     for (const auto& [name, direction] : metres) {
         if (auto t = num(given, {name})) {
-            trim_given = std::abs(*t) * stern_sign(given::value_of(given, direction));
+            trim_given_m = std::abs(*t) * stern_sign(given::value_of(given, direction));
             std::string label(name);
             trim_given_label = blanks_for_underscores(label.substr(0, label.size() - 2));
             return;
@@ -301,7 +302,7 @@ void DockQuestion::read_trim()
     };
     for (const auto& [name, direction] : centimetres) {
         if (auto t = num(given, {name})) {
-            trim_given = *t / 100.0 * stern_sign(given::value_of(given, direction));
+            trim_given_m = *t / 100.0 * stern_sign(given::value_of(given, direction));
             std::string label(name);
             trim_given_label = blanks_for_underscores(label.substr(0, label.size() - 3));
             return;
@@ -311,46 +312,47 @@ void DockQuestion::read_trim()
 
 void DockQuestion::read_hydrostatics()
 {
-    km = num(given, {"km_m", "km_initial_m", "kmt_m", "kmt_initial_m", "km_at_initial_displacement_m",
-                     "km_free_floating_m", "kmt_free_floating_m", "km_on_entry_m"});
-    km_ci = num(given, {"km_at_critical_instant_m", "km_at_ci_m", "km_refined_m", "kmt_refined_m", "km_at_critical_m"});
-    mctc = num(given, {"mctc_tm_per_cm", "mctc_dock_tm_per_cm", "mctc_dw_tm_per_cm", "mctc_sw_tm_per_cm",
-                       "mctc_fw_tm_per_cm"});
-    lcf = num(given, {"lcf_foap_m", "lcf_m", "lcf_from_ap_m"});
-    tpc = num(given, {"tpc_t_per_cm", "tpc_sw_t_per_cm", "tpc_dw_t_per_cm"});
+    km_m = num(given, {"km_m", "km_initial_m", "kmt_m", "kmt_initial_m", "km_at_initial_displacement_m",
+                       "km_free_floating_m", "kmt_free_floating_m", "km_on_entry_m"});
+    km_at_ci_m = num(given,
+                     {"km_at_critical_instant_m", "km_at_ci_m", "km_refined_m", "kmt_refined_m", "km_at_critical_m"});
+    mctc_tm_per_cm = num(given, {"mctc_tm_per_cm", "mctc_dock_tm_per_cm", "mctc_dw_tm_per_cm", "mctc_sw_tm_per_cm",
+                                 "mctc_fw_tm_per_cm"});
+    lcf_foap_m = num(given, {"lcf_foap_m", "lcf_m", "lcf_from_ap_m"});
+    tpc_t_per_cm = num(given, {"tpc_t_per_cm", "tpc_sw_t_per_cm", "tpc_dw_t_per_cm"});
 }
 
 void DockQuestion::read_stability()
 {
-    if ((kg = num(given, {"kg_fluid_m", "kg_effective_m"}))) {
+    if ((kg_m = num(given, {"kg_fluid_m", "kg_effective_m"}))) {
         kg_is_fluid = true;
     } else {
-        kg = num(given, {"kg_m", "kg_initial_m", "initial_kg_m", "kg_on_entry_m", "kg_solid_m"});
+        kg_m = num(given, {"kg_m", "kg_initial_m", "initial_kg_m", "kg_on_entry_m", "kg_solid_m"});
     }
-    fsm_extra = num(given, {"fsm_tm", "fsm_total_tm", "free_surface_moment_tm"}).value_or(0.0);
-    gm_required = num(given, GM_REQUIRED_KEYS);
-    gm_initial = num(given, {"gm_initial_m", "initial_gm_m", "gm_free_floating_m", "gm_as_floating_m", "gm_fluid_m",
-                             "gm_effective_m"});
+    fsm_extra_tm = num(given, {"fsm_tm", "fsm_total_tm", "free_surface_moment_tm"}).value_or(0.0);
+    gm_required_m = num(given, GM_REQUIRED_KEYS);
+    gm_initial_m = num(given, {"gm_initial_m", "initial_gm_m", "gm_free_floating_m", "gm_as_floating_m", "gm_fluid_m",
+                               "gm_effective_m"});
     if (auto gm = num(given, {"gm_m"})) {
-        if (kg && !gm_required) {
-            gm_required = gm;
+        if (kg_m && !gm_required_m) {
+            gm_required_m = gm;
             notes.push_back("With the KG stated, the GM in the question is read as the GM required at the "
                             "critical instant.");
-        } else if (!gm_initial) {
-            gm_initial = gm;
+        } else if (!gm_initial_m) {
+            gm_initial_m = gm;
         }
     }
-    if (!kg && gm_initial && km) {
-        kg = *km - *gm_initial;
-        notes.push_back("KG = KM - GM = " + fixed(*km) + " - " + fixed(*gm_initial) + " = " + fixed(*kg) + " m.");
+    if (!kg_m && gm_initial_m && km_m) {
+        kg_m = *km_m - *gm_initial_m;
+        notes.push_back("KG = KM - GM = " + fixed(*km_m) + " - " + fixed(*gm_initial_m) + " = " + fixed(*kg_m) + " m.");
     }
-    required_trim = num(given, {"required_trim_m", "required_final_trim_m", "target_trim_m", "trim_required_m"});
-    if (!required_trim) {
+    required_trim_m = num(given, {"required_trim_m", "required_final_trim_m", "target_trim_m", "trim_required_m"});
+    if (!required_trim_m) {
         if (auto cm = num(given, {"required_trim_cm"})) {
-            required_trim = *cm / 100.0;
+            required_trim_m = *cm / 100.0;
         }
     }
-    p_first_pass = num(given, {"p_first_pass_t"});
+    p_first_pass_t = num(given, {"p_first_pass_t"});
     heel_deg = num(given, {"heel_for_moment_deg", "heel_deg", "angle_of_heel_deg"});
 }
 
@@ -439,7 +441,7 @@ void DockQuestion::read_ballast()
     record.kg_m = num(b, {"kg_m"});
     record.note = note;
     weights.push_back(record);
-    ballast_weight = w;
+    ballast_t = w;
 }
 
 void DockQuestion::read_pre_transfer()
@@ -451,14 +453,14 @@ void DockQuestion::read_pre_transfer()
         return;
     }
     PreTransfer t;
-    t.w = *w;
+    t.weight_t = *w;
     bool from_aft = transfer_leaves_after_peak(text_under(given, "transfer_direction").value_or("aft to fore"));
     t.from = from_aft ? "after peak" : "fore peak";
     t.to = from_aft ? "fore peak" : "after peak";
-    t.kg_from = from_aft ? *kg_ap : *kg_fp;
-    t.kg_to = from_aft ? *kg_fp : *kg_ap;
-    t.i_ap = num(given, {"aft_peak_inertia_m4", "after_peak_inertia_m4"});
-    t.i_fp = num(given, {"fore_peak_inertia_m4"});
+    t.kg_from_m = from_aft ? *kg_ap : *kg_fp;
+    t.kg_to_m = from_aft ? *kg_fp : *kg_ap;
+    t.inertia_ap_m4 = num(given, {"aft_peak_inertia_m4", "after_peak_inertia_m4"});
+    t.inertia_fp_m4 = num(given, {"fore_peak_inertia_m4"});
     const Json& slack = given::value_of(given, "both_peaks_slack_after_transfer");
     t.both_slack = !(slack.is_boolean() && !slack.get<bool>());
     std::optional<double> rd = num(given, {"ballast_rd", "liquid_rd"});
@@ -474,8 +476,8 @@ void DockQuestion::read_tanks()
     } else if (!tanks_from_lists()) {
         tanks_from_names();
     }
-    if (!tank_distance) {
-        tank_distance = num(given, {"transfer_distance_m", "distance_between_tanks_m", "separation_m"});
+    if (!tank_distance_m) {
+        tank_distance_m = num(given, {"transfer_distance_m", "distance_between_tanks_m", "separation_m"});
     }
 }
 
@@ -486,7 +488,7 @@ void DockQuestion::tanks_from_mapping(const Json& transfer)
          num(transfer, {"from_lcg_m", "from_lcg_foap_m", "lcg_from_m", "lcg_after_peak_m", "lcg_aft_peak_m"})});
     tanks.push_back({text_under(transfer, "to").value_or("fore peak"),
                      num(transfer, {"to_lcg_m", "to_lcg_foap_m", "lcg_to_m", "lcg_fore_peak_m"})});
-    tank_distance = num(transfer, {"distance_m", "lever_m", "separation_m"});
+    tank_distance_m = num(transfer, {"distance_m", "lever_m", "separation_m"});
 }
 
 bool DockQuestion::tanks_from_lists()
@@ -528,10 +530,10 @@ void DockQuestion::tanks_from_names()
 
 Mode DockQuestion::mode() const
 {
-    if (problem_id == MAXTRIM_ID || gm_required) {
+    if (problem_id == MAXTRIM_ID || gm_required_m) {
         return Mode::max_trim;
     }
-    if (required_trim && !kg) {
+    if (required_trim_m && !kg_m) {
         return Mode::transfer;
     }
     return Mode::gm_at_ci;

@@ -35,14 +35,14 @@ struct DockWeight {
 
 /// Ballast moved between the peaks before docking.
 struct PreTransfer {
-    double w = 0.0;
+    double weight_t = 0.0;
     /// "after peak" and "fore peak", one each.
     std::string from;
     std::string to;
-    double kg_from = 0.0;
-    double kg_to = 0.0;
-    std::optional<double> i_ap;
-    std::optional<double> i_fp;
+    double kg_from_m = 0.0;
+    double kg_to_m = 0.0;
+    std::optional<double> inertia_ap_m4;
+    std::optional<double> inertia_fp_m4;
     /// Both peaks slack afterwards; false when only the receiving one is.
     bool both_slack = true;
     double rd = SALT_WATER_RD;
@@ -55,23 +55,23 @@ struct Condition {
 
     std::string label;
     std::optional<Water> water;
-    std::optional<double> W;
-    std::optional<double> W_sw;
-    std::optional<double> W_fw;
-    std::optional<double> V;
-    std::optional<double> tmd;
-    std::optional<double> mctc;
-    std::optional<double> mctc_sw;
-    std::optional<double> mctc_fw;
-    std::optional<double> lcf;
-    std::optional<double> lcb;
-    std::optional<double> km;
-    std::optional<double> km_printed;
+    std::optional<double> displacement_t;
+    std::optional<double> displacement_sw_t;
+    std::optional<double> displacement_fw_t;
+    std::optional<double> volume_m3;
+    std::optional<double> tmd_m;
+    std::optional<double> mctc_tm_per_cm;
+    std::optional<double> mctc_sw_tm_per_cm;
+    std::optional<double> mctc_fw_tm_per_cm;
+    std::optional<double> lcf_foap_m;
+    std::optional<double> lcb_foap_m;
+    std::optional<double> km_m;
+    std::optional<double> km_printed_m;
     std::string km_source;
-    std::optional<double> tpc;
+    std::optional<double> tpc_t_per_cm;
     std::optional<double> trim_cm;
-    std::optional<double> kg;
-    double fsm = 0.0;
+    std::optional<double> kg_m;
+    double fsm_tm = 0.0;
     std::optional<Hydrostatics> hydro;
     /// Which of "W", "MCTC", "LCF", "KM", "TPC" the question supplied.
     std::vector<std::string> stated;
@@ -95,31 +95,31 @@ public:
     std::vector<std::string> notes;
     std::string ship_key;
     bool ship_stated = false;
-    std::optional<double> lbp;
+    std::optional<double> lbp_m;
     Water water{SALT_WATER_RD};
 
-    std::optional<double> draught_fwd;
-    std::optional<double> draught_aft;
-    std::optional<double> draught_even;
-    std::optional<double> displacement;
+    std::optional<double> draught_forward_m;
+    std::optional<double> draught_aft_m;
+    std::optional<double> draught_even_keel_m;
+    std::optional<double> displacement_t;
     /// Metres, positive by the stern.
-    std::optional<double> trim_given;
+    std::optional<double> trim_given_m;
     std::string trim_given_label;
-    std::optional<double> km;
+    std::optional<double> km_m;
     /// A KM stated for the critical instant.
-    std::optional<double> km_ci;
-    std::optional<double> mctc;
-    std::optional<double> lcf;
-    std::optional<double> tpc;
+    std::optional<double> km_at_ci_m;
+    std::optional<double> mctc_tm_per_cm;
+    std::optional<double> lcf_foap_m;
+    std::optional<double> tpc_t_per_cm;
 
-    std::optional<double> kg;
+    std::optional<double> kg_m;
     bool kg_is_fluid = false;
-    double fsm_extra = 0.0;
-    std::optional<double> gm_required;
-    std::optional<double> gm_initial;
+    double fsm_extra_tm = 0.0;
+    std::optional<double> gm_required_m;
+    std::optional<double> gm_initial_m;
     /// Metres, positive by the stern.
-    std::optional<double> required_trim;
-    std::optional<double> p_first_pass;
+    std::optional<double> required_trim_m;
+    std::optional<double> p_first_pass_t;
     std::optional<double> heel_deg;
 
     /// "constant", "refined", or empty when the question directs nothing.
@@ -127,13 +127,13 @@ public:
     std::string km_rule_source;
 
     std::vector<DockWeight> weights;
-    std::optional<double> ballast_weight;
+    std::optional<double> ballast_t;
     std::optional<PreTransfer> pre_transfer;
     std::vector<Tank> tanks;
-    std::optional<double> tank_distance;
+    std::optional<double> tank_distance_m;
 
     Mode mode() const;
-    bool has_both_draughts() const { return draught_fwd && draught_aft; }
+    bool has_both_draughts() const { return draught_forward_m && draught_aft_m; }
 
 private:
     void read_identity();

@@ -115,7 +115,7 @@ const Ship* DockSolver::ship()
             named = false;
         }
         if (named) {
-            ship_.emplace(question.ship_key, question.lbp);
+            ship_.emplace(question.ship_key, question.lbp_m);
         }
     }
     return ship_ ? &*ship_ : nullptr;
@@ -124,7 +124,7 @@ const Ship* DockSolver::ship()
 std::optional<double> DockSolver::lbp()
 {
     if (!lbp_m) {
-        lbp_m = question.lbp;
+        lbp_m = question.lbp_m;
         if (!lbp_m && ship()) {
             lbp_m = ship()->lbp_m();
         }
@@ -148,16 +148,16 @@ const Ship* DockSolver::book(Stage* st)
 /// does; otherwise a stated KM must agree with the book's at her condition.
 bool DockSolver::decide_book(Stage* st)
 {
-    std::optional<double> stated = question.km ? question.km : question.km_ci;
+    std::optional<double> stated = question.km_m ? question.km_m : question.km_at_ci_m;
     if (!stated || question.ship_stated) {
         return true;
     }
     std::optional<Hydrostatics> h;
     try {
-        if (question.displacement) {
-            h = ship_->at_displacement(*question.displacement, question.water);
-        } else if (afloat.tmd) {
-            h = ship_->at_draught(entered(*afloat.tmd), question.water);
+        if (question.displacement_t) {
+            h = ship_->at_displacement(*question.displacement_t, question.water);
+        } else if (afloat.tmd_m) {
+            h = ship_->at_draught(entered(*afloat.tmd_m), question.water);
         } else {
             return true;
         }
@@ -168,7 +168,7 @@ bool DockSolver::decide_book(Stage* st)
         }
         return false;
     }
-    double tolerance = question.km ? 0.05 : 0.3;
+    double tolerance = question.km_m ? 0.05 : 0.3;
     bool applies = h->km_m && std::abs(*h->km_m - *stated) <= tolerance + 1e-12;
     if (st) {
         std::string head = "KM " + fixed(*stated) + " m stated; " + h->lookup.table + " gives " + fmt(h->km_m) +
@@ -181,30 +181,30 @@ bool DockSolver::decide_book(Stage* st)
 
 void DockSolver::record_condition(Stage& st, const Condition& cond)
 {
-    set(st, "tmd_m", cond.tmd);
-    set(st, "displacement_t", cond.W);
-    set(st, "volume_m3", cond.V);
-    set(st, "displacement_sw_t", cond.W_sw);
-    set(st, "displacement_fw_t", cond.W_fw);
-    set(st, "mctc_tm_per_cm", cond.mctc);
-    set(st, "mctc_sw_tm_per_cm", cond.mctc_sw);
-    set(st, "mctc_fw_tm_per_cm", cond.mctc_fw);
-    set(st, "lcf_foap_m", cond.lcf);
-    set(st, "lcb_foap_m", cond.lcb);
-    set(st, "tpc_t_per_cm", cond.tpc);
-    set(st, "kg_solid_m", cond.kg);
-    if (cond.fsm != 0.0) {
-        set(st, "fsm_total_tm", cond.fsm);
+    set(st, "tmd_m", cond.tmd_m);
+    set(st, "displacement_t", cond.displacement_t);
+    set(st, "volume_m3", cond.volume_m3);
+    set(st, "displacement_sw_t", cond.displacement_sw_t);
+    set(st, "displacement_fw_t", cond.displacement_fw_t);
+    set(st, "mctc_tm_per_cm", cond.mctc_tm_per_cm);
+    set(st, "mctc_sw_tm_per_cm", cond.mctc_sw_tm_per_cm);
+    set(st, "mctc_fw_tm_per_cm", cond.mctc_fw_tm_per_cm);
+    set(st, "lcf_foap_m", cond.lcf_foap_m);
+    set(st, "lcb_foap_m", cond.lcb_foap_m);
+    set(st, "tpc_t_per_cm", cond.tpc_t_per_cm);
+    set(st, "kg_solid_m", cond.kg_m);
+    if (cond.fsm_tm != 0.0) {
+        set(st, "fsm_total_tm", cond.fsm_tm);
         set(st, "fsc_m", cond.fsc());
     }
     set(st, "kg_effective_m", cond.kg_eff());
     std::string kind = cond.water ? cond.water->kind() : "salt";
     if (kind == "dock") {
-        set(st, "displacement_dw_t", cond.W);
-        set(st, "mctc_dw_tm_per_cm", cond.mctc);
+        set(st, "displacement_dw_t", cond.displacement_t);
+        set(st, "mctc_dw_tm_per_cm", cond.mctc_tm_per_cm);
     } else if (kind == "fresh") {
-        set(st, "displacement_fw_t", cond.W);
-        set(st, "mctc_fw_tm_per_cm", cond.mctc);
+        set(st, "displacement_fw_t", cond.displacement_t);
+        set(st, "mctc_fw_tm_per_cm", cond.mctc_tm_per_cm);
     }
     if (cond.trim_cm) {
         set(st, "trim_cm", cond.trim_cm);
@@ -213,12 +213,12 @@ void DockSolver::record_condition(Stage& st, const Condition& cond)
     }
     auto initial = out.find("displacement_initial_t");
     if (initial == out.end() || initial->is_null()) {
-        set(st, "displacement_initial_t", cond.W);
-        set(st, "tmd_initial_m", cond.tmd);
-        set(st, "volume_initial_m3", cond.V);
-        set(st, "mctc_initial_tm_per_cm", cond.mctc);
-        set(st, "lcf_initial_foap_m", cond.lcf);
-        set(st, "lcb_initial_foap_m", cond.lcb);
+        set(st, "displacement_initial_t", cond.displacement_t);
+        set(st, "tmd_initial_m", cond.tmd_m);
+        set(st, "volume_initial_m3", cond.volume_m3);
+        set(st, "mctc_initial_tm_per_cm", cond.mctc_tm_per_cm);
+        set(st, "lcf_initial_foap_m", cond.lcf_foap_m);
+        set(st, "lcb_initial_foap_m", cond.lcb_foap_m);
     }
 }
 
@@ -245,19 +245,20 @@ void DockSolver::read_lines(Stage& st)
         st.line("Ship", "", clip_text(question.ship_key) + ": no book; every figure comes from the question");
     }
     if (auto length = lbp()) {
-        st.line("LBP", "", fixed(*length, 2) + " m (from the " + (question.lbp ? "question" : "book") + ")");
+        st.line("LBP", "", fixed(*length, 2) + " m (from the " + (question.lbp_m ? "question" : "book") + ")");
     }
     st.line("Water", "", question.water.label());
     for (const auto& note : question.notes) {
         st.note(note);
     }
     if (question.has_both_draughts()) {
-        st.line("Draughts", "", "F " + fixed(*question.draught_fwd) + " m   A " + fixed(*question.draught_aft) + " m");
-    } else if (question.draught_even) {
-        st.line("Draught", "", fixed(*question.draught_even) + " m even keel");
+        st.line("Draughts", "",
+                "F " + fixed(*question.draught_forward_m) + " m   A " + fixed(*question.draught_aft_m) + " m");
+    } else if (question.draught_even_keel_m) {
+        st.line("Draught", "", fixed(*question.draught_even_keel_m) + " m even keel");
     }
-    if (question.displacement) {
-        st.line("Displacement", "", fixed(*question.displacement, 1) + " t (given)");
+    if (question.displacement_t) {
+        st.line("Displacement", "", fixed(*question.displacement_t, 1) + " t (given)");
     }
     read_figure_lines(st);
     read_operation_lines(st);
@@ -269,32 +270,32 @@ void DockSolver::read_lines(Stage& st)
 
 void DockSolver::read_figure_lines(Stage& st)
 {
-    if (question.trim_given) {
+    if (question.trim_given_m) {
         st.line("Trim stated", "",
-                fixed(std::abs(*question.trim_given)) + " m " + direction_words(*question.trim_given) + " (" +
+                fixed(std::abs(*question.trim_given_m)) + " m " + direction_words(*question.trim_given_m) + " (" +
                     question.trim_given_label + ")");
     }
-    if (question.kg) {
-        st.line("KG", "", fixed(*question.kg) + " m (" + (question.kg_is_fluid ? "fluid" : "solid") + ")");
+    if (question.kg_m) {
+        st.line("KG", "", fixed(*question.kg_m) + " m (" + (question.kg_is_fluid ? "fluid" : "solid") + ")");
     }
-    const std::pair<const char*, std::optional<double>> stated[] = {{"KM", question.km},
-                                                                    {"KM at the critical instant", question.km_ci},
-                                                                    {"MCTC", question.mctc},
-                                                                    {"LCF", question.lcf},
-                                                                    {"TPC", question.tpc}};
+    const std::pair<const char*, std::optional<double>> stated[] = {{"KM", question.km_m},
+                                                                    {"KM at the critical instant", question.km_at_ci_m},
+                                                                    {"MCTC", question.mctc_tm_per_cm},
+                                                                    {"LCF", question.lcf_foap_m},
+                                                                    {"TPC", question.tpc_t_per_cm}};
     for (const auto& [label, figure] : stated) {
         if (figure) {
             st.line(label, "", general(*figure) + " (stated in the question)");
         }
     }
-    if (question.fsm_extra != 0.0) {
-        st.line("Free surface moment", "", fixed(question.fsm_extra, 1) + " t m");
+    if (question.fsm_extra_tm != 0.0) {
+        st.line("Free surface moment", "", fixed(question.fsm_extra_tm, 1) + " t m");
     }
-    if (question.gm_required) {
-        st.line("GM required at the critical instant", "", fixed(*question.gm_required) + " m");
+    if (question.gm_required_m) {
+        st.line("GM required at the critical instant", "", fixed(*question.gm_required_m) + " m");
     }
-    if (question.required_trim) {
-        st.line("Required trim", "", fixed(*question.required_trim) + " m");
+    if (question.required_trim_m) {
+        st.line("Required trim", "", fixed(*question.required_trim_m) + " m");
     }
 }
 
@@ -312,16 +313,16 @@ void DockSolver::read_operation_lines(Stage& st)
     }
     if (const auto& t = question.pre_transfer) {
         st.line("Ballast transferred before docking", "",
-                fixed(t->w, 2) + " t from the " + t->from + " (Kg " + fixed(t->kg_from, 2) + ") to the " + t->to +
-                    " (Kg " + fixed(t->kg_to, 2) + ")");
+                fixed(t->weight_t, 2) + " t from the " + t->from + " (Kg " + fixed(t->kg_from_m, 2) + ") to the " +
+                    t->to + " (Kg " + fixed(t->kg_to_m, 2) + ")");
     }
     if (!question.tanks.empty()) {
         std::string text;
         for (const auto& tank : question.tanks) {
-            text += (text.empty() ? "" : "; ") + tank.name + " (" + fmt(tank.lcg, 2) + " m foap)";
+            text += (text.empty() ? "" : "; ") + tank.name + " (" + fmt(tank.lcg_foap_m, 2) + " m foap)";
         }
-        if (question.tank_distance && *question.tank_distance != 0.0) {
-            text += "; " + fixed(*question.tank_distance) + " m apart";
+        if (question.tank_distance_m && *question.tank_distance_m != 0.0) {
+            text += "; " + fixed(*question.tank_distance_m) + " m apart";
         }
         st.line("Tanks for a transfer", "", text);
     }
@@ -335,26 +336,26 @@ void DockSolver::stage_tmd()
     Stage& st =
         stage("tmd", "The true mean draught", "TMD = AMD + trim x (LBP/2 - LCF_foap) / LBP,  LCF read at the AMD");
     if (!question.has_both_draughts()) {
-        if (question.draught_even) {
-            afloat.tmd = question.draught_even;
+        if (question.draught_even_keel_m) {
+            afloat.tmd_m = question.draught_even_keel_m;
             afloat.trim_cm = 0.0;
-            st.line("Even keel", "", "TMD = " + fixed(*question.draught_even) + " m; no LCF correction needed");
-            set(st, "tmd_m", afloat.tmd);
+            st.line("Even keel", "", "TMD = " + fixed(*question.draught_even_keel_m) + " m; no LCF correction needed");
+            set(st, "tmd_m", afloat.tmd_m);
             set(st, "trim_m", 0.0);
             set(st, "trim_cm", 0.0);
-        } else if (question.displacement) {
+        } else if (question.displacement_t) {
             st.skip("The displacement is given rather than the draughts; the draught is read from the table at the "
                     "next stage.");
         } else {
             st.skip("No draughts and no displacement; nothing to correct.");
         }
-        if (question.trim_given) {
-            afloat.trim_cm = *question.trim_given * 100.0;
+        if (question.trim_given_m) {
+            afloat.trim_cm = *question.trim_given_m * 100.0;
         }
         return;
     }
-    double f = *question.draught_fwd;
-    double a = *question.draught_aft;
+    double f = *question.draught_forward_m;
+    double a = *question.draught_aft_m;
     amd_m = (a + f) / 2.0;
     double trim = a - f;
     afloat.trim_cm = trim * 100.0;
@@ -373,19 +374,19 @@ void DockSolver::stage_tmd()
 
 void DockSolver::tmd_correction(Stage& st, double trim)
 {
-    afloat.tmd = amd_m;
-    if (question.lcf) {
-        lcf_at_amd_foap_m = question.lcf;
-        st.line("LCF", "", fixed(*question.lcf) + " m foap (stated in the question)");
+    afloat.tmd_m = amd_m;
+    if (question.lcf_foap_m) {
+        lcf_at_amd_foap_m = question.lcf_foap_m;
+        st.line("LCF", "", fixed(*question.lcf_foap_m) + " m foap (stated in the question)");
         if (!lbp()) {
             // The correction needs the LBP as much as the LCF.
             st.note("No LBP, so the TMD is taken as the AMD.");
-            set(st, "tmd_m", afloat.tmd);
+            set(st, "tmd_m", afloat.tmd_m);
             return;
         }
     } else if (!ship() || !lbp()) {
         st.note("No LCF and no book to read one from; the TMD is taken as the AMD.");
-        set(st, "tmd_m", afloat.tmd);
+        set(st, "tmd_m", afloat.tmd_m);
         return;
     } else {
         Hydrostatics h = ship()->at_draught(*amd_m, question.water);
@@ -394,7 +395,7 @@ void DockSolver::tmd_correction(Stage& st, double trim)
         st.line("LCF at the AMD", "table at " + fixed(*amd_m) + " m", fmt(lcf_at_amd_foap_m, 3, "m foap"));
         if (!lcf_at_amd_foap_m) {
             st.note("The table has no LCF; the TMD is taken as the AMD.");
-            set(st, "tmd_m", afloat.tmd);
+            set(st, "tmd_m", afloat.tmd_m);
             return;
         }
     }
@@ -403,7 +404,7 @@ void DockSolver::tmd_correction(Stage& st, double trim)
     double correction = checked_div(trim * arm, length);
     double tmd = *amd_m + correction;
     double at = entered(tmd);
-    afloat.tmd = tmd;
+    afloat.tmd_m = tmd;
     st.line("LBP/2 - LCF", fixed(length / 2.0) + " - " + fixed(*lcf_at_amd_foap_m),
             signed_fixed(arm) + " m" +
                 (length / 2.0 > *lcf_at_amd_foap_m ? " (LCF abaft midships)" : " (LCF forward of midships)"));
@@ -439,7 +440,8 @@ void DockSolver::stage_floating()
 
 bool DockSolver::floating_needs_book() const
 {
-    return !question.displacement || !question.mctc || !question.lcf || (!question.km && question.kg);
+    return !question.displacement_t || !question.mctc_tm_per_cm || !question.lcf_foap_m ||
+           (!question.km_m && question.kg_m);
 }
 
 void DockSolver::floating_enter_book(Stage& st)
@@ -449,12 +451,12 @@ void DockSolver::floating_enter_book(Stage& st)
         st.note("No book for this ship; the figures are the question's.");
         return;
     }
-    if (!afloat.tmd && !question.displacement) {
+    if (!afloat.tmd_m && !question.displacement_t) {
         return;
     }
     try {
-        if (question.displacement && !afloat.tmd) {
-            Hydrostatics h = b->at_displacement(*question.displacement, question.water);
+        if (question.displacement_t && !afloat.tmd_m) {
+            Hydrostatics h = b->at_displacement(*question.displacement_t, question.water);
             st.read(h, "hydrostatics at the stated displacement");
             for (const auto& line : h.conversion) {
                 st.line(line.value("label", ""), line.value("expression", ""), line.value("result", ""));
@@ -462,12 +464,12 @@ void DockSolver::floating_enter_book(Stage& st)
             st.line("Draught at this displacement", "", fmt(h.tmd_m) + " m");
             afloat.fill(h);
         } else {
-            double tmd = *afloat.tmd;
+            double tmd = *afloat.tmd_m;
             double at = entered(tmd);
             Hydrostatics h = b->at_draught(at, question.water);
             st.read(h, "hydrostatics at the true mean draught, entered at " + fixed(at) + " m");
             afloat.fill(h);
-            afloat.tmd = tmd;
+            afloat.tmd_m = tmd;
         }
     } catch (const OutOfRangeError& e) {
         // Outside the book's range the question's own figures serve; any
@@ -478,86 +480,87 @@ void DockSolver::floating_enter_book(Stage& st)
 
 void DockSolver::floating_overrides(Stage& st)
 {
-    if (question.displacement) {
-        if (afloat.W && std::abs(*afloat.W - *question.displacement) > 0.5) {
-            st.note("The book gives " + fixed(*afloat.W, 1) + " t at this draught; the question states " +
-                    fixed(*question.displacement, 1) + " t, which is used.");
+    if (question.displacement_t) {
+        if (afloat.displacement_t && std::abs(*afloat.displacement_t - *question.displacement_t) > 0.5) {
+            st.note("The book gives " + fixed(*afloat.displacement_t, 1) + " t at this draught; the question states " +
+                    fixed(*question.displacement_t, 1) + " t, which is used.");
         }
-        afloat.W = question.displacement;
+        afloat.displacement_t = question.displacement_t;
         afloat.stated.push_back("W");
     }
-    if (question.mctc) {
-        afloat.mctc = question.mctc;
+    if (question.mctc_tm_per_cm) {
+        afloat.mctc_tm_per_cm = question.mctc_tm_per_cm;
         afloat.stated.push_back("MCTC");
     }
-    if (question.lcf) {
-        afloat.lcf = question.lcf;
+    if (question.lcf_foap_m) {
+        afloat.lcf_foap_m = question.lcf_foap_m;
         afloat.stated.push_back("LCF");
     }
-    if (question.km) {
-        if (afloat.km && std::abs(*afloat.km - *question.km) > 0.02) {
-            st.note("KM " + fixed(*question.km) + " m taken from the question; the book gives " + fixed(*afloat.km) +
-                    " m.");
+    if (question.km_m) {
+        if (afloat.km_m && std::abs(*afloat.km_m - *question.km_m) > 0.02) {
+            st.note("KM " + fixed(*question.km_m) + " m taken from the question; the book gives " +
+                    fixed(*afloat.km_m) + " m.");
         }
-        afloat.km = question.km;
-        afloat.km_printed = question.km;
+        afloat.km_m = question.km_m;
+        afloat.km_printed_m = question.km_m;
         afloat.km_source = "stated in the question";
         afloat.stated.push_back("KM");
     }
-    if (question.tpc) {
-        afloat.tpc = question.tpc;
+    if (question.tpc_t_per_cm) {
+        afloat.tpc_t_per_cm = question.tpc_t_per_cm;
         afloat.stated.push_back("TPC");
     }
-    if (question.trim_given) {
-        afloat.trim_cm = *question.trim_given * 100.0;
+    if (question.trim_given_m) {
+        afloat.trim_cm = *question.trim_given_m * 100.0;
     }
-    afloat.kg = question.kg;
-    afloat.fsm = question.kg_is_fluid ? 0.0 : question.fsm_extra;
+    afloat.kg_m = question.kg_m;
+    afloat.fsm_tm = question.kg_is_fluid ? 0.0 : question.fsm_extra_tm;
 }
 
 void DockSolver::floating_lines(Stage& st)
 {
     bool dock = question.water.kind() == "dock";
-    if (afloat.W) {
-        if (dock && afloat.V && afloat.hydro && !has(afloat.stated, "W")) {
-            st.line("Underwater volume V", "", fixed(*afloat.V, 1) + " m3");
-            st.line("Displacement W = V x rho", fixed(*afloat.V, 1) + " x " + fixed(question.water.rd()),
-                    fixed(*afloat.W, 1) + " t");
+    if (afloat.displacement_t) {
+        if (dock && afloat.volume_m3 && afloat.hydro && !has(afloat.stated, "W")) {
+            st.line("Underwater volume V", "", fixed(*afloat.volume_m3, 1) + " m3");
+            st.line("Displacement W = V x rho", fixed(*afloat.volume_m3, 1) + " x " + fixed(question.water.rd()),
+                    fixed(*afloat.displacement_t, 1) + " t");
         } else {
-            st.line("Displacement W", "", with_given(fixed(*afloat.W, 1) + " t", has(afloat.stated, "W")));
+            st.line("Displacement W", "", with_given(fixed(*afloat.displacement_t, 1) + " t", has(afloat.stated, "W")));
         }
     }
-    if (afloat.mctc) {
+    if (afloat.mctc_tm_per_cm) {
         bool from_book = afloat.hydro && !has(afloat.stated, "MCTC");
         if (from_book && std::abs(afloat.hydro->mctc_factor - 1.0) > TINY && afloat.hydro->mctc_table_tm_per_cm) {
             st.line("MCTC",
                     afloat.hydro->mctc_column.value_or("mctc") + " " + fixed(*afloat.hydro->mctc_table_tm_per_cm, 2) +
                         " x " + fixed(afloat.hydro->mctc_factor, 4),
-                    fixed(*afloat.mctc, 2) + " t m/cm");
+                    fixed(*afloat.mctc_tm_per_cm, 2) + " t m/cm");
         } else {
-            st.line("MCTC", "", with_given(fixed(*afloat.mctc, 2) + " t m/cm", has(afloat.stated, "MCTC")));
+            st.line("MCTC", "", with_given(fixed(*afloat.mctc_tm_per_cm, 2) + " t m/cm", has(afloat.stated, "MCTC")));
         }
     }
-    st.line("LCF", "", with_given(fmt(afloat.lcf, 3, "m foap"), has(afloat.stated, "LCF")));
-    if (afloat.lcb) {
-        st.line("LCB", "", fixed(*afloat.lcb) + " m foap");
+    st.line("LCF", "", with_given(fmt(afloat.lcf_foap_m, 3, "m foap"), has(afloat.stated, "LCF")));
+    if (afloat.lcb_foap_m) {
+        st.line("LCB", "", fixed(*afloat.lcb_foap_m) + " m foap");
     }
-    if (afloat.km) {
-        st.line("KM", "", to_three(*afloat.km) + " m (" + afloat.km_source + ")");
+    if (afloat.km_m) {
+        st.line("KM", "", to_three(*afloat.km_m) + " m (" + afloat.km_source + ")");
     }
-    if (afloat.tpc) {
-        st.line("TPC", "", with_given(fixed(*afloat.tpc, 2) + " t/cm", has(afloat.stated, "TPC")));
+    if (afloat.tpc_t_per_cm) {
+        st.line("TPC", "", with_given(fixed(*afloat.tpc_t_per_cm, 2) + " t/cm", has(afloat.stated, "TPC")));
     }
     if (afloat.trim_cm) {
         st.line("Trim to be taken out on docking", "",
                 fixed(std::abs(*afloat.trim_cm), 1) + " cm " + direction_words(*afloat.trim_cm / 100.0));
     }
-    if (afloat.kg) {
-        st.line("KG", "", fixed(*afloat.kg) + " m");
-        if (afloat.fsm != 0.0 && afloat.fsc()) {
-            st.line("FSC = FSM / W", fixed(afloat.fsm, 1) + " / " + fixed(*afloat.W, 1), fixed(*afloat.fsc()) + " m");
-            st.line("KG effective", fixed(*afloat.kg) + " + " + fixed(*afloat.fsc()), fixed(*afloat.kg_eff()) + " m");
-        } else if (afloat.fsm != 0.0) {
+    if (afloat.kg_m) {
+        st.line("KG", "", fixed(*afloat.kg_m) + " m");
+        if (afloat.fsm_tm != 0.0 && afloat.fsc()) {
+            st.line("FSC = FSM / W", fixed(afloat.fsm_tm, 1) + " / " + fixed(*afloat.displacement_t, 1),
+                    fixed(*afloat.fsc()) + " m");
+            st.line("KG effective", fixed(*afloat.kg_m) + " + " + fixed(*afloat.fsc()), fixed(*afloat.kg_eff()) + " m");
+        } else if (afloat.fsm_tm != 0.0) {
             st.note("No displacement, so the free surface correction cannot be formed.");
         }
     }

@@ -119,7 +119,7 @@ void place_mark(MarkPositions& out, Mark mark, double distance, int side, std::v
                         " marks lie on is not stated; the usual position is assumed.");
     }
     double offset = distance * side;
-    out.offset[mark] = offset;
+    out.offset_m[mark] = offset;
     if (std::abs(distance) <= NEGLIGIBLE_M) {
         out.words[mark] = MarkPositions{}.words[mark];
         return;

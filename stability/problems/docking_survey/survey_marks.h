@@ -28,7 +28,7 @@ const char* mark_reference(Mark mark);
 
 struct MarkPositions {
     /// Signed distance aft of the reference, metres, by Mark.
-    std::array<double, 3> offset{0.0, 0.0, 0.0};
+    std::array<double, 3> offset_m{0.0, 0.0, 0.0};
     /// Words for where each mark lies.
     std::array<std::string, 3> words{"on the FP", "on the AP", "on the midship line"};
 };

@@ -97,8 +97,8 @@ SurveyQuestion::SurveyQuestion(const Json& given_)
 {
     const Json given = given_.is_object() ? given_ : Json::object();
     ship_key = docking::infer_ship_key(given);
-    lbp = num(given, {"lbp_m", "lbp"});
-    if (lbp && !(*lbp > 0.0)) {
+    lbp_m = num(given, {"lbp_m", "lbp"});
+    if (lbp_m && !(*lbp_m > 0.0)) {
         throw ValueError("the LBP must be greater than zero");
     }
     if (auto rd = num(given, {"water_rd", "dock_water_rd", "rd", "density", "water_density"})) {
@@ -120,27 +120,28 @@ SurveyQuestion::SurveyQuestion(const Json& given_)
                                             "draught_fwd_m", "draught_forward_m", "draught_fwd_marks_m"});
     std::optional<double> aft = num(given, {"draught_aft_obs_m", "draught_aft_observed_m", "observed_draught_aft_m",
                                             "draught_aft_m", "draught_aft_marks_m"});
-    d_mp = num(given, {"draught_mid_port_m", "draught_mid_port_observed_m", "observed_draught_mid_port_m", "mid_port_m",
-                       "draught_midship_port_m", "draught_amidships_port_m"});
-    d_ms = num(given, {"draught_mid_stbd_m", "draught_mid_stbd_observed_m", "observed_draught_mid_stbd_m", "mid_stbd_m",
-                       "draught_midship_stbd_m", "draught_amidships_stbd_m", "draught_mid_starboard_m"});
+    draught_mid_port_m = num(given, {"draught_mid_port_m", "draught_mid_port_observed_m", "observed_draught_mid_port_m",
+                                     "mid_port_m", "draught_midship_port_m", "draught_amidships_port_m"});
+    draught_mid_stbd_m = num(given, {"draught_mid_stbd_m", "draught_mid_stbd_observed_m", "observed_draught_mid_stbd_m",
+                                     "mid_stbd_m", "draught_midship_stbd_m", "draught_amidships_stbd_m",
+                                     "draught_mid_starboard_m"});
     std::optional<double> mid = num(given, {"draught_mid_m", "draught_midships_m", "draught_amidships_m", "mid_m"});
-    d_m_stated = mid.has_value();
-    if (!mid && d_mp && d_ms) {
-        mid = (*d_mp + *d_ms) / 2.0;
+    draught_mid_stated = mid.has_value();
+    if (!mid && draught_mid_port_m && draught_mid_stbd_m) {
+        mid = (*draught_mid_port_m + *draught_mid_stbd_m) / 2.0;
     } else if (!mid) {
-        mid = d_mp ? d_mp : d_ms;
+        mid = draught_mid_port_m ? draught_mid_port_m : draught_mid_stbd_m;
     }
     if (!fwd || !aft || !mid) {
         throw ValueError("a draught survey needs the observed draughts forward, aft and amidships");
     }
-    d_f = *fwd;
-    d_a = *aft;
-    d_m = *mid;
+    draught_forward_m = *fwd;
+    draught_aft_m = *aft;
+    draught_mid_m = *mid;
     marks = read_mark_positions(given, notes);
-    summer_displacement =
-        num(given, {"summer_displacement_t", "summer_displacement_sw_t", "summer_load_displacement_t"});
-    lightship = num(given, {"lightship_t", "light_displacement_t", "lightship_displacement_t"});
+    summer_displacement_t = num(given,
+                                {"summer_displacement_t", "summer_displacement_sw_t", "summer_load_displacement_t"});
+    lightship_t = num(given, {"lightship_t", "light_displacement_t", "lightship_displacement_t"});
     deductibles = read_deductibles(given);
 }
 
@@ -160,7 +161,7 @@ Json SurveySolver::run()
     stage_first();
     stage_second();
     stage_displacement();
-    if (question.summer_displacement || question.lightship || !question.deductibles.empty()) {
+    if (question.summer_displacement_t || question.lightship_t || !question.deductibles.empty()) {
         stage_cargo();
     }
     return results();
@@ -181,7 +182,7 @@ void SurveySolver::stage_read()
 {
     Stage& st =
         stage("read", "Read the question", "Observed draughts at the marks, where the marks are, and the water");
-    ship.emplace(question.ship_key, question.lbp);
+    ship.emplace(question.ship_key, question.lbp_m);
     if (!ship->lbp_m()) {
         throw ValueError("no LBP: neither the question nor the book states one");
     }
@@ -195,20 +196,20 @@ void SurveySolver::stage_read()
     st.line("Ship", "", ship->title() + ", table " + ship->hydrostatics().name());
     st.line("LBP", "", fixed(lbp_m, 2) + " m (from the " + ship->lbp_source() + ")");
     st.line("Water", "", question.water.label());
-    st.line("Observed forward", "", fixed(question.d_f) + " m, marks " + question.marks.words[FWD]);
-    st.line("Observed aft", "", fixed(question.d_a) + " m, marks " + question.marks.words[AFT]);
-    if (question.d_mp && question.d_ms) {
+    st.line("Observed forward", "", fixed(question.draught_forward_m) + " m, marks " + question.marks.words[FWD]);
+    st.line("Observed aft", "", fixed(question.draught_aft_m) + " m, marks " + question.marks.words[AFT]);
+    if (question.draught_mid_port_m && question.draught_mid_stbd_m) {
         st.line("Observed amidships", "",
-                "port " + fixed(*question.d_mp) + " m, starboard " + fixed(*question.d_ms) + " m, marks " +
-                    question.marks.words[MID]);
+                "port " + fixed(*question.draught_mid_port_m) + " m, starboard " + fixed(*question.draught_mid_stbd_m) +
+                    " m, marks " + question.marks.words[MID]);
     } else {
-        st.line("Observed amidships", "", fixed(question.d_m) + " m, marks " + question.marks.words[MID]);
+        st.line("Observed amidships", "", fixed(question.draught_mid_m) + " m, marks " + question.marks.words[MID]);
     }
-    if (question.summer_displacement) {
-        st.line("Summer displacement", "", fixed(*question.summer_displacement, 0) + " t (salt water)");
+    if (question.summer_displacement_t) {
+        st.line("Summer displacement", "", fixed(*question.summer_displacement_t, 0) + " t (salt water)");
     }
-    if (question.lightship) {
-        st.line("Lightship", "", fixed(*question.lightship, 0) + " t");
+    if (question.lightship_t) {
+        st.line("Lightship", "", fixed(*question.lightship_t, 0) + " t");
     }
     for (const auto& [name, weight] : question.deductibles) {
         st.line("  " + name, "", fixed(weight, 1) + " t");
@@ -222,16 +223,16 @@ void SurveySolver::stage_marks()
     Stage& st = stage("marks", "Distance between the marks and the observed trim",
                       "L_marks = LBP - (fwd marks aft of the FP) + (aft marks aft of the AP);  observed trim = aft - "
                       "fwd");
-    double s_f = question.marks.offset[FWD];
-    double s_a = question.marks.offset[AFT];
+    double s_f = question.marks.offset_m[FWD];
+    double s_a = question.marks.offset_m[AFT];
     marks_distance_m = lbp_m - s_f + s_a;
     if (marks_distance_m <= TINY) {
         throw ValueError("the mark positions leave no distance between the forward and aft marks");
     }
-    observed_trim_m = question.d_a - question.d_f;
+    observed_trim_m = question.draught_aft_m - question.draught_forward_m;
     st.line("Distance between the marks", fixed(lbp_m, 2) + " " + signed_fixed(-s_f, 2) + " " + signed_fixed(s_a, 2),
             fixed(marks_distance_m, 2) + " m");
-    st.line("Observed trim = aft - fwd", fixed(question.d_a) + " - " + fixed(question.d_f),
+    st.line("Observed trim = aft - fwd", fixed(question.draught_aft_m) + " - " + fixed(question.draught_forward_m),
             signed_fixed(observed_trim_m) + " m (" + direction_words(observed_trim_m) + ")");
     set(st, "distance_between_marks_m", marks_distance_m);
     set(st, "observed_trim_m", observed_trim_m);
@@ -246,21 +247,23 @@ void SurveySolver::stage_perpendiculars()
     Stage& st = stage("perpendiculars", "Draughts at the perpendiculars",
                       "correction = -(distance the marks lie aft of the perpendicular) x observed trim / L_marks; "
                       "marks abaft their perpendicular read deeper when she trims by the stern");
-    double s_f = question.marks.offset[FWD];
-    double s_a = question.marks.offset[AFT];
+    double s_f = question.marks.offset_m[FWD];
+    double s_a = question.marks.offset_m[AFT];
     // + 0.0 keeps a mark on its perpendicular from printing a correction of -0.0000.
     double c_f = -s_f * observed_trim_m / marks_distance_m + 0.0;
     double c_a = -s_a * observed_trim_m / marks_distance_m + 0.0;
-    draught_fp_m = question.d_f + c_f;
-    draught_ap_m = question.d_a + c_a;
+    draught_fp_m = question.draught_forward_m + c_f;
+    draught_ap_m = question.draught_aft_m + c_a;
     true_trim_m = draught_ap_m - draught_fp_m;
     std::string tail = " x " + signed_fixed(observed_trim_m) + " / " + fixed(marks_distance_m, 2);
     st.line("Forward correction = -(marks aft of FP) x trim / L_marks", "-(" + signed_fixed(s_f, 2) + ")" + tail,
             signed_to_three(c_f) + " m");
-    st.line("Draught at the FP", fixed(question.d_f) + " " + signed_fixed(c_f, 4), to_three(draught_fp_m) + " m");
+    st.line("Draught at the FP", fixed(question.draught_forward_m) + " " + signed_fixed(c_f, 4),
+            to_three(draught_fp_m) + " m");
     st.line("Aft correction = -(marks aft of AP) x trim / L_marks", "-(" + signed_fixed(s_a, 2) + ")" + tail,
             signed_to_three(c_a) + " m");
-    st.line("Draught at the AP", fixed(question.d_a) + " " + signed_fixed(c_a, 4), to_three(draught_ap_m) + " m");
+    st.line("Draught at the AP", fixed(question.draught_aft_m) + " " + signed_fixed(c_a, 4),
+            to_three(draught_ap_m) + " m");
     st.line("True trim = AP - FP", fixed(draught_ap_m, 4) + " - " + fixed(draught_fp_m, 4),
             signed_to_three(true_trim_m) + " m (" + direction_words(true_trim_m) + ")");
     st.note("The end corrections use the OBSERVED trim over the distance between the marks; the midship correction, "
@@ -279,23 +282,24 @@ void SurveySolver::stage_amidships()
 {
     Stage& st = stage("amidships", "Draught at the midship line",
                       "mean of port and starboard;  correction = -(marks aft of midships) x true trim / LBP");
-    if (question.d_mp && question.d_ms) {
-        double mean = (*question.d_mp + *question.d_ms) / 2.0;
-        st.line("Mean of port and starboard", "(" + fixed(*question.d_mp) + " + " + fixed(*question.d_ms) + ") / 2",
+    if (question.draught_mid_port_m && question.draught_mid_stbd_m) {
+        double mean = (*question.draught_mid_port_m + *question.draught_mid_stbd_m) / 2.0;
+        st.line("Mean of port and starboard",
+                "(" + fixed(*question.draught_mid_port_m) + " + " + fixed(*question.draught_mid_stbd_m) + ") / 2",
                 to_three(mean) + " m");
-        if (question.d_m_stated && std::abs(mean - question.d_m) > 0.0005) {
-            st.note("The stated midship draught " + fixed(question.d_m) + " m is used.");
+        if (question.draught_mid_stated && std::abs(mean - question.draught_mid_m) > 0.0005) {
+            st.note("The stated midship draught " + fixed(question.draught_mid_m) + " m is used.");
         }
     }
-    double s_m = question.marks.offset[MID];
+    double s_m = question.marks.offset_m[MID];
     double c_m = -s_m * true_trim_m / lbp_m + 0.0;
-    draught_amidships_m = question.d_m + c_m;
+    draught_amidships_m = question.draught_mid_m + c_m;
     st.line("Correction = -(marks aft of midships) x true trim / LBP",
             "-(" + signed_fixed(s_m, 2) + ") x " + signed_fixed(true_trim_m, 4) + " / " + fixed(lbp_m, 2),
             signed_to_three(c_m) + " m");
-    st.line("Draught at amidships", fixed(question.d_m, 4) + " " + signed_fixed(c_m, 4),
+    st.line("Draught at amidships", fixed(question.draught_mid_m, 4) + " " + signed_fixed(c_m, 4),
             to_three(draught_amidships_m) + " m");
-    set(st, "draught_mid_mean_m", question.d_m);
+    set(st, "draught_mid_mean_m", question.draught_mid_m);
     set(st, "correction_mid_m", c_m);
     set(st, "draught_amidships_m", draught_amidships_m);
 }
@@ -437,17 +441,18 @@ void SurveySolver::stage_cargo()
                       "cargo to load = summer displacement - present displacement;  cargo on board = displacement - "
                       "lightship - deductibles",
                       true);
-    if (question.summer_displacement) {
-        double cargo = *question.summer_displacement - displacement_dw_t;
+    if (question.summer_displacement_t) {
+        double cargo = *question.summer_displacement_t - displacement_dw_t;
         st.line("Cargo to load to the summer displacement",
-                fixed(*question.summer_displacement, 0) + " - " + fixed(displacement_dw_t, 1), fixed(cargo, 1) + " t");
+                fixed(*question.summer_displacement_t, 0) + " - " + fixed(displacement_dw_t, 1),
+                fixed(cargo, 1) + " t");
         st.note("The summer displacement stays the salt water figure and the present displacement is the one in the "
                 "dock water: the dock water allowance puts exactly the summer weight in her at the summer mark plus "
                 "DWA.");
         set(st, "cargo_to_load_t", cargo);
-        set(st, "summer_displacement_t", question.summer_displacement);
+        set(st, "summer_displacement_t", question.summer_displacement_t);
     }
-    std::optional<double> light = question.lightship;
+    std::optional<double> light = question.lightship_t;
     if (!light && !question.deductibles.empty()) {
         light = ship->light_displacement_t();
         if (light) {

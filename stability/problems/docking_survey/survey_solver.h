@@ -28,19 +28,19 @@ struct SurveyQuestion {
 
     std::vector<std::string> notes;
     std::string ship_key;
-    std::optional<double> lbp;
+    std::optional<double> lbp_m;
     Water water{SALT_WATER_RD};
-    double d_f = 0.0;
-    double d_a = 0.0;
-    std::optional<double> d_mp;
-    std::optional<double> d_ms;
+    double draught_forward_m = 0.0;
+    double draught_aft_m = 0.0;
+    std::optional<double> draught_mid_port_m;
+    std::optional<double> draught_mid_stbd_m;
     /// The midship draught used: stated, else the mean of the sides stated.
-    double d_m = 0.0;
+    double draught_mid_m = 0.0;
     /// True when the midship draught was stated rather than formed from the sides.
-    bool d_m_stated = false;
+    bool draught_mid_stated = false;
     MarkPositions marks;
-    std::optional<double> summer_displacement;
-    std::optional<double> lightship;
+    std::optional<double> summer_displacement_t;
+    std::optional<double> lightship_t;
     std::vector<std::pair<std::string, double>> deductibles;
 };
 

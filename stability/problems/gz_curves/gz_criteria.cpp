@@ -89,16 +89,17 @@ void GZSolver::stage_curve()
 
     const GZRow* best = canon.front();
     for (const GZRow* r : canon) {
-        if (*r->gz_printed > *best->gz_printed) {
+        if (*r->gz_printed_m > *best->gz_printed_m) {
             best = r;
         }
     }
-    set(s, "max_gz_m", best->gz_printed);
-    set(s, "angle_max_gz_deg", best->angle);
-    set(s, "angle_of_max_gz_deg", best->angle);
-    set(s, "max_gz_tabulated_m", best->gz_printed);
-    set(s, "angle_max_gz_tabulated_deg", best->angle);
-    s.line("Maximum tabulated GZ", "", fixed(*best->gz_printed, decimals) + " m at " + general(best->angle) + " deg");
+    set(s, "max_gz_m", best->gz_printed_m);
+    set(s, "angle_max_gz_deg", best->angle_deg);
+    set(s, "angle_of_max_gz_deg", best->angle_deg);
+    set(s, "max_gz_tabulated_m", best->gz_printed_m);
+    set(s, "angle_max_gz_tabulated_deg", best->angle_deg);
+    s.line("Maximum tabulated GZ", "",
+           fixed(*best->gz_printed_m, decimals) + " m at " + general(best->angle_deg) + " deg");
 
     const auto curve = curves.find(GZ_CHAIN);
     if (curve != curves.end()) {
@@ -111,8 +112,8 @@ void GZSolver::stage_curve()
                     "end"
                   : "natural cubic through the ordinates",
                fixed(value, 3) + " m at " + fixed(angle, 1) + " deg");
-        if ((angle < 30.0 && best->angle >= 30.0) || (angle >= 30.0 && best->angle < 30.0)) {
-            s.note("ROUNDING FLAG: the tabulated maximum is at " + general(best->angle) +
+        if ((angle < 30.0 && best->angle_deg >= 30.0) || (angle >= 30.0 && best->angle_deg < 30.0)) {
+            s.note("ROUNDING FLAG: the tabulated maximum is at " + general(best->angle_deg) +
                    " deg but the smooth curve peaks at " + fixed(angle, 1) +
                    " deg; the 30 degree form of the angle criterion turns on which is read. Both are returned.");
         }
@@ -124,11 +125,11 @@ void GZSolver::stage_curve()
     std::optional<double> gz30;
     std::optional<double> beyond;
     for (const GZRow* r : canon) {
-        if (std::fabs(r->angle - 30.0) <= SAME_ANGLE) {
-            gz30 = r->gz_printed;
+        if (std::fabs(r->angle_deg - 30.0) <= SAME_ANGLE) {
+            gz30 = r->gz_printed_m;
         }
-        if (r->angle >= AT_30) {
-            beyond = beyond ? std::max(*beyond, *r->gz_printed) : *r->gz_printed;
+        if (r->angle_deg >= AT_30) {
+            beyond = beyond ? std::max(*beyond, *r->gz_printed_m) : *r->gz_printed_m;
         }
     }
     if (!gz30 && curve != curves.end() && curve->second.hi() >= 30.0 - SAME_ANGLE) {
@@ -142,7 +143,7 @@ void GZSolver::stage_curve()
                fixed(*gz30, decimals) + " m; the largest at or beyond 30 deg is " + fmt(beyond, decimals) + " m");
     }
 
-    curve_range(s, canon, best->angle);
+    curve_range(s, canon, best->angle_deg);
 
     if (gm_m && *gm_m < 0.0 && curve != curves.end()) {
         if (const auto loll = curve->second.zero_up_after(0.5)) {
@@ -159,23 +160,23 @@ void GZSolver::stage_curve()
 void GZSolver::curve_range(Stage& s, const std::vector<const GZRow*>& canon, double angle_max)
 {
     const GZRow* last = canon.back();
-    if (*last->gz_printed > 0.0) {
-        const std::string beyond = "beyond " + general(last->angle) + " deg";
+    if (*last->gz_printed_m > 0.0) {
+        const std::string beyond = "beyond " + general(last->angle_deg) + " deg";
         s.line("Range of positive stability", "",
-               beyond + ": GZ is still " + signed_fixed(*last->gz_printed, decimals) +
+               beyond + ": GZ is still " + signed_fixed(*last->gz_printed_m, decimals) +
                    " m at the last tabulated angle, so the vanishing angle is off the end of the table and is not "
                    "extrapolated");
         set(s, "angle_vanishing_stability_text", beyond);
         return;
     }
     for (std::size_t i = 1; i < canon.size(); ++i) {
-        const double g1 = *canon[i - 1]->gz_printed;
-        const double g2 = *canon[i]->gz_printed;
+        const double g1 = *canon[i - 1]->gz_printed_m;
+        const double g2 = *canon[i]->gz_printed_m;
         if (!(g1 > 0.0 && g2 <= 0.0)) {
             continue;
         }
-        const double a1 = canon[i - 1]->angle;
-        const double a2 = canon[i]->angle;
+        const double a1 = canon[i - 1]->angle_deg;
+        const double a2 = canon[i]->angle_deg;
         const double vanishing = a1 + (a2 - a1) * g1 / (g1 - g2);
         set(s, "angle_vanishing_stability_deg", vanishing);
         set(s, "angle_vanishing_stability_linear_deg", vanishing);
@@ -448,12 +449,12 @@ CriteriaVerdict GZSolver::evaluate(const CriteriaInstrument& instrument, const s
     std::optional<double> best;
     for (const GZRow* r : chain_rows) {
         const double g = *r->gz(chain);
-        if (r->angle >= AT_30) {
+        if (r->angle_deg >= AT_30) {
             beyond = beyond ? std::max(*beyond, g) : g;
         }
         if (!best || g > *best) {
             best = g;
-            angle_max = r->angle;
+            angle_max = r->angle_deg;
         }
     }
     const auto set_ = areas.find(chain);

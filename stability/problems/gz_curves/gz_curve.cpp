@@ -633,30 +633,27 @@ std::optional<StatedKN> kn_from_given(const Json& given)
 // ---------------------------------------------------------------------------
 // GZ row
 
-GZRow::GZRow(double angle_deg, std::optional<double> kn_ex, std::optional<double> kn_pr, double kg_printed,
-             double kg_exact, int dec, std::optional<double> gz_given)
-    : angle(angle_deg), sin(sin_deg(angle_deg)), kn_exact(kn_ex), kn_printed(kn_pr), decimals(dec)
+GZRow::GZRow(double angle, std::optional<double> kn_ex, std::optional<double> kn_pr, double kg_printed, double kg_exact,
+             int dec, std::optional<double> gz_given)
+    : angle_deg(angle), sin(sin_deg(angle)), kn_exact_m(kn_ex), kn_printed_m(kn_pr), decimals(dec)
 {
-    kg_sin_exact = kg_exact * sin;
-    kg_sin_printed = round_half_up(kg_printed * sin, decimals);
+    kg_sin_exact_m = kg_exact * sin;
+    kg_sin_printed_m = round_half_up(kg_printed * sin, decimals);
     if (gz_given) {
-        gz_printed = *gz_given;
-        gz_exact = *gz_given;
+        gz_printed_m = *gz_given;
+        gz_exact_m = *gz_given;
         given = true;
         return;
     }
-    if (kn_printed) {
-        gz_printed = round_half_up(clean(*kn_printed - kg_sin_printed), GZ_DECIMALS);
+    if (kn_printed_m) {
+        gz_printed_m = round_half_up(clean(*kn_printed_m - kg_sin_printed_m), GZ_DECIMALS);
     }
-    if (kn_exact) {
-        gz_exact = *kn_exact - kg_sin_exact;
+    if (kn_exact_m) {
+        gz_exact_m = *kn_exact_m - kg_sin_exact_m;
     }
 }
 
-std::optional<double> GZRow::gz(std::string_view chain) const
-{
-    return chain == GZ_CHAIN ? gz_printed : gz_exact;
-}
+std::optional<double> GZRow::gz(std::string_view chain) const { return chain == GZ_CHAIN ? gz_printed_m : gz_exact_m; }
 
 // ---------------------------------------------------------------------------
 // Areas

@@ -346,15 +346,15 @@ struct GZRow {
     GZRow(double angle, std::optional<double> kn_exact, std::optional<double> kn_printed, double kg_printed,
           double kg_exact, int decimals, std::optional<double> gz_given = std::nullopt);
 
-    double angle = 0.0;
+    double angle_deg = 0.0;
     double sin = 0.0;
-    std::optional<double> kn_exact;
-    std::optional<double> kn_printed;
+    std::optional<double> kn_exact_m;
+    std::optional<double> kn_printed_m;
     int decimals = 2;
-    double kg_sin_exact = 0.0;
-    double kg_sin_printed = 0.0;
-    std::optional<double> gz_printed;
-    std::optional<double> gz_exact;
+    double kg_sin_exact_m = 0.0;
+    double kg_sin_printed_m = 0.0;
+    std::optional<double> gz_printed_m;
+    std::optional<double> gz_exact_m;
     bool given = false;
 
     /// The printed GZ for "printed", the exact one for any other chain.

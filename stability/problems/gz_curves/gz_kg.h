@@ -28,26 +28,26 @@ namespace stability::problems::gz {
 /// One weight line: tonnes positive loaded, negative discharged or consumed.
 struct KgItem {
     std::string name;
-    double w = 0.0;
-    std::optional<double> kg;
+    double w_t = 0.0;
+    std::optional<double> kg_m;
     /// Free surface moment, t m.
-    double fsm = 0.0;
+    double fsm_tm = 0.0;
     std::string note;
     /// Burnt or used on passage (not aboard at departure); a discharge in
     /// port is not.
     bool on_passage = false;
 
-    std::optional<double> moment() const { return kg ? std::optional<double>(w * *kg) : std::nullopt; }
+    std::optional<double> moment() const { return kg_m ? std::optional<double>(w_t * *kg_m) : std::nullopt; }
 };
 
 /// One trial of the unknown weight on the KM read at its arrival
 /// displacement (full precision).
 struct ArrivalTrial {
-    double x = 0.0;
-    double W = 0.0;
-    double km = 0.0;
-    double kg_fluid = 0.0;
-    double gm = 0.0;
+    double x_t = 0.0;
+    double displacement_t = 0.0;
+    double km_m = 0.0;
+    double kg_fluid_m = 0.0;
+    double gm_m = 0.0;
 };
 
 /// The weight that meets a GM on arrival with KM re-read there: the trials
@@ -55,17 +55,17 @@ struct ArrivalTrial {
 /// bracket's ends, and x bisected to 0.01 t.
 struct ArrivalRoot {
     std::vector<ArrivalTrial> trials;
-    double low = 0.0;
-    double high = 0.0;
-    double x = 0.0;
+    double low_t = 0.0;
+    double high_t = 0.0;
+    double x_t = 0.0;
 };
 
 /// The arrival displacements the book covers, and the GM found over them.
 struct ArrivalSpan {
-    double W_low = 0.0;
-    double W_high = 0.0;
-    double gm_low = 0.0;
-    double gm_high = 0.0;
+    double displacement_low_t = 0.0;
+    double displacement_high_t = 0.0;
+    double gm_low_m = 0.0;
+    double gm_high_m = 0.0;
 };
 
 class KgEngine {

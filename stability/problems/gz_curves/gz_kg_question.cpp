@@ -121,10 +121,10 @@ KgEngine::KgEngine(const Json& given, std::string problem_, const TableStore* st
     if (const auto consumed = num(question, {"consumed_on_passage_t"})) {
         KgItem item;
         item.name = "consumed on passage";
-        item.w = -std::fabs(*consumed);
-        item.kg = num(question, {"consumed_kg_m"});
-        item.fsm = num(question, {"fsm_increase_tm"}).value_or(0.0);
-        if (item.fsm != 0.0) {
+        item.w_t = -std::fabs(*consumed);
+        item.kg_m = num(question, {"consumed_kg_m"});
+        item.fsm_tm = num(question, {"fsm_increase_tm"}).value_or(0.0);
+        if (item.fsm_tm != 0.0) {
             item.note = "free surface created on passage";
         }
         item.on_passage = true;
@@ -161,10 +161,10 @@ void KgEngine::read_entry(const Json& entry, const std::string& list_key, int si
         return;
     }
     KgItem item;
-    item.w = sign == 0 ? *weight : sign * std::fabs(*weight);
-    item.kg = num(entry, {"kg_m", "tank_kg_m", "vcg_m", "kg"});
+    item.w_t = sign == 0 ? *weight : sign * std::fabs(*weight);
+    item.kg_m = num(entry, {"kg_m", "tank_kg_m", "vcg_m", "kg"});
     const auto [fsm, words] = fsm_of(entry, list_key);
-    item.fsm = fsm;
+    item.fsm_tm = fsm;
     item.note = words;
     item.name = text_under(entry, "name").value_or(text_under(entry, "tank").value_or(list_key));
     item.on_passage = list_key == "consumption" || list_key == "consumed" || list_key == "fuel_consumed";
@@ -172,7 +172,7 @@ void KgEngine::read_entry(const Json& entry, const std::string& list_key, int si
     const auto capacity = num(entry, {"tank_capacity_m3", "capacity_m3"});
     const auto rd = num(entry, LIQUID_RD_KEYS);
     if (capacity && rd) {
-        if (auto erratum = given::over_capacity_note(*capacity, *rd, item.w, true)) {
+        if (auto erratum = given::over_capacity_note(*capacity, *rd, item.w_t, true)) {
             item.note = item.note.empty() ? *erratum : item.note + "; " + *erratum;
         }
     }

@@ -118,7 +118,7 @@ void KgEngine::stage_read()
                (fsm_initial_tm != 0.0 ? ", FSM " + fixed(fsm_initial_tm, 0) + " t m" : ""));
     for (const KgItem& item : items) {
         s.line("  " + item.name, "",
-               signed_fixed(item.w, 1) + " t at Kg " + fmt(item.kg, 2) + " m" +
+               signed_fixed(item.w_t, 1) + " t at Kg " + fmt(item.kg_m, 2) + " m" +
                    (item.note.empty() ? "" : "  [" + item.note + "]"));
     }
     if (cargo_kg_m) {
@@ -232,15 +232,15 @@ void KgEngine::stage_moments()
     double fsm = fsm_initial_tm;
     s.line("Initial", fixed(*displacement_initial_t, 1) + " x " + fixed(*kg_initial_m, 3), fixed(M, 1) + " t m");
     for (const KgItem& item : items) {
-        if (!item.kg) {
+        if (!item.kg_m) {
             throw ValueError(item.name + " has no Kg");
         }
-        W += item.w;
+        W += item.w_t;
         M += *item.moment();
-        fsm += item.fsm;
-        s.line("  " + item.name, signed_fixed(item.w, 1) + " x " + fixed(*item.kg, 2),
+        fsm += item.fsm_tm;
+        s.line("  " + item.name, signed_fixed(item.w_t, 1) + " x " + fixed(*item.kg_m, 2),
                signed_fixed(*item.moment(), 1) + " t m" +
-                   (item.fsm != 0.0 ? ";  FSM " + signed_fixed(item.fsm, 1) + " t m" : ""));
+                   (item.fsm_tm != 0.0 ? ";  FSM " + signed_fixed(item.fsm_tm, 1) + " t m" : ""));
     }
     if (fsm_arrival_stated_tm) {
         fsm = *fsm_arrival_stated_tm;
@@ -267,9 +267,10 @@ void KgEngine::stage_moments()
     // The final stage refuses a displacement of nothing; GGv waits for it.
     if (items.size() == 1 && !solves_unknown() && W > 0.0) {
         const KgItem& item = items.front();
-        const double ggv = item.w * (*item.kg - *kg_initial_m) / W;
+        const double ggv = item.w_t * (*item.kg_m - *kg_initial_m) / W;
         s.line("GGv = w x (Kg - KG) / W_final",
-               fixed(item.w, 1) + " x (" + fixed(*item.kg, 2) + " - " + fixed(*kg_initial_m, 2) + ") / " + fixed(W, 1),
+               fixed(item.w_t, 1) + " x (" + fixed(*item.kg_m, 2) + " - " + fixed(*kg_initial_m, 2) + ") / " +
+                   fixed(W, 1),
                signed_fixed(ggv, 4) + " m");
         set(s, "gg_v_m", ggv);
         set(s, "ggv_m", ggv);
@@ -327,7 +328,7 @@ void KgEngine::stage_required()
         root = arrival_root(*gm_required_m, &span);
         if (root) {
             const double f = 1.0 + absorption_fraction.value_or(0.0);
-            const Hydrostatics h = ship->at_displacement(displacement_known_t + f * root->x, water);
+            const Hydrostatics h = ship->at_displacement(displacement_known_t + f * root->x_t, water);
             km_arrival_m = printed_km(*ship, h);
             if (!km_arrival_m) {
                 throw ValueError(ship->title() + " prints no KM at " + fixed(h.displacement_t, 0) + " t");
@@ -368,15 +369,15 @@ ArrivalTrial KgEngine::arrival_trial(double x, std::optional<double> W) const
 {
     const double f = 1.0 + absorption_fraction.value_or(0.0);
     ArrivalTrial t;
-    t.x = x;
-    t.W = W.value_or(displacement_known_t + f * x);
-    const Hydrostatics h = ship->at_displacement(t.W, water);
+    t.x_t = x;
+    t.displacement_t = W.value_or(displacement_known_t + f * x);
+    const Hydrostatics h = ship->at_displacement(t.displacement_t, water);
     if (!h.km_m) {
-        throw ValueError(ship->title() + " prints no KM at " + fixed(t.W, 0) + " t");
+        throw ValueError(ship->title() + " prints no KM at " + fixed(t.displacement_t, 0) + " t");
     }
-    t.km = *h.km_m;
-    t.kg_fluid = (moment_known_tm + fsm_tm + f * x * *cargo_kg_m) / t.W;
-    t.gm = t.km - t.kg_fluid;
+    t.km_m = *h.km_m;
+    t.kg_fluid_m = (moment_known_tm + fsm_tm + f * x * *cargo_kg_m) / t.displacement_t;
+    t.gm_m = t.km_m - t.kg_fluid_m;
     return t;
 }
 
@@ -405,13 +406,13 @@ std::optional<ArrivalRoot> KgEngine::arrival_root(double gm_required, ArrivalSpa
         grid.push_back(arrival_trial(x_high, W_high));
     }
     if (span_out != nullptr) {
-        span_out->W_low = W_low;
-        span_out->W_high = W_high;
-        span_out->gm_low = grid.front().gm;
-        span_out->gm_high = grid.front().gm;
+        span_out->displacement_low_t = W_low;
+        span_out->displacement_high_t = W_high;
+        span_out->gm_low_m = grid.front().gm_m;
+        span_out->gm_high_m = grid.front().gm_m;
         for (const ArrivalTrial& t : grid) {
-            span_out->gm_low = std::min(span_out->gm_low, t.gm);
-            span_out->gm_high = std::max(span_out->gm_high, t.gm);
+            span_out->gm_low_m = std::min(span_out->gm_low_m, t.gm_m);
+            span_out->gm_high_m = std::max(span_out->gm_high_m, t.gm_m);
         }
     }
 
@@ -419,13 +420,13 @@ std::optional<ArrivalRoot> KgEngine::arrival_root(double gm_required, ArrivalSpa
     std::optional<std::size_t> best;
     double best_distance = 0.0;
     for (std::size_t i = 0; i + 1 < grid.size(); ++i) {
-        const double ga = grid[i].gm - gm_required;
-        const double gb = grid[i + 1].gm - gm_required;
+        const double ga = grid[i].gm_m - gm_required;
+        const double gb = grid[i + 1].gm_m - gm_required;
         if (ga * gb > 0.0) {
             continue;
         }
-        const double a = grid[i].x;
-        const double b = grid[i + 1].x;
+        const double a = grid[i].x_t;
+        const double b = grid[i + 1].x_t;
         const double distance = (a <= 0.0 && b >= 0.0) ? 0.0 : std::min(std::fabs(a), std::fabs(b));
         if (!best || distance < best_distance || (distance == best_distance && a >= 0.0)) {
             best = i;
@@ -439,20 +440,20 @@ std::optional<ArrivalRoot> KgEngine::arrival_root(double gm_required, ArrivalSpa
     ArrivalRoot r;
     const ArrivalTrial& lower = grid[*best];
     const ArrivalTrial& upper = grid[*best + 1];
-    r.low = lower.x;
-    r.high = upper.x;
-    double a = lower.x;
-    double b = upper.x;
-    double ga = lower.gm - gm_required;
-    const double gb = upper.gm - gm_required;
+    r.low_t = lower.x_t;
+    r.high_t = upper.x_t;
+    double a = lower.x_t;
+    double b = upper.x_t;
+    double ga = lower.gm_m - gm_required;
+    const double gb = upper.gm_m - gm_required;
     if (ga == 0.0) {
-        r.x = a;
+        r.x_t = a;
     } else if (gb == 0.0) {
-        r.x = b;
+        r.x_t = b;
     } else {
         while (b - a > 0.01) {
             const double mid = 0.5 * (a + b);
-            const double gmid = arrival_trial(mid).gm - gm_required;
+            const double gmid = arrival_trial(mid).gm_m - gm_required;
             if (ga * gmid <= 0.0) {
                 b = mid;
             } else {
@@ -460,20 +461,20 @@ std::optional<ArrivalRoot> KgEngine::arrival_root(double gm_required, ArrivalSpa
                 ga = gmid;
             }
         }
-        r.x = 0.5 * (a + b);
+        r.x_t = 0.5 * (a + b);
     }
 
     // The trials a reader follows: from the one nearest x = 0 out to the
     // far end of the bracket.
-    if (r.low >= 0.0) {
+    if (r.low_t >= 0.0) {
         for (const ArrivalTrial& t : grid) {
-            if (t.x >= -1e-9 && t.x <= r.high + 1e-9) {
+            if (t.x_t >= -1e-9 && t.x_t <= r.high_t + 1e-9) {
                 r.trials.push_back(t);
             }
         }
-    } else if (r.high <= 0.0) {
+    } else if (r.high_t <= 0.0) {
         for (auto it = grid.rbegin(); it != grid.rend(); ++it) {
-            if (it->x <= 1e-9 && it->x >= r.low - 1e-9) {
+            if (it->x_t <= 1e-9 && it->x_t >= r.low_t - 1e-9) {
                 r.trials.push_back(*it);
             }
         }
@@ -500,28 +501,33 @@ std::optional<double> KgEngine::solve_lines(Stage& s, bool on_arrival_km, double
         const std::string required = fixed(*gm_required_m, 3) + " m required";
         if (!root) {
             s.line("Arrival displacements in the book", "",
-                   fixed(span.W_low, 0) + " to " + fixed(span.W_high, 0) + " t");
+                   fixed(span.displacement_low_t, 0) + " to " + fixed(span.displacement_high_t, 0) + " t");
             s.line("GM on arrival over them", "",
-                   fixed(span.gm_low, 3) + " to " + fixed(span.gm_high, 3) + " m against " + required);
-            s.note("No weight x leaves her inside the book's displacements (" + fixed(span.W_low, 0) + " to " +
-                   fixed(span.W_high, 0) + " t on arrival) with the required GM of " + fixed(*gm_required_m, 3) +
-                   " m; no x is published.");
+                   fixed(span.gm_low_m, 3) + " to " + fixed(span.gm_high_m, 3) + " m against " + required);
+            s.note("No weight x leaves her inside the book's displacements (" + fixed(span.displacement_low_t, 0) +
+                   " to " + fixed(span.displacement_high_t, 0) + " t on arrival) with the required GM of " +
+                   fixed(*gm_required_m, 3) + " m; no x is published.");
             return std::nullopt;
         }
         for (const ArrivalTrial& t : root->trials) {
-            const double margin = t.gm - *gm_required_m;
-            s.line("Try x = " + general(t.x) + " t",
-                   "KM " + fixed(t.km, 4) + " at " + fixed(t.W, 1) + " t - KG_fluid " + fixed(t.kg_fluid, 4),
-                   "GM " + fixed(t.gm, 4) + " m, " + (margin > 0.0 ? "above" : margin < 0.0 ? "below" : "at") +
+            const double margin = t.gm_m - *gm_required_m;
+            s.line("Try x = " + general(t.x_t) + " t",
+                   "KM " + fixed(t.km_m, 4) + " at " + fixed(t.displacement_t, 1) + " t - KG_fluid " +
+                       fixed(t.kg_fluid_m, 4),
+                   "GM " + fixed(t.gm_m, 4) + " m, " +
+                       (margin > 0.0   ? "above"
+                        : margin < 0.0 ? "below"
+                                       : "at") +
                        " the " + required);
         }
-        s.line("Bracket", "x between " + general(root->low) + " and " + general(root->high) + " t",
+        s.line("Bracket", "x between " + general(root->low_t) + " and " + general(root->high_t) + " t",
                "the GM on arrival passes " + fixed(*gm_required_m, 3) + " m");
-        const ArrivalTrial last = arrival_trial(root->x);
-        s.line("Final pass", "bisected to 0.01 t: KM " + fixed(last.km, 4) + " at " + fixed(last.W, 1) +
-                                 " t - KG_fluid " + fixed(last.kg_fluid, 4),
-               "x = " + fixed(root->x, 2) + " t, GM " + fixed(last.gm, 4) + " m");
-        x = root->x;
+        const ArrivalTrial last = arrival_trial(root->x_t);
+        s.line("Final pass",
+               "bisected to 0.01 t: KM " + fixed(last.km_m, 4) + " at " + fixed(last.displacement_t, 1) +
+                   " t - KG_fluid " + fixed(last.kg_fluid_m, 4),
+               "x = " + fixed(root->x_t, 2) + " t, GM " + fixed(last.gm_m, 4) + " m");
+        x = root->x_t;
     } else {
         const auto solved = unknown_for(kg_required_m);
         if (!solved) {
@@ -588,9 +594,9 @@ void KgEngine::stage_solve()
     double consumed = 0.0;
     for (const KgItem& item : items) {
         if (item.on_passage) {
-            consumed += std::fabs(item.w);
+            consumed += std::fabs(item.w_t);
         } else {
-            in_port += item.w;
+            in_port += item.w_t;
         }
     }
     const double departure = in_port + x;
@@ -647,7 +653,7 @@ void KgEngine::stage_solve()
         for (const TimberGM& row : TIMBER_GM) {
             if (on_arrival_km) {
                 if (const auto alt = arrival_root(row.gm_m)) {
-                    by_instrument[std::string(row.instrument)] = alt->x;
+                    by_instrument[std::string(row.instrument)] = alt->x_t;
                 }
             } else if (const auto alt = unknown_for(km_m - row.gm_m); alt && std::isfinite(*alt)) {
                 by_instrument[std::string(row.instrument)] = *alt;

@@ -35,20 +35,20 @@ constexpr double TOLERANCE = 1e-12;
 
 struct WeightRow {
     std::string name;
-    double w = 0.0;
-    double kg = 0.0;
-    double fsm = 0.0;
+    double w_t = 0.0;
+    double kg_m = 0.0;
+    double fsm_tm = 0.0;
 };
 
 struct Condition {
-    double W = 0.0;
-    double M = 0.0;
-    double FSM = 0.0;
-    double kg_solid = 0.0;
-    double fsc = 0.0;
-    double kg_fluid = 0.0;
-    double max_kg = 0.0;
-    double margin = 0.0;
+    double displacement_t = 0.0;
+    double moment_tm = 0.0;
+    double fsm_tm = 0.0;
+    double kg_solid_m = 0.0;
+    double fsc_m = 0.0;
+    double kg_fluid_m = 0.0;
+    double max_kg_m = 0.0;
+    double margin_m = 0.0;
     bool ok = false;
 };
 
@@ -75,17 +75,17 @@ public:
             last = condition("as loaded", displacement_t, moment_tm, fsm_tm, "final");
         }
         Stage& s = working.stages().back();
-        set(s, "displacement_final_t", last.W);
-        set(s, "kg_solid_m", last.kg_solid);
-        if (last.FSM != 0.0) {
-            set(s, "fsc_m", last.fsc);
+        set(s, "displacement_final_t", last.displacement_t);
+        set(s, "kg_solid_m", last.kg_solid_m);
+        if (last.fsm_tm != 0.0) {
+            set(s, "fsc_m", last.fsc_m);
         }
         for (const char* name : {"kg_fluid_m", "kg_effective_m", "actual_kg_m", "kg_final_m"}) {
-            set(s, name, last.kg_fluid);
+            set(s, name, last.kg_fluid_m);
         }
-        set(s, "max_kg_m", last.max_kg);
-        set(s, "max_kg_permitted_m", last.max_kg);
-        set(s, "margin_m", last.margin);
+        set(s, "max_kg_m", last.max_kg_m);
+        set(s, "max_kg_permitted_m", last.max_kg_m);
+        set(s, "margin_m", last.margin_m);
         set(s, "complies", last.ok);
         set(s, "satisfactory", last.ok);
         set(s, "complies_word", yes(last.ok));
@@ -183,11 +183,12 @@ private:
         }
         fsm_tm = num(question, {"fsm_tm", "fsm_departure_tm"}).value_or(0.0);
         for (const WeightRow& r : weights_loaded) {
-            displacement_t += r.w;
-            moment_tm += r.w * r.kg;
-            fsm_tm += r.fsm;
-            s.line("  " + r.name, signed_fixed(r.w, 1) + " x " + fixed(r.kg, 2),
-                   signed_fixed(r.w * r.kg, 1) + " t m" + (r.fsm != 0.0 ? ";  FSM " + fixed(r.fsm, 0) + " t m" : ""));
+            displacement_t += r.w_t;
+            moment_tm += r.w_t * r.kg_m;
+            fsm_tm += r.fsm_tm;
+            s.line("  " + r.name, signed_fixed(r.w_t, 1) + " x " + fixed(r.kg_m, 2),
+                   signed_fixed(r.w_t * r.kg_m, 1) + " t m" +
+                       (r.fsm_tm != 0.0 ? ";  FSM " + fixed(r.fsm_tm, 0) + " t m" : ""));
         }
         displacement_t = require_finite(displacement_t, "the displacement");
         moment_tm = require_finite(moment_tm, "the moment");
@@ -230,20 +231,20 @@ private:
     {
         const Condition dep = condition("departure", displacement_t, moment_tm, fsm_tm, "departure");
         Stage& d = working.stages().back();
-        set(d, "displacement_departure_t", dep.W);
-        set(d, "actual_kg_departure_m", dep.kg_fluid);
-        set(d, "kg_departure_fluid_m", dep.kg_fluid);
-        set(d, "max_kg_departure_m", dep.max_kg);
+        set(d, "displacement_departure_t", dep.displacement_t);
+        set(d, "actual_kg_departure_m", dep.kg_fluid_m);
+        set(d, "kg_departure_fluid_m", dep.kg_fluid_m);
+        set(d, "max_kg_departure_m", dep.max_kg_m);
         set(d, "satisfactory_departure", dep.ok);
         set(d, "departure_complies", dep.ok);
-        set(d, "margin_departure_m", dep.margin);
+        set(d, "margin_departure_m", dep.margin_m);
         double Wa = displacement_t;
         double Ma = moment_tm;
         double Fa = fsm_tm;
         for (const WeightRow& r : weights_consumed) {
-            Wa -= std::fabs(r.w);
-            Ma -= std::fabs(r.w) * r.kg;
-            Fa += r.fsm;
+            Wa -= std::fabs(r.w_t);
+            Ma -= std::fabs(r.w_t) * r.kg_m;
+            Fa += r.fsm_tm;
         }
         if (consumed) {
             const auto consumed_kg = num(question, {"consumed_kg_m"});
@@ -259,17 +260,17 @@ private:
         }
         const Condition arr = condition("arrival", Wa, Ma, Fa, "arrival");
         Stage& s = working.stages().back();
-        set(s, "displacement_arrival_t", arr.W);
-        set(s, "kg_arrival_solid_m", arr.kg_solid);
-        if (arr.FSM != 0.0) {
-            set(s, "fsc_arrival_m", arr.fsc);
+        set(s, "displacement_arrival_t", arr.displacement_t);
+        set(s, "kg_arrival_solid_m", arr.kg_solid_m);
+        if (arr.fsm_tm != 0.0) {
+            set(s, "fsc_arrival_m", arr.fsc_m);
         }
-        set(s, "kg_arrival_fluid_m", arr.kg_fluid);
-        set(s, "actual_kg_arrival_m", arr.kg_fluid);
-        set(s, "max_kg_arrival_m", arr.max_kg);
+        set(s, "kg_arrival_fluid_m", arr.kg_fluid_m);
+        set(s, "actual_kg_arrival_m", arr.kg_fluid_m);
+        set(s, "max_kg_arrival_m", arr.max_kg_m);
         set(s, "satisfactory_arrival", arr.ok);
         set(s, "arrival_complies", arr.ok);
-        set(s, "margin_arrival_m", arr.margin);
+        set(s, "margin_arrival_m", arr.margin_m);
         return arr;
     }
 
@@ -277,11 +278,11 @@ private:
     void publish(const Condition& c, const std::string& key)
     {
         Stage& s = working.stages().back();
-        set(s, "displacement_" + key + "_t", c.W);
-        set(s, "actual_kg_" + key + "_m", c.kg_fluid);
-        set(s, "max_kg_" + key + "_m", c.max_kg);
+        set(s, "displacement_" + key + "_t", c.displacement_t);
+        set(s, "actual_kg_" + key + "_m", c.kg_fluid_m);
+        set(s, "max_kg_" + key + "_m", c.max_kg_m);
         set(s, "satisfactory_" + key, c.ok);
-        set(s, "margin_" + key + "_m", c.margin);
+        set(s, "margin_" + key + "_m", c.margin_m);
     }
 
     Condition condition(const std::string& label, double W_c, double M_c, double FSM_c, const std::string& key)
@@ -294,33 +295,33 @@ private:
                              " t; it must be above zero");
         }
         Condition c;
-        c.W = W_c;
-        c.M = M_c;
-        c.FSM = FSM_c;
-        c.kg_solid = M_c / W_c;
-        c.fsc = FSM_c / W_c;
-        c.kg_fluid = c.kg_solid + c.fsc;
+        c.displacement_t = W_c;
+        c.moment_tm = M_c;
+        c.fsm_tm = FSM_c;
+        c.kg_solid_m = M_c / W_c;
+        c.fsc_m = FSM_c / W_c;
+        c.kg_fluid_m = c.kg_solid_m + c.fsc_m;
         s.line("Displacement", "", fixed(W_c, 1) + " t");
-        s.line("KG_solid = M / W", fixed(M_c, 1) + " / " + fixed(W_c, 1), fixed(c.kg_solid, 4) + " m");
+        s.line("KG_solid = M / W", fixed(M_c, 1) + " / " + fixed(W_c, 1), fixed(c.kg_solid_m, 4) + " m");
         if (FSM_c != 0.0) {
-            s.line("FSC = FSM / W", fixed(FSM_c, 1) + " / " + fixed(W_c, 1), fixed(c.fsc, 4) + " m");
-            s.line("KG_fluid", fixed(c.kg_solid, 4) + " + " + fixed(c.fsc, 4), fixed(c.kg_fluid, 4) + " m");
+            s.line("FSC = FSM / W", fixed(FSM_c, 1) + " / " + fixed(W_c, 1), fixed(c.fsc_m, 4) + " m");
+            s.line("KG_fluid", fixed(c.kg_solid_m, 4) + " + " + fixed(c.fsc_m, 4), fixed(c.kg_fluid_m, 4) + " m");
         } else {
             s.note("No free surface stated; the fluid KG equals the solid KG.");
         }
         const auto [max_kg, words] = max_kg_at(W_c);
-        c.max_kg = max_kg;
-        c.margin = max_kg - c.kg_fluid;
-        c.ok = c.margin >= -TOLERANCE;
+        c.max_kg_m = max_kg;
+        c.margin_m = max_kg - c.kg_fluid_m;
+        c.ok = c.margin_m >= -TOLERANCE;
         s.line("Maximum permissible KG", words, fixed(max_kg, 3) + " m");
-        s.line("Margin = max KG - actual fluid KG", fixed(max_kg, 3) + " - " + fixed(c.kg_fluid, 3),
-               signed_fixed(c.margin, 3) + " m: " + (c.ok ? "complies" : "does not comply"));
-        if (std::fabs(c.margin) <= READING_DISTANCE) {
-            s.note("WITHIN READING DISTANCE OF THE LIMIT: actual " + fixed(c.kg_fluid, 3) + " m against a maximum of " +
-                   fixed(max_kg, 3) + " m, a margin of " + signed_fixed(c.margin, 3) +
+        s.line("Margin = max KG - actual fluid KG", fixed(max_kg, 3) + " - " + fixed(c.kg_fluid_m, 3),
+               signed_fixed(c.margin_m, 3) + " m: " + (c.ok ? "complies" : "does not comply"));
+        if (std::fabs(c.margin_m) <= READING_DISTANCE) {
+            s.note("WITHIN READING DISTANCE OF THE LIMIT: actual " + fixed(c.kg_fluid_m, 3) +
+                   " m against a maximum of " + fixed(max_kg, 3) + " m, a margin of " + signed_fixed(c.margin_m, 3) +
                    " m. Print the margin, not just the verdict.");
         }
-        const double rounded = round_half_up(c.kg_fluid, 2);
+        const double rounded = round_half_up(c.kg_fluid_m, 2);
         if ((max_kg - rounded >= -TOLERANCE) != c.ok) {
             s.note("ROUNDING FLAG: with the fluid KG rounded to " + fixed(rounded, 2) + " m the verdict would reverse.");
         }

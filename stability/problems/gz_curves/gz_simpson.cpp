@@ -27,8 +27,8 @@ constexpr double SAME = 1e-9;
 
 /// The ordinates as stated, with the angles a mapping (or an angle list) gives.
 struct Stated {
-    std::vector<double> ordinates;
-    std::optional<std::vector<double>> angles;
+    std::vector<double> ordinates_m;
+    std::optional<std::vector<double>> angles_deg;
 };
 
 std::string quoted(const Json& value)
@@ -85,18 +85,18 @@ Stated read_stated(const Json& given)
         std::vector<double> angles;
         for (const auto& [angle, y] : pairs) {
             angles.push_back(angle);
-            s.ordinates.push_back(y);
+            s.ordinates_m.push_back(y);
         }
-        s.angles = std::move(angles);
+        s.angles_deg = std::move(angles);
     } else if (value->is_array()) {
-        s.ordinates = numbers_of(*value, key, "ordinates");
+        s.ordinates_m = numbers_of(*value, key, "ordinates");
         for (const char* name : {"angles_deg", "heel_deg"}) {
             const Json& a = given::value_of(given, name);
             if (a.is_null()) {
                 continue;
             }
             if (a.is_array()) {
-                s.angles = numbers_of(a, name, "angles");
+                s.angles_deg = numbers_of(a, name, "angles");
             }
             break;
         }
@@ -104,12 +104,12 @@ Stated read_stated(const Json& given)
         throw ValueError("P-SIMPSON: the ordinates must be a list of numbers or a mapping of angle to ordinate; " +
                          key + " gives " + quoted(*value));
     }
-    if (s.ordinates.empty()) {
+    if (s.ordinates_m.empty()) {
         throw ValueError("no ordinates to integrate");
     }
-    if (s.angles && s.angles->size() != s.ordinates.size()) {
-        throw ValueError("P-SIMPSON: " + std::to_string(s.ordinates.size()) + " ordinates are stated against " +
-                         std::to_string(s.angles->size()) + " angles; state one angle for each ordinate");
+    if (s.angles_deg && s.angles_deg->size() != s.ordinates_m.size()) {
+        throw ValueError("P-SIMPSON: " + std::to_string(s.ordinates_m.size()) + " ordinates are stated against " +
+                         std::to_string(s.angles_deg->size()) + " angles; state one angle for each ordinate");
     }
     return s;
 }
@@ -188,15 +188,15 @@ private:
             divisor = *d;
         }
         Stated stated = read_stated(question);
-        ordinates_m = std::move(stated.ordinates);
+        ordinates_m = std::move(stated.ordinates_m);
         bool assumed = false;
-        if (stated.angles) {
-            check_spacing(*stated.angles);
+        if (stated.angles_deg) {
+            check_spacing(*stated.angles_deg);
         }
         if (const auto stated_interval = num(question, {"interval_deg", "common_interval_deg"})) {
             interval_deg = *stated_interval;
-        } else if (stated.angles && stated.angles->size() >= 2) {
-            interval_deg = (*stated.angles)[1] - (*stated.angles)[0];
+        } else if (stated.angles_deg && stated.angles_deg->size() >= 2) {
+            interval_deg = (*stated.angles_deg)[1] - (*stated.angles_deg)[0];
         } else {
             interval_deg = 10.0;
             assumed = true;
@@ -205,8 +205,8 @@ private:
             throw ValueError("P-SIMPSON: the common interval must be above zero, not " + general(interval_deg) +
                              " degrees");
         }
-        if (stated.angles) {
-            angles_deg = std::move(*stated.angles);
+        if (stated.angles_deg) {
+            angles_deg = std::move(*stated.angles_deg);
         } else {
             for (std::size_t i = 0; i < ordinates_m.size(); ++i) {
                 angles_deg.push_back(static_cast<double>(i) * interval_deg);

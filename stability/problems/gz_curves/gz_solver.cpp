@@ -190,13 +190,13 @@ std::map<double, double> GZSolver::points_of(const std::string& chain) const
     std::map<double, double> points;
     bool at_origin = false;
     for (const GZRow* r : rows_of(chain)) {
-        at_origin = at_origin || std::fabs(r->angle) <= 1e-9;
+        at_origin = at_origin || std::fabs(r->angle_deg) <= 1e-9;
     }
     if (!at_origin) {
         points[0.0] = 0.0;
     }
     for (const GZRow* r : rows_of(chain)) {
-        points[r->angle] = *r->gz(chain);
+        points[r->angle_deg] = *r->gz(chain);
     }
     return points;
 }

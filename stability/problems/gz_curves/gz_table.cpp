@@ -449,12 +449,12 @@ void GZSolver::stage_gz()
         }
         const GZRow& r = rows.emplace_back(kn->angles[i], kn->exact[i], kn->printed[i], kg_printed, *kg_fluid_m,
                                            decimals);
-        s.line("  " + general(r.angle) + " deg",
+        s.line("  " + general(r.angle_deg) + " deg",
                "sin " + fixed(r.sin, 4) + ";  KG sin = " + fixed(kg_printed, 2) + " x " + fixed(r.sin, 4) + " = " +
-                   fixed(r.kg_sin_printed, decimals) + ";  KN " + fmt(r.kn_printed, decimals) + " - " +
-                   fixed(r.kg_sin_printed, decimals),
-               "GZ " + (r.gz_printed ? signed_fixed(*r.gz_printed, decimals) : std::string("-")) + " m   (exact " +
-                   (r.gz_exact ? signed_fixed(*r.gz_exact, 4) : std::string("-")) + ")");
+                   fixed(r.kg_sin_printed_m, decimals) + ";  KN " + fmt(r.kn_printed_m, decimals) + " - " +
+                   fixed(r.kg_sin_printed_m, decimals),
+               "GZ " + (r.gz_printed_m ? signed_fixed(*r.gz_printed_m, decimals) : std::string("-")) + " m   (exact " +
+                   (r.gz_exact_m ? signed_fixed(*r.gz_exact_m, 4) : std::string("-")) + ")");
     }
     gz_results(s);
 }
@@ -468,25 +468,25 @@ void GZSolver::gz_results(Stage& s)
     Json kn_printed = Json::array();
     Json kn_exact = Json::array();
     for (const GZRow& r : rows) {
-        const std::string k = angle_key(r.angle);
-        set(s, "gz_" + k + "_m", r.gz_printed);
-        set(s, "gz_" + k + "deg_m", r.gz_printed);
-        set(s, "gz_" + k + "_exact_m", r.gz_exact);
-        set(s, "kg_sin_" + k + "_m", r.kg_sin_printed);
-        set(s, "kg_sin_" + k + "_exact_m", r.kg_sin_exact);
-        if (r.kn_printed) {
-            set(s, "kn_" + k + "_m", r.kn_printed);
-            set(s, "kn_" + k + "deg_m", r.kn_printed);
-            set(s, "kn_" + k + "_exact_m", r.kn_exact);
-            kn_printed.push_back(*r.kn_printed);
-            if (r.kn_exact) {
-                kn_exact.push_back(*r.kn_exact);
+        const std::string k = angle_key(r.angle_deg);
+        set(s, "gz_" + k + "_m", r.gz_printed_m);
+        set(s, "gz_" + k + "deg_m", r.gz_printed_m);
+        set(s, "gz_" + k + "_exact_m", r.gz_exact_m);
+        set(s, "kg_sin_" + k + "_m", r.kg_sin_printed_m);
+        set(s, "kg_sin_" + k + "_exact_m", r.kg_sin_exact_m);
+        if (r.kn_printed_m) {
+            set(s, "kn_" + k + "_m", r.kn_printed_m);
+            set(s, "kn_" + k + "deg_m", r.kn_printed_m);
+            set(s, "kn_" + k + "_exact_m", r.kn_exact_m);
+            kn_printed.push_back(*r.kn_printed_m);
+            if (r.kn_exact_m) {
+                kn_exact.push_back(*r.kn_exact_m);
             }
         }
-        angles.push_back(r.angle);
-        gz.push_back(r.gz_printed ? Json(*r.gz_printed) : Json(nullptr));
-        gz_exact.push_back(r.gz_exact ? Json(round_half_up(*r.gz_exact, 3)) : Json(nullptr));
-        kg_sin.push_back(r.kg_sin_printed);
+        angles.push_back(r.angle_deg);
+        gz.push_back(r.gz_printed_m ? Json(*r.gz_printed_m) : Json(nullptr));
+        gz_exact.push_back(r.gz_exact_m ? Json(round_half_up(*r.gz_exact_m, 3)) : Json(nullptr));
+        kg_sin.push_back(r.kg_sin_printed_m);
     }
     set(s, "angles_deg", angles);
     set(s, "gz_m", gz);

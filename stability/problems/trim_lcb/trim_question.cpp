@@ -90,7 +90,7 @@ public:
         read_initial();
         read_weights();
         read_targets();
-        return std::move(m_q);
+        return std::move(m_question);
     }
 
 private:
@@ -109,7 +109,7 @@ private:
     void read_depth();
 
     const Json& m_given;
-    Question m_q;
+    Question m_question;
 };
 
 void Reader::read_ship()
@@ -117,11 +117,11 @@ void Reader::read_ship()
     for (std::string_view name : {"ship", "book"}) {
         std::string key = given::trimmed(given::text_of(value_of(m_given, name)));
         if (!key.empty()) {
-            m_q.ship_key = key;
+            m_question.ship_key = key;
             break;
         }
     }
-    m_q.lbp = num(m_given, {"lbp_m", "lbp"});
+    m_question.lbp_m = num(m_given, {"lbp_m", "lbp"});
 }
 
 void Reader::read_water()
@@ -177,38 +177,40 @@ void Reader::read_water()
     }
     if (!initial) {
         initial = Water(SALT_WATER_RD);
-        m_q.notes.push_back("No water density stated; salt water (RD 1.025) assumed.");
+        m_question.notes.push_back("No water density stated; salt water (RD 1.025) assumed.");
     }
-    m_q.water_i = *initial;
-    m_q.water_f = final_water ? *final_water : *initial;
+    m_question.water_initial = *initial;
+    m_question.water_final = final_water ? *final_water : *initial;
 }
 
 void Reader::read_initial()
 {
-    m_q.draught_fwd = num(m_given, {"draught_fwd_m", "draught_forward_m"});
-    m_q.draught_aft = num(m_given, {"draught_aft_m"});
+    m_question.draught_fwd_initial_m = num(m_given, {"draught_fwd_m", "draught_forward_m"});
+    m_question.draught_aft_initial_m = num(m_given, {"draught_aft_m"});
     const auto even_keel = num(m_given, {"draught_even_keel_m", "even_keel_draught_m", "initial_draught_even_keel_m",
                                          "initial_even_keel_draught_m", "draught_m"});
-    if (even_keel && !m_q.draught_fwd && !m_q.draught_aft) {
-        m_q.draught_fwd = m_q.draught_aft = even_keel;
-        m_q.even_keel_initial = true;
+    if (even_keel && !m_question.draught_fwd_initial_m && !m_question.draught_aft_initial_m) {
+        m_question.draught_fwd_initial_m = m_question.draught_aft_initial_m = even_keel;
+        m_question.even_keel_initial = true;
     }
-    m_q.displacement_initial = num(m_given, {"displacement_initial_t", "initial_displacement_t"});
-    m_q.lcg_initial = num(m_given, {"lcg_initial_m", "lcg_initial_foap_m", "initial_lcg_foap_m", "initial_lcg_m"});
-    m_q.kg_initial = num(m_given, {"kg_initial_m", "initial_kg_m"});
-    m_q.gm_initial = num(m_given, {"gm_initial_m", "initial_gm_m"});
-    m_q.trim_initial_given = num(m_given, {"trim_initial_m", "initial_trim_m"});
-    if (!m_q.trim_initial_given) {
+    m_question.displacement_initial_t = num(m_given, {"displacement_initial_t", "initial_displacement_t"});
+    m_question.lcg_initial_foap_m = num(m_given,
+                                        {"lcg_initial_m", "lcg_initial_foap_m", "initial_lcg_foap_m", "initial_lcg_m"});
+    m_question.kg_initial_m = num(m_given, {"kg_initial_m", "initial_kg_m"});
+    m_question.gm_initial_m = num(m_given, {"gm_initial_m", "initial_gm_m"});
+    m_question.trim_initial_given_m = num(m_given, {"trim_initial_m", "initial_trim_m"});
+    if (!m_question.trim_initial_given_m) {
         for (const std::string& text : given::texts(m_given, {"initial_trim", "initial_condition"})) {
             if (contains(lower(text), "even keel")) {
-                m_q.trim_initial_given = 0.0;
+                m_question.trim_initial_given_m = 0.0;
                 break;
             }
         }
     }
-    m_q.has_initial = (m_q.draught_fwd && m_q.draught_aft) || m_q.displacement_initial.has_value();
-    if (!m_q.kg_initial && m_q.has_initial) {
-        m_q.kg_initial = num(m_given, {"kg_m"});
+    m_question.has_initial = (m_question.draught_fwd_initial_m && m_question.draught_aft_initial_m) ||
+                             m_question.displacement_initial_t.has_value();
+    if (!m_question.kg_initial_m && m_question.has_initial) {
+        m_question.kg_initial_m = num(m_given, {"kg_m"});
     }
 }
 
@@ -216,13 +218,13 @@ void Reader::read_weights()
 {
     if (auto stated = given::flag(m_given, {"round_weights_to_whole_tonnes", "cargo_weights_rounded_to_whole_tonnes",
                                             "round_cargo_to_whole_tonnes"})) {
-        m_q.round_cargo = *stated;
+        m_question.round_cargo = *stated;
     }
     const Json& rounding = value_of(m_given, "rounding");
     if (rounding.is_string()) {
-        m_q.round_cargo = contains(lower(rounding.get<std::string>()), "whole tonne");
+        m_question.round_cargo = contains(lower(rounding.get<std::string>()), "whole tonne");
     }
-    m_q.sf_default = num(m_given, {"stowage_factor_m3_per_t", "sf_m3_per_t"});
+    m_question.sf_default_m3_per_t = num(m_given, {"stowage_factor_m3_per_t", "sf_m3_per_t"});
 
     std::vector<Weight> items;
     const Json& lightship = value_of(m_given, "lightship");
@@ -253,11 +255,10 @@ void Reader::read_weights()
             items.push_back(read_item(*item, std::string(group), {}));
         }
     }
-    m_q.items = std::move(items);
+    m_question.items = std::move(items);
     read_consumption();
-    std::stable_partition(m_q.items.begin(), m_q.items.end(), [](const Weight& w) {
-        return w.group == "lightship" || is_lightship_name(w.name);
-    });
+    std::stable_partition(m_question.items.begin(), m_question.items.end(),
+                          [](const Weight& w) { return w.group == "lightship" || is_lightship_name(w.name); });
     read_free_surface();
 }
 
@@ -287,7 +288,7 @@ void Reader::read_consumption()
         w.lcg_foap_m = num(*element, {"lcg_foap_m", "lcg_m"});
         w.kg_m = num(*element, {"kg_m"});
         w.group = "consumption";
-        m_q.items.push_back(std::move(w));
+        m_question.items.push_back(std::move(w));
     }
     for (const auto& [name, value] : m_given.items()) {
         if (!given::is_number(value) || name.size() < 9 || !starts_with(name, "daily_") || !ends_with(name, "_t")) {
@@ -309,24 +310,24 @@ void Reader::read_consumption()
         w.w_t = -rate * *days;
         w.lcg_foap_m = num(m_given, {tag + "_lcg_foap_m", tag + "_lcg_m"});
         w.group = "consumption";
-        m_q.items.push_back(std::move(w));
+        m_question.items.push_back(std::move(w));
     }
 }
 
 void Reader::read_free_surface()
 {
-    m_q.fsm_extra = num(m_given, {"fsm_tm", "fsm_total_tm"}).value_or(0.0);
+    m_question.fsm_extra_tm = num(m_given, {"fsm_tm", "fsm_total_tm"}).value_or(0.0);
     const auto inertia = num(m_given, {"fsm_created_m4", "fsm_m4", "free_surface_moment_of_inertia_m4"});
     if (!inertia) {
         return;
     }
     double rd = num(m_given, {"liquid_rd", "tank_liquid_rd"}).value_or(0.0);
     if (rd == 0.0) {
-        rd = m_q.water_i.rd();
+        rd = m_question.water_initial.rd();
     }
     const double moment = fsm_from_inertia(*inertia, rd);
-    m_q.fsm_extra += moment;
-    m_q.fsm_extra_from_inertia = InertiaFsm{*inertia, rd, moment};
+    m_question.fsm_extra_tm += moment;
+    m_question.fsm_extra_from_inertia = InertiaFsm{*inertia, rd, moment};
 }
 
 Weight Reader::read_item(const Json& item, const std::string& group, const std::string& default_name) const
@@ -337,15 +338,15 @@ Weight Reader::read_item(const Json& item, const std::string& group, const std::
     const auto capacity = num(item, {"capacity_m3", "volume_m3"});
     auto factor = num(item, {"sf_m3_per_t", "stowage_factor_m3_per_t"});
     if (!factor) {
-        factor = m_q.sf_default;
+        factor = m_question.sf_default_m3_per_t;
     }
     if (!weight && capacity && factor && *factor != 0.0) {
         const double unrounded = *capacity / *factor;
-        weight = m_q.round_cargo ? round_half_up(unrounded, 0) : unrounded;
+        weight = m_question.round_cargo ? round_half_up(unrounded, 0) : unrounded;
         w.w_unrounded_t = unrounded;
         w.sf_m3_per_t = factor;
         w.note = general(*capacity) + " m3 / " + general(*factor) + " m3/t = " + fixed(unrounded, 2) + " t";
-        if (m_q.round_cargo) {
+        if (m_question.round_cargo) {
             w.note += ", taken as " + fixed(*weight, 0) + " t (whole tonnes, as the worksheet does)";
         }
     } else if (num(item, {"sf_m3_per_t", "stowage_factor_m3_per_t"})) {
@@ -360,7 +361,7 @@ Weight Reader::read_item(const Json& item, const std::string& group, const std::
     if (auto inertia = num(item, {"fsm_m4", "free_surface_moment_of_inertia_m4"})) {
         double rd = num(item, {"liquid_rd", "rd"}).value_or(0.0);
         if (rd == 0.0) {
-            rd = m_q.water_i.rd();
+            rd = m_question.water_initial.rd();
         }
         const double moment = fsm_from_inertia(*inertia, rd);
         w.fsm_tm += moment;
@@ -381,18 +382,18 @@ void Reader::read_targets()
     static constexpr std::array<std::string_view, 8> DRAUGHTS = {
         "target_even_keel_draught_m", "final_draught_even_keel_m", "final_even_keel_draught_m",
         "arrival_draught_even_keel_m", "target_draught_m", "final_draught_m", "summer_draught_m", "max_draught_m"};
-    m_q.target_draught = num(m_given, DRAUGHTS);
-    m_q.target_key = given::first_key(m_given, DRAUGHTS);
-    m_q.even_keel_final = m_q.target_key && contains(*m_q.target_key, "even_keel");
-    m_q.target_displacement =
-        num(m_given, {"summer_displacement_t", "target_displacement_t", "final_displacement_t", "displacement_final_t"});
-    m_q.aft_required = num(m_given, {"aft_draught_required_m", "required_draught_aft_m"});
+    m_question.target_draught_m = num(m_given, DRAUGHTS);
+    m_question.target_key = given::first_key(m_given, DRAUGHTS);
+    m_question.even_keel_final = m_question.target_key && contains(*m_question.target_key, "even_keel");
+    m_question.target_displacement_t = num(
+        m_given, {"summer_displacement_t", "target_displacement_t", "final_displacement_t", "displacement_final_t"});
+    m_question.draught_aft_required_m = num(m_given, {"aft_draught_required_m", "required_draught_aft_m"});
     read_requirement_texts();
-    if (m_q.aft_constant && !m_q.aft_required) {
-        m_q.aft_required = m_q.draught_aft;
+    if (m_question.aft_constant && !m_question.draught_aft_required_m) {
+        m_question.draught_aft_required_m = m_question.draught_aft_initial_m;
     }
-    m_q.total_given = num(m_given, {"cargo_t", "cargo_to_load_t", "cargo_w_t", "grain_t", "bunkers_t",
-                                    "weight_to_load_t", "load_t", "w_t"});
+    m_question.load_total_given_t = num(m_given, {"cargo_t", "cargo_to_load_t", "cargo_w_t", "grain_t", "bunkers_t",
+                                                  "weight_to_load_t", "load_t", "w_t"});
     read_spaces();
     read_transfer();
     read_required_trim();
@@ -497,23 +498,23 @@ void Reader::read_requirement_texts()
     for (const std::string& text :
          given::texts(m_given, {"final_condition", "requirement", "constraint", "max_draught_means"})) {
         const std::string t = lower(text);
-        if (!m_q.target_draught) {
+        if (!m_question.target_draught_m) {
             if (auto draught = even_keel_draught(t)) {
-                m_q.target_draught = draught;
-                m_q.target_key = "requirement text";
+                m_question.target_draught_m = draught;
+                m_question.target_key = "requirement text";
             }
         }
         if (contains(t, "even keel")) {
-            m_q.even_keel_final = true;
+            m_question.even_keel_final = true;
         }
         if (contains(t, "aft") && (contains(t, "constant") || contains(t, "unchanged"))) {
-            m_q.aft_constant = true;
-            if (!m_q.aft_required) {
-                m_q.aft_required = aft_draught(t);
+            m_question.aft_constant = true;
+            if (!m_question.draught_aft_required_m) {
+                m_question.draught_aft_required_m = aft_draught(t);
             }
         }
-        if (contains(t, "summer displacement") && !m_q.target_displacement) {
-            m_q.wants_summer_displacement = true;
+        if (contains(t, "summer displacement") && !m_question.target_displacement_t) {
+            m_question.wants_summer_displacement = true;
         }
     }
 }
@@ -566,7 +567,7 @@ void Reader::read_spaces()
     for (std::string_view list : {"spaces", "compartments_available", "load_into", "holds"}) {
         for (const Json* space : mappings_of(value_of(m_given, list), true)) {
             if (auto lever = num(*space, {"lcg_foap_m", "lcg_m"})) {
-                m_q.spaces.push_back({stated_name(*space).value_or(std::string(list)), *lever});
+                m_question.spaces.push_back({stated_name(*space).value_or(std::string(list)), *lever});
             }
         }
     }
@@ -576,12 +577,12 @@ void Reader::read_spaces()
                 continue;
             }
             if (auto stem = space_stem(name)) {
-                m_q.spaces.push_back({space_title(*stem), value.get<double>()});
+                m_question.spaces.push_back({space_title(*stem), value.get<double>()});
             }
         }
     }
     if (auto lever = num(m_given, {"bunkers_lcg_foap_m", "bunkers_lcg_m", "load_lcg_foap_m"})) {
-        m_q.spaces.push_back({"Bunkers", *lever});
+        m_question.spaces.push_back({"Bunkers", *lever});
     }
 }
 
@@ -594,17 +595,17 @@ void Reader::read_transfer()
         if (first && second) {
             Space a{stated_name(pair[0]).value_or("tank"), *first};
             Space b{stated_name(pair[1]).value_or("tank"), *second};
-            if (b.lever < a.lever) {
+            if (b.lcg_foap_m < a.lcg_foap_m) {
                 std::swap(a, b);
             }
-            m_q.transfer = std::make_pair(a, b);
+            m_question.transfer = std::make_pair(a, b);
             return;
         }
     }
     const auto aft = num(m_given, {"aft_peak_lcg_foap_m", "after_peak_lcg_foap_m", "aft_peak_lcg_m"});
     const auto fore = num(m_given, {"fore_peak_lcg_foap_m", "fore_peak_lcg_m"});
     if (aft && fore) {
-        m_q.transfer = std::make_pair(Space{"After Peak", *aft}, Space{"Fore Peak", *fore});
+        m_question.transfer = std::make_pair(Space{"After Peak", *aft}, Space{"Fore Peak", *fore});
     }
 }
 
@@ -614,9 +615,9 @@ void Reader::read_required_trim()
         const Json& direction = value_of(m_given, "required_trim_direction");
         const std::string words = direction.is_string() ? lower(direction.get<std::string>()) : "stern";
         const bool by_head = contains(words, "head") || contains(words, "bow") || contains(words, "forward");
-        m_q.required_trim = by_head ? -std::abs(*trim) : std::abs(*trim);
+        m_question.trim_required_m = by_head ? -std::abs(*trim) : std::abs(*trim);
     } else if (auto cm = num(m_given, {"required_trim_cm"})) {
-        m_q.required_trim = *cm / 100.0;
+        m_question.trim_required_m = *cm / 100.0;
     }
 }
 
@@ -629,8 +630,8 @@ void Reader::read_depth()
         // A ship's moulded depth or a tank's depth is not a depth of water.
         if (contains(name, "depth") && !contains(name, "moulded") && !starts_with(name, "tank") &&
             given::is_number(value)) {
-            m_q.depth = value.get<double>();
-            m_q.depth_key = name;
+            m_question.depth_m = value.get<double>();
+            m_question.depth_key = name;
             return;
         }
     }

@@ -6,7 +6,7 @@
 //                 {"initial_displacement_t", 21189.0}, {"lcg_initial_foap_m", 68.4},
 //                 {"weights", {{{"name", "cargo"}, {"w_t", 800.0}, {"lcg_foap_m", 50.0}}}}};
 //   trim::Question q = trim::read_question(given);
-//   q.displacement_initial   // 21189.0
+//   q.displacement_initial_t // 21189.0
 //   q.items[0].name          // "cargo", group "weights"
 //
 // Which fields are filled decides the route of the solver: forward to the
@@ -28,7 +28,7 @@ namespace stability::problems::trim {
 struct Space {
     std::string name;
     /// LCG from the after perpendicular, m.
-    double lever = 0.0;
+    double lcg_foap_m = 0.0;
 };
 
 /// The part of the separately stated free surface moment formed from an inertia.
@@ -46,54 +46,54 @@ struct Question {
     /// `ship`, else `book`, else "A".
     std::string ship_key = "A";
     /// The question's LBP; it overrides the book's.
-    std::optional<double> lbp;
-    Water water_i{SALT_WATER_RD};
-    Water water_f{SALT_WATER_RD};
+    std::optional<double> lbp_m;
+    Water water_initial{SALT_WATER_RD};
+    Water water_final{SALT_WATER_RD};
 
     // The initial condition.
-    std::optional<double> draught_fwd;
-    std::optional<double> draught_aft;
+    std::optional<double> draught_fwd_initial_m;
+    std::optional<double> draught_aft_initial_m;
     /// Both end draughts came from one even-keel draught.
     bool even_keel_initial = false;
-    std::optional<double> displacement_initial;
-    std::optional<double> lcg_initial;
-    std::optional<double> kg_initial;
-    std::optional<double> gm_initial;
-    std::optional<double> trim_initial_given;
+    std::optional<double> displacement_initial_t;
+    std::optional<double> lcg_initial_foap_m;
+    std::optional<double> kg_initial_m;
+    std::optional<double> gm_initial_m;
+    std::optional<double> trim_initial_given_m;
     /// Both end draughts, or the initial displacement, are known.
     bool has_initial = false;
 
     // The weights.
     /// Weights worked from a capacity are taken in whole tonnes.
     bool round_cargo = true;
-    std::optional<double> sf_default;
+    std::optional<double> sf_default_m3_per_t;
     /// Every weight of the question, lightship first.
     std::vector<Weight> items;
     /// Free surface moment stated apart from the items; 0 when none.
-    double fsm_extra = 0.0;
+    double fsm_extra_tm = 0.0;
     std::optional<InertiaFsm> fsm_extra_from_inertia;
 
     // What the final condition must satisfy.
     /// The name the required draught came from, or "requirement text".
     std::optional<std::string> target_key;
     /// Required final draught, in the final water.
-    std::optional<double> target_draught;
-    std::optional<double> target_displacement;
+    std::optional<double> target_draught_m;
+    std::optional<double> target_displacement_t;
     bool even_keel_final = false;
     /// The aft draught must not change.
     bool aft_constant = false;
-    std::optional<double> aft_required;
+    std::optional<double> draught_aft_required_m;
     /// A text asks for the summer displacement without stating it.
     bool wants_summer_displacement = false;
 
     // The load sought, and where it may go.
-    std::optional<double> total_given;
+    std::optional<double> load_total_given_t;
     std::vector<Space> spaces;
     /// Tank pair for a ballast transfer, the aft tank first.
     std::optional<std::pair<Space, Space>> transfer;
     /// Required trim, positive by the stern.
-    std::optional<double> required_trim;
-    std::optional<double> depth;
+    std::optional<double> trim_required_m;
+    std::optional<double> depth_m;
     std::optional<std::string> depth_key;
 };
 

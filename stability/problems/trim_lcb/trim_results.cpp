@@ -128,13 +128,13 @@ void Solver::stage_transfer()
         return;
     }
     const auto& [aft, fwd] = *question.transfer;
-    const double d = fwd.lever - aft.lever;
-    if (same_value(fwd.lever, aft.lever)) {
+    const double d = fwd.lcg_foap_m - aft.lcg_foap_m;
+    if (same_value(fwd.lcg_foap_m, aft.lcg_foap_m)) {
         throw ValueError("the tanks " + aft.name + " and " + fwd.name + " are at the same LCG (" +
-                         fixed(aft.lever, 2) + " m foap), so no transfer between them can change the trim");
+                         fixed(aft.lcg_foap_m, 2) + " m foap), so no transfer between them can change the trim");
     }
     const double mctc = *hydrostatics_final->mctc_tm_per_cm;
-    const double required = question.required_trim.value_or(0.0);
+    const double required = question.trim_required_m.value_or(0.0);
     const double present = *trim_final_cm / 100.0;
     const double change = required - present;
     const double cot_cm = std::fabs(change) * 100.0;
@@ -143,7 +143,7 @@ void Solver::stage_transfer()
     s.line("Required trim", "", signed_fixed(required, 3) + " m (" + direction_words(required) + ")");
     s.line("Change of trim needed", signed_fixed(required, 3) + " - " + signed_fixed(present, 4),
            signed_fixed(change, 4) + " m = " + signed_fixed(change * 100.0, 2) + " cm");
-    s.line("Lever d between tanks", fixed(fwd.lever, 2) + " - " + fixed(aft.lever, 2), fixed(d, 2) + " m");
+    s.line("Lever d between tanks", fixed(fwd.lcg_foap_m, 2) + " - " + fixed(aft.lcg_foap_m, 2), fixed(d, 2) + " m");
     s.line("MCTC at the final displacement", "", fixed(mctc, 2) + " t m/cm");
     s.line("w = COT_cm x MCTC / d", fixed(cot_cm, 2) + " x " + fixed(mctc, 2) + " / " + fixed(d, 2),
            fixed(transfer, 2) + " t");
@@ -172,7 +172,7 @@ void Solver::stage_clearance()
 {
     Stage& s = working.stage(12, "clearance", "Under-keel clearance",
                              "clearance = depth of water - deepest draught;  on an even keel, depth - TMD", true);
-    const double depth = *question.depth;
+    const double depth = *question.depth_m;
     s.line("Depth of water", "", fixed(depth, 3) + " m");
     if (draught_fwd_final_m && draught_aft_final_m) {
         const bool aft_deeper = *draught_aft_final_m >= *draught_fwd_final_m;
@@ -202,7 +202,7 @@ void Solver::space_results()
     for (const Placement& p : placements) {
         const std::string stem = "load_space_" + std::to_string(++index);
         set(stem + "_t", p.w_t);
-        set(stem + "_lcg_foap_m", p.lever);
+        set(stem + "_lcg_foap_m", p.lcg_foap_m);
         set(stem + "_name", p.name);
         for (const std::string& key : space_keys(p.name)) {
             if (taken.insert(key).second) {
@@ -219,7 +219,7 @@ Json Solver::results()
     Json result = std::move(published);
     published = Json::object();
     results::publish_aliases(result, OUTPUT_ALIASES);
-    const bool two_waters = !(question.water_i == question.water_f) && question.target_draught.has_value();
+    const bool two_waters = !(question.water_initial == question.water_final) && question.target_draught_m.has_value();
     const bool voyage = std::any_of(moments.items.begin(), moments.items.end(),
                                     [](const Weight& weight) { return weight.group == "consumption"; });
     if (programme.rfind("single space", 0) == 0) {
@@ -231,7 +231,7 @@ Json Solver::results()
     if (two_waters) {
         results::publish_aliases(result, TWO_WATERS);
     }
-    if (question.water_i.kind() == "dock") {
+    if (question.water_initial.kind() == "dock") {
         results::publish_aliases(result, DOCK_WATER);
     }
     result["problem"] = PROBLEM_ID;
@@ -252,10 +252,10 @@ Json Solver::run()
     stage_trim();
     stage_apportion();
     stage_final();
-    if (question.transfer || question.required_trim) {
+    if (question.transfer || question.trim_required_m) {
         stage_transfer();
     }
-    if (question.depth) {
+    if (question.depth_m) {
         stage_clearance();
     }
     return results();

@@ -23,7 +23,7 @@ namespace stability::problems::trim {
 /// One part of a sought load placed in a space.
 struct Placement {
     std::string name;
-    double lever = 0.0;
+    double lcg_foap_m = 0.0;
     double w_t = 0.0;
 };
 
@@ -74,7 +74,7 @@ private:
     void set(const std::string& name, const std::string& value);
     void water_line(Stage& s, const Water& water, const std::string& which) const;
     void conversion_lines(Stage& s, const Hydrostatics& h) const;
-    bool aft_to_keep() const { return question.aft_constant || question.aft_required.has_value(); }
+    bool aft_to_keep() const { return question.aft_constant || question.draught_aft_required_m.has_value(); }
 
     Question question;
     Ship ship;

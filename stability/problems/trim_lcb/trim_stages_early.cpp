@@ -37,7 +37,7 @@ std::string item_text(const Weight& weight)
 }  // namespace
 
 Solver::Solver(const Json& given, const TableStore* store)
-    : question(read_question(given)), ship(question.ship_key, question.lbp, store)
+    : question(read_question(given)), ship(question.ship_key, question.lbp_m, store)
 {
     const auto lbp = ship.lbp_m();
     if (!lbp || *lbp == 0.0) {
@@ -74,9 +74,9 @@ void Solver::stage_read()
                              "trim_initial = A - F (positive by the stern);  AMD = (A + F) / 2");
     s.line("Ship", "", ship.title() + ", table " + ship.hydrostatics().name());
     s.line("LBP", "", fixed(lbp_m, 2) + " m (from the " + ship.lbp_source() + ")");
-    water_line(s, question.water_i, "initial");
-    if (!(question.water_f == question.water_i)) {
-        water_line(s, question.water_f, "final");
+    water_line(s, question.water_initial, "initial");
+    if (!(question.water_final == question.water_initial)) {
+        water_line(s, question.water_final, "final");
     }
     for (const std::string& note : ship.notes()) {
         s.note(note);
@@ -85,8 +85,8 @@ void Solver::stage_read()
         s.note(note);
     }
     set("lbp_m", lbp_m);
-    set("water_rd_initial", question.water_i.rd());
-    set("water_rd_final", question.water_f.rd());
+    set("water_rd_initial", question.water_initial.rd());
+    set("water_rd_final", question.water_final.rd());
     read_initial_lines(s);
     read_weight_lines(s);
     read_target_lines(s);
@@ -94,9 +94,9 @@ void Solver::stage_read()
 
 void Solver::read_initial_lines(Stage& s)
 {
-    if (question.draught_fwd && question.draught_aft) {
-        const double F = *question.draught_fwd;
-        const double A = *question.draught_aft;
+    if (question.draught_fwd_initial_m && question.draught_aft_initial_m) {
+        const double F = *question.draught_fwd_initial_m;
+        const double A = *question.draught_aft_initial_m;
         const double t = A - F;
         amd_m = (A + F) / 2.0;
         trim_initial_m = t;
@@ -112,28 +112,28 @@ void Solver::read_initial_lines(Stage& s)
         set("amd_m", amd_m);
         set("trim_initial_m", t);
         set("trim_initial_cm", t * 100.0);
-    } else if (question.displacement_initial) {
-        s.line("Initial displacement", "", fixed(*question.displacement_initial, 1) + " t (given)");
-        if (question.trim_initial_given) {
-            s.line("Initial trim", "", signed_fixed(*question.trim_initial_given, 3) + " m (given)");
+    } else if (question.displacement_initial_t) {
+        s.line("Initial displacement", "", fixed(*question.displacement_initial_t, 1) + " t (given)");
+        if (question.trim_initial_given_m) {
+            s.line("Initial trim", "", signed_fixed(*question.trim_initial_given_m, 3) + " m (given)");
         }
-        if (question.lcg_initial) {
-            s.line("Initial LCG", "", fixed(*question.lcg_initial, 3) + " m foap (given)");
+        if (question.lcg_initial_foap_m) {
+            s.line("Initial LCG", "", fixed(*question.lcg_initial_foap_m, 3) + " m foap (given)");
         }
-        if (question.trim_initial_given) {
-            trim_initial_m = question.trim_initial_given;
-        } else if (!question.lcg_initial) {
+        if (question.trim_initial_given_m) {
+            trim_initial_m = question.trim_initial_given_m;
+        } else if (!question.lcg_initial_foap_m) {
             trim_initial_m = 0.0;
             s.note("No initial trim or LCG stated; the initial condition is taken as even keel, LCG = LCB.");
         }
     } else {
         s.line("Initial condition", "", "none; the ship is built up from lightship and every item on the worksheet");
     }
-    if (question.kg_initial) {
-        s.line("Initial KG", "", fixed(*question.kg_initial, 3) + " m (given)");
+    if (question.kg_initial_m) {
+        s.line("Initial KG", "", fixed(*question.kg_initial_m, 3) + " m (given)");
     }
-    if (question.gm_initial) {
-        s.line("Initial GM", "", fixed(*question.gm_initial, 3) + " m (given)");
+    if (question.gm_initial_m) {
+        s.line("Initial GM", "", fixed(*question.gm_initial_m, 3) + " m (given)");
     }
 }
 
@@ -150,47 +150,48 @@ void Solver::read_weight_lines(Stage& s)
         const InertiaFsm& f = *question.fsm_extra_from_inertia;
         s.line("Free surface created", "i x RD = " + general(f.inertia_m4) + " x " + fixed(f.rd, 3),
                fixed(f.moment_tm, 1) + " t m");
-    } else if (question.fsm_extra != 0.0) {
-        s.line("Free surface moment stated", "", fixed(question.fsm_extra, 1) + " t m");
+    } else if (question.fsm_extra_tm != 0.0) {
+        s.line("Free surface moment stated", "", fixed(question.fsm_extra_tm, 1) + " t m");
     }
 }
 
 void Solver::read_target_lines(Stage& s)
 {
-    if (question.wants_summer_displacement && !question.target_displacement) {
+    if (question.wants_summer_displacement && !question.target_displacement_t) {
         if (const auto summer = ship.summer_displacement_t()) {
-            question.target_displacement = summer;
+            question.target_displacement_t = summer;
             s.note("Summer displacement " + fixed(*summer, 0) + " t taken from the book.");
         }
     }
-    if (question.target_draught) {
+    if (question.target_draught_m) {
         s.line("Required final draught", "",
-               fixed(*question.target_draught, 3) + " m" + (question.even_keel_final ? " even keel" : "") + " in " +
-                   question.water_f.label() + " (" + question.target_key.value_or("") + ")");
+               fixed(*question.target_draught_m, 3) + " m" + (question.even_keel_final ? " even keel" : "") + " in " +
+                   question.water_final.label() + " (" + question.target_key.value_or("") + ")");
     }
-    if (question.target_displacement) {
-        s.line("Required final displacement", "", fixed(*question.target_displacement, 1) + " t");
+    if (question.target_displacement_t) {
+        s.line("Required final displacement", "", fixed(*question.target_displacement_t, 1) + " t");
     }
     if (aft_to_keep()) {
-        s.line("Constraint", "", "draught aft unchanged at " + fmt(question.aft_required, 3) + " m");
+        s.line("Constraint", "", "draught aft unchanged at " + fmt(question.draught_aft_required_m, 3) + " m");
     }
-    if (question.total_given) {
-        s.line("Weight to load", "", fixed(*question.total_given, 1) + " t (given)");
+    if (question.load_total_given_t) {
+        s.line("Weight to load", "", fixed(*question.load_total_given_t, 1) + " t (given)");
     }
     for (const Space& space : question.spaces) {
-        s.line("Space available: " + space.name, "", "lcg " + fixed(space.lever, 2) + " m foap");
+        s.line("Space available: " + space.name, "", "lcg " + fixed(space.lcg_foap_m, 2) + " m foap");
     }
     if (question.transfer) {
         const auto& [aft, fwd] = *question.transfer;
         s.line("Transfer between", "",
-               aft.name + " (" + fixed(aft.lever, 2) + " m) and " + fwd.name + " (" + fixed(fwd.lever, 2) + " m)");
+               aft.name + " (" + fixed(aft.lcg_foap_m, 2) + " m) and " + fwd.name + " (" + fixed(fwd.lcg_foap_m, 2) +
+                   " m)");
     }
-    if (question.required_trim) {
+    if (question.trim_required_m) {
         s.line("Required trim", "",
-               signed_fixed(*question.required_trim, 3) + " m (" + direction_words(question.required_trim) + ")");
+               signed_fixed(*question.trim_required_m, 3) + " m (" + direction_words(question.trim_required_m) + ")");
     }
-    if (question.depth) {
-        s.line("Depth of water", "", fixed(*question.depth, 3) + " m (" + question.depth_key.value_or("") + ")");
+    if (question.depth_m) {
+        s.line("Depth of water", "", fixed(*question.depth_m, 3) + " m (" + question.depth_key.value_or("") + ")");
     }
 }
 
@@ -202,19 +203,19 @@ void Solver::stage_tmd()
     Stage& s = working.stage(2, "tmd", "Enter the hydrostatics: the true mean draught",
                              "TMD = AMD + trim x (LBP/2 - LCF_foap) / LBP,  LCF read at the AMD");
     if (!amd_m || !trim_initial_m) {
-        s.skip(question.displacement_initial
+        s.skip(question.displacement_initial_t
                    ? "The displacement is given rather than the draughts; the true mean draught is read from the "
                      "table at stage 3."
                    : "No initial floating condition; there is no draught to correct.");
         return;
     }
     if (question.even_keel_initial) {
-        tmd_initial_m = *question.draught_aft;
+        tmd_initial_m = *question.draught_aft_initial_m;
         s.line("Even keel", "", "TMD = draught = " + fixed(*tmd_initial_m, 3) + " m; no LCF correction needed");
         set("tmd_initial_m", tmd_initial_m);
         return;
     }
-    const Hydrostatics h = ship.at_draught(*amd_m, question.water_i);
+    const Hydrostatics h = ship.at_draught(*amd_m, question.water_initial);
     s.read(h, "LCF at the apparent mean draught");
     if (!h.lcf_foap_m) {
         throw ValueError("the table has no LCF; the TMD cannot be formed");
@@ -255,9 +256,9 @@ void Solver::stage_initial()
         s.skip("No initial floating condition; the displacement is the sum of the weight table at stage 5.");
         return;
     }
-    const bool on_displacement = question.displacement_initial.has_value();
-    Hydrostatics h = on_displacement ? ship.at_displacement(*question.displacement_initial, question.water_i)
-                                     : ship.at_draught(*tmd_initial_m, question.water_i);
+    const bool on_displacement = question.displacement_initial_t.has_value();
+    Hydrostatics h = on_displacement ? ship.at_displacement(*question.displacement_initial_t, question.water_initial)
+                                     : ship.at_draught(*tmd_initial_m, question.water_initial);
     if (on_displacement) {
         s.read(h, "initial hydrostatics, entered on displacement");
         conversion_lines(s, h);
@@ -273,7 +274,7 @@ void Solver::stage_initial()
     } else {
         s.read(h, "initial hydrostatics at the TMD");
     }
-    const double W = on_displacement ? *question.displacement_initial : h.displacement_t;
+    const double W = on_displacement ? *question.displacement_initial_t : h.displacement_t;
     const std::optional<double> kg = initial_lines(s, h, W, on_displacement);
     initial_lcg(s, h, W);
 
@@ -304,8 +305,8 @@ std::optional<double> Solver::initial_lines(Stage& s, const Hydrostatics& h, dou
     if (h.volume_m3) {
         s.line("Underwater volume V", "", fixed(*h.volume_m3, 1) + " m3");
     }
-    if (question.water_i.kind() == "dock") {
-        s.line("Displacement W = V x rho", fmt(h.volume_m3, 1) + " x " + fixed(question.water_i.rd(), 3),
+    if (question.water_initial.kind() == "dock") {
+        s.line("Displacement W = V x rho", fmt(h.volume_m3, 1) + " x " + fixed(question.water_initial.rd(), 3),
                fixed(W, 1) + " t");
     } else {
         s.line("Displacement W", h.displacement_column + " column", fixed(W, 1) + " t");
@@ -320,10 +321,10 @@ std::optional<double> Solver::initial_lines(Stage& s, const Hydrostatics& h, dou
     s.line("LCB", "", fmt(h.lcb_foap_m, 3, "m foap"));
     s.line("LCF", "", fmt(h.lcf_foap_m, 3, "m foap"));
     s.line("KM", "", fmt(h.km_m, 3, "m"));
-    std::optional<double> kg = question.kg_initial;
-    if (!kg && question.gm_initial && h.km_m) {
-        kg = *h.km_m - *question.gm_initial;
-        s.line("KG_initial = KM - GM", fixed(*h.km_m, 3) + " - " + fixed(*question.gm_initial, 3),
+    std::optional<double> kg = question.kg_initial_m;
+    if (!kg && question.gm_initial_m && h.km_m) {
+        kg = *h.km_m - *question.gm_initial_m;
+        s.line("KG_initial = KM - GM", fixed(*h.km_m, 3) + " - " + fixed(*question.gm_initial_m, 3),
                fixed(*kg, 3) + " m");
     }
     return kg;
@@ -334,8 +335,8 @@ void Solver::initial_lcg(Stage& s, const Hydrostatics& h, double W)
     std::optional<double> lcg;
     const auto lcb = h.lcb_foap_m;
     const auto mctc = h.mctc_tm_per_cm;
-    if (question.lcg_initial) {
-        lcg = question.lcg_initial;
+    if (question.lcg_initial_foap_m) {
+        lcg = question.lcg_initial_foap_m;
         s.line("LCG_initial", "", fixed(*lcg, 3) + " m foap (given)");
         if (!trim_initial_m && (!mctc || *mctc == 0.0)) {
             s.note("The initial trim cannot be found: the table gives no MCTC.");
@@ -373,8 +374,8 @@ void Solver::initial_lcg(Stage& s, const Hydrostatics& h, double W)
     } else {
         s.note("The initial LCG cannot be found: no trim and no LCG stated.");
     }
-    initial_condition = LoadingCondition{question.water_i, W,        lcg, std::nullopt, 0.0, trim_initial_m,
-                                         std::nullopt,     "initial"};
+    initial_condition = LoadingCondition{question.water_initial, W,        lcg, std::nullopt, 0.0, trim_initial_m,
+                                         std::nullopt,           "initial"};
 }
 
 // ---------------------------------------------------------------------------
@@ -385,35 +386,35 @@ void Solver::stage_new_draught()
     Stage& s = working.stage(4, "new_draught", "Look up the new draught",
                              "Enter the table at the required draught (or on the required displacement) and read the "
                              "final displacement in the final water");
-    if (!question.target_draught && !question.target_displacement) {
+    if (!question.target_draught_m && !question.target_displacement_t) {
         s.skip("No final draught is required; the final displacement follows from the weights at stage 5 and the "
                "new draught is read at stage 8.");
         return;
     }
-    const bool dock = question.water_f.kind() == "dock";
+    const bool dock = question.water_final.kind() == "dock";
     std::optional<Hydrostatics> found;
-    if (question.target_draught) {
-        found = ship.at_draught(*question.target_draught, question.water_f);
+    if (question.target_draught_m) {
+        found = ship.at_draught(*question.target_draught_m, question.water_final);
         const Hydrostatics& h = *found;
         s.read(h, "final hydrostatics at the required draught");
-        s.line("Required draught", "", fixed(*question.target_draught, 3) + " m in " + question.water_f.label());
+        s.line("Required draught", "", fixed(*question.target_draught_m, 3) + " m in " + question.water_final.label());
         if (dock) {
             s.line("Volume at that draught", "", fmt(h.volume_m3, 1, "m3"));
-            s.line("W_final = V x rho", fmt(h.volume_m3, 1) + " x " + fixed(question.water_f.rd(), 3),
+            s.line("W_final = V x rho", fmt(h.volume_m3, 1) + " x " + fixed(question.water_final.rd(), 3),
                    fixed(h.displacement_t, 1) + " t");
         } else {
             s.line("W_final", h.displacement_column + " column", fixed(h.displacement_t, 1) + " t");
         }
-        if (!(question.water_i == question.water_f) && h.displacement_column == "displacement_sw_t") {
+        if (!(question.water_initial == question.water_final) && h.displacement_column == "displacement_sw_t") {
             s.note("Mass is conserved between waters: the limit is the displacement in the final water, " +
                    fixed(h.displacement_t, 1) + " t.");
         }
     } else {
-        found = ship.at_displacement(*question.target_displacement, question.water_f);
+        found = ship.at_displacement(*question.target_displacement_t, question.water_final);
         const Hydrostatics& h = *found;
         s.read(h, "final hydrostatics at the required displacement");
         conversion_lines(s, h);
-        s.line("Required displacement", "", fixed(*question.target_displacement, 1) + " t");
+        s.line("Required displacement", "", fixed(*question.target_displacement_t, 1) + " t");
         s.line("Draught at that displacement", "", fmt(h.tmd_m, 3, "m"));
     }
     displacement_final_t = found->displacement_t;
@@ -447,7 +448,7 @@ void Solver::stage_moments()
     for (const Weight& item : question.items) {
         moments.add(item);
     }
-    moments.extra_fsm_tm = question.fsm_extra;
+    moments.extra_fsm_tm = question.fsm_extra_tm;
     moment_lines(s);
     s.table = Json{{"rows", moments.rows()},
                    {"totals", moments.totals()},
@@ -495,7 +496,7 @@ void Solver::stage_moments()
         set("fsc_m", fsc);
         set("kg_effective_m", kg_effective_m);
     }
-    hydrostatics_final = ship.at_displacement(displacement_final_t, question.water_f);
+    hydrostatics_final = ship.at_displacement(displacement_final_t, question.water_final);
 }
 
 void Solver::moment_lines(Stage& s)
@@ -545,8 +546,8 @@ void Solver::voyage_subtotals(Stage& s)
 void Solver::final_displacement(Stage& s)
 {
     if (displacement_final_fixed) {
-        if (question.total_given) {
-            load_total_t = *question.total_given;
+        if (question.load_total_given_t) {
+            load_total_t = *question.load_total_given_t;
             const double sum = displacement_known_t + load_total_t;
             if (std::fabs(sum - displacement_final_t) > 0.5) {
                 s.note("The weight to load is stated as " + fixed(load_total_t, 1) + " t, giving " + fixed(sum, 1) +
@@ -561,8 +562,8 @@ void Solver::final_displacement(Stage& s)
                    signed_fixed(load_total_t, 1) + " t");
         }
         load_unknown = true;
-    } else if (question.total_given && (!question.spaces.empty() || aft_to_keep())) {
-        load_total_t = *question.total_given;
+    } else if (question.load_total_given_t && (!question.spaces.empty() || aft_to_keep())) {
+        load_total_t = *question.load_total_given_t;
         displacement_final_t = displacement_known_t + load_total_t;
         load_unknown = true;
     } else {

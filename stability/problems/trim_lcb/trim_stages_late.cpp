@@ -43,12 +43,12 @@ void Solver::stage_lcg()
     if (question.spaces.size() == 1 && !aft_to_keep()) {
         const Space& space = question.spaces.front();
         programme = "single space";
-        lcg_final_foap_m = checked_div(M0 + load_total_t * space.lever, displacement_final_t, "the final LCG");
+        lcg_final_foap_m = checked_div(M0 + load_total_t * space.lcg_foap_m, displacement_final_t, "the final LCG");
         s.line("All of it into " + space.name,
-               "(" + fixed(M0, 1) + " + " + fixed(load_total_t, 1) + " x " + fixed(space.lever, 2) + ") / " +
+               "(" + fixed(M0, 1) + " + " + fixed(load_total_t, 1) + " x " + fixed(space.lcg_foap_m, 2) + ") / " +
                    fixed(displacement_final_t, 1),
                "LCG_final " + fixed(*lcg_final_foap_m, 3) + " m foap");
-        placements = {{space.name, space.lever, load_total_t}};
+        placements = {{space.name, space.lcg_foap_m, load_total_t}};
         space_results();
         return;
     }
@@ -85,17 +85,17 @@ bool Solver::fix_final_trim(Stage& s)
 {
     const Hydrostatics& h = *hydrostatics_final;
     const double tmd = h.tmd_m.value_or(0.0);
-    const bool aft_is_even_keel = question.even_keel_final && question.aft_required &&
-                                  std::fabs(*question.aft_required - tmd) <= 1e-9;
+    const bool aft_is_even_keel = question.even_keel_final && question.draught_aft_required_m &&
+                                  std::fabs(*question.draught_aft_required_m - tmd) <= 1e-9;
     if (aft_to_keep() && !aft_is_even_keel) {
-        if (!question.aft_required) {
+        if (!question.draught_aft_required_m) {
             throw ValueError("the aft draught to keep is not stated: give its figure, or the initial draughts");
         }
         if (!h.lcf_foap_m || *h.lcf_foap_m == 0.0) {
             s.note("The table gives no LCF at the final displacement, so the aft draught cannot fix the trim.");
             return false;
         }
-        const double A = *question.aft_required;
+        const double A = *question.draught_aft_required_m;
         trim_final_fixed_m = (A - tmd) * lbp_m / *h.lcf_foap_m;
         s.line("Draught aft to stay at", "", fixed(A, 3) + " m");
         s.line("TMD at the final displacement", "", fixed(tmd, 3) + " m");
@@ -105,7 +105,7 @@ bool Solver::fix_final_trim(Stage& s)
         programme = "aft constant";
         return true;
     }
-    if (question.even_keel_final || question.spaces.size() == 2 || question.target_draught) {
+    if (question.even_keel_final || question.spaces.size() == 2 || question.target_draught_m) {
         trim_final_fixed_m = 0.0;
         s.line("Even keel required", "", "trim_final = 0, so LCG_final = LCB_final");
         programme = "even keel";
@@ -129,19 +129,19 @@ void Solver::place_load(Stage& s, double need)
         if (question.spaces.size() > 2) {
             s.note("Only the first two spaces are used: " + a.name + " and " + b.name + ".");
         }
-        if (same_value(a.lever, b.lever)) {
+        if (same_value(a.lcg_foap_m, b.lcg_foap_m)) {
             throw ValueError("the spaces " + a.name + " and " + b.name + " are at the same LCG (" +
-                             fixed(a.lever, 2) + " m foap), so the load cannot be split between them");
+                             fixed(a.lcg_foap_m, 2) + " m foap), so the load cannot be split between them");
         }
-        const double x = (need - load_total_t * b.lever) / (a.lever - b.lever);
+        const double x = (need - load_total_t * b.lcg_foap_m) / (a.lcg_foap_m - b.lcg_foap_m);
         const double y = load_total_t - x;
         s.line("Let x go in " + a.name + " and (" + fixed(load_total_t, 1) + " - x) in " + b.name,
-               "x x " + fixed(a.lever, 2) + " + (" + fixed(load_total_t, 1) + " - x) x " + fixed(b.lever, 2) + " = " +
-                   fixed(need, 1),
+               "x x " + fixed(a.lcg_foap_m, 2) + " + (" + fixed(load_total_t, 1) + " - x) x " + fixed(b.lcg_foap_m, 2) +
+                   " = " + fixed(need, 1),
                "");
         s.line("x = (moment - total x lcg2) / (lcg1 - lcg2)",
-               "(" + fixed(need, 1) + " - " + fixed(load_total_t, 1) + " x " + fixed(b.lever, 2) + ") / (" +
-                   fixed(a.lever, 2) + " - " + fixed(b.lever, 2) + ")",
+               "(" + fixed(need, 1) + " - " + fixed(load_total_t, 1) + " x " + fixed(b.lcg_foap_m, 2) + ") / (" +
+                   fixed(a.lcg_foap_m, 2) + " - " + fixed(b.lcg_foap_m, 2) + ")",
                fixed(x, 2) + " t in " + a.name);
         s.line(b.name, fixed(load_total_t, 1) + " - " + fixed(x, 2), fixed(y, 2) + " t");
         if (x < 0 || y < 0) {
@@ -151,7 +151,7 @@ void Solver::place_load(Stage& s, double need)
         s.line("LCG of the cargo as a whole = moment / weight", fixed(need, 1) + " / " + fixed(load_total_t, 1),
                fixed(*load_position_foap_m, 2) + " m foap");
         programme += " split";
-        placements = {{a.name, a.lever, x}, {b.name, b.lever, y}};
+        placements = {{a.name, a.lcg_foap_m, x}, {b.name, b.lcg_foap_m, y}};
     } else {
         load_position_foap_m = need / load_total_t;
         s.line("Position = moment / weight", fixed(need, 1) + " / " + fixed(load_total_t, 1),
@@ -165,7 +165,7 @@ void Solver::place_load(Stage& s, double need)
         completed += load_total_t * *load_position_foap_m;
     } else {
         for (const Placement& p : placements) {
-            completed += p.w_t * p.lever;
+            completed += p.w_t * p.lcg_foap_m;
         }
     }
     s.line("Check: LCG_final from the completed table", fixed(completed, 1) + " / " + fixed(displacement_final_t, 1),
@@ -185,7 +185,7 @@ void Solver::printed_chain(Stage& s)
     if (placements.size() == 2) {
         const Placement& a = placements[0];
         const Placement& b = placements[1];
-        const double x_p = (need_p - load_total_t * b.lever) / (a.lever - b.lever);
+        const double x_p = (need_p - load_total_t * b.lcg_foap_m) / (a.lcg_foap_m - b.lcg_foap_m);
         s.result("split_space_1_printed_chain_t", x_p);
         s.result("split_space_2_printed_chain_t", load_total_t - x_p);
         if (std::fabs(x_p - a.w_t) >= 1.0) {
@@ -340,7 +340,7 @@ void Solver::stage_final()
     } else if (load_unknown) {
         s.line("Weight to load", "", fixed(load_total_t, 1) + " t");
         for (const Placement& p : placements) {
-            s.line("  " + p.name, "", fixed(p.w_t, 1) + " t at " + fixed(p.lever, 2) + " m foap");
+            s.line("  " + p.name, "", fixed(p.w_t, 1) + " t at " + fixed(p.lcg_foap_m, 2) + " m foap");
         }
         if (load_position_foap_m && placements.empty()) {
             s.line("  at", "", fixed(*load_position_foap_m, 2) + " m foap");

@@ -29,13 +29,13 @@ TEST(BilgingPermeability, TheSolidFactorIsRoundedBeforeTheFractionIsFormed)
 {
     const Permeability p = permeability_from_cargo(1.30, 1.50, 2);
     EXPECT_EQ(p.source, "derived");
-    EXPECT_NEAR(*p.solid_exact, 0.769231, 1e-6);
-    EXPECT_DOUBLE_EQ(*p.solid_used, 0.77);
-    EXPECT_NEAR(*p.broken_stowage, 0.73, 1e-12);
+    EXPECT_NEAR(*p.solid_exact_m3_per_t, 0.769231, 1e-6);
+    EXPECT_DOUBLE_EQ(*p.solid_used_m3_per_t, 0.77);
+    EXPECT_NEAR(*p.broken_stowage_m3_per_t, 0.73, 1e-12);
     EXPECT_NEAR(p.mu, 0.486667, 1e-6);
     EXPECT_NEAR(*p.mu_exact, 0.487179, 1e-6);
 
-    EXPECT_DOUBLE_EQ(*permeability_from_cargo(1.30, 1.50, 3).solid_used, 0.769);
+    EXPECT_DOUBLE_EQ(*permeability_from_cargo(1.30, 1.50, 3).solid_used_m3_per_t, 0.769);
     // The stated decimals reach the reader as a whole number; a negative count is held at none.
     EXPECT_EQ(read({{"solid_factor_dp", 3.7}}).solid_dp, 3);
     EXPECT_TRUE(read({{"solid_factor_dp", 3}}).solid_dp_stated);
@@ -49,18 +49,18 @@ TEST(BilgingPermeability, AStatedFigureYieldsToTheCargoWithinOneHundredth)
     const Json near = {{"length_m", 100}, {"compartment", {{"length_m", 20}, {"cargo_rd", 1.265},
                                                           {"stowage_factor_m3_per_t", 2.0}, {"permeability", 0.60}}}};
     const Question a = read(near);
-    ASSERT_TRUE(a.comp);
-    EXPECT_EQ(a.comp->perm.source, "derived");
-    EXPECT_NEAR(a.comp->mu(), 0.605, 1e-12);
+    ASSERT_TRUE(a.bilged);
+    EXPECT_EQ(a.bilged->permeability.source, "derived");
+    EXPECT_NEAR(a.bilged->mu(), 0.605, 1e-12);
     EXPECT_TRUE(std::none_of(a.notes.begin(), a.notes.end(),
                              [](const std::string& n) { return n.rfind("Permeability", 0) == 0; }));
 
     Json far = near;
     far["compartment"]["cargo_rd"] = 1.316;
     const Question b = read(far);
-    EXPECT_EQ(b.comp->perm.source, "stated");
-    EXPECT_DOUBLE_EQ(b.comp->mu(), 0.60);
-    EXPECT_DOUBLE_EQ(*b.comp->perm.sf, 2.0);  // the cargo's fields are kept
+    EXPECT_EQ(b.bilged->permeability.source, "stated");
+    EXPECT_DOUBLE_EQ(b.bilged->mu(), 0.60);
+    EXPECT_DOUBLE_EQ(*b.bilged->permeability.sf_m3_per_t, 2.0);  // the cargo's fields are kept
     EXPECT_NE(std::find(b.notes.begin(), b.notes.end(),
                         "Permeability 0.600 is stated and 0.6200 follows from the cargo; the stated figure is used."),
               b.notes.end());
@@ -90,9 +90,9 @@ TEST(BilgingPermeability, SourcesInOrder)
         Json given = c.question;
         given["compartment"] = c.compartment;
         const Question q = read(given);
-        ASSERT_TRUE(q.comp) << c.what;
-        EXPECT_EQ(q.comp->perm.source, c.source) << c.what;
-        EXPECT_NEAR(q.comp->mu(), c.mu, 1e-12) << c.what;
+        ASSERT_TRUE(q.bilged) << c.what;
+        EXPECT_EQ(q.bilged->permeability.source, c.source) << c.what;
+        EXPECT_NEAR(q.bilged->mu(), c.mu, 1e-12) << c.what;
     }
     const Question assumed = read({{"compartment", {{"length_m", 10}}}});
     EXPECT_NE(std::find(assumed.notes.begin(), assumed.notes.end(),
@@ -115,13 +115,13 @@ TEST(BilgingCompartment, ADescriptionInWordsWithFiguresInTheQuestion)
     const Question q = read({{"compartment", "Forward hold, full breadth"},
                              {"compartment_length_m", 20},
                              {"flat_height_m", 1.5}});
-    ASSERT_TRUE(q.comp);
-    EXPECT_EQ(q.comp->kind, "forward");
-    EXPECT_FALSE(q.comp->b);
-    EXPECT_EQ(q.comp->breadth_words, "full breadth");
-    EXPECT_DOUBLE_EQ(q.comp->z_lo, 1.5);  // "hold" makes it the space above the flat
-    EXPECT_FALSE(q.comp->z_hi);
-    EXPECT_EQ(q.comp->extent_words, "above a watertight flat 1.5 m above the keel, open to the waterline");
+    ASSERT_TRUE(q.bilged);
+    EXPECT_EQ(q.bilged->kind, "forward");
+    EXPECT_FALSE(q.bilged->breadth_m);
+    EXPECT_EQ(q.bilged->breadth_words, "full breadth");
+    EXPECT_DOUBLE_EQ(q.bilged->floor_m, 1.5);  // "hold" makes it the space above the flat
+    EXPECT_FALSE(q.bilged->top_m);
+    EXPECT_EQ(q.bilged->extent_words, "above a watertight flat 1.5 m above the keel, open to the waterline");
 }
 
 TEST(BilgingCompartment, KindsFromThePositionWords)
@@ -153,35 +153,35 @@ TEST(BilgingCompartment, KindsFromThePositionWords)
         Json given = c.question;
         given["compartment"] = comp;
         const Question q = read(given);
-        ASSERT_TRUE(q.comp) << comp.dump();
-        EXPECT_EQ(q.comp->kind, c.kind) << comp.dump() << " " << c.question.dump();
+        ASSERT_TRUE(q.bilged) << comp.dump();
+        EXPECT_EQ(q.bilged->kind, c.kind) << comp.dump() << " " << c.question.dump();
     }
-    EXPECT_EQ(read({{"compartment", {{"length_m", 10}}}}, "P-BILGE-SIDE").comp->kind, "side");
+    EXPECT_EQ(read({{"compartment", {{"length_m", 10}}}}, "P-BILGE-SIDE").bilged->kind, "side");
 }
 
 TEST(BilgingCompartment, SidesAndBreadthsOfASideCompartment)
 {
     const Question port = read({{"breadth_m", 20}, {"compartment", {{"length_m", 10}, {"side", "Port"}}},
                                 {"centreline_bulkhead", true}});
-    EXPECT_EQ(port.comp->side, "port");
-    EXPECT_DOUBLE_EQ(*port.comp->b, 10.0);
-    EXPECT_EQ(port.comp->breadth_words, "a centreline bulkhead, so the space is half the beam");
+    EXPECT_EQ(port.bilged->side, "port");
+    EXPECT_DOUBLE_EQ(*port.bilged->breadth_m, 10.0);
+    EXPECT_EQ(port.bilged->breadth_words, "a centreline bulkhead, so the space is half the beam");
 
     const Question wing = read({{"compartment", {{"length_m", 10}, {"position", "stbd wing"},
                                                  {"bulkhead", "wing bulkheads"}, {"breadth_m", 4}}}});
-    EXPECT_EQ(wing.comp->side, "starboard");
-    EXPECT_EQ(wing.comp->breadth_words, "wing bulkheads 4 m inboard from the side");
+    EXPECT_EQ(wing.bilged->side, "starboard");
+    EXPECT_EQ(wing.bilged->breadth_words, "wing bulkheads 4 m inboard from the side");
 
     const Question plain = read({{"compartment", {{"length_m", 10}, {"inboard_from_side_m", 3.5}}}});
-    EXPECT_EQ(plain.comp->kind, "side");
-    EXPECT_FALSE(plain.comp->side);
-    EXPECT_DOUBLE_EQ(*plain.comp->b, 3.5);
-    EXPECT_EQ(plain.comp->breadth_words, "3.5 m from the side");
+    EXPECT_EQ(plain.bilged->kind, "side");
+    EXPECT_FALSE(plain.bilged->side);
+    EXPECT_DOUBLE_EQ(*plain.bilged->breadth_m, 3.5);
+    EXPECT_EQ(plain.bilged->breadth_words, "3.5 m from the side");
 
     // A stated breadth stands whatever the full-breadth flags say.
     const Question stated = read({{"compartment", {{"length_m", 10}, {"breadth_m", 8}, {"full_breadth", true}}}});
-    EXPECT_DOUBLE_EQ(*stated.comp->b, 8.0);
-    EXPECT_EQ(stated.comp->breadth_words, "");
+    EXPECT_DOUBLE_EQ(*stated.bilged->breadth_m, 8.0);
+    EXPECT_EQ(stated.bilged->breadth_words, "");
 }
 
 TEST(BilgingCompartment, VerticalExtents)
@@ -209,9 +209,9 @@ TEST(BilgingCompartment, VerticalExtents)
         Json comp = c.compartment;
         comp["length_m"] = 10;
         const Question q = read({{"depth_m", 12}, {"compartment", comp}});
-        EXPECT_DOUBLE_EQ(q.comp->z_lo, c.z_lo) << comp.dump();
-        EXPECT_EQ(q.comp->z_hi, c.z_hi) << comp.dump();
-        EXPECT_EQ(q.comp->extent_words, c.words) << comp.dump();
+        EXPECT_DOUBLE_EQ(q.bilged->floor_m, c.z_lo) << comp.dump();
+        EXPECT_EQ(q.bilged->top_m, c.z_hi) << comp.dump();
+        EXPECT_EQ(q.bilged->extent_words, c.words) << comp.dump();
     }
 }
 
@@ -220,16 +220,16 @@ TEST(BilgingCompartment, SourcesAndTheTank)
     const Json tank = {{"length_m", 20}, {"height_m", 1.5}};
     const Question both = read({{"db_tank", tank}, {"compartment", {{"length_m", 12}}}});
     EXPECT_FALSE(both.tank);
-    ASSERT_TRUE(both.comp);
-    EXPECT_DOUBLE_EQ(both.comp->l, 12.0);
+    ASSERT_TRUE(both.bilged);
+    EXPECT_DOUBLE_EQ(both.bilged->length_m, 12.0);
 
     const Question alone = read({{"db_tank", tank}});
     EXPECT_TRUE(alone.tank);
-    EXPECT_FALSE(alone.comp);
+    EXPECT_FALSE(alone.bilged);
 
-    EXPECT_FALSE(read({{"compartment", {{"breadth_m", 5}}}}).comp);  // no length, no compartment
+    EXPECT_FALSE(read({{"compartment", {{"breadth_m", 5}}}}).bilged);  // no length, no compartment
     // The ship's own length is never the compartment's.
-    EXPECT_FALSE(read({{"length_m", 100}, {"compartment", "midships hold"}}).comp);
+    EXPECT_FALSE(read({{"length_m", 100}, {"compartment", "midships hold"}}).bilged);
 }
 
 TEST(BilgingQuestion, WaterCasesAndTheDepthOfWater)
@@ -252,9 +252,9 @@ TEST(BilgingQuestion, WaterCasesAndTheDepthOfWater)
     EXPECT_EQ(cases.cases[1].first, 'a');
 
     const Question side = read({{"depth_m", 9}, {"compartment", {{"length_m", 10}, {"side", "port"}}}});
-    EXPECT_EQ(side.water_depth, 9.0);
+    EXPECT_EQ(side.water_depth_m, 9.0);
     EXPECT_EQ(side.water_depth_from.rfind("depth_m, read as the depth of water", 0), 0u);
-    EXPECT_FALSE(read({{"depth_m", 9}, {"compartment", {{"length_m", 10}}}}).water_depth);
+    EXPECT_FALSE(read({{"depth_m", 9}, {"compartment", {{"length_m", 10}}}}).water_depth_m);
 }
 
 TEST(BilgingQuestion, ImpossibleFiguresAreRefusedWithASentence)
@@ -321,17 +321,17 @@ TEST(BilgingSinkage, EveryModeOfTheBalance)
     for (const Case& c : cases) {
         const Sinkage s = solve_sinkage(50, 10, 4.0, c.a, c.z_lo, c.z_hi);
         EXPECT_EQ(s.mode, c.mode) << c.what;
-        EXPECT_NEAR(s.D2, c.D2, 1e-9) << c.what;
-        EXPECT_NEAR(s.lost_initial, c.lost, 1e-9) << c.what;
+        EXPECT_NEAR(s.draught_final_m, c.D2, 1e-9) << c.what;
+        EXPECT_NEAR(s.lost_initial_m3, c.lost, 1e-9) << c.what;
         EXPECT_NEAR(s.wpa_final(), c.wpa_final, 1e-9) << c.what;
         // The intact volume at the new draught is L B d in every mode.
-        EXPECT_NEAR(s.LB * s.D2 - s.flooded_final(), 2000.0, 1e-9) << c.what;
+        EXPECT_NEAR(s.waterplane_m2 * s.draught_final_m - s.flooded_final(), 2000.0, 1e-9) << c.what;
     }
     const Sinkage two = solve_sinkage(50, 10, 4.0, 150, 0.0, 5.0);
-    EXPECT_NEAR(*two.recoverable, 350.0, 1e-9);
-    EXPECT_NEAR(*two.balance, 250.0, 1e-9);
-    EXPECT_NEAR(*two.further, 0.5, 1e-12);
-    EXPECT_NEAR(two.D2, 4.0 + 150.0 * 5.0 / 500.0, 1e-12);
+    EXPECT_NEAR(*two.recoverable_m3, 350.0, 1e-9);
+    EXPECT_NEAR(*two.balance_m3, 250.0, 1e-9);
+    EXPECT_NEAR(*two.further_sinkage_m, 0.5, 1e-12);
+    EXPECT_NEAR(two.draught_final_m, 4.0 + 150.0 * 5.0 / 500.0, 1e-12);
 }
 
 TEST(BilgingSinkage, AFootprintThatReachesTheWaterplaneIsRefused)

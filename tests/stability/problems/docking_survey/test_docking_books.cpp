@@ -93,7 +93,7 @@ TEST_F(DockingBooks, EachExaminationBookHasBothPeaks)
         ASSERT_TRUE(peaks) << key;
         EXPECT_EQ(peaks->first.name, "After Peak");
         EXPECT_EQ(peaks->second.name, "Fore Peak");
-        EXPECT_LT(*peaks->first.lcg, *peaks->second.lcg);
+        EXPECT_LT(*peaks->first.lcg_foap_m, *peaks->second.lcg_foap_m);
     }
 }
 

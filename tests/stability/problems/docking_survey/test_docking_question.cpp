@@ -89,7 +89,7 @@ TEST(DockReadersTest, TheBooksPeaksComeFromItsTankTable)
     auto peaks = book_peaks(&ship);
     ASSERT_TRUE(peaks);
     EXPECT_EQ(peaks->first.name, "After Peak");
-    EXPECT_DOUBLE_EQ(*peaks->first.lcg, 2.5);
+    EXPECT_DOUBLE_EQ(*peaks->first.lcg_foap_m, 2.5);
     EXPECT_EQ(peaks->second.name, "Fore Peak");
     EXPECT_FALSE(book_peaks(nullptr));
     Ship b("B");
@@ -135,8 +135,8 @@ TEST(DockQuestionTest, TheStatedTrimTakesItsSignByTheseRules)
     };
     for (const auto& c : cases) {
         DockQuestion q(c.given, DOCK_ID);
-        ASSERT_TRUE(q.trim_given) << c.given.dump();
-        EXPECT_NEAR(*q.trim_given, c.trim, 1e-12) << c.given.dump();
+        ASSERT_TRUE(q.trim_given_m) << c.given.dump();
+        EXPECT_NEAR(*q.trim_given_m, c.trim, 1e-12) << c.given.dump();
         EXPECT_EQ(q.trim_given_label, c.label);
     }
 }
@@ -145,13 +145,13 @@ TEST(DockQuestionTest, TheModeFollowsWhatTheQuestionGives)
 {
     DockQuestion with_kg({{"kg_m", 7.5}, {"gm_m", 0.3}}, DOCK_ID);
     EXPECT_EQ(with_kg.mode(), Mode::max_trim);
-    EXPECT_DOUBLE_EQ(*with_kg.gm_required, 0.3);
+    EXPECT_DOUBLE_EQ(*with_kg.gm_required_m, 0.3);
     EXPECT_EQ(with_kg.notes.back(),
               "With the KG stated, the GM in the question is read as the GM required at the critical instant.");
 
     DockQuestion from_gm({{"km_m", 8.0}, {"gm_m", 0.3}}, DOCK_ID);
     EXPECT_EQ(from_gm.mode(), Mode::gm_at_ci);
-    EXPECT_DOUBLE_EQ(*from_gm.kg, 7.7);
+    EXPECT_DOUBLE_EQ(*from_gm.kg_m, 7.7);
     EXPECT_FALSE(from_gm.kg_is_fluid);
     EXPECT_EQ(from_gm.notes.back(), "KG = KM - GM = 8.000 - 0.300 = 7.700 m.");
 
@@ -205,7 +205,7 @@ TEST(DockQuestionTest, CargoOperationsTakeTheirSignsFromTheirNames)
     EXPECT_EQ(q.weights[3].name, "ballast");
     EXPECT_DOUBLE_EQ(q.weights[3].w_t, 256.25);
     EXPECT_EQ(q.weights[3].note, "250 m3 x RD 1.025 = 256.25 t (the tank is pressed full, no free surface)");
-    EXPECT_DOUBLE_EQ(*q.ballast_weight, 256.25);
+    EXPECT_DOUBLE_EQ(*q.ballast_t, 256.25);
 
     EXPECT_THROW_MESSAGE(DockQuestion({{"load", {{"name", "crane"}}}}, DOCK_ID), ValueError,
                          "weight 'crane' has no w_t");
@@ -218,8 +218,8 @@ TEST(DockQuestionTest, APreDockingTransferNeedsTheWeightAndBothKgs)
     DockQuestion q(given, DOCK_ID);
     ASSERT_TRUE(q.pre_transfer);
     EXPECT_EQ(q.pre_transfer->from, "after peak");
-    EXPECT_DOUBLE_EQ(q.pre_transfer->kg_from, 6.0);
-    EXPECT_DOUBLE_EQ(q.pre_transfer->kg_to, 5.0);
+    EXPECT_DOUBLE_EQ(q.pre_transfer->kg_from_m, 6.0);
+    EXPECT_DOUBLE_EQ(q.pre_transfer->kg_to_m, 5.0);
     EXPECT_TRUE(q.pre_transfer->both_slack);
     EXPECT_DOUBLE_EQ(q.pre_transfer->rd, 1.025);
 
@@ -228,7 +228,7 @@ TEST(DockQuestionTest, APreDockingTransferNeedsTheWeightAndBothKgs)
     given["dock_water_rd"] = 1.01;
     q = DockQuestion(given, DOCK_ID);
     EXPECT_EQ(q.pre_transfer->from, "fore peak");
-    EXPECT_DOUBLE_EQ(q.pre_transfer->kg_from, 5.0);
+    EXPECT_DOUBLE_EQ(q.pre_transfer->kg_from_m, 5.0);
     EXPECT_FALSE(q.pre_transfer->both_slack);
     EXPECT_DOUBLE_EQ(q.pre_transfer->rd, 1.01);
 
@@ -242,7 +242,7 @@ TEST(DockQuestionTest, TanksForATrimTransferByTheFirstRuleThatGivesThem)
     ASSERT_EQ(mapping.tanks.size(), 2u);
     EXPECT_EQ(mapping.tanks[0].name, "No 5 DB");
     EXPECT_EQ(mapping.tanks[1].name, "fore peak");
-    EXPECT_DOUBLE_EQ(*mapping.tanks[1].lcg, 120.0);
+    EXPECT_DOUBLE_EQ(*mapping.tanks[1].lcg_foap_m, 120.0);
 
     DockQuestion list({{"tanks", Json::array({"x", "y"})},
                        {"transfer_between", Json::array({{{"tank", "FPT"}, {"lcg_m", 130.0}}, 3})},
@@ -250,23 +250,23 @@ TEST(DockQuestionTest, TanksForATrimTransferByTheFirstRuleThatGivesThem)
                       DOCK_ID);
     ASSERT_EQ(list.tanks.size(), 1u);
     EXPECT_EQ(list.tanks[0].name, "FPT");
-    EXPECT_DOUBLE_EQ(*list.tank_distance, 110.0);
+    EXPECT_DOUBLE_EQ(*list.tank_distance_m, 110.0);
 
     DockQuestion peaks({{"aft_peak_lcg_foap_m", 3.0}, {"fore_peak_lcg_foap_m", 133.0}}, DOCK_ID);
     ASSERT_EQ(peaks.tanks.size(), 2u);
     EXPECT_EQ(peaks.tanks[0].name, "After Peak");
-    EXPECT_DOUBLE_EQ(*peaks.tanks[1].lcg, 133.0);
+    EXPECT_DOUBLE_EQ(*peaks.tanks[1].lcg_foap_m, 133.0);
 }
 
 TEST(ConditionTest, AFreeSurfaceWithoutADisplacementIsNeverDropped)
 {
     Condition c("as she floats before docking", Water(1.025));
-    c.kg = 7.0;
+    c.kg_m = 7.0;
     EXPECT_DOUBLE_EQ(*c.kg_eff(), 7.0);
-    c.fsm = 500.0;
+    c.fsm_tm = 500.0;
     EXPECT_FALSE(c.fsc());
     EXPECT_FALSE(c.kg_eff());
-    c.W = 10000.0;
+    c.displacement_t = 10000.0;
     EXPECT_DOUBLE_EQ(*c.kg_eff(), 7.05);
 }
 
@@ -276,11 +276,11 @@ TEST(ConditionTest, FillingFromTheBookKeepsThePrintedKm)
     Ship ship("A");
     Condition c("as she floats before docking", Water(1.010));
     c.fill(ship.at_draught(5.17, Water(1.010)));
-    EXPECT_NEAR(*c.km, 8.1234, 1e-12);
-    EXPECT_DOUBLE_EQ(*c.km_printed, 8.123);
+    EXPECT_NEAR(*c.km_m, 8.1234, 1e-12);
+    EXPECT_DOUBLE_EQ(*c.km_printed_m, 8.123);
     EXPECT_EQ(c.km_source, "shipA_hydrostatics at 5.170 m: 8.1234, read to the table's decimals as 8.123");
-    EXPECT_TRUE(c.W_fw);
-    EXPECT_TRUE(c.mctc_sw);
+    EXPECT_TRUE(c.displacement_fw_t);
+    EXPECT_TRUE(c.mctc_sw_tm_per_cm);
     c.fill(ship.at_draught(5.0, Water(1.025)));
     EXPECT_EQ(c.km_source, "shipA_hydrostatics at 5.000 m: 8.1200 (a printed row)");
 }

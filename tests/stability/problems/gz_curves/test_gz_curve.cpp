@@ -207,21 +207,21 @@ TEST(CurveFit, CrossingsByScanAndBisection)
 TEST(GZRowChains, PrintedChainRoundsBeforeSubtracting)
 {
     const GZRow row(30.0, 4.60, 4.60, 8.25, 8.25, 2);
-    EXPECT_DOUBLE_EQ(row.kg_sin_printed, 4.13);
-    EXPECT_DOUBLE_EQ(*row.gz_printed, 0.47);
-    EXPECT_NEAR(*row.gz_exact, 0.475, 1e-12);
-    EXPECT_EQ(row.gz("printed"), row.gz_printed);
-    EXPECT_EQ(row.gz("exact"), row.gz_exact);
+    EXPECT_DOUBLE_EQ(row.kg_sin_printed_m, 4.13);
+    EXPECT_DOUBLE_EQ(*row.gz_printed_m, 0.47);
+    EXPECT_NEAR(*row.gz_exact_m, 0.475, 1e-12);
+    EXPECT_EQ(row.gz("printed"), row.gz_printed_m);
+    EXPECT_EQ(row.gz("exact"), row.gz_exact_m);
     EXPECT_FALSE(row.given);
 
     const GZRow stated(40.0, std::nullopt, std::nullopt, 0.0, 0.0, 2, 0.62);
     EXPECT_TRUE(stated.given);
-    EXPECT_EQ(stated.gz_printed, 0.62);
-    EXPECT_EQ(stated.gz_exact, 0.62);
+    EXPECT_EQ(stated.gz_printed_m, 0.62);
+    EXPECT_EQ(stated.gz_exact_m, 0.62);
 
     const GZRow no_kn(40.0, std::nullopt, std::nullopt, 8.0, 8.0, 2);
-    EXPECT_FALSE(no_kn.gz_printed.has_value());
-    EXPECT_FALSE(no_kn.gz_exact.has_value());
+    EXPECT_FALSE(no_kn.gz_printed_m.has_value());
+    EXPECT_FALSE(no_kn.gz_exact_m.has_value());
 }
 
 // ---------------------------------------------------------------------------

@@ -17,14 +17,14 @@ TEST(TrimQuestion, AnEmptyMappingAssumesSaltWaterAndBookA)
     for (const Json& given : {Json::object(), Json(nullptr)}) {
         Question q = read_question(given);
         EXPECT_EQ(q.ship_key, "A");
-        EXPECT_FALSE(q.lbp.has_value());
-        EXPECT_EQ(q.water_i.kind(), "salt");
-        EXPECT_EQ(q.water_f.kind(), "salt");
+        EXPECT_FALSE(q.lbp_m.has_value());
+        EXPECT_EQ(q.water_initial.kind(), "salt");
+        EXPECT_EQ(q.water_final.kind(), "salt");
         EXPECT_EQ(q.notes, (std::vector<std::string>{"No water density stated; salt water (RD 1.025) assumed."}));
         EXPECT_FALSE(q.has_initial);
         EXPECT_TRUE(q.items.empty());
-        EXPECT_EQ(q.fsm_extra, 0.0);
-        EXPECT_FALSE(q.target_draught || q.target_displacement || q.required_trim || q.depth || q.transfer);
+        EXPECT_EQ(q.fsm_extra_tm, 0.0);
+        EXPECT_FALSE(q.target_draught_m || q.target_displacement_t || q.trim_required_m || q.depth_m || q.transfer);
         EXPECT_TRUE(q.round_cargo);
     }
 }
@@ -33,7 +33,7 @@ TEST(TrimQuestion, ShipKeyAndLbp)
 {
     EXPECT_EQ(read_question({{"ship", ""}, {"book", "B"}}).ship_key, "B");
     EXPECT_EQ(read_question({{"ship", "dududeraz"}, {"book", "B"}}).ship_key, "dududeraz");
-    EXPECT_EQ(read_question({{"lbp", 140}, {"lbp_m", "x"}}).lbp, 140.0);
+    EXPECT_EQ(read_question({{"lbp", 140}, {"lbp_m", "x"}}).lbp_m, 140.0);
 }
 
 TEST(TrimQuestion, WaterAtEachEnd)
@@ -62,8 +62,8 @@ TEST(TrimQuestion, WaterAtEachEnd)
     };
     for (const Case& c : cases) {
         Question q = read_question(c.given);
-        EXPECT_DOUBLE_EQ(q.water_i.rd(), c.initial) << c.what;
-        EXPECT_DOUBLE_EQ(q.water_f.rd(), c.final_rd) << c.what;
+        EXPECT_DOUBLE_EQ(q.water_initial.rd(), c.initial) << c.what;
+        EXPECT_DOUBLE_EQ(q.water_final.rd(), c.final_rd) << c.what;
         EXPECT_EQ(q.notes.size(), c.assumed ? 1u : 0u) << c.what;
     }
 }
@@ -78,14 +78,14 @@ TEST(TrimQuestion, DensitiesOutOfRangeAreRefused)
 TEST(TrimQuestion, InitialCondition)
 {
     Question even = read_question({{"draught_m", 8.0}});
-    EXPECT_EQ(even.draught_fwd, 8.0);
-    EXPECT_EQ(even.draught_aft, 8.0);
+    EXPECT_EQ(even.draught_fwd_initial_m, 8.0);
+    EXPECT_EQ(even.draught_aft_initial_m, 8.0);
     EXPECT_TRUE(even.even_keel_initial);
     EXPECT_TRUE(even.has_initial);
 
     Question one_end = read_question({{"draught_m", 8.0}, {"draught_fwd_m", 7.5}});
-    EXPECT_EQ(one_end.draught_fwd, 7.5);
-    EXPECT_FALSE(one_end.draught_aft.has_value());
+    EXPECT_EQ(one_end.draught_fwd_initial_m, 7.5);
+    EXPECT_FALSE(one_end.draught_aft_initial_m.has_value());
     EXPECT_FALSE(one_end.even_keel_initial);
     EXPECT_FALSE(one_end.has_initial);
 
@@ -95,14 +95,14 @@ TEST(TrimQuestion, InitialCondition)
                                      {"kg_m", 7.2},
                                      {"initial_gm_m", 0.9}});
     EXPECT_TRUE(stated.has_initial);
-    EXPECT_EQ(stated.displacement_initial, 15000.0);
-    EXPECT_EQ(stated.lcg_initial, 70.1);
-    EXPECT_EQ(stated.trim_initial_given, 0.0);
-    EXPECT_EQ(stated.kg_initial, 7.2);
-    EXPECT_EQ(stated.gm_initial, 0.9);
+    EXPECT_EQ(stated.displacement_initial_t, 15000.0);
+    EXPECT_EQ(stated.lcg_initial_foap_m, 70.1);
+    EXPECT_EQ(stated.trim_initial_given_m, 0.0);
+    EXPECT_EQ(stated.kg_initial_m, 7.2);
+    EXPECT_EQ(stated.gm_initial_m, 0.9);
 
-    EXPECT_FALSE(read_question({{"kg_m", 7.2}}).kg_initial.has_value());  // no initial condition
-    EXPECT_EQ(read_question({{"initial_trim_m", -0.5}, {"initial_trim", "even keel"}}).trim_initial_given, -0.5);
+    EXPECT_FALSE(read_question({{"kg_m", 7.2}}).kg_initial_m.has_value());  // no initial condition
+    EXPECT_EQ(read_question({{"initial_trim_m", -0.5}, {"initial_trim", "even keel"}}).trim_initial_given_m, -0.5);
 }
 
 TEST(TrimQuestion, WeightsFromCapacityInWholeTonnes)
@@ -197,7 +197,7 @@ TEST(TrimQuestion, FreeSurface)
                                 {"weights",
                                  {{{"name", "DB"}, {"w_t", 100}, {"lcg_m", 50}, {"fsm_m4", 200}, {"rd", 0.85}},
                                   {{"name", "slop"}, {"capacity_m3", 130}, {"sf_m3_per_t", 1.3}, {"fsm_m4", 50}}}}});
-    EXPECT_NEAR(q.fsm_extra, 100 + 1010.0, 1e-9);
+    EXPECT_NEAR(q.fsm_extra_tm, 100 + 1010.0, 1e-9);
     ASSERT_TRUE(q.fsm_extra_from_inertia.has_value());
     EXPECT_NEAR(q.fsm_extra_from_inertia->moment_tm, 1010.0, 1e-9);
     EXPECT_DOUBLE_EQ(q.fsm_extra_from_inertia->rd, 1.010);
@@ -210,28 +210,28 @@ TEST(TrimQuestion, FreeSurface)
 TEST(TrimQuestion, TargetsFromFiguresAndTexts)
 {
     Question ek = read_question({{"requirement", "Finish on an even keel draught of 9.25 m"}});
-    EXPECT_EQ(ek.target_draught, 9.25);
+    EXPECT_EQ(ek.target_draught_m, 9.25);
     EXPECT_EQ(ek.target_key, "requirement text");
     EXPECT_TRUE(ek.even_keel_final);
 
     Question named = read_question({{"final_draught_m", 9.0}, {"target_even_keel_draught_m", 9.1}});
-    EXPECT_EQ(named.target_draught, 9.1);
+    EXPECT_EQ(named.target_draught_m, 9.1);
     EXPECT_EQ(named.target_key, "target_even_keel_draught_m");
     EXPECT_TRUE(named.even_keel_final);
 
     Question aft = read_question(
         {{"draught_aft_m", 8.9}, {"draught_fwd_m", 8.1}, {"constraint", "Keep the draught aft constant at 8.40 m"}});
     EXPECT_TRUE(aft.aft_constant);
-    EXPECT_EQ(aft.aft_required, 8.40);
+    EXPECT_EQ(aft.draught_aft_required_m, 8.40);
 
     Question aft_initial =
         read_question({{"draught_aft_m", 8.9}, {"draught_fwd_m", 8.1}, {"requirement", "after draught unchanged"}});
     EXPECT_TRUE(aft_initial.aft_constant);
-    EXPECT_EQ(aft_initial.aft_required, 8.9);
+    EXPECT_EQ(aft_initial.draught_aft_required_m, 8.9);
 
     Question aft_none = read_question({{"requirement", "aft draught to remain constant"}});
     EXPECT_TRUE(aft_none.aft_constant);
-    EXPECT_FALSE(aft_none.aft_required.has_value());
+    EXPECT_FALSE(aft_none.draught_aft_required_m.has_value());
 
     Question summer = read_question({{"final_condition", "load to the Summer displacement"}});
     EXPECT_TRUE(summer.wants_summer_displacement);
@@ -259,8 +259,8 @@ TEST(TrimQuestion, RequirementPhrases)
     };
     for (const Case& c : cases) {
         Question q = read_question({{"requirement", c.text}});
-        EXPECT_EQ(q.target_draught, c.draught) << c.text;
-        EXPECT_EQ(q.aft_required, c.aft) << c.text;
+        EXPECT_EQ(q.target_draught_m, c.draught) << c.text;
+        EXPECT_EQ(q.draught_aft_required_m, c.aft) << c.text;
     }
 }
 
@@ -281,7 +281,7 @@ TEST(TrimQuestion, LoadSpacesTransferTrimAndDepth)
         {"depth_moulded_m", 13.0},
         {"depth_of_water_m", 12.0},
     });
-    EXPECT_EQ(q.total_given, 500.0);
+    EXPECT_EQ(q.load_total_given_t, 500.0);
     std::vector<std::string> spaces;
     for (const auto& s : q.spaces) {
         spaces.push_back(s.name);
@@ -290,13 +290,13 @@ TEST(TrimQuestion, LoadSpacesTransferTrimAndDepth)
                                                 "Bunkers"}));
     ASSERT_TRUE(q.transfer.has_value());
     EXPECT_EQ(q.transfer->first.name, "After Peak");
-    EXPECT_EQ(q.transfer->second.lever, 130.0);
-    EXPECT_EQ(q.required_trim, -1.5);
-    EXPECT_EQ(q.depth, 12.0);
+    EXPECT_EQ(q.transfer->second.lcg_foap_m, 130.0);
+    EXPECT_EQ(q.trim_required_m, -1.5);
+    EXPECT_EQ(q.depth_m, 12.0);
     EXPECT_EQ(q.depth_key, "depth_of_water_m");
 
-    EXPECT_EQ(read_question({{"required_trim_cm", -50}}).required_trim, -0.5);
-    EXPECT_EQ(read_question({{"required_trim_m", -0.8}}).required_trim, 0.8);  // by the stern by default
+    EXPECT_EQ(read_question({{"required_trim_cm", -50}}).trim_required_m, -0.5);
+    EXPECT_EQ(read_question({{"required_trim_m", -0.8}}).trim_required_m, 0.8);  // by the stern by default
     Question peaks = read_question({{"after_peak_lcg_foap_m", 4}, {"fore_peak_lcg_m", 132}});
     EXPECT_EQ(peaks.transfer->first.name, "After Peak");
     EXPECT_EQ(peaks.transfer->second.name, "Fore Peak");
