@@ -306,13 +306,12 @@ Json solve_wind(const Json& given, const Settings& /*settings*/) { return WindSo
 namespace {
 
 /// The steady-wind part of the weather criterion, one method per stage.
-class WindImoSolver {
+class WindImoSolver : SolverBase {
 public:
-    explicit WindImoSolver(const Json& given) : question(given) {}
+    explicit WindImoSolver(const Json& given) : SolverBase(WIND_IMO_ID), question(given) {}
 
     Json run()
     {
-        out["problem"] = WIND_IMO_ID;
         read();
         stage_gm();
         stage_levers();
@@ -322,9 +321,7 @@ public:
         stage_verdict();
         auto flooding = num(question, {"angle_of_downflooding_deg", "angle_of_flooding_deg"});
         put(out, {"angle_of_downflooding_deg"}, flooding);
-
-        out["_working"] = working.to_list();
-        return out;
+        return finish();
     }
 
 private:
@@ -337,8 +334,6 @@ private:
     void stage_verdict();
 
     const Json& question;
-    Working working;
-    Json out = Json::object();
 
     double displacement_t = 0.0;
     double draught_m = 0.0;
