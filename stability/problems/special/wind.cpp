@@ -64,152 +64,6 @@ double positive_or(std::optional<double> value, double fallback)
 
 namespace {
 
-/// P-WIND worked on the book's KN, or on `fitted` in its place; `read` gets
-/// the KN the curve was formed on.
-Json wind_on(const Json& given, const gz::KNSet* fitted, Working& working, std::optional<gz::KNSet>& read)
-{
-    std::vector<std::string> notes;
-    Json out = Json::object();
-    out["problem"] = WIND_ID;
-
-    auto W = num(given, {"displacement_t"});
-    auto kg = num(given, {"kg_m"});
-    if (!W || !kg) {
-        throw ValueError("P-WIND needs the displacement and KG");
-    }
-    if (*W <= 0.0) {
-        throw ValueError("P-WIND needs a displacement above zero");
-    }
-    auto d = num(given, {"draught_m"});
-    auto area = num(given, {"windage_area_m2", "projected_lateral_area_m2"});
-    auto centroid = num(given, {"centroid_above_waterline_m", "zcg_above_wl_m"});
-    const double pressure = positive_or(num(given, {"wind_pressure_kg_per_m2"}), WIND_PRESSURE_KG_PER_M2);
-    const double gust = positive_or(num(given, {"gust_factor"}), WIND_GUST_FACTOR);
-    auto moment = num(given, {"wind_heeling_moment_tm"});
-    auto km = num(given, {"km_m", "kmt_m"});
-    const Water water = water_of(given);
-    const auto ship = ship_for(given, W, d, water, &notes);
-
-    Stage& s1 = working.stage(1, "wind", "The wind heeling moment",
-                              "moment = pressure x area x (centroid above the waterline + d/2)");
-    if (area && centroid && d) {
-        const double lever = *centroid + *d / 2.0;
-        moment = pressure * *area * lever / 1000.0;
-        s1.line("Lever", general(*centroid) + " + " + general(*d) + " / 2", fmt(lever, 3, "m"));
-        s1.line("Steady wind heeling moment",
-                general(pressure) + " x " + general(*area) + " x " + fixed(lever, 3) + " / 1000", fmt(*moment, 1, "t m"));
-        s1.line("Gusting, x " + general(gust), "", fmt(*moment * gust, 1, "t m"));
-        put(out, {"lever_m"}, lever);
-        put(out, {"steady_wind_heeling_moment_tm"}, *moment);
-        put(out, {"gusting_wind_heeling_moment_tm"}, *moment * gust);
-        s1.note(LEVER_NOTE);
-        s1.note(std::string("The criterion used is ") + WIND_CRITERION + ".");
-    } else if (moment) {
-        s1.line("Wind heeling moment, from the book's own column", "", fmt(*moment, 1, "t m"));
-        put(out, {"steady_wind_heeling_moment_tm"}, *moment);
-        s1.note(COLUMN_NOTE);
-    }
-    if (moment) {
-        put(out, {"wind_heeling_lever_m"}, *moment / *W);
-    }
-
-    if (!km && ship) {
-        const Hydrostatics h = ship->at_displacement(*W, water);
-        Stage& s2 = working.stage(2, "km", "KM and GM at this displacement");
-        s2.read(h, "KM at the displacement");
-        km = h.km_m;
-    }
-    std::optional<double> gm;
-    if (km) {
-        gm = *km - *kg;
-    }
-    for (const char* name : {"kmt_m", "km_m"}) {
-        out[name] = km ? Json(*km) : Json(nullptr);
-    }
-    out["gm_m"] = gm ? Json(*gm) : Json(nullptr);
-
-    std::vector<std::pair<double, double>> gz_points;
-    if (ship) {
-        const gz::KNSet kn = fitted ? *fitted : gz::kn_from_book(*ship, W, d, water);
-        read = kn;
-        Stage& s3 = working.stage(3, "gz", "The righting lever curve", "GZ = KN - KG sin(heel)");
-        s3.line("KN source", "", kn.source);
-        for (const std::string& w : kn.warnings) {
-            s3.note("Table warning: " + w);
-        }
-        Json kn_list = Json::array();
-        Json gz_list = Json::array();
-        for (std::size_t i = 0; i < kn.size(); ++i) {
-            if (!kn.exact[i]) {
-                continue;
-            }
-            const double angle = kn.angles[i];
-            const double gz_value = *kn.exact[i] - *kg * sin_deg(angle);
-            gz_points.emplace_back(angle, gz_value);
-            kn_list.push_back(r(*kn.exact[i], kn.decimals));
-            gz_list.push_back(r(gz_value, 3));
-            s3.line("  " + general(angle) + " deg",
-                    fixed(*kn.exact[i], 3) + " - " + general(*kg) + " sin " + general(angle), fmt(gz_value, 3, "m"));
-        }
-        out["kn_m"] = kn_list;
-        out["gz_m"] = gz_list;
-        for (const auto& [angle, value] : gz_points) {
-            const std::string k = angle_key(angle);
-            put(out, {"gz_" + k + "deg_m", "gz_" + k + "_m"}, value);
-            put(out, {"righting_moment_" + k + "deg_tm"}, value * *W);
-        }
-    }
-
-    if (!gz_points.empty() && moment) {
-        const double arm = *moment / *W;
-        Stage& s4 = working.stage(4, "residual", "The residual righting levers",
-                                  "GZ - the constant wind heeling lever");
-        Json residual = Json::array();
-        std::vector<std::pair<double, double>> pts = {{0.0, -arm}};
-        for (const auto& [angle, value] : gz_points) {
-            residual.push_back(r(value - arm, 3));
-            pts.emplace_back(angle, value - arm);
-            s4.line("  " + general(angle) + " deg", "", fmt(value - arm, 3, "m"));
-        }
-        out["residual_gz_m"] = residual;
-        std::optional<double> slope0;
-        if (gm && *gm != 0.0) {
-            slope0 = *gm / DEG_PER_RAD;
-        }
-        const Curve curve(pts, slope0);
-        const double top = gz_points.back().first;
-        std::optional<double> heel;
-        if (arm <= 0.0) {
-            // No wind moment: she floats upright, and the residual curve is the
-            // righting lever curve itself.
-            heel = 0.0;
-            s4.note("With no wind heeling moment she stays upright; the residual levers are the righting levers.");
-        } else {
-            heel = cross([&](double t) { return curve(t); }, [](double) { return 0.0; }, 0.0, top);
-        }
-        if (heel) {
-            put(out, {"angle_of_steady_wind_heel_deg"}, *heel);
-            s4.line("Angle of steady wind heel", "", fmt(*heel, 1, "deg"));
-            if (auto vanishing = curve.zero_after(*heel)) {
-                put(out, {"angle_of_vanishing_stability_deg"}, *vanishing);
-                out["range_of_positive_stability_deg"] = Json::array({r(*heel, 1), r(*vanishing, 1)});
-                s4.line("Range of positive stability", "", fixed(*heel, 1) + " to " + fixed(*vanishing, 1) + " deg");
-            }
-            const auto [at, best] = curve.maximum(*heel, top, 0.01);
-            put(out, {"residual_max_gz_m"}, best);
-            put(out, {"angle_of_residual_max_gz_deg"}, at);
-            s4.line("Greatest residual righting lever", "", fixed(best, 3) + " m at " + fixed(at, 1) + " deg");
-            s4.note(FAIRED_NOTE);
-        } else {
-            s4.note("The residual levers do not rise to zero within the tabulated range: the wind lever exceeds her "
-                    "righting lever throughout.");
-        }
-    }
-
-    replay_notes(working, notes);
-    return out;
-}
-
 const std::vector<ShownFigure> WIND_FIGURES = {
     {"angle_of_steady_wind_heel_deg", "the angle of steady wind heel", 1, "deg"},
     {"angle_of_vanishing_stability_deg", "the end of the range of positive stability", 1, "deg"},
@@ -217,26 +71,234 @@ const std::vector<ShownFigure> WIND_FIGURES = {
     {"angle_of_residual_max_gz_deg", "the angle of the greatest residual righting lever", 1, "deg"},
 };
 
+/// The beam wind, one method per stage: 1 the moment (always), 2 KM from the
+/// book (unless stated), 3 the righting levers (with a book), 4 the residual
+/// levers (with both a curve and a moment). Worked on the book's KN, or on
+/// `fitted_kn` in its place when worked again for the erratum flag.
+class WindSolver : SolverBase {
+public:
+    explicit WindSolver(const Json& given, std::optional<gz::KNSet> fitted = std::nullopt);
+
+    Json run();
+
+private:
+    void read_question();
+    void stage_moment();
+    void stage_km();
+    void form_gm();
+    void stage_gz();
+    void stage_residual();
+    void erratum_flag();
+
+    const Json& question;
+    std::optional<gz::KNSet> fitted_kn;
+    double displacement_t = 0.0;
+    double kg_m = 0.0;
+    std::optional<double> draught_m;
+    std::optional<double> windage_area_m2;
+    std::optional<double> centroid_above_waterline_m;
+    double wind_pressure_kg_per_m2 = WIND_PRESSURE_KG_PER_M2;
+    double gust_factor = WIND_GUST_FACTOR;
+    std::optional<double> wind_heeling_moment_tm;
+    std::optional<double> km_m;
+    Water water = Water(SALT_WATER_RD);
+    std::optional<Ship> ship;
+
+    std::optional<double> gm_m;
+    /// The KN the curve was formed on.
+    std::optional<gz::KNSet> kn;
+    /// (heel deg, GZ m) at each angle the KN gives.
+    std::vector<std::pair<double, double>> gz_points;
+};
+
+WindSolver::WindSolver(const Json& given, std::optional<gz::KNSet> fitted)
+    : SolverBase(WIND_ID), question(given), fitted_kn(std::move(fitted))
+{
+}
+
+Json WindSolver::run()
+{
+    read_question();
+    stage_moment();
+    if (!km_m && ship) {
+        stage_km();
+    }
+    form_gm();
+    if (ship) {
+        stage_gz();
+    }
+    if (!gz_points.empty() && wind_heeling_moment_tm) {
+        stage_residual();
+    }
+    erratum_flag();
+    return finish();
+}
+
+void WindSolver::read_question()
+{
+    auto displacement = num(question, {"displacement_t"});
+    auto kg = num(question, {"kg_m"});
+    if (!displacement || !kg) {
+        throw ValueError("P-WIND needs the displacement and KG");
+    }
+    if (*displacement <= 0.0) {
+        throw ValueError("P-WIND needs a displacement above zero");
+    }
+    displacement_t = *displacement;
+    kg_m = *kg;
+    draught_m = num(question, {"draught_m"});
+    windage_area_m2 = num(question, {"windage_area_m2", "projected_lateral_area_m2"});
+    centroid_above_waterline_m = num(question, {"centroid_above_waterline_m", "zcg_above_wl_m"});
+    wind_pressure_kg_per_m2 = positive_or(num(question, {"wind_pressure_kg_per_m2"}), WIND_PRESSURE_KG_PER_M2);
+    gust_factor = positive_or(num(question, {"gust_factor"}), WIND_GUST_FACTOR);
+    wind_heeling_moment_tm = num(question, {"wind_heeling_moment_tm"});
+    km_m = num(question, {"km_m", "kmt_m"});
+    water = water_of(question);
+    ship = ship_for(question, displacement_t, draught_m, water, &notes);
+}
+
+void WindSolver::stage_moment()
+{
+    Stage& s1 = working.stage(1, "wind", "The wind heeling moment",
+                              "moment = pressure x area x (centroid above the waterline + d/2)");
+    if (windage_area_m2 && centroid_above_waterline_m && draught_m) {
+        const double lever = *centroid_above_waterline_m + *draught_m / 2.0;
+        wind_heeling_moment_tm = wind_pressure_kg_per_m2 * *windage_area_m2 * lever / 1000.0;
+        s1.line("Lever", general(*centroid_above_waterline_m) + " + " + general(*draught_m) + " / 2",
+                fmt(lever, 3, "m"));
+        s1.line("Steady wind heeling moment",
+                general(wind_pressure_kg_per_m2) + " x " + general(*windage_area_m2) + " x " + fixed(lever, 3) +
+                    " / 1000",
+                fmt(*wind_heeling_moment_tm, 1, "t m"));
+        s1.line("Gusting, x " + general(gust_factor), "", fmt(*wind_heeling_moment_tm * gust_factor, 1, "t m"));
+        put(out, {"lever_m"}, lever);
+        put(out, {"steady_wind_heeling_moment_tm"}, *wind_heeling_moment_tm);
+        put(out, {"gusting_wind_heeling_moment_tm"}, *wind_heeling_moment_tm * gust_factor);
+        s1.note(LEVER_NOTE);
+        s1.note(std::string("The criterion used is ") + WIND_CRITERION + ".");
+    } else if (wind_heeling_moment_tm) {
+        s1.line("Wind heeling moment, from the book's own column", "", fmt(*wind_heeling_moment_tm, 1, "t m"));
+        put(out, {"steady_wind_heeling_moment_tm"}, *wind_heeling_moment_tm);
+        s1.note(COLUMN_NOTE);
+    }
+    if (wind_heeling_moment_tm) {
+        put(out, {"wind_heeling_lever_m"}, *wind_heeling_moment_tm / displacement_t);
+    }
+}
+
+void WindSolver::stage_km()
+{
+    const Hydrostatics h = ship->at_displacement(displacement_t, water);
+    Stage& s2 = working.stage(2, "km", "KM and GM at this displacement");
+    s2.read(h, "KM at the displacement");
+    km_m = h.km_m;
+}
+
+// KM and GM are published whether known or not.
+void WindSolver::form_gm()
+{
+    if (km_m) {
+        gm_m = *km_m - kg_m;
+    }
+    for (const char* name : {"kmt_m", "km_m"}) {
+        out[name] = km_m ? Json(*km_m) : Json(nullptr);
+    }
+    out["gm_m"] = gm_m ? Json(*gm_m) : Json(nullptr);
+}
+
+void WindSolver::stage_gz()
+{
+    kn = fitted_kn ? *fitted_kn : gz::kn_from_book(*ship, displacement_t, draught_m, water);
+    Stage& s3 = working.stage(3, "gz", "The righting lever curve", "GZ = KN - KG sin(heel)");
+    s3.line("KN source", "", kn->source);
+    for (const std::string& w : kn->warnings) {
+        s3.note("Table warning: " + w);
+    }
+    Json kn_list = Json::array();
+    Json gz_list = Json::array();
+    for (std::size_t i = 0; i < kn->size(); ++i) {
+        if (!kn->exact[i]) {
+            continue;
+        }
+        const double angle = kn->angles[i];
+        const double gz_value = *kn->exact[i] - kg_m * sin_deg(angle);
+        gz_points.emplace_back(angle, gz_value);
+        kn_list.push_back(r(*kn->exact[i], kn->decimals));
+        gz_list.push_back(r(gz_value, 3));
+        s3.line("  " + general(angle) + " deg",
+                fixed(*kn->exact[i], 3) + " - " + general(kg_m) + " sin " + general(angle), fmt(gz_value, 3, "m"));
+    }
+    out["kn_m"] = kn_list;
+    out["gz_m"] = gz_list;
+    for (const auto& [angle, value] : gz_points) {
+        const std::string k = angle_key(angle);
+        put(out, {"gz_" + k + "deg_m", "gz_" + k + "_m"}, value);
+        put(out, {"righting_moment_" + k + "deg_tm"}, value * displacement_t);
+    }
+}
+
+void WindSolver::stage_residual()
+{
+    const double arm = *wind_heeling_moment_tm / displacement_t;
+    Stage& s4 = working.stage(4, "residual", "The residual righting levers", "GZ - the constant wind heeling lever");
+    Json residual = Json::array();
+    std::vector<std::pair<double, double>> pts = {{0.0, -arm}};
+    for (const auto& [angle, value] : gz_points) {
+        residual.push_back(r(value - arm, 3));
+        pts.emplace_back(angle, value - arm);
+        s4.line("  " + general(angle) + " deg", "", fmt(value - arm, 3, "m"));
+    }
+    out["residual_gz_m"] = residual;
+    std::optional<double> slope0;
+    if (gm_m && *gm_m != 0.0) {
+        slope0 = *gm_m / DEG_PER_RAD;
+    }
+    const Curve curve(pts, slope0);
+    const double top = gz_points.back().first;
+    std::optional<double> heel;
+    if (arm <= 0.0) {
+        // No wind moment: she floats upright, and the residual curve is the
+        // righting lever curve itself.
+        heel = 0.0;
+        s4.note("With no wind heeling moment she stays upright; the residual levers are the righting levers.");
+    } else {
+        heel = cross([&](double t) { return curve(t); }, [](double) { return 0.0; }, 0.0, top);
+    }
+    if (heel) {
+        put(out, {"angle_of_steady_wind_heel_deg"}, *heel);
+        s4.line("Angle of steady wind heel", "", fmt(*heel, 1, "deg"));
+        if (auto vanishing = curve.zero_after(*heel)) {
+            put(out, {"angle_of_vanishing_stability_deg"}, *vanishing);
+            out["range_of_positive_stability_deg"] = Json::array({r(*heel, 1), r(*vanishing, 1)});
+            s4.line("Range of positive stability", "", fixed(*heel, 1) + " to " + fixed(*vanishing, 1) + " deg");
+        }
+        const auto [at, best] = curve.maximum(*heel, top, 0.01);
+        put(out, {"residual_max_gz_m"}, best);
+        put(out, {"angle_of_residual_max_gz_deg"}, at);
+        s4.line("Greatest residual righting lever", "", fixed(best, 3) + " m at " + fixed(at, 1) + " deg");
+        s4.note(FAIRED_NOTE);
+    } else {
+        s4.note("The residual levers do not rise to zero within the tabulated range: the wind lever exceeds her "
+                "righting lever throughout.");
+    }
+}
+
+// Where the book's KN passes through misprinted cells, the curve worked again
+// on the erratum's fit; the note goes to the last stage.
+void WindSolver::erratum_flag()
+{
+    if (fitted_kn || !kn || working.stages().empty()) {
+        return;
+    }
+    const auto again = [this](const gz::KNSet& fit) { return WindSolver(question, fit).run(); };
+    if (auto note = gz::erratum_flag(*kn, out, again, WIND_FIGURES, {})) {
+        working.stages().back().note(*note);
+    }
+}
+
 }  // namespace
 
-Json solve_wind(const Json& given, const Settings& /*settings*/)
-{
-    Working working;
-    std::optional<gz::KNSet> read;
-    Json out = wind_on(given, nullptr, working, read);
-    if (read && !working.stages().empty()) {
-        auto again = [&given](const gz::KNSet& fit) {
-            Working unused;
-            std::optional<gz::KNSet> ignored;
-            return wind_on(given, &fit, unused, ignored);
-        };
-        if (auto note = erratum_flag(*read, out, again, WIND_FIGURES, {})) {
-            working.stages().back().note(*note);
-        }
-    }
-    out["_working"] = working.to_list();
-    return out;
-}
+Json solve_wind(const Json& given, const Settings& /*settings*/) { return WindSolver(given).run(); }
 
 // ---------------------------------------------------------------------------
 // P-WIND-IMO
@@ -244,13 +306,12 @@ Json solve_wind(const Json& given, const Settings& /*settings*/)
 namespace {
 
 /// The steady-wind part of the weather criterion, one method per stage.
-class WindImoSolver {
+class WindImoSolver : SolverBase {
 public:
-    explicit WindImoSolver(const Json& given) : question(given) {}
+    explicit WindImoSolver(const Json& given) : SolverBase(WIND_IMO_ID), question(given) {}
 
     Json run()
     {
-        out["problem"] = WIND_IMO_ID;
         read();
         stage_gm();
         stage_levers();
@@ -260,9 +321,7 @@ public:
         stage_verdict();
         auto flooding = num(question, {"angle_of_downflooding_deg", "angle_of_flooding_deg"});
         put(out, {"angle_of_downflooding_deg"}, flooding);
-
-        out["_working"] = working.to_list();
-        return out;
+        return finish();
     }
 
 private:
@@ -275,8 +334,6 @@ private:
     void stage_verdict();
 
     const Json& question;
-    Working working;
-    Json out = Json::object();
 
     double displacement_t = 0.0;
     double draught_m = 0.0;

@@ -214,6 +214,36 @@ TEST_F(Wind, ADraughtTheDisplacementContradictsIsSaidWithBothFigures)
     }
 }
 
+// The book's note, gathered before any stage, opens the working; the erratum
+// flag closes it; the second working on the fit leaves neither twice nor any
+// of its own in the answer.
+TEST_F(Wind, AnInferredBookAndAMisprintedKnAreEachSaidOnceWhereTheyBelong)
+{
+    // 13.05 m at 68476 t lies in Ship B's misprinted KN rows, outside Ship A's tables.
+    const Json out = solve("P-WIND", {{"displacement_t", 68476}, {"kg_m", 10.8}, {"draught_m", 13.05},
+                                      {"windage_area_m2", 3200}, {"centroid_above_waterline_m", 8.0}});
+    struct Case {
+        const char* note;
+        const char* stage_key;
+    };
+    for (const Case& c : {Case{"The condition lies outside Ship A's tables and inside Ship B's", "wind"},
+                          Case{"ERRATUM FLAG:", "residual"}}) {
+        SCOPED_TRACE(c.note);
+        std::vector<std::string> keys;
+        for (const Json& s : out["_working"]) {
+            for (const Json& n : s["notes"]) {
+                if (n.get<std::string>().rfind(c.note, 0) == 0) {
+                    keys.push_back(s["key"]);
+                }
+            }
+        }
+        EXPECT_EQ(keys, std::vector<std::string>{c.stage_key});
+    }
+    EXPECT_EQ(stage_numbers(out), (std::vector<int>{1, 2, 3, 4}));
+    // The printed chain stays the answer.
+    EXPECT_NEAR(out["angle_of_vanishing_stability_deg"].get<double>(), 36.2, 0.05);
+}
+
 TEST_F(Wind, WhereTheStatedCurveGivesNoCrossingTheVerdictSaysWhy)
 {
     // lw1 is 0.0206 m on the question's figures.
