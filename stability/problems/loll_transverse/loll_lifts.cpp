@@ -330,9 +330,17 @@ void Solver::solve_derrick()
                "way about.");
     }
 
+    lift_permitted_list(s, w_lift, ggv, km, gm_during, ggh, moment);
+}
+
+void Solver::lift_permitted_list(Stage& s, double w_lift, double ggv, double km, double gm_during, double ggh,
+                                 double moment)
+{
     if (!question.max_list) {
         return;
     }
+    const double w_l = *question.lift_w;
+    const double kd = *question.derrick_kg;
     const double permitted = *question.max_list;
     const double tan_permitted = tan_deg(permitted);
     if (!(std::fabs(tan_permitted) > 1e-12)) {

@@ -234,28 +234,26 @@ void Question::read_items()
     }
 }
 
-void Question::read_free_surfaces()
+void Question::read_deck_flood(double sea)
 {
-    const double sea = water.rd();
-
     const Json deck = dict_of(g, {"flooded_deck", "deck_flood", "water_on_deck"});
-    {
-        auto length = nonzero_or(deck, {"length_m"}, g, {"deck_length_m"});
-        auto depth = nonzero_or(deck, {"depth_m", "depth_of_water_m", "water_depth_m"}, g,
-                                {"water_depth_on_deck_m", "depth_of_water_on_deck_m"});
-        auto height = nonzero_or(deck,
-                                 {"deck_height_above_keel_m", "deck_height_m", "height_of_deck_above_keel_m",
-                                  "height_above_keel_m"},
-                                 g, {"deck_height_above_keel_m", "deck_height_m"});
-        auto width = num(deck, {"breadth_m", "width_m"});
-        if (!width) {
-            width = breadth;
-        }
-        if (length && depth && height && width) {
-            flood = DeckFlood{*length, *width, *depth, *height, rd_from(deck, {"water_rd", "rd", "liquid_rd"}, sea)};
-        }
+    auto length = nonzero_or(deck, {"length_m"}, g, {"deck_length_m"});
+    auto depth = nonzero_or(deck, {"depth_m", "depth_of_water_m", "water_depth_m"}, g,
+                            {"water_depth_on_deck_m", "depth_of_water_on_deck_m"});
+    auto height = nonzero_or(
+        deck, {"deck_height_above_keel_m", "deck_height_m", "height_of_deck_above_keel_m", "height_above_keel_m"}, g,
+        {"deck_height_above_keel_m", "deck_height_m"});
+    auto width = num(deck, {"breadth_m", "width_m"});
+    if (!width) {
+        width = breadth;
     }
+    if (length && depth && height && width) {
+        flood = DeckFlood{*length, *width, *depth, *height, rd_from(deck, {"water_rd", "rd", "liquid_rd"}, sea)};
+    }
+}
 
+void Question::read_flooded_compartment(double sea)
+{
     const Json hold = dict_of(g, {"flooded_compartment", "flooded_hold"});
     if (auto volume = num(hold, {"tabulated_volume_m3", "volume_m3", "net_volume_m3"})) {
         TabulatedFlood f;
@@ -267,36 +265,40 @@ void Question::read_free_surfaces()
         f.rd = rd_from(hold, {"rd", "liquid_rd"}, sea);
         flood_tabulated = f;
     }
+}
 
+void Question::read_slack_tank(double sea)
+{
     const Json src = dict_of(g, {"tank"});
-    {
-        auto length = nonzero_or(src, {"length_m"}, g, {"tank_length_m"});
-        auto width = nonzero_or(src, {"breadth_m", "width_m"}, g, {"tank_breadth_m", "tank_width_m"});
-        if (length && width) {
-            auto n = num(src, {"subdivisions", "n_compartments", "compartments"});
-            if (!n) {
-                n = num(g, {"subdivisions", "n_compartments", "compartments"});
-            }
-            if (!n) {
-                auto bulkheads = num(src, {"longitudinal_bulkheads"});
-                if (!bulkheads) {
-                    bulkheads = num(g, {"longitudinal_bulkheads"});
-                }
-                if (bulkheads) {
-                    n = std::trunc(*bulkheads) + 1.0;
-                }
-            }
-            const double whole = n ? std::trunc(*n) : 1.0;
-            if (whole < 1.0) {
-                throw ValueError("The tank is stated as " + gx(whole) +
-                                 " compartments; a tank has at least one, so its free surface cannot be formed.");
-            }
-            auto top_rd = num(g, {"liquid_rd", "oil_rd", "fuel_oil_rd", "ballast_rd"});
-            tank = SlackTank{*length, *width, static_cast<int>(std::min(whole, 1000.0)),
-                             rd_from(src, {"liquid_rd", "rd", "contents_rd"}, top_rd.value_or(sea))};
+    auto length = nonzero_or(src, {"length_m"}, g, {"tank_length_m"});
+    auto width = nonzero_or(src, {"breadth_m", "width_m"}, g, {"tank_breadth_m", "tank_width_m"});
+    if (length && width) {
+        auto n = num(src, {"subdivisions", "n_compartments", "compartments"});
+        if (!n) {
+            n = num(g, {"subdivisions", "n_compartments", "compartments"});
         }
+        if (!n) {
+            auto bulkheads = num(src, {"longitudinal_bulkheads"});
+            if (!bulkheads) {
+                bulkheads = num(g, {"longitudinal_bulkheads"});
+            }
+            if (bulkheads) {
+                n = std::trunc(*bulkheads) + 1.0;
+            }
+        }
+        const double whole = n ? std::trunc(*n) : 1.0;
+        if (whole < 1.0) {
+            throw ValueError("The tank is stated as " + gx(whole) +
+                             " compartments; a tank has at least one, so its free surface cannot be formed.");
+        }
+        auto top_rd = num(g, {"liquid_rd", "oil_rd", "fuel_oil_rd", "ballast_rd"});
+        tank = SlackTank{*length, *width, static_cast<int>(std::min(whole, 1000.0)),
+                         rd_from(src, {"liquid_rd", "rd", "contents_rd"}, top_rd.value_or(sea))};
     }
+}
 
+void Question::read_ballast_holds(double sea)
+{
     for (const Json& element : list_of(g, {"ballast", "part_filled_holds"})) {
         if (!element.is_object()) {
             continue;
@@ -325,7 +327,10 @@ void Question::read_free_surfaces()
         b.rd = rd_from(element, {"liquid_rd", "rd"}, sea);
         ballast_holds.push_back(b);
     }
+}
 
+void Question::read_press_up(double sea)
+{
     std::optional<Json> fill;
     const Json& sequence = given::value_of(g, "fill_sequence");
     if (sequence.is_array() && !sequence.empty() && sequence[0].is_object()) {
@@ -371,7 +376,10 @@ void Question::read_free_surfaces()
         p.negligible = words.is_string() && given::contains(given::lower(words.get<std::string>()), "neglig");
         press_up = p;
     }
+}
 
+void Question::read_db_transfer(double sea)
+{
     const Json& t = given::value_of(g, "transfer");
     if (t.is_object() && !t.empty()) {
         DbTransfer d;
@@ -386,6 +394,17 @@ void Question::read_free_surfaces()
         d.to_side = side_sign(given::value_of(t, "to_side"));
         transfer = d;
     }
+}
+
+void Question::read_free_surfaces()
+{
+    const double sea = water.rd();
+    read_deck_flood(sea);
+    read_flooded_compartment(sea);
+    read_slack_tank(sea);
+    read_ballast_holds(sea);
+    read_press_up(sea);
+    read_db_transfer(sea);
 
     fsm_stated = num(g, {"fsm_tm", "free_surface_moment_tm", "total_fsm_tm"});
     fsc_stated = num(g, {"fsc_m", "free_surface_correction_m"});

@@ -151,7 +151,16 @@ private:
     void read_condition();
     void read_items();
     Item read_item(const Json& m, const std::string& fallback_name) const;
+    /// The free surfaces and tanks, each part read by its own reader below
+    /// (liquids default to the water's density `sea`), then the stated FSM
+    /// and FSC.
     void read_free_surfaces();
+    void read_deck_flood(double sea);
+    void read_flooded_compartment(double sea);
+    void read_slack_tank(double sea);
+    void read_ballast_holds(double sea);
+    void read_press_up(double sea);
+    void read_db_transfer(double sea);
     void read_requirements();
 };
 

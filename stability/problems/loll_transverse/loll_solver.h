@@ -80,6 +80,10 @@ private:
     Phase phases() const;
     void solve_limit();
     void solve_derrick();
+    /// The GM, KG and moment the permitted list allows during the lift, and
+    /// the ballast to transfer; nothing when no permitted list is stated.
+    void lift_permitted_list(Stage& s, double w_lift, double ggv, double km, double gm_during, double ggh,
+                             double moment);
     void grabs(Stage& s);
     void solve_dbtransfer();
     std::vector<Json> tanks_by_capacity(std::optional<double> volume_m3) const;
