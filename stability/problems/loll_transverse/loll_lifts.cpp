@@ -34,7 +34,7 @@ Phase Solver::phases() const
     const double stow = question.stow_tcg.value_or(0.0);
     const int lifts = question.n_lifts;
     const bool both_aboard = question.lift_sides || flag_of(question.g, {"initially_upright"});
-    const double w0 = W0.value_or(0.0);
+    const double w0 = displacement_initial_t.value_or(0.0);
     if (question.discharging) {
         // n lifts discharged: either the last one goes out with the others
         // already ashore, or the outboard one with the others still on deck
@@ -78,7 +78,7 @@ void Solver::solve_limit()
     Stage& s = open("critical", "The critical instant and the GM it demands",
                     "GM required = listing moment / (W x tan(list));  KG at that instant = KM - GM, with KM read AT "
                     "THAT displacement");
-    if (!W0) {
+    if (!displacement_initial_t) {
         s.skip("The initial condition cannot be established.");
         return;
     }
@@ -132,12 +132,14 @@ void Solver::solve_limit()
         s.note(question.discharging ? NO_STOWED_KG : "No stowed Kg stated; 0 taken for the lifts already stowed.");
     }
     s.line("Moment before the operation began", "", fx(total, 1) + " t m");
-    const double kg0_max = total / *W0;
-    s.line("Maximum initial KG = moment / W", fx(total, 1) + " / " + fx(*W0, 1), fx(kg0_max, 4) + " m");
+    const double kg0_max = total / *displacement_initial_t;
+    s.line("Maximum initial KG = moment / W", fx(total, 1) + " / " + fx(*displacement_initial_t, 1),
+           fx(kg0_max, 4) + " m");
     std::optional<double> gm0_min;
-    if (M0.km) {
-        gm0_min = *M0.km - kg0_max;
-        s.line("Minimum initial GM = KM - KG", fx(*M0.km, 3) + " - " + fx(kg0_max, 4), fx(*gm0_min, 4) + " m");
+    if (metacentre_initial.km) {
+        gm0_min = *metacentre_initial.km - kg0_max;
+        s.line("Minimum initial GM = KM - KG", fx(*metacentre_initial.km, 3) + " - " + fx(kg0_max, 4),
+               fx(*gm0_min, 4) + " m");
         s.note("KM is read TWICE: once at the critical displacement and once at the initial one. Carrying a single KM "
                "through is the error the markers name most often in this question.");
     }
@@ -148,11 +150,11 @@ void Solver::solve_limit()
     const double w_l = question.lift_w.value_or(0.0);
     if (!question.discharging && question.stow_kg && question.stow_tcg) {
         const double nw = question.n_lifts * w_l;
-        const double w_f = *W0 + nw;
-        const double kg_f = (*W0 * kg0_max + nw * *question.stow_kg) / w_f;
+        const double w_f = *displacement_initial_t + nw;
+        const double kg_f = (*displacement_initial_t * kg0_max + nw * *question.stow_kg) / w_f;
         s.line("KG when the weight is stowed",
-               "(" + fx(*W0, 1) + " x " + fx(kg0_max, 4) + " + " + gx(nw) + " x " + gx(*question.stow_kg) + ") / " +
-                   fx(w_f, 1),
+               "(" + fx(*displacement_initial_t, 1) + " x " + fx(kg0_max, 4) + " + " + gx(nw) + " x " +
+                   gx(*question.stow_kg) + ") / " + fx(w_f, 1),
                fx(kg_f, 4) + " m");
         const Metacentre m_f = hull->metacentre(w_f);
         if (m_f.km) {
@@ -186,7 +188,7 @@ void Solver::solve_limit()
         w_c);
     put("volume_at_critical_m3", m.volume);
     put({"km_m", "km_at_critical_m", "km_critical_instant_m", "km_at_critical_instant_m"}, m.km);
-    put("km_initial_m", M0.km);
+    put("km_initial_m", metacentre_initial.km);
     put(
         {"gm_at_lift_m", "min_gm_at_lift_m", "gm_required_at_lift_m", "gm_critical_instant_m",
          "gm_at_critical_instant_m", "required_gm_m", "gm_at_limit_m"},
@@ -201,7 +203,7 @@ void Solver::solve_limit()
         mt);
     put("rise_of_g_m", rise);
     put("limit_sense", std::string("minimum"));
-    put("displacement_t", *W0);
+    put("displacement_t", *displacement_initial_t);
     if (rise) {
         put("gm_initial_required_m", gm_req + *rise);
         put("min_initial_gm_m", gm0_min ? *gm0_min : gm_req + *rise);
@@ -214,7 +216,7 @@ void Solver::solve_derrick()
     Stage& s = open("lift", "The lift",
                     "the weight rises to the derrick head: GG_v = w x d / W;  GG_H = w x d / W athwartships;  "
                     "tan(list) = GG_H / GM");
-    if (!W0 || !M0.km || !kg0) {
+    if (!displacement_initial_t || !metacentre_initial.km || !kg_initial_m) {
         s.skip("The initial condition cannot be established.");
         return;
     }
@@ -228,37 +230,38 @@ void Solver::solve_derrick()
     Metacentre m;
     if (question.discharging) {
         const double stowed = question.stow_kg.value_or(0.0);
-        w_lift = *W0;
+        w_lift = *displacement_initial_t;
         ggv = w_l * (kd - stowed) / w_lift;
-        kg_l = *kg0 + ggv;
+        kg_l = *kg_initial_m + ggv;
         s.line("GG_v = w x d / W", gx(w_l) + " x (" + gx(kd) + " - " + gx(stowed) + ") / " + fx(w_lift, 1),
                fx(ggv, 4) + " m");
-        s.line("KG with the weight at the derrick head", fx(*kg0, 3) + " + " + fx(ggv, 4), fx(kg_l, 4) + " m");
+        s.line("KG with the weight at the derrick head", fx(*kg_initial_m, 3) + " + " + fx(ggv, 4), fx(kg_l, 4) + " m");
         s.note("Discharging: the weight is still on board at the critical instant, so the displacement does not "
                "change.");
         if (!question.stow_kg) {
             s.note(NO_STOWED_KG);
         }
-        m = M0;
+        m = metacentre_initial;
     } else {
-        w_lift = *W0 + w_l;
+        w_lift = *displacement_initial_t + w_l;
         if (!(w_lift > 0.0)) {
             throw ValueError("The displacement with the weight aboard works out at " + sentence_figure(w_lift, 1) +
                              " t, so there is no ship to work.");
         }
-        kg_l = (*W0 * *kg0 + w_l * kd) / w_lift;
-        ggv = kg_l - *kg0;
+        kg_l = (*displacement_initial_t * *kg_initial_m + w_l * kd) / w_lift;
+        ggv = kg_l - *kg_initial_m;
         m = hull->metacentre(w_lift);
         s.line("W with the weight aboard", "", fx(w_lift, 1) + " t");
         s.line("KG = moments / W",
-               "(" + fx(*W0, 1) + " x " + fx(*kg0, 3) + " + " + gx(w_l) + " x " + gx(kd) + ") / " + fx(w_lift, 1),
+               "(" + fx(*displacement_initial_t, 1) + " x " + fx(*kg_initial_m, 3) + " + " + gx(w_l) + " x " + gx(kd) +
+                   ") / " + fx(w_lift, 1),
                fx(kg_l, 4) + " m");
     }
-    const double km = m.km.value_or(*M0.km);
+    const double km = m.km.value_or(*metacentre_initial.km);
     s.line("KM at that displacement", m.how, fmx(km) + " m");
-    const double gm_before = *M0.km - *kg0;
+    const double gm_before = *metacentre_initial.km - *kg_initial_m;
     const double gm_during = km - kg_l;
-    s.line("GM before the lift", fx(*M0.km, 3) + " - " + fx(*kg0, 3), fx(gm_before, 4) + " m");
+    s.line("GM before the lift", fx(*metacentre_initial.km, 3) + " - " + fx(*kg_initial_m, 3), fx(gm_before, 4) + " m");
     s.line("GM during the lift", fx(km, 3) + " - " + fx(kg_l, 4), fx(gm_during, 4) + " m");
     // The condition during the lift is the answer: its displacement, KG and
     // draught replace the final condition's under the final names.
@@ -295,9 +298,9 @@ void Solver::solve_derrick()
     }
     if (question.list0_deg && *question.list0_deg != 0.0) {
         const int side0 = question.list0_side.value_or(STBD);
-        const double initial = *W0 * gm_before * tan_deg(*question.list0_deg) * side0;
+        const double initial = *displacement_initial_t * gm_before * tan_deg(*question.list0_deg) * side0;
         s.line("Initial listing moment = W x GM_before_the_lift x tan(list)",
-               fx(*W0, 1) + " x " + fx(gm_before, 3) + " x tan " + gx(*question.list0_deg),
+               fx(*displacement_initial_t, 1) + " x " + fx(gm_before, 3) + " x tan " + gx(*question.list0_deg),
                fx(std::fabs(initial), 1) + " t m to " + side_word(initial));
         s.note("Two different GMs in one question: the initial listing moment uses the GM BEFORE the lift, the "
                "resulting heel the GM DURING it.");
@@ -317,7 +320,7 @@ void Solver::solve_derrick()
     put({"heeling_moment_tm", "listing_moment_tm"}, moment);
     put({"max_list_deg", "max_heel_deg", "list_deg"}, std::fabs(heel));
 
-    const std::optional<double> d = m.draught ? m.draught : d0;
+    const std::optional<double> d = m.draught ? m.draught : draught_initial_m;
     if (question.breadth && d) {
         const double size = std::fabs(heel);
         const double heeled = *d * cos_deg(size) + (*question.breadth / 2.0) * sin_deg(size);
@@ -350,7 +353,8 @@ void Solver::lift_permitted_list(Stage& s, double w_lift, double ggv, double km,
     }
     const double gm_needed = ggh / tan_permitted;
     const double kg_limit = km - gm_needed;
-    const double kg0_limit = question.discharging ? kg_limit - ggv : (w_lift * kg_limit - w_l * kd) / *W0;
+    const double kg0_limit = question.discharging ? kg_limit - ggv
+                                                  : (w_lift * kg_limit - w_l * kd) / *displacement_initial_t;
     s.line("GM needed for " + gx(permitted) + " degrees = GG_H / tan(list)", fx(ggh, 4) + " / tan " + gx(permitted),
            fx(gm_needed, 4) + " m");
     s.line("Maximum KG at that instant", fx(km, 3) + " - " + fx(gm_needed, 4), fx(kg_limit, 4) + " m");
@@ -386,17 +390,17 @@ void Solver::grabs(Stage& s)
     const int cranes = static_cast<int>(count);
     const double w_g = *question.lift_w;
     const double kd = *question.derrick_kg;
-    const double w_all = *W0 + cranes * w_g;
+    const double w_all = *displacement_initial_t + cranes * w_g;
     if (!(w_all > 0.0)) {
         throw ValueError("The displacement with the grabs aboard works out at " + sentence_figure(w_all, 1) +
                          " t, so there is no ship to work.");
     }
-    const double kg_all = (*W0 * *kg0 + cranes * w_g * kd) / w_all;
+    const double kg_all = (*displacement_initial_t * *kg_initial_m + cranes * w_g * kd) / w_all;
     const Metacentre m = hull->metacentre(w_all);
     s.line("All " + std::to_string(cranes) + " grabs are loaded whatever the answer", "", "W = " + fx(w_all, 1) + " t");
     s.line("KG = moments / W",
-           "(" + fx(*W0, 1) + " x " + fx(*kg0, 3) + " + " + std::to_string(cranes) + " x " + gx(w_g) + " x " + gx(kd) +
-               ") / " + fx(w_all, 1),
+           "(" + fx(*displacement_initial_t, 1) + " x " + fx(*kg_initial_m, 3) + " + " + std::to_string(cranes) +
+               " x " + gx(w_g) + " x " + gx(kd) + ") / " + fx(w_all, 1),
            fx(kg_all, 4) + " m");
     // With all the grabs aboard: the displacement and KG replace the final
     // condition's under the final names.
@@ -474,7 +478,7 @@ void Solver::solve_dbtransfer()
     programme = "double bottom transfer";
     Stage& s = open("dbtransfer", "Transferring the double bottom across",
                     "the weight is a VOLUME times an RD, and both tanks finish slack");
-    if (!W0 || !M0.km) {
+    if (!displacement_initial_t || !metacentre_initial.km) {
         s.skip("The initial condition cannot be established.");
         return;
     }
@@ -487,8 +491,8 @@ void Solver::solve_dbtransfer()
         s.note("A tank's capacity is a volume in cubic metres; it is not tonnes until it is multiplied by the density "
                "of what is in it.");
     }
-    std::optional<double> kg = kg0;
-    if (t.depth && *t.depth != 0.0 && moved && kg0) {
+    std::optional<double> kg = kg_initial_m;
+    if (t.depth && *t.depth != 0.0 && moved && kg_initial_m) {
         // A fraction f of a full tank leaves its top, f h deep, into an empty
         // tank of the same depth, where it lies f h deep from the bottom.
         const double h = *t.depth;
@@ -497,12 +501,13 @@ void Solver::solve_dbtransfer()
         const double removed_at = h * (1.0 - f / 2.0);
         const double added_at = f * h / 2.0;
         const double shift = *moved * (added_at - removed_at);
-        kg = *kg0 + shift / *W0;
+        kg = *kg_initial_m + shift / *displacement_initial_t;
         s.line("Kg of the part removed = tank depth x (1 - f/2), f = " + gx(f) +
                    (t.fraction_stated ? "" : " (no fraction stated: half a tank taken)"),
                gx(h) + " x (1 - " + gx(f) + "/2)", fx(removed_at, 4) + " m");
         s.line("Kg of the part added = tank depth x f/2", gx(h) + " x " + gx(f) + "/2", fx(added_at, 4) + " m");
-        s.line("KG after the transfer", fx(*kg0, 3) + " + (" + sfx(shift, 1) + ") / " + fx(*W0, 1),
+        s.line("KG after the transfer",
+               fx(*kg_initial_m, 3) + " + (" + sfx(shift, 1) + ") / " + fx(*displacement_initial_t, 1),
                fx(*kg, 4) + " m");
     }
     double fsm_total = 0.0;
@@ -516,8 +521,8 @@ void Solver::solve_dbtransfer()
                fx(*i * t.rd, 1) + " t m");
     }
     if (fsm_total != 0.0) {
-        const double fsc_db = fsm_total / *W0;
-        s.line("FSC = FSM / W", fx(fsm_total, 1) + " / " + fx(*W0, 1), fx(fsc_db, 4) + " m");
+        const double fsc_db = fsm_total / *displacement_initial_t;
+        s.line("FSC = FSM / W", fx(fsm_total, 1) + " / " + fx(*displacement_initial_t, 1), fx(fsc_db, 4) + " m");
         s.note("Both tanks are slack after the transfer, so both free surfaces apply.");
         if (kg) {
             kg = *kg + fsc_db;
@@ -527,8 +532,8 @@ void Solver::solve_dbtransfer()
     }
     std::optional<double> gm_db;
     if (kg) {
-        gm_db = *M0.km - *kg;
-        s.line("GM (fluid) = KM - KG", fx(*M0.km, 3) + " - " + fx(*kg, 4), fx(*gm_db, 4) + " m");
+        gm_db = *metacentre_initial.km - *kg;
+        s.line("GM (fluid) = KM - KG", fx(*metacentre_initial.km, 3) + " - " + fx(*kg, 4), fx(*gm_db, 4) + " m");
     }
     std::optional<double> moment, heel;
     if (t.tcg && moved) {
@@ -537,11 +542,11 @@ void Solver::solve_dbtransfer()
                fx(*moment, 1) + " t m");
         s.note("The distance is from one centroid to the other, twice the offset.");
         if (gm_db && *gm_db > 0.0) {
-            heel = atan_deg(*moment / (*W0 * *gm_db));
+            heel = atan_deg(*moment / (*displacement_initial_t * *gm_db));
             // She lists to the side the liquid goes to.
             const std::string side = t.to_side ? " to " + side_word(static_cast<double>(*t.to_side)) : "";
             s.line("Heel = arctan(moment / (W x GM))",
-                   "arctan(" + fx(*moment, 1) + " / (" + fx(*W0, 1) + " x " + fx(*gm_db, 4) + "))",
+                   "arctan(" + fx(*moment, 1) + " / (" + fx(*displacement_initial_t, 1) + " x " + fx(*gm_db, 4) + "))",
                    fx(*heel, 2) + " degrees" + side);
             if (t.to_side) {
                 put("list_side", side_word(static_cast<double>(*t.to_side)));
@@ -561,8 +566,8 @@ void Solver::solve_dbtransfer()
     put("kg_fluid_m", kg);
     put("fluid_kg_m", kg);
     put({"gm_m", "fluid_gm_m", "gm_fluid_m"}, gm_db);
-    put("displacement_t", *W0);
-    put("km_m", M0.km);
+    put("displacement_t", *displacement_initial_t);
+    put("km_m", metacentre_initial.km);
 }
 
 }  // namespace stability::problems::loll

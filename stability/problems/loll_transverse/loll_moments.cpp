@@ -36,12 +36,12 @@ void Solver::solve_moment()
     Stage& s = open("moment", "The listing moment",
                     "listing moment = W x GM_fluid x tan(list) = GG_H x W;  righting moment = W x GZ = W x GM "
                     "sin(heel) at a small angle");
-    const std::optional<double> wm = W ? W : W0;
+    const std::optional<double> wm = displacement_final_t ? displacement_final_t : displacement_initial_t;
     if (!wm) {
         s.skip("No displacement is stated.");
         return;
     }
-    const std::optional<double> gmv = gm ? gm : question.gm;
+    const std::optional<double> gmv = gm_final_m ? gm_final_m : question.gm;
     if (gmv && *gmv <= 0.0) {
         s.skip(no_positive_gm(*gmv, "listing moment"));
         return;
@@ -53,8 +53,8 @@ void Solver::solve_moment()
         put("displacement_t", *wm);
         return;
     }
-    if (kg_fluid) {
-        s.line("KG_fluid = KG_solid + FSC", "", fx(*kg_fluid, 4) + " m");
+    if (kg_fluid_m) {
+        s.line("KG_fluid = KG_solid + FSC", "", fx(*kg_fluid_m, 4) + " m");
     }
     std::optional<double> angle = question.list0_deg;
     if (!angle) {
@@ -65,10 +65,11 @@ void Solver::solve_moment()
         return;
     }
     double printed = *gmv;
-    if (fsc != 0.0) {
-        if (kg_solid) {
-            const double kg_p = round_half_up(*kg_solid + round_half_up(fsc, 2), 2);
-            printed = M.km && *M.km != 0.0 ? round_half_up(*M.km - kg_p, 2) : round_half_up(*gmv, 2);
+    if (fsc_m != 0.0) {
+        if (kg_solid_m) {
+            const double kg_p = round_half_up(*kg_solid_m + round_half_up(fsc_m, 2), 2);
+            printed = metacentre_final.km && *metacentre_final.km != 0.0 ? round_half_up(*metacentre_final.km - kg_p, 2)
+                                                                         : round_half_up(*gmv, 2);
         } else {
             printed = round_half_up(*gmv, 2);
         }
@@ -91,7 +92,7 @@ void Solver::solve_moment()
     put("righting_moment_tm", righting);
     put("displacement_t", *wm);
     put({"gm_fluid_m", "gm_m", "fluid_gm_m"}, *gmv);
-    put({"kg_fluid_m", "fluid_kg_m"}, kg_fluid);
+    put({"kg_fluid_m", "fluid_kg_m"}, kg_fluid_m);
 }
 
 void Solver::solve_transfer()
@@ -100,8 +101,8 @@ void Solver::solve_transfer()
     Stage& s = open("transfer", "The ballast to move across",
                     "moment to remove = present listing moment - the moment the permitted list allows;  w = moment / "
                     "distance moved");
-    const std::optional<double> wt = W ? W : W0;
-    const std::optional<double> gmt = gm ? gm : question.gm;
+    const std::optional<double> wt = displacement_final_t ? displacement_final_t : displacement_initial_t;
+    const std::optional<double> gmt = gm_final_m ? gm_final_m : question.gm;
     if (gmt && *gmt <= 0.0) {
         s.skip(no_positive_gm(*gmt, "transfer"));
         return;
@@ -163,15 +164,15 @@ void Solver::solve_split()
     Stage& s = open("split", "The cargo split that finishes her upright",
                     "the condition is a net transverse moment of nil, which does not involve the GM after loading at "
                     "all");
-    const std::optional<double> gms = gm0 ? gm0 : question.gm;
-    if (!W0 || !gms || !question.list0_deg || *question.list0_deg == 0.0) {
+    const std::optional<double> gms = gm_initial_m ? gm_initial_m : question.gm;
+    if (!displacement_initial_t || !gms || !question.list0_deg || *question.list0_deg == 0.0) {
         s.skip("The initial list, the displacement and the GM are all needed.");
         return;
     }
     const int side = question.list0_side.value_or(STBD);
-    const double moment = *W0 * *gms * tan_deg(*question.list0_deg);
+    const double moment = *displacement_initial_t * *gms * tan_deg(*question.list0_deg);
     s.line("Initial listing moment = W x GM x tan(list)",
-           fx(*W0, 1) + " x " + fx(*gms, 3) + " x tan " + gx(*question.list0_deg),
+           fx(*displacement_initial_t, 1) + " x " + fx(*gms, 3) + " x tan " + gx(*question.list0_deg),
            fx(moment, 1) + " t m to " + side_word(static_cast<double>(side)));
     const std::optional<double> d_p = question.space_port ? question.space_port : question.offset_each;
     const std::optional<double> d_s = question.space_stbd ? question.space_stbd : question.offset_each;
@@ -197,9 +198,9 @@ void Solver::solve_split()
     put({"initial_listing_moment_tm", "listing_moment_tm"}, moment);
     put({"load_port_t", "port_t"}, port);
     put({"load_stbd_t", "starboard_t"}, stbd);
-    put("displacement_t", *W0);
+    put("displacement_t", *displacement_initial_t);
     put({"gm_m", "gm_initial_m"}, *gms);
-    put("km_m", M0.km);
+    put("km_m", metacentre_initial.km);
 }
 
 void Solver::solve_parcels()
@@ -207,15 +208,15 @@ void Solver::solve_parcels()
     programme = "assign the parcels";
     Stage& s = open("assign", "Where each parcel goes",
                     "the assignment that cancels the listing moment, heaviest parcel to the lowest Kg");
-    const std::optional<double> gmp = gm0 ? gm0 : question.gm;
-    if (!W0 || !gmp || !question.list0_deg || *question.list0_deg == 0.0) {
+    const std::optional<double> gmp = gm_initial_m ? gm_initial_m : question.gm;
+    if (!displacement_initial_t || !gmp || !question.list0_deg || *question.list0_deg == 0.0) {
         s.skip("The list, the displacement and the GM are all needed.");
         return;
     }
     const int side = question.list0_side.value_or(STBD);
-    const double moment = *W0 * *gmp * tan_deg(*question.list0_deg);
+    const double moment = *displacement_initial_t * *gmp * tan_deg(*question.list0_deg);
     s.line("Listing moment to cancel = W x GM x tan(list)",
-           fx(*W0, 1) + " x " + fx(*gmp, 3) + " x tan " + gx(*question.list0_deg),
+           fx(*displacement_initial_t, 1) + " x " + fx(*gmp, 3) + " x tan " + gx(*question.list0_deg),
            fx(moment, 1) + " t m to " + side_word(static_cast<double>(side)));
     const int wanted = -side;
 
@@ -286,11 +287,11 @@ void Solver::solve_parcels()
     const double residual = moment * side + best_moment;
     bool uncancelled = best_residual > 0.05;
 
-    const double w2 = *W0 + loaded;
+    const double w2 = *displacement_initial_t + loaded;
     s.line("W after loading", "", fx(w2, 1) + " t");
     std::optional<double> kg2;
-    if (kg0) {
-        double vertical = *W0 * *kg0;
+    if (kg_initial_m) {
+        double vertical = *displacement_initial_t * *kg_initial_m;
         for (std::size_t i = 0; i < count; ++i) {
             vertical += question.parcels[best[i]] * kgs[i].value_or(0.0);
         }
@@ -334,8 +335,8 @@ void Solver::solve_parcels()
     put({"displacement_final_t", "displacement_t"}, w2);
     put("kg_final_m", kg2);
     put("km_final_m", m2.km);
-    put("km_initial_m", M0.km);
-    put("kg_initial_m", kg0);
+    put("km_initial_m", metacentre_initial.km);
+    put("kg_initial_m", kg_initial_m);
 }
 
 }  // namespace stability::problems::loll

@@ -15,14 +15,14 @@
 
 namespace stability::problems::loll {
 
-Solver::Solver(std::string problem_id, const Json& given, const TableStore* store_)
-    : pid(std::move(problem_id)), store(store_), question(given)
+Solver::Solver(std::string id, const Json& given, const TableStore* store_)
+    : problem_id(std::move(id)), store(store_), question(given)
 {
 }
 
 Stage& Solver::open(const std::string& key, const std::string& title, const std::string& formula, bool extra)
 {
-    return working.stage(++n, key, title, formula, extra);
+    return working.stage(++stage_count, key, title, formula, extra);
 }
 
 void Solver::put(std::string_view name, std::optional<double> value)
@@ -69,16 +69,16 @@ Json Solver::run()
 
     const bool cranes = question.n_cranes && *question.n_cranes != 0.0;
     const bool lift_stated = question.derrick_kg && question.lift_w;
-    if (pid == "P-LIST-MOMENT") {
+    if (problem_id == "P-LIST-MOMENT") {
         solve_moment();
-    } else if (pid == "P-LIST-TRANSFER") {
+    } else if (problem_id == "P-LIST-TRANSFER") {
         solve_transfer();
     } else if (!question.parcels.empty() && !question.locations.empty()) {
         solve_parcels();
     } else if (question.total_to_load && (question.space_port || question.offset_each)) {
         solve_split();
     } else if (lift_stated && question.max_list && !cranes &&
-               (pid == "P-LIST-MAXGM" || pid == "P-LIST-LIMIT" || pid == "P-MAXLIST")) {
+               (problem_id == "P-LIST-MAXGM" || problem_id == "P-LIST-LIMIT" || problem_id == "P-MAXLIST")) {
         solve_limit();
     } else if (lift_stated) {
         solve_derrick();
@@ -303,45 +303,46 @@ void Solver::initial_draught(Stage& s)
         put({"trim_m", "trim_initial_m"}, std::fabs(trim));
         put({"lcf_at_amd_foap_m", "lcf_at_amd_m"}, *lcf);
         put("lbp_m", *L);
-        d0 = tmd;
+        draught_initial_m = tmd;
     } else {
-        d0 = question.draught;
+        draught_initial_m = question.draught;
     }
 }
 
 void Solver::initial_displacement(Stage& s)
 {
     if (question.displacement) {
-        W0 = question.displacement;
-        s.line("Displacement W", "", fx(*W0, 1) + " t (given)");
-        if (!d0) {
-            d0 = hull->draught_at(*W0);
-            if (d0) {
-                s.line("Draught at that displacement", "", fx(*d0, 4) + " m");
+        displacement_initial_t = question.displacement;
+        s.line("Displacement W", "", fx(*displacement_initial_t, 1) + " t (given)");
+        if (!draught_initial_m) {
+            draught_initial_m = hull->draught_at(*displacement_initial_t);
+            if (draught_initial_m) {
+                s.line("Draught at that displacement", "", fx(*draught_initial_m, 4) + " m");
             }
         }
         return;
     }
-    if (!d0) {
+    if (!draught_initial_m) {
         return;
     }
     if (hull->kind == "box" && hull->box) {
         const Box& b = *hull->box;
-        W0 = b.length * b.breadth * *d0 * question.water.rd();
+        displacement_initial_t = b.length * b.breadth * *draught_initial_m * question.water.rd();
         s.line("W = L x B x d x rho",
-               gx(b.length) + " x " + gx(b.breadth) + " x " + gx(*d0) + " x " + fx(question.water.rd(), 3),
-               fx(*W0, 1) + " t");
+               gx(b.length) + " x " + gx(b.breadth) + " x " + gx(*draught_initial_m) + " x " +
+                   fx(question.water.rd(), 3),
+               fx(*displacement_initial_t, 1) + " t");
         return;
     }
     if (has_ship()) {
-        Hydrostatics h = hull->ship->at_draught(*d0, question.water);
+        Hydrostatics h = hull->ship->at_draught(*draught_initial_m, question.water);
         s.read(h, "initial hydrostatics at the true mean draught");
-        W0 = h.displacement_t;
-        s.line("Displacement W", h.displacement_column + " column", fx(*W0, 1) + " t");
+        displacement_initial_t = h.displacement_t;
+        s.line("Displacement W", h.displacement_column + " column", fx(*displacement_initial_t, 1) + " t");
         put("displacement_sw_at_draught_t", h.displacement_sw_t);
         put({"volume_initial_m3", "initial_volume_m3"}, h.volume_m3);
         if (question.water.kind() != "salt") {
-            put("displacement_initial_fw_t", *W0);
+            put("displacement_initial_fw_t", *displacement_initial_t);
         }
         initial_reading = std::move(h);
     }
@@ -349,48 +350,50 @@ void Solver::initial_displacement(Stage& s)
 
 void Solver::initial_kg(Stage& s)
 {
-    const bool loll_known = question.observed_loll && M0.bm && *M0.bm != 0.0;
+    const bool loll_known = question.observed_loll && metacentre_initial.bm && *metacentre_initial.bm != 0.0;
     if (loll_known) {
-        gm0 = gm_from_loll(*question.observed_loll, *M0.bm);
-        s.line("A loll, not a list: GM = -BM tan^2(loll) / 2", "-" + fx(*M0.bm, 3) + " x tan^2 " +
-                                                                   gx(*question.observed_loll) + " / 2",
-               sfx(*gm0, 4) + " m");
+        gm_initial_m = gm_from_loll(*question.observed_loll, *metacentre_initial.bm);
+        s.line("A loll, not a list: GM = -BM tan^2(loll) / 2",
+               "-" + fx(*metacentre_initial.bm, 3) + " x tan^2 " + gx(*question.observed_loll) + " / 2",
+               sfx(*gm_initial_m, 4) + " m");
         s.note("G is on the centreline throughout: the angle is where GZ returns to zero, not where a listing moment "
                "balances.");
-        if (M0.km) {
-            kg0 = *M0.km - *gm0;
-            s.line("KG = KM - GM", fx(*M0.km, 3) + " - (" + sfx(*gm0, 4) + ")", fx(*kg0, 4) + " m");
-            if (question.kg && std::fabs(*question.kg - *kg0) > 0.0005) {
-                s.note("The observed loll gives KG " + fx(*kg0, 4) + " m; the question also states KG " +
+        if (metacentre_initial.km) {
+            kg_initial_m = *metacentre_initial.km - *gm_initial_m;
+            s.line("KG = KM - GM", fx(*metacentre_initial.km, 3) + " - (" + sfx(*gm_initial_m, 4) + ")",
+                   fx(*kg_initial_m, 4) + " m");
+            if (question.kg && std::fabs(*question.kg - *kg_initial_m) > 0.0005) {
+                s.note("The observed loll gives KG " + fx(*kg_initial_m, 4) + " m; the question also states KG " +
                        fx(*question.kg, 3) + " m. The loll is what she shows, so it is used.");
             }
         }
     } else if (question.kg) {
-        kg0 = question.kg;
-    } else if (question.gm && M0.km) {
-        kg0 = *M0.km - *question.gm;
-        s.line("KG = KM - GM", fx(*M0.km, 3) + " - " + fx(*question.gm, 3), fx(*kg0, 4) + " m");
-    } else if (question.gm_solid && M0.km) {
-        kg0 = *M0.km - *question.gm_solid;
+        kg_initial_m = question.kg;
+    } else if (question.gm && metacentre_initial.km) {
+        kg_initial_m = *metacentre_initial.km - *question.gm;
+        s.line("KG = KM - GM", fx(*metacentre_initial.km, 3) + " - " + fx(*question.gm, 3),
+               fx(*kg_initial_m, 4) + " m");
+    } else if (question.gm_solid && metacentre_initial.km) {
+        kg_initial_m = *metacentre_initial.km - *question.gm_solid;
     }
-    if (!gm0) {
-        if (M0.km && kg0) {
-            gm0 = *M0.km - *kg0;
+    if (!gm_initial_m) {
+        if (metacentre_initial.km && kg_initial_m) {
+            gm_initial_m = *metacentre_initial.km - *kg_initial_m;
         } else if (question.gm) {
-            gm0 = question.gm;
+            gm_initial_m = question.gm;
         } else {
-            gm0 = question.gm_solid;
+            gm_initial_m = question.gm_solid;
         }
     }
-    if (kg0) {
-        s.line("KG (initial, solid)", "", fx(*kg0, 4) + " m");
+    if (kg_initial_m) {
+        s.line("KG (initial, solid)", "", fx(*kg_initial_m, 4) + " m");
     }
-    if (gm0) {
-        s.line("GM (initial)", "", sfx(*gm0, 4) + " m");
+    if (gm_initial_m) {
+        s.line("GM (initial)", "", sfx(*gm_initial_m, 4) + " m");
     }
-    put("kg_initial_m", kg0);
-    put("gm_initial_m", gm0);
-    put("kg_solid_initial_m", kg0);
+    put("kg_initial_m", kg_initial_m);
+    put("gm_initial_m", gm_initial_m);
+    put("kg_solid_initial_m", kg_initial_m);
 }
 
 void Solver::stage_initial()
@@ -399,17 +402,17 @@ void Solver::stage_initial()
                     "Enter on the true mean draught for W;  read KM and KB together so that BM = KM - KB");
     initial_draught(s);
     initial_displacement(s);
-    if (!W0) {
+    if (!displacement_initial_t) {
         s.note("No floating condition is stated; the answer rests on the geometry alone - KM, KG and BM as the "
                "question gives them.");
     }
-    M0 = hull->metacentre(W0, d0);
-    metacentre_lines(s, M0, "KM (initial)", "KB (initial)");
-    put({"displacement_initial_t", "initial_displacement_t"}, W0);
-    put("km_initial_m", M0.km);
-    put("kb_initial_m", M0.kb);
-    put("bm_initial_m", M0.bm);
-    put({"tmd_initial_m", "draught_initial_m"}, d0);
+    metacentre_initial = hull->metacentre(displacement_initial_t, draught_initial_m);
+    metacentre_lines(s, metacentre_initial, "KM (initial)", "KB (initial)");
+    put({"displacement_initial_t", "initial_displacement_t"}, displacement_initial_t);
+    put("km_initial_m", metacentre_initial.km);
+    put("kb_initial_m", metacentre_initial.kb);
+    put("bm_initial_m", metacentre_initial.bm);
+    put({"tmd_initial_m", "draught_initial_m"}, draught_initial_m);
     initial_kg(s);
 }
 
@@ -561,32 +564,33 @@ void Solver::stage_final()
     Stage& s = open("final", "The condition she finishes in",
                     "KG_solid = moments / W;  FSC = FSM / W;  KG_fluid = KG_solid + FSC;  GM = KM - KG_fluid, KM read "
                     "at the FINAL displacement");
-    if (!W0) {
-        M = hull->metacentre(std::nullopt, d0);
-        kg_solid = kg0;
-        kg_fluid = kg0;
-        if (M.km && kg0) {
-            gm = *M.km - *kg0;
-            s.line("GM = KM - KG", fx(*M.km, 3) + " - " + fx(*kg0, 3), sfx(*gm, 4) + " m");
+    if (!displacement_initial_t) {
+        metacentre_final = hull->metacentre(std::nullopt, draught_initial_m);
+        kg_solid_m = kg_initial_m;
+        kg_fluid_m = kg_initial_m;
+        if (metacentre_final.km && kg_initial_m) {
+            gm_final_m = *metacentre_final.km - *kg_initial_m;
+            s.line("GM = KM - KG", fx(*metacentre_final.km, 3) + " - " + fx(*kg_initial_m, 3),
+                   sfx(*gm_final_m, 4) + " m");
         } else {
-            gm = gm0;
+            gm_final_m = gm_initial_m;
         }
         s.note("No displacement is stated, so the answer is the geometry alone.");
-        put("km_m", M.km);
-        put("kb_m", M.kb);
-        put("bm_m", M.bm);
-        put({"kg_m", "kg_final_m"}, kg0);
-        final_draught = M.draught ? M.draught : d0;
+        put("km_m", metacentre_final.km);
+        put("kb_m", metacentre_final.kb);
+        put("bm_m", metacentre_final.bm);
+        put({"kg_m", "kg_final_m"}, kg_initial_m);
+        draught_final_m = metacentre_final.draught ? metacentre_final.draught : draught_initial_m;
         return;
     }
 
-    double total = *W0;
-    bool moments_known = kg0.has_value();
-    double moment = kg0 ? *W0 * *kg0 : 0.0;
-    fsm = 0.0;
+    double total = *displacement_initial_t;
+    bool moments_known = kg_initial_m.has_value();
+    double moment = kg_initial_m ? *displacement_initial_t * *kg_initial_m : 0.0;
+    fsm_tm = 0.0;
     for (const Item& item : items) {
         total += item.w_t;
-        fsm += item.fsm_tm;
+        fsm_tm += item.fsm_tm;
         if (item.kg_m) {
             moment += item.w_t * *item.kg_m;
         } else if (item.w_t != 0.0) {
@@ -597,11 +601,11 @@ void Solver::stage_final()
         throw ValueError("The final displacement works out at " + sentence_figure(total, 1) +
                          " t, so there is no ship left afloat to work: check the weights discharged.");
     }
-    W = total;
-    if (fsm == 0.0 && question.fsc_stated) {
-        fsm = *question.fsc_stated * *W;
+    displacement_final_t = total;
+    if (fsm_tm == 0.0 && question.fsc_stated) {
+        fsm_tm = *question.fsc_stated * *displacement_final_t;
         s.line("FSM = FSC x W (the correction is what the question states)",
-               gx(*question.fsc_stated) + " x " + fx(*W, 1), fx(fsm, 1) + " t m");
+               gx(*question.fsc_stated) + " x " + fx(*displacement_final_t, 1), fx(fsm_tm, 1) + " t m");
     }
     for (const Item& item : items) {
         std::string result;
@@ -616,56 +620,59 @@ void Solver::stage_final()
         }
         s.line("  " + item.name, sfx(item.w_t, 1) + " t x Kg " + fmx(item.kg_m), result);
     }
-    s.line("W (final)", "", fx(*W, 1) + " t");
+    s.line("W (final)", "", fx(*displacement_final_t, 1) + " t");
     if (moments_known) {
-        kg_solid = moment / *W;
+        kg_solid_m = moment / *displacement_final_t;
         s.line("Sum of vertical moments (solid)", "", fx(moment, 1) + " t m");
-        s.line("KG_solid = moments / W", fx(moment, 1) + " / " + fx(*W, 1), fx(*kg_solid, 4) + " m");
+        s.line("KG_solid = moments / W", fx(moment, 1) + " / " + fx(*displacement_final_t, 1),
+               fx(*kg_solid_m, 4) + " m");
         put({"vertical_moment_tm", "total_vertical_moment_tm", "moment_tm"}, moment);
     } else {
-        kg_solid = kg0;
+        kg_solid_m = kg_initial_m;
     }
-    fsc = fsm / *W;
-    if (fsm != 0.0) {
-        s.line("Total free surface moment", "", fx(fsm, 1) + " t m");
-        s.line("FSC = FSM / W", fx(fsm, 1) + " / " + fx(*W, 1), fx(fsc, 4) + " m");
+    fsc_m = fsm_tm / *displacement_final_t;
+    if (fsm_tm != 0.0) {
+        s.line("Total free surface moment", "", fx(fsm_tm, 1) + " t m");
+        s.line("FSC = FSM / W", fx(fsm_tm, 1) + " / " + fx(*displacement_final_t, 1), fx(fsc_m, 4) + " m");
     }
-    if (kg_solid) {
-        kg_fluid = *kg_solid + fsc;
-        if (fsm != 0.0) {
-            s.line("KG_fluid = KG_solid + FSC", fx(*kg_solid, 4) + " + " + fx(fsc, 4), fx(*kg_fluid, 4) + " m");
+    if (kg_solid_m) {
+        kg_fluid_m = *kg_solid_m + fsc_m;
+        if (fsm_tm != 0.0) {
+            s.line("KG_fluid = KG_solid + FSC", fx(*kg_solid_m, 4) + " + " + fx(fsc_m, 4), fx(*kg_fluid_m, 4) + " m");
         }
     }
-    M = items.empty() ? hull->metacentre(*W, d0) : hull->metacentre(*W);
-    metacentre_lines(s, M, "KM at the FINAL displacement", "KB");
-    if (M.km && kg_fluid) {
-        gm = *M.km - *kg_fluid;
-        gm_solid_final = *M.km - *kg_solid;
-        s.line("GM = KM - KG_fluid", fx(*M.km, 3) + " - " + fx(*kg_fluid, 4), sfx(*gm, 4) + " m");
-    } else if (gm0) {
-        gm = *gm0 - fsc;
+    metacentre_final = items.empty() ? hull->metacentre(*displacement_final_t, draught_initial_m)
+                                     : hull->metacentre(*displacement_final_t);
+    metacentre_lines(s, metacentre_final, "KM at the FINAL displacement", "KB");
+    if (metacentre_final.km && kg_fluid_m) {
+        gm_final_m = *metacentre_final.km - *kg_fluid_m;
+        gm_solid_final_m = *metacentre_final.km - *kg_solid_m;
+        s.line("GM = KM - KG_fluid", fx(*metacentre_final.km, 3) + " - " + fx(*kg_fluid_m, 4),
+               sfx(*gm_final_m, 4) + " m");
+    } else if (gm_initial_m) {
+        gm_final_m = *gm_initial_m - fsc_m;
     }
-    final_draught = M.draught ? M.draught : hull->draught_at(*W);
+    draught_final_m = metacentre_final.draught ? metacentre_final.draught : hull->draught_at(*displacement_final_t);
 
-    put({"displacement_final_t", "final_displacement_t"}, W);
-    put({"km_m", "km_final_m", "kmt_m"}, M.km);
-    put("kb_m", M.kb);
-    put("bm_m", M.bm);
-    put({"kg_solid_m", "kg_solid_final_m"}, kg_solid);
-    put({"kg_final_m", "kg_fluid_m", "fluid_kg_m", "kg_effective_m", "kg_fluid_final_m"}, kg_fluid);
-    if (fsm != 0.0) {
-        put({"fsm_tm", "total_fsm_tm"}, fsm);
-        put("fsc_m", fsc);
+    put({"displacement_final_t", "final_displacement_t"}, displacement_final_t);
+    put({"km_m", "km_final_m", "kmt_m"}, metacentre_final.km);
+    put("kb_m", metacentre_final.kb);
+    put("bm_m", metacentre_final.bm);
+    put({"kg_solid_m", "kg_solid_final_m"}, kg_solid_m);
+    put({"kg_final_m", "kg_fluid_m", "fluid_kg_m", "kg_effective_m", "kg_fluid_final_m"}, kg_fluid_m);
+    if (fsm_tm != 0.0) {
+        put({"fsm_tm", "total_fsm_tm"}, fsm_tm);
+        put("fsc_m", fsc_m);
     }
-    put("gm_solid_final_m", gm_solid_final);
-    put({"draught_final_m", "final_draught_m", "tmd_final_m"}, final_draught);
-    put({"volume_final_m3", "final_volume_m3"}, M.volume);
+    put("gm_solid_final_m", gm_solid_final_m);
+    put({"draught_final_m", "final_draught_m", "tmd_final_m"}, draught_final_m);
+    put({"volume_final_m3", "final_volume_m3"}, metacentre_final.volume);
     if (question.water.kind() != "salt") {
-        if (M.hydro && M.hydro->displacement_sw_t) {
-            if (M.volume) {
-                put("equivalent_sw_displacement_t", *M.volume * SALT_WATER_RD);
+        if (metacentre_final.hydro && metacentre_final.hydro->displacement_sw_t) {
+            if (metacentre_final.volume) {
+                put("equivalent_sw_displacement_t", *metacentre_final.volume * SALT_WATER_RD);
             }
-            put("table_displacement_sw_t", M.hydro->displacement_sw_t);
+            put("table_displacement_sw_t", metacentre_final.hydro->displacement_sw_t);
         }
         if (initial_reading && initial_reading->displacement_sw_t) {
             put("table_displacement_sw_t", initial_reading->displacement_sw_t);
@@ -697,7 +704,7 @@ Json Solver::results()
 {
     Json r = std::move(out);
     out = Json::object();
-    results::put(r, "problem", Json(pid));
+    results::put(r, "problem", Json(problem_id));
     results::put(r, "programme", Json(programme));
     r["_working"] = std::move(working).to_list();
     return r;
