@@ -19,11 +19,12 @@ void Solver::solve_loll_and_list()
                     "tan^2(loll) = -2 GM / BM with G ON THE CENTRELINE;  a list, by contrast, is tan(list) = listing "
                     "moment / (W x GM)");
     const std::optional<double> bm = metacentre_final.bm;
-    if (question.kg_b && question.kg && metacentre_final.km) {
-        const double gm_a = *metacentre_final.km - *question.kg;
-        const double gm_b = *metacentre_final.km - *question.kg_b;
-        s.line("GM with the first KG", fx(*metacentre_final.km, 3) + " - " + fx(*question.kg, 3), sfx(gm_a, 4) + " m");
-        s.line("GM with the second KG", fx(*metacentre_final.km, 3) + " - " + fx(*question.kg_b, 3),
+    if (question.kg_b_m && question.kg_m && metacentre_final.km) {
+        const double gm_a = *metacentre_final.km - *question.kg_m;
+        const double gm_b = *metacentre_final.km - *question.kg_b_m;
+        s.line("GM with the first KG", fx(*metacentre_final.km, 3) + " - " + fx(*question.kg_m, 3),
+               sfx(gm_a, 4) + " m");
+        s.line("GM with the second KG", fx(*metacentre_final.km, 3) + " - " + fx(*question.kg_b_m, 3),
                sfx(gm_b, 4) + " m");
         put("gm_a_m", gm_a);
         put("gm_b_m", gm_b);
@@ -120,7 +121,7 @@ std::string Solver::beyond_deck_edge_text(double list, double dei)
 
 void Solver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional<double> bm, const std::string& suffix)
 {
-    std::vector<double> angles = question.heel_angles;
+    std::vector<double> angles = question.heel_angles_deg;
     const std::optional<double> d = draught_final_m && *draught_final_m != 0.0 ? draught_final_m : draught_initial_m;
     const std::optional<double> dei = deck_edge();
     if (dei) {
@@ -247,9 +248,9 @@ void Solver::press_up()
     const std::optional<double> kg_a = kg_fluid_m ? kg_fluid_m : kg_initial_m;
     const std::optional<double> w_a = displacement_final_t ? displacement_final_t : displacement_initial_t;
 
-    const double fsm_tank = p.inertia ? *p.inertia * p.rd : 0.0;
+    const double fsm_tank = p.inertia_m4 ? *p.inertia_m4 * p.rd : 0.0;
     if (fsm_tank != 0.0) {
-        s.line("FSM of " + p.name + " = i x RD of the liquid in the tank", gx(*p.inertia) + " x " + fx(p.rd, 3),
+        s.line("FSM of " + p.name + " = i x RD of the liquid in the tank", gx(*p.inertia_m4) + " x " + fx(p.rd, 3),
                fx(fsm_tank, 1) + " t m");
         if (std::fabs(p.rd - question.water.rd()) > 1e-9) {
             s.note("The density is that of the liquid IN the tank, not of the sea outside.");
@@ -278,23 +279,23 @@ void Solver::press_up()
     report_loll(gm_b, metacentre_final.bm, {"loll_b_deg", "loll_on_commencing_deg", "angle_of_loll_after_deg"}, s,
                 " on commencing");
 
-    std::optional<double> weight = p.weight;
-    if (!weight && p.volume) {
-        weight = *p.volume * p.rd;
-        s.line("Weight of ballast = volume x RD", gx(*p.volume) + " x " + fx(p.rd, 3), fx(*weight, 1) + " t");
+    std::optional<double> weight = p.weight_t;
+    if (!weight && p.volume_m3) {
+        weight = *p.volume_m3 * p.rd;
+        s.line("Weight of ballast = volume x RD", gx(*p.volume_m3) + " x " + fx(p.rd, 3), fx(*weight, 1) + " t");
     }
-    if (!weight || !p.kg || p.negligible || !kg_a || !w_a) {
+    if (!weight || !p.kg_m || p.negligible || !kg_a || !w_a) {
         return;
     }
     const double w_c = *w_a + *weight;
     if (!(w_c > 0.0)) {
         return;
     }
-    const double kg_c = (*w_a * *kg_a + *weight * *p.kg) / w_c;
+    const double kg_c = (*w_a * *kg_a + *weight * *p.kg_m) / w_c;
     const Metacentre m = hull->metacentre(w_c);
     s.line("W with the tank full", "", fx(w_c, 1) + " t");
     s.line("KG = moments / W",
-           "(" + fx(*w_a, 1) + " x " + fx(*kg_a, 4) + " + " + fx(*weight, 1) + " x " + fx(*p.kg, 2) + ") / " +
+           "(" + fx(*w_a, 1) + " x " + fx(*kg_a, 4) + " + " + fx(*weight, 1) + " x " + fx(*p.kg_m, 2) + ") / " +
                fx(w_c, 1),
            fx(kg_c, 4) + " m");
     if (!m.km) {
@@ -319,10 +320,10 @@ void Solver::list_from_weights(Stage& s)
     for (const Item& item : items) {
         mt += item.trans_moment_tm();
     }
-    if (displacement_initial_t && gm_initial_m && question.list0_deg && *displacement_initial_t != 0.0 &&
-        *gm_initial_m != 0.0 && *question.list0_deg != 0.0) {
-        mt += *displacement_initial_t * *gm_initial_m * tan_deg(*question.list0_deg) *
-              question.list0_side.value_or(STBD);
+    if (displacement_initial_t && gm_initial_m && question.list_initial_deg && *displacement_initial_t != 0.0 &&
+        *gm_initial_m != 0.0 && *question.list_initial_deg != 0.0) {
+        mt += *displacement_initial_t * *gm_initial_m * tan_deg(*question.list_initial_deg) *
+              question.list_initial_side.value_or(STBD);
     }
     if (std::fabs(mt) < 1e-9 || !gm_final_m || *gm_final_m == 0.0 || !displacement_final_t ||
         *displacement_final_t == 0.0) {

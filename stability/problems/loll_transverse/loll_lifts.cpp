@@ -27,13 +27,13 @@ std::string no_positive_gm(const std::string& where, double gm)
 
 Phase Solver::phases() const
 {
-    const double w_l = question.lift_w.value_or(0.0);
-    const std::optional<double> kd = question.derrick_kg;
-    const std::optional<double> stowed = question.stow_kg;
-    const double quay = question.quay_tcg.value_or(0.0);
-    const double stow = question.stow_tcg.value_or(0.0);
-    const int lifts = question.n_lifts;
-    const bool both_aboard = question.lift_sides || flag_of(question.g, {"initially_upright"});
+    const double w_l = question.lift_weight_t.value_or(0.0);
+    const std::optional<double> kd = question.derrick_kg_m;
+    const std::optional<double> stowed = question.stow_kg_m;
+    const double quay = question.quay_tcg_m.value_or(0.0);
+    const double stow = question.stow_tcg_m.value_or(0.0);
+    const int lifts = question.lift_count;
+    const bool both_aboard = question.lift_sides || flag_of(question.stated, {"initially_upright"});
     const double w0 = displacement_initial_t.value_or(0.0);
     if (question.discharging) {
         // n lifts discharged: either the last one goes out with the others
@@ -98,7 +98,7 @@ void Solver::solve_limit()
         return;
     }
     s.line("KM at the critical instant", m.how, fmx(m.km) + " m");
-    const double permitted = *question.max_list;
+    const double permitted = *question.max_list_deg;
     const double tan_permitted = tan_deg(permitted);
     if (!(std::fabs(tan_permitted) > 1e-12)) {
         s.skip("A permitted list of " + gx(permitted) +
@@ -147,14 +147,14 @@ void Solver::solve_limit()
     s.line("GG_H at the critical instant = moment / W", fx(mt, 1) + " / " + fx(w_c, 1), fx(ggh, 4) + " m");
     put({"gg_h_at_lift_m", "gg_h_m", "ggh_m"}, ggh);
 
-    const double w_l = question.lift_w.value_or(0.0);
-    if (!question.discharging && question.stow_kg && question.stow_tcg) {
-        const double nw = question.n_lifts * w_l;
+    const double w_l = question.lift_weight_t.value_or(0.0);
+    if (!question.discharging && question.stow_kg_m && question.stow_tcg_m) {
+        const double nw = question.lift_count * w_l;
         const double w_f = *displacement_initial_t + nw;
-        const double kg_f = (*displacement_initial_t * kg0_max + nw * *question.stow_kg) / w_f;
+        const double kg_f = (*displacement_initial_t * kg0_max + nw * *question.stow_kg_m) / w_f;
         s.line("KG when the weight is stowed",
                "(" + fx(*displacement_initial_t, 1) + " x " + fx(kg0_max, 4) + " + " + gx(nw) + " x " +
-                   gx(*question.stow_kg) + ") / " + fx(w_f, 1),
+                   gx(*question.stow_kg_m) + ") / " + fx(w_f, 1),
                fx(kg_f, 4) + " m");
         const Metacentre m_f = hull->metacentre(w_f);
         if (m_f.km) {
@@ -165,9 +165,9 @@ void Solver::solve_limit()
             put("displacement_final_t", w_f);
             put("km_final_m", m_f.km);
             if (gm_f > 0.0) {
-                const double list = atan_deg(nw * *question.stow_tcg / (w_f * gm_f));
+                const double list = atan_deg(nw * *question.stow_tcg_m / (w_f * gm_f));
                 s.line("List when stowed = atan(w d / (W GM))",
-                       fx(nw * *question.stow_tcg, 1) + " / (" + fx(w_f, 1) + " x " + fx(gm_f, 4) + ")",
+                       fx(nw * *question.stow_tcg_m, 1) + " / (" + fx(w_f, 1) + " x " + fx(gm_f, 4) + ")",
                        fx(list, 2) + " degrees");
                 put("list_final_deg", list);
             } else {
@@ -176,10 +176,10 @@ void Solver::solve_limit()
         }
     }
     std::optional<double> rise;
-    if (question.discharging && question.stow_kg && question.derrick_kg) {
-        rise = w_l * (*question.derrick_kg - *question.stow_kg) / w_c;
+    if (question.discharging && question.stow_kg_m && question.derrick_kg_m) {
+        rise = w_l * (*question.derrick_kg_m - *question.stow_kg_m) / w_c;
         s.line("Rise of G on lifting = w x d / W",
-               gx(w_l) + " x (" + gx(*question.derrick_kg) + " - " + gx(*question.stow_kg) + ") / " + fx(w_c, 1),
+               gx(w_l) + " x (" + gx(*question.derrick_kg_m) + " - " + gx(*question.stow_kg_m) + ") / " + fx(w_c, 1),
                fx(*rise, 4) + " m");
     }
 
@@ -220,16 +220,16 @@ void Solver::solve_derrick()
         s.skip("The initial condition cannot be established.");
         return;
     }
-    if (question.n_cranes && *question.n_cranes != 0.0) {
+    if (question.crane_count && *question.crane_count != 0.0) {
         grabs(s);
         return;
     }
-    const double w_l = *question.lift_w;
-    const double kd = *question.derrick_kg;
+    const double w_l = *question.lift_weight_t;
+    const double kd = *question.derrick_kg_m;
     double w_lift = 0.0, kg_l = 0.0, ggv = 0.0;
     Metacentre m;
     if (question.discharging) {
-        const double stowed = question.stow_kg.value_or(0.0);
+        const double stowed = question.stow_kg_m.value_or(0.0);
         w_lift = *displacement_initial_t;
         ggv = w_l * (kd - stowed) / w_lift;
         kg_l = *kg_initial_m + ggv;
@@ -238,7 +238,7 @@ void Solver::solve_derrick()
         s.line("KG with the weight at the derrick head", fx(*kg_initial_m, 3) + " + " + fx(ggv, 4), fx(kg_l, 4) + " m");
         s.note("Discharging: the weight is still on board at the critical instant, so the displacement does not "
                "change.");
-        if (!question.stow_kg) {
+        if (!question.stow_kg_m) {
             s.note(NO_STOWED_KG);
         }
         m = metacentre_initial;
@@ -280,7 +280,7 @@ void Solver::solve_derrick()
         return;
     }
 
-    const double lever = question.quay_tcg ? *question.quay_tcg : question.stow_tcg.value_or(0.0);
+    const double lever = question.quay_tcg_m ? *question.quay_tcg_m : question.stow_tcg_m.value_or(0.0);
     const double moment = w_l * lever;
     const double ggh = moment / w_lift;
     const double heel = atan_deg(ggh / gm_during);
@@ -296,11 +296,11 @@ void Solver::solve_derrick()
     if (!question.quay_side && moment != 0.0) {
         s.note("Quay side not stated; starboard assumed.");
     }
-    if (question.list0_deg && *question.list0_deg != 0.0) {
-        const int side0 = question.list0_side.value_or(STBD);
-        const double initial = *displacement_initial_t * gm_before * tan_deg(*question.list0_deg) * side0;
+    if (question.list_initial_deg && *question.list_initial_deg != 0.0) {
+        const int side0 = question.list_initial_side.value_or(STBD);
+        const double initial = *displacement_initial_t * gm_before * tan_deg(*question.list_initial_deg) * side0;
         s.line("Initial listing moment = W x GM_before_the_lift x tan(list)",
-               fx(*displacement_initial_t, 1) + " x " + fx(gm_before, 3) + " x tan " + gx(*question.list0_deg),
+               fx(*displacement_initial_t, 1) + " x " + fx(gm_before, 3) + " x tan " + gx(*question.list_initial_deg),
                fx(std::fabs(initial), 1) + " t m to " + side_word(initial));
         s.note("Two different GMs in one question: the initial listing moment uses the GM BEFORE the lift, the "
                "resulting heel the GM DURING it.");
@@ -321,11 +321,11 @@ void Solver::solve_derrick()
     put({"max_list_deg", "max_heel_deg", "list_deg"}, std::fabs(heel));
 
     const std::optional<double> d = m.draught ? m.draught : draught_initial_m;
-    if (question.breadth && d) {
+    if (question.breadth_m && d) {
         const double size = std::fabs(heel);
-        const double heeled = *d * cos_deg(size) + (*question.breadth / 2.0) * sin_deg(size);
+        const double heeled = *d * cos_deg(size) + (*question.breadth_m / 2.0) * sin_deg(size);
         s.line("Heeled draught = d cos(heel) + (B/2) sin(heel)",
-               fx(*d, 3) + " x cos " + fx(size, 2) + " + " + fx(*question.breadth / 2.0, 3) + " x sin " + fx(size, 2),
+               fx(*d, 3) + " x cos " + fx(size, 2) + " + " + fx(*question.breadth_m / 2.0, 3) + " x sin " + fx(size, 2),
                fx(heeled, 3) + " m");
         put("heeled_draught_m", heeled);
         put("increase_in_draught_m", heeled - *d);
@@ -339,12 +339,12 @@ void Solver::solve_derrick()
 void Solver::lift_permitted_list(Stage& s, double w_lift, double ggv, double km, double gm_during, double ggh,
                                  double moment)
 {
-    if (!question.max_list) {
+    if (!question.max_list_deg) {
         return;
     }
-    const double w_l = *question.lift_w;
-    const double kd = *question.derrick_kg;
-    const double permitted = *question.max_list;
+    const double w_l = *question.lift_weight_t;
+    const double kd = *question.derrick_kg_m;
+    const double permitted = *question.max_list_deg;
     const double tan_permitted = tan_deg(permitted);
     if (!(std::fabs(tan_permitted) > 1e-12)) {
         s.note("A permitted list of " + gx(permitted) +
@@ -367,14 +367,14 @@ void Solver::lift_permitted_list(Stage& s, double w_lift, double ggv, double km,
     put("required_gm_m", gm_needed);
     put("allowable_moment_tm", allowed);
     put("moment_to_shift_tm", shift);
-    if (question.transfer_distance && *question.transfer_distance != 0.0) {
+    if (question.transfer_distance_m && *question.transfer_distance_m != 0.0) {
         if (shift <= 0.0) {
             s.line("Ballast to transfer", "", "0.0 t: no transfer needed");
             put({"ballast_transfer_t", "ballast_to_transfer_t"}, 0.0);
         } else {
-            const double ballast = shift / *question.transfer_distance;
+            const double ballast = shift / *question.transfer_distance_m;
             s.line("Ballast to transfer = moment to shift / distance",
-                   fx(shift, 1) + " / " + gx(*question.transfer_distance), fx(ballast, 1) + " t");
+                   fx(shift, 1) + " / " + gx(*question.transfer_distance_m), fx(ballast, 1) + " t");
             put({"ballast_transfer_t", "ballast_to_transfer_t"}, ballast);
         }
     }
@@ -382,14 +382,14 @@ void Solver::lift_permitted_list(Stage& s, double w_lift, double ggv, double km,
 
 void Solver::grabs(Stage& s)
 {
-    const double count = std::trunc(*question.n_cranes);
+    const double count = std::trunc(*question.crane_count);
     if (count < 1.0 || count > 100.0) {
         throw ValueError("The number of cranes must be a whole number from 1 to 100; the question states " +
-                         gx(*question.n_cranes) + ".");
+                         gx(*question.crane_count) + ".");
     }
     const int cranes = static_cast<int>(count);
-    const double w_g = *question.lift_w;
-    const double kd = *question.derrick_kg;
+    const double w_g = *question.lift_weight_t;
+    const double kd = *question.derrick_kg_m;
     const double w_all = *displacement_initial_t + cranes * w_g;
     if (!(w_all > 0.0)) {
         throw ValueError("The displacement with the grabs aboard works out at " + sentence_figure(w_all, 1) +
@@ -422,7 +422,7 @@ void Solver::grabs(Stage& s)
         s.note(no_positive_gm("with the grabs aboard", gm_all));
         return;
     }
-    const double quay = question.quay_tcg.value_or(0.0);
+    const double quay = question.quay_tcg_m.value_or(0.0);
     int answer = 0;
     for (int i = 1; i <= cranes; ++i) {
         const double list = std::fabs(atan_deg(i * w_g * quay / (w_all * gm_all)));
@@ -430,7 +430,7 @@ void Solver::grabs(Stage& s)
                std::to_string(i) + " x " + gx(w_g) + " x " + gx(quay) + " t m", fx(list, 2) + " degrees");
         put("list_with_" + std::to_string(i) + "_grabs_deg", list);
         put("heel_with_" + std::to_string(i) + "_grabs_deg", list);
-        if (!question.max_list || list <= *question.max_list + DECIMAL_SLACK) {
+        if (!question.max_list_deg || list <= *question.max_list_deg + DECIMAL_SLACK) {
             answer = i;
         }
     }
@@ -483,19 +483,19 @@ void Solver::solve_dbtransfer()
         return;
     }
     const DbTransfer& t = *question.transfer;
-    std::optional<double> moved = t.weight;
-    if (!moved && t.volume) {
-        moved = *t.volume * t.fraction * t.rd;
+    std::optional<double> moved = t.weight_t;
+    if (!moved && t.volume_m3) {
+        moved = *t.volume_m3 * t.fraction * t.rd;
         s.line("Weight transferred = volume x fraction x RD",
-               gx(*t.volume) + " x " + gx(t.fraction) + " x " + fx(t.rd, 3), fx(*moved, 1) + " t");
+               gx(*t.volume_m3) + " x " + gx(t.fraction) + " x " + fx(t.rd, 3), fx(*moved, 1) + " t");
         s.note("A tank's capacity is a volume in cubic metres; it is not tonnes until it is multiplied by the density "
                "of what is in it.");
     }
     std::optional<double> kg = kg_initial_m;
-    if (t.depth && *t.depth != 0.0 && moved && kg_initial_m) {
+    if (t.depth_m && *t.depth_m != 0.0 && moved && kg_initial_m) {
         // A fraction f of a full tank leaves its top, f h deep, into an empty
         // tank of the same depth, where it lies f h deep from the bottom.
-        const double h = *t.depth;
+        const double h = *t.depth_m;
         // Without a stated fraction, half a tank is taken.
         const double f = t.fraction_stated ? t.fraction : 0.5;
         const double removed_at = h * (1.0 - f / 2.0);
@@ -511,7 +511,7 @@ void Solver::solve_dbtransfer()
                fx(*kg, 4) + " m");
     }
     double fsm_total = 0.0;
-    for (const Json& row : tanks_by_capacity(t.volume)) {
+    for (const Json& row : tanks_by_capacity(t.volume_m3)) {
         const auto i = given::num(row, {"free_surface_moment_of_inertia_m4"});
         if (!i || *i == 0.0) {
             continue;
@@ -536,9 +536,9 @@ void Solver::solve_dbtransfer()
         s.line("GM (fluid) = KM - KG", fx(*metacentre_initial.km, 3) + " - " + fx(*kg, 4), fx(*gm_db, 4) + " m");
     }
     std::optional<double> moment, heel;
-    if (t.tcg && moved) {
-        moment = *moved * 2.0 * *t.tcg;
-        s.line("Listing moment = w x distance moved", fx(*moved, 1) + " x (2 x " + gx(*t.tcg) + ")",
+    if (t.tcg_m && moved) {
+        moment = *moved * 2.0 * *t.tcg_m;
+        s.line("Listing moment = w x distance moved", fx(*moved, 1) + " x (2 x " + gx(*t.tcg_m) + ")",
                fx(*moment, 1) + " t m");
         s.note("The distance is from one centroid to the other, twice the offset.");
         if (gm_db && *gm_db > 0.0) {

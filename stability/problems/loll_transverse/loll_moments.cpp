@@ -41,14 +41,14 @@ void Solver::solve_moment()
         s.skip("No displacement is stated.");
         return;
     }
-    const std::optional<double> gmv = gm_final_m ? gm_final_m : question.gm;
+    const std::optional<double> gmv = gm_final_m ? gm_final_m : question.gm_m;
     if (gmv && *gmv <= 0.0) {
         s.skip(no_positive_gm(*gmv, "listing moment"));
         return;
     }
-    if (question.gg_h) {
-        const double moment = *wm * *question.gg_h;
-        s.line("Listing moment = GG_H x W", gx(*question.gg_h) + " x " + fx(*wm, 0), fx(moment, 1) + " t m");
+    if (question.gg_h_m) {
+        const double moment = *wm * *question.gg_h_m;
+        s.line("Listing moment = GG_H x W", gx(*question.gg_h_m) + " x " + fx(*wm, 0), fx(moment, 1) + " t m");
         put("listing_moment_tm", moment);
         put("displacement_t", *wm);
         return;
@@ -56,9 +56,9 @@ void Solver::solve_moment()
     if (kg_fluid_m) {
         s.line("KG_fluid = KG_solid + FSC", "", fx(*kg_fluid_m, 4) + " m");
     }
-    std::optional<double> angle = question.list0_deg;
+    std::optional<double> angle = question.list_initial_deg;
     if (!angle) {
-        angle = given::num(question.g, {"heel_deg", "list_deg"});
+        angle = given::num(question.stated, {"heel_deg", "list_deg"});
     }
     if (!gmv || !angle) {
         s.skip("Neither a GM nor an angle is stated.");
@@ -102,29 +102,29 @@ void Solver::solve_transfer()
                     "moment to remove = present listing moment - the moment the permitted list allows;  w = moment / "
                     "distance moved");
     const std::optional<double> wt = displacement_final_t ? displacement_final_t : displacement_initial_t;
-    const std::optional<double> gmt = gm_final_m ? gm_final_m : question.gm;
+    const std::optional<double> gmt = gm_final_m ? gm_final_m : question.gm_m;
     if (gmt && *gmt <= 0.0) {
         s.skip(no_positive_gm(*gmt, "transfer"));
         return;
     }
     std::optional<double> allowed;
-    if (question.max_list && wt && *wt != 0.0 && gmt && *gmt != 0.0) {
-        allowed = *wt * *gmt * tan_deg(*question.max_list);
+    if (question.max_list_deg && wt && *wt != 0.0 && gmt && *gmt != 0.0) {
+        allowed = *wt * *gmt * tan_deg(*question.max_list_deg);
         s.line("Moment the permitted list allows = W x GM x tan(list)",
-               fx(*wt, 0) + " x " + fx(*gmt, 3) + " x tan " + gx(*question.max_list), fx(*allowed, 1) + " t m");
+               fx(*wt, 0) + " x " + fx(*gmt, 3) + " x tan " + gx(*question.max_list_deg), fx(*allowed, 1) + " t m");
     }
-    if (!question.listing_moment) {
+    if (!question.listing_moment_tm) {
         s.skip("No listing moment is stated.");
         return;
     }
-    const double present = *question.listing_moment;
+    const double present = *question.listing_moment_tm;
     const double change = present - allowed.value_or(0.0);
     s.line("Change of listing moment required",
            allowed && *allowed != 0.0 ? fx(present, 1) + " - " + fx(*allowed, 1) : fx(present, 1),
            fx(change, 1) + " t m");
-    std::optional<double> distance = question.transfer_distance;
-    if (!distance && question.tank_centroid) {
-        const double c = *question.tank_centroid;
+    std::optional<double> distance = question.transfer_distance_m;
+    if (!distance && question.tank_centroid_m) {
+        const double c = *question.tank_centroid_m;
         distance = 2.0 * c;
         s.line("Distance the ballast moves = centroid + centroid", gx(c) + " + " + gx(c), gx(*distance) + " m");
         s.note("A transfer from one wing tank to the other moves the ballast the SUM of the two centroid offsets, not "
@@ -164,19 +164,19 @@ void Solver::solve_split()
     Stage& s = open("split", "The cargo split that finishes her upright",
                     "the condition is a net transverse moment of nil, which does not involve the GM after loading at "
                     "all");
-    const std::optional<double> gms = gm_initial_m ? gm_initial_m : question.gm;
-    if (!displacement_initial_t || !gms || !question.list0_deg || *question.list0_deg == 0.0) {
+    const std::optional<double> gms = gm_initial_m ? gm_initial_m : question.gm_m;
+    if (!displacement_initial_t || !gms || !question.list_initial_deg || *question.list_initial_deg == 0.0) {
         s.skip("The initial list, the displacement and the GM are all needed.");
         return;
     }
-    const int side = question.list0_side.value_or(STBD);
-    const double moment = *displacement_initial_t * *gms * tan_deg(*question.list0_deg);
+    const int side = question.list_initial_side.value_or(STBD);
+    const double moment = *displacement_initial_t * *gms * tan_deg(*question.list_initial_deg);
     s.line("Initial listing moment = W x GM x tan(list)",
-           fx(*displacement_initial_t, 1) + " x " + fx(*gms, 3) + " x tan " + gx(*question.list0_deg),
+           fx(*displacement_initial_t, 1) + " x " + fx(*gms, 3) + " x tan " + gx(*question.list_initial_deg),
            fx(moment, 1) + " t m to " + side_word(static_cast<double>(side)));
-    const std::optional<double> d_p = question.space_port ? question.space_port : question.offset_each;
-    const std::optional<double> d_s = question.space_stbd ? question.space_stbd : question.offset_each;
-    if (!d_p || !d_s || !question.total_to_load) {
+    const std::optional<double> d_p = question.space_port_m ? question.space_port_m : question.offset_each_m;
+    const std::optional<double> d_s = question.space_stbd_m ? question.space_stbd_m : question.offset_each_m;
+    if (!d_p || !d_s || !question.total_to_load_t) {
         s.skip("The two spaces and the total to load are all needed.");
         return;
     }
@@ -184,7 +184,7 @@ void Solver::solve_split()
         s.skip("Both spaces lie on the centreline, so no split of the cargo can cancel a listing moment.");
         return;
     }
-    const double total = *question.total_to_load;
+    const double total = *question.total_to_load_t;
     const double port = (moment * side + total * *d_s) / (*d_p + *d_s);
     const double stbd = total - port;
     s.line("P + S = total, and P x d_port - S x d_stbd cancels the listing moment",
@@ -208,15 +208,15 @@ void Solver::solve_parcels()
     programme = "assign the parcels";
     Stage& s = open("assign", "Where each parcel goes",
                     "the assignment that cancels the listing moment, heaviest parcel to the lowest Kg");
-    const std::optional<double> gmp = gm_initial_m ? gm_initial_m : question.gm;
-    if (!displacement_initial_t || !gmp || !question.list0_deg || *question.list0_deg == 0.0) {
+    const std::optional<double> gmp = gm_initial_m ? gm_initial_m : question.gm_m;
+    if (!displacement_initial_t || !gmp || !question.list_initial_deg || *question.list_initial_deg == 0.0) {
         s.skip("The list, the displacement and the GM are all needed.");
         return;
     }
-    const int side = question.list0_side.value_or(STBD);
-    const double moment = *displacement_initial_t * *gmp * tan_deg(*question.list0_deg);
+    const int side = question.list_initial_side.value_or(STBD);
+    const double moment = *displacement_initial_t * *gmp * tan_deg(*question.list_initial_deg);
     s.line("Listing moment to cancel = W x GM x tan(list)",
-           fx(*displacement_initial_t, 1) + " x " + fx(*gmp, 3) + " x tan " + gx(*question.list0_deg),
+           fx(*displacement_initial_t, 1) + " x " + fx(*gmp, 3) + " x tan " + gx(*question.list_initial_deg),
            fx(moment, 1) + " t m to " + side_word(static_cast<double>(side)));
     const int wanted = -side;
 
@@ -229,7 +229,7 @@ void Solver::solve_parcels()
         offsets[i] = size * side_sign(given::value_of(location, "side")).value_or(STBD);
         kgs[i] = given::num(location, {"kg_m"});
     }
-    if (question.parcels.size() != count) {
+    if (question.parcels_t.size() != count) {
         s.skip("The parcels and the spaces do not match.");
         return;
     }
@@ -247,7 +247,7 @@ void Solver::solve_parcels()
     do {
         double m = 0.0, vertical = 0.0;
         for (std::size_t i = 0; i < count; ++i) {
-            const double parcel = question.parcels[order[i]];
+            const double parcel = question.parcels_t[order[i]];
             m += parcel * offsets[i];
             vertical += parcel * kgs[i].value_or(0.0);
         }
@@ -264,7 +264,7 @@ void Solver::solve_parcels()
 
     double loaded = 0.0;
     for (std::size_t i = 0; i < count; ++i) {
-        const double parcel = question.parcels[best[i]];
+        const double parcel = question.parcels_t[best[i]];
         loaded += parcel;
         const std::string where = std::fabs(offsets[i]) < 1e-9
                                       ? std::string("the centreline")
@@ -293,7 +293,7 @@ void Solver::solve_parcels()
     if (kg_initial_m) {
         double vertical = *displacement_initial_t * *kg_initial_m;
         for (std::size_t i = 0; i < count; ++i) {
-            vertical += question.parcels[best[i]] * kgs[i].value_or(0.0);
+            vertical += question.parcels_t[best[i]] * kgs[i].value_or(0.0);
         }
         kg2 = vertical / w2;
         s.line("KG = moments / W", fx(vertical, 1) + " / " + fx(w2, 1), fx(*kg2, 4) + " m");

@@ -67,17 +67,17 @@ Json Solver::run()
     stage_weights();
     stage_final();
 
-    const bool cranes = question.n_cranes && *question.n_cranes != 0.0;
-    const bool lift_stated = question.derrick_kg && question.lift_w;
+    const bool cranes = question.crane_count && *question.crane_count != 0.0;
+    const bool lift_stated = question.derrick_kg_m && question.lift_weight_t;
     if (problem_id == "P-LIST-MOMENT") {
         solve_moment();
     } else if (problem_id == "P-LIST-TRANSFER") {
         solve_transfer();
-    } else if (!question.parcels.empty() && !question.locations.empty()) {
+    } else if (!question.parcels_t.empty() && !question.locations.empty()) {
         solve_parcels();
-    } else if (question.total_to_load && (question.space_port || question.offset_each)) {
+    } else if (question.total_to_load_t && (question.space_port_m || question.offset_each_m)) {
         solve_split();
-    } else if (lift_stated && question.max_list && !cranes &&
+    } else if (lift_stated && question.max_list_deg && !cranes &&
                (problem_id == "P-LIST-MAXGM" || problem_id == "P-LIST-LIMIT" || problem_id == "P-MAXLIST")) {
         solve_limit();
     } else if (lift_stated) {
@@ -107,46 +107,47 @@ void Solver::stage_read()
         }
         s.line("Box-shaped vessel", "", text + "; the tables cannot be used, only formulae");
     }
-    if (question.draught_fwd && question.draught_aft) {
-        s.line("Draughts", "", "F " + fx(*question.draught_fwd, 3) + " m   A " + fx(*question.draught_aft, 3) + " m");
-    } else if (question.draught) {
-        s.line("Draught", "", fx(*question.draught, 3) + " m");
+    if (question.draught_fwd_m && question.draught_aft_m) {
+        s.line("Draughts", "",
+               "F " + fx(*question.draught_fwd_m, 3) + " m   A " + fx(*question.draught_aft_m, 3) + " m");
+    } else if (question.draught_m) {
+        s.line("Draught", "", fx(*question.draught_m, 3) + " m");
     }
-    if (question.displacement) {
-        s.line("Displacement", "", fx(*question.displacement, 1) + " t (given)");
+    if (question.displacement_t) {
+        s.line("Displacement", "", fx(*question.displacement_t, 1) + " t (given)");
     }
-    if (question.kg) {
-        s.line("KG", "", fx(*question.kg, 3) + " m (" + (question.kg_is_fluid ? "fluid" : "solid") + ", given)");
+    if (question.kg_m) {
+        s.line("KG", "", fx(*question.kg_m, 3) + " m (" + (question.kg_is_fluid ? "fluid" : "solid") + ", given)");
     }
-    if (question.km) {
+    if (question.km_m) {
         s.line("KM", "",
-               fx(*question.km, 3) + " m (given)" +
+               fx(*question.km_m, 3) + " m (given)" +
                    (question.km_constant ? ", held constant as the question directs" : ""));
     }
     const std::pair<const char*, std::optional<double>> stated[] = {
-        {"KB", question.kb}, {"BM", question.bm}, {"GM", question.gm}, {"GM solid", question.gm_solid}};
+        {"KB", question.kb_m}, {"BM", question.bm_m}, {"GM", question.gm_m}, {"GM solid", question.gm_solid_m}};
     for (const auto& [label, value] : stated) {
         if (value) {
             s.line(label, "", fx(*value, 3) + " m (given)");
         }
     }
-    if (question.observed_loll) {
-        std::string text = fx(*question.observed_loll, 2) + " degrees";
+    if (question.observed_loll_deg) {
+        std::string text = fx(*question.observed_loll_deg, 2) + " degrees";
         if (question.loll_side) {
             text += " to " + side_word(static_cast<double>(*question.loll_side));
         }
         s.line("Observed loll", "", text + " - a loll, not a list: G is on the centreline");
     }
-    if (question.list0_deg && *question.list0_deg != 0.0) {
+    if (question.list_initial_deg && *question.list_initial_deg != 0.0) {
         s.line("Initial list", "",
-               fx(*question.list0_deg, 2) + " degrees to " +
-                   side_word(static_cast<double>(question.list0_side.value_or(STBD))));
+               fx(*question.list_initial_deg, 2) + " degrees to " +
+                   side_word(static_cast<double>(question.list_initial_side.value_or(STBD))));
     }
     if (question.flood) {
         const DeckFlood& f = *question.flood;
         s.line("Water on deck", "",
-               gx(f.length) + " x " + gx(f.breadth) + " m to a depth of " + gx(f.depth) + " m, deck " +
-                   gx(f.deck_height) + " m above the keel, RD " + fx(f.rd, 3));
+               gx(f.length_m) + " x " + gx(f.breadth_m) + " m to a depth of " + gx(f.depth_m) + " m, deck " +
+                   gx(f.deck_height_m) + " m above the keel, RD " + fx(f.rd, 3));
     }
     for (const Item& item : question.items) {
         std::string text = sfx(item.w_t, 1) + " t";
@@ -161,8 +162,8 @@ void Solver::stage_read()
         }
         s.line("  " + item.name, "", text);
     }
-    if (question.max_list) {
-        s.line("Permitted list", "", gx(*question.max_list) + " degrees");
+    if (question.max_list_deg) {
+        s.line("Permitted list", "", gx(*question.max_list_deg) + " degrees");
     }
     if (!question.water_stated) {
         s.note("No water density stated; salt water (RD 1.025) assumed.");
@@ -192,7 +193,7 @@ void Solver::stage_hull()
                              gx(question.box->length) + " x " + gx(question.box->breadth) + " m.");
         }
         const bool convention = question.rounding_stated;
-        hull.emplace("box", question.water, question.box, std::nullopt, question.km, question.kb, question.bm,
+        hull.emplace("box", question.water, question.box, std::nullopt, question.km_m, question.kb_m, question.bm_m,
                      convention ? 2 : 3, convention);
         s.line("Hull", "", "box-shaped: KB = d/2, BM = B^2 / (12 d), KM = KB + BM");
         s.note(convention ? "The question's own rounding convention is followed, to two decimals."
@@ -200,22 +201,22 @@ void Solver::stage_hull()
                             "the stability data booklet must not be used for her.");
         return;
     }
-    const bool draught_stated = question.draught || (question.draught_fwd && question.draught_aft);
-    if (question.gm_solid && !question.km && !draught_stated) {
-        hull.emplace("given", question.water, std::nullopt, std::nullopt, std::nullopt, question.kb, question.bm, 2,
+    const bool draught_stated = question.draught_m || (question.draught_fwd_m && question.draught_aft_m);
+    if (question.gm_solid_m && !question.km_m && !draught_stated) {
+        hull.emplace("given", question.water, std::nullopt, std::nullopt, std::nullopt, question.kb_m, question.bm_m, 2,
                      false);
         s.line("Hull", "", "the question states the SOLID GM, so the fluid GM is GM_solid - FSC and no table is read");
         return;
     }
-    auto [key, reason] = infer_book(question.g);
+    auto [key, reason] = infer_book(question.stated);
     std::optional<Ship> ship;
     try {
-        ship.emplace(key, question.lbp, store);
+        ship.emplace(key, question.lbp_m, store);
     } catch (const std::exception& error) {
         s.note(std::string("The book cannot be opened (") + error.what() + "); the question's own figures are used.");
     }
     bool held = false;
-    if (ship && question.km) {
+    if (ship && question.km_m) {
         const std::string table = ship->hydrostatics().name();
         if (question.km_constant) {
             held = true;
@@ -225,11 +226,11 @@ void Solver::stage_hull()
             std::optional<double> book_km;
             bool probed = false;
             try {
-                if (question.displacement) {
-                    book_km = km_read(ship->at_displacement(*question.displacement, question.water)).km;
+                if (question.displacement_t) {
+                    book_km = km_read(ship->at_displacement(*question.displacement_t, question.water)).km;
                     probed = true;
-                } else if (question.draught) {
-                    book_km = km_read(ship->at_draught(*question.draught, question.water)).km;
+                } else if (question.draught_m) {
+                    book_km = km_read(ship->at_draught(*question.draught_m, question.water)).km;
                     probed = true;
                 }
             } catch (const std::exception&) {
@@ -237,23 +238,23 @@ void Solver::stage_hull()
             }
             if (!probed) {
                 held = true;
-                s.note("KM " + fx(*question.km, 3) +
+                s.note("KM " + fx(*question.km_m, 3) +
                        " m from the question is held throughout; the book cannot be entered for this condition.");
-            } else if (book_km && std::fabs(*book_km - *question.km) <= KM_AGREEMENT_M + DECIMAL_SLACK) {
-                s.note("KM " + fx(*question.km, 3) + " m from the question agrees with " + table +
+            } else if (book_km && std::fabs(*book_km - *question.km_m) <= KM_AGREEMENT_M + DECIMAL_SLACK) {
+                s.note("KM " + fx(*question.km_m, 3) + " m from the question agrees with " + table +
                        " at the same condition (" + fx(*book_km, 3) +
                        " m), so the book describes this ship and is read again at the final displacement.");
             } else {
                 held = true;
-                s.note("KM " + fx(*question.km, 3) + " m from the question; " + table + " gives " + fmx(book_km) +
+                s.note("KM " + fx(*question.km_m, 3) + " m from the question; " + table + " gives " + fmx(book_km) +
                        " m at the same condition, so the book does not describe this ship and the question's KM is "
                        "held throughout.");
             }
         }
     }
     if (!ship || (held && !draught_stated)) {
-        hull.emplace("given", question.water, std::nullopt, std::nullopt, question.km, question.kb, question.bm, 2,
-                     false);
+        hull.emplace("given", question.water, std::nullopt, std::nullopt, question.km_m, question.kb_m, question.bm_m,
+                     2, false);
         s.line("Hull", "", "the question supplies KM (and KB or BM); no table is read");
         return;
     }
@@ -264,8 +265,8 @@ void Solver::stage_hull()
         dp = 2;
     }
     const std::string title = ship->title();
-    hull.emplace(held ? "book_held" : "book", question.water, std::nullopt, std::move(ship), question.km, question.kb,
-                 question.bm, dp, true);
+    hull.emplace(held ? "book_held" : "book", question.water, std::nullopt, std::move(ship), question.km_m,
+                 question.kb_m, question.bm_m, dp, true);
     s.line("Book", reason, title + ", KM and KB to " + std::to_string(dp) + " decimals");
 }
 
@@ -274,10 +275,10 @@ void Solver::stage_hull()
 
 void Solver::initial_draught(Stage& s)
 {
-    if (question.draught_fwd && question.draught_aft && has_ship()) {
+    if (question.draught_fwd_m && question.draught_aft_m && has_ship()) {
         const Ship& ship = *hull->ship;
-        const double F = *question.draught_fwd;
-        const double A = *question.draught_aft;
+        const double F = *question.draught_fwd_m;
+        const double A = *question.draught_aft_m;
         const double amd = (A + F) / 2.0;
         const double trim = A - F;
         auto L = ship.lbp_m();
@@ -305,14 +306,14 @@ void Solver::initial_draught(Stage& s)
         put("lbp_m", *L);
         draught_initial_m = tmd;
     } else {
-        draught_initial_m = question.draught;
+        draught_initial_m = question.draught_m;
     }
 }
 
 void Solver::initial_displacement(Stage& s)
 {
-    if (question.displacement) {
-        displacement_initial_t = question.displacement;
+    if (question.displacement_t) {
+        displacement_initial_t = question.displacement_t;
         s.line("Displacement W", "", fx(*displacement_initial_t, 1) + " t (given)");
         if (!draught_initial_m) {
             draught_initial_m = hull->draught_at(*displacement_initial_t);
@@ -350,11 +351,11 @@ void Solver::initial_displacement(Stage& s)
 
 void Solver::initial_kg(Stage& s)
 {
-    const bool loll_known = question.observed_loll && metacentre_initial.bm && *metacentre_initial.bm != 0.0;
+    const bool loll_known = question.observed_loll_deg && metacentre_initial.bm && *metacentre_initial.bm != 0.0;
     if (loll_known) {
-        gm_initial_m = gm_from_loll(*question.observed_loll, *metacentre_initial.bm);
+        gm_initial_m = gm_from_loll(*question.observed_loll_deg, *metacentre_initial.bm);
         s.line("A loll, not a list: GM = -BM tan^2(loll) / 2",
-               "-" + fx(*metacentre_initial.bm, 3) + " x tan^2 " + gx(*question.observed_loll) + " / 2",
+               "-" + fx(*metacentre_initial.bm, 3) + " x tan^2 " + gx(*question.observed_loll_deg) + " / 2",
                sfx(*gm_initial_m, 4) + " m");
         s.note("G is on the centreline throughout: the angle is where GZ returns to zero, not where a listing moment "
                "balances.");
@@ -362,27 +363,27 @@ void Solver::initial_kg(Stage& s)
             kg_initial_m = *metacentre_initial.km - *gm_initial_m;
             s.line("KG = KM - GM", fx(*metacentre_initial.km, 3) + " - (" + sfx(*gm_initial_m, 4) + ")",
                    fx(*kg_initial_m, 4) + " m");
-            if (question.kg && std::fabs(*question.kg - *kg_initial_m) > 0.0005) {
+            if (question.kg_m && std::fabs(*question.kg_m - *kg_initial_m) > 0.0005) {
                 s.note("The observed loll gives KG " + fx(*kg_initial_m, 4) + " m; the question also states KG " +
-                       fx(*question.kg, 3) + " m. The loll is what she shows, so it is used.");
+                       fx(*question.kg_m, 3) + " m. The loll is what she shows, so it is used.");
             }
         }
-    } else if (question.kg) {
-        kg_initial_m = question.kg;
-    } else if (question.gm && metacentre_initial.km) {
-        kg_initial_m = *metacentre_initial.km - *question.gm;
-        s.line("KG = KM - GM", fx(*metacentre_initial.km, 3) + " - " + fx(*question.gm, 3),
+    } else if (question.kg_m) {
+        kg_initial_m = question.kg_m;
+    } else if (question.gm_m && metacentre_initial.km) {
+        kg_initial_m = *metacentre_initial.km - *question.gm_m;
+        s.line("KG = KM - GM", fx(*metacentre_initial.km, 3) + " - " + fx(*question.gm_m, 3),
                fx(*kg_initial_m, 4) + " m");
-    } else if (question.gm_solid && metacentre_initial.km) {
-        kg_initial_m = *metacentre_initial.km - *question.gm_solid;
+    } else if (question.gm_solid_m && metacentre_initial.km) {
+        kg_initial_m = *metacentre_initial.km - *question.gm_solid_m;
     }
     if (!gm_initial_m) {
         if (metacentre_initial.km && kg_initial_m) {
             gm_initial_m = *metacentre_initial.km - *kg_initial_m;
-        } else if (question.gm) {
-            gm_initial_m = question.gm;
+        } else if (question.gm_m) {
+            gm_initial_m = question.gm_m;
         } else {
-            gm_initial_m = question.gm_solid;
+            gm_initial_m = question.gm_solid_m;
         }
     }
     if (kg_initial_m) {
@@ -454,17 +455,17 @@ void Solver::stage_weights()
     }
     if (question.flood) {
         const DeckFlood& f = *question.flood;
-        const double volume = f.length * f.breadth * f.depth;
+        const double volume = f.length_m * f.breadth_m * f.depth_m;
         const double weight = volume * f.rd;
-        const double kg = f.deck_height + f.depth / 2.0;
-        const double i = inertia_rect(f.length, f.breadth);
+        const double kg = f.deck_height_m + f.depth_m / 2.0;
+        const double i = inertia_rect(f.length_m, f.breadth_m);
         const double fsm_water = i * f.rd;
-        s.line("Volume of water = l x b x d", gx(f.length) + " x " + gx(f.breadth) + " x " + gx(f.depth),
+        s.line("Volume of water = l x b x d", gx(f.length_m) + " x " + gx(f.breadth_m) + " x " + gx(f.depth_m),
                fx(volume, 2) + " m3");
         s.line("Weight = volume x RD", fx(volume, 2) + " x " + fx(f.rd, 3), fx(weight, 1) + " t");
-        s.line("Kg of the water = deck height + d/2", gx(f.deck_height) + " + " + gx(f.depth) + "/2",
+        s.line("Kg of the water = deck height + d/2", gx(f.deck_height_m) + " + " + gx(f.depth_m) + "/2",
                fx(kg, 3) + " m");
-        s.line("i = l b^3 / 12", gx(f.length) + " x " + gx(f.breadth) + "^3 / 12", fx(i, 1) + " m4");
+        s.line("i = l b^3 / 12", gx(f.length_m) + " x " + gx(f.breadth_m) + "^3 / 12", fx(i, 1) + " m4");
         s.line("FSM = i x RD", fx(i, 1) + " x " + fx(f.rd, 3), fx(fsm_water, 1) + " t m");
         s.note("The depth of water enters the weight and its Kg, never the free surface moment.");
         items.push_back(Item{"water on deck", weight, kg, 0.0, fsm_water, ""});
@@ -475,18 +476,19 @@ void Solver::stage_weights()
     }
     if (question.flood_tabulated) {
         const TabulatedFlood& f = *question.flood_tabulated;
-        const double weight = f.volume * f.rd;
-        const double fsm_hold = f.inertia ? *f.inertia * f.rd : 0.0;
-        s.line(f.name + ": weight = tabulated volume x RD", gx(f.volume) + " x " + fx(f.rd, 3), fx(weight, 1) + " t");
-        if (f.inertia) {
-            s.line("FSM = tabulated i x RD", gx(*f.inertia) + " x " + fx(f.rd, 3), fx(fsm_hold, 1) + " t m");
+        const double weight = f.volume_m3 * f.rd;
+        const double fsm_hold = f.inertia_m4 ? *f.inertia_m4 * f.rd : 0.0;
+        s.line(f.name + ": weight = tabulated volume x RD", gx(f.volume_m3) + " x " + fx(f.rd, 3),
+               fx(weight, 1) + " t");
+        if (f.inertia_m4) {
+            s.line("FSM = tabulated i x RD", gx(*f.inertia_m4) + " x " + fx(f.rd, 3), fx(fsm_hold, 1) + " t m");
         }
-        items.push_back(Item{f.name, weight, f.kg, 0.0, fsm_hold, ""});
+        items.push_back(Item{f.name, weight, f.kg_m, 0.0, fsm_hold, ""});
         put("water_weight_t", weight);
-        put("water_kg_m", f.kg);
+        put("water_kg_m", f.kg_m);
     }
     for (const BallastHold& b : question.ballast_holds) {
-        const double volume = b.capacity * b.fill;
+        const double volume = b.capacity_m3 * b.fill_fraction;
         const double weight = volume * b.rd;
         std::optional<double> kg, inertia;
         const auto number = hold_number(b.name);
@@ -502,7 +504,8 @@ void Solver::stage_weights()
             }
         }
         const double fsm_hold = inertia ? *inertia * b.rd : 0.0;
-        s.line(b.name + ": volume = capacity x fill", gx(b.capacity) + " x " + gx(b.fill), fx(volume, 2) + " m3");
+        s.line(b.name + ": volume = capacity x fill", gx(b.capacity_m3) + " x " + gx(b.fill_fraction),
+               fx(volume, 2) + " m3");
         s.line("  weight = volume x RD", fx(volume, 2) + " x " + fx(b.rd, 3), fx(weight, 1) + " t");
         if (kg && inertia) {
             s.line("  Kg and I MOM read against that volume", "",
@@ -523,20 +526,20 @@ void Solver::stage_weights()
     if (question.tank) {
         const SlackTank& t = *question.tank;
         const int nc = t.compartments;
-        const double b = t.breadth / nc;
-        const double i_one = inertia_rect(t.length, b);
+        const double b = t.breadth_m / nc;
+        const double i_one = inertia_rect(t.length_m, b);
         const double i_all = nc * i_one;
         const double fsm_tank = i_all * t.rd;
         if (nc > 1) {
-            s.line("Compartment breadth = b / n", gx(t.breadth) + " / " + std::to_string(nc), gx(b) + " m");
-            s.line("i of one compartment = l (b/n)^3 / 12", gx(t.length) + " x " + gx(b) + "^3 / 12",
+            s.line("Compartment breadth = b / n", gx(t.breadth_m) + " / " + std::to_string(nc), gx(b) + " m");
+            s.line("i of one compartment = l (b/n)^3 / 12", gx(t.length_m) + " x " + gx(b) + "^3 / 12",
                    fx(i_one, 2) + " m4");
             s.line("i of all " + std::to_string(nc) + " slack = n x i_one = l b^3 / (12 n^2)",
                    std::to_string(nc) + " x " + fx(i_one, 2), fx(i_all, 2) + " m4");
             s.note("Subdividing a tank into n equal compartments by longitudinal bulkheads divides its free surface "
                    "moment by n squared.");
         } else {
-            s.line("i = l b^3 / 12", gx(t.length) + " x " + gx(t.breadth) + "^3 / 12", fx(i_all, 2) + " m4");
+            s.line("i = l b^3 / 12", gx(t.length_m) + " x " + gx(t.breadth_m) + "^3 / 12", fx(i_all, 2) + " m4");
         }
         s.line("FSM = i x RD of the liquid in the tank", fx(i_all, 2) + " x " + fx(t.rd, 3), fx(fsm_tank, 1) + " t m");
         items.push_back(Item{"slack tank", 0.0, std::nullopt, 0.0, fsm_tank, ""});
@@ -545,9 +548,9 @@ void Solver::stage_weights()
         put("fsm_one_compartment_tm", i_one * t.rd);
         put("compartments", static_cast<double>(nc));
     }
-    if (question.fsm_stated && *question.fsm_stated != 0.0) {
-        s.line("Free surface moment stated", "", fx(*question.fsm_stated, 1) + " t m");
-        items.push_back(Item{"free surface stated", 0.0, std::nullopt, 0.0, *question.fsm_stated, ""});
+    if (question.fsm_stated_tm && *question.fsm_stated_tm != 0.0) {
+        s.line("Free surface moment stated", "", fx(*question.fsm_stated_tm, 1) + " t m");
+        items.push_back(Item{"free surface stated", 0.0, std::nullopt, 0.0, *question.fsm_stated_tm, ""});
     }
     if (items.empty()) {
         s.skip("No weight is moved and no free surface is formed.");
@@ -602,10 +605,10 @@ void Solver::stage_final()
                          " t, so there is no ship left afloat to work: check the weights discharged.");
     }
     displacement_final_t = total;
-    if (fsm_tm == 0.0 && question.fsc_stated) {
-        fsm_tm = *question.fsc_stated * *displacement_final_t;
+    if (fsm_tm == 0.0 && question.fsc_stated_m) {
+        fsm_tm = *question.fsc_stated_m * *displacement_final_t;
         s.line("FSM = FSC x W (the correction is what the question states)",
-               gx(*question.fsc_stated) + " x " + fx(*displacement_final_t, 1), fx(fsm_tm, 1) + " t m");
+               gx(*question.fsc_stated_m) + " x " + fx(*displacement_final_t, 1), fx(fsm_tm, 1) + " t m");
     }
     for (const Item& item : items) {
         std::string result;

@@ -191,10 +191,10 @@ TEST(LollQuestion, WaterGeometryAndTheConditionKeys)
     EXPECT_TRUE(q.water_stated);
     EXPECT_TRUE(q.rounding_stated);
     // The KG and its fluid flag come from the same key.
-    EXPECT_EQ(q.kg, 7.0);
+    EXPECT_EQ(q.kg_m, 7.0);
     EXPECT_FALSE(q.kg_is_fluid);
     const Question fluid(Json{{"kg_fluid_m", 7.3}, {"rounding", 0}});
-    EXPECT_EQ(fluid.kg, 7.3);
+    EXPECT_EQ(fluid.kg_m, 7.3);
     EXPECT_TRUE(fluid.kg_is_fluid);
     EXPECT_FALSE(fluid.rounding_stated);
     EXPECT_EQ(fluid.water.rd(), 1.025);
@@ -237,30 +237,31 @@ TEST(LollQuestion, FreeSurfacesAndCounts)
     ASSERT_TRUE(q.tank.has_value());
     EXPECT_EQ(q.tank->compartments, 3);
     ASSERT_EQ(q.ballast_holds.size(), 1u);
-    EXPECT_DOUBLE_EQ(q.ballast_holds[0].fill, 0.4);
+    EXPECT_DOUBLE_EQ(q.ballast_holds[0].fill_fraction, 0.4);
     ASSERT_TRUE(q.transfer.has_value());
     EXPECT_EQ(q.transfer->fraction, 1.0);
-    EXPECT_EQ(q.n_lifts, 1);
+    EXPECT_EQ(q.lift_count, 1);
     ASSERT_TRUE(q.press_up.has_value());
     EXPECT_EQ(q.press_up->name, "No. 2 DB");
-    EXPECT_EQ(q.press_up->kg, 0.6);
+    EXPECT_EQ(q.press_up->kg_m, 0.6);
     EXPECT_TRUE(q.press_up->negligible);
 }
 
 TEST(LollQuestion, InitialListAndItsSide)
 {
     const Question starboard(Json{{"initial_list_deg", 3}});
-    EXPECT_EQ(starboard.list0_side, problems::list_fsm::STBD);
+    EXPECT_EQ(starboard.list_initial_side, problems::list_fsm::STBD);
     ASSERT_EQ(starboard.notes.size(), 1u);
     EXPECT_EQ(starboard.notes[0], "The side of the initial list is not stated; starboard assumed.");
     const Question last(Json{{"initial_list_deg", 3}, {"list_side", "port"}, {"initial_heel_side", "starboard"}});
-    EXPECT_EQ(last.list0_side, problems::list_fsm::STBD);
+    EXPECT_EQ(last.list_initial_side, problems::list_fsm::STBD);
     EXPECT_TRUE(last.notes.empty());
     // A heel is a GZ angle only when no initial list is stated.
-    EXPECT_EQ(Question(Json{{"heel_deg", 20}}).heel_angles, std::vector<double>{20.0});
-    EXPECT_TRUE(Question(Json{{"heel_deg", 20}, {"list_deg", 2}}).heel_angles.empty());
-    EXPECT_TRUE(Question(Json{{"heel_deg", 20}, {"initially_upright", true}}).heel_angles.empty());
-    EXPECT_EQ(Question(Json{{"angles_deg", {5, "12.5"}}, {"list_deg", 2}}).heel_angles, (std::vector<double>{5, 12.5}));
+    EXPECT_EQ(Question(Json{{"heel_deg", 20}}).heel_angles_deg, std::vector<double>{20.0});
+    EXPECT_TRUE(Question(Json{{"heel_deg", 20}, {"list_deg", 2}}).heel_angles_deg.empty());
+    EXPECT_TRUE(Question(Json{{"heel_deg", 20}, {"initially_upright", true}}).heel_angles_deg.empty());
+    EXPECT_EQ(Question(Json{{"angles_deg", {5, "12.5"}}, {"list_deg", 2}}).heel_angles_deg,
+              (std::vector<double>{5, 12.5}));
 }
 
 TEST(LollQuestion, DischargeWordsAndLoadingWords)
@@ -281,9 +282,9 @@ TEST(LollQuestion, DischargeWordsAndLoadingWords)
     const Question lifted(Json{{"lift", {{"operation", "Discharge"}, {"w_t", 40}, {"side", "port"}}},
                            {"derrick_head_kg_m", 20}});
     EXPECT_TRUE(lifted.discharging);
-    EXPECT_EQ(lifted.lift_w, 40.0);
+    EXPECT_EQ(lifted.lift_weight_t, 40.0);
     EXPECT_EQ(lifted.quay_side, problems::list_fsm::PORT);
-    EXPECT_EQ(lifted.derrick_kg, 20.0);
+    EXPECT_EQ(lifted.derrick_kg_m, 20.0);
 }
 
 TEST(LollQuestion, RefusalsAreSentences)
