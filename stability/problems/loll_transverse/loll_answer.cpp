@@ -18,13 +18,13 @@ void Solver::solve_loll_and_list()
     Stage& s = open("answer", "The angle she comes to rest at",
                     "tan^2(loll) = -2 GM / BM with G ON THE CENTRELINE;  a list, by contrast, is tan(list) = listing "
                     "moment / (W x GM)");
-    const std::optional<double> bm = metacentre_final.bm;
-    if (question.kg_b_m && question.kg_m && metacentre_final.km) {
-        const double gm_a = *metacentre_final.km - *question.kg_m;
-        const double gm_b = *metacentre_final.km - *question.kg_b_m;
-        s.line("GM with the first KG", fx(*metacentre_final.km, 3) + " - " + fx(*question.kg_m, 3),
+    const std::optional<double> bm = metacentre_final.bm_m;
+    if (question.kg_b_m && question.kg_m && metacentre_final.km_m) {
+        const double gm_a = *metacentre_final.km_m - *question.kg_m;
+        const double gm_b = *metacentre_final.km_m - *question.kg_b_m;
+        s.line("GM with the first KG", fx(*metacentre_final.km_m, 3) + " - " + fx(*question.kg_m, 3),
                sfx(gm_a, 4) + " m");
-        s.line("GM with the second KG", fx(*metacentre_final.km, 3) + " - " + fx(*question.kg_b_m, 3),
+        s.line("GM with the second KG", fx(*metacentre_final.km_m, 3) + " - " + fx(*question.kg_b_m, 3),
                sfx(gm_b, 4) + " m");
         put("gm_a_m", gm_a);
         put("gm_b_m", gm_b);
@@ -127,7 +127,7 @@ void Solver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional<dou
     if (dei) {
         put({"deck_edge_immersion_deg", "theta_de_deg", "theta_deck_edge_deg", "angle_of_deck_edge_immersion_deg"},
             *dei);
-        put("freeboard_m", *hull->box->depth - *d);
+        put("freeboard_m", *hull->box->depth_m - *d);
         if (question.at_deck_edge || angles.empty()) {
             angles.push_back(*dei);
         }
@@ -236,7 +236,7 @@ void Solver::kn_ordinates()
 
 void Solver::press_up()
 {
-    if (!question.press_up || !metacentre_initial.km) {
+    if (!question.press_up || !metacentre_initial.km_m) {
         return;
     }
     const PressUp& p = *question.press_up;
@@ -276,7 +276,7 @@ void Solver::press_up()
     }
     put({"gm_a_m", "gm_m"}, gm_a);
     put("displacement_t", w_a);
-    report_loll(gm_b, metacentre_final.bm, {"loll_b_deg", "loll_on_commencing_deg", "angle_of_loll_after_deg"}, s,
+    report_loll(gm_b, metacentre_final.bm_m, {"loll_b_deg", "loll_on_commencing_deg", "angle_of_loll_after_deg"}, s,
                 " on commencing");
 
     std::optional<double> weight = p.weight_t;
@@ -298,20 +298,20 @@ void Solver::press_up()
            "(" + fx(*w_a, 1) + " x " + fx(*kg_a, 4) + " + " + fx(*weight, 1) + " x " + fx(*p.kg_m, 2) + ") / " +
                fx(w_c, 1),
            fx(kg_c, 4) + " m");
-    if (!m.km) {
+    if (!m.km_m) {
         return;
     }
-    const double gm_c = *m.km - kg_c;
-    s.line("KM re-read at the new displacement", m.how, fmx(m.km) + " m");
-    s.line("GM = KM - KG", fx(*m.km, 3) + " - " + fx(kg_c, 4), sfx(gm_c, 4) + " m");
+    const double gm_c = *m.km_m - kg_c;
+    s.line("KM re-read at the new displacement", m.how, fmx(m.km_m) + " m");
+    s.line("GM = KM - KG", fx(*m.km_m, 3) + " - " + fx(kg_c, 4), sfx(gm_c, 4) + " m");
     s.note("The tank is full, so its free surface has gone; the whole benefit is the weight low down plus the loss of "
            "the free surface.");
     put({"gm_c_m", "gm_after_m"}, gm_c);
-    put({"km_c_m", "km_after_m"}, m.km);
+    put({"km_c_m", "km_after_m"}, m.km_m);
     put({"kg_c_m", "kg_after_m"}, kg_c);
     put({"displacement_c_t", "displacement_after_t"}, w_c);
     put({"tank_weight_t", "ballast_weight_t"}, *weight);
-    put("draught_c_m", m.draught);
+    put("draught_c_m", m.draught_m);
 }
 
 void Solver::list_from_weights(Stage& s)

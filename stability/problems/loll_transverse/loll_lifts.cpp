@@ -93,11 +93,11 @@ void Solver::solve_limit()
                          " t, so there is no ship to work: check the lift weight and the displacement.");
     }
     const Metacentre m = hull->metacentre(w_c);
-    if (!m.km) {
+    if (!m.km_m) {
         s.skip("KM cannot be read at the critical displacement.");
         return;
     }
-    s.line("KM at the critical instant", m.how, fmx(m.km) + " m");
+    s.line("KM at the critical instant", m.how, fmx(m.km_m) + " m");
     const double permitted = *question.max_list_deg;
     const double tan_permitted = tan_deg(permitted);
     if (!(std::fabs(tan_permitted) > 1e-12)) {
@@ -109,12 +109,12 @@ void Solver::solve_limit()
     const double gm_req = mt / (w_c * tan_permitted);
     s.line("GM required = moment / (W x tan(list))",
            fx(mt, 1) + " / (" + fx(w_c, 1) + " x tan " + gx(permitted) + ")", fx(gm_req, 4) + " m");
-    const double kg_c = *m.km - gm_req;
-    const int dp = hull->dp;
+    const double kg_c = *m.km_m - gm_req;
+    const int dp = hull->gm_decimals;
     const double kg_p = round_half_up(kg_c, dp);
     // The moments below carry KG at the table's decimals; the line says so
     // when that is not the figure it shows.
-    s.line("Maximum KG at that instant = KM - GM", fx(*m.km, 3) + " - " + fx(gm_req, 4),
+    s.line("Maximum KG at that instant = KM - GM", fx(*m.km_m, 3) + " - " + fx(gm_req, 4),
            std::fabs(kg_p - kg_c) > 1e-12 ? carried_figure_text(kg_c, 3, kg_p, "m") : fx(kg_c, 4) + " m");
 
     double total = w_c * kg_p;
@@ -136,9 +136,9 @@ void Solver::solve_limit()
     s.line("Maximum initial KG = moment / W", fx(total, 1) + " / " + fx(*displacement_initial_t, 1),
            fx(kg0_max, 4) + " m");
     std::optional<double> gm0_min;
-    if (metacentre_initial.km) {
-        gm0_min = *metacentre_initial.km - kg0_max;
-        s.line("Minimum initial GM = KM - KG", fx(*metacentre_initial.km, 3) + " - " + fx(kg0_max, 4),
+    if (metacentre_initial.km_m) {
+        gm0_min = *metacentre_initial.km_m - kg0_max;
+        s.line("Minimum initial GM = KM - KG", fx(*metacentre_initial.km_m, 3) + " - " + fx(kg0_max, 4),
                fx(*gm0_min, 4) + " m");
         s.note("KM is read TWICE: once at the critical displacement and once at the initial one. Carrying a single KM "
                "through is the error the markers name most often in this question.");
@@ -157,13 +157,13 @@ void Solver::solve_limit()
                    gx(*question.stow_kg_m) + ") / " + fx(w_f, 1),
                fx(kg_f, 4) + " m");
         const Metacentre m_f = hull->metacentre(w_f);
-        if (m_f.km) {
-            const double gm_f = *m_f.km - kg_f;
-            s.line("GM when stowed", fx(*m_f.km, 3) + " - " + fx(kg_f, 4), fx(gm_f, 4) + " m");
+        if (m_f.km_m) {
+            const double gm_f = *m_f.km_m - kg_f;
+            s.line("GM when stowed", fx(*m_f.km_m, 3) + " - " + fx(kg_f, 4), fx(gm_f, 4) + " m");
             put("kg_final_m", kg_f);
             put("gm_final_m", gm_f);
             put("displacement_final_t", w_f);
-            put("km_final_m", m_f.km);
+            put("km_final_m", m_f.km_m);
             if (gm_f > 0.0) {
                 const double list = atan_deg(nw * *question.stow_tcg_m / (w_f * gm_f));
                 s.line("List when stowed = atan(w d / (W GM))",
@@ -186,9 +186,9 @@ void Solver::solve_limit()
     put("critical_instant", ph.label);
     put({"displacement_at_critical_t", "displacement_at_critical_instant_t", "displacement_critical_instant_t"},
         w_c);
-    put("volume_at_critical_m3", m.volume);
-    put({"km_m", "km_at_critical_m", "km_critical_instant_m", "km_at_critical_instant_m"}, m.km);
-    put("km_initial_m", metacentre_initial.km);
+    put("volume_at_critical_m3", m.volume_m3);
+    put({"km_m", "km_at_critical_m", "km_critical_instant_m", "km_at_critical_instant_m"}, m.km_m);
+    put("km_initial_m", metacentre_initial.km_m);
     put(
         {"gm_at_lift_m", "min_gm_at_lift_m", "gm_required_at_lift_m", "gm_critical_instant_m",
          "gm_at_critical_instant_m", "required_gm_m", "gm_at_limit_m"},
@@ -216,7 +216,7 @@ void Solver::solve_derrick()
     Stage& s = open("lift", "The lift",
                     "the weight rises to the derrick head: GG_v = w x d / W;  GG_H = w x d / W athwartships;  "
                     "tan(list) = GG_H / GM");
-    if (!displacement_initial_t || !metacentre_initial.km || !kg_initial_m) {
+    if (!displacement_initial_t || !metacentre_initial.km_m || !kg_initial_m) {
         s.skip("The initial condition cannot be established.");
         return;
     }
@@ -257,11 +257,12 @@ void Solver::solve_derrick()
                    ") / " + fx(w_lift, 1),
                fx(kg_l, 4) + " m");
     }
-    const double km = m.km.value_or(*metacentre_initial.km);
+    const double km = m.km_m.value_or(*metacentre_initial.km_m);
     s.line("KM at that displacement", m.how, fmx(km) + " m");
-    const double gm_before = *metacentre_initial.km - *kg_initial_m;
+    const double gm_before = *metacentre_initial.km_m - *kg_initial_m;
     const double gm_during = km - kg_l;
-    s.line("GM before the lift", fx(*metacentre_initial.km, 3) + " - " + fx(*kg_initial_m, 3), fx(gm_before, 4) + " m");
+    s.line("GM before the lift", fx(*metacentre_initial.km_m, 3) + " - " + fx(*kg_initial_m, 3),
+           fx(gm_before, 4) + " m");
     s.line("GM during the lift", fx(km, 3) + " - " + fx(kg_l, 4), fx(gm_during, 4) + " m");
     // The condition during the lift is the answer: its displacement, KG and
     // draught replace the final condition's under the final names.
@@ -273,8 +274,8 @@ void Solver::solve_derrick()
     put("ggv_m", ggv);
     put({"gm_m", "gm_lifted_m"}, gm_during);
     put("gm_before_lift_m", gm_before);
-    put("draught_m", m.draught);
-    put("draught_final_m", m.draught);
+    put("draught_m", m.draught_m);
+    put("draught_final_m", m.draught_m);
     if (!(gm_during > 0.0)) {
         s.note(no_positive_gm("during the lift", gm_during));
         return;
@@ -320,7 +321,7 @@ void Solver::solve_derrick()
     put({"heeling_moment_tm", "listing_moment_tm"}, moment);
     put({"max_list_deg", "max_heel_deg", "list_deg"}, std::fabs(heel));
 
-    const std::optional<double> d = m.draught ? m.draught : draught_initial_m;
+    const std::optional<double> d = m.draught_m ? m.draught_m : draught_initial_m;
     if (question.breadth_m && d) {
         const double size = std::fabs(heel);
         const double heeled = *d * cos_deg(size) + (*question.breadth_m / 2.0) * sin_deg(size);
@@ -408,15 +409,15 @@ void Solver::grabs(Stage& s)
     put("displacement_final_t", w_all);
     put("kg_m", kg_all);
     put("kg_final_m", kg_all);
-    if (!m.km) {
+    if (!m.km_m) {
         s.note("KM cannot be read at the grabs' displacement, so no list can be worked.");
         return;
     }
-    const double gm_all = *m.km - kg_all;
-    s.line("KM at that displacement", m.how, fmx(m.km) + " m");
-    s.line("GM", fx(*m.km, 3) + " - " + fx(kg_all, 4), fx(gm_all, 4) + " m");
+    const double gm_all = *m.km_m - kg_all;
+    s.line("KM at that displacement", m.how, fmx(m.km_m) + " m");
+    s.line("GM", fx(*m.km_m, 3) + " - " + fx(kg_all, 4), fx(gm_all, 4) + " m");
     s.note("Only the listing moment changes with the number of grabs swung out; the displacement and the GM do not.");
-    put("km_m", m.km);
+    put("km_m", m.km_m);
     put("gm_m", gm_all);
     if (!(gm_all > 0.0)) {
         s.note(no_positive_gm("with the grabs aboard", gm_all));
@@ -478,7 +479,7 @@ void Solver::solve_dbtransfer()
     programme = "double bottom transfer";
     Stage& s = open("dbtransfer", "Transferring the double bottom across",
                     "the weight is a VOLUME times an RD, and both tanks finish slack");
-    if (!displacement_initial_t || !metacentre_initial.km) {
+    if (!displacement_initial_t || !metacentre_initial.km_m) {
         s.skip("The initial condition cannot be established.");
         return;
     }
@@ -532,8 +533,8 @@ void Solver::solve_dbtransfer()
     }
     std::optional<double> gm_db;
     if (kg) {
-        gm_db = *metacentre_initial.km - *kg;
-        s.line("GM (fluid) = KM - KG", fx(*metacentre_initial.km, 3) + " - " + fx(*kg, 4), fx(*gm_db, 4) + " m");
+        gm_db = *metacentre_initial.km_m - *kg;
+        s.line("GM (fluid) = KM - KG", fx(*metacentre_initial.km_m, 3) + " - " + fx(*kg, 4), fx(*gm_db, 4) + " m");
     }
     std::optional<double> moment, heel;
     if (t.tcg_m && moved) {
@@ -567,7 +568,7 @@ void Solver::solve_dbtransfer()
     put("fluid_kg_m", kg);
     put({"gm_m", "fluid_gm_m", "gm_fluid_m"}, gm_db);
     put("displacement_t", *displacement_initial_t);
-    put("km_m", metacentre_initial.km);
+    put("km_m", metacentre_initial.km_m);
 }
 
 }  // namespace stability::problems::loll

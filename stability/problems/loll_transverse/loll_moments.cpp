@@ -68,8 +68,9 @@ void Solver::solve_moment()
     if (fsc_m != 0.0) {
         if (kg_solid_m) {
             const double kg_p = round_half_up(*kg_solid_m + round_half_up(fsc_m, 2), 2);
-            printed = metacentre_final.km && *metacentre_final.km != 0.0 ? round_half_up(*metacentre_final.km - kg_p, 2)
-                                                                         : round_half_up(*gmv, 2);
+            printed = metacentre_final.km_m && *metacentre_final.km_m != 0.0
+                          ? round_half_up(*metacentre_final.km_m - kg_p, 2)
+                          : round_half_up(*gmv, 2);
         } else {
             printed = round_half_up(*gmv, 2);
         }
@@ -200,7 +201,7 @@ void Solver::solve_split()
     put({"load_stbd_t", "starboard_t"}, stbd);
     put("displacement_t", *displacement_initial_t);
     put({"gm_m", "gm_initial_m"}, *gms);
-    put("km_m", metacentre_initial.km);
+    put("km_m", metacentre_initial.km_m);
 }
 
 void Solver::solve_parcels()
@@ -301,11 +302,11 @@ void Solver::solve_parcels()
         s.note("Her initial KG is not known, so the KG and GM after loading cannot be worked.");
     }
     const Metacentre m2 = hull->metacentre(w2);
-    if (m2.km) {
-        s.line("KM re-read at the new displacement", m2.how, fmx(m2.km) + " m");
+    if (m2.km_m) {
+        s.line("KM re-read at the new displacement", m2.how, fmx(m2.km_m) + " m");
         if (kg2) {
-            const double gm2 = *m2.km - *kg2;
-            s.line("GM = KM - KG", fx(*m2.km, 3) + " - " + fx(*kg2, 4), sfx(gm2, 4) + " m");
+            const double gm2 = *m2.km_m - *kg2;
+            s.line("GM = KM - KG", fx(*m2.km_m, 3) + " - " + fx(*kg2, 4), sfx(gm2, 4) + " m");
             put("gm_final_m", gm2);
             put("complies", std::string(gm2 >= IMO_MIN_GM_M - DECIMAL_SLACK ? "yes" : "no"));
             if (uncancelled && gm2 > 0.0) {
@@ -321,8 +322,8 @@ void Solver::solve_parcels()
             }
         }
         s.line("Maximum KG for the IS Code minimum GM of " + gx(IMO_MIN_GM_M) + " m",
-               fx(*m2.km, 3) + " - " + gx(IMO_MIN_GM_M), fx(*m2.km - IMO_MIN_GM_M, 3) + " m");
-        put("max_kg_permitted_m", *m2.km - IMO_MIN_GM_M);
+               fx(*m2.km_m, 3) + " - " + gx(IMO_MIN_GM_M), fx(*m2.km_m - IMO_MIN_GM_M, 3) + " m");
+        put("max_kg_permitted_m", *m2.km_m - IMO_MIN_GM_M);
     }
     if (uncancelled) {
         // No GM after loading to turn the moment into an angle.
@@ -334,8 +335,8 @@ void Solver::solve_parcels()
     }
     put({"displacement_final_t", "displacement_t"}, w2);
     put("kg_final_m", kg2);
-    put("km_final_m", m2.km);
-    put("km_initial_m", metacentre_initial.km);
+    put("km_final_m", m2.km_m);
+    put("km_initial_m", metacentre_initial.km_m);
     put("kg_initial_m", kg_initial_m);
 }
 

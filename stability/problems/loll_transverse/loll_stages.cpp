@@ -48,14 +48,14 @@ void Solver::put(std::initializer_list<std::string_view> names, const std::strin
 void Solver::metacentre_lines(Stage& s, const Metacentre& m, const std::string& km_label,
                               const std::string& kb_label)
 {
-    if (m.km) {
-        s.line(km_label, m.how, fmx(m.km) + " m");
+    if (m.km_m) {
+        s.line(km_label, m.how, fmx(m.km_m) + " m");
     }
-    if (m.kb) {
-        s.line(kb_label, "", fmx(m.kb) + " m");
+    if (m.kb_m) {
+        s.line(kb_label, "", fmx(m.kb_m) + " m");
     }
-    if (m.bm) {
-        s.line("BM = KM - KB", "", fmx(m.bm) + " m");
+    if (m.bm_m) {
+        s.line("BM = KM - KB", "", fmx(m.bm_m) + " m");
     }
 }
 
@@ -101,9 +101,9 @@ void Solver::stage_read()
                     "KG_fluid");
     s.line("Water", "", question.water.label());
     if (question.box) {
-        std::string text = gx(question.box->length) + " x " + gx(question.box->breadth) + " m";
-        if (question.box->depth && *question.box->depth != 0.0) {
-            text += " x " + gx(*question.box->depth) + " m deep";
+        std::string text = gx(question.box->length_m) + " x " + gx(question.box->breadth_m) + " m";
+        if (question.box->depth_m && *question.box->depth_m != 0.0) {
+            text += " x " + gx(*question.box->depth_m) + " m deep";
         }
         s.line("Box-shaped vessel", "", text + "; the tables cannot be used, only formulae");
     }
@@ -188,9 +188,9 @@ void Solver::stage_hull()
 {
     Stage& s = open("hull", "Which hull, and where KM comes from");
     if (question.box) {
-        if (!(question.box->length > 0.0) || !(question.box->breadth > 0.0)) {
+        if (!(question.box->length_m > 0.0) || !(question.box->breadth_m > 0.0)) {
             throw ValueError("A box-shaped vessel needs a length and a breadth above zero; this one is stated as " +
-                             gx(question.box->length) + " x " + gx(question.box->breadth) + " m.");
+                             gx(question.box->length_m) + " x " + gx(question.box->breadth_m) + " m.");
         }
         const bool convention = question.rounding_stated;
         hull.emplace("box", question.water, question.box, std::nullopt, question.km_m, question.kb_m, question.bm_m,
@@ -328,9 +328,9 @@ void Solver::initial_displacement(Stage& s)
     }
     if (hull->kind == "box" && hull->box) {
         const Box& b = *hull->box;
-        displacement_initial_t = b.length * b.breadth * *draught_initial_m * question.water.rd();
+        displacement_initial_t = b.length_m * b.breadth_m * *draught_initial_m * question.water.rd();
         s.line("W = L x B x d x rho",
-               gx(b.length) + " x " + gx(b.breadth) + " x " + gx(*draught_initial_m) + " x " +
+               gx(b.length_m) + " x " + gx(b.breadth_m) + " x " + gx(*draught_initial_m) + " x " +
                    fx(question.water.rd(), 3),
                fx(*displacement_initial_t, 1) + " t");
         return;
@@ -351,17 +351,17 @@ void Solver::initial_displacement(Stage& s)
 
 void Solver::initial_kg(Stage& s)
 {
-    const bool loll_known = question.observed_loll_deg && metacentre_initial.bm && *metacentre_initial.bm != 0.0;
+    const bool loll_known = question.observed_loll_deg && metacentre_initial.bm_m && *metacentre_initial.bm_m != 0.0;
     if (loll_known) {
-        gm_initial_m = gm_from_loll(*question.observed_loll_deg, *metacentre_initial.bm);
+        gm_initial_m = gm_from_loll(*question.observed_loll_deg, *metacentre_initial.bm_m);
         s.line("A loll, not a list: GM = -BM tan^2(loll) / 2",
-               "-" + fx(*metacentre_initial.bm, 3) + " x tan^2 " + gx(*question.observed_loll_deg) + " / 2",
+               "-" + fx(*metacentre_initial.bm_m, 3) + " x tan^2 " + gx(*question.observed_loll_deg) + " / 2",
                sfx(*gm_initial_m, 4) + " m");
         s.note("G is on the centreline throughout: the angle is where GZ returns to zero, not where a listing moment "
                "balances.");
-        if (metacentre_initial.km) {
-            kg_initial_m = *metacentre_initial.km - *gm_initial_m;
-            s.line("KG = KM - GM", fx(*metacentre_initial.km, 3) + " - (" + sfx(*gm_initial_m, 4) + ")",
+        if (metacentre_initial.km_m) {
+            kg_initial_m = *metacentre_initial.km_m - *gm_initial_m;
+            s.line("KG = KM - GM", fx(*metacentre_initial.km_m, 3) + " - (" + sfx(*gm_initial_m, 4) + ")",
                    fx(*kg_initial_m, 4) + " m");
             if (question.kg_m && std::fabs(*question.kg_m - *kg_initial_m) > 0.0005) {
                 s.note("The observed loll gives KG " + fx(*kg_initial_m, 4) + " m; the question also states KG " +
@@ -370,16 +370,16 @@ void Solver::initial_kg(Stage& s)
         }
     } else if (question.kg_m) {
         kg_initial_m = question.kg_m;
-    } else if (question.gm_m && metacentre_initial.km) {
-        kg_initial_m = *metacentre_initial.km - *question.gm_m;
-        s.line("KG = KM - GM", fx(*metacentre_initial.km, 3) + " - " + fx(*question.gm_m, 3),
+    } else if (question.gm_m && metacentre_initial.km_m) {
+        kg_initial_m = *metacentre_initial.km_m - *question.gm_m;
+        s.line("KG = KM - GM", fx(*metacentre_initial.km_m, 3) + " - " + fx(*question.gm_m, 3),
                fx(*kg_initial_m, 4) + " m");
-    } else if (question.gm_solid_m && metacentre_initial.km) {
-        kg_initial_m = *metacentre_initial.km - *question.gm_solid_m;
+    } else if (question.gm_solid_m && metacentre_initial.km_m) {
+        kg_initial_m = *metacentre_initial.km_m - *question.gm_solid_m;
     }
     if (!gm_initial_m) {
-        if (metacentre_initial.km && kg_initial_m) {
-            gm_initial_m = *metacentre_initial.km - *kg_initial_m;
+        if (metacentre_initial.km_m && kg_initial_m) {
+            gm_initial_m = *metacentre_initial.km_m - *kg_initial_m;
         } else if (question.gm_m) {
             gm_initial_m = question.gm_m;
         } else {
@@ -410,9 +410,9 @@ void Solver::stage_initial()
     metacentre_initial = hull->metacentre(displacement_initial_t, draught_initial_m);
     metacentre_lines(s, metacentre_initial, "KM (initial)", "KB (initial)");
     put({"displacement_initial_t", "initial_displacement_t"}, displacement_initial_t);
-    put("km_initial_m", metacentre_initial.km);
-    put("kb_initial_m", metacentre_initial.kb);
-    put("bm_initial_m", metacentre_initial.bm);
+    put("km_initial_m", metacentre_initial.km_m);
+    put("kb_initial_m", metacentre_initial.kb_m);
+    put("bm_initial_m", metacentre_initial.bm_m);
     put({"tmd_initial_m", "draught_initial_m"}, draught_initial_m);
     initial_kg(s);
 }
@@ -571,19 +571,19 @@ void Solver::stage_final()
         metacentre_final = hull->metacentre(std::nullopt, draught_initial_m);
         kg_solid_m = kg_initial_m;
         kg_fluid_m = kg_initial_m;
-        if (metacentre_final.km && kg_initial_m) {
-            gm_final_m = *metacentre_final.km - *kg_initial_m;
-            s.line("GM = KM - KG", fx(*metacentre_final.km, 3) + " - " + fx(*kg_initial_m, 3),
+        if (metacentre_final.km_m && kg_initial_m) {
+            gm_final_m = *metacentre_final.km_m - *kg_initial_m;
+            s.line("GM = KM - KG", fx(*metacentre_final.km_m, 3) + " - " + fx(*kg_initial_m, 3),
                    sfx(*gm_final_m, 4) + " m");
         } else {
             gm_final_m = gm_initial_m;
         }
         s.note("No displacement is stated, so the answer is the geometry alone.");
-        put("km_m", metacentre_final.km);
-        put("kb_m", metacentre_final.kb);
-        put("bm_m", metacentre_final.bm);
+        put("km_m", metacentre_final.km_m);
+        put("kb_m", metacentre_final.kb_m);
+        put("bm_m", metacentre_final.bm_m);
         put({"kg_m", "kg_final_m"}, kg_initial_m);
-        draught_final_m = metacentre_final.draught ? metacentre_final.draught : draught_initial_m;
+        draught_final_m = metacentre_final.draught_m ? metacentre_final.draught_m : draught_initial_m;
         return;
     }
 
@@ -647,20 +647,20 @@ void Solver::stage_final()
     metacentre_final = items.empty() ? hull->metacentre(*displacement_final_t, draught_initial_m)
                                      : hull->metacentre(*displacement_final_t);
     metacentre_lines(s, metacentre_final, "KM at the FINAL displacement", "KB");
-    if (metacentre_final.km && kg_fluid_m) {
-        gm_final_m = *metacentre_final.km - *kg_fluid_m;
-        gm_solid_final_m = *metacentre_final.km - *kg_solid_m;
-        s.line("GM = KM - KG_fluid", fx(*metacentre_final.km, 3) + " - " + fx(*kg_fluid_m, 4),
+    if (metacentre_final.km_m && kg_fluid_m) {
+        gm_final_m = *metacentre_final.km_m - *kg_fluid_m;
+        gm_solid_final_m = *metacentre_final.km_m - *kg_solid_m;
+        s.line("GM = KM - KG_fluid", fx(*metacentre_final.km_m, 3) + " - " + fx(*kg_fluid_m, 4),
                sfx(*gm_final_m, 4) + " m");
     } else if (gm_initial_m) {
         gm_final_m = *gm_initial_m - fsc_m;
     }
-    draught_final_m = metacentre_final.draught ? metacentre_final.draught : hull->draught_at(*displacement_final_t);
+    draught_final_m = metacentre_final.draught_m ? metacentre_final.draught_m : hull->draught_at(*displacement_final_t);
 
     put({"displacement_final_t", "final_displacement_t"}, displacement_final_t);
-    put({"km_m", "km_final_m", "kmt_m"}, metacentre_final.km);
-    put("kb_m", metacentre_final.kb);
-    put("bm_m", metacentre_final.bm);
+    put({"km_m", "km_final_m", "kmt_m"}, metacentre_final.km_m);
+    put("kb_m", metacentre_final.kb_m);
+    put("bm_m", metacentre_final.bm_m);
     put({"kg_solid_m", "kg_solid_final_m"}, kg_solid_m);
     put({"kg_final_m", "kg_fluid_m", "fluid_kg_m", "kg_effective_m", "kg_fluid_final_m"}, kg_fluid_m);
     if (fsm_tm != 0.0) {
@@ -669,13 +669,13 @@ void Solver::stage_final()
     }
     put("gm_solid_final_m", gm_solid_final_m);
     put({"draught_final_m", "final_draught_m", "tmd_final_m"}, draught_final_m);
-    put({"volume_final_m3", "final_volume_m3"}, metacentre_final.volume);
+    put({"volume_final_m3", "final_volume_m3"}, metacentre_final.volume_m3);
     if (question.water.kind() != "salt") {
-        if (metacentre_final.hydro && metacentre_final.hydro->displacement_sw_t) {
-            if (metacentre_final.volume) {
-                put("equivalent_sw_displacement_t", *metacentre_final.volume * SALT_WATER_RD);
+        if (metacentre_final.hydrostatics && metacentre_final.hydrostatics->displacement_sw_t) {
+            if (metacentre_final.volume_m3) {
+                put("equivalent_sw_displacement_t", *metacentre_final.volume_m3 * SALT_WATER_RD);
             }
-            put("table_displacement_sw_t", metacentre_final.hydro->displacement_sw_t);
+            put("table_displacement_sw_t", metacentre_final.hydrostatics->displacement_sw_t);
         }
         if (initial_reading && initial_reading->displacement_sw_t) {
             put("table_displacement_sw_t", initial_reading->displacement_sw_t);
