@@ -18,12 +18,14 @@ void Solver::solve_loll_and_list()
     Stage& s = open("answer", "The angle she comes to rest at",
                     "tan^2(loll) = -2 GM / BM with G ON THE CENTRELINE;  a list, by contrast, is tan(list) = listing "
                     "moment / (W x GM)");
-    const std::optional<double> bm = M.bm;
-    if (question.kg_b && question.kg && M.km) {
-        const double gm_a = *M.km - *question.kg;
-        const double gm_b = *M.km - *question.kg_b;
-        s.line("GM with the first KG", fx(*M.km, 3) + " - " + fx(*question.kg, 3), sfx(gm_a, 4) + " m");
-        s.line("GM with the second KG", fx(*M.km, 3) + " - " + fx(*question.kg_b, 3), sfx(gm_b, 4) + " m");
+    const std::optional<double> bm = metacentre_final.bm_m;
+    if (question.kg_b_m && question.kg_m && metacentre_final.km_m) {
+        const double gm_a = *metacentre_final.km_m - *question.kg_m;
+        const double gm_b = *metacentre_final.km_m - *question.kg_b_m;
+        s.line("GM with the first KG", fx(*metacentre_final.km_m, 3) + " - " + fx(*question.kg_m, 3),
+               sfx(gm_a, 4) + " m");
+        s.line("GM with the second KG", fx(*metacentre_final.km_m, 3) + " - " + fx(*question.kg_b_m, 3),
+               sfx(gm_b, 4) + " m");
         put("gm_a_m", gm_a);
         put("gm_b_m", gm_b);
         wall_sided(s, gm_a, bm, "a");
@@ -31,23 +33,23 @@ void Solver::solve_loll_and_list()
         return;
     }
 
-    put({"gm_m", "gm_fluid_m", "fluid_gm_m", "gm_final_m", "gm_fluid_final_m"}, gm);
-    put("displacement_t", W);
-    put("draught_m", final_draught);
-    if (gm && *gm >= 0.0) {
-        s.line("GM", "", sfx(*gm, 4) + " m, positive: she is stable upright and does not loll");
+    put({"gm_m", "gm_fluid_m", "fluid_gm_m", "gm_final_m", "gm_fluid_final_m"}, gm_final_m);
+    put("displacement_t", displacement_final_t);
+    put("draught_m", draught_final_m);
+    if (gm_final_m && *gm_final_m >= 0.0) {
+        s.line("GM", "", sfx(*gm_final_m, 4) + " m, positive: she is stable upright and does not loll");
     }
-    if (gm && *gm < 0.0 && !(bm && *bm > 0.0)) {
+    if (gm_final_m && *gm_final_m < 0.0 && !(bm && *bm > 0.0)) {
         s.note("BM is not above zero here, so no angle of loll can be formed: tan^2(loll) = -2 GM / BM needs a "
                "positive BM.");
     }
-    if (auto angle = report_loll(gm, bm, {"angle_of_loll_deg", "loll_deg"}, s, "")) {
-        const double at_loll = gm_at_loll_from(*gm, *angle);
+    if (auto angle = report_loll(gm_final_m, bm, {"angle_of_loll_deg", "loll_deg"}, s, "")) {
+        const double at_loll = gm_at_loll_from(*gm_final_m, *angle);
         s.line("GM at the angle of loll = -2 GM / cos(loll)",
-               "-2 x (" + sfx(*gm, 4) + ") / cos " + fx(*angle, 2), fx(at_loll, 4) + " m, positive");
+               "-2 x (" + sfx(*gm_final_m, 4) + ") / cos " + fx(*angle, 2), fx(at_loll, 4) + " m, positive");
         put({"gm_at_loll_m", "gm_at_angle_of_loll_m"}, at_loll);
     }
-    wall_sided(s, gm, bm, "");
+    wall_sided(s, gm_final_m, bm, "");
     kn_ordinates();
     press_up();
     list_from_weights(s);
@@ -93,12 +95,12 @@ bool Solver::wall_sided_throughout() const
     if (question.use_wall_sided) {
         return *question.use_wall_sided;
     }
-    return (pid == "P-WALLSIDED" || hull->kind == "box") && !question.km_constant;
+    return (problem_id == "P-WALLSIDED" || hull->kind == "box") && !question.km_constant;
 }
 
 std::optional<double> Solver::deck_edge() const
 {
-    const std::optional<double> d = final_draught && *final_draught != 0.0 ? final_draught : d0;
+    const std::optional<double> d = draught_final_m && *draught_final_m != 0.0 ? draught_final_m : draught_initial_m;
     return hull->deck_edge_deg(d);
 }
 
@@ -119,13 +121,13 @@ std::string Solver::beyond_deck_edge_text(double list, double dei)
 
 void Solver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional<double> bm, const std::string& suffix)
 {
-    std::vector<double> angles = question.heel_angles;
-    const std::optional<double> d = final_draught && *final_draught != 0.0 ? final_draught : d0;
+    std::vector<double> angles = question.heel_angles_deg;
+    const std::optional<double> d = draught_final_m && *draught_final_m != 0.0 ? draught_final_m : draught_initial_m;
     const std::optional<double> dei = deck_edge();
     if (dei) {
         put({"deck_edge_immersion_deg", "theta_de_deg", "theta_deck_edge_deg", "angle_of_deck_edge_immersion_deg"},
             *dei);
-        put("freeboard_m", *hull->box->depth - *d);
+        put("freeboard_m", *hull->box->depth_m - *d);
         if (question.at_deck_edge || angles.empty()) {
             angles.push_back(*dei);
         }
@@ -167,10 +169,10 @@ void Solver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional<dou
         const std::string k = angle_key(a);
         put("gz_" + k + "_m", gz);
         put("gz_" + k + "deg_m", gz);
-        if (W) {
-            const double rm = *W * gz;
-            s.line("Righting moment at " + gx(a) + " degrees = W x GZ", fx(*W, 1) + " x " + fx(gz, 4),
-                   fx(rm, 1) + " t m");
+        if (displacement_final_t) {
+            const double rm = *displacement_final_t * gz;
+            s.line("Righting moment at " + gx(a) + " degrees = W x GZ",
+                   fx(*displacement_final_t, 1) + " x " + fx(gz, 4), fx(rm, 1) + " t m");
             put("righting_moment_" + k + "_tm", rm);
             put("righting_moment_" + k + "deg_tm", rm);
         }
@@ -183,8 +185,8 @@ void Solver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional<dou
         if (dei && std::fabs(angles[0] - *dei) < 1e-6) {
             put("gz_at_dei_m", gz);
         }
-        if (W) {
-            put("righting_moment_tm", *W * gz);
+        if (displacement_final_t) {
+            put("righting_moment_tm", *displacement_final_t * gz);
         }
     }
     s.note("The wall sided formula holds only as far as the deck edge immerses; beyond that the cross curves are the "
@@ -193,17 +195,17 @@ void Solver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional<dou
 
 void Solver::kn_ordinates()
 {
-    if (!has_ship() || !kg0 || !W0) {
+    if (!has_ship() || !kg_initial_m || !displacement_initial_t) {
         return;
     }
     try {
         auto table = book_table(*hull->ship, "kn_values");
         const bool on_displacement = table->has_column("displacement_t");
-        if (!on_displacement && !d0) {
+        if (!on_displacement && !draught_initial_m) {
             return;  // a table entered on draught, and no draught to enter it on
         }
-        Lookup lookup = on_displacement ? table->interpolate("displacement_t", *W0)
-                                        : table->interpolate("draught_m", *d0);
+        Lookup lookup = on_displacement ? table->interpolate("displacement_t", *displacement_initial_t)
+                                        : table->interpolate("draught_m", *draught_initial_m);
         for (const std::string& column : table->columns()) {
             const std::string head = "kn_";
             const std::string tail = "deg_m";
@@ -220,7 +222,7 @@ void Solver::kn_ordinates()
                 continue;
             }
             const int degrees = std::stoi(digits);
-            const double gz = *kn - *kg0 * sin_deg(degrees);
+            const double gz = *kn - *kg_initial_m * sin_deg(degrees);
             put("gz_" + std::to_string(degrees) + "deg_initial_m", gz);
             put("gz_" + std::to_string(degrees) + "_initial_m", gz);
         }
@@ -234,7 +236,7 @@ void Solver::kn_ordinates()
 
 void Solver::press_up()
 {
-    if (!question.press_up || !M0.km) {
+    if (!question.press_up || !metacentre_initial.km_m) {
         return;
     }
     const PressUp& p = *question.press_up;
@@ -242,13 +244,13 @@ void Solver::press_up()
                     "the free surface arrives on opening the valve, the weight only as the tank fills");
     s.note("The cure for a loll is to LOWER G: press up the slack tanks on the LOW side first, one at a time. Moving "
            "weight to the high side, as for a list, can capsize her.");
-    const std::optional<double> gm_a = gm ? gm : gm0;
-    const std::optional<double> kg_a = kg_fluid ? kg_fluid : kg0;
-    const std::optional<double> w_a = W ? W : W0;
+    const std::optional<double> gm_a = gm_final_m ? gm_final_m : gm_initial_m;
+    const std::optional<double> kg_a = kg_fluid_m ? kg_fluid_m : kg_initial_m;
+    const std::optional<double> w_a = displacement_final_t ? displacement_final_t : displacement_initial_t;
 
-    const double fsm_tank = p.inertia ? *p.inertia * p.rd : 0.0;
+    const double fsm_tank = p.inertia_m4 ? *p.inertia_m4 * p.rd : 0.0;
     if (fsm_tank != 0.0) {
-        s.line("FSM of " + p.name + " = i x RD of the liquid in the tank", gx(*p.inertia) + " x " + fx(p.rd, 3),
+        s.line("FSM of " + p.name + " = i x RD of the liquid in the tank", gx(*p.inertia_m4) + " x " + fx(p.rd, 3),
                fx(fsm_tank, 1) + " t m");
         if (std::fabs(p.rd - question.water.rd()) > 1e-9) {
             s.note("The density is that of the liquid IN the tank, not of the sea outside.");
@@ -274,42 +276,42 @@ void Solver::press_up()
     }
     put({"gm_a_m", "gm_m"}, gm_a);
     put("displacement_t", w_a);
-    report_loll(gm_b, M.bm, {"loll_b_deg", "loll_on_commencing_deg", "angle_of_loll_after_deg"}, s,
+    report_loll(gm_b, metacentre_final.bm_m, {"loll_b_deg", "loll_on_commencing_deg", "angle_of_loll_after_deg"}, s,
                 " on commencing");
 
-    std::optional<double> weight = p.weight;
-    if (!weight && p.volume) {
-        weight = *p.volume * p.rd;
-        s.line("Weight of ballast = volume x RD", gx(*p.volume) + " x " + fx(p.rd, 3), fx(*weight, 1) + " t");
+    std::optional<double> weight = p.weight_t;
+    if (!weight && p.volume_m3) {
+        weight = *p.volume_m3 * p.rd;
+        s.line("Weight of ballast = volume x RD", gx(*p.volume_m3) + " x " + fx(p.rd, 3), fx(*weight, 1) + " t");
     }
-    if (!weight || !p.kg || p.negligible || !kg_a || !w_a) {
+    if (!weight || !p.kg_m || p.negligible || !kg_a || !w_a) {
         return;
     }
     const double w_c = *w_a + *weight;
     if (!(w_c > 0.0)) {
         return;
     }
-    const double kg_c = (*w_a * *kg_a + *weight * *p.kg) / w_c;
+    const double kg_c = (*w_a * *kg_a + *weight * *p.kg_m) / w_c;
     const Metacentre m = hull->metacentre(w_c);
     s.line("W with the tank full", "", fx(w_c, 1) + " t");
     s.line("KG = moments / W",
-           "(" + fx(*w_a, 1) + " x " + fx(*kg_a, 4) + " + " + fx(*weight, 1) + " x " + fx(*p.kg, 2) + ") / " +
+           "(" + fx(*w_a, 1) + " x " + fx(*kg_a, 4) + " + " + fx(*weight, 1) + " x " + fx(*p.kg_m, 2) + ") / " +
                fx(w_c, 1),
            fx(kg_c, 4) + " m");
-    if (!m.km) {
+    if (!m.km_m) {
         return;
     }
-    const double gm_c = *m.km - kg_c;
-    s.line("KM re-read at the new displacement", m.how, fmx(m.km) + " m");
-    s.line("GM = KM - KG", fx(*m.km, 3) + " - " + fx(kg_c, 4), sfx(gm_c, 4) + " m");
+    const double gm_c = *m.km_m - kg_c;
+    s.line("KM re-read at the new displacement", m.how, fmx(m.km_m) + " m");
+    s.line("GM = KM - KG", fx(*m.km_m, 3) + " - " + fx(kg_c, 4), sfx(gm_c, 4) + " m");
     s.note("The tank is full, so its free surface has gone; the whole benefit is the weight low down plus the loss of "
            "the free surface.");
     put({"gm_c_m", "gm_after_m"}, gm_c);
-    put({"km_c_m", "km_after_m"}, m.km);
+    put({"km_c_m", "km_after_m"}, m.km_m);
     put({"kg_c_m", "kg_after_m"}, kg_c);
     put({"displacement_c_t", "displacement_after_t"}, w_c);
     put({"tank_weight_t", "ballast_weight_t"}, *weight);
-    put("draught_c_m", m.draught);
+    put("draught_c_m", m.draught_m);
 }
 
 void Solver::list_from_weights(Stage& s)
@@ -318,30 +320,33 @@ void Solver::list_from_weights(Stage& s)
     for (const Item& item : items) {
         mt += item.trans_moment_tm();
     }
-    if (W0 && gm0 && question.list0_deg && *W0 != 0.0 && *gm0 != 0.0 && *question.list0_deg != 0.0) {
-        mt += *W0 * *gm0 * tan_deg(*question.list0_deg) * question.list0_side.value_or(STBD);
+    if (displacement_initial_t && gm_initial_m && question.list_initial_deg && *displacement_initial_t != 0.0 &&
+        *gm_initial_m != 0.0 && *question.list_initial_deg != 0.0) {
+        mt += *displacement_initial_t * *gm_initial_m * tan_deg(*question.list_initial_deg) *
+              question.list_initial_side.value_or(STBD);
     }
-    if (std::fabs(mt) < 1e-9 || !gm || *gm == 0.0 || !W || *W == 0.0) {
+    if (std::fabs(mt) < 1e-9 || !gm_final_m || *gm_final_m == 0.0 || !displacement_final_t ||
+        *displacement_final_t == 0.0) {
         return;
     }
     const std::string side = side_word(mt);
     s.line("Net transverse moment about the centreline", "", fx(std::fabs(mt), 1) + " t m to " + side);
-    const double ggh = std::fabs(mt) / *W;
-    s.line("GG_H = moment / W", fx(std::fabs(mt), 1) + " / " + fx(*W, 1), fx(ggh, 4) + " m");
+    const double ggh = std::fabs(mt) / *displacement_final_t;
+    s.line("GG_H = moment / W", fx(std::fabs(mt), 1) + " / " + fx(*displacement_final_t, 1), fx(ggh, 4) + " m");
     put({"gg_h_m", "ggh_m"}, ggh);
     put("listing_moment_tm", std::fabs(mt));
-    if (*gm < 0.0) {
-        s.note("She has no positive GM (" + sfx(*gm, 4) +
+    if (*gm_final_m < 0.0) {
+        s.note("She has no positive GM (" + sfx(*gm_final_m, 4) +
                " m), so tan(list) = GG_H / GM gives no angle of list: with G off the centreline as well, she lolls "
                "over to the side of the net moment.");
         return;
     }
-    const double list = std::fabs(atan_deg(mt / (*W * *gm)));
+    const double list = std::fabs(atan_deg(mt / (*displacement_final_t * *gm_final_m)));
     if (auto edge = beyond_deck_edge(list)) {
-        s.line("tan(list) = GG_H / GM", fx(ggh, 4) + " / " + fx(*gm, 4), beyond_deck_edge_text(list, *edge));
+        s.line("tan(list) = GG_H / GM", fx(ggh, 4) + " / " + fx(*gm_final_m, 4), beyond_deck_edge_text(list, *edge));
         return;
     }
-    s.line("tan(list) = GG_H / GM", fx(ggh, 4) + " / " + fx(*gm, 4), fx(list, 2) + " degrees to " + side);
+    s.line("tan(list) = GG_H / GM", fx(ggh, 4) + " / " + fx(*gm_final_m, 4), fx(list, 2) + " degrees to " + side);
     put({"list_deg", "heel_deg"}, list);
     put({"list_side", "heel_side"}, side);
 }

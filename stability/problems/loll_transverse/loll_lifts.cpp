@@ -27,14 +27,14 @@ std::string no_positive_gm(const std::string& where, double gm)
 
 Phase Solver::phases() const
 {
-    const double w_l = question.lift_w.value_or(0.0);
-    const std::optional<double> kd = question.derrick_kg;
-    const std::optional<double> stowed = question.stow_kg;
-    const double quay = question.quay_tcg.value_or(0.0);
-    const double stow = question.stow_tcg.value_or(0.0);
-    const int lifts = question.n_lifts;
-    const bool both_aboard = question.lift_sides || flag_of(question.g, {"initially_upright"});
-    const double w0 = W0.value_or(0.0);
+    const double w_l = question.lift_weight_t.value_or(0.0);
+    const std::optional<double> kd = question.derrick_kg_m;
+    const std::optional<double> stowed = question.stow_kg_m;
+    const double quay = question.quay_tcg_m.value_or(0.0);
+    const double stow = question.stow_tcg_m.value_or(0.0);
+    const int lifts = question.lift_count;
+    const bool both_aboard = question.lift_sides || flag_of(question.stated, {"initially_upright"});
+    const double w0 = displacement_initial_t.value_or(0.0);
     if (question.discharging) {
         // n lifts discharged: either the last one goes out with the others
         // already ashore, or the outboard one with the others still on deck
@@ -78,7 +78,7 @@ void Solver::solve_limit()
     Stage& s = open("critical", "The critical instant and the GM it demands",
                     "GM required = listing moment / (W x tan(list));  KG at that instant = KM - GM, with KM read AT "
                     "THAT displacement");
-    if (!W0) {
+    if (!displacement_initial_t) {
         s.skip("The initial condition cannot be established.");
         return;
     }
@@ -93,12 +93,12 @@ void Solver::solve_limit()
                          " t, so there is no ship to work: check the lift weight and the displacement.");
     }
     const Metacentre m = hull->metacentre(w_c);
-    if (!m.km) {
+    if (!m.km_m) {
         s.skip("KM cannot be read at the critical displacement.");
         return;
     }
-    s.line("KM at the critical instant", m.how, fmx(m.km) + " m");
-    const double permitted = *question.max_list;
+    s.line("KM at the critical instant", m.how, fmx(m.km_m) + " m");
+    const double permitted = *question.max_list_deg;
     const double tan_permitted = tan_deg(permitted);
     if (!(std::fabs(tan_permitted) > 1e-12)) {
         s.skip("A permitted list of " + gx(permitted) +
@@ -109,12 +109,12 @@ void Solver::solve_limit()
     const double gm_req = mt / (w_c * tan_permitted);
     s.line("GM required = moment / (W x tan(list))",
            fx(mt, 1) + " / (" + fx(w_c, 1) + " x tan " + gx(permitted) + ")", fx(gm_req, 4) + " m");
-    const double kg_c = *m.km - gm_req;
-    const int dp = hull->dp;
+    const double kg_c = *m.km_m - gm_req;
+    const int dp = hull->gm_decimals;
     const double kg_p = round_half_up(kg_c, dp);
     // The moments below carry KG at the table's decimals; the line says so
     // when that is not the figure it shows.
-    s.line("Maximum KG at that instant = KM - GM", fx(*m.km, 3) + " - " + fx(gm_req, 4),
+    s.line("Maximum KG at that instant = KM - GM", fx(*m.km_m, 3) + " - " + fx(gm_req, 4),
            std::fabs(kg_p - kg_c) > 1e-12 ? carried_figure_text(kg_c, 3, kg_p, "m") : fx(kg_c, 4) + " m");
 
     double total = w_c * kg_p;
@@ -132,12 +132,14 @@ void Solver::solve_limit()
         s.note(question.discharging ? NO_STOWED_KG : "No stowed Kg stated; 0 taken for the lifts already stowed.");
     }
     s.line("Moment before the operation began", "", fx(total, 1) + " t m");
-    const double kg0_max = total / *W0;
-    s.line("Maximum initial KG = moment / W", fx(total, 1) + " / " + fx(*W0, 1), fx(kg0_max, 4) + " m");
+    const double kg0_max = total / *displacement_initial_t;
+    s.line("Maximum initial KG = moment / W", fx(total, 1) + " / " + fx(*displacement_initial_t, 1),
+           fx(kg0_max, 4) + " m");
     std::optional<double> gm0_min;
-    if (M0.km) {
-        gm0_min = *M0.km - kg0_max;
-        s.line("Minimum initial GM = KM - KG", fx(*M0.km, 3) + " - " + fx(kg0_max, 4), fx(*gm0_min, 4) + " m");
+    if (metacentre_initial.km_m) {
+        gm0_min = *metacentre_initial.km_m - kg0_max;
+        s.line("Minimum initial GM = KM - KG", fx(*metacentre_initial.km_m, 3) + " - " + fx(kg0_max, 4),
+               fx(*gm0_min, 4) + " m");
         s.note("KM is read TWICE: once at the critical displacement and once at the initial one. Carrying a single KM "
                "through is the error the markers name most often in this question.");
     }
@@ -145,27 +147,27 @@ void Solver::solve_limit()
     s.line("GG_H at the critical instant = moment / W", fx(mt, 1) + " / " + fx(w_c, 1), fx(ggh, 4) + " m");
     put({"gg_h_at_lift_m", "gg_h_m", "ggh_m"}, ggh);
 
-    const double w_l = question.lift_w.value_or(0.0);
-    if (!question.discharging && question.stow_kg && question.stow_tcg) {
-        const double nw = question.n_lifts * w_l;
-        const double w_f = *W0 + nw;
-        const double kg_f = (*W0 * kg0_max + nw * *question.stow_kg) / w_f;
+    const double w_l = question.lift_weight_t.value_or(0.0);
+    if (!question.discharging && question.stow_kg_m && question.stow_tcg_m) {
+        const double nw = question.lift_count * w_l;
+        const double w_f = *displacement_initial_t + nw;
+        const double kg_f = (*displacement_initial_t * kg0_max + nw * *question.stow_kg_m) / w_f;
         s.line("KG when the weight is stowed",
-               "(" + fx(*W0, 1) + " x " + fx(kg0_max, 4) + " + " + gx(nw) + " x " + gx(*question.stow_kg) + ") / " +
-                   fx(w_f, 1),
+               "(" + fx(*displacement_initial_t, 1) + " x " + fx(kg0_max, 4) + " + " + gx(nw) + " x " +
+                   gx(*question.stow_kg_m) + ") / " + fx(w_f, 1),
                fx(kg_f, 4) + " m");
         const Metacentre m_f = hull->metacentre(w_f);
-        if (m_f.km) {
-            const double gm_f = *m_f.km - kg_f;
-            s.line("GM when stowed", fx(*m_f.km, 3) + " - " + fx(kg_f, 4), fx(gm_f, 4) + " m");
+        if (m_f.km_m) {
+            const double gm_f = *m_f.km_m - kg_f;
+            s.line("GM when stowed", fx(*m_f.km_m, 3) + " - " + fx(kg_f, 4), fx(gm_f, 4) + " m");
             put("kg_final_m", kg_f);
             put("gm_final_m", gm_f);
             put("displacement_final_t", w_f);
-            put("km_final_m", m_f.km);
+            put("km_final_m", m_f.km_m);
             if (gm_f > 0.0) {
-                const double list = atan_deg(nw * *question.stow_tcg / (w_f * gm_f));
+                const double list = atan_deg(nw * *question.stow_tcg_m / (w_f * gm_f));
                 s.line("List when stowed = atan(w d / (W GM))",
-                       fx(nw * *question.stow_tcg, 1) + " / (" + fx(w_f, 1) + " x " + fx(gm_f, 4) + ")",
+                       fx(nw * *question.stow_tcg_m, 1) + " / (" + fx(w_f, 1) + " x " + fx(gm_f, 4) + ")",
                        fx(list, 2) + " degrees");
                 put("list_final_deg", list);
             } else {
@@ -174,19 +176,19 @@ void Solver::solve_limit()
         }
     }
     std::optional<double> rise;
-    if (question.discharging && question.stow_kg && question.derrick_kg) {
-        rise = w_l * (*question.derrick_kg - *question.stow_kg) / w_c;
+    if (question.discharging && question.stow_kg_m && question.derrick_kg_m) {
+        rise = w_l * (*question.derrick_kg_m - *question.stow_kg_m) / w_c;
         s.line("Rise of G on lifting = w x d / W",
-               gx(w_l) + " x (" + gx(*question.derrick_kg) + " - " + gx(*question.stow_kg) + ") / " + fx(w_c, 1),
+               gx(w_l) + " x (" + gx(*question.derrick_kg_m) + " - " + gx(*question.stow_kg_m) + ") / " + fx(w_c, 1),
                fx(*rise, 4) + " m");
     }
 
     put("critical_instant", ph.label);
     put({"displacement_at_critical_t", "displacement_at_critical_instant_t", "displacement_critical_instant_t"},
         w_c);
-    put("volume_at_critical_m3", m.volume);
-    put({"km_m", "km_at_critical_m", "km_critical_instant_m", "km_at_critical_instant_m"}, m.km);
-    put("km_initial_m", M0.km);
+    put("volume_at_critical_m3", m.volume_m3);
+    put({"km_m", "km_at_critical_m", "km_critical_instant_m", "km_at_critical_instant_m"}, m.km_m);
+    put("km_initial_m", metacentre_initial.km_m);
     put(
         {"gm_at_lift_m", "min_gm_at_lift_m", "gm_required_at_lift_m", "gm_critical_instant_m",
          "gm_at_critical_instant_m", "required_gm_m", "gm_at_limit_m"},
@@ -201,7 +203,7 @@ void Solver::solve_limit()
         mt);
     put("rise_of_g_m", rise);
     put("limit_sense", std::string("minimum"));
-    put("displacement_t", *W0);
+    put("displacement_t", *displacement_initial_t);
     if (rise) {
         put("gm_initial_required_m", gm_req + *rise);
         put("min_initial_gm_m", gm0_min ? *gm0_min : gm_req + *rise);
@@ -214,51 +216,53 @@ void Solver::solve_derrick()
     Stage& s = open("lift", "The lift",
                     "the weight rises to the derrick head: GG_v = w x d / W;  GG_H = w x d / W athwartships;  "
                     "tan(list) = GG_H / GM");
-    if (!W0 || !M0.km || !kg0) {
+    if (!displacement_initial_t || !metacentre_initial.km_m || !kg_initial_m) {
         s.skip("The initial condition cannot be established.");
         return;
     }
-    if (question.n_cranes && *question.n_cranes != 0.0) {
+    if (question.crane_count && *question.crane_count != 0.0) {
         grabs(s);
         return;
     }
-    const double w_l = *question.lift_w;
-    const double kd = *question.derrick_kg;
+    const double w_l = *question.lift_weight_t;
+    const double kd = *question.derrick_kg_m;
     double w_lift = 0.0, kg_l = 0.0, ggv = 0.0;
     Metacentre m;
     if (question.discharging) {
-        const double stowed = question.stow_kg.value_or(0.0);
-        w_lift = *W0;
+        const double stowed = question.stow_kg_m.value_or(0.0);
+        w_lift = *displacement_initial_t;
         ggv = w_l * (kd - stowed) / w_lift;
-        kg_l = *kg0 + ggv;
+        kg_l = *kg_initial_m + ggv;
         s.line("GG_v = w x d / W", gx(w_l) + " x (" + gx(kd) + " - " + gx(stowed) + ") / " + fx(w_lift, 1),
                fx(ggv, 4) + " m");
-        s.line("KG with the weight at the derrick head", fx(*kg0, 3) + " + " + fx(ggv, 4), fx(kg_l, 4) + " m");
+        s.line("KG with the weight at the derrick head", fx(*kg_initial_m, 3) + " + " + fx(ggv, 4), fx(kg_l, 4) + " m");
         s.note("Discharging: the weight is still on board at the critical instant, so the displacement does not "
                "change.");
-        if (!question.stow_kg) {
+        if (!question.stow_kg_m) {
             s.note(NO_STOWED_KG);
         }
-        m = M0;
+        m = metacentre_initial;
     } else {
-        w_lift = *W0 + w_l;
+        w_lift = *displacement_initial_t + w_l;
         if (!(w_lift > 0.0)) {
             throw ValueError("The displacement with the weight aboard works out at " + sentence_figure(w_lift, 1) +
                              " t, so there is no ship to work.");
         }
-        kg_l = (*W0 * *kg0 + w_l * kd) / w_lift;
-        ggv = kg_l - *kg0;
+        kg_l = (*displacement_initial_t * *kg_initial_m + w_l * kd) / w_lift;
+        ggv = kg_l - *kg_initial_m;
         m = hull->metacentre(w_lift);
         s.line("W with the weight aboard", "", fx(w_lift, 1) + " t");
         s.line("KG = moments / W",
-               "(" + fx(*W0, 1) + " x " + fx(*kg0, 3) + " + " + gx(w_l) + " x " + gx(kd) + ") / " + fx(w_lift, 1),
+               "(" + fx(*displacement_initial_t, 1) + " x " + fx(*kg_initial_m, 3) + " + " + gx(w_l) + " x " + gx(kd) +
+                   ") / " + fx(w_lift, 1),
                fx(kg_l, 4) + " m");
     }
-    const double km = m.km.value_or(*M0.km);
+    const double km = m.km_m.value_or(*metacentre_initial.km_m);
     s.line("KM at that displacement", m.how, fmx(km) + " m");
-    const double gm_before = *M0.km - *kg0;
+    const double gm_before = *metacentre_initial.km_m - *kg_initial_m;
     const double gm_during = km - kg_l;
-    s.line("GM before the lift", fx(*M0.km, 3) + " - " + fx(*kg0, 3), fx(gm_before, 4) + " m");
+    s.line("GM before the lift", fx(*metacentre_initial.km_m, 3) + " - " + fx(*kg_initial_m, 3),
+           fx(gm_before, 4) + " m");
     s.line("GM during the lift", fx(km, 3) + " - " + fx(kg_l, 4), fx(gm_during, 4) + " m");
     // The condition during the lift is the answer: its displacement, KG and
     // draught replace the final condition's under the final names.
@@ -270,14 +274,14 @@ void Solver::solve_derrick()
     put("ggv_m", ggv);
     put({"gm_m", "gm_lifted_m"}, gm_during);
     put("gm_before_lift_m", gm_before);
-    put("draught_m", m.draught);
-    put("draught_final_m", m.draught);
+    put("draught_m", m.draught_m);
+    put("draught_final_m", m.draught_m);
     if (!(gm_during > 0.0)) {
         s.note(no_positive_gm("during the lift", gm_during));
         return;
     }
 
-    const double lever = question.quay_tcg ? *question.quay_tcg : question.stow_tcg.value_or(0.0);
+    const double lever = question.quay_tcg_m ? *question.quay_tcg_m : question.stow_tcg_m.value_or(0.0);
     const double moment = w_l * lever;
     const double ggh = moment / w_lift;
     const double heel = atan_deg(ggh / gm_during);
@@ -293,11 +297,11 @@ void Solver::solve_derrick()
     if (!question.quay_side && moment != 0.0) {
         s.note("Quay side not stated; starboard assumed.");
     }
-    if (question.list0_deg && *question.list0_deg != 0.0) {
-        const int side0 = question.list0_side.value_or(STBD);
-        const double initial = *W0 * gm_before * tan_deg(*question.list0_deg) * side0;
+    if (question.list_initial_deg && *question.list_initial_deg != 0.0) {
+        const int side0 = question.list_initial_side.value_or(STBD);
+        const double initial = *displacement_initial_t * gm_before * tan_deg(*question.list_initial_deg) * side0;
         s.line("Initial listing moment = W x GM_before_the_lift x tan(list)",
-               fx(*W0, 1) + " x " + fx(gm_before, 3) + " x tan " + gx(*question.list0_deg),
+               fx(*displacement_initial_t, 1) + " x " + fx(gm_before, 3) + " x tan " + gx(*question.list_initial_deg),
                fx(std::fabs(initial), 1) + " t m to " + side_word(initial));
         s.note("Two different GMs in one question: the initial listing moment uses the GM BEFORE the lift, the "
                "resulting heel the GM DURING it.");
@@ -317,12 +321,12 @@ void Solver::solve_derrick()
     put({"heeling_moment_tm", "listing_moment_tm"}, moment);
     put({"max_list_deg", "max_heel_deg", "list_deg"}, std::fabs(heel));
 
-    const std::optional<double> d = m.draught ? m.draught : d0;
-    if (question.breadth && d) {
+    const std::optional<double> d = m.draught_m ? m.draught_m : draught_initial_m;
+    if (question.breadth_m && d) {
         const double size = std::fabs(heel);
-        const double heeled = *d * cos_deg(size) + (*question.breadth / 2.0) * sin_deg(size);
+        const double heeled = *d * cos_deg(size) + (*question.breadth_m / 2.0) * sin_deg(size);
         s.line("Heeled draught = d cos(heel) + (B/2) sin(heel)",
-               fx(*d, 3) + " x cos " + fx(size, 2) + " + " + fx(*question.breadth / 2.0, 3) + " x sin " + fx(size, 2),
+               fx(*d, 3) + " x cos " + fx(size, 2) + " + " + fx(*question.breadth_m / 2.0, 3) + " x sin " + fx(size, 2),
                fx(heeled, 3) + " m");
         put("heeled_draught_m", heeled);
         put("increase_in_draught_m", heeled - *d);
@@ -330,10 +334,18 @@ void Solver::solve_derrick()
                "way about.");
     }
 
-    if (!question.max_list) {
+    lift_permitted_list(s, w_lift, ggv, km, gm_during, ggh, moment);
+}
+
+void Solver::lift_permitted_list(Stage& s, double w_lift, double ggv, double km, double gm_during, double ggh,
+                                 double moment)
+{
+    if (!question.max_list_deg) {
         return;
     }
-    const double permitted = *question.max_list;
+    const double w_l = *question.lift_weight_t;
+    const double kd = *question.derrick_kg_m;
+    const double permitted = *question.max_list_deg;
     const double tan_permitted = tan_deg(permitted);
     if (!(std::fabs(tan_permitted) > 1e-12)) {
         s.note("A permitted list of " + gx(permitted) +
@@ -342,7 +354,8 @@ void Solver::solve_derrick()
     }
     const double gm_needed = ggh / tan_permitted;
     const double kg_limit = km - gm_needed;
-    const double kg0_limit = question.discharging ? kg_limit - ggv : (w_lift * kg_limit - w_l * kd) / *W0;
+    const double kg0_limit = question.discharging ? kg_limit - ggv
+                                                  : (w_lift * kg_limit - w_l * kd) / *displacement_initial_t;
     s.line("GM needed for " + gx(permitted) + " degrees = GG_H / tan(list)", fx(ggh, 4) + " / tan " + gx(permitted),
            fx(gm_needed, 4) + " m");
     s.line("Maximum KG at that instant", fx(km, 3) + " - " + fx(gm_needed, 4), fx(kg_limit, 4) + " m");
@@ -355,14 +368,14 @@ void Solver::solve_derrick()
     put("required_gm_m", gm_needed);
     put("allowable_moment_tm", allowed);
     put("moment_to_shift_tm", shift);
-    if (question.transfer_distance && *question.transfer_distance != 0.0) {
+    if (question.transfer_distance_m && *question.transfer_distance_m != 0.0) {
         if (shift <= 0.0) {
             s.line("Ballast to transfer", "", "0.0 t: no transfer needed");
             put({"ballast_transfer_t", "ballast_to_transfer_t"}, 0.0);
         } else {
-            const double ballast = shift / *question.transfer_distance;
+            const double ballast = shift / *question.transfer_distance_m;
             s.line("Ballast to transfer = moment to shift / distance",
-                   fx(shift, 1) + " / " + gx(*question.transfer_distance), fx(ballast, 1) + " t");
+                   fx(shift, 1) + " / " + gx(*question.transfer_distance_m), fx(ballast, 1) + " t");
             put({"ballast_transfer_t", "ballast_to_transfer_t"}, ballast);
         }
     }
@@ -370,25 +383,25 @@ void Solver::solve_derrick()
 
 void Solver::grabs(Stage& s)
 {
-    const double count = std::trunc(*question.n_cranes);
+    const double count = std::trunc(*question.crane_count);
     if (count < 1.0 || count > 100.0) {
         throw ValueError("The number of cranes must be a whole number from 1 to 100; the question states " +
-                         gx(*question.n_cranes) + ".");
+                         gx(*question.crane_count) + ".");
     }
     const int cranes = static_cast<int>(count);
-    const double w_g = *question.lift_w;
-    const double kd = *question.derrick_kg;
-    const double w_all = *W0 + cranes * w_g;
+    const double w_g = *question.lift_weight_t;
+    const double kd = *question.derrick_kg_m;
+    const double w_all = *displacement_initial_t + cranes * w_g;
     if (!(w_all > 0.0)) {
         throw ValueError("The displacement with the grabs aboard works out at " + sentence_figure(w_all, 1) +
                          " t, so there is no ship to work.");
     }
-    const double kg_all = (*W0 * *kg0 + cranes * w_g * kd) / w_all;
+    const double kg_all = (*displacement_initial_t * *kg_initial_m + cranes * w_g * kd) / w_all;
     const Metacentre m = hull->metacentre(w_all);
     s.line("All " + std::to_string(cranes) + " grabs are loaded whatever the answer", "", "W = " + fx(w_all, 1) + " t");
     s.line("KG = moments / W",
-           "(" + fx(*W0, 1) + " x " + fx(*kg0, 3) + " + " + std::to_string(cranes) + " x " + gx(w_g) + " x " + gx(kd) +
-               ") / " + fx(w_all, 1),
+           "(" + fx(*displacement_initial_t, 1) + " x " + fx(*kg_initial_m, 3) + " + " + std::to_string(cranes) +
+               " x " + gx(w_g) + " x " + gx(kd) + ") / " + fx(w_all, 1),
            fx(kg_all, 4) + " m");
     // With all the grabs aboard: the displacement and KG replace the final
     // condition's under the final names.
@@ -396,21 +409,21 @@ void Solver::grabs(Stage& s)
     put("displacement_final_t", w_all);
     put("kg_m", kg_all);
     put("kg_final_m", kg_all);
-    if (!m.km) {
+    if (!m.km_m) {
         s.note("KM cannot be read at the grabs' displacement, so no list can be worked.");
         return;
     }
-    const double gm_all = *m.km - kg_all;
-    s.line("KM at that displacement", m.how, fmx(m.km) + " m");
-    s.line("GM", fx(*m.km, 3) + " - " + fx(kg_all, 4), fx(gm_all, 4) + " m");
+    const double gm_all = *m.km_m - kg_all;
+    s.line("KM at that displacement", m.how, fmx(m.km_m) + " m");
+    s.line("GM", fx(*m.km_m, 3) + " - " + fx(kg_all, 4), fx(gm_all, 4) + " m");
     s.note("Only the listing moment changes with the number of grabs swung out; the displacement and the GM do not.");
-    put("km_m", m.km);
+    put("km_m", m.km_m);
     put("gm_m", gm_all);
     if (!(gm_all > 0.0)) {
         s.note(no_positive_gm("with the grabs aboard", gm_all));
         return;
     }
-    const double quay = question.quay_tcg.value_or(0.0);
+    const double quay = question.quay_tcg_m.value_or(0.0);
     int answer = 0;
     for (int i = 1; i <= cranes; ++i) {
         const double list = std::fabs(atan_deg(i * w_g * quay / (w_all * gm_all)));
@@ -418,7 +431,7 @@ void Solver::grabs(Stage& s)
                std::to_string(i) + " x " + gx(w_g) + " x " + gx(quay) + " t m", fx(list, 2) + " degrees");
         put("list_with_" + std::to_string(i) + "_grabs_deg", list);
         put("heel_with_" + std::to_string(i) + "_grabs_deg", list);
-        if (!question.max_list || list <= *question.max_list + DECIMAL_SLACK) {
+        if (!question.max_list_deg || list <= *question.max_list_deg + DECIMAL_SLACK) {
             answer = i;
         }
     }
@@ -466,39 +479,40 @@ void Solver::solve_dbtransfer()
     programme = "double bottom transfer";
     Stage& s = open("dbtransfer", "Transferring the double bottom across",
                     "the weight is a VOLUME times an RD, and both tanks finish slack");
-    if (!W0 || !M0.km) {
+    if (!displacement_initial_t || !metacentre_initial.km_m) {
         s.skip("The initial condition cannot be established.");
         return;
     }
     const DbTransfer& t = *question.transfer;
-    std::optional<double> moved = t.weight;
-    if (!moved && t.volume) {
-        moved = *t.volume * t.fraction * t.rd;
+    std::optional<double> moved = t.weight_t;
+    if (!moved && t.volume_m3) {
+        moved = *t.volume_m3 * t.fraction * t.rd;
         s.line("Weight transferred = volume x fraction x RD",
-               gx(*t.volume) + " x " + gx(t.fraction) + " x " + fx(t.rd, 3), fx(*moved, 1) + " t");
+               gx(*t.volume_m3) + " x " + gx(t.fraction) + " x " + fx(t.rd, 3), fx(*moved, 1) + " t");
         s.note("A tank's capacity is a volume in cubic metres; it is not tonnes until it is multiplied by the density "
                "of what is in it.");
     }
-    std::optional<double> kg = kg0;
-    if (t.depth && *t.depth != 0.0 && moved && kg0) {
+    std::optional<double> kg = kg_initial_m;
+    if (t.depth_m && *t.depth_m != 0.0 && moved && kg_initial_m) {
         // A fraction f of a full tank leaves its top, f h deep, into an empty
         // tank of the same depth, where it lies f h deep from the bottom.
-        const double h = *t.depth;
+        const double h = *t.depth_m;
         // Without a stated fraction, half a tank is taken.
         const double f = t.fraction_stated ? t.fraction : 0.5;
         const double removed_at = h * (1.0 - f / 2.0);
         const double added_at = f * h / 2.0;
         const double shift = *moved * (added_at - removed_at);
-        kg = *kg0 + shift / *W0;
+        kg = *kg_initial_m + shift / *displacement_initial_t;
         s.line("Kg of the part removed = tank depth x (1 - f/2), f = " + gx(f) +
                    (t.fraction_stated ? "" : " (no fraction stated: half a tank taken)"),
                gx(h) + " x (1 - " + gx(f) + "/2)", fx(removed_at, 4) + " m");
         s.line("Kg of the part added = tank depth x f/2", gx(h) + " x " + gx(f) + "/2", fx(added_at, 4) + " m");
-        s.line("KG after the transfer", fx(*kg0, 3) + " + (" + sfx(shift, 1) + ") / " + fx(*W0, 1),
+        s.line("KG after the transfer",
+               fx(*kg_initial_m, 3) + " + (" + sfx(shift, 1) + ") / " + fx(*displacement_initial_t, 1),
                fx(*kg, 4) + " m");
     }
     double fsm_total = 0.0;
-    for (const Json& row : tanks_by_capacity(t.volume)) {
+    for (const Json& row : tanks_by_capacity(t.volume_m3)) {
         const auto i = given::num(row, {"free_surface_moment_of_inertia_m4"});
         if (!i || *i == 0.0) {
             continue;
@@ -508,8 +522,8 @@ void Solver::solve_dbtransfer()
                fx(*i * t.rd, 1) + " t m");
     }
     if (fsm_total != 0.0) {
-        const double fsc_db = fsm_total / *W0;
-        s.line("FSC = FSM / W", fx(fsm_total, 1) + " / " + fx(*W0, 1), fx(fsc_db, 4) + " m");
+        const double fsc_db = fsm_total / *displacement_initial_t;
+        s.line("FSC = FSM / W", fx(fsm_total, 1) + " / " + fx(*displacement_initial_t, 1), fx(fsc_db, 4) + " m");
         s.note("Both tanks are slack after the transfer, so both free surfaces apply.");
         if (kg) {
             kg = *kg + fsc_db;
@@ -519,21 +533,21 @@ void Solver::solve_dbtransfer()
     }
     std::optional<double> gm_db;
     if (kg) {
-        gm_db = *M0.km - *kg;
-        s.line("GM (fluid) = KM - KG", fx(*M0.km, 3) + " - " + fx(*kg, 4), fx(*gm_db, 4) + " m");
+        gm_db = *metacentre_initial.km_m - *kg;
+        s.line("GM (fluid) = KM - KG", fx(*metacentre_initial.km_m, 3) + " - " + fx(*kg, 4), fx(*gm_db, 4) + " m");
     }
     std::optional<double> moment, heel;
-    if (t.tcg && moved) {
-        moment = *moved * 2.0 * *t.tcg;
-        s.line("Listing moment = w x distance moved", fx(*moved, 1) + " x (2 x " + gx(*t.tcg) + ")",
+    if (t.tcg_m && moved) {
+        moment = *moved * 2.0 * *t.tcg_m;
+        s.line("Listing moment = w x distance moved", fx(*moved, 1) + " x (2 x " + gx(*t.tcg_m) + ")",
                fx(*moment, 1) + " t m");
         s.note("The distance is from one centroid to the other, twice the offset.");
         if (gm_db && *gm_db > 0.0) {
-            heel = atan_deg(*moment / (*W0 * *gm_db));
+            heel = atan_deg(*moment / (*displacement_initial_t * *gm_db));
             // She lists to the side the liquid goes to.
             const std::string side = t.to_side ? " to " + side_word(static_cast<double>(*t.to_side)) : "";
             s.line("Heel = arctan(moment / (W x GM))",
-                   "arctan(" + fx(*moment, 1) + " / (" + fx(*W0, 1) + " x " + fx(*gm_db, 4) + "))",
+                   "arctan(" + fx(*moment, 1) + " / (" + fx(*displacement_initial_t, 1) + " x " + fx(*gm_db, 4) + "))",
                    fx(*heel, 2) + " degrees" + side);
             if (t.to_side) {
                 put("list_side", side_word(static_cast<double>(*t.to_side)));
@@ -553,8 +567,8 @@ void Solver::solve_dbtransfer()
     put("kg_fluid_m", kg);
     put("fluid_kg_m", kg);
     put({"gm_m", "fluid_gm_m", "gm_fluid_m"}, gm_db);
-    put("displacement_t", *W0);
-    put("km_m", M0.km);
+    put("displacement_t", *displacement_initial_t);
+    put("km_m", metacentre_initial.km_m);
 }
 
 }  // namespace stability::problems::loll

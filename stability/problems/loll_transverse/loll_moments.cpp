@@ -36,39 +36,41 @@ void Solver::solve_moment()
     Stage& s = open("moment", "The listing moment",
                     "listing moment = W x GM_fluid x tan(list) = GG_H x W;  righting moment = W x GZ = W x GM "
                     "sin(heel) at a small angle");
-    const std::optional<double> wm = W ? W : W0;
+    const std::optional<double> wm = displacement_final_t ? displacement_final_t : displacement_initial_t;
     if (!wm) {
         s.skip("No displacement is stated.");
         return;
     }
-    const std::optional<double> gmv = gm ? gm : question.gm;
+    const std::optional<double> gmv = gm_final_m ? gm_final_m : question.gm_m;
     if (gmv && *gmv <= 0.0) {
         s.skip(no_positive_gm(*gmv, "listing moment"));
         return;
     }
-    if (question.gg_h) {
-        const double moment = *wm * *question.gg_h;
-        s.line("Listing moment = GG_H x W", gx(*question.gg_h) + " x " + fx(*wm, 0), fx(moment, 1) + " t m");
+    if (question.gg_h_m) {
+        const double moment = *wm * *question.gg_h_m;
+        s.line("Listing moment = GG_H x W", gx(*question.gg_h_m) + " x " + fx(*wm, 0), fx(moment, 1) + " t m");
         put("listing_moment_tm", moment);
         put("displacement_t", *wm);
         return;
     }
-    if (kg_fluid) {
-        s.line("KG_fluid = KG_solid + FSC", "", fx(*kg_fluid, 4) + " m");
+    if (kg_fluid_m) {
+        s.line("KG_fluid = KG_solid + FSC", "", fx(*kg_fluid_m, 4) + " m");
     }
-    std::optional<double> angle = question.list0_deg;
+    std::optional<double> angle = question.list_initial_deg;
     if (!angle) {
-        angle = given::num(question.g, {"heel_deg", "list_deg"});
+        angle = given::num(question.stated, {"heel_deg", "list_deg"});
     }
     if (!gmv || !angle) {
         s.skip("Neither a GM nor an angle is stated.");
         return;
     }
     double printed = *gmv;
-    if (fsc != 0.0) {
-        if (kg_solid) {
-            const double kg_p = round_half_up(*kg_solid + round_half_up(fsc, 2), 2);
-            printed = M.km && *M.km != 0.0 ? round_half_up(*M.km - kg_p, 2) : round_half_up(*gmv, 2);
+    if (fsc_m != 0.0) {
+        if (kg_solid_m) {
+            const double kg_p = round_half_up(*kg_solid_m + round_half_up(fsc_m, 2), 2);
+            printed = metacentre_final.km_m && *metacentre_final.km_m != 0.0
+                          ? round_half_up(*metacentre_final.km_m - kg_p, 2)
+                          : round_half_up(*gmv, 2);
         } else {
             printed = round_half_up(*gmv, 2);
         }
@@ -91,7 +93,7 @@ void Solver::solve_moment()
     put("righting_moment_tm", righting);
     put("displacement_t", *wm);
     put({"gm_fluid_m", "gm_m", "fluid_gm_m"}, *gmv);
-    put({"kg_fluid_m", "fluid_kg_m"}, kg_fluid);
+    put({"kg_fluid_m", "fluid_kg_m"}, kg_fluid_m);
 }
 
 void Solver::solve_transfer()
@@ -100,30 +102,30 @@ void Solver::solve_transfer()
     Stage& s = open("transfer", "The ballast to move across",
                     "moment to remove = present listing moment - the moment the permitted list allows;  w = moment / "
                     "distance moved");
-    const std::optional<double> wt = W ? W : W0;
-    const std::optional<double> gmt = gm ? gm : question.gm;
+    const std::optional<double> wt = displacement_final_t ? displacement_final_t : displacement_initial_t;
+    const std::optional<double> gmt = gm_final_m ? gm_final_m : question.gm_m;
     if (gmt && *gmt <= 0.0) {
         s.skip(no_positive_gm(*gmt, "transfer"));
         return;
     }
     std::optional<double> allowed;
-    if (question.max_list && wt && *wt != 0.0 && gmt && *gmt != 0.0) {
-        allowed = *wt * *gmt * tan_deg(*question.max_list);
+    if (question.max_list_deg && wt && *wt != 0.0 && gmt && *gmt != 0.0) {
+        allowed = *wt * *gmt * tan_deg(*question.max_list_deg);
         s.line("Moment the permitted list allows = W x GM x tan(list)",
-               fx(*wt, 0) + " x " + fx(*gmt, 3) + " x tan " + gx(*question.max_list), fx(*allowed, 1) + " t m");
+               fx(*wt, 0) + " x " + fx(*gmt, 3) + " x tan " + gx(*question.max_list_deg), fx(*allowed, 1) + " t m");
     }
-    if (!question.listing_moment) {
+    if (!question.listing_moment_tm) {
         s.skip("No listing moment is stated.");
         return;
     }
-    const double present = *question.listing_moment;
+    const double present = *question.listing_moment_tm;
     const double change = present - allowed.value_or(0.0);
     s.line("Change of listing moment required",
            allowed && *allowed != 0.0 ? fx(present, 1) + " - " + fx(*allowed, 1) : fx(present, 1),
            fx(change, 1) + " t m");
-    std::optional<double> distance = question.transfer_distance;
-    if (!distance && question.tank_centroid) {
-        const double c = *question.tank_centroid;
+    std::optional<double> distance = question.transfer_distance_m;
+    if (!distance && question.tank_centroid_m) {
+        const double c = *question.tank_centroid_m;
         distance = 2.0 * c;
         s.line("Distance the ballast moves = centroid + centroid", gx(c) + " + " + gx(c), gx(*distance) + " m");
         s.note("A transfer from one wing tank to the other moves the ballast the SUM of the two centroid offsets, not "
@@ -163,19 +165,19 @@ void Solver::solve_split()
     Stage& s = open("split", "The cargo split that finishes her upright",
                     "the condition is a net transverse moment of nil, which does not involve the GM after loading at "
                     "all");
-    const std::optional<double> gms = gm0 ? gm0 : question.gm;
-    if (!W0 || !gms || !question.list0_deg || *question.list0_deg == 0.0) {
+    const std::optional<double> gms = gm_initial_m ? gm_initial_m : question.gm_m;
+    if (!displacement_initial_t || !gms || !question.list_initial_deg || *question.list_initial_deg == 0.0) {
         s.skip("The initial list, the displacement and the GM are all needed.");
         return;
     }
-    const int side = question.list0_side.value_or(STBD);
-    const double moment = *W0 * *gms * tan_deg(*question.list0_deg);
+    const int side = question.list_initial_side.value_or(STBD);
+    const double moment = *displacement_initial_t * *gms * tan_deg(*question.list_initial_deg);
     s.line("Initial listing moment = W x GM x tan(list)",
-           fx(*W0, 1) + " x " + fx(*gms, 3) + " x tan " + gx(*question.list0_deg),
+           fx(*displacement_initial_t, 1) + " x " + fx(*gms, 3) + " x tan " + gx(*question.list_initial_deg),
            fx(moment, 1) + " t m to " + side_word(static_cast<double>(side)));
-    const std::optional<double> d_p = question.space_port ? question.space_port : question.offset_each;
-    const std::optional<double> d_s = question.space_stbd ? question.space_stbd : question.offset_each;
-    if (!d_p || !d_s || !question.total_to_load) {
+    const std::optional<double> d_p = question.space_port_m ? question.space_port_m : question.offset_each_m;
+    const std::optional<double> d_s = question.space_stbd_m ? question.space_stbd_m : question.offset_each_m;
+    if (!d_p || !d_s || !question.total_to_load_t) {
         s.skip("The two spaces and the total to load are all needed.");
         return;
     }
@@ -183,7 +185,7 @@ void Solver::solve_split()
         s.skip("Both spaces lie on the centreline, so no split of the cargo can cancel a listing moment.");
         return;
     }
-    const double total = *question.total_to_load;
+    const double total = *question.total_to_load_t;
     const double port = (moment * side + total * *d_s) / (*d_p + *d_s);
     const double stbd = total - port;
     s.line("P + S = total, and P x d_port - S x d_stbd cancels the listing moment",
@@ -197,9 +199,9 @@ void Solver::solve_split()
     put({"initial_listing_moment_tm", "listing_moment_tm"}, moment);
     put({"load_port_t", "port_t"}, port);
     put({"load_stbd_t", "starboard_t"}, stbd);
-    put("displacement_t", *W0);
+    put("displacement_t", *displacement_initial_t);
     put({"gm_m", "gm_initial_m"}, *gms);
-    put("km_m", M0.km);
+    put("km_m", metacentre_initial.km_m);
 }
 
 void Solver::solve_parcels()
@@ -207,15 +209,15 @@ void Solver::solve_parcels()
     programme = "assign the parcels";
     Stage& s = open("assign", "Where each parcel goes",
                     "the assignment that cancels the listing moment, heaviest parcel to the lowest Kg");
-    const std::optional<double> gmp = gm0 ? gm0 : question.gm;
-    if (!W0 || !gmp || !question.list0_deg || *question.list0_deg == 0.0) {
+    const std::optional<double> gmp = gm_initial_m ? gm_initial_m : question.gm_m;
+    if (!displacement_initial_t || !gmp || !question.list_initial_deg || *question.list_initial_deg == 0.0) {
         s.skip("The list, the displacement and the GM are all needed.");
         return;
     }
-    const int side = question.list0_side.value_or(STBD);
-    const double moment = *W0 * *gmp * tan_deg(*question.list0_deg);
+    const int side = question.list_initial_side.value_or(STBD);
+    const double moment = *displacement_initial_t * *gmp * tan_deg(*question.list_initial_deg);
     s.line("Listing moment to cancel = W x GM x tan(list)",
-           fx(*W0, 1) + " x " + fx(*gmp, 3) + " x tan " + gx(*question.list0_deg),
+           fx(*displacement_initial_t, 1) + " x " + fx(*gmp, 3) + " x tan " + gx(*question.list_initial_deg),
            fx(moment, 1) + " t m to " + side_word(static_cast<double>(side)));
     const int wanted = -side;
 
@@ -228,7 +230,7 @@ void Solver::solve_parcels()
         offsets[i] = size * side_sign(given::value_of(location, "side")).value_or(STBD);
         kgs[i] = given::num(location, {"kg_m"});
     }
-    if (question.parcels.size() != count) {
+    if (question.parcels_t.size() != count) {
         s.skip("The parcels and the spaces do not match.");
         return;
     }
@@ -246,7 +248,7 @@ void Solver::solve_parcels()
     do {
         double m = 0.0, vertical = 0.0;
         for (std::size_t i = 0; i < count; ++i) {
-            const double parcel = question.parcels[order[i]];
+            const double parcel = question.parcels_t[order[i]];
             m += parcel * offsets[i];
             vertical += parcel * kgs[i].value_or(0.0);
         }
@@ -263,7 +265,7 @@ void Solver::solve_parcels()
 
     double loaded = 0.0;
     for (std::size_t i = 0; i < count; ++i) {
-        const double parcel = question.parcels[best[i]];
+        const double parcel = question.parcels_t[best[i]];
         loaded += parcel;
         const std::string where = std::fabs(offsets[i]) < 1e-9
                                       ? std::string("the centreline")
@@ -286,13 +288,13 @@ void Solver::solve_parcels()
     const double residual = moment * side + best_moment;
     bool uncancelled = best_residual > 0.05;
 
-    const double w2 = *W0 + loaded;
+    const double w2 = *displacement_initial_t + loaded;
     s.line("W after loading", "", fx(w2, 1) + " t");
     std::optional<double> kg2;
-    if (kg0) {
-        double vertical = *W0 * *kg0;
+    if (kg_initial_m) {
+        double vertical = *displacement_initial_t * *kg_initial_m;
         for (std::size_t i = 0; i < count; ++i) {
-            vertical += question.parcels[best[i]] * kgs[i].value_or(0.0);
+            vertical += question.parcels_t[best[i]] * kgs[i].value_or(0.0);
         }
         kg2 = vertical / w2;
         s.line("KG = moments / W", fx(vertical, 1) + " / " + fx(w2, 1), fx(*kg2, 4) + " m");
@@ -300,11 +302,11 @@ void Solver::solve_parcels()
         s.note("Her initial KG is not known, so the KG and GM after loading cannot be worked.");
     }
     const Metacentre m2 = hull->metacentre(w2);
-    if (m2.km) {
-        s.line("KM re-read at the new displacement", m2.how, fmx(m2.km) + " m");
+    if (m2.km_m) {
+        s.line("KM re-read at the new displacement", m2.how, fmx(m2.km_m) + " m");
         if (kg2) {
-            const double gm2 = *m2.km - *kg2;
-            s.line("GM = KM - KG", fx(*m2.km, 3) + " - " + fx(*kg2, 4), sfx(gm2, 4) + " m");
+            const double gm2 = *m2.km_m - *kg2;
+            s.line("GM = KM - KG", fx(*m2.km_m, 3) + " - " + fx(*kg2, 4), sfx(gm2, 4) + " m");
             put("gm_final_m", gm2);
             put("complies", std::string(gm2 >= IMO_MIN_GM_M - DECIMAL_SLACK ? "yes" : "no"));
             if (uncancelled && gm2 > 0.0) {
@@ -320,8 +322,8 @@ void Solver::solve_parcels()
             }
         }
         s.line("Maximum KG for the IS Code minimum GM of " + gx(IMO_MIN_GM_M) + " m",
-               fx(*m2.km, 3) + " - " + gx(IMO_MIN_GM_M), fx(*m2.km - IMO_MIN_GM_M, 3) + " m");
-        put("max_kg_permitted_m", *m2.km - IMO_MIN_GM_M);
+               fx(*m2.km_m, 3) + " - " + gx(IMO_MIN_GM_M), fx(*m2.km_m - IMO_MIN_GM_M, 3) + " m");
+        put("max_kg_permitted_m", *m2.km_m - IMO_MIN_GM_M);
     }
     if (uncancelled) {
         // No GM after loading to turn the moment into an angle.
@@ -333,9 +335,9 @@ void Solver::solve_parcels()
     }
     put({"displacement_final_t", "displacement_t"}, w2);
     put("kg_final_m", kg2);
-    put("km_final_m", m2.km);
-    put("km_initial_m", M0.km);
-    put("kg_initial_m", kg0);
+    put("km_final_m", m2.km_m);
+    put("km_initial_m", metacentre_initial.km_m);
+    put("kg_initial_m", kg_initial_m);
 }
 
 }  // namespace stability::problems::loll

@@ -38,20 +38,20 @@ struct Item {
 
 /// Water lying on a deck.
 struct DeckFlood {
-    double length = 0.0, breadth = 0.0, depth = 0.0, deck_height = 0.0, rd = 1.025;
+    double length_m = 0.0, breadth_m = 0.0, depth_m = 0.0, deck_height_m = 0.0, rd = 1.025;
 };
 
 /// A flooded compartment read from its capacity table.
 struct TabulatedFlood {
     std::string name;
-    double volume = 0.0;
-    std::optional<double> inertia, kg;
+    double volume_m3 = 0.0;
+    std::optional<double> inertia_m4, kg_m;
     double rd = 1.025;
 };
 
 /// A rectangular slack tank in n equal compartments.
 struct SlackTank {
-    double length = 0.0, breadth = 0.0;
+    double length_m = 0.0, breadth_m = 0.0;
     int compartments = 1;
     double rd = 1.025;
 };
@@ -59,13 +59,13 @@ struct SlackTank {
 /// A part-filled hold.
 struct BallastHold {
     std::string name;
-    double capacity = 0.0, fill = 0.0, rd = 1.025;
+    double capacity_m3 = 0.0, fill_fraction = 0.0, rd = 1.025;
 };
 
 /// The tank filled to cure a loll.
 struct PressUp {
     std::string name;
-    std::optional<double> inertia, volume, kg, weight;
+    std::optional<double> inertia_m4, volume_m3, kg_m, weight_t;
     double rd = 1.025;
     bool negligible = false;
 };
@@ -76,7 +76,7 @@ struct DbTransfer {
     /// Whether the question states the fraction (else the levels take half a tank).
     bool fraction_stated = false;
     double rd = 1.025;
-    std::optional<double> depth, volume, weight, tcg;
+    std::optional<double> depth_m, volume_m3, weight_t, tcg_m;
     /// The side of the tank that receives the liquid (`to_side`).
     std::optional<int> to_side;
 };
@@ -88,30 +88,31 @@ public:
     /// not a number, a tank of no compartments.
     explicit Question(const Json& given);
 
-    /// The question as stated, for the few tests that look again.
-    Json g;
+    /// The question as stated, for the readings the routes and the book's
+    /// inference make of it again.
+    Json stated;
     /// Notes for the first stage.
     std::vector<std::string> notes;
 
     // Water and geometry
     Water water{SALT_WATER_RD};
     bool water_stated = false;
-    std::optional<double> lbp;
-    std::optional<double> breadth;
+    std::optional<double> lbp_m;
+    std::optional<double> breadth_m;
     std::optional<Box> box;
     bool rounding_stated = false;
 
     // The condition
-    std::optional<double> draught_fwd, draught_aft, draught, displacement;
-    std::optional<double> kg;
+    std::optional<double> draught_fwd_m, draught_aft_m, draught_m, displacement_t;
+    std::optional<double> kg_m;
     bool kg_is_fluid = false;
-    std::optional<double> kg_b;
-    std::optional<double> km, kb, bm;
+    std::optional<double> kg_b_m;
+    std::optional<double> km_m, kb_m, bm_m;
     bool km_constant = false;
-    std::optional<double> gm, gm_solid;
-    std::optional<double> list0_deg;
-    std::optional<int> list0_side;
-    std::optional<double> observed_loll;
+    std::optional<double> gm_m, gm_solid_m;
+    std::optional<double> list_initial_deg;
+    std::optional<int> list_initial_side;
+    std::optional<double> observed_loll_deg;
     std::optional<int> loll_side;
 
     std::vector<Item> items;
@@ -123,35 +124,44 @@ public:
     std::vector<BallastHold> ballast_holds;
     std::optional<PressUp> press_up;
     std::optional<DbTransfer> transfer;
-    std::optional<double> fsm_stated, fsc_stated;
+    std::optional<double> fsm_stated_tm, fsc_stated_m;
 
     // Requirements and operations
-    std::optional<double> max_list;
-    std::vector<double> heel_angles;
+    std::optional<double> max_list_deg;
+    std::vector<double> heel_angles_deg;
     bool at_deck_edge = false;
     /// `use_wall_sided` when it is true or false: true takes the wall-sided
     /// formula at every angle, false keeps GM sin(heel) up to 10 degrees.
     std::optional<bool> use_wall_sided;
     Json lift = Json::object();
-    std::optional<double> derrick_kg, lift_w, quay_tcg, stow_tcg, stow_kg;
-    int n_lifts = 1;
+    std::optional<double> derrick_kg_m, lift_weight_t, quay_tcg_m, stow_tcg_m, stow_kg_m;
+    int lift_count = 1;
     std::string operation;
     bool discharging = false;
     bool outboard_first = false;
     bool lift_sides = false;
     std::optional<int> quay_side;
-    std::optional<double> n_cranes;
-    std::vector<double> parcels;
+    std::optional<double> crane_count;
+    std::vector<double> parcels_t;
     std::vector<Json> locations;
-    std::optional<double> total_to_load, space_port, space_stbd, offset_each;
-    std::optional<double> listing_moment, gg_h, transfer_distance, tank_centroid;
+    std::optional<double> total_to_load_t, space_port_m, space_stbd_m, offset_each_m;
+    std::optional<double> listing_moment_tm, gg_h_m, transfer_distance_m, tank_centroid_m;
 
 private:
     void read_water_and_geometry();
     void read_condition();
     void read_items();
     Item read_item(const Json& m, const std::string& fallback_name) const;
+    /// The free surfaces and tanks, each part read by its own reader below
+    /// (liquids default to the water's density `sea`), then the stated FSM
+    /// and FSC.
     void read_free_surfaces();
+    void read_deck_flood(double sea);
+    void read_flooded_compartment(double sea);
+    void read_slack_tank(double sea);
+    void read_ballast_holds(double sea);
+    void read_press_up(double sea);
+    void read_db_transfer(double sea);
     void read_requirements();
 };
 

@@ -32,7 +32,7 @@ struct Phase {
 
 class Solver {
 public:
-    Solver(std::string problem_id, const Json& given, const TableStore* store);
+    Solver(std::string id, const Json& given, const TableStore* store);
 
     /// The common stages, one route, the theory stage, then the results.
     Json run();
@@ -80,6 +80,10 @@ private:
     Phase phases() const;
     void solve_limit();
     void solve_derrick();
+    /// The GM, KG and moment the permitted list allows during the lift, and
+    /// the ballast to transfer; nothing when no permitted list is stated.
+    void lift_permitted_list(Stage& s, double w_lift, double ggv, double km, double gm_during, double ggh,
+                             double moment);
     void grabs(Stage& s);
     void solve_dbtransfer();
     std::vector<Json> tanks_by_capacity(std::optional<double> volume_m3) const;
@@ -99,28 +103,32 @@ private:
     void metacentre_lines(Stage& s, const Metacentre& m, const std::string& km_label, const std::string& kb_label);
     bool has_ship() const { return hull && hull->ship.has_value(); }
 
-    std::string pid;
+    std::string problem_id;
     const TableStore* store = nullptr;
     Question question;
     Working working;
     Json out = Json::object();
-    int n = 0;
+    int stage_count = 0;
     std::optional<Hull> hull;
 
-    std::optional<double> W0, d0, kg0, gm0;
-    Metacentre M0;
+    // The initial condition.
+    std::optional<double> displacement_initial_t, draught_initial_m, kg_initial_m, gm_initial_m;
+    Metacentre metacentre_initial;
     std::optional<Hydrostatics> initial_reading;
+    /// The question's weights with the water and free surfaces the weights
+    /// stage adds.
     std::vector<Item> items;
 
-    std::optional<double> W;
-    std::optional<double> kg_solid;
-    double fsm = 0.0;
-    double fsc = 0.0;
-    std::optional<double> kg_fluid;
-    Metacentre M;
-    std::optional<double> gm;
-    std::optional<double> gm_solid_final;
-    std::optional<double> final_draught;
+    // The final condition (KG and GM with the free surfaces).
+    std::optional<double> displacement_final_t;
+    std::optional<double> kg_solid_m;
+    double fsm_tm = 0.0;
+    double fsc_m = 0.0;
+    std::optional<double> kg_fluid_m;
+    Metacentre metacentre_final;
+    std::optional<double> gm_final_m;
+    std::optional<double> gm_solid_final_m;
+    std::optional<double> draught_final_m;
     std::string programme = "loll";
 };
 

@@ -15,14 +15,14 @@
 
 namespace stability::problems::loll {
 
-Solver::Solver(std::string problem_id, const Json& given, const TableStore* store_)
-    : pid(std::move(problem_id)), store(store_), question(given)
+Solver::Solver(std::string id, const Json& given, const TableStore* store_)
+    : problem_id(std::move(id)), store(store_), question(given)
 {
 }
 
 Stage& Solver::open(const std::string& key, const std::string& title, const std::string& formula, bool extra)
 {
-    return working.stage(++n, key, title, formula, extra);
+    return working.stage(++stage_count, key, title, formula, extra);
 }
 
 void Solver::put(std::string_view name, std::optional<double> value)
@@ -48,14 +48,14 @@ void Solver::put(std::initializer_list<std::string_view> names, const std::strin
 void Solver::metacentre_lines(Stage& s, const Metacentre& m, const std::string& km_label,
                               const std::string& kb_label)
 {
-    if (m.km) {
-        s.line(km_label, m.how, fmx(m.km) + " m");
+    if (m.km_m) {
+        s.line(km_label, m.how, fmx(m.km_m) + " m");
     }
-    if (m.kb) {
-        s.line(kb_label, "", fmx(m.kb) + " m");
+    if (m.kb_m) {
+        s.line(kb_label, "", fmx(m.kb_m) + " m");
     }
-    if (m.bm) {
-        s.line("BM = KM - KB", "", fmx(m.bm) + " m");
+    if (m.bm_m) {
+        s.line("BM = KM - KB", "", fmx(m.bm_m) + " m");
     }
 }
 
@@ -67,18 +67,18 @@ Json Solver::run()
     stage_weights();
     stage_final();
 
-    const bool cranes = question.n_cranes && *question.n_cranes != 0.0;
-    const bool lift_stated = question.derrick_kg && question.lift_w;
-    if (pid == "P-LIST-MOMENT") {
+    const bool cranes = question.crane_count && *question.crane_count != 0.0;
+    const bool lift_stated = question.derrick_kg_m && question.lift_weight_t;
+    if (problem_id == "P-LIST-MOMENT") {
         solve_moment();
-    } else if (pid == "P-LIST-TRANSFER") {
+    } else if (problem_id == "P-LIST-TRANSFER") {
         solve_transfer();
-    } else if (!question.parcels.empty() && !question.locations.empty()) {
+    } else if (!question.parcels_t.empty() && !question.locations.empty()) {
         solve_parcels();
-    } else if (question.total_to_load && (question.space_port || question.offset_each)) {
+    } else if (question.total_to_load_t && (question.space_port_m || question.offset_each_m)) {
         solve_split();
-    } else if (lift_stated && question.max_list && !cranes &&
-               (pid == "P-LIST-MAXGM" || pid == "P-LIST-LIMIT" || pid == "P-MAXLIST")) {
+    } else if (lift_stated && question.max_list_deg && !cranes &&
+               (problem_id == "P-LIST-MAXGM" || problem_id == "P-LIST-LIMIT" || problem_id == "P-MAXLIST")) {
         solve_limit();
     } else if (lift_stated) {
         solve_derrick();
@@ -101,52 +101,53 @@ void Solver::stage_read()
                     "KG_fluid");
     s.line("Water", "", question.water.label());
     if (question.box) {
-        std::string text = gx(question.box->length) + " x " + gx(question.box->breadth) + " m";
-        if (question.box->depth && *question.box->depth != 0.0) {
-            text += " x " + gx(*question.box->depth) + " m deep";
+        std::string text = gx(question.box->length_m) + " x " + gx(question.box->breadth_m) + " m";
+        if (question.box->depth_m && *question.box->depth_m != 0.0) {
+            text += " x " + gx(*question.box->depth_m) + " m deep";
         }
         s.line("Box-shaped vessel", "", text + "; the tables cannot be used, only formulae");
     }
-    if (question.draught_fwd && question.draught_aft) {
-        s.line("Draughts", "", "F " + fx(*question.draught_fwd, 3) + " m   A " + fx(*question.draught_aft, 3) + " m");
-    } else if (question.draught) {
-        s.line("Draught", "", fx(*question.draught, 3) + " m");
+    if (question.draught_fwd_m && question.draught_aft_m) {
+        s.line("Draughts", "",
+               "F " + fx(*question.draught_fwd_m, 3) + " m   A " + fx(*question.draught_aft_m, 3) + " m");
+    } else if (question.draught_m) {
+        s.line("Draught", "", fx(*question.draught_m, 3) + " m");
     }
-    if (question.displacement) {
-        s.line("Displacement", "", fx(*question.displacement, 1) + " t (given)");
+    if (question.displacement_t) {
+        s.line("Displacement", "", fx(*question.displacement_t, 1) + " t (given)");
     }
-    if (question.kg) {
-        s.line("KG", "", fx(*question.kg, 3) + " m (" + (question.kg_is_fluid ? "fluid" : "solid") + ", given)");
+    if (question.kg_m) {
+        s.line("KG", "", fx(*question.kg_m, 3) + " m (" + (question.kg_is_fluid ? "fluid" : "solid") + ", given)");
     }
-    if (question.km) {
+    if (question.km_m) {
         s.line("KM", "",
-               fx(*question.km, 3) + " m (given)" +
+               fx(*question.km_m, 3) + " m (given)" +
                    (question.km_constant ? ", held constant as the question directs" : ""));
     }
     const std::pair<const char*, std::optional<double>> stated[] = {
-        {"KB", question.kb}, {"BM", question.bm}, {"GM", question.gm}, {"GM solid", question.gm_solid}};
+        {"KB", question.kb_m}, {"BM", question.bm_m}, {"GM", question.gm_m}, {"GM solid", question.gm_solid_m}};
     for (const auto& [label, value] : stated) {
         if (value) {
             s.line(label, "", fx(*value, 3) + " m (given)");
         }
     }
-    if (question.observed_loll) {
-        std::string text = fx(*question.observed_loll, 2) + " degrees";
+    if (question.observed_loll_deg) {
+        std::string text = fx(*question.observed_loll_deg, 2) + " degrees";
         if (question.loll_side) {
             text += " to " + side_word(static_cast<double>(*question.loll_side));
         }
         s.line("Observed loll", "", text + " - a loll, not a list: G is on the centreline");
     }
-    if (question.list0_deg && *question.list0_deg != 0.0) {
+    if (question.list_initial_deg && *question.list_initial_deg != 0.0) {
         s.line("Initial list", "",
-               fx(*question.list0_deg, 2) + " degrees to " +
-                   side_word(static_cast<double>(question.list0_side.value_or(STBD))));
+               fx(*question.list_initial_deg, 2) + " degrees to " +
+                   side_word(static_cast<double>(question.list_initial_side.value_or(STBD))));
     }
     if (question.flood) {
         const DeckFlood& f = *question.flood;
         s.line("Water on deck", "",
-               gx(f.length) + " x " + gx(f.breadth) + " m to a depth of " + gx(f.depth) + " m, deck " +
-                   gx(f.deck_height) + " m above the keel, RD " + fx(f.rd, 3));
+               gx(f.length_m) + " x " + gx(f.breadth_m) + " m to a depth of " + gx(f.depth_m) + " m, deck " +
+                   gx(f.deck_height_m) + " m above the keel, RD " + fx(f.rd, 3));
     }
     for (const Item& item : question.items) {
         std::string text = sfx(item.w_t, 1) + " t";
@@ -161,8 +162,8 @@ void Solver::stage_read()
         }
         s.line("  " + item.name, "", text);
     }
-    if (question.max_list) {
-        s.line("Permitted list", "", gx(*question.max_list) + " degrees");
+    if (question.max_list_deg) {
+        s.line("Permitted list", "", gx(*question.max_list_deg) + " degrees");
     }
     if (!question.water_stated) {
         s.note("No water density stated; salt water (RD 1.025) assumed.");
@@ -187,12 +188,12 @@ void Solver::stage_hull()
 {
     Stage& s = open("hull", "Which hull, and where KM comes from");
     if (question.box) {
-        if (!(question.box->length > 0.0) || !(question.box->breadth > 0.0)) {
+        if (!(question.box->length_m > 0.0) || !(question.box->breadth_m > 0.0)) {
             throw ValueError("A box-shaped vessel needs a length and a breadth above zero; this one is stated as " +
-                             gx(question.box->length) + " x " + gx(question.box->breadth) + " m.");
+                             gx(question.box->length_m) + " x " + gx(question.box->breadth_m) + " m.");
         }
         const bool convention = question.rounding_stated;
-        hull.emplace("box", question.water, question.box, std::nullopt, question.km, question.kb, question.bm,
+        hull.emplace("box", question.water, question.box, std::nullopt, question.km_m, question.kb_m, question.bm_m,
                      convention ? 2 : 3, convention);
         s.line("Hull", "", "box-shaped: KB = d/2, BM = B^2 / (12 d), KM = KB + BM");
         s.note(convention ? "The question's own rounding convention is followed, to two decimals."
@@ -200,22 +201,22 @@ void Solver::stage_hull()
                             "the stability data booklet must not be used for her.");
         return;
     }
-    const bool draught_stated = question.draught || (question.draught_fwd && question.draught_aft);
-    if (question.gm_solid && !question.km && !draught_stated) {
-        hull.emplace("given", question.water, std::nullopt, std::nullopt, std::nullopt, question.kb, question.bm, 2,
+    const bool draught_stated = question.draught_m || (question.draught_fwd_m && question.draught_aft_m);
+    if (question.gm_solid_m && !question.km_m && !draught_stated) {
+        hull.emplace("given", question.water, std::nullopt, std::nullopt, std::nullopt, question.kb_m, question.bm_m, 2,
                      false);
         s.line("Hull", "", "the question states the SOLID GM, so the fluid GM is GM_solid - FSC and no table is read");
         return;
     }
-    auto [key, reason] = infer_book(question.g);
+    auto [key, reason] = infer_book(question.stated);
     std::optional<Ship> ship;
     try {
-        ship.emplace(key, question.lbp, store);
+        ship.emplace(key, question.lbp_m, store);
     } catch (const std::exception& error) {
         s.note(std::string("The book cannot be opened (") + error.what() + "); the question's own figures are used.");
     }
     bool held = false;
-    if (ship && question.km) {
+    if (ship && question.km_m) {
         const std::string table = ship->hydrostatics().name();
         if (question.km_constant) {
             held = true;
@@ -225,11 +226,11 @@ void Solver::stage_hull()
             std::optional<double> book_km;
             bool probed = false;
             try {
-                if (question.displacement) {
-                    book_km = km_read(ship->at_displacement(*question.displacement, question.water)).km;
+                if (question.displacement_t) {
+                    book_km = km_read(ship->at_displacement(*question.displacement_t, question.water)).km;
                     probed = true;
-                } else if (question.draught) {
-                    book_km = km_read(ship->at_draught(*question.draught, question.water)).km;
+                } else if (question.draught_m) {
+                    book_km = km_read(ship->at_draught(*question.draught_m, question.water)).km;
                     probed = true;
                 }
             } catch (const std::exception&) {
@@ -237,23 +238,23 @@ void Solver::stage_hull()
             }
             if (!probed) {
                 held = true;
-                s.note("KM " + fx(*question.km, 3) +
+                s.note("KM " + fx(*question.km_m, 3) +
                        " m from the question is held throughout; the book cannot be entered for this condition.");
-            } else if (book_km && std::fabs(*book_km - *question.km) <= KM_AGREEMENT_M + DECIMAL_SLACK) {
-                s.note("KM " + fx(*question.km, 3) + " m from the question agrees with " + table +
+            } else if (book_km && std::fabs(*book_km - *question.km_m) <= KM_AGREEMENT_M + DECIMAL_SLACK) {
+                s.note("KM " + fx(*question.km_m, 3) + " m from the question agrees with " + table +
                        " at the same condition (" + fx(*book_km, 3) +
                        " m), so the book describes this ship and is read again at the final displacement.");
             } else {
                 held = true;
-                s.note("KM " + fx(*question.km, 3) + " m from the question; " + table + " gives " + fmx(book_km) +
+                s.note("KM " + fx(*question.km_m, 3) + " m from the question; " + table + " gives " + fmx(book_km) +
                        " m at the same condition, so the book does not describe this ship and the question's KM is "
                        "held throughout.");
             }
         }
     }
     if (!ship || (held && !draught_stated)) {
-        hull.emplace("given", question.water, std::nullopt, std::nullopt, question.km, question.kb, question.bm, 2,
-                     false);
+        hull.emplace("given", question.water, std::nullopt, std::nullopt, question.km_m, question.kb_m, question.bm_m,
+                     2, false);
         s.line("Hull", "", "the question supplies KM (and KB or BM); no table is read");
         return;
     }
@@ -264,8 +265,8 @@ void Solver::stage_hull()
         dp = 2;
     }
     const std::string title = ship->title();
-    hull.emplace(held ? "book_held" : "book", question.water, std::nullopt, std::move(ship), question.km, question.kb,
-                 question.bm, dp, true);
+    hull.emplace(held ? "book_held" : "book", question.water, std::nullopt, std::move(ship), question.km_m,
+                 question.kb_m, question.bm_m, dp, true);
     s.line("Book", reason, title + ", KM and KB to " + std::to_string(dp) + " decimals");
 }
 
@@ -274,10 +275,10 @@ void Solver::stage_hull()
 
 void Solver::initial_draught(Stage& s)
 {
-    if (question.draught_fwd && question.draught_aft && has_ship()) {
+    if (question.draught_fwd_m && question.draught_aft_m && has_ship()) {
         const Ship& ship = *hull->ship;
-        const double F = *question.draught_fwd;
-        const double A = *question.draught_aft;
+        const double F = *question.draught_fwd_m;
+        const double A = *question.draught_aft_m;
         const double amd = (A + F) / 2.0;
         const double trim = A - F;
         auto L = ship.lbp_m();
@@ -303,45 +304,46 @@ void Solver::initial_draught(Stage& s)
         put({"trim_m", "trim_initial_m"}, std::fabs(trim));
         put({"lcf_at_amd_foap_m", "lcf_at_amd_m"}, *lcf);
         put("lbp_m", *L);
-        d0 = tmd;
+        draught_initial_m = tmd;
     } else {
-        d0 = question.draught;
+        draught_initial_m = question.draught_m;
     }
 }
 
 void Solver::initial_displacement(Stage& s)
 {
-    if (question.displacement) {
-        W0 = question.displacement;
-        s.line("Displacement W", "", fx(*W0, 1) + " t (given)");
-        if (!d0) {
-            d0 = hull->draught_at(*W0);
-            if (d0) {
-                s.line("Draught at that displacement", "", fx(*d0, 4) + " m");
+    if (question.displacement_t) {
+        displacement_initial_t = question.displacement_t;
+        s.line("Displacement W", "", fx(*displacement_initial_t, 1) + " t (given)");
+        if (!draught_initial_m) {
+            draught_initial_m = hull->draught_at(*displacement_initial_t);
+            if (draught_initial_m) {
+                s.line("Draught at that displacement", "", fx(*draught_initial_m, 4) + " m");
             }
         }
         return;
     }
-    if (!d0) {
+    if (!draught_initial_m) {
         return;
     }
     if (hull->kind == "box" && hull->box) {
         const Box& b = *hull->box;
-        W0 = b.length * b.breadth * *d0 * question.water.rd();
+        displacement_initial_t = b.length_m * b.breadth_m * *draught_initial_m * question.water.rd();
         s.line("W = L x B x d x rho",
-               gx(b.length) + " x " + gx(b.breadth) + " x " + gx(*d0) + " x " + fx(question.water.rd(), 3),
-               fx(*W0, 1) + " t");
+               gx(b.length_m) + " x " + gx(b.breadth_m) + " x " + gx(*draught_initial_m) + " x " +
+                   fx(question.water.rd(), 3),
+               fx(*displacement_initial_t, 1) + " t");
         return;
     }
     if (has_ship()) {
-        Hydrostatics h = hull->ship->at_draught(*d0, question.water);
+        Hydrostatics h = hull->ship->at_draught(*draught_initial_m, question.water);
         s.read(h, "initial hydrostatics at the true mean draught");
-        W0 = h.displacement_t;
-        s.line("Displacement W", h.displacement_column + " column", fx(*W0, 1) + " t");
+        displacement_initial_t = h.displacement_t;
+        s.line("Displacement W", h.displacement_column + " column", fx(*displacement_initial_t, 1) + " t");
         put("displacement_sw_at_draught_t", h.displacement_sw_t);
         put({"volume_initial_m3", "initial_volume_m3"}, h.volume_m3);
         if (question.water.kind() != "salt") {
-            put("displacement_initial_fw_t", *W0);
+            put("displacement_initial_fw_t", *displacement_initial_t);
         }
         initial_reading = std::move(h);
     }
@@ -349,48 +351,50 @@ void Solver::initial_displacement(Stage& s)
 
 void Solver::initial_kg(Stage& s)
 {
-    const bool loll_known = question.observed_loll && M0.bm && *M0.bm != 0.0;
+    const bool loll_known = question.observed_loll_deg && metacentre_initial.bm_m && *metacentre_initial.bm_m != 0.0;
     if (loll_known) {
-        gm0 = gm_from_loll(*question.observed_loll, *M0.bm);
-        s.line("A loll, not a list: GM = -BM tan^2(loll) / 2", "-" + fx(*M0.bm, 3) + " x tan^2 " +
-                                                                   gx(*question.observed_loll) + " / 2",
-               sfx(*gm0, 4) + " m");
+        gm_initial_m = gm_from_loll(*question.observed_loll_deg, *metacentre_initial.bm_m);
+        s.line("A loll, not a list: GM = -BM tan^2(loll) / 2",
+               "-" + fx(*metacentre_initial.bm_m, 3) + " x tan^2 " + gx(*question.observed_loll_deg) + " / 2",
+               sfx(*gm_initial_m, 4) + " m");
         s.note("G is on the centreline throughout: the angle is where GZ returns to zero, not where a listing moment "
                "balances.");
-        if (M0.km) {
-            kg0 = *M0.km - *gm0;
-            s.line("KG = KM - GM", fx(*M0.km, 3) + " - (" + sfx(*gm0, 4) + ")", fx(*kg0, 4) + " m");
-            if (question.kg && std::fabs(*question.kg - *kg0) > 0.0005) {
-                s.note("The observed loll gives KG " + fx(*kg0, 4) + " m; the question also states KG " +
-                       fx(*question.kg, 3) + " m. The loll is what she shows, so it is used.");
+        if (metacentre_initial.km_m) {
+            kg_initial_m = *metacentre_initial.km_m - *gm_initial_m;
+            s.line("KG = KM - GM", fx(*metacentre_initial.km_m, 3) + " - (" + sfx(*gm_initial_m, 4) + ")",
+                   fx(*kg_initial_m, 4) + " m");
+            if (question.kg_m && std::fabs(*question.kg_m - *kg_initial_m) > 0.0005) {
+                s.note("The observed loll gives KG " + fx(*kg_initial_m, 4) + " m; the question also states KG " +
+                       fx(*question.kg_m, 3) + " m. The loll is what she shows, so it is used.");
             }
         }
-    } else if (question.kg) {
-        kg0 = question.kg;
-    } else if (question.gm && M0.km) {
-        kg0 = *M0.km - *question.gm;
-        s.line("KG = KM - GM", fx(*M0.km, 3) + " - " + fx(*question.gm, 3), fx(*kg0, 4) + " m");
-    } else if (question.gm_solid && M0.km) {
-        kg0 = *M0.km - *question.gm_solid;
+    } else if (question.kg_m) {
+        kg_initial_m = question.kg_m;
+    } else if (question.gm_m && metacentre_initial.km_m) {
+        kg_initial_m = *metacentre_initial.km_m - *question.gm_m;
+        s.line("KG = KM - GM", fx(*metacentre_initial.km_m, 3) + " - " + fx(*question.gm_m, 3),
+               fx(*kg_initial_m, 4) + " m");
+    } else if (question.gm_solid_m && metacentre_initial.km_m) {
+        kg_initial_m = *metacentre_initial.km_m - *question.gm_solid_m;
     }
-    if (!gm0) {
-        if (M0.km && kg0) {
-            gm0 = *M0.km - *kg0;
-        } else if (question.gm) {
-            gm0 = question.gm;
+    if (!gm_initial_m) {
+        if (metacentre_initial.km_m && kg_initial_m) {
+            gm_initial_m = *metacentre_initial.km_m - *kg_initial_m;
+        } else if (question.gm_m) {
+            gm_initial_m = question.gm_m;
         } else {
-            gm0 = question.gm_solid;
+            gm_initial_m = question.gm_solid_m;
         }
     }
-    if (kg0) {
-        s.line("KG (initial, solid)", "", fx(*kg0, 4) + " m");
+    if (kg_initial_m) {
+        s.line("KG (initial, solid)", "", fx(*kg_initial_m, 4) + " m");
     }
-    if (gm0) {
-        s.line("GM (initial)", "", sfx(*gm0, 4) + " m");
+    if (gm_initial_m) {
+        s.line("GM (initial)", "", sfx(*gm_initial_m, 4) + " m");
     }
-    put("kg_initial_m", kg0);
-    put("gm_initial_m", gm0);
-    put("kg_solid_initial_m", kg0);
+    put("kg_initial_m", kg_initial_m);
+    put("gm_initial_m", gm_initial_m);
+    put("kg_solid_initial_m", kg_initial_m);
 }
 
 void Solver::stage_initial()
@@ -399,17 +403,17 @@ void Solver::stage_initial()
                     "Enter on the true mean draught for W;  read KM and KB together so that BM = KM - KB");
     initial_draught(s);
     initial_displacement(s);
-    if (!W0) {
+    if (!displacement_initial_t) {
         s.note("No floating condition is stated; the answer rests on the geometry alone - KM, KG and BM as the "
                "question gives them.");
     }
-    M0 = hull->metacentre(W0, d0);
-    metacentre_lines(s, M0, "KM (initial)", "KB (initial)");
-    put({"displacement_initial_t", "initial_displacement_t"}, W0);
-    put("km_initial_m", M0.km);
-    put("kb_initial_m", M0.kb);
-    put("bm_initial_m", M0.bm);
-    put({"tmd_initial_m", "draught_initial_m"}, d0);
+    metacentre_initial = hull->metacentre(displacement_initial_t, draught_initial_m);
+    metacentre_lines(s, metacentre_initial, "KM (initial)", "KB (initial)");
+    put({"displacement_initial_t", "initial_displacement_t"}, displacement_initial_t);
+    put("km_initial_m", metacentre_initial.km_m);
+    put("kb_initial_m", metacentre_initial.kb_m);
+    put("bm_initial_m", metacentre_initial.bm_m);
+    put({"tmd_initial_m", "draught_initial_m"}, draught_initial_m);
     initial_kg(s);
 }
 
@@ -451,17 +455,17 @@ void Solver::stage_weights()
     }
     if (question.flood) {
         const DeckFlood& f = *question.flood;
-        const double volume = f.length * f.breadth * f.depth;
+        const double volume = f.length_m * f.breadth_m * f.depth_m;
         const double weight = volume * f.rd;
-        const double kg = f.deck_height + f.depth / 2.0;
-        const double i = inertia_rect(f.length, f.breadth);
+        const double kg = f.deck_height_m + f.depth_m / 2.0;
+        const double i = inertia_rect(f.length_m, f.breadth_m);
         const double fsm_water = i * f.rd;
-        s.line("Volume of water = l x b x d", gx(f.length) + " x " + gx(f.breadth) + " x " + gx(f.depth),
+        s.line("Volume of water = l x b x d", gx(f.length_m) + " x " + gx(f.breadth_m) + " x " + gx(f.depth_m),
                fx(volume, 2) + " m3");
         s.line("Weight = volume x RD", fx(volume, 2) + " x " + fx(f.rd, 3), fx(weight, 1) + " t");
-        s.line("Kg of the water = deck height + d/2", gx(f.deck_height) + " + " + gx(f.depth) + "/2",
+        s.line("Kg of the water = deck height + d/2", gx(f.deck_height_m) + " + " + gx(f.depth_m) + "/2",
                fx(kg, 3) + " m");
-        s.line("i = l b^3 / 12", gx(f.length) + " x " + gx(f.breadth) + "^3 / 12", fx(i, 1) + " m4");
+        s.line("i = l b^3 / 12", gx(f.length_m) + " x " + gx(f.breadth_m) + "^3 / 12", fx(i, 1) + " m4");
         s.line("FSM = i x RD", fx(i, 1) + " x " + fx(f.rd, 3), fx(fsm_water, 1) + " t m");
         s.note("The depth of water enters the weight and its Kg, never the free surface moment.");
         items.push_back(Item{"water on deck", weight, kg, 0.0, fsm_water, ""});
@@ -472,18 +476,19 @@ void Solver::stage_weights()
     }
     if (question.flood_tabulated) {
         const TabulatedFlood& f = *question.flood_tabulated;
-        const double weight = f.volume * f.rd;
-        const double fsm_hold = f.inertia ? *f.inertia * f.rd : 0.0;
-        s.line(f.name + ": weight = tabulated volume x RD", gx(f.volume) + " x " + fx(f.rd, 3), fx(weight, 1) + " t");
-        if (f.inertia) {
-            s.line("FSM = tabulated i x RD", gx(*f.inertia) + " x " + fx(f.rd, 3), fx(fsm_hold, 1) + " t m");
+        const double weight = f.volume_m3 * f.rd;
+        const double fsm_hold = f.inertia_m4 ? *f.inertia_m4 * f.rd : 0.0;
+        s.line(f.name + ": weight = tabulated volume x RD", gx(f.volume_m3) + " x " + fx(f.rd, 3),
+               fx(weight, 1) + " t");
+        if (f.inertia_m4) {
+            s.line("FSM = tabulated i x RD", gx(*f.inertia_m4) + " x " + fx(f.rd, 3), fx(fsm_hold, 1) + " t m");
         }
-        items.push_back(Item{f.name, weight, f.kg, 0.0, fsm_hold, ""});
+        items.push_back(Item{f.name, weight, f.kg_m, 0.0, fsm_hold, ""});
         put("water_weight_t", weight);
-        put("water_kg_m", f.kg);
+        put("water_kg_m", f.kg_m);
     }
     for (const BallastHold& b : question.ballast_holds) {
-        const double volume = b.capacity * b.fill;
+        const double volume = b.capacity_m3 * b.fill_fraction;
         const double weight = volume * b.rd;
         std::optional<double> kg, inertia;
         const auto number = hold_number(b.name);
@@ -499,7 +504,8 @@ void Solver::stage_weights()
             }
         }
         const double fsm_hold = inertia ? *inertia * b.rd : 0.0;
-        s.line(b.name + ": volume = capacity x fill", gx(b.capacity) + " x " + gx(b.fill), fx(volume, 2) + " m3");
+        s.line(b.name + ": volume = capacity x fill", gx(b.capacity_m3) + " x " + gx(b.fill_fraction),
+               fx(volume, 2) + " m3");
         s.line("  weight = volume x RD", fx(volume, 2) + " x " + fx(b.rd, 3), fx(weight, 1) + " t");
         if (kg && inertia) {
             s.line("  Kg and I MOM read against that volume", "",
@@ -520,20 +526,20 @@ void Solver::stage_weights()
     if (question.tank) {
         const SlackTank& t = *question.tank;
         const int nc = t.compartments;
-        const double b = t.breadth / nc;
-        const double i_one = inertia_rect(t.length, b);
+        const double b = t.breadth_m / nc;
+        const double i_one = inertia_rect(t.length_m, b);
         const double i_all = nc * i_one;
         const double fsm_tank = i_all * t.rd;
         if (nc > 1) {
-            s.line("Compartment breadth = b / n", gx(t.breadth) + " / " + std::to_string(nc), gx(b) + " m");
-            s.line("i of one compartment = l (b/n)^3 / 12", gx(t.length) + " x " + gx(b) + "^3 / 12",
+            s.line("Compartment breadth = b / n", gx(t.breadth_m) + " / " + std::to_string(nc), gx(b) + " m");
+            s.line("i of one compartment = l (b/n)^3 / 12", gx(t.length_m) + " x " + gx(b) + "^3 / 12",
                    fx(i_one, 2) + " m4");
             s.line("i of all " + std::to_string(nc) + " slack = n x i_one = l b^3 / (12 n^2)",
                    std::to_string(nc) + " x " + fx(i_one, 2), fx(i_all, 2) + " m4");
             s.note("Subdividing a tank into n equal compartments by longitudinal bulkheads divides its free surface "
                    "moment by n squared.");
         } else {
-            s.line("i = l b^3 / 12", gx(t.length) + " x " + gx(t.breadth) + "^3 / 12", fx(i_all, 2) + " m4");
+            s.line("i = l b^3 / 12", gx(t.length_m) + " x " + gx(t.breadth_m) + "^3 / 12", fx(i_all, 2) + " m4");
         }
         s.line("FSM = i x RD of the liquid in the tank", fx(i_all, 2) + " x " + fx(t.rd, 3), fx(fsm_tank, 1) + " t m");
         items.push_back(Item{"slack tank", 0.0, std::nullopt, 0.0, fsm_tank, ""});
@@ -542,9 +548,9 @@ void Solver::stage_weights()
         put("fsm_one_compartment_tm", i_one * t.rd);
         put("compartments", static_cast<double>(nc));
     }
-    if (question.fsm_stated && *question.fsm_stated != 0.0) {
-        s.line("Free surface moment stated", "", fx(*question.fsm_stated, 1) + " t m");
-        items.push_back(Item{"free surface stated", 0.0, std::nullopt, 0.0, *question.fsm_stated, ""});
+    if (question.fsm_stated_tm && *question.fsm_stated_tm != 0.0) {
+        s.line("Free surface moment stated", "", fx(*question.fsm_stated_tm, 1) + " t m");
+        items.push_back(Item{"free surface stated", 0.0, std::nullopt, 0.0, *question.fsm_stated_tm, ""});
     }
     if (items.empty()) {
         s.skip("No weight is moved and no free surface is formed.");
@@ -561,32 +567,33 @@ void Solver::stage_final()
     Stage& s = open("final", "The condition she finishes in",
                     "KG_solid = moments / W;  FSC = FSM / W;  KG_fluid = KG_solid + FSC;  GM = KM - KG_fluid, KM read "
                     "at the FINAL displacement");
-    if (!W0) {
-        M = hull->metacentre(std::nullopt, d0);
-        kg_solid = kg0;
-        kg_fluid = kg0;
-        if (M.km && kg0) {
-            gm = *M.km - *kg0;
-            s.line("GM = KM - KG", fx(*M.km, 3) + " - " + fx(*kg0, 3), sfx(*gm, 4) + " m");
+    if (!displacement_initial_t) {
+        metacentre_final = hull->metacentre(std::nullopt, draught_initial_m);
+        kg_solid_m = kg_initial_m;
+        kg_fluid_m = kg_initial_m;
+        if (metacentre_final.km_m && kg_initial_m) {
+            gm_final_m = *metacentre_final.km_m - *kg_initial_m;
+            s.line("GM = KM - KG", fx(*metacentre_final.km_m, 3) + " - " + fx(*kg_initial_m, 3),
+                   sfx(*gm_final_m, 4) + " m");
         } else {
-            gm = gm0;
+            gm_final_m = gm_initial_m;
         }
         s.note("No displacement is stated, so the answer is the geometry alone.");
-        put("km_m", M.km);
-        put("kb_m", M.kb);
-        put("bm_m", M.bm);
-        put({"kg_m", "kg_final_m"}, kg0);
-        final_draught = M.draught ? M.draught : d0;
+        put("km_m", metacentre_final.km_m);
+        put("kb_m", metacentre_final.kb_m);
+        put("bm_m", metacentre_final.bm_m);
+        put({"kg_m", "kg_final_m"}, kg_initial_m);
+        draught_final_m = metacentre_final.draught_m ? metacentre_final.draught_m : draught_initial_m;
         return;
     }
 
-    double total = *W0;
-    bool moments_known = kg0.has_value();
-    double moment = kg0 ? *W0 * *kg0 : 0.0;
-    fsm = 0.0;
+    double total = *displacement_initial_t;
+    bool moments_known = kg_initial_m.has_value();
+    double moment = kg_initial_m ? *displacement_initial_t * *kg_initial_m : 0.0;
+    fsm_tm = 0.0;
     for (const Item& item : items) {
         total += item.w_t;
-        fsm += item.fsm_tm;
+        fsm_tm += item.fsm_tm;
         if (item.kg_m) {
             moment += item.w_t * *item.kg_m;
         } else if (item.w_t != 0.0) {
@@ -597,11 +604,11 @@ void Solver::stage_final()
         throw ValueError("The final displacement works out at " + sentence_figure(total, 1) +
                          " t, so there is no ship left afloat to work: check the weights discharged.");
     }
-    W = total;
-    if (fsm == 0.0 && question.fsc_stated) {
-        fsm = *question.fsc_stated * *W;
+    displacement_final_t = total;
+    if (fsm_tm == 0.0 && question.fsc_stated_m) {
+        fsm_tm = *question.fsc_stated_m * *displacement_final_t;
         s.line("FSM = FSC x W (the correction is what the question states)",
-               gx(*question.fsc_stated) + " x " + fx(*W, 1), fx(fsm, 1) + " t m");
+               gx(*question.fsc_stated_m) + " x " + fx(*displacement_final_t, 1), fx(fsm_tm, 1) + " t m");
     }
     for (const Item& item : items) {
         std::string result;
@@ -616,56 +623,59 @@ void Solver::stage_final()
         }
         s.line("  " + item.name, sfx(item.w_t, 1) + " t x Kg " + fmx(item.kg_m), result);
     }
-    s.line("W (final)", "", fx(*W, 1) + " t");
+    s.line("W (final)", "", fx(*displacement_final_t, 1) + " t");
     if (moments_known) {
-        kg_solid = moment / *W;
+        kg_solid_m = moment / *displacement_final_t;
         s.line("Sum of vertical moments (solid)", "", fx(moment, 1) + " t m");
-        s.line("KG_solid = moments / W", fx(moment, 1) + " / " + fx(*W, 1), fx(*kg_solid, 4) + " m");
+        s.line("KG_solid = moments / W", fx(moment, 1) + " / " + fx(*displacement_final_t, 1),
+               fx(*kg_solid_m, 4) + " m");
         put({"vertical_moment_tm", "total_vertical_moment_tm", "moment_tm"}, moment);
     } else {
-        kg_solid = kg0;
+        kg_solid_m = kg_initial_m;
     }
-    fsc = fsm / *W;
-    if (fsm != 0.0) {
-        s.line("Total free surface moment", "", fx(fsm, 1) + " t m");
-        s.line("FSC = FSM / W", fx(fsm, 1) + " / " + fx(*W, 1), fx(fsc, 4) + " m");
+    fsc_m = fsm_tm / *displacement_final_t;
+    if (fsm_tm != 0.0) {
+        s.line("Total free surface moment", "", fx(fsm_tm, 1) + " t m");
+        s.line("FSC = FSM / W", fx(fsm_tm, 1) + " / " + fx(*displacement_final_t, 1), fx(fsc_m, 4) + " m");
     }
-    if (kg_solid) {
-        kg_fluid = *kg_solid + fsc;
-        if (fsm != 0.0) {
-            s.line("KG_fluid = KG_solid + FSC", fx(*kg_solid, 4) + " + " + fx(fsc, 4), fx(*kg_fluid, 4) + " m");
+    if (kg_solid_m) {
+        kg_fluid_m = *kg_solid_m + fsc_m;
+        if (fsm_tm != 0.0) {
+            s.line("KG_fluid = KG_solid + FSC", fx(*kg_solid_m, 4) + " + " + fx(fsc_m, 4), fx(*kg_fluid_m, 4) + " m");
         }
     }
-    M = items.empty() ? hull->metacentre(*W, d0) : hull->metacentre(*W);
-    metacentre_lines(s, M, "KM at the FINAL displacement", "KB");
-    if (M.km && kg_fluid) {
-        gm = *M.km - *kg_fluid;
-        gm_solid_final = *M.km - *kg_solid;
-        s.line("GM = KM - KG_fluid", fx(*M.km, 3) + " - " + fx(*kg_fluid, 4), sfx(*gm, 4) + " m");
-    } else if (gm0) {
-        gm = *gm0 - fsc;
+    metacentre_final = items.empty() ? hull->metacentre(*displacement_final_t, draught_initial_m)
+                                     : hull->metacentre(*displacement_final_t);
+    metacentre_lines(s, metacentre_final, "KM at the FINAL displacement", "KB");
+    if (metacentre_final.km_m && kg_fluid_m) {
+        gm_final_m = *metacentre_final.km_m - *kg_fluid_m;
+        gm_solid_final_m = *metacentre_final.km_m - *kg_solid_m;
+        s.line("GM = KM - KG_fluid", fx(*metacentre_final.km_m, 3) + " - " + fx(*kg_fluid_m, 4),
+               sfx(*gm_final_m, 4) + " m");
+    } else if (gm_initial_m) {
+        gm_final_m = *gm_initial_m - fsc_m;
     }
-    final_draught = M.draught ? M.draught : hull->draught_at(*W);
+    draught_final_m = metacentre_final.draught_m ? metacentre_final.draught_m : hull->draught_at(*displacement_final_t);
 
-    put({"displacement_final_t", "final_displacement_t"}, W);
-    put({"km_m", "km_final_m", "kmt_m"}, M.km);
-    put("kb_m", M.kb);
-    put("bm_m", M.bm);
-    put({"kg_solid_m", "kg_solid_final_m"}, kg_solid);
-    put({"kg_final_m", "kg_fluid_m", "fluid_kg_m", "kg_effective_m", "kg_fluid_final_m"}, kg_fluid);
-    if (fsm != 0.0) {
-        put({"fsm_tm", "total_fsm_tm"}, fsm);
-        put("fsc_m", fsc);
+    put({"displacement_final_t", "final_displacement_t"}, displacement_final_t);
+    put({"km_m", "km_final_m", "kmt_m"}, metacentre_final.km_m);
+    put("kb_m", metacentre_final.kb_m);
+    put("bm_m", metacentre_final.bm_m);
+    put({"kg_solid_m", "kg_solid_final_m"}, kg_solid_m);
+    put({"kg_final_m", "kg_fluid_m", "fluid_kg_m", "kg_effective_m", "kg_fluid_final_m"}, kg_fluid_m);
+    if (fsm_tm != 0.0) {
+        put({"fsm_tm", "total_fsm_tm"}, fsm_tm);
+        put("fsc_m", fsc_m);
     }
-    put("gm_solid_final_m", gm_solid_final);
-    put({"draught_final_m", "final_draught_m", "tmd_final_m"}, final_draught);
-    put({"volume_final_m3", "final_volume_m3"}, M.volume);
+    put("gm_solid_final_m", gm_solid_final_m);
+    put({"draught_final_m", "final_draught_m", "tmd_final_m"}, draught_final_m);
+    put({"volume_final_m3", "final_volume_m3"}, metacentre_final.volume_m3);
     if (question.water.kind() != "salt") {
-        if (M.hydro && M.hydro->displacement_sw_t) {
-            if (M.volume) {
-                put("equivalent_sw_displacement_t", *M.volume * SALT_WATER_RD);
+        if (metacentre_final.hydrostatics && metacentre_final.hydrostatics->displacement_sw_t) {
+            if (metacentre_final.volume_m3) {
+                put("equivalent_sw_displacement_t", *metacentre_final.volume_m3 * SALT_WATER_RD);
             }
-            put("table_displacement_sw_t", M.hydro->displacement_sw_t);
+            put("table_displacement_sw_t", metacentre_final.hydrostatics->displacement_sw_t);
         }
         if (initial_reading && initial_reading->displacement_sw_t) {
             put("table_displacement_sw_t", initial_reading->displacement_sw_t);
@@ -697,7 +707,7 @@ Json Solver::results()
 {
     Json r = std::move(out);
     out = Json::object();
-    results::put(r, "problem", Json(pid));
+    results::put(r, "problem", Json(problem_id));
     results::put(r, "programme", Json(programme));
     r["_working"] = std::move(working).to_list();
     return r;

@@ -284,25 +284,33 @@ std::pair<std::string, std::string> infer_book(const Json& given)
 // Hull
 
 Hull::Hull(std::string kind_, Water water_, std::optional<Box> box_, std::optional<Ship> ship_,
-           std::optional<double> km, std::optional<double> kb, std::optional<double> bm, int dp_, bool round_first_)
-    : kind(std::move(kind_)), box(std::move(box_)), ship(std::move(ship_)), water(water_), km_given(km),
-      kb_given(kb), bm_given(bm), dp(dp_), round_first(round_first_)
+           std::optional<double> km, std::optional<double> kb, std::optional<double> bm, int gm_decimals_,
+           bool round_first_)
+    : kind(std::move(kind_)),
+      box(std::move(box_)),
+      ship(std::move(ship_)),
+      water(water_),
+      km_given_m(km),
+      kb_given_m(kb),
+      bm_given_m(bm),
+      gm_decimals(gm_decimals_),
+      round_first(round_first_)
 {
-    if (!bm_given && km_given && kb_given) {
-        bm_given = *km_given - *kb_given;
+    if (!bm_given_m && km_given_m && kb_given_m) {
+        bm_given_m = *km_given_m - *kb_given_m;
     }
-    if (!kb_given && km_given && bm_given) {
-        kb_given = *km_given - *bm_given;
+    if (!kb_given_m && km_given_m && bm_given_m) {
+        kb_given_m = *km_given_m - *bm_given_m;
     }
-    if (!km_given && kb_given && bm_given) {
-        km_given = *kb_given + *bm_given;
+    if (!km_given_m && kb_given_m && bm_given_m) {
+        km_given_m = *kb_given_m + *bm_given_m;
     }
 }
 
 std::optional<double> Hull::draught_at(double displacement_t) const
 {
     if (kind == "box" && box) {
-        return checked_div(displacement_t, box->length * box->breadth * water.rd(), "the box's draught");
+        return checked_div(displacement_t, box->length_m * box->breadth_m * water.rd(), "the box's draught");
     }
     if (ship) {
         try {
@@ -317,11 +325,11 @@ std::optional<double> Hull::draught_at(double displacement_t) const
 Metacentre Hull::stated(std::optional<double> displacement_t, std::optional<double> draught_m, std::string how) const
 {
     Metacentre m;
-    m.km = m.km_exact = km_given;
-    m.kb = m.kb_exact = kb_given;
-    m.bm = m.bm_exact = bm_given;
-    m.draught = draught_m;
-    m.displacement = displacement_t;
+    m.km_m = m.km_exact_m = km_given_m;
+    m.kb_m = m.kb_exact_m = kb_given_m;
+    m.bm_m = m.bm_exact_m = bm_given_m;
+    m.draught_m = draught_m;
+    m.displacement_t = displacement_t;
     m.how = std::move(how);
     return m;
 }
@@ -338,19 +346,19 @@ Metacentre Hull::box_metacentre(std::optional<double> displacement_t, std::optio
                          " m; she must float at a draught above zero for KB and BM to be formed.");
     }
     const double kb = *d / 2.0;
-    const double bm = box->breadth * box->breadth / (12.0 * *d);
+    const double bm = box->breadth_m * box->breadth_m / (12.0 * *d);
     const double km = kb + bm;
-    m.kb = m.kb_exact = kb;
-    m.bm = m.bm_exact = bm;
-    m.km = m.km_exact = km;
-    m.draught = d;
-    m.displacement = draught_m ? std::nullopt : displacement_t;
+    m.kb_m = m.kb_exact_m = kb;
+    m.bm_m = m.bm_exact_m = bm;
+    m.km_m = m.km_exact_m = km;
+    m.draught_m = d;
+    m.displacement_t = draught_m ? std::nullopt : displacement_t;
     const std::string head = "box: d = W / (L B rho) = " + fixed(*d, 4) + " m;  KB = d/2 = " + fixed(kb, 4) +
                              ";  BM = B^2 / (12 d) = " + fixed(bm, 4);
     if (round_first) {
-        m.kb = round_half_up(kb, 2);
-        m.bm = round_half_up(bm, 2);
-        m.km = round_half_up(*m.kb + *m.bm, 2);
+        m.kb_m = round_half_up(kb, 2);
+        m.bm_m = round_half_up(bm, 2);
+        m.km_m = round_half_up(*m.kb_m + *m.bm_m, 2);
         m.how = head + ";  each rounded to two decimals as the question directs";
     } else {
         m.how = head + ";  KM = KB + BM = " + fixed(km, 4);
@@ -375,32 +383,32 @@ Metacentre Hull::book_metacentre(std::optional<double> displacement_t, std::opti
     Metacentre m;
     auto [km, km_text] = km_read(h);
     auto [kb, kb_text] = kb_read(h);
-    m.km = km;
-    m.km_exact = h.km_m;
-    m.kb = kb;
-    m.kb_exact = h.kb_m;
+    m.km_m = km;
+    m.km_exact_m = h.km_m;
+    m.kb_m = kb;
+    m.kb_exact_m = h.kb_m;
     if (km && kb) {
-        m.bm = *km - *kb;
-        m.bm_exact = *h.km_m - *h.kb_m;
+        m.bm_m = *km - *kb;
+        m.bm_exact_m = *h.km_m - *h.kb_m;
     }
-    if (kind == "book_held" && km_given) {
-        m.km = m.km_exact = km_given;
-        if (kb_given) {
-            m.kb = m.kb_exact = kb_given;
+    if (kind == "book_held" && km_given_m) {
+        m.km_m = m.km_exact_m = km_given_m;
+        if (kb_given_m) {
+            m.kb_m = m.kb_exact_m = kb_given_m;
         }
-        if (bm_given) {
-            m.bm = m.bm_exact = bm_given;
-        } else if (m.kb) {
-            m.bm = *m.km - *m.kb;
-            m.bm_exact = *m.km - *m.kb_exact;
+        if (bm_given_m) {
+            m.bm_m = m.bm_exact_m = bm_given_m;
+        } else if (m.kb_m) {
+            m.bm_m = *m.km_m - *m.kb_m;
+            m.bm_exact_m = *m.km_m - *m.kb_exact_m;
         }
     }
-    m.draught = h.tmd_m;
-    m.volume = h.volume_m3;
-    m.displacement = h.displacement_t;
+    m.draught_m = h.tmd_m;
+    m.volume_m3 = h.volume_m3;
+    m.displacement_t = h.displacement_t;
     m.how = ship->hydrostatics().name() + " entered at " + fixed(h.displacement_t, 1) + " t (draught " +
             fmx(h.tmd_m, 3) + " m): KM " + km_text + "; KB " + kb_text + "; BM = KM - KB";
-    m.hydro = std::move(h);
+    m.hydrostatics = std::move(h);
     return m;
 }
 
@@ -420,10 +428,10 @@ Metacentre Hull::metacentre(std::optional<double> displacement_t, std::optional<
 
 std::optional<double> Hull::deck_edge_deg(std::optional<double> draught_m) const
 {
-    if (kind != "box" || !box || !box->depth || !draught_m || !(box->breadth > 0.0)) {
+    if (kind != "box" || !box || !box->depth_m || !draught_m || !(box->breadth_m > 0.0)) {
         return std::nullopt;
     }
-    return atan_deg((*box->depth - *draught_m) / (box->breadth / 2.0));
+    return atan_deg((*box->depth_m - *draught_m) / (box->breadth_m / 2.0));
 }
 
 std::pair<double, std::string> Hull::gm_for_loll(double gm) const
@@ -431,12 +439,12 @@ std::pair<double, std::string> Hull::gm_for_loll(double gm) const
     if (!round_first) {
         return {gm, "carried in full"};
     }
-    const double rounded = round_half_up(gm, dp);
+    const double rounded = round_half_up(gm, gm_decimals);
     if (std::fabs(rounded - gm) < 1e-12) {
         return {gm, "carried in full"};
     }
-    return {rounded, "rounded to " + std::to_string(dp) + " decimals, " + fx(gm, 4) + " -> " + fx(rounded, dp) +
-                         ", before the square root"};
+    return {rounded, "rounded to " + std::to_string(gm_decimals) + " decimals, " + fx(gm, 4) + " -> " +
+                         fx(rounded, gm_decimals) + ", before the square root"};
 }
 
 // ---------------------------------------------------------------------------

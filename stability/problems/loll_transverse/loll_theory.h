@@ -121,20 +121,20 @@ std::pair<std::string, std::string> infer_book(const Json& given);
 
 /// The metacentric figures of one condition; every field optional.
 struct Metacentre {
-    std::optional<double> km, kb, bm;
-    std::optional<double> km_exact, kb_exact, bm_exact;
-    std::optional<double> draught;
-    std::optional<double> volume;
-    std::optional<double> displacement;
-    std::optional<Hydrostatics> hydro;
+    std::optional<double> km_m, kb_m, bm_m;
+    std::optional<double> km_exact_m, kb_exact_m, bm_exact_m;
+    std::optional<double> draught_m;
+    std::optional<double> volume_m3;
+    std::optional<double> displacement_t;
+    std::optional<Hydrostatics> hydrostatics;
     /// How KM was found, shown as the expression of the KM lines.
     std::string how;
 };
 
 struct Box {
-    double length = 0.0;
-    double breadth = 0.0;
-    std::optional<double> depth;
+    double length_m = 0.0;
+    double breadth_m = 0.0;
+    std::optional<double> depth_m;
 };
 
 /// The hull the question describes and where its KM comes from.
@@ -142,17 +142,16 @@ class Hull {
 public:
     /// kind: "box", "given", "book" or "book_held". The stated triple is
     /// completed in the order BM, KB, KM.
-    Hull(std::string kind, Water water, std::optional<Box> box, std::optional<Ship> ship,
-         std::optional<double> km, std::optional<double> kb, std::optional<double> bm, int dp = 3,
-         bool round_first = false);
+    Hull(std::string kind, Water water, std::optional<Box> box, std::optional<Ship> ship, std::optional<double> km,
+         std::optional<double> kb, std::optional<double> bm, int gm_decimals = 3, bool round_first = false);
 
     std::string kind;
     std::optional<Box> box;
     std::optional<Ship> ship;
     Water water;
-    std::optional<double> km_given, kb_given, bm_given;
+    std::optional<double> km_given_m, kb_given_m, bm_given_m;
     /// Decimals GM is rounded to before the loll formula, when round_first.
-    int dp = 3;
+    int gm_decimals = 3;
     bool round_first = false;
 
     /// The draught at a displacement: a box's W / (L B rho), the book's

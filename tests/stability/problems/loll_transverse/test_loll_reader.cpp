@@ -95,17 +95,17 @@ TEST(LollHull, BoxMetacentreWithAndWithoutTheQuestionsRounding)
     const Box box{100.0, 20.0, 10.0};
     const Hull plain("box", Water(1.025), box, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 3, false);
     const Metacentre m = plain.metacentre(std::nullopt, 6.0);
-    EXPECT_DOUBLE_EQ(*m.kb, 3.0);
-    EXPECT_NEAR(*m.bm, 400.0 / 72.0, 1e-12);
-    EXPECT_NEAR(*m.km, 3.0 + 400.0 / 72.0, 1e-12);
+    EXPECT_DOUBLE_EQ(*m.kb_m, 3.0);
+    EXPECT_NEAR(*m.bm_m, 400.0 / 72.0, 1e-12);
+    EXPECT_NEAR(*m.km_m, 3.0 + 400.0 / 72.0, 1e-12);
     EXPECT_NE(m.how.find("KM = KB + BM = 8.5556"), std::string::npos) << m.how;
     EXPECT_NEAR(*plain.draught_at(12300.0), 6.0, 1e-12);
 
     const Hull rounded("box", Water(1.025), box, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 2, true);
     const Metacentre r = rounded.metacentre(12300.0);
-    EXPECT_DOUBLE_EQ(*r.bm, 5.56);
-    EXPECT_DOUBLE_EQ(*r.km, 8.56);
-    EXPECT_NEAR(*r.km_exact, 8.5556, 1e-4);
+    EXPECT_DOUBLE_EQ(*r.bm_m, 5.56);
+    EXPECT_DOUBLE_EQ(*r.km_m, 8.56);
+    EXPECT_NEAR(*r.km_exact_m, 8.5556, 1e-4);
     EXPECT_NE(r.how.find("each rounded to two decimals as the question directs"), std::string::npos);
 }
 
@@ -123,11 +123,11 @@ TEST(LollHull, DeckEdgeOfABoxOnly)
 TEST(LollHull, GivenFiguresCompleteTheTriple)
 {
     const Hull a("given", Water(1.025), std::nullopt, std::nullopt, 8.0, 4.0, std::nullopt);
-    EXPECT_DOUBLE_EQ(*a.bm_given, 4.0);
+    EXPECT_DOUBLE_EQ(*a.bm_given_m, 4.0);
     const Hull b("given", Water(1.025), std::nullopt, std::nullopt, 8.0, std::nullopt, 3.0);
-    EXPECT_DOUBLE_EQ(*b.kb_given, 5.0);
+    EXPECT_DOUBLE_EQ(*b.kb_given_m, 5.0);
     const Hull c("given", Water(1.025), std::nullopt, std::nullopt, std::nullopt, 4.5, 3.0);
-    EXPECT_DOUBLE_EQ(*c.km_given, 7.5);
+    EXPECT_DOUBLE_EQ(*c.km_given_m, 7.5);
     const Metacentre m = c.metacentre(std::nullopt);
     EXPECT_EQ(m.how, "no displacement stated; the question's own figures");
 }
@@ -150,24 +150,24 @@ TEST(LollHull, BookMetacentreReadsKmAndKbByOneRule)
     const Hull hull("book", Water(1.025), std::nullopt, Ship("A", std::nullopt, books.store.get()), std::nullopt,
                     std::nullopt, std::nullopt, 2, true);
     const Metacentre direct = hull.metacentre(13000.0);
-    EXPECT_DOUBLE_EQ(*direct.km, 8.47);
-    EXPECT_NEAR(*direct.bm, 8.47 - 3.45, 1e-12);
-    EXPECT_NEAR(*direct.draught, 6.5, 1e-12);
+    EXPECT_DOUBLE_EQ(*direct.km_m, 8.47);
+    EXPECT_NEAR(*direct.bm_m, 8.47 - 3.45, 1e-12);
+    EXPECT_NEAR(*direct.draught_m, 6.5, 1e-12);
     EXPECT_EQ(direct.how, "shipA_hydrostatics entered at 13000.0 t (draught 6.500 m): KM read direct; KB read direct; "
                           "BM = KM - KB");
     const Metacentre between = hull.metacentre(12500.0);
-    EXPECT_DOUBLE_EQ(*between.km, 8.49);
-    EXPECT_DOUBLE_EQ(*between.kb, 3.33);
-    EXPECT_NEAR(*between.bm_exact, 8.485 - 3.325, 1e-9);
+    EXPECT_DOUBLE_EQ(*between.km_m, 8.49);
+    EXPECT_DOUBLE_EQ(*between.kb_m, 3.33);
+    EXPECT_NEAR(*between.bm_exact_m, 8.485 - 3.325, 1e-9);
     EXPECT_NE(between.how.find("KB interpolated 3.3250, read to the table's decimals as 3.33"), std::string::npos)
         << between.how;
 
     const Hull held("book_held", Water(1.025), std::nullopt, Ship("A", std::nullopt, books.store.get()), 8.0,
                     std::nullopt, std::nullopt, 2, true);
     const Metacentre h = held.metacentre(13000.0);
-    EXPECT_DOUBLE_EQ(*h.km, 8.0);
-    EXPECT_NEAR(*h.bm, 8.0 - 3.45, 1e-12);
-    EXPECT_NEAR(*h.draught, 6.5, 1e-12);
+    EXPECT_DOUBLE_EQ(*h.km_m, 8.0);
+    EXPECT_NEAR(*h.bm_m, 8.0 - 3.45, 1e-12);
+    EXPECT_NEAR(*h.draught_m, 6.5, 1e-12);
     EXPECT_THROW(held.metacentre(30000.0), OutOfRangeError);
     EXPECT_FALSE(held.draught_at(30000.0).has_value());
 }
@@ -185,16 +185,16 @@ TEST(LollQuestion, WaterGeometryAndTheConditionKeys)
                       {"kg_fluid_m", 7.3},
                       {"rounding", "two decimals"}});
     ASSERT_TRUE(q.box.has_value());
-    EXPECT_EQ(q.box->length, 100.0);
-    EXPECT_FALSE(q.box->depth.has_value());
+    EXPECT_EQ(q.box->length_m, 100.0);
+    EXPECT_FALSE(q.box->depth_m.has_value());
     EXPECT_EQ(q.water.kind(), "fresh");
     EXPECT_TRUE(q.water_stated);
     EXPECT_TRUE(q.rounding_stated);
     // The KG and its fluid flag come from the same key.
-    EXPECT_EQ(q.kg, 7.0);
+    EXPECT_EQ(q.kg_m, 7.0);
     EXPECT_FALSE(q.kg_is_fluid);
     const Question fluid(Json{{"kg_fluid_m", 7.3}, {"rounding", 0}});
-    EXPECT_EQ(fluid.kg, 7.3);
+    EXPECT_EQ(fluid.kg_m, 7.3);
     EXPECT_TRUE(fluid.kg_is_fluid);
     EXPECT_FALSE(fluid.rounding_stated);
     EXPECT_EQ(fluid.water.rd(), 1.025);
@@ -237,30 +237,31 @@ TEST(LollQuestion, FreeSurfacesAndCounts)
     ASSERT_TRUE(q.tank.has_value());
     EXPECT_EQ(q.tank->compartments, 3);
     ASSERT_EQ(q.ballast_holds.size(), 1u);
-    EXPECT_DOUBLE_EQ(q.ballast_holds[0].fill, 0.4);
+    EXPECT_DOUBLE_EQ(q.ballast_holds[0].fill_fraction, 0.4);
     ASSERT_TRUE(q.transfer.has_value());
     EXPECT_EQ(q.transfer->fraction, 1.0);
-    EXPECT_EQ(q.n_lifts, 1);
+    EXPECT_EQ(q.lift_count, 1);
     ASSERT_TRUE(q.press_up.has_value());
     EXPECT_EQ(q.press_up->name, "No. 2 DB");
-    EXPECT_EQ(q.press_up->kg, 0.6);
+    EXPECT_EQ(q.press_up->kg_m, 0.6);
     EXPECT_TRUE(q.press_up->negligible);
 }
 
 TEST(LollQuestion, InitialListAndItsSide)
 {
     const Question starboard(Json{{"initial_list_deg", 3}});
-    EXPECT_EQ(starboard.list0_side, problems::list_fsm::STBD);
+    EXPECT_EQ(starboard.list_initial_side, problems::list_fsm::STBD);
     ASSERT_EQ(starboard.notes.size(), 1u);
     EXPECT_EQ(starboard.notes[0], "The side of the initial list is not stated; starboard assumed.");
     const Question last(Json{{"initial_list_deg", 3}, {"list_side", "port"}, {"initial_heel_side", "starboard"}});
-    EXPECT_EQ(last.list0_side, problems::list_fsm::STBD);
+    EXPECT_EQ(last.list_initial_side, problems::list_fsm::STBD);
     EXPECT_TRUE(last.notes.empty());
     // A heel is a GZ angle only when no initial list is stated.
-    EXPECT_EQ(Question(Json{{"heel_deg", 20}}).heel_angles, std::vector<double>{20.0});
-    EXPECT_TRUE(Question(Json{{"heel_deg", 20}, {"list_deg", 2}}).heel_angles.empty());
-    EXPECT_TRUE(Question(Json{{"heel_deg", 20}, {"initially_upright", true}}).heel_angles.empty());
-    EXPECT_EQ(Question(Json{{"angles_deg", {5, "12.5"}}, {"list_deg", 2}}).heel_angles, (std::vector<double>{5, 12.5}));
+    EXPECT_EQ(Question(Json{{"heel_deg", 20}}).heel_angles_deg, std::vector<double>{20.0});
+    EXPECT_TRUE(Question(Json{{"heel_deg", 20}, {"list_deg", 2}}).heel_angles_deg.empty());
+    EXPECT_TRUE(Question(Json{{"heel_deg", 20}, {"initially_upright", true}}).heel_angles_deg.empty());
+    EXPECT_EQ(Question(Json{{"angles_deg", {5, "12.5"}}, {"list_deg", 2}}).heel_angles_deg,
+              (std::vector<double>{5, 12.5}));
 }
 
 TEST(LollQuestion, DischargeWordsAndLoadingWords)
@@ -281,9 +282,9 @@ TEST(LollQuestion, DischargeWordsAndLoadingWords)
     const Question lifted(Json{{"lift", {{"operation", "Discharge"}, {"w_t", 40}, {"side", "port"}}},
                            {"derrick_head_kg_m", 20}});
     EXPECT_TRUE(lifted.discharging);
-    EXPECT_EQ(lifted.lift_w, 40.0);
+    EXPECT_EQ(lifted.lift_weight_t, 40.0);
     EXPECT_EQ(lifted.quay_side, problems::list_fsm::PORT);
-    EXPECT_EQ(lifted.derrick_kg, 20.0);
+    EXPECT_EQ(lifted.derrick_kg_m, 20.0);
 }
 
 TEST(LollQuestion, RefusalsAreSentences)
