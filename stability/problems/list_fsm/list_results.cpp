@@ -387,7 +387,7 @@ void Solver::extra_compare_tanks()
 // ---------------------------------------------------------------------------
 // The results mapping
 
-Json Solver::results()
+void Solver::publish_answer()
 {
     double record_total = 0.0;
     for (const FsSource& source : fs_sources) {
@@ -458,55 +458,62 @@ Json Solver::results()
     } else if (!fs_sources.empty()) {
         set("fsm_tm", record_total);
     }
+}
 
-    if (have_answer) {
-        const Phase& F = last_phase();
-        results::put(out, {"displacement_final_t", "final_displacement_t"}, F.W);
-        results::put(out, "kg_solid_final_m", F.kg_solid);
-        results::put(out, {"kg_effective_final_m", "kg_fluid_final_m", "final_kg_effective_m"}, F.kg_eff);
-        results::put(out, {"km_final_m", "kmt_final_m", "final_km_m"}, F.km);
-        results::put(out, {"gm_final_m", "gm_effective_final_m", "gm_fluid_final_m"}, F.gm_eff);
-        results::put(out, {"final_heel_deg", "final_list_deg", "heel_final_deg"}, size_of(F.heel_deg));
-        if (F.heel_deg) {
-            results::put(out, {"final_heel_side", "final_list_side", "heel_final_direction"}, F.side());
-        }
-        if (F.fsm != 0.0) {
-            results::put(out, "fsc_final_m", F.fsc);
-            results::put(out, "fsm_final_tm", F.fsm);
-        }
-
-        const Phase* S = nullptr;
-        for (const Phase& p : phases) {
-            if (p.lift_phase && !p.transient) {
-                S = &p;
-            }
-        }
-        if (!S && !ci) {
-            S = &F;
-        }
-        if (S) {
-            results::put(out, "kg_solid_after_m", S->kg_solid);
-            results::put(out, {"kg_fluid_after_m", "kg_effective_after_m", "kg_after_m", "kg_stowed_m"}, S->kg_eff);
-            if (S->fsm != 0.0) {
-                results::put(out, "fsc_after_m", S->fsc);
-            }
-            results::put(out, "displacement_after_t", S->W);
-            results::put(out, {"gm_after_m", "gm_stowed_m"}, S->gm_eff);
-            results::put(out, {"heel_after_deg", "list_stowed_deg", "list_after_deg"}, size_of(S->heel_deg));
-            results::put(out, "km_after_m", S->km);
-            if (S->heel_deg) {
-                results::put(out, "list_after_side", S->side());
-            }
-        }
-        if (question.transfer) {
-            if (F.kg_solid) {
-                set("kg_after_transfer_m", F.kg_solid);
-            } else {
-                out.erase("kg_after_transfer_m");
-            }
-        }
+void Solver::publish_final()
+{
+    if (!have_answer) {
+        return;
+    }
+    const Phase& F = last_phase();
+    results::put(out, {"displacement_final_t", "final_displacement_t"}, F.W);
+    results::put(out, "kg_solid_final_m", F.kg_solid);
+    results::put(out, {"kg_effective_final_m", "kg_fluid_final_m", "final_kg_effective_m"}, F.kg_eff);
+    results::put(out, {"km_final_m", "kmt_final_m", "final_km_m"}, F.km);
+    results::put(out, {"gm_final_m", "gm_effective_final_m", "gm_fluid_final_m"}, F.gm_eff);
+    results::put(out, {"final_heel_deg", "final_list_deg", "heel_final_deg"}, size_of(F.heel_deg));
+    if (F.heel_deg) {
+        results::put(out, {"final_heel_side", "final_list_side", "heel_final_direction"}, F.side());
+    }
+    if (F.fsm != 0.0) {
+        results::put(out, "fsc_final_m", F.fsc);
+        results::put(out, "fsm_final_tm", F.fsm);
     }
 
+    const Phase* S = nullptr;
+    for (const Phase& p : phases) {
+        if (p.lift_phase && !p.transient) {
+            S = &p;
+        }
+    }
+    if (!S && !ci) {
+        S = &F;
+    }
+    if (S) {
+        results::put(out, "kg_solid_after_m", S->kg_solid);
+        results::put(out, {"kg_fluid_after_m", "kg_effective_after_m", "kg_after_m", "kg_stowed_m"}, S->kg_eff);
+        if (S->fsm != 0.0) {
+            results::put(out, "fsc_after_m", S->fsc);
+        }
+        results::put(out, "displacement_after_t", S->W);
+        results::put(out, {"gm_after_m", "gm_stowed_m"}, S->gm_eff);
+        results::put(out, {"heel_after_deg", "list_stowed_deg", "list_after_deg"}, size_of(S->heel_deg));
+        results::put(out, "km_after_m", S->km);
+        if (S->heel_deg) {
+            results::put(out, "list_after_side", S->side());
+        }
+    }
+    if (question.transfer) {
+        if (F.kg_solid) {
+            set("kg_after_transfer_m", F.kg_solid);
+        } else {
+            out.erase("kg_after_transfer_m");
+        }
+    }
+}
+
+void Solver::publish_critical()
+{
     if (const Phase* C = critical()) {
         results::put(out,
                      {"displacement_at_critical_t", "displacement_at_critical_instant_t", "displacement_at_ci_t",
@@ -532,7 +539,11 @@ Json Solver::results()
         results::put(out, {"max_list_occurs", "critical_instant"}, C->title);
         results::put(out, "max_listing_moment_tm", std::fabs(C->Mt));
     }
+}
 
+void Solver::publish_initial()
+{
+    const Phase* I = initial ? &*initial : nullptr;
     if (I) {
         results::put(out, "initial_displacement_t", I->W);
         results::put(out, {"initial_km_m", "kmt_initial_m"}, I->km);
@@ -540,10 +551,10 @@ Json Solver::results()
         results::put(out, "kg_initial_fluid_m", I->kg_eff);
         results::put(out, "kg_initial_solid_m", I->kg_solid);
     }
+}
 
-    results::publish_aliases(out, INVERSE_ALIASES);
-
-    // Per-tank keys.
+void Solver::publish_tank_keys()
+{
     for (const Item& tank : tank_items) {
         for (const std::string& v : slug_variants(tank.name)) {
             set(v + "_weight_t", tank.w_t);
@@ -555,7 +566,7 @@ Json Solver::results()
             }
         }
     }
-    if (I) {
+    if (initial) {
         for (const Item& row : base_items) {
             if (row.is_tank || row.fsm_tm == 0.0) {
                 continue;
@@ -577,6 +588,16 @@ Json Solver::results()
     if (positive == 1) {
         results::put_new(out, "corrected_fsm_tm", Json(only));
     }
+}
+
+Json Solver::results()
+{
+    publish_answer();
+    publish_final();
+    publish_critical();
+    publish_initial();
+    results::publish_aliases(out, INVERSE_ALIASES);
+    publish_tank_keys();
 
     if (side_unknown) {
         for (const char* key : {"list_side", "heel_side", "heel_direction", "final_list_side", "final_heel_side",

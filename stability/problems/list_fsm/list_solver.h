@@ -96,7 +96,18 @@ private:
     std::optional<double> initial_draught() const;
     void extra_compliance();
     void extra_compare_tanks();
+    /// The results mapping, group by group in this order (the order of its
+    /// keys is part of the answer).
     Json results();
+    /// The answering condition; with no answer, the recorded free surface.
+    void publish_answer();
+    /// The final condition and the settled one after the lift.
+    void publish_final();
+    /// The critical instant of a lift.
+    void publish_critical();
+    void publish_initial();
+    /// Each tank's weight and free surface moment under its names.
+    void publish_tank_keys();
 
     Question question;
     const TableStore* store = nullptr;
