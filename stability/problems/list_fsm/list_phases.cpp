@@ -117,7 +117,7 @@ std::vector<Phase> Solver::lift_phases() const
 
 void Solver::stage_phases()
 {
-    if (!W0) {
+    if (!displacement_initial_t) {
         Stage& s = open("phases", "Weights and moments");
         s.skip("No floating condition, so there is no weight table to form.");
         return;
@@ -172,7 +172,7 @@ void Solver::stage_phases()
         }
     }
     if (!phases.empty()) {
-        last = phases.size() - 1;
+        final_index = phases.size() - 1;
     }
     // The critical instant: the lift phase of the greatest list, else of the
     // greatest moment; the earlier on a tie.
@@ -190,14 +190,14 @@ void Solver::stage_phases()
             by_moment = i;
         }
     }
-    ci = by_list ? by_list : by_moment;
+    critical_index = by_list ? by_list : by_moment;
     have_answer = true;
 }
 
 void Solver::compute(Phase& c, Stage* stage)
 {
     const bool is_initial = (stage == nullptr);
-    const double W = *W0;
+    const double W = *displacement_initial_t;
     double sum_w = 0.0;
     double sum_vm = 0.0;
     bool every_vm = true;
@@ -226,11 +226,11 @@ void Solver::compute(Phase& c, Stage* stage)
                          fx(c.W, 1) + " t)");
     }
     c.Mv.reset();
-    if (kg0_solid && every_vm) {
-        c.Mv = W * *kg0_solid + sum_vm;
+    if (kg_initial_solid_m && every_vm) {
+        c.Mv = W * *kg_initial_solid_m + sum_vm;
     }
-    c.fsm = is_initial ? fsm0 : fsm0 + sum_fsm + fsm_extra_total;
-    c.Mt = Mt0 + sum_tm;
+    c.fsm = is_initial ? fsm_initial_tm : fsm_initial_tm + sum_fsm + fsm_stated_total_tm;
+    c.Mt = listing_moment_initial_tm + sum_tm;
     c.lift_Mt = lift_tm;
     c.fsc = c.fsm / c.W;
     if (c.Mv) {
@@ -243,10 +243,10 @@ void Solver::compute(Phase& c, Stage* stage)
         c.draught = initial_draught();
     }
     if (is_initial) {
-        c.km = KM0;
+        c.km = km_initial_m;
         c.km_source = "initial";
-    } else if (unchanged && KM0) {
-        c.km = KM0;
+    } else if (unchanged && km_initial_m) {
+        c.km = km_initial_m;
         c.km_source = "the displacement is unchanged, so KM is unchanged";
     } else {
         try {
@@ -263,14 +263,14 @@ void Solver::compute(Phase& c, Stage* stage)
     if (c.km && c.kg_eff) {
         c.gm_eff = *c.km - *c.kg_eff;
         c.gm_solid = *c.km - *c.kg_solid;
-    } else if (!c.kg_eff && gm0_eff && !any_vm && unchanged && !is_initial) {
+    } else if (!c.kg_eff && gm_initial_effective_m && !any_vm && unchanged && !is_initial) {
         // Without a KG the GM can only be carried over when nothing with a Kg
         // moved and the displacement (so KM) is unchanged.
-        c.gm_eff = *gm0_eff - (*c.fsc - fsm0 / W);
+        c.gm_eff = *gm_initial_effective_m - (*c.fsc - fsm_initial_tm / W);
         c.notes.push_back("KG is not stated; the GM is the initial GM, corrected only for any free surface added, "
                           "because no weight with a Kg has been moved.");
-    } else if (is_initial && !c.kg_eff && gm0_eff) {
-        c.gm_eff = gm0_eff;
+    } else if (is_initial && !c.kg_eff && gm_initial_effective_m) {
+        c.gm_eff = gm_initial_effective_m;
     }
     // The list.
     if (c.gm_eff && *c.gm_eff > 0.0) {
@@ -311,11 +311,12 @@ void Solver::phase_stage(Phase& c, Stage& s)
         rows.push_back(item.row());
     }
     Json init = Json::object();
-    init["w_t"] = *W0;
-    init["kg_m"] = opt(kg0_solid);
-    init["vertical_moment_tm"] = kg0_solid ? Json(*W0 * *kg0_solid) : Json(nullptr);
-    init["fsm_tm"] = fsm0;
-    init["transverse_moment_tm"] = Mt0;
+    init["w_t"] = *displacement_initial_t;
+    init["kg_m"] = opt(kg_initial_solid_m);
+    init["vertical_moment_tm"] = kg_initial_solid_m ? Json(*displacement_initial_t * *kg_initial_solid_m)
+                                                    : Json(nullptr);
+    init["fsm_tm"] = fsm_initial_tm;
+    init["transverse_moment_tm"] = listing_moment_initial_tm;
     Json totals = Json::object();
     totals["w_t"] = c.W;
     totals["vertical_moment_tm"] = opt(c.Mv);
@@ -373,7 +374,7 @@ void Solver::size_ballast(Phase& c, Stage& s)
 {
     const Json& tank = *question.ballast_tank;
     const std::string name = name_of(tank, "");
-    double M = Mt0;
+    double M = listing_moment_initial_tm;
     for (const Item& item : c.items) {
         M += item.trans_moment_tm();
     }
@@ -500,7 +501,7 @@ void Solver::stage_list()
             }
         }
     }
-    if (ci) {
+    if (critical_index) {
         stage_maximum();
     }
 }
@@ -509,7 +510,7 @@ void Solver::stage_maximum()
 {
     Stage& s = open("maximum", "Maximum list during the operation",
                     "The list at every instant of the derrick work; the largest is the critical one");
-    const Phase& c = phases[*ci];
+    const Phase& c = phases[*critical_index];
     for (std::size_t i = 0; i < phases.size(); ++i) {
         const Phase& p = phases[i];
         if (!p.lift_phase) {
@@ -517,7 +518,7 @@ void Solver::stage_maximum()
         }
         std::string result = p.heel_deg ? fx(std::fabs(*p.heel_deg), 2) : std::string("-");
         result += " degrees";
-        if (i == *ci) {
+        if (i == *critical_index) {
             result += "  <- critical";
         }
         s.line("  " + p.title,

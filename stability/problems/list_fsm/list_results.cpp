@@ -86,40 +86,42 @@ void Solver::extra_inverse()
             every = false;
         }
     }
-    if (!every || !W0 || *W0 == 0.0) {
+    if (!every || !displacement_initial_t || *displacement_initial_t == 0.0) {
         return;
     }
-    const double kg_i_max = (c->W * kg_max - S) / *W0;
+    const double kg_i_max = (c->W * kg_max - S) / *displacement_initial_t;
     s.line("Vertical moments of the rows at the critical instant", "", sx(S, 1) + " t m");
     s.line("KG_initial_max = (W x KG_max - sum) / W_initial",
-           "(" + fx(c->W, 1) + " x " + fx(kg_max, 4) + " - " + sx(S, 1) + ") / " + fx(*W0, 1), fx(kg_i_max, 4) + " m");
+           "(" + fx(c->W, 1) + " x " + fx(kg_max, 4) + " - " + sx(S, 1) + ") / " + fx(*displacement_initial_t, 1),
+           fx(kg_i_max, 4) + " m");
     set("kg_initial_max_m", kg_i_max);
-    if (KM0) {
-        const double gm_i_min = *KM0 - kg_i_max;
-        s.line("GM_initial_min = KM_initial - KG_initial_max", fx(*KM0, 3) + " - " + fx(kg_i_max, 4),
+    if (km_initial_m) {
+        const double gm_i_min = *km_initial_m - kg_i_max;
+        s.line("GM_initial_min = KM_initial - KG_initial_max", fx(*km_initial_m, 3) + " - " + fx(kg_i_max, 4),
                fx(gm_i_min, 4) + " m");
         set("gm_initial_min_m", gm_i_min);
     }
-    if (kg0_eff) {
-        const bool within = *kg0_eff <= kg_i_max + MARGIN;
-        s.line("Actual initial KG", "", fx(*kg0_eff, 3) + " m, " + (within ? "within" : "ABOVE") + " the maximum");
+    if (kg_initial_effective_m) {
+        const bool within = *kg_initial_effective_m <= kg_i_max + MARGIN;
+        s.line("Actual initial KG", "",
+               fx(*kg_initial_effective_m, 3) + " m, " + (within ? "within" : "ABOVE") + " the maximum");
         set("initial_kg_within_limit", within ? "yes" : "no");
     }
 }
 
 void Solver::extra_grabs()
 {
-    if (!question.grab_w || !question.max_list || !question.grab_d || !W0) {
+    if (!question.grab_w || !question.max_list || !question.grab_d || !displacement_initial_t) {
         return;
     }
     const Phase* a = answer();
-    std::optional<double> gm = (a && a->gm_eff) ? a->gm_eff : gm0_eff;
+    std::optional<double> gm = (a && a->gm_eff) ? a->gm_eff : gm_initial_effective_m;
     if (!gm) {
         return;
     }
     Stage& s = open("grabs", "How many grabs may be over the pile",
                     "allowable moment = W x GM x tan(list_max);  moment per grab = w x d", true);
-    const double allowable = *W0 * *gm * tan_deg(*question.max_list);
+    const double allowable = *displacement_initial_t * *gm * tan_deg(*question.max_list);
     const double per = *question.grab_w * *question.grab_d;
     if (!(std::fabs(per) > 1e-12)) {
         s.skip("A grab of no weight, or a pile on the centreline, gives no listing moment per grab, so the number of "
@@ -136,7 +138,8 @@ void Solver::extra_grabs()
         count = std::min(count, std::trunc(*question.n_grabs_total));
     }
     s.line("Allowable listing moment = W x GM x tan",
-           fx(*W0, 1) + " x " + fx(*gm, 3) + " x tan " + gx(*question.max_list), fx(allowable, 1) + " t m");
+           fx(*displacement_initial_t, 1) + " x " + fx(*gm, 3) + " x tan " + gx(*question.max_list),
+           fx(allowable, 1) + " t m");
     s.line("Moment per grab = w x d", gx(*question.grab_w) + " x " + gx(*question.grab_d), fx(per, 1) + " t m");
     s.line("Grabs over the pile = allowable / per grab", fx(allowable, 1) + " / " + fx(per, 1),
            fx(ratio, 2) + ", so " + gx(count) + " (the rest plumbed over the centreline)");
@@ -218,7 +221,7 @@ void Solver::extra_upright()
     if (question.heavy_unit) {
         Stage& s = open("heavy_unit", "Where to place the heavy unit to finish upright",
                         "tcg = listing moment / w, on the side opposite the list", true);
-        const double Ml = (last ? phases[*last] : *R).Mt;
+        const double Ml = (final_index ? phases[*final_index] : *R).Mt;
         if (!(std::fabs(*question.heavy_unit) > 0.0)) {
             s.skip("A heavy unit of 0 t has no moment to give, so it cannot bring her upright.");
         } else {
@@ -241,8 +244,8 @@ std::string Solver::to_side(double moment) const
 std::optional<double> Solver::initial_draught() const
 {
     for (const char* name : {"tmd_initial_m", "tmd_m"}) {
-        if (out.contains(name) && out.at(name).is_number()) {
-            return out.at(name).get<double>();
+        if (result_map.contains(name) && result_map.at(name).is_number()) {
+            return result_map.at(name).get<double>();
         }
     }
     return std::nullopt;
@@ -262,7 +265,7 @@ void Solver::extra_heeled_draught()
     std::string which;
     std::string note;
     const bool ends = question.draught_fwd && question.draught_aft;
-    if (ends && W0 && std::fabs(a->W - *W0) <= 1e-9) {
+    if (ends && displacement_initial_t && std::fabs(a->W - *displacement_initial_t) <= 1e-9) {
         const bool aft = *question.draught_aft >= *question.draught_fwd;
         d = aft ? *question.draught_aft : *question.draught_fwd;
         which = std::string(" (the deeper end: ") + (aft ? "aft " : "forward ") + fx(*d, 3) + " m)";
@@ -342,26 +345,26 @@ void Solver::extra_compliance()
 
 void Solver::extra_compare_tanks()
 {
-    if (question.compare_tanks.empty() || !W0) {
+    if (question.compare_tanks.empty() || !displacement_initial_t) {
         return;
     }
     Stage& s = open("compare", "Which tank to open first",
                     "The instant a valve opens the whole free surface appears while the weight is still nil:  "
                     "GM_effective = GM_solid - FSM / W",
                     true);
-    const std::optional<double> gm = gm0_solid ? gm0_solid : gm0_eff;
+    const std::optional<double> gm = gm_initial_solid_m ? gm_initial_solid_m : gm_initial_effective_m;
     std::optional<std::size_t> best;
     std::optional<double> best_gm;
     for (std::size_t k = 0; k < question.compare_tanks.size(); ++k) {
         const CompareTank& t = question.compare_tanks[k];
         std::optional<double> eff;
         if (gm) {
-            eff = *gm - t.fsm_tm / *W0;
+            eff = *gm - t.fsm_tm / *displacement_initial_t;
         }
         std::string result = fx(t.fsm_tm, 1) + " t m";
         if (eff) {
-            result += ";  GM_effective = " + fx(*gm, 3) + " - " + fx(t.fsm_tm, 1) + "/" + fx(*W0, 1) + " = " +
-                      fx(*eff, 4) + " m";
+            result += ";  GM_effective = " + fx(*gm, 3) + " - " + fx(t.fsm_tm, 1) + "/" +
+                      fx(*displacement_initial_t, 1) + " = " + fx(*eff, 4) + " m";
         }
         s.line(t.name + ": FSM = i x RD", gx(t.inertia_m4) + " x " + fx(t.rd, 3), result);
         for (const std::string& v : slug_variants(t.name)) {
@@ -397,24 +400,24 @@ void Solver::publish_answer()
     const Phase* A = answer();
     const Phase* I = initial ? &*initial : nullptr;
     if (A) {
-        results::put(out, "displacement_t", A->W);
-        results::put(out, {"kg_final_m", "kg_effective_m", "kg_fluid_m", "final_kg_m", "fluid_kg_m"}, A->kg_eff);
-        results::put(out, {"km_m", "kmt_m"}, A->km);
-        results::put(out, {"gm_m", "gm_effective_m", "gm_fluid_m", "fluid_gm_m"}, A->gm_eff);
-        results::put(out, "gm_solid_m", A->gm_solid);
-        results::put(out, "kg_solid_m", A->kg_solid);
+        results::put(result_map, "displacement_t", A->W);
+        results::put(result_map, {"kg_final_m", "kg_effective_m", "kg_fluid_m", "final_kg_m", "fluid_kg_m"}, A->kg_eff);
+        results::put(result_map, {"km_m", "kmt_m"}, A->km);
+        results::put(result_map, {"gm_m", "gm_effective_m", "gm_fluid_m", "fluid_gm_m"}, A->gm_eff);
+        results::put(result_map, "gm_solid_m", A->gm_solid);
+        results::put(result_map, "kg_solid_m", A->kg_solid);
         if (A->fsm != 0.0) {
-            results::put(out, {"fsc_m", "virtual_loss_gm_m", "virtual_loss_of_gm_m"}, A->fsc);
-            results::put(out, "fsm_tm", A->fsm);
+            results::put(result_map, {"fsc_m", "virtual_loss_gm_m", "virtual_loss_of_gm_m"}, A->fsc);
+            results::put(result_map, "fsm_tm", A->fsm);
         }
-        results::put(out, {"list_deg", "heel_deg"}, size_of(A->heel_deg));
+        results::put(result_map, {"list_deg", "heel_deg"}, size_of(A->heel_deg));
         if (A->heel_deg) {
-            results::put(out, {"list_side", "heel_side", "heel_direction"}, A->side());
+            results::put(result_map, {"list_side", "heel_side", "heel_direction"}, A->side());
         }
-        results::put(out, {"listing_moment_tm", "net_listing_moment_tm"}, std::fabs(A->Mt));
-        results::put(out, {"total_moments_tm", "vertical_moment_with_fsm_tm"}, A->vert_moment_with_fsm());
-        results::put(out, "vertical_moment_tm", A->Mv);
-        results::put(out, {"gg1_m", "ggh_m", "gg_h_m"}, A->gg1);
+        results::put(result_map, {"listing_moment_tm", "net_listing_moment_tm"}, std::fabs(A->Mt));
+        results::put(result_map, {"total_moments_tm", "vertical_moment_with_fsm_tm"}, A->vert_moment_with_fsm());
+        results::put(result_map, "vertical_moment_tm", A->Mv);
+        results::put(result_map, {"gg1_m", "ggh_m", "gg_h_m"}, A->gg1);
 
         set("transverse_moment_tm", std::fabs(A->Mt - I->Mt));
         double port = 0.0;
@@ -441,17 +444,17 @@ void Solver::publish_answer()
                 set("kg_solid_m", F.kg_solid);
                 set("virtual_loss_gm_m", F.fsc);
                 set("virtual_loss_of_gm_m", F.fsc);
-            } else if (fsm0 != 0.0) {
-                set("fsm_tm", fsm0);
-                set("fsc_m", fsm0 / I->W);
-                set("kg_solid_m", kg0_solid);
-                set("virtual_loss_gm_m", fsm0 / I->W);
-                set("virtual_loss_of_gm_m", fsm0 / I->W);
+            } else if (fsm_initial_tm != 0.0) {
+                set("fsm_tm", fsm_initial_tm);
+                set("fsc_m", fsm_initial_tm / I->W);
+                set("kg_solid_m", kg_initial_solid_m);
+                set("virtual_loss_gm_m", fsm_initial_tm / I->W);
+                set("virtual_loss_of_gm_m", fsm_initial_tm / I->W);
             } else if (!fs_sources.empty()) {
-                results::put_new(out, "fsm_tm", Json(record_total));
+                results::put_new(result_map, "fsm_tm", Json(record_total));
                 if (A->W != 0.0) {
-                    results::put_new(out, "virtual_loss_gm_m", Json(record_total / A->W));
-                    results::put_new(out, "virtual_loss_of_gm_m", Json(record_total / A->W));
+                    results::put_new(result_map, "virtual_loss_gm_m", Json(record_total / A->W));
+                    results::put_new(result_map, "virtual_loss_of_gm_m", Json(record_total / A->W));
                 }
             }
         }
@@ -466,18 +469,18 @@ void Solver::publish_final()
         return;
     }
     const Phase& F = last_phase();
-    results::put(out, {"displacement_final_t", "final_displacement_t"}, F.W);
-    results::put(out, "kg_solid_final_m", F.kg_solid);
-    results::put(out, {"kg_effective_final_m", "kg_fluid_final_m", "final_kg_effective_m"}, F.kg_eff);
-    results::put(out, {"km_final_m", "kmt_final_m", "final_km_m"}, F.km);
-    results::put(out, {"gm_final_m", "gm_effective_final_m", "gm_fluid_final_m"}, F.gm_eff);
-    results::put(out, {"final_heel_deg", "final_list_deg", "heel_final_deg"}, size_of(F.heel_deg));
+    results::put(result_map, {"displacement_final_t", "final_displacement_t"}, F.W);
+    results::put(result_map, "kg_solid_final_m", F.kg_solid);
+    results::put(result_map, {"kg_effective_final_m", "kg_fluid_final_m", "final_kg_effective_m"}, F.kg_eff);
+    results::put(result_map, {"km_final_m", "kmt_final_m", "final_km_m"}, F.km);
+    results::put(result_map, {"gm_final_m", "gm_effective_final_m", "gm_fluid_final_m"}, F.gm_eff);
+    results::put(result_map, {"final_heel_deg", "final_list_deg", "heel_final_deg"}, size_of(F.heel_deg));
     if (F.heel_deg) {
-        results::put(out, {"final_heel_side", "final_list_side", "heel_final_direction"}, F.side());
+        results::put(result_map, {"final_heel_side", "final_list_side", "heel_final_direction"}, F.side());
     }
     if (F.fsm != 0.0) {
-        results::put(out, "fsc_final_m", F.fsc);
-        results::put(out, "fsm_final_tm", F.fsm);
+        results::put(result_map, "fsc_final_m", F.fsc);
+        results::put(result_map, "fsm_final_tm", F.fsm);
     }
 
     const Phase* S = nullptr;
@@ -486,28 +489,28 @@ void Solver::publish_final()
             S = &p;
         }
     }
-    if (!S && !ci) {
+    if (!S && !critical_index) {
         S = &F;
     }
     if (S) {
-        results::put(out, "kg_solid_after_m", S->kg_solid);
-        results::put(out, {"kg_fluid_after_m", "kg_effective_after_m", "kg_after_m", "kg_stowed_m"}, S->kg_eff);
+        results::put(result_map, "kg_solid_after_m", S->kg_solid);
+        results::put(result_map, {"kg_fluid_after_m", "kg_effective_after_m", "kg_after_m", "kg_stowed_m"}, S->kg_eff);
         if (S->fsm != 0.0) {
-            results::put(out, "fsc_after_m", S->fsc);
+            results::put(result_map, "fsc_after_m", S->fsc);
         }
-        results::put(out, "displacement_after_t", S->W);
-        results::put(out, {"gm_after_m", "gm_stowed_m"}, S->gm_eff);
-        results::put(out, {"heel_after_deg", "list_stowed_deg", "list_after_deg"}, size_of(S->heel_deg));
-        results::put(out, "km_after_m", S->km);
+        results::put(result_map, "displacement_after_t", S->W);
+        results::put(result_map, {"gm_after_m", "gm_stowed_m"}, S->gm_eff);
+        results::put(result_map, {"heel_after_deg", "list_stowed_deg", "list_after_deg"}, size_of(S->heel_deg));
+        results::put(result_map, "km_after_m", S->km);
         if (S->heel_deg) {
-            results::put(out, "list_after_side", S->side());
+            results::put(result_map, "list_after_side", S->side());
         }
     }
     if (question.transfer) {
         if (F.kg_solid) {
             set("kg_after_transfer_m", F.kg_solid);
         } else {
-            out.erase("kg_after_transfer_m");
+            result_map.erase("kg_after_transfer_m");
         }
     }
 }
@@ -515,29 +518,29 @@ void Solver::publish_final()
 void Solver::publish_critical()
 {
     if (const Phase* C = critical()) {
-        results::put(out,
+        results::put(result_map,
                      {"displacement_at_critical_t", "displacement_at_critical_instant_t", "displacement_at_ci_t",
                       "displacement_with_weight_t", "displacement_lifted_t", "displacement_at_lift_t"},
                      C->W);
-        results::put(out,
-                     {"kg_critical_instant_m", "kg_at_critical_instant_m", "kg_lifted_m", "kg_at_lift_m",
-                      "kg_suspended_m"},
-                     C->kg_eff);
-        results::put(out,
+        results::put(
+            result_map,
+            {"kg_critical_instant_m", "kg_at_critical_instant_m", "kg_lifted_m", "kg_at_lift_m", "kg_suspended_m"},
+            C->kg_eff);
+        results::put(result_map,
                      {"km_critical_instant_m", "km_at_critical_m", "km_at_ci_m", "km_with_weight_m", "km_lifted_m",
                       "kmt_lifted_m", "km_at_lift_m"},
                      C->km);
-        results::put(out,
-                     {"gm_critical_instant_m", "gm_at_critical_instant_m", "gm_lifted_m", "gm_at_lift_m",
-                      "gm_suspended_m"},
-                     C->gm_eff);
-        results::put(out, {"max_heel_deg", "heel_max_deg"}, size_of(C->heel_lift_only_deg));
-        results::put(out, {"max_list_deg", "max_heel_with_prior_list_deg"}, size_of(C->heel_deg));
+        results::put(
+            result_map,
+            {"gm_critical_instant_m", "gm_at_critical_instant_m", "gm_lifted_m", "gm_at_lift_m", "gm_suspended_m"},
+            C->gm_eff);
+        results::put(result_map, {"max_heel_deg", "heel_max_deg"}, size_of(C->heel_lift_only_deg));
+        results::put(result_map, {"max_list_deg", "max_heel_with_prior_list_deg"}, size_of(C->heel_deg));
         if (C->heel_deg) {
-            results::put(out, "max_list_side", C->side());
+            results::put(result_map, "max_list_side", C->side());
         }
-        results::put(out, {"max_list_occurs", "critical_instant"}, C->title);
-        results::put(out, "max_listing_moment_tm", std::fabs(C->Mt));
+        results::put(result_map, {"max_list_occurs", "critical_instant"}, C->title);
+        results::put(result_map, "max_listing_moment_tm", std::fabs(C->Mt));
     }
 }
 
@@ -545,11 +548,11 @@ void Solver::publish_initial()
 {
     const Phase* I = initial ? &*initial : nullptr;
     if (I) {
-        results::put(out, "initial_displacement_t", I->W);
-        results::put(out, {"initial_km_m", "kmt_initial_m"}, I->km);
-        results::put(out, {"initial_gm_m", "gm_effective_initial_m"}, I->gm_eff);
-        results::put(out, "kg_initial_fluid_m", I->kg_eff);
-        results::put(out, "kg_initial_solid_m", I->kg_solid);
+        results::put(result_map, "initial_displacement_t", I->W);
+        results::put(result_map, {"initial_km_m", "kmt_initial_m"}, I->km);
+        results::put(result_map, {"initial_gm_m", "gm_effective_initial_m"}, I->gm_eff);
+        results::put(result_map, "kg_initial_fluid_m", I->kg_eff);
+        results::put(result_map, "kg_initial_solid_m", I->kg_solid);
     }
 }
 
@@ -572,8 +575,8 @@ void Solver::publish_tank_keys()
                 continue;
             }
             for (const std::string& v : slug_variants(row.name)) {
-                results::put_new(out, "corrected_fsm_" + v + "_tm", Json(row.fsm_tm));
-                results::put_new(out, "fsm_" + v + "_tm", Json(row.fsm_tm));
+                results::put_new(result_map, "corrected_fsm_" + v + "_tm", Json(row.fsm_tm));
+                results::put_new(result_map, "fsm_" + v + "_tm", Json(row.fsm_tm));
             }
         }
     }
@@ -586,7 +589,7 @@ void Solver::publish_tank_keys()
         }
     }
     if (positive == 1) {
-        results::put_new(out, "corrected_fsm_tm", Json(only));
+        results::put_new(result_map, "corrected_fsm_tm", Json(only));
     }
 }
 
@@ -596,21 +599,21 @@ Json Solver::results()
     publish_final();
     publish_critical();
     publish_initial();
-    results::publish_aliases(out, INVERSE_ALIASES);
+    results::publish_aliases(result_map, INVERSE_ALIASES);
     publish_tank_keys();
 
     if (side_unknown) {
         for (const char* key : {"list_side", "heel_side", "heel_direction", "final_list_side", "final_heel_side",
                                 "heel_final_direction", "max_list_side", "list_after_side"}) {
-            if (out.contains(key)) {
-                results::put(out, key, Json("not stated"));
+            if (result_map.contains(key)) {
+                results::put(result_map, key, Json("not stated"));
             }
         }
     }
-    results::put(out, "problem", Json("P-LIST-FSM"));
-    results::put(out, "programme", Json(programme));
-    out["_working"] = std::move(working).to_list();
-    return std::move(out);
+    results::put(result_map, "problem", Json("P-LIST-FSM"));
+    results::put(result_map, "programme", Json(programme));
+    result_map["_working"] = std::move(working).to_list();
+    return std::move(result_map);
 }
 
 }  // namespace stability::problems::list_fsm

@@ -92,7 +92,7 @@ void Solver::stage_fsm()
     }
 
     for (const FsmExtra& extra : question.fsm_extra) {
-        fsm_extra_total += extra.fsm_tm;
+        fsm_stated_total_tm += extra.fsm_tm;
         record(s, capitalised(extra.label), std::nullopt, std::nullopt, extra.fsm_tm, extra.how);
     }
 
@@ -100,10 +100,10 @@ void Solver::stage_fsm()
         record(s, "FSM if " + tank.name + " is opened = i x RD", tank.inertia_m4, tank.rd, tank.fsm_tm);
     }
 
-    if (fs_sources.empty() && fsm0 == 0.0) {
+    if (fs_sources.empty() && fsm_initial_tm == 0.0) {
         s.skip("No slack tank and no free surface stated in this question.");
-    } else if (fsm0 != 0.0) {
-        s.line("Of which present in the initial condition", "", fx(fsm0, 1) + " t m");
+    } else if (fsm_initial_tm != 0.0) {
+        s.line("Of which present in the initial condition", "", fx(fsm_initial_tm, 1) + " t m");
     }
 }
 

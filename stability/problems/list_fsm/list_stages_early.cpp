@@ -49,19 +49,13 @@ Json Solver::run()
     return results();
 }
 
-void Solver::set(const std::string& name, std::optional<double> value)
-{
-    results::put(out, name, value);
-}
+void Solver::set(const std::string& name, std::optional<double> value) { results::put(result_map, name, value); }
 
-void Solver::set(const std::string& name, const std::string& value)
-{
-    results::put(out, name, Json(value));
-}
+void Solver::set(const std::string& name, const std::string& value) { results::put(result_map, name, Json(value)); }
 
 Stage& Solver::open(const std::string& key, const std::string& title, const std::string& formula, bool extra)
 {
-    return working.stage(++n, key, title, formula, extra);
+    return working.stage(++stages_opened, key, title, formula, extra);
 }
 
 Ship& Solver::ship(Stage& stage)
@@ -405,8 +399,8 @@ void Solver::stage_initial()
         throw ValueError("the displacement must be above 0 t, not " + sentence_figure(*W, 1) + " t");
     }
 
-    W0 = W;
-    KM0 = km;
+    displacement_initial_t = W;
+    km_initial_m = km;
     initial_free_surface(s, *W);
     initial_kg(s, *W);
 
@@ -415,20 +409,20 @@ void Solver::stage_initial()
     p.title = "Initial condition";
     initial = p;
 
-    set("displacement_initial_t", W0);
-    set("km_initial_m", KM0);
-    set("kg_initial_m", kg0_eff);
-    set("kg_solid_initial_m", kg0_solid);
-    set("kg_effective_initial_m", kg0_eff);
-    if (fsm0 != 0.0) {
-        set("fsm_initial_tm", fsm0);
-        set("fsc_initial_m", fsm0 / *W);
+    set("displacement_initial_t", displacement_initial_t);
+    set("km_initial_m", km_initial_m);
+    set("kg_initial_m", kg_initial_effective_m);
+    set("kg_solid_initial_m", kg_initial_solid_m);
+    set("kg_effective_initial_m", kg_initial_effective_m);
+    if (fsm_initial_tm != 0.0) {
+        set("fsm_initial_tm", fsm_initial_tm);
+        set("fsc_initial_m", fsm_initial_tm / *W);
     }
-    set("gm_initial_m", gm0_eff);
-    set("gm_solid_initial_m", gm0_solid);
+    set("gm_initial_m", gm_initial_effective_m);
+    set("gm_solid_initial_m", gm_initial_solid_m);
     if (reading_draught) {
         set("tmd_initial_m", reading_draught);
-        if (!out.contains("tmd_m")) {
+        if (!result_map.contains("tmd_m")) {
             set("tmd_m", reading_draught);
         }
     }
@@ -486,7 +480,7 @@ void Solver::initial_free_surface(Stage& s, double W)
                 rd = *stated;
             }
             const double fsm = i * rd;
-            fsm0 += fsm;
+            fsm_initial_tm += fsm;
             deep_fsm = DeepFsm{i, rd, fsm};
             s.line("Deep tank i = l b^3 / 12", gx(*length) + " x " + gx(*breadth) + "^3 / 12", fx(i, 1) + " m4");
             s.line("Deep tank FSM = i x RD", fx(i, 1) + " x " + fx(rd, 3), fx(fsm, 1) + " t m (present initially)");
@@ -501,61 +495,64 @@ void Solver::initial_free_surface(Stage& s, double W)
         const TankGeometry& t = *question.tank;
         const double one = t.inertia_one_m4() * question.tank_rd;
         const int count = static_cast<int>(t.compartment_names().size());
-        fsm0 += count * one;
+        fsm_initial_tm += count * one;
         s.line("Each of the " + std::to_string(count) + " slack compartments, FSM = l (b/n)^3 / 12 x RD",
                gx(t.length_m) + " x " + gx(t.compartment_breadth_m()) + "^3 / 12 x " + fx(question.tank_rd, 3),
                fx(one, 1) + " t m;  " + std::to_string(count) + " x " + fx(one, 1) + " = " + fx(count * one, 1) +
                    " t m present initially");
     }
-    if (fsm0 != 0.0) {
-        s.line("Free surface present initially", "", fx(fsm0, 1) + " t m");
+    if (fsm_initial_tm != 0.0) {
+        s.line("Free surface present initially", "", fx(fsm_initial_tm, 1) + " t m");
     }
 }
 
 void Solver::initial_kg(Stage& s, double W)
 {
-    const double fsc0 = fsm0 / W;
+    const double fsc0 = fsm_initial_tm / W;
     std::optional<double> kg = question.kg;
     bool fluid = question.kg_is_fluid;
-    if (!kg && question.gm && KM0) {
-        kg = *KM0 - *question.gm;
-        fluid = fsm0 != 0.0;
-        s.line("KG (as she lies) = KM - GM", fx(*KM0, 3) + " - " + fx(*question.gm, 3), fx(*kg, 3) + " m");
-    } else if (!kg && question.gm_solid_given && KM0) {
-        kg = *KM0 - *question.gm_solid_given;
+    if (!kg && question.gm && km_initial_m) {
+        kg = *km_initial_m - *question.gm;
+        fluid = fsm_initial_tm != 0.0;
+        s.line("KG (as she lies) = KM - GM", fx(*km_initial_m, 3) + " - " + fx(*question.gm, 3), fx(*kg, 3) + " m");
+    } else if (!kg && question.gm_solid_given && km_initial_m) {
+        kg = *km_initial_m - *question.gm_solid_given;
         fluid = false;
-        s.line("KG_solid = KM - GM_solid", fx(*KM0, 3) + " - " + fx(*question.gm_solid_given, 3), fx(*kg, 3) + " m");
+        s.line("KG_solid = KM - GM_solid", fx(*km_initial_m, 3) + " - " + fx(*question.gm_solid_given, 3),
+               fx(*kg, 3) + " m");
     }
     if (kg) {
         if (fluid) {
-            kg0_eff = *kg;
-            kg0_solid = *kg - fsc0;
-            if (fsm0 != 0.0) {
-                s.line("FSC_initial = FSM / W", fx(fsm0, 1) + " / " + fx(W, 1), fx(fsc0, 4) + " m");
-                s.line("KG_solid = KG_fluid - FSC", fx(*kg, 3) + " - " + fx(fsc0, 4), fx(*kg0_solid, 4) + " m");
+            kg_initial_effective_m = *kg;
+            kg_initial_solid_m = *kg - fsc0;
+            if (fsm_initial_tm != 0.0) {
+                s.line("FSC_initial = FSM / W", fx(fsm_initial_tm, 1) + " / " + fx(W, 1), fx(fsc0, 4) + " m");
+                s.line("KG_solid = KG_fluid - FSC", fx(*kg, 3) + " - " + fx(fsc0, 4),
+                       fx(*kg_initial_solid_m, 4) + " m");
                 s.note("The stated KG is the fluid KG as she lies and already carries the free surface; the solid KG "
                        "is recovered from it before any tank is emptied.");
             }
         } else {
-            kg0_solid = *kg;
-            kg0_eff = *kg + fsc0;
-            if (fsm0 != 0.0) {
-                s.line("FSC_initial = FSM / W", fx(fsm0, 1) + " / " + fx(W, 1), fx(fsc0, 4) + " m");
-                s.line("KG_fluid = KG_solid + FSC", fx(*kg, 3) + " + " + fx(fsc0, 4), fx(*kg0_eff, 4) + " m");
+            kg_initial_solid_m = *kg;
+            kg_initial_effective_m = *kg + fsc0;
+            if (fsm_initial_tm != 0.0) {
+                s.line("FSC_initial = FSM / W", fx(fsm_initial_tm, 1) + " / " + fx(W, 1), fx(fsc0, 4) + " m");
+                s.line("KG_fluid = KG_solid + FSC", fx(*kg, 3) + " + " + fx(fsc0, 4),
+                       fx(*kg_initial_effective_m, 4) + " m");
             }
         }
     }
-    if (kg && KM0) {
-        gm0_eff = *KM0 - *kg0_eff;
-        gm0_solid = *KM0 - *kg0_solid;
-        s.line(std::string("GM_initial = KM - KG") + (fsm0 != 0.0 ? " (fluid)" : ""),
-               fx(*KM0, 3) + " - " + fx(*kg0_eff, 4), fx(*gm0_eff, 4) + " m");
-        if (question.gm && std::fabs(*question.gm - *gm0_eff) > 0.006 + MARGIN) {
-            s.note("The question states GM " + fx(*question.gm, 3) + " m where KM - KG gives " + fx(*gm0_eff, 3) +
-                   " m; the question's KG and KM are used.");
+    if (kg && km_initial_m) {
+        gm_initial_effective_m = *km_initial_m - *kg_initial_effective_m;
+        gm_initial_solid_m = *km_initial_m - *kg_initial_solid_m;
+        s.line(std::string("GM_initial = KM - KG") + (fsm_initial_tm != 0.0 ? " (fluid)" : ""),
+               fx(*km_initial_m, 3) + " - " + fx(*kg_initial_effective_m, 4), fx(*gm_initial_effective_m, 4) + " m");
+        if (question.gm && std::fabs(*question.gm - *gm_initial_effective_m) > 0.006 + MARGIN) {
+            s.note("The question states GM " + fx(*question.gm, 3) + " m where KM - KG gives " +
+                   fx(*gm_initial_effective_m, 3) + " m; the question's KG and KM are used.");
         }
     } else if (!kg && question.gm) {
-        gm0_eff = *question.gm;
+        gm_initial_effective_m = *question.gm;
         s.line("GM_initial", "", fx(*question.gm, 3) + " m (given; KG not stated)");
     }
 }
@@ -568,35 +565,38 @@ void Solver::stage_initial_list()
     Stage& s = open("initial_list", "The initial listing moment",
                     "listing moment = W x GM_fluid x tan(list), on the side she lists to");
     if (question.listing_moment_given) {
-        Mt0 = *question.listing_moment_given;
+        listing_moment_initial_tm = *question.listing_moment_given;
         side_unknown = true;
-        s.line("Listing moment", "", fx(Mt0, 1) + " t m (given; side not stated)");
-        set("initial_listing_moment_tm", std::fabs(Mt0));
+        s.line("Listing moment", "", fx(listing_moment_initial_tm, 1) + " t m (given; side not stated)");
+        set("initial_listing_moment_tm", std::fabs(listing_moment_initial_tm));
         return;
     }
     if (!question.list0_deg || *question.list0_deg == 0.0) {
         s.skip("She is upright to begin with (or no initial list is stated), so the initial listing moment is nil.");
-        Mt0 = 0.0;
+        listing_moment_initial_tm = 0.0;
         return;
     }
-    if (!W0 || !gm0_eff) {
+    if (!displacement_initial_t || !gm_initial_effective_m) {
         s.skip("An initial list is stated but W or GM is unknown, so its moment cannot be formed.");
         return;
     }
     const double t = tan_deg(*question.list0_deg);
-    Mt0 = *W0 * *gm0_eff * t * question.list0_side.value_or(STBD);
+    listing_moment_initial_tm = *displacement_initial_t * *gm_initial_effective_m * t *
+                                question.list0_side.value_or(STBD);
     s.line("tan(initial list)", "tan " + fx(*question.list0_deg, 2), fx(t, 5));
-    s.line("Listing moment = W x GM x tan(list)", fx(*W0, 1) + " x " + fx(*gm0_eff, 4) + " x " + fx(t, 5),
-           fx(std::fabs(Mt0), 1) + " t m to " + side_word(Mt0));
+    s.line("Listing moment = W x GM x tan(list)",
+           fx(*displacement_initial_t, 1) + " x " + fx(*gm_initial_effective_m, 4) + " x " + fx(t, 5),
+           fx(std::fabs(listing_moment_initial_tm), 1) + " t m to " + side_word(listing_moment_initial_tm));
     s.note("A ship already listed carries a listing moment into the table; forgetting it is the error the markers "
            "name most often in this question.");
-    set("initial_listing_moment_tm", std::fabs(Mt0));
-    set("listing_moment_initial_tm", std::fabs(Mt0));
-    set("initial_list_side", side_word(Mt0));
+    set("initial_listing_moment_tm", std::fabs(listing_moment_initial_tm));
+    set("listing_moment_initial_tm", std::fabs(listing_moment_initial_tm));
+    set("initial_list_side", side_word(listing_moment_initial_tm));
     if (question.shift && question.shift->w_t && *question.shift->w_t != 0.0) {
-        const double d = std::fabs(Mt0) / std::fabs(*question.shift->w_t);
+        const double d = std::fabs(listing_moment_initial_tm) / std::fabs(*question.shift->w_t);
         s.line("Distance of the weight off the centreline = moment / w",
-               fx(std::fabs(Mt0), 1) + " / " + gx(*question.shift->w_t), fx(d, 3) + " m to " + side_word(Mt0));
+               fx(std::fabs(listing_moment_initial_tm), 1) + " / " + gx(*question.shift->w_t),
+               fx(d, 3) + " m to " + side_word(listing_moment_initial_tm));
         set("distance_off_centre_m", d);
     }
 }
