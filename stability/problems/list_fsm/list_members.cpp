@@ -112,17 +112,14 @@ Json Item::row() const
     return r;
 }
 
-std::string Phase::side() const
-{
-    return side_word(Mt);
-}
+std::string Phase::side() const { return side_word(listing_moment_tm); }
 
 std::optional<double> Phase::vert_moment_with_fsm() const
 {
-    if (!Mv) {
+    if (!vertical_moment_tm) {
         return std::nullopt;
     }
-    return *Mv + fsm;
+    return *vertical_moment_tm + fsm_tm;
 }
 
 bool Phase::has_lift_rows() const

@@ -119,23 +119,28 @@ struct Phase {
     bool transient = false;
     bool lift_phase = false;
     bool inherit = false;
-    double W = 0.0;
-    std::optional<double> Mv;
-    double fsm = 0.0;
-    double Mt = 0.0;
-    std::optional<double> kg_solid;
-    std::optional<double> fsc;
-    std::optional<double> kg_eff;
-    std::optional<double> km;
+    double displacement_t = 0.0;
+    std::optional<double> vertical_moment_tm;
+    double fsm_tm = 0.0;
+    /// Starboard positive.
+    double listing_moment_tm = 0.0;
+    std::optional<double> kg_solid_m;
+    std::optional<double> fsc_m;
+    std::optional<double> kg_effective_m;
+    std::optional<double> km_m;
     std::string km_source;
     /// The draught the condition's KM was read at, when one is known.
-    std::optional<double> draught;
-    std::optional<double> gm_solid;
-    std::optional<double> gm_eff;
-    std::optional<double> tan;
+    std::optional<double> draught_m;
+    std::optional<double> gm_solid_m;
+    std::optional<double> gm_effective_m;
+    /// The tangent of the list.
+    std::optional<double> tan_list;
     std::optional<double> heel_deg;
-    double lift_Mt = 0.0;
-    std::optional<double> gg1;
+    /// The transverse moment of the derrick's rows alone.
+    double lift_listing_moment_tm = 0.0;
+    /// The shift of G across: by the derrick's rows alone in a condition that
+    /// has them, else by the whole listing moment.
+    std::optional<double> gg1_m;
     std::optional<double> heel_lift_only_deg;
     std::vector<std::string> notes;
 

@@ -48,7 +48,7 @@ void Solver::extra_inverse()
         return;
     }
     const Phase* c = critical() ? critical() : answer();
-    if (!c || !c->km) {
+    if (!c || !c->km_m) {
         return;
     }
     Stage& s = open("inverse", "The permitted list: minimum GM and maximum KG",
@@ -61,14 +61,15 @@ void Solver::extra_inverse()
         return;
     }
     programme += " + inverse";
-    const double M = std::fabs(c->Mt);
-    const double gm_req = M / (c->W * std::fabs(t));
-    const double kg_max = *c->km - gm_req;
+    const double M = std::fabs(c->listing_moment_tm);
+    const double gm_req = M / (c->displacement_t * std::fabs(t));
+    const double kg_max = *c->km_m - gm_req;
     s.line("Critical instant", "", c->title);
     s.line("Listing moment at the critical instant", "", fx(M, 1) + " t m");
     s.line("GM_required = moment / (W x tan)",
-           fx(M, 1) + " / (" + fx(c->W, 1) + " x tan " + gx(*question.max_list) + ")", fx(gm_req, 4) + " m");
-    s.line("KG_max at the critical instant = KM - GM_required", fx(*c->km, 3) + " - " + fx(gm_req, 4),
+           fx(M, 1) + " / (" + fx(c->displacement_t, 1) + " x tan " + gx(*question.max_list) + ")",
+           fx(gm_req, 4) + " m");
+    s.line("KG_max at the critical instant = KM - GM_required", fx(*c->km_m, 3) + " - " + fx(gm_req, 4),
            fx(kg_max, 4) + " m");
     s.note("This GM belongs to the critical instant, with the weight at the derrick head; the initial condition is "
            "found by taking the weight off again.");
@@ -89,10 +90,11 @@ void Solver::extra_inverse()
     if (!every || !displacement_initial_t || *displacement_initial_t == 0.0) {
         return;
     }
-    const double kg_i_max = (c->W * kg_max - S) / *displacement_initial_t;
+    const double kg_i_max = (c->displacement_t * kg_max - S) / *displacement_initial_t;
     s.line("Vertical moments of the rows at the critical instant", "", sx(S, 1) + " t m");
     s.line("KG_initial_max = (W x KG_max - sum) / W_initial",
-           "(" + fx(c->W, 1) + " x " + fx(kg_max, 4) + " - " + sx(S, 1) + ") / " + fx(*displacement_initial_t, 1),
+           "(" + fx(c->displacement_t, 1) + " x " + fx(kg_max, 4) + " - " + sx(S, 1) + ") / " +
+               fx(*displacement_initial_t, 1),
            fx(kg_i_max, 4) + " m");
     set("kg_initial_max_m", kg_i_max);
     if (km_initial_m) {
@@ -115,7 +117,7 @@ void Solver::extra_grabs()
         return;
     }
     const Phase* a = answer();
-    std::optional<double> gm = (a && a->gm_eff) ? a->gm_eff : gm_initial_effective_m;
+    std::optional<double> gm = (a && a->gm_effective_m) ? a->gm_effective_m : gm_initial_effective_m;
     if (!gm) {
         return;
     }
@@ -160,7 +162,7 @@ void Solver::extra_upright()
             R = &p;
         }
     }
-    const double M = R->Mt;
+    const double M = R->listing_moment_tm;
     if (question.transfer_tcg) {
         Stage& s = open("transfer", "Ballast transfer to bring her upright",
                         "w = listing moment / (2 x tcg): the lever is the whole distance between the two tanks, twice "
@@ -221,7 +223,7 @@ void Solver::extra_upright()
     if (question.heavy_unit) {
         Stage& s = open("heavy_unit", "Where to place the heavy unit to finish upright",
                         "tcg = listing moment / w, on the side opposite the list", true);
-        const double Ml = (final_index ? phases[*final_index] : *R).Mt;
+        const double Ml = (final_index ? phases[*final_index] : *R).listing_moment_tm;
         if (!(std::fabs(*question.heavy_unit) > 0.0)) {
             s.skip("A heavy unit of 0 t has no moment to give, so it cannot bring her upright.");
         } else {
@@ -261,11 +263,11 @@ void Solver::extra_heeled_draught()
     // was read at. With end draughts stated: while the weights leave the
     // displacement as it was, the deeper stated end; otherwise the final
     // TMD, the trim after loading not being worked.
-    std::optional<double> d = a->draught;
+    std::optional<double> d = a->draught_m;
     std::string which;
     std::string note;
     const bool ends = question.draught_fwd && question.draught_aft;
-    if (ends && displacement_initial_t && std::fabs(a->W - *displacement_initial_t) <= 1e-9) {
+    if (ends && displacement_initial_t && std::fabs(a->displacement_t - *displacement_initial_t) <= 1e-9) {
         const bool aft = *question.draught_aft >= *question.draught_fwd;
         d = aft ? *question.draught_aft : *question.draught_fwd;
         which = std::string(" (the deeper end: ") + (aft ? "aft " : "forward ") + fx(*d, 3) + " m)";
@@ -299,7 +301,7 @@ void Solver::extra_compliance()
         return;
     }
     const Phase& F = last_phase();
-    if (!F.kg_eff) {
+    if (!F.kg_effective_m) {
         return;
     }
     std::optional<double> max_kg;
@@ -323,7 +325,7 @@ void Solver::extra_compliance()
         if (!argument) {
             return;
         }
-        const Lookup lookup = table->interpolate(*argument, F.W);
+        const Lookup lookup = table->interpolate(*argument, F.displacement_t);
         max_kg = lookup.get("max_kg_m", true);
     } catch (const OutOfRangeError&) {
         // Her displacement lies outside the table: the check is left out. Any
@@ -335,9 +337,9 @@ void Solver::extra_compliance()
     }
     Stage& s = open("compliance", "Maximum permitted KG",
                     "Read the maximum KG table at the final displacement and compare the fluid KG", true);
-    const bool complies = *F.kg_eff <= *max_kg + MARGIN;
-    s.line("Maximum KG from " + table_name + " at " + fx(F.W, 1) + " t", "", fx(*max_kg, 3) + " m");
-    s.line("Fluid KG", "", fx(*F.kg_eff, 3) + " m");
+    const bool complies = *F.kg_effective_m <= *max_kg + MARGIN;
+    s.line("Maximum KG from " + table_name + " at " + fx(F.displacement_t, 1) + " t", "", fx(*max_kg, 3) + " m");
+    s.line("Fluid KG", "", fx(*F.kg_effective_m, 3) + " m");
     s.line("Verdict", "", complies ? "complies" : "does NOT comply");
     set("max_kg_permitted_m", max_kg);
     set("complies", complies ? "yes" : "no");
@@ -400,26 +402,27 @@ void Solver::publish_answer()
     const Phase* A = answer();
     const Phase* I = initial ? &*initial : nullptr;
     if (A) {
-        results::put(result_map, "displacement_t", A->W);
-        results::put(result_map, {"kg_final_m", "kg_effective_m", "kg_fluid_m", "final_kg_m", "fluid_kg_m"}, A->kg_eff);
-        results::put(result_map, {"km_m", "kmt_m"}, A->km);
-        results::put(result_map, {"gm_m", "gm_effective_m", "gm_fluid_m", "fluid_gm_m"}, A->gm_eff);
-        results::put(result_map, "gm_solid_m", A->gm_solid);
-        results::put(result_map, "kg_solid_m", A->kg_solid);
-        if (A->fsm != 0.0) {
-            results::put(result_map, {"fsc_m", "virtual_loss_gm_m", "virtual_loss_of_gm_m"}, A->fsc);
-            results::put(result_map, "fsm_tm", A->fsm);
+        results::put(result_map, "displacement_t", A->displacement_t);
+        results::put(result_map, {"kg_final_m", "kg_effective_m", "kg_fluid_m", "final_kg_m", "fluid_kg_m"},
+                     A->kg_effective_m);
+        results::put(result_map, {"km_m", "kmt_m"}, A->km_m);
+        results::put(result_map, {"gm_m", "gm_effective_m", "gm_fluid_m", "fluid_gm_m"}, A->gm_effective_m);
+        results::put(result_map, "gm_solid_m", A->gm_solid_m);
+        results::put(result_map, "kg_solid_m", A->kg_solid_m);
+        if (A->fsm_tm != 0.0) {
+            results::put(result_map, {"fsc_m", "virtual_loss_gm_m", "virtual_loss_of_gm_m"}, A->fsc_m);
+            results::put(result_map, "fsm_tm", A->fsm_tm);
         }
         results::put(result_map, {"list_deg", "heel_deg"}, size_of(A->heel_deg));
         if (A->heel_deg) {
             results::put(result_map, {"list_side", "heel_side", "heel_direction"}, A->side());
         }
-        results::put(result_map, {"listing_moment_tm", "net_listing_moment_tm"}, std::fabs(A->Mt));
+        results::put(result_map, {"listing_moment_tm", "net_listing_moment_tm"}, std::fabs(A->listing_moment_tm));
         results::put(result_map, {"total_moments_tm", "vertical_moment_with_fsm_tm"}, A->vert_moment_with_fsm());
-        results::put(result_map, "vertical_moment_tm", A->Mv);
-        results::put(result_map, {"gg1_m", "ggh_m", "gg_h_m"}, A->gg1);
+        results::put(result_map, "vertical_moment_tm", A->vertical_moment_tm);
+        results::put(result_map, {"gg1_m", "ggh_m", "gg_h_m"}, A->gg1_m);
 
-        set("transverse_moment_tm", std::fabs(A->Mt - I->Mt));
+        set("transverse_moment_tm", std::fabs(A->listing_moment_tm - I->listing_moment_tm));
         double port = 0.0;
         double stbd = 0.0;
         const auto tally = [&](double m) {
@@ -429,32 +432,32 @@ void Solver::publish_answer()
                 stbd += m;
             }
         };
-        tally(I->Mt);
+        tally(I->listing_moment_tm);
         for (const Item& item : A->items) {
             tally(item.trans_moment_tm());
         }
         set("port_moments_tm", port);
         set("stbd_moments_tm", stbd);
 
-        if (A->fsm == 0.0) {
+        if (A->fsm_tm == 0.0) {
             const Phase& F = last_phase();
-            if (F.fsm != 0.0) {
-                set("fsm_tm", F.fsm);
-                set("fsc_m", F.fsc);
-                set("kg_solid_m", F.kg_solid);
-                set("virtual_loss_gm_m", F.fsc);
-                set("virtual_loss_of_gm_m", F.fsc);
+            if (F.fsm_tm != 0.0) {
+                set("fsm_tm", F.fsm_tm);
+                set("fsc_m", F.fsc_m);
+                set("kg_solid_m", F.kg_solid_m);
+                set("virtual_loss_gm_m", F.fsc_m);
+                set("virtual_loss_of_gm_m", F.fsc_m);
             } else if (fsm_initial_tm != 0.0) {
                 set("fsm_tm", fsm_initial_tm);
-                set("fsc_m", fsm_initial_tm / I->W);
+                set("fsc_m", fsm_initial_tm / I->displacement_t);
                 set("kg_solid_m", kg_initial_solid_m);
-                set("virtual_loss_gm_m", fsm_initial_tm / I->W);
-                set("virtual_loss_of_gm_m", fsm_initial_tm / I->W);
+                set("virtual_loss_gm_m", fsm_initial_tm / I->displacement_t);
+                set("virtual_loss_of_gm_m", fsm_initial_tm / I->displacement_t);
             } else if (!fs_sources.empty()) {
                 results::put_new(result_map, "fsm_tm", Json(record_total));
-                if (A->W != 0.0) {
-                    results::put_new(result_map, "virtual_loss_gm_m", Json(record_total / A->W));
-                    results::put_new(result_map, "virtual_loss_of_gm_m", Json(record_total / A->W));
+                if (A->displacement_t != 0.0) {
+                    results::put_new(result_map, "virtual_loss_gm_m", Json(record_total / A->displacement_t));
+                    results::put_new(result_map, "virtual_loss_of_gm_m", Json(record_total / A->displacement_t));
                 }
             }
         }
@@ -469,18 +472,18 @@ void Solver::publish_final()
         return;
     }
     const Phase& F = last_phase();
-    results::put(result_map, {"displacement_final_t", "final_displacement_t"}, F.W);
-    results::put(result_map, "kg_solid_final_m", F.kg_solid);
-    results::put(result_map, {"kg_effective_final_m", "kg_fluid_final_m", "final_kg_effective_m"}, F.kg_eff);
-    results::put(result_map, {"km_final_m", "kmt_final_m", "final_km_m"}, F.km);
-    results::put(result_map, {"gm_final_m", "gm_effective_final_m", "gm_fluid_final_m"}, F.gm_eff);
+    results::put(result_map, {"displacement_final_t", "final_displacement_t"}, F.displacement_t);
+    results::put(result_map, "kg_solid_final_m", F.kg_solid_m);
+    results::put(result_map, {"kg_effective_final_m", "kg_fluid_final_m", "final_kg_effective_m"}, F.kg_effective_m);
+    results::put(result_map, {"km_final_m", "kmt_final_m", "final_km_m"}, F.km_m);
+    results::put(result_map, {"gm_final_m", "gm_effective_final_m", "gm_fluid_final_m"}, F.gm_effective_m);
     results::put(result_map, {"final_heel_deg", "final_list_deg", "heel_final_deg"}, size_of(F.heel_deg));
     if (F.heel_deg) {
         results::put(result_map, {"final_heel_side", "final_list_side", "heel_final_direction"}, F.side());
     }
-    if (F.fsm != 0.0) {
-        results::put(result_map, "fsc_final_m", F.fsc);
-        results::put(result_map, "fsm_final_tm", F.fsm);
+    if (F.fsm_tm != 0.0) {
+        results::put(result_map, "fsc_final_m", F.fsc_m);
+        results::put(result_map, "fsm_final_tm", F.fsm_tm);
     }
 
     const Phase* S = nullptr;
@@ -493,22 +496,23 @@ void Solver::publish_final()
         S = &F;
     }
     if (S) {
-        results::put(result_map, "kg_solid_after_m", S->kg_solid);
-        results::put(result_map, {"kg_fluid_after_m", "kg_effective_after_m", "kg_after_m", "kg_stowed_m"}, S->kg_eff);
-        if (S->fsm != 0.0) {
-            results::put(result_map, "fsc_after_m", S->fsc);
+        results::put(result_map, "kg_solid_after_m", S->kg_solid_m);
+        results::put(result_map, {"kg_fluid_after_m", "kg_effective_after_m", "kg_after_m", "kg_stowed_m"},
+                     S->kg_effective_m);
+        if (S->fsm_tm != 0.0) {
+            results::put(result_map, "fsc_after_m", S->fsc_m);
         }
-        results::put(result_map, "displacement_after_t", S->W);
-        results::put(result_map, {"gm_after_m", "gm_stowed_m"}, S->gm_eff);
+        results::put(result_map, "displacement_after_t", S->displacement_t);
+        results::put(result_map, {"gm_after_m", "gm_stowed_m"}, S->gm_effective_m);
         results::put(result_map, {"heel_after_deg", "list_stowed_deg", "list_after_deg"}, size_of(S->heel_deg));
-        results::put(result_map, "km_after_m", S->km);
+        results::put(result_map, "km_after_m", S->km_m);
         if (S->heel_deg) {
             results::put(result_map, "list_after_side", S->side());
         }
     }
     if (question.transfer) {
-        if (F.kg_solid) {
-            set("kg_after_transfer_m", F.kg_solid);
+        if (F.kg_solid_m) {
+            set("kg_after_transfer_m", F.kg_solid_m);
         } else {
             result_map.erase("kg_after_transfer_m");
         }
@@ -521,26 +525,26 @@ void Solver::publish_critical()
         results::put(result_map,
                      {"displacement_at_critical_t", "displacement_at_critical_instant_t", "displacement_at_ci_t",
                       "displacement_with_weight_t", "displacement_lifted_t", "displacement_at_lift_t"},
-                     C->W);
+                     C->displacement_t);
         results::put(
             result_map,
             {"kg_critical_instant_m", "kg_at_critical_instant_m", "kg_lifted_m", "kg_at_lift_m", "kg_suspended_m"},
-            C->kg_eff);
+            C->kg_effective_m);
         results::put(result_map,
                      {"km_critical_instant_m", "km_at_critical_m", "km_at_ci_m", "km_with_weight_m", "km_lifted_m",
                       "kmt_lifted_m", "km_at_lift_m"},
-                     C->km);
+                     C->km_m);
         results::put(
             result_map,
             {"gm_critical_instant_m", "gm_at_critical_instant_m", "gm_lifted_m", "gm_at_lift_m", "gm_suspended_m"},
-            C->gm_eff);
+            C->gm_effective_m);
         results::put(result_map, {"max_heel_deg", "heel_max_deg"}, size_of(C->heel_lift_only_deg));
         results::put(result_map, {"max_list_deg", "max_heel_with_prior_list_deg"}, size_of(C->heel_deg));
         if (C->heel_deg) {
             results::put(result_map, "max_list_side", C->side());
         }
         results::put(result_map, {"max_list_occurs", "critical_instant"}, C->title);
-        results::put(result_map, "max_listing_moment_tm", std::fabs(C->Mt));
+        results::put(result_map, "max_listing_moment_tm", std::fabs(C->listing_moment_tm));
     }
 }
 
@@ -548,11 +552,11 @@ void Solver::publish_initial()
 {
     const Phase* I = initial ? &*initial : nullptr;
     if (I) {
-        results::put(result_map, "initial_displacement_t", I->W);
-        results::put(result_map, {"initial_km_m", "kmt_initial_m"}, I->km);
-        results::put(result_map, {"initial_gm_m", "gm_effective_initial_m"}, I->gm_eff);
-        results::put(result_map, "kg_initial_fluid_m", I->kg_eff);
-        results::put(result_map, "kg_initial_solid_m", I->kg_solid);
+        results::put(result_map, "initial_displacement_t", I->displacement_t);
+        results::put(result_map, {"initial_km_m", "kmt_initial_m"}, I->km_m);
+        results::put(result_map, {"initial_gm_m", "gm_effective_initial_m"}, I->gm_effective_m);
+        results::put(result_map, "kg_initial_fluid_m", I->kg_effective_m);
+        results::put(result_map, "kg_initial_solid_m", I->kg_solid_m);
     }
 }
 

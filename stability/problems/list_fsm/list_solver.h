@@ -35,10 +35,10 @@ struct FsSource {
 
 /// The KM of a condition and how it was found.
 struct KmAt {
-    std::optional<double> km;
+    std::optional<double> km_m;
     std::string source;
     /// The draught of the reading made, when one was.
-    std::optional<double> draught;
+    std::optional<double> draught_m;
 };
 
 class Solver {

@@ -383,8 +383,8 @@ void Solver::stage_initial()
             decide_book(s, *W);
             if (!question.km) {
                 const KmAt at = km_at(*W, "initial hydrostatics, entered on displacement", s);
-                km = at.km;
-                reading_draught = at.draught;
+                km = at.km_m;
+                reading_draught = at.draught_m;
                 s.line("KM", at.source, ox(km, 3) + " m");
             } else {
                 km = question.km;
