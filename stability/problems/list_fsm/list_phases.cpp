@@ -56,7 +56,7 @@ std::vector<Phase> Solver::lift_phases() const
 {
     std::vector<Phase> out_phases;
     std::vector<Item> settled;  // rows settled by the earlier lift weights
-    const double kd = *question.derrick_kg;
+    const double kd = *question.derrick_kg_m;
     const auto with = [&](std::vector<Item> extra) {
         std::vector<Item> rows = base_items;
         rows.insert(rows.end(), settled.begin(), settled.end());
@@ -144,7 +144,7 @@ void Solver::stage_phases()
     } else {
         plan.push_back(settled_phase("final", "Final condition", base_items, false));
     }
-    if (question.ballast_tank && !question.transfer_tcg) {
+    if (question.ballast_tank && !question.transfer_tcg_m) {
         programme += " + ballast to upright";
         plan.push_back(settled_phase("ballasted", "Ballast loaded to bring her upright", {}, true));
     }
@@ -443,14 +443,14 @@ void Solver::size_ballast(Phase& c, Stage& s)
 void Solver::stage_list()
 {
     Stage& s = open("list", "The angle of list", "tan(list) = listing moment / (W x GM_fluid);  name the side");
-    if (question.gg_h_given && question.list_given) {
-        const double t = tan_deg(*question.list_given);
+    if (question.gg_h_given_m && question.list_given_deg) {
+        const double t = tan_deg(*question.list_given_deg);
         if (std::fabs(t) < 1e-12) {
             s.skip("A list of 0 degrees gives no GM from GG_H: the GM cannot be found from the list.");
             return;
         }
-        const double gm = *question.gg_h_given / t;
-        s.line("GM = GG_H / tan(list)", fx(*question.gg_h_given, 4) + " / tan " + fx(*question.list_given, 2),
+        const double gm = *question.gg_h_given_m / t;
+        s.line("GM = GG_H / tan(list)", fx(*question.gg_h_given_m, 4) + " / tan " + fx(*question.list_given_deg, 2),
                fx(gm, 4) + " m");
         set("gm_m", gm);
         set("gm_from_list_m", gm);

@@ -44,7 +44,7 @@ std::optional<double> size_of(std::optional<double> x)
 
 void Solver::extra_inverse()
 {
-    if (!question.max_list || question.grab_w) {
+    if (!question.max_list_deg || question.grab_weight_t) {
         return;
     }
     const Phase* c = critical() ? critical() : answer();
@@ -55,7 +55,7 @@ void Solver::extra_inverse()
                     "GM_required = moment / (W x tan(list_max));  KG_max = KM - GM_required at the critical instant;  "
                     "KG_initial_max = (W x KG_max - sum(w x Kg)) / W_initial",
                     true);
-    const double t = tan_deg(*question.max_list);
+    const double t = tan_deg(*question.max_list_deg);
     if (!(std::fabs(t) > 1e-12)) {
         s.skip("A permitted list of 0 degrees allows no listing moment at all, so no minimum GM can be found.");
         return;
@@ -67,7 +67,7 @@ void Solver::extra_inverse()
     s.line("Critical instant", "", c->title);
     s.line("Listing moment at the critical instant", "", fx(M, 1) + " t m");
     s.line("GM_required = moment / (W x tan)",
-           fx(M, 1) + " / (" + fx(c->displacement_t, 1) + " x tan " + gx(*question.max_list) + ")",
+           fx(M, 1) + " / (" + fx(c->displacement_t, 1) + " x tan " + gx(*question.max_list_deg) + ")",
            fx(gm_req, 4) + " m");
     s.line("KG_max at the critical instant = KM - GM_required", fx(*c->km_m, 3) + " - " + fx(gm_req, 4),
            fx(kg_max, 4) + " m");
@@ -76,7 +76,7 @@ void Solver::extra_inverse()
     set("max_listing_moment_tm", M);
     set("gm_required_m", gm_req);
     set("kg_max_at_critical_m", kg_max);
-    set("gm_required_at_" + gx(*question.max_list) + "deg_m", gm_req);
+    set("gm_required_at_" + gx(*question.max_list_deg) + "deg_m", gm_req);
 
     bool every = true;
     double S = 0.0;
@@ -113,7 +113,7 @@ void Solver::extra_inverse()
 
 void Solver::extra_grabs()
 {
-    if (!question.grab_w || !question.max_list || !question.grab_d || !displacement_initial_t) {
+    if (!question.grab_weight_t || !question.max_list_deg || !question.grab_distance_m || !displacement_initial_t) {
         return;
     }
     const Phase* a = answer();
@@ -123,8 +123,8 @@ void Solver::extra_grabs()
     }
     Stage& s = open("grabs", "How many grabs may be over the pile",
                     "allowable moment = W x GM x tan(list_max);  moment per grab = w x d", true);
-    const double allowable = *displacement_initial_t * *gm * tan_deg(*question.max_list);
-    const double per = *question.grab_w * *question.grab_d;
+    const double allowable = *displacement_initial_t * *gm * tan_deg(*question.max_list_deg);
+    const double per = *question.grab_weight_t * *question.grab_distance_m;
     if (!(std::fabs(per) > 1e-12)) {
         s.skip("A grab of no weight, or a pile on the centreline, gives no listing moment per grab, so the number of "
                "grabs is not limited by the list.");
@@ -136,13 +136,14 @@ void Solver::extra_grabs()
     if (count < 0.0) {
         count = 0.0;
     }
-    if (question.n_grabs_total) {
-        count = std::min(count, std::trunc(*question.n_grabs_total));
+    if (question.grab_count_total) {
+        count = std::min(count, std::trunc(*question.grab_count_total));
     }
     s.line("Allowable listing moment = W x GM x tan",
-           fx(*displacement_initial_t, 1) + " x " + fx(*gm, 3) + " x tan " + gx(*question.max_list),
+           fx(*displacement_initial_t, 1) + " x " + fx(*gm, 3) + " x tan " + gx(*question.max_list_deg),
            fx(allowable, 1) + " t m");
-    s.line("Moment per grab = w x d", gx(*question.grab_w) + " x " + gx(*question.grab_d), fx(per, 1) + " t m");
+    s.line("Moment per grab = w x d", gx(*question.grab_weight_t) + " x " + gx(*question.grab_distance_m),
+           fx(per, 1) + " t m");
     s.line("Grabs over the pile = allowable / per grab", fx(allowable, 1) + " / " + fx(per, 1),
            fx(ratio, 2) + ", so " + gx(count) + " (the rest plumbed over the centreline)");
     set("allowable_listing_moment_tm", allowable);
@@ -163,19 +164,19 @@ void Solver::extra_upright()
         }
     }
     const double M = R->listing_moment_tm;
-    if (question.transfer_tcg) {
+    if (question.transfer_tcg_m) {
         Stage& s = open("transfer", "Ballast transfer to bring her upright",
                         "w = listing moment / (2 x tcg): the lever is the whole distance between the two tanks, twice "
                         "the centroid",
                         true);
-        const double lever = 2.0 * std::fabs(*question.transfer_tcg);
+        const double lever = 2.0 * std::fabs(*question.transfer_tcg_m);
         if (!(lever > 0.0)) {
             s.skip("The transfer tanks lie on the centreline (centroid 0 m), so no transfer can bring her upright.");
         } else {
             const double wt = std::fabs(M) / lever;
             s.line("Listing moment to remove", "",
                    fx(std::fabs(M), 1) + " t m to " + side_word(M) + " (" + R->title + ")");
-            s.line("Lever = 2 x tcg", "2 x " + fx(std::fabs(*question.transfer_tcg), 2), fx(lever, 2) + " m");
+            s.line("Lever = 2 x tcg", "2 x " + fx(std::fabs(*question.transfer_tcg_m), 2), fx(lever, 2) + " m");
             s.line("w = moment / lever", fx(std::fabs(M), 1) + " / " + fx(lever, 2), fx(wt, 2) + " t");
             s.line("Direction", "", "from the " + side_word(M) + " tank to the " + side_word(-M) + " tank");
             s.note("Dividing by the tank centroid alone, instead of twice it, is a named error.");
@@ -187,10 +188,10 @@ void Solver::extra_upright()
             programme += " + transfer";
         }
     }
-    if (question.cargo_split_t && question.cargo_split_d && *question.cargo_split_d != 0.0) {
+    if (question.cargo_split_t && question.cargo_split_offset_m && *question.cargo_split_offset_m != 0.0) {
         Stage& s = open("split", "Split the cargo to finish upright",
                         "x_high - x_low = moment / d;  x_high + x_low = total", true);
-        const double d = std::fabs(*question.cargo_split_d);
+        const double d = std::fabs(*question.cargo_split_offset_m);
         const double total = *question.cargo_split_t;
         const double diff = std::fabs(M) / d;
         const double high = (total + diff) / 2.0;
@@ -203,7 +204,7 @@ void Solver::extra_upright()
         s.line(capitalised(hs) + " parcel = (total + difference) / 2", "(" + gx(total) + " + " + fx(diff, 2) + ") / 2",
                fx(high, 2) + " t");
         s.line(capitalised(ls) + " parcel = total - " + hs, gx(total) + " - " + fx(high, 2), fx(low, 2) + " t");
-        if (question.cargo_split_kg) {
+        if (question.cargo_split_kg_m) {
             s.note("Both spaces are at the same Kg and the same distance off the centreline, so the final KG plays no "
                    "part in the split.");
         }
@@ -220,16 +221,16 @@ void Solver::extra_upright()
         set("cargo_stbd_t", stbd);
         programme += " + split";
     }
-    if (question.heavy_unit) {
+    if (question.heavy_unit_t) {
         Stage& s = open("heavy_unit", "Where to place the heavy unit to finish upright",
                         "tcg = listing moment / w, on the side opposite the list", true);
         const double Ml = (final_index ? phases[*final_index] : *R).listing_moment_tm;
-        if (!(std::fabs(*question.heavy_unit) > 0.0)) {
+        if (!(std::fabs(*question.heavy_unit_t) > 0.0)) {
             s.skip("A heavy unit of 0 t has no moment to give, so it cannot bring her upright.");
         } else {
-            const double tcg = std::fabs(Ml) / std::fabs(*question.heavy_unit);
+            const double tcg = std::fabs(Ml) / std::fabs(*question.heavy_unit_t);
             s.line("Listing moment to cancel", "", fx(std::fabs(Ml), 1) + " t m to " + side_word(Ml));
-            s.line("tcg = moment / w", fx(std::fabs(Ml), 1) + " / " + gx(*question.heavy_unit),
+            s.line("tcg = moment / w", fx(std::fabs(Ml), 1) + " / " + gx(*question.heavy_unit_t),
                    fx(tcg, 3) + " m to " + side_word(-Ml));
             set("heavy_unit_tcg_m", tcg);
             set("heavy_unit_side", side_word(-Ml));
@@ -256,7 +257,7 @@ std::optional<double> Solver::initial_draught() const
 void Solver::extra_heeled_draught()
 {
     const Phase* a = answer();
-    if (!question.breadth || !a || !a->heel_deg) {
+    if (!question.breadth_m || !a || !a->heel_deg) {
         return;
     }
     // d is the draught of the condition the list is found in, the one its KM
@@ -266,10 +267,10 @@ void Solver::extra_heeled_draught()
     std::optional<double> d = a->draught_m;
     std::string which;
     std::string note;
-    const bool ends = question.draught_fwd && question.draught_aft;
+    const bool ends = question.draught_fwd_m && question.draught_aft_m;
     if (ends && displacement_initial_t && std::fabs(a->displacement_t - *displacement_initial_t) <= 1e-9) {
-        const bool aft = *question.draught_aft >= *question.draught_fwd;
-        d = aft ? *question.draught_aft : *question.draught_fwd;
+        const bool aft = *question.draught_aft_m >= *question.draught_fwd_m;
+        d = aft ? *question.draught_aft_m : *question.draught_fwd_m;
         which = std::string(" (the deeper end: ") + (aft ? "aft " : "forward ") + fx(*d, 3) + " m)";
     } else if (ends && d) {
         which = " (the final TMD)";
@@ -281,7 +282,7 @@ void Solver::extra_heeled_draught()
     Stage& s = open("heeled_draught", "Draught when heeled",
                     "d_heeled = d cos(theta) + (B/2) sin(theta);  the question asks for the INCREASE", true);
     const double theta = std::fabs(*a->heel_deg);
-    const double half = *question.breadth / 2.0;
+    const double half = *question.breadth_m / 2.0;
     const double rad = theta * 3.14159265358979323846 / 180.0;
     const double heeled = *d * std::cos(rad) + half * std::sin(rad);
     s.line("Heeled draught" + which,
