@@ -17,10 +17,7 @@ using given::trimmed;
 // ---------------------------------------------------------------------------
 // TankGeometry
 
-double TankGeometry::compartment_breadth_m() const
-{
-    return divided() ? breadth_m / n : breadth_m;
-}
+double TankGeometry::compartment_breadth_m() const { return divided() ? breadth_m / compartment_count : breadth_m; }
 
 double TankGeometry::inertia_one_m4() const
 {
@@ -29,7 +26,7 @@ double TankGeometry::inertia_one_m4() const
 
 double TankGeometry::inertia_all_m4() const
 {
-    return divided() ? n * inertia_one_m4() : inertia_rect(length_m, breadth_m);
+    return divided() ? compartment_count * inertia_one_m4() : inertia_rect(length_m, breadth_m);
 }
 
 double TankGeometry::centroid_tcg_m(int k) const
@@ -46,14 +43,14 @@ std::vector<std::string> TankGeometry::compartment_names() const
     if (!divided()) {
         return {"tank"};
     }
-    if (n == 2) {
+    if (compartment_count == 2) {
         return {"port", "starboard"};
     }
-    if (n == 3) {
+    if (compartment_count == 3) {
         return {"port", "centre", "starboard"};
     }
     std::vector<std::string> names;
-    for (int k = 1; k <= n; ++k) {
+    for (int k = 1; k <= compartment_count; ++k) {
         names.push_back("compartment " + std::to_string(k));
     }
     return names;
@@ -112,17 +109,14 @@ Json Item::row() const
     return r;
 }
 
-std::string Phase::side() const
-{
-    return side_word(Mt);
-}
+std::string Phase::side() const { return side_word(listing_moment_tm); }
 
 std::optional<double> Phase::vert_moment_with_fsm() const
 {
-    if (!Mv) {
+    if (!vertical_moment_tm) {
         return std::nullopt;
     }
-    return *Mv + fsm;
+    return *vertical_moment_tm + fsm_tm;
 }
 
 bool Phase::has_lift_rows() const

@@ -56,7 +56,7 @@ std::vector<Phase> Solver::lift_phases() const
 {
     std::vector<Phase> out_phases;
     std::vector<Item> settled;  // rows settled by the earlier lift weights
-    const double kd = *question.derrick_kg;
+    const double kd = *question.derrick_kg_m;
     const auto with = [&](std::vector<Item> extra) {
         std::vector<Item> rows = base_items;
         rows.insert(rows.end(), settled.begin(), settled.end());
@@ -117,7 +117,7 @@ std::vector<Phase> Solver::lift_phases() const
 
 void Solver::stage_phases()
 {
-    if (!W0) {
+    if (!displacement_initial_t) {
         Stage& s = open("phases", "Weights and moments");
         s.skip("No floating condition, so there is no weight table to form.");
         return;
@@ -144,7 +144,7 @@ void Solver::stage_phases()
     } else {
         plan.push_back(settled_phase("final", "Final condition", base_items, false));
     }
-    if (question.ballast_tank && !question.transfer_tcg) {
+    if (question.ballast_tank && !question.transfer_tcg_m) {
         programme += " + ballast to upright";
         plan.push_back(settled_phase("ballasted", "Ballast loaded to bring her upright", {}, true));
     }
@@ -172,7 +172,7 @@ void Solver::stage_phases()
         }
     }
     if (!phases.empty()) {
-        last = phases.size() - 1;
+        final_index = phases.size() - 1;
     }
     // The critical instant: the lift phase of the greatest list, else of the
     // greatest moment; the earlier on a tie.
@@ -186,18 +186,18 @@ void Solver::stage_phases()
         if (p.heel_deg && (!by_list || std::fabs(*p.heel_deg) > std::fabs(*phases[*by_list].heel_deg))) {
             by_list = i;
         }
-        if (!by_moment || std::fabs(p.Mt) > std::fabs(phases[*by_moment].Mt)) {
+        if (!by_moment || std::fabs(p.listing_moment_tm) > std::fabs(phases[*by_moment].listing_moment_tm)) {
             by_moment = i;
         }
     }
-    ci = by_list ? by_list : by_moment;
+    critical_index = by_list ? by_list : by_moment;
     have_answer = true;
 }
 
 void Solver::compute(Phase& c, Stage* stage)
 {
     const bool is_initial = (stage == nullptr);
-    const double W = *W0;
+    const double W = *displacement_initial_t;
     double sum_w = 0.0;
     double sum_vm = 0.0;
     bool every_vm = true;
@@ -220,64 +220,65 @@ void Solver::compute(Phase& c, Stage* stage)
             lift_tm += item.trans_moment_tm();
         }
     }
-    c.W = W + sum_w;
-    if (!(c.W > 0.0)) {
+    c.displacement_t = W + sum_w;
+    if (!(c.displacement_t > 0.0)) {
         throw ValueError("the weights taken off leave no displacement in the condition '" + c.title + "' (" +
-                         fx(c.W, 1) + " t)");
+                         fx(c.displacement_t, 1) + " t)");
     }
-    c.Mv.reset();
-    if (kg0_solid && every_vm) {
-        c.Mv = W * *kg0_solid + sum_vm;
+    c.vertical_moment_tm.reset();
+    if (kg_initial_solid_m && every_vm) {
+        c.vertical_moment_tm = W * *kg_initial_solid_m + sum_vm;
     }
-    c.fsm = is_initial ? fsm0 : fsm0 + sum_fsm + fsm_extra_total;
-    c.Mt = Mt0 + sum_tm;
-    c.lift_Mt = lift_tm;
-    c.fsc = c.fsm / c.W;
-    if (c.Mv) {
-        c.kg_solid = *c.Mv / c.W;
-        c.kg_eff = *c.kg_solid + *c.fsc;
+    c.fsm_tm = is_initial ? fsm_initial_tm : fsm_initial_tm + sum_fsm + fsm_stated_total_tm;
+    c.listing_moment_tm = listing_moment_initial_tm + sum_tm;
+    c.lift_listing_moment_tm = lift_tm;
+    c.fsc_m = c.fsm_tm / c.displacement_t;
+    if (c.vertical_moment_tm) {
+        c.kg_solid_m = *c.vertical_moment_tm / c.displacement_t;
+        c.kg_effective_m = *c.kg_solid_m + *c.fsc_m;
     }
     // KM at this displacement.
-    const bool unchanged = std::fabs(c.W - W) <= 1e-9;
+    const bool unchanged = std::fabs(c.displacement_t - W) <= 1e-9;
     if (is_initial || unchanged) {
-        c.draught = initial_draught();
+        c.draught_m = initial_draught();
     }
     if (is_initial) {
-        c.km = KM0;
+        c.km_m = km_initial_m;
         c.km_source = "initial";
-    } else if (unchanged && KM0) {
-        c.km = KM0;
+    } else if (unchanged && km_initial_m) {
+        c.km_m = km_initial_m;
         c.km_source = "the displacement is unchanged, so KM is unchanged";
     } else {
         try {
-            const KmAt at = km_at(c.W, "KM at " + fx(c.W, 1) + " t (" + c.title + ")", *stage);
-            c.km = at.km;
+            const KmAt at = km_at(c.displacement_t, "KM at " + fx(c.displacement_t, 1) + " t (" + c.title + ")",
+                                  *stage);
+            c.km_m = at.km_m;
             c.km_source = at.source;
-            c.draught = at.draught;
+            c.draught_m = at.draught_m;
         } catch (const TableError& error) {
-            c.km.reset();
+            c.km_m.reset();
             c.notes.push_back("KM cannot be read: " + std::string(error.what()));
         }
     }
     // GM.
-    if (c.km && c.kg_eff) {
-        c.gm_eff = *c.km - *c.kg_eff;
-        c.gm_solid = *c.km - *c.kg_solid;
-    } else if (!c.kg_eff && gm0_eff && !any_vm && unchanged && !is_initial) {
+    if (c.km_m && c.kg_effective_m) {
+        c.gm_effective_m = *c.km_m - *c.kg_effective_m;
+        c.gm_solid_m = *c.km_m - *c.kg_solid_m;
+    } else if (!c.kg_effective_m && gm_initial_effective_m && !any_vm && unchanged && !is_initial) {
         // Without a KG the GM can only be carried over when nothing with a Kg
         // moved and the displacement (so KM) is unchanged.
-        c.gm_eff = *gm0_eff - (*c.fsc - fsm0 / W);
+        c.gm_effective_m = *gm_initial_effective_m - (*c.fsc_m - fsm_initial_tm / W);
         c.notes.push_back("KG is not stated; the GM is the initial GM, corrected only for any free surface added, "
                           "because no weight with a Kg has been moved.");
-    } else if (is_initial && !c.kg_eff && gm0_eff) {
-        c.gm_eff = gm0_eff;
+    } else if (is_initial && !c.kg_effective_m && gm_initial_effective_m) {
+        c.gm_effective_m = gm_initial_effective_m;
     }
     // The list.
-    if (c.gm_eff && *c.gm_eff > 0.0) {
-        c.tan = c.Mt / (c.W * *c.gm_eff);
-        c.heel_deg = atan_deg(*c.tan);
-        c.gg1 = (c.has_lift_rows() ? c.lift_Mt : std::fabs(c.Mt)) / c.W;
-        c.heel_lift_only_deg = atan_deg(*c.gg1 / *c.gm_eff);
+    if (c.gm_effective_m && *c.gm_effective_m > 0.0) {
+        c.tan_list = c.listing_moment_tm / (c.displacement_t * *c.gm_effective_m);
+        c.heel_deg = atan_deg(*c.tan_list);
+        c.gg1_m = (c.has_lift_rows() ? c.lift_listing_moment_tm : std::fabs(c.listing_moment_tm)) / c.displacement_t;
+        c.heel_lift_only_deg = atan_deg(*c.gg1_m / *c.gm_effective_m);
     }
 }
 
@@ -311,57 +312,62 @@ void Solver::phase_stage(Phase& c, Stage& s)
         rows.push_back(item.row());
     }
     Json init = Json::object();
-    init["w_t"] = *W0;
-    init["kg_m"] = opt(kg0_solid);
-    init["vertical_moment_tm"] = kg0_solid ? Json(*W0 * *kg0_solid) : Json(nullptr);
-    init["fsm_tm"] = fsm0;
-    init["transverse_moment_tm"] = Mt0;
+    init["w_t"] = *displacement_initial_t;
+    init["kg_m"] = opt(kg_initial_solid_m);
+    init["vertical_moment_tm"] = kg_initial_solid_m ? Json(*displacement_initial_t * *kg_initial_solid_m)
+                                                    : Json(nullptr);
+    init["fsm_tm"] = fsm_initial_tm;
+    init["transverse_moment_tm"] = listing_moment_initial_tm;
     Json totals = Json::object();
-    totals["w_t"] = c.W;
-    totals["vertical_moment_tm"] = opt(c.Mv);
-    totals["fsm_tm"] = c.fsm;
+    totals["w_t"] = c.displacement_t;
+    totals["vertical_moment_tm"] = opt(c.vertical_moment_tm);
+    totals["fsm_tm"] = c.fsm_tm;
     totals["vertical_moment_with_fsm_tm"] = opt(c.vert_moment_with_fsm());
-    totals["transverse_moment_tm"] = c.Mt;
+    totals["transverse_moment_tm"] = c.listing_moment_tm;
     s.table = Json::object();
     s.table["rows"] = rows;
     s.table["initial"] = init;
     s.table["totals"] = totals;
 
-    s.line("W", "", fx(c.W, 1) + " t");
-    if (c.Mv) {
-        s.line("Sum of vertical moments (solid)", "", fx(*c.Mv, 1) + " t m");
-        s.line("KG_solid = moment / W", fx(*c.Mv, 1) + " / " + fx(c.W, 1), fx(*c.kg_solid, 4) + " m");
-        if (c.fsm != 0.0) {
-            s.line("Total free surface moment", "", fx(c.fsm, 1) + " t m");
-            s.line("FSC = FSM / W", fx(c.fsm, 1) + " / " + fx(c.W, 1), fx(*c.fsc, 4) + " m");
-            s.line("KG_fluid = KG_solid + FSC", fx(*c.kg_solid, 4) + " + " + fx(*c.fsc, 4), fx(*c.kg_eff, 4) + " m");
+    s.line("W", "", fx(c.displacement_t, 1) + " t");
+    if (c.vertical_moment_tm) {
+        s.line("Sum of vertical moments (solid)", "", fx(*c.vertical_moment_tm, 1) + " t m");
+        s.line("KG_solid = moment / W", fx(*c.vertical_moment_tm, 1) + " / " + fx(c.displacement_t, 1),
+               fx(*c.kg_solid_m, 4) + " m");
+        if (c.fsm_tm != 0.0) {
+            s.line("Total free surface moment", "", fx(c.fsm_tm, 1) + " t m");
+            s.line("FSC = FSM / W", fx(c.fsm_tm, 1) + " / " + fx(c.displacement_t, 1), fx(*c.fsc_m, 4) + " m");
+            s.line("KG_fluid = KG_solid + FSC", fx(*c.kg_solid_m, 4) + " + " + fx(*c.fsc_m, 4),
+                   fx(*c.kg_effective_m, 4) + " m");
         } else {
             s.line("No free surface in this condition", "", "KG_fluid = KG_solid");
         }
     }
-    if (c.km) {
-        s.line("KM", c.km_source, fx(*c.km, 3) + " m");
+    if (c.km_m) {
+        s.line("KM", c.km_source, fx(*c.km_m, 3) + " m");
     }
-    if (c.gm_eff) {
-        if (c.kg_eff) {
-            s.line(c.fsm != 0.0 ? "GM_fluid = KM - KG" : "GM = KM - KG", fx(*c.km, 3) + " - " + fx(*c.kg_eff, 4),
-                   fx(*c.gm_eff, 4) + " m");
-            if (*c.gm_eff < 0.0) {
+    if (c.gm_effective_m) {
+        if (c.kg_effective_m) {
+            s.line(c.fsm_tm != 0.0 ? "GM_fluid = KM - KG" : "GM = KM - KG",
+                   fx(*c.km_m, 3) + " - " + fx(*c.kg_effective_m, 4), fx(*c.gm_effective_m, 4) + " m");
+            if (*c.gm_effective_m < 0.0) {
                 s.note("The fluid GM is NEGATIVE: she is unstable and will loll, and the listing formula does not "
                        "apply.");
             }
         } else {
-            s.line("GM", "", fx(*c.gm_eff, 4) + " m");
+            s.line("GM", "", fx(*c.gm_effective_m, 4) + " m");
         }
     }
-    s.line("Net transverse moment", "", moment_words(c.Mt, side_unknown));
+    s.line("Net transverse moment", "", moment_words(c.listing_moment_tm, side_unknown));
     if (c.heel_deg) {
-        if (std::fabs(c.Mt) < 1e-9) {
+        if (std::fabs(c.listing_moment_tm) < 1e-9) {
             s.line("List", "", "nil; she is upright");
         } else {
-            s.line("tan(list) = moment / (W x GM)", sx(c.Mt, 1) + " / (" + fx(c.W, 1) + " x " + fx(*c.gm_eff, 4) + ")",
-                   sx(*c.tan, 5));
-            s.line("List", "", fx(std::fabs(*c.heel_deg), 2) + " degrees" + to_side(c.Mt));
+            s.line("tan(list) = moment / (W x GM)",
+                   sx(c.listing_moment_tm, 1) + " / (" + fx(c.displacement_t, 1) + " x " + fx(*c.gm_effective_m, 4) +
+                       ")",
+                   sx(*c.tan_list, 5));
+            s.line("List", "", fx(std::fabs(*c.heel_deg), 2) + " degrees" + to_side(c.listing_moment_tm));
         }
     }
     for (const std::string& note : c.notes) {
@@ -373,7 +379,7 @@ void Solver::size_ballast(Phase& c, Stage& s)
 {
     const Json& tank = *question.ballast_tank;
     const std::string name = name_of(tank, "");
-    double M = Mt0;
+    double M = listing_moment_initial_tm;
     for (const Item& item : c.items) {
         M += item.trans_moment_tm();
     }
@@ -437,14 +443,14 @@ void Solver::size_ballast(Phase& c, Stage& s)
 void Solver::stage_list()
 {
     Stage& s = open("list", "The angle of list", "tan(list) = listing moment / (W x GM_fluid);  name the side");
-    if (question.gg_h_given && question.list_given) {
-        const double t = tan_deg(*question.list_given);
+    if (question.gg_h_given_m && question.list_given_deg) {
+        const double t = tan_deg(*question.list_given_deg);
         if (std::fabs(t) < 1e-12) {
             s.skip("A list of 0 degrees gives no GM from GG_H: the GM cannot be found from the list.");
             return;
         }
-        const double gm = *question.gg_h_given / t;
-        s.line("GM = GG_H / tan(list)", fx(*question.gg_h_given, 4) + " / tan " + fx(*question.list_given, 2),
+        const double gm = *question.gg_h_given_m / t;
+        s.line("GM = GG_H / tan(list)", fx(*question.gg_h_given_m, 4) + " / tan " + fx(*question.list_given_deg, 2),
                fx(gm, 4) + " m");
         set("gm_m", gm);
         set("gm_from_list_m", gm);
@@ -457,11 +463,11 @@ void Solver::stage_list()
         return;
     }
     if (!a->heel_deg) {
-        if (a->gm_eff && *a->gm_eff < 0.0) {
+        if (a->gm_effective_m && *a->gm_effective_m < 0.0) {
             s.skip("The fluid GM is negative; there is no angle of list, she lolls.");
-        } else if (a->gm_eff && *a->gm_eff == 0.0) {
+        } else if (a->gm_effective_m && *a->gm_effective_m == 0.0) {
             s.skip("GM is 0.0000 m: she has no stability upright, so no angle of list can be formed.");
-        } else if (!a->kg_eff) {
+        } else if (!a->kg_effective_m) {
             s.skip("KG is not known, so no list can be found; the question is answered through the permitted list "
                    "instead.");
         } else {
@@ -470,27 +476,29 @@ void Solver::stage_list()
         return;
     }
     const double size = std::fabs(*a->heel_deg);
-    const std::string SIDE = side_unknown ? std::string() : " to " + upper(side_word(a->Mt));
+    const std::string SIDE = side_unknown ? std::string() : " to " + upper(side_word(a->listing_moment_tm));
     if (a == critical()) {
         s.line("Critical instant", "", a->title);
     }
-    s.line("Listing moment", "", fx(std::fabs(a->Mt), 1) + " t m" + to_side(a->Mt));
-    s.line("W", "", fx(a->W, 1) + " t");
-    s.line("GM_fluid", "", fx(*a->gm_eff, 4) + " m");
+    s.line("Listing moment", "", fx(std::fabs(a->listing_moment_tm), 1) + " t m" + to_side(a->listing_moment_tm));
+    s.line("W", "", fx(a->displacement_t, 1) + " t");
+    s.line("GM_fluid", "", fx(*a->gm_effective_m, 4) + " m");
     s.line("tan(list) = moment / (W x GM)",
-           fx(std::fabs(a->Mt), 1) + " / (" + fx(a->W, 1) + " x " + fx(*a->gm_eff, 4) + ")", fx(std::fabs(*a->tan), 5));
-    s.line("List", "arctan " + fx(std::fabs(*a->tan), 5), fx(size, 2) + " degrees" + SIDE);
+           fx(std::fabs(a->listing_moment_tm), 1) + " / (" + fx(a->displacement_t, 1) + " x " +
+               fx(*a->gm_effective_m, 4) + ")",
+           fx(std::fabs(*a->tan_list), 5));
+    s.line("List", "arctan " + fx(std::fabs(*a->tan_list), 5), fx(size, 2) + " degrees" + SIDE);
     if (size > 10.0) {
         s.note(fx(size, 1) +
                " degrees is beyond the range where tan(list) = GG1/GM is defensible; it is quoted because "
                "the examiners' route is this formula, but say so on the page.");
     }
-    if (a->km && a->kg_eff) {
-        const double km_r = round_half_up(*a->km, 2);
-        const double kg_r = round_half_up(*a->kg_eff, 2);
+    if (a->km_m && a->kg_effective_m) {
+        const double km_r = round_half_up(*a->km_m, 2);
+        const double kg_r = round_half_up(*a->kg_effective_m, 2);
         const double gm_r = km_r - kg_r;
         if (gm_r > 0.0) {
-            const double list_r = std::fabs(atan_deg(a->Mt / (a->W * gm_r)));
+            const double list_r = std::fabs(atan_deg(a->listing_moment_tm / (a->displacement_t * gm_r)));
             s.result("list_printed_chain_deg", list_r);
             s.result("gm_printed_chain_m", gm_r);
             if (std::fabs(list_r - size) >= 0.05 - 1e-9) {
@@ -500,7 +508,7 @@ void Solver::stage_list()
             }
         }
     }
-    if (ci) {
+    if (critical_index) {
         stage_maximum();
     }
 }
@@ -509,7 +517,7 @@ void Solver::stage_maximum()
 {
     Stage& s = open("maximum", "Maximum list during the operation",
                     "The list at every instant of the derrick work; the largest is the critical one");
-    const Phase& c = phases[*ci];
+    const Phase& c = phases[*critical_index];
     for (std::size_t i = 0; i < phases.size(); ++i) {
         const Phase& p = phases[i];
         if (!p.lift_phase) {
@@ -517,12 +525,12 @@ void Solver::stage_maximum()
         }
         std::string result = p.heel_deg ? fx(std::fabs(*p.heel_deg), 2) : std::string("-");
         result += " degrees";
-        if (i == *ci) {
+        if (i == *critical_index) {
             result += "  <- critical";
         }
         s.line("  " + p.title,
-               "W " + fx(p.W, 1) + " t, GM " + ox(p.gm_eff, 4) + " m, moment " + fx(std::fabs(p.Mt), 1) + " t m " +
-                   side_word(p.Mt),
+               "W " + fx(p.displacement_t, 1) + " t, GM " + ox(p.gm_effective_m, 4) + " m, moment " +
+                   fx(std::fabs(p.listing_moment_tm), 1) + " t m " + side_word(p.listing_moment_tm),
                result);
     }
     if (c.transient) {
@@ -538,8 +546,9 @@ void Solver::stage_maximum()
     }
     const Phase& f = last_phase();
     if (&f != &c && !f.transient) {
-        s.line("After the operation", "W " + fx(f.W, 1) + " t, GM " + ox(f.gm_eff, 4) + " m",
-               (f.heel_deg ? fx(std::fabs(*f.heel_deg), 2) : std::string("-")) + " degrees" + to_side(f.Mt));
+        s.line("After the operation", "W " + fx(f.displacement_t, 1) + " t, GM " + ox(f.gm_effective_m, 4) + " m",
+               (f.heel_deg ? fx(std::fabs(*f.heel_deg), 2) : std::string("-")) + " degrees" +
+                   to_side(f.listing_moment_tm));
     }
 }
 

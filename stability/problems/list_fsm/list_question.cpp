@@ -211,8 +211,8 @@ void read_book_and_water(const Json& g, Question& q)
             break;
         }
     }
-    q.lbp = num(g, {"lbp_m", "lbp"});
-    q.breadth = num(g, {"breadth_m", "breadth_moulded_m"});
+    q.lbp_m = num(g, {"lbp_m", "lbp"});
+    q.breadth_m = num(g, {"breadth_m", "breadth_moulded_m"});
 
     std::optional<Water> water;
     if (auto rd = num(g, {"water_rd", "rd", "density"})) {
@@ -231,53 +231,53 @@ void read_book_and_water(const Json& g, Question& q)
 
 void read_initial(const Json& g, Question& q)
 {
-    q.draught_fwd = num(g, {"draught_fwd_m", "draught_forward_m"});
-    q.draught_aft = num(g, {"draught_aft_m"});
-    q.draught_even = num(g, {"draught_m", "even_keel_draught_m", "draught_even_keel_m", "initial_draught_m",
-                             "initial_even_keel_draught_m", "tmd_m"});
-    q.displacement = num(g, {"displacement_t", "displacement_initial_t", "initial_displacement_t"});
-    q.displacement_after_loss = num(g, {"displacement_after_loss_t"});
-    q.tmd_after_loss = num(g, {"tmd_after_loss_m"});
+    q.draught_fwd_m = num(g, {"draught_fwd_m", "draught_forward_m"});
+    q.draught_aft_m = num(g, {"draught_aft_m"});
+    q.draught_even_m = num(g, {"draught_m", "even_keel_draught_m", "draught_even_keel_m", "initial_draught_m",
+                               "initial_even_keel_draught_m", "tmd_m"});
+    q.displacement_t = num(g, {"displacement_t", "displacement_initial_t", "initial_displacement_t"});
+    q.displacement_after_loss_t = num(g, {"displacement_after_loss_t"});
+    q.tmd_after_loss_m = num(g, {"tmd_after_loss_m"});
 
     if (auto kg = num(g, {"kg_fluid_m", "kg_fluid_initial_m", "kg_effective_m", "kg_effective_initial_m",
                           "initial_kg_fluid_m"})) {
-        q.kg = kg;
+        q.kg_m = kg;
         q.kg_is_fluid = true;
     } else if (auto solid = num(g, {"kg_m", "initial_kg_m", "kg_initial_m", "kg_solid_m"})) {
-        q.kg = solid;
+        q.kg_m = solid;
         const Json& flag = value_of(g, "kg_is_effective_not_solid");
         q.kg_is_fluid = flag.is_boolean() && flag.get<bool>();
     }
-    q.gm_solid_given = num(g, {"solid_gm_m", "gm_solid_m"});
-    q.gm = num(g, {"gm_m", "gm_initial_m", "initial_gm_m", "gm_effective_initial_m", "gm_effective_m", "gm_fluid_m",
-                   "gm_fluid_initial_m"});
-    q.km = num(g, {"km_m", "km_initial_m", "kmt_initial_m", "kmt_m", "km_initial_given_m"});
+    q.gm_solid_given_m = num(g, {"solid_gm_m", "gm_solid_m"});
+    q.gm_m = num(g, {"gm_m", "gm_initial_m", "initial_gm_m", "gm_effective_initial_m", "gm_effective_m", "gm_fluid_m",
+                     "gm_fluid_initial_m"});
+    q.km_m = num(g, {"km_m", "km_initial_m", "kmt_initial_m", "kmt_m", "km_initial_given_m"});
 
-    q.list0_deg = num(g, {"initial_list_deg", "initial_heel_deg", "heel_initial_deg", "prior_list_deg",
-                          "list_initial_deg"});
+    q.list_initial_deg = num(
+        g, {"initial_list_deg", "initial_heel_deg", "heel_initial_deg", "prior_list_deg", "list_initial_deg"});
     for (const char* key :
          {"initial_list_side", "initial_heel_side", "heel_initial_side", "prior_list_side", "list_initial_side"}) {
         if (has(g, key)) {
-            q.list0_side = side_sign(value_of(g, key));
+            q.list_initial_side = side_sign(value_of(g, key));
         }
     }
-    if (q.list0_deg && !q.list0_side) {
-        q.list0_side = STBD;
+    if (q.list_initial_deg && !q.list_initial_side) {
+        q.list_initial_side = STBD;
         q.notes.push_back("The side of the initial list is not stated; starboard assumed.");
     }
     const Json& upright = value_of(g, "initially_upright");
     if (upright.is_boolean() && upright.get<bool>()) {
-        q.list0_deg = 0.0;
+        q.list_initial_deg = 0.0;
     }
-    q.listing_moment_given = num(g, {"listing_moment_tm"});
-    q.gg_h_given = num(g, {"gg_h_m", "ggh_m", "gg1_m"});
-    q.list_given = num(g, {"list_deg", "heel_deg"});
+    q.listing_moment_given_tm = num(g, {"listing_moment_tm"});
+    q.gg_h_given_m = num(g, {"gg_h_m", "ggh_m", "gg1_m"});
+    q.list_given_deg = num(g, {"list_deg", "heel_deg"});
 
-    if (!q.km && q.kg) {
-        const auto same = q.kg_is_fluid ? q.gm : q.gm_solid_given;
-        const auto other = q.kg_is_fluid ? q.gm_solid_given : q.gm;
+    if (!q.km_m && q.kg_m) {
+        const auto same = q.kg_is_fluid ? q.gm_m : q.gm_solid_given_m;
+        const auto other = q.kg_is_fluid ? q.gm_solid_given_m : q.gm_m;
         if (auto gm = same ? same : other) {
-            q.km = *q.kg + *gm;
+            q.km_m = *q.kg_m + *gm;
             q.km_derived = true;
         }
     }
@@ -333,7 +333,7 @@ void read_tank_geometry(const Json& g, Question& q)
     if (n < 1.0 || n > 1000.0) {
         throw ValueError("the tank must have at least one compartment (and not more than 1000), not " + gx(n));
     }
-    tank.n = static_cast<int>(n);
+    tank.compartment_count = static_cast<int>(n);
     const Json& plane = value_of(source, "subdivision_plane");
     if (plane.is_string()) {
         tank.plane = lower(plane.get<std::string>());
@@ -351,8 +351,8 @@ void read_tank_geometry(const Json& g, Question& q)
     if (!(q.tank_rd > 0.0)) {
         throw ValueError("the relative density of the liquid in the tank must be above 0, not " + gx(q.tank_rd));
     }
-    q.tank_ullage = num(source, {"ullage_m"});
-    q.tank_sounding = num(source, {"sounding_m"});
+    q.tank_ullage_m = num(source, {"ullage_m"});
+    q.tank_sounding_m = num(source, {"sounding_m"});
     const Json& emptied = value_of(g, "emptied");
     if (emptied.is_array()) {
         for (const Json& name : emptied) {
@@ -365,7 +365,7 @@ void read_tank_geometry(const Json& g, Question& q)
     if (!q.tank_fill_side && !value_of(g, "fill_side").is_null()) {
         q.tank_fill_side = side_or_starboard(value_of(g, "fill_side"), STBD, &q.notes);
     }
-    q.tank_fill_w = num(g, {"fuel_oil_t", "oil_t", "liquid_t", "ballast_t_loaded"});
+    q.tank_fill_t = num(g, {"fuel_oil_t", "oil_t", "liquid_t", "ballast_t_loaded"});
     q.tank = tank;
 }
 
@@ -511,7 +511,7 @@ void read_transfer_and_shift(const Json& g, Question& q, const RowContext& ctx)
     if (auto d = num(g, {"shift_m"})) {
         Shift s;
         s.w_t = num(g, {"weight_causing_list_t", "weight_shifted_t", "weight_t"});
-        s.d_m = *d;
+        s.distance_m = *d;
         s.sign = side_or_starboard(value_of(g, "shift_direction"), STBD, ctx.notes);
         q.shift = s;
     }
@@ -692,12 +692,12 @@ void read_lift_weights(const Json& g, Question& q, const Json& lift, std::option
 void read_derrick(const Json& g, Question& q)
 {
     const Json& lift = mapping_or_empty(value_of(g, "lift"));
-    q.derrick_kg = num(g, DERRICK_KEYS);
-    if (!q.derrick_kg) {
-        q.derrick_kg = num(lift, DERRICK_KEYS);
+    q.derrick_kg_m = num(g, DERRICK_KEYS);
+    if (!q.derrick_kg_m) {
+        q.derrick_kg_m = num(lift, DERRICK_KEYS);
     }
     q.critical_text = text_of(value_of(g, "critical_instant"));
-    if (!q.derrick_kg) {
+    if (!q.derrick_kg_m) {
         return;
     }
     // Discharging or loading.
@@ -766,28 +766,28 @@ void read_derrick(const Json& g, Question& q)
     }
     read_lift_weights(g, q, lift, stow_kg, stow_tcg, signed_pickup, pickup_side);
     if (q.lift_weights.empty()) {
-        q.derrick_kg.reset();
+        q.derrick_kg_m.reset();
     }
 }
 
 void read_requirements(const Json& g, Question& q)
 {
-    q.max_list = num(g, {"max_list_deg", "max_allowable_list_deg", "max_heel_deg_part_b", "list_limit_deg",
-                         "max_heel_deg", "permitted_list_deg"});
-    q.grab_w = num(g, {"grab_weight_t"});
-    q.grab_d = num(g, {"cargo_distance_from_cl_m"});
-    q.n_grabs_total = num(g, {"n_grabs_total"});
+    q.max_list_deg = num(g, {"max_list_deg", "max_allowable_list_deg", "max_heel_deg_part_b", "list_limit_deg",
+                             "max_heel_deg", "permitted_list_deg"});
+    q.grab_weight_t = num(g, {"grab_weight_t"});
+    q.grab_distance_m = num(g, {"cargo_distance_from_cl_m"});
+    q.grab_count_total = num(g, {"n_grabs_total"});
     if (const Json& tank = value_of(g, "ballast_tank"); tank.is_object()) {
         q.ballast_tank = tank;
     }
-    q.transfer_tcg = num(g, {"ballast_tank_tcg_each_side_m", "ballast_tank_centroid_from_cl_m"});
-    if (!q.transfer_tcg) {
-        q.transfer_tcg = num(mapping_or_empty(value_of(g, "transfer_tanks")), {"tcg_each_m", "tcg_m"});
+    q.transfer_tcg_m = num(g, {"ballast_tank_tcg_each_side_m", "ballast_tank_centroid_from_cl_m"});
+    if (!q.transfer_tcg_m) {
+        q.transfer_tcg_m = num(mapping_or_empty(value_of(g, "transfer_tanks")), {"tcg_each_m", "tcg_m"});
     }
     q.cargo_split_t = num(g, {"cargo_to_load_t", "cargo_remaining_t"});
-    q.cargo_split_d = num(g, {"space_off_centre_m", "stow_offset_from_cl_m"});
-    q.cargo_split_kg = num(g, {"cargo_kg_m"});
-    q.heavy_unit = num(g, {"heavy_unit_t"});
+    q.cargo_split_offset_m = num(g, {"space_off_centre_m", "stow_offset_from_cl_m"});
+    q.cargo_split_kg_m = num(g, {"cargo_kg_m"});
+    q.heavy_unit_t = num(g, {"heavy_unit_t"});
 }
 
 }  // namespace

@@ -47,14 +47,15 @@ inline constexpr std::string_view LANDING_KEYS[] = {
 struct TankGeometry {
     double length_m = 0.0;
     double breadth_m = 0.0;
-    int n = 1;
+    /// The equal compartments it is divided into.
+    int compartment_count = 1;
     /// "longitudinal", or any other word for a division across the ship.
     std::string plane = "longitudinal";
     /// Never enters the free surface.
     std::optional<double> depth_m;
 
     /// Divided fore and aft into more than one compartment.
-    bool divided() const { return n > 1 && plane == "longitudinal"; }
+    bool divided() const { return compartment_count > 1 && plane == "longitudinal"; }
     /// B / n for a longitudinal division, else the whole breadth. A tank
     /// divided across the ship is worked as one compartment, the whole tank.
     double compartment_breadth_m() const;
@@ -119,23 +120,28 @@ struct Phase {
     bool transient = false;
     bool lift_phase = false;
     bool inherit = false;
-    double W = 0.0;
-    std::optional<double> Mv;
-    double fsm = 0.0;
-    double Mt = 0.0;
-    std::optional<double> kg_solid;
-    std::optional<double> fsc;
-    std::optional<double> kg_eff;
-    std::optional<double> km;
+    double displacement_t = 0.0;
+    std::optional<double> vertical_moment_tm;
+    double fsm_tm = 0.0;
+    /// Starboard positive.
+    double listing_moment_tm = 0.0;
+    std::optional<double> kg_solid_m;
+    std::optional<double> fsc_m;
+    std::optional<double> kg_effective_m;
+    std::optional<double> km_m;
     std::string km_source;
     /// The draught the condition's KM was read at, when one is known.
-    std::optional<double> draught;
-    std::optional<double> gm_solid;
-    std::optional<double> gm_eff;
-    std::optional<double> tan;
+    std::optional<double> draught_m;
+    std::optional<double> gm_solid_m;
+    std::optional<double> gm_effective_m;
+    /// The tangent of the list.
+    std::optional<double> tan_list;
     std::optional<double> heel_deg;
-    double lift_Mt = 0.0;
-    std::optional<double> gg1;
+    /// The transverse moment of the derrick's rows alone.
+    double lift_listing_moment_tm = 0.0;
+    /// The shift of G across: by the derrick's rows alone in a condition that
+    /// has them, else by the whole listing moment.
+    std::optional<double> gg1_m;
     std::optional<double> heel_lift_only_deg;
     std::vector<std::string> notes;
 
@@ -179,7 +185,7 @@ struct Transfer {
 /// A weight moved across the ship.
 struct Shift {
     std::optional<double> w_t;
-    double d_m = 0.0;
+    double distance_m = 0.0;
     int sign = 1;
 };
 
@@ -188,29 +194,30 @@ struct Shift {
 struct Question {
     // book
     std::string ship_key = "A";
-    std::optional<double> lbp;
-    std::optional<double> breadth;
+    std::optional<double> lbp_m;
+    std::optional<double> breadth_m;
     // water
     Water water{SALT_WATER_RD};
     bool water_stated = false;
     // initial
-    std::optional<double> draught_fwd;
-    std::optional<double> draught_aft;
-    std::optional<double> draught_even;
-    std::optional<double> displacement;
-    std::optional<double> displacement_after_loss;
-    std::optional<double> tmd_after_loss;
-    std::optional<double> kg;
+    std::optional<double> draught_fwd_m;
+    std::optional<double> draught_aft_m;
+    std::optional<double> draught_even_m;
+    std::optional<double> displacement_t;
+    std::optional<double> displacement_after_loss_t;
+    std::optional<double> tmd_after_loss_m;
+    std::optional<double> kg_m;
     bool kg_is_fluid = false;
-    std::optional<double> gm_solid_given;
-    std::optional<double> gm;
-    std::optional<double> km;
+    std::optional<double> gm_solid_given_m;
+    std::optional<double> gm_m;
+    std::optional<double> km_m;
     bool km_derived = false;
-    std::optional<double> list0_deg;
-    std::optional<int> list0_side;
-    std::optional<double> listing_moment_given;
-    std::optional<double> gg_h_given;
-    std::optional<double> list_given;
+    std::optional<double> list_initial_deg;
+    /// STBD or PORT.
+    std::optional<int> list_initial_side;
+    std::optional<double> listing_moment_given_tm;
+    std::optional<double> gg_h_given_m;
+    std::optional<double> list_given_deg;
     // side alongside
     std::optional<int> quay_side;
     // stated free surface
@@ -220,11 +227,11 @@ struct Question {
     // tank geometry
     std::optional<TankGeometry> tank;
     double tank_rd = SALT_WATER_RD;
-    std::optional<double> tank_ullage;
-    std::optional<double> tank_sounding;
+    std::optional<double> tank_ullage_m;
+    std::optional<double> tank_sounding_m;
     std::vector<std::string> tank_emptied;
     std::optional<int> tank_fill_side;
-    std::optional<double> tank_fill_w;
+    std::optional<double> tank_fill_t;
     // weights
     std::vector<Item> items;
     std::vector<Item> then_items;
@@ -235,26 +242,29 @@ struct Question {
     std::optional<Transfer> transfer;
     std::optional<Shift> shift;
     // derrick
-    std::optional<double> derrick_kg;
+    std::optional<double> derrick_kg_m;
     std::vector<LiftWeight> lift_weights;
     bool discharging = false;
     std::string critical_text;
     // requirements
-    std::optional<double> max_list;
-    std::optional<double> grab_w;
-    std::optional<double> grab_d;
-    std::optional<double> n_grabs_total;
+    std::optional<double> max_list_deg;
+    std::optional<double> grab_weight_t;
+    /// Where the grabs take the cargo, off the centreline.
+    std::optional<double> grab_distance_m;
+    /// The grabs to be worked in all.
+    std::optional<double> grab_count_total;
     std::optional<Json> ballast_tank;
-    std::optional<double> transfer_tcg;
+    std::optional<double> transfer_tcg_m;
     std::optional<double> cargo_split_t;
-    std::optional<double> cargo_split_d;
-    std::optional<double> cargo_split_kg;
-    std::optional<double> heavy_unit;
+    /// The spaces' distance off the centreline.
+    std::optional<double> cargo_split_offset_m;
+    std::optional<double> cargo_split_kg_m;
+    std::optional<double> heavy_unit_t;
     /// Texts for the first stage's notes, in the order made.
     std::vector<std::string> notes;
 
     /// A derrick operation: a derrick Kg with at least one lift weight.
-    bool derrick() const { return derrick_kg.has_value() && !lift_weights.empty(); }
+    bool derrick() const { return derrick_kg_m.has_value() && !lift_weights.empty(); }
 };
 
 /// Reads the question. ValueError "weight '{name}' has no w_t", "tank

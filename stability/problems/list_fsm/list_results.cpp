@@ -44,38 +44,39 @@ std::optional<double> size_of(std::optional<double> x)
 
 void Solver::extra_inverse()
 {
-    if (!question.max_list || question.grab_w) {
+    if (!question.max_list_deg || question.grab_weight_t) {
         return;
     }
     const Phase* c = critical() ? critical() : answer();
-    if (!c || !c->km) {
+    if (!c || !c->km_m) {
         return;
     }
     Stage& s = open("inverse", "The permitted list: minimum GM and maximum KG",
                     "GM_required = moment / (W x tan(list_max));  KG_max = KM - GM_required at the critical instant;  "
                     "KG_initial_max = (W x KG_max - sum(w x Kg)) / W_initial",
                     true);
-    const double t = tan_deg(*question.max_list);
+    const double t = tan_deg(*question.max_list_deg);
     if (!(std::fabs(t) > 1e-12)) {
         s.skip("A permitted list of 0 degrees allows no listing moment at all, so no minimum GM can be found.");
         return;
     }
     programme += " + inverse";
-    const double M = std::fabs(c->Mt);
-    const double gm_req = M / (c->W * std::fabs(t));
-    const double kg_max = *c->km - gm_req;
+    const double M = std::fabs(c->listing_moment_tm);
+    const double gm_req = M / (c->displacement_t * std::fabs(t));
+    const double kg_max = *c->km_m - gm_req;
     s.line("Critical instant", "", c->title);
     s.line("Listing moment at the critical instant", "", fx(M, 1) + " t m");
     s.line("GM_required = moment / (W x tan)",
-           fx(M, 1) + " / (" + fx(c->W, 1) + " x tan " + gx(*question.max_list) + ")", fx(gm_req, 4) + " m");
-    s.line("KG_max at the critical instant = KM - GM_required", fx(*c->km, 3) + " - " + fx(gm_req, 4),
+           fx(M, 1) + " / (" + fx(c->displacement_t, 1) + " x tan " + gx(*question.max_list_deg) + ")",
+           fx(gm_req, 4) + " m");
+    s.line("KG_max at the critical instant = KM - GM_required", fx(*c->km_m, 3) + " - " + fx(gm_req, 4),
            fx(kg_max, 4) + " m");
     s.note("This GM belongs to the critical instant, with the weight at the derrick head; the initial condition is "
            "found by taking the weight off again.");
     set("max_listing_moment_tm", M);
     set("gm_required_m", gm_req);
     set("kg_max_at_critical_m", kg_max);
-    set("gm_required_at_" + gx(*question.max_list) + "deg_m", gm_req);
+    set("gm_required_at_" + gx(*question.max_list_deg) + "deg_m", gm_req);
 
     bool every = true;
     double S = 0.0;
@@ -86,41 +87,44 @@ void Solver::extra_inverse()
             every = false;
         }
     }
-    if (!every || !W0 || *W0 == 0.0) {
+    if (!every || !displacement_initial_t || *displacement_initial_t == 0.0) {
         return;
     }
-    const double kg_i_max = (c->W * kg_max - S) / *W0;
+    const double kg_i_max = (c->displacement_t * kg_max - S) / *displacement_initial_t;
     s.line("Vertical moments of the rows at the critical instant", "", sx(S, 1) + " t m");
     s.line("KG_initial_max = (W x KG_max - sum) / W_initial",
-           "(" + fx(c->W, 1) + " x " + fx(kg_max, 4) + " - " + sx(S, 1) + ") / " + fx(*W0, 1), fx(kg_i_max, 4) + " m");
+           "(" + fx(c->displacement_t, 1) + " x " + fx(kg_max, 4) + " - " + sx(S, 1) + ") / " +
+               fx(*displacement_initial_t, 1),
+           fx(kg_i_max, 4) + " m");
     set("kg_initial_max_m", kg_i_max);
-    if (KM0) {
-        const double gm_i_min = *KM0 - kg_i_max;
-        s.line("GM_initial_min = KM_initial - KG_initial_max", fx(*KM0, 3) + " - " + fx(kg_i_max, 4),
+    if (km_initial_m) {
+        const double gm_i_min = *km_initial_m - kg_i_max;
+        s.line("GM_initial_min = KM_initial - KG_initial_max", fx(*km_initial_m, 3) + " - " + fx(kg_i_max, 4),
                fx(gm_i_min, 4) + " m");
         set("gm_initial_min_m", gm_i_min);
     }
-    if (kg0_eff) {
-        const bool within = *kg0_eff <= kg_i_max + MARGIN;
-        s.line("Actual initial KG", "", fx(*kg0_eff, 3) + " m, " + (within ? "within" : "ABOVE") + " the maximum");
+    if (kg_initial_effective_m) {
+        const bool within = *kg_initial_effective_m <= kg_i_max + MARGIN;
+        s.line("Actual initial KG", "",
+               fx(*kg_initial_effective_m, 3) + " m, " + (within ? "within" : "ABOVE") + " the maximum");
         set("initial_kg_within_limit", within ? "yes" : "no");
     }
 }
 
 void Solver::extra_grabs()
 {
-    if (!question.grab_w || !question.max_list || !question.grab_d || !W0) {
+    if (!question.grab_weight_t || !question.max_list_deg || !question.grab_distance_m || !displacement_initial_t) {
         return;
     }
     const Phase* a = answer();
-    std::optional<double> gm = (a && a->gm_eff) ? a->gm_eff : gm0_eff;
+    std::optional<double> gm = (a && a->gm_effective_m) ? a->gm_effective_m : gm_initial_effective_m;
     if (!gm) {
         return;
     }
     Stage& s = open("grabs", "How many grabs may be over the pile",
                     "allowable moment = W x GM x tan(list_max);  moment per grab = w x d", true);
-    const double allowable = *W0 * *gm * tan_deg(*question.max_list);
-    const double per = *question.grab_w * *question.grab_d;
+    const double allowable = *displacement_initial_t * *gm * tan_deg(*question.max_list_deg);
+    const double per = *question.grab_weight_t * *question.grab_distance_m;
     if (!(std::fabs(per) > 1e-12)) {
         s.skip("A grab of no weight, or a pile on the centreline, gives no listing moment per grab, so the number of "
                "grabs is not limited by the list.");
@@ -132,12 +136,14 @@ void Solver::extra_grabs()
     if (count < 0.0) {
         count = 0.0;
     }
-    if (question.n_grabs_total) {
-        count = std::min(count, std::trunc(*question.n_grabs_total));
+    if (question.grab_count_total) {
+        count = std::min(count, std::trunc(*question.grab_count_total));
     }
     s.line("Allowable listing moment = W x GM x tan",
-           fx(*W0, 1) + " x " + fx(*gm, 3) + " x tan " + gx(*question.max_list), fx(allowable, 1) + " t m");
-    s.line("Moment per grab = w x d", gx(*question.grab_w) + " x " + gx(*question.grab_d), fx(per, 1) + " t m");
+           fx(*displacement_initial_t, 1) + " x " + fx(*gm, 3) + " x tan " + gx(*question.max_list_deg),
+           fx(allowable, 1) + " t m");
+    s.line("Moment per grab = w x d", gx(*question.grab_weight_t) + " x " + gx(*question.grab_distance_m),
+           fx(per, 1) + " t m");
     s.line("Grabs over the pile = allowable / per grab", fx(allowable, 1) + " / " + fx(per, 1),
            fx(ratio, 2) + ", so " + gx(count) + " (the rest plumbed over the centreline)");
     set("allowable_listing_moment_tm", allowable);
@@ -157,20 +163,20 @@ void Solver::extra_upright()
             R = &p;
         }
     }
-    const double M = R->Mt;
-    if (question.transfer_tcg) {
+    const double M = R->listing_moment_tm;
+    if (question.transfer_tcg_m) {
         Stage& s = open("transfer", "Ballast transfer to bring her upright",
                         "w = listing moment / (2 x tcg): the lever is the whole distance between the two tanks, twice "
                         "the centroid",
                         true);
-        const double lever = 2.0 * std::fabs(*question.transfer_tcg);
+        const double lever = 2.0 * std::fabs(*question.transfer_tcg_m);
         if (!(lever > 0.0)) {
             s.skip("The transfer tanks lie on the centreline (centroid 0 m), so no transfer can bring her upright.");
         } else {
             const double wt = std::fabs(M) / lever;
             s.line("Listing moment to remove", "",
                    fx(std::fabs(M), 1) + " t m to " + side_word(M) + " (" + R->title + ")");
-            s.line("Lever = 2 x tcg", "2 x " + fx(std::fabs(*question.transfer_tcg), 2), fx(lever, 2) + " m");
+            s.line("Lever = 2 x tcg", "2 x " + fx(std::fabs(*question.transfer_tcg_m), 2), fx(lever, 2) + " m");
             s.line("w = moment / lever", fx(std::fabs(M), 1) + " / " + fx(lever, 2), fx(wt, 2) + " t");
             s.line("Direction", "", "from the " + side_word(M) + " tank to the " + side_word(-M) + " tank");
             s.note("Dividing by the tank centroid alone, instead of twice it, is a named error.");
@@ -182,10 +188,10 @@ void Solver::extra_upright()
             programme += " + transfer";
         }
     }
-    if (question.cargo_split_t && question.cargo_split_d && *question.cargo_split_d != 0.0) {
+    if (question.cargo_split_t && question.cargo_split_offset_m && *question.cargo_split_offset_m != 0.0) {
         Stage& s = open("split", "Split the cargo to finish upright",
                         "x_high - x_low = moment / d;  x_high + x_low = total", true);
-        const double d = std::fabs(*question.cargo_split_d);
+        const double d = std::fabs(*question.cargo_split_offset_m);
         const double total = *question.cargo_split_t;
         const double diff = std::fabs(M) / d;
         const double high = (total + diff) / 2.0;
@@ -198,7 +204,7 @@ void Solver::extra_upright()
         s.line(capitalised(hs) + " parcel = (total + difference) / 2", "(" + gx(total) + " + " + fx(diff, 2) + ") / 2",
                fx(high, 2) + " t");
         s.line(capitalised(ls) + " parcel = total - " + hs, gx(total) + " - " + fx(high, 2), fx(low, 2) + " t");
-        if (question.cargo_split_kg) {
+        if (question.cargo_split_kg_m) {
             s.note("Both spaces are at the same Kg and the same distance off the centreline, so the final KG plays no "
                    "part in the split.");
         }
@@ -215,16 +221,16 @@ void Solver::extra_upright()
         set("cargo_stbd_t", stbd);
         programme += " + split";
     }
-    if (question.heavy_unit) {
+    if (question.heavy_unit_t) {
         Stage& s = open("heavy_unit", "Where to place the heavy unit to finish upright",
                         "tcg = listing moment / w, on the side opposite the list", true);
-        const double Ml = (last ? phases[*last] : *R).Mt;
-        if (!(std::fabs(*question.heavy_unit) > 0.0)) {
+        const double Ml = (final_index ? phases[*final_index] : *R).listing_moment_tm;
+        if (!(std::fabs(*question.heavy_unit_t) > 0.0)) {
             s.skip("A heavy unit of 0 t has no moment to give, so it cannot bring her upright.");
         } else {
-            const double tcg = std::fabs(Ml) / std::fabs(*question.heavy_unit);
+            const double tcg = std::fabs(Ml) / std::fabs(*question.heavy_unit_t);
             s.line("Listing moment to cancel", "", fx(std::fabs(Ml), 1) + " t m to " + side_word(Ml));
-            s.line("tcg = moment / w", fx(std::fabs(Ml), 1) + " / " + gx(*question.heavy_unit),
+            s.line("tcg = moment / w", fx(std::fabs(Ml), 1) + " / " + gx(*question.heavy_unit_t),
                    fx(tcg, 3) + " m to " + side_word(-Ml));
             set("heavy_unit_tcg_m", tcg);
             set("heavy_unit_side", side_word(-Ml));
@@ -241,8 +247,8 @@ std::string Solver::to_side(double moment) const
 std::optional<double> Solver::initial_draught() const
 {
     for (const char* name : {"tmd_initial_m", "tmd_m"}) {
-        if (out.contains(name) && out.at(name).is_number()) {
-            return out.at(name).get<double>();
+        if (result_map.contains(name) && result_map.at(name).is_number()) {
+            return result_map.at(name).get<double>();
         }
     }
     return std::nullopt;
@@ -251,20 +257,20 @@ std::optional<double> Solver::initial_draught() const
 void Solver::extra_heeled_draught()
 {
     const Phase* a = answer();
-    if (!question.breadth || !a || !a->heel_deg) {
+    if (!question.breadth_m || !a || !a->heel_deg) {
         return;
     }
     // d is the draught of the condition the list is found in, the one its KM
     // was read at. With end draughts stated: while the weights leave the
     // displacement as it was, the deeper stated end; otherwise the final
     // TMD, the trim after loading not being worked.
-    std::optional<double> d = a->draught;
+    std::optional<double> d = a->draught_m;
     std::string which;
     std::string note;
-    const bool ends = question.draught_fwd && question.draught_aft;
-    if (ends && W0 && std::fabs(a->W - *W0) <= 1e-9) {
-        const bool aft = *question.draught_aft >= *question.draught_fwd;
-        d = aft ? *question.draught_aft : *question.draught_fwd;
+    const bool ends = question.draught_fwd_m && question.draught_aft_m;
+    if (ends && displacement_initial_t && std::fabs(a->displacement_t - *displacement_initial_t) <= 1e-9) {
+        const bool aft = *question.draught_aft_m >= *question.draught_fwd_m;
+        d = aft ? *question.draught_aft_m : *question.draught_fwd_m;
         which = std::string(" (the deeper end: ") + (aft ? "aft " : "forward ") + fx(*d, 3) + " m)";
     } else if (ends && d) {
         which = " (the final TMD)";
@@ -276,7 +282,7 @@ void Solver::extra_heeled_draught()
     Stage& s = open("heeled_draught", "Draught when heeled",
                     "d_heeled = d cos(theta) + (B/2) sin(theta);  the question asks for the INCREASE", true);
     const double theta = std::fabs(*a->heel_deg);
-    const double half = *question.breadth / 2.0;
+    const double half = *question.breadth_m / 2.0;
     const double rad = theta * 3.14159265358979323846 / 180.0;
     const double heeled = *d * std::cos(rad) + half * std::sin(rad);
     s.line("Heeled draught" + which,
@@ -296,7 +302,7 @@ void Solver::extra_compliance()
         return;
     }
     const Phase& F = last_phase();
-    if (!F.kg_eff) {
+    if (!F.kg_effective_m) {
         return;
     }
     std::optional<double> max_kg;
@@ -320,7 +326,7 @@ void Solver::extra_compliance()
         if (!argument) {
             return;
         }
-        const Lookup lookup = table->interpolate(*argument, F.W);
+        const Lookup lookup = table->interpolate(*argument, F.displacement_t);
         max_kg = lookup.get("max_kg_m", true);
     } catch (const OutOfRangeError&) {
         // Her displacement lies outside the table: the check is left out. Any
@@ -332,9 +338,9 @@ void Solver::extra_compliance()
     }
     Stage& s = open("compliance", "Maximum permitted KG",
                     "Read the maximum KG table at the final displacement and compare the fluid KG", true);
-    const bool complies = *F.kg_eff <= *max_kg + MARGIN;
-    s.line("Maximum KG from " + table_name + " at " + fx(F.W, 1) + " t", "", fx(*max_kg, 3) + " m");
-    s.line("Fluid KG", "", fx(*F.kg_eff, 3) + " m");
+    const bool complies = *F.kg_effective_m <= *max_kg + MARGIN;
+    s.line("Maximum KG from " + table_name + " at " + fx(F.displacement_t, 1) + " t", "", fx(*max_kg, 3) + " m");
+    s.line("Fluid KG", "", fx(*F.kg_effective_m, 3) + " m");
     s.line("Verdict", "", complies ? "complies" : "does NOT comply");
     set("max_kg_permitted_m", max_kg);
     set("complies", complies ? "yes" : "no");
@@ -342,26 +348,26 @@ void Solver::extra_compliance()
 
 void Solver::extra_compare_tanks()
 {
-    if (question.compare_tanks.empty() || !W0) {
+    if (question.compare_tanks.empty() || !displacement_initial_t) {
         return;
     }
     Stage& s = open("compare", "Which tank to open first",
                     "The instant a valve opens the whole free surface appears while the weight is still nil:  "
                     "GM_effective = GM_solid - FSM / W",
                     true);
-    const std::optional<double> gm = gm0_solid ? gm0_solid : gm0_eff;
+    const std::optional<double> gm = gm_initial_solid_m ? gm_initial_solid_m : gm_initial_effective_m;
     std::optional<std::size_t> best;
     std::optional<double> best_gm;
     for (std::size_t k = 0; k < question.compare_tanks.size(); ++k) {
         const CompareTank& t = question.compare_tanks[k];
         std::optional<double> eff;
         if (gm) {
-            eff = *gm - t.fsm_tm / *W0;
+            eff = *gm - t.fsm_tm / *displacement_initial_t;
         }
         std::string result = fx(t.fsm_tm, 1) + " t m";
         if (eff) {
-            result += ";  GM_effective = " + fx(*gm, 3) + " - " + fx(t.fsm_tm, 1) + "/" + fx(*W0, 1) + " = " +
-                      fx(*eff, 4) + " m";
+            result += ";  GM_effective = " + fx(*gm, 3) + " - " + fx(t.fsm_tm, 1) + "/" +
+                      fx(*displacement_initial_t, 1) + " = " + fx(*eff, 4) + " m";
         }
         s.line(t.name + ": FSM = i x RD", gx(t.inertia_m4) + " x " + fx(t.rd, 3), result);
         for (const std::string& v : slug_variants(t.name)) {
@@ -387,7 +393,7 @@ void Solver::extra_compare_tanks()
 // ---------------------------------------------------------------------------
 // The results mapping
 
-Json Solver::results()
+void Solver::publish_answer()
 {
     double record_total = 0.0;
     for (const FsSource& source : fs_sources) {
@@ -397,26 +403,27 @@ Json Solver::results()
     const Phase* A = answer();
     const Phase* I = initial ? &*initial : nullptr;
     if (A) {
-        results::put(out, "displacement_t", A->W);
-        results::put(out, {"kg_final_m", "kg_effective_m", "kg_fluid_m", "final_kg_m", "fluid_kg_m"}, A->kg_eff);
-        results::put(out, {"km_m", "kmt_m"}, A->km);
-        results::put(out, {"gm_m", "gm_effective_m", "gm_fluid_m", "fluid_gm_m"}, A->gm_eff);
-        results::put(out, "gm_solid_m", A->gm_solid);
-        results::put(out, "kg_solid_m", A->kg_solid);
-        if (A->fsm != 0.0) {
-            results::put(out, {"fsc_m", "virtual_loss_gm_m", "virtual_loss_of_gm_m"}, A->fsc);
-            results::put(out, "fsm_tm", A->fsm);
+        results::put(result_map, "displacement_t", A->displacement_t);
+        results::put(result_map, {"kg_final_m", "kg_effective_m", "kg_fluid_m", "final_kg_m", "fluid_kg_m"},
+                     A->kg_effective_m);
+        results::put(result_map, {"km_m", "kmt_m"}, A->km_m);
+        results::put(result_map, {"gm_m", "gm_effective_m", "gm_fluid_m", "fluid_gm_m"}, A->gm_effective_m);
+        results::put(result_map, "gm_solid_m", A->gm_solid_m);
+        results::put(result_map, "kg_solid_m", A->kg_solid_m);
+        if (A->fsm_tm != 0.0) {
+            results::put(result_map, {"fsc_m", "virtual_loss_gm_m", "virtual_loss_of_gm_m"}, A->fsc_m);
+            results::put(result_map, "fsm_tm", A->fsm_tm);
         }
-        results::put(out, {"list_deg", "heel_deg"}, size_of(A->heel_deg));
+        results::put(result_map, {"list_deg", "heel_deg"}, size_of(A->heel_deg));
         if (A->heel_deg) {
-            results::put(out, {"list_side", "heel_side", "heel_direction"}, A->side());
+            results::put(result_map, {"list_side", "heel_side", "heel_direction"}, A->side());
         }
-        results::put(out, {"listing_moment_tm", "net_listing_moment_tm"}, std::fabs(A->Mt));
-        results::put(out, {"total_moments_tm", "vertical_moment_with_fsm_tm"}, A->vert_moment_with_fsm());
-        results::put(out, "vertical_moment_tm", A->Mv);
-        results::put(out, {"gg1_m", "ggh_m", "gg_h_m"}, A->gg1);
+        results::put(result_map, {"listing_moment_tm", "net_listing_moment_tm"}, std::fabs(A->listing_moment_tm));
+        results::put(result_map, {"total_moments_tm", "vertical_moment_with_fsm_tm"}, A->vert_moment_with_fsm());
+        results::put(result_map, "vertical_moment_tm", A->vertical_moment_tm);
+        results::put(result_map, {"gg1_m", "ggh_m", "gg_h_m"}, A->gg1_m);
 
-        set("transverse_moment_tm", std::fabs(A->Mt - I->Mt));
+        set("transverse_moment_tm", std::fabs(A->listing_moment_tm - I->listing_moment_tm));
         double port = 0.0;
         double stbd = 0.0;
         const auto tally = [&](double m) {
@@ -426,124 +433,136 @@ Json Solver::results()
                 stbd += m;
             }
         };
-        tally(I->Mt);
+        tally(I->listing_moment_tm);
         for (const Item& item : A->items) {
             tally(item.trans_moment_tm());
         }
         set("port_moments_tm", port);
         set("stbd_moments_tm", stbd);
 
-        if (A->fsm == 0.0) {
+        if (A->fsm_tm == 0.0) {
             const Phase& F = last_phase();
-            if (F.fsm != 0.0) {
-                set("fsm_tm", F.fsm);
-                set("fsc_m", F.fsc);
-                set("kg_solid_m", F.kg_solid);
-                set("virtual_loss_gm_m", F.fsc);
-                set("virtual_loss_of_gm_m", F.fsc);
-            } else if (fsm0 != 0.0) {
-                set("fsm_tm", fsm0);
-                set("fsc_m", fsm0 / I->W);
-                set("kg_solid_m", kg0_solid);
-                set("virtual_loss_gm_m", fsm0 / I->W);
-                set("virtual_loss_of_gm_m", fsm0 / I->W);
+            if (F.fsm_tm != 0.0) {
+                set("fsm_tm", F.fsm_tm);
+                set("fsc_m", F.fsc_m);
+                set("kg_solid_m", F.kg_solid_m);
+                set("virtual_loss_gm_m", F.fsc_m);
+                set("virtual_loss_of_gm_m", F.fsc_m);
+            } else if (fsm_initial_tm != 0.0) {
+                set("fsm_tm", fsm_initial_tm);
+                set("fsc_m", fsm_initial_tm / I->displacement_t);
+                set("kg_solid_m", kg_initial_solid_m);
+                set("virtual_loss_gm_m", fsm_initial_tm / I->displacement_t);
+                set("virtual_loss_of_gm_m", fsm_initial_tm / I->displacement_t);
             } else if (!fs_sources.empty()) {
-                results::put_new(out, "fsm_tm", Json(record_total));
-                if (A->W != 0.0) {
-                    results::put_new(out, "virtual_loss_gm_m", Json(record_total / A->W));
-                    results::put_new(out, "virtual_loss_of_gm_m", Json(record_total / A->W));
+                results::put_new(result_map, "fsm_tm", Json(record_total));
+                if (A->displacement_t != 0.0) {
+                    results::put_new(result_map, "virtual_loss_gm_m", Json(record_total / A->displacement_t));
+                    results::put_new(result_map, "virtual_loss_of_gm_m", Json(record_total / A->displacement_t));
                 }
             }
         }
     } else if (!fs_sources.empty()) {
         set("fsm_tm", record_total);
     }
+}
 
-    if (have_answer) {
-        const Phase& F = last_phase();
-        results::put(out, {"displacement_final_t", "final_displacement_t"}, F.W);
-        results::put(out, "kg_solid_final_m", F.kg_solid);
-        results::put(out, {"kg_effective_final_m", "kg_fluid_final_m", "final_kg_effective_m"}, F.kg_eff);
-        results::put(out, {"km_final_m", "kmt_final_m", "final_km_m"}, F.km);
-        results::put(out, {"gm_final_m", "gm_effective_final_m", "gm_fluid_final_m"}, F.gm_eff);
-        results::put(out, {"final_heel_deg", "final_list_deg", "heel_final_deg"}, size_of(F.heel_deg));
-        if (F.heel_deg) {
-            results::put(out, {"final_heel_side", "final_list_side", "heel_final_direction"}, F.side());
-        }
-        if (F.fsm != 0.0) {
-            results::put(out, "fsc_final_m", F.fsc);
-            results::put(out, "fsm_final_tm", F.fsm);
-        }
-
-        const Phase* S = nullptr;
-        for (const Phase& p : phases) {
-            if (p.lift_phase && !p.transient) {
-                S = &p;
-            }
-        }
-        if (!S && !ci) {
-            S = &F;
-        }
-        if (S) {
-            results::put(out, "kg_solid_after_m", S->kg_solid);
-            results::put(out, {"kg_fluid_after_m", "kg_effective_after_m", "kg_after_m", "kg_stowed_m"}, S->kg_eff);
-            if (S->fsm != 0.0) {
-                results::put(out, "fsc_after_m", S->fsc);
-            }
-            results::put(out, "displacement_after_t", S->W);
-            results::put(out, {"gm_after_m", "gm_stowed_m"}, S->gm_eff);
-            results::put(out, {"heel_after_deg", "list_stowed_deg", "list_after_deg"}, size_of(S->heel_deg));
-            results::put(out, "km_after_m", S->km);
-            if (S->heel_deg) {
-                results::put(out, "list_after_side", S->side());
-            }
-        }
-        if (question.transfer) {
-            if (F.kg_solid) {
-                set("kg_after_transfer_m", F.kg_solid);
-            } else {
-                out.erase("kg_after_transfer_m");
-            }
-        }
+void Solver::publish_final()
+{
+    if (!have_answer) {
+        return;
+    }
+    const Phase& F = last_phase();
+    results::put(result_map, {"displacement_final_t", "final_displacement_t"}, F.displacement_t);
+    results::put(result_map, "kg_solid_final_m", F.kg_solid_m);
+    results::put(result_map, {"kg_effective_final_m", "kg_fluid_final_m", "final_kg_effective_m"}, F.kg_effective_m);
+    results::put(result_map, {"km_final_m", "kmt_final_m", "final_km_m"}, F.km_m);
+    results::put(result_map, {"gm_final_m", "gm_effective_final_m", "gm_fluid_final_m"}, F.gm_effective_m);
+    results::put(result_map, {"final_heel_deg", "final_list_deg", "heel_final_deg"}, size_of(F.heel_deg));
+    if (F.heel_deg) {
+        results::put(result_map, {"final_heel_side", "final_list_side", "heel_final_direction"}, F.side());
+    }
+    if (F.fsm_tm != 0.0) {
+        results::put(result_map, "fsc_final_m", F.fsc_m);
+        results::put(result_map, "fsm_final_tm", F.fsm_tm);
     }
 
+    const Phase* S = nullptr;
+    for (const Phase& p : phases) {
+        if (p.lift_phase && !p.transient) {
+            S = &p;
+        }
+    }
+    if (!S && !critical_index) {
+        S = &F;
+    }
+    if (S) {
+        results::put(result_map, "kg_solid_after_m", S->kg_solid_m);
+        results::put(result_map, {"kg_fluid_after_m", "kg_effective_after_m", "kg_after_m", "kg_stowed_m"},
+                     S->kg_effective_m);
+        if (S->fsm_tm != 0.0) {
+            results::put(result_map, "fsc_after_m", S->fsc_m);
+        }
+        results::put(result_map, "displacement_after_t", S->displacement_t);
+        results::put(result_map, {"gm_after_m", "gm_stowed_m"}, S->gm_effective_m);
+        results::put(result_map, {"heel_after_deg", "list_stowed_deg", "list_after_deg"}, size_of(S->heel_deg));
+        results::put(result_map, "km_after_m", S->km_m);
+        if (S->heel_deg) {
+            results::put(result_map, "list_after_side", S->side());
+        }
+    }
+    if (question.transfer) {
+        if (F.kg_solid_m) {
+            set("kg_after_transfer_m", F.kg_solid_m);
+        } else {
+            result_map.erase("kg_after_transfer_m");
+        }
+    }
+}
+
+void Solver::publish_critical()
+{
     if (const Phase* C = critical()) {
-        results::put(out,
+        results::put(result_map,
                      {"displacement_at_critical_t", "displacement_at_critical_instant_t", "displacement_at_ci_t",
                       "displacement_with_weight_t", "displacement_lifted_t", "displacement_at_lift_t"},
-                     C->W);
-        results::put(out,
-                     {"kg_critical_instant_m", "kg_at_critical_instant_m", "kg_lifted_m", "kg_at_lift_m",
-                      "kg_suspended_m"},
-                     C->kg_eff);
-        results::put(out,
+                     C->displacement_t);
+        results::put(
+            result_map,
+            {"kg_critical_instant_m", "kg_at_critical_instant_m", "kg_lifted_m", "kg_at_lift_m", "kg_suspended_m"},
+            C->kg_effective_m);
+        results::put(result_map,
                      {"km_critical_instant_m", "km_at_critical_m", "km_at_ci_m", "km_with_weight_m", "km_lifted_m",
                       "kmt_lifted_m", "km_at_lift_m"},
-                     C->km);
-        results::put(out,
-                     {"gm_critical_instant_m", "gm_at_critical_instant_m", "gm_lifted_m", "gm_at_lift_m",
-                      "gm_suspended_m"},
-                     C->gm_eff);
-        results::put(out, {"max_heel_deg", "heel_max_deg"}, size_of(C->heel_lift_only_deg));
-        results::put(out, {"max_list_deg", "max_heel_with_prior_list_deg"}, size_of(C->heel_deg));
+                     C->km_m);
+        results::put(
+            result_map,
+            {"gm_critical_instant_m", "gm_at_critical_instant_m", "gm_lifted_m", "gm_at_lift_m", "gm_suspended_m"},
+            C->gm_effective_m);
+        results::put(result_map, {"max_heel_deg", "heel_max_deg"}, size_of(C->heel_lift_only_deg));
+        results::put(result_map, {"max_list_deg", "max_heel_with_prior_list_deg"}, size_of(C->heel_deg));
         if (C->heel_deg) {
-            results::put(out, "max_list_side", C->side());
+            results::put(result_map, "max_list_side", C->side());
         }
-        results::put(out, {"max_list_occurs", "critical_instant"}, C->title);
-        results::put(out, "max_listing_moment_tm", std::fabs(C->Mt));
+        results::put(result_map, {"max_list_occurs", "critical_instant"}, C->title);
+        results::put(result_map, "max_listing_moment_tm", std::fabs(C->listing_moment_tm));
     }
+}
 
+void Solver::publish_initial()
+{
+    const Phase* I = initial ? &*initial : nullptr;
     if (I) {
-        results::put(out, "initial_displacement_t", I->W);
-        results::put(out, {"initial_km_m", "kmt_initial_m"}, I->km);
-        results::put(out, {"initial_gm_m", "gm_effective_initial_m"}, I->gm_eff);
-        results::put(out, "kg_initial_fluid_m", I->kg_eff);
-        results::put(out, "kg_initial_solid_m", I->kg_solid);
+        results::put(result_map, "initial_displacement_t", I->displacement_t);
+        results::put(result_map, {"initial_km_m", "kmt_initial_m"}, I->km_m);
+        results::put(result_map, {"initial_gm_m", "gm_effective_initial_m"}, I->gm_effective_m);
+        results::put(result_map, "kg_initial_fluid_m", I->kg_effective_m);
+        results::put(result_map, "kg_initial_solid_m", I->kg_solid_m);
     }
+}
 
-    results::publish_aliases(out, INVERSE_ALIASES);
-
-    // Per-tank keys.
+void Solver::publish_tank_keys()
+{
     for (const Item& tank : tank_items) {
         for (const std::string& v : slug_variants(tank.name)) {
             set(v + "_weight_t", tank.w_t);
@@ -555,14 +574,14 @@ Json Solver::results()
             }
         }
     }
-    if (I) {
+    if (initial) {
         for (const Item& row : base_items) {
             if (row.is_tank || row.fsm_tm == 0.0) {
                 continue;
             }
             for (const std::string& v : slug_variants(row.name)) {
-                results::put_new(out, "corrected_fsm_" + v + "_tm", Json(row.fsm_tm));
-                results::put_new(out, "fsm_" + v + "_tm", Json(row.fsm_tm));
+                results::put_new(result_map, "corrected_fsm_" + v + "_tm", Json(row.fsm_tm));
+                results::put_new(result_map, "fsm_" + v + "_tm", Json(row.fsm_tm));
             }
         }
     }
@@ -575,21 +594,31 @@ Json Solver::results()
         }
     }
     if (positive == 1) {
-        results::put_new(out, "corrected_fsm_tm", Json(only));
+        results::put_new(result_map, "corrected_fsm_tm", Json(only));
     }
+}
+
+Json Solver::results()
+{
+    publish_answer();
+    publish_final();
+    publish_critical();
+    publish_initial();
+    results::publish_aliases(result_map, INVERSE_ALIASES);
+    publish_tank_keys();
 
     if (side_unknown) {
         for (const char* key : {"list_side", "heel_side", "heel_direction", "final_list_side", "final_heel_side",
                                 "heel_final_direction", "max_list_side", "list_after_side"}) {
-            if (out.contains(key)) {
-                results::put(out, key, Json("not stated"));
+            if (result_map.contains(key)) {
+                results::put(result_map, key, Json("not stated"));
             }
         }
     }
-    results::put(out, "problem", Json("P-LIST-FSM"));
-    results::put(out, "programme", Json(programme));
-    out["_working"] = std::move(working).to_list();
-    return std::move(out);
+    results::put(result_map, "problem", Json("P-LIST-FSM"));
+    results::put(result_map, "programme", Json(programme));
+    result_map["_working"] = std::move(working).to_list();
+    return std::move(result_map);
 }
 
 }  // namespace stability::problems::list_fsm

@@ -35,10 +35,10 @@ struct FsSource {
 
 /// The KM of a condition and how it was found.
 struct KmAt {
-    std::optional<double> km;
+    std::optional<double> km_m;
     std::string source;
     /// The draught of the reading made, when one was.
-    std::optional<double> draught;
+    std::optional<double> draught_m;
 };
 
 class Solver {
@@ -96,25 +96,41 @@ private:
     std::optional<double> initial_draught() const;
     void extra_compliance();
     void extra_compare_tanks();
+    /// The results mapping, group by group in this order (the order of its
+    /// keys is part of the answer).
     Json results();
+    /// The answering condition; with no answer, the recorded free surface.
+    void publish_answer();
+    /// The final condition and the settled one after the lift.
+    void publish_final();
+    /// The critical instant of a lift.
+    void publish_critical();
+    void publish_initial();
+    /// Each tank's weight and free surface moment under its names.
+    void publish_tank_keys();
 
     Question question;
     const TableStore* store = nullptr;
     Working working;
-    Json out = Json::object();
+    /// The results mapping: each stage's results as set, then the groups of
+    /// results().
+    Json result_map = Json::object();
     std::unique_ptr<Ship> ship_;
     std::optional<bool> book_applies;
-    int n = 0;
+    /// Numbers the stages as they are opened.
+    int stages_opened = 0;
     std::string programme = "forward";
 
-    std::optional<double> W0;
-    std::optional<double> KM0;
-    std::optional<double> kg0_solid;
-    std::optional<double> kg0_eff;
-    double fsm0 = 0.0;
-    std::optional<double> gm0_eff;
-    std::optional<double> gm0_solid;
-    double Mt0 = 0.0;
+    // The initial condition as the first stages find it.
+    std::optional<double> displacement_initial_t;
+    std::optional<double> km_initial_m;
+    std::optional<double> kg_initial_solid_m;
+    std::optional<double> kg_initial_effective_m;
+    double fsm_initial_tm = 0.0;
+    std::optional<double> gm_initial_effective_m;
+    std::optional<double> gm_initial_solid_m;
+    /// Starboard positive.
+    double listing_moment_initial_tm = 0.0;
     bool side_unknown = false;
     std::vector<Item> base_items;
     std::vector<FsSource> fs_sources;
@@ -125,24 +141,26 @@ private:
     };
     std::optional<DeepFsm> deep_fsm;
     std::vector<Item> tank_items;
-    double fsm_extra_total = 0.0;
+    /// The free surface moments the question states, in every condition after
+    /// the initial one.
+    double fsm_stated_total_tm = 0.0;
 
     std::optional<Phase> initial;
     std::vector<Phase> phases;
     /// Indexes into `phases`; nothing stands for the initial condition.
-    std::optional<std::size_t> last;
-    std::optional<std::size_t> ci;
+    std::optional<std::size_t> final_index;
+    std::optional<std::size_t> critical_index;
     bool have_answer = false;
 
-    const Phase& last_phase() const { return last ? phases[*last] : *initial; }
+    const Phase& last_phase() const { return final_index ? phases[*final_index] : *initial; }
     const Phase* answer() const
     {
         if (!have_answer) {
             return nullptr;
         }
-        return ci ? &phases[*ci] : &last_phase();
+        return critical_index ? &phases[*critical_index] : &last_phase();
     }
-    const Phase* critical() const { return ci ? &phases[*ci] : nullptr; }
+    const Phase* critical() const { return critical_index ? &phases[*critical_index] : nullptr; }
 };
 
 }  // namespace stability::problems::list_fsm

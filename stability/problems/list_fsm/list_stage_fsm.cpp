@@ -70,8 +70,8 @@ void Solver::stage_fsm()
 
     if (question.shift && question.shift->w_t) {
         const Shift& sh = *question.shift;
-        const double m = *sh.w_t * sh.d_m * sh.sign;
-        Item row = make_row(gx(*sh.w_t) + " t shifted " + gx(sh.d_m) + " m to " + side_word(sh.sign), 0.0,
+        const double m = *sh.w_t * sh.distance_m * sh.sign;
+        Item row = make_row(gx(*sh.w_t) + " t shifted " + gx(sh.distance_m) + " m to " + side_word(sh.sign), 0.0,
                             std::nullopt, 0.0, 0.0, "w x d, the distance moved");
         row.moment_tm = m;
         base_items.push_back(row);
@@ -92,7 +92,7 @@ void Solver::stage_fsm()
     }
 
     for (const FsmExtra& extra : question.fsm_extra) {
-        fsm_extra_total += extra.fsm_tm;
+        fsm_stated_total_tm += extra.fsm_tm;
         record(s, capitalised(extra.label), std::nullopt, std::nullopt, extra.fsm_tm, extra.how);
     }
 
@@ -100,10 +100,10 @@ void Solver::stage_fsm()
         record(s, "FSM if " + tank.name + " is opened = i x RD", tank.inertia_m4, tank.rd, tank.fsm_tm);
     }
 
-    if (fs_sources.empty() && fsm0 == 0.0) {
+    if (fs_sources.empty() && fsm_initial_tm == 0.0) {
         s.skip("No slack tank and no free surface stated in this question.");
-    } else if (fsm0 != 0.0) {
-        s.line("Of which present in the initial condition", "", fx(fsm0, 1) + " t m");
+    } else if (fsm_initial_tm != 0.0) {
+        s.line("Of which present in the initial condition", "", fx(fsm_initial_tm, 1) + " t m");
     }
 }
 
@@ -151,20 +151,20 @@ void Solver::tank_geometry(Stage& s)
     const double i_all = t.inertia_all_m4();
     const double one = i_one * rd;
     const double all = i_all * rd;
-    const std::string n_text = std::to_string(t.n);
+    const std::string n_text = std::to_string(t.compartment_count);
 
     s.line("Compartment breadth", t.divided() ? gx(t.breadth_m) + " / " + n_text : "", gx(b) + " m");
     s.line("i of one compartment = l (b/n)^3 / 12", gx(t.length_m) + " x " + gx(b) + "^3 / 12", fx(i_one, 1) + " m4");
     if (t.divided()) {
         s.line("i of all " + n_text + " compartments slack = n x i_one = l b^3 / (12 n^2)",
                n_text + " x " + fx(i_one, 1), fx(i_all, 1) + " m4");
-    } else if (t.n > 1) {
+    } else if (t.compartment_count > 1) {
         s.note("A transverse division does not reduce the free surface at all.");
     }
-    if (t.depth_m || question.tank_sounding) {
+    if (t.depth_m || question.tank_sounding_m) {
         s.note("The depth of liquid does not enter the free surface moment.");
     }
-    set("compartments", static_cast<double>(t.n));
+    set("compartments", static_cast<double>(t.compartment_count));
     set("inertia_one_m4", i_one);
     set("inertia_m4", i_all);
     set("fsm_one_compartment_tm", one);
@@ -173,10 +173,10 @@ void Solver::tank_geometry(Stage& s)
 
     const std::vector<std::string> names = t.compartment_names();
     if (!question.tank_emptied.empty()) {
-        std::optional<double> depth = question.tank_sounding;
-        if (!depth && question.tank_ullage && t.depth_m) {
-            depth = *t.depth_m - *question.tank_ullage;
-            s.line("Depth of liquid = tank depth - ullage", gx(*t.depth_m) + " - " + gx(*question.tank_ullage),
+        std::optional<double> depth = question.tank_sounding_m;
+        if (!depth && question.tank_ullage_m && t.depth_m) {
+            depth = *t.depth_m - *question.tank_ullage_m;
+            s.line("Depth of liquid = tank depth - ullage", gx(*t.depth_m) + " - " + gx(*question.tank_ullage_m),
                    fx(*depth, 3) + " m");
         }
         if (!depth) {
@@ -211,12 +211,12 @@ void Solver::tank_geometry(Stage& s)
         set("fsm_removed_tm", one * count);
         return;
     }
-    if (question.tank_fill_w) {
+    if (question.tank_fill_t) {
         int k = 0;
         if (t.divided()) {
             k = t.index_of(question.tank_fill_side == STBD ? "starboard" : "port").value_or(0);
         }
-        const double weight = *question.tank_fill_w;
+        const double weight = *question.tank_fill_t;
         const double depth = weight / (t.length_m * b * rd);
         const double kg = depth / 2.0;
         s.line("Depth of liquid = w / (l x (b/n) x RD)",

@@ -49,25 +49,19 @@ Json Solver::run()
     return results();
 }
 
-void Solver::set(const std::string& name, std::optional<double> value)
-{
-    results::put(out, name, value);
-}
+void Solver::set(const std::string& name, std::optional<double> value) { results::put(result_map, name, value); }
 
-void Solver::set(const std::string& name, const std::string& value)
-{
-    results::put(out, name, Json(value));
-}
+void Solver::set(const std::string& name, const std::string& value) { results::put(result_map, name, Json(value)); }
 
 Stage& Solver::open(const std::string& key, const std::string& title, const std::string& formula, bool extra)
 {
-    return working.stage(++n, key, title, formula, extra);
+    return working.stage(++stages_opened, key, title, formula, extra);
 }
 
 Ship& Solver::ship(Stage& stage)
 {
     if (!ship_) {
-        ship_ = std::make_unique<Ship>(question.ship_key, question.lbp, store);
+        ship_ = std::make_unique<Ship>(question.ship_key, question.lbp_m, store);
         for (const std::string& note : ship_->notes()) {
             stage.note(note);
         }
@@ -80,11 +74,11 @@ void Solver::decide_book(Stage& stage, double W, std::optional<double> tmd)
     if (book_applies) {
         return;
     }
-    if (!question.km) {
+    if (!question.km_m) {
         book_applies = true;
         return;
     }
-    const std::string stated = fx(*question.km, 3);
+    const std::string stated = fx(*question.km_m, 3);
     std::optional<Hydrostatics> h;
     std::string table_name;
     try {
@@ -97,7 +91,7 @@ void Solver::decide_book(Stage& stage, double W, std::optional<double> tmd)
                    "this ship (" + std::string(error.what()) + ").");
         return;
     }
-    if (h->km_m && std::fabs(*h->km_m - *question.km) <= KM_AGREEMENT_M + MARGIN) {
+    if (h->km_m && std::fabs(*h->km_m - *question.km_m) <= KM_AGREEMENT_M + MARGIN) {
         book_applies = true;
         stage.note("KM " + stated + " m taken from the question for the initial condition; " + table_name + " gives " +
                    fx(*h->km_m, 3) +
@@ -117,7 +111,7 @@ KmAt Solver::km_at(double W, const std::string& purpose, Stage& stage)
         decide_book(stage, W);
     }
     if (book_ruled_out()) {
-        return {question.km, "KM held from the question", std::nullopt};
+        return {question.km_m, "KM held from the question", std::nullopt};
     }
     Ship& s = ship(stage);
     const Hydrostatics h = s.at_displacement(W, question.water);
@@ -140,42 +134,45 @@ void Solver::stage_read()
         s.note(note);
     }
     s.line("Water", "", question.water.label());
-    if (question.draught_fwd && question.draught_aft) {
-        s.line("Draughts", "", "F " + fx(*question.draught_fwd, 3) + " m   A " + fx(*question.draught_aft, 3) + " m");
-    } else if (question.draught_even) {
-        s.line("Draught", "", fx(*question.draught_even, 3) + " m even keel");
+    if (question.draught_fwd_m && question.draught_aft_m) {
+        s.line("Draughts", "",
+               "F " + fx(*question.draught_fwd_m, 3) + " m   A " + fx(*question.draught_aft_m, 3) + " m");
+    } else if (question.draught_even_m) {
+        s.line("Draught", "", fx(*question.draught_even_m, 3) + " m even keel");
     }
-    if (question.displacement) {
-        s.line("Displacement", "", fx(*question.displacement, 1) + " t (given)");
+    if (question.displacement_t) {
+        s.line("Displacement", "", fx(*question.displacement_t, 1) + " t (given)");
     }
-    if (question.displacement_after_loss) {
-        s.line("Displacement after the loss", "", fx(*question.displacement_after_loss, 1) + " t (given)");
+    if (question.displacement_after_loss_t) {
+        s.line("Displacement after the loss", "", fx(*question.displacement_after_loss_t, 1) + " t (given)");
     }
-    if (question.kg) {
-        s.line("KG", "", fx(*question.kg, 3) + " m (" + (question.kg_is_fluid ? "fluid, as she lies" : "solid") + ")");
+    if (question.kg_m) {
+        s.line("KG", "",
+               fx(*question.kg_m, 3) + " m (" + (question.kg_is_fluid ? "fluid, as she lies" : "solid") + ")");
     }
-    if (question.gm) {
-        s.line("GM", "", fx(*question.gm, 3) + " m (given; the GM as she lies, fluid where any tank is slack)");
+    if (question.gm_m) {
+        s.line("GM", "", fx(*question.gm_m, 3) + " m (given; the GM as she lies, fluid where any tank is slack)");
     }
-    if (question.gm_solid_given) {
-        s.line("GM solid", "", fx(*question.gm_solid_given, 3) + " m (given)");
+    if (question.gm_solid_given_m) {
+        s.line("GM solid", "", fx(*question.gm_solid_given_m, 3) + " m (given)");
     }
-    if (question.km) {
-        s.line("KM", "", fx(*question.km, 3) + " m (given)");
+    if (question.km_m) {
+        s.line("KM", "", fx(*question.km_m, 3) + " m (given)");
     }
-    if (question.list0_deg) {
-        if (*question.list0_deg != 0.0) {
+    if (question.list_initial_deg) {
+        if (*question.list_initial_deg != 0.0) {
             s.line("Initial list", "",
-                   fx(*question.list0_deg, 2) + " degrees to " + side_word(question.list0_side.value_or(STBD)));
+                   fx(*question.list_initial_deg, 2) + " degrees to " +
+                       side_word(question.list_initial_side.value_or(STBD)));
         } else {
             s.line("Initial list", "", "upright");
         }
     }
-    if (question.listing_moment_given) {
-        s.line("Listing moment", "", fx(*question.listing_moment_given, 1) + " t m (given)");
+    if (question.listing_moment_given_tm) {
+        s.line("Listing moment", "", fx(*question.listing_moment_given_tm, 1) + " t m (given)");
     }
-    if (question.gg_h_given) {
-        s.line("GG_H", "", fx(*question.gg_h_given, 4) + " m (given)");
+    if (question.gg_h_given_m) {
+        s.line("GG_H", "", fx(*question.gg_h_given_m, 4) + " m (given)");
     }
     if (question.tank) {
         const TankGeometry& t = *question.tank;
@@ -183,8 +180,8 @@ void Solver::stage_read()
         if (t.depth_m && *t.depth_m != 0.0) {
             text += " x " + gx(*t.depth_m) + " m deep";
         }
-        if (t.n > 1) {
-            text += ", " + std::to_string(t.n) + " equal compartments (" + t.plane + " division)";
+        if (t.compartment_count > 1) {
+            text += ", " + std::to_string(t.compartment_count) + " equal compartments (" + t.plane + " division)";
         }
         text += ", liquid RD " + fx(question.tank_rd, 3);
         s.line("Tank", "", text);
@@ -228,7 +225,7 @@ void Solver::read_row_lines(Stage& s)
     }
     if (question.derrick()) {
         s.line("Derrick head", "",
-               fx(*question.derrick_kg, 2) + " m above the keel; " +
+               fx(*question.derrick_kg_m, 2) + " m above the keel; " +
                    (question.discharging ? "discharging" : "loading"));
         for (const LiftWeight& lw : question.lift_weights) {
             std::string text = fx(lw.w_t, 1) + " t";
@@ -255,7 +252,7 @@ void Solver::read_row_lines(Stage& s)
     if (question.shift) {
         s.line("Shift", "",
                (question.shift->w_t ? gx(*question.shift->w_t) : std::string("-")) + " t moved " +
-                   gx(question.shift->d_m) + " m to " + side_word(question.shift->sign));
+                   gx(question.shift->distance_m) + " m to " + side_word(question.shift->sign));
     }
     for (const FsmExtra& extra : question.fsm_extra) {
         s.line(capitalised(extra.label), "", extra.how);
@@ -264,23 +261,23 @@ void Solver::read_row_lines(Stage& s)
 
 void Solver::read_requirement_lines(Stage& s)
 {
-    if (question.max_list) {
-        s.line("Permitted list", "", gx(*question.max_list) + " degrees");
+    if (question.max_list_deg) {
+        s.line("Permitted list", "", gx(*question.max_list_deg) + " degrees");
     }
     if (question.ballast_tank) {
         const Json& name = given::value_of(*question.ballast_tank, "name");
         s.line("Ballast tank available", "",
                name.is_null() || given::text_of(name).empty() ? std::string("tank") : given::text_of(name));
     }
-    if (question.transfer_tcg) {
-        s.line("Transfer tanks", "", "centroids " + fx(*question.transfer_tcg, 2) + " m each side of the centreline");
+    if (question.transfer_tcg_m) {
+        s.line("Transfer tanks", "", "centroids " + fx(*question.transfer_tcg_m, 2) + " m each side of the centreline");
     }
     if (question.cargo_split_t) {
         s.line("Cargo to split", "",
-               gx(*question.cargo_split_t) + " t, spaces " + ox(question.cargo_split_d, 2) + " m each side");
+               gx(*question.cargo_split_t) + " t, spaces " + ox(question.cargo_split_offset_m, 2) + " m each side");
     }
-    if (question.heavy_unit) {
-        s.line("Heavy unit", "", gx(*question.heavy_unit) + " t to be placed to bring her upright");
+    if (question.heavy_unit_t) {
+        s.line("Heavy unit", "", gx(*question.heavy_unit_t) + " t to be placed to bring her upright");
     }
 }
 
@@ -292,7 +289,7 @@ void Solver::stage_initial()
     Stage& s = open("initial", "The initial condition",
                     "Enter the table at the TMD (or on the displacement) for W and KM;  KG_solid = KG_fluid - FSM/W "
                     "where the given KG is fluid;  GM = KM - KG");
-    const bool loss_pair = question.displacement_after_loss && question.tmd_after_loss;
+    const bool loss_pair = question.displacement_after_loss_t && question.tmd_after_loss_m;
     if (!question.water_stated && !loss_pair) {
         s.note(SALT_NOTE);
     }
@@ -303,11 +300,11 @@ void Solver::stage_initial()
     std::optional<double> reading_draught;
     const std::string km_stated_words = question.km_derived ? "KG + GM, both from the question" : "from the question";
 
-    if (question.draught_fwd && question.draught_aft) {
-        const double F = *question.draught_fwd;
-        const double A = *question.draught_aft;
+    if (question.draught_fwd_m && question.draught_aft_m) {
+        const double F = *question.draught_fwd_m;
+        const double A = *question.draught_aft_m;
         Ship& sh = ship(s);
-        const auto lbp = question.lbp ? question.lbp : sh.lbp_m();
+        const auto lbp = question.lbp_m ? question.lbp_m : sh.lbp_m();
         if (!lbp || !(*lbp > 0.0)) {
             throw ValueError("draughts forward and aft need an LBP above 0: neither the question nor the book "
                              "states one");
@@ -338,8 +335,8 @@ void Solver::stage_initial()
         set("tmd_m", *tmd);
         set("tmd_initial_m", *tmd);
         set("lbp_m", *lbp);
-    } else if (question.draught_even) {
-        tmd = *question.draught_even;
+    } else if (question.draught_even_m) {
+        tmd = *question.draught_even_m;
         s.line("Even keel", "", "TMD = " + fx(*tmd, 3) + " m");
         set("tmd_m", *tmd);
         set("tmd_initial_m", *tmd);
@@ -352,7 +349,7 @@ void Solver::stage_initial()
         W = h.displacement_t;
         decide_book(s, *W, *tmd);
         const KmRead read = km_read(h);
-        km = question.km ? question.km : read.km;
+        km = question.km_m ? question.km_m : read.km;
         if (question.water.kind() == "dock") {
             if (!h.volume_m3) {
                 throw ValueError("the hydrostatic table gives no underwater volume at " + sentence_figure(*tmd, 3) +
@@ -363,37 +360,38 @@ void Solver::stage_initial()
         } else {
             s.line("Displacement W", h.displacement_column + " column", fx(*W, 1) + " t");
         }
-        s.line("KM", question.km ? "" : read.how, ox(km, 3) + " m" + (question.km ? " (" + km_stated_words + ")" : ""));
-        if (question.displacement && std::fabs(*question.displacement - *W) > 1.0 + MARGIN) {
-            s.note("The question also states " + fx(*question.displacement, 1) + " t; the draught gives " + fx(*W, 1) +
-                   " t. The draught is used.");
+        s.line("KM", question.km_m ? "" : read.how,
+               ox(km, 3) + " m" + (question.km_m ? " (" + km_stated_words + ")" : ""));
+        if (question.displacement_t && std::fabs(*question.displacement_t - *W) > 1.0 + MARGIN) {
+            s.note("The question also states " + fx(*question.displacement_t, 1) + " t; the draught gives " +
+                   fx(*W, 1) + " t. The draught is used.");
         }
         set("volume_m3", h.volume_m3);
         set("volume_initial_m3", h.volume_m3);
-    } else if (question.displacement || question.displacement_after_loss) {
-        if (question.displacement) {
-            W = *question.displacement;
+    } else if (question.displacement_t || question.displacement_after_loss_t) {
+        if (question.displacement_t) {
+            W = *question.displacement_t;
             s.line("Displacement W", "", fx(*W, 1) + " t (given)");
         } else {
             const double lost = question.weight_lost ? std::fabs(question.weight_lost->w_t) : 0.0;
-            W = *question.displacement_after_loss + lost;
+            W = *question.displacement_after_loss_t + lost;
             s.line("W before the loss = W_after + w lost",
-                   fx(*question.displacement_after_loss, 1) + " + " + fx(lost, 1), fx(*W, 1) + " t");
+                   fx(*question.displacement_after_loss_t, 1) + " + " + fx(lost, 1), fx(*W, 1) + " t");
         }
         identify_water(s);
         if (!(*W > 0.0)) {
             throw ValueError("the displacement must be above 0 t, not " + sentence_figure(*W, 1) + " t");
         }
-        if (question.km || question.kg || question.gm || question.gm_solid_given || question.max_list ||
+        if (question.km_m || question.kg_m || question.gm_m || question.gm_solid_given_m || question.max_list_deg ||
             question.derrick()) {
             decide_book(s, *W);
-            if (!question.km) {
+            if (!question.km_m) {
                 const KmAt at = km_at(*W, "initial hydrostatics, entered on displacement", s);
-                km = at.km;
-                reading_draught = at.draught;
+                km = at.km_m;
+                reading_draught = at.draught_m;
                 s.line("KM", at.source, ox(km, 3) + " m");
             } else {
-                km = question.km;
+                km = question.km_m;
                 s.line("KM", "", fx(*km, 3) + " m (" + km_stated_words + ")");
             }
         }
@@ -405,8 +403,8 @@ void Solver::stage_initial()
         throw ValueError("the displacement must be above 0 t, not " + sentence_figure(*W, 1) + " t");
     }
 
-    W0 = W;
-    KM0 = km;
+    displacement_initial_t = W;
+    km_initial_m = km;
     initial_free_surface(s, *W);
     initial_kg(s, *W);
 
@@ -415,20 +413,20 @@ void Solver::stage_initial()
     p.title = "Initial condition";
     initial = p;
 
-    set("displacement_initial_t", W0);
-    set("km_initial_m", KM0);
-    set("kg_initial_m", kg0_eff);
-    set("kg_solid_initial_m", kg0_solid);
-    set("kg_effective_initial_m", kg0_eff);
-    if (fsm0 != 0.0) {
-        set("fsm_initial_tm", fsm0);
-        set("fsc_initial_m", fsm0 / *W);
+    set("displacement_initial_t", displacement_initial_t);
+    set("km_initial_m", km_initial_m);
+    set("kg_initial_m", kg_initial_effective_m);
+    set("kg_solid_initial_m", kg_initial_solid_m);
+    set("kg_effective_initial_m", kg_initial_effective_m);
+    if (fsm_initial_tm != 0.0) {
+        set("fsm_initial_tm", fsm_initial_tm);
+        set("fsc_initial_m", fsm_initial_tm / *W);
     }
-    set("gm_initial_m", gm0_eff);
-    set("gm_solid_initial_m", gm0_solid);
+    set("gm_initial_m", gm_initial_effective_m);
+    set("gm_solid_initial_m", gm_initial_solid_m);
     if (reading_draught) {
         set("tmd_initial_m", reading_draught);
-        if (!out.contains("tmd_m")) {
+        if (!result_map.contains("tmd_m")) {
             set("tmd_m", reading_draught);
         }
     }
@@ -439,12 +437,12 @@ void Solver::identify_water(Stage& s)
     if (question.water_stated) {
         return;
     }
-    if (!(question.displacement_after_loss && question.tmd_after_loss)) {
+    if (!(question.displacement_after_loss_t && question.tmd_after_loss_m)) {
         s.note(SALT_NOTE);
         return;
     }
-    const double target = *question.displacement_after_loss;
-    const double tmd = *question.tmd_after_loss;
+    const double target = *question.displacement_after_loss_t;
+    const double tmd = *question.tmd_after_loss_m;
     double salt_w = 0.0;
     double fresh_w = 0.0;
     try {
@@ -486,7 +484,7 @@ void Solver::initial_free_surface(Stage& s, double W)
                 rd = *stated;
             }
             const double fsm = i * rd;
-            fsm0 += fsm;
+            fsm_initial_tm += fsm;
             deep_fsm = DeepFsm{i, rd, fsm};
             s.line("Deep tank i = l b^3 / 12", gx(*length) + " x " + gx(*breadth) + "^3 / 12", fx(i, 1) + " m4");
             s.line("Deep tank FSM = i x RD", fx(i, 1) + " x " + fx(rd, 3), fx(fsm, 1) + " t m (present initially)");
@@ -501,62 +499,65 @@ void Solver::initial_free_surface(Stage& s, double W)
         const TankGeometry& t = *question.tank;
         const double one = t.inertia_one_m4() * question.tank_rd;
         const int count = static_cast<int>(t.compartment_names().size());
-        fsm0 += count * one;
+        fsm_initial_tm += count * one;
         s.line("Each of the " + std::to_string(count) + " slack compartments, FSM = l (b/n)^3 / 12 x RD",
                gx(t.length_m) + " x " + gx(t.compartment_breadth_m()) + "^3 / 12 x " + fx(question.tank_rd, 3),
                fx(one, 1) + " t m;  " + std::to_string(count) + " x " + fx(one, 1) + " = " + fx(count * one, 1) +
                    " t m present initially");
     }
-    if (fsm0 != 0.0) {
-        s.line("Free surface present initially", "", fx(fsm0, 1) + " t m");
+    if (fsm_initial_tm != 0.0) {
+        s.line("Free surface present initially", "", fx(fsm_initial_tm, 1) + " t m");
     }
 }
 
 void Solver::initial_kg(Stage& s, double W)
 {
-    const double fsc0 = fsm0 / W;
-    std::optional<double> kg = question.kg;
+    const double fsc0 = fsm_initial_tm / W;
+    std::optional<double> kg = question.kg_m;
     bool fluid = question.kg_is_fluid;
-    if (!kg && question.gm && KM0) {
-        kg = *KM0 - *question.gm;
-        fluid = fsm0 != 0.0;
-        s.line("KG (as she lies) = KM - GM", fx(*KM0, 3) + " - " + fx(*question.gm, 3), fx(*kg, 3) + " m");
-    } else if (!kg && question.gm_solid_given && KM0) {
-        kg = *KM0 - *question.gm_solid_given;
+    if (!kg && question.gm_m && km_initial_m) {
+        kg = *km_initial_m - *question.gm_m;
+        fluid = fsm_initial_tm != 0.0;
+        s.line("KG (as she lies) = KM - GM", fx(*km_initial_m, 3) + " - " + fx(*question.gm_m, 3), fx(*kg, 3) + " m");
+    } else if (!kg && question.gm_solid_given_m && km_initial_m) {
+        kg = *km_initial_m - *question.gm_solid_given_m;
         fluid = false;
-        s.line("KG_solid = KM - GM_solid", fx(*KM0, 3) + " - " + fx(*question.gm_solid_given, 3), fx(*kg, 3) + " m");
+        s.line("KG_solid = KM - GM_solid", fx(*km_initial_m, 3) + " - " + fx(*question.gm_solid_given_m, 3),
+               fx(*kg, 3) + " m");
     }
     if (kg) {
         if (fluid) {
-            kg0_eff = *kg;
-            kg0_solid = *kg - fsc0;
-            if (fsm0 != 0.0) {
-                s.line("FSC_initial = FSM / W", fx(fsm0, 1) + " / " + fx(W, 1), fx(fsc0, 4) + " m");
-                s.line("KG_solid = KG_fluid - FSC", fx(*kg, 3) + " - " + fx(fsc0, 4), fx(*kg0_solid, 4) + " m");
+            kg_initial_effective_m = *kg;
+            kg_initial_solid_m = *kg - fsc0;
+            if (fsm_initial_tm != 0.0) {
+                s.line("FSC_initial = FSM / W", fx(fsm_initial_tm, 1) + " / " + fx(W, 1), fx(fsc0, 4) + " m");
+                s.line("KG_solid = KG_fluid - FSC", fx(*kg, 3) + " - " + fx(fsc0, 4),
+                       fx(*kg_initial_solid_m, 4) + " m");
                 s.note("The stated KG is the fluid KG as she lies and already carries the free surface; the solid KG "
                        "is recovered from it before any tank is emptied.");
             }
         } else {
-            kg0_solid = *kg;
-            kg0_eff = *kg + fsc0;
-            if (fsm0 != 0.0) {
-                s.line("FSC_initial = FSM / W", fx(fsm0, 1) + " / " + fx(W, 1), fx(fsc0, 4) + " m");
-                s.line("KG_fluid = KG_solid + FSC", fx(*kg, 3) + " + " + fx(fsc0, 4), fx(*kg0_eff, 4) + " m");
+            kg_initial_solid_m = *kg;
+            kg_initial_effective_m = *kg + fsc0;
+            if (fsm_initial_tm != 0.0) {
+                s.line("FSC_initial = FSM / W", fx(fsm_initial_tm, 1) + " / " + fx(W, 1), fx(fsc0, 4) + " m");
+                s.line("KG_fluid = KG_solid + FSC", fx(*kg, 3) + " + " + fx(fsc0, 4),
+                       fx(*kg_initial_effective_m, 4) + " m");
             }
         }
     }
-    if (kg && KM0) {
-        gm0_eff = *KM0 - *kg0_eff;
-        gm0_solid = *KM0 - *kg0_solid;
-        s.line(std::string("GM_initial = KM - KG") + (fsm0 != 0.0 ? " (fluid)" : ""),
-               fx(*KM0, 3) + " - " + fx(*kg0_eff, 4), fx(*gm0_eff, 4) + " m");
-        if (question.gm && std::fabs(*question.gm - *gm0_eff) > 0.006 + MARGIN) {
-            s.note("The question states GM " + fx(*question.gm, 3) + " m where KM - KG gives " + fx(*gm0_eff, 3) +
-                   " m; the question's KG and KM are used.");
+    if (kg && km_initial_m) {
+        gm_initial_effective_m = *km_initial_m - *kg_initial_effective_m;
+        gm_initial_solid_m = *km_initial_m - *kg_initial_solid_m;
+        s.line(std::string("GM_initial = KM - KG") + (fsm_initial_tm != 0.0 ? " (fluid)" : ""),
+               fx(*km_initial_m, 3) + " - " + fx(*kg_initial_effective_m, 4), fx(*gm_initial_effective_m, 4) + " m");
+        if (question.gm_m && std::fabs(*question.gm_m - *gm_initial_effective_m) > 0.006 + MARGIN) {
+            s.note("The question states GM " + fx(*question.gm_m, 3) + " m where KM - KG gives " +
+                   fx(*gm_initial_effective_m, 3) + " m; the question's KG and KM are used.");
         }
-    } else if (!kg && question.gm) {
-        gm0_eff = *question.gm;
-        s.line("GM_initial", "", fx(*question.gm, 3) + " m (given; KG not stated)");
+    } else if (!kg && question.gm_m) {
+        gm_initial_effective_m = *question.gm_m;
+        s.line("GM_initial", "", fx(*question.gm_m, 3) + " m (given; KG not stated)");
     }
 }
 
@@ -567,36 +568,39 @@ void Solver::stage_initial_list()
 {
     Stage& s = open("initial_list", "The initial listing moment",
                     "listing moment = W x GM_fluid x tan(list), on the side she lists to");
-    if (question.listing_moment_given) {
-        Mt0 = *question.listing_moment_given;
+    if (question.listing_moment_given_tm) {
+        listing_moment_initial_tm = *question.listing_moment_given_tm;
         side_unknown = true;
-        s.line("Listing moment", "", fx(Mt0, 1) + " t m (given; side not stated)");
-        set("initial_listing_moment_tm", std::fabs(Mt0));
+        s.line("Listing moment", "", fx(listing_moment_initial_tm, 1) + " t m (given; side not stated)");
+        set("initial_listing_moment_tm", std::fabs(listing_moment_initial_tm));
         return;
     }
-    if (!question.list0_deg || *question.list0_deg == 0.0) {
+    if (!question.list_initial_deg || *question.list_initial_deg == 0.0) {
         s.skip("She is upright to begin with (or no initial list is stated), so the initial listing moment is nil.");
-        Mt0 = 0.0;
+        listing_moment_initial_tm = 0.0;
         return;
     }
-    if (!W0 || !gm0_eff) {
+    if (!displacement_initial_t || !gm_initial_effective_m) {
         s.skip("An initial list is stated but W or GM is unknown, so its moment cannot be formed.");
         return;
     }
-    const double t = tan_deg(*question.list0_deg);
-    Mt0 = *W0 * *gm0_eff * t * question.list0_side.value_or(STBD);
-    s.line("tan(initial list)", "tan " + fx(*question.list0_deg, 2), fx(t, 5));
-    s.line("Listing moment = W x GM x tan(list)", fx(*W0, 1) + " x " + fx(*gm0_eff, 4) + " x " + fx(t, 5),
-           fx(std::fabs(Mt0), 1) + " t m to " + side_word(Mt0));
+    const double t = tan_deg(*question.list_initial_deg);
+    listing_moment_initial_tm = *displacement_initial_t * *gm_initial_effective_m * t *
+                                question.list_initial_side.value_or(STBD);
+    s.line("tan(initial list)", "tan " + fx(*question.list_initial_deg, 2), fx(t, 5));
+    s.line("Listing moment = W x GM x tan(list)",
+           fx(*displacement_initial_t, 1) + " x " + fx(*gm_initial_effective_m, 4) + " x " + fx(t, 5),
+           fx(std::fabs(listing_moment_initial_tm), 1) + " t m to " + side_word(listing_moment_initial_tm));
     s.note("A ship already listed carries a listing moment into the table; forgetting it is the error the markers "
            "name most often in this question.");
-    set("initial_listing_moment_tm", std::fabs(Mt0));
-    set("listing_moment_initial_tm", std::fabs(Mt0));
-    set("initial_list_side", side_word(Mt0));
+    set("initial_listing_moment_tm", std::fabs(listing_moment_initial_tm));
+    set("listing_moment_initial_tm", std::fabs(listing_moment_initial_tm));
+    set("initial_list_side", side_word(listing_moment_initial_tm));
     if (question.shift && question.shift->w_t && *question.shift->w_t != 0.0) {
-        const double d = std::fabs(Mt0) / std::fabs(*question.shift->w_t);
+        const double d = std::fabs(listing_moment_initial_tm) / std::fabs(*question.shift->w_t);
         s.line("Distance of the weight off the centreline = moment / w",
-               fx(std::fabs(Mt0), 1) + " / " + gx(*question.shift->w_t), fx(d, 3) + " m to " + side_word(Mt0));
+               fx(std::fabs(listing_moment_initial_tm), 1) + " / " + gx(*question.shift->w_t),
+               fx(d, 3) + " m to " + side_word(listing_moment_initial_tm));
         set("distance_off_centre_m", d);
     }
 }

@@ -34,44 +34,44 @@ TEST(ListQuestion, BookAndWater)
 TEST(ListQuestion, KgKindAndKmDerived)
 {
     const Question fluid = read_question({{"kg_fluid_m", 7.9}, {"kg_m", 7.5}});
-    EXPECT_EQ(fluid.kg, 7.9);
+    EXPECT_EQ(fluid.kg_m, 7.9);
     EXPECT_TRUE(fluid.kg_is_fluid);
     const Question flagged = read_question({{"kg_m", 7.5}, {"kg_is_effective_not_solid", true}});
-    EXPECT_EQ(flagged.kg, 7.5);
+    EXPECT_EQ(flagged.kg_m, 7.5);
     EXPECT_TRUE(flagged.kg_is_fluid);
     EXPECT_FALSE(read_question({{"kg_m", 7.5}, {"kg_is_effective_not_solid", "yes"}}).kg_is_fluid);
 
     const Question derived = read_question({{"kg_m", 7.5}, {"gm_m", 0.8}});
-    ASSERT_TRUE(derived.km);
-    EXPECT_NEAR(*derived.km, 8.3, 1e-12);
+    ASSERT_TRUE(derived.km_m);
+    EXPECT_NEAR(*derived.km_m, 8.3, 1e-12);
     EXPECT_TRUE(derived.km_derived);
     const Question solid = read_question({{"kg_m", 7.5}, {"gm_m", 0.8}, {"gm_solid_m", 0.9}});
-    EXPECT_NEAR(*solid.km, 8.4, 1e-12);
+    EXPECT_NEAR(*solid.km_m, 8.4, 1e-12);
     const Question stated = read_question({{"kg_m", 7.5}, {"gm_m", 0.8}, {"km_m", 8.2}});
-    EXPECT_EQ(stated.km, 8.2);
+    EXPECT_EQ(stated.km_m, 8.2);
     EXPECT_FALSE(stated.km_derived);
-    EXPECT_FALSE(read_question({{"kg_m", 7.5}}).km.has_value());
+    EXPECT_FALSE(read_question({{"kg_m", 7.5}}).km_m.has_value());
 }
 
 TEST(ListQuestion, InitialListSide)
 {
     const Question none = read_question({{"initial_list_deg", 2}});
-    EXPECT_EQ(none.list0_side, STBD);
+    EXPECT_EQ(none.list_initial_side, STBD);
     EXPECT_EQ(none.notes, std::vector<std::string>{"The side of the initial list is not stated; starboard assumed."});
 
     const Question last = read_question(
         {{"initial_list_deg", 2}, {"initial_list_side", "port"}, {"list_initial_side", "stbd"}});
-    EXPECT_EQ(last.list0_side, STBD);
+    EXPECT_EQ(last.list_initial_side, STBD);
     EXPECT_TRUE(last.notes.empty());
 
     // A present key holding no side word clears the side, so the note stands.
     const Question cleared = read_question({{"initial_list_deg", 2}, {"initial_list_side", "port"},
                                             {"list_initial_side", "centre"}});
-    EXPECT_EQ(cleared.list0_side, STBD);
+    EXPECT_EQ(cleared.list_initial_side, STBD);
     EXPECT_EQ(cleared.notes.size(), 1u);
 
     const Question upright = read_question({{"initial_list_deg", 2}, {"initially_upright", true}});
-    EXPECT_EQ(upright.list0_deg, 0.0);
+    EXPECT_EQ(upright.list_initial_deg, 0.0);
     EXPECT_EQ(upright.notes.size(), 1u);
 }
 
@@ -154,7 +154,7 @@ TEST(ListQuestion, TankGeometry)
     const Question q = read_question({{"length_m", 12}, {"breadth_m", 10}, {"longitudinal_bulkheads", 1}});
     ASSERT_TRUE(q.tank);
     const TankGeometry& t = *q.tank;
-    EXPECT_EQ(t.n, 2);
+    EXPECT_EQ(t.compartment_count, 2);
     EXPECT_DOUBLE_EQ(t.compartment_breadth_m(), 5.0);
     EXPECT_DOUBLE_EQ(t.inertia_one_m4(), 125.0);
     EXPECT_DOUBLE_EQ(t.inertia_all_m4(), 250.0);
@@ -176,7 +176,7 @@ TEST(ListQuestion, TankGeometry)
 
     const Question three = read_question({{"db_tank", {{"length_m", 12}, {"breadth_m", 9}, {"compartments", 3.7},
                                                        {"contents", "fresh water"}}}});
-    EXPECT_EQ(three.tank->n, 3);
+    EXPECT_EQ(three.tank->compartment_count, 3);
     EXPECT_EQ(three.tank_rd, 1.0);
     EXPECT_EQ(three.tank->index_of("centre"), 1);
     EXPECT_EQ(three.tank->index_of("s"), 2);
@@ -286,7 +286,7 @@ TEST(ListQuestion, DerrickOperations)
 
     // No weight: not a derrick problem.
     const Question none = read_question({{"derrick_head_kg_m", 18}});
-    EXPECT_FALSE(none.derrick_kg.has_value());
+    EXPECT_FALSE(none.derrick_kg_m.has_value());
     EXPECT_THROW_MESSAGE(read_question({{"derrick_head_kg_m", 18}, {"lifts", {{{"stow_kg_m", 3}}}}}), ValueError,
                          "lift 1 of the derrick has no w_t");
 }
