@@ -687,7 +687,8 @@ std::optional<std::string> over_capacity_note(double capacity_m3, double rd, dou
 void check_depth(const Json& given)
 {
     if (nesting_depth(given) > MAX_JSON_DEPTH) {
-        throw ValueError("the question's figures are nested too deeply to read (more than 64 levels)");
+        throw ValueError("the question's figures are nested too deeply to read (more than " +
+                         std::to_string(MAX_JSON_DEPTH) + " levels)");
     }
 }
 

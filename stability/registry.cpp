@@ -12,10 +12,8 @@
 #include "stability/ship.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <optional>
 
 namespace stability {

@@ -11,8 +11,6 @@
 
 namespace app {
 
-namespace detail {
-
 std::string in_words(int count)
 {
     static const std::array<const char*, 20> units = {
@@ -33,8 +31,6 @@ std::string in_words(int count)
     return words;
 }
 
-}  // namespace detail
-
 int registered_type_count() { return static_cast<int>(stability::IMPLEMENTED().size()); }
 
 std::vector<GuideSection> SECTIONS(int question_count, int type_count)
@@ -48,7 +44,7 @@ std::vector<GuideSection> SECTIONS(int question_count, int type_count)
          {
              "The teal rail at the far left carries the ten most examined problem types. Click a mark to change "
              "type.",
-             "The rail is only a shortcut: the engine solves " + detail::in_words(type_count) +
+             "The rail is only a shortcut: the engine solves " + in_words(type_count) +
                  " types. Reach the rest with \"All " + types +
                  "\" at the foot of the rail, or with the blue \"Load a problem\" button.",
              "The question being worked is always at the top, above the method, with its figures and what is "

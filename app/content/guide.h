@@ -30,6 +30,10 @@ struct GuideSection {
 /// passes the catalogue's own count, worked out when it is shown.
 inline constexpr int GUIDE_QUESTION_COUNT = 546;
 
+/// A count in words, as a sentence writes it: "seven", "forty", "forty-one";
+/// figures from 100 on (and below 0).
+std::string in_words(int count);
+
 /// The number of problem types the engine registers.
 int registered_type_count();
 
@@ -69,9 +73,6 @@ inline std::optional<Quote> for_question(const char* seed)
 }
 
 namespace detail {
-/// A count in words, as a sentence writes it: "seven", "forty", "forty-one";
-/// figures from 100 on (and below 0).
-std::string in_words(int count);
 /// for_question() over any table; nothing for an empty one.
 std::optional<Quote> pick(std::span<const Quote> table, std::string_view seed);
 }  // namespace detail

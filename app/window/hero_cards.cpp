@@ -6,6 +6,7 @@
 
 #include "app/window/hero_parts.h"
 #include "app/content/common_errors.h"
+#include "app/content/guide.h"
 #include "app/content/plans.h"
 #include "app/working/plan.h"
 #include "app/content/symbols.h"
@@ -688,9 +689,9 @@ QWidget* HeroView::diagram(bool animate)
 
 QString HeroView::print_strip_text(const QString& problem_id, int count)
 {
-    static const char* const words[] = {"no",    "one",   "two",  "three", "four",   "five",  "six",
-                                        "seven", "eight", "nine", "ten",   "eleven", "twelve"};
-    const QString number = count >= 0 && count <= 12 ? QString::fromLatin1(words[count]) : QString::number(count);
+    const QString number = count == 0                ? QStringLiteral("no")
+                           : count > 0 && count <= 12 ? QString::fromStdString(in_words(count))
+                                                      : QString::number(count);
     const QString steps = count == 1 ? QStringLiteral("its one step with its formulae and substitutions")
                                      : QStringLiteral("all %1 steps with their formulae and substitutions").arg(number);
     const QString answer = problem_id == QLatin1String("P-TRIM-LCB") ? QStringLiteral("the final draughts")

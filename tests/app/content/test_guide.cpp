@@ -69,7 +69,7 @@ TEST(GuideTest, QuestionCountIsTheOneGiven)
 TEST(GuideTest, TypeCountIsTheEnginesInWordsAndOnTheRailLabel)
 {
     EXPECT_EQ(SECTIONS()[0].steps[1],
-              "The rail is only a shortcut: the engine solves " + detail::in_words(registered_type_count()) +
+              "The rail is only a shortcut: the engine solves " + in_words(registered_type_count()) +
                   " types. Reach the rest with \"All " + std::to_string(registered_type_count()) +
                   "\" at the foot of the rail, or with the blue \"Load a problem\" button.");
     EXPECT_EQ(SECTIONS(546, 40)[0].steps[1],
@@ -83,7 +83,7 @@ TEST(GuideTest, TypeCountIsTheEnginesInWordsAndOnTheRailLabel)
                                                  {20, "twenty"}, {40, "forty"}, {41, "forty-one"}, {99, "ninety-nine"},
                                                  {100, "100"},   {-1, "-1"}};
     for (const auto& [count, text] : words) {
-        EXPECT_EQ(detail::in_words(count), text) << count;
+        EXPECT_EQ(in_words(count), text) << count;
     }
 }
 
