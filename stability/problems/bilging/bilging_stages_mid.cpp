@@ -230,11 +230,11 @@ void Solver::stage_permeability()
         permeability_lines(s, *p);
         return;
     }
-    const auto [rd, sf] = question.cargo_figures(Json::object(), question.given);
+    const auto [rd, sf] = question.cargo_figures(Json::object(), question.given_map);
     if (rd && sf) {
         // A cargo whose permeability the question overrides with its own figure.
         std::vector<std::string> raised;
-        const Permeability p = question.permeability(Json::object(), question.given, raised);
+        const Permeability p = question.permeability(Json::object(), question.given_map, raised);
         for (const std::string& note : raised) {
             s.note(note);
         }
