@@ -96,6 +96,55 @@ void require_positive(std::optional<double> x, const char* what, const char* uni
     }
 }
 
+/// The floor, the cap and their words of the compartment mapping `c` in
+/// the question `gq`: over a flat or a tank top, under one, or full depth.
+void compartment_extent(const Json& c, const Json& gq, Compartment& out)
+{
+    auto flat = num(c, {"watertight_flat_m", "flat_height_m", "watertight_flat_height_m", "flat_above_keel_m"});
+    if (!flat) {
+        flat = num(gq, {"flat_height_m", "watertight_flat_m", "height_of_flat_m"});
+    }
+    auto tank_top = num(c, {"tank_top_m", "tanktop_above_keel_m", "tank_top_height_m", "watertight_flat_below_m",
+                            "tank_top_above_keel_m"});
+    if (!tank_top) {
+        tank_top = num(gq, {"height_of_watertight_tank_top_m", "tank_top_m", "tank_top_height_m"});
+    }
+    if (flat && tank_top && *flat < *tank_top) {
+        throw ValueError("the watertight flat at " + gen(*flat) +
+                         " m above the keel lies below the top of the tank it stands over, at " + gen(*tank_top) +
+                         " m: a flat over a tank cannot be lower than the tank top");
+    }
+    auto height = num(c, {"height_m", "depth_m", "compartment_height_m", "compartment_depth_m"});
+    if (!height) {
+        height = num(gq, {"compartment_height_m", "compartment_depth_m", "db_height_m", "tank_height_m"});
+    }
+    const std::string extent = join_text(c, {"bilged", "type", "extent", "position", "state"}) + " " +
+                               join_text(gq, {"compartment_extent"});
+    const bool above = any_of_words(extent, {"above", "hold", "freeboard deck"}) ||
+                       any_true(c, {"to_deck", "from_watertight_tank_top_to_freeboard_deck"}) ||
+                       any_true(gq, {"from_watertight_tank_top_to_freeboard_deck"}) ||
+                       c.contains("watertight_flat_below_m");
+    const bool full_depth = any_true(c, {"full_depth"}) || any_true(gq, {"compartment_full_depth"});
+    if (!full_depth && flat && above) {
+        out.floor_m = *flat;
+        out.extent_words = "above a watertight flat " + gen(*flat) + " m above the keel, open to the waterline";
+    } else if (!full_depth && flat) {
+        out.top_m = flat;
+        out.extent_words = "below a watertight flat " + gen(*flat) + " m above the keel";
+    } else if (!full_depth && tank_top && above) {
+        out.floor_m = *tank_top;
+        out.extent_words = "from the tank top " + gen(*tank_top) + " m above the keel up to the waterline";
+    } else if (!full_depth && tank_top) {
+        out.top_m = tank_top;
+        out.extent_words = "the tank itself, keel to tank top " + gen(*tank_top) + " m";
+    } else if (!full_depth && height) {
+        out.top_m = height;
+        out.extent_words = gen(*height) + " m high from the keel, capped by a watertight flat";
+    } else {
+        out.extent_words = "full depth, keel to waterline";
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -230,61 +279,61 @@ std::optional<double> case_draught(const Question& q, const Json& case_map)
 // ---------------------------------------------------------------------------
 // The question
 
-Question::Question(std::string problem_id, const Json& given_map)
-    : problem(std::move(problem_id)), given(given_map.is_object() ? given_map : Json::object())
+Question::Question(std::string problem_id, const Json& question_map)
+    : problem(std::move(problem_id)), given_map(question_map.is_object() ? question_map : Json::object())
 {
-    length_m = num(given, {"length_m", "lbp_m", "length_bp_m"});
-    breadth_m = num(given, {"breadth_m", "beam_m", "breadth_moulded_m"});
-    draught_m = num(given, {"draught_m", "draft_m", "initial_draught_m", "draught_initial_m", "even_keel_draught_m",
+    length_m = num(given_map, {"length_m", "lbp_m", "length_bp_m"});
+    breadth_m = num(given_map, {"breadth_m", "beam_m", "breadth_moulded_m"});
+    draught_m = num(given_map, {"draught_m", "draft_m", "initial_draught_m", "draught_initial_m", "even_keel_draught_m",
                             "draught_even_keel_m"});
-    depth_m = num(given, {"depth_m", "moulded_depth_m", "depth_moulded_m"});
-    kg_m = num(given, {"kg_m", "kg_initial_m", "initial_kg_m", "kg_solid_m"});
+    depth_m = num(given_map, {"depth_m", "moulded_depth_m", "depth_moulded_m"});
+    kg_m = num(given_map, {"kg_m", "kg_initial_m", "initial_kg_m", "kg_solid_m"});
 
-    if (const auto rd = num(given, {"water_rd", "rd", "density", "water_density"})) {
+    if (const auto rd = num(given_map, {"water_rd", "rd", "density", "water_density"})) {
         water = Water(*rd);
         water_stated = true;
-    } else if (const auto named = water_from(given::value_of(given, "water"))) {
+    } else if (const auto named = water_from(given::value_of(given_map, "water"))) {
         water = *named;
         water_stated = true;
     } else {
         notes.push_back("No water density stated; salt water (RD 1.025) assumed.");
     }
 
-    heel_deg = num(given, {"heel_deg", "heel_for_righting_moment_deg", "heel_for_rm_deg", "angle_of_heel_deg",
+    heel_deg = num(given_map, {"heel_deg", "heel_for_righting_moment_deg", "heel_for_rm_deg", "angle_of_heel_deg",
                            "heel_angle_deg", "angle_deg"});
-    const Json& ws = given::value_of(given, "use_wall_sided");
+    const Json& ws = given::value_of(given_map, "use_wall_sided");
     if (ws.is_boolean()) {
         wall_sided = ws.get<bool>();
     }
-    water_depth_m = num(given,
+    water_depth_m = num(given_map,
                         {"sand_bar_depth_m", "depth_of_water_m", "water_depth_m", "depth_over_bar_m", "bar_depth_m"});
     if (water_depth_m) {
         water_depth_from = "the question";
     }
-    mctc_tm_per_cm = num(given, {"mctc_tm_per_cm", "mctc_given", "mctc_tmcm"});
-    mctc_sw_tm_per_cm = num(given, {"mctc_sw_tm_per_cm", "mctc_salt_tm_per_cm", "mctc_sw_tmcm"});
-    method = join_text(given, {"method"});
-    if (const auto dp = num(given, {"solid_factor_dp"})) {
+    mctc_tm_per_cm = num(given_map, {"mctc_tm_per_cm", "mctc_given", "mctc_tmcm"});
+    mctc_sw_tm_per_cm = num(given_map, {"mctc_sw_tm_per_cm", "mctc_salt_tm_per_cm", "mctc_sw_tmcm"});
+    method = join_text(given_map, {"method"});
+    if (const auto dp = num(given_map, {"solid_factor_dp"})) {
         // A whole number of decimals, truncated toward zero; a negative or an
         // absurd count is held to what a solid factor can be printed to.
         solid_dp = static_cast<int>(std::clamp(std::trunc(*dp), 0.0, 9.0));
         solid_dp_stated = true;
     }
-    for (const auto& [key, value] : given.items()) {
+    for (const auto& [key, value] : given_map.items()) {
         if (key.size() == 6 && starts_with(key, "case_") && key[5] >= 'a' && key[5] <= 'z' && value.is_object()) {
             cases.emplace_back(key[5], value);
         }
     }
-    const Json& db = given::value_of(given, "db_tank");
-    if (db.is_object() && !given::value_of(given, "compartment").is_object() &&
-        !given::value_of(given, "bilged_compartment").is_object()) {
+    const Json& db = given::value_of(given_map, "db_tank");
+    if (db.is_object() && !given::value_of(given_map, "compartment").is_object() &&
+        !given::value_of(given_map, "bilged_compartment").is_object()) {
         tank = db;
     }
-    ullage_m = num(given, {"part_c_ullage_m", "ullage_m", "tank_ullage_m"});
+    ullage_m = num(given_map, {"part_c_ullage_m", "ullage_m", "tank_ullage_m"});
 
     check_box();
     if (!tank) {
-        bilged = compartment(given, nullptr, notes);
+        bilged = compartment(given_map, nullptr, notes);
     }
     if (!water_depth_m && depth_m && bilged && bilged->kind == "side") {
         water_depth_m = depth_m;
@@ -336,53 +385,6 @@ void Question::check_compartment(const Compartment& c) const
     if (c.top_m && *c.top_m <= c.floor_m) {
         throw ValueError("the top of the space (" + gen(*c.top_m) + " m above the keel) is not above its floor (" +
                          gen(c.floor_m) + " m)");
-    }
-}
-
-void Question::compartment_extent(const Json& c, const Json& gq, Compartment& out) const
-{
-    auto flat = num(c, {"watertight_flat_m", "flat_height_m", "watertight_flat_height_m", "flat_above_keel_m"});
-    if (!flat) {
-        flat = num(gq, {"flat_height_m", "watertight_flat_m", "height_of_flat_m"});
-    }
-    auto tank_top = num(c, {"tank_top_m", "tanktop_above_keel_m", "tank_top_height_m", "watertight_flat_below_m",
-                            "tank_top_above_keel_m"});
-    if (!tank_top) {
-        tank_top = num(gq, {"height_of_watertight_tank_top_m", "tank_top_m", "tank_top_height_m"});
-    }
-    if (flat && tank_top && *flat < *tank_top) {
-        throw ValueError("the watertight flat at " + gen(*flat) +
-                         " m above the keel lies below the top of the tank it stands over, at " + gen(*tank_top) +
-                         " m: a flat over a tank cannot be lower than the tank top");
-    }
-    auto height = num(c, {"height_m", "depth_m", "compartment_height_m", "compartment_depth_m"});
-    if (!height) {
-        height = num(gq, {"compartment_height_m", "compartment_depth_m", "db_height_m", "tank_height_m"});
-    }
-    const std::string extent = join_text(c, {"bilged", "type", "extent", "position", "state"}) + " " +
-                               join_text(gq, {"compartment_extent"});
-    const bool above = any_of_words(extent, {"above", "hold", "freeboard deck"}) ||
-                       any_true(c, {"to_deck", "from_watertight_tank_top_to_freeboard_deck"}) ||
-                       any_true(gq, {"from_watertight_tank_top_to_freeboard_deck"}) ||
-                       c.contains("watertight_flat_below_m");
-    const bool full_depth = any_true(c, {"full_depth"}) || any_true(gq, {"compartment_full_depth"});
-    if (!full_depth && flat && above) {
-        out.floor_m = *flat;
-        out.extent_words = "above a watertight flat " + gen(*flat) + " m above the keel, open to the waterline";
-    } else if (!full_depth && flat) {
-        out.top_m = flat;
-        out.extent_words = "below a watertight flat " + gen(*flat) + " m above the keel";
-    } else if (!full_depth && tank_top && above) {
-        out.floor_m = *tank_top;
-        out.extent_words = "from the tank top " + gen(*tank_top) + " m above the keel up to the waterline";
-    } else if (!full_depth && tank_top) {
-        out.top_m = tank_top;
-        out.extent_words = "the tank itself, keel to tank top " + gen(*tank_top) + " m";
-    } else if (!full_depth && height) {
-        out.top_m = height;
-        out.extent_words = gen(*height) + " m high from the keel, capped by a watertight flat";
-    } else {
-        out.extent_words = "full depth, keel to waterline";
     }
 }
 
@@ -563,7 +565,7 @@ std::pair<std::optional<double>, std::optional<double>> Question::cargo_figures(
 std::optional<Permeability> Question::cargo_only() const
 {
     std::vector<std::string> ignored;
-    Permeability p = permeability(Json::object(), given, ignored);
+    Permeability p = permeability(Json::object(), given_map, ignored);
     if (p.source != "derived") {
         return std::nullopt;
     }

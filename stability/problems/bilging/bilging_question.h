@@ -118,7 +118,7 @@ public:
     /// length, breadth, draught or depth, a draught at or above the depth, a
     /// space longer or wider than the box, a permeability outside 0 to 1, a
     /// water density outside 0.9 to 1.1) with a sentence.
-    Question(std::string problem, const Json& given);
+    Question(std::string problem, const Json& question_map);
 
     /// The compartment described by `g`, with the keys of `extra` (a lettered
     /// case) laid over its mapping; absent without a length. Notes raised go
@@ -134,7 +134,7 @@ public:
     std::pair<std::optional<double>, std::optional<double>> cargo_figures(const Json& c, const Json& g) const;
 
     std::string problem;
-    Json given;
+    Json given_map;
     std::vector<std::string> notes;
     std::optional<double> length_m, breadth_m, draught_m, depth_m, kg_m;
     Water water{SALT_WATER_RD};
@@ -147,7 +147,7 @@ public:
     std::string method;
     int solid_dp = SOLID_FACTOR_DP;
     bool solid_dp_stated = false;
-    /// Letter and mapping of each lettered case, in the order of `given`.
+    /// Letter and mapping of each lettered case, in the order of `given_map`.
     std::vector<std::pair<char, Json>> cases;
     std::optional<Json> tank;
     std::optional<double> ullage_m;
@@ -156,9 +156,6 @@ public:
 private:
     void check_box() const;
     void check_compartment(const Compartment& c) const;
-    /// The floor, the cap and their words of the compartment mapping `c` in
-    /// the question `gq`: over a flat or a tank top, under one, or full depth.
-    void compartment_extent(const Json& c, const Json& gq, Compartment& out) const;
 };
 
 /// The case's working draught: its own `draught_m` when that holds a non-zero

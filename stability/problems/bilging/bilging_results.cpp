@@ -267,7 +267,7 @@ void Solver::programme_cases()
     for (const auto& [letter, case_map] : question.cases) {
         const auto draught = case_draught(question, case_map);
         std::vector<std::string> raised;
-        const auto c = question.compartment(question.given, &case_map, raised);
+        const auto c = question.compartment(question.given_map, &case_map, raised);
         if (!c || !question.length_m || !question.breadth_m || !draught) {
             continue;
         }

@@ -84,8 +84,6 @@ private:
     /// L x B, the waterplane before bilging.
     double whole_waterplane_m2 = 0.0;
     double volume_m3 = 0.0, displacement_t = 0.0;
-    /// The flooded footprint mu x l x b.
-    double footprint_m2 = 0.0;
     double water_rd = SALT_WATER_RD;
     std::optional<Sinkage> sinkage;
     /// The transverse metacentre before bilging.

@@ -50,10 +50,10 @@ Solver::EndLever Solver::stage_end_lever()
     lever_stage.line("LCF before bilging = L / 2", "", fix(length_m / 2.0, 3) + " m foap");
     double F = length_m / 2.0;
     if (holed) {
-        F = (whole_waterplane_m2 * length_m / 2.0 - footprint_m2 * x_c) / (whole_waterplane_m2 - footprint_m2);
+        F = (whole_waterplane_m2 * length_m / 2.0 - k.footprint_m2 * x_c) / (whole_waterplane_m2 - k.footprint_m2);
         lever_stage.line("Waterplane holed: LCF = (L B x L/2 - a x_c) / (L B - a)",
                          "(" + fix(whole_waterplane_m2, 1) + " x " + gen(length_m / 2.0) + " - " +
-                             fix(footprint_m2, 3) + " x " + fix(x_c, 3) + ") / " + fix(k.wpa_final(), 3),
+                             fix(k.footprint_m2, 3) + " x " + fix(x_c, 3) + ") / " + fix(k.wpa_final(), 3),
                          fix(F, 4) + " m foap");
         if (full_patch) {
             lever_stage.line("  which is the centroid of the intact length", forward ? "(L - l)/2" : "l + (L - l)/2",
@@ -152,7 +152,7 @@ std::optional<double> Solver::stage_end_mctc(const EndLever& end)
         if (holed) {
             const double whole = length_m * length_m * length_m * breadth_m / 12.0 +
                                  whole_waterplane_m2 * (length_m / 2.0 - F) * (length_m / 2.0 - F);
-            const double lost = l_e * l_e * l_e * b / 12.0 + footprint_m2 * (x_c - F) * (x_c - F);
+            const double lost = l_e * l_e * l_e * b / 12.0 + k.footprint_m2 * (x_c - F) * (x_c - F);
             i_l = whole - lost;
             m.line("I_L of intact waterplane about the new LCF",
                    "[L^3 B/12 + L B (L/2 - F)^2] - [l_e^3 b/12 + a (x_c - F)^2] = " + fix(whole, 1) + " - " +
@@ -336,10 +336,10 @@ void Solver::stages_side()
     // at the keel that is the shift of F, for a floor above it less.
     const double bb1 = by_moments;
     if (holed) {
-        area = whole_waterplane_m2 - footprint_m2;
-        ff1 = footprint_m2 * s / area;
+        area = whole_waterplane_m2 - k.footprint_m2;
+        ff1 = k.footprint_m2 * s / area;
         sh.line("Shift of F (and of B) = a s / (L B - a)",
-                fix(footprint_m2, 3) + " x " + fix(s, 4) + " / " + fix(area, 3),
+                fix(k.footprint_m2, 3) + " x " + fix(s, 4) + " / " + fix(area, 3),
                 fix(ff1, 4) + " m toward the " + other + " side");
         const bool same = std::fabs(by_moments - ff1) < 1e-6;
         sh.line("Check by moments of volume: flooded volume x s / V",
@@ -370,7 +370,7 @@ void Solver::stages_side()
     const double side_patch = holed ? l_e * b3 / 3.0 : 0.0;
     const double cl_whole = length_m * breadth_m * breadth_m * breadth_m / 12.0;
     const double cl_own = holed ? l_e * b3 / 12.0 : 0.0;
-    const double cl_shift = holed ? footprint_m2 * s * s : 0.0;
+    const double cl_shift = holed ? k.footprint_m2 * s * s : 0.0;
     const double i_side = side_whole - side_patch;
     const double i_cl = cl_whole - (cl_own + cl_shift);
     const double y_c = breadth_m / 2.0 + ff1;

@@ -230,11 +230,11 @@ void Solver::stage_permeability()
         permeability_lines(s, *p);
         return;
     }
-    const auto [rd, sf] = question.cargo_figures(Json::object(), question.given);
+    const auto [rd, sf] = question.cargo_figures(Json::object(), question.given_map);
     if (rd && sf) {
         // A cargo whose permeability the question overrides with its own figure.
         std::vector<std::string> raised;
-        const Permeability p = question.permeability(Json::object(), question.given, raised);
+        const Permeability p = question.permeability(Json::object(), question.given_map, raised);
         for (const std::string& note : raised) {
             s.note(note);
         }
@@ -421,7 +421,6 @@ void Solver::stage_sinkage()
                     "Intact volume at the new draught = L B d.  sinkage = volume lost / area of the INTACT waterplane");
     sinkage = sink_lines(s, draught_m, *question.bilged);
     const Sinkage& k = *sinkage;
-    footprint_m2 = k.footprint_m2;
     const double lost_t = k.lost_initial_m3 * water_rd;
     s.line("Weight of buoyancy lost = volume x rho", fix(k.lost_initial_m3, 2) + " x " + fix(water_rd, 3),
            fix(lost_t, 1) + " t");

@@ -553,15 +553,13 @@ void GZSolver::stage_criteria()
         }
     }
 
-    criteria_results(s, p, sec, is_code, failed);
+    criteria_results(s, primary, p, secondary, sec, angle_p, is_code, failed);
 }
 
-void GZSolver::criteria_results(Stage& s, const CriteriaVerdict& p, const CriteriaVerdict& sec, bool is_code,
-                                const Json& failed)
+void GZSolver::criteria_results(Stage& s, const CriteriaInstrument& primary, const CriteriaVerdict& p,
+                                const CriteriaInstrument& secondary, const CriteriaVerdict& sec,
+                                const CriterionRow* angle_p, bool is_code, const Json& failed)
 {
-    const CriteriaInstrument& primary = is_code ? IS_CODE_2008 : LOAD_LINE_1998;
-    const CriteriaInstrument& secondary = is_code ? LOAD_LINE_1998 : IS_CODE_2008;
-    const CriterionRow* angle_p = p.row("angle_max_gz");
     if (p.complies) {
         set(s, "complies", yes(*p.complies));
         set(s, "complies_bool", *p.complies);

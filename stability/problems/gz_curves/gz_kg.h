@@ -145,7 +145,7 @@ private:
     std::optional<double> km_arrival_m;
     double displacement_known_t = 0.0;
     double moment_known_tm = 0.0;
-    double fsm_tm = 0.0;
+    double fsm_arrival_tm = 0.0;
 };
 
 }  // namespace stability::problems::gz

@@ -255,13 +255,13 @@ void KgEngine::stage_moments()
     }
     displacement_known_t = W;
     moment_known_tm = M;
-    fsm_tm = fsm;
+    fsm_arrival_tm = fsm;
     for (const char* name : {"moment_tm", "moments_total_tm", "vertical_moment_tm"}) {
         set(s, name, M);
     }
-    if (fsm_tm != 0.0) {
+    if (fsm_arrival_tm != 0.0) {
         for (const char* name : {"fsm_tm", "corrected_fsm_tm", "fsm_on_arrival_tm", "fsm_arrival_tm"}) {
-            set(s, name, fsm_tm);
+            set(s, name, fsm_arrival_tm);
         }
     }
     // The final stage refuses a displacement of nothing; GGv waits for it.
@@ -289,11 +289,11 @@ void KgEngine::stage_final()
         throw ValueError("the weights leave a final displacement of " + fixed(W, 1) + " t; it must be above zero");
     }
     const double kg_solid = moment_known_tm / W;
-    const double fsc = fsm_tm / W;
+    const double fsc = fsm_arrival_tm / W;
     const double kg_fluid = kg_solid + fsc;
     s.line("KG_solid = M / W", fixed(moment_known_tm, 1) + " / " + fixed(W, 1), fixed(kg_solid, 4) + " m");
-    if (fsm_tm != 0.0) {
-        s.line("FSC = FSM / W", fixed(fsm_tm, 1) + " / " + fixed(W, 1), fixed(fsc, 4) + " m");
+    if (fsm_arrival_tm != 0.0) {
+        s.line("FSC = FSM / W", fixed(fsm_arrival_tm, 1) + " / " + fixed(W, 1), fixed(fsc, 4) + " m");
         s.line("KG_fluid", fixed(kg_solid, 4) + " + " + fixed(fsc, 4), fixed(kg_fluid, 4) + " m");
     }
     const double km_now = km_final(W, s);
@@ -307,7 +307,7 @@ void KgEngine::stage_final()
         set(s, name, kg_fluid);
     }
     set(s, "kg_solid_m", kg_solid);
-    if (fsm_tm != 0.0) {
+    if (fsm_arrival_tm != 0.0) {
         set(s, "fsc_m", fsc);
     }
     for (const char* name : {"gm_m", "gm_final_m", "gm_arrival_m", "gm_fluid_m"}) {
@@ -376,7 +376,7 @@ ArrivalTrial KgEngine::arrival_trial(double x, std::optional<double> W) const
         throw ValueError(ship->title() + " prints no KM at " + fixed(t.displacement_t, 0) + " t");
     }
     t.km_m = *h.km_m;
-    t.kg_fluid_m = (moment_known_tm + fsm_tm + f * x * *cargo_kg_m) / t.displacement_t;
+    t.kg_fluid_m = (moment_known_tm + fsm_arrival_tm + f * x * *cargo_kg_m) / t.displacement_t;
     t.gm_m = t.km_m - t.kg_fluid_m;
     return t;
 }
@@ -491,12 +491,11 @@ std::optional<double> KgEngine::unknown_for(double kg_req) const
     if (std::fabs(denominator) < 1e-12) {
         return std::nullopt;
     }
-    return (kg_req * displacement_known_t - moment_known_tm - fsm_tm) / denominator;
+    return (kg_req * displacement_known_t - moment_known_tm - fsm_arrival_tm) / denominator;
 }
 
 std::optional<double> KgEngine::solve_lines(Stage& s, bool on_arrival_km, double f, double kg_x)
 {
-    double x = 0.0;
     if (on_arrival_km) {
         const std::string required = fixed(*gm_required_m, 3) + " m required";
         if (!root) {
@@ -527,28 +526,26 @@ std::optional<double> KgEngine::solve_lines(Stage& s, bool on_arrival_km, double
                "bisected to 0.01 t: KM " + fixed(last.km_m, 4) + " at " + fixed(last.displacement_t, 1) +
                    " t - KG_fluid " + fixed(last.kg_fluid_m, 4),
                "x = " + fixed(root->x_t, 2) + " t, GM " + fixed(last.gm_m, 4) + " m");
-        x = root->x_t;
-    } else {
-        const auto solved = unknown_for(kg_required_m);
-        if (!solved) {
-            throw ValueError("the cargo Kg equals the required KG; x is indeterminate");
-        }
-        x = require_finite(*solved, "the unknown weight");
-        const double denominator = f * (kg_x - kg_required_m);
-        const double left = kg_required_m * displacement_known_t;
-        const double right = moment_known_tm + fsm_tm;
-        s.line("Left side",
-               fixed(kg_required_m, 4) + " x (" + fixed(displacement_known_t, 1) + " + " + fixed(f, 3) + " x)",
-               fixed(left, 1) + " + " + fixed(kg_required_m * f, 4) + " x");
-        s.line("Right side",
-               fixed(moment_known_tm, 1) + " + " + fixed(fsm_tm, 1) + " + " + fixed(f, 3) + " x " + fixed(kg_x, 2) +
-                   " x",
-               fixed(right, 1) + " + " + fixed(f * kg_x, 4) + " x");
-        s.line("x",
-               "(" + fixed(left, 1) + " - " + fixed(right, 1) + ") / (" + fixed(f * kg_x, 4) + " - " +
-                   fixed(kg_required_m * f, 4) + ")",
-               fixed(left - right, 1) + " / " + fixed(denominator, 4) + " = " + fixed(x, 2) + " t");
+        return root->x_t;
     }
+    const auto solved = unknown_for(kg_required_m);
+    if (!solved) {
+        throw ValueError("the cargo Kg equals the required KG; x is indeterminate");
+    }
+    const double x = require_finite(*solved, "the unknown weight");
+    const double denominator = f * (kg_x - kg_required_m);
+    const double left = kg_required_m * displacement_known_t;
+    const double right = moment_known_tm + fsm_arrival_tm;
+    s.line("Left side", fixed(kg_required_m, 4) + " x (" + fixed(displacement_known_t, 1) + " + " + fixed(f, 3) + " x)",
+           fixed(left, 1) + " + " + fixed(kg_required_m * f, 4) + " x");
+    s.line("Right side",
+           fixed(moment_known_tm, 1) + " + " + fixed(fsm_arrival_tm, 1) + " + " + fixed(f, 3) + " x " + fixed(kg_x, 2) +
+               " x",
+           fixed(right, 1) + " + " + fixed(f * kg_x, 4) + " x");
+    s.line("x",
+           "(" + fixed(left, 1) + " - " + fixed(right, 1) + ") / (" + fixed(f * kg_x, 4) + " - " +
+               fixed(kg_required_m * f, 4) + ")",
+           fixed(left - right, 1) + " / " + fixed(denominator, 4) + " = " + fixed(x, 2) + " t");
     return x;
 }
 
@@ -586,7 +583,7 @@ void KgEngine::stage_solve()
     }
     const double M_f = moment_known_tm + arrival * kg_x;
     const double kg_solid = M_f / W_f;
-    const double fsc = fsm_tm / W_f;
+    const double fsc = fsm_arrival_tm / W_f;
     const double kg_fluid = kg_solid + fsc;
     // Aboard at departure: the initial condition, every weight loaded or
     // discharged in port, and x; only what is used on passage is left out.
@@ -604,8 +601,8 @@ void KgEngine::stage_solve()
     s.line("Displacement on departure", fixed(in_port, 1) + " + " + fixed(x, 2), fixed(departure, 1) + " t");
     s.line("Displacement on arrival", fixed(displacement_known_t, 1) + " + " + fixed(arrival, 2), fixed(W_f, 1) + " t");
     s.line("Check: KG_solid on arrival", fixed(M_f, 1) + " / " + fixed(W_f, 1), fixed(kg_solid, 4) + " m");
-    if (fsm_tm != 0.0) {
-        s.line("Check: FSC", fixed(fsm_tm, 1) + " / " + fixed(W_f, 1), fixed(fsc, 4) + " m");
+    if (fsm_arrival_tm != 0.0) {
+        s.line("Check: FSC", fixed(fsm_arrival_tm, 1) + " / " + fixed(W_f, 1), fixed(fsc, 4) + " m");
     }
     s.line("Check: KG_fluid", "", fixed(kg_fluid, 4) + " m against " + fixed(kg_required_m, 4) + " required");
 
@@ -635,7 +632,7 @@ void KgEngine::stage_solve()
         set(s, name, W_f);
     }
     set(s, "kg_solid_arrival_m", kg_solid);
-    if (fsm_tm != 0.0) {
+    if (fsm_arrival_tm != 0.0) {
         set(s, "fsc_arrival_m", fsc);
     }
     for (const char* name : {"kg_fluid_arrival_m", "arrival_kg_fluid_m", "kg_final_m", "final_kg_m"}) {

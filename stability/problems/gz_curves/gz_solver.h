@@ -73,10 +73,12 @@ private:
     void areas_stage(AreaSet& areas, bool compliance);
     void run_areas_from_ordinates();
     void stage_criteria();
-    /// The criteria stage's results: the verdicts under the primary and
-    /// secondary instrument, the criteria failed.
-    void criteria_results(Stage& s, const CriteriaVerdict& p, const CriteriaVerdict& sec, bool is_code,
-                          const Json& failed);
+    /// The criteria stage's results: the verdicts `p` and `sec` under the
+    /// primary and secondary instrument, the primary's angle of maximum GZ
+    /// row, the criteria failed. `is_code` says the primary is the IS Code.
+    void criteria_results(Stage& s, const CriteriaInstrument& primary, const CriteriaVerdict& p,
+                          const CriteriaInstrument& secondary, const CriteriaVerdict& sec, const CriterionRow* angle_p,
+                          bool is_code, const Json& failed);
     CriteriaVerdict evaluate(const CriteriaInstrument& instrument, const std::string& chain);
     /// When the book's KN passed through misprinted cells with a known fit,
     /// works the question again on the fit and notes each landmark, area and

@@ -69,7 +69,7 @@ private:
     void space_results();
     Json results();
 
-    /// Publishes a figure under its name (results::put); nothing is passed over.
+    /// Publishes a figure under its name (results::put); an absent figure is passed over.
     void set(const std::string& name, std::optional<double> value);
     void set(const std::string& name, const std::string& value);
     void water_line(Stage& s, const Water& water, const std::string& which) const;

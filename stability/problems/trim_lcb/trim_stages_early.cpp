@@ -374,8 +374,9 @@ void Solver::initial_lcg(Stage& s, const Hydrostatics& h, double W)
     } else {
         s.note("The initial LCG cannot be found: no trim and no LCG stated.");
     }
-    initial_condition = LoadingCondition{question.water_initial, W,        lcg, std::nullopt, 0.0, trim_initial_m,
-                                         std::nullopt,           "initial"};
+    initial_condition = LoadingCondition{
+        question.water_initial, W, lcg, std::nullopt, 0.0, trim_initial_m, std::nullopt, "initial",
+    };
 }
 
 // ---------------------------------------------------------------------------
