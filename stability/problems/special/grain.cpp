@@ -633,13 +633,15 @@ void put_limit(Json& out, const GrainLimit& l)
 }
 
 /// Works the grain heeling moment against the book's maximum permissible one, a method per stage.
-class GrainGhmSolver {
+class GrainGhmSolver : SolverBase {
 public:
-    GrainGhmSolver(const Json& given, const Settings& settings_in) : question(given), settings(settings_in) {}
+    GrainGhmSolver(const Json& given, const Settings& settings_in)
+        : SolverBase(GRAIN_GHM_ID), question(given), settings(settings_in)
+    {
+    }
 
     Json run()
     {
-        out["problem"] = GRAIN_GHM_ID;
         read();
         if (!stowage_factor_m3_per_t && !vhm_m4 && displacement_t && vcg_m) {
             limit_only();
@@ -651,9 +653,7 @@ public:
             stage_verdict();
             publish();
         }
-        replay_notes(working, notes);
-        out["_working"] = working.to_list();
-        return out;
+        return finish();
     }
 
 private:
@@ -668,9 +668,6 @@ private:
 
     const Json& question;
     const Settings& settings;
-    Working working;
-    std::vector<std::string> notes;
-    Json out = Json::object();
     std::optional<double> stowage_factor_m3_per_t;
     std::optional<double> displacement_t;
     std::optional<double> vcg_m;

@@ -282,13 +282,12 @@ void lay_out(std::vector<Compartment>& list, double L)
 
 /// Works one barge: the spaces laid out, the displacement fixed, the three
 /// curves run along her, each stage recorded and the results published.
-class StrengthSolver {
+class StrengthSolver : SolverBase {
 public:
-    StrengthSolver(const Json& given, const char* id) : question(given), problem_id(id) {}
+    StrengthSolver(const Json& given, const char* id) : SolverBase(id), question(given) {}
 
     Json run()
     {
-        out["problem"] = problem_id;
         read_spaces();
         read_displacement();
         work_curves();
@@ -300,10 +299,7 @@ public:
         stage_bm();
         publish();
         publish_spaces();
-
-        replay_notes(working, notes);
-        out["_working"] = std::move(working).to_list();
-        return out;
+        return finish();
     }
 
 private:
@@ -322,10 +318,6 @@ private:
     Curves curves() const { return Curves{spaces.list, loads_t_per_m}; }
 
     const Json& question;
-    const char* problem_id;
-    Working working;
-    std::vector<std::string> notes;
-    Json out = Json::object();
 
     double length_m = 0.0;
     Spaces spaces;
