@@ -184,11 +184,12 @@ private:
     bool present_known() const { return draught_fwd_m && draught_aft_m && lbp_m && *lbp_m != 0.0; }
     void read_way();
     void stage_masts();
-    void lcf_and_tmd(Condition& c, const char* purpose, Stage* stage) const;
+    void lcf_and_tmd(Condition& c, const char* purpose, Stage& stage) const;
     void stage_present();
     void present_masts(Stage& s, const Condition& c);
     void present_displacement(Stage& s, const Condition& c);
     void governing_mast(Stage& s);
+    /// Publishes the trim she must take and marks it set, so stage_final leaves it.
     void set_required_trim(double trim_m);
     void stage_required();
     void stage_bodily();
@@ -394,7 +395,7 @@ void AirdraftSolver::stage_masts()
     }
 }
 
-void AirdraftSolver::lcf_and_tmd(Condition& c, const char* purpose, Stage* stage) const
+void AirdraftSolver::lcf_and_tmd(Condition& c, const char* purpose, Stage& stage) const
 {
     c.trim_m = c.draught_aft_m - c.draught_fwd_m;
     c.amd_m = (c.draught_fwd_m + c.draught_aft_m) / 2.0;
@@ -403,9 +404,7 @@ void AirdraftSolver::lcf_and_tmd(Condition& c, const char* purpose, Stage* stage
         c.lcf_foap_m = *lbp_m / 2.0;
     } else if (ship) {
         const Hydrostatics h = ship->at_draught(c.amd_m, water);
-        if (stage) {
-            stage->read(h, purpose);
-        }
+        stage.read(h, purpose);
         c.lcf_foap_m = h.lcf_foap_m;
     }
     if (c.lcf_foap_m) {
@@ -420,7 +419,7 @@ void AirdraftSolver::stage_present()
     c.draught_fwd_m = *draught_fwd_m;
     Stage& s3 = working.stage(3, "present", "The condition she lies in",
                               "draught under a mast at x foap = d_aft - x x trim / LBP");
-    lcf_and_tmd(c, "LCF at the mean draught", &s3);
+    lcf_and_tmd(c, "LCF at the mean draught", s3);
     s3.line("Trim", general(c.draught_aft_m) + " - " + general(c.draught_fwd_m), trim_words(c.trim_m));
     s3.line("Arithmetic mean draught", "", fmt(c.amd_m, 3, "m"));
     if (c.lcf_foap_m) {
@@ -505,6 +504,7 @@ void AirdraftSolver::set_required_trim(double trim_m)
 {
     put(out, {"required_trim_m", "trim_required_m"}, trim_m);
     put(out, {"required_trim_direction"}, Json(trim_m >= 0.0 ? "by the stern" : "by the head"));
+    required_trim_set = true;
 }
 
 void AirdraftSolver::stage_required()
@@ -587,7 +587,6 @@ void AirdraftSolver::stage_constant_displacement()
             "sinks the governing mast far enough. The equal-clearance trim is a different and larger figure and "
             "is not what a minimum clearance asks for.");
     set_required_trim(trim);
-    required_trim_set = true;
 }
 
 void AirdraftSolver::stage_waterline()
@@ -623,7 +622,7 @@ void AirdraftSolver::stage_final()
         c.trim_m = c.draught_aft_m - c.draught_fwd_m;
         c.amd_m = (c.draught_fwd_m + c.draught_aft_m) / 2.0;
     } else {
-        lcf_and_tmd(c, "LCF at the final mean draught", &s5);
+        lcf_and_tmd(c, "LCF at the final mean draught", s5);
     }
     s5.line("Draughts", "F " + fixed(c.draught_fwd_m, 3) + "  A " + fixed(c.draught_aft_m, 3), "");
     s5.line("True mean draught", "", fmt(c.tmd_m, 3, "m"));

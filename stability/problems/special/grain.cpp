@@ -633,13 +633,15 @@ void put_limit(Json& out, const GrainLimit& l)
 }
 
 /// Works the grain heeling moment against the book's maximum permissible one, a method per stage.
-class GrainGhmSolver {
+class GrainGhmSolver : SolverBase {
 public:
-    GrainGhmSolver(const Json& given, const Settings& settings_in) : question(given), settings(settings_in) {}
+    GrainGhmSolver(const Json& given, const Settings& settings_in)
+        : SolverBase(GRAIN_GHM_ID), question(given), settings(settings_in)
+    {
+    }
 
     Json run()
     {
-        out["problem"] = GRAIN_GHM_ID;
         read();
         if (!stowage_factor_m3_per_t && !vhm_m4 && displacement_t && vcg_m) {
             limit_only();
@@ -651,9 +653,7 @@ public:
             stage_verdict();
             publish();
         }
-        replay_notes(working, notes);
-        out["_working"] = working.to_list();
-        return out;
+        return finish();
     }
 
 private:
@@ -668,16 +668,12 @@ private:
 
     const Json& question;
     const Settings& settings;
-    Working working;
-    std::vector<std::string> notes;
-    Json out = Json::object();
     std::optional<double> stowage_factor_m3_per_t;
     std::optional<double> displacement_t;
     std::optional<double> vcg_m;
     std::optional<double> vhm_m4;
     std::optional<Ship> ship;
     std::optional<GrainLoading> loading;
-    int vcg_decimals = 2;
     /// The virtual VCG the table is entered with, and the decimals it was taken to.
     double vcg_used_m = 0.0;
     int vcg_dp = 2;
@@ -716,32 +712,31 @@ void GrainGhmSolver::limit_only()
 
 void GrainGhmSolver::read_loading()
 {
-    auto& sf = stowage_factor_m3_per_t;
     static const char* const space_keys[] = {"holds_full", "spaces", "compartments", "holds"};
     const bool wants_table = !vhm_m4 || given::value_of(question, "initial_displacement_t").is_number() ||
                              std::any_of(std::begin(space_keys), std::end(space_keys),
                                          [&](const char* key) { return !given::value_of(question, key).is_null(); });
     if (wants_table) {
-        if (!sf) {
+        if (!stowage_factor_m3_per_t) {
             throw ValueError("P-GRAIN-GHM needs the stowage factor");
         }
-        if (*sf <= 0.0) {
+        if (*stowage_factor_m3_per_t <= 0.0) {
             throw ValueError("P-GRAIN-GHM needs a stowage factor above zero");
         }
-        loading = grain_loading(question, ship, *sf, working, notes, settings, GRAIN_GHM_ID);
+        loading = grain_loading(question, ship, *stowage_factor_m3_per_t, working, notes, settings, GRAIN_GHM_ID);
         if (loading) {
             const double fsm = num(question, {"fsm_tm"}).value_or(0.0);
             displacement_t = loading->final_displacement_t;
             vhm_m4 = loading->total_vhm_m4;
             vcg_m = loading->final_kg_m + fsm / *displacement_t;
-            vcg_decimals = loading->kg_decimals;
+            vcg_dp = loading->kg_decimals;
         }
     }
-    if (!displacement_t || !vcg_m || !vhm_m4 || !sf) {
+    if (!displacement_t || !vcg_m || !vhm_m4 || !stowage_factor_m3_per_t) {
         throw ValueError("P-GRAIN-GHM needs the displacement, the virtual VCG, the total volumetric heeling moment "
                          "and the stowage factor");
     }
-    if (*sf <= 0.0) {
+    if (*stowage_factor_m3_per_t <= 0.0) {
         throw ValueError("P-GRAIN-GHM needs a stowage factor above zero");
     }
 }
@@ -750,7 +745,6 @@ void GrainGhmSolver::choose_vcg()
 {
     vcg_used_m = *vcg_m;
     const std::string rounding = given::lower(given::joined_text(question, {"vcg_rounding"}));
-    vcg_dp = vcg_decimals;
     bool round_it = settings.grain_round_vcg;
     if (given::contains(rounding, "two decimal") || given::contains(rounding, "2 decimal") ||
         given::contains(rounding, "2dp")) {

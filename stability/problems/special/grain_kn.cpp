@@ -76,7 +76,7 @@ private:
     const Json& question;
     const Settings& settings;
     const gz::KNSet* fitted_kn;
-    /// The book's KN, when the curve was formed on it.
+    /// The KN the curve was formed on; none when the question prints the curve.
     std::optional<gz::KNSet> book_kn;
     Water water;
     std::optional<Ship> ship;
@@ -285,8 +285,8 @@ void GrainKnSolver::stage_gz_book()
     if (!ship) {
         throw ValueError("P-GRAIN-KN needs either a GZ curve or a book");
     }
-    const gz::KNSet kn = fitted_kn ? *fitted_kn : gz::kn_from_book(*ship, displacement_t, draught_m, water);
-    book_kn = kn;
+    book_kn = fitted_kn ? *fitted_kn : gz::kn_from_book(*ship, displacement_t, draught_m, water);
+    const gz::KNSet& kn = *book_kn;
     Stage& s4 = working.stage(4, "gz", "The righting lever curve", "GZ = KN - KG sin(heel), with the FLUID KG");
     s4.line("KN source", "", kn.source);
     for (const std::string& w : kn.warnings) {

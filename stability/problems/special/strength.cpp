@@ -282,13 +282,12 @@ void lay_out(std::vector<Compartment>& list, double L)
 
 /// Works one barge: the spaces laid out, the displacement fixed, the three
 /// curves run along her, each stage recorded and the results published.
-class StrengthSolver {
+class StrengthSolver : SolverBase {
 public:
-    StrengthSolver(const Json& given, const char* id) : question(given), problem_id(id) {}
+    StrengthSolver(const Json& given, const char* id) : SolverBase(id), question(given) {}
 
     Json run()
     {
-        out["problem"] = problem_id;
         read_spaces();
         read_displacement();
         work_curves();
@@ -300,10 +299,7 @@ public:
         stage_bm();
         publish();
         publish_spaces();
-
-        replay_notes(working, notes);
-        out["_working"] = std::move(working).to_list();
-        return out;
+        return finish();
     }
 
 private:
@@ -322,10 +318,6 @@ private:
     Curves curves() const { return Curves{spaces.list, loads_t_per_m}; }
 
     const Json& question;
-    const char* problem_id;
-    Working working;
-    std::vector<std::string> notes;
-    Json out = Json::object();
 
     double length_m = 0.0;
     Spaces spaces;
@@ -369,7 +361,6 @@ void StrengthSolver::read_spaces()
 
 void StrengthSolver::read_displacement()
 {
-    // Displacement and lightship.
     auto breadth = num(question, {"breadth_m"});
     double rho = SALT_WATER_RD;
     if (auto rd = num(question, {"water_rd"})) {
@@ -503,7 +494,6 @@ void StrengthSolver::find_max_moment()
 
 void StrengthSolver::stage_weights()
 {
-    // Stage 1: buoyancy and weight per metre.
     Stage& s1 = working.stage(1, "weights", "Buoyancy and weight, per metre of length",
                               "buoyancy per metre = W / L;  hull weight per metre = lightship / L");
     s1.line("Displacement", "", fmt(displacement_t, 1, "t"));
@@ -519,7 +509,6 @@ void StrengthSolver::stage_weights()
 void StrengthSolver::stage_load()
 {
     const std::vector<Compartment>& list = spaces.list;
-    // Stage 2: the load curve, as a table.
     Stage& s2 = working.stage(2, "load", "The load curve", "load per metre = buoyancy per metre - weight per metre");
     Json rows = Json::array();
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -536,7 +525,6 @@ void StrengthSolver::stage_load()
 
 void StrengthSolver::stage_sf()
 {
-    // Stage 3: the shear force.
     Stage& s3 = working.stage(3, "sf", "The shear force curve", "shear force is the running total of the load");
     for (std::size_t i = 0; i < stations_m.size(); ++i) {
         s3.line("  " + general(stations_m[i]) + " m", "", fmt(shear_t[i], 1, "t"));
@@ -550,7 +538,6 @@ void StrengthSolver::stage_sf()
 
 void StrengthSolver::stage_bm()
 {
-    // Stage 4: the bending moment, and the self checks at the forward end.
     Stage& s4 = working.stage(4, "bm", "The bending moment curve", "bending moment is the running total of the shear force");
     for (std::size_t i = 0; i < stations_m.size(); ++i) {
         s4.line("  " + general(stations_m[i]) + " m", "", fmt(moment_tm[i], 1, "t m"));
@@ -577,7 +564,6 @@ void StrengthSolver::stage_bm()
 
 void StrengthSolver::publish()
 {
-    // Results.
     auto published = [](const std::vector<double>& values) {
         Json list_json = Json::array();
         for (double v : values) {

@@ -200,10 +200,11 @@ void WindSolver::form_gm()
     if (km_m) {
         gm_m = *km_m - kg_m;
     }
-    for (const char* name : {"kmt_m", "km_m"}) {
-        out[name] = km_m ? Json(*km_m) : Json(nullptr);
+    // put passes an absent figure over, so each name is first opened as null.
+    for (const auto& [name, value] : {std::pair{"kmt_m", km_m}, {"km_m", km_m}, {"gm_m", gm_m}}) {
+        out[name] = nullptr;
+        put(out, name, value);
     }
-    out["gm_m"] = gm_m ? Json(*gm_m) : Json(nullptr);
 }
 
 void WindSolver::stage_gz()
