@@ -62,12 +62,12 @@ std::optional<int> TankGeometry::index_of(std::string_view name) const
     const std::vector<std::string> names = compartment_names();
     if (!wanted.empty()) {
         for (std::size_t k = 0; k < names.size(); ++k) {
-            if (names[k] == wanted || starts_with(names[k], wanted) || starts_with(wanted, names[k])) {
+            if (names[k] == wanted || names[k].starts_with(wanted) || wanted.starts_with(names[k])) {
                 return static_cast<int>(k);
             }
         }
     }
-    if (starts_with(wanted, "stbd") || starts_with(wanted, "s")) {
+    if (wanted.starts_with("stbd") || wanted.starts_with("s")) {
         return static_cast<int>(names.size()) - 1;
     }
     return std::nullopt;

@@ -92,7 +92,7 @@ Item weight_item(const Json& d, const std::string& group, const RowContext& ctx)
         throw ValueError("weight '" + item.name + "' has no w_t");
     }
     item.w_t = *w;
-    if (item.w_t > 0 && starts_with(lower(trimmed(item.name)), "discharge")) {
+    if (item.w_t > 0 && lower(trimmed(item.name)).starts_with("discharge")) {
         item.w_t = -item.w_t;
     }
     item.tcg_m =
@@ -637,7 +637,7 @@ void read_lift_weights(const Json& g, Question& q, const Json& lift, std::option
             const char* prefix;
         };
         std::vector<Pair> pair{{"Port weight", PORT, "port_weight"}, {"Starboard weight", STBD, "stbd_weight"}};
-        if (starts_with(order_words, "s")) {
+        if (order_words.starts_with("s")) {
             std::reverse(pair.begin(), pair.end());
         }
         for (std::size_t i = 0; i < pair.size(); ++i) {
@@ -664,9 +664,9 @@ void read_lift_weights(const Json& g, Question& q, const Json& lift, std::option
                     }
                 }
             };
-            if (starts_with(order_words, "s")) {
+            if (order_words.starts_with("s")) {
                 take([](const Item& item) { return item.tcg_m > 0; });
-            } else if (starts_with(order_words, "p")) {
+            } else if (order_words.starts_with("p")) {
                 take([](const Item& item) { return item.tcg_m < 0; });
             }
             take([](const Item&) { return true; });

@@ -4,7 +4,6 @@
 #include "stability/problems/list_fsm/list_solver.h"
 
 #include "stability/errors.h"
-#include "stability/given.h"
 #include "stability/problems/list_fsm/list_text.h"
 #include "stability/problems/list_fsm/transverse.h"
 #include "stability/results.h"

@@ -63,7 +63,7 @@ private:
     void read_requirement_lines(Stage& s);
     void stage_initial();
     void identify_water(Stage& s);
-    void initial_free_surface(Stage& s, double W);
+    void initial_free_surface(Stage& s);
     void initial_kg(Stage& s, double W);
     void stage_initial_list();
 

@@ -405,7 +405,7 @@ void Solver::stage_initial()
 
     displacement_initial_t = W;
     km_initial_m = km;
-    initial_free_surface(s, *W);
+    initial_free_surface(s);
     initial_kg(s, *W);
 
     Phase p;
@@ -470,9 +470,8 @@ void Solver::identify_water(Stage& s)
     s.note(SALT_NOTE);
 }
 
-void Solver::initial_free_surface(Stage& s, double W)
+void Solver::initial_free_surface(Stage& s)
 {
-    (void)W;
     if (question.deep_tank) {
         const Json& d = *question.deep_tank;
         const auto length = given::num(d, {"length_m"});

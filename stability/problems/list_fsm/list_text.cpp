@@ -57,11 +57,6 @@ std::string capitalised(std::string text)
     return text;
 }
 
-bool starts_with(std::string_view text, std::string_view start)
-{
-    return text.substr(0, start.size()) == start;
-}
-
 std::string upper(std::string text)
 {
     for (char& c : text) {

@@ -8,7 +8,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace stability::problems::list_fsm {
 
@@ -25,7 +24,5 @@ std::string ox(std::optional<double> x, int dp);
 std::string capitalised(std::string text);
 /// The text in capitals (ASCII letters).
 std::string upper(std::string text);
-/// Whether the text begins with `start`.
-bool starts_with(std::string_view text, std::string_view start);
 
 }  // namespace stability::problems::list_fsm

@@ -110,7 +110,7 @@ void Solver::solve_limit()
     s.line("GM required = moment / (W x tan(list))",
            fx(mt, 1) + " / (" + fx(w_c, 1) + " x tan " + gx(permitted) + ")", fx(gm_req, 4) + " m");
     const double kg_c = *m.km_m - gm_req;
-    const int dp = hull->gm_decimals;
+    const int dp = hull->carried_decimals;
     const double kg_p = round_half_up(kg_c, dp);
     // The moments below carry KG at the table's decimals; the line says so
     // when that is not the figure it shows.

@@ -284,7 +284,7 @@ std::pair<std::string, std::string> infer_book(const Json& given)
 // Hull
 
 Hull::Hull(std::string kind_, Water water_, std::optional<Box> box_, std::optional<Ship> ship_,
-           std::optional<double> km, std::optional<double> kb, std::optional<double> bm, int gm_decimals_,
+           std::optional<double> km, std::optional<double> kb, std::optional<double> bm, int carried_decimals_,
            bool round_first_)
     : kind(std::move(kind_)),
       box(std::move(box_)),
@@ -293,7 +293,7 @@ Hull::Hull(std::string kind_, Water water_, std::optional<Box> box_, std::option
       km_given_m(km),
       kb_given_m(kb),
       bm_given_m(bm),
-      gm_decimals(gm_decimals_),
+      carried_decimals(carried_decimals_),
       round_first(round_first_)
 {
     if (!bm_given_m && km_given_m && kb_given_m) {
@@ -439,12 +439,12 @@ std::pair<double, std::string> Hull::gm_for_loll(double gm) const
     if (!round_first) {
         return {gm, "carried in full"};
     }
-    const double rounded = round_half_up(gm, gm_decimals);
+    const double rounded = round_half_up(gm, carried_decimals);
     if (std::fabs(rounded - gm) < 1e-12) {
         return {gm, "carried in full"};
     }
-    return {rounded, "rounded to " + std::to_string(gm_decimals) + " decimals, " + fx(gm, 4) + " -> " +
-                         fx(rounded, gm_decimals) + ", before the square root"};
+    return {rounded, "rounded to " + std::to_string(carried_decimals) + " decimals, " + fx(gm, 4) + " -> " +
+                         fx(rounded, carried_decimals) + ", before the square root"};
 }
 
 // ---------------------------------------------------------------------------

@@ -143,15 +143,17 @@ public:
     /// kind: "box", "given", "book" or "book_held". The stated triple is
     /// completed in the order BM, KB, KM.
     Hull(std::string kind, Water water, std::optional<Box> box, std::optional<Ship> ship, std::optional<double> km,
-         std::optional<double> kb, std::optional<double> bm, int gm_decimals = 3, bool round_first = false);
+         std::optional<double> kb, std::optional<double> bm, int carried_decimals = 3, bool round_first = false);
 
     std::string kind;
     std::optional<Box> box;
     std::optional<Ship> ship;
     Water water;
     std::optional<double> km_given_m, kb_given_m, bm_given_m;
-    /// Decimals GM is rounded to before the loll formula, when round_first.
-    int gm_decimals = 3;
+    /// Decimals the hull's figures are carried to: the KM table's for the
+    /// book, 2 for a given hull, 2 or 3 for a box. gm_for_loll rounds GM to
+    /// them when round_first; solve_limit always rounds the maximum KG to them.
+    int carried_decimals = 3;
     bool round_first = false;
 
     /// The draught at a displacement: a box's W / (L B rho), the book's
