@@ -45,6 +45,9 @@ endfunction()
 # gets one (offscreen Qt by default); a test needing more sets them itself.
 function(corvalen_add_test source)
     cmake_parse_arguments(ARG "" "LABEL;TIMEOUT;ENVIRONMENT" "LIBS" ${ARGN})
+    # A test that runs the built program (by its path in the build folder)
+    # is built after it, so that building the test alone leaves it runnable.
+    file(STRINGS ${source} runs_program REGEX "CORVALEN_BINARY_DIR.*corvalen\"")
     set(environment "QT_QPA_PLATFORM=offscreen")
     if(ARG_ENVIRONMENT)
         set(environment "${ARG_ENVIRONMENT}")
@@ -68,6 +71,9 @@ function(corvalen_add_test source)
     string(REPLACE "/" "_" name ${name})
     add_executable(${name} ${source})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} corvalen_test_support GTest::gtest_main GTest::gmock)
+    if(runs_program AND TARGET corvalen)
+        add_dependencies(${name} corvalen)
+    endif()
     corvalen_warnings(${name})
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60

@@ -8,7 +8,10 @@
 #include <QScrollArea>
 #endif
 
+#include <QElapsedTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace app::checks {
 
@@ -25,7 +28,43 @@ Factory& factory()
     return f;
 }
 
+// Whether this process has loaded a page through any port yet.
+bool g_loaded_before = false;
+
 }  // namespace
+
+template <typename Load>
+bool AnimationsPort::timed(int limit_ms, Load&& load)
+{
+    const int limit = g_loaded_before ? limit_ms : std::max(limit_ms, FIRST_LOAD_MS);
+    g_loaded_before = true;
+    QElapsedTimer clock;
+    clock.start();
+    const bool loaded = load(limit);
+    m_last_load_ms = clock.elapsed();
+    return loaded;
+}
+
+bool AnimationsPort::load(int chapter, const std::optional<QString>& anchor, int limit_ms)
+{
+    return timed(limit_ms, [&](int limit) { return load_and_wait(chapter, anchor, limit); });
+}
+
+bool AnimationsPort::load_html(const QString& html, int limit_ms)
+{
+    return timed(limit_ms, [&](int limit) { return load_html_and_wait(html, limit); });
+}
+
+QString loaded_words(bool loaded, qint64 took_ms)
+{
+    if (!loaded) {
+        return QStringLiteral("DID NOT LOAD");
+    }
+    if (took_ms <= AnimationsPort::LOAD_MS) {
+        return QStringLiteral("loaded");
+    }
+    return QStringLiteral("loaded (loaded in %1 s)").arg((took_ms + 500) / 1000);
+}
 
 // A build with the Animations screen reaches it through the screen's own
 // adapter; a factory set by a test stands in for it. A build without the

@@ -7,7 +7,7 @@
 // and the checks then say that they could not reach it.
 //
 //   auto port = port_for(window.animations);
-//   port->load_and_wait(29, "anim1", 30000)     true
+//   port->load(29, "anim1")                     true
 //   port->evaluate("document.title")             "Chapter 29"
 
 #include "stability/json.h"
@@ -28,7 +28,21 @@ namespace app::checks {
 
 class AnimationsPort {
 public:
+    /// The limit of a page load of the checks.
+    static constexpr int LOAD_MS = 30000;
+    /// The limit of the first page load of a process: it starts the web
+    /// engine's own processes, which on a busy machine takes far longer.
+    static constexpr int FIRST_LOAD_MS = 120000;
+
     virtual ~AnimationsPort() = default;
+
+    /// A chapter loaded afresh (or a page given as text) and waited for:
+    /// the process's first load of any port waits up to FIRST_LOAD_MS,
+    /// every later one `limit_ms`. True when it loaded in time.
+    bool load(int chapter, const std::optional<QString>& anchor, int limit_ms = LOAD_MS);
+    bool load_html(const QString& html, int limit_ms = LOAD_MS);
+    /// How long the last of those loads took, in milliseconds.
+    qint64 last_load_ms() const { return m_last_load_ms; }
 
     /// The screen itself.
     virtual QWidget* widget() = 0;
@@ -64,7 +78,17 @@ public:
     virtual QTreeWidget* tree() = 0;
     virtual QWidget* web() = 0;
     virtual QWebEnginePage* page() = 0;
+
+private:
+    template <typename Load>
+    bool timed(int limit_ms, Load&& load);
+
+    qint64 m_last_load_ms = 0;
 };
+
+/// A load's outcome for a report line: "loaded", with " (loaded in {n} s)"
+/// after it when it took more than LOAD_MS, or "DID NOT LOAD".
+QString loaded_words(bool loaded, qint64 took_ms);
 
 /// The port of a screen, or nothing when `view` is null or the build's
 /// screen offers none.

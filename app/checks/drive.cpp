@@ -164,6 +164,27 @@ QString drive_lock_path()
 #endif
 }
 
+namespace {
+
+// Why the lock file could not be made: the system's words where a plain
+// open of the same file gives them, else the lock's own kind of error.
+QString lock_error_text(const QString& path, QLockFile::LockError error)
+{
+    QFile probe(path);
+    const bool existed = probe.exists();
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        return probe.errorString();
+    }
+    probe.close();
+    if (!existed) {
+        probe.remove();
+    }
+    return error == QLockFile::PermissionError ? QStringLiteral("permission denied")
+                                               : QStringLiteral("the lock file could not be made");
+}
+
+}  // namespace
+
 namespace detail {
 
 std::optional<QJsonValue> Drive::evaluate_json(const QString& script, int limit_ms)
@@ -284,14 +305,22 @@ int Drive::run()
 {
     // One drive at a time: two at once would each note the other's reading
     // switches as the reader's own and put them back so.
-    QDir().mkpath(QFileInfo(drive_lock_path()).absolutePath());
-    QLockFile lock(drive_lock_path());
+    const QString lock_path = drive_lock_path();
+    QDir().mkpath(QFileInfo(lock_path).absolutePath());
+    QLockFile lock(lock_path);
     lock.setStaleLockTime(0);  // a lock is stale only when its drive has gone
+    QString unwritable;
     if (!lock.tryLock(60000)) {
-        say(QStringLiteral("# Drive of the built Ostrel Edition with Animations"));
-        say();
-        fail(QStringLiteral("another QA drive is running"));
-        return finish();
+        if (lock.error() == QLockFile::LockFailedError) {
+            say(QStringLiteral("# Drive of the built Ostrel Edition with Animations"));
+            say();
+            fail(QStringLiteral("another QA drive is running"));
+            return finish();
+        }
+        // No other drive holds it: the folder cannot take the lock file, nor
+        // the reading switches, so the phases that switch them cannot run.
+        unwritable = QStringLiteral("the settings folder cannot be written (%1): %2")
+                         .arg(QFileInfo(lock_path).absolutePath(), lock_error_text(lock_path, lock.error()));
     }
     std::vector<std::pair<WatchedFolder, QSet<QString>>> folders;
     for (const WatchedFolder& folder : watched_folders()) {
@@ -304,6 +333,9 @@ int Drive::run()
     say(QStringLiteral("frozen %1").arg(py_bool(frozen())));
     say(QStringLiteral("executable %1").arg(program_file()));
     say();
+    if (!unwritable.isEmpty()) {
+        fail(unwritable);
+    }
 
     if (m_hooks.build_application) {
         m_hooks.build_application();
@@ -335,6 +367,10 @@ int Drive::run()
     if (!want(QStringLiteral("reading"))) {
         m_port->reset_view();
         restore_reading();
+    } else if (!unwritable.isEmpty()) {
+        section(QStringLiteral("Reading support"));
+        say(QStringLiteral("not run: the settings folder cannot be written"));
+        m_port->reset_view();
     } else {
         reading_section();
     }

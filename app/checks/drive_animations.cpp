@@ -81,7 +81,7 @@ bool Drive::animations_section()
         const int chapter = chapter_of(entry);
         const QString anchor = anchor_of(entry);
         const QString kind = entry.value(QStringLiteral("kind")).toString();
-        const bool loaded = m_port->load_and_wait(chapter, anchor, 30000);
+        const bool loaded = m_port->load(chapter, anchor);
         ++m_loads;
         pump(150);
         const bool has_entry = m_port->has_outcome(chapter, anchor);
@@ -171,7 +171,7 @@ bool Drive::animations_section()
     }
     int second = 0;
     for (std::size_t i = 0; i < all.size(); i += 3) {
-        m_port->load_and_wait(chapter_of(all[i]), anchor_of(all[i]), 30000);
+        m_port->load(chapter_of(all[i]), anchor_of(all[i]));
         ++second;
         ++m_loads;
     }

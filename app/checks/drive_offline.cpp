@@ -39,7 +39,7 @@ void Drive::offline_section()
     const bool outside = allowed_url(QUrl::fromLocalFile(QStringLiteral("C:/Windows/win.ini")));
     const bool traversal = allowed_url(QUrl::fromLocalFile(animations_dir() + QStringLiteral("/../practice.json")));
 
-    m_port->load_and_wait(1, QStringLiteral("lab1"), 30000);
+    m_port->load(1, QStringLiteral("lab1"));
     ++m_loads;
     bool nav = true;
     if (auto* page = qobject_cast<OfflinePage*>(m_port->page())) {
@@ -57,10 +57,9 @@ void Drive::offline_section()
     }
 
     const qint64 before = wall->blocked();
-    m_port->load_html_and_wait(QStringLiteral("<html><body><img src=\"http://127.0.0.1:9/x.png\">"
-                                              "<script>try { fetch('https://127.0.0.1:9/y').catch(function () {}); } "
-                                              "catch (e) {}</script></body></html>"),
-                               30000);
+    m_port->load_html(QStringLiteral("<html><body><img src=\"http://127.0.0.1:9/x.png\">"
+                                     "<script>try { fetch('https://127.0.0.1:9/y').catch(function () {}); } "
+                                     "catch (e) {}</script></body></html>"));
     pump(500);
     const qint64 grew = wall->blocked() - before;
     if (grew >= 1) {

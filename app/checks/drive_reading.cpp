@@ -53,7 +53,7 @@ void Drive::easier_reading()
 
     m_port->set_reading(QStringLiteral("easier_reading"), true);
     for (const int chapter : {1, 13, 29}) {
-        const bool loaded = m_port->load_and_wait(chapter, std::nullopt, 30000);
+        const bool loaded = m_port->load(chapter, std::nullopt);
         ++m_loads;
         pump(300);
         const std::optional<QJsonValue> answer = evaluate_json(face);
@@ -73,7 +73,7 @@ void Drive::easier_reading()
     }
     m_port->set_reading(QStringLiteral("easier_reading"), false);
     {
-        const bool loaded = m_port->load_and_wait(1, std::nullopt, 30000);
+        const bool loaded = m_port->load(1, std::nullopt);
         ++m_loads;
         const QString family = text_of(evaluate_json(face), "family");
         if (loaded && !family.contains(QLatin1String("Atkinson"))) {
@@ -88,7 +88,7 @@ void Drive::numbers_with_units()
 {
     m_port->set_reading(QStringLiteral("numbers_with_units"), true);
     {
-        const bool loaded = m_port->load_and_wait(29, QStringLiteral("anim2"), 30000);
+        const bool loaded = m_port->load(29, QStringLiteral("anim2"));
         ++m_loads;
         pump(300);
         const std::optional<QJsonValue> answer = evaluate_json(QStringLiteral(
@@ -132,7 +132,7 @@ void Drive::unit_sweep()
         "  }));"
         "})()");
     for (int chapter = 1; chapter <= 40; ++chapter) {
-        if (!m_port->load_and_wait(chapter, std::nullopt, 30000)) {
+        if (!m_port->load(chapter, std::nullopt)) {
             continue;
         }
         ++m_loads;
@@ -207,7 +207,7 @@ void Drive::slower_motion()
         ++vol3;
         const int chapter = chapter_of(entry);
         const QString anchor = anchor_of(entry);
-        const bool loaded = m_port->load_and_wait(chapter, anchor, 30000);
+        const bool loaded = m_port->load(chapter, anchor);
         ++m_loads;
         pump(150);
         const std::optional<QJsonValue> speed = evaluate_json(QStringLiteral("window.__animSpeed"));

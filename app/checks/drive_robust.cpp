@@ -163,7 +163,7 @@ void Drive::robustness_section()
 
     if (!all.empty()) {
         const QString anchor = anchor_of(all.front());
-        const bool loaded = m_port->load_and_wait(chapter_of(all.front()), anchor, 20000);
+        const bool loaded = m_port->load(chapter_of(all.front()), anchor, 20000);
         ++m_loads;
         m_port->show_animation(chapter_of(all.front()), anchor);
         pump(300);
@@ -182,12 +182,12 @@ void Drive::robustness_section()
             m_port->show_animation(chapter_of(entry), anchor_of(entry));
             QApplication::processEvents();
         }
-        const bool last = m_port->load_and_wait(m_port->current_chapter().value_or(1), std::nullopt, 20000);
+        const bool last = m_port->load(m_port->current_chapter().value_or(1), std::nullopt, 20000);
         ++m_loads;
         say(QStringLiteral("%1    twenty rapid chapter switches in %2s, the last one %3")
                 .arg(last ? QStringLiteral("ok") : QStringLiteral("FAIL"))
                 .arg(QString::number(static_cast<double>(clock.elapsed()) / 1000.0, 'f', 1))
-                .arg(last ? QStringLiteral("loaded") : QStringLiteral("DID NOT LOAD")));
+                .arg(loaded_words(last, m_port->last_load_ms())));
         if (!last) {
             m_faults << QStringLiteral("a page did not load after rapid switching");
         }

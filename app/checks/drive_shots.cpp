@@ -20,7 +20,7 @@ void Drive::screenshots()
             if (entry == all.end()) {
                 throw std::runtime_error("no animation entry");
             }
-            m_port->load_and_wait(chapter, anchor_of(*entry), 30000);
+            m_port->load(chapter, anchor_of(*entry));
             ++m_loads;
             pump(900);
             if (!m_window->grab().save(folder.filePath(name), "PNG")) {

@@ -129,6 +129,35 @@ stability::Json trim_given()
     return given;
 }
 
+void check_tables(Report& report)
+{
+    report.line(QStringLiteral("data directory"), qs(stability::data_dir().string()));
+    const auto tables = stability::available();
+    report.line(QStringLiteral("tables found"), QString::number(tables.size()));
+    // Each table read through the data layer, so a damaged one fails here
+    // even when no worked example reads it.
+    int read = 0;
+    QStringList broken;
+    for (const std::string& name : tables) {
+        try {
+            (void)stability::load(name);
+            ++read;
+        } catch (const std::exception& error) {
+            broken << QStringLiteral("%1: %2").arg(qs(name), QString::fromUtf8(error.what()));
+        }
+    }
+    report.line(QStringLiteral("tables read"), QStringLiteral("%1 of 35").arg(read));
+    for (const QString& line : broken) {
+        report.line(QStringLiteral("TABLE FAILED"), line);
+    }
+    if (tables.size() != 35 || !broken.isEmpty()) {
+        throw stability::TableError(QStringLiteral("%1 tables found and %2 read, where the data folder holds 35")
+                                        .arg(tables.size())
+                                        .arg(read)
+                                        .toStdString());
+    }
+}
+
 void check_engine(Report& report)
 {
     const stability::Json result = stability::solve("P-TRIM-LCB", trim_given());
@@ -467,14 +496,14 @@ void check_animations(Report& report, const SelftestHooks& hooks)
         "document.querySelectorAll('.lab,.panel').length + ':' + "
         "document.querySelectorAll('.lab svg *, .panel svg *').length");
     for (const int chapter : {1, 29}) {
-        const bool loaded = port->load_and_wait(chapter, std::nullopt, 30000);
+        const bool loaded = port->load(chapter, std::nullopt);
         std::pair<int, int> counts{0, 0};
         if (loaded) {
             counts = two_counts(port->evaluate(probe, 10000));
         }
         report.line(QStringLiteral("animation page"), QStringLiteral("chapter %1 %2, %3 panels, %4 svg elements drawn")
                                                           .arg(chapter)
-                                                          .arg(loaded ? QStringLiteral("loaded") : QStringLiteral("DID NOT LOAD"))
+                                                          .arg(loaded_words(loaded, port->last_load_ms()))
                                                           .arg(counts.first)
                                                           .arg(counts.second));
         pass = pass && loaded && counts.first > 0 && counts.second > 0;
@@ -485,8 +514,7 @@ void check_animations(Report& report, const SelftestHooks& hooks)
     pass = pass && anchor;
 
     const qint64 before = interceptor()->blocked();
-    port->load_html_and_wait(QStringLiteral("<html><body><img src=\"http://127.0.0.1:9/blocked.png\"></body></html>"),
-                             30000);
+    port->load_html(QStringLiteral("<html><body><img src=\"http://127.0.0.1:9/blocked.png\"></body></html>"));
     const bool blocked = interceptor()->blocked() > before;
     report.line(QStringLiteral("animation wall"),
                 blocked ? QStringLiteral("http request blocked") : QStringLiteral("HTTP REQUEST WAS NOT BLOCKED"));
@@ -553,59 +581,53 @@ int selftest(const QString& path, const SelftestHooks& hooks)
     Report report(path);
     report.line(QStringLiteral("start"), QStringLiteral("ok"));
     report.flush();
+    const auto wanted = [&](const char* name) {
+        return hooks.sections.isEmpty() || hooks.sections.contains(QLatin1String(name));
+    };
 
-    report.section(QStringLiteral("DATA FAILED"), [&] {
-        report.line(QStringLiteral("data directory"), qs(stability::data_dir().string()));
-        const auto tables = stability::available();
-        report.line(QStringLiteral("tables found"), QString::number(tables.size()));
-        // Each table read through the data layer, so a damaged one fails here
-        // even when no worked example reads it.
-        int read = 0;
-        QStringList broken;
-        for (const std::string& name : tables) {
-            try {
-                (void)stability::load(name);
-                ++read;
-            } catch (const std::exception& error) {
-                broken << QStringLiteral("%1: %2").arg(qs(name), QString::fromUtf8(error.what()));
-            }
-        }
-        report.line(QStringLiteral("tables read"), QStringLiteral("%1 of 35").arg(read));
-        for (const QString& line : broken) {
-            report.line(QStringLiteral("TABLE FAILED"), line);
-        }
-        if (tables.size() != 35 || !broken.isEmpty()) {
-            throw stability::TableError(QStringLiteral("%1 tables found and %2 read, where the data folder holds 35")
-                                            .arg(tables.size())
-                                            .arg(read)
-                                            .toStdString());
-        }
-    });
-    report.section(QStringLiteral("ENGINE FAILED"), [&] { check_engine(report); });
+    if (wanted("data")) {
+        report.section(QStringLiteral("DATA FAILED"), [&] { check_tables(report); });
+    }
+    if (wanted("engine")) {
+        report.section(QStringLiteral("ENGINE FAILED"), [&] { check_engine(report); });
+    }
 
     QStringList ids;
     report.section(QStringLiteral("SWEEP FAILED"), [&] {
         ids = problem_ids();
-        check_sweep(report, ids);
+        if (wanted("sweep")) {
+            check_sweep(report, ids);
+        }
     });
-    report.section(QStringLiteral("CATALOGUE FAILED"), [&] { check_catalogue(report, ids); });
+    if (wanted("catalogue")) {
+        report.section(QStringLiteral("CATALOGUE FAILED"), [&] { check_catalogue(report, ids); });
+    }
 
-    report.raw(QStringLiteral("about to build the application (Qt starts here)"));
-    report.flush();
+    // The sections after this one need the application object.
+    static const char* const needing_application[] = {"fonts", "walk",         "plans", "diagrams",
+                                                      "theory route", "guide", "chooser", "animations"};
+    const bool any_needs_application = std::any_of(std::begin(needing_application), std::end(needing_application),
+                                                   [&](const char* name) { return wanted(name); });
     bool application = false;
-    report.section(QStringLiteral("FONTS FAILED"), [&] {
-        if (!hooks.build_application) {
-            throw std::runtime_error("no application to build");
-        }
-        hooks.build_application();
-        application = true;
-        for (const QString& text : font_report()) {
-            report.line(QStringLiteral("font"), text);
-        }
-    });
+    if (any_needs_application) {
+        report.raw(QStringLiteral("about to build the application (Qt starts here)"));
+        report.flush();
+        report.section(QStringLiteral("FONTS FAILED"), [&] {
+            if (!hooks.build_application) {
+                throw std::runtime_error("no application to build");
+            }
+            hooks.build_application();
+            application = true;
+            for (const QString& text : font_report()) {
+                report.line(QStringLiteral("font"), text);
+            }
+        });
+    }
 
-    // Every later check needs the application object.
-    const auto with_application = [&](const QString& label, auto&& body) {
+    const auto with_application = [&](const char* name, const QString& label, auto&& body) {
+        if (!wanted(name)) {
+            return;
+        }
         report.section(label, [&] {
             if (!application) {
                 throw std::runtime_error("the application could not be built");
@@ -613,15 +635,20 @@ int selftest(const QString& path, const SelftestHooks& hooks)
             body();
         });
     };
-    with_application(QStringLiteral("WALK FAILED"), [&] { check_walking(report, ids); });
-    report.section(QStringLiteral("DATA SCAN FAILED"), [&] { check_shipped_data(report); });
-    with_application(QStringLiteral("PLANS FAILED"), [&] { check_plans(report, ids); });
-    report.section(QStringLiteral("THEORY FAILED"), [&] { check_theory(report); });
-    with_application(QStringLiteral("DIAGRAMS FAILED"), [&] { check_diagrams(report, ids, hooks); });
-    with_application(QStringLiteral("THEORY UI FAILED"), [&] { check_theory_route(report); });
-    with_application(QStringLiteral("GUIDE FAILED"), [&] { check_guide(report); });
-    with_application(QStringLiteral("CHOOSER FAILED"), [&] { check_chooser(report, ids); });
-    with_application(QStringLiteral("ANIMATIONS FAILED"), [&] { check_animations(report, hooks); });
+    const auto without_application = [&](const char* name, const QString& label, auto&& body) {
+        if (wanted(name)) {
+            report.section(label, body);
+        }
+    };
+    with_application("walk", QStringLiteral("WALK FAILED"), [&] { check_walking(report, ids); });
+    without_application("data scan", QStringLiteral("DATA SCAN FAILED"), [&] { check_shipped_data(report); });
+    with_application("plans", QStringLiteral("PLANS FAILED"), [&] { check_plans(report, ids); });
+    without_application("theory", QStringLiteral("THEORY FAILED"), [&] { check_theory(report); });
+    with_application("diagrams", QStringLiteral("DIAGRAMS FAILED"), [&] { check_diagrams(report, ids, hooks); });
+    with_application("theory route", QStringLiteral("THEORY UI FAILED"), [&] { check_theory_route(report); });
+    with_application("guide", QStringLiteral("GUIDE FAILED"), [&] { check_guide(report); });
+    with_application("chooser", QStringLiteral("CHOOSER FAILED"), [&] { check_chooser(report, ids); });
+    with_application("animations", QStringLiteral("ANIMATIONS FAILED"), [&] { check_animations(report, hooks); });
 
     report.line(QStringLiteral("edition"), animations_available()
                                                ? QStringLiteral("Ostrel with Animations (no theory; browser engine walled off)")

@@ -31,6 +31,13 @@ struct SelftestHooks {
     /// `animations_left_out` the Animations unit is taken as not built.
     std::function<bool(const QString& id)> undrawn;
     bool animations_left_out = false;
+    /// The sections to run, by name; empty (as the program leaves it) runs
+    /// them all. A test that varies one section runs that one alone, and the
+    /// verdict is then that section's. The names: "data", "engine", "sweep",
+    /// "catalogue", "fonts", "walk", "data scan", "plans", "theory",
+    /// "diagrams", "theory route", "guide", "chooser", "animations"; a
+    /// section that needs the application builds it first.
+    QStringList sections;
 };
 
 /// Runs every check and writes the report at `path` (a write that fails is

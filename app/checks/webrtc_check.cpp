@@ -32,7 +32,7 @@ WebRtcFinding webrtc_datagrams(AnimationsPort& port, int limit_ms)
         }
     };
     QObject::connect(&socket, &QUdpSocket::readyRead, &socket, take);
-    if (!port.load_html_and_wait(webrtc_probe_html(socket.localPort()), 30000)) {
+    if (!port.load_html(webrtc_probe_html(socket.localPort()))) {
         return found;
     }
     found.ran = true;

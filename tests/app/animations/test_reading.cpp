@@ -460,8 +460,9 @@ TEST_F(ReadingScripts, APlayingAnimationShowsTheUnitOnEverySample)
         ASSERT_TRUE(browser.load_html(page));
         ASSERT_EQ(browser.evaluate(reading::NUMBERS_WITH_UNITS_JS()), QVariant(true));
         browser.evaluate("window.samples = 0; window.bare = []; true");
-        web_test::pump(1500);
-        EXPECT_GT(browser.evaluate("window.samples").toInt(), 100) << (slowed ? "slowed" : "");
+        // However slowly a busy machine runs the page's timers, a hundred
+        // samples are taken before the readouts are judged.
+        EXPECT_TRUE(browser.wait_for("window.samples > 100")) << (slowed ? "slowed" : "");
         EXPECT_EQ(browser.evaluate("window.bare.length + ': ' + window.bare.slice(0, 5).join(', ')").toString(), "0: ")
             << (slowed ? "slowed" : "");
         // The numbers did move on.

@@ -38,6 +38,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::write_text;
 
 // Runs the event loop until `done` holds or the limit passes.
 template <typename Done>
@@ -216,6 +217,14 @@ protected:
         app::checks::set_animations_factory([](QWidget*) { return std::make_unique<FixturePort>(); }, {});
     }
 
+    // The application object stays (it is made once per process); its
+    // folders go.
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+    }
+
     // Runs the drive in `phase`; the report's lines.
     static QStringList drive(const QString& phase)
     {
@@ -336,6 +345,32 @@ TEST_F(DriveRun, ASecondDriveWaitsForTheFirstAndRestoresTheSwitchesItChanged)
     EXPECT_FALSE(app::reading::get(QStringLiteral("easier_reading")));
     EXPECT_FALSE(app::reading::get(QStringLiteral("numbers_with_units")));
     app::reading::reset();
+}
+
+TEST_F(DriveRun, AnUnwritableSettingsFolderRunsEveryPhaseButTheReadingSwitches)
+{
+    // The settings folder made a plain file: nothing can be written in it,
+    // whoever runs the drive (even a user the permissions do not stop).
+    const fs::path settings_folder = QFileInfo(app::checks::drive_lock_path()).absolutePath().toStdString();
+    fs::remove_all(settings_folder);
+    write_text(settings_folder, "not a folder");
+    const QStringList lines = drive(QStringLiteral("reading"));
+    fs::remove(settings_folder);
+    fs::create_directories(settings_folder);
+    const QString text = lines.join('\n');
+
+    EXPECT_FALSE(lines.contains(QStringLiteral("FAIL  another QA drive is running"))) << text.toStdString();
+    const QString cause = QStringLiteral("FAIL  the settings folder cannot be written (%1): ")
+                              .arg(QString::fromStdString(settings_folder.string()));
+    const QStringList said = lines.filter(cause);
+    ASSERT_EQ(said.size(), 1) << text.toStdString();
+    EXPECT_GT(said.first().size(), cause.size()) << "the lock's error text is missing";
+    EXPECT_TRUE(lines.contains(QStringLiteral("not run: the settings folder cannot be written"))) << text.toStdString();
+    // The phases that switch nothing ran all the same.
+    EXPECT_TRUE(lines.contains(QStringLiteral("ok    every one of 2 tree labels names its book chapter")));
+    EXPECT_TRUE(has_line_starting(lines, QStringLiteral("ok    file: is limited to the bundle"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("easier reading on chapter")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("RESULT FAIL")));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// The self-test's limits, one row each: each row runs the whole self-test in
-// a child process of its own (the self-test builds its application once per
+// The self-test's limits, one row each: each row runs the self-test in a
+// child process of its own (the self-test builds its application once per
 // process), with one thing taken away or damaged, and reads the report the
-// child left. The parent never makes an application object, so the child is
+// child left. A row runs only the sections it varies; one row runs them all. The parent never makes an application object, so the child is
 // a plain fork of a single-threaded process, with per-user folders of its own.
 #include "app/animations/wall.h"
 #include "app/checks/selftest.h"
@@ -69,6 +69,7 @@ struct Edge {
     std::function<void(const fs::path& data, app::checks::SelftestHooks& hooks)> seam;
     int exit_code;
     std::vector<const char*> lines;  // each must begin some line of the report
+    QStringList sections;            // the sections run; none, every one
 };
 
 void PrintTo(const Edge& edge, std::ostream* out) { *out << edge.name; }
@@ -99,7 +100,7 @@ TEST_P(SelftestEdge, ReportsItAndEndsWithTheResult)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
         stability::set_data_dir(data);
-        app::checks::SelftestHooks hooks{[] { app::build_application(); }, {}, false};
+        app::checks::SelftestHooks hooks{[] { app::build_application(); }, {}, false, edge.sections};
         if (edge.seam) {
             edge.seam(data, hooks);
         }
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Edge{"DataFolderMissing", {},
              [](const fs::path& data, app::checks::SelftestHooks&) { stability::set_data_dir(data / "not-there"); },
-             1, {"DATA FAILED      TableNotFoundError: data directory not found: "}},
+             1, {"DATA FAILED      TableNotFoundError: data directory not found: "}, {"data"}},
         Edge{"TableThatNoExampleReadsIsDamaged",
              [](const fs::path& data) {
                  // A cell past the header on the first row of figures.
@@ -137,34 +138,34 @@ INSTANTIATE_TEST_SUITE_P(
                  write_text(table, text);
              },
              {}, 1, {"tables found     35", "tables read      34 of 35", "TABLE FAILED     dududeraz_hydrostatics: ",
-                     "DATA FAILED"}},
+                     "DATA FAILED"}, {"data"}},
         Edge{"OneUnitFailsToLoad", {},
              [](const fs::path&, app::checks::SelftestHooks&) {
                  auto units = stability::detail::build_units();
                  units.push_back({"broken", "", [] { throw std::runtime_error("this unit cannot be loaded"); }});
                  stability::detail::reset_registry(std::move(units), {});
              },
-             1, {"MODULE FAILED    broken - ", "types solvable   {types} / {types}"}},
+             1, {"MODULE FAILED    broken - ", "types solvable   {types} / {types}"}, {"sweep"}},
         Edge{"WorkedExampleMissing",
              [](const fs::path& data) {
                  auto examples = nlohmann::ordered_json::parse(read_text(data / "examples.json"));
                  examples["examples"].erase("P-SURVEY");
                  write_text(data / "examples.json", examples.dump(1));
              },
-             {}, 1, {"NOT SOLVABLE     P-SURVEY: no worked example in the bundle"}},
+             {}, 1, {"NOT SOLVABLE     P-SURVEY: no worked example in the bundle"}, {"sweep"}},
         Edge{"Catalogue499", [](const fs::path& data) { testsupport::keep_catalogue_questions(data, 499); }, {}, 1,
-             {"catalogue        499 questions in "}},
+             {"catalogue        499 questions in "}, {"catalogue"}},
         Edge{"Catalogue500", [](const fs::path& data) { testsupport::keep_catalogue_questions(data, 500); }, {}, 0,
-             {"catalogue        500 questions in "}},
+             {"catalogue        500 questions in "}, {"catalogue"}},
         Edge{"ThirtySevenDrawings", {},
              [](const fs::path&, app::checks::SelftestHooks& hooks) { hooks.undrawn = leaving_drawn(37); }, 1,
-             {"diagrams         37 of {types} problem types"}},
+             {"diagrams         37 of {types} problem types"}, {"diagrams"}},
         Edge{"ThirtyEightDrawings", {},
              [](const fs::path&, app::checks::SelftestHooks& hooks) { hooks.undrawn = leaving_drawn(38); }, 0,
-             {"diagrams         38 of {types} problem types"}},
+             {"diagrams         38 of {types} problem types"}, {"diagrams"}},
         Edge{"AnimationsLeftOut", {},
              [](const fs::path&, app::checks::SelftestHooks& hooks) { hooks.animations_left_out = true; }, 0,
-             {"animations       not in this build"}},
+             {"animations       not in this build"}, {"animations"}},
         Edge{"WallLetsAnImageThrough", {},
              [](const fs::path&, app::checks::SelftestHooks& hooks) {
                  hooks.build_application = [] {
@@ -172,7 +173,13 @@ INSTANTIATE_TEST_SUITE_P(
                      app::offline_profile()->setUrlRequestInterceptor(nullptr);
                  };
              },
-             1, {"animation wall   HTTP REQUEST WAS NOT BLOCKED"}}),
+             1, {"animation wall   HTTP REQUEST WAS NOT BLOCKED"}, {"animations"}},
+        // The whole self-test of the shipped data, every section, passes.
+        Edge{"EverySection", {}, {}, 0,
+             {"tables read      35 of 35", "types solvable   {types} / {types}", "catalogue        ",
+              "types walkable   {types} / {types}", "plans            {types} of {types} types, 0 steps unexplained",
+              "chooser rows     every row takes a click", "animation page   chapter 29 loaded",
+              "animation wall   http request blocked"}, {}}),
     [](const ::testing::TestParamInfo<Edge>& p) { return std::string(p.param.name); });
 
 }  // namespace
