@@ -5,7 +5,7 @@
 //   __pc.virtual(entries)         drives every panel on the virtual clock (clock.js): Play, controls, selects
 //   __pc.slow(entries, snaps)     the same Play presses with the timers slowed as Slower motion slows them
 //   __pc.real(entries)            the drive of the QA run with real timers, in the background; __pc.realDone
-//   __pc.figures(anchor, values, keys, play)   sets controls, plays to the end, reads readouts back
+//   __pc.figures(anchor, values, keys, play)   sets controls, plays to the end, reads readouts (and sides) back
 //   __pc.sweep(entries)           every control across its range, alone and at its ends together
 (function () {
   "use strict";
@@ -636,7 +636,8 @@
       }
     }
     keys.forEach(function (k) {
-      var r = byId(anchor + (k === "verdict" ? "-verdict" : "-r-" + k));
+      // "side:k" reads the word a signed readout's label gives its side.
+      var r = byId(anchor + (k === "verdict" ? "-verdict" : /^side:/.test(k) ? "-s-" + k.slice(5) : "-r-" + k));
       out.read[k] = r ? r.textContent : null;
     });
     return JSON.stringify(out);
