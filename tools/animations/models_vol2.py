@@ -127,7 +127,7 @@ def _shift_svg(p):
 model("g_shift",
       vars=[V("w", "Weight shifted (t)", 0, 400, 10, 200, 0, "the weight moved"),
             V("dz", "Distance moved up (m)", -2.5, 9, 0.5, 6, 1, "how far it rises; a negative figure lowers it"),
-            V("dy", "Distance moved to starboard (m)", -6, 10, 0.5, 8, 1, "how far it moves across")],
+            V("dy", "Distance moved to starboard (m)", -6, 10, 0.5, 10, 1, "how far it moves across")],
       readouts=[R("gz", "Shift of G {side} (m)", "weight x vertical distance / displacement", ("down", "up")),
                 R("gy", "Shift of G {side} (m)", "weight x transverse distance / displacement", ("to port", "to starboard")),
                 R("gg", "Shift of G (m)", "weight x distance moved / displacement, along the weight's path")],
