@@ -203,6 +203,9 @@ QString easier_reading_css()
         " font-family: \"Atkinson Hyperlegible\", \"Segoe UI\", Arial, sans-serif !important;"
         " letter-spacing: 0.04em !important; word-spacing: 0.1em !important; line-height: 1.7 !important;"
         " text-align: left !important; hyphens: none !important; -webkit-hyphens: none !important; }\n"
+        // A drawing's lettering is placed to fit its drawing: it keeps its
+        // normal spacing rather than inheriting the wider one from body.
+        "svg, svg * { letter-spacing: normal !important; word-spacing: normal !important; }\n"
         "p, li, dd, blockquote, .labb p, .pb p, h1, h2, h3, h4 { max-width: 70ch !important; }\n"
         "[id$=\"val\"], [id$=\"v\"], output, .readout, .val, .value, .out, .result,"
         " .lab span[style*=\"bold\"], .panel .num, .panel .big {"

@@ -129,7 +129,7 @@ def outcomes_json():
             for k in p.controls:
                 v = m.var(k)
                 controls.append(f"{v.label}, {_range_words(v)}: {v.meaning}")
-            numbers = [f"{m.readout(k).label}: {m.readout(k).meaning}" for k in p.readouts_of(m)]
+            numbers = [f"{m.readout(k).text('')}: {m.readout(k).meaning}" for k in p.readouts_of(m)]
             out.append({"chapter": ch.number, "anchor": p.anchor, "outcome": p.outcome,
                         "look_for": p.look, "controls": controls, "numbers": numbers,
                         "book_section": p.section, "level": p.level})

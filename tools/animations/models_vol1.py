@@ -251,7 +251,7 @@ def _disc(cx, cy, k):
 def _fwa_svg(p):
     k = p["k"]
     body = (_disc(150, 230, k)
-            + rect(250, 230, 230 * k, 25 * k, NAVY) + text(350, 239, "S", 12, NAVY, 700)
+            + rect(250, 230, 230 * k, 25 * k, NAVY) + text(350, 239, "S", 12, NAVY, 700, id="St")
             + rect(250, 0, 230 * k, 25 * k, TEAL, id="F") + text(350, 0, "F", 12, TEAL, 700, id="Ft")
             + rect(250, 0, 230 * k, 25 * k, BLUE, id="DW", opacity=0.7)
             + text(350, 0, "dock water", 11, BLUE, 700, id="DWt")
@@ -279,8 +279,11 @@ function (P, C) {
     var yF = 230 - k * fwa, clipped = yF < 34;
     if (clipped) { yF = 34; }
     var yD = 230 - k * Math.min(dwa, clipped ? (230 - 34) / k : dwa);
-    P.a("F", { y: yF }); P.a("Ft", { y: yF + 9 });
-    P.a("DW", { y: yD }); P.a("DWt", { y: yD + 9 });
+    // Each line's name beside it, moved apart where the lines come close
+    // (F above the dock water line, that above S).
+    var ty = apart([yF + 9, yD + 9, 239], 15, 276);
+    P.a("F", { y: yF }); P.a("Ft", { y: ty[0] });
+    P.a("DW", { y: yD }); P.a("DWt", { y: ty[1] }); P.a("St", { y: ty[2] });
     P.a("fdim", { y2: yF }); P.a("fdt", { y: (230 + yF) / 2 + 4 });
     P.t("clip", clipped ? "The F line is off the scale: drawn at the top" : "");
   };
@@ -330,11 +333,12 @@ function (P, C) {
 
 def _fresh_svg(p):
     k = p["k"]
-    body = (_disc(150, 200, k)
-            + rect(336, 200, 144, 25 * k, NAVY) + text(488, 214, "S", 12, NAVY, 700)
-            + rect(336, 200 - p["fwa"] * k, 144, 25 * k, TEAL)
-            + text(488, 214 - p["fwa"] * k, "F", 12, TEAL, 700)
-            + rect(0, 200, 520, 100, WATER, id="seaf", opacity=0.3) + line(0, 200, 520, 200, WATER, 2, id="sea")
+    cy = p["cy"]
+    body = (_disc(150, cy, k)
+            + rect(336, cy, 144, 25 * k, NAVY) + text(488, cy + 14, "S", 12, NAVY, 700)
+            + rect(336, cy - p["fwa"] * k, 144, 25 * k, TEAL)
+            + text(488, cy + 14 - p["fwa"] * k, "F", 12, TEAL, 700)
+            + rect(0, cy, 520, 300 - cy, WATER, id="seaf", opacity=0.3) + line(0, cy, 520, cy, WATER, 2, id="sea")
             + note(30, 24, f"Load line mark at {k:g} units per mm; FWA {p['fwa']:.0f} mm")
             + text(30, 290, "", 11, NAVY, 700, id="rdt"))
     return svg(body, "The water creeping up from the S line to the F line")
@@ -344,12 +348,14 @@ model("fwa_sink",
       vars=[V("rd", "Water relative density", 1.000, 1.025, 0.001, 1.025, 3, "the density of the water")],
       readouts=[R("rdv", "Water relative density", "the density of the water she is in"),
                 R("sink", "Sinkage (mm)", "FWA x (1025 - density in kg/m3) / 25")],
-      params=dict(fwa=150.0, k=0.8),
+      # The disc (300 mm across) whole on the drawing, its ring clear of
+      # the words below it.
+      params=dict(fwa=150.0, k=0.6, cy=170),
       svg=_fresh_svg,
       js=r"""
 function (P, C) {
   return function (s) {
-    var sink = C.fwa * (1025 - 1000 * s.rd) / 25, y = 200 - C.k * sink;
+    var sink = C.fwa * (1025 - 1000 * s.rd) / 25, y = C.cy - C.k * sink;
     P.out("rdv", s.rd, 3); P.out("sink", sink, 0);
     P.a("sea", { y1: y, y2: y }); P.a("seaf", { y: y, height: 300 - y });
     P.t("rdt", "water RD " + fx(s.rd, 3));
@@ -371,7 +377,7 @@ def _coef_svg(p):
             + rect(20, 175, 480, 18, SOFT) + rect(20, 175, 0, 18, TEAL, id="bcb") + text(26, 188, "Cb", 11, "#FFFFFF", 700)
             + rect(20, 203, 480, 18, SOFT) + rect(20, 203, 0, 18, TEAL, id="bcw") + text(26, 216, "Cw", 11, "#FFFFFF", 700)
             + rect(20, 231, 480, 18, SOFT) + rect(20, 231, 0, 18, TEAL, id="bcm") + text(26, 244, "Cm", 11, "#FFFFFF", 700)
-            + rect(20, 259, 480, 18, SOFT) + rect(20, 259, 0, 18, GOLD_LINE, id="bcp") + text(26, 272, "Cp", 11, "#FFFFFF", 700))
+            + rect(20, 259, 480, 18, SOFT) + rect(20, 259, 0, 18, GOLD, id="bcp") + text(26, 272, "Cp", 11, "#FFFFFF", 700))
     return svg(body, "Waterplane and midship section filling their rectangles")
 
 
@@ -437,7 +443,7 @@ model("simpson",
                 R("sop", "Sum of products (m)", "half-ordinates times their multipliers, added"),
                 R("A", "Waterplane area (m²)", "2 x (interval / 3) x sum of products"),
                 R("At", "Area by the trapezoidal rule (m²)", "the straight-line estimate, for comparison")],
-      params=dict(h=30, plot=SIMP.js()),
+      params=dict(h=30, plot=SIMP.js(), gold=GOLD, grey=NOTE),
       svg=_simpson_svg,
       js=r"""
 function (P, C) {
@@ -461,7 +467,8 @@ function (P, C) {
       " L" + px(pl.x(xe)) + " " + px(pl.y(0)) + " L" + px(pl.x(0)) + " " + px(pl.y(0)) + " Z" : "M0 0");
     for (i = 0; i < 5; i++) {
       P.a("o" + i, { y2: pl.y(y[i]), "stroke-opacity": i < n ? "1" : "0.35" });
-      P.a("m" + i, { "fill-opacity": i < n ? "1" : "0.35" });
+      // A multiplier not yet reached in grey, still readable.
+      P.a("m" + i, { fill: i < n ? C.gold : C.grey, "font-weight": i < n ? "700" : "400" });
     }
     var cx = pl.x(Math.min(120, 30 * Math.min(4, s.upto)));
     P.a("cur", { x: cx - 10, width: s.upto < 5 ? 20 : 0 });
@@ -542,7 +549,7 @@ def _km_svg(p):
             + point("K", "K", INK, 130, 270, "left") + point("B", "B", TEAL, 130, 250, "right")
             + point("M", "M", NAVY, 130, 100, "left")
             + text(136, 30, "", 10, NAVY, 700, id="moff")
-            + note(20, 22, f"Section, {p['k']:g} units per m")
+            + note(20, 292, f"Section, {p['k']:g} units per m")
             + pl.axes([0, 2, 4, 6, 8, 10], [0, 10, 20, 30], "draught (m)", "height above keel (m)")
             + pl.clip(path("", TEAL, 1.6, id="ckb") + path("", GOLD, 1.6, id="cbm", dash="5 3")
                       + path("", NAVY, 2.2, id="ckm") + line(0, 40, 0, 240, RED, 1, "3 3", id="cur")
@@ -605,7 +612,7 @@ HYDRO = _hydro_rows()
 
 
 def _hydro_svg(p):
-    cols = [("Draught", "m", 70), ("Displ.", "t", 150), ("TPC", "t/cm", 230), ("MCTC", "t m/cm", 310),
+    cols = [("Draught", "m", 82), ("Displ.", "t", 150), ("TPC", "t/cm", 230), ("MCTC", "t m/cm", 310),
             ("LCF", "m from AP", 390), ("KM", "m", 465)]
     out = [rect(30, 18, 470, 40, SOFT), rect(30, 0, 470, 22, TEAL, id="band", opacity=0.12),
            rect(30, 0, 470, 22, "none", TEAL, 1.2, id="bandl")]
@@ -688,10 +695,10 @@ def _profile_svg(p, title):
 model("trim_mctc",
       vars=[V("w", "Weight shifted (t)", 0, 500, 10, 250, 0, "the weight moved along the deck"),
             V("sh", "Distance moved aft (m)", -80, 80, 2, 40, 0, "how far it moves; a negative figure moves it forward")],
-      readouts=[R("tm", "Trimming moment (t m)", "weight times the distance moved"),
-                R("trim", "Change of trim (cm)", "trimming moment / MCTC; by the stern when positive"),
-                R("ca", "Change aft (cm)", "trim change x LCF from aft / LBP"),
-                R("cf", "Change forward (cm)", "the rest of the trim change, of opposite sign"),
+      readouts=[R("tm", "Trimming moment {side} (t m)", "weight times the distance moved", ("by the head", "by the stern")),
+                R("trim", "Change of trim {side} (cm)", "trimming moment / MCTC", ("by the head", "by the stern")),
+                R("ca", "Aft {side} (cm)", "trim change x LCF from aft / LBP", ("rise", "sinkage", "change")),
+                R("cf", "Forward {side} (cm)", "the rest of the trim change, the other way", ("rise", "sinkage", "change")),
                 R("da", "Draught aft (m)", "after the shift"), R("df", "Draught forward (m)", "after the shift")],
       params=dict(L=140, mctc=180, lcf=67.0, d0=8.0, x0=100, kv=5, D=14, ex=4, wl=160),
       svg=lambda p: _profile_svg(p, "Ship 140 m, even keel at 8.00 m, MCTC 180 t m/cm, LCF 67.0 m from aft"),
@@ -718,10 +725,10 @@ model("final_draughts",
             V("x", "Cargo's centre from the aft perpendicular (m)", 5, 135, 1, 100, 0,
               "where along the ship it is stowed")],
       readouts=[R("sink", "Bodily sinkage (cm)", "cargo / TPC"),
-                R("trim", "Change of trim by the head (cm)", "cargo x distance from the LCF / MCTC"),
+                R("trim", "Change of trim {side} (cm)", "cargo x distance from the LCF / MCTC", ("by the stern", "by the head")),
                 R("df", "Draught forward (m)", "first draught, sinkage and the forward share of the trim change"),
                 R("da", "Draught aft (m)", "first draught, sinkage and the after share of the trim change"),
-                R("tr", "Final trim by the stern (cm)", "draught aft less draught forward")],
+                R("tr", "Final trim {side} (cm)", "draught aft less draught forward", ("by the head", "by the stern"))],
       params=dict(L=140, tpc=22.5, mctc=185, lcf=68.0, f0=7.60, a0=8.20, kv=5, D=14, ex=1.5, wl=160),
       svg=lambda p: _profile_svg(p, "Ship 140 m at F 7.60 m, A 8.20 m; TPC 22.5, MCTC 185 t m/cm, LCF 68.0 m from aft"),
       js=r"""
@@ -764,8 +771,8 @@ def _lcb_svg(p):
 model("trim_lcb",
       vars=[V("lcg", "LCG from the aft perpendicular (m)", 64, 73, 0.01, 67.62, 2,
               "where the ship's weight acts along her length")],
-      readouts=[R("bg", "LCB less LCG (m)", "the lever of the trimming couple"),
-                R("trim", "Trim (cm)", "displacement x (LCB - LCG) / MCTC; by the stern when positive"),
+      readouts=[R("bg", "LCB {side} LCG (m)", "the lever of the trimming couple", ("aft of", "forward of", "level with")),
+                R("trim", "Trim {side} (cm)", "displacement x (LCB - LCG) / MCTC", ("by the head", "by the stern")),
                 R("da", "Draught aft (m)", "mean draught plus the after share of the trim"),
                 R("df", "Draught forward (m)", "mean draught less the forward share of the trim")],
       params=dict(L=137.5, disp=21789, lcb=68.71, mctc=270, lcf=66.0, tmd=10.0, kv=5, D=14, ex=1.8, wl=160),

@@ -28,8 +28,8 @@ def _kg_svg(p):
             + line(150, 276, 150, 50, FAINT, 1.2, "4 3")
             + rect(0, 0, 0, 0, GOLD_LINE, id="hold", opacity=0.5) + rect(0, 0, 0, 0, GOLD_LINE, id="deck", opacity=0.8)
             + point("Gl", "g light", NOTE, 150, 270 - 7.5 * k, "left")
-            + point("Gh", "g hold", GOLD, 150, 0) + point("Gd", "g deck", GOLD, 150, 0)
-            + point("G", "G", RED, 150, 0)
+            + point("Gh", "g hold", GOLD, 150, 0, named=True) + point("Gd", "g deck", GOLD, 150, 0, named=True)
+            + point("G", "G", RED, 150, 0, named=True)
             + line(290, 270, 290, 0, RED, 1.4, id="kgd") + line(284, 270, 296, 270, RED, 1.4)
             + text(298, 0, "KG", 11, RED, 700, id="kgt")
             + note(20, 22, "Section of a ship 20 m broad; lightship 4000 t, its G 7.50 m above the keel")
@@ -54,11 +54,14 @@ function (P, C) {
   return function (s) {
     var W = C.light + s.cargo + s.deck, m = C.light * C.kgl + s.cargo * s.kgc + s.deck * C.kgd, kg = m / W;
     P.out("disp", W, 0); P.out("mom", m, 0); P.out("kg", kg, 2);
-    var hh = Math.min(2 * (s.kgc - 1.2), 12.4) * k * Math.min(1, 0.25 + s.cargo / 8000);
+    // The cargo's block centred on its Kg, between the tank top (1.2 m) and
+    // the main deck (14 m).
+    var hh = 2 * Math.min(s.kgc - 1.2, 14 - s.kgc, 6.2) * k * Math.min(1, 0.25 + s.cargo / 8000);
     P.a("hold", { x: 40, y: keel - s.kgc * k - hh / 2, width: 220, height: hh });
     var hd = 3 * k * s.deck / 1500;
     P.a("deck", { x: 60, y: keel - 14 * k - hd, width: 180, height: hd });
     P.at("Gh", 150, keel - s.kgc * k); P.at("Gd", 150, keel - C.kgd * k); P.at("G", 150, keel - kg * k);
+    spreadLabels(P, ["Gh", "Gd", "G"], [keel - s.kgc * k, keel - C.kgd * k, keel - kg * k], 15, 276);
     P.a("kgd", { y2: keel - kg * k }); P.a("kgt", { y: keel - kg * k / 2 });
     P.t("m1", "lightship  4000 x 7.50 = 30000 t m");
     P.t("m2", "hold  " + fx(s.cargo, 0) + " x " + fx(s.kgc, 1) + " = " + fx(s.cargo * s.kgc, 0) + " t m");
@@ -73,7 +76,7 @@ def _rise_svg(p):
     top = 260 - 0.4 * ex * k  # 0.4 m of KG above the first
     body = (path(section_hull(10, p["depth"], 1.5, k), NAVY, 1.8, "#FFFFFF", extra=' transform="translate(160 270)"')
             + line(160, 276, 160, 50, FAINT, 1.2, "4 3")
-            + rect(180, 0, 50, 22, GOLD_LINE, id="wt") + text(205, 0, "300 t", 10, "#FFFFFF", 700, "middle", id="wtt")
+            + rect(180, 0, 50, 22, GOLD, id="wt") + text(205, 0, "300 t", 10, "#FFFFFF", 700, "middle", id="wtt")
             + point("G", "G", RED, 160, 0, "left")
             + note(330, 40, f"G, drawn {ex:g} times larger:")
             + line(400, top, 400, 260, FAINT, 1) + text(392, top + 4, f"{p['kg0'] + 0.4:.2f}", 9.5, NOTE, anchor="end")
@@ -114,8 +117,8 @@ def _shift_svg(p):
             + line(170, 276, 170, 70, FAINT, 1.2, "4 3")
             + rect(0, 0, 34, 18, GOLD_LINE, id="w0", opacity=0.3) + rect(0, 0, 34, 18, GOLD_LINE, id="w1")
             + path("", GOLD, 1.6, id="wm", dash="4 3")
-            + point("G", "G", RED, 170, 270 - 7 * k, "left") + path("", RED, 2.2, id="gg")
-            + point("G1", "G1", RED, 170, 0, "left")
+            + point("G", "G", RED, 170, 270 - 7 * k, "left", named=True) + path("", RED, 2.2, id="gg")
+            + point("G1", "G1", RED, 170, 0, "left", named=True)
             + note(20, 22, "Ship of 8000 t; the weight starts 4 m above the keel, 2 m to port of the centreline")
             + note(20, 290, f"G's movement drawn {p['ex']:g} times larger; it is parallel to the weight's"))
     return svg(body, "A weight shifted inside a ship and G moving parallel to it")
@@ -123,10 +126,10 @@ def _shift_svg(p):
 
 model("g_shift",
       vars=[V("w", "Weight shifted (t)", 0, 400, 10, 200, 0, "the weight moved"),
-            V("dz", "Distance moved up (m)", -3, 10, 0.5, 6, 1, "how far it rises; a negative figure lowers it"),
-            V("dy", "Distance moved to starboard (m)", -6, 14, 0.5, 10, 1, "how far it moves across")],
-      readouts=[R("gz", "Vertical shift of G (m)", "weight x vertical distance / displacement"),
-                R("gy", "Transverse shift of G (m)", "weight x transverse distance / displacement"),
+            V("dz", "Distance moved up (m)", -2.5, 9, 0.5, 6, 1, "how far it rises; a negative figure lowers it"),
+            V("dy", "Distance moved to starboard (m)", -6, 10, 0.5, 10, 1, "how far it moves across")],
+      readouts=[R("gz", "Shift of G {side} (m)", "weight x vertical distance / displacement", ("down", "up")),
+                R("gy", "Shift of G {side} (m)", "weight x transverse distance / displacement", ("to port", "to starboard")),
                 R("gg", "Shift of G (m)", "weight x distance moved / displacement, along the weight's path")],
       params=dict(W=8000, kg=7.0, y0=-2, z0=4, ex=20),
       svg=_shift_svg,
@@ -141,6 +144,7 @@ function (P, C) {
     P.d("wm", arrowPath(x0, y0, x1, y1, 7));
     var gx = cx, gy0 = keel - C.kg * k, g1x = gx + gy * k * C.ex, g1y = gy0 - gz * k * C.ex;
     P.d("gg", arrowPath(gx, gy0, g1x, g1y, 7)); P.at("G1", g1x, g1y);
+    spreadLabels(P, ["G", "G1"], [gy0, g1y], 15, 290, [labelSpan(gx, 1, true), labelSpan(g1x, 2, true)]);
   };
 }""")
 
@@ -194,15 +198,16 @@ def _small_svg(p):
     body = (heeled(9, 10, 0, k) + sea(150) + waves(0, 520, 150)
             + path("", TEAL, 1.2, id="arc", dash="3 3")
             + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="vert")
-            + point("B0", "B", NOTE, 0, 0, "left") + point("B", "B1", TEAL) + point("G", "G", GOLD, 0, 0, "left")
-            + point("M", "M", NAVY) + point("Z", "Z", GOLD)
+            + point("B0", "B", NOTE, 0, 0, "left", named=True) + point("B", "B1", TEAL, named=True)
+            + point("G", "G", GOLD, 0, 0, "left", named=True) + point("M", "M", NAVY, named=True) + point("Z", "Z", GOLD, named=True)
             + line(0, 0, 0, 0, GOLD, 2.4, id="gz") + path("", TEAL, 1.8, id="bA") + path("", INK, 1.8, id="wA")
             # The lever at true scale is a few pixels: G, M and Z again, larger.
             + rect(420, 40, 94, 236, "#FFFFFF", FAINT, 1)
             + text(467, 54, f"G, M, Z x{p['inset'] / p['k']:g}", 10, NOTE, 700, "middle")
             + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="ivert") + line(0, 0, 0, 0, NOTE, 1.1, id="igm")
             + line(0, 0, 0, 0, GOLD, 2.4, id="igz")
-            + point("iG", "G", GOLD, 0, 0, "left") + point("iM", "M", NAVY, 0, 0, "left") + point("iZ", "Z", GOLD)
+            + point("iG", "G", GOLD, 0, 0, "left", named=True) + point("iM", "M", NAVY, 0, 0, "left", named=True)
+            + point("iZ", "Z", GOLD, named=True)
             + text(20, 290, "", 11, NAVY, 700, id="verd")
             + note(20, 22, p["title"])
             + note(20, 38, f"Ship drawn at {p['k']:g} units per m; in the box G, M and Z at {p['inset']:g} units per m"))
@@ -224,6 +229,8 @@ function (P, C) {
     var g = heel(cx, wly, th, 0, (kg - d) * k), m = heel(cx, wly, th, 0, (km - d) * k);
     P.at("B", b1[0], b1[1]); P.at("B0", b0[0], b0[1]); P.at("G", g[0], g[1]); P.at("M", m[0], m[1]);
     P.at("Z", b1[0], g[1]);
+    spreadLabels(P, ["B0", "B", "G", "M", "Z"], [b0[1], b1[1], g[1], m[1], g[1]], 15, 290,
+      [labelSpan(b0[0], 1, true), labelSpan(b1[0], 2), labelSpan(g[0], 1, true), labelSpan(m[0], 1), labelSpan(b1[0], 1)]);
     P.a("gz", { x1: g[0], y1: g[1], x2: b1[0], y2: g[1] });
     P.a("vert", { x1: b1[0], y1: b1[1] + 30, x2: b1[0], y2: Math.min(m[1], b1[1]) - 16 });
     var a0 = -Math.min(th, 0) - 16, arc = [];
@@ -238,6 +245,8 @@ function (P, C) {
     var ik = C.inset, igx = 462, igy = gm >= 0 ? 250 : 250 - Math.min(-gm, 2.5) * ik;
     var sn = Math.sin(th * DEG), cs = Math.cos(th * DEG), imx = igx + gm * ik * sn, imy = igy - gm * ik * cs;
     P.at("iG", igx, igy); P.at("iM", imx, imy); P.at("iZ", imx, igy);
+    spreadLabels(P, ["iG", "iM", "iZ"], [igy, imy, igy], 15, 290,
+      [labelSpan(igx, 1, true), labelSpan(imx, 1, true), labelSpan(imx, 1)]);
     P.a("igz", { x1: igx, y1: igy, x2: imx, y2: igy }); P.a("igm", { x1: igx, y1: igy, x2: imx, y2: imy });
     P.a("ivert", { x1: imx, y1: Math.min(imy, igy) - 12, x2: imx, y2: Math.max(imy, igy) + 12 });
     P.d("bA", arrowPath(b1[0], b1[1] + 44, b1[0], b1[1] + 4, 7));
@@ -363,8 +372,8 @@ def _gzs_svg(p):
     k = 12
     body = (heeled(8, 11, 1, k) + sea(150, 318) + waves(0, 300, 150)
             + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="vert")
-            + point("G", "G", GOLD, 0, 0, "left") + point("M", "M", NAVY) + point("Z", "Z", GOLD)
-            + line(0, 0, 0, 0, GOLD, 2.6, id="gz")
+            + point("G", "G", GOLD, 0, 0, "left", named=True) + point("M", "M", NAVY, named=True)
+            + point("Z", "Z", GOLD, named=True) + line(0, 0, 0, 0, GOLD, 2.6, id="gz")
             + GZP.axes([0, 5, 10, 15], [0, 0.2, 0.4, 0.6, 0.8], "heel (°)", "GZ (m)")
             + GZP.clip(path("", GOLD, 2, id="curve") + circle(0, 0, 3.5, GOLD, id="dot"))
             + note(20, 22, "GZ = GM sin θ holds while B moves on an arc about M: up to about 10 to 15 degrees")
@@ -389,6 +398,8 @@ function (P, C) {
     var g = heel(cx, wly, th, 0, (C.kg - C.d) * k), m = heel(cx, wly, th, 0, (C.kg + s.gm - C.d) * k);
     P.at("G", g[0], g[1]); P.at("M", m[0], m[1]);
     P.at("Z", m[0], g[1]); P.a("gz", { x1: g[0], y1: g[1], x2: m[0], y2: g[1] });
+    spreadLabels(P, ["G", "M", "Z"], [g[1], m[1], g[1]], 15, 290,
+      [labelSpan(g[0], 1, true), labelSpan(m[0], 1), labelSpan(m[0], 1)]);
     P.a("vert", { x1: m[0], y1: m[1] - 10, x2: m[0], y2: g[1] + 60 });
     P.d("curve", pl.curve(function (a) { return s.gm * Math.sin(a * DEG); }, 0, 15, 30));
     P.a("dot", { cx: pl.x(th), cy: pl.y(gz) });
@@ -450,8 +461,8 @@ def _fsm_svg(p):
             + path("", NAVY, 1.4, id="divs")
             + note(40, 40, f"Plan of the tank at {p['k']:g} units per m")
             + line(380, 50, 380, 270, FAINT, 1)
-            + point("M", "M", NAVY, 380, 0) + point("G", "G solid", GOLD, 380, 0, "left")
-            + point("Gv", "G fluid", RED, 380, 0)
+            + point("M", "M", NAVY, 380, 0, named=True) + point("G", "G solid", GOLD, 380, 0, "left")
+            + point("Gv", "G fluid", RED, 380, 0, named=True)
             + line(0, 0, 0, 0, RED, 2, id="rise")
             + note(400, 40, "Heights above the keel")
             + text(510, 290, "", 11, NAVY, 700, id="gmt", anchor="end")
@@ -487,6 +498,7 @@ function (P, C) {
     // below say where it went.
     var onDrawing = yv >= 30 && yv <= 290;
     P.at("M", 380, ym); P.at("G", 380, yg); P.at("Gv", 380, onDrawing ? yv : yg); P.show("Gv", onDrawing);
+    spreadLabels(P, ["M", "Gv"], [ym, onDrawing ? yv : 1000], 15, 1000);
     P.a("rise", { x1: 372, y1: yg, x2: 372, y2: onDrawing ? yv : 30 });
     // A GM fluid far below zero comes only from a tank broader than so light
     // a ship could carry.
@@ -513,8 +525,8 @@ model("list_shift",
       vars=[V("w", "Weight shifted (t)", 0, 300, 5, 100, 0, "the weight moved across the deck"),
             V("dy", "Distance moved to starboard (m)", -7, 7, 0.5, 5, 1, "how far it moves across"),
             V("gm", "GM (m)", 0.3, 2, 0.05, 0.8, 2, "the ship's metacentric height")],
-      readouts=[R("gg", "Transverse shift of G (m)", "weight x distance / displacement"),
-                R("th", "Angle of list (°)", "tan = w x d / (W x GM)")],
+      readouts=[R("gg", "Shift of G {side} (m)", "weight x distance / displacement", ("to port", "to starboard")),
+                R("th", "Angle of list {side} (°)", "tan = w x d / (W x GM)", ("to port", "to starboard"))],
       params=dict(W=10000, kg=7.4, d=6, hb=9, depth=11, ex=4,
                   title="Ship 10 000 t, KG 7.40 m: a weight moved across the upper deck"),
       svg=_list_svg,
@@ -782,8 +794,11 @@ function (P, C) {""" + _GZ_COMMON + r"""
     P.at("K", K[0], K[1]); P.at("G", G[0], G[1]);
     var xb = K[0] + knv * k;
     P.a("bl", { x1: xb, y1: 40, x2: xb, y2: 290 });
-    P.a("knl", { x1: K[0], y1: K[1], x2: xb, y2: K[1] }); P.a("knt", { x: (K[0] + xb) / 2, y: K[1] + 14 });
-    P.a("gzl", { x1: G[0], y1: G[1], x2: xb, y2: G[1] }); P.a("gzt", { x: (G[0] + xb) / 2, y: G[1] - 7 });
+    // Each lever's name at its middle, or clear to the right of the point's
+    // own letter (left of the point) where the lever is short.
+    var mk = (K[0] + xb) / 2, mg = (G[0] + xb) / 2;
+    P.a("knl", { x1: K[0], y1: K[1], x2: xb, y2: K[1] }); P.a("knt", { x: mk - K[0] < 24 ? K[0] + 22 : mk, y: K[1] + 14 });
+    P.a("gzl", { x1: G[0], y1: G[1], x2: xb, y2: G[1] }); P.a("gzt", { x: Math.abs(mg - G[0]) < 24 ? G[0] + 22 : mg, y: G[1] - 7 });
     P.d("curve", pl.curve(function (a) { return gzAt(s.kg, a); }, 0, Math.max(th, 0.5), Math.max(2, Math.round(th))));
     P.a("dot", { cx: pl.x(th), cy: pl.y(gz) });
   };
@@ -913,7 +928,7 @@ def _crit_svg(p):
     names = ["Area 0-30 >= 0.055", "Area 0-40 >= 0.090", "Area 30-40 >= 0.030", "GZ at 30 >= 0.20 m",
              "Max GZ at >= 25 deg", "GM >= 0.15 m"]
     for i, nm in enumerate(names):
-        out.append(text(365, 60 + 24 * i, nm, 10.5, INK))
+        out.append(text(358, 60 + 24 * i, nm, 10, INK))
         out.append(text(510, 60 + 24 * i, "", 10.5, TEAL, 700, "end", id=f"c{i}"))
     out.append(note(50, 22, "Ship at 12 000 t: areas by Simpson's first rule at 5 degree intervals (divided by 57.3)"))
     return svg("".join(out), "A GZ curve held against the intact stability criteria")

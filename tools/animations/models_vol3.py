@@ -64,7 +64,7 @@ def _dock_gm_svg(p):
     body = (heeled(10, 12, 1, k) + sea(150) + waves(0, 520, 150)
             + rect(150, 0, 220, 8, "#B9A77A", NAVY, 1, id="blk")
             + path("", RED, 2.4, id="pA") + text(0, 0, "P", 12, RED, 700, id="pt")
-            + point("G", "G", GOLD, 260, 0, "left") + point("M0", "M", NOTE, 260, 0) + point("M", "M1", NAVY, 260, 0)
+            + point("G", "G", GOLD, 260, 0, "left") + point("M0", "M", NOTE, 260, 0, named=True) + point("M", "M1", NAVY, 260, 0, named=True)
             + note(20, 22, "Ship 12 000 t, KM 8.40 m, GM 1.20 m: the upthrust takes GM away as P x KM / W")
             + note(20, 38, f"GM and its loss drawn {p['ex']:g} times larger; M1 is the effective metacentre")
             + text(20, 290, "", 11, NAVY, 700, id="ph"))
@@ -93,6 +93,8 @@ function (P, C) {
     P.d("pA", arrowPath(cx, keel + 8 + len, cx, keel + 8, 8)); P.a("pt", { x: cx + 8, y: keel + 4 + len / 2 });
     var yg = keel - (C.km - C.gm0) * k;
     P.at("G", cx, yg); P.at("M0", cx, yg - C.gm0 * k * C.ex); P.at("M", cx, yg - gm * k * C.ex);
+    // The first M above, the new one below it as G's rise brings it down.
+    spreadLabels(P, ["M0", "M"], [yg - C.gm0 * k * C.ex, yg - gm * k * C.ex], 15, 290);
     P.t("ph", part < 1 ? "trim coming off: P grows with the trim removed" : fall > 0 ?
       "after the critical instant: P grows by TPC for every centimetre the water falls" : "critical instant");
   };
@@ -452,7 +454,7 @@ GUSTP = Plot(250, 60, 250, 180, -25, 50, -0.4, 0.8)
 
 model("gust",
       vars=[V("p", "Progress", 0, 1, 0.005, 0, 3, "the roll back to windward, then the gust")],
-      readouts=[R("th", "Angle of heel (°)", "where the ship is now"),
+      readouts=[R("th", "Angle of heel {side} (°)", "where the ship is now", ("to windward", "to leeward")),
                 R("gz", "GZ (m)", "her righting lever at that angle")],
       params=dict(angles=KN_ANGLES, kn=KN_VALUES, km=8.2, plot=GUSTP.js(), W=12000, A=2200, Z=9, roll=18, kg=7.4, d=6.5),
       svg=_gust_svg,
@@ -534,8 +536,8 @@ def _two_svg(p):
 
 model("two_ships",
       vars=[V("t", "Time (s)", 0, 40, 0.1, 0, 1, "seconds of the ships' motion")],
-      readouts=[R("h1", "Stiff ship's heel (°)", "12 degrees x cos(2 pi t / T) with T 12.6 s"),
-                R("h2", "Tender ship's heel (°)", "the same with T 32.4 s")],
+      readouts=[R("h1", "Stiff ship's heel {side} (°)", "12 degrees x cos(2 pi t / T) with T 12.6 s", ("to port", "to starboard")),
+                R("h2", "Tender ship's heel {side} (°)", "the same with T 32.4 s", ("to port", "to starboard"))],
       params=dict(B=24, d=9, L=150),
       svg=_two_svg,
       js=r"""
@@ -650,7 +652,7 @@ model("wave_bm",
       vars=[V("H", "Wave height (m)", 0, 6, 0.1, 4, 1, "from trough to crest; the wave is as long as the barge"),
             V("c", "Crest position from aft (m)", 0, 50, 50, 50, 0, "where the crest stands",
               options=[(50, "Crest amidships"), (0, "Crests at the ends")])],
-      readouts=[R("mid", "Bending moment amidships (t m)", "negative is hogging, positive is sagging"),
+      readouts=[R("mid", "Bending moment amidships, {side} (t m)", "the moment of the loads about amidships", ("hogging", "sagging")),
                 R("smax", "Greatest shear force (t)", "the largest shear force along the barge"),
                 R("bmax", "Greatest bending moment (t m)", "the largest bending moment along the barge")],
       params=dict(_SF_PARAMS, wave=True, uniform=100 * 15 * 5 * 1.025, light=0,
@@ -660,7 +662,7 @@ model("wave_bm",
 model("wave_pass",
       vars=[V("c", "Crest position from aft (m)", 0, 100, 1, 0, 0, "where the crest stands"),
             V("H", "Wave height (m)", 0, 6, 0.1, 4, 1, "from trough to crest")],
-      readouts=[R("mid", "Bending moment amidships (t m)", "negative is hogging, positive is sagging"),
+      readouts=[R("mid", "Bending moment amidships, {side} (t m)", "the moment of the loads about amidships", ("hogging", "sagging")),
                 R("smax", "Greatest shear force (t)", "the largest shear force along the barge")],
       params=dict(_SF_PARAMS, wave=True, uniform=100 * 15 * 5 * 1.025, light=0,
                   title="Box barge 100 m x 15 m at 5 m draught; a 100 m wave runs aft to forward"),
@@ -692,14 +694,16 @@ model("squat",
       readouts=[R("Vv", "Ship speed (knots)", "speed through the water"),
                 R("sq", "Squat (m)", "Cb x V² / 100 in open water, Cb x V² / 50 in a confined channel"),
                 R("ukc", "Under-keel clearance (m)", "depth - draught - squat")],
-      params=dict(kv=7, wl=150, D=20, L=200),
+      # Cb V² / 100 is a fit for shallow water: where the depth is more than
+      # half as much again as the draught there is no squat to speak of.
+      params=dict(kv=7, wl=150, D=20, L=200, holds=dict(what="depth/draught", lo=None, hi=1.5, dp=2)),
       svg=_squat_svg,
       js=r"""
 function (P, C) {
   var kv = C.kv, wl = C.wl;
   return function (s) {
-    var sq = s.cb * s.V * s.V / s.chan, ukc = s.h - s.T - sq;
-    P.out("Vv", s.V, 1); P.out("sq", sq, 2); P.out("ukc", ukc, 2);
+    var sq = s.cb * s.V * s.V / s.chan, ukc = s.h - s.T - sq, words = estimateWords(s.h / s.T, C.holds);
+    P.out("Vv", s.V, 1); P.out("sq", sq, 2); P.out("ukc", ukc, 2); P.verdict(words, words !== "");
     // The squat at the end that goes deepest, the other end the squat less
     // deep: depths and trim alike at kv px per m, lengths at 400 px over her
     // length. Where she would touch, her keel is drawn through the bottom,
@@ -737,14 +741,17 @@ model("blockage",
       readouts=[R("S", "Blockage factor", "ship's section / canal's section"),
                 R("sq", "Squat (m)", "Cb x S to the power 0.81 x V to the power 2.08 / 20"),
                 R("ukc", "Under-keel clearance (m)", "depth - draught - squat")],
-      params=dict(B=32, T=11, cb=0.8, k=1.5, kv=9),
+      # The confined-channel form was fitted to blockage factors of about
+      # 0.10 to 0.265.
+      params=dict(B=32, T=11, cb=0.8, k=1.5, kv=9, holds=dict(what="blockage factor", lo=0.1, hi=0.265, dp=3)),
       svg=_block_svg,
       js=r"""
 function (P, C) {
   var k = C.k, kv = C.kv, cx = 260;
   return function (s) {
     var S = C.B * C.T / (s.Wc * s.h), sq = C.cb * Math.pow(S, 0.81) * Math.pow(s.V, 2.08) / 20, ukc = s.h - C.T - sq;
-    P.out("S", S, 3); P.out("sq", sq, 2); P.out("ukc", ukc, 2);
+    var words = estimateWords(S, C.holds);
+    P.out("S", S, 3); P.out("sq", sq, 2); P.out("ukc", ukc, 2); P.verdict(words, words !== "");
     var bed = 60 + s.h * kv, hw = s.Wc / 2 * k;
     P.a("bank", { x: 0, y: 40, width: 520, height: 260 });
     P.a("canal", { x: cx - hw, width: 2 * hw, height: bed - 60 });
@@ -804,7 +811,7 @@ def _deck_svg(p):
                    + path("", NAVY, 1.4, id="divs"))
             + path("", BLUE, 1, BLUE, id="wat", opacity=0.55)
             + sea(170) + waves(0, 520, 170)
-            + point("G", "G", GOLD, 0, 0, "left") + point("Gv", "G fluid", RED) + point("M", "M", NAVY)
+            + point("G", "G", GOLD, 0, 0, "left") + point("Gv", "G fluid", RED, named=True) + point("M", "M", NAVY, named=True)
             + note(20, 22, "Ferry 8000 t, KG 8.00 m, KM 9.40 m (taken as unchanged); a vehicle deck 100 m x 18 m, 10 m up")
             + note(20, 38, f"The water's depth is drawn {p['ex']:g} times larger")
             + text(20, 290, "", 11, RED, 700, id="ph"))
@@ -818,7 +825,7 @@ model("deck_water",
       readouts=[R("w", "Water on deck (t)", "100 x 18 x depth x 1.025"),
                 R("fsm", "Free surface moment (t m)", "l b³ / 12 x 1.025 / n²: it does not depend on the depth"),
                 R("gm", "GM fluid (m)", "KM less the new solid KG less the virtual rise")],
-      params=dict(W=8000, kg=8.0, km=9.4, l=100, b=18, deck=10, d=5, ex=10),
+      params=dict(W=8000, kg=8.0, km=9.4, l=100, b=18, deck=10, d=5, ex=8),
       svg=_deck_svg,
       js=r"""
 function (P, C) {
@@ -836,6 +843,7 @@ function (P, C) {
     P.at("G", cx, wly - (kgs - C.d) * k); P.at("M", cx, wly - (C.km - C.d) * k);
     var yv = wly - (kgf - C.d) * k, onDrawing = yv >= 30 && yv <= 290;
     P.at("Gv", cx, onDrawing ? yv : wly - (kgs - C.d) * k); P.show("Gv", onDrawing);
+    spreadLabels(P, ["Gv", "M"], [onDrawing ? yv : 0, wly - (C.km - C.d) * k], 15, 276);
     P.t("ph", gm < 0 ? "GM fluid negative: she will heel over, and may capsize" : "GM fluid " + fx(gm, 2) + " m");
   };
 }""")

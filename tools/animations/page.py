@@ -52,10 +52,24 @@ class V:
 
 
 class R:
-    """A readout: a bare number whose label names its unit."""
+    """A readout: a bare number whose label names its unit. A figure whose
+    sign means a side or a direction (trim by the head or the stern, a list
+    to port or to starboard, hogging or sagging) gives `sides`: the words for
+    a negative figure and for a positive one, and optionally for nought
+    (none by default). Its label holds "{side}" where the word goes; the
+    readout shows the figure's size and the label the word."""
 
-    def __init__(self, key, label, meaning):
+    def __init__(self, key, label, meaning, sides=None):
         self.key, self.label, self.meaning = key, label, meaning
+        self.sides = tuple(sides) + ("",) * (3 - len(sides)) if sides else None
+        if bool(self.sides) != ("{side}" in label):
+            raise ValueError(f"readout {key}: a label with {{side}} goes with its sides, and only then")
+
+    def text(self, word=None):
+        """The label as it reads with the side's word (the positive one
+        unless given)."""
+        word = self.sides[1] if word is None and self.sides else word
+        return " ".join(self.label.replace("{side}", word or "").split())
 
 
 class Model:
@@ -99,10 +113,17 @@ def _id(i):
     return f' id="@{i}"' if i else ""
 
 
+# Dark lettering is drawn over a white edge of its own (painted under its
+# fill), so that it reads wherever it lies: on the ground, on a tint of
+# water or cargo, across a line. White lettering sits on a dark shape.
+HALO = ' stroke="#FFFFFF" stroke-width="3" stroke-linejoin="round" paint-order="stroke"'
+
+
 def text(x, y, s, size=11, fill=INK, weight=400, anchor="start", id=None, extra=""):
     w = f' font-weight="{weight}"' if weight != 400 else ""
     a = f' text-anchor="{anchor}"' if anchor != "start" else ""
-    return (f'<text{_id(id)} x="{n(x)}" y="{n(y)}" font-size="{n(size)}" fill="{fill}"{w}{a}{extra}>'
+    halo = HALO if fill.upper() != "#FFFFFF" else ""
+    return (f'<text{_id(id)} x="{n(x)}" y="{n(y)}" font-size="{n(size)}" fill="{fill}"{w}{a}{halo}{extra}>'
             f'{html.escape(s, quote=False)}</text>')
 
 
@@ -134,14 +155,15 @@ def circle(x, y, r, fill=INK, id=None, stroke="none", width=1, extra=""):
             f'stroke-width="{width}"{extra}/>')
 
 
-def point(id, name, colour, x=0, y=0, side="right"):
+def point(id, name, colour, x=0, y=0, side="right", named=False):
     """A marked centre: a dot and its letter, placed by its group's transform
-    (P.at moves it)."""
+    (P.at moves it). `named` gives the letter an id of its own (the point's
+    and "t"), so that the script can move it clear of another."""
     tx = 7 if side == "right" else -7
     anchor = "start" if side == "right" else "end"
     return (f'<g id="@{id}" transform="translate({n(x)} {n(y)})">'
             f'<circle r="3.4" fill="{colour}"/>'
-            + text(tx, 4, name, 12.5, colour, 700, anchor) + '</g>')
+            + text(tx, 4, name, 12.5, colour, 700, anchor, id=id + "t" if named else None) + '</g>')
 
 
 def group(id, body, transform=None):
@@ -195,7 +217,7 @@ class Plot:
         if self.ymin < 0 < self.ymax:
             out.append(line(x0, self.y(0), x0 + w, self.y(0), NOTE, 1))
         for v in xticks if xlabels else []:
-            out.append(text(self.x(v), y0 + h + 13, xfmt(v), 9.5, NOTE, 400, "middle"))
+            out.append(text(self.x(v), y0 + h + 14.5, xfmt(v), 9.5, NOTE, 400, "middle"))
         for v in yticks:
             out.append(text(x0 - 5, self.y(v) + 3, yfmt(v), 9.5, NOTE, 400, "end"))
         out.append(text(x0 + w, y0 + h + 26, xlabel, 10, NOTE, 400, "end"))
@@ -298,6 +320,59 @@ function rangeWords(th, fb, hb) {
 function deckEdgeWords(th, fb, hb) {
   if (fb > 0 && hb > 0 && Math.abs(th) > Math.atan(fb / hb) / DEG) { return "Deck edge immersed: the formula no longer holds"; }
   return "";
+}
+/* A signed figure read as its size and the word for its side: sides holds the
+   words for a negative figure, a positive one and nought. */
+function sideOf(x, d, sides) {
+  var s = fx(Math.abs(x), d);
+  return [s, /^0(\.0+)?$/.test(s) ? sides[2] || "" : x < 0 ? sides[0] : sides[1]];
+}
+/* What an empirical estimate is worth at x, the quantity its fit was made
+   over: nothing to add within the range held in the model (holds: what, lo,
+   hi, dp; either end may be null), else the words that say so. */
+function estimateWords(x, holds) {
+  var lo = holds.lo, hi = holds.hi, dp = holds.dp;
+  if ((lo === null || x >= lo) && (hi === null || x <= hi)) { return ""; }
+  var range = lo === null ? "up to " + hi : hi === null ? "from " + lo : "from " + lo + " to " + hi;
+  return "The estimate does not apply here: " + holds.what + " " + fx(x, dp) + " (it holds " + range + ").";
+}
+/* Where labels stacked down a drawing go so that none lies on the next: ys
+   their wanted heights from the top down, each at least gap below the one
+   above it and none below hi. */
+function apart(ys, gap, hi) {
+  var out = ys.slice(), i;
+  for (i = 1; i < out.length; i++) { out[i] = Math.max(out[i], out[i - 1] + gap); }
+  if (out[out.length - 1] > hi) { out[out.length - 1] = hi; }
+  for (i = out.length - 2; i >= 0; i--) { out[i] = Math.min(out[i], out[i + 1] - gap); }
+  return out;
+}
+/* The letters of points (each made with point(..., named=True) and placed at
+   height ys[i]) moved apart where they come close; each dot stays where it
+   is. Without xs the letters stand in one column; with xs (each letter's
+   left and right) only letters whose extents overlap across are kept gap
+   apart, the lower moved down. */
+function spreadLabels(P, names, ys, gap, hi, xs) {
+  var order = names.map(function (n, i) { return i; }).sort(function (a, b) { return ys[a] - ys[b] || a - b; });
+  var at;
+  if (!xs) {
+    at = apart(order.map(function (i) { return ys[i]; }), gap, hi);
+  } else {
+    at = [];
+    order.forEach(function (i, j) {
+      var y = ys[i];
+      for (var q = 0; q < j; q++) {
+        var o = order[q];
+        if (xs[o][0] < xs[i][1] + 2 && xs[i][0] < xs[o][1] + 2) { y = Math.max(y, at[q] + gap); }
+      }
+      at.push(y);
+    });
+  }
+  order.forEach(function (i, j) { P.a(names[i] + "t", { y: 4 + at[j] - ys[i] }); });
+}
+/* A point's letter's extent across: right of the dot, or left of it. */
+function labelSpan(x, chars, left) {
+  var w = 9 * chars;
+  return left ? [x - 7 - w, x - 7] : [x + 7, x + 7 + w];
 }
 function plot(g) {
   return {
@@ -440,6 +515,11 @@ Panel.prototype.has = function (n) { return !!document.getElementById(this.id + 
 Panel.prototype.out = function (n, x, d) {
   if (!this.has("r-" + n)) { return; }
   var el = this.e("r-" + n), s = fx(x, d);
+  if (this.has("s-" + n)) {
+    var side = this.e("s-" + n), read = sideOf(x, d, side.getAttribute("data-sides").split("|"));
+    s = read[0];
+    if (side.textContent !== read[1]) { side.textContent = read[1]; }
+  }
   if (el.textContent !== s) { el.textContent = s; }
 };
 /* A readout with no figure to show: a search that found nothing, a formula
@@ -547,7 +627,13 @@ def control_html(pid, v):
 
 
 def readout_html(pid, r):
-    return (f'<div class="row"><span class="k">{html.escape(r.label)}</span>'
+    label = html.escape(r.label)
+    if r.sides:
+        before, after = (html.escape(part.strip()) for part in r.label.split("{side}"))
+        words = html.escape("|".join(r.sides))
+        label = (f'{before} <span class="side" id="{pid}-s-{r.key}" data-sides="{words}">{html.escape(r.sides[1])}</span>'
+                 f' {after}')
+    return (f'<div class="row"><span class="k">{label}</span>'
             f'<span class="val" id="{pid}-r-{r.key}">0</span></div>')
 
 

@@ -5,7 +5,7 @@
 //   __pc.virtual(entries)         drives every panel on the virtual clock (clock.js): Play, controls, selects
 //   __pc.slow(entries, snaps)     the same Play presses with the timers slowed as Slower motion slows them
 //   __pc.real(entries)            the drive of the QA run with real timers, in the background; __pc.realDone
-//   __pc.figures(anchor, values, keys, play)   sets controls, plays to the end, reads readouts back
+//   __pc.figures(anchor, values, keys, play)   sets controls, plays to the end, reads readouts (and sides) back
 //   __pc.sweep(entries)           every control across its range, alone and at its ends together
 (function () {
   "use strict";
@@ -204,6 +204,7 @@
       if (/NaN|Infinity|undefined/.test(el.innerHTML)) { faults.push(where + "shows NaN, Infinity or undefined"); }
       figuresOrVerdict(el, where, faults);
       textsInFrame(el, where, faults);
+      pc.contrast(el, where, faults);
       readouts(el).forEach(function (r) {
         var rid = where + "readout " + (r.id || r.textContent) + " ";
         if (carriesUnit(r)) { faults.push(rid + "carries its unit beside it; it belongs in the label"); return; }
@@ -261,12 +262,14 @@
   }
 
   // Every lettering of a drawing stands inside its frame, clear of the edge:
-  // a caption or a label that runs to the edge is cut off in the view.
+  // a caption or a label that runs to the edge is cut off in the view. Two
+  // letterings (two text elements, not the tspans of one) never lie on top
+  // of each other: their boxes overlap by at most 1 unit one way or the other.
   function textsInFrame(el, where, faults) {
     el.querySelectorAll("svg").forEach(function (svg) {
       var vb = svg.viewBox.baseVal, r = svg.getBoundingClientRect();
       if (!vb || !vb.width || !r.width) { return; }
-      var k = vb.width / r.width;
+      var k = vb.width / r.width, boxes = [];
       svg.querySelectorAll("text").forEach(function (t) {
         var words = t.textContent.trim(), cs = getComputedStyle(t);
         if (!words || cs.visibility === "hidden" || cs.display === "none") { return; }
@@ -277,9 +280,88 @@
             " to " + x1.toFixed(0) + ", y " + y0.toFixed(0) + " to " + y1.toFixed(0) + " of " + vb.width + " x " +
             vb.height + ")");
         }
+        boxes.push({ words: words, x0: x0, x1: x1, y0: y0, y1: y1 });
       });
+      for (var i = 0; i < boxes.length; i++) {
+        for (var j = i + 1; j < boxes.length; j++) {
+          var a = boxes[i], c = boxes[j];
+          var ox = Math.min(a.x1, c.x1) - Math.max(a.x0, c.x0), oy = Math.min(a.y1, c.y1) - Math.max(a.y0, c.y0);
+          if (ox > 1 && oy > 1) {
+            faults.push(where + "lettering '" + a.words.slice(0, 30) + "' lies on '" + c.words.slice(0, 30) + "' (" +
+              ox.toFixed(1) + " x " + oy.toFixed(1) + " units)");
+          }
+        }
+      }
     });
   }
+
+  // Every lettering of a drawing stands out from the colour actually under
+  // it: the drawing's ground with every filled shape that covers the point
+  // laid over it in paint order, each at its own opacity. Three points along
+  // the middle of the lettering's box, the worst of them counted. 4.5:1, or
+  // 3:1 for large lettering (24 units, or 18.66 bold) and for a dimmed one.
+  function rgb(s) {
+    var m = /rgba?\(([\d.]+),\s*([\d.]+),\s*([\d.]+)(?:,\s*([\d.]+))?\)/.exec(s || "");
+    return m ? { c: [+m[1], +m[2], +m[3]], a: m[4] === undefined ? 1 : +m[4] } : null;
+  }
+  function luminance(c) {
+    var l = c.map(function (v) { v /= 255; return v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4); });
+    return 0.2126 * l[0] + 0.7152 * l[1] + 0.0722 * l[2];
+  }
+  function over(under, top, a) { return under.map(function (v, i) { return v * (1 - a) + top[i] * a; }); }
+  function opacityOf(node, svg) {
+    var a = 1;
+    for (var e = node; e && e !== svg.parentElement; e = e.parentElement) { a *= parseFloat(getComputedStyle(e).opacity); }
+    return a;
+  }
+  function shown(node, svg) {
+    if (node.closest("clipPath, defs, marker, mask, pattern")) { return false; }
+    if (getComputedStyle(node).visibility !== "visible") { return false; }
+    for (var e = node; e && e !== svg; e = e.parentElement) { if (getComputedStyle(e).display === "none") { return false; } }
+    return true;
+  }
+  function ground(svg) {
+    for (var e = svg; e; e = e.parentElement) {
+      var g = rgb(getComputedStyle(e).backgroundColor);
+      if (g && g.a > 0) { return g.c; }
+    }
+    return [255, 255, 255];
+  }
+  pc.contrast = function (el, where, faults) {
+    el.querySelectorAll("svg").forEach(function (svg) {
+      var base = ground(svg), shapes = [];
+      svg.querySelectorAll("rect, circle, ellipse, path, polygon").forEach(function (s) {
+        var cs = getComputedStyle(s), f = rgb(cs.fill);
+        if (!f || !shown(s, svg)) { return; }
+        var a = f.a * parseFloat(cs.fillOpacity) * opacityOf(s, svg), m = s.getScreenCTM();
+        if (a > 0.01 && m) { shapes.push({ el: s, c: f.c, a: a, inv: m.inverse() }); }
+      });
+      svg.querySelectorAll("text").forEach(function (t) {
+        var words = t.textContent.trim(), cs = getComputedStyle(t), f = rgb(cs.fill);
+        if (!words || !f || !shown(t, svg)) { return; }
+        var b = t.getBoundingClientRect(), a = f.a * parseFloat(cs.fillOpacity) * opacityOf(t, svg);
+        var size = parseFloat(cs.fontSize), bold = parseInt(cs.fontWeight, 10) >= 700;
+        var need = a < 0.99 || size >= 24 || (bold && size >= 18.66) ? 3 : 4.5, worst = 99;
+        // A halo (a stroke of 2 units or more painted under the fill) is
+        // the colour under the lettering.
+        var halo = rgb(cs.stroke), haloed = halo && parseFloat(cs.strokeWidth) >= 2 && cs.paintOrder.indexOf("stroke") === 0;
+        [0.2, 0.5, 0.8].forEach(function (fx) {
+          var pt = svg.createSVGPoint(), under = base;
+          pt.x = b.left + b.width * fx; pt.y = b.top + b.height * 0.55;
+          shapes.forEach(function (s) {
+            if (s.el.isPointInFill(pt.matrixTransform(s.inv))) { under = over(under, s.c, s.a); }
+          });
+          if (haloed) { under = over(under, halo.c, halo.a * parseFloat(cs.strokeOpacity) * opacityOf(t, svg)); }
+          var ink = over(under, f.c, a), l1 = luminance(ink), l2 = luminance(under);
+          worst = Math.min(worst, (Math.max(l1, l2) + 0.05) / (Math.min(l1, l2) + 0.05));
+        });
+        if (worst < need) {
+          faults.push(where + "lettering '" + words.slice(0, 30) + "' stands out " + worst.toFixed(2) + ":1 from what is under it (" +
+            need + ":1 wanted)");
+        }
+      });
+    });
+  };
 
   // Every readout a bare number, or empty where the panel has no figure to
   // give; then the panel's verdict says why.
@@ -518,6 +600,7 @@
         settings++;
         figuresOrVerdict(el, where, faults);
         textsInFrame(el, where, faults);
+        pc.contrast(el, where, faults);
         if (/NaN|Infinity|undefined/.test(el.innerHTML)) { faults.push(where + "shows NaN, Infinity or undefined"); }
       });
     });
@@ -553,7 +636,8 @@
       }
     }
     keys.forEach(function (k) {
-      var r = byId(anchor + (k === "verdict" ? "-verdict" : "-r-" + k));
+      // "side:k" reads the word a signed readout's label gives its side.
+      var r = byId(anchor + (k === "verdict" ? "-verdict" : /^side:/.test(k) ? "-s-" + k.slice(5) : "-r-" + k));
       out.read[k] = r ? r.textContent : null;
     });
     return JSON.stringify(out);

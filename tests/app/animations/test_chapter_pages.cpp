@@ -651,28 +651,35 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         // The last row, 9.00 m.
         {10, "lab1", R"({"d": 9})", {{"disp", "18440"}, {"tpc", "23.20"}, {"mctc", "199.4"}, {"lcf", "68.40"}, {"km", "8.660"}}},
         // 250 t moved 40 m aft, MCTC 180: 55.6 cm by the stern, 55.56 x 67 / 140 = 26.6 cm of it aft.
-        {11, "lab1", R"({"w": 250, "sh": 40})", {{"tm", "10000"}, {"trim", "55.6"}, {"ca", "26.6"}, {"cf", "-29.0"}}},
-        // 500 t moved 80 m forward: -40 000 t m, -222.2 cm; aft -222.2 x 67 / 140 = -106.3, forward +115.9;
-        // draughts 8.00 - 1.063 = 6.937 m and 8.00 + 1.159 = 9.159 m.
+        {11, "lab1", R"({"w": 250, "sh": 40})", {{"tm", "10000"}, {"trim", "55.6"}, {"side:trim", "by the stern"}, {"ca", "26.6"}, {"side:ca", "sinkage"},
+          {"cf", "29.0"}, {"side:cf", "rise"}}},
+        // 500 t moved 80 m forward: 40 000 t m and 222.2 cm by the head; aft 222.2 x 67 / 140 = 106.3 cm up,
+        // forward 115.9 cm down; draughts 8.00 - 1.063 = 6.937 m and 8.00 + 1.159 = 9.159 m.
         {11, "lab1", R"({"w": 500, "sh": -80})",
-         {{"tm", "-40000"}, {"trim", "-222.2"}, {"ca", "-106.3"}, {"cf", "115.9"}, {"da", "6.937"}, {"df", "9.159"}}},
+         {{"tm", "40000"}, {"side:tm", "by the head"}, {"trim", "222.2"}, {"side:trim", "by the head"}, {"ca", "106.3"},
+          {"side:ca", "rise"}, {"cf", "115.9"}, {"side:cf", "sinkage"}, {"da", "6.937"}, {"df", "9.159"}}},
         // Played 70 m aft with 250 t: 17 500 t m, 97.2 cm; aft 97.2 x 67 / 140 = 46.5 cm: 8.465 m and 7.493 m.
         {11, "anim1", R"({"w": 250})", {{"tm", "17500"}, {"trim", "97.2"}, {"ca", "46.5"}, {"da", "8.465"}, {"df", "7.493"}}, true},
-        // 600 t at 100 m from aft: 600 / 22.5 = 26.7 cm; 600 x 32 / 185 = 103.8 cm by the head.
-        {12, "lab1", R"({"w": 600, "x": 100})", {{"sink", "26.7"}, {"trim", "103.8"}}},
+        // 600 t at 100 m from aft: 600 / 22.5 = 26.7 cm; 600 x 32 / 185 = 103.8 cm by the head; F 7.60 + (26.7 +
+        // 103.8 x 72 / 140) / 100 = 8.400, A 8.20 + (26.7 - 103.8 x 68 / 140) / 100 = 7.963: 43.8 cm by the head.
+        {12, "lab1", R"({"w": 600, "x": 100})",
+         {{"sink", "26.7"}, {"trim", "103.8"}, {"side:trim", "by the head"}, {"df", "8.400"}, {"da", "7.963"}, {"tr", "43.8"},
+          {"side:tr", "by the head"}}},
         // Over F (68 m): no change of trim; the 60 cm by the stern she had stays.
-        {12, "lab1", R"({"w": 600, "x": 68})", {{"sink", "26.7"}, {"trim", "0.0"}, {"tr", "60.0"}}},
-        // 1500 t at 5 m: 66.7 cm; 1500 x (5 - 68) / 185 = -510.8 cm; forward 7.60 + (66.7 - 510.8 x 72 / 140) / 100 = 5.640;
+        {12, "lab1", R"({"w": 600, "x": 68})", {{"sink", "26.7"}, {"trim", "0.0"}, {"side:trim", ""}, {"tr", "60.0"}, {"side:tr", "by the stern"}}},
+        // 1500 t at 5 m: 66.7 cm; 1500 x (5 - 68) / 185 = 510.8 cm by the stern; forward 7.60 + (66.7 - 510.8 x 72 / 140) / 100 = 5.640;
         // aft 8.20 + (66.7 + 510.8 x 68 / 140) / 100 = 11.348; trim 570.8 cm by the stern.
-        {12, "lab1", R"({"w": 1500, "x": 5})", {{"sink", "66.7"}, {"trim", "-510.8"}, {"df", "5.640"}, {"da", "11.348"}, {"tr", "570.8"}}},
+        {12, "lab1", R"({"w": 1500, "x": 5})", {{"sink", "66.7"}, {"trim", "510.8"}, {"side:trim", "by the stern"}, {"df", "5.640"},
+                                                  {"da", "11.348"}, {"tr", "570.8"}, {"side:tr", "by the stern"}}},
         // 21 789 t x (68.71 - 67.62) / 270 = 88.0 cm by the stern.
-        {13, "lab1", R"({"lcg": 67.62})", {{"bg", "1.09"}, {"trim", "88.0"}, {"verdict", "Trimmed by the stern"}}},
+        {13, "lab1", R"({"lcg": 67.62})", {{"bg", "1.09"}, {"side:bg", "forward of"}, {"trim", "88.0"}, {"side:trim", "by the stern"}, {"verdict", "Trimmed by the stern"}}},
         // G over B: even keel at 10.00 m.
         {13, "lab1", R"({"lcg": 68.71})", {{"bg", "0.00"}, {"trim", "0.0"}, {"da", "10.000"}, {"verdict", "Even keel: G is over B"}}},
-        // LCG 73: -4.29 m, 21 789 x 4.29 / 270 = 346.2 cm by the head; aft 10 - 3.462 x 66 / 137.5 = 8.338,
+        // LCG 73: LCB 4.29 m aft of it, 21 789 x 4.29 / 270 = 346.2 cm by the head; aft 10 - 3.462 x 66 / 137.5 = 8.338,
         // forward 10 + 3.462 x 71.5 / 137.5 = 11.800.
         {13, "lab1", R"({"lcg": 73})",
-         {{"bg", "-4.29"}, {"trim", "-346.2"}, {"da", "8.338"}, {"df", "11.800"}, {"verdict", "Trimmed by the head"}}},
+         {{"bg", "4.29"}, {"side:bg", "aft of"}, {"trim", "346.2"}, {"side:trim", "by the head"}, {"da", "8.338"}, {"df", "11.800"},
+          {"verdict", "Trimmed by the head"}}},
         // (30 000 + 5000 x 4 + 600 x 15.5) / 9600 = 6.18 m.
         {14, "lab1", R"({"cargo": 5000, "kgc": 4, "deck": 600})", {{"disp", "9600"}, {"mom", "59300"}, {"kg", "6.18"}}},
         // Lightship alone: 30 000 / 4000 = 7.50 m.
@@ -683,8 +690,9 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         {14, "anim1", "{}", {{"hv", "13.0"}, {"rise", "0.345"}, {"kg", "7.545"}}, true},
         // 200 t moved 6 m up and 10 m across in 8000 t.
         {15, "lab1", R"({"w": 200, "dz": 6, "dy": 10})", {{"gz", "0.150"}, {"gy", "0.250"}, {"gg", "0.292"}}},
-        // 400 t moved 3 m down and 6 m to port: -0.150, -0.300, sqrt(0.0225 + 0.09) = 0.335 m.
-        {15, "lab1", R"({"w": 400, "dz": -3, "dy": -6})", {{"gz", "-0.150"}, {"gy", "-0.300"}, {"gg", "0.335"}}},
+        // 400 t moved 2.5 m down and 6 m to port: 0.125 m down, 0.300 m to port, sqrt(0.015625 + 0.09) = 0.325 m.
+        {15, "lab1", R"({"w": 400, "dz": -2.5, "dy": -6})",
+         {{"gz", "0.125"}, {"side:gz", "down"}, {"gy", "0.300"}, {"side:gy", "to port"}, {"gg", "0.325"}}},
         // Played out: KG 7.20 + 60 x 20 / 9000 = 7.333 m; GM 0.967, tan = 60 x 14 / (9000 x 0.967): 5.5 degrees.
         {15, "anim1", "{}", {{"kg", "7.333"}, {"th", "5.5"}}, true},
         // KM 7.50, KG 6.50: GM 1.00; at 8 degrees GZ 0.139 m; W = 100 x 18 x 6 x 1.025 = 11 070 t.
@@ -715,7 +723,7 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         {20, "lab1", R"({"w": 100, "dy": 6, "gm": 0.8})", {{"gg", "0.060"}, {"th", "4.3"}, {"verdict", ""}}},
         // 200 t 5 m, GM 1.0: 0.100 m, tan 0.1: 5.7 degrees; 100 t 7 m to port, GM 0.5: atan(-0.14) = -8.0 degrees.
         {20, "lab1", R"({"w": 200, "dy": 5, "gm": 1.0})", {{"gg", "0.100"}, {"th", "5.7"}}},
-        {20, "lab1", R"({"w": 100, "dy": -7, "gm": 0.5})", {{"gg", "-0.070"}, {"th", "-8.0"}}},
+        {20, "lab1", R"({"w": 100, "dy": -7, "gm": 0.5})", {{"gg", "0.070"}, {"side:gg", "to port"}, {"th", "8.0"}, {"side:th", "to port"}}},
         // 300 t 7 m, GM 0.3: atan(0.21 / 0.3) = 35.0 degrees, past the deck edge at atan(5 / 9) = 29.1 degrees.
         {20, "lab1", R"({"w": 300, "dy": 7, "gm": 0.3})", {{"gg", "0.210"}, {"th", "35.0"}, {"verdict", "has:Deck edge immersed"}}},
         // 200 t 5 m, GM 0.3: atan(0.1 / 0.3) = 18.4 degrees, short of the deck edge but past 15.
@@ -841,29 +849,39 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         // amidships -12 000 - 36 000 + 40 x 30^2 / 2 = -30 000 t m, hogging.
         {36, "lab1", R"({"c1": 2000, "c2": 0, "c3": 0, "c4": 0, "c5": 2000})", {{"smax", "1200"}, {"bmax", "30000"}}},
         // Crest amidships, a = 2 m: 1.025 x 15 x 2 x 100^2 / (2 pi^2) = 15 578 t m hogging; shear 1.025 x 15 x 2 x 100 / 2 pi.
-        {37, "lab1", R"({"H": 4, "c": 50})", {{"mid", "~-15578"}, {"smax", "~489"}}},
-        {37, "lab1", R"({"H": 4, "c": 0})", {{"mid", "~15578"}}},
+        {37, "lab1", R"({"H": 4, "c": 50})", {{"mid", "~15578"}, {"side:mid", "hogging"}, {"smax", "~489"}}},
+        {37, "lab1", R"({"H": 4, "c": 0})", {{"mid", "~15578"}, {"side:mid", "sagging"}}},
         // a = 3 m: 23 367 t m sagging, shear 734 t; a still sea bends her not at all.
         {37, "lab1", R"({"H": 6, "c": 0})", {{"mid", "~23367"}, {"smax", "~734.1"}, {"bmax", "~23367"}}},
         {37, "lab1", R"({"H": 0, "c": 50})", {{"mid", "0"}, {"smax", "0"}, {"bmax", "0"}}},
         // Played until the crest is at the bow, 4 m high: a trough amidships again, 15 578 t m sagging.
         {37, "anim1", R"({"H": 4})", {{"mid", "~15578"}}, true},
         // 0.75 x 10^2 / 100 in open water, / 50 confined.
-        {38, "lab1", R"({"cb": 0.75, "V": 10, "chan": 100, "T": 10, "h": 12.5})", {{"sq", "0.75"}, {"ukc", "1.75"}}},
+        {38, "lab1", R"({"cb": 0.75, "V": 10, "chan": 100, "T": 10, "h": 12.5})", {{"sq", "0.75"}, {"ukc", "1.75"}, {"verdict", ""}}},
         {38, "lab1", R"({"cb": 0.75, "V": 10, "chan": 50, "T": 10, "h": 12.5})", {{"sq", "1.50"}, {"ukc", "1.00"}}},
         // 0.80 x 144 / 100 = 1.15 m, 13 - 11 - 1.15 = 0.85 m; 0.55 x 4 / 100 = 0.02 m.
         {38, "lab1", R"({"cb": 0.8, "V": 12, "chan": 100, "T": 11, "h": 13})", {{"sq", "1.15"}, {"ukc", "0.85"}}},
         {38, "lab1", R"({"cb": 0.55, "V": 2, "chan": 100, "T": 6, "h": 20})", {{"sq", "0.02"}, {"ukc", "13.98"}}},
+        // Cb 0.85 at 16 knots over 20 m with 6 m draught: 0.85 x 256 / 100 = 2.18 m, 20 - 6 - 2.18 = 11.82 m, in
+        // water 3.33 times her draught, where the shallow-water estimate does not hold (1.5 at most).
+        {38, "lab1", R"({"cb": 0.85, "V": 16, "chan": 100, "T": 6, "h": 20})",
+         {{"sq", "2.18"}, {"ukc", "11.82"}, {"verdict", "The estimate does not apply here: depth/draught 3.33 (it holds up to 1.5)."}}},
         // 0.85 x 256 / 50 = 4.35 m in 2.5 m of clearance: she would touch, 1.85 m short.
         {38, "lab1", R"({"cb": 0.85, "V": 16, "chan": 50, "T": 10, "h": 12.5})", {{"sq", "4.35"}, {"ukc", "-1.85"}}},
         // Played to 14 knots: 0.75 x 196 / 100 = 1.47 m, 2.50 - 1.47 = 1.03 m.
         {38, "anim1", R"({"cb": 0.75, "chan": 100})", {{"Vv", "14.0"}, {"sq", "1.47"}, {"ukc", "1.03"}}, true},
         // S = 32 x 11 / (120 x 13) = 0.226; 0.8 x 0.226^0.81 x 8^2.08 / 20 = 0.905 m.
-        {39, "lab1", R"({"Wc": 120, "h": 13, "V": 8})", {{"S", "0.226"}, {"sq", "0.91"}, {"ukc", "1.09"}}},
+        {39, "lab1", R"({"Wc": 120, "h": 13, "V": 8})", {{"S", "0.226"}, {"sq", "0.91"}, {"ukc", "1.09"}, {"verdict", ""}}},
         // Twice the breadth, half the blockage: 0.113, and 0.57 of the squat: 0.52 m.
         {39, "lab1", R"({"Wc": 240, "h": 13, "V": 8})", {{"S", "0.113"}, {"sq", "0.52"}, {"ukc", "1.48"}}},
-        // 352 / 6000 = 0.059 at 2 knots: 0.8 x 0.1009 x 4.23 / 20 = 0.02 m.
-        {39, "lab1", R"({"Wc": 300, "h": 20, "V": 2})", {{"S", "0.059"}, {"sq", "0.02"}, {"ukc", "8.98"}}},
+        // 352 / 6000 = 0.059 at 2 knots: 0.8 x 0.1009 x 4.23 / 20 = 0.02 m, shown, but below the 0.10 the form
+        // was fitted from.
+        {39, "lab1", R"({"Wc": 300, "h": 20, "V": 2})",
+         {{"S", "0.059"}, {"sq", "0.02"}, {"ukc", "8.98"},
+          {"verdict", "The estimate does not apply here: blockage factor 0.059 (it holds from 0.1 to 0.265)."}}},
+        // 352 / (60 x 12) = 0.489, beyond the 0.265 it was fitted to.
+        {39, "lab1", R"({"Wc": 60, "h": 12, "V": 8})",
+         {{"S", "0.489"}, {"verdict", "The estimate does not apply here: blockage factor 0.489 (it holds from 0.1 to 0.265)."}}},
         // v = 9.26 m/s: F = 14 000 x 85.75 / (9.81 x 600) = 204 t; tan = 85.75 x 5 / (9.81 x 600 x 0.6).
         {40, "lab1", R"({"V": 18, "R": 600, "gm": 0.6})", {{"F", "204"}, {"hm", "1020"}, {"th", "6.9"}, {"verdict", ""}}},
         // 12 knots, 6.17 m/s, on 300 m with GM 1: F = 14 000 x 38.11 / 2943 = 181 t, tan 0.0648: 3.7 degrees.

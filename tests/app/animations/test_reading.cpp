@@ -244,8 +244,11 @@ TEST_F(ReadingScripts, EasierReadingInstallsOnceAndComesOffAgain)
     EXPECT_EQ(style("body", "backgroundColor"), "rgb(255, 248, 220)");
     EXPECT_EQ(style("p", "textAlign"), "left");
     EXPECT_EQ(style("#dispval", "fontVariantNumeric"), "tabular-nums");
-    // Drawings keep their own lettering.
+    // Drawings keep their own lettering, at its normal spacing.
     EXPECT_EQ(style("svg text", "fontFamily"), "monospace");
+    EXPECT_NE(style("p", "letterSpacing"), "normal");
+    EXPECT_EQ(style("svg text", "letterSpacing"), "normal");
+    EXPECT_EQ(style("svg text", "wordSpacing"), "0px");
 
     EXPECT_EQ(browser.evaluate(reading::REMOVE_EASIER_READING_JS()), QVariant(true));
     EXPECT_EQ(browser.evaluate("document.querySelectorAll('#__reading_css').length").toInt(), 0);

@@ -51,9 +51,12 @@ NODE = shutil.which("node") or shutil.which("nodejs")
 
 # The panel's stand-in: what the model's script writes, kept by name.
 _RECORDER = r"""
-function Recorder() { this.rec = { out: {}, attrs: {}, text: {}, verdict: null, bad: null }; }
+function Recorder() { this.rec = { out: {}, side: {}, raw: {}, attrs: {}, text: {}, verdict: null, bad: null }; }
 Recorder.prototype.has = function () { return true; };
-Recorder.prototype.out = function (n, x, d) { this.rec.out[n] = fx(x, d); };
+Recorder.prototype.out = function (n, x, d) {
+  this.rec.out[n] = fx(x, d); this.rec.raw[n] = x;
+  if (SIDES[n]) { var read = sideOf(x, d, SIDES[n]); this.rec.out[n] = read[0]; this.rec.side[n] = read[1]; }
+};
 Recorder.prototype.none = function (n) { this.rec.out[n] = ""; };
 Recorder.prototype.a = function (n, attrs) {
   var held = this.rec.attrs[n] || (this.rec.attrs[n] = {});
@@ -75,7 +78,8 @@ def run(name, states, params=None):
     m = page.MODELS[name]
     C = dict(m.params, **(params or {}))
     defaults = {v.key: v.value for v in m.vars}
-    script = (page.RUNTIME + _RECORDER
+    sides = {r.key: list(r.sides) for r in m.readouts if r.sides}
+    script = (page.RUNTIME + "var SIDES = " + json.dumps(sides) + ";\n" + _RECORDER
               + "var make = " + m.js.strip() + ";\n"
               + "var C = " + json.dumps(C) + ", defaults = " + json.dumps(defaults) + ";\n"
               + "var found = " + json.dumps(states) + ".map(function (st) {\n"
@@ -925,6 +929,224 @@ class Limits(unittest.TestCase):
                 self.assertRegex(rec["out"][key], r"^\d+\.\d$")
                 value = float(rec["out"][key])
                 self.assertTrue(0 < value < {"gz_curve": 90, "grain_arm": 40, "weather": 50}[name], value)
+
+
+def _run_cases(cases):
+    """What each model drew at each (model, state), one node run a model."""
+    by_model = {}
+    for i, (name, state) in enumerate(cases):
+        by_model.setdefault(name, []).append((i, state))
+    found = [None] * len(cases)
+    for name, items in by_model.items():
+        for (i, _), rec in zip(items, run(name, [st for _, st in items])):
+            found[i] = rec
+    return found
+
+
+# A label whose quantity has a side or a direction: its sign means one of two
+# ways, so it is never shown as a bare minus.
+DIRECTION = re.compile(r"\b(trim|trimming|list|heel|forward|aft|shift of g|bending moment|lcb|sinkage|rise)\b", re.I)
+
+
+class Sides(unittest.TestCase):
+    def test_a_signed_readout_shows_its_size_and_names_its_side(self):
+        # At every setting of the sweep: no readout of a side or a direction
+        # below nought, and each sided readout's word the one for its sign.
+        faults = []
+        for ch, p, m in panels():
+            for key in p.readouts_of(m):
+                r = m.readout(key)
+                if not (r.sides or DIRECTION.search(r.label)):
+                    continue
+                for state, rec in swept(ch, p):
+                    value = rec["out"].get(key)
+                    if value in (None, ""):
+                        continue
+                    where = f"chapter {ch.number} {p.anchor} {r.label} at {state}"
+                    if float(value) < 0:
+                        faults.append(f"{where}: {value}")
+                    elif r.sides:
+                        raw, word = rec["raw"][key], rec["side"][key]
+                        want = r.sides[2] if float(value) == 0 else r.sides[0] if raw < 0 else r.sides[1]
+                        if word != want:
+                            faults.append(f"{where}: {value} '{word}', wanted '{want}'")
+        self.assertEqual(faults, [], f"{len(faults)} readouts show a bare sign or the wrong side")
+
+    def test_the_side_named_is_the_side_worked_by_hand(self):
+        cases = [
+            # model, state, readout, its figure, its word
+            # 600 t at 100 m from aft, LCF 68.0 m: trim 600 x 32 / 185 = 103.8 cm by the
+            # head; F 7.60 + (26.7 + 103.8 x 72 / 140) / 100 = 8.400, A 8.20 + (26.7 -
+            # 103.8 x 68 / 140) / 100 = 7.963: 43.8 cm by the head.
+            ("final_draughts", {"w": 600, "x": 100}, "trim", "103.8", "by the head"),
+            ("final_draughts", {"w": 600, "x": 100}, "tr", "43.8", "by the head"),
+            # Aft of F: 600 x (5 - 68) / 185 = 204.3 cm by the stern.
+            ("final_draughts", {"w": 600, "x": 5}, "trim", "204.3", "by the stern"),
+            # 250 t moved 40 m aft: 10 000 t m, 55.6 cm by the stern, 26.6 cm down aft
+            # (55.6 x 67 / 140), 29.0 cm up forward.
+            ("trim_mctc", {"w": 250, "sh": 40}, "tm", "10000", "by the stern"),
+            ("trim_mctc", {"w": 250, "sh": 40}, "ca", "26.6", "sinkage"),
+            ("trim_mctc", {"w": 250, "sh": 40}, "cf", "29.0", "rise"),
+            ("trim_mctc", {"w": 250, "sh": -40}, "trim", "55.6", "by the head"),
+            # LCB 68.71 m, LCG 67.62 m: B 1.09 m forward of G, 21 789 x 1.09 / 270 =
+            # 88.0 cm by the stern.
+            ("trim_lcb", {"lcg": 67.62}, "bg", "1.09", "forward of"),
+            ("trim_lcb", {"lcg": 67.62}, "trim", "88.0", "by the stern"),
+            ("trim_lcb", {"lcg": 70.0}, "trim", "104.1", "by the head"),
+            # 100 t moved 5 m to port in 10 000 t: G 0.050 m to port, tan = 0.05 / 0.8,
+            # 3.6° to port.
+            ("list_shift", {"w": 100, "dy": -5, "gm": 0.8}, "gg", "0.050", "to port"),
+            ("list_shift", {"w": 100, "dy": -5, "gm": 0.8}, "th", "3.6", "to port"),
+            ("list_shift", {"w": 100, "dy": 5, "gm": 0.8}, "th", "3.6", "to starboard"),
+            ("list_shift", {"w": 0}, "th", "0.0", ""),
+            # 200 t lowered 2 m and moved 6 m to port in 8000 t.
+            ("g_shift", {"w": 200, "dz": -2, "dy": -6}, "gz", "0.050", "down"),
+            ("g_shift", {"w": 200, "dz": -2, "dy": -6}, "gy", "0.150", "to port"),
+            # 1.025 x 15 x 2 x 100² / (2π²) = 15 578 t m: a crest amidships hogs the
+            # barge, crests at the ends sag it.
+            ("wave_bm", {"H": 4, "c": 50}, "mid", "15578", "hogging"),
+            ("wave_bm", {"H": 4, "c": 0}, "mid", "15578", "sagging"),
+            # Half the stiff ship's period (12.6 s) after she starts 12° to starboard she
+            # is 12° to port.
+            ("two_ships", {"t": 6.3}, "h1", "12.0", "to port"),
+        ]
+        found = _run_cases([(name, state) for name, state, _, _, _ in cases])
+        for (name, state, key, figure, word), rec in zip(cases, found):
+            with self.subTest(model=name, state=state, readout=key):
+                self.assertEqual((rec["out"][key], rec["side"][key]), (figure, word))
+
+    def test_a_sided_label_reads_whole_with_its_word(self):
+        m = page.MODELS["final_draughts"]
+        self.assertEqual(m.readout("tr").text("by the head"), "Final trim by the head (cm)")
+        self.assertEqual(m.readout("tr").text(""), "Final trim (cm)")
+        with self.assertRaises(ValueError):
+            page.R("x", "Trim (cm)", "no place for the word", ("by the head", "by the stern"))
+        with self.assertRaises(ValueError):
+            page.R("x", "Trim {side} (cm)", "no words for the place")
+
+
+# The empirical estimates the models use, each with the quantity its fit was
+# made over, worked here from the panel's own settings, and where it holds.
+ESTIMATES = {
+    "squat": ("depth/draught", lambda st, C: st["h"] / st["T"], None, 1.5),
+    "blockage": ("blockage factor", lambda st, C: C["B"] * C["T"] / (st["Wc"] * st["h"]), 0.10, 0.265),
+}
+
+
+class Estimates(unittest.TestCase):
+    def test_every_estimate_carries_where_it_holds(self):
+        held = {name for name, m in page.MODELS.items() if "holds" in m.params}
+        self.assertEqual(held, set(ESTIMATES))
+        for name, (what, _, lo, hi) in ESTIMATES.items():
+            with self.subTest(model=name):
+                holds = page.MODELS[name].params["holds"]
+                self.assertEqual((holds["what"], holds["lo"], holds["hi"]), (what, lo, hi))
+
+    def test_an_estimate_used_past_its_range_says_so_and_keeps_its_figure(self):
+        faults, outside = [], 0
+        for ch, p, m in panels():
+            if m.name not in ESTIMATES:
+                continue
+            what, of, lo, hi = ESTIMATES[m.name]
+            C = dict(m.params, **p.params)
+            for state, rec in swept(ch, p):
+                full = dict({v.key: v.value for v in m.vars}, **state)
+                x = of(full, C)
+                past = (lo is not None and x < lo - 1e-9) or (hi is not None and x > hi + 1e-9)
+                words = shown_words(p, rec)
+                where = f"chapter {ch.number} {p.anchor} at {state}: {what} {x:.3f}"
+                said = "the estimate does not apply here: " + what in words
+                if past != said:
+                    faults.append(where + (" without the words" if past else " with the words"))
+                if past:
+                    outside += 1
+                    self.assertRegex(rec["out"]["sq"], Sweep.FIGURE, where)
+        self.assertEqual(faults, [], f"{len(faults)} settings")
+        self.assertGreater(outside, 10)
+
+    def test_the_words_give_the_figure_and_the_range(self):
+        cases = [
+            ("squat", {"cb": 0.85, "V": 16, "T": 6, "h": 20, "chan": 100},
+             "The estimate does not apply here: depth/draught 3.33 (it holds up to 1.5)."),
+            ("squat", {"T": 10, "h": 15}, ""),
+            ("blockage", {"Wc": 60, "h": 12}, "The estimate does not apply here: blockage factor 0.489 (it holds from 0.1 to 0.265)."),
+            ("blockage", {"Wc": 300, "h": 20}, "The estimate does not apply here: blockage factor 0.059 (it holds from 0.1 to 0.265)."),
+            ("blockage", {"Wc": 120, "h": 13}, ""),
+        ]
+        for (name, state, words), rec in zip(cases, _run_cases([(name, state) for name, state, _ in cases])):
+            with self.subTest(model=name, state=state):
+                self.assertEqual(rec["verdict"], words)
+                self.assertEqual(rec["bad"], words != "")
+
+
+def _in_section(x, up, hb, depth, r):
+    """Whether a point (across, up from the keel, in m) lies inside a section
+    of half-breadth hb, depth and bilge radius r (or on its edge)."""
+    e = 1e-6
+    if abs(x) > hb + e or up < -e or up > depth + e:
+        return False
+    if abs(x) > hb - r and up < r:
+        return math.hypot(abs(x) - (hb - r), up - r) <= r + 0.02
+    return True
+
+
+# Bodies drawn in a section, by model: the element, where the section stands
+# on the screen (its keel centre), its half-breadth, depth and bilge radius in
+# m and its scale, and where the body lies: "hold" below the deck, "deck" on
+# it, "either" one or the other but never through it.
+BODIES = {
+    "g_shift": [("w1", (170, 270), (10, 14, 1.5), 12, "either")],
+    "kg_moments": [("hold", (150, 270), (10, 14, 1.5), 13, "hold"), ("deck", (150, 270), (10, 14, 1.5), 13, "deck")],
+    "deck_water": [("wat", (260, 230), (9, 14, 1.5), 12, "space")],
+}
+
+
+class Bodies(unittest.TestCase):
+    def test_a_body_stays_in_the_hull_and_under_or_on_its_deck(self):
+        faults, checked = [], 0
+        for ch, p, m in panels():
+            for name, (cx, keel), (hb, depth, r), k, where_it_lies in BODIES.get(m.name, []):
+                drawn = _static(m.svg(dict(m.params, **p.params)), name)[1]
+                for state, rec in swept(ch, p):
+                    a = dict(drawn, **rec["attrs"][name])
+                    if "d" in a:
+                        pts = points(a["d"])
+                    else:
+                        x, y, w, h = (float(a[key]) for key in ("x", "y", "width", "height"))
+                        if w <= 0 or h <= 0:
+                            continue
+                        pts = [(x, y), (x + w, y), (x + w, y + h), (x, y + h)]
+                    ship = [((px - cx) / k, (keel - py) / k) for px, py in pts]
+                    low, high = min(u for _, u in ship), max(u for _, u in ship)
+                    where = f"chapter {ch.number} {p.anchor} {name} at {state}"
+                    checked += 1
+                    if where_it_lies == "space":
+                        # Water on the vehicle deck (10 m up), under the deck above it.
+                        if low < 10 - 0.05 or high > depth + 0.05 or max(abs(x) for x, _ in ship) > hb + 0.05:
+                            faults.append(f"{where}: from {low:.2f} to {high:.2f} m")
+                        continue
+                    on_deck = low >= depth - 0.05
+                    if where_it_lies == "deck" and not on_deck or where_it_lies == "hold" and high > depth + 0.05:
+                        faults.append(f"{where}: from {low:.2f} to {high:.2f} m, the deck at {depth} m")
+                    elif not on_deck and (high > depth + 0.05 or not all(_in_section(x, u, hb, depth, r) for x, u in ship)):
+                        faults.append(f"{where}: a corner outside the hull ({ship})")
+                    elif on_deck and max(abs(x) for x, _ in ship) > hb + 0.05:
+                        faults.append(f"{where}: beyond the ship's side")
+        self.assertEqual(faults, [], f"{len(faults)} settings")
+        self.assertGreater(checked, 50)
+
+    def test_a_ring_or_disc_is_drawn_whole(self):
+        # Every large circle of a drawing, its stroke included, within the
+        # drawing's 520 x 300.
+        for name, m in page.MODELS.items():
+            body = m.svg(m.params)
+            for cx, cy, r, sw in re.findall(r'<circle[^>]*cx="([-\d.]+)" cy="([-\d.]+)" r="([\d.]+)"[^>]*stroke-width="([\d.]+)"', body):
+                cx, cy, r, sw = (float(v) for v in (cx, cy, r, sw))
+                if r < 20:
+                    continue
+                with self.subTest(model=name, circle=(cx, cy, r)):
+                    e = r + sw / 2
+                    self.assertTrue(0 <= cx - e and cx + e <= 520 and 0 <= cy - e and cy + e <= 300)
 
 
 if __name__ == "__main__":
