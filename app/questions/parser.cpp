@@ -304,11 +304,18 @@ std::optional<TableRow> words_row(const QString& line, bool weight_first)
 {
     // The last figure is a plain number, so that "1 200 92.5" is 1 200
     // then 92.5; the one before may be written in digit groups.
-    static const QRegularExpression last = pattern(
-        QStringLiteral("(?<![0-9.,])(?<n>-?[0-9]+(?:[.,][0-9]+)?)\\s*(?:tonnes|t|m)?\\s*$"));
-    static const QRegularExpression before = pattern(
-        QStringLiteral("(?<![0-9.,])(?<n>-?(?:[0-9]{1,3}(?: [0-9]{3})+(?![0-9])(?:\\.[0-9]+)?|[0-9]+(?:[.,][0-9]+)?))"
-                       "\\s*(?:tonnes|t|m)?\\s*$"));
+    static const QString sign = QStringLiteral("[-\\x{2212}]?");
+    static const QString plain = QStringLiteral("[0-9]+(?:[.,][0-9]+)?");
+    static const QString grouped =
+        QStringLiteral("(?:[0-9]{1,3}(?: [0-9]{3})+(?![0-9])(?:\\.[0-9]+)?|[0-9]+(?:[.,][0-9]+)?)");
+    static const QString tail = QStringLiteral(")\\s*(?:tonnes|t|m)?\\s*$");
+    // The weight may be written in digit groups wherever it stands; the
+    // position never is.
+    static const QRegularExpression last_plain = pattern(QStringLiteral("(?<![0-9.,])(?<n>") + sign + plain + tail);
+    static const QRegularExpression last_grouped =
+        pattern(QStringLiteral("(?<![0-9.,])(?<n>") + sign + grouped + tail);
+    const QRegularExpression& last = weight_first ? last_plain : last_grouped;
+    const QRegularExpression& before = weight_first ? last_grouped : last_plain;
     const QRegularExpressionMatch end = last.match(line);
     if (!end.hasMatch()) {
         return std::nullopt;
@@ -319,6 +326,7 @@ std::optional<TableRow> words_row(const QString& line, bool weight_first)
     const auto value = [](const QString& written) {
         QString unsigned_text = written;
         unsigned_text.remove(QLatin1Char('-'));
+        unsigned_text.remove(QChar(0x2212));
         return number_value(unsigned_text);
     };
     QString weight_text = weight_first ? (other.hasMatch() ? other.captured(QStringLiteral("n")) : QString())
@@ -341,18 +349,27 @@ std::optional<TableRow> words_row(const QString& line, bool weight_first)
 std::optional<TableRow> cells_row(const QStringList& cells, const WeightTable& table)
 {
     static const QRegularExpression figure(number_pattern());
-    if (std::max(table.weight, table.lcg) >= cells.size()) {
-        return std::nullopt;
-    }
     if (!cells.join(QString()).contains(QRegularExpression(QStringLiteral("[0-9]")))) {
         return std::nullopt;
     }
+    // Empty cells at the end of a row may have lost their bars.
+    const auto cell = [&](qsizetype i) {
+        if (i >= cells.size()) {
+            return QString();
+        }
+        QString text = cells[i];
+        if (i + 1 == cells.size() && text.endsWith(QLatin1Char('|'))) {
+            text.chop(1);
+        }
+        return text.trimmed();
+    };
     TableRow row;
-    const QRegularExpressionMatch tonnes = figure.match(cells[table.weight]);
-    const QRegularExpressionMatch place = figure.match(cells[table.lcg]);
+    const QString weight_cell = cell(table.weight);
+    const QRegularExpressionMatch tonnes = figure.match(weight_cell);
+    const QRegularExpressionMatch place = figure.match(cell(table.lcg));
     if (tonnes.hasMatch()) {
         row.tonnes = number_value(tonnes.captured(0));
-        row.tonnes_text = written_negative(cells[table.weight], tonnes.capturedStart(0))
+        row.tonnes_text = written_negative(weight_cell, tonnes.capturedStart(0))
                               ? QStringLiteral("-") + tonnes.captured(0)
                               : tonnes.captured(0);
     }
@@ -437,7 +454,7 @@ void read_table_weights(const QString& text, Taken& taken, std::vector<Found>& f
         if (row && row->tonnes && row->lcg) {
             const QString evidence = line.trimmed();
             int sign = sign_in_words(row->words);
-            if (row->tonnes_text.startsWith(QLatin1Char('-'))) {
+            if (row->tonnes_text.startsWith(QLatin1Char('-')) || row->tonnes_text.startsWith(QChar(0x2212))) {
                 sign = -1;
             }
             if (sign == 0) {
