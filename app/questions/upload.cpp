@@ -105,8 +105,11 @@ std::optional<QString> not_carried(const QString& pid, bool weights_read)
                                     "tank's size")
                    : QStringLiteral("each weight's Kg, its distance from the centreline and its side");
     }
-    if (pid == QLatin1String("P-GZ-CRIT") && weights_read) {
-        return QStringLiteral("each weight's Kg");
+    // The form's displacement is a trim question's initial one, which the
+    // curve is not drawn at.
+    if (pid == QLatin1String("P-GZ-CRIT")) {
+        return weights_read ? QStringLiteral("the displacement the curve is drawn at and each weight's Kg")
+                            : QStringLiteral("the displacement the curve is drawn at");
     }
     if (pid == QLatin1String("P-BILGE-MID")) {
         return QStringLiteral("the ship's breadth and depth and the bilged compartment's length and permeability");

@@ -214,7 +214,8 @@ TEST_F(UploadPapers, EveryQuestionOfACandidatesPaperIsWorkedAsSetOrNotAtAll)
         EXPECT_FALSE(list.given.has_value());
 
         // 3. Two types tie: the candidate says which; either is refused in
-        // words, since the form has no box for a weight's Kg.
+        // words, since the form has no box for a weight's Kg, nor for the
+        // displacement a curve is drawn at.
         UploadView tied;
         tied.load(file);
         tied.take_question(tied.parts[2]);
@@ -227,7 +228,8 @@ TEST_F(UploadPapers, EveryQuestionOfACandidatesPaperIsWorkedAsSetOrNotAtAll)
         tied.type_buttons[1]->click();
         EXPECT_EQ(tied.chosen_type.value_or(""), "P-GZ-CRIT");
         EXPECT_TRUE(shortfall_shown(tied).startsWith("Worked as P-GZ-CRIT ("));
-        EXPECT_TRUE(shortfall_shown(tied).contains(" it needs each weight's Kg, which this form has no boxes for"));
+        EXPECT_TRUE(shortfall_shown(tied).contains(
+            " it needs the displacement the curve is drawn at and each weight's Kg, which this form has no boxes for"));
         EXPECT_FALSE(tied.work_button->isEnabled());
         tied.type_buttons[0]->click();
         EXPECT_EQ(shortfall_shown(tied), LIST_SHORTFALL.arg(list_name));
