@@ -573,6 +573,7 @@ void UploadView::show_review()
     if (!question->tied_guesses.isEmpty()) {
         auto* card = new Card(WHITE, BORDER, 10, TEAL, {16, 20, 16, 20}, 8);
         card->setObjectName(QStringLiteral("TypeChoice"));
+        card->setStyleSheet(QStringLiteral("QFrame#TypeChoice { %1 }").arg(card_style(WHITE, BORDER, 10, TEAL)));
         card->add(eyebrow(QStringLiteral("Which kind of question is this?")));
         card->add(_label(QStringLiteral("Its words fit more than one kind of question equally well. Say which it is, "
                                         "and it is worked as that."),
@@ -581,7 +582,10 @@ void UploadView::show_review()
         for (const QString& pid : question->tied_guesses) {
             auto* button = new QPushButton(QStringLiteral("%1  %2").arg(pid, type_name(pid)));
             button->setCheckable(true);
-            button->setStyleSheet(quiet_button_style());
+            button->setStyleSheet(quiet_button_style() +
+                                  QStringLiteral(" QPushButton:checked { background: %1; border: 1.5px solid %2; "
+                                                 "color: %2; }")
+                                      .arg(TEAL_TINT, TEAL));
             button->setFixedHeight(32);
             button->setCursor(Qt::PointingHandCursor);
             button->setAutoDefault(false);
@@ -597,6 +601,8 @@ void UploadView::show_review()
     // What the type needs and the form cannot carry, said before anything.
     m_shortfall_card = new Card(WHITE, BORDER_STRONG, 10, RED, {16, 20, 16, 20}, 8);
     m_shortfall_card->setObjectName(QStringLiteral("ShortfallCard"));
+    m_shortfall_card->setStyleSheet(
+        QStringLiteral("QFrame#ShortfallCard { %1 }").arg(card_style(WHITE, BORDER_STRONG, 10, RED)));
     m_shortfall = _label(QString(), 14, INK, QFont::Normal, true);
     m_shortfall->setObjectName(QStringLiteral("Shortfall"));
     m_shortfall_card->add(m_shortfall);
