@@ -58,22 +58,7 @@ QStringList paper_of(const Json& entry)
 /// A PDF of the lines on one page wide enough that none is cut.
 bool write_wide_pdf(const QString& path, const QStringList& lines)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    writer.setPageSize(QPageSize(QSizeF(1400, 842), QPageSize::Point));
-    QPainter painter(&writer);
-    if (!painter.isActive()) {
-        return false;
-    }
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(10);
-    painter.setFont(font);
-    int y = 30;
-    for (const QString& line : lines) {
-        painter.drawText(30, y, line);
-        y += 14;
-    }
-    return painter.end();
+    return papers::write_table_pdf(path, lines, {30, 150, 270, 390}, QSizeF(1400, 842));
 }
 
 /// Whether the number is one of the `given`'s, at any depth.
@@ -245,44 +230,10 @@ Json example_entry(const std::string& problem, Json& given)
     return Json();
 }
 
-/// The lines as a Word file (a line of cells joined by bars is a table row)
-/// and as a PDF that draws a row's cells in columns.
+/// The lines as a Word file and as a wide PDF.
 bool write_both(const QString& stem, const QStringList& lines)
 {
-    QString blocks;
-    std::vector<QStringList> rows;
-    QPdfWriter writer(stem + ".pdf");
-    writer.setResolution(72);
-    writer.setPageSize(QPageSize(QSizeF(1400, 842), QPageSize::Point));
-    QPainter painter(&writer);
-    if (!painter.isActive()) {
-        return false;
-    }
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(10);
-    painter.setFont(font);
-    int y = 30;
-    for (const QString& line : lines) {
-        const QStringList cells = line.split(QStringLiteral(" | "));
-        if (cells.size() > 1) {
-            rows.push_back(cells);
-            for (qsizetype i = 0; i < cells.size(); ++i) {
-                painter.drawText(30 + 120 * static_cast<int>(i), y, cells[i]);
-            }
-        } else {
-            if (!rows.empty()) {
-                blocks += papers::table(rows);
-                rows.clear();
-            }
-            blocks += papers::para(line);
-            painter.drawText(30, y, line);
-        }
-        y += 14;
-    }
-    if (!rows.empty()) {
-        blocks += papers::table(rows);
-    }
-    return painter.end() && papers::write_docx(stem + ".docx", blocks);
+    return write_wide_pdf(stem + ".pdf", lines) && papers::write_table_docx(stem + ".docx", lines);
 }
 
 }  // namespace

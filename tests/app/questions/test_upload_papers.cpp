@@ -4,6 +4,7 @@
 // question. Each calculation is either worked as set or refused in words
 // that name what the form cannot carry. Then a paper far larger than any
 // question paper, read with the dialog's window still running.
+#include "app/fixtures/label_texts.h"
 #include "app/fixtures/paper_files.h"
 #include "app/fixtures/pieces_app.h"
 
@@ -41,93 +42,31 @@ namespace {
 using namespace app;
 using stability::Json;
 
-/// One line of a paper: words, or the cells of a table row.
-struct Line {
-    QString words;
-    QStringList cells;
+const QStringList PAPER = {
+    "MOCK EXAMINATION - SHIP STABILITY",
+    "Attempt ALL questions",
+    "Question 1",
+    "Ship A is floating in salt water at a displacement of 11 850 t, KG 7,45 m, LCG 68.77 m foap.",
+    "The following operations are then carried out:",
+    "Operation | Compartment | Weight (t) | LCG (m foap)",
+    "Load | No. 4 hold, cargo | 1 200 | 92.5",
+    "Discharge | No. 1 DB tank, ballast | 320 | 118,4",
+    "Load | No. 2 hold, cargo | 635 | 60.0",
+    "Calculate the final draughts forward and aft.",
+    "Question 2",
+    "A ship of 12 000 t displacement has KG 7.80 m and is upright. It is then required to",
+    "load 250 t on deck, Kg 11.0 m, centre of gravity 6.0 m to starboard of the centreline;",
+    "discharge 90 t from Kg 3.0 m, 4.5 m to port.",
+    "Calculate the final angle of list.",
+    "Question 3",
+    "Ship A displaces 14 250 t with KG 7.45 m and free surface moments of 1 200 tm.",
+    "Load 400 t of deck cargo at Kg 9.0 m.",
+    "Draw the curve of statical stability (GZ curve) and find the angle of heel.",
+    "Question 4",
+    "Explain what is meant by the centre of flotation and describe how it moves as a ship is loaded.",
 };
 
-const std::vector<Line> PAPER = {
-    {"MOCK EXAMINATION - SHIP STABILITY", {}},
-    {"Attempt ALL questions", {}},
-    {"Question 1", {}},
-    {"Ship A is floating in salt water at a displacement of 11 850 t, KG 7,45 m, LCG 68.77 m foap.", {}},
-    {"The following operations are then carried out:", {}},
-    {{}, {"Operation", "Compartment", "Weight (t)", "LCG (m foap)"}},
-    {{}, {"Load", "No. 4 hold, cargo", "1 200", "92.5"}},
-    {{}, {"Discharge", "No. 1 DB tank, ballast", "320", "118,4"}},
-    {{}, {"Load", "No. 2 hold, cargo", "635", "60.0"}},
-    {"Calculate the final draughts forward and aft.", {}},
-    {"Question 2", {}},
-    {"A ship of 12 000 t displacement has KG 7.80 m and is upright. It is then required to", {}},
-    {"load 250 t on deck, Kg 11.0 m, centre of gravity 6.0 m to starboard of the centreline;", {}},
-    {"discharge 90 t from Kg 3.0 m, 4.5 m to port.", {}},
-    {"Calculate the final angle of list.", {}},
-    {"Question 3", {}},
-    {"Ship A displaces 14 250 t with KG 7.45 m and free surface moments of 1 200 tm.", {}},
-    {"Load 400 t of deck cargo at Kg 9.0 m.", {}},
-    {"Draw the curve of statical stability (GZ curve) and find the angle of heel.", {}},
-    {"Question 4", {}},
-    {"Explain what is meant by the centre of flotation and describe how it moves as a ship is loaded.", {}},
-};
-
-bool write_paper_docx(const QString& path)
-{
-    QString blocks;
-    std::vector<QStringList> rows;
-    for (const Line& line : PAPER) {
-        if (!line.cells.isEmpty()) {
-            rows.push_back(line.cells);
-            continue;
-        }
-        if (!rows.empty()) {
-            blocks += papers::table(rows);
-            rows.clear();
-        }
-        blocks += papers::para(line.words);
-    }
-    return papers::write_docx(path, blocks);
-}
-
-/// The PDF draws a table row's cells in columns, as a word processor
-/// prints one.
-bool write_paper_pdf(const QString& path)
-{
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    QPainter painter(&writer);
-    if (!painter.isActive()) {
-        return false;
-    }
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(9);
-    painter.setFont(font);
-    const int columns[] = {30, 110, 260, 340};
-    int y = 30;
-    for (const Line& line : PAPER) {
-        if (line.cells.isEmpty()) {
-            painter.drawText(30, y, line.words);
-        } else {
-            for (qsizetype i = 0; i < line.cells.size() && i < 4; ++i) {
-                painter.drawText(columns[i], y, line.cells[i]);
-            }
-        }
-        y += 14;
-    }
-    return painter.end();
-}
-
-QStringList label_texts(const QWidget* widget, const QString& name = QString())
-{
-    QStringList out;
-    for (const QLabel* label : widget->findChildren<QLabel*>(name)) {
-        if (!label->text().isEmpty()) {
-            out.push_back(label->text());
-        }
-    }
-    return out;
-}
+using pieces_test::label_texts;
 
 /// The shortfall sentence the dialog shows, empty when none is shown.
 QString shortfall_shown(const UploadView& dialog)
@@ -157,8 +96,9 @@ protected:
 
 TEST_F(UploadPapers, EveryQuestionOfACandidatesPaperIsWorkedAsSetOrNotAtAll)
 {
-    ASSERT_TRUE(write_paper_docx(at("mock.docx")));
-    ASSERT_TRUE(write_paper_pdf(at("mock.pdf")));
+    ASSERT_TRUE(papers::write_table_docx(at("mock.docx"), PAPER));
+    // The PDF prints the table's cells in columns.
+    ASSERT_TRUE(papers::write_table_pdf(at("mock.pdf"), PAPER, {30, 110, 260, 340}, QSizeF(595, 842), 9));
     for (const QString& file : {at("mock.docx"), at("mock.pdf")}) {
         SCOPED_TRACE(file.toStdString());
         UploadView dialog;
