@@ -250,16 +250,156 @@ struct Found {
     std::vector<Weight> halves;
 };
 
-/// The weights of a table of them: a row whose cells name a weight and a
-/// position heads it, and each later row with a number under both gives
-/// one, named after its first cell.
-void read_table_weights(const QString& text, Taken& taken, std::vector<Found>& found)
+/// What a table row's words say was done with its weight: -1 discharged,
+/// +1 loaded, 0 when they say neither (or both).
+int sign_in_words(const QString& words)
+{
+    static const QRegularExpression discharged = pattern(as_word(
+        QStringLiteral("discharg(?:e|es|ed|ing)|remov(?:e|es|ed|ing)|disch\\.?|off-?\\s?load(?:s|ed|ing)?")));
+    static const QRegularExpression loaded =
+        pattern(as_word(QStringLiteral("load(?:s|ed|ing)?|tak(?:e|en|ing)\\s+on|add(?:s|ed)?")));
+    // "off-load" holds "load": the words a discharge is said in are taken
+    // out before a load is looked for.
+    QString rest = words;
+    const bool off = rest.contains(discharged);
+    rest.replace(discharged, QStringLiteral(" "));
+    const bool on = rest.contains(loaded);
+    return off == on ? 0 : (off ? -1 : 1);
+}
+
+/// Whether the number that starts at `at` in `text` is written negative
+/// (a hyphen or a minus sign right before it).
+bool written_negative(const QString& text, qsizetype at)
+{
+    qsizetype i = at - 1;
+    while (i >= 0 && text.at(i) == QLatin1Char(' ')) {
+        --i;
+    }
+    return i >= 0 && (text.at(i) == QLatin1Char('-') || text.at(i) == QChar(0x2212));
+}
+
+/// A table of weights being read: where its weight and position stand, and
+/// the sign the line over it gives its rows.
+struct WeightTable {
+    /// Cells joined by " | " (a Word table) or words alone (a PDF's).
+    bool cells = false;
+    qsizetype weight = -1;
+    qsizetype lcg = -1;
+    int lead_sign = 0;
+};
+
+/// One row read: its tonnes (as written, unsigned), its position and the
+/// words left once they are taken out.
+struct TableRow {
+    std::optional<double> tonnes;
+    QString tonnes_text;
+    std::optional<double> lcg;
+    QString words;
+};
+
+/// A PDF's row: the weight and the position are the last two figures of the
+/// line, in the header's order; a figure may carry its unit. Nothing when
+/// the line does not end in a figure.
+std::optional<TableRow> words_row(const QString& line, bool weight_first)
+{
+    // The last figure is a plain number, so that "1 200 92.5" is 1 200
+    // then 92.5; the one before may be written in digit groups.
+    static const QString sign = QStringLiteral("[-\\x{2212}]?");
+    static const QString plain = QStringLiteral("[0-9]+(?:[.,][0-9]+)?");
+    static const QString grouped =
+        QStringLiteral("(?:[0-9]{1,3}(?: [0-9]{3})+(?![0-9])(?:\\.[0-9]+)?|[0-9]+(?:[.,][0-9]+)?)");
+    static const QString tail = QStringLiteral(")\\s*(?:tonnes|t|m)?\\s*$");
+    // The weight may be written in digit groups wherever it stands; the
+    // position never is.
+    static const QRegularExpression last_plain = pattern(QStringLiteral("(?<![0-9.,])(?<n>") + sign + plain + tail);
+    static const QRegularExpression last_grouped =
+        pattern(QStringLiteral("(?<![0-9.,])(?<n>") + sign + grouped + tail);
+    const QRegularExpression& last = weight_first ? last_plain : last_grouped;
+    const QRegularExpression& before = weight_first ? last_grouped : last_plain;
+    const QRegularExpressionMatch end = last.match(line);
+    if (!end.hasMatch()) {
+        return std::nullopt;
+    }
+    TableRow row;
+    const QString head = line.left(end.capturedStart(0));
+    const QRegularExpressionMatch other = before.match(head);
+    const auto value = [](const QString& written) {
+        QString unsigned_text = written;
+        unsigned_text.remove(QLatin1Char('-'));
+        unsigned_text.remove(QChar(0x2212));
+        return number_value(unsigned_text);
+    };
+    QString weight_text = weight_first ? (other.hasMatch() ? other.captured(QStringLiteral("n")) : QString())
+                                       : end.captured(QStringLiteral("n"));
+    const QString lcg_text = weight_first ? end.captured(QStringLiteral("n"))
+                                          : (other.hasMatch() ? other.captured(QStringLiteral("n")) : QString());
+    if (!other.hasMatch()) {
+        // One figure alone: it is the row's weight, for the warnings.
+        weight_text = end.captured(QStringLiteral("n"));
+    } else {
+        row.lcg = value(lcg_text);
+    }
+    row.tonnes = value(weight_text);
+    row.tonnes_text = weight_text;
+    row.words = other.hasMatch() ? head.left(other.capturedStart(0)).trimmed() : head.trimmed();
+    return row;
+}
+
+/// A Word table's row: the cells under the weight and position heads.
+std::optional<TableRow> cells_row(const QStringList& cells, const WeightTable& table)
+{
+    static const QRegularExpression figure(number_pattern());
+    if (!cells.join(QString()).contains(QRegularExpression(QStringLiteral("[0-9]")))) {
+        return std::nullopt;
+    }
+    // Empty cells at the end of a row may have lost their bars.
+    const auto cell = [&](qsizetype i) {
+        if (i >= cells.size()) {
+            return QString();
+        }
+        QString text = cells[i];
+        if (i + 1 == cells.size() && text.endsWith(QLatin1Char('|'))) {
+            text.chop(1);
+        }
+        return text.trimmed();
+    };
+    TableRow row;
+    const QString weight_cell = cell(table.weight);
+    const QRegularExpressionMatch tonnes = figure.match(weight_cell);
+    const QRegularExpressionMatch place = figure.match(cell(table.lcg));
+    if (tonnes.hasMatch()) {
+        row.tonnes = number_value(tonnes.captured(0));
+        row.tonnes_text = written_negative(weight_cell, tonnes.capturedStart(0))
+                              ? QStringLiteral("-") + tonnes.captured(0)
+                              : tonnes.captured(0);
+    }
+    if (place.hasMatch()) {
+        row.lcg = number_value(place.captured(0));
+    }
+    QStringList words;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i != table.weight && i != table.lcg) {
+            words.push_back(cells[i]);
+        }
+    }
+    row.words = words.join(QStringLiteral(" "));
+    return row;
+}
+
+/// The weights of a table of them: a line whose cells or words name a
+/// weight and a position heads it, and each row under it with a number under
+/// both gives one, named after its first cell (a PDF's row after its words).
+/// Every row is checked; a row with a figure that gives no weight is named
+/// in `unused`.
+void read_table_weights(const QString& text, Taken& taken, std::vector<Found>& found, QStringList& unused)
 {
     static const QRegularExpression weight_head = pattern(as_word(QStringLiteral("weight|tonnes|t")));
+    static const QRegularExpression weight_word = pattern(as_word(QStringLiteral("weights?|mass|tonnes")));
     static const QRegularExpression lcg_head = pattern(as_word(QStringLiteral("LCG|foap|from\\s+AP")));
-    static const QRegularExpression figure(number_pattern());
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
     const QString bar = QStringLiteral(" | ");
-    std::optional<std::pair<qsizetype, qsizetype>> columns;
+    std::optional<WeightTable> table;
+    QString line_before;
     qsizetype start = 0;
     while (start <= text.size()) {
         qsizetype end = text.indexOf(QLatin1Char('\n'), start);
@@ -267,16 +407,18 @@ void read_table_weights(const QString& text, Taken& taken, std::vector<Found>& f
             end = text.size();
         }
         const QString line = text.mid(start, end - start);
-        if (!line.contains(bar)) {
-            columns.reset();
-        } else {
-            QStringList cells = line.split(bar);
-            for (QString& cell : cells) {
-                cell = cell.trimmed();
-            }
-            const auto column_of = [&](const QRegularExpression& head, qsizetype other) -> qsizetype {
-                for (qsizetype i = 0; i < cells.size(); ++i) {
-                    if (i != other && head.match(cells[i]).hasMatch()) {
+        const bool cells = line.contains(bar);
+        QStringList parts = cells ? line.split(bar) : QStringList{line};
+        for (QString& part : parts) {
+            part = part.trimmed();
+        }
+        // A head: cells that name a weight and a position, or a line of
+        // words without a figure that names both.
+        std::optional<WeightTable> head;
+        if (cells) {
+            const auto column_of = [&](const QRegularExpression& words, qsizetype other) -> qsizetype {
+                for (qsizetype i = 0; i < parts.size(); ++i) {
+                    if (i != other && words.match(parts[i]).hasMatch()) {
                         return i;
                     }
                 }
@@ -285,18 +427,61 @@ void read_table_weights(const QString& text, Taken& taken, std::vector<Found>& f
             const qsizetype lcg = column_of(lcg_head, -1);
             const qsizetype weight = lcg < 0 ? -1 : column_of(weight_head, lcg);
             if (weight >= 0) {
-                columns = std::make_pair(weight, lcg);
-            } else if (columns && std::max(columns->first, columns->second) < cells.size()) {
-                const QRegularExpressionMatch tonnes = figure.match(cells[columns->first]);
-                const QRegularExpressionMatch place = figure.match(cells[columns->second]);
-                const std::optional<double> w = tonnes.hasMatch() ? number_value(tonnes.captured(0)) : std::nullopt;
-                const std::optional<double> x = place.hasMatch() ? number_value(place.captured(0)) : std::nullopt;
-                if (w && x) {
-                    const QString name = cells.front().isEmpty() ? QStringLiteral("Weight") : cells.front();
-                    found.push_back(Found{start, {Weight{name, *w, *x, line.trimmed(), false, -1}}});
-                    taken.rows.emplace_back(start, end);
-                }
+                head = WeightTable{true, weight, lcg, 0};
             }
+        } else if (!line.contains(digit)) {
+            const QRegularExpressionMatch weight = weight_word.match(line);
+            const QRegularExpressionMatch lcg = lcg_head.match(line);
+            if (weight.hasMatch() && lcg.hasMatch()) {
+                head = WeightTable{false, weight.capturedStart(0), lcg.capturedStart(0), 0};
+            }
+        }
+        if (head) {
+            head->lead_sign = sign_in_words(line_before);
+            table = head;
+        } else if (table && table->cells != cells) {
+            table.reset();
+        }
+        std::optional<TableRow> row;
+        if (!head && table) {
+            row = table->cells ? cells_row(parts, *table) : words_row(line, table->weight < table->lcg);
+            // A row of words without a figure ends a PDF's table; a Word
+            // table's row without one is passed over.
+            if (!row && !table->cells) {
+                table.reset();
+            }
+        }
+        if (row && row->tonnes && row->lcg) {
+            const QString evidence = line.trimmed();
+            int sign = sign_in_words(row->words);
+            if (row->tonnes_text.startsWith(QLatin1Char('-')) || row->tonnes_text.startsWith(QChar(0x2212))) {
+                sign = -1;
+            }
+            if (sign == 0) {
+                sign = table->lead_sign;
+            }
+            QString name = table->cells ? parts.front() : row->words;
+            if (name.isEmpty()) {
+                name = QStringLiteral("Weight");
+            }
+            Weight weight{name, sign < 0 ? -*row->tonnes : *row->tonnes, *row->lcg, evidence, false, -1};
+            weight.sign_open = sign == 0;
+            found.push_back(Found{start, {weight}});
+            taken.rows.emplace_back(start, end);
+        } else if (row) {
+            // A figure under the heads that gives no weight.
+            const QRegularExpressionMatch first = QRegularExpression(number_pattern()).match(line);
+            const std::optional<double> figure = row->tonnes ? row->tonnes
+                                                 : first.hasMatch() ? number_value(first.captured(0))
+                                                                    : std::nullopt;
+            if (figure) {
+                unused.push_back(QStringLiteral("A figure of %1 t was found and not used: \"%2\".")
+                                     .arg(QString::fromStdString(stability::shortest(*figure)), line.trimmed()));
+            }
+            taken.rows.emplace_back(start, end);
+        }
+        if (!line.trimmed().isEmpty() && !head && !row) {
+            line_before = line;
         }
         start = end + 1;
     }
@@ -336,7 +521,7 @@ std::vector<Weight> weight_halves(const QString& verb, double tonnes, bool loose
                    at(0), evidence, !positions.empty() && !loose, -1}};
 }
 
-void read_weights(const QString& text, ParsedQuestion& question, Taken& taken)
+void read_weights(const QString& text, ParsedQuestion& question, Taken& taken, QStringList& unused)
 {
     const QString tonne_unit = QStringLiteral("\\s*(?:tonnes|tonne|t)") + WORD_END;
     // "Load 200 t ...": the verb first, the tonnes within 40 characters.
@@ -351,7 +536,7 @@ void read_weights(const QString& text, ParsedQuestion& question, Taken& taken)
         QStringLiteral("(?:is|are)\\s+(?<verb>loaded|discharged|shifted)") + WORD_END);
 
     std::vector<Found> found;
-    read_table_weights(text, taken, found);
+    read_table_weights(text, taken, found, unused);
     int shifts = 0;
     std::vector<std::pair<qsizetype, qsizetype>> noun_verbs;
     for (QRegularExpressionMatchIterator it = noun_first.globalMatch(text); it.hasNext();) {
@@ -478,10 +663,13 @@ const std::vector<Hint>& hints()
     return table;
 }
 
-std::optional<QString> guess_problem(const QString& text)
+/// The id with the highest score, the earlier on a tie; with it, on a tie,
+/// every id that shares the score.
+std::optional<QString> guess_problem(const QString& text, QStringList& tied)
 {
     std::optional<QString> best;
     int best_score = 0;
+    tied.clear();
     for (const Hint& hint : hints()) {
         int score = 0;
         for (const QRegularExpression& phrasing : hint.phrasings) {
@@ -490,9 +678,34 @@ std::optional<QString> guess_problem(const QString& text)
         if (score > best_score) {
             best_score = score;
             best = QString::fromLatin1(hint.problem);
+            tied = {*best};
+        } else if (score > 0 && score == best_score) {
+            tied.push_back(QString::fromLatin1(hint.problem));
         }
     }
+    if (tied.size() < 2) {
+        tied.clear();
+    }
     return best;
+}
+
+/// The numbers written in exponent form, each named in a warning and its
+/// characters made marks that no pattern reads, so that neither it nor a
+/// piece of it ("999" of "9e999") is ever a figure. Where everything else
+/// stands does not move.
+QString without_exponents(const QString& text, QStringList& warnings)
+{
+    static const QRegularExpression exponent(
+        QStringLiteral("(?<![0-9A-Za-z_.,])[0-9]+(?:[.,][0-9]+)?[eE][+-]?[0-9]+(?![0-9A-Za-z_])"));
+    QString out = text;
+    for (QRegularExpressionMatchIterator it = exponent.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        warnings.push_back(exponent_warning(match.captured(0)));
+        for (qsizetype i = match.capturedStart(0); i < match.capturedEnd(0); ++i) {
+            out[i] = QLatin1Char('#');
+        }
+    }
+    return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -507,6 +720,11 @@ void add_warnings(ParsedQuestion& question, const QStringList& unused)
     }
     for (std::size_t i = 0; i < question.weights.size(); ++i) {
         const Weight& weight = question.weights[i];
+        if (weight.sign_open) {
+            question.warnings.push_back(
+                QStringLiteral("A row of a table says neither loaded nor discharged: \"%1\". Say which on its row.")
+                    .arg(first_characters(weight.evidence, 60)));
+        }
         if (weight.lcg_foap_m) {
             continue;
         }
@@ -575,6 +793,11 @@ std::optional<double> number_value(const QString& number)
     return value;
 }
 
+QString exponent_warning(const QString& written)
+{
+    return QStringLiteral("A number in exponent form was found: \"%1\". Enter it by hand.").arg(written);
+}
+
 QString prepared(const QString& text)
 {
     static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
@@ -597,14 +820,15 @@ ParsedQuestion parse(const QString& text, const QString& source)
     ParsedQuestion question;
     question.source = source;
     question.text = text;
-    const QString words = prepared(text);
+    QStringList unused;
+    const QString words = without_exponents(prepared(text), unused);
     Taken taken;
     read_figures(words, question, taken.numbers);
     read_water(words, question);
-    read_weights(words, question, taken);
+    read_weights(words, question, taken, unused);
     read_initial_lcg(words, question, taken);
-    const QStringList unused = unused_tonnes(words, taken);
-    question.problem_guess = guess_problem(words);
+    unused += unused_tonnes(words, taken);
+    question.problem_guess = guess_problem(words, question.tied_guesses);
     add_warnings(question, unused);
     return question;
 }
@@ -636,7 +860,8 @@ Json ParsedQuestion::as_given() const
         return given;
     }
     const auto placed = [](const Weight& weight) {
-        return weight.lcg_foap_m && std::isfinite(*weight.lcg_foap_m) && std::isfinite(weight.w_t);
+        return weight.lcg_foap_m && std::isfinite(*weight.lcg_foap_m) && std::isfinite(weight.w_t) &&
+               !weight.sign_open;
     };
     Json items = Json::array();
     for (const Weight& weight : weights) {

@@ -25,6 +25,15 @@
 // ("7,20" reads 7.2). A number never starts right after a digit, a digit and
 // a decimal mark, or a digit and one such space, so "1 200 t" is never 200.
 // Every number written with a comma or a group space is read not confident.
+// A number in exponent form ("9e999", "1.5E-3") is never read: no paper
+// writes one, so it is named in a warning and left for the candidate.
+//
+// A table of weights is a line naming a weight column and a position column
+// (its cells joined by " | " as the Word reader writes a table row, or, as a
+// PDF gives one, the words alone), and the rows under it. A row is a
+// discharge when its words say so or its weight is written negative, a load
+// when they say load (or the line over the table does); a row that says
+// neither has its sign left open.
 
 #include "stability/json.h"
 
@@ -81,6 +90,10 @@ struct Weight {
     /// The two halves of a shift carry the same number (-1 for any other
     /// weight); they go into the `given` together or not at all.
     int shift = -1;
+    /// A row of a table of weights whose words say neither load nor
+    /// discharge: its sign is the candidate's to choose, and until it is
+    /// chosen the weight stays out of the `given`.
+    bool sign_open = false;
 };
 
 /// What the review asks the candidate to look at: the fields that are not
@@ -102,12 +115,16 @@ struct ParsedQuestion {
     QStringList warnings;
     /// One of the eight ids the hints name, or none.
     std::optional<QString> problem_guess;
+    /// When two ids or more share the highest score, all of them in the
+    /// order of the hint table (`problem_guess` is the first); else empty.
+    /// Which one the question is, is the candidate's to say.
+    QStringList tied_guesses;
 
     /// The `given` from the fields and weights as they stand: each field's
     /// key and value in field order (a later field of the same key replaces
     /// an earlier one), then, when any weight was read, `weights` holding
-    /// each weight that has a position as {name, w_t, lcg_foap_m}; a shift
-    /// enters only when both its halves have one. A figure that is not a
+    /// each weight that has a position (and a sign) as {name, w_t,
+    /// lcg_foap_m}; a shift enters only when both its halves have one. A figure that is not a
     /// finite number stays out.
     stability::Json as_given() const;
     Review needs_review() const;
@@ -166,6 +183,9 @@ bool loosely_written(const QString& number);
 /// group spaces and thousands commas dropped, a decimal comma read as a
 /// point); none when it is no finite decimal number.
 std::optional<double> number_value(const QString& number);
+
+/// The warning for a number written in exponent form.
+QString exponent_warning(const QString& written);
 
 /// The text as the patterns see it: runs of blanks and tabs one blank, the
 /// ligatures opened out, line breaks kept.

@@ -67,6 +67,9 @@ inline constexpr int MIN_PART_CHARS = 25;
 /// A question or part longer than this (in UTF-16 units) is cut to it
 /// before anything reads or shows it: no question is this long.
 inline constexpr int MAX_QUESTION_CHARS = 20000;
+/// The most of a paper's text the reading child hands back (in UTF-16
+/// units): every reading of the whole paper works on this much at most.
+inline constexpr int MAX_PAPER_CHARS = 200000;
 /// No question paper is this large: a bigger file, or a Word file whose
 /// parts would unpack to more, is refused before it is read.
 inline constexpr std::int64_t MAX_FILE_BYTES = 50LL * 1024 * 1024;
@@ -93,16 +96,26 @@ std::vector<QuestionPart> lettered_parts(const QString& body, const QString& num
 /// read_text, then split_questions.
 std::pair<QString, std::vector<QuestionPart>> read_paper(const QString& path);
 
+/// A paper as read apart: its text cut to MAX_PAPER_CHARS (`text_cut`
+/// tells whether it was) and its questions, each already within
+/// MAX_QUESTION_CHARS.
+struct PaperRead {
+    QString text;
+    std::vector<QuestionPart> questions;
+    bool text_cut = false;
+};
+
 /// read_paper in a child process of this program (its `--read-paper FILE`
 /// mode), waited for in a local event loop for at most READ_LIMIT_MS, so that
 /// no file can stop the program: a child that takes longer is killed and the
 /// file refused as too slow to read; a child that fails or crashes is a
 /// refusal too. Throws the refusals read_paper throws.
-std::pair<QString, std::vector<QuestionPart>> read_paper_apart(const QString& path);
+PaperRead read_paper_apart(const QString& path);
 
 /// The child's side: read_paper on the file, printed to standard output as
-/// JSON ({"text", "questions"} or {"refusal": {"kind", "message"}}), under a
-/// bound on the memory it may take. Returns the exit code.
+/// JSON ({"text", "text_cut", "questions"} or {"refusal": {"kind",
+/// "message"}}), the text cut to MAX_PAPER_CHARS, under a bound on the
+/// memory it may take. Returns the exit code.
 int read_paper_child(const QString& path);
 
 namespace reader {

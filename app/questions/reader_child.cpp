@@ -82,7 +82,17 @@ int read_paper_child(const QString& path)
         for (const QuestionPart& question : questions) {
             list.append(part_json(question));
         }
-        out = QJsonObject{{"text", text}, {"questions", list}};
+        // The program is handed a bounded text: the questions hold what is
+        // read of them, and the rest only suggests a book.
+        const bool cut = text.size() > reader::MAX_PAPER_CHARS;
+        if (cut) {
+            qsizetype end = reader::MAX_PAPER_CHARS;
+            if (text.at(end - 1).isHighSurrogate()) {
+                --end;
+            }
+            text.truncate(end);
+        }
+        out = QJsonObject{{"text", text}, {"text_cut", cut}, {"questions", list}};
     } catch (const IngestError& error) {
         out = QJsonObject{{"refusal", QJsonObject{{"kind", error.kind()}, {"message", error.message()}}}};
     } catch (const std::exception&) {
@@ -94,7 +104,7 @@ int read_paper_child(const QString& path)
     return 0;
 }
 
-std::pair<QString, std::vector<QuestionPart>> read_paper_apart(const QString& path)
+PaperRead read_paper_apart(const QString& path)
 {
     const QString program = g_reader_program.isEmpty() ? QCoreApplication::applicationFilePath() : g_reader_program;
     QProcess child;
@@ -157,7 +167,12 @@ std::pair<QString, std::vector<QuestionPart>> read_paper_apart(const QString& pa
     if (questions.empty()) {
         throw IngestError(READER_FAILED);
     }
-    return {json.value("text").toString(), std::move(questions)};
+    PaperRead paper{json.value("text").toString(), std::move(questions), json.value("text_cut").toBool()};
+    if (paper.text.size() > reader::MAX_PAPER_CHARS) {
+        paper.text.truncate(reader::MAX_PAPER_CHARS);
+        paper.text_cut = true;
+    }
+    return paper;
 }
 
 }  // namespace app

@@ -76,16 +76,49 @@ QFrame* file_chip(const QString& name)
     return chip;
 }
 
-QFrame* problem_chip(const QString& pid)
+QString type_name(const QString& pid) { return QString::fromUtf8(std::string(problem_name(pid.toStdString())).c_str()); }
+
+/// "Reads like" the guessed type, or, on a tie, every tied type.
+QFrame* problem_chip(const QStringList& pids)
 {
     QFrame* chip = pill(TEAL_TINT);
-    if (has_own_mark(pid.toStdString())) {
-        chip->layout()->addWidget(svg_label(mark_for(pid, TEAL, 16), 16, 16));
+    if (pids.size() == 1 && has_own_mark(pids.front().toStdString())) {
+        chip->layout()->addWidget(svg_label(mark_for(pids.front(), TEAL, 16), 16, 16));
     }
-    chip->layout()->addWidget(_label(QStringLiteral("Reads like %1").arg(pid), 12, TEAL, QFont::DemiBold));
-    chip->layout()->addWidget(
-        _label(QString::fromUtf8(std::string(problem_name(pid.toStdString())).c_str()), 12, TEAL_DEEP));
+    QLabel* words = _label(QStringLiteral("Reads like %1").arg(pids.join(QStringLiteral(" or "))), 12, TEAL, QFont::DemiBold);
+    words->setObjectName(QStringLiteral("ProblemChip"));
+    chip->layout()->addWidget(words);
+    if (pids.size() == 1) {
+        chip->layout()->addWidget(_label(type_name(pids.front()), 12, TEAL_DEEP));
+    }
     return chip;
+}
+
+/// What a type needs that the review form has no box for, in words; none
+/// for a type the form carries whole. The form holds the draughts, the
+/// ship's figures and each weight's tonnes and LCG, nothing more.
+std::optional<QString> not_carried(const QString& pid, bool weights_read)
+{
+    if (pid == QLatin1String("P-LIST-FSM") || pid == QLatin1String("P-LOLL")) {
+        return pid == QLatin1String("P-LOLL")
+                   ? QStringLiteral("each weight's Kg, its distance from the centreline and its side, and each slack "
+                                    "tank's size")
+                   : QStringLiteral("each weight's Kg, its distance from the centreline and its side");
+    }
+    // The form's displacement is a trim question's initial one, which the
+    // curve is not drawn at.
+    if (pid == QLatin1String("P-GZ-CRIT")) {
+        return weights_read ? QStringLiteral("the displacement the curve is drawn at and each weight's Kg")
+                            : QStringLiteral("the displacement the curve is drawn at");
+    }
+    if (pid == QLatin1String("P-BILGE-MID")) {
+        return QStringLiteral("the ship's breadth and depth and the bilged compartment's length and permeability");
+    }
+    if (pid == QLatin1String("P-INCLINE")) {
+        return QStringLiteral("the inclining weight and its shift, the pendulum's length and deflection, and each "
+                              "item's Kg");
+    }
+    return std::nullopt;
 }
 
 QHBoxLayout* chip_line(int spacing)
@@ -95,6 +128,9 @@ QHBoxLayout* chip_line(int spacing)
     line->setSpacing(spacing);
     return line;
 }
+
+const QString PAPER_CUT = QStringLiteral(
+    "The paper's text was cut to 200 000 characters for reading; the book was suggested from that part.");
 
 QLabel* headline(const QString& text) { return _label(text, 24, NAVY, QFont::DemiBold, true, QStringLiteral("serif")); }
 
@@ -215,6 +251,10 @@ void UploadView::begin_state(const QString& state, const QString& note_text, boo
     set_note(note_text, false);
     choose_button->setVisible(choose);
     work_button->setVisible(work);
+    work_button->setEnabled(true);
+    type_buttons.clear();
+    m_shortfall_card = nullptr;
+    m_shortfall = nullptr;
 }
 
 void UploadView::scroll_to_top()
@@ -241,15 +281,18 @@ void UploadView::load(const QString& path)
 {
     source_path = path;
     question.reset();
+    paper_text.clear();
+    paper_text_cut = false;
     parts.clear();
     chosen_part.reset();
     // The paper is read apart from the program, within a time limit; the
     // note says so meanwhile.
     set_note(QStringLiteral("Reading the file..."), false);
     try {
-        auto [text, questions] = read_paper_apart(path);
-        paper_text = std::move(text);
-        parts = std::move(questions);
+        PaperRead paper = read_paper_apart(path);
+        paper_text = std::move(paper.text);
+        paper_text_cut = paper.text_cut;
+        parts = std::move(paper.questions);
     } catch (const std::exception& error) {
         show_refused(error);
         return;
@@ -264,6 +307,7 @@ void UploadView::load(const QString& path)
 void UploadView::take_question(QuestionPart part)
 {
     chosen_part = part;
+    chosen_type.reset();
     if (parser::is_theory(part.text)) {
         question.reset();
         show_theory(part);
@@ -272,6 +316,9 @@ void UploadView::take_question(QuestionPart part)
     try {
         const QString source = source_path ? file_name() : QStringLiteral("the uploaded file");
         question = parser::parse(part.text, source);
+        if (paper_text_cut) {
+            question->warnings.prepend(PAPER_CUT);
+        }
         if (part.cut) {
             question->warnings.prepend(
                 QStringLiteral("This question runs past %1 characters, so only its first %1 were read. Check that it "
@@ -514,11 +561,52 @@ void UploadView::show_review()
     m_body->addWidget(headline(QStringLiteral("What was read from this file")));
     auto* chips = chip_line(10);
     chips->addWidget(file_chip(question->source));
-    if (question->problem_guess) {
-        chips->addWidget(problem_chip(*question->problem_guess));
+    if (!question->tied_guesses.isEmpty()) {
+        chips->addWidget(problem_chip(question->tied_guesses));
+    } else if (question->problem_guess) {
+        chips->addWidget(problem_chip({*question->problem_guess}));
     }
     chips->addStretch(1);
     m_body->addLayout(chips);
+
+    // On a tie the candidate says which type it is; what was read stays.
+    if (!question->tied_guesses.isEmpty()) {
+        auto* card = new Card(WHITE, BORDER, 10, TEAL, {16, 20, 16, 20}, 8);
+        card->setObjectName(QStringLiteral("TypeChoice"));
+        card->setStyleSheet(QStringLiteral("QFrame#TypeChoice { %1 }").arg(card_style(WHITE, BORDER, 10, TEAL)));
+        card->add(eyebrow(QStringLiteral("Which kind of question is this?")));
+        card->add(_label(QStringLiteral("Its words fit more than one kind of question equally well. Say which it is, "
+                                        "and it is worked as that."),
+                         13, MID, QFont::Normal, true));
+        auto* buttons = chip_line(8);
+        for (const QString& pid : question->tied_guesses) {
+            auto* button = new QPushButton(QStringLiteral("%1  %2").arg(pid, type_name(pid)));
+            button->setCheckable(true);
+            button->setStyleSheet(quiet_button_style() +
+                                  QStringLiteral(" QPushButton:checked { background: %1; border: 1.5px solid %2; "
+                                                 "color: %2; }")
+                                      .arg(TEAL_TINT, TEAL));
+            button->setFixedHeight(32);
+            button->setCursor(Qt::PointingHandCursor);
+            button->setAutoDefault(false);
+            button->setProperty("problem", pid);
+            connect(button, &QPushButton::clicked, this, [this, pid] { choose_type(pid); });
+            type_buttons.push_back(button);
+            buttons->addWidget(button);
+        }
+        buttons->addStretch(1);
+        card->add_layout(buttons);
+        m_body->addWidget(card);
+    }
+    // What the type needs and the form cannot carry, said before anything.
+    m_shortfall_card = new Card(WHITE, BORDER_STRONG, 10, RED, {16, 20, 16, 20}, 8);
+    m_shortfall_card->setObjectName(QStringLiteral("ShortfallCard"));
+    m_shortfall_card->setStyleSheet(
+        QStringLiteral("QFrame#ShortfallCard { %1 }").arg(card_style(WHITE, BORDER_STRONG, 10, RED)));
+    m_shortfall = _label(QString(), 14, INK, QFont::Normal, true);
+    m_shortfall->setObjectName(QStringLiteral("Shortfall"));
+    m_shortfall_card->add(m_shortfall);
+    m_body->addWidget(m_shortfall_card);
 
     // 2. The warnings.
     QVBoxLayout* column = nullptr;
@@ -636,7 +724,64 @@ void UploadView::show_review()
                          1);
     m_body->addWidget(strip);
     m_body->addStretch(1);
+    update_work();
     scroll_to_top();
+}
+
+std::optional<QString> UploadView::working_type() const
+{
+    if (!question) {
+        return std::nullopt;
+    }
+    if (!question->tied_guesses.isEmpty()) {
+        return chosen_type;
+    }
+    return question->problem_guess;
+}
+
+QString UploadView::shortfall() const
+{
+    const std::optional<QString> pid = working_type();
+    if (!pid) {
+        return QString();
+    }
+    const std::optional<QString> needs = not_carried(*pid, !question->weights.empty());
+    if (!needs) {
+        return QString();
+    }
+    return QStringLiteral("Worked as %1 (%2) it needs %3, which this form has no boxes for, so it is not worked "
+                          "from here: choose %1 in Load a problem and enter the question there.")
+        .arg(*pid, type_name(*pid), *needs);
+}
+
+void UploadView::choose_type(const QString& pid)
+{
+    if (!question || !question->tied_guesses.contains(pid)) {
+        return;
+    }
+    chosen_type = pid;
+    for (QPushButton* button : type_buttons) {
+        button->setChecked(button->property("problem").toString() == pid);
+    }
+    update_work();
+}
+
+void UploadView::update_work()
+{
+    const QString missing = shortfall();
+    const bool undecided = question && !question->tied_guesses.isEmpty() && !chosen_type;
+    if (m_shortfall_card) {
+        m_shortfall->setText(missing);
+        m_shortfall_card->setVisible(!missing.isEmpty());
+    }
+    work_button->setEnabled(!undecided && missing.isEmpty());
+    if (undecided) {
+        set_note(QStringLiteral("Say which kind of question this is before it is worked."), true);
+    } else if (!missing.isEmpty()) {
+        set_note(QStringLiteral("This question is not worked from this form."), true);
+    } else {
+        set_note(QStringLiteral("Nothing has been calculated yet."), false);
+    }
 }
 
 void UploadView::choose_book(const std::optional<QString>& key)
@@ -649,19 +794,31 @@ void UploadView::choose_book(const std::optional<QString>& key)
 
 void UploadView::confirm()
 {
-    if (!question || m_state != QLatin1String("review")) {
+    if (!question || m_state != QLatin1String("review") || !work_button->isEnabled()) {
         return;
     }
     QStringList failed;
+    QStringList unsigned_rows;
     for (FieldRow* row : field_rows) {
         if (!row->write_back()) {
             failed.push_back(row->field.label);
         }
     }
     for (WeightRow* row : weight_rows) {
+        const bool unchosen = row->sign_unchosen();
         if (!row->write_back()) {
-            failed.push_back(row->title);
+            if (unchosen) {
+                unsigned_rows.push_back(row->weight.name);
+            } else {
+                failed.push_back(row->title);
+            }
         }
+    }
+    if (failed.isEmpty() && !unsigned_rows.isEmpty()) {
+        set_note(QStringLiteral("Say whether each was loaded or discharged: %1. Choose it on its row and try again.")
+                     .arg(unsigned_rows.join(QStringLiteral(", "))),
+                 true);
+        return;
     }
     if (!failed.isEmpty()) {
         set_note(QStringLiteral("That is not a number: %1. Correct it and try again.").arg(failed.join(QStringLiteral(", "))),
@@ -682,7 +839,7 @@ void UploadView::confirm()
         result["ship"] = parser::resolve_book(*book_key, result).toStdString();
     }
     given = result;
-    problem_guess = question->problem_guess;
+    problem_guess = working_type();
     emit questionAccepted(*given, problem_guess.value_or(QString()));
     accept();
 }

@@ -33,6 +33,7 @@ class QVBoxLayout;
 
 namespace app {
 
+class Card;
 class FieldRow;
 class WeightRow;
 class _BookRow;
@@ -51,11 +52,21 @@ public:
     std::optional<QString> problem_guess;
     /// The file last chosen.
     std::optional<QString> source_path;
-    /// The whole text of the last paper read.
+    /// The text of the last paper read, at most reader::MAX_PAPER_CHARS of
+    /// it; `paper_text_cut` tells whether it was cut to that.
     QString paper_text;
+    bool paper_text_cut = false;
     /// The paper's questions as split.
     std::vector<QuestionPart> parts;
     std::optional<QuestionPart> chosen_part;
+    /// The type the candidate chose where the words fit several equally.
+    std::optional<QString> chosen_type;
+    /// The type the review form would be worked as: the guess, or on a tie
+    /// the type chosen (none until one is).
+    std::optional<QString> working_type() const;
+    /// The sentence naming what that type needs and the form cannot carry;
+    /// empty when it carries the type whole.
+    QString shortfall() const;
     /// The book chosen on the review form; none lets the solver decide.
     std::optional<QString> book_key;
 
@@ -63,6 +74,8 @@ public:
     std::vector<_BookRow*> book_rows;
     std::vector<FieldRow*> field_rows;
     std::vector<WeightRow*> weight_rows;
+    /// One button per tied type, on a tie.
+    std::vector<QPushButton*> type_buttons;
     /// Empty figures offered for what the parser did not read; a filled one
     /// joins the `given`.
     std::vector<parser::Field> missing_fields;
@@ -82,6 +95,8 @@ public:
     void show_theory(const QuestionPart& part);
     void show_review();
     void choose_book(const std::optional<QString>& key);
+    /// Takes one of the tied types as the question's.
+    void choose_type(const QString& pid);
     /// Writes every row back and, when all read, closes with Accepted.
     void confirm();
 
@@ -98,11 +113,16 @@ private:
     QWidget* question_card();
     QWidget* back_button(bool primary, int height);
     void show_refusal(const QString& message, bool scan);
+    /// "Work this problem" enabled only for a type settled and carried
+    /// whole; the shortfall card and the note say why not.
+    void update_work();
 
     QString m_state;
     QScrollArea* m_scroll;
     QVBoxLayout* m_body;
     QLabel* m_note_glyph;
+    Card* m_shortfall_card = nullptr;
+    QLabel* m_shortfall = nullptr;
 };
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "app/kit/marks.h"
 #include "app/kit/theme.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,6 +192,9 @@ namespace {
 
 QString weight_title(const parser::Weight& weight)
 {
+    if (weight.sign_open) {
+        return QStringLiteral("Loaded or discharged?");
+    }
     const QString first = weight.evidence.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).toLower();
     if (first.startsWith(QLatin1String("discharg"))) {
         return QStringLiteral("Discharged");
@@ -223,6 +227,14 @@ WeightRow::WeightRow(parser::Weight& weight_, QWidget* parent)
     position_box->setPlaceholderText(QStringLiteral("not found"));
     line->addWidget(position_box, 0, Qt::AlignVCenter);
     line->addWidget(unit_label(QStringLiteral("m foap")), 0, Qt::AlignVCenter);
+    if (weight.sign_open) {
+        // The row does not say which: the candidate does.
+        sign_box = new QComboBox;
+        sign_box->addItems({QStringLiteral("Choose"), QStringLiteral("Loaded"), QStringLiteral("Discharged")});
+        sign_box->setFixedHeight(32);
+        sign_box->setFont(sans(13));
+        line->addWidget(sign_box, 0, Qt::AlignVCenter);
+    }
     if (m_attention) {
         line->addWidget(new Chip(QString::fromLatin1(ATTENTION), GOLD_DARK, GOLD_TINT), 0, Qt::AlignVCenter);
     }
@@ -238,10 +250,20 @@ bool WeightRow::write_back()
     }
     tonnes_box->setStyleSheet(field_style(false));
     weight.w_t = *tonnes;
+    // A sign the candidate chose stands over the one typed.
+    bool sign_read = true;
+    if (sign_box) {
+        sign_read = sign_box->currentIndex() > 0;
+        sign_box->setStyleSheet(sign_read ? QString() : field_style(true));
+        if (sign_read) {
+            weight.w_t = sign_box->currentIndex() == 2 ? -std::fabs(*tonnes) : std::fabs(*tonnes);
+        }
+        weight.sign_open = !sign_read;
+    }
     const QString position = position_box->text().trimmed();
     if (position.isEmpty()) {
         weight.lcg_foap_m.reset();
-        return true;
+        return sign_read;
     }
     const std::optional<double> place = _to_number(position);
     if (!place) {
@@ -250,8 +272,10 @@ bool WeightRow::write_back()
     }
     position_box->setStyleSheet(field_style(m_attention));
     weight.lcg_foap_m = *place;
-    return true;
+    return sign_read;
 }
+
+bool WeightRow::sign_unchosen() const { return sign_box && sign_box->currentIndex() <= 0; }
 
 _BookRow::_BookRow(const std::optional<QString>& key_, const QString& name, const QString& detail, QWidget* parent)
     : ClickableFrame(parent), key(key_)

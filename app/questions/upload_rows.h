@@ -20,6 +20,7 @@
 
 #include <optional>
 
+class QComboBox;
 class QLineEdit;
 
 namespace app {
@@ -72,15 +73,21 @@ public:
     explicit WeightRow(parser::Weight& weight, QWidget* parent = nullptr);
 
     /// Writes the tonnes and the position into the weight; false, with the
-    /// box at fault gold, when either does not read as a number. An empty
-    /// position leaves the weight with none.
+    /// box at fault gold, when either does not read as a number or the sign
+    /// is still to be chosen. An empty position leaves the weight with none.
     bool write_back();
+    /// True when the row asks whether the weight was loaded or discharged
+    /// and nothing is chosen yet.
+    bool sign_unchosen() const;
 
     parser::Weight& weight;
-    /// "Loaded", "Discharged" or "Shifted".
+    /// "Loaded", "Discharged" or "Shifted"; "Loaded or discharged?" for a
+    /// table row that says neither.
     QString title;
     QLineEdit* tonnes_box;
     QLineEdit* position_box;
+    /// "Choose", "Loaded", "Discharged": only on a row whose sign is open.
+    QComboBox* sign_box = nullptr;
 
 private:
     bool m_attention = false;

@@ -133,6 +133,8 @@ void GuidedStepsWindow::work_uploaded(const stability::Json& given, const QStrin
         active_problem = problem_id;
         problem_rail->set_active(problem_id);
         refresh();
+        // The not-built screen still shows the candidate's own words.
+        question_bar->set_question(QStringLiteral("Your uploaded question"), source, paragraphs, {}, QString());
         return;
     }
     stability::Json result;

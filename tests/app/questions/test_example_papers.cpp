@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/kit/widgets.h"
+
 #include <QPageSize>
+#include <QPushButton>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -55,22 +58,7 @@ QStringList paper_of(const Json& entry)
 /// A PDF of the lines on one page wide enough that none is cut.
 bool write_wide_pdf(const QString& path, const QStringList& lines)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    writer.setPageSize(QPageSize(QSizeF(1400, 842), QPageSize::Point));
-    QPainter painter(&writer);
-    if (!painter.isActive()) {
-        return false;
-    }
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(10);
-    painter.setFont(font);
-    int y = 30;
-    for (const QString& line : lines) {
-        painter.drawText(30, y, line);
-        y += 14;
-    }
-    return painter.end();
+    return papers::write_table_pdf(path, lines, {30, 150, 270, 390}, QSizeF(1400, 842));
 }
 
 /// Whether the number is one of the `given`'s, at any depth.
@@ -222,3 +210,119 @@ TEST_F(ExamplePapers, EachWorkedExamplesQuestionIsReadRightFromAWordFileAndAPdf)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace app;
+
+/// The worked example's catalogue entry for a problem id.
+Json example_entry(const std::string& problem, Json& given)
+{
+    const Json examples = data_file("examples.json").at("examples");
+    const Json& example = examples.at(problem);
+    given = example.at("given");
+    const Json catalogue = data_file("practice.json");
+    for (const Json& entry : catalogue.at("problems")) {
+        if (entry.at("id") == example.at("case_id")) {
+            return entry;
+        }
+    }
+    return Json();
+}
+
+/// The lines as a Word file and as a wide PDF.
+bool write_both(const QString& stem, const QStringList& lines)
+{
+    return write_wide_pdf(stem + ".pdf", lines) && papers::write_table_docx(stem + ".docx", lines);
+}
+
+}  // namespace
+
+TEST_F(ExamplePapers, TheExamplesWrittenWithATableAListAndATieAreWorkedAsSetOrNotAtAll)
+{
+    // The trim example with its operations as a table of weights: the
+    // discharge is read as one, and the answers are the worked ones.
+    Json trim_given;
+    const Json trim = example_entry("P-TRIM-LCB", trim_given);
+    ASSERT_TRUE(trim.is_object());
+    QStringList table = {QStringLiteral("Question 1")};
+    for (const Json& line : trim.at("question").at("opening")) {
+        table.push_back(QString::fromStdString(line.get<std::string>()));
+    }
+    table += QStringList{"The following operations are then carried out:",
+                         "Operation | Item | Weight (t) | LCG (m foap)"};
+    for (const Json& weight : trim_given.at("weights")) {
+        const double w = weight.at("w_t").get<double>();
+        table.push_back(QStringLiteral("%1 | %2 | %3 | %4")
+                            .arg(w < 0 ? "Discharge" : "Load", QString::fromStdString(weight.at("name").get<std::string>()))
+                            .arg(std::fabs(w), 0, 'f', 0)
+                            .arg(weight.at("lcg_foap_m").get<double>(), 0, 'f', 2));
+    }
+    for (const char* part : {"asked", "other_data"}) {
+        for (const Json& line : trim.at("question").at(part)) {
+            table.push_back(QString::fromStdString(line.get<std::string>()));
+        }
+    }
+    ASSERT_TRUE(write_both(dir.filePath("table"), table));
+
+    // The list example: read, and not worked from the form.
+    Json list_given;
+    const Json list = example_entry("P-LIST-FSM", list_given);
+    ASSERT_TRUE(write_both(dir.filePath("list"), paper_of(list)));
+
+    // The curve example with the angle of heel asked as well: its words fit
+    // the list type as well as the curve, and the candidate says which;
+    // neither is one the form carries whole.
+    Json curve_given;
+    const Json curve = example_entry("P-GZ-CRIT", curve_given);
+    QStringList tied = paper_of(curve);
+    tied.push_back(QStringLiteral("Find also the angle of heel at which the deck edge immerses."));
+    ASSERT_TRUE(write_both(dir.filePath("tied"), tied));
+
+    const Json worked = stability::solve("P-TRIM-LCB", trim_given);
+    for (const char* extension : {".docx", ".pdf"}) {
+        SCOPED_TRACE(extension);
+        UploadView from_table;
+        from_table.load(dir.filePath(QStringLiteral("table") + extension));
+        ASSERT_EQ(from_table.state(), "review");
+        EXPECT_EQ(misreadings(*from_table.question, trim_given, {}).join("; ").toStdString(), "");
+        from_table.confirm();
+        ASSERT_TRUE(from_table.given.has_value()) << from_table.note->text().toStdString();
+        const Json uploaded = stability::solve("P-TRIM-LCB", *from_table.given);
+        for (const Json& answer : trim.at("answer")) {
+            const std::string key = answer.at("key").get<std::string>();
+            if (worked.at(key).is_number()) {
+                EXPECT_NEAR(uploaded.at(key).get<double>(), worked.at(key).get<double>(), 1e-9) << key;
+            } else {
+                EXPECT_EQ(uploaded.at(key), worked.at(key)) << key;
+            }
+        }
+
+        UploadView from_list;
+        from_list.load(dir.filePath(QStringLiteral("list") + extension));
+        ASSERT_EQ(from_list.state(), "review");
+        EXPECT_EQ(from_list.working_type().value_or(""), "P-LIST-FSM");
+        EXPECT_TRUE(from_list.shortfall().contains("each weight's Kg, its distance from the centreline and its side"));
+        EXPECT_FALSE(from_list.work_button->isEnabled());
+
+        UploadView from_tie;
+        from_tie.load(dir.filePath(QStringLiteral("tied") + extension));
+        ASSERT_EQ(from_tie.state(), "review");
+        ASSERT_EQ(from_tie.question->tied_guesses, (QStringList{"P-LIST-FSM", "P-GZ-CRIT"}));
+        EXPECT_FALSE(from_tie.work_button->isEnabled());
+        from_tie.choose_type("P-GZ-CRIT");
+        // The form's displacement is the initial one of a trim question,
+        // which the curve's solver does not read: worked from the form it
+        // would come out without its curve, so it is not worked.
+        EXPECT_TRUE(from_tie.shortfall().contains("it needs the displacement the curve is drawn at, which this form "
+                                                  "has no boxes for"))
+            << from_tie.shortfall().toStdString();
+        EXPECT_FALSE(from_tie.work_button->isEnabled());
+        from_tie.confirm();
+        EXPECT_FALSE(from_tie.given.has_value());
+        const Json read = from_tie.question->as_given();
+        ASSERT_TRUE(read.contains("initial_displacement_t"));
+        EXPECT_FALSE(stability::solve("P-GZ-CRIT", read).contains("gm_m"));
+        EXPECT_TRUE(stability::solve("P-GZ-CRIT", curve_given).contains("gm_m"));
+    }
+}

@@ -624,3 +624,166 @@ TEST(Books, TheKeysAndTheirOrder)
 }
 
 }  // namespace
+
+namespace {
+
+QStringList warnings_starting(const ParsedQuestion& question, const char* start)
+{
+    QStringList out;
+    for (const QString& warning : question.warnings) {
+        if (warning.startsWith(QLatin1String(start))) {
+            out.push_back(warning);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(ParserWeights, ATableRowIsSignedByItsWordsOrItsMinusElseLeftToTheCandidate)
+{
+    // Each row once in a Word table (cells joined by bars) and once as a
+    // PDF gives it (the words alone): its tonnes as signed, or no sign.
+    const struct {
+        const char* operation;
+        const char* weight;
+        double w_t;
+        bool open;
+    } rows[] = {
+        {"Discharge", "320", -320.0, false},  {"Discharged", "320", -320.0, false},
+        {"Remove", "320", -320.0, false},     {"Removed", "320", -320.0, false},
+        {"Disch.", "320", -320.0, false},     {"Off-load", "320", -320.0, false},
+        {"Offload", "320", -320.0, false},    {"", "-320", -320.0, false},
+        {"", "\u2212320", -320.0, false},     {"Load", "1 200", 1200.0, false},
+        {"Loaded", "320", 320.0, false},      {"", "320", 320.0, true},
+        {"Transfer", "320", 320.0, true},
+    };
+    for (const auto& r : rows) {
+        const QString op = QString::fromUtf8(r.operation);
+        const QString weight = QString::fromUtf8(r.weight);
+        const QString word = QStringLiteral("Operation | Compartment | Weight (t) | LCG (m foap)\n") + op +
+                             QStringLiteral(" | No. 1 DB tank | ") + weight + QStringLiteral(" | 118,4\n");
+        const QString pdf = QStringLiteral("Operation Compartment Weight (t) LCG (m foap)\n") +
+                            (op.isEmpty() ? QString() : op + QLatin1Char(' ')) + QStringLiteral("No. 1 DB tank ") +
+                            weight + QStringLiteral(" 118,4\n");
+        for (const QString& text : {word, pdf}) {
+            const ParsedQuestion question = parse(text);
+            ASSERT_EQ(question.weights.size(), 1u) << text.toStdString();
+            const Weight& w = question.weights[0];
+            EXPECT_DOUBLE_EQ(w.w_t, r.w_t) << text.toStdString();
+            EXPECT_EQ(w.lcg_foap_m, 118.4) << text.toStdString();
+            EXPECT_EQ(w.sign_open, r.open) << text.toStdString();
+            EXPECT_FALSE(w.confident) << text.toStdString();
+            // A row whose sign is open stays out of the given, and says so.
+            EXPECT_EQ(question.as_given()["weights"].size(), r.open ? 0u : 1u) << text.toStdString();
+            EXPECT_EQ(warnings_starting(question, "A row of a table says neither").size(), r.open ? 1u : 0u)
+                << text.toStdString();
+        }
+    }
+    // The line over the table signs the rows that do not sign themselves;
+    // a row's own words win over it.
+    const ParsedQuestion led = parse(
+        "The following are discharged:\n"
+        "Item | Weight (t) | LCG (m foap)\n"
+        "No. 2 DB | 150 | 60.0\n"
+        "Load | 80 | 20.0");
+    ASSERT_EQ(led.weights.size(), 2u);
+    EXPECT_DOUBLE_EQ(led.weights[0].w_t, -150.0);
+    EXPECT_DOUBLE_EQ(led.weights[1].w_t, 80.0);
+}
+
+TEST(ParserWeights, APdfsTableIsReadUnderItsHeaderAndAFigureItCannotUseIsNamed)
+{
+    const ParsedQuestion question = parse(
+        "Ship A displaces 11 850 t. The following operations are carried out:\n"
+        "Operation Compartment Weight (t) LCG (m foap)\n"
+        "Load No. 4 hold, cargo 1 200 92.5\n"
+        "Discharge No. 1 DB tank, ballast 320 118,4\n"
+        "Load stores 40\n"
+        "Load No. 2 hold 635 t 60.0 m\n"
+        "Calculate the final draughts.\n"
+        "After the table a line ending in figures 12 50.0\n");
+    const struct {
+        const char* name;
+        double w_t;
+        double at;
+    } rows[] = {{"Load No. 4 hold, cargo", 1200.0, 92.5},
+                {"Discharge No. 1 DB tank, ballast", -320.0, 118.4},
+                {"Load No. 2 hold", 635.0, 60.0}};
+    ASSERT_EQ(question.weights.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(question.weights[i].name, rows[i].name) << i;
+        EXPECT_DOUBLE_EQ(question.weights[i].w_t, rows[i].w_t) << i;
+        EXPECT_EQ(question.weights[i].lcg_foap_m, rows[i].at) << i;
+    }
+    EXPECT_EQ(question.weights[1].evidence, "Discharge No. 1 DB tank, ballast 320 118,4");
+    // The row with one figure, and the displacement, which no field took;
+    // the line after the table is no row of it.
+    EXPECT_EQ(warnings_starting(question, "A figure of"),
+              (QStringList{"A figure of 40.0 t was found and not used: \"Load stores 40\".",
+                           "A figure of 11850.0 t was found and not used: \"Ship A displaces 11 850 t\"."}));
+    // Position first in the header: the last figure is the weight.
+    const ParsedQuestion swapped = parse("Item LCG (m foap) Weight (t)\nNo. 3 hold 45.5 1 200\n");
+    ASSERT_EQ(swapped.weights.size(), 1u);
+    EXPECT_DOUBLE_EQ(swapped.weights[0].w_t, 1200.0);
+    EXPECT_EQ(swapped.weights[0].lcg_foap_m, 45.5);
+    // A Word table's row with a weight and no position is named too.
+    const ParsedQuestion word = parse("Item | Weight (t) | LCG (m foap)\nStores | 40 |\nNo. 1 | 10 | 5.0");
+    EXPECT_EQ(warnings_starting(word, "A figure of"),
+              QStringList{"A figure of 40.0 t was found and not used: \"Stores | 40 |\"."});
+    ASSERT_EQ(word.weights.size(), 1u);
+}
+
+TEST(ParserNumbers, ANumberInExponentFormIsNeverReadNorAnyPieceOfIt)
+{
+    const struct {
+        const char* text;
+        const char* key;
+        const char* written;
+    } cases[] = {
+        {"KG 1.7976931348623157e308 m.", "kg_m", "1.7976931348623157e308"},
+        {"Draught forward 6E0 m and aft 6.5 m.", "draught_fwd_m", "6E0"},
+        {"Displacement 1.2e+4 tonnes.", "initial_displacement_t", "1.2e+4"},
+        {"Free surface moment 5e-1 tm.", "fsm_tm", "5e-1"},
+        {"LBP 1,375E2 m.", "lbp_m", "1,375E2"},
+    };
+    for (const auto& c : cases) {
+        const ParsedQuestion question = parse(c.text);
+        EXPECT_EQ(field(question, c.key), nullptr) << c.text;
+        EXPECT_EQ(warnings_starting(question, "A number in exponent form"),
+                  QStringList{QStringLiteral("A number in exponent form was found: \"%1\". Enter it by hand.")
+                                  .arg(QString::fromUtf8(c.written))})
+            << c.text;
+    }
+    // A weight's position: the weight is found, the position is not 999.
+    const ParsedQuestion placed = parse("Load 200 t at 9e999 m foap.");
+    ASSERT_EQ(placed.weights.size(), 1u);
+    EXPECT_FALSE(placed.weights[0].lcg_foap_m.has_value());
+    EXPECT_EQ(warnings_starting(placed, "A number in exponent form").size(), 1u);
+    // Letters and digits mixed in a name are no number at all.
+    const ParsedQuestion named = parse("Tank 3E4B holds fuel. KG 7.20 m.");
+    EXPECT_EQ(std::get<double>(field(named, "kg_m")->value), 7.2);
+    EXPECT_TRUE(warnings_starting(named, "A number in exponent form").isEmpty());
+}
+
+TEST(ParserGuess, ATieNamesEveryTiedTypeInTableOrder)
+{
+    const struct {
+        const char* text;
+        QStringList tied;
+    } cases[] = {
+        {"Find the trim. The ship will heel.", {"P-TRIM-LCB", "P-LIST-FSM"}},
+        {"Draw the curve of statical stability (GZ curve) and find the angle of heel, allowing for free surface "
+         "moments.",
+         {"P-LIST-FSM", "P-GZ-CRIT"}},
+        {"Find the angle of loll.", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        const ParsedQuestion question = parse(c.text);
+        EXPECT_EQ(question.tied_guesses, c.tied) << c.text;
+        if (!c.tied.isEmpty()) {
+            EXPECT_EQ(question.problem_guess.value_or(""), c.tied.front()) << c.text;
+        }
+    }
+}

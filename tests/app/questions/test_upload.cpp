@@ -1,6 +1,7 @@
 // The upload dialog on papers written by the tests: its five states, the
 // review form's rows and book choice, and what it hands back on "Work this
 // problem". Files are given to load() directly; no file dialog opens.
+#include "app/fixtures/label_texts.h"
 #include "app/fixtures/paper_files.h"
 #include "app/fixtures/pieces_app.h"
 
@@ -56,16 +57,7 @@ protected:
     QTemporaryDir dir;
 };
 
-QStringList label_texts(const QWidget* widget, const QString& name = QString())
-{
-    QStringList out;
-    for (const QLabel* label : widget->findChildren<QLabel*>(name)) {
-        if (!label->text().isEmpty()) {
-            out.push_back(label->text());
-        }
-    }
-    return out;
-}
+using pieces_test::label_texts;
 
 /// The button with this text that the dialog shows, or null.
 QPushButton* button(const QWidget* dialog, const QString& text)

@@ -269,6 +269,9 @@ TEST_F(WindowTest, UploadsSolveOrShowNotBuiltWithoutLosingThePreviousQuestion)
     window->work_uploaded(given, unregistered_id(), {"Uploaded words."}, "paper.pdf");
     EXPECT_EQ(window->nav->counter->text(), "Not built yet");
     EXPECT_FALSE(window->uploaded_question.has_value());
+    // The screen still shows the candidate's words and where they came from.
+    EXPECT_TRUE(window->question_bar->shown_text().startsWith("Uploaded words."));
+    EXPECT_EQ(window->question_bar->source->text(), "paper.pdf");
     window->choose_problem("P-TRIM-LCB");
     EXPECT_EQ(window->question_bar->shown_text(), words_before);
 

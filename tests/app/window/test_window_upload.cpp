@@ -25,6 +25,7 @@
 namespace {
 
 using namespace app;
+using stability::Json;
 
 /// Runs `action` on the upload dialog once the window's action has opened
 /// it; the action ends by confirming or closing it.
@@ -105,6 +106,32 @@ TEST_F(WindowUploadTest, APaperIsChosenCorrectedConfirmedAndWorked)
     EXPECT_EQ(window->windowTitle(), "P-TRIM-LCB  -  your uploaded question");
 }
 
+TEST_F(WindowUploadTest, AQuestionWorkedFromTheFormOpensWithItsOwnWordsInTheQuestionBar)
+{
+    // One question, its weights in a Word table: no part label in the
+    // source, and the bar shows the question as the paper prints it.
+    const QString blocks =
+        papers::para("Ship A is floating in salt water at a displacement of 11 850 t, KG 7.45 m, LCG 68.77 m foap.") +
+        papers::table({{"Operation", "Compartment", "Weight (t)", "LCG (m foap)"},
+                       {"Load", "No. 4 hold, cargo", "1 200", "92.5"},
+                       {"Discharge", "No. 1 DB tank, ballast", "320", "118,4"}}) +
+        papers::para("Calculate the final draughts forward and aft.");
+    ASSERT_TRUE(papers::write_docx(at("own.docx"), blocks));
+    with_upload(window.get(), [&](UploadView* dialog) {
+        dialog->load(at("own.docx"));
+        ASSERT_EQ(dialog->state(), "review");
+        dialog->confirm();
+    });
+    ASSERT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    EXPECT_EQ(window->working.problem_id(), "P-TRIM-LCB");
+    EXPECT_EQ(window->question_bar->eyebrow->text(), "YOUR UPLOADED QUESTION");
+    EXPECT_EQ(window->question_bar->source->text(), "own.docx");
+    const QString shown = window->question_bar->shown_text();
+    EXPECT_TRUE(shown.startsWith("Ship A is floating in salt water at a displacement of 11 850 t")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("No question text is stored"));
+    EXPECT_EQ(window->working.given().at("weights")[1].at("w_t"), -320.0);
+}
+
 TEST_F(WindowUploadTest, RefusedPapersLeaveTheWindowAsItWas)
 {
     ASSERT_TRUE(papers::write_scan_pdf(at("scan.pdf")));
@@ -175,12 +202,21 @@ TEST_F(WindowUploadTest, AQuestionWithNothingItsTypeCanWorkIsNotShownAsWorked)
     for (const auto& c : cases) {
         messages.clear();
         ASSERT_TRUE(papers::write_pdf(at(c.file), c.lines));
+        // The form carries too little for either type, so the dialog does
+        // not work it; handed to the window as read, it is refused there too.
+        Json read;
         with_upload(window.get(), [&](UploadView* dialog) {
             dialog->load(at(c.file));
             ASSERT_EQ(dialog->state(), "review") << c.file;
             ASSERT_EQ(dialog->question->problem_guess.value_or(""), c.guess) << c.file;
+            EXPECT_FALSE(dialog->work_button->isEnabled()) << c.file;
+            EXPECT_TRUE(dialog->shortfall().startsWith(QStringLiteral("Worked as ") + c.guess)) << c.file;
             dialog->confirm();
+            EXPECT_FALSE(dialog->given.has_value()) << c.file;
+            read = dialog->question->as_given();
         });
+        EXPECT_TRUE(messages.empty()) << c.file;
+        window->work_uploaded(read, c.guess, c.lines, c.file);
         ASSERT_EQ(messages.size(), 1u) << c.file;
         EXPECT_EQ(messages[0].title, "Work this problem");
         EXPECT_EQ(messages[0].text, "Nothing in the review form is a figure this type can work from: every step would "

@@ -1,0 +1,385 @@
+// A candidate's own paper through the upload dialog, as a Word file and as a
+// PDF: a question with a table of weights loaded and discharged, a list
+// question, a question whose words fit two types equally, and a theory
+// question. Each calculation is either worked as set or refused in words
+// that name what the form cannot carry. Then a paper far larger than any
+// question paper, read with the dialog's window still running.
+#include "app/fixtures/label_texts.h"
+#include "app/fixtures/paper_files.h"
+#include "app/fixtures/pieces_app.h"
+
+#include "app/kit/marks.h"
+#include "app/kit/widgets.h"
+#include "app/questions/reader.h"
+#include "app/questions/upload.h"
+#include "app/questions/upload_rows.h"
+
+#include "stability/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <variant>
+
+namespace {
+
+using namespace app;
+using stability::Json;
+
+const QStringList PAPER = {
+    "MOCK EXAMINATION - SHIP STABILITY",
+    "Attempt ALL questions",
+    "Question 1",
+    "Ship A is floating in salt water at a displacement of 11 850 t, KG 7,45 m, LCG 68.77 m foap.",
+    "The following operations are then carried out:",
+    "Operation | Compartment | Weight (t) | LCG (m foap)",
+    "Load | No. 4 hold, cargo | 1 200 | 92.5",
+    "Discharge | No. 1 DB tank, ballast | 320 | 118,4",
+    "Load | No. 2 hold, cargo | 635 | 60.0",
+    "Calculate the final draughts forward and aft.",
+    "Question 2",
+    "A ship of 12 000 t displacement has KG 7.80 m and is upright. It is then required to",
+    "load 250 t on deck, Kg 11.0 m, centre of gravity 6.0 m to starboard of the centreline;",
+    "discharge 90 t from Kg 3.0 m, 4.5 m to port.",
+    "Calculate the final angle of list.",
+    "Question 3",
+    "Ship A displaces 14 250 t with KG 7.45 m and free surface moments of 1 200 tm.",
+    "Load 400 t of deck cargo at Kg 9.0 m.",
+    "Draw the curve of statical stability (GZ curve) and find the angle of heel.",
+    "Question 4",
+    "Explain what is meant by the centre of flotation and describe how it moves as a ship is loaded.",
+};
+
+using pieces_test::label_texts;
+
+/// The shortfall sentence the dialog shows, empty when none is shown.
+QString shortfall_shown(const UploadView& dialog)
+{
+    const QWidget* card = dialog.findChild<QWidget*>(QStringLiteral("ShortfallCard"));
+    const QLabel* words = dialog.findChild<QLabel*>(QStringLiteral("Shortfall"));
+    return card && words && card->isVisibleTo(&dialog) ? words->text() : QString();
+}
+
+const QString LIST_SHORTFALL = QStringLiteral(
+    "Worked as P-LIST-FSM (%1) it needs each weight's Kg, its distance from the centreline and its side, which this "
+    "form has no boxes for, so it is not worked from here: choose P-LIST-FSM in Load a problem and enter the "
+    "question there.");
+
+class UploadPapers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pieces_test::application();
+        // A paper is read by a child run of the built program.
+        reader::set_reader_program(QStringLiteral(CORVALEN_BINARY_DIR "/corvalen"));
+        ASSERT_TRUE(dir.isValid());
+    }
+    QString at(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+TEST_F(UploadPapers, EveryQuestionOfACandidatesPaperIsWorkedAsSetOrNotAtAll)
+{
+    ASSERT_TRUE(papers::write_table_docx(at("mock.docx"), PAPER));
+    // The PDF prints the table's cells in columns.
+    ASSERT_TRUE(papers::write_table_pdf(at("mock.pdf"), PAPER, {30, 110, 260, 340}, QSizeF(595, 842), 9));
+    for (const QString& file : {at("mock.docx"), at("mock.pdf")}) {
+        SCOPED_TRACE(file.toStdString());
+        UploadView dialog;
+        dialog.load(file);
+        ASSERT_EQ(dialog.state(), "questions") << label_texts(&dialog).join("\n").toStdString();
+        ASSERT_EQ(dialog.parts.size(), 4u);
+
+        // 1. The table: the discharge is a discharge, every row is read
+        // and checked, and the draughts come out as by hand.
+        dialog.take_question(dialog.parts[0]);
+        ASSERT_EQ(dialog.state(), "review");
+        const struct {
+            double tonnes;
+            double lcg;
+        } rows[] = {{1200.0, 92.5}, {-320.0, 118.4}, {635.0, 60.0}};
+        ASSERT_EQ(dialog.weight_rows.size(), std::size(rows)) << dialog.question->text.toStdString();
+        for (std::size_t i = 0; i < std::size(rows); ++i) {
+            EXPECT_DOUBLE_EQ(dialog.weight_rows[i]->weight.w_t, rows[i].tonnes) << i;
+            EXPECT_EQ(dialog.weight_rows[i]->weight.lcg_foap_m, rows[i].lcg) << i;
+            EXPECT_TRUE(label_texts(dialog.weight_rows[i]).contains(ATTENTION)) << i;
+        }
+        EXPECT_EQ(dialog.weight_rows[1]->title, "Discharged");
+        EXPECT_EQ(dialog.weight_rows[1]->tonnes_box->text(), "-320");
+        EXPECT_EQ(shortfall_shown(dialog), "");
+        EXPECT_TRUE(dialog.work_button->isEnabled());
+        dialog.confirm();
+        ASSERT_TRUE(dialog.given.has_value()) << dialog.note->text().toStdString();
+        EXPECT_EQ(dialog.problem_guess.value_or(""), "P-TRIM-LCB");
+        EXPECT_EQ(dialog.given->at("ship"), "A");
+        EXPECT_EQ(dialog.given->at("kg_m"), 7.45);
+        EXPECT_EQ(dialog.given->at("initial_displacement_t"), 11850.0);
+        EXPECT_EQ(dialog.given->at("lcg_initial_foap_m"), 68.77);
+        // By hand: 13 365 t with its LCG at 926 136.5 / 13 365 = 69.296 m
+        // foap; the book at 13 365 t gives 6.481 m, MCTC 191.29, LCB 69.334 m
+        // and LCF 68.446 m, so the trim is 13 365 x 0.038 / 191.29 = 2.7 cm
+        // by the stern: F 6.468 m, A 6.494 m.
+        const Json worked = stability::solve("P-TRIM-LCB", *dialog.given);
+        EXPECT_NEAR(worked.at("draught_fwd_final_m").get<double>(), 6.468, 0.005);
+        EXPECT_NEAR(worked.at("draught_aft_final_m").get<double>(), 6.493, 0.005);
+
+        // 2. The list question: its weights are read, but a list needs what
+        // the form cannot hold, so it is not worked from here.
+        UploadView list;
+        list.load(file);
+        list.take_question(list.parts[1]);
+        ASSERT_EQ(list.state(), "review");
+        EXPECT_EQ(list.question->problem_guess.value_or(""), "P-LIST-FSM");
+        EXPECT_EQ(list.weight_rows.size(), 2u);
+        const QString list_name = QString::fromUtf8(std::string(problem_name("P-LIST-FSM")).c_str());
+        EXPECT_EQ(shortfall_shown(list), LIST_SHORTFALL.arg(list_name));
+        EXPECT_FALSE(list.work_button->isEnabled());
+        list.confirm();
+        EXPECT_FALSE(list.given.has_value());
+
+        // 3. Two types tie: the candidate says which; either is refused in
+        // words, since the form has no box for a weight's Kg, nor for the
+        // displacement a curve is drawn at.
+        UploadView tied;
+        tied.load(file);
+        tied.take_question(tied.parts[2]);
+        ASSERT_EQ(tied.state(), "review");
+        EXPECT_TRUE(label_texts(&tied, "ProblemChip").contains("Reads like P-LIST-FSM or P-GZ-CRIT"));
+        ASSERT_EQ(tied.type_buttons.size(), 2u);
+        EXPECT_FALSE(tied.work_button->isEnabled());
+        EXPECT_EQ(tied.note->text(), "Say which kind of question this is before it is worked.");
+        const std::size_t fields = tied.field_rows.size();
+        tied.type_buttons[1]->click();
+        EXPECT_EQ(tied.chosen_type.value_or(""), "P-GZ-CRIT");
+        EXPECT_TRUE(shortfall_shown(tied).startsWith("Worked as P-GZ-CRIT ("));
+        EXPECT_TRUE(shortfall_shown(tied).contains(
+            " it needs the displacement the curve is drawn at and each weight's Kg, which this form has no boxes for"));
+        EXPECT_FALSE(tied.work_button->isEnabled());
+        tied.type_buttons[0]->click();
+        EXPECT_EQ(shortfall_shown(tied), LIST_SHORTFALL.arg(list_name));
+        EXPECT_EQ(tied.field_rows.size(), fields);
+        tied.confirm();
+        EXPECT_FALSE(tied.given.has_value());
+
+        // 4. The theory question is shown, not worked.
+        UploadView theory;
+        theory.load(file);
+        theory.take_question(theory.parts[3]);
+        EXPECT_EQ(theory.state(), "theory");
+    }
+}
+
+TEST_F(UploadPapers, ATiedTypeOnceChosenIsWorkedAsThatType)
+{
+    const QString blocks =
+        papers::para("Ship A floats in salt water at draughts F 6.20 m A 6.80 m, KG 7.80 m, alongside the berth "
+                     "with her cargo gear stowed.") +
+        papers::para("Load 200 t at 50.00 m foap. Find the new trim, given that the ship must not heel.");
+    ASSERT_TRUE(papers::write_docx(at("tie.docx"), blocks));
+    UploadView dialog;
+    dialog.load(at("tie.docx"));
+    ASSERT_EQ(dialog.state(), "review");
+    ASSERT_EQ(dialog.question->tied_guesses, (QStringList{"P-TRIM-LCB", "P-LIST-FSM"}));
+    dialog.confirm();
+    EXPECT_FALSE(dialog.given.has_value());
+    dialog.choose_type("P-TRIM-LCB");
+    EXPECT_TRUE(dialog.work_button->isEnabled());
+    EXPECT_TRUE(dialog.type_buttons[0]->isChecked());
+    EXPECT_FALSE(dialog.type_buttons[1]->isChecked());
+    // An id that did not tie is no choice.
+    dialog.choose_type("P-DOCK");
+    EXPECT_EQ(dialog.chosen_type.value_or(""), "P-TRIM-LCB");
+    dialog.confirm();
+    ASSERT_TRUE(dialog.given.has_value());
+    EXPECT_EQ(dialog.problem_guess.value_or(""), "P-TRIM-LCB");
+}
+
+TEST_F(UploadPapers, ARowThatSaysNeitherLoadNorDischargeWaitsForTheCandidatesWord)
+{
+    const QString blocks =
+        papers::para("Ship A floats at a displacement of 12 000 t with her LCG 70.00 m foap. LBP 137.50 m.") +
+        papers::table({{"Item", "Weight (t)", "LCG (m foap)"}, {"No. 2 hold", "300", "40.0"}}) +
+        papers::para("Calculate the final draughts.");
+    ASSERT_TRUE(papers::write_docx(at("open.docx"), blocks));
+    UploadView dialog;
+    dialog.load(at("open.docx"));
+    ASSERT_EQ(dialog.state(), "review");
+    ASSERT_EQ(dialog.weight_rows.size(), 1u);
+    WeightRow* row = dialog.weight_rows[0];
+    EXPECT_EQ(row->title, "Loaded or discharged?");
+    ASSERT_NE(row->sign_box, nullptr);
+    EXPECT_EQ(row->tonnes_box->text(), "300");
+    dialog.confirm();
+    EXPECT_FALSE(dialog.given.has_value());
+    EXPECT_EQ(dialog.note->text(),
+              "Say whether each was loaded or discharged: No. 2 hold. Choose it on its row and try again.");
+    // The choice is the sign, whatever sign was typed.
+    row->tonnes_box->setText("-300");
+    row->sign_box->setCurrentIndex(1);
+    dialog.confirm();
+    ASSERT_TRUE(dialog.given.has_value()) << dialog.note->text().toStdString();
+    EXPECT_EQ(dialog.given->at("weights")[0].at("w_t"), 300.0);
+
+    // A figure in exponent form stays out of its box, and says so.
+    ASSERT_TRUE(papers::write_docx(at("exp.docx"),
+                                   papers::para("Ship A floats in salt water with KG 1.7976931348623157e308 m and "
+                                                "draughts F 6.20 m A 6.80 m.") +
+                                       papers::para("Load 200 t of cargo at 9e999 m foap. Calculate the final "
+                                                    "draughts forward and aft.")));
+    UploadView exp;
+    exp.load(at("exp.docx"));
+    ASSERT_EQ(exp.state(), "review");
+    const QStringList shown = label_texts(&exp);
+    EXPECT_TRUE(shown.contains("A number in exponent form was found: \"1.7976931348623157e308\". Enter it by hand."));
+    EXPECT_TRUE(shown.contains("A number in exponent form was found: \"9e999\". Enter it by hand."));
+    for (const FieldRow* field : exp.field_rows) {
+        if (field->field.key == "kg_m") {
+            EXPECT_EQ(field->box->text(), "");
+        }
+    }
+    ASSERT_EQ(exp.weight_rows.size(), 1u);
+    EXPECT_EQ(exp.weight_rows[0]->position_box->text(), "");
+}
+
+/// The peak of this process's resident memory since `reset_peak`, in MB
+/// (the whole life of the process where the peak cannot be reset).
+double peak_mb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stod(line.substr(6)) / 1024.0;
+        }
+    }
+    return 0.0;
+}
+
+void reset_peak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+}
+
+TEST_F(UploadPapers, APaperOfFortyMegabytesOfTextIsTakenWithTheWindowRunningAndItsTextBounded)
+{
+    // Two short questions, the second followed by 40 MB of words.
+    {
+        const QString filler = QStringLiteral("The ship lies quietly alongside and nothing more happens to her. ");
+        QString big;
+        big.reserve(41 * 1024 * 1024);
+        for (int i = 0; i < 40; ++i) {
+            big += papers::para(filler.repeated(1024 * 1024 / filler.size()));
+        }
+        const QString blocks =
+            papers::para("Question 1") +
+            papers::para("A ship of 12 500 t floats at draughts F 6.20 m A 6.80 m in salt water, LBP 137.50 m.") +
+            papers::para("Load 200 t at 50.00 m foap. Calculate the final draughts.") + papers::para("Question 2") +
+            papers::para("A second question, on the same ship, that goes on and on at some length.") + big;
+        ASSERT_TRUE(papers::write_docx(at("forty.docx"), blocks));
+    }
+    ASSERT_GT(QFile(at("forty.docx")).size(), 40LL * 1000 * 1000);
+    reset_peak();
+
+    UploadView dialog;
+    // A clock apart from the window counts 100 ms ticks; the window's own
+    // 100 ms timer should never be more than 10 of them late.
+    std::atomic<int> clock{0};
+    std::atomic<bool> running{true};
+    std::thread ticker([&] {
+        while (running) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ++clock;
+        }
+    });
+    int last = 0;
+    int worst = 0;
+    QTimer timer;
+    timer.setInterval(100);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        worst = std::max(worst, clock - last);
+        last = clock;
+    });
+    timer.start();
+    last = clock;
+    dialog.load(at("forty.docx"));
+    if (dialog.state() == "questions") {
+        dialog.take_question(dialog.parts[0]);
+    }
+    worst = std::max(worst, clock - last);
+    timer.stop();
+    running = false;
+    ticker.join();
+    const double peak = peak_mb();
+    std::cout << "forty-megabyte paper: state " << dialog.state().toStdString() << ", clock ticks " << clock
+              << ", most ticks missed in a row " << worst << ", peak resident " << peak << " MB\n";
+    RecordProperty("peak_mb", std::to_string(peak));
+    EXPECT_LE(worst, 10);
+    EXPECT_LT(peak, 500.0);
+    // Read within the limit (a busy machine may take longer, and refuse it
+    // as too slow), the window holds at most the bounded text.
+    if (dialog.state() != "refused") {
+        ASSERT_EQ(dialog.state(), "review");
+        EXPECT_TRUE(dialog.paper_text_cut);
+        EXPECT_EQ(dialog.paper_text.size(), reader::MAX_PAPER_CHARS);
+        EXPECT_EQ(dialog.question->warnings.front(),
+                  "The paper's text was cut to 200 000 characters for reading; the book was suggested from that "
+                  "part.");
+        EXPECT_EQ(dialog.book_key.value_or(""), "A");
+    } else {
+        EXPECT_TRUE(label_texts(&dialog).contains(
+            "That file takes too long to read: it is probably damaged or built to be very large."));
+    }
+}
+
+TEST_F(UploadPapers, APaperOverTheBoundSuggestsItsBookFromTheBoundedText)
+{
+    // The book is named only past the bound, so nothing suggests it; a
+    // paper within the bound says nothing of a cut.
+    const QString words = QStringLiteral("Words of the paper that say nothing of any ship at all. ");
+    const QString tail = papers::para("All of this is set on Ship B.");
+    const QString head = papers::para("Question 1") +
+                         papers::para("Draughts F 6.20 m A 6.80 m in salt water. Load 200 t at 50.00 m foap. "
+                                      "Calculate the final draughts.") +
+                         papers::para("Question 2") +
+                         papers::para("A second question that runs on for long enough to be one.");
+    ASSERT_TRUE(papers::write_docx(at("long.docx"), head + papers::para(words.repeated(4000)) + tail));
+    ASSERT_TRUE(papers::write_docx(at("short.docx"), head + papers::para(words.repeated(100)) + tail));
+    const struct {
+        const char* file;
+        bool cut;
+        const char* book;
+    } cases[] = {{"long.docx", true, ""}, {"short.docx", false, "B"}};
+    for (const auto& c : cases) {
+        UploadView dialog;
+        dialog.load(at(c.file));
+        ASSERT_EQ(dialog.state(), "questions") << c.file;
+        dialog.take_question(dialog.parts[0]);
+        ASSERT_EQ(dialog.state(), "review") << c.file;
+        EXPECT_EQ(dialog.paper_text_cut, c.cut) << c.file;
+        EXPECT_LE(dialog.paper_text.size(), reader::MAX_PAPER_CHARS) << c.file;
+        EXPECT_EQ(dialog.question->warnings.contains("The paper's text was cut to 200 000 characters for reading; "
+                                                     "the book was suggested from that part."),
+                  c.cut)
+            << c.file;
+        EXPECT_EQ(dialog.book_key.value_or(""), c.book) << c.file;
+    }
+}
+
+}  // namespace
