@@ -5,224 +5,7 @@
 
 #include <array>
 #include <cmath>
-
-namespace stability::given {
-namespace {
-
-const Json& null_value()
-{
-    static const Json nothing = nullptr;
-    return nothing;
-}
-
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-Names as_names(std::initializer_list<std::string_view> names)
-{
-    return Names(names.begin(), names.size());
-}
-
-}  // namespace
-
-bool is_number(const Json& value)
-{
-    if (value.is_number_integer() || value.is_number_unsigned()) {
-        return true;
-    }
-    return value.is_number_float() && std::isfinite(value.get<double>());
-}
-
-std::optional<double> number(const Json& value)
-{
-    if (!is_number(value)) {
-        return std::nullopt;
-    }
-    return value.get<double>();
-}
-
-const Json& value_of(const Json& given, std::string_view name)
-{
-    if (!given.is_object()) {
-        return null_value();
-    }
-    auto found = given.find(std::string(name));
-    return found == given.end() ? null_value() : *found;
-}
-
-std::optional<double> num(const Json& given, Names names)
-{
-    for (std::string_view name : names) {
-        if (auto figure = number(value_of(given, name))) {
-            return figure;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<double> num(const Json& given, std::initializer_list<std::string_view> names)
-{
-    return num(given, as_names(names));
-}
-
-std::optional<std::string> first_key(const Json& given, Names names)
-{
-    for (std::string_view name : names) {
-        if (is_number(value_of(given, name))) {
-            return std::string(name);
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> first_key(const Json& given, std::initializer_list<std::string_view> names)
-{
-    return first_key(given, as_names(names));
-}
-
-std::vector<std::string> texts(const Json& given, Names names)
-{
-    std::vector<std::string> found;
-    for (std::string_view name : names) {
-        const Json& value = value_of(given, name);
-        if (value.is_string()) {
-            found.push_back(value.get<std::string>());
-        }
-    }
-    return found;
-}
-
-std::vector<std::string> texts(const Json& given, std::initializer_list<std::string_view> names)
-{
-    return texts(given, as_names(names));
-}
-
-std::string joined_text(const Json& given, Names names)
-{
-    std::string out;
-    for (const std::string& text : texts(given, names)) {
-        if (!out.empty()) {
-            out += ' ';
-        }
-        out += lower(text);
-    }
-    return out;
-}
-
-std::string joined_text(const Json& given, std::initializer_list<std::string_view> names)
-{
-    return joined_text(given, as_names(names));
-}
-
-std::optional<bool> flag(const Json& given, Names names)
-{
-    std::optional<bool> state;
-    for (std::string_view name : names) {
-        const Json& value = value_of(given, name);
-        if (value.is_boolean()) {
-            state = value.get<bool>();
-        }
-    }
-    return state;
-}
-
-std::optional<bool> flag(const Json& given, std::initializer_list<std::string_view> names)
-{
-    return flag(given, as_names(names));
-}
-
-bool truthy(const Json& value)
-{
-    if (value.is_boolean()) {
-        return value.get<bool>();
-    }
-    if (value.is_number()) {
-        return value.get<double>() != 0.0;
-    }
-    if (value.is_string()) {
-        return !value.get_ref<const std::string&>().empty();
-    }
-    if (value.is_array() || value.is_object()) {
-        return !value.empty();
-    }
-    return false;
-}
-
-std::string text_of(const Json& value)
-{
-    if (value.is_string()) {
-        return value.get<std::string>();
-    }
-    if (value.is_null()) {
-        return {};
-    }
-    if (value.is_boolean()) {
-        return value.get<bool>() ? "true" : "false";
-    }
-    if (value.is_number_integer()) {
-        return shortest(static_cast<std::int64_t>(value.get<std::int64_t>()));
-    }
-    if (value.is_number_unsigned()) {
-        return std::to_string(value.get<std::uint64_t>());
-    }
-    if (value.is_number_float()) {
-        return shortest(value.get<double>());
-    }
-    return value.dump();
-}
-
-std::string trimmed(std::string_view text)
-{
-    std::size_t start = 0;
-    std::size_t end = text.size();
-    while (start < end && is_blank(text[start])) {
-        ++start;
-    }
-    while (end > start && is_blank(text[end - 1])) {
-        --end;
-    }
-    return std::string(text.substr(start, end - start));
-}
-
-std::string lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
-
-bool contains(std::string_view text, std::string_view word)
-{
-    return text.find(word) != std::string_view::npos;
-}
-
-std::vector<std::string> words(std::string_view text)
-{
-    std::vector<std::string> out;
-    std::string current;
-    for (char c : text) {
-        if (is_blank(c)) {
-            if (!current.empty()) {
-                out.push_back(std::move(current));
-                current.clear();
-            }
-        } else {
-            current.push_back(c);
-        }
-    }
-    if (!current.empty()) {
-        out.push_back(std::move(current));
-    }
-    return out;
-}
-
-}  // namespace stability::given
+#include <set>
 
 // ---------------------------------------------------------------------------
 // Figures no ship can have
@@ -250,6 +33,16 @@ bool holds_any(std::string_view text, std::initializer_list<std::string_view> pa
     return false;
 }
 
+bool is_one_of(std::string_view name, std::initializer_list<std::string_view> names)
+{
+    for (std::string_view candidate : names) {
+        if (name == candidate) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Names of a change or a distance rather than of the figure itself.
 bool names_a_change(std::string_view name)
 {
@@ -257,10 +50,22 @@ bool names_a_change(std::string_view name)
                             "rise", "shift", "max", "min", "required", "limit", "permitted", "allowable"});
 }
 
+// Names of a change alone: a limit or a requirement of a figure is still that
+// figure (a maximum KG is a KG), a change of it is not.
+bool names_only_a_change(std::string_view name)
+{
+    return holds_any(name, {"change", "increase", "decrease", "reduction", "difference", "sinkage", "rise", "shift"});
+}
+
+bool metres(std::string_view name)
+{
+    return ends_with(name, "_m");
+}
+
 bool is_draught(std::string_view name)
 {
-    return ends_with(name, "_m") && (contains(name, "draught") || starts_with(name, "tmd")) &&
-           !contains(name, "air_draught") && !names_a_change(name);
+    return metres(name) && (contains(name, "draught") || starts_with(name, "tmd")) && !contains(name, "air_draught") &&
+           !names_only_a_change(name);
 }
 
 bool is_displacement(std::string_view name)
@@ -271,7 +76,7 @@ bool is_displacement(std::string_view name)
 
 bool is_ship_kg(std::string_view name)
 {
-    if (!ends_with(name, "_m") || names_a_change(name)) {
+    if (!metres(name) || names_a_change(name)) {
         return false;
     }
     for (std::string_view head : {"kg_", "initial_kg_", "final_kg_", "light_kg_", "lightship_kg_", "actual_kg_"}) {
@@ -284,13 +89,20 @@ bool is_ship_kg(std::string_view name)
 
 bool is_km(std::string_view name)
 {
-    return starts_with(name, "km") && ends_with(name, "_m") && !names_a_change(name);
+    return starts_with(name, "km") && metres(name) && !names_a_change(name);
 }
 
+bool is_kb_or_bm(std::string_view name)
+{
+    return metres(name) && (starts_with(name, "kb") || starts_with(name, "bm")) && !names_only_a_change(name);
+}
+
+// A position along the ship: an LCG, LCB or LCF, a position from the after
+// perpendicular, or the ends of a space along her.
 bool is_lever(std::string_view name)
 {
-    return ends_with(name, "_m") && holds_any(name, {"lcg", "lcb", "lcf"}) &&
-           holds_any(name, {"foap", "from_ap"}) && !names_a_change(name) && !contains(name, "midships");
+    return metres(name) && !names_only_a_change(name) && !contains(name, "midships") &&
+           (holds_any(name, {"lcg", "lcb", "lcf", "foap", "from_ap"}) || is_one_of(name, {"from_m", "to_m"}));
 }
 
 bool is_density(std::string_view name)
@@ -298,19 +110,14 @@ bool is_density(std::string_view name)
     return name == "rd" || ends_with(name, "_rd") || contains(name, "_rd_") || contains(name, "density");
 }
 
+bool is_water_density(std::string_view name)
+{
+    return starts_with(name, "water_rd");
+}
+
 bool is_stowage_factor(std::string_view name)
 {
     return (contains(name, "stowage_factor") || contains(name, "sf_m3_per_t")) && !contains(name, "broken");
-}
-
-bool is_one_of(std::string_view name, std::initializer_list<std::string_view> names)
-{
-    for (std::string_view candidate : names) {
-        if (name == candidate) {
-            return true;
-        }
-    }
-    return false;
 }
 
 bool is_lbp(std::string_view name)
@@ -323,19 +130,43 @@ bool is_box_length(std::string_view name)
     return is_one_of(name, {"box_length_m", "length_m"});
 }
 
+// A deck's own figures are named "deck_..." (the members of a `deck` mapping
+// are read so too); several solvers read a zero among them as not stated.
+bool is_deck_figure(std::string_view name)
+{
+    return starts_with(name, "deck_");
+}
+
+bool is_length(std::string_view name)
+{
+    return metres(name) && contains(name, "length") && !is_deck_figure(name) && !names_only_a_change(name);
+}
+
 bool is_breadth(std::string_view name)
 {
-    return is_one_of(name, {"box_breadth_m", "breadth_m", "breadth_moulded_m", "beam_m"});
+    return metres(name) && holds_any(name, {"breadth", "width", "beam"}) && !is_deck_figure(name) &&
+           !names_only_a_change(name);
 }
 
 bool is_depth(std::string_view name)
 {
-    return is_one_of(name, {"box_depth_m", "depth_m", "moulded_depth_m", "depth_moulded_m"});
+    return metres(name) && contains(name, "depth") && !contains(name, "water") && !is_deck_figure(name) &&
+           !names_only_a_change(name);
+}
+
+bool is_sea_depth(std::string_view name)
+{
+    return is_one_of(name, {"depth_of_water_m", "water_depth_m"});
 }
 
 bool is_gm(std::string_view name)
 {
-    return ends_with(name, "_m") && (starts_with(name, "gm") || contains(name, "_gm_")) && !names_a_change(name);
+    return metres(name) && (starts_with(name, "gm") || contains(name, "_gm_")) && !names_a_change(name);
+}
+
+bool is_required_gm(std::string_view name)
+{
+    return metres(name) && contains(name, "gm") && holds_any(name, {"required", "min"}) && !names_only_a_change(name);
 }
 
 bool is_lightship(std::string_view name)
@@ -350,12 +181,17 @@ bool is_nautical_mile(std::string_view name)
 
 bool is_deck_length(std::string_view name)
 {
-    return is_one_of(name, {"deck_length_m", "deck_breadth_m", "deck_width_m"});
+    return is_one_of(name, {"deck_length_m"});
+}
+
+bool is_deck_breadth(std::string_view name)
+{
+    return is_one_of(name, {"deck_breadth_m", "deck_width_m"});
 }
 
 bool is_deck_water_depth(std::string_view name)
 {
-    return name == "water_depth_on_deck_m";
+    return is_one_of(name, {"water_depth_on_deck_m", "deck_depth_of_water_m", "deck_water_depth_m"});
 }
 
 bool is_head_kg(std::string_view name)
@@ -365,123 +201,318 @@ bool is_head_kg(std::string_view name)
                             "crane_head_above_keel_m", "crane_head_height_above_keel_m", "grab_kg_when_swung_m"});
 }
 
-// ---------------------------------------------------------------------------
-// The rule list. Every solve runs it over the question's figures after the
-// solver (so a solver's own refusal, in its own words, comes first).
-//
-// A FigureRule judges one named figure on its own: when `names` knows the
-// figure's name (lower-cased) and `why` gives a reason, the question is
-// refused with "{where} = {figure} {unit} {reason}". `top_only` rules judge
-// the question's own figures, not those inside an item (a weight's Kg is not
-// her KG). A QuestionRule judges figures against each other and throws its
-// own ValueError. To refuse a new impossible figure, append a rule to the
-// list it belongs to; the order of the list is the order the refusals win.
+// A height of a point of the ship or over her: a mast, a bridge, a deck, a
+// flat, a tank top, a centroid of windage, a clearance.
+bool is_height(std::string_view name)
+{
+    return metres(name) && !names_only_a_change(name) &&
+           holds_any(name, {"height", "above", "mast", "bridge", "clearance", "tank_top", "zcg"});
+}
 
-using Reason = std::optional<std::string>;
+// The Kg or VCG of a weight, a space or a condition.
+bool is_weight_kg(std::string_view name)
+{
+    return metres(name) && holds_any(name, {"kg", "vcg"}) && !names_only_a_change(name) && !is_head_kg(name);
+}
+
+bool is_transverse(std::string_view name)
+{
+    return metres(name) && holds_any(name, {"tcg", "from_cl", "centreline", "off_centre", "offset", "from_side"});
+}
+
+bool is_mark_position(std::string_view name)
+{
+    return metres(name) && (contains(name, "marks") || starts_with(name, "mark_"));
+}
+
+bool is_distance(std::string_view name)
+{
+    return metres(name) && (contains(name, "distance") || name == "shift_m");
+}
+
+bool is_trim(std::string_view name)
+{
+    return metres(name) && contains(name, "trim");
+}
+
+// A righting or heeling lever: GZ, KN, the heeling arm of shifted grain, the
+// horizontal shift of G, the ordinates of a curve of them.
+bool is_righting_lever(std::string_view name)
+{
+    return (metres(name) && (starts_with(name, "gz") || starts_with(name, "kn") || starts_with(name, "lambda") ||
+                             contains(name, "ordinates") || name == "gg_h_m")) ||
+           name == "gz_curve";
+}
+
+bool is_free_surface_rise(std::string_view name)
+{
+    return name == "fsc_m";
+}
+
+bool is_ullage(std::string_view name)
+{
+    return metres(name) && holds_any(name, {"ullage", "sounding"});
+}
+
+bool is_deflection(std::string_view name)
+{
+    return metres(name) && contains(name, "deflection");
+}
+
+bool is_angle(std::string_view name)
+{
+    return ends_with(name, "_deg");
+}
+
+bool is_interval(std::string_view name)
+{
+    return name == "interval_deg";
+}
+
+bool is_fraction(std::string_view name)
+{
+    return name == "permeability" || ends_with(name, "fraction");
+}
+
+bool is_percentage(std::string_view name)
+{
+    return ends_with(name, "_pct") || (contains(name, "absorption") && !contains(name, "fraction"));
+}
+
+bool is_signed_weight(std::string_view name)
+{
+    return name == "w_t";
+}
+
+bool is_weight(std::string_view name)
+{
+    return ends_with(name, "_t") && !ends_with(name, "_per_t") && !is_signed_weight(name);
+}
+
+bool is_daily_weight(std::string_view name)
+{
+    return name == "t_per_day";
+}
+
+bool is_area(std::string_view name)
+{
+    return ends_with(name, "_m2");
+}
+
+bool is_inertia(std::string_view name)
+{
+    return ends_with(name, "_m4") && !contains(name, "vhm");
+}
+
+bool is_volumetric_moment(std::string_view name)
+{
+    return ends_with(name, "_m4") && contains(name, "vhm");
+}
+
+bool is_volume(std::string_view name)
+{
+    return ends_with(name, "_m3");
+}
+
+bool is_free_surface_moment(std::string_view name)
+{
+    return ends_with(name, "_tm") && contains(name, "fsm");
+}
+
+bool is_moment(std::string_view name)
+{
+    return ends_with(name, "_tm") && !contains(name, "fsm");
+}
+
+bool is_mctc(std::string_view name)
+{
+    return ends_with(name, "_tm_per_cm");
+}
+
+bool is_tpc(std::string_view name)
+{
+    return ends_with(name, "_t_per_cm");
+}
+
+bool is_count(std::string_view name)
+{
+    return is_one_of(name, {"td", "hold", "holds", "subdivisions", "longitudinal_bulkheads", "cargo_in_holds",
+                            "holds_full"}) ||
+           starts_with(name, "n_");
+}
+
+// ---------------------------------------------------------------------------
+// The rule list. Every solve runs it over the question's figures before the
+// solver works, so that no solver computes with a figure no ship can have.
+//
+// A FigureRule gives the figures its `names` knows (by their lower-cased
+// name) a range; a figure outside it is refused with "{where} = {figure}
+// {unit} cannot be {what}: {reason}", the reason the rule's own words for
+// the bound crossed or else the range itself. A figure named by several
+// rules must lie in each (the first it falls outside wins). `scope` says
+// whether a rule judges the question's own figures, those inside an item (a
+// weight, a tank, a space), or both: a weight's Kg is not her KG. A figure in
+// a list of figures, or in a mapping keyed by angle or hold number, is judged
+// under the name of the list or mapping. A QuestionRule judges figures
+// against each other and throws its own ValueError.
+//
+// Every figure any problem type reads has a rule here: the coverage test
+// walks the catalogue and names a figure without one. To give a new figure a
+// range, append a rule with each bound's reason.
+
+enum class Scope { all, top, items };
 
 struct FigureRule {
-    bool top_only;
+    Scope scope;
     bool (*names)(std::string_view name);
     const char* unit;
-    Reason (*why)(double value, std::optional<double> lbp);
+    const char* what;           // "a draught": "... cannot be a draught: ..."
+    Range range;
+    const char* below = nullptr;  // the reason for a figure under the range; else the range is given
+    const char* above = nullptr;  // the same over it
+    bool past_lbp = false;        // the upper bound counted from the LBP (from 400 m when unknown)
 };
 
+constexpr double BIG = 1e6;          // no ship afloat displaces a million tonnes
+constexpr double MOMENT = BIG * 60;  // a million tonnes at 60 m
+
 const FigureRule FIGURE_RULES[] = {
-    {true, is_draught, "m",
-     [](double v, std::optional<double>) -> Reason {
-         if (v <= 0.0) return "cannot be a draught: a stated draught must be above zero";
-         if (v > 60.0) return "cannot be a draught: no ship in these books draws more than 60 m";
-         return std::nullopt;
-     }},
-    {true, is_displacement, "t",
-     [](double v, std::optional<double>) -> Reason {
-         if (v <= 0.0) return "cannot be a displacement: a stated displacement must be above zero";
-         return std::nullopt;
-     }},
-    {true, is_lbp, "m",
-     [](double v, std::optional<double>) -> Reason {
-         if (v < 10.0 || v > 400.0) return "cannot be a ship's length between perpendiculars: it must lie from 10 m to 400 m";
-         return std::nullopt;
-     }},
-    {true, is_box_length, "m",
-     [](double v, std::optional<double>) -> Reason {
-         if (v < 10.0 || v > 400.0) return "cannot be the length of a vessel: it must lie from 10 m to 400 m";
-         return std::nullopt;
-     }},
-    {true, is_breadth, "m",
-     [](double v, std::optional<double>) -> Reason {
-         if (v <= 0.0) return "cannot be a breadth: it must be above zero";
-         if (v > 60.0) return "cannot be a breadth: it must be at most 60 m";
-         return std::nullopt;
-     }},
-    {true, is_depth, "m",
-     [](double v, std::optional<double>) -> Reason {
-         if (v <= 0.0) return "cannot be a depth: it must be above zero";
-         if (v > 60.0) return "cannot be a depth: it must be at most 60 m";
-         return std::nullopt;
-     }},
-    {true, is_ship_kg, "m",
-     [](double v, std::optional<double>) -> Reason {
-         if (v <= 0.0) return "cannot be a KG: the centre of gravity lies above the keel, so KG is above zero";
-         if (v > 60.0) return "cannot be a KG: it must be at most 60 m";
-         return std::nullopt;
-     }},
-    {true, is_km, "m",
-     [](double v, std::optional<double>) -> Reason {
-         if (v <= 0.0) return "cannot be a KM: the metacentre lies above the keel, so KM is above zero";
-         if (v > 60.0) return "cannot be a KM: it must be at most 60 m";
-         return std::nullopt;
-     }},
-    {true, is_gm, "m",
-     [](double v, std::optional<double>) -> Reason {
-         if (std::fabs(v) > 60.0) return "cannot be a GM: no ship's GM is more than 60 m either way";
-         return std::nullopt;
-     }},
-    {true, is_lightship, "t",
-     [](double v, std::optional<double>) -> Reason {
-         if (v <= 0.0) return "cannot be a lightship: the ship herself weighs something, so it is above zero";
-         return std::nullopt;
-     }},
-    // A nautical mile of 0 keeps meaning the standard one.
-    {true, is_nautical_mile, "m",
-     [](double v, std::optional<double>) -> Reason {
-         if (v < 0.0) return "cannot be a nautical mile: it is a length, and not below zero";
-         return std::nullopt;
-     }},
+    // Draughts: a floating ship draws something, and no ship in these books
+    // draws more than 60 m.
+    {Scope::all, is_draught, "m", "a draught", {0.0, true, 60.0, false},
+     "a stated draught must be above zero", "no ship in these books draws more than 60 m"},
+    // A ship weighs something, and none afloat reaches a million tonnes.
+    {Scope::all, is_displacement, "t", "a displacement", {0.0, true, BIG, false},
+     "a stated displacement must be above zero"},
+    {Scope::top, is_lbp, "m", "a ship's length between perpendiculars", {10.0, false, 400.0, false},
+     "it must lie from 10 m to 400 m", "it must lie from 10 m to 400 m"},
+    // A vessel shorter than 10 m is a boat; none is longer than 400 m.
+    {Scope::top, is_box_length, "m", "the length of a vessel", {10.0, false, 400.0, false},
+     "it must lie from 10 m to 400 m", "it must lie from 10 m to 400 m"},
+    // A length of a ship or of a space in her: above zero, and within the
+    // longest ship.
+    {Scope::all, is_length, "m", "a length", {0.0, true, 400.0, false}},
+    // The widest and deepest hulls are under 60 m.
+    {Scope::all, is_breadth, "m", "a breadth", {0.0, true, 60.0, false}, "it must be above zero",
+     "it must be at most 60 m"},
+    {Scope::all, is_depth, "m", "a depth", {0.0, true, 60.0, false}, "it must be above zero",
+     "it must be at most 60 m"},
+    // The depth of water under a ship: above zero, and no sea is deeper than
+    // 11 000 m.
+    {Scope::top, is_sea_depth, "m", "a depth of water", {0.0, true, 11000.0, false}},
+    // Water on a deck or in a space: none, or at most a hull's depth.
+    {Scope::items, is_sea_depth, "m", "a depth of water in a space", {0.0, false, 60.0, false},
+     "it is not below zero"},
+    // The ship's own KG: G lies above the keel, and within her 60 m depth.
+    {Scope::top, is_ship_kg, "m", "a KG", {0.0, true, 60.0, false},
+     "the centre of gravity lies above the keel, so KG is above zero", "it must be at most 60 m"},
+    {Scope::all, is_km, "m", "a KM", {0.0, true, 60.0, false},
+     "the metacentre lies above the keel, so KM is above zero", "it must be at most 60 m"},
+    // B lies above the keel and under the metacentre, so KB and BM are above
+    // zero and at most the largest KM.
+    {Scope::all, is_kb_or_bm, "m", "a KB or BM", {0.0, true, 60.0, false}},
+    {Scope::all, is_gm, "m", "a GM", {-60.0, false, 60.0, false},
+     "no ship's GM is more than 60 m either way", "no ship's GM is more than 60 m either way"},
+    // A GM required is a margin of stability: above zero, and no rule asks
+    // for more than 10 m.
+    {Scope::all, is_required_gm, "m", "a required GM", {0.0, true, 10.0, false}},
+    {Scope::all, is_lightship, "t", "a lightship", {0.0, true, BIG, false},
+     "the ship herself weighs something, so it is above zero"},
+    // A nautical mile of 0 keeps meaning the standard 1852 m; no mile in use
+    // is as long as 2000 m.
+    {Scope::all, is_nautical_mile, "m", "a nautical mile", {0.0, false, 2000.0, false},
+     "it is a length, and not below zero"},
     // A zero deck figure is left to the solvers: several read it as not stated.
-    {true, is_deck_length, "m",
-     [](double v, std::optional<double>) -> Reason {
-         if (v < 0.0) return "cannot be a length or breadth: it is not below zero";
-         return std::nullopt;
-     }},
-    {true, is_deck_water_depth, "m",
-     [](double v, std::optional<double>) -> Reason {
-         if (v < 0.0) return "cannot be a depth: it is not below zero";
-         return std::nullopt;
-     }},
-    {false, is_head_kg, "m",
-     [](double v, std::optional<double>) -> Reason {
-         if (v > 60.0) return "cannot be the height of a derrick or crane head: it must be at most 60 m above the keel";
-         return std::nullopt;
-     }},
-    {false, is_lever, "m foap",
-     [](double v, std::optional<double> lbp) -> Reason {
-         if (!lbp || !(*lbp > 0.0)) return std::nullopt;
-         const double half = *lbp / 2.0;
-         if (v < -half) return "lies more than half the LBP (" + shortest(half) + " m) abaft the after perpendicular";
-         if (v > *lbp + half) return "lies more than half the LBP (" + shortest(half) + " m) forward of the forward perpendicular";
-         return std::nullopt;
-     }},
-    {false, is_density, "",
-     [](double v, std::optional<double>) -> Reason {
-         if (v <= 0.0) return "cannot be a relative density: it must be above zero";
-         return std::nullopt;
-     }},
-    {false, is_stowage_factor, "m3/t",
-     [](double v, std::optional<double>) -> Reason {
-         if (v <= 0.0) return "cannot be a stowage factor: it must be above zero";
-         return std::nullopt;
-     }},
+    {Scope::all, is_deck_length, "m", "a length of the deck", {0.0, false, 400.0, false}, "it is not below zero"},
+    {Scope::all, is_deck_breadth, "m", "a breadth of the deck", {0.0, false, 60.0, false}, "it is not below zero"},
+    {Scope::all, is_deck_water_depth, "m", "a depth of water on the deck", {0.0, false, 60.0, false},
+     "it is not below zero"},
+    // A derrick or crane head stands above the keel and below 100 m.
+    {Scope::all, is_head_kg, "m", "the height of a derrick or crane head", {0.0, false, 100.0, false},
+     "it must be at least 0 m above the keel", "it must be at most 100 m above the keel"},
+    // Masts, bridges and decks: none stands 100 m above the keel or the water.
+    {Scope::all, is_height, "m", "a height", {0.0, false, 100.0, false}},
+    // The Kg of a weight or a space: at or above the keel, within the ship's
+    // 60 m depth.
+    {Scope::all, is_weight_kg, "m", "a Kg", {0.0, false, 60.0, false}},
+    // A position along the ship lies within 50 m of her perpendiculars (an
+    // overhang, a derrick's reach).
+    {Scope::all, is_lever, "m foap", "a position along the ship", {-50.0, false, 50.0, false}, nullptr, nullptr,
+     true},
+    // No point of a ship, nor of a derrick's reach over the side, lies more
+    // than 60 m off her centreline.
+    {Scope::all, is_transverse, "m", "a distance off the centreline", {-60.0, false, 60.0, false}},
+    // Draught marks stand within 50 m of the perpendicular or of midships
+    // they are measured from.
+    {Scope::all, is_mark_position, "m", "the position of draught marks", {-50.0, false, 50.0, false}},
+    // A weight moved within the ship moves at most her length and the reach
+    // beyond it.
+    {Scope::all, is_distance, "m", "a distance moved", {-450.0, false, 450.0, false}},
+    // A trim is a difference of draughts, each at most 60 m.
+    {Scope::all, is_trim, "m", "a trim", {-60.0, false, 60.0, false}},
+    // A lever is a length within the ship's breadth and depth.
+    {Scope::all, is_righting_lever, "m", "a lever", {-60.0, false, 60.0, false}},
+    // A free-surface correction raises G, within the ship's depth.
+    {Scope::all, is_free_surface_rise, "m", "a free-surface correction", {0.0, false, 60.0, false}},
+    {Scope::all, is_ullage, "m", "an ullage or sounding", {0.0, false, 60.0, false}},
+    // A pendulum's deflection is less than its length, at most 100 m.
+    {Scope::all, is_deflection, "m", "a deflection", {-100.0, false, 100.0, false}},
+    // Heel, list and the angles of a curve lie within 90 degrees of upright.
+    {Scope::all, is_interval, "deg", "an interval of angles", {0.0, true, 90.0, false}},
+    {Scope::all, is_angle, "deg", "an angle", {-90.0, false, 90.0, false}},
+    // Permeabilities and fractions are parts of a whole.
+    {Scope::all, is_fraction, "", "a fraction", {0.0, false, 1.0, false}},
+    {Scope::all, is_percentage, "%", "a percentage", {0.0, false, 100.0, false}},
+    // Relative to fresh water: above zero, and nothing is 25 times as dense
+    // (the densest metal is under 23).
+    {Scope::all, is_density, "", "a relative density", {0.0, true, 25.0, false}, "it must be above zero"},
+    // A ship floats in water from fresh (1.000) to the densest sea (1.050).
+    {Scope::all, is_water_density, "", "the relative density of the water she floats in",
+     {0.99, false, 1.05, false}},
+    // A stowage factor: above zero, and no cargo stows at 10 m3 a tonne.
+    {Scope::all, is_stowage_factor, "m3/t", "a stowage factor", {0.0, true, 10.0, false},
+     "it must be above zero"},
+    // A weight loaded (or discharged, as a negative weight) of at most a
+    // million tonnes; other weights are stated as they are, from zero.
+    {Scope::all, is_signed_weight, "t", "a weight", {-BIG, false, BIG, false}},
+    {Scope::all, is_weight, "t", "a weight", {0.0, false, BIG, false}},
+    {Scope::all, is_daily_weight, "t a day", "a daily consumption", {0.0, false, 10000.0, false}},
+    // Areas, volumes and moments of inertia of a hull at most 400 m long,
+    // 60 m broad and 100 m high.
+    {Scope::all, is_area, "m2", "an area", {0.0, false, 40000.0, false}},
+    {Scope::all, is_volume, "m3", "a volume", {0.0, false, 1.44e6, false}},
+    {Scope::all, is_inertia, "m4", "a moment of inertia", {0.0, false, 7.2e6, false}},
+    {Scope::all, is_volumetric_moment, "m4", "a volumetric heeling moment", {0.0, false, 1e8, false}},
+    // Moments of at most a million tonnes at 60 m.
+    {Scope::all, is_free_surface_moment, "t m", "a free-surface moment", {0.0, false, MOMENT, false}},
+    {Scope::all, is_moment, "t m", "a moment", {-MOMENT, false, MOMENT, false}},
+    {Scope::all, is_mctc, "t m per cm", "an MCTC", {0.0, true, 1e5, false}},
+    // A waterplane of at most 400 m by 60 m sinks 246 t a centimetre.
+    {Scope::all, is_tpc, "t per cm", "a TPC", {0.0, true, 250.0, false}},
+    {Scope::all, [](std::string_view n) { return n == "speed_kn"; }, "kn", "a ship's speed",
+     {0.0, false, 40.0, false}},
+    {Scope::all, [](std::string_view n) { return n == "radius_m"; }, "m", "a turning radius",
+     {0.0, true, 10000.0, false}},
+    {Scope::all, [](std::string_view n) { return n == "turning_circle_diameter_m"; }, "m",
+     "a turning circle's diameter", {0.0, true, 20000.0, false}},
+    // The weather criterion's wind pressure (504 Pa in the rule) and its
+    // factors, each within its own table.
+    {Scope::all, [](std::string_view n) { return n == "wind_pressure_pa"; }, "Pa", "a wind pressure",
+     {0.0, true, 2000.0, false}},
+    {Scope::all, [](std::string_view n) { return n == "x1"; }, "", "the factor X1", {0.8, false, 1.0, false}},
+    {Scope::all, [](std::string_view n) { return n == "x2"; }, "", "the factor X2", {0.75, false, 1.0, false}},
+    {Scope::all, [](std::string_view n) { return n == "k"; }, "", "the factor k", {0.7, false, 1.0, false}},
+    {Scope::all, [](std::string_view n) { return n == "s"; }, "", "the factor s", {0.035, false, 0.1, false}},
+    // Gravity at the earth's surface lies from 9.78 to 9.83 m/s2.
+    {Scope::all, [](std::string_view n) { return n == "g_m_s2"; }, "m/s2", "the acceleration of gravity",
+     {9.7, false, 9.9, false}},
+    // Holds, tween decks, subdivisions, cranes and lifts: no ship has 100.
+    {Scope::all, is_count, "", "a count of holds, decks or lifts", {0.0, false, 100.0, false}},
+    {Scope::all, [](std::string_view n) { return n == "days_on_passage"; }, "days", "a passage's length",
+     {0.0, false, 365.0, false}},
+    // A solid factor is printed to a whole number of decimals, at most 9.
+    {Scope::all, [](std::string_view n) { return n == "solid_factor_dp"; }, "", "a count of decimals",
+     {0.0, false, 9.0, false}},
 };
 
 struct QuestionRule {
@@ -501,6 +532,8 @@ std::optional<std::pair<std::string, double>> named_figure(const Json& given, Na
 
 [[noreturn]] void refuse(const std::string& where, double value, const std::string& unit, const std::string& why);
 
+void check_removals(const Json& given);
+
 const QuestionRule QUESTION_RULES[] = {
     // KB above KM: BM = KM - KB would be negative.
     {[](const Json& g) {
@@ -518,27 +551,9 @@ const QuestionRule QUESTION_RULES[] = {
             }
         }
     }},
-    // A vehicle deck's own figures: no length, breadth or depth of water below
-    // zero (a zero is left to the solvers, which read it as not stated).
-    {[](const Json& g) {
-        const Json& deck = value_of(g, "deck");
-        if (!deck.is_object()) {
-            return;
-        }
-        for (const auto& [key, value] : deck.items()) {
-            const auto figure = number(value);
-            if (!figure || *figure >= 0.0) {
-                continue;
-            }
-            const std::string name = lower(key);
-            if (is_one_of(name, {"length_m", "width_m", "breadth_m"})) {
-                refuse("deck." + key, *figure, "m", "cannot be a length or breadth of the deck: it is not below zero");
-            }
-            if (is_one_of(name, {"depth_of_water_m", "water_depth_m"})) {
-                refuse("deck." + key, *figure, "m", "cannot be a depth of water on the deck: it is not below zero");
-            }
-        }
-    }},
+    // Weights consumed and discharged cannot come to all she weighs: what
+    // leaves the ship is less than what she was and what was loaded.
+    {[](const Json& g) { check_removals(g); }},
 };
 
 [[noreturn]] void refuse(const std::string& where, double value, const std::string& unit, const std::string& why)
@@ -546,35 +561,131 @@ const QuestionRule QUESTION_RULES[] = {
     throw ValueError(where + " = " + sentence_figure(value) + (unit.empty() ? "" : " " + unit) + " " + why);
 }
 
+// A bound for a sentence: whole numbers without decimals (thousands
+// grouped), others in their shortest form.
+std::string bound_text(double x)
+{
+    if (x == std::trunc(x) && std::fabs(x) < 1e15) {
+        return std::fabs(x) >= 10000.0 ? grouped(x, 0) : shortest(static_cast<std::int64_t>(x));
+    }
+    return sentence_figure(x);
+}
+
+std::string range_text(const Range& range, const std::string& unit)
+{
+    const std::string top = bound_text(range.high) + (unit.empty() ? "" : " " + unit);
+    if (range.low_open) {
+        const std::string low = range.low == 0.0 ? "zero" : bound_text(range.low);
+        return "it must be above " + low + (range.high_open ? " and below " : " and at most ") + top;
+    }
+    return "it must lie from " + bound_text(range.low) + (range.high_open ? " to under " : " to ") + top;
+}
+
+Range rule_range(const FigureRule& rule, std::optional<double> lbp)
+{
+    Range range = rule.range;
+    if (rule.past_lbp) {
+        range.high += lbp && *lbp > 0.0 && *lbp <= 400.0 ? *lbp : 400.0;
+    }
+    return range;
+}
+
+bool in_scope(const FigureRule& rule, bool top)
+{
+    return rule.scope == Scope::all || (rule.scope == Scope::top) == top;
+}
+
 // The figure rules that judge one named figure; `top` for a figure of the
 // question itself rather than of an item inside it.
-void check_figure(const std::string& name, const std::string& where, double value, bool top,
-                  std::optional<double> lbp)
+void check_figure(const Figure& figure, std::optional<double> lbp)
 {
     for (const FigureRule& rule : FIGURE_RULES) {
-        if ((top || !rule.top_only) && rule.names(name)) {
-            if (Reason reason = rule.why(value, lbp)) {
-                refuse(where, value, rule.unit, *reason);
+        if (!in_scope(rule, figure.top) || !rule.names(figure.name)) {
+            continue;
+        }
+        const Range range = rule_range(rule, lbp);
+        if (range.contains(figure.value)) {
+            continue;
+        }
+        const bool under = figure.value < range.low || (range.low_open && figure.value == range.low);
+        const char* own = under ? rule.below : rule.above;
+        refuse(figure.where, figure.value, rule.unit,
+               std::string("cannot be ") + rule.what + ": " + (own ? std::string(own) : range_text(range, rule.unit)));
+    }
+}
+
+bool is_index(const std::string& key)
+{
+    return !key.empty() && key.find_first_not_of("0123456789.-") == std::string::npos;
+}
+
+void collect(const Json& node, const Json::json_pointer& here, const std::string& where, const std::string& name,
+             bool top, std::vector<Figure>& out)
+{
+    if (auto value = number(node)) {
+        out.push_back({here, where, name, top, *value});
+    } else if (node.is_object()) {
+        for (const auto& [key, value] : node.items()) {
+            // A mapping keyed by angle or hold holds figures of its own name;
+            // the members of a deck are the deck's figures.
+            std::string member = is_index(key) && !name.empty() ? name : lower(key);
+            if (top && name == "deck" && !member.empty()) {
+                member = "deck_" + member;
             }
+            const bool nested = !where.empty();
+            collect(value, here / key, nested ? where + "." + key : key, member, !nested, out);
+        }
+    } else if (node.is_array()) {
+        for (std::size_t i = 0; i < node.size(); ++i) {
+            const std::string at = where + "[" + std::to_string(i + 1) + "]";
+            // A list of figures is the list's own (a curve's ordinates at the
+            // question's level); a list of mappings holds items.
+            collect(node[i], here / i, at, name, top && !node[i].is_object() && !node[i].is_array(), out);
         }
     }
 }
 
-void check_members(const Json& mapping, const std::string& prefix, bool top, std::optional<double> lbp)
+// What leaves the ship (the weights of lists of consumption or discharge,
+// a discharge stated as a negative weight, a stated consumption) against her
+// initial displacement and what is loaded; refused when it is all of her.
+void check_removals(const Json& given)
 {
-    for (const auto& [key, value] : mapping.items()) {
-        const std::string where = prefix.empty() ? key : prefix + "." + key;
-        if (auto figure = number(value)) {
-            check_figure(lower(key), where, *figure, top, lbp);
-        } else if (value.is_object()) {
-            check_members(value, where, false, lbp);
-        } else if (value.is_array()) {
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                if (value[i].is_object()) {
-                    check_members(value[i], where + "[" + std::to_string(i + 1) + "]", false, lbp);
-                }
+    static constexpr std::string_view INITIAL[] = {"initial_displacement_t", "displacement_t",
+                                                   "displacement_departure_t"};
+    const auto initial = named_figure(given, INITIAL);
+    if (!initial) {
+        return;
+    }
+    double removed = 0.0;
+    double loaded = 0.0;
+    for (const auto& [key, value] : given.items()) {
+        const std::string name = lower(key);
+        const bool removal = holds_any(name, {"consum", "discharg"});
+        if (auto figure = number(value); figure && removal && ends_with(name, "_t")) {
+            removed += std::fabs(*figure);
+        }
+        if (!value.is_array()) {
+            continue;
+        }
+        const bool loading = is_one_of(name, {"weights", "loaded", "cargo", "cargo_operations", "to_be_fitted"});
+        for (const Json& item : value) {
+            const auto w = num(item, {"w_t"});
+            if (!w) {
+                continue;
+            }
+            if (removal || *w < 0.0) {
+                removed += std::fabs(*w);
+            } else if (loading) {
+                loaded += *w;
             }
         }
+    }
+    const double total = initial->second + loaded;
+    if (removed > 0.0 && removed >= total) {
+        throw ValueError("the weights consumed and discharged come to " + sentence_figure(removed, 1) +
+                         " t, at least the " + sentence_figure(total, 1) + " t of " + initial->first +
+                         (loaded > 0.0 ? " and the weights loaded" : "") +
+                         ": she cannot lose all she weighs, so the question's figures cannot all be right");
     }
 }
 
@@ -615,11 +726,53 @@ Screened screen(const Json& given, std::optional<double> lbp_m)
 void check_figures(const Json& given, std::optional<double> lbp_m)
 {
     if (given.is_object()) {
-        check_members(given, "", true, lbp_m);
+        for (const Figure& figure : figures_of(given)) {
+            check_figure(figure, lbp_m);
+        }
         for (const QuestionRule& rule : QUESTION_RULES) {
             rule.check(given);
         }
     }
+}
+
+bool Range::contains(double value) const
+{
+    const bool above_low = low_open ? value > low : value >= low;
+    const bool below_high = high_open ? value < high : value <= high;
+    return above_low && below_high;
+}
+
+std::vector<Figure> figures_of(const Json& given)
+{
+    std::vector<Figure> out;
+    if (given.is_object()) {
+        collect(given, Json::json_pointer(), "", "", true, out);
+    }
+    return out;
+}
+
+std::optional<Range> range_of(std::string_view name, bool top, std::optional<double> lbp_m)
+{
+    std::optional<Range> out;
+    for (const FigureRule& rule : FIGURE_RULES) {
+        if (!in_scope(rule, top) || !rule.names(name)) {
+            continue;
+        }
+        const Range range = rule_range(rule, lbp_m);
+        if (!out) {
+            out = range;
+            continue;
+        }
+        if (range.low > out->low || (range.low == out->low && range.low_open)) {
+            out->low = range.low;
+            out->low_open = range.low_open;
+        }
+        if (range.high < out->high || (range.high == out->high && range.high_open)) {
+            out->high = range.high;
+            out->high_open = range.high_open;
+        }
+    }
+    return out;
 }
 
 namespace {
@@ -629,25 +782,89 @@ bool is_non_finite(const Json& value)
     return value.is_number_float() && !std::isfinite(value.get<double>());
 }
 
-// True when the text prints a figure that is not finite: a word "nan" or
-// "inf", signed or not, standing on its own.
-bool prints_non_finite(const Json& text)
+// The words of a text, lower-cased: runs of letters.
+template <typename Visit>
+void each_word(const std::string& text, Visit visit)
 {
-    if (!text.is_string()) {
-        return false;
-    }
     std::string word;
-    for (char c : text.get_ref<const std::string&>() + " ") {
+    for (char c : text + " ") {
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
             word += static_cast<char>(c | 0x20);
             continue;
         }
-        if (word == "nan" || word == "inf" || word == "infinity") {
-            return true;
+        if (!word.empty()) {
+            visit(word);
         }
         word.clear();
     }
+}
+
+bool names_non_finite(const std::string& word)
+{
+    return word == "nan" || word == "inf" || word == "infinity";
+}
+
+// The words "nan", "inf" and "infinity" that the question's own texts hold.
+void collect_words(const Json& node, std::set<std::string>& out)
+{
+    if (node.is_string()) {
+        each_word(node.get_ref<const std::string&>(), [&](const std::string& word) {
+            if (names_non_finite(word)) {
+                out.insert(word);
+            }
+        });
+    } else if (node.is_structured()) {
+        for (const Json& value : node) {
+            collect_words(value, out);
+        }
+        if (node.is_object()) {
+            for (const auto& [key, value] : node.items()) {
+                collect_words(Json(key), out);
+            }
+        }
+    }
+}
+
+// True when the value is, or holds anywhere, a figure that is not finite: a
+// real that is nan or infinite, or a text in which a word "nan" or "inf"
+// (signed or not) stands on its own, unless the question's texts hold it.
+bool holds_non_finite(const Json& node, const std::set<std::string>& own)
+{
+    if (is_non_finite(node)) {
+        return true;
+    }
+    if (node.is_string()) {
+        bool found = false;
+        each_word(node.get_ref<const std::string&>(), [&](const std::string& word) {
+            found = found || (names_non_finite(word) && own.count(word) == 0);
+        });
+        return found;
+    }
+    if (node.is_structured()) {
+        for (const Json& value : node) {
+            if (holds_non_finite(value, own)) {
+                return true;
+            }
+        }
+    }
     return false;
+}
+
+// A stage record's part for a sentence: "A note", "A table read", "The table".
+std::string part_name(std::string part)
+{
+    if (part == "notes") {
+        return "A note";
+    }
+    if (part == "table_reads") {
+        return "A table read";
+    }
+    for (char& c : part) {
+        if (c == '_') {
+            c = ' ';
+        }
+    }
+    return "The " + part;
 }
 
 std::string stage_name(const Json& stage)
@@ -692,13 +909,16 @@ void check_depth(const Json& given)
     }
 }
 
-void check_results(const Json& results)
+void check_results(const Json& results, const Json& given)
 {
     if (!results.is_object()) {
         return;
     }
+    // A word the question itself holds (a ship named "Infinity") is its own.
+    std::set<std::string> own;
+    collect_words(given, own);
     for (const auto& [key, value] : results.items()) {
-        if (is_non_finite(value)) {
+        if (key != "_working" && holds_non_finite(value, own)) {
             refuse_result("The result " + key);
         }
     }
@@ -713,7 +933,17 @@ void check_results(const Json& results)
         const Json& lines = value_of(stage, "lines");
         if (lines.is_array()) {
             for (const Json& line : lines) {
-                if (prints_non_finite(value_of(line, "expression")) || prints_non_finite(value_of(line, "result"))) {
+                // A line's label names a figure in words ("inf tank" may be
+                // a tank's name); its figures are the rest of it.
+                bool found = false;
+                if (line.is_object()) {
+                    for (const auto& [part, value] : line.items()) {
+                        found = found || (part != "label" && holds_non_finite(value, own));
+                    }
+                } else {
+                    found = holds_non_finite(line, own);
+                }
+                if (found) {
                     refuse_result("The line \"" + text_of(value_of(line, "label")) + "\" of " + stage_name(stage));
                 }
             }
@@ -721,9 +951,15 @@ void check_results(const Json& results)
         const Json& stage_results = value_of(stage, "results");
         if (stage_results.is_object()) {
             for (const auto& [key, value] : stage_results.items()) {
-                if (is_non_finite(value)) {
+                if (holds_non_finite(value, own)) {
                     refuse_result("The result " + key + " of " + stage_name(stage));
                 }
+            }
+        }
+        // Notes, table reads, the table and every other part of the record.
+        for (const auto& [part, value] : stage.items()) {
+            if (part != "lines" && part != "results" && holds_non_finite(value, own)) {
+                refuse_result(part_name(part) + " of " + stage_name(stage));
             }
         }
     }

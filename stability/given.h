@@ -98,16 +98,47 @@ struct Screened {
     std::vector<std::string> notes;
 };
 
-/// Refuses, with ValueError naming the figure, a question whose stated
-/// figures no ship can have: a draught or displacement at or below zero; an
-/// LBP under 10 m or over 400 m; a KG at or below zero; a KG, KM or draught
-/// over 60 m; an LCG, LCB or LCF foap more than LBP/2 abaft the after
-/// perpendicular or forward of the forward one (when `lbp_m` is known); a
-/// density or stowage factor at or below zero; `weights` that is not a list
-/// of weight mappings (a single mapping is taken as a list of one, with a
-/// note). Figures are known by their names; names it does not know are
-/// passed over, as the solvers pass them over.
+/// Refuses, with ValueError naming the figure and its range, a question
+/// whose stated figures no ship can have: every figure is judged against the
+/// range the rule list gives its name (a draught, a displacement, a KG, a
+/// weight, a position along the ship within 50 m of the perpendiculars when
+/// `lbp_m` is known, ...), then figures against each other (a KB above the
+/// KM; weights consumed and discharged coming to all she weighs); `weights`
+/// that is not a list of weight mappings is refused too (a single mapping is
+/// taken as a list of one, with a note). A name no rule knows is passed over,
+/// as the solvers pass it over; the catalogue's coverage test holds that
+/// every name a problem type reads has a rule.
 Screened screen(const Json& given, std::optional<double> lbp_m);
+
+/// A figure's physical range: from `low` to `high`, a bound itself outside
+/// the range when it is open.
+struct Range {
+    double low;
+    bool low_open;
+    double high;
+    bool high_open;
+    bool contains(double value) const;
+};
+
+/// One figure of a question, as the rules judge it.
+struct Figure {
+    Json::json_pointer pointer;  // where it stands in the question
+    std::string where;           // the same for a sentence: "weights[2].kg_m"
+    std::string name;            // the name its range is known by (lower-cased): a
+                                 // figure in a list, or in a mapping keyed by angle or
+                                 // hold, goes by the list's name; a deck's by "deck_..."
+    bool top;                    // a figure of the question itself, not of an item in it
+    double value;
+};
+
+/// Every figure of a question, in its order.
+std::vector<Figure> figures_of(const Json& given);
+
+/// The range the rule list gives a figure of that name (`top` as in Figure),
+/// the ranges of several rules that name it taken together; nothing when no
+/// rule names it. A position along the ship reaches 50 m past the LBP
+/// (400 m when it is not known).
+std::optional<Range> range_of(std::string_view name, bool top, std::optional<double> lbp_m);
 
 /// The `weights` part of screen(): a single mapping made a list of one
 /// (with its note); anything else that is not a list of mappings refused.
@@ -122,10 +153,12 @@ void check_figures(const Json& given, std::optional<double> lbp_m);
 /// a value recurses once per level.
 void check_depth(const Json& given);
 
-/// Refuses, with ArithmeticError naming the stage, a solve whose results or
-/// stage lines hold a figure that is not finite: a result that is nan or
-/// infinite, or a line whose expression or result prints "nan" or "inf".
-void check_results(const Json& results);
+/// Refuses, with ArithmeticError naming the stage, a solve whose answer holds
+/// a figure that is not finite anywhere: a result, a stage's line, note,
+/// table read, table or result that is nan or infinite or whose text prints
+/// "nan" or "inf" (as a word of its own that the question's texts in `given`
+/// do not hold).
+void check_results(const Json& results, const Json& given = Json::object());
 
 /// Refuses, with ValueError, a solve whose final draught (forward, aft, mean
 /// or on an even keel) works out at or below zero: the stated figures cannot

@@ -166,15 +166,14 @@ Json solve(const std::string& problem_id, const Json& given)
     given::check_depth(given);
     given::Screened screened = given::reshape_weights(given);
     const Json& question = screened.given ? *screened.given : given;
-    Json results = (*solver)(question);
-    // A solver's own refusal of a figure comes first, in its own words;
-    // what it let through is screened after.
+    // Every figure within its range before any solver works with it.
     std::optional<double> lbp = given::stated_lbp(question);
     if (!lbp) {
         lbp = book_lbp(question);
     }
     given::check_figures(question, lbp);
-    given::check_results(results);
+    Json results = (*solver)(question);
+    given::check_results(results, question);
     given::refuse_impossible_results(results);
     given::add_screen_notes(results, screened.notes);
     return results;

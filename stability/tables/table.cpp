@@ -577,8 +577,8 @@ Bracket Table::bracket(std::string_view name, double value, std::optional<double
     }
     const auto [low, high] = printed_range(resolved, water_rd);
     const int d = decimals_of(resolved);
-    std::string message = m_name + ": " + resolved + " = " + fixed(value, d) + " is outside the printed range " +
-                          fixed(low, d) + " to " + fixed(high, d) +
+    std::string message = m_name + ": " + resolved + " = " + sentence_figure(value, d) +
+                          " is outside the printed range " + fixed(low, d) + " to " + fixed(high, d) +
                           "; this book stops there and the solver does not extrapolate";
     if (low <= value && value <= high) {
         message += "; the rows either side of it are blank";

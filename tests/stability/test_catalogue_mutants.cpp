@@ -9,21 +9,29 @@
 #include "support/support.h"
 
 #include "stability/errors.h"
+#include "stability/given.h"
 #include "stability/registry.h"
+#include "stability/ship.h"
 #include "stability/tables/store.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cctype>
 #include <csignal>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <condition_variable>
+#include <mutex>
+#include <iostream>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -285,19 +293,118 @@ std::string fault_in_message(const std::string& message)
     return {};
 }
 
+/// How one solve ended: refused with a message, or answered; `fault` says
+/// what is wrong with it (empty when it is sound).
+struct Attempt {
+    bool refused = false;
+    std::string message;
+    std::string fault;
+};
+
+/// The bound on one solve, far beyond any solve's time even under the
+/// sanitizers: a solve still running past it is taken to hang.
+constexpr std::chrono::seconds HANG_BOUND{60};
+
+/// One solve, judged.
+Attempt solve_once(const std::string& problem, const Json& mutant)
+{
+    Attempt out;
+    try {
+        const Json results = solve(problem, mutant);
+        out.fault = fault_in(results, words_of(mutant.dump()), "results");
+    } catch (const EngineError& error) {
+        out.refused = true;
+        out.message = error.what();
+        out.fault = fault_in_message(out.message);
+    } catch (const std::exception& error) {
+        out.fault = std::string("an error that is not the engine's: ") + error.what();
+    } catch (...) {
+        out.fault = "an exception of no known kind";
+    }
+    return out;
+}
+
+/// The thread the solves run on, one at a time, while the test's own thread
+/// waits for each: a solve that never returns fails the run naming its
+/// mutant, rather than leaving it to the test's timeout to kill unnamed. A
+/// hung solve cannot be stopped, so the run ends there.
+class Bench {
+public:
+    Bench() : m_thread([this] { run(); }) {}
+    Bench(const Bench&) = delete;
+    Bench& operator=(const Bench&) = delete;
+    ~Bench()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    Attempt attempt(const std::string& problem, const Json& mutant)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_problem = &problem;
+        m_mutant = &mutant;
+        m_done = false;
+        m_waiting = true;
+        m_changed.notify_all();
+        if (!m_changed.wait_for(lock, HANG_BOUND, [this] { return m_done; })) {
+            std::cerr << "\nA solve did not return within " << HANG_BOUND.count() << " s: " << g_current << std::endl;
+            std::_Exit(EXIT_FAILURE);
+        }
+        return std::move(m_result);
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_waiting || m_stop; });
+            if (m_stop) {
+                return;
+            }
+            m_waiting = false;
+            lock.unlock();
+            Attempt result = solve_once(*m_problem, *m_mutant);
+            lock.lock();
+            m_result = std::move(result);
+            m_done = true;
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    const std::string* m_problem = nullptr;
+    const Json* m_mutant = nullptr;
+    bool m_waiting = false;
+    bool m_done = false;
+    bool m_stop = false;
+    Attempt m_result;
+    std::thread m_thread;  // last: it starts once the rest is in place
+};
+
+Attempt attempt(const std::string& problem, const Json& mutant)
+{
+    static Bench bench;
+    return bench.attempt(problem, mutant);
+}
+
 /// The outcome of one mutant: empty when it is sound.
 std::string judge(const std::string& problem, const Json& mutant)
 {
-    try {
-        const Json results = solve(problem, mutant);
-        return fault_in(results, words_of(mutant.dump()), "results");
-    } catch (const EngineError& error) {
-        return fault_in_message(error.what());
-    } catch (const std::exception& error) {
-        return std::string("an error that is not the engine's: ") + error.what();
-    } catch (...) {
-        return "an exception of no known kind";
-    }
+    return attempt(problem, mutant).fault;
+}
+
+/// The LBP the rules measure positions along the ship from.
+std::optional<double> lbp_of(const Json& given)
+{
+    const auto stated = given::stated_lbp(given);
+    return stated ? stated : book_lbp(given);
 }
 
 TEST(CatalogueMutants, EveryMutantSolvesToFiniteFiguresOrIsRefusedInASentence)
@@ -331,10 +438,96 @@ TEST(CatalogueMutants, EveryMutantSolvesToFiniteFiguresOrIsRefusedInASentence)
     RecordProperty("mutants", tried);
 }
 
+TEST(CatalogueMutants, EveryFigureOfEveryQuestionHasARangeThatHoldsIt)
+{
+    // Each figure a problem type reads, in each of its places, has a range
+    // in the shared rules, and no catalogue question or worked example falls
+    // outside one: each solves.
+    set_data_dir(testsupport::source_data_dir());
+    std::map<std::string, std::string> unranged;  // name (and place) -> the first question holding it
+    for (const Question& question : registered_questions()) {
+        const auto lbp = lbp_of(question.given);
+        for (const given::Figure& figure : given::figures_of(question.given)) {
+            const auto range = given::range_of(figure.name, figure.top, lbp);
+            if (!range) {
+                unranged.emplace(figure.name + (figure.top ? "" : " (in an item)"),
+                                 question.label + " " + figure.where);
+            } else if (!range->contains(figure.value)) {
+                ADD_FAILURE() << question.label << " " << figure.where << " = " << figure.value
+                              << " lies outside its range";
+            }
+        }
+        g_current = question.label + " (" + question.problem + ")";
+        const Attempt solved = attempt(question.problem, question.given);
+        EXPECT_FALSE(solved.refused) << question.label << " is refused: " << solved.message;
+        EXPECT_EQ(solved.fault, "") << question.label;
+    }
+    std::string names;
+    for (const auto& [name, where] : unranged) {
+        names += "\n  " + name + ", as in " + where;
+    }
+    EXPECT_TRUE(unranged.empty()) << "figures with no range in the shared rules:" << names;
+}
+
+TEST(CatalogueMutants, EveryFigureOutOfItsRangeIsRefusedNamingIt)
+{
+    // Every figure of every catalogue question and worked example made 0,
+    // its negative, 1e308, -1e9 and a text: each mutant is refused naming the
+    // figure unless its range holds the value, and no answer holds inf or nan.
+    set_data_dir(testsupport::source_data_dir());
+    struct Kind {
+        const char* name;
+        Json (*value)(double original);
+    };
+    const Kind kinds[] = {
+        {"zero", [](double) { return Json(0.0); }},
+        {"negative", [](double v) { return Json(-v); }},
+        {"1e308", [](double) { return Json(1e308); }},
+        {"-1e9", [](double) { return Json(-1e9); }},
+        {"a text", [](double v) { return Json(given::text_of(Json(v)) + " m"); }},
+    };
+    std::map<std::string, std::pair<int, int>> counts;  // kind -> refused, answered
+    int failures = 0;
+    for (const Question& question : registered_questions()) {
+        const auto lbp = lbp_of(question.given);
+        for (const given::Figure& figure : given::figures_of(question.given)) {
+            const auto range = given::range_of(figure.name, figure.top, lbp);
+            for (const Kind& kind : kinds) {
+                Json mutant = question.given;
+                mutant[figure.pointer] = kind.value(figure.value);
+                g_current = question.label + " (" + question.problem + "), " + figure.where + " made " + kind.name +
+                            ": " + mutant.dump();
+                const Attempt outcome = attempt(question.problem, mutant);
+                auto& [refused, answered] = counts[kind.name];
+                ++(outcome.refused ? refused : answered);
+                std::string fault = outcome.fault;
+                const Json& value = mutant[figure.pointer];
+                const bool outside = value.is_number() && range && !range->contains(value.get<double>());
+                if (fault.empty() && outside && !outcome.refused) {
+                    fault = "answered, though " + figure.name + " lies outside its range";
+                } else if (fault.empty() && outside && outcome.message.find(figure.where) == std::string::npos) {
+                    fault = "refused without naming " + figure.where + ": " + outcome.message;
+                }
+                if (!fault.empty() && ++failures <= 25) {
+                    ADD_FAILURE() << g_current << "\n  " << fault;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0) << "the first 25 are shown";
+    std::string note = "mutants refused / answered:";
+    for (const auto& [kind, count] : counts) {
+        note += " " + kind + " " + std::to_string(count.first) + " / " + std::to_string(count.second) + ";";
+        RecordProperty(kind + " refused", count.first);
+        RecordProperty(kind + " answered", count.second);
+    }
+    std::cout << note << std::endl;
+}
+
 TEST(CatalogueMutants, ImpossibleFiguresAreRefusedNamingTheFigure)
 {
-    // Expected refusals: a catalogue question given a figure no ship can
-    // have, whatever unit works it.
+    // Expected refusals: a catalogue question (or a type's worked example)
+    // given a figure no ship can have, whatever unit works it.
     set_data_dir(testsupport::source_data_dir());
     struct Case {
         const char* id;
@@ -350,15 +543,61 @@ TEST(CatalogueMutants, ImpossibleFiguresAreRefusedNamingTheFigure)
         {"BILGE-MID-01", "/length_m", 500, "length_m = 500.0 m cannot be the length of a vessel"},
         {"WALL-G01", "/km_m", -9, "km_m = -9.0 m cannot be a KM"},
         {"WALL-G01", "/kb_m", 9.5, "kb_m = 9.5 m lies above km_m = 9.0 m"},
-        {"DERRICK-A01", "/derrick_head_kg_m", 75, "derrick_head_kg_m = 75.0 m cannot be the height of a derrick"},
+        {"DERRICK-A01", "/derrick_head_kg_m", 120,
+         "derrick_head_kg_m = 120.0 m cannot be the height of a derrick or crane head: it must be at most 100 m"},
         {"MOMENT-A01", "/gm_m", 1e9, "gm_m = 1000000000.0 m cannot be a GM"},
         {"BILGE-FLAT-04", "/compartment/tank_top_m", 2.5,
          "the watertight flat at 2 m above the keel lies below the top of the tank it stands over"},
+        // A ship no bigger than a million tonnes, whatever unit works her.
+        {"FSE-G01", "/displacement_t", 1e308,
+         "displacement_t = 1e+308 t cannot be a displacement: it must be above zero and at most 1,000,000 t"},
+        {"GHM-A11", "/displacement_t", 1e308, "displacement_t = 1e+308 t cannot be a displacement"},
+        {"GHM-A11", "/displacement_t", 5e9, "displacement_t = 5000000000.0 t cannot be a displacement"},
+        {"GKN-Q01", "/displacement_t", 2e10, "displacement_t = 2e+10 t cannot be a displacement"},
+        {"SIM-10", "/displacement_t", 1e308, "displacement_t = 1e+308 t cannot be a displacement"},
+        {"WIMO-02", "/displacement_t", 1e308, "displacement_t = 1e+308 t cannot be a displacement"},
+        {"P-STRENGTH", "/lightship_t", 1e308,
+         "lightship_t = 1e+308 t cannot be a lightship: it must be above zero and at most 1,000,000 t"},
+        {"P-STRESS-CURVES", "/lightship_t", 1e308, "lightship_t = 1e+308 t cannot be a lightship"},
+        // B above the keel.
+        {"LOLL-G01", "/kb_m", -4.2, "kb_m = -4.2 m cannot be a KB or BM: it must be above zero and at most 60 m"},
+        {"TURN-G01", "/kb_m", -1e9, "kb_m = -1e+09 m cannot be a KB or BM"},
+        {"WALL-G01", "/kb_m", -1e9, "kb_m = -1e+09 m cannot be a KB or BM"},
+        {"LOLL-G03", "/bm_m", -1e9, "bm_m = -1e+09 m cannot be a KB or BM"},
+        {"WALL-G02", "/bm_m", -1e9, "bm_m = -1e+09 m cannot be a KB or BM"},
+        {"GZS-05", "/bm_m", -1e9, "bm_m = -1e+09 m cannot be a KB or BM"},
+        // A weight's Kg within the ship, a derrick head above her keel.
+        {"DOCK-A09", "/aft_peak_kg_m", -1e9, "aft_peak_kg_m = -1e+09 m cannot be a Kg: it must lie from 0 to 60 m"},
+        {"GZC-A04", "/consumed/0/kg_m", -1e9, "consumed[1].kg_m = -1e+09 m cannot be a Kg"},
+        {"P-KG-MOMENTS", "/loaded/0/kg_m", -1e9, "loaded[1].kg_m = -1e+09 m cannot be a Kg"},
+        {"P-KG-MOMENTS", "/loaded/1/kg_m", 6.5e6, "loaded[2].kg_m = 6500000.0 m cannot be a Kg"},
+        {"KGG-A03", "/cargo_kg_m", -11.2, "cargo_kg_m = -11.2 m cannot be a Kg"},
+        {"P-LIST-DERRICK", "/derrick_head_kg_m", -22,
+         "derrick_head_kg_m = -22.0 m cannot be the height of a derrick or crane head"},
+        {"P-FSE", "/tank/length_m", 2e7, "tank.length_m = 20000000.0 m cannot be a length"},
+        {"BILGE-SIDE-12", "/water_depth_m", -1e9,
+         "water_depth_m = -1e+09 m cannot be a depth of water: it must be above zero and at most 11,000 m"},
+        // The weather criterion's factors and a curve's interval.
+        {"WIMO-02", "/s", 1e308, "s = 1e+308 cannot be the factor s: it must lie from 0.035 to 0.1"},
+        {"SIM-08", "/interval_deg", 1e308, "interval_deg = 1e+308 deg cannot be an interval of angles"},
+        // A GM required is a margin above zero.
+        {"KGG-A01", "/required_gm_m", 0,
+         "required_gm_m = 0.0 m cannot be a required GM: it must be above zero and at most 10 m"},
+        {"KGG-A01", "/required_gm_m", -0.4, "required_gm_m = -0.4 m cannot be a required GM"},
+        {"KGG-A03", "/min_gm_m", 12, "min_gm_m = 12.0 m cannot be a required GM"},
+        // She cannot lose all she weighs.
+        {"KGM-A08", "/consumed_on_passage_t", 1e20, "consumed_on_passage_t = 1e+20 t cannot be a weight"},
+        {"KGM-A08", "/consumed_on_passage_t", 15000,
+         "the weights consumed and discharged come to 15000.0 t, at least the 15000.0 t of displacement_t"},
+        {"P-KG-MOMENTS", "/discharged/0/w_t", 20000,
+         "the weights consumed and discharged come to 20000.0 t, at least the 14480.0 t of displacement_t and the "
+         "weights loaded"},
     };
     const std::vector<Question> questions = registered_questions();
     for (const Case& c : cases) {
-        const auto found = std::find_if(questions.begin(), questions.end(),
-                                        [&](const Question& q) { return q.label == std::string("practice ") + c.id; });
+        const auto found = std::find_if(questions.begin(), questions.end(), [&](const Question& q) {
+            return q.label == std::string("practice ") + c.id || q.label == std::string("example ") + c.id;
+        });
         ASSERT_NE(found, questions.end()) << c.id;
         Json given = found->given;
         given[Json::json_pointer(c.pointer)] = c.value;

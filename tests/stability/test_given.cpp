@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,9 +47,9 @@ TEST(Screen, RefusesFiguresNoShipCanHave)
         {"a KM over 60 m", {{"km_m", 75.0}}, "km_m = 75.0 m cannot be a KM"},
         {"a weight far forward of the FP",
          {{"lbp_m", 137.5}, {"weights", {{{"w_t", 100}, {"lcg_foap_m", 500.0}}}}},
-         "weights[1].lcg_foap_m = 500.0 m foap lies more than half the LBP (68.75 m) forward of the forward "
-         "perpendicular"},
-        {"an LCG far abaft the AP", {{"lbp_m", 100.0}, {"lcg_initial_foap_m", -50.5}}, "abaft the after perpendicular"},
+         "weights[1].lcg_foap_m = 500.0 m foap cannot be a position along the ship: it must lie from -50 to 187.5 m "
+         "foap"},
+        {"an LCG far abaft the AP", {{"lbp_m", 100.0}, {"lcg_initial_foap_m", -50.5}}, "it must lie from -50 to 150 m foap"},
         {"a cargo density of zero", {{"cargo_rd", 0.0}}, "cargo_rd = 0.0 cannot be a relative density"},
         {"a negative stowage factor", {{"stowage_factor_m3_per_t", -1.2}}, "cannot be a stowage factor"},
         {"a box 5 m long", {{"box_length_m", 5}}, "box_length_m = 5.0 m cannot be the length of a vessel: it must lie "
@@ -65,8 +66,8 @@ TEST(Screen, RefusesFiguresNoShipCanHave)
          "kb_m = 9.5 m lies above km_m = 9.0 m: the centre of buoyancy is always below the metacentre"},
         {"an initial KB above the initial KM", {{"km_initial_m", 7.0}, {"kb_initial_m", 7.25}},
          "kb_initial_m = 7.25 m lies above km_initial_m = 7.0 m"},
-        {"a derrick head 75 m up", {{"derrick_head_kg_m", 75}},
-         "derrick_head_kg_m = 75.0 m cannot be the height of a derrick or crane head: it must be at most 60 m"},
+        {"a derrick head 120 m up", {{"derrick_head_kg_m", 120}},
+         "derrick_head_kg_m = 120.0 m cannot be the height of a derrick or crane head: it must be at most 100 m"},
         {"a crane head in a lift mapping", {{"lift", {{"crane_head_kg_m", 1e9}}}}, "lift.crane_head_kg_m = "},
         {"weights as a number", {{"weights", 42}}, "weights must be a list of weights"},
         {"weights holding a text", {{"weights", {{{"w_t", 1}}, "cargo"}}}, "item 2 of the list is a text"},
@@ -126,13 +127,13 @@ TEST(Screen, PassesOverWhatMayBeTrue)
         // A weight's Kg at the keel, a discharge, a lever without a known
         // LBP, a change of draught, a water word, a lever just past the FP.
         {{"weights", {{{"w_t", -200}, {"kg_m", 0.0}, {"lcg_foap_m", 80.0}}}}},
-        {{"lcg_foap_m", 900.0}},
+        {{"lcg_foap_m", 440.0}},
         {{"change_in_draught_m", -0.2}, {"water", "dock water"}},
         {{"lbp_m", 100.0}, {"lcg_foap_m", 140.0}, {"lcb_foap_m", -20.0}},
         {{"gm_m", -0.1}, {"list_deg", -3.0}},
-        // A KB equal to the KM, a GM required of any size, a tank's length
+        // A KB equal to the KM, a GM required at its 10 m bound, a tank's length
         // inside a mapping, a box at the limits.
-        {{"km_m", 8.0}, {"kb_m", 8.0}, {"gm_required_m", 75.0}, {"tank", {{"length_m", 2.0}}}},
+        {{"km_m", 8.0}, {"kb_m", 8.0}, {"gm_required_m", 10.0}, {"tank", {{"length_m", 2.0}}}},
         {{"box_length_m", 10.0}, {"box_breadth_m", 60.0}, {"box_depth_m", 60.0}, {"gm_m", -60.0}},
     };
     for (const Json& given : sound) {
@@ -176,6 +177,114 @@ TEST(CheckResults, AFigureThatIsNotFiniteFailsTheSolveNamingWhereItIs)
         } catch (const ArithmeticError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
+    }
+}
+
+TEST(CheckResults, NotesTableReadsAndTablesAreLookedAtToo)
+{
+    auto with_stage = [](const char* part, const Json& value) {
+        Json stage = {{"stage", 3}, {"title", "Wind"}, {"lines", Json::array()}, {"results", Json::object()}};
+        stage[part] = value;
+        return Json{{"_working", Json::array({stage})}};
+    };
+    const std::pair<Json, std::string> refused[] = {
+        {with_stage("notes", Json::array({"the bare product is inf degrees"})), "A note of stage 3 (Wind)"},
+        {with_stage("table_reads", Json::array({{{"value", "nan"}, {"table", "kn"}}})),
+         "A table read of stage 3 (Wind)"},
+        {with_stage("table", Json::array({Json::array({1.0, HUGE_VAL})})), "The table of stage 3 (Wind)"},
+        {{{"verdict", {{"heel", "-inf deg"}}}}, "The result verdict"},
+    };
+    for (const auto& [results, message] : refused) {
+        EXPECT_THROW_MESSAGE(given::check_results(results), ArithmeticError,
+                             message + " gives no finite value, so the question's figures cannot all be right");
+    }
+    // A word the question's own texts hold is its own, not a figure.
+    const Json named = with_stage("notes", Json::array({"the tank Inf aft is slack"}));
+    EXPECT_NO_THROW(given::check_results(named, {{"tank", "Inf aft"}}));
+    EXPECT_THROW(given::check_results(named, {{"tank", "No. 3"}}), ArithmeticError);
+}
+
+TEST(FigureRanges, EachFigureIsKnownByItsNameAndPlace)
+{
+    const Json question = {{"kg_m", 7.5},
+                           {"weights", {{{"w_t", -200}, {"kg_m", 0.0}}}},
+                           {"gz_curve", {{"10", 0.2}}},
+                           {"ordinates_m", {0.0, 0.3}},
+                           {"deck", {{"length_m", 0.0}}},
+                           {"ship", "A"}};
+    std::vector<std::string> seen;
+    for (const given::Figure& f : given::figures_of(question)) {
+        seen.push_back(f.where + " " + f.name + (f.top ? " top" : " item") + " " + f.pointer.to_string());
+    }
+    const std::vector<std::string> expected = {
+        "kg_m kg_m top /kg_m",
+        "weights[1].w_t w_t item /weights/0/w_t",
+        "weights[1].kg_m kg_m item /weights/0/kg_m",
+        "gz_curve.10 gz_curve item /gz_curve/10",
+        "ordinates_m[1] ordinates_m top /ordinates_m/0",
+        "ordinates_m[2] ordinates_m top /ordinates_m/1",
+        "deck.length_m deck_length_m item /deck/length_m",
+    };
+    EXPECT_EQ(seen, expected);
+
+    // The ship's KG is above the keel, a weight's may stand at it; a
+    // position along the ship reaches 50 m past the LBP, or past 400 m.
+    struct Case {
+        const char* name;
+        bool top;
+        std::optional<double> lbp;
+        double low;
+        bool low_open;
+        double high;
+    };
+    const Case cases[] = {
+        {"kg_m", true, {}, 0.0, true, 60.0},
+        {"kg_m", false, {}, 0.0, false, 60.0},
+        {"lcg_foap_m", false, 120.0, -50.0, false, 170.0},
+        {"lcg_foap_m", false, {}, -50.0, false, 450.0},
+        {"required_gm_m", true, {}, 0.0, true, 10.0},
+        {"w_t", false, {}, -1e6, false, 1e6},
+        {"displacement_t", true, {}, 0.0, true, 1e6},
+        {"derrick_head_kg_m", true, {}, 0.0, false, 100.0},  // a head's own bound, not a Kg's 60 m
+    };
+    for (const Case& c : cases) {
+        const auto range = given::range_of(c.name, c.top, c.lbp);
+        ASSERT_TRUE(range) << c.name;
+        EXPECT_EQ(range->low, c.low) << c.name;
+        EXPECT_EQ(range->low_open, c.low_open) << c.name;
+        EXPECT_EQ(range->high, c.high) << c.name;
+    }
+    EXPECT_FALSE(given::range_of("hull_colour_code", true, {})) << "a name no rule knows has no range";
+}
+
+TEST(Screen, WeightsLeavingTheShipAreLessThanAllSheWeighs)
+{
+    const std::string tail = ": she cannot lose all she weighs, so the question's figures cannot all be right";
+    const std::pair<Json, std::string> refused[] = {
+        {{{"displacement_t", 8000}, {"consumed_on_passage_t", 8000}},
+         "the weights consumed and discharged come to 8000.0 t, at least the 8000.0 t of displacement_t" + tail},
+        {{{"displacement_t", 8000},
+          {"loaded", {{{"w_t", 500}}}},
+          {"discharged", {{{"w_t", 6000}}}},
+          {"consumed", {{{"w_t", 2500}}}}},
+         "come to 8500.0 t, at least the 8500.0 t of displacement_t and the weights loaded" + tail},
+        {{{"initial_displacement_t", 3000}, {"weights", {{{"w_t", 1000}}, {{"w_t", -4500}}}}},
+         "come to 4500.0 t, at least the 4000.0 t of initial_displacement_t and the weights loaded" + tail},
+    };
+    for (const auto& [question, message] : refused) {
+        try {
+            given::check_figures(question, std::nullopt);
+            ADD_FAILURE() << question.dump() << " was not refused";
+        } catch (const ValueError& error) {
+            EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+        }
+    }
+    // Less than all of her, or no displacement to weigh it against.
+    for (const Json& question : {Json{{"displacement_t", 8000}, {"consumed_on_passage_t", 7999.9}},
+                                 Json{{"displacement_t", 8000}, {"loaded", {{{"w_t", 500}}}},
+                                      {"discharged", {{{"w_t", 8400}}}}},
+                                 Json{{"consumed_on_passage_t", 900000}}}) {
+        EXPECT_NO_THROW(given::check_figures(question, std::nullopt)) << question.dump();
     }
 }
 

@@ -500,8 +500,10 @@ TEST(DockMaxTrimTest, AStatedKmAtOrBelowTheKeelIsRefusedByName)
                       {"gm_required_m", 0.3},
                       {"trim_by_stern_m", 2.5},
                       {"km_m", km}};
+        // The shared rule on a KM refuses it before the unit sees it.
         EXPECT_THROW_MESSAGE(maxtrim(given), ValueError,
-                             "the KM must be above zero: the question states " + fixed(km) + " m");
+                             "km_m = " + sentence_figure(km) +
+                                 " m cannot be a KM: the metacentre lies above the keel, so KM is above zero");
     }
 }
 
@@ -628,5 +630,6 @@ TEST(DockTest, RegisteredIdsAndTheirErrors)
     EXPECT_THROW(dock({{"draught_fwd_m", 8.0}, {"draught_aft_m", 9.0}}), OutOfRangeError);
     EXPECT_THROW(dock({{"water_rd", 0.9}}), ValueError);
     EXPECT_THROW_MESSAGE(dock({{"lbp_m", -137.5}, {"draught_even_keel_m", 5.0}}), ValueError,
-                         "the LBP must be greater than zero");
+                         "lbp_m = -137.5 m cannot be a ship's length between perpendiculars: it must lie from 10 m "
+                         "to 400 m");
 }

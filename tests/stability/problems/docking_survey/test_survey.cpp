@@ -246,10 +246,18 @@ TEST(SurveyTest, AQuestionItCannotWorkIsRefusedWithASentence)
             {{"ship", "dududeraz"}, {"draught_fwd_obs_m", 5.0}, {"draught_aft_obs_m", 6.0}, {"draught_mid_m", 5.5}}),
         ValueError, "no LBP: neither the question nor the book states one");
     Json absurd = worked_survey();
-    absurd["aft_marks_forward_of_ap_m"] = 140.0;
+    absurd["aft_marks_forward_of_ap_m"] = 40.0;
+    absurd["fwd_marks_aft_of_fp_m"] = 50.0;
+    absurd["lbp_m"] = 90.0;
     EXPECT_THROW_MESSAGE(dockfixture::solve("P-SURVEY", absurd), ValueError,
                          "the mark positions leave no distance between the forward and aft marks");
-    EXPECT_THROW_MESSAGE(survey({{"lbp_m", 0.0}}), ValueError, "the LBP must be greater than zero");
+    absurd["aft_marks_forward_of_ap_m"] = 140.0;
+    EXPECT_THROW_MESSAGE(dockfixture::solve("P-SURVEY", absurd), ValueError,
+                         "aft_marks_forward_of_ap_m = 140.0 m cannot be the position of draught marks: it must lie "
+                         "from -50 to 50 m");
+    EXPECT_THROW_MESSAGE(survey({{"lbp_m", 0.0}}), ValueError,
+                         "lbp_m = 0.0 m cannot be a ship's length between perpendiculars: it must lie from 10 m to "
+                         "400 m");
     EXPECT_THROW(survey({{"draught_mid_m", 9.5}}), OutOfRangeError);
     EXPECT_THROW(survey({{"water_rd", 1.2}}), ValueError);
 }

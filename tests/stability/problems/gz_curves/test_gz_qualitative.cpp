@@ -87,11 +87,10 @@ TEST_F(Stages, ANegativeGmWithBmGivesTheAngleOfLoll)
     EXPECT_EQ(r.at("min_gz_m"), -0.03);
     EXPECT_EQ(r.at("gm_at_57p3_m"), -0.05);
 
-    // Without BM the illustrative angle stands; a BM below zero gives none.
+    // Without BM the illustrative angle stands; a BM below zero is no ship's.
     EXPECT_EQ(run({{"gm_m", -0.05}}).at("angle_of_loll_deg"), 21.0);
-    const Json upside = run({{"gm_m", -0.05}, {"bm_m", -0.5}});
-    EXPECT_EQ(upside.at("angle_of_loll_deg"), 21.0);
-    EXPECT_TRUE(has_note(stage(upside, "shape"), "A BM of -0.500 m gives no angle of loll"));
+    EXPECT_THROW_MESSAGE(run({{"gm_m", -0.05}, {"bm_m", -0.5}}), ValueError,
+                         "bm_m = -0.5 m cannot be a KB or BM: it must be above zero and at most 60 m");
 }
 
 TEST_F(Sketch, TheRulesInTableOrder)

@@ -239,11 +239,13 @@ TEST_F(KgFamily, TheWaterAbsorbedIsAFractionOrAPercentageBelowTheWhole)
                 run(given, "P-KG-SOLVE-X");
                 ADD_FAILURE() << "not refused";
             } catch (const ValueError& e) {
-                EXPECT_EQ(std::string(e.what()).rfind("the water a cargo absorbs must be less than its own weight: "
-                                                      "state a fraction below 1.0 or a percentage below 100, not ",
-                                                      0),
-                          0u)
-                    << e.what();
+                // A percentage outside 0 to 100 is the shared rule's to refuse.
+                const std::string said = e.what();
+                EXPECT_TRUE(said.rfind("the water a cargo absorbs must be less than its own weight: "
+                                       "state a fraction below 1.0 or a percentage below 100, not ",
+                                       0) == 0 ||
+                            said.find(" cannot be a percentage: it must lie from 0 to 100 %") != std::string::npos)
+                    << said;
             }
         }
     }
@@ -421,11 +423,15 @@ TEST_F(KgFamily, TheTrialsRunOutFromNothingInHundredsOfTonnes)
 
 TEST_F(KgFamily, AGmOnArrivalOutsideTheBookPublishesNoWeight)
 {
-    // No weight at Kg 12 m, loaded or taken off, keeps her inside Ship A's book with a GM of 30 m.
-    const Json r = run(unknown_weight({{"km_m", nullptr}, {"required_gm_m", 30.0}}), "P-KG-GM");
+    // A weight at her own KG of 9 m leaves the KG as it is, and no KM in Ship
+    // A's book reaches the 19 m a GM of 10 m would then need: no weight,
+    // loaded or taken off, keeps her inside the book.
+    const Json r = run(unknown_weight({{"km_m", nullptr}, {"required_gm_m", 10.0}, {"kg_m", 9.0},
+                                       {"deck_cargo_kg_m", 9.0}}),
+                       "P-KG-GM");
     EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "km", "moments", "required", "solve"}));
     const std::string words = note(stage(r, "solve"), "No weight x leaves her inside the book's displacements (");
-    EXPECT_NE(words.find(" t on arrival) with the required GM of 30.000 m; no x is published."), std::string::npos)
+    EXPECT_NE(words.find(" t on arrival) with the required GM of 10.000 m; no x is published."), std::string::npos)
         << words;
     EXPECT_TRUE(has_line(stage(r, "solve"), "Arrival displacements in the book"));
     for (const char* name : {"weight_to_load_t", "timber_t", "gm_m", "gm_arrival_m", "required_kg_m",

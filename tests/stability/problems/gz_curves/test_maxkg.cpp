@@ -190,7 +190,8 @@ TEST_F(MaxKG, RefusalsAreSentences)
          "the displacement as loaded, 19500.0 t, is above the summer displacement of 19006.0 t; there is no room for "
          "ballast"},
         {"everything discharged", stated(12000, 8.0, {{"weights", {{"w_t", -12000}, {"kg_m", 8.0}}}}),
-         "the condition as loaded has a displacement of 0.0 t; it must be above zero"},
+         "the weights consumed and discharged come to 12000.0 t, at least the 12000.0 t of displacement_t: she "
+         "cannot lose all she weighs, so the question's figures cannot all be right"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -174,9 +174,9 @@ TEST_F(Simpson, RefusesWhatCannotBeIntegrated)
         {"too few angles", {{"ordinates_m", {0, 0.1, 0.2}}, {"angles_deg", {0, 10}}},
          "P-SIMPSON: 3 ordinates are stated against 2 angles; state one angle for each ordinate"},
         {"a zero interval", {{"ordinates_m", {0, 0.1, 0.2}}, {"interval_deg", 0}},
-         "P-SIMPSON: the common interval must be above zero, not 0 degrees"},
+         "interval_deg = 0.0 deg cannot be an interval of angles: it must be above zero and at most 90 deg"},
         {"a negative displacement", {{"ordinates_m", {0, 0.1, 0.2}}, {"displacement_t", -100}},
-         "P-SIMPSON: the displacement must be above zero, not -100 t"},
+         "displacement_t = -100.0 t cannot be a displacement: a stated displacement must be above zero"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -381,7 +381,7 @@ TEST_F(Grain, RefusalsNameWhatIsMissing)
          "factor"},
         {"P-GRAIN-GHM",
          {{"ship", "A"}, {"displacement_t", 15000}, {"virtual_vcg_m", 6.5}, {"total_vhm_m4", 5000}, {"sf_m3_per_t", 0}},
-         "P-GRAIN-GHM needs a stowage factor above zero"},
+         "sf_m3_per_t = 0.0 m3/t cannot be a stowage factor: it must be above zero"},
         {"P-GRAIN-GHM",
          {{"ship", "B"}, {"holds", Json::array({{{"hold", 1}, {"ullage_m", 40.0}}})}, {"sf_m3_per_t", 1.3},
           {"initial_displacement_t", 15000}, {"initial_kg_m", 12}},

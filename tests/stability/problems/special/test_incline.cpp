@@ -318,11 +318,13 @@ TEST_F(Incline, RefusalsBeginWithTheId)
     const Case cases[] = {
         {[](Json& g) { g.erase("displacement_t"); g["initial_displacement_t"] = 5000; },
          "P-INCLINE needs the displacement as inclined"},
-        {[](Json& g) { g["displacement_t"] = 0; }, "P-INCLINE needs a displacement as inclined above zero"},
+        {[](Json& g) { g["displacement_t"] = 0; },
+         "displacement_t = 0.0 t cannot be a displacement: a stated displacement must be above zero"},
         {[](Json& g) { g.erase("km_m"); g["displacement_t"] = 900000; }, "P-INCLINE needs KM, and no book was identified"},
         {[](Json& g) { g.erase("shift_m"); }, "P-INCLINE needs w, d, the pendulum length and the deflection, or the GM itself"},
         {[](Json& g) { g["deflection_m"] = 0; }, "P-INCLINE needs a deflection above zero"},
-        {[](Json& g) { g["pendulum_length_m"] = 0; }, "P-INCLINE needs a pendulum length above zero"},
+        {[](Json& g) { g["pendulum_length_m"] = 0; },
+         "pendulum_length_m = 0.0 m cannot be a length: it must be above zero and at most 400 m"},
     };
     for (const Case& c : cases) {
         Json given = basic();

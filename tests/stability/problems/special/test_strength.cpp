@@ -265,7 +265,7 @@ TEST(Strength, RefusalsSpeakForBothIds)
         {{{"length_m", 100}, {"holds", 5}, {"draught_m", 1.0}}, "P-STRENGTH needs the breadth to use a draught"},
         {{{"length_m", 100}, {"holds", 5}}, "P-STRENGTH needs enough to fix the displacement"},
         {{{"length_m", 100}, {"holds", 1e9}, {"lightship_t", 100}},
-         "P-STRENGTH lays out at most 1000 cargo spaces, not 1e+09"},
+         "holds = 1000000000.0 cannot be a count of holds, decks or lifts: it must lie from 0 to 100"},
         {{{"length_m", 100}, {"hold_length_m", 1e-6}, {"lightship_t", 100}},
          "P-STRENGTH lays out at most 1000 cargo spaces, not 1e+08"},
     };

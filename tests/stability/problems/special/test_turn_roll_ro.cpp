@@ -171,7 +171,8 @@ TEST_F(Turn, RefusalsAreSentencesNeverADivisionByZero)
         {[](Json& g) { g.erase("kg_m"); }, "P-TURN needs KM and KG"},
         {[](Json& g) { g["kg_m"] = 8.0; }, "P-TURN needs a positive GM"},
         {[](Json& g) { g["kg_m"] = 8.2; }, "P-TURN needs a positive GM"},
-        {[](Json& g) { g["radius_m"] = 0; }, "P-TURN needs a radius above zero"},
+        {[](Json& g) { g["radius_m"] = 0; },
+         "radius_m = 0.0 m cannot be a turning radius: it must be above zero and at most 10,000 m"},
         {[](Json& g) { g.erase("radius_m"); }, "P-TURN needs the radius (or diameter) and the speed"},
         {[](Json& g) { g.erase("speed_kn"); }, "P-TURN needs the radius (or diameter) and the speed"},
         {[](Json& g) { g["variant"] = "find the radius"; g.erase("speed_kn"); g["heel_deg"] = 2; },
@@ -307,5 +308,6 @@ TEST_F(Turn, RollRoRefusals)
                          "above the keel");
     Json zero = deck_question();
     zero["displacement_t"] = 0;
-    EXPECT_THROW_MESSAGE(solve("P-ROLL-RO", zero), ValueError, "P-ROLL-RO needs a displacement above zero");
+    EXPECT_THROW_MESSAGE(solve("P-ROLL-RO", zero), ValueError,
+                         "displacement_t = 0.0 t cannot be a displacement: a stated displacement must be above zero");
 }
