@@ -1,6 +1,8 @@
 // The rules the checks judge by, apart from any page or window: the report
 // column, the unit a readout's label asks for, the names a walled-off run
-// must not leave on disk, the phases, and the ids the sweep covers.
+// must not leave on disk, the phases, the ids the sweep covers, and the
+// limits a page load is given.
+#include "app/checks/animations_port.h"
 #include "app/checks/drive.h"
 #include "app/checks/selftest.h"
 
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -149,6 +152,72 @@ TEST(ProblemIds, CoverTheSolvedAndTheOfferedSorted)
     }
     QStringList unique = ids;
     EXPECT_EQ(unique.removeDuplicates(), 0);
+}
+
+// A port that loads nothing and notes the limit each load was given.
+class LimitsPort : public app::checks::AnimationsPort {
+public:
+    std::vector<int> limits;
+
+    QWidget* widget() override { return nullptr; }
+    const stability::Json& index() const override { return m_index; }
+    int chapter_count() const override { return 0; }
+    int animation_count() const override { return 0; }
+    bool has_outcome(int, const QString&) const override { return false; }
+    int outcome_count() const override { return 0; }
+    bool outcome_text_shown() const override { return false; }
+    int outcome_panel_height() const override { return 0; }
+    void show_animation(int, const std::optional<QString>&) override {}
+    bool load_and_wait(int, const std::optional<QString>&, int limit_ms) override
+    {
+        limits.push_back(limit_ms);
+        return true;
+    }
+    bool load_html_and_wait(const QString&, int limit_ms) override
+    {
+        limits.push_back(limit_ms);
+        return true;
+    }
+    std::optional<QVariant> evaluate(const QString&, int) override { return std::nullopt; }
+    QString scroll_script(const QString&) const override { return {}; }
+    QMap<QString, bool> reading_state() const override { return {}; }
+    void set_reading(const QString&, bool) override {}
+    void reset_view() override {}
+    std::optional<int> current_chapter() const override { return std::nullopt; }
+    std::optional<QString> current_anchor() const override { return std::nullopt; }
+    QTreeWidget* tree() override { return nullptr; }
+    QWidget* web() override { return nullptr; }
+    QWebEnginePage* page() override { return nullptr; }
+
+private:
+    stability::Json m_index = stability::Json::object();
+};
+
+TEST(PageLoads, OnlyTheProcesssFirstLoadWaitsTwoMinutes)
+{
+    // The first load of the process starts the web engine, whichever port
+    // and kind of load it is; the limits asked for hold after it, the
+    // robustness loads' shorter one too.
+    LimitsPort first;
+    LimitsPort second;
+    EXPECT_TRUE(first.load_html(QStringLiteral("<p>x</p>")));
+    EXPECT_TRUE(first.load(1, std::nullopt));
+    EXPECT_TRUE(second.load(29, QStringLiteral("anim1")));
+    EXPECT_TRUE(second.load(29, std::nullopt, 20000));
+    EXPECT_TRUE(second.load_html(QStringLiteral("<p>y</p>")));
+    EXPECT_EQ(first.limits, (std::vector<int>{120000, 30000}));
+    EXPECT_EQ(second.limits, (std::vector<int>{30000, 20000, 30000}));
+}
+
+TEST(PageLoads, ALoadOverThirtySecondsSaysHowLongItTook)
+{
+    using app::checks::loaded_words;
+    EXPECT_EQ(loaded_words(false, 500), "DID NOT LOAD");
+    EXPECT_EQ(loaded_words(false, 119000), "DID NOT LOAD");
+    EXPECT_EQ(loaded_words(true, 1200), "loaded");
+    EXPECT_EQ(loaded_words(true, 30000), "loaded");
+    EXPECT_EQ(loaded_words(true, 30600), "loaded (loaded in 31 s)");
+    EXPECT_EQ(loaded_words(true, 95400), "loaded (loaded in 95 s)");
 }
 
 }  // namespace
