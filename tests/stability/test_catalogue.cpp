@@ -5,6 +5,7 @@
 
 #include "support/support.h"
 
+#include "stability/numfmt.h"
 #include "stability/registry.h"
 #include "stability/tables/store.h"
 #include "stability/tables/table.h"
@@ -172,6 +173,51 @@ TEST_F(Catalogue, KgQuestionsWhoseWordsHoldKmConstantSayItInTheirGiven)
         EXPECT_TRUE(flagged) << entry.at("id") << " holds KM constant in its words but not in its given";
     }
     EXPECT_GT(held, 0);
+}
+
+/// The line of that label in a solved stage, or nothing.
+const Json* line_of(const Json& stage, const std::string& label)
+{
+    for (const Json& l : stage.at("lines")) {
+        if (l.at("label") == label) {
+            return &l;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(Catalogue, KgAnswersOnTheBooksKmMeetTheGmTheyAnswer)
+{
+    // Solved on the KM at the arrival displacement: the published GM, the
+    // check line and the GM at the whole-tonne figure all meet the GM asked.
+    int on_book = 0;
+    for (const char* problem : {"P-KG-GM", "P-KG-SOLVE-X", "P-TIMBER"}) {
+        for (const Json& entry : questions_of(read("practice.json"), problem)) {
+            const std::string id = entry.at("id").get<std::string>();
+            const Json r = solve(problem, entry.at("given"));
+            const Json& stages = r.at("_working");
+            const Json* check = line_of(stages.back(), "Check: GM on arrival = KM - KG_fluid");
+            if (check == nullptr) {
+                continue;
+            }
+            ++on_book;
+            const double required = std::stod(line_of(stages.front(), "Required GM")->at("result").get<std::string>());
+            EXPECT_GE(r.at("gm_m").get<double>(), required) << id;
+            EXPECT_GE(std::stod(check->at("result").get<std::string>()), required) << id;
+            EXPECT_GE(r.at("gm_whole_tonnes_m").get<double>(), required) << id;
+            const Json* km = line_of(stages.back(), "KM at the final displacement");
+            ASSERT_NE(km, nullptr) << id;
+            EXPECT_EQ(km->at("result"), fixed(r.at("km_final_m").get<double>(), 4) + " m") << id;
+        }
+    }
+    EXPECT_GT(on_book, 20);
+    for (const Json& entry : questions_of(read("practice.json"), "P-KG-GM")) {
+        if (entry.at("id") == "KGG-A04") {
+            const Json r = solve("P-KG-GM", entry.at("given"));
+            EXPECT_DOUBLE_EQ(r.at("timber_whole_tonnes_t").get<double>(), 460.0);
+            EXPECT_GE(r.at("gm_whole_tonnes_m").get<double>(), 0.6);
+        }
+    }
 }
 
 TEST_F(Catalogue, EveryProblemTypeHasItsOwnSetOfQuestions)

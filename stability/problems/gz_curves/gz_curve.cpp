@@ -335,7 +335,16 @@ std::optional<double> Curve::crossing(double x0, double step, bool upward) const
     auto before = [upward](double v) { return upward ? v < 0.0 : v > 0.0; };
     const double last = hi();
     double pos = x0;
-    while (pos < last - 1e-9) {
+    // Counted, so a step too small to move pos (or a span too wide for it)
+    // still ends: at most one step more than the span holds, and no more
+    // than MAX_SCAN_STEPS.
+    constexpr long MAX_SCAN_STEPS = 1000000;
+    const double span_steps = std::ceil((last - x0) / step) + 1.0;
+    if (!(span_steps > 0.0)) {
+        return std::nullopt;
+    }
+    const long steps = span_steps < static_cast<double>(MAX_SCAN_STEPS) ? static_cast<long>(span_steps) : MAX_SCAN_STEPS;
+    for (long k = 0; k < steps && pos < last - 1e-9; ++k) {
         const double next = std::min(pos + step, last);
         if (before((*this)(pos)) && !before((*this)(next))) {
             double a = pos;
