@@ -811,18 +811,20 @@ CriteriaVerdict criteria(std::optional<double> gm, std::optional<double> gz_at_3
     add("angle_max_gz", "Angle of maximum GZ", angle_max, instrument.angle_max_gz_deg, "deg");
     add("gm", "Initial GM (fluid)", gm, gm_limit.value_or(instrument.gm_m), "m");
 
-    bool any_decided = false;
-    bool all_pass = true;
+    // A failed row proves she does not comply; she complies only when every
+    // row is decided and passes, and otherwise the verdict is not decided.
+    bool any_fails = false;
     for (const auto& r : v.rows) {
         if (!r.pass) {
             v.undecided.push_back(r.key);
-            continue;
+        } else if (!*r.pass) {
+            any_fails = true;
         }
-        any_decided = true;
-        all_pass = all_pass && *r.pass;
     }
-    if (any_decided) {
-        v.complies = all_pass;
+    if (any_fails) {
+        v.complies = false;
+    } else if (v.undecided.empty()) {
+        v.complies = true;
     }
     return v;
 }
@@ -878,12 +880,21 @@ std::optional<std::string> erratum_flag(const KNSet& read, const Json& printed,
     for (const ShownFigure& figure : figures) {
         add(figure.words, shown(printed, figure), shown(redo, figure), "");
     }
+    // A verdict the fit leaves as it is is named too: the flag says what the
+    // fit decides, not only what it changes.
+    std::string kept;
     for (const ShownVerdict& verdict : verdicts) {
-        add(verdict.words, shown(printed, verdict), shown(redo, verdict), "'");
+        const std::string as_printed = shown(printed, verdict);
+        const std::string on_fit = shown(redo, verdict);
+        add(verdict.words, as_printed, on_fit, "'");
+        if (as_printed == on_fit && !on_fit.empty()) {
+            kept += "; " + std::string(verdict.words) + " is '" + on_fit + "' both as printed and on the fit";
+        }
     }
     if (changes.empty()) {
         return std::nullopt;
     }
+    changes += kept;
     std::string list;
     for (const std::string& misprint : misprints) {
         list += (list.empty() ? "" : "; ") + misprint;

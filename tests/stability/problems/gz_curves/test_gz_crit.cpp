@@ -358,7 +358,11 @@ TEST_F(GZCrit, StatedGzTableSkipsKnAndAKgWithoutKnSkipsGz)
     EXPECT_EQ(gz.at("notes").at(0), "No KN column, so no GZ can be formed.");
     EXPECT_TRUE(stage(no_kn, "curve").at("skipped"));
     EXPECT_EQ(keys(no_kn), (std::vector<std::string>{"read", "condition", "hydrostatics", "kn", "gz", "curve", "criteria"}));
-    EXPECT_EQ(no_kn.at("complies"), "yes");  // on the GM alone, the rest undecided
+    // The GM alone passes; with the rest undecided she is not proved to comply.
+    EXPECT_FALSE(no_kn.contains("complies"));
+    EXPECT_EQ(no_kn.at("verdict_overall"), "not decided");
+    EXPECT_EQ(line(stage(no_kn, "criteria"), "Overall under MS (Load Line) Regulations 1998, MSN 1752(M)")->at("result"),
+              "not decided");
 }
 
 TEST_F(GZCrit, AStatedGzTableThatOnlyKnowsItsCurveIsAssessed)
