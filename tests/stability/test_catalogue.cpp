@@ -298,9 +298,9 @@ TEST_F(Catalogue, WeatherCriterionFactorsAreTheTablesReadingsForTheShipsOwnRatio
 
 TEST_F(Catalogue, ADeckDividedByACentrelineBulkheadIsAnsweredDivided)
 {
-    // The solver reads no bulkhead: a question whose deck has one in its
-    // words is answered by the divided figures, never the undivided fluid
-    // KG or GM under a plain label.
+    // A question whose deck has one in its words says so in its given, is
+    // answered by the divided figures, never the undivided fluid KG or GM
+    // under a plain label, and is not called unstable when divided she is not.
     int divided = 0;
     for (const Json& entry : questions_of(read("practice.json"), "P-ROLL-RO")) {
         if (words_of(entry, {"opening", "operations"}).find("centreline bulkhead") == std::string::npos) {
@@ -318,8 +318,31 @@ TEST_F(Catalogue, ADeckDividedByACentrelineBulkheadIsAnsweredDivided)
             }
         }
         EXPECT_TRUE(keys.count("gm_fluid_one_bulkhead_m")) << entry.at("id");
+        EXPECT_EQ(entry.at("given").value("centreline_bulkhead", false), true) << entry.at("id");
+        const Json r = solve("P-ROLL-RO", entry.at("given"));
+        if (r.at("gm_fluid_one_bulkhead_m").get<double>() > 0.0) {
+            EXPECT_EQ(r.at("_working").dump().find("NEGATIVE"), std::string::npos) << entry.at("id");
+        }
     }
     EXPECT_GT(divided, 0) << "no question states a centreline bulkhead on the deck";
+}
+
+TEST_F(Catalogue, ACurveSketchAnswersTheChangeItsWordsName)
+{
+    // A deck cargo that is not timber only raises KG; only timber buys back
+    // reserve buoyancy.
+    int sketched = 0;
+    for (const Json& entry : questions_of(read("practice.json"), "P-GZ-SKETCH")) {
+        const std::string words = lower(entry.at("given").value("change", ""));
+        if (words.find("deck cargo") == std::string::npos) {
+            continue;
+        }
+        ++sketched;
+        const Json r = solve("P-GZ-SKETCH", entry.at("given"));
+        const bool timber = words.find("timber") != std::string::npos;
+        EXPECT_EQ(r.at("scenario"), timber ? "timber deck cargo loaded" : "KG raised") << entry.at("id");
+    }
+    EXPECT_GT(sketched, 0);
 }
 
 TEST_F(Catalogue, NoShippedJsonMentionsVideo)

@@ -365,6 +365,23 @@ TEST_F(GZCrit, StatedGzTableSkipsKnAndAKgWithoutKnSkipsGz)
               "not decided");
 }
 
+TEST_F(GZCrit, ACurveStatedOnlyTo30DegreesIsNotDecided)
+{
+    // Every decided row passes, but the areas to 40 degrees cannot be formed.
+    const Json passing = run({{"gz_m", {{"0", 0.0}, {"10", 0.12}, {"20", 0.30}, {"30", 0.42}}}});
+    const Json& criteria = stage(passing, "criteria");
+    EXPECT_EQ(line(criteria, "Area 0 to 40 deg")->at("result"), "not available; limit 0.09 m rad");
+    EXPECT_EQ(passing.at("verdict_overall"), "not decided");
+    for (const char* name : {"complies", "complies_bool", "complies_load_line_1998", "complies_is_code_2008"}) {
+        EXPECT_FALSE(passing.contains(name)) << name;
+    }
+    EXPECT_TRUE(has_note(criteria, "Not decided (no value): area_0_40, area_30_40"));
+    // A decided row that fails is proof enough.
+    const Json failing = run({{"gz_m", {{"0", 0.0}, {"10", 0.02}, {"20", 0.05}, {"30", 0.08}}}});
+    EXPECT_EQ(failing.at("verdict_overall"), "does not comply");
+    EXPECT_EQ(failing.at("complies_bool"), false);
+}
+
 TEST_F(GZCrit, AStatedGzTableThatOnlyKnowsItsCurveIsAssessed)
 {
     const Json r = run({{"gz_m", {{"0", 0.01}, {"10", 0.12}, {"20", 0.30}, {"30", 0.42}, {"40", 0.40}}}});

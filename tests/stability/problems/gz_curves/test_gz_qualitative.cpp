@@ -110,6 +110,12 @@ TEST_F(Sketch, TheRulesInTableOrder)
         {{{"scenario", "KG raised by loading"}}, "KG raised", "decreased", "no change"},
         {{{"scenario", "weight loaded low in the hold"}}, "KG lowered", "increased", "no change"},
         {{{"scenario", "Timber on deck"}}, "timber deck cargo loaded", "decreased", "increased"},
+        // A deck cargo is the timber rule only when it is timber.
+        {{{"change", "a timber deck cargo loaded"}}, "timber deck cargo loaded", "decreased", "increased"},
+        {{{"change", "a deck cargo of containers"}}, "KG raised", "decreased", "no change"},
+        {{{"scenario", "what happens?"}, {"factors", {"deck cargo"}}}, "KG raised", "decreased", "no change"},
+        {{{"scenario", "what happens?"}, {"factors", {"timber deck cargo"}}}, "timber deck cargo loaded", "decreased",
+         "increased"},
         {{{"condition", "a slack tank"}}, "free surface introduced", "decreased", "no change"},
         {{{"scenario", "what happens?"}, {"factors_involved", {"Freeboard"}}}, "increase in freeboard", "no change",
          "increased"},
