@@ -345,6 +345,17 @@ TEST_F(Catalogue, ACurveSketchAnswersTheChangeItsWordsName)
     EXPECT_GT(sketched, 0);
 }
 
+TEST_F(Catalogue, BeamWindQuestionsStateOneCondition)
+{
+    // The draught a question states is the book's at its displacement.
+    const std::vector<Json> questions = questions_of(read("practice.json"), "P-WIND");
+    ASSERT_FALSE(questions.empty());
+    for (const Json& entry : questions) {
+        const Json r = solve("P-WIND", entry.at("given"));
+        EXPECT_EQ(r.at("_working").dump().find("do not describe one condition"), std::string::npos) << entry.at("id");
+    }
+}
+
 TEST_F(Catalogue, NoShippedJsonMentionsVideo)
 {
     for (const auto& file : std::filesystem::recursive_directory_iterator(testsupport::source_data_dir())) {

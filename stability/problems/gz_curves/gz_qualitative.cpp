@@ -293,6 +293,11 @@ Json solve_gz_stages(const Json& given)
     shape.note("The figures below are readings of the course's own hand-drawn sheets (topic 12 unit d), included to "
                "draw the same curve the tutor draws; they describe no particular ship and are labelled illustrative.");
     for (const auto& [name, figure] : eq.illustrative) {
+        // A stated GM is the ordinate at 57.3 degrees: the sheet's figure gives way to it.
+        if (name == "gm_at_57p3_m" && gm) {
+            shape.line("  " + std::string(name), "the stated GM", general(*gm));
+            continue;
+        }
         shape.line("  " + std::string(name) + " (illustrative)", "", general(figure));
     }
     set(shape, "shape", std::string(eq.shape));

@@ -192,6 +192,10 @@ void WindSolver::stage_km()
     Stage& s2 = working.stage(2, "km", "KM and GM at this displacement");
     s2.read(h, "KM at the displacement");
     km_m = h.km_m;
+    if (km_m) {
+        s2.line("KM", ship->title() + " at " + fixed(displacement_t, 0) + " t", fixed(*km_m, 3) + " m");
+        s2.line("GM = KM - KG", fixed(*km_m, 3) + " - " + fixed(kg_m, 2), fixed(*km_m - kg_m, 3) + " m");
+    }
 }
 
 // KM and GM are published whether known or not.

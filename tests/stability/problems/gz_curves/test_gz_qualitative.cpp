@@ -67,6 +67,8 @@ TEST_F(Stages, TheWorkingOfAStatedGm)
     EXPECT_EQ(line(shape, "  angle_max_gz_deg (illustrative)").at("result"), "42");
     // The stated GM replaces the illustrative ordinate at 57.3 degrees.
     EXPECT_EQ(r.at("gm_at_57p3_m"), 0.45);
+    EXPECT_EQ(line(shape, "  gm_at_57p3_m").at("result"), "0.45");
+    EXPECT_FALSE(has_line(shape, "  gm_at_57p3_m (illustrative)"));
     EXPECT_EQ(r.at("max_gz_m"), 0.55);
     EXPECT_EQ(r.at("angle_vanishing_stability_deg"), 78.0);
 
@@ -75,6 +77,7 @@ TEST_F(Stages, TheWorkingOfAStatedGm)
     EXPECT_EQ(line(stage(none, "read"), "Initial GM").at("result"), "large positive GM");
     EXPECT_FALSE(has_line(stage(none, "tangent"), "Ordinate at 57.3 deg"));
     EXPECT_EQ(none.at("gm_at_57p3_m"), 0.4);
+    EXPECT_EQ(line(stage(none, "shape"), "  gm_at_57p3_m (illustrative)").at("result"), "0.4");
 }
 
 TEST_F(Stages, ANegativeGmWithBmGivesTheAngleOfLoll)
