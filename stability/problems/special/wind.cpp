@@ -489,7 +489,7 @@ void WindImoSolver::stage_roll()
         s3.note("The worksheet prints phi1 without the radical, which is an extraction loss and not a source error: "
                 "the bare product is " +
                 fixed(109.0 * *k * *x1 * *x2 * rr * *s, 3) +
-                " degrees, while the square root of r s gives the figure the worksheet prints. X1, X2, k and s come "
+                " degrees, while the formula takes the square root of r s, as worked above. X1, X2, k and s come "
                 "from IS Code tables 2.3.4-1 to 2.3.4-4.");
         put(out, {"phi1_deg"}, phi1);
     }

@@ -147,6 +147,10 @@ TEST_F(Wind, TheWeatherCriterionFigures)
     EXPECT_NEAR(out["phi1_deg"].get<double>(), 109 * 0.85 * 0.9 * 0.93 * std::sqrt(0.805 * 0.05), 1e-9);
     EXPECT_DOUBLE_EQ(out["phi0_limit_deg"].get<double>(), 16.0);
     EXPECT_FALSE(out.contains("programme"));
+    // The note on the radical claims no agreement with a printed figure.
+    const std::string working = out["_working"].dump();
+    EXPECT_NE(working.find("while the formula takes the square root of r s, as worked above."), std::string::npos);
+    EXPECT_EQ(working.find("gives the figure the worksheet prints"), std::string::npos);
 }
 
 TEST_F(Wind, ThePhi0VerdictIsNeverAFullPassOnTheAngleAlone)
