@@ -14,6 +14,7 @@
 #include "stability/ship.h"
 #include "stability/working.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -150,6 +151,8 @@ private:
     std::optional<ArrivalRoot> root;
     ArrivalSpan span;
     std::optional<double> km_arrival_m;
+    /// KM at full precision by arrival displacement, as the searches read it.
+    mutable std::map<double, double> arrival_km;
     double displacement_known_t = 0.0;
     double moment_known_tm = 0.0;
     double fsm_arrival_tm = 0.0;

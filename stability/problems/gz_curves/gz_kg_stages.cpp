@@ -374,11 +374,17 @@ ArrivalTrial KgEngine::arrival_trial(double x, std::optional<double> W) const
     ArrivalTrial t;
     t.x_t = x;
     t.displacement_t = W.value_or(displacement_known_t + f * x);
-    const Hydrostatics h = ship->at_displacement(t.displacement_t, water);
-    if (!h.km_m) {
-        throw ValueError(ship->title() + " prints no KM at " + fixed(t.displacement_t, 0) + " t");
+    // The searches for the required GM and for each timber instrument try
+    // the same displacements: each is read from the book once per solve.
+    auto cached = arrival_km.find(t.displacement_t);
+    if (cached == arrival_km.end()) {
+        const Hydrostatics h = ship->at_displacement(t.displacement_t, water);
+        if (!h.km_m) {
+            throw ValueError(ship->title() + " prints no KM at " + fixed(t.displacement_t, 0) + " t");
+        }
+        cached = arrival_km.emplace(t.displacement_t, *h.km_m).first;
     }
-    t.km_m = *h.km_m;
+    t.km_m = cached->second;
     t.kg_fluid_m = (moment_known_tm + fsm_arrival_tm + f * x * *cargo_kg_m) / t.displacement_t;
     t.gm_m = t.km_m - t.kg_fluid_m;
     return t;
