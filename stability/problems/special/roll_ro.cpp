@@ -260,6 +260,11 @@ void RollRoSolver::publish()
     put(out, {"fsm_one_bulkhead_tm"}, fsm_one_bulkhead_tm);
     put(out, {"fsc_one_bulkhead_m"}, fsc_one_bulkhead_m);
     put(out, {"gm_fluid_one_bulkhead_m"}, gm_fluid_one_bulkhead_m);
+    if (bulkhead_stated) {
+        // The deck as the question has it, for what draws her.
+        put(out, {"deck_divided"}, Json(true));
+        put(out, {"kg_fluid_one_bulkhead_m"}, kg_solid_m + fsc_one_bulkhead_m);
+    }
 }
 
 Json RollRoSolver::run()

@@ -277,6 +277,13 @@ TEST_F(Turn, TheDeckAsTheQuestionStatesItDecidesTheNegativeNote)
         }
         EXPECT_EQ(notes.find("The fluid GM is NEGATIVE") != std::string::npos, c.negative) << notes;
         EXPECT_NE(notes.find(c.words), std::string::npos) << notes;
+        // What draws her reads the divided deck where the question divides it.
+        const Json out = solve("P-ROLL-RO", given);
+        EXPECT_EQ(out.contains("deck_divided"), c.stated);
+        if (c.stated) {
+            EXPECT_NEAR(out["kg_fluid_one_bulkhead_m"].get<double>(),
+                        out["kg_solid_m"].get<double>() + out["fsc_one_bulkhead_m"].get<double>(), 1e-12);
+        }
     }
 }
 
