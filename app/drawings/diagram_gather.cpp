@@ -427,6 +427,9 @@ std::optional<drawing::SectionFigures> section_figures(const Json& r)
         kg = num(r, {"kg_after_m", "kg_fluid_after_m", "kg_fluid_final_m"});
     } else if (lift) {
         kg = num(r, {"kg_lifted_m"});
+    } else if (const auto divided = r.find("deck_divided"); divided != r.end() && *divided == true) {
+        // A vehicle deck the question divides: G of the deck she has.
+        kg = num(r, {"kg_fluid_one_bulkhead_m"});
     }
     if (!kg) {
         kg = num(r, {"kg_fluid_m", "kg_effective_m", "fluid_kg_m", "kg_final_m", "kg_m", "kg_solid_m", "kg_initial_m",

@@ -5,6 +5,7 @@
 
 #include "support/support.h"
 
+#include "stability/numfmt.h"
 #include "stability/registry.h"
 #include "stability/tables/store.h"
 #include "stability/tables/table.h"
@@ -174,6 +175,51 @@ TEST_F(Catalogue, KgQuestionsWhoseWordsHoldKmConstantSayItInTheirGiven)
     EXPECT_GT(held, 0);
 }
 
+/// The line of that label in a solved stage, or nothing.
+const Json* line_of(const Json& stage, const std::string& label)
+{
+    for (const Json& l : stage.at("lines")) {
+        if (l.at("label") == label) {
+            return &l;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(Catalogue, KgAnswersOnTheBooksKmMeetTheGmTheyAnswer)
+{
+    // Solved on the KM at the arrival displacement: the published GM, the
+    // check line and the GM at the whole-tonne figure all meet the GM asked.
+    int on_book = 0;
+    for (const char* problem : {"P-KG-GM", "P-KG-SOLVE-X", "P-TIMBER"}) {
+        for (const Json& entry : questions_of(read("practice.json"), problem)) {
+            const std::string id = entry.at("id").get<std::string>();
+            const Json r = solve(problem, entry.at("given"));
+            const Json& stages = r.at("_working");
+            const Json* check = line_of(stages.back(), "Check: GM on arrival = KM - KG_fluid");
+            if (check == nullptr) {
+                continue;
+            }
+            ++on_book;
+            const double required = std::stod(line_of(stages.front(), "Required GM")->at("result").get<std::string>());
+            EXPECT_GE(r.at("gm_m").get<double>(), required) << id;
+            EXPECT_GE(std::stod(check->at("result").get<std::string>()), required) << id;
+            EXPECT_GE(r.at("gm_whole_tonnes_m").get<double>(), required) << id;
+            const Json* km = line_of(stages.back(), "KM at the final displacement");
+            ASSERT_NE(km, nullptr) << id;
+            EXPECT_EQ(km->at("result"), fixed(r.at("km_final_m").get<double>(), 4) + " m") << id;
+        }
+    }
+    EXPECT_GT(on_book, 20);
+    for (const Json& entry : questions_of(read("practice.json"), "P-KG-GM")) {
+        if (entry.at("id") == "KGG-A04") {
+            const Json r = solve("P-KG-GM", entry.at("given"));
+            EXPECT_DOUBLE_EQ(r.at("timber_whole_tonnes_t").get<double>(), 460.0);
+            EXPECT_GE(r.at("gm_whole_tonnes_m").get<double>(), 0.6);
+        }
+    }
+}
+
 TEST_F(Catalogue, EveryProblemTypeHasItsOwnSetOfQuestions)
 {
     const Json practice = read("practice.json");
@@ -252,9 +298,9 @@ TEST_F(Catalogue, WeatherCriterionFactorsAreTheTablesReadingsForTheShipsOwnRatio
 
 TEST_F(Catalogue, ADeckDividedByACentrelineBulkheadIsAnsweredDivided)
 {
-    // The solver reads no bulkhead: a question whose deck has one in its
-    // words is answered by the divided figures, never the undivided fluid
-    // KG or GM under a plain label.
+    // A question whose deck has one in its words says so in its given, is
+    // answered by the divided figures, never the undivided fluid KG or GM
+    // under a plain label, and is not called unstable when divided she is not.
     int divided = 0;
     for (const Json& entry : questions_of(read("practice.json"), "P-ROLL-RO")) {
         if (words_of(entry, {"opening", "operations"}).find("centreline bulkhead") == std::string::npos) {
@@ -272,8 +318,42 @@ TEST_F(Catalogue, ADeckDividedByACentrelineBulkheadIsAnsweredDivided)
             }
         }
         EXPECT_TRUE(keys.count("gm_fluid_one_bulkhead_m")) << entry.at("id");
+        EXPECT_EQ(entry.at("given").value("centreline_bulkhead", false), true) << entry.at("id");
+        const Json r = solve("P-ROLL-RO", entry.at("given"));
+        if (r.at("gm_fluid_one_bulkhead_m").get<double>() > 0.0) {
+            EXPECT_EQ(r.at("_working").dump().find("NEGATIVE"), std::string::npos) << entry.at("id");
+        }
     }
     EXPECT_GT(divided, 0) << "no question states a centreline bulkhead on the deck";
+}
+
+TEST_F(Catalogue, ACurveSketchAnswersTheChangeItsWordsName)
+{
+    // A deck cargo that is not timber only raises KG; only timber buys back
+    // reserve buoyancy.
+    int sketched = 0;
+    for (const Json& entry : questions_of(read("practice.json"), "P-GZ-SKETCH")) {
+        const std::string words = lower(entry.at("given").value("change", ""));
+        if (words.find("deck cargo") == std::string::npos) {
+            continue;
+        }
+        ++sketched;
+        const Json r = solve("P-GZ-SKETCH", entry.at("given"));
+        const bool timber = words.find("timber") != std::string::npos;
+        EXPECT_EQ(r.at("scenario"), timber ? "timber deck cargo loaded" : "KG raised") << entry.at("id");
+    }
+    EXPECT_GT(sketched, 0);
+}
+
+TEST_F(Catalogue, BeamWindQuestionsStateOneCondition)
+{
+    // The draught a question states is the book's at its displacement.
+    const std::vector<Json> questions = questions_of(read("practice.json"), "P-WIND");
+    ASSERT_FALSE(questions.empty());
+    for (const Json& entry : questions) {
+        const Json r = solve("P-WIND", entry.at("given"));
+        EXPECT_EQ(r.at("_working").dump().find("do not describe one condition"), std::string::npos) << entry.at("id");
+    }
 }
 
 TEST_F(Catalogue, NoShippedJsonMentionsVideo)

@@ -195,8 +195,11 @@ def main():
         cub = (-vals[i - 2] + 4 * vals[i - 1] + 4 * vals[i + 1] - vals[i + 2]) / 6
         check(abs(cub - fit) <= 3.0, f"column neighbours fit {w} {v}: {cub}")
     h, c, d = load("shipA_grain_max_vcg")
-    gm = dict(zip(num(c["displacement_t"]), c["corresponding_gm_m"]))
-    check(gm[17500] == "0.325" and gm[17000] == "0.300" and gm[18000] == "0.300", "max VCG erratum")
+    hydro = read_table("shipA_hydrostatics")
+    for w, v, g in zip(num(c["displacement_t"]), num(c["max_vcg_m"]), num(c["corresponding_gm_m"])):
+        km = hydro.at("displacement_sw_t", w, "kmt_m")
+        check(min(km, round(km, 2)) - v >= 0.30 - 1e-9, f"grain max VCG {v} leaves a GM under 0.30 m at {w}")
+        check(abs(min(km, round(km, 2)) - v - g) <= 0.0005 + 1e-9, f"grain max VCG's GM {g} is not KM - VCG at {w}")
     maxkg = read_table("shipA_max_kg_imo")
     for w, v in zip(num(c["displacement_t"]), num(c["max_vcg_m"])):
         check(v <= maxkg.at("displacement_t", w, "max_kg_m") + 1e-9, f"grain max VCG {v} above max KG at {w}")

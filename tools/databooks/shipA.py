@@ -645,24 +645,28 @@ def grain_max_permissible_heeling_moments():
     return header, rows
 
 
-GRAIN_VCG_MISPRINT = (17500.0, "0.325")     # the corresponding GM as printed; it fits 0.300
+def _down(value, decimals):
+    """value rounded down to the decimals (a hair of float noise kept on the figure)."""
+    scale = 10 ** decimals
+    return math.floor(value * scale + 1e-9) / scale
 
 
 def grain_max_vcg():
     """The lower of KM - 0.30 (the grain criteria's least GM) and the maximum KG of the
-    intact criteria, with the GM at that VCG."""
+    intact criteria, each rounded down to the book's two decimals so that neither
+    criterion is exceeded at the printed figure.  KM is the lower of the hydrostatic
+    table's reading at full precision (linear between its rows, as the grain solvers
+    read it) and that reading at the table's printed decimals; the GM printed beside
+    the VCG is that KM less the VCG."""
     header = [("displacement_t", 0), ("max_vcg_m", 2), ("corresponding_gm_m", 3)]
+    decimals = 2    # the hydrostatic table prints KM to two decimals
     rows = []
     for k in range(24):
         w = 10000.0 + 500.0 * k
-        km = upright_at(w).kmt
-        vcg = min(km - 0.300, printed("max_kg").at("displacement_t", w, "max_kg_m"))
-        gm = km - vcg
-        if w == GRAIN_VCG_MISPRINT[0]:
-            if abs(gm - 0.300) > 1e-9:
-                raise ValueError(f"max VCG at {w:.0f} t is the maximum KG: the misprint no longer fits 0.300")
-            gm = Printed(GRAIN_VCG_MISPRINT[1])
-        rows.append([w, vcg, gm])
+        km_full = printed("hydrostatics").at("displacement_sw_t", w, "kmt_m")
+        km = min(km_full, judge.examiner_round(km_full, decimals))
+        vcg = min(_down(km - 0.300, 2), _down(printed("max_kg").at("displacement_t", w, "max_kg_m"), 2))
+        rows.append([w, vcg, km - vcg])
     return header, rows
 
 

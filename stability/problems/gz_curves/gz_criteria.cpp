@@ -26,7 +26,7 @@ const char* verdict_word(bool pass)
 
 std::string overall_word(const std::optional<bool>& complies)
 {
-    return complies ? verdict_word(*complies) : "undecided";
+    return complies ? verdict_word(*complies) : "not decided";
 }
 
 /// Decimals a criterion's value is shown to, and the distance within which
@@ -528,7 +528,8 @@ void GZSolver::stage_criteria()
         for (const auto& k : p.undecided) {
             keys += (keys.empty() ? "" : ", ") + k;
         }
-        s.note("Not decided (no value): " + keys);
+        s.note("Not decided (no value): " + keys +
+               (p.complies ? "" : "; with these rows unproved the overall verdict is not decided."));
     }
     Json failed = Json::array();
     std::string failed_text;
@@ -619,9 +620,7 @@ void GZSolver::criteria_results(Stage& s, const CriteriaInstrument& primary, con
                                               general(*angle_p->value) + " against not less than " +
                                               general(angle_p->limit) + " deg");
     }
-    if (p.complies) {
-        set(s, "verdict_overall", verdict_word(*p.complies));
-    }
+    set(s, "verdict_overall", overall_word(p.complies));
     set(s, "criteria_table", p.rows_json());
     set(s, "criteria_table_secondary", sec.rows_json());
 }

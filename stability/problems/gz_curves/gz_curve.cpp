@@ -335,7 +335,16 @@ std::optional<double> Curve::crossing(double x0, double step, bool upward) const
     auto before = [upward](double v) { return upward ? v < 0.0 : v > 0.0; };
     const double last = hi();
     double pos = x0;
-    while (pos < last - 1e-9) {
+    // Counted, so a step too small to move pos (or a span too wide for it)
+    // still ends: at most one step more than the span holds, and no more
+    // than MAX_SCAN_STEPS.
+    constexpr long MAX_SCAN_STEPS = 1000000;
+    const double span_steps = std::ceil((last - x0) / step) + 1.0;
+    if (!(span_steps > 0.0)) {
+        return std::nullopt;
+    }
+    const long steps = span_steps < static_cast<double>(MAX_SCAN_STEPS) ? static_cast<long>(span_steps) : MAX_SCAN_STEPS;
+    for (long k = 0; k < steps && pos < last - 1e-9; ++k) {
         const double next = std::min(pos + step, last);
         if (before((*this)(pos)) && !before((*this)(next))) {
             double a = pos;
@@ -802,18 +811,20 @@ CriteriaVerdict criteria(std::optional<double> gm, std::optional<double> gz_at_3
     add("angle_max_gz", "Angle of maximum GZ", angle_max, instrument.angle_max_gz_deg, "deg");
     add("gm", "Initial GM (fluid)", gm, gm_limit.value_or(instrument.gm_m), "m");
 
-    bool any_decided = false;
-    bool all_pass = true;
+    // A failed row proves she does not comply; she complies only when every
+    // row is decided and passes, and otherwise the verdict is not decided.
+    bool any_fails = false;
     for (const auto& r : v.rows) {
         if (!r.pass) {
             v.undecided.push_back(r.key);
-            continue;
+        } else if (!*r.pass) {
+            any_fails = true;
         }
-        any_decided = true;
-        all_pass = all_pass && *r.pass;
     }
-    if (any_decided) {
-        v.complies = all_pass;
+    if (any_fails) {
+        v.complies = false;
+    } else if (v.undecided.empty()) {
+        v.complies = true;
     }
     return v;
 }
@@ -869,12 +880,21 @@ std::optional<std::string> erratum_flag(const KNSet& read, const Json& printed,
     for (const ShownFigure& figure : figures) {
         add(figure.words, shown(printed, figure), shown(redo, figure), "");
     }
+    // A verdict the fit leaves as it is is named too: the flag says what the
+    // fit decides, not only what it changes.
+    std::string kept;
     for (const ShownVerdict& verdict : verdicts) {
-        add(verdict.words, shown(printed, verdict), shown(redo, verdict), "'");
+        const std::string as_printed = shown(printed, verdict);
+        const std::string on_fit = shown(redo, verdict);
+        add(verdict.words, as_printed, on_fit, "'");
+        if (as_printed == on_fit && !on_fit.empty()) {
+            kept += "; " + std::string(verdict.words) + " is '" + on_fit + "' both as printed and on the fit";
+        }
     }
     if (changes.empty()) {
         return std::nullopt;
     }
+    changes += kept;
     std::string list;
     for (const std::string& misprint : misprints) {
         list += (list.empty() ? "" : "; ") + misprint;

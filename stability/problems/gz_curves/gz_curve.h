@@ -83,8 +83,8 @@ struct CriterionRow {
 struct CriteriaVerdict {
     std::string instrument;
     std::vector<CriterionRow> rows;
-    /// True when every decided row passes, false when any fails, nothing
-    /// when no row is decided.
+    /// False when any decided row fails, true when every row is decided and
+    /// passes, nothing (not decided) otherwise.
     std::optional<bool> complies;
     /// Keys of the rows without a value, in row order.
     std::vector<std::string> undecided;

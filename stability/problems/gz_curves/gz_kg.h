@@ -14,6 +14,7 @@
 #include "stability/ship.h"
 #include "stability/working.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -52,12 +53,15 @@ struct ArrivalTrial {
 
 /// The weight that meets a GM on arrival with KM re-read there: the trials
 /// from x = 0 out to the bracket that holds the root nearest zero, the
-/// bracket's ends, and x bisected to 0.01 t.
+/// bracket's ends, and x bisected to 0.01 t, taken on the side whose GM
+/// meets the requirement.
 struct ArrivalRoot {
     std::vector<ArrivalTrial> trials;
     double low_t = 0.0;
     double high_t = 0.0;
     double x_t = 0.0;
+    /// The GM rises with x across the bracket: x is a least weight.
+    bool rises = false;
 };
 
 /// The arrival displacements the book covers, and the GM found over them.
@@ -94,11 +98,15 @@ private:
     void stage_final();
     void stage_required();
     void stage_solve();
+    /// The line (and result) of the GM with the whole-tonne figure loaded.
+    void whole_tonnes_check(Stage& s, double whole, double f, double kg_x);
     /// The working of x, on the KM re-read at arrival or on the KM stage's;
     /// nothing (and a note) when no x keeps her inside the book.
     std::optional<double> solve_lines(Stage& s, bool on_arrival_km, double f, double kg_x);
-    /// KM at a final displacement: the third lookup, or the KM stage's.
-    double km_final(double W, Stage& s);
+    /// KM at a final displacement: the third lookup (at the table's printed
+    /// decimals, or at full precision where x was solved on it), or the KM
+    /// stage's.
+    double km_final(double W, Stage& s, bool full_precision = false);
     bool rereads_km() const;
     bool solves_unknown() const { return cargo_kg_m && gm_required_m; }
     /// x for a required KG, or nothing when the denominator vanishes.
@@ -143,6 +151,8 @@ private:
     std::optional<ArrivalRoot> root;
     ArrivalSpan span;
     std::optional<double> km_arrival_m;
+    /// KM at full precision by arrival displacement, as the searches read it.
+    mutable std::map<double, double> arrival_km;
     double displacement_known_t = 0.0;
     double moment_known_tm = 0.0;
     double fsm_arrival_tm = 0.0;

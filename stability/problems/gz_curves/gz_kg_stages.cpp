@@ -9,6 +9,7 @@
 #include "stability/errors.h"
 #include "stability/numfmt.h"
 #include "stability/problems/gz_curves/gz_curve.h"
+#include "stability/problems/gz_curves/gz_search.h"
 #include "stability/results.h"
 #include "stability/tables/table.h"
 
@@ -202,18 +203,19 @@ void KgEngine::stage_km()
     set(s, "km_initial_m", km_m);
 }
 
-double KgEngine::km_final(double W, Stage& s)
+double KgEngine::km_final(double W, Stage& s, bool full_precision)
 {
     if (!rereads_km()) {
         return km_m;
     }
     const Hydrostatics h = ship->at_displacement(W, water);
     s.read(h, "the third lookup, at the final displacement");
-    const auto read_km = printed_km(*ship, h);
+    const auto read_km = full_precision ? h.km_m : printed_km(*ship, h);
     if (!read_km) {
         throw ValueError(ship->title() + " prints no KM at " + fixed(W, 0) + " t");
     }
-    s.line("KM at the final displacement", ship->title() + " at " + fixed(W, 0) + " t", fixed(*read_km, 3) + " m");
+    s.line("KM at the final displacement", ship->title() + " at " + fixed(W, 0) + " t",
+           fixed(*read_km, full_precision ? 4 : 3) + " m");
     set(s, "km_final_m", *read_km);
     set(s, "km_m", *read_km);
     set(s, "kmt_m", *read_km);
@@ -329,7 +331,7 @@ void KgEngine::stage_required()
         if (root) {
             const double f = 1.0 + absorption_fraction.value_or(0.0);
             const Hydrostatics h = ship->at_displacement(displacement_known_t + f * root->x_t, water);
-            km_arrival_m = printed_km(*ship, h);
+            km_arrival_m = h.km_m;
             if (!km_arrival_m) {
                 throw ValueError(ship->title() + " prints no KM at " + fixed(h.displacement_t, 0) + " t");
             }
@@ -345,7 +347,8 @@ void KgEngine::stage_required()
                              fixed(km_for_kg, 3) + " m, so no KG above the keel gives it");
         }
         s.line(km_arrival_m ? "KG_required = KM_arrival - GM_required" : "KG_required = KM - GM_required",
-               fixed(km_for_kg, 3) + " - " + fixed(*gm_required_m, 3), fixed(kg_required_m, 4) + " m");
+               fixed(km_for_kg, km_arrival_m ? 4 : 3) + " - " + fixed(*gm_required_m, 3),
+               fixed(kg_required_m, 4) + " m");
     }
     if (problem == TIMBER_ID) {
         std::string rows;
@@ -371,11 +374,17 @@ ArrivalTrial KgEngine::arrival_trial(double x, std::optional<double> W) const
     ArrivalTrial t;
     t.x_t = x;
     t.displacement_t = W.value_or(displacement_known_t + f * x);
-    const Hydrostatics h = ship->at_displacement(t.displacement_t, water);
-    if (!h.km_m) {
-        throw ValueError(ship->title() + " prints no KM at " + fixed(t.displacement_t, 0) + " t");
+    // The searches for the required GM and for each timber instrument try
+    // the same displacements: each is read from the book once per solve.
+    auto cached = arrival_km.find(t.displacement_t);
+    if (cached == arrival_km.end()) {
+        const Hydrostatics h = ship->at_displacement(t.displacement_t, water);
+        if (!h.km_m) {
+            throw ValueError(ship->title() + " prints no KM at " + fixed(t.displacement_t, 0) + " t");
+        }
+        cached = arrival_km.emplace(t.displacement_t, *h.km_m).first;
     }
-    t.km_m = *h.km_m;
+    t.km_m = cached->second;
     t.kg_fluid_m = (moment_known_tm + fsm_arrival_tm + f * x * *cargo_kg_m) / t.displacement_t;
     t.gm_m = t.km_m - t.kg_fluid_m;
     return t;
@@ -394,15 +403,13 @@ std::optional<ArrivalRoot> KgEngine::arrival_root(double gm_required, ArrivalSpa
 
     // Every 100 t of x whose arrival displacement the book covers, and the
     // book's own ends, entered on their displacements exactly.
+    const std::vector<double> xs = search_grid(x_low, x_high, STEP_T);
     std::vector<ArrivalTrial> grid;
     grid.push_back(arrival_trial(x_low, W_low));
-    for (double k = std::ceil(x_low / STEP_T); k * STEP_T < x_high; k += 1.0) {
-        const double x = k * STEP_T;
-        if (x > x_low) {
-            grid.push_back(arrival_trial(x));
-        }
+    for (std::size_t i = 1; i + 1 < xs.size(); ++i) {
+        grid.push_back(arrival_trial(xs[i]));
     }
-    if (x_high > x_low) {
+    if (xs.size() > 1) {
         grid.push_back(arrival_trial(x_high, W_high));
     }
     if (span_out != nullptr) {
@@ -442,27 +449,15 @@ std::optional<ArrivalRoot> KgEngine::arrival_root(double gm_required, ArrivalSpa
     const ArrivalTrial& upper = grid[*best + 1];
     r.low_t = lower.x_t;
     r.high_t = upper.x_t;
-    double a = lower.x_t;
-    double b = upper.x_t;
-    double ga = lower.gm_m - gm_required;
-    const double gb = upper.gm_m - gm_required;
-    if (ga == 0.0) {
-        r.x_t = a;
-    } else if (gb == 0.0) {
-        r.x_t = b;
-    } else {
-        while (b - a > 0.01) {
-            const double mid = 0.5 * (a + b);
-            const double gmid = arrival_trial(mid).gm_m - gm_required;
-            if (ga * gmid <= 0.0) {
-                b = mid;
-            } else {
-                a = mid;
-                ga = gmid;
-            }
-        }
-        r.x_t = 0.5 * (a + b);
+    // GM rising with x makes x the least weight that gives the GM; falling,
+    // the greatest. x is the end of the halved bracket on the side that
+    // meets the requirement, so the GM at x is never below it.
+    r.rises = upper.gm_m > lower.gm_m;
+    Bracket b{lower.x_t, upper.x_t, lower.gm_m - gm_required, upper.gm_m - gm_required};
+    if (b.g_low != 0.0 && b.g_high != 0.0) {
+        b = halve([this, gm_required](double x) { return arrival_trial(x).gm_m - gm_required; }, b, 0.01);
     }
+    r.x_t = b.g_low >= 0.0 ? b.low : b.high;
 
     // The trials a reader follows: from the one nearest x = 0 out to the
     // far end of the bracket.
@@ -549,6 +544,35 @@ std::optional<double> KgEngine::solve_lines(Stage& s, bool on_arrival_km, double
     return x;
 }
 
+void KgEngine::whole_tonnes_check(Stage& s, double whole, double f, double kg_x)
+{
+    std::optional<ArrivalTrial> t;
+    if (rereads_km()) {
+        // At the book's edge the whole tonne may fall outside it: no check.
+        try {
+            t = arrival_trial(whole);
+        } catch (const OutOfRangeError&) {
+            return;
+        }
+    } else {
+        ArrivalTrial linear;
+        linear.x_t = whole;
+        linear.displacement_t = displacement_known_t + f * whole;
+        if (!(linear.displacement_t > 0.0)) {
+            return;
+        }
+        linear.km_m = km_m;
+        linear.kg_fluid_m = (moment_known_tm + fsm_arrival_tm + f * whole * kg_x) / linear.displacement_t;
+        linear.gm_m = linear.km_m - linear.kg_fluid_m;
+        t = linear;
+    }
+    s.line("Check: GM with " + fixed(whole, 0) + " t",
+           "KM " + fixed(t->km_m, 4) + " at " + fixed(t->displacement_t, 1) + " t - KG_fluid " +
+               fixed(t->kg_fluid_m, 4),
+           fixed(t->gm_m, 4) + " m against " + fixed(*gm_required_m, 3) + " m required");
+    set(s, "gm_whole_tonnes_m", t->gm_m);
+}
+
 void KgEngine::stage_solve()
 {
     const bool on_arrival_km = rereads_km();
@@ -571,6 +595,20 @@ void KgEngine::stage_solve()
         return;
     }
     const double x = *solved_x;
+    // The GM rises with x when the weight goes in below the KG allowed: x is
+    // then the least weight that gives the GM, otherwise the greatest.
+    const bool least = on_arrival_km ? root->rises : kg_x < kg_required_m;
+    if (x < 0.0 && least) {
+        const double gm_now = on_arrival_km ? arrival_trial(0.0).gm_m
+                                            : km_m - (moment_known_tm + fsm_arrival_tm) / displacement_known_t;
+        s.note("She already has a GM of " + fixed(gm_now, 3) + " m, above the " + fixed(*gm_required_m, 3) +
+               " m required; no weight is needed.");
+        set(s, "absorption_factor", f);
+        for (const char* name : {"gm_arrival_m", "gm_m", "gm_final_m"}) {
+            set(s, name, gm_now);
+        }
+        return;
+    }
     if (x < 0.0) {
         s.note("x is negative: the required GM cannot be met by loading; weight must come off.");
     }
@@ -606,18 +644,23 @@ void KgEngine::stage_solve()
     }
     s.line("Check: KG_fluid", "", fixed(kg_fluid, 4) + " m against " + fixed(kg_required_m, 4) + " required");
 
-    // On the book's KM the check re-reads it at the arrival displacement, at
-    // the table's decimals; otherwise the KM stage's KM stands.
+    // On the book's KM the check re-reads it at the arrival displacement at
+    // full precision, the KM x was solved on; otherwise the KM stage's KM
+    // stands.
     double km_used = km_m;
+    double gm = km_used - kg_fluid;
     if (on_arrival_km) {
-        km_used = km_final(W_f, s);
-        s.line("Check: GM on arrival = KM - KG_fluid", fixed(km_used, 3) + " - " + fixed(kg_fluid, 4),
-               fixed(km_used - kg_fluid, 4) + " m against " + fixed(*gm_required_m, 3) + " m required");
+        km_used = km_final(W_f, s, true);
+        gm = arrival_trial(x).gm_m;
+        s.line("Check: GM on arrival = KM - KG_fluid", fixed(km_used, 4) + " - " + fixed(kg_fluid, 4),
+               fixed(gm, 4) + " m against " + fixed(*gm_required_m, 3) + " m required");
     }
-    const double gm = km_used - kg_fluid;
-    const double whole = std::floor(x + 1e-9);
-    s.note("As a maximum permissible weight, " + fixed(x, 2) + " t is " + fixed(whole, 0) +
-           " t in whole tonnes; the unrounded figure is returned.");
+    // Whole tonnes in the safe direction: up for a least weight, down for a
+    // greatest.
+    const double whole = least ? std::ceil(x - 1e-9) : std::floor(x + 1e-9);
+    s.note(std::string(least ? "As the least weight (ballast) needed, " : "As a maximum permissible weight, ") +
+           fixed(x, 2) + " t is " + fixed(whole, 0) + " t in whole tonnes; the unrounded figure is returned.");
+    whole_tonnes_check(s, whole, f, kg_x);
 
     set(s, "absorption_factor", f);
     for (const char* name : {"deck_cargo_t", "cargo_t", "timber_t", "timber_loaded_t", "timber_to_load_t",

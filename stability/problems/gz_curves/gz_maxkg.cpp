@@ -378,7 +378,36 @@ private:
                 set(working.stages().back(), "min_gm_table_m", *min_gm);
             }
         }
+        for (const stability::Row* row : {&look.lower, &look.upper}) {
+            note_misprinted_kn(*table, at(*row, "displacement_t"), at(*row, "draught_m"));
+        }
         return {*max_kg, words};
+    }
+
+    /// A maximum-KG row whose KN reading passes through misprinted cells was
+    /// set on the erratum's fit: said on the stage that reads it.
+    void note_misprinted_kn(const Table& table, std::optional<double> W_row, std::optional<double> draught_row)
+    {
+        if (!W_row || !draught_row || !table.has_column("draught_m")) {
+            return;
+        }
+        std::vector<std::string> misprints;
+        try {
+            if (!kn_on_fit(kn_from_book(*ship, *W_row, *draught_row, water), &misprints)) {
+                return;
+            }
+        } catch (const ValueError&) {
+            return;
+        }
+        std::string list;
+        for (const std::string& misprint : misprints) {
+            list += (list.empty() ? "" : "; ") + misprint;
+        }
+        const std::string note = "ERRATUM FLAG: the book's maximum KG at " + fixed(*W_row, 0) +
+                                 " t is read from KN cells that are misprinted (" + list +
+                                 "); it is the largest KG that meets the criteria with those cells taken at the "
+                                 "erratum's fit.";
+        working.stages().back().note(note);
     }
 
     Json question;

@@ -117,6 +117,8 @@ struct SketchRule {
     std::string_view reasoning;
 };
 
+constexpr std::string_view DECK_CARGO = "deck cargo";
+
 const std::vector<SketchRule>& sketches()
 {
     static const std::vector<SketchRule> rules = {
@@ -139,7 +141,7 @@ const std::vector<SketchRule>& sketches()
          "the same GM that complies at ballast draught fails at load draught: with the freeboard gone the deck edge "
          "immerses early, the areas, the maximum GZ and its angle all collapse. GM ALONE DOES NOT DETERMINE "
          "COMPLIANCE"},
-        {{"kg raised", "raise kg", "higher kg", "raising g", "weight loaded high"},
+        {{"kg raised", "raise kg", "higher kg", "raising g", "weight loaded high", DECK_CARGO},
          "KG raised",
          {"decreased", "decreased", "decreased", "decreased", "decreased", "no change", "decreased"},
          "",
@@ -150,7 +152,7 @@ const std::vector<SketchRule>& sketches()
          {"increased", "increased", "increased", "increased", "increased", "no change", "increased"},
          "",
          "the mirror of raising KG: every ordinate gains, most at the large angles"},
-        {{"timber", "deck cargo"},
+        {{"timber"},
          "timber deck cargo loaded",
          {"decreased", "increased", "increased", "increased", "increased", "increased", "increased"},
          "",
@@ -186,11 +188,21 @@ std::string first_word(std::string_view phrase)
     return words.empty() ? std::string() : words.front();
 }
 
+/// A deck cargo raises KG like any weight loaded high; only timber buys
+/// back reserve buoyancy, so the phrase counts only where timber is not named.
+bool names(const std::string& text, std::string_view phrase)
+{
+    if (phrase == DECK_CARGO) {
+        return given::contains(text, phrase) && !given::contains(text, "timber");
+    }
+    return given::contains(text, phrase);
+}
+
 const SketchRule* sketch_for(const std::string& text, const std::vector<std::string>& factors)
 {
     for (const SketchRule& rule : sketches()) {
         for (std::string_view phrase : rule.phrases) {
-            if (given::contains(text, phrase)) {
+            if (names(text, phrase)) {
                 return &rule;
             }
         }
@@ -199,7 +211,7 @@ const SketchRule* sketch_for(const std::string& text, const std::vector<std::str
         for (std::string_view phrase : rule.phrases) {
             const std::string word = first_word(phrase);
             for (const std::string& factor : factors) {
-                if (!word.empty() && given::contains(factor, word)) {
+                if (phrase == DECK_CARGO ? names(factor, phrase) : !word.empty() && given::contains(factor, word)) {
                     return &rule;
                 }
             }
@@ -281,6 +293,11 @@ Json solve_gz_stages(const Json& given)
     shape.note("The figures below are readings of the course's own hand-drawn sheets (topic 12 unit d), included to "
                "draw the same curve the tutor draws; they describe no particular ship and are labelled illustrative.");
     for (const auto& [name, figure] : eq.illustrative) {
+        // A stated GM is the ordinate at 57.3 degrees: the sheet's figure gives way to it.
+        if (name == "gm_at_57p3_m" && gm) {
+            shape.line("  " + std::string(name), "the stated GM", general(*gm));
+            continue;
+        }
         shape.line("  " + std::string(name) + " (illustrative)", "", general(figure));
     }
     set(shape, "shape", std::string(eq.shape));

@@ -557,8 +557,10 @@ void AirdraftSolver::stage_bodily()
         s4.line("Permitted bodily rise",
                 fixed(*permitted_air_draught_m, 3) + " - " + fixed(*limiting->present_air_m, 3), fmt(rise, 3, "m"));
     }
-    s4.note("With the trim unchanged the true mean draught falls by the rise itself; re-entering the LCF at the "
-            "new mean draught would move it by a millimetre and is not what the printed answer does.");
+    s4.note(std::string("With the trim unchanged the true mean draught ") +
+            (sinks ? "rises by the sinkage itself" : "falls by the rise itself") +
+            "; re-entering the LCF at the new mean draught would move it by a millimetre and is not what the printed "
+            "answer does.");
     put(out, {"permitted_bodily_rise_m"}, rise);
 }
 

@@ -155,7 +155,11 @@ void GrainKnSolver::read()
     draught_m = num(question, {"draught_m", "tmd_m"});
     km_m = num(question, {"km_m", "kmt_m"});
     gm_m = num(question, {"gm_m"});
-    ship = ship_for(question, displacement_t, draught_m, water, &notes);
+    // A question with its own curve and GM describes its own ship: no book
+    // is entered for it, whichever book's range its displacement lies in.
+    if (!gm_m || given::value_of(question, "gz_curve").is_null()) {
+        ship = ship_for(question, displacement_t, draught_m, water, &notes);
+    }
 }
 
 void GrainKnSolver::read_loading()

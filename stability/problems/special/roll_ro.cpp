@@ -18,6 +18,9 @@
 namespace stability::problems::special {
 namespace {
 
+/// A divided deck's GM this close to zero is reported as about zero.
+constexpr double ABOUT_ZERO_GM_M = 0.005;
+
 /// A deck figure: from the `deck` mapping, unless absent or zero there, else
 /// from `given` itself.
 std::optional<double> deck_figure(const Json& deck, std::initializer_list<std::string_view> in_deck,
@@ -79,6 +82,9 @@ private:
     std::optional<double> gm_solid_m;
     std::optional<double> gm_fluid_m;
     std::optional<double> gm_fluid_one_bulkhead_m;
+    /// The question divides the deck by a centreline bulkhead: that is the
+    /// deck she has, and the undivided one the comparison.
+    bool bulkhead_stated = false;
 };
 
 RollRoSolver::RollRoSolver(const Json& given) : SolverBase(ROLL_RO_ID), question(given), water(water_of(given)) {}
@@ -90,6 +96,7 @@ void RollRoSolver::read_question()
     kg_m = num(question, {"kg_m"});
     km_m = num(question, {"km_m", "kmt_m"});
     km_constant = given::truthy(given::value_of(question, "km_constant"));
+    bulkhead_stated = given::truthy(given::value_of(question, "centreline_bulkhead"));
     ship = ship_for(question, displacement_t, draught_m, water, &notes);
 }
 
@@ -203,7 +210,8 @@ void RollRoSolver::stage_gm()
         gm_fluid_one_bulkhead_m = *gm_solid_m - fsc_one_bulkhead_m;
         s5.line("Solid GM", fixed(*km_m, 3) + " - " + fixed(kg_solid_m, 3), fmt(gm_solid_m, 3, "m"));
         s5.line("Fluid GM", fixed(*km_m, 3) + " - " + fixed(kg_fluid_m, 3), fmt(gm_fluid_m, 3, "m"));
-        if (*gm_fluid_m < 0.0) {
+        // Negative only of the deck as the question has it.
+        if ((bulkhead_stated ? *gm_fluid_one_bulkhead_m : *gm_fluid_m) < 0.0) {
             s5.note("The fluid GM is NEGATIVE: she is unstable and will loll or capsize. That is the whole point of "
                     "the question.");
         }
@@ -211,7 +219,11 @@ void RollRoSolver::stage_gm()
                 fmt(fsm_one_bulkhead_tm, 0, "t m"));
         s5.line("  fluid GM", fixed(*gm_solid_m, 3) + " - " + fixed(fsc_one_bulkhead_m, 3),
                 fmt(gm_fluid_one_bulkhead_m, 3, "m"));
-        if (*gm_fluid_m < 0.0 && *gm_fluid_one_bulkhead_m > 0.0) {
+        if (std::fabs(*gm_fluid_one_bulkhead_m) <= ABOUT_ZERO_GM_M) {
+            s5.note("One centreline bulkhead divides the free surface moment by n^2 = 4, which leaves her at about "
+                    "zero GM (" +
+                    signed_fixed(*gm_fluid_one_bulkhead_m, 3) + " m), with no margin of stability.");
+        } else if (*gm_fluid_m < 0.0 && *gm_fluid_one_bulkhead_m > 0.0) {
             s5.note("One centreline bulkhead divides the free surface moment by n^2 = 4, which is what turns a "
                     "negative GM back into a positive one.");
         } else if (*gm_fluid_one_bulkhead_m <= 0.0) {
@@ -248,6 +260,11 @@ void RollRoSolver::publish()
     put(out, {"fsm_one_bulkhead_tm"}, fsm_one_bulkhead_tm);
     put(out, {"fsc_one_bulkhead_m"}, fsc_one_bulkhead_m);
     put(out, {"gm_fluid_one_bulkhead_m"}, gm_fluid_one_bulkhead_m);
+    if (bulkhead_stated) {
+        // The deck as the question has it, for what draws her.
+        put(out, {"deck_divided"}, Json(true));
+        put(out, {"kg_fluid_one_bulkhead_m"}, kg_solid_m + fsc_one_bulkhead_m);
+    }
 }
 
 Json RollRoSolver::run()

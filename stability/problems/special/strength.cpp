@@ -312,6 +312,13 @@ private:
     void stage_load();
     void stage_sf();
     void stage_bm();
+    /// The shear force and bending moment both come back to zero at the
+    /// forward end; when they do not, the curves are not the barge's and no
+    /// greatest figure is published.
+    bool curves_close() const
+    {
+        return std::fabs(shear_t.back()) <= SELF_CHECK_TOLERANCE && std::fabs(moment_tm.back()) <= SELF_CHECK_TOLERANCE;
+    }
     void publish();
     void publish_spaces();
 
@@ -529,6 +536,10 @@ void StrengthSolver::stage_sf()
     for (std::size_t i = 0; i < stations_m.size(); ++i) {
         s3.line("  " + general(stations_m[i]) + " m", "", fmt(shear_t[i], 1, "t"));
     }
+    if (!curves_close()) {
+        s3.line("Maximum shear force", "", "not found: the curves do not close (the self-check fails)");
+        return;
+    }
     s3.line("Maximum shear force", "", fixed(max_shear_t, 1) + " t at " + fixed(*max_shear_at_m, 1) + " m from aft");
     if (stations_at_max_shear > 1 && max_shear_t > 0.0) {
         s3.note("The shear force is greatest at a bulkhead, and here it is equal at more than one; the aftmost is "
@@ -542,9 +553,13 @@ void StrengthSolver::stage_bm()
     for (std::size_t i = 0; i < stations_m.size(); ++i) {
         s4.line("  " + general(stations_m[i]) + " m", "", fmt(moment_tm[i], 1, "t m"));
     }
-    s4.line("Maximum bending moment", "",
-            fixed(std::fabs(max_moment_tm), 1) + " t m at " + fixed(max_moment_at_m, 1) + " m from aft");
-    s4.line("Condition", "", hogging ? "hogging" : "sagging");
+    if (curves_close()) {
+        s4.line("Maximum bending moment", "",
+                fixed(std::fabs(max_moment_tm), 1) + " t m at " + fixed(max_moment_at_m, 1) + " m from aft");
+        s4.line("Condition", "", hogging ? "hogging" : "sagging");
+    } else {
+        s4.line("Maximum bending moment", "", "not found: the curves do not close (the self-check fails)");
+    }
     s4.note("The maximum bending moment stands where the shear force crosses zero. A positive bending moment on this "
             "sign convention is sagging and a negative one hogging, which is Lesson 19's convention; the corpus "
             "prints the magnitude and names the condition in words.");
@@ -577,6 +592,12 @@ void StrengthSolver::publish()
     put(out, {"cargo_t", "cargo_total_t"}, cargo_total_t);
     put(out, {"buoyancy_t_per_m", "buoyancy_per_m_t"}, buoyancy_t_per_m);
     put(out, {"lightship_t_per_m", "lightship_per_m_t", "vessel_weight_per_m_t", "hull_weight_per_m_t"}, hull_t_per_m);
+    if (!curves_close()) {
+        put(out, {"shear_force_t"}, published(shear_t));
+        put(out, {"bending_moment_tm"}, published(moment_tm));
+        put(out, {"load_t_per_m"}, published(loads_t_per_m));
+        return;
+    }
     put(out, {"max_shear_force_t", "max_shear_t"}, max_shear_t);
     put(out, {"max_shear_force_position_m", "max_sf_position_foap_m", "max_shear_force_position_from_end_m"},
         max_shear_at_m);

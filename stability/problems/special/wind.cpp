@@ -192,6 +192,10 @@ void WindSolver::stage_km()
     Stage& s2 = working.stage(2, "km", "KM and GM at this displacement");
     s2.read(h, "KM at the displacement");
     km_m = h.km_m;
+    if (km_m) {
+        s2.line("KM", ship->title() + " at " + fixed(displacement_t, 0) + " t", fixed(*km_m, 3) + " m");
+        s2.line("GM = KM - KG", fixed(*km_m, 3) + " - " + fixed(kg_m, 2), fixed(*km_m - kg_m, 3) + " m");
+    }
 }
 
 // KM and GM are published whether known or not.
@@ -485,7 +489,7 @@ void WindImoSolver::stage_roll()
         s3.note("The worksheet prints phi1 without the radical, which is an extraction loss and not a source error: "
                 "the bare product is " +
                 fixed(109.0 * *k * *x1 * *x2 * rr * *s, 3) +
-                " degrees, while the square root of r s gives the figure the worksheet prints. X1, X2, k and s come "
+                " degrees, while the formula takes the square root of r s, as worked above. X1, X2, k and s come "
                 "from IS Code tables 2.3.4-1 to 2.3.4-4.");
         put(out, {"phi1_deg"}, phi1);
     }

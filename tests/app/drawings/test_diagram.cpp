@@ -20,6 +20,7 @@
 namespace {
 
 using app::for_result;
+using app::gather::section_figures;
 using diagram_test::fixture;
 using diagram_test::text_element;
 using diagram_test::texts;
@@ -212,6 +213,18 @@ TEST(DiagramFigures, AStatedZeroIsHerFigureAndFlagsArePassedOver)
     const auto flag = for_result("P-MAXKG", Json{{"kg_fluid_m", true}, {"kg_effective_m", 8.1}, {"max_kg_m", 8.2}});
     ASSERT_TRUE(flag);
     EXPECT_TRUE(has_text(flag->svg(1), "8.100 m"));
+}
+
+TEST(DiagramFigures, ADividedVehicleDeckIsDrawnWithTheDividedDecksG)
+{
+    const Json open = {{"kg_fluid_m", 8.964}, {"kg_fluid_one_bulkhead_m", 7.878}, {"km_m", 8.25}};
+    Json divided = open;
+    divided["deck_divided"] = true;
+    const auto as_open = section_figures(open);
+    const auto as_divided = section_figures(divided);
+    ASSERT_TRUE(as_open && as_divided);
+    EXPECT_DOUBLE_EQ(as_open->kg, 8.964);
+    EXPECT_DOUBLE_EQ(as_divided->kg, 7.878);
 }
 
 TEST(DiagramFigures, SectionAngleIsAMagnitudeOfAtMostSixtyDegrees)

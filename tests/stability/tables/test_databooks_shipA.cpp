@@ -12,6 +12,7 @@
 // generator that breaks one of these figures fails here.
 
 #include "stability/errors.h"
+#include "stability/numfmt.h"
 #include "stability/registry.h"
 #include "stability/tables/store.h"
 #include "stability/tables/table.h"
@@ -664,38 +665,36 @@ TEST(ShipAGrainMoments, MisprintsAreKeptAndTheirNeighboursFit)
     }
 }
 
-TEST(ShipAGrainMaxVcg, LowerOfKmLessThirtyCentimetresAndMaxKgWithTheMisprintAt17500)
+TEST(ShipAGrainMaxVcg, NeverAllowsAGmBelowThirtyCentimetresNorAKgAboveTheMaximum)
 {
-    // The grain criteria's GM of 0.30 m, or the intact criteria's maximum KG
-    // where that is lower; the GM printed beside it is KM less that VCG.
+    // Each row is the lower of KM - 0.30 and the intact criteria's maximum
+    // KG, rounded down to the book's two decimals, with KM the lower of the
+    // hydrostatics' reading at full precision (what the grain solvers use)
+    // and at its printed decimals; the GM beside it is that KM less the row.
     const auto t = table("shipA_grain_max_vcg");
     const auto hydro = table("shipA_hydrostatics");
     const auto maxkg = table("shipA_max_kg_imo");
-    ASSERT_EQ(t->errata().size(), 1u);
-    const Erratum& misprint = t->errata()[0];
+    EXPECT_TRUE(t->errata().empty());
+    EXPECT_EQ(t->decimals_of("max_vcg_m"), 2);
     EXPECT_EQ(t->decimals_of("corresponding_gm_m"), 3);
+    const int km_decimals = hydro->decimals_of("kmt_m");
     int by_max_kg = 0;
     for (std::size_t i = 0; i < t->size(); ++i) {
         const double w = number(*t, i, "displacement_t");
+        SCOPED_TRACE(w);
         const double vcg = number(*t, i, "max_vcg_m");
-        const double gm = number(*t, i, "corresponding_gm_m");
-        const double km = read(*hydro, "displacement_sw_t", w, "kmt_m");
+        const double km_full = read(*hydro, "displacement_sw_t", w, "kmt_m");
+        const double km = std::min(km_full, round_half_up(km_full, km_decimals));
         const double limit = read(*maxkg, "displacement_t", w, "max_kg_m");
-        EXPECT_LE(vcg, limit + 1e-9) << w;
-        EXPECT_NEAR(vcg, std::min(km - 0.30, limit), 0.011) << w;
-        if (vcg < km - 0.30 - 0.011) {
+        // The grain criteria's GM on either KM, and the intact maximum.
+        EXPECT_GE(km_full - vcg, 0.30 - 1e-9);
+        EXPECT_GE(round_half_up(km_full, km_decimals) - vcg, 0.30 - 1e-9);
+        EXPECT_LE(vcg, limit + 1e-9);
+        // ... and no centimetre lower than they need.
+        EXPECT_GT(vcg + 0.01, std::min(km - 0.30, limit) + 1e-9);
+        EXPECT_NEAR(number(*t, i, "corresponding_gm_m"), km - vcg, 0.0005 + 1e-9);
+        if (vcg < km - 0.30 - 0.01) {
             ++by_max_kg;
-            EXPECT_DOUBLE_EQ(vcg, limit) << w;
-        }
-        EXPECT_EQ(misprint.matches_row(t->row(i)), w == 17500.0);
-        if (w == 17500.0) {
-            // Printed 0.325 where its VCG, KM - 0.30, gives the 0.300 that fits.
-            EXPECT_DOUBLE_EQ(gm, 0.325);
-            EXPECT_DOUBLE_EQ(misprint.fits.get<double>(), 0.3);
-            EXPECT_NEAR(km - vcg, 0.3, 0.011);
-        } else {
-            EXPECT_GE(gm, 0.3) << w;
-            EXPECT_NEAR(gm, km - vcg, 0.011) << w;
         }
     }
     // At the summer displacement the maximum KG governs.

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -124,6 +125,26 @@ bool complies(double w, double kg)
     (void)on_the_shipped_data;
     const Json results = solve("P-GZ-CRIT", {{"ship", "B"}, {"displacement_t", w}, {"kg_m", kg}});
     return results.at("complies_bool").get<bool>();
+}
+
+/// The criteria solver's verdict with the misprinted KN cells its reading
+/// passes through taken at the erratum's fit, as its erratum flag names it;
+/// nothing when the reading meets no misprint.
+std::optional<bool> complies_on_fit(double w, double kg)
+{
+    const Json results = solve("P-GZ-CRIT", {{"ship", "B"}, {"displacement_t", w}, {"kg_m", kg}});
+    for (const Json& stage : results.at("_working")) {
+        for (const Json& note : stage.at("notes")) {
+            const std::string text = note.get<std::string>();
+            if (text.rfind("ERRATUM FLAG:", 0) != 0) {
+                continue;
+            }
+            const std::string verdict = "the verdict under the 1998 Load Line Regulations is ";
+            return text.find(verdict + "'does not comply' as printed and 'complies' on the fit") != std::string::npos ||
+                   text.find(verdict + "'complies' both as printed and on the fit") != std::string::npos;
+        }
+    }
+    return std::nullopt;
 }
 
 int decimals_written(const std::string& cell)
@@ -485,12 +506,11 @@ TEST(ShipBStabilityLimits, MaximumKgLiesBelowKmAndMeetsTheIntactCriteria)
     EXPECT_EQ(limits->decimals_of("min_gm_m"), 3);
     const auto hydro = ship_b().hydrostatics();
     const auto [w_low, w_high] = hydro->printed_range("displacement_sw_t");
-    // The criteria solver passes the limiting KG at every displacement but
-    // the two deepest, where the book's figure, worked on the hull's own
-    // curves, is not borne out by its printed tables: at 67500 t the KN
-    // reading passes through the misprinted cells at 12.9 m, and at 70000 t
-    // the area from 30 degrees to the flooding angle comes to 0.0285 m rad.
-    const std::set<double> not_borne_out = {67500.0, 70000.0};
+    // The criteria solver passes the limiting KG at every displacement, and
+    // fails a KG one centimetre higher from 32500 t on (below, the book sets
+    // the row under the criteria's limit). At 67500 t the KN reading passes
+    // through the misprinted cells at 12.9 m, and the row is judged on the
+    // erratum's fit.
     int judged = 0;
     for (std::size_t r = 0; r < limits->size(); ++r) {
         const double w = num(*limits, r, "displacement_t");
@@ -503,14 +523,21 @@ TEST(ShipBStabilityLimits, MaximumKgLiesBelowKmAndMeetsTheIntactCriteria)
         const double max_kg = num(*limits, r, "max_kg_m");
         EXPECT_NEAR(num(*limits, r, "draught_m"), draught, 0.006);
         EXPECT_LE(max_kg, km - 0.15 + 0.002);
-        EXPECT_NEAR(num(*limits, r, "min_gm_m"), km - max_kg, 0.003);
+        EXPECT_NEAR(num(*limits, r, "min_gm_m"), km - max_kg, 0.0005 + 1e-9);
         EXPECT_GE(num(*limits, r, "min_gm_m"), 0.15 - 0.0005);
-        if (not_borne_out.count(w) == 0) {
+        if (w == 67500.0) {
+            EXPECT_FALSE(complies(w, max_kg));
+            EXPECT_EQ(complies_on_fit(w, max_kg), true);
+            EXPECT_EQ(complies_on_fit(w, max_kg + 0.01), false);
+        } else {
             EXPECT_TRUE(complies(w, max_kg));
-            ++judged;
+            if (w >= 32500.0) {
+                EXPECT_FALSE(complies(w, max_kg + 0.01));
+            }
         }
+        ++judged;
     }
-    EXPECT_EQ(judged, 17);
+    EXPECT_EQ(judged, 19);
 }
 
 TEST(ShipBStabilityLimits, FloodingAngleFallsAsSheLoads)

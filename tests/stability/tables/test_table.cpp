@@ -375,7 +375,7 @@ TEST(TableLookup, ErrataOfTheRowsReadAreWarnedLowerRowFirst)
 
 TEST(Errata, ListTheFourteenKnownMisprints)
 {
-    ASSERT_EQ(ERRATA.size(), 14u);
+    ASSERT_EQ(ERRATA.size(), 13u);
     EXPECT_EQ(errata_for_table("shipB_kn_values").size(), 9u);
     EXPECT_EQ(errata_for_table("shipA_grain_max_permissible_heeling_moments").size(), 3u);
     EXPECT_TRUE(errata_for_table("shipA_hydrostatics").empty());
@@ -388,10 +388,8 @@ TEST(Errata, ListTheFourteenKnownMisprints)
     EXPECT_EQ(ERRATA[9].message(), "printed value kept: shipA_grain_max_permissible_heeling_moments "
                                    "max_heeling_moment_tm_at_virtual_vcg_6.3m at displacement_t=14000 reads 7576 where "
                                    "6576 fits (the neighbouring cells in the row and column agree on the fit)");
-    EXPECT_EQ(ERRATA[12].message(), "printed value kept: shipA_grain_max_vcg corresponding_gm_m at displacement_t=17500 "
-                                    "reads 0.325 where 0.3 fits (the book prints 0.325 on some pages and 0.300 on "
-                                    "another; the CSV keeps 0.325)");
-    EXPECT_EQ(ERRATA[13].message(),
+    EXPECT_TRUE(errata_for_table("shipA_grain_max_vcg").empty());
+    EXPECT_EQ(ERRATA[12].message(),
               "printed value kept: shipA_grain_vhm_partly_filled_tweendecks volume_of_grain_m3 at tween_deck=No. 3 "
               "Tween Deck, note=max_vhm reads 7.58 where 758 fits (the 'ullage for maximum' row of No. 3 tween deck; "
               "the 3.00 m ullage row above it reads 758)");
@@ -402,7 +400,7 @@ TEST(Errata, ListTheFourteenKnownMisprints)
 
 TEST(Errata, TextConditionsMatchExactly)
 {
-    const Erratum& tween = ERRATA[13];
+    const Erratum& tween = ERRATA[12];
     Row row;
     row.set("tween_deck", std::string("No. 3 Tween Deck"));
     row.set("note", std::string("max_vhm"));

@@ -358,7 +358,28 @@ TEST_F(GZCrit, StatedGzTableSkipsKnAndAKgWithoutKnSkipsGz)
     EXPECT_EQ(gz.at("notes").at(0), "No KN column, so no GZ can be formed.");
     EXPECT_TRUE(stage(no_kn, "curve").at("skipped"));
     EXPECT_EQ(keys(no_kn), (std::vector<std::string>{"read", "condition", "hydrostatics", "kn", "gz", "curve", "criteria"}));
-    EXPECT_EQ(no_kn.at("complies"), "yes");  // on the GM alone, the rest undecided
+    // The GM alone passes; with the rest undecided she is not proved to comply.
+    EXPECT_FALSE(no_kn.contains("complies"));
+    EXPECT_EQ(no_kn.at("verdict_overall"), "not decided");
+    EXPECT_EQ(line(stage(no_kn, "criteria"), "Overall under MS (Load Line) Regulations 1998, MSN 1752(M)")->at("result"),
+              "not decided");
+}
+
+TEST_F(GZCrit, ACurveStatedOnlyTo30DegreesIsNotDecided)
+{
+    // Every decided row passes, but the areas to 40 degrees cannot be formed.
+    const Json passing = run({{"gz_m", {{"0", 0.0}, {"10", 0.12}, {"20", 0.30}, {"30", 0.42}}}});
+    const Json& criteria = stage(passing, "criteria");
+    EXPECT_EQ(line(criteria, "Area 0 to 40 deg")->at("result"), "not available; limit 0.09 m rad");
+    EXPECT_EQ(passing.at("verdict_overall"), "not decided");
+    for (const char* name : {"complies", "complies_bool", "complies_load_line_1998", "complies_is_code_2008"}) {
+        EXPECT_FALSE(passing.contains(name)) << name;
+    }
+    EXPECT_TRUE(has_note(criteria, "Not decided (no value): area_0_40, area_30_40"));
+    // A decided row that fails is proof enough.
+    const Json failing = run({{"gz_m", {{"0", 0.0}, {"10", 0.02}, {"20", 0.05}, {"30", 0.08}}}});
+    EXPECT_EQ(failing.at("verdict_overall"), "does not comply");
+    EXPECT_EQ(failing.at("complies_bool"), false);
 }
 
 TEST_F(GZCrit, AStatedGzTableThatOnlyKnowsItsCurveIsAssessed)

@@ -322,8 +322,11 @@ TEST(Criteria, SixRowsInOrderWithMarginsAndVerdict)
 
 TEST(Criteria, MissingValuesAreUndecidedNeverFailed)
 {
+    // A GM that passes proves nothing of the rows left undecided; one that
+    // fails proves she does not comply.
     const CriteriaVerdict gm_only = criteria(0.5, std::nullopt, std::nullopt, nullptr, IS_CODE_2008);
-    EXPECT_EQ(gm_only.complies, true);
+    EXPECT_FALSE(gm_only.complies.has_value());
+    EXPECT_EQ(criteria(0.1, std::nullopt, std::nullopt, nullptr, IS_CODE_2008).complies, false);
     EXPECT_EQ(gm_only.undecided,
               (std::vector<std::string>{"area_0_30", "area_0_40", "area_30_40", "gz_30", "angle_max_gz"}));
     EXPECT_FALSE(gm_only.rows[0].margin.has_value());

@@ -67,6 +67,8 @@ TEST_F(Stages, TheWorkingOfAStatedGm)
     EXPECT_EQ(line(shape, "  angle_max_gz_deg (illustrative)").at("result"), "42");
     // The stated GM replaces the illustrative ordinate at 57.3 degrees.
     EXPECT_EQ(r.at("gm_at_57p3_m"), 0.45);
+    EXPECT_EQ(line(shape, "  gm_at_57p3_m").at("result"), "0.45");
+    EXPECT_FALSE(has_line(shape, "  gm_at_57p3_m (illustrative)"));
     EXPECT_EQ(r.at("max_gz_m"), 0.55);
     EXPECT_EQ(r.at("angle_vanishing_stability_deg"), 78.0);
 
@@ -75,6 +77,7 @@ TEST_F(Stages, TheWorkingOfAStatedGm)
     EXPECT_EQ(line(stage(none, "read"), "Initial GM").at("result"), "large positive GM");
     EXPECT_FALSE(has_line(stage(none, "tangent"), "Ordinate at 57.3 deg"));
     EXPECT_EQ(none.at("gm_at_57p3_m"), 0.4);
+    EXPECT_EQ(line(stage(none, "shape"), "  gm_at_57p3_m (illustrative)").at("result"), "0.4");
 }
 
 TEST_F(Stages, ANegativeGmWithBmGivesTheAngleOfLoll)
@@ -109,6 +112,12 @@ TEST_F(Sketch, TheRulesInTableOrder)
         {{{"scenario", "KG raised by loading"}}, "KG raised", "decreased", "no change"},
         {{{"scenario", "weight loaded low in the hold"}}, "KG lowered", "increased", "no change"},
         {{{"scenario", "Timber on deck"}}, "timber deck cargo loaded", "decreased", "increased"},
+        // A deck cargo is the timber rule only when it is timber.
+        {{{"change", "a timber deck cargo loaded"}}, "timber deck cargo loaded", "decreased", "increased"},
+        {{{"change", "a deck cargo of containers"}}, "KG raised", "decreased", "no change"},
+        {{{"scenario", "what happens?"}, {"factors", {"deck cargo"}}}, "KG raised", "decreased", "no change"},
+        {{{"scenario", "what happens?"}, {"factors", {"timber deck cargo"}}}, "timber deck cargo loaded", "decreased",
+         "increased"},
         {{{"condition", "a slack tank"}}, "free surface introduced", "decreased", "no change"},
         {{{"scenario", "what happens?"}, {"factors_involved", {"Freeboard"}}}, "increase in freeboard", "no change",
          "increased"},

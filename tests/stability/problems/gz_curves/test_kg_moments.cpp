@@ -321,11 +321,11 @@ TEST_F(KgFamily, TimberReportsTheAnswerUnderEachInstrument)
 }
 
 /// The book's KM at a displacement, to the decimals the table prints.
-double printed_km_at(double W)
+/// Ship A's KM at a displacement, at full precision: the KM x is solved on.
+double km_at(double W)
 {
     const Ship ship("A");
-    const Hydrostatics h = ship.at_displacement(W, Water(1.025));
-    return round_half_up(*h.km_m, ship.hydrostatics().decimals_of("km_m"));
+    return *ship.at_displacement(W, Water(1.025)).km_m;
 }
 
 TEST_F(KgFamily, TheUnknownWeightMeetsTheGmOnArrivalWithTheKmReReadThere)
@@ -371,7 +371,7 @@ TEST_F(KgFamily, TheUnknownWeightMeetsTheGmOnArrivalWithTheKmReReadThere)
         }
         // The GM on arrival, the KM read again at the arrival displacement.
         const double W_f = r.at("displacement_arrival_t").get<double>();
-        const double km = printed_km_at(W_f);
+        const double km = km_at(W_f);
         double gm_req = 0.0;
         for (const char* key : {"minimum_gm_m", "required_arrival_gm_m", "required_gm_m"}) {
             if (c.given.contains(key)) {
@@ -379,10 +379,13 @@ TEST_F(KgFamily, TheUnknownWeightMeetsTheGmOnArrivalWithTheKmReReadThere)
             }
         }
         const double kg_fluid = r.at("kg_fluid_arrival_m").get<double>();
-        EXPECT_NEAR(km - kg_fluid, gm_req, 0.005);
+        EXPECT_NEAR(km - kg_fluid, gm_req, 0.0005);
         EXPECT_DOUBLE_EQ(r.at("km_final_m").get<double>(), km);
         EXPECT_NEAR(r.at("gm_m").get<double>(), km - kg_fluid, 1e-9);
         EXPECT_NEAR(r.at("gm_arrival_m").get<double>(), km - kg_fluid, 1e-9);
+        // Never below the requirement, unrounded or in whole tonnes.
+        EXPECT_GE(r.at("gm_m").get<double>(), gm_req);
+        EXPECT_GE(r.at("gm_whole_tonnes_m").get<double>(), gm_req);
         EXPECT_NEAR(required, km - gm_req, 1e-9);
 
         const Json& solve = stage(r, "solve");
@@ -390,7 +393,8 @@ TEST_F(KgFamily, TheUnknownWeightMeetsTheGmOnArrivalWithTheKmReReadThere)
         EXPECT_TRUE(has_line(solve, "Bracket"));
         EXPECT_EQ(line(solve, "Final pass").at("result").get<std::string>().rfind("x = " + fixed(x, 2) + " t", 0), 0u);
         EXPECT_EQ(line(solve, "Check: GM on arrival = KM - KG_fluid").at("expression"),
-                  fixed(km, 3) + " - " + fixed(kg_fluid, 4));
+                  fixed(km, 4) + " - " + fixed(kg_fluid, 4));
+        EXPECT_EQ(line(solve, "KM at the final displacement").at("result"), fixed(km, 4) + " m");
         EXPECT_FALSE(has_note(solve, "KM at the arrival displacement is "));
         EXPECT_TRUE(has_note(stage(r, "required"), "KM depends on the final displacement, which depends on x"));
     }
@@ -455,7 +459,7 @@ TEST_F(KgFamily, TimberUnderEachInstrumentIsSolvedOnTheArrivalKmToo)
         // Known: 11500 - 250 t, moment 11500 x 7.6 - 250 x 0.7, FSM 300 t m.
         const double W_f = 11250.0 + x.get<double>();
         const double kg_fluid = (87400.0 - 175.0 + 300.0 + x.get<double>() * 11.2) / W_f;
-        EXPECT_NEAR(printed_km_at(W_f) - kg_fluid, gms[i++], 0.005);
+        EXPECT_NEAR(km_at(W_f) - kg_fluid, gms[i++], 0.0005);
     }
     EXPECT_NEAR(by.at("SQA December 2020 paper (the marker lists 0.05 as an error there)").get<double>(),
                 r.at("timber_t").get<double>(), 1e-9);
@@ -474,6 +478,88 @@ TEST_F(KgFamily, AKmHeldConstantOrStatedIsNotReadAgainForTheUnknownWeight)
         EXPECT_NEAR(r.at("gm_m").get<double>(), 0.4, 1e-9);
         EXPECT_EQ(r.at("km_m"), r.at("km_initial_m"));
         EXPECT_FALSE(r.contains("km_final_m"));
+    }
+}
+
+TEST_F(KgFamily, TheWholeTonnesGoTheSafeWayForALeastOrAGreatestWeight)
+{
+    struct Case {
+        const char* name;
+        Json given;
+        bool least;
+    };
+    const Case cases[] = {
+        // Ballast below her KG raises the GM: the least weight, rounded up.
+        {"ballast on the book's KM",
+         {{"ship", "A"}, {"displacement_t", 9000}, {"kg_m", 8.5}, {"kg_of_cargo_m", 0.7}, {"required_gm_m", 0.6}},
+         true},
+        {"ballast on a stated KM", unknown_weight({{"deck_cargo_kg_m", 0.7}, {"required_gm_m", 1.5}}), true},
+        // Cargo above it lowers the GM: the greatest weight, rounded down.
+        {"deck cargo on the book's KM",
+         {{"ship", "A"}, {"displacement_t", 11000}, {"kg_m", 7.9}, {"cargo_kg_m", 8.9}, {"required_gm_m", 0.3}},
+         false},
+        {"deck cargo on a stated KM", unknown_weight(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json r = run(c.given, "P-KG-GM");
+        const double x = r.at("weight_to_load_t").get<double>();
+        const double whole = r.at("timber_whole_tonnes_t").get<double>();
+        EXPECT_DOUBLE_EQ(whole, c.least ? std::ceil(x) : std::floor(x));
+        const double required = c.given.at("required_gm_m").get<double>();
+        EXPECT_GE(r.at("gm_whole_tonnes_m").get<double>(), required - 1e-12);
+        const Json& solve = stage(r, "solve");
+        const std::string words = c.least ? "As the least weight (ballast) needed, " : "As a maximum permissible weight, ";
+        EXPECT_TRUE(has_note(solve, words + fixed(x, 2) + " t is " + fixed(whole, 0) + " t in whole tonnes"));
+        EXPECT_TRUE(has_line(solve, "Check: GM with " + fixed(whole, 0) + " t"));
+    }
+    // The worked ballast question: 459.30 t is 460 t, and 460 t gives the GM.
+    const Json ballast = run(cases[0].given, "P-KG-GM");
+    EXPECT_DOUBLE_EQ(ballast.at("timber_whole_tonnes_t").get<double>(), 460.0);
+    EXPECT_GE(ballast.at("gm_whole_tonnes_m").get<double>(), 0.6);
+}
+
+TEST_F(KgFamily, NoWeightIsAdvisedWhenSheAlreadyHasTheGm)
+{
+    // Ballast at Kg 0.7 m only raises her GM, already above what is asked.
+    const Json cases[] = {
+        {{"ship", "A"}, {"displacement_t", 9000}, {"kg_m", 8.0}, {"kg_of_cargo_m", 0.7}, {"required_gm_m", 0.6}},
+        unknown_weight({{"deck_cargo_kg_m", 0.7}, {"required_gm_m", 0.5}, {"kg_m", 7.0}}),
+    };
+    for (const Json& given : cases) {
+        SCOPED_TRACE(given.dump());
+        const Json r = run(given, "P-KG-GM");
+        const Json& solve = stage(r, "solve");
+        const double gm = r.at("gm_m").get<double>();
+        EXPECT_GT(gm, 0.6);
+        EXPECT_TRUE(has_note(solve, "She already has a GM of " + fixed(gm, 3) + " m, above the " +
+                                        fixed(given.at("required_gm_m").get<double>(), 3) +
+                                        " m required; no weight is needed."));
+        EXPECT_FALSE(has_note(solve, "x is negative"));
+        for (const char* name : {"weight_to_load_t", "timber_whole_tonnes_t", "deck_cargo_t"}) {
+            EXPECT_FALSE(r.contains(name)) << name;
+        }
+    }
+    // Cargo above her KG with the GM already short: weight must come off.
+    const Json short_of_it = run({{"ship", "A"}, {"displacement_t", 12000}, {"kg_m", 8.1}, {"cargo_kg_m", 9.8},
+                                  {"required_gm_m", 0.3}},
+                                 "P-KG-GM");
+    EXPECT_LT(short_of_it.at("weight_to_load_t").get<double>(), 0.0);
+    EXPECT_TRUE(has_note(stage(short_of_it, "solve"), "x is negative: the required GM cannot be met by loading; weight must come off."));
+}
+
+TEST_F(KgFamily, AConsumptionBeyondAnyShipStillEndsTheSolve)
+{
+    // 1e20 t burnt on passage: the search over x must end, refused or with no weight.
+    for (const char* problem : {"P-TIMBER", "P-KG-SOLVE-X"}) {
+        SCOPED_TRACE(problem);
+        const Json given = {{"ship", "A"}, {"displacement_t", 11500}, {"kg_m", 7.6}, {"timber_kg_m", 11.2},
+                            {"deck_cargo_kg_m", 11.2}, {"required_gm_m", 0.2}, {"consumed_on_passage_t", 1e20},
+                            {"consumed_kg_m", 0.7}};
+        try {
+            EXPECT_FALSE(stability::solve(problem, given).contains("weight_to_load_t"));
+        } catch (const ValueError&) {
+        }
     }
 }
 

@@ -246,14 +246,23 @@ TEST_F(MaxKG, ShipAsTableIsTheLimitTheCriteriaSolverJudges)
     EXPECT_EQ(judged, 38);
 }
 
-TEST_F(MaxKG, ShipBsTablePassesTheCriteriaSolverButOnItsTwoMisprintedKnRows)
+TEST_F(MaxKG, ShipBsTablePassesTheCriteriaSolverButOnItsMisprintedKnRow)
 {
-    // 67500 and 70000 t read the misprinted KN40 cells, kept as printed.
-    const std::set<double> misprinted = {67500.0, 70000.0};
+    // 67500 t reads the misprinted KN cells at 12.9 m, kept as printed; its
+    // row is set on the erratum's fit, and the maximum KG read there says so.
+    const std::set<double> misprinted = {67500.0};
     for (const auto& [W, kg] : max_kg_rows("B", "imo_intact_stability_limits")) {
         SCOPED_TRACE(W);
         EXPECT_EQ(passes_the_criteria("B", W, kg), misprinted.count(W) == 0);
     }
+    const std::string flag = "ERRATUM FLAG: the book's maximum KG at 67500 t is read from KN cells that are misprinted (";
+    for (const double W : {67500.0, 66000.0, 69000.0}) {
+        SCOPED_TRACE(W);
+        const Json r = run({{"ship", "B"}, {"displacement_t", W}, {"kg_m", 12.5}});
+        EXPECT_TRUE(has_note(stage(r, "condition_final"), flag)) << r.at("_working").dump();
+    }
+    const Json shallower = run({{"ship", "B"}, {"displacement_t", 62500.0}, {"kg_m", 12.5}});
+    EXPECT_FALSE(has_note(stage(shallower, "condition_final"), "ERRATUM FLAG"));
 }
 
 TEST_F(MaxKG, AnEntryBeyondTheHydrostaticsIsRefusedWithTheirRange)

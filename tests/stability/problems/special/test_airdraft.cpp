@@ -167,6 +167,8 @@ TEST_F(AirDraft, ANegativeRiseSinksHerBodily)
     ASSERT_NE(sinkage, nullptr);
     EXPECT_EQ((*sinkage)["result"], fixed(-d(out, "permitted_bodily_rise_m"), 3) + " m");
     EXPECT_TRUE(has_note(out, "The aft mast already stands "));
+    EXPECT_TRUE(has_note(out, "With the trim unchanged the true mean draught rises by the sinkage itself;"));
+    EXPECT_FALSE(has_note(out, "With the trim unchanged the true mean draught falls"));
 
     // Room to spare: she rises, under the rising title.
     Json room = under_span();
@@ -176,6 +178,7 @@ TEST_F(AirDraft, ANegativeRiseSinksHerBodily)
     ASSERT_GT(d(rises, "permitted_bodily_rise_m"), 0.0);
     EXPECT_EQ((*stage(rises, "bodily"))["title"], "Rising bodily until the clearance is used up");
     EXPECT_NE(line(rises, "bodily", "Permitted bodily rise"), nullptr);
+    EXPECT_TRUE(has_note(rises, "With the trim unchanged the true mean draught falls by the rise itself;"));
 }
 
 TEST_F(AirDraft, TwoMastsFixTheWaterline)

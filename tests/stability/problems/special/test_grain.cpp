@@ -419,6 +419,18 @@ const Json RISING = {{"10", 0.10}, {"20", 0.22}, {"30", 0.36}, {"40", 0.48}, {"5
 
 }  // namespace
 
+TEST_F(Grain, AQuestionWithItsOwnCurveAndGmUsesNoBook)
+{
+    // 15000 t lies in Ship A's book, but the question describes its own ship.
+    Json given = curve_question(RISING, 0.09);
+    given["displacement_t"] = 15000;
+    const Json out = solve("P-GRAIN-KN", given);
+    EXPECT_EQ(stage(out, "km"), nullptr);
+    EXPECT_DOUBLE_EQ(out["gm_m"].get<double>(), 0.9);
+    EXPECT_TRUE(out["km_m"].is_null() || !out.contains("km_m"));
+    EXPECT_EQ(out["_working"].dump().find("Ship A"), std::string::npos);
+}
+
 TEST_F(Grain, TheHeelingArmsAndTheCurveAsStated)
 {
     const Json out = solve("P-GRAIN-KN", curve_question(TURNED, 0.12));

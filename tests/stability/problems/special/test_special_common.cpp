@@ -306,7 +306,9 @@ TEST_F(SpecialHelpers, CurvesOnAMisprintedKnAreWorkedAgainOnTheErratumsFit)
         // either way, so the verdict stands.
         {"a grain criterion the misprint reverses", "P-GRAIN-KN", misprinted(grain, 12.3),
          {"the residual area is 0.0550 m rad as printed and 0.0850 m rad on the fit; the residual area criterion is "
-          "'does not comply' as printed and 'complies' on the fit. The printed figures stay the answer."},
+          "'does not comply' as printed and 'complies' on the fit; ",
+          // What the fit decides is named where it changes nothing too.
+          "; the verdict is 'does not comply' both as printed and on the fit. The printed figures stay the answer."},
          "complies_area", "no"},
         {"the grain clear of the misprints", "P-GRAIN-KN", clear(grain, 10.2), {}},
         {"the grain on the question's own curve", "P-GRAIN-KN",

@@ -253,6 +253,59 @@ TEST_F(Turn, TheCentrelineBulkheadIsSaidToRestoreTheGmOnlyWhenItDoes)
     }
 }
 
+TEST_F(Turn, TheDeckAsTheQuestionStatesItDecidesTheNegativeNote)
+{
+    struct Case {
+        double width_m;
+        bool stated;
+        bool negative;
+        const char* words;
+    };
+    // 20 m wide the undivided GM is negative and the divided one positive.
+    const Case cases[] = {
+        {20, false, true, "which is what turns a negative GM back into a positive one."},
+        {20, true, false, "which is what turns a negative GM back into a positive one."},
+        {30, true, true, "and still leaves a fluid GM of -"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width_m) + (c.stated ? " divided" : " open"));
+        Json given = deck_question();
+        given["deck"]["width_m"] = c.width_m;
+        given["centreline_bulkhead"] = c.stated;
+        std::string notes;
+        for (const std::string& n : all_notes(solve("P-ROLL-RO", given))) {
+            notes += n + "\n";
+        }
+        EXPECT_EQ(notes.find("The fluid GM is NEGATIVE") != std::string::npos, c.negative) << notes;
+        EXPECT_NE(notes.find(c.words), std::string::npos) << notes;
+        // What draws her reads the divided deck where the question divides it.
+        const Json out = solve("P-ROLL-RO", given);
+        EXPECT_EQ(out.contains("deck_divided"), c.stated);
+        if (c.stated) {
+            EXPECT_NEAR(out["kg_fluid_one_bulkhead_m"].get<double>(),
+                        out["kg_solid_m"].get<double>() + out["fsc_one_bulkhead_m"].get<double>(), 1e-12);
+        }
+    }
+}
+
+TEST_F(Turn, ADividedDeckAtAboutZeroGmIsSaidToBeThere)
+{
+    // Divided, she is left at +0.002 m: not a GM "turned positive".
+    const Json given = {{"ship", "A"}, {"water_rd", 1.0}, {"displacement_t", 13000}, {"kg_m", 7.55},
+                        {"deck", {{"length_m", 52}, {"width_m", 19}, {"depth_of_water_m", 0.18},
+                                  {"height_above_keel_m", 10.4}, {"water_rd", 1.025}}}};
+    const Json out = solve("P-ROLL-RO", given);
+    ASSERT_NEAR(out["gm_fluid_one_bulkhead_m"].get<double>(), 0.002, 0.0005);
+    std::string notes;
+    for (const std::string& n : all_notes(out)) {
+        notes += n + "\n";
+    }
+    EXPECT_NE(notes.find("which leaves her at about zero GM (+0.002 m), with no margin of stability."),
+              std::string::npos)
+        << notes;
+    EXPECT_EQ(notes.find("turns a negative GM back"), std::string::npos);
+}
+
 TEST_F(Turn, TheDeckFiguresComeFromTheDeckThenFromGiven)
 {
     Json given = {{"displacement_t", 10000}, {"kg_m", 8.0}, {"km_m", 9.0}, {"deck", {{"length_m", 0}}},

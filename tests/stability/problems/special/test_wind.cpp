@@ -85,6 +85,13 @@ TEST_F(Wind, TheBeamWindMomentAndTheResidualLevers)
     EXPECT_EQ(out["range_of_positive_stability_deg"][0].get<double>(), std::round(heel * 10) / 10);
     EXPECT_GT(out["angle_of_vanishing_stability_deg"].get<double>(), out["angle_of_residual_max_gz_deg"].get<double>());
     EXPECT_FALSE(out.contains("angles_deg"));
+    // The KM the book gives at her displacement, and the GM, are shown.
+    const Json& km_stage = out["_working"][1];
+    ASSERT_EQ(km_stage["lines"].size(), 2u);
+    const double km = out["km_m"].get<double>();
+    EXPECT_EQ(km_stage["lines"][0]["result"], fixed(km, 3) + " m");
+    EXPECT_EQ(km_stage["lines"][1]["label"], "GM = KM - KG");
+    EXPECT_EQ(km_stage["lines"][1]["result"], fixed(km - 8.0, 3) + " m");
 }
 
 TEST_F(Wind, WhatTheQuestionStatesDecidesTheStages)
@@ -140,6 +147,10 @@ TEST_F(Wind, TheWeatherCriterionFigures)
     EXPECT_NEAR(out["phi1_deg"].get<double>(), 109 * 0.85 * 0.9 * 0.93 * std::sqrt(0.805 * 0.05), 1e-9);
     EXPECT_DOUBLE_EQ(out["phi0_limit_deg"].get<double>(), 16.0);
     EXPECT_FALSE(out.contains("programme"));
+    // The note on the radical claims no agreement with a printed figure.
+    const std::string working = out["_working"].dump();
+    EXPECT_NE(working.find("while the formula takes the square root of r s, as worked above."), std::string::npos);
+    EXPECT_EQ(working.find("gives the figure the worksheet prints"), std::string::npos);
 }
 
 TEST_F(Wind, ThePhi0VerdictIsNeverAFullPassOnTheAngleAlone)
