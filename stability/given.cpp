@@ -677,7 +677,7 @@ std::optional<std::string> over_capacity_note(double capacity_m3, double rd, dou
     if (!(weight > holds + 1e-6)) {
         return std::nullopt;
     }
-    return "the tank holds " + general(capacity_m3) + " m3 x " + fixed(rd, 2) + " = " + sentence_figure(holds, 1) +
+    return "the tank holds " + general(capacity_m3) + " m3 x " + fixed(rd, 3) + " = " + sentence_figure(holds, 1) +
            " t and the question " + (drawn ? "draws " : "puts ") + sentence_figure(weight, 1) +
            (drawn ? " t from it, " : " t into it, ") + sentence_figure(weight - holds, 1) +
            " t more than it can contain (an erratum in the question; " +

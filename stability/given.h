@@ -137,7 +137,7 @@ void refuse_impossible_results(const Json& results);
 void add_screen_notes(Json& results, const std::vector<std::string>& notes);
 
 /// The note on a tank asked to hold more than its capacity, the same in
-/// every unit: "the tank holds {capacity:g} m3 x {rd:.2f} = {holds:.1f} t and
+/// every unit: "the tank holds {capacity:g} m3 x {rd:.3f} = {holds:.1f} t and
 /// the question draws {|w|:.1f} t from it, {excess:.1f} t more than it can
 /// contain (an erratum in the question; the tank is slack either way)", or,
 /// for liquid put into the tank (`drawn` false), "... the question puts
