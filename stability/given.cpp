@@ -684,6 +684,16 @@ std::optional<std::string> over_capacity_note(double capacity_m3, double rd, dou
            (drawn ? "the tank is slack either way)" : "the weight is worked as stated)");
 }
 
+std::optional<std::string> over_capacity_sentence(double capacity_m3, double rd, double weight_t, bool drawn)
+{
+    std::optional<std::string> note = over_capacity_note(capacity_m3, rd, weight_t, drawn);
+    if (note) {
+        note->front() = 'T';
+        *note += ".";
+    }
+    return note;
+}
+
 void check_depth(const Json& given)
 {
     if (nesting_depth(given) > MAX_JSON_DEPTH) {

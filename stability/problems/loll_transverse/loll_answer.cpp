@@ -290,9 +290,8 @@ void Solver::press_up()
         s.line("Weight of ballast = volume x RD", gx(*p.volume_m3) + " x " + fx(p.rd, 3), fx(*weight, 1) + " t");
     }
     if (weight && p.weight_t && p.volume_m3) {
-        if (auto erratum = given::over_capacity_note(*p.volume_m3, p.rd, *weight, false)) {
-            erratum->front() = 'T';
-            s.note(*erratum + ".");
+        if (auto erratum = given::over_capacity_sentence(*p.volume_m3, p.rd, *weight, false)) {
+            s.note(*erratum);
         }
     }
     if (!weight || !p.kg_m || p.negligible || !kg_a || !w_a) {
