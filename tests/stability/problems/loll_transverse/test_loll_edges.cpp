@@ -38,6 +38,18 @@ Json box(double length, double breadth, double depth, double draught, Json extra
     return g;
 }
 
+/// 100 x 20 x 10 m at 6 m, KG 7.0, discharging 50 t from a 20 m head to a
+/// 4 m stow, with the rest of the lift.
+Json discharge(Json lift)
+{
+    Json g = {{"kg_m", 7.0}, {"derrick_head_kg_m", 20.0}, {"weight_t", 50.0}, {"stow_kg_m", 4.0},
+              {"operation", "discharge"}};
+    for (const auto& [key, value] : lift.items()) {
+        g[key] = value;
+    }
+    return box(100, 20, 10, 6.0, g);
+}
+
 class LollEdges : public ::testing::Test {
 protected:
     lolltest::Books books;
@@ -299,15 +311,8 @@ TEST_F(LollEdges, EachLineSaysWhatItsFiguresShow)
     // 50 x 16 / 12300 = 7.06504, GM 1.49051; allowed at 2 degrees 12300 x
     // 1.49051 x tan 2 = 640.2 t m; moment to shift 750 - 640.2 = 109.8 t m,
     // 10.98 t over 10 m.
-    const Json lift = solve("P-LIST-DERRICK", box(100, 20, 10, 6.0,
-                                                  {{"kg_m", 7.0},
-                                                   {"derrick_head_kg_m", 20.0},
-                                                   {"weight_t", 50.0},
-                                                   {"stow_kg_m", 4.0},
-                                                   {"operation", "discharge"},
-                                                   {"quay_tcg_m", 15.0},
-                                                   {"max_list_deg", 2.0},
-                                                   {"transfer_distance_m", 10.0}}));
+    const Json lift =
+        solve("P-LIST-DERRICK", discharge({{"quay_tcg_m", 15.0}, {"max_list_deg", 2.0}, {"transfer_distance_m", 10.0}}));
     const Json shift = line_of(stage_of(lift, "lift"), "Moment to shift = heeling moment - allowed moment");
     ASSERT_FALSE(shift.is_null());
     EXPECT_EQ(shift["expression"], "750.0 - 640.2");
@@ -328,14 +333,7 @@ TEST_F(LollEdges, EachLineSaysWhatItsFiguresShow)
 TEST_F(LollEdges, AZeroHeelHasNoSide)
 {
     // No lever: the lift heels her 0 degrees, to neither side.
-    const Json lift = solve("P-LIST-DERRICK", box(100, 20, 10, 6.0,
-                                                  {{"kg_m", 7.0},
-                                                   {"derrick_head_kg_m", 20.0},
-                                                   {"weight_t", 50.0},
-                                                   {"stow_kg_m", 4.0},
-                                                   {"operation", "discharge"},
-                                                   {"quay_tcg_m", 0.0},
-                                                   {"quay_side", "port"}}));
+    const Json lift = solve("P-LIST-DERRICK", discharge({{"quay_tcg_m", 0.0}, {"quay_side", "port"}}));
     EXPECT_EQ(number(lift, "list_deg"), 0.0);
     EXPECT_FALSE(lift.contains("heel_side"));
     // Tanks on the centreline: no moment, no side.
