@@ -432,8 +432,8 @@ void Solver::stage_sinkage()
         // footprint wherever the space is open to the sea.
         const double depth = *question.depth_m;
         const double open_to = k.top_m ? std::min(*k.top_m, depth) : depth;
-        const double reserve =
-            k.waterplane_m2 * (depth - draught_m) - k.footprint_m2 * std::max(open_to - draught_m, 0.0);
+        const double reserve = k.waterplane_m2 * (depth - draught_m) -
+                               k.footprint_m2 * std::max(open_to - draught_m, 0.0);
         throw ValueError("She founders: " + sentence_figure(k.lost_initial_m3, 1) + " m3 of buoyancy lost against " +
                          sentence_figure(reserve, 1) + " m3 of reserve.");
     }

@@ -316,9 +316,9 @@ void Solver::solve_derrick()
         const bool upright = std::fabs(net) < 1e-9;
         s.line("Net moment", "", fx(std::fabs(net), 1) + " t m" + (upright ? "" : " to " + side_word(net)));
         s.line("Resulting heel", fx(std::fabs(net), 1) + " / (" + fx(w_lift, 1) + " x " + fx(gm_during, 4) + ")",
-               past_edge(resulting) ? beyond_deck_edge_text(std::fabs(resulting), *dei)
-                                    : fx(std::fabs(resulting), 2) + " degrees" +
-                                          (upright ? "" : " to " + side_word(net)));
+               past_edge(resulting)
+                   ? beyond_deck_edge_text(std::fabs(resulting), *dei)
+                   : fx(std::fabs(resulting), 2) + " degrees" + (upright ? "" : " to " + side_word(net)));
         put("initial_listing_moment_tm", std::fabs(initial));
         put("net_moment_tm", std::fabs(net));
         if (!past_edge(resulting)) {
@@ -550,8 +550,8 @@ void Solver::solve_dbtransfer()
                 continue;
             }
             fsm_total += *i * t.rd;
-            s.line("FSM of " + given::text_of(given::value_of(row, "tank")) + " = i x RD",
-                   gx(*i) + " x " + fx(t.rd, 3), fx(*i * t.rd, 1) + " t m");
+            s.line("FSM of " + given::text_of(given::value_of(row, "tank")) + " = i x RD", gx(*i) + " x " + fx(t.rd, 3),
+                   fx(*i * t.rd, 1) + " t m");
         }
     }
     if (fsm_total != 0.0) {
@@ -583,8 +583,7 @@ void Solver::solve_dbtransfer()
             // She lists to the side the liquid goes to; with no moment she
             // stays upright, to neither side.
             const bool upright = std::fabs(*moment) < 1e-9;
-            const std::string side =
-                t.to_side && !upright ? " to " + side_word(static_cast<double>(*t.to_side)) : "";
+            const std::string side = t.to_side && !upright ? " to " + side_word(static_cast<double>(*t.to_side)) : "";
             if (dei && std::fabs(angle) > *dei + DECK_EDGE_SLACK_DEG) {
                 s.line("Heel = arctan(moment / (W x GM))", ratio, beyond_deck_edge_text(std::fabs(angle), *dei));
             } else {

@@ -643,8 +643,7 @@ void Solver::stage_final()
         if (!item.note.empty()) {
             result += "  [" + item.note + "]";
         }
-        s.line("  " + item.name, surface_only ? std::string() : sfx(item.w_t, 1) + " t x Kg " + fmx(item.kg_m),
-               result);
+        s.line("  " + item.name, surface_only ? std::string() : sfx(item.w_t, 1) + " t x Kg " + fmx(item.kg_m), result);
     }
     s.line("W (final)", "", fx(*displacement_final_t, 1) + " t");
     if (moments_known) {

@@ -37,29 +37,38 @@ TEST(BilgingEdges, SheFoundersWhenTheLostBuoyancyExceedsTheReserveLeft)
     struct Row {
         const char* what;
         Json compartment;
-        const char* message;          // null: she floats
+        const char* message;            // null: she floats
         std::optional<double> draught;  // the bilged draught when she floats
     };
     // The reserve is the intact waterplane times the freeboard: (L B - a)
     // (D - d) where the space is open to the sea, L B (D - d) above a flat.
     const Row rows[] = {
         // a = 40 x 20 = 800 m2; lost 800 x 6 = 4800 m3; reserve 1200 x 1.
-        {"40 m amidships", {{"length_m", 40.0}, {"position", "amidships"}, {"permeability", 1.0}},
-         "She founders: 4800.0 m3 of buoyancy lost against 1200.0 m3 of reserve.", std::nullopt},
+        {"40 m amidships",
+         {{"length_m", 40.0}, {"position", "amidships"}, {"permeability", 1.0}},
+         "She founders: 4800.0 m3 of buoyancy lost against 1200.0 m3 of reserve.",
+         std::nullopt},
         // a = 300 m2; lost 1800 m3 against 1700 m3 (d2 would be 7.059 m).
-        {"15 m amidships", {{"length_m", 15.0}, {"position", "amidships"}, {"permeability", 1.0}},
-         "She founders: 1800.0 m3 of buoyancy lost against 1700.0 m3 of reserve.", std::nullopt},
+        {"15 m amidships",
+         {{"length_m", 15.0}, {"position", "amidships"}, {"permeability", 1.0}},
+         "She founders: 1800.0 m3 of buoyancy lost against 1700.0 m3 of reserve.",
+         std::nullopt},
         // a = 400 m2 at mu 0.5; lost 2400 m3 against 1600 m3.
-        {"40 m at mu 0.5", {{"length_m", 40.0}, {"position", "amidships"}, {"permeability", 0.5}},
-         "She founders: 2400.0 m3 of buoyancy lost against 1600.0 m3 of reserve.", std::nullopt},
+        {"40 m at mu 0.5",
+         {{"length_m", 40.0}, {"position", "amidships"}, {"permeability", 0.5}},
+         "She founders: 2400.0 m3 of buoyancy lost against 1600.0 m3 of reserve.",
+         std::nullopt},
         // Below a flat at 4 m: a = 600 m2, lost 600 x 4 = 2400 m3; the
         // waterplane is whole, reserve 2000 x 1 = 2000 m3.
         {"30 m under a flat",
          {{"length_m", 30.0}, {"position", "amidships"}, {"permeability", 1.0}, {"flat_height_m", 4.0}},
-         "She founders: 2400.0 m3 of buoyancy lost against 2000.0 m3 of reserve.", std::nullopt},
+         "She founders: 2400.0 m3 of buoyancy lost against 2000.0 m3 of reserve.",
+         std::nullopt},
         // a = 280 m2; lost 1680 m3 against 1720 m3: she floats at 6 +
         // 1680 / 1720 = 6.9767 m.
-        {"14 m amidships", {{"length_m", 14.0}, {"position", "amidships"}, {"permeability", 1.0}}, nullptr,
+        {"14 m amidships",
+         {{"length_m", 14.0}, {"position", "amidships"}, {"permeability", 1.0}},
+         nullptr,
          6.0 + 1680.0 / 1720.0},
     };
     for (const Row& row : rows) {
@@ -86,8 +95,13 @@ TEST(BilgingEdges, AnEndCompartmentThatDrownsTheDeckSaysWhichEnd)
     const Row rows[] = {{7.5, true}, {12.0, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.depth);
-        Json given = {{"length_m", 100.0}, {"breadth_m", 16.0}, {"draught_m", 6.0}, {"depth_m", row.depth},
-                      {"kg_m", 6.0},       {"water_rd", 1.025}, {"compartment", {{"length_m", 12.0}, {"position", "forward"}}}};
+        Json given = {{"length_m", 100.0},
+                      {"breadth_m", 16.0},
+                      {"draught_m", 6.0},
+                      {"depth_m", row.depth},
+                      {"kg_m", 6.0},
+                      {"water_rd", 1.025},
+                      {"compartment", {{"length_m", 12.0}, {"position", "forward"}}}};
         const Json r = solve("P-BILGE-END", given);
         const double fwd = r.at("draught_fwd_final_m").get<double>();
         EXPECT_GT(fwd, r.at("draught_aft_final_m").get<double>());
@@ -114,9 +128,10 @@ TEST(BilgingEdges, ASideSpaceOfPermeabilityNoughtFloodsNothing)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.mu);
         const double breadth = row.mu == 0.0 ? 5.0 : 20.0;
-        const Json r = solve("P-BILGE-SIDE", with(box(), "compartment",
-                                                  {{"length_m", 20.0}, {"breadth_m", breadth},
-                                                   {"side", "starboard"}, {"permeability", row.mu}}));
+        const Json r = solve(
+            "P-BILGE-SIDE",
+            with(box(), "compartment",
+                 {{"length_m", 20.0}, {"breadth_m", breadth}, {"side", "starboard"}, {"permeability", row.mu}}));
         EXPECT_EQ(result_of(stage(r, "list"), "List"), row.list);
     }
 }

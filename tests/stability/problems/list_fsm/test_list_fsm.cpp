@@ -677,10 +677,16 @@ TEST(ListFsm, RefusalsAreSentences)
     // A full tank stated heavier than it holds: its note shows no product
     // that is not its weight, and the density as stated (210.3 x 1.025 =
     // 215.6 t, 34.4 t short of the 250 t).
-    const Json full = books.solve(held({{"displacement_t", 10000}, {"kg_m", 7.0}, {"km_m", 8.0},
-                                        {"operations", {{{"tank", "No. 3 DB"}, {"state", "full"},
-                                                         {"capacity_m3", 210.3}, {"rd", 1.025}, {"weight_t", 250},
-                                                         {"kg_m", 0.73}}}}}));
+    const Json full = books.solve(held({{"displacement_t", 10000},
+                                        {"kg_m", 7.0},
+                                        {"km_m", 8.0},
+                                        {"operations",
+                                         {{{"tank", "No. 3 DB"},
+                                           {"state", "full"},
+                                           {"capacity_m3", 210.3},
+                                           {"rd", 1.025},
+                                           {"weight_t", 250},
+                                           {"kg_m", 0.73}}}}}));
     EXPECT_NE(full.dump().find("[full: 250.0 t, no free surface; the tank holds 210.3 m3 x 1.025 = 215.6 t and the "
                                "question puts 250.0 t into it, 34.4 t more than it can contain"),
               std::string::npos);

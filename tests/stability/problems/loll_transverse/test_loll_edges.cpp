@@ -23,10 +23,7 @@ using lolltest::stage_of;
 
 namespace {
 
-double number(const Json& r, const char* key)
-{
-    return r.at(key).get<double>();
-}
+double number(const Json& r, const char* key) { return r.at(key).get<double>(); }
 
 /// A box of the given size at a draught, with the rest of the question.
 Json box(double length, double breadth, double depth, double draught, Json extra)
@@ -42,8 +39,8 @@ Json box(double length, double breadth, double depth, double draught, Json extra
 /// 4 m stow, with the rest of the lift.
 Json discharge(Json lift)
 {
-    Json g = {{"kg_m", 7.0}, {"derrick_head_kg_m", 20.0}, {"weight_t", 50.0}, {"stow_kg_m", 4.0},
-              {"operation", "discharge"}};
+    Json g = {
+        {"kg_m", 7.0}, {"derrick_head_kg_m", 20.0}, {"weight_t", 50.0}, {"stow_kg_m", 4.0}, {"operation", "discharge"}};
     for (const auto& [key, value] : lift.items()) {
         g[key] = value;
     }
@@ -134,8 +131,8 @@ TEST_F(LollEdges, NoHeelIsPublishedPastABoxsDeckEdge)
         const char* beyond;  // the deck-edge sentence, or null when she stays inside it
         double heel;
     };
-    const Json lift = {{"kg_m", 6.9}, {"derrick_head_kg_m", 20.0}, {"weight_t", 150.0}, {"operation", "load"},
-                       {"breadth_m", 18.0}};
+    const Json lift = {
+        {"kg_m", 6.9}, {"derrick_head_kg_m", 20.0}, {"weight_t", 150.0}, {"operation", "load"}, {"breadth_m", 18.0}};
     Json far = lift;
     far["quay_tcg_m"] = 15.0;
     Json near = lift;
@@ -197,19 +194,16 @@ TEST_F(LollEdges, ABoxAtOrAboveHerDepthIsRefusedInTheBilgingUnitsWords)
         SCOPED_TRACE(row.depth);
         EXPECT_THROW_MESSAGE(solve("P-LOLL", box(100, 20, row.depth, row.draught, {{"kg_m", 5.0}})), ValueError,
                              row.message);
-        const Json bilged = {{"length_m", 100.0},
-                             {"breadth_m", 20.0},
-                             {"depth_m", row.depth},
-                             {"draught_m", row.draught},
-                             {"kg_m", 5.0},
-                             {"compartment", {{"length_m", 20.0}, {"position", "amidships"}}}};
+        const Json bilged = {{"length_m", 100.0},    {"breadth_m", 20.0},
+                             {"depth_m", row.depth}, {"draught_m", row.draught},
+                             {"kg_m", 5.0},          {"compartment", {{"length_m", 20.0}, {"position", "amidships"}}}};
         EXPECT_THROW_MESSAGE(stability::solve("P-BILGE-MID", bilged), ValueError, row.message);
     }
     // Loaded past her depth: 100 x 20 x 6.5 m at 6.0 m (12300 t) takes 1100 t,
     // W 13400 t, d = 13400 / (2000 x 1.025) = 6.537 m.
-    EXPECT_THROW(solve("P-LOLL", box(100, 20, 6.5, 6.0,
-                                     {{"kg_m", 5.0}, {"weights", {{{"w_t", 1100.0}, {"kg_m", 3.0}}}}})),
-                 ValueError);
+    EXPECT_THROW(
+        solve("P-LOLL", box(100, 20, 6.5, 6.0, {{"kg_m", 5.0}, {"weights", {{{"w_t", 1100.0}, {"kg_m", 3.0}}}}})),
+        ValueError);
     // Just below the depth she is worked.
     EXPECT_NO_THROW(solve("P-LOLL", box(100, 20, 7.0, 6.99, {{"kg_m", 5.0}})));
 }
@@ -286,9 +280,10 @@ TEST_F(LollEdges, EachLineSaysWhatItsFiguresShow)
 
     // KG 7.0, GM 1.5556: 60 t at 5 m to starboard, W 12360 t; the list is
     // an angle, arctan(GG_H / GM), never a tangent.
-    const Json listed =
-        solve("P-LOLL", box(100, 20, 10, 6.0, {{"kg_m", 7.0}, {"weights", {{{"w_t", 60.0}, {"kg_m", 7.0},
-                                                                            {"tcg_m", 5.0}, {"side", "starboard"}}}}}));
+    const Json listed = solve(
+        "P-LOLL",
+        box(100, 20, 10, 6.0,
+            {{"kg_m", 7.0}, {"weights", {{{"w_t", 60.0}, {"kg_m", 7.0}, {"tcg_m", 5.0}, {"side", "starboard"}}}}}));
     const Json list = line_of(stage_of(listed, "answer"), "List = arctan(GG_H / GM)");
     ASSERT_FALSE(list.is_null());
     EXPECT_EQ(list["expression"].get<std::string>().rfind("arctan(", 0), 0u);
@@ -311,8 +306,8 @@ TEST_F(LollEdges, EachLineSaysWhatItsFiguresShow)
     // 50 x 16 / 12300 = 7.06504, GM 1.49051; allowed at 2 degrees 12300 x
     // 1.49051 x tan 2 = 640.2 t m; moment to shift 750 - 640.2 = 109.8 t m,
     // 10.98 t over 10 m.
-    const Json lift =
-        solve("P-LIST-DERRICK", discharge({{"quay_tcg_m", 15.0}, {"max_list_deg", 2.0}, {"transfer_distance_m", 10.0}}));
+    const Json lift = solve("P-LIST-DERRICK",
+                            discharge({{"quay_tcg_m", 15.0}, {"max_list_deg", 2.0}, {"transfer_distance_m", 10.0}}));
     const Json shift = line_of(stage_of(lift, "lift"), "Moment to shift = heeling moment - allowed moment");
     ASSERT_FALSE(shift.is_null());
     EXPECT_EQ(shift["expression"], "750.0 - 640.2");
@@ -321,9 +316,9 @@ TEST_F(LollEdges, EachLineSaysWhatItsFiguresShow)
 
     // A slack tank whose weight is already aboard shows its FSM alone: i =
     // 20 x 12^3 / 12 = 2880 m4, x 0.95 = 2736.0 t m.
-    const Json slack = solve("P-FSE", box(100, 20, 10, 6.0,
-                                          {{"kg_m", 7.0}, {"tank", {{"length_m", 20.0}, {"breadth_m", 12.0},
-                                                                    {"liquid_rd", 0.95}}}}));
+    const Json slack = solve(
+        "P-FSE", box(100, 20, 10, 6.0,
+                     {{"kg_m", 7.0}, {"tank", {{"length_m", 20.0}, {"breadth_m", 12.0}, {"liquid_rd", 0.95}}}}));
     const Json row = line_of(stage_of(slack, "final"), "  slack tank");
     ASSERT_FALSE(row.is_null());
     EXPECT_EQ(row["expression"], "");
@@ -337,9 +332,10 @@ TEST_F(LollEdges, AZeroHeelHasNoSide)
     EXPECT_EQ(number(lift, "list_deg"), 0.0);
     EXPECT_FALSE(lift.contains("heel_side"));
     // Tanks on the centreline: no moment, no side.
-    const Json db = solve("P-LIST-DISTRIB",
-                          box(100, 20, 10, 6.0, {{"kg_m", 7.0},
-                                                 {"transfer", {{"weight_t", 100.0}, {"tcg_m", 0.0}, {"to_side", "port"}}}}));
+    const Json db = solve(
+        "P-LIST-DISTRIB",
+        box(100, 20, 10, 6.0,
+            {{"kg_m", 7.0}, {"transfer", {{"weight_t", 100.0}, {"tcg_m", 0.0}, {"to_side", "port"}}}}));
     EXPECT_TRUE(has_line(stage_of(db, "dbtransfer"), "Heel = arctan(moment / (W x GM))", "0.00 degrees"));
     EXPECT_FALSE(db.contains("list_side"));
 }
