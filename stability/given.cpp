@@ -894,11 +894,21 @@ std::optional<std::string> over_capacity_note(double capacity_m3, double rd, dou
     if (!(weight > holds + 1e-6)) {
         return std::nullopt;
     }
-    return "the tank holds " + general(capacity_m3) + " m3 x " + fixed(rd, 2) + " = " + sentence_figure(holds, 1) +
+    return "the tank holds " + general(capacity_m3) + " m3 x " + fixed(rd, 3) + " = " + sentence_figure(holds, 1) +
            " t and the question " + (drawn ? "draws " : "puts ") + sentence_figure(weight, 1) +
            (drawn ? " t from it, " : " t into it, ") + sentence_figure(weight - holds, 1) +
            " t more than it can contain (an erratum in the question; " +
            (drawn ? "the tank is slack either way)" : "the weight is worked as stated)");
+}
+
+std::optional<std::string> over_capacity_sentence(double capacity_m3, double rd, double weight_t, bool drawn)
+{
+    std::optional<std::string> note = over_capacity_note(capacity_m3, rd, weight_t, drawn);
+    if (note) {
+        note->front() = 'T';
+        *note += ".";
+    }
+    return note;
 }
 
 void check_depth(const Json& given)

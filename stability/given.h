@@ -170,13 +170,16 @@ void refuse_impossible_results(const Json& results);
 void add_screen_notes(Json& results, const std::vector<std::string>& notes);
 
 /// The note on a tank asked to hold more than its capacity, the same in
-/// every unit: "the tank holds {capacity:g} m3 x {rd:.2f} = {holds:.1f} t and
+/// every unit: "the tank holds {capacity:g} m3 x {rd:.3f} = {holds:.1f} t and
 /// the question draws {|w|:.1f} t from it, {excess:.1f} t more than it can
 /// contain (an erratum in the question; the tank is slack either way)", or,
 /// for liquid put into the tank (`drawn` false), "... the question puts
 /// {|w|:.1f} t into it, ... (an erratum in the question; the weight is worked
 /// as stated)". Nothing when the tank holds the weight (within 1e-6 t).
 std::optional<std::string> over_capacity_note(double capacity_m3, double rd, double weight_t, bool drawn);
+/// The same note as a sentence of its own, for a stage's notes: "The tank
+/// holds ... as stated)."
+std::optional<std::string> over_capacity_sentence(double capacity_m3, double rd, double weight_t, bool drawn);
 
 /// The LBP the question states (lbp_m, else lbp), or nothing.
 std::optional<double> stated_lbp(const Json& given);

@@ -8,6 +8,7 @@
 #include "stability/numfmt.h"
 #include "stability/ship.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -258,6 +259,12 @@ bool Solver::stage_end_trim(const EndLever& end, std::optional<double> mctc)
     if (aft < 0.0 || fwd < 0.0) {
         t_stage.note("A draught has come out negative: an end of the box has lifted clear of the water.");
     }
+    if (question.depth_m && std::max(aft, fwd) > *question.depth_m + 1e-9) {
+        const bool by_stern = aft >= fwd;
+        t_stage.note(std::string("The deck is under water at the ") + (by_stern ? "aft" : "forward") + " end (" +
+                     fix(by_stern ? aft : fwd, 3) + " m against a depth of " + gen(*question.depth_m) +
+                     " m): the box formulas no longer hold there, so the figures that follow are indicative only.");
+    }
     set("change_of_trim_cm", cot);
     set("change_of_trim_m", cot / 100.0);
     set("trim_final_m", t);
@@ -430,8 +437,10 @@ void Solver::stages_side()
     ls.line("tan(theta) = BB1 / GM", fix(bb1, 4) + " / " + fix(*gm_m, 4), fix(tan_theta, 5));
     // A compartment of full breadth moves B nowhere across: she stays upright.
     const bool upright = std::fabs(bb1) < 1e-12;
+    // Nothing floods a space of permeability nought: it spans nothing.
+    const std::string why = c.mu() == 0.0 ? "nothing floods" : "the compartment spans her breadth";
     ls.line("List", "",
-            upright ? fix(0.0, 3) + " degrees: the compartment spans her breadth, so she stays upright"
+            upright ? fix(0.0, 3) + " degrees: " + why + ", so she stays upright"
                     : fix(theta, 3) + " degrees to " + side + (c.side ? "" : " (side assumed)"));
     if (theta > 15.0) {
         ls.note("Beyond about 15 degrees the small-angle list formula is approximate.");

@@ -9,6 +9,7 @@
 #include "stability/numfmt.h"
 #include "stability/results.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -426,10 +427,15 @@ void Solver::stage_sinkage()
            fix(lost_t, 1) + " t");
     if (question.depth_m && k.draught_final_m > *question.depth_m + 1e-9 &&
         question.water_depth_from.rfind("depth_m", 0) != 0) {
-        s.note("The bilged draught of " + fix(k.draught_final_m, 3) + " m is above the depth of " +
-               gen(*question.depth_m) +
-               " m: the deck is immersed and the box formulas no longer hold, so the figures that follow are "
-               "indicative only.");
+        // The reserve is what the intact hull can still displace between
+        // the waterline and the deck: the whole waterplane, less the flooded
+        // footprint wherever the space is open to the sea.
+        const double depth = *question.depth_m;
+        const double open_to = k.top_m ? std::min(*k.top_m, depth) : depth;
+        const double reserve = k.waterplane_m2 * (depth - draught_m) -
+                               k.footprint_m2 * std::max(open_to - draught_m, 0.0);
+        throw ValueError("She founders: " + sentence_figure(k.lost_initial_m3, 1) + " m3 of buoyancy lost against " +
+                         sentence_figure(reserve, 1) + " m3 of reserve.");
     }
     set("lost_volume_m3", k.lost_initial_m3);
     set("lost_buoyancy_t", lost_t);

@@ -177,7 +177,9 @@ Item tank_item(const Json& d, const RowContext& ctx)
     if (*full) {
         item.fsm_tm = 0.0;
         item.note = "full: " + fx(item.w_t, 1) + " t";
-        if (capacity) {
+        // The product is shown only where it is the weight: a stated weight
+        // that differs from the capacity's takes the over-capacity note below.
+        if (capacity && std::fabs(item.w_t - *capacity * rd) < 0.05) {
             item.note += " = " + gx(*capacity) + " m3 x " + note_rd(rd);
         }
         item.note += ", no free surface";

@@ -228,10 +228,8 @@ void Solver::tank_geometry(Stage& s)
                              sentence_figure(*t.depth_m, 3) + " m: the tank cannot hold it");
         }
         if (t.depth_m) {
-            if (auto erratum = given::over_capacity_note(t.length_m * b * *t.depth_m, rd, weight, false)) {
-                std::string note = *erratum;
-                note[0] = static_cast<char>(note[0] - 'a' + 'A');
-                s.note(note + ".");
+            if (auto erratum = given::over_capacity_sentence(t.length_m * b * *t.depth_m, rd, weight, false)) {
+                s.note(*erratum);
             }
         }
         record(s, "FSM of the filled compartment = i_one x RD", i_one, rd, one);

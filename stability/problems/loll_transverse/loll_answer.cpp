@@ -5,6 +5,7 @@
 #include "stability/problems/loll_transverse/loll_solver.h"
 
 #include "stability/errors.h"
+#include "stability/given.h"
 #include "stability/numfmt.h"
 #include "stability/problems/loll_transverse/loll_helpers.h"
 
@@ -36,7 +37,9 @@ void Solver::solve_loll_and_list()
     put({"gm_m", "gm_fluid_m", "fluid_gm_m", "gm_final_m", "gm_fluid_final_m"}, gm_final_m);
     put("displacement_t", displacement_final_t);
     put("draught_m", draught_final_m);
-    if (gm_final_m && *gm_final_m >= 0.0) {
+    if (gm_final_m && *gm_final_m == 0.0) {
+        s.line("GM", "", sfx(*gm_final_m, 4) + " m, zero: she is in neutral equilibrium upright");
+    } else if (gm_final_m && *gm_final_m > 0.0) {
         s.line("GM", "", sfx(*gm_final_m, 4) + " m, positive: she is stable upright and does not loll");
     }
     if (gm_final_m && *gm_final_m < 0.0 && !(bm && *bm > 0.0)) {
@@ -68,8 +71,9 @@ std::optional<double> Solver::report_loll(std::optional<double> gm_in, std::opti
            "sqrt(-2 x (" + sfx(used, 4) + ") / " + fx(*bm, 4) + ")   [GM " + how + "]", fx(t, 4));
     if (auto dei = beyond_deck_edge(angle)) {
         s.line("Angle of loll" + label, "",
-               "the wall-sided formula gives " + fx(angle, 2) + " degrees, beyond deck-edge immersion at " +
-                   fx(*dei, 2) + ": she does not come to rest before the deck edge immerses");
+               "She lolls beyond the deck edge (" + fx(*dei, 2) + " degrees): the condition is dangerous.");
+        s.note("The wall-sided formula gives " + fx(angle, 2) +
+               " degrees, past the deck edge where it no longer holds, so no angle of loll is published.");
         return std::nullopt;
     }
     s.line("Angle of loll" + label, "", fx(angle, 2) + " degrees, either side");
@@ -171,7 +175,8 @@ void Solver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional<dou
         put("gz_" + k + "deg_m", gz);
         if (displacement_final_t) {
             const double rm = *displacement_final_t * gz;
-            s.line("Righting moment at " + gx(a) + " degrees = W x GZ",
+            // A negative GZ turns her further over: it is no righting moment.
+            s.line(std::string(rm < 0.0 ? "Capsizing" : "Righting") + " moment at " + gx(a) + " degrees = W x GZ",
                    fx(*displacement_final_t, 1) + " x " + fx(gz, 4), fx(rm, 1) + " t m");
             put("righting_moment_" + k + "_tm", rm);
             put("righting_moment_" + k + "deg_tm", rm);
@@ -284,6 +289,11 @@ void Solver::press_up()
         weight = *p.volume_m3 * p.rd;
         s.line("Weight of ballast = volume x RD", gx(*p.volume_m3) + " x " + fx(p.rd, 3), fx(*weight, 1) + " t");
     }
+    if (weight && p.weight_t && p.volume_m3) {
+        if (auto erratum = given::over_capacity_sentence(*p.volume_m3, p.rd, *weight, false)) {
+            s.note(*erratum);
+        }
+    }
     if (!weight || !p.kg_m || p.negligible || !kg_a || !w_a) {
         return;
     }
@@ -342,11 +352,12 @@ void Solver::list_from_weights(Stage& s)
         return;
     }
     const double list = std::fabs(atan_deg(mt / (*displacement_final_t * *gm_final_m)));
+    const std::string ratio = "arctan(" + fx(ggh, 4) + " / " + fx(*gm_final_m, 4) + ")";
     if (auto edge = beyond_deck_edge(list)) {
-        s.line("tan(list) = GG_H / GM", fx(ggh, 4) + " / " + fx(*gm_final_m, 4), beyond_deck_edge_text(list, *edge));
+        s.line("List = arctan(GG_H / GM)", ratio, beyond_deck_edge_text(list, *edge));
         return;
     }
-    s.line("tan(list) = GG_H / GM", fx(ggh, 4) + " / " + fx(*gm_final_m, 4), fx(list, 2) + " degrees to " + side);
+    s.line("List = arctan(GG_H / GM)", ratio, fx(list, 2) + " degrees to " + side);
     put({"list_deg", "heel_deg"}, list);
     put({"list_side", "heel_side"}, side);
 }

@@ -10,6 +10,7 @@
 #include "stability/numfmt.h"
 #include "stability/problems/loll_transverse/loll_helpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace stability::problems::loll {
@@ -285,11 +286,16 @@ void Solver::solve_derrick()
     const double moment = w_l * lever;
     const double ggh = moment / w_lift;
     const double heel = atan_deg(ggh / gm_during);
+    // A box lifts her deck edge out of the wall-sided range at the draught
+    // she has during the lift; past it no heel is published.
+    const std::optional<double> d = m.draught_m ? m.draught_m : draught_initial_m;
+    const std::optional<double> dei = hull->deck_edge_deg(d);
+    auto past_edge = [&](double angle) { return dei && std::fabs(angle) > *dei + DECK_EDGE_SLACK_DEG; };
     s.line("Heeling moment = w x d", gx(w_l) + " x " + gx(lever), fx(moment, 1) + " t m");
     s.line("GG_H = moment / W", fx(moment, 1) + " / " + fx(w_lift, 1), fx(ggh, 4) + " m");
     s.line("Heel = arctan(GG_H / GM)", "arctan(" + fx(ggh, 4) + " / " + fx(gm_during, 4) + ")",
-           fx(heel, 2) + " degrees");
-    if (std::fabs(heel) > 10.0) {
+           past_edge(heel) ? beyond_deck_edge_text(std::fabs(heel), *dei) : fx(heel, 2) + " degrees");
+    if (std::fabs(heel) > 10.0 && !past_edge(heel)) {
         s.note(fx(std::fabs(heel), 1) + " degrees is beyond the range where tan(list) = GG1/GM is defensible; it is "
                "quoted because the examiners' route is this formula, but say so on the page.");
     }
@@ -307,21 +313,32 @@ void Solver::solve_derrick()
                "resulting heel the GM DURING it.");
         const double net = moment * lift_side + initial;
         const double resulting = atan_deg(net / (w_lift * gm_during));
-        s.line("Net moment", "", fx(std::fabs(net), 1) + " t m to " + side_word(net));
+        const bool upright = std::fabs(net) < 1e-9;
+        s.line("Net moment", "", fx(std::fabs(net), 1) + " t m" + (upright ? "" : " to " + side_word(net)));
         s.line("Resulting heel", fx(std::fabs(net), 1) + " / (" + fx(w_lift, 1) + " x " + fx(gm_during, 4) + ")",
-               fx(std::fabs(resulting), 2) + " degrees to " + side_word(net));
+               past_edge(resulting)
+                   ? beyond_deck_edge_text(std::fabs(resulting), *dei)
+                   : fx(std::fabs(resulting), 2) + " degrees" + (upright ? "" : " to " + side_word(net)));
         put("initial_listing_moment_tm", std::fabs(initial));
         put("net_moment_tm", std::fabs(net));
-        put("max_heel_with_prelist_deg", std::fabs(resulting));
-        put("heel_side", side_word(net));
-    } else {
+        if (!past_edge(resulting)) {
+            put("max_heel_with_prelist_deg", std::fabs(resulting));
+        }
+        if (!upright) {
+            put("heel_side", side_word(net));
+        }
+    } else if (moment != 0.0) {
+        // A lift with no lever heels her to neither side.
         put("heel_side", side_word(static_cast<double>(lift_side)));
     }
     put({"ggh_m", "gg_h_m"}, ggh);
     put({"heeling_moment_tm", "listing_moment_tm"}, moment);
+    if (past_edge(heel)) {
+        lift_permitted_list(s, w_lift, ggv, km, gm_during, ggh, moment);
+        return;
+    }
     put({"max_list_deg", "max_heel_deg", "list_deg"}, std::fabs(heel));
 
-    const std::optional<double> d = m.draught_m ? m.draught_m : draught_initial_m;
     if (question.breadth_m && d) {
         const double size = std::fabs(heel);
         const double heeled = *d * cos_deg(size) + (*question.breadth_m / 2.0) * sin_deg(size);
@@ -363,7 +380,15 @@ void Solver::lift_permitted_list(Stage& s, double w_lift, double ggv, double km,
     const double allowed = w_lift * gm_during * tan_permitted;
     s.line("Moment the permitted list allows = W x GM x tan(list)",
            fx(w_lift, 1) + " x " + fx(gm_during, 4) + " x tan " + gx(permitted), fx(allowed, 1) + " t m");
-    const double shift = moment - allowed;
+    // Within the allowed moment nothing has to be shifted.
+    const double shift = std::max(moment - allowed, 0.0);
+    if (shift > 0.0) {
+        s.line("Moment to shift = heeling moment - allowed moment", fx(moment, 1) + " - " + fx(allowed, 1),
+               fx(shift, 1) + " t m");
+    } else {
+        s.line("Moment to shift", "",
+               "none: " + fx(moment, 1) + " t m is within the " + fx(allowed, 1) + " t m allowed");
+    }
     put({"max_allowable_kg_m", "max_kg_permitted_m"}, kg0_limit);
     put("required_gm_m", gm_needed);
     put("allowable_moment_tm", allowed);
@@ -484,11 +509,14 @@ void Solver::solve_dbtransfer()
         return;
     }
     const DbTransfer& t = *question.transfer;
+    // One fraction f for the weight, the levels and the free surfaces.
+    const double f = t.fraction;
+    const std::string f_label = t.fraction_stated ? "" : " (no fraction stated: half a tank taken)";
     std::optional<double> moved = t.weight_t;
     if (!moved && t.volume_m3) {
-        moved = *t.volume_m3 * t.fraction * t.rd;
-        s.line("Weight transferred = volume x fraction x RD",
-               gx(*t.volume_m3) + " x " + gx(t.fraction) + " x " + fx(t.rd, 3), fx(*moved, 1) + " t");
+        moved = *t.volume_m3 * f * t.rd;
+        s.line("Weight transferred = volume x fraction x RD" + f_label,
+               gx(*t.volume_m3) + " x " + gx(f) + " x " + fx(t.rd, 3), fx(*moved, 1) + " t");
         s.note("A tank's capacity is a volume in cubic metres; it is not tonnes until it is multiplied by the density "
                "of what is in it.");
     }
@@ -497,14 +525,11 @@ void Solver::solve_dbtransfer()
         // A fraction f of a full tank leaves its top, f h deep, into an empty
         // tank of the same depth, where it lies f h deep from the bottom.
         const double h = *t.depth_m;
-        // Without a stated fraction, half a tank is taken.
-        const double f = t.fraction_stated ? t.fraction : 0.5;
         const double removed_at = h * (1.0 - f / 2.0);
         const double added_at = f * h / 2.0;
         const double shift = *moved * (added_at - removed_at);
         kg = *kg_initial_m + shift / *displacement_initial_t;
-        s.line("Kg of the part removed = tank depth x (1 - f/2), f = " + gx(f) +
-                   (t.fraction_stated ? "" : " (no fraction stated: half a tank taken)"),
+        s.line("Kg of the part removed = tank depth x (1 - f/2), f = " + gx(f) + f_label,
                gx(h) + " x (1 - " + gx(f) + "/2)", fx(removed_at, 4) + " m");
         s.line("Kg of the part added = tank depth x f/2", gx(h) + " x " + gx(f) + "/2", fx(added_at, 4) + " m");
         s.line("KG after the transfer",
@@ -512,14 +537,22 @@ void Solver::solve_dbtransfer()
                fx(*kg, 4) + " m");
     }
     double fsm_total = 0.0;
-    for (const Json& row : tanks_by_capacity(t.volume_m3)) {
-        const auto i = given::num(row, {"free_surface_moment_of_inertia_m4"});
-        if (!i || *i == 0.0) {
-            continue;
+    if (f >= 1.0) {
+        // A whole tank moved leaves one tank empty and the other full.
+        if (!tanks_by_capacity(t.volume_m3).empty()) {
+            s.note("The whole tank is moved: one tank is left empty and the other full, so neither has a free "
+                   "surface.");
         }
-        fsm_total += *i * t.rd;
-        s.line("FSM of " + given::text_of(given::value_of(row, "tank")) + " = i x RD", gx(*i) + " x " + fx(t.rd, 3),
-               fx(*i * t.rd, 1) + " t m");
+    } else {
+        for (const Json& row : tanks_by_capacity(t.volume_m3)) {
+            const auto i = given::num(row, {"free_surface_moment_of_inertia_m4"});
+            if (!i || *i == 0.0) {
+                continue;
+            }
+            fsm_total += *i * t.rd;
+            s.line("FSM of " + given::text_of(given::value_of(row, "tank")) + " = i x RD", gx(*i) + " x " + fx(t.rd, 3),
+                   fx(*i * t.rd, 1) + " t m");
+        }
     }
     if (fsm_total != 0.0) {
         const double fsc_db = fsm_total / *displacement_initial_t;
@@ -543,17 +576,25 @@ void Solver::solve_dbtransfer()
                fx(*moment, 1) + " t m");
         s.note("The distance is from one centroid to the other, twice the offset.");
         if (gm_db && *gm_db > 0.0) {
-            heel = atan_deg(*moment / (*displacement_initial_t * *gm_db));
-            // She lists to the side the liquid goes to.
-            const std::string side = t.to_side ? " to " + side_word(static_cast<double>(*t.to_side)) : "";
-            s.line("Heel = arctan(moment / (W x GM))",
-                   "arctan(" + fx(*moment, 1) + " / (" + fx(*displacement_initial_t, 1) + " x " + fx(*gm_db, 4) + "))",
-                   fx(*heel, 2) + " degrees" + side);
-            if (t.to_side) {
-                put("list_side", side_word(static_cast<double>(*t.to_side)));
+            const double angle = atan_deg(*moment / (*displacement_initial_t * *gm_db));
+            const std::string ratio = "arctan(" + fx(*moment, 1) + " / (" + fx(*displacement_initial_t, 1) + " x " +
+                                      fx(*gm_db, 4) + "))";
+            const std::optional<double> dei = hull->deck_edge_deg(draught_initial_m);
+            // She lists to the side the liquid goes to; with no moment she
+            // stays upright, to neither side.
+            const bool upright = std::fabs(*moment) < 1e-9;
+            const std::string side = t.to_side && !upright ? " to " + side_word(static_cast<double>(*t.to_side)) : "";
+            if (dei && std::fabs(angle) > *dei + DECK_EDGE_SLACK_DEG) {
+                s.line("Heel = arctan(moment / (W x GM))", ratio, beyond_deck_edge_text(std::fabs(angle), *dei));
             } else {
-                put("list_side", std::string("not stated"));
-                s.note("The side the liquid goes to is not stated, so the side of the list cannot be named.");
+                heel = angle;
+                s.line("Heel = arctan(moment / (W x GM))", ratio, fx(angle, 2) + " degrees" + side);
+                if (!upright && t.to_side) {
+                    put("list_side", side_word(static_cast<double>(*t.to_side)));
+                } else if (!upright) {
+                    put("list_side", std::string("not stated"));
+                    s.note("The side the liquid goes to is not stated, so the side of the list cannot be named.");
+                }
             }
         } else if (gm_db) {
             s.note(no_positive_gm("after the transfer", *gm_db));

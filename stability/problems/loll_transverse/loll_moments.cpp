@@ -120,9 +120,14 @@ void Solver::solve_transfer()
     }
     const double present = *question.listing_moment_tm;
     const double change = present - allowed.value_or(0.0);
-    s.line("Change of listing moment required",
-           allowed && *allowed != 0.0 ? fx(present, 1) + " - " + fx(*allowed, 1) : fx(present, 1),
-           fx(change, 1) + " t m");
+    if (change <= 0.0 && allowed) {
+        s.line("Change of listing moment required", "",
+               "none: " + fx(present, 1) + " t m is within the " + fx(*allowed, 1) + " t m allowed");
+    } else {
+        s.line("Change of listing moment required",
+               allowed && *allowed != 0.0 ? fx(present, 1) + " - " + fx(*allowed, 1) : fx(present, 1),
+               fx(change, 1) + " t m");
+    }
     std::optional<double> distance = question.transfer_distance_m;
     if (!distance && question.tank_centroid_m) {
         const double c = *question.tank_centroid_m;

@@ -385,8 +385,13 @@ void Question::read_db_transfer(double sea)
     if (t.is_object() && !t.empty()) {
         DbTransfer d;
         auto fraction = num(t, {"fraction"});
-        d.fraction = fraction && *fraction != 0.0 ? *fraction : 1.0;
+        if (fraction && (*fraction < 0.0 || *fraction > 1.0 + 1e-9)) {
+            throw ValueError("A transfer fraction of " + sentence_figure(*fraction) +
+                             " is outside 0 to 1; state it as a fraction of the tank (0.5 for half a tank).");
+        }
+        // A fraction of nought states none: half a tank is taken.
         d.fraction_stated = fraction && *fraction != 0.0;
+        d.fraction = d.fraction_stated ? *fraction : 0.5;
         d.rd = rd_from(t, {"rd", "liquid_rd"}, sea);
         d.depth_m = num(t, {"tank_depth_m", "depth_m"});
         d.volume_m3 = num(t, {"tank_volume_m3", "volume_m3"});

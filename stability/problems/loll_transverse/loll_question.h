@@ -72,8 +72,10 @@ struct PressUp {
 
 /// A transfer between double-bottom tanks across the ship.
 struct DbTransfer {
-    double fraction = 1.0;
-    /// Whether the question states the fraction (else the levels take half a tank).
+    /// The fraction of a tank moved: the weight, the levels and the free
+    /// surfaces all take it; half a tank when none is stated.
+    double fraction = 0.5;
+    /// Whether the question states the fraction.
     bool fraction_stated = false;
     double rd = 1.025;
     std::optional<double> depth_m, volume_m3, weight_t, tcg_m;

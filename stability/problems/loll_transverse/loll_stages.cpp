@@ -397,12 +397,31 @@ void Solver::initial_kg(Stage& s)
     put("kg_solid_initial_m", kg_initial_m);
 }
 
+namespace {
+
+/// Refuses a box floating at or above her depth, in the bilging unit's
+/// words: the deck is under water and the box formulas no longer hold.
+void refuse_deck_under_water(const Hull& hull, std::optional<double> draught_m)
+{
+    if (hull.kind != "box" || !hull.box || !hull.box->depth_m || !draught_m) {
+        return;
+    }
+    const double depth = *hull.box->depth_m;
+    if (depth > 0.0 && *draught_m >= depth) {
+        throw ValueError("the draught of " + gx(*draught_m) + " m is not below the depth of " + gx(depth) +
+                         " m: the deck would be under water before any damage");
+    }
+}
+
+}  // namespace
+
 void Solver::stage_initial()
 {
     Stage& s = open("initial", "The initial condition",
                     "Enter on the true mean draught for W;  read KM and KB together so that BM = KM - KB");
     initial_draught(s);
     initial_displacement(s);
+    refuse_deck_under_water(*hull, draught_initial_m);
     if (!displacement_initial_t) {
         s.note("No floating condition is stated; the answer rests on the geometry alone - KM, KG and BM as the "
                "question gives them.");
@@ -611,17 +630,20 @@ void Solver::stage_final()
                gx(*question.fsc_stated_m) + " x " + fx(*displacement_final_t, 1), fx(fsm_tm, 1) + " t m");
     }
     for (const Item& item : items) {
+        // A free surface with no weight of its own (a slack tank whose
+        // contents are already in the displacement) shows its FSM alone.
+        const bool surface_only = item.w_t == 0.0 && !item.kg_m && item.fsm_tm != 0.0;
         std::string result;
         if (item.kg_m) {
             result += fx(item.w_t * *item.kg_m, 1) + " t m";
         }
         if (item.fsm_tm != 0.0) {
-            result += ";  FSM " + sfx(item.fsm_tm, 1) + " t m";
+            result += (surface_only ? "FSM " : ";  FSM ") + sfx(item.fsm_tm, 1) + " t m";
         }
         if (!item.note.empty()) {
             result += "  [" + item.note + "]";
         }
-        s.line("  " + item.name, sfx(item.w_t, 1) + " t x Kg " + fmx(item.kg_m), result);
+        s.line("  " + item.name, surface_only ? std::string() : sfx(item.w_t, 1) + " t x Kg " + fmx(item.kg_m), result);
     }
     s.line("W (final)", "", fx(*displacement_final_t, 1) + " t");
     if (moments_known) {
@@ -656,6 +678,7 @@ void Solver::stage_final()
         gm_final_m = *gm_initial_m - fsc_m;
     }
     draught_final_m = metacentre_final.draught_m ? metacentre_final.draught_m : hull->draught_at(*displacement_final_t);
+    refuse_deck_under_water(*hull, draught_final_m);
 
     put({"displacement_final_t", "final_displacement_t"}, displacement_final_t);
     put({"km_m", "km_final_m", "kmt_m"}, metacentre_final.km_m);

@@ -290,14 +290,12 @@ TEST(Bilging, TheRightingMoment)
     EXPECT_EQ(keys(solve("P-BILGE-MID", no_kg)).back(), "bilged");
 }
 
-TEST(Bilging, ABilgedDraughtAboveTheDepthIsAnAnswerWithItsNote)
+TEST(Bilging, ABilgedDraughtAboveTheDepthFounders)
 {
-    const Json r = solve("P-BILGE-MID", with(midship(), "depth_m", 7.0));
-    EXPECT_DOUBLE_EQ(r["draught_final_m"].get<double>(), 7.5);
-    EXPECT_TRUE(has_note(stage(r, "sinkage"), "The bilged draught of 7.500 m is above the depth of 7 m: the deck is "
-                                              "immersed and the box formulas no longer hold"));
-    EXPECT_FALSE(r.contains("theta_deck_edge_deg"));
-    expect_clean(r, "deck immersed");
+    // d2 would be 7.5 m in a box 7 m deep: 400 x 6 = 2400 m3 lost against
+    // (2000 - 400) x 1 = 1600 m3 of reserve, and no bilged condition.
+    EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", with(midship(), "depth_m", 7.0)), ValueError,
+                         "She founders: 2400.0 m3 of buoyancy lost against 1600.0 m3 of reserve.");
 }
 
 TEST(Bilging, PermeabilityReducesTheFootprint)

@@ -168,7 +168,7 @@ TEST_F(KgFamily, ATankDrawingMoreThanItHoldsIsNotedAndStillUsed)
                          {{"tank", "No. 3 D.B. tank centre"}, {"w_t", 300}, {"kg_m", 0.35}, {"capacity_m3", 242.4},
                           {"liquid_rd", 1.025}}}});
     const std::string result = line(stage(r, "read"), "  No. 3 D.B. tank centre").at("result");
-    EXPECT_NE(result.find("[FSM = i x RD of the liquid = 707 x 1.025 = 724.7 t m; the tank holds 242.4 m3 x 1.02 = "
+    EXPECT_NE(result.find("[FSM = i x RD of the liquid = 707 x 1.025 = 724.7 t m; the tank holds 242.4 m3 x 1.025 = "
                           "248.5 t and the question draws 300.0 t from it, 51.5 t more than it can contain (an erratum "
                           "in the question; the tank is slack either way)]"),
               std::string::npos)

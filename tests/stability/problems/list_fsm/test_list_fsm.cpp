@@ -600,7 +600,7 @@ TEST(ListFsm, FreeSurfaceSources)
     // More than the compartment holds, though its Kg stays inside the tank:
     // the erratum note that every unit gives a tank asked to hold too much.
     EXPECT_TRUE(has_note(stage_of(fill, "fsm"),
-                         "The tank holds 60 m3 x 0.90 = 54.0 t and the question puts 64.8 t into it, 10.8 t more than "
+                         "The tank holds 60 m3 x 0.900 = 54.0 t and the question puts 64.8 t into it, 10.8 t more than "
                          "it can contain (an erratum in the question; the weight is worked as stated)."));
     EXPECT_EQ(stage_of(fill, "final")["table"]["rows"][0]["name"], "liquid loaded, starboard compartment");
     EXPECT_DOUBLE_EQ(stage_of(fill, "final")["table"]["rows"][0]["tcg_m"].get<double>(), 3.0);
@@ -671,8 +671,24 @@ TEST(ListFsm, RefusalsAreSentences)
                                                          {"capacity_m3", 100}, {"rd", 1.0}, {"w_t", -120},
                                                          {"kg_m", 0.8}}}}}));
     EXPECT_TRUE(all_finite(over));
-    EXPECT_NE(over.dump().find("the tank holds 100 m3 x 1.00 = 100.0 t and the question draws 120.0 t from it, 20.0 t "
+    EXPECT_NE(over.dump().find("the tank holds 100 m3 x 1.000 = 100.0 t and the question draws 120.0 t from it, 20.0 t "
                                "more than it can contain (an erratum in the question; the tank is slack either way)"),
+              std::string::npos);
+    // A full tank stated heavier than it holds: its note shows no product
+    // that is not its weight, and the density as stated (210.3 x 1.025 =
+    // 215.6 t, 34.4 t short of the 250 t).
+    const Json full = books.solve(held({{"displacement_t", 10000},
+                                        {"kg_m", 7.0},
+                                        {"km_m", 8.0},
+                                        {"operations",
+                                         {{{"tank", "No. 3 DB"},
+                                           {"state", "full"},
+                                           {"capacity_m3", 210.3},
+                                           {"rd", 1.025},
+                                           {"weight_t", 250},
+                                           {"kg_m", 0.73}}}}}));
+    EXPECT_NE(full.dump().find("[full: 250.0 t, no free surface; the tank holds 210.3 m3 x 1.025 = 215.6 t and the "
+                               "question puts 250.0 t into it, 34.4 t more than it can contain"),
               std::string::npos);
     // Text for a figure is passed over, as though it were not stated.
     const Json text = books.solve(held({{"displacement_t", "10000"}, {"kg_m", 7.0}, {"km_m", 8.0}}));

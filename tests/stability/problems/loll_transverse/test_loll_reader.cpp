@@ -239,7 +239,8 @@ TEST(LollQuestion, FreeSurfacesAndCounts)
     ASSERT_EQ(q.ballast_holds.size(), 1u);
     EXPECT_DOUBLE_EQ(q.ballast_holds[0].fill_fraction, 0.4);
     ASSERT_TRUE(q.transfer.has_value());
-    EXPECT_EQ(q.transfer->fraction, 1.0);
+    EXPECT_EQ(q.transfer->fraction, 0.5);  // a fraction of nought states none: half a tank
+    EXPECT_FALSE(q.transfer->fraction_stated);
     EXPECT_EQ(q.lift_count, 1);
     ASSERT_TRUE(q.press_up.has_value());
     EXPECT_EQ(q.press_up->name, "No. 2 DB");

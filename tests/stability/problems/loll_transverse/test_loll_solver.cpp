@@ -416,8 +416,8 @@ TEST_F(LollSolver, NothingIsWorkedBeyondTheDeckEdge)
     EXPECT_FALSE(past.contains("loll_deg"));
     EXPECT_FALSE(past.contains("gm_at_loll_m"));
     const Json line = line_of(stage_of(past, "answer"), "Angle of loll");
-    EXPECT_EQ(line["result"], "the wall-sided formula gives 23.88 degrees, beyond deck-edge immersion at 21.80: she "
-                              "does not come to rest before the deck edge immerses");
+    EXPECT_EQ(line["result"], "She lolls beyond the deck edge (21.80 degrees): the condition is dangerous.");
+    EXPECT_TRUE(has_note(stage_of(past, "answer"), "The wall-sided formula gives 23.88 degrees, past the deck edge"));
     EXPECT_TRUE(past.contains("gz_at_dei_m"));  // GZ at the deck edge itself stays an answer
     const Json short_of = solve("P-LOLL", with({{"kg_m", 8.7}}));
     EXPECT_NEAR(short_of["angle_of_loll_deg"].get<double>(), 12.85, 0.005);
@@ -427,7 +427,7 @@ TEST_F(LollSolver, NothingIsWorkedBeyondTheDeckEdge)
     const Json listed = solve("P-LOLL", with({{"kg_m", 7.5}, {"weights", {{{"w_t", 600}, {"kg_m", 7.5},
                                                                             {"tcg_m", 9}}}}}));
     EXPECT_FALSE(listed.contains("list_deg"));
-    EXPECT_NE(line_of(stage_of(listed, "answer"), "tan(list) = GG_H / GM")["result"].get<std::string>().find(
+    EXPECT_NE(line_of(stage_of(listed, "answer"), "List = arctan(GG_H / GM)")["result"].get<std::string>().find(
                   "beyond deck-edge immersion at"),
               std::string::npos);
 }
