@@ -310,9 +310,9 @@ std::optional<Json> Ship::tank(std::string_view name) const
     std::shared_ptr<const Table> table;
     try {
         table = book_table(*m_store, *m_book, "tank_capacities");
-    } catch (const TableError&) {
-        return std::nullopt;
-    } catch (const FileError&) {
+    } catch (const TableNotFoundError&) {
+        // A book that prints no tank table; a damaged one fails the solve in
+        // the table's words.
         return std::nullopt;
     }
     const std::size_t column = table->column_index("tank");

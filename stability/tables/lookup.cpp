@@ -234,6 +234,9 @@ void Table::request_columns(Lookup& lookup, const std::vector<std::string>& colu
             if (index == npos && derived_column(resolved)->needs_density() && !water_rd) {
                 throw MissingDensityError(m_name + ": " + resolved + " needs water_rd, which this lookup was not given");
             }
+            if (auto fault = text_cell_fault(resolved)) {
+                throw TableError(*fault);
+            }
             if (index != npos && !m_is_numeric[index]) {
                 throw ColumnNotFoundError(m_name + ": " + resolved + " is not a numeric column");
             }
@@ -492,6 +495,11 @@ std::string Lookup::worked_column(std::string_view name) const
             if (exact.contains(member)) {
                 return std::string(member);
             }
+        }
+    }
+    if (source) {
+        if (auto fault = source->text_cell_fault(name)) {
+            throw TableError(*fault);
         }
     }
     throw ColumnNotFoundError(table + ": lookup has no column '" + std::string(name) + "'");

@@ -144,6 +144,8 @@ bool istarts_with(std::string_view text, std::string_view prefix)
     return text.size() >= prefix.size() && iequals(text.substr(0, prefix.size()), prefix);
 }
 
+constexpr std::string_view SAY_WHICH_VESSEL = "; say which vessel";
+
 std::vector<Book> make_books(const TableStore* store)
 {
     const std::string oow_text = "Hydrostatic particulars sheet used for OOW teaching; not an MCA examination book.";
@@ -260,26 +262,39 @@ std::shared_ptr<const Table> Book::table(std::string_view role, std::string_view
             }
         }
     }
+    if (candidates.empty()) {
+        // A table the book prints that the folder lacks, beside other files
+        // of the ship, is a damaged book.
+        auto has_files = [&names](const std::string& prefix) {
+            return std::any_of(names.begin(), names.end(),
+                               [&prefix](const std::string& name) { return istarts_with(name, prefix); });
+        };
+        for (const auto& prefix : prefixes) {
+            if (istarts_with(wanted, prefix) && detail::printed_table(wanted) && has_files(prefix)) {
+                return m_store->load(wanted);
+            }
+        }
+        for (const auto& prefix : prefixes) {
+            if ((vessel.empty() || istarts_with(prefix, vessel)) && detail::printed_table(prefix + wanted) &&
+                has_files(prefix)) {
+                candidates.push_back(prefix + wanted);
+            }
+        }
+    }
     if (candidates.size() == 1) {
         return m_store->load(candidates.front());
     }
     if (candidates.size() > 1) {
         throw TableError(title + ": role '" + clip_text(role) + "' exists for " + join(candidates, ", ") +
-                         "; say which vessel");
+                         std::string(SAY_WHICH_VESSEL));
     }
     throw TableNotFoundError(title + " has no table for role '" + clip_text(role) + "'; it offers " +
                              detail::name_list(names));
 }
 
-std::shared_ptr<const Table> Book::hydrostatics(std::string_view vessel) const
-{
-    return table("hydrostatics", vessel);
-}
+std::shared_ptr<const Table> Book::hydrostatics(std::string_view vessel) const { return table("hydrostatics", vessel); }
 
-std::shared_ptr<const Table> Book::kn_values(std::string_view vessel) const
-{
-    return table("kn_values", vessel);
-}
+std::shared_ptr<const Table> Book::kn_values(std::string_view vessel) const { return table("kn_values", vessel); }
 
 // ---------------------------------------------------------------------------
 // TableStore
@@ -398,16 +413,21 @@ const Listed* find_listed(const std::vector<Listed>& listed, std::string_view na
 
 }  // namespace
 
-std::vector<std::string> TableStore::available() const
-{
-    return names_of(list_folder(m_folder));
-}
+std::vector<std::string> TableStore::available() const { return names_of(list_folder(m_folder)); }
 
 std::shared_ptr<const Table> TableStore::load(std::string_view name) const
 {
     const auto listed = list_folder(m_folder);
     const Listed* found = find_listed(listed, name);
+    const detail::PrintedTable* printed = detail::printed_table(name);
     if (!found) {
+        // A book whose other files are here is damaged without this one; a
+        // ship with no file here is no book of this folder.
+        const std::string_view ship = printed ? printed->name.substr(0, printed->name.find('_') + 1) : "";
+        if (printed && std::any_of(listed.begin(), listed.end(),
+                                   [&](const Listed& item) { return istarts_with(item.name, ship); })) {
+            detail::refuse_absent_printed_table(*printed, m_folder);
+        }
         throw TableNotFoundError("no table named '" + clip_text(name) + "' in " + m_folder.string() +
                                  "; available: " + detail::name_list(names_of(listed)));
     }
@@ -415,6 +435,9 @@ std::shared_ptr<const Table> TableStore::load(std::string_view name) const
         return it->second;
     }
     auto table = Table::from_csv(m_folder / found->file, found->name);
+    if (printed) {
+        detail::check_printed_columns(*printed, *table);
+    }
     m_cache.emplace(found->name, table);
     return table;
 }
@@ -428,6 +451,15 @@ bool TableStore::contains(std::string_view name) const
     } catch (const TableError&) {
         return true;  // found, twice
     }
+}
+
+std::vector<std::string> TableStore::loaded() const
+{
+    std::vector<std::string> names;
+    for (const auto& [name, table] : m_cache) {
+        names.push_back(name);
+    }
+    return names;
 }
 
 void TableStore::reload()
@@ -483,6 +515,20 @@ std::string TableStore::text() const
         count = 0;
     }
     return "TableStore " + m_folder.string() + " (" + std::to_string(count) + " tables)";
+}
+
+bool is_damaged_book_error(const std::exception& error)
+{
+    if (dynamic_cast<const FileError*>(&error)) {
+        return true;
+    }
+    if (!dynamic_cast<const TableError*>(&error) || dynamic_cast<const TableNotFoundError*>(&error) ||
+        dynamic_cast<const OutOfRangeError*>(&error) || dynamic_cast<const MissingDensityError*>(&error)) {
+        return false;
+    }
+    const std::string_view message = error.what();
+    return !(message.size() >= SAY_WHICH_VESSEL.size() &&
+             message.substr(message.size() - SAY_WHICH_VESSEL.size()) == SAY_WHICH_VESSEL);
 }
 
 // ---------------------------------------------------------------------------

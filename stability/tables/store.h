@@ -95,6 +95,9 @@ public:
     std::shared_ptr<const Table> operator[](std::string_view name) const { return load(name); }
     /// True when the name finds a table.
     bool contains(std::string_view name) const;
+    /// The names of the tables parsed so far, sorted: what the solves since
+    /// the store was made (or last reloaded) have read.
+    std::vector<std::string> loaded() const;
     /// Forgets every parsed table, so the next load reads the file again.
     void reload();
     /// Forgets the parsed table of that name.
@@ -120,6 +123,13 @@ private:
     mutable std::map<std::string, std::shared_ptr<const Table>> m_cache;  // listed name -> table
 };
 
+/// True when the error says a book's table is damaged or missing from a
+/// folder that holds the rest of the book: a file error, or a table error
+/// that is neither "not found", "outside the printed range", a missing
+/// density nor a book of several sheets asked which vessel. A solver with a
+/// fallback of its own takes it for the others only.
+bool is_damaged_book_error(const std::exception& error);
+
 // The default store, on DATA_DIR, made on first use and kept for the run.
 
 /// The default store.
@@ -140,6 +150,20 @@ namespace detail {
 /// part (after "/" or "\") dropped, runs of blanks and hyphens to one "_",
 /// lower-cased.
 std::string normal_table_name(std::string_view name);
+/// A table a book prints: its name, the book's title and the columns of it
+/// that the solvers read.
+struct PrintedTable {
+    std::string_view name;
+    std::string_view book;
+    std::vector<std::string_view> columns;
+};
+/// The printed table of that name (normal_table_name compared), or null.
+const PrintedTable* printed_table(std::string_view name);
+/// Throws FileError for a printed table the folder does not list: a folder
+/// in its place, or no file at all.
+[[noreturn]] void refuse_absent_printed_table(const PrintedTable& table, const std::filesystem::path& folder);
+/// TableError for a printed table short of a column the solvers read.
+void check_printed_columns(const PrintedTable& printed, const Table& table);
 /// Test seam: a new default store on `folder`, with nothing cached. Books
 /// and tables taken from the old one must not be used after it.
 void repoint_default_store(const std::filesystem::path& folder);

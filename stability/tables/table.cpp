@@ -115,6 +115,21 @@ std::optional<std::string> Table::padded_row_warning(std::size_t index) const
            ", so the cells after them are read as blank (a cell left out shifts the rest)";
 }
 
+std::optional<std::string> Table::text_cell_fault(std::string_view name) const
+{
+    const std::size_t c = column_index(name);
+    if (c == npos || m_is_numeric[c] || !m_decimals.contains(m_columns[c])) {
+        return std::nullopt;
+    }
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        if (const auto* text = std::get_if<std::string>(&m_rows[r][c])) {
+            return m_name + ": row " + std::to_string(row_number(r)) + ", " + clip_text(m_columns[c]) + " reads " +
+                   clip_text(*text) + ", which is not a figure in a column of figures, so the table is refused";
+        }
+    }
+    return std::nullopt;
+}
+
 std::size_t Table::column_index(std::string_view name) const
 {
     for (std::size_t c = 0; c < m_columns.size(); ++c) {

@@ -475,6 +475,10 @@ public:
     /// The warning for a row that was short of cells and completed with
     /// blanks, or nothing for a full row.
     std::optional<std::string> padded_row_warning(std::size_t index) const;
+    /// For a printed column of figures spoilt by a text cell (it prints both),
+    /// the sentence naming the first such cell and refusing the table;
+    /// nothing for a column of figures, a column of texts or no column.
+    std::optional<std::string> text_cell_fault(std::string_view name) const;
 };
 
 }  // namespace stability

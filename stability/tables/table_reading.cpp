@@ -113,12 +113,14 @@ bool is_non_finite_figure(std::string_view cell)
 
 /// The physical bound a column's figures must keep, by the quantity its name
 /// says it holds: an angle lies within 0 to 90 degrees; a KN, a KM, a KG and a
-/// draught are no more than 60 m. Nothing for a column of any other quantity.
+/// draught are no more than 60 m, and a draught is above 0 (a keel at or above
+/// the waterline floats nothing). Nothing for a column of any other quantity.
 struct FigureBound {
     const char* quantity;  // "an angle", "a KN", ...
     double low;
     double high;
     bool angle;
+    bool above_low = false;  // the low bound itself refused
 };
 
 std::optional<FigureBound> figure_bound(std::string_view column)
@@ -141,7 +143,7 @@ std::optional<FigureBound> figure_bound(std::string_view column)
         return FigureBound{"a KM", NO_LOW, 60.0, false};
     }
     if (column == "draught_m" || column == "tmd_m" || starts_with("draught_")) {
-        return FigureBound{"a draught", NO_LOW, 60.0, false};
+        return FigureBound{"a draught", 0.0, 60.0, false, true};
     }
     // kg_m, max_kg_m, kg_above_bl_m, kg_of_grain_m, max_vcg_m ...
     for (std::size_t start = 0; start < column.size();) {
@@ -171,14 +173,71 @@ void check_figure(const std::string& name, std::size_t row_number, const std::st
         }
         return;
     }
-    if (!bound || (*number >= bound->low && *number <= bound->high)) {
+    if (!bound || ((bound->above_low ? *number > bound->low : *number >= bound->low) && *number <= bound->high)) {
         return;
     }
     const std::string quantity = bound->quantity;
+    if (bound->above_low && *number <= bound->low) {
+        throw TableError(where + " m; " + quantity + " is always above 0 m, so the table is refused");
+    }
     if (bound->angle) {
         throw TableError(where + " degrees; " + quantity + " lies within 0 to 90 degrees, so the table is refused");
     }
     throw TableError(where + " m; " + quantity + " is never above 60 m, so the table is refused");
+}
+
+/// True for a hydrostatic table: its name ends in "hydrostatics".
+bool is_hydrostatic_table(std::string_view name)
+{
+    constexpr std::string_view tail = "hydrostatics";
+    if (name.size() < tail.size()) {
+        return false;
+    }
+    const std::string_view end = name.substr(name.size() - tail.size());
+    return std::equal(end.begin(), end.end(), tail.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+/// Refuses a hydrostatic table whose draught or displacement does not run
+/// strictly one way, the same way for both, row by row: whichever of the two
+/// a solver enters on, a row out of order would be bracketed unseen by the
+/// other. Rows with a blank cell in a column are passed over for that column.
+void check_hydrostatic_order(const std::string& name, const std::vector<std::string>& columns,
+                             const std::vector<std::vector<Cell>>& rows, const std::vector<std::size_t>& row_numbers,
+                             const std::vector<int>& decimals)
+{
+    std::vector<std::size_t> keys;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const std::string& column = columns[c];
+        if (column == "draught_m" || column == "tmd_m" || column.rfind("displacement", 0) == 0) {
+            keys.push_back(c);
+        }
+    }
+    int direction = 0;  // of the first key column that steps
+    for (std::size_t c : keys) {
+        std::optional<std::size_t> previous;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const auto* value = std::get_if<double>(&rows[r][c]);
+            if (!value) {
+                continue;
+            }
+            if (previous) {
+                const double before = std::get<double>(rows[*previous][c]);
+                const int step = *value > before ? 1 : *value < before ? -1 : 0;
+                if (direction == 0 && step != 0) {
+                    direction = step;
+                }
+                if (step == 0 || step != direction) {
+                    throw TableError(name + ": row " + std::to_string(row_numbers[r]) + ", " + clip_text(columns[c]) +
+                                     " reads " + fixed(*value, decimals[c]) + " after " + fixed(before, decimals[c]) + " in row " +
+                                     std::to_string(row_numbers[*previous]) +
+                                     "; a hydrostatic table's draught and displacement run strictly one way "
+                                     "together, row by row, so the table is refused");
+                }
+            }
+            previous = r;
+        }
+    }
 }
 
 }  // namespace
@@ -278,6 +337,13 @@ std::shared_ptr<const Table> Table::from_csv_text(std::string_view text, const s
             row_numbers.push_back(r + 1);
             row_cells.push_back(std::min(record.size(), width));
         }
+    }
+
+    if (rows.empty()) {
+        throw TableError(name + ": the CSV has a header but no rows; the table is refused");
+    }
+    if (is_hydrostatic_table(name)) {
+        check_hydrostatic_order(name, columns, rows, row_numbers, max_decimals);
     }
 
     OrderedMap<int> decimals;

@@ -168,7 +168,9 @@ TEST_F(ShipTest, TankFoundWhateverTheCaseAndBlanks)
     EXPECT_EQ((*tank)["tank"], "Fore Peak");
     EXPECT_EQ((*tank)["lcg_foap_m"], 130.0);
     EXPECT_FALSE(ship.tank("aft peak").has_value());
-    EXPECT_FALSE(Ship("B", std::nullopt, store()).tank("Fore Peak").has_value());  // no tank table
+    // Ship B's book prints a tank table: missing beside her other files, the
+    // book is damaged rather than without tanks.
+    EXPECT_THROW(Ship("B", std::nullopt, store()).tank("Fore Peak"), FileError);
 }
 
 TEST_F(ShipTest, ColumnChoiceByWaterAndBook)

@@ -327,9 +327,12 @@ void Solver::extra_compliance()
         }
         const Lookup lookup = table->interpolate(*argument, F.displacement_t);
         max_kg = lookup.get("max_kg_m", true);
-    } catch (const OutOfRangeError&) {
-        // Her displacement lies outside the table: the check is left out. Any
+    } catch (const OutOfRangeError& off_table) {
+        // Off the table the book gives no maximum KG, so no verdict. Any
         // other fault of the table fails the solve in the table's words.
+        Stage& s = open("compliance", "Maximum permitted KG",
+                        "Read the maximum KG table at the final displacement and compare the fluid KG", true);
+        s.note("The KG check cannot be made: " + std::string(off_table.what()) + ".");
         return;
     }
     if (!max_kg) {

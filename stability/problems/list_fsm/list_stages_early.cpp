@@ -86,6 +86,11 @@ void Solver::decide_book(Stage& stage, double W, std::optional<double> tmd)
         table_name = s.hydrostatics().name();
         h = tmd ? s.at_draught(*tmd, question.water) : s.at_displacement(W, question.water);
     } catch (const std::exception& error) {
+        // Her condition outside the book, or no such book: the stated KM is
+        // held. A damaged book fails the solve in its table's words.
+        if (is_damaged_book_error(error)) {
+            throw;
+        }
         book_applies = false;
         stage.note("KM " + stated + " m taken from the question and held throughout; the book cannot be read for "
                    "this ship (" + std::string(error.what()) + ").");

@@ -493,7 +493,12 @@ std::vector<Json> Solver::tanks_by_capacity(std::optional<double> volume_m3) con
             }
             rows.push_back(std::move(row));
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // A book without a tank table offers none; a damaged one fails the
+        // solve in its table's words.
+        if (is_damaged_book_error(error)) {
+            throw;
+        }
         rows.clear();
     }
     return rows;

@@ -213,6 +213,11 @@ void Solver::stage_hull()
     try {
         ship.emplace(key, question.lbp_m, store);
     } catch (const std::exception& error) {
+        // No such book: the question's own figures serve. A damaged one
+        // fails the solve in its table's words.
+        if (is_damaged_book_error(error)) {
+            throw;
+        }
         s.note(std::string("The book cannot be opened (") + error.what() + "); the question's own figures are used.");
     }
     bool held = false;

@@ -810,11 +810,13 @@ void GrainGhmSolver::stage_verdict()
     s4.line("Approximate angle of heel", "12 x " + fixed(actual_tm, 0) + " / " + fixed(limit.limit_tm, 0),
             fmt(heel_deg, 2, "deg"));
     s4.note(TWELVE_NOTE);
-    s4.note(grain_verdict(heel_deg, limit_deg, settings.heel_reading_margin));
-    s4.note("The actual heeling moment is " + fixed(per_cent, 1) + " per cent of the maximum permissible, so the "
-            "vessel " + (complies ? std::string("complies") : std::string("does not comply")) +
-            " with the maximum permissible moment - IF SHE SAILS UPRIGHT, which the marking scheme allots a mark for "
-            "saying.");
+    if (!limit.extrapolated) {
+        s4.note(grain_verdict(heel_deg, limit_deg, settings.heel_reading_margin));
+        s4.note("The actual heeling moment is " + fixed(per_cent, 1) + " per cent of the maximum permissible, so "
+                "the vessel " + (complies ? std::string("complies") : std::string("does not comply")) +
+                " with the maximum permissible moment - IF SHE SAILS UPRIGHT, which the marking scheme allots a mark "
+                "for saying.");
+    }
 
     // The GM check: a virtual VCG above the book's maximum VCG at this
     // displacement fails whatever the heeling moment.
@@ -850,7 +852,16 @@ void GrainGhmSolver::stage_verdict()
     }
     complies_all = complies && vcg_ok.value_or(true);
     std::string verdict_words;
-    if (vcg_ok && !*vcg_ok) {
+    if (limit.extrapolated) {
+        // The extrapolated figure is shown as such, but a verdict rests on
+        // the table only within its printed displacements.
+        const auto [low, high] = ship->book().table(limit.table)->printed_range("displacement_t");
+        verdict_words = "the moment check cannot be made at " + fixed(W, 0) + " t: " + limit.table + " covers " +
+                        fixed(low, 0) + " to " + fixed(high, 0) + " t";
+        s4.note("The book's table of maximum permissible heeling moments (" + limit.table + ") covers " +
+                fixed(low, 0) + " to " + fixed(high, 0) + " t; at " + fixed(W, 0) +
+                " t the moment check cannot be made there, so no verdict is given.");
+    } else if (vcg_ok && !*vcg_ok) {
         verdict_words = "does not comply: the virtual VCG is above the book's maximum VCG" +
                         std::string(complies ? "; the moment is within " : " and the moment exceeds ") +
                         "the book's table of maximum permissible heeling moments";
@@ -879,8 +890,12 @@ void GrainGhmSolver::publish()
     put(out, {"approx_heel_deg", "approximate_heel_deg", "approximate_angle_of_heel_deg", "heel_deg"}, heel_deg);
     put(out, {"heel_limit_deg"}, limit_deg);
     put(out, {"heel_margin_deg"}, limit_deg - heel_deg);
-    out["complies"] = yes(complies_all);
-    out["verdict"] = complies_all ? "complies" : "does not comply";
+    if (limit.extrapolated) {
+        out["verdict"] = "the check cannot be made";
+    } else {
+        out["complies"] = yes(complies_all);
+        out["verdict"] = complies_all ? "complies" : "does not comply";
+    }
     put(out, {"margin_per_cent"}, 100.0 - per_cent);
     put_limit(out, limit);
     put(out, {"max_permissible_unrounded_vcg_tm"}, unrounded_limit_tm);

@@ -139,6 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
              },
              {}, 1, {"tables found     35", "tables read      34 of 35", "TABLE FAILED     dududeraz_hydrostatics: ",
                      "DATA FAILED"}, {"data"}},
+        Edge{"TableCutToAOneWordHeader",
+             [](const fs::path& data) { write_text(data / "shipA_max_kg_imo.csv", "displacement\n"); },
+             {}, 1, {"tables found     35", "tables read      34 of 35",
+                     "TABLE FAILED     shipA_max_kg_imo: shipA_max_kg_imo: the CSV has a header but no rows",
+                     "DATA FAILED"}, {"data"}},
         Edge{"OneUnitFailsToLoad", {},
              [](const fs::path&, app::checks::SelftestHooks&) {
                  auto units = stability::detail::build_units();

@@ -137,10 +137,9 @@ TEST(TableFile, HostileFilesGiveASentenceOrParse)
     auto tiny = Table::from_csv(dir.write("tiny.csv", "x_m,y_m\n1,1e-999\n2,3\n"));
     EXPECT_EQ(tiny->rows()[0][1], Cell{0.0});
 
-    // A header alone gives a table without rows; entering it is refused.
-    auto header = Table::from_csv(dir.write("header.csv", "draught_m,km_m\n"));
-    EXPECT_EQ(header->size(), 0u);
-    EXPECT_THROW(header->interpolate("draught_m", 1.0), ColumnNotFoundError);
+    // A header alone is a table cut short: refused as it is read.
+    EXPECT_THROW_MESSAGE(Table::from_csv(dir.write("header.csv", "draught_m,km_m\n")), TableError,
+                         "header: the CSV has a header but no rows; the table is refused");
     // Under a blank first line every cell lies beyond the header.
     EXPECT_THROW_MESSAGE(Table::from_csv(dir.write("blank.csv", "\n\ndraught_m\n1.0\n")), TableError,
                          "blank: row 3 has 1 cell; the header has 0");
@@ -178,6 +177,11 @@ TEST(TableFile, RefusesAFigureNoShipCanHaveNamingItsCell)
         {"max_vcg_m", "80", "max_vcg_m reads 80 m; a KG"},
         {"draught_m", "72", "draught_m reads 72 m; a draught is never above 60 m"},
         {"tmd_m", "61", "tmd_m reads 61 m; a draught"},
+        // A keel at or above the waterline floats nothing.
+        {"draught_m", "-5.80", "draught_m reads -5.80 m; a draught is always above 0 m, so the table is refused"},
+        {"draught_m", "0", "draught_m reads 0 m; a draught is always above 0 m"},
+        {"draught_aft_m", "-0.01", "draught_aft_m reads -0.01 m; a draught is always above 0 m"},
+        {"draught_m", "0.01", nullptr},
         // Other quantities keep their own sizes: a longitudinal KM, a
         // displacement, a moment named after the VCG it is tabulated for.
         {"kml_m", "250", nullptr},
@@ -204,6 +208,90 @@ TEST(TableFile, RefusesAFigureNoShipCanHaveNamingItsCell)
             EXPECT_EQ(std::string(error.what()).rfind(std::string("T: row 3, ") + c.refusal, 0), 0u) << error.what();
         }
     }
+}
+
+TEST(TableFile, RefusesAHeaderWithNoRows)
+{
+    for (const char* text : {"displacement\n", "displacement_t,max_kg_m\n", "displacement_t,max_kg_m\n,\n\n"}) {
+        try {
+            Table::from_csv_text(text, "T");
+            ADD_FAILURE() << text << " was read";
+        } catch (const TableError& error) {
+            EXPECT_STREQ(error.what(), "T: the CSV has a header but no rows; the table is refused");
+        }
+    }
+}
+
+// A hydrostatic table is entered on draught by some solvers and on
+// displacement by others: both must run strictly one way, the same way.
+TEST(TableFile, RefusesAHydrostaticTableOutOfOrderNamingTheCell)
+{
+    const std::string header = "draught_m,displacement_sw_t,displacement_fw_t,kmt_m\n";
+    struct Case {
+        const char* rows;
+        /// The refusal, or null when the table stands.
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"5.00,9000,8780,8.39\n5.10,9200,8976,8.37\n5.20,9400,9171,8.36\n", nullptr},
+        // Printed deepest first, as Ship A's book is.
+        {"5.20,9400,9171,8.36\n5.10,9200,8976,8.37\n5.00,9000,8780,8.39\n", nullptr},
+        // KM may turn; only the keys must not.
+        {"5.00,9000,8780,8.39\n5.10,9200,8976,8.40\n5.20,9400,9171,8.36\n", nullptr},
+        {"5.00,9000,8780,8.39\n5.20,9400,9171,8.36\n5.10,9200,8976,8.37\n",
+         "H_hydrostatics: row 4, draught_m reads 5.10 after 5.20 in row 3; a hydrostatic table's draught and "
+         "displacement run strictly one way together, row by row, so the table is refused"},
+        // In order on draught, one displacement misprinted: entered on
+        // displacement it would be bracketed wrongly.
+        {"5.00,9000,8780,8.39\n5.10,9900,8976,8.37\n5.20,9400,9171,8.36\n",
+         "H_hydrostatics: row 4, displacement_sw_t reads 9400 after 9900 in row 3;"},
+        // The draughts descending while the displacements rise.
+        {"5.20,9000,8780,8.39\n5.10,9200,8976,8.37\n5.00,9400,9171,8.36\n",
+         "H_hydrostatics: row 3, displacement_sw_t reads 9200 after 9000 in row 2;"},
+        {"5.00,9000,8780,8.39\n5.00,9200,8976,8.37\n",
+         "H_hydrostatics: row 3, draught_m reads 5.00 after 5.00 in row 2;"},
+        // A blank cell is passed over, not read as zero.
+        {"5.00,9000,8780,8.39\n5.10,,8976,8.37\n5.20,9400,9171,8.36\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        const std::string text = header + c.rows;
+        // Only a hydrostatic table is held to the rule.
+        EXPECT_NO_THROW(Table::from_csv_text(text, "H_kn_values"));
+        if (!c.refusal) {
+            EXPECT_NO_THROW(Table::from_csv_text(text, "H_hydrostatics"));
+            continue;
+        }
+        try {
+            Table::from_csv_text(text, "H_hydrostatics");
+            ADD_FAILURE() << "read";
+        } catch (const TableError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(c.refusal, 0), 0u) << error.what();
+        }
+    }
+}
+
+// A text in a column of figures is a damaged cell: a lookup names it, never
+// saying the column is not there.
+TEST(TableFile, ATextInAColumnOfFiguresIsNamedAsADamagedCell)
+{
+    const auto table = Table::from_csv_text("displacement_t,max_kg_m,note\n10000,8.10,a\n11000,8.O5,b\n12000,8.00,c\n",
+                                            "T");
+    const std::string named = "T: row 3, max_kg_m reads 8.O5, which is not a figure in a column of figures, so the "
+                              "table is refused";
+    for (const std::vector<std::string>& columns : {std::vector<std::string>{}, std::vector<std::string>{"max_kg_m"}}) {
+        try {
+            const Lookup lookup = table->interpolate("displacement_t", 11500.0, columns);
+            (void)lookup.get("max_kg_m");
+            ADD_FAILURE() << "read";
+        } catch (const ColumnNotFoundError& error) {
+            ADD_FAILURE() << "named as a missing column: " << error.what();
+        } catch (const TableError& error) {
+            EXPECT_EQ(error.what(), named);
+        }
+    }
+    // A column of texts is still no column of figures.
+    EXPECT_THROW(table->interpolate("displacement_t", 11500.0, {"note"}), ColumnNotFoundError);
 }
 
 TEST(TableFile, NamesTheTableAfterTheFileAndKeepsItsPath)

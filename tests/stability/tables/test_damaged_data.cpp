@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,7 +137,7 @@ const std::vector<Damage>& damages()
              std::swap(lines[4], lines[5]);
              write_text(file, joined(lines));
          },
-         "is not in order between rows", true},
+         "; a hydrostatic table's draught and displacement run strictly one way together, row by row", true},
         {"a misprinted displacement",
          [](const fs::path& folder) {
              const fs::path file = folder / HYDROSTATICS;
@@ -146,12 +147,9 @@ const std::vector<Damage>& damages()
              lines[6] = line_of(cells);
              write_text(file, joined(lines));
          },
-         // Entered on the draught the displacement column is not searched,
-         // and the rows read are sound; the dry-docking question re-enters
-         // it at the critical instant, where only a displacement outside the
-         // table may hold the KM constant.
-         "shipA_hydrostatics: displacement_sw_t is not in order between rows 6 and 7", true,
-         {"P-TRIM-LCB", "P-DOCK"}},
+         // Refused whichever column a solver enters on: entered on the
+         // draught the misprint would otherwise pass unseen.
+         "shipA_hydrostatics: row 7, displacement_sw_t reads 25000 after ", true},
         {"two columns of one name",
          [](const fs::path& folder) {
              const fs::path file = folder / HYDROSTATICS;
@@ -177,9 +175,8 @@ const std::vector<Damage>& damages()
              fs::resize_file(folder / HYDROSTATICS, 65ull * 1024 * 1024);
          },
          "it is larger than 64 MB", true},
-        {"the hydrostatic table missing",
-         [](const fs::path& folder) { fs::remove(folder / HYDROSTATICS); },
-         "Ship A has no table for role 'hydrostatics'", true},
+        {"the hydrostatic table missing", [](const fs::path& folder) { fs::remove(folder / HYDROSTATICS); },
+         "shipA_hydrostatics: the data folder ", true},
         {"the hydrostatic table not numeric",
          [](const fs::path& folder) { write_text(folder / HYDROSTATICS, "draught_m,displacement_sw_t\nn/a,n/a\n"); },
          "shipA_hydrostatics", true},
@@ -214,12 +211,16 @@ const std::vector<Damage>& damages()
 /// The worked examples that read Ship A's hydrostatic table.
 const std::vector<std::string> EXAMPLES = {"P-TRIM-LCB", "P-DOCK", "P-DOCK-MAXTRIM"};
 
-Json example_given(const std::string& problem)
+const Json& worked_examples()
 {
-    std::ifstream in(testsupport::source_data_dir() / "examples.json", std::ios::binary);
-    const Json examples = Json::parse(in);
-    return examples.at("examples").at(problem).at("given");
+    static const Json examples = [] {
+        std::ifstream in(testsupport::source_data_dir() / "examples.json", std::ios::binary);
+        return Json::parse(in).at("examples");
+    }();
+    return examples;
 }
+
+Json example_given(const std::string& problem) { return worked_examples().at(problem).at("given"); }
 
 class DamagedData : public ::testing::TestWithParam<std::size_t> {
 protected:
@@ -422,13 +423,13 @@ TEST(DamagedBookTables, DockingFallsBackOnlyForWhatTheBookDoesNotPrint)
          "P-DOCK", Json::object(), "shipA_principal_dimensions: row 4 has 4 cells; the header has 3", true},
         {"no principal dimensions, the LBP stated",
          [](const fs::path& folder) { fs::remove(folder / "shipA_principal_dimensions.csv"); },
-         "P-DOCK", Json{{"lbp_m", 137.5}}, "LBP", false},
+         "P-DOCK", Json{{"lbp_m", 137.5}}, "shipA_principal_dimensions: the data folder ", true},
         {"the ship chosen by LBP, another book's hydrostatics damaged",
          [](const fs::path& folder) { add_cell_to_row(folder / "shipB_hydrostatics.csv", "10.00"); },
          "P-DOCK", Json{{"ship", nullptr}, {"lbp_m", 137.5}}, "shipB_hydrostatics: row", true},
         {"the ship chosen by LBP, another book without hydrostatics",
          [](const fs::path& folder) { fs::remove(folder / "shipB_hydrostatics.csv"); },
-         "P-DOCK", Json{{"ship", nullptr}, {"lbp_m", 137.5}}, "shipA_hydrostatics", false},
+         "P-DOCK", Json{{"ship", nullptr}, {"lbp_m", 137.5}}, "shipB_hydrostatics: the data folder ", true},
         {"a stray cell in the tank table",
          [](const fs::path& folder) { add_cell_to_row(folder / "shipA_tank_capacities.csv", "Fore Peak"); },
          "P-DOCK-MAXTRIM", Json::object(), "shipA_tank_capacities: row 2 has 8 cells; the header has 7", true},
@@ -440,7 +441,8 @@ TEST(DamagedBookTables, DockingFallsBackOnlyForWhatTheBookDoesNotPrint)
          "P-DOCK", Json::object(), "shipA_hydrostatics", false},
         {"hydrostatic rows out of order half a metre deeper",
          [](const fs::path& folder) { swap_rows(folder / HYDROSTATICS, 41, 42); },
-         "P-SURVEY", Json::object(), "shipA_hydrostatics: draught_m is not in order between rows", true},
+         "P-SURVEY", Json::object(),
+         "; a hydrostatic table's draught and displacement run strictly one way together, row by row", true},
         {"a draught half a metre deeper outside the table",
          [](const fs::path& folder) {
              // The table printed only up to 5.80 m.
@@ -476,5 +478,128 @@ TEST(DamagedBookTables, DockingFallsBackOnlyForWhatTheBookDoesNotPrint)
         detail::repoint_default_store(testsupport::source_data_dir());
     }
 }
+
+}  // namespace
+
+namespace {
+
+/// The tables each worked example reads, as the store has parsed them by
+/// the end of its solve on the shipped data.
+const std::map<std::string, std::vector<std::string>>& readers_by_table()
+{
+    static const std::map<std::string, std::vector<std::string>> readers = [] {
+        std::map<std::string, std::vector<std::string>> out;
+        for (const auto& [problem, example] : worked_examples().items()) {
+            detail::repoint_default_store(testsupport::source_data_dir());
+            (void)solve(problem, example.at("given"));
+            for (const std::string& table : store().loaded()) {
+                out[table].push_back(problem);
+            }
+        }
+        detail::repoint_default_store(testsupport::source_data_dir());
+        return out;
+    }();
+    return readers;
+}
+
+/// One way a book's table file is damaged; `expected` is the data layer's
+/// sentence after the table's name, with {column} for the column dropped.
+struct BookDamage {
+    const char* name;
+    std::function<void(const fs::path& file, const std::string& column)> spoil;
+    const char* expected;
+    bool hydrostatics_only = false;
+};
+
+const std::vector<BookDamage>& book_damages()
+{
+    static const std::vector<BookDamage> list = {
+        {"Removed", [](const fs::path& file, const std::string&) { fs::remove(file); }, ": the data folder "},
+        {"AFolderInItsPlace",
+         [](const fs::path& file, const std::string&) {
+             fs::remove(file);
+             fs::create_directory(file);
+         },
+         ".csv in the data folder "},
+        {"EmptyFile", [](const fs::path& file, const std::string&) { write_text(file, ""); }, ": the CSV is empty"},
+        {"HeaderOnly",
+         [](const fs::path& file, const std::string&) { write_text(file, lines_of(read_text(file)).front() + "\n"); },
+         ": the CSV has a header but no rows; the table is refused"},
+        {"AColumnDropped", [](const fs::path& file, const std::string& column) { drop_column(file, column); },
+         ": the header has no column {column}, which "},
+        // One draught made negative halfway down: "-5.80" for 5.80.
+        {"ANegativeDraught",
+         [](const fs::path& file, const std::string&) {
+             auto lines = lines_of(read_text(file));
+             auto cells = cells_of(lines[lines.size() / 2]);
+             cells[0] = "-" + cells[0];
+             lines[lines.size() / 2] = line_of(cells);
+             write_text(file, joined(lines));
+         },
+         ": row {row}, draught_m reads -", true},
+    };
+    return list;
+}
+
+class DamagedBook : public ::testing::TestWithParam<std::size_t> {
+protected:
+    void TearDown() override { detail::repoint_default_store(testsupport::source_data_dir()); }
+};
+
+// Every table a worked example reads, damaged in each way, refuses every
+// worked example that reads it in the data layer's words naming the table:
+// no example goes on without it, or with what is left of it.
+TEST_P(DamagedBook, RefusesEveryWorkedExampleThatReadsIt)
+{
+    const BookDamage& damage = book_damages()[GetParam()];
+    const auto& readers = readers_by_table();
+    ASSERT_GE(readers.size(), 8u) << "the worked examples read hardly any table";
+    std::size_t cases = 0;
+    for (const auto& [table, problems] : readers) {
+        const detail::PrintedTable* printed = detail::printed_table(table);
+        ASSERT_NE(printed, nullptr) << table << " is read but no book prints it";
+        const bool hydrostatic = table.size() > 12 && table.substr(table.size() - 12) == "hydrostatics";
+        const bool drops_a_column = std::string_view(damage.expected).find("{column}") != std::string_view::npos;
+        if ((damage.hydrostatics_only && !hydrostatic) || (drops_a_column && printed->columns.empty())) {
+            continue;
+        }
+        // The column after the table's argument, or its argument alone.
+        const std::string column(printed->columns.empty()      ? std::string_view()
+                                 : printed->columns.size() > 1 ? printed->columns[1]
+                                                               : printed->columns[0]);
+        SCOPED_TRACE(table);
+        testsupport::TempDir dir;
+        copy_shipped_tables(dir.path());
+        damage.spoil(dir.path() / (table + ".csv"), column);
+        std::string expected = table + damage.expected;
+        if (const auto at = expected.find("{column}"); at != std::string::npos) {
+            expected.replace(at, 8, column);
+        }
+        if (const auto at = expected.find("{row}"); at != std::string::npos) {
+            // The file's row numbers count the header as row 1.
+            expected.replace(
+                at, 5,
+                std::to_string(lines_of(read_text(testsupport::source_data_dir() / (table + ".csv"))).size() / 2 + 1));
+        }
+        detail::repoint_default_store(dir.path());
+        for (const std::string& problem : problems) {
+            SCOPED_TRACE(problem);
+            ++cases;
+            try {
+                (void)solve(problem, example_given(problem));
+                ADD_FAILURE() << "solved without a word: expected a refusal with \"" << expected << "\"";
+            } catch (const EngineError& error) {
+                EXPECT_NE(std::string(error.what()).find(expected), std::string::npos)
+                    << "refused with: " << error.what();
+            }
+        }
+    }
+    EXPECT_GT(cases, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedBook, ::testing::Range<std::size_t>(0, book_damages().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& param_info) {
+                             return std::string(book_damages()[param_info.param].name);
+                         });
 
 }  // namespace

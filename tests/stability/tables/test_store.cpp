@@ -4,6 +4,7 @@
 #include "stability/tables/store.h"
 #include "support/support.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,9 +110,11 @@ TEST(TableStore, ParsesOnceUntilReloaded)
     tables.reload();
     EXPECT_NE(tables.load("shipA_hydrostatics"), second);
     EXPECT_NE(tables.load("shipA_kn_values"), kn);
-    // A table whose file was removed is no longer found, though it was parsed.
+    // A table whose file was removed is no longer found, though it was
+    // parsed: a table the book prints, missing beside her other files, is a
+    // damaged book.
     std::filesystem::remove(dir.path() / "shipA_kn_values.csv");
-    EXPECT_THROW(tables.load("shipA_kn_values"), TableNotFoundError);
+    EXPECT_THROW(tables.load("shipA_kn_values"), FileError);
 }
 
 TEST(TableStore, CachesNothingThatFailedToRead)
@@ -124,6 +127,58 @@ TEST(TableStore, CachesNothingThatFailedToRead)
     dir.write("shipA_hydrostatics.csv", kHydrostatics);
     EXPECT_EQ(tables.load("shipA_hydrostatics")->size(), 2u);
     EXPECT_THROW(tables.load("broken"), FileError);
+}
+
+// A table a book prints is there, whole, or the book is damaged; a ship with
+// no file in the folder is no book of it, and a table no book prints is
+// simply not found.
+TEST(TableStore, APrintedTableMissingOrShortIsADamagedBook)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const testsupport::TempDir&)> make;
+        const char* name;
+        /// The refusal after the folder's path, or the whole refusal.
+        const char* refusal;
+        bool file_error;
+    };
+    const Case cases[] = {
+        {"a folder in its place",
+         [](const testsupport::TempDir& dir) {
+             std::filesystem::create_directory(dir.path() / "shipA_max_kg_imo.csv");
+         },
+         "shipA_max_kg_imo", " is a folder, not a table file, so the table cannot be read", true},
+        {"short of a column the solvers read",
+         [](const testsupport::TempDir& dir) { dir.write("shipA_max_kg_imo.csv", "displacement_t,kg_m\n9000,8.1\n"); },
+         "shipA_max_kg_imo",
+         "shipA_max_kg_imo: the header has no column max_kg_m, which Ship A's book prints, so the table is refused",
+         false},
+        {"principal dimensions without their values",
+         [](const testsupport::TempDir& dir) { dir.write("shipA_principal_dimensions.csv", "item,unit\nlbp,m\n"); },
+         "shipA_principal_dimensions", "shipA_principal_dimensions: the header has no column value", false},
+        {"no file of the ship at all",
+         [](const testsupport::TempDir& dir) { std::filesystem::remove(dir.path() / "virovodazi_hydrostatics.csv"); },
+         "virovodazi_hydrostatics", "no table named 'virovodazi_hydrostatics'", false},
+        {"a table no book prints", [](const testsupport::TempDir&) {}, "shipA_stores", "no table named 'shipA_stores'",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        write_books(dir);
+        c.make(dir);
+        TableStore tables(dir.path());
+        try {
+            (void)tables.load(c.name);
+            ADD_FAILURE() << "loaded";
+        } catch (const FileError& error) {
+            EXPECT_TRUE(c.file_error) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.refusal), std::string::npos) << error.what();
+        } catch (const TableError& error) {
+            EXPECT_FALSE(c.file_error) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.refusal), std::string::npos) << error.what();
+        }
+    }
 }
 
 TEST(TableStore, ReportsWhatIsMissing)
@@ -216,7 +271,11 @@ TEST(Books, FindTablesByRole)
     ASSERT_EQ(oow_roles.size(), 2u);
     EXPECT_EQ(oow_roles.at("dududeraz_hydrostatics"), "dududeraz_hydrostatics");
     EXPECT_EQ(oow_roles.at("virovodazi_hydrostatics"), "virovodazi_hydrostatics");
-    EXPECT_THROW(tables.book("B").kn_values(), TableNotFoundError);
+    // Ship B prints a KN table; her folder holds her hydrostatics without it.
+    EXPECT_THROW_MESSAGE(tables.book("B").kn_values(), FileError,
+                         "shipB_kn_values: the data folder " + dir.path().lexically_normal().string() +
+                             " has no file shipB_kn_values.csv, though Ship B's book prints this table, so the table "
+                             "cannot be read");
 
     Book loose("X", "Loose", {"x_"});
     EXPECT_TRUE(loose.tables().empty());

@@ -93,6 +93,10 @@ struct KmBooks {
                   "draught_m,displacement_sw_t,lcf_foap_m\n"
                   "8.00,10000,70.00\n"
                   "9.00,12000,69.00\n");
+        // Each ship's book prints its principal dimensions beside its
+        // hydrostatics; without them the book is damaged.
+        dir.write("shipA_principal_dimensions.csv", "item,value\nlbp,137.5\n");
+        dir.write("shipB_principal_dimensions.csv", "item,value\nlbp,185.0\n");
         store = std::make_unique<TableStore>(dir.path());
     }
 };

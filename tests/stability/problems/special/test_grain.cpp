@@ -241,18 +241,32 @@ TEST_F(Grain, TheVerdictHoldsTheVirtualVcgAgainstTheBooksMaximumVcg)
          "complies by the book's table of maximum permissible heeling moments; the virtual VCG is within the book's "
          "maximum VCG",
          nullptr},
-        {"off the maximum VCG table", question("A", 9500, 6.5), "yes",
-         "complies by the book's table of maximum permissible heeling moments; the GM check cannot be made at 9500 t",
+        // Off the moment table (10000 to 21000 t) its extrapolated figure is
+        // shown, but no verdict rests on it.
+        {"off the maximum VCG table", question("A", 9500, 6.5), nullptr,
+         "the moment check cannot be made at 9500 t: shipA_grain_max_permissible_heeling_moments covers 10000 to "
+         "21000 t",
          "The book's maximum VCG table (shipA_grain_max_vcg) covers 10000 to 21500 t; at 9500 t the GM check cannot "
          "be made there."},
+        {"above the moment table", question("A", 21300, 6.5), nullptr,
+         "the moment check cannot be made at 21300 t: shipA_grain_max_permissible_heeling_moments covers 10000 to "
+         "21000 t",
+         "The book's table of maximum permissible heeling moments (shipA_grain_max_permissible_heeling_moments) covers "
+         "10000 to 21000 t; at 21300 t the moment check cannot be made there, so no verdict is given."},
         {"a book without the table", question("B", 50000, 11.0), "yes",
          "complies by the book's table of maximum permissible heeling moments; the GM was not checked: ", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Json out = solve("P-GRAIN-GHM", c.given);
-        EXPECT_EQ(out["complies"], c.complies);
-        EXPECT_EQ(out["verdict"], std::string(c.complies) == "yes" ? "complies" : "does not comply");
+        if (c.complies) {
+            EXPECT_EQ(out["complies"], c.complies);
+            EXPECT_EQ(out["verdict"], std::string(c.complies) == "yes" ? "complies" : "does not comply");
+        } else {
+            EXPECT_FALSE(out.contains("complies"));
+            EXPECT_EQ(out["verdict"], "the check cannot be made");
+            EXPECT_EQ(out.dump().find("per cent of the maximum permissible, so the vessel"), std::string::npos);
+        }
         const Json* s = stage(out, "verdict");
         ASSERT_NE(s, nullptr);
         std::string verdict;
@@ -264,7 +278,8 @@ TEST_F(Grain, TheVerdictHoldsTheVirtualVcgAgainstTheBooksMaximumVcg)
             has_max_vcg = has_max_vcg || l["label"] == "Maximum VCG";
         }
         EXPECT_EQ(verdict.rfind(c.verdict, 0), 0u) << verdict;
-        EXPECT_EQ(has_max_vcg, std::string(c.name).rfind("above", 0) == 0 || std::string(c.name) == "below it");
+        EXPECT_EQ(has_max_vcg, std::string(c.name).rfind("above", 0) == 0 || std::string(c.name) == "below it")
+            << "a Maximum VCG line";
         if (c.note) {
             EXPECT_TRUE(has_note(out, c.note));
         }

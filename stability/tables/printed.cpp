@@ -1,0 +1,134 @@
+// The tables each book prints, and the columns of each that the solvers
+// read. A data folder that lacks one of them, or holds one short of such a
+// column, is a damaged book: the solve fails in the data layer's words rather
+// than going on as if the book never printed the table.
+
+#include "stability/tables/store.h"
+
+#include "stability/errors.h"
+#include "stability/tables/table_text.h"
+
+#include <system_error>
+
+namespace stability::detail {
+
+namespace {
+
+// The columns named are those a solver reads by name and would otherwise
+// pass over when absent (the principal dimensions are read as item and
+// value). A hydrostatic or KN table's columns are not listed: a solver that
+// reads one of them by name is refused by the lookup when it is not there.
+const std::vector<PrintedTable>& printed_tables()
+{
+    static const std::vector<PrintedTable> list = {
+        {"dududeraz_hydrostatics", "MV Dududeraz", {}},
+        {"shipA_angle_of_heel_data",
+         "Ship A",
+         {"displacement_t", "angle_deck_edge_immersion_deg", "angle_of_flooding_deg"}},
+        {"shipA_cargo_storeroom_capacities", "Ship A", {"compartment"}},
+        {"shipA_freeboard_data", "Ship A", {"mark"}},
+        {"shipA_grain_full_compartments", "Ship A", {"space_type"}},
+        {"shipA_grain_max_permissible_heeling_moments",
+         "Ship A",
+         {"displacement_t",
+          "max_heeling_moment_tm_at_virtual_vcg_5.5m",
+          "max_heeling_moment_tm_at_virtual_vcg_5.6m",
+          "max_heeling_moment_tm_at_virtual_vcg_5.7m",
+          "max_heeling_moment_tm_at_virtual_vcg_5.8m",
+          "max_heeling_moment_tm_at_virtual_vcg_5.9m",
+          "max_heeling_moment_tm_at_virtual_vcg_6.0m",
+          "max_heeling_moment_tm_at_virtual_vcg_6.1m",
+          "max_heeling_moment_tm_at_virtual_vcg_6.2m",
+          "max_heeling_moment_tm_at_virtual_vcg_6.3m",
+          "max_heeling_moment_tm_at_virtual_vcg_6.4m",
+          "max_heeling_moment_tm_at_virtual_vcg_6.5m",
+          "max_heeling_moment_tm_at_virtual_vcg_6.6m",
+          "max_heeling_moment_tm_at_virtual_vcg_6.7m",
+          "max_heeling_moment_tm_at_virtual_vcg_6.8m",
+          "max_heeling_moment_tm_at_virtual_vcg_6.9m",
+          "max_heeling_moment_tm_at_virtual_vcg_7.0m",
+          "max_heeling_moment_tm_at_virtual_vcg_7.1m",
+          "max_heeling_moment_tm_at_virtual_vcg_7.2m",
+          "max_heeling_moment_tm_at_virtual_vcg_7.3m",
+          "max_heeling_moment_tm_at_virtual_vcg_7.4m",
+          "max_heeling_moment_tm_at_virtual_vcg_7.5m",
+          "max_heeling_moment_tm_at_virtual_vcg_7.6m",
+          "max_heeling_moment_tm_at_virtual_vcg_7.7m",
+          "max_heeling_moment_tm_at_virtual_vcg_7.8m",
+          "max_heeling_moment_tm_at_virtual_vcg_7.9m",
+          "max_heeling_moment_tm_at_virtual_vcg_8.0m"}},
+        {"shipA_grain_max_vcg", "Ship A", {"displacement_t", "max_vcg_m"}},
+        {"shipA_grain_vhm_partly_filled_tweendecks", "Ship A", {"tween_deck"}},
+        {"shipA_hydrostatics", "Ship A", {}},
+        {"shipA_kn_values", "Ship A", {}},
+        {"shipA_max_kg_imo", "Ship A", {"displacement_t", "max_kg_m"}},
+        {"shipA_principal_dimensions", "Ship A", {"item", "value"}},
+        {"shipA_tank_capacities", "Ship A", {"tank"}},
+        {"shipB_allowable_grain_shift_moments",
+         "Ship B",
+         {"displacement_t", "allowable_heeling_moment_tm_at_vcg_10.0m", "allowable_heeling_moment_tm_at_vcg_10.5m",
+          "allowable_heeling_moment_tm_at_vcg_11.0m", "allowable_heeling_moment_tm_at_vcg_11.5m",
+          "allowable_heeling_moment_tm_at_vcg_12.0m", "allowable_heeling_moment_tm_at_vcg_12.5m",
+          "allowable_heeling_moment_tm_at_vcg_13.0m"}},
+        {"shipB_cargo_hold_capacities", "Ship B", {"compartment"}},
+        {"shipB_flooding_angle", "Ship B", {"draught_m", "angle_of_flooding_deg"}},
+        {"shipB_freeboard_data", "Ship B", {"mark"}},
+        {"shipB_grain_partly_filled_hold1", "Ship B", {"ullage_m"}},
+        {"shipB_grain_partly_filled_hold2", "Ship B", {"ullage_m"}},
+        {"shipB_grain_partly_filled_hold3", "Ship B", {"ullage_m"}},
+        {"shipB_grain_partly_filled_hold4", "Ship B", {"ullage_m"}},
+        {"shipB_grain_partly_filled_hold5", "Ship B", {"ullage_m"}},
+        {"shipB_grain_shift_moments_full_holds", "Ship B", {"compartment"}},
+        {"shipB_hold1_capacity_by_height", "Ship B", {"height_above_bl_m"}},
+        {"shipB_hold2_capacity_by_height", "Ship B", {"height_above_bl_m"}},
+        {"shipB_hold3_capacity_by_height", "Ship B", {"height_above_bl_m"}},
+        {"shipB_hold4_capacity_by_height", "Ship B", {"height_above_bl_m"}},
+        {"shipB_hold5_capacity_by_height", "Ship B", {"height_above_bl_m"}},
+        {"shipB_hydrostatics", "Ship B", {}},
+        {"shipB_imo_intact_stability_limits", "Ship B", {"displacement_t", "max_kg_m"}},
+        {"shipB_kn_values", "Ship B", {}},
+        {"shipB_principal_dimensions", "Ship B", {"item", "value"}},
+        {"shipB_tank_capacities", "Ship B", {"tank"}},
+        {"shipB_wind_profile_data", "Ship B", {"draught_m"}},
+        {"virovodazi_hydrostatics", "MV Virovodazi", {}},
+    };
+    return list;
+}
+
+}  // namespace
+
+const PrintedTable* printed_table(std::string_view name)
+{
+    const std::string wanted = normal_table_name(name);
+    for (const PrintedTable& table : printed_tables()) {
+        if (normal_table_name(table.name) == wanted) {
+            return &table;
+        }
+    }
+    return nullptr;
+}
+
+void refuse_absent_printed_table(const PrintedTable& table, const std::filesystem::path& folder)
+{
+    const std::string file = std::string(table.name) + ".csv";
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder / file, ec)) {
+        throw FileError(std::string(table.name) + ": " + file + " in the data folder " + clip_text(folder.string()) +
+                        " is a folder, not a table file, so the table cannot be read");
+    }
+    throw FileError(std::string(table.name) + ": the data folder " + clip_text(folder.string()) + " has no file " +
+                    file + ", though " + std::string(table.book) +
+                    "'s book prints this table, so the table cannot be read");
+}
+
+void check_printed_columns(const PrintedTable& printed, const Table& table)
+{
+    for (std::string_view column : printed.columns) {
+        if (!table.has_column(column)) {
+            throw TableError(table.name() + ": the header has no column " + std::string(column) + ", which " +
+                             std::string(printed.book) + "'s book prints, so the table is refused");
+        }
+    }
+}
+
+}  // namespace stability::detail
