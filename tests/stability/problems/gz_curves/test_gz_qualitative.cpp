@@ -63,8 +63,9 @@ TEST_F(Stages, TheWorkingOfAStatedGm)
     EXPECT_TRUE(has_note(stage(r, "tangent"), "The slope of the curve at the origin IS the initial GM"));
     const Json& shape = stage(r, "shape");
     EXPECT_EQ(shape.at("formula"), "");
-    EXPECT_EQ(line(shape, "  max_gz_m (illustrative)").at("result"), "0.55");
-    EXPECT_EQ(line(shape, "  angle_max_gz_deg (illustrative)").at("result"), "42");
+    // Each reading in words, with its unit.
+    EXPECT_EQ(line(shape, "  Maximum GZ (illustrative)").at("result"), "0.55 m");
+    EXPECT_EQ(line(shape, "  Angle of maximum GZ (illustrative)").at("result"), "42 deg");
     // The stated GM replaces the illustrative ordinate at 57.3 degrees.
     EXPECT_EQ(r.at("gm_at_57p3_m"), 0.45);
     EXPECT_EQ(r.at("max_gz_m"), 0.55);
