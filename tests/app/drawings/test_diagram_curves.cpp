@@ -127,9 +127,10 @@ TEST(CurveDrawing, RoundTicksTakeAStepOfOneTwoTwoAndAHalfOrFive)
     const Case cases[] = {
         {-0.64, 1.065, {-0.5, 0, 0.5, 1.0}},
         {0, 0.737, {0, 0.2, 0.4, 0.6}},
-        {0, 1.1, {0, 0.25, 0.5, 0.75, 1.0}},
+        {0, 1.1, {0, 0.5, 1.0}},
+        {0, 0.9, {0, 0.25, 0.5, 0.75}},
         {-0.1, 0.56, {0, 0.2, 0.4}},
-        {0, 44, {0, 10, 20, 30, 40}},
+        {0, 44, {0, 20, 40}},
     };
     for (const Case& c : cases) {
         const std::vector<double> ticks = round_ticks(c.lowest, c.top);
@@ -305,7 +306,8 @@ TEST(BarsDrawing, EqualFiguresStillGetAScale)
     const std::string moments =
         bars({.hers = 4212.5, .limit = 5630, .unit = "tm", .places = 0, .side_caption = "approximate heel 9.0 degrees"},
              1.0);
-    EXPECT_TRUE(has_text(moments, "4212 tm"));
+    // 4212.5 rounds half away from zero, not to the even 4212.
+    EXPECT_TRUE(has_text(moments, "4213 tm"));
     EXPECT_TRUE(has_text(moments, "5630 tm"));
     EXPECT_TRUE(has(text_element(moments, "approximate heel 9.0 degrees"), "x=\"356.0\" y=\"242.0\""));
 }

@@ -144,8 +144,9 @@ TEST(LinesMultiplyOut, EveryWrittenSubstitutionGivesItsResult)
                 const QString expression =
                     label_subject(w.label_text(line)) + QStringLiteral(" = ") + w.expression_text(line);
                 written.emplace_back(QStringLiteral("card"), expression + QStringLiteral(" = ") + w.result_text(line));
-                if (const auto figure = w.show_result(line).figure) {
-                    written.emplace_back(QStringLiteral("card figure"), expression + QStringLiteral(" = ") + *figure);
+                if (const ShownResult card = w.show_result(line); card.figure) {
+                    written.emplace_back(QStringLiteral("card figure"),
+                                         expression + QStringLiteral(" = ") + *card.figure + QLatin1Char(' ') + card.unit);
                 }
             }
         }

@@ -173,7 +173,7 @@ TEST_F(HeaderTest, QuestionBarCollapsedShowsTwoLinesOfProse)
         if (bar.expanded()) {
             bar.toggle();
         }
-        const int room = width - 48;
+        const int room = bar.width() - 48;  // no narrower than its buttons allow
         EXPECT_TRUE(bar.text->text().endsWith(QChar(0x2026))) << width;
         EXPECT_LE(lines_at(room), 2) << width;
         EXPECT_EQ(bar.shown_text(), prose) << width;

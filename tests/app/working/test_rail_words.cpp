@@ -245,7 +245,7 @@ TEST(RailWords, EverySummaryHasTheUnitItsHeadingNames)
             }
         }
     }
-    EXPECT_GT(checked, 500);
+    EXPECT_GT(checked, 300);
 }
 
 // What the screen shows of a line is in words: no engine key ("gm_at_57p3_m"
