@@ -3,6 +3,7 @@
 #include "app/content/registry.h"
 #include "app/checks/drive.h"
 #include "app/checks/selftest.h"
+#include "app/questions/catalogue.h"
 #include "app/questions/reader.h"
 #ifdef CORVALEN_HAVE_ANIMATIONS
 #include "app/animations/wall.h"
@@ -253,7 +254,13 @@ int run_pdf(const QString& path)
 {
     prefer_offscreen();
     build_application();
-    const Working working = solve_example();
+    Working working = solve_example();
+    // The worked example's words, as the window's question bar shows them.
+    if (const auto source = example_source(working.problem_id())) {
+        if (const stability::Json* entry = catalogue::by_id(source->first)) {
+            working.set_question_words(catalogue::question_text(*entry));
+        }
+    }
     const QString written = export_pdf(working, path);
     say(QStringLiteral("wrote %1 (%2 bytes)").arg(written).arg(QFileInfo(written).size()));
     return 0;

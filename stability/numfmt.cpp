@@ -112,6 +112,19 @@ std::string general(double x)
     return ec == std::errc{} ? std::string(buf.data(), end) : non_finite(x);
 }
 
+int factor_decimals(double multiplier, int product_decimals, int least)
+{
+    // Half a unit of the factor's last place, times the multiplier, stays
+    // within 0.6 of a unit of the product's last place.
+    const double room = 0.6 * std::pow(10.0, -product_decimals);
+    const double spread = std::fabs(multiplier) * 0.5;
+    int decimals = least;
+    while (decimals < 9 && spread * std::pow(10.0, -decimals) > room) {
+        ++decimals;
+    }
+    return decimals;
+}
+
 std::string shortest(double x)
 {
     if (!std::isfinite(x)) {

@@ -66,6 +66,12 @@ std::string shortest(double x);
 /// An integer held as an integer: no decimal point.
 std::string shortest(std::int64_t x);
 
+/// The decimals a factor needs in a written product "multiplier x factor =
+/// product" for the product, written at `product_decimals`, to follow from
+/// the figures as printed: at least `least`, more as the multiplier grows
+/// (11808.0 x 0.15143 = 1788.0, where 0.1514 would give 1787.7).
+int factor_decimals(double multiplier, int product_decimals, int least = 4);
+
 /// a / b, refusing a zero divisor or a non-finite quotient with an
 /// ArithmeticError: "{what} cannot be formed: the figures divide by zero"
 /// ("... give no finite value" for an overflow), `what` naming the figure

@@ -212,6 +212,45 @@ std::optional<int> way(std::string_view word)
     return std::nullopt;
 }
 
+std::vector<double> round_ticks(double lowest, double top)
+{
+    const double span = top - lowest;
+    if (!(span > 0) || !std::isfinite(span)) {
+        return {lowest};
+    }
+    const double raw = span / 4;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = 10 * power;
+    for (double m : {1.0, 2.0, 2.5, 5.0}) {
+        if (m * power >= raw - 1e-12) {
+            step = m * power;
+            break;
+        }
+    }
+    std::vector<double> out;
+    for (double i = std::ceil(lowest / step - 1e-9); i * step <= top + 1e-9 * step; ++i) {
+        out.push_back(i == 0 ? 0.0 : i * step);
+    }
+    return out;
+}
+
+namespace {
+
+// A tick's figure at the step's own decimals; zero is "0".
+std::string tick_text(double v, double step)
+{
+    if (v == 0) {
+        return "0";
+    }
+    int places = 0;
+    while (places < 4 && std::abs(step * std::pow(10.0, places) - std::round(step * std::pow(10.0, places))) > 1e-9) {
+        ++places;
+    }
+    return fmt(v, places, "");
+}
+
+}  // namespace
+
 std::string curve(const CurveFigures& f, double t)
 {
     using layout::Spot;
@@ -299,8 +338,31 @@ std::string curve(const CurveFigures& f, double t)
         placer.keep_clear(layout::Box{x - 3.5, y - 3.5, x + 3.5, y + 3.5});
     }
 
+    // The initial tangent: from the origin, rising by the GM in one radian
+    // (57.3 degrees), cut at the plot's edge.
+    std::optional<XY> tangent_end;
+    if (f.tangent_gm && *f.tangent_gm > 0 && x0 <= 0 && x1 > 0) {
+        double a = std::min(57.3, x1);
+        const double top = lowest + 1.1 * vspan;
+        if (*f.tangent_gm * a / 57.3 > top) {
+            a = top * 57.3 / *f.tangent_gm;
+        }
+        const XY end{px(a), py(*f.tangent_gm * a / 57.3)};
+        out += line(px(0), zero, end.x, end.y, GOLD, 1.4, "5 3");
+        placer.keep_clear(std::vector<XY>{{px(0), zero}, end});
+        if (a == 57.3) {
+            out += line(end.x, zero, end.x, end.y, GOLD, 1, "2 3");
+            placer.keep_clear(std::vector<XY>{{end.x, zero}, end});
+        }
+        tangent_end = end;
+    }
+
     // The texts, the axes' first.
     out += placed(placer, 494, 32, f.area_caption, 11, TEAL, 700, "end");
+    if (tangent_end) {
+        out += placed(placer, tangent_end->x + 6, tangent_end->y - 4, "GM " + fmt(*f.tangent_gm, 3, "m") + " at 57.3\xC2\xB0",
+                      10, GOLD, 700, "start");
+    }
     for (std::size_t i = 0; i < k; ++i) {
         const double x = pts[i].first;
         out += placed(placer, x, 259, svg::general(angle_of(i)), 9, NOTE, 400, "middle");
@@ -308,12 +370,15 @@ std::string curve(const CurveFigures& f, double t)
             out += placed(placer, x, 272, svg::general(f.multipliers[i]), 10, GOLD, 700, "middle");
         }
     }
-    for (double v : {highest, (highest + std::min(lowest, 0.0)) / 2, lowest}) {
-        if (std::abs(v) < 1e-9 && !(lowest < 0)) {
+    // Round figures up the scale, the zero line among them labelled 0.
+    const std::vector<double> ticks = round_ticks(lowest, lowest + 1.1 * vspan);
+    const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1.0;
+    for (double v : ticks) {
+        if (py(v) < 36) {
             continue;
         }
         out += line(62, py(v), 66, py(v), NOTE, 1.2);
-        out += placed(placer, 58, py(v) + 4, fmt(v, 2, ""), 9, NOTE, 400, "end");
+        out += placed(placer, 58, py(v) + 4, tick_text(v, step), 9, NOTE, 400, "end");
     }
     out += placed_note(placer, 58, 44, "GZ, metres", "end");
     out += placed_note(placer, 280, 286, f.x_caption, "middle");

@@ -36,6 +36,7 @@ struct CurveFigures {
     std::string x_caption = "angle of heel, degrees";
     std::string area_caption{};           // empty: none written
     std::optional<double> area_to{};      // the angle the area caption names; the shading stops there
+    std::optional<double> tangent_gm{};   // metres: the initial tangent, from the origin to GM at 57.3 degrees
 };
 
 struct StressPanel {
@@ -97,6 +98,10 @@ std::string smooth(const std::vector<Point>& points);
 /// The same spline cut where it reaches x = `x_limit` (the points run left to
 /// right): the segments up to it, and the piece of the one it falls in.
 std::string smooth_until(const std::vector<Point>& points, double x_limit);
+/// Round values for a scale from `lowest` to `top`: a step of 1, 2, 2.5 or 5
+/// times a power of ten giving at most five ticks, zero among them when the
+/// scale holds it.
+std::vector<double> round_ticks(double lowest, double top);
 /// Simpson's first-rule multipliers for an odd count of three or more, else empty.
 std::vector<double> simpson_multipliers(std::size_t count);
 /// The distinct angles named by per-angle GZ result names (gz_10_m,

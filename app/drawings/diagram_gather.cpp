@@ -164,6 +164,15 @@ Found gz_curve(const Json& r)
     } else if (lever && *lever != 0) {
         f.second = drawing::SecondCurve{std::vector<double>(f.ordinates.size(), *lever), "heeling lever"};
     }
+    // A curve of statical stability starts at the origin: upright, no lever.
+    if (!f.angles.empty() && f.angles.front() > 0) {
+        f.angles.insert(f.angles.begin(), 0.0);
+        f.ordinates.insert(f.ordinates.begin(), 0.0);
+        if (f.second && !f.second->values.empty()) {
+            f.second->values.insert(f.second->values.begin(), f.second->values.front());
+        }
+    }
+    f.tangent_gm = num(r, {"gm_at_57p3_m", "initial_tangent_ordinate_at_57p3_deg_m"});
     f.area_caption =
         area_caption("area to 30 degrees ", num(r, {"area_0_30_mrad", "area_to_30_mrad", "area_mrad"}));
     if (!f.area_caption.empty()) {

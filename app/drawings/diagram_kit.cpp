@@ -3,6 +3,7 @@
 #include "app/kit/svg.h"
 
 #include "stability/numfmt.h"
+#include "stability/tables/table.h"
 
 #include <algorithm>
 #include <charconv>
@@ -118,12 +119,23 @@ std::string shade(double x, double y, double width, double height, std::string_v
         .str();
 }
 
+namespace {
+
+// A figure at `places` decimals, rounded half away from zero on its shortest
+// decimal form (8.465 is 8.47), never on the binary value's longer digits.
+std::string half_away(double value, int places)
+{
+    return stability::fixed(stability::round_half_up(value, places), places);
+}
+
+}  // namespace
+
 std::string fmt(std::optional<double> value, int places, std::string_view unit)
 {
     if (!value) {
         return {};
     }
-    std::string out = stability::fixed(stability::require_finite(*value, "a drawing figure"), places);
+    std::string out = half_away(stability::require_finite(*value, "a drawing figure"), places);
     if (!unit.empty()) {
         out += ' ';
         out += unit;
@@ -152,7 +164,7 @@ std::size_t shown(double t, std::size_t count, std::size_t floor)
 
 double rounded(double value, int places)
 {
-    const std::string printed = stability::fixed(stability::require_finite(value, "a drawing figure"), places);
+    const std::string printed = half_away(stability::require_finite(value, "a drawing figure"), places);
     double out = 0;
     std::from_chars(printed.data(), printed.data() + printed.size(), out);
     return out;

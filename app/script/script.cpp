@@ -86,6 +86,7 @@ QString style_sheet()
             .arg(sans, NAVY),
         QStringLiteral("p { margin-top: 3px; margin-bottom: 3px; }"),
         QStringLiteral(".blurb { color: %1; }").arg(MID),
+        QStringLiteral(".question { color: %1; }").arg(INK),
         QStringLiteral(".stage { margin-bottom: 8px; }"),
         QStringLiteral(".formula { font-family: %1; font-size: 11.5pt; color: %2; margin-top: 4px; margin-bottom: 2px; }")
             .arg(serif, NAVY),
@@ -250,6 +251,12 @@ QString stage_block(const Working& working, int number, const std::optional<Mome
     return parts.join(QLatin1Char('\n'));
 }
 
+// The question's words as one paragraph, white space made single blanks.
+QString question_prose(const Working& working)
+{
+    return working.question_words().join(QLatin1Char(' ')).simplified();
+}
+
 QString padded_line(const Working& working, const LineRec& line)
 {
     return QStringLiteral("    ") + working.label_text(line).leftJustified(28, QLatin1Char(' '), false) +
@@ -399,6 +406,9 @@ QString build_html(const Working& working, const QDate& printed)
     parts << QStringLiteral("<h1>%1 — %2</h1>").arg(esc(problem.id), esc(problem.title));
     parts << QStringLiteral("<p class=\"blurb\">%1</p>").arg(esc(problem.blurb));
     parts << QStringLiteral("<h2>The question</h2>");
+    if (const QString words = question_prose(working); !words.isEmpty()) {
+        parts << QStringLiteral("<p class=\"question\">%1</p>").arg(esc(words));
+    }
     parts << QStringLiteral("<table class=\"given\">") << pair_rows(working, working.given_lines(1))
           << QStringLiteral("</table>");
     parts << QStringLiteral("<h2>The working, stage by stage</h2>");
@@ -425,6 +435,9 @@ QString build_text(const Working& working)
     QStringList lines;
     lines << QStringLiteral("%1  %2").arg(problem.id, problem.title) << QString();
     lines << QStringLiteral("The question");
+    if (const QString words = question_prose(working); !words.isEmpty()) {
+        lines << QStringLiteral("    ") + words;
+    }
     for (const LineRec& line : working.given_lines(1)) {
         lines << padded_line(working, line);
     }

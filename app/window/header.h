@@ -117,10 +117,16 @@ signals:
     void chooseRequested();
     void uploadRequested();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void render();
+    // Collapsed, the prose is cut to two lines at the label's width.
+    void fit_prose();
 
     bool m_expanded = true;
+    QString m_prose_text;
     QStringList m_prose;
     QStringList m_data;
     QString m_asked;

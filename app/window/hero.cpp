@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <set>
@@ -138,7 +139,33 @@ DiagramBox* HeroView::diagram_box() const { return m_body->findChild<DiagramBox*
 
 QWidget* HeroView::current_result_card() const { return m_body->findChild<QFrame*>(QStringLiteral("ResultCard")); }
 
-void HeroView::reveal_result() { reveal(this, current_result_card(), 8); }
+void HeroView::reveal_result()
+{
+    QWidget* card = current_result_card();
+    // The step's title stays in view with its result when the two fit the
+    // view together, rather than being cut in half at its top edge.
+    QWidget* head = nullptr;
+    for (QWidget* child : m_body->findChildren<QWidget*>()) {
+        if (child->property(CARD).toString() == QLatin1String("masthead")) {
+            head = child;
+            break;
+        }
+    }
+    if (card != nullptr && head != nullptr && widget() != nullptr && card->isVisibleTo(widget()) &&
+        head->isVisibleTo(widget())) {
+        const int head_top = head->mapTo(widget(), QPoint(0, 0)).y();
+        const int card_bottom = card->mapTo(widget(), QPoint(0, 0)).y() + card->height();
+        const int shown_top = verticalScrollBar()->value();
+        const int room = viewport()->height();
+        if (card_bottom - head_top + 16 <= room) {
+            if (head_top - 8 < shown_top || card_bottom + 8 > shown_top + room) {
+                verticalScrollBar()->setValue(std::max(0, head_top - 8));
+            }
+            return;
+        }
+    }
+    reveal(this, card, 8);
+}
 
 void HeroView::resizeEvent(QResizeEvent* event)
 {

@@ -7,7 +7,10 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QFontMetrics>
 #include <QRegularExpression>
+#include <QResizeEvent>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace app {
@@ -35,6 +38,33 @@ QString collapsed(const QString& text)
 {
     static const QRegularExpression runs(QStringLiteral("\\s+"));
     return QString(text).replace(runs, QStringLiteral(" ")).trimmed();
+}
+
+// The text as it wraps at `width` in `font`, cut after its second line with
+// an ellipsis; the whole text when it takes two lines or fewer.
+QString two_lines(const QString& text, const QFont& font, int width)
+{
+    if (width <= 0 || text.isEmpty()) {
+        return text;
+    }
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    qsizetype second_start = -1;
+    int count = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++count;
+        if (count == 2) {
+            second_start = line.textStart();
+        }
+    }
+    layout.endLayout();
+    if (count <= 2) {
+        return text;
+    }
+    const QFontMetrics metrics(font);
+    const QString rest = metrics.elidedText(text.mid(second_start), Qt::ElideRight, width);
+    return text.left(second_start) + rest;
 }
 
 }  // namespace
@@ -116,6 +146,8 @@ void QuestionBar::render()
 {
     const QString prose = collapsed(m_prose.join(QLatin1Char(' ')));
     if (prose.isEmpty() && m_data.isEmpty()) {
+        m_prose_text.clear();
+        text->setToolTip(QString());
         text->setText(NO_TEXT);
         figures->hide();
         asked->hide();
@@ -123,7 +155,8 @@ void QuestionBar::render()
         return;
     }
     const bool stub = prose.size() < 30;
-    text->setText(prose.isEmpty() ? QString(FIGURES_ONLY) : prose);
+    m_prose_text = prose.isEmpty() ? QString(FIGURES_ONLY) : prose;
+    fit_prose();
     // Setting a style sheet polishes the label again, and a polished label
     // measures its text afresh: set only what changed.
     const QString style = QStringLiteral("color: %1; background: transparent;").arg(stub ? INK : MID_TEXT);
@@ -147,9 +180,32 @@ void QuestionBar::render()
     }
 }
 
+void QuestionBar::fit_prose()
+{
+    if (m_prose_text.isEmpty()) {
+        return;
+    }
+    // The prose spans the bar inside its margins.
+    const QMargins margins = layout()->contentsMargins();
+    const int width = this->width() - margins.left() - margins.right() - text->margin() * 2;
+    const QString shown = m_expanded ? m_prose_text : two_lines(m_prose_text, text->font(), width);
+    if (text->text() != shown) {
+        text->setText(shown);
+    }
+    text->setToolTip(shown == m_prose_text ? QString() : m_prose_text);
+}
+
+void QuestionBar::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    if (!m_expanded && event->size().width() != event->oldSize().width()) {
+        fit_prose();
+    }
+}
+
 QString QuestionBar::shown_text() const
 {
-    QString shown = text->text();
+    QString shown = m_prose_text.isEmpty() ? text->text() : m_prose_text;
     if (m_expanded && !m_data.isEmpty()) {
         shown += QLatin1Char(' ') + figures->text();
     }

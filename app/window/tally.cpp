@@ -382,7 +382,8 @@ QWidget* TallyPanel::make_entry(const Working& working, int number, int current)
             for (const LineRec& line : headlines) {
                 box_->addWidget(figure_of(working, line));
             }
-        } else {
+        } else if (!working.finds_angle(number)) {
+            // A stage that found no angle shows no other figure in its place.
             for (const LineRec& line : working.given_lines(number)) {
                 box_->addWidget(pair_of(working, line));
             }

@@ -241,6 +241,7 @@ void GuidedStepsWindow::refresh_question()
     if (uploaded_question) {
         question_bar->set_question(QStringLiteral("Your uploaded question"), uploaded_source, *uploaded_question, {},
                                    asked);
+        working.set_question_words(*uploaded_question);
         return;
     }
     QString label;
@@ -259,10 +260,13 @@ void GuidedStepsWindow::refresh_question()
     }
     if (!entry) {
         question_bar->set_question(label, QString(), {}, {}, asked);
+        working.set_question_words({});
         return;
     }
     question_bar->set_question(label, catalogue::ship_of(entry), catalogue::question_text(*entry),
                                catalogue::figures(*entry), asked);
+    // The script sets the same words out under its question.
+    working.set_question_words(catalogue::question_text(*entry));
 }
 
 void GuidedStepsWindow::go_to(int number)

@@ -31,6 +31,12 @@ namespace {
 
 constexpr double SAME_VALUE = 0.0005;
 
+// "deg", "degree" or "degrees": the units an angle is written in.
+bool in_degrees(const QString& unit)
+{
+    return unit == QLatin1String("deg") || unit == QLatin1String("degree") || unit == QLatin1String("degrees");
+}
+
 const QRegularExpression& figure_anywhere()
 {
     static const QRegularExpression re(FIGURE, UNICODE);
@@ -304,23 +310,51 @@ std::vector<LineRec> Working::headlines(int number) const
     } else if (const RailRule* angle = rule_for(RAIL_LABELS(), record->key);
                angle != nullptr && !angle->or_headline && !angle->fragments.empty()) {
         // A stage that finds an angle has that angle for its result, as its
-        // rail line says, not the draught or lever worked from it after.
+        // rail line says, not the draught or lever worked from it after; an
+        // angle stage's headline is in degrees or there is none.
         std::vector<LineRec> found = match_fragments(record->lines, angle->fragments);
         if (found.empty() && angle->upright != nullptr) {
             found = match_fragments(record->lines, {angle->upright});
         }
         if (!found.empty()) {
+            if (finds_angle(number) && !in_degrees(show_result(found.front()).unit)) {
+                return {};
+            }
             return {found.front()};
         }
+        if (finds_angle(number)) {
+            return {};
+        }
     }
-    const std::vector<LineRec> computed = computed_lines(number);
-    if (!computed.empty()) {
-        return {computed.back()};
+    std::optional<LineRec> last;
+    if (const std::vector<LineRec> computed = computed_lines(number); !computed.empty()) {
+        last = computed.back();
+    } else if (!record->lines.empty()) {
+        last = record->lines.back();
     }
-    if (!record->lines.empty()) {
-        return {record->lines.back()};
+    if (!last || (finds_angle(number) && !in_degrees(show_result(*last).unit))) {
+        return {};
     }
-    return {};
+    // A bare figure (a tangent worked last) names nothing: the list the
+    // stage states, when it states one, else no headline.
+    if (const ShownResult shown = show_result(*last); shown.figure && shown.unit.isEmpty() && shown.meaning.isEmpty()) {
+        const std::vector<LineRec> list = match_fragments(record->lines, {"=List"});
+        return list.empty() ? std::vector<LineRec>{} : list;
+    }
+    return {*last};
+}
+
+bool Working::finds_angle(int number) const
+{
+    const StageRec* record = stage(number);
+    if (record == nullptr) {
+        return false;
+    }
+    static const std::vector<QString> keys = {QStringLiteral("list"),  QStringLiteral("answer"),
+                                              QStringLiteral("maximum"), QStringLiteral("loll"),
+                                              QStringLiteral("heel"),  QStringLiteral("roll"),
+                                              QStringLiteral("phi0")};
+    return std::find(keys.begin(), keys.end(), record->key) != keys.end();
 }
 
 QString Working::rail_summary(int number) const
@@ -337,24 +371,24 @@ QString Working::rail_summary(int number) const
     if (rule != nullptr) {
         found = match_fragments(record->lines, rule->fragments);
     }
-    if (rule == nullptr || rule->or_headline) {
-        if (found.empty()) {
-            found = headlines(number);
-        }
-        if (found.empty() && !record->lines.empty()) {
-            found = {record->lines.back()};
-        }
+    // Failing its fragments, the stage's headlines; nothing else stands in
+    // for them, so a stage without one says nothing rather than show a
+    // figure under the wrong name.
+    if ((rule == nullptr || rule->or_headline) && found.empty()) {
+        found = headlines(number);
     }
     if (found.empty()) {
         return QString();
     }
     // An angle is named by its figure in degrees, whatever the engine wrote
     // after it (the side, "either side", the critical mark) or however it
-    // shortened the unit.
+    // shortened the unit; a stage that finds an angle shows nothing else.
     const ShownResult shown = show_result(found.front());
-    const QString& unit = shown.unit;
-    if (shown.figure && (unit == QLatin1String("deg") || unit == QLatin1String("degrees"))) {
+    if (shown.figure && in_degrees(shown.unit)) {
         return *shown.figure + QStringLiteral(" degrees");
+    }
+    if (finds_angle(number)) {
+        return QString();
     }
     // The rail names what the stage established: of a result rounded on the
     // spot ("4.79782 -> 4.798 m") the figure carried forward.
@@ -506,8 +540,13 @@ QString Working::tidy_figures(const QString& text, bool operator_signs) const
             keep_sign = !lead.isEmpty() && !QStringLiteral("+-x/*").contains(lead.back());
         }
         const QString figure = m.captured();
-        figures.push_back({m.capturedStart(), m.capturedEnd(), figure,
-                           tidy_number(figure, unit_for(figure), keep_sign, short_form(figure)).value_or(figure)});
+        // Inside a substitution a figure keeps every decimal the engine
+        // printed, so that the line multiplies out as written; only results
+        // are shown at the figure carried forward.
+        const QString shown = operator_signs ? tidy_number(figure, QString(), keep_sign).value_or(figure)
+                                             : tidy_number(figure, unit_for(figure), keep_sign, short_form(figure))
+                                                   .value_or(figure);
+        figures.push_back({m.capturedStart(), m.capturedEnd(), figure, shown});
     }
     if (!operator_signs) {
         // A remark that shows a figure beside its rounding ("5.4655 -> 5.465 m",

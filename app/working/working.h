@@ -198,6 +198,11 @@ public:
 
     const QString& problem_id() const { return m_problem_id; }
     const stability::Json& given() const { return m_given; }
+    /// The question's words as it was set (the catalogue's prose, an
+    /// uploaded text), which the window that found them hands over; empty
+    /// when none are known. The script sets them out under its question.
+    const QStringList& question_words() const { return m_question_words; }
+    void set_question_words(const QStringList& words) { m_question_words = words; }
     /// The results mapping, with any non-finite number replaced by null.
     const stability::Json& result() const { return m_result; }
     const std::vector<StageRec>& stages() const { return m_stages; }
@@ -215,6 +220,10 @@ public:
     std::vector<LineRec> computed_lines(int number) const;
     std::vector<LineRec> headlines(int number) const;
     QString rail_summary(int number) const;
+    /// Whether the stage's figure is an angle (a list, a loll, a heel, the
+    /// weather criterion's angles): its rail line and its tally then show an
+    /// angle in degrees or nothing.
+    bool finds_angle(int number) const;
 
     QString unit_for(const QString& value) const;
     std::optional<QString> short_form(const QString& value) const;
@@ -249,6 +258,7 @@ private:
 
     QString m_problem_id;
     stability::Json m_given;
+    QStringList m_question_words;
     stability::Json m_result;
     std::vector<StageRec> m_stages;
     TeachingContent m_content;

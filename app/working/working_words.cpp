@@ -53,12 +53,15 @@ const std::vector<LabelRule>& HEADLINE_LABELS()
         {"tmd", {"TMD"}},
         {"initial", {"Displacement W"}},
         {"new_draught", {"Draught", "TMD"}},
-        {"moments", {"Sum of longitudinal moments"}},
+        {"moments", {"Sum of longitudinal moments", "Known moment"}},
         {"lcg", {"LCG_final"}},
         {"bg", {"BG ="}},
-        {"trim", {"trim_final"}},
+        {"trim", {"trim_final", "=Trim"}},
         {"apportion", {"Draught aft", "Draught fwd"}},
-        {"final", {"Draught forward", "Draught aft", "Trim"}},
+        {"final", {"Draught forward", "Draught aft", "Trim", "=List"}},
+        // A curve's ordinates are many: none of them is the stage's figure.
+        {"gz", {}},
+        {"permeability", {"Permeability"}},
         // What the question asks of these stages, not the check or the part
         // sum the engine writes last.
         {"lightship", {"Lightship displacement", "Lightship KG"}},
@@ -75,12 +78,17 @@ const std::vector<RailRule>& RAIL_LABELS()
         {"tmd", {"TMD"}},
         {"initial", {"Displacement W"}},
         {"new_draught", {"Draught", "TMD"}},
-        {"moments", {"Sum of longitudinal moments"}},
+        // A total, never one item's moment; a trim, never one draught of two;
+        // the permeability, never the area it floods; a curve's stage none
+        // of its ordinates.
+        {"moments", {"Sum of longitudinal moments", "Known moment"}},
         {"lcg", {"LCG_final"}},
         {"bg", {"BG ="}},
-        {"trim", {"trim_final"}},
+        {"trim", {"trim_final", "=Trim"}},
         {"apportion", {"Draught aft"}},
-        {"final", {"Trim"}},
+        {"final", {"Trim", "=List"}, false},
+        {"gz", {}, false},
+        {"permeability", {"Permeability"}, false},
         // The transverse problems: the angle of list, the angle she comes to
         // rest at (a loll's own angle first), the largest list of a derrick's
         // work (the instant the engine marks critical) and the GM and KG a

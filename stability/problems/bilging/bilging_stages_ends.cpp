@@ -88,7 +88,8 @@ Solver::EndLever Solver::stage_end_lever()
                          fix(w_lost, 2) + " t");
     }
     const double tm = w_lost * lever;
-    lever_stage.line("Trimming moment = w x lever", fix(w_lost, 2) + " x " + fix(lever, 4), fix(tm, 1) + " t m");
+    lever_stage.line("Trimming moment = w x lever", fix(w_lost, factor_decimals(lever, 1, 2)) + " x " + fix(lever, factor_decimals(w_lost, 1)),
+                     fix(tm, 1) + " t m");
     const double bb1 = k.flooded_final() * (x_c - length_m / 2.0) / volume_m3;
     const double lcb = length_m / 2.0 - bb1;
     lever_stage.line(
@@ -96,7 +97,7 @@ Solver::EndLever Solver::stage_end_lever()
         fix(k.flooded_final(), 2) + " x (" + fix(x_c, 3) + " - " + gen(length_m / 2.0) + ") / " + fix(volume_m3, 1),
         sfix(bb1, 4) + " m (" + (bb1 > 0 ? "aft" : "forward") + "); LCB bilged " + fix(lcb, 4) + " m foap");
     const double check = displacement_t * std::fabs(bb1);
-    lever_stage.line("  W x BB1", fix(displacement_t, 1) + " x " + fix(std::fabs(bb1), 4),
+    lever_stage.line("  W x BB1", fix(displacement_t, factor_decimals(bb1, 1, 1)) + " x " + fix(std::fabs(bb1), factor_decimals(displacement_t, 1)),
                      fix(check, 1) + " t m" + (std::fabs(check - tm) < 1e-6 * tm + 0.5 ? ", the same moment" : ""));
     const std::string direction = forward ? "by the head" : "by the stern";
     lever_stage.line("Direction", "",
@@ -434,7 +435,7 @@ void Solver::stages_side()
     }
     const double tan_theta = bb1 / *gm_m;
     const double theta = std::atan(tan_theta) / DEG;
-    ls.line("tan(theta) = BB1 / GM", fix(bb1, 4) + " / " + fix(*gm_m, 4), fix(tan_theta, 5));
+    ls.line("tan(theta) = BB1 / GM", fix(bb1, 5) + " / " + fix(*gm_m, 5), fix(tan_theta, 5));
     // A compartment of full breadth moves B nowhere across: she stays upright.
     const bool upright = std::fabs(bb1) < 1e-12;
     // Nothing floods a space of permeability nought: it spans nothing.

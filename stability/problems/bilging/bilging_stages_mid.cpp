@@ -480,7 +480,8 @@ double Solver::kb_table(Stage& s)
     const double lbd = length_m * breadth_m * draught_m;
     const bool passes = std::fabs(v_net - lbd) < 1e-6 * lbd + 1e-6;
     s.line("  Whole box L B d2 at d2/2",
-           fix(whole_waterplane_m2, 1) + " x " + fix(D2, 4) + " = " + fix(v_box, 1) + " m3 x " + fix(D2 / 2.0, 4),
+           fix(whole_waterplane_m2, 1) + " x " + fix(D2, factor_decimals(whole_waterplane_m2, 1)) + " = " + fix(v_box, 1) +
+               " m3 x " + fix(D2 / 2.0, factor_decimals(v_box, 1)),
            fix(m_box, 1) + " m4");
     s.line("  less flooded space a (z_top - z_lo) at its centroid",
            fix(k.footprint_m2, 3) + " x (" + fix(k.z_top(), 4) + " - " + gen(k.floor_m) + ") = " + fix(v_lost, 1) +
@@ -667,7 +668,8 @@ void Solver::extra_righting()
            fix(gz_wall, 4) + " m");
     s.line("GZ small angle = GM sin theta", fix(gm, 4) + " x sin " + fix(theta, 2), fix(gz_small, 4) + " m");
     s.line("GZ taken", "", fix(gz, 4) + " m, " + (wall ? "wall sided" : "small angle") + " (" + why + ")");
-    s.line("Righting moment = W x GZ", fix(displacement_t, 1) + " x " + fix(gz, 4), fix(rm, 1) + " t m");
+    s.line("Righting moment = W x GZ", fix(displacement_t, 1) + " x " + fix(gz, factor_decimals(displacement_t, 1)),
+           fix(rm, 1) + " t m");
     if (!wall && std::fabs(gz_wall - gz_small) / std::max(gz, 1e-9) > 0.05) {
         s.note("The two formulae differ by more than 5 per cent at this angle.");
     }

@@ -155,8 +155,9 @@ void DockSolver::critical_reenter(Stage& st, bool& reentered)
                 st.line("Volume at the critical instant", "", fixed(*at_ci->volume_m3, 1) + " m3");
             }
             if (at_ci->displacement_sw_t && question.water.kind() != "salt" && at_ci->volume_m3) {
-                st.line("Salt water equivalent", fixed(*at_ci->volume_m3, 1) + " x 1.025",
-                        fixed(*at_ci->displacement_sw_t, 1) + " t");
+                // The table's own salt water figure, not the volume worked
+                // over again: the two differ in the last place.
+                st.line("Salt water equivalent", "", fixed(*at_ci->displacement_sw_t, 1) + " t (the table's)");
             }
             if (at_ci->displacement_fw_t && question.water.kind() == "dock") {
                 st.line("Fresh water column entered", "", fixed(*at_ci->displacement_fw_t, 1) + " t");
@@ -176,7 +177,7 @@ void DockSolver::critical_reenter(Stage& st, bool& reentered)
         }
         st.line("Bodily rise = P / TPC", fixed(*p_force_t, 2) + " / " + fixed(*afloat.tpc_t_per_cm, 2),
                 fixed(rise, 2) + " cm");
-        st.line("Draught at the critical instant = TMD - rise", fixed(*afloat.tmd_m) + " - " + fixed(rise / 100.0, 4),
+        st.line("Draught at the critical instant = TMD - rise", fixed(*afloat.tmd_m, 4) + " - " + fixed(rise / 100.0, 4),
                 result);
         if (!reentered || !at_ci->tmd_m) {
             at_ci->tmd_m = draught;
@@ -255,7 +256,7 @@ void DockSolver::stage_gm_ci()
     }
     double gm_solid = *km_at_ci_m - *afloat.kg_m;
     double gm_fluid = *km_at_ci_m - *kg_eff;
-    st.line("GM solid = KM_ci - KG", fixed(*km_at_ci_m, 4) + " - " + fixed(*afloat.kg_m), to_three(gm_solid) + " m");
+    st.line("GM solid = KM_ci - KG", fixed(*km_at_ci_m, 4) + " - " + fixed(*afloat.kg_m, 4), to_three(gm_solid) + " m");
     if (afloat.fsm_tm != 0.0) {
         st.line("GM fluid = KM_ci - KG_effective", fixed(*km_at_ci_m, 4) + " - " + fixed(*kg_eff, 4),
                 to_three(gm_fluid) + " m");

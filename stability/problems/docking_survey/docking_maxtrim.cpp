@@ -204,7 +204,7 @@ void DockSolver::stage_transfer()
     st.line("Trim to reach", "",
             fixed(*target, 1) + " cm " +
                 (stern_target ? std::string("by the stern") : direction_words(*target / 100.0)));
-    st.line("Change of trim = present - allowed", fixed(*present, 1) + " - " + fixed(*target, 1),
+    st.line("Change of trim = present - allowed", fixed(*present, 2) + " - " + fixed(*target, 2),
             signed_fixed(change, 2) + " cm");
     set(st, "change_of_trim_cm", change);
     set(st, "change_of_trim_m", change / 100.0);

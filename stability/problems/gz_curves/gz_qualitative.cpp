@@ -67,6 +67,29 @@ const std::array<EquilibriumStage, 4>& stages_table()
     return table;
 }
 
+// An illustrative reading's line: its name in words and its figure with its
+// unit ("Maximum GZ (illustrative)", "0.55 m").
+std::pair<std::string, std::string> illustrative_line(std::string_view name, double figure)
+{
+    static const std::array<std::pair<std::string_view, std::string_view>, 7> words = {{
+        {"gm_at_57p3_m", "Initial tangent's ordinate at 57.3 deg"},
+        {"max_gz_m", "Maximum GZ"},
+        {"min_gz_m", "Least GZ"},
+        {"angle_max_gz_deg", "Angle of maximum GZ"},
+        {"angle_min_gz_deg", "Angle of the least GZ"},
+        {"angle_vanishing_stability_deg", "Angle of vanishing stability"},
+        {"angle_of_loll_deg", "Angle of loll"},
+    }};
+    std::string label(name);
+    for (const auto& [key, said] : words) {
+        if (key == name) {
+            label = said;
+        }
+    }
+    const std::string unit = name.ends_with("_deg") ? " deg" : name.ends_with("_m") ? " m" : "";
+    return {"  " + label + " (illustrative)", general(figure) + unit};
+}
+
 const EquilibriumStage& stage_of(std::string_view key)
 {
     for (const EquilibriumStage& s : stages_table()) {
@@ -295,10 +318,12 @@ Json solve_gz_stages(const Json& given)
     for (const auto& [name, figure] : eq.illustrative) {
         // A stated GM is the ordinate at 57.3 degrees: the sheet's figure gives way to it.
         if (name == "gm_at_57p3_m" && gm) {
-            shape.line("  " + std::string(name), "the stated GM", general(*gm));
+            const auto [label, shown] = illustrative_line(name, *gm);
+            shape.line(label.substr(0, label.find(" (illustrative)")), "the stated GM", shown);
             continue;
         }
-        shape.line("  " + std::string(name) + " (illustrative)", "", general(figure));
+        const auto [label, shown] = illustrative_line(name, figure);
+        shape.line(label, "", shown);
     }
     set(shape, "shape", std::string(eq.shape));
     if (key == "negative" && gm && bm && *bm != 0.0) {

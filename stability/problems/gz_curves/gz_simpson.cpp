@@ -309,7 +309,7 @@ private:
         }
         Stage& s = working.stage(4, "dynamical", "Dynamical stability", "W x area, tonne metre radians");
         const double value = require_finite(W * *area_chosen_mrad, "the dynamical stability");
-        s.line("Dynamical stability = W x area", fixed(W, 0) + " x " + fixed(*area_chosen_mrad, 4),
+        s.line("Dynamical stability = W x area", fixed(W, 0) + " x " + fixed(*area_chosen_mrad, factor_decimals(W, 1)),
                fixed(value, 1) + " t m rad");
         set(s, "dynamical_stability_tmr", value);
         set(s, "dynamical_stability_tm_rad", value);

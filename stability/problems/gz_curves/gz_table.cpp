@@ -394,9 +394,14 @@ void GZSolver::kn_lines(Stage& s)
                 if (!lo || !hi || !exact) {
                     continue;
                 }
-                s.line("  " + column,
+                // "kn_90deg_m" in words, with its unit.
+                std::string words = column;
+                if (column.starts_with("kn_") && column.ends_with("deg_m") && column.size() > 8) {
+                    words = "KN at " + column.substr(3, column.size() - 8) + " deg";
+                }
+                s.line("  " + words,
                        fixed(*lo, decimals) + " + f x (" + fixed(*hi, decimals) + " - " + fixed(*lo, decimals) + ")",
-                       fixed(*exact, 4) + " -> " + fixed(round_half_up(*exact, decimals), decimals));
+                       fixed(*exact, 4) + " -> " + fixed(round_half_up(*exact, decimals), decimals) + " m");
             }
         }
     }

@@ -267,7 +267,7 @@ void Solver::read_row_lines(Stage& s)
 void Solver::read_requirement_lines(Stage& s)
 {
     if (question.max_list_deg) {
-        s.line("Permitted list", "", gx(*question.max_list_deg) + " degrees");
+        s.line("Permitted list", "", gx(*question.max_list_deg) + (*question.max_list_deg == 1 ? " degree" : " degrees"));
     }
     if (question.ballast_tank) {
         const Json& name = given::value_of(*question.ballast_tank, "name");

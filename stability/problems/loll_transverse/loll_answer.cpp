@@ -177,7 +177,8 @@ void Solver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional<dou
             const double rm = *displacement_final_t * gz;
             // A negative GZ turns her further over: it is no righting moment.
             s.line(std::string(rm < 0.0 ? "Capsizing" : "Righting") + " moment at " + gx(a) + " degrees = W x GZ",
-                   fx(*displacement_final_t, 1) + " x " + fx(gz, 4), fx(rm, 1) + " t m");
+                   fx(*displacement_final_t, 1) + " x " + fx(gz, factor_decimals(*displacement_final_t, 1)),
+                   fx(rm, 1) + " t m");
             put("righting_moment_" + k + "_tm", rm);
             put("righting_moment_" + k + "deg_tm", rm);
         }

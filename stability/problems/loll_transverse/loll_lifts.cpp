@@ -115,7 +115,7 @@ void Solver::solve_limit()
     const double kg_p = round_half_up(kg_c, dp);
     // The moments below carry KG at the table's decimals; the line says so
     // when that is not the figure it shows.
-    s.line("Maximum KG at that instant = KM - GM", fx(*m.km_m, 3) + " - " + fx(gm_req, 4),
+    s.line("Maximum KG at that instant = KM - GM", fx(*m.km_m, 5) + " - " + fx(gm_req, 5),
            std::fabs(kg_p - kg_c) > 1e-12 ? carried_figure_text(kg_c, 3, kg_p, "m") : fx(kg_c, 4) + " m");
 
     double total = w_c * kg_p;
@@ -375,7 +375,7 @@ void Solver::lift_permitted_list(Stage& s, double w_lift, double ggv, double km,
                                                   : (w_lift * kg_limit - w_l * kd) / *displacement_initial_t;
     s.line("GM needed for " + gx(permitted) + " degrees = GG_H / tan(list)", fx(ggh, 4) + " / tan " + gx(permitted),
            fx(gm_needed, 4) + " m");
-    s.line("Maximum KG at that instant", fx(km, 3) + " - " + fx(gm_needed, 4), fx(kg_limit, 4) + " m");
+    s.line("Maximum KG at that instant", fx(km, 5) + " - " + fx(gm_needed, 5), fx(kg_limit, 4) + " m");
     s.line("Maximum KG before the operation began", "", fx(kg0_limit, 4) + " m");
     const double allowed = w_lift * gm_during * tan_permitted;
     s.line("Moment the permitted list allows = W x GM x tan(list)",

@@ -163,7 +163,7 @@ void Solver::stage_read()
         s.line("  " + item.name, "", text);
     }
     if (question.max_list_deg) {
-        s.line("Permitted list", "", gx(*question.max_list_deg) + " degrees");
+        s.line("Permitted list", "", gx(*question.max_list_deg) + (*question.max_list_deg == 1 ? " degree" : " degrees"));
     }
     if (!question.water_stated) {
         s.note("No water density stated; salt water (RD 1.025) assumed.");

@@ -407,7 +407,7 @@ Metacentre Hull::book_metacentre(std::optional<double> displacement_t, std::opti
     m.volume_m3 = h.volume_m3;
     m.displacement_t = h.displacement_t;
     m.how = ship->hydrostatics().name() + " entered at " + fixed(h.displacement_t, 1) + " t (draught " +
-            fmx(h.tmd_m, 3) + " m): KM " + km_text + "; KB " + kb_text + "; BM = KM - KB";
+            fmx(h.tmd_m, 3) + " m): KB " + kb_text + ", for BM = KM - KB; KM " + km_text;
     m.hydrostatics = std::move(h);
     return m;
 }

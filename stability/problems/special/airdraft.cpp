@@ -418,7 +418,7 @@ void AirdraftSolver::stage_present()
     c.draught_aft_m = *draught_aft_m;
     c.draught_fwd_m = *draught_fwd_m;
     Stage& s3 = working.stage(3, "present", "The condition she lies in",
-                              "draught under a mast at x foap = d_aft - x x trim / LBP");
+                              "draught under a mast at X foap = d_aft - X x trim / LBP");
     lcf_and_tmd(c, "LCF at the mean draught", s3);
     s3.line("Trim", general(c.draught_aft_m) + " - " + general(c.draught_fwd_m), trim_words(c.trim_m));
     s3.line("Arithmetic mean draught", "", fmt(c.amd_m, 3, "m"));
@@ -580,7 +580,7 @@ void AirdraftSolver::stage_constant_displacement()
     c.draught_fwd_m = c.draught_aft_m - trim;
     final_condition = c;
     Stage& s4 = working.stage(4, "trim", "The trim she must take at constant displacement",
-                              "draught at x foap = TMD + (LCF - x) x trim / LBP");
+                              "draught at X foap = TMD + (LCF - X) x trim / LBP");
     s4.line("Trim so the " + governing->name + " sinks to " + fixed(req, 3) + " m",
             "(" + fixed(req, 3) + " - " + fixed(present->tmd_m, 3) + ") x " + general(*lbp_m) + " / (" + fixed(lcf, 2) +
                 " - " + general(governing->foap_m) + ")",
@@ -668,8 +668,10 @@ void AirdraftSolver::displacement_change(Stage& s, const Condition& c)
         put(out, {"volume_required_m3", "volume_final_m3"}, h.volume_m3);
         if (displacement_present_t) {
             change = h.displacement_t - *displacement_present_t;
-            s.line("Change of displacement", fixed(h.displacement_t, 1) + " - " + fixed(*displacement_present_t, 1),
-                   change_words(*change));
+            // The larger less the smaller: the words say which way it goes.
+            const double larger = std::max(h.displacement_t, *displacement_present_t);
+            const double smaller = std::min(h.displacement_t, *displacement_present_t);
+            s.line("Change of displacement", fixed(larger, 1) + " - " + fixed(smaller, 1), change_words(*change));
         }
     } else if (tpc_t_per_cm && present) {
         const double cm = (c.tmd_m - present->tmd_m) * 100.0;

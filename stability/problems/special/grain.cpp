@@ -460,7 +460,22 @@ std::optional<GrainLoading> grain_loading(const Json& given, const std::optional
     s.table = table;
     s.line("Initial condition", general(*W0) + " t at Kg " + general(*KG0), fmt(*W0 * *KG0, 1, "t m"));
     s.line("Grain volume", "", fmt(t.total_volume_m3, 1, "m3"));
-    s.line("Grain weight", fixed(t.total_volume_m3, 0) + " / " + general(sf), fmt(t.cargo_weight_t, 1, "t"));
+    // Each space's weight is rounded to the decimals its volume is stated to,
+    // and the whole is their sum: so the line adds them, or, for one space,
+    // divides its volume as stated.
+    int weight_dp = 0;
+    for (const GrainSpace& space : t.spaces) {
+        weight_dp = std::max(weight_dp, std::min(space.volume_decimals, max_dp));
+    }
+    std::string weights;
+    if (t.spaces.size() == 1) {
+        weights = fixed(t.spaces.front().volume_m3, t.spaces.front().volume_decimals) + " / " + general(sf);
+    } else {
+        for (const GrainSpace& space : t.spaces) {
+            weights += (weights.empty() ? "" : " + ") + fixed(space.weight_t(sf, max_dp), weight_dp);
+        }
+    }
+    s.line("Grain weight", weights, fmt(t.cargo_weight_t, weight_dp, "t"));
     s.line("Final displacement", "", fmt(t.final_displacement_t, 1, "t"));
     s.line("Total moment", "", fmt(t.total_moment_tm, 1, "t m"));
     s.line("Final KG", "", fmt(t.final_kg_m, 3, "m"));

@@ -135,15 +135,15 @@ void Solver::place_load(Stage& s, double need)
         }
         const double x = (need - load_total_t * b.lcg_foap_m) / (a.lcg_foap_m - b.lcg_foap_m);
         const double y = load_total_t - x;
-        s.line("Let x go in " + a.name + " and (" + fixed(load_total_t, 1) + " - x) in " + b.name,
-               "x x " + fixed(a.lcg_foap_m, 2) + " + (" + fixed(load_total_t, 1) + " - x) x " + fixed(b.lcg_foap_m, 2) +
+        s.line("Let X go in " + a.name + " and (" + fixed(load_total_t, 1) + " - X) in " + b.name,
+               "X x " + fixed(a.lcg_foap_m, 2) + " + (" + fixed(load_total_t, 1) + " - X) x " + fixed(b.lcg_foap_m, 2) +
                    " = " + fixed(need, 1),
                "");
-        s.line("x = (moment - total x lcg2) / (lcg1 - lcg2)",
+        s.line("X = (moment - total x lcg2) / (lcg1 - lcg2)",
                "(" + fixed(need, 1) + " - " + fixed(load_total_t, 1) + " x " + fixed(b.lcg_foap_m, 2) + ") / (" +
                    fixed(a.lcg_foap_m, 2) + " - " + fixed(b.lcg_foap_m, 2) + ")",
                fixed(x, 2) + " t in " + a.name);
-        s.line(b.name, fixed(load_total_t, 1) + " - " + fixed(x, 2), fixed(y, 2) + " t");
+        s.line(b.name, fixed(load_total_t, 2) + " - " + fixed(x, 2), fixed(y, 2) + " t");
         if (x < 0 || y < 0) {
             s.note("One space comes out negative: the required LCG cannot be reached with these two spaces.");
         }

@@ -117,6 +117,42 @@ TEST(CurveDrawing, FirstFrameShowsOneOrdinateWithoutCurveOrShading)
     EXPECT_FALSE(has_text(svg, "10"));
 }
 
+TEST(CurveDrawing, RoundTicksTakeAStepOfOneTwoTwoAndAHalfOrFive)
+{
+    struct Case {
+        double lowest;
+        double top;
+        std::vector<double> ticks;
+    };
+    const Case cases[] = {
+        {-0.64, 1.065, {-0.5, 0, 0.5, 1.0}},
+        {0, 0.737, {0, 0.2, 0.4, 0.6}},
+        {0, 1.1, {0, 0.5, 1.0}},
+        {0, 0.9, {0, 0.25, 0.5, 0.75}},
+        {-0.1, 0.56, {0, 0.2, 0.4}},
+        {0, 44, {0, 20, 40}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> ticks = round_ticks(c.lowest, c.top);
+        ASSERT_EQ(ticks.size(), c.ticks.size()) << c.lowest << " to " << c.top;
+        for (std::size_t i = 0; i < ticks.size(); ++i) {
+            EXPECT_NEAR(ticks[i], c.ticks[i], 1e-12) << c.lowest << " to " << c.top;
+        }
+    }
+}
+
+TEST(CurveDrawing, TheInitialTangentRisesByTheGmInOneRadian)
+{
+    CurveFigures f{.ordinates = {0, 0.2, 0.5, 0.7, 0.6}, .angles = {0, 15, 30, 45, 60}};
+    f.tangent_gm = 0.626;
+    const std::string svg = curve(f, 1.0);
+    // px(57.3) = 66 + 428 x 57.3 / 60 = 474.7, py(0.626) = 244 - 202 x 0.626 / 0.77 = 79.8.
+    EXPECT_TRUE(has(svg, "M 66.0 244.0 L 474.7 79.8\" stroke=\"#A07A25\"")) << svg;
+    EXPECT_TRUE(has_text(svg, "GM 0.626 m at 57.3\xC2\xB0"));
+    f.tangent_gm.reset();
+    EXPECT_FALSE(has_text(curve(f, 1.0), "GM 0.626 m at 57.3\xC2\xB0"));
+}
+
 TEST(CurveDrawing, HalfWaySevenOrdinatesShowFour)
 {
     const std::string svg = curve(seven(), 0.5);
@@ -130,20 +166,25 @@ TEST(CurveDrawing, HalfWaySevenOrdinatesShowFour)
     EXPECT_TRUE(has_text(last, "angle of heel, degrees"));
 }
 
-TEST(CurveDrawing, NegativeOrdinateGetsTheZeroLineAndThreeTicks)
+TEST(CurveDrawing, NegativeOrdinateGetsTheZeroLineAndRoundTicks)
 {
     const CurveFigures f{.ordinates = {-0.1, 0.2, 0.5, 0.4}, .angles = {0, 10, 20, 30}};
     const std::string svg = curve(f, 1.0);
     // Highest 0.5, lowest -0.1: py(0) = 244 - 202 x 0.1 / 0.66 = 213.4.
     EXPECT_TRUE(has(svg, "M 66.0 213.4 L 494.0 213.4\" stroke=\"#C9D5E0\" stroke-width=\"1.2\" stroke-dasharray=\"4 3\""));
+    // The scale runs to 0.56 with its headroom: round ticks every 0.2, the
+    // zero line labelled 0, never the extremes to two decimals.
     EXPECT_EQ(count(svg, "stroke=\"#6E8398\" stroke-width=\"1.2\""), 3);
-    for (const char* tick : {"0.50", "0.20", "-0.10"}) {
+    for (const char* tick : {"0", "0.2", "0.4"}) {
         EXPECT_TRUE(has_text(svg, tick)) << tick;
+    }
+    for (const char* tick : {"0.50", "-0.10", "0.20"}) {
+        EXPECT_FALSE(has_text(svg, tick)) << tick;
     }
     EXPECT_TRUE(has(svg, "L 494.0 213.4 L 66.0 213.4 Z\" fill=\"#12776B\" opacity=\"0.14\""));
 
     const std::string positive = curve(seven(), 1.0);
-    EXPECT_EQ(count(positive, "stroke=\"#6E8398\" stroke-width=\"1.2\""), 2);
+    EXPECT_EQ(count(positive, "stroke=\"#6E8398\" stroke-width=\"1.2\""), 4);
     EXPECT_FALSE(has(positive, "stroke-dasharray=\"4 3\""));
     EXPECT_TRUE(has(positive, "L 494.0 244.0 L 66.0 244.0 Z"));
 }
@@ -265,7 +306,8 @@ TEST(BarsDrawing, EqualFiguresStillGetAScale)
     const std::string moments =
         bars({.hers = 4212.5, .limit = 5630, .unit = "tm", .places = 0, .side_caption = "approximate heel 9.0 degrees"},
              1.0);
-    EXPECT_TRUE(has_text(moments, "4212 tm"));
+    // 4212.5 rounds half away from zero, not to the even 4212.
+    EXPECT_TRUE(has_text(moments, "4213 tm"));
     EXPECT_TRUE(has_text(moments, "5630 tm"));
     EXPECT_TRUE(has(text_element(moments, "approximate heel 9.0 degrees"), "x=\"356.0\" y=\"242.0\""));
 }

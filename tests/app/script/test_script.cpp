@@ -268,6 +268,29 @@ TEST_F(ScriptTest, TheTextForm)
     EXPECT_FALSE(text.contains("Why this matters"));
 }
 
+// The question's words, where the window found them, open the question in
+// both forms, before the figures stage 1 states; without them the question
+// is the figures alone, as before.
+TEST_F(ScriptTest, TheQuestionHoldsTheQuestionsWords)
+{
+    Working w = derived_trim();
+    const QString before = build_text(w);
+    EXPECT_FALSE(before.contains(QStringLiteral("A ship of LBP")));
+    w.set_question_words({QStringLiteral("A ship of LBP 137.50 m"), QStringLiteral("  floats in salt water <deep>.")});
+    const QString text = build_text(w);
+    const qsizetype question = text.indexOf(QStringLiteral("The question\n"));
+    const qsizetype words = text.indexOf(QStringLiteral("    A ship of LBP 137.50 m floats in salt water <deep>.\n"));
+    ASSERT_GE(question, 0);
+    EXPECT_GT(words, question);
+    EXPECT_LT(words, text.indexOf(QStringLiteral("1. ")));
+    const QString html = build_html(w);
+    EXPECT_TRUE(html.contains(QStringLiteral("<p class=\"question\">A ship of LBP 137.50 m floats in salt water "
+                                             "&lt;deep&gt;.</p>")));
+    EXPECT_LT(html.indexOf(QStringLiteral("<h2>The question</h2>")), html.indexOf(QStringLiteral("class=\"question\"")));
+    w.set_question_words({});
+    EXPECT_EQ(build_text(w), before);
+}
+
 TEST_F(ScriptTest, ALongLabelIsNotCutInTheTextForm)
 {
     const Json stages = Json::array({core_test::stage_record(

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -147,6 +148,44 @@ TEST_F(HeaderTest, QuestionBarWordsACatalogueQuestion)
     EXPECT_FALSE(bar.expanded());
     EXPECT_TRUE(bar.figures->isHidden());
     EXPECT_EQ(bar.more->text(), QString("Show the whole question"));
+}
+
+// Collapsed, a long question takes two lines at most, cut with an ellipsis
+// after the second and cut afresh when the bar's width changes; expanded, it
+// is whole again. What the bar says it shows stays the whole prose.
+TEST_F(HeaderTest, QuestionBarCollapsedShowsTwoLinesOfProse)
+{
+    QuestionBar bar;
+    QString prose;
+    for (int i = 0; i < 30; ++i) {
+        prose += QStringLiteral("A ship of LBP 137.50 m floats in salt water at draughts F 6.10 m and A 7.30 m. ");
+    }
+    prose = prose.trimmed();
+    bar.set_question("Question TRIM-014", "Ship A", {prose}, {"W 21189 t"}, "Required: Final draughts");
+    bar.show();
+    const auto lines_at = [&](int width) {
+        const QFontMetrics metrics(bar.text->font());
+        return metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, bar.text->text()).height() /
+               metrics.lineSpacing();
+    };
+    for (const int width : {1200, 700, 420}) {
+        bar.resize(width, 200);
+        if (bar.expanded()) {
+            bar.toggle();
+        }
+        const int room = bar.width() - 48;  // no narrower than its buttons allow
+        EXPECT_TRUE(bar.text->text().endsWith(QChar(0x2026))) << width;
+        EXPECT_LE(lines_at(room), 2) << width;
+        EXPECT_EQ(bar.shown_text(), prose) << width;
+        EXPECT_EQ(bar.text->toolTip(), prose) << width;
+    }
+    bar.toggle();
+    EXPECT_EQ(bar.text->text(), prose);
+    // A question that takes two lines or fewer is shown whole either way.
+    bar.toggle();
+    bar.set_question("Q", QString(), {"A short question."}, {"W 9000 t"});
+    EXPECT_EQ(bar.text->text(), QString("A short question."));
+    EXPECT_TRUE(bar.text->toolTip().isEmpty());
 }
 
 TEST_F(HeaderTest, QuestionBarWithoutText)

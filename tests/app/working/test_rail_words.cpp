@@ -3,6 +3,7 @@
 // says nothing of its own figures. Checked on small workings and over every
 // worked example and catalogue question as the engine works them now.
 #include "app/fixtures/core_fixture.h"
+#include "app/fixtures/every_question.h"
 
 #include "app/working/working.h"
 #include "stability/registry.h"
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <QRegularExpression>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +79,28 @@ TEST(RailWords, EachKindOfStageNamesWhatItEstablished)
          Json::array({Json::array({"Ship", "", "Ship A, table shipA_hydrostatics"}),
                       Json::array({"Draught", "", "6.800 m"})}),
          "Book A, Ship A"},
+        {"a list's final condition: the list, not the tangent worked last", "final",
+         Json::array({Json::array({"List", "", "4.45 degrees to starboard"}),
+                      Json::array({"tan(list) = moment / (W x GM)", "735.7 / (14330.0 x 0.6601)", "0.07778"})}),
+         "4.45 degrees"},
+        {"a curve's stage: none of its ordinates", "gz",
+         Json::array({Json::array({"KN source", "", "Book A, KN values"}),
+                      Json::array({"90 deg", "6.887 - 6.562 sin 90", "0.325 m"})}),
+         ""},
+        {"moments about the keel: the total, not the last item", "moments",
+         Json::array({Json::array({"Known moment", "", "110108.0 t m"}),
+                      Json::array({"  cargo lower hold", "-300.0 x 2.10", "-630.0 t m"})}),
+         "110108.0 tm"},
+        {"a change of trim: the trim, not one draught of two", "trim",
+         Json::array({Json::array({"Trim", "", "3.003 m by the stern"}),
+                      Json::array({"Draught fwd", "6.4286 -1.4016", "5.0270 -> 5.027 m"})}),
+         "3.003 m by the stern"},
+        {"the permeability, not the area it floods", "permeability",
+         Json::array({Json::array({"Permeability", "", "0.85 (given)"}),
+                      Json::array({"Flooded footprint a", "0.85 x 8 x 16", "108.800 m2"})}),
+         "0.85 (given)"},
+        {"a stage that reads no line it is named for says nothing", "permeability",
+         Json::array({Json::array({"Flooded footprint a", "1.0 x 8 x 16", "128.000 m2"})}), ""},
         {"a stage of another kind still falls back to its last line", "condition",
          Json::array({Json::array({"KG_fluid = KG_solid + FSC", "7.500 + 0.030", "7.530 m"})}), "7.530 m"},
     };
@@ -85,8 +110,8 @@ TEST(RailWords, EachKindOfStageNamesWhatItEstablished)
 }
 
 // The result card and the tally show a stage's headline: for a stage that
-// finds an angle, that angle; for one that finds her upright, the line that
-// says so; never the draught, lever or moment worked after it.
+// finds an angle, that angle; for one that finds her upright or no angle,
+// none; never the draught, lever, GM or tangent worked around it.
 TEST(RailWords, AStageThatFindsAnAngleHasItForItsResult)
 {
     struct Case {
@@ -105,55 +130,27 @@ TEST(RailWords, AStageThatFindsAnAngleHasItForItsResult)
          Json::array({Json::array({"Angle of loll", "", "7.51 degrees, either side"}),
                       Json::array({"GM at the angle of loll = -2 GM / cos(loll)", "0.077 / 0.991", "0.0777 m, positive"})}),
          "Angle of loll"},
-        {"upright, then the levers at set angles", "answer",
+        {"upright, then the levers at set angles: no angle, and not the GM in its place", "answer",
          Json::array({Json::array({"GM", "", "+1.0556 m, positive: she is stable upright and does not loll"}),
                       Json::array({"Righting moment at 20 degrees = W x GZ", "12300.0 x 0.4885", "6008.6 t m"})}),
-         "GM"},
+         ""},
         {"a heel, then the arm there", "heel",
          Json::array({Json::array({"Angle of heel", "", "4.30 deg"}), Json::array({"Heeling arm there", "", "0.122 m"})}),
          "Angle of heel"},
-        {"no angle line at all: the last computed line, as for any stage", "heel",
-         Json::array({Json::array({"tan(heel)", "0.5 / 7.5", "0.066987"})}), "tan(heel)"},
+        {"no angle line at all: not the tangent in its place", "heel",
+         Json::array({Json::array({"tan(heel)", "0.5 / 7.5", "0.066987"})}), ""},
+        {"a stage of another kind: its last computed line", "condition",
+         Json::array({Json::array({"KG_fluid = KG_solid + FSC", "7.500 + 0.030", "7.530 m"})}),
+         "KG_fluid = KG_solid + FSC"},
     };
     for (const Case& c : cases) {
         const std::vector<LineRec> heads = one_stage(c.key, c.lines).headlines(1);
-        ASSERT_FALSE(heads.empty()) << c.what;
-        EXPECT_EQ(s(heads.front().label), c.headline) << c.what;
+        EXPECT_EQ(s(heads.empty() ? QString() : heads.front().label), c.headline) << c.what;
     }
 }
 
-struct Question {
-    std::string where;
-    Working working;
-};
-
-// The worked example of every registered type and every catalogue question,
-// worked by the engine as it stands.
-std::vector<Question> every_question()
-{
-    std::vector<Question> out;
-    for (const std::string& id : stability::IMPLEMENTED()) {
-        if (auto example = solve_default(QString::fromStdString(id))) {
-            out.push_back({id + " worked example", std::move(*example)});
-        }
-    }
-    std::ifstream file(testsupport::source_data_dir() / "practice.json");
-    const Json catalogue = Json::parse(file);
-    for (const Json& entry : catalogue["problems"]) {
-        const std::string problem = entry.value("problem", "");
-        if (stability::IMPLEMENTED().count(problem) == 0) {
-            continue;
-        }
-        try {
-            out.push_back({entry.value("id", "") + " (" + problem + ")",
-                           Working(QString::fromStdString(problem), entry["given"],
-                                   stability::solve(problem, entry["given"]))});
-        } catch (const std::exception&) {
-            // A question the engine refuses has no rail to read.
-        }
-    }
-    return out;
-}
+using core_test::Question;
+using core_test::every_question;
 
 TEST(RailWords, EveryStageTitledForAnAngleSaysItInDegreesOrNothing)
 {
@@ -183,6 +180,93 @@ TEST(RailWords, EveryStageTitledForAnAngleSaysItInDegreesOrNothing)
         }
     }
     EXPECT_GT(angles, 50);
+}
+
+// Whether a stage's summary is one of its lines that the heading does not
+// name: an item's moment under a total, one draught of two under a trim.
+bool summary_from(const Working& w, int n, const QString& summary, const QRegularExpression& label)
+{
+    for (const LineRec& line : w.stage(n)->lines) {
+        if (label.match(line.label).hasMatch() && w.result_text(line) == summary) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(RailWords, EverySummaryHasTheUnitItsHeadingNames)
+{
+    const QRegularExpression::PatternOption ci = QRegularExpression::CaseInsensitiveOption;
+    const QRegularExpression area(QStringLiteral(R"(\bm(2|3|²|³)\b)"));
+    const QRegularExpression total(QStringLiteral("sum|known|total"), ci);
+    const QRegularExpression draught(QStringLiteral("^\\s*draught"), ci);
+    struct Rule {
+        const char* heading;  // a pattern of the stage's title
+        const char* what;
+        std::function<bool(const Working&, int, const QString&)> fits;
+    };
+    const Rule rules[] = {
+        {"\\bangle\\b|rest at", "an angle in degrees or nothing",
+         [](const Working&, int, const QString& summary) {
+             return summary.isEmpty() || summary.endsWith(QStringLiteral(" degrees"));
+         }},
+        {"moments about", "a total, never one item's moment",
+         [&](const Working& w, int n, const QString& summary) {
+             return !summary.endsWith(QStringLiteral(" tm")) || summary_from(w, n, summary, total) ||
+                    !summary_from(w, n, summary, QRegularExpression(QStringLiteral("."), ci));
+         }},
+        {"trim and the final draughts|change of trim", "the trim, never one draught of two",
+         [&](const Working& w, int n, const QString& summary) {
+             return !summary_from(w, n, summary, draught);
+         }},
+        {"permeability", "never the area or volume it floods",
+         [&](const Working&, int, const QString& summary) { return !area.match(summary).hasMatch(); }},
+    };
+    int checked = 0;
+    for (const Question& q : every_question()) {
+        for (int n = 1; n <= q.working.count(); ++n) {
+            if (q.working.is_skipped(n)) {
+                continue;
+            }
+            const QString title = q.working.title(n);
+            const QString summary = q.working.rail_summary(n);
+            for (const Rule& rule : rules) {
+                if (!QRegularExpression(QString::fromUtf8(rule.heading), ci).match(title).hasMatch()) {
+                    continue;
+                }
+                ++checked;
+                EXPECT_TRUE(rule.fits(q.working, n, summary))
+                    << q.where << " step " << n << " \"" << s(title) << "\" shows \"" << s(summary) << "\": wants "
+                    << rule.what;
+            }
+            // A bare figure names nothing: every summary with a figure has a unit.
+            if (const auto figure = leading_number(summary); figure && summary.trimmed() == *figure) {
+                ADD_FAILURE() << q.where << " step " << n << " \"" << s(title) << "\" shows a bare " << s(summary);
+            }
+        }
+    }
+    EXPECT_GT(checked, 300);
+}
+
+// What the screen shows of a line is in words: no engine key ("gm_at_57p3_m"
+// comes out as "gm at 57p3 m") and no result card that is a bare number.
+TEST(RailWords, EveryLabelAndResultCardIsInWords)
+{
+    for (const Question& q : every_question()) {
+        for (int n = 1; n <= q.working.count(); ++n) {
+            for (const LineRec& line : q.working.stage(n)->lines) {
+                const QString label = q.working.label_text(line);
+                EXPECT_FALSE(label.contains(QLatin1Char('_')) || label.contains(QLatin1String("57p3")))
+                    << q.where << " step " << n << ": " << s(label);
+            }
+            for (const LineRec& line : q.working.headlines(n)) {
+                const ShownResult card = q.working.show_result(line);
+                EXPECT_FALSE(card.figure && card.unit.isEmpty() && card.meaning.isEmpty())
+                    << q.where << " step " << n << " \"" << s(q.working.title(n)) << "\": a bare " << s(*card.figure)
+                    << " from " << s(line.label);
+            }
+        }
+    }
 }
 
 TEST(RailWords, EveryStageThatReadsTheQuestionNamesItsShipOrNothing)

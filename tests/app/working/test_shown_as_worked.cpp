@@ -79,17 +79,18 @@ TEST(ShownAsWorked, AFourDecimalFigureShowsTheEnginesRoundingOfItsValue)
     };
     const Case cases[] = {
         // 5.465455 printed 5.4655: the engine's 5.465, not 5.466 from the text.
-        {2, "Draught at amidships", "5.4655 -> 5.465 m", "5.465", "5.470 -0.005"},
+        {2, "Draught at amidships", "5.4655 -> 5.465 m", "5.465", "5.4700 -0.0045"},
         {2, "Correction = -(marks aft of midships) x true trim / LBP", "-0.0045 -> -0.005 m", "-0.005",
          "-(+0.50) × 1.2500 / 137.50"},
-        {2, "Draught at the AP", "6.0782 -> 6.078 m", "6.078", "6.050 +0.028"},
+        {2, "Draught at the AP", "6.0782 -> 6.078 m", "6.078", "6.050 +0.0282"},
         // 4.6615 and 4.661 lie exactly 0.0005 apart, which no comparison of
         // values settles: the pair the engine wrote does.
         {2, "Remark on its own line", "4.6615 -> 4.661 m (the table gives 4.662 m)", "4.661", ""},
         {2, "Rounded towards the table", "0.2745 -> 0.274 m", "0.274", ""},
-        // The substitution that follows checks by hand at three decimals.
-        {3, "d = (FP + AP + 6 x mid) / 8", "5.46251 -> 5.463 m", "5.463", "(4.828 + 6.078 + 6 × 5.465) / 8"},
-        {3, "Again", "4.936 m", "4.936", "4.661 + 0.274"},
+        // A substitution keeps the figures as the engine printed them, so
+        // that it multiplies out as written; only the results are shortened.
+        {3, "d = (FP + AP + 6 x mid) / 8", "5.46251 -> 5.463 m", "5.463", "(4.8282 + 6.0782 + 6 × 5.4655) / 8"},
+        {3, "Again", "4.936 m", "4.936", "4.6615 + 0.2745"},
     };
     for (const Case& c : cases) {
         const LineRec& line = line_of(w, c.step, c.label);
@@ -194,14 +195,14 @@ TEST_F(ShownAsWorkedSolved, TheSurveyExampleShowsItsMidshipDraughtAsWorked)
     const int mid = step_keyed(*w, "amidships");
     ASSERT_GT(mid, 0);
     const LineRec& draught = line_of(*w, mid, "Draught at amidships");
-    EXPECT_EQ(s(w->expression_text(draught)), "5.470 -0.005");
+    EXPECT_EQ(s(w->expression_text(draught)), "5.4700 -0.0045");
     EXPECT_EQ(s(w->result_text(draught)), "5.4655 -> 5.465 m");
     EXPECT_EQ(s(w->show_result(draught).figure), "5.465");
     EXPECT_EQ(s(w->rail_summary(mid)), "5.465 m");
     const int mean = step_keyed(*w, "mean_of_means");
-    EXPECT_TRUE(w->expression_text(w->stage(mean)->lines.front()).contains(QStringLiteral("6 × 5.465)")));
+    EXPECT_TRUE(w->expression_text(w->stage(mean)->lines.front()).contains(QStringLiteral("6 × 5.4655)")));
     const QString text = build_text(*w);
-    EXPECT_TRUE(text.contains(QStringLiteral("Draught at amidships = 5.470 -0.005 = 5.4655 -> 5.465 m"))) << s(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Draught at amidships = 5.4700 -0.0045 = 5.4655 -> 5.465 m"))) << s(text);
     EXPECT_FALSE(text.contains(QStringLiteral("5.466")));
 }
 

@@ -237,9 +237,9 @@ TEST_F(TrimWorking, HeadlinesAndRailSummaries)
 TEST_F(TrimWorking, LineTextsAreTidiedNeverRecomputed)
 {
     EXPECT_EQ(s(w.result_text(line(7, 0))), "1.092 m (G abaft B, by the stern)");
-    EXPECT_EQ(s(w.expression_text(line(9, 2))), "10.000 +0.461");
-    EXPECT_EQ(s(w.expression_text(line(9, 0))), "0.958 × 66.200 / 137.50");
-    EXPECT_EQ(s(w.expression_text(line(8, 5))), "21789.0 × 1.092 / 248.30");
+    EXPECT_EQ(s(w.expression_text(line(9, 2))), "10.0000 +0.4614");
+    EXPECT_EQ(s(w.expression_text(line(9, 0))), "0.9583 × 66.200 / 137.50");
+    EXPECT_EQ(s(w.expression_text(line(8, 5))), "21789.0 × 1.0920 / 248.30");
     EXPECT_EQ(s(w.label_text(line(6, 0))), "LCG final = moment / W");
     EXPECT_EQ(s(w.label_text(line(5, 1))), "cargo");
     EXPECT_EQ(s(w.result_text(line(3, 3))), "245.61 tm/cm");

@@ -63,12 +63,14 @@ TEST_F(Stages, TheWorkingOfAStatedGm)
     EXPECT_TRUE(has_note(stage(r, "tangent"), "The slope of the curve at the origin IS the initial GM"));
     const Json& shape = stage(r, "shape");
     EXPECT_EQ(shape.at("formula"), "");
-    EXPECT_EQ(line(shape, "  max_gz_m (illustrative)").at("result"), "0.55");
-    EXPECT_EQ(line(shape, "  angle_max_gz_deg (illustrative)").at("result"), "42");
+    // Each reading in words, with its unit.
+    EXPECT_EQ(line(shape, "  Maximum GZ (illustrative)").at("result"), "0.55 m");
+    EXPECT_EQ(line(shape, "  Angle of maximum GZ (illustrative)").at("result"), "42 deg");
     // The stated GM replaces the illustrative ordinate at 57.3 degrees.
     EXPECT_EQ(r.at("gm_at_57p3_m"), 0.45);
-    EXPECT_EQ(line(shape, "  gm_at_57p3_m").at("result"), "0.45");
-    EXPECT_FALSE(has_line(shape, "  gm_at_57p3_m (illustrative)"));
+    EXPECT_EQ(line(shape, "  Initial tangent's ordinate at 57.3 deg").at("result"), "0.45 m");
+    EXPECT_EQ(line(shape, "  Initial tangent's ordinate at 57.3 deg").at("expression"), "the stated GM");
+    EXPECT_FALSE(has_line(shape, "  Initial tangent's ordinate at 57.3 deg (illustrative)"));
     EXPECT_EQ(r.at("max_gz_m"), 0.55);
     EXPECT_EQ(r.at("angle_vanishing_stability_deg"), 78.0);
 
@@ -77,7 +79,7 @@ TEST_F(Stages, TheWorkingOfAStatedGm)
     EXPECT_EQ(line(stage(none, "read"), "Initial GM").at("result"), "large positive GM");
     EXPECT_FALSE(has_line(stage(none, "tangent"), "Ordinate at 57.3 deg"));
     EXPECT_EQ(none.at("gm_at_57p3_m"), 0.4);
-    EXPECT_EQ(line(stage(none, "shape"), "  gm_at_57p3_m (illustrative)").at("result"), "0.4");
+    EXPECT_EQ(line(stage(none, "shape"), "  Initial tangent's ordinate at 57.3 deg (illustrative)").at("result"), "0.4 m");
 }
 
 TEST_F(Stages, ANegativeGmWithBmGivesTheAngleOfLoll)

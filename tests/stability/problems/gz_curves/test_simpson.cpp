@@ -141,7 +141,8 @@ TEST_F(Simpson, DynamicalStabilityIsWTimesTheUnroundedArea)
     EXPECT_DOUBLE_EQ(r.at("dynamical_stability_tmr").get<double>(), 12000 * area);
     EXPECT_EQ(r.at("dynamical_stability_tm_rad"), r.at("dynamical_stability_tmr"));
     const Json& l = line(stage(r, "dynamical"), "Dynamical stability = W x area");
-    EXPECT_EQ(l.at("expression"), "12000 x 0.1396");
+    // The area to the decimals the product needs: 12000 x 0.1396 would give 1675.2.
+    EXPECT_EQ(l.at("expression"), "12000 x 0.139616");
     EXPECT_EQ(l.at("result"), "1675.4 t m rad");
 
     // Stage 3 left out keeps stage 4's number.

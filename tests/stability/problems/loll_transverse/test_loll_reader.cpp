@@ -153,8 +153,9 @@ TEST(LollHull, BookMetacentreReadsKmAndKbByOneRule)
     EXPECT_DOUBLE_EQ(*direct.km_m, 8.47);
     EXPECT_NEAR(*direct.bm_m, 8.47 - 3.45, 1e-12);
     EXPECT_NEAR(*direct.draught_m, 6.5, 1e-12);
-    EXPECT_EQ(direct.how, "shipA_hydrostatics entered at 13000.0 t (draught 6.500 m): KM read direct; KB read direct; "
-                          "BM = KM - KB");
+    // The KM comes last, since the line's result is the KM.
+    EXPECT_EQ(direct.how, "shipA_hydrostatics entered at 13000.0 t (draught 6.500 m): KB read direct, for BM = KM - KB; "
+                          "KM read direct");
     const Metacentre between = hull.metacentre(12500.0);
     EXPECT_DOUBLE_EQ(*between.km_m, 8.49);
     EXPECT_DOUBLE_EQ(*between.kb_m, 3.33);
