@@ -2,6 +2,8 @@
 // and 1200 x 700, side by side offscreen): each opens within its screen,
 // never below its minimum, its frame and every one of its buttons on the
 // screen.
+#include "app/fixtures/small_screens.h"
+
 #include "app/startup.h"
 #include "app/books/table_picker.h"
 #include "app/browsers/definitions_view.h"
@@ -15,8 +17,6 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -30,29 +30,11 @@ namespace {
 
 using namespace app;
 
-/// The offscreen platform's screens, written where the platform reads them.
-QString screens_file()
-{
-    const QString path = QDir::temp().filePath(QStringLiteral("corvalen-small-screens-%1.json")
-                                                   .arg(QCoreApplication::applicationPid()));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        file.write(R"({"screens": [
-            {"name": "1280x800", "x": 0, "y": 0, "width": 1280, "height": 800,
-             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
-            {"name": "1200x700", "x": 1280, "y": 0, "width": 1200, "height": 700,
-             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    }
-    return path;
-}
-
 class DialogsOnSmallScreens : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        // Before the application exists, which reads the screens once.
-        static const QString path = screens_file();
-        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path.toStdString()).c_str(), 1);
+        small_screens::use();
         build_application();
     }
 };
