@@ -11,6 +11,7 @@
 #include "app/kit/widgets.h"
 #include "app/questions/chooser.h"
 #include "app/questions/upload.h"
+#include "app/window/window.h"
 
 #include <gtest/gtest.h>
 
@@ -147,36 +148,62 @@ TEST_F(DialogsOnSmallScreens, TheDefinitionsOpenAtTheScreensSizeWhereThatIsSmall
     }
 }
 
-TEST_F(DialogsOnSmallScreens, TheFullTableWindowFitsTheSmallerScreen)
+/// What a dialog run modally over `owner` shows: the buttons off the
+/// screen and the number shown, looked at from inside its own loop.
+struct Looked {
+    std::string off = "not opened";
+    int buttons = 0;
+    int bottom = 0;
+};
+
+Looked look_inside(QWidget& owner, const QScreen& screen, const std::function<void()>& run)
+{
+    Looked seen;
+    std::function<void()> look = [&] {
+        auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!shown || shown == &owner || !shown->isVisible()) {
+            QTimer::singleShot(20, &owner, look);
+            return;
+        }
+        seen.off = buttons_off(*shown, screen);
+        seen.buttons = visible_buttons(*shown);
+        seen.bottom = shown->frameGeometry().bottom();
+        shown->accept();
+    };
+    QTimer::singleShot(0, &owner, look);
+    run();
+    return seen;
+}
+
+TEST_F(DialogsOnSmallScreens, TheFullTableAndTheScriptFitTheSmallerScreen)
 {
     QScreen* screen = QGuiApplication::screenAt(QPoint(1300, 10));
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->geometry().height(), 700);
-    QWidget window;
+    {
+        QWidget window;
+        window.setScreen(screen);
+        window.setGeometry(screen->availableGeometry());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        TablePicker picker(QStringLiteral("B"), QStringLiteral("shipB_kn_values"), &window);
+        picker.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+        const Looked full = look_inside(picker, *screen, [&] { picker.open_full_table(); });
+        EXPECT_EQ(full.off, "");
+        EXPECT_EQ(full.buttons, 1);
+        EXPECT_LE(full.bottom, screen->geometry().bottom());
+    }
+    // The whole answer as a script, from the window's header.
+    GuidedStepsWindow window;
     window.setScreen(screen);
     window.setGeometry(screen->availableGeometry());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    TablePicker picker(QStringLiteral("B"), QStringLiteral("shipB_kn_values"), &window);
-    picker.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
-    std::string off = "not opened";
-    int buttons = 0;
-    // The full table runs modally over the picker: looked at from inside.
-    std::function<void()> look = [&] {
-        auto* full = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!full || full == &picker || !full->isVisible()) {
-            QTimer::singleShot(20, &picker, look);
-            return;
-        }
-        off = buttons_off(*full, *screen);
-        buttons = visible_buttons(*full);
-        full->accept();
-    };
-    QTimer::singleShot(0, &picker, look);
-    picker.open_full_table();
-    EXPECT_EQ(off, "");
-    EXPECT_EQ(buttons, 1);
+    const Looked script = look_inside(window, *screen, [&] { window.show_script(); });
+    EXPECT_EQ(script.off, "");
+    EXPECT_GE(script.buttons, 3);
+    EXPECT_LE(script.bottom, screen->geometry().bottom());
 }
 
 }  // namespace
