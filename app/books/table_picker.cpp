@@ -118,7 +118,9 @@ TablePicker::TablePicker(const QString& book, const std::optional<QString>& tabl
     setObjectName(QStringLiteral("TablePicker"));
     setWindowTitle(QString::fromUtf8(TITLE));
     setModal(true);
-    setMinimumSize(1100, 700);
+    // 660 high at least, not 700: on a screen 700 high the whole window,
+    // its title bar with it, still fits.
+    setMinimumSize(1100, 660);
     open_at(this, {1320, 820});
     setStyleSheet(QStringLiteral("QDialog#TablePicker { background: %1; }").arg(WHITE));
 
@@ -142,6 +144,13 @@ TablePicker::TablePicker(const QString& book, const std::optional<QString>& tabl
     insert_button->setDefault(true);
 
     select_book(chosen_book, table);
+    follow_reading_order(this);
+}
+
+bool TablePicker::focusNextPrevChild(bool next)
+{
+    follow_reading_order(this);
+    return QDialog::focusNextPrevChild(next);
 }
 
 QWidget* TablePicker::_header()

@@ -106,6 +106,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    /// Tab goes in reading order, whatever lists were rebuilt since.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* _header();

@@ -116,8 +116,8 @@ DefinitionsView::DefinitionsView(const std::optional<QString>& term, QWidget* pa
     setObjectName(QStringLiteral("DefinitionsView"));
     setWindowTitle(QString::fromUtf8(TITLE));
     setModal(true);
-    resize(1280, 840);
     setMinimumSize(1040, 660);
+    open_at(this, {1280, 840});
     setStyleSheet(QStringLiteral("QDialog#DefinitionsView { background: %1; }").arg(WHITE));
     current_group = text_of(definitions::GROUPS.front().key);
 
@@ -142,6 +142,13 @@ DefinitionsView::DefinitionsView(const std::optional<QString>& term, QWidget* pa
     } else {
         select_group(current_group);
     }
+    follow_reading_order(this);
+}
+
+bool DefinitionsView::focusNextPrevChild(bool next)
+{
+    follow_reading_order(this);
+    return QDialog::focusNextPrevChild(next);
 }
 
 QWidget* DefinitionsView::_header()
@@ -500,7 +507,14 @@ QWidget* DefinitionsView::_see_also(const DefinitionEntry& entry)
         link->setFont(sans(13, QFont::DemiBold));
         link->setCursor(Qt::PointingHandCursor);
         link->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-        connect(link, &QPushButton::clicked, this, [this, term] { show_term(term); });
+        connect(link, &QPushButton::clicked, this, [this, term] {
+            show_term(term);
+            // The link goes with the entry it stood in: the keyboard moves on
+            // to the term's row.
+            if (const auto row = term_rows.find(term); row != term_rows.end()) {
+                row->second->setFocus(Qt::OtherFocusReason);
+            }
+        });
         line->addWidget(link);
     }
     line->addStretch(1);

@@ -99,6 +99,10 @@ public:
     QVBoxLayout* entry_box;
     QScrollArea* entry_scroller;
 
+protected:
+    /// Tab goes in reading order, whatever lists were rebuilt since.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     QWidget* _header();
     QWidget* _group_column();

@@ -46,8 +46,8 @@ GuideView::GuideView(QWidget* parent) : QDialog(parent), sections(SECTIONS(catal
     setObjectName(QStringLiteral("GuideView"));
     setWindowTitle(QString::fromUtf8(TITLE));
     setModal(true);
-    resize(1080, 800);
     setMinimumSize(900, 620);
+    open_at(this, {1080, 800});
     setStyleSheet(QStringLiteral("QDialog#GuideView { background: %1; }").arg(WHITE));
     if (!sections.empty()) {
         current = text_of(sections.front().heading);
@@ -69,6 +69,7 @@ GuideView::GuideView(QWidget* parent) : QDialog(parent), sections(SECTIONS(catal
     m_close->setDefault(true);
 
     show_section(current);
+    follow_reading_order(this);
 }
 
 QWidget* GuideView::_header()

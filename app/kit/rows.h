@@ -1,6 +1,7 @@
 #pragma once
 // The pieces the reference screens list their choices with: a row that is
-// chosen or not and draws itself so, and the column such rows stand in.
+// chosen or not and draws itself so, that the keyboard works as the mouse
+// does, and the column such rows stand in.
 //
 //   auto* row = new SelectableRow("TableRow", RowLook::Bar, BLUE);
 //   row->shade_label(name, {INK, sans(13)}, {WHITE, sans(13, QFont::DemiBold)});
@@ -22,11 +23,48 @@
 #include <vector>
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLayout;
 class QVBoxLayout;
 
 namespace app {
+
+/// A row of a list (the rows that share its parent widget, in the order they
+/// were added) that the keyboard works as the mouse does: Up and Down, Home
+/// and End move to another row of the list and choose it, as a click would;
+/// Space chooses the row the keyboard rests on; Return and Enter go on to the
+/// dialog, which presses its default button. Tab stops at one row of each
+/// list, the chosen one (the first while none is), so that a list is one
+/// step of the Tab order however long it is.
+class KeyedRow : public ClickableFrame {
+    Q_OBJECT
+public:
+    explicit KeyedRow(QWidget* parent = nullptr);
+
+    bool is_selected() const { return m_selected; }
+    /// The rows of this row's list, this one among them.
+    std::vector<KeyedRow*> list_rows() const;
+    /// Takes the keyboard, scrolls into view and is chosen, as a click chooses it.
+    void choose_by_key();
+
+    /// The rule that draws a row named `name` while the keyboard rests on it.
+    static QString focus_rule(const QString& name, const QString& declarations);
+
+protected:
+    /// Records whether the row is chosen and moves its list's Tab stop.
+    void set_chosen(bool selected);
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool m_selected = false;
+};
+
+/// Sets the Tab order of a window's widgets to the order they stand in its
+/// tree of widgets, which is the order the screen reads in: a list rebuilt
+/// after the rest of the screen is put back in its place. Widgets that take no
+/// focus, and the windows inside it, are left out.
+void follow_reading_order(QWidget* window);
 
 /// The frame a selectable row draws.
 enum class RowLook {
@@ -53,11 +91,13 @@ struct GlyphShade {
     double stroke = 1.6;
 };
 
-/// A row of a reference screen's list: one button (ClickableFrame) that is
+/// A row of a reference screen's list: one button (a KeyedRow) that is
 /// chosen or not, its frame and every label and glyph given to it drawn for
 /// the state it is in. A new row is drawn unchosen once set_selected is
-/// called; the screen calls it after giving the row its parts.
-class SelectableRow : public ClickableFrame {
+/// called; the screen calls it after giving the row its parts. While the
+/// keyboard rests on it, an unchosen row shows its hover look (a quiet card,
+/// which has none, the accent's edge) and a chosen one a NAVY edge.
+class SelectableRow : public KeyedRow {
     Q_OBJECT
 public:
     /// A row named `name` (its style sheets address QFrame#name) in `look`;
@@ -71,10 +111,8 @@ public:
     void shade_glyph(QLabel* label, GlyphShade rest, GlyphShade chosen);
 
     void set_selected(bool selected);
-    bool is_selected() const { return m_selected; }
 
 private:
-    bool m_selected = false;
     QString m_chosen_style;
     QString m_rest_style;
     std::vector<std::pair<QLabel*, std::array<LabelShade, 2>>> m_labels;

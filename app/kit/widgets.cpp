@@ -380,6 +380,11 @@ void clear_layout(QLayout* layout)
             break;
         }
         if (QWidget* widget = item->widget()) {
+            // Hidden first: a widget added to a shown layout is shown by a
+            // call queued then, which would otherwise open it as a window of
+            // its own (and take the keyboard from the dialog) should it be
+            // taken away again before the call runs.
+            widget->hide();
             widget->setParent(nullptr);
             widget->deleteLater();
         } else if (QLayout* nested = item->layout()) {

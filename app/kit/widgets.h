@@ -178,7 +178,7 @@ void open_at(QWidget* window, const QSize& size);
 /// the vertical one as needed.
 QScrollArea* scroller(QWidget* widget);
 
-/// Empties the layout: widgets are detached and deleted later, nested
+/// Empties the layout: widgets are hidden, detached and deleted later, nested
 /// layouts emptied the same way and removed, spacers removed.
 void clear_layout(QLayout* layout);
 

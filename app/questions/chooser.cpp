@@ -1,6 +1,7 @@
 #include "app/questions/chooser.h"
 
 #include "app/content/registry.h"
+#include "app/kit/rows.h"
 #include "app/kit/widgets.h"
 #include "app/questions/catalogue.h"
 #include "app/questions/chooser_rows.h"
@@ -48,6 +49,8 @@ QWidget* column_frame(const QString& name, const QString& ground, bool rule_righ
     box->setContentsMargins(0, 0, rule_right ? 1 : 0, 0);
     box->setSpacing(0);
     QScrollArea* area = scroller(body);
+    // The rows take the keyboard and scroll themselves into view.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setStyleSheet(QStringLiteral("QScrollArea { background: %1; border: none; }").arg(ground));
     box->addWidget(area);
     return frame;
@@ -113,6 +116,13 @@ ProblemChooser::ProblemChooser(const QString& current, QWidget* parent) : QDialo
         }
     }
     select_family(start_family, start_type);
+    follow_reading_order(this);
+}
+
+bool ProblemChooser::focusNextPrevChild(bool next)
+{
+    follow_reading_order(this);
+    return QDialog::focusNextPrevChild(next);
 }
 
 QWidget* ProblemChooser::make_header()

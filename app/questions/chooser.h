@@ -86,6 +86,10 @@ public:
     WrapLabel* question_subtitle = nullptr;
     WrapLabel* count_line = nullptr;
 
+protected:
+    /// Tab goes in reading order, whatever lists were rebuilt since.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     QWidget* make_header();
     QWidget* make_family_column();

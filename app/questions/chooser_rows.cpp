@@ -6,7 +6,6 @@
 #include "app/questions/catalogue.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -27,10 +26,14 @@ QString plain_row_style(const QString& object_name, bool selected)
                           .arg(object_name);
 }
 
-/// The edge a row shows while the keyboard rests on it.
-QString focus_rule(const QString& object_name)
+/// The edge a row shows while the keyboard rests on it: the accent's on a
+/// row not chosen, NAVY on the chosen one (a question keeps its gold edge).
+QString focus_edge(const QString& object_name, bool selected, bool gold = false)
 {
-    return QStringLiteral(" QFrame#%1:focus { border-color: %2; }").arg(object_name, TEAL_DEEP);
+    return KeyedRow::focus_rule(object_name, QStringLiteral("border-color: %1;%2")
+                                                 .arg(selected ? NAVY : TEAL,
+                                                      selected && gold ? QStringLiteral(" border-left-color: %1;").arg(GOLD)
+                                                                       : QString()));
 }
 
 /// The id whose drawing is the type's mark (its own, or the one it borrows).
@@ -58,19 +61,6 @@ QVBoxLayout* text_column(QLabel* title, QLabel* detail)
 }
 
 }  // namespace
-
-KeyedRow::KeyedRow(QWidget* parent) : ClickableFrame(parent) { setFocusPolicy(Qt::StrongFocus); }
-
-void KeyedRow::keyPressEvent(QKeyEvent* event)
-{
-    const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        emit clicked();
-        return;
-    }
-    ClickableFrame::keyPressEvent(event);
-}
 
 QString counted(int number, const QString& word)
 {
@@ -100,7 +90,8 @@ FamilyRow::FamilyRow(const QString& name_, const QStringList& types, QWidget* pa
 
 void FamilyRow::set_selected(bool selected)
 {
-    setStyleSheet(plain_row_style(objectName(), selected) + focus_rule(objectName()));
+    set_chosen(selected);
+    setStyleSheet(plain_row_style(objectName(), selected) + focus_edge(objectName(), selected));
     m_glyph->setPixmap(glyph_pixmap("menu", (selected ? TEAL : MUTED), GLYPH_SIZE));
     m_title->setStyleSheet(title_style(selected));
 }
@@ -124,7 +115,8 @@ TypeRow::TypeRow(const QString& pid_, QWidget* parent) : KeyedRow(parent), pid(p
 
 void TypeRow::set_selected(bool selected)
 {
-    setStyleSheet(plain_row_style(objectName(), selected) + focus_rule(objectName()));
+    set_chosen(selected);
+    setStyleSheet(plain_row_style(objectName(), selected) + focus_edge(objectName(), selected));
     m_mark->setPixmap(mark_for(mark_id(pid), selected ? TEAL : MUTED, MARK_SIZE));
     m_title->setStyleSheet(title_style(selected));
 }
@@ -149,13 +141,14 @@ QuestionRow::QuestionRow(const QString& key_, const QString& heading, const QStr
 
 void QuestionRow::set_selected(bool selected)
 {
+    set_chosen(selected);
     const QString look = selected ? QStringLiteral("QFrame#QuestionRow { background: %1; border: 1.5px solid %2; "
                                                    "border-left: 3px solid %3; border-radius: 8px; }")
                                         .arg(TEAL_TINT, TEAL, GOLD)
                                   : QStringLiteral("QFrame#QuestionRow { background: %1; border: 1px solid %2; "
                                                    "border-radius: 8px; }")
                                         .arg(WHITE, BORDER);
-    setStyleSheet(look + focus_rule(objectName()));
+    setStyleSheet(look + focus_edge(objectName(), selected, true));
 }
 
 }  // namespace app

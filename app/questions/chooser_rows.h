@@ -2,8 +2,9 @@
 // The rows of the problem chooser's three columns: a syllabus family, a
 // problem type, a question. Each is one clickable frame (its labels let the
 // mouse through) that restyles itself when selected, and that the keyboard
-// reaches and chooses as well.
+// reaches and chooses as well (the kit's KeyedRow).
 
+#include "app/kit/rows.h"
 #include "app/kit/widgets.h"
 
 #include <QString>
@@ -12,17 +13,6 @@
 class QLabel;
 
 namespace app {
-
-/// A row the keyboard reaches with Tab and chooses with Enter or Space, as a
-/// click chooses it.
-class KeyedRow : public ClickableFrame {
-    Q_OBJECT
-public:
-    explicit KeyedRow(QWidget* parent = nullptr);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-};
 
 /// A family: the menu glyph, its name, and "%d types  -  %d questions".
 class FamilyRow : public KeyedRow {

@@ -270,7 +270,7 @@ void GuidedStepsWindow::show_script()
 {
     QDialog dialog(this);
     dialog.setWindowTitle(QStringLiteral("The whole answer, as an examination script"));
-    dialog.resize(860, 900);
+    open_at(&dialog, {860, 900});
     auto* box = new QVBoxLayout(&dialog);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);

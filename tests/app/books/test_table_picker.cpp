@@ -1,6 +1,6 @@
 // The table picker on the shipped books: opening on a given book and table,
 // switching books, the preview's chips, notes and errata card, the full
-// table window and the ways the dialog ends.
+// table window, the keyboard's way through it and the ways the dialog ends.
 #include "app/fixtures/pieces_app.h"
 
 #include "app/books/table_grid.h"
@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -214,6 +215,63 @@ TEST_F(Picker, InsertHandsBackTheChoiceAndEndsAccepted)
     EXPECT_EQ(chosen.front(), (std::pair<QString, QString>{"A", "shipA_kn_values"}));
 }
 
+/// A key as the window system delivers it, to whatever holds the keyboard.
+void key(Qt::Key key)
+{
+    QTest::keyClick(QApplication::focusWidget(), key);
+    QTest::qWait(0);  // lets the rows that were replaced go
+}
+
+TEST_F(Picker, TheKeyboardChoosesABookAndATableAndReturnInsertsIt)
+{
+    TablePicker picker("A", QString("shipA_kn_values"));
+    std::vector<std::pair<QString, QString>> chosen;
+    QObject::connect(&picker, &TablePicker::tableChosen,
+                     [&](const QString& book, const QString& table) { chosen.emplace_back(book, table); });
+    picker.show();
+    picker.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    // Reading order: the close button, the chosen book, the chosen table,
+    // then the footer's two buttons; the grid is passed over.
+    EXPECT_EQ(qobject_cast<QPushButton*>(QApplication::focusWidget())->toolTip(), "Close without inserting a table");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), picker.book_cards.at("A"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), picker.table_rows.at("shipA_kn_values"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), picker.open_button);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), picker.insert_button);
+    key(Qt::Key_Backtab);
+    key(Qt::Key_Backtab);
+    key(Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), picker.book_cards.at("A"));
+
+    // Down to Ship B, whose first table is chosen; on into its tables.
+    key(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), picker.book_cards.at("B"));
+    EXPECT_EQ(picker.chosen_book, "B");
+    const QStringList names = tables_in("B");
+    ASSERT_GE(names.size(), 3);
+    EXPECT_EQ(picker.chosen_table.value_or(""), names.front());
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), picker.table_rows.at(names.front()));
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    EXPECT_EQ(picker.chosen_table.value_or(""), names.at(2));
+    EXPECT_EQ(picker.model->table()->name(), names.at(2).toStdString());
+    EXPECT_EQ(selected_rows(picker), std::vector<QString>{names.at(2)});
+    key(Qt::Key_End);
+    EXPECT_EQ(picker.chosen_table.value_or(""), names.back());
+    key(Qt::Key_Up);
+    EXPECT_EQ(picker.chosen_table.value_or(""), names.at(names.size() - 2));
+
+    key(Qt::Key_Return);
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen.front(), (std::pair<QString, QString>{"B", names.at(names.size() - 2)}));
+}
+
 TEST_F(Picker, TheCloseButtonAndEscapeReject)
 {
     {
@@ -240,7 +298,7 @@ TEST_F(Picker, TheCloseButtonAndEscapeReject)
 TEST_F(Picker, OpensAtItsSizeWithinTheScreenButNeverBelowItsMinimum)
 {
     TablePicker picker("B", QString("shipB_kn_values"));
-    EXPECT_EQ(picker.size(), QSize(1320, 820).boundedTo(room_for_window(&picker)).expandedTo(QSize(1100, 700)));
+    EXPECT_EQ(picker.size(), QSize(1320, 820).boundedTo(room_for_window(&picker)).expandedTo(QSize(1100, 660)));
 }
 
 TEST_F(Picker, TheFullTableOpensOverThePickerAndLeavesItsChoice)

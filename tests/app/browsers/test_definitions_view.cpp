@@ -1,7 +1,8 @@
 // The definitions browser on the program's content: opening, browsing the
 // groups, the search with its preference for a match that names the
 // needle, the see-also links inside and outside a search, the pieces an
-// entry leaves out, and Return closing the dialog from the search field.
+// entry leaves out, the keyboard's way through it, and Return closing the
+// dialog from the search field.
 #include "app/fixtures/pieces_app.h"
 
 #include "app/browsers/definitions_view.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <algorithm>
 
@@ -279,6 +281,94 @@ TEST_F(Definitions, AnEntryLeavesOutThePiecesItLacks)
     }
     view.show_term("Deadweight");
     EXPECT_FALSE(entry_texts(view).contains("DIAGRAM, NOT TO SCALE"));
+}
+
+/// A key as the window system delivers it, to whatever holds the keyboard.
+void key(Qt::Key key)
+{
+    QTest::keyClick(QApplication::focusWidget(), key);
+    QTest::qWait(0);  // lets the rows that were replaced go
+}
+
+TEST_F(Definitions, TheKeyboardBrowsesTheGroupsAndTermsAndReturnCloses)
+{
+    DefinitionsView view;
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    const QString first_group = text_of(definitions::GROUPS[0].key);
+    const QString second_group = text_of(definitions::GROUPS[1].key);
+    const auto& second = definitions::BY_GROUP().at(definitions::GROUPS[1].key);
+    ASSERT_GE(second.size(), 3u);
+
+    // Reading order: the search, the close button, the chosen group, the
+    // chosen term.
+    EXPECT_EQ(QApplication::focusWidget(), view.search_field);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(qobject_cast<QPushButton*>(QApplication::focusWidget())->toolTip(), "Close the definitions");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view.group_rows.at(first_group));
+    key(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), view.group_rows.at(second_group));
+    EXPECT_EQ(view.current_group, second_group);
+    EXPECT_EQ(selected_groups(view), std::vector<QString>{second_group});
+    EXPECT_EQ(view.current_term.value_or(""), text_of(second[0]->term));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view.term_rows.at(text_of(second[0]->term)));
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    EXPECT_EQ(view.current_term.value_or(""), text_of(second[2]->term));
+    EXPECT_EQ(selected_terms(view), std::vector<QString>{text_of(second[2]->term)});
+    EXPECT_TRUE(entry_texts(view).contains(text_of(second[2]->one_line)));
+    key(Qt::Key_End);
+    EXPECT_EQ(view.current_term.value_or(""), text_of(second.back()->term));
+    EXPECT_EQ(QApplication::focusWidget(), view.term_rows.at(text_of(second.back()->term)));
+
+    key(Qt::Key_Return);
+    EXPECT_EQ(view.result(), QDialog::Accepted);
+    EXPECT_FALSE(view.isVisible());
+}
+
+TEST_F(Definitions, ASeeAlsoLinkTakenByKeyLeavesTheKeyboardOnTheTermsRow)
+{
+    // An entry whose first see-also term lies in another group.
+    const definitions::DefinitionEntry* from = nullptr;
+    QString to;
+    for (const auto& entry : definitions::DEFINITIONS()) {
+        for (std::string_view term : entry.see_also) {
+            const auto found = definitions::BY_TERM().find(term);
+            if (found != definitions::BY_TERM().end() && found->second->group != entry.group) {
+                from = &entry;
+                to = text_of(term);
+                break;
+            }
+        }
+        if (from) {
+            break;
+        }
+    }
+    ASSERT_NE(from, nullptr);
+    DefinitionsView view(text_of(from->term));
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.term_rows.at(text_of(from->term))->setFocus();
+    // Tab on through the entry to the link.
+    QPushButton* link = nullptr;
+    for (int i = 0; i < 20 && !link; ++i) {
+        key(Qt::Key_Tab);
+        auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (button && button->text() == to) {
+            link = button;
+        }
+    }
+    ASSERT_NE(link, nullptr);
+    key(Qt::Key_Space);
+    EXPECT_EQ(view.current_term.value_or(""), to);
+    EXPECT_EQ(view.current_group, text_of(definitions::BY_TERM().at(to.toStdString())->group));
+    EXPECT_EQ(QApplication::focusWidget(), view.term_rows.at(to));
+    key(Qt::Key_Up);
+    EXPECT_NE(view.current_term.value_or(""), to);
 }
 
 TEST_F(Definitions, ReturnInTheSearchFieldClosesTheDialog)

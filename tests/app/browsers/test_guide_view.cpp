@@ -1,6 +1,7 @@
-// The guide browser, on a dialog that is never shown: the first section on
-// opening, one marked row per section shown, the aside and the closing
-// words only where they belong, and headings no section has.
+// The guide browser, mostly on a dialog that is never shown: the first
+// section on opening, one marked row per section shown, the aside and the
+// closing words only where they belong, headings no section has, and the
+// keyboard's way through it, shown.
 #include "app/fixtures/pieces_app.h"
 
 #include "app/browsers/guide_view.h"
@@ -9,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -141,6 +144,43 @@ TEST_F(Guide, CloseAcceptsAndHasNoHeaderButton)
     EXPECT_TRUE(buttons.front()->isDefault());
     QTimer::singleShot(0, &view, [&] { buttons.front()->click(); });
     EXPECT_EQ(view.exec(), QDialog::Accepted);
+}
+
+/// A key as the window system delivers it, to whatever holds the keyboard.
+void key(Qt::Key key)
+{
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
+
+TEST_F(Guide, TheArrowsShowTheSectionsAndReturnCloses)
+{
+    GuideView view;
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    const auto heading = [&](std::size_t i) { return QString::fromStdString(view.sections.at(i).heading); };
+    // The contents come first in reading order, at the section shown.
+    ASSERT_EQ(QApplication::focusWidget(), view.section_rows.at(heading(0)));
+    key(Qt::Key_Down);
+    EXPECT_EQ(view.current, heading(1));
+    EXPECT_EQ(marked(view), std::vector<QString>{heading(1)});
+    EXPECT_TRUE(pane_texts(view).contains(heading(1)));
+    EXPECT_EQ(QApplication::focusWidget(), view.section_rows.at(heading(1)));
+    key(Qt::Key_End);
+    EXPECT_EQ(view.current, heading(view.sections.size() - 1));
+    key(Qt::Key_Up);
+    EXPECT_EQ(view.current, heading(view.sections.size() - 2));
+    key(Qt::Key_Home);
+    EXPECT_EQ(view.current, heading(0));
+    // Then the pane, which scrolls by key, then Close.
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view.pane_scroller);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(qobject_cast<QPushButton*>(QApplication::focusWidget())->text(), "Close");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view.section_rows.at(heading(0)));
+    key(Qt::Key_Return);
+    EXPECT_EQ(view.result(), QDialog::Accepted);
 }
 
 }  // namespace

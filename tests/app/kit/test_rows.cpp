@@ -1,6 +1,7 @@
 // The kit's selectable row and list column: each look's frame chosen and not,
-// the labels and glyphs drawn with the state, the three heads of a column, and
-// a column holding a view of its own with a foot.
+// the labels and glyphs drawn with the state, the keys that move through a
+// list and the Tab order it takes part in, the three heads of a column, and a
+// column holding a view of its own with a foot.
 #include "app/fixtures/pieces_app.h"
 
 #include "app/kit/rows.h"
@@ -8,12 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QtTest/QTest>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -24,6 +32,200 @@ protected:
     void SetUp() override { pieces_test::application(); }
 };
 
+/// A dialog of a button, a list column of rows that a click chooses, and a
+/// default button: the smallest screen the keyboard works through.
+struct ListScreen {
+    explicit ListScreen(int count, int height = 400)
+    {
+        dialog.resize(400, height);
+        auto* box = new QVBoxLayout(&dialog);
+        before = new QPushButton(QStringLiteral("Before"));
+        box->addWidget(before);
+        column = list_column({QStringLiteral("Keys"), WHITE, 300, ListHead::Strip, QStringLiteral("Rows")});
+        for (int i = 0; i < count; ++i) {
+            auto* row = new SelectableRow(QStringLiteral("KeyRow"), RowLook::Bar, TEAL);
+            row->setMinimumHeight(30);
+            row->set_selected(false);
+            QObject::connect(row, &ClickableFrame::clicked, [this, row] {
+                ++clicks;
+                for (SelectableRow* each : rows) {
+                    each->set_selected(each == row);
+                }
+            });
+            rows.push_back(row);
+            add_row(column, row);
+        }
+        box->addWidget(column.frame, 1);
+        ok = new QPushButton(QStringLiteral("OK"));
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        box->addWidget(ok);
+        ok->setDefault(true);
+    }
+
+    bool show()
+    {
+        dialog.show();
+        dialog.activateWindow();
+        return QTest::qWaitForWindowActive(&dialog);
+    }
+
+    int chosen() const
+    {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i]->is_selected()) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+
+    QDialog dialog;
+    QPushButton* before = nullptr;
+    ListColumn column;
+    std::vector<SelectableRow*> rows;
+    QPushButton* ok = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(RowsTest, UpDownHomeAndEndMoveThroughTheListAndChoose)
+{
+    struct Case {
+        const char* name;
+        int start;
+        std::vector<Qt::Key> keys;
+        int chosen;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"down", 0, {Qt::Key_Down}, 1, 1},
+        {"down twice, up", 0, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, 1, 3},
+        {"end", 1, {Qt::Key_End}, 3, 1},
+        {"home", 2, {Qt::Key_Home}, 0, 1},
+        // At the ends the key is taken and nothing more is chosen.
+        {"up from the first", 0, {Qt::Key_Up}, 0, 0},
+        {"down from the last", 3, {Qt::Key_Down, Qt::Key_End}, 3, 0},
+    };
+    for (const Case& c : cases) {
+        ListScreen screen(4);
+        ASSERT_TRUE(screen.show()) << c.name;
+        screen.rows[static_cast<std::size_t>(c.start)]->set_selected(true);
+        screen.rows[static_cast<std::size_t>(c.start)]->setFocus();
+        for (const Qt::Key key : c.keys) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+        }
+        EXPECT_EQ(screen.chosen(), c.chosen) << c.name;
+        EXPECT_EQ(QApplication::focusWidget(), screen.rows[static_cast<std::size_t>(c.chosen)]) << c.name;
+        EXPECT_EQ(screen.clicks, c.clicks) << c.name;
+        EXPECT_TRUE(screen.dialog.isVisible()) << c.name;
+    }
+}
+
+TEST_F(RowsTest, SpaceChoosesTheRowAndReturnPressesTheDialogsDefaultButton)
+{
+    ListScreen screen(3);
+    ASSERT_TRUE(screen.show());
+    // Nothing chosen: Tab reaches the first row, Space chooses it.
+    screen.before->setFocus();
+    QTest::keyClick(screen.before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), screen.rows[0]);
+    QTest::keyClick(screen.rows[0], Qt::Key_Space);
+    EXPECT_EQ(screen.chosen(), 0);
+    EXPECT_TRUE(screen.dialog.isVisible());
+    // The keypad's Enter and Return both go on to the dialog.
+    QTest::keyClick(screen.rows[0], Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(screen.dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(screen.dialog.isVisible());
+    EXPECT_EQ(screen.clicks, 1);
+
+    ListScreen again(3);
+    ASSERT_TRUE(again.show());
+    again.rows[2]->setFocus();
+    QTest::keyClick(again.rows[2], Qt::Key_Return);
+    EXPECT_EQ(again.dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(again.clicks, 0);
+}
+
+TEST_F(RowsTest, TabStopsAtTheChosenRowOfAListAndSkipsTheRest)
+{
+    ListScreen screen(5);
+    ASSERT_TRUE(screen.show());
+    screen.rows[3]->set_selected(true);
+    // One Tab stop in the list: the chosen row; the rest the mouse and the
+    // arrows reach.
+    for (std::size_t i = 0; i < screen.rows.size(); ++i) {
+        EXPECT_EQ(screen.rows[i]->focusPolicy(), i == 3 ? Qt::StrongFocus : Qt::ClickFocus) << i;
+    }
+    screen.before->setFocus();
+    QTest::keyClick(screen.before, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), screen.rows[3]);
+    QTest::keyClick(screen.rows[3], Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), screen.ok);
+    QTest::keyClick(screen.ok, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), screen.rows[3]);
+    // The stop follows the choice.
+    QTest::keyClick(screen.rows[3], Qt::Key_Up);
+    EXPECT_EQ(screen.rows[2]->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(screen.rows[3]->focusPolicy(), Qt::ClickFocus);
+    // A hidden or disabled row is passed over.
+    screen.rows[1]->hide();
+    screen.rows[0]->setEnabled(false);
+    QTest::keyClick(screen.rows[2], Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), screen.rows[2]);
+    EXPECT_EQ(screen.chosen(), 2);
+    QTest::keyClick(screen.rows[2], Qt::Key_Home);
+    EXPECT_EQ(screen.chosen(), 2);
+}
+
+TEST_F(RowsTest, TheRowTheKeysMoveToIsScrolledIntoView)
+{
+    ListScreen screen(30, 300);
+    ASSERT_TRUE(screen.show());
+    screen.rows[0]->set_selected(true);
+    screen.rows[0]->setFocus();
+    QTest::keyClick(screen.rows[0], Qt::Key_End);
+    auto* area = screen.column.frame->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    // The list's own scroller never takes the keyboard: the rows do.
+    EXPECT_EQ(area->focusPolicy(), Qt::NoFocus);
+    const QRect seen = area->viewport()->rect();
+    const QRect last(screen.rows.back()->mapTo(area->viewport(), QPoint(0, 0)), screen.rows.back()->size());
+    EXPECT_TRUE(seen.contains(last)) << last.y() << " of " << seen.height();
+    QTest::keyClick(screen.rows.back(), Qt::Key_Home);
+    const QRect first(screen.rows.front()->mapTo(area->viewport(), QPoint(0, 0)), screen.rows.front()->size());
+    EXPECT_TRUE(seen.contains(first)) << first.y();
+}
+
+TEST_F(RowsTest, TheReadingOrderPutsARebuiltListBackInItsPlace)
+{
+    QDialog dialog;
+    auto* box = new QVBoxLayout(&dialog);
+    auto* top = new QPushButton(QStringLiteral("Top"));
+    box->addWidget(top);
+    auto* list = new QWidget;
+    auto* rows = new QVBoxLayout(list);
+    box->addWidget(list);
+    auto* bottom = new QPushButton(QStringLiteral("Bottom"));
+    box->addWidget(bottom);
+    // A row made after the bottom button comes after it in Qt's own order.
+    auto* row = new KeyedRow;
+    rows->addWidget(row);
+    auto* inner = new QDialog(&dialog);  // a window of its own: left out
+    new QPushButton(QStringLiteral("Inner"), inner);
+    auto* quiet = new QLabel(QStringLiteral("takes no focus"));
+    rows->addWidget(quiet);
+    // The next widget Tab stops at.
+    const auto after = [](QWidget* widget) {
+        do {
+            widget = widget->nextInFocusChain();
+        } while (!(widget->focusPolicy() & Qt::TabFocus));
+        return widget;
+    };
+    EXPECT_EQ(after(top), bottom);
+    follow_reading_order(&dialog);
+    EXPECT_EQ(after(top), row);
+    EXPECT_EQ(after(row), bottom);
+}
+
 TEST_F(RowsTest, EachLookDrawsItsFrameChosenAndNot)
 {
     struct Case {
@@ -31,17 +233,26 @@ TEST_F(RowsTest, EachLookDrawsItsFrameChosenAndNot)
         QString chosen;
         QString rest;
     };
+    // Where the keyboard rests, a row not chosen shows its hover look (a
+    // quiet card, which has none, the accent's edge), a chosen one NAVY.
+    const QString navy_edge = QStringLiteral(" QFrame#R:focus { border-color: #14395B; }");
     const Case cases[] = {
         {RowLook::Card,
-         QStringLiteral("QFrame#R { background: #E6F4F1; border: 1.5px solid #12776B; border-radius: 8px; }"),
+         QStringLiteral("QFrame#R { background: #E6F4F1; border: 1.5px solid #12776B; border-radius: 8px; }") +
+             navy_edge,
          QStringLiteral("QFrame#R { background: %1; border: 1px solid %2; border-radius: 8px; } "
-                        "QFrame#R:hover { border-color: #12776B; }")
+                        "QFrame#R:hover { border-color: #12776B; } QFrame#R:focus { border-color: #12776B; }")
              .arg(WHITE, BORDER)},
         {RowLook::QuietCard,
-         QStringLiteral("QFrame#R { background: #E6F4F1; border: 1.5px solid #12776B; border-radius: 8px; }"),
-         QStringLiteral("QFrame#R { background: transparent; border: 1.5px solid transparent; border-radius: 8px; }")},
-        {RowLook::Bar, QStringLiteral("QFrame#R { background: #12776B; border-radius: 6px; }"),
-         QStringLiteral("QFrame#R { background: transparent; border-radius: 6px; } QFrame#R:hover { background: %1; }")
+         QStringLiteral("QFrame#R { background: #E6F4F1; border: 1.5px solid #12776B; border-radius: 8px; }") +
+             navy_edge,
+         QStringLiteral("QFrame#R { background: transparent; border: 1.5px solid transparent; border-radius: 8px; } "
+                        "QFrame#R:focus { border-color: #12776B; }")},
+        {RowLook::Bar,
+         QStringLiteral("QFrame#R { background: #12776B; border: 1.5px solid transparent; border-radius: 6px; }") +
+             navy_edge,
+         QStringLiteral("QFrame#R { background: transparent; border: 1.5px solid transparent; border-radius: 6px; } "
+                        "QFrame#R:hover { background: %1; } QFrame#R:focus { background: %1; }")
              .arg(BG)},
     };
     for (const Case& c : cases) {

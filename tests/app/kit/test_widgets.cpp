@@ -218,6 +218,26 @@ TEST_F(WidgetsTest, ClearLayoutEmptiesEverything)
     clear_layout(nullptr);
 }
 
+TEST_F(WidgetsTest, AWidgetClearedBeforeItWasShownNeverOpensAsAWindow)
+{
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    host.show();
+    // Added to a shown layout (which queues its showing) and cleared again
+    // before the queue runs, as a list rebuilt twice in one keystroke is.
+    QPointer<QLabel> row = new QLabel("row");
+    layout->addWidget(row);
+    clear_layout(layout);
+    int windows = 0;
+    QCoreApplication::sendPostedEvents();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        windows += widget == row.data() && widget->isVisible() ? 1 : 0;
+    }
+    EXPECT_EQ(windows, 0);
+    ASSERT_FALSE(row.isNull());
+    EXPECT_FALSE(row->isVisible());
+}
+
 TEST_F(WidgetsTest, RulesAndScroller)
 {
     std::unique_ptr<QFrame> h(hrule());

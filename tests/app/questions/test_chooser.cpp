@@ -277,51 +277,118 @@ TEST_F(ChooserTest, ClicksOnRowsAndOnTheirLabelsSelectAndReturnAccepts)
     EXPECT_EQ(dialog.chosen_given, &catalogue::by_id("TR-002")->at("given"));
 }
 
-TEST_F(ChooserTest, TheRowsAreReachedWithTabAndChosenWithEnterOrSpace)
+/// A key as the window system delivers it, to whatever holds the keyboard.
+void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    QTest::qWait(0);  // lets the rows that were replaced go
+}
+
+TEST_F(ChooserTest, TabGoesInReadingOrderAndTheArrowsChooseInEachList)
 {
     ProblemChooser dialog("P-TRIM-LCB");
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    dialog.search->setFocus();
-    // Tab from the search box until the keyboard rests on a row of the kind
-    // wanted that is not chosen, then the key chooses it.
-    const auto tab_to = [&](const auto& wanted) -> QWidget* {
-        for (int i = 0; i < 200; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            if (wanted(QApplication::focusWidget())) {
-                return QApplication::focusWidget();
-            }
-        }
-        return nullptr;
-    };
-    QWidget* family = tab_to([&](QWidget* w) { return w == dialog._family_rows.at("List and the transverse problems"); });
-    ASSERT_NE(family, nullptr);
-    QTest::keyClick(family, Qt::Key_Space);
+    // The keyboard starts in the search box; each list is one Tab, at its
+    // chosen row.
+    EXPECT_EQ(QApplication::focusWidget(), dialog.search);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog._family_rows.at("Trim and draught"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), dialog._family_rows.at("List and the transverse problems"));
     EXPECT_EQ(dialog.current_family(), "List and the transverse problems");
-    QTest::qWait(0);
-    QWidget* type = tab_to([&](QWidget* w) {
-        auto* row = qobject_cast<TypeRow*>(w);
-        return row && row->pid != dialog.current_type.value_or("");
-    });
-    ASSERT_NE(type, nullptr);
-    const QString pid = static_cast<TypeRow*>(type)->pid;
-    QTest::keyClick(type, Qt::Key_Return);
-    EXPECT_EQ(dialog.current_type.value_or(""), pid);
-    QTest::qWait(0);
-    // Back to the trim family, whose first type has questions, by the
-    // keypad's Enter; then a question by Space.
-    QWidget* trim = tab_to([&](QWidget* w) { return w == dialog._family_rows.at("Trim and draught"); });
-    ASSERT_NE(trim, nullptr);
-    QTest::keyClick(trim, Qt::Key_Enter);
-    EXPECT_EQ(dialog.current_type.value_or(""), "P-TRIM-LCB");
-    QTest::qWait(0);
-    QWidget* question = tab_to([&](QWidget* w) { return w == dialog._question_rows.at("TR-002"); });
-    ASSERT_NE(question, nullptr);
-    QTest::keyClick(question, Qt::Key_Space);
-    EXPECT_EQ(dialog.selected_question().value_or(""), "TR-002");
-    // A chosen row took the key: the dialog is still open.
+    EXPECT_EQ(dialog.current_type.value_or(""), "P-LIST-FSM");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog._type_rows.at("P-LIST-FSM"));
+    // A type without questions: Enter works nothing.
+    key(Qt::Key_Down);
+    EXPECT_EQ(dialog.current_type.value_or(""), "P-LIST-MAXGM");
+    EXPECT_FALSE(dialog.work_button->isEnabled());
+    key(Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible());
+    key(Qt::Key_Up);
+    EXPECT_EQ(dialog.selected_question().value_or(""), "LF-001");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog._question_rows.at("LF-001"));
+    // "Work this problem" two Tabs on, past Cancel; and back again.
+    key(Qt::Key_Tab);
+    EXPECT_EQ(qobject_cast<QPushButton*>(QApplication::focusWidget())->text(), "Cancel");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.work_button);
+    key(Qt::Key_Backtab);
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog._question_rows.at("LF-001"));
+    key(Qt::Key_Backtab);
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog._family_rows.at("List and the transverse problems"));
+    EXPECT_FALSE(dialog.chosen_problem.has_value());
+}
+
+TEST_F(ChooserTest, AQuestionChosenByKeyIsWorkedByEnter)
+{
+    struct Case {
+        const char* name;
+        std::vector<Qt::Key> keys;  // from the question list's chosen row
+        const char* label;
+    };
+    const Case cases[] = {
+        {"the worked example", {}, "the worked example"},
+        {"down twice", {Qt::Key_Down, Qt::Key_Down}, "TR-002"},
+        {"end, up", {Qt::Key_End, Qt::Key_Up}, "TR-001"},
+        // Enter works the chosen question wherever the keyboard rests.
+        {"down, back to the type list", {Qt::Key_Down, Qt::Key_Backtab}, "TR-001"},
+        {"on to the work button", {Qt::Key_End, Qt::Key_Tab, Qt::Key_Tab}, "TR-002"},
+    };
+    for (const Case& c : cases) {
+        ProblemChooser dialog("P-TRIM-LCB");
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog)) << c.name;
+        for (int i = 0; i < 3; ++i) {
+            key(Qt::Key_Tab);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), dialog._question_rows.at(EXAMPLE_KEY)) << c.name;
+        for (const Qt::Key each : c.keys) {
+            key(each);
+        }
+        key(Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.name;
+        EXPECT_EQ(dialog.chosen_problem.value_or(""), "P-TRIM-LCB") << c.name;
+        EXPECT_EQ(dialog.chosen_label.value_or(""), c.label) << c.name;
+        const Json* given = c.label == std::string("the worked example") ? example_for("P-TRIM-LCB")
+                                                                          : &catalogue::by_id(c.label)->at("given");
+        EXPECT_EQ(dialog.chosen_given, given) << c.name;
+    }
+}
+
+TEST_F(ChooserTest, SpaceChoosesTheRowTheKeyboardRestsOnAndAFocusedRowShowsIt)
+{
+    ProblemChooser dialog("P-TRIM-LCB");
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    // A search leaves no family chosen: Tab rests on the first, which Space
+    // chooses. (Typed faster than the rows are shown, the search keeps the
+    // keyboard in the dialog.)
+    QTest::keyClicks(dialog.search, "loll");
+    key(Qt::Key_Tab);
+    FamilyRow* first = dialog._family_rows.at("Trim and draught");
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    EXPECT_FALSE(first->is_selected());
+    EXPECT_TRUE(first->styleSheet().contains(QStringLiteral("QFrame#FamilyRow:focus { border-color: %1;").arg(TEAL)));
+    key(Qt::Key_Space);
+    EXPECT_TRUE(first->is_selected());
+    EXPECT_TRUE(first->styleSheet().contains(QStringLiteral("QFrame#FamilyRow:focus { border-color: %1;").arg(NAVY)));
+    EXPECT_EQ(dialog.current_type.value_or(""), "P-TRIM-LCB");
+    // The search text stays; Space on a chosen question keeps the dialog open.
+    EXPECT_EQ(dialog.search->text(), "loll");
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Space);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog._question_rows.at(EXAMPLE_KEY)->styleSheet().contains(
+        QStringLiteral("QFrame#QuestionRow:focus { border-color: %1; border-left-color: %2; }").arg(NAVY, GOLD)));
 }
 
 TEST_F(ChooserTest, OpensAtItsSizeWithinTheScreenButNeverBelowItsMinimum)
