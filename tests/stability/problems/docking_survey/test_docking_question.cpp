@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <regex>
 
 using namespace stability;
@@ -92,8 +94,16 @@ TEST(DockReadersTest, TheBooksPeaksComeFromItsTankTable)
     EXPECT_DOUBLE_EQ(*peaks->first.lcg_foap_m, 2.5);
     EXPECT_EQ(peaks->second.name, "Fore Peak");
     EXPECT_FALSE(book_peaks(nullptr));
+    // Ship B's other tables are there but not its tank table: a damaged
+    // book, refused in the data layer's words rather than read as no peaks.
     Ship b("B");
-    EXPECT_FALSE(book_peaks(&b)); // no tank table
+    try {
+        (void)book_peaks(&b);
+        ADD_FAILURE() << "a book missing its tank table was read";
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find("has no file shipB_tank_capacities.csv"), std::string::npos)
+            << error.what();
+    }
 }
 
 TEST(DockReadersTest, TransferWordsSayWhichPeakTheBallastLeaves)
