@@ -35,8 +35,8 @@ namespace app {
 inline constexpr char TEACHING_BADGE[] = "Teaching only";
 inline constexpr char FOOTNOTE[] = "Interpolation between rows is linear";
 inline constexpr char ERRATA_NOTE[] =
-    "The MCA-QS books carry a small set of known errata, unchanged since 2012: two MCTC values, one LCF, a "
-    "volume printed as 7.58 for 758, and a GM given as 0.325 on one page and 0.300 on another. The solver keeps "
+    "The MCA-QS books carry a small set of known errata, unchanged since 2012: two MCTC values, one LCF and a "
+    "volume printed as 7.58 for 758. The solver keeps "
     "each value as printed, so an examiner\u2019s answer can be reproduced, and marks the row like this.";
 
 /// One row of COLUMN_WORDS.
