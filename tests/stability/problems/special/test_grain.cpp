@@ -442,7 +442,7 @@ TEST_F(Grain, AQuestionWithItsOwnCurveAndGmUsesNoBook)
     const Json out = solve("P-GRAIN-KN", given);
     EXPECT_EQ(stage(out, "km"), nullptr);
     EXPECT_DOUBLE_EQ(out["gm_m"].get<double>(), 0.9);
-    EXPECT_TRUE(out["km_m"].is_null() || !out.contains("km_m"));
+    EXPECT_TRUE(!out.contains("km_m") || out.at("km_m").is_null());
     EXPECT_EQ(out["_working"].dump().find("Ship A"), std::string::npos);
 }
 
