@@ -10,6 +10,8 @@
 #include "app/browsers/guide_view.h"
 #include "app/questions/chooser.h"
 
+#include "support/support.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -36,13 +38,13 @@ void keys(const std::vector<Qt::Key>& pressed)
 
 TEST(ReferenceGallery, WritesShotsWhenAFolderIsGiven)
 {
+    // The shots go to CORVALEN_GALLERY_DIR when it is set, to be looked at;
+    // otherwise to a folder of the test's own, so every run drives them.
     const char* folder = std::getenv("CORVALEN_GALLERY_DIR");
-    if (!folder || !*folder) {
-        GTEST_SKIP() << "set CORVALEN_GALLERY_DIR to write the shots";
-    }
+    const testsupport::TempDir scratch;
     small_screens::use();
     build_application();
-    const QDir out(QString::fromLocal8Bit(folder));
+    const QDir out(folder && *folder ? QString::fromLocal8Bit(folder) : QString::fromStdString(scratch.path().string()));
     ASSERT_TRUE(QDir().mkpath(out.absolutePath()));
 
     struct Shot {
