@@ -299,6 +299,20 @@ std::vector<LineRec> Working::headlines(int number) const
     if (record == nullptr || record->skipped) {
         return {};
     }
+    // The KM stage of a question that reads KM again at the final
+    // displacement: what it carries forward is that final KM, the one the
+    // answer uses, not the initial condition's it read first.
+    if (const auto initial = match_fragments(record->lines, {"=KM at the initial displacement"}); !initial.empty()) {
+        for (int later = number + 1; later <= count(); ++later) {
+            if (const StageRec* next = stage(later); next != nullptr && !next->skipped) {
+                if (auto final_km = match_fragments(next->lines, {"=KM at the final displacement"});
+                    !final_km.empty()) {
+                    return final_km;
+                }
+            }
+        }
+        return initial;
+    }
     if (const LabelRule* rule = rule_for(HEADLINE_LABELS(), record->key)) {
         if (rule->fragments.empty()) {
             return {};

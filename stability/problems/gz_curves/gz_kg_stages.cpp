@@ -194,7 +194,9 @@ void KgEngine::stage_km()
     } else {
         throw ValueError("no KM: the question states none and no book can be entered");
     }
-    s.line("KM", km_source, fixed(km_m, 3) + " m");
+    // Read again at the final displacement, this KM is the initial
+    // condition's only, and its line says so.
+    s.line(rereads_km() ? "KM at the initial displacement" : "KM", km_source, fixed(km_m, 3) + " m");
     if (km_constant) {
         s.line("KM held constant", "", "as the paper instructs; the third lookup is not made");
     }

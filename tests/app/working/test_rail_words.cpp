@@ -13,7 +13,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -290,3 +292,38 @@ TEST(RailWords, EveryStageThatReadsTheQuestionNamesItsShipOrNothing)
 }
 
 }  // namespace
+
+// A KM stage that reads KM first at the initial displacement, before the
+// final one is known, carries on its rail line and in the tally the KM read
+// again at the final displacement: the KM the answer uses.
+TEST(RailWords, TheKmStageCarriesTheKmTheAnswerUses)
+{
+    int checked = 0;
+    for (const Question& q : every_question()) {
+        for (int n = 1; n <= q.working.count(); ++n) {
+            const StageRec* record = q.working.stage(n);
+            if (record->key != QLatin1String("km") ||
+                !std::any_of(record->lines.begin(), record->lines.end(), [](const LineRec& line) {
+                    return line.label == QLatin1String("KM at the initial displacement");
+                })) {
+                continue;
+            }
+            std::optional<LineRec> final_km;
+            for (int later = n + 1; later <= q.working.count() && !final_km; ++later) {
+                for (const LineRec& line : q.working.stage(later)->lines) {
+                    if (line.label == QLatin1String("KM at the final displacement")) {
+                        final_km = line;
+                        break;
+                    }
+                }
+            }
+            ASSERT_TRUE(final_km) << q.where << ": KM read at the initial displacement and never again";
+            const std::vector<LineRec> heads = q.working.headlines(n);
+            ASSERT_EQ(heads.size(), 1u) << q.where;
+            EXPECT_EQ(s(heads.front().label), "KM at the final displacement") << q.where;
+            EXPECT_EQ(s(q.working.rail_summary(n)), s(q.working.result_text(*final_km))) << q.where;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 10);
+}

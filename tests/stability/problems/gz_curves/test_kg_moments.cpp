@@ -86,6 +86,8 @@ TEST_F(KgFamily, TheKmFromTheBookIsReadAgainAtTheFinalDisplacementUnlessHeldCons
     EXPECT_EQ(km.at("table_reads")[0].at("purpose"), "hydrostatics at the initial displacement");
     EXPECT_EQ(reread.at("km_initial_m"), 8.58);
     EXPECT_TRUE(has_note(km, "The paper does not hold KM constant"));
+    // Read at the initial displacement, the stage's KM is named for it.
+    EXPECT_EQ(line(km, "KM at the initial displacement").at("result"), "8.580 m");
     const Json& fin = stage(reread, "final");
     ASSERT_EQ(fin.at("table_reads").size(), 1u);
     EXPECT_EQ(fin.at("table_reads")[0].at("purpose"), "the third lookup, at the final displacement");
@@ -96,6 +98,7 @@ TEST_F(KgFamily, TheKmFromTheBookIsReadAgainAtTheFinalDisplacementUnlessHeldCons
     EXPECT_TRUE(reread.contains("draught_initial_m"));
 
     const Json held = run(one_weight({{"km_assumption", "Assume KM constant"}}));
+    EXPECT_EQ(line(stage(held, "km"), "KM").at("result"), "8.580 m");
     EXPECT_EQ(line(stage(held, "km"), "KM held constant").at("result"),
               "as the paper instructs; the third lookup is not made");
     EXPECT_FALSE(has_note(stage(held, "km"), "The paper does not hold KM constant"));
