@@ -140,7 +140,8 @@ void check_tables(Report& report)
     QStringList broken;
     for (const std::string& name : tables) {
         try {
-            (void)stability::load(name);
+            // As a solver reads it: a KN table short of an angle is refused.
+            stability::check_book_curve(*stability::load(name));
             ++read;
         } catch (const std::exception& error) {
             broken << QStringLiteral("%1: %2").arg(qs(name), QString::fromUtf8(error.what()));

@@ -16,8 +16,11 @@ namespace {
 
 // The columns named are those a solver reads by name and would otherwise
 // pass over when absent (the principal dimensions are read as item and
-// value). A hydrostatic or KN table's columns are not listed: a solver that
-// reads one of them by name is refused by the lookup when it is not there.
+// value). A hydrostatic table's columns are not listed: a solver that reads
+// one of them by name is refused by the lookup when it is not there. A KN
+// table is read as a curve through whichever angles it prints, so its
+// angles are listed as the curve's columns, which the curve's reader asks
+// for (a table without its 12 degree column would draw a coarser curve).
 const std::vector<PrintedTable>& printed_tables()
 {
     static const std::vector<PrintedTable> list = {
@@ -60,7 +63,11 @@ const std::vector<PrintedTable>& printed_tables()
         {"shipA_grain_max_vcg", "Ship A", {"displacement_t", "max_vcg_m"}},
         {"shipA_grain_vhm_partly_filled_tweendecks", "Ship A", {"tween_deck"}},
         {"shipA_hydrostatics", "Ship A", {}},
-        {"shipA_kn_values", "Ship A", {}},
+        {"shipA_kn_values",
+         "Ship A",
+         {},
+         {"displacement_t", "kn_12deg_m", "kn_20deg_m", "kn_30deg_m", "kn_40deg_m", "kn_50deg_m", "kn_60deg_m",
+          "kn_75deg_m", "kn_90deg_m"}},
         {"shipA_max_kg_imo", "Ship A", {"displacement_t", "max_kg_m"}},
         {"shipA_principal_dimensions", "Ship A", {"item", "value"}},
         {"shipA_tank_capacities", "Ship A", {"tank"}},
@@ -86,7 +93,11 @@ const std::vector<PrintedTable>& printed_tables()
         {"shipB_hold5_capacity_by_height", "Ship B", {"height_above_bl_m"}},
         {"shipB_hydrostatics", "Ship B", {}},
         {"shipB_imo_intact_stability_limits", "Ship B", {"displacement_t", "max_kg_m"}},
-        {"shipB_kn_values", "Ship B", {}},
+        {"shipB_kn_values",
+         "Ship B",
+         {},
+         {"draught_m", "kn_10deg_m", "kn_20deg_m", "kn_30deg_m", "kn_40deg_m", "kn_50deg_m", "kn_60deg_m",
+          "kn_70deg_m", "kn_80deg_m", "kn_90deg_m"}},
         {"shipB_principal_dimensions", "Ship B", {"item", "value"}},
         {"shipB_tank_capacities", "Ship B", {"tank"}},
         {"shipB_wind_profile_data", "Ship B", {"draught_m"}},
@@ -121,14 +132,28 @@ void refuse_absent_printed_table(const PrintedTable& table, const std::filesyste
                     "'s book prints this table, so the table cannot be read");
 }
 
-void check_printed_columns(const PrintedTable& printed, const Table& table)
+namespace {
+
+void check_columns(const PrintedTable& printed, const std::vector<std::string_view>& columns, const Table& table)
 {
-    for (std::string_view column : printed.columns) {
+    for (std::string_view column : columns) {
         if (!table.has_column(column)) {
             throw TableError(table.name() + ": the header has no column " + std::string(column) + ", which " +
                              std::string(printed.book) + "'s book prints, so the table is refused");
         }
     }
+}
+
+}  // namespace
+
+void check_printed_columns(const PrintedTable& printed, const Table& table)
+{
+    check_columns(printed, printed.columns, table);
+}
+
+void check_curve_columns(const PrintedTable& printed, const Table& table)
+{
+    check_columns(printed, printed.curve_columns, table);
 }
 
 }  // namespace stability::detail

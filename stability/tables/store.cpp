@@ -294,7 +294,12 @@ std::shared_ptr<const Table> Book::table(std::string_view role, std::string_view
 
 std::shared_ptr<const Table> Book::hydrostatics(std::string_view vessel) const { return table("hydrostatics", vessel); }
 
-std::shared_ptr<const Table> Book::kn_values(std::string_view vessel) const { return table("kn_values", vessel); }
+std::shared_ptr<const Table> Book::kn_values(std::string_view vessel) const
+{
+    auto kn = table("kn_values", vessel);
+    check_book_curve(*kn);
+    return kn;
+}
 
 // ---------------------------------------------------------------------------
 // TableStore
@@ -566,6 +571,13 @@ std::unique_ptr<TableStore> store(const std::filesystem::path& folder)
 std::shared_ptr<const Table> load(std::string_view name)
 {
     return store().load(name);
+}
+
+void check_book_curve(const Table& table)
+{
+    if (const detail::PrintedTable* printed = detail::printed_table(table.name())) {
+        detail::check_curve_columns(*printed, table);
+    }
 }
 
 std::vector<std::string> available()

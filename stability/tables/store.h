@@ -137,6 +137,10 @@ TableStore& store();
 /// A new store of `folder`, not kept.
 std::unique_ptr<TableStore> store(const std::filesystem::path& folder);
 std::shared_ptr<const Table> load(std::string_view name);
+/// TableError when the table is a book's curve (a KN table) and lacks one of
+/// the columns the book prints; nothing for any other table. The readers of
+/// the curve call it (Book::kn_values); a table shown as printed need not.
+void check_book_curve(const Table& table);
 std::vector<std::string> available();
 const Book& book(std::string_view key);
 const std::vector<Book>& books();
@@ -156,6 +160,10 @@ struct PrintedTable {
     std::string_view name;
     std::string_view book;
     std::vector<std::string_view> columns;
+    /// The columns a curve is drawn through together (a KN table's angles):
+    /// a curve short of one of them would still draw, on fewer points, so
+    /// the reader of the curve asks for every one (check_curve_columns).
+    std::vector<std::string_view> curve_columns = {};
 };
 /// The printed table of that name (normal_table_name compared), or null.
 const PrintedTable* printed_table(std::string_view name);
@@ -164,6 +172,8 @@ const PrintedTable* printed_table(std::string_view name);
 [[noreturn]] void refuse_absent_printed_table(const PrintedTable& table, const std::filesystem::path& folder);
 /// TableError for a printed table short of a column the solvers read.
 void check_printed_columns(const PrintedTable& printed, const Table& table);
+/// The same for the columns of the book's curve.
+void check_curve_columns(const PrintedTable& printed, const Table& table);
 /// Test seam: a new default store on `folder`, with nothing cached. Books
 /// and tables taken from the old one must not be used after it.
 void repoint_default_store(const std::filesystem::path& folder);

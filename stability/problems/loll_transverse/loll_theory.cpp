@@ -219,14 +219,20 @@ bool has_word(std::string_view text, std::string_view fragment)
 std::shared_ptr<const Table> book_table(const Ship& ship, std::string_view role)
 {
     const Book& book = ship.book();
+    std::shared_ptr<const Table> table;
     if (book.prefixes.size() == 1) {
         try {
-            return ship.store().load(book.prefixes.front() + std::string(role));
+            table = ship.store().load(book.prefixes.front() + std::string(role));
         } catch (const TableNotFoundError&) {
             // the book's own search below words the refusal
         }
     }
-    return book.table(role);
+    if (!table) {
+        table = book.table(role);
+    }
+    // A KN table read short of an angle would give one ordinate fewer.
+    check_book_curve(*table);
+    return table;
 }
 
 std::pair<std::string, std::string> infer_book(const Json& given)

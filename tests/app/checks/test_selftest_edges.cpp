@@ -144,6 +144,24 @@ INSTANTIATE_TEST_SUITE_P(
              {}, 1, {"tables found     35", "tables read      34 of 35",
                      "TABLE FAILED     shipA_max_kg_imo: shipA_max_kg_imo: the CSV has a header but no rows",
                      "DATA FAILED"}, {"data"}},
+        Edge{"KnTableShortOfAnAngle",
+             [](const fs::path& data) {
+                 // The 12 degree column taken out of every line of the file.
+                 std::string out;
+                 std::istringstream in(read_text(data / "shipA_kn_values.csv"));
+                 for (std::string line; std::getline(in, line);) {
+                     const auto first = line.find(',');
+                     const auto second = first == std::string::npos ? first : line.find(',', first + 1);
+                     out += (line.empty() || line[0] == '#' || second == std::string::npos)
+                                ? line
+                                : line.substr(0, first) + line.substr(second);
+                     out += '\n';
+                 }
+                 write_text(data / "shipA_kn_values.csv", out);
+             },
+             {}, 1, {"tables read      34 of 35",
+                     "TABLE FAILED     shipA_kn_values: shipA_kn_values: the header has no column kn_12deg_m",
+                     "DATA FAILED"}, {"data"}},
         Edge{"OneUnitFailsToLoad", {},
              [](const fs::path&, app::checks::SelftestHooks&) {
                  auto units = stability::detail::build_units();

@@ -560,13 +560,14 @@ TEST_P(DamagedBook, RefusesEveryWorkedExampleThatReadsIt)
         ASSERT_NE(printed, nullptr) << table << " is read but no book prints it";
         const bool hydrostatic = table.size() > 12 && table.substr(table.size() - 12) == "hydrostatics";
         const bool drops_a_column = std::string_view(damage.expected).find("{column}") != std::string_view::npos;
-        if ((damage.hydrostatics_only && !hydrostatic) || (drops_a_column && printed->columns.empty())) {
+        // A KN table's columns are its curve's: without its first angle the
+        // curve would still draw, on one point fewer.
+        const auto& named = printed->columns.empty() ? printed->curve_columns : printed->columns;
+        if ((damage.hydrostatics_only && !hydrostatic) || (drops_a_column && named.empty())) {
             continue;
         }
         // The column after the table's argument, or its argument alone.
-        const std::string column(printed->columns.empty()      ? std::string_view()
-                                 : printed->columns.size() > 1 ? printed->columns[1]
-                                                               : printed->columns[0]);
+        const std::string column(named.empty() ? std::string_view() : named.size() > 1 ? named[1] : named[0]);
         SCOPED_TRACE(table);
         testsupport::TempDir dir;
         copy_shipped_tables(dir.path());

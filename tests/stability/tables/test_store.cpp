@@ -21,7 +21,9 @@ const char* const kHydrostatics = "draught_m,displacement_sw_t,tpc_sw_t_per_cm\n
 void write_books(const testsupport::TempDir& dir)
 {
     dir.write("shipA_hydrostatics.csv", kHydrostatics);
-    dir.write("shipA_kn_values.csv", "displacement_t,kn_10deg_m\n10000,1.2\n12000,1.3\n");
+    dir.write("shipA_kn_values.csv",
+              "displacement_t,kn_12deg_m,kn_20deg_m,kn_30deg_m,kn_40deg_m,kn_50deg_m,kn_60deg_m,kn_75deg_m,kn_90deg_m\n"
+              "10000,1.2,2.0,3.0,4.0,4.8,5.4,6.0,6.2\n12000,1.3,2.1,3.1,4.1,4.9,5.5,6.1,6.3\n");
     dir.write("shipB_hydrostatics.CSV", kHydrostatics);
     dir.write("dududeraz_hydrostatics.csv", kHydrostatics);
     dir.write("virovodazi_hydrostatics.csv", kHydrostatics);

@@ -25,10 +25,14 @@ inline constexpr const char* SHIP_A_HYDROSTATICS =
 
 inline constexpr const char* SHIP_A_PARTICULARS = "item,value\nlbp,137.5\nbreadth_moulded,20.45\n";
 
+/// Every angle Ship A's book prints: a KN table short of one is refused.
+inline constexpr const char* SHIP_A_KN_HEADER =
+    "displacement_t,kn_12deg_m,kn_20deg_m,kn_30deg_m,kn_40deg_m,kn_50deg_m,kn_60deg_m,kn_75deg_m,kn_90deg_m\n";
+
 inline constexpr const char* SHIP_A_KN =
-    "displacement_t,kn_10deg_m,kn_20deg_m,kn_30deg_m\n"
-    "10000,1.60,3.20,4.70\n"
-    "16000,1.50,3.00,4.40\n";
+    "displacement_t,kn_12deg_m,kn_20deg_m,kn_30deg_m,kn_40deg_m,kn_50deg_m,kn_60deg_m,kn_75deg_m,kn_90deg_m\n"
+    "10000,1.90,3.20,4.70,6.00,6.80,7.20,7.00,6.20\n"
+    "16000,1.80,3.00,4.40,5.60,6.40,6.80,6.60,5.90\n";
 
 /// Two double-bottom tanks of nearly the same capacity, a third well away.
 inline constexpr const char* SHIP_A_TANKS =

@@ -442,16 +442,22 @@ TEST_F(LollSolver, KnOrdinatesFromTheBookAtTheInitialDisplacement)
 TEST(LollKnTable, OnlyAnEntryOutsideTheTableLeavesTheOrdinatesOut)
 {
     const Json question = {{"ship", "A"}, {"displacement_t", 13000}, {"kg_m", 7.5}};
-    struct Case {
-        const char* table;
+    const std::string header = lolltest::SHIP_A_KN_HEADER;
+    const std::string rows = "14000,1.90,3.20,4.70,6.00,6.80,7.20,7.00,6.20\n16000,1.80,3.00,4.40,5.60,6.40,6.80,6.60,5.90\n";
+    const std::string weight = "weight_t" + header.substr(header.find(','));
+    const std::string no_12 = "displacement_t" + header.substr(header.find(',', header.find(',') + 1));
+    const struct {
+        std::string table;
         bool refused;
         bool ordinates;
+    } cases[] = {
+        {header + rows, false, false},  // 13000 t lies outside it
+        {weight + "10000,1.90,3.20,4.70,6.00,6.80,7.20,7.00,6.20\n16000,1.80,3.00,4.40,5.60,6.40,6.80,6.60,5.90\n",
+         true, false},  // no column to enter it on
+        {no_12 + "10000,3.20,4.70,6.00,6.80,7.20,7.00,6.20\n16000,3.00,4.40,5.60,6.40,6.80,6.60,5.90\n", true,
+         false},  // short of the 12 degree column the book prints
     };
-    const Case cases[] = {
-        {"displacement_t,kn_10deg_m\n14000,1.60\n16000,1.50\n", false, false},  // 13000 t lies outside it
-        {"weight_t,kn_10deg_m\n10000,1.60\n16000,1.50\n", true, false},         // no column to enter it on
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         lolltest::Books books;
         books.dir.write("shipA_kn_values.csv", c.table);
         books.store = std::make_unique<TableStore>(books.dir.path());
@@ -459,7 +465,7 @@ TEST(LollKnTable, OnlyAnEntryOutsideTheTableLeavesTheOrdinatesOut)
             EXPECT_THROW(books.solve("P-LOLL", question), TableError) << c.table;
             continue;
         }
-        EXPECT_EQ(books.solve("P-LOLL", question).contains("gz_10deg_initial_m"), c.ordinates) << c.table;
+        EXPECT_EQ(books.solve("P-LOLL", question).contains("gz_12deg_initial_m"), c.ordinates) << c.table;
     }
 }
 
