@@ -75,6 +75,15 @@ function(corvalen_add_test source)
         add_dependencies(${name} corvalen)
     endif()
     corvalen_warnings(${name})
+    # The tests are the largest part of the build, and their own code is
+    # checks, not the program: it is built to build quickly. The engine and
+    # the interface they link are built as the build type asks; under the
+    # sanitizers those are what the sanitizers watch.
+    if(CORVALEN_SANITIZE)
+        target_compile_options(${name} PRIVATE -fno-sanitize=all)
+    elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:-O1;-g1>")
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "${environment}" LABELS ${label} ${timeout})
