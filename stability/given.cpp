@@ -625,7 +625,7 @@ void collect(const Json& node, const Json::json_pointer& here, const std::string
     if (auto value = number(node)) {
         out.push_back({here, where, name, top, *value});
     } else if (node.is_object()) {
-        for (const auto& [key, value] : node.items()) {
+        for (const auto& [key, member_node] : node.items()) {
             // A mapping keyed by angle or hold holds figures of its own name;
             // the members of a deck are the deck's figures.
             std::string member = is_index(key) && !name.empty() ? name : lower(key);
@@ -633,7 +633,7 @@ void collect(const Json& node, const Json::json_pointer& here, const std::string
                 member = "deck_" + member;
             }
             const bool nested = !where.empty();
-            collect(value, here / key, nested ? where + "." + key : key, member, !nested, out);
+            collect(member_node, here / key, nested ? where + "." + key : key, member, !nested, out);
         }
     } else if (node.is_array()) {
         for (std::size_t i = 0; i < node.size(); ++i) {

@@ -457,6 +457,7 @@ void check_chooser(Report& report, const QStringList& ids)
     }
 }
 
+#ifdef CORVALEN_HAVE_ANIMATIONS
 // "12:34" as two whole numbers; a missing or unreadable part counts as 0.
 std::pair<int, int> two_counts(const std::optional<QVariant>& answer)
 {
@@ -468,6 +469,7 @@ std::pair<int, int> two_counts(const std::optional<QVariant>& answer)
     const int second = parts.value(1).trimmed().toInt();
     return {first, second};
 }
+#endif
 
 void check_animations(Report& report, const SelftestHooks& hooks)
 {

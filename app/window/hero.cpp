@@ -131,8 +131,19 @@ HeroView::HeroView(QWidget* parent) : QScrollArea(parent)
                               .arg(MID_TEXT, WHITE, BORDER_STRONG));
     m_more->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_more->hide();
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &HeroView::place_more_below);
-    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &HeroView::place_more_below);
+    // On a short screen the written lines push the result below the step's
+    // title: the title then stands in a strip of its own above the view.
+    m_pinned = new QLabel(this);
+    m_pinned->setObjectName(QStringLiteral("PinnedTitle"));
+    m_pinned->setTextFormat(Qt::PlainText);
+    m_pinned->setFont(serif(17, QFont::DemiBold));
+    m_pinned->setStyleSheet(QStringLiteral("QLabel#PinnedTitle { color: %1; background: %2; border-bottom: 1px solid %3; "
+                                           "padding: 6px 4px 6px 4px; }")
+                                .arg(NAVY, BG, BORDER));
+    m_pinned->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pinned->hide();
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &HeroView::place_strips);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &HeroView::place_strips);
 }
 
 DiagramBox* HeroView::diagram_box() const { return m_body->findChild<DiagramBox*>(); }
@@ -165,13 +176,17 @@ void HeroView::reveal_result()
         }
     }
     reveal(this, card, 8);
+    // The title's strip, opened by that scroll, takes its height off the
+    // view's top: the card is brought into the view that is left.
+    place_strips();
+    reveal(this, card, 8);
 }
 
 void HeroView::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
     reflow(false);
-    place_more_below();
+    place_strips();
 }
 
 void HeroView::arrange(Flow flow)
@@ -235,33 +250,55 @@ void HeroView::reflow(bool measure)
     }
 }
 
-void HeroView::place_more_below()
+void HeroView::place_strips()
 {
     if (m_placing) {
-        return;  // the strip's own change of the view's height, settled below
+        return;  // the strips' own change of the view's height, settled below
     }
     m_placing = true;
     const QScrollBar* bar = verticalScrollBar();
-    bool wanted = false;
-    int strip = 0;
-    // Opening the strip makes the view shorter and leaves more to scroll,
+    // The step's title, as its masthead writes it.
+    const QLabel* title = m_body != nullptr ? m_body->findChild<QLabel*>(QStringLiteral("StepTitle")) : nullptr;
+    const bool titled = m_shown > 0 && title != nullptr && widget() != nullptr && title->isVisibleTo(widget());
+    if (titled) {
+        m_pinned->setText(QStringLiteral("Step %1 of %2  \u00b7  %3")
+                              .arg(m_shown)
+                              .arg(m_working.count())
+                              .arg(m_working.title(m_shown)));
+    }
+    bool more = false;
+    bool pinned = false;
+    // Opening a strip makes the view shorter and leaves more to scroll,
     // closing it leaves less: either way the answer stands once the range has
-    // followed, so this settles in two rounds.
-    for (int round = 0; round < 3; ++round) {
-        wanted = bar->maximum() - bar->value() > 12;
-        strip = wanted ? m_more->sizeHint().height() + 2 * MORE_GAP : 0;
-        if (viewportMargins().bottom() == strip) {
+    // followed, so this settles in a few rounds.
+    for (int round = 0; round < 4; ++round) {
+        more = bar->maximum() - bar->value() > 12;
+        // Any of the title above the view's top is a title cut: the strip
+        // names the step instead.
+        pinned = titled && title->mapTo(widget(), QPoint(0, 0)).y() < bar->value();
+        const int bottom = more ? m_more->sizeHint().height() + 2 * MORE_GAP : 0;
+        const int top = pinned ? m_pinned->sizeHint().height() : 0;
+        if (viewportMargins().bottom() == bottom && viewportMargins().top() == top) {
             break;
         }
-        setViewportMargins(0, 0, 0, strip);
+        setViewportMargins(0, top, 0, bottom);
     }
     m_placing = false;
-    if (!wanted) {
+    const QRect port = viewport()->geometry();
+    if (pinned) {
+        m_pinned->setGeometry(port.left(), port.top() - m_pinned->sizeHint().height(), port.width(),
+                              m_pinned->sizeHint().height());
+        m_pinned->setText(m_pinned->fontMetrics().elidedText(m_pinned->text(), Qt::ElideRight, port.width() - 12));
+        m_pinned->show();
+        m_pinned->raise();
+    } else {
+        m_pinned->hide();
+    }
+    if (!more) {
         m_more->hide();
         return;
     }
     m_more->adjustSize();
-    const QRect port = viewport()->geometry();
     m_more->move(port.left() + static_cast<int>((port.width() - m_more->width()) / 2.0), port.bottom() + 1 + MORE_GAP);
     m_more->show();
     m_more->raise();

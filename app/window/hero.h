@@ -46,6 +46,9 @@ public:
     QWidget* body() const { return m_body; }
     QVBoxLayout* column() const { return m_column; }
     QLabel* more_below() const { return m_more; }
+    /// The strip over the view that names the step while its title is
+    /// scrolled out of sight (hidden otherwise).
+    QLabel* pinned_title() const { return m_pinned; }
     /// The column's diagram box, or null.
     DiagramBox* diagram_box() const;
     /// The step's "Result of this step" card, or null when it has none.
@@ -73,7 +76,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void place_more_below();
+    /// The strips above and below the view: the step's title while its
+    /// masthead is scrolled away, "more below" while there is more below.
+    void place_strips();
     void reflow(bool measure);
     void arrange(Flow flow);
     void clear_column();
@@ -113,7 +118,8 @@ private:
     /// Each step's page, made for m_working.
     std::map<int, QWidget*> m_kept;
     QLabel* m_more;
-    bool m_placing = false;  // the "more below" strip is being opened or closed
+    QLabel* m_pinned;
+    bool m_placing = false;  // a strip is being opened or closed
     Flow m_flow = Flow::Wide;
     std::array<int, 3> m_need{};  // the body's minimum width in each arrangement
     /// A kept page's arrangement and widths, as they were when it was left.

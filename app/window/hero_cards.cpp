@@ -138,7 +138,9 @@ QWidget* HeroView::masthead(int number)
     top->addWidget(vrule(12));
     top->addWidget(wrapped(m_working.teaching(number).purpose, 12, MID_TEXT), 1);
     box->addLayout(top);
-    box->addWidget(wrapped(m_working.title(number), 32, NAVY, QFont::DemiBold, QStringLiteral("serif")));
+    QLabel* title = wrapped(m_working.title(number), 32, NAVY, QFont::DemiBold, QStringLiteral("serif"));
+    title->setObjectName(QStringLiteral("StepTitle"));
+    box->addWidget(title);
     const QString lead = m_working.teaching(number).lead;
     if (!lead.trimmed().isEmpty()) {
         QLabel* label = wrapped(lead, 16, INK);

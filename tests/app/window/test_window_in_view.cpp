@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -90,6 +91,58 @@ TEST_F(WindowInView, EveryStepOfEveryWorkedExampleShowsItsResultRowAndTallyBlock
     }
     EXPECT_GT(cards, 100);
     EXPECT_GT(scrolled, 0) << "at 1280x800 some result card lies below the fold before the move";
+}
+
+// On the smallest screen the written lines can push the result card a whole
+// view below the step's title: the title then stands in the strip above the
+// view, so the reader always sees which step the result is of, and the card
+// stays in the view that is left. At the larger size the strip shows only
+// where the title has gone.
+TEST_F(WindowInView, TheStepsTitleStaysInViewWithItsResultCard)
+{
+    for (const QSize size : {QSize(1200, 700), QSize(1280, 800)}) {
+        GuidedStepsWindow window;
+        window.resize(size);
+        window.show();
+        settle();
+        int pinned = 0;
+        for (const std::string& id : stability::IMPLEMENTED()) {
+            const QString problem = QString::fromStdString(id);
+            window.choose_problem(problem);
+            if (window.working.problem_id() != problem) {
+                continue;
+            }
+            for (int step = 1; step <= window.working.count(); ++step) {
+                window.go_to(step);
+                settle();
+                const std::string where = id + " step " + std::to_string(step) + " at " +
+                                          std::to_string(size.width()) + "x" + std::to_string(size.height());
+                const QWidget* card = window.hero->current_result_card();
+                const QWidget* title = window.hero->body()->findChild<QWidget*>(QStringLiteral("StepTitle"));
+                if (card == nullptr || title == nullptr) {
+                    continue;
+                }
+                const QRect port = window.hero->viewport()->rect();
+                EXPECT_TRUE(port.contains(in_port(*window.hero, *card))) << where;
+                const QLabel* strip = window.hero->pinned_title();
+                // Cut at the view's top, the title is named by the strip.
+                const bool title_cut = in_port(*window.hero, *title).top() < 0;
+                EXPECT_TRUE(port.contains(in_port(*window.hero, *title)) || (strip->isVisible() && title_cut))
+                    << where << ": the title is cut";
+                EXPECT_EQ(strip->isVisible(), title_cut) << where;
+                if (strip->isVisible()) {
+                    ++pinned;
+                    const QString head = QStringLiteral("Step %1 of %2").arg(step).arg(window.working.count());
+                    EXPECT_TRUE(strip->text().startsWith(head)) << where << ": " << strip->text().toStdString();
+                    EXPECT_GE(strip->geometry().bottom() + 1, window.hero->viewport()->geometry().top() - 1) << where;
+                    EXPECT_LE(strip->geometry().bottom(), window.hero->viewport()->geometry().top()) << where;
+                }
+            }
+        }
+        if (size.height() == 700) {
+            EXPECT_GT(pinned, 0) << "at 1200x700 no result card lies a view below its title";
+        }
+    }
 }
 
 // On the smallest screen the column is about 500 px wide: every card fits it
