@@ -71,7 +71,7 @@ chapter(30, V3, 2, "Bilging an amidships compartment",
                        "at a deep draught can raise GM instead."],
                 section="Section 2.1: Bilging amidships", level=CM),
             Anim("anim1", "The sea floods in", "bilge_mid",
-                 play=("f", 0, 1, 300), readouts=["win", "dn"],
+                 play=("f", 0, 1, 300), readouts=["win", "dn"], params=dict(kv=10, keel=199),
                  play_words="lets the sea into the holed compartment until it is level with the sea outside",
                  text="Press Play. The sea runs into the holed compartment; the barge sinks as the water's weight "
                       "grows, until the water inside stands level with the sea.",

@@ -73,13 +73,16 @@ function (P, C) {
 # The same barge in waters of different density (chapter 2).
 
 def _barge_rd_svg(p):
-    body = (group("barge", rect(60, -100, 400, 100, "#FFFFFF", NAVY, 1.8)
-                  + line(440, -10 * p["dsw"], 460, -10 * p["dsw"], RED, 2.4, id="swm")
-                  + text(436, -10 * p["dsw"] + 4, "SW", 9.5, RED, 700, "end", id="swt")
+    kv = p["kv"]
+    body = (group("barge", rect(60, -10 * kv, 400, 10 * kv, "#FFFFFF", NAVY, 1.8)
+                  + line(440, -kv * p["dsw"], 460, -kv * p["dsw"], RED, 2.4, id="swm")
+                  + text(436, -kv * p["dsw"] + 4, "SW", 9.5, RED, 700, "end", id="swt")
                   + point("B", "B", TEAL, 260, 0), "translate(0 200)")
             + rect(0, 140, 520, 160, WATER, opacity=0.16, id="sea") + line(0, 140, 520, 140, WATER, 1.6)
             + waves(0, 60, 140)
             + note(60, 24, "Box barge 100 m x 20 m; the red mark is her salt water draught")
+            + note(20, 292, f"Depths {kv / (400 / p['L']):g} times larger than lengths; the sinkage below the mark "
+                            f"{p['ex']:g} times larger")
             + text(500, 290, "", 11, NAVY, 700, "end", id="rdt"))
     return svg(body, "A box barge floating in water of chosen density")
 
@@ -92,16 +95,20 @@ model("barge_rd",
                 R("d", "Draught (m)", "the depth of the keel below the waterline"),
                 R("vol", "Underwater volume (m³)", "the volume of water she must push aside: weight over density"),
                 R("sink", "Sinkage below the salt water mark (cm)", "how far the waterline stands above her salt water mark")],
-      params=dict(L=100, B=20, dsw=12000 / (100 * 20 * 1.025)),
+      params=dict(L=100, B=20, dsw=12000 / (100 * 20 * 1.025), kv=14, ex=4.5),
       svg=_barge_rd_svg,
       js=r"""
 function (P, C) {
   return function (s) {
     var d = s.W / (C.L * C.B * s.rd), dsw = s.W / (C.L * C.B * 1.025);
     P.out("rdv", s.rd, 3); P.out("d", d, 3); P.out("vol", s.W / s.rd, 0); P.out("sink", (d - dsw) * 100, 1);
-    P.at("barge", 0, 140 + 10 * d);
-    P.a("swm", { y1: -10 * dsw, y2: -10 * dsw }); P.a("swt", { y: -10 * dsw + 4 });
-    P.at("B", 260, -5 * d);
+    // Depths at C.kv units per m, the sinkage below the salt water mark
+    // C.ex times larger: at its true size the whole change from fresh to
+    // salt water would move her by two units.
+    var dd = dsw + C.ex * (d - dsw);
+    P.at("barge", 0, 140 + C.kv * dd);
+    P.a("swm", { y1: -C.kv * dsw, y2: -C.kv * dsw }); P.a("swt", { y: -C.kv * dsw + 4 });
+    P.at("B", 260, -C.kv * dd / 2);
     P.a("sea", { "fill-opacity": px(0.08 + 3.2 * (s.rd - 1)) });
     P.t("rdt", "RD " + fx(s.rd, 3));
   };

@@ -465,6 +465,9 @@ def _fsm_svg(p):
             + point("Gv", "G fluid", RED, 380, 0, named=True)
             + line(0, 0, 0, 0, RED, 2, id="rise")
             + note(400, 40, "Heights above the keel")
+            + rect(448, 60, 68, 200, "none", FAINT, 1) + line(482, 250, 482, 250, RED, 2, id="irise")
+            + circle(482, 250, 3.4, GOLD) + circle(482, 250, 3.4, RED, id="iGv")
+            + note(482, 274, f"rise x{p['ex']:g}", "middle")
             + text(510, 290, "", 11, NAVY, 700, id="gmt", anchor="end")
             + note(20, 22, "Free surface moment = l b\u00b3 / 12 x liquid density, divided by n\u00b2 for n equal divisions"))
     return svg(body, "A slack tank in plan and the virtual rise of G")
@@ -481,7 +484,7 @@ model("fsm",
       readouts=[R("fsm", "Free surface moment (t m)", "l x b cubed / 12 x density / n squared"),
                 R("rise", "Virtual rise of G (m)", "free surface moment / displacement"),
                 R("gmf", "GM fluid (m)", "GM solid less the virtual rise")],
-      params=dict(km=8.0, k=10),
+      params=dict(km=8.0, k=10, ex=6),
       svg=_fsm_svg,
       js=r"""
 function (P, C) {
@@ -500,6 +503,11 @@ function (P, C) {
     P.at("M", 380, ym); P.at("G", 380, yg); P.at("Gv", 380, onDrawing ? yv : yg); P.show("Gv", onDrawing);
     spreadLabels(P, ["M", "Gv"], [ym, onDrawing ? yv : 1000], 15, 1000);
     P.a("rise", { x1: 372, y1: yg, x2: 372, y2: onDrawing ? yv : 30 });
+    // The rise again in the box beside, C.ex times larger, from G solid at its
+    // foot: there a change of the liquid's density shows; a rise too large
+    // for the box runs off its top.
+    var iv = 250 - C.ex * k * rise, inBox = iv >= 64;
+    P.a("irise", { y2: inBox ? iv : 60 }); P.a("iGv", { cy: inBox ? iv : 250 }); P.show("iGv", inBox);
     // A GM fluid far below zero comes only from a tank broader than so light
     // a ship could carry.
     P.t("gmt", gmf < -1 ? "GM fluid " + fx(gmf, 2) + " m: not a real ship, the tank is too broad for her" :
@@ -577,7 +585,9 @@ function (P, C) {
     var lm = C.W * s.gm * Math.tan(s.th * DEG), bt = lm / s.dist, words = rangeWords(s.th, C.depth - C.d, C.hb);
     P.out("lm", lm, 0); P.out("bt", bt, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, s.th, wly + C.d * k) });
-    var h = 2.5 * k * clamp(bt / 400, 0.05, 1);
+    // The level in the low wing tank gives the ballast to move, the tank
+    // drawn full at 200 t (more than that fills it).
+    var h = 2.5 * k * clamp(bt / 200, 0.05, 1);
     P.a("ts", { y: -0.5 * k - h, height: h }); P.a("tp", { y: -0.5 * k - 2, height: 2 });
     var a = heel(cx, wly, s.th, 8 * k, -3.5 * k), b = heel(cx, wly, s.th, -8 * k, -3.5 * k);
     P.d("tr", arrowPath(a[0], a[1], b[0], b[1], 8));

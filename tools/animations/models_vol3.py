@@ -163,11 +163,11 @@ model("bilge_mid",
                 R("gm1", "GM after bilging (m)", "new KB plus the intact waterplane's BM, less KG"),
                 R("win", "Water in the compartment (t)", "the sea that has run in so far"),
                 R("dn", "Draught (m)", "the barge's draught at this moment")],
-      params=dict(L=120, B=18, D=12, kg=6.0, kx=3.6, kv=10),
+      params=dict(L=120, B=18, D=12, kg=6.0, kx=3.6, kv=18, keel=252),
       svg=_bilge_mid_svg,
       js=r"""
 function (P, C) {
-  var k = C.kx, kv = C.kv, wl = 130;
+  var k = C.kx, kv = C.kv;
   return function (s) {
     var L = C.L, B = C.B, ml = s.mu * s.l, sink = ml * s.d / (L - ml), d2 = s.d + sink;
     var gm0 = s.d / 2 + B * B / (12 * s.d) - C.kg;
@@ -176,12 +176,14 @@ function (P, C) {
     var h = s.f * d2, dn = s.d + ml * h / L, win = s.mu * s.l * B * h * 1.025;
     P.out("s", sink, 3); P.out("d2", d2, 3); P.out("gm0", gm0, 3); P.out("gm1", gm1, 3);
     P.out("win", win, 0); P.out("dn", dn, 3);
-    var keel = wl + dn * kv, deck = keel - C.D * kv, cx = 260, cl = s.l * k;
+    // Her keel drawn at C.keel once she has settled, the sea at her final
+    // draught above it: as the compartment floods she sinks to it.
+    var keel = C.keel - (d2 - dn) * kv, wl = keel - dn * kv, deck = keel - C.D * kv, cx = 260, cl = s.l * k;
     P.a("hull", { y: deck, height: C.D * kv });
     P.a("comp", { x: cx - cl / 2, y: deck, width: cl, height: C.D * kv });
     P.a("flood", { x: cx - cl / 2, y: keel - h * kv, width: cl, height: h * kv });
     P.a("sea", { y1: wl, y2: wl }); P.a("seaf", { y: wl, height: 300 - wl });
-    P.a("old", { y1: wl + (dn - s.d) * kv, y2: wl + (dn - s.d) * kv });
+    P.a("old", { y1: keel - s.d * kv, y2: keel - s.d * kv });
     P.t("ph", s.f < 1 ? "flooding: the water inside is below the sea" : "settled: the water inside is level with the sea");
   };
 }""")

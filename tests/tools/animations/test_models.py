@@ -19,6 +19,8 @@ Kinds of check:
   called "not a real ship";
 - the sweep: every control across its range, alone and together, gives
   figures or a verdict, never NaN;
+- motion: whatever a control or the Play loop moves travels far enough to
+  be seen in the window's view, or is drawn with a stated exaggeration;
 - text against panel, contrast, and a few drawings kept within the ship.
 
 Run by ctest; exits 77 (skipped) where node is not installed.
@@ -381,6 +383,28 @@ def _captions(m, params, rec=None):
     return texts + (list(rec["text"].values()) if rec else [])
 
 
+def _exaggerations(C):
+    """The exaggerations a drawing's parameters make: (the parameter that
+    makes it, its factor). A part drawn ex times larger, depths or breadths
+    at another scale than lengths, an inset at another scale than the
+    drawing; lengths along a profile 400 units long where no scale along is
+    kept."""
+    found = []
+    if "ex" in C and C["ex"] != 1:
+        found.append(("ex", C["ex"]))
+    for along, other in (("kx", "kv"), ("kx", "ky"), ("k", "kv"), ("k", "inset")):
+        if along in C and other in C and C[along] != C[other]:
+            found.append((other, C[other] / C[along]))
+    if "kv" in C and "L" in C and "kx" not in C and "k" not in C:
+        found.append(("kv", C["kv"] / (400 / C["L"])))
+    return found
+
+
+def _states_factor(words, f):
+    """Whether the words give the factor f ("4 times", "x4", "2.8 times")."""
+    return any(re.search(r"(\b|x)%s( times|\b)" % re.escape(form), words) for form in {f"{f:g}", f"{f:.1f}"})
+
+
 class Scales(unittest.TestCase):
     def test_a_caption_states_the_scale_the_drawing_is_drawn_at(self):
         # The drawing follows each of its scale parameters, and its caption
@@ -420,19 +444,10 @@ class Scales(unittest.TestCase):
         # lengths, is said in so many words, with its factor.
         for name, m in page.MODELS.items():
             C = m.params
-            factors = []
-            if "ex" in C and C["ex"] != 1:
-                factors.append(C["ex"])
-            for along, other in (("kx", "kv"), ("kx", "ky"), ("k", "kv"), ("k", "inset")):
-                if along in C and other in C and C[along] != C[other]:
-                    factors.append(C[other] / C[along])
-            if "kv" in C and "L" in C and "kx" not in C and "k" not in C:
-                factors.append(C["kv"] / (400 / C["L"]))
             words = " ".join(_captions(m, C, run(name, [{}])[0]))
-            for f in factors:
+            for _, f in _exaggerations(C):
                 with self.subTest(model=name, factor=f):
-                    self.assertTrue(any(re.search(r"(\b|x)%s( times|\b)" % re.escape(form), words)
-                                        for form in {f"{f:g}", f"{f:.1f}"}), words)
+                    self.assertTrue(_states_factor(words, f), words)
 
     def test_an_animation_runs_as_fast_as_it_says(self):
         numbers = {"twice": 2, "three": 3, "four": 4, "five": 5, "ten": 10}
@@ -626,6 +641,162 @@ class Sweep(unittest.TestCase):
                         for attr, value in attrs.items():
                             self.assertNotRegex(str(value), r"NaN|Infinity|undefined", f"{where}: {name} {attr}")
         self.assertGreater(settings, 500)
+
+
+# The web view of the Animations screen in a 1280 x 800 window, as the
+# chapter pages' ctest sizes it, and the vertical scroll bar a chapter page
+# (always taller than the view) takes from its width.
+VIEW_WIDTH, SCROLL_BAR = 936, 15
+# The least travel a reader sees as a motion, in screen pixels.
+SEEN_PX = 8
+
+
+def _css_px(selector, prop):
+    """A length in px the style sheet gives a rule's property (every value of
+    a shorthand)."""
+    rule = re.search(r"(?:^|\n|\})\s*%s \{([^}]*)\}" % re.escape(selector), page.CSS)
+    value = re.search(r"(?:^|;|\s)%s: ([^;]*)" % re.escape(prop), rule.group(1)).group(1)
+    return [float(v) for v in re.findall(r"(\d+(?:\.\d+)?)px", value)]
+
+
+def px_per_unit():
+    """Screen pixels per drawing unit at that view. The drawing's SVG is as
+    wide as its figure (width 100%, its viewBox page.W units across); the
+    figure takes what the panel leaves beside the controls' column at its
+    flex basis: 936 - 15 - 2 x 24 (the page's margins) - 1 - 4 - 2 x 18 (the
+    panel's borders and padding) = 832 px, less 300 and a gap of 18: 514 px
+    for 520 units, 0.988 px a unit."""
+    width = VIEW_WIDTH - SCROLL_BAR
+    width -= 2 * _css_px("main", "padding")[1]
+    width -= _css_px(".lab, .panel", "border")[0] + _css_px(".lab, .panel", "border-left")[0]
+    width -= 2 * _css_px(".lab, .panel", "padding")[1]
+    side, gap = _css_px(".side", "flex")[0], _css_px(".body", "gap")[0]
+    fig = width - gap - side
+    assert _css_px(".fig", "flex")[0] <= fig <= _css_px(".fig", "max-width")[0], fig
+    return fig / page.W
+
+
+def _parts(svg):
+    """Every element of a skeleton with an id: its tag, its attributes and,
+    for a group, the points of the shapes inside it."""
+    found = {}
+    for tag in re.finditer(r'<(\w+) id="@(\w+)"([^>]*?)(/?)>', svg):
+        kind, name, closed = tag.group(1), tag.group(2), tag.group(4)
+        attrs = dict(re.findall(r'([\w-]+)="([^"]*)"', tag.group(3)))
+        inner = []
+        if kind == "g" and not closed:
+            depth = 1
+            for t in re.finditer(r"<(/?)g\b[^>]*?(/?)>", svg[tag.end():]):
+                depth += -1 if t.group(1) else 0 if t.group(2) else 1
+                if depth == 0:
+                    body = svg[tag.end():tag.end() + t.start()]
+                    break
+            for s in re.finditer(r"<(\w+)\b([^>]*?)/?>", body):
+                inner += _shape(s.group(1), dict(re.findall(r'([\w-]+)="([^"]*)"', s.group(2))))
+        found[name] = (kind, attrs, inner)
+    return found
+
+
+def _shape(kind, a):
+    """The points that place a shape: a line's ends, a box's corners, a
+    circle's extremes, a path's vertices, a text's anchor."""
+    def f(key):
+        try:
+            return float(a.get(key, 0))
+        except ValueError:
+            return 0.0
+    if kind == "line":
+        return [(f("x1"), f("y1")), (f("x2"), f("y2"))]
+    if kind == "rect":
+        x, y, w, h = f("x"), f("y"), f("width"), f("height")
+        return [(x, y), (x + w, y), (x, y + h), (x + w, y + h)]
+    if kind == "circle":
+        x, y, r = f("cx"), f("cy"), f("r")
+        return [(x - r, y), (x + r, y), (x, y - r), (x, y + r)]
+    if kind == "path":
+        return points(a.get("d", ""))
+    if kind == "text":
+        return [(f("x"), f("y"))]
+    return []
+
+
+def _placed(parts, rec):
+    """Where each part the script drew stands, as points in drawing units
+    through its transform; hidden parts left out."""
+    found = {}
+    for name, got in rec["attrs"].items():
+        if name not in parts:
+            continue
+        kind, attrs, inner = parts[name]
+        a = dict(attrs, **got)
+        if a.get("visibility") == "hidden":
+            continue
+        if kind == "g" and isinstance(got.get("x"), (int, float)):
+            found[name] = [(got["x"], got["y"])]  # moved by P.at
+            continue
+        pts = inner if kind == "g" else _shape(kind, a)
+        found[name] = [_transform(a["transform"], p) for p in pts] if "transform" in a else pts
+    return found
+
+
+def _travel(a, b):
+    """How far a part moved between two drawings: its farthest point, point by
+    point, or its box's farthest side where the points differ in number."""
+    if len(a) == len(b):
+        return max((math.hypot(p[0] - q[0], p[1] - q[1]) for p, q in zip(a, b)), default=0.0)
+    def box(pts):
+        return (min(x for x, _ in pts), max(x for x, _ in pts), min(y for _, y in pts), max(y for _, y in pts))
+    return max(abs(u - v) for u, v in zip(box(a), box(b))) if a and b else 0.0
+
+
+def _farthest(parts, records):
+    """How far the part that moves farthest travels between any two of the
+    drawings, in drawing units, and its name."""
+    drawn = [_placed(parts, rec) for rec in records]
+    travel, part = 0.0, None
+    for a, b in itertools.combinations(drawn, 2):
+        for name in sorted(a.keys() & b.keys()):
+            t = _travel(a[name], b[name])
+            if t > travel:
+                travel, part = t, name
+    return travel, part
+
+
+class Motion(unittest.TestCase):
+    def test_whatever_a_control_or_an_animation_moves_travels_far_enough_to_see(self):
+        # Each control across its range and each Play variable from its start
+        # to its end, the others where the panel starts: something it moves
+        # travels 8 px or more in the 1280 x 800 window's view, or it is drawn
+        # with an exaggeration the drawing states (the travel grows with the
+        # exaggeration's factor, and the captions give the factor). A control
+        # that moves nothing (it changes only figures and words) has no motion
+        # to see.
+        scale = px_per_unit()
+        faults, measured = [], 0
+        for ch, p, m in panels():
+            C = dict(m.params, **p.params)
+            parts = _parts(m.svg(C))
+            played = p.play[0] if p.play else None
+            for key in p.controls + ([played] if played else []):
+                states = [state for state, _ in swept(ch, p)
+                          if set(state) - set(p.fixed) <= {key}
+                          and all(state[k] == v for k, v in p.fixed.items() if k != key)
+                          and (key != played or key in state)]
+                records = [rec for state, rec in swept(ch, p) if state in states]
+                travel, part = _farthest(parts, records)
+                measured += 1
+                if not 0 < travel * scale < SEEN_PX:
+                    continue
+                words = " ".join(_captions(m, C, records[0]))
+                stated = [name for name, f in _exaggerations(C) if _states_factor(words, f)]
+                if any(_farthest(_parts(m.svg(dict(C, **{name: 2 * C[name]}))),
+                                 run(p.model, states, dict(p.params, **{name: 2 * C[name]})))[0] > travel * 1.5
+                       for name in stated):
+                    continue
+                faults.append(f"chapter {ch.number} {p.anchor} {key}: travels {travel * scale:.1f} px at most "
+                              f"({part}), under {SEEN_PX} px, and no exaggeration is stated for it")
+        self.assertEqual(faults, [], f"{len(faults)} motions too small to see, at {scale:.3f} px per unit")
+        self.assertGreater(measured, 100)
 
 
 DECK_WORDS = "deck edge immersed: the formula no longer holds"
