@@ -36,6 +36,25 @@ QRect in_port(const QScrollArea& area, const QWidget& target)
     return QRect(target.mapTo(area.viewport(), QPoint(0, 0)), target.size());
 }
 
+/// Shows every step of every worked example in turn and calls look(id, step)
+/// on each; a type with no workable example is passed over.
+template <typename Look>
+void walk_every_step(GuidedStepsWindow& window, Look look)
+{
+    for (const std::string& id : stability::IMPLEMENTED()) {
+        const QString problem = QString::fromStdString(id);
+        window.choose_problem(problem);
+        if (window.working.problem_id() != problem) {
+            continue;
+        }
+        for (int step = 1; step <= window.working.count(); ++step) {
+            window.go_to(step);
+            settle();
+            look(id, step);
+        }
+    }
+}
+
 class WindowInView : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -54,41 +73,32 @@ TEST_F(WindowInView, EveryStepOfEveryWorkedExampleShowsItsResultRowAndTallyBlock
     settle();
     int cards = 0;
     int scrolled = 0;
-    for (const std::string& id : stability::IMPLEMENTED()) {
-        const QString problem = QString::fromStdString(id);
-        window.choose_problem(problem);
-        if (window.working.problem_id() != problem) {
-            continue;  // no workable example of this type
+    walk_every_step(window, [&](const std::string& id, int step) {
+        const std::string where = id + " step " + std::to_string(step);
+        const QRect hero_port = window.hero->viewport()->rect();
+        if (const QWidget* card = window.hero->current_result_card()) {
+            ++cards;
+            scrolled += window.hero->verticalScrollBar()->value() > 0 ? 1 : 0;
+            const QRect rect = in_port(*window.hero, *card);
+            EXPECT_TRUE(hero_port.contains(rect))
+                << where << ": card " << rect.top() << " to " << rect.bottom() << " in a view of " << hero_port.height()
+                << " scrolled " << window.hero->verticalScrollBar()->value() << " of "
+                << window.hero->verticalScrollBar()->maximum();
         }
-        for (int step = 1; step <= window.working.count(); ++step) {
-            window.go_to(step);
-            settle();
-            const std::string where = id + " step " + std::to_string(step);
-            const QRect hero_port = window.hero->viewport()->rect();
-            if (const QWidget* card = window.hero->current_result_card()) {
-                ++cards;
-                scrolled += window.hero->verticalScrollBar()->value() > 0 ? 1 : 0;
-                const QRect rect = in_port(*window.hero, *card);
-                EXPECT_TRUE(hero_port.contains(rect))
-                    << where << ": card " << rect.top() << " to " << rect.bottom() << " in a view of "
-                    << hero_port.height() << " scrolled " << window.hero->verticalScrollBar()->value() << " of "
-                    << window.hero->verticalScrollBar()->maximum();
-            }
-            const QWidget* row = window.step_rail->current_row();
-            ASSERT_NE(row, nullptr) << where;
-            EXPECT_TRUE(window.step_rail->list_scroll->viewport()->rect().contains(
-                in_port(*window.step_rail->list_scroll, *row)))
-                << where;
-            const QWidget* entry = window.tally->current_entry();
-            ASSERT_NE(entry, nullptr) << where;
-            const QRect block = in_port(*window.tally->box_scroll, *entry);
-            const QRect tally_port = window.tally->box_scroll->viewport()->rect();
-            // A block taller than the view is shown from its head.
-            EXPECT_TRUE(tally_port.contains(block) ||
-                        (block.height() > tally_port.height() && block.top() >= 0 && block.top() < 8))
-                << where;
-        }
-    }
+        const QWidget* row = window.step_rail->current_row();
+        ASSERT_NE(row, nullptr) << where;
+        EXPECT_TRUE(
+            window.step_rail->list_scroll->viewport()->rect().contains(in_port(*window.step_rail->list_scroll, *row)))
+            << where;
+        const QWidget* entry = window.tally->current_entry();
+        ASSERT_NE(entry, nullptr) << where;
+        const QRect block = in_port(*window.tally->box_scroll, *entry);
+        const QRect tally_port = window.tally->box_scroll->viewport()->rect();
+        // A block taller than the view is shown from its head.
+        EXPECT_TRUE(tally_port.contains(block) ||
+                    (block.height() > tally_port.height() && block.top() >= 0 && block.top() < 8))
+            << where;
+    });
     EXPECT_GT(cards, 100);
     EXPECT_GT(scrolled, 0) << "at 1280x800 some result card lies below the fold before the move";
 }
@@ -106,39 +116,30 @@ TEST_F(WindowInView, TheStepsTitleStaysInViewWithItsResultCard)
         window.show();
         settle();
         int pinned = 0;
-        for (const std::string& id : stability::IMPLEMENTED()) {
-            const QString problem = QString::fromStdString(id);
-            window.choose_problem(problem);
-            if (window.working.problem_id() != problem) {
-                continue;
+        walk_every_step(window, [&](const std::string& id, int step) {
+            const std::string where = id + " step " + std::to_string(step) + " at " + std::to_string(size.width()) +
+                                      "x" + std::to_string(size.height());
+            const QWidget* card = window.hero->current_result_card();
+            const QWidget* title = window.hero->body()->findChild<QWidget*>(QStringLiteral("StepTitle"));
+            if (card == nullptr || title == nullptr) {
+                return;
             }
-            for (int step = 1; step <= window.working.count(); ++step) {
-                window.go_to(step);
-                settle();
-                const std::string where = id + " step " + std::to_string(step) + " at " +
-                                          std::to_string(size.width()) + "x" + std::to_string(size.height());
-                const QWidget* card = window.hero->current_result_card();
-                const QWidget* title = window.hero->body()->findChild<QWidget*>(QStringLiteral("StepTitle"));
-                if (card == nullptr || title == nullptr) {
-                    continue;
-                }
-                const QRect port = window.hero->viewport()->rect();
-                EXPECT_TRUE(port.contains(in_port(*window.hero, *card))) << where;
-                const QLabel* strip = window.hero->pinned_title();
-                // Cut at the view's top, the title is named by the strip.
-                const bool title_cut = in_port(*window.hero, *title).top() < 0;
-                EXPECT_TRUE(port.contains(in_port(*window.hero, *title)) || (strip->isVisible() && title_cut))
-                    << where << ": the title is cut";
-                EXPECT_EQ(strip->isVisible(), title_cut) << where;
-                if (strip->isVisible()) {
-                    ++pinned;
-                    const QString head = QStringLiteral("Step %1 of %2").arg(step).arg(window.working.count());
-                    EXPECT_TRUE(strip->text().startsWith(head)) << where << ": " << strip->text().toStdString();
-                    EXPECT_GE(strip->geometry().bottom() + 1, window.hero->viewport()->geometry().top() - 1) << where;
-                    EXPECT_LE(strip->geometry().bottom(), window.hero->viewport()->geometry().top()) << where;
-                }
+            const QRect port = window.hero->viewport()->rect();
+            EXPECT_TRUE(port.contains(in_port(*window.hero, *card))) << where;
+            const QLabel* strip = window.hero->pinned_title();
+            // Cut at the view's top, the title is named by the strip.
+            const bool title_cut = in_port(*window.hero, *title).top() < 0;
+            EXPECT_TRUE(port.contains(in_port(*window.hero, *title)) || (strip->isVisible() && title_cut))
+                << where << ": the title is cut";
+            EXPECT_EQ(strip->isVisible(), title_cut) << where;
+            if (strip->isVisible()) {
+                ++pinned;
+                const QString head = QStringLiteral("Step %1 of %2").arg(step).arg(window.working.count());
+                EXPECT_TRUE(strip->text().startsWith(head)) << where << ": " << strip->text().toStdString();
+                EXPECT_GE(strip->geometry().bottom() + 1, window.hero->viewport()->geometry().top() - 1) << where;
+                EXPECT_LE(strip->geometry().bottom(), window.hero->viewport()->geometry().top()) << where;
             }
-        }
+        });
         if (size.height() == 700) {
             EXPECT_GT(pinned, 0) << "at 1200x700 no result card lies a view below its title";
         }
@@ -155,21 +156,12 @@ TEST_F(WindowInView, NoStepOfAnyWorkedExampleScrollsSidewaysAt1200x700)
     window.show();
     settle();
     int steps = 0;
-    for (const std::string& id : stability::IMPLEMENTED()) {
-        const QString problem = QString::fromStdString(id);
-        window.choose_problem(problem);
-        if (window.working.problem_id() != problem) {
-            continue;
-        }
-        for (int step = 1; step <= window.working.count(); ++step) {
-            window.go_to(step);
-            settle();
-            ++steps;
-            EXPECT_EQ(window.hero->horizontalScrollBar()->maximum(), 0)
-                << id << " step " << step << ": the column needs " << window.hero->widget()->minimumSizeHint().width()
-                << " px in a view of " << window.hero->viewport()->width();
-        }
-    }
+    walk_every_step(window, [&](const std::string& id, int step) {
+        ++steps;
+        EXPECT_EQ(window.hero->horizontalScrollBar()->maximum(), 0)
+            << id << " step " << step << ": the column needs " << window.hero->widget()->minimumSizeHint().width()
+            << " px in a view of " << window.hero->viewport()->width();
+    });
     EXPECT_GT(steps, 200);
 }
 
