@@ -1,9 +1,12 @@
 // Shots of the guided-steps window for looking at, not for asserting: with
 // CORVALEN_GALLERY_DIR set, writes the worked examples of a few problem types
-// at four window sizes and every step as PNGs into that folder.
+// at four window sizes and every step, and the last step of every worked
+// example on the two laptop screens, as PNGs into that folder.
 #include "app/startup.h"
 #include "app/kit/theme.h"
 #include "app/window/window.h"
+
+#include "stability/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,38 @@ TEST(WindowGallery, WritesShotsWhenAFolderIsGiven)
                 const QString name = QStringLiteral("%1-%2x%3-step%4.png").arg(problem).arg(width).arg(height).arg(step);
                 EXPECT_TRUE(window.grab().save(out.filePath(name), "PNG")) << name.toStdString();
             }
+        }
+        window.hide();
+    }
+}
+
+TEST(WindowGallery, WritesTheLastStepOfEveryWorkedExampleWhenAFolderIsGiven)
+{
+    const char* folder = std::getenv("CORVALEN_GALLERY_DIR");
+    if (!folder || !*folder) {
+        GTEST_SKIP() << "set CORVALEN_GALLERY_DIR to write the shots";
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    build_application();
+    const QDir out(QString::fromLocal8Bit(folder));
+    ASSERT_TRUE(QDir().mkpath(out.absolutePath()));
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1200, 700}, {1280, 800}}) {
+        GuidedStepsWindow window;
+        window.resize(width, height);
+        window.show();
+        QCoreApplication::processEvents();
+        for (const std::string& id : stability::IMPLEMENTED()) {
+            const QString problem = QString::fromStdString(id);
+            window.choose_problem(problem);
+            if (window.working.problem_id() != problem) {
+                continue;
+            }
+            window.go_to(window.working.count());
+            for (int i = 0; i < 4; ++i) {
+                QCoreApplication::processEvents();
+            }
+            const QString name = QStringLiteral("last-%1-%2x%3.png").arg(problem).arg(width).arg(height);
+            EXPECT_TRUE(window.grab().save(out.filePath(name), "PNG")) << name.toStdString();
         }
         window.hide();
     }
