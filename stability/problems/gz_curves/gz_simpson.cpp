@@ -144,12 +144,13 @@ std::string joined(const std::vector<int>& numbers)
     return out;
 }
 
-/// "1x0.00 3x0.10 3x0.20 1x0.30": multiplier and ordinate, no blanks around the x.
+/// "1 x 0.00 + 3 x 0.10 + 3 x 0.20 + 1 x 0.30": each multiplier with its
+/// ordinate, the products joined by "+" so that no two figures run together.
 std::string pairs_text(const SimpsonResult& r, const std::vector<double>& ordinates)
 {
     std::string out;
     for (std::size_t i = 0; i < r.multipliers.size(); ++i) {
-        out += (i ? " " : "") + std::to_string(r.multipliers[i]) + "x" + fixed(ordinates[i], 2);
+        out += (i ? " + " : "") + std::to_string(r.multipliers[i]) + " x " + fixed(ordinates[i], 2);
     }
     return out;
 }

@@ -44,7 +44,7 @@ TEST_F(Simpson, FiveOrdinatesWithNothingElseTakeTenDegreesAndTheFirstRule)
     EXPECT_NEAR(r.at("area_mrad").get<double>(), 0.139616, 1e-6);
 
     const Json& areas = stage(r, "areas");
-    EXPECT_EQ(line(areas, "0 to 30, second rule").at("expression"), "1x0.00 3x0.10 3x0.20 1x0.30");
+    EXPECT_EQ(line(areas, "0 to 30, second rule").at("expression"), "1 x 0.00 + 3 x 0.10 + 3 x 0.20 + 1 x 0.30");
     EXPECT_EQ(line(areas, "0 to 30, second rule").at("result"), "sum 1.200 -> 0.0785 m rad");
     EXPECT_EQ(line(areas, "0 to 40, first rule").at("result"), "sum 2.400 -> 0.1396 m rad");
     EXPECT_EQ(line(areas, "30 to 40 by subtraction").at("expression"), "0.1396 - 0.0785");
