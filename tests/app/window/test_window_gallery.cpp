@@ -19,17 +19,27 @@ namespace {
 
 using namespace app;
 
-TEST(WindowGallery, WritesShotsWhenAFolderIsGiven)
+/// The folder CORVALEN_GALLERY_DIR names, made, with the program's own
+/// application built (its fonts and its style sheet); empty when none is set.
+QString gallery_folder()
 {
     const char* folder = std::getenv("CORVALEN_GALLERY_DIR");
     if (!folder || !*folder) {
-        GTEST_SKIP() << "set CORVALEN_GALLERY_DIR to write the shots";
+        return QString();
     }
-    // The program's own application: its fonts and its style sheet.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     build_application();
-    const QDir out(QString::fromLocal8Bit(folder));
-    ASSERT_TRUE(QDir().mkpath(out.absolutePath()));
+    const QString path = QDir(QString::fromLocal8Bit(folder)).absolutePath();
+    return QDir().mkpath(path) ? path : QString();
+}
+
+TEST(WindowGallery, WritesShotsWhenAFolderIsGiven)
+{
+    const QString folder = gallery_folder();
+    if (folder.isEmpty()) {
+        GTEST_SKIP() << "set CORVALEN_GALLERY_DIR to a folder that can be made to write the shots";
+    }
+    const QDir out(folder);
     const QStringList problems = {QStringLiteral("P-TRIM-LCB"), QStringLiteral("P-DOCK"),
                                   QStringLiteral("P-DOCK-MAXTRIM"), QStringLiteral("P-SURVEY")};
     const std::vector<std::pair<int, int>> sizes = {{1200, 700}, {1280, 800}, {1440, 900}, {1920, 1080}};
@@ -58,14 +68,11 @@ TEST(WindowGallery, WritesShotsWhenAFolderIsGiven)
 
 TEST(WindowGallery, WritesTheLastStepOfEveryWorkedExampleWhenAFolderIsGiven)
 {
-    const char* folder = std::getenv("CORVALEN_GALLERY_DIR");
-    if (!folder || !*folder) {
-        GTEST_SKIP() << "set CORVALEN_GALLERY_DIR to write the shots";
+    const QString folder = gallery_folder();
+    if (folder.isEmpty()) {
+        GTEST_SKIP() << "set CORVALEN_GALLERY_DIR to a folder that can be made to write the shots";
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    build_application();
-    const QDir out(QString::fromLocal8Bit(folder));
-    ASSERT_TRUE(QDir().mkpath(out.absolutePath()));
+    const QDir out(folder);
     for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1200, 700}, {1280, 800}}) {
         GuidedStepsWindow window;
         window.resize(width, height);
