@@ -1,12 +1,14 @@
-// Shots of the guided-steps window for looking at, not for asserting: with
-// CORVALEN_GALLERY_DIR set, writes the worked examples of a few problem types
-// at four window sizes and every step, and the last step of every worked
-// example on the two laptop screens, as PNGs into that folder.
+// Shots of the guided-steps window for looking at: the worked examples of a
+// few problem types at four window sizes and every step, and the last step of
+// every worked example on the two laptop screens, as PNGs into
+// CORVALEN_GALLERY_DIR when it is set, else into a folder of the test's own.
 #include "app/startup.h"
 #include "app/kit/theme.h"
 #include "app/window/window.h"
 
 #include "stability/registry.h"
+
+#include "support/support.h"
 
 #include <gtest/gtest.h>
 
@@ -19,27 +21,23 @@ namespace {
 
 using namespace app;
 
-/// The folder CORVALEN_GALLERY_DIR names, made, with the program's own
-/// application built (its fonts and its style sheet); empty when none is set.
-QString gallery_folder()
+/// Where the shots go: CORVALEN_GALLERY_DIR when it is set, to be looked at;
+/// otherwise `scratch`, a folder of the test's own, so that every run drives
+/// the window through the shots. The program's own application is built
+/// (its fonts and its style sheet).
+QDir gallery_folder(const testsupport::TempDir& scratch)
 {
-    const char* folder = std::getenv("CORVALEN_GALLERY_DIR");
-    if (!folder || !*folder) {
-        return QString();
-    }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     build_application();
-    const QString path = QDir(QString::fromLocal8Bit(folder)).absolutePath();
-    return QDir().mkpath(path) ? path : QString();
+    const char* folder = std::getenv("CORVALEN_GALLERY_DIR");
+    return QDir(folder && *folder ? QString::fromLocal8Bit(folder) : QString::fromStdString(scratch.path().string()));
 }
 
 TEST(WindowGallery, WritesShotsWhenAFolderIsGiven)
 {
-    const QString folder = gallery_folder();
-    if (folder.isEmpty()) {
-        GTEST_SKIP() << "set CORVALEN_GALLERY_DIR to a folder that can be made to write the shots";
-    }
-    const QDir out(folder);
+    const testsupport::TempDir scratch;
+    const QDir out = gallery_folder(scratch);
+    ASSERT_TRUE(QDir().mkpath(out.absolutePath()));
     const QStringList problems = {QStringLiteral("P-TRIM-LCB"), QStringLiteral("P-DOCK"),
                                   QStringLiteral("P-DOCK-MAXTRIM"), QStringLiteral("P-SURVEY")};
     const std::vector<std::pair<int, int>> sizes = {{1200, 700}, {1280, 800}, {1440, 900}, {1920, 1080}};
@@ -68,11 +66,9 @@ TEST(WindowGallery, WritesShotsWhenAFolderIsGiven)
 
 TEST(WindowGallery, WritesTheLastStepOfEveryWorkedExampleWhenAFolderIsGiven)
 {
-    const QString folder = gallery_folder();
-    if (folder.isEmpty()) {
-        GTEST_SKIP() << "set CORVALEN_GALLERY_DIR to a folder that can be made to write the shots";
-    }
-    const QDir out(folder);
+    const testsupport::TempDir scratch;
+    const QDir out = gallery_folder(scratch);
+    ASSERT_TRUE(QDir().mkpath(out.absolutePath()));
     for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1200, 700}, {1280, 800}}) {
         GuidedStepsWindow window;
         window.resize(width, height);
