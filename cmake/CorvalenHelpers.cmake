@@ -76,13 +76,15 @@ function(corvalen_add_test source)
     endif()
     corvalen_warnings(${name})
     # The tests are the largest part of the build, and their own code is
-    # checks, not the program: it is built to build quickly. The engine and
-    # the interface they link are built as the build type asks; under the
-    # sanitizers those are what the sanitizers watch.
+    # checks, not the program: it is built to build quickly, unoptimised with
+    # line tables (a test source takes 16 s at -O1, 10 s at -O0; the time a
+    # test runs is spent in the engine and the interface it links). Those are
+    # built as the build type asks; under the sanitizers they are what the
+    # sanitizers watch.
     if(CORVALEN_SANITIZE)
         target_compile_options(${name} PRIVATE -fno-sanitize=all)
     elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-        target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:-O1;-g1>")
+        target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:-O0;-g1>")
     endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
