@@ -701,7 +701,10 @@ def _profile_svg(p, title):
 
 model("trim_mctc",
       vars=[V("w", "Weight shifted (t)", 0, 500, 10, 250, 0, "the weight moved along the deck"),
-            V("sh", "Distance moved aft (m)", -80, 80, 2, 40, 0, "how far it moves; a negative figure moves it forward")],
+            # From 100 m forward of the aft perpendicular: 80 m aft, or 36 m
+            # forward, leaves the weight on the ship's 140 m.
+            V("sh", "Distance moved {side} (m)", -36, 80, 2, 40, 0, "how far the weight moves, aft or forward, from where "
+              "it starts 100 m forward of the aft perpendicular", sides=("forward", "aft", ""))],
       readouts=[R("tm", "Trimming moment {side} (t m)", "weight times the distance moved", ("by the head", "by the stern")),
                 R("trim", "Change of trim {side} (cm)", "trimming moment / MCTC", ("by the head", "by the stern")),
                 R("ca", "Aft {side} (cm)", "trim change x LCF from aft / LBP", ("rise", "sinkage", "change")),
@@ -717,7 +720,7 @@ function (P, C) {""" + _PROFILE_JS + r"""
     P.out("tm", tm, 0); P.out("trim", trim, 1); P.out("ca", ca, 1); P.out("cf", cf, 1);
     var da = C.d0 + ca / 100, df = C.d0 + cf / 100;
     P.out("da", da, 3); P.out("df", df, 3);
-    var x0 = C.x0, x1 = clamp(C.x0 - s.sh, 2, 138), xf = C.lcf * k;
+    var x0 = C.x0, x1 = C.x0 - s.sh, xf = C.lcf * k;
     place(da, df);
     P.a("blk0", { x: x0 * k - 13 }); P.a("blk", { x: x1 * k - 13 });
     P.d("mv", s.w > 0 ? arrowPath(x0 * k, -76, x1 * k, -76, 6) : "M0 0");
