@@ -774,7 +774,9 @@ def _lcb_svg(p):
             + waves(0, 520, p["wl"])
             + text(30, 60, "", 11.5, NAVY, 700, "start", id="ta") + text(490, 60, "", 11.5, NAVY, 700, "end", id="tf")
             + note(20, 22, "Ship 137.5 m, displacement 21 789 t, LCB 68.71 m from aft, MCTC 270 t m/cm")
-            + note(20, 38, "B and G drawn as if on even keel") + note(20, 292, _profile_scale(p)))
+            + note(20, 38, f"LCF {p['lcf']:.1f} m from aft, draught at F {p['tmd']:.2f} m; B and G drawn as if on "
+                           "even keel")
+            + note(20, 292, _profile_scale(p)))
     return svg(body, "B and G along the ship's length and the trim they make")
 
 
@@ -783,8 +785,8 @@ model("trim_lcb",
               "where the ship's weight acts along her length")],
       readouts=[R("bg", "LCB {side} LCG (m)", "the lever of the trimming couple", ("aft of", "forward of", "level with")),
                 R("trim", "Trim {side} (cm)", "displacement x (LCB - LCG) / MCTC", ("by the head", "by the stern")),
-                R("da", "Draught aft (m)", "mean draught plus the after share of the trim"),
-                R("df", "Draught forward (m)", "mean draught less the forward share of the trim")],
+                R("da", "Draught aft (m)", "the draught at F plus the after share of the trim"),
+                R("df", "Draught forward (m)", "the draught at F less the forward share of the trim")],
       params=dict(L=137.5, disp=21789, lcb=68.71, mctc=270, lcf=66.0, tmd=10.0, kv=5, D=14, ex=1.8, wl=160),
       svg=_lcb_svg,
       js=r"""
