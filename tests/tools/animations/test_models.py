@@ -1423,6 +1423,59 @@ LIMITS_VOL1 = {
     "trim_lcb": r"waterplane much as it was",
 }
 
+# The formulas the pages of chapters 1 to 13 give, by model and readout,
+# worked here from a setting (s, every var) and the model's parameters (C):
+# the panel must work each readout it shows by the formula its text names.
+FORMULAS_VOL1 = {
+    # d = W / (L x B x 1.025); freeboard = depth - draught.
+    "barge_load": {"disp": lambda s, C: C["light"] + s["cargo"],
+                   "d": lambda s, C: (C["light"] + s["cargo"]) / (C["L"] * C["B"] * 1.025),
+                   "f": lambda s, C: C["D"] - (C["light"] + s["cargo"]) / (C["L"] * C["B"] * 1.025),
+                   "vol": lambda s, C: (C["light"] + s["cargo"]) / 1.025},
+    # d = W / (L x B x RD); underwater volume = displacement / density.
+    "barge_rd": {"d": lambda s, C: s["W"] / (C["L"] * C["B"] * s["rd"]), "vol": lambda s, C: s["W"] / s["rd"],
+                 "sink": lambda s, C: 100 * (s["W"] / (C["L"] * C["B"] * s["rd"]) - s["W"] / (C["L"] * C["B"] * 1.025))},
+    # Reserve buoyancy = L x B x freeboard x 1.025.
+    "freeboard": {"f": lambda s, C: s["D"] - s["d"], "rb": lambda s, C: C["L"] * C["B"] * (s["D"] - s["d"]) * 1.025,
+                  "disp": lambda s, C: C["L"] * C["B"] * s["d"] * 1.025},
+    # TPC = A x RD / 100; sinkage = w / TPC.
+    "tpc": {"A": lambda s, C: s["Lw"] * s["Bw"] * s["cw"], "tpc": lambda s, C: s["Lw"] * s["Bw"] * s["cw"] * s["rd"] / 100},
+    "tpc_sink": {"sink": lambda s, C: s["w"] / C["tpc"], "dm": lambda s, C: C["d0"] + s["w"] / C["tpc"] / 100},
+    # FWA = W / (4 x TPC); DWA = FWA x (1025 - density) / 25.
+    "fwa": {"fwa": lambda s, C: s["disp"] / (4 * s["tpc"]),
+            "dwa": lambda s, C: s["disp"] / (4 * s["tpc"]) * (1025 - 1000 * s["rd"]) / 25},
+    "fwa_sink": {"sink": lambda s, C: C["fwa"] * (1025 - 1000 * s["rd"]) / 25},
+    # W and T 1/48 of the summer draught below and above S; F and TF the FWA above S and T.
+    "loadline": {"dw": lambda s, C: s["ds"] * 47 / 48, "dt": lambda s, C: s["ds"] * 49 / 48,
+                 "df": lambda s, C: s["ds"] + s["fwa"] / 1000, "dtf": lambda s, C: s["ds"] * 49 / 48 + s["fwa"] / 1000},
+    # Volume L x B x d x Cb, displacement x 1.025, areas L x B x Cw and B x d x Cm, Cp = Cb / Cm.
+    "coefficients": {"vol": lambda s, C: C["L"] * C["B"] * C["d"] * s["cb"],
+                     "disp": lambda s, C: C["L"] * C["B"] * C["d"] * s["cb"] * 1.025,
+                     "A": lambda s, C: C["L"] * C["B"] * s["cw"], "am": lambda s, C: C["B"] * C["d"] * s["cm"],
+                     "cp": lambda s, C: s["cb"] / s["cm"]},
+    # A = 2 x (h / 3) x (1y0 + 4y1 + 2y2 + 4y3 + 1y4).
+    "simpson": {"A": lambda s, C: 2 * C["h"] / 3 * (s["y0"] + 4 * s["y1"] + 2 * s["y2"] + 4 * s["y3"] + s["y4"])},
+    # Box d / 2, V 2d / 3, Morrish d x (5/6 - Cb / (3 Cw)).
+    "kb_forms": {"kb": lambda s, C: s["d"] * [0.5, 2 / 3, 5 / 6 - C["cb"] / (3 * C["cw"])][int(s["form"])]},
+    # KB = d / 2, BM = B² / (12 d), least KM at B / √6.
+    "box_km": {"kb": lambda s, C: s["d"] / 2, "bm": lambda s, C: s["B"] ** 2 / (12 * s["d"]),
+               "km": lambda s, C: s["d"] / 2 + s["B"] ** 2 / (12 * s["d"]), "dmin": lambda s, C: s["B"] / math.sqrt(6)},
+    # Change of trim = w x d / MCTC, aft LCF / LBP of it.
+    "trim_mctc": {"tm": lambda s, C: s["w"] * s["sh"], "trim": lambda s, C: s["w"] * s["sh"] / C["mctc"],
+                  "ca": lambda s, C: s["w"] * s["sh"] / C["mctc"] * C["lcf"] / C["L"],
+                  "cf": lambda s, C: -s["w"] * s["sh"] / C["mctc"] * (C["L"] - C["lcf"]) / C["L"],
+                  "da": lambda s, C: C["d0"] + s["w"] * s["sh"] / C["mctc"] * C["lcf"] / C["L"] / 100},
+    # Sinkage w / TPC; trim w x distance from F / MCTC, shared (LBP - LCF) / LBP forward.
+    "final_draughts": {"sink": lambda s, C: s["w"] / C["tpc"], "trim": lambda s, C: s["w"] * (s["x"] - C["lcf"]) / C["mctc"],
+                       "df": lambda s, C: C["f0"] + (s["w"] / C["tpc"] + s["w"] * (s["x"] - C["lcf"]) / C["mctc"]
+                                                     * (C["L"] - C["lcf"]) / C["L"]) / 100},
+    # Trim = displacement x (LCB - LCG) / MCTC; aft = draught at F + trim x LCF / LBP.
+    "trim_lcb": {"trim": lambda s, C: C["disp"] * (C["lcb"] - s["lcg"]) / C["mctc"],
+                 "da": lambda s, C: C["tmd"] + C["disp"] * (C["lcb"] - s["lcg"]) / C["mctc"] * C["lcf"] / C["L"] / 100,
+                 "df": lambda s, C: C["tmd"] - C["disp"] * (C["lcb"] - s["lcg"]) / C["mctc"]
+                 * (C["L"] - C["lcf"]) / C["L"] / 100},
+}
+
 _FAKE_CONTROLS = r"""
 function El(attrs, text) { this.attrs = attrs; this.id = attrs.id; this.textContent = text || ""; }
 El.prototype.getAttribute = function (k) { return k in this.attrs ? this.attrs[k] : null; };
@@ -1449,6 +1502,22 @@ class TextAgainstPanelVolume1(unittest.TestCase):
             if got != figure:
                 faults.append(f"{where}: the panel shows {got}, the words {figure}")
         self.assertEqual(faults, [], f"{len(faults)} quotations")
+
+    def test_every_readout_follows_the_formula_its_text_names_at_every_setting(self):
+        faults, checked = [], set()
+        for ch in book.CHAPTERS[:13]:
+            for p in ch.panels:
+                m = page.MODELS[p.model]
+                C = dict(m.params, **p.params)
+                for state, rec in swept(ch, p):
+                    full = dict({v.key: v.value for v in m.vars}, **state)
+                    for key, f in FORMULAS_VOL1.get(p.model, {}).items():
+                        checked.add((p.model, key))
+                        want, got = f(full, C), rec["raw"][key]
+                        if abs(got - want) > 1e-9 * max(1, abs(want)):
+                            faults.append(f"chapter {ch.number} {p.anchor} {key} at {state}: {got} against {want}")
+        self.assertEqual(faults, [], f"{len(faults)} settings")
+        self.assertEqual({name for name, _ in checked}, set(FORMULAS_VOL1))
 
     def test_every_formula_with_a_limit_says_where_it_stops(self):
         faults, checked = [], set()
