@@ -302,7 +302,8 @@ chapter(10, V1, 10, "Using the hydrostatic table",
                  text="Move the draught. The band marks the two printed rows that bracket it, and every figure is "
                       "read in proportion between them.",
                  note="At 6.84 m: 68 % of the way from 6.50 m to 7.00 m. Reading in proportion takes each column as "
-                      "straight between two rows: near enough here, though the displacement column curves a little.",
+                      "straight between two rows: near enough here, though the displacement, MCTC and KM columns curve "
+                      "a little.",
                  outcome="Read hydrostatic particulars from a table by interpolation.",
                  look=["The readouts change smoothly as the draught moves between two rows.",
                        "On a printed row the readouts are the printed figures."],
