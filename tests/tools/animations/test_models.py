@@ -1326,7 +1326,7 @@ def _vol1_panel(number, anchor):
     return ch, next(p for p in ch.panels if p.anchor == anchor)
 
 
-def _words(ch, p):
+def _v1_words(ch, p):
     """Everything a panel's page says of it: the chapter's introduction and
     points, the panel's text, note, things to look for, outcome and Play
     words."""
@@ -1334,22 +1334,22 @@ def _words(ch, p):
     return " ".join(re.sub(r"<[^>]+>", "", t) for t in said)
 
 
-def _raw(key, dp, f=lambda x: x):
+def _v1_raw(key, dp, f=lambda x: x):
     """A figure worked from the raw readout `key` of the first record."""
-    return lambda recs: fx(f(recs[0]["raw"][key]), dp)
+    return lambda recs: _v1_fx(f(recs[0]["raw"][key]), dp)
 
 
-def _rise(key, dp):
+def _v1_rise(key, dp):
     """How much the raw readout `key` grows from the first record to the second."""
-    return lambda recs: fx(recs[1]["raw"][key] - recs[0]["raw"][key], dp)
+    return lambda recs: _v1_fx(recs[1]["raw"][key] - recs[0]["raw"][key], dp)
 
 
-def _shown(key):
+def _v1_shown(key):
     """A readout as the panel shows it, with its side's word where it has one."""
     return lambda recs: " ".join(w for w in (recs[0]["out"][key], recs[0]["side"].get(key, "")) if w)
 
 
-def fx(x, dp):
+def _v1_fx(x, dp):
     return f"{x:.{dp}f}"
 
 
@@ -1358,54 +1358,54 @@ def fx(x, dp):
 # the settings, how the figure is read from what the model drew there, and
 # the figure the words give.
 QUOTED_VOL1 = [
-    (1, "lab1", "1025 t of cargo sinks this barge 0.50 m", [{"cargo": 0}, {"cargo": 1025}], _rise("d", 2), "0.50"),
-    (1, "lab1", "Each 1025 t of cargo sinks the barge a further 0.50 m", [{"cargo": 8000}, {"cargo": 9025}], _rise("d", 2), "0.50"),
+    (1, "lab1", "1025 t of cargo sinks this barge 0.50 m", [{"cargo": 0}, {"cargo": 1025}], _v1_rise("d", 2), "0.50"),
+    (1, "lab1", "Each 1025 t of cargo sinks the barge a further 0.50 m", [{"cargo": 8000}, {"cargo": 9025}], _v1_rise("d", 2), "0.50"),
     # 12 000 / 2000 - 12 000 / 2050 = 0.146 m.
-    (2, "anim1", "about 14.6 cm", [{"rd": 1.0}], _shown("sink"), "14.6"),
-    (4, "lab1", "a waterplane of 1920 m² gives 19.68 t per cm", [{}], _shown("A"), "1920"),
-    (4, "lab1", "a waterplane of 1920 m² gives 19.68 t per cm", [{}], _shown("tpc"), "19.68"),
-    (4, "anim1", "700 t sinks her about 35.6 cm", [{"w": 700}], _shown("sink"), "35.6"),
-    (4, "anim1", "over the 35.6 cm she sinks", [{"w": 700}], _shown("sink"), "35.6"),
-    (4, "anim1", "from 5.80 m to about 6.16 m", [{"w": 0}], _raw("dm", 2), "5.80"),
-    (4, "anim1", "from 5.80 m to about 6.16 m", [{"w": 700}], _raw("dm", 2), "6.16"),
-    (5, "lab1", "For 15 000 t and TPC 25 the FWA is 150 mm", [{"disp": 15000, "tpc": 25}], _shown("fwa"), "150"),
+    (2, "anim1", "about 14.6 cm", [{"rd": 1.0}], _v1_shown("sink"), "14.6"),
+    (4, "lab1", "a waterplane of 1920 m² gives 19.68 t per cm", [{}], _v1_shown("A"), "1920"),
+    (4, "lab1", "a waterplane of 1920 m² gives 19.68 t per cm", [{}], _v1_shown("tpc"), "19.68"),
+    (4, "anim1", "700 t sinks her about 35.6 cm", [{"w": 700}], _v1_shown("sink"), "35.6"),
+    (4, "anim1", "over the 35.6 cm she sinks", [{"w": 700}], _v1_shown("sink"), "35.6"),
+    (4, "anim1", "from 5.80 m to about 6.16 m", [{"w": 0}], _v1_raw("dm", 2), "5.80"),
+    (4, "anim1", "from 5.80 m to about 6.16 m", [{"w": 700}], _v1_raw("dm", 2), "6.16"),
+    (5, "lab1", "For 15 000 t and TPC 25 the FWA is 150 mm", [{"disp": 15000, "tpc": 25}], _v1_shown("fwa"), "150"),
     (5, "lab1", "in dock water of RD 1.010 she may load 90 mm deeper", [{"disp": 15000, "tpc": 25, "rd": 1.01}],
-     _shown("dwa"), "90"),
-    (5, "anim1", "at RD 1.010 she has sunk 90 mm", [{"rd": 1.01}], _shown("sink"), "90"),
-    (5, "anim1", "at 1.000 the whole 150 mm", [{"rd": 1.0}], _shown("sink"), "150"),
+     _v1_shown("dwa"), "90"),
+    (5, "anim1", "at RD 1.010 she has sunk 90 mm", [{"rd": 1.01}], _v1_shown("sink"), "90"),
+    (5, "anim1", "at 1.000 the whole 150 mm", [{"rd": 1.0}], _v1_shown("sink"), "150"),
     # 150 x 24 x 9 x 0.50.
-    (6, "lab1", "a ship 150 m x 24 m at a draught of 9 m", [{"cb": 0.5}], _shown("vol"), "16200"),
+    (6, "lab1", "a ship 150 m x 24 m at a draught of 9 m", [{"cb": 0.5}], _v1_shown("vol"), "16200"),
     # A straight side 6 m out all along 120 m: 2 x 6 x 120.
-    (7, "lab1", "a waterplane 120 m long", [{f"y{i}": 6 for i in range(5)}], _shown("A"), "1440"),
-    (8, "lab1", "Morrish puts B at 0.541 of the draught", [{"form": 2}], _shown("ratio"), "0.541"),
-    (9, "lab1", "At 20 m breadth and 5 m draught: KB 2.50 m, BM 6.67 m, KM 9.17 m", [{"B": 20, "d": 5}], _shown("kb"), "2.50"),
-    (9, "lab1", "At 20 m breadth and 5 m draught: KB 2.50 m, BM 6.67 m, KM 9.17 m", [{"B": 20, "d": 5}], _shown("bm"), "6.67"),
-    (9, "lab1", "At 20 m breadth and 5 m draught: KB 2.50 m, BM 6.67 m, KM 9.17 m", [{"B": 20, "d": 5}], _shown("km"), "9.17"),
+    (7, "lab1", "a waterplane 120 m long", [{f"y{i}": 6 for i in range(5)}], _v1_shown("A"), "1440"),
+    (8, "lab1", "Morrish puts B at 0.541 of the draught", [{"form": 2}], _v1_shown("ratio"), "0.541"),
+    (9, "lab1", "At 20 m breadth and 5 m draught: KB 2.50 m, BM 6.67 m, KM 9.17 m", [{"B": 20, "d": 5}], _v1_shown("kb"), "2.50"),
+    (9, "lab1", "At 20 m breadth and 5 m draught: KB 2.50 m, BM 6.67 m, KM 9.17 m", [{"B": 20, "d": 5}], _v1_shown("bm"), "6.67"),
+    (9, "lab1", "At 20 m breadth and 5 m draught: KB 2.50 m, BM 6.67 m, KM 9.17 m", [{"B": 20, "d": 5}], _v1_shown("km"), "9.17"),
     # 24.5 / √6 = 10.00 m, the end of the curve drawn.
-    (9, "anim1", "above 24.5 m of breadth that draught lies beyond the 10 m drawn", [{"B": 24.5}], _shown("dmin"), "10.00"),
+    (9, "anim1", "above 24.5 m of breadth that draught lies beyond the 10 m drawn", [{"B": 24.5}], _v1_shown("dmin"), "10.00"),
     (10, "lab1", "At 6.84 m: 68 % of the way from 6.50 m to 7.00 m", [{"d": 6.5}, {"d": 6.84}, {"d": 7.0}],
-     lambda r: fx(100 * (r[1]["raw"]["tpc"] - r[0]["raw"]["tpc"]) / (r[2]["raw"]["tpc"] - r[0]["raw"]["tpc"]), 0), "68"),
+     lambda r: _v1_fx(100 * (r[1]["raw"]["tpc"] - r[0]["raw"]["tpc"]) / (r[2]["raw"]["tpc"] - r[0]["raw"]["tpc"]), 0), "68"),
     (11, "lab1", "250 t moved 40 m aft: 10 000 t m, 55.6 cm by the stern, 26.6 cm of it aft", [{"w": 250, "sh": 40}],
-     _shown("tm"), "10000 by the stern"),
+     _v1_shown("tm"), "10000 by the stern"),
     (11, "lab1", "250 t moved 40 m aft: 10 000 t m, 55.6 cm by the stern, 26.6 cm of it aft", [{"w": 250, "sh": 40}],
-     _shown("trim"), "55.6 by the stern"),
+     _v1_shown("trim"), "55.6 by the stern"),
     (11, "lab1", "250 t moved 40 m aft: 10 000 t m, 55.6 cm by the stern, 26.6 cm of it aft", [{"w": 250, "sh": 40}],
-     _shown("ca"), "26.6 sinkage"),
+     _v1_shown("ca"), "26.6 sinkage"),
     (12, "lab1", "600 t at 100 m from aft: sinkage 26.7 cm, trim 103.8 cm by the head", [{"w": 600, "x": 100}],
-     _shown("sink"), "26.7"),
+     _v1_shown("sink"), "26.7"),
     (12, "lab1", "600 t at 100 m from aft: sinkage 26.7 cm, trim 103.8 cm by the head", [{"w": 600, "x": 100}],
-     _shown("trim"), "103.8 by the head"),
-    (12, "lab1", "With the cargo at 68 m from aft the trim does not change", [{"w": 1500, "x": 68}], _shown("trim"), "0.0"),
-    (12, "lab1", "the first trim of 60 cm by the stern", [{"w": 0}], _shown("tr"), "60.0 by the stern"),
+     _v1_shown("trim"), "103.8 by the head"),
+    (12, "lab1", "With the cargo at 68 m from aft the trim does not change", [{"w": 1500, "x": 68}], _v1_shown("trim"), "0.0"),
+    (12, "lab1", "the first trim of 60 cm by the stern", [{"w": 0}], _v1_shown("tr"), "60.0 by the stern"),
     # 600 t at 30 m: 123.2 cm by the stern; 60 + 123.2 = 183.2 cm by the stern.
-    (12, "lab1", "or plus a change by the stern", [{"w": 600, "x": 30}], _shown("tr"), "183.2 by the stern"),
-    (13, "lab1", "LCG 67.62 m: BG 1.09 m, trim 88.0 cm by the stern", [{"lcg": 67.62}], _shown("bg"), "1.09 forward of"),
-    (13, "lab1", "LCG 67.62 m: BG 1.09 m, trim 88.0 cm by the stern", [{"lcg": 67.62}], _shown("trim"), "88.0 by the stern"),
+    (12, "lab1", "or plus a change by the stern", [{"w": 600, "x": 30}], _v1_shown("tr"), "183.2 by the stern"),
+    (13, "lab1", "LCG 67.62 m: BG 1.09 m, trim 88.0 cm by the stern", [{"lcg": 67.62}], _v1_shown("bg"), "1.09 forward of"),
+    (13, "lab1", "LCG 67.62 m: BG 1.09 m, trim 88.0 cm by the stern", [{"lcg": 67.62}], _v1_shown("trim"), "88.0 by the stern"),
     # 21 789 / 270 = 80.7 cm for each metre.
-    (13, "lab1", "One metre of separation trims this ship about 81 cm", [{"lcg": 67.71}], _raw("trim", 0), "81"),
+    (13, "lab1", "One metre of separation trims this ship about 81 cm", [{"lcg": 67.71}], _v1_raw("trim", 0), "81"),
     # Trimmed 3.46 m by the head, still 10.00 m at F, 66.0 m from aft.
     (13, "lab1", "about F, 66.0 m from aft, where she keeps her 10.00 m draught", [{"lcg": 73}],
-     lambda r: fx(r[0]["raw"]["da"] + (r[0]["raw"]["df"] - r[0]["raw"]["da"]) * 66.0 / 137.5, 2), "10.00"),
+     lambda r: _v1_fx(r[0]["raw"]["da"] + (r[0]["raw"]["df"] - r[0]["raw"]["da"]) * 66.0 / 137.5, 2), "10.00"),
 ]
 
 # The formulas of chapters 1 to 13 that hold only so far, by model, and the
@@ -1495,7 +1495,7 @@ class TextAgainstPanelVolume1(unittest.TestCase):
         for number, anchor, quote, states, read, figure in QUOTED_VOL1:
             ch, p = _vol1_panel(number, anchor)
             where = f"chapter {number} {anchor}: '{quote}'"
-            if quote not in _words(ch, p):
+            if quote not in _v1_words(ch, p):
                 faults.append(f"{where} is not in the page")
                 continue
             got = read(run(p.model, states, p.params))
@@ -1659,7 +1659,7 @@ class TextAgainstPanelVolume1(unittest.TestCase):
         # 3.46 m by the head: the ends' mean 6.9 cm above her draught at F.
         self.assertGreater(abs((rec["da"] + rec["df"]) / 2 - C["tmd"]), 0.05)
         m = page.MODELS["trim_lcb"]
-        said = [_words(ch, p)] + [m.readout(k).meaning for k in ("da", "df")]
+        said = [_v1_words(ch, p)] + [m.readout(k).meaning for k in ("da", "df")]
         self.assertEqual([t for t in said if "mean draught" in t], [])
 
 if __name__ == "__main__":
