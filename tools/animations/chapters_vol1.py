@@ -19,7 +19,8 @@ chapter(1, V1, 1, "Flotation and displacement",
                 controls=["cargo"],
                 text="Move the cargo slider. The barge sinks until the water she displaces weighs as much as she "
                      "does: her lightship of 2000 t and the cargo together.",
-                note='<span class="f">d = W / (L x B x 1.025)</span>, so 1025 t of cargo sinks this barge 0.50 m.',
+                note='<span class="f">d = W / (L x B x 1.025)</span>, so 1025 t of cargo sinks this barge 0.50 m: a box\'s '
+                     'formula, for a waterplane that stays L x B at every draught.',
                 outcome="Explain why a loaded barge floats deeper, and work out a box barge's draught from her "
                         "displacement.",
                 look=["The weight arrow at G and the buoyancy arrow at B are always the same length.",
@@ -54,7 +55,7 @@ chapter(2, V1, 2, "Density and relative density",
                 controls=["rd", "W"], readouts=["d", "vol", "sink"],
                 text="Change the density of the water, then her displacement. The red mark shows where she would "
                      "float in salt water.",
-                note='<span class="f">d = W / (L x B x RD)</span>: the draught varies inversely with the density.',
+                note='<span class="f">d = W / (L x B x RD)</span> for a box: the draught varies inversely with the density.',
                 outcome="Work out the change of draught of a box-shaped vessel passing between waters of different "
                         "density.",
                 look=["Lower density, larger underwater volume, deeper draught.",
@@ -65,7 +66,7 @@ chapter(2, V1, 2, "Density and relative density",
                  play_words="carries the barge from fresh river water out into the sea",
                  text="Press Play: the barge of 12 000 t steams from fresh water into sea water and rises as the "
                       "water grows denser.",
-                 note="The whole rise from fresh to salt water is about 14.6 cm for this barge.",
+                 note="The whole rise from fresh to salt water is about 14.6 cm for this box barge.",
                  outcome="Describe how a ship rises when she passes from fresh water into salt water.",
                  look=["The barge rises as the density increases; her weight does not change.",
                        "The sinkage below the salt water mark falls to nothing at RD 1.025."],

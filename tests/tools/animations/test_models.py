@@ -1411,6 +1411,9 @@ QUOTED_VOL1 = [
 # The formulas of chapters 1 to 13 that hold only so far, by model, and the
 # words each panel that uses one gives for where it stops.
 LIMITS_VOL1 = {
+    "barge_load": r"\bbox\b|sides are vertical",
+    "barge_rd": r"\bbox\b",
+    "freeboard": r"for a box",
     "tpc_sink": r"TPC is taken as constant",
     "fwa": r"sides as vertical between the S and F lines",
     "fwa_sink": r"sides as vertical between the S and F lines",
