@@ -19,7 +19,8 @@ chapter(1, V1, 1, "Flotation and displacement",
                 controls=["cargo"],
                 text="Move the cargo slider. The barge sinks until the water she displaces weighs as much as she "
                      "does: her lightship of 2000 t and the cargo together.",
-                note='<span class="f">d = W / (L x B x 1.025)</span>, so 1025 t of cargo sinks this barge 0.50 m.',
+                note='<span class="f">d = W / (L x B x 1.025)</span>, so 1025 t of cargo sinks this barge 0.50 m: a box\'s '
+                     'formula, for a waterplane that stays L x B at every draught.',
                 outcome="Explain why a loaded barge floats deeper, and work out a box barge's draught from her "
                         "displacement.",
                 look=["The weight arrow at G and the buoyancy arrow at B are always the same length.",
@@ -54,7 +55,7 @@ chapter(2, V1, 2, "Density and relative density",
                 controls=["rd", "W"], readouts=["d", "vol", "sink"],
                 text="Change the density of the water, then her displacement. The red mark shows where she would "
                      "float in salt water.",
-                note='<span class="f">d = W / (L x B x RD)</span>: the draught varies inversely with the density.',
+                note='<span class="f">d = W / (L x B x RD)</span> for a box: the draught varies inversely with the density.',
                 outcome="Work out the change of draught of a box-shaped vessel passing between waters of different "
                         "density.",
                 look=["Lower density, larger underwater volume, deeper draught.",
@@ -65,7 +66,7 @@ chapter(2, V1, 2, "Density and relative density",
                  play_words="carries the barge from fresh river water out into the sea",
                  text="Press Play: the barge of 12 000 t steams from fresh water into sea water and rises as the "
                       "water grows denser.",
-                 note="The whole rise from fresh to salt water is about 14.6 cm for this barge.",
+                 note="The whole rise from fresh to salt water is about 14.6 cm for this box barge.",
                  outcome="Describe how a ship rises when she passes from fresh water into salt water.",
                  look=["The barge rises as the density increases; her weight does not change.",
                        "The sinkage below the salt water mark falls to nothing at RD 1.025."],
@@ -117,7 +118,9 @@ chapter(4, V1, 4, "Tonnes per centimetre immersion",
                  play_words="lowers 700 t of cargo aboard a ship of TPC 19.68",
                  text="Press Play. Cargo goes aboard a ship whose TPC is 19.68 and the water rises up the draught "
                       "marks at the stem, one centimetre for every 19.68 t.",
-                 note="Draught marks are 10 cm high with 10 cm between them; the foot of each numeral is the draught it reads.",
+                 note="Draught marks are 10 cm high with 10 cm between them; the foot of each numeral is the draught it reads. "
+                      "The TPC is taken as constant over the 35.6 cm she sinks; over a change of draught large enough to "
+                      "alter the waterplane, use the TPC at the mean of the first and last draughts.",
                  outcome="Work out the bodily sinkage caused by loading a weight, using the TPC.",
                  look=["Equal weights give equal sinkage: the waterline climbs steadily.",
                        "700 t sinks her about 35.6 cm, from 5.80 m to about 6.16 m."],
@@ -137,7 +140,8 @@ chapter(5, V1, 5, "Fresh water allowance",
             Lab("lab1", "The fresh water and dock water allowances", "fwa",
                 controls=["disp", "tpc", "rd"],
                 text="Set the summer displacement and TPC, then the density of the dock water.",
-                note="For 15 000 t and TPC 25 the FWA is 150 mm; in dock water of RD 1.010 she may load 90 mm deeper.",
+                note="For 15 000 t and TPC 25 the FWA is 150 mm; in dock water of RD 1.010 she may load 90 mm deeper. "
+                     "The formula takes her sides as vertical between the S and F lines, with the same TPC all the way up.",
                 outcome="Work out the fresh water allowance and the dock water allowance of a ship.",
                 look=["The F line rises when the displacement grows or the TPC falls.",
                       "The dock water line moves to the F line as the density falls to 1.000."],
@@ -158,7 +162,8 @@ chapter(5, V1, 5, "Fresh water allowance",
                  play_words="moves the ship from salt water into fresh water",
                  text="Press Play. A ship floating at her summer line steams from the sea up a river; the water grows "
                       "less dense and she sinks until the water reaches her F line.",
-                 note="Here FWA = 150 mm: at RD 1.010 she has sunk 90 mm, at 1.000 the whole 150 mm.",
+                 note="Here FWA = 150 mm: at RD 1.010 she has sunk 90 mm, at 1.000 the whole 150 mm. The allowance "
+                      "takes her sides as vertical between the S and F lines.",
                  outcome="Explain why a ship loaded to her marks in fresh water rises to her summer line at sea.",
                  look=["The sinkage grows in proportion to the fall in density.",
                        "At RD 1.000 the waterline stands on the F line."],
@@ -201,17 +206,22 @@ chapter(7, V1, 7, "Simpson's rules",
                 controls=["y0", "y1", "y2", "y3", "y4"], readouts=["sop", "A", "At"],
                 text="Set the five half-ordinates of a waterplane 120 m long. The curve is Simpson's: two parabolas "
                      "through the ordinates.",
-                note='<span class="f">A = 2 x (30 / 3) x (1y0 + 4y1 + 2y2 + 4y3 + 1y4)</span>',
+                note='<span class="f">A = 2 x (30 / 3) x (1y0 + 4y1 + 2y2 + 4y3 + 1y4)</span>: exact where the outline '
+                     'through each three ordinates is a curve of the second or third degree; for any other outline an '
+                     'estimate, the closer the more ordinates are taken.',
                 outcome="Work out a waterplane area from its half-ordinates by Simpson's first rule.",
                 look=["The middle ordinates count most: their multipliers are 4 and 2.",
-                      "Simpson's area and the trapezoidal area agree only when the curve is straight."],
+                      "Simpson's area and the trapezoidal area agree when the ordinates lie on a straight line; where "
+                      "the outline bulges out between them the trapezia fall short."],
                 section="Section 7.1: Simpson's first rule"),
             Anim("anim1", "Simpson's multipliers at work", "simpson",
                  play=("upto", 0, 5, 250), readouts=["st", "sop"],
                  play_words="works the stations one by one, adding each product to the sum",
                  text="Press Play and follow the working station by station: each half-ordinate is multiplied by "
                       "its multiplier and added to the sum of products.",
-                 note="When the sum is complete the area is 2 x (h / 3) x the sum of products.",
+                 note="When the sum is complete the area is 2 x (h / 3) x the sum of products: exact where the outline "
+                      "through each three ordinates is a curve of the second or third degree; for any other outline an "
+                      "estimate.",
                  outcome="Lay out a Simpson's rule calculation as a table of ordinates, multipliers and products.",
                  look=["The multipliers run 1, 4, 2, 4, 1.",
                        "The sum of products grows fastest at the stations multiplied by 4."],
@@ -230,8 +240,11 @@ chapter(8, V1, 8, "The centre of buoyancy",
         panels=[
             Lab("lab1", "KB of a box, a V and a ship", "kb_forms",
                 controls=["form", "d"],
-                text="Choose the underwater form, then change the draught. B is the centre of the shaded area.",
-                note="With Cb 0.72 and Cw 0.82, Morrish puts B at 0.541 of the draught.",
+                text="Choose the underwater form, then change the draught. For the box and the V, B is the centre of "
+                     "the shaded area; for the ship form Morrish's formula places it from her Cb and Cw, since the full "
+                     "midship section drawn is not the shape of her whole length.",
+                note="With Cb 0.72 and Cw 0.82, Morrish puts B at 0.541 of the draught. His formula is an approximation "
+                     "for ordinary ship forms, not the KB of any one hull: that comes from her hydrostatic table.",
                 outcome="Find KB for box-shaped, triangular and ship-shaped underwater forms.",
                 look=["The ratio KB / d does not change with draught for the box and the V.",
                       "The fuller the form near the waterline, the higher B lies."],
@@ -252,10 +265,12 @@ chapter(9, V1, 9, "Hydrostatic curves of a box barge",
                 controls=["d", "B"],
                 text="Move the draught and the breadth. The section shows K, B and M; the graph shows how each "
                      "height varies with draught, with the present draught marked.",
-                note="At 20 m breadth and 5 m draught: KB 2.50 m, BM 6.67 m, KM 9.17 m.",
+                note="At 20 m breadth and 5 m draught: KB 2.50 m, BM 6.67 m, KM 9.17 m. M found from BM = I / V is the "
+                     "metacentre for small angles of heel only.",
                 outcome="Work out KB, BM and KM of a box-shaped vessel at any draught and explain the shape of the "
                         "KM curve.",
-                look=["M moves down as the barge is loaded from light, then up again.",
+                look=["M moves down as the barge is loaded from light, then up again past a draught of B / √6: "
+                      "within the 10 m drawn while the breadth is under 24.5 m.",
                       "A wider barge has a much higher M at the same draught."],
                 section="Section 9.2: The metacentric diagram"),
             Anim("anim1", "Drawing the KM curve", "box_km",
@@ -264,7 +279,8 @@ chapter(9, V1, 9, "Hydrostatic curves of a box barge",
                  play_words="loads the barge from 1 m to 10 m draught, plotting the curves as it goes",
                  text="Press Play to load the barge from light to deep. The three curves are plotted as the draught "
                       "rises; the breadth may be changed between runs.",
-                 note="KM is least where BM is falling exactly as fast as KB is rising.",
+                 note="KM is least where BM is falling exactly as fast as KB is rising. M is the metacentre for small "
+                      "angles of heel only.",
                  outcome="Sketch the curves of KB, BM and KM against draught for a box barge.",
                  look=["KB is a straight line; BM a curve falling ever more slowly.",
                        "KM dips to its least value at B / √6 and rises again; above 24.5 m of breadth that draught lies "
@@ -286,7 +302,9 @@ chapter(10, V1, 10, "Using the hydrostatic table",
                  controls=["d"],
                  text="Move the draught. The band marks the two printed rows that bracket it, and every figure is "
                       "read in proportion between them.",
-                 note="At 6.84 m: 68 % of the way from 6.50 m to 7.00 m.",
+                 note="At 6.84 m: 68 % of the way from 6.50 m to 7.00 m. Reading in proportion takes each column as "
+                      "straight between two rows: near enough here, though the displacement, MCTC and KM columns curve "
+                      "a little.",
                  outcome="Read hydrostatic particulars from a table by interpolation.",
                  look=["The readouts change smoothly as the draught moves between two rows.",
                        "On a printed row the readouts are the printed figures."],
@@ -307,7 +325,9 @@ chapter(11, V1, 11, "Trim and the moment to change trim",
              Lab("lab1", "Trim = trimming moment / MCTC", "trim_mctc",
                  controls=["w", "sh"],
                  text="Choose a weight and move it along the deck. The ship pivots about F (the teal dot).",
-                 note="250 t moved 40 m aft: 10 000 t m, 55.6 cm by the stern, 26.6 cm of it aft.",
+                 note="250 t moved 40 m aft: 10 000 t m, 55.6 cm by the stern, 26.6 cm of it aft. MCTC and the LCF "
+                      "are those of her 8.00 m draught: the working holds while the trim leaves her waterplane much as it "
+                      "was.",
                  outcome="Work out the change of trim and the new end draughts when a weight is shifted "
                          "longitudinally.",
                  look=["A shift aft puts the stern down and lifts the bow.",
@@ -317,7 +337,8 @@ chapter(11, V1, 11, "Trim and the moment to change trim",
                   play=("sh", 0, 70, 240), controls=["w"],
                   play_words="moves the weight 70 m aft along the deck",
                   text="Press Play: the weight travels aft and the ship trims steadily by the stern.",
-                  note="The trim grows in proportion to the distance moved.",
+                  note="The trim grows in proportion to the distance moved, MCTC and the LCF staying those of her "
+                       "8.00 m draught: the working holds while the trim leaves her waterplane much as it was.",
                   outcome="Describe how trim develops as a weight is moved along a ship.",
                   look=["The ship turns about F, which stays at the waterline.",
                         "The stern goes down by less than the bow rises, because F is aft of midships."],
@@ -337,10 +358,13 @@ chapter(12, V1, 12, "Final draughts after loading",
                  controls=["w", "x"],
                  text="Load cargo and choose where it is stowed. Stowed over F, it only sinks the ship; forward of F "
                       "it also trims her by the head.",
-                 note="600 t at 100 m from aft: sinkage 26.7 cm, trim 103.8 cm by the head.",
+                 note="600 t at 100 m from aft: sinkage 26.7 cm, trim 103.8 cm by the head. TPC, MCTC and the LCF are "
+                      "taken as those of the first draught; for a large weight read them at the mean of the first and "
+                      "last draughts.",
                  outcome="Work out the final draughts forward and aft after loading a weight.",
                  look=["With the cargo at 68 m from aft the trim does not change.",
-                       "The final trim is the first trim less the change by the head."],
+                       "The final trim is the first trim of 60 cm by the stern less a change by the head, or plus a "
+                       "change by the stern."],
                  section="Section 12.1: Final draughts"),
          ])
 
@@ -352,12 +376,14 @@ chapter(13, V1, 13, "Trim from the LCB and the LCG",
                 "moment divided by MCTC. The trim is shared between the ends about F as before."],
          points=["Trim (cm) = displacement x (LCB - LCG) / MCTC.",
                  "LCG aft of LCB trims her by the stern; forward of it, by the head.",
-                 "Draught aft = mean draught + trim x LCF / LBP; forward = mean draught - trim x (LBP - LCF) / LBP."],
+                 "Draught aft = draught at F + trim x LCF / LBP; forward = draught at F - trim x (LBP - LCF) / LBP."],
          panels=[
              Lab("lab1", "Trim = displacement x BG / MCTC", "trim_lcb",
                  controls=["lcg"], verdict=True,
-                 text="Move G along the ship. B is fixed at 68.71 m from aft; the separation of the two makes the trim.",
-                 note="LCG 67.62 m: BG 1.09 m, trim 88.0 cm by the stern.",
+                 text="Move G along the ship. B is fixed at 68.71 m from aft; the separation of the two makes the trim, "
+                      "shared between the ends about F, 66.0 m from aft, where she keeps her 10.00 m draught.",
+                 note="LCG 67.62 m: BG 1.09 m, trim 88.0 cm by the stern. The LCB is her even-keel one: the working "
+                      "holds while the trim leaves her waterplane much as it was.",
                  outcome="Work out the trim and end draughts from the displacement, LCB, LCG and MCTC.",
                  look=["With G over B the ship floats on an even keel.",
                        "One metre of separation trims this ship about 81 cm."],

@@ -113,6 +113,8 @@ def index_json():
 def _range_words(v):
     if v.options:
         return ", ".join(t for _, t in v.options)
+    if v.sides:
+        return " to ".join(" ".join(w for w in v.words(x) if w) for x in (v.lo, v.hi))
     return f"{v.lo:g} to {v.hi:g}"
 
 
@@ -128,7 +130,7 @@ def outcomes_json():
                 controls.append(f"Play and Pause: {p.play_words or v.meaning}")
             for k in p.controls:
                 v = m.var(k)
-                controls.append(f"{v.label}, {_range_words(v)}: {v.meaning}")
+                controls.append(f"{v.text('')}, {_range_words(v)}: {v.meaning}")
             numbers = [f"{m.readout(k).text('')}: {m.readout(k).meaning}" for k in p.readouts_of(m)]
             out.append({"chapter": ch.number, "anchor": p.anchor, "outcome": p.outcome,
                         "look_for": p.look, "controls": controls, "numbers": numbers,

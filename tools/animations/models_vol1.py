@@ -701,7 +701,10 @@ def _profile_svg(p, title):
 
 model("trim_mctc",
       vars=[V("w", "Weight shifted (t)", 0, 500, 10, 250, 0, "the weight moved along the deck"),
-            V("sh", "Distance moved aft (m)", -80, 80, 2, 40, 0, "how far it moves; a negative figure moves it forward")],
+            # From 100 m forward of the aft perpendicular: 80 m aft, or 36 m
+            # forward, leaves the weight on the ship's 140 m.
+            V("sh", "Distance moved {side} (m)", -36, 80, 2, 40, 0, "how far the weight moves, aft or forward, from where "
+              "it starts 100 m forward of the aft perpendicular", sides=("forward", "aft", ""))],
       readouts=[R("tm", "Trimming moment {side} (t m)", "weight times the distance moved", ("by the head", "by the stern")),
                 R("trim", "Change of trim {side} (cm)", "trimming moment / MCTC", ("by the head", "by the stern")),
                 R("ca", "Aft {side} (cm)", "trim change x LCF from aft / LBP", ("rise", "sinkage", "change")),
@@ -717,7 +720,7 @@ function (P, C) {""" + _PROFILE_JS + r"""
     P.out("tm", tm, 0); P.out("trim", trim, 1); P.out("ca", ca, 1); P.out("cf", cf, 1);
     var da = C.d0 + ca / 100, df = C.d0 + cf / 100;
     P.out("da", da, 3); P.out("df", df, 3);
-    var x0 = C.x0, x1 = clamp(C.x0 - s.sh, 2, 138), xf = C.lcf * k;
+    var x0 = C.x0, x1 = C.x0 - s.sh, xf = C.lcf * k;
     place(da, df);
     P.a("blk0", { x: x0 * k - 13 }); P.a("blk", { x: x1 * k - 13 });
     P.d("mv", s.w > 0 ? arrowPath(x0 * k, -76, x1 * k, -76, 6) : "M0 0");
@@ -771,7 +774,9 @@ def _lcb_svg(p):
             + waves(0, 520, p["wl"])
             + text(30, 60, "", 11.5, NAVY, 700, "start", id="ta") + text(490, 60, "", 11.5, NAVY, 700, "end", id="tf")
             + note(20, 22, "Ship 137.5 m, displacement 21 789 t, LCB 68.71 m from aft, MCTC 270 t m/cm")
-            + note(20, 38, "B and G drawn as if on even keel") + note(20, 292, _profile_scale(p)))
+            + note(20, 38, f"LCF {p['lcf']:.1f} m from aft, draught at F {p['tmd']:.2f} m; B and G drawn as if on "
+                           "even keel")
+            + note(20, 292, _profile_scale(p)))
     return svg(body, "B and G along the ship's length and the trim they make")
 
 
@@ -780,8 +785,8 @@ model("trim_lcb",
               "where the ship's weight acts along her length")],
       readouts=[R("bg", "LCB {side} LCG (m)", "the lever of the trimming couple", ("aft of", "forward of", "level with")),
                 R("trim", "Trim {side} (cm)", "displacement x (LCB - LCG) / MCTC", ("by the head", "by the stern")),
-                R("da", "Draught aft (m)", "mean draught plus the after share of the trim"),
-                R("df", "Draught forward (m)", "mean draught less the forward share of the trim")],
+                R("da", "Draught aft (m)", "the draught at F plus the after share of the trim"),
+                R("df", "Draught forward (m)", "the draught at F less the forward share of the trim")],
       params=dict(L=137.5, disp=21789, lcb=68.71, mctc=270, lcf=66.0, tmd=10.0, kv=5, D=14, ex=1.8, wl=160),
       svg=_lcb_svg,
       js=r"""

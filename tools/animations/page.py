@@ -43,12 +43,31 @@ W, H = 520, 300
 
 class V:
     """A quantity the reader may change: a range control, or a select when
-    `options` is given (a list of (value, text))."""
+    `options` is given (a list of (value, text)). A control whose sign means a
+    side or a direction gives `sides` as a readout does (the words for a
+    negative figure, a positive one and nought) and "{side}" in its label:
+    the control's figure shows the size, its label the word."""
 
-    def __init__(self, key, label, lo, hi, step, value, dp, meaning, options=None):
+    def __init__(self, key, label, lo, hi, step, value, dp, meaning, options=None, sides=None):
         self.key, self.label, self.lo, self.hi = key, label, lo, hi
         self.step, self.value, self.dp, self.meaning = step, value, dp, meaning
         self.options = options
+        self.sides = tuple(sides) + ("",) * (3 - len(sides)) if sides else None
+        if bool(self.sides) != ("{side}" in label):
+            raise ValueError(f"control {key}: a label with {{side}} goes with its sides, and only then")
+
+    def text(self, word=None):
+        """The label as it reads with the side's word (the positive one
+        unless given)."""
+        word = self.sides[1] if word is None and self.sides else word
+        return " ".join(self.label.replace("{side}", word or "").split())
+
+    def words(self, x):
+        """A setting as the control shows it: its size and its side's word."""
+        if not self.sides:
+            return _fmt(x, self.dp), ""
+        size = _fmt(abs(x), self.dp)
+        return size, self.sides[2] if float(size) == 0 else self.sides[0] if x < 0 else self.sides[1]
 
 
 class R:
@@ -563,9 +582,14 @@ Panel.prototype.run = function (draw, play) {
       var el = inputs[i], key = el.getAttribute("data-k"), v = parseFloat(el.value);
       if (!isFinite(v)) { v = self.defaults[key]; }
       s[key] = v;
-      var o = document.getElementById(el.id + "-v");
+      var o = document.getElementById(el.id + "-v"), side = document.getElementById(el.id + "-s");
       if (o) {
         var t = fx(v, parseInt(el.getAttribute("data-dp"), 10));
+        if (side) {
+          var read = sideOf(v, parseInt(el.getAttribute("data-dp"), 10), side.getAttribute("data-sides").split("|"));
+          t = read[0];
+          if (side.textContent !== read[1]) { side.textContent = read[1]; }
+        }
         if (o.textContent !== t) { o.textContent = t; }
       }
     }
@@ -616,6 +640,13 @@ def _fmt(v, dp):
 def control_html(pid, v):
     cid = f"{pid}-in-{v.key}"
     lab = f'<label for="{cid}">{html.escape(v.label)}</label>'
+    shown = _fmt(v.value, v.dp)
+    if v.sides and not v.options:
+        # The side's word in the label, as a sided readout has it.
+        before, after = (html.escape(part.strip()) for part in v.label.split("{side}"))
+        shown, word = v.words(v.value)
+        lab = (f'<label for="{cid}">{before} <span class="side" id="{cid}-s" '
+               f'data-sides="{html.escape("|".join(v.sides))}">{html.escape(word)}</span> {after}</label>')
     if v.options:
         opts = "".join(
             f'<option value="{val}"{" selected" if val == v.value else ""}>{html.escape(t)}</option>'
@@ -623,7 +654,7 @@ def control_html(pid, v):
         return f'<div class="ctrl">{lab}<select id="{cid}" data-k="{v.key}">{opts}</select></div>'
     return (f'<div class="ctrl">{lab}<input type="range" id="{cid}" data-k="{v.key}" '
             f'min="{v.lo:g}" max="{v.hi:g}" step="{v.step:g}" value="{v.value:g}" data-dp="{v.dp}">'
-            f'<output class="val" id="{cid}-v" for="{cid}">{_fmt(v.value, v.dp)}</output></div>')
+            f'<output class="val" id="{cid}-v" for="{cid}">{shown}</output></div>')
 
 
 def readout_html(pid, r):

@@ -653,11 +653,17 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         // 250 t moved 40 m aft, MCTC 180: 55.6 cm by the stern, 55.56 x 67 / 140 = 26.6 cm of it aft.
         {11, "lab1", R"({"w": 250, "sh": 40})", {{"tm", "10000"}, {"trim", "55.6"}, {"side:trim", "by the stern"}, {"ca", "26.6"}, {"side:ca", "sinkage"},
           {"cf", "29.0"}, {"side:cf", "rise"}}},
-        // 500 t moved 80 m forward: 40 000 t m and 222.2 cm by the head; aft 222.2 x 67 / 140 = 106.3 cm up,
-        // forward 115.9 cm down; draughts 8.00 - 1.063 = 6.937 m and 8.00 + 1.159 = 9.159 m.
-        {11, "lab1", R"({"w": 500, "sh": -80})",
-         {{"tm", "40000"}, {"side:tm", "by the head"}, {"trim", "222.2"}, {"side:trim", "by the head"}, {"ca", "106.3"},
-          {"side:ca", "rise"}, {"cf", "115.9"}, {"side:cf", "sinkage"}, {"da", "6.937"}, {"df", "9.159"}}},
+        // 500 t moved 36 m forward, from 100 m to 136 m (as far as the bow allows): 18 000 t m and 18 000 / 180
+        // = 100.0 cm by the head; aft 100 x 67 / 140 = 47.9 cm up, forward 52.1 cm down; draughts 8.00 - 0.479
+        // = 7.521 m and 8.00 + 0.521 = 8.521 m.
+        {11, "lab1", R"({"w": 500, "sh": -36})",
+         {{"tm", "18000"}, {"side:tm", "by the head"}, {"trim", "100.0"}, {"side:trim", "by the head"}, {"ca", "47.9"},
+          {"side:ca", "rise"}, {"cf", "52.1"}, {"side:cf", "sinkage"}, {"da", "7.521"}, {"df", "8.521"}}},
+        // 500 t moved the whole 80 m aft, to 20 m from aft: 40 000 t m, 222.2 cm by the stern; aft 222.2 x 67 / 140
+        // = 106.3 cm down, forward 115.9 cm up: 9.063 m and 6.841 m.
+        {11, "lab1", R"({"w": 500, "sh": 80})",
+         {{"tm", "40000"}, {"side:tm", "by the stern"}, {"trim", "222.2"}, {"side:trim", "by the stern"}, {"ca", "106.3"},
+          {"side:ca", "sinkage"}, {"cf", "115.9"}, {"side:cf", "rise"}, {"da", "9.063"}, {"df", "6.841"}}},
         // Played 70 m aft with 250 t: 17 500 t m, 97.2 cm; aft 97.2 x 67 / 140 = 46.5 cm: 8.465 m and 7.493 m.
         {11, "anim1", R"({"w": 250})", {{"tm", "17500"}, {"trim", "97.2"}, {"ca", "46.5"}, {"da", "8.465"}, {"df", "7.493"}}, true},
         // 600 t at 100 m from aft: 600 / 22.5 = 26.7 cm; 600 x 32 / 185 = 103.8 cm by the head; F 7.60 + (26.7 +

@@ -1320,6 +1320,351 @@ class Bodies(unittest.TestCase):
                     self.assertTrue(0 <= cx - e and cx + e <= 520 and 0 <= cy - e and cy + e <= 300)
 
 
+
+def _vol1_panel(number, anchor):
+    ch = next(c for c in book.CHAPTERS if c.number == number)
+    return ch, next(p for p in ch.panels if p.anchor == anchor)
+
+
+def _v1_words(ch, p):
+    """Everything a panel's page says of it: the chapter's introduction and
+    points, the panel's text, note, things to look for, outcome and Play
+    words."""
+    said = list(ch.intro) + list(ch.points) + list(p.text) + [p.note, p.outcome, p.play_words or ""] + list(p.look)
+    return " ".join(re.sub(r"<[^>]+>", "", t) for t in said)
+
+
+def _v1_raw(key, dp, f=lambda x: x):
+    """A figure worked from the raw readout `key` of the first record."""
+    return lambda recs: _v1_fx(f(recs[0]["raw"][key]), dp)
+
+
+def _v1_rise(key, dp):
+    """How much the raw readout `key` grows from the first record to the second."""
+    return lambda recs: _v1_fx(recs[1]["raw"][key] - recs[0]["raw"][key], dp)
+
+
+def _v1_shown(key):
+    """A readout as the panel shows it, with its side's word where it has one."""
+    return lambda recs: " ".join(w for w in (recs[0]["out"][key], recs[0]["side"].get(key, "")) if w)
+
+
+def _v1_fx(x, dp):
+    return f"{x:.{dp}f}"
+
+
+# Every figure the pages of chapters 1 to 13 quote, read back from the panel's
+# model at the setting the words describe: chapter, panel, the words quoted,
+# the settings, how the figure is read from what the model drew there, and
+# the figure the words give.
+QUOTED_VOL1 = [
+    (1, "lab1", "1025 t of cargo sinks this barge 0.50 m", [{"cargo": 0}, {"cargo": 1025}], _v1_rise("d", 2), "0.50"),
+    (1, "lab1", "Each 1025 t of cargo sinks the barge a further 0.50 m", [{"cargo": 8000}, {"cargo": 9025}], _v1_rise("d", 2), "0.50"),
+    # 12 000 / 2000 - 12 000 / 2050 = 0.146 m.
+    (2, "anim1", "about 14.6 cm", [{"rd": 1.0}], _v1_shown("sink"), "14.6"),
+    (4, "lab1", "a waterplane of 1920 m² gives 19.68 t per cm", [{}], _v1_shown("A"), "1920"),
+    (4, "lab1", "a waterplane of 1920 m² gives 19.68 t per cm", [{}], _v1_shown("tpc"), "19.68"),
+    (4, "anim1", "700 t sinks her about 35.6 cm", [{"w": 700}], _v1_shown("sink"), "35.6"),
+    (4, "anim1", "over the 35.6 cm she sinks", [{"w": 700}], _v1_shown("sink"), "35.6"),
+    (4, "anim1", "from 5.80 m to about 6.16 m", [{"w": 0}], _v1_raw("dm", 2), "5.80"),
+    (4, "anim1", "from 5.80 m to about 6.16 m", [{"w": 700}], _v1_raw("dm", 2), "6.16"),
+    (5, "lab1", "For 15 000 t and TPC 25 the FWA is 150 mm", [{"disp": 15000, "tpc": 25}], _v1_shown("fwa"), "150"),
+    (5, "lab1", "in dock water of RD 1.010 she may load 90 mm deeper", [{"disp": 15000, "tpc": 25, "rd": 1.01}],
+     _v1_shown("dwa"), "90"),
+    (5, "anim1", "at RD 1.010 she has sunk 90 mm", [{"rd": 1.01}], _v1_shown("sink"), "90"),
+    (5, "anim1", "at 1.000 the whole 150 mm", [{"rd": 1.0}], _v1_shown("sink"), "150"),
+    # 150 x 24 x 9 x 0.50.
+    (6, "lab1", "a ship 150 m x 24 m at a draught of 9 m", [{"cb": 0.5}], _v1_shown("vol"), "16200"),
+    # A straight side 6 m out all along 120 m: 2 x 6 x 120.
+    (7, "lab1", "a waterplane 120 m long", [{f"y{i}": 6 for i in range(5)}], _v1_shown("A"), "1440"),
+    (8, "lab1", "Morrish puts B at 0.541 of the draught", [{"form": 2}], _v1_shown("ratio"), "0.541"),
+    (9, "lab1", "At 20 m breadth and 5 m draught: KB 2.50 m, BM 6.67 m, KM 9.17 m", [{"B": 20, "d": 5}], _v1_shown("kb"), "2.50"),
+    (9, "lab1", "At 20 m breadth and 5 m draught: KB 2.50 m, BM 6.67 m, KM 9.17 m", [{"B": 20, "d": 5}], _v1_shown("bm"), "6.67"),
+    (9, "lab1", "At 20 m breadth and 5 m draught: KB 2.50 m, BM 6.67 m, KM 9.17 m", [{"B": 20, "d": 5}], _v1_shown("km"), "9.17"),
+    # 24.5 / √6 = 10.00 m, the end of the curve drawn.
+    (9, "anim1", "above 24.5 m of breadth that draught lies beyond the 10 m drawn", [{"B": 24.5}], _v1_shown("dmin"), "10.00"),
+    (10, "lab1", "At 6.84 m: 68 % of the way from 6.50 m to 7.00 m", [{"d": 6.5}, {"d": 6.84}, {"d": 7.0}],
+     lambda r: _v1_fx(100 * (r[1]["raw"]["tpc"] - r[0]["raw"]["tpc"]) / (r[2]["raw"]["tpc"] - r[0]["raw"]["tpc"]), 0), "68"),
+    (11, "lab1", "250 t moved 40 m aft: 10 000 t m, 55.6 cm by the stern, 26.6 cm of it aft", [{"w": 250, "sh": 40}],
+     _v1_shown("tm"), "10000 by the stern"),
+    (11, "lab1", "250 t moved 40 m aft: 10 000 t m, 55.6 cm by the stern, 26.6 cm of it aft", [{"w": 250, "sh": 40}],
+     _v1_shown("trim"), "55.6 by the stern"),
+    (11, "lab1", "250 t moved 40 m aft: 10 000 t m, 55.6 cm by the stern, 26.6 cm of it aft", [{"w": 250, "sh": 40}],
+     _v1_shown("ca"), "26.6 sinkage"),
+    (12, "lab1", "600 t at 100 m from aft: sinkage 26.7 cm, trim 103.8 cm by the head", [{"w": 600, "x": 100}],
+     _v1_shown("sink"), "26.7"),
+    (12, "lab1", "600 t at 100 m from aft: sinkage 26.7 cm, trim 103.8 cm by the head", [{"w": 600, "x": 100}],
+     _v1_shown("trim"), "103.8 by the head"),
+    (12, "lab1", "With the cargo at 68 m from aft the trim does not change", [{"w": 1500, "x": 68}], _v1_shown("trim"), "0.0"),
+    (12, "lab1", "the first trim of 60 cm by the stern", [{"w": 0}], _v1_shown("tr"), "60.0 by the stern"),
+    # 600 t at 30 m: 123.2 cm by the stern; 60 + 123.2 = 183.2 cm by the stern.
+    (12, "lab1", "or plus a change by the stern", [{"w": 600, "x": 30}], _v1_shown("tr"), "183.2 by the stern"),
+    (13, "lab1", "LCG 67.62 m: BG 1.09 m, trim 88.0 cm by the stern", [{"lcg": 67.62}], _v1_shown("bg"), "1.09 forward of"),
+    (13, "lab1", "LCG 67.62 m: BG 1.09 m, trim 88.0 cm by the stern", [{"lcg": 67.62}], _v1_shown("trim"), "88.0 by the stern"),
+    # 21 789 / 270 = 80.7 cm for each metre.
+    (13, "lab1", "One metre of separation trims this ship about 81 cm", [{"lcg": 67.71}], _v1_raw("trim", 0), "81"),
+    # Trimmed 3.46 m by the head, still 10.00 m at F, 66.0 m from aft.
+    (13, "lab1", "about F, 66.0 m from aft, where she keeps her 10.00 m draught", [{"lcg": 73}],
+     lambda r: _v1_fx(r[0]["raw"]["da"] + (r[0]["raw"]["df"] - r[0]["raw"]["da"]) * 66.0 / 137.5, 2), "10.00"),
+]
+
+# The formulas of chapters 1 to 13 that hold only so far, by model, and the
+# words each panel that uses one gives for where it stops.
+LIMITS_VOL1 = {
+    "barge_load": r"\bbox\b|sides are vertical",
+    "barge_rd": r"\bbox\b",
+    "freeboard": r"for a box",
+    "tpc_sink": r"TPC is taken as constant",
+    "fwa": r"sides as vertical between the S and F lines",
+    "fwa_sink": r"sides as vertical between the S and F lines",
+    "simpson": r"exact where .* for any other outline an estimate",
+    "kb_forms": r"approximation for ordinary ship forms",
+    "box_km": r"small angles of heel only",
+    "hydro_table": r"straight between two rows",
+    "trim_mctc": r"waterplane much as it was",
+    "final_draughts": r"mean of the first and last draughts",
+    "trim_lcb": r"waterplane much as it was",
+}
+
+# The formulas the pages of chapters 1 to 13 give, by model and readout,
+# worked here from a setting (s, every var) and the model's parameters (C):
+# the panel must work each readout it shows by the formula its text names.
+FORMULAS_VOL1 = {
+    # d = W / (L x B x 1.025); freeboard = depth - draught.
+    "barge_load": {"disp": lambda s, C: C["light"] + s["cargo"],
+                   "d": lambda s, C: (C["light"] + s["cargo"]) / (C["L"] * C["B"] * 1.025),
+                   "f": lambda s, C: C["D"] - (C["light"] + s["cargo"]) / (C["L"] * C["B"] * 1.025),
+                   "vol": lambda s, C: (C["light"] + s["cargo"]) / 1.025},
+    # d = W / (L x B x RD); underwater volume = displacement / density.
+    "barge_rd": {"d": lambda s, C: s["W"] / (C["L"] * C["B"] * s["rd"]), "vol": lambda s, C: s["W"] / s["rd"],
+                 "sink": lambda s, C: 100 * (s["W"] / (C["L"] * C["B"] * s["rd"]) - s["W"] / (C["L"] * C["B"] * 1.025))},
+    # Reserve buoyancy = L x B x freeboard x 1.025.
+    "freeboard": {"f": lambda s, C: s["D"] - s["d"], "rb": lambda s, C: C["L"] * C["B"] * (s["D"] - s["d"]) * 1.025,
+                  "disp": lambda s, C: C["L"] * C["B"] * s["d"] * 1.025},
+    # TPC = A x RD / 100; sinkage = w / TPC.
+    "tpc": {"A": lambda s, C: s["Lw"] * s["Bw"] * s["cw"], "tpc": lambda s, C: s["Lw"] * s["Bw"] * s["cw"] * s["rd"] / 100},
+    "tpc_sink": {"sink": lambda s, C: s["w"] / C["tpc"], "dm": lambda s, C: C["d0"] + s["w"] / C["tpc"] / 100},
+    # FWA = W / (4 x TPC); DWA = FWA x (1025 - density) / 25.
+    "fwa": {"fwa": lambda s, C: s["disp"] / (4 * s["tpc"]),
+            "dwa": lambda s, C: s["disp"] / (4 * s["tpc"]) * (1025 - 1000 * s["rd"]) / 25},
+    "fwa_sink": {"sink": lambda s, C: C["fwa"] * (1025 - 1000 * s["rd"]) / 25},
+    # W and T 1/48 of the summer draught below and above S; F and TF the FWA above S and T.
+    "loadline": {"dw": lambda s, C: s["ds"] * 47 / 48, "dt": lambda s, C: s["ds"] * 49 / 48,
+                 "df": lambda s, C: s["ds"] + s["fwa"] / 1000, "dtf": lambda s, C: s["ds"] * 49 / 48 + s["fwa"] / 1000},
+    # Volume L x B x d x Cb, displacement x 1.025, areas L x B x Cw and B x d x Cm, Cp = Cb / Cm.
+    "coefficients": {"vol": lambda s, C: C["L"] * C["B"] * C["d"] * s["cb"],
+                     "disp": lambda s, C: C["L"] * C["B"] * C["d"] * s["cb"] * 1.025,
+                     "A": lambda s, C: C["L"] * C["B"] * s["cw"], "am": lambda s, C: C["B"] * C["d"] * s["cm"],
+                     "cp": lambda s, C: s["cb"] / s["cm"]},
+    # A = 2 x (h / 3) x (1y0 + 4y1 + 2y2 + 4y3 + 1y4).
+    "simpson": {"A": lambda s, C: 2 * C["h"] / 3 * (s["y0"] + 4 * s["y1"] + 2 * s["y2"] + 4 * s["y3"] + s["y4"])},
+    # Box d / 2, V 2d / 3, Morrish d x (5/6 - Cb / (3 Cw)).
+    "kb_forms": {"kb": lambda s, C: s["d"] * [0.5, 2 / 3, 5 / 6 - C["cb"] / (3 * C["cw"])][int(s["form"])]},
+    # KB = d / 2, BM = B² / (12 d), least KM at B / √6.
+    "box_km": {"kb": lambda s, C: s["d"] / 2, "bm": lambda s, C: s["B"] ** 2 / (12 * s["d"]),
+               "km": lambda s, C: s["d"] / 2 + s["B"] ** 2 / (12 * s["d"]), "dmin": lambda s, C: s["B"] / math.sqrt(6)},
+    # Change of trim = w x d / MCTC, aft LCF / LBP of it.
+    "trim_mctc": {"tm": lambda s, C: s["w"] * s["sh"], "trim": lambda s, C: s["w"] * s["sh"] / C["mctc"],
+                  "ca": lambda s, C: s["w"] * s["sh"] / C["mctc"] * C["lcf"] / C["L"],
+                  "cf": lambda s, C: -s["w"] * s["sh"] / C["mctc"] * (C["L"] - C["lcf"]) / C["L"],
+                  "da": lambda s, C: C["d0"] + s["w"] * s["sh"] / C["mctc"] * C["lcf"] / C["L"] / 100},
+    # Sinkage w / TPC; trim w x distance from F / MCTC, shared (LBP - LCF) / LBP forward.
+    "final_draughts": {"sink": lambda s, C: s["w"] / C["tpc"], "trim": lambda s, C: s["w"] * (s["x"] - C["lcf"]) / C["mctc"],
+                       "df": lambda s, C: C["f0"] + (s["w"] / C["tpc"] + s["w"] * (s["x"] - C["lcf"]) / C["mctc"]
+                                                     * (C["L"] - C["lcf"]) / C["L"]) / 100},
+    # Trim = displacement x (LCB - LCG) / MCTC; aft = draught at F + trim x LCF / LBP.
+    "trim_lcb": {"trim": lambda s, C: C["disp"] * (C["lcb"] - s["lcg"]) / C["mctc"],
+                 "da": lambda s, C: C["tmd"] + C["disp"] * (C["lcb"] - s["lcg"]) / C["mctc"] * C["lcf"] / C["L"] / 100,
+                 "df": lambda s, C: C["tmd"] - C["disp"] * (C["lcb"] - s["lcg"]) / C["mctc"]
+                 * (C["L"] - C["lcf"]) / C["L"] / 100},
+}
+
+_FAKE_CONTROLS = r"""
+function El(attrs, text) { this.attrs = attrs; this.id = attrs.id; this.textContent = text || ""; }
+El.prototype.getAttribute = function (k) { return k in this.attrs ? this.attrs[k] : null; };
+El.prototype.setAttribute = function (k, v) { this.attrs[k] = v; };
+El.prototype.addEventListener = function () {};
+var ELS = {}, INPUTS = [];
+var document = { getElementById: function (id) { return ELS[id] || null; } };
+"""
+
+
+class TextAgainstPanelVolume1(unittest.TestCase):
+    """Chapters 1 to 13: what the pages say against what the panels draw and
+    work out."""
+
+    def test_every_figure_the_text_quotes_is_the_one_the_panel_shows(self):
+        faults = []
+        for number, anchor, quote, states, read, figure in QUOTED_VOL1:
+            ch, p = _vol1_panel(number, anchor)
+            where = f"chapter {number} {anchor}: '{quote}'"
+            if quote not in _v1_words(ch, p):
+                faults.append(f"{where} is not in the page")
+                continue
+            got = read(run(p.model, states, p.params))
+            if got != figure:
+                faults.append(f"{where}: the panel shows {got}, the words {figure}")
+        self.assertEqual(faults, [], f"{len(faults)} quotations")
+
+    def test_every_readout_follows_the_formula_its_text_names_at_every_setting(self):
+        faults, checked = [], set()
+        for ch in book.CHAPTERS[:13]:
+            for p in ch.panels:
+                m = page.MODELS[p.model]
+                C = dict(m.params, **p.params)
+                for state, rec in swept(ch, p):
+                    full = dict({v.key: v.value for v in m.vars}, **state)
+                    for key, f in FORMULAS_VOL1.get(p.model, {}).items():
+                        checked.add((p.model, key))
+                        want, got = f(full, C), rec["raw"][key]
+                        if abs(got - want) > 1e-9 * max(1, abs(want)):
+                            faults.append(f"chapter {ch.number} {p.anchor} {key} at {state}: {got} against {want}")
+        self.assertEqual(faults, [], f"{len(faults)} settings")
+        self.assertEqual({name for name, _ in checked}, set(FORMULAS_VOL1))
+
+    def test_every_formula_with_a_limit_says_where_it_stops(self):
+        faults, checked = [], set()
+        for ch in book.CHAPTERS[:13]:
+            for p in ch.panels:
+                words = LIMITS_VOL1.get(p.model)
+                if words is None:
+                    continue
+                checked.add(p.model)
+                said = " ".join(re.sub(r"<[^>]+>", "", t) for t in list(p.text) + [p.note] + list(p.look))
+                if not re.search(words, said):
+                    faults.append(f"chapter {ch.number} {p.anchor} ({p.model})")
+        self.assertEqual(faults, [], f"{len(faults)} panels say nothing of where their formula stops")
+        self.assertEqual(checked, set(LIMITS_VOL1))
+
+    def test_a_control_whose_sign_means_a_side_names_the_side(self):
+        # Every control of chapters 1 to 13 that goes below nought names its
+        # side as a readout does: no bare minus in its figure.
+        bare = [f"chapter {ch.number} {p.anchor} {p.model}.{k}" for ch in book.CHAPTERS[:13] for p in ch.panels
+                for k in p.controls if page.MODELS[p.model].var(k).lo < 0 and not page.MODELS[p.model].var(k).sides]
+        self.assertEqual(bare, [], f"{len(bare)} controls show a bare minus")
+        with self.assertRaises(ValueError):
+            page.V("x", "Distance moved (m)", -1, 1, 1, 0, 0, "no place for the word", sides=("forward", "aft"))
+        with self.assertRaises(ValueError):
+            page.V("x", "Distance moved {side} (m)", -1, 1, 1, 0, 0, "no words for the place")
+
+    def test_a_sided_control_shows_its_size_and_its_side_on_the_page(self):
+        # The control as the page writes it, driven by the page's own
+        # runtime on a stand-in document: the figure beside the slider is the
+        # size, the word in the label the side.
+        v = page.MODELS["trim_mctc"].var("sh")
+        written = page.control_html("lab1", v)
+        self.assertIn('Distance moved <span class="side" id="lab1-in-sh-s" data-sides="forward|aft|">aft</span> (m)', written)
+        self.assertIn('>40</output>', written)
+        settings = [(-36, "36", "forward"), (-2, "2", "forward"), (0, "0", ""), (80, "80", "aft")]
+        script = (page.RUNTIME + _FAKE_CONTROLS
+                  + "var inp = new El(" + json.dumps({"id": "lab1-in-sh", "data-k": "sh", "data-dp": "0"}) + ");\n"
+                  + "ELS['lab1'] = { querySelectorAll: function () { return [inp]; } };\n"
+                  + "ELS['lab1-in-sh'] = inp; ELS['lab1-in-sh-v'] = new El({}, '40');\n"
+                  + "ELS['lab1-in-sh-s'] = new El({'data-sides': " + json.dumps("|".join(v.sides)) + "}, 'aft');\n"
+                  + "var seen = " + json.dumps([x for x, _, _ in settings]) + ".map(function (x) {\n"
+                  + "  inp.value = String(x); var got = null;\n"
+                  + "  new Panel('lab1', { sh: 40 }).run(function (s) { got = s.sh; }, null);\n"
+                  + "  return [got, ELS['lab1-in-sh-v'].textContent, ELS['lab1-in-sh-s'].textContent];\n"
+                  + "});\n"
+                  + "process.stdout.write(JSON.stringify(seen));\n")
+        done = subprocess.run([NODE, "-e", script], capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr[-2000:])
+        for (x, size, word), (state, figure, said) in zip(settings, json.loads(done.stdout)):
+            with self.subTest(setting=x):
+                # The model still gets the signed figure.
+                self.assertEqual((state, figure, said), (x, size, word))
+        controls = next(o for o in generate.outcomes_json()["outcomes"] if o["chapter"] == 11)["controls"]
+        self.assertIn("Distance moved (m), 36 forward to 80 aft: how far the weight moves, aft or forward, from where it "
+                      "starts 100 m forward of the aft perpendicular", controls)
+
+    def test_a_weight_shifted_along_the_deck_is_drawn_where_the_figures_put_it(self):
+        # Chapter 11: the block moves the distance the trimming moment is
+        # worked with and stays on the ship's length at every setting.
+        faults, checked = [], 0
+        for ch in book.CHAPTERS[10:11]:
+            for p in ch.panels:
+                C = dict(page.MODELS[p.model].params, **p.params)
+                k = 400 / C["L"]
+                for state, rec in swept(ch, p):
+                    sh = state.get("sh", page.MODELS[p.model].var("sh").value)
+                    at = (rec["attrs"]["blk"]["x"] + 13) / k
+                    checked += 1
+                    if abs(at - (C["x0"] - sh)) > 0.05 or not 0 <= at <= C["L"]:
+                        faults.append(f"{p.anchor} moved {sh} m: drawn at {at:.1f} m from aft, not {C['x0'] - sh} m")
+        self.assertEqual(faults, [], f"{len(faults)} settings")
+        self.assertGreater(checked, 20)
+
+    def test_b_is_the_centre_of_the_shaded_area_for_the_forms_the_text_names(self):
+        # Chapter 8: the text names the forms whose B is the centre of the
+        # shaded underwater area; B is drawn there for exactly those forms.
+        ch, p = _vol1_panel(8, "lab1")
+        C = page.MODELS["kb_forms"].params
+        k, keel, r = C["k"], 270, 4.0
+
+        def centre_height(form, d):
+            if form == 0:
+                return d / 2
+            if form == 1:
+                return 2 * d / 3
+            # The section's bilge of radius 4 m, as drawn, summed in thin layers.
+            n, a, m = 4000, 0.0, 0.0
+            for i in range(n):
+                z = (i + 0.5) * d / n
+                w = C["B"] - (2 * (r - math.sqrt(r * r - (r - z) ** 2)) if z < r else 0)
+                a, m = a + w, m + w * z
+            return m / a
+
+        at_centre = set()
+        for form in (0, 1, 2):
+            states = [{"form": form, "d": d} for d in (2, 6, 11)]
+            if all(abs((keel - rec["attrs"]["B"]["y"]) / k - centre_height(form, st["d"])) < 0.02
+                   for st, rec in zip(states, run("kb_forms", states))):
+                at_centre.add(form)
+        sentence = next(t for t in re.split(r"(?<=[.;])\s+", " ".join(p.text)) if "centre of the shaded area" in t)
+        # The sentence that says so, up to its semicolon; naming no form, it
+        # speaks of them all.
+        named = {f for f, w in ((0, r"\bbox\b"), (1, r"\bV\b"), (2, r"\bship\b")) if re.search(w, sentence)} or {0, 1, 2}
+        self.assertEqual(at_centre, {0, 1})
+        self.assertEqual(named, at_centre, sentence)
+
+    def test_simpson_and_the_trapezia_agree_where_the_text_says(self):
+        # Chapter 7: the two areas agree on a straight outline, the trapezia
+        # fall short on one that bulges out, and agreement alone does not
+        # make an outline straight, so the page does not say "only".
+        ch, p = _vol1_panel(7, "lab1")
+        look = " ".join(p.look)
+        sets = [((6, 6, 6, 6, 6), "straight"), ((2, 4, 6, 8, 10), "straight"), ((1.2, 8.4, 10, 8.8, 2), "bulges"),
+                ((2, 7, 9, 7, 2), "bulges"), ((2, 1, 5, 5, 0), "neither")]
+        found = run("simpson", [{f"y{i}": y for i, y in enumerate(ys)} for ys, _ in sets])
+        for (ys, shape), rec in zip(sets, found):
+            with self.subTest(ordinates=ys):
+                A, At = rec["raw"]["A"], rec["raw"]["At"]
+                if shape == "straight":
+                    self.assertAlmostEqual(A, At, 6)
+                elif shape == "bulges":
+                    self.assertLess(At, A)
+                else:
+                    # Equal areas from an outline of two parabolas that are not straight.
+                    self.assertAlmostEqual(A, At, 6)
+        self.assertIn("agree when the ordinates lie on a straight line", look)
+        self.assertIn("the trapezia fall short", look)
+        self.assertNotRegex(look, r"agree only")
+
+    def test_the_trim_is_shared_from_the_draught_at_f_not_the_mean_draught(self):
+        # Chapter 13: the end draughts are the draught at F plus and less the
+        # shares of the trim; the mean of the two ends is another figure, and
+        # the page does not call the draught at F the mean draught.
+        ch, p = _vol1_panel(13, "lab1")
+        C = page.MODELS["trim_lcb"].params
+        rec = run("trim_lcb", [{"lcg": 73}])[0]["raw"]
+        at_f = rec["da"] + (rec["df"] - rec["da"]) * C["lcf"] / C["L"]
+        self.assertAlmostEqual(at_f, C["tmd"], 6)
+        # 3.46 m by the head: the ends' mean 6.9 cm above her draught at F.
+        self.assertGreater(abs((rec["da"] + rec["df"]) / 2 - C["tmd"]), 0.05)
+        m = page.MODELS["trim_lcb"]
+        said = [_v1_words(ch, p)] + [m.readout(k).meaning for k in ("da", "df")]
+        self.assertEqual([t for t in said if "mean draught" in t], [])
+
 if __name__ == "__main__":
     if NODE is None:
         print("node is not installed: the model checks are skipped")
