@@ -1201,7 +1201,14 @@ class Sides(unittest.TestCase):
 ESTIMATES = {
     "squat": ("depth/draught", lambda st, C: st["h"] / st["T"], None, 1.5),
     "blockage": ("blockage factor", lambda st, C: C["B"] * C["T"] / (st["Wc"] * st["h"]), 0.10, 0.265),
+    "roll_period": ("breadth/draught", lambda st, C: st["B"] / st["d"], None, 3.5),
+    "weather": ("rolling period (s)", lambda st, C: 2 * (0.373 + 0.023 * C["B"] / C["d"] - 0.043 * C["L"] / 100)
+                * C["B"] / math.sqrt(C["km"] - st["kg"]), None, 20),
+    "turning": ("heel (°)", lambda st, C: math.degrees(math.atan(
+        (st["V"] * 1852 / 3600) ** 2 * (C["kg"] - C["kb"]) / (9.81 * st["R"] * st["gm"]))), None, 10),
 }
+# The figure each estimate gives, kept where the estimate does not apply.
+ESTIMATE_FIGURES = {"roll_period": "T", "weather": "lw1", "turning": "th"}
 
 
 class Estimates(unittest.TestCase):
@@ -1231,7 +1238,7 @@ class Estimates(unittest.TestCase):
                     faults.append(where + (" without the words" if past else " with the words"))
                 if past:
                     outside += 1
-                    self.assertRegex(rec["out"]["sq"], Sweep.FIGURE, where)
+                    self.assertRegex(rec["out"][ESTIMATE_FIGURES.get(m.name, "sq")], Sweep.FIGURE, where)
         self.assertEqual(faults, [], f"{len(faults)} settings")
         self.assertGreater(outside, 10)
 
