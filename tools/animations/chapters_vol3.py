@@ -280,7 +280,7 @@ chapter(37, V3, 9, "Hogging and sagging in waves",
                   play_words="runs the wave crest from the stern to the bow",
                   text="Press Play. A wave as long as the barge passes along her; the bending moment amidships "
                        "swings from sagging to hogging and back.",
-                  note="Crest amidships at 4 m height: about 15 580 t m hogging.",
+                  note="Crest amidships at 4 m height: 15 578 t m hogging.",
                   outcome="Explain why a ship hogs on a crest and sags in a trough, and how the bending moment "
                           "changes as a wave passes.",
                   look=["The bending moment amidships changes sign as the crest passes.",
