@@ -330,7 +330,7 @@ function (P, C) {""" + _GZ_COMMON + r"""
     P.a("x", { cx: pl.x(th), cy: pl.y(arm(th)) });
     var bad = th > 12 || res < 0.075 || C.km - kg < 0.3;
     P.verdict(bad ? "Does not meet the grain criteria (heel at most 12°, residual area at least 0.075 m.rad, GM at least 0.30 m)" :
-      "Meets the grain criteria: heel at most 12°, residual area at least 0.075 m.rad", bad);
+      "Meets the grain criteria: heel at most 12°, residual area at least 0.075 m.rad, GM at least 0.30 m", bad);
     P.t("ph", "heel where the heeling arm meets GZ: " + fx(th, 1) + "\u00b0");
   };
 }"""
