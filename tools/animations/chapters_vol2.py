@@ -386,7 +386,8 @@ chapter(27, V2, 14, "Intact stability criteria",
                          "intact stability criteria.",
                  look=["On this ship the GM criterion fails first, at KG 8.06 m; the areas up to 30 and up to 40 "
                        "degrees follow within a few centimetres of KG.",
-                       "The 30 to 40 degree area holds longest: it never fails on this slider."],
+                       "The 30 to 40 degree area never fails on this slider, nor do the GZ of 0.20 m at 30 degrees "
+                       "or more and the angle of greatest GZ."],
                  section="Section 14.1: The criteria", level=CM),
          ])
 

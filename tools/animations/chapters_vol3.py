@@ -34,7 +34,8 @@ chapter(29, V3, 1, "Dry docking",
                  play_words="pumps the dock out through the critical instant and on by a further 30 cm",
                  text="Press Play. The upthrust P acts up through the keel, which is the same as a loss of GM of "
                       "P x KM / W. After the critical instant P grows faster, by the TPC for each centimetre of fall.",
-                 note="At the critical instant the GM is 1.20 - 352.9 x 8.40 / 12 000 = 0.953 m.",
+                 note="At the critical instant the GM is 1.20 - 352.9 x 8.40 / 12 000 = 0.953 m, with KM taken as "
+                      "unchanged as she rises.",
                  outcome="Work out the virtual loss of GM during docking and explain why it matters at the critical "
                          "instant.",
                  look=["The effective GM falls steadily as P grows.",
@@ -96,7 +97,8 @@ chapter(31, V3, 3, "Bilging an end compartment",
             Lab("lab1", "Bilging forward: sinkage and trim", "bilge_end",
                 controls=["l", "mu"],
                 text="Change the length and permeability of the bilged fore end compartment.",
-                note="The trim is large because the lost buoyancy acts far from F1.",
+                note="The trim is large because the lost buoyancy acts far from F1. Trim by MCTC is a small-trim method: "
+                     "it holds while the deck forward stays out of the water, as it does here.",
                 outcome="Work out the sinkage, trim and end draughts of a box-shaped vessel bilged at one end.",
                 look=["F1 moves aft as the compartment grows.",
                       "The draught forward rises much more than the draught aft falls."],
@@ -151,7 +153,8 @@ chapter(33, V3, 5, "Grain",
                 controls=["sf", "b", "kg"], verdict=True,
                 text="Change the stowage factor, the breadth of the grain surface and the ship's KG, and check the "
                      "grain criteria.",
-                note="The breadth of the void counts as its cube: trimming the grain flat pays.",
+                note="The breadth of the grain surface counts as its cube: a centre line division, each half half as "
+                     "broad, cuts the heeling moment to a quarter.",
                 outcome="Work out the grain heeling arm, the angle of heel and the residual area, and check them "
                         "against the grain criteria.",
                 look=["A heavier grain (smaller SF) gives a larger heeling moment.",
@@ -165,7 +168,8 @@ chapter(34, V3, 6, "Wind heeling and the weather criterion",
                "the angle where lw1 meets the GZ curve.",
                "The weather criterion then supposes that she rolls back to windward and is struck by a gust, 1.5 "
                "times the steady lever. The energy the gust puts in, area a, must be no more than the energy her GZ "
-               "curve can absorb beyond, area b, up to 50 degrees or the flooding angle."],
+               "curve can absorb beyond, area b, up to 50 degrees, or to where GZ falls back below lw2 or to the "
+               "flooding angle if either comes first (no flooding angle is given for this ship)."],
         points=["lw1 = P A Z / W; the gust lever lw2 = 1.5 lw1.",
                 "The steady heel, where lw1 meets GZ, must not exceed 16 degrees.",
                 "Area b must be at least area a."],
@@ -174,7 +178,9 @@ chapter(34, V3, 6, "Wind heeling and the weather criterion",
                 controls=["A", "Z", "roll", "kg"], verdict=True,
                 text="Change the windage, its lever, the roll back to windward and KG. Area a (red) is what the gust "
                      "puts in; area b (teal) is what her stability has left to absorb it.",
-                note="2200 m² at 9 m in 12 000 t: lw1 = 0.0514 x 2200 x 9 / 12 000 = 0.085 m.",
+                note="2200 m² at 9 m in 12 000 t: lw1 = 0.0514 x 2200 x 9 / 12 000 = 0.085 m. The gust and the roll "
+                     "back were fitted to ships rolling in under 20 s: this one, 140 m x 18 m at 6.50 m, rolls in "
+                     "2 x 0.3765 x 18 / √GM, past 20 s at a KG above 7.74 m.",
                 outcome="Work out the wind heeling lever and the steady heel, and check the areas a and b of the "
                         "weather criterion.",
                 look=["A larger windage raises both wind levers.",
@@ -198,14 +204,15 @@ chapter(35, V3, 7, "Rolling",
                "GM a long, easy roll (a tender ship).",
                "If the period of the waves she meets is close to her own rolling period, each wave adds to the "
                "roll: synchronous rolling. Change course or speed to change the period of encounter."],
-        points=["T = 2 C B / √GM, C = 0.373 + 0.023 B / d - 0.043 L / 100.",
+        points=["T = 2 C B / √GM, C = 0.373 + 0.023 B / d - 0.043 L / 100, fitted to ships with B / d under 3.5.",
                 "Halving GM lengthens the period by √2.",
                 "Avoid a period of encounter close to the rolling period."],
         panels=[
-            Lab("lab1", "The rolling period", "roll_period",
+            Lab("lab1", "The rolling period", "roll_period", verdict=True,
                 controls=["gm", "B", "d"],
                 text="Change GM, breadth and draught, and watch the free roll's period change.",
-                note="GM 1.00 m, B 24 m, d 9 m: C 0.3698 and T = 2 x 0.3698 x 24 / 1 = 17.8 s.",
+                note="GM 1.00 m, B 24 m, d 9 m: C 0.3698 and T = 2 x 0.3698 x 24 / √1.00 = 17.8 s. C was fitted to "
+                     "ships with B / d under 3.5: a broader, shallower ship is past it.",
                 outcome="Work out a ship's natural rolling period and say how GM affects it.",
                 look=["A smaller GM gives a longer period.",
                       "A broader ship rolls more slowly at the same GM."],
@@ -237,7 +244,9 @@ chapter(36, V3, 8, "Shear force and bending moment",
                 controls=["c1", "c2", "c3", "c4", "c5"],
                 text="Load the five holds. The top strip shows weight (gold) and buoyancy (teal); below are the "
                      "shear force and the bending moment.",
-                note="800, 1200, 1200, 1200, 800 t: shear force 240 t at the end holds' bulkheads, 6000 t m sagging amidships.",
+                note="800, 1200, 1200, 1200, 800 t: shear force 240 t at the end holds' bulkheads, 6000 t m sagging "
+                     "amidships. With G outside the middle third of her length one end lifts clear, and the "
+                     "buoyancy is a triangle.",
                 outcome="Draw the curves of load, shear force and bending moment for a box barge, and find their "
                         "greatest values.",
                 look=["Heavy middle holds make her sag; heavy end holds make her hog.",
@@ -271,7 +280,7 @@ chapter(37, V3, 9, "Hogging and sagging in waves",
                   play_words="runs the wave crest from the stern to the bow",
                   text="Press Play. A wave as long as the barge passes along her; the bending moment amidships "
                        "swings from sagging to hogging and back.",
-                  note="Crest amidships at 4 m height: about 15 580 t m hogging.",
+                  note="Crest amidships at 4 m height: 15 578 t m hogging.",
                   outcome="Explain why a ship hogs on a crest and sags in a trough, and how the bending moment "
                           "changes as a wave passes.",
                   look=["The bending moment amidships changes sign as the crest passes.",
@@ -339,11 +348,12 @@ chapter(39, V3, 11, "Blockage and squat in a canal",
 
 chapter(40, V3, 12, "Heel when turning and water on deck",
          intro=["A ship turning at speed heels outward. The centrifugal force W v² / (g R) acts at G, and the "
-                "water's lateral resistance acts at about half the draught: the couple between them heels her until "
-                "her righting moment balances it, so tan θ = v² x BG / (g x R x GM).",
+                "water's lateral resistance acts at about half the draught, taken at B: the couple between them, "
+                "with the lever BG, heels her until her righting moment balances it, so "
+                "tan θ = v² x BG / (g x R x GM).",
                 "Water trapped on an open vehicle deck is far more dangerous. Its weight is small, but its free "
                 "surface extends over the whole deck, and the free surface moment, l b³ / 12 x density, does not "
-                "depend on how deep the water is."],
+                "depend on how deep the water is, for as long as the water spans the deck from side to side."],
          points=["tan heel = v² BG / (g R GM), with v in metres per second.",
                  "Reduce speed before a hard turn; a tender ship heels most.",
                  "A few centimetres of water over a whole deck can destroy the GM."],
@@ -351,7 +361,9 @@ chapter(40, V3, 12, "Heel when turning and water on deck",
              Lab("lab1", "Heel when turning", "turning", verdict=True,
                  controls=["V", "R", "gm"], readouts=["F", "hm", "th"],
                  text="Change the speed, the radius of the turn and GM.",
-                 note="18 knots (9.26 m/s) on a 600 m radius with GM 0.60 m: tan θ = 85.7 x 5 / (9.81 x 600 x 0.6) = 0.121, 6.9 degrees.",
+                 note="18 knots (9.26 m/s) on a 600 m radius with GM 0.60 m: tan θ = 85.7 x 5 / (9.81 x 600 x 0.6) = "
+                      "0.121, 6.9 degrees. Where the resistance acts on a heeled hull is hard to say: the lever is "
+                      "taken to hold to 10 degrees of heel.",
                  outcome="Work out the angle of heel of a ship turning at speed.",
                  look=["Doubling the speed quadruples the tangent of the heel.",
                        "A tighter turn or a smaller GM heels her further."],
@@ -360,7 +372,7 @@ chapter(40, V3, 12, "Heel when turning and water on deck",
                   play=("V", 0, 22, 300), controls=["R", "gm"], readouts=["Vv", "th"],
                   play_words="brings the ship's speed in the turn up from rest to 22 knots",
                   text="Press Play. The ship holds her turn while her speed rises, and heels further outward.",
-                  note="The heel grows with the square of the speed.",
+                  note="The tangent of the heel grows with the square of the speed.",
                   outcome="Describe how a ship's heel in a turn grows with speed.",
                   look=["The heel is small at low speed and grows quickly.",
                         "She heels away from the centre of the turn."],
@@ -369,7 +381,8 @@ chapter(40, V3, 12, "Heel when turning and water on deck",
                  controls=["h", "n"],
                  text="Change the depth of water on the deck and how the deck is divided.",
                  note="100 x 18³ / 12 x 1.025 = 49 815 t m on an open deck: with 15 cm of water, a virtual rise of more "
-                      "than 6 m.",
+                      "than 6 m. l b³ / 12 holds while the water spans the deck: 15 cm across 18 m does so only to "
+                      "atan(2 x 0.15 / 18) = 1.0° of heel, and then runs to the low side.",
                  outcome="Explain why water on an open vehicle deck destroys a ship's stability, and how dividing "
                          "the deck helps.",
                  look=["The free surface moment does not change with the depth of water.",

@@ -935,7 +935,7 @@ def _crit_svg(p):
            pl.clip(path("", TEAL, 0, TEAL, id="a1", opacity=0.25) + path("", GOLD_LINE, 0, GOLD_LINE, id="a2", opacity=0.35)
                    + path("", GOLD, 2.4, id="curve")), line(pl.x(0), pl.y(0.2), pl.x(60), pl.y(0.2), RED, 1, "3 3"),
            text(pl.x(60) - 2, pl.y(0.2) - 4, "0.20 m", 9.5, RED, 400, "end")]
-    names = ["Area 0-30 >= 0.055", "Area 0-40 >= 0.090", "Area 30-40 >= 0.030", "GZ at 30 >= 0.20 m",
+    names = ["Area 0-30 >= 0.055", "Area 0-40 >= 0.090", "Area 30-40 >= 0.030", "GZ >= 0.20 at 30°+",
              "Max GZ at >= 25 deg", "GM >= 0.15 m"]
     for i, nm in enumerate(names):
         out.append(text(358, 60 + 24 * i, nm, 10, INK))
@@ -959,10 +959,12 @@ function (P, C) {""" + _GZ_COMMON + r"""
   function areaTo(kg, a, n) { return simpson(function (x) { return gzAt(kg, x); }, 0, a, n) / 57.3; }
   return function (s) {
     var a30 = areaTo(s.kg, 30, 6), a40 = areaTo(s.kg, 40, 8), a3040 = a40 - a30, gz30 = gzAt(s.kg, 30);
-    var f = features(s.kg), gm = C.km - s.kg;
+    var f = features(s.kg), gm = C.km - s.kg, past30 = gz30;
+    // A GZ of 0.20 m at 30 degrees or any greater angle.
+    for (var a = 30; a <= 90; a += 0.1) { past30 = Math.max(past30, gzAt(s.kg, a)); }
     P.out("a30", a30, 4); P.out("a40", a40, 4); P.out("a3040", a3040, 4); P.out("gz30", gz30, 3);
     P.out("at", f.at, 1); P.out("gm", gm, 2);
-    var ok = [a30 >= 0.055, a40 >= 0.09, a3040 >= 0.03, gz30 >= 0.2, f.at >= 25, gm >= 0.15], fails = 0;
+    var ok = [a30 >= 0.055, a40 >= 0.09, a3040 >= 0.03, past30 >= 0.2, f.at >= 25, gm >= 0.15], fails = 0;
     for (var i = 0; i < 6; i++) {
       P.t("c" + i, ok[i] ? "OK" : "NOT OK"); P.a("c" + i, { fill: ok[i] ? "#12776B" : "#C0392B" });
       if (!ok[i]) { fails++; }

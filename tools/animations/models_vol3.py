@@ -330,7 +330,7 @@ function (P, C) {""" + _GZ_COMMON + r"""
     P.a("x", { cx: pl.x(th), cy: pl.y(arm(th)) });
     var bad = th > 12 || res < 0.075 || C.km - kg < 0.3;
     P.verdict(bad ? "Does not meet the grain criteria (heel at most 12°, residual area at least 0.075 m.rad, GM at least 0.30 m)" :
-      "Meets the grain criteria: heel at most 12°, residual area at least 0.075 m.rad", bad);
+      "Meets the grain criteria: heel at most 12°, residual area at least 0.075 m.rad, GM at least 0.30 m", bad);
     P.t("ph", "heel where the heeling arm meets GZ: " + fx(th, 1) + "\u00b0");
   };
 }"""
@@ -385,12 +385,16 @@ _WX_COMMON = r"""
     for (var a = 0; a <= 50; a += 0.02) { if (gzAt(kg, a) >= lw1) { th0 = a; break; } }
     for (a = th0 === null ? 51 : th0; a <= 50; a += 0.02) { if (gzAt(kg, a) >= lw2) { thc = a; break; } }
     var gzs = function (x) { return x < 0 ? -gzAt(kg, -x) : gzAt(kg, x); };
-    var from = th0 === null ? null : th0 - s.roll, A = null, Bv = null;
+    var from = th0 === null ? null : th0 - s.roll, A = null, Bv = null, to = null;
     if (thc !== null) {
+      // Area b ends at 50 degrees, or where GZ falls back below lw2 if
+      // that comes first: beyond it her stability has nothing left.
+      to = 50;
+      for (a = thc + 0.02; a <= 50; a += 0.02) { if (gzs(a) < lw2) { to = a; break; } }
       A = simpson(function (x) { return lw2 - gzs(x); }, from, thc, 40) / 57.3;
-      Bv = thc < 50 ? simpson(function (x) { return gzs(x) - lw2; }, thc, 50, 40) / 57.3 : 0;
+      Bv = to > thc ? simpson(function (x) { return gzs(x) - lw2; }, thc, to, 40) / 57.3 : 0;
     }
-    return { lw1: lw1, lw2: lw2, th0: th0, thc: thc, from: from, a: A, b: Bv, gz: gzs };
+    return { lw1: lw1, lw2: lw2, th0: th0, thc: thc, to: to, from: from, a: A, b: Bv, gz: gzs };
   }
 """
 
@@ -402,13 +406,20 @@ model("weather",
       readouts=[R("lw1", "Wind heeling lever (m)", "P x A x Z / W with P 0.0514 t/m²"),
                 R("th0", "Steady heel angle (°)", "where lw1 meets the GZ curve"),
                 R("a", "Area a (m.rad)", "the gust's excess over GZ, from the roll back to where lw2 meets GZ"),
-                R("b", "Area b (m.rad)", "GZ's excess over lw2, from there to 50°")],
-      params=dict(angles=KN_ANGLES, kn=KN_VALUES, km=8.2, plot=WXP.js(), W=12000),
+                R("b", "Area b (m.rad)", "GZ's excess over lw2, from there to 50° or where GZ falls back below lw2")],
+      # The gust factor and the roll back the criterion supposes were fitted
+      # to ships with B/d under 3.5, KG/d - 1 from -0.3 to 0.5 and a rolling
+      # period under 20 s. This ship, 140 m x 18 m at 6.50 m, keeps the first
+      # two at every KG of the panel (B/d 2.77, KG/d - 1 at most 0.20); her
+      # period T = 2 C B / √GM passes 20 s as a high KG takes her GM away.
+      params=dict(angles=KN_ANGLES, kn=KN_VALUES, km=8.2, plot=WXP.js(), W=12000, L=140, B=18, d=6.5,
+                  holds=dict(what="rolling period (s)", lo=None, hi=20, dp=1)),
       svg=_weather_svg,
       js=r"""
 function (P, C) {""" + _GZ_COMMON + _WX_COMMON + r"""
   return function (s) {
-    var w = wind(s);
+    var w = wind(s), c = 0.373 + 0.023 * C.B / C.d - 0.043 * C.L / 100;
+    var words = estimateWords(2 * c * C.B / Math.sqrt(C.km - s.kg), C.holds), past = words ? ". " + words : "";
     P.out("lw1", w.lw1, 3);
     if (w.th0 === null) { P.none("th0"); } else { P.out("th0", w.th0, 1); }
     if (w.thc === null) { P.none("a"); P.none("b"); } else { P.out("a", w.a, 4); P.out("b", w.b, 4); }
@@ -420,22 +431,22 @@ function (P, C) {""" + _GZ_COMMON + _WX_COMMON + r"""
     P.show("dot", w.th0 !== null); P.show("at", !never); P.show("bt", !never);
     if (never) {
       P.d("aa", "M0 0"); P.d("ab", "M0 0");
-      P.verdict("The " + never + " never meets GZ: she would capsize", true);
+      P.verdict("The " + never + " never meets GZ: she would capsize" + past, true);
       return;
     }
     var top = function (x) { return Math.max(w.lw2, w.gz(x)); }, bot = function (x) { return Math.min(w.lw2, w.gz(x)); };
     var ptsA = [], ptsB = [], i, x;
     for (i = 0; i <= 30; i++) { x = w.from + (w.thc - w.from) * i / 30; ptsA.push([pl.x(x), pl.y(w.lw2)]); }
     for (i = 30; i >= 0; i--) { x = w.from + (w.thc - w.from) * i / 30; ptsA.push([pl.x(x), pl.y(bot(x))]); }
-    for (i = 0; i <= 30; i++) { x = w.thc + (50 - w.thc) * i / 30; ptsB.push([pl.x(x), pl.y(top(x))]); }
-    for (i = 30; i >= 0; i--) { x = w.thc + (50 - w.thc) * i / 30; ptsB.push([pl.x(x), pl.y(w.lw2)]); }
+    for (i = 0; i <= 30; i++) { x = w.thc + (w.to - w.thc) * i / 30; ptsB.push([pl.x(x), pl.y(top(x))]); }
+    for (i = 30; i >= 0; i--) { x = w.thc + (w.to - w.thc) * i / 30; ptsB.push([pl.x(x), pl.y(w.lw2)]); }
     P.d("aa", poly(ptsA, true)); P.d("ab", poly(ptsB, true));
     P.a("at", { x: pl.x((w.from + w.thc) / 2), y: pl.y(w.lw2) + 18 });
-    P.a("bt", { x: pl.x((w.thc + 50) / 2), y: pl.y(w.lw2) - 12 });
+    P.a("bt", { x: pl.x((w.thc + w.to) / 2), y: pl.y(w.lw2) - 12 });
     P.a("dot", { cx: pl.x(w.th0), cy: pl.y(w.lw1) });
     var ok = w.b >= w.a && w.th0 <= 16;
-    P.verdict(ok ? "Meets the weather criterion: b is at least a and the steady heel at most 16°" :
-      "Fails the weather criterion", !ok);
+    P.verdict((ok ? "Meets the weather criterion: b is at least a and the steady heel at most 16°" :
+      "Fails the weather criterion") + past, !ok || past !== "");
   };
 }""")
 
@@ -509,14 +520,16 @@ model("roll_period",
             V("d", "Draught (m)", 5, 14, 0.1, 9, 1, "the mean draught")],
       readouts=[R("C", "Roll coefficient C", "0.373 + 0.023 B / d - 0.043 L / 100"),
                 R("T", "Rolling period (s)", "2 C B / square root of GM")],
-      params=dict(L=150, plot=RLP.js()),
+      # C was fitted to ships with B/d under 3.5.
+      params=dict(L=150, plot=RLP.js(), holds=dict(what="breadth/draught", lo=None, hi=3.5, dp=2)),
       svg=_roll_svg,
       js=r"""
 function (P, C) {
   var pl = plot(C.plot);
   return function (s) {
     var c = 0.373 + 0.023 * s.B / s.d - 0.043 * C.L / 100, T = 2 * c * s.B / Math.sqrt(s.gm);
-    P.out("C", c, 4); P.out("T", T, 1);
+    var words = estimateWords(s.B / s.d, C.holds);
+    P.out("C", c, 4); P.out("T", T, 1); P.verdict(words, words !== "");
     P.d("curve", pl.curve(function (t) { return 15 * Math.cos(2 * Math.PI * t / T); }, 0, 60, 240));
     P.a("per", { x1: pl.x(0), y1: pl.y(17), x2: pl.x(Math.min(60, T)), y2: pl.y(17) });
     P.a("pt", { x: pl.x(Math.min(60, T) / 2), y: pl.y(17) - 5 }); P.t("pt", "T = " + fx(T, 1) + " s");
@@ -600,9 +613,18 @@ function (P, C) {
       var d = W / (1.025 * C.B * C.L) - m0 / C.L, tr = -m1 / sumxx;
       for (i = 0; i < N; i++) { x = (i + 0.5) * dx; b.push(1.025 * C.B * Math.max(0, d + tr * (x - C.L / 2) + base[i])); }
     } else {
-      // Trapezoidal buoyancy with its centre under G.
+      // The buoyancy of the trimmed box with its centre under G: a trapezium
+      // while G lies within the middle third of her length; beyond it one
+      // end lifts clear of the water and the buoyancy is a triangle, its
+      // centre a third of its length from its deep end.
       var lcg = M / W, b0 = W / C.L, b1 = 12 * W * (lcg - C.L / 2) / Math.pow(C.L, 3);
-      for (i = 0; i < N; i++) { x = (i + 0.5) * dx; b.push(b0 + b1 * (x - C.L / 2)); }
+      var x0 = 3 * lcg - 2 * C.L, x1 = 3 * lcg;
+      for (i = 0; i < N; i++) {
+        x = (i + 0.5) * dx;
+        if (lcg > C.L * 2 / 3) { b.push(x > x0 ? 2 * W * (x - x0) / Math.pow(C.L - x0, 2) : 0); }
+        else if (lcg < C.L / 3) { b.push(x < x1 ? 2 * W * (x1 - x) / (x1 * x1) : 0); }
+        else { b.push(b0 + b1 * (x - C.L / 2)); }
+      }
     }
     var sf = [0], bm = [0], smax = 0, bmax = 0, mid = 0;
     for (i = 0; i < N; i++) {
@@ -786,14 +808,17 @@ model("turning",
                 R("F", "Centrifugal force (t)", "W x v² / (g x R), with v in metres per second"),
                 R("hm", "Heeling moment (t m)", "centrifugal force x BG"),
                 R("th", "Angle of heel (°)", "tan = v² x BG / (g x R x GM)")],
-      params=dict(W=14000, kg=8.0, kb=3.0, d=6, hb=10, depth=14),
+      # The water's resistance is put at half the upright draught, here at B
+      # (KB 3.00 m at 6 m): where it acts on a heeled hull is hard to say,
+      # and the estimate is taken to hold to 10 degrees of heel.
+      params=dict(W=14000, kg=8.0, kb=3.0, d=6, hb=10, depth=14, holds=dict(what="heel (°)", lo=None, hi=10, dp=1)),
       svg=_turn_svg,
       js=r"""
 function (P, C) {
   var k = 9, cx = 260, wly = 150;
   return function (s) {
     var v = s.V * 1852 / 3600, bg = C.kg - C.kb, F = C.W * v * v / (9.81 * s.R), th = Math.atan(v * v * bg / (9.81 * s.R * s.gm)) / DEG;
-    var words = rangeWords(th, C.depth - C.d, C.hb);
+    var words = [rangeWords(th, C.depth - C.d, C.hb), estimateWords(th, C.holds)].filter(Boolean).join(". ");
     P.out("Vv", s.V, 1); P.out("F", F, 0); P.out("hm", F * bg, 0); P.out("th", th, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     var g = heel(cx, wly, th, 0, (C.kg - C.d) * k), b = heel(cx, wly, th, 0, (C.kb - C.d) * k), len = 8 + 70 * F / 1000;

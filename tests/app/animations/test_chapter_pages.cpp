@@ -837,16 +837,27 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         {33, "anim1", "{}", {{"al", "25.0"}, {"hm", "2461"}}, true},
         // 0.0514 x 2200 x 9 / 12 000 = 0.085 m.
         {34, "lab1", R"({"A": 2200, "Z": 9, "roll": 18, "kg": 7.4})", {{"lw1", "0.085"}, {"verdict", "has:Meets the weather criterion"}}},
-        // 0.0514 x 4000 x 15 / 12 000 = 0.257 m; 0.0514 x 1000 x 5 / 12 000 = 0.021 m.
-        {34, "lab1", R"({"A": 4000, "Z": 15, "roll": 25, "kg": 7.8})", {{"lw1", "0.257"}, {"verdict", "Fails the weather criterion"}}},
+        // 0.0514 x 4000 x 15 / 12 000 = 0.257 m; 0.0514 x 1000 x 5 / 12 000 = 0.021 m. At KG 7.80 (GM 0.40) the ship
+        // of 140 m x 18 m at 6.50 m rolls in 2 x (0.373 + 0.023 x 18 / 6.5 - 0.043 x 1.40) x 18 / sqrt 0.40 =
+        // 2 x 0.3765 x 18 / 0.6325 = 21.4 s, past the 20 s the criterion's gust and roll back were fitted to.
+        {34, "lab1", R"({"A": 4000, "Z": 15, "roll": 25, "kg": 7.8})",
+         {{"lw1", "0.257"},
+          {"verdict", "Fails the weather criterion. The estimate does not apply here: rolling period (s) 21.4 (it holds up to 20)."}}},
+        // KG 7.74: 13.554 / sqrt 0.46 = 19.98 s, within 20 s; KG 7.76: 13.554 / sqrt 0.44 = 20.43 s, past it.
+        {34, "lab1", R"({"A": 2200, "Z": 9, "roll": 18, "kg": 7.74})",
+         {{"lw1", "0.085"}, {"verdict", "Meets the weather criterion: b is at least a and the steady heel at most 16°"}}},
+        {34, "lab1", R"({"A": 2200, "Z": 9, "roll": 18, "kg": 7.76})",
+         {{"verdict", "has:The estimate does not apply here: rolling period (s) 20.4 (it holds up to 20)."}}},
         {34, "lab1", R"({"A": 1000, "Z": 5, "roll": 12, "kg": 6.8})", {{"lw1", "0.021"}}},
-        // C = 0.373 + 0.023 x 24 / 9 - 0.043 x 1.5 = 0.3698; T = 2 x 0.3698 x 24 / 1.
-        {35, "lab1", R"({"gm": 1, "B": 24, "d": 9})", {{"C", "0.3698"}, {"T", "17.8"}}},
+        // C = 0.373 + 0.023 x 24 / 9 - 0.043 x 1.5 = 0.3698; T = 2 x 0.3698 x 24 / 1; B / d = 2.67, within the 3.5 C
+        // was fitted to (as is 15 / 14 below; 40 / 5 = 8.00 is not).
+        {35, "lab1", R"({"gm": 1, "B": 24, "d": 9})", {{"C", "0.3698"}, {"T", "17.8"}, {"verdict", ""}}},
         {35, "lab1", R"({"gm": 0.25, "B": 24, "d": 9})", {{"T", "35.5"}}},
         // C = 0.373 + 0.184 - 0.0645 = 0.4925, T = 2 x 0.4925 x 40 / sqrt 3 = 22.7 s;
         // C = 0.373 + 0.0246 - 0.0645 = 0.3331, T = 2 x 0.3331 x 15 / sqrt 0.2 = 22.3 s.
-        {35, "lab1", R"({"gm": 3, "B": 40, "d": 5})", {{"C", "0.4925"}, {"T", "22.7"}}},
-        {35, "lab1", R"({"gm": 0.2, "B": 15, "d": 14})", {{"C", "0.3331"}, {"T", "22.3"}}},
+        {35, "lab1", R"({"gm": 3, "B": 40, "d": 5})",
+         {{"C", "0.4925"}, {"T", "22.7"}, {"verdict", "The estimate does not apply here: breadth/draught 8.00 (it holds up to 3.5)."}}},
+        {35, "lab1", R"({"gm": 0.2, "B": 15, "d": 14})", {{"C", "0.3331"}, {"T", "22.3"}, {"verdict", ""}}},
         // End holds 50 t/m, middle holds 70 t/m, buoyancy 62 t/m: 12 x 20 = 240 t; 2400 + 240 x 30 / 2 = 6000 t m.
         {36, "lab1", R"({"c1": 800, "c2": 1200, "c3": 1200, "c4": 1200, "c5": 800})", {{"smax", "240"}, {"bmax", "6000"}}},
         // Even holds: weight and buoyancy 60 t/m all along, nothing to bend her.
@@ -854,6 +865,11 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         // End holds only: buoyancy 50 t/m, weight 110 t/m over the end holds and 10 t/m between: shear 60 x 20 = 1200 t;
         // amidships -12 000 - 36 000 + 40 x 30^2 / 2 = -30 000 t m, hogging.
         {36, "lab1", R"({"c1": 2000, "c2": 0, "c3": 0, "c4": 0, "c5": 2000})", {{"smax", "1200"}, {"bmax", "30000"}}},
+        // Hold 1 alone: W 3000 t, G at (1000 x 50 + 2000 x 90) / 3000 = 76.67 m, beyond the middle third, so the stern
+        // lifts clear: buoyancy the triangle 2 x 3000 (x - 30) / 70^2 = 1.2245 (x - 30) t/m from x0 = 3 x 76.67 - 200 = 30 m.
+        // At the hold's bulkhead (80 m): -10 x 80 + 0.6122 x 50^2 = 730.6 t; the shear is nought where
+        // 0.6122 u^2 = 10 (u + 30), u = 31.76 (61.76 m): -5 x 61.76^2 + 0.6122 x 31.76^3 / 3 = -12 533 t m, hogging.
+        {36, "lab1", R"({"c1": 2000, "c2": 0, "c3": 0, "c4": 0, "c5": 0})", {{"smax", "~730.6"}, {"bmax", "~12533"}}},
         // Crest amidships, a = 2 m: 1.025 x 15 x 2 x 100^2 / (2 pi^2) = 15 578 t m hogging; shear 1.025 x 15 x 2 x 100 / 2 pi.
         {37, "lab1", R"({"H": 4, "c": 50})", {{"mid", "~15578"}, {"side:mid", "hogging"}, {"smax", "~489"}}},
         {37, "lab1", R"({"H": 4, "c": 0})", {{"mid", "~15578"}, {"side:mid", "sagging"}}},
@@ -893,9 +909,16 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         // 12 knots, 6.17 m/s, on 300 m with GM 1: F = 14 000 x 38.11 / 2943 = 181 t, tan 0.0648: 3.7 degrees.
         {40, "lab1", R"({"V": 12, "R": 300, "gm": 1})", {{"F", "181"}, {"hm", "906"}, {"th", "3.7"}}},
         // 24 knots on 150 m, GM 0.2: tan = 152.5 x 5 / (9.81 x 150 x 0.2) = 2.59, 68.9 degrees, far past the deck edge (38.7).
-        {40, "lab1", R"({"V": 24, "R": 150, "gm": 0.2})", {{"F", "1450"}, {"th", "68.9"}, {"verdict", "has:Deck edge immersed"}}},
-        // Played to 22 knots on 600 m, GM 0.6: tan = 128.1 x 5 / (9.81 x 600 x 0.6) = 0.181, 10.3 degrees.
-        {40, "anim1", R"({"R": 600, "gm": 0.6})", {{"Vv", "22.0"}, {"th", "10.3"}, {"verdict", ""}}, true},
+        {40, "lab1", R"({"V": 24, "R": 150, "gm": 0.2})",
+         {{"F", "1450"}, {"th", "68.9"},
+          {"verdict", "Deck edge immersed: the formula no longer holds. The estimate does not apply here: heel (°) 68.9 (it holds up to 10)."}}},
+        // 22 knots, 11.32 m/s, on 600 m with GM 0.6: tan = 128.1 x 5 / (9.81 x 600 x 0.6) = 0.181, 10.3 degrees, past the
+        // 10 degrees the resistance at half the draught is taken to hold to, short of the small-angle 15.
+        {40, "lab1", R"({"V": 22, "R": 600, "gm": 0.6})",
+         {{"th", "10.3"}, {"verdict", "The estimate does not apply here: heel (°) 10.3 (it holds up to 10)."}}},
+        // Played to 22 knots on 600 m, GM 0.6: the same 10.3 degrees.
+        {40, "anim1", R"({"R": 600, "gm": 0.6})",
+         {{"Vv", "22.0"}, {"th", "10.3"}, {"verdict", "The estimate does not apply here: heel (°) 10.3 (it holds up to 10)."}}, true},
         // 100 x 18^3 / 12 x 1.025 = 49 815 t m, whatever the depth.
         {40, "lab2", R"({"h": 0.15, "n": 1})", {{"w", "277"}, {"fsm", "49815"}, {"gm", "-4.69"}}},
         {40, "lab2", R"({"h": 0.15, "n": 2})", {{"fsm", "12454"}}},

@@ -1201,7 +1201,14 @@ class Sides(unittest.TestCase):
 ESTIMATES = {
     "squat": ("depth/draught", lambda st, C: st["h"] / st["T"], None, 1.5),
     "blockage": ("blockage factor", lambda st, C: C["B"] * C["T"] / (st["Wc"] * st["h"]), 0.10, 0.265),
+    "roll_period": ("breadth/draught", lambda st, C: st["B"] / st["d"], None, 3.5),
+    "weather": ("rolling period (s)", lambda st, C: 2 * (0.373 + 0.023 * C["B"] / C["d"] - 0.043 * C["L"] / 100)
+                * C["B"] / math.sqrt(C["km"] - st["kg"]), None, 20),
+    "turning": ("heel (°)", lambda st, C: math.degrees(math.atan(
+        (st["V"] * 1852 / 3600) ** 2 * (C["kg"] - C["kb"]) / (9.81 * st["R"] * st["gm"]))), None, 10),
 }
+# The figure each estimate gives, kept where the estimate does not apply.
+ESTIMATE_FIGURES = {"roll_period": "T", "weather": "lw1", "turning": "th"}
 
 
 class Estimates(unittest.TestCase):
@@ -1231,7 +1238,7 @@ class Estimates(unittest.TestCase):
                     faults.append(where + (" without the words" if past else " with the words"))
                 if past:
                     outside += 1
-                    self.assertRegex(rec["out"]["sq"], Sweep.FIGURE, where)
+                    self.assertRegex(rec["out"][ESTIMATE_FIGURES.get(m.name, "sq")], Sweep.FIGURE, where)
         self.assertEqual(faults, [], f"{len(faults)} settings")
         self.assertGreater(outside, 10)
 
@@ -1664,6 +1671,159 @@ class TextAgainstPanelVolume1(unittest.TestCase):
         m = page.MODELS["trim_lcb"]
         said = [_v1_words(ch, p)] + [m.readout(k).meaning for k in ("da", "df")]
         self.assertEqual([t for t in said if "mean draught" in t], [])
+
+
+def _panel(chapter, anchor):
+    ch = next(c for c in book.CHAPTERS if c.number == chapter)
+    return ch, next(p for p in ch.panels if p.anchor == anchor)
+
+
+def _shoelace(pts):
+    return abs(sum(a[0] * b[1] - b[0] * a[1] for a, b in zip(pts, pts[1:] + pts[:1]))) / 2
+
+
+class TextAgainstPanelVolume3(unittest.TestCase):
+    """Chapters 27 to 40: what the words say against what the panels draw
+    and work out."""
+
+    def test_every_figure_a_note_quotes_is_what_its_panel_shows(self):
+        cases = [
+            # chapter, panel, setting, readout (or a drawing text), the figure as the note gives it
+            (28, "lab1", {}, "gm", "2.370"), (28, "lab1", {}, "kg", "4.830"),
+            (29, "anim1", {"p": 1}, "P", "352.9"),
+            (29, "anim2", {"p": 0.6}, "gm", "0.953"),
+            (30, "lab1", {}, "s", "0.877"), (30, "lab1", {}, "gm0", "1.500"), (30, "lab1", {}, "gm1", "1.365"),
+            (30, "anim1", {"f": 1}, "dn", "6.877"),
+            (32, "lab1", {}, "s", "0.334"), (32, "lab1", {}, "gm", "1.256"), (32, "lab1", {}, "th", "16.1"),
+            (33, "anim1", {"al": 25}, "hm", "2461"),
+            (34, "lab1", {}, "lw1", "0.085"),
+            (35, "lab1", {}, "C", "0.3698"), (35, "lab1", {}, "T", "17.8"),
+            (35, "anim1", {}, "text:t1", "12.6"), (35, "anim1", {}, "text:t2", "32.4"),
+            (36, "lab1", {}, "smax", "240"), (36, "lab1", {}, "bmax", "6000"),
+            (37, "lab1", {"H": 2}, "mid", "7789"), (37, "anim1", {"c": 50}, "mid", "15578"),
+            (38, "lab1", {}, "sq", "0.75"), (38, "lab1", {"chan": 50}, "sq", "1.50"),
+            (38, "anim1", {"V": 14}, "sq", "1.47"),
+            (39, "lab1", {}, "S", "0.226"), (39, "lab1", {}, "sq", "0.91"),
+            (40, "lab1", {}, "th", "6.9"),
+            (40, "lab2", {}, "fsm", "49815"),
+        ]
+        for chapter, anchor, state, key, figure in cases:
+            ch, p = _panel(chapter, anchor)
+            with self.subTest(chapter=chapter, panel=anchor, figure=figure):
+                words = " ".join([p.note] + p.text + p.look).replace("\u00a0", " ")
+                self.assertIn(figure, words.replace(" ", "").replace(",", "") if len(figure) > 4 else words)
+                rec = run(p.model, [dict(p.fixed, **state)], p.params)[0]
+                shown = rec["text"][key[5:]] if key.startswith("text:") else rec["out"][key]
+                self.assertIn(figure, shown)
+
+    def test_a_rolling_period_past_20_seconds_starts_where_the_note_says(self):
+        # "past 20 s at a KG above 7.74 m", for the ship the note names.
+        ch, p = _panel(34, "lab1")
+        C = page.MODELS["weather"].params
+        self.assertIn(f"{C['L']:g} m x {C['B']:g} m at {C['d']:.2f} m", p.note)
+        c = 0.373 + 0.023 * C["B"] / C["d"] - 0.043 * C["L"] / 100
+        self.assertIn(f"2 x {c:.4f} x {C['B']:g} / √GM", p.note)
+        below, above = run("weather", [{"kg": 7.74}, {"kg": 7.76}])
+        self.assertNotIn("does not apply", below["verdict"])
+        self.assertIn("The estimate does not apply here: rolling period (s) 20.4 (it holds up to 20).", above["verdict"])
+
+    def test_the_words_of_each_estimate_in_the_volume(self):
+        cases = [
+            # model, setting, the verdict
+            # B/d = 40 / 5 = 8.00, past the 3.5 the roll coefficient was fitted to; 24 / 9 = 2.67 within it.
+            ("roll_period", {"B": 40, "d": 5}, "The estimate does not apply here: breadth/draught 8.00 (it holds up to 3.5)."),
+            ("roll_period", {"B": 24, "d": 9}, ""),
+            # 22 knots on 600 m, GM 0.60: atan(128.1 x 5 / (9.81 x 600 x 0.6)) = 10.3 degrees.
+            ("turning", {"V": 22, "R": 600, "gm": 0.6}, "The estimate does not apply here: heel (°) 10.3 (it holds up to 10)."),
+            ("turning", {"V": 18, "R": 600, "gm": 0.6}, ""),
+            ("turning", {"V": 24, "R": 150, "gm": 0.2},
+             "Deck edge immersed: the formula no longer holds. The estimate does not apply here: heel (°) 68.9 (it holds up to 10)."),
+            # GM 0.40: T = 2 x 0.3765 x 18 / √0.40 = 21.4 s.
+            ("weather", {"A": 4000, "Z": 15, "roll": 25, "kg": 7.8},
+             "Fails the weather criterion. The estimate does not apply here: rolling period (s) 21.4 (it holds up to 20)."),
+        ]
+        for (name, state, words), rec in zip(cases, _run_cases([(name, state) for name, state, _ in cases])):
+            with self.subTest(model=name, state=state):
+                self.assertEqual(rec["verdict"], words)
+                self.assertEqual(rec["bad"], words != "")
+
+    def test_the_areas_a_and_b_are_the_areas_shaded(self):
+        # Each readout is the red or the teal area as drawn, over the range
+        # the drawing shades: area b never counts GZ below lw2.
+        ch, p = _panel(34, "lab1")
+        pl = page.MODELS["weather"].params["plot"]
+        per = (pl["w"] / (pl["xmax"] - pl["xmin"])) * (pl["h"] / (pl["ymax"] - pl["ymin"])) * 57.3
+        faults, checked = [], 0
+        for state, rec in swept(ch, p):
+            if rec["out"].get("b") in (None, ""):
+                continue
+            for key, part in (("a", "aa"), ("b", "ab")):
+                shaded = _shoelace(points(rec["attrs"][part]["d"])) / per
+                shown = float(rec["out"][key])
+                checked += 1
+                if abs(shaded - shown) > max(0.003, 0.03 * shown):
+                    faults.append(f"{state}: area {key} {shown} against {shaded:.4f} shaded")
+        self.assertEqual(faults, [], f"{len(faults)} settings")
+        self.assertGreater(checked, 50)
+
+    def test_a_box_barge_never_floats_on_negative_buoyancy(self):
+        # The buoyancy curve stays on or above the load plot's zero, its
+        # area the barge's weight: G outside the middle third lifts an end
+        # clear and makes the buoyancy a triangle. Worked for 2000 t in hold
+        # 1 alone: W 3000 t, G at 76.67 m, the triangle from 30 m to the bow;
+        # shear 730.6 t at the after bulkhead of hold 1, 12 533 t m hogging at
+        # 61.76 m where the shear crosses zero.
+        ch, p = _panel(36, "lab1")
+        zero = page.MODELS["sfbm"].params["pw"]
+        zero_y = zero["y0"] + zero["h"]
+        faults = []
+        for state, rec in swept(ch, p):
+            low = max(y for _, y in points(rec["attrs"]["bu"]["d"]))
+            if low > zero_y + 0.05:
+                faults.append(f"{state}: the buoyancy {low - zero_y:.1f} units below nought")
+        self.assertEqual(faults, [], f"{len(faults)} settings")
+        rec = run("sfbm", [{"c1": 2000, "c2": 0, "c3": 0, "c4": 0, "c5": 0}])[0]
+        self.assertEqual((rec["out"]["smax"], rec["out"]["bmax"], rec["text"]["hs"]), ("731", "12533", "hogging"))
+
+    def test_the_criteria_read_gz_at_30_degrees_or_beyond(self):
+        # A curve 0.15 m at 30 degrees and 0.35 m at 50: it has its 0.20 m at
+        # an angle of 30 degrees or more.
+        gz = [0, 0.05, 0.1, 0.12, 0.13, 0.15, 0.25, 0.35, 0.3, 0.2, 0.1, 0]
+        m = page.MODELS["criteria"]
+        kn = [g + 7.5 * math.sin(math.radians(a)) for a, g in zip(m.params["angles"], gz)]
+        rec = run("criteria", [{"kg": 7.5}], {"kn": kn})[0]
+        self.assertEqual(rec["out"]["gz30"], "0.150")
+        self.assertEqual(rec["text"]["c3"], "OK")
+
+    def test_the_criteria_that_never_fail_are_the_ones_the_chapter_names(self):
+        m = page.MODELS["criteria"]
+        kg = m.var("kg")
+        kgs = [round(kg.lo + kg.step * i, 2) for i in range(int(round((kg.hi - kg.lo) / kg.step)) + 1)]
+        found = run("criteria", [{"kg": k} for k in kgs])
+        names = {0: "areas up to 30", 1: "up to 40", 2: "30 to 40 degree area", 3: "0.20 m at 30 degrees or more",
+                 4: "angle of greatest GZ", 5: "GM criterion"}
+        never = [i for i in names if all(rec["text"][f"c{i}"] == "OK" for rec in found)]
+        self.assertEqual(never, [2, 3, 4])
+        ch, p = _panel(27, "lab1")
+        held = p.look[1]
+        for i in never:
+            with self.subTest(criterion=names[i]):
+                self.assertIn(names[i], held)
+
+    def test_the_water_on_deck_spans_it_only_to_the_angle_the_note_works(self):
+        ch, p = _panel(40, "lab2")
+        m = page.MODELS["deck_water"]
+        h = m.var("h").value
+        angle = math.degrees(math.atan(2 * h / m.params["b"]))
+        self.assertIn(f"atan(2 x {h:.2f} / {m.params['b']:g}) = {angle:.1f}° of heel", p.note)
+        self.assertIn("spans the deck", " ".join(ch.intro))
+
+    def test_a_grain_surface_halved_in_breadth_has_an_eighth_of_the_moment(self):
+        # The note: a centre line division, each half half as broad, cuts the
+        # heeling moment to a quarter.
+        whole, half = run("grain_arm", [{"b": 16}, {"b": 8}])
+        self.assertAlmostEqual(2 * float(half["out"]["hm"]), float(whole["out"]["hm"]) / 4, delta=1)
+        self.assertIn("to a quarter", _panel(33, "lab1")[1].note)
 
 if __name__ == "__main__":
     if NODE is None:
