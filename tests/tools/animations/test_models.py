@@ -256,7 +256,10 @@ class Drawing(unittest.TestCase):
                     gm = float(rec["out"]["gm"]) if "gm" in rec["out"] else 7.5 - state["kg"]
                     g, z, mm = (rec["attrs"][k2] for k2 in ("iG", "iZ", "iM"))
                     lever = z["x"] - g["x"]
-                    self.assertAlmostEqual(lever, gm * math.sin(math.radians(state["th"])) * inset, delta=0.6)
+                    # The lever read out: the wall-sided GZ where the panel
+                    # gives it, else GM sin θ.
+                    want = rec["raw"].get("gz", gm * math.sin(math.radians(state["th"])))
+                    self.assertAlmostEqual(lever, want * inset, delta=0.6)
                     self.assertAlmostEqual(z["y"], g["y"], places=6)
                     for mark in (g, z, mm):
                         self.assertTrue(420 <= mark["x"] <= 514 and 40 <= mark["y"] <= 276, mark)
@@ -1318,6 +1321,220 @@ class Bodies(unittest.TestCase):
                 with self.subTest(model=name, circle=(cx, cy, r)):
                     e = r + sw / 2
                     self.assertTrue(0 <= cx - e and cx + e <= 520 and 0 <= cy - e and cy + e <= 300)
+
+
+
+def _chapter_panel(number, anchor):
+    ch = next(c for c in book.CHAPTERS if c.number == number)
+    return ch, next(p for p in ch.panels if p.anchor == anchor)
+
+
+def _panel_words(ch, p):
+    """Everything the page says of a panel in words: the chapter's
+    introduction and points, the panel's text, note, look lines, outcome
+    and what its Play button does."""
+    return " ".join(ch.intro + ch.points + p.text + [p.note, p.outcome, p.play_words or ""] + p.look)
+
+
+def _ship(a, k):
+    """A rect of a heeled section (group coordinates, keel centre at the
+    origin) in m: (left, right, bottom, top)."""
+    x, y, w, h = (float(a[key]) for key in ("x", "y", "width", "height"))
+    return x / k, (x + w) / k, -(y + h) / k, -y / k
+
+
+class TextAgainstPanelVolume2(unittest.TestCase):
+    """Chapters 14 to 26: every figure the text quotes is the one the panel
+    shows at that setting, every formula named is the one worked, and every
+    formula with a limit says where it stops."""
+
+    VOLUME = range(14, 27)
+
+    def test_every_figure_quoted_is_the_one_the_panel_shows(self):
+        cases = [
+            # chapter, panel, setting, the readouts there (or "text:" a drawing text holding
+            # the figure), the words the page quotes them in
+            # (30 000 + 5000 x 4 + 600 x 15.5) / 9600 = 59 300 / 9600 = 6.177 m.
+            (14, "lab1", {}, {"mom": "59300", "kg": "6.18"}, "/ 9600 = 6.18 m"),
+            # 300 x (13 - 1.5) / 10 000 = 0.345 m.
+            (14, "anim1", {"h": 13}, {"rise": "0.345", "kg": "7.545"}, "300 x 11.5 / 10 000 = 0.345 m"),
+            (15, "lab1", {}, {"gz": "0.150", "gy": "0.250"}, "G moves 0.150 m up and 0.250 m across"),
+            # KG 7.20 + 60 x 20 / 9000 = 7.333 m, GM 0.967; atan(840 / (9000 x 0.967)) = 5.5°.
+            (15, "anim1", {"p": 1}, {"kg": "7.333", "th": "5.5"}, "(9000 x 0.967): 5.5 degrees"),
+            # sin 15 (1.00 + 4.5 x 0.0718 / 2) = 0.301 against sin 15 = 0.259: 0.042 short.
+            (16, "anim1", {"th": 15}, {"gzs": "0.259", "gz": "0.301"}, "short by 0.042 m at 15 degrees"),
+            # BM 5.556 x tan 14 = 1.385 across; along gg1 1.385 x √(1 + tan² 14 / 4) = 1.396.
+            (17, "anim1", {"th": 14}, {"bbx": "1.385", "bb": "1.396"}, "at 14 degrees 1.385 m of BB1's 1.396 m"),
+            (18, "lab1", {"gm": 1, "th": 8, "disp": 12000}, {"gz": "0.139", "rm": "1670"},
+             "GZ 0.139 m; at 12 000 t the righting moment is 1670 t m"),
+            # 20 x 1728 / 12 x 1.025 = 2952 t m over 6000 t: 0.492 m; GM 1.00 - 0.49.
+            (19, "anim1", {"th": 8}, {"text:gvt": "0.492"}, "GGv = 2952 / 6000 = 0.49 m, so GM fluid is 0.51 m"),
+            (19, "lab1", {}, {"fsm": "2189"}, "RD 0.95: 2189 t m"),
+            (19, "lab1", {"n": 2}, {"fsm": "547"}, "cuts it to 547 t m"),
+            (20, "lab1", {"w": 100, "dy": 5, "gm": 0.8}, {"gg": "0.050", "th": "3.6"}, "GG1 0.050 m, tan θ 0.0625, list 3.6 degrees"),
+            # 12 000 x 0.9 x tan 5 = 944.9 t m; / 18 = 52.5 t.
+            (21, "lab1", {"th": 5, "dist": 18, "gm": 0.9}, {"lm": "945", "bt": "52.5"}, "945 t m; with tanks 18 m apart, 52.5 t"),
+            (22, "lab1", {"w": 80, "out": 15, "h": 24}, {"kg1": "7.645", "gm1": "0.955", "th": "7.9"},
+             "KG 7.645 m, GM 0.955 m, list 7.9 degrees"),
+            (23, "lab1", {"kg": 6.8}, {"gm": "-0.244", "th": "20.3"}, "GM -0.244 m, tan loll = √(0.489 / 3.556) = 0.371, loll 20.3 degrees"),
+            # Empty: KG 6.75, GM 6.556 - 6.75 = -0.194, loll 18.3°.
+            (23, "anim1", {"p": 0}, {"th": "18.3"}, "from 18.3 to"),
+            (24, "lab1", {"kg": 7.4}, {"gz30": "0.600"}, "GZ at 30 degrees = 4.30 - 7.40 x 0.5 = 0.60 m"),
+            (25, "lab1", {"gm": 0.4, "bm": 4, "th": 15}, {"gzs": "0.104", "gzw": "0.141"}, "GM sin θ 0.104 m, wall-sided 0.141 m"),
+            (26, "lab1", {"disp": 10500, "kg": 7.4}, {"k30": "4.35", "gz30": "0.650"}, "KN at 30 degrees is 4.35 m; with KG 7.40 m GZ at 30 degrees is 0.65 m"),
+        ]
+        found = _run_cases([(_chapter_panel(c, a)[1].model, state) for c, a, state, _, _ in cases])
+        faults = []
+        for (number, anchor, state, figures, words), rec in zip(cases, found):
+            ch, p = _chapter_panel(number, anchor)
+            where = f"chapter {number} {anchor} at {state}"
+            if words not in _panel_words(ch, p):
+                faults.append(f"{where}: the page does not say '{words}'")
+            for key, figure in figures.items():
+                shown = rec["text"].get(key[5:], "") if key.startswith("text:") else rec["out"].get(key)
+                if (figure not in shown) if key.startswith("text:") else shown != figure:
+                    faults.append(f"{where}: {key} shows {shown!r}, the page quotes {figure}")
+        self.assertEqual(faults, [], f"{len(faults)} quoted figures")
+
+    def test_the_loll_a_slack_tank_grows_to_is_the_one_quoted(self):
+        # Over the whole Play: from the empty tank's loll to the largest, on the
+        # first tick the tank is slack (its free surface 1312 t m over 9842 t).
+        ch, p = _chapter_panel(23, "anim1")
+        k, lo, hi, ticks = p.play
+        lolls = [float(r["out"]["th"]) for r in run(p.model, [{k: lo + (hi - lo) * i / ticks} for i in range(ticks + 1)])]
+        self.assertEqual((lolls[0], max(lolls), lolls[-1]), (18.3, 23.2, 0.0))
+        self.assertIn(f"from {lolls[0]:.1f} to {max(lolls):.1f} degrees", _panel_words(ch, p))
+
+    def test_wing_tanks_are_drawn_the_set_distance_apart_inside_the_ship(self):
+        ch, p = _chapter_panel(21, "lab1")
+        m = page.MODELS[p.model]
+        C, k = dict(m.params, **p.params), 10
+        dist, drawn = m.var("dist"), m.svg(C)
+        faults = []
+        # The control reaches no further than the ship's breadth allows, tanks 2 m broad.
+        if dist.hi > 2 * C["hb"] - C.get("tw", 2):
+            faults.append(f"the tanks may be set {dist.hi:g} m apart in a ship {2 * C['hb']:g} m broad")
+        for state, rec in swept(ch, p):
+            d = state.get("dist", dist.value)
+            for tank, liquid, side in (("wp", "tp", -1), ("ws", "ts", 1)):
+                for name in (tank, liquid):
+                    if f'id="@{name}"' not in drawn:
+                        faults.append(f"no {name} drawn")
+                        continue
+                    a = dict(_static(drawn, name)[1], **rec["attrs"].get(name, {}))
+                    left, right, bottom, top = _ship(a, k)
+                    where = f"{name} at {state}"
+                    if abs((left + right) / 2 - side * d / 2) > 0.01:
+                        faults.append(f"{where}: centred {(left + right) / 2:.2f} m out, the tanks {d} m apart")
+                    if not all(_in_section(x, u, C["hb"], C["depth"], 1) for x in (left, right) for u in (bottom, top)):
+                        faults.append(f"{where}: outside the hull ({left:.2f} to {right:.2f}, {bottom:.2f} to {top:.2f} m)")
+        self.assertEqual(faults, [], f"{len(faults)} settings")
+
+    def test_the_liquid_centres_are_drawn_where_the_liquid_is(self):
+        # g at the centre of the liquid upright (half of the 2 m tank standing
+        # 1.5 m above the keel: 2.0 m), g1 at the centre of the liquid drawn.
+        angles = [0, 2, 5, 8]
+        for th, rec in zip(angles, run("fse", [{"th": a} for a in angles])):
+            with self.subTest(heel=th):
+                turn = re.match(r"rotate\(([-\d.]+) ([-\d.]+) ([-\d.]+)\) translate\(([-\d.]+) ([-\d.]+)\)",
+                                rec["attrs"]["hull"]["transform"])
+                cx, cy, ky = float(turn.group(2)), float(turn.group(3)), float(turn.group(5))
+                c, s = math.cos(math.radians(th)), math.sin(math.radians(th))
+
+                def up(pt):
+                    # Screen to m above the keel, across the ship.
+                    dx, dy = pt[0] - cx, pt[1] - cy
+                    return (dx * c + dy * s) / 13, ((ky - cy) - (dy * c - dx * s)) / 13
+
+                g, g1 = (rec["attrs"][n] for n in ("g", "g1"))
+                self.assertAlmostEqual(up((g["x"], g["y"]))[1], 2.0, 2)
+                self.assertAlmostEqual(up((g["x"], g["y"]))[0], 0.0, 2)
+                liq = [up(q) for q in points(rec["attrs"]["liq"]["d"])]
+                area = sum(a[0] * b[1] - b[0] * a[1] for a, b in zip(liq, liq[1:] + liq[:1])) / 2
+                cen = [sum((a[i] + b[i]) * (a[0] * b[1] - b[0] * a[1]) for a, b in zip(liq, liq[1:] + liq[:1])) / (6 * area)
+                       for i in (0, 1)]
+                self.assertLess(math.dist(up((g1["x"], g1["y"])), cen), 0.02)
+
+    def test_bb1_is_the_wedge_moment_over_the_volume_along_gg1_as_drawn(self):
+        m = page.MODELS["wedges"]
+        L, B, d, k = m.params["L"], m.params["B"], m.params["d"], 11
+        angles = [2, 6, 10, 14]
+        for th, rec in zip(angles, run("wedges", [{"th": a} for a in angles])):
+            with self.subTest(heel=th):
+                g, g1 = rec["attrs"]["g"], rec["attrs"]["g1"]
+                gg1 = math.hypot(g1["x"] - g["x"], g1["y"] - g["y"]) / k
+                v = L * B * B * math.tan(math.radians(th)) / 8
+                self.assertAlmostEqual(float(rec["out"]["gg"]), gg1, 2)
+                self.assertAlmostEqual(float(rec["out"]["bb"]), v * gg1 / (L * B * d), 3)
+                self.assertAlmostEqual(float(rec["out"]["bbx"]), B * B / (12 * d) * math.tan(math.radians(th)), 3)
+
+    def test_the_lever_in_the_box_is_the_lever_read_out(self):
+        # The inset's Z stands GZ (the readout) from G, at its own scale.
+        for name, play in (("small_heel", [0, 5, 10, 15]), ("gm_sign", [2, 8, 12])):
+            m = page.MODELS[name]
+            for th, rec in zip(play, run(name, [{"th": a} for a in play])):
+                with self.subTest(model=name, heel=th):
+                    gz = rec["raw"]["gz"]
+                    self.assertAlmostEqual((rec["attrs"]["iZ"]["x"] - rec["attrs"]["iG"]["x"]) / m.params["inset"], gz, 4)
+                    self.assertAlmostEqual(rec["attrs"]["ivert"]["x1"], rec["attrs"]["iZ"]["x"], 6)
+
+    def test_small_angle_levers_past_the_loll_say_they_no_longer_hold(self):
+        # The box of chapter 16 (BM 4.50 m, deck edge at atan(4 / 9) = 24.0°)
+        # lolls at atan(√(2 x -GM / 4.5)); GM sin θ gives no lever past it.
+        ch, p = _chapter_panel(16, "lab1")
+        states = [{"kg": kg, "th": th} for kg in (7.45, 7.55, 7.6, 7.8, 8.1, 8.5) for th in (2, 6, 8, 10, 12)]
+        faults = []
+        for st, rec in zip(states, run(p.model, states)):
+            gm = 7.5 - st["kg"]
+            loll = math.degrees(math.atan(math.sqrt(max(0, -2 * gm) / 4.5)))
+            words = shown_words(p, rec)
+            want = ("past her deck edge" if loll > 23.96 else
+                    f"past her loll at {loll:.1f}° gm sin θ no longer holds" if st["th"] > loll else
+                    f"to her loll at {loll:.1f}°") if gm < 0 else "stable"
+            if want not in words:
+                faults.append(f"{st}: '{words}', wanted '{want}'")
+        self.assertEqual(faults, [], f"{len(faults)} settings")
+
+    def test_a_caption_states_no_figure_for_what_a_control_sets(self):
+        # A drawing's fixed caption may not quote KG, GM or a distance the
+        # reader moves with a control of the panel.
+        quoted = {"kg": r"\bKG \d+\.\d+ m", "gm": r"\bGM \d+\.\d+ m", "dist": r"\b\d+ m apart"}
+        faults = []
+        for ch, p, m in panels():
+            if ch.number not in self.VOLUME:
+                continue
+            captions = " | ".join(_captions(m, dict(m.params, **p.params)))
+            for key in p.controls:
+                if key in quoted and re.search(quoted[key], captions):
+                    faults.append(f"chapter {ch.number} {p.anchor}: '{captions}' fixes {key}")
+        self.assertEqual(faults, [])
+
+    LIMIT = re.compile(r"small angles|small-angle|small heels|up to about \d+|good to about \d+|holds (only )?(to|until|while)"
+                       r"|to \d+(\.\d+)? degrees|at \d+(\.\d+)? degrees|deck edge", re.I)
+    FSM_LIMIT = re.compile(r"from side to side|meets its bottom or its top|spans", re.I)
+
+    def test_every_formula_with_a_limit_says_where_it_stops(self):
+        # A small-angle or wall-sided formula: its note or its drawing's captions
+        # give the limit, or a verdict line the panel shows says when it is
+        # passed; a free surface moment l b³ / 12 says in the note when the
+        # surface no longer runs from side to side of the tank.
+        faults, checked = [], 0
+        for ch, p, m in panels():
+            if ch.number not in self.VOLUME:
+                continue
+            said = " | ".join([p.note] + _captions(m, dict(m.params, **p.params)))
+            verdict = p.verdict and re.search(r"rangeWords|deckEdgeWords", m.js)
+            if m.name in SMALL_ANGLE | WALL_SIDED:
+                checked += 1
+                if not (verdict or self.LIMIT.search(said)):
+                    faults.append(f"chapter {ch.number} {p.anchor} ({m.name}): no limit in '{said}'")
+            # (The loll model's script also works a tank, only where it cures the loll.)
+            if re.search(r"Math\.pow\([\w.]+, 3\) / 12", m.js) and dict(m.params, **p.params).get("cure") is not False:
+                checked += 1
+                if not self.FSM_LIMIT.search(p.note):
+                    faults.append(f"chapter {ch.number} {p.anchor} ({m.name}): the free surface's limit not in '{p.note}'")
+        self.assertEqual(faults, [], f"{len(faults)} panels")
+        self.assertGreater(checked, 14)
 
 
 if __name__ == "__main__":
