@@ -259,9 +259,9 @@ function (P, C) {
     var loll = gm < 0 ? Math.atan(Math.sqrt(-2 * gm / bm)) / DEG : 90, edge = Math.atan((C.D - d) / (C.B / 2)) / DEG;
     P.t("verd", gm > 0.005 ? "G below M: the couple rights her (stable)" :
       gm >= -0.005 ? "G at M: no righting lever (neutral)" :
-      loll > edge ? "G above M: the couple heels her further, past her deck edge (unstable)" :
-      th > loll ? "G above M: unstable; past her loll at " + fx(loll, 1) + "\u00b0 GM sin θ no longer holds" :
-      "G above M: the couple heels her further, to her loll at " + fx(loll, 1) + "\u00b0 (unstable)");
+      loll > edge ? "G above M: unstable, she heels past her deck edge" :
+      th > loll ? "GM sin θ no longer holds: she lolls at " + fx(loll, 1) + "\u00b0" :
+      "G above M: unstable, she heels to her loll at " + fx(loll, 1) + "\u00b0");
   };
 }"""
 
@@ -582,7 +582,7 @@ def _cure_svg(p):
                    + rect(0, -lo * k, tw * k, 0, BLUE, id="tp", opacity=0.5)
                    + rect(0, -lo * k, tw * k, 0, BLUE, id="ts", opacity=0.5))
             + sea(150) + waves(0, 520, 150) + path("", BLUE, 2, id="tr")
-            + note(20, 22, "Ship 12 000 t, 20 m broad, listed to starboard: ballast pumped from the low to the high wing tank")
+            + note(20, 22, "Ship 12 000 t, 20 m broad, listed to starboard: ballast pumped from low to high wing tank")
             + text(20, 290, "", 11, NAVY, 700, id="ct"))
     return svg(body, "A listed ship and the ballast that brings her upright")
 

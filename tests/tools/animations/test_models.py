@@ -1488,9 +1488,9 @@ class TextAgainstPanelVolume2(unittest.TestCase):
             gm = 7.5 - st["kg"]
             loll = math.degrees(math.atan(math.sqrt(max(0, -2 * gm) / 4.5)))
             words = shown_words(p, rec)
-            want = ("past her deck edge" if loll > 23.96 else
-                    f"past her loll at {loll:.1f}° gm sin θ no longer holds" if st["th"] > loll else
-                    f"to her loll at {loll:.1f}°") if gm < 0 else "stable"
+            want = ("unstable, she heels past her deck edge" if loll > 23.96 else
+                    f"gm sin θ no longer holds: she lolls at {loll:.1f}°" if st["th"] > loll else
+                    f"unstable, she heels to her loll at {loll:.1f}°") if gm < 0 else "stable"
             if want not in words:
                 faults.append(f"{st}: '{words}', wanted '{want}'")
         self.assertEqual(faults, [], f"{len(faults)} settings")
