@@ -286,7 +286,7 @@ chapter(23, V2, 10, "Angle of loll",
                 "2 x -GM / cos θ. A loll is cured only by lowering G: fill low tanks, discharge or lower high "
                 "weights, never shift weight across."],
          points=["tan loll = √(2 x -GM / BM), for a wall-sided ship.",
-                 "A slack tank being filled makes the loll worse until it is pressed up.",
+                 "A slack tank being filled first makes the loll worse; as it fills it eases, and pressed up it cures it.",
                  "Fill a small, subdivided, low tank on the low side first."],
          panels=[
              Lab("lab1", "Loll and its angle", "loll", verdict=True,
@@ -320,7 +320,7 @@ chapter(24, V2, 11, "The GZ curve",
                 "measured from the keel, K, rather than from G. Then GZ = KN - KG sin θ.",
                 "Plotted against the angle of heel, the GZ curve shows the ship's whole stability: its slope at the "
                 "origin (GM), the greatest lever and its angle, and the angle of vanishing stability where GZ "
-                "returns to zero. Raising G takes KG sin θ off every ordinate."],
+                "returns to zero. Raising G takes the rise times sin θ off every ordinate."],
          points=["GZ = KN - KG sin θ.",
                  "The initial slope of the curve is GM: a tangent from the origin rises GM at 57.3 degrees.",
                  "A higher G shrinks the curve and brings the angle of vanishing stability closer."],

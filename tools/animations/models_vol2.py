@@ -82,7 +82,7 @@ def _rise_svg(p):
             + line(400, top, 400, 260, FAINT, 1) + text(392, top + 4, f"{p['kg0'] + 0.4:.2f}", 9.5, NOTE, anchor="end")
             + text(392, 264, f"{p['kg0']:.2f}", 9.5, NOTE, anchor="end")
             + path("", RED, 2, id="gp") + text(412, 0, "", 11, RED, 700, id="gpt")
-            + note(20, 22, "Ship of 10 000 t, KG 7.20 m, with 300 t hoisted from the tank top to the upper deck"))
+            + note(20, 22, "Ship of 10 000 t, KG 7.20 m: 300 t hoisted from the tank top to just under the upper deck"))
     return svg(body, "A weight lifted inside a ship and the rise of G")
 
 

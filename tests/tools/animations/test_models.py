@@ -1404,6 +1404,13 @@ class TextAgainstPanelVolume2(unittest.TestCase):
         lolls = [float(r["out"]["th"]) for r in run(p.model, [{k: lo + (hi - lo) * i / ticks} for i in range(ticks + 1)])]
         self.assertEqual((lolls[0], max(lolls), lolls[-1]), (18.3, 23.2, 0.0))
         self.assertIn(f"from {lolls[0]:.1f} to {max(lolls):.1f} degrees", _panel_words(ch, p))
+        # Worse at first, then easing tick by tick while it is slack, and gone
+        # only when it is pressed up: what the chapter's point says.
+        top = lolls.index(max(lolls))
+        self.assertLessEqual(top, 1)
+        self.assertTrue(all(a >= b > 0 for a, b in zip(lolls[top:-2], lolls[top + 1:-1])))
+        self.assertLess(lolls[-2], lolls[0])
+        self.assertIn("first makes the loll worse; as it fills it eases, and pressed up it cures it", _panel_words(ch, p))
 
     def test_wing_tanks_are_drawn_the_set_distance_apart_inside_the_ship(self):
         ch, p = _chapter_panel(21, "lab1")
@@ -1429,6 +1436,19 @@ class TextAgainstPanelVolume2(unittest.TestCase):
                     if not all(_in_section(x, u, C["hb"], C["depth"], 1) for x in (left, right) for u in (bottom, top)):
                         faults.append(f"{where}: outside the hull ({left:.2f} to {right:.2f}, {bottom:.2f} to {top:.2f} m)")
         self.assertEqual(faults, [], f"{len(faults)} settings")
+
+    def test_the_hoisted_weight_ends_just_under_the_upper_deck(self):
+        # The 300 t (22 units high at 13 units per m) from its lowest to its
+        # highest: inside the hold, its top at the end within 0.5 m of the deck.
+        m = page.MODELS["g_rise"]
+        h, k, depth = m.var("h"), m.params["k"], m.params["depth"]
+        ch, p = _chapter_panel(14, "anim1")
+        self.assertEqual((p.play[1], p.play[2]), (h.lo, h.hi))
+        recs = run("g_rise", [{"h": h.lo}, {"h": h.hi}])
+        bottom, top = ((270 - r["attrs"]["wt"]["y"] - f) / k for r, f in zip(recs, (22, 0)))
+        self.assertGreater(bottom, 0)
+        self.assertTrue(depth - 0.5 <= top <= depth, top)
+        self.assertIn("to just under the upper deck", p.play_words)
 
     def test_the_liquid_centres_are_drawn_where_the_liquid_is(self):
         # g at the centre of the liquid upright (half of the 2 m tank standing
