@@ -96,7 +96,8 @@ chapter(16, V2, 3, "The metacentre and initial stability",
                  section="Section 3.1: The metacentre"),
             Lab("lab1", "Stable, neutral and unstable", "gm_sign",
                 controls=["kg", "th"],
-                text="Raise G past M. Below M the couple rights her, at M there is none, above M it capsizes her.",
+                text="Raise G past M. Below M the couple rights her, at M there is none, above M it heels her "
+                     "further: to her angle of loll, or past her deck edge if G is high enough.",
                 note="Righting moment = displacement x GM x sin θ at small angles. With G a little above M this box "
                      "lolls, and past her loll the formula no longer gives her lever: the line under the drawing "
                      "says where.",

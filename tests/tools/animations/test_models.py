@@ -1514,6 +1514,7 @@ class TextAgainstPanelVolume2(unittest.TestCase):
             if want not in words:
                 faults.append(f"{st}: '{words}', wanted '{want}'")
         self.assertEqual(faults, [], f"{len(faults)} settings")
+        self.assertIn("above M it heels her further: to her angle of loll, or past her deck edge", " ".join(p.text))
 
     def test_a_caption_states_no_figure_for_what_a_control_sets(self):
         # A drawing's fixed caption may not quote KG, GM or a distance the
