@@ -58,8 +58,10 @@ function (P, C) {
     // the main deck (14 m).
     var hh = 2 * Math.min(s.kgc - 1.2, 14 - s.kgc, 6.2) * k * Math.min(1, 0.25 + s.cargo / 8000);
     P.a("hold", { x: 40, y: keel - s.kgc * k - hh / 2, width: 220, height: hh });
-    var hd = 3 * k * s.deck / 1500;
-    P.a("deck", { x: 60, y: keel - 14 * k - hd, width: 180, height: hd });
+    // The deck stack 3 m high on the main deck, its centre at Kg 15.5 m; its
+    // length grows with the weight, 180 units at 1500 t.
+    var wd = 180 * s.deck / 1500, hd = 2 * (C.kgd - 14) * k;
+    P.a("deck", { x: 150 - wd / 2, y: keel - 14 * k - hd, width: wd, height: hd });
     P.at("Gh", 150, keel - s.kgc * k); P.at("Gd", 150, keel - C.kgd * k); P.at("G", 150, keel - kg * k);
     spreadLabels(P, ["Gh", "Gd", "G"], [keel - s.kgc * k, keel - C.kgd * k, keel - kg * k], 15, 276);
     P.a("kgd", { y2: keel - kg * k }); P.a("kgt", { y: keel - kg * k / 2 });

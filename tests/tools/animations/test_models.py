@@ -1437,6 +1437,23 @@ class TextAgainstPanelVolume2(unittest.TestCase):
                         faults.append(f"{where}: outside the hull ({left:.2f} to {right:.2f}, {bottom:.2f} to {top:.2f} m)")
         self.assertEqual(faults, [], f"{len(faults)} settings")
 
+    def test_each_cargo_is_drawn_about_the_centre_its_moment_is_taken_at(self):
+        # The hold block centred on its Kg, the deck stack on 15.5 m, and each
+        # one's g where its block is.
+        ch, p = _chapter_panel(14, "lab1")
+        m = page.MODELS[p.model]
+        k, keel, kgd = 13, 270, m.params["kgd"]
+        states = [dict(st) for st, _ in swept(ch, p)]
+        for st, rec in zip(states, run(p.model, states)):
+            full = dict({v.key: v.value for v in m.vars}, **st)
+            for block, mark, kg, weight in (("hold", "Gh", full["kgc"], full["cargo"]), ("deck", "Gd", kgd, full["deck"])):
+                a = rec["attrs"][block]
+                if a["width"] <= 0 or a["height"] <= 0 or weight <= 0:
+                    continue
+                with self.subTest(block=block, state=st):
+                    self.assertAlmostEqual((keel - a["y"] - a["height"] / 2) / k, kg, 6)
+                    self.assertAlmostEqual(rec["attrs"][mark]["y"], a["y"] + a["height"] / 2, 6)
+
     def test_the_hoisted_weight_ends_just_under_the_upper_deck(self):
         # The 300 t (22 units high at 13 units per m) from its lowest to its
         # highest: inside the hold, its top at the end within 0.5 m of the deck.
