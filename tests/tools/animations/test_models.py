@@ -1396,6 +1396,78 @@ class TextAgainstPanelVolume2(unittest.TestCase):
                     faults.append(f"{where}: {key} shows {shown!r}, the page quotes {figure}")
         self.assertEqual(faults, [], f"{len(faults)} quoted figures")
 
+    def test_every_formula_the_text_names_is_the_one_worked_at_every_setting(self):
+        # Each chapter's formula in its own words, worked here from the
+        # panel's settings over its whole sweep and held against the readout
+        # as the page writes it (a sided readout by its size).
+        sin, tan, atan, rad = math.sin, math.tan, math.atan, math.radians
+        cc = models_vol2.CC_DISP, {a: v for a, v in models_vol2.CC_KN.items()}
+
+        def kn(a, disp):
+            xs, ys = cc[0], cc[1][a]
+            i = max(j for j in range(len(xs) - 1) if xs[j] <= disp) if disp < xs[-1] else len(xs) - 2
+            return ys[i] + (ys[i + 1] - ys[i]) * (disp - xs[i]) / (xs[i + 1] - xs[i])
+
+        def loll_bm(kg):
+            return 16 ** 2 / 72, 3 + 16 ** 2 / 72 - kg
+
+        formulas = {
+            # KG = sum of (weight x Kg) / sum of weights.
+            (14, "lab1"): {"kg": lambda s: (4000 * 7.5 + s["cargo"] * s["kgc"] + s["deck"] * 15.5)
+                           / (4000 + s["cargo"] + s["deck"])},
+            # GG1 = w x d / W, parallel to the shift.
+            (15, "lab1"): {"gz": lambda s: s["w"] * s["dz"] / 8000, "gy": lambda s: s["w"] * s["dy"] / 8000,
+                           "gg": lambda s: s["w"] * math.hypot(s["dz"], s["dy"]) / 8000},
+            # Righting moment = displacement x GM x sin θ, KM 7.50, 100 x 18 x 6 x 1.025 t.
+            (16, "lab1"): {"gzs": lambda s: (7.5 - s["kg"]) * sin(rad(s["th"])),
+                           "rm": lambda s: 11070 * (7.5 - s["kg"]) * sin(rad(s["th"]))},
+            # BM = I / V: B² / (12 d), B² / (16 d), B² / (24 d).
+            (17, "lab1"): {"bm": lambda s: s["B"] ** 2 / ((12, 16, 24)[s["shape"]] * s["d"])},
+            # GZ = GM sin θ, righting moment = W x GZ.
+            (18, "lab1"): {"gz": lambda s: s["gm"] * sin(rad(s["th"])), "rm": lambda s: s["disp"] * s["gm"] * sin(rad(s["th"]))},
+            # FSM = l b³ / 12 x density / n²; rise = FSM / W; GM fluid = GM solid - rise.
+            (19, "lab1"): {"fsm": lambda s: s["l"] * s["b"] ** 3 / 12 * s["rd"] / s["n"] ** 2,
+                           "rise": lambda s: s["l"] * s["b"] ** 3 / 12 * s["rd"] / s["n"] ** 2 / s["W"],
+                           "gmf": lambda s: s["gm"] - s["l"] * s["b"] ** 3 / 12 * s["rd"] / s["n"] ** 2 / s["W"]},
+            # tan list = w x d / (W x GM).
+            (20, "lab1"): {"th": lambda s: math.degrees(atan(s["w"] * s["dy"] / (10000 * s["gm"])))},
+            # Listing moment = W x GM x tan θ; ballast = moment / distance between the tanks.
+            (21, "lab1"): {"lm": lambda s: 12000 * s["gm"] * tan(rad(s["th"])),
+                           "bt": lambda s: 12000 * s["gm"] * tan(rad(s["th"])) / s["dist"]},
+            # KG1 = (W x KG + w x head) / (W + w); tan list = w x outreach / ((W + w) x GM1).
+            (22, "lab1"): {"kg1": lambda s: (9000 * 7.5 + s["w"] * s["h"]) / (9000 + s["w"]),
+                           "th": lambda s: math.degrees(atan(s["w"] * s["out"] / (
+                               (9000 + s["w"]) * (8.6 - (9000 * 7.5 + s["w"] * s["h"]) / (9000 + s["w"])))))},
+            # tan loll = √(2 x -GM / BM); there GM is 2 x -GM / cos θ.
+            (23, "lab1"): {"th": lambda s: math.degrees(atan(math.sqrt(max(0, -2 * loll_bm(s["kg"])[1]) / loll_bm(s["kg"])[0]))),
+                           "gms": lambda s: (loll_bm(s["kg"])[1] if loll_bm(s["kg"])[1] >= 0 else -2 * loll_bm(s["kg"])[1] / math.cos(
+                               atan(math.sqrt(-2 * loll_bm(s["kg"])[1] / loll_bm(s["kg"])[0]))))},
+            # GZ = KN - KG sin θ, KN 4.30 at 30 degrees.
+            (24, "lab1"): {"gz30": lambda s: 4.30 - s["kg"] * 0.5},
+            # GZ = sin θ (GM + BM tan² θ / 2), against GM sin θ.
+            (25, "lab1"): {"gzw": lambda s: sin(rad(s["th"])) * (s["gm"] + s["bm"] * tan(rad(s["th"])) ** 2 / 2),
+                           "gzs": lambda s: s["gm"] * sin(rad(s["th"]))},
+            # KN read at the displacement; GZ = KN - KG sin θ.
+            (26, "lab1"): {"gz30": lambda s: kn(30, s["disp"]) - s["kg"] * 0.5,
+                           "gz60": lambda s: kn(60, s["disp"]) - s["kg"] * sin(rad(60))},
+        }
+        faults, checked = [], 0
+        for (number, anchor), readouts in formulas.items():
+            ch, p = _chapter_panel(number, anchor)
+            m = page.MODELS[p.model]
+            for state, rec in swept(ch, p):
+                full = dict({v.key: v.value for v in m.vars}, **state)
+                for key, f in readouts.items():
+                    shown, want = rec["out"][key], f(full)
+                    if key in rec["side"]:
+                        want = abs(want)
+                    dp = len(shown.split(".")[1]) if "." in shown else 0
+                    checked += 1
+                    if abs(float(shown) - want) > 0.5 * 10 ** -dp + 1e-9:
+                        faults.append(f"chapter {number} {anchor} {key} at {state}: {shown}, worked {want:.4f}")
+        self.assertEqual(faults, [], f"{len(faults)} settings")
+        self.assertGreater(checked, 500)
+
     def test_the_loll_a_slack_tank_grows_to_is_the_one_quoted(self):
         # Over the whole Play: from the empty tank's loll to the largest, on the
         # first tick the tank is slack (its free surface 1312 t m over 9842 t).
