@@ -27,8 +27,8 @@ chapter(14, V2, 1, "The centre of gravity",
                 section="Section 1.2: Moments about the keel"),
             Anim("anim1", "Lifting a weight: G rises towards it", "g_rise",
                  play=("h", 1.5, 13, 240),
-                 play_words="hoists 300 t from the tank top to the upper deck",
-                 text="Press Play: 300 t is lifted from the tank top to the upper deck of a ship of 10 000 t, and "
+                 play_words="hoists 300 t from the tank top to just under the upper deck",
+                 text="Press Play: 300 t is lifted from the tank top to just under the upper deck of a ship of 10 000 t, and "
                       "G rises in step with it.",
                  note="Lifted 11.5 m, the 300 t raises G by 300 x 11.5 / 10 000 = 0.345 m.",
                  outcome="Explain how lifting a weight within a ship raises her centre of gravity.",
@@ -61,7 +61,9 @@ chapter(15, V2, 2, "Shifting weights and suspended weights",
                  play_words="lifts a 60 t load from the hold, hoists it and swings it outboard",
                  text="Press Play. The load rests in the hold, is lifted clear, hoisted and swung outboard. Watch G "
                       "jump the moment the load leaves the tank top, not as it rises.",
-                 note="Lifted clear, 60 t acts at the head 22 m up: G rises 60 x 20 / 9000 = 0.133 m at once.",
+                 note="Lifted clear, 60 t acts at the head 22 m up: G rises 60 x 20 / 9000 = 0.133 m at once. Swung 14 m "
+                      "out, tan list = 60 x 14 / (9000 x 0.967): 5.5 degrees, well inside the 15 degrees this "
+                      "small-angle formula holds to.",
                  outcome="Explain why a suspended weight acts at its point of suspension, and what that does to G and "
                          "the list.",
                  look=["KG does not change while the load rises: it changed when it was lifted clear.",
@@ -84,16 +86,21 @@ chapter(16, V2, 3, "The metacentre and initial stability",
                  play=("th", 0, 15, 300), back=True, readouts=["thv", "gzs", "gz", "rm"],
                  play_words="heels the ship to 15 degrees and back",
                  text="Press Play. The ship heels to 15 degrees and back. B (teal) moves out along its arc; the "
-                      "buoyancy acts up through M, and GZ is the lever between that line and G.",
-                 note="This box is wall-sided, so her GZ is sin θ (GM + BM tan² θ / 2); GM sin θ is the small-angle part.",
+                      "buoyancy acts up through B1, on a line that passes through M at small angles, and GZ is "
+                      "the lever between that line and G.",
+                 note="This box is wall-sided up to her deck edge, at 24 degrees, so her GZ is "
+                      "sin θ (GM + BM tan² θ / 2); GM sin θ is the small-angle part, short by 0.042 m at 15 degrees.",
                  outcome="Describe how B moves when a ship heels and how the righting couple is formed.",
                  look=["B swings out to the low side; M stays on the centreline.",
                        "At small angles GZ and GM sin θ are almost the same."],
                  section="Section 3.1: The metacentre"),
             Lab("lab1", "Stable, neutral and unstable", "gm_sign",
                 controls=["kg", "th"],
-                text="Raise G past M. Below M the couple rights her, at M there is none, above M it capsizes her.",
-                note="Righting moment = displacement x GM x sin θ at small angles.",
+                text="Raise G past M. Below M the couple rights her, at M there is none, above M it heels her "
+                     "further: to her angle of loll, or past her deck edge if G is high enough.",
+                note="Righting moment = displacement x GM x sin θ at small angles. With G a little above M this box "
+                     "lolls, and past her loll the formula no longer gives her lever: the line under the drawing "
+                     "says where.",
                 outcome="Tell stable, neutral and unstable equilibrium apart from the positions of G and M.",
                 look=["GM changes sign as G passes M.",
                       "The righting moment becomes a capsizing moment when GM is negative."],
@@ -116,7 +123,9 @@ chapter(17, V2, 4, "The metacentric radius",
                  play_words="heels a box to 14 degrees and back",
                  text="Press Play. As the box heels, the gold wedge comes out of the water and the teal wedge goes "
                       "in; B moves parallel to the line joining their centres.",
-                 note="For this box BM = 400 / 72 = 5.56 m, and BB1 = BM tan θ.",
+                 note="For this box BM = 400 / 72 = 5.56 m. BB1 = v x gg1 / V runs parallel to gg1, and its part "
+                      "across the ship is BM tan θ: at 14 degrees 1.385 m of BB1's 1.396 m. The wedges stay "
+                      "triangles until the deck edge or the bottom's edge reaches the water, at 31 degrees.",
                  outcome="Explain how the shift of the wedges moves B, and derive BM = I / V.",
                  look=["The two wedges are always equal in volume.",
                        "B moves parallel to gg1, the line joining the wedges' centres."],
@@ -168,7 +177,9 @@ chapter(19, V2, 6, "Free surface effect",
                  play_words="heels the ship to 8 degrees and back while the liquid runs across the tank",
                  text="Press Play. The liquid surface stays level, so the liquid's centre moves from g to g1 and "
                       "the ship's G moves to G1. The vertical through G1 always meets the centreline at Gv.",
-                 note="FSM = 20 x 12³ / 12 x 1.025 = 2952 t m; GGv = 2952 / 6000 = 0.49 m, so GM fluid is 0.51 m.",
+                 note="FSM = 20 x 12³ / 12 x 1.025 = 2952 t m; GGv = 2952 / 6000 = 0.49 m, so GM fluid is 0.51 m. "
+                      "l b³ / 12 holds while the surface runs from side to side of the tank, clear of its top and "
+                      "bottom: in this tank, 2 m deep and half full, to 9.5 degrees.",
                  outcome="Explain why a slack tank reduces GM, as if G had risen to Gv.",
                  look=["G1 moves further across as the heel grows, but always under Gv.",
                        "GZ with the free surface is about half the GZ with the tank frozen."],
@@ -177,7 +188,9 @@ chapter(19, V2, 6, "Free surface effect",
                 controls=["l", "b", "rd", "n", "W", "gm"],
                 text="Change the tank's size, the liquid and the number of longitudinal divisions, and watch G "
                      "fluid rise above G solid.",
-                note="A 16 m x 12 m tank of oil RD 0.95: 2189 t m; one centre bulkhead cuts it to 547 t m.",
+                note="A 16 m x 12 m tank of oil RD 0.95: 2189 t m; one centre bulkhead cuts it to 547 t m. The "
+                     "formula is for a rectangular tank at small angles of heel, its surface running from side to "
+                     "side: neither nearly empty nor nearly full.",
                 outcome="Work out the free surface moment of a tank, its virtual rise of G and the GM fluid.",
                 look=["The breadth counts as its cube: a wide tank is far worse than a long one.",
                       "One centreline bulkhead cuts the free surface moment to a quarter."],
@@ -224,9 +237,11 @@ chapter(21, V2, 8, "Correcting a list",
          panels=[
              Lab("lab1", "Ballast to bring her upright", "list_cure",
                  controls=["th", "dist", "gm"],
-                 text="Set the list, the distance between the wing tanks and GM: the readouts give the ballast to "
-                      "transfer.",
-                 note="12 000 t, GM 0.90 m, 5 degrees: 945 t m; with tanks 18 m apart, 52.5 t.",
+                 text="Set the list, the distance between the wing tanks' centres and GM: the readouts give the "
+                      "ballast to transfer.",
+                 note="12 000 t, GM 0.90 m, 5 degrees: 945 t m; with tanks 18 m apart, 52.5 t. Tanks 2 m broad "
+                      "against the sides of a ship 20 m broad are at most 18 m apart. W x GM x tan θ is a "
+                      "small-angle moment, good to about 15 degrees.",
                  outcome="Work out the ballast transfer that brings a listed ship upright.",
                  look=["Tanks further apart need less ballast moved.",
                        "A larger GM needs a larger transfer for the same list."],
@@ -272,14 +287,15 @@ chapter(23, V2, 10, "Angle of loll",
                 "2 x -GM / cos θ. A loll is cured only by lowering G: fill low tanks, discharge or lower high "
                 "weights, never shift weight across."],
          points=["tan loll = √(2 x -GM / BM), for a wall-sided ship.",
-                 "A slack tank being filled makes the loll worse until it is pressed up.",
+                 "A slack tank being filled first makes the loll worse; as it fills it eases, and pressed up it cures it.",
                  "Fill a small, subdivided, low tank on the low side first."],
          panels=[
              Lab("lab1", "Loll and its angle", "loll", verdict=True,
                  controls=["kg"],
                  text="Raise G past M. Once GM is negative she lolls to the angle where GZ (the curve on the right) "
                       "comes back to zero.",
-                 note="KG 6.80 m: GM -0.244 m, tan loll = √(0.489 / 3.556) = 0.371, loll 20.3 degrees.",
+                 note="KG 6.80 m: GM -0.244 m, tan loll = √(0.489 / 3.556) = 0.371, loll 20.3 degrees. The "
+                      "wall-sided formula holds until her deck edge goes under, at 26.6 degrees.",
                  outcome="Work out the angle of loll from the negative GM and BM of a wall-sided ship.",
                  look=["The loll angle grows quickly at first as GM becomes more negative.",
                        "At the loll angle the ship has a positive GM again."],
@@ -288,9 +304,12 @@ chapter(23, V2, 10, "Angle of loll",
                   play=("p", 0, 1, 300),
                   play_words="fills the centre double-bottom tank from empty to pressed up",
                   text="Press Play. Sea water is run into the centre double-bottom tank. The moment it is slack its "
-                       "free surface raises G virtually and the loll grows, from 18.3 to 23.0 degrees; as it fills, "
+                       "free surface raises G virtually and the loll grows, from 18.3 to 23.2 degrees; as it fills, "
                        "the low weight wins back GM, and pressed up, with no free surface left, she floats upright.",
-                  note="This is why a small or subdivided tank is chosen, and why it is pressed up quickly.",
+                  note="This is why a small or subdivided tank is chosen, and why it is pressed up quickly. Its free "
+                       "surface moment, 30 x 8³ / 12 x 1.025 = 1312 t m, holds for small heels: at the angles she "
+                       "lolls to here, the surface in a tank 8 m broad and 2 m deep meets its bottom or its top at "
+                       "every filling, and the real loss is less than the one shown.",
                   outcome="Explain how a loll is cured by lowering G, and why a slack tank first makes it worse.",
                   look=["GM fluid falls at once as the tank turns slack, then climbs as the low weight grows.",
                         "When the tank is full the free surface vanishes and GM becomes positive."],
@@ -302,14 +321,15 @@ chapter(24, V2, 11, "The GZ curve",
                 "measured from the keel, K, rather than from G. Then GZ = KN - KG sin θ.",
                 "Plotted against the angle of heel, the GZ curve shows the ship's whole stability: its slope at the "
                 "origin (GM), the greatest lever and its angle, and the angle of vanishing stability where GZ "
-                "returns to zero. Raising G takes KG sin θ off every ordinate."],
+                "returns to zero. Raising G takes the rise times sin θ off every ordinate."],
          points=["GZ = KN - KG sin θ.",
                  "The initial slope of the curve is GM: a tangent from the origin rises GM at 57.3 degrees.",
                  "A higher G shrinks the curve and brings the angle of vanishing stability closer."],
          panels=[
              Lab("lab1", "The GZ curve redrawn as KG moves", "gz_curve",
                  controls=["kg"], verdict=True,
-                 text="Move G up and down. Every ordinate of the curve changes by KG sin θ, most at 90 degrees.",
+                 text="Move G up and down. Every ordinate of the curve changes by the rise of G times sin θ, most "
+                      "at 90 degrees.",
                  note="KG 7.40 m: GZ at 30 degrees = 4.30 - 7.40 x 0.5 = 0.60 m.",
                  outcome="Draw the GZ curve from KN values and KG, and read its main features.",
                  look=["The curve's start follows the dashed GM tangent.",
@@ -320,10 +340,11 @@ chapter(24, V2, 11, "The GZ curve",
                   play_words="heels the ship from upright to 90 degrees, plotting GZ as it goes",
                   text="Press Play. At each angle KN is read and KG sin θ taken off it; the remainder, GZ, is "
                        "plotted.",
-                  note="KN is measured from K to the line of buoyancy; G lies KG sin θ along it.",
+                  note="KN is measured from K to the line of buoyancy; the foot of the perpendicular from G lies "
+                       "KG sin θ along it from K, and the rest of KN is GZ.",
                   outcome="Explain how each ordinate of the GZ curve comes from KN and KG sin θ.",
                   look=["KG sin θ grows all the way to 90 degrees.",
-                        "GZ is largest where KN is growing no faster than KG sin θ."],
+                        "GZ is largest where KN grows just as fast as KG sin θ; beyond it KN falls behind."],
                   section="Section 11.2: From KN to GZ"),
          ])
 

@@ -58,8 +58,10 @@ function (P, C) {
     // the main deck (14 m).
     var hh = 2 * Math.min(s.kgc - 1.2, 14 - s.kgc, 6.2) * k * Math.min(1, 0.25 + s.cargo / 8000);
     P.a("hold", { x: 40, y: keel - s.kgc * k - hh / 2, width: 220, height: hh });
-    var hd = 3 * k * s.deck / 1500;
-    P.a("deck", { x: 60, y: keel - 14 * k - hd, width: 180, height: hd });
+    // The deck stack 3 m high on the main deck, its centre at Kg 15.5 m; its
+    // length grows with the weight, 180 units at 1500 t.
+    var wd = 180 * s.deck / 1500, hd = 2 * (C.kgd - 14) * k;
+    P.a("deck", { x: 150 - wd / 2, y: keel - 14 * k - hd, width: wd, height: hd });
     P.at("Gh", 150, keel - s.kgc * k); P.at("Gd", 150, keel - C.kgd * k); P.at("G", 150, keel - kg * k);
     spreadLabels(P, ["Gh", "Gd", "G"], [keel - s.kgc * k, keel - C.kgd * k, keel - kg * k], 15, 276);
     P.a("kgd", { y2: keel - kg * k }); P.a("kgt", { y: keel - kg * k / 2 });
@@ -82,7 +84,7 @@ def _rise_svg(p):
             + line(400, top, 400, 260, FAINT, 1) + text(392, top + 4, f"{p['kg0'] + 0.4:.2f}", 9.5, NOTE, anchor="end")
             + text(392, 264, f"{p['kg0']:.2f}", 9.5, NOTE, anchor="end")
             + path("", RED, 2, id="gp") + text(412, 0, "", 11, RED, 700, id="gpt")
-            + note(20, 22, "Ship of 10 000 t, KG 7.20 m, with 300 t hoisted from the tank top to the upper deck"))
+            + note(20, 22, "Ship of 10 000 t, KG 7.20 m: 300 t hoisted from the tank top to just under the upper deck"))
     return svg(body, "A weight lifted inside a ship and the rise of G")
 
 
@@ -195,7 +197,7 @@ function (P, C) {
 
 def _small_svg(p):
     k = p["k"]
-    body = (heeled(9, 10, 0, k) + sea(150) + waves(0, 520, 150)
+    body = (heeled(p["B"] / 2, p["D"], 0, k) + sea(150) + waves(0, 520, 150)
             + path("", TEAL, 1.2, id="arc", dash="3 3")
             + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="vert")
             + point("B0", "B", NOTE, 0, 0, "left", named=True) + point("B", "B1", TEAL, named=True)
@@ -240,19 +242,28 @@ function (P, C) {
       arc.push(q);
     }
     P.d("arc", poly(arc)); void a0;
-    // The box: G fixed, M along the heeled centreline, Z on the vertical
-    // through M level with G.
+    // The box: G fixed, M along the heeled centreline, Z level with G on
+    // the vertical through B1, GZ from G (the readout's lever): at small
+    // angles that vertical passes through M, further out a little beyond it.
     var ik = C.inset, igx = 462, igy = gm >= 0 ? 250 : 250 - Math.min(-gm, 2.5) * ik;
     var sn = Math.sin(th * DEG), cs = Math.cos(th * DEG), imx = igx + gm * ik * sn, imy = igy - gm * ik * cs;
-    P.at("iG", igx, igy); P.at("iM", imx, imy); P.at("iZ", imx, igy);
+    var izx = igx + gz * ik;
+    P.at("iG", igx, igy); P.at("iM", imx, imy); P.at("iZ", izx, igy);
     spreadLabels(P, ["iG", "iM", "iZ"], [igy, imy, igy], 15, 290,
-      [labelSpan(igx, 1, true), labelSpan(imx, 1, true), labelSpan(imx, 1)]);
-    P.a("igz", { x1: igx, y1: igy, x2: imx, y2: igy }); P.a("igm", { x1: igx, y1: igy, x2: imx, y2: imy });
-    P.a("ivert", { x1: imx, y1: Math.min(imy, igy) - 12, x2: imx, y2: Math.max(imy, igy) + 12 });
+      [labelSpan(igx, 1, true), labelSpan(imx, 1, true), labelSpan(izx, 1)]);
+    P.a("igz", { x1: igx, y1: igy, x2: izx, y2: igy }); P.a("igm", { x1: igx, y1: igy, x2: imx, y2: imy });
+    P.a("ivert", { x1: izx, y1: Math.min(imy, igy) - 12, x2: izx, y2: Math.max(imy, igy) + 12 });
     P.d("bA", arrowPath(b1[0], b1[1] + 44, b1[0], b1[1] + 4, 7));
     P.d("wA", arrowPath(g[0], g[1], g[0], g[1] + 40, 7));
+    // G above M in a wall-sided box: she heels only to her loll, where the
+    // lever is nought; past it GM sin θ no longer gives her lever.
+    // Beyond her deck edge the wall-sided loll is no answer.
+    var loll = gm < 0 ? Math.atan(Math.sqrt(-2 * gm / bm)) / DEG : 90, edge = Math.atan((C.D - d) / (C.B / 2)) / DEG;
     P.t("verd", gm > 0.005 ? "G below M: the couple rights her (stable)" :
-      gm < -0.005 ? "G above M: the couple heels her further (unstable)" : "G at M: no righting lever (neutral)");
+      gm >= -0.005 ? "G at M: no righting lever (neutral)" :
+      loll > edge ? "G above M: unstable, she heels past her deck edge" :
+      th > loll ? "GM sin θ no longer holds: she lolls at " + fx(loll, 1) + "\u00b0" :
+      "G above M: unstable, she heels to her loll at " + fx(loll, 1) + "\u00b0");
   };
 }"""
 
@@ -263,7 +274,7 @@ model("small_heel",
                 R("gzs", "GM sin θ (m)", "the small-angle righting lever"),
                 R("gz", "GZ (m)", "the righting lever of this wall-sided ship"),
                 R("rm", "Righting moment (t m)", "displacement x GZ")],
-      params=dict(k=15, inset=75, d=6, B=18, L=100, wall=True, title="Box ship 18 m broad at 6 m draught: KB 3.00 m, BM 4.50 m, KM 7.50 m, KG 6.50 m"),
+      params=dict(k=15, inset=75, d=6, B=18, D=10, L=100, wall=True, title="Box ship 18 m broad at 6 m draught: KB 3.00 m, BM 4.50 m, KM 7.50 m, KG 6.50 m"),
       svg=_small_svg, js=_SMALL_JS)
 
 model("gm_sign",
@@ -272,7 +283,7 @@ model("gm_sign",
       readouts=[R("gm", "GM (m)", "KM - KG; negative when G is above M"),
                 R("gzs", "GZ (m)", "GM sin θ, the lever of the couple at small angles"),
                 R("rm", "Righting moment (t m)", "displacement x GZ; negative is a capsizing moment")],
-      params=dict(k=15, inset=75, d=6, B=18, L=100, wall=False, title="Box ship 18 m broad at 6 m draught, KM 7.50 m: move G past M"),
+      params=dict(k=15, inset=75, d=6, B=18, D=10, L=100, wall=False, title="Box ship 18 m broad at 6 m draught, KM 7.50 m: move G past M"),
       svg=_small_svg, js=_SMALL_JS)
 
 
@@ -287,7 +298,7 @@ def _wedge_svg(p):
             + point("B0", "B", NOTE, 0, 0, "left") + point("B", "B1", TEAL) + path("", TEAL, 1.6, id="ba")
             + note(20, 22, "Box 100 m x 20 m at 6 m draught:")
             + note(20, 36, "a wedge comes out on the high side, one goes in on the low side")
-            + note(20, 290, "BB1 = v x gg1 / V, and v x gg1 / V = BM x tan θ"))
+            + note(20, 290, "BB1 = v x gg1 / V, parallel to gg1; across the ship it is BM x tan θ"))
     return svg(body, "The wedges of emersion and immersion of a heeled box")
 
 
@@ -295,7 +306,9 @@ model("wedges",
       vars=[V("th", "Angle of heel (°)", 0, 14, 0.5, 0, 1, "how far she is heeled")],
       readouts=[R("thv", "Angle of heel (°)", "how far she is heeled"),
                 R("v", "Wedge volume (m³)", "L x B x B x tan θ / 8, each side"),
-                R("bb", "Shift of B (m)", "wedge volume x gg1 / underwater volume")],
+                R("gg", "Distance gg1 (m)", "between the centres of the two wedges"),
+                R("bb", "Shift of B, BB1 (m)", "wedge volume x gg1 / underwater volume, parallel to gg1"),
+                R("bbx", "BB1 across the ship (m)", "BM x tan θ")],
       params=dict(L=100, B=20, d=6),
       svg=_wedge_svg,
       js=r"""
@@ -303,8 +316,10 @@ function (P, C) {
   var k = 11, cx = 260, wly = 140, hb = C.B / 2;
   return function (s) {
     var th = s.th, t = Math.tan(th * DEG), v = C.L * C.B * C.B * t / 8, V = C.L * C.B * C.d;
-    var gg = 2 * C.B / 3, bb = v * gg / V;
-    P.out("thv", th, 1); P.out("v", v, 0); P.out("bb", bb, 3);
+    // g and g1 a third of the way in from the wedges' outer corners: gg1
+    // runs 2B / 3 across and B tan θ / 3 up, so BB1 runs BM tan θ across.
+    var gg = 2 * C.B / 3 * Math.sqrt(1 + t * t / 4), bb = v * gg / V;
+    P.out("thv", th, 1); P.out("v", v, 0); P.out("gg", gg, 3); P.out("bb", bb, 3); P.out("bbx", bb / Math.sqrt(1 + t * t / 4), 3);
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     // The wedges in ship coordinates (x across, starboard positive; up above
     // the old waterline's centre). Heeled to starboard, the new waterline is
@@ -445,7 +460,9 @@ function (P, C) {
     var tank = [[-6, 1.5], [6, 1.5], [6, 3.5], [-6, 3.5]].map(function (q) { return [q[0] * k, q[1] * k]; });
     var liq = liquid(tank, 0.5, th);
     P.d("liq", poly(onScreen(liq, cx, wly, th, C.d * k), true));
-    var gc = centroid(liq), g0 = heel(cx, wly, th, 0, 2.5 * k - C.d * k), g1 = heel(cx, wly, th, gc[0], gc[1] - C.d * k);
+    // g is the liquid's centre upright, g1 its centre as it lies now.
+    var g0c = centroid(liquid(tank, 0.5, 0)), gc = centroid(liq);
+    var g0 = heel(cx, wly, th, g0c[0], g0c[1] - C.d * k), g1 = heel(cx, wly, th, gc[0], gc[1] - C.d * k);
     P.at("g", g0[0], g0[1]); P.at("g1", g1[0], g1[1]);
     var G = heel(cx, wly, th, 0, (C.kg - C.d) * k), G1 = heel(cx, wly, th, X * ggv * t * k, (C.kg - C.d) * k);
     var Gv = heel(cx, wly, th, 0, (C.kg + X * ggv - C.d) * k), M = heel(cx, wly, th, 0, (C.kg + X * gm - C.d) * k);
@@ -559,24 +576,28 @@ function (P, C) {
 
 
 def _cure_svg(p):
-    k = 10
-    body = (heeled(p["hb"], p["depth"], 1, k, rect(-9.5 * k, -3 * k, 3 * k, 2.5 * k, "none", NAVY, 1.2)
-                   + rect(6.5 * k, -3 * k, 3 * k, 2.5 * k, "none", NAVY, 1.2)
-                   + rect(-9.5 * k, -0.5 * k, 3 * k, 0, BLUE, id="tp", opacity=0.5)
-                   + rect(6.5 * k, -0.5 * k, 3 * k, 0, BLUE, id="ts", opacity=0.5))
+    k, tw, lo, hi = 10, p["tw"], p["tlo"], p["thi"]
+    # The wing tanks' outlines and their ballast are placed by the script,
+    # their centres the set distance apart.
+    tank = lambda i: rect(0, -hi * k, tw * k, (hi - lo) * k, "none", NAVY, 1.2, id=i)
+    body = (heeled(p["hb"], p["depth"], 1, k, tank("wp") + tank("ws")
+                   + rect(0, -lo * k, tw * k, 0, BLUE, id="tp", opacity=0.5)
+                   + rect(0, -lo * k, tw * k, 0, BLUE, id="ts", opacity=0.5))
             + sea(150) + waves(0, 520, 150) + path("", BLUE, 2, id="tr")
-            + note(20, 22, "Ship 12 000 t listed to starboard: ballast pumped from the low to the high wing tank")
+            + note(20, 22, "Ship 12 000 t, 20 m broad, listed to starboard: ballast pumped from low to high wing tank")
             + text(20, 290, "", 11, NAVY, 700, id="ct"))
     return svg(body, "A listed ship and the ballast that brings her upright")
 
 
 model("list_cure",
       vars=[V("th", "Angle of list (°)", 0.5, 12, 0.5, 5, 1, "the list to be removed"),
-            V("dist", "Distance between the wing tanks (m)", 8, 24, 0.5, 18, 1, "the lever of the transfer"),
+            # Wing tanks 2 m broad against the sides of a ship 20 m broad:
+            # their centres at most 18 m apart.
+            V("dist", "Distance between the wing tanks (m)", 8, 18, 0.5, 18, 1, "the lever of the transfer, between the tanks' centres"),
             V("gm", "GM (m)", 0.3, 2, 0.05, 0.9, 2, "the ship's metacentric height")],
       readouts=[R("lm", "Listing moment (t m)", "W x GM x tan of the list"),
                 R("bt", "Ballast to transfer (t)", "listing moment / distance between the tanks")],
-      params=dict(W=12000, d=6, hb=10, depth=12),
+      params=dict(W=12000, d=6, hb=10, depth=12, tw=2, tlo=1, thi=3.5),
       svg=_cure_svg,
       js=r"""
 function (P, C) {
@@ -585,11 +606,15 @@ function (P, C) {
     var lm = C.W * s.gm * Math.tan(s.th * DEG), bt = lm / s.dist, words = rangeWords(s.th, C.depth - C.d, C.hb);
     P.out("lm", lm, 0); P.out("bt", bt, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, s.th, wly + C.d * k) });
+    // Each tank centred dist / 2 from the centreline, port and starboard.
+    var xs = s.dist / 2 * k, half = C.tw / 2 * k;
+    P.a("wp", { x: -xs - half }); P.a("tp", { x: -xs - half });
+    P.a("ws", { x: xs - half }); P.a("ts", { x: xs - half });
     // The level in the low wing tank gives the ballast to move, the tank
     // drawn full at 200 t (more than that fills it).
-    var h = 2.5 * k * clamp(bt / 200, 0.05, 1);
-    P.a("ts", { y: -0.5 * k - h, height: h }); P.a("tp", { y: -0.5 * k - 2, height: 2 });
-    var a = heel(cx, wly, s.th, 8 * k, -3.5 * k), b = heel(cx, wly, s.th, -8 * k, -3.5 * k);
+    var full = (C.thi - C.tlo) * k, h = full * clamp(bt / 200, 0.05, 1);
+    P.a("ts", { y: -C.tlo * k - h, height: h }); P.a("tp", { y: -C.tlo * k - 2, height: 2 });
+    var up = (C.tlo + C.thi) / 2, a = heel(cx, wly, s.th, xs, -(C.d - up) * k), b = heel(cx, wly, s.th, -xs, -(C.d - up) * k);
     P.d("tr", arrowPath(a[0], a[1], b[0], b[1], 8));
     P.t("ct", "Move " + fx(bt, 1) + " t from starboard to port and she comes upright");
   };
@@ -780,7 +805,7 @@ def _gzb_svg(p):
             + text(0, 0, "KN", 10.5, TEAL, 700, "middle", id="knt") + text(0, 0, "GZ", 10.5, GOLD, 700, "middle", id="gzt")
             + GZB.axes([0, 30, 60, 90], [0, 0.5, 1.0], "heel (°)", "GZ (m)")
             + GZB.clip(path("", GOLD, 2.2, id="curve") + circle(0, 0, 3.5, GOLD, id="dot"))
-            + note(20, 22, "Ship at 12 000 t, KG 7.40 m: at each angle GZ = KN - KG sin θ"))
+            + note(20, 22, "Ship at 12 000 t, KG as set: at each angle GZ = KN - KG sin θ"))
     return svg(body, "Building a GZ curve angle by angle from KN and KG sin θ")
 
 

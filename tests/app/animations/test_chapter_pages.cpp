@@ -692,7 +692,7 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         {14, "lab1", R"({"cargo": 0, "kgc": 4, "deck": 0})", {{"disp", "4000"}, {"mom", "30000"}, {"kg", "7.50"}}},
         // Everything high: 30 000 + 8000 x 9 + 1500 x 15.5 = 125 250 t m over 13 500 t = 9.28 m.
         {14, "lab1", R"({"cargo": 8000, "kgc": 9, "deck": 1500})", {{"disp", "13500"}, {"mom", "125250"}, {"kg", "9.28"}}},
-        // Played to the upper deck: 300 x 11.5 / 10 000 = 0.345 m, KG 7.545 m.
+        // Played to just under the upper deck: 300 x 11.5 / 10 000 = 0.345 m, KG 7.545 m.
         {14, "anim1", "{}", {{"hv", "13.0"}, {"rise", "0.345"}, {"kg", "7.545"}}, true},
         // 200 t moved 6 m up and 10 m across in 8000 t.
         {15, "lab1", R"({"w": 200, "dz": 6, "dy": 10})", {{"gz", "0.150"}, {"gy", "0.250"}, {"gg", "0.292"}}},
@@ -707,6 +707,9 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         {16, "lab1", R"({"kg": 7.5, "th": 8})", {{"gm", "0.00"}, {"gzs", "0.000"}, {"rm", "0"}}},
         // G 1 m above M at 12 degrees: -sin 12 = -0.208 m, 11 070 x -0.2079 = -2302 t m, a capsizing moment.
         {16, "lab1", R"({"kg": 8.5, "th": 12})", {{"gm", "-1.00"}, {"gzs", "-0.208"}, {"rm", "-2302"}}},
+        // Played to 14 degrees and back upright: no wedge, and gg1 between the centres of the wedges' triangles
+        // 2 x 20 / 3 = 13.333 m across (at 14 degrees 13.333 x √(1 + tan2 14 / 4) = 13.437 m).
+        {17, "anim1", "{}", {{"thv", "0.0"}, {"v", "0"}, {"gg", "13.333"}, {"bb", "0.000"}, {"bbx", "0.000"}}, true},
         // Rectangle B2 / (12 d) = 5.56 m; diamond B2 / (24 d) = 576 / 144 = 4.00 m.
         {17, "lab1", R"({"shape": 0, "B": 20, "d": 6})", {{"A", "2000"}, {"V", "12000"}, {"bm", "5.56"}}},
         {17, "lab1", R"({"shape": 2, "B": 24, "d": 6})", {{"A", "1200"}, {"bm", "4.00"}}},
@@ -738,9 +741,12 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         {20, "anim1", R"({"w": 100, "gm": 0.8})", {{"gg", "0.000"}, {"th", "0.0"}}, true},
         // 12 000 x 0.9 x tan 5 = 945 t m; / 18 m = 52.5 t.
         {21, "lab1", R"({"th": 5, "dist": 18, "gm": 0.9})", {{"lm", "945"}, {"bt", "52.5"}}},
-        // 12 000 x 2 x tan 12 = 5101 t m over 8 m: 637.7 t; 12 000 x 0.3 x tan 0.5 = 31 t m over 24 m: 1.3 t.
+        // 12 000 x 2 x tan 12 = 5101 t m over 8 m: 637.7 t; 12 000 x 0.3 x tan 0.5 = 31.4 t m over 18 m (the
+        // furthest apart wing tanks 2 m broad stand in a ship 20 m broad): 1.7 t.
         {21, "lab1", R"({"th": 12, "dist": 8, "gm": 2})", {{"lm", "5101"}, {"bt", "637.7"}}},
-        {21, "lab1", R"({"th": 0.5, "dist": 24, "gm": 0.3})", {{"lm", "31"}, {"bt", "1.3"}}},
+        {21, "lab1", R"({"th": 0.5, "dist": 18, "gm": 0.3})", {{"lm", "31"}, {"bt", "1.7"}}},
+        // The same 5101 t m over the widest 18 m: 5101.4 / 18 = 283.4 t.
+        {21, "lab1", R"({"th": 12, "dist": 18, "gm": 2})", {{"lm", "5101"}, {"bt", "283.4"}}},
         // KG = (9000 x 7.5 + 80 x 24) / 9080 = 7.645; GM 0.955; tan = 1200 / (9080 x 0.955): 7.9 degrees.
         {22, "lab1", R"({"w": 80, "out": 15, "h": 24})", {{"kg1", "7.645"}, {"gm1", "0.955"}, {"th", "7.9"}, {"verdict", ""}}},
         // 10 t at the centreline, head 18 m: (67 500 + 180) / 9010 = 7.512, GM 1.088, no list.

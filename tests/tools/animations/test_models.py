@@ -256,7 +256,10 @@ class Drawing(unittest.TestCase):
                     gm = float(rec["out"]["gm"]) if "gm" in rec["out"] else 7.5 - state["kg"]
                     g, z, mm = (rec["attrs"][k2] for k2 in ("iG", "iZ", "iM"))
                     lever = z["x"] - g["x"]
-                    self.assertAlmostEqual(lever, gm * math.sin(math.radians(state["th"])) * inset, delta=0.6)
+                    # The lever read out: the wall-sided GZ where the panel
+                    # gives it, else GM sin θ.
+                    want = rec["raw"].get("gz", gm * math.sin(math.radians(state["th"])))
+                    self.assertAlmostEqual(lever, want * inset, delta=0.6)
                     self.assertAlmostEqual(z["y"], g["y"], places=6)
                     for mark in (g, z, mm):
                         self.assertTrue(420 <= mark["x"] <= 514 and 40 <= mark["y"] <= 276, mark)
@@ -1328,17 +1331,9 @@ class Bodies(unittest.TestCase):
 
 
 
-def _vol1_panel(number, anchor):
+def _panel(number, anchor):
     ch = next(c for c in book.CHAPTERS if c.number == number)
     return ch, next(p for p in ch.panels if p.anchor == anchor)
-
-
-def _v1_words(ch, p):
-    """Everything a panel's page says of it: the chapter's introduction and
-    points, the panel's text, note, things to look for, outcome and Play
-    words."""
-    said = list(ch.intro) + list(ch.points) + list(p.text) + [p.note, p.outcome, p.play_words or ""] + list(p.look)
-    return " ".join(re.sub(r"<[^>]+>", "", t) for t in said)
 
 
 def _v1_raw(key, dp, f=lambda x: x):
@@ -1503,9 +1498,9 @@ class TextAgainstPanelVolume1(unittest.TestCase):
     def test_every_figure_the_text_quotes_is_the_one_the_panel_shows(self):
         faults = []
         for number, anchor, quote, states, read, figure in QUOTED_VOL1:
-            ch, p = _vol1_panel(number, anchor)
+            ch, p = _panel(number, anchor)
             where = f"chapter {number} {anchor}: '{quote}'"
-            if quote not in _v1_words(ch, p):
+            if quote not in _panel_words(ch, p):
                 faults.append(f"{where} is not in the page")
                 continue
             got = read(run(p.model, states, p.params))
@@ -1604,7 +1599,7 @@ class TextAgainstPanelVolume1(unittest.TestCase):
     def test_b_is_the_centre_of_the_shaded_area_for_the_forms_the_text_names(self):
         # Chapter 8: the text names the forms whose B is the centre of the
         # shaded underwater area; B is drawn there for exactly those forms.
-        ch, p = _vol1_panel(8, "lab1")
+        ch, p = _panel(8, "lab1")
         C = page.MODELS["kb_forms"].params
         k, keel, r = C["k"], 270, 4.0
 
@@ -1638,7 +1633,7 @@ class TextAgainstPanelVolume1(unittest.TestCase):
         # Chapter 7: the two areas agree on a straight outline, the trapezia
         # fall short on one that bulges out, and agreement alone does not
         # make an outline straight, so the page does not say "only".
-        ch, p = _vol1_panel(7, "lab1")
+        ch, p = _panel(7, "lab1")
         look = " ".join(p.look)
         sets = [((6, 6, 6, 6, 6), "straight"), ((2, 4, 6, 8, 10), "straight"), ((1.2, 8.4, 10, 8.8, 2), "bulges"),
                 ((2, 7, 9, 7, 2), "bulges"), ((2, 1, 5, 5, 0), "neither")]
@@ -1661,7 +1656,7 @@ class TextAgainstPanelVolume1(unittest.TestCase):
         # Chapter 13: the end draughts are the draught at F plus and less the
         # shares of the trim; the mean of the two ends is another figure, and
         # the page does not call the draught at F the mean draught.
-        ch, p = _vol1_panel(13, "lab1")
+        ch, p = _panel(13, "lab1")
         C = page.MODELS["trim_lcb"].params
         rec = run("trim_lcb", [{"lcg": 73}])[0]["raw"]
         at_f = rec["da"] + (rec["df"] - rec["da"]) * C["lcf"] / C["L"]
@@ -1669,13 +1664,10 @@ class TextAgainstPanelVolume1(unittest.TestCase):
         # 3.46 m by the head: the ends' mean 6.9 cm above her draught at F.
         self.assertGreater(abs((rec["da"] + rec["df"]) / 2 - C["tmd"]), 0.05)
         m = page.MODELS["trim_lcb"]
-        said = [_v1_words(ch, p)] + [m.readout(k).meaning for k in ("da", "df")]
+        said = [_panel_words(ch, p)] + [m.readout(k).meaning for k in ("da", "df")]
         self.assertEqual([t for t in said if "mean draught" in t], [])
 
 
-def _panel(chapter, anchor):
-    ch = next(c for c in book.CHAPTERS if c.number == chapter)
-    return ch, next(p for p in ch.panels if p.anchor == anchor)
 
 
 def _shoelace(pts):
@@ -1824,6 +1816,326 @@ class TextAgainstPanelVolume3(unittest.TestCase):
         whole, half = run("grain_arm", [{"b": 16}, {"b": 8}])
         self.assertAlmostEqual(2 * float(half["out"]["hm"]), float(whole["out"]["hm"]) / 4, delta=1)
         self.assertIn("to a quarter", _panel(33, "lab1")[1].note)
+
+
+def _panel_words(ch, p):
+    """Everything the page says of a panel in words: the chapter's
+    introduction and points, the panel's text, note, look lines, outcome
+    and what its Play button does."""
+    said = ch.intro + ch.points + p.text + [p.note, p.outcome, p.play_words or ""] + p.look
+    return " ".join(re.sub(r"<[^>]+>", "", t) for t in said)
+
+
+def _ship(a, k):
+    """A rect of a heeled section (group coordinates, keel centre at the
+    origin) in m: (left, right, bottom, top)."""
+    x, y, w, h = (float(a[key]) for key in ("x", "y", "width", "height"))
+    return x / k, (x + w) / k, -(y + h) / k, -y / k
+
+
+class TextAgainstPanelVolume2(unittest.TestCase):
+    """Chapters 14 to 26: every figure the text quotes is the one the panel
+    shows at that setting, every formula named is the one worked, and every
+    formula with a limit says where it stops."""
+
+    VOLUME = range(14, 27)
+
+    def test_every_figure_quoted_is_the_one_the_panel_shows(self):
+        cases = [
+            # chapter, panel, setting, the readouts there (or "text:" a drawing text holding
+            # the figure), the words the page quotes them in
+            # (30 000 + 5000 x 4 + 600 x 15.5) / 9600 = 59 300 / 9600 = 6.177 m.
+            (14, "lab1", {}, {"mom": "59300", "kg": "6.18"}, "/ 9600 = 6.18 m"),
+            # 300 x (13 - 1.5) / 10 000 = 0.345 m.
+            (14, "anim1", {"h": 13}, {"rise": "0.345", "kg": "7.545"}, "300 x 11.5 / 10 000 = 0.345 m"),
+            (15, "lab1", {}, {"gz": "0.150", "gy": "0.250"}, "G moves 0.150 m up and 0.250 m across"),
+            # KG 7.20 + 60 x 20 / 9000 = 7.333 m, GM 0.967; atan(840 / (9000 x 0.967)) = 5.5°.
+            (15, "anim1", {"p": 1}, {"kg": "7.333", "th": "5.5"}, "(9000 x 0.967): 5.5 degrees"),
+            # sin 15 (1.00 + 4.5 x 0.0718 / 2) = 0.301 against sin 15 = 0.259: 0.042 short.
+            (16, "anim1", {"th": 15}, {"gzs": "0.259", "gz": "0.301"}, "short by 0.042 m at 15 degrees"),
+            # BM 5.556 x tan 14 = 1.385 across; along gg1 1.385 x √(1 + tan² 14 / 4) = 1.396.
+            (17, "anim1", {"th": 14}, {"bbx": "1.385", "bb": "1.396"}, "at 14 degrees 1.385 m of BB1's 1.396 m"),
+            (18, "lab1", {"gm": 1, "th": 8, "disp": 12000}, {"gz": "0.139", "rm": "1670"},
+             "GZ 0.139 m; at 12 000 t the righting moment is 1670 t m"),
+            # 20 x 1728 / 12 x 1.025 = 2952 t m over 6000 t: 0.492 m; GM 1.00 - 0.49.
+            (19, "anim1", {"th": 8}, {"text:gvt": "0.492"}, "GGv = 2952 / 6000 = 0.49 m, so GM fluid is 0.51 m"),
+            (19, "lab1", {}, {"fsm": "2189"}, "RD 0.95: 2189 t m"),
+            (19, "lab1", {"n": 2}, {"fsm": "547"}, "cuts it to 547 t m"),
+            (20, "lab1", {"w": 100, "dy": 5, "gm": 0.8}, {"gg": "0.050", "th": "3.6"}, "GG1 0.050 m, tan θ 0.0625, list 3.6 degrees"),
+            # 12 000 x 0.9 x tan 5 = 944.9 t m; / 18 = 52.5 t.
+            (21, "lab1", {"th": 5, "dist": 18, "gm": 0.9}, {"lm": "945", "bt": "52.5"}, "945 t m; with tanks 18 m apart, 52.5 t"),
+            (22, "lab1", {"w": 80, "out": 15, "h": 24}, {"kg1": "7.645", "gm1": "0.955", "th": "7.9"},
+             "KG 7.645 m, GM 0.955 m, list 7.9 degrees"),
+            (23, "lab1", {"kg": 6.8}, {"gm": "-0.244", "th": "20.3"}, "GM -0.244 m, tan loll = √(0.489 / 3.556) = 0.371, loll 20.3 degrees"),
+            # Empty: KG 6.75, GM 6.556 - 6.75 = -0.194, loll 18.3°.
+            (23, "anim1", {"p": 0}, {"th": "18.3"}, "from 18.3 to"),
+            (24, "lab1", {"kg": 7.4}, {"gz30": "0.600"}, "GZ at 30 degrees = 4.30 - 7.40 x 0.5 = 0.60 m"),
+            (25, "lab1", {"gm": 0.4, "bm": 4, "th": 15}, {"gzs": "0.104", "gzw": "0.141"}, "GM sin θ 0.104 m, wall-sided 0.141 m"),
+            (26, "lab1", {"disp": 10500, "kg": 7.4}, {"k30": "4.35", "gz30": "0.650"}, "KN at 30 degrees is 4.35 m; with KG 7.40 m GZ at 30 degrees is 0.65 m"),
+        ]
+        found = _run_cases([(_panel(c, a)[1].model, state) for c, a, state, _, _ in cases])
+        faults = []
+        for (number, anchor, state, figures, words), rec in zip(cases, found):
+            ch, p = _panel(number, anchor)
+            where = f"chapter {number} {anchor} at {state}"
+            if words not in _panel_words(ch, p):
+                faults.append(f"{where}: the page does not say '{words}'")
+            for key, figure in figures.items():
+                shown = rec["text"].get(key[5:], "") if key.startswith("text:") else rec["out"].get(key)
+                if (figure not in shown) if key.startswith("text:") else shown != figure:
+                    faults.append(f"{where}: {key} shows {shown!r}, the page quotes {figure}")
+        self.assertEqual(faults, [], f"{len(faults)} quoted figures")
+
+    def test_every_formula_the_text_names_is_the_one_worked_at_every_setting(self):
+        # Each chapter's formula in its own words, worked here from the
+        # panel's settings over its whole sweep and held against the readout
+        # as the page writes it (a sided readout by its size).
+        sin, tan, atan, rad = math.sin, math.tan, math.atan, math.radians
+        cc = models_vol2.CC_DISP, {a: v for a, v in models_vol2.CC_KN.items()}
+
+        def kn(a, disp):
+            xs, ys = cc[0], cc[1][a]
+            i = max(j for j in range(len(xs) - 1) if xs[j] <= disp) if disp < xs[-1] else len(xs) - 2
+            return ys[i] + (ys[i + 1] - ys[i]) * (disp - xs[i]) / (xs[i + 1] - xs[i])
+
+        def loll_bm(kg):
+            return 16 ** 2 / 72, 3 + 16 ** 2 / 72 - kg
+
+        formulas = {
+            # KG = sum of (weight x Kg) / sum of weights.
+            (14, "lab1"): {"kg": lambda s: (4000 * 7.5 + s["cargo"] * s["kgc"] + s["deck"] * 15.5)
+                           / (4000 + s["cargo"] + s["deck"])},
+            # GG1 = w x d / W, parallel to the shift.
+            (15, "lab1"): {"gz": lambda s: s["w"] * s["dz"] / 8000, "gy": lambda s: s["w"] * s["dy"] / 8000,
+                           "gg": lambda s: s["w"] * math.hypot(s["dz"], s["dy"]) / 8000},
+            # Righting moment = displacement x GM x sin θ, KM 7.50, 100 x 18 x 6 x 1.025 t.
+            (16, "lab1"): {"gzs": lambda s: (7.5 - s["kg"]) * sin(rad(s["th"])),
+                           "rm": lambda s: 11070 * (7.5 - s["kg"]) * sin(rad(s["th"]))},
+            # BM = I / V: B² / (12 d), B² / (16 d), B² / (24 d).
+            (17, "lab1"): {"bm": lambda s: s["B"] ** 2 / ((12, 16, 24)[s["shape"]] * s["d"])},
+            # GZ = GM sin θ, righting moment = W x GZ.
+            (18, "lab1"): {"gz": lambda s: s["gm"] * sin(rad(s["th"])), "rm": lambda s: s["disp"] * s["gm"] * sin(rad(s["th"]))},
+            # FSM = l b³ / 12 x density / n²; rise = FSM / W; GM fluid = GM solid - rise.
+            (19, "lab1"): {"fsm": lambda s: s["l"] * s["b"] ** 3 / 12 * s["rd"] / s["n"] ** 2,
+                           "rise": lambda s: s["l"] * s["b"] ** 3 / 12 * s["rd"] / s["n"] ** 2 / s["W"],
+                           "gmf": lambda s: s["gm"] - s["l"] * s["b"] ** 3 / 12 * s["rd"] / s["n"] ** 2 / s["W"]},
+            # tan list = w x d / (W x GM).
+            (20, "lab1"): {"th": lambda s: math.degrees(atan(s["w"] * s["dy"] / (10000 * s["gm"])))},
+            # Listing moment = W x GM x tan θ; ballast = moment / distance between the tanks.
+            (21, "lab1"): {"lm": lambda s: 12000 * s["gm"] * tan(rad(s["th"])),
+                           "bt": lambda s: 12000 * s["gm"] * tan(rad(s["th"])) / s["dist"]},
+            # KG1 = (W x KG + w x head) / (W + w); tan list = w x outreach / ((W + w) x GM1).
+            (22, "lab1"): {"kg1": lambda s: (9000 * 7.5 + s["w"] * s["h"]) / (9000 + s["w"]),
+                           "th": lambda s: math.degrees(atan(s["w"] * s["out"] / (
+                               (9000 + s["w"]) * (8.6 - (9000 * 7.5 + s["w"] * s["h"]) / (9000 + s["w"])))))},
+            # tan loll = √(2 x -GM / BM); there GM is 2 x -GM / cos θ.
+            (23, "lab1"): {"th": lambda s: math.degrees(atan(math.sqrt(max(0, -2 * loll_bm(s["kg"])[1]) / loll_bm(s["kg"])[0]))),
+                           "gms": lambda s: (loll_bm(s["kg"])[1] if loll_bm(s["kg"])[1] >= 0 else -2 * loll_bm(s["kg"])[1] / math.cos(
+                               atan(math.sqrt(-2 * loll_bm(s["kg"])[1] / loll_bm(s["kg"])[0]))))},
+            # GZ = KN - KG sin θ, KN 4.30 at 30 degrees.
+            (24, "lab1"): {"gz30": lambda s: 4.30 - s["kg"] * 0.5},
+            # GZ = sin θ (GM + BM tan² θ / 2), against GM sin θ.
+            (25, "lab1"): {"gzw": lambda s: sin(rad(s["th"])) * (s["gm"] + s["bm"] * tan(rad(s["th"])) ** 2 / 2),
+                           "gzs": lambda s: s["gm"] * sin(rad(s["th"]))},
+            # KN read at the displacement; GZ = KN - KG sin θ.
+            (26, "lab1"): {"gz30": lambda s: kn(30, s["disp"]) - s["kg"] * 0.5,
+                           "gz60": lambda s: kn(60, s["disp"]) - s["kg"] * sin(rad(60))},
+        }
+        faults, checked = [], 0
+        for (number, anchor), readouts in formulas.items():
+            ch, p = _panel(number, anchor)
+            m = page.MODELS[p.model]
+            for state, rec in swept(ch, p):
+                full = dict({v.key: v.value for v in m.vars}, **state)
+                for key, f in readouts.items():
+                    shown, want = rec["out"][key], f(full)
+                    if key in rec["side"]:
+                        want = abs(want)
+                    dp = len(shown.split(".")[1]) if "." in shown else 0
+                    checked += 1
+                    if abs(float(shown) - want) > 0.5 * 10 ** -dp + 1e-9:
+                        faults.append(f"chapter {number} {anchor} {key} at {state}: {shown}, worked {want:.4f}")
+        self.assertEqual(faults, [], f"{len(faults)} settings")
+        self.assertGreater(checked, 500)
+
+    def test_the_loll_a_slack_tank_grows_to_is_the_one_quoted(self):
+        # Over the whole Play: from the empty tank's loll to the largest, on the
+        # first tick the tank is slack (its free surface 1312 t m over 9842 t).
+        ch, p = _panel(23, "anim1")
+        k, lo, hi, ticks = p.play
+        lolls = [float(r["out"]["th"]) for r in run(p.model, [{k: lo + (hi - lo) * i / ticks} for i in range(ticks + 1)])]
+        self.assertEqual((lolls[0], max(lolls), lolls[-1]), (18.3, 23.2, 0.0))
+        self.assertIn(f"from {lolls[0]:.1f} to {max(lolls):.1f} degrees", _panel_words(ch, p))
+        # Worse at first, then easing tick by tick while it is slack, and gone
+        # only when it is pressed up: what the chapter's point says.
+        top = lolls.index(max(lolls))
+        self.assertLessEqual(top, 1)
+        self.assertTrue(all(a >= b > 0 for a, b in zip(lolls[top:-2], lolls[top + 1:-1])))
+        self.assertLess(lolls[-2], lolls[0])
+        self.assertIn("first makes the loll worse; as it fills it eases, and pressed up it cures it", _panel_words(ch, p))
+
+    def test_wing_tanks_are_drawn_the_set_distance_apart_inside_the_ship(self):
+        ch, p = _panel(21, "lab1")
+        m = page.MODELS[p.model]
+        C, k = dict(m.params, **p.params), 10
+        dist, drawn = m.var("dist"), m.svg(C)
+        faults = []
+        # The control reaches no further than the ship's breadth allows, tanks 2 m broad.
+        if dist.hi > 2 * C["hb"] - C.get("tw", 2):
+            faults.append(f"the tanks may be set {dist.hi:g} m apart in a ship {2 * C['hb']:g} m broad")
+        for state, rec in swept(ch, p):
+            d = state.get("dist", dist.value)
+            for tank, liquid, side in (("wp", "tp", -1), ("ws", "ts", 1)):
+                for name in (tank, liquid):
+                    if f'id="@{name}"' not in drawn:
+                        faults.append(f"no {name} drawn")
+                        continue
+                    a = dict(_static(drawn, name)[1], **rec["attrs"].get(name, {}))
+                    left, right, bottom, top = _ship(a, k)
+                    where = f"{name} at {state}"
+                    if abs((left + right) / 2 - side * d / 2) > 0.01:
+                        faults.append(f"{where}: centred {(left + right) / 2:.2f} m out, the tanks {d} m apart")
+                    if not all(_in_section(x, u, C["hb"], C["depth"], 1) for x in (left, right) for u in (bottom, top)):
+                        faults.append(f"{where}: outside the hull ({left:.2f} to {right:.2f}, {bottom:.2f} to {top:.2f} m)")
+        self.assertEqual(faults, [], f"{len(faults)} settings")
+
+    def test_each_cargo_is_drawn_about_the_centre_its_moment_is_taken_at(self):
+        # The hold block centred on its Kg, the deck stack on 15.5 m, and each
+        # one's g where its block is.
+        ch, p = _panel(14, "lab1")
+        m = page.MODELS[p.model]
+        k, keel, kgd = 13, 270, m.params["kgd"]
+        states = [dict(st) for st, _ in swept(ch, p)]
+        for st, rec in zip(states, run(p.model, states)):
+            full = dict({v.key: v.value for v in m.vars}, **st)
+            for block, mark, kg, weight in (("hold", "Gh", full["kgc"], full["cargo"]), ("deck", "Gd", kgd, full["deck"])):
+                a = rec["attrs"][block]
+                if a["width"] <= 0 or a["height"] <= 0 or weight <= 0:
+                    continue
+                with self.subTest(block=block, state=st):
+                    self.assertAlmostEqual((keel - a["y"] - a["height"] / 2) / k, kg, 6)
+                    self.assertAlmostEqual(rec["attrs"][mark]["y"], a["y"] + a["height"] / 2, 6)
+
+    def test_the_hoisted_weight_ends_just_under_the_upper_deck(self):
+        # The 300 t (22 units high at 13 units per m) from its lowest to its
+        # highest: inside the hold, its top at the end within 0.5 m of the deck.
+        m = page.MODELS["g_rise"]
+        h, k, depth = m.var("h"), m.params["k"], m.params["depth"]
+        ch, p = _panel(14, "anim1")
+        self.assertEqual((p.play[1], p.play[2]), (h.lo, h.hi))
+        recs = run("g_rise", [{"h": h.lo}, {"h": h.hi}])
+        bottom, top = ((270 - r["attrs"]["wt"]["y"] - f) / k for r, f in zip(recs, (22, 0)))
+        self.assertGreater(bottom, 0)
+        self.assertTrue(depth - 0.5 <= top <= depth, top)
+        self.assertIn("to just under the upper deck", p.play_words)
+
+    def test_the_liquid_centres_are_drawn_where_the_liquid_is(self):
+        # g at the centre of the liquid upright (half of the 2 m tank standing
+        # 1.5 m above the keel: 2.0 m), g1 at the centre of the liquid drawn.
+        angles = [0, 2, 5, 8]
+        for th, rec in zip(angles, run("fse", [{"th": a} for a in angles])):
+            with self.subTest(heel=th):
+                turn = re.match(r"rotate\(([-\d.]+) ([-\d.]+) ([-\d.]+)\) translate\(([-\d.]+) ([-\d.]+)\)",
+                                rec["attrs"]["hull"]["transform"])
+                cx, cy, ky = float(turn.group(2)), float(turn.group(3)), float(turn.group(5))
+                c, s = math.cos(math.radians(th)), math.sin(math.radians(th))
+
+                def up(pt):
+                    # Screen to m above the keel, across the ship.
+                    dx, dy = pt[0] - cx, pt[1] - cy
+                    return (dx * c + dy * s) / 13, ((ky - cy) - (dy * c - dx * s)) / 13
+
+                g, g1 = (rec["attrs"][n] for n in ("g", "g1"))
+                self.assertAlmostEqual(up((g["x"], g["y"]))[1], 2.0, 2)
+                self.assertAlmostEqual(up((g["x"], g["y"]))[0], 0.0, 2)
+                liq = [up(q) for q in points(rec["attrs"]["liq"]["d"])]
+                area = sum(a[0] * b[1] - b[0] * a[1] for a, b in zip(liq, liq[1:] + liq[:1])) / 2
+                cen = [sum((a[i] + b[i]) * (a[0] * b[1] - b[0] * a[1]) for a, b in zip(liq, liq[1:] + liq[:1])) / (6 * area)
+                       for i in (0, 1)]
+                self.assertLess(math.dist(up((g1["x"], g1["y"])), cen), 0.02)
+
+    def test_bb1_is_the_wedge_moment_over_the_volume_along_gg1_as_drawn(self):
+        m = page.MODELS["wedges"]
+        L, B, d, k = m.params["L"], m.params["B"], m.params["d"], 11
+        angles = [2, 6, 10, 14]
+        for th, rec in zip(angles, run("wedges", [{"th": a} for a in angles])):
+            with self.subTest(heel=th):
+                g, g1 = rec["attrs"]["g"], rec["attrs"]["g1"]
+                gg1 = math.hypot(g1["x"] - g["x"], g1["y"] - g["y"]) / k
+                v = L * B * B * math.tan(math.radians(th)) / 8
+                self.assertAlmostEqual(float(rec["out"]["gg"]), gg1, 2)
+                self.assertAlmostEqual(float(rec["out"]["bb"]), v * gg1 / (L * B * d), 3)
+                self.assertAlmostEqual(float(rec["out"]["bbx"]), B * B / (12 * d) * math.tan(math.radians(th)), 3)
+
+    def test_the_lever_in_the_box_is_the_lever_read_out(self):
+        # The inset's Z stands GZ (the readout) from G, at its own scale.
+        for name, play in (("small_heel", [0, 5, 10, 15]), ("gm_sign", [2, 8, 12])):
+            m = page.MODELS[name]
+            for th, rec in zip(play, run(name, [{"th": a} for a in play])):
+                with self.subTest(model=name, heel=th):
+                    gz = rec["raw"]["gz"]
+                    self.assertAlmostEqual((rec["attrs"]["iZ"]["x"] - rec["attrs"]["iG"]["x"]) / m.params["inset"], gz, 4)
+                    self.assertAlmostEqual(rec["attrs"]["ivert"]["x1"], rec["attrs"]["iZ"]["x"], 6)
+
+    def test_small_angle_levers_past_the_loll_say_they_no_longer_hold(self):
+        # The box of chapter 16 (BM 4.50 m, deck edge at atan(4 / 9) = 24.0°)
+        # lolls at atan(√(2 x -GM / 4.5)); GM sin θ gives no lever past it.
+        ch, p = _panel(16, "lab1")
+        states = [{"kg": kg, "th": th} for kg in (7.45, 7.55, 7.6, 7.8, 8.1, 8.5) for th in (2, 6, 8, 10, 12)]
+        faults = []
+        for st, rec in zip(states, run(p.model, states)):
+            gm = 7.5 - st["kg"]
+            loll = math.degrees(math.atan(math.sqrt(max(0, -2 * gm) / 4.5)))
+            words = shown_words(p, rec)
+            want = ("unstable, she heels past her deck edge" if loll > 23.96 else
+                    f"gm sin θ no longer holds: she lolls at {loll:.1f}°" if st["th"] > loll else
+                    f"unstable, she heels to her loll at {loll:.1f}°") if gm < 0 else "stable"
+            if want not in words:
+                faults.append(f"{st}: '{words}', wanted '{want}'")
+        self.assertEqual(faults, [], f"{len(faults)} settings")
+        self.assertIn("above M it heels her further: to her angle of loll, or past her deck edge", " ".join(p.text))
+
+    def test_a_caption_states_no_figure_for_what_a_control_sets(self):
+        # A drawing's fixed caption may not quote KG, GM or a distance the
+        # reader moves with a control of the panel.
+        quoted = {"kg": r"\bKG \d+\.\d+ m", "gm": r"\bGM \d+\.\d+ m", "dist": r"\b\d+ m apart"}
+        faults = []
+        for ch, p, m in panels():
+            if ch.number not in self.VOLUME:
+                continue
+            captions = " | ".join(_captions(m, dict(m.params, **p.params)))
+            for key in p.controls:
+                if key in quoted and re.search(quoted[key], captions):
+                    faults.append(f"chapter {ch.number} {p.anchor}: '{captions}' fixes {key}")
+        self.assertEqual(faults, [])
+
+    LIMIT = re.compile(r"small angles|small-angle|small heels|up to about \d+|good to about \d+|holds (only )?(to|until|while)"
+                       r"|to \d+(\.\d+)? degrees|at \d+(\.\d+)? degrees|deck edge", re.I)
+    FSM_LIMIT = re.compile(r"from side to side|meets its bottom or its top|spans", re.I)
+
+    def test_every_formula_with_a_limit_says_where_it_stops(self):
+        # A small-angle or wall-sided formula: its note or its drawing's captions
+        # give the limit, or a verdict line the panel shows says when it is
+        # passed; a free surface moment l b³ / 12 says in the note when the
+        # surface no longer runs from side to side of the tank.
+        faults, checked = [], 0
+        for ch, p, m in panels():
+            if ch.number not in self.VOLUME:
+                continue
+            said = " | ".join([p.note] + _captions(m, dict(m.params, **p.params)))
+            verdict = p.verdict and re.search(r"rangeWords|deckEdgeWords", m.js)
+            if m.name in SMALL_ANGLE | WALL_SIDED:
+                checked += 1
+                if not (verdict or self.LIMIT.search(said)):
+                    faults.append(f"chapter {ch.number} {p.anchor} ({m.name}): no limit in '{said}'")
+            # (The loll model's script also works a tank, only where it cures the loll.)
+            if re.search(r"Math\.pow\([\w.]+, 3\) / 12", m.js) and dict(m.params, **p.params).get("cure") is not False:
+                checked += 1
+                if not self.FSM_LIMIT.search(p.note):
+                    faults.append(f"chapter {ch.number} {p.anchor} ({m.name}): the free surface's limit not in '{p.note}'")
+        self.assertEqual(faults, [], f"{len(faults)} panels")
+        self.assertGreater(checked, 14)
+
 
 if __name__ == "__main__":
     if NODE is None:
