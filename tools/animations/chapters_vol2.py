@@ -306,10 +306,9 @@ chapter(23, V2, 10, "Angle of loll",
                   text="Press Play. Sea water is run into the centre double-bottom tank. The moment it is slack its "
                        "free surface raises G virtually and the loll grows, from 18.3 to 23.2 degrees; as it fills, "
                        "the low weight wins back GM, and pressed up, with no free surface left, she floats upright.",
-                  note="This is why a small or subdivided tank is chosen, and why it is pressed up quickly. Its free "
-                       "surface moment, 30 x 8³ / 12 x 1.025 = 1312 t m, holds for small heels: at the angles she "
-                       "lolls to here, the surface in a tank 8 m broad and 2 m deep meets its bottom or its top at "
-                       "every filling, and the real loss is less than the one shown.",
+                  note="Hence a small or subdivided tank, pressed up quickly. Its free surface moment, "
+                       "30 x 8³ / 12 x 1.025 = 1312 t m, holds for small heels: at her loll the surface of this tank "
+                       "(8 m broad, 2 m deep) meets its bottom or its top at each filling: the real loss is less.",
                   outcome="Explain how a loll is cured by lowering G, and why a slack tank first makes it worse.",
                   look=["GM fluid falls at once as the tank turns slack, then climbs as the low weight grows.",
                         "When the tank is full the free surface vanishes and GM becomes positive."],
