@@ -128,8 +128,10 @@ def _shift_svg(p):
 
 model("g_shift",
       vars=[V("w", "Weight shifted (t)", 0, 400, 10, 200, 0, "the weight moved"),
-            V("dz", "Distance moved up (m)", -2.5, 9, 0.5, 6, 1, "how far it rises; a negative figure lowers it"),
-            V("dy", "Distance moved to starboard (m)", -6, 10, 0.5, 10, 1, "how far it moves across")],
+            V("dz", "Distance moved {side} (m)", -2.5, 9, 0.5, 6, 1, "how far it moves up or down",
+              sides=("down", "up", "")),
+            V("dy", "Distance moved {side} (m)", -6, 10, 0.5, 10, 1, "how far it moves across",
+              sides=("to port", "to starboard", ""))],
       readouts=[R("gz", "Shift of G {side} (m)", "weight x vertical distance / displacement", ("down", "up")),
                 R("gy", "Shift of G {side} (m)", "weight x transverse distance / displacement", ("to port", "to starboard")),
                 R("gg", "Shift of G (m)", "weight x distance moved / displacement, along the weight's path")],
@@ -548,7 +550,8 @@ def _list_svg(p):
 
 model("list_shift",
       vars=[V("w", "Weight shifted (t)", 0, 300, 5, 100, 0, "the weight moved across the deck"),
-            V("dy", "Distance moved to starboard (m)", -7, 7, 0.5, 5, 1, "how far it moves across"),
+            V("dy", "Distance moved {side} (m)", -7, 7, 0.5, 5, 1, "how far it moves across",
+              sides=("to port", "to starboard", "")),
             V("gm", "GM (m)", 0.3, 2, 0.05, 0.8, 2, "the ship's metacentric height")],
       readouts=[R("gg", "Shift of G {side} (m)", "weight x distance / displacement", ("to port", "to starboard")),
                 R("th", "Angle of list {side} (°)", "tan = w x d / (W x GM)", ("to port", "to starboard"))],

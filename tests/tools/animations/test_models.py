@@ -1539,10 +1539,13 @@ class TextAgainstPanelVolume1(unittest.TestCase):
         self.assertEqual(checked, set(LIMITS_VOL1))
 
     def test_a_control_whose_sign_means_a_side_names_the_side(self):
-        # Every control of chapters 1 to 13 that goes below nought names its
+        # Every control that goes below nought and whose sign means a side or
+        # a direction (a distance moved; a GM below nought is a GM) names its
         # side as a readout does: no bare minus in its figure.
-        bare = [f"chapter {ch.number} {p.anchor} {p.model}.{k}" for ch in book.CHAPTERS[:13] for p in ch.panels
-                for k in p.controls if page.MODELS[p.model].var(k).lo < 0 and not page.MODELS[p.model].var(k).sides]
+        def directed(v):
+            return v.lo < 0 and (DIRECTION.search(v.label) or re.search(r"\bmoved\b", v.label))
+        bare = [f"chapter {ch.number} {p.anchor} {p.model}.{k}" for ch in book.CHAPTERS for p in ch.panels
+                for k in p.controls if directed(page.MODELS[p.model].var(k)) and not page.MODELS[p.model].var(k).sides]
         self.assertEqual(bare, [], f"{len(bare)} controls show a bare minus")
         with self.assertRaises(ValueError):
             page.V("x", "Distance moved (m)", -1, 1, 1, 0, 0, "no place for the word", sides=("forward", "aft"))
