@@ -11,6 +11,7 @@
 // the KM, and for a named tank's free surface inertia.
 
 #include "stability/json.h"
+#include "stability/problems/gz_curves/gz_search.h"
 #include "stability/ship.h"
 #include "stability/working.h"
 
@@ -151,8 +152,16 @@ private:
     std::optional<ArrivalRoot> root;
     ArrivalSpan span;
     std::optional<double> km_arrival_m;
-    /// KM at full precision by arrival displacement, as the searches read it.
+    /// KM at full precision by arrival displacement, where the searches
+    /// read the book in full: on a printed row, or where the rows give none.
     mutable std::map<double, double> arrival_km;
+    /// The book's KM between its printed rows, for the searches' trials, and
+    /// the factor an arrival displacement is entered at; made on first need.
+    struct BookKm {
+        std::optional<RowSegments> rows;
+        double disp_factor = 1.0;
+    };
+    mutable std::optional<BookKm> book_km;
     double displacement_known_t = 0.0;
     double moment_known_tm = 0.0;
     double fsm_arrival_tm = 0.0;

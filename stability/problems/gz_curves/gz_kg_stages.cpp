@@ -376,17 +376,32 @@ ArrivalTrial KgEngine::arrival_trial(double x, std::optional<double> W) const
     ArrivalTrial t;
     t.x_t = x;
     t.displacement_t = W.value_or(displacement_known_t + f * x);
-    // The searches for the required GM and for each timber instrument try
-    // the same displacements: each is read from the book once per solve.
-    auto cached = arrival_km.find(t.displacement_t);
-    if (cached == arrival_km.end()) {
-        const Hydrostatics h = ship->at_displacement(t.displacement_t, water);
-        if (!h.km_m) {
-            throw ValueError(ship->title() + " prints no KM at " + fixed(t.displacement_t, 0) + " t");
-        }
-        cached = arrival_km.emplace(t.displacement_t, *h.km_m).first;
+    // Strictly between two printed rows the KM is the book's interpolation,
+    // worked as its lookup works it, without the lookup's working.
+    if (!book_km) {
+        const ColumnChoice choice = ship->columns_for(water);
+        book_km = BookKm{RowSegments::of(ship->hydrostatics(), choice.disp, "km_m"), choice.disp_factor};
     }
-    t.km_m = cached->second;
+    std::optional<double> between_rows;
+    if (book_km->rows) {
+        between_rows = book_km->rows->at(t.displacement_t / book_km->disp_factor);
+    }
+    if (between_rows) {
+        t.km_m = *between_rows;
+    } else {
+        // On a printed row, or where the book refuses the entry: the full
+        // reading. The searches for the required GM and for each timber
+        // instrument try the same displacements: each is read once per solve.
+        auto cached = arrival_km.find(t.displacement_t);
+        if (cached == arrival_km.end()) {
+            const Hydrostatics h = ship->at_displacement(t.displacement_t, water);
+            if (!h.km_m) {
+                throw ValueError(ship->title() + " prints no KM at " + fixed(t.displacement_t, 0) + " t");
+            }
+            cached = arrival_km.emplace(t.displacement_t, *h.km_m).first;
+        }
+        t.km_m = cached->second;
+    }
     t.kg_fluid_m = (moment_known_tm + fsm_arrival_tm + f * x * *cargo_kg_m) / t.displacement_t;
     t.gm_m = t.km_m - t.kg_fluid_m;
     return t;
