@@ -9,10 +9,11 @@
 // How fast a drawing changes is measured on a virtual clock put into the page
 // before its scripts run (clock.js), so no check depends on the machine's
 // speed. With CORVALEN_ANIM_SHOTS=<folder> the run also saves a PNG of every
-// panel as the reader sees it.
+// panel as the reader sees it, with the reading aids off and on.
 
 #include <gtest/gtest.h>
 
+#include "app/animations/reading.h"
 #include "app/fixtures/private_folders.h"
 
 #include <QApplication>
@@ -474,13 +475,24 @@ TEST(ChapterPages, EveryPanelDrivesInTheEngine)
             faults << where + f.toString();
         }
         if (!shots.isEmpty()) {
-            for (const auto& e : entries) {
-                if (e.chapter != chapter) {
-                    continue;
+            // Every panel as the reader sees it, then again with the two
+            // reading aids that change how a panel reads (its name ends "-aids").
+            for (const bool aids : {false, true}) {
+                if (aids) {
+                    rig.eval(app::reading::easier_reading_js(app::reading::easier_reading_css()) + "; 1");
+                    rig.eval(app::reading::NUMBERS_WITH_UNITS_JS() + "; 1");
                 }
-                rig.eval(QString("document.getElementById('%1').scrollIntoView({block: 'start'}); 1").arg(e.anchor));
-                pump(300);
-                rig.view.grab().save(QString("%1/ch%2-%3.png").arg(shots).arg(chapter, 2, 10, QChar('0')).arg(e.anchor));
+                for (const auto& e : entries) {
+                    if (e.chapter != chapter) {
+                        continue;
+                    }
+                    rig.eval(QString("document.getElementById('%1').scrollIntoView({block: 'start'}); 1").arg(e.anchor));
+                    pump(300);
+                    rig.view.grab().save(QString("%1/ch%2-%3%4.png")
+                                             .arg(shots)
+                                             .arg(chapter, 2, 10, QChar('0'))
+                                             .arg(e.anchor, aids ? "-aids" : ""));
+                }
             }
         }
         for (const auto& e : rig.page->errors) {
@@ -497,7 +509,9 @@ TEST(ChapterPages, EveryPanelDrivesInTheEngine)
         }
     }
     for (const auto& r : rig.interceptor.requests) {
-        if (!r.contains(QRegularExpression(R"(/data/animations/ch\d\d\.html$)"))) {
+        // The shots' easier-reading aid loads its font, as in the program.
+        const bool aid_font = !shots.isEmpty() && r.contains(QRegularExpression(R"(/data/fonts/[^/]+\.ttf$)"));
+        if (!aid_font && !r.contains(QRegularExpression(R"(/data/animations/ch\d\d\.html$)"))) {
             faults << "a page fetched " + r;
         }
     }
