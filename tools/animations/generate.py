@@ -18,6 +18,7 @@ import argparse
 import html
 import json
 import os
+import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -30,6 +31,15 @@ import models_vol3  # noqa: E402,F401
 import book  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(HERE))
+
+# A figure written with its thousands apart ("10 000", "125 250"): kept on
+# one line wherever it is shown, by a no-break space between its groups.
+THOUSANDS = re.compile(r"(?<![\d.,])\d{1,3}(?: \d{3})+(?!\d)")
+
+
+def prose(s):
+    """A text as the page shows it: every figure's thousands held together."""
+    return THOUSANDS.sub(lambda m: m.group().replace(" ", "\u00a0"), s)
 
 
 def panel_html(ch, p):
@@ -44,10 +54,10 @@ def panel_html(ch, p):
     verdict = f'<div class="verdict" id="{pid}-verdict"></div>' if p.verdict else ""
     play = (f'<button type="button" class="play" id="{pid}-play">Play</button>'
             if p.kind == "animation" else "")
-    text = "".join(f"<p>{t}</p>" for t in p.text)
-    note = f'<div class="pb"><p>{p.note}</p></div>' if p.note else ""
+    text = "".join(f"<p>{prose(t)}</p>" for t in p.text)
+    note = f'<div class="pb"><p>{prose(p.note)}</p></div>' if p.note else ""
     return (f'<section class="{cls}" id="{pid}">\n'
-            f'<h2><span class="tag">{tag}</span>{html.escape(p.title)}</h2>\n'
+            f'<h2><span class="tag">{tag}</span>{html.escape(prose(p.title))}</h2>\n'
             f'<div class="labb">{text}</div>\n'
             f'<div class="body"><div class="fig">{body_svg}</div>\n'
             f'<div class="side">{controls}<div class="figs">{readouts}</div>{verdict}{play}</div></div>\n'
@@ -78,10 +88,10 @@ def chapter_html(ch):
         scripts += f"M[{page.js_value(name)}] = {page.MODELS[name].js.strip()};\n"
     for p in ch.panels:
         scripts += boot_js(p)
-    intro = "".join(f"<p>{t}</p>\n" for t in ch.intro)
-    close = "".join(f"<li>{t}</li>\n" for t in ch.points)
+    intro = "".join(f"<p>{prose(t)}</p>\n" for t in ch.intro)
+    close = "".join(f"<li>{prose(t)}</li>\n" for t in ch.points)
     panels = "".join(panel_html(ch, p) for p in ch.panels)
-    title = f"Chapter {ch.book_chapter}. {ch.title}"
+    title = prose(f"Chapter {ch.book_chapter}. {ch.title}")
     return ("<!DOCTYPE html>\n"
             '<html lang="en-GB">\n<head>\n<meta charset="utf-8">\n'
             '<meta name="viewport" content="width=device-width, initial-scale=1">\n'
@@ -89,7 +99,7 @@ def chapter_html(ch):
             f"<style>{page.CSS}</style>\n</head>\n<body>\n"
             f'<header class="chap"><div class="kicker">{html.escape(vol["part"])} \u00b7 '
             f'{html.escape(vol["name"])} \u00b7 Chapter {ch.book_chapter}</div>\n'
-            f"<h1>{html.escape(ch.title)}</h1></header>\n<main>\n"
+            f"<h1>{html.escape(prose(ch.title))}</h1></header>\n<main>\n"
             f'<section class="intro">\n{intro}</section>\n'
             f"{panels}"
             f'<section class="close">\n<h2>Points to take away</h2>\n<ul>\n{close}</ul>\n</section>\n'
@@ -101,10 +111,10 @@ def index_json():
     for ch in book.CHAPTERS:
         vol = book.VOLUMES[ch.volume]
         chapters.append({"volume": ch.volume, "part": vol["part"], "volume_name": vol["name"],
-                         "chapter": ch.number, "book_chapter": ch.book_chapter, "title": ch.title,
+                         "chapter": ch.number, "book_chapter": ch.book_chapter, "title": prose(ch.title),
                          "count": len(ch.panels)})
         for p in ch.panels:
-            anims.append({"chapter": ch.number, "anchor": p.anchor, "title": p.title,
+            anims.append({"chapter": ch.number, "anchor": p.anchor, "title": prose(p.title),
                           "kind": p.kind, "volume": ch.volume})
             per[ch.volume] = per.get(ch.volume, 0) + 1
     return {"chapters": chapters, "animations": anims, "per_volume": per, "total": len(anims)}
@@ -132,8 +142,9 @@ def outcomes_json():
                 v = m.var(k)
                 controls.append(f"{v.text('')}, {_range_words(v)}: {v.meaning}")
             numbers = [f"{m.readout(k).text('')}: {m.readout(k).meaning}" for k in p.readouts_of(m)]
-            out.append({"chapter": ch.number, "anchor": p.anchor, "outcome": p.outcome,
-                        "look_for": p.look, "controls": controls, "numbers": numbers,
+            out.append({"chapter": ch.number, "anchor": p.anchor, "outcome": prose(p.outcome),
+                        "look_for": [prose(t) for t in p.look], "controls": [prose(t) for t in controls],
+                        "numbers": [prose(t) for t in numbers],
                         "book_section": p.section, "level": p.level})
     return {"outcomes": out}
 

@@ -292,12 +292,13 @@ h1 { font-size: 25px; font-weight: 600; color: #14395B; margin: 4px 0 6px; line-
   margin-bottom: 5px; }
 .ctrl label { grid-area: l; font-size: 12.5px; color: #566A7E; }
 .ctrl input, .ctrl select { grid-area: i; width: 100%%; margin: 1px 0 0; accent-color: #12776B; font: inherit; font-size: 13px; }
-.ctrl output { grid-area: v; font-size: 13px; font-weight: 600; color: #12776B; font-variant-numeric: tabular-nums; }
+.ctrl output { grid-area: v; font-size: 13px; font-weight: 600; color: #12776B; font-variant-numeric: tabular-nums;
+  white-space: nowrap; }
 .figs { margin-top: 6px; }
 .row { display: flex; justify-content: space-between; gap: 10px; border-bottom: 1px solid #EDF1F5;
   padding: 2px 0; font-size: 13px; }
 .row .k { color: #566A7E; }
-.row .val { font-weight: 600; color: #14395B; font-variant-numeric: tabular-nums; }
+.row .val { font-weight: 600; color: #14395B; font-variant-numeric: tabular-nums; white-space: nowrap; }
 .verdict { font-size: 12.5px; font-weight: 600; color: #12776B; margin-top: 5px; min-height: 1.4em; }
 .verdict.bad { color: #C0392B; }
 button.play { margin-top: 8px; background: #14395B; color: #FFFFFF; border: 0; border-radius: 6px;

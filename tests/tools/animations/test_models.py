@@ -2140,6 +2140,40 @@ class TextAgainstPanelVolume2(unittest.TestCase):
         self.assertGreater(checked, 14)
 
 
+def _prose_of(body):
+    """A page's running text: what is left with its style, script and
+    drawings taken out."""
+    for tag in ("style", "script", "svg"):
+        body = re.sub(rf"<{tag}\b.*?</{tag}>", " ", body, flags=re.S)
+    return body
+
+
+def _css_rule(selector):
+    rule = re.search(re.escape(selector) + r"\s*\{([^}]*)\}", page.CSS)
+    return rule.group(1) if rule else ""
+
+
+class OnScreenVolumesOneAndTwo(unittest.TestCase):
+    """Faults a reader sees on the screen: figures broken across lines,
+    highlights that disagree with their words, marks drawn where their
+    figures do not put them, letters run into lines."""
+
+    def test_a_readout_and_a_figure_with_thousands_stay_on_one_line(self):
+        # With the units aid on, "11.9 cm" is one readout; "10 000 t" one figure.
+        for selector in (".row .val", ".ctrl output"):
+            with self.subTest(rule=selector):
+                self.assertIn("white-space: nowrap", _css_rule(selector))
+        broken = []
+        for name, body in generate.files().items():
+            text = _prose_of(body) if name.endswith(".html") else body
+            broken += [f"{name}: {m.group()!r}" for m in re.finditer(r"(?<![\d.,])\d{1,3} \d{3}(?!\d)", text)]
+        self.assertEqual(broken, [])
+        # The words of the description are left as they are written.
+        ch, p = _panel(14, "anim1")
+        self.assertIn("a ship of 10 000 t", p.text[0])
+        self.assertIn("a ship of 10\u00a0000 t", generate.chapter_html(ch))
+
+
 if __name__ == "__main__":
     if NODE is None:
         print("node is not installed: the model checks are skipped")
