@@ -445,7 +445,7 @@ def _simpson_svg(p):
 model("simpson",
       vars=[V(f"y{i}", f"Half-ordinate at station {i} (m)", 0, 12, 0.1, v, 1, f"the half-breadth at station {i}")
             for i, v in enumerate([1.2, 8.4, 10.0, 8.8, 2.0])]
-      + [V("upto", "Stations worked", 0, 5, 0.05, 5, 2, "how many stations have been worked")],
+      + [V("upto", "Stations worked", 0, 5, 0.05, 5, 2, "the station the working has reached")],
       readouts=[R("st", "Station number", "the station being worked"),
                 R("sop", "Sum of products (m)", "half-ordinates times their multipliers, added"),
                 R("A", "Waterplane area (m²)", "2 x (interval / 3) x sum of products"),
@@ -456,12 +456,16 @@ model("simpson",
 function (P, C) {
   var pl = plot(C.plot), SM = [1, 4, 2, 4, 1];
   return function (s) {
-    var y = [s.y0, s.y1, s.y2, s.y3, s.y4], sop = 0, n = Math.min(5, Math.floor(s.upto + 1e-9));
+    // The station being worked (j) is the one the band stands on; its
+    // product is in the sum from the moment the band reaches it. Past the
+    // last station the working is done and the band goes.
+    var y = [s.y0, s.y1, s.y2, s.y3, s.y4], sop = 0, done = s.upto >= 5 - 1e-9;
+    var j = Math.min(4, Math.floor(s.upto + 1e-9)), n = done ? 5 : j + 1;
     for (var i = 0; i < n; i++) { sop += SM[i] * y[i]; }
     var full = 0;
     for (i = 0; i < 5; i++) { full += SM[i] * y[i]; }
     var A = 2 * C.h / 3 * full, At = 2 * C.h * (y[0] / 2 + y[1] + y[2] + y[3] + y[4] / 2);
-    P.out("st", Math.min(4, n), 0); P.out("sop", sop, 1); P.out("A", A, 0); P.out("At", At, 0);
+    P.out("st", j, 0); P.out("sop", sop, 1); P.out("A", A, 0); P.out("At", At, 0);
     // The two parabolas of Simpson's rule through stations 0-1-2 and 2-3-4.
     function par(a, x) {
       var x0 = 30 * a, t = (x - x0) / 30, p0 = y[a], p1 = y[a + 1], p2 = y[a + 2];
@@ -469,7 +473,7 @@ function (P, C) {
     }
     var d = pl.curve(function (x) { return x <= 60 ? par(0, x) : par(2, x); }, 0, 120, 80);
     P.d("curve", d);
-    var xe = Math.min(120, 30 * s.upto);
+    var xe = 30 * j;
     P.d("fill", xe > 0 ? pl.curve(function (x) { return x <= 60 ? par(0, x) : par(2, x); }, 0, xe, 60) +
       " L" + px(pl.x(xe)) + " " + px(pl.y(0)) + " L" + px(pl.x(0)) + " " + px(pl.y(0)) + " Z" : "M0 0");
     for (i = 0; i < 5; i++) {
@@ -477,9 +481,9 @@ function (P, C) {
       // A multiplier not yet reached in grey, still readable.
       P.a("m" + i, { fill: i < n ? C.gold : C.grey, "font-weight": i < n ? "700" : "400" });
     }
-    var cx = pl.x(Math.min(120, 30 * Math.min(4, s.upto)));
-    P.a("cur", { x: cx - 10, width: s.upto < 5 ? 20 : 0 });
-    P.t("areat", n >= 5 ? "area " + fx(A, 0) + " m\u00b2" : "working station " + Math.min(4, n));
+    var cx = pl.x(30 * j);
+    P.a("cur", { x: cx - 10, width: done ? 0 : 20 });
+    P.t("areat", done ? "area " + fx(A, 0) + " m\u00b2" : "working station " + j);
   };
 }""")
 
@@ -492,7 +496,7 @@ def _kb_svg(p):
             + path("", NAVY, 2, id="sec")
             + line(60, 0, 460, 0, WATER, 1.8, id="wl")
             + line(260, 36, 260, 276, FAINT, 1.2, "4 3")
-            + point("K", "K", INK, 260, 270, "left") + point("B", "B", TEAL, 260, 200, "right")
+            + point("K", "K", INK, 260, 270, "below") + point("B", "B", TEAL, 260, 200, "right")
             + line(360, 0, 360, 270, TEAL, 1.2, id="kbd") + text(366, 0, "KB", 11, TEAL, 700, id="kbt")
             + note(20, 22, f"Midship section, breadth {p['B']:g} m, depth {p['D']:g} m (drawn at {p['k']:g} units per m)"))
     return svg(body, "A hull section with its centre of buoyancy")
@@ -553,9 +557,13 @@ def _km_svg(p):
             + rect(40, 130, 180, 140, "none", NAVY, 2, id="hull")
             + line(20, 0, 240, 0, WATER, 1.6, id="wl")
             + line(130, 20, 130, 276, FAINT, 1.2, "4 3")
-            + point("K", "K", INK, 130, 270, "left") + point("B", "B", TEAL, 130, 250, "right")
+            + point("K", "K", INK, 130, 270, "below")
+            # B's dot ringed in white: at a light draught it stands a few
+            # units above K's and the two still read as two.
+            + point("B", "B", TEAL, 130, 250, "right").replace(
+                f'<circle r="3.4" fill="{TEAL}"/>', f'<circle r="3.4" fill="{TEAL}" stroke="#FFFFFF" stroke-width="1.2"/>')
             + point("M", "M", NAVY, 130, 100, "left")
-            + text(136, 30, "", 10, NAVY, 700, id="moff")
+            + path("", NAVY, 1.6, id="moffa") + text(138, 30, "", 10, NAVY, 700, id="moff")
             + note(20, 292, f"Section, {p['k']:g} units per m")
             + pl.axes([0, 2, 4, 6, 8, 10], [0, 10, 20, 30], "draught (m)", "height above keel (m)")
             + pl.clip(path("", TEAL, 1.6, id="ckb") + path("", GOLD, 1.6, id="cbm", dash="5 3")
@@ -586,8 +594,12 @@ function (P, C) {
     P.a("uw", { x: 130 - hb, width: 2 * hb, y: wl, height: keel - wl });
     P.a("wl", { y1: wl, y2: wl });
     P.at("B", 130, keel - kb * k);
+    // An M above the drawing is not drawn at its top, as if that were its
+    // height: an arrow up the centreline and the words give where it is.
     var ym = keel - km * k, off = ym < 30;
-    P.at("M", 130, off ? 30 : ym); P.t("moff", off ? "M is " + fx(km, 1) + " m up" : "");
+    P.at("M", 130, off ? 30 : ym); P.show("M", !off);
+    P.d("moffa", off ? arrowPath(130, 46, 130, 22, 7) : "M130 22");
+    P.t("moff", off ? "M off the scale: " + fx(km, 1) + " m up" : "");
     var to = C.progressive ? d : 10;
     P.d("ckb", pl.curve(function (x) { return x / 2; }, 0.5, Math.max(0.5, to), 60));
     P.d("cbm", pl.curve(function (x) { return B * B / (12 * x); }, 0.5, Math.max(0.5, to), 60));
@@ -619,10 +631,12 @@ HYDRO = _hydro_rows()
 
 
 def _hydro_svg(p):
-    cols = [("Draught", "m", 82), ("Displ.", "t", 150), ("TPC", "t/cm", 230), ("MCTC", "t m/cm", 310),
-            ("LCF", "m from AP", 390), ("KM", "m", 465)]
-    out = [rect(30, 18, 470, 40, SOFT), rect(30, 0, 470, 22, TEAL, id="band", opacity=0.12),
-           rect(30, 0, 470, 22, "none", TEAL, 1.2, id="bandl")]
+    # The table stands right of a margin that holds the draught read: its
+    # line and figure run there, never across the printed rows.
+    cols = [("Draught", "m", 118), ("Displ.", "t", 184), ("TPC", "t/cm", 254), ("MCTC", "t m/cm", 326),
+            ("LCF", "m from AP", 400), ("KM", "m", 466)]
+    out = [rect(74, 18, 426, 40, SOFT), rect(74, 0, 426, 22, TEAL, id="band", opacity=0.12),
+           rect(74, 0, 426, 22, "none", TEAL, 1.2, id="bandl")]
     for name, unit, x in cols:
         out.append(text(x, 34, name, 11, NAVY, 700, "middle"))
         out.append(text(x, 50, unit, 9.5, NOTE, 400, "middle"))
@@ -630,9 +644,9 @@ def _hydro_svg(p):
         y = 74 + 22 * i
         for (name, unit, x), v, dp in zip(cols, row, [2, 0, 2, 1, 2, 2]):
             out.append(text(x, y, f"{v:.{dp}f}", 11, INK, 400, "middle"))
-    out.append(line(20, 0, 510, 0, RED, 1.4, "5 3", id="cur"))
-    out.append(text(26, 0, "", 10, RED, 700, "start", id="curt"))
-    out.append(note(30, 292, "Ship in salt water; figures between rows are read in proportion"))
+    out.append(line(6, 0, 74, 0, RED, 1.4, "5 3", id="cur") + line(500, 0, 514, 0, RED, 1.4, id="curr"))
+    out.append(text(8, 0, "", 10, RED, 700, "start", id="curt"))
+    out.append(note(74, 292, "Ship in salt water; figures between rows are read in proportion"))
     return svg("".join(out), "A hydrostatic table with the draught read between two rows")
 
 
@@ -655,7 +669,8 @@ function (P, C) {
     var y0 = 74 + 22 * i - 15;
     P.a("band", { y: y0, height: 44 }); P.a("bandl", { y: y0, height: 44 });
     var yc = 74 + 22 * ((d - r[0][0]) / 0.5) - 4;
-    P.a("cur", { y1: yc, y2: yc }); P.a("curt", { y: yc - 3 }); P.t("curt", fx(d, 2) + " m");
+    P.a("cur", { y1: yc, y2: yc }); P.a("curr", { y1: yc, y2: yc });
+    P.a("curt", { y: yc - 3 }); P.t("curt", fx(d, 2) + " m");
   };
 }""")
 

@@ -177,12 +177,15 @@ def circle(x, y, r, fill=INK, id=None, stroke="none", width=1, extra=""):
 def point(id, name, colour, x=0, y=0, side="right", named=False):
     """A marked centre: a dot and its letter, placed by its group's transform
     (P.at moves it). `named` gives the letter an id of its own (the point's
-    and "t"), so that the script can move it clear of another."""
-    tx = 7 if side == "right" else -7
-    anchor = "start" if side == "right" else "end"
+    and "t"), so that the script can move it clear of another. A point on a
+    drawn line (K on the keel) may have its letter "below" it, to the right,
+    clear of the line."""
+    tx = -7 if side == "left" else 7 if side == "right" else 5
+    ty = 17 if side == "below" else 4
+    anchor = "end" if side == "left" else "start"
     return (f'<g id="@{id}" transform="translate({n(x)} {n(y)})">'
             f'<circle r="3.4" fill="{colour}"/>'
-            + text(tx, 4, name, 12.5, colour, 700, anchor, id=id + "t" if named else None) + '</g>')
+            + text(tx, ty, name, 12.5, colour, 700, anchor, id=id + "t" if named else None) + '</g>')
 
 
 def group(id, body, transform=None):

@@ -2173,6 +2173,81 @@ class OnScreenVolumesOneAndTwo(unittest.TestCase):
         self.assertIn("a ship of 10 000 t", p.text[0])
         self.assertIn("a ship of 10\u00a0000 t", generate.chapter_html(ch))
 
+    def test_the_simpson_band_the_station_named_and_the_sum_agree_at_every_tick(self):
+        # Chapter 7 animation: 250 ticks from station 0 to the finished sum.
+        ch, p = _panel(7, "anim1")
+        m = page.MODELS[p.model]
+        key, lo, hi, ticks = p.play
+        pl, SM = m.params["plot"], [1, 4, 2, 4, 1]
+        ys = [m.var(f"y{i}").value for i in range(5)]
+        states = [{key: lo + (hi - lo) * t / ticks} for t in range(ticks + 1)]
+        faults = []
+        for st, rec in zip(states, run(p.model, states, p.params)):
+            band, at = rec["attrs"]["cur"], f"{key} {st[key]:.2f}"
+            if band["width"] == 0:
+                seen = (st[key] >= hi - 1e-9, rec["text"]["areat"], rec["out"]["sop"])
+                wanted = (True, f"area {rec['out']['A']} m²", f"{sum(a * b for a, b in zip(SM, ys)):.1f}")
+            else:
+                # The band's centre, in stations from the first.
+                x = (band["x"] + band["width"] / 2 - pl["x0"]) / pl["w"] * (pl["xmax"] - pl["xmin"]) / m.params["h"]
+                j = round(x)
+                seen = (round(x, 2), rec["out"]["st"], rec["text"]["areat"], rec["out"]["sop"])
+                wanted = (j, str(j), f"working station {j}", f"{sum(a * b for a, b in zip(SM[:j + 1], ys)):.1f}")
+            if seen != wanted:
+                faults.append(f"{at}: {seen}, not {wanted}")
+        self.assertEqual(faults, [], f"{len(faults)} of {len(states)} ticks")
+
+    def test_m_is_drawn_at_its_height_or_marked_off_the_scale(self):
+        # Chapter 9: KM = d / 2 + B² / (12 d), drawn at k units per m up from the keel at 270.
+        m = page.MODELS["box_km"]
+        k, keel, top = m.params["k"], 270, 30
+        states = [{"d": d, "B": B} for d in (1, 1.5, 2, 3, 5, 10) for B in (10, 20, 30)]
+        for st, rec in zip(states, run("box_km", states)):
+            km = st["d"] / 2 + st["B"] ** 2 / (12 * st["d"])
+            with self.subTest(**st):
+                shown = rec["attrs"]["M"].get("visibility", "visible") == "visible"
+                if keel - km * k >= top:
+                    self.assertTrue(shown)
+                    self.assertAlmostEqual(rec["attrs"]["M"]["y"], keel - km * k, 0)
+                    self.assertEqual(rec["text"]["moff"], "")
+                else:
+                    self.assertFalse(shown, f"M drawn at {rec['attrs']['M']['y']} for a KM of {km:.1f} m")
+                    self.assertIn(f"off the scale: {km:.1f} m up", rec["text"]["moff"])
+
+    def test_k_has_its_letter_clear_of_the_keel_line(self):
+        # Chapters 8 and 9: the keel line runs through K's dot; its letter
+        # stands below the line, where B's (above the keel) never comes.
+        for name in ("kb_forms", "box_km"):
+            m = page.MODELS[name]
+            skel = m.svg(m.params)
+            with self.subTest(model=name):
+                g = re.search(r'<g id="@K" transform="translate\(([-\d.]+) ([-\d.]+)\)">(.*?)</g>', skel)
+                ty = float(re.search(r'<text x="[-\d.]+" y="([-\d.]+)"', g.group(3)).group(1))
+                self.assertGreater(ty - 12.5 * 0.75, 2, "K's letter on the keel line")
+
+    def test_the_draught_read_in_the_table_crosses_no_printed_row(self):
+        # Chapter 10: the draught's line and its figure stand in the margin
+        # left of the table (and a tick right of it), whatever the draught.
+        m = page.MODELS["hydro_table"]
+        skel = m.svg(m.params)
+        band = float(re.search(r'<rect id="@band" x="([-\d.]+)"', skel).group(1))
+        right = band + float(re.search(r'<rect id="@band" x="[-\d.]+" y="[-\d.]+" width="([-\d.]+)"', skel).group(1))
+        cells = [(float(x), s) for x, s in re.findall(r'<text x="([-\d.]+)" y="[-\d.]+" font-size="11" fill="#22303C"'
+                                                      r'[^>]*text-anchor="middle"[^>]*>([^<]*)</text>', skel)]
+        self.assertGreater(len(cells), 40)
+        left_cell = min(x - 3.3 * len(t) for x, t in cells)
+        self.assertGreater(left_cell, band)
+        lines = {i: tuple(float(v) for v in re.search(rf'<line id="@{i}" x1="([-\d.]+)" y1="[-\d.]+" x2="([-\d.]+)"',
+                                                      skel).groups()) for i in ("cur", "curr")}
+        self.assertLessEqual(max(lines["cur"]), band)
+        self.assertGreaterEqual(min(lines["curr"]), right)
+        tag_x = float(re.search(r'<text id="@curt" x="([-\d.]+)"', skel).group(1))
+        for d in (5.0, 6.94, 9.0):
+            with self.subTest(draught=d):
+                rec = run("hydro_table", [{"d": d}])[0]
+                # Bold 10 px figures, about 6 px a character.
+                self.assertLess(tag_x + 6 * len(rec["text"]["curt"]), band - 2)
+
 
 if __name__ == "__main__":
     if NODE is None:
