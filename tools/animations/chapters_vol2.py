@@ -88,7 +88,7 @@ chapter(16, V2, 3, "The metacentre and initial stability",
                  text="Press Play. The ship heels to 15 degrees and back. B (teal) moves out along its arc; the "
                       "buoyancy acts up through B1, on a line that passes through M at small angles, and GZ is "
                       "the lever between that line and G.",
-                 note="This box is wall-sided up to her deck edge, at 24 degrees, so her GZ is "
+                 note="This box of 11 070 t is wall-sided up to her deck edge, at 24 degrees, so her GZ is "
                       "sin θ (GM + BM tan² θ / 2); GM sin θ is the small-angle part, short by 0.042 m at 15 degrees.",
                  outcome="Describe how B moves when a ship heels and how the righting couple is formed.",
                  look=["B swings out to the low side; M stays on the centreline.",
@@ -98,7 +98,8 @@ chapter(16, V2, 3, "The metacentre and initial stability",
                 controls=["kg", "th"],
                 text="Raise G past M. Below M the couple rights her, at M there is none, above M it heels her "
                      "further: to her angle of loll, or past her deck edge if G is high enough.",
-                note="Righting moment = displacement x GM x sin θ at small angles. With G a little above M this box "
+                note="GZ here is GM sin θ, the small-angle lever; the righting moment is 11 070 t (100 m x 18 m x 6 m "
+                     "x 1.025) x GZ. With G a little above M this box "
                      "lolls, and past her loll the formula no longer gives her lever: the line under the drawing "
                      "says where.",
                 outcome="Tell stable, neutral and unstable equilibrium apart from the positions of G and M.",

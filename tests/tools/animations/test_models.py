@@ -2248,6 +2248,34 @@ class OnScreenVolumesOneAndTwo(unittest.TestCase):
                 # Bold 10 px figures, about 6 px a character.
                 self.assertLess(tag_x + 6 * len(rec["text"]["curt"]), band - 2)
 
+    def test_one_ship_s_two_levers_have_two_names_and_her_displacement_is_stated(self):
+        # Chapter 16: the animation's wall-sided lever and the laboratory's
+        # GM sin θ differ for the same box at the same heel; each readout is
+        # named for its formula, and the righting moment over the lever gives
+        # a displacement the panel's words state.
+        ch = next(c for c in book.CHAPTERS if c.number == 16)
+        state = {"kg": 6.5, "th": 8}
+        levers = {}
+        for p in ch.panels:
+            m = page.MODELS[p.model]
+            rec = run(p.model, [dict(p.fixed, **state)], p.params)[0]
+            words = " ".join([p.note] + p.text + _captions(m, dict(m.params, **p.params))).replace("\u00a0", " ")
+            shown = [k for k in p.readouts_of(m) if k in ("gz", "gzs")]
+            for k in shown:
+                levers[(p.anchor, m.readout(k).label)] = rec["raw"][k]
+            with self.subTest(panel=p.anchor):
+                lever = rec["raw"]["gz"]
+                self.assertIn("rm", p.readouts_of(m))
+                W = rec["raw"]["rm"] / lever
+                self.assertIn(f"{round(W, -1):,.0f} t".replace(",", " "), words)
+        by_label = {}
+        for (anchor, label), value in levers.items():
+            by_label.setdefault(label, set()).add(round(value, 3))
+        self.assertEqual({lab: v for lab, v in by_label.items() if len(v) > 1}, {}, "one name, two levers")
+        for (anchor, label), value in levers.items():
+            with self.subTest(readout=label):
+                self.assertRegex(label, r"GM sin θ|wall-sided", f"{anchor}: a lever not named for its formula")
+
 
 if __name__ == "__main__":
     if NODE is None:
