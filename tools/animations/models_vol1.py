@@ -558,10 +558,8 @@ def _km_svg(p):
             + line(20, 0, 240, 0, WATER, 1.6, id="wl")
             + line(130, 20, 130, 276, FAINT, 1.2, "4 3")
             + point("K", "K", INK, 130, 270, "below")
-            # B's dot ringed in white: at a light draught it stands a few
-            # units above K's and the two still read as two.
-            + point("B", "B", TEAL, 130, 250, "right").replace(
-                f'<circle r="3.4" fill="{TEAL}"/>', f'<circle r="3.4" fill="{TEAL}" stroke="#FFFFFF" stroke-width="1.2"/>')
+            # At a light draught B stands a few units above K.
+            + point("B", "B", TEAL, 130, 250, "right", ring=True)
             + point("M", "M", NAVY, 130, 100, "left")
             + path("", NAVY, 1.6, id="moffa") + text(138, 30, "", 10, NAVY, 700, id="moff")
             + note(20, 292, f"Section, {p['k']:g} units per m")

@@ -343,7 +343,7 @@ def _wp_svg(p):
             + text(484, 126, "axis", 10, NOTE, 400)
             + text(260, 270, "", 11.5, NAVY, 700, "middle", id="it")
             + text(260, 288, "", 10.5, NOTE, 400, "middle", id="ft")
-            + note(20, 22, "Plan of the waterplane, 100 m long")
+            + note(20, 22, f"Plan of the waterplane, {p['L']:g} m long, drawn at {p['k']:g} units per m both ways")
             + note(20, 36, "BM = its second moment about the centreline / the underwater volume"))
     return svg(body, "Waterplanes of three shapes and their second moments")
 
@@ -356,7 +356,7 @@ model("wp_shapes",
       readouts=[R("A", "Waterplane area (m²)", "the area of the outline"),
                 R("V", "Underwater volume (m³)", "waterplane area x draught, for a wall-sided vessel"),
                 R("bm", "BM (m)", "second moment about the centreline / underwater volume")],
-      params=dict(L=100),
+      params=dict(L=100, k=4.2),
       svg=_wp_svg,
       js=r"""
 function (P, C) {
@@ -364,7 +364,8 @@ function (P, C) {
     var L = C.L, B = s.B, f = [[1, 1 / 12], [Math.PI / 4, Math.PI / 64], [0.5, 1 / 48]][s.shape];
     var A = f[0] * L * B, I = f[1] * L * B * B * B, V = A * s.d;
     P.out("A", A, 0); P.out("V", V, 0); P.out("bm", I / V, 2);
-    var kx = 4.2, ky = 3.6, cx = 260, cy = 130, hx = L / 2 * kx, hy = B / 2 * ky, pts = [];
+    // Length and breadth at the one scale, so that the outline's shape is the ship's.
+    var k = C.k, cx = 260, cy = 130, hx = L / 2 * k, hy = B / 2 * k, pts = [];
     for (var i = 0; i <= 72; i++) {
       var a = 2 * Math.PI * i / 72, c = Math.cos(a), sn = Math.sin(a), x, y;
       if (s.shape === 0) { var m = Math.max(Math.abs(c), Math.abs(sn)); x = c / m; y = sn / m; }
@@ -674,10 +675,13 @@ LOLLP = Plot(340, 60, 160, 130, 0, 40, -0.15, 0.25)
 
 def _loll_svg(p):
     k = 14
-    body = (heeled(8, 10, 0.8, k, rect(-4 * k, -2 * k, 8 * k, 2 * k, "none", NAVY, 1.1))
+    # The centre double-bottom tank is drawn only where it is filled.
+    tank = rect(-4 * k, -2 * k, 8 * k, 2 * k, "none", NAVY, 1.1) if p["cure"] else ""
+    body = (heeled(8, 10, 0.8, k, tank)
             + path("", BLUE, 1, BLUE, id="liq", opacity=0.5)
             + sea(150, 328) + waves(0, 320, 150)
-            + point("G", "G", GOLD, 0, 0, "left") + point("M", "M", NAVY)
+            # Near the loll M stands a few units from G: a white ring keeps the dots two.
+            + point("G", "G", GOLD, 0, 0, "left") + point("M", "M", NAVY, ring=True)
             + LOLLP.axes([0, 10, 20, 30, 40], [-0.1, 0, 0.1, 0.2], "heel (°)", "GZ (m)")
             + LOLLP.clip(path("", GOLD, 2, id="curve") + circle(0, 0, 3.5, RED, id="dot"))
             + note(20, 22, p["title"]) + text(20, 290, "", 11, NAVY, 700, id="vt"))

@@ -174,17 +174,19 @@ def circle(x, y, r, fill=INK, id=None, stroke="none", width=1, extra=""):
             f'stroke-width="{width}"{extra}/>')
 
 
-def point(id, name, colour, x=0, y=0, side="right", named=False):
+def point(id, name, colour, x=0, y=0, side="right", named=False, ring=False):
     """A marked centre: a dot and its letter, placed by its group's transform
     (P.at moves it). `named` gives the letter an id of its own (the point's
     and "t"), so that the script can move it clear of another. A point on a
     drawn line (K on the keel) may have its letter "below" it, to the right,
-    clear of the line."""
+    clear of the line. A `ring` of white round the dot keeps it apart from
+    another dot it may come within a few units of (B over K, M over G)."""
     tx = -7 if side == "left" else 7 if side == "right" else 5
     ty = 17 if side == "below" else 4
     anchor = "end" if side == "left" else "start"
+    edge = ' stroke="#FFFFFF" stroke-width="1.2"' if ring else ""
     return (f'<g id="@{id}" transform="translate({n(x)} {n(y)})">'
-            f'<circle r="3.4" fill="{colour}"/>'
+            f'<circle r="3.4" fill="{colour}"{edge}/>'
             + text(tx, ty, name, 12.5, colour, 700, anchor, id=id + "t" if named else None) + '</g>')
 
 

@@ -2276,6 +2276,56 @@ class OnScreenVolumesOneAndTwo(unittest.TestCase):
             with self.subTest(readout=label):
                 self.assertRegex(label, r"GM sin θ|wall-sided", f"{anchor}: a lever not named for its formula")
 
+    def test_a_plan_is_drawn_at_one_scale_both_ways_and_says_so(self):
+        # Chapter 17: the waterplane's outline, L long and B broad, drawn at
+        # the caption's units per m along and across.
+        m = page.MODELS["wp_shapes"]
+        k, L = m.params["k"], m.params["L"]
+        self.assertIn(f"{L:g} m long, drawn at {k:g} units per m both ways", " | ".join(_captions(m, m.params)))
+        states = [{"shape": sh, "B": B} for sh in (0, 1, 2) for B in (10, 20, 30)]
+        for st, rec in zip(states, run("wp_shapes", states)):
+            with self.subTest(**st):
+                pts = points(rec["attrs"]["wp"]["d"])
+                xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+                self.assertAlmostEqual((max(xs) - min(xs)) / k, L, delta=0.3)
+                self.assertAlmostEqual((max(ys) - min(ys)) / k, st["B"], delta=0.3)
+
+    def test_the_loll_laboratory_draws_no_tank_it_does_not_fill(self):
+        # Chapter 23: the centre double-bottom tank belongs to the cure; the
+        # laboratory's hull holds no outline of it, the animation's does and
+        # its caption names it.
+        for anchor, cure in (("lab1", False), ("anim1", True)):
+            ch, p = _panel(23, anchor)
+            m = page.MODELS[p.model]
+            params = dict(m.params, **p.params)
+            hull = re.search(r'<g id="@hull"[^>]*>(.*?)</g>', m.svg(params)).group(1)
+            with self.subTest(panel=anchor):
+                self.assertEqual("<rect" in hull, cure)
+                if cure:
+                    self.assertRegex(" | ".join(_captions(m, params)), r"tank \d+ m x \d+ m x \d+ m")
+
+    def test_two_dots_that_come_within_a_few_units_read_as_two(self):
+        # B over K at a light draught (chapter 9), M over G near a loll
+        # (chapter 23): the dot drawn on top carries a white ring.
+        cases = [("box_km", "K", "B", [{"d": d, "B": 20} for d in (1, 1.5, 2, 4)]),
+                 ("loll", "G", "M", [{"kg": kg} for kg in (6.5, 6.6, 6.7, 6.9, 7.1)]),
+                 ("loll_cure", "G", "M", [{"p": f} for f in (0, 0.1, 0.5, 0.9)])]
+        for name, under, over, states in cases:
+            m = page.MODELS[name]
+            skel = m.svg(m.params)
+            ring = re.search(rf'<g id="@{over}"[^>]*><circle[^>]*stroke="#FFFFFF"', skel)
+            near = []
+            for st, rec in zip(states, run(name, states)):
+                a, b = rec["attrs"].get(under, {}), rec["attrs"][over]
+                if "x" not in a:
+                    a = dict(a, x=float(re.search(rf'<g id="@{under}" transform="translate\(([-\d.]+)', skel).group(1)),
+                             y=float(re.search(rf'<g id="@{under}" transform="translate\([-\d.]+ ([-\d.]+)', skel).group(1)))
+                near.append(math.hypot(a["x"] - b["x"], a["y"] - b["y"]))
+            with self.subTest(model=name):
+                self.assertLess(min(near), 8, "the case no longer comes close")
+                self.assertLess(skel.index(f'id="@{under}"'), skel.index(f'id="@{over}"'))
+                self.assertIsNotNone(ring, f"{over}'s dot drawn over {under}'s with no ring")
+
 
 if __name__ == "__main__":
     if NODE is None:
