@@ -62,7 +62,8 @@ function (P, C) {
     P.at("G", 260, yg); P.at("B", 260, yb);
     P.arrow("wA", 232, yg, 232, yg + len, 8);
     P.arrow("bA", 290, yb + len, 290, yb, 8);
-    P.a("wL", { x: 226, y: yg + len });
+    // W beside the middle of its arrow, whose head may reach the keel line.
+    P.a("wL", { x: 226, y: yg + len / 2 + 4 });
     P.a("bL", { x: 296, y: yb + len });
     P.a("dim", { y2: ky }); P.a("dimt", { y: 150 + k * d / 2 + 4 });
   };
@@ -179,7 +180,7 @@ model("tpc",
             V("cw", "Waterplane coefficient", 0.60, 0.95, 0.01, 0.80, 2, "how fully the waterplane fills its rectangle"),
             V("rd", "Water relative density", 1.000, 1.025, 0.005, 1.025, 3, "the density of the water")],
       readouts=[R("A", "Waterplane area (m²)", "length x breadth x waterplane coefficient"),
-                R("tpc", "TPC", "tonnes that sink her one centimetre: area x density / 100")],
+                R("tpc", "TPC (t/cm)", "tonnes that sink her one centimetre: area x density / 100")],
       params=dict(kx=2, ky=5),
       svg=_tpc_svg,
       js=r"""
@@ -651,7 +652,7 @@ def _hydro_svg(p):
 model("hydro_table",
       vars=[V("d", "Draught (m)", 5.0, 9.0, 0.02, 6.84, 2, "the mean draught to read the table at")],
       readouts=[R("disp", "Displacement (t)", "read between the two rows in proportion"),
-                R("tpc", "TPC", "tonnes per centimetre immersion at this draught"),
+                R("tpc", "TPC (t/cm)", "tonnes per centimetre immersion at this draught"),
                 R("mctc", "MCTC (t m/cm)", "moment to change trim one centimetre"),
                 R("lcf", "LCF from the aft perpendicular (m)", "where the waterplane's centre lies"),
                 R("km", "KM (m)", "the transverse metacentre above the keel")],
@@ -811,9 +812,10 @@ function (P, C) {""" + _PROFILE_JS + r"""
     P.out("bg", bg, 2); P.out("trim", trim, 1); P.out("da", da, 3); P.out("df", df, 3);
     place(da, df);
     var xg = s.lcg * k, xb = C.lcb * k;
-    P.at("G", xg, -52); P.at("B", xb, -22);
+    // G drawn above the waterline (at 10 m, 50 units up), clear of it at every trim.
+    P.at("G", xg, -63); P.at("B", xb, -22);
     P.a("gl", { x1: xg, x2: xg }); P.a("bl", { x1: xb, x2: xb });
-    P.arrow("wA", xg, -52, xg, 0); P.arrow("bA", xb, 20, xb, -22);
+    P.arrow("wA", xg, -63, xg, 0); P.arrow("bA", xb, 20, xb, -22);
     P.t("ta", "A " + fx(da, 2) + " m"); P.t("tf", "F " + fx(df, 2) + " m");
     P.verdict(Math.abs(trim) < 0.05 ? "Even keel: G is over B" : trim > 0 ? "Trimmed by the stern" : "Trimmed by the head", false);
   };

@@ -481,7 +481,7 @@ def _fsm_svg(p):
             + path("", NAVY, 1.4, id="divs")
             + note(40, 40, f"Plan of the tank at {p['k']:g} units per m")
             + line(380, 50, 380, 270, FAINT, 1)
-            + point("M", "M", NAVY, 380, 0, named=True) + point("G", "G solid", GOLD, 380, 0, "left")
+            + point("M", "M", NAVY, 380, 0, named=True) + point("G", "G solid", GOLD, 380, 0, "left", named=True)
             + point("Gv", "G fluid", RED, 380, 0, named=True)
             + line(0, 0, 0, 0, RED, 2, id="rise")
             + note(400, 40, "Heights above the keel")
@@ -522,6 +522,10 @@ function (P, C) {
     var onDrawing = yv >= 30 && yv <= 290;
     P.at("M", 380, ym); P.at("G", 380, yg); P.at("Gv", 380, onDrawing ? yv : yg); P.show("Gv", onDrawing);
     spreadLabels(P, ["M", "Gv"], [ym, onDrawing ? yv : 1000], 15, 1000);
+    // "G solid" (left of its dot, 9 units tall above its foot) lowered
+    // clear of G fluid's dot where that stands just above it.
+    var up = yg - yv, foot = onDrawing && up > 3 && up < 14 ? Math.min(12, 14.4 - up) : 4;
+    P.a("Gt", { y: Math.max(4, foot) });
     P.a("rise", { x1: 372, y1: yg, x2: 372, y2: onDrawing ? yv : 30 });
     // The rise again in the box beside, C.ex times larger, from G solid at its
     // foot: there a change of the liquid's density shows; a rise too large
@@ -544,7 +548,7 @@ def _list_svg(p):
     body = (heeled(p["hb"], p["depth"], 1, k, rect(0, -p["depth"] * k - 18, 30, 18, GOLD_LINE, id="wt"))
             + sea(150) + waves(0, 520, 150)
             + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="vert")
-            + point("G", "G", GOLD, 0, 0, "left") + point("G1", "G1", RED) + point("M", "M", NAVY)
+            + point("G", "G", GOLD, 0, 0, "left") + point("G1", "G1", RED) + point("M", "M", NAVY, named=True)
             + note(20, 22, p["title"]) + text(20, 290, "", 11, NAVY, 700, id="lt"))
     return svg(body, "A ship listed by a weight moved across her deck")
 
@@ -573,6 +577,12 @@ function (P, C) {
     var g1 = heel(cx, wly, th, gg * k * C.ex, (C.kg - C.d) * k), g = heel(cx, wly, th, 0, (C.kg - C.d) * k);
     var m = heel(cx, wly, th, 0, (C.kg + C.ex * s.gm - C.d) * k);
     P.at("G", g[0], g[1]); P.at("G1", g1[0], g1[1]); P.at("M", m[0], m[1]);
+    // M's letter (right of its dot, 9 units tall above its foot) kept off
+    // the deck line where M comes near the deck: above the line when M is
+    // above it, below when under it.
+    var deck = heel(cx, wly, th, 0, (C.depth - C.d) * k)[1] + 11 * Math.tan(th * DEG) - m[1], foot = 4;
+    if (deck >= foot - 11 && deck <= foot + 2) { foot = deck >= 0 ? Math.min(foot, deck - 3) : deck + 12; }
+    P.a("Mt", { y: foot });
     P.a("vert", { x1: m[0], y1: m[1] - 14, x2: m[0], y2: m[1] + 120 });
     P.t("lt", "She lists until G1 is under M (G1 and M drawn " + fx(C.ex, 0) + " times further from G)");
   };

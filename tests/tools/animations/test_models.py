@@ -2326,6 +2326,57 @@ class OnScreenVolumesOneAndTwo(unittest.TestCase):
                 self.assertLess(skel.index(f'id="@{under}"'), skel.index(f'id="@{over}"'))
                 self.assertIsNotNone(ring, f"{over}'s dot drawn over {under}'s with no ring")
 
+    def test_a_readout_s_label_names_its_unit_or_says_it_has_none(self):
+        # "TPC (t/cm)", not a bare "TPC": the units aid and the reader both
+        # read the unit from the label; a label with no unit names a ratio,
+        # a count or a density.
+        bare = re.compile(r"(?i)\b(density|coefficient|number|ratio|factor)\b")
+        faults = sorted({f"{m.name}: {m.readout(k).label!r}" for ch, p, m in panels() if ch.number <= 26
+                         for k in p.readouts_of(m)
+                         if not re.search(r"\([^)]+\)\s*$", m.readout(k).label) and not bare.search(m.readout(k).label)})
+        self.assertEqual(faults, [])
+
+    def test_letters_stand_clear_of_the_lines_beside_them(self):
+        # A letter 12.5 units high stands about 9 above its foot. Chapter 1:
+        # W beside its arrow, never on the keel line (the barge's 0); chapter
+        # 13: G above the waterline at every trim; chapter 20: M's letter
+        # off the deck line at every GM and list.
+        faults = []
+        states = [{"cargo": c} for c in range(0, 16001, 250)]
+        for st, rec in zip(states, run("barge_load", states)):
+            if rec["attrs"]["wL"]["y"] > -2:
+                faults.append(f"barge_load {st}: W's foot at {rec['attrs']['wL']['y']}, on the keel")
+        C = page.MODELS["trim_lcb"].params
+        states = [{"lcg": x} for x in (64, 66, 67.62, 68.71, 70, 73)]
+        for st, rec in zip(states, run("trim_lcb", states)):
+            g, t = rec["attrs"]["G"], rec["attrs"]["ship"]["transform"]
+            low = max(_transform(t, (g["x"] + dx, g["y"] + dy))[1] for dx in (7, 16) for dy in (-5, 4))
+            if low > C["wl"] - 1:
+                faults.append(f"trim_lcb {st}: G's letter down to {low:.1f}, the waterline at {C['wl']}")
+        m = page.MODELS["list_shift"]
+        C, k, cx, wly = m.params, 11, 260, 150
+        states = [{"gm": gm, "dy": dy, "w": w} for gm in (0.3, 0.8, 0.85, 0.9, 0.95, 1.0, 1.2, 2.0)
+                  for dy in (-7, 0, 5, 7) for w in (0, 100, 300)]
+        for st, rec in zip(states, run("list_shift", states)):
+            M, foot = rec["attrs"]["M"], rec["attrs"].get("Mt", {}).get("y", 4)
+            th = math.radians(float(rec["raw"]["th"]))
+            # The deck line under the letter (7 to 16 right of M), on screen.
+            up = (C["depth"] - C["d"]) * k
+            for dx in (7, 16):
+                deck = wly - up * math.cos(th) + ((M["x"] + dx - cx) - up * math.sin(th)) * math.tan(th)
+                if M["y"] + foot - 9 - 1 < deck < M["y"] + foot + 1:
+                    faults.append(f"list_shift {st}: M's letter on the deck line")
+                    break
+        # Chapter 19: "G solid" stands left of its dot, G fluid's dot just
+        # above it at a small rise (not on it): the letters' top below that dot.
+        states = [{"l": l, "b": b, "W": W} for l in (5, 8, 12, 16) for b in (4, 6, 8, 10, 12) for W in (8000, 20000)]
+        for st, rec in zip(states, run("fsm", states)):
+            g, gv = rec["attrs"]["G"], rec["attrs"]["Gv"]
+            foot = rec["attrs"].get("Gt", {}).get("y", 4)
+            if gv.get("visibility") != "hidden" and 3 < g["y"] - gv["y"] < 14 and g["y"] + foot - 9 < gv["y"] + 3.4 + 1:
+                faults.append(f"fsm {st}: 'G solid' against G fluid's dot")
+        self.assertEqual(faults, [])
+
 
 if __name__ == "__main__":
     if NODE is None:
