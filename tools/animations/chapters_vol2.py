@@ -98,8 +98,8 @@ chapter(16, V2, 3, "The metacentre and initial stability",
                 controls=["kg", "th"],
                 text="Raise G past M. Below M the couple rights her, at M there is none, above M it heels her "
                      "further: to her angle of loll, or past her deck edge if G is high enough.",
-                note="GZ here is GM sin θ, the small-angle lever; the righting moment is 11 070 t (100 m x 18 m x 6 m "
-                     "x 1.025) x GZ. With G a little above M this box "
+                note="GZ = GM sin θ at small angles; righting moment = 11 070 t (100 m x 18 m x 6 m x 1.025) x GZ. "
+                     "With G a little above M this box "
                      "lolls, and past her loll the formula no longer gives her lever: the line under the drawing "
                      "says where.",
                 outcome="Tell stable, neutral and unstable equilibrium apart from the positions of G and M.",

@@ -562,8 +562,8 @@ def _km_svg(p):
             # At a light draught B stands a few units above K.
             + point("B", "B", TEAL, 130, 250, "right", ring=True)
             + point("M", "M", NAVY, 130, 100, "left")
-            + path("", NAVY, 1.6, id="moffa") + text(138, 30, "", 10, NAVY, 700, id="moff")
-            + note(20, 292, f"Section, {p['k']:g} units per m")
+            + path("", NAVY, 1.6, id="moffa") + text(138, 19, "", 10, NAVY, 700, id="moff")
+            + note(152, 292, f"Section, {p['k']:g} units per m")
             + pl.axes([0, 2, 4, 6, 8, 10], [0, 10, 20, 30], "draught (m)", "height above keel (m)")
             + pl.clip(path("", TEAL, 1.6, id="ckb") + path("", GOLD, 1.6, id="cbm", dash="5 3")
                       + path("", NAVY, 2.2, id="ckm") + line(0, 40, 0, 240, RED, 1, "3 3", id="cur")
