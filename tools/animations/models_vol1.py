@@ -474,7 +474,9 @@ function (P, C) {
     }
     var d = pl.curve(function (x) { return x <= 60 ? par(0, x) : par(2, x); }, 0, 120, 80);
     P.d("curve", d);
-    var xe = 30 * j;
+    // The shading sweeps on towards the next station while the band waits
+    // on the one being worked.
+    var xe = 30 * Math.min(4, s.upto);
     P.d("fill", xe > 0 ? pl.curve(function (x) { return x <= 60 ? par(0, x) : par(2, x); }, 0, xe, 60) +
       " L" + px(pl.x(xe)) + " " + px(pl.y(0)) + " L" + px(pl.x(0)) + " " + px(pl.y(0)) + " Z" : "M0 0");
     for (i = 0; i < 5; i++) {
