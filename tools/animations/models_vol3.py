@@ -573,16 +573,30 @@ function (P, C) {
 
 SFW = Plot(60, 48, 420, 62, 0, 100, 0, 120)
 SFS = Plot(60, 130, 420, 62, 0, 100, -600, 600)
-SFB = Plot(60, 212, 420, 56, 0, 100, -20000, 20000)
+
+
+def _sfb(top):
+    """The bending moment's plot, from -top to +top t m."""
+    return Plot(60, 212, 420, 56, 0, 100, -top, top)
+
+
+def _spaced(v):
+    """A whole number as the notes write it: 5000, 20 000."""
+    return f"{v:,}".replace(",", " ") if abs(v) >= 10000 else f"{v}"
+
+
+def _kilo(v):
+    return "0" if v == 0 else f"{v / 1000:g}k"
 
 
 def _sf_svg(p):
+    sfb, top = _sfb(p["bm_top"]), p["bm_top"]
     out = [SFW.axes([0, 20, 40, 60, 80, 100], [0, 60, 120], "", "load (t per m)", grid=False, xlabels=False),
            SFS.axes([0, 20, 40, 60, 80, 100], [-600, 0, 600], "", "shear force (t)", grid=False, xlabels=False),
-           SFB.axes([0, 20, 40, 60, 80, 100], [-20000, 0, 20000], "distance from aft (m)", "bending moment (t m)",
-                    yfmt=lambda v: f"{v / 1000:g}k", grid=False),
+           sfb.axes([0, 20, 40, 60, 80, 100], [-top, 0, top], "distance from aft (m)",
+                    f"bending moment (t m), axis to ±{_spaced(top)}", yfmt=_kilo, grid=False),
            SFW.clip(path("", GOLD_LINE, 0, GOLD_LINE, id="wt", opacity=0.55) + path("", TEAL, 2, id="bu")),
-           SFS.clip(path("", NAVY, 2, id="sf")), SFB.clip(path("", RED, 2, id="bm")),
+           SFS.clip(path("", NAVY, 2, id="sf")), sfb.clip(path("", RED, 2, id="bm")),
            text(480, 41, "buoyancy", 10, TEAL, 700, "end"), text(420, 41, "weight", 10, GOLD, 700, "end"),
            note(60, 20, p["title"]), text(476, 224, "", 10.5, RED, 700, "end", id="hs")]
     for i in range(1, 5):
@@ -652,8 +666,8 @@ function (P, C) {
   };
 }"""
 
-_SF_PARAMS = dict(L=100, B=15, light=1000, pw=SFW.js(), ps=SFS.js(), pb=SFB.js(), moving=False, wave=False,
-                  uniform=0, block=0, bl=10)
+_SF_PARAMS = dict(L=100, B=15, light=1000, pw=SFW.js(), ps=SFS.js(), pb=_sfb(20000).js(), bm_top=20000,
+                  moving=False, wave=False, uniform=0, block=0, bl=10)
 
 model("sfbm",
       vars=[V(f"c{i}", f"Cargo in hold {i} (t)", 0, 2000, 50, v, 0, f"the cargo in hold {i}, counted from forward")
@@ -668,7 +682,7 @@ model("sfbm_moving",
       readouts=[R("xb", "Position of the load from aft (m)", "the centre of the moving block"),
                 R("smax", "Greatest shear force (t)", "the largest shear force anywhere along the barge"),
                 R("bmax", "Greatest bending moment (t m)", "the largest bending moment")],
-      params=dict(_SF_PARAMS, moving=True, uniform=3000, block=400,
+      params=dict(_SF_PARAMS, moving=True, uniform=3000, block=400, pb=_sfb(5000).js(), bm_top=5000,
                   title="Box barge 100 m, 4000 t spread evenly, and a 400 t block 10 m long moving along her"),
       svg=_sf_svg, js=_SF_JS)
 

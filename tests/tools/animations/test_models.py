@@ -2140,6 +2140,62 @@ class TextAgainstPanelVolume2(unittest.TestCase):
         self.assertGreater(checked, 14)
 
 
+def _v3_box(x, y, s, size, anchor="start"):
+    """The box a drawing text covers (left, top, right, bottom), at about
+    0.56 of its size a letter."""
+    w = 0.56 * size * len(s)
+    left = x - (w if anchor == "end" else w / 2 if anchor == "middle" else 0)
+    return left, y - 0.75 * size, left + w, y + 0.22 * size
+
+
+def _v3_texts(body):
+    """Every drawing text of a skeleton: (id or None, words, box)."""
+    found = []
+    for t in re.finditer(r"<text([^>]*)>([^<]*)</text>", body):
+        a = dict(re.findall(r'([\w-]+)="([^"]*)"', t.group(1)))
+        words = html.unescape(t.group(2))
+        found.append((a.get("id", "@")[1:] or None, words,
+                      _v3_box(float(a["x"]), float(a["y"]), words, float(a.get("font-size", 11)),
+                              a.get("text-anchor", "start"))))
+    return found
+
+
+def _v3_crosses(pts, box):
+    """Whether a polyline runs through a box (a point of it inside, or one
+    of its segments through it, sampled finely)."""
+    l, t, r, b = box
+    for (x1, y1), (x2, y2) in zip(pts, pts[1:]):
+        for i in range(21):
+            x, y = x1 + (x2 - x1) * i / 20, y1 + (y2 - y1) * i / 20
+            if l <= x <= r and t <= y <= b:
+                return True
+    return False
+
+
+class OnScreenVolumeThree(unittest.TestCase):
+    """What a reader sees in chapters 27 to 40: curves filling their axes,
+    lines and labels kept apart, nothing drawn for a force that is nought."""
+
+    def test_an_animated_bending_moment_fills_its_axis_and_its_ticks_read_plainly(self):
+        # Play cannot change the axis, so the moment it sweeps with the
+        # controls as they start should fill at least 40 per cent of it and
+        # stay on it; a nought tick reads 0, never "0k".
+        for ch, p, m in panels():
+            if m.name not in ("sfbm", "sfbm_moving", "wave_bm", "wave_pass"):
+                continue
+            with self.subTest(chapter=ch.number, panel=p.anchor):
+                params = dict(m.params, **p.params)
+                ticks = [w for _, w, _ in _v3_texts(m.svg(params))]
+                self.assertNotIn("0k", ticks)
+                if p.play:
+                    top = params["pb"]["ymax"]
+                    most = max(abs(rec["raw"]["bmax"]) for st, rec in swept(ch, p)
+                               if set(st) <= {p.play[0], *p.fixed})
+                    self.assertGreater(most, 0.4 * top, f"moments to {most:.0f} t m on an axis to {top} t m")
+                    self.assertLessEqual(most, top * 1.001, "the moment runs off its axis")
+                    self.assertTrue(any(f"±{top:g}" in w.replace(" ", "") for w in ticks), "the axis's reach stated")
+
+
 if __name__ == "__main__":
     if NODE is None:
         print("node is not installed: the model checks are skipped")
