@@ -761,13 +761,13 @@ function (P, C) {
 
 
 def _block_svg(p):
-    body = (rect(0, 0, 0, 0, "#D9C9A0", id="bank") + rect(0, 60, 0, 0, WATER, id="canal", opacity=0.22)
+    body = (path("", GOLD, 1.2, "#D9C9A0", id="bank") + rect(0, 60, 0, 0, WATER, id="canal", opacity=0.22)
             + rect(0, 0, 0, 0, "#FFFFFF", NAVY, 1.8, id="ship")
-            + line(0, 60, 520, 60, WATER, 1.6)
+            + line(0, 60, 0, 60, WATER, 1.6, id="wl")
             + note(20, 20, f"Canal and ship drawn at {p['k']:g} units per m across and {p['kv']:g} units per m in depth "
                            f"(depths {p['kv'] / p['k']:g} times larger)")
             + note(20, 34, f"Ship {p['B']:g} m broad at {p['T']:g} m, Cb {p['cb']:.2f}")
-            + note(20, 290, "S = ship's midship area / canal section area; squat = Cb S^0.81 V^2.08 / 20")
+            + text(20, 290, "S = ship's midship area / canal section area; squat = Cb S⁰·⁸¹ V²·⁰⁸ / 20", 10, INK)
             + text(500, 274, "", 11, NAVY, 700, "end", id="ph"))
     return svg(body, "A ship's midship section in the section of a canal")
 
@@ -791,8 +791,12 @@ function (P, C) {
     var words = estimateWords(S, C.holds);
     P.out("S", S, 3); P.out("sq", sq, 2); P.out("ukc", ukc, 2); P.verdict(words, words !== "");
     var bed = 60 + s.h * kv, hw = s.Wc / 2 * k;
-    P.a("bank", { x: 0, y: 40, width: 520, height: 260 });
-    P.a("canal", { x: cx - hw, width: 2 * hw, height: bed - 60 });
+    // The banks stand a little above the water either side of the canal,
+    // the ground under its bed; the water and its line only between them.
+    var l = cx - hw, r = cx + hw, top = 52;
+    P.d("bank", poly([[0, top], [l, top], [l, bed], [r, bed], [r, top], [520, top], [520, 300], [0, 300]], true));
+    P.a("canal", { x: l, width: 2 * hw, height: bed - 60 });
+    P.a("wl", { x1: l, x2: r });
     // The ship at the canal's own scales: her breadth against its breadth.
     P.a("ship", { x: cx - C.B / 2 * k, y: 60 - 20, width: C.B * k, height: 20 + (C.T + sq) * kv });
     P.t("ph", ukc < 0 ? "She would touch the bottom" : "");

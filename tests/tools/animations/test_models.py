@@ -2172,6 +2172,15 @@ def _v3_crosses(pts, box):
     return False
 
 
+def _v3_inside(pt, poly):
+    """Whether a point lies inside a closed outline (even-odd)."""
+    x, y, inside = pt[0], pt[1], False
+    for (x1, y1), (x2, y2) in zip(poly, poly[1:] + poly[:1]):
+        if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+            inside = not inside
+    return inside
+
+
 class OnScreenVolumeThree(unittest.TestCase):
     """What a reader sees in chapters 27 to 40: curves filling their axes,
     lines and labels kept apart, nothing drawn for a force that is nought."""
@@ -2194,6 +2203,42 @@ class OnScreenVolumeThree(unittest.TestCase):
                     self.assertGreater(most, 0.4 * top, f"moments to {most:.0f} t m on an axis to {top} t m")
                     self.assertLessEqual(most, top * 1.001, "the moment runs off its axis")
                     self.assertTrue(any(f"±{top:g}" in w.replace(" ", "") for w in ticks), "the axis's reach stated")
+
+    def test_the_canal_banks_leave_its_water_and_the_ships_freeboard_clear(self):
+        ch, p = _panel(39, "lab1")
+        m = page.MODELS[p.model]
+        body = m.svg(m.params)
+        fill = re.search(r'<path id="@bank"[^>]*fill="(#\w+)"', body).group(1)
+        for state, rec in swept(ch, p):
+            with self.subTest(state=state):
+                bank = points(rec["attrs"]["bank"]["d"])
+                ship, canal = rec["attrs"]["ship"], rec["attrs"]["canal"]
+                mid = ship["x"] + ship["width"] / 2
+                for y in range(int(ship["y"]) + 1, 300, 4):
+                    # Air over her freeboard, water in the canal to its bed,
+                    # ground under it.
+                    bed = 60 + canal["height"]
+                    if abs(y - bed) < 1:
+                        continue
+                    under = y > bed
+                    self.assertEqual(_v3_inside((mid, y), bank), under, f"at height {y}")
+                for x in (canal["x"] + 1, canal["x"] + canal["width"] - 1):
+                    self.assertFalse(_v3_inside((x, 61), bank), f"the bank over the water at x {x}")
+                # Every text standing on the ground reads against it.
+                for _, words, (l, t, r, b) in _v3_texts(body):
+                    if words and all(_v3_inside(c, bank) for c in ((l, t), (r, b))):
+                        colour = re.search(r'>%s<' % re.escape(html.escape(words, quote=False)), body) and \
+                            re.search(r'fill="(#\w+)"[^>]*>%s<' % re.escape(html.escape(words, quote=False)), body).group(1)
+                        self.assertGreaterEqual(_contrast(colour, fill), 4.5, words)
+
+    def test_no_power_is_written_with_a_caret(self):
+        # "S^0.81" reads as code: a power is a superscript, as "8³" is.
+        for ch, p, m in panels():
+            if ch.number < 27:
+                continue
+            said = [p.note, *p.text, *p.look, *ch.intro, *ch.points] + _captions(m, dict(m.params, **p.params))
+            with self.subTest(chapter=ch.number, panel=p.anchor):
+                self.assertEqual([w for w in said if re.search(r"\w\^[\d.]", w)], [])
 
 
 if __name__ == "__main__":
