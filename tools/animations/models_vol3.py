@@ -286,10 +286,10 @@ def _grain_svg(p):
     k = 9
     body = (heeled(10, 14, 1, k, rect(-7 * k, -13 * k, 14 * k, 11 * k, "none", NAVY, 1.3)
                    + path("", GOLD_LINE, 1, GOLD_LINE, id="grain", opacity=0.6))
-            + sea(170, 298) + waves(0, 290, 170)
+            + sea(170, 280) + waves(0, 272, 170)
             + GRP.axes([0, 10, 20, 30, 40], [0, 0.2, 0.4, 0.6, 0.8], "heel (°)", "lever (m)")
             + GRP.clip(path("", GOLD, 2.2, id="gzc") + path("", RED, 1.8, id="arm") + circle(0, 0, 4, RED, id="x"))
-            + text(496, 64, "GZ", 10.5, GOLD, 700, "end") + text(496, 78, "grain heeling arm", 10.5, RED, 700, "end")
+            + text(392, 43, "GZ", 10.5, GOLD, 700, "end") + text(500, 43, "grain heeling arm", 10.5, RED, 700, "end")
             + note(20, 22, p["title"]) + text(20, 292, "", 11, NAVY, 700, id="ph"))
     return svg(body, "A partly filled hold of grain shifting, and the grain heeling arm against the GZ curve")
 
@@ -307,7 +307,7 @@ function (P, C) {""" + _GZ_COMMON + r"""
     var th = null;
     for (var a = 0; a <= 40; a += 0.05) { if (gzAt(kg, a) >= arm(a)) { th = a; break; } }
     if (th === null) {
-      P.out("al", al, 1); P.out("hm", hm, 0); P.out("l0", l0, 3); P.none("th"); P.none("res");
+      P.out("al", al, 1); P.out("hm", hm, 0); P.out("l0", l0, 3); P.out("gm", C.km - kg, 2); P.none("th"); P.none("res");
       P.a("hull", { transform: hullAt(cx, wly, 40, wly + C.d * k) });
       P.d("gzc", pl.curve(function (x) { return gzAt(kg, x); }, 0, 40, 40));
       P.d("arm", pl.curve(arm, 0, 40, 4));
@@ -320,7 +320,7 @@ function (P, C) {""" + _GZ_COMMON + r"""
     var lim = th, best = -1e9;
     for (a = th; a <= 40; a += 0.1) { var dd = gzAt(kg, a) - arm(a); if (dd > best) { best = dd; lim = a; } }
     var res = lim > th ? simpson(function (x) { return gzAt(kg, x) - arm(x); }, th, lim, 20) / 57.3 : 0;
-    P.out("al", al, 1); P.out("hm", hm, 0); P.out("l0", l0, 3); P.out("th", th, 1); P.out("res", res, 3);
+    P.out("al", al, 1); P.out("hm", hm, 0); P.out("l0", l0, 3); P.out("gm", C.km - kg, 2); P.out("th", th, 1); P.out("res", res, 3);
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     // The grain surface tilts al degrees from the ship's deck, about the hold's centre line.
     var top = -4 * k, hb = b / 2 * k, t = Math.tan(al * DEG);
@@ -350,6 +350,7 @@ model("grain_arm",
             V("kg", "KG (m)", 6.6, 7.8, 0.02, 7.2, 2, "the fluid KG of the loaded ship")],
       readouts=[R("hm", "Heeling moment (t m)", "volumetric heeling moment for a 25° shift / stowage factor"),
                 R("l0", "Heeling arm at 0° (m)", "heeling moment / displacement; 0.8 of it at 40°"),
+                R("gm", "GM (m)", "KM 8.20 m - KG"),
                 R("th", "Angle of heel (°)", "where the heeling arm meets the GZ curve"),
                 R("res", "Residual area (m.rad)", "between the curves, from the heel to the angle of greatest difference or 40°")],
       params=dict(angles=KN_ANGLES, kn=KN_VALUES, km=8.2, plot=GRP.js(), W=12000, l=30, d=6.5,

@@ -2160,14 +2160,16 @@ def _v3_texts(body):
     return found
 
 
-def _v3_crosses(pts, box):
+def _v3_crosses(pts, box, clip=None):
     """Whether a polyline runs through a box (a point of it inside, or one
-    of its segments through it, sampled finely)."""
+    of its segments through it, sampled finely); a curve clipped to a plot's
+    frame (x0, y0, w, h) only where it is inside the frame."""
     l, t, r, b = box
+    cx0, cy0, cw, ch = clip or (-1e9, -1e9, 2e9, 2e9)
     for (x1, y1), (x2, y2) in zip(pts, pts[1:]):
         for i in range(21):
             x, y = x1 + (x2 - x1) * i / 20, y1 + (y2 - y1) * i / 20
-            if l <= x <= r and t <= y <= b:
+            if l <= x <= r and t <= y <= b and cx0 <= x <= cx0 + cw and cy0 <= y <= cy0 + ch:
                 return True
     return False
 
@@ -2179,6 +2181,38 @@ def _v3_inside(pt, poly):
         if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
             inside = not inside
     return inside
+
+
+def _v3_labels(body, rec):
+    """Every drawing text as the script left it: {id or words: (words, box)},
+    a point's letter placed with its group (a named letter moved by the
+    script as it moved it)."""
+    found = {}
+    for t in re.finditer(r"<text([^>]*)>([^<]*)</text>", body):
+        a = dict(re.findall(r'([\w-]+)="([^"]*)"', t.group(1)))
+        name = a.get("id", "@")[1:] or None
+        got = rec["attrs"].get(name, {}) if name else {}
+        if got.get("visibility") == "hidden":
+            continue
+        words = rec["text"].get(name, html.unescape(t.group(2))) if name else html.unescape(t.group(2))
+        x, y = float(got.get("x", a["x"])), float(got.get("y", a["y"]))
+        # A letter inside a point's group stands where the group was put.
+        group = None
+        for g in re.finditer(r'<g id="@(\w+)"( transform="([^"]*)")?>((?:(?!</g>).)*)</g>', body):
+            if g.start(4) <= t.start() < g.end(4):
+                group = g
+        if group:
+            at = rec["attrs"].get(group.group(1), {})
+            if at.get("visibility") == "hidden":
+                continue
+            if isinstance(at.get("x"), (int, float)):
+                x, y = x + at["x"], y + at["y"]
+            else:
+                x, y = _transform(at.get("transform", group.group(3)), (x, y))
+        if words:
+            found[name or words] = (words, _v3_box(x, y, words, float(a.get("font-size", 11)),
+                                                   a.get("text-anchor", "start")))
+    return found
 
 
 class OnScreenVolumeThree(unittest.TestCase):
@@ -2239,6 +2273,56 @@ class OnScreenVolumeThree(unittest.TestCase):
             said = [p.note, *p.text, *p.look, *ch.intro, *ch.points] + _captions(m, dict(m.params, **p.params))
             with self.subTest(chapter=ch.number, panel=p.anchor):
                 self.assertEqual([w for w in said if re.search(r"\w\^[\d.]", w)], [])
+
+    # (chapter, panel, the lines drawn, the labels none of them may run
+    # through: an id, or the words of a text without one; the plot whose
+    # frame clips the lines, if any).
+    CLEAR = [
+        (33, "anim1", ["gzc", "arm"], ["GZ", "grain heeling arm"], "plot"),
+        (33, "lab1", ["gzc", "arm"], ["GZ", "grain heeling arm"], "plot"),
+    ]
+
+    def test_no_line_runs_through_a_label(self):
+        for number, anchor, lines, labels, plot in self.CLEAR:
+            ch, p = _panel(number, anchor)
+            m = page.MODELS[p.model]
+            params = dict(m.params, **p.params)
+            clip = tuple(params[plot][k] for k in ("x0", "y0", "w", "h")) if plot else None
+            body = m.svg(params)
+            parts = _parts(body)
+            for state, rec in swept(ch, p):
+                drawn, shown = _placed(parts, rec), _v3_labels(body, rec)
+                for line_, label in itertools.product(lines, labels):
+                    if line_ not in drawn or label not in shown:
+                        continue
+                    with self.subTest(chapter=number, panel=anchor, line=line_, label=label, state=state):
+                        self.assertFalse(_v3_crosses(drawn[line_], shown[label][1], clip))
+
+    def test_no_tick_of_a_plot_stands_on_the_water(self):
+        # The sea of a section drawn beside a plot, and its waves, stop short
+        # of the plot's ticks.
+        for ch, p, m in panels():
+            if m.name not in ("grain_shift", "grain_arm"):
+                continue
+            body = m.svg(dict(m.params, **p.params))
+            sea = re.search(r'<rect x="0" y="([\d.]+)" width="([\d.]+)" height="[\d.]+" fill="%s"' % page.WATER, body)
+            wly, x1 = float(sea.group(1)), float(sea.group(2))
+            with self.subTest(chapter=ch.number, panel=p.anchor):
+                for _, words, (l, t, r, b) in _v3_texts(body):
+                    if re.fullmatch(r"[\d.]+", words) and b > wly - 4:
+                        self.assertGreater(l, x1 + 3, f"tick {words} on the sea")
+
+    def test_every_criterion_a_verdict_names_has_its_figure_shown(self):
+        # A verdict that checks the GM is checked by the reader against a GM
+        # the panel shows.
+        for ch, p, m in panels():
+            if ch.number < 27 or not p.verdict:
+                continue
+            shown = " | ".join(m.readout(k).label for k in p.readouts_of(m))
+            for state, rec in swept(ch, p)[:1]:
+                if re.search(r"\bGM at least", rec["verdict"] or ""):
+                    with self.subTest(chapter=ch.number, panel=p.anchor):
+                        self.assertRegex(shown, r"\bGM\b")
 
 
 if __name__ == "__main__":
