@@ -954,7 +954,7 @@ function (P, C) {
 # ---------------------------------------------------------------------------
 # The intact stability criteria (chapter 27).
 
-CRP = Plot(50, 40, 300, 200, 0, 60, 0, 1.0)
+CRP = Plot(50, 44, 264, 196, 0, 60, 0, 1.0)
 
 
 def _crit_svg(p):
@@ -962,13 +962,13 @@ def _crit_svg(p):
     out = [pl.axes([0, 10, 20, 30, 40, 50, 60], [0, 0.2, 0.4, 0.6, 0.8, 1.0], "angle of heel (°)", "GZ (m)"),
            pl.clip(path("", TEAL, 0, TEAL, id="a1", opacity=0.25) + path("", GOLD_LINE, 0, GOLD_LINE, id="a2", opacity=0.35)
                    + path("", GOLD, 2.4, id="curve")), line(pl.x(0), pl.y(0.2), pl.x(60), pl.y(0.2), RED, 1, "3 3"),
-           text(pl.x(60) - 2, pl.y(0.2) - 4, "0.20 m", 9.5, RED, 400, "end")]
-    names = ["Area 0-30 >= 0.055", "Area 0-40 >= 0.090", "Area 30-40 >= 0.030", "GZ >= 0.20 at 30°+",
-             "Max GZ at >= 25 deg", "GM >= 0.15 m"]
+           text(pl.x(60) + 4, pl.y(0.2) + 3, "0.20 m", 9.5, RED, 400)]
+    names = ["Area 0-30° ≥ 0.055 m.rad", "Area 0-40° ≥ 0.090 m.rad", "Area 30-40° ≥ 0.030 m.rad",
+             "GZ ≥ 0.20 m at 30° or more", "Max GZ at 25° or more", "GM ≥ 0.15 m"]
     for i, nm in enumerate(names):
-        out.append(text(358, 60 + 24 * i, nm, 10, INK))
+        out.append(text(322, 60 + 24 * i, nm, 10, INK))
         out.append(text(510, 60 + 24 * i, "", 10.5, TEAL, 700, "end", id=f"c{i}"))
-    out.append(note(50, 22, "Ship at 12 000 t: areas by Simpson's first rule at 5 degree intervals (divided by 57.3)"))
+    out.append(note(50, 18, "Ship at 12 000 t: areas by Simpson's first rule at 5 degree intervals (divided by 57.3)"))
     return svg("".join(out), "A GZ curve held against the intact stability criteria")
 
 

@@ -2141,11 +2141,11 @@ class TextAgainstPanelVolume2(unittest.TestCase):
 
 
 def _v3_box(x, y, s, size, anchor="start"):
-    """The box a drawing text covers (left, top, right, bottom), at about
-    0.56 of its size a letter."""
+    """The box a drawing text covers (left, top, right, bottom): about 0.56
+    of its size a letter, from its font's ascent to its descent."""
     w = 0.56 * size * len(s)
     left = x - (w if anchor == "end" else w / 2 if anchor == "middle" else 0)
-    return left, y - 0.75 * size, left + w, y + 0.22 * size
+    return left, y - 0.9 * size, left + w, y + 0.24 * size
 
 
 def _v3_texts(body):
@@ -2280,6 +2280,7 @@ class OnScreenVolumeThree(unittest.TestCase):
     CLEAR = [
         (33, "anim1", ["gzc", "arm"], ["GZ", "grain heeling arm"], "plot"),
         (33, "lab1", ["gzc", "arm"], ["GZ", "grain heeling arm"], "plot"),
+        (27, "lab1", ["curve"], ["0.20 m"], "plot"),
     ]
 
     def test_no_line_runs_through_a_label(self):
@@ -2290,7 +2291,13 @@ class OnScreenVolumeThree(unittest.TestCase):
             clip = tuple(params[plot][k] for k in ("x0", "y0", "w", "h")) if plot else None
             body = m.svg(params)
             parts = _parts(body)
-            for state, rec in swept(ch, p):
+            # The panel's sweep, and each control and the Play run finely.
+            fine = [dict(p.fixed, **{v.key: v.lo + (v.hi - v.lo) * i / 40})
+                    for v in map(m.var, p.controls) if not v.options for i in range(41)]
+            if p.play:
+                k, lo, hi, _ = p.play
+                fine += [dict(p.fixed, **{k: lo + (hi - lo) * i / 40}) for i in range(41)]
+            for state, rec in swept(ch, p) + list(zip(fine, run(m.name, fine, p.params))):
                 drawn, shown = _placed(parts, rec), _v3_labels(body, rec)
                 for line_, label in itertools.product(lines, labels):
                     if line_ not in drawn or label not in shown:
@@ -2323,6 +2330,33 @@ class OnScreenVolumeThree(unittest.TestCase):
                 if re.search(r"\bGM at least", rec["verdict"] or ""):
                     with self.subTest(chapter=ch.number, panel=p.anchor):
                         self.assertRegex(shown, r"\bGM\b")
+
+    def test_a_threshold_in_a_drawing_names_its_unit_and_angles_read_in_degrees(self):
+        # "Area 0-30 >= 0.055" leaves the reader to guess m.rad; "deg" beside
+        # "°" in one list reads as two units.
+        for ch, p, m in panels():
+            if ch.number < 27:
+                continue
+            said = _captions(m, dict(m.params, **p.params))
+            with self.subTest(chapter=ch.number, panel=p.anchor):
+                self.assertEqual([w for w in said if re.search(r"\d\s*deg\b|>=|<=", w)], [])
+                for w in said:
+                    for bare in re.finditer(r"[≥≤]\s*([\d.]+)(?![\d.])(?!\s*(m\b|m\.rad|°|t\b|s\b|%))", w):
+                        self.fail(f"'{w}': {bare.group(1)} without its unit")
+
+    def test_no_two_drawing_texts_touch(self):
+        # Every panel of the chapters at its defaults: the boxes of its
+        # drawing's texts do not overlap.
+        for ch, p, m in panels():
+            if ch.number < 27:
+                continue
+            body = m.svg(dict(m.params, **p.params))
+            rec = swept(ch, p)[0][1]
+            shown = list(_v3_labels(body, rec).items())
+            with self.subTest(chapter=ch.number, panel=p.anchor):
+                for (ka, (wa, a)), (kb, (wb, b)) in itertools.combinations(shown, 2):
+                    apart = a[2] <= b[0] or b[2] <= a[0] or a[3] <= b[1] or b[3] <= a[1]
+                    self.assertTrue(apart, f"'{wa}' and '{wb}' touch")
 
 
 if __name__ == "__main__":
