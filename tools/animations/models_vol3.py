@@ -20,7 +20,7 @@ def _dock_svg(p):
     body = (rect(20, 276, 480, 20, "#D9DEE4") + blocks
             + group("ship", path(hull_profile(lp, dp), NAVY, 1.8, "#FFFFFF") + superstructure(dp))
             + rect(0, 0, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, 0, 520, 0, WATER, 1.6, id="sea")
-            + path("", RED, 2.4, id="pA") + text(0, 0, "P", 12, RED, 700, id="pt")
+            + path("", RED, 2.4, id="pA") + text(52, 273, "P", 12, RED, 700, "end")
             + note(20, 22, "Ship 140 m, trimmed 1.20 m by the stern, MCTC 200 t m/cm, LCF 68 m from aft")
             + note(20, 38, f"Lengths at {kx:.1f} units per m, heights and trim at {p['kv']:g} units per m "
                            f"({p['kv'] / kx:.1f} times larger)")
@@ -44,7 +44,6 @@ function (P, C) {
     P.a("sea", { y1: wy, y2: wy }); P.a("seaf", { y: wy, height: 276 - wy });
     var len = 12 + 60 * Pt / 1200;
     P.d("pA", arrowPath(ax + 4, blockTop + 30, ax + 4, blockTop + 30 - len, 8));
-    P.a("pt", { x: ax + 12, y: blockTop + 26 - len / 2 });
     P.t("ph", part < 1 ? "pivoting on the after block" : fall > 0 ? "on the blocks all along: water still falling" :
       "critical instant: on the blocks all along");
   };
@@ -64,7 +63,10 @@ def _dock_gm_svg(p):
     body = (heeled(10, 12, 1, k) + sea(150) + waves(0, 520, 150)
             + rect(150, 0, 220, 8, "#B9A77A", NAVY, 1, id="blk")
             + path("", RED, 2.4, id="pA") + text(0, 0, "P", 12, RED, 700, id="pt")
-            + point("G", "G", GOLD, 260, 0, "left") + point("M0", "M", NOTE, 260, 0, named=True) + point("M", "M1", NAVY, 260, 0, named=True)
+            + point("G", "G", GOLD, 260, 0, "left")
+            + group("M0", circle(0, 0, 6, "none", stroke=NOTE, width=1.6) + text(-9, 4, "M", 12.5, NOTE, 700, "end"),
+                    "translate(260 0)")
+            + point("M", "M1", NAVY, 260, 0, named=True)
             + note(20, 22, "Ship 12 000 t, KM 8.40 m, GM 1.20 m: the upthrust takes GM away as P x KM / W")
             + note(20, 38, f"GM and its loss drawn {p['ex']:g} times larger; M1 is the effective metacentre")
             + text(20, 290, "", 11, NAVY, 700, id="ph"))
@@ -90,11 +92,15 @@ function (P, C) {
     P.a("hull", { transform: hullAt(cx, wly, 0, keel) });
     P.a("blk", { y: keel });
     var len = 12 + 60 * Pt / 1200;
-    P.d("pA", arrowPath(cx, keel + 8 + len, cx, keel + 8, 8)); P.a("pt", { x: cx + 8, y: keel + 4 + len / 2 });
+    P.d("pA", arrowPath(cx, keel + 8 + len, cx, keel + 8, 8)); P.a("pt", { x: cx + 8, y: keel + 14 + len / 2 });
     var yg = keel - (C.km - C.gm0) * k;
     P.at("G", cx, yg); P.at("M0", cx, yg - C.gm0 * k * C.ex); P.at("M", cx, yg - gm * k * C.ex);
-    // The first M above, the new one below it as G's rise brings it down.
-    spreadLabels(P, ["M0", "M"], [yg - C.gm0 * k * C.ex, yg - gm * k * C.ex], 15, 290);
+    // The first M a ring with its letter to the left; the new one a dot
+    // inside it at first, its letter to the right, moved off the deck line
+    // where the line would run through it.
+    var deck = keel - 12 * k, m1 = yg - gm * k * C.ex, lab = m1 + 4;
+    if (lab + 3 > deck - 2 && lab - 12 < deck + 2) { lab = m1 < deck ? deck - 5 : deck + 14; }
+    P.a("Mt", { y: lab - m1 });
     P.t("ph", part < 1 ? "trim coming off: P grows with the trim removed" : fall > 0 ?
       "after the critical instant: P grows by TPC for every centimetre the water falls" : "critical instant");
   };
@@ -104,7 +110,7 @@ function (P, C) {
 def _crit_svg(p):
     body = (rect(40, 250, 440, 14, "#B9A77A", NAVY, 1)
             + group("ship", path(hull_profile(400, 60), NAVY, 1.8, "#FFFFFF") + superstructure(60), "translate(60 250)")
-            + path("", RED, 2.4, id="pA") + text(0, 0, "P", 12, RED, 700, id="pt")
+            + path("", RED, 2.4, id="pA") + text(36, 262, "P", 12, RED, 700, "end")
             + circle(0, 226, 4, TEAL, id="F") + text(0, 244, "F", 11, TEAL, 700, "middle", id="Ft")
             + line(64, 280, 0, 280, NAVY, 1.2, id="ld") + text(0, 294, "", 10.5, NAVY, 700, "middle", id="lt")
             + note(20, 22, "At the critical instant the whole trim has come off onto the after block")
@@ -128,7 +134,7 @@ function (P, C) {
     P.out("P", Pt, 1); P.out("loss", loss, 3); P.out("gm", C.gm0 - loss, 3);
     var xf = 60 + s.l * 400 / C.L, len = 12 + 29 * Pt / 1000;
     P.a("F", { cx: xf }); P.a("Ft", { x: xf });
-    P.d("pA", arrowPath(64, 250 + len, 64, 250, 8)); P.a("pt", { x: 72, y: 250 + len / 2 });
+    P.d("pA", arrowPath(64, 250 + len, 64, 250, 8));
     P.a("ld", { x2: xf }); P.a("lt", { x: (64 + xf) / 2 }); P.t("lt", "l = " + fx(s.l, 1) + " m");
   };
 }""")

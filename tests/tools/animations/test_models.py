@@ -2358,6 +2358,48 @@ class OnScreenVolumeThree(unittest.TestCase):
                     apart = a[2] <= b[0] or b[2] <= a[0] or a[3] <= b[1] or b[3] <= a[1]
                     self.assertTrue(apart, f"'{wa}' and '{wb}' touch")
 
+    def test_the_upthrust_letter_stands_clear_of_the_blocks(self):
+        # Red on the blocks' tan does not read.
+        for number in (29,):
+            ch = next(c for c in book.CHAPTERS if c.number == number)
+            for p in ch.panels:
+                m = page.MODELS[p.model]
+                body = m.svg(dict(m.params, **p.params))
+                for state, rec in swept(ch, p):
+                    blocks = []
+                    for b in re.finditer(r'<rect( id="@(\w+)")? x="([\d.]+)" y="([\d.]+)" width="([\d.]+)" '
+                                         r'height="([\d.]+)" fill="#B9A77A"', body):
+                        x, y, w, h = (float(v) for v in b.group(3, 4, 5, 6))
+                        got = rec["attrs"].get(b.group(2), {}) if b.group(2) else {}
+                        x, y = float(got.get("x", x)), float(got.get("y", y))
+                        blocks.append((x, y, x + w, y + h))
+                    label = _v3_labels(body, rec)["pt" if "pt" in _v3_labels(body, rec) else "P"][1]
+                    with self.subTest(chapter=number, panel=p.anchor, state=state):
+                        self.assertTrue(blocks)
+                        for l, t, r, b in blocks:
+                            self.assertTrue(label[2] <= l or r <= label[0] or label[3] <= t or b <= label[1],
+                                            f"P on the block at {l:.0f}, {t:.0f}")
+
+    def test_the_new_metacentre_and_its_letter_stay_clear_of_the_first_and_of_the_deck(self):
+        ch, p = _panel(29, "anim2")
+        m = page.MODELS[p.model]
+        body = m.svg(dict(m.params, **p.params))
+        # The first M is drawn round the new one, so that both show where
+        # they coincide.
+        ring = re.search(r'<g id="@M0"[^>]*><circle cx="0" cy="0" r="([\d.]+)" fill="none"', body)
+        self.assertIsNotNone(ring)
+        self.assertGreater(float(ring.group(1)), 4.5)
+        fine = [{"p": i / 40} for i in range(41)]
+        for state, rec in list(zip(fine, run(m.name, fine))):
+            shown = _v3_labels(body, rec)
+            hull = rec["attrs"]["hull"]["transform"]
+            outline = points(re.search(r'<g id="@hull"><path d="([^"]*)"', body).group(1))
+            deck = [_transform(hull, outline[0]), _transform(hull, outline[-1])]
+            with self.subTest(state=state):
+                self.assertFalse(_v3_crosses(deck, shown["Mt"][1]), "the deck through M1")
+                a, b = shown["Mt"][1], shown["M"][1]
+                self.assertTrue(a[2] <= b[0] or b[2] <= a[0] or a[3] <= b[1] or b[3] <= a[1], "M1 on M")
+
 
 if __name__ == "__main__":
     if NODE is None:
