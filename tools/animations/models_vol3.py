@@ -848,8 +848,21 @@ function (P, C) {
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     var g = heel(cx, wly, th, 0, (C.kg - C.d) * k), b = heel(cx, wly, th, 0, (C.kb - C.d) * k), len = 8 + 70 * F / 1000;
     P.at("G", g[0], g[1]); P.at("B", b[0], b[1]);
-    // Each force's name beyond its arrow and outside the hull's side.
-    var right = heel(cx, wly, th, C.hb * k, (C.kg - C.d) * k)[0], left = heel(cx, wly, th, -C.hb * k, (C.kb - C.d) * k)[0];
+    // Each force's name beyond its arrow and clear of the hull's side over
+    // the height of its letters; a force that is nought is not drawn.
+    var rim = [], q;
+    for (q = -C.d * k; q <= (C.depth - C.d) * k; q += 3) { rim.push([-C.hb * k, q], [C.hb * k, q]); }
+    for (q = -C.hb * k; q <= C.hb * k; q += 3) { rim.push([q, -C.d * k], [q, (C.depth - C.d) * k]); }
+    var side = function (y, f, from) {
+      rim.forEach(function (r) {
+        var at = heel(cx, wly, th, r[0], r[1]);
+        if (at[1] > y - 13 && at[1] < y + 9) { from = f(from, at[0]); }
+      });
+      return from;
+    };
+    var right = side(g[1], Math.max, -1e9), left = side(b[1], Math.min, 1e9);
+    var shown = fx(F, 0) !== "0";
+    ["cf", "cft", "res", "rt"].forEach(function (n) { P.show(n, shown); });
     P.d("cf", arrowPath(g[0], g[1], g[0] + len, g[1], 8)); P.a("cft", { x: Math.max(g[0] + len, right) + 6, y: g[1] + 4 });
     P.d("res", arrowPath(b[0], b[1], b[0] - len, b[1], 8)); P.a("rt", { x: Math.min(b[0] - len, left) - 6, y: b[1] + 4 });
     P.t("ph", "v = " + fx(v, 2) + " m/s");
@@ -895,7 +908,21 @@ function (P, C) {
     P.at("G", cx, wly - (kgs - C.d) * k); P.at("M", cx, wly - (C.km - C.d) * k);
     var yv = wly - (kgf - C.d) * k, onDrawing = yv >= 30 && yv <= 290;
     P.at("Gv", cx, onDrawing ? yv : wly - (kgs - C.d) * k); P.show("Gv", onDrawing);
-    spreadLabels(P, ["Gv", "M"], [onDrawing ? yv : 0, wly - (C.km - C.d) * k], 15, 276);
+    // The letters kept apart, and G fluid's off the deck lines (the upper
+    // deck's and the vehicle deck's): where a line would run through it, it
+    // stands just above or below the line.
+    var ym = wly - (C.km - C.d) * k, lines = [wly + (C.d - 14) * k, wly + (C.d - 10) * k];
+    var offLines = function (y) {
+      for (var pass = 0; pass < 2; pass++) {
+        lines.forEach(function (ly) {
+          if (y + 7 > ly - 2 && y - 8 < ly + 2) { y = y < ly ? ly - 10 : ly + 10; }
+        });
+      }
+      return y;
+    };
+    var want = [onDrawing ? offLines(yv) : 0, ym], dots = [onDrawing ? yv : 0, ym], names = ["Gv", "M"];
+    var order = want[0] <= want[1] ? [0, 1] : [1, 0], at = apart([want[order[0]], want[order[1]]], 15, 276);
+    order.forEach(function (i, j) { P.a(names[i] + "t", { y: 4 + at[j] - dots[i] }); });
     P.t("ph", gm < 0 ? "GM fluid negative: she will heel over, and may capsize" : "GM fluid " + fx(gm, 2) + " m");
   };
 }""")

@@ -2400,6 +2400,48 @@ class OnScreenVolumeThree(unittest.TestCase):
                 a, b = shown["Mt"][1], shown["M"][1]
                 self.assertTrue(a[2] <= b[0] or b[2] <= a[0] or a[3] <= b[1] or b[3] <= a[1], "M1 on M")
 
+    def test_a_force_that_is_nought_is_not_drawn_and_the_forces_names_stand_off_the_hull(self):
+        forces = ["cf", "cft", "res", "rt"]
+        for anchor in ("lab1", "anim1"):
+            ch, p = _panel(40, anchor)
+            m = page.MODELS[p.model]
+            body = m.svg(dict(m.params, **p.params))
+            outline = points(re.search(r'<g id="@hull"><path d="([^"]*)"', body).group(1))
+            fine = [{"V": v / 2, "R": r, "gm": g} for v in range(0, 49, 3) for r in (150, 600, 1500) for g in (0.2, 2)]
+            for state, rec in swept(ch, p) + list(zip(fine, run(m.name, fine, p.params))):
+                with self.subTest(panel=anchor, state=state):
+                    nought = rec["out"]["F"] == "0"
+                    for n_ in forces:
+                        self.assertEqual(rec["attrs"][n_].get("visibility"), "hidden" if nought else "visible", n_)
+                    if nought:
+                        continue
+                    hull = [_transform(rec["attrs"]["hull"]["transform"], q) for q in outline]
+                    shown = _v3_labels(body, rec)
+                    for n_ in ("cft", "rt"):
+                        l, t, r, b = shown[n_][1]
+                        self.assertFalse(_v3_crosses(hull + hull[:1], (l - 1.5, t - 1.5, r + 1.5, b + 1.5)),
+                                         f"'{shown[n_][0]}' on the hull")
+
+    def test_g_fluids_letter_stands_off_the_deck_lines(self):
+        ch, p = _panel(40, "lab2")
+        m = page.MODELS[p.model]
+        body = m.svg(dict(m.params, **p.params))
+        fine = [{"h": 0.05 + 0.45 * i / 45, "n": n_} for i in range(46) for n_ in (1, 2, 3)]
+        for state, rec in list(zip(fine, run(m.name, fine, p.params))):
+            shown = _v3_labels(body, rec)
+            if "Gvt" not in shown:
+                continue
+            hull = rec["attrs"]["hull"]["transform"]
+            # The upper deck, the first edge of the section, and the vehicle
+            # deck drawn across it.
+            outline = points(re.search(r'<g id="@hull"><path d="([^"]*)"', body).group(1))
+            car = points(re.search(r'<g id="@hull"><path[^>]*/><line[^>]*/><line x1="([-\d.]+)" y1="([-\d.]+)" '
+                                   r'x2="([-\d.]+)" y2="([-\d.]+)"', body).group(0).split("<line")[-1]
+                         .replace('"', " "))
+            for name, deck in (("upper deck", [outline[0], outline[-1]]), ("vehicle deck", car[:2])):
+                with self.subTest(state=state, deck=name):
+                    self.assertFalse(_v3_crosses([_transform(hull, q) for q in deck], shown["Gvt"][1]))
+
 
 if __name__ == "__main__":
     if NODE is None:
