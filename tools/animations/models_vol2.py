@@ -1012,8 +1012,10 @@ function (P, C) {""" + _GZ_COMMON + r"""
 def _incl_svg(p):
     k = 9
     hb, depth = p["hb"], p["depth"]
-    body = (heeled(hb, depth, 1, k, rect(0, -depth * k - 16, 26, 16, GOLD_LINE, id="wt")
-                   + rect(-hb * k - 20, -depth * k - 16, 26, 16, GOLD_LINE, id="wt0", opacity=0.3))
+    # The weight 1.8 m across, so that the longest shift (16 m) still ends on
+    # the 18 m deck; its first place, faint, at the deck's port edge.
+    body = (heeled(hb, depth, 1, k, rect(0, -depth * k - 16, 16, 16, GOLD_LINE, id="wt")
+                   + rect(-hb * k + 1, -depth * k - 16, 16, 16, GOLD_LINE, id="wt0", opacity=0.3))
             + sea(170) + waves(0, 520, 170)
             + line(0, 0, 0, 0, INK, 1.4, id="pend") + circle(0, 0, 5, INK, id="bob")
             + line(0, 0, 0, 0, NAVY, 2, id="batten") + line(0, 0, 0, 0, RED, 2, id="defl")
@@ -1045,7 +1047,7 @@ function (P, C) {
     P.out("defl", defl, 1); P.out("th", th, 2); P.out("gm", gm, 3); P.out("kg", C.km - gm, 3); P.verdict(words, words !== "");
     var shown = th * C.ex;
     P.a("hull", { transform: hullAt(cx, wly, shown, wly + C.d * k) });
-    P.a("wt", { x: (-C.hb + s.dist) * k - 20 });
+    P.a("wt", { x: (-C.hb + s.dist) * k + 1 });
     var top = heel(cx, wly, shown, 4 * k, 6 * k), len = 9 * k * s.lp / 8;
     var bx = top[0], by = top[1] + len;
     P.a("pend", { x1: top[0], y1: top[1], x2: bx, y2: by }); P.a("bob", { cx: bx, cy: by });
