@@ -448,7 +448,11 @@ function (P, C) {""" + _GZ_COMMON + _WX_COMMON + r"""
     for (i = 0; i <= 30; i++) { x = w.thc + (w.to - w.thc) * i / 30; ptsB.push([pl.x(x), pl.y(top(x))]); }
     for (i = 30; i >= 0; i--) { x = w.thc + (w.to - w.thc) * i / 30; ptsB.push([pl.x(x), pl.y(w.lw2)]); }
     P.d("aa", poly(ptsA, true)); P.d("ab", poly(ptsB, true));
-    P.a("at", { x: pl.x((w.from + w.thc) / 2), y: pl.y(w.lw2) + 18 });
+    // The letter a inside its area, under lw1's dashed line where that
+    // line would run through it.
+    var ay = pl.y(w.lw2) + 18, y1 = pl.y(w.lw1);
+    if (ay + 3 > y1 - 2 && ay - 12 < y1 + 2) { ay = y1 + 15; }
+    P.a("at", { x: pl.x(w.from + (w.thc - w.from) * 0.4), y: ay });
     P.a("bt", { x: pl.x((w.thc + w.to) / 2), y: pl.y(w.lw2) - 12 });
     P.a("dot", { cx: pl.x(w.th0), cy: pl.y(w.lw1) });
     var ok = w.b >= w.a && w.th0 <= 16;

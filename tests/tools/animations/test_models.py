@@ -2281,6 +2281,7 @@ class OnScreenVolumeThree(unittest.TestCase):
         (33, "anim1", ["gzc", "arm"], ["GZ", "grain heeling arm"], "plot"),
         (33, "lab1", ["gzc", "arm"], ["GZ", "grain heeling arm"], "plot"),
         (27, "lab1", ["curve"], ["0.20 m"], "plot"),
+        (34, "lab1", ["l1", "l2"], ["at"], "plot"),
     ]
 
     def test_no_line_runs_through_a_label(self):
@@ -2441,6 +2442,22 @@ class OnScreenVolumeThree(unittest.TestCase):
             for name, deck in (("upper deck", [outline[0], outline[-1]]), ("vehicle deck", car[:2])):
                 with self.subTest(state=state, deck=name):
                     self.assertFalse(_v3_crosses([_transform(hull, q) for q in deck], shown["Gvt"][1]))
+
+    def test_the_test_weight_starts_and_ends_on_the_deck_its_shift_apart(self):
+        m = page.MODELS["inclining"]
+        k, hb = 9, m.params["hb"]
+        body = m.svg(m.params)
+        ghost = dict(re.findall(r'([\w-]+)="([^"]*)"', re.search(r'<rect id="@wt0"([^>]*)>', body).group(1)))
+        g0, gw = float(ghost["x"]), float(ghost["width"])
+        dist = m.var("dist")
+        for at, rec in zip(_values(dist), run("inclining", [{"dist": d} for d in _values(dist)])):
+            with self.subTest(dist=at):
+                x = rec["attrs"]["wt"]["x"]
+                width = float(re.search(r'<rect id="@wt" x="[^"]*" y="[^"]*" width="([\d.]+)"', body).group(1))
+                for left, w in ((g0, gw), (x, width)):
+                    self.assertGreaterEqual(left, -hb * k)
+                    self.assertLessEqual(left + w, hb * k)
+                self.assertAlmostEqual(x - g0, at * k, delta=0.1)
 
 
 if __name__ == "__main__":
