@@ -151,10 +151,10 @@ def _bilge_mid_svg(p):
             + rect(0, 0, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, 0, 520, 0, WATER, 1.6, id="sea")
             + line(20, 0, 500, 0, NOTE, 1, "5 4", id="old")
             + note(20, 22, "Box barge 120 m x 18 m x 12 m, KG 6.00 m; a compartment amidships open to the sea")
-            + note(20, 276, f"Lengths at {p['kx']:g} units per m, heights at {p['kv']:g} units per m "
+            + note(20, 280, f"Lengths at {p['kx']:g} units per m, heights at {p['kv']:g} units per m "
                             f"({p['kv'] / p['kx']:.1f} times larger)")
-            + note(20, 290, "Dashed: the waterline before bilging")
-            + text(500, 262, "", 11.5, NAVY, 700, "end", id="ph"))
+            + note(20, 294, "Dashed: the waterline before bilging")
+            + text(20, 266, "", 11.5, NAVY, 700, id="ph"))
     return svg(body, "A box barge bilged amidships: the compartment floods and she sinks bodily")
 
 

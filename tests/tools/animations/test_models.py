@@ -2459,6 +2459,19 @@ class OnScreenVolumeThree(unittest.TestCase):
                     self.assertLessEqual(left + w, hb * k)
                 self.assertAlmostEqual(x - g0, at * k, delta=0.1)
 
+    def test_the_bilged_barges_words_stand_off_her_keel(self):
+        for ch, p, m in panels():
+            if m.name != "bilge_mid":
+                continue
+            body = m.svg(dict(m.params, **p.params))
+            for state, rec in swept(ch, p):
+                hull = dict(_static(body, "hull")[1], **rec["attrs"]["hull"])
+                x, y, w, h = (float(hull[k_]) for k_ in ("x", "y", "width", "height"))
+                keel = [(x, y + h), (x + w, y + h)]
+                shown = _v3_labels(body, rec)
+                with self.subTest(chapter=ch.number, panel=p.anchor, state=state):
+                    self.assertFalse(_v3_crosses(keel, shown["ph"][1]), shown["ph"][0])
+
 
 if __name__ == "__main__":
     if NODE is None:
