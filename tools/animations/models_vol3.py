@@ -244,7 +244,7 @@ def _bilge_side_svg(p):
     body = (heeled(9, 12, 0, k, rect(0, -12 * k, 0, 12 * k, "none", NAVY, 1.4, id="comp"))
             + path("", BLUE, 1, BLUE, id="flood", opacity=0.45)
             + sea(140) + waves(0, 520, 140)
-            + point("G", "G", GOLD, 0, 0, "left") + point("B", "B1", TEAL)
+            + point("G", "G", GOLD, 0, 0, "left", named=True) + point("B", "B1", TEAL)
             + note(20, 22, "Box barge 100 m x 18 m x 12 m at 6.00 m, KG 6.00 m; a starboard wing compartment bilged")
             + text(20, 290, "", 11, NAVY, 700, id="ph"))
     return svg(body, "A box barge listing towards a bilged wing compartment")
@@ -277,6 +277,11 @@ function (P, C) {
     P.d("flood", poly(onScreen(clipBelow(comp, Math.tan(th * DEG), d1 * k), cx, wly, th, d1 * k), true));
     var G = heel(cx, wly, th, 0, (C.kg - d1) * k), b1 = heel(cx, wly, th, 0, (d1 / 2 - d1) * k);
     P.at("G", G[0], G[1]); P.at("B", G[0], b1[1]);
+    // G lies about on the waterline: its letter just above the line, where
+    // the line would run through it.
+    var gl = G[1] + 4;
+    if (gl + 3 > wly - 2 && gl - 12 < wly + 2) { gl = wly - 6; }
+    P.a("Gt", { y: gl - G[1] });
     P.t("ph", "She lists " + fx(th, 1) + "\u00b0 towards the damaged side, until B1 is under G");
   };
 }""")
@@ -821,7 +826,7 @@ function (P, C) {
 def _turn_svg(p):
     k = 9
     body = (heeled(10, 14, 1.5, k) + sea(150) + waves(0, 520, 150)
-            + point("G", "G", GOLD, 0, 0, "left") + point("B", "B", TEAL)
+            + point("G", "G", GOLD, 0, 0, "left", named=True) + point("B", "B", TEAL)
             + path("", RED, 2.2, id="cf") + path("", TEAL, 2.2, id="res")
             + text(0, 0, "centrifugal force", 10.5, RED, 700, id="cft") + text(0, 0, "water's resistance", 10.5, TEAL, 700, "end", id="rt")
             + note(20, 22, "Ship 14 000 t, KG 8.00 m, KB 3.00 m, turning to port: she heels outward, to starboard")
@@ -852,6 +857,11 @@ function (P, C) {
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     var g = heel(cx, wly, th, 0, (C.kg - C.d) * k), b = heel(cx, wly, th, 0, (C.kb - C.d) * k), len = 8 + 70 * F / 1000;
     P.at("G", g[0], g[1]); P.at("B", b[0], b[1]);
+    // Heeled far, G comes down to the waterline: its letter then stands
+    // just above the line.
+    var gl = g[1] + 4;
+    if (gl + 3 > wly - 2 && gl - 12 < wly + 2) { gl = wly - 6; }
+    P.a("Gt", { y: gl - g[1] });
     // Each force's name beyond its arrow and clear of the hull's side over
     // the height of its letters; a force that is nought is not drawn.
     var rim = [], q;

@@ -2161,16 +2161,28 @@ def _v3_texts(body):
 
 
 def _v3_crosses(pts, box, clip=None):
-    """Whether a polyline runs through a box (a point of it inside, or one
-    of its segments through it, sampled finely); a curve clipped to a plot's
-    frame (x0, y0, w, h) only where it is inside the frame."""
+    """Whether a polyline runs through a box (left, top, right, bottom); a
+    curve clipped to a plot's frame (x0, y0, w, h) only where it is inside
+    the frame."""
     l, t, r, b = box
-    cx0, cy0, cw, ch = clip or (-1e9, -1e9, 2e9, 2e9)
+    if clip:
+        l, t = max(l, clip[0]), max(t, clip[1])
+        r, b = min(r, clip[0] + clip[2]), min(b, clip[1] + clip[3])
+        if l > r or t > b:
+            return False
     for (x1, y1), (x2, y2) in zip(pts, pts[1:]):
-        for i in range(21):
-            x, y = x1 + (x2 - x1) * i / 20, y1 + (y2 - y1) * i / 20
-            if l <= x <= r and t <= y <= b and cx0 <= x <= cx0 + cw and cy0 <= y <= cy0 + ch:
-                return True
+        # The segment clipped to the box (Liang and Barsky): p u <= q for
+        # each side, u along the segment from 0 to 1.
+        lo, hi, dx, dy, inside = 0.0, 1.0, x2 - x1, y2 - y1, True
+        for p_, q in ((-dx, x1 - l), (dx, r - x1), (-dy, y1 - t), (dy, b - y1)):
+            if p_ == 0:
+                inside = inside and q >= 0
+            elif p_ < 0:
+                lo = max(lo, q / p_)
+            else:
+                hi = min(hi, q / p_)
+        if inside and lo <= hi:
+            return True
     return False
 
 
@@ -2471,6 +2483,28 @@ class OnScreenVolumeThree(unittest.TestCase):
                 shown = _v3_labels(body, rec)
                 with self.subTest(chapter=ch.number, panel=p.anchor, state=state):
                     self.assertFalse(_v3_crosses(keel, shown["ph"][1]), shown["ph"][0])
+
+    def test_no_waterline_runs_through_a_points_letter(self):
+        # A fixed waterline across a section and the letters of its points
+        # (G, B, M and their like) over each panel's sweep.
+        checked = 0
+        for ch, p, m in panels():
+            if ch.number < 27:
+                continue
+            body = m.svg(dict(m.params, **p.params))
+            water = re.search(r'<line x1="0" y1="([\d.]+)" x2="([\d.]+)" y2="\1" stroke="%s"' % page.WATER, body)
+            letters = re.findall(r'<g id="@(\w+)" transform="translate\([^)]*\)"><circle r="3.4"', body)
+            if not water or not letters:
+                continue
+            wl = [(0, float(water.group(1))), (float(water.group(2)), float(water.group(1)))]
+            for state, rec in swept(ch, p):
+                shown = _v3_labels(body, rec)
+                for name, (words, box) in shown.items():
+                    if words in ("G", "B", "B1", "M", "M1", "G fluid", "G1", "K") and rec["attrs"].get(name.rstrip("t"), {}).get("visibility") != "hidden":
+                        checked += 1
+                        with self.subTest(chapter=ch.number, panel=p.anchor, letter=words, state=state):
+                            self.assertFalse(_v3_crosses(wl, box))
+        self.assertGreater(checked, 20)
 
 
 if __name__ == "__main__":
