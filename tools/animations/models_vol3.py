@@ -783,8 +783,9 @@ def _block_svg(p):
             + note(20, 20, f"Canal and ship drawn at {p['k']:g} units per m across and {p['kv']:g} units per m in depth "
                            f"(depths {p['kv'] / p['k']:g} times larger)")
             + note(20, 34, f"Ship {p['B']:g} m broad at {p['T']:g} m, Cb {p['cb']:.2f}")
-            + text(20, 290, "S = ship's midship area / canal section area; squat = Cb S⁰·⁸¹ V²·⁰⁸ / 20", 10, INK)
-            + text(500, 274, "", 11, NAVY, 700, "end", id="ph"))
+            + rect(12, 274, 436, 21, "#FFFFFF", rx=3)
+            + text(20, 289, "S = ship's midship area / canal section area; squat = Cb S⁰·⁸¹ V²·⁰⁸ / 20", 11, INK)
+            + text(500, 264, "", 11, NAVY, 700, "end", id="ph"))
     return svg(body, "A ship's midship section in the section of a canal")
 
 
