@@ -331,9 +331,9 @@ chapter(39, V3, 11, "Blockage and squat in a canal",
                 "banks and bottom. The smaller that gap, the faster the water runs past and the lower the pressure "
                 "round the hull, and the more she squats.",
                 "The blockage factor S, the ship's midship section over the canal's section, measures how confined "
-                "she is. A fuller form of the squat estimate for a confined channel is Cb x S^0.81 x V^2.08 / 20."],
+                "she is. A fuller form of the squat estimate for a confined channel is Cb x S⁰·⁸¹ x V²·⁰⁸ / 20."],
          points=["S = ship's midship area / canal section area.",
-                 "Squat in a channel = Cb x S^0.81 x V^2.08 / 20.",
+                 "Squat in a channel = Cb x S⁰·⁸¹ x V²·⁰⁸ / 20.",
                  "Halve the blockage factor and the squat falls to about 0.57 of itself: a wider or deeper canal pays."],
          panels=[
              Lab("lab1", "Blockage and squat in a canal", "blockage", verdict=True,

@@ -968,7 +968,7 @@ function (P, C) {
 # ---------------------------------------------------------------------------
 # The intact stability criteria (chapter 27).
 
-CRP = Plot(50, 40, 300, 200, 0, 60, 0, 1.0)
+CRP = Plot(50, 44, 264, 196, 0, 60, 0, 1.0)
 
 
 def _crit_svg(p):
@@ -976,13 +976,13 @@ def _crit_svg(p):
     out = [pl.axes([0, 10, 20, 30, 40, 50, 60], [0, 0.2, 0.4, 0.6, 0.8, 1.0], "angle of heel (°)", "GZ (m)"),
            pl.clip(path("", TEAL, 0, TEAL, id="a1", opacity=0.25) + path("", GOLD_LINE, 0, GOLD_LINE, id="a2", opacity=0.35)
                    + path("", GOLD, 2.4, id="curve")), line(pl.x(0), pl.y(0.2), pl.x(60), pl.y(0.2), RED, 1, "3 3"),
-           text(pl.x(60) - 2, pl.y(0.2) - 4, "0.20 m", 9.5, RED, 400, "end")]
-    names = ["Area 0-30 >= 0.055", "Area 0-40 >= 0.090", "Area 30-40 >= 0.030", "GZ >= 0.20 at 30°+",
-             "Max GZ at >= 25 deg", "GM >= 0.15 m"]
+           text(pl.x(60) + 4, pl.y(0.2) + 3, "0.20 m", 9.5, RED, 400)]
+    names = ["Area 0-30° ≥ 0.055 m.rad", "Area 0-40° ≥ 0.090 m.rad", "Area 30-40° ≥ 0.030 m.rad",
+             "GZ ≥ 0.20 m at 30° or more", "Max GZ at 25° or more", "GM ≥ 0.15 m"]
     for i, nm in enumerate(names):
-        out.append(text(358, 60 + 24 * i, nm, 10, INK))
+        out.append(text(322, 60 + 24 * i, nm, 10, INK))
         out.append(text(510, 60 + 24 * i, "", 10.5, TEAL, 700, "end", id=f"c{i}"))
-    out.append(note(50, 22, "Ship at 12 000 t: areas by Simpson's first rule at 5 degree intervals (divided by 57.3)"))
+    out.append(note(50, 18, "Ship at 12 000 t: areas by Simpson's first rule at 5 degree intervals (divided by 57.3)"))
     return svg("".join(out), "A GZ curve held against the intact stability criteria")
 
 
@@ -1026,8 +1026,10 @@ function (P, C) {""" + _GZ_COMMON + r"""
 def _incl_svg(p):
     k = 9
     hb, depth = p["hb"], p["depth"]
-    body = (heeled(hb, depth, 1, k, rect(0, -depth * k - 16, 26, 16, GOLD_LINE, id="wt")
-                   + rect(-hb * k - 20, -depth * k - 16, 26, 16, GOLD_LINE, id="wt0", opacity=0.3))
+    # The weight 1.8 m across, so that the longest shift (16 m) still ends on
+    # the 18 m deck; its first place, faint, at the deck's port edge.
+    body = (heeled(hb, depth, 1, k, rect(0, -depth * k - 16, 16, 16, GOLD_LINE, id="wt")
+                   + rect(-hb * k + 1, -depth * k - 16, 16, 16, GOLD_LINE, id="wt0", opacity=0.3))
             + sea(170) + waves(0, 520, 170)
             + line(0, 0, 0, 0, INK, 1.4, id="pend") + circle(0, 0, 5, INK, id="bob")
             + line(0, 0, 0, 0, NAVY, 2, id="batten") + line(0, 0, 0, 0, RED, 2, id="defl")
@@ -1059,7 +1061,7 @@ function (P, C) {
     P.out("defl", defl, 1); P.out("th", th, 2); P.out("gm", gm, 3); P.out("kg", C.km - gm, 3); P.verdict(words, words !== "");
     var shown = th * C.ex;
     P.a("hull", { transform: hullAt(cx, wly, shown, wly + C.d * k) });
-    P.a("wt", { x: (-C.hb + s.dist) * k - 20 });
+    P.a("wt", { x: (-C.hb + s.dist) * k + 1 });
     var top = heel(cx, wly, shown, 4 * k, 6 * k), len = 9 * k * s.lp / 8;
     var bx = top[0], by = top[1] + len;
     P.a("pend", { x1: top[0], y1: top[1], x2: bx, y2: by }); P.a("bob", { cx: bx, cy: by });

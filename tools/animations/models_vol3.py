@@ -20,7 +20,7 @@ def _dock_svg(p):
     body = (rect(20, 276, 480, 20, "#D9DEE4") + blocks
             + group("ship", path(hull_profile(lp, dp), NAVY, 1.8, "#FFFFFF") + superstructure(dp))
             + rect(0, 0, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, 0, 520, 0, WATER, 1.6, id="sea")
-            + path("", RED, 2.4, id="pA") + text(0, 0, "P", 12, RED, 700, id="pt")
+            + path("", RED, 2.4, id="pA") + text(52, 273, "P", 12, RED, 700, "end")
             + note(20, 22, "Ship 140 m, trimmed 1.20 m by the stern, MCTC 200 t m/cm, LCF 68 m from aft")
             + note(20, 38, f"Lengths at {kx:.1f} units per m, heights and trim at {p['kv']:g} units per m "
                            f"({p['kv'] / kx:.1f} times larger)")
@@ -44,7 +44,6 @@ function (P, C) {
     P.a("sea", { y1: wy, y2: wy }); P.a("seaf", { y: wy, height: 276 - wy });
     var len = 12 + 60 * Pt / 1200;
     P.d("pA", arrowPath(ax + 4, blockTop + 30, ax + 4, blockTop + 30 - len, 8));
-    P.a("pt", { x: ax + 12, y: blockTop + 26 - len / 2 });
     P.t("ph", part < 1 ? "pivoting on the after block" : fall > 0 ? "on the blocks all along: water still falling" :
       "critical instant: on the blocks all along");
   };
@@ -64,7 +63,10 @@ def _dock_gm_svg(p):
     body = (heeled(10, 12, 1, k) + sea(150) + waves(0, 520, 150)
             + rect(150, 0, 220, 8, "#B9A77A", NAVY, 1, id="blk")
             + path("", RED, 2.4, id="pA") + text(0, 0, "P", 12, RED, 700, id="pt")
-            + point("G", "G", GOLD, 260, 0, "left") + point("M0", "M", NOTE, 260, 0, named=True) + point("M", "M1", NAVY, 260, 0, named=True)
+            + point("G", "G", GOLD, 260, 0, "left")
+            + group("M0", circle(0, 0, 6, "none", stroke=NOTE, width=1.6) + text(-9, 4, "M", 12.5, NOTE, 700, "end"),
+                    "translate(260 0)")
+            + point("M", "M1", NAVY, 260, 0, named=True)
             + note(20, 22, "Ship 12 000 t, KM 8.40 m, GM 1.20 m: the upthrust takes GM away as P x KM / W")
             + note(20, 38, f"GM and its loss drawn {p['ex']:g} times larger; M1 is the effective metacentre")
             + text(20, 290, "", 11, NAVY, 700, id="ph"))
@@ -90,11 +92,15 @@ function (P, C) {
     P.a("hull", { transform: hullAt(cx, wly, 0, keel) });
     P.a("blk", { y: keel });
     var len = 12 + 60 * Pt / 1200;
-    P.d("pA", arrowPath(cx, keel + 8 + len, cx, keel + 8, 8)); P.a("pt", { x: cx + 8, y: keel + 4 + len / 2 });
+    P.d("pA", arrowPath(cx, keel + 8 + len, cx, keel + 8, 8)); P.a("pt", { x: cx + 8, y: keel + 14 + len / 2 });
     var yg = keel - (C.km - C.gm0) * k;
     P.at("G", cx, yg); P.at("M0", cx, yg - C.gm0 * k * C.ex); P.at("M", cx, yg - gm * k * C.ex);
-    // The first M above, the new one below it as G's rise brings it down.
-    spreadLabels(P, ["M0", "M"], [yg - C.gm0 * k * C.ex, yg - gm * k * C.ex], 15, 290);
+    // The first M a ring with its letter to the left; the new one a dot
+    // inside it at first, its letter to the right, moved off the deck line
+    // where the line would run through it.
+    var deck = keel - 12 * k, m1 = yg - gm * k * C.ex, lab = m1 + 4;
+    if (lab + 3 > deck - 2 && lab - 12 < deck + 2) { lab = m1 < deck ? deck - 5 : deck + 14; }
+    P.a("Mt", { y: lab - m1 });
     P.t("ph", part < 1 ? "trim coming off: P grows with the trim removed" : fall > 0 ?
       "after the critical instant: P grows by TPC for every centimetre the water falls" : "critical instant");
   };
@@ -104,7 +110,7 @@ function (P, C) {
 def _crit_svg(p):
     body = (rect(40, 250, 440, 14, "#B9A77A", NAVY, 1)
             + group("ship", path(hull_profile(400, 60), NAVY, 1.8, "#FFFFFF") + superstructure(60), "translate(60 250)")
-            + path("", RED, 2.4, id="pA") + text(0, 0, "P", 12, RED, 700, id="pt")
+            + path("", RED, 2.4, id="pA") + text(36, 262, "P", 12, RED, 700, "end")
             + circle(0, 226, 4, TEAL, id="F") + text(0, 244, "F", 11, TEAL, 700, "middle", id="Ft")
             + line(64, 280, 0, 280, NAVY, 1.2, id="ld") + text(0, 294, "", 10.5, NAVY, 700, "middle", id="lt")
             + note(20, 22, "At the critical instant the whole trim has come off onto the after block")
@@ -128,7 +134,7 @@ function (P, C) {
     P.out("P", Pt, 1); P.out("loss", loss, 3); P.out("gm", C.gm0 - loss, 3);
     var xf = 60 + s.l * 400 / C.L, len = 12 + 29 * Pt / 1000;
     P.a("F", { cx: xf }); P.a("Ft", { x: xf });
-    P.d("pA", arrowPath(64, 250 + len, 64, 250, 8)); P.a("pt", { x: 72, y: 250 + len / 2 });
+    P.d("pA", arrowPath(64, 250 + len, 64, 250, 8));
     P.a("ld", { x2: xf }); P.a("lt", { x: (64 + xf) / 2 }); P.t("lt", "l = " + fx(s.l, 1) + " m");
   };
 }""")
@@ -145,10 +151,10 @@ def _bilge_mid_svg(p):
             + rect(0, 0, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, 0, 520, 0, WATER, 1.6, id="sea")
             + line(20, 0, 500, 0, NOTE, 1, "5 4", id="old")
             + note(20, 22, "Box barge 120 m x 18 m x 12 m, KG 6.00 m; a compartment amidships open to the sea")
-            + note(20, 276, f"Lengths at {p['kx']:g} units per m, heights at {p['kv']:g} units per m "
+            + note(20, 280, f"Lengths at {p['kx']:g} units per m, heights at {p['kv']:g} units per m "
                             f"({p['kv'] / p['kx']:.1f} times larger)")
-            + note(20, 290, "Dashed: the waterline before bilging")
-            + text(500, 262, "", 11.5, NAVY, 700, "end", id="ph"))
+            + note(20, 294, "Dashed: the waterline before bilging")
+            + text(20, 266, "", 11.5, NAVY, 700, id="ph"))
     return svg(body, "A box barge bilged amidships: the compartment floods and she sinks bodily")
 
 
@@ -238,7 +244,7 @@ def _bilge_side_svg(p):
     body = (heeled(9, 12, 0, k, rect(0, -12 * k, 0, 12 * k, "none", NAVY, 1.4, id="comp"))
             + path("", BLUE, 1, BLUE, id="flood", opacity=0.45)
             + sea(140) + waves(0, 520, 140)
-            + point("G", "G", GOLD, 0, 0, "left") + point("B", "B1", TEAL)
+            + point("G", "G", GOLD, 0, 0, "left", named=True) + point("B", "B1", TEAL)
             + note(20, 22, "Box barge 100 m x 18 m x 12 m at 6.00 m, KG 6.00 m; a starboard wing compartment bilged")
             + text(20, 290, "", 11, NAVY, 700, id="ph"))
     return svg(body, "A box barge listing towards a bilged wing compartment")
@@ -271,6 +277,11 @@ function (P, C) {
     P.d("flood", poly(onScreen(clipBelow(comp, Math.tan(th * DEG), d1 * k), cx, wly, th, d1 * k), true));
     var G = heel(cx, wly, th, 0, (C.kg - d1) * k), b1 = heel(cx, wly, th, 0, (d1 / 2 - d1) * k);
     P.at("G", G[0], G[1]); P.at("B", G[0], b1[1]);
+    // G lies about on the waterline: its letter just above the line, where
+    // the line would run through it.
+    var gl = G[1] + 4;
+    if (gl + 3 > wly - 2 && gl - 12 < wly + 2) { gl = wly - 6; }
+    P.a("Gt", { y: gl - G[1] });
     P.t("ph", "She lists " + fx(th, 1) + "\u00b0 towards the damaged side, until B1 is under G");
   };
 }""")
@@ -286,10 +297,10 @@ def _grain_svg(p):
     k = 9
     body = (heeled(10, 14, 1, k, rect(-7 * k, -13 * k, 14 * k, 11 * k, "none", NAVY, 1.3)
                    + path("", GOLD_LINE, 1, GOLD_LINE, id="grain", opacity=0.6))
-            + sea(170, 298) + waves(0, 290, 170)
+            + sea(170, 280) + waves(0, 272, 170)
             + GRP.axes([0, 10, 20, 30, 40], [0, 0.2, 0.4, 0.6, 0.8], "heel (°)", "lever (m)")
             + GRP.clip(path("", GOLD, 2.2, id="gzc") + path("", RED, 1.8, id="arm") + circle(0, 0, 4, RED, id="x"))
-            + text(496, 64, "GZ", 10.5, GOLD, 700, "end") + text(496, 78, "grain heeling arm", 10.5, RED, 700, "end")
+            + text(392, 43, "GZ", 10.5, GOLD, 700, "end") + text(500, 43, "grain heeling arm", 10.5, RED, 700, "end")
             + note(20, 22, p["title"]) + text(20, 292, "", 11, NAVY, 700, id="ph"))
     return svg(body, "A partly filled hold of grain shifting, and the grain heeling arm against the GZ curve")
 
@@ -307,7 +318,7 @@ function (P, C) {""" + _GZ_COMMON + r"""
     var th = null;
     for (var a = 0; a <= 40; a += 0.05) { if (gzAt(kg, a) >= arm(a)) { th = a; break; } }
     if (th === null) {
-      P.out("al", al, 1); P.out("hm", hm, 0); P.out("l0", l0, 3); P.none("th"); P.none("res");
+      P.out("al", al, 1); P.out("hm", hm, 0); P.out("l0", l0, 3); P.out("gm", C.km - kg, 2); P.none("th"); P.none("res");
       P.a("hull", { transform: hullAt(cx, wly, 40, wly + C.d * k) });
       P.d("gzc", pl.curve(function (x) { return gzAt(kg, x); }, 0, 40, 40));
       P.d("arm", pl.curve(arm, 0, 40, 4));
@@ -320,7 +331,7 @@ function (P, C) {""" + _GZ_COMMON + r"""
     var lim = th, best = -1e9;
     for (a = th; a <= 40; a += 0.1) { var dd = gzAt(kg, a) - arm(a); if (dd > best) { best = dd; lim = a; } }
     var res = lim > th ? simpson(function (x) { return gzAt(kg, x) - arm(x); }, th, lim, 20) / 57.3 : 0;
-    P.out("al", al, 1); P.out("hm", hm, 0); P.out("l0", l0, 3); P.out("th", th, 1); P.out("res", res, 3);
+    P.out("al", al, 1); P.out("hm", hm, 0); P.out("l0", l0, 3); P.out("gm", C.km - kg, 2); P.out("th", th, 1); P.out("res", res, 3);
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     // The grain surface tilts al degrees from the ship's deck, about the hold's centre line.
     var top = -4 * k, hb = b / 2 * k, t = Math.tan(al * DEG);
@@ -350,6 +361,7 @@ model("grain_arm",
             V("kg", "KG (m)", 6.6, 7.8, 0.02, 7.2, 2, "the fluid KG of the loaded ship")],
       readouts=[R("hm", "Heeling moment (t m)", "volumetric heeling moment for a 25° shift / stowage factor"),
                 R("l0", "Heeling arm at 0° (m)", "heeling moment / displacement; 0.8 of it at 40°"),
+                R("gm", "GM (m)", "KM 8.20 m - KG"),
                 R("th", "Angle of heel (°)", "where the heeling arm meets the GZ curve"),
                 R("res", "Residual area (m.rad)", "between the curves, from the heel to the angle of greatest difference or 40°")],
       params=dict(angles=KN_ANGLES, kn=KN_VALUES, km=8.2, plot=GRP.js(), W=12000, l=30, d=6.5,
@@ -441,7 +453,11 @@ function (P, C) {""" + _GZ_COMMON + _WX_COMMON + r"""
     for (i = 0; i <= 30; i++) { x = w.thc + (w.to - w.thc) * i / 30; ptsB.push([pl.x(x), pl.y(top(x))]); }
     for (i = 30; i >= 0; i--) { x = w.thc + (w.to - w.thc) * i / 30; ptsB.push([pl.x(x), pl.y(w.lw2)]); }
     P.d("aa", poly(ptsA, true)); P.d("ab", poly(ptsB, true));
-    P.a("at", { x: pl.x((w.from + w.thc) / 2), y: pl.y(w.lw2) + 18 });
+    // The letter a inside its area, under lw1's dashed line where that
+    // line would run through it.
+    var ay = pl.y(w.lw2) + 18, y1 = pl.y(w.lw1);
+    if (ay + 3 > y1 - 2 && ay - 12 < y1 + 2) { ay = y1 + 15; }
+    P.a("at", { x: pl.x(w.from + (w.thc - w.from) * 0.4), y: ay });
     P.a("bt", { x: pl.x((w.thc + w.to) / 2), y: pl.y(w.lw2) - 12 });
     P.a("dot", { cx: pl.x(w.th0), cy: pl.y(w.lw1) });
     var ok = w.b >= w.a && w.th0 <= 16;
@@ -573,16 +589,30 @@ function (P, C) {
 
 SFW = Plot(60, 48, 420, 62, 0, 100, 0, 120)
 SFS = Plot(60, 130, 420, 62, 0, 100, -600, 600)
-SFB = Plot(60, 212, 420, 56, 0, 100, -20000, 20000)
+
+
+def _sfb(top):
+    """The bending moment's plot, from -top to +top t m."""
+    return Plot(60, 212, 420, 56, 0, 100, -top, top)
+
+
+def _spaced(v):
+    """A whole number as the notes write it: 5000, 20 000."""
+    return f"{v:,}".replace(",", " ") if abs(v) >= 10000 else f"{v}"
+
+
+def _kilo(v):
+    return "0" if v == 0 else f"{v / 1000:g}k"
 
 
 def _sf_svg(p):
+    sfb, top = _sfb(p["bm_top"]), p["bm_top"]
     out = [SFW.axes([0, 20, 40, 60, 80, 100], [0, 60, 120], "", "load (t per m)", grid=False, xlabels=False),
            SFS.axes([0, 20, 40, 60, 80, 100], [-600, 0, 600], "", "shear force (t)", grid=False, xlabels=False),
-           SFB.axes([0, 20, 40, 60, 80, 100], [-20000, 0, 20000], "distance from aft (m)", "bending moment (t m)",
-                    yfmt=lambda v: f"{v / 1000:g}k", grid=False),
+           sfb.axes([0, 20, 40, 60, 80, 100], [-top, 0, top], "distance from aft (m)",
+                    f"bending moment (t m), axis to ±{_spaced(top)}", yfmt=_kilo, grid=False),
            SFW.clip(path("", GOLD_LINE, 0, GOLD_LINE, id="wt", opacity=0.55) + path("", TEAL, 2, id="bu")),
-           SFS.clip(path("", NAVY, 2, id="sf")), SFB.clip(path("", RED, 2, id="bm")),
+           SFS.clip(path("", NAVY, 2, id="sf")), sfb.clip(path("", RED, 2, id="bm")),
            text(480, 41, "buoyancy", 10, TEAL, 700, "end"), text(420, 41, "weight", 10, GOLD, 700, "end"),
            note(60, 20, p["title"]), text(476, 224, "", 10.5, RED, 700, "end", id="hs")]
     for i in range(1, 5):
@@ -652,8 +682,8 @@ function (P, C) {
   };
 }"""
 
-_SF_PARAMS = dict(L=100, B=15, light=1000, pw=SFW.js(), ps=SFS.js(), pb=SFB.js(), moving=False, wave=False,
-                  uniform=0, block=0, bl=10)
+_SF_PARAMS = dict(L=100, B=15, light=1000, pw=SFW.js(), ps=SFS.js(), pb=_sfb(20000).js(), bm_top=20000,
+                  moving=False, wave=False, uniform=0, block=0, bl=10)
 
 model("sfbm",
       vars=[V(f"c{i}", f"Cargo in hold {i} (t)", 0, 2000, 50, v, 0, f"the cargo in hold {i}, counted from forward")
@@ -668,7 +698,7 @@ model("sfbm_moving",
       readouts=[R("xb", "Position of the load from aft (m)", "the centre of the moving block"),
                 R("smax", "Greatest shear force (t)", "the largest shear force anywhere along the barge"),
                 R("bmax", "Greatest bending moment (t m)", "the largest bending moment")],
-      params=dict(_SF_PARAMS, moving=True, uniform=3000, block=400,
+      params=dict(_SF_PARAMS, moving=True, uniform=3000, block=400, pb=_sfb(5000).js(), bm_top=5000,
                   title="Box barge 100 m, 4000 t spread evenly, and a 400 t block 10 m long moving along her"),
       svg=_sf_svg, js=_SF_JS)
 
@@ -747,14 +777,15 @@ function (P, C) {
 
 
 def _block_svg(p):
-    body = (rect(0, 0, 0, 0, "#D9C9A0", id="bank") + rect(0, 60, 0, 0, WATER, id="canal", opacity=0.22)
+    body = (path("", GOLD, 1.2, "#D9C9A0", id="bank") + rect(0, 60, 0, 0, WATER, id="canal", opacity=0.22)
             + rect(0, 0, 0, 0, "#FFFFFF", NAVY, 1.8, id="ship")
-            + line(0, 60, 520, 60, WATER, 1.6)
+            + line(0, 60, 0, 60, WATER, 1.6, id="wl")
             + note(20, 20, f"Canal and ship drawn at {p['k']:g} units per m across and {p['kv']:g} units per m in depth "
                            f"(depths {p['kv'] / p['k']:g} times larger)")
             + note(20, 34, f"Ship {p['B']:g} m broad at {p['T']:g} m, Cb {p['cb']:.2f}")
-            + note(20, 290, "S = ship's midship area / canal section area; squat = Cb S^0.81 V^2.08 / 20")
-            + text(500, 274, "", 11, NAVY, 700, "end", id="ph"))
+            + rect(12, 274, 436, 21, "#FFFFFF", rx=3)
+            + text(20, 289, "S = ship's midship area / canal section area; squat = Cb S⁰·⁸¹ V²·⁰⁸ / 20", 11, INK)
+            + text(500, 264, "", 11, NAVY, 700, "end", id="ph"))
     return svg(body, "A ship's midship section in the section of a canal")
 
 
@@ -777,8 +808,12 @@ function (P, C) {
     var words = estimateWords(S, C.holds);
     P.out("S", S, 3); P.out("sq", sq, 2); P.out("ukc", ukc, 2); P.verdict(words, words !== "");
     var bed = 60 + s.h * kv, hw = s.Wc / 2 * k;
-    P.a("bank", { x: 0, y: 40, width: 520, height: 260 });
-    P.a("canal", { x: cx - hw, width: 2 * hw, height: bed - 60 });
+    // The banks stand a little above the water either side of the canal,
+    // the ground under its bed; the water and its line only between them.
+    var l = cx - hw, r = cx + hw, top = 52;
+    P.d("bank", poly([[0, top], [l, top], [l, bed], [r, bed], [r, top], [520, top], [520, 300], [0, 300]], true));
+    P.a("canal", { x: l, width: 2 * hw, height: bed - 60 });
+    P.a("wl", { x1: l, x2: r });
     // The ship at the canal's own scales: her breadth against its breadth.
     P.a("ship", { x: cx - C.B / 2 * k, y: 60 - 20, width: C.B * k, height: 20 + (C.T + sq) * kv });
     P.t("ph", ukc < 0 ? "She would touch the bottom" : "");
@@ -792,7 +827,7 @@ function (P, C) {
 def _turn_svg(p):
     k = 9
     body = (heeled(10, 14, 1.5, k) + sea(150) + waves(0, 520, 150)
-            + point("G", "G", GOLD, 0, 0, "left") + point("B", "B", TEAL)
+            + point("G", "G", GOLD, 0, 0, "left", named=True) + point("B", "B", TEAL)
             + path("", RED, 2.2, id="cf") + path("", TEAL, 2.2, id="res")
             + text(0, 0, "centrifugal force", 10.5, RED, 700, id="cft") + text(0, 0, "water's resistance", 10.5, TEAL, 700, "end", id="rt")
             + note(20, 22, "Ship 14 000 t, KG 8.00 m, KB 3.00 m, turning to port: she heels outward, to starboard")
@@ -823,8 +858,26 @@ function (P, C) {
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     var g = heel(cx, wly, th, 0, (C.kg - C.d) * k), b = heel(cx, wly, th, 0, (C.kb - C.d) * k), len = 8 + 70 * F / 1000;
     P.at("G", g[0], g[1]); P.at("B", b[0], b[1]);
-    // Each force's name beyond its arrow and outside the hull's side.
-    var right = heel(cx, wly, th, C.hb * k, (C.kg - C.d) * k)[0], left = heel(cx, wly, th, -C.hb * k, (C.kb - C.d) * k)[0];
+    // Heeled far, G comes down to the waterline: its letter then stands
+    // just above the line.
+    var gl = g[1] + 4;
+    if (gl + 3 > wly - 2 && gl - 12 < wly + 2) { gl = wly - 6; }
+    P.a("Gt", { y: gl - g[1] });
+    // Each force's name beyond its arrow and clear of the hull's side over
+    // the height of its letters; a force that is nought is not drawn.
+    var rim = [], q;
+    for (q = -C.d * k; q <= (C.depth - C.d) * k; q += 3) { rim.push([-C.hb * k, q], [C.hb * k, q]); }
+    for (q = -C.hb * k; q <= C.hb * k; q += 3) { rim.push([q, -C.d * k], [q, (C.depth - C.d) * k]); }
+    var side = function (y, f, from) {
+      rim.forEach(function (r) {
+        var at = heel(cx, wly, th, r[0], r[1]);
+        if (at[1] > y - 13 && at[1] < y + 9) { from = f(from, at[0]); }
+      });
+      return from;
+    };
+    var right = side(g[1], Math.max, -1e9), left = side(b[1], Math.min, 1e9);
+    var shown = fx(F, 0) !== "0";
+    ["cf", "cft", "res", "rt"].forEach(function (n) { P.show(n, shown); });
     P.d("cf", arrowPath(g[0], g[1], g[0] + len, g[1], 8)); P.a("cft", { x: Math.max(g[0] + len, right) + 6, y: g[1] + 4 });
     P.d("res", arrowPath(b[0], b[1], b[0] - len, b[1], 8)); P.a("rt", { x: Math.min(b[0] - len, left) - 6, y: b[1] + 4 });
     P.t("ph", "v = " + fx(v, 2) + " m/s");
@@ -870,7 +923,21 @@ function (P, C) {
     P.at("G", cx, wly - (kgs - C.d) * k); P.at("M", cx, wly - (C.km - C.d) * k);
     var yv = wly - (kgf - C.d) * k, onDrawing = yv >= 30 && yv <= 290;
     P.at("Gv", cx, onDrawing ? yv : wly - (kgs - C.d) * k); P.show("Gv", onDrawing);
-    spreadLabels(P, ["Gv", "M"], [onDrawing ? yv : 0, wly - (C.km - C.d) * k], 15, 276);
+    // The letters kept apart, and G fluid's off the deck lines (the upper
+    // deck's and the vehicle deck's): where a line would run through it, it
+    // stands just above or below the line.
+    var ym = wly - (C.km - C.d) * k, lines = [wly + (C.d - 14) * k, wly + (C.d - 10) * k];
+    var offLines = function (y) {
+      for (var pass = 0; pass < 2; pass++) {
+        lines.forEach(function (ly) {
+          if (y + 7 > ly - 2 && y - 8 < ly + 2) { y = y < ly ? ly - 10 : ly + 10; }
+        });
+      }
+      return y;
+    };
+    var want = [onDrawing ? offLines(yv) : 0, ym], dots = [onDrawing ? yv : 0, ym], names = ["Gv", "M"];
+    var order = want[0] <= want[1] ? [0, 1] : [1, 0], at = apart([want[order[0]], want[order[1]]], 15, 276);
+    order.forEach(function (i, j) { P.a(names[i] + "t", { y: 4 + at[j] - dots[i] }); });
     P.t("ph", gm < 0 ? "GM fluid negative: she will heel over, and may capsize" : "GM fluid " + fx(gm, 2) + " m");
   };
 }""")

@@ -2378,6 +2378,373 @@ class OnScreenVolumesOneAndTwo(unittest.TestCase):
         self.assertEqual(faults, [])
 
 
+def _v3_box(x, y, s, size, anchor="start"):
+    """The box a drawing text covers (left, top, right, bottom): about 0.56
+    of its size a letter, from its font's ascent to its descent."""
+    w = 0.56 * size * len(s)
+    left = x - (w if anchor == "end" else w / 2 if anchor == "middle" else 0)
+    return left, y - 0.9 * size, left + w, y + 0.24 * size
+
+
+def _v3_texts(body):
+    """Every drawing text of a skeleton: (id or None, words, box)."""
+    found = []
+    for t in re.finditer(r"<text([^>]*)>([^<]*)</text>", body):
+        a = dict(re.findall(r'([\w-]+)="([^"]*)"', t.group(1)))
+        words = html.unescape(t.group(2))
+        found.append((a.get("id", "@")[1:] or None, words,
+                      _v3_box(float(a["x"]), float(a["y"]), words, float(a.get("font-size", 11)),
+                              a.get("text-anchor", "start"))))
+    return found
+
+
+def _v3_crosses(pts, box, clip=None):
+    """Whether a polyline runs through a box (left, top, right, bottom); a
+    curve clipped to a plot's frame (x0, y0, w, h) only where it is inside
+    the frame."""
+    l, t, r, b = box
+    if clip:
+        l, t = max(l, clip[0]), max(t, clip[1])
+        r, b = min(r, clip[0] + clip[2]), min(b, clip[1] + clip[3])
+        if l > r or t > b:
+            return False
+    for (x1, y1), (x2, y2) in zip(pts, pts[1:]):
+        # The segment clipped to the box (Liang and Barsky): p u <= q for
+        # each side, u along the segment from 0 to 1.
+        lo, hi, dx, dy, inside = 0.0, 1.0, x2 - x1, y2 - y1, True
+        for p_, q in ((-dx, x1 - l), (dx, r - x1), (-dy, y1 - t), (dy, b - y1)):
+            if p_ == 0:
+                inside = inside and q >= 0
+            elif p_ < 0:
+                lo = max(lo, q / p_)
+            else:
+                hi = min(hi, q / p_)
+        if inside and lo <= hi:
+            return True
+    return False
+
+
+def _v3_inside(pt, poly):
+    """Whether a point lies inside a closed outline (even-odd)."""
+    x, y, inside = pt[0], pt[1], False
+    for (x1, y1), (x2, y2) in zip(poly, poly[1:] + poly[:1]):
+        if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+            inside = not inside
+    return inside
+
+
+def _v3_labels(body, rec):
+    """Every drawing text as the script left it: {id or words: (words, box)},
+    a point's letter placed with its group (a named letter moved by the
+    script as it moved it)."""
+    found = {}
+    for t in re.finditer(r"<text([^>]*)>([^<]*)</text>", body):
+        a = dict(re.findall(r'([\w-]+)="([^"]*)"', t.group(1)))
+        name = a.get("id", "@")[1:] or None
+        got = rec["attrs"].get(name, {}) if name else {}
+        if got.get("visibility") == "hidden":
+            continue
+        words = rec["text"].get(name, html.unescape(t.group(2))) if name else html.unescape(t.group(2))
+        x, y = float(got.get("x", a["x"])), float(got.get("y", a["y"]))
+        # A letter inside a point's group stands where the group was put.
+        group = None
+        for g in re.finditer(r'<g id="@(\w+)"( transform="([^"]*)")?>((?:(?!</g>).)*)</g>', body):
+            if g.start(4) <= t.start() < g.end(4):
+                group = g
+        if group:
+            at = rec["attrs"].get(group.group(1), {})
+            if at.get("visibility") == "hidden":
+                continue
+            if isinstance(at.get("x"), (int, float)):
+                x, y = x + at["x"], y + at["y"]
+            else:
+                x, y = _transform(at.get("transform", group.group(3)), (x, y))
+        if words:
+            found[name or words] = (words, _v3_box(x, y, words, float(a.get("font-size", 11)),
+                                                   a.get("text-anchor", "start")))
+    return found
+
+
+class OnScreenVolumeThree(unittest.TestCase):
+    """What a reader sees in chapters 27 to 40: curves filling their axes,
+    lines and labels kept apart, nothing drawn for a force that is nought."""
+
+    def test_an_animated_bending_moment_fills_its_axis_and_its_ticks_read_plainly(self):
+        # Play cannot change the axis, so the moment it sweeps with the
+        # controls as they start should fill at least 40 per cent of it and
+        # stay on it; a nought tick reads 0, never "0k".
+        for ch, p, m in panels():
+            if m.name not in ("sfbm", "sfbm_moving", "wave_bm", "wave_pass"):
+                continue
+            with self.subTest(chapter=ch.number, panel=p.anchor):
+                params = dict(m.params, **p.params)
+                ticks = [w for _, w, _ in _v3_texts(m.svg(params))]
+                self.assertNotIn("0k", ticks)
+                if p.play:
+                    top = params["pb"]["ymax"]
+                    most = max(abs(rec["raw"]["bmax"]) for st, rec in swept(ch, p)
+                               if set(st) <= {p.play[0], *p.fixed})
+                    self.assertGreater(most, 0.4 * top, f"moments to {most:.0f} t m on an axis to {top} t m")
+                    self.assertLessEqual(most, top * 1.001, "the moment runs off its axis")
+                    self.assertTrue(any(f"±{top:g}" in w.replace(" ", "") for w in ticks), "the axis's reach stated")
+
+    def test_the_canal_banks_leave_its_water_and_the_ships_freeboard_clear(self):
+        ch, p = _panel(39, "lab1")
+        m = page.MODELS[p.model]
+        body = m.svg(m.params)
+        fill = re.search(r'<path id="@bank"[^>]*fill="(#\w+)"', body).group(1)
+        for state, rec in swept(ch, p):
+            with self.subTest(state=state):
+                bank = points(rec["attrs"]["bank"]["d"])
+                ship, canal = rec["attrs"]["ship"], rec["attrs"]["canal"]
+                mid = ship["x"] + ship["width"] / 2
+                for y in range(int(ship["y"]) + 1, 300, 4):
+                    # Air over her freeboard, water in the canal to its bed,
+                    # ground under it.
+                    bed = 60 + canal["height"]
+                    if abs(y - bed) < 1:
+                        continue
+                    under = y > bed
+                    self.assertEqual(_v3_inside((mid, y), bank), under, f"at height {y}")
+                for x in (canal["x"] + 1, canal["x"] + canal["width"] - 1):
+                    self.assertFalse(_v3_inside((x, 61), bank), f"the bank over the water at x {x}")
+                # Every text standing on the ground reads against it.
+                for _, words, (l, t, r, b) in _v3_texts(body):
+                    if words and all(_v3_inside(c, bank) for c in ((l, t), (r, b))):
+                        colour = re.search(r'>%s<' % re.escape(html.escape(words, quote=False)), body) and \
+                            re.search(r'fill="(#\w+)"[^>]*>%s<' % re.escape(html.escape(words, quote=False)), body).group(1)
+                        self.assertGreaterEqual(_contrast(colour, fill), 4.5, words)
+
+    def test_no_power_is_written_with_a_caret(self):
+        # "S^0.81" reads as code: a power is a superscript, as "8³" is.
+        for ch, p, m in panels():
+            if ch.number < 27:
+                continue
+            said = [p.note, *p.text, *p.look, *ch.intro, *ch.points] + _captions(m, dict(m.params, **p.params))
+            with self.subTest(chapter=ch.number, panel=p.anchor):
+                self.assertEqual([w for w in said if re.search(r"\w\^[\d.]", w)], [])
+
+    # (chapter, panel, the lines drawn, the labels none of them may run
+    # through: an id, or the words of a text without one; the plot whose
+    # frame clips the lines, if any).
+    CLEAR = [
+        (33, "anim1", ["gzc", "arm"], ["GZ", "grain heeling arm"], "plot"),
+        (33, "lab1", ["gzc", "arm"], ["GZ", "grain heeling arm"], "plot"),
+        (27, "lab1", ["curve"], ["0.20 m"], "plot"),
+        (34, "lab1", ["l1", "l2"], ["at"], "plot"),
+    ]
+
+    def test_no_line_runs_through_a_label(self):
+        for number, anchor, lines, labels, plot in self.CLEAR:
+            ch, p = _panel(number, anchor)
+            m = page.MODELS[p.model]
+            params = dict(m.params, **p.params)
+            clip = tuple(params[plot][k] for k in ("x0", "y0", "w", "h")) if plot else None
+            body = m.svg(params)
+            parts = _parts(body)
+            # The panel's sweep, and each control and the Play run finely.
+            fine = [dict(p.fixed, **{v.key: v.lo + (v.hi - v.lo) * i / 40})
+                    for v in map(m.var, p.controls) if not v.options for i in range(41)]
+            if p.play:
+                k, lo, hi, _ = p.play
+                fine += [dict(p.fixed, **{k: lo + (hi - lo) * i / 40}) for i in range(41)]
+            for state, rec in swept(ch, p) + list(zip(fine, run(m.name, fine, p.params))):
+                drawn, shown = _placed(parts, rec), _v3_labels(body, rec)
+                for line_, label in itertools.product(lines, labels):
+                    if line_ not in drawn or label not in shown:
+                        continue
+                    with self.subTest(chapter=number, panel=anchor, line=line_, label=label, state=state):
+                        self.assertFalse(_v3_crosses(drawn[line_], shown[label][1], clip))
+
+    def test_no_tick_of_a_plot_stands_on_the_water(self):
+        # The sea of a section drawn beside a plot, and its waves, stop short
+        # of the plot's ticks.
+        for ch, p, m in panels():
+            if m.name not in ("grain_shift", "grain_arm"):
+                continue
+            body = m.svg(dict(m.params, **p.params))
+            sea = re.search(r'<rect x="0" y="([\d.]+)" width="([\d.]+)" height="[\d.]+" fill="%s"' % page.WATER, body)
+            wly, x1 = float(sea.group(1)), float(sea.group(2))
+            with self.subTest(chapter=ch.number, panel=p.anchor):
+                for _, words, (l, t, r, b) in _v3_texts(body):
+                    if re.fullmatch(r"[\d.]+", words) and b > wly - 4:
+                        self.assertGreater(l, x1 + 3, f"tick {words} on the sea")
+
+    def test_every_criterion_a_verdict_names_has_its_figure_shown(self):
+        # A verdict that checks the GM is checked by the reader against a GM
+        # the panel shows.
+        for ch, p, m in panels():
+            if ch.number < 27 or not p.verdict:
+                continue
+            shown = " | ".join(m.readout(k).label for k in p.readouts_of(m))
+            for state, rec in swept(ch, p)[:1]:
+                if re.search(r"\bGM at least", rec["verdict"] or ""):
+                    with self.subTest(chapter=ch.number, panel=p.anchor):
+                        self.assertRegex(shown, r"\bGM\b")
+
+    def test_a_threshold_in_a_drawing_names_its_unit_and_angles_read_in_degrees(self):
+        # "Area 0-30 >= 0.055" leaves the reader to guess m.rad; "deg" beside
+        # "°" in one list reads as two units.
+        for ch, p, m in panels():
+            if ch.number < 27:
+                continue
+            said = _captions(m, dict(m.params, **p.params))
+            with self.subTest(chapter=ch.number, panel=p.anchor):
+                self.assertEqual([w for w in said if re.search(r"\d\s*deg\b|>=|<=", w)], [])
+                for w in said:
+                    for bare in re.finditer(r"[≥≤]\s*([\d.]+)(?![\d.])(?!\s*(m\b|m\.rad|°|t\b|s\b|%))", w):
+                        self.fail(f"'{w}': {bare.group(1)} without its unit")
+
+    def test_no_two_drawing_texts_touch(self):
+        # Every panel of the chapters at its defaults: the boxes of its
+        # drawing's texts do not overlap.
+        for ch, p, m in panels():
+            if ch.number < 27:
+                continue
+            body = m.svg(dict(m.params, **p.params))
+            rec = swept(ch, p)[0][1]
+            shown = list(_v3_labels(body, rec).items())
+            with self.subTest(chapter=ch.number, panel=p.anchor):
+                for (ka, (wa, a)), (kb, (wb, b)) in itertools.combinations(shown, 2):
+                    apart = a[2] <= b[0] or b[2] <= a[0] or a[3] <= b[1] or b[3] <= a[1]
+                    self.assertTrue(apart, f"'{wa}' and '{wb}' touch")
+
+    def test_the_upthrust_letter_stands_clear_of_the_blocks(self):
+        # Red on the blocks' tan does not read.
+        for number in (29,):
+            ch = next(c for c in book.CHAPTERS if c.number == number)
+            for p in ch.panels:
+                m = page.MODELS[p.model]
+                body = m.svg(dict(m.params, **p.params))
+                for state, rec in swept(ch, p):
+                    blocks = []
+                    for b in re.finditer(r'<rect( id="@(\w+)")? x="([\d.]+)" y="([\d.]+)" width="([\d.]+)" '
+                                         r'height="([\d.]+)" fill="#B9A77A"', body):
+                        x, y, w, h = (float(v) for v in b.group(3, 4, 5, 6))
+                        got = rec["attrs"].get(b.group(2), {}) if b.group(2) else {}
+                        x, y = float(got.get("x", x)), float(got.get("y", y))
+                        blocks.append((x, y, x + w, y + h))
+                    label = _v3_labels(body, rec)["pt" if "pt" in _v3_labels(body, rec) else "P"][1]
+                    with self.subTest(chapter=number, panel=p.anchor, state=state):
+                        self.assertTrue(blocks)
+                        for l, t, r, b in blocks:
+                            self.assertTrue(label[2] <= l or r <= label[0] or label[3] <= t or b <= label[1],
+                                            f"P on the block at {l:.0f}, {t:.0f}")
+
+    def test_the_new_metacentre_and_its_letter_stay_clear_of_the_first_and_of_the_deck(self):
+        ch, p = _panel(29, "anim2")
+        m = page.MODELS[p.model]
+        body = m.svg(dict(m.params, **p.params))
+        # The first M is drawn round the new one, so that both show where
+        # they coincide.
+        ring = re.search(r'<g id="@M0"[^>]*><circle cx="0" cy="0" r="([\d.]+)" fill="none"', body)
+        self.assertIsNotNone(ring)
+        self.assertGreater(float(ring.group(1)), 4.5)
+        fine = [{"p": i / 40} for i in range(41)]
+        for state, rec in list(zip(fine, run(m.name, fine))):
+            shown = _v3_labels(body, rec)
+            hull = rec["attrs"]["hull"]["transform"]
+            outline = points(re.search(r'<g id="@hull"><path d="([^"]*)"', body).group(1))
+            deck = [_transform(hull, outline[0]), _transform(hull, outline[-1])]
+            with self.subTest(state=state):
+                self.assertFalse(_v3_crosses(deck, shown["Mt"][1]), "the deck through M1")
+                a, b = shown["Mt"][1], shown["M"][1]
+                self.assertTrue(a[2] <= b[0] or b[2] <= a[0] or a[3] <= b[1] or b[3] <= a[1], "M1 on M")
+
+    def test_a_force_that_is_nought_is_not_drawn_and_the_forces_names_stand_off_the_hull(self):
+        forces = ["cf", "cft", "res", "rt"]
+        for anchor in ("lab1", "anim1"):
+            ch, p = _panel(40, anchor)
+            m = page.MODELS[p.model]
+            body = m.svg(dict(m.params, **p.params))
+            outline = points(re.search(r'<g id="@hull"><path d="([^"]*)"', body).group(1))
+            fine = [{"V": v / 2, "R": r, "gm": g} for v in range(0, 49, 3) for r in (150, 600, 1500) for g in (0.2, 2)]
+            for state, rec in swept(ch, p) + list(zip(fine, run(m.name, fine, p.params))):
+                with self.subTest(panel=anchor, state=state):
+                    nought = rec["out"]["F"] == "0"
+                    for n_ in forces:
+                        self.assertEqual(rec["attrs"][n_].get("visibility"), "hidden" if nought else "visible", n_)
+                    if nought:
+                        continue
+                    hull = [_transform(rec["attrs"]["hull"]["transform"], q) for q in outline]
+                    shown = _v3_labels(body, rec)
+                    for n_ in ("cft", "rt"):
+                        l, t, r, b = shown[n_][1]
+                        self.assertFalse(_v3_crosses(hull + hull[:1], (l - 1.5, t - 1.5, r + 1.5, b + 1.5)),
+                                         f"'{shown[n_][0]}' on the hull")
+
+    def test_g_fluids_letter_stands_off_the_deck_lines(self):
+        ch, p = _panel(40, "lab2")
+        m = page.MODELS[p.model]
+        body = m.svg(dict(m.params, **p.params))
+        fine = [{"h": 0.05 + 0.45 * i / 45, "n": n_} for i in range(46) for n_ in (1, 2, 3)]
+        for state, rec in list(zip(fine, run(m.name, fine, p.params))):
+            shown = _v3_labels(body, rec)
+            if "Gvt" not in shown:
+                continue
+            hull = rec["attrs"]["hull"]["transform"]
+            # The upper deck, the first edge of the section, and the vehicle
+            # deck drawn across it.
+            outline = points(re.search(r'<g id="@hull"><path d="([^"]*)"', body).group(1))
+            car = points(re.search(r'<g id="@hull"><path[^>]*/><line[^>]*/><line x1="([-\d.]+)" y1="([-\d.]+)" '
+                                   r'x2="([-\d.]+)" y2="([-\d.]+)"', body).group(0).split("<line")[-1]
+                         .replace('"', " "))
+            for name, deck in (("upper deck", [outline[0], outline[-1]]), ("vehicle deck", car[:2])):
+                with self.subTest(state=state, deck=name):
+                    self.assertFalse(_v3_crosses([_transform(hull, q) for q in deck], shown["Gvt"][1]))
+
+    def test_the_test_weight_starts_and_ends_on_the_deck_its_shift_apart(self):
+        m = page.MODELS["inclining"]
+        k, hb = 9, m.params["hb"]
+        body = m.svg(m.params)
+        ghost = dict(re.findall(r'([\w-]+)="([^"]*)"', re.search(r'<rect id="@wt0"([^>]*)>', body).group(1)))
+        g0, gw = float(ghost["x"]), float(ghost["width"])
+        dist = m.var("dist")
+        for at, rec in zip(_values(dist), run("inclining", [{"dist": d} for d in _values(dist)])):
+            with self.subTest(dist=at):
+                x = rec["attrs"]["wt"]["x"]
+                width = float(re.search(r'<rect id="@wt" x="[^"]*" y="[^"]*" width="([\d.]+)"', body).group(1))
+                for left, w in ((g0, gw), (x, width)):
+                    self.assertGreaterEqual(left, -hb * k)
+                    self.assertLessEqual(left + w, hb * k)
+                self.assertAlmostEqual(x - g0, at * k, delta=0.1)
+
+    def test_the_bilged_barges_words_stand_off_her_keel(self):
+        for ch, p, m in panels():
+            if m.name != "bilge_mid":
+                continue
+            body = m.svg(dict(m.params, **p.params))
+            for state, rec in swept(ch, p):
+                hull = dict(_static(body, "hull")[1], **rec["attrs"]["hull"])
+                x, y, w, h = (float(hull[k_]) for k_ in ("x", "y", "width", "height"))
+                keel = [(x, y + h), (x + w, y + h)]
+                shown = _v3_labels(body, rec)
+                with self.subTest(chapter=ch.number, panel=p.anchor, state=state):
+                    self.assertFalse(_v3_crosses(keel, shown["ph"][1]), shown["ph"][0])
+
+    def test_no_waterline_runs_through_a_points_letter(self):
+        # A fixed waterline across a section and the letters of its points
+        # (G, B, M and their like) over each panel's sweep.
+        checked = 0
+        for ch, p, m in panels():
+            if ch.number < 27:
+                continue
+            body = m.svg(dict(m.params, **p.params))
+            water = re.search(r'<line x1="0" y1="([\d.]+)" x2="([\d.]+)" y2="\1" stroke="%s"' % page.WATER, body)
+            letters = re.findall(r'<g id="@(\w+)" transform="translate\([^)]*\)"><circle r="3.4"', body)
+            if not water or not letters:
+                continue
+            wl = [(0, float(water.group(1))), (float(water.group(2)), float(water.group(1)))]
+            for state, rec in swept(ch, p):
+                shown = _v3_labels(body, rec)
+                for name, (words, box) in shown.items():
+                    if words in ("G", "B", "B1", "M", "M1", "G fluid", "G1", "K") and rec["attrs"].get(name.rstrip("t"), {}).get("visibility") != "hidden":
+                        checked += 1
+                        with self.subTest(chapter=ch.number, panel=p.anchor, letter=words, state=state):
+                            self.assertFalse(_v3_crosses(wl, box))
+        self.assertGreater(checked, 20)
+
+
 if __name__ == "__main__":
     if NODE is None:
         print("node is not installed: the model checks are skipped")
