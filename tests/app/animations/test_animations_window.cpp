@@ -4,8 +4,11 @@
 // fixtures'.
 //
 // With CORVALEN_ANIM_SHOTS=<folder> the window shows the shipped chapters
-// instead, and one more test saves it at 1280x800 and 1920x1080 as PNGs, to
-// be looked at (run that test alone: --gtest_filter=*Shots*).
+// instead. One more test saves the shipped chapters at 1280x800 and
+// 1920x1080 as PNGs, into that folder to be looked at (run that test alone:
+// --gtest_filter=*Shots*), else into a folder of its own.
+#include "app/fixtures/gallery_folder.h"
+
 #include "app/animations/animations_view.h"
 #include "app/kit/notifier.h"
 #include "app/window/rails.h"
@@ -56,6 +59,7 @@ protected:
             fs::copy(web_test::fixture_dir() / "animations", data / "animations", fs::copy_options::recursive);
         }
         s_data = data;
+        s_shipped = shots ? data : fs::path();
     }
     void SetUp() override
     {
@@ -78,6 +82,9 @@ protected:
     }
 
     static inline fs::path s_data;
+    /// The program's data with its shipped chapters; made on first use when
+    /// the suite runs on the fixtures' chapters.
+    static inline fs::path s_shipped;
     std::unique_ptr<GuidedStepsWindow> window;
     std::vector<app::notifier::Message> messages;
 };
@@ -142,10 +149,14 @@ TEST_F(AnimationsWindowTest, AtTheWindowsLeastSizeTheOutcomeKeepsToItsBudget)
 
 TEST_F(AnimationsWindowTest, ShotsOnTheShippedChapters)
 {
-    const QString folder = qEnvironmentVariable("CORVALEN_ANIM_SHOTS");
-    if (folder.isEmpty()) {
-        GTEST_SKIP() << "set CORVALEN_ANIM_SHOTS to a folder to save the shots";
+    const testsupport::TempDir scratch;
+    const QString folder = gallery::folder(scratch, "CORVALEN_ANIM_SHOTS").absolutePath();
+    if (s_shipped.empty()) {
+        s_shipped = web_test::sandbox().path() / "shipped data";
+        fs::copy(testsupport::source_data_dir(), s_shipped, fs::copy_options::recursive);
     }
+    // The chapters are read when the screen is first shown.
+    stability::set_data_dir(s_shipped);
     window->show_animations();
     AnimationsView* view = window->animations_view();
     ASSERT_NE(view, nullptr);
