@@ -30,6 +30,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -59,7 +60,7 @@ protected:
             fs::copy(web_test::fixture_dir() / "animations", data / "animations", fs::copy_options::recursive);
         }
         s_data = data;
-        s_shipped = shots ? data : fs::path();
+        s_shipped = shots;
     }
     void SetUp() override
     {
@@ -82,9 +83,8 @@ protected:
     }
 
     static inline fs::path s_data;
-    /// The program's data with its shipped chapters; made on first use when
-    /// the suite runs on the fixtures' chapters.
-    static inline fs::path s_shipped;
+    /// Whether the data folder holds the shipped chapters.
+    static inline bool s_shipped = false;
     std::unique_ptr<GuidedStepsWindow> window;
     std::vector<app::notifier::Message> messages;
 };
@@ -151,12 +151,29 @@ TEST_F(AnimationsWindowTest, ShotsOnTheShippedChapters)
 {
     const testsupport::TempDir scratch;
     const QString folder = gallery::folder(scratch, "CORVALEN_ANIM_SHOTS").absolutePath();
-    if (s_shipped.empty()) {
-        s_shipped = web_test::sandbox().path() / "shipped data";
-        fs::copy(testsupport::source_data_dir(), s_shipped, fs::copy_options::recursive);
+    // On the fixtures' chapters the shipped ones take their place in the data
+    // folder (the folder itself is fixed once read) while the shots are taken.
+    struct Shipped {
+        fs::path chapters;
+        fs::path fixtures;
+        explicit Shipped(const fs::path& data) : chapters(data / "animations"), fixtures(data / "fixture animations")
+        {
+            fs::rename(chapters, fixtures);
+            fs::copy(testsupport::source_data_dir() / "animations", chapters, fs::copy_options::recursive);
+        }
+        ~Shipped()
+        {
+            fs::remove_all(chapters);
+            fs::rename(fixtures, chapters);
+        }
+        Shipped(const Shipped&) = delete;
+        Shipped& operator=(const Shipped&) = delete;
+    };
+    std::optional<Shipped> shipped;
+    if (!s_shipped) {
+        shipped.emplace(s_data);
     }
     // The chapters are read when the screen is first shown.
-    stability::set_data_dir(s_shipped);
     window->show_animations();
     AnimationsView* view = window->animations_view();
     ASSERT_NE(view, nullptr);
