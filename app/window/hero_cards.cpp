@@ -435,6 +435,13 @@ QWidget* HeroView::result_card(int number)
                 }
             }
         } else {
+            // A result in words ("sagging", "increased") is named above it:
+            // alone it would not say what it is of.
+            if (!several) {
+                if (const QString name = label_subject(m_working.label_text(lines[i])); !name.isEmpty()) {
+                    box->addWidget(wrapped(name, 12, MUTED));
+                }
+            }
             head->addWidget(wrapped(shown.meaning, 14, WHITE), 1);
             box->addLayout(head);
         }

@@ -107,7 +107,8 @@ public:
     /// The current stage's entry, or null when there is none.
     QWidget* current_entry() const;
     /// Scrolls the entries the least it takes to show the current one, from
-    /// its head when it is taller than the view.
+    /// its head when it is taller than the view; and again whenever the
+    /// entries change their height, until the reader scrolls them.
     void reveal_current();
 
     /// The working last shown (the empty one before the first rebuild).
@@ -120,6 +121,9 @@ public:
 signals:
     void copyRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* make_placeholder(const Working& working, int number);
     QWidget* make_entry(const Working& working, int number, int current);
@@ -129,6 +133,9 @@ private:
     /// one; with the same working an unchanged stage keeps its widget.
     QString m_modes;
     int m_current = 0;
+    /// Whether the current entry is kept in view as the entries settle.
+    bool m_following = false;
+    bool m_reveal_queued = false;
 };
 
 /// Back, the stage segments and Next.

@@ -10,7 +10,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QEvent>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -246,6 +249,9 @@ TallyPanel::TallyPanel(QWidget* parent) : QFrame(parent)
     box->setSpacing(12);
     box_scroll = scroller(holder);
     column->addWidget(box_scroll, 1);
+    holder->installEventFilter(this);
+    // The reader's own scrolling ends the following.
+    connect(box_scroll->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_following = false; });
 }
 
 QWidget* TallyPanel::current_entry() const
@@ -258,7 +264,36 @@ QWidget* TallyPanel::current_entry() const
     return box->itemAt(at)->widget();
 }
 
-void TallyPanel::reveal_current() { reveal(box_scroll, current_entry(), 4); }
+void TallyPanel::reveal_current()
+{
+    QWidget* entry = current_entry();
+    reveal(box_scroll, entry, 4);
+    m_following = true;
+    if (entry != nullptr) {
+        entry->installEventFilter(this);
+    }
+}
+
+bool TallyPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // Entries made afresh on a jump of several steps take their wrapped
+    // heights over the next turns of the event loop (and a scroll bar that
+    // appears narrows them again), pushing the current one down: each time
+    // the entries' height changes it is brought into view again.
+    // The scroll area takes the new height into its scroll bar only after
+    // this filter has seen it, so the entry is revealed when the loop turns.
+    const bool moved = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+    if (m_following && moved && !m_reveal_queued && (watched == box_scroll->widget() || watched == current_entry())) {
+        m_reveal_queued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_reveal_queued = false;
+            if (m_following) {
+                reveal(box_scroll, current_entry(), 4);
+            }
+        });
+    }
+    return QFrame::eventFilter(watched, event);
+}
 
 void TallyPanel::rebuild(const Working& working, int current)
 {
@@ -372,11 +407,13 @@ QWidget* TallyPanel::make_entry(const Working& working, int number, int current)
         if (grid) {
             box_->addWidget(grid_block(*grid));
         }
-    } else if (key == QLatin1String("moments")) {
-        if (const auto table = working.moments_table()) {
-            box_->addWidget(moments_block(*table));
-        }
+    } else if (const std::optional<MomentsTable> table =
+                   key == QLatin1String("moments") ? working.moments_table() : std::nullopt;
+               table && record && table->stage == record->stage) {
+        box_->addWidget(moments_block(*table));
     } else {
+        // A stage of moments that keeps no table of its own (moments about
+        // the keel) shows its total as any other stage shows its headline.
         const std::vector<LineRec> headlines = working.headlines(number);
         if (!headlines.empty()) {
             for (const LineRec& line : headlines) {

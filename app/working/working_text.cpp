@@ -204,9 +204,27 @@ QStringList operands(const QString& expression)
     return parts;
 }
 
-QStringList term_names(const QString& label)
+namespace {
+
+// Where a label's subject ends: at its first "=", unless that "=" gives a
+// figure inside the label's own words ("With one centreline bulkhead, n = 2,
+// FSM / n^2", "Try x = 500 t"), the figure closing a clause or the label.
+qsizetype subject_end(const QString& label)
 {
     const qsizetype eq = label.indexOf(QLatin1Char('='));
+    if (eq < 0) {
+        return -1;
+    }
+    static const QRegularExpression stated(QStringLiteral(R"(^\s*[+-]?\d[\d,]*(?:\.\d+)?(?:\s*[A-Za-z]{1,3})?\s*(?:,|$))"),
+                                           UNICODE);
+    return stated.match(label.mid(eq + 1)).hasMatch() ? -1 : eq;
+}
+
+}  // namespace
+
+QStringList term_names(const QString& label)
+{
+    const qsizetype eq = subject_end(label);
     if (eq < 0) {
         return {};
     }
@@ -224,7 +242,7 @@ QStringList term_names(const QString& label)
 
 QString label_subject(const QString& label)
 {
-    const qsizetype eq = label.indexOf(QLatin1Char('='));
+    const qsizetype eq = subject_end(label);
     return (eq < 0 ? label : label.left(eq)).trimmed();
 }
 

@@ -131,6 +131,11 @@ constexpr std::array<std::string_view, 7> SKETCH_ROWS = {
     "gm", "angle_vanishing_stability", "range_positive_stability", "max_gz", "angle_max_gz",
     "angle_deck_edge_immersion", "dynamical_stability"};
 
+/// Each row of SKETCH_ROWS as the table's line names it.
+constexpr std::array<std::string_view, 7> SKETCH_ROW_WORDS = {
+    "GM", "Angle of vanishing stability", "Range of positive stability", "Maximum GZ", "Angle of maximum GZ",
+    "Angle of deck edge immersion", "Dynamical stability"};
+
 struct SketchRule {
     std::vector<std::string_view> phrases;
     std::string_view scenario;
@@ -405,7 +410,7 @@ Json solve_gz_sketch(const Json& given)
                        "GM, angle of vanishing stability, range, max GZ, its angle, deck edge immersion, dynamical "
                        "stability");
     for (std::size_t i = 0; i < SKETCH_ROWS.size(); ++i) {
-        s.line("  " + std::string(SKETCH_ROWS[i]), "", std::string(rule->effects[i]));
+        s.line("  " + std::string(SKETCH_ROW_WORDS[i]), "", std::string(rule->effects[i]));
     }
     s.note("Reasoning: " + std::string(rule->reasoning) + ".");
     for (std::size_t i = 0; i < SKETCH_ROWS.size(); ++i) {

@@ -673,7 +673,7 @@ void Solver::stage_final()
     }
     metacentre_final = items.empty() ? hull->metacentre(*displacement_final_t, draught_initial_m)
                                      : hull->metacentre(*displacement_final_t);
-    metacentre_lines(s, metacentre_final, "KM at the FINAL displacement", "KB");
+    metacentre_lines(s, metacentre_final, "KM at the final displacement", "KB");
     if (metacentre_final.km_m && kg_fluid_m) {
         gm_final_m = *metacentre_final.km_m - *kg_fluid_m;
         gm_solid_final_m = *metacentre_final.km_m - *kg_solid_m;

@@ -247,12 +247,12 @@ void GrainKnSolver::stage_arms()
     lambda_0_m = *l0;
     Stage& s3 = working.stage(3, "arms", "The grain heeling arms",
                               "lambda_0 = volumetric heeling moment / (SF x W);  lambda_40 = 0.8 lambda_0");
-    s3.line("lambda_0",
+    s3.line("Heeling arm at 0 degrees",
             vhm_m4 && stowage_factor_m3_per_t ? fixed(*vhm_m4, 0) + " / (" + general(*stowage_factor_m3_per_t) + " x " +
                                                     fixed(*displacement_t, 0) + ")"
                                               : std::string(),
             fmt(lambda_0_m, 4, "m"));
-    s3.line("lambda_40", "0.8 x " + fixed(lambda_0_m, 4), fmt(lambda_40_m, 4, "m"));
+    s3.line("Heeling arm at 40 degrees", "0.8 x " + fixed(lambda_0_m, 4), fmt(lambda_40_m, 4, "m"));
     s3.note(LAMBDA_NOTE);
 }
 

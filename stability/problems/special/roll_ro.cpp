@@ -189,10 +189,12 @@ void RollRoSolver::stage_final()
         kb_final_m = h.lookup.get("kb_m");
     }
     const Table& table = ship->hydrostatics();
+    // KM and KB name the book and the displacement they were read at.
+    const std::string source = ship->title() + " at " + fixed(displacement_final_t, 2) + " t";
     s4.line("Draught", "", fmt(draught_final_m, 3, "m"));
-    s4.line("KM", "", fmt(km_final_m, table.decimals_of("km_m"), "m"));
+    s4.line("KM", source, fmt(km_final_m, table.decimals_of("km_m"), "m"));
     if (kb_final_m) {
-        s4.line("KB", "", fmt(kb_final_m, table.decimals_of("kb_m"), "m"));
+        s4.line("KB", source, fmt(kb_final_m, table.decimals_of("kb_m"), "m"));
     }
     if (!km_m) {
         km_m = km_final_m;

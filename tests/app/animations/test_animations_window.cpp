@@ -4,8 +4,11 @@
 // fixtures'.
 //
 // With CORVALEN_ANIM_SHOTS=<folder> the window shows the shipped chapters
-// instead, and one more test saves it at 1280x800 and 1920x1080 as PNGs, to
-// be looked at (run that test alone: --gtest_filter=*Shots*).
+// instead. One more test saves the shipped chapters at 1280x800 and
+// 1920x1080 as PNGs, into that folder to be looked at (run that test alone:
+// --gtest_filter=*Shots*), else into a folder of its own.
+#include "app/fixtures/gallery_folder.h"
+
 #include "app/animations/animations_view.h"
 #include "app/kit/notifier.h"
 #include "app/window/rails.h"
@@ -27,6 +30,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -56,6 +60,7 @@ protected:
             fs::copy(web_test::fixture_dir() / "animations", data / "animations", fs::copy_options::recursive);
         }
         s_data = data;
+        s_shipped = shots;
     }
     void SetUp() override
     {
@@ -78,6 +83,8 @@ protected:
     }
 
     static inline fs::path s_data;
+    /// Whether the data folder holds the shipped chapters.
+    static inline bool s_shipped = false;
     std::unique_ptr<GuidedStepsWindow> window;
     std::vector<app::notifier::Message> messages;
 };
@@ -142,10 +149,31 @@ TEST_F(AnimationsWindowTest, AtTheWindowsLeastSizeTheOutcomeKeepsToItsBudget)
 
 TEST_F(AnimationsWindowTest, ShotsOnTheShippedChapters)
 {
-    const QString folder = qEnvironmentVariable("CORVALEN_ANIM_SHOTS");
-    if (folder.isEmpty()) {
-        GTEST_SKIP() << "set CORVALEN_ANIM_SHOTS to a folder to save the shots";
+    const testsupport::TempDir scratch;
+    const QString folder = gallery::folder(scratch, "CORVALEN_ANIM_SHOTS").absolutePath();
+    // On the fixtures' chapters the shipped ones take their place in the data
+    // folder (the folder itself is fixed once read) while the shots are taken.
+    struct Shipped {
+        fs::path chapters;
+        fs::path fixtures;
+        explicit Shipped(const fs::path& data) : chapters(data / "animations"), fixtures(data / "fixture animations")
+        {
+            fs::rename(chapters, fixtures);
+            fs::copy(testsupport::source_data_dir() / "animations", chapters, fs::copy_options::recursive);
+        }
+        ~Shipped()
+        {
+            fs::remove_all(chapters);
+            fs::rename(fixtures, chapters);
+        }
+        Shipped(const Shipped&) = delete;
+        Shipped& operator=(const Shipped&) = delete;
+    };
+    std::optional<Shipped> shipped;
+    if (!s_shipped) {
+        shipped.emplace(s_data);
     }
+    // The chapters are read when the screen is first shown.
     window->show_animations();
     AnimationsView* view = window->animations_view();
     ASSERT_NE(view, nullptr);

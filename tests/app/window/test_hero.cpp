@@ -204,6 +204,23 @@ TEST_F(HeroTest, ResultFiguresAre30PixelsAloneAnd22AmongSeveral)
     }
 }
 
+// A result in words names what it is of; a figure alone is named by the
+// step's title above it.
+TEST_F(HeroTest, AResultInWordsIsNamed)
+{
+    const Working sketch(QStringLiteral("P-TEST"), Json::object(),
+                         core_test::results_of(Json::array({core_test::stage_record(
+                             1, "table",
+                             Json::array({Json::array({"  Maximum GZ", "", "increased"}),
+                                          Json::array({"  Dynamical stability", "", "increased"})}))})));
+    hero.show_stage(sketch, 1);
+    EXPECT_EQ(texts_in(card_of(hero, "result")),
+              (QStringList{"RESULT OF THIS STEP", "Dynamical stability", "increased"}));
+    ASSERT_EQ(trim.headlines(7).size(), 1u);
+    hero.show_stage(trim, 7);
+    EXPECT_FALSE(texts_in(card_of(hero, "result")).contains(label_subject(trim.label_text(trim.headlines(7).front()))));
+}
+
 TEST_F(HeroTest, LeavingStepOneMidAnimationStopsItAndReturningReplays)
 {
     hero.show();

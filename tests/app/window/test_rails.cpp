@@ -242,6 +242,21 @@ TEST_F(RailsTest, TallyHydrostaticsAndMoments)
         }
     }
     EXPECT_TRUE(red_row);
+
+    // Moments about the keel keep no table: the entry carries the stage's
+    // total, as its rail line does.
+    using stability::Json;
+    const Working keel(QStringLiteral("P-KG-MOMENTS"), Json::object(),
+                       core_test::results_of(Json::array({core_test::stage_record(
+                           1, "moments",
+                           Json::array({Json::array({"Initial", "12000.0 x 7.600", "91200.0 t m"}),
+                                        Json::array({"  cargo", "+300.0 x 2.10", "+630.0 t m"}),
+                                        Json::array({"Known weight", "", "12300.0 t"}),
+                                        Json::array({"Known moment", "", "91830.0 t m"})}))})));
+    ASSERT_EQ(keel.rail_summary(1), QStringLiteral("91830.0 tm"));
+    tally.rebuild(keel, 1);
+    const QStringList about_keel = texts_in(widgets_of(tally.box)[0]);
+    EXPECT_TRUE(about_keel.contains(QStringLiteral("91830.0 tm"))) << about_keel.join(" | ").toStdString();
 }
 
 TEST_F(RailsTest, TallyOfTheEmptyWorking)

@@ -1,6 +1,7 @@
-// Shots of the upload dialog for looking at, not for asserting: with
-// CORVALEN_GALLERY_DIR set, writes each of its states on papers made here as
-// PNGs into that folder.
+// Shots of the upload dialog for looking at, not for asserting: each of its
+// states on papers made here, as PNGs into CORVALEN_GALLERY_DIR when it is
+// set, else into a folder of the test's own.
+#include "app/fixtures/gallery_folder.h"
 #include "app/fixtures/paper_files.h"
 
 #include "app/startup.h"
@@ -26,15 +27,12 @@ using namespace app;
 
 TEST(UploadGallery, WritesShotsWhenAFolderIsGiven)
 {
-    const char* folder = std::getenv("CORVALEN_GALLERY_DIR");
-    if (!folder || !*folder) {
-        GTEST_SKIP() << "set CORVALEN_GALLERY_DIR to write the shots";
-    }
+    const testsupport::TempDir scratch;
+    const QDir out = gallery::folder(scratch);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     build_application();
     // A paper is read by a child run of the built program.
     app::reader::set_reader_program(QStringLiteral(CORVALEN_BINARY_DIR "/corvalen"));
-    const QDir out(QString::fromLocal8Bit(folder));
     ASSERT_TRUE(QDir().mkpath(out.absolutePath()));
     QTemporaryDir dir;
     const QStringList paper = {

@@ -2,6 +2,8 @@
 // few problem types at four window sizes and every step, and the last step of
 // every worked example on the two laptop screens, as PNGs into
 // CORVALEN_GALLERY_DIR when it is set, else into a folder of the test's own.
+#include "app/fixtures/gallery_folder.h"
+
 #include "app/startup.h"
 #include "app/kit/theme.h"
 #include "app/window/window.h"
@@ -15,22 +17,17 @@
 #include <QApplication>
 #include <QDir>
 
-#include <cstdlib>
-
 namespace {
 
 using namespace app;
 
-/// Where the shots go: CORVALEN_GALLERY_DIR when it is set, to be looked at;
-/// otherwise `scratch`, a folder of the test's own, so that every run drives
-/// the window through the shots. The program's own application is built
-/// (its fonts and its style sheet).
+/// Where the shots go (see gallery::folder), with the program's own
+/// application built: its fonts and its style sheet.
 QDir gallery_folder(const testsupport::TempDir& scratch)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     build_application();
-    const char* folder = std::getenv("CORVALEN_GALLERY_DIR");
-    return QDir(folder && *folder ? QString::fromLocal8Bit(folder) : QString::fromStdString(scratch.path().string()));
+    return gallery::folder(scratch);
 }
 
 TEST(WindowGallery, WritesShotsWhenAFolderIsGiven)

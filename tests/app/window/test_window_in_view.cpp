@@ -65,42 +65,69 @@ protected:
     }
 };
 
+/// Whether the current entry of the tally stands whole in its view; an entry
+/// taller than the view less its margins is shown from its head.
+::testing::AssertionResult tally_entry_in_view(const GuidedStepsWindow& window)
+{
+    const QWidget* entry = window.tally->current_entry();
+    if (entry == nullptr) {
+        return ::testing::AssertionFailure() << "no current entry";
+    }
+    const QRect block = in_port(*window.tally->box_scroll, *entry);
+    const QRect port = window.tally->box_scroll->viewport()->rect();
+    if (port.contains(block) || (block.height() + 8 > port.height() && block.top() >= 0 && block.top() < 8)) {
+        return ::testing::AssertionSuccess();
+    }
+    const QScrollBar* bar = window.tally->box_scroll->verticalScrollBar();
+    return ::testing::AssertionFailure() << "entry " << block.top() << " to " << block.bottom() << " in a view of "
+                                         << port.height() << ", scrolled " << bar->value() << " of " << bar->maximum()
+                                         << " over " << window.tally->box_scroll->widget()->height();
+}
+
 TEST_F(WindowInView, EveryStepOfEveryWorkedExampleShowsItsResultRowAndTallyBlock)
 {
-    GuidedStepsWindow window;
-    window.resize(1280, 800);
-    window.show();
-    settle();
-    int cards = 0;
-    int scrolled = 0;
-    walk_every_step(window, [&](const std::string& id, int step) {
-        const std::string where = id + " step " + std::to_string(step);
-        const QRect hero_port = window.hero->viewport()->rect();
-        if (const QWidget* card = window.hero->current_result_card()) {
-            ++cards;
-            scrolled += window.hero->verticalScrollBar()->value() > 0 ? 1 : 0;
-            const QRect rect = in_port(*window.hero, *card);
-            EXPECT_TRUE(hero_port.contains(rect))
-                << where << ": card " << rect.top() << " to " << rect.bottom() << " in a view of " << hero_port.height()
-                << " scrolled " << window.hero->verticalScrollBar()->value() << " of "
-                << window.hero->verticalScrollBar()->maximum();
+    for (const QSize size : {QSize(1200, 700), QSize(1280, 800)}) {
+        GuidedStepsWindow window;
+        window.resize(size);
+        window.show();
+        settle();
+        const std::string at = " at " + std::to_string(size.width()) + "x" + std::to_string(size.height());
+        int cards = 0;
+        int scrolled = 0;
+        walk_every_step(window, [&](const std::string& id, int step) {
+            const std::string where = id + " step " + std::to_string(step) + at;
+            const QRect hero_port = window.hero->viewport()->rect();
+            if (const QWidget* card = window.hero->current_result_card()) {
+                ++cards;
+                scrolled += window.hero->verticalScrollBar()->value() > 0 ? 1 : 0;
+                const QRect rect = in_port(*window.hero, *card);
+                EXPECT_TRUE(hero_port.contains(rect))
+                    << where << ": card " << rect.top() << " to " << rect.bottom() << " in a view of "
+                    << hero_port.height() << " scrolled " << window.hero->verticalScrollBar()->value() << " of "
+                    << window.hero->verticalScrollBar()->maximum();
+            }
+            const QWidget* row = window.step_rail->current_row();
+            ASSERT_NE(row, nullptr) << where;
+            EXPECT_TRUE(window.step_rail->list_scroll->viewport()->rect().contains(
+                in_port(*window.step_rail->list_scroll, *row)))
+                << where;
+            EXPECT_TRUE(tally_entry_in_view(window)) << where;
+        });
+        EXPECT_GT(cards, 100) << at;
+        EXPECT_GT(scrolled, 0) << "some result card lies below the fold before the move" << at;
+        // Straight from the first step to the last, as a click on the rail's
+        // last row goes: every entry between is made at once.
+        for (const std::string& id : stability::IMPLEMENTED()) {
+            const QString problem = QString::fromStdString(id);
+            window.choose_problem(problem);
+            if (window.working.problem_id() != problem) {
+                continue;
+            }
+            window.go_to(window.working.count());
+            settle();
+            EXPECT_TRUE(tally_entry_in_view(window)) << id << " last step, from the first" << at;
         }
-        const QWidget* row = window.step_rail->current_row();
-        ASSERT_NE(row, nullptr) << where;
-        EXPECT_TRUE(
-            window.step_rail->list_scroll->viewport()->rect().contains(in_port(*window.step_rail->list_scroll, *row)))
-            << where;
-        const QWidget* entry = window.tally->current_entry();
-        ASSERT_NE(entry, nullptr) << where;
-        const QRect block = in_port(*window.tally->box_scroll, *entry);
-        const QRect tally_port = window.tally->box_scroll->viewport()->rect();
-        // A block taller than the view is shown from its head.
-        EXPECT_TRUE(tally_port.contains(block) ||
-                    (block.height() > tally_port.height() && block.top() >= 0 && block.top() < 8))
-            << where;
-    });
-    EXPECT_GT(cards, 100);
-    EXPECT_GT(scrolled, 0) << "at 1280x800 some result card lies below the fold before the move";
+    }
 }
 
 // On the smallest screen the written lines can push the result card a whole

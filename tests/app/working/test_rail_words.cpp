@@ -250,18 +250,44 @@ TEST(RailWords, EverySummaryHasTheUnitItsHeadingNames)
     EXPECT_GT(checked, 300);
 }
 
-// What the screen shows of a line is in words: no engine key ("gm_at_57p3_m"
-// comes out as "gm at 57p3 m") and no result card that is a bare number.
+// Whether a word is written in capitals for emphasis ("FINAL"), not as an
+// abbreviation (KM, MCTC, FSM): four letters or more, two of them vowels.
+bool shouted(const QString& label)
+{
+    static const QRegularExpression capitals(QStringLiteral(R"(\b[A-Z]{4,}\b)"));
+    static const QRegularExpression vowel(QStringLiteral("[AEIOU]"));
+    auto it = capitals.globalMatch(label);
+    while (it.hasNext()) {
+        if (it.next().captured().count(vowel) >= 2) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What the screen shows of a line is in words: no engine key, neither as
+// written ("gm_at_57p3_m") nor with blanks for its underscores ("max gz");
+// a stage's figure named in sentence case, no word shouted in capitals ("KM
+// at the FINAL displacement"); and no result card that is a bare number.
 TEST(RailWords, EveryLabelAndResultCardIsInWords)
 {
+    static const QRegularExpression key_name(QStringLiteral(R"(^[a-z][a-z0-9]*(?:_[a-z0-9]+)+$)"));
     for (const Question& q : every_question()) {
+        QStringList keys;
+        for (const auto& [key, value] : q.working.result().items()) {
+            keys << QString::fromStdString(key).replace(QLatin1Char('_'), QLatin1Char(' '));
+        }
         for (int n = 1; n <= q.working.count(); ++n) {
             for (const LineRec& line : q.working.stage(n)->lines) {
                 const QString label = q.working.label_text(line);
-                EXPECT_FALSE(label.contains(QLatin1Char('_')) || label.contains(QLatin1String("57p3")))
-                    << q.where << " step " << n << ": " << s(label);
+                EXPECT_FALSE(label.contains(QLatin1Char('_')) || label.contains(QLatin1String("57p3")) ||
+                             key_name.match(line.label.trimmed()).hasMatch() || keys.contains(label))
+                    << q.where << " step " << n << ": a key name " << s(label);
             }
             for (const LineRec& line : q.working.headlines(n)) {
+                // The name the tally and the result card give the figure.
+                const QString name = label_subject(q.working.label_text(line));
+                EXPECT_FALSE(shouted(name)) << q.where << " step " << n << ": " << s(name);
                 const ShownResult card = q.working.show_result(line);
                 EXPECT_FALSE(card.figure && card.unit.isEmpty() && card.meaning.isEmpty())
                     << q.where << " step " << n << " \"" << s(q.working.title(n)) << "\": a bare " << s(*card.figure)

@@ -148,6 +148,15 @@ TEST(WorkingText, OperandsTermsAndSubjects)
     EXPECT_TRUE(term_names("x = ").isEmpty());
     EXPECT_EQ(s(label_subject("BG = LCB - LCG")), "BG");
     EXPECT_EQ(s(label_subject("  cargo ")), "cargo");
+    // An "=" that gives a figure inside the label's words is part of the
+    // label: the label is its own subject and names no terms.
+    for (const char* whole : {"With one centreline bulkhead, n = 2, FSM / n^2", "Try x = 500 t"}) {
+        EXPECT_EQ(s(label_subject(QString::fromUtf8(whole))), whole);
+        EXPECT_TRUE(term_names(QString::fromUtf8(whole)).isEmpty()) << whole;
+    }
+    EXPECT_EQ(s(label_subject("Lever = 2 x tcg")), "Lever");
+    EXPECT_EQ(s(label_subject("r = 0.73 + 0.6 OG / d")), "r");
+    EXPECT_EQ(s(label_subject("GM at the angle of loll = -2 GM / cos(loll)")), "GM at the angle of loll");
 }
 
 TEST(WorkingText, FiguresForComparison)

@@ -146,7 +146,7 @@ TEST_F(Sketch, TheWorkingOfARule)
     EXPECT_EQ(line(read, "Factors involved").at("result"), "gm, draught");
     const Json& table = stage(r, "table");
     EXPECT_EQ(table.at("title"), "The course's seven-row table for: same GM, ballast draught changed to load draught");
-    EXPECT_EQ(line(table, "  range_positive_stability").at("result"), "decreased");
+    EXPECT_EQ(line(table, "  Range of positive stability").at("result"), "decreased");
     EXPECT_TRUE(has_note(table, "Reasoning: the same GM that complies at ballast draught fails at load draught"));
     EXPECT_EQ(r.at("complies"), "no");
     EXPECT_EQ(r.at("gm_change_m"), 0.0);

@@ -219,6 +219,17 @@ TEST_F(Turn, WaterOnTheDeckIsAddedWeightWithAFreeSurface)
     EXPECT_TRUE(out.contains("draught_final_m"));
     EXPECT_TRUE(out.contains("kb_final_m"));
     EXPECT_TRUE(has_note(out, "The fluid GM is NEGATIVE"));
+    // The flooded KM and KB name the book and displacement they were read at.
+    const Json* flooded = stage(out, "final");
+    ASSERT_NE(flooded, nullptr);
+    int read = 0;
+    for (const Json& line : (*flooded)["lines"]) {
+        if (line["label"] == "KM" || line["label"] == "KB") {
+            EXPECT_EQ(line["expression"], "Ship A at 10164.00 t") << line["label"];
+            ++read;
+        }
+    }
+    EXPECT_EQ(read, 2);
 }
 
 TEST_F(Turn, TheCentrelineBulkheadIsSaidToRestoreTheGmOnlyWhenItDoes)
