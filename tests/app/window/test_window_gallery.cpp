@@ -3,6 +3,7 @@
 // every worked example on the two laptop screens, as PNGs into
 // CORVALEN_GALLERY_DIR when it is set, else into a folder of the test's own.
 #include "app/fixtures/gallery_folder.h"
+#include "app/fixtures/worked_examples.h"
 
 #include "app/startup.h"
 #include "app/kit/theme.h"
@@ -71,19 +72,13 @@ TEST(WindowGallery, WritesTheLastStepOfEveryWorkedExampleWhenAFolderIsGiven)
         window.resize(width, height);
         window.show();
         QCoreApplication::processEvents();
-        for (const std::string& id : stability::IMPLEMENTED()) {
-            const QString problem = QString::fromStdString(id);
-            window.choose_problem(problem);
-            if (window.working.problem_id() != problem) {
-                continue;
-            }
+        worked_examples::each(window, [&](const std::string& id) {
             window.go_to(window.working.count());
-            for (int i = 0; i < 4; ++i) {
-                QCoreApplication::processEvents();
-            }
-            const QString name = QStringLiteral("last-%1-%2x%3.png").arg(problem).arg(width).arg(height);
+            worked_examples::settle();
+            const QString name =
+                QStringLiteral("last-%1-%2x%3.png").arg(QString::fromStdString(id)).arg(width).arg(height);
             EXPECT_TRUE(window.grab().save(out.filePath(name), "PNG")) << name.toStdString();
-        }
+        });
         window.hide();
     }
 }

@@ -7,8 +7,8 @@
 #include "app/window/hero.h"
 #include "app/window/rails.h"
 #include "app/window/window.h"
+#include "app/fixtures/worked_examples.h"
 
-#include "stability/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -23,36 +23,12 @@ namespace {
 
 using namespace app;
 
-void settle()
-{
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::processEvents();
-    }
-}
+using worked_examples::settle;
 
 /// The target's rectangle in the viewport of `area`.
 QRect in_port(const QScrollArea& area, const QWidget& target)
 {
     return QRect(target.mapTo(area.viewport(), QPoint(0, 0)), target.size());
-}
-
-/// Shows every step of every worked example in turn and calls look(id, step)
-/// on each; a type with no workable example is passed over.
-template <typename Look>
-void walk_every_step(GuidedStepsWindow& window, Look look)
-{
-    for (const std::string& id : stability::IMPLEMENTED()) {
-        const QString problem = QString::fromStdString(id);
-        window.choose_problem(problem);
-        if (window.working.problem_id() != problem) {
-            continue;
-        }
-        for (int step = 1; step <= window.working.count(); ++step) {
-            window.go_to(step);
-            settle();
-            look(id, step);
-        }
-    }
 }
 
 class WindowInView : public ::testing::Test {
@@ -94,7 +70,7 @@ TEST_F(WindowInView, EveryStepOfEveryWorkedExampleShowsItsResultRowAndTallyBlock
         const std::string at = " at " + std::to_string(size.width()) + "x" + std::to_string(size.height());
         int cards = 0;
         int scrolled = 0;
-        walk_every_step(window, [&](const std::string& id, int step) {
+        worked_examples::each_step(window, [&](const std::string& id, int step) {
             const std::string where = id + " step " + std::to_string(step) + at;
             const QRect hero_port = window.hero->viewport()->rect();
             if (const QWidget* card = window.hero->current_result_card()) {
@@ -117,16 +93,11 @@ TEST_F(WindowInView, EveryStepOfEveryWorkedExampleShowsItsResultRowAndTallyBlock
         EXPECT_GT(scrolled, 0) << "some result card lies below the fold before the move" << at;
         // Straight from the first step to the last, as a click on the rail's
         // last row goes: every entry between is made at once.
-        for (const std::string& id : stability::IMPLEMENTED()) {
-            const QString problem = QString::fromStdString(id);
-            window.choose_problem(problem);
-            if (window.working.problem_id() != problem) {
-                continue;
-            }
+        worked_examples::each(window, [&](const std::string& id) {
             window.go_to(window.working.count());
             settle();
             EXPECT_TRUE(tally_entry_in_view(window)) << id << " last step, from the first" << at;
-        }
+        });
     }
 }
 
@@ -143,7 +114,7 @@ TEST_F(WindowInView, TheStepsTitleStaysInViewWithItsResultCard)
         window.show();
         settle();
         int pinned = 0;
-        walk_every_step(window, [&](const std::string& id, int step) {
+        worked_examples::each_step(window, [&](const std::string& id, int step) {
             const std::string where = id + " step " + std::to_string(step) + " at " + std::to_string(size.width()) +
                                       "x" + std::to_string(size.height());
             const QWidget* card = window.hero->current_result_card();
@@ -183,7 +154,7 @@ TEST_F(WindowInView, NoStepOfAnyWorkedExampleScrollsSidewaysAt1200x700)
     window.show();
     settle();
     int steps = 0;
-    walk_every_step(window, [&](const std::string& id, int step) {
+    worked_examples::each_step(window, [&](const std::string& id, int step) {
         ++steps;
         EXPECT_EQ(window.hero->horizontalScrollBar()->maximum(), 0)
             << id << " step " << step << ": the column needs " << window.hero->widget()->minimumSizeHint().width()
