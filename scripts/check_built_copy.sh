@@ -46,15 +46,36 @@ run_check() {
     shift 3
     # A check that needs a display gets a real X server of its own (the
     # offscreen platform's 800x800 screen is smaller than the window).
-    local launcher=() platform="$QT_QPA_PLATFORM"
+    local platform="$QT_QPA_PLATFORM" screen="" server=""
     if [ "$display" = yes ]; then
-        if ! command -v xvfb-run >/dev/null 2>&1; then
-            failed+=("$name (needs xvfb-run, Debian package xvfb)")
+        if ! command -v Xvfb >/dev/null 2>&1; then
+            failed+=("$name (needs Xvfb, Debian package xvfb)")
             echo "== $name"
-            echo "   FAILED: xvfb-run is not installed"
+            echo "   FAILED: Xvfb is not installed"
             return
         fi
-        launcher=(xvfb-run -a -s "-screen 0 1920x1200x24")
+        # The server picks a free display itself and writes its number
+        # (-displayfd): two checks started at once on one machine never
+        # take the same display, as a number chosen before the server
+        # starts could.
+        local number_file
+        number_file="$(mktemp "${TMPDIR:-/tmp}/corvalen-display.XXXXXX")" || exit 1
+        Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+        server=$!
+        for _ in $(seq 1 100); do
+            [ -s "$number_file" ] && break
+            sleep 0.1
+        done
+        screen="$(tr -d '[:space:]' <"$number_file")"
+        rm -f "$number_file"
+        if [ -z "$screen" ]; then
+            kill "$server" 2>/dev/null
+            failed+=("$name (the X server did not start)")
+            echo "== $name"
+            echo "   FAILED: the X server did not start"
+            return
+        fi
+        screen=":$screen"
         platform=xcb
     fi
     local home
@@ -67,9 +88,14 @@ run_check() {
         env TEMP="$home/temp" TMP="$home/temp" TMPDIR="$home/temp" LOCALAPPDATA="$home/local" APPDATA="$home/roaming" \
             XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
             XDG_RUNTIME_DIR="$home/runtime" HOME="$home" QT_QPA_PLATFORM="$platform" \
-            timeout "$limit" "${launcher[@]}" "$PROGRAM" "$@" >"$REPORTS/$name.log" 2>&1
+            ${screen:+DISPLAY="$screen"} \
+            timeout "$limit" "$PROGRAM" "$@" >"$REPORTS/$name.log" 2>&1
     )
     local code=$?
+    if [ -n "$server" ]; then
+        kill "$server" 2>/dev/null
+        wait "$server" 2>/dev/null
+    fi
     if [ $code -ne 0 ]; then
         failed+=("$name (exit $code)")
         echo "   FAILED with exit code $code; report in $REPORTS"

@@ -10,7 +10,7 @@ configure_and_build "$@"
 # The tests of the paper reader, the drive's window checks and the
 # Animations tab need these; a run without them would pass without a word.
 missing=()
-command -v xvfb-run >/dev/null 2>&1 || missing+=("xvfb-run (Debian package xvfb)")
+command -v Xvfb >/dev/null 2>&1 || missing+=("Xvfb (Debian package xvfb)")
 command -v qpdf >/dev/null 2>&1 || missing+=("qpdf (Debian package qpdf)")
 if [ "$(cache_value CORVALEN_WEB_ENGINE_IN_BUILD)" != "ON" ] && [ "$(cache_value CORVALEN_WITHOUT_WEB_ENGINE)" != "ON" ]; then
     missing+=("Qt WebEngine (Debian package qt6-webengine-dev; or build without it on purpose with -DCORVALEN_WITHOUT_WEB_ENGINE=ON)")
