@@ -57,12 +57,12 @@ run_check() {
         # The server picks a free display itself and writes its number
         # (-displayfd): two checks started at once on one machine never
         # take the same display, as a number chosen before the server
-        # starts could.
+        # starts could. It is given 30 s to start on a busy machine.
         local number_file
         number_file="$(mktemp "${TMPDIR:-/tmp}/corvalen-display.XXXXXX")" || exit 1
         Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
         server=$!
-        for _ in $(seq 1 100); do
+        for _ in $(seq 1 300); do
             [ -s "$number_file" ] && break
             sleep 0.1
         done
