@@ -236,32 +236,6 @@ Water water_of(const Json& given, double def)
     return Water(def);
 }
 
-void replay_notes(Working& working, const std::vector<std::string>& notes)
-{
-    if (notes.empty()) {
-        return;
-    }
-    if (working.stages().empty()) {
-        working.stage(0, "notes", "Notes");
-    }
-    Stage& first = working.stages().front();
-    for (const std::string& note : notes) {
-        first.note(note);
-    }
-}
-
-// ---------------------------------------------------------------------------
-// Solvers
-
-SolverBase::SolverBase(const char* problem_id) { out["problem"] = problem_id; }
-
-Json SolverBase::finish()
-{
-    replay_notes(working, notes);
-    out["_working"] = std::move(working).to_list();
-    return std::move(out);
-}
-
 // ---------------------------------------------------------------------------
 // Curves
 

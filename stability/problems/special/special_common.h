@@ -21,6 +21,7 @@
 #include "stability/problems/gz_curves/gz_curve.h"
 #include "stability/results.h"
 #include "stability/ship.h"
+#include "stability/solver_base.h"
 #include "stability/working.h"
 
 #include <array>
@@ -181,10 +182,7 @@ std::optional<Ship> ship_for(const Json& given, std::optional<double> displaceme
 /// density outside 0.9 to 1.1 is refused by Water.
 Water water_of(const Json& given, double def = SALT_WATER_RD);
 
-/// Writes the notes gathered before any stage into the working's first stage
-/// (a note already there is not repeated); with no stage yet, into a stage 0
-/// keyed "notes" and titled "Notes". Nothing with no notes.
-void replay_notes(Working& working, const std::vector<std::string>& notes);
+using stability::replay_notes;
 
 /// The erratum flag of a curve worked on a misprinted KN, shared with the
 /// GZ solvers.
@@ -210,21 +208,9 @@ std::optional<double> cross(const std::function<double(double)>& curve, const st
 // ---------------------------------------------------------------------------
 // Solvers
 
-/// What every solver of the unit holds beside its own figures: the results
-/// mapping, opened with its `problem`; the working; and the notes gathered
-/// before any stage, written into the first stage once the solve is done.
-class SolverBase {
-protected:
-    explicit SolverBase(const char* problem_id);
-
-    /// Replays the notes into the working, closes the working into
-    /// `_working` and hands the results back. Called once, last.
-    Json finish();
-
-    Json out = Json::object();
-    Working working;
-    std::vector<std::string> notes;
-};
+/// Every solver class of the unit derives from the engine's SolverBase
+/// (solver_base.h): `out` opened with its `problem`, the working, the notes.
+using stability::SolverBase;
 
 // ---------------------------------------------------------------------------
 // Results
