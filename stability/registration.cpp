@@ -35,6 +35,13 @@ void register_solver(const std::string& problem_id, Solver solver)
     }
 }
 
+void register_solvers(std::span<const SolverRow> rows)
+{
+    for (const SolverRow& row : rows) {
+        register_solver(std::string(row.problem_id), row.solver);
+    }
+}
+
 namespace detail {
 
 const Solver* find_solver(const std::string& problem_id)

@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,6 +37,17 @@ inline constexpr std::array<std::string_view, 7> MODULES = {
 /// Puts `solver` under `problem_id` (replacing an earlier one) and adds the id
 /// to IMPLEMENTED. Called by the units while they load.
 void register_solver(const std::string& problem_id, Solver solver);
+
+/// One row of a unit's table of solvers: a problem id and what works it.
+/// A unit keeps its ids and solvers in one such table and registers it
+/// whole, in the table's order.
+struct SolverRow {
+    std::string_view problem_id;
+    Solver solver;
+};
+
+/// Registers each row's solver under its id, in order.
+void register_solvers(std::span<const SolverRow> rows);
 
 /// Solves one question with the solver registered for `problem_id`.
 /// Throws NotImplementedError "no solver for <id>" for an unknown id; any
