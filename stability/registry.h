@@ -9,16 +9,16 @@
 // in FAILED ("Kind: message") and its problem ids stay out of IMPLEMENTED;
 // a unit that builds on a failed one fails with it; every other unit works.
 //
-// register_solver() and the registration listener belong to the core
-// (registration.cpp), below the units that call them; the unit table,
-// loading, the lists and solve() sit above the units (registry.cpp).
+// The table the units register their solvers into belongs to the core
+// (registration.h), below the units; the unit table, loading, the lists and
+// solve() sit above them (registry.cpp).
 
 #include "stability/json.h"
+#include "stability/registration.h"
 
 #include <array>
 #include <functional>
 #include <set>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,28 +26,10 @@
 
 namespace stability {
 
-/// Works one question: takes its `given` mapping, returns the results mapping.
-using Solver = std::function<Json(const Json& given)>;
-
 /// The solver units, in the fixed order in which they are loaded.
 inline constexpr std::array<std::string_view, 7> MODULES = {
     "bilging", "docking_survey", "gz_curves", "list_fsm", "loll_transverse", "special", "trim_lcb",
 };
-
-/// Puts `solver` under `problem_id` (replacing an earlier one) and adds the id
-/// to IMPLEMENTED. Called by the units while they load.
-void register_solver(const std::string& problem_id, Solver solver);
-
-/// One row of a unit's table of solvers: a problem id and what works it.
-/// A unit keeps its ids and solvers in one such table and registers it
-/// whole, in the table's order.
-struct SolverRow {
-    std::string_view problem_id;
-    Solver solver;
-};
-
-/// Registers each row's solver under its id, in order.
-void register_solvers(std::span<const SolverRow> rows);
 
 /// Solves one question with the solver registered for `problem_id`.
 /// Throws NotImplementedError "no solver for <id>" for an unknown id; any
@@ -89,10 +71,6 @@ std::vector<Unit> build_units();
 void reset_registry(std::vector<Unit> units, std::vector<std::string> modules);
 /// Test seam: back to the build's own units and MODULES, nothing loaded yet.
 void reset_registry();
-/// Test seam: told each problem id as register_solver() receives it, so a
-/// test can see the order a unit registers in; none by default. Outlives
-/// reset_registry().
-void set_registration_listener(std::function<void(const std::string& problem_id)> listener);
 
 }  // namespace detail
 }  // namespace stability

@@ -2,8 +2,9 @@
 # run in. Run as: cmake -P check_layers.cmake <source root>
 #
 # Engine: core, then tables/, then the ship model, then problems/ (a unit may
-# include the unit it builds on); the engine's public header and the registry's
-# fixed unit table sit above them all. Interface: edition/ (the edition probes
+# include the unit it builds on); the engine's public header and the registry
+# (its entry and fixed unit table; the core holds the table of solvers) sit
+# above them all. Interface: edition/ (the edition probes
 # and wording), then kit and content (which never include each other), then
 # working/, then drawings/, script/ and questions/, then
 # books/, browsers/ and animations/, then window/, then checks/, then the
@@ -13,7 +14,7 @@ set(root ${CMAKE_ARGV3})
 # The layer of a file (a path below the root), or -1 when it has none.
 function(layer_of path out)
     set(layer -1)
-    if(path MATCHES "^stability/(stability\\.h|registry\\.cpp)$")
+    if(path MATCHES "^stability/(stability\\.h|registry\\.(h|cpp))$")
         set(layer 5)
     elseif(path MATCHES "^stability/problems/")
         set(layer 4)
@@ -49,8 +50,10 @@ function(folder_of path out)
     set(${out} "${folder}" PARENT_SCOPE)
 endfunction()
 
-# Edges allowed between peers: a solver unit including the unit it builds on.
+# Edges allowed against the order: a solver unit including the unit it builds
+# on, and the docking cargo's one call up to solve().
 set(allowed
+    "stability/problems/docking_survey/docking_cargo.cpp -> stability/registry.h"
     "stability/problems/docking_survey/ -> stability/problems/trim_lcb/"
     "stability/problems/loll_transverse/ -> stability/problems/list_fsm/"
     "stability/problems/special/ -> stability/problems/gz_curves/")

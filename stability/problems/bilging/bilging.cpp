@@ -1,7 +1,7 @@
 #include "stability/problems/bilging/bilging.h"
 
 #include "stability/errors.h"
-#include "stability/registry.h"
+#include "stability/registration.h"
 #include "stability/problems/bilging/bilging_solver.h"
 #include "stability/problems/units.h"
 

@@ -5,7 +5,7 @@
 #include "stability/problems/docking_survey/survey_solver.h"
 #include "stability/problems/units.h"
 
-#include "stability/registry.h"
+#include "stability/registration.h"
 
 namespace stability::problems {
 

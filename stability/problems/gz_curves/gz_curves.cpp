@@ -3,7 +3,7 @@
 
 #include "stability/problems/units.h"
 
-#include "stability/registry.h"
+#include "stability/registration.h"
 #include "stability/problems/gz_curves/gz_family.h"
 #include "stability/problems/gz_curves/gz_solver.h"
 

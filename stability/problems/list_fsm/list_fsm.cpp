@@ -1,7 +1,7 @@
 #include "stability/problems/list_fsm/list_fsm.h"
 
 #include "stability/errors.h"
-#include "stability/registry.h"
+#include "stability/registration.h"
 #include "stability/problems/list_fsm/list_solver.h"
 #include "stability/problems/units.h"
 

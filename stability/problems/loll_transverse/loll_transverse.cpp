@@ -1,7 +1,7 @@
 #include "stability/problems/loll_transverse/loll_transverse.h"
 
 #include "stability/errors.h"
-#include "stability/registry.h"
+#include "stability/registration.h"
 #include "stability/problems/loll_transverse/loll_solver.h"
 #include "stability/problems/units.h"
 

@@ -2,7 +2,7 @@
 #include "stability/problems/special/special_solvers.h"
 #include "stability/problems/units.h"
 
-#include "stability/registry.h"
+#include "stability/registration.h"
 
 #include <map>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "stability/problems/trim_lcb/trim_lcb.h"
 
 #include "stability/errors.h"
-#include "stability/registry.h"
+#include "stability/registration.h"
 #include "stability/problems/trim_lcb/trim_solver.h"
 #include "stability/problems/units.h"
 
