@@ -17,14 +17,17 @@ Json solve(const Json& given, const TableStore* store)
         const char* kind = given.is_array() ? "a list" : given.is_string() ? "a text" : "a single value";
         throw ValueError(std::string("the question must be a mapping of named figures, not ") + kind);
     }
-    return Solver(given, store).run();
+    return ListSolver(given, store).run();
 }
 
 }  // namespace list_fsm
 
 void load_list_fsm()
 {
-    register_solver(list_fsm::PROBLEM_ID, [](const Json& given) { return list_fsm::solve(given); });
+    const SolverRow rows[] = {
+        {list_fsm::PROBLEM_ID, [](const Json& given) { return list_fsm::solve(given); }},
+    };
+    register_solvers(rows);
 }
 
 }  // namespace stability::problems

@@ -8,6 +8,7 @@
 #include "stability/given.h"
 #include "stability/problems/list_fsm/list_text.h"
 #include "stability/problems/list_fsm/transverse.h"
+#include "stability/results.h"
 #include "stability/tables/table.h"
 
 #include <cmath>
@@ -52,7 +53,7 @@ std::string moment_words(double m, bool side_unknown)
 // ---------------------------------------------------------------------------
 // Working the conditions
 
-std::vector<Phase> Solver::lift_phases() const
+std::vector<Phase> ListSolver::lift_phases() const
 {
     std::vector<Phase> out_phases;
     std::vector<Item> settled;  // rows settled by the earlier lift weights
@@ -115,7 +116,7 @@ std::vector<Phase> Solver::lift_phases() const
     return out_phases;
 }
 
-void Solver::stage_phases()
+void ListSolver::stage_phases()
 {
     if (!displacement_initial_t) {
         Stage& s = open("phases", "Weights and moments");
@@ -194,7 +195,7 @@ void Solver::stage_phases()
     have_answer = true;
 }
 
-void Solver::compute(Phase& c, Stage* stage)
+void ListSolver::compute(Phase& c, Stage* stage)
 {
     const bool is_initial = (stage == nullptr);
     const double W = *displacement_initial_t;
@@ -282,7 +283,7 @@ void Solver::compute(Phase& c, Stage* stage)
     }
 }
 
-void Solver::phase_stage(Phase& c, Stage& s)
+void ListSolver::phase_stage(Phase& c, Stage& s)
 {
     for (const Item& item : c.items) {
         std::string expression =
@@ -375,7 +376,7 @@ void Solver::phase_stage(Phase& c, Stage& s)
     }
 }
 
-void Solver::size_ballast(Phase& c, Stage& s)
+void ListSolver::size_ballast(Phase& c, Stage& s)
 {
     const Json& tank = *question.ballast_tank;
     const std::string name = name_of(tank, "");
@@ -432,15 +433,15 @@ void Solver::size_ballast(Phase& c, Stage& s)
     row.tcg_m = lever * side;
     row.fsm_tm = fsm;
     c.items.push_back(row);
-    set("ballast_to_load_t", wb);
-    set("ballast_t", wb);
-    set("ballast_side", side_word(side));
+    results::put(out, "ballast_to_load_t", wb);
+    results::put(out, "ballast_t", wb);
+    results::put(out, "ballast_side", side_word(side));
 }
 
 // ---------------------------------------------------------------------------
 // The list
 
-void Solver::stage_list()
+void ListSolver::stage_list()
 {
     Stage& s = open("list", "The angle of list", "tan(list) = listing moment / (W x GM_fluid);  name the side");
     if (question.gg_h_given_m && question.list_given_deg) {
@@ -452,8 +453,8 @@ void Solver::stage_list()
         const double gm = *question.gg_h_given_m / t;
         s.line("GM = GG_H / tan(list)", fx(*question.gg_h_given_m, 4) + " / tan " + fx(*question.list_given_deg, 2),
                fx(gm, 4) + " m");
-        set("gm_m", gm);
-        set("gm_from_list_m", gm);
+        results::put(out, "gm_m", gm);
+        results::put(out, "gm_from_list_m", gm);
         programme = "GM from the list";
         return;
     }
@@ -513,7 +514,7 @@ void Solver::stage_list()
     }
 }
 
-void Solver::stage_maximum()
+void ListSolver::stage_maximum()
 {
     Stage& s = open("maximum", "Maximum list during the operation",
                     "The list at every instant of the derrick work; the largest is the critical one");

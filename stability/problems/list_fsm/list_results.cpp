@@ -41,7 +41,7 @@ std::optional<double> size_of(std::optional<double> x)
 // ---------------------------------------------------------------------------
 // Extras
 
-void Solver::extra_inverse()
+void ListSolver::extra_inverse()
 {
     if (!question.max_list_deg || question.grab_weight_t) {
         return;
@@ -72,10 +72,10 @@ void Solver::extra_inverse()
            fx(kg_max, 4) + " m");
     s.note("This GM belongs to the critical instant, with the weight at the derrick head; the initial condition is "
            "found by taking the weight off again.");
-    set("max_listing_moment_tm", M);
-    set("gm_required_m", gm_req);
-    set("kg_max_at_critical_m", kg_max);
-    set("gm_required_at_" + gx(*question.max_list_deg) + "deg_m", gm_req);
+    results::put(out, "max_listing_moment_tm", M);
+    results::put(out, "gm_required_m", gm_req);
+    results::put(out, "kg_max_at_critical_m", kg_max);
+    results::put(out, "gm_required_at_" + gx(*question.max_list_deg) + "deg_m", gm_req);
 
     bool every = true;
     double S = 0.0;
@@ -95,22 +95,22 @@ void Solver::extra_inverse()
            "(" + fx(c->displacement_t, 1) + " x " + fx(kg_max, 4) + " - " + sx(S, 1) + ") / " +
                fx(*displacement_initial_t, 1),
            fx(kg_i_max, 4) + " m");
-    set("kg_initial_max_m", kg_i_max);
+    results::put(out, "kg_initial_max_m", kg_i_max);
     if (km_initial_m) {
         const double gm_i_min = *km_initial_m - kg_i_max;
         s.line("GM_initial_min = KM_initial - KG_initial_max", fx(*km_initial_m, 3) + " - " + fx(kg_i_max, 4),
                fx(gm_i_min, 4) + " m");
-        set("gm_initial_min_m", gm_i_min);
+        results::put(out, "gm_initial_min_m", gm_i_min);
     }
     if (kg_initial_effective_m) {
         const bool within = *kg_initial_effective_m <= kg_i_max + MARGIN;
         s.line("Actual initial KG", "",
                fx(*kg_initial_effective_m, 3) + " m, " + (within ? "within" : "ABOVE") + " the maximum");
-        set("initial_kg_within_limit", within ? "yes" : "no");
+        results::put(out, "initial_kg_within_limit", within ? "yes" : "no");
     }
 }
 
-void Solver::extra_grabs()
+void ListSolver::extra_grabs()
 {
     if (!question.grab_weight_t || !question.max_list_deg || !question.grab_distance_m || !displacement_initial_t) {
         return;
@@ -145,12 +145,12 @@ void Solver::extra_grabs()
            fx(per, 1) + " t m");
     s.line("Grabs over the pile = allowable / per grab", fx(allowable, 1) + " / " + fx(per, 1),
            fx(ratio, 2) + ", so " + gx(count) + " (the rest plumbed over the centreline)");
-    set("allowable_listing_moment_tm", allowable);
-    set("listing_moment_per_grab_tm", per);
-    set("max_grabs_over_pile", count);
+    results::put(out, "allowable_listing_moment_tm", allowable);
+    results::put(out, "listing_moment_per_grab_tm", per);
+    results::put(out, "max_grabs_over_pile", count);
 }
 
-void Solver::extra_upright()
+void ListSolver::extra_upright()
 {
     if (!initial) {
         return;
@@ -179,11 +179,11 @@ void Solver::extra_upright()
             s.line("w = moment / lever", fx(std::fabs(M), 1) + " / " + fx(lever, 2), fx(wt, 2) + " t");
             s.line("Direction", "", "from the " + side_word(M) + " tank to the " + side_word(-M) + " tank");
             s.note("Dividing by the tank centroid alone, instead of twice it, is a named error.");
-            set("ballast_transfer_t", wt);
-            set("ballast_to_transfer_t", wt);
-            set("transfer_lever_m", lever);
-            set("transfer_from", side_word(M));
-            set("transfer_to", side_word(-M));
+            results::put(out, "ballast_transfer_t", wt);
+            results::put(out, "ballast_to_transfer_t", wt);
+            results::put(out, "transfer_lever_m", lever);
+            results::put(out, "transfer_from", side_word(M));
+            results::put(out, "transfer_to", side_word(-M));
             programme += " + transfer";
         }
     }
@@ -213,11 +213,11 @@ void Solver::extra_upright()
         }
         const double port = hs == "port" ? high : low;
         const double stbd = hs == "port" ? low : high;
-        set("load_port_t", port);
-        set("cargo_port_t", port);
-        set("load_stbd_t", stbd);
-        set("cargo_starboard_t", stbd);
-        set("cargo_stbd_t", stbd);
+        results::put(out, "load_port_t", port);
+        results::put(out, "cargo_port_t", port);
+        results::put(out, "load_stbd_t", stbd);
+        results::put(out, "cargo_starboard_t", stbd);
+        results::put(out, "cargo_stbd_t", stbd);
         programme += " + split";
     }
     if (question.heavy_unit_t) {
@@ -231,29 +231,29 @@ void Solver::extra_upright()
             s.line("Listing moment to cancel", "", fx(std::fabs(Ml), 1) + " t m to " + side_word(Ml));
             s.line("tcg = moment / w", fx(std::fabs(Ml), 1) + " / " + gx(*question.heavy_unit_t),
                    fx(tcg, 3) + " m to " + side_word(-Ml));
-            set("heavy_unit_tcg_m", tcg);
-            set("heavy_unit_side", side_word(-Ml));
+            results::put(out, "heavy_unit_tcg_m", tcg);
+            results::put(out, "heavy_unit_side", side_word(-Ml));
             programme += " + heavy unit";
         }
     }
 }
 
-std::string Solver::to_side(double moment) const
+std::string ListSolver::to_side(double moment) const
 {
     return side_unknown ? std::string() : " to " + side_word(moment);
 }
 
-std::optional<double> Solver::initial_draught() const
+std::optional<double> ListSolver::initial_draught() const
 {
     for (const char* name : {"tmd_initial_m", "tmd_m"}) {
-        if (result_map.contains(name) && result_map.at(name).is_number()) {
-            return result_map.at(name).get<double>();
+        if (out.contains(name) && out.at(name).is_number()) {
+            return out.at(name).get<double>();
         }
     }
     return std::nullopt;
 }
 
-void Solver::extra_heeled_draught()
+void ListSolver::extra_heeled_draught()
 {
     const Phase* a = answer();
     if (!question.breadth_m || !a || !a->heel_deg) {
@@ -291,11 +291,11 @@ void Solver::extra_heeled_draught()
     if (!note.empty()) {
         s.note(std::string(1, static_cast<char>(note[0] - 'a' + 'A')) + note.substr(1) + ".");
     }
-    set("heeled_draught_m", heeled);
-    set("increase_in_draught_m", heeled - *d);
+    results::put(out, "heeled_draught_m", heeled);
+    results::put(out, "increase_in_draught_m", heeled - *d);
 }
 
-void Solver::extra_compliance()
+void ListSolver::extra_compliance()
 {
     if (!have_answer || !ship_ || book_ruled_out()) {
         return;
@@ -344,11 +344,11 @@ void Solver::extra_compliance()
     s.line("Maximum KG from " + table_name + " at " + fx(F.displacement_t, 1) + " t", "", fx(*max_kg, 3) + " m");
     s.line("Fluid KG", "", fx(*F.kg_effective_m, 3) + " m");
     s.line("Verdict", "", complies ? "complies" : "does NOT comply");
-    set("max_kg_permitted_m", max_kg);
-    set("complies", complies ? "yes" : "no");
+    results::put(out, "max_kg_permitted_m", max_kg);
+    results::put(out, "complies", complies ? "yes" : "no");
 }
 
-void Solver::extra_compare_tanks()
+void ListSolver::extra_compare_tanks()
 {
     if (question.compare_tanks.empty() || !displacement_initial_t) {
         return;
@@ -373,8 +373,8 @@ void Solver::extra_compare_tanks()
         }
         s.line(t.name + ": FSM = i x RD", gx(t.inertia_m4) + " x " + fx(t.rd, 3), result);
         for (const std::string& v : slug_variants(t.name)) {
-            set("fsm_" + v + "_tm", t.fsm_tm);
-            set("effective_gm_" + v + "_m", eff);
+            results::put(out, "fsm_" + v + "_tm", t.fsm_tm);
+            results::put(out, "effective_gm_" + v + "_m", eff);
         }
         if (eff && *eff < 0.0) {
             s.note("Opening " + t.name + " first puts her at a negative GM.");
@@ -387,7 +387,7 @@ void Solver::extra_compare_tanks()
     if (best) {
         const std::string text = question.compare_tanks[*best].name + " first";
         s.line("Preferred order", "", text);
-        set("preferred_order", text);
+        results::put(out, "preferred_order", text);
     }
     programme = "free surface comparison";
 }
@@ -395,7 +395,7 @@ void Solver::extra_compare_tanks()
 // ---------------------------------------------------------------------------
 // The results mapping
 
-void Solver::publish_answer()
+void ListSolver::publish_answer()
 {
     double record_total = 0.0;
     for (const FsSource& source : fs_sources) {
@@ -405,27 +405,27 @@ void Solver::publish_answer()
     const Phase* A = answer();
     const Phase* I = initial ? &*initial : nullptr;
     if (A) {
-        results::put(result_map, "displacement_t", A->displacement_t);
-        results::put(result_map, {"kg_final_m", "kg_effective_m", "kg_fluid_m", "final_kg_m", "fluid_kg_m"},
+        results::put(out, "displacement_t", A->displacement_t);
+        results::put(out, {"kg_final_m", "kg_effective_m", "kg_fluid_m", "final_kg_m", "fluid_kg_m"},
                      A->kg_effective_m);
-        results::put(result_map, {"km_m", "kmt_m"}, A->km_m);
-        results::put(result_map, {"gm_m", "gm_effective_m", "gm_fluid_m", "fluid_gm_m"}, A->gm_effective_m);
-        results::put(result_map, "gm_solid_m", A->gm_solid_m);
-        results::put(result_map, "kg_solid_m", A->kg_solid_m);
+        results::put(out, {"km_m", "kmt_m"}, A->km_m);
+        results::put(out, {"gm_m", "gm_effective_m", "gm_fluid_m", "fluid_gm_m"}, A->gm_effective_m);
+        results::put(out, "gm_solid_m", A->gm_solid_m);
+        results::put(out, "kg_solid_m", A->kg_solid_m);
         if (A->fsm_tm != 0.0) {
-            results::put(result_map, {"fsc_m", "virtual_loss_gm_m", "virtual_loss_of_gm_m"}, A->fsc_m);
-            results::put(result_map, "fsm_tm", A->fsm_tm);
+            results::put(out, {"fsc_m", "virtual_loss_gm_m", "virtual_loss_of_gm_m"}, A->fsc_m);
+            results::put(out, "fsm_tm", A->fsm_tm);
         }
-        results::put(result_map, {"list_deg", "heel_deg"}, size_of(A->heel_deg));
+        results::put(out, {"list_deg", "heel_deg"}, size_of(A->heel_deg));
         if (A->heel_deg) {
-            results::put(result_map, {"list_side", "heel_side", "heel_direction"}, A->side());
+            results::put(out, {"list_side", "heel_side", "heel_direction"}, A->side());
         }
-        results::put(result_map, {"listing_moment_tm", "net_listing_moment_tm"}, std::fabs(A->listing_moment_tm));
-        results::put(result_map, {"total_moments_tm", "vertical_moment_with_fsm_tm"}, A->vert_moment_with_fsm());
-        results::put(result_map, "vertical_moment_tm", A->vertical_moment_tm);
-        results::put(result_map, {"gg1_m", "ggh_m", "gg_h_m"}, A->gg1_m);
+        results::put(out, {"listing_moment_tm", "net_listing_moment_tm"}, std::fabs(A->listing_moment_tm));
+        results::put(out, {"total_moments_tm", "vertical_moment_with_fsm_tm"}, A->vert_moment_with_fsm());
+        results::put(out, "vertical_moment_tm", A->vertical_moment_tm);
+        results::put(out, {"gg1_m", "ggh_m", "gg_h_m"}, A->gg1_m);
 
-        set("transverse_moment_tm", std::fabs(A->listing_moment_tm - I->listing_moment_tm));
+        results::put(out, "transverse_moment_tm", std::fabs(A->listing_moment_tm - I->listing_moment_tm));
         double port = 0.0;
         double stbd = 0.0;
         const auto tally = [&](double m) {
@@ -439,54 +439,54 @@ void Solver::publish_answer()
         for (const Item& item : A->items) {
             tally(item.trans_moment_tm());
         }
-        set("port_moments_tm", port);
-        set("stbd_moments_tm", stbd);
+        results::put(out, "port_moments_tm", port);
+        results::put(out, "stbd_moments_tm", stbd);
 
         if (A->fsm_tm == 0.0) {
             const Phase& F = last_phase();
             if (F.fsm_tm != 0.0) {
-                set("fsm_tm", F.fsm_tm);
-                set("fsc_m", F.fsc_m);
-                set("kg_solid_m", F.kg_solid_m);
-                set("virtual_loss_gm_m", F.fsc_m);
-                set("virtual_loss_of_gm_m", F.fsc_m);
+                results::put(out, "fsm_tm", F.fsm_tm);
+                results::put(out, "fsc_m", F.fsc_m);
+                results::put(out, "kg_solid_m", F.kg_solid_m);
+                results::put(out, "virtual_loss_gm_m", F.fsc_m);
+                results::put(out, "virtual_loss_of_gm_m", F.fsc_m);
             } else if (fsm_initial_tm != 0.0) {
-                set("fsm_tm", fsm_initial_tm);
-                set("fsc_m", fsm_initial_tm / I->displacement_t);
-                set("kg_solid_m", kg_initial_solid_m);
-                set("virtual_loss_gm_m", fsm_initial_tm / I->displacement_t);
-                set("virtual_loss_of_gm_m", fsm_initial_tm / I->displacement_t);
+                results::put(out, "fsm_tm", fsm_initial_tm);
+                results::put(out, "fsc_m", fsm_initial_tm / I->displacement_t);
+                results::put(out, "kg_solid_m", kg_initial_solid_m);
+                results::put(out, "virtual_loss_gm_m", fsm_initial_tm / I->displacement_t);
+                results::put(out, "virtual_loss_of_gm_m", fsm_initial_tm / I->displacement_t);
             } else if (!fs_sources.empty()) {
-                results::put_new(result_map, "fsm_tm", Json(record_total));
+                results::put_new(out, "fsm_tm", Json(record_total));
                 if (A->displacement_t != 0.0) {
-                    results::put_new(result_map, "virtual_loss_gm_m", Json(record_total / A->displacement_t));
-                    results::put_new(result_map, "virtual_loss_of_gm_m", Json(record_total / A->displacement_t));
+                    results::put_new(out, "virtual_loss_gm_m", Json(record_total / A->displacement_t));
+                    results::put_new(out, "virtual_loss_of_gm_m", Json(record_total / A->displacement_t));
                 }
             }
         }
     } else if (!fs_sources.empty()) {
-        set("fsm_tm", record_total);
+        results::put(out, "fsm_tm", record_total);
     }
 }
 
-void Solver::publish_final()
+void ListSolver::publish_final()
 {
     if (!have_answer) {
         return;
     }
     const Phase& F = last_phase();
-    results::put(result_map, {"displacement_final_t", "final_displacement_t"}, F.displacement_t);
-    results::put(result_map, "kg_solid_final_m", F.kg_solid_m);
-    results::put(result_map, {"kg_effective_final_m", "kg_fluid_final_m", "final_kg_effective_m"}, F.kg_effective_m);
-    results::put(result_map, {"km_final_m", "kmt_final_m", "final_km_m"}, F.km_m);
-    results::put(result_map, {"gm_final_m", "gm_effective_final_m", "gm_fluid_final_m"}, F.gm_effective_m);
-    results::put(result_map, {"final_heel_deg", "final_list_deg", "heel_final_deg"}, size_of(F.heel_deg));
+    results::put(out, {"displacement_final_t", "final_displacement_t"}, F.displacement_t);
+    results::put(out, "kg_solid_final_m", F.kg_solid_m);
+    results::put(out, {"kg_effective_final_m", "kg_fluid_final_m", "final_kg_effective_m"}, F.kg_effective_m);
+    results::put(out, {"km_final_m", "kmt_final_m", "final_km_m"}, F.km_m);
+    results::put(out, {"gm_final_m", "gm_effective_final_m", "gm_fluid_final_m"}, F.gm_effective_m);
+    results::put(out, {"final_heel_deg", "final_list_deg", "heel_final_deg"}, size_of(F.heel_deg));
     if (F.heel_deg) {
-        results::put(result_map, {"final_heel_side", "final_list_side", "heel_final_direction"}, F.side());
+        results::put(out, {"final_heel_side", "final_list_side", "heel_final_direction"}, F.side());
     }
     if (F.fsm_tm != 0.0) {
-        results::put(result_map, "fsc_final_m", F.fsc_m);
-        results::put(result_map, "fsm_final_tm", F.fsm_tm);
+        results::put(out, "fsc_final_m", F.fsc_m);
+        results::put(out, "fsm_final_tm", F.fsm_tm);
     }
 
     const Phase* S = nullptr;
@@ -499,80 +499,77 @@ void Solver::publish_final()
         S = &F;
     }
     if (S) {
-        results::put(result_map, "kg_solid_after_m", S->kg_solid_m);
-        results::put(result_map, {"kg_fluid_after_m", "kg_effective_after_m", "kg_after_m", "kg_stowed_m"},
-                     S->kg_effective_m);
+        results::put(out, "kg_solid_after_m", S->kg_solid_m);
+        results::put(out, {"kg_fluid_after_m", "kg_effective_after_m", "kg_after_m", "kg_stowed_m"}, S->kg_effective_m);
         if (S->fsm_tm != 0.0) {
-            results::put(result_map, "fsc_after_m", S->fsc_m);
+            results::put(out, "fsc_after_m", S->fsc_m);
         }
-        results::put(result_map, "displacement_after_t", S->displacement_t);
-        results::put(result_map, {"gm_after_m", "gm_stowed_m"}, S->gm_effective_m);
-        results::put(result_map, {"heel_after_deg", "list_stowed_deg", "list_after_deg"}, size_of(S->heel_deg));
-        results::put(result_map, "km_after_m", S->km_m);
+        results::put(out, "displacement_after_t", S->displacement_t);
+        results::put(out, {"gm_after_m", "gm_stowed_m"}, S->gm_effective_m);
+        results::put(out, {"heel_after_deg", "list_stowed_deg", "list_after_deg"}, size_of(S->heel_deg));
+        results::put(out, "km_after_m", S->km_m);
         if (S->heel_deg) {
-            results::put(result_map, "list_after_side", S->side());
+            results::put(out, "list_after_side", S->side());
         }
     }
     if (question.transfer) {
         if (F.kg_solid_m) {
-            set("kg_after_transfer_m", F.kg_solid_m);
+            results::put(out, "kg_after_transfer_m", F.kg_solid_m);
         } else {
-            result_map.erase("kg_after_transfer_m");
+            out.erase("kg_after_transfer_m");
         }
     }
 }
 
-void Solver::publish_critical()
+void ListSolver::publish_critical()
 {
     if (const Phase* C = critical()) {
-        results::put(result_map,
+        results::put(out,
                      {"displacement_at_critical_t", "displacement_at_critical_instant_t", "displacement_at_ci_t",
                       "displacement_with_weight_t", "displacement_lifted_t", "displacement_at_lift_t"},
                      C->displacement_t);
         results::put(
-            result_map,
-            {"kg_critical_instant_m", "kg_at_critical_instant_m", "kg_lifted_m", "kg_at_lift_m", "kg_suspended_m"},
+            out, {"kg_critical_instant_m", "kg_at_critical_instant_m", "kg_lifted_m", "kg_at_lift_m", "kg_suspended_m"},
             C->kg_effective_m);
-        results::put(result_map,
+        results::put(out,
                      {"km_critical_instant_m", "km_at_critical_m", "km_at_ci_m", "km_with_weight_m", "km_lifted_m",
                       "kmt_lifted_m", "km_at_lift_m"},
                      C->km_m);
         results::put(
-            result_map,
-            {"gm_critical_instant_m", "gm_at_critical_instant_m", "gm_lifted_m", "gm_at_lift_m", "gm_suspended_m"},
+            out, {"gm_critical_instant_m", "gm_at_critical_instant_m", "gm_lifted_m", "gm_at_lift_m", "gm_suspended_m"},
             C->gm_effective_m);
-        results::put(result_map, {"max_heel_deg", "heel_max_deg"}, size_of(C->heel_lift_only_deg));
-        results::put(result_map, {"max_list_deg", "max_heel_with_prior_list_deg"}, size_of(C->heel_deg));
+        results::put(out, {"max_heel_deg", "heel_max_deg"}, size_of(C->heel_lift_only_deg));
+        results::put(out, {"max_list_deg", "max_heel_with_prior_list_deg"}, size_of(C->heel_deg));
         if (C->heel_deg) {
-            results::put(result_map, "max_list_side", C->side());
+            results::put(out, "max_list_side", C->side());
         }
-        results::put(result_map, {"max_list_occurs", "critical_instant"}, C->title);
-        results::put(result_map, "max_listing_moment_tm", std::fabs(C->listing_moment_tm));
+        results::put(out, {"max_list_occurs", "critical_instant"}, C->title);
+        results::put(out, "max_listing_moment_tm", std::fabs(C->listing_moment_tm));
     }
 }
 
-void Solver::publish_initial()
+void ListSolver::publish_initial()
 {
     const Phase* I = initial ? &*initial : nullptr;
     if (I) {
-        results::put(result_map, "initial_displacement_t", I->displacement_t);
-        results::put(result_map, {"initial_km_m", "kmt_initial_m"}, I->km_m);
-        results::put(result_map, {"initial_gm_m", "gm_effective_initial_m"}, I->gm_effective_m);
-        results::put(result_map, "kg_initial_fluid_m", I->kg_effective_m);
-        results::put(result_map, "kg_initial_solid_m", I->kg_solid_m);
+        results::put(out, "initial_displacement_t", I->displacement_t);
+        results::put(out, {"initial_km_m", "kmt_initial_m"}, I->km_m);
+        results::put(out, {"initial_gm_m", "gm_effective_initial_m"}, I->gm_effective_m);
+        results::put(out, "kg_initial_fluid_m", I->kg_effective_m);
+        results::put(out, "kg_initial_solid_m", I->kg_solid_m);
     }
 }
 
-void Solver::publish_tank_keys()
+void ListSolver::publish_tank_keys()
 {
     for (const Item& tank : tank_items) {
         for (const std::string& v : slug_variants(tank.name)) {
-            set(v + "_weight_t", tank.w_t);
-            set("weight_" + v + "_t", tank.w_t);
+            results::put(out, v + "_weight_t", tank.w_t);
+            results::put(out, "weight_" + v + "_t", tank.w_t);
             if (tank.fsm_tm != 0.0) {
-                set(v + "_fsm_tm", tank.fsm_tm);
-                set("fsm_" + v + "_tm", tank.fsm_tm);
-                set("corrected_fsm_" + v + "_tm", tank.fsm_tm);
+                results::put(out, v + "_fsm_tm", tank.fsm_tm);
+                results::put(out, "fsm_" + v + "_tm", tank.fsm_tm);
+                results::put(out, "corrected_fsm_" + v + "_tm", tank.fsm_tm);
             }
         }
     }
@@ -582,8 +579,8 @@ void Solver::publish_tank_keys()
                 continue;
             }
             for (const std::string& v : slug_variants(row.name)) {
-                results::put_new(result_map, "corrected_fsm_" + v + "_tm", Json(row.fsm_tm));
-                results::put_new(result_map, "fsm_" + v + "_tm", Json(row.fsm_tm));
+                results::put_new(out, "corrected_fsm_" + v + "_tm", Json(row.fsm_tm));
+                results::put_new(out, "fsm_" + v + "_tm", Json(row.fsm_tm));
             }
         }
     }
@@ -596,31 +593,30 @@ void Solver::publish_tank_keys()
         }
     }
     if (positive == 1) {
-        results::put_new(result_map, "corrected_fsm_tm", Json(only));
+        results::put_new(out, "corrected_fsm_tm", Json(only));
     }
 }
 
-Json Solver::results()
+Json ListSolver::results()
 {
     publish_answer();
     publish_final();
     publish_critical();
     publish_initial();
-    results::publish_aliases(result_map, INVERSE_ALIASES);
+    results::publish_aliases(out, INVERSE_ALIASES);
     publish_tank_keys();
 
     if (side_unknown) {
         for (const char* key : {"list_side", "heel_side", "heel_direction", "final_list_side", "final_heel_side",
                                 "heel_final_direction", "max_list_side", "list_after_side"}) {
-            if (result_map.contains(key)) {
-                results::put(result_map, key, Json("not stated"));
+            if (out.contains(key)) {
+                results::put(out, key, Json("not stated"));
             }
         }
     }
-    results::put(result_map, "problem", Json("P-LIST-FSM"));
-    results::put(result_map, "programme", Json(programme));
-    result_map["_working"] = std::move(working).to_list();
-    return std::move(result_map);
+    results::put(out, "problem", Json("P-LIST-FSM"));
+    results::put(out, "programme", Json(programme));
+    return finish();
 }
 
 }  // namespace stability::problems::list_fsm

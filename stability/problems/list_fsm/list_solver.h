@@ -11,6 +11,7 @@
 
 #include "stability/json.h"
 #include "stability/ship.h"
+#include "stability/solver_base.h"
 #include "stability/working.h"
 #include "stability/problems/list_fsm/list_question.h"
 
@@ -41,17 +42,17 @@ struct KmAt {
     std::optional<double> draught_m;
 };
 
-class Solver {
+/// One solve. Its results mapping (the base's `out`) holds each figure as the
+/// stages publish it, then the groups of results().
+class ListSolver : SolverBase {
 public:
-    Solver(const Json& given, const TableStore* store);
+    ListSolver(const Json& given, const TableStore* store);
 
     /// Works every stage and returns the results mapping.
     Json run();
 
 private:
     // Frame and the first stages (list_stages_early.cpp).
-    void set(const std::string& name, std::optional<double> value);
-    void set(const std::string& name, const std::string& value);
     Stage& open(const std::string& key, const std::string& title, const std::string& formula = {},
                 bool extra = false);
     Ship& ship(Stage& stage);
@@ -111,10 +112,6 @@ private:
 
     Question question;
     const TableStore* store = nullptr;
-    Working working;
-    /// The results mapping: each stage's results as set, then the groups of
-    /// results().
-    Json result_map = Json::object();
     std::unique_ptr<Ship> ship_;
     std::optional<bool> book_applies;
     /// Numbers the stages as they are opened.

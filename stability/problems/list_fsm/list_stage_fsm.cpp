@@ -8,6 +8,7 @@
 #include "stability/numfmt.h"
 #include "stability/problems/list_fsm/list_text.h"
 #include "stability/problems/list_fsm/transverse.h"
+#include "stability/results.h"
 
 #include <cmath>
 
@@ -36,8 +37,8 @@ Item make_row(std::string name, double w, std::optional<double> kg, double tcg, 
 
 }  // namespace
 
-void Solver::record(Stage& s, const std::string& label, std::optional<double> i, std::optional<double> rd, double fsm,
-                    const std::string& how)
+void ListSolver::record(Stage& s, const std::string& label, std::optional<double> i, std::optional<double> rd,
+                        double fsm, const std::string& how)
 {
     fs_sources.push_back({label, i, rd, fsm});
     std::string expression = how;
@@ -47,7 +48,7 @@ void Solver::record(Stage& s, const std::string& label, std::optional<double> i,
     s.line(label, expression, fx(fsm, 1) + " t m");
 }
 
-void Solver::stage_fsm()
+void ListSolver::stage_fsm()
 {
     Stage& s = open("fsm", "Free surface moments",
                     "i = l b^3 / 12 per compartment (n equal compartments: l b^3 / (12 n^2) in all);  FSM = i x RD of "
@@ -75,7 +76,7 @@ void Solver::stage_fsm()
                             std::nullopt, 0.0, 0.0, "w x d, the distance moved");
         row.moment_tm = m;
         base_items.push_back(row);
-        set("shift_moment_tm", std::fabs(m));
+        results::put(out, "shift_moment_tm", std::fabs(m));
     }
 
     for (const Item& item : question.items) {
@@ -107,7 +108,7 @@ void Solver::stage_fsm()
     }
 }
 
-void Solver::flooded_deck(Stage& s)
+void ListSolver::flooded_deck(Stage& s)
 {
     if (!question.flooded) {
         return;
@@ -134,12 +135,12 @@ void Solver::flooded_deck(Stage& s)
     s.note("Water on a deck is added weight WITH free surface, not lost buoyancy; the ship sinks to a new displacement "
            "and the table is re-entered there.");
     base_items.push_back(make_row("water on deck", weight, kg, 0.0, fsm));
-    set("water_weight_t", weight);
-    set("water_kg_m", kg);
-    set("inertia_m4", i);
+    results::put(out, "water_weight_t", weight);
+    results::put(out, "water_kg_m", kg);
+    results::put(out, "inertia_m4", i);
 }
 
-void Solver::tank_geometry(Stage& s)
+void ListSolver::tank_geometry(Stage& s)
 {
     if (!question.tank) {
         return;
@@ -164,12 +165,12 @@ void Solver::tank_geometry(Stage& s)
     if (t.depth_m || question.tank_sounding_m) {
         s.note("The depth of liquid does not enter the free surface moment.");
     }
-    set("compartments", static_cast<double>(t.compartment_count));
-    set("inertia_one_m4", i_one);
-    set("inertia_m4", i_all);
-    set("fsm_one_compartment_tm", one);
-    set("fsm_each_compartment_tm", one);
-    set("fsm_all_compartments_tm", all);
+    results::put(out, "compartments", static_cast<double>(t.compartment_count));
+    results::put(out, "inertia_one_m4", i_one);
+    results::put(out, "inertia_m4", i_all);
+    results::put(out, "fsm_one_compartment_tm", one);
+    results::put(out, "fsm_each_compartment_tm", one);
+    results::put(out, "fsm_all_compartments_tm", all);
 
     const std::vector<std::string> names = t.compartment_names();
     if (!question.tank_emptied.empty()) {
@@ -204,11 +205,11 @@ void Solver::tank_geometry(Stage& s)
             base_items.push_back(make_row(names[*k] + " compartment emptied", -weight, kg, c, -one, centroid_note(c)));
             ++count;
         }
-        set("liquid_depth_m", *depth);
-        set("weight_each_compartment_t", weight);
-        set("ballast_kg_m", kg);
-        set("ballast_removed_t", weight * count);
-        set("fsm_removed_tm", one * count);
+        results::put(out, "liquid_depth_m", *depth);
+        results::put(out, "weight_each_compartment_t", weight);
+        results::put(out, "ballast_kg_m", kg);
+        results::put(out, "ballast_removed_t", weight * count);
+        results::put(out, "fsm_removed_tm", one * count);
         return;
     }
     if (question.tank_fill_t) {
@@ -236,10 +237,10 @@ void Solver::tank_geometry(Stage& s)
         const double c = t.centroid_tcg_m(k);
         base_items.push_back(
             make_row("liquid loaded, " + names[k] + " compartment", weight, kg, c, one, centroid_note(c)));
-        set("oil_depth_m", depth);
-        set("liquid_depth_m", depth);
-        set("oil_kg_m", kg);
-        set("liquid_kg_m", kg);
+        results::put(out, "oil_depth_m", depth);
+        results::put(out, "liquid_depth_m", depth);
+        results::put(out, "oil_kg_m", kg);
+        results::put(out, "liquid_kg_m", kg);
         return;
     }
     record(s, t.divided() ? "FSM with every compartment slack = " + n_text + " x i_one x RD" : "FSM = i x RD", i_all,
@@ -247,7 +248,7 @@ void Solver::tank_geometry(Stage& s)
     base_items.push_back(make_row("slack tank (free surface only)", 0.0, std::nullopt, 0.0, all));
 }
 
-void Solver::transfer_rows(Stage& s)
+void ListSolver::transfer_rows(Stage& s)
 {
     if (!question.transfer) {
         return;

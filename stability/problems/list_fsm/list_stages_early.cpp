@@ -30,9 +30,9 @@ std::string lever_words(double lever)
 
 }  // namespace
 
-Solver::Solver(const Json& given, const TableStore* store_) : question(read_question(given)), store(store_) {}
+ListSolver::ListSolver(const Json& given, const TableStore* store_) : question(read_question(given)), store(store_) {}
 
-Json Solver::run()
+Json ListSolver::run()
 {
     stage_read();
     stage_initial();
@@ -49,16 +49,12 @@ Json Solver::run()
     return results();
 }
 
-void Solver::set(const std::string& name, std::optional<double> value) { results::put(result_map, name, value); }
-
-void Solver::set(const std::string& name, const std::string& value) { results::put(result_map, name, Json(value)); }
-
-Stage& Solver::open(const std::string& key, const std::string& title, const std::string& formula, bool extra)
+Stage& ListSolver::open(const std::string& key, const std::string& title, const std::string& formula, bool extra)
 {
     return working.stage(++stages_opened, key, title, formula, extra);
 }
 
-Ship& Solver::ship(Stage& stage)
+Ship& ListSolver::ship(Stage& stage)
 {
     if (!ship_) {
         ship_ = std::make_unique<Ship>(question.ship_key, question.lbp_m, store);
@@ -69,7 +65,7 @@ Ship& Solver::ship(Stage& stage)
     return *ship_;
 }
 
-void Solver::decide_book(Stage& stage, double W, std::optional<double> tmd)
+void ListSolver::decide_book(Stage& stage, double W, std::optional<double> tmd)
 {
     if (book_applies) {
         return;
@@ -110,7 +106,7 @@ void Solver::decide_book(Stage& stage, double W, std::optional<double> tmd)
                "for every condition.");
 }
 
-KmAt Solver::km_at(double W, const std::string& purpose, Stage& stage)
+KmAt ListSolver::km_at(double W, const std::string& purpose, Stage& stage)
 {
     if (!book_ruled_out() && !book_applies) {
         decide_book(stage, W);
@@ -130,7 +126,7 @@ KmAt Solver::km_at(double W, const std::string& purpose, Stage& stage)
 // ---------------------------------------------------------------------------
 // Stage "read"
 
-void Solver::stage_read()
+void ListSolver::stage_read()
 {
     Stage& s = open(
         "read", "Read the question",
@@ -210,10 +206,10 @@ void Solver::stage_read()
     read_row_lines(s);
     read_requirement_lines(s);
     s.result("water_rd", question.water.rd());
-    set("water_rd", question.water.rd());
+    results::put(out, "water_rd", question.water.rd());
 }
 
-void Solver::read_row_lines(Stage& s)
+void ListSolver::read_row_lines(Stage& s)
 {
     for (const std::vector<Item>* rows : {&question.items, &question.then_items}) {
         for (const Item& item : *rows) {
@@ -264,7 +260,7 @@ void Solver::read_row_lines(Stage& s)
     }
 }
 
-void Solver::read_requirement_lines(Stage& s)
+void ListSolver::read_requirement_lines(Stage& s)
 {
     if (question.max_list_deg) {
         s.line("Permitted list", "", gx(*question.max_list_deg) + (*question.max_list_deg == 1 ? " degree" : " degrees"));
@@ -289,7 +285,7 @@ void Solver::read_requirement_lines(Stage& s)
 // ---------------------------------------------------------------------------
 // Stage "initial"
 
-void Solver::stage_initial()
+void ListSolver::stage_initial()
 {
     Stage& s = open("initial", "The initial condition",
                     "Enter the table at the TMD (or on the displacement) for W and KM;  KG_solid = KG_fluid - FSM/W "
@@ -331,20 +327,20 @@ void Solver::stage_initial()
                fx(amd, 3) + " + " + sx(trim, 3) + " x (" + fx(*lbp / 2.0, 3) + " - " + fx(lcf, 3) + ") / " +
                    fx(*lbp, 2),
                fx(*tmd, 4) + " -> " + fx(*tmd, 3) + " m");
-        set("amd_m", amd);
-        set("trim_m", std::fabs(trim));
-        set("trim_initial_m", std::fabs(trim));
-        set("trim_direction", direction_words(trim));
-        set("lcf_foap_m", lcf);
-        set("lcf_at_amd_foap_m", lcf);
-        set("tmd_m", *tmd);
-        set("tmd_initial_m", *tmd);
-        set("lbp_m", *lbp);
+        results::put(out, "amd_m", amd);
+        results::put(out, "trim_m", std::fabs(trim));
+        results::put(out, "trim_initial_m", std::fabs(trim));
+        results::put(out, "trim_direction", direction_words(trim));
+        results::put(out, "lcf_foap_m", lcf);
+        results::put(out, "lcf_at_amd_foap_m", lcf);
+        results::put(out, "tmd_m", *tmd);
+        results::put(out, "tmd_initial_m", *tmd);
+        results::put(out, "lbp_m", *lbp);
     } else if (question.draught_even_m) {
         tmd = *question.draught_even_m;
         s.line("Even keel", "", "TMD = " + fx(*tmd, 3) + " m");
-        set("tmd_m", *tmd);
-        set("tmd_initial_m", *tmd);
+        results::put(out, "tmd_m", *tmd);
+        results::put(out, "tmd_initial_m", *tmd);
     }
 
     if (tmd) {
@@ -371,8 +367,8 @@ void Solver::stage_initial()
             s.note("The question also states " + fx(*question.displacement_t, 1) + " t; the draught gives " +
                    fx(*W, 1) + " t. The draught is used.");
         }
-        set("volume_m3", h.volume_m3);
-        set("volume_initial_m3", h.volume_m3);
+        results::put(out, "volume_m3", h.volume_m3);
+        results::put(out, "volume_initial_m3", h.volume_m3);
     } else if (question.displacement_t || question.displacement_after_loss_t) {
         if (question.displacement_t) {
             W = *question.displacement_t;
@@ -418,26 +414,26 @@ void Solver::stage_initial()
     p.title = "Initial condition";
     initial = p;
 
-    set("displacement_initial_t", displacement_initial_t);
-    set("km_initial_m", km_initial_m);
-    set("kg_initial_m", kg_initial_effective_m);
-    set("kg_solid_initial_m", kg_initial_solid_m);
-    set("kg_effective_initial_m", kg_initial_effective_m);
+    results::put(out, "displacement_initial_t", displacement_initial_t);
+    results::put(out, "km_initial_m", km_initial_m);
+    results::put(out, "kg_initial_m", kg_initial_effective_m);
+    results::put(out, "kg_solid_initial_m", kg_initial_solid_m);
+    results::put(out, "kg_effective_initial_m", kg_initial_effective_m);
     if (fsm_initial_tm != 0.0) {
-        set("fsm_initial_tm", fsm_initial_tm);
-        set("fsc_initial_m", fsm_initial_tm / *W);
+        results::put(out, "fsm_initial_tm", fsm_initial_tm);
+        results::put(out, "fsc_initial_m", fsm_initial_tm / *W);
     }
-    set("gm_initial_m", gm_initial_effective_m);
-    set("gm_solid_initial_m", gm_initial_solid_m);
+    results::put(out, "gm_initial_m", gm_initial_effective_m);
+    results::put(out, "gm_solid_initial_m", gm_initial_solid_m);
     if (reading_draught) {
-        set("tmd_initial_m", reading_draught);
-        if (!result_map.contains("tmd_m")) {
-            set("tmd_m", reading_draught);
+        results::put(out, "tmd_initial_m", reading_draught);
+        if (!out.contains("tmd_m")) {
+            results::put(out, "tmd_m", reading_draught);
         }
     }
 }
 
-void Solver::identify_water(Stage& s)
+void ListSolver::identify_water(Stage& s)
 {
     if (question.water_stated) {
         return;
@@ -475,7 +471,7 @@ void Solver::identify_water(Stage& s)
     s.note(SALT_NOTE);
 }
 
-void Solver::initial_free_surface(Stage& s)
+void ListSolver::initial_free_surface(Stage& s)
 {
     if (question.deep_tank) {
         const Json& d = *question.deep_tank;
@@ -492,8 +488,8 @@ void Solver::initial_free_surface(Stage& s)
             deep_fsm = DeepFsm{i, rd, fsm};
             s.line("Deep tank i = l b^3 / 12", gx(*length) + " x " + gx(*breadth) + "^3 / 12", fx(i, 1) + " m4");
             s.line("Deep tank FSM = i x RD", fx(i, 1) + " x " + fx(rd, 3), fx(fsm, 1) + " t m (present initially)");
-            set("tank_i_m4", i);
-            set("deep_tank_fsm_tm", fsm);
+            results::put(out, "tank_i_m4", i);
+            results::put(out, "deep_tank_fsm_tm", fsm);
         } else {
             s.note("The deep tank is not fully described (its length and breadth are both needed), so its free "
                    "surface cannot be worked.");
@@ -514,7 +510,7 @@ void Solver::initial_free_surface(Stage& s)
     }
 }
 
-void Solver::initial_kg(Stage& s, double W)
+void ListSolver::initial_kg(Stage& s, double W)
 {
     const double fsc0 = fsm_initial_tm / W;
     std::optional<double> kg = question.kg_m;
@@ -568,7 +564,7 @@ void Solver::initial_kg(Stage& s, double W)
 // ---------------------------------------------------------------------------
 // Stage "initial_list"
 
-void Solver::stage_initial_list()
+void ListSolver::stage_initial_list()
 {
     Stage& s = open("initial_list", "The initial listing moment",
                     "listing moment = W x GM_fluid x tan(list), on the side she lists to");
@@ -576,7 +572,7 @@ void Solver::stage_initial_list()
         listing_moment_initial_tm = *question.listing_moment_given_tm;
         side_unknown = true;
         s.line("Listing moment", "", fx(listing_moment_initial_tm, 1) + " t m (given; side not stated)");
-        set("initial_listing_moment_tm", std::fabs(listing_moment_initial_tm));
+        results::put(out, "initial_listing_moment_tm", std::fabs(listing_moment_initial_tm));
         return;
     }
     if (!question.list_initial_deg || *question.list_initial_deg == 0.0) {
@@ -597,15 +593,15 @@ void Solver::stage_initial_list()
            fx(std::fabs(listing_moment_initial_tm), 1) + " t m to " + side_word(listing_moment_initial_tm));
     s.note("A ship already listed carries a listing moment into the table; forgetting it is the error the markers "
            "name most often in this question.");
-    set("initial_listing_moment_tm", std::fabs(listing_moment_initial_tm));
-    set("listing_moment_initial_tm", std::fabs(listing_moment_initial_tm));
-    set("initial_list_side", side_word(listing_moment_initial_tm));
+    results::put(out, "initial_listing_moment_tm", std::fabs(listing_moment_initial_tm));
+    results::put(out, "listing_moment_initial_tm", std::fabs(listing_moment_initial_tm));
+    results::put(out, "initial_list_side", side_word(listing_moment_initial_tm));
     if (question.shift && question.shift->w_t && *question.shift->w_t != 0.0) {
         const double d = std::fabs(listing_moment_initial_tm) / std::fabs(*question.shift->w_t);
         s.line("Distance of the weight off the centreline = moment / w",
                fx(std::fabs(listing_moment_initial_tm), 1) + " / " + gx(*question.shift->w_t),
                fx(d, 3) + " m to " + side_word(listing_moment_initial_tm));
-        set("distance_off_centre_m", d);
+        results::put(out, "distance_off_centre_m", d);
     }
 }
 

@@ -8,12 +8,13 @@
 #include "stability/given.h"
 #include "stability/numfmt.h"
 #include "stability/problems/loll_transverse/loll_helpers.h"
+#include "stability/results.h"
 
 #include <cmath>
 
 namespace stability::problems::loll {
 
-void Solver::solve_loll_and_list()
+void LollSolver::solve_loll_and_list()
 {
     programme = "loll";
     Stage& s = open("answer", "The angle she comes to rest at",
@@ -27,16 +28,16 @@ void Solver::solve_loll_and_list()
                sfx(gm_a, 4) + " m");
         s.line("GM with the second KG", fx(*metacentre_final.km_m, 3) + " - " + fx(*question.kg_b_m, 3),
                sfx(gm_b, 4) + " m");
-        put("gm_a_m", gm_a);
-        put("gm_b_m", gm_b);
+        results::put(out, "gm_a_m", gm_a);
+        results::put(out, "gm_b_m", gm_b);
         wall_sided(s, gm_a, bm, "a");
         report_loll(gm_b, bm, {"loll_deg", "angle_of_loll_deg"}, s, "");
         return;
     }
 
-    put({"gm_m", "gm_fluid_m", "fluid_gm_m", "gm_final_m", "gm_fluid_final_m"}, gm_final_m);
-    put("displacement_t", displacement_final_t);
-    put("draught_m", draught_final_m);
+    results::put(out, {"gm_m", "gm_fluid_m", "fluid_gm_m", "gm_final_m", "gm_fluid_final_m"}, gm_final_m);
+    results::put(out, "displacement_t", displacement_final_t);
+    results::put(out, "draught_m", draught_final_m);
     if (gm_final_m && *gm_final_m == 0.0) {
         s.line("GM", "", sfx(*gm_final_m, 4) + " m, zero: she is in neutral equilibrium upright");
     } else if (gm_final_m && *gm_final_m > 0.0) {
@@ -50,7 +51,7 @@ void Solver::solve_loll_and_list()
         const double at_loll = gm_at_loll_from(*gm_final_m, *angle);
         s.line("GM at the angle of loll = -2 GM / cos(loll)",
                "-2 x (" + sfx(*gm_final_m, 4) + ") / cos " + fx(*angle, 2), fx(at_loll, 4) + " m, positive");
-        put({"gm_at_loll_m", "gm_at_angle_of_loll_m"}, at_loll);
+        results::put(out, {"gm_at_loll_m", "gm_at_angle_of_loll_m"}, at_loll);
     }
     wall_sided(s, gm_final_m, bm, "");
     kn_ordinates();
@@ -58,8 +59,8 @@ void Solver::solve_loll_and_list()
     list_from_weights(s);
 }
 
-std::optional<double> Solver::report_loll(std::optional<double> gm_in, std::optional<double> bm,
-                                          const std::vector<std::string>& names, Stage& s, const std::string& label)
+std::optional<double> LollSolver::report_loll(std::optional<double> gm_in, std::optional<double> bm,
+                                              const std::vector<std::string>& names, Stage& s, const std::string& label)
 {
     if (!gm_in || !bm || !(*gm_in < 0.0) || !(*bm > 0.0)) {
         return std::nullopt;
@@ -83,18 +84,18 @@ std::optional<double> Solver::report_loll(std::optional<double> gm_in, std::opti
                "difference of two nearly equal numbers - and the marking schemes round first.");
     }
     for (const std::string& k : names) {
-        put(k, angle);
-        put("tan_" + k, t);
+        results::put(out, k, angle);
+        results::put(out, "tan_" + k, t);
         std::string bare = k;
         if (bare.size() > 4 && bare.compare(bare.size() - 4, 4, "_deg") == 0) {
             bare.erase(bare.size() - 4);
         }
-        put("tan_" + bare, t);
+        results::put(out, "tan_" + bare, t);
     }
     return angle;
 }
 
-bool Solver::wall_sided_throughout() const
+bool LollSolver::wall_sided_throughout() const
 {
     if (question.use_wall_sided) {
         return *question.use_wall_sided;
@@ -102,13 +103,13 @@ bool Solver::wall_sided_throughout() const
     return (problem_id == "P-WALLSIDED" || hull->kind == "box") && !question.km_constant;
 }
 
-std::optional<double> Solver::deck_edge() const
+std::optional<double> LollSolver::deck_edge() const
 {
     const std::optional<double> d = draught_final_m && *draught_final_m != 0.0 ? draught_final_m : draught_initial_m;
     return hull->deck_edge_deg(d);
 }
 
-std::optional<double> Solver::beyond_deck_edge(double angle) const
+std::optional<double> LollSolver::beyond_deck_edge(double angle) const
 {
     const std::optional<double> dei = deck_edge();
     if (dei && std::fabs(angle) > *dei + DECK_EDGE_SLACK_DEG) {
@@ -117,21 +118,22 @@ std::optional<double> Solver::beyond_deck_edge(double angle) const
     return std::nullopt;
 }
 
-std::string Solver::beyond_deck_edge_text(double list, double dei)
+std::string LollSolver::beyond_deck_edge_text(double list, double dei)
 {
     return "the formula gives " + fx(list, 2) + " degrees, beyond deck-edge immersion at " + fx(dei, 2) +
            " degrees; it no longer holds there, only the cross curves can give the list";
 }
 
-void Solver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional<double> bm, const std::string& suffix)
+void LollSolver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional<double> bm, const std::string& suffix)
 {
     std::vector<double> angles = question.heel_angles_deg;
     const std::optional<double> d = draught_final_m && *draught_final_m != 0.0 ? draught_final_m : draught_initial_m;
     const std::optional<double> dei = deck_edge();
     if (dei) {
-        put({"deck_edge_immersion_deg", "theta_de_deg", "theta_deck_edge_deg", "angle_of_deck_edge_immersion_deg"},
+        results::put(
+            out, {"deck_edge_immersion_deg", "theta_de_deg", "theta_deck_edge_deg", "angle_of_deck_edge_immersion_deg"},
             *dei);
-        put("freeboard_m", *hull->box->depth_m - *d);
+        results::put(out, "freeboard_m", *hull->box->depth_m - *d);
         if (question.at_deck_edge || angles.empty()) {
             angles.push_back(*dei);
         }
@@ -171,35 +173,35 @@ void Solver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional<dou
                    fx(gz, 4) + " m");
         }
         const std::string k = angle_key(a);
-        put("gz_" + k + "_m", gz);
-        put("gz_" + k + "deg_m", gz);
+        results::put(out, "gz_" + k + "_m", gz);
+        results::put(out, "gz_" + k + "deg_m", gz);
         if (displacement_final_t) {
             const double rm = *displacement_final_t * gz;
             // A negative GZ turns her further over: it is no righting moment.
             s.line(std::string(rm < 0.0 ? "Capsizing" : "Righting") + " moment at " + gx(a) + " degrees = W x GZ",
                    fx(*displacement_final_t, 1) + " x " + fx(gz, factor_decimals(*displacement_final_t, 1)),
                    fx(rm, 1) + " t m");
-            put("righting_moment_" + k + "_tm", rm);
-            put("righting_moment_" + k + "deg_tm", rm);
+            results::put(out, "righting_moment_" + k + "_tm", rm);
+            results::put(out, "righting_moment_" + k + "deg_tm", rm);
         }
     }
     if (!suffix.empty() && worked) {
-        put("gz_" + suffix + "_m", gz);
+        results::put(out, "gz_" + suffix + "_m", gz);
     }
     if (angles.size() == 1 && worked) {
-        put("gz_m", gz);
+        results::put(out, "gz_m", gz);
         if (dei && std::fabs(angles[0] - *dei) < 1e-6) {
-            put("gz_at_dei_m", gz);
+            results::put(out, "gz_at_dei_m", gz);
         }
         if (displacement_final_t) {
-            put("righting_moment_tm", *displacement_final_t * gz);
+            results::put(out, "righting_moment_tm", *displacement_final_t * gz);
         }
     }
     s.note("The wall sided formula holds only as far as the deck edge immerses; beyond that the cross curves are the "
            "only route.");
 }
 
-void Solver::kn_ordinates()
+void LollSolver::kn_ordinates()
 {
     if (!has_ship() || !kg_initial_m || !displacement_initial_t) {
         return;
@@ -229,8 +231,8 @@ void Solver::kn_ordinates()
             }
             const int degrees = std::stoi(digits);
             const double gz = *kn - *kg_initial_m * sin_deg(degrees);
-            put("gz_" + std::to_string(degrees) + "deg_initial_m", gz);
-            put("gz_" + std::to_string(degrees) + "_initial_m", gz);
+            results::put(out, "gz_" + std::to_string(degrees) + "deg_initial_m", gz);
+            results::put(out, "gz_" + std::to_string(degrees) + "_initial_m", gz);
         }
     } catch (const TableNotFoundError&) {
         // The ordinates are an extra: a book without a KN table, or a
@@ -240,7 +242,7 @@ void Solver::kn_ordinates()
     }
 }
 
-void Solver::press_up()
+void LollSolver::press_up()
 {
     if (!question.press_up || !metacentre_initial.km_m) {
         return;
@@ -271,17 +273,17 @@ void Solver::press_up()
         }
     }
     if (fsm_tank != 0.0) {
-        put({"fsm_tm", "fsm_on_commencing_tm"}, fsm_tank);
+        results::put(out, {"fsm_tm", "fsm_on_commencing_tm"}, fsm_tank);
     }
     if (fsc_tank != 0.0) {
-        put("fsc_m", fsc_tank);
+        results::put(out, "fsc_m", fsc_tank);
     }
-    put({"gm_b_m", "gm_on_commencing_m", "gm_effective_m"}, gm_b);
+    results::put(out, {"gm_b_m", "gm_on_commencing_m", "gm_effective_m"}, gm_b);
     if (kg_a) {
-        put("kg_effective_m", *kg_a + fsc_tank);
+        results::put(out, "kg_effective_m", *kg_a + fsc_tank);
     }
-    put({"gm_a_m", "gm_m"}, gm_a);
-    put("displacement_t", w_a);
+    results::put(out, {"gm_a_m", "gm_m"}, gm_a);
+    results::put(out, "displacement_t", w_a);
     report_loll(gm_b, metacentre_final.bm_m, {"loll_b_deg", "loll_on_commencing_deg", "angle_of_loll_after_deg"}, s,
                 " on commencing");
 
@@ -317,15 +319,15 @@ void Solver::press_up()
     s.line("GM = KM - KG", fx(*m.km_m, 3) + " - " + fx(kg_c, 4), sfx(gm_c, 4) + " m");
     s.note("The tank is full, so its free surface has gone; the whole benefit is the weight low down plus the loss of "
            "the free surface.");
-    put({"gm_c_m", "gm_after_m"}, gm_c);
-    put({"km_c_m", "km_after_m"}, m.km_m);
-    put({"kg_c_m", "kg_after_m"}, kg_c);
-    put({"displacement_c_t", "displacement_after_t"}, w_c);
-    put({"tank_weight_t", "ballast_weight_t"}, *weight);
-    put("draught_c_m", m.draught_m);
+    results::put(out, {"gm_c_m", "gm_after_m"}, gm_c);
+    results::put(out, {"km_c_m", "km_after_m"}, m.km_m);
+    results::put(out, {"kg_c_m", "kg_after_m"}, kg_c);
+    results::put(out, {"displacement_c_t", "displacement_after_t"}, w_c);
+    results::put(out, {"tank_weight_t", "ballast_weight_t"}, *weight);
+    results::put(out, "draught_c_m", m.draught_m);
 }
 
-void Solver::list_from_weights(Stage& s)
+void LollSolver::list_from_weights(Stage& s)
 {
     double mt = 0.0;
     for (const Item& item : items) {
@@ -344,8 +346,8 @@ void Solver::list_from_weights(Stage& s)
     s.line("Net transverse moment about the centreline", "", fx(std::fabs(mt), 1) + " t m to " + side);
     const double ggh = std::fabs(mt) / *displacement_final_t;
     s.line("GG_H = moment / W", fx(std::fabs(mt), 1) + " / " + fx(*displacement_final_t, 1), fx(ggh, 4) + " m");
-    put({"gg_h_m", "ggh_m"}, ggh);
-    put("listing_moment_tm", std::fabs(mt));
+    results::put(out, {"gg_h_m", "ggh_m"}, ggh);
+    results::put(out, "listing_moment_tm", std::fabs(mt));
     if (*gm_final_m < 0.0) {
         s.note("She has no positive GM (" + sfx(*gm_final_m, 4) +
                " m), so tan(list) = GG_H / GM gives no angle of list: with G off the centreline as well, she lolls "
@@ -359,8 +361,8 @@ void Solver::list_from_weights(Stage& s)
         return;
     }
     s.line("List = arctan(GG_H / GM)", ratio, fx(list, 2) + " degrees to " + side);
-    put({"list_deg", "heel_deg"}, list);
-    put({"list_side", "heel_side"}, side);
+    results::put(out, {"list_deg", "heel_deg"}, list);
+    results::put(out, {"list_side", "heel_side"}, side);
 }
 
 }  // namespace stability::problems::loll

@@ -9,6 +9,7 @@
 #include "stability/given.h"
 #include "stability/numfmt.h"
 #include "stability/problems/loll_transverse/loll_helpers.h"
+#include "stability/results.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,7 @@ std::string no_positive_gm(const std::string& where, double gm)
 
 }  // namespace
 
-Phase Solver::phases() const
+Phase LollSolver::phases() const
 {
     const double w_l = question.lift_weight_t.value_or(0.0);
     const std::optional<double> kd = question.derrick_kg_m;
@@ -73,7 +74,7 @@ Phase Solver::phases() const
     return {"the weight first picked up at the derrick head", w0 + w_l, w_l * quay, {{w_l, kd}}};
 }
 
-void Solver::solve_limit()
+void LollSolver::solve_limit()
 {
     programme = "the GM a permitted list demands";
     Stage& s = open("critical", "The critical instant and the GM it demands",
@@ -146,7 +147,7 @@ void Solver::solve_limit()
     }
     const double ggh = mt / w_c;
     s.line("GG_H at the critical instant = moment / W", fx(mt, 1) + " / " + fx(w_c, 1), fx(ggh, 4) + " m");
-    put({"gg_h_at_lift_m", "gg_h_m", "ggh_m"}, ggh);
+    results::put(out, {"gg_h_at_lift_m", "gg_h_m", "ggh_m"}, ggh);
 
     const double w_l = question.lift_weight_t.value_or(0.0);
     if (!question.discharging && question.stow_kg_m && question.stow_tcg_m) {
@@ -161,16 +162,16 @@ void Solver::solve_limit()
         if (m_f.km_m) {
             const double gm_f = *m_f.km_m - kg_f;
             s.line("GM when stowed", fx(*m_f.km_m, 3) + " - " + fx(kg_f, 4), fx(gm_f, 4) + " m");
-            put("kg_final_m", kg_f);
-            put("gm_final_m", gm_f);
-            put("displacement_final_t", w_f);
-            put("km_final_m", m_f.km_m);
+            results::put(out, "kg_final_m", kg_f);
+            results::put(out, "gm_final_m", gm_f);
+            results::put(out, "displacement_final_t", w_f);
+            results::put(out, "km_final_m", m_f.km_m);
             if (gm_f > 0.0) {
                 const double list = atan_deg(nw * *question.stow_tcg_m / (w_f * gm_f));
                 s.line("List when stowed = atan(w d / (W GM))",
                        fx(nw * *question.stow_tcg_m, 1) + " / (" + fx(w_f, 1) + " x " + fx(gm_f, 4) + ")",
                        fx(list, 2) + " degrees");
-                put("list_final_deg", list);
+                results::put(out, "list_final_deg", list);
             } else {
                 s.note(no_positive_gm("once the weight is stowed", gm_f));
             }
@@ -184,34 +185,35 @@ void Solver::solve_limit()
                fx(*rise, 4) + " m");
     }
 
-    put("critical_instant", ph.label);
-    put({"displacement_at_critical_t", "displacement_at_critical_instant_t", "displacement_critical_instant_t"},
+    results::put(out, "critical_instant", ph.label);
+    results::put(
+        out, {"displacement_at_critical_t", "displacement_at_critical_instant_t", "displacement_critical_instant_t"},
         w_c);
-    put("volume_at_critical_m3", m.volume_m3);
-    put({"km_m", "km_at_critical_m", "km_critical_instant_m", "km_at_critical_instant_m"}, m.km_m);
-    put("km_initial_m", metacentre_initial.km_m);
-    put(
-        {"gm_at_lift_m", "min_gm_at_lift_m", "gm_required_at_lift_m", "gm_critical_instant_m",
-         "gm_at_critical_instant_m", "required_gm_m", "gm_at_limit_m"},
-        gm_req);
-    put({"kg_at_lift_m", "max_kg_at_lift_m", "kg_at_critical_instant_m", "kg_critical_instant_m"}, kg_c);
-    put({"total_moments_tm", "total_moment_tm"}, total);
-    put({"kg_initial_max_m", "max_initial_kg_m", "max_allowable_kg_m", "kg_m"}, kg0_max);
-    put({"min_initial_gm_m", "gm_initial_required_m"}, gm0_min);
-    put(
-        {"max_listing_moment_tm", "max_heeling_moment_tm", "max_moment_tm", "transverse_moment_tm",
-         "listing_moment_tm"},
-        mt);
-    put("rise_of_g_m", rise);
-    put("limit_sense", std::string("minimum"));
-    put("displacement_t", *displacement_initial_t);
+    results::put(out, "volume_at_critical_m3", m.volume_m3);
+    results::put(out, {"km_m", "km_at_critical_m", "km_critical_instant_m", "km_at_critical_instant_m"}, m.km_m);
+    results::put(out, "km_initial_m", metacentre_initial.km_m);
+    results::put(out,
+                 {"gm_at_lift_m", "min_gm_at_lift_m", "gm_required_at_lift_m", "gm_critical_instant_m",
+                  "gm_at_critical_instant_m", "required_gm_m", "gm_at_limit_m"},
+                 gm_req);
+    results::put(out, {"kg_at_lift_m", "max_kg_at_lift_m", "kg_at_critical_instant_m", "kg_critical_instant_m"}, kg_c);
+    results::put(out, {"total_moments_tm", "total_moment_tm"}, total);
+    results::put(out, {"kg_initial_max_m", "max_initial_kg_m", "max_allowable_kg_m", "kg_m"}, kg0_max);
+    results::put(out, {"min_initial_gm_m", "gm_initial_required_m"}, gm0_min);
+    results::put(out,
+                 {"max_listing_moment_tm", "max_heeling_moment_tm", "max_moment_tm", "transverse_moment_tm",
+                  "listing_moment_tm"},
+                 mt);
+    results::put(out, "rise_of_g_m", rise);
+    results::put(out, "limit_sense", std::string("minimum"));
+    results::put(out, "displacement_t", *displacement_initial_t);
     if (rise) {
-        put("gm_initial_required_m", gm_req + *rise);
-        put("min_initial_gm_m", gm0_min ? *gm0_min : gm_req + *rise);
+        results::put(out, "gm_initial_required_m", gm_req + *rise);
+        results::put(out, "min_initial_gm_m", gm0_min ? *gm0_min : gm_req + *rise);
     }
 }
 
-void Solver::solve_derrick()
+void LollSolver::solve_derrick()
 {
     programme = "the list during the lift";
     Stage& s = open("lift", "The lift",
@@ -267,16 +269,16 @@ void Solver::solve_derrick()
     s.line("GM during the lift", fx(km, 3) + " - " + fx(kg_l, 4), fx(gm_during, 4) + " m");
     // The condition during the lift is the answer: its displacement, KG and
     // draught replace the final condition's under the final names.
-    put("displacement_t", w_lift);
-    put("displacement_final_t", w_lift);
-    put("km_m", km);
-    put("kg_lifted_m", kg_l);
-    put({"kg_final_m", "kg_m"}, kg_l);
-    put("ggv_m", ggv);
-    put({"gm_m", "gm_lifted_m"}, gm_during);
-    put("gm_before_lift_m", gm_before);
-    put("draught_m", m.draught_m);
-    put("draught_final_m", m.draught_m);
+    results::put(out, "displacement_t", w_lift);
+    results::put(out, "displacement_final_t", w_lift);
+    results::put(out, "km_m", km);
+    results::put(out, "kg_lifted_m", kg_l);
+    results::put(out, {"kg_final_m", "kg_m"}, kg_l);
+    results::put(out, "ggv_m", ggv);
+    results::put(out, {"gm_m", "gm_lifted_m"}, gm_during);
+    results::put(out, "gm_before_lift_m", gm_before);
+    results::put(out, "draught_m", m.draught_m);
+    results::put(out, "draught_final_m", m.draught_m);
     if (!(gm_during > 0.0)) {
         s.note(no_positive_gm("during the lift", gm_during));
         return;
@@ -319,25 +321,25 @@ void Solver::solve_derrick()
                past_edge(resulting)
                    ? beyond_deck_edge_text(std::fabs(resulting), *dei)
                    : fx(std::fabs(resulting), 2) + " degrees" + (upright ? "" : " to " + side_word(net)));
-        put("initial_listing_moment_tm", std::fabs(initial));
-        put("net_moment_tm", std::fabs(net));
+        results::put(out, "initial_listing_moment_tm", std::fabs(initial));
+        results::put(out, "net_moment_tm", std::fabs(net));
         if (!past_edge(resulting)) {
-            put("max_heel_with_prelist_deg", std::fabs(resulting));
+            results::put(out, "max_heel_with_prelist_deg", std::fabs(resulting));
         }
         if (!upright) {
-            put("heel_side", side_word(net));
+            results::put(out, "heel_side", side_word(net));
         }
     } else if (moment != 0.0) {
         // A lift with no lever heels her to neither side.
-        put("heel_side", side_word(static_cast<double>(lift_side)));
+        results::put(out, "heel_side", side_word(static_cast<double>(lift_side)));
     }
-    put({"ggh_m", "gg_h_m"}, ggh);
-    put({"heeling_moment_tm", "listing_moment_tm"}, moment);
+    results::put(out, {"ggh_m", "gg_h_m"}, ggh);
+    results::put(out, {"heeling_moment_tm", "listing_moment_tm"}, moment);
     if (past_edge(heel)) {
         lift_permitted_list(s, w_lift, ggv, km, gm_during, ggh, moment);
         return;
     }
-    put({"max_list_deg", "max_heel_deg", "list_deg"}, std::fabs(heel));
+    results::put(out, {"max_list_deg", "max_heel_deg", "list_deg"}, std::fabs(heel));
 
     if (question.breadth_m && d) {
         const double size = std::fabs(heel);
@@ -345,8 +347,8 @@ void Solver::solve_derrick()
         s.line("Heeled draught = d cos(heel) + (B/2) sin(heel)",
                fx(*d, 3) + " x cos " + fx(size, 2) + " + " + fx(*question.breadth_m / 2.0, 3) + " x sin " + fx(size, 2),
                fx(heeled, 3) + " m");
-        put("heeled_draught_m", heeled);
-        put("increase_in_draught_m", heeled - *d);
+        results::put(out, "heeled_draught_m", heeled);
+        results::put(out, "increase_in_draught_m", heeled - *d);
         s.note("The question asks for the INCREASE in draught, not the heeled draught itself, as often as the other "
                "way about.");
     }
@@ -354,8 +356,8 @@ void Solver::solve_derrick()
     lift_permitted_list(s, w_lift, ggv, km, gm_during, ggh, moment);
 }
 
-void Solver::lift_permitted_list(Stage& s, double w_lift, double ggv, double km, double gm_during, double ggh,
-                                 double moment)
+void LollSolver::lift_permitted_list(Stage& s, double w_lift, double ggv, double km, double gm_during, double ggh,
+                                     double moment)
 {
     if (!question.max_list_deg) {
         return;
@@ -389,24 +391,24 @@ void Solver::lift_permitted_list(Stage& s, double w_lift, double ggv, double km,
         s.line("Moment to shift", "",
                "none: " + fx(moment, 1) + " t m is within the " + fx(allowed, 1) + " t m allowed");
     }
-    put({"max_allowable_kg_m", "max_kg_permitted_m"}, kg0_limit);
-    put("required_gm_m", gm_needed);
-    put("allowable_moment_tm", allowed);
-    put("moment_to_shift_tm", shift);
+    results::put(out, {"max_allowable_kg_m", "max_kg_permitted_m"}, kg0_limit);
+    results::put(out, "required_gm_m", gm_needed);
+    results::put(out, "allowable_moment_tm", allowed);
+    results::put(out, "moment_to_shift_tm", shift);
     if (question.transfer_distance_m && *question.transfer_distance_m != 0.0) {
         if (shift <= 0.0) {
             s.line("Ballast to transfer", "", "0.0 t: no transfer needed");
-            put({"ballast_transfer_t", "ballast_to_transfer_t"}, 0.0);
+            results::put(out, {"ballast_transfer_t", "ballast_to_transfer_t"}, 0.0);
         } else {
             const double ballast = shift / *question.transfer_distance_m;
             s.line("Ballast to transfer = moment to shift / distance",
                    fx(shift, 1) + " / " + gx(*question.transfer_distance_m), fx(ballast, 1) + " t");
-            put({"ballast_transfer_t", "ballast_to_transfer_t"}, ballast);
+            results::put(out, {"ballast_transfer_t", "ballast_to_transfer_t"}, ballast);
         }
     }
 }
 
-void Solver::grabs(Stage& s)
+void LollSolver::grabs(Stage& s)
 {
     const double count = std::trunc(*question.crane_count);
     if (count < 1.0 || count > 100.0) {
@@ -430,10 +432,10 @@ void Solver::grabs(Stage& s)
            fx(kg_all, 4) + " m");
     // With all the grabs aboard: the displacement and KG replace the final
     // condition's under the final names.
-    put("displacement_t", w_all);
-    put("displacement_final_t", w_all);
-    put("kg_m", kg_all);
-    put("kg_final_m", kg_all);
+    results::put(out, "displacement_t", w_all);
+    results::put(out, "displacement_final_t", w_all);
+    results::put(out, "kg_m", kg_all);
+    results::put(out, "kg_final_m", kg_all);
     if (!m.km_m) {
         s.note("KM cannot be read at the grabs' displacement, so no list can be worked.");
         return;
@@ -442,8 +444,8 @@ void Solver::grabs(Stage& s)
     s.line("KM at that displacement", m.how, fmx(m.km_m) + " m");
     s.line("GM", fx(*m.km_m, 3) + " - " + fx(kg_all, 4), fx(gm_all, 4) + " m");
     s.note("Only the listing moment changes with the number of grabs swung out; the displacement and the GM do not.");
-    put("km_m", m.km_m);
-    put("gm_m", gm_all);
+    results::put(out, "km_m", m.km_m);
+    results::put(out, "gm_m", gm_all);
     if (!(gm_all > 0.0)) {
         s.note(no_positive_gm("with the grabs aboard", gm_all));
         return;
@@ -454,17 +456,17 @@ void Solver::grabs(Stage& s)
         const double list = std::fabs(atan_deg(i * w_g * quay / (w_all * gm_all)));
         s.line("  " + std::to_string(i) + " grab(s) over the pile",
                std::to_string(i) + " x " + gx(w_g) + " x " + gx(quay) + " t m", fx(list, 2) + " degrees");
-        put("list_with_" + std::to_string(i) + "_grabs_deg", list);
-        put("heel_with_" + std::to_string(i) + "_grabs_deg", list);
+        results::put(out, "list_with_" + std::to_string(i) + "_grabs_deg", list);
+        results::put(out, "heel_with_" + std::to_string(i) + "_grabs_deg", list);
         if (!question.max_list_deg || list <= *question.max_list_deg + DECIMAL_SLACK) {
             answer = i;
         }
     }
     s.line("Greatest number that keeps her inside the limit", "", std::to_string(answer));
-    put({"max_grabs_over_pile", "max_grabs"}, static_cast<double>(answer));
+    results::put(out, {"max_grabs_over_pile", "max_grabs"}, static_cast<double>(answer));
 }
 
-std::vector<Json> Solver::tanks_by_capacity(std::optional<double> volume_m3) const
+std::vector<Json> LollSolver::tanks_by_capacity(std::optional<double> volume_m3) const
 {
     std::vector<Json> rows;
     if (!volume_m3 || !has_ship()) {
@@ -504,7 +506,7 @@ std::vector<Json> Solver::tanks_by_capacity(std::optional<double> volume_m3) con
     return rows;
 }
 
-void Solver::solve_dbtransfer()
+void LollSolver::solve_dbtransfer()
 {
     programme = "double bottom transfer";
     Stage& s = open("dbtransfer", "Transferring the double bottom across",
@@ -566,8 +568,8 @@ void Solver::solve_dbtransfer()
         if (kg) {
             kg = *kg + fsc_db;
         }
-        put("fsm_tm", fsm_total);
-        put("fsc_m", fsc_db);
+        results::put(out, "fsm_tm", fsm_total);
+        results::put(out, "fsc_m", fsc_db);
     }
     std::optional<double> gm_db;
     if (kg) {
@@ -595,9 +597,9 @@ void Solver::solve_dbtransfer()
                 heel = angle;
                 s.line("Heel = arctan(moment / (W x GM))", ratio, fx(angle, 2) + " degrees" + side);
                 if (!upright && t.to_side) {
-                    put("list_side", side_word(static_cast<double>(*t.to_side)));
+                    results::put(out, "list_side", side_word(static_cast<double>(*t.to_side)));
                 } else if (!upright) {
-                    put("list_side", std::string("not stated"));
+                    results::put(out, "list_side", std::string("not stated"));
                     s.note("The side the liquid goes to is not stated, so the side of the list cannot be named.");
                 }
             }
@@ -605,16 +607,16 @@ void Solver::solve_dbtransfer()
             s.note(no_positive_gm("after the transfer", *gm_db));
         }
     }
-    put("transferred_t", moved);
-    put("listing_moment_tm", moment);
-    put({"heel_deg", "list_deg"}, heel);
+    results::put(out, "transferred_t", moved);
+    results::put(out, "listing_moment_tm", moment);
+    results::put(out, {"heel_deg", "list_deg"}, heel);
     // The KG after the transfer replaces the final condition's under both
     // names.
-    put("kg_fluid_m", kg);
-    put("fluid_kg_m", kg);
-    put({"gm_m", "fluid_gm_m", "gm_fluid_m"}, gm_db);
-    put("displacement_t", *displacement_initial_t);
-    put("km_m", metacentre_initial.km_m);
+    results::put(out, "kg_fluid_m", kg);
+    results::put(out, "fluid_kg_m", kg);
+    results::put(out, {"gm_m", "fluid_gm_m", "gm_fluid_m"}, gm_db);
+    results::put(out, "displacement_t", *displacement_initial_t);
+    results::put(out, "km_m", metacentre_initial.km_m);
 }
 
 }  // namespace stability::problems::loll

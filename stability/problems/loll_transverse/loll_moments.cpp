@@ -8,6 +8,7 @@
 #include "stability/given.h"
 #include "stability/numfmt.h"
 #include "stability/problems/loll_transverse/loll_helpers.h"
+#include "stability/results.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,7 @@ std::string no_positive_gm(double gm, const std::string& what)
 
 }  // namespace
 
-void Solver::solve_moment()
+void LollSolver::solve_moment()
 {
     programme = "listing moment";
     Stage& s = open("moment", "The listing moment",
@@ -49,8 +50,8 @@ void Solver::solve_moment()
     if (question.gg_h_m) {
         const double moment = *wm * *question.gg_h_m;
         s.line("Listing moment = GG_H x W", gx(*question.gg_h_m) + " x " + fx(*wm, 0), fx(moment, 1) + " t m");
-        put("listing_moment_tm", moment);
-        put("displacement_t", *wm);
+        results::put(out, "listing_moment_tm", moment);
+        results::put(out, "displacement_t", *wm);
         return;
     }
     if (kg_fluid_m) {
@@ -88,15 +89,15 @@ void Solver::solve_moment()
     s.line("Righting moment = W x GZ = W x GM sin(heel)", fx(*wm, 0) + " x " + fx(*gmv, 3) + " x sin " + gx(*angle),
            fx(righting, 1) + " t m");
     s.note("GZ = GM sin(heel) holds only to about 10 degrees of heel.");
-    put("listing_moment_tm", printed_moment);
-    put("listing_moment_exact_tm", exact);
-    put("righting_moment_tm", righting);
-    put("displacement_t", *wm);
-    put({"gm_fluid_m", "gm_m", "fluid_gm_m"}, *gmv);
-    put({"kg_fluid_m", "fluid_kg_m"}, kg_fluid_m);
+    results::put(out, "listing_moment_tm", printed_moment);
+    results::put(out, "listing_moment_exact_tm", exact);
+    results::put(out, "righting_moment_tm", righting);
+    results::put(out, "displacement_t", *wm);
+    results::put(out, {"gm_fluid_m", "gm_m", "fluid_gm_m"}, *gmv);
+    results::put(out, {"kg_fluid_m", "fluid_kg_m"}, kg_fluid_m);
 }
 
-void Solver::solve_transfer()
+void LollSolver::solve_transfer()
 {
     programme = "ballast transfer";
     Stage& s = open("transfer", "The ballast to move across",
@@ -141,10 +142,10 @@ void Solver::solve_transfer()
         s.line("Ballast to transfer", "", "0.0 t: no transfer needed");
         s.note("The present listing moment is already within what the permitted list allows, so no transfer is "
                "needed.");
-        put("allowed_listing_moment_tm", allowed);
-        put({"change_in_listing_moment_tm", "moment_to_shift_tm"}, 0.0);
-        put({"ballast_to_transfer_t", "ballast_transfer_t"}, 0.0);
-        put("displacement_t", wt);
+        results::put(out, "allowed_listing_moment_tm", allowed);
+        results::put(out, {"change_in_listing_moment_tm", "moment_to_shift_tm"}, 0.0);
+        results::put(out, {"ballast_to_transfer_t", "ballast_transfer_t"}, 0.0);
+        results::put(out, "displacement_t", wt);
         return;
     }
     if (!distance) {
@@ -158,13 +159,13 @@ void Solver::solve_transfer()
     }
     const double ballast = change / *distance;
     s.line("w = change of moment / distance", fx(change, 1) + " / " + gx(*distance), fx(ballast, 1) + " t");
-    put("allowed_listing_moment_tm", allowed);
-    put({"change_in_listing_moment_tm", "moment_to_shift_tm"}, change);
-    put({"ballast_to_transfer_t", "ballast_transfer_t"}, ballast);
-    put("displacement_t", wt);
+    results::put(out, "allowed_listing_moment_tm", allowed);
+    results::put(out, {"change_in_listing_moment_tm", "moment_to_shift_tm"}, change);
+    results::put(out, {"ballast_to_transfer_t", "ballast_transfer_t"}, ballast);
+    results::put(out, "displacement_t", wt);
 }
 
-void Solver::solve_split()
+void LollSolver::solve_split()
 {
     programme = "load to finish upright";
     Stage& s = open("split", "The cargo split that finishes her upright",
@@ -201,15 +202,15 @@ void Solver::solve_split()
                "out negative, so even the whole cargo on the high side leaves her listed.");
         return;
     }
-    put({"initial_listing_moment_tm", "listing_moment_tm"}, moment);
-    put({"load_port_t", "port_t"}, port);
-    put({"load_stbd_t", "starboard_t"}, stbd);
-    put("displacement_t", *displacement_initial_t);
-    put({"gm_m", "gm_initial_m"}, *gms);
-    put("km_m", metacentre_initial.km_m);
+    results::put(out, {"initial_listing_moment_tm", "listing_moment_tm"}, moment);
+    results::put(out, {"load_port_t", "port_t"}, port);
+    results::put(out, {"load_stbd_t", "starboard_t"}, stbd);
+    results::put(out, "displacement_t", *displacement_initial_t);
+    results::put(out, {"gm_m", "gm_initial_m"}, *gms);
+    results::put(out, "km_m", metacentre_initial.km_m);
 }
 
-void Solver::solve_parcels()
+void LollSolver::solve_parcels()
 {
     programme = "assign the parcels";
     Stage& s = open("assign", "Where each parcel goes",
@@ -277,17 +278,17 @@ void Solver::solve_parcels()
                                       : gx(std::fabs(offsets[i])) + " m to " + side_word(offsets[i]);
         s.line("  " + gx(parcel) + " t", "Kg " + fmx(kgs[i], 2) + " m, " + where, sfx(parcel * offsets[i], 1) + " t m");
         if (std::fabs(offsets[i]) < 1e-9) {
-            put("parcel_at_centreline_t", parcel);
+            results::put(out, "parcel_at_centreline_t", parcel);
         }
         if (kgs[i]) {
             std::string key = fx(*kgs[i], 2);
             std::replace(key.begin(), key.end(), '.', '_');
-            put("parcel_at_kg_" + key + "_t", parcel);
+            results::put(out, "parcel_at_kg_" + key + "_t", parcel);
         }
     }
     s.line("Total moment to the side opposite the list", "", fx(std::fabs(best_moment), 1) + " t m");
-    put("listing_moment_tm", std::fabs(best_moment));
-    put(wanted == STBD ? "starboard_moment_tm" : "port_moment_tm", std::fabs(best_moment));
+    results::put(out, "listing_moment_tm", std::fabs(best_moment));
+    results::put(out, wanted == STBD ? "starboard_moment_tm" : "port_moment_tm", std::fabs(best_moment));
     // What the parcels leave, starboard positive: the list they did not
     // cancel, or the list they overshot into.
     const double residual = moment * side + best_moment;
@@ -312,8 +313,8 @@ void Solver::solve_parcels()
         if (kg2) {
             const double gm2 = *m2.km_m - *kg2;
             s.line("GM = KM - KG", fx(*m2.km_m, 3) + " - " + fx(*kg2, 4), sfx(gm2, 4) + " m");
-            put("gm_final_m", gm2);
-            put("complies", std::string(gm2 >= IMO_MIN_GM_M - DECIMAL_SLACK ? "yes" : "no"));
+            results::put(out, "gm_final_m", gm2);
+            results::put(out, "complies", std::string(gm2 >= IMO_MIN_GM_M - DECIMAL_SLACK ? "yes" : "no"));
             if (uncancelled && gm2 > 0.0) {
                 const double list = std::fabs(atan_deg(residual / (w2 * gm2)));
                 s.line("Final list = arctan(moment left / (W x GM))",
@@ -321,28 +322,28 @@ void Solver::solve_parcels()
                        fx(list, 2) + " degrees to " + side_word(residual));
                 s.note("No assignment of these parcels cancels the list exactly: she is left " + fx(list, 1) +
                        " degrees to " + side_word(residual) + ".");
-                put("list_final_deg", list);
-                put("list_final_side", side_word(residual));
+                results::put(out, "list_final_deg", list);
+                results::put(out, "list_final_side", side_word(residual));
                 uncancelled = false;
             }
         }
         s.line("Maximum KG for the IS Code minimum GM of " + gx(IMO_MIN_GM_M) + " m",
                fx(*m2.km_m, 3) + " - " + gx(IMO_MIN_GM_M), fx(*m2.km_m - IMO_MIN_GM_M, 3) + " m");
-        put("max_kg_permitted_m", *m2.km_m - IMO_MIN_GM_M);
+        results::put(out, "max_kg_permitted_m", *m2.km_m - IMO_MIN_GM_M);
     }
     if (uncancelled) {
         // No GM after loading to turn the moment into an angle.
         s.line("Listing moment left", "", fx(std::fabs(residual), 1) + " t m to " + side_word(residual));
         s.note("No assignment of these parcels cancels the list exactly: the nearest leaves " +
                fx(std::fabs(residual), 1) + " t m to " + side_word(residual) + ".");
-        put("residual_moment_tm", std::fabs(residual));
-        put("residual_moment_side", side_word(residual));
+        results::put(out, "residual_moment_tm", std::fabs(residual));
+        results::put(out, "residual_moment_side", side_word(residual));
     }
-    put({"displacement_final_t", "displacement_t"}, w2);
-    put("kg_final_m", kg2);
-    put("km_final_m", m2.km_m);
-    put("km_initial_m", metacentre_initial.km_m);
-    put("kg_initial_m", kg_initial_m);
+    results::put(out, {"displacement_final_t", "displacement_t"}, w2);
+    results::put(out, "kg_final_m", kg2);
+    results::put(out, "km_final_m", m2.km_m);
+    results::put(out, "km_initial_m", metacentre_initial.km_m);
+    results::put(out, "kg_initial_m", kg_initial_m);
 }
 
 }  // namespace stability::problems::loll

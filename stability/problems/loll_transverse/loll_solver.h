@@ -9,11 +9,11 @@
 
 #include "stability/json.h"
 #include "stability/ship.h"
+#include "stability/solver_base.h"
 #include "stability/working.h"
 #include "stability/problems/loll_transverse/loll_question.h"
 #include "stability/problems/loll_transverse/loll_theory.h"
 
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,9 +30,9 @@ struct Phase {
     std::vector<std::pair<double, std::optional<double>>> rows;
 };
 
-class Solver {
+class LollSolver : SolverBase {
 public:
-    Solver(std::string id, const Json& given, const TableStore* store);
+    LollSolver(std::string id, const Json& given, const TableStore* store);
 
     /// The common stages, one route, the theory stage, then the results.
     Json run();
@@ -91,14 +91,6 @@ private:
     /// Opens the next stage.
     Stage& open(const std::string& key, const std::string& title, const std::string& formula = {},
                 bool extra = false);
-    /// Publishes a result as results::put() does: its own name (the first)
-    /// replaced, its other names set only where not yet held, nothing for an
-    /// absent figure, and a figure that is not finite refused
-    /// (ArithmeticError).
-    void put(std::string_view name, std::optional<double> value);
-    void put(std::string_view name, const std::string& value);
-    void put(std::initializer_list<std::string_view> names, std::optional<double> value);
-    void put(std::initializer_list<std::string_view> names, const std::string& value);
     /// KM, KB and BM lines of a metacentre.
     void metacentre_lines(Stage& s, const Metacentre& m, const std::string& km_label, const std::string& kb_label);
     bool has_ship() const { return hull && hull->ship.has_value(); }
@@ -106,8 +98,6 @@ private:
     std::string problem_id;
     const TableStore* store = nullptr;
     Question question;
-    Working working;
-    Json out = Json::object();
     int stage_count = 0;
     std::optional<Hull> hull;
 

@@ -15,38 +15,18 @@
 
 namespace stability::problems::loll {
 
-Solver::Solver(std::string id, const Json& given, const TableStore* store_)
+LollSolver::LollSolver(std::string id, const Json& given, const TableStore* store_)
     : problem_id(std::move(id)), store(store_), question(given)
 {
 }
 
-Stage& Solver::open(const std::string& key, const std::string& title, const std::string& formula, bool extra)
+Stage& LollSolver::open(const std::string& key, const std::string& title, const std::string& formula, bool extra)
 {
     return working.stage(++stage_count, key, title, formula, extra);
 }
 
-void Solver::put(std::string_view name, std::optional<double> value)
-{
-    results::put(out, name, value);
-}
-
-void Solver::put(std::string_view name, const std::string& value)
-{
-    results::put(out, name, Json(value));
-}
-
-void Solver::put(std::initializer_list<std::string_view> names, std::optional<double> value)
-{
-    results::put(out, names, value);
-}
-
-void Solver::put(std::initializer_list<std::string_view> names, const std::string& value)
-{
-    results::put(out, names, Json(value));
-}
-
-void Solver::metacentre_lines(Stage& s, const Metacentre& m, const std::string& km_label,
-                              const std::string& kb_label)
+void LollSolver::metacentre_lines(Stage& s, const Metacentre& m, const std::string& km_label,
+                                  const std::string& kb_label)
 {
     if (m.km_m) {
         s.line(km_label, m.how, fmx(m.km_m) + " m");
@@ -59,7 +39,7 @@ void Solver::metacentre_lines(Stage& s, const Metacentre& m, const std::string& 
     }
 }
 
-Json Solver::run()
+Json LollSolver::run()
 {
     stage_read();
     stage_hull();
@@ -94,7 +74,7 @@ Json Solver::run()
 // ---------------------------------------------------------------------------
 // Stage 1
 
-void Solver::stage_read()
+void LollSolver::stage_read()
 {
     Stage& s = open("read", "Read the question",
                     "FSM = i x RD of the liquid IN THE TANK;  FSC = FSM / W;  KG_fluid = KG_solid + FSC;  GM = KM - "
@@ -184,7 +164,7 @@ void Solver::stage_read()
 // ---------------------------------------------------------------------------
 // Stage 2
 
-void Solver::stage_hull()
+void LollSolver::stage_hull()
 {
     Stage& s = open("hull", "Which hull, and where KM comes from");
     if (question.box) {
@@ -278,7 +258,7 @@ void Solver::stage_hull()
 // ---------------------------------------------------------------------------
 // Stage 3
 
-void Solver::initial_draught(Stage& s)
+void LollSolver::initial_draught(Stage& s)
 {
     if (question.draught_fwd_m && question.draught_aft_m && has_ship()) {
         const Ship& ship = *hull->ship;
@@ -305,17 +285,17 @@ void Solver::initial_draught(Stage& s)
                fx(amd, 3) + " + " + sfx(trim, 3) + " x (" + fx(*L / 2.0, 3) + " - " + fx(*lcf, 3) + ") / " +
                    fx(*L, 2),
                fx(tmd_exact, 4) + " -> " + fx(tmd, 3) + " m");
-        put("amd_m", amd);
-        put({"trim_m", "trim_initial_m"}, std::fabs(trim));
-        put({"lcf_at_amd_foap_m", "lcf_at_amd_m"}, *lcf);
-        put("lbp_m", *L);
+        results::put(out, "amd_m", amd);
+        results::put(out, {"trim_m", "trim_initial_m"}, std::fabs(trim));
+        results::put(out, {"lcf_at_amd_foap_m", "lcf_at_amd_m"}, *lcf);
+        results::put(out, "lbp_m", *L);
         draught_initial_m = tmd;
     } else {
         draught_initial_m = question.draught_m;
     }
 }
 
-void Solver::initial_displacement(Stage& s)
+void LollSolver::initial_displacement(Stage& s)
 {
     if (question.displacement_t) {
         displacement_initial_t = question.displacement_t;
@@ -345,16 +325,16 @@ void Solver::initial_displacement(Stage& s)
         s.read(h, "initial hydrostatics at the true mean draught");
         displacement_initial_t = h.displacement_t;
         s.line("Displacement W", h.displacement_column + " column", fx(*displacement_initial_t, 1) + " t");
-        put("displacement_sw_at_draught_t", h.displacement_sw_t);
-        put({"volume_initial_m3", "initial_volume_m3"}, h.volume_m3);
+        results::put(out, "displacement_sw_at_draught_t", h.displacement_sw_t);
+        results::put(out, {"volume_initial_m3", "initial_volume_m3"}, h.volume_m3);
         if (question.water.kind() != "salt") {
-            put("displacement_initial_fw_t", *displacement_initial_t);
+            results::put(out, "displacement_initial_fw_t", *displacement_initial_t);
         }
         initial_reading = std::move(h);
     }
 }
 
-void Solver::initial_kg(Stage& s)
+void LollSolver::initial_kg(Stage& s)
 {
     const bool loll_known = question.observed_loll_deg && metacentre_initial.bm_m && *metacentre_initial.bm_m != 0.0;
     if (loll_known) {
@@ -397,9 +377,9 @@ void Solver::initial_kg(Stage& s)
     if (gm_initial_m) {
         s.line("GM (initial)", "", sfx(*gm_initial_m, 4) + " m");
     }
-    put("kg_initial_m", kg_initial_m);
-    put("gm_initial_m", gm_initial_m);
-    put("kg_solid_initial_m", kg_initial_m);
+    results::put(out, "kg_initial_m", kg_initial_m);
+    results::put(out, "gm_initial_m", gm_initial_m);
+    results::put(out, "kg_solid_initial_m", kg_initial_m);
 }
 
 namespace {
@@ -420,7 +400,7 @@ void refuse_deck_under_water(const Hull& hull, std::optional<double> draught_m)
 
 }  // namespace
 
-void Solver::stage_initial()
+void LollSolver::stage_initial()
 {
     Stage& s = open("initial", "The initial condition",
                     "Enter on the true mean draught for W;  read KM and KB together so that BM = KM - KB");
@@ -433,11 +413,11 @@ void Solver::stage_initial()
     }
     metacentre_initial = hull->metacentre(displacement_initial_t, draught_initial_m);
     metacentre_lines(s, metacentre_initial, "KM (initial)", "KB (initial)");
-    put({"displacement_initial_t", "initial_displacement_t"}, displacement_initial_t);
-    put("km_initial_m", metacentre_initial.km_m);
-    put("kb_initial_m", metacentre_initial.kb_m);
-    put("bm_initial_m", metacentre_initial.bm_m);
-    put({"tmd_initial_m", "draught_initial_m"}, draught_initial_m);
+    results::put(out, {"displacement_initial_t", "initial_displacement_t"}, displacement_initial_t);
+    results::put(out, "km_initial_m", metacentre_initial.km_m);
+    results::put(out, "kb_initial_m", metacentre_initial.kb_m);
+    results::put(out, "bm_initial_m", metacentre_initial.bm_m);
+    results::put(out, {"tmd_initial_m", "draught_initial_m"}, draught_initial_m);
     initial_kg(s);
 }
 
@@ -462,7 +442,7 @@ std::optional<int> hold_number(const std::string& name)
 
 }  // namespace
 
-void Solver::stage_weights()
+void LollSolver::stage_weights()
 {
     Stage& s = open("weights", "Weights and free surface moments",
                     "i = l b^3 / 12 per compartment (n equal compartments: l b^3 / (12 n^2) in all);  FSM = i x RD of "
@@ -473,8 +453,8 @@ void Solver::stage_weights()
             s.line("  " + item.name + " on arrival", item.note, fx(item.w_t, 1) + " t");
             // Each such row replaces the one before under both names: the
             // last row's arrival weight is the one published.
-            put("deck_cargo_arrival_t", item.w_t);
-            put("arrival_weight_t", item.w_t);
+            results::put(out, "deck_cargo_arrival_t", item.w_t);
+            results::put(out, "arrival_weight_t", item.w_t);
         }
     }
     if (question.flood) {
@@ -493,10 +473,10 @@ void Solver::stage_weights()
         s.line("FSM = i x RD", fx(i, 1) + " x " + fx(f.rd, 3), fx(fsm_water, 1) + " t m");
         s.note("The depth of water enters the weight and its Kg, never the free surface moment.");
         items.push_back(Item{"water on deck", weight, kg, 0.0, fsm_water, ""});
-        put({"water_weight_t", "flood_water_t"}, weight);
-        put("water_kg_m", kg);
-        put("water_volume_m3", volume);
-        put("inertia_m4", i);
+        results::put(out, {"water_weight_t", "flood_water_t"}, weight);
+        results::put(out, "water_kg_m", kg);
+        results::put(out, "water_volume_m3", volume);
+        results::put(out, "inertia_m4", i);
     }
     if (question.flood_tabulated) {
         const TabulatedFlood& f = *question.flood_tabulated;
@@ -508,8 +488,8 @@ void Solver::stage_weights()
             s.line("FSM = tabulated i x RD", gx(*f.inertia_m4) + " x " + fx(f.rd, 3), fx(fsm_hold, 1) + " t m");
         }
         items.push_back(Item{f.name, weight, f.kg_m, 0.0, fsm_hold, ""});
-        put("water_weight_t", weight);
-        put("water_kg_m", f.kg_m);
+        results::put(out, "water_weight_t", weight);
+        results::put(out, "water_kg_m", f.kg_m);
     }
     for (const BallastHold& b : question.ballast_holds) {
         const double volume = b.capacity_m3 * b.fill_fraction;
@@ -541,10 +521,10 @@ void Solver::stage_weights()
         items.push_back(Item{b.name, weight, kg, 0.0, fsm_hold, ""});
         if (number) {
             const std::string stem = "hold" + std::to_string(*number);
-            put(stem + "_volume_m3", volume);
-            put(stem + "_weight_t", weight);
-            put(stem + "_kg_m", kg);
-            put(stem + "_i_mom_m4", inertia);
+            results::put(out, stem + "_volume_m3", volume);
+            results::put(out, stem + "_weight_t", weight);
+            results::put(out, stem + "_kg_m", kg);
+            results::put(out, stem + "_i_mom_m4", inertia);
         }
     }
     if (question.tank) {
@@ -567,10 +547,10 @@ void Solver::stage_weights()
         }
         s.line("FSM = i x RD of the liquid in the tank", fx(i_all, 2) + " x " + fx(t.rd, 3), fx(fsm_tank, 1) + " t m");
         items.push_back(Item{"slack tank", 0.0, std::nullopt, 0.0, fsm_tank, ""});
-        put("inertia_m4", i_all);
-        put("inertia_one_m4", i_one);
-        put("fsm_one_compartment_tm", i_one * t.rd);
-        put("compartments", static_cast<double>(nc));
+        results::put(out, "inertia_m4", i_all);
+        results::put(out, "inertia_one_m4", i_one);
+        results::put(out, "fsm_one_compartment_tm", i_one * t.rd);
+        results::put(out, "compartments", static_cast<double>(nc));
     }
     if (question.fsm_stated_tm && *question.fsm_stated_tm != 0.0) {
         s.line("Free surface moment stated", "", fx(*question.fsm_stated_tm, 1) + " t m");
@@ -586,7 +566,7 @@ void Solver::stage_weights()
 // ---------------------------------------------------------------------------
 // Stage 5
 
-void Solver::stage_final()
+void LollSolver::stage_final()
 {
     Stage& s = open("final", "The condition she finishes in",
                     "KG_solid = moments / W;  FSC = FSM / W;  KG_fluid = KG_solid + FSC;  GM = KM - KG_fluid, KM read "
@@ -603,10 +583,10 @@ void Solver::stage_final()
             gm_final_m = gm_initial_m;
         }
         s.note("No displacement is stated, so the answer is the geometry alone.");
-        put("km_m", metacentre_final.km_m);
-        put("kb_m", metacentre_final.kb_m);
-        put("bm_m", metacentre_final.bm_m);
-        put({"kg_m", "kg_final_m"}, kg_initial_m);
+        results::put(out, "km_m", metacentre_final.km_m);
+        results::put(out, "kb_m", metacentre_final.kb_m);
+        results::put(out, "bm_m", metacentre_final.bm_m);
+        results::put(out, {"kg_m", "kg_final_m"}, kg_initial_m);
         draught_final_m = metacentre_final.draught_m ? metacentre_final.draught_m : draught_initial_m;
         return;
     }
@@ -656,7 +636,7 @@ void Solver::stage_final()
         s.line("Sum of vertical moments (solid)", "", fx(moment, 1) + " t m");
         s.line("KG_solid = moments / W", fx(moment, 1) + " / " + fx(*displacement_final_t, 1),
                fx(*kg_solid_m, 4) + " m");
-        put({"vertical_moment_tm", "total_vertical_moment_tm", "moment_tm"}, moment);
+        results::put(out, {"vertical_moment_tm", "total_vertical_moment_tm", "moment_tm"}, moment);
     } else {
         kg_solid_m = kg_initial_m;
     }
@@ -685,28 +665,28 @@ void Solver::stage_final()
     draught_final_m = metacentre_final.draught_m ? metacentre_final.draught_m : hull->draught_at(*displacement_final_t);
     refuse_deck_under_water(*hull, draught_final_m);
 
-    put({"displacement_final_t", "final_displacement_t"}, displacement_final_t);
-    put({"km_m", "km_final_m", "kmt_m"}, metacentre_final.km_m);
-    put("kb_m", metacentre_final.kb_m);
-    put("bm_m", metacentre_final.bm_m);
-    put({"kg_solid_m", "kg_solid_final_m"}, kg_solid_m);
-    put({"kg_final_m", "kg_fluid_m", "fluid_kg_m", "kg_effective_m", "kg_fluid_final_m"}, kg_fluid_m);
+    results::put(out, {"displacement_final_t", "final_displacement_t"}, displacement_final_t);
+    results::put(out, {"km_m", "km_final_m", "kmt_m"}, metacentre_final.km_m);
+    results::put(out, "kb_m", metacentre_final.kb_m);
+    results::put(out, "bm_m", metacentre_final.bm_m);
+    results::put(out, {"kg_solid_m", "kg_solid_final_m"}, kg_solid_m);
+    results::put(out, {"kg_final_m", "kg_fluid_m", "fluid_kg_m", "kg_effective_m", "kg_fluid_final_m"}, kg_fluid_m);
     if (fsm_tm != 0.0) {
-        put({"fsm_tm", "total_fsm_tm"}, fsm_tm);
-        put("fsc_m", fsc_m);
+        results::put(out, {"fsm_tm", "total_fsm_tm"}, fsm_tm);
+        results::put(out, "fsc_m", fsc_m);
     }
-    put("gm_solid_final_m", gm_solid_final_m);
-    put({"draught_final_m", "final_draught_m", "tmd_final_m"}, draught_final_m);
-    put({"volume_final_m3", "final_volume_m3"}, metacentre_final.volume_m3);
+    results::put(out, "gm_solid_final_m", gm_solid_final_m);
+    results::put(out, {"draught_final_m", "final_draught_m", "tmd_final_m"}, draught_final_m);
+    results::put(out, {"volume_final_m3", "final_volume_m3"}, metacentre_final.volume_m3);
     if (question.water.kind() != "salt") {
         if (metacentre_final.hydrostatics && metacentre_final.hydrostatics->displacement_sw_t) {
             if (metacentre_final.volume_m3) {
-                put("equivalent_sw_displacement_t", *metacentre_final.volume_m3 * SALT_WATER_RD);
+                results::put(out, "equivalent_sw_displacement_t", *metacentre_final.volume_m3 * SALT_WATER_RD);
             }
-            put("table_displacement_sw_t", metacentre_final.hydrostatics->displacement_sw_t);
+            results::put(out, "table_displacement_sw_t", metacentre_final.hydrostatics->displacement_sw_t);
         }
         if (initial_reading && initial_reading->displacement_sw_t) {
-            put("table_displacement_sw_t", initial_reading->displacement_sw_t);
+            results::put(out, "table_displacement_sw_t", initial_reading->displacement_sw_t);
         }
     }
 }
@@ -714,7 +694,7 @@ void Solver::stage_final()
 // ---------------------------------------------------------------------------
 // Theory and results
 
-void Solver::stage_theory()
+void LollSolver::stage_theory()
 {
     Stage& s = open("theory", "A loll is not a list", "", true);
     for (const char* text : LOLL_THEORY) {
@@ -726,19 +706,17 @@ void Solver::stage_theory()
     if (nonzero("angle_of_loll_deg") || nonzero("loll_deg")) {
         s.line("Verdict", "", "She is lolling: the GM is negative and G is on the centreline. The condition is "
                               "dangerous.");
-        put("condition", std::string("lolling"));
-        put("cure", std::string("lower G: press up the slack tanks on the low side first, one at a time"));
+        results::put(out, "condition", std::string("lolling"));
+        results::put(out, "cure",
+                     std::string("lower G: press up the slack tanks on the low side first, one at a time"));
     }
 }
 
-Json Solver::results()
+Json LollSolver::results()
 {
-    Json r = std::move(out);
-    out = Json::object();
-    results::put(r, "problem", Json(problem_id));
-    results::put(r, "programme", Json(programme));
-    r["_working"] = std::move(working).to_list();
-    return r;
+    results::put(out, "problem", Json(problem_id));
+    results::put(out, "programme", Json(programme));
+    return finish();
 }
 
 }  // namespace stability::problems::loll
