@@ -20,16 +20,9 @@
 
 #include "stability/json.h"
 
-#include <array>
 #include <string>
-#include <string_view>
 
 namespace stability::problems::bilging {
-
-/// The problem ids, in the order they are registered.
-inline constexpr std::array<std::string_view, 5> PROBLEM_IDS = {
-    "P-BILGE-MID", "P-BILGE-END", "P-BILGE-SIDE", "P-BILGE-FLAT", "P-PERMEABILITY",
-};
 
 /// Works one bilging question. The question's own refusals (a compartment
 /// longer than the vessel, a permeability outside 0 to 1, a footprint that

@@ -123,7 +123,7 @@ double box_km(double draught, double B)
 // ---------------------------------------------------------------------------
 // Intact double-bottom tank: added weight
 
-void Solver::programme_ballast()
+void BilgingSolver::programme_ballast()
 {
     programme = "intact tank filled (added weight)";
     if (!question.length_m || !question.breadth_m || !question.draught_m || !question.kg_m) {
@@ -171,10 +171,10 @@ void Solver::programme_ballast()
     as.line("KM = d/2 + B^2/(12 d)",
             fix(draught_m, 3) + "/2 + " + gen(breadth_m) + "^2/(12 x " + fix(draught_m, 3) + ")", fix(km0, 4) + " m");
     as.line("GM = KM - KG", fix(km0, 4) + " - " + fix(kg, 3), fix(gm0, 4) + " m");
-    set("displacement_a_t", W0);
-    set("km_a_m", km0);
-    set("gm_a_m", gm0);
-    set("kg_a_m", kg);
+    results::put(out, "displacement_a_t", W0);
+    results::put(out, "km_a_m", km0);
+    results::put(out, "gm_a_m", gm0);
+    results::put(out, "kg_a_m", kg);
 
     // (b) The tank full: no free surface.
     Stage& full = open("full", "(b) The tank filled from the sea",
@@ -203,12 +203,12 @@ void Solver::programme_ballast()
               fix(kgb, 4) + " m");
     full.line("GM = KM - KG", fix(kmb, 4) + " - " + fix(kgb, 4), fix(gmb, 4) + " m");
     full.table = Json{{"rows", mb.rows()}, {"totals", mb.totals()}};
-    set("ballast_full_t", w_full);
-    set("displacement_b_t", Wb);
-    set("draught_b_m", db);
-    set("km_b_m", kmb);
-    set("kg_b_m", kgb);
-    set("gm_b_m", gmb);
+    results::put(out, "ballast_full_t", w_full);
+    results::put(out, "displacement_b_t", Wb);
+    results::put(out, "draught_b_m", db);
+    results::put(out, "km_b_m", kmb);
+    results::put(out, "kg_b_m", kgb);
+    results::put(out, "gm_b_m", gmb);
 
     if (!question.ullage_m) {
         return;
@@ -247,21 +247,21 @@ void Solver::programme_ballast()
     sl.line("GM fluid = KM - KG - FSC", fix(kmc, 4) + " - " + fix(kg_solid, 4) + " - " + fix(fsc, 4),
             fix(gm_fluid, 4) + " m");
     sl.table = Json{{"rows", mc.rows()}, {"totals", mc.totals()}};
-    set("ballast_c_t", w_c);
-    set("displacement_c_t", Wc);
-    set("draught_c_m", dc);
-    set("km_c_m", kmc);
-    set("kg_solid_c_m", kg_solid);
-    set("fsm_c_tm", fsm);
-    set("fsc_c_m", fsc);
-    set("kg_effective_c_m", kg_fluid);
-    set("gm_effective_c_m", gm_fluid);
+    results::put(out, "ballast_c_t", w_c);
+    results::put(out, "displacement_c_t", Wc);
+    results::put(out, "draught_c_m", dc);
+    results::put(out, "km_c_m", kmc);
+    results::put(out, "kg_solid_c_m", kg_solid);
+    results::put(out, "fsm_c_tm", fsm);
+    results::put(out, "fsc_c_m", fsc);
+    results::put(out, "kg_effective_c_m", kg_fluid);
+    results::put(out, "gm_effective_c_m", gm_fluid);
 }
 
 // ---------------------------------------------------------------------------
 // Lettered cases: one compartment at several draughts or flat positions
 
-void Solver::programme_cases()
+void BilgingSolver::programme_cases()
 {
     programme = "several cases";
     for (const auto& [letter, case_map] : question.cases) {
@@ -282,11 +282,11 @@ void Solver::programme_cases()
             s.note(note);
         }
         const Sinkage k = sink_lines(s, *draught, *c);
-        set("sinkage_" + x + "_m", k.sinkage());
-        set("draught_final_" + x + "_m", k.draught_final_m);
-        set("lost_volume_" + x + "_m3", k.lost_initial_m3);
-        set("intact_waterplane_area_" + x + "_m2", k.wpa_final());
-        set("waterplane_" + x, k.holed() ? "lost" : "intact");
+        results::put(out, "sinkage_" + x + "_m", k.sinkage());
+        results::put(out, "draught_final_" + x + "_m", k.draught_final_m);
+        results::put(out, "lost_volume_" + x + "_m3", k.lost_initial_m3);
+        results::put(out, "intact_waterplane_area_" + x + "_m2", k.wpa_final());
+        results::put(out, "waterplane_" + x, k.holed() ? "lost" : "intact");
         s.result("sinkage_" + x + "_m", k.sinkage());
         s.result("draught_final_" + x + "_m", k.draught_final_m);
     }
@@ -295,23 +295,21 @@ void Solver::programme_cases()
 // ---------------------------------------------------------------------------
 // The results mapping
 
-Json Solver::results()
+Json BilgingSolver::results()
 {
     // Only figures are ever set (an absent one is passed over), so no result
     // holds null for an alias row to copy or fill.
-    Json result = out;
-    results::publish_aliases(result, output_aliases());
+    results::publish_aliases(out, output_aliases());
     if (question.bilged) {
         for (const KindAlias& row : kind_aliases()) {
             if (std::find(row.kinds.begin(), row.kinds.end(), question.bilged->kind) != row.kinds.end()) {
-                results::publish_aliases(result, std::span(&row.alias, 1));
+                results::publish_aliases(out, std::span(&row.alias, 1));
             }
         }
     }
-    result["problem"] = question.problem;
-    result["programme"] = programme;
-    result["_working"] = std::move(working).to_list();
-    return result;
+    out["problem"] = question.problem;
+    out["programme"] = programme;
+    return finish();
 }
 
 }  // namespace stability::problems::bilging

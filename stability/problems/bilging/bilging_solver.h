@@ -17,6 +17,7 @@
 // results mapping).
 
 #include "stability/json.h"
+#include "stability/solver_base.h"
 #include "stability/working.h"
 #include "stability/problems/bilging/bilging_question.h"
 
@@ -25,9 +26,11 @@
 
 namespace stability::problems::bilging {
 
-class Solver {
+/// The results mapping opens empty: "problem", "programme" and "_working"
+/// close it, after the aliases.
+class BilgingSolver : SolverBase {
 public:
-    Solver(const std::string& problem_id, const Json& given);
+    BilgingSolver(const std::string& problem_id, const Json& given);
 
     /// Works every stage of the route and returns the results mapping.
     Json run();
@@ -36,8 +39,6 @@ private:
     // bilging_stages_mid.cpp
     Stage& open(const std::string& key, const std::string& title, const std::string& formula = {},
                 bool extra = false);
-    void set(const std::string& name, std::optional<double> value);
-    void set(const std::string& name, const std::string& value);
     void stage_read();
     void read_compartment_line(Stage& s);
     void stage_permeability();
@@ -74,8 +75,6 @@ private:
     Json results();
 
     Question question;
-    Working working;
-    Json out = Json::object();
     int stage_count = 0;
     std::string programme = "midship";
 

@@ -6,6 +6,7 @@
 #include "stability/problems/bilging/bilging_solver.h"
 
 #include "stability/numfmt.h"
+#include "stability/results.h"
 #include "stability/ship.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ constexpr double DEG = std::numbers::pi / 180.0;
 // ---------------------------------------------------------------------------
 // End compartment
 
-void Solver::stages_end()
+void BilgingSolver::stages_end()
 {
     const EndLever end = stage_end_lever();
     const std::optional<double> mctc = stage_end_mctc(end);
@@ -33,7 +34,7 @@ void Solver::stages_end()
     extra_righting();
 }
 
-Solver::EndLever Solver::stage_end_lever()
+BilgingSolver::EndLever BilgingSolver::stage_end_lever()
 {
     const Compartment& c = *question.bilged;
     const Sinkage& k = *sinkage;
@@ -102,20 +103,20 @@ Solver::EndLever Solver::stage_end_lever()
     const std::string direction = forward ? "by the head" : "by the stern";
     lever_stage.line("Direction", "",
                      std::string("buoyancy is lost ") + (forward ? "forward" : "aft") + ", so she trims " + direction);
-    set("compartment_centre_from_aft_m", x_c);
-    set("lcf_initial_from_aft_m", length_m / 2.0);
-    set("lcf_final_from_aft_m", F);
-    set("trimming_lever_m", lever);
-    set("trimming_moment_tm", tm);
-    set("bb1_longitudinal_m", std::fabs(bb1));
-    set("lcb_final_from_aft_m", lcb);
-    set("trim_direction", direction);
+    results::put(out, "compartment_centre_from_aft_m", x_c);
+    results::put(out, "lcf_initial_from_aft_m", length_m / 2.0);
+    results::put(out, "lcf_final_from_aft_m", F);
+    results::put(out, "trimming_lever_m", lever);
+    results::put(out, "trimming_moment_tm", tm);
+    results::put(out, "bb1_longitudinal_m", std::fabs(bb1));
+    results::put(out, "lcb_final_from_aft_m", lcb);
+    results::put(out, "trim_direction", direction);
     lever_stage.result("lcf_final_from_aft_m", F);
     lever_stage.result("trimming_moment_tm", tm);
     return {x_c, F, tm, direction};
 }
 
-std::optional<double> Solver::stage_end_mctc(const EndLever& end)
+std::optional<double> BilgingSolver::stage_end_mctc(const EndLever& end)
 {
     const Compartment& c = *question.bilged;
     const Sinkage& k = *sinkage;
@@ -147,7 +148,7 @@ std::optional<double> Solver::stage_end_mctc(const EndLever& end)
             m.note("Failing to correct the MCTC for density is a named error in the Mar 2010 and Mar 2013 markers' "
                    "reports.");
         }
-        set("mctc_sw_tm_per_cm", question.mctc_sw_tm_per_cm);
+        results::put(out, "mctc_sw_tm_per_cm", question.mctc_sw_tm_per_cm);
     } else {
         const double kb = kb_table(m);
         double i_l = length_m * length_m * length_m * breadth_m / 12.0;
@@ -182,10 +183,10 @@ std::optional<double> Solver::stage_end_mctc(const EndLever& end)
         }
         const double kml = kb + bml;
         m.line("KM_L = KB + BM_L", fix(kb, 4) + " + " + fix(bml, 4), fix(kml, 4) + " m");
-        set("kb_m", kb);
-        set("bml_m", bml);
-        set("kml_m", kml);
-        set("i_l_intact_m4", i_l);
+        results::put(out, "kb_m", kb);
+        results::put(out, "bml_m", bml);
+        results::put(out, "kml_m", kml);
+        results::put(out, "i_l_intact_m4", i_l);
         if (!question.kg_m) {
             m.note("No KG is stated, so GM_L and the MCTC cannot be formed; BM_L is not a substitute for GM_L in the "
                    "bilged condition.");
@@ -198,20 +199,20 @@ std::optional<double> Solver::stage_end_mctc(const EndLever& end)
                    fix(*mctc, 3) + " t m/cm");
             m.note("GM_L, not BM_L, and the ship's full length, not the intact waterplane's: on BM_L the answer is "
                    "about 60 mm out at each end (July 2020 Q4(b)).");
-            set("gml_m", gml);
+            results::put(out, "gml_m", gml);
         }
     }
     if (mctc) {
-        set("mctc_tm_per_cm", mctc);
+        results::put(out, "mctc_tm_per_cm", mctc);
         if (question.water.kind() == "dock") {
-            set("mctc_dock_tm_per_cm", mctc);
+            results::put(out, "mctc_dock_tm_per_cm", mctc);
         }
         m.result("mctc_tm_per_cm", *mctc);
     }
     return mctc;
 }
 
-bool Solver::stage_end_trim(const EndLever& end, std::optional<double> mctc)
+bool BilgingSolver::stage_end_trim(const EndLever& end, std::optional<double> mctc)
 {
     const Compartment& c = *question.bilged;
     const Sinkage& k = *sinkage;
@@ -266,22 +267,22 @@ bool Solver::stage_end_trim(const EndLever& end, std::optional<double> mctc)
                      fix(by_stern ? aft : fwd, 3) + " m against a depth of " + gen(*question.depth_m) +
                      " m): the box formulas no longer hold there, so the figures that follow are indicative only.");
     }
-    set("change_of_trim_cm", cot);
-    set("change_of_trim_m", cot / 100.0);
-    set("trim_final_m", t);
-    set("trim_final_cm", t * 100.0);
-    set("change_aft_m", std::fabs(change_aft));
-    set("change_fwd_m", std::fabs(change_fwd));
-    set("draught_aft_final_m", aft);
-    set("draught_fwd_final_m", fwd);
-    set("trim_direction", words);
-    set(forward ? "change_of_trim_m_by_head" : "change_of_trim_m_by_stern", cot / 100.0);
+    results::put(out, "change_of_trim_cm", cot);
+    results::put(out, "change_of_trim_m", cot / 100.0);
+    results::put(out, "trim_final_m", t);
+    results::put(out, "trim_final_cm", t * 100.0);
+    results::put(out, "change_aft_m", std::fabs(change_aft));
+    results::put(out, "change_fwd_m", std::fabs(change_fwd));
+    results::put(out, "draught_aft_final_m", aft);
+    results::put(out, "draught_fwd_final_m", fwd);
+    results::put(out, "trim_direction", words);
+    results::put(out, forward ? "change_of_trim_m_by_head" : "change_of_trim_m_by_stern", cot / 100.0);
     t_stage.result("draught_fwd_final_m", fwd);
     t_stage.result("draught_aft_final_m", aft);
     return true;
 }
 
-void Solver::stage_end_transverse()
+void BilgingSolver::stage_end_transverse()
 {
     const Compartment& c = *question.bilged;
     const Sinkage& k = *sinkage;
@@ -293,7 +294,7 @@ void Solver::stage_end_transverse()
     Stage& tr = open("transverse", "Transverse metacentre after bilging",
                      "BM_T = I_T of the intact waterplane / V;  KM_T = KB + BM_T", true);
     if (!kb_m) {
-        set("kb_m", kb_table(tr));
+        results::put(out, "kb_m", kb_table(tr));
     }
     double i_t = length_m * breadth_m * breadth_m * breadth_m / 12.0;
     if (holed) {
@@ -308,19 +309,19 @@ void Solver::stage_end_transverse()
     tr.line("KM_T bilged = KB + BM_T", fix(*kb_m, 4) + " + " + fix(*bm_m, 4), fix(*km_m, 4) + " m");
     tr.line("Change in GM_T = KM_T bilged - KM_T intact", fix(*km_m, 4) + " - " + fix(*km_initial_m, 4),
             sfix(*km_m - *km_initial_m, 4) + " m");
-    set("bm_m", bm_m);
-    set("km_m", km_m);
-    set("change_in_gm_m", *km_m - *km_initial_m);
+    results::put(out, "bm_m", bm_m);
+    results::put(out, "km_m", km_m);
+    results::put(out, "change_in_gm_m", *km_m - *km_initial_m);
     if (question.kg_m) {
         gm_m = *km_m - *question.kg_m;
-        set("gm_m", gm_m);
+        results::put(out, "gm_m", gm_m);
     }
 }
 
 // ---------------------------------------------------------------------------
 // Side compartment
 
-void Solver::stages_side()
+void BilgingSolver::stages_side()
 {
     const Compartment& c = *question.bilged;
     const Sinkage& k = *sinkage;
@@ -364,9 +365,9 @@ void Solver::stages_side()
         sh.line("BB1 by moments of volume = flooded volume x s / V",
                 fix(k.flooded_final(), 2) + " x " + fix(s, 4) + " / " + fix(volume_m3, 1), fix(bb1, 4) + " m");
     }
-    set("bb1_m", bb1);
-    set("ff1_m", ff1);
-    set("compartment_centroid_from_cl_m", s);
+    results::put(out, "bb1_m", bb1);
+    results::put(out, "ff1_m", ff1);
+    results::put(out, "compartment_centroid_from_cl_m", s);
     sh.result("bb1_m", bb1);
 
     // 2. The second moments of the intact waterplane.
@@ -398,9 +399,9 @@ void Solver::stages_side()
             fix(i_side - area * y_c * y_c, 1) + " m4");
     in.note("Drop the parallel-axis term of the removed patch, or take the inertia about the centreline instead of the "
             "shifted centroid, and the list is degrees out.");
-    set("i_about_side_m4", i_side);
-    set("i_about_centreline_m4", i_cl);
-    set("i_about_centroid_m4", i_c);
+    results::put(out, "i_about_side_m4", i_side);
+    results::put(out, "i_about_centreline_m4", i_cl);
+    results::put(out, "i_about_centroid_m4", i_c);
 
     // 3. KB, BM and KM after bilging.
     Stage& bs = open("bilged", "KB, BM, KM and GM after bilging",
@@ -410,20 +411,20 @@ void Solver::stages_side()
     km_m = kb + *bm_m;
     bs.line("BM bilged = I_centroid / V", fix(i_c, 1) + " / " + fix(volume_m3, 1), fix(*bm_m, 4) + " m");
     bs.line("KM bilged = KB + BM", fix(kb, 4) + " + " + fix(*bm_m, 4), fix(*km_m, 4) + " m");
-    set("kb_m", kb);
-    set("bm_m", bm_m);
-    set("km_m", km_m);
+    results::put(out, "kb_m", kb);
+    results::put(out, "bm_m", bm_m);
+    results::put(out, "km_m", km_m);
 
     // 4. The box before bilging; GM after bilging is written into the bilged stage.
     stage_intact_metacentre();
-    set("change_in_gm_m", *km_m - *km_initial_m);
+    results::put(out, "change_in_gm_m", *km_m - *km_initial_m);
     if (!question.kg_m) {
         bs.note("No KG is stated, so GM and the list cannot be formed.");
         return;
     }
     gm_m = *km_m - *question.kg_m;
     bs.line("GM bilged = KM - KG", fix(*km_m, 4) + " - " + fix(*question.kg_m, 3), fix(*gm_m, 4) + " m");
-    set("gm_m", gm_m);
+    results::put(out, "gm_m", gm_m);
 
     // 5, 6. The angle of list and the draught at the low side.
     Stage& ls = open("list", "The angle of list",
@@ -446,12 +447,12 @@ void Solver::stages_side()
     if (theta > 15.0) {
         ls.note("Beyond about 15 degrees the small-angle list formula is approximate.");
     }
-    set("list_deg", upright ? 0.0 : theta);
-    set("tan_list", tan_theta);
+    results::put(out, "list_deg", upright ? 0.0 : theta);
+    results::put(out, "tan_list", tan_theta);
     ls.result("list_deg", upright ? 0.0 : theta);
     if (!upright) {
-        set("list_side", side);
-        set("heel_direction", "toward the bilged side");
+        results::put(out, "list_side", side);
+        results::put(out, "heel_direction", "toward the bilged side");
         ls.result("list_side", side);
     }
 
@@ -462,12 +463,12 @@ void Solver::stages_side()
             fix(heeled, 4) + " m");
     ls.note("The angle is carried unrounded into the heeled draught: 0.1 degree is worth about " +
             fix((breadth_m / 2.0) * 0.1 * DEG * 100.0, 1) + " cm here.");
-    set("heeled_draught_m", heeled);
+    results::put(out, "heeled_draught_m", heeled);
     if (question.water_depth_m) {
         const double clearance = *question.water_depth_m - heeled;
         ls.line("Clearance = depth of water - heeled draught", fix(*question.water_depth_m, 3) + " - " + fix(heeled, 4),
                 fix(clearance, 4) + " m" + (clearance < 0 ? " (she grounds)" : ""));
-        set("clearance_m", clearance);
+        results::put(out, "clearance_m", clearance);
     }
 }
 

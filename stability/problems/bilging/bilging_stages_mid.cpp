@@ -41,30 +41,20 @@ const char* place_words(const std::string& kind)
 
 }  // namespace
 
-Solver::Solver(const std::string& problem_id, const Json& given)
+BilgingSolver::BilgingSolver(const std::string& problem_id, const Json& given)
     : question(problem_id, given), water_rd(question.water.rd())
 {
 }
 
-Stage& Solver::open(const std::string& key, const std::string& title, const std::string& formula, bool extra)
+Stage& BilgingSolver::open(const std::string& key, const std::string& title, const std::string& formula, bool extra)
 {
     return working.stage(++stage_count, key, title, formula, extra);
-}
-
-void Solver::set(const std::string& name, std::optional<double> value)
-{
-    results::put(out, name, value);
-}
-
-void Solver::set(const std::string& name, const std::string& value)
-{
-    results::put(out, name, Json(value));
 }
 
 // ---------------------------------------------------------------------------
 // Dispatch
 
-Json Solver::run()
+Json BilgingSolver::run()
 {
     stage_read();
     if (question.tank) {
@@ -101,7 +91,7 @@ Json Solver::run()
 // ---------------------------------------------------------------------------
 // Reading the question
 
-void Solver::stage_read()
+void BilgingSolver::stage_read()
 {
     Stage& s = open("read", "Read the question",
                     "A box-shaped vessel: V = L x B x d, KB = d/2, BM = B^2 / (12 d). Lost buoyancy: W and G "
@@ -167,12 +157,12 @@ void Solver::stage_read()
         s.line("Cases", "", list);
     }
 
-    set("length_m", question.length_m);
-    set("breadth_m", question.breadth_m);
-    set("draught_initial_m", question.draught_m);
-    set("water_rd", water_rd);
-    set("kg_m", question.kg_m);
-    set("depth_m", question.depth_m);
+    results::put(out, "length_m", question.length_m);
+    results::put(out, "breadth_m", question.breadth_m);
+    results::put(out, "draught_initial_m", question.draught_m);
+    results::put(out, "water_rd", water_rd);
+    results::put(out, "kg_m", question.kg_m);
+    results::put(out, "depth_m", question.depth_m);
     length_m = question.length_m.value_or(0.0);
     breadth_m = question.breadth_m.value_or(0.0);
     draught_m = question.draught_m.value_or(0.0);
@@ -183,12 +173,12 @@ void Solver::stage_read()
         s.line("Volume of displacement V = L B d", gen(length_m) + " x " + gen(breadth_m) + " x " + fix(draught_m, 3),
                fix(volume_m3, 1) + " m3");
         s.line("Displacement W = V x rho", fix(volume_m3, 1) + " x " + fix(water_rd, 3), fix(displacement_t, 1) + " t");
-        set("volume_m3", volume_m3);
-        set("displacement_t", displacement_t);
+        results::put(out, "volume_m3", volume_m3);
+        results::put(out, "displacement_t", displacement_t);
     }
 }
 
-void Solver::read_compartment_line(Stage& s)
+void BilgingSolver::read_compartment_line(Stage& s)
 {
     const Compartment& c = *question.bilged;
     std::string where = place_words(c.kind);
@@ -218,7 +208,7 @@ void Solver::read_compartment_line(Stage& s)
 // ---------------------------------------------------------------------------
 // Permeability
 
-void Solver::stage_permeability()
+void BilgingSolver::stage_permeability()
 {
     Stage& s = open("permeability", "Permeability of the space",
                     "solid factor = 1 / RD of the cargo;  mu = (SF - solid factor) / SF;  the flooded footprint is "
@@ -250,7 +240,7 @@ void Solver::stage_permeability()
     }
 }
 
-void Solver::permeability_lines(Stage& s, const Permeability& p)
+void BilgingSolver::permeability_lines(Stage& s, const Permeability& p)
 {
     if (p.source == "derived") {
         std::string dp_words = "rounded to " + std::to_string(*p.solid_dp) + " decimals";
@@ -270,28 +260,28 @@ void Solver::permeability_lines(Stage& s, const Permeability& p)
                    ") mu would be " + fix(*p.mu_exact, 4) +
                    "; the rounded chain is the corpus convention and is the one carried.");
         }
-        set("solid_factor_m3_per_t", p.solid_exact_m3_per_t);
-        set("solid_factor_used_m3_per_t", p.solid_used_m3_per_t);
-        set("broken_stowage_m3_per_t", p.broken_stowage_m3_per_t);
-        set("permeability_unrounded", p.mu_exact);
-        set("cargo_rd", p.rd);
-        set("stowage_factor_m3_per_t", p.sf_m3_per_t);
+        results::put(out, "solid_factor_m3_per_t", p.solid_exact_m3_per_t);
+        results::put(out, "solid_factor_used_m3_per_t", p.solid_used_m3_per_t);
+        results::put(out, "broken_stowage_m3_per_t", p.broken_stowage_m3_per_t);
+        results::put(out, "permeability_unrounded", p.mu_exact);
+        results::put(out, "cargo_rd", p.rd);
+        results::put(out, "stowage_factor_m3_per_t", p.sf_m3_per_t);
     } else if (p.source == "stated") {
         s.line("Permeability", "", gen(p.mu) + " (given)");
     } else {
         s.line("Permeability", "", "1.0 (empty space, assumed)");
     }
-    set("permeability", p.mu);
-    set("permeability_pct", p.mu * 100.0);
+    results::put(out, "permeability", p.mu);
+    results::put(out, "permeability_pct", p.mu * 100.0);
     if (question.bilged) {
         const Compartment& c = *question.bilged;
         const double l_e = p.mu * c.length_m;
         s.line("Effective length lost = mu x l", fix(p.mu, 4) + " x " + gen(c.length_m), fix(l_e, 4) + " m");
-        set("effective_length_m", l_e);
+        results::put(out, "effective_length_m", l_e);
         if (question.length_m) {
             s.line("Effective length of intact waterplane = L - mu l", gen(*question.length_m) + " - " + fix(l_e, 4),
                    fix(*question.length_m - l_e, 4) + " m");
-            set("intact_length_m", *question.length_m - l_e);
+            results::put(out, "intact_length_m", *question.length_m - l_e);
         }
         if (c.breadth_m || question.breadth_m) {
             const double b = c.breadth(question.breadth_m.value_or(0.0));
@@ -300,7 +290,7 @@ void Solver::permeability_lines(Stage& s, const Permeability& p)
                    fix(footprint, 3) + " m2");
             s.note("Permeability is applied to the LENGTH of the space, so it reduces the lost waterplane area as "
                    "well as the lost volume.");
-            set("lost_waterplane_area_m2", footprint);
+            results::put(out, "lost_waterplane_area_m2", footprint);
         }
     }
     s.result("permeability", p.mu);
@@ -309,7 +299,7 @@ void Solver::permeability_lines(Stage& s, const Permeability& p)
 // ---------------------------------------------------------------------------
 // Lost volume only (the box not fully described)
 
-void Solver::stage_lost()
+void BilgingSolver::stage_lost()
 {
     Stage& s = open("lost", "Volume of lost buoyancy",
                     "lost volume = mu x l x b x (depth of the space below the waterline)");
@@ -328,15 +318,15 @@ void Solver::stage_lost()
     if (!question.length_m) {
         s.note("The ship's length is not stated, so the sinkage cannot be found.");
     }
-    set("lost_volume_m3", lost);
-    set("lost_buoyancy_t", lost * water_rd);
+    results::put(out, "lost_volume_m3", lost);
+    results::put(out, "lost_buoyancy_t", lost * water_rd);
     programme = "lost volume only";
 }
 
 // ---------------------------------------------------------------------------
 // The balance of volumes
 
-Sinkage Solver::sink_lines(Stage& s, double draught, const Compartment& c)
+Sinkage BilgingSolver::sink_lines(Stage& s, double draught, const Compartment& c)
 {
     const double b = c.breadth(breadth_m);
     const double footprint = c.mu() * c.length_m * b;
@@ -416,7 +406,7 @@ Sinkage Solver::sink_lines(Stage& s, double draught, const Compartment& c)
     return k;
 }
 
-void Solver::stage_sinkage()
+void BilgingSolver::stage_sinkage()
 {
     Stage& s = open("sinkage", "Lost buoyancy and sinkage",
                     "Intact volume at the new draught = L B d.  sinkage = volume lost / area of the INTACT waterplane");
@@ -437,26 +427,26 @@ void Solver::stage_sinkage()
         throw ValueError("She founders: " + sentence_figure(k.lost_initial_m3, 1) + " m3 of buoyancy lost against " +
                          sentence_figure(reserve, 1) + " m3 of reserve.");
     }
-    set("lost_volume_m3", k.lost_initial_m3);
-    set("lost_buoyancy_t", lost_t);
-    set("flooded_volume_final_m3", k.flooded_final());
-    set("intact_waterplane_area_m2", k.wpa_final());
-    set("sinkage_m", k.sinkage());
-    set("draught_final_m", k.draught_final_m);
-    set("waterplane", k.holed() ? "lost" : "intact");
-    set("waterplane_intact", yes_no(!k.holed()));
-    set("bm_unchanged", yes_no(!k.holed()));
+    results::put(out, "lost_volume_m3", k.lost_initial_m3);
+    results::put(out, "lost_buoyancy_t", lost_t);
+    results::put(out, "flooded_volume_final_m3", k.flooded_final());
+    results::put(out, "intact_waterplane_area_m2", k.wpa_final());
+    results::put(out, "sinkage_m", k.sinkage());
+    results::put(out, "draught_final_m", k.draught_final_m);
+    results::put(out, "waterplane", k.holed() ? "lost" : "intact");
+    results::put(out, "waterplane_intact", yes_no(!k.holed()));
+    results::put(out, "bm_unchanged", yes_no(!k.holed()));
     if (k.mode == "two-stage") {
-        set("recoverable_m3", k.recoverable_m3);
-        set("balance_m3", k.balance_m3);
-        set("further_sinkage_m", k.further_sinkage_m);
-        set("draught_at_flat_m", k.top_m);
+        results::put(out, "recoverable_m3", k.recoverable_m3);
+        results::put(out, "balance_m3", k.balance_m3);
+        results::put(out, "further_sinkage_m", k.further_sinkage_m);
+        results::put(out, "draught_at_flat_m", k.top_m);
     }
     if (k.mode != "dry") {
-        set("kb_lost_m", (k.floor_m + k.z_top()) / 2.0);
+        results::put(out, "kb_lost_m", (k.floor_m + k.z_top()) / 2.0);
     }
     if (k.top_m) {
-        set("waterline_below_the_flat", yes_no(k.draught_final_m < *k.top_m));
+        results::put(out, "waterline_below_the_flat", yes_no(k.draught_final_m < *k.top_m));
     }
     s.result("sinkage_m", k.sinkage());
     s.result("draught_final_m", k.draught_final_m);
@@ -465,7 +455,7 @@ void Solver::stage_sinkage()
 // ---------------------------------------------------------------------------
 // KB by moments about the keel
 
-double Solver::kb_table(Stage& s)
+double BilgingSolver::kb_table(Stage& s)
 {
     const Sinkage& k = *sinkage;
     const double D2 = k.draught_final_m;
@@ -508,11 +498,11 @@ double Solver::kb_table(Stage& s)
     s.table = Json{{"rows", rows},
                    {"totals", {{"volume_m3", v_net}, {"moment_m4", m_net}, {"kb_m", kb}}},
                    {"check_L_B_d_m3", lbd}};
-    set("volume_box_m3", v_box);
-    set("moment_box_m4", m_box);
-    set("flooded_volume_final_m3", v_lost);
-    set("moment_lost_m4", m_lost);
-    set("volume_intact_m3", v_net);
+    results::put(out, "volume_box_m3", v_box);
+    results::put(out, "moment_box_m4", m_box);
+    results::put(out, "flooded_volume_final_m3", v_lost);
+    results::put(out, "moment_lost_m4", m_lost);
+    results::put(out, "volume_intact_m3", v_net);
     kb_m = kb;
     return kb;
 }
@@ -520,7 +510,7 @@ double Solver::kb_table(Stage& s)
 // ---------------------------------------------------------------------------
 // The metacentre before and after bilging
 
-void Solver::stage_intact_metacentre()
+void BilgingSolver::stage_intact_metacentre()
 {
     Stage& s = open("intact", "Metacentric height before bilging",
                     "KB = d/2;  BM = I / V = L B^3 / (12 L B d) = B^2 / (12 d);  KM = KB + BM");
@@ -530,18 +520,18 @@ void Solver::stage_intact_metacentre()
     s.line("KB = d / 2", fix(draught_m, 3) + " / 2", fix(*kb_initial_m, 4) + " m");
     s.line("BM = B^2 / (12 d)", gen(breadth_m) + "^2 / (12 x " + fix(draught_m, 3) + ")", fix(*bm_initial_m, 4) + " m");
     s.line("KM = KB + BM", fix(*kb_initial_m, 4) + " + " + fix(*bm_initial_m, 4), fix(*km_initial_m, 4) + " m");
-    set("kb_initial_m", kb_initial_m);
-    set("bm_initial_m", bm_initial_m);
-    set("km_initial_m", km_initial_m);
+    results::put(out, "kb_initial_m", kb_initial_m);
+    results::put(out, "bm_initial_m", bm_initial_m);
+    results::put(out, "km_initial_m", km_initial_m);
     if (question.kg_m) {
         const double gm1 = *km_initial_m - *question.kg_m;
         s.line("GM = KM - KG", fix(*km_initial_m, 4) + " - " + fix(*question.kg_m, 3), fix(gm1, 4) + " m");
-        set("gm_initial_m", gm1);
+        results::put(out, "gm_initial_m", gm1);
     }
     s.result("km_initial_m", *km_initial_m);
 }
 
-void Solver::stages_mid()
+void BilgingSolver::stages_mid()
 {
     stage_intact_metacentre();
     Stage& s = open("bilged", "Metacentric height after bilging",
@@ -579,15 +569,15 @@ void Solver::stages_mid()
     const double dgm = *km_m - *km_initial_m;
     s.line("Change in GM = change in KM (KG constant)", fix(*km_m, 4) + " - " + fix(*km_initial_m, 4),
            sfix(dgm, 4) + " m (" + (dgm < 0 ? "a loss" : "a gain") + " of " + fix(std::fabs(dgm), 3) + " m)");
-    set("kb_m", kb);
-    set("bm_m", bm_m);
-    set("km_m", km_m);
-    set("change_in_gm_m", dgm);
-    set("second_moment_bilged_m4", inertia);
+    results::put(out, "kb_m", kb);
+    results::put(out, "bm_m", bm_m);
+    results::put(out, "km_m", km_m);
+    results::put(out, "change_in_gm_m", dgm);
+    results::put(out, "second_moment_bilged_m4", inertia);
     if (question.kg_m) {
         gm_m = *km_m - *question.kg_m;
         s.line("GM bilged = KM - KG", fix(*km_m, 4) + " - " + fix(*question.kg_m, 3), fix(*gm_m, 4) + " m");
-        set("gm_m", gm_m);
+        results::put(out, "gm_m", gm_m);
         if (*gm_m < 0) {
             s.note("The bilged GM is negative: she is unstable in the damaged condition.");
         }
@@ -600,7 +590,7 @@ void Solver::stages_mid()
 // ---------------------------------------------------------------------------
 // The righting moment in the bilged condition
 
-void Solver::extra_righting()
+void BilgingSolver::extra_righting()
 {
     // The deck edge immerses first where she floats deepest: at the deeper
     // end once an end compartment has trimmed her, else at the bilged draught.
@@ -631,7 +621,7 @@ void Solver::extra_righting()
                                     ", the deeper end",
                "atan((" + gen(*question.depth_m) + " - " + fix(d_edge, 4) + ") / " + gen(breadth_m / 2.0) + ")",
                fix(*theta_de, 2) + " degrees");
-        set("theta_deck_edge_deg", theta_de);
+        results::put(out, "theta_deck_edge_deg", theta_de);
     }
     double theta = 0.0;
     if (question.heel_deg) {
@@ -673,17 +663,17 @@ void Solver::extra_righting()
     if (!wall && std::fabs(gz_wall - gz_small) / std::max(gz, 1e-9) > 0.05) {
         s.note("The two formulae differ by more than 5 per cent at this angle.");
     }
-    set("gz_angle_deg", theta);
-    set("gz_m", gz);
-    set("righting_moment_tm", rm);
-    set("gz_wall_sided_m", gz_wall);
-    set("gz_small_angle_m", gz_small);
-    set("righting_moment_wall_sided_tm", displacement_t * gz_wall);
-    set("righting_moment_small_angle_tm", displacement_t * gz_small);
-    set("gz_formula", wall ? "wall-sided" : "small angle");
+    results::put(out, "gz_angle_deg", theta);
+    results::put(out, "gz_m", gz);
+    results::put(out, "righting_moment_tm", rm);
+    results::put(out, "gz_wall_sided_m", gz_wall);
+    results::put(out, "gz_small_angle_m", gz_small);
+    results::put(out, "righting_moment_wall_sided_tm", displacement_t * gz_wall);
+    results::put(out, "righting_moment_small_angle_tm", displacement_t * gz_small);
+    results::put(out, "gz_formula", wall ? "wall-sided" : "small angle");
     if (const auto key = deg_key(theta)) {
-        set("gz_" + *key + "deg_m", gz);
-        set("righting_moment_" + *key + "deg_tm", rm);
+        results::put(out, "gz_" + *key + "deg_m", gz);
+        results::put(out, "righting_moment_" + *key + "deg_tm", rm);
     }
     s.result("gz_m", gz);
     s.result("righting_moment_tm", rm);

@@ -2,7 +2,6 @@
 
 #include "stability/errors.h"
 #include "stability/numfmt.h"
-#include "stability/results.h"
 
 #include <cmath>
 
@@ -86,19 +85,6 @@ Json DockSolver::run()
 Stage& DockSolver::stage(const std::string& key, const std::string& title, const std::string& formula, bool extra)
 {
     return working.stage(++stage_count, key, title, formula, extra);
-}
-
-void DockSolver::set(Stage& st, const std::string& name, std::optional<double> value)
-{
-    if (value) {
-        set(st, name, Json(*value));
-    }
-}
-
-void DockSolver::set(Stage& st, const std::string& name, const Json& value)
-{
-    st.result(name, value);
-    results::put(out, name, value);
 }
 
 const Ship* DockSolver::ship()

@@ -14,6 +14,7 @@
 
 #include "stability/json.h"
 #include "stability/ship.h"
+#include "stability/solver_base.h"
 #include "stability/working.h"
 
 #include <optional>
@@ -21,7 +22,11 @@
 
 namespace stability::problems::docking {
 
-class DockSolver {
+/// The results mapping opens empty and is closed by results(), not by
+/// finish(): the final-draughts solve's results come first, and its stage
+/// records are spliced in after the cargo stage before the stages are
+/// numbered again.
+class DockSolver : SolverBase {
 public:
     DockSolver(const Json& given, std::string problem_id);
     /// Works every stage and gives the results mapping.
@@ -30,9 +35,6 @@ public:
 private:
     // The frame (docking_solver.cpp)
     Stage& stage(const std::string& key, const std::string& title, const std::string& formula = {}, bool extra = false);
-    void set(Stage& st, const std::string& name, std::optional<double> value);
-    void set(Stage& st, const std::string& name, double value) { set(st, name, std::optional<double>(value)); }
-    void set(Stage& st, const std::string& name, const Json& value);
     const Ship* ship();
     std::optional<double> lbp();
     const Ship* book(Stage* st = nullptr);
@@ -79,8 +81,6 @@ private:
 
     DockQuestion question;
     std::string problem_id;
-    Working working;
-    Json out = Json::object();
     int stage_count = 0;
 
     std::optional<Ship> ship_;

@@ -26,9 +26,12 @@ Json solve_survey(const Json& given)
 
 void load_docking_survey()
 {
-    register_solver(docking::DOCK_ID, solve_dock);
-    register_solver(docking::MAXTRIM_ID, solve_dock_maxtrim);
-    register_solver(docking::SURVEY_ID, solve_survey);
+    const SolverRow rows[] = {
+        {docking::DOCK_ID, solve_dock},
+        {docking::MAXTRIM_ID, solve_dock_maxtrim},
+        {docking::SURVEY_ID, solve_survey},
+    };
+    register_solvers(rows);
 }
 
 } // namespace stability::problems

@@ -172,12 +172,6 @@ Stage& SurveySolver::stage(const std::string& key, const std::string& title, con
     return working.stage(++stage_count, key, title, formula, extra);
 }
 
-void SurveySolver::set(Stage& st, const std::string& name, std::optional<double> value)
-{
-    st.result(name, value);
-    results::put(out, name, value);
-}
-
 void SurveySolver::stage_read()
 {
     Stage& st =
@@ -480,12 +474,10 @@ void SurveySolver::stage_cargo()
 
 Json SurveySolver::results()
 {
-    Json res = out;
-    results::publish_aliases(res, SURVEY_ALIASES);
-    res["problem"] = docking::SURVEY_ID;
-    res["programme"] = "draught survey";
-    res["_working"] = std::move(working).to_list();
-    return res;
+    results::publish_aliases(out, SURVEY_ALIASES);
+    out["problem"] = docking::SURVEY_ID;
+    out["programme"] = "draught survey";
+    return finish();
 }
 
 } // namespace stability::problems::survey

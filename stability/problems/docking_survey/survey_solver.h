@@ -13,6 +13,7 @@
 
 #include "stability/json.h"
 #include "stability/ship.h"
+#include "stability/solver_base.h"
 #include "stability/working.h"
 
 #include <optional>
@@ -44,7 +45,10 @@ struct SurveyQuestion {
     std::vector<std::pair<std::string, double>> deductibles;
 };
 
-class SurveySolver {
+/// The results mapping opens empty: "problem", "programme" and "_working"
+/// close it, after the aliases. The question's notes go straight into the
+/// read stage, after the book's.
+class SurveySolver : SolverBase {
 public:
     explicit SurveySolver(const Json& given);
     /// Works every stage and gives the results mapping.
@@ -52,8 +56,6 @@ public:
 
 private:
     Stage& stage(const std::string& key, const std::string& title, const std::string& formula, bool extra = false);
-    void set(Stage& st, const std::string& name, std::optional<double> value);
-    void set(Stage& st, const std::string& name, double value) { set(st, name, std::optional<double>(value)); }
 
     void stage_read();
     void stage_marks();
@@ -71,9 +73,7 @@ private:
     SurveyQuestion question;
     std::optional<Ship> ship;
     double lbp_m = 0.0;
-    Working working;
     int stage_count = 0;
-    Json out = Json::object();
 
     double marks_distance_m = 0.0;
     double observed_trim_m = 0.0;

@@ -15,14 +15,17 @@ Json solve(const Json& given, const TableStore* store)
         const char* kind = given.is_array() ? "a list" : given.is_string() ? "a text" : "a single value";
         throw ValueError(std::string("the question must be a mapping of named figures, not ") + kind);
     }
-    return Solver(given, store).run();
+    return TrimSolver(given, store).run();
 }
 
 }  // namespace trim
 
 void load_trim_lcb()
 {
-    register_solver(trim::PROBLEM_ID, [](const Json& given) { return trim::solve(given); });
+    const SolverRow rows[] = {
+        {trim::PROBLEM_ID, [](const Json& given) { return trim::solve(given); }},
+    };
+    register_solvers(rows);
 }
 
 }  // namespace stability::problems

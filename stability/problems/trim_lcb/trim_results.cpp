@@ -113,7 +113,7 @@ std::vector<std::string> space_keys(const std::string& name)
 // ---------------------------------------------------------------------------
 // Stage 11
 
-void Solver::stage_transfer()
+void TrimSolver::stage_transfer()
 {
     Stage& s = working.stage(11, "transfer", "Ballast transfer to the required trim",
                              "COT_cm = required trim - present trim;  w = COT_cm x MCTC / d,  d = distance between the "
@@ -153,22 +153,22 @@ void Solver::stage_transfer()
     s.line("Direction", "",
            forward ? "trim by the stern must reduce, so G moves forward: transfer from " + aft.name + " to " + fwd.name
                    : "trim by the stern must increase, so G moves aft: transfer from " + fwd.name + " to " + aft.name);
-    set("trim_before_transfer_m", present);
-    set("trim_before_transfer_cm", *trim_final_cm);
-    set("cot_required_cm", cot_cm);
-    set("cot_required_m", std::fabs(change));
-    set("transfer_lever_m", d);
-    set("ballast_transfer_t", transfer);
-    set("transfer_from", from.name);
-    set("transfer_to", to.name);
-    set("trim_after_transfer_m", required);
+    results::put(out, "trim_before_transfer_m", present);
+    results::put(out, "trim_before_transfer_cm", *trim_final_cm);
+    results::put(out, "cot_required_cm", cot_cm);
+    results::put(out, "cot_required_m", std::fabs(change));
+    results::put(out, "transfer_lever_m", d);
+    results::put(out, "ballast_transfer_t", transfer);
+    results::put(out, "transfer_from", from.name);
+    results::put(out, "transfer_to", to.name);
+    results::put(out, "trim_after_transfer_m", required);
     programme += " + transfer";
 }
 
 // ---------------------------------------------------------------------------
 // Stage 12
 
-void Solver::stage_clearance()
+void TrimSolver::stage_clearance()
 {
     Stage& s = working.stage(12, "clearance", "Under-keel clearance",
                              "clearance = depth of water - deepest draught;  on an even keel, depth - TMD", true);
@@ -181,66 +181,63 @@ void Solver::stage_clearance()
         s.line(aft_deeper ? "Deepest draught (aft)" : "Deepest draught (forward)", "", fixed(deepest, 3) + " m");
         s.line("Clearance trimmed = depth - deepest draught", fixed(depth, 3) + " - " + fixed(deepest, 3),
                fixed(clearance, 3) + " m");
-        set("clearance_m", clearance);
+        results::put(out, "clearance_m", clearance);
     }
     if (const auto tmd = hydrostatics_final->tmd_m) {
         const double even = depth - *tmd;
         s.line("Clearance on an even keel = depth - TMD", fixed(depth, 3) + " - " + fixed(*tmd, 3),
                fixed(even, 3) + " m");
         s.note("The even keel draught is the true mean draught already found, not a recomputed arithmetic mean.");
-        set("clearance_even_keel_m", even);
+        results::put(out, "clearance_even_keel_m", even);
     }
 }
 
 // ---------------------------------------------------------------------------
 // Results
 
-void Solver::space_results()
+void TrimSolver::space_results()
 {
     std::set<std::string> taken;
     int index = 0;
     for (const Placement& p : placements) {
         const std::string stem = "load_space_" + std::to_string(++index);
-        set(stem + "_t", p.w_t);
-        set(stem + "_lcg_foap_m", p.lcg_foap_m);
-        set(stem + "_name", p.name);
+        results::put(out, stem + "_t", p.w_t);
+        results::put(out, stem + "_lcg_foap_m", p.lcg_foap_m);
+        results::put(out, stem + "_name", p.name);
         for (const std::string& key : space_keys(p.name)) {
             if (taken.insert(key).second) {
-                set(key, p.w_t);
+                results::put(out, key, p.w_t);
             }
         }
     }
-    set("load_position_foap_m", load_position_foap_m);
-    set("lcg_final_foap_m", lcg_final_foap_m);
+    results::put(out, "load_position_foap_m", load_position_foap_m);
+    results::put(out, "lcg_final_foap_m", lcg_final_foap_m);
 }
 
-Json Solver::results()
+Json TrimSolver::results()
 {
-    Json result = std::move(published);
-    published = Json::object();
-    results::publish_aliases(result, OUTPUT_ALIASES);
+    results::publish_aliases(out, OUTPUT_ALIASES);
     const bool two_waters = !(question.water_initial == question.water_final) && question.target_draught_m.has_value();
     const bool voyage = std::any_of(moments.items.begin(), moments.items.end(),
                                     [](const Weight& weight) { return weight.group == "consumption"; });
     if (programme.rfind("single space", 0) == 0) {
-        results::publish_aliases(result, AFTER_BUNKERS);
+        results::publish_aliases(out, AFTER_BUNKERS);
     }
     if (voyage) {
-        results::publish_aliases(result, ARRIVAL);
+        results::publish_aliases(out, ARRIVAL);
     }
     if (two_waters) {
-        results::publish_aliases(result, TWO_WATERS);
+        results::publish_aliases(out, TWO_WATERS);
     }
     if (question.water_initial.kind() == "dock") {
-        results::publish_aliases(result, DOCK_WATER);
+        results::publish_aliases(out, DOCK_WATER);
     }
-    result["problem"] = PROBLEM_ID;
-    result["programme"] = programme;
-    result["_working"] = std::move(working).to_list();
-    return result;
+    out["problem"] = PROBLEM_ID;
+    out["programme"] = programme;
+    return finish();
 }
 
-Json Solver::run()
+Json TrimSolver::run()
 {
     stage_read();
     stage_tmd();

@@ -11,6 +11,7 @@
 
 #include "stability/json.h"
 #include "stability/ship.h"
+#include "stability/solver_base.h"
 #include "stability/working.h"
 #include "stability/problems/trim_lcb/trim_question.h"
 
@@ -27,11 +28,13 @@ struct Placement {
     double w_t = 0.0;
 };
 
-class Solver {
+/// The results mapping opens empty: "problem", "programme" and "_working"
+/// close it, after the aliases.
+class TrimSolver : SolverBase {
 public:
     /// Reads the question and builds the ship; ValueError "no LBP: neither
     /// the question nor the book states one" without a usable LBP.
-    Solver(const Json& given, const TableStore* store);
+    TrimSolver(const Json& given, const TableStore* store);
 
     /// Works every stage and returns the results mapping.
     Json run();
@@ -69,9 +72,6 @@ private:
     void space_results();
     Json results();
 
-    /// Publishes a figure under its name (results::put); an absent figure is passed over.
-    void set(const std::string& name, std::optional<double> value);
-    void set(const std::string& name, const std::string& value);
     void water_line(Stage& s, const Water& water, const std::string& which) const;
     void conversion_lines(Stage& s, const Hydrostatics& h) const;
     bool aft_to_keep() const { return question.aft_constant || question.draught_aft_required_m.has_value(); }
@@ -79,9 +79,6 @@ private:
     Question question;
     Ship ship;
     double lbp_m = 0.0;
-    Working working;
-    /// The results published so far (results() adds the aliases).
-    Json published = Json::object();
 
     // The initial condition (stages 1 to 3).
     std::optional<double> amd_m;

@@ -36,7 +36,7 @@ std::string item_text(const Weight& weight)
 
 }  // namespace
 
-Solver::Solver(const Json& given, const TableStore* store)
+TrimSolver::TrimSolver(const Json& given, const TableStore* store)
     : question(read_question(given)), ship(question.ship_key, question.lbp_m, store)
 {
     const auto lbp = ship.lbp_m();
@@ -49,16 +49,12 @@ Solver::Solver(const Json& given, const TableStore* store)
     lbp_m = *lbp;
 }
 
-void Solver::set(const std::string& name, std::optional<double> value) { results::put(published, name, value); }
-
-void Solver::set(const std::string& name, const std::string& value) { results::put(published, name, Json(value)); }
-
-void Solver::water_line(Stage& s, const Water& water, const std::string& which) const
+void TrimSolver::water_line(Stage& s, const Water& water, const std::string& which) const
 {
     s.line("Water, " + which, "", water.label() + "; " + ship.columns_for(water).via);
 }
 
-void Solver::conversion_lines(Stage& s, const Hydrostatics& h) const
+void TrimSolver::conversion_lines(Stage& s, const Hydrostatics& h) const
 {
     for (const Json& line : h.conversion) {
         s.line(line.value("label", ""), line.value("expression", ""), line.value("result", ""));
@@ -68,7 +64,7 @@ void Solver::conversion_lines(Stage& s, const Hydrostatics& h) const
 // ---------------------------------------------------------------------------
 // Stage 1
 
-void Solver::stage_read()
+void TrimSolver::stage_read()
 {
     Stage& s = working.stage(1, "read", "Read the question",
                              "trim_initial = A - F (positive by the stern);  AMD = (A + F) / 2");
@@ -84,15 +80,15 @@ void Solver::stage_read()
     for (const std::string& note : question.notes) {
         s.note(note);
     }
-    set("lbp_m", lbp_m);
-    set("water_rd_initial", question.water_initial.rd());
-    set("water_rd_final", question.water_final.rd());
+    results::put(out, "lbp_m", lbp_m);
+    results::put(out, "water_rd_initial", question.water_initial.rd());
+    results::put(out, "water_rd_final", question.water_final.rd());
     read_initial_lines(s);
     read_weight_lines(s);
     read_target_lines(s);
 }
 
-void Solver::read_initial_lines(Stage& s)
+void TrimSolver::read_initial_lines(Stage& s)
 {
     if (question.draught_fwd_initial_m && question.draught_aft_initial_m) {
         const double F = *question.draught_fwd_initial_m;
@@ -107,11 +103,11 @@ void Solver::read_initial_lines(Stage& s)
                signed_fixed(t, 3) + " m = " + signed_fixed(t * 100.0, 1) + " cm (" + direction_words(t) + ")");
         s.line("Apparent mean draught AMD = (A + F) / 2", "(" + fixed(A, 3) + " + " + fixed(F, 3) + ") / 2",
                fixed(*amd_m, 3) + " m");
-        set("draught_fwd_initial_m", F);
-        set("draught_aft_initial_m", A);
-        set("amd_m", amd_m);
-        set("trim_initial_m", t);
-        set("trim_initial_cm", t * 100.0);
+        results::put(out, "draught_fwd_initial_m", F);
+        results::put(out, "draught_aft_initial_m", A);
+        results::put(out, "amd_m", amd_m);
+        results::put(out, "trim_initial_m", t);
+        results::put(out, "trim_initial_cm", t * 100.0);
     } else if (question.displacement_initial_t) {
         s.line("Initial displacement", "", fixed(*question.displacement_initial_t, 1) + " t (given)");
         if (question.trim_initial_given_m) {
@@ -137,7 +133,7 @@ void Solver::read_initial_lines(Stage& s)
     }
 }
 
-void Solver::read_weight_lines(Stage& s)
+void TrimSolver::read_weight_lines(Stage& s)
 {
     if (!question.items.empty()) {
         s.line("Weights", "",
@@ -155,7 +151,7 @@ void Solver::read_weight_lines(Stage& s)
     }
 }
 
-void Solver::read_target_lines(Stage& s)
+void TrimSolver::read_target_lines(Stage& s)
 {
     if (question.wants_summer_displacement && !question.target_displacement_t) {
         if (const auto summer = ship.summer_displacement_t()) {
@@ -198,7 +194,7 @@ void Solver::read_target_lines(Stage& s)
 // ---------------------------------------------------------------------------
 // Stage 2
 
-void Solver::stage_tmd()
+void TrimSolver::stage_tmd()
 {
     Stage& s = working.stage(2, "tmd", "Enter the hydrostatics: the true mean draught",
                              "TMD = AMD + trim x (LBP/2 - LCF_foap) / LBP,  LCF read at the AMD");
@@ -212,7 +208,7 @@ void Solver::stage_tmd()
     if (question.even_keel_initial) {
         tmd_initial_m = *question.draught_aft_initial_m;
         s.line("Even keel", "", "TMD = draught = " + fixed(*tmd_initial_m, 3) + " m; no LCF correction needed");
-        set("tmd_initial_m", tmd_initial_m);
+        results::put(out, "tmd_initial_m", tmd_initial_m);
         return;
     }
     const Hydrostatics h = ship.at_draught(*amd_m, question.water_initial);
@@ -240,14 +236,14 @@ void Solver::stage_tmd()
                       : "The LCF lies on the shallower side of midships, so the TMD is less than the AMD. Do not "
                         "take the absolute value of (LBP/2 - LCF).");
     }
-    set("tmd_initial_m", tmd_initial_m);
-    set("lcf_at_amd_foap_m", lcf);
+    results::put(out, "tmd_initial_m", tmd_initial_m);
+    results::put(out, "lcf_at_amd_foap_m", lcf);
 }
 
 // ---------------------------------------------------------------------------
 // Stage 3
 
-void Solver::stage_initial()
+void TrimSolver::stage_initial()
 {
     Stage& s = working.stage(3, "initial", "Find the initial displacement",
                              "Enter the table at the TMD (or on the displacement) and read W, MCTC, LCB, LCF and KM.  "
@@ -270,7 +266,7 @@ void Solver::stage_initial()
                              " m, which agrees with the stated displacement.");
         }
         tmd_initial_m = h.tmd_m;
-        set("tmd_initial_m", tmd_initial_m);
+        results::put(out, "tmd_initial_m", tmd_initial_m);
     } else {
         s.read(h, "initial hydrostatics at the TMD");
     }
@@ -278,28 +274,28 @@ void Solver::stage_initial()
     const std::optional<double> kg = initial_lines(s, h, W, on_displacement);
     initial_lcg(s, h, W);
 
-    set("displacement_initial_t", W);
-    set("volume_initial_m3", h.volume_m3);
-    set("displacement_initial_sw_t", h.displacement_sw_t);
-    set("mctc_initial_tm_per_cm", h.mctc_tm_per_cm);
-    set("lcb_initial_foap_m", h.lcb_foap_m);
-    set("lcf_initial_foap_m", lcf_at_amd_foap_m ? lcf_at_amd_foap_m : h.lcf_foap_m);
-    set("lcf_at_tmd_initial_foap_m", h.lcf_foap_m);
-    set("km_initial_m", h.km_m);
-    set("kg_initial_m", kg);
-    set("lcg_initial_foap_m", initial_condition->lcg_foap_m);
+    results::put(out, "displacement_initial_t", W);
+    results::put(out, "volume_initial_m3", h.volume_m3);
+    results::put(out, "displacement_initial_sw_t", h.displacement_sw_t);
+    results::put(out, "mctc_initial_tm_per_cm", h.mctc_tm_per_cm);
+    results::put(out, "lcb_initial_foap_m", h.lcb_foap_m);
+    results::put(out, "lcf_initial_foap_m", lcf_at_amd_foap_m ? lcf_at_amd_foap_m : h.lcf_foap_m);
+    results::put(out, "lcf_at_tmd_initial_foap_m", h.lcf_foap_m);
+    results::put(out, "km_initial_m", h.km_m);
+    results::put(out, "kg_initial_m", kg);
+    results::put(out, "lcg_initial_foap_m", initial_condition->lcg_foap_m);
     if (trim_initial_m) {
-        set("trim_initial_m", trim_initial_m);
-        set("trim_initial_cm", *trim_initial_m * 100.0);
+        results::put(out, "trim_initial_m", trim_initial_m);
+        results::put(out, "trim_initial_cm", *trim_initial_m * 100.0);
     }
     if (h.km_m && kg) {
-        set("gm_initial_m", *h.km_m - *kg);
+        results::put(out, "gm_initial_m", *h.km_m - *kg);
     }
     initial_condition->kg_solid_m = kg;
     initial_condition->hydrostatics = std::move(h);
 }
 
-std::optional<double> Solver::initial_lines(Stage& s, const Hydrostatics& h, double W, bool on_displacement)
+std::optional<double> TrimSolver::initial_lines(Stage& s, const Hydrostatics& h, double W, bool on_displacement)
 {
     s.line(on_displacement ? "Draught at this displacement" : "Entered at TMD", "", fmt(h.tmd_m, 3, "m"));
     if (h.volume_m3) {
@@ -330,7 +326,7 @@ std::optional<double> Solver::initial_lines(Stage& s, const Hydrostatics& h, dou
     return kg;
 }
 
-void Solver::initial_lcg(Stage& s, const Hydrostatics& h, double W)
+void TrimSolver::initial_lcg(Stage& s, const Hydrostatics& h, double W)
 {
     std::optional<double> lcg;
     const auto lcb = h.lcb_foap_m;
@@ -382,7 +378,7 @@ void Solver::initial_lcg(Stage& s, const Hydrostatics& h, double W)
 // ---------------------------------------------------------------------------
 // Stage 4
 
-void Solver::stage_new_draught()
+void TrimSolver::stage_new_draught()
 {
     Stage& s = working.stage(4, "new_draught", "Look up the new draught",
                              "Enter the table at the required draught (or on the required displacement) and read the "
@@ -428,7 +424,7 @@ void Solver::stage_new_draught()
 // ---------------------------------------------------------------------------
 // Stage 5
 
-void Solver::stage_moments()
+void TrimSolver::stage_moments()
 {
     Stage& s = working.stage(
         5, "moments", "Take moments about the AP",
@@ -477,13 +473,13 @@ void Solver::stage_moments()
     final_displacement(s);
 
     s.line("W_final", "", fixed(displacement_final_t, 1) + " t");
-    set("displacement_final_t", displacement_final_t);
-    set("longitudinal_moment_tm", moment_known_tm);
-    set("vertical_moment_tm", vertical);
+    results::put(out, "displacement_final_t", displacement_final_t);
+    results::put(out, "longitudinal_moment_tm", moment_known_tm);
+    results::put(out, "vertical_moment_tm", vertical);
     if (vertical) {
-        set("vertical_moment_with_fsm_tm", *vertical + fsm);
+        results::put(out, "vertical_moment_with_fsm_tm", *vertical + fsm);
     }
-    set("fsm_total_tm", fsm);
+    results::put(out, "fsm_total_tm", fsm);
     if (vertical && !load_unknown) {
         const double kg = checked_div(*vertical, displacement_final_t, "the solid KG");
         const double fsc = checked_div(fsm, displacement_final_t, "the free surface correction");
@@ -493,14 +489,14 @@ void Solver::stage_moments()
                fixed(kg, 3) + " m");
         s.line("FSC = FSM / W", fixed(fsm, 1) + " / " + fixed(displacement_final_t, 1), fixed(fsc, 3) + " m");
         s.line("KG_effective = KG_solid + FSC", fixed(kg, 3) + " + " + fixed(fsc, 3), fixed(*kg_effective_m, 3) + " m");
-        set("kg_solid_m", kg);
-        set("fsc_m", fsc);
-        set("kg_effective_m", kg_effective_m);
+        results::put(out, "kg_solid_m", kg);
+        results::put(out, "fsc_m", fsc);
+        results::put(out, "kg_effective_m", kg_effective_m);
     }
     hydrostatics_final = ship.at_displacement(displacement_final_t, question.water_final);
 }
 
-void Solver::moment_lines(Stage& s)
+void TrimSolver::moment_lines(Stage& s)
 {
     for (const Weight& item : moments.items) {
         const auto moment = item.long_moment_tm();
@@ -518,7 +514,7 @@ void Solver::moment_lines(Stage& s)
     }
 }
 
-void Solver::voyage_subtotals(Stage& s)
+void TrimSolver::voyage_subtotals(Stage& s)
 {
     const Json subtotals = moments.subtotals_by_group();
     std::size_t voyage_groups = 0;
@@ -536,15 +532,15 @@ void Solver::voyage_subtotals(Stage& s)
             continue;
         }
         const double running = group["displacement_t"].get<double>();
-        set("displacement_after_" + slug(name) + "_t", running);
+        results::put(out, "displacement_after_" + slug(name) + "_t", running);
         if (name == "consumption") {
-            set("consumption_t", -group["weight_t"].get<double>());
+            results::put(out, "consumption_t", -group["weight_t"].get<double>());
         }
         s.line("Displacement after " + name, "", fixed(running, 1) + " t");
     }
 }
 
-void Solver::final_displacement(Stage& s)
+void TrimSolver::final_displacement(Stage& s)
 {
     if (displacement_final_fixed) {
         if (question.load_total_given_t) {
@@ -571,9 +567,9 @@ void Solver::final_displacement(Stage& s)
         displacement_final_t = displacement_known_t;
     }
     if (load_unknown) {
-        set("displacement_before_loading_t", displacement_known_t);
-        set("lcg_before_loading_foap_m", lcg_known_foap_m);
-        set("load_total_t", load_total_t);
+        results::put(out, "displacement_before_loading_t", displacement_known_t);
+        results::put(out, "lcg_before_loading_foap_m", lcg_known_foap_m);
+        results::put(out, "load_total_t", load_total_t);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "stability/errors.h"
 #include "stability/numfmt.h"
+#include "stability/results.h"
 #include "stability/tables/table.h"
 
 #include <cmath>
@@ -15,7 +16,7 @@ namespace stability::problems::trim {
 // ---------------------------------------------------------------------------
 // Stage 6
 
-void Solver::stage_lcg()
+void TrimSolver::stage_lcg()
 {
     Stage& s = working.stage(6, "lcg", "Find the new LCG", "LCG_final = longitudinal moment / W_final");
     if (!load_unknown) {
@@ -26,7 +27,7 @@ void Solver::stage_lcg()
         lcg_final_foap_m = checked_div(*moment_known_tm, displacement_final_t, "the final LCG");
         s.line("LCG_final = moment / W", fixed(*moment_known_tm, 1) + " / " + fixed(displacement_final_t, 1),
                fixed(*lcg_final_foap_m, 3) + " m foap");
-        set("lcg_final_foap_m", lcg_final_foap_m);
+        results::put(out, "lcg_final_foap_m", lcg_final_foap_m);
         return;
     }
     if (!moment_known_tm) {
@@ -81,7 +82,7 @@ void Solver::stage_lcg()
     place_load(s, need);
 }
 
-bool Solver::fix_final_trim(Stage& s)
+bool TrimSolver::fix_final_trim(Stage& s)
 {
     const Hydrostatics& h = *hydrostatics_final;
     const double tmd = h.tmd_m.value_or(0.0);
@@ -116,7 +117,7 @@ bool Solver::fix_final_trim(Stage& s)
     return false;
 }
 
-void Solver::place_load(Stage& s, double need)
+void TrimSolver::place_load(Stage& s, double need)
 {
     if (load_total_t == 0.0) {
         throw ValueError("the weight to load comes out as nil, so there is no load to place: neither a split nor "
@@ -174,7 +175,7 @@ void Solver::place_load(Stage& s, double need)
     space_results();
 }
 
-void Solver::printed_chain(Stage& s)
+void TrimSolver::printed_chain(Stage& s)
 {
     const double lcb_p = round_half_up(*hydrostatics_final->lcb_foap_m, 2);
     const double mctc_p = hydrostatics_final->mctc_tm_per_cm ? round_half_up(*hydrostatics_final->mctc_tm_per_cm, 1)
@@ -208,7 +209,7 @@ void Solver::printed_chain(Stage& s)
 // ---------------------------------------------------------------------------
 // Stage 7
 
-void Solver::stage_bg()
+void TrimSolver::stage_bg()
 {
     Stage& s = working.stage(7, "bg", "Trimming lever BG",
                              "BG = LCB_final - LCG_final;  positive: G abaft B, she settles by the stern");
@@ -222,13 +223,13 @@ void Solver::stage_bg()
                                                                            : "G under B, even keel";
     s.line("BG = LCB - LCG", fixed(lcb, 3) + " - " + fixed(*lcg_final_foap_m, 3),
            signed_fixed(bg, 4) + " m (" + side + ")");
-    set("bg_m", bg);
+    results::put(out, "bg_m", bg);
 }
 
 // ---------------------------------------------------------------------------
 // Stage 8
 
-void Solver::stage_trim()
+void TrimSolver::stage_trim()
 {
     Stage& s = working.stage(8, "trim", "Trimming moment and change of trim",
                              "trim_final_cm = W_final x (LCB_final - LCG_final) / MCTC_final;  change of trim = "
@@ -252,13 +253,13 @@ void Solver::stage_trim()
     s.line("LCB", "", fmt(h.lcb_foap_m, 3, "m foap"));
     s.line("LCF", "", fmt(h.lcf_foap_m, 3, "m foap"));
     s.line("KM", "", fmt(h.km_m, 3, "m"));
-    set("tmd_final_m", h.tmd_m);
-    set("volume_final_m3", h.volume_m3);
-    set("mctc_final_tm_per_cm", h.mctc_tm_per_cm);
-    set("lcb_final_foap_m", h.lcb_foap_m);
-    set("lcf_final_foap_m", h.lcf_foap_m);
-    set("km_final_m", h.km_m);
-    set("displacement_final_sw_t", h.displacement_sw_t);
+    results::put(out, "tmd_final_m", h.tmd_m);
+    results::put(out, "volume_final_m3", h.volume_m3);
+    results::put(out, "mctc_final_tm_per_cm", h.mctc_tm_per_cm);
+    results::put(out, "lcb_final_foap_m", h.lcb_foap_m);
+    results::put(out, "lcf_final_foap_m", h.lcf_foap_m);
+    results::put(out, "km_final_m", h.km_m);
+    results::put(out, "displacement_final_sw_t", h.displacement_sw_t);
 
     if (!lcg_final_foap_m || !h.mctc_tm_per_cm || *h.mctc_tm_per_cm == 0.0 || !h.lcb_foap_m) {
         s.skip("No final LCG (or no MCTC), so the final trim cannot be formed.");
@@ -270,29 +271,29 @@ void Solver::stage_trim()
     s.line("trim_final = W x BG / MCTC",
            fixed(displacement_final_t, 1) + " x " + signed_fixed(bg, 4) + " / " + fixed(*h.mctc_tm_per_cm, 2),
            signed_fixed(*trim_final_cm, 2) + " cm = " + signed_fixed(t, 3) + " m (" + direction_words(t) + ")");
-    set("trim_final_cm", trim_final_cm);
-    set("trim_final_m", t);
-    set("trim_direction", direction_words(t));
+    results::put(out, "trim_final_cm", trim_final_cm);
+    results::put(out, "trim_final_m", t);
+    results::put(out, "trim_direction", direction_words(t));
     if (trim_initial_m) {
         const double change = t - *trim_initial_m;
         s.line("Change of trim = trim_final - trim_initial",
                signed_fixed(t, 3) + " - " + signed_fixed(*trim_initial_m, 3),
                signed_fixed(change, 3) + " m = " + signed_fixed(change * 100.0, 1) + " cm" +
                    (change > 0 ? " (by the stern)" : " (by the head)"));
-        set("change_of_trim_m", change);
-        set("change_of_trim_cm", change * 100.0);
+        results::put(out, "change_of_trim_m", change);
+        results::put(out, "change_of_trim_cm", change * 100.0);
     } else {
         s.note("No initial floating condition, so the trim found is the whole trim: the change of trim equals the "
                "final trim.");
-        set("change_of_trim_m", t);
-        set("change_of_trim_cm", *trim_final_cm);
+        results::put(out, "change_of_trim_m", t);
+        results::put(out, "change_of_trim_cm", *trim_final_cm);
     }
 }
 
 // ---------------------------------------------------------------------------
 // Stage 9
 
-void Solver::stage_apportion()
+void TrimSolver::stage_apportion()
 {
     Stage& s = working.stage(9, "apportion", "Apportion by the LCF",
                              "draught_aft = TMD + trim x LCF / LBP;  draught_fwd = TMD - trim x (LBP - LCF) / LBP");
@@ -316,16 +317,16 @@ void Solver::stage_apportion()
            fixed(*draught_aft_final_m, 4) + " m");
     s.line("Draught fwd = TMD - trim fwd", fixed(tmd, 4) + " - " + signed_fixed(tf, 4),
            fixed(*draught_fwd_final_m, 4) + " m");
-    set("trim_aft_m", std::fabs(ta));
-    set("trim_fwd_m", std::fabs(tf));
-    set("draught_aft_final_m", draught_aft_final_m);
-    set("draught_fwd_final_m", draught_fwd_final_m);
+    results::put(out, "trim_aft_m", std::fabs(ta));
+    results::put(out, "trim_fwd_m", std::fabs(tf));
+    results::put(out, "draught_aft_final_m", draught_aft_final_m);
+    results::put(out, "draught_fwd_final_m", draught_fwd_final_m);
 }
 
 // ---------------------------------------------------------------------------
 // Stage 10
 
-void Solver::stage_final()
+void TrimSolver::stage_final()
 {
     Stage& s = working.stage(10, "final", "Final draughts",
                              "Quote F and A to three decimals with the trim and its direction");
@@ -356,13 +357,13 @@ void Solver::stage_final()
         s.line("KM at the final displacement", "", fixed(*km, 3) + " m");
         s.line("GM_solid = KM - KG_solid", fixed(*km, 3) + " - " + fixed(*kg_solid_m, 3), fixed(gm, 3) + " m");
         s.line("GM_effective = KM - KG_effective", fixed(*km, 3) + " - " + fixed(kge, 3), fixed(gme, 3) + " m");
-        set("gm_solid_m", gm);
-        set("gm_effective_m", gme);
+        results::put(out, "gm_solid_m", gm);
+        results::put(out, "gm_effective_m", gme);
     }
     s.result("programme", programme);
 }
 
-void Solver::rounding_check(Stage& s)
+void TrimSolver::rounding_check(Stage& s)
 {
     const Hydrostatics& h = *hydrostatics_final;
     const double W = round_half_up(displacement_final_t, 0);
