@@ -109,7 +109,11 @@ endfunction()
 # One static library per interface folder, named corvalen_<folder>, made of
 # the .cpp and .h files directly in the calling folder. It links the folders
 # below it that it uses: PUBLIC those its headers include, PRIVATE those only
-# its sources do, so a folder that calls one it does not link fails to link.
+# its sources do. The library is also linked whole (its moc and resource
+# objects with it) into a program of its own, corvalen_<folder>_links, with
+# only the folders it declares, so a call into a folder it does not declare
+# fails to link in the file that makes it, whatever the programs that link
+# the interface happen to pull in.
 # corvalen_app_folder(<folder> [PUBLIC <folders...>] [PRIVATE <folders...>])
 function(corvalen_app_folder folder)
     cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
@@ -129,4 +133,7 @@ function(corvalen_app_folder folder)
         endif()
     endforeach()
     corvalen_warnings(${target})
+    corvalen_after_include_check(${target})
+    add_executable(${target}_links ${PROJECT_SOURCE_DIR}/cmake/link_check.cpp $<TARGET_OBJECTS:${target}>)
+    target_link_libraries(${target}_links PRIVATE ${target})
 endfunction()

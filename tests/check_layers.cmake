@@ -8,8 +8,22 @@
 # and wording), then kit and content (which never include each other), then
 # working/, then drawings/, script/ and questions/, then
 # books/, browsers/ and animations/, then window/, then checks/, then the
-# start-up files in app/ itself. The engine never includes the interface.
+# start-up files in app/ itself and main.cpp. The engine never includes the
+# interface, and the interface includes only the engine's public headers
+# (below): never a unit's header nor any other part of the engine's inside.
+# The build runs this check (cmake/SourceChecks.cmake), so a wrong-way include
+# fails the build.
 set(root ${CMAKE_ARGV3})
+
+# The engine's headers the interface may include.
+set(public_engine_headers
+    stability/errors.h
+    stability/json.h
+    stability/numfmt.h
+    stability/registry.h
+    stability/results.h
+    stability/tables/store.h
+    stability/tables/table.h)
 
 # The layer of a file (a path below the root), or -1 when it has none.
 function(layer_of path out)
@@ -18,7 +32,7 @@ function(layer_of path out)
         set(layer 5)
     elseif(path MATCHES "^stability/problems/")
         set(layer 4)
-    elseif(path MATCHES "^stability/ship\\.")
+    elseif(path MATCHES "^stability/ship(_[a-z_]+)?\\.")
         set(layer 3)
     elseif(path MATCHES "^stability/tables/")
         set(layer 2)
@@ -38,7 +52,7 @@ function(layer_of path out)
         set(layer 14)
     elseif(path MATCHES "^app/checks/")
         set(layer 15)
-    elseif(path MATCHES "^app/[^/]+$")
+    elseif(path MATCHES "^(app/[^/]+|main\\.cpp)$")
         set(layer 16)
     endif()
     set(${out} ${layer} PARENT_SCOPE)
@@ -60,6 +74,7 @@ set(allowed
 
 file(GLOB_RECURSE sources RELATIVE ${root} ${root}/stability/*.h ${root}/stability/*.cpp
     ${root}/app/*.h ${root}/app/*.cpp)
+list(APPEND sources main.cpp)
 set(faults "")
 foreach(file ${sources})
     layer_of(${file} from_layer)
@@ -70,6 +85,11 @@ foreach(file ${sources})
         layer_of(${target} to_layer)
         folder_of(${target} to_folder)
         set(bad FALSE)
+        list(FIND public_engine_headers "${target}" public)
+        if(from_layer GREATER_EQUAL 9 AND target MATCHES "^stability/" AND public EQUAL -1)
+            list(APPEND faults "${file} includes ${target}, not one of the engine's public headers")
+            continue()
+        endif()
         if(from_layer LESS 10 AND to_layer GREATER_EQUAL 10)
             set(bad TRUE)
         elseif(to_layer GREATER from_layer)
