@@ -22,6 +22,7 @@
 #include "stability/json.h"
 #include "stability/working.h"
 
+#include <concepts>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,9 @@ protected:
     void set(Stage& stage, const std::string& name, double value) { set(stage, name, std::optional<double>(value)); }
     void set(Stage& stage, const std::string& name, const char* value) { set(stage, name, Json(value)); }
     void set(Stage& stage, const std::string& name, const std::string& value) { set(stage, name, Json(value)); }
+    /// A flag is recorded as true or false (a bool would otherwise take the
+    /// double overload and come out as 1 or 0).
+    void set(Stage& stage, const std::string& name, std::same_as<bool> auto value) { set(stage, name, Json(value)); }
 
     /// Replays the notes into the working, closes the working into
     /// `_working` (the mapping's last name) and hands the results back.

@@ -1,5 +1,6 @@
 // The GZ unit: the curve of statical stability, Simpson's rules and the
-// intact criteria. Its problem ids register in the unit's own order.
+// intact criteria. Its problem ids and solvers are one table, registered in
+// the unit's own order.
 
 #include "stability/problems/units.h"
 
@@ -7,13 +8,11 @@
 #include "stability/problems/gz_curves/gz_family.h"
 #include "stability/problems/gz_curves/gz_solver.h"
 
-#include <utility>
-
 namespace stability::problems {
 
 void load_gz_curves()
 {
-    const std::pair<const char*, Solver> solvers[] = {
+    const SolverRow rows[] = {
         {gz::GZ_CRIT_ID, [](const Json& given) { return gz::solve_gz_crit(given); }},
         {gz::SIMPSON_ID, [](const Json& given) { return gz::solve_simpson(given); }},
         {gz::KG_MOMENTS_ID, [](const Json& given) { return gz::solve_kg(gz::KG_MOMENTS_ID, given); }},
@@ -24,9 +23,7 @@ void load_gz_curves()
         {gz::GZ_STAGES_ID, [](const Json& given) { return gz::solve_gz_stages(given); }},
         {gz::GZ_SKETCH_ID, [](const Json& given) { return gz::solve_gz_sketch(given); }},
     };
-    for (const auto& [id, solver] : solvers) {
-        register_solver(id, solver);
-    }
+    register_solvers(rows);
 }
 
 }  // namespace stability::problems

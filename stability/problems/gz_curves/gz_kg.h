@@ -1,5 +1,5 @@
 #pragma once
-// The engine of the KG family ("P-KG-MOMENTS", "P-KG-GM", "P-KG-SOLVE-X",
+// The solver of the KG family ("P-KG-MOMENTS", "P-KG-GM", "P-KG-SOLVE-X",
 // "P-TIMBER"): moments about the keel from an initial condition and the
 // question's weights, with the KM read from the book at the initial and the
 // final displacement. Internal to the GZ unit; callers use solve_kg().
@@ -13,6 +13,7 @@
 #include "stability/json.h"
 #include "stability/problems/gz_curves/gz_search.h"
 #include "stability/ship.h"
+#include "stability/solver_base.h"
 #include "stability/working.h"
 
 #include <map>
@@ -73,9 +74,9 @@ struct ArrivalSpan {
     double gm_high_m = 0.0;
 };
 
-class KgEngine {
+class KgSolver : SolverBase {
 public:
-    KgEngine(const Json& given, std::string problem, const TableStore* store);
+    KgSolver(const Json& given, std::string problem, const TableStore* store);
 
     /// Works the route and returns the results mapping.
     Json run();
@@ -91,8 +92,6 @@ private:
 
     // Stages (gz_kg_stages.cpp).
     Stage& stage(const std::string& key, const std::string& title, const std::string& formula);
-    void set(Stage& s, const std::string& name, const Json& value);
-    void set(Stage& s, const std::string& name, double value) { set(s, name, Json(value)); }
     void stage_read();
     void stage_km();
     void stage_moments();
@@ -121,10 +120,7 @@ private:
     Json question;
     std::string problem;
     const TableStore* store = nullptr;
-    Working working;
-    Json out = Json::object();
     int stage_count = 0;
-    std::vector<std::string> notes;
 
     Water water{SALT_WATER_RD};
     std::optional<Ship> ship;

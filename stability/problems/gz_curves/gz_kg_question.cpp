@@ -74,8 +74,11 @@ std::optional<std::string> text_under(const Json& entry, std::string_view name)
 
 }  // namespace
 
-KgEngine::KgEngine(const Json& given, std::string problem_, const TableStore* store_)
-    : question(given.is_object() ? given : Json::object()), problem(std::move(problem_)), store(store_)
+KgSolver::KgSolver(const Json& given, std::string problem_, const TableStore* store_)
+    : SolverBase(problem_),
+      question(given.is_object() ? given : Json::object()),
+      problem(std::move(problem_)),
+      store(store_)
 {
     if (const auto rd = num(question, {"water_rd", "rd"})) {
         water = Water(*rd);
@@ -133,7 +136,7 @@ KgEngine::KgEngine(const Json& given, std::string problem_, const TableStore* st
     fsm_arrival_stated_tm = num(question, {"fsm_on_arrival_tm", "fsm_arrival_tm"});
 }
 
-void KgEngine::read_items()
+void KgSolver::read_items()
 {
     const std::pair<const char*, int> lists[] = {
         {"weights", 0},      {"items", 0},    {"loaded", 1},        {"added", 1},        {"on_board", 1},
@@ -151,7 +154,7 @@ void KgEngine::read_items()
     }
 }
 
-void KgEngine::read_entry(const Json& entry, const std::string& list_key, int sign)
+void KgSolver::read_entry(const Json& entry, const std::string& list_key, int sign)
 {
     if (!entry.is_object()) {
         return;
@@ -179,7 +182,7 @@ void KgEngine::read_entry(const Json& entry, const std::string& list_key, int si
     items.push_back(std::move(item));
 }
 
-std::pair<double, std::string> KgEngine::fsm_of(const Json& entry, const std::string& list_key)
+std::pair<double, std::string> KgSolver::fsm_of(const Json& entry, const std::string& list_key)
 {
     if (const auto stated = num(entry, {"fsm_tm", "free_surface_moment_tm"})) {
         return {*stated, "FSM " + fixed(*stated, 1) + " t m as stated"};
@@ -222,7 +225,7 @@ std::pair<double, std::string> KgEngine::fsm_of(const Json& entry, const std::st
                      " t m"};
 }
 
-const Ship* KgEngine::book()
+const Ship* KgSolver::book()
 {
     if (!ship && (displacement_initial_t || draught_initial_m)) {
         ship = infer_ship(question, displacement_initial_t, draught_initial_m, water, notes, store);

@@ -10,7 +10,6 @@
 #include "stability/numfmt.h"
 #include "stability/problems/gz_curves/gz_curve.h"
 #include "stability/problems/gz_curves/gz_search.h"
-#include "stability/results.h"
 #include "stability/tables/table.h"
 
 #include <array>
@@ -47,10 +46,10 @@ std::optional<double> printed_km(const Ship& ship, const Hydrostatics& h)
 
 Json solve_kg(const char* problem, const Json& given, const TableStore* store)
 {
-    return KgEngine(given, problem, store).run();
+    return KgSolver(given, problem, store).run();
 }
 
-Json KgEngine::run()
+Json KgSolver::run()
 {
     stage_read();
     stage_km();
@@ -62,36 +61,22 @@ Json KgEngine::run()
         stage_final();
     }
     // Notes gathered after the first stage was written (the book first
-    // inferred later on) join it, after those already there.
-    for (const std::string& note : notes) {
-        working.stages().front().note(note);
-    }
-    Json results = {{"problem", problem}};
-    results.update(out);
-    results["_working"] = std::move(working).to_list();
-    return results;
+    // inferred later on) join it, after those already there: finish()
+    // replays them into the first stage.
+    return finish();
 }
 
-Stage& KgEngine::stage(const std::string& key, const std::string& title, const std::string& formula)
+Stage& KgSolver::stage(const std::string& key, const std::string& title, const std::string& formula)
 {
     return working.stage(++stage_count, key, title, formula);
 }
 
-void KgEngine::set(Stage& s, const std::string& name, const Json& value)
-{
-    if (value.is_null()) {
-        return;
-    }
-    s.result(name, value);
-    results::put(out, name, value);
-}
-
-bool KgEngine::rereads_km() const { return !km_constant && !km_stated_m && ship.has_value(); }
+bool KgSolver::rereads_km() const { return !km_constant && !km_stated_m && ship.has_value(); }
 
 // ---------------------------------------------------------------------------
 // Stage "read"
 
-void KgEngine::stage_read()
+void KgSolver::stage_read()
 {
     Stage& s = stage("read", "Read the question",
                      "Moments about the keel: KG_final = sum(w x Kg) / sum(w);  GM = KM - KG_fluid");
@@ -141,7 +126,7 @@ void KgEngine::stage_read()
 // ---------------------------------------------------------------------------
 // Stage "km"
 
-void KgEngine::stage_km()
+void KgSolver::stage_km()
 {
     Stage& s = stage("km", "KM for the final condition",
                      "The third lookup: KM read at the final displacement, unless the paper says 'assume KM constant' "
@@ -205,7 +190,7 @@ void KgEngine::stage_km()
     set(s, "km_initial_m", km_m);
 }
 
-double KgEngine::km_final(double W, Stage& s, bool full_precision)
+double KgSolver::km_final(double W, Stage& s, bool full_precision)
 {
     if (!rereads_km()) {
         return km_m;
@@ -227,7 +212,7 @@ double KgEngine::km_final(double W, Stage& s, bool full_precision)
 // ---------------------------------------------------------------------------
 // Stage "moments"
 
-void KgEngine::stage_moments()
+void KgSolver::stage_moments()
 {
     Stage& s = stage("moments", "Take moments about the keel",
                      "W = W0 + sum(w);  M = W0 x KG0 + sum(w x Kg);  FSM = sum(FSM)");
@@ -284,7 +269,7 @@ void KgEngine::stage_moments()
 // ---------------------------------------------------------------------------
 // Stage "final"
 
-void KgEngine::stage_final()
+void KgSolver::stage_final()
 {
     Stage& s = stage("final", "Final KG and GM",
                      "KG_solid = M / W;  FSC = FSM / W;  KG_fluid = KG_solid + FSC;  GM = KM - KG_fluid");
@@ -322,7 +307,7 @@ void KgEngine::stage_final()
 // ---------------------------------------------------------------------------
 // Stages "required" and "solve"
 
-void KgEngine::stage_required()
+void KgSolver::stage_required()
 {
     Stage& s = stage("required", "The KG the required GM allows", "KG_required (fluid) = KM - GM_required");
     if (rereads_km()) {
@@ -370,7 +355,7 @@ void KgEngine::stage_required()
     }
 }
 
-ArrivalTrial KgEngine::arrival_trial(double x, std::optional<double> W) const
+ArrivalTrial KgSolver::arrival_trial(double x, std::optional<double> W) const
 {
     const double f = 1.0 + absorption_fraction.value_or(0.0);
     ArrivalTrial t;
@@ -407,7 +392,7 @@ ArrivalTrial KgEngine::arrival_trial(double x, std::optional<double> W) const
     return t;
 }
 
-std::optional<ArrivalRoot> KgEngine::arrival_root(double gm_required, ArrivalSpan* span_out) const
+std::optional<ArrivalRoot> KgSolver::arrival_root(double gm_required, ArrivalSpan* span_out) const
 {
     constexpr double STEP_T = 100.0;
     const double f = 1.0 + absorption_fraction.value_or(0.0);
@@ -496,7 +481,7 @@ std::optional<ArrivalRoot> KgEngine::arrival_root(double gm_required, ArrivalSpa
     return r;
 }
 
-std::optional<double> KgEngine::unknown_for(double kg_req) const
+std::optional<double> KgSolver::unknown_for(double kg_req) const
 {
     const double f = 1.0 + absorption_fraction.value_or(0.0);
     const double denominator = f * (*cargo_kg_m - kg_req);
@@ -506,7 +491,7 @@ std::optional<double> KgEngine::unknown_for(double kg_req) const
     return (kg_req * displacement_known_t - moment_known_tm - fsm_arrival_tm) / denominator;
 }
 
-std::optional<double> KgEngine::solve_lines(Stage& s, bool on_arrival_km, double f, double kg_x)
+std::optional<double> KgSolver::solve_lines(Stage& s, bool on_arrival_km, double f, double kg_x)
 {
     if (on_arrival_km) {
         const std::string required = fixed(*gm_required_m, 3) + " m required";
@@ -561,7 +546,7 @@ std::optional<double> KgEngine::solve_lines(Stage& s, bool on_arrival_km, double
     return x;
 }
 
-void KgEngine::whole_tonnes_check(Stage& s, double whole, double f, double kg_x)
+void KgSolver::whole_tonnes_check(Stage& s, double whole, double f, double kg_x)
 {
     std::optional<ArrivalTrial> t;
     if (rereads_km()) {
@@ -590,7 +575,7 @@ void KgEngine::whole_tonnes_check(Stage& s, double whole, double f, double kg_x)
     set(s, "gm_whole_tonnes_m", t->gm_m);
 }
 
-void KgEngine::stage_solve()
+void KgSolver::stage_solve()
 {
     const bool on_arrival_km = rereads_km();
     Stage& s = stage("solve", "Solve for the unknown weight x",

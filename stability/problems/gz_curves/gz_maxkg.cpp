@@ -14,8 +14,8 @@
 #include "stability/given.h"
 #include "stability/numfmt.h"
 #include "stability/problems/gz_curves/gz_curve.h"
-#include "stability/results.h"
 #include "stability/ship.h"
+#include "stability/solver_base.h"
 #include "stability/tables/store.h"
 #include "stability/tables/table.h"
 #include "stability/working.h"
@@ -52,17 +52,17 @@ struct Condition {
     bool ok = false;
 };
 
-class MaxKGSolver {
+class MaxKGSolver : SolverBase {
 public:
     MaxKGSolver(const Json& given, const TableStore* store_)
-        : question(given.is_object() ? given : Json::object()), store(store_)
+        : SolverBase(MAXKG_ID), question(given.is_object() ? given : Json::object()), store(store_)
     {
     }
 
     Json run()
     {
         read();
-        Stage& first = stage_read();
+        stage_read();
         Condition last;
         const auto summer = num(question, {"summer_displacement_t"});
         const auto ballast_kg = num(question, {"ballast_kg_m"});
@@ -89,22 +89,11 @@ public:
         set(s, "complies", last.ok);
         set(s, "satisfactory", last.ok);
         set(s, "complies_word", yes(last.ok));
-        for (const std::string& note : notes) {
-            first.note(note);
-        }
-        Json results = {{"problem", MAXKG_ID}};
-        results.update(out);
-        results["_working"] = std::move(working).to_list();
-        return results;
+        // The notes join the question's stage, the first.
+        return finish();
     }
 
 private:
-    void set(Stage& s, const std::string& name, const Json& value)
-    {
-        s.result(name, value);
-        results::put(out, name, value);
-    }
-
     Stage& stage(const std::string& key, const std::string& title, const std::string& formula)
     {
         return working.stage(++stage_count, key, title, formula);
@@ -412,10 +401,7 @@ private:
 
     Json question;
     const TableStore* store = nullptr;
-    Working working;
-    Json out = Json::object();
     int stage_count = 0;
-    std::vector<std::string> notes;
     Water water{SALT_WATER_RD};
     std::optional<Ship> ship;
     std::vector<WeightRow> weights_loaded;

@@ -10,7 +10,7 @@
 #include "stability/given.h"
 #include "stability/numfmt.h"
 #include "stability/problems/gz_curves/gz_curve.h"
-#include "stability/results.h"
+#include "stability/solver_base.h"
 #include "stability/working.h"
 
 #include <array>
@@ -266,20 +266,25 @@ std::vector<std::string> factors_of(const Json& given)
     return factors;
 }
 
-Json finish(const char* problem, Json out, const Working& w)
-{
-    Json results = {{"problem", problem}};
-    results.update(out);
-    results["_working"] = std::move(w).to_list();
-    return results;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // "P-GZ-STAGES"
 
-Json solve_gz_stages(const Json& given)
+namespace {
+
+/// Works the stage of equilibrium and the shape of the curve from the stated GM.
+class GZStagesSolver : SolverBase {
+public:
+    explicit GZStagesSolver(const Json& given_) : SolverBase(GZ_STAGES_ID), given(given_) {}
+
+    Json run();
+
+private:
+    const Json& given;
+};
+
+Json GZStagesSolver::run()
 {
     const std::string text = texts(given, {"condition", "scenario", "case", "gm"});
     const std::optional<double> gm = num(given, {"gm_m", "gm_fluid_m", "initial_gm_m"});
@@ -287,14 +292,8 @@ Json solve_gz_stages(const Json& given)
     const std::string_view key = stage_key(text, gm);
     const EquilibriumStage& eq = stage_of(key);
 
-    Working w;
-    Json out = Json::object();
-    auto set = [&out](Stage& s, const std::string& name, const Json& value) {
-        s.result(name, value);
-        results::put(out, name, value);
-    };
-
-    Stage& read = w.stage(1, "read", "The condition", "Stage of equilibrium from the sign and size of the initial GM");
+    Stage& read = working.stage(1, "read", "The condition",
+                                "Stage of equilibrium from the sign and size of the initial GM");
     std::string condition = text;
     if (condition.empty()) {
         condition = gm ? "GM " + general(*gm) + " m" : "not stated; a large positive GM taken";
@@ -305,9 +304,10 @@ Json solve_gz_stages(const Json& given)
     set(read, "condition_key", std::string(key));
     set(read, "equilibrium_stage", std::string(eq.equilibrium_stage));
 
-    Stage& tangent = w.stage(2, "tangent", "The initial tangent",
-                             "Erect a vertical at 57.3 deg equal to the GM; the tangent at the origin passes through its "
-                             "top");
+    Stage& tangent = working.stage(
+        2, "tangent", "The initial tangent",
+        "Erect a vertical at 57.3 deg equal to the GM; the tangent at the origin passes through its "
+        "top");
     tangent.line("Initial tangent", "", std::string(eq.initial_tangent));
     if (gm) {
         tangent.line("Ordinate at 57.3 deg", "", fixed(*gm, 3) + " m (the GM itself)");
@@ -316,7 +316,7 @@ Json solve_gz_stages(const Json& given)
                  "sin(heel) in radians is the heel, so at one radian, 57.3 degrees, the tangent has risen by the GM.");
     set(tangent, "initial_tangent", std::string(eq.initial_tangent));
 
-    Stage& shape = w.stage(3, "shape", "The shape of the curve");
+    Stage& shape = working.stage(3, "shape", "The shape of the curve");
     shape.line("Shape", "", std::string(eq.shape));
     shape.note("The figures below are readings of the course's own hand-drawn sheets (topic 12 unit d), included to "
                "draw the same curve the tutor draws; they describe no particular ship and are labelled illustrative.");
@@ -354,25 +354,36 @@ Json solve_gz_stages(const Json& given)
     if (gm) {
         set(shape, "gm_at_57p3_m", *gm);
     }
-    return finish(GZ_STAGES_ID, std::move(out), w);
+    return finish();
 }
+
+}  // namespace
+
+Json solve_gz_stages(const Json& given) { return GZStagesSolver(given).run(); }
 
 // ---------------------------------------------------------------------------
 // "P-GZ-SKETCH"
 
-Json solve_gz_sketch(const Json& given)
+namespace {
+
+/// Works the direction each landmark moves for the stated change, or the
+/// sketches of a vessel at an angle of loll.
+class GZSketchSolver : SolverBase {
+public:
+    explicit GZSketchSolver(const Json& given_) : SolverBase(GZ_SKETCH_ID), given(given_) {}
+
+    Json run();
+
+private:
+    const Json& given;
+};
+
+Json GZSketchSolver::run()
 {
     const std::string text = texts(given, {"scenario", "condition", "change", "question"});
     const std::vector<std::string> factors = factors_of(given);
 
-    Working w;
-    Json out = Json::object();
-    auto set = [&out](Stage& s, const std::string& name, const Json& value) {
-        s.result(name, value);
-        results::put(out, name, value);
-    };
-
-    Stage& read = w.stage(1, "read", "The change to sketch");
+    Stage& read = working.stage(1, "read", "The change to sketch");
     read.line("Scenario", "", text);
     if (!factors.empty()) {
         std::string joined;
@@ -383,8 +394,8 @@ Json solve_gz_sketch(const Json& given)
     }
 
     if (given::contains(text, "loll")) {
-        Stage& s = w.stage(2, "loll", "A vessel at an angle of loll, corrected by an off-centre weight",
-                           "The resultant heel is where the heeling arm w x d / W cos(heel) meets the GZ curve");
+        Stage& s = working.stage(2, "loll", "A vessel at an angle of loll, corrected by an off-centre weight",
+                                 "The resultant heel is where the heeling arm w x d / W cos(heel) meets the GZ curve");
         s.line("Sketch 1", "", "the lolled curve: leaves the origin downwards, crosses zero going up at the loll angle");
         s.line("Sketch 2", "",
                "starting a centre tank deepens the negative hollow and increases the loll angle before it improves "
@@ -399,16 +410,17 @@ Json solve_gz_sketch(const Json& given)
         for (const auto& [name, value] : loll_sketch()) {
             set(s, std::string(name), value);
         }
-        return finish(GZ_SKETCH_ID, std::move(out), w);
+        return finish();
     }
 
     const SketchRule* rule = sketch_for(text, factors);
     if (rule == nullptr) {
         throw ValueError("no sketch rule for the scenario '" + text + "'");
     }
-    Stage& s = w.stage(2, "table", "The course's seven-row table for: " + std::string(rule->scenario),
-                       "GM, angle of vanishing stability, range, max GZ, its angle, deck edge immersion, dynamical "
-                       "stability");
+    Stage& s = working.stage(
+        2, "table", "The course's seven-row table for: " + std::string(rule->scenario),
+        "GM, angle of vanishing stability, range, max GZ, its angle, deck edge immersion, dynamical "
+        "stability");
     for (std::size_t i = 0; i < SKETCH_ROWS.size(); ++i) {
         s.line("  " + std::string(SKETCH_ROW_WORDS[i]), "", std::string(rule->effects[i]));
     }
@@ -417,7 +429,7 @@ Json solve_gz_sketch(const Json& given)
         set(s, std::string(SKETCH_ROWS[i]), std::string(rule->effects[i]));
     }
     set(s, "scenario", std::string(rule->scenario));
-    set(s, "table_rows", static_cast<int>(SKETCH_ROWS.size()));
+    set(s, "table_rows", Json(static_cast<int>(SKETCH_ROWS.size())));
     set(s, "reasoning", std::string(rule->reasoning));
     if (!rule->complies.empty()) {
         set(s, "complies", std::string(rule->complies));
@@ -425,7 +437,11 @@ Json solve_gz_sketch(const Json& given)
     if (rule->effects[0] == "no change") {
         set(s, "gm_change_m", 0.0);
     }
-    return finish(GZ_SKETCH_ID, std::move(out), w);
+    return finish();
 }
+
+}  // namespace
+
+Json solve_gz_sketch(const Json& given) { return GZSketchSolver(given).run(); }
 
 }  // namespace stability::problems::gz

@@ -9,7 +9,7 @@
 #include "stability/given.h"
 #include "stability/numfmt.h"
 #include "stability/problems/gz_curves/gz_curve.h"
-#include "stability/results.h"
+#include "stability/solver_base.h"
 #include "stability/tables/table.h"
 #include "stability/working.h"
 
@@ -155,9 +155,9 @@ std::string pairs_text(const SimpsonResult& r, const std::vector<double>& ordina
     return out;
 }
 
-class SimpsonSolver {
+class SimpsonSolver : SolverBase {
 public:
-    explicit SimpsonSolver(const Json& given) : question(given) {}
+    explicit SimpsonSolver(const Json& given) : SolverBase(SIMPSON_ID), question(given) {}
 
     Json run()
     {
@@ -170,19 +170,10 @@ public:
         if (const auto W = num(question, {"displacement_t"}); W && area_chosen_mrad) {
             stage_dynamical(*W);
         }
-        Json results = {{"problem", SIMPSON_ID}};
-        results.update(out);
-        results["_working"] = std::move(working).to_list();
-        return results;
+        return finish();
     }
 
 private:
-    void set(Stage& s, const std::string& name, const Json& value)
-    {
-        s.result(name, value);
-        results::put(out, name, value);
-    }
-
     void read()
     {
         if (const auto d = num(question, {"radians_per_degree_divisor"}); d && *d != 0.0) {
@@ -317,8 +308,6 @@ private:
     }
 
     const Json& question;
-    Working working;
-    Json out = Json::object();
     double divisor = DEG_PER_RAD;
     double interval_deg = 10.0;
     double interval_rad = 0.0;

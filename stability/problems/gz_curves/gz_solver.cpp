@@ -6,7 +6,6 @@
 
 #include "stability/errors.h"
 #include "stability/numfmt.h"
-#include "stability/results.h"
 
 #include <cmath>
 #include <utility>
@@ -50,11 +49,10 @@ Json GZSolver::run()
         stage_criteria();
         erratum_flag();
     }
-    Json results = std::move(out);
-    results["problem"] = GZ_CRIT_ID;
-    results["programme"] = programme;
-    results["_working"] = std::move(working).to_list();
-    return results;
+    // The figures first, then the id and the programme.
+    out["problem"] = GZ_CRIT_ID;
+    out["programme"] = programme;
+    return finish();
 }
 
 // ---------------------------------------------------------------------------
@@ -63,22 +61,6 @@ Json GZSolver::run()
 Stage& GZSolver::stage(const std::string& key, const std::string& title, const std::string& formula)
 {
     return working.stage(++stage_count, key, title, formula);
-}
-
-void GZSolver::set(Stage& s, const std::string& name, const Json& value)
-{
-    if (value.is_null()) {
-        return;
-    }
-    s.result(name, value);
-    results::put(out, name, value);
-}
-
-void GZSolver::set(Stage& s, const std::string& name, std::optional<double> value)
-{
-    if (value) {
-        set(s, name, Json(*value));
-    }
 }
 
 void GZSolver::interval_line(Stage& s, double interval_deg)

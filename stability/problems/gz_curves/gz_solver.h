@@ -15,6 +15,7 @@
 
 #include "stability/json.h"
 #include "stability/ship.h"
+#include "stability/solver_base.h"
 #include "stability/working.h"
 #include "stability/problems/gz_curves/gz_curve.h"
 #include "stability/problems/gz_curves/gz_question.h"
@@ -36,7 +37,7 @@ inline constexpr const char* GZ_CRIT_ID = "P-GZ-CRIT";
 /// null). Errors are sentences for the user; the data layer's pass unchanged.
 Json solve_gz_crit(const Json& given, const TableStore* store = nullptr);
 
-class GZSolver {
+class GZSolver : SolverBase {
 public:
     GZSolver(const Json& given, const TableStore* store);
 
@@ -46,12 +47,6 @@ public:
 private:
     // The frame (gz_solver.cpp).
     Stage& stage(const std::string& key, const std::string& title, const std::string& formula);
-    void set(Stage& s, const std::string& name, const Json& value);
-    void set(Stage& s, const std::string& name, std::optional<double> value);
-    void set(Stage& s, const std::string& name, double value) { set(s, name, Json(value)); }
-    void set(Stage& s, const std::string& name, bool value) { set(s, name, Json(value)); }
-    void set(Stage& s, const std::string& name, const char* value) { set(s, name, Json(value)); }
-    void set(Stage& s, const std::string& name, const std::string& value) { set(s, name, Json(value)); }
     void interval_line(Stage& s, double interval_deg);
     void run_interval();
     void run_simpson();
@@ -93,8 +88,6 @@ private:
 
     GZQuestion question;
     const TableStore* store = nullptr;
-    Working working;
-    Json out = Json::object();
     int stage_count = 0;
     std::string programme = "compliance";
 

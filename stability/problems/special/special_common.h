@@ -36,7 +36,8 @@
 namespace stability::problems::special {
 
 // ---------------------------------------------------------------------------
-// Ids
+// Ids, each named where a solver writes it; the unit's table of solvers
+// (special.cpp) holds them in the order they are registered.
 
 inline constexpr const char* INCLINE_ID = "P-INCLINE";
 inline constexpr const char* TURN_ID = "P-TURN";
@@ -48,12 +49,6 @@ inline constexpr const char* STRESS_CURVES_ID = "P-STRESS-CURVES";
 inline constexpr const char* WIND_ID = "P-WIND";
 inline constexpr const char* WIND_IMO_ID = "P-WIND-IMO";
 inline constexpr const char* ROLL_RO_ID = "P-ROLL-RO";
-
-/// The unit's problem ids, in the order they are registered.
-inline constexpr std::array<const char*, 10> PROBLEM_IDS = {
-    INCLINE_ID, TURN_ID,      AIRDRAFT_ID, GRAIN_GHM_ID, GRAIN_KN_ID,
-    STRENGTH_ID, STRESS_CURVES_ID, WIND_ID, WIND_IMO_ID,  ROLL_RO_ID,
-};
 
 // ---------------------------------------------------------------------------
 // Settings

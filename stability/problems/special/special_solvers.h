@@ -6,8 +6,15 @@
 
 #include "stability/json.h"
 #include "stability/problems/special/special_common.h"
+#include "stability/registration.h"
+
+#include <span>
 
 namespace stability::problems::special {
+
+/// The unit's problem ids and their solvers (at the unit's fixed settings),
+/// in the order they are registered.
+std::span<const SolverRow> solver_rows();
 
 /// "P-INCLINE": the inclining experiment and the lightship condition.
 Json solve_incline(const Json& given, const Settings& settings = {});

@@ -1,6 +1,7 @@
 // The special unit's shared helpers and its registration.
 
 #include "stability/problems/special/special_common.h"
+#include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
 #include "stability/registry.h"
@@ -10,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
+#include <vector>
 
 using namespace stability;
 using namespace stability::problems::special;
@@ -214,22 +219,35 @@ protected:
     }
 };
 
-const std::set<std::string> BUILT = {"P-INCLINE", "P-TURN",          "P-AIRDRAFT", "P-GRAIN-GHM", "P-GRAIN-KN",
-                                     "P-STRENGTH", "P-STRESS-CURVES", "P-WIND",     "P-WIND-IMO",  "P-ROLL-RO"};
+/// The ids of the unit's table of solvers, in its order.
+std::vector<std::string> table_ids()
+{
+    std::vector<std::string> ids;
+    for (const stability::SolverRow& row : solver_rows()) {
+        ids.emplace_back(row.problem_id);
+    }
+    return ids;
+}
 
 }  // namespace
 
-TEST_F(SpecialRegistration, TheBuiltSolversAreRegisteredAndNoOther)
+TEST_F(SpecialRegistration, EveryRowOfTheTableIsRegisteredInTheTablesOrder)
 {
+    const std::vector<std::string> table = table_ids();
+    ASSERT_FALSE(table.empty());
+    EXPECT_EQ(std::set<std::string>(table.begin(), table.end()).size(), table.size()) << "an id entered twice";
+
+    std::vector<std::string> calls;
+    detail::set_registration_listener([&calls](const std::string& id) { calls.push_back(id); });
     detail::reset_registry();
-    for (const std::string& id : BUILT) {
+    for (const std::string& id : table) {
         EXPECT_TRUE(IMPLEMENTED().count(id)) << id;
     }
-    for (const char* id : PROBLEM_IDS) {
-        if (!BUILT.count(id)) {
-            EXPECT_FALSE(IMPLEMENTED().count(id)) << id << " is registered without a solver";
-        }
-    }
+    detail::set_registration_listener(nullptr);
+    const auto first = std::find(calls.begin(), calls.end(), table.front());
+    ASSERT_NE(first, calls.end());
+    ASSERT_GE(calls.end() - first, static_cast<std::ptrdiff_t>(table.size()));
+    EXPECT_EQ(std::vector<std::string>(first, first + static_cast<std::ptrdiff_t>(table.size())), table);
 }
 
 TEST_F(SpecialRegistration, AFailedGzUnitTakesTheSpecialUnitWithIt)
@@ -241,7 +259,7 @@ TEST_F(SpecialRegistration, AFailedGzUnitTakesTheSpecialUnitWithIt)
         }
     }
     detail::reset_registry(units, {MODULES.begin(), MODULES.end()});
-    for (const std::string& id : BUILT) {
+    for (const std::string& id : table_ids()) {
         EXPECT_FALSE(IMPLEMENTED().count(id)) << id;
     }
     bool special_failed = false;
