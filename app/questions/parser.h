@@ -159,8 +159,6 @@ QString resolve_book(const QString& key, const stability::Json& given);
 /// The same against the tables of `store`.
 QString resolve_book(const QString& key, const stability::Json& given, const stability::TableStore& store);
 
-/// The book keys in the order the upload dialog offers them.
-inline constexpr std::array<std::string_view, 5> BOOK_KEYS = {"A", "B", "oow", "dududeraz", "virovodazi"};
 /// "oow" names the two college sheets together.
 inline constexpr std::array<std::pair<std::string_view, std::array<std::string_view, 2>>, 1> PAIRED_BOOKS = {{
     {"oow", {"dududeraz", "virovodazi"}},

@@ -5,8 +5,8 @@
 #include "app/kit/theme.h"
 #include "app/kit/widgets.h"
 #include "app/questions/reader.h"
+#include "app/questions/upload_parts.h"
 #include "app/questions/upload_rows.h"
-#include "app/working/book_words.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -19,27 +19,10 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include <cmath>
-#include <set>
-
 namespace app {
 
-namespace {
+namespace upload_parts {
 
-/// A secondary or primary navigation button with its glyph.
-QPushButton* flow_button(const QString& text, const char* glyph, const char* colour, bool primary, int height,
-                         int glyph_size = 16)
-{
-    QPushButton* button = nav_button(text, glyph, colour, primary);
-    button->setIcon(glyph_icon(glyph, colour, glyph_size));
-    button->setIconSize(QSize(glyph_size, glyph_size));
-    button->setFixedHeight(height);
-    button->setAutoDefault(false);
-    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return button;
-}
-
-/// A gold card with a glyph at the top left and a column beside it.
 Card* gold_card(Padding padding, int spacing, const char* glyph, const char* glyph_colour, int glyph_size,
                 QVBoxLayout*& column, int gap)
 {
@@ -55,7 +38,6 @@ Card* gold_card(Padding padding, int spacing, const char* glyph, const char* gly
     return card;
 }
 
-/// A rounded pill of a glyph or mark and words.
 QFrame* pill(const QString& ground)
 {
     auto* frame = new QFrame;
@@ -76,51 +58,6 @@ QFrame* file_chip(const QString& name)
     return chip;
 }
 
-QString type_name(const QString& pid) { return QString::fromUtf8(std::string(problem_name(pid.toStdString())).c_str()); }
-
-/// "Reads like" the guessed type, or, on a tie, every tied type.
-QFrame* problem_chip(const QStringList& pids)
-{
-    QFrame* chip = pill(TEAL_TINT);
-    if (pids.size() == 1 && has_own_mark(pids.front().toStdString())) {
-        chip->layout()->addWidget(svg_label(mark_for(pids.front(), TEAL, 16), 16, 16));
-    }
-    QLabel* words = _label(QStringLiteral("Reads like %1").arg(pids.join(QStringLiteral(" or "))), 12, TEAL, QFont::DemiBold);
-    words->setObjectName(QStringLiteral("ProblemChip"));
-    chip->layout()->addWidget(words);
-    if (pids.size() == 1) {
-        chip->layout()->addWidget(_label(type_name(pids.front()), 12, TEAL_DEEP));
-    }
-    return chip;
-}
-
-/// What a type needs that the review form has no box for, in words; none
-/// for a type the form carries whole. The form holds the draughts, the
-/// ship's figures and each weight's tonnes and LCG, nothing more.
-std::optional<QString> not_carried(const QString& pid, bool weights_read)
-{
-    if (pid == QLatin1String("P-LIST-FSM") || pid == QLatin1String("P-LOLL")) {
-        return pid == QLatin1String("P-LOLL")
-                   ? QStringLiteral("each weight's Kg, its distance from the centreline and its side, and each slack "
-                                    "tank's size")
-                   : QStringLiteral("each weight's Kg, its distance from the centreline and its side");
-    }
-    // The form's displacement is a trim question's initial one, which the
-    // curve is not drawn at.
-    if (pid == QLatin1String("P-GZ-CRIT")) {
-        return weights_read ? QStringLiteral("the displacement the curve is drawn at and each weight's Kg")
-                            : QStringLiteral("the displacement the curve is drawn at");
-    }
-    if (pid == QLatin1String("P-BILGE-MID")) {
-        return QStringLiteral("the ship's breadth and depth and the bilged compartment's length and permeability");
-    }
-    if (pid == QLatin1String("P-INCLINE")) {
-        return QStringLiteral("the inclining weight and its shift, the pendulum's length and deflection, and each "
-                              "item's Kg");
-    }
-    return std::nullopt;
-}
-
 QHBoxLayout* chip_line(int spacing)
 {
     auto* line = new QHBoxLayout;
@@ -129,10 +66,32 @@ QHBoxLayout* chip_line(int spacing)
     return line;
 }
 
+QLabel* headline(const QString& text) { return _label(text, 24, NAVY, QFont::DemiBold, true, QStringLiteral("serif")); }
+
+}  // namespace upload_parts
+
+namespace {
+
+using upload_parts::chip_line;
+using upload_parts::file_chip;
+using upload_parts::gold_card;
+using upload_parts::headline;
+
+/// A secondary or primary navigation button with its glyph.
+QPushButton* flow_button(const QString& text, const char* glyph, const char* colour, bool primary, int height,
+                         int glyph_size = 16)
+{
+    QPushButton* button = nav_button(text, glyph, colour, primary);
+    button->setIcon(glyph_icon(glyph, colour, glyph_size));
+    button->setIconSize(QSize(glyph_size, glyph_size));
+    button->setFixedHeight(height);
+    button->setAutoDefault(false);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return button;
+}
+
 const QString PAPER_CUT = QStringLiteral(
     "The paper's text was cut to 200 000 characters for reading; the book was suggested from that part.");
-
-QLabel* headline(const QString& text) { return _label(text, 24, NAVY, QFont::DemiBold, true, QStringLiteral("serif")); }
 
 /// The refusal's paragraphs: split at blank lines, trimmed, empty ones
 /// dropped.
@@ -548,300 +507,6 @@ QWidget* UploadView::question_card()
         card->box->setAlignment(back, Qt::AlignLeft);
     }
     return card;
-}
-
-void UploadView::show_review()
-{
-    if (!question) {
-        return;
-    }
-    begin_state(QStringLiteral("review"), QStringLiteral("Nothing has been calculated yet."), true, true);
-
-    // 1. The masthead.
-    m_body->addWidget(headline(QStringLiteral("What was read from this file")));
-    auto* chips = chip_line(10);
-    chips->addWidget(file_chip(question->source));
-    if (!question->tied_guesses.isEmpty()) {
-        chips->addWidget(problem_chip(question->tied_guesses));
-    } else if (question->problem_guess) {
-        chips->addWidget(problem_chip({*question->problem_guess}));
-    }
-    chips->addStretch(1);
-    m_body->addLayout(chips);
-
-    // On a tie the candidate says which type it is; what was read stays.
-    if (!question->tied_guesses.isEmpty()) {
-        auto* card = new Card(WHITE, BORDER, 10, TEAL, {16, 20, 16, 20}, 8);
-        card->setObjectName(QStringLiteral("TypeChoice"));
-        card->setStyleSheet(QStringLiteral("QFrame#TypeChoice { %1 }").arg(card_style(WHITE, BORDER, 10, TEAL)));
-        card->add(eyebrow(QStringLiteral("Which kind of question is this?")));
-        card->add(_label(QStringLiteral("Its words fit more than one kind of question equally well. Say which it is, "
-                                        "and it is worked as that."),
-                         13, MID, QFont::Normal, true));
-        auto* buttons = chip_line(8);
-        for (const QString& pid : question->tied_guesses) {
-            auto* button = new QPushButton(QStringLiteral("%1  %2").arg(pid, type_name(pid)));
-            button->setCheckable(true);
-            button->setStyleSheet(quiet_button_style() +
-                                  QStringLiteral(" QPushButton:checked { background: %1; border: 1.5px solid %2; "
-                                                 "color: %2; }")
-                                      .arg(TEAL_TINT, TEAL));
-            button->setFixedHeight(32);
-            button->setCursor(Qt::PointingHandCursor);
-            button->setAutoDefault(false);
-            button->setProperty("problem", pid);
-            connect(button, &QPushButton::clicked, this, [this, pid] { choose_type(pid); });
-            type_buttons.push_back(button);
-            buttons->addWidget(button);
-        }
-        buttons->addStretch(1);
-        card->add_layout(buttons);
-        m_body->addWidget(card);
-    }
-    // What the type needs and the form cannot carry, said before anything.
-    m_shortfall_card = new Card(WHITE, BORDER_STRONG, 10, RED, {16, 20, 16, 20}, 8);
-    m_shortfall_card->setObjectName(QStringLiteral("ShortfallCard"));
-    m_shortfall_card->setStyleSheet(
-        QStringLiteral("QFrame#ShortfallCard { %1 }").arg(card_style(WHITE, BORDER_STRONG, 10, RED)));
-    m_shortfall = _label(QString(), 14, INK, QFont::Normal, true);
-    m_shortfall->setObjectName(QStringLiteral("Shortfall"));
-    m_shortfall_card->add(m_shortfall);
-    m_body->addWidget(m_shortfall_card);
-
-    // 2. The warnings.
-    QVBoxLayout* column = nullptr;
-    Card* warnings = gold_card({16, 20, 16, 20}, 8, "warn", RED, 20, column, 12);
-    warnings->setObjectName(QStringLiteral("WarningsCard"));
-    warnings->setStyleSheet(
-        QStringLiteral("QFrame#WarningsCard { %1 }").arg(card_style(GOLD_TINT, GOLD_BORDER, 8, GOLD)));
-    column->setSpacing(6);
-    QString heading = QStringLiteral("Read this before you go on");
-    if (question->warnings.size() > 1) {
-        heading += QStringLiteral("  \u00b7  %1 points").arg(question->warnings.size());
-    }
-    QLabel* heading_label = _label(heading, 12, RED, QFont::Bold, true, QString(), 0.4);
-    heading_label->setObjectName(QStringLiteral("WarningsHeading"));
-    column->addWidget(heading_label);
-    for (const QString& warning : question->warnings) {
-        auto* line = chip_line(8);
-        line->addWidget(_label(QStringLiteral("\u00b7"), 14, GOLD_DARK, QFont::Bold), 0, Qt::AlignTop);
-        line->addWidget(_label(warning, 14, INK, QFont::Normal, true), 1);
-        column->addLayout(line);
-    }
-    m_body->addWidget(warnings);
-
-    // 3. The question.
-    m_body->addWidget(question_card());
-
-    // 4. The book.
-    auto* books = new Card(WHITE, BORDER, 10, QString(), {18, 22, 18, 22}, 10);
-    books->add(eyebrow(QStringLiteral("The tables to work it against")));
-    books->add(_label(QStringLiteral("Pick the book this question is set on. Leave it on \"let the solver decide\" and "
-                                     "the length between perpendiculars chooses between the two examination ships, "
-                                     "which is a good guess and still only a guess."),
-                      13, MID, QFont::Normal, true));
-    const auto add_book = [&](const std::optional<QString>& key, const QString& name, const QString& detail) {
-        auto* row = new _BookRow(key, name, detail);
-        row->set_selected(key == book_key);
-        connect(row, &ClickableFrame::clicked, this, [this, key] { choose_book(key); });
-        book_rows.push_back(row);
-        books->add(row);
-    };
-    add_book(std::nullopt, QStringLiteral("Let the solver decide"), QStringLiteral("Chosen from the length in the question"));
-    for (std::string_view key : parser::BOOK_KEYS) {
-        const QString name = QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()));
-        const BookWords* words = book_words(name);
-        add_book(name, words ? QString::fromUtf8(words->name) : name, words ? QString::fromUtf8(words->kind) : QString());
-    }
-    m_body->addWidget(books);
-
-    // 5. The figures, read and not read.
-    auto* figures = new Card(WHITE, BORDER, 10, QString(), {18, 22, 18, 22}, 10);
-    figures->add(eyebrow(QStringLiteral("The figures read off the paper")));
-    figures->add(_label(QStringLiteral("These figures were read by pattern matching, not understood. Check every one "
-                                       "against the paper, correct anything that is wrong, and fill in anything that "
-                                       "is missing."),
-                        13, MID, QFont::Normal, true));
-    for (parser::Field& field : question->fields) {
-        auto* row = new FieldRow(field);
-        field_rows.push_back(row);
-        figures->add(row);
-    }
-    if (question->fields.empty()) {
-        QLabel* none = _label(QStringLiteral("No figures were found in this file. Enter them by hand on the question, or "
-                                             "choose a different file."),
-                              14, RED, QFont::Normal, true);
-        none->setObjectName(QStringLiteral("NoFigures"));
-        figures->add(none);
-    }
-    std::set<QString> read;
-    for (const parser::Field& field : question->fields) {
-        read.insert(field.key);
-    }
-    missing_fields.clear();
-    for (const parser::FigureName& name : parser::figure_names()) {
-        if (!read.count(name.key)) {
-            missing_fields.push_back(parser::Field{name.key, name.label, std::nan(""), name.unit, QString(), false});
-        }
-    }
-    // The rows hold the fields by reference: the list is complete before
-    // the first row is made.
-    for (parser::Field& field : missing_fields) {
-        auto* row = new FieldRow(field, true);
-        field_rows.push_back(row);
-        figures->add(row);
-    }
-    m_body->addWidget(figures);
-
-    // 6. The weights.
-    if (!question->weights.empty()) {
-        auto* card = new Card(WHITE, BORDER, 10, QString(), {18, 22, 18, 22}, 10);
-        card->add(eyebrow(QStringLiteral("The weights, and where they sit")));
-        card->add(_label(QStringLiteral("Positions are measured forward of the after perpendicular. A weight with no "
-                                        "position is left out of the working."),
-                         13, MID, QFont::Normal, true));
-        for (parser::Weight& weight : question->weights) {
-            auto* row = new WeightRow(weight);
-            weight_rows.push_back(row);
-            card->add(row);
-        }
-        m_body->addWidget(card);
-    }
-
-    // 7. The strip.
-    auto* strip = new QFrame;
-    strip->setObjectName(QStringLiteral("Strip"));
-    strip->setStyleSheet(QStringLiteral("QFrame#Strip { background: %1; border: 1px dashed %2; border-radius: 8px; }")
-                             .arg(WHITE, BORDER_STRONG));
-    auto* strip_row = new QHBoxLayout(strip);
-    strip_row->setContentsMargins(16, 12, 16, 12);
-    strip_row->setSpacing(12);
-    strip_row->addWidget(glyph_label(QStringLiteral("edit"), MID, 16), 0, Qt::AlignTop);
-    strip_row->addWidget(_label(QStringLiteral("Nothing above has been calculated. The solver works the problem only "
-                                               "when you press \"Work this problem\", and it works it from exactly what "
-                                               "these boxes say."),
-                                13, MID, QFont::Normal, true),
-                         1);
-    m_body->addWidget(strip);
-    m_body->addStretch(1);
-    update_work();
-    scroll_to_top();
-}
-
-std::optional<QString> UploadView::working_type() const
-{
-    if (!question) {
-        return std::nullopt;
-    }
-    if (!question->tied_guesses.isEmpty()) {
-        return chosen_type;
-    }
-    return question->problem_guess;
-}
-
-QString UploadView::shortfall() const
-{
-    const std::optional<QString> pid = working_type();
-    if (!pid) {
-        return QString();
-    }
-    const std::optional<QString> needs = not_carried(*pid, !question->weights.empty());
-    if (!needs) {
-        return QString();
-    }
-    return QStringLiteral("Worked as %1 (%2) it needs %3, which this form has no boxes for, so it is not worked "
-                          "from here: choose %1 in Load a problem and enter the question there.")
-        .arg(*pid, type_name(*pid), *needs);
-}
-
-void UploadView::choose_type(const QString& pid)
-{
-    if (!question || !question->tied_guesses.contains(pid)) {
-        return;
-    }
-    chosen_type = pid;
-    for (QPushButton* button : type_buttons) {
-        button->setChecked(button->property("problem").toString() == pid);
-    }
-    update_work();
-}
-
-void UploadView::update_work()
-{
-    const QString missing = shortfall();
-    const bool undecided = question && !question->tied_guesses.isEmpty() && !chosen_type;
-    if (m_shortfall_card) {
-        m_shortfall->setText(missing);
-        m_shortfall_card->setVisible(!missing.isEmpty());
-    }
-    work_button->setEnabled(!undecided && missing.isEmpty());
-    if (undecided) {
-        set_note(QStringLiteral("Say which kind of question this is before it is worked."), true);
-    } else if (!missing.isEmpty()) {
-        set_note(QStringLiteral("This question is not worked from this form."), true);
-    } else {
-        set_note(QStringLiteral("Nothing has been calculated yet."), false);
-    }
-}
-
-void UploadView::choose_book(const std::optional<QString>& key)
-{
-    book_key = key;
-    for (_BookRow* row : book_rows) {
-        row->set_selected(row->key == key);
-    }
-}
-
-void UploadView::confirm()
-{
-    if (!question || m_state != QLatin1String("review") || !work_button->isEnabled()) {
-        return;
-    }
-    QStringList failed;
-    QStringList unsigned_rows;
-    for (FieldRow* row : field_rows) {
-        if (!row->write_back()) {
-            failed.push_back(row->field.label);
-        }
-    }
-    for (WeightRow* row : weight_rows) {
-        const bool unchosen = row->sign_unchosen();
-        if (!row->write_back()) {
-            if (unchosen) {
-                unsigned_rows.push_back(row->weight.name);
-            } else {
-                failed.push_back(row->title);
-            }
-        }
-    }
-    if (failed.isEmpty() && !unsigned_rows.isEmpty()) {
-        set_note(QStringLiteral("Say whether each was loaded or discharged: %1. Choose it on its row and try again.")
-                     .arg(unsigned_rows.join(QStringLiteral(", "))),
-                 true);
-        return;
-    }
-    if (!failed.isEmpty()) {
-        set_note(QStringLiteral("That is not a number: %1. Correct it and try again.").arg(failed.join(QStringLiteral(", "))),
-                 true);
-        return;
-    }
-    // The figures typed into empty rows join those read; one left empty
-    // is no figure and stays out.
-    ParsedQuestion checked = *question;
-    for (const parser::Field& field : missing_fields) {
-        const double* value = std::get_if<double>(&field.value);
-        if (value && std::isfinite(*value)) {
-            checked.fields.push_back(field);
-        }
-    }
-    stability::Json result = checked.as_given();
-    if (book_key) {
-        result["ship"] = parser::resolve_book(*book_key, result).toStdString();
-    }
-    given = result;
-    problem_guess = working_type();
-    emit questionAccepted(*given, problem_guess.value_or(QString()));
-    accept();
 }
 
 }  // namespace app

@@ -16,8 +16,8 @@
 
 namespace app {
 
-/// The books in the order the picker lists them (the data layer's own order
-/// differs).
+/// The books in the order the picker lists them and the upload offers them
+/// (the data layer's own order differs).
 inline constexpr std::array<const char*, 5> BOOK_ORDER = {"A", "B", "oow", "dududeraz", "virovodazi"};
 
 /// How one book is named: in full, in short, what kind of book it is, and

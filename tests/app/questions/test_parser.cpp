@@ -616,9 +616,8 @@ TEST(Books, ASheetWhoseTableCannotBeReadIsPassedOver)
     EXPECT_EQ(resolve_book("oow", {{"draught_m", 5.0}}, *empty), "oow");
 }
 
-TEST(Books, TheKeysAndTheirOrder)
+TEST(Books, OowPairsTheTwoCollegeSheets)
 {
-    EXPECT_EQ(BOOK_KEYS, (std::array<std::string_view, 5>{"A", "B", "oow", "dududeraz", "virovodazi"}));
     EXPECT_EQ(PAIRED_BOOKS[0].first, "oow");
     EXPECT_EQ(PAIRED_BOOKS[0].second, (std::array<std::string_view, 2>{"dududeraz", "virovodazi"}));
 }

@@ -6,12 +6,17 @@
 
 #include <QString>
 
+#include <string_view>
+#include <vector>
+
 namespace {
 
 using namespace app;
 
 TEST(BookWords, NameTheFiveBooksInThePickersOrder)
 {
+    EXPECT_EQ(std::vector<std::string_view>(BOOK_ORDER.begin(), BOOK_ORDER.end()),
+              (std::vector<std::string_view>{"A", "B", "oow", "dududeraz", "virovodazi"}));
     ASSERT_EQ(BOOK_WORDS.size(), BOOK_ORDER.size());
     for (std::size_t i = 0; i < BOOK_ORDER.size(); ++i) {
         EXPECT_STREQ(BOOK_WORDS[i].key, BOOK_ORDER[i]);

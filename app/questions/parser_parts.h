@@ -1,0 +1,59 @@
+#pragma once
+// Inside the question reader: what its figure reading and its weight reading
+// share (the word bounds, the pattern maker, where the figures read so far
+// stand) and the weight reading's entry points, which parse() calls in turn.
+
+#include "app/questions/parser.h"
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace app::parser::parts {
+
+// Nothing of a word (a letter, digit or underscore of any script) to the left
+// or to the right.
+const QString WORD_START = QStringLiteral("(?<![\\p{L}\\p{N}_])");
+const QString WORD_END = QStringLiteral("(?![\\p{L}\\p{N}_])");
+
+/// The inner pattern as a whole word.
+QString as_word(const QString& inner);
+
+/// The pattern, case-insensitive, with Unicode classes.
+QRegularExpression pattern(const QString& text);
+
+/// The first `count` characters of the text (characters, not UTF-16 units).
+QString first_characters(const QString& text, int count);
+
+/// Where the figures read so far stand in the question's words, so that no
+/// figure is read twice and the leftovers can be named.
+struct Taken {
+    /// The starts of the numbers a field, a weight or a position took.
+    std::vector<qsizetype> numbers;
+    /// Where each weight's verb ends.
+    std::vector<qsizetype> verbs;
+    /// The [start, end) of each table row that gave a weight.
+    std::vector<std::pair<qsizetype, qsizetype>> rows;
+
+    bool number(qsizetype at) const { return std::find(numbers.begin(), numbers.end(), at) != numbers.end(); }
+    bool in_row(qsizetype at) const
+    {
+        return std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return row.first <= at && at < row.second; });
+    }
+};
+
+/// The weights loaded, discharged and shifted: a table's rows first, then
+/// the phrases, all in the order of the paper.
+void read_weights(const QString& text, ParsedQuestion& question, Taken& taken, QStringList& unused);
+
+/// The ship's own LCG before the operations, as the field lcg_initial_foap_m.
+void read_initial_lcg(const QString& text, ParsedQuestion& question, Taken& taken);
+
+/// A warning for each tonne figure nothing took.
+QStringList unused_tonnes(const QString& text, const Taken& taken);
+
+}  // namespace app::parser::parts
