@@ -155,27 +155,9 @@ bool TablePicker::focusNextPrevChild(bool next)
 
 QWidget* TablePicker::_header()
 {
-    QFrame* header = ruled_strip(QStringLiteral("PickerHeader"), WHITE, QStringLiteral("bottom"));
-    header->setFixedHeight(68);
-    auto* line = new QHBoxLayout(header);
-    line->setContentsMargins(24, 0, 24, 0);
-    line->setSpacing(16);
-    auto* words = new QVBoxLayout;
-    words->setSpacing(2);
-    words->addStretch(1);
-    words->addWidget(_label(QString::fromUtf8(TITLE), 21, NAVY, QFont::DemiBold, false, QStringLiteral("serif")));
-    words->addWidget(_label(QString::fromUtf8(SUBTITLE), 12, MID, QFont::Normal, true));
-    words->addStretch(1);
-    line->addLayout(words, 1);
-
-    auto* close = new QPushButton;
-    close->setIcon(glyph_icon("close", MID, 16));
-    close->setIconSize(QSize(16, 16));
-    close->setFixedSize(32, 32);
-    close->setStyleSheet(quiet_button_style());
-    close->setCursor(Qt::PointingHandCursor);
-    close->setToolTip(QStringLiteral("Close without inserting a table"));
-    close->setAutoDefault(false);
+    const auto [header, line] = title_strip(QStringLiteral("PickerHeader"), 68, 16, QString::fromUtf8(TITLE),
+                                            QString::fromUtf8(SUBTITLE));
+    QPushButton* close = close_glyph_button(QStringLiteral("Close without inserting a table"));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     line->addWidget(close, 0, Qt::AlignVCenter);
     return header;
@@ -279,12 +261,7 @@ Card* TablePicker::_errata_card()
 
 QWidget* TablePicker::_footer()
 {
-    QFrame* footer = ruled_strip(QStringLiteral("PickerFooter"), BG, QStringLiteral("top"));
-    footer->setFixedHeight(64);
-    auto* line = new QHBoxLayout(footer);
-    line->setContentsMargins(24, 0, 24, 0);
-    line->setSpacing(12);
-    line->addWidget(glyph_label(QStringLiteral("verified"), TEAL, 16), 0, Qt::AlignVCenter);
+    const auto [footer, line] = foot_strip(QStringLiteral("PickerFooter"), 64, QStringLiteral("verified"));
     footer_provenance = static_cast<WrapLabel*>(_label(QString(), 12, MID, QFont::Normal, true));
     line->addWidget(footer_provenance, 1, Qt::AlignVCenter);
 

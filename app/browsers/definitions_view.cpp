@@ -153,19 +153,8 @@ bool DefinitionsView::focusNextPrevChild(bool next)
 
 QWidget* DefinitionsView::_header()
 {
-    QFrame* header = ruled_strip(QStringLiteral("DefinitionsHeader"), WHITE, QStringLiteral("bottom"));
-    header->setFixedHeight(72);
-    auto* line = new QHBoxLayout(header);
-    line->setContentsMargins(24, 0, 24, 0);
-    line->setSpacing(16);
-    auto* words = new QVBoxLayout;
-    words->setSpacing(2);
-    words->addStretch(1);
-    words->addWidget(_label(QString::fromUtf8(TITLE), 21, NAVY, QFont::DemiBold, false, QStringLiteral("serif")));
-    words->addWidget(_label(QString::fromUtf8(SUBTITLE), 12, MID, QFont::Normal, true));
-    words->addStretch(1);
-    line->addLayout(words, 1);
-
+    const auto [header, line] = title_strip(QStringLiteral("DefinitionsHeader"), 72, 16, QString::fromUtf8(TITLE),
+                                            QString::fromUtf8(SUBTITLE));
     search_field = new QLineEdit;
     search_field->setFixedSize(260, 34);
     search_field->setStyleSheet(field_style());
@@ -177,14 +166,7 @@ QWidget* DefinitionsView::_header()
     connect(search_field, &QLineEdit::textChanged, this, &DefinitionsView::filter_terms);
     line->addWidget(search_field, 0, Qt::AlignVCenter);
 
-    auto* close = new QPushButton;
-    close->setIcon(glyph_icon("close", MID, 16));
-    close->setIconSize(QSize(16, 16));
-    close->setFixedSize(32, 32);
-    close->setStyleSheet(quiet_button_style());
-    close->setCursor(Qt::PointingHandCursor);
-    close->setToolTip(QStringLiteral("Close the definitions"));
-    close->setAutoDefault(false);
+    QPushButton* close = close_glyph_button(QStringLiteral("Close the definitions"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     line->addWidget(close, 0, Qt::AlignVCenter);
     return header;
@@ -235,12 +217,7 @@ QWidget* DefinitionsView::_entry_column()
 
 QWidget* DefinitionsView::_footer()
 {
-    QFrame* footer = ruled_strip(QStringLiteral("DefinitionsFooter"), BG, QStringLiteral("top"));
-    footer->setFixedHeight(60);
-    auto* line = new QHBoxLayout(footer);
-    line->setContentsMargins(24, 0, 24, 0);
-    line->setSpacing(12);
-    line->addWidget(glyph_label(QStringLiteral("define"), TEAL, 16), 0, Qt::AlignVCenter);
+    const auto [footer, line] = foot_strip(QStringLiteral("DefinitionsFooter"), 60, QStringLiteral("define"));
     const auto& entries = definitions::DEFINITIONS();
     const auto drawn = std::count_if(entries.begin(), entries.end(),
                                      [](const DefinitionEntry& entry) { return drawn_diagram(entry).has_value(); });
@@ -250,10 +227,8 @@ QWidget* DefinitionsView::_footer()
                                .arg(drawn),
                            12, MID, QFont::Normal, true),
                     1, Qt::AlignVCenter);
-    m_close = nav_button(QStringLiteral("Close"), nullptr, MID, true);
-    QPushButton* close = m_close;
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    line->addWidget(close);
+    m_close = accept_close_button(this);
+    line->addWidget(m_close);
     return footer;
 }
 

@@ -74,20 +74,9 @@ GuideView::GuideView(QWidget* parent) : QDialog(parent), sections(SECTIONS(catal
 
 QWidget* GuideView::_header()
 {
-    QFrame* header = ruled_strip(QStringLiteral("GuideHeader"), WHITE, QStringLiteral("bottom"));
-    header->setFixedHeight(76);
-    auto* line = new QHBoxLayout(header);
-    line->setContentsMargins(24, 0, 24, 0);
-    line->setSpacing(14);
-    line->addWidget(glyph_label(QStringLiteral("help"), TEAL, 22), 0, Qt::AlignVCenter);
-    auto* words = new QVBoxLayout;
-    words->setSpacing(2);
-    words->addStretch(1);
-    words->addWidget(_label(QString::fromUtf8(TITLE), 21, NAVY, QFont::DemiBold, false, QStringLiteral("serif")));
-    words->addWidget(_label(QString::fromUtf8(SUBTITLE), 12, MID, QFont::Normal, true));
-    words->addStretch(1);
-    line->addLayout(words, 1);
-    return header;
+    return title_strip(QStringLiteral("GuideHeader"), 76, 14, QString::fromUtf8(TITLE), QString::fromUtf8(SUBTITLE),
+                       glyph_label(QStringLiteral("help"), TEAL, 22))
+        .frame;
 }
 
 QWidget* GuideView::_contents()
@@ -117,12 +106,7 @@ QWidget* GuideView::_pane()
 
 QWidget* GuideView::_footer()
 {
-    QFrame* footer = ruled_strip(QStringLiteral("GuideFooter"), BG, QStringLiteral("top"));
-    footer->setFixedHeight(60);
-    auto* line = new QHBoxLayout(footer);
-    line->setContentsMargins(24, 0, 24, 0);
-    line->setSpacing(12);
-    line->addWidget(glyph_label(QStringLiteral("verified"), TEAL, 16), 0, Qt::AlignVCenter);
+    const auto [footer, line] = foot_strip(QStringLiteral("GuideFooter"), 60, QStringLiteral("verified"));
     std::size_t steps = 0;
     for (const GuideSection& section : sections) {
         steps += section.steps.size();
@@ -130,10 +114,8 @@ QWidget* GuideView::_footer()
     line->addWidget(_label(QStringLiteral("%1 sections  -  %2 steps in all").arg(sections.size()).arg(steps), 12, MID,
                            QFont::Normal, true),
                     1, Qt::AlignVCenter);
-    m_close = nav_button(QStringLiteral("Close"), nullptr, MID, true);
-    QPushButton* close = m_close;
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    line->addWidget(close);
+    m_close = accept_close_button(this);
+    line->addWidget(m_close);
     return footer;
 }
 

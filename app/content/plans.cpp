@@ -2,6 +2,7 @@
 
 #include "app/content/problem_types.h"
 #include "app/content/trim_texts.h"
+#include "app/edition/text.h"
 
 #include "stability/numfmt.h"
 
@@ -406,19 +407,6 @@ QString lookup(std::span<const std::pair<const char*, const char*>> table, const
         }
     }
     return {};
-}
-
-QString trim_ends(const QString& text, const QString& chars)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text[start].isSpace() || chars.contains(text[start]))) {
-        ++start;
-    }
-    while (end > start && (text[end - 1].isSpace() || chars.contains(text[end - 1]))) {
-        --end;
-    }
-    return text.mid(start, end - start);
 }
 
 std::optional<double> number_in(const stability::Json& mapping)

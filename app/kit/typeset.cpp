@@ -1,5 +1,7 @@
 #include "app/kit/typeset.h"
 
+#include "app/edition/text.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -109,20 +111,6 @@ QStringList split_top(const QString& text, const QString& separators)
     }
     pieces << current;
     return pieces;
-}
-
-// Trims blanks and the given punctuation from both ends.
-QString trim_chars(const QString& text, const QString& chars)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text[start].isSpace() || chars.contains(text[start]))) {
-        ++start;
-    }
-    while (end > start && (text[end - 1].isSpace() || chars.contains(text[end - 1]))) {
-        --end;
-    }
-    return text.mid(start, end - start);
 }
 
 bool has_maths_sign(const QString& text)
@@ -453,7 +441,7 @@ SplitNote split_note(const QString& text)
             bool has_note_word = false;
             static const QRegularExpression blanks(QStringLiteral("\\s+"));
             for (const QString& raw : inside.split(blanks, Qt::SkipEmptyParts)) {
-                if (contains(NOTE_WORDS, trim_chars(raw, QStringLiteral(".,")).toLower())) {
+                if (contains(NOTE_WORDS, trim_ends(raw, QStringLiteral(".,")).toLower())) {
                     has_note_word = true;
                 }
             }
@@ -476,7 +464,7 @@ SplitNote split_note(const QString& text)
             } else if (c == u')' || c == u']') {
                 depth = std::max(0, depth - 1);
             } else if (c == u'.' && depth == 0 && formula[i + 1].isSpace() && (i == 0 || formula[i - 1] != u'.')) {
-                const QString tail = trim_chars(formula.mid(i + 1), QStringLiteral(",;"));
+                const QString tail = trim_ends(formula.mid(i + 1), QStringLiteral(",;"));
                 formula = formula.left(i).trimmed();
                 if (!tail.isEmpty()) {
                     front.prepend(tail);
@@ -490,7 +478,7 @@ SplitNote split_note(const QString& text)
     for (const QChar separator : {QChar(u','), QChar(u';')}) {
         const QStringList pieces = split_top(formula, QString(separator));
         if (pieces.size() > 1) {
-            const QString tail = trim_chars(pieces.mid(1).join(QString()), QStringLiteral(",;"));
+            const QString tail = trim_ends(pieces.mid(1).join(QString()), QStringLiteral(",;"));
             formula = pieces[0].trimmed();
             if (!tail.isEmpty()) {
                 front.prepend(tail);
@@ -518,7 +506,7 @@ SplitNote split_note(const QString& text)
             if (k == 0 || depth_before > 0) {
                 continue;
             }
-            if (contains(PROSE_OPENS, trim_chars(words[k], QStringLiteral("()")).toLower())) {
+            if (contains(PROSE_OPENS, trim_ends(words[k], QStringLiteral("()")).toLower())) {
                 front.prepend(words.mid(k).join(u' '));
                 formula = (formula.left(equals).trimmed() + QStringLiteral(" = ") + words.mid(0, k).join(u' '))
                               .trimmed();

@@ -1,6 +1,6 @@
 // Start-up: the entry's flag rule, the command line, the crash log, and the
 // built program run as a process.
-#include "app/fixtures/core_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/startup.h"
 #include "support/support.h"

@@ -1,5 +1,6 @@
 #include "stability/stability.h"
 
+#include "support/registry_fixture.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -14,19 +15,7 @@ Solver answering(int value)
     return [value](const Json&) { return Json{{"answer", value}}; };
 }
 
-class RegistryTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        set_warning_sink([this](const std::string& w) { warnings.push_back(w); });
-    }
-    void TearDown() override
-    {
-        detail::reset_registry();
-        set_warning_sink(nullptr);
-    }
-    std::vector<std::string> warnings;
-};
+using testsupport::RegistryTest;
 
 }  // namespace
 

@@ -24,9 +24,9 @@ Interface used by the ship modules (shipA.py, shipB.py, sheets.py):
         closed by a flat deck at ``depth``, no superstructure; a subclass
         may add sheer, camber and erections).
     hull.kn(volume, heel_deg)   -> KN in metres
-    hull.immersion_angle(volume, y, z) -> heel (degrees) at which the point
-        (y, z) of the midship section (y to starboard) reaches the water,
-        the ship heeled to starboard at constant volume.
+    hull.immersion_angle(volume, y, z, lo, hi, steps) -> heel (degrees) at which
+        the point (y, z) of the midship section (y to starboard) reaches the
+        water, the ship heeled to starboard at constant volume.
     hull.deck_edge_angle(volume) -> immersion_angle of the midship deck edge.
     hull.section_polygon(x)     -> closed section outline [(y, z), ...]
 
@@ -35,6 +35,7 @@ Tank and compartment geometry:
     polygon_area_centroid(poly)        -> (area, cy, cz)
     clip_halfplane(poly, a, b, c)      -> part of poly with a*y + b*z <= c
     clip_box(poly, y0, y1, z0, z1)     -> part of poly inside the box
+    filled_section(poly, z, crown)     -> (area, cy, cz, width) filled to z
     Prism(x0, x1, section)             a compartment of constant section
         .full()            -> Fill(height, volume, lcg, tcg, kg, inertia, breadth)
         .at_height(z)      -> Fill at a sounding level z (absolute, above base)
@@ -134,6 +135,15 @@ def chord_at(poly, z):
     return max(ys) - min(ys)
 
 
+def filled_section(poly, z, crown):
+    """(area, cy, cz, width) of the section poly filled to the level z: the wetted
+    area and its centroid, and the breadth of the free surface (nil at or above
+    the level ``crown``, where the compartment is pressed up)."""
+    area, cy, cz = polygon_area_centroid(clip_halfplane(poly, 0.0, 1.0, z))
+    width = chord_at(poly, z) if z < crown else 0.0
+    return area, cy, cz, width
+
+
 # ---------------------------------------------------------------- compartments
 
 class Prism:
@@ -154,12 +164,7 @@ class Prism:
     def at_height(self, z):
         """The compartment filled to the level z (above base)."""
         z = min(max(z, self.zmin), self.zmax)
-        part = clip_halfplane(self.section, 0.0, 1.0, z)
-        area, cy, cz = polygon_area_centroid(part)
-        if z >= self.zmax:
-            width = 0.0
-        else:
-            width = chord_at(self.section, z)
+        area, cy, cz, width = filled_section(self.section, z, self.zmax)
         l = self.length
         return Fill(z, area * l, 0.5 * (self.x0 + self.x1), cy, cz if area > 0 else z,
                     l * width ** 3 / 12.0, width)
@@ -417,9 +422,10 @@ class Hull:
     def kn(self, volume, heel_deg):
         return self.heeled(volume, heel_deg).kn
 
-    def immersion_angle(self, volume, y, z, lo=0.5, hi=90.0):
-        """Heel at which the point (y, z) of a section reaches the water; ``hi``
-        when it stays dry up to that heel, ``lo`` when it is wet from the start."""
+    def immersion_angle(self, volume, y, z, lo=0.5, hi=90.0, steps=24):
+        """Heel at which the point (y, z) of a section reaches the water, found by
+        ``steps`` halvings of lo..hi; ``hi`` when it stays dry up to that heel,
+        ``lo`` when it is wet from the start."""
         def above(deg):
             phi = math.radians(deg)
             c = self.heeled(volume, deg).c
@@ -429,7 +435,7 @@ class Hull:
             return lo
         if fhi > 0:
             return hi
-        for _ in range(24):
+        for _ in range(steps):
             mid = 0.5 * (lo + hi)
             if above(mid) > 0:
                 lo = mid

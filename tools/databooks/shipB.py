@@ -513,27 +513,17 @@ VENT_Z = DEPTH + POOP[2] + 2.4
 FLOOD_DRAUGHTS = frange(5.0, 13.5, 0.5)
 
 
+FLOOD_SEARCH = (20.0, 89.0)
+
+
 def flooding_angle_at(t):
     def make():
-        v = upright(t).volume
-        hl = hull_model()
-
-        def above(deg):
-            phi = math.radians(deg)
-            c = hl.heeled(v, deg).c
-            return VENT_Z * math.cos(phi) - VENT_Y * math.sin(phi) - c
-        lo, hi = 20.0, 89.0
-        if above(lo) <= 0:
+        lo, hi = FLOOD_SEARCH
+        angle = hull_model().immersion_angle(upright(t).volume, VENT_Y, VENT_Z, lo, hi, steps=30)
+        # The search answers its lower end only when the point is wet from the start.
+        if angle == lo:
             raise ValueError(f"the ventilators are awash below {lo} degrees at {t} m")
-        if above(hi) > 0:
-            return hi
-        for _ in range(30):
-            mid = 0.5 * (lo + hi)
-            if above(mid) > 0:
-                lo = mid
-            else:
-                hi = mid
-        return 0.5 * (lo + hi)
+        return angle
     return _memo(("flood", round(t, 6)), make)
 
 
@@ -728,16 +718,10 @@ def hold_fill(hold, z):
     for xs, h, polys in hold_sections(hold):
         areas, axs, azs, ws = [], [], [], []
         for x, poly in zip(xs, polys):
-            part = H.clip_halfplane(poly, 0.0, 1.0, z)
-            if len(part) >= 3:
-                a, cy, cz = H.polygon_area_centroid(part)
-            else:
-                a = cz = 0.0
+            a, _, cz, w = H.filled_section(poly, z, max(p[1] for p in poly) - 1e-9)
             areas.append(a)
             axs.append(a * x)
             azs.append(a * cz)
-            top = max(p[1] for p in poly)
-            w = H.chord_at(poly, z) if z < top - 1e-9 else 0.0
             ws.append(w ** 3 / 12.0)
         vol += H.simpson(areas, h)
         mx += H.simpson(axs, h)

@@ -2,7 +2,7 @@
 // pure functions; the model on small tables made here; the painting by
 // sampling a few pixels of the grid rendered offscreen; and every shipped
 // table through the grid with each of its known misprints marked.
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/books/table_grid.h"
 #include "app/kit/theme.h"
@@ -214,7 +214,7 @@ TEST(TableModel, ATableWithoutErrataHasNoFlags)
 
 TEST(UnitsHeader, SectionWidthsFollowTheHeadingAndUnit)
 {
-    pieces_test::application();
+    test_app::application();
     const QFontMetricsF names(sans(11, QFont::DemiBold));
     QFont unit_font = sans(11);
     unit_font.setItalic(true);
@@ -241,7 +241,7 @@ TEST(UnitsHeader, SectionWidthsFollowTheHeadingAndUnit)
 
 class GridPaint : public ::testing::Test {
 protected:
-    void SetUp() override { pieces_test::application(); }
+    void SetUp() override { test_app::application(); }
 };
 
 TEST_F(GridPaint, FlaggedRowsAreTintedAndOnlyTheFlaggedCellCarriesTheDot)
@@ -325,7 +325,7 @@ TEST_F(GridPaint, ColumnsAreSizedWithinTheirLimits)
 
 TEST(ShippedTables, EveryTableShowsAndEveryMisprintIsMarked)
 {
-    pieces_test::application();
+    test_app::application();
     int shown = 0;
     std::set<std::string> listed;
     for (const char* key : {"A", "B", "oow"}) {

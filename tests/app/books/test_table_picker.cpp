@@ -1,7 +1,7 @@
 // The table picker on the shipped books: opening on a given book and table,
 // switching books, the preview's chips, notes and errata card, the full
 // table window, the keyboard's way through it and the ways the dialog ends.
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/books/table_grid.h"
 #include "app/books/table_picker.h"
@@ -66,7 +66,7 @@ void press_key(QWidget* widget, Qt::Key key)
 
 class Picker : public ::testing::Test {
 protected:
-    void SetUp() override { pieces_test::application(); }
+    void SetUp() override { test_app::application(); }
 };
 
 TEST_F(Picker, OpensOnTheBookAndTableItIsGiven)

@@ -2,7 +2,7 @@
 // one-row table and a table whose first column is text, Ship B with a
 // table carrying three known misprints on two rows and a table file that
 // cannot be read, and the college sheets with no tables at all.
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/books/table_grid.h"
 #include "app/books/table_picker.h"
@@ -65,7 +65,7 @@ void press_key(QWidget* widget, Qt::Key key)
 
 class PickerOnFixture : public ::testing::Test {
 protected:
-    void SetUp() override { pieces_test::application(); }
+    void SetUp() override { test_app::application(); }
 };
 
 TEST_F(PickerOnFixture, ThreeFlagsOnTwoRows)

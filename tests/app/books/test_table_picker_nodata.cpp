@@ -1,6 +1,6 @@
 // Without a data folder the data layer cannot list a book's tables: the
 // picker still opens, with empty books and nothing to insert.
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/books/table_picker.h"
 
@@ -19,7 +19,7 @@ TEST(PickerWithoutData, OpensOnEmptyBooks)
 {
     testsupport::TempDir parent;
     stability::set_data_dir(parent.path() / "missing");
-    pieces_test::application();
+    test_app::application();
     app::TablePicker picker("B", QString("shipB_kn_values"));
     EXPECT_EQ(picker.chosen_book, "B");
     EXPECT_FALSE(picker.chosen_table.has_value());

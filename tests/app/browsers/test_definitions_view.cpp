@@ -3,7 +3,7 @@
 // needle, the see-also links inside and outside a search, the pieces an
 // entry leaves out, the keyboard's way through it, and Return closing the
 // dialog from the search field.
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/browsers/definitions_view.h"
 #include "app/content/definitions.h"
@@ -30,7 +30,7 @@ QString text_of(std::string_view text) { return QString::fromUtf8(text.data(), s
 
 class Definitions : public ::testing::Test {
 protected:
-    void SetUp() override { pieces_test::application(); }
+    void SetUp() override { test_app::application(); }
 
     /// The texts of the labels in the entry column, in layout order.
     static QStringList entry_texts(const DefinitionsView& view)

@@ -2,7 +2,7 @@
 // section on opening, one marked row per section shown, the aside and the
 // closing words only where they belong, headings no section has, and the
 // keyboard's way through it, shown.
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/browsers/guide_view.h"
 #include "app/content/guide.h"
@@ -24,7 +24,7 @@ using namespace app;
 
 class Guide : public ::testing::Test {
 protected:
-    void SetUp() override { pieces_test::application(); }
+    void SetUp() override { test_app::application(); }
 
     static QStringList pane_texts(const GuideView& view)
     {

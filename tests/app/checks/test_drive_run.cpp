@@ -10,13 +10,13 @@
 #include "app/checks/drive.h"
 
 #include "app/fixtures/private_folders.h"
+#include "app/fixtures/pump.h"
 #include "support/support.h"
 
 #include "stability/tables/store.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -40,20 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::write_text;
 
-// Runs the event loop until `done` holds or the limit passes.
-template <typename Done>
-bool pump_until(Done done, int limit_ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limit_ms) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using test_app::pump_until;
 
 // The screen's stand-in: what the drive asks of the port, done plainly.
 class FixturePort final : public app::checks::AnimationsPort {

@@ -1,9 +1,10 @@
 #include "app/drawings/definition_diagrams.h"
 
+#include "app/fixtures/gui_environment.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QPixmap>
 #include <QPointF>
 #include <QSvgRenderer>
@@ -11,7 +12,6 @@
 #include <QXmlStreamReader>
 
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,23 +19,6 @@
 namespace dd = app::definition_drawing;
 
 namespace {
-
-class GuiEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "test_definition_diagrams";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> m_app;
-};
-
-const auto* const gui = testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
 struct Text {
     std::string content;

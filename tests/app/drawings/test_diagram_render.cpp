@@ -5,7 +5,7 @@
 #include "app/kit/svg.h"
 
 #include "app/fixtures/diagram_support.h"
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ QSvgRenderer* renderer_for(const std::string& svg, QObject* parent)
 
 TEST(DiagramRender, EveryFixtureParsesAtEveryFrame)
 {
-    pieces_test::application();
+    test_app::application();
     static const std::regex NON_FINITE(R"((^|[^a-z])(nan|inf)([^a-z]|$))", std::regex::icase);
     std::set<std::string> kinds;
     const auto names = fixture_names();
@@ -56,7 +56,7 @@ TEST(DiagramRender, EveryFixtureParsesAtEveryFrame)
 
 TEST(DiagramRender, TheFinishedPictureDrawsSomethingAtItsSize)
 {
-    pieces_test::application();
+    test_app::application();
     const auto result = fixture("trim_lcb");
     const auto diagram = app::for_result("P-TRIM-LCB", result);
     ASSERT_TRUE(diagram);

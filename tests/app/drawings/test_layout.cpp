@@ -15,7 +15,7 @@
 #include "app/working/working.h"
 
 #include "app/fixtures/diagram_support.h"
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "stability/registry.h"
 
@@ -318,7 +318,7 @@ void expect_legible(const app::Diagram& d, const std::string& what)
 
 TEST(Layout, TheCheckFindsEachKindOfFault)
 {
-    pieces_test::application();
+    test_app::application();
     const auto doc = [](const std::string& body) {
         return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 100\">" + body + "</svg>";
     };
@@ -342,7 +342,7 @@ TEST(Layout, TheCheckFindsEachKindOfFault)
 
 TEST(Layout, EveryFixtureDrawingAtEveryFrame)
 {
-    pieces_test::application();
+    test_app::application();
     for (const std::string& name : diagram_test::fixture_names()) {
         const auto result = diagram_test::fixture(name);
         const auto d = app::for_result(result.value("problem", ""), result);
@@ -353,7 +353,7 @@ TEST(Layout, EveryFixtureDrawingAtEveryFrame)
 
 TEST(Layout, TheDrawingOfEveryWorkedExample)
 {
-    pieces_test::application();
+    test_app::application();
     int drawn = 0;
     for (const std::string& id : stability::IMPLEMENTED()) {
         const auto working = app::solve_default(QString::fromStdString(id));
@@ -370,7 +370,7 @@ TEST(Layout, TheDrawingOfEveryWorkedExample)
 
 TEST(Layout, TheStageSketchesBareAndWithTheWorkedExamplesLabels)
 {
-    pieces_test::application();
+    test_app::application();
     const auto working = app::solve_default();
     ASSERT_TRUE(working);
     std::map<std::string, app::sketches::Labels> labels;
@@ -395,7 +395,7 @@ TEST(Layout, TheStageSketchesBareAndWithTheWorkedExamplesLabels)
 
 TEST(Layout, TheDefinitionDiagrams)
 {
-    pieces_test::application();
+    test_app::application();
     for (const std::string_view name : app::DEFINITION_DIAGRAM_NAMES) {
         const auto svg = app::definition_svg(name);
         ASSERT_TRUE(svg);
@@ -408,7 +408,7 @@ TEST(Layout, TheDefinitionDiagrams)
 // and far apart centres, trims both ways, heels to either side.
 TEST(Layout, TheShipPaintersOverASpreadOfFigures)
 {
-    pieces_test::application();
+    test_app::application();
     using namespace app::drawing;
     std::mt19937 random(19);
     std::uniform_real_distribution<double> unit(0, 1);
@@ -455,7 +455,7 @@ TEST(Layout, TheShipPaintersOverASpreadOfFigures)
 // far, levers and angles of the wind criterion.
 TEST(Layout, TheFigurePaintersOverASpreadOfFigures)
 {
-    pieces_test::application();
+    test_app::application();
     using namespace app::drawing;
     std::mt19937 random(1919);
     std::uniform_real_distribution<double> unit(0, 1);

@@ -1,14 +1,14 @@
 #include "app/drawings/sketches.h"
 
+#include "app/fixtures/gui_environment.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QPixmap>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
-#include <memory>
 #include <string>
 
 using app::sketches::Labels;
@@ -16,23 +16,6 @@ using app::sketches::sketch_pixmap;
 using app::sketches::sketch_svg;
 
 namespace {
-
-class GuiEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "test_sketches";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> m_app;
-};
-
-const auto* const gui = testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
 bool well_formed(const std::string& document)
 {

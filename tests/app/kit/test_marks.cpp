@@ -1,5 +1,5 @@
 // The SVG writer, the marks and glyphs, and render_pixmap.
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/kit/marks.h"
 #include "app/kit/svg.h"
@@ -25,7 +25,7 @@ using namespace app;
 
 class MarksTest : public ::testing::Test {
 protected:
-    void SetUp() override { pieces_test::application(); }
+    void SetUp() override { test_app::application(); }
 };
 
 bool contains(const std::string& text, const std::string& part)

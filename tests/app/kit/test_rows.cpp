@@ -2,7 +2,7 @@
 // the labels and glyphs drawn with the state, the keys that move through a
 // list and the Tab order it takes part in, the three heads of a column, and a
 // column holding a view of its own with a foot.
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/kit/rows.h"
 #include "app/kit/theme.h"
@@ -29,7 +29,7 @@ using namespace app;
 
 class RowsTest : public ::testing::Test {
 protected:
-    void SetUp() override { pieces_test::application(); }
+    void SetUp() override { test_app::application(); }
 };
 
 /// A dialog of a button, a list column of rows that a click chooses, and a

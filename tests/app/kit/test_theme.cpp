@@ -1,6 +1,6 @@
 // The theme: family stacks, font registration and its report, the font
 // makers and the shared style fragments.
-#include "app/fixtures/core_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/kit/theme.h"
 #include "support/support.h"
@@ -32,7 +32,7 @@ class ThemeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        core_test::application();
+        test_app::application();
         detail::reset_fonts();
     }
     void TearDown() override { detail::reset_fonts(); }

@@ -1,7 +1,7 @@
 // The kit's bounded wait: an answer in hand ends it at once, one that comes
 // later ends it early, none ends it at its limit, the first answer counts and
 // an answer after the wait has gone touches nothing.
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/kit/wait.h"
 
@@ -18,7 +18,7 @@ using namespace app;
 
 class WaitTest : public ::testing::Test {
 protected:
-    void SetUp() override { pieces_test::application(); }
+    void SetUp() override { test_app::application(); }
 };
 
 TEST_F(WaitTest, TheAnswerEndsTheWait)

@@ -1,6 +1,6 @@
 // The widget kit: labels, cards, chips, the clickable frame, clear_layout
 // and the probes.
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/kit/theme.h"
 #include "app/kit/widgets.h"
@@ -27,7 +27,7 @@ using namespace app;
 
 class WidgetsTest : public ::testing::Test {
 protected:
-    void SetUp() override { pieces_test::application(); }
+    void SetUp() override { test_app::application(); }
 };
 
 void send_mouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint at)

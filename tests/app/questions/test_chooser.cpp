@@ -1,7 +1,7 @@
 // The problem chooser on a registry of a few stand-in solvers and a catalogue
 // of six entries: what it opens on, the three states, the search, clicks on
 // rows and on the labels inside them, and what it hands back.
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/content/registry.h"
 #include "app/questions/catalogue.h"
@@ -60,7 +60,7 @@ class ChooserTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        pieces_test::application();
+        test_app::application();
         stability::detail::reset_registry(
             {{"stand_ins", "",
               [] {
@@ -439,7 +439,7 @@ TEST_F(ChooserTest, ReturnDoesNothingWhileNothingCanBeWorked)
 
 TEST(ChooserOnTheShippedData, OffersEveryRegisteredTypeAndLooksRight)
 {
-    pieces_test::application();
+    test_app::application();
     catalogue::detail::reset();
     std::size_t listed = 0;
     ProblemChooser dialog("P-DOCK");

@@ -3,7 +3,7 @@
 // through the upload dialog as the program reads a paper, and every figure
 // the review form takes compared with the example's own `given`.
 #include "app/fixtures/paper_files.h"
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/questions/parser.h"
 #include "app/questions/reader.h"
@@ -141,7 +141,7 @@ class ExamplePapers : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        pieces_test::application();
+        test_app::application();
         // A paper is read by a child run of the built program.
         reader::set_reader_program(QStringLiteral(CORVALEN_BINARY_DIR "/corvalen"));
         ASSERT_TRUE(dir.isValid());

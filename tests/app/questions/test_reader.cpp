@@ -2,7 +2,7 @@
 // of a picture only, locked PDFs, Word packages with tables, Office Math and
 // damage of several kinds; and the splitter on a table of texts.
 #include "app/fixtures/paper_files.h"
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/questions/reader.h"
 
@@ -23,7 +23,7 @@ class ReaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        pieces_test::application();
+        test_app::application();
         ASSERT_TRUE(dir.isValid());
     }
     QString at(const QString& name) const { return dir.filePath(name); }

@@ -3,7 +3,7 @@
 // problem". Files are given to load() directly; no file dialog opens.
 #include "app/fixtures/label_texts.h"
 #include "app/fixtures/paper_files.h"
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/kit/widgets.h"
 #include "app/questions/reader.h"
@@ -46,7 +46,7 @@ class UploadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        pieces_test::application();
+        test_app::application();
         // A paper is read by a child run of the built program.
         app::reader::set_reader_program(QStringLiteral(CORVALEN_BINARY_DIR "/corvalen"));
         ASSERT_TRUE(dir.isValid());

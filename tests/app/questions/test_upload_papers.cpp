@@ -6,7 +6,7 @@
 // question paper, read with the dialog's window still running.
 #include "app/fixtures/label_texts.h"
 #include "app/fixtures/paper_files.h"
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/kit/marks.h"
 #include "app/kit/widgets.h"
@@ -85,7 +85,7 @@ class UploadPapers : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        pieces_test::application();
+        test_app::application();
         // A paper is read by a child run of the built program.
         reader::set_reader_program(QStringLiteral(CORVALEN_BINARY_DIR "/corvalen"));
         ASSERT_TRUE(dir.isValid());

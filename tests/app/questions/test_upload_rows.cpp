@@ -1,7 +1,7 @@
 // The review rows: how a figure is written back out as the paper printed it,
 // how a correction is read, and rows built on a parsed question, typed into
 // and written back.
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/questions/parser.h"
 #include "app/questions/upload_rows.h"
@@ -72,7 +72,7 @@ TEST(ToNumber, ReadsOnlyFiniteDecimalNumbers)
 
 class RowsTest : public ::testing::Test {
 protected:
-    void SetUp() override { pieces_test::application(); }
+    void SetUp() override { test_app::application(); }
 };
 
 TEST_F(RowsTest, AFieldRowWritesBackANumberOrTurnsGold)

@@ -4,7 +4,7 @@
 // half away from zero to c's decimals (one unit of slack in c's last place).
 // Checked on a small line table and over every worked example and catalogue
 // question as the engine works them now.
-#include "app/fixtures/core_app.h"
+#include "app/fixtures/application.h"
 #include "app/fixtures/every_question.h"
 
 #include "app/script/script.h"
@@ -130,7 +130,7 @@ QStringList html_rows(const QString& html)
 
 TEST(LinesMultiplyOut, EveryWrittenSubstitutionGivesItsResult)
 {
-    core_test::application();
+    test_app::application();
     const std::vector<core_test::Question> questions = core_test::every_question();
     ASSERT_GT(questions.size(), 600u);
     int checked = 0;

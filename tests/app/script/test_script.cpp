@@ -1,6 +1,6 @@
 // The examination script: its HTML and text forms, the PDF export and the
 // print dialog.
-#include "app/fixtures/core_app.h"
+#include "app/fixtures/application.h"
 #include "app/fixtures/core_fixture.h"
 
 #include "app/script/script.h"
@@ -63,7 +63,7 @@ QString run(const QString& program, const QStringList& args)
 
 class ScriptTest : public ::testing::Test {
 protected:
-    void SetUp() override { core_test::application(); }
+    void SetUp() override { test_app::application(); }
 };
 
 TEST_F(ScriptTest, TheDocumentRunsFromTheQuestionThroughEveryStageToTheCredit)

@@ -1,5 +1,5 @@
 // The header bar, the question bar, the quotation strip and the credit strip.
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/content/guide.h"
 #include "app/window/header.h"
@@ -21,7 +21,7 @@ using namespace app;
 
 class HeaderTest : public ::testing::Test {
 protected:
-    void SetUp() override { pieces_test::application(); }
+    void SetUp() override { test_app::application(); }
 };
 
 QFrame* pill(HeaderBar& header, int index)

@@ -2,7 +2,7 @@
 // (ten stages, 2 and 4 skipped, the moments table at stage 5) and from small
 // hand-made stages, and the diagram box driven with a counting drawing.
 #include "app/fixtures/core_fixture.h"
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/content/plans.h"
 #include "app/window/diagram_box.h"
@@ -88,14 +88,14 @@ class HeroTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        pieces_test::application();
+        test_app::application();
         trim = Working(QStringLiteral("P-TRIM-LCB"), Json::object(), core_test::trim_results());
         ASSERT_EQ(trim.count(), 10);
         hero.resize(900, 700);
     }
     // The application exists before any widget member is made.
     struct ApplicationFirst {
-        ApplicationFirst() { pieces_test::application(); }
+        ApplicationFirst() { test_app::application(); }
     } application_first;
     Working trim;
     HeroView hero;
@@ -533,7 +533,7 @@ const char* const TINY_SVG =
 
 class DiagramBoxTest : public ::testing::Test {
 protected:
-    void SetUp() override { pieces_test::application(); }
+    void SetUp() override { test_app::application(); }
 
     Drawing counting()
     {

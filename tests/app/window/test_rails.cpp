@@ -2,7 +2,7 @@
 // offscreen from the recorded results of the final-draughts worked example
 // (ten stages, stages 2 and 4 skipped, the moments table at stage 5).
 #include "app/fixtures/core_fixture.h"
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/window/rails.h"
 #include "app/kit/theme.h"
@@ -25,7 +25,7 @@ class RailsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        pieces_test::application();
+        test_app::application();
         working = Working(QStringLiteral("P-TRIM-LCB"), stability::Json::object(), core_test::trim_results());
         ASSERT_EQ(working.count(), 10);
         ASSERT_TRUE(working.is_skipped(2));

@@ -6,7 +6,7 @@
 // scrolls rather than overlapping its tiles on a short window; a result
 // rounded on the spot splits on the figure it carries forward.
 #include "app/fixtures/core_fixture.h"
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/window/hero.h"
 #include "app/window/rails.h"
@@ -35,7 +35,7 @@ class RebuildReuse : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        pieces_test::application();
+        test_app::application();
         working = Working(QStringLiteral("P-TRIM-LCB"), stability::Json::object(), core_test::trim_results());
     }
     Working working;

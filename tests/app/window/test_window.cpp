@@ -1,6 +1,6 @@
 // The guided-steps window built offscreen on the engine's own worked example,
 // its slots called directly and its message boxes recorded by the notifier.
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/questions/catalogue.h"
 #include "app/content/registry.h"
@@ -100,7 +100,7 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        pieces_test::application();
+        test_app::application();
         notifier::set_sink([this](const notifier::Message& message) { messages.push_back(message); });
         window = std::make_unique<GuidedStepsWindow>();
     }

@@ -1,7 +1,7 @@
 // Without a data folder the worked example cannot be solved, so the window
 // has nothing to show and refuses to be built (start-up's crash handler then
 // reports the error).
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/window/window.h"
 
@@ -19,7 +19,7 @@ TEST(WindowWithoutData, ConstructionFailsWithAnError)
 {
     testsupport::TempDir empty;
     stability::set_data_dir(empty.path());
-    pieces_test::application();
+    test_app::application();
     EXPECT_THROW(app::GuidedStepsWindow window, std::runtime_error);
 }
 

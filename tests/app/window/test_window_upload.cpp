@@ -3,7 +3,7 @@
 // question chosen, a figure corrected and the form confirmed; and papers
 // that are refused, after which the window shows what it showed before.
 #include "app/fixtures/paper_files.h"
-#include "app/fixtures/pieces_app.h"
+#include "app/fixtures/application.h"
 
 #include "app/kit/notifier.h"
 #include "app/questions/reader.h"
@@ -54,7 +54,7 @@ class WindowUploadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        pieces_test::application();
+        test_app::application();
         // A paper is read by a child run of the built program.
         app::reader::set_reader_program(QStringLiteral(CORVALEN_BINARY_DIR "/corvalen"));
         ASSERT_TRUE(dir.isValid());

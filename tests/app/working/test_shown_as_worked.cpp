@@ -3,7 +3,7 @@
 // of the longer text, and a remark that shows a figure beside its rounding
 // keeps both sides. The same texts reach the card, the rail, the tally and
 // the script, since all of them read through the Working.
-#include "app/fixtures/core_app.h"
+#include "app/fixtures/application.h"
 #include "app/fixtures/core_fixture.h"
 
 #include "app/script/script.h"
@@ -174,7 +174,7 @@ TEST(ShownAsWorked, TheMarkBetweenUnitAndMeaningIsDropped)
 
 class ShownAsWorkedSolved : public ::testing::Test {
 protected:
-    void SetUp() override { core_test::application(); }
+    void SetUp() override { test_app::application(); }
 };
 
 int step_keyed(const Working& w, const char* key)

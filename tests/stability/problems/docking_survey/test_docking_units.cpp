@@ -3,6 +3,7 @@
 #include "stability/stability.h"
 #include "stability/problems/units.h"
 
+#include "support/registry_fixture.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +12,7 @@ using namespace stability;
 
 namespace {
 
-class DockingUnitTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        set_warning_sink([this](const std::string& w) { warnings.push_back(w); });
-    }
-    void TearDown() override
-    {
-        detail::reset_registry();
-        set_warning_sink(nullptr);
-    }
-    std::vector<std::string> warnings;
-};
+class DockingUnitTest : public testsupport::RegistryTest {};
 
 } // namespace
 

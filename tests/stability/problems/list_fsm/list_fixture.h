@@ -5,7 +5,7 @@
 // tank table holds a pair of double-bottom tanks 6.00 m off the centreline,
 // and the maximum-KG table falls from 8.00 m at 9000 t to 7.60 m at 17000 t.
 
-#include "support/support.h"
+#include "support/books.h"
 
 #include "stability/json.h"
 #include "stability/problems/list_fsm/list_fsm.h"
@@ -44,18 +44,14 @@ inline constexpr const char* VIROVODAZI_HYDROSTATICS =
 inline constexpr const char* SHIP_A_MAX_KG = "displacement_t,max_kg_m\n9000,8.00\n17000,7.60\n";
 
 /// A data folder with the small Ship A book, and a store on it.
-struct Books {
-    testsupport::TempDir dir;
-    std::unique_ptr<stability::TableStore> store;
-
+struct Books : testsupport::Books {
     Books()
+        : testsupport::Books({{"shipA_hydrostatics.csv", SHIP_A_HYDROSTATICS},
+                              {"shipA_principal_dimensions.csv", SHIP_A_PARTICULARS},
+                              {"shipA_tank_capacities.csv", SHIP_A_TANKS},
+                              {"shipA_max_kg_imo.csv", SHIP_A_MAX_KG},
+                              {"virovodazi_hydrostatics.csv", VIROVODAZI_HYDROSTATICS}})
     {
-        dir.write("shipA_hydrostatics.csv", SHIP_A_HYDROSTATICS);
-        dir.write("shipA_principal_dimensions.csv", SHIP_A_PARTICULARS);
-        dir.write("shipA_tank_capacities.csv", SHIP_A_TANKS);
-        dir.write("shipA_max_kg_imo.csv", SHIP_A_MAX_KG);
-        dir.write("virovodazi_hydrostatics.csv", VIROVODAZI_HYDROSTATICS);
-        store = std::make_unique<stability::TableStore>(dir.path());
     }
 
     stability::Json solve(const stability::Json& given) const

@@ -4,7 +4,7 @@
 // table is linear between rows: at 13000 t she floats at 6.500 m with KM 8.47
 // and KB 3.45 read direct; at 12500 t the exact KM 8.485 prints as 8.49.
 
-#include "support/support.h"
+#include "support/books.h"
 
 #include "stability/json.h"
 #include "stability/problems/loll_transverse/loll_transverse.h"
@@ -54,20 +54,16 @@ inline constexpr const char* SHIP_B_HOLD1 =
     "3.80,2000.0,2.800,22000\n";
 
 /// A data folder with the two small books, and a store on it.
-struct Books {
-    testsupport::TempDir dir;
-    std::unique_ptr<stability::TableStore> store;
-
+struct Books : testsupport::Books {
     Books()
+        : testsupport::Books({{"shipA_hydrostatics.csv", SHIP_A_HYDROSTATICS},
+                              {"shipA_principal_dimensions.csv", SHIP_A_PARTICULARS},
+                              {"shipA_kn_values.csv", SHIP_A_KN},
+                              {"shipA_tank_capacities.csv", SHIP_A_TANKS},
+                              {"shipB_hydrostatics.csv", SHIP_B_HYDROSTATICS},
+                              {"shipB_principal_dimensions.csv", SHIP_B_PARTICULARS},
+                              {"shipB_hold1_capacity_by_height.csv", SHIP_B_HOLD1}})
     {
-        dir.write("shipA_hydrostatics.csv", SHIP_A_HYDROSTATICS);
-        dir.write("shipA_principal_dimensions.csv", SHIP_A_PARTICULARS);
-        dir.write("shipA_kn_values.csv", SHIP_A_KN);
-        dir.write("shipA_tank_capacities.csv", SHIP_A_TANKS);
-        dir.write("shipB_hydrostatics.csv", SHIP_B_HYDROSTATICS);
-        dir.write("shipB_principal_dimensions.csv", SHIP_B_PARTICULARS);
-        dir.write("shipB_hold1_capacity_by_height.csv", SHIP_B_HOLD1);
-        store = std::make_unique<stability::TableStore>(dir.path());
     }
 
     stability::Json solve(const std::string& id, const stability::Json& given) const

@@ -4,11 +4,7 @@
 // worked example lands on printed rows: 21789 t is the 10.00 m row with LCB
 // 68.71 m, and the LCF at 8.50 m is 66.00 m.
 
-#include "support/support.h"
-
-#include "stability/tables/store.h"
-
-#include <memory>
+#include "support/books.h"
 
 namespace trimtest {
 
@@ -57,20 +53,16 @@ inline constexpr const char* VIROVODAZI_HYDROSTATICS =
     "6.00,6100,55.0,39.80,38.70\n";
 
 /// A data folder with the four small books, and a store on it.
-struct Books {
-    testsupport::TempDir dir;
-    std::unique_ptr<stability::TableStore> store;
-
+struct Books : testsupport::Books {
     Books()
+        : testsupport::Books({{"shipA_hydrostatics.csv", SHIP_A_HYDROSTATICS},
+                              {"shipA_principal_dimensions.csv", SHIP_A_PARTICULARS},
+                              {"shipA_tank_capacities.csv", SHIP_A_TANKS},
+                              {"shipB_hydrostatics.csv", SHIP_B_HYDROSTATICS},
+                              {"shipB_principal_dimensions.csv", SHIP_B_PARTICULARS},
+                              {"dududeraz_hydrostatics.csv", DUDUDERAZ_HYDROSTATICS},
+                              {"virovodazi_hydrostatics.csv", VIROVODAZI_HYDROSTATICS}})
     {
-        dir.write("shipA_hydrostatics.csv", SHIP_A_HYDROSTATICS);
-        dir.write("shipA_principal_dimensions.csv", SHIP_A_PARTICULARS);
-        dir.write("shipA_tank_capacities.csv", SHIP_A_TANKS);
-        dir.write("shipB_hydrostatics.csv", SHIP_B_HYDROSTATICS);
-        dir.write("shipB_principal_dimensions.csv", SHIP_B_PARTICULARS);
-        dir.write("dududeraz_hydrostatics.csv", DUDUDERAZ_HYDROSTATICS);
-        dir.write("virovodazi_hydrostatics.csv", VIROVODAZI_HYDROSTATICS);
-        store = std::make_unique<stability::TableStore>(dir.path());
     }
 };
 
