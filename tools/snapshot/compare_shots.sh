@@ -3,30 +3,41 @@
 # or compares them against shots taken before:
 #
 #   tools/snapshot/compare_shots.sh BUILD_DIR OUT_DIR              # take them
-#   tools/snapshot/compare_shots.sh BUILD_DIR OUT_DIR BEFORE_DIR   # take and compare
+#   tools/snapshot/compare_shots.sh BUILD_DIR OUT_DIR BEFORE_DIR...   # take and compare
 #
-# A shot whose bytes differ is compared pixel by pixel (ImageMagick's compare);
-# the count of differing pixels is printed. Two shots differ between any two
-# runs of one build: the refused upload names its temporary folder, and the
-# chooser's search field may catch its clear button mid-fade.
+# A shot the same to the byte as in any of the runs taken before is the same;
+# one that differs from them all is compared pixel by pixel with the first
+# (ImageMagick's compare) and the count of differing pixels printed. (Two runs
+# taken before catch a shot whose anti-aliasing varies from run to run.) Some
+# shots differ between any two runs of one build: the refused upload names its
+# temporary folder, and the chooser's and the definitions' search fields may
+# catch their clear buttons mid-fade.
 set -euo pipefail
-build=$(cd "$1" && pwd) out=$2 before=${3:-}
+build=$(cd "$1" && pwd) out=$2
+shift 2
+befores=("$@")
 rm -rf "$out"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 (cd "$build" && CORVALEN_GALLERY_DIR="$out" ctest -R 'Gallery' -j4 --output-on-failure >/dev/null)
 echo "$(ls "$out" | wc -l) shots in $out"
-[ -n "$before" ] || exit 0
+[ ${#befores[@]} -gt 0 ] || exit 0
 status=0
-for shot in "$before"/*.png; do
+for shot in "${befores[0]}"/*.png; do
     name=$(basename "$shot")
     if [ ! -f "$out/$name" ]; then
         echo "missing: $name"
         status=1
-    elif ! cmp -s "$shot" "$out/$name"; then
+        continue
+    fi
+    same=0
+    for before in "${befores[@]}"; do
+        if cmp -s "$before/$name" "$out/$name"; then same=1; break; fi
+    done
+    if [ $same -eq 0 ]; then
         pixels=$(compare -metric AE "$shot" "$out/$name" /dev/null 2>&1 || true)
         echo "differs: $name ($pixels pixels)"
-        case "$name" in upload-refused-doc.png | chooser-search-*) ;; *) status=1 ;; esac
+        case "$name" in upload-refused-doc.png | chooser-search-* | definitions-search-*) ;; *) status=1 ;; esac
     fi
 done
 [ $status -eq 0 ] && echo "identical but for the shots that differ between any two runs"
