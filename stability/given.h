@@ -10,9 +10,18 @@
 //   given::first_key(given, {"lbp", "lbp_m"})  // "lbp_m"
 //   given::num(given, {"rd"})                  // nothing: true and false never count
 //
-// None of these readers throws and none changes the mapping. A mapping that
-// is not an object (null, a list, a number) simply holds no names.
+// A solver reads a figure through its row of the table of figures
+// (figures.h), which holds every name the figure may take; the readers over a
+// list of names serve the table's own tests and the readers here. A reader
+// given a row refuses a name of a numeric figure that holds anything but a
+// number. No reader changes the mapping. A mapping that is not an object
+// (null, a list, a number) simply holds no names.
+//
+// While a ReadLog is open on the thread, every name a reader looks up
+// (present or not) is recorded: a solve notes the names of the table a
+// question states and its type never looks up.
 
+#include "stability/figures.h"
 #include "stability/json.h"
 
 #include <initializer_list>
@@ -89,99 +98,51 @@ std::vector<std::string> words(std::string_view text);
 
 namespace stability::given {
 
-/// What screen() makes of a question before it is solved.
-struct Screened {
-    /// The question to solve in place of the one given, when it had to be
-    /// reshaped (a single weight mapping made a list of one); else nothing.
-    std::optional<Json> given;
-    /// Notes on what was reshaped, for the first stage of the working.
-    std::vector<std::string> notes;
+/// The first name of the figure present in `given` whose value is a number,
+/// taken as a real number; nothing when no name is present. A name of the
+/// figure that holds anything else (a text, a list, true or false, null) is
+/// refused with ValueError naming it, even when a later name holds a number.
+std::optional<double> num(const Json& given, const FigureDef& figure);
+
+/// The name num() takes its figure from, or nothing.
+std::optional<std::string> first_key(const Json& given, const FigureDef& figure);
+
+/// The first name of the figure present in `given`, whatever it holds.
+std::optional<std::string> key_of(const Json& given, const FigureDef& figure);
+
+/// The value under the first name of the figure present, or null.
+const Json& value_of(const Json& given, const FigureDef& figure);
+
+/// texts(), joined_text() and flag() over the figure's names.
+std::vector<std::string> texts(const Json& given, const FigureDef& figure);
+std::string joined_text(const Json& given, const FigureDef& figure);
+std::optional<bool> flag(const Json& given, const FigureDef& figure);
+
+/// Records the names a solve looks up, on this thread, while it is open.
+/// Logs nest: an inner log's names reach the outer one too.
+class ReadLog {
+public:
+    ReadLog();
+    ~ReadLog();
+    ReadLog(const ReadLog&) = delete;
+    ReadLog& operator=(const ReadLog&) = delete;
+    /// The names looked up since the log opened, lower-cased.
+    const std::vector<std::string>& names() const { return m_names; }
+    bool saw(std::string_view name) const;
+    /// True for the first log open on the thread.
+    bool outermost() const { return m_outer == nullptr; }
+    void add(std::string_view name);
+
+private:
+    std::vector<std::string> m_names;
+    ReadLog* m_outer;
 };
 
-/// Refuses, with ValueError naming the figure and its range, a question
-/// whose stated figures no ship can have: every figure is judged against the
-/// range the rule list gives its name (a draught, a displacement, a KG, a
-/// weight, a position along the ship within 50 m of the perpendiculars when
-/// `lbp_m` is known, ...), then figures against each other (a KB above the
-/// KM; weights consumed and discharged coming to all she weighs); `weights`
-/// that is not a list of weight mappings is refused too (a single mapping is
-/// taken as a list of one, with a note). A name no rule knows is passed over,
-/// as the solvers pass it over; the catalogue's coverage test holds that
-/// every name a problem type reads has a rule.
-Screened screen(const Json& given, std::optional<double> lbp_m);
+/// Records a name looked up otherwise than through a reader (a walk over a
+/// mapping's own names that takes this one).
+void note_read(std::string_view name);
 
-/// A figure's physical range: from `low` to `high`, a bound itself outside
-/// the range when it is open.
-struct Range {
-    double low;
-    bool low_open;
-    double high;
-    bool high_open;
-    bool contains(double value) const;
-};
-
-/// One figure of a question, as the rules judge it.
-struct Figure {
-    Json::json_pointer pointer;  // where it stands in the question
-    std::string where;           // the same for a sentence: "weights[2].kg_m"
-    std::string name;            // the name its range is known by (lower-cased): a
-                                 // figure in a list, or in a mapping keyed by angle or
-                                 // hold, goes by the list's name; a deck's by "deck_..."
-    bool top;                    // a figure of the question itself, not of an item in it
-    double value;
-};
-
-/// Every figure of a question, in its order.
-std::vector<Figure> figures_of(const Json& given);
-
-/// The range the rule list gives a figure of that name (`top` as in Figure),
-/// the ranges of several rules that name it taken together; nothing when no
-/// rule names it. A position along the ship reaches 50 m past the LBP
-/// (400 m when it is not known).
-std::optional<Range> range_of(std::string_view name, bool top, std::optional<double> lbp_m);
-
-/// The `weights` part of screen(): a single mapping made a list of one
-/// (with its note); anything else that is not a list of mappings refused.
-Screened reshape_weights(const Json& given);
-/// The figures part of screen(): the ValueError of the first figure no
-/// ship can have.
-void check_figures(const Json& given, std::optional<double> lbp_m);
-
-/// Refuses, with ValueError "the question's figures are nested too deeply to
-/// read (more than 64 levels)", a question whose lists and mappings nest
-/// deeper than MAX_JSON_DEPTH; measured before anything copies it, as copying
-/// a value recurses once per level.
-void check_depth(const Json& given);
-
-/// Refuses, with ArithmeticError naming the stage, a solve whose answer holds
-/// a figure that is not finite anywhere: a result, a stage's line, note,
-/// table read, table or result that is nan or infinite or whose text prints
-/// "nan" or "inf" (as a word of its own that the question's texts in `given`
-/// do not hold).
-void check_results(const Json& results, const Json& given = Json::object());
-
-/// Refuses, with ValueError, a solve whose final draught (forward, aft, mean
-/// or on an even keel) works out at or below zero: the stated figures cannot
-/// all be true.
-void refuse_impossible_results(const Json& results);
-
-/// Adds screen()'s notes on a reshaped question to the notes of the first
-/// stage of the results' working (when the results have one).
-void add_screen_notes(Json& results, const std::vector<std::string>& notes);
-
-/// The note on a tank asked to hold more than its capacity, the same in
-/// every unit: "the tank holds {capacity:g} m3 x {rd:.3f} = {holds:.1f} t and
-/// the question draws {|w|:.1f} t from it, {excess:.1f} t more than it can
-/// contain (an erratum in the question; the tank is slack either way)", or,
-/// for liquid put into the tank (`drawn` false), "... the question puts
-/// {|w|:.1f} t into it, ... (an erratum in the question; the weight is worked
-/// as stated)". Nothing when the tank holds the weight (within 1e-6 t).
-std::optional<std::string> over_capacity_note(double capacity_m3, double rd, double weight_t, bool drawn);
-/// The same note as a sentence of its own, for a stage's notes: "The tank
-/// holds ... as stated)."
-std::optional<std::string> over_capacity_sentence(double capacity_m3, double rd, double weight_t, bool drawn);
-
-/// The LBP the question states (lbp_m, else lbp), or nothing.
+/// The LBP the question states, or nothing.
 std::optional<double> stated_lbp(const Json& given);
 
 }  // namespace stability::given

@@ -1,6 +1,10 @@
 #include "stability/given.h"
 
+#include "stability/errors.h"
+#include "stability/figures_shared.h"
 #include "stability/numfmt.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -46,6 +50,7 @@ std::optional<double> number(const Json& value)
 
 const Json& value_of(const Json& given, std::string_view name)
 {
+    note_read(name);
     if (!given.is_object()) {
         return null_value();
     }
@@ -221,6 +226,154 @@ std::vector<std::string> words(std::string_view text)
         out.push_back(std::move(current));
     }
     return out;
+}
+
+}  // namespace stability::given
+
+// ---------------------------------------------------------------------------
+// Readers over a row of the table of figures, and the log of names read
+
+namespace stability::given {
+namespace {
+
+thread_local ReadLog* current_log = nullptr;
+
+[[noreturn]] void refuse_non_number(const FigureDef& figure, std::string_view name, const Json& value)
+{
+    std::string stated = value.is_string() ? "\"" + value.get<std::string>() + "\"" : value.dump();
+    if (stated.size() > 40) {
+        stated = stated.substr(0, 37) + "...";
+    }
+    const std::string what = *figure.what ? std::string(figure.what) : std::string("a figure");
+    throw ValueError(std::string(name) + " = " + stated + " cannot be " + what + ": it must be a number");
+}
+
+}  // namespace
+
+ReadLog::ReadLog() : m_outer(current_log)
+{
+    current_log = this;
+}
+
+ReadLog::~ReadLog()
+{
+    current_log = m_outer;
+    if (m_outer) {
+        for (const std::string& name : m_names) {
+            m_outer->add(name);
+        }
+    }
+}
+
+bool ReadLog::saw(std::string_view name) const
+{
+    return std::find(m_names.begin(), m_names.end(), name) != m_names.end();
+}
+
+void ReadLog::add(std::string_view name)
+{
+    std::string lowered = lower(name);
+    if (!saw(lowered)) {
+        m_names.push_back(std::move(lowered));
+    }
+}
+
+void note_read(std::string_view name)
+{
+    if (current_log) {
+        current_log->add(name);
+    }
+}
+
+const Json& value_of(const Json& given, const FigureDef& figure)
+{
+    for (std::string_view name : figure.all_names()) {
+        note_read(name);
+    }
+    for (std::string_view name : figure.all_names()) {
+        if (given.is_object()) {
+            auto found = given.find(std::string(name));
+            if (found != given.end()) {
+                return *found;
+            }
+        }
+    }
+    return null_value();
+}
+
+std::optional<std::string> key_of(const Json& given, const FigureDef& figure)
+{
+    for (std::string_view name : figure.all_names()) {
+        note_read(name);
+    }
+    if (given.is_object()) {
+        for (std::string_view name : figure.all_names()) {
+            if (given.contains(std::string(name))) {
+                return std::string(name);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> first_key(const Json& given, const FigureDef& figure)
+{
+    std::optional<std::string> found;
+    for (std::string_view name : figure.all_names()) {
+        note_read(name);
+        if (!given.is_object()) {
+            continue;
+        }
+        auto at = given.find(std::string(name));
+        if (at == given.end()) {
+            continue;
+        }
+        if (!is_number(*at)) {
+            refuse_non_number(figure, name, *at);
+        }
+        if (!found) {
+            found = std::string(name);
+        }
+    }
+    return found;
+}
+
+std::optional<double> num(const Json& given, const FigureDef& figure)
+{
+    std::optional<std::string> key = first_key(given, figure);
+    if (!key) {
+        return std::nullopt;
+    }
+    return number(given.find(*key).value());
+}
+
+std::vector<std::string> texts(const Json& given, const FigureDef& figure)
+{
+    for (std::string_view name : figure.all_names()) {
+        note_read(name);
+    }
+    return texts(given, figure.all_names());
+}
+
+std::string joined_text(const Json& given, const FigureDef& figure)
+{
+    for (std::string_view name : figure.all_names()) {
+        note_read(name);
+    }
+    return joined_text(given, figure.all_names());
+}
+
+std::optional<bool> flag(const Json& given, const FigureDef& figure)
+{
+    for (std::string_view name : figure.all_names()) {
+        note_read(name);
+    }
+    return flag(given, figure.all_names());
+}
+
+std::optional<double> stated_lbp(const Json& given)
+{
+    return num(given, figures::lbp);
 }
 
 }  // namespace stability::given

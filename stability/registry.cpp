@@ -7,6 +7,7 @@
 
 #include "stability/errors.h"
 #include "stability/given.h"
+#include "stability/given_screens.h"
 #include "stability/registration.h"
 #include "stability/problems/units.h"
 #include "stability/ship.h"
@@ -172,9 +173,16 @@ Json solve(const std::string& problem_id, const Json& given)
         lbp = book_lbp(question);
     }
     given::check_figures(question, lbp);
+    // The names of the table the solver looks up, so that a figure the
+    // question states and the type never reads is said, not lost.
+    given::ReadLog read;
     Json results = (*solver)(question);
     given::check_results(results, question);
     given::refuse_impossible_results(results);
+    if (read.outermost()) {
+        std::vector<std::string> unused = given::unused_name_notes(question, read);
+        screened.notes.insert(screened.notes.end(), unused.begin(), unused.end());
+    }
     given::add_screen_notes(results, screened.notes);
     return results;
 }

@@ -10,6 +10,7 @@
 
 #include "stability/errors.h"
 #include "stability/given.h"
+#include "stability/given_screens.h"
 #include "stability/registry.h"
 #include "stability/ship.h"
 #include "stability/tables/store.h"

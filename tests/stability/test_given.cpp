@@ -6,6 +6,7 @@
 
 #include "stability/errors.h"
 #include "stability/given.h"
+#include "stability/given_screens.h"
 #include "stability/json.h"
 #include "stability/registry.h"
 #include "stability/tables/store.h"

@@ -6,6 +6,7 @@
 
 #include "stability/errors.h"
 #include "stability/given.h"
+#include "stability/given_screens.h"
 #include "stability/numfmt.h"
 #include "stability/problems/gz_curves/gz_curve.h"
 

@@ -1,14 +1,16 @@
 // The screens of a question and of a solve's results: every figure of the
-// question judged against the rule list (given_rules.cpp), the weights
+// question judged against the table of figures (figures.inc), a figure no
+// row names against the rule list (given_rules.cpp), the weights
 // reshaped, the depth of nesting, and the results refused when a figure in
 // them is not finite or a final draught cannot float.
 
-#include "stability/given.h"
+#include "stability/given_screens.h"
 
 #include "stability/errors.h"
 #include "stability/given_rules.h"
 #include "stability/numfmt.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
@@ -55,22 +57,42 @@ bool in_scope(const FigureRule& rule, bool top)
     return rule.scope == Scope::all || (rule.scope == Scope::top) == top;
 }
 
-// The figure rules that judge one named figure; `top` for a figure of the
-// question itself rather than of an item inside it.
+[[noreturn]] void refuse_range(const Figure& figure, const Range& range, const char* unit, const char* what,
+                               const char* below, const char* above)
+{
+    const bool under = figure.value < range.low || (range.low_open && figure.value == range.low);
+    const char* own = under ? below : above;
+    refuse(figure.where, figure.value, unit,
+           std::string("cannot be ") + what + ": " + (own ? std::string(own) : range_text(range, unit)));
+}
+
+// One named figure judged by every row of the table of figures that carries
+// its name at its level; a name no row carries by the figure rules that
+// know it. `top` for a figure of the question itself rather than of an item.
 void check_figure(const Figure& figure, std::optional<double> lbp)
 {
+    bool judged = false;
+    for (const FigureDef* row : figures_named(figure.name, figure.top)) {
+        if (!row->numeric()) {
+            continue;
+        }
+        judged = true;
+        const Range range = row->range(lbp);
+        if (!range.contains(figure.value)) {
+            refuse_range(figure, range, row->unit, row->what, row->low.reason, row->high.reason);
+        }
+    }
+    if (judged) {
+        return;
+    }
     for (const FigureRule& rule : figure_rules()) {
         if (!in_scope(rule, figure.top) || !rule.names(figure.name)) {
             continue;
         }
         const Range range = rule_range(rule, lbp);
-        if (range.contains(figure.value)) {
-            continue;
+        if (!range.contains(figure.value)) {
+            refuse_range(figure, range, rule.unit, rule.what, rule.below, rule.above);
         }
-        const bool under = figure.value < range.low || (range.low_open && figure.value == range.low);
-        const char* own = under ? rule.below : rule.above;
-        refuse(figure.where, figure.value, rule.unit,
-               std::string("cannot be ") + rule.what + ": " + (own ? std::string(own) : range_text(range, rule.unit)));
     }
 }
 
@@ -127,11 +149,6 @@ std::string kind_of_value(const Json& value)
 
 }  // namespace
 
-std::optional<double> stated_lbp(const Json& given)
-{
-    return num(given, {"lbp_m", "lbp"});
-}
-
 Screened screen(const Json& given, std::optional<double> lbp_m)
 {
     Screened out = reshape_weights(given);
@@ -149,13 +166,6 @@ void check_figures(const Json& given, std::optional<double> lbp_m)
     }
 }
 
-bool Range::contains(double value) const
-{
-    const bool above_low = low_open ? value > low : value >= low;
-    const bool below_high = high_open ? value < high : value <= high;
-    return above_low && below_high;
-}
-
 std::vector<Figure> figures_of(const Json& given)
 {
     std::vector<Figure> out;
@@ -167,12 +177,21 @@ std::vector<Figure> figures_of(const Json& given)
 
 std::optional<Range> range_of(std::string_view name, bool top, std::optional<double> lbp_m)
 {
-    std::optional<Range> out;
-    for (const FigureRule& rule : figure_rules()) {
-        if (!in_scope(rule, top) || !rule.names(name)) {
-            continue;
+    std::vector<Range> ranges;
+    for (const FigureDef* row : figures_named(name, top)) {
+        if (row->numeric()) {
+            ranges.push_back(row->range(lbp_m));
         }
-        const Range range = rule_range(rule, lbp_m);
+    }
+    if (ranges.empty()) {
+        for (const FigureRule& rule : figure_rules()) {
+            if (in_scope(rule, top) && rule.names(name)) {
+                ranges.push_back(rule_range(rule, lbp_m));
+            }
+        }
+    }
+    std::optional<Range> out;
+    for (const Range& range : ranges) {
         if (!out) {
             out = range;
             continue;
@@ -413,6 +432,50 @@ void refuse_impossible_results(const Json& results)
                              "right");
         }
     }
+}
+
+std::vector<std::string> unused_name_notes(const Json& given, const ReadLog& log)
+{
+    std::vector<std::string> names;
+    auto consider = [&](const std::string& key, bool top) {
+        const std::string name = lower(key);
+        if (figures_named(name, top).empty() || log.saw(name) ||
+            std::find(names.begin(), names.end(), name) != names.end()) {
+            return;
+        }
+        names.push_back(name);
+    };
+    auto items_of = [&](const Json& value) {
+        auto one = [&](const Json& item) {
+            if (item.is_object()) {
+                for (const auto& [key, member] : item.items()) {
+                    consider(key, false);
+                }
+            }
+        };
+        if (value.is_array()) {
+            for (const Json& item : value) {
+                one(item);
+            }
+        } else if (value.is_object()) {
+            for (const auto& [key, item] : value.items()) {
+                one(item);
+            }
+        }
+    };
+    if (given.is_object()) {
+        for (const auto& [key, value] : given.items()) {
+            consider(key, true);
+            if (log.saw(lower(key))) {
+                items_of(value);
+            }
+        }
+    }
+    std::vector<std::string> notes;
+    for (const std::string& name : names) {
+        notes.push_back(name + " is not used by this type.");
+    }
+    return notes;
 }
 
 void add_screen_notes(Json& results, const std::vector<std::string>& notes)

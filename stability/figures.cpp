@@ -1,0 +1,151 @@
+// The table of figures (its rows are in the figures_<section>.inc files) and the look-ups over it.
+
+#include "stability/figures.h"
+#include "stability/figures_shared.h"
+#include "stability/figures_trim.h"
+#include "stability/figures_docking.h"
+#include "stability/figures_list.h"
+#include "stability/figures_loll.h"
+#include "stability/figures_bilging.h"
+#include "stability/figures_gz.h"
+#include "stability/figures_special.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace stability::given {
+namespace {
+
+// The ends of a range, as the rows of the sections write them.
+constexpr Bound above(double value, const char* reason) { return {value, true, reason}; }
+constexpr Bound at_least(double value, const char* reason) { return {value, false, reason}; }
+constexpr Bound below(double value, const char* reason) { return {value, true, reason}; }
+constexpr Bound at_most(double value, const char* reason) { return {value, false, reason}; }
+// A position along the ship: at most `value` past the LBP.
+constexpr Bound past_lbp(double value, const char* reason) { return {value, false, reason, true}; }
+
+}  // namespace
+}  // namespace stability::given
+
+namespace stability::figures {
+using namespace ::stability::given;
+#define FIGURE(name, ...) const FigureDef name{.id = #name, __VA_ARGS__};
+#include "stability/figures_shared.inc"
+#include "stability/figures_trim.inc"
+#include "stability/figures_docking.inc"
+#include "stability/figures_list.inc"
+#include "stability/figures_loll.inc"
+#include "stability/figures_bilging.inc"
+#include "stability/figures_gz.inc"
+#include "stability/figures_special.inc"
+#undef FIGURE
+}  // namespace stability::figures
+
+namespace stability::given {
+namespace {
+
+const FigureDef* const TABLE[] = {
+#define FIGURE(name, ...) &figures::name,
+#include "stability/figures_shared.inc"
+#include "stability/figures_trim.inc"
+#include "stability/figures_docking.inc"
+#include "stability/figures_list.inc"
+#include "stability/figures_loll.inc"
+#include "stability/figures_bilging.inc"
+#include "stability/figures_gz.inc"
+#include "stability/figures_special.inc"
+#undef FIGURE
+};
+
+struct Index {
+    std::map<std::string, std::vector<const FigureDef*>, std::less<>> top;
+    std::map<std::string, std::vector<const FigureDef*>, std::less<>> item;
+};
+
+const Index& index()
+{
+    static const Index built = [] {
+        Index out;
+        for (const FigureDef* row : TABLE) {
+            for (std::string_view name : row->all_names()) {
+                if (row->stands_at(true)) {
+                    out.top[std::string(name)].push_back(row);
+                }
+                if (row->stands_at(false)) {
+                    out.item[std::string(name)].push_back(row);
+                }
+            }
+        }
+        return out;
+    }();
+    return built;
+}
+
+}  // namespace
+
+std::span<const std::string_view> FigureDef::all_names() const
+{
+    std::size_t n = 0;
+    while (n < names.size() && !names[n].empty()) {
+        ++n;
+    }
+    return {names.data(), n};
+}
+
+bool FigureDef::has_name(std::string_view name) const
+{
+    for (std::string_view own : all_names()) {
+        if (own == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::span<const FigureDef* const> all_figures()
+{
+    return TABLE;
+}
+
+std::span<const FigureDef* const> figures_named(std::string_view name, bool top)
+{
+    const auto& map = top ? index().top : index().item;
+    auto found = map.find(name);
+    if (found == map.end()) {
+        return {};
+    }
+    return found->second;
+}
+
+bool known_name(std::string_view name)
+{
+    return !figures_named(name, true).empty() || !figures_named(name, false).empty();
+}
+
+}  // namespace stability::given
+
+namespace stability::given {
+
+bool Range::contains(double value) const
+{
+    const bool above_low = low_open ? value > low : value >= low;
+    const bool below_high = high_open ? value < high : value <= high;
+    return above_low && below_high;
+}
+
+Range FigureDef::range(std::optional<double> lbp_m) const
+{
+    const double length = lbp_m && *lbp_m > 0.0 && *lbp_m <= 400.0 ? *lbp_m : 400.0;
+    Range out{low.value, low.open, high.value, high.open};
+    if (low.past_lbp) {
+        out.low += length;
+    }
+    if (high.past_lbp) {
+        out.high += length;
+    }
+    return out;
+}
+
+}  // namespace stability::given

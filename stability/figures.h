@@ -1,0 +1,103 @@
+#pragma once
+// The table of figures: every figure a question may state, once, with every
+// name a solver accepts for it, its kind, its unit, its range with the reason
+// for each bound, and which sign or word means port when it lies across the
+// ship. Its rows are in the figures_<section>.inc files, one section for the
+// ship and the water and one for the figures each unit reads first; each
+// section's header (figures_<section>.h) declares its rows as
+// `figures::<id>`, and a solver reads a figure by handing its row to one of
+// the readers in given.h:
+//
+//   given::num(question, figures::lbp)   // the first of lbp_m, lbp present
+//
+// A name may belong to several rows (the same words can mean a ship's figure
+// or an item's): a figure standing in the question is judged by every row of
+// its place (the question itself or an item in it) that carries its name.
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace stability::given {
+
+/// What a figure's value is.
+enum class Kind {
+    number,   // one number
+    numbers,  // a list of numbers, or a mapping of them keyed by angle or hold
+    text,     // a text (a word, a phrase, a name)
+    flag,     // true or false
+    rows,     // a list or a mapping of items, each a mapping of figures
+};
+
+/// Where a figure stands in a question.
+enum class Where {
+    top,   // the question's own figure: the ship's KG
+    item,  // a figure of an item in a list or mapping: a weight's Kg
+    both,
+};
+
+/// How a figure that lies across the ship tells its side.
+enum class Side {
+    none,    // not a transverse figure
+    sign,    // a signed figure: positive to starboard, negative to port
+    word,    // a side word: "port", "starboard", "P", "S"
+    offset,  // a distance from the centreline with no sign by its meaning
+             // (its side is stated apart); never negative
+};
+
+/// A figure's physical range: from `low` to `high`, a bound itself outside
+/// the range when it is open.
+struct Range {
+    double low;
+    bool low_open;
+    double high;
+    bool high_open;
+    bool contains(double value) const;
+};
+
+/// One end of a range: the bound, whether it is itself outside the range,
+/// and why the range ends there.
+struct Bound {
+    double value = 0.0;
+    bool open = false;
+    const char* reason = nullptr;
+    bool past_lbp = false;  // the bound is counted from the LBP (from 400 m when it is not known)
+};
+
+constexpr std::size_t MAX_NAMES = 40;
+
+/// A row of the table.
+struct FigureDef {
+    std::string_view id;
+    Kind kind = Kind::number;
+    Where where = Where::top;
+    std::array<std::string_view, MAX_NAMES> names{};  // the main name first; unused places empty
+    const char* unit = "";
+    const char* what = "";  // "a draught": "... cannot be a draught: ..."
+    Bound low{};
+    Bound high{};
+    Side side = Side::none;
+
+    /// The names in their order, the main name first.
+    std::span<const std::string_view> all_names() const;
+    std::string_view main_name() const { return names[0]; }
+    bool has_name(std::string_view name) const;
+    bool stands_at(bool top) const { return where == Where::both || (where == Where::top) == top; }
+    bool numeric() const { return kind == Kind::number || kind == Kind::numbers; }
+    /// The range of a numeric figure, a bound past the LBP counted from
+    /// `lbp_m` (from 400 m when it is not known).
+    Range range(std::optional<double> lbp_m) const;
+};
+
+/// Every row of the table, in the order of figures.inc.
+std::span<const FigureDef* const> all_figures();
+
+/// The rows that carry `name` (lower-cased) at the question's level (`top`)
+/// or in an item, in table order.
+std::span<const FigureDef* const> figures_named(std::string_view name, bool top);
+
+/// Whether any row carries `name`, at either level.
+bool known_name(std::string_view name);
+
+}  // namespace stability::given

@@ -1,0 +1,10 @@
+#pragma once
+// The rows of the table of figures for the bilging unit (figures_bilging.inc).
+
+#include "stability/figures.h"
+
+namespace stability::figures {
+#define FIGURE(id, ...) extern const ::stability::given::FigureDef id;
+#include "stability/figures_bilging.inc"
+#undef FIGURE
+}  // namespace stability::figures

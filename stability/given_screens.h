@@ -1,0 +1,99 @@
+#pragma once
+// The screens of a question and of a solve's results, which solve() runs
+// around every solver: the question's figures judged against the table of
+// figures and the rule list (given_rules.h), its weights reshaped, its depth
+// of nesting; the results refused when a figure in them is not finite or a
+// final draught cannot float; and the notes a solve adds to its first stage.
+
+#include "stability/given.h"
+
+namespace stability::given {
+
+/// What screen() makes of a question before it is solved.
+struct Screened {
+    /// The question to solve in place of the one given, when it had to be
+    /// reshaped (a single weight mapping made a list of one); else nothing.
+    std::optional<Json> given;
+    /// Notes on what was reshaped, for the first stage of the working.
+    std::vector<std::string> notes;
+};
+
+/// Refuses, with ValueError naming the figure and its range, a question
+/// whose stated figures no ship can have: every figure is judged against the
+/// range the rule list gives its name (a draught, a displacement, a KG, a
+/// weight, a position along the ship within 50 m of the perpendiculars when
+/// `lbp_m` is known, ...), then figures against each other (a KB above the
+/// KM; weights consumed and discharged coming to all she weighs); `weights`
+/// that is not a list of weight mappings is refused too (a single mapping is
+/// taken as a list of one, with a note). A name no rule knows is passed over,
+/// as the solvers pass it over; the catalogue's coverage test holds that
+/// every name a problem type reads has a rule.
+Screened screen(const Json& given, std::optional<double> lbp_m);
+
+/// One figure of a question, as the rules judge it.
+struct Figure {
+    Json::json_pointer pointer;  // where it stands in the question
+    std::string where;           // the same for a sentence: "weights[2].kg_m"
+    std::string name;            // the name its range is known by (lower-cased): a
+                                 // figure in a list, or in a mapping keyed by angle or
+                                 // hold, goes by the list's name; a deck's by "deck_..."
+    bool top;                    // a figure of the question itself, not of an item in it
+    double value;
+};
+
+/// Every figure of a question, in its order.
+std::vector<Figure> figures_of(const Json& given);
+
+/// The range the rule list gives a figure of that name (`top` as in Figure),
+/// the ranges of several rules that name it taken together; nothing when no
+/// rule names it. A position along the ship reaches 50 m past the LBP
+/// (400 m when it is not known).
+std::optional<Range> range_of(std::string_view name, bool top, std::optional<double> lbp_m);
+
+/// The `weights` part of screen(): a single mapping made a list of one
+/// (with its note); anything else that is not a list of mappings refused.
+Screened reshape_weights(const Json& given);
+/// The figures part of screen(): the ValueError of the first figure no
+/// ship can have.
+void check_figures(const Json& given, std::optional<double> lbp_m);
+
+/// Refuses, with ValueError "the question's figures are nested too deeply to
+/// read (more than 64 levels)", a question whose lists and mappings nest
+/// deeper than MAX_JSON_DEPTH; measured before anything copies it, as copying
+/// a value recurses once per level.
+void check_depth(const Json& given);
+
+/// Refuses, with ArithmeticError naming the stage, a solve whose answer holds
+/// a figure that is not finite anywhere: a result, a stage's line, note,
+/// table read, table or result that is nan or infinite or whose text prints
+/// "nan" or "inf" (as a word of its own that the question's texts in `given`
+/// do not hold).
+void check_results(const Json& results, const Json& given = Json::object());
+
+/// Refuses, with ValueError, a solve whose final draught (forward, aft, mean
+/// or on an even keel) works out at or below zero: the stated figures cannot
+/// all be true.
+void refuse_impossible_results(const Json& results);
+
+/// The note for each name of the table of figures that the question states,
+/// at its own level or in an item, and that `log` never saw looked up:
+/// "{name} is not used by this type.", in the question's order, once each.
+std::vector<std::string> unused_name_notes(const Json& given, const ReadLog& log);
+
+/// Adds screen()'s notes on a reshaped question to the notes of the first
+/// stage of the results' working (when the results have one).
+void add_screen_notes(Json& results, const std::vector<std::string>& notes);
+
+/// The note on a tank asked to hold more than its capacity, the same in
+/// every unit: "the tank holds {capacity:g} m3 x {rd:.3f} = {holds:.1f} t and
+/// the question draws {|w|:.1f} t from it, {excess:.1f} t more than it can
+/// contain (an erratum in the question; the tank is slack either way)", or,
+/// for liquid put into the tank (`drawn` false), "... the question puts
+/// {|w|:.1f} t into it, ... (an erratum in the question; the weight is worked
+/// as stated)". Nothing when the tank holds the weight (within 1e-6 t).
+std::optional<std::string> over_capacity_note(double capacity_m3, double rd, double weight_t, bool drawn);
+/// The same note as a sentence of its own, for a stage's notes: "The tank
+/// holds ... as stated)."
+std::optional<std::string> over_capacity_sentence(double capacity_m3, double rd, double weight_t, bool drawn);
+
+}  // namespace stability::given
