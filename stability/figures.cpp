@@ -9,6 +9,7 @@
 #include "stability/figures_bilging.h"
 #include "stability/figures_gz.h"
 #include "stability/figures_special.h"
+#include "stability/figures_grain.h"
 
 #include <algorithm>
 #include <map>
@@ -40,6 +41,7 @@ using namespace ::stability::given;
 #include "stability/figures_bilging.inc"
 #include "stability/figures_gz.inc"
 #include "stability/figures_special.inc"
+#include "stability/figures_grain.inc"
 #undef FIGURE
 }  // namespace stability::figures
 
@@ -56,6 +58,7 @@ const FigureDef* const TABLE[] = {
 #include "stability/figures_bilging.inc"
 #include "stability/figures_gz.inc"
 #include "stability/figures_special.inc"
+#include "stability/figures_grain.inc"
 #undef FIGURE
 };
 
