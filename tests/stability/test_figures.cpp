@@ -1,0 +1,133 @@
+// The table of figures is well formed (every numeric figure has a unit, a
+// description and a reasoned range; no row names a figure twice; a name means
+// one kind of value at its level), and the readers over its rows take the
+// first name present, refuse a name that does not hold a number, and record
+// every name they look up for the note on names a type never reads.
+
+#include "stability/errors.h"
+#include "stability/figures.h"
+#include "stability/figures_shared.h"
+#include "stability/given.h"
+#include "stability/given_screens.h"
+#include "stability/json.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+using namespace stability;
+using given::FigureDef;
+using given::Kind;
+
+namespace {
+
+TEST(FigureTable, EveryRowIsWellFormed)
+{
+    std::set<std::string_view> ids;
+    for (const FigureDef* row : given::all_figures()) {
+        SCOPED_TRACE(std::string(row->id));
+        EXPECT_TRUE(ids.insert(row->id).second) << "two rows share the id";
+        ASSERT_FALSE(row->all_names().empty()) << "a row with no name";
+        std::set<std::string_view> names;
+        for (std::string_view name : row->all_names()) {
+            EXPECT_TRUE(names.insert(name).second) << name << " is written twice in one row";
+            EXPECT_EQ(given::lower(name), std::string(name)) << "names are lower-case";
+        }
+        for (std::size_t i = row->all_names().size(); i < row->names.size(); ++i) {
+            EXPECT_TRUE(row->names[i].empty()) << "a name after a gap is never read";
+        }
+        if (!row->numeric()) {
+            continue;
+        }
+        EXPECT_STRNE(row->what, "") << "a numeric figure says what it is";
+        EXPECT_NE(row->low.reason, nullptr) << "the lower bound has its reason";
+        EXPECT_NE(row->high.reason, nullptr) << "the upper bound has its reason";
+        const given::Range range = row->range(100.0);
+        EXPECT_TRUE(std::isfinite(range.low) && std::isfinite(range.high));
+        EXPECT_LT(range.low, range.high) << "the range holds some figure";
+        // No figure a question may state prints with more than 15 digits.
+        EXPECT_LE(std::fabs(range.low), 1e15);
+        EXPECT_LE(std::fabs(range.high), 1e15);
+    }
+}
+
+TEST(FigureTable, ANameIsOneKindOfValueAtItsLevel)
+{
+    for (bool top : {true, false}) {
+        std::map<std::string, std::set<bool>> numeric;  // name -> numeric or not, over its rows
+        for (const FigureDef* row : given::all_figures()) {
+            if (!row->stands_at(top)) {
+                continue;
+            }
+            for (std::string_view name : row->all_names()) {
+                numeric[std::string(name)].insert(row->numeric());
+            }
+        }
+        for (const auto& [name, kinds] : numeric) {
+            EXPECT_EQ(kinds.size(), 1u) << name << (top ? " (question)" : " (item)")
+                                        << " is a number in one row and a text or a flag in another";
+        }
+    }
+}
+
+TEST(FigureReaders, TakeTheFirstNamePresentAndRefuseOneThatIsNoNumber)
+{
+    EXPECT_EQ(given::num(Json{{"lbp", 120.0}, {"lbp_m", 137.5}}, figures::lbp), 137.5) << "the main name first";
+    EXPECT_EQ(given::num(Json{{"lbp", 120}}, figures::lbp), 120.0);
+    EXPECT_EQ(given::first_key(Json{{"lbp", 120}}, figures::lbp), "lbp");
+    EXPECT_FALSE(given::num(Json{{"ship", "A"}}, figures::lbp));
+    EXPECT_FALSE(given::num(Json::array(), figures::lbp)) << "a question that is no mapping holds no names";
+
+    struct Case {
+        Json given;
+        const char* message;
+    };
+    const Case refused[] = {
+        {{{"lbp_m", "abc"}}, "lbp_m = \"abc\" cannot be a ship's length between perpendiculars: it must be a number"},
+        {{{"lbp_m", nullptr}}, "lbp_m = null"},
+        {{{"lbp_m", true}}, "lbp_m = true"},
+        {{{"lbp_m", Json::array({1, 2})}}, "lbp_m = [1,2]"},
+        // A later name's number does not save a name that holds none.
+        {{{"lbp", 137.5}, {"lbp_m", "137.5"}}, "lbp_m = \"137.5\""},
+    };
+    for (const Case& c : refused) {
+        try {
+            given::num(c.given, figures::lbp);
+            ADD_FAILURE() << c.given.dump() << " was read";
+        } catch (const ValueError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(FigureReaders, ALogRecordsEveryNameLookedUpAndNests)
+{
+    given::ReadLog outer;
+    EXPECT_TRUE(outer.outermost());
+    {
+        given::ReadLog inner;
+        EXPECT_FALSE(inner.outermost());
+        (void)given::num(Json{{"lbp_m", 100.0}}, figures::lbp);
+        EXPECT_TRUE(inner.saw("lbp_m"));
+        EXPECT_TRUE(inner.saw("lbp")) << "a name looked up and absent is recorded too";
+        EXPECT_FALSE(outer.saw("lbp_m")) << "an inner log's names reach the outer one when it closes";
+    }
+    EXPECT_TRUE(outer.saw("lbp"));
+    given::note_read("Draught_Fwd_M");
+    EXPECT_TRUE(outer.saw("draught_fwd_m"));
+}
+
+TEST(UnusedNames, AStatedNameOfTheTableThatNoReaderTookIsNoted)
+{
+    const Json question = {{"lbp_m", 120.0}, {"ship", "A"}, {"hull_colour", "grey"}};
+    given::ReadLog log;
+    (void)given::num(question, figures::lbp);
+    const std::vector<std::string> notes = given::unused_name_notes(question, log);
+    ASSERT_EQ(notes.size(), 1u) << "a name the table does not know is passed over";
+    EXPECT_EQ(notes[0], "ship is not used by this type.");
+}
+
+}  // namespace
