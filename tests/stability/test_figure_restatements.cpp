@@ -1,0 +1,260 @@
+// Every worked example and catalogue question, restated with each of its
+// figures under every other name the table of figures gives that figure,
+// gets the same answer: the same results and the same stage lines, a line
+// that prints the name itself aside. A figure stands under each name alike in
+// every unit, at the question's level and inside its items (weight rows,
+// tanks, spaces). One test per problem type, so that ctest runs them side by
+// side.
+
+#include "support/support.h"
+
+#include "stability/figures.h"
+#include "stability/json.h"
+#include "stability/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace stability;
+
+namespace {
+
+struct Entry {
+    std::string id;
+    std::string problem;
+    Json given;
+};
+
+const std::vector<Entry>& entries()
+{
+    static const std::vector<Entry> all = [] {
+        std::vector<Entry> out;
+        const auto data = testsupport::source_data_dir();
+        std::ifstream examples_in(data / "examples.json", std::ios::binary);
+        const Json examples = Json::parse(examples_in).at("examples");
+        for (const auto& [problem, example] : examples.items()) {
+            out.push_back({"example " + problem, problem, example.at("given")});
+        }
+        std::ifstream catalogue_in(data / "practice.json", std::ios::binary);
+        const Json catalogue = Json::parse(catalogue_in);
+        for (const Json& entry : catalogue.at("problems")) {
+            out.push_back({entry.at("id").get<std::string>(), entry.at("problem").get<std::string>(),
+                           entry.value("given", Json::object())});
+        }
+        return out;
+    }();
+    return all;
+}
+
+std::vector<std::string> problem_types()
+{
+    std::set<std::string> types;
+    for (const Entry& entry : entries()) {
+        types.insert(entry.problem);
+    }
+    return {types.begin(), types.end()};
+}
+
+// A restatement that cannot give the same answer, with the reason.
+struct Exemption {
+    const char* problem;  // "" for every type
+    const char* from;
+    const char* to;
+    const char* reason;
+};
+
+const Exemption EXEMPT[] = {
+    {"", "", "", ""},  // (none yet)
+};
+
+bool exempt(const std::string& problem, const std::string& from, const std::string& to)
+{
+    for (const Exemption& e : EXEMPT) {
+        if ((*e.problem == '\0' || problem == e.problem) && from == e.from && to == e.to) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const std::string UNUSED_TAIL = " is not used by this type.";
+
+struct Answer {
+    bool refused = false;
+    std::string text;                 // the results with every name swapped for a mark
+    std::set<std::string> unused;     // the names the solve says it never read
+};
+
+void replace_all(std::string& text, const std::string& from, const std::string& to)
+{
+    if (from.empty()) {
+        return;
+    }
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+Answer answer(const std::string& problem, const Json& given, const std::string& a, const std::string& b)
+{
+    Answer out;
+    Json results;
+    try {
+        results = solve(problem, given);
+    } catch (const std::exception& error) {
+        out.refused = true;
+        out.text = error.what();
+    }
+    if (!out.refused) {
+        if (results.contains("_working") && !results["_working"].empty()) {
+            for (const Json& note : results["_working"][0].value("notes", Json::array())) {
+                const std::string text = note.is_string() ? note.get<std::string>() : "";
+                if (text.size() > UNUSED_TAIL.size() &&
+                    text.compare(text.size() - UNUSED_TAIL.size(), UNUSED_TAIL.size(), UNUSED_TAIL) == 0) {
+                    out.unused.insert(text.substr(0, text.size() - UNUSED_TAIL.size()));
+                }
+            }
+        }
+        out.text = results.dump(1);
+    }
+    // A line may print the name the figure came under; the longer name first,
+    // so that one holding the other is marked whole.
+    const bool a_first = a.size() >= b.size();
+    replace_all(out.text, a_first ? a : b, "<name>");
+    replace_all(out.text, a_first ? b : a, "<name>");
+    return out;
+}
+
+// The mapping with `from` renamed `to`, in its place.
+Json renamed(const Json& mapping, const std::string& from, const std::string& to)
+{
+    Json out = Json::object();
+    for (const auto& [key, value] : mapping.items()) {
+        out[key == from ? to : key] = value;
+    }
+    return out;
+}
+
+struct Restatement {
+    std::string from;
+    std::string to;
+    Json given;
+};
+
+// Every restatement of one question: each stated name of the table the solve
+// read, under each other name of each row that carries it.
+std::vector<Restatement> restatements(const Json& given, const std::set<std::string>& unused)
+{
+    std::vector<Restatement> out;
+    auto others = [&](const std::string& name, bool top, const Json& holder, auto emit) {
+        if (unused.count(name)) {
+            return;
+        }
+        std::set<std::string> seen;
+        for (const given::FigureDef* row : given::figures_named(name, top)) {
+            for (std::string_view other : row->all_names()) {
+                const std::string to(other);
+                if (to == name || holder.contains(to) || !seen.insert(to).second) {
+                    continue;
+                }
+                emit(to);
+            }
+        }
+    };
+    for (const auto& [key, value] : given.items()) {
+        others(key, true, given, [&](const std::string& to) { out.push_back({key, to, renamed(given, key, to)}); });
+        // The items of a list or mapping of them: a name renamed in every
+        // item that states it.
+        const bool list = value.is_array();
+        if (!(list || value.is_object())) {
+            continue;
+        }
+        std::vector<std::string> item_names;
+        for (const auto& [index, item] : value.items()) {
+            if (!item.is_object()) {
+                continue;
+            }
+            for (const auto& [name, member] : item.items()) {
+                if (std::find(item_names.begin(), item_names.end(), name) == item_names.end()) {
+                    item_names.push_back(name);
+                }
+            }
+        }
+        for (const std::string& name : item_names) {
+            others(name, false, Json::object(), [&](const std::string& to) {
+                Json restated = given;
+                Json& items = restated[key];
+                bool clash = false;
+                for (auto& [index, item] : items.items()) {
+                    if (item.is_object() && item.contains(name)) {
+                        clash = clash || item.contains(to);
+                        item = renamed(item, name, to);
+                    }
+                }
+                if (!clash) {
+                    out.push_back({key + "[]." + name, to, std::move(restated)});
+                }
+            });
+        }
+    }
+    return out;
+}
+
+class Restated : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Restated, EveryNameOfAFigureGivesTheAnswerOfItsMainName)
+{
+    const std::string& problem = GetParam();
+    int questions = 0;
+    int restated = 0;
+    for (const Entry& entry : entries()) {
+        if (entry.problem != problem) {
+            continue;
+        }
+        ++questions;
+        const Answer before = answer(problem, entry.given, "", "");
+        for (const Restatement& r : restatements(entry.given, before.unused)) {
+            const std::string from = r.from.substr(r.from.rfind('.') == std::string::npos ? 0 : r.from.rfind('.') + 1);
+            if (exempt(problem, from, r.to)) {
+                continue;
+            }
+            ++restated;
+            const Answer base = answer(problem, entry.given, from, r.to);
+            const Answer after = answer(problem, r.given, from, r.to);
+            EXPECT_EQ(base.refused, after.refused) << entry.id << ": " << r.from << " stated as " << r.to << "\n"
+                                                   << (after.refused ? after.text : base.text).substr(0, 400);
+            if (base.refused == after.refused && base.text != after.text) {
+                // The first line that differs, to name the fault.
+                std::size_t at = 0;
+                while (at < base.text.size() && at < after.text.size() && base.text[at] == after.text[at]) {
+                    ++at;
+                }
+                const std::size_t from_line = base.text.rfind('\n', at) == std::string::npos ? 0 : base.text.rfind('\n', at);
+                ADD_FAILURE() << entry.id << ": " << r.from << " stated as " << r.to << " changes the answer at\n  "
+                              << base.text.substr(from_line, 200) << "\nto\n  " << after.text.substr(from_line, 200);
+            }
+        }
+    }
+    RecordProperty("questions", questions);
+    RecordProperty("restatements", restated);
+    std::printf("%s: %d questions, %d restatements\n", problem.c_str(), questions, restated);
+}
+
+std::string test_name(const ::testing::TestParamInfo<std::string>& info)
+{
+    std::string name;
+    for (char c : info.param) {
+        name += (c == '-') ? '_' : c;
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, Restated, ::testing::ValuesIn(problem_types()), test_name);
+
+}  // namespace
