@@ -261,9 +261,35 @@ void collect_words(const Json& node, std::set<std::string>& out)
 // True when the value is, or holds anywhere, a figure that is not finite: a
 // real that is nan or infinite, or a text in which a word "nan" or "inf"
 // (signed or not) stands on its own, unless the question's texts hold it.
+// A figure no stated ship can give: 1e15 or more in size, or printed with
+// a run of more than 15 digits.
+bool is_runaway(const Json& node)
+{
+    if (node.is_number_float() || node.is_number_integer() || node.is_number_unsigned()) {
+        const double x = node.get<double>();
+        return std::isfinite(x) && std::fabs(x) >= 1e15;
+    }
+    if (node.is_string()) {
+        std::size_t run = 0;
+        for (char c : node.get_ref<const std::string&>()) {
+            run = (c >= '0' && c <= '9') ? run + 1 : 0;
+            if (run > 15) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+thread_local bool runaway = false;  // set by holds_non_finite when what it found is a runaway figure
+
 bool holds_non_finite(const Json& node, const std::set<std::string>& own)
 {
     if (is_non_finite(node)) {
+        return true;
+    }
+    if (is_runaway(node)) {
+        runaway = true;
         return true;
     }
     if (node.is_string()) {
@@ -281,6 +307,18 @@ bool holds_non_finite(const Json& node, const std::set<std::string>& own)
         }
     }
     return false;
+}
+
+// A member of a results mapping or a stage record: not a name of the
+// question, so not recorded as one read.
+const Json& member(const Json& node, std::string_view name)
+{
+    static const Json nothing = nullptr;
+    if (!node.is_object()) {
+        return nothing;
+    }
+    auto found = node.find(std::string(name));
+    return found == node.end() ? nothing : *found;
 }
 
 // A stage record's part for a sentence: "A note", "A table read", "The table".
@@ -303,10 +341,10 @@ std::string part_name(std::string part)
 std::string stage_name(const Json& stage)
 {
     std::string name = "stage";
-    if (auto number = given::number(value_of(stage, "stage"))) {
+    if (auto number = given::number(member(stage, "stage"))) {
         name += " " + shortest(static_cast<std::int64_t>(*number));
     }
-    const Json& title = value_of(stage, "title");
+    const Json& title = member(stage, "title");
     if (title.is_string() && !title.get_ref<const std::string&>().empty()) {
         name += " (" + title.get<std::string>() + ")";
     }
@@ -315,8 +353,14 @@ std::string stage_name(const Json& stage)
 
 [[noreturn]] void refuse_result(const std::string& what)
 {
+    if (runaway) {
+        runaway = false;
+        throw ArithmeticError(what + " gives a figure of more than 15 digits, so the question's figures cannot all "
+                                     "be right");
+    }
     throw ArithmeticError(what + " gives no finite value, so the question's figures cannot all be right");
 }
+
 
 }  // namespace
 
@@ -365,7 +409,7 @@ void check_results(const Json& results, const Json& given)
             refuse_result("The result " + key);
         }
     }
-    const Json& stages = value_of(results, "_working");
+    const Json& stages = member(results, "_working");
     if (!stages.is_array()) {
         return;
     }
@@ -373,7 +417,7 @@ void check_results(const Json& results, const Json& given)
         if (!stage.is_object()) {
             continue;
         }
-        const Json& lines = value_of(stage, "lines");
+        const Json& lines = member(stage, "lines");
         if (lines.is_array()) {
             for (const Json& line : lines) {
                 // A line's label names a figure in words ("inf tank" may be
@@ -387,11 +431,11 @@ void check_results(const Json& results, const Json& given)
                     found = holds_non_finite(line, own);
                 }
                 if (found) {
-                    refuse_result("The line \"" + text_of(value_of(line, "label")) + "\" of " + stage_name(stage));
+                    refuse_result("The line \"" + text_of(member(line, "label")) + "\" of " + stage_name(stage));
                 }
             }
         }
-        const Json& stage_results = value_of(stage, "results");
+        const Json& stage_results = member(stage, "results");
         if (stage_results.is_object()) {
             for (const auto& [key, value] : stage_results.items()) {
                 if (holds_non_finite(value, own)) {

@@ -4,11 +4,13 @@
 // that prints the name itself aside. A figure stands under each name alike in
 // every unit, at the question's level and inside its items (weight rows,
 // tanks, spaces). One test per problem type, so that ctest runs them side by
-// side.
+// side. Every name a solve looks up, of a question or of a restatement, is a
+// name of the table.
 
 #include "support/support.h"
 
 #include "stability/figures.h"
+#include "stability/given.h"
 #include "stability/json.h"
 #include "stability/registry.h"
 
@@ -206,6 +208,25 @@ std::vector<Restatement> restatements(const Json& given, const std::set<std::str
     return out;
 }
 
+// The names a solve looked up that no row of the table carries: a figure read
+// past the table, with no range and no other names.
+std::vector<std::string> names_past_the_table(const std::string& problem, const Json& given)
+{
+    given::ReadLog log;
+    try {
+        (void)solve(problem, given);
+    } catch (const std::exception&) {
+        // a refusal reads names too
+    }
+    std::vector<std::string> out;
+    for (const std::string& name : log.names()) {
+        if (!given::known_name(name)) {
+            out.push_back(name);
+        }
+    }
+    return out;
+}
+
 class Restated : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Restated, EveryNameOfAFigureGivesTheAnswerOfItsMainName)
@@ -219,12 +240,19 @@ TEST_P(Restated, EveryNameOfAFigureGivesTheAnswerOfItsMainName)
         }
         ++questions;
         const Answer before = answer(problem, entry.given, "", "");
+        for (const std::string& name : names_past_the_table(problem, entry.given)) {
+            ADD_FAILURE() << entry.id << " looks up " << name << ", which no row of the table of figures carries";
+        }
         for (const Restatement& r : restatements(entry.given, before.unused)) {
             const std::string from = r.from.substr(r.from.rfind('.') == std::string::npos ? 0 : r.from.rfind('.') + 1);
             if (exempt(problem, from, r.to)) {
                 continue;
             }
             ++restated;
+            for (const std::string& name : names_past_the_table(problem, r.given)) {
+                ADD_FAILURE() << entry.id << " with " << r.from << " stated as " << r.to << " looks up " << name
+                              << ", which no row of the table of figures carries";
+            }
             const Answer base = answer(problem, entry.given, from, r.to);
             const Answer after = answer(problem, r.given, from, r.to);
             EXPECT_EQ(base.refused, after.refused) << entry.id << ": " << r.from << " stated as " << r.to << "\n"

@@ -449,3 +449,17 @@ TEST(ReadJsonFile, DeepOrStrangeFilesCountAsUnreadable)
 }
 
 }  // namespace
+
+TEST(ResultScreen, RefusesAFigureOfMoreThanFifteenDigits)
+{
+    const Json printed = {{"_working", {{{"stage", 2}, {"title", "Metacentre"},
+                                         {"lines", {{{"label", "BM"}, {"result", "3333333333333333.3 m"}}}}}}}};
+    EXPECT_THROW(given::check_results(printed), ArithmeticError);
+    EXPECT_THROW(given::check_results(Json{{"gm_m", 2.67e301}}), ArithmeticError);
+    try {
+        given::check_results(Json{{"gm_m", 1e16}});
+    } catch (const ArithmeticError& error) {
+        EXPECT_NE(std::string(error.what()).find("more than 15 digits"), std::string::npos) << error.what();
+    }
+    EXPECT_NO_THROW(given::check_results(Json{{"moment_tm", 123456789012.5}, {"text", "No. 123456789012345"}}));
+}
