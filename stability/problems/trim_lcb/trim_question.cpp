@@ -1,6 +1,8 @@
 #include "stability/problems/trim_lcb/trim_question.h"
 
 #include "stability/errors.h"
+#include "stability/figures_shared.h"
+#include "stability/figures_trim.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
 #include "stability/tables/table.h"
@@ -14,6 +16,7 @@ namespace stability::problems::trim {
 namespace {
 
 using given::contains;
+using given::FigureDef;
 using given::lower;
 using given::num;
 using given::value_of;
@@ -68,7 +71,7 @@ std::vector<const Json*> mappings_of(const Json& value, bool single_mapping_coun
 /// The item's own `name` when it states one that is not blank.
 std::optional<std::string> stated_name(const Json& item)
 {
-    const Json& name = value_of(item, "name");
+    const Json& name = value_of(item, figures::trim_item_name);
     if (name.is_null()) {
         return std::nullopt;
     }
@@ -114,55 +117,64 @@ private:
 
 void Reader::read_ship()
 {
-    for (std::string_view name : {"ship", "book"}) {
+    // The first name of the book that says something: a blank ship leaves
+    // the book to say it.
+    for (std::string_view name : figures::ship.all_names()) {
         std::string key = given::trimmed(given::text_of(value_of(m_given, name)));
         if (!key.empty()) {
             m_question.ship_key = key;
             break;
         }
     }
-    m_question.lbp_m = num(m_given, {"lbp_m", "lbp"});
+    m_question.lbp_m = num(m_given, figures::lbp);
+}
+
+/// The water the first name of `figure` that names one gives (words or a
+/// density), or nothing.
+std::optional<Water> first_water(const Json& given, const FigureDef& figure)
+{
+    for (std::string_view name : figure.all_names()) {
+        if (auto water = water_from(value_of(given, name))) {
+            return water;
+        }
+    }
+    return std::nullopt;
 }
 
 void Reader::read_water()
 {
     std::optional<Water> initial;
     std::optional<Water> final_water;
-    if (auto rd = num(m_given, {"water_rd", "rd", "density"})) {
+    if (auto rd = num(m_given, figures::trim_water_rd)) {
         initial = final_water = Water(*rd);
     }
-    for (std::string_view name : {"water", "water_initial", "initial_water"}) {
-        if (auto water = water_from(value_of(m_given, name))) {
-            if (!initial) {
-                initial = water;
-            }
-            if (!final_water) {
-                final_water = water;
-            }
+    if (auto water = first_water(m_given, figures::trim_water_words)) {
+        if (!initial) {
+            initial = water;
+        }
+        if (!final_water) {
+            final_water = water;
         }
     }
-    if (auto rd = num(m_given, {"water_rd_initial", "initial_water_rd", "water_rd_now"})) {
+    if (auto rd = num(m_given, figures::trim_water_rd_initial)) {
         initial = Water(*rd);
         if (!final_water) {
             final_water = initial;
         }
     }
     bool final_stated = false;
-    if (auto rd = num(m_given, {"water_rd_final", "final_water_rd", "water_rd_at_sea", "arrival_water_rd"})) {
+    if (auto rd = num(m_given, figures::trim_water_rd_final)) {
         final_water = Water(*rd);
         final_stated = true;
     }
     if (!final_stated) {
-        for (std::string_view name : {"arrival_water", "water_final", "final_water"}) {
-            if (auto water = water_from(value_of(m_given, name))) {
-                final_water = water;
-                final_stated = true;
-                break;
-            }
+        if (auto water = first_water(m_given, figures::trim_water_words_final)) {
+            final_water = water;
+            final_stated = true;
         }
     }
     if (!final_stated) {
-        for (const std::string& text : given::texts(m_given, {"final_condition", "requirement", "constraint"})) {
+        for (const std::string& text : given::texts(m_given, figures::trim_requirement)) {
             const std::string t = lower(text);
             if (contains(t, "same") && contains(t, "water")) {
                 // With no initial water yet this leaves the final unset, and
@@ -185,22 +197,20 @@ void Reader::read_water()
 
 void Reader::read_initial()
 {
-    m_question.draught_fwd_initial_m = num(m_given, {"draught_fwd_m", "draught_forward_m"});
-    m_question.draught_aft_initial_m = num(m_given, {"draught_aft_m"});
-    const auto even_keel = num(m_given, {"draught_even_keel_m", "even_keel_draught_m", "initial_draught_even_keel_m",
-                                         "initial_even_keel_draught_m", "draught_m"});
+    m_question.draught_fwd_initial_m = num(m_given, figures::trim_draught_fwd);
+    m_question.draught_aft_initial_m = num(m_given, figures::trim_draught_aft);
+    const auto even_keel = num(m_given, figures::trim_draught_even_keel);
     if (even_keel && !m_question.draught_fwd_initial_m && !m_question.draught_aft_initial_m) {
         m_question.draught_fwd_initial_m = m_question.draught_aft_initial_m = even_keel;
         m_question.even_keel_initial = true;
     }
-    m_question.displacement_initial_t = num(m_given, {"displacement_initial_t", "initial_displacement_t"});
-    m_question.lcg_initial_foap_m = num(m_given,
-                                        {"lcg_initial_m", "lcg_initial_foap_m", "initial_lcg_foap_m", "initial_lcg_m"});
-    m_question.kg_initial_m = num(m_given, {"kg_initial_m", "initial_kg_m"});
-    m_question.gm_initial_m = num(m_given, {"gm_initial_m", "initial_gm_m"});
-    m_question.trim_initial_given_m = num(m_given, {"trim_initial_m", "initial_trim_m"});
+    m_question.displacement_initial_t = num(m_given, figures::trim_displacement_initial);
+    m_question.lcg_initial_foap_m = num(m_given, figures::trim_lcg_initial);
+    m_question.kg_initial_m = num(m_given, figures::trim_kg_initial);
+    m_question.gm_initial_m = num(m_given, figures::trim_gm_initial);
+    m_question.trim_initial_given_m = num(m_given, figures::trim_trim_initial);
     if (!m_question.trim_initial_given_m) {
-        for (const std::string& text : given::texts(m_given, {"initial_trim", "initial_condition"})) {
+        for (const std::string& text : given::texts(m_given, figures::trim_initial_trim_words)) {
             if (contains(lower(text), "even keel")) {
                 m_question.trim_initial_given_m = 0.0;
                 break;
@@ -210,48 +220,48 @@ void Reader::read_initial()
     m_question.has_initial = (m_question.draught_fwd_initial_m && m_question.draught_aft_initial_m) ||
                              m_question.displacement_initial_t.has_value();
     if (!m_question.kg_initial_m && m_question.has_initial) {
-        m_question.kg_initial_m = num(m_given, {"kg_m"});
+        m_question.kg_initial_m = num(m_given, figures::trim_kg);
     }
 }
 
 void Reader::read_weights()
 {
-    if (auto stated = given::flag(m_given, {"round_weights_to_whole_tonnes", "cargo_weights_rounded_to_whole_tonnes",
-                                            "round_cargo_to_whole_tonnes"})) {
+    if (auto stated = given::flag(m_given, figures::trim_round_cargo)) {
         m_question.round_cargo = *stated;
     }
-    const Json& rounding = value_of(m_given, "rounding");
+    const Json& rounding = value_of(m_given, figures::trim_rounding);
     if (rounding.is_string()) {
         m_question.round_cargo = contains(lower(rounding.get<std::string>()), "whole tonne");
     }
-    m_question.sf_default_m3_per_t = num(m_given, {"stowage_factor_m3_per_t", "sf_m3_per_t"});
+    m_question.sf_default_m3_per_t = num(m_given, figures::trim_stowage_factor);
 
     std::vector<Weight> items;
-    const Json& lightship = value_of(m_given, "lightship");
+    const Json& lightship = value_of(m_given, figures::trim_lightship);
     if (lightship.is_object()) {
         items.push_back(read_item(lightship, "lightship", "Lightship"));
-    } else if (auto w = num(m_given, {"lightship_t", "light_displacement_t"})) {
+    } else if (auto w = num(m_given, figures::trim_lightship_weight)) {
         Weight light;
         light.name = "Lightship";
         light.w_t = *w;
         light.group = "lightship";
-        light.lcg_foap_m = num(m_given, {"lightship_lcg_foap_m", "lightship_lcg_m", "light_lcg_foap_m"});
-        light.kg_m = num(m_given, {"lightship_kg_m", "light_kg_m"});
+        light.lcg_foap_m = num(m_given, figures::trim_lightship_lcg);
+        light.kg_m = num(m_given, figures::trim_lightship_kg);
         items.push_back(std::move(light));
     }
-    static const std::pair<std::string_view, std::string_view> LISTS[] = {
-        {"items", "weights"},
-        {"cargo", "cargo"},
-        {"cargo_spaces", "cargo"},
-        {"weights_from_capacity", "cargo"},
-        {"deadweight", "deadweight"},
-        {"weights", "weights"},
-        {"cargo_ops", "cargo operations"},
-        {"cargo_operations", "cargo operations"},
-        {"consumption", "consumption"},
+    // Each list, with the group its weights are shown under.
+    static const std::pair<const FigureDef*, std::string_view> LISTS[] = {
+        {&figures::trim_items, "weights"},
+        {&figures::trim_cargo, "cargo"},
+        {&figures::trim_cargo_spaces, "cargo"},
+        {&figures::trim_weights_from_capacity, "cargo"},
+        {&figures::trim_deadweight, "deadweight"},
+        {&figures::trim_weights, "weights"},
+        {&figures::trim_cargo_ops, "cargo operations"},
+        {&figures::trim_cargo_operations, "cargo operations"},
+        {&figures::trim_consumption, "consumption"},
     };
     for (const auto& [list, group] : LISTS) {
-        for (const Json* item : mappings_of(value_of(m_given, list), false)) {
+        for (const Json* item : mappings_of(value_of(m_given, *list), false)) {
             items.push_back(read_item(*item, std::string(group), {}));
         }
     }
@@ -267,48 +277,58 @@ void Reader::read_consumption()
     if (!m_given.is_object()) {
         return;
     }
-    std::optional<double> days;
-    for (const auto& [name, value] : m_given.items()) {
-        if (starts_with(name, "days") && given::is_number(value)) {
-            days = value.get<double>();
-        }
-    }
+    const std::optional<double> days = num(m_given, figures::trim_days_at_sea);
     if (!days || *days == 0.0) {
         return;
     }
     const std::string per_days = " t/day x " + general(*days) + " days)";
-    for (const Json* element : mappings_of(value_of(m_given, "daily_consumption"), false)) {
-        const auto rate = num(*element, {"w_t_per_day", "t_per_day", "w_t"});
+    for (const Json* element : mappings_of(value_of(m_given, figures::trim_daily_consumption), false)) {
+        auto rate = num(*element, figures::trim_item_daily_rate);
+        if (!rate) {
+            rate = num(*element, figures::trim_item_w);
+        }
         if (!rate) {
             continue;
         }
         Weight w;
         w.name = stated_name(*element).value_or("consumption") + " (" + general(*rate) + per_days;
         w.w_t = -*rate * *days;
-        w.lcg_foap_m = num(*element, {"lcg_foap_m", "lcg_m"});
-        w.kg_m = num(*element, {"kg_m"});
+        w.lcg_foap_m = num(*element, figures::trim_item_lcg);
+        w.kg_m = num(*element, figures::trim_item_kg);
         w.group = "consumption";
         m_question.items.push_back(std::move(w));
     }
+    // A day's consumption of each liquid stated apart (daily_fw_t), in the
+    // question's order, with its LCG (fw_lcg_foap_m).
+    struct Daily {
+        std::string_view tag;
+        const FigureDef* rate;
+        const FigureDef* lcg;
+    };
+    static const Daily DAILY[] = {
+        {"FO", &figures::trim_daily_fo, &figures::trim_fo_lcg},
+        {"HFO", &figures::trim_daily_hfo, &figures::trim_hfo_lcg},
+        {"IFO", &figures::trim_daily_ifo, &figures::trim_ifo_lcg},
+        {"DO", &figures::trim_daily_do, &figures::trim_do_lcg},
+        {"MDO", &figures::trim_daily_mdo, &figures::trim_mdo_lcg},
+        {"MGO", &figures::trim_daily_mgo, &figures::trim_mgo_lcg},
+        {"LO", &figures::trim_daily_lo, &figures::trim_lo_lcg},
+        {"FW", &figures::trim_daily_fw, &figures::trim_fw_lcg},
+    };
     for (const auto& [name, value] : m_given.items()) {
-        if (!given::is_number(value) || name.size() < 9 || !starts_with(name, "daily_") || !ends_with(name, "_t")) {
+        const auto daily = std::find_if(std::begin(DAILY), std::end(DAILY),
+                                        [&](const Daily& d) { return d.rate->has_name(name); });
+        if (daily == std::end(DAILY)) {
             continue;
         }
-        const std::string tag = name.substr(6, name.size() - 8);
-        if (tag.empty() || !std::all_of(tag.begin(), tag.end(), is_word_char)) {
+        const auto rate = num(m_given, *daily->rate);
+        if (!rate) {
             continue;
         }
-        std::string upper = tag;
-        for (char& c : upper) {
-            if (c >= 'a' && c <= 'z') {
-                c = static_cast<char>(c - 'a' + 'A');
-            }
-        }
-        const double rate = value.get<double>();
         Weight w;
-        w.name = upper + " (" + general(rate) + per_days;
-        w.w_t = -rate * *days;
-        w.lcg_foap_m = num(m_given, {tag + "_lcg_foap_m", tag + "_lcg_m"});
+        w.name = std::string(daily->tag) + " (" + general(*rate) + per_days;
+        w.w_t = -*rate * *days;
+        w.lcg_foap_m = num(m_given, *daily->lcg);
         w.group = "consumption";
         m_question.items.push_back(std::move(w));
     }
@@ -316,12 +336,12 @@ void Reader::read_consumption()
 
 void Reader::read_free_surface()
 {
-    m_question.fsm_extra_tm = num(m_given, {"fsm_tm", "fsm_total_tm"}).value_or(0.0);
-    const auto inertia = num(m_given, {"fsm_created_m4", "fsm_m4", "free_surface_moment_of_inertia_m4"});
+    m_question.fsm_extra_tm = num(m_given, figures::trim_fsm).value_or(0.0);
+    const auto inertia = num(m_given, figures::trim_fsm_inertia);
     if (!inertia) {
         return;
     }
-    double rd = num(m_given, {"liquid_rd", "tank_liquid_rd"}).value_or(0.0);
+    double rd = num(m_given, figures::trim_liquid_rd).value_or(0.0);
     if (rd == 0.0) {
         rd = m_question.water_initial.rd();
     }
@@ -334,9 +354,12 @@ Weight Reader::read_item(const Json& item, const std::string& group, const std::
 {
     Weight w;
     w.name = stated_name(item).value_or(default_name.empty() ? group : default_name);
-    auto weight = num(item, {"w_t", "weight_t", "mass_t"});
-    const auto capacity = num(item, {"capacity_m3", "volume_m3"});
-    auto factor = num(item, {"sf_m3_per_t", "stowage_factor_m3_per_t"});
+    auto weight = num(item, figures::trim_item_w);
+    if (!weight) {
+        weight = num(item, figures::trim_item_mass);
+    }
+    const auto capacity = num(item, figures::trim_item_capacity);
+    auto factor = num(item, figures::trim_item_stowage_factor);
     if (!factor) {
         factor = m_question.sf_default_m3_per_t;
     }
@@ -349,7 +372,7 @@ Weight Reader::read_item(const Json& item, const std::string& group, const std::
         if (m_question.round_cargo) {
             w.note += ", taken as " + fixed(*weight, 0) + " t (whole tonnes, as the worksheet does)";
         }
-    } else if (num(item, {"sf_m3_per_t", "stowage_factor_m3_per_t"})) {
+    } else if (num(item, figures::trim_item_stowage_factor)) {
         w.sf_m3_per_t = factor;
     }
     if (!weight) {
@@ -357,9 +380,9 @@ Weight Reader::read_item(const Json& item, const std::string& group, const std::
     }
     w.w_t = *weight;
     w.capacity_m3 = capacity;
-    w.fsm_tm = num(item, {"fsm_tm"}).value_or(0.0);
-    if (auto inertia = num(item, {"fsm_m4", "free_surface_moment_of_inertia_m4"})) {
-        double rd = num(item, {"liquid_rd", "rd"}).value_or(0.0);
+    w.fsm_tm = num(item, figures::trim_item_fsm).value_or(0.0);
+    if (auto inertia = num(item, figures::trim_item_fsm_inertia)) {
+        double rd = num(item, figures::trim_item_liquid_rd).value_or(0.0);
         if (rd == 0.0) {
             rd = m_question.water_initial.rd();
         }
@@ -370,30 +393,28 @@ Weight Reader::read_item(const Json& item, const std::string& group, const std::
         w.note = w.note.empty() ? text : w.note + "; " + text;
     }
     w.group = is_lightship_name(w.name) ? std::string("lightship") : group;
-    w.lcg_foap_m = num(item, {"lcg_foap_m", "lcg_m", "lcg_from_ap_m"});
-    w.kg_m = num(item, {"kg_m", "vcg_m"});
-    w.longitudinal_moment_tm = num(item, {"longitudinal_moment_tm", "long_moment_tm"});
-    w.vertical_moment_tm = num(item, {"vertical_moment_tm", "vert_moment_tm"});
+    w.lcg_foap_m = num(item, figures::trim_item_lcg);
+    w.kg_m = num(item, figures::trim_item_kg);
+    w.longitudinal_moment_tm = num(item, figures::trim_item_long_moment);
+    w.vertical_moment_tm = num(item, figures::trim_item_vert_moment);
     return w;
 }
 
 void Reader::read_targets()
 {
-    static constexpr std::array<std::string_view, 8> DRAUGHTS = {
-        "target_even_keel_draught_m", "final_draught_even_keel_m", "final_even_keel_draught_m",
-        "arrival_draught_even_keel_m", "target_draught_m", "final_draught_m", "summer_draught_m", "max_draught_m"};
-    m_question.target_draught_m = num(m_given, DRAUGHTS);
-    m_question.target_key = given::first_key(m_given, DRAUGHTS);
+    m_question.target_draught_m = num(m_given, figures::trim_target_draught);
+    m_question.target_key = given::first_key(m_given, figures::trim_target_draught);
     m_question.even_keel_final = m_question.target_key && contains(*m_question.target_key, "even_keel");
-    m_question.target_displacement_t = num(
-        m_given, {"summer_displacement_t", "target_displacement_t", "final_displacement_t", "displacement_final_t"});
-    m_question.draught_aft_required_m = num(m_given, {"aft_draught_required_m", "required_draught_aft_m"});
+    m_question.target_displacement_t = num(m_given, figures::trim_target_displacement);
+    m_question.draught_aft_required_m = num(m_given, figures::trim_aft_draught_required);
     read_requirement_texts();
     if (m_question.aft_constant && !m_question.draught_aft_required_m) {
         m_question.draught_aft_required_m = m_question.draught_aft_initial_m;
     }
-    m_question.load_total_given_t = num(m_given, {"cargo_t", "cargo_to_load_t", "cargo_w_t", "grain_t", "bunkers_t",
-                                                  "weight_to_load_t", "load_t", "w_t"});
+    m_question.load_total_given_t = num(m_given, figures::trim_load);
+    if (!m_question.load_total_given_t) {
+        m_question.load_total_given_t = num(m_given, figures::trim_load_w);
+    }
     read_spaces();
     read_transfer();
     read_required_trim();
@@ -495,8 +516,11 @@ std::optional<double> aft_draught(std::string_view t)
 
 void Reader::read_requirement_texts()
 {
-    for (const std::string& text :
-         given::texts(m_given, {"final_condition", "requirement", "constraint", "max_draught_means"})) {
+    std::vector<std::string> texts = given::texts(m_given, figures::trim_requirement);
+    for (std::string& text : given::texts(m_given, figures::trim_max_draught_means)) {
+        texts.push_back(std::move(text));
+    }
+    for (const std::string& text : texts) {
         const std::string t = lower(text);
         if (!m_question.target_draught_m) {
             if (auto draught = even_keel_draught(t)) {
@@ -564,34 +588,45 @@ std::optional<std::string> space_stem(const std::string& name)
 
 void Reader::read_spaces()
 {
-    for (std::string_view list : {"spaces", "compartments_available", "load_into", "holds"}) {
+    // Every list of spaces, each read in the order of its row.
+    for (std::string_view list : figures::trim_spaces.all_names()) {
         for (const Json* space : mappings_of(value_of(m_given, list), true)) {
-            if (auto lever = num(*space, {"lcg_foap_m", "lcg_m"})) {
+            if (auto lever = num(*space, figures::trim_item_lcg)) {
                 m_question.spaces.push_back({stated_name(*space).value_or(std::string(list)), *lever});
             }
         }
     }
+    // The LCG of a numbered hold or tween deck stated alone, in the
+    // question's order.
+    static const FigureDef* const STATED_ALONE[] = {&figures::trim_hold_lcg, &figures::trim_numbered_hold_lcg,
+                                                    &figures::trim_tween_deck_lcg};
     if (m_given.is_object()) {
         for (const auto& [name, value] : m_given.items()) {
-            if (!given::is_number(value)) {
+            const auto row = std::find_if(std::begin(STATED_ALONE), std::end(STATED_ALONE),
+                                          [&](const FigureDef* r) { return r->has_name(name); });
+            const auto stem = space_stem(name);
+            if (row == std::end(STATED_ALONE) || !stem) {
                 continue;
             }
-            if (auto stem = space_stem(name)) {
-                m_question.spaces.push_back({space_title(*stem), value.get<double>()});
+            // Read through the row on its own, so that a lever that is not a
+            // number is refused as any figure is.
+            const Json alone = {{name, value}};
+            if (auto lever = num(alone, **row)) {
+                m_question.spaces.push_back({space_title(*stem), *lever});
             }
         }
     }
-    if (auto lever = num(m_given, {"bunkers_lcg_foap_m", "bunkers_lcg_m", "load_lcg_foap_m"})) {
+    if (auto lever = num(m_given, figures::trim_bunkers_lcg)) {
         m_question.spaces.push_back({"Bunkers", *lever});
     }
 }
 
 void Reader::read_transfer()
 {
-    const Json& pair = value_of(m_given, "transfer_between");
+    const Json& pair = value_of(m_given, figures::trim_transfer_between);
     if (pair.is_array() && pair.size() == 2 && pair[0].is_object() && pair[1].is_object()) {
-        const auto first = num(pair[0], {"lcg_foap_m", "lcg_m"});
-        const auto second = num(pair[1], {"lcg_foap_m", "lcg_m"});
+        const auto first = num(pair[0], figures::trim_item_lcg);
+        const auto second = num(pair[1], figures::trim_item_lcg);
         if (first && second) {
             Space a{stated_name(pair[0]).value_or("tank"), *first};
             Space b{stated_name(pair[1]).value_or("tank"), *second};
@@ -602,8 +637,8 @@ void Reader::read_transfer()
             return;
         }
     }
-    const auto aft = num(m_given, {"aft_peak_lcg_foap_m", "after_peak_lcg_foap_m", "aft_peak_lcg_m"});
-    const auto fore = num(m_given, {"fore_peak_lcg_foap_m", "fore_peak_lcg_m"});
+    const auto aft = num(m_given, figures::trim_aft_peak_lcg);
+    const auto fore = num(m_given, figures::trim_fore_peak_lcg);
     if (aft && fore) {
         m_question.transfer = std::make_pair(Space{"After Peak", *aft}, Space{"Fore Peak", *fore});
     }
@@ -611,27 +646,23 @@ void Reader::read_transfer()
 
 void Reader::read_required_trim()
 {
-    if (auto trim = num(m_given, {"required_trim_m", "required_final_trim_m"})) {
-        const Json& direction = value_of(m_given, "required_trim_direction");
+    if (auto trim = num(m_given, figures::trim_required_trim)) {
+        const Json& direction = value_of(m_given, figures::trim_required_trim_direction);
         const std::string words = direction.is_string() ? lower(direction.get<std::string>()) : "stern";
         const bool by_head = contains(words, "head") || contains(words, "bow") || contains(words, "forward");
         m_question.trim_required_m = by_head ? -std::abs(*trim) : std::abs(*trim);
-    } else if (auto cm = num(m_given, {"required_trim_cm"})) {
+    } else if (auto cm = num(m_given, figures::trim_required_trim_cm)) {
         m_question.trim_required_m = *cm / 100.0;
     }
 }
 
 void Reader::read_depth()
 {
-    if (!m_given.is_object()) {
-        return;
-    }
-    for (const auto& [name, value] : m_given.items()) {
-        // A ship's moulded depth or a tank's depth is not a depth of water.
-        if (contains(name, "depth") && !contains(name, "moulded") && !starts_with(name, "tank") &&
-            given::is_number(value)) {
-            m_question.depth_m = value.get<double>();
-            m_question.depth_key = name;
+    // A ship's moulded depth or a tank's depth is not a depth of water.
+    for (const FigureDef* row : {&figures::trim_depth_of_water, &figures::trim_depth}) {
+        if (auto depth = num(m_given, *row)) {
+            m_question.depth_m = depth;
+            m_question.depth_key = given::first_key(m_given, *row);
             return;
         }
     }

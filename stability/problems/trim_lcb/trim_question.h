@@ -98,10 +98,15 @@ struct Question {
 };
 
 /// Reads the question (book and LBP, water, initial condition, weights,
-/// targets, in that order). ValueError "weight '{name}' has neither w_t nor
+/// targets, in that order), every figure through its row of the table of
+/// figures (figures_trim.inc). ValueError "weight '{name}' has neither w_t nor
 /// capacity and stowage factor" for an item without a weight; the refusal of
-/// Water for a stated density outside 0.9 to 1.1. Anything else odd in the
-/// mapping is passed over; the mapping itself is never changed.
+/// a row's reader for a figure stated as anything but a number ("w_t =
+/// \"abc\" cannot be a weight: it must be a number"); the refusal of Water
+/// for a stated density outside 0.9 to 1.1. The ranges of the rows are judged
+/// by the engine's screen before a solve, not here. Anything else odd in the
+/// mapping (a list that is not one, an item that is not a mapping) is passed
+/// over; the mapping itself is never changed.
 Question read_question(const Json& given);
 
 /// "hold_2" gives "Hold 2", "no_2_hold" "No 2 Hold", "no3_tween_deck" "No3 Tween Deck":

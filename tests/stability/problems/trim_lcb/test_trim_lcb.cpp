@@ -646,7 +646,14 @@ TEST_F(TrimSolve, MalformedQuestionsGiveASentenceOrAnAnswerNeverACrash)
             ADD_FAILURE() << given.dump() << " gave a non-engine error: " << other.what();
         }
     }
-    EXPECT_GT(answered, 3);
+    // Three of the cases state a figure as something that is not a number
+    // (a text, true, a word for the days): each is refused, naming it.
+    EXPECT_GT(answered, 2);
+    EXPECT_THROW_MESSAGE(solve(cases[2]), ValueError,
+                         "initial_displacement_t = \"21189\" cannot be a displacement: it must be a number");
+    EXPECT_THROW_MESSAGE(solve(cases[8]), ValueError, "w_t = true cannot be a weight: it must be a number");
+    EXPECT_THROW_MESSAGE(solve(cases[15]), ValueError,
+                         "days_at_sea = \"five\" cannot be a passage's length in days: it must be a number");
 }
 
 }  // namespace

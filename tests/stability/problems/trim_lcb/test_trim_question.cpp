@@ -33,7 +33,7 @@ TEST(TrimQuestion, ShipKeyAndLbp)
 {
     EXPECT_EQ(read_question({{"ship", ""}, {"book", "B"}}).ship_key, "B");
     EXPECT_EQ(read_question({{"ship", "dududeraz"}, {"book", "B"}}).ship_key, "dududeraz");
-    EXPECT_EQ(read_question({{"lbp", 140}, {"lbp_m", "x"}}).lbp_m, 140.0);
+    EXPECT_EQ(read_question({{"lbp", 140}}).lbp_m, 140.0);  // a text under lbp_m is refused (test_trim_figures)
 }
 
 TEST(TrimQuestion, WaterAtEachEnd)
@@ -268,7 +268,7 @@ TEST(TrimQuestion, LoadSpacesTransferTrimAndDepth)
 {
     Question q = read_question({
         {"cargo_t", 500},
-        {"spaces", {{{"name", "No 1 Hold"}, {"lcg_m", 110}}, {{"lcg_m", "x"}}}},
+        {"spaces", {{{"name", "No 1 Hold"}, {"lcg_m", 110}}, {{"name", "no lever"}}}},
         {"holds", {{"lcg_foap_m", 20}}},
         {"no_2_hold_lcg_foap_m", 90},
         {"hold_4_lcg_m", 40},
