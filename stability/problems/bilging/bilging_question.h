@@ -9,11 +9,11 @@
 // The reader enters no table and writes no working line; what it assumes is
 // in `notes`, shown in the first stage.
 
+#include "stability/figures.h"
 #include "stability/json.h"
 #include "stability/ship.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -173,10 +173,9 @@ std::string sfix(double x, int decimals);
 
 // Small readers of a mapping.
 
-/// The text values among `keys`, lower-cased and joined by single blanks.
-std::string join_text(const Json& m, std::initializer_list<std::string_view> keys);
-/// True when any of `keys` holds exactly true.
-bool any_true(const Json& m, std::initializer_list<std::string_view> keys);
+/// True when the row's flag stands in `m` as true (the last of its names
+/// that holds true or false deciding).
+bool is_set(const Json& m, const given::FigureDef& row);
 /// "yes" or "no".
 inline const char* yes_no(bool flag) { return flag ? "yes" : "no"; }
 

@@ -1,0 +1,175 @@
+// The bilging figures at the ends of their rows: each figure of the worked
+// examples set to a value no box can have is refused with a sentence naming
+// it, a tiny value that the figure may take prints as the small figure it is,
+// and a figure stated as something that is not a number is refused rather
+// than passed over.
+
+#include "bilging_fixture.h"
+
+#include "stability/errors.h"
+#include "stability/registry.h"
+
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+using namespace stability;
+using namespace bilgetest;
+
+namespace {
+
+/// The worked example of a type, as the catalogue ships it.
+Json example(const std::string& problem)
+{
+    std::ifstream in(testsupport::source_data_dir() / "examples.json", std::ios::binary);
+    return Json::parse(in).at("examples").at(problem).at("given");
+}
+
+/// The longest run of digits in any text of the working (its lines, notes
+/// and sentences, not the figures of the results mapping).
+std::size_t longest_digits(const Json& node)
+{
+    std::size_t longest = 0;
+    if (node.is_string()) {
+        std::size_t run = 0;
+        for (char c : node.get<std::string>()) {
+            run = c >= '0' && c <= '9' ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    } else if (node.is_structured()) {
+        for (const Json& member : node) {
+            longest = std::max(longest, longest_digits(member));
+        }
+    }
+    return longest;
+}
+
+struct Mutant {
+    const char* problem;  // whose worked example
+    const char* pointer;  // the figure changed
+    Json value;
+    const char* message;  // the start of the refusal; null: answered
+};
+
+/// Solves the worked example with the one figure changed; a refusal must
+/// start with the message, an answer must print no figure of more than 15
+/// digits.
+void expect(const Mutant& m)
+{
+    Json given = example(m.problem);
+    given[Json::json_pointer(m.pointer)] = m.value;
+    const std::string what = std::string(m.problem) + " " + m.pointer + " = " + m.value.dump();
+    try {
+        const Json r = solve(m.problem, given);
+        EXPECT_EQ(m.message, nullptr) << what << " was not refused";
+        EXPECT_LE(longest_digits(r.at("_working")), 15u) << what;
+    } catch (const ValueError& error) {
+        ASSERT_NE(m.message, nullptr) << what << ": " << error.what();
+        EXPECT_EQ(std::string(error.what()).rfind(m.message, 0), 0u) << what << ": " << error.what();
+    }
+}
+
+}  // namespace
+
+TEST(BilgingFigures, TinyAndHugeFiguresAreRefusedNamingThem)
+{
+    // Before each figure had a physical end, a draught of 1e-300 m gave
+    // BM = B^2 / (12 d) = 400 / 1.2e-299 = 3.3e301 m, printed in full, and
+    // GM 2.67e301 m; a box's figures now start at 0.1 m of draught and 1 m
+    // of length and breadth, and end at 60 m (400 m along her).
+    const Mutant cases[] = {
+        {"P-BILGE-MID", "/draught_m", 1e-300,
+         "draught_m = 1e-300 m cannot be a draught: a stated draught must be at least 0.1 m"},
+        {"P-BILGE-MID", "/draught_m", 0.05, "draught_m = 0.05 m cannot be a draught"},
+        {"P-BILGE-MID", "/draught_m", 1e300,
+         "draught_m = 1e+300 m cannot be a draught: no ship in these books draws more than 60 m"},
+        {"P-BILGE-END", "/draught_m", 1e-300, "draught_m = 1e-300 m cannot be a draught"},
+        {"P-BILGE-MID", "/length_m", 1e-300, "length_m = 1e-300 m cannot be the length of a vessel"},
+        {"P-BILGE-MID", "/length_m", 1e300, "length_m = 1e+300 m cannot be the length of a vessel"},
+        {"P-BILGE-END", "/length_m", 1e-300, "length_m = 1e-300 m cannot be the length of a vessel"},
+        {"P-BILGE-MID", "/breadth_m", 1e-300, "breadth_m = 1e-300 m cannot be a breadth: it must be at least 1 m"},
+        {"P-BILGE-MID", "/breadth_m", 1e300, "breadth_m = 1e+300 m cannot be a breadth: it must be at most 60 m"},
+        {"P-BILGE-MID", "/depth_m", 1e-300, "depth_m = 1e-300 m cannot be a depth"},
+        {"P-BILGE-MID", "/depth_m", 1e300, "depth_m = 1e+300 m cannot be a depth: it must be at most 60 m"},
+        {"P-BILGE-MID", "/kg_m", 1e300, "kg_m = 1e+300 m cannot be a KG: it must be at most 60 m"},
+        {"P-BILGE-MID", "/water_rd", 1e-300, "water_rd = 1e-300 cannot be the relative density of the water"},
+        {"P-BILGE-MID", "/water_rd", 1e300, "water_rd = 1e+300 cannot be the relative density of the water"},
+        {"P-BILGE-MID", "/heel_deg", 1e300, "heel_deg = 1e+300 deg cannot be an angle of heel"},
+        {"P-BILGE-MID", "/heel_deg", 90.0,
+         "heel_deg = 90.0 deg cannot be an angle of heel: the wall-sided lever takes the tangent of the heel"},
+        {"P-BILGE-MID", "/heel_deg", -5.0, "heel_deg = -5.0 deg cannot be an angle of heel"},
+        // The damaged space's own figures, named where they stand.
+        {"P-BILGE-MID", "/compartment/length_m", 1e-300,
+         "compartment.length_m = 1e-300 m cannot be a length: a space is at least 1 m long"},
+        {"P-BILGE-MID", "/compartment/length_m", 1e300, "compartment.length_m = 1e+300 m cannot be a length"},
+        {"P-BILGE-MID", "/compartment/permeability", 1e300,
+         "compartment.permeability = 1e+300 cannot be a permeability"},
+        {"P-BILGE-MID", "/compartment/permeability", -1e-300, "compartment.permeability = -1e-300 cannot be"},
+        {"P-BILGE-SIDE", "/compartment/breadth_m", 1e-300,
+         "compartment.breadth_m = 1e-300 m cannot be a breadth: a space is at least 1 m broad"},
+        {"P-BILGE-SIDE", "/compartment/breadth_m", 1e300, "compartment.breadth_m = 1e+300 m cannot be a breadth"},
+        {"P-BILGE-FLAT", "/compartment/flat_height_m", 1e300,
+         "compartment.flat_height_m = 1e+300 m cannot be the height of a watertight flat"},
+        {"P-BILGE-FLAT", "/compartment/flat_height_m", -1e-300, "compartment.flat_height_m = -1e-300 m cannot be"},
+        {"P-PERMEABILITY", "/compartment/cargo_rd", 1e-300,
+         "compartment.cargo_rd = 1e-300 cannot be a relative density"},
+        {"P-PERMEABILITY", "/compartment/cargo_rd", 1e300, "compartment.cargo_rd = 1e+300 cannot be a relative density"},
+        {"P-PERMEABILITY", "/compartment/stowage_factor_m3_per_t", 1e-300,
+         "compartment.stowage_factor_m3_per_t = 1e-300 m3/t cannot be a stowage factor: a stowage factor must be at "
+         "least 0.1 m3/t"},
+        {"P-PERMEABILITY", "/compartment/stowage_factor_m3_per_t", 1e300,
+         "compartment.stowage_factor_m3_per_t = 1e+300 m3/t cannot be a stowage factor"},
+        // Where the row's own end is zero the figure may be as small as it
+        // likes and the working stays short: a KG of 1e-300 m puts G at the
+        // keel, GM = KM - 0 = 6/2 + 400/72 = 8.556 m before damage; a heel of
+        // 1e-300 degrees gives GZ = 0.0000 m; a permeability of 1e-300 lets
+        // in nothing, so d2 = 6.000 m; a flat 1e-300 m up caps a space that
+        // holds no water.
+        {"P-BILGE-MID", "/kg_m", 1e-300, nullptr},
+        {"P-BILGE-MID", "/heel_deg", 1e-300, nullptr},
+        {"P-BILGE-MID", "/compartment/permeability", 1e-300, nullptr},
+        {"P-BILGE-FLAT", "/compartment/flat_height_m", 1e-300, nullptr},
+    };
+    for (const Mutant& m : cases) {
+        SCOPED_TRACE(std::string(m.problem) + m.pointer);
+        expect(m);
+    }
+}
+
+TEST(BilgingFigures, AFigureThatIsNotANumberIsRefusedNamingIt)
+{
+    // Each used to be passed over as if it were not stated: a draught of
+    // "abc" left the box without one, a permeability of null let the space
+    // be taken as empty.
+    const Mutant cases[] = {
+        {"P-BILGE-MID", "/draught_m", "abc", "draught_m = \"abc\" cannot be a draught: it must be a number"},
+        {"P-BILGE-MID", "/kg_m", Json::array({7.0}), "kg_m = [7.0] cannot be a KG: it must be a number"},
+        {"P-BILGE-MID", "/water_rd", true,
+         "water_rd = true cannot be the relative density of the water she floats in: it must be a number"},
+        {"P-BILGE-MID", "/compartment/length_m", "20 m", "length_m = \"20 m\" cannot be a length: it must be a number"},
+        {"P-BILGE-MID", "/compartment/permeability", nullptr,
+         "permeability = null cannot be a permeability: it must be a number"},
+        {"P-PERMEABILITY", "/compartment/cargo_rd", "1.3",
+         "cargo_rd = \"1.3\" cannot be a relative density: it must be a number"},
+        // The space itself must be a mapping or a description.
+        {"P-BILGE-MID", "/compartment", 20,
+         "compartment = 20 cannot be a damaged space: it must be a mapping of its figures or a description in words"},
+    };
+    for (const Mutant& m : cases) {
+        SCOPED_TRACE(std::string(m.problem) + m.pointer);
+        expect(m);
+    }
+
+    // A name that holds a text is refused even when a later name of the
+    // same figure holds a number.
+    Json given = example("P-BILGE-MID");
+    given.erase("draught_m");
+    given["draught_m"] = "6";
+    given["draft_m"] = 6.0;
+    EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", given), ValueError,
+                         "draught_m = \"6\" cannot be a draught: it must be a number");
+}
