@@ -331,8 +331,9 @@ void Question::check_box() const
         throw ValueError("the draught of " + gen(*draught_m) + " m is not below the depth of " + gen(*depth_m) +
                          " m: the deck would be under water before any damage");
     }
-    if (heel_deg && (*heel_deg < 0.0 || *heel_deg >= 90.0)) {
-        throw ValueError("an angle of heel of " + gen(*heel_deg) + " degrees is outside 0 to 90 degrees");
+    if (heel_deg && (*heel_deg < 0.0 || *heel_deg > MAX_HEEL_DEG)) {
+        throw ValueError("an angle of heel of " + sentence_figure(*heel_deg) + " degrees is outside 0 to " +
+                         gen(MAX_HEEL_DEG) + " degrees, the heels at which a bilged box's righting moment is worked");
     }
     if (mctc_tm_per_cm && *mctc_tm_per_cm <= 0.0) {
         throw ValueError("an MCTC of " + gen(*mctc_tm_per_cm) + " t m/cm is not possible; it must be above zero");

@@ -26,6 +26,10 @@ namespace stability::problems::bilging {
 inline constexpr int SOLID_FACTOR_DP = 2;
 /// Above this heel the righting lever is taken wall sided unless the question directs otherwise.
 inline constexpr double SMALL_ANGLE_LIMIT_DEG = 10.0;
+/// The largest heel at which the righting moment is worked: past it a box's
+/// bilge or deck edge has long left the wall-sided wedges, and the lever's
+/// tan^2 runs to figures no working can print (at 89.9999 degrees, 3e11).
+inline constexpr double MAX_HEEL_DEG = 60.0;
 /// Accepted band of BM_L / (L^2 / 12 d) in the bilged MCTC check.
 inline constexpr double BML_ORDER_LOW = 0.2;
 inline constexpr double BML_ORDER_HIGH = 5.0;

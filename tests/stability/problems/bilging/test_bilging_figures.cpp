@@ -99,8 +99,13 @@ TEST(BilgingFigures, TinyAndHugeFiguresAreRefusedNamingThem)
         {"P-BILGE-MID", "/water_rd", 1e-300, "water_rd = 1e-300 cannot be the relative density of the water"},
         {"P-BILGE-MID", "/water_rd", 1e300, "water_rd = 1e+300 cannot be the relative density of the water"},
         {"P-BILGE-MID", "/heel_deg", 1e300, "heel_deg = 1e+300 deg cannot be an angle of heel"},
-        {"P-BILGE-MID", "/heel_deg", 90.0,
-         "heel_deg = 90.0 deg cannot be an angle of heel: the wall-sided lever takes the tangent of the heel"},
+        // Short of 90 degrees the wall-sided lever still runs away: at
+        // 89.999999 degrees tan^2 = 3.3e15 and GZ = 0.5 x 3.7 x 3.3e15 m, 20
+        // digits; the heel stops at 60 degrees, where GZ = (GM + 0.5 BM x 3)
+        // x 0.866, a few metres.
+        {"P-BILGE-MID", "/heel_deg", 89.999999, "an angle of heel of 89.999999 degrees is outside 0 to 60 degrees"},
+        {"P-BILGE-MID", "/heel_deg", 60.5, "an angle of heel of 60.5 degrees is outside 0 to 60 degrees"},
+        {"P-BILGE-MID", "/heel_deg", 60.0, nullptr},
         {"P-BILGE-MID", "/heel_deg", -5.0, "heel_deg = -5.0 deg cannot be an angle of heel"},
         // The damaged space's own figures, named where they stand.
         {"P-BILGE-MID", "/compartment/length_m", 1e-300,
@@ -117,9 +122,10 @@ TEST(BilgingFigures, TinyAndHugeFiguresAreRefusedNamingThem)
         {"P-BILGE-FLAT", "/compartment/flat_height_m", -1e-300, "compartment.flat_height_m = -1e-300 m cannot be"},
         {"P-PERMEABILITY", "/compartment/cargo_rd", 1e-300,
          "compartment.cargo_rd = 1e-300 cannot be a relative density"},
-        {"P-PERMEABILITY", "/compartment/cargo_rd", 1e300, "compartment.cargo_rd = 1e+300 cannot be a relative density"},
+        {"P-PERMEABILITY", "/compartment/cargo_rd", 1e300,
+         "compartment.cargo_rd = 1e+300 cannot be a relative density"},
         {"P-PERMEABILITY", "/compartment/stowage_factor_m3_per_t", 1e-300,
-         "compartment.stowage_factor_m3_per_t = 1e-300 m3/t cannot be a stowage factor: a stowage factor must be at "
+         "compartment.stowage_factor_m3_per_t = 1e-300 m3/t cannot be a stowage factor: it must be above zero, at "
          "least 0.1 m3/t"},
         {"P-PERMEABILITY", "/compartment/stowage_factor_m3_per_t", 1e300,
          "compartment.stowage_factor_m3_per_t = 1e+300 m3/t cannot be a stowage factor"},
