@@ -16,17 +16,36 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <utility>
 
 using namespace stability;
 using namespace bilgetest;
 
 namespace {
 
+Json data(const std::string& name)
+{
+    std::ifstream in(testsupport::source_data_dir() / name, std::ios::binary);
+    return Json::parse(in);
+}
+
 /// The worked example of a type, as the catalogue ships it.
 Json example(const std::string& problem)
 {
-    std::ifstream in(testsupport::source_data_dir() / "examples.json", std::ios::binary);
-    return Json::parse(in).at("examples").at(problem).at("given");
+    return data("examples.json").at("examples").at(problem).at("given");
+}
+
+/// A practice question's type and figures.
+std::pair<std::string, Json> practice(const std::string& id)
+{
+    const Json catalogue = data("practice.json");
+    for (const Json& entry : catalogue.at("problems")) {
+        if (entry.at("id") == id) {
+            return {entry.at("problem").get<std::string>(), entry.at("given")};
+        }
+    }
+    ADD_FAILURE() << "no practice question " << id;
+    return {};
 }
 
 /// The longest run of digits in any text of the working (its lines, notes
@@ -49,7 +68,7 @@ std::size_t longest_digits(const Json& node)
 }
 
 struct Mutant {
-    const char* problem;  // whose worked example
+    const char* problem;  // whose worked example (a type), or a practice question's id
     const char* pointer;  // the figure changed
     Json value;
     const char* message;  // the start of the refusal; null: answered
@@ -60,11 +79,13 @@ struct Mutant {
 /// digits.
 void expect(const Mutant& m)
 {
-    Json given = example(m.problem);
+    auto [problem, given] = std::string(m.problem).rfind("P-", 0) == 0
+                                ? std::make_pair(std::string(m.problem), example(m.problem))
+                                : practice(m.problem);
     given[Json::json_pointer(m.pointer)] = m.value;
     const std::string what = std::string(m.problem) + " " + m.pointer + " = " + m.value.dump();
     try {
-        const Json r = solve(m.problem, given);
+        const Json r = solve(problem, given);
         EXPECT_EQ(m.message, nullptr) << what << " was not refused";
         EXPECT_LE(longest_digits(r.at("_working")), 15u) << what;
     } catch (const ValueError& error) {
@@ -129,6 +150,29 @@ TEST(BilgingFigures, TinyAndHugeFiguresAreRefusedNamingThem)
          "least 0.1 m3/t"},
         {"P-PERMEABILITY", "/compartment/stowage_factor_m3_per_t", 1e300,
          "compartment.stowage_factor_m3_per_t = 1e+300 m3/t cannot be a stowage factor"},
+        // Figures the worked examples do not state, stated on them or on
+        // the practice questions that do: an MCTC, a depth of water, the
+        // decimals of a solid factor, a tank top, a space's height, a
+        // double-bottom tank and its ullage.
+        {"P-BILGE-END", "/mctc_tm_per_cm", 1e-300, "mctc_tm_per_cm = 1e-300 t m per cm cannot be an MCTC"},
+        {"P-BILGE-END", "/mctc_tm_per_cm", 1e300, "mctc_tm_per_cm = 1e+300 t m per cm cannot be an MCTC"},
+        {"P-BILGE-SIDE", "/water_depth_m", 1e-300, "water_depth_m = 1e-300 m cannot be a depth of water"},
+        {"P-BILGE-SIDE", "/water_depth_m", 1e300, "water_depth_m = 1e+300 m cannot be a depth of water"},
+        {"P-BILGE-SIDE", "/sand_bar_depth_m", 1e300, "sand_bar_depth_m = 1e+300 m cannot be a depth of water"},
+        {"P-PERMEABILITY", "/solid_factor_dp", 1e300, "solid_factor_dp = 1e+300 cannot be a count of decimals"},
+        {"P-BILGE-FLAT", "/compartment/tank_top_m", 1e300,
+         "compartment.tank_top_m = 1e+300 m cannot be the height of a tank top"},
+        {"P-BILGE-MID", "/compartment/depth_m", 1e-300,
+         "compartment.depth_m = 1e-300 m cannot be the height of a space"},
+        {"P-BILGE-MID", "/compartment/depth_m", 1e300,
+         "compartment.depth_m = 1e+300 m cannot be the height of a space"},
+        {"BILGE-MID-11", "/db_tank/length_m", 1e-300, "db_tank.length_m = 1e-300 m cannot be a length"},
+        {"BILGE-MID-11", "/db_tank/height_m", 1e300, "db_tank.height_m = 1e+300 m cannot be the height of a space"},
+        {"BILGE-MID-11", "/db_tank/breadth_m", 1e-300, "db_tank.breadth_m = 1e-300 m cannot be a breadth"},
+        {"BILGE-MID-11", "/ullage_m", 1e300, "ullage_m = 1e+300 m cannot be an ullage or sounding"},
+        {"BILGE-FLAT-07", "/case_a/draught_m", 1e-300, "case_a.draught_m = 1e-300 m cannot be a draught"},
+        {"BILGE-PERM-07", "/cargo/stowage_factor_m3_per_t", 1e-300,
+         "cargo.stowage_factor_m3_per_t = 1e-300 m3/t cannot be a stowage factor"},
         // Where the row's own end is zero the figure may be as small as it
         // likes and the working stays short: a KG of 1e-300 m puts G at the
         // keel, GM = KM - 0 = 6/2 + 400/72 = 8.556 m before damage; a heel of
@@ -139,6 +183,8 @@ TEST(BilgingFigures, TinyAndHugeFiguresAreRefusedNamingThem)
         {"P-BILGE-MID", "/heel_deg", 1e-300, nullptr},
         {"P-BILGE-MID", "/compartment/permeability", 1e-300, nullptr},
         {"P-BILGE-FLAT", "/compartment/flat_height_m", 1e-300, nullptr},
+        {"P-PERMEABILITY", "/solid_factor_dp", 1e-300, nullptr},  // no decimals: solid 1/1.3 = 0.77 taken as 1
+        {"BILGE-MID-11", "/ullage_m", 1e-300, nullptr},            // the tank all but full
     };
     for (const Mutant& m : cases) {
         SCOPED_TRACE(std::string(m.problem) + m.pointer);
