@@ -118,10 +118,14 @@ std::optional<std::string> deg_key(double angle);
 /// One bilging question.
 class Question {
 public:
-    /// Reads everything; refuses impossible figures (a zero or negative
-    /// length, breadth, draught or depth, a draught at or above the depth, a
-    /// space longer or wider than the box, a permeability outside 0 to 1, a
-    /// water density outside 0.9 to 1.1) with a sentence.
+    /// Reads everything, each figure through its row of the table of
+    /// figures (figures_bilging.inc); refuses impossible figures (a zero or
+    /// negative length, breadth, draught or depth, a draught at or above the
+    /// depth, a space longer or wider than the box, a permeability outside 0
+    /// to 1, a water density outside 0.9 to 1.1, a heel outside 0 to
+    /// MAX_HEEL_DEG, a figure or a space stated as something it cannot be)
+    /// with a sentence. The ranges of the rows themselves are the screen's,
+    /// judged before a solve reads the question.
     Question(std::string problem, const Json& question_map);
 
     /// The compartment described by `g`, with the keys of `extra` (a lettered
