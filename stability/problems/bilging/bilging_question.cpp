@@ -4,11 +4,13 @@
 #include "stability/problems/bilging/bilging_question.h"
 
 #include "stability/errors.h"
+#include "stability/figures_bilging.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
 #include "stability/tables/table.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace stability::problems::bilging {
 namespace {
@@ -63,17 +65,10 @@ bool any_of_words(std::string_view text, std::initializer_list<std::string_view>
     return false;
 }
 
-bool has_any_key(const Json& m, std::initializer_list<std::string_view> keys)
+/// Some name of the row is present in `m`, whatever it holds.
+bool states(const Json& m, const given::FigureDef& row)
 {
-    if (!m.is_object()) {
-        return false;
-    }
-    for (std::string_view k : keys) {
-        if (m.contains(std::string(k))) {
-            return true;
-        }
-    }
-    return false;
+    return given::key_of(m, row).has_value();
 }
 
 /// A cargo figure: a stated zero reads as not stated; a negative one is refused.
@@ -100,31 +95,31 @@ void require_positive(std::optional<double> x, const char* what, const char* uni
 /// the question `gq`: over a flat or a tank top, under one, or full depth.
 void compartment_extent(const Json& c, const Json& gq, Compartment& out)
 {
-    auto flat = num(c, {"watertight_flat_m", "flat_height_m", "watertight_flat_height_m", "flat_above_keel_m"});
+    auto flat = num(c, figures::bilging_flat);
     if (!flat) {
-        flat = num(gq, {"flat_height_m", "watertight_flat_m", "height_of_flat_m"});
+        flat = num(gq, figures::bilging_flat_stated);
     }
-    auto tank_top = num(c, {"tank_top_m", "tanktop_above_keel_m", "tank_top_height_m", "watertight_flat_below_m",
-                            "tank_top_above_keel_m"});
+    // A flat named as below the space is its tank top, and puts the space above it.
+    const auto tank_top_key = given::first_key(c, figures::bilging_tank_top);
+    auto tank_top = num(c, figures::bilging_tank_top);
     if (!tank_top) {
-        tank_top = num(gq, {"height_of_watertight_tank_top_m", "tank_top_m", "tank_top_height_m"});
+        tank_top = num(gq, figures::bilging_tank_top_stated);
     }
     if (flat && tank_top && *flat < *tank_top) {
         throw ValueError("the watertight flat at " + gen(*flat) +
                          " m above the keel lies below the top of the tank it stands over, at " + gen(*tank_top) +
                          " m: a flat over a tank cannot be lower than the tank top");
     }
-    auto height = num(c, {"height_m", "depth_m", "compartment_height_m", "compartment_depth_m"});
+    auto height = num(c, figures::bilging_space_height);
     if (!height) {
-        height = num(gq, {"compartment_height_m", "compartment_depth_m", "db_height_m", "tank_height_m"});
+        height = num(gq, figures::bilging_space_height_stated);
     }
-    const std::string extent = join_text(c, {"bilged", "type", "extent", "position", "state"}) + " " +
-                               join_text(gq, {"compartment_extent"});
+    const std::string extent = given::joined_text(c, figures::bilging_extent) + " " +
+                               given::joined_text(gq, figures::bilging_extent_stated);
     const bool above = any_of_words(extent, {"above", "hold", "freeboard deck"}) ||
-                       any_true(c, {"to_deck", "from_watertight_tank_top_to_freeboard_deck"}) ||
-                       any_true(gq, {"from_watertight_tank_top_to_freeboard_deck"}) ||
-                       c.contains("watertight_flat_below_m");
-    const bool full_depth = any_true(c, {"full_depth"}) || any_true(gq, {"compartment_full_depth"});
+                       is_set(c, figures::bilging_to_deck) || is_set(c, figures::bilging_tank_top_to_deck) ||
+                       is_set(gq, figures::bilging_tank_top_to_deck) || tank_top_key == "watertight_flat_below_m";
+    const bool full_depth = is_set(c, figures::bilging_full_depth) || is_set(gq, figures::bilging_full_depth_stated);
     if (!full_depth && flat && above) {
         out.floor_m = *flat;
         out.extent_words = "above a watertight flat " + gen(*flat) + " m above the keel, open to the waterline";
@@ -171,27 +166,9 @@ std::string gen(double x)
     return text == "-0" ? "0" : text;
 }
 
-std::string join_text(const Json& m, std::initializer_list<std::string_view> keys)
+bool is_set(const Json& m, const given::FigureDef& row)
 {
-    std::string out;
-    for (const std::string& t : given::texts(m, keys)) {
-        if (!out.empty()) {
-            out += ' ';
-        }
-        out += given::lower(t);
-    }
-    return out;
-}
-
-bool any_true(const Json& m, std::initializer_list<std::string_view> keys)
-{
-    for (std::string_view k : keys) {
-        const Json& v = given::value_of(m, k);
-        if (v.is_boolean() && v.get<bool>()) {
-            return true;
-        }
-    }
-    return false;
+    return given::flag(m, row).value_or(false);
 }
 
 std::optional<std::string> deg_key(double angle)
@@ -269,7 +246,7 @@ Sinkage solve_sinkage(double L, double B, double d, double a, double z_lo, std::
 
 std::optional<double> case_draught(const Question& q, const Json& case_map)
 {
-    const auto own = num(case_map, {"draught_m"});
+    const auto own = num(case_map, figures::bilging_case_draught);
     if (own && *own != 0.0) {
         return own;
     }
@@ -282,54 +259,57 @@ std::optional<double> case_draught(const Question& q, const Json& case_map)
 Question::Question(std::string problem_id, const Json& question_map)
     : problem(std::move(problem_id)), given_map(question_map.is_object() ? question_map : Json::object())
 {
-    length_m = num(given_map, {"length_m", "lbp_m", "length_bp_m"});
-    breadth_m = num(given_map, {"breadth_m", "beam_m", "breadth_moulded_m"});
-    draught_m = num(given_map, {"draught_m", "draft_m", "initial_draught_m", "draught_initial_m", "even_keel_draught_m",
-                            "draught_even_keel_m"});
-    depth_m = num(given_map, {"depth_m", "moulded_depth_m", "depth_moulded_m"});
-    kg_m = num(given_map, {"kg_m", "kg_initial_m", "initial_kg_m", "kg_solid_m"});
+    length_m = num(given_map, figures::bilging_length);
+    breadth_m = num(given_map, figures::bilging_breadth);
+    draught_m = num(given_map, figures::bilging_draught);
+    depth_m = num(given_map, figures::bilging_depth);
+    kg_m = num(given_map, figures::bilging_kg);
 
-    if (const auto rd = num(given_map, {"water_rd", "rd", "density", "water_density"})) {
+    if (const auto rd = num(given_map, figures::bilging_water_rd)) {
         water = Water(*rd);
         water_stated = true;
-    } else if (const auto named = water_from(given::value_of(given_map, "water"))) {
+    } else if (const auto named = water_from(given::value_of(given_map, figures::bilging_water_word))) {
         water = *named;
         water_stated = true;
     } else {
         notes.push_back("No water density stated; salt water (RD 1.025) assumed.");
     }
 
-    heel_deg = num(given_map, {"heel_deg", "heel_for_righting_moment_deg", "heel_for_rm_deg", "angle_of_heel_deg",
-                           "heel_angle_deg", "angle_deg"});
-    const Json& ws = given::value_of(given_map, "use_wall_sided");
-    if (ws.is_boolean()) {
-        wall_sided = ws.get<bool>();
+    heel_deg = num(given_map, figures::bilging_heel);
+    wall_sided = given::flag(given_map, figures::bilging_wall_sided);
+    // The depth over a bar she must cross, else the depth of water she lies in.
+    water_depth_m = num(given_map, figures::bilging_bar_depth);
+    if (!water_depth_m) {
+        water_depth_m = num(given_map, figures::bilging_water_depth);
     }
-    water_depth_m = num(given_map,
-                        {"sand_bar_depth_m", "depth_of_water_m", "water_depth_m", "depth_over_bar_m", "bar_depth_m"});
     if (water_depth_m) {
         water_depth_from = "the question";
     }
-    mctc_tm_per_cm = num(given_map, {"mctc_tm_per_cm", "mctc_given", "mctc_tmcm"});
-    mctc_sw_tm_per_cm = num(given_map, {"mctc_sw_tm_per_cm", "mctc_salt_tm_per_cm", "mctc_sw_tmcm"});
-    method = join_text(given_map, {"method"});
-    if (const auto dp = num(given_map, {"solid_factor_dp"})) {
+    mctc_tm_per_cm = num(given_map, figures::bilging_mctc);
+    mctc_sw_tm_per_cm = num(given_map, figures::bilging_mctc_sw);
+    method = given::joined_text(given_map, figures::bilging_method);
+    if (const auto dp = num(given_map, figures::bilging_solid_factor_dp)) {
         // A whole number of decimals, truncated toward zero; a negative or an
         // absurd count is held to what a solid factor can be printed to.
         solid_dp = static_cast<int>(std::clamp(std::trunc(*dp), 0.0, 9.0));
         solid_dp_stated = true;
     }
+    // The lettered cases in the order the question states them (the names
+    // of figures::bilging_cases).
     for (const auto& [key, value] : given_map.items()) {
         if (key.size() == 6 && starts_with(key, "case_") && key[5] >= 'a' && key[5] <= 'z' && value.is_object()) {
+            given::note_read(key);
             cases.emplace_back(key[5], value);
         }
     }
-    const Json& db = given::value_of(given_map, "db_tank");
-    if (db.is_object() && !given::value_of(given_map, "compartment").is_object() &&
-        !given::value_of(given_map, "bilged_compartment").is_object()) {
+    // A double-bottom tank is the question's when no other mapping of a
+    // space comes before it.
+    const Json& db = given::value_of(given_map, figures::bilging_db_tank);
+    const Json& space = given::value_of(given_map, figures::bilging_space);
+    if (db.is_object() && (&space == &db || !space.is_object())) {
         tank = db;
     }
-    ullage_m = num(given_map, {"part_c_ullage_m", "ullage_m", "tank_ullage_m"});
+    ullage_m = num(given_map, figures::bilging_ullage);
 
     check_box();
     if (!tank) {
@@ -351,8 +331,9 @@ void Question::check_box() const
         throw ValueError("the draught of " + gen(*draught_m) + " m is not below the depth of " + gen(*depth_m) +
                          " m: the deck would be under water before any damage");
     }
-    if (heel_deg && (*heel_deg < 0.0 || *heel_deg >= 90.0)) {
-        throw ValueError("an angle of heel of " + gen(*heel_deg) + " degrees is outside 0 to 90 degrees");
+    if (heel_deg && (*heel_deg < 0.0 || *heel_deg > MAX_HEEL_DEG)) {
+        throw ValueError("an angle of heel of " + sentence_figure(*heel_deg) + " degrees is outside 0 to " +
+                         gen(MAX_HEEL_DEG) + " degrees, the heels at which a bilged box's righting moment is worked");
     }
     if (mctc_tm_per_cm && *mctc_tm_per_cm <= 0.0) {
         throw ValueError("an MCTC of " + gen(*mctc_tm_per_cm) + " t m/cm is not possible; it must be above zero");
@@ -395,37 +376,30 @@ std::optional<Compartment> Question::compartment(const Json& gq, const Json* ext
     Json c = Json::object();
     std::string description;
     bool described = false;
-    for (const char* key : {"compartment", "bilged_compartment", "damaged_compartment", "db_tank"}) {
-        const Json& v = given::value_of(gq, key);
-        if (v.is_object()) {
-            c = v;
-            break;
-        }
-        if (v.is_string()) {
-            description = given::lower(v.get<std::string>());
-            described = true;
-            break;
-        }
+    const Json& stated = given::value_of(gq, figures::bilging_space);
+    if (stated.is_object()) {
+        c = stated;
+    } else if (stated.is_string()) {
+        description = given::lower(stated.get<std::string>());
+        described = true;
+    } else if (const auto name = given::key_of(gq, figures::bilging_space)) {
+        throw ValueError(*name + " = " + stated.dump() +
+                         " cannot be a damaged space: it must be a mapping of its figures or a description in words");
     }
     if (extra && extra->is_object()) {
         for (const auto& [key, value] : extra->items()) {
             c[key] = value;
         }
     }
-    if (described) {
-        if (!c.contains("position")) {
-            c["position"] = description;
-        }
-        if (!c.contains("full_breadth") &&
-            any_of_words(description, {"full beam", "full breadth", "full width"})) {
-            c["full_breadth"] = true;
-        }
+    // A description stands as the space's position unless a case gives one.
+    if (described && !given::key_of(c, figures::bilging_space_position)) {
+        c["position"] = description;
     }
 
     // 2. No length, no compartment.
-    auto length = num(c, {"length_m", "compartment_length_m"});
+    auto length = num(c, figures::bilging_space_length);
     if (!length) {
-        length = num(gq, {"compartment_length_m", "db_length_m", "tank_length_m"});
+        length = num(gq, figures::bilging_space_length_stated);
     }
     if (!length) {
         return std::nullopt;
@@ -434,16 +408,16 @@ std::optional<Compartment> Question::compartment(const Json& gq, const Json* ext
     out.length_m = *length;
 
     // 3 to 6. Position words, the kind and the side.
-    const std::string own_words = join_text(c, {"position", "end", "side", "type"});
-    const std::string words =
-        own_words + " " + join_text(gq, {"compartment_position", "compartment_side", "compartment_end"});
-    const std::string side_text = given::lower(given::trimmed(given::text_of(given::value_of(c, "side"))));
+    const std::string own_words = given::joined_text(c, figures::bilging_space_words);
+    const std::string words = own_words + " " + given::joined_text(gq, figures::bilging_space_words_stated);
+    const Json& side_value = given::value_of(c, figures::bilging_space_side);
+    const std::string side_text = given::lower(given::trimmed(given::text_of(side_value)));
+    // A bulkhead named, or a breadth measured from the side, makes it a side space.
     const bool side_flag =
-        has_any_key(c, {"bulkhead", "one_side_only", "inboard_from_side_m"}) ||
-        has_any_key(gq, {"longitudinal_bulkheads_from_side_m", "longitudinal_bulkheads_from_each_side_m",
-                         "centreline_bulkhead", "continuous_watertight_centreline_bulkhead"}) ||
-        (given::value_of(c, "side").is_string() &&
-         (side_text == "port" || side_text == "starboard" || side_text == "stbd"));
+        states(c, figures::bilging_bulkhead) || states(c, figures::bilging_one_side_only) ||
+        states(c, figures::bilging_space_inboard) || states(gq, figures::bilging_wing_bulkheads) ||
+        states(gq, figures::bilging_centreline_bulkhead) ||
+        (side_value.is_string() && (side_text == "port" || side_text == "starboard" || side_text == "stbd"));
     // The words are tested as written; "fore" opens the words themselves,
     // whether they came from the compartment or from the question.
     const std::string trimmed_words = given::trimmed(words);
@@ -455,7 +429,7 @@ std::optional<Compartment> Question::compartment(const Json& gq, const Json* ext
         out.kind = "aft";
     }
     if (out.kind == "side") {
-        const std::string where = (given::value_of(c, "side").is_string() ? side_text : std::string()) + " " + words;
+        const std::string where = (side_value.is_string() ? side_text : std::string()) + " " + words;
         if (given::contains(where, "port")) {
             out.side = "port";
         } else if (given::contains(where, "starboard") || given::contains(where, "stbd")) {
@@ -464,15 +438,19 @@ std::optional<Compartment> Question::compartment(const Json& gq, const Json* ext
     }
 
     // 7. Breadth.
-    auto breadth = num(c, {"breadth_m", "width_m", "inboard_from_side_m", "compartment_breadth_m"});
-    if (!breadth) {
-        breadth = num(gq, {"compartment_breadth_m", "compartment_width_m", "longitudinal_bulkheads_from_side_m",
-                           "longitudinal_bulkheads_from_each_side_m"});
+    // The space's own breadth, its breadth from the side, its breadth named
+    // for it; then the question's, and the wing bulkheads' distance from the side.
+    std::optional<double> breadth;
+    for (const given::FigureDef* row : {&figures::bilging_space_breadth, &figures::bilging_space_inboard,
+                                        &figures::bilging_space_breadth_named}) {
+        breadth = breadth ? breadth : num(c, *row);
+    }
+    for (const given::FigureDef* row : {&figures::bilging_space_breadth_stated, &figures::bilging_wing_bulkheads}) {
+        breadth = breadth ? breadth : num(gq, *row);
     }
     if (out.kind == "side") {
-        const std::string bulkhead = join_text(c, {"bulkhead"});
-        const bool centreline = starts_with(bulkhead, "centre") ||
-                                any_true(gq, {"centreline_bulkhead", "continuous_watertight_centreline_bulkhead"});
+        const std::string bulkhead = given::joined_text(c, figures::bilging_bulkhead);
+        const bool centreline = starts_with(bulkhead, "centre") || is_set(gq, figures::bilging_centreline_bulkhead);
         if (!breadth && centreline && breadth_m) {
             out.breadth_m = *breadth_m / 2.0;
             out.breadth_words = "a centreline bulkhead, so the space is half the beam";
@@ -493,10 +471,7 @@ std::optional<Compartment> Question::compartment(const Json& gq, const Json* ext
     compartment_extent(c, gq, out);
 
     // 11, 12. The waterplane hint and the permeability.
-    const Json& hint = given::value_of(c, "waterplane_intact");
-    if (hint.is_boolean()) {
-        out.hint_intact = hint.get<bool>();
-    }
+    out.hint_intact = given::flag(c, figures::bilging_waterplane_intact);
     out.permeability = permeability(c, gq, raised);
     check_compartment(out);
     return out;
@@ -504,9 +479,9 @@ std::optional<Compartment> Question::compartment(const Json& gq, const Json* ext
 
 Permeability Question::permeability(const Json& c, const Json& gq, std::vector<std::string>& raised) const
 {
-    auto stated = num(c, {"permeability", "mu"});
+    auto stated = num(c, figures::bilging_permeability);
     if (!stated) {
-        stated = num(gq, {"permeability", "mu"});
+        stated = num(gq, figures::bilging_permeability);
     }
     if (stated && (*stated < -MARGIN || *stated > 1.0 + MARGIN)) {
         throw ValueError("a permeability of " + gen(*stated) +
@@ -531,7 +506,7 @@ Permeability Question::permeability(const Json& c, const Json& gq, std::vector<s
     if (stated) {
         p.mu = *stated;
         p.source = "stated";
-    } else if (any_true(c, {"empty"}) || any_true(gq, {"compartment_empty"})) {
+    } else if (is_set(c, figures::bilging_empty) || is_set(gq, figures::bilging_empty_stated)) {
         p.mu = 1.0;
         p.source = "stated";
     } else {
@@ -542,22 +517,21 @@ Permeability Question::permeability(const Json& c, const Json& gq, std::vector<s
 
 std::pair<std::optional<double>, std::optional<double>> Question::cargo_figures(const Json& c, const Json& gq) const
 {
-    const Json& cargo = given::value_of(gq, "cargo");
-    auto rd = cargo_figure(num(c, {"cargo_rd", "rd", "relative_density"}), "relative density");
+    // The space's own figures, the question's, then the cargo mapping's.
+    const Json& cargo = given::value_of(gq, figures::bilging_cargo);
+    auto rd = cargo_figure(num(c, figures::bilging_cargo_rd), "relative density");
     if (!rd) {
-        rd = cargo_figure(num(gq, {"cargo_rd", "cargo_relative_density"}), "relative density");
+        rd = cargo_figure(num(gq, figures::bilging_cargo_rd_stated), "relative density");
     }
     if (!rd) {
-        rd = cargo_figure(num(cargo, {"relative_density", "rd", "cargo_rd"}), "relative density");
+        rd = cargo_figure(num(cargo, figures::bilging_cargo_rd), "relative density");
     }
-    auto sf = cargo_figure(num(c, {"stowage_factor", "stowage_factor_m3_per_t", "sf_m3_per_t", "cargo_sf_m3_per_t"}),
-                           "stowage factor");
+    auto sf = cargo_figure(num(c, figures::bilging_cargo_sf), "stowage factor");
     if (!sf) {
-        sf = cargo_figure(num(gq, {"cargo_sf_m3_per_t", "stowage_factor_m3_per_t", "stowage_factor", "sf_m3_per_t"}),
-                          "stowage factor");
+        sf = cargo_figure(num(gq, figures::bilging_cargo_sf_stated), "stowage factor");
     }
     if (!sf) {
-        sf = cargo_figure(num(cargo, {"stowage_factor_m3_per_t", "stowage_factor", "sf_m3_per_t"}), "stowage factor");
+        sf = cargo_figure(num(cargo, figures::bilging_cargo_sf), "stowage factor");
     }
     return {rd, sf};
 }

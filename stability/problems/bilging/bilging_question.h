@@ -9,11 +9,11 @@
 // The reader enters no table and writes no working line; what it assumes is
 // in `notes`, shown in the first stage.
 
+#include "stability/figures.h"
 #include "stability/json.h"
 #include "stability/ship.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +26,10 @@ namespace stability::problems::bilging {
 inline constexpr int SOLID_FACTOR_DP = 2;
 /// Above this heel the righting lever is taken wall sided unless the question directs otherwise.
 inline constexpr double SMALL_ANGLE_LIMIT_DEG = 10.0;
+/// The largest heel at which the righting moment is worked: past it a box's
+/// bilge or deck edge has long left the wall-sided wedges, and the lever's
+/// tan^2 runs to figures no working can print (at 89.9999 degrees, 3e11).
+inline constexpr double MAX_HEEL_DEG = 60.0;
 /// Accepted band of BM_L / (L^2 / 12 d) in the bilged MCTC check.
 inline constexpr double BML_ORDER_LOW = 0.2;
 inline constexpr double BML_ORDER_HIGH = 5.0;
@@ -114,10 +118,14 @@ std::optional<std::string> deg_key(double angle);
 /// One bilging question.
 class Question {
 public:
-    /// Reads everything; refuses impossible figures (a zero or negative
-    /// length, breadth, draught or depth, a draught at or above the depth, a
-    /// space longer or wider than the box, a permeability outside 0 to 1, a
-    /// water density outside 0.9 to 1.1) with a sentence.
+    /// Reads everything, each figure through its row of the table of
+    /// figures (figures_bilging.inc); refuses impossible figures (a zero or
+    /// negative length, breadth, draught or depth, a draught at or above the
+    /// depth, a space longer or wider than the box, a permeability outside 0
+    /// to 1, a water density outside 0.9 to 1.1, a heel outside 0 to
+    /// MAX_HEEL_DEG, a figure or a space stated as something it cannot be)
+    /// with a sentence. The ranges of the rows themselves are the screen's,
+    /// judged before a solve reads the question.
     Question(std::string problem, const Json& question_map);
 
     /// The compartment described by `g`, with the keys of `extra` (a lettered
@@ -173,10 +181,9 @@ std::string sfix(double x, int decimals);
 
 // Small readers of a mapping.
 
-/// The text values among `keys`, lower-cased and joined by single blanks.
-std::string join_text(const Json& m, std::initializer_list<std::string_view> keys);
-/// True when any of `keys` holds exactly true.
-bool any_true(const Json& m, std::initializer_list<std::string_view> keys);
+/// True when the row's flag stands in `m` as true (the last of its names
+/// that holds true or false deciding).
+bool is_set(const Json& m, const given::FigureDef& row);
 /// "yes" or "no".
 inline const char* yes_no(bool flag) { return flag ? "yes" : "no"; }
 

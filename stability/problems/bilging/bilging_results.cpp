@@ -4,6 +4,7 @@
 #include "stability/problems/bilging/bilging_solver.h"
 
 #include "stability/errors.h"
+#include "stability/figures_bilging.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
 #include "stability/results.h"
@@ -130,17 +131,17 @@ void BilgingSolver::programme_ballast()
         throw ValueError("the ballast programme needs L, B, draught and KG");
     }
     const Json& tank = *question.tank;
-    const auto l = given::num(tank, {"length_m"});
-    const auto h = given::num(tank, {"height_m", "depth_m"});
+    const auto l = given::num(tank, figures::bilging_tank_length);
+    const auto h = given::num(tank, figures::bilging_tank_height);
     if (!l || !h) {
         throw ValueError("the double bottom tank needs its length and height");
     }
     const double kg = *question.kg_m;
-    auto bt = given::num(tank, {"breadth_m", "width_m"});
-    if (!bt || any_true(tank, {"full_breadth"})) {
+    auto bt = given::num(tank, figures::bilging_space_breadth);
+    if (!bt || is_set(tank, figures::bilging_tank_full_breadth)) {
         bt = breadth_m;
     }
-    auto liquid = given::num(tank, {"liquid_rd", "rd"});
+    auto liquid = given::num(tank, figures::bilging_tank_liquid_rd);
     if (!liquid || *liquid == 0.0) {
         liquid = water_rd;
     }

@@ -5,6 +5,7 @@
 #include "stability/problems/bilging/bilging_solver.h"
 
 #include "stability/errors.h"
+#include "stability/figures_bilging.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
 #include "stability/results.h"
@@ -149,7 +150,7 @@ void BilgingSolver::stage_read()
                 list += ", ";
             }
             const auto draught = case_draught(question, case_map);
-            const std::string bilged = join_text(case_map, {"bilged"});
+            const std::string bilged = given::joined_text(case_map, figures::bilging_case_bilged);
             list += std::string("(") + letter + ") " +
                     (draught ? "draught " + gen(*draught) + " m" : std::string("no draught stated")) +
                     (bilged.empty() ? "" : ", " + bilged);

@@ -288,7 +288,9 @@ TEST(BilgingQuestion, ImpossibleFiguresAreRefusedWithASentence)
          "for water"},
         {{{"cargo_rd", -1.3}, {"compartment", {{"length_m", 6}}}},
          "a cargo relative density of -1.3 is not possible; it must be above zero"},
-        {{{"heel_deg", 90}}, "an angle of heel of 90 degrees is outside 0 to 90 degrees"},
+        {{{"heel_deg", 90}},
+         "an angle of heel of 90.0 degrees is outside 0 to 60 degrees, the heels at which a bilged box's righting moment "
+         "is worked"},
         {{{"mctc_tm_per_cm", 0}}, "an MCTC of 0 t m/cm is not possible; it must be above zero"},
     };
     for (const Case& c : cases) {
