@@ -611,8 +611,11 @@ void LollSolver::solve_dbtransfer()
     }
     std::optional<double> moment, heel;
     if (t.tcg_m && moved) {
-        moment = *moved * 2.0 * *t.tcg_m;
-        s.line("Listing moment = w x distance moved", fx(*moved, 1) + " x (2 x " + gx(*t.tcg_m) + ")",
+        // Each tank's centroid lies its offset from the centreline; the side
+        // the liquid goes to is `to_side`, never the offset's sign.
+        const double offset = std::fabs(*t.tcg_m);
+        moment = *moved * 2.0 * offset;
+        s.line("Listing moment = w x distance moved", fx(*moved, 1) + " x (2 x " + gx(offset) + ")",
                fx(*moment, 1) + " t m");
         s.note("The distance is from one centroid to the other, twice the offset.");
         if (gm_db && *gm_db > 0.0) {

@@ -7,11 +7,14 @@
 #include "support/support.h"
 
 #include "stability/errors.h"
+#include "stability/problems/loll_transverse/loll_theory.h"
 #include "stability/registry.h"
 #include "stability/tables/store.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -243,6 +246,29 @@ TEST_F(LollFigures, EveryNameOfTheQuayIsTheOneFigure)
                              "lift_distance_from_cl_m", "jetty_tcg_m"}) {
         EXPECT_EQ(answer("P-LIST-LIMIT", with(limit, {{"quay_tcg_m", nullptr}, {name, 16.0}})), stated) << name;
     }
+}
+
+// Every figure the unit's catalogue questions state is read through the
+// table, so none is said to be unused by its type.
+TEST_F(LollFigures, EveryStatedFigureOfTheCatalogueIsRead)
+{
+    std::ifstream in(testsupport::source_data_dir() / "practice.json", std::ios::binary);
+    const Json catalogue = Json::parse(in);
+    const auto& ids = problems::loll::PROBLEM_IDS;
+    int solved = 0;
+    for (const Json& entry : catalogue.at("problems")) {
+        const std::string id = entry.at("problem").get<std::string>();
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) {
+            continue;
+        }
+        const Json r = solve(id, entry.at("given"));
+        ++solved;
+        for (const Json& note : r.at("_working").at(0).at("notes")) {
+            EXPECT_EQ(note.get<std::string>().find("is not used by this type"), std::string::npos)
+                << entry.at("id") << ": " << note;
+        }
+    }
+    EXPECT_GT(solved, 100);
 }
 
 }  // namespace
