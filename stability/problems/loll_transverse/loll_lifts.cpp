@@ -18,11 +18,27 @@ namespace stability::problems::loll {
 namespace {
 
 const char* const NO_STOWED_KG = "No stowed Kg stated; 0 taken, which overstates the rise of G";
+const char* const NO_QUAY =
+    "The quay's distance from the centreline (quay_tcg_m) is not stated: the listing moment of the lift cannot be "
+    "formed without it.";
 
 std::string no_positive_gm(const std::string& where, double gm)
 {
     return "She has no positive GM " + where + " (" + sfx(gm, 4) +
            " m): she would loll rather than list, so tan(heel) = GG_H / GM gives no angle of heel.";
+}
+
+// A figure and a text of a book's row (a tank of the capacity table).
+std::optional<double> book_number(const Json& row, const char* column)
+{
+    auto found = row.find(column);
+    return found == row.end() ? std::nullopt : given::number(*found);
+}
+
+std::string book_text(const Json& row, const char* column)
+{
+    auto found = row.find(column);
+    return found == row.end() ? std::string() : given::text_of(*found);
 }
 
 }  // namespace
@@ -32,10 +48,11 @@ Phase LollSolver::phases() const
     const double w_l = question.lift_weight_t.value_or(0.0);
     const std::optional<double> kd = question.derrick_kg_m;
     const std::optional<double> stowed = question.stow_kg_m;
-    const double quay = question.quay_tcg_m.value_or(0.0);
+    // Levers counted positive towards the quay's side.
+    const double quay = question.quay_m.value_or(0.0);
     const double stow = question.stow_tcg_m.value_or(0.0);
     const int lifts = question.lift_count;
-    const bool both_aboard = question.lift_sides || flag_of(question.stated, {"initially_upright"});
+    const bool both_aboard = question.lift_sides || question.initially_upright;
     const double w0 = displacement_initial_t.value_or(0.0);
     if (question.discharging) {
         // n lifts discharged: either the last one goes out with the others
@@ -84,9 +101,13 @@ void LollSolver::solve_limit()
         s.skip("The initial condition cannot be established.");
         return;
     }
+    if (!question.quay_m) {
+        throw ValueError(NO_QUAY);
+    }
     const Phase ph = phases();
     const double w_c = ph.displacement_t;
-    const double mt = ph.moment_tm;
+    // The GM a permitted list demands holds to either side.
+    const double mt = std::fabs(ph.moment_tm);
     s.line("Critical instant", "", ph.label);
     s.line("Displacement at that instant", "", fx(w_c, 1) + " t");
     s.line("Maximum listing moment", "", fx(mt, 1) + " t m");
@@ -167,7 +188,7 @@ void LollSolver::solve_limit()
             results::put(out, "displacement_final_t", w_f);
             results::put(out, "km_final_m", m_f.km_m);
             if (gm_f > 0.0) {
-                const double list = atan_deg(nw * *question.stow_tcg_m / (w_f * gm_f));
+                const double list = std::fabs(atan_deg(nw * *question.stow_tcg_m / (w_f * gm_f)));
                 s.line("List when stowed = atan(w d / (W GM))",
                        fx(nw * *question.stow_tcg_m, 1) + " / (" + fx(w_f, 1) + " x " + fx(gm_f, 4) + ")",
                        fx(list, 2) + " degrees");
@@ -227,6 +248,10 @@ void LollSolver::solve_derrick()
         grabs(s);
         return;
     }
+    if (!question.quay_m && !question.stow_tcg_m) {
+        throw ValueError("Neither the quay's distance from the centreline (quay_tcg_m) nor the stow's (stow_tcg_m) is "
+                         "stated: the heeling moment of the lift cannot be formed without one of them.");
+    }
     const double w_l = *question.lift_weight_t;
     const double kd = *question.derrick_kg_m;
     double w_lift = 0.0, kg_l = 0.0, ggv = 0.0;
@@ -284,10 +309,14 @@ void LollSolver::solve_derrick()
         return;
     }
 
-    const double lever = question.quay_tcg_m ? *question.quay_tcg_m : question.stow_tcg_m.value_or(0.0);
+    // The lever towards the quay's side: the quay's distance, else the
+    // stow's; the moment to starboard turns it by the side.
+    const double lever = question.quay_m ? *question.quay_m : *question.stow_tcg_m;
+    const int lift_side = question.quay_side.value_or(STBD);
     const double moment = w_l * lever;
+    const double to_starboard = moment * lift_side;
     const double ggh = moment / w_lift;
-    const double heel = atan_deg(ggh / gm_during);
+    const double heel = std::fabs(atan_deg(ggh / gm_during));
     // A box lifts her deck edge out of the wall-sided range at the draught
     // she has during the lift; past it no heel is published.
     const std::optional<double> d = m.draught_m ? m.draught_m : draught_initial_m;
@@ -296,12 +325,11 @@ void LollSolver::solve_derrick()
     s.line("Heeling moment = w x d", gx(w_l) + " x " + gx(lever), fx(moment, 1) + " t m");
     s.line("GG_H = moment / W", fx(moment, 1) + " / " + fx(w_lift, 1), fx(ggh, 4) + " m");
     s.line("Heel = arctan(GG_H / GM)", "arctan(" + fx(ggh, 4) + " / " + fx(gm_during, 4) + ")",
-           past_edge(heel) ? beyond_deck_edge_text(std::fabs(heel), *dei) : fx(heel, 2) + " degrees");
-    if (std::fabs(heel) > 10.0 && !past_edge(heel)) {
-        s.note(fx(std::fabs(heel), 1) + " degrees is beyond the range where tan(list) = GG1/GM is defensible; it is "
+           past_edge(heel) ? beyond_deck_edge_text(heel, *dei) : fx(heel, 2) + " degrees");
+    if (heel > 10.0 && !past_edge(heel)) {
+        s.note(fx(heel, 1) + " degrees is beyond the range where tan(list) = GG1/GM is defensible; it is "
                "quoted because the examiners' route is this formula, but say so on the page.");
     }
-    const int lift_side = question.quay_side.value_or(STBD);
     if (!question.quay_side && moment != 0.0) {
         s.note("Quay side not stated; starboard assumed.");
     }
@@ -313,7 +341,7 @@ void LollSolver::solve_derrick()
                fx(std::fabs(initial), 1) + " t m to " + side_word(initial));
         s.note("Two different GMs in one question: the initial listing moment uses the GM BEFORE the lift, the "
                "resulting heel the GM DURING it.");
-        const double net = moment * lift_side + initial;
+        const double net = to_starboard + initial;
         const double resulting = atan_deg(net / (w_lift * gm_during));
         const bool upright = std::fabs(net) < 1e-9;
         s.line("Net moment", "", fx(std::fabs(net), 1) + " t m" + (upright ? "" : " to " + side_word(net)));
@@ -331,7 +359,7 @@ void LollSolver::solve_derrick()
         }
     } else if (moment != 0.0) {
         // A lift with no lever heels her to neither side.
-        results::put(out, "heel_side", side_word(static_cast<double>(lift_side)));
+        results::put(out, "heel_side", side_word(to_starboard));
     }
     results::put(out, {"ggh_m", "gg_h_m"}, ggh);
     results::put(out, {"heeling_moment_tm", "listing_moment_tm"}, moment);
@@ -339,10 +367,10 @@ void LollSolver::solve_derrick()
         lift_permitted_list(s, w_lift, ggv, km, gm_during, ggh, moment);
         return;
     }
-    results::put(out, {"max_list_deg", "max_heel_deg", "list_deg"}, std::fabs(heel));
+    results::put(out, {"max_list_deg", "max_heel_deg", "list_deg"}, heel);
 
     if (question.breadth_m && d) {
-        const double size = std::fabs(heel);
+        const double size = heel;
         const double heeled = *d * cos_deg(size) + (*question.breadth_m / 2.0) * sin_deg(size);
         s.line("Heeled draught = d cos(heel) + (B/2) sin(heel)",
                fx(*d, 3) + " x cos " + fx(size, 2) + " + " + fx(*question.breadth_m / 2.0, 3) + " x sin " + fx(size, 2),
@@ -371,11 +399,12 @@ void LollSolver::lift_permitted_list(Stage& s, double w_lift, double ggv, double
                " degrees allows no listing moment at all, so no GM or KG can keep her to it.");
         return;
     }
-    const double gm_needed = ggh / tan_permitted;
+    const double gm_needed = std::fabs(ggh) / tan_permitted;
     const double kg_limit = km - gm_needed;
     const double kg0_limit = question.discharging ? kg_limit - ggv
                                                   : (w_lift * kg_limit - w_l * kd) / *displacement_initial_t;
-    s.line("GM needed for " + gx(permitted) + " degrees = GG_H / tan(list)", fx(ggh, 4) + " / tan " + gx(permitted),
+    s.line("GM needed for " + gx(permitted) + " degrees = GG_H / tan(list)",
+           fx(std::fabs(ggh), 4) + " / tan " + gx(permitted),
            fx(gm_needed, 4) + " m");
     s.line("Maximum KG at that instant", fx(km, 5) + " - " + fx(gm_needed, 5), fx(kg_limit, 4) + " m");
     s.line("Maximum KG before the operation began", "", fx(kg0_limit, 4) + " m");
@@ -383,13 +412,13 @@ void LollSolver::lift_permitted_list(Stage& s, double w_lift, double ggv, double
     s.line("Moment the permitted list allows = W x GM x tan(list)",
            fx(w_lift, 1) + " x " + fx(gm_during, 4) + " x tan " + gx(permitted), fx(allowed, 1) + " t m");
     // Within the allowed moment nothing has to be shifted.
-    const double shift = std::max(moment - allowed, 0.0);
+    const double shift = std::max(std::fabs(moment) - allowed, 0.0);
     if (shift > 0.0) {
-        s.line("Moment to shift = heeling moment - allowed moment", fx(moment, 1) + " - " + fx(allowed, 1),
+        s.line("Moment to shift = heeling moment - allowed moment", fx(std::fabs(moment), 1) + " - " + fx(allowed, 1),
                fx(shift, 1) + " t m");
     } else {
         s.line("Moment to shift", "",
-               "none: " + fx(moment, 1) + " t m is within the " + fx(allowed, 1) + " t m allowed");
+               "none: " + fx(std::fabs(moment), 1) + " t m is within the " + fx(allowed, 1) + " t m allowed");
     }
     results::put(out, {"max_allowable_kg_m", "max_kg_permitted_m"}, kg0_limit);
     results::put(out, "required_gm_m", gm_needed);
@@ -414,6 +443,10 @@ void LollSolver::grabs(Stage& s)
     if (count < 1.0 || count > 100.0) {
         throw ValueError("The number of cranes must be a whole number from 1 to 100; the question states " +
                          gx(*question.crane_count) + ".");
+    }
+    if (!question.quay_m) {
+        throw ValueError("The distance of the pile or quay from the centreline (pile_distance_from_centreline_m) is "
+                         "not stated: the listing moment of the grabs cannot be formed without it.");
     }
     const int cranes = static_cast<int>(count);
     const double w_g = *question.lift_weight_t;
@@ -450,7 +483,7 @@ void LollSolver::grabs(Stage& s)
         s.note(no_positive_gm("with the grabs aboard", gm_all));
         return;
     }
-    const double quay = question.quay_tcg_m.value_or(0.0);
+    const double quay = *question.quay_m;
     int answer = 0;
     for (int i = 1; i <= cranes; ++i) {
         const double list = std::fabs(atan_deg(i * w_g * quay / (w_all * gm_all)));
@@ -552,12 +585,12 @@ void LollSolver::solve_dbtransfer()
         }
     } else {
         for (const Json& row : tanks_by_capacity(t.volume_m3)) {
-            const auto i = given::num(row, {"free_surface_moment_of_inertia_m4"});
+            const auto i = book_number(row, "free_surface_moment_of_inertia_m4");
             if (!i || *i == 0.0) {
                 continue;
             }
             fsm_total += *i * t.rd;
-            s.line("FSM of " + given::text_of(given::value_of(row, "tank")) + " = i x RD", gx(*i) + " x " + fx(t.rd, 3),
+            s.line("FSM of " + book_text(row, "tank") + " = i x RD", gx(*i) + " x " + fx(t.rd, 3),
                    fx(*i * t.rd, 1) + " t m");
         }
     }
@@ -578,8 +611,11 @@ void LollSolver::solve_dbtransfer()
     }
     std::optional<double> moment, heel;
     if (t.tcg_m && moved) {
-        moment = *moved * 2.0 * *t.tcg_m;
-        s.line("Listing moment = w x distance moved", fx(*moved, 1) + " x (2 x " + gx(*t.tcg_m) + ")",
+        // Each tank's centroid lies its offset from the centreline; the side
+        // the liquid goes to is `to_side`, never the offset's sign.
+        const double offset = std::fabs(*t.tcg_m);
+        moment = *moved * 2.0 * offset;
+        s.line("Listing moment = w x distance moved", fx(*moved, 1) + " x (2 x " + gx(offset) + ")",
                fx(*moment, 1) + " t m");
         s.note("The distance is from one centroid to the other, twice the offset.");
         if (gm_db && *gm_db > 0.0) {

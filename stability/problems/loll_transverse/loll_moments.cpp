@@ -5,6 +5,8 @@
 
 #include "stability/problems/loll_transverse/loll_solver.h"
 
+#include "stability/errors.h"
+#include "stability/figures_loll.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
 #include "stability/problems/loll_transverse/loll_helpers.h"
@@ -59,11 +61,16 @@ void LollSolver::solve_moment()
     }
     std::optional<double> angle = question.list_initial_deg;
     if (!angle) {
-        angle = given::num(question.stated, {"heel_deg", "list_deg"});
+        angle = question.heel_deg;
     }
     if (!gmv || !angle) {
         s.skip("Neither a GM nor an angle is stated.");
         return;
+    }
+    if (!(std::fabs(*angle) < 90.0)) {
+        throw ValueError("A heel of " + gx(*angle) +
+                         " degrees has no tangent, so no listing moment W x GM x tan(list) can be formed: the angle "
+                         "must lie below 90 degrees.");
     }
     double printed = *gmv;
     if (fsc_m != 0.0) {
@@ -232,9 +239,9 @@ void LollSolver::solve_parcels()
     std::vector<std::optional<double>> kgs(count);
     for (std::size_t i = 0; i < count; ++i) {
         const Json& location = question.locations[i];
-        const double size = std::fabs(given::num(location, {"tcg_m"}).value_or(0.0));
-        offsets[i] = size * side_sign(given::value_of(location, "side")).value_or(STBD);
-        kgs[i] = given::num(location, {"kg_m"});
+        const double size = std::fabs(given::num(location, figures::loll_item_tcg).value_or(0.0));
+        offsets[i] = size * side_sign(given::value_of(location, figures::loll_item_side)).value_or(STBD);
+        kgs[i] = given::num(location, figures::loll_item_kg);
     }
     if (question.parcels_t.size() != count) {
         s.skip("The parcels and the spaces do not match.");

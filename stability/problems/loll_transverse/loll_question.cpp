@@ -1,6 +1,8 @@
 #include "stability/problems/loll_transverse/loll_question.h"
 
 #include "stability/errors.h"
+#include "stability/figures_loll.h"
+#include "stability/figures_shared.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
 #include "stability/problems/loll_transverse/loll_helpers.h"
@@ -12,7 +14,9 @@
 namespace stability::problems::loll {
 namespace {
 
+using given::FigureDef;
 using given::num;
+namespace f = figures;
 
 /// A number, or a text that holds one and nothing else; else ValueError
 /// naming the list the element came from.
@@ -33,22 +37,66 @@ double number_element(const Json& value, const char* list_name)
 }
 
 /// A figure of the source mapping where a stated zero counts as missing,
-/// else the first top-level figure.
-std::optional<double> nonzero_or(const Json& source, std::initializer_list<std::string_view> keys, const Json& top,
-                                 std::initializer_list<std::string_view> top_keys)
+/// else the figure the question itself states.
+std::optional<double> nonzero_or(const Json& source, const FigureDef& figure, const Json& top,
+                                 const FigureDef& top_figure)
 {
-    auto x = num(source, keys);
+    auto x = num(source, figure);
     if (x && *x != 0.0) {
         return x;
     }
-    return top_keys.size() ? num(top, top_keys) : std::nullopt;
+    return num(top, top_figure);
 }
 
-/// The density of a sub-mapping: its first present key of `keys` through rd_of.
-double rd_from(const Json& source, std::initializer_list<std::string_view> keys, double def)
+/// The density of a sub-mapping: the first name of the figure present, through rd_of.
+double rd_from(const Json& source, const FigureDef& figure, double def)
 {
-    const Json* value = first_present(source, keys);
+    const Json* value = first_present(source, figure);
     return value ? rd_of(*value, def) : def;
+}
+
+/// The first of the figures present in `top`, then in `inner`, and the
+/// figure it was read by.
+std::pair<std::optional<double>, const FigureDef*> top_then(const Json& top, const Json& inner,
+                                                            std::initializer_list<const FigureDef*> figures)
+{
+    for (const Json* source : {&top, &inner}) {
+        for (const FigureDef* figure : figures) {
+            if (auto x = num(*source, *figure)) {
+                return {x, figure};
+            }
+        }
+    }
+    return {std::nullopt, nullptr};
+}
+
+/// The text of the first name of a text figure that holds something stated.
+std::optional<std::string> stated_text(const Json& source, const FigureDef& figure)
+{
+    for (std::string_view name : figure.all_names()) {
+        const Json& value = given::value_of(source, name);
+        if (given::truthy(value)) {
+            return given::text_of(value);
+        }
+    }
+    return std::nullopt;
+}
+
+/// The side the first name of a side figure gives.
+std::optional<int> first_side(const Json& source, const FigureDef& figure)
+{
+    for (std::string_view name : figure.all_names()) {
+        if (auto side = side_sign(given::value_of(source, name))) {
+            return side;
+        }
+    }
+    return std::nullopt;
+}
+
+/// Two text figures' texts, lower-cased, joined by single blanks.
+std::string joined(const std::string& a, const std::string& b)
+{
+    return a.empty() ? b : b.empty() ? a : a + " " + b;
 }
 
 bool is_letter(char c)
@@ -99,11 +147,11 @@ Question::Question(const Json& given) : stated(given.is_object() ? given : Json:
 
 void Question::read_water_and_geometry()
 {
-    if (auto rd = num(stated, {"water_rd", "rd", "density", "sea_water_rd"})) {
+    if (auto rd = num(stated, f::loll_water_rd)) {
         water = Water(*rd);
         water_stated = true;
     } else {
-        for (std::string_view key : {"water", "water_description", "water_type"}) {
+        for (std::string_view key : f::loll_water_words.all_names()) {
             const Json& value = given::value_of(stated, key);
             if (value.is_null()) {
                 continue;
@@ -115,14 +163,14 @@ void Question::read_water_and_geometry()
             }
         }
     }
-    lbp_m = num(stated, {"lbp_m", "lbp"});
-    breadth_m = num(stated, {"breadth_moulded_m", "breadth_m", "box_breadth_m"});
-    auto length = num(stated, {"box_length_m", "length_m"});
-    auto box_breadth = num(stated, {"box_breadth_m", "breadth_m"});
+    lbp_m = num(stated, f::lbp);
+    breadth_m = num(stated, f::loll_breadth);
+    auto length = num(stated, f::loll_box_length);
+    auto box_breadth = num(stated, f::loll_box_breadth);
     if (length && box_breadth) {
-        box = Box{*length, *box_breadth, num(stated, {"box_depth_m", "depth_m", "moulded_depth_m"})};
+        box = Box{*length, *box_breadth, num(stated, f::loll_box_depth)};
     }
-    if (const Json* r = first_present(stated, {"rounding", "rounding_convention"})) {
+    if (const Json* r = first_present(stated, f::loll_rounding)) {
         rounding_stated = (r->is_string() && !given::trimmed(r->get<std::string>()).empty()) ||
                           (given::is_number(*r) && r->get<double>() != 0.0) || (r->is_boolean() && r->get<bool>());
     }
@@ -130,31 +178,30 @@ void Question::read_water_and_geometry()
 
 void Question::read_condition()
 {
-    draught_fwd_m = num(stated, {"draught_fwd_m", "draught_forward_m"});
-    draught_aft_m = num(stated, {"draught_aft_m"});
-    draught_m = num(stated, {"initial_draught_m", "draught_initial_m", "draught_m", "draught_even_keel_m",
-                             "even_keel_draught_m", "tmd_m", "initial_even_keel_draught_m"});
-    displacement_t = num(
-        stated, {"displacement_t", "displacement_initial_t", "initial_displacement_t", "displacement_before_lift_t"});
-    // The KG and whether it is the fluid one come from the same key.
-    kg_m = num(stated, {"kg_m", "initial_kg_m", "kg_initial_m", "kg_solid_m", "kg_a_m"});
+    draught_fwd_m = num(stated, f::loll_draught_fwd);
+    draught_aft_m = num(stated, f::loll_draught_aft);
+    draught_m = num(stated, f::loll_draught);
+    displacement_t = num(stated, f::loll_displacement);
+    // The KG and whether it is the fluid one come from the same name.
+    kg_m = num(stated, f::loll_kg);
     if (!kg_m) {
-        kg_m = num(stated, {"kg_fluid_m", "kg_effective_m"});
+        kg_m = num(stated, f::loll_kg_fluid);
         kg_is_fluid = kg_m.has_value();
     }
-    kg_b_m = num(stated, {"kg_b_m"});
-    km_m = num(stated, {"km_m", "kmt_m", "km_initial_m", "km_arrival_m", "arrival_km_m", "km_constant_m"});
-    kb_m = num(stated, {"kb_m", "kb_initial_m"});
-    bm_m = num(stated, {"bm_m", "bm_initial_m", "bm_arrival_m", "arrival_bm_m"});
-    km_constant = flag_of(stated, {"km_constant"});
-    gm_m = num(stated, {"gm_m", "gm_initial_m", "initial_gm_m", "departure_gm_m", "gm_fluid_m", "gm_effective_m"});
-    gm_solid_m = num(stated, {"gm_solid_m", "solid_gm_m"});
-    list_initial_deg = num(
-        stated, {"initial_list_deg", "list_deg", "initial_heel_deg", "heel_deg_initial", "list_initial_deg"});
-    if (flag_of(stated, {"initially_upright", "upright_initially"})) {
+    kg_b_m = num(stated, f::loll_kg_b);
+    km_m = num(stated, f::loll_km);
+    kb_m = num(stated, f::loll_kb);
+    bm_m = num(stated, f::loll_bm);
+    km_constant = flag_of(stated, f::loll_km_constant);
+    gm_m = num(stated, f::loll_gm);
+    gm_solid_m = num(stated, f::loll_gm_solid);
+    list_initial_deg = num(stated, f::loll_initial_list);
+    initially_upright = flag_of(stated, f::loll_upright);
+    if (initially_upright) {
         list_initial_deg = 0.0;
     }
-    for (std::string_view key : {"initial_list_side", "list_side", "initial_heel_side"}) {
+    // Each side stated sets it, a later one winning.
+    for (std::string_view key : f::loll_initial_list_side.all_names()) {
         const Json& value = given::value_of(stated, key);
         if (!value.is_null()) {
             list_initial_side = side_sign(value);
@@ -164,22 +211,18 @@ void Question::read_condition()
         list_initial_side = STBD;
         notes.push_back("The side of the initial list is not stated; starboard assumed.");
     }
-    observed_loll_deg = num(stated, {"observed_loll_deg", "loll_deg_observed", "loll_observed_deg"});
-    loll_side = side_sign(given::value_of(stated, "loll_side"));
+    observed_loll_deg = num(stated, f::loll_observed_loll);
+    loll_side = side_sign(given::value_of(stated, f::loll_loll_side));
 }
 
 Item Question::read_item(const Json& m, const std::string& fallback_name) const
 {
     Item item;
-    item.name = fallback_name;
-    for (std::string_view key : {"name", "tank", "compartment"}) {
-        const Json& value = given::value_of(m, key);
-        if (given::truthy(value)) {
-            item.name = given::text_of(value);
-            break;
-        }
+    item.name = stated_text(m, f::loll_item_name).value_or(fallback_name);
+    auto w = num(m, f::loll_item_signed_weight);
+    if (!w) {
+        w = num(m, f::loll_item_weight);
     }
-    auto w = num(m, {"w_t", "weight_t", "mass_t"});
     if (!w) {
         throw ValueError("weight '" + item.name + "' has no weight");
     }
@@ -188,29 +231,33 @@ Item Question::read_item(const Json& m, const std::string& fallback_name) const
     if (item.w_t > 0 && (lname.rfind("discharge", 0) == 0 || lname.rfind("consume", 0) == 0)) {
         item.w_t = -item.w_t;
     }
-    auto f = num(m, {"absorption_fraction", "absorption_frac", "water_absorption_fraction"});
-    if (f && *f != 0.0) {
-        item.w_t *= 1.0 + *f;
-        item.note = gx(*f * 100.0) + " per cent absorption: the arrival weight is " + fx(item.w_t, 1) +
+    auto fraction = num(m, f::loll_item_absorption);
+    if (fraction && *fraction != 0.0) {
+        item.w_t *= 1.0 + *fraction;
+        item.note = gx(*fraction * 100.0) + " per cent absorption: the arrival weight is " + fx(item.w_t, 1) +
                     " t at the same Kg";
     }
-    auto tcg = num(m, {"tcg_m", "tcg_from_centreline_m", "distance_from_cl_m"});
-    auto side = side_sign(given::value_of(m, "side"));
+    // A signed TCG, else a distance off the centreline; a side word gives
+    // the side of either.
+    auto tcg = num(m, f::loll_item_tcg);
+    if (!tcg) {
+        tcg = num(m, f::loll_item_offset);
+    }
+    auto side = side_sign(given::value_of(m, f::loll_item_side));
     if (tcg && side) {
         item.tcg_m = std::fabs(*tcg) * *side;
     } else if (tcg) {
         item.tcg_m = *tcg;
     }
-    item.kg_m = num(m, {"kg_m", "vcg_m"});
-    auto liquid_rd = num(m, {"rd", "liquid_rd", "contents_rd"});
-    auto inertia = num(m, {"fsm_fw_tm", "tabulated_fsm_fw_m4", "fsm_m4", "inertia_m4", "moment_of_inertia_m4",
-                           "tabulated_fsm_m4", "i_m4"});
+    item.kg_m = num(m, f::loll_item_kg);
+    auto liquid_rd = num(m, f::loll_item_rd);
+    auto inertia = num(m, f::loll_item_inertia);
     if (inertia) {
         const double rd = liquid_rd.value_or(water.rd());
         item.fsm_tm = *inertia * rd;
         item.note = "FSM = i x RD of the liquid in the tank = " + gx(*inertia) + " x " + fx(rd, 3) + " = " +
                     fx(item.fsm_tm, 1) + " t m";
-    } else if (auto fsm = num(m, {"fsm_tm"})) {
+    } else if (auto fsm = num(m, f::loll_item_fsm)) {
         item.fsm_tm = *fsm;
     }
     return item;
@@ -218,7 +265,8 @@ Item Question::read_item(const Json& m, const std::string& fallback_name) const
 
 void Question::read_items()
 {
-    for (std::string_view key : {"weights", "loaded", "consumed", "then_load", "cargo"}) {
+    // Every list of weights is read, in the order of their names.
+    for (std::string_view key : f::loll_weight_lists.all_names()) {
         const Json& list = given::value_of(stated, key);
         if (!list.is_array()) {
             continue;
@@ -229,7 +277,7 @@ void Question::read_items()
             }
         }
     }
-    const Json& load = given::value_of(stated, "load");
+    const Json& load = given::value_of(stated, f::loll_load_item);
     if (load.is_object() && !load.empty()) {
         items.push_back(read_item(load, "weight loaded"));
     }
@@ -237,51 +285,52 @@ void Question::read_items()
 
 void Question::read_deck_flood(double sea)
 {
-    const Json deck = dict_of(stated, {"flooded_deck", "deck_flood", "water_on_deck"});
-    auto length = nonzero_or(deck, {"length_m"}, stated, {"deck_length_m"});
-    auto depth = nonzero_or(deck, {"depth_m", "depth_of_water_m", "water_depth_m"}, stated,
-                            {"water_depth_on_deck_m", "depth_of_water_on_deck_m"});
-    auto height = nonzero_or(
-        deck, {"deck_height_above_keel_m", "deck_height_m", "height_of_deck_above_keel_m", "height_above_keel_m"},
-        stated, {"deck_height_above_keel_m", "deck_height_m"});
-    auto width = num(deck, {"breadth_m", "width_m"});
+    const Json deck = dict_of(stated, f::loll_deck_flood);
+    auto length = num(deck, f::loll_deck_flood_length);
+    if (!length || *length == 0.0) {
+        length = nonzero_or(deck, f::loll_deck_length, stated, f::loll_deck_length);
+    }
+    auto depth = nonzero_or(deck, f::loll_deck_flood_depth, stated, f::loll_deck_water_depth);
+    auto height = nonzero_or(deck, f::loll_deck_flood_height, stated, f::loll_deck_height);
+    auto width = num(deck, f::loll_space_breadth);
     if (!width) {
         width = breadth_m;
     }
     if (length && depth && height && width) {
-        flood = DeckFlood{*length, *width, *depth, *height, rd_from(deck, {"water_rd", "rd", "liquid_rd"}, sea)};
+        const Json* rd = first_present(deck, f::loll_space_water_rd);
+        const double liquid = rd ? rd_of(*rd, sea) : rd_from(deck, f::loll_item_rd, sea);
+        flood = DeckFlood{*length, *width, *depth, *height, liquid};
     }
 }
 
 void Question::read_flooded_compartment(double sea)
 {
-    const Json hold = dict_of(stated, {"flooded_compartment", "flooded_hold"});
-    if (auto volume = num(hold, {"tabulated_volume_m3", "volume_m3", "net_volume_m3"})) {
-        TabulatedFlood f;
-        f.volume_m3 = *volume;
-        f.inertia_m4 = num(hold, {"tabulated_i_m4", "i_mom_m4", "moment_of_inertia_m4", "i_m4"});
-        f.kg_m = num(hold, {"tabulated_kg_m", "kg_above_bl_m", "kg_m"});
-        const Json& name = given::value_of(hold, "name");
-        f.name = given::truthy(name) ? given::text_of(name) : "compartment";
-        f.rd = rd_from(hold, {"rd", "liquid_rd"}, sea);
-        flood_tabulated = f;
+    const Json hold = dict_of(stated, f::loll_flooded_compartment);
+    if (auto volume = num(hold, f::loll_compartment_volume)) {
+        TabulatedFlood flooded;
+        flooded.volume_m3 = *volume;
+        flooded.inertia_m4 = num(hold, f::loll_compartment_inertia);
+        flooded.kg_m = num(hold, f::loll_compartment_kg);
+        flooded.name = stated_text(hold, f::loll_compartment_name).value_or("compartment");
+        flooded.rd = rd_from(hold, f::loll_item_rd, sea);
+        flood_tabulated = flooded;
     }
 }
 
 void Question::read_slack_tank(double sea)
 {
-    const Json src = dict_of(stated, {"tank"});
-    auto length = nonzero_or(src, {"length_m"}, stated, {"tank_length_m"});
-    auto width = nonzero_or(src, {"breadth_m", "width_m"}, stated, {"tank_breadth_m", "tank_width_m"});
+    const Json src = dict_of(stated, f::loll_tank);
+    auto length = nonzero_or(src, f::loll_tank_length, stated, f::loll_tank_length_top);
+    auto width = nonzero_or(src, f::loll_tank_breadth, stated, f::loll_tank_breadth_top);
     if (length && width) {
-        auto n = num(src, {"subdivisions", "n_compartments", "compartments"});
+        auto n = num(src, f::loll_tank_subdivisions);
         if (!n) {
-            n = num(stated, {"subdivisions", "n_compartments", "compartments"});
+            n = num(stated, f::loll_tank_subdivisions);
         }
         if (!n) {
-            auto bulkheads = num(src, {"longitudinal_bulkheads"});
+            auto bulkheads = num(src, f::loll_tank_bulkheads);
             if (!bulkheads) {
-                bulkheads = num(stated, {"longitudinal_bulkheads"});
+                bulkheads = num(stated, f::loll_tank_bulkheads);
             }
             if (bulkheads) {
                 n = std::trunc(*bulkheads) + 1.0;
@@ -292,22 +341,22 @@ void Question::read_slack_tank(double sea)
             throw ValueError("The tank is stated as " + gx(whole) +
                              " compartments; a tank has at least one, so its free surface cannot be formed.");
         }
-        auto top_rd = num(stated, {"liquid_rd", "oil_rd", "fuel_oil_rd", "ballast_rd"});
+        auto top_rd = num(stated, f::loll_tank_rd_top);
         tank = SlackTank{*length, *width, static_cast<int>(std::min(whole, 1000.0)),
-                         rd_from(src, {"liquid_rd", "rd", "contents_rd"}, top_rd.value_or(sea))};
+                         rd_from(src, f::loll_tank_rd, top_rd.value_or(sea))};
     }
 }
 
 void Question::read_ballast_holds(double sea)
 {
-    for (const Json& element : list_of(stated, {"ballast", "part_filled_holds"})) {
+    for (const Json& element : list_of(stated, f::loll_ballast_holds)) {
         if (!element.is_object()) {
             continue;
         }
-        auto capacity = num(element, {"hold_capacity_m3", "capacity_m3"});
-        auto fill = num(element, {"fill_fraction", "fill_frac"});
+        auto capacity = num(element, f::loll_hold_capacity);
+        auto fill = num(element, f::loll_hold_fill);
         if (!fill) {
-            if (auto percent = num(element, {"fill_percent"})) {
+            if (auto percent = num(element, f::loll_hold_fill_percent)) {
                 fill = *percent / 100.0;
             }
         }
@@ -317,74 +366,70 @@ void Question::read_ballast_holds(double sea)
         BallastHold b;
         b.capacity_m3 = *capacity;
         b.fill_fraction = *fill;
-        b.name = "hold";
-        for (std::string_view key : {"compartment", "name"}) {
-            const Json& value = given::value_of(element, key);
-            if (given::truthy(value)) {
-                b.name = given::text_of(value);
-                break;
-            }
-        }
-        b.rd = rd_from(element, {"liquid_rd", "rd"}, sea);
+        b.name = stated_text(element, f::loll_hold_name).value_or("hold");
+        b.rd = rd_from(element, f::loll_tank_rd, sea);
         ballast_holds.push_back(b);
     }
 }
 
 void Question::read_press_up(double sea)
 {
+    // The tank filled: the first of a fill sequence, else the tank named to
+    // be filled, whose figures not stated are the alternative fill's; else
+    // the centre double bottom the question names by its figures.
     std::optional<Json> fill;
-    const Json& sequence = given::value_of(stated, "fill_sequence");
+    Json alternative = Json::object();
+    const Json& sequence = given::value_of(stated, f::loll_fill_sequence);
     if (sequence.is_array() && !sequence.empty() && sequence[0].is_object()) {
         fill = sequence[0];
     } else {
-        Json found = dict_of(stated, {"then_ballast", "then_fill", "alternative_fill", "press_up"});
+        Json found = dict_of(stated, f::loll_fill);
         if (!found.empty()) {
             fill = found;
         }
     }
     if (fill) {
-        const Json alternative = dict_of(stated, {"alternative_fill"});
-        for (const auto& [key, value] : alternative.items()) {
-            if (!fill->contains(key)) {
-                (*fill)[key] = value;
-            }
-        }
-    } else if (auto inertia = num(stated, {"no2_db_centre_inertia_m4"})) {
+        alternative = dict_of(stated, f::loll_alternative_fill);
+    } else if (auto inertia = num(stated, f::loll_no2_db_inertia)) {
         fill = Json{{"tank", "No. 2 D.B. tank centre"}, {"moment_of_inertia_m4", *inertia}};
-        if (auto capacity = num(stated, {"no2_db_centre_capacity_m3"})) {
+        if (auto capacity = num(stated, f::loll_no2_db_capacity)) {
             (*fill)["capacity_m3"] = *capacity;
         }
-        if (auto kg_tank = num(stated, {"no2_db_centre_kg_m"})) {
+        if (auto kg_tank = num(stated, f::loll_no2_db_kg)) {
             (*fill)["kg_m"] = *kg_tank;
         }
     }
     if (fill) {
+        auto of_fill = [&](const FigureDef& figure) {
+            auto x = num(*fill, figure);
+            return x ? x : num(alternative, figure);
+        };
         PressUp p;
-        p.name = "the tank";
-        for (std::string_view key : {"tank", "name"}) {
-            const Json& value = given::value_of(*fill, key);
-            if (given::truthy(value)) {
-                p.name = given::text_of(value);
-                break;
-            }
+        p.name = stated_text(*fill, f::loll_fill_name).value_or(stated_text(alternative, f::loll_fill_name).value_or("the tank"));
+        p.inertia_m4 = of_fill(f::loll_fill_inertia);
+        const Json* rd = first_present(*fill, f::loll_tank_rd);
+        if (!rd) {
+            rd = first_present(alternative, f::loll_tank_rd);
         }
-        p.inertia_m4 = num(*fill, {"moment_of_inertia_m4", "i_m4", "inertia_m4", "fsm_fw_tm", "tabulated_fsm_fw_m4"});
-        p.rd = rd_from(*fill, {"liquid_rd", "rd", "ballast_rd"}, sea);
-        p.volume_m3 = num(*fill, {"volume_m3", "capacity_m3"});
-        p.kg_m = num(*fill, {"kg_m"});
-        p.weight_t = num(*fill, {"weight_t"});
-        const Json& words = given::value_of(*fill, "weight_of_ballast");
-        p.negligible = words.is_string() && given::contains(given::lower(words.get<std::string>()), "neglig");
+        p.rd = rd ? rd_of(*rd, sea) : sea;
+        p.volume_m3 = of_fill(f::loll_fill_volume);
+        p.kg_m = of_fill(f::loll_item_kg);
+        p.weight_t = of_fill(f::loll_item_weight);
+        const Json* words = first_present(*fill, f::loll_fill_weight_words);
+        if (!words) {
+            words = first_present(alternative, f::loll_fill_weight_words);
+        }
+        p.negligible = words && words->is_string() && given::contains(given::lower(words->get<std::string>()), "neglig");
         press_up = p;
     }
 }
 
 void Question::read_db_transfer(double sea)
 {
-    const Json& t = given::value_of(stated, "transfer");
+    const Json& t = given::value_of(stated, f::loll_transfer);
     if (t.is_object() && !t.empty()) {
         DbTransfer d;
-        auto fraction = num(t, {"fraction"});
+        auto fraction = num(t, f::loll_transfer_fraction);
         if (fraction && (*fraction < 0.0 || *fraction > 1.0 + 1e-9)) {
             throw ValueError("A transfer fraction of " + sentence_figure(*fraction) +
                              " is outside 0 to 1; state it as a fraction of the tank (0.5 for half a tank).");
@@ -392,12 +437,15 @@ void Question::read_db_transfer(double sea)
         // A fraction of nought states none: half a tank is taken.
         d.fraction_stated = fraction && *fraction != 0.0;
         d.fraction = d.fraction_stated ? *fraction : 0.5;
-        d.rd = rd_from(t, {"rd", "liquid_rd"}, sea);
-        d.depth_m = num(t, {"tank_depth_m", "depth_m"});
-        d.volume_m3 = num(t, {"tank_volume_m3", "volume_m3"});
-        d.weight_t = num(t, {"weight_t", "w_t"});
-        d.tcg_m = num(t, {"tcg_m", "tcg_from_centreline_m"});
-        d.to_side = side_sign(given::value_of(t, "to_side"));
+        d.rd = rd_from(t, f::loll_item_rd, sea);
+        d.depth_m = num(t, f::loll_transfer_depth);
+        d.volume_m3 = num(t, f::loll_transfer_volume);
+        d.weight_t = num(t, f::loll_item_weight);
+        if (!d.weight_t) {
+            d.weight_t = num(t, f::loll_item_signed_weight);
+        }
+        d.tcg_m = num(t, f::loll_item_tcg);
+        d.to_side = side_sign(given::value_of(t, f::loll_transfer_to_side));
         transfer = d;
     }
 }
@@ -412,61 +460,63 @@ void Question::read_free_surfaces()
     read_press_up(sea);
     read_db_transfer(sea);
 
-    fsm_stated_tm = num(stated, {"fsm_tm", "free_surface_moment_tm", "total_fsm_tm"});
-    fsc_stated_m = num(stated, {"fsc_m", "free_surface_correction_m"});
+    fsm_stated_tm = num(stated, f::loll_fsm);
+    fsc_stated_m = num(stated, f::loll_fsc);
 }
 
-void Question::read_requirements()
+void Question::read_lift()
 {
-    max_list_deg = num(stated, {"max_list_deg", "list_limit_deg", "max_heel_deg", "max_allowable_list_deg",
-                                "permitted_list_deg", "target_list_deg"});
-    const Json& angles = given::value_of(stated, "angles_deg");
-    if (angles.is_array()) {
-        for (const Json& a : angles) {
-            heel_angles_deg.push_back(number_element(a, "angles_deg"));
-        }
-    } else if (!list_initial_deg) {
-        if (auto a = num(stated, {"heel_deg", "angle_deg"})) {
-            heel_angles_deg.push_back(*a);
-        }
-    }
-    const Json& heel_at = given::value_of(stated, "heel_at");
-    at_deck_edge = heel_at.is_string() && given::contains(given::lower(heel_at.get<std::string>()), "deck");
-    if (const Json& directed = given::value_of(stated, "use_wall_sided"); directed.is_boolean()) {
-        use_wall_sided = directed.get<bool>();
-    }
-
-    const Json& lift_value = given::value_of(stated, "lift");
+    const Json& lift_value = given::value_of(stated, f::loll_lift);
+    const Json& lifts = given::value_of(stated, f::loll_lifts);
     if (lift_value.is_object() && !lift_value.empty()) {
         lift = lift_value;
-    } else {
-        const Json& lifts = given::value_of(stated, "lifts");
-        if (lifts.is_array()) {
-            for (const Json& element : lifts) {
-                if (element.is_object()) {
-                    lift = element;
-                    break;
-                }
+    } else if (lifts.is_array()) {
+        for (const Json& element : lifts) {
+            if (element.is_object()) {
+                lift = element;
+                break;
             }
         }
     }
-    auto top_then_lift = [&](given::Names keys) {
-        auto x = given::num(stated, keys);
-        return x ? x : given::num(lift, keys);
-    };
-    derrick_kg_m = top_then_lift(DERRICK_KEYS);
-    lift_weight_t = num(stated, {"weight_t", "lift_t", "lift_w_t", "grab_weight_each_t", "grab_weight_t"});
+    derrick_kg_m = top_then(stated, lift, {&f::loll_derrick_head, &f::loll_crane_head_kg}).first;
+    lift_weight_t = num(stated, f::loll_lift_weight);
     if (!lift_weight_t) {
-        lift_weight_t = num(lift, {"w_t", "weight_t"});
+        lift_weight_t = num(lift, f::loll_item_signed_weight);
     }
-    quay_tcg_m = top_then_lift(QUAY_KEYS);
-    stow_tcg_m = top_then_lift(STOW_TCG_KEYS);
-    stow_kg_m = top_then_lift(STOW_KG_KEYS);
+    if (!lift_weight_t) {
+        lift_weight_t = num(lift, f::loll_item_weight);
+    }
 
-    auto n = num(stated, {"n_weights", "lifts", "count", "n_lifts"});
+    // The side of the quay: a side word, else the sign of a signed TCG.
+    std::optional<int> quay_word = first_side(stated, f::loll_quay_side);
+    if (!quay_word) {
+        quay_word = side_sign(given::value_of(lift, f::loll_item_side));
+    }
+    quay_side = quay_word;
+    const auto [quay, quay_row] = top_then(stated, lift, {&f::loll_quay_distance, &f::loll_quay_tcg});
+    const bool port_by_sign = !quay_word && quay && quay_row->side == given::Side::sign && *quay < 0.0;
+    if (port_by_sign) {
+        quay_side = PORT;
+    }
+    if (quay) {
+        quay_m = std::fabs(*quay);
+    }
+    // The stow's lever is counted positive towards the quay's side when the
+    // quay's side is a word or starboard; a port quay given by its sign turns
+    // a signed stow with it.
+    const auto [stow, stow_row] = top_then(stated, lift, {&f::loll_stow_distance, &f::loll_stow_tcg});
+    stow_tcg_m = stow;
+    if (stow && port_by_sign && stow_row->side == given::Side::sign) {
+        stow_tcg_m = -*stow;
+    }
+    stow_kg_m = top_then(stated, lift, {&f::loll_stow_kg}).first;
+
+    // The number of lifts: stated, else `lifts` as a number or as the list of them.
+    auto n = num(stated, f::loll_lift_count);
     if (!n) {
-        const Json& lifts = given::value_of(stated, "lifts");
-        if (lifts.is_array()) {
+        if (given::is_number(lifts)) {
+            n = given::number(lifts);
+        } else if (lifts.is_array()) {
             double count = 0;
             for (const Json& element : lifts) {
                 count += element.is_object() ? 1 : 0;
@@ -477,32 +527,44 @@ void Question::read_requirements()
     const double whole = n ? std::trunc(*n) : 0.0;
     lift_count = whole >= 1.0 ? static_cast<int>(std::min(whole, 1000.0)) : 1;
 
+    operation = given::joined_text(stated, f::loll_operation);
     if (!lift.empty()) {
-        operation = given::joined_text(stated, {"operation", "order", "discharge_order"}) + " " +
-                    given::joined_text(lift, {"operation"});
-    } else {
-        operation = given::joined_text(stated, {"operation", "order"});
+        operation = joined(operation, given::joined_text(stated, f::loll_discharge_order)) + " " +
+                    given::joined_text(lift, f::loll_lift_operation);
     }
     discharging = is_discharge_text(operation);
     outboard_first = given::contains(operation, "outboard");
-    lift_sides = given::truthy(given::value_of(stated, "lift_sides"));
-    for (std::string_view key : {"quay_side", "side_alongside", "berth_side", "transverse_side", "lift_side"}) {
-        if (auto side = side_sign(given::value_of(stated, key))) {
-            quay_side = side;
-            break;
+    lift_sides = given::truthy(given::value_of(stated, f::loll_lift_sides));
+    crane_count = num(stated, f::loll_crane_count);
+}
+
+void Question::read_requirements()
+{
+    max_list_deg = num(stated, f::loll_max_list);
+    const Json& angles = given::value_of(stated, f::loll_heel_angles);
+    heel_deg = num(stated, f::loll_heel);
+    if (angles.is_array()) {
+        for (const Json& a : angles) {
+            heel_angles_deg.push_back(number_element(a, "angles_deg"));
         }
+    } else if (!list_initial_deg && heel_deg) {
+        heel_angles_deg.push_back(*heel_deg);
     }
-    if (!quay_side) {
-        quay_side = side_sign(given::value_of(lift, "side"));
+    const Json& heel_at = given::value_of(stated, f::loll_heel_at);
+    at_deck_edge = heel_at.is_string() && given::contains(given::lower(heel_at.get<std::string>()), "deck");
+    if (const Json& directed = given::value_of(stated, f::loll_use_wall_sided); directed.is_boolean()) {
+        use_wall_sided = directed.get<bool>();
     }
-    crane_count = num(stated, {"n_cranes"});
-    const Json& parcel_list = given::value_of(stated, "parcels_t");
+
+    read_lift();
+
+    const Json& parcel_list = given::value_of(stated, f::loll_parcels);
     if (parcel_list.is_array()) {
         for (const Json& p : parcel_list) {
             parcels_t.push_back(number_element(p, "parcels_t"));
         }
     }
-    const Json& location_list = given::value_of(stated, "locations");
+    const Json& location_list = given::value_of(stated, f::loll_locations);
     if (location_list.is_array()) {
         for (const Json& l : location_list) {
             if (l.is_object()) {
@@ -510,15 +572,14 @@ void Question::read_requirements()
             }
         }
     }
-    total_to_load_t = num(stated, {"total_cargo_t", "total_to_load_t", "cargo_to_load_t"});
-    space_port_m = num(stated, {"space_port_from_cl_m"});
-    space_stbd_m = num(stated, {"space_stbd_from_cl_m"});
-    offset_each_m = num(stated, {"offset_m", "space_off_centre_m", "stow_offset_from_cl_m"});
-    listing_moment_tm = num(stated, {"present_listing_moment_tm", "listing_moment_tm", "listing_moment_to_cancel_tm"});
-    gg_h_m = num(stated, {"gg_h_m", "ggh_m", "gg1_m"});
-    transfer_distance_m = num(stated, {"transfer_distance_m", "ballast_transfer_distance_m"});
-    tank_centroid_m = num(
-        stated, {"tank_centroid_from_cl_m", "ballast_tank_tcg_each_side_m", "ballast_tank_centroid_from_cl_m"});
+    total_to_load_t = num(stated, f::loll_total_to_load);
+    space_port_m = num(stated, f::loll_space_port);
+    space_stbd_m = num(stated, f::loll_space_stbd);
+    offset_each_m = num(stated, f::loll_offset_each);
+    listing_moment_tm = num(stated, f::loll_listing_moment);
+    gg_h_m = num(stated, f::loll_gg_h);
+    transfer_distance_m = num(stated, f::loll_transfer_distance);
+    tank_centroid_m = num(stated, f::loll_tank_centroid);
 }
 
 }  // namespace stability::problems::loll

@@ -1,7 +1,8 @@
 #pragma once
 // The loll unit's question record: everything the question states, read once
-// from a copy of `given`. Each figure is the first of its accepted names that
-// holds a number; names are tried in priority order.
+// from a copy of `given`. Each figure is read through its row of the table of
+// figures (figures_loll.inc): the first of its names present, in the row's
+// order; a name of a numeric figure holding anything but a number is refused.
 //
 //   Question q(given);
 //   q.water.label()     "salt water (RD 1.025)" when nothing is stated
@@ -114,6 +115,8 @@ public:
     std::optional<double> gm_m, gm_solid_m;
     std::optional<double> list_initial_deg;
     std::optional<int> list_initial_side;
+    /// `initially_upright` stated true.
+    bool initially_upright = false;
     std::optional<double> observed_loll_deg;
     std::optional<int> loll_side;
 
@@ -131,17 +134,28 @@ public:
     // Requirements and operations
     std::optional<double> max_list_deg;
     std::vector<double> heel_angles_deg;
+    /// The single heel the question states (`heel_deg`).
+    std::optional<double> heel_deg;
     bool at_deck_edge = false;
     /// `use_wall_sided` when it is true or false: true takes the wall-sided
     /// formula at every angle, false keeps GM sin(heel) up to 10 degrees.
     std::optional<bool> use_wall_sided;
     Json lift = Json::object();
-    std::optional<double> derrick_kg_m, lift_weight_t, quay_tcg_m, stow_tcg_m, stow_kg_m;
+    std::optional<double> derrick_kg_m, lift_weight_t;
+    /// How far off the centreline the weight hangs over the quay, without a
+    /// sign: its side is quay_side.
+    std::optional<double> quay_m;
+    /// The stow's lever, positive towards the quay's side (starboard when
+    /// the quay's side is not stated).
+    std::optional<double> stow_tcg_m;
+    std::optional<double> stow_kg_m;
     int lift_count = 1;
     std::string operation;
     bool discharging = false;
     bool outboard_first = false;
     bool lift_sides = false;
+    /// The quay's side: a side word, else port for a TCG stated negative;
+    /// nothing when neither says (starboard is then assumed, and said).
     std::optional<int> quay_side;
     std::optional<double> crane_count;
     std::vector<double> parcels_t;
@@ -165,6 +179,9 @@ private:
     void read_press_up(double sea);
     void read_db_transfer(double sea);
     void read_requirements();
+    /// The derrick or crane, the weight it lifts, where it is picked up and
+    /// stowed, how many lifts and the operation.
+    void read_lift();
 };
 
 /// True when the operation text names a discharge and no loading: it holds

@@ -48,6 +48,10 @@ Json LollSolver::run()
     stage_final();
 
     const bool cranes = question.crane_count && *question.crane_count != 0.0;
+    if (question.derrick_kg_m && !question.lift_weight_t) {
+        throw ValueError("The derrick or crane head is stated but not the weight it lifts (weight_t): the list during "
+                         "the lift cannot be worked without it.");
+    }
     const bool lift_stated = question.derrick_kg_m && question.lift_weight_t;
     if (problem_id == "P-LIST-MOMENT") {
         solve_moment();

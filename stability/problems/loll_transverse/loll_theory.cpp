@@ -1,6 +1,8 @@
 #include "stability/problems/loll_transverse/loll_theory.h"
 
 #include "stability/errors.h"
+#include "stability/figures_loll.h"
+#include "stability/figures_shared.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
 #include "stability/tables/store.h"
@@ -70,24 +72,21 @@ double gz_small_angle(double gm, double heel_deg)
 // ---------------------------------------------------------------------------
 // Small readers
 
-const Json* first_present(const Json& mapping, std::initializer_list<std::string_view> keys)
+const Json* first_present(const Json& mapping, const given::FigureDef& figure)
 {
-    if (!mapping.is_object()) {
-        return nullptr;
-    }
-    for (std::string_view key : keys) {
-        auto it = mapping.find(std::string(key));
-        if (it != mapping.end() && !it->is_null()) {
-            return &*it;
+    for (std::string_view name : figure.all_names()) {
+        const Json& value = given::value_of(mapping, name);
+        if (!value.is_null()) {
+            return &value;
         }
     }
     return nullptr;
 }
 
-Json dict_of(const Json& mapping, std::initializer_list<std::string_view> keys)
+Json dict_of(const Json& mapping, const given::FigureDef& figure)
 {
-    for (std::string_view key : keys) {
-        const Json& value = given::value_of(mapping, key);
+    for (std::string_view name : figure.all_names()) {
+        const Json& value = given::value_of(mapping, name);
         if (value.is_object()) {
             return value;
         }
@@ -95,10 +94,10 @@ Json dict_of(const Json& mapping, std::initializer_list<std::string_view> keys)
     return Json::object();
 }
 
-Json list_of(const Json& mapping, std::initializer_list<std::string_view> keys)
+Json list_of(const Json& mapping, const given::FigureDef& figure)
 {
-    for (std::string_view key : keys) {
-        const Json& value = given::value_of(mapping, key);
+    for (std::string_view name : figure.all_names()) {
+        const Json& value = given::value_of(mapping, name);
         if (value.is_array()) {
             return value;
         }
@@ -106,10 +105,10 @@ Json list_of(const Json& mapping, std::initializer_list<std::string_view> keys)
     return Json::array();
 }
 
-bool flag_of(const Json& mapping, std::initializer_list<std::string_view> keys)
+bool flag_of(const Json& mapping, const given::FigureDef& figure)
 {
-    for (std::string_view key : keys) {
-        const Json& value = given::value_of(mapping, key);
+    for (std::string_view name : figure.all_names()) {
+        const Json& value = given::value_of(mapping, name);
         if (value.is_boolean() && value.get<bool>()) {
             return true;
         }
@@ -237,7 +236,7 @@ std::shared_ptr<const Table> book_table(const Ship& ship, std::string_view role)
 
 std::pair<std::string, std::string> infer_book(const Json& given)
 {
-    for (std::string_view key : {"ship", "book", "vessel"}) {
+    for (std::string_view key : figures::loll_ship_words.all_names()) {
         const Json& value = given::value_of(given, key);
         if (!value.is_string()) {
             continue;
@@ -252,7 +251,7 @@ std::pair<std::string, std::string> infer_book(const Json& given)
             return {t, std::string(key) + " stated in the question"};
         }
     }
-    if (auto lbp = given::num(given, {"lbp_m", "lbp"})) {
+    if (auto lbp = given::num(given, figures::lbp)) {
         if (std::fabs(*lbp - SHIP_B_LBP) < 0.5) {
             return {"B", "LBP 185 m is Ship B's"};
         }

@@ -11,11 +11,11 @@
 //   angle_key(12.5)                   "12_5"
 //   infer_book({{"lbp_m", 185.4}})    {"B", "LBP 185 m is Ship B's"}
 
+#include "stability/figures.h"
 #include "stability/json.h"
 #include "stability/ship.h"
 
 #include <array>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,23 +49,6 @@ inline constexpr double DECK_EDGE_SLACK_DEG = 0.005;
 /// The notes of the closing theory stage, in order.
 extern const std::array<const char*, 3> LOLL_THEORY;
 
-inline constexpr std::array<std::string_view, 7> DERRICK_KEYS = {
-    "derrick_head_kg_m", "derrick_head_above_keel_m", "derrick_head_m", "crane_head_kg_m",
-    "crane_head_height_above_keel_m", "kg_of_derrick_head_m", "derrick_head_height_above_keel_m",
-};
-inline constexpr std::array<std::string_view, 11> QUAY_KEYS = {
-    "quay_distance_from_cl_m", "quay_distance_from_crane_m", "quay_tcg_m", "jetty_tcg_m",
-    "quay_m", "lift_quay_tcg_m", "transverse_distance_from_centreline_m", "pile_distance_from_centreline_m",
-    "cargo_distance_from_cl_m", "outreach_from_cl_m", "offset_from_cl_m",
-};
-inline constexpr std::array<std::string_view, 7> STOW_TCG_KEYS = {
-    "stow_distance_from_cl_m", "stow_tcg_m", "landed_tcg_m", "offset_m", "final_stow_from_cl_m",
-    "lift_tcg_m", "stow_offset_from_cl_m",
-};
-inline constexpr std::array<std::string_view, 5> STOW_KG_KEYS = {
-    "stow_kg_m", "landed_kg_m", "final_stow_kg_m", "lift_kg_m", "weight_stow_kg_m",
-};
-
 // ---------------------------------------------------------------------------
 // Angles and formulas (degrees, metres)
 
@@ -86,13 +69,13 @@ double gz_small_angle(double gm, double heel_deg);
 // ---------------------------------------------------------------------------
 // Small readers of `given`
 
-/// The first listed key whose value is present (not null), of any kind.
-const Json* first_present(const Json& mapping, std::initializer_list<std::string_view> keys);
-/// The first listed key holding a mapping (else an empty mapping); the same for a list.
-Json dict_of(const Json& mapping, std::initializer_list<std::string_view> keys);
-Json list_of(const Json& mapping, std::initializer_list<std::string_view> keys);
-/// True when any listed key holds true, or a text that is "yes", "true" or "y".
-bool flag_of(const Json& mapping, std::initializer_list<std::string_view> keys);
+/// The first name of the figure whose value is present (not null), of any kind.
+const Json* first_present(const Json& mapping, const given::FigureDef& figure);
+/// The first name of the figure holding a mapping (else an empty mapping); the same for a list.
+Json dict_of(const Json& mapping, const given::FigureDef& figure);
+Json list_of(const Json& mapping, const given::FigureDef& figure);
+/// True when any name of the figure holds true, or a text that is "yes", "true" or "y".
+bool flag_of(const Json& mapping, const given::FigureDef& figure);
 /// A number is the density itself; a water word gives its density; else `def`.
 double rd_of(const Json& value, double def);
 
