@@ -10,6 +10,7 @@
 #include "stability/problems/special/grain.h"
 
 #include "stability/errors.h"
+#include "stability/figures_grain.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>
@@ -79,10 +80,10 @@ std::string cell_text(const Table& table, std::size_t row, const std::string& co
 std::vector<GrainSpace> ship_b_holds(const Json& given, const Ship& ship, std::vector<std::string>& notes)
 {
     std::vector<GrainSpace> spaces;
-    for (const Json& item : items_of(given::value_of(given, "holds"))) {
-        const Json& label = obj(item, {"hold", "name"});
+    for (const Json& item : items_of(given::value_of(given, figures::grain_partial_holds))) {
+        const Json& label = given::value_of(item, figures::grain_hold_label);
         auto n = space_number(label);
-        auto ullage = num(item, {"ullage_m"});
+        auto ullage = num(item, figures::grain_hold_ullage);
         if (!n || !ullage) {
             continue;
         }
@@ -108,22 +109,22 @@ std::vector<GrainSpace> ship_b_holds(const Json& given, const Ship& ship, std::v
     return spaces;
 }
 
-/// The question's own loading table.
+/// The question's own loading table: the spaces of every list it states.
 std::vector<GrainSpace> own_table(const Json& given)
 {
     std::vector<GrainSpace> spaces;
-    for (const char* list : {"compartments", "spaces", "holds"}) {
+    for (std::string_view list : figures::grain_space_lists.all_names()) {
         for (const Json& item : items_of(given::value_of(given, list))) {
-            auto volume = num(item, {"volume_m3", "capacity_m3", "grain_volume_m3"});
-            auto kg = num(item, {"kg_m", "cgz_m", "vcg_m", "kg_of_grain_m"});
-            auto vhm = num(item, {"vhm_m4", "grmv_m4", "volumetric_heeling_moment_m4"});
+            auto volume = num(item, figures::grain_space_volume);
+            auto kg = num(item, figures::grain_space_kg);
+            auto vhm = num(item, figures::grain_space_vhm);
             if (!volume || !kg || !vhm) {
                 continue;
             }
             GrainSpace s;
-            const Json& name = obj(item, {"name", "hold"});
+            const Json& name = given::value_of(item, figures::grain_space_name);
             s.name = name.is_null() ? "space" : given::text_of(name);
-            const Json& state = given::value_of(item, "state");
+            const Json& state = given::value_of(item, figures::grain_space_state);
             s.state = state.is_string() ? state.get<std::string>() : "as printed";
             s.volume_m3 = *volume;
             s.kg_m = *kg;
@@ -141,20 +142,14 @@ std::vector<GrainSpace> own_table(const Json& given)
 /// text with "all", or no key, holds 1 to 5; any other text none.
 std::vector<int> full_holds(const Json& given)
 {
-    const Json* value = nullptr;
-    for (const char* key : {"holds_full", "holds"}) {
-        const Json& v = given::value_of(given, key);
-        if (!v.is_null()) {
-            value = &v;
-            break;
-        }
-    }
+    const Json& stated = given::value_of(given, figures::grain_full_holds);
+    const Json* value = stated.is_null() ? nullptr : &stated;
     std::vector<int> numbers;
     if (!value || (value->is_string() && given::contains(given::lower(value->get<std::string>()), "all"))) {
         numbers = {1, 2, 3, 4, 5};
     } else if (value->is_array()) {
         for (const Json& item : *value) {
-            if (auto n = space_number(item.is_object() ? obj(item, {"hold", "name"}) : item)) {
+            if (auto n = space_number(item.is_object() ? given::value_of(item, figures::grain_hold_label) : item)) {
                 numbers.push_back(*n);
             }
         }
@@ -164,7 +159,7 @@ std::vector<int> full_holds(const Json& given)
         }
     }
     std::vector<int> empty;
-    const Json& empties = given::value_of(given, "holds_empty");
+    const Json& empties = given::value_of(given, figures::grain_empty_holds);
     if (empties.is_array()) {
         for (const Json& item : empties) {
             if (auto n = space_number(item)) {
@@ -198,11 +193,11 @@ std::vector<Json> deck_items(const Json& value)
     std::vector<Json> items;
     for (const auto& [key, v] : value.items()) {
         Json item = v.is_object() ? v : Json::object();
-        if (!item.contains("name") && !item.contains("td")) {
-            item["name"] = key;
+        if (!given::key_of(item, figures::grain_deck_label)) {
+            item[std::string(figures::grain_item_name.main_name())] = key;
         }
         if (v.is_string()) {
-            item["state"] = v;
+            item[std::string(figures::grain_space_state.main_name())] = v;
         }
         items.push_back(std::move(item));
     }
@@ -212,36 +207,33 @@ std::vector<Json> deck_items(const Json& value)
 std::vector<DeckItem> tween_decks(const Json& given)
 {
     std::vector<DeckItem> decks;
-    Json listed = given::value_of(given, "tween_decks");
-    if (listed.is_null()) {
-        listed = given::value_of(given, "tweendecks");
-    }
+    const Json& listed = given::value_of(given, figures::grain_tween_decks);
     for (const Json& item : deck_items(listed)) {
-        auto n = space_number(obj(item, {"td", "name"}));
+        auto n = space_number(given::value_of(item, figures::grain_deck_label));
         if (!n) {
             continue;
         }
-        const Json& state = given::value_of(item, "state");
+        const Json& state = given::value_of(item, figures::grain_space_state);
         if (given::contains(lower_text(state), "empty")) {
             continue;
         }
-        auto ullage = num(item, {"ullage_m", "part_full_ullage_m"});
+        auto ullage = num(item, figures::grain_deck_ullage);
         if (!ullage && state.is_object()) {
-            ullage = num(state, {"part_full_ullage_m"});
+            ullage = num(state, figures::grain_deck_ullage);
         }
         decks.push_back({*n, ullage});
     }
-    const Json& full = given::value_of(given, "tween_decks_full");
+    const Json& full = given::value_of(given, figures::grain_full_tween_decks);
     if (full.is_array()) {
         for (const Json& item : full) {
-            if (auto n = space_number(item.is_object() ? obj(item, {"td", "name"}) : item)) {
+            if (auto n = space_number(item.is_object() ? given::value_of(item, figures::grain_deck_label) : item)) {
                 decks.push_back({*n, std::nullopt});
             }
         }
     }
-    for (const Json& item : items_of(given::value_of(given, "tween_decks_part_full"))) {
-        auto n = space_number(obj(item, {"td", "name"}));
-        auto ullage = num(item, {"ullage_m"});
+    for (const Json& item : items_of(given::value_of(given, figures::grain_part_tween_decks))) {
+        auto n = space_number(given::value_of(item, figures::grain_deck_label));
+        auto ullage = num(item, figures::grain_hold_ullage);
         if (n && ullage) {
             decks.push_back({*n, ullage});
         }
@@ -369,6 +361,12 @@ std::vector<GrainSpace> book_spaces(const Json& given, const Ship& ship, std::ve
 // ---------------------------------------------------------------------------
 // The loading table
 
+bool states_under_main_name(const Json& given, const given::FigureDef& figure)
+{
+    const auto key = given::key_of(given, figure);
+    return key && *key == figure.main_name() && !given::value_of(given, figure).is_null();
+}
+
 std::shared_ptr<const Table> book_table(const Ship& ship, const std::string& role)
 {
     const Book& book = ship.book();
@@ -417,8 +415,8 @@ std::optional<GrainLoading> grain_loading(const Json& given, const std::optional
     if (spaces.empty()) {
         return std::nullopt;
     }
-    auto W0 = num(given, {"initial_displacement_t", "displacement_initial_t", "displacement_t"});
-    auto KG0 = num(given, {"initial_kg_m", "kg_initial_m", "kg_m", "vcg_m"});
+    auto W0 = num(given, figures::grain_initial_displacement);
+    auto KG0 = num(given, figures::grain_initial_kg);
     if (!W0 || !KG0) {
         throw ValueError("P-GRAIN needs the initial displacement and KG");
     }

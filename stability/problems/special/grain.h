@@ -11,6 +11,7 @@
 //   whole t m, then the virtual VCG, rounded again; beyond the printed rows
 //   the last two are extrapolated, with a note.
 
+#include "stability/figures.h"
 #include "stability/json.h"
 #include "stability/problems/special/special_common.h"
 #include "stability/ship.h"
@@ -27,6 +28,11 @@ namespace stability::problems::special {
 /// has a single prefix (one look at the data folder instead of two); the
 /// book's own role lookup, with its errors, otherwise.
 std::shared_ptr<const Table> book_table(const Ship& ship, const std::string& role);
+
+/// Whether the question states `figure` under its main name, with a value
+/// that is not null (a question that names its holds in `holds_full`, not in
+/// `holds`).
+bool states_under_main_name(const Json& given, const given::FigureDef& figure);
 
 /// One row of the grain loading table.
 struct GrainSpace {
