@@ -367,6 +367,16 @@ bool states_under_main_name(const Json& given, const given::FigureDef& figure)
     return key && *key == figure.main_name() && !given::value_of(given, figure).is_null();
 }
 
+std::optional<double> num_at_least(const Json& given, const given::FigureDef& figure, double least, const char* why)
+{
+    const auto value = num(given, figure);
+    if (value && *value < least) {
+        throw ValueError(*given::first_key(given, figure) + " = " + sentence_figure(*value) + " " + figure.unit +
+                         " cannot be " + figure.what + ": " + why);
+    }
+    return value;
+}
+
 std::shared_ptr<const Table> book_table(const Ship& ship, const std::string& role)
 {
     const Book& book = ship.book();
@@ -415,8 +425,8 @@ std::optional<GrainLoading> grain_loading(const Json& given, const std::optional
     if (spaces.empty()) {
         return std::nullopt;
     }
-    auto W0 = num(given, figures::grain_initial_displacement);
-    auto KG0 = num(given, figures::grain_initial_kg);
+    auto W0 = num_at_least(given, figures::grain_initial_displacement, LEAST_DISPLACEMENT_T, LEAST_DISPLACEMENT_WHY);
+    auto KG0 = num_at_least(given, figures::grain_initial_kg, LEAST_KG_M, LEAST_KG_WHY);
     if (!W0 || !KG0) {
         throw ValueError("P-GRAIN needs the initial displacement and KG");
     }

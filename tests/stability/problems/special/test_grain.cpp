@@ -663,18 +663,20 @@ TEST_F(Grain, TinyAndHugeFiguresAreRefusedNamingThem)
         {"/total_vhm_m4", "total_vhm_m4 = "},
         {"/virtual_vcg_m", "virtual_vcg_m = "},
         {"/stowage_factor", "stowage_factor = "},
-        {"/km_m", "km_m = "},
         {"/draught_m", "draught_m = "},
         {"/tmd_m", "tmd_m = "},
         {"/grain_volume_shifted_m3", "grain_volume_shifted_m3 = "},
         {"/transverse_shift_m", "transverse_shift_m = "},
-        {"/angle_of_flooding_deg", "angle_of_flooding_deg = "},
-        {"/theta_de_deg", "theta_de_deg = "},
+        // The shared range of these is above zero (the engine's screen holds
+        // every unit to it); the grain readers hold them to a tonne and to
+        // 0.1 m.
+        {"/initial_displacement_t", "initial_displacement_t = "},
+        {"/initial_kg_m", "initial_kg_m = "},
+        {"/displacement_t", "displacement_t = "},
     };
     // A figure that may be nothing at all holds 1e-300 as a near nothing:
     // no free surface, a cargo that cannot shift, a GM or a lever of zero, a
-    // weight's Kg at the keel. The displacement and the ship's KG keep the
-    // shared range (above zero), which the engine's screen tests hold.
+    // weight's Kg at the keel.
     const Stated huge_only[] = {
         {"/fsm_tm", "fsm_tm = "},
         {"/lambda_0_m", "lambda_0_m = "},
@@ -683,9 +685,6 @@ TEST_F(Grain, TinyAndHugeFiguresAreRefusedNamingThem)
         {"/gz_curve/10", "gz_curve.10 = ", true},
         {"/residual_gz_read_from_graph/20", "residual_gz_read_from_graph.20 = ", true},
         {"/compartments/0/kg_m", "compartments[1].kg_m = "},
-        {"/initial_displacement_t", "initial_displacement_t = "},
-        {"/initial_kg_m", "initial_kg_m = "},
-        {"/displacement_t", "displacement_t = "},
         {"/kg_m", "kg_m = "},
     };
     auto refused = [](const char* id, const Stated& figure, double value) {
@@ -707,6 +706,19 @@ TEST_F(Grain, TinyAndHugeFiguresAreRefusedNamingThem)
             refused(id, figure, 1e300);
         }
     }
+    // What the righting levers alone are formed on (the moments solver takes
+    // the initial KG ahead of kg_m, and reads no KM or angle): their shared
+    // ranges take zero, and the grain reader holds each to a ship's floor.
+    for (const Stated& figure : {Stated{"/kg_m", "kg_m = "}, Stated{"/km_m", "km_m = "},
+                                 Stated{"/angle_of_flooding_deg", "angle_of_flooding_deg = "},
+                                 Stated{"/theta_de_deg", "theta_de_deg = "}}) {
+        refused("P-GRAIN-KN", figure, 1e-300);
+        refused("P-GRAIN-KN", figure, 1e300);
+    }
+    Json tiny = worked_example("P-GRAIN-KN");
+    tiny["initial_displacement_t"] = 1e-300;
+    EXPECT_EQ(refusal("P-GRAIN-KN", tiny),
+              "initial_displacement_t = 1e-300 t cannot be a displacement: no ship weighs less than a tonne");
     // The sentences, at the two ends of one figure.
     Json given = worked_example("P-GRAIN-GHM");
     given["sf_m3_per_t"] = 1e-300;
