@@ -115,9 +115,9 @@ std::vector<Mast> mast_records(const Json& given, const Heights& heights)
         const given::FigureDef& figure;
         const char* name;
     };
-    for (const Named& one : {Named{figures::grain_air_fore_mast, "fore mast"}, Named{figures::grain_air_aft_mast, "aft mast"},
-                             Named{figures::grain_air_after_mast, "after mast"},
-                             Named{figures::grain_air_main_mast, "main mast"}}) {
+    for (const Named& one :
+         {Named{figures::grain_air_fore_mast, "fore mast"}, Named{figures::grain_air_aft_mast, "aft mast"},
+          Named{figures::grain_air_after_mast, "after mast"}, Named{figures::grain_air_main_mast, "main mast"}}) {
         const Json& m = given::value_of(given, one.figure);
         if (m.is_object()) {
             if (auto mast = mast_from(m, one.name, heights)) {
@@ -254,7 +254,7 @@ void AirdraftSolver::read_question()
     clearance_required_m = num(question, figures::grain_air_clearance).value_or(0.0);
     draught_fwd_m = num(question, figures::grain_air_draught_fwd);
     draught_aft_m = num(question, figures::grain_air_draught_aft);
-    draught_m = num(question, figures::grain_mean_draught);
+    draught_m = num(question, figures::grain_draught);
     summer_draught_m = num(question, figures::grain_air_summer_draught);
     summer_freeboard_m = num(question, figures::grain_air_summer_freeboard);
     freeboard_m = num(question, figures::grain_air_freeboard);

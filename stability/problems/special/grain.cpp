@@ -83,7 +83,7 @@ std::vector<GrainSpace> ship_b_holds(const Json& given, const Ship& ship, std::v
     for (const Json& item : items_of(given::value_of(given, figures::grain_partial_holds))) {
         const Json& label = given::value_of(item, figures::grain_hold_label);
         auto n = space_number(label);
-        auto ullage = num(item, figures::grain_hold_ullage);
+        auto ullage = num(item, figures::grain_space_ullage);
         if (!n || !ullage) {
             continue;
         }
@@ -217,9 +217,9 @@ std::vector<DeckItem> tween_decks(const Json& given)
         if (given::contains(lower_text(state), "empty")) {
             continue;
         }
-        auto ullage = num(item, figures::grain_deck_ullage);
+        auto ullage = num(item, figures::grain_space_ullage);
         if (!ullage && state.is_object()) {
-            ullage = num(state, figures::grain_deck_ullage);
+            ullage = num(state, figures::grain_space_ullage);
         }
         decks.push_back({*n, ullage});
     }
@@ -233,7 +233,7 @@ std::vector<DeckItem> tween_decks(const Json& given)
     }
     for (const Json& item : items_of(given::value_of(given, figures::grain_part_tween_decks))) {
         auto n = space_number(given::value_of(item, figures::grain_deck_label));
-        auto ullage = num(item, figures::grain_hold_ullage);
+        auto ullage = num(item, figures::grain_space_ullage);
         if (n && ullage) {
             decks.push_back({*n, ullage});
         }

@@ -432,7 +432,7 @@ void StrengthSolver::read_displacement()
     if (auto light = num(question, figures::grain_strength_light_draught); light && !lightship) {
         lightship = box(*light);
     }
-    if (auto unlabelled = num(question, figures::grain_mean_draught)) {
+    if (auto unlabelled = num(question, figures::grain_draught)) {
         const double v = box(*unlabelled);
         if (lightship && std::fabs(v - *lightship) <= std::max(1.0, 0.001 * *lightship)) {
             // the light draught, stated again
