@@ -76,14 +76,26 @@ std::string cell_text(const Table& table, std::size_t row, const std::string& co
     return {};
 }
 
-/// Ship B's partly filled holds, each entered on its ullage.
-std::vector<GrainSpace> ship_b_holds(const Json& given, const Ship& ship, std::vector<std::string>& notes)
+/// Ship B's partly filled holds, each entered on its ullage. A list of holds
+/// none of which states an ullage names holds full (full_holds); in a list
+/// where some do, a hold with none is refused by name rather than left out.
+std::vector<GrainSpace> ship_b_holds(const Json& given, const Ship& ship, std::vector<std::string>& notes,
+                                     const char* id)
 {
     std::vector<GrainSpace> spaces;
-    for (const Json& item : items_of(given::value_of(given, figures::grain_partial_holds))) {
+    const std::vector<Json> items = items_of(given::value_of(given, figures::grain_partial_holds));
+    const bool by_ullage = std::any_of(items.begin(), items.end(), [](const Json& item) {
+        return num(item, figures::grain_space_ullage).has_value();
+    });
+    for (const Json& item : items) {
         const Json& label = given::value_of(item, figures::grain_hold_label);
         auto n = space_number(label);
         auto ullage = num(item, figures::grain_space_ullage);
+        if (n && !ullage && by_ullage) {
+            throw ValueError(std::string(id) + ": hold " + std::to_string(*n) +
+                             " is listed with no ullage; each of " + ship.title() +
+                             "'s holds is entered on its ullage");
+        }
         if (!n || !ullage) {
             continue;
         }
@@ -109,8 +121,11 @@ std::vector<GrainSpace> ship_b_holds(const Json& given, const Ship& ship, std::v
     return spaces;
 }
 
-/// The question's own loading table: the spaces of every list it states.
-std::vector<GrainSpace> own_table(const Json& given)
+/// The question's own loading table: the spaces of every list it states,
+/// each with its volume (which gives its weight of grain), Kg and volumetric
+/// heeling moment. A space that states some of the three and not all is
+/// refused by name rather than left out of the table.
+std::vector<GrainSpace> own_table(const Json& given, const char* id)
 {
     std::vector<GrainSpace> spaces;
     for (std::string_view list : figures::grain_space_lists.all_names()) {
@@ -118,11 +133,26 @@ std::vector<GrainSpace> own_table(const Json& given)
             auto volume = num(item, figures::grain_space_volume);
             auto kg = num(item, figures::grain_space_kg);
             auto vhm = num(item, figures::grain_space_vhm);
+            const Json& name = given::value_of(item, figures::grain_space_name);
             if (!volume || !kg || !vhm) {
+                if (volume || kg || vhm) {
+                    std::string missing;
+                    for (const auto& [stated, what] : {std::pair{volume.has_value(), "volume"},
+                                                       std::pair{kg.has_value(), "Kg"},
+                                                       std::pair{vhm.has_value(), "volumetric heeling moment"}}) {
+                        if (!stated) {
+                            missing += (missing.empty() ? "" : " or ") + std::string(what);
+                        }
+                    }
+                    throw ValueError(std::string(id) + ": the space " +
+                                     (name.is_null() ? std::string("in ") + std::string(list) : given::text_of(name)) +
+                                     " states no " + missing +
+                                     "; a space of the question's own loading table needs its volume, Kg and "
+                                     "volumetric heeling moment");
+                }
                 continue;
             }
             GrainSpace s;
-            const Json& name = given::value_of(item, figures::grain_space_name);
             s.name = name.is_null() ? "space" : given::text_of(name);
             const Json& state = given::value_of(item, figures::grain_space_state);
             s.state = state.is_string() ? state.get<std::string>() : "as printed";
@@ -414,10 +444,10 @@ std::optional<GrainLoading> grain_loading(const Json& given, const std::optional
 {
     std::vector<GrainSpace> spaces;
     if (ship && ship->key() == "B") {
-        spaces = ship_b_holds(given, *ship, notes);
+        spaces = ship_b_holds(given, *ship, notes, id);
     }
     if (spaces.empty()) {
-        spaces = own_table(given);
+        spaces = own_table(given, id);
     }
     if (spaces.empty() && ship) {
         spaces = book_spaces(given, *ship, notes);
@@ -430,7 +460,6 @@ std::optional<GrainLoading> grain_loading(const Json& given, const std::optional
     if (!W0 || !KG0) {
         throw ValueError("P-GRAIN needs the initial displacement and KG");
     }
-    (void)id;
     const int max_dp = settings.grain_weight_max_decimals;
     GrainLoading t;
     t.initial_displacement_t = *W0;

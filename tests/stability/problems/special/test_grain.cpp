@@ -755,3 +755,37 @@ TEST_F(Grain, AFigureStatedAsSomethingElseThanANumberIsRefusedNamingIt)
         EXPECT_EQ(refusal(c.id, given), c.said) << c.id << " " << c.pointer;
     }
 }
+
+TEST_F(Grain, ASpaceStatedWithoutWhatGivesItsGrainIsRefusedByName)
+{
+    // Once left out of the loading table, so that its grain, its moment and
+    // its heeling moment were all missing from the totals without a word.
+    const Json hold_two = {{"name", "No. 2 hold"}, {"volume_m3", 500.0}, {"kg_m", 6.0}};
+    const Json full_hold = {{"name", "No. 1 hold"}, {"volume_m3", 400.0}, {"kg_m", 5.5}, {"vhm_m4", 300.0}};
+    struct Case {
+        Json given;
+        std::string said;
+    };
+    const Case cases[] = {
+        {{{"initial_displacement_t", 5000}, {"initial_kg_m", 7.2}, {"sf_m3_per_t", 1.3},
+          {"compartments", Json::array({full_hold, hold_two})}},
+         "P-GRAIN-GHM: the space No. 2 hold states no volumetric heeling moment; a space of the question's own "
+         "loading table needs its volume, Kg and volumetric heeling moment"},
+        {{{"initial_displacement_t", 5000}, {"initial_kg_m", 7.2}, {"sf_m3_per_t", 1.3},
+          {"spaces", Json::array({{{"kg_m", 6.0}}})}},
+         "P-GRAIN-GHM: the space in spaces states no volume or volumetric heeling moment; a space of the question's "
+         "own loading table needs its volume, Kg and volumetric heeling moment"},
+        // Ship B's holds are entered on their ullage: a list where one has
+        // none (a list where none has one names the holds full).
+        {{{"ship", "B"}, {"initial_displacement_t", 15000}, {"initial_kg_m", 12.0}, {"sf_m3_per_t", 1.3},
+          {"holds", Json::array({{{"hold", 1}, {"ullage_m", 3.0}}, {{"hold", 3}}})}},
+         "P-GRAIN-GHM: hold 3 is listed with no ullage; each of Ship B's holds is entered on its ullage"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(refusal("P-GRAIN-GHM", c.given), c.said) << c.given.dump();
+    }
+    // The whole space enters the table.
+    const Json out = solve("P-GRAIN-GHM", {{"ship", "A"}, {"initial_displacement_t", 5000}, {"initial_kg_m", 7.2},
+                                           {"sf_m3_per_t", 1.3}, {"compartments", Json::array({full_hold})}});
+    EXPECT_EQ((*stage(out, "loading"))["table"]["rows"].size(), 1u);
+}
