@@ -168,6 +168,37 @@ std::vector<GrainSpace> own_table(const Json& given, const char* id)
     return spaces;
 }
 
+/// The number of each space a list of `figure` names: a number, a name with
+/// one ("No. 3"), or an item labelled so (`label`). An element that is none of
+/// these is refused by its place in the list.
+std::vector<int> listed_numbers(const Json& given, const given::FigureDef& figure, const given::FigureDef& label,
+                                const char* what)
+{
+    std::vector<int> numbers;
+    const Json& list = given::value_of(given, figure);
+    if (!list.is_array()) {
+        return numbers;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Json& item = list[i];
+        if (item.is_object()) {
+            if (auto n = space_number(given::value_of(item, label))) {
+                numbers.push_back(*n);
+            }
+        } else if (auto n = space_number(item)) {
+            numbers.push_back(*n);
+        } else {
+            std::string stated = item.is_string() ? "\"" + item.get<std::string>() + "\"" : item.dump();
+            if (stated.size() > 40) {
+                stated = stated.substr(0, 37) + "...";
+            }
+            throw ValueError(*given::key_of(given, figure) + "[" + std::to_string(i + 1) + "] = " + stated +
+                             " cannot be " + what + ": it must be a number, or a name with one");
+        }
+    }
+    return numbers;
+}
+
 /// The hold numbers of `holds_full` (else `holds`): numbers from a list; a
 /// text with "all", or no key, holds 1 to 5; any other text none.
 std::vector<int> full_holds(const Json& given)
@@ -178,11 +209,7 @@ std::vector<int> full_holds(const Json& given)
     if (!value || (value->is_string() && given::contains(given::lower(value->get<std::string>()), "all"))) {
         numbers = {1, 2, 3, 4, 5};
     } else if (value->is_array()) {
-        for (const Json& item : *value) {
-            if (auto n = space_number(item.is_object() ? given::value_of(item, figures::grain_hold_label) : item)) {
-                numbers.push_back(*n);
-            }
-        }
+        numbers = listed_numbers(given, figures::grain_full_holds, figures::grain_hold_label, "a hold's number");
     } else if (value->is_number()) {
         if (auto n = space_number(*value)) {
             numbers.push_back(*n);
@@ -191,11 +218,7 @@ std::vector<int> full_holds(const Json& given)
     std::vector<int> empty;
     const Json& empties = given::value_of(given, figures::grain_empty_holds);
     if (empties.is_array()) {
-        for (const Json& item : empties) {
-            if (auto n = space_number(item)) {
-                empty.push_back(*n);
-            }
-        }
+        empty = listed_numbers(given, figures::grain_empty_holds, figures::grain_hold_label, "a hold's number");
     } else if (auto n = space_number(empties)) {
         empty.push_back(*n);
     }
@@ -253,13 +276,9 @@ std::vector<DeckItem> tween_decks(const Json& given)
         }
         decks.push_back({*n, ullage});
     }
-    const Json& full = given::value_of(given, figures::grain_full_tween_decks);
-    if (full.is_array()) {
-        for (const Json& item : full) {
-            if (auto n = space_number(item.is_object() ? given::value_of(item, figures::grain_deck_label) : item)) {
-                decks.push_back({*n, std::nullopt});
-            }
-        }
+    for (int n : listed_numbers(given, figures::grain_full_tween_decks, figures::grain_deck_label,
+                                "a tween deck's number")) {
+        decks.push_back({n, std::nullopt});
     }
     for (const Json& item : items_of(given::value_of(given, figures::grain_part_tween_decks))) {
         auto n = space_number(given::value_of(item, figures::grain_deck_label));

@@ -748,6 +748,11 @@ TEST_F(Grain, AFigureStatedAsSomethingElseThanANumberIsRefusedNamingIt)
         // The KG would have been taken from kg_m instead.
         {"P-GRAIN-KN", "/initial_kg_m", Json::array({7.2}), "initial_kg_m = [7.2] cannot be a KG: it must be a number"},
         {"P-GRAIN-KN", "/lambda_0_m", true, "lambda_0_m = true cannot be a heeling arm: it must be a number"},
+        // A hold the list names in no number would have been left empty.
+        {"P-GRAIN-GHM", "/holds_full/2", "four",
+         "holds_full[3] = \"four\" cannot be a hold's number: it must be a number, or a name with one"},
+        {"P-GRAIN-KN", "/tween_decks_full", Json::array({"No. 2", nullptr}),
+         "tween_decks_full[2] = null cannot be a tween deck's number: it must be a number, or a name with one"},
     };
     for (const Case& c : cases) {
         Json given = worked_example(c.id);
