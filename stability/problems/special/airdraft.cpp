@@ -14,6 +14,7 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
+#include "stability/figures_grain.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>
@@ -73,22 +74,23 @@ struct Heights {
 
 std::optional<Mast> mast_from(const Json& m, const std::string& fallback_name, const Heights& heights)
 {
-    auto position = num(m, {"foap_m", "lcg_foap_m", "position_foap_m", "lcg_m", "distance_foap_m", "x_foap_m"});
+    auto position = num(m, figures::grain_air_mast_position);
     if (!position) {
         return std::nullopt;
     }
     Mast mast;
-    mast.name = given::value_of(m, "name").is_null() ? fallback_name : given::text_of(given::value_of(m, "name"));
+    const Json& name = given::value_of(m, figures::grain_item_name);
+    mast.name = name.is_null() ? fallback_name : given::text_of(name);
     mast.foap_m = *position;
-    if (auto h = num(m, {"height_above_keel_m", "above_keel_m"})) {
+    if (auto h = num(m, figures::grain_air_mast_height)) {
         mast.height_above_keel_m = *h;
         mast.how = "height above the keel as printed";
-    } else if (auto above_deck = num(m, {"above_deck_m", "height_above_deck_m"});
+    } else if (auto above_deck = num(m, figures::grain_air_mast_height_above_deck);
                above_deck && heights.deck_above_keel_m) {
         mast.height_above_keel_m = *above_deck + *heights.deck_above_keel_m;
         mast.how = "height above the deck plus the deck above the keel, " + fixed(*heights.deck_above_keel_m, 2) + " m";
         mast.formed = true;
-    } else if (auto above_sll = num(m, {"height_above_summer_loadline_m", "above_summer_loadline_m"});
+    } else if (auto above_sll = num(m, figures::grain_air_mast_height_above_load_line);
                above_sll && heights.summer_draught_m) {
         mast.height_above_keel_m = *above_sll + *heights.summer_draught_m;
         mast.how = "height above the summer load line plus the summer draught, " + fixed(*heights.summer_draught_m, 2) +
@@ -104,25 +106,38 @@ std::optional<Mast> mast_from(const Json& m, const std::string& fallback_name, c
 std::vector<Mast> mast_records(const Json& given, const Heights& heights)
 {
     std::vector<Mast> masts;
-    for (const Json& m : items_of(given::value_of(given, "masts"))) {
+    for (const Json& m : items_of(given::value_of(given, figures::grain_air_masts))) {
         if (auto mast = mast_from(m, "mast", heights)) {
             masts.push_back(*mast);
         }
     }
-    for (const auto& [key, name] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"fore_mast", "fore mast"}, {"aft_mast", "aft mast"}, {"after_mast", "after mast"},
-             {"main_mast", "main mast"}}) {
-        const Json& m = given::value_of(given, key);
+    struct Named {
+        const given::FigureDef& figure;
+        const char* name;
+    };
+    for (const Named& one :
+         {Named{figures::grain_air_fore_mast, "fore mast"}, Named{figures::grain_air_aft_mast, "aft mast"},
+          Named{figures::grain_air_after_mast, "after mast"}, Named{figures::grain_air_main_mast, "main mast"}}) {
+        const Json& m = given::value_of(given, one.figure);
         if (m.is_object()) {
-            if (auto mast = mast_from(m, name, heights)) {
+            if (auto mast = mast_from(m, one.name, heights)) {
                 masts.push_back(*mast);
             }
         }
     }
-    for (const auto& [prefix, name] : std::initializer_list<std::pair<std::string, const char*>>{
-             {"fore_mast", "fore mast"}, {"after_mast", "after mast"}, {"aft_mast", "aft mast"}}) {
-        auto position = num(given, {prefix + "_foap_m", prefix + "_position_foap_m"});
-        auto height = num(given, {prefix + "_height_above_keel_m"});
+    // The masts stated apart, by a position and a height of their own.
+    struct Apart {
+        const given::FigureDef& position;
+        const given::FigureDef& height;
+        const char* name;
+    };
+    for (const Apart& one :
+         {Apart{figures::grain_air_fore_mast_position, figures::grain_air_fore_mast_height, "fore mast"},
+          Apart{figures::grain_air_after_mast_position, figures::grain_air_after_mast_height, "after mast"},
+          Apart{figures::grain_air_aft_mast_position, figures::grain_air_aft_mast_height, "aft mast"}}) {
+        const char* name = one.name;
+        auto position = num(given, one.position);
+        auto height = num(given, one.height);
         if (position && height) {
             Mast mast;
             mast.name = name;
@@ -235,23 +250,18 @@ AirdraftSolver::AirdraftSolver(const Json& given) : SolverBase(AIRDRAFT_ID), que
 
 void AirdraftSolver::read_question()
 {
-    span_above_water_m = num(question,
-                             {"bridge_underside_above_waterline_m", "bridge_underside_above_wl_m",
-                              "bridge_above_waterline_m", "bridge_height_above_waterline_m", "bridge_above_water_m",
-                              "bridge_height_above_water_m", "bridge_height_m", "span_above_water_m"});
-    clearance_required_m = num(question, {"required_clearance_m", "minimum_clearance_m", "min_clearance_m",
-                                          "clearance_required_m"})
-                               .value_or(0.0);
-    draught_fwd_m = num(question, {"draught_fwd_m", "initial_draught_fwd_m"});
-    draught_aft_m = num(question, {"draught_aft_m", "initial_draught_aft_m"});
-    draught_m = num(question, {"draught_m"});
-    summer_draught_m = num(question, {"summer_draught_m"});
-    summer_freeboard_m = num(question, {"summer_freeboard_m"});
-    freeboard_m = num(question, {"freeboard_m"});
-    tpc_t_per_cm = num(question, {"tpc_t_per_cm"});
-    required_draught_aft_m = num(question, {"required_draught_aft_m", "draught_aft_required_m"});
-    required_draught_fwd_m = num(question, {"required_draught_fwd_m", "draught_fwd_required_m"});
-    const Json& lcf_flag = given::value_of(question, "lcf_amidships");
+    span_above_water_m = num(question, figures::grain_air_span);
+    clearance_required_m = num(question, figures::grain_air_clearance).value_or(0.0);
+    draught_fwd_m = num(question, figures::grain_air_draught_fwd);
+    draught_aft_m = num(question, figures::grain_air_draught_aft);
+    draught_m = num(question, figures::grain_draught);
+    summer_draught_m = num(question, figures::grain_air_summer_draught);
+    summer_freeboard_m = num(question, figures::grain_air_summer_freeboard);
+    freeboard_m = num(question, figures::grain_air_freeboard);
+    tpc_t_per_cm = num(question, figures::grain_air_tpc);
+    required_draught_aft_m = num(question, figures::grain_air_required_aft);
+    required_draught_fwd_m = num(question, figures::grain_air_required_fwd);
+    const Json& lcf_flag = given::value_of(question, figures::grain_air_lcf_amidships);
     lcf_amidships = lcf_flag.is_boolean()  ? lcf_flag.get<bool>()
                     : lcf_flag.is_number() ? lcf_flag.get<double>() != 0.0
                     : lcf_flag.is_string() ? !lcf_flag.get<std::string>().empty()
@@ -264,7 +274,7 @@ void AirdraftSolver::choose_book()
         permitted_air_draught_m = *span_above_water_m - clearance_required_m;
     }
     ship = ship_for(question, std::nullopt, draught_m ? draught_m : draught_aft_m, water, &notes);
-    lbp_m = num(question, {"lbp_m", "length_bp_m"});
+    lbp_m = num(question, figures::grain_air_lbp);
     if (ship && lbp_m) {
         ship = Ship(ship->key(), lbp_m);
         for (const std::string& note : ship->notes()) {
@@ -278,7 +288,7 @@ void AirdraftSolver::choose_book()
 
 void AirdraftSolver::deck_height()
 {
-    deck_above_keel_m = num(question, {"deck_above_keel_m"});
+    deck_above_keel_m = num(question, figures::grain_air_deck_height);
     if (!deck_above_keel_m && summer_draught_m && summer_freeboard_m) {
         deck_above_keel_m = *summer_draught_m + *summer_freeboard_m;
     }
@@ -360,9 +370,7 @@ void AirdraftSolver::check_question() const
 
 void AirdraftSolver::read_way()
 {
-    const std::string method = all_text(Json{{"method", given::value_of(question, "method")},
-                                             {"assumption", given::value_of(question, "assumption")},
-                                             {"note", given::value_of(question, "note")}});
+    const std::string method = given::joined_text(question, figures::grain_air_way);
     if (method.find("bodily") != std::string::npos || method.find("no change of trim") != std::string::npos ||
         method.find("rises bodily") != std::string::npos) {
         way = Way::Bodily;
@@ -701,7 +709,7 @@ Json AirdraftSolver::run()
     put(out, {"deck_above_keel_m"}, deck_above_keel_m);
 
     masts = mast_records(question, {deck_above_keel_m, summer_draught_m});
-    mast_above_deck_m = num(question, {"mast_above_deck_m"});
+    mast_above_deck_m = num(question, figures::grain_air_mast_above_deck);
     if (masts.empty() && mast_above_deck_m) {
         stage_fresh_water();
         return finish();

@@ -10,6 +10,7 @@
 #include "stability/problems/special/grain.h"
 
 #include "stability/errors.h"
+#include "stability/figures_grain.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>
@@ -75,14 +76,26 @@ std::string cell_text(const Table& table, std::size_t row, const std::string& co
     return {};
 }
 
-/// Ship B's partly filled holds, each entered on its ullage.
-std::vector<GrainSpace> ship_b_holds(const Json& given, const Ship& ship, std::vector<std::string>& notes)
+/// Ship B's partly filled holds, each entered on its ullage. A list of holds
+/// none of which states an ullage names holds full (full_holds); in a list
+/// where some do, a hold with none is refused by name rather than left out.
+std::vector<GrainSpace> ship_b_holds(const Json& given, const Ship& ship, std::vector<std::string>& notes,
+                                     const char* id)
 {
     std::vector<GrainSpace> spaces;
-    for (const Json& item : items_of(given::value_of(given, "holds"))) {
-        const Json& label = obj(item, {"hold", "name"});
+    const std::vector<Json> items = items_of(given::value_of(given, figures::grain_partial_holds));
+    const bool by_ullage = std::any_of(items.begin(), items.end(), [](const Json& item) {
+        return num(item, figures::grain_space_ullage).has_value();
+    });
+    for (const Json& item : items) {
+        const Json& label = given::value_of(item, figures::grain_hold_label);
         auto n = space_number(label);
-        auto ullage = num(item, {"ullage_m"});
+        auto ullage = num(item, figures::grain_space_ullage);
+        if (n && !ullage && by_ullage) {
+            throw ValueError(std::string(id) + ": hold " + std::to_string(*n) +
+                             " is listed with no ullage; each of " + ship.title() +
+                             "'s holds is entered on its ullage");
+        }
         if (!n || !ullage) {
             continue;
         }
@@ -108,22 +121,40 @@ std::vector<GrainSpace> ship_b_holds(const Json& given, const Ship& ship, std::v
     return spaces;
 }
 
-/// The question's own loading table.
-std::vector<GrainSpace> own_table(const Json& given)
+/// The question's own loading table: the spaces of every list it states,
+/// each with its volume (which gives its weight of grain), Kg and volumetric
+/// heeling moment. A space that states some of the three and not all is
+/// refused by name rather than left out of the table.
+std::vector<GrainSpace> own_table(const Json& given, const char* id)
 {
     std::vector<GrainSpace> spaces;
-    for (const char* list : {"compartments", "spaces", "holds"}) {
+    for (std::string_view list : figures::grain_space_lists.all_names()) {
         for (const Json& item : items_of(given::value_of(given, list))) {
-            auto volume = num(item, {"volume_m3", "capacity_m3", "grain_volume_m3"});
-            auto kg = num(item, {"kg_m", "cgz_m", "vcg_m", "kg_of_grain_m"});
-            auto vhm = num(item, {"vhm_m4", "grmv_m4", "volumetric_heeling_moment_m4"});
+            auto volume = num(item, figures::grain_space_volume);
+            auto kg = num(item, figures::grain_space_kg);
+            auto vhm = num(item, figures::grain_space_vhm);
+            const Json& name = given::value_of(item, figures::grain_space_name);
             if (!volume || !kg || !vhm) {
+                if (volume || kg || vhm) {
+                    std::string missing;
+                    for (const auto& [stated, what] : {std::pair{volume.has_value(), "volume"},
+                                                       std::pair{kg.has_value(), "Kg"},
+                                                       std::pair{vhm.has_value(), "volumetric heeling moment"}}) {
+                        if (!stated) {
+                            missing += (missing.empty() ? "" : " or ") + std::string(what);
+                        }
+                    }
+                    throw ValueError(std::string(id) + ": the space " +
+                                     (name.is_null() ? std::string("in ") + std::string(list) : given::text_of(name)) +
+                                     " states no " + missing +
+                                     "; a space of the question's own loading table needs its volume, Kg and "
+                                     "volumetric heeling moment");
+                }
                 continue;
             }
             GrainSpace s;
-            const Json& name = obj(item, {"name", "hold"});
             s.name = name.is_null() ? "space" : given::text_of(name);
-            const Json& state = given::value_of(item, "state");
+            const Json& state = given::value_of(item, figures::grain_space_state);
             s.state = state.is_string() ? state.get<std::string>() : "as printed";
             s.volume_m3 = *volume;
             s.kg_m = *kg;
@@ -137,40 +168,57 @@ std::vector<GrainSpace> own_table(const Json& given)
     return spaces;
 }
 
+/// The number of each space a list of `figure` names: a number, a name with
+/// one ("No. 3"), or an item labelled so (`label`). An element that is none of
+/// these is refused by its place in the list.
+std::vector<int> listed_numbers(const Json& given, const given::FigureDef& figure, const given::FigureDef& label,
+                                const char* what)
+{
+    std::vector<int> numbers;
+    const Json& list = given::value_of(given, figure);
+    if (!list.is_array()) {
+        return numbers;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Json& item = list[i];
+        if (item.is_object()) {
+            if (auto n = space_number(given::value_of(item, label))) {
+                numbers.push_back(*n);
+            }
+        } else if (auto n = space_number(item)) {
+            numbers.push_back(*n);
+        } else {
+            std::string stated = item.is_string() ? "\"" + item.get<std::string>() + "\"" : item.dump();
+            if (stated.size() > 40) {
+                stated = stated.substr(0, 37) + "...";
+            }
+            throw ValueError(*given::key_of(given, figure) + "[" + std::to_string(i + 1) + "] = " + stated +
+                             " cannot be " + what + ": it must be a number, or a name with one");
+        }
+    }
+    return numbers;
+}
+
 /// The hold numbers of `holds_full` (else `holds`): numbers from a list; a
 /// text with "all", or no key, holds 1 to 5; any other text none.
 std::vector<int> full_holds(const Json& given)
 {
-    const Json* value = nullptr;
-    for (const char* key : {"holds_full", "holds"}) {
-        const Json& v = given::value_of(given, key);
-        if (!v.is_null()) {
-            value = &v;
-            break;
-        }
-    }
+    const Json& stated = given::value_of(given, figures::grain_full_holds);
+    const Json* value = stated.is_null() ? nullptr : &stated;
     std::vector<int> numbers;
     if (!value || (value->is_string() && given::contains(given::lower(value->get<std::string>()), "all"))) {
         numbers = {1, 2, 3, 4, 5};
     } else if (value->is_array()) {
-        for (const Json& item : *value) {
-            if (auto n = space_number(item.is_object() ? obj(item, {"hold", "name"}) : item)) {
-                numbers.push_back(*n);
-            }
-        }
+        numbers = listed_numbers(given, figures::grain_full_holds, figures::grain_hold_label, "a hold's number");
     } else if (value->is_number()) {
         if (auto n = space_number(*value)) {
             numbers.push_back(*n);
         }
     }
     std::vector<int> empty;
-    const Json& empties = given::value_of(given, "holds_empty");
+    const Json& empties = given::value_of(given, figures::grain_empty_holds);
     if (empties.is_array()) {
-        for (const Json& item : empties) {
-            if (auto n = space_number(item)) {
-                empty.push_back(*n);
-            }
-        }
+        empty = listed_numbers(given, figures::grain_empty_holds, figures::grain_hold_label, "a hold's number");
     } else if (auto n = space_number(empties)) {
         empty.push_back(*n);
     }
@@ -198,11 +246,11 @@ std::vector<Json> deck_items(const Json& value)
     std::vector<Json> items;
     for (const auto& [key, v] : value.items()) {
         Json item = v.is_object() ? v : Json::object();
-        if (!item.contains("name") && !item.contains("td")) {
-            item["name"] = key;
+        if (!given::key_of(item, figures::grain_deck_label)) {
+            item[std::string(figures::grain_item_name.main_name())] = key;
         }
         if (v.is_string()) {
-            item["state"] = v;
+            item[std::string(figures::grain_space_state.main_name())] = v;
         }
         items.push_back(std::move(item));
     }
@@ -212,36 +260,29 @@ std::vector<Json> deck_items(const Json& value)
 std::vector<DeckItem> tween_decks(const Json& given)
 {
     std::vector<DeckItem> decks;
-    Json listed = given::value_of(given, "tween_decks");
-    if (listed.is_null()) {
-        listed = given::value_of(given, "tweendecks");
-    }
+    const Json& listed = given::value_of(given, figures::grain_tween_decks);
     for (const Json& item : deck_items(listed)) {
-        auto n = space_number(obj(item, {"td", "name"}));
+        auto n = space_number(given::value_of(item, figures::grain_deck_label));
         if (!n) {
             continue;
         }
-        const Json& state = given::value_of(item, "state");
+        const Json& state = given::value_of(item, figures::grain_space_state);
         if (given::contains(lower_text(state), "empty")) {
             continue;
         }
-        auto ullage = num(item, {"ullage_m", "part_full_ullage_m"});
+        auto ullage = num(item, figures::grain_space_ullage);
         if (!ullage && state.is_object()) {
-            ullage = num(state, {"part_full_ullage_m"});
+            ullage = num(state, figures::grain_space_ullage);
         }
         decks.push_back({*n, ullage});
     }
-    const Json& full = given::value_of(given, "tween_decks_full");
-    if (full.is_array()) {
-        for (const Json& item : full) {
-            if (auto n = space_number(item.is_object() ? obj(item, {"td", "name"}) : item)) {
-                decks.push_back({*n, std::nullopt});
-            }
-        }
+    for (int n : listed_numbers(given, figures::grain_full_tween_decks, figures::grain_deck_label,
+                                "a tween deck's number")) {
+        decks.push_back({n, std::nullopt});
     }
-    for (const Json& item : items_of(given::value_of(given, "tween_decks_part_full"))) {
-        auto n = space_number(obj(item, {"td", "name"}));
-        auto ullage = num(item, {"ullage_m"});
+    for (const Json& item : items_of(given::value_of(given, figures::grain_part_tween_decks))) {
+        auto n = space_number(given::value_of(item, figures::grain_deck_label));
+        auto ullage = num(item, figures::grain_space_ullage);
         if (n && ullage) {
             decks.push_back({*n, ullage});
         }
@@ -369,6 +410,22 @@ std::vector<GrainSpace> book_spaces(const Json& given, const Ship& ship, std::ve
 // ---------------------------------------------------------------------------
 // The loading table
 
+bool states_under_main_name(const Json& given, const given::FigureDef& figure)
+{
+    const auto key = given::key_of(given, figure);
+    return key && *key == figure.main_name() && !given::value_of(given, figure).is_null();
+}
+
+std::optional<double> num_at_least(const Json& given, const given::FigureDef& figure, double least, const char* why)
+{
+    const auto value = num(given, figure);
+    if (value && *value < least) {
+        throw ValueError(*given::first_key(given, figure) + " = " + sentence_figure(*value) + " " + figure.unit +
+                         " cannot be " + figure.what + ": " + why);
+    }
+    return value;
+}
+
 std::shared_ptr<const Table> book_table(const Ship& ship, const std::string& role)
 {
     const Book& book = ship.book();
@@ -406,10 +463,10 @@ std::optional<GrainLoading> grain_loading(const Json& given, const std::optional
 {
     std::vector<GrainSpace> spaces;
     if (ship && ship->key() == "B") {
-        spaces = ship_b_holds(given, *ship, notes);
+        spaces = ship_b_holds(given, *ship, notes, id);
     }
     if (spaces.empty()) {
-        spaces = own_table(given);
+        spaces = own_table(given, id);
     }
     if (spaces.empty() && ship) {
         spaces = book_spaces(given, *ship, notes);
@@ -417,12 +474,11 @@ std::optional<GrainLoading> grain_loading(const Json& given, const std::optional
     if (spaces.empty()) {
         return std::nullopt;
     }
-    auto W0 = num(given, {"initial_displacement_t", "displacement_initial_t", "displacement_t"});
-    auto KG0 = num(given, {"initial_kg_m", "kg_initial_m", "kg_m", "vcg_m"});
+    auto W0 = num_at_least(given, figures::grain_initial_displacement, LEAST_DISPLACEMENT_T, LEAST_DISPLACEMENT_WHY);
+    auto KG0 = num_at_least(given, figures::grain_initial_kg, LEAST_KG_M, LEAST_KG_WHY);
     if (!W0 || !KG0) {
         throw ValueError("P-GRAIN needs the initial displacement and KG");
     }
-    (void)id;
     const int max_dp = settings.grain_weight_max_decimals;
     GrainLoading t;
     t.initial_displacement_t = *W0;

@@ -8,6 +8,7 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
+#include "stability/figures_grain.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>
@@ -101,10 +102,10 @@ private:
 
 void GrainGhmSolver::read()
 {
-    stowage_factor_m3_per_t = num(question, {"sf_m3_per_t", "stowage_factor_m3_per_t", "stowage_factor"});
-    displacement_t = num(question, {"displacement_t"});
-    vcg_m = num(question, {"virtual_vcg_m", "vcg_m"});
-    vhm_m4 = num(question, {"total_vhm_m4", "volumetric_heeling_moment_m4"});
+    stowage_factor_m3_per_t = num(question, figures::grain_stowage_factor);
+    displacement_t = num_at_least(question, figures::grain_displacement, LEAST_DISPLACEMENT_T, LEAST_DISPLACEMENT_WHY);
+    vcg_m = num(question, figures::grain_virtual_vcg);
+    vhm_m4 = num(question, figures::grain_total_vhm);
     const Water water = water_of(question);
     ship = ship_for(question, displacement_t, std::nullopt, water, &notes);
 }
@@ -123,10 +124,13 @@ void GrainGhmSolver::limit_only()
 
 void GrainGhmSolver::read_loading()
 {
-    static const char* const space_keys[] = {"holds_full", "spaces", "compartments", "holds"};
-    const bool wants_table = !vhm_m4 || given::value_of(question, "initial_displacement_t").is_number() ||
-                             std::any_of(std::begin(space_keys), std::end(space_keys),
-                                         [&](const char* key) { return !given::value_of(question, key).is_null(); });
+    // An initial condition stated as such, or any space named, asks for the
+    // loading table; a displacement_t alone is the loaded ship's.
+    const bool wants_table = !vhm_m4 ||
+                             (states_under_main_name(question, figures::grain_initial_displacement) &&
+                              num(question, figures::grain_initial_displacement)) ||
+                             !given::value_of(question, figures::grain_full_holds).is_null() ||
+                             !given::value_of(question, figures::grain_space_lists).is_null();
     if (wants_table) {
         if (!stowage_factor_m3_per_t) {
             throw ValueError("P-GRAIN-GHM needs the stowage factor");
@@ -136,7 +140,7 @@ void GrainGhmSolver::read_loading()
         }
         loading = grain_loading(question, ship, *stowage_factor_m3_per_t, working, notes, settings, GRAIN_GHM_ID);
         if (loading) {
-            const double fsm = num(question, {"fsm_tm"}).value_or(0.0);
+            const double fsm = num(question, figures::grain_fsm).value_or(0.0);
             displacement_t = loading->final_displacement_t;
             vhm_m4 = loading->total_vhm_m4;
             vcg_m = loading->final_kg_m + fsm / *displacement_t;
@@ -155,7 +159,7 @@ void GrainGhmSolver::read_loading()
 void GrainGhmSolver::choose_vcg()
 {
     vcg_used_m = *vcg_m;
-    const std::string rounding = given::lower(given::joined_text(question, {"vcg_rounding"}));
+    const std::string rounding = given::lower(given::joined_text(question, figures::grain_vcg_rounding));
     bool round_it = settings.grain_round_vcg;
     if (given::contains(rounding, "two decimal") || given::contains(rounding, "2 decimal") ||
         given::contains(rounding, "2dp")) {
@@ -290,7 +294,7 @@ void GrainGhmSolver::publish()
         put(out, {"cargo_weight_t", "grain_weight_t"}, loading->cargo_weight_t);
         put(out, {"total_moment_tm"}, loading->total_moment_tm);
         put(out, {"kg_m", "final_kg_m"}, loading->final_kg_m);
-        put(out, {"fsc_m"}, num(question, {"fsm_tm"}).value_or(0.0) / *displacement_t);
+        put(out, {"fsc_m"}, num(question, figures::grain_fsm).value_or(0.0) / *displacement_t);
     }
     put(out, {"displacement_t", "total_weight_t"}, displacement_t);
     put(out, {"virtual_vcg_m", "vcg_m"}, vcg_m);

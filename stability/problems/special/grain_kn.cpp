@@ -14,6 +14,7 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
+#include "stability/figures_grain.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>
@@ -148,25 +149,27 @@ void GrainKnSolver::work()
 
 void GrainKnSolver::read()
 {
-    stowage_factor_m3_per_t = num(question, {"sf_m3_per_t", "stowage_factor_m3_per_t"});
-    displacement_t = num(question, {"displacement_t", "displacement_final_t"});
-    kg_m = num(question, {"kg_m"});
-    vhm_m4 = num(question, {"total_vhm_m4", "volumetric_heeling_moment_m4"});
-    draught_m = num(question, {"draught_m", "tmd_m"});
-    km_m = num(question, {"km_m", "kmt_m"});
-    gm_m = num(question, {"gm_m"});
+    stowage_factor_m3_per_t = num(question, figures::grain_stowage_factor);
+    displacement_t = num_at_least(question, figures::grain_displacement, LEAST_DISPLACEMENT_T, LEAST_DISPLACEMENT_WHY);
+    kg_m = num_at_least(question, figures::grain_fluid_kg, LEAST_KG_M, LEAST_KG_WHY);
+    vhm_m4 = num(question, figures::grain_total_vhm);
+    draught_m = num(question, figures::grain_draught);
+    km_m = num_at_least(question, figures::grain_km, LEAST_KM_M, LEAST_KM_WHY);
+    gm_m = num(question, figures::grain_gm);
     // A question with its own curve and GM describes its own ship: no book
     // is entered for it, whichever book's range its displacement lies in.
-    if (!gm_m || given::value_of(question, "gz_curve").is_null()) {
+    if (!gm_m || given::value_of(question, figures::grain_gz_curve).is_null()) {
         ship = ship_for(question, displacement_t, draught_m, water, &notes);
     }
 }
 
 void GrainKnSolver::read_loading()
 {
-    const bool wants_table = !given::value_of(question, "holds_full").is_null() ||
-                             !given::value_of(question, "compartments").is_null() ||
-                             !given::value_of(question, "tween_decks").is_null();
+    // Holds named as full, the question's own compartments or its tween decks
+    // ask for the loading table; a list of `holds` alone does not.
+    const bool wants_table = states_under_main_name(question, figures::grain_full_holds) ||
+                             states_under_main_name(question, figures::grain_space_lists) ||
+                             states_under_main_name(question, figures::grain_tween_decks);
     if (wants_table) {
         if (!stowage_factor_m3_per_t) {
             throw ValueError("P-GRAIN-KN needs the stowage factor");
@@ -178,7 +181,7 @@ void GrainKnSolver::read_loading()
         if (loading) {
             displacement_t = loading->final_displacement_t;
             vhm_m4 = loading->total_vhm_m4;
-            kg_m = loading->final_kg_m + num(question, {"fsm_tm"}).value_or(0.0) / *displacement_t;
+            kg_m = loading->final_kg_m + num(question, figures::grain_fsm).value_or(0.0) / *displacement_t;
         }
     }
     if (!displacement_t || !kg_m) {
@@ -228,9 +231,9 @@ void GrainKnSolver::stage_km()
 // The heeling arms.
 void GrainKnSolver::stage_arms()
 {
-    std::optional<double> l0 = num(question, {"lambda_0_m"});
-    auto shifted = num(question, {"grain_volume_shifted_m3"});
-    auto shift = num(question, {"transverse_shift_m"});
+    std::optional<double> l0 = num(question, figures::grain_heeling_arm_upright);
+    auto shifted = num(question, figures::grain_volume_shifted);
+    auto shift = num(question, figures::grain_transverse_shift);
     if (!l0 && shifted && shift && stowage_factor_m3_per_t && *stowage_factor_m3_per_t != 0.0) {
         l0 = *shifted * *shift / (*stowage_factor_m3_per_t * *displacement_t);
     }
@@ -243,7 +246,7 @@ void GrainKnSolver::stage_arms()
     if (*l0 < 0.0) {
         throw ValueError("P-GRAIN-KN needs a heeling arm at the upright that is not below zero");
     }
-    lambda_40_m = num(question, {"lambda_40_m"}).value_or(0.8 * *l0);
+    lambda_40_m = num(question, figures::grain_heeling_arm_40).value_or(0.8 * *l0);
     lambda_0_m = *l0;
     Stage& s3 = working.stage(3, "arms", "The grain heeling arms",
                               "lambda_0 = volumetric heeling moment / (SF x W);  lambda_40 = 0.8 lambda_0");
@@ -260,7 +263,7 @@ void GrainKnSolver::stage_arms()
 void GrainKnSolver::stage_gz()
 {
     gz_chain = settings.grain_gz_chain == "printed" ? "printed" : "exact";
-    const Json& stated_curve = given::value_of(question, "gz_curve");
+    const Json& stated_curve = given::value_of(question, figures::grain_gz_curve);
     if (!stated_curve.is_null()) {
         stage_gz_stated(stated_curve);
     } else {
@@ -327,8 +330,8 @@ void GrainKnSolver::stage_gz_book()
 // Flooding and deck edge angles.
 void GrainKnSolver::read_angles()
 {
-    flooding_deg = num(question, {"theta_f_deg", "angle_of_flooding_deg"});
-    deck_edge_deg = num(question, {"theta_de_deg", "angle_deck_edge_immersion_deg"});
+    flooding_deg = num_at_least(question, figures::grain_flooding_angle, LEAST_ANGLE_DEG, LEAST_FLOODING_WHY);
+    deck_edge_deg = num_at_least(question, figures::grain_deck_edge_angle, LEAST_ANGLE_DEG, LEAST_DECK_EDGE_WHY);
     if ((!flooding_deg || !deck_edge_deg) && ship) {
         try {
             const auto table = book_table(*ship, "angle_of_heel_data");
@@ -370,7 +373,7 @@ void GrainKnSolver::stage_heel()
         heel_deg = cross([&](double t) { return curve(t); }, [this](double t) { return arm_m(t); }, 0.0,
                          std::min(60.0, largest_angle_deg));
     }
-    graph_readings = pairs_from_curve(given::value_of(question, "residual_gz_read_from_graph"));
+    graph_readings = pairs_from_curve(given::value_of(question, figures::grain_residual_levers));
     Stage& s5 = working.stage(5, "heel", "The angle of heel the shifted grain causes",
                               "where the heeling arm curve meets the righting arm curve");
     if (!graph_readings.empty() && std::abs(graph_readings.front().second) <= 1e-9) {

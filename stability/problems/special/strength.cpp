@@ -15,6 +15,7 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
+#include "stability/figures_grain.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>
@@ -70,15 +71,39 @@ bool is_plain_number_list(const Json& value)
            std::all_of(value.begin(), value.end(), [](const Json& v) { return given::is_number(v); });
 }
 
-/// Cargo by space number, from a mapping of number to tonnes or a list.
-std::map<int, double> cargo_by_space(const Json& cargo)
+[[noreturn]] void refuse_cargo(const std::string& where, const Json& value)
+{
+    std::string stated = value.is_string() ? "\"" + value.get<std::string>() + "\"" : value.dump();
+    if (stated.size() > 40) {
+        stated = stated.substr(0, 37) + "...";
+    }
+    throw ValueError(where + " = " + stated + " cannot be a space's cargo: it must be a number");
+}
+
+/// A cargo item's weight: w_t, else cargo_t (a weight of either name that is
+/// not a number is refused by the reader).
+std::optional<double> item_weight(const Json& item)
+{
+    if (auto w = num(item, figures::grain_strength_space_weight)) {
+        return w;
+    }
+    return num(item, figures::grain_strength_space_cargo);
+}
+
+/// Cargo by space number, from a mapping of number to tonnes or a list,
+/// stated under `name`. Tonnes that are not a number, and an item of the list
+/// that names its space but states no weight, are refused by name.
+std::map<int, double> cargo_by_space(const Json& cargo, const std::string& name)
 {
     std::map<int, double> out;
     if (cargo.is_object()) {
         for (const auto& [key, tonnes] : cargo.items()) {
             auto n = gz::to_number(Json(key));
-            auto t = gz::to_number(tonnes);
-            if (n && t && space_number(*n)) {
+            auto t = given::number(tonnes);
+            if (!t) {
+                refuse_cargo(name + "." + key, tonnes);
+            }
+            if (n && space_number(*n)) {
                 out[*space_number(*n)] += *t;
             }
         }
@@ -86,12 +111,20 @@ std::map<int, double> cargo_by_space(const Json& cargo)
         int place = 0;
         for (const Json& element : cargo) {
             ++place;
+            const std::string where = name + "[" + std::to_string(place) + "]";
             if (element.is_object()) {
-                if (auto n = space_number(num(element, {"hold", "compartment", "no"}).value_or(place))) {
-                    out[*n] += num(element, {"w_t", "cargo_t"}).value_or(0.0);
+                auto w = item_weight(element);
+                if (!w) {
+                    throw ValueError("P-STRENGTH: " + where + " names a space but states no weight for it (w_t or "
+                                     "cargo_t)");
+                }
+                if (auto n = space_number(num(element, figures::grain_strength_space_number).value_or(place))) {
+                    out[*n] += *w;
                 }
             } else if (auto t = given::number(element)) {
                 out[place] += *t;
+            } else {
+                refuse_cargo(where, element);
             }
         }
     }
@@ -108,13 +141,16 @@ struct Spaces {
 Spaces compartments(const Json& given, double length)
 {
     Spaces spaces;
-    for (const char* key : {"compartments", "holds", "spaces"}) {
+    // The first list of spaces laid out by their cargo, length or ends.
+    for (std::string_view key : figures::grain_strength_space_lists.all_names()) {
         const Json& value = given::value_of(given, key);
         if (!value.is_array() || value.empty() || !value[0].is_object()) {
             continue;
         }
         const Json& first = value[0];
-        if (!first.contains("cargo_t") && !first.contains("length_m") && !first.contains("from_m")) {
+        if (!given::key_of(first, figures::grain_strength_space_cargo) &&
+            !given::key_of(first, figures::grain_strength_space_own_length) &&
+            !given::key_of(first, figures::grain_strength_space_from)) {
             continue;
         }
         const double share = length / static_cast<double>(value.size());
@@ -123,22 +159,27 @@ Spaces compartments(const Json& given, double length)
         for (const Json& item : value) {
             ++number;
             Compartment c;
-            auto from = num(item, {"from_m", "start_m"});
-            auto to = num(item, {"to_m", "end_m"});
+            auto from = num(item, figures::grain_strength_space_from);
+            auto to = num(item, figures::grain_strength_space_to);
             if (from && to) {
                 c.start_m = *from;
                 c.end_m = *to;
             } else {
-                double own = num(item, {"length_m"}).value_or(0.0);
+                double own = num(item, figures::grain_strength_space_own_length).value_or(0.0);
                 if (own == 0.0) {
                     own = share;
                 }
                 c.start_m = previous_end;
                 c.end_m = previous_end + own;
             }
-            const Json& name = given::value_of(item, "name");
+            const Json& name = given::value_of(item, figures::grain_item_name);
             c.name = name.is_null() ? "No. " + std::to_string(number) : given::text_of(name);
-            c.cargo_t = num(item, {"cargo_t", "w_t"}).value_or(0.0);
+            // A space stated with no cargo is empty.
+            auto cargo = num(item, figures::grain_strength_space_cargo);
+            if (!cargo) {
+                cargo = num(item, figures::grain_strength_space_weight);
+            }
+            c.cargo_t = cargo.value_or(0.0);
             previous_end = c.end_m;
             spaces.list.push_back(c);
         }
@@ -146,9 +187,11 @@ Spaces compartments(const Json& given, double length)
     }
 
     // Equal spaces.
-    const Json& cargo = obj(given, {"cargo_t", "cargo", "cargo_in_holds"});
-    const Json& in_holds = given::value_of(given, "cargo_in_holds");
-    const bool by_number = given::value_of(given, "cargo_t").is_null() && given::value_of(given, "cargo").is_null() &&
+    const Json& cargo = given::value_of(given, figures::grain_strength_cargo);
+    const std::string cargo_name = given::key_of(given, figures::grain_strength_cargo).value_or("cargo_t");
+    const Json& in_holds = given::value_of(given, figures::grain_strength_loaded_holds);
+    // The cargo named by the numbers of the spaces it fills, and no tonnes.
+    const bool by_number = (cargo.is_null() || cargo_name == figures::grain_strength_loaded_holds.main_name()) &&
                            is_plain_number_list(in_holds);
     std::map<int, double> tonnes;
     if (by_number) {
@@ -158,14 +201,14 @@ Spaces compartments(const Json& given, double length)
             spaces.loaded_by_number.push_back(space_number(n.get<double>()).value_or(0));
         }
     } else {
-        tonnes = cargo_by_space(cargo);
+        tonnes = cargo_by_space(cargo, cargo_name);
     }
 
     std::optional<double> count;
-    if (auto n = num(given, {"holds", "compartments", "spaces"})) {
+    if (auto n = num(given, figures::grain_strength_space_count)) {
         count = std::trunc(*n);
     }
-    auto space_length = num(given, {"hold_length_m", "compartment_length_m", "space_length_m"});
+    auto space_length = num(given, figures::grain_strength_space_length);
     if (!count) {
         // The highest space named as carrying cargo; with a list of loaded
         // space numbers, the highest number listed.
@@ -353,7 +396,7 @@ private:
 
 void StrengthSolver::read_spaces()
 {
-    auto length_opt = num(question, {"length_m", "lbp_m"});
+    auto length_opt = num(question, figures::grain_strength_length);
     if (!length_opt || *length_opt <= 0.0) {
         throw ValueError("P-STRENGTH needs the length");
     }
@@ -368,11 +411,11 @@ void StrengthSolver::read_spaces()
 
 void StrengthSolver::read_displacement()
 {
-    auto breadth = num(question, {"breadth_m"});
+    auto breadth = num(question, figures::grain_strength_breadth);
     double rho = SALT_WATER_RD;
-    if (auto rd = num(question, {"water_rd"})) {
+    if (auto rd = num(question, figures::grain_strength_water_rd)) {
         rho = Water(*rd).rd();
-    } else if (auto water = water_from(given::value_of(question, "water"))) {
+    } else if (auto water = water_from(given::value_of(question, figures::grain_strength_water))) {
         rho = water->rd();
     }
     auto box = [&](double draught) {
@@ -382,14 +425,14 @@ void StrengthSolver::read_displacement()
         return length_m * *breadth * draught * rho;
     };
     std::optional<double> displacement;
-    std::optional<double> lightship = num(question, {"lightship_t", "light_displacement_t", "lightweight_t"});
-    if (auto loaded = num(question, {"draught_loaded_m"})) {
+    std::optional<double> lightship = num(question, figures::grain_strength_lightship);
+    if (auto loaded = num(question, figures::grain_strength_loaded_draught)) {
         displacement = box(*loaded);
     }
-    if (auto light = num(question, {"lightship_draught_m", "draught_light_m"}); light && !lightship) {
+    if (auto light = num(question, figures::grain_strength_light_draught); light && !lightship) {
         lightship = box(*light);
     }
-    if (auto unlabelled = num(question, {"draught_m"})) {
+    if (auto unlabelled = num(question, figures::grain_draught)) {
         const double v = box(*unlabelled);
         if (lightship && std::fabs(v - *lightship) <= std::max(1.0, 0.001 * *lightship)) {
             // the light draught, stated again

@@ -323,3 +323,122 @@ TEST_F(AirDraft, RefusalsBeginWithTheId)
     outside["draught_fwd_m"] = 13.0;
     EXPECT_THROW(solve("P-AIRDRAFT", outside), OutOfRangeError);
 }
+
+// ---------------------------------------------------------------------------
+// Figures no question can state
+
+namespace {
+
+/// The type's worked example, as the data folder holds it: Ship A at F 6.2,
+/// A 7.4 under a span 42.0 m up, 1.5 m clearance, two masts.
+Json worked_example()
+{
+    const Json examples = Json::parse(testsupport::read_text(testsupport::source_data_dir() / "examples.json"));
+    return examples.at("examples").at("P-AIRDRAFT").at("given");
+}
+
+std::string refusal(const Json& given)
+{
+    try {
+        (void)solve("P-AIRDRAFT", given);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "(solved)";
+}
+
+}  // namespace
+
+TEST_F(AirDraft, TinyAndHugeFiguresAreRefusedNamingThem)
+{
+    // Each figure put on the worked example as 1e-300 and as 1e300: a span
+    // 1e-300 m above the water leaves a permitted air draught below zero, a
+    // TPC of 1e-300 t a centimetre a change of displacement of nothing.
+    struct Stated {
+        const char* pointer;
+        const char* where;
+    };
+    const Stated both_ends[] = {
+        {"/bridge_height_above_water_m", "bridge_height_above_water_m = "},
+        {"/draught_fwd_m", "draught_fwd_m = "},
+        {"/draught_aft_m", "draught_aft_m = "},
+        {"/draught_m", "draught_m = "},
+        {"/summer_draught_m", "summer_draught_m = "},
+        {"/summer_freeboard_m", "summer_freeboard_m = "},
+        {"/freeboard_m", "freeboard_m = "},
+        {"/tpc_t_per_cm", "tpc_t_per_cm = "},
+        {"/required_draught_aft_m", "required_draught_aft_m = "},
+        {"/required_draught_fwd_m", "required_draught_fwd_m = "},
+        {"/lbp_m", "lbp_m = "},
+        {"/length_bp_m", "length_bp_m = "},
+        {"/deck_above_keel_m", "deck_above_keel_m = "},
+        {"/mast_above_deck_m", "mast_above_deck_m = "},
+        {"/aft_mast/height_above_keel_m", "aft_mast.height_above_keel_m = "},
+        {"/fore_mast/above_deck_m", "fore_mast.above_deck_m = "},
+        {"/fore_mast/above_summer_loadline_m", "fore_mast.above_summer_loadline_m = "},
+        {"/fore_mast_height_above_keel_m", "fore_mast_height_above_keel_m = "},
+        {"/after_mast_height_above_keel_m", "after_mast_height_above_keel_m = "},
+        {"/aft_mast_height_above_keel_m", "aft_mast_height_above_keel_m = "},
+    };
+    // No clearance asked is none at all, and a mast may stand over the after
+    // perpendicular: 1e-300 is a near nothing there.
+    const Stated huge_only[] = {
+        {"/required_clearance_m", "required_clearance_m = "},
+        {"/aft_mast/foap_m", "aft_mast.foap_m = "},
+        {"/masts/0/lcg_m", "masts[1].lcg_m = "},
+        {"/fore_mast_foap_m", "fore_mast_foap_m = "},
+        {"/after_mast_position_foap_m", "after_mast_position_foap_m = "},
+        {"/aft_mast_foap_m", "aft_mast_foap_m = "},
+    };
+    auto refused = [](const Stated& figure, double value) {
+        // A figure of the question's own stands first, as a question states
+        // her length before the masts it measures along it.
+        const Json::json_pointer at(figure.pointer);
+        Json given = Json::object();
+        if (at.parent_pointer().empty()) {
+            given[at] = value;
+        }
+        const Json example = worked_example();
+        for (const auto& [key, stated] : example.items()) {
+            if (!given.contains(key)) {
+                given[key] = stated;
+            }
+        }
+        given[at] = value;
+        const std::string said = refusal(given);
+        EXPECT_EQ(said.rfind(figure.where, 0), 0u) << figure.pointer << " = " << value << ": " << said;
+    };
+    for (const Stated& figure : both_ends) {
+        refused(figure, 1e-300);
+        refused(figure, 1e300);
+    }
+    for (const Stated& figure : huge_only) {
+        refused(figure, 1e300);
+    }
+    Json given = worked_example();
+    given["bridge_height_above_water_m"] = 1e-300;
+    EXPECT_EQ(refusal(given), "bridge_height_above_water_m = 1e-300 m cannot be a span's height above the water: no "
+                              "ship passes under a span less than 1 m above the water");
+}
+
+TEST_F(AirDraft, AFigureStatedAsSomethingElseThanANumberIsRefusedNamingIt)
+{
+    // Once passed over: a mast with its position in words was left out, and
+    // a clearance in words taken as none.
+    struct Case {
+        const char* pointer;
+        Json value;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"/aft_mast/foap_m", "18 m", "foap_m = \"18 m\" cannot be a position along the ship: it must be a number"},
+        {"/required_clearance_m", "1.5 m",
+         "required_clearance_m = \"1.5 m\" cannot be a required clearance: it must be a number"},
+        {"/draught_aft_m", Json::object(), "draught_aft_m = {} cannot be a draught: it must be a number"},
+    };
+    for (const Case& c : cases) {
+        Json given = worked_example();
+        given[Json::json_pointer(c.pointer)] = c.value;
+        EXPECT_EQ(refusal(given), c.said) << c.pointer;
+    }
+}

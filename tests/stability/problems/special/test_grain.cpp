@@ -396,7 +396,7 @@ TEST_F(Grain, RefusalsNameWhatIsMissing)
          "factor"},
         {"P-GRAIN-GHM",
          {{"ship", "A"}, {"displacement_t", 15000}, {"virtual_vcg_m", 6.5}, {"total_vhm_m4", 5000}, {"sf_m3_per_t", 0}},
-         "sf_m3_per_t = 0.0 m3/t cannot be a stowage factor: it must be above zero"},
+         "sf_m3_per_t = 0.0 m3/t cannot be a stowage factor: no cargo stows at less than 0.1 m3 a tonne"},
         {"P-GRAIN-GHM",
          {{"ship", "B"}, {"holds", Json::array({{{"hold", 1}, {"ullage_m", 40.0}}})}, {"sf_m3_per_t", 1.3},
           {"initial_displacement_t", 15000}, {"initial_kg_m", 12}},
@@ -619,4 +619,178 @@ TEST_F(Grain, TheBookNoteOpensTheWorkingAndTheErratumFlagClosesIt)
     EXPECT_EQ(books, 1);
     EXPECT_EQ(flags, 1);
     EXPECT_EQ(stages.back()["key"], "criteria");
+}
+
+// ---------------------------------------------------------------------------
+// Figures no question can state
+
+namespace {
+
+/// A type's worked example, as the data folder holds it.
+Json worked_example(const char* id)
+{
+    const Json examples = Json::parse(testsupport::read_text(testsupport::source_data_dir() / "examples.json"));
+    return examples.at("examples").at(id).at("given");
+}
+
+/// A figure set at a place in a question, and the start of the refusal that
+/// names it; `keyed` when the place is a member of a mapping keyed by angle.
+struct Stated {
+    const char* pointer;
+    const char* where;
+    bool keyed = false;
+};
+
+}  // namespace
+
+TEST_F(Grain, TinyAndHugeFiguresAreRefusedNamingThem)
+{
+    // Each figure put on the worked example (5000 t at KG 7.2 m, grain at
+    // 1.3 m3/t, four holds full and No. 3 tween deck at 2.0 m ullage) as
+    // 1e-300 and as 1e300. Every one has a physical lower end above 1e-300:
+    // a stowage factor of 1e-300 m3/t would make 1e300 t of grain, an
+    // ullage of 1e-300 m a full space stated as part full.
+    const Stated both_ends[] = {
+        {"/sf_m3_per_t", "sf_m3_per_t = "},
+        {"/holds_full/0", "holds_full[1] = "},
+        {"/holds_empty", "holds_empty = "},
+        {"/tween_decks/0/ullage_m", "tween_decks[1].ullage_m = "},
+        {"/tween_decks_full/0", "tween_decks_full[1] = "},
+        {"/holds/0/ullage_m", "holds[1].ullage_m = "},
+        {"/holds/0/hold", "holds[1].hold = "},
+        {"/compartments/0/volume_m3", "compartments[1].volume_m3 = "},
+        {"/compartments/0/vhm_m4", "compartments[1].vhm_m4 = "},
+        {"/total_vhm_m4", "total_vhm_m4 = "},
+        {"/virtual_vcg_m", "virtual_vcg_m = "},
+        {"/stowage_factor", "stowage_factor = "},
+        {"/draught_m", "draught_m = "},
+        {"/tmd_m", "tmd_m = "},
+        {"/grain_volume_shifted_m3", "grain_volume_shifted_m3 = "},
+        {"/transverse_shift_m", "transverse_shift_m = "},
+        // The shared range of these is above zero (the engine's screen holds
+        // every unit to it); the grain readers hold them to a tonne and to
+        // 0.1 m.
+        {"/initial_displacement_t", "initial_displacement_t = "},
+        {"/initial_kg_m", "initial_kg_m = "},
+        {"/displacement_t", "displacement_t = "},
+    };
+    // A figure that may be nothing at all holds 1e-300 as a near nothing:
+    // no free surface, a cargo that cannot shift, a GM or a lever of zero, a
+    // weight's Kg at the keel.
+    const Stated huge_only[] = {
+        {"/fsm_tm", "fsm_tm = "},
+        {"/lambda_0_m", "lambda_0_m = "},
+        {"/lambda_40_m", "lambda_40_m = "},
+        {"/gm_m", "gm_m = "},
+        {"/gz_curve/10", "gz_curve.10 = ", true},
+        {"/residual_gz_read_from_graph/20", "residual_gz_read_from_graph.20 = ", true},
+        {"/compartments/0/kg_m", "compartments[1].kg_m = "},
+        {"/kg_m", "kg_m = "},
+    };
+    auto refused = [](const char* id, const Stated& figure, double value) {
+        Json given = worked_example(id);
+        const Json::json_pointer at(figure.pointer);
+        if (figure.keyed) {
+            given[at.parent_pointer()] = Json::object();
+        }
+        given[at] = value;
+        const std::string said = refusal(id, given);
+        EXPECT_EQ(said.rfind(figure.where, 0), 0u) << id << " " << figure.pointer << " = " << value << ": " << said;
+    };
+    for (const char* id : {"P-GRAIN-GHM", "P-GRAIN-KN"}) {
+        for (const Stated& figure : both_ends) {
+            refused(id, figure, 1e-300);
+            refused(id, figure, 1e300);
+        }
+        for (const Stated& figure : huge_only) {
+            refused(id, figure, 1e300);
+        }
+    }
+    // What the righting levers alone are formed on (the moments solver takes
+    // the initial KG ahead of kg_m, and reads no KM or angle): their shared
+    // ranges take zero, and the grain reader holds each to a ship's floor.
+    for (const Stated& figure : {Stated{"/kg_m", "kg_m = "}, Stated{"/km_m", "km_m = "},
+                                 Stated{"/angle_of_flooding_deg", "angle_of_flooding_deg = "},
+                                 Stated{"/theta_de_deg", "theta_de_deg = "}}) {
+        refused("P-GRAIN-KN", figure, 1e-300);
+        refused("P-GRAIN-KN", figure, 1e300);
+    }
+    Json tiny = worked_example("P-GRAIN-KN");
+    tiny["initial_displacement_t"] = 1e-300;
+    EXPECT_EQ(refusal("P-GRAIN-KN", tiny),
+              "initial_displacement_t = 1e-300 t cannot be a displacement: no ship weighs less than a tonne");
+    // The sentences, at the two ends of one figure.
+    Json given = worked_example("P-GRAIN-GHM");
+    given["sf_m3_per_t"] = 1e-300;
+    EXPECT_EQ(refusal("P-GRAIN-GHM", given),
+              "sf_m3_per_t = 1e-300 m3/t cannot be a stowage factor: no cargo stows at less than 0.1 m3 a tonne");
+    given["sf_m3_per_t"] = 1e300;
+    EXPECT_EQ(refusal("P-GRAIN-GHM", given),
+              "sf_m3_per_t = 1e+300 m3/t cannot be a stowage factor: no cargo stows at more than 10 m3 a tonne");
+}
+
+TEST_F(Grain, AFigureStatedAsSomethingElseThanANumberIsRefusedNamingIt)
+{
+    // Once passed over, so that the solve went on without it (or took the
+    // next name): now refused, with the name it stands under.
+    struct Case {
+        const char* id;
+        const char* pointer;
+        Json value;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"P-GRAIN-GHM", "/sf_m3_per_t", "1.3",
+         "sf_m3_per_t = \"1.3\" cannot be a stowage factor: it must be a number"},
+        // The book's tween deck would be read at no ullage, as if full.
+        {"P-GRAIN-GHM", "/tween_decks/0/ullage_m", "2 m",
+         "ullage_m = \"2 m\" cannot be an ullage: it must be a number"},
+        // The KG would have been taken from kg_m instead.
+        {"P-GRAIN-KN", "/initial_kg_m", Json::array({7.2}), "initial_kg_m = [7.2] cannot be a KG: it must be a number"},
+        {"P-GRAIN-KN", "/lambda_0_m", true, "lambda_0_m = true cannot be a heeling arm: it must be a number"},
+        // A hold the list names in no number would have been left empty.
+        {"P-GRAIN-GHM", "/holds_full/2", "four",
+         "holds_full[3] = \"four\" cannot be a hold's number: it must be a number, or a name with one"},
+        {"P-GRAIN-KN", "/tween_decks_full", Json::array({"No. 2", nullptr}),
+         "tween_decks_full[2] = null cannot be a tween deck's number: it must be a number, or a name with one"},
+    };
+    for (const Case& c : cases) {
+        Json given = worked_example(c.id);
+        given[Json::json_pointer(c.pointer)] = c.value;
+        EXPECT_EQ(refusal(c.id, given), c.said) << c.id << " " << c.pointer;
+    }
+}
+
+TEST_F(Grain, ASpaceStatedWithoutWhatGivesItsGrainIsRefusedByName)
+{
+    // Once left out of the loading table, so that its grain, its moment and
+    // its heeling moment were all missing from the totals without a word.
+    const Json hold_two = {{"name", "No. 2 hold"}, {"volume_m3", 500.0}, {"kg_m", 6.0}};
+    const Json full_hold = {{"name", "No. 1 hold"}, {"volume_m3", 400.0}, {"kg_m", 5.5}, {"vhm_m4", 300.0}};
+    struct Case {
+        Json given;
+        std::string said;
+    };
+    const Case cases[] = {
+        {{{"initial_displacement_t", 5000}, {"initial_kg_m", 7.2}, {"sf_m3_per_t", 1.3},
+          {"compartments", Json::array({full_hold, hold_two})}},
+         "P-GRAIN-GHM: the space No. 2 hold states no volumetric heeling moment; a space of the question's own "
+         "loading table needs its volume, Kg and volumetric heeling moment"},
+        {{{"initial_displacement_t", 5000}, {"initial_kg_m", 7.2}, {"sf_m3_per_t", 1.3},
+          {"spaces", Json::array({{{"kg_m", 6.0}}})}},
+         "P-GRAIN-GHM: the space in spaces states no volume or volumetric heeling moment; a space of the question's "
+         "own loading table needs its volume, Kg and volumetric heeling moment"},
+        // Ship B's holds are entered on their ullage: a list where one has
+        // none (a list where none has one names the holds full).
+        {{{"ship", "B"}, {"initial_displacement_t", 15000}, {"initial_kg_m", 12.0}, {"sf_m3_per_t", 1.3},
+          {"holds", Json::array({{{"hold", 1}, {"ullage_m", 3.0}}, {{"hold", 3}}})}},
+         "P-GRAIN-GHM: hold 3 is listed with no ullage; each of Ship B's holds is entered on its ullage"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(refusal("P-GRAIN-GHM", c.given), c.said) << c.given.dump();
+    }
+    // The whole space enters the table.
+    const Json out = solve("P-GRAIN-GHM", {{"ship", "A"}, {"initial_displacement_t", 5000}, {"initial_kg_m", 7.2},
+                                           {"sf_m3_per_t", 1.3}, {"compartments", Json::array({full_hold})}});
+    EXPECT_EQ((*stage(out, "loading"))["table"]["rows"].size(), 1u);
 }

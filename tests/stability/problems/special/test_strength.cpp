@@ -265,9 +265,9 @@ TEST(Strength, RefusalsSpeakForBothIds)
         {{{"length_m", 100}, {"holds", 5}, {"draught_m", 1.0}}, "P-STRENGTH needs the breadth to use a draught"},
         {{{"length_m", 100}, {"holds", 5}}, "P-STRENGTH needs enough to fix the displacement"},
         {{{"length_m", 100}, {"holds", 1e9}, {"lightship_t", 100}},
-         "holds = 1000000000.0 cannot be a count of holds, decks or lifts: it must lie from 0 to 100"},
+         "holds = 1000000000.0 cannot be a count of cargo spaces: no ship has 100 holds"},
         {{{"length_m", 100}, {"hold_length_m", 1e-6}, {"lightship_t", 100}},
-         "P-STRENGTH lays out at most 1000 cargo spaces, not 1e+08"},
+         "hold_length_m = 1e-06 m cannot be a length: no space is under 1 m long"},
     };
     for (const Case& c : cases) {
         EXPECT_THROW_MESSAGE(solve("P-STRESS-CURVES", c.given), ValueError, c.message);
@@ -309,3 +309,114 @@ TEST(Strength, CurvesThatDoNotCloseGiveNoGreatestFigure)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Figures no question can state
+
+namespace {
+
+/// A type's worked example, as the data folder holds it.
+Json worked_example(const char* id)
+{
+    const Json examples = Json::parse(testsupport::read_text(testsupport::source_data_dir() / "examples.json"));
+    return examples.at("examples").at(id).at("given");
+}
+
+std::string refusal(const char* id, const Json& given)
+{
+    try {
+        (void)solve(id, given);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "(solved)";
+}
+
+}  // namespace
+
+TEST(Strength, TinyAndHugeFiguresAreRefusedNamingThem)
+{
+    // Each figure put on the worked examples (a barge of 100 m, or 120 m by
+    // 15 m) as 1e-300 and as 1e300: a length of 1e-300 m would spread the
+    // whole displacement over nothing, a breadth of 1e-300 m make a draught
+    // weigh nothing.
+    struct Stated {
+        const char* pointer;
+        const char* where;
+    };
+    const Stated both_ends[] = {
+        {"/length_m", "length_m = "},
+        {"/lightship_t", "lightship_t = "},
+        {"/holds", "holds = "},
+        {"/breadth_m", "breadth_m = "},
+        {"/water_rd", "water_rd = "},
+        {"/draught_loaded_m", "draught_loaded_m = "},
+        {"/lightship_draught_m", "lightship_draught_m = "},
+        {"/draught_m", "draught_m = "},
+        {"/hold_length_m", "hold_length_m = "},
+        {"/cargo_in_holds/0", "cargo_in_holds[1] = "},
+        {"/compartments/0/length_m", "compartments[1].length_m = "},
+        {"/cargo/0/hold", "cargo[1].hold = "},
+    };
+    // An empty space holds no cargo, and a space may begin at the after end:
+    // 1e-300 is a near nothing there, and a discharge is a weight below zero.
+    const Stated huge_only[] = {
+        {"/cargo_t/2", "cargo_t.2 = "},
+        {"/compartments/0/from_m", "compartments[1].from_m = "},
+        {"/compartments/0/to_m", "compartments[1].to_m = "},
+        {"/cargo/0/w_t", "cargo[1].w_t = "},
+    };
+    for (const char* id : {"P-STRENGTH", "P-STRESS-CURVES"}) {
+        for (const Stated& figure : both_ends) {
+            for (double value : {1e-300, 1e300}) {
+                Json given = worked_example(id);
+                given[Json::json_pointer(figure.pointer)] = value;
+                const std::string said = refusal(id, given);
+                EXPECT_EQ(said.rfind(figure.where, 0), 0u) << id << " " << figure.pointer << " = " << value << ": "
+                                                           << said;
+            }
+        }
+        for (const Stated& figure : huge_only) {
+            Json given = worked_example(id);
+            given[Json::json_pointer(figure.pointer)] = 1e300;
+            const std::string said = refusal(id, given);
+            EXPECT_EQ(said.rfind(figure.where, 0), 0u) << id << " " << figure.pointer << ": " << said;
+        }
+    }
+    Json given = worked_example("P-STRENGTH");
+    given["length_m"] = 1e-300;
+    EXPECT_EQ(refusal("P-STRENGTH", given),
+              "length_m = 1e-300 m cannot be the length of a vessel: it must lie from 10 m to 400 m");
+}
+
+TEST(Strength, CargoStatedAsSomethingElseThanTonnesIsRefusedNamingIt)
+{
+    // Once passed over, so that the space was worked as empty and the
+    // curves failed their self check for no reason the question showed.
+    struct Case {
+        const char* pointer;
+        Json value;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"/cargo_t/2", "20 t", "cargo_t.2 = \"20 t\" cannot be a space's cargo: it must be a number"},
+        {"/cargo_t/4", nullptr, "cargo_t.4 = null cannot be a space's cargo: it must be a number"},
+        {"/holds", "five", "holds = \"five\" cannot be a count of cargo spaces: it must be a number"},
+        {"/lightship_t", "100", "lightship_t = \"100\" cannot be a lightship: it must be a number"},
+    };
+    for (const Case& c : cases) {
+        Json given = worked_example("P-STRENGTH");
+        given[Json::json_pointer(c.pointer)] = c.value;
+        EXPECT_EQ(refusal("P-STRENGTH", given), c.said) << c.pointer;
+    }
+    // A list of cargo: an element that is no weight, and an item that names
+    // its hold but no tonnes (once taken as an empty hold).
+    const Json base = {{"length_m", 100}, {"holds", 5}, {"lightship_t", 100}};
+    Json listed = base;
+    listed["cargo"] = Json::array({20, "twenty"});
+    EXPECT_EQ(refusal("P-STRENGTH", listed), "cargo[2] = \"twenty\" cannot be a space's cargo: it must be a number");
+    Json unweighed = base;
+    unweighed["cargo"] = Json::array({{{"hold", 2}, {"w_t", 20}}, {{"hold", 4}}});
+    EXPECT_EQ(refusal("P-STRENGTH", unweighed),
+              "P-STRENGTH: cargo[2] names a space but states no weight for it (w_t or cargo_t)");
+}
