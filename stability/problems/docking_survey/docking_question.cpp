@@ -412,12 +412,17 @@ void DockQuestion::read_ballast()
     if (!b.is_object()) {
         return;
     }
+    std::optional<std::string> name = text_under(b, figures::dock_item_tank);
+    if (!name) {
+        name = text_under(b, figures::dock_item_name);
+    }
     std::optional<double> w = item_weight(b);
     std::string note;
     if (!w) {
         std::optional<double> capacity = num(b, figures::dock_item_capacity);
         if (!capacity) {
-            return;
+            throw ValueError("ballast '" + name.value_or("ballast") +
+                             "' has no w_t and no capacity_m3 to work one from");
         }
         std::optional<double> rd = num(b, figures::dock_item_rd);
         if (!rd) {
@@ -434,10 +439,6 @@ void DockQuestion::read_ballast()
                " t (the tank is pressed full, no free surface)";
     }
     DockWeight record;
-    std::optional<std::string> name = text_under(b, figures::dock_item_tank);
-    if (!name) {
-        name = text_under(b, figures::dock_item_name);
-    }
     record.name = name.value_or("ballast");
     record.w_t = *w;
     record.lcg_foap_m = num(b, figures::dock_item_lcg);

@@ -81,10 +81,12 @@ std::vector<std::pair<std::string, double>> read_deductibles(const Json& given)
             if (!weight) {
                 weight = num(item, figures::dock_item_mass);
             }
-            if (weight) {
-                const Json& name = given::value_of(item, figures::dock_item_name);
-                out.emplace_back(name.is_null() ? "deductible" : docking::text_form(name), *weight);
+            const Json& name = given::value_of(item, figures::dock_item_name);
+            const std::string named = name.is_null() ? "deductible" : docking::text_form(name);
+            if (!weight) {
+                throw ValueError("deductible '" + named + "' has no w_t");
             }
+            out.emplace_back(named, *weight);
         }
     } else {
         // The question's own names of them, each that is stated.
