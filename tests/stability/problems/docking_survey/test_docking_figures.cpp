@@ -96,3 +96,39 @@ TEST(DockFiguresTest, ATrimInCentimetresWithinItsRangeIsWorked)
     Json r = dockfixture::solve("P-DOCK", given);
     EXPECT_NEAR(r["p_force_t"].get<double>(), 171.4, 0.05);
 }
+
+TEST(DockFiguresTest, OnlyANameTheTypeNeverReadsIsNotedAsNotUsed)
+{
+    // The survey takes its marks and deductibles by walking their mappings;
+    // each name it takes counts as read. The dock reads the weights' figures
+    // and the words of a trim under its own name. A KG means nothing to a
+    // survey, nor a mark to a dock.
+    auto unused = [](const Json& results) {
+        std::vector<std::string> found;
+        for (const auto& record : results["_working"]) {
+            for (const auto& note : record.value("notes", Json::array())) {
+                const std::string text = note.get<std::string>();
+                const std::string tail = " is not used by this type.";
+                if (text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0) {
+                    found.push_back(text);
+                }
+            }
+        }
+        return found;
+    };
+    Json surveyed = survey();
+    surveyed.erase("fwd_marks_aft_of_fp_m");
+    surveyed["marks"] = {{"mark_fwd_m", 2.4}, {"mark_fwd_dir", "aft"}};
+    surveyed["deductibles"] = {{"fuel_oil_t", 300.0}, {"stores_t", 50.0}};
+    surveyed["kg_m"] = 7.5;
+    EXPECT_EQ(unused(dockfixture::solve("P-SURVEY", surveyed)),
+              (std::vector<std::string>{"kg_m is not used by this type."}));
+
+    Json docked = docking();
+    docked["trim_on_entry_cm"] = 60;
+    docked["trim_on_entry_direction"] = "by the stern";
+    docked["weights"] = Json::array({{{"name", "crane"}, {"w_t", 20.0}, {"lcg_foap_m", 60.0}, {"vcg_m", 12.0}}});
+    docked["fwd_marks_m"] = 2.0;
+    EXPECT_EQ(unused(dockfixture::solve("P-DOCK", docked)),
+              (std::vector<std::string>{"fwd_marks_m is not used by this type."}));
+}
