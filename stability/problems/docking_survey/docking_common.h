@@ -12,8 +12,6 @@
 #include "stability/given.h"
 #include "stability/json.h"
 
-#include <array>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
