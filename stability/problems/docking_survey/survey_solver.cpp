@@ -63,13 +63,16 @@ std::vector<std::pair<std::string, double>> read_deductibles(const Json& given)
     const Json& listed = given::value_of(given, figures::survey_deductible_lists);
     if (listed.is_object()) {
         // A mapping of weights by name: every name holding a number is one,
-        // whether the table knows the name or not; a name it knows that holds
-        // anything else is refused.
+        // whether the table knows the name or not; a name of a weight (the
+        // table's, or any ending "_t") that holds anything else is refused.
         num(listed, figures::survey_deductible);
         for (const auto& [key, value] : listed.items()) {
             if (given::is_number(value)) {
                 given::note_read(key);
                 out.emplace_back(deductible_name(key), value.get<double>());
+            } else if (key.size() > 2 && key.compare(key.size() - 2, 2, "_t") == 0) {
+                const std::string stated = value.is_string() ? "\"" + value.get<std::string>() + "\"" : value.dump();
+                throw ValueError(key + " = " + stated + " cannot be a weight: it must be a number");
             }
         }
     } else if (listed.is_array()) {

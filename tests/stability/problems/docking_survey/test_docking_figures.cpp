@@ -80,6 +80,9 @@ TEST(DockFiguresTest, AFigureOutOfItsRangeOrNotANumberIsRefusedByName)
          "fwd_marks_aft_of_fp_m = \"2.4 aft\" cannot be the position of draught marks: it must be a number"},
         {"P-SURVEY", with(survey(), "/deductibles", {{"fuel_t", "120"}}),
          "fuel_t = \"120\" cannot be a weight: it must be a number"},
+        // A weight by a name of the survey's own choosing, the same.
+        {"P-SURVEY", with(survey(), "/deductibles", {{"stores_t", 50.0}, {"lube_oil_t", Json::array({12})}}),
+         "lube_oil_t = [12] cannot be a weight: it must be a number"},
         {"P-SURVEY",
          with(survey(), "/deductibles", Json::array({{{"name", "fuel"}, {"weight_t", 120}}, {{"name", "stores"}}})),
          "deductible 'stores' has no w_t"},
