@@ -79,7 +79,8 @@ const std::vector<results::Alias> MAXTRIM_LOSS_ALIASES = {
 
 std::optional<double> result_number(const Json& results, const char* name)
 {
-    return num(results, {name});
+    auto found = results.find(name);
+    return found == results.end() ? std::nullopt : given::number(*found);
 }
 
 } // namespace

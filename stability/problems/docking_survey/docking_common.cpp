@@ -12,6 +12,22 @@
 
 namespace stability::problems::docking {
 
+std::vector<std::pair<std::string, const Json*>> stated(const Json& given, const given::FigureDef& figure)
+{
+    std::vector<std::pair<std::string, const Json*>> out;
+    for (std::string_view name : figure.all_names()) {
+        given::note_read(name);
+        if (!given.is_object()) {
+            continue;
+        }
+        auto found = given.find(std::string(name));
+        if (found != given.end()) {
+            out.emplace_back(std::string(name), &*found);
+        }
+    }
+    return out;
+}
+
 std::string text_form(const Json& value)
 {
     if (value.is_string()) {
@@ -154,14 +170,13 @@ std::optional<double> book_lbp(const Ship& ship)
 
 std::string infer_ship_key(const Json& given)
 {
-    for (const char* name : {"ship", "book"}) {
-        const Json& value = given::value_of(given, name);
-        if (truthy(value)) {
-            return text_form(value);
+    for (const auto& [name, value] : stated(given, figures::ship)) {
+        if (truthy(*value)) {
+            return text_form(*value);
         }
     }
-    std::optional<double> stated = num(given, {"lbp_m", "lbp"});
-    if (!stated) {
+    std::optional<double> stated_lbp = num(given, figures::lbp);
+    if (!stated_lbp) {
         return "A";
     }
     std::optional<std::string> chosen;
@@ -182,7 +197,7 @@ std::string infer_ship_key(const Json& given)
         if (!lbp || *lbp == 0.0) {
             continue;
         }
-        double gap = std::abs(*lbp - *stated);
+        double gap = std::abs(*lbp - *stated_lbp);
         if (gap < BOOK_LBP_TOLERANCE_M && (!chosen || gap < nearest)) {
             chosen = book.key;
             nearest = gap;

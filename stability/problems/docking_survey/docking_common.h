@@ -2,19 +2,21 @@
 // Identifiers, constants and the small readers shared by the dry-docking
 // solver and the draught survey.
 //
-//   num(given, {"draught_fwd_m", "draught_forward_m"})   first name holding a number
+//   num(given, figures::dock_draught_fwd)                the first of its names stated
 //   entered(7.8125)                                      7.813, the draught a book is entered at
 //   stern_sign("by the head")                            -1
 //   peak_label("F.P. Tk")                                "fore peak"
 
+#include "stability/figures_docking.h"
+#include "stability/figures_shared.h"
 #include "stability/given.h"
 #include "stability/json.h"
 
-#include <array>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace stability {
 class Ship;
@@ -30,35 +32,15 @@ inline constexpr int DRAUGHT_PRINTED_DP = 3;
 /// A book is chosen by a stated LBP only when its own LBP lies nearer than this (metres).
 inline constexpr double BOOK_LBP_TOLERANCE_M = 10.0;
 
-/// The GM required at the critical instant.
-inline constexpr std::array<std::string_view, 11> GM_REQUIRED_KEYS = {
-    "gm_required_at_ci_m",
-    "gm_required_at_critical_instant_m",
-    "required_gm_at_critical_instant_m",
-    "required_gm_at_ci_m",
-    "min_gm_at_critical_instant_m",
-    "min_gm_at_ci_m",
-    "minimum_gm_at_critical_instant_m",
-    "gm_required_m",
-    "required_gm_m",
-    "min_gm_m",
-    "minimum_gm_m",
-};
-/// Texts that may direct how KM is treated.
-inline constexpr std::array<std::string_view, 8> RULE_TEXT_KEYS = {
-    "km_rule", "km_treatment", "km_assumption", "km_note", "note_on_paper", "note_in_question", "assumption", "note",
-};
-/// Flags that may direct it.
-inline constexpr std::array<std::string_view, 5> RULE_BOOL_KEYS = {
-    "assume_km_constant", "km_constant", "km_assumed_constant", "km_remains_constant", "km_held_constant",
-};
-
-/// The value of the first listed name of `d` holding a number (true/false
-/// never counts), as a real; nothing when none does or `d` is no mapping.
 using given::lower;
 using given::num;
 using given::trimmed;
 using given::words;
+
+/// Every name of the figure the question states, in the row's order, with
+/// its value: the readers in given.h give the first name present, this
+/// gives each (every list of weights, each text that may direct the KM).
+std::vector<std::pair<std::string, const Json*>> stated(const Json& given, const given::FigureDef& figure);
 
 /// The value's text form: a text as it stands, a number in its shortest
 /// form, a flag "True"/"False", nothing "None".

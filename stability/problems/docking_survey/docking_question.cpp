@@ -129,9 +129,9 @@ int end_after(const std::vector<std::string>& ws, const std::string& marker)
     return 0;
 }
 
-std::optional<std::string> text_under(const Json& given, std::string_view name)
+std::optional<std::string> text_under(const Json& given, const given::FigureDef& figure)
 {
-    const Json& value = given::value_of(given, name);
+    const Json& value = given::value_of(given, figure);
     if (value.is_null()) {
         return std::nullopt;
     }
@@ -159,13 +159,21 @@ std::string rule_from_text(const std::string& text)
     return {};
 }
 
+/// An item's weight: its w_t (negative when discharged), else its mass.
+std::optional<double> item_weight(const Json& item)
+{
+    if (auto w = num(item, figures::dock_item_w)) {
+        return w;
+    }
+    return num(item, figures::dock_item_mass);
+}
+
 /// One cargo-operation weight from a mapping.
 DockWeight read_weight(const Json& item, const std::string& default_name)
 {
     DockWeight w;
-    const Json& name = given::value_of(item, "name");
-    w.name = name.is_null() ? default_name : text_form(name);
-    std::optional<double> weight = num(item, {"w_t", "weight_t", "mass_t"});
+    w.name = text_under(item, figures::dock_item_name).value_or(default_name);
+    std::optional<double> weight = item_weight(item);
     if (!weight) {
         throw ValueError("weight '" + w.name + "' has no w_t");
     }
@@ -173,9 +181,9 @@ DockWeight read_weight(const Json& item, const std::string& default_name)
     if (lower(trimmed(w.name)).rfind("discharge", 0) == 0 && w.w_t > 0) {
         w.w_t = -w.w_t;
     }
-    w.lcg_foap_m = num(item, {"lcg_foap_m", "lcg_m", "lcg_from_ap_m"});
-    w.kg_m = num(item, {"kg_m", "vcg_m"});
-    w.fsm_tm = num(item, {"fsm_tm"}).value_or(0.0);
+    w.lcg_foap_m = num(item, figures::dock_item_lcg);
+    w.kg_m = num(item, figures::dock_item_kg);
+    w.fsm_tm = num(item, figures::dock_item_fsm).value_or(0.0);
     return w;
 }
 
@@ -232,8 +240,10 @@ DockQuestion::DockQuestion(const Json& given_, std::string problem_id_)
 void DockQuestion::read_identity()
 {
     ship_key = infer_ship_key(given);
-    ship_stated = truthy(given::value_of(given, "ship")) || truthy(given::value_of(given, "book"));
-    lbp_m = num(given, {"lbp_m", "lbp"});
+    for (const auto& [name, value] : stated(given, figures::ship)) {
+        ship_stated = ship_stated || truthy(*value);
+    }
+    lbp_m = num(given, figures::lbp);
     if (lbp_m && !(*lbp_m > 0.0)) {
         throw ValueError("the LBP must be greater than zero");
     }
@@ -241,12 +251,12 @@ void DockQuestion::read_identity()
 
 void DockQuestion::read_water()
 {
-    if (auto rd = num(given, {"water_rd", "dock_water_rd", "rd", "density", "water_density"})) {
+    if (auto rd = num(given, figures::dock_water_rd)) {
         water = Water(*rd);
         return;
     }
-    for (const char* name : {"water", "water_description", "dock_water"}) {
-        if (auto w = water_from(given::value_of(given, name))) {
+    for (const auto& [name, value] : stated(given, figures::dock_water_words)) {
+        if (auto w = water_from(*value)) {
             water = *w;
             return;
         }
@@ -257,83 +267,78 @@ void DockQuestion::read_water()
 
 void DockQuestion::read_draughts()
 {
-    draught_forward_m = num(given, {"draught_fwd_m", "draught_forward_m"});
-    draught_aft_m = num(given, {"draught_aft_m"});
-    draught_even_keel_m = num(given, {"draught_even_keel_m", "even_keel_draught_m", "initial_draught_even_keel_m",
-                                      "draught_m", "tmd_m", "true_mean_draught_m"});
-    displacement_t = num(given, {"displacement_t", "displacement_initial_t", "initial_displacement_t",
-                                 "displacement_on_entry_t", "displacement_dw_t", "displacement_dock_water_t"});
+    draught_forward_m = num(given, figures::dock_draught_fwd);
+    draught_aft_m = num(given, figures::dock_draught_aft);
+    draught_even_keel_m = num(given, figures::dock_draught_even_keel);
+    displacement_t = num(given, figures::dock_displacement);
 }
 
 void DockQuestion::read_trim()
 {
-    if (auto t = num(given, {"trim_by_stern_m"})) {
+    if (auto t = num(given, figures::dock_trim_by_stern)) {
         trim_given_m = *t;
         trim_given_label = "trim by the stern";
     }
-    if (auto t = num(given, {"trim_by_head_m"})) {
+    if (auto t = num(given, figures::dock_trim_by_head)) {
         trim_given_m = -*t;
         trim_given_label = "trim by the head";
     }
     if (trim_given_m) {
         return;
     }
-    static const std::vector<std::pair<const char*, const char*>> metres = {
-        {"trim_m", "trim_direction"},
-        {"trim_initial_m", "trim_initial_direction"},
-        {"initial_trim_m", "initial_trim_direction"},
-        {"trim_on_entry_m", "trim_on_entry_direction"},
-        {"trim_after_transfer_m", "trim_after_transfer_direction"},
-        {"present_trim_m", "present_trim_direction"},
-    };
-    for (const auto& [name, direction] : metres) {
-        if (auto t = num(given, {name})) {
-            trim_given_m = std::abs(*t) * stern_sign(given::value_of(given, direction));
-            std::string label(name);
-            trim_given_label = blanks_for_underscores(label.substr(0, label.size() - 2));
-            return;
+    // A trim in metres, else in centimetres; its end in the word stated under
+    // its own name with "_direction" for the unit ("trim_cm" takes
+    // "trim_direction"), by the stern when there is none.
+    const std::vector<std::pair<std::string, const Json*>> directions = stated(given, figures::dock_trim_direction);
+    auto end_of_trim = [&](const std::string& stem) {
+        for (const auto& [name, value] : directions) {
+            if (name == stem + "_direction") {
+                return stern_sign(*value);
+            }
         }
-    }
-    static const std::vector<std::pair<const char*, const char*>> centimetres = {
-        {"trim_cm", "trim_direction"},
-        {"trim_initial_cm", "trim_initial_direction"},
-        {"initial_trim_cm", "initial_trim_direction"},
-        {"trim_on_entry_cm", "trim_on_entry_direction"},
+        return 1;
     };
-    for (const auto& [name, direction] : centimetres) {
-        if (auto t = num(given, {name})) {
-            trim_given_m = *t / 100.0 * stern_sign(given::value_of(given, direction));
-            std::string label(name);
-            trim_given_label = blanks_for_underscores(label.substr(0, label.size() - 3));
-            return;
+    // A trim in metres is taken as a size; one in centimetres keeps its sign.
+    struct Unit {
+        const given::FigureDef& figure;
+        const char* suffix;
+        double per_metre;
+        bool as_size;
+    };
+    for (const Unit& unit :
+         {Unit{figures::dock_trim_m, "_m", 1.0, true}, Unit{figures::dock_trim_cm, "_cm", 100.0, false}}) {
+        std::optional<std::string> name = given::first_key(given, unit.figure);
+        if (!name) {
+            continue;
         }
+        const std::string stem = name->substr(0, name->size() - std::string_view(unit.suffix).size());
+        const double size = *num(given, unit.figure);
+        trim_given_m = (unit.as_size ? std::abs(size) : size) / unit.per_metre * end_of_trim(stem);
+        trim_given_label = blanks_for_underscores(stem);
+        return;
     }
 }
 
 void DockQuestion::read_hydrostatics()
 {
-    km_m = num(given, {"km_m", "km_initial_m", "kmt_m", "kmt_initial_m", "km_at_initial_displacement_m",
-                       "km_free_floating_m", "kmt_free_floating_m", "km_on_entry_m"});
-    km_at_ci_m = num(given,
-                     {"km_at_critical_instant_m", "km_at_ci_m", "km_refined_m", "kmt_refined_m", "km_at_critical_m"});
-    mctc_tm_per_cm = num(given, {"mctc_tm_per_cm", "mctc_dock_tm_per_cm", "mctc_dw_tm_per_cm", "mctc_sw_tm_per_cm",
-                                 "mctc_fw_tm_per_cm"});
-    lcf_foap_m = num(given, {"lcf_foap_m", "lcf_m", "lcf_from_ap_m"});
-    tpc_t_per_cm = num(given, {"tpc_t_per_cm", "tpc_sw_t_per_cm", "tpc_dw_t_per_cm"});
+    km_m = num(given, figures::dock_km);
+    km_at_ci_m = num(given, figures::dock_km_at_ci);
+    mctc_tm_per_cm = num(given, figures::dock_mctc);
+    lcf_foap_m = num(given, figures::dock_lcf);
+    tpc_t_per_cm = num(given, figures::dock_tpc);
 }
 
 void DockQuestion::read_stability()
 {
-    if ((kg_m = num(given, {"kg_fluid_m", "kg_effective_m"}))) {
+    if ((kg_m = num(given, figures::dock_kg_fluid))) {
         kg_is_fluid = true;
     } else {
-        kg_m = num(given, {"kg_m", "kg_initial_m", "initial_kg_m", "kg_on_entry_m", "kg_solid_m"});
+        kg_m = num(given, figures::dock_kg_solid);
     }
-    fsm_extra_tm = num(given, {"fsm_tm", "fsm_total_tm", "free_surface_moment_tm"}).value_or(0.0);
-    gm_required_m = num(given, GM_REQUIRED_KEYS);
-    gm_initial_m = num(given, {"gm_initial_m", "initial_gm_m", "gm_free_floating_m", "gm_as_floating_m", "gm_fluid_m",
-                               "gm_effective_m"});
-    if (auto gm = num(given, {"gm_m"})) {
+    fsm_extra_tm = num(given, figures::dock_fsm).value_or(0.0);
+    gm_required_m = num(given, figures::dock_gm_required);
+    gm_initial_m = num(given, figures::dock_gm_initial);
+    if (auto gm = num(given, figures::dock_gm_stated)) {
         if (kg_m && !gm_required_m) {
             gm_required_m = gm;
             notes.push_back("With the KG stated, the GM in the question is read as the GM required at the "
@@ -346,35 +351,33 @@ void DockQuestion::read_stability()
         kg_m = *km_m - *gm_initial_m;
         notes.push_back("KG = KM - GM = " + fixed(*km_m) + " - " + fixed(*gm_initial_m) + " = " + fixed(*kg_m) + " m.");
     }
-    required_trim_m = num(given, {"required_trim_m", "required_final_trim_m", "target_trim_m", "trim_required_m"});
+    required_trim_m = num(given, figures::dock_required_trim_m);
     if (!required_trim_m) {
-        if (auto cm = num(given, {"required_trim_cm"})) {
+        if (auto cm = num(given, figures::dock_required_trim_cm)) {
             required_trim_m = *cm / 100.0;
         }
     }
-    p_first_pass_t = num(given, {"p_first_pass_t"});
-    heel_deg = num(given, {"heel_for_moment_deg", "heel_deg", "angle_of_heel_deg"});
+    p_first_pass_t = num(given, figures::dock_p_first_pass);
+    heel_deg = num(given, figures::dock_heel);
 }
 
 void DockQuestion::read_km_rule()
 {
-    for (std::string_view name : RULE_TEXT_KEYS) {
-        const Json& value = given::value_of(given, name);
-        if (!value.is_string()) {
+    for (const auto& [name, value] : stated(given, figures::dock_km_rule_text)) {
+        if (!value->is_string()) {
             continue;
         }
-        std::string rule = rule_from_text(value.get<std::string>());
+        std::string rule = rule_from_text(value->get<std::string>());
         if (!rule.empty()) {
             km_rule = rule;
-            km_rule_source = std::string(name) + ": " + value.get<std::string>();
+            km_rule_source = name + ": " + value->get<std::string>();
             return;
         }
     }
-    for (std::string_view name : RULE_BOOL_KEYS) {
-        const Json& value = given::value_of(given, name);
-        if (value.is_boolean()) {
-            km_rule = value.get<bool>() ? "constant" : "refined";
-            km_rule_source = std::string(name) + ": " + text_form(value);
+    for (const auto& [name, value] : stated(given, figures::dock_km_constant)) {
+        if (value->is_boolean()) {
+            km_rule = value->get<bool>() ? "constant" : "refined";
+            km_rule_source = name + ": " + text_form(*value);
             return;
         }
     }
@@ -382,23 +385,21 @@ void DockQuestion::read_km_rule()
 
 void DockQuestion::read_weights()
 {
-    for (const char* list : {"weights", "cargo_operations", "cargo_ops", "items", "loaded_in_dock_items"}) {
-        const Json& items = given::value_of(given, list);
-        if (!items.is_array()) {
+    for (const auto& [list, items] : stated(given, figures::dock_weight_lists)) {
+        if (!items->is_array()) {
             continue;
         }
-        for (const Json& item : items) {
+        for (const Json& item : *items) {
             if (item.is_object()) {
                 weights.push_back(read_weight(item, list));
             }
         }
     }
-    static const std::vector<std::pair<const char*, int>> singles = {
-        {"discharged_in_dock", -1}, {"loaded_in_dock", 1}, {"discharge", -1}, {"load", 1}};
-    for (const auto& [key, sign] : singles) {
-        const Json& item = given::value_of(given, key);
-        if (item.is_object()) {
-            DockWeight w = read_weight(item, blanks_for_underscores(key));
+    // A single weight's name says which way it goes.
+    for (const auto& [key, item] : stated(given, figures::dock_single_weights)) {
+        if (item->is_object()) {
+            const int sign = key.find("discharge") != std::string::npos ? -1 : 1;
+            DockWeight w = read_weight(*item, blanks_for_underscores(key));
             w.w_t = std::abs(w.w_t) * sign;
             weights.push_back(w);
         }
@@ -407,23 +408,28 @@ void DockQuestion::read_weights()
 
 void DockQuestion::read_ballast()
 {
-    const Json& b = given::value_of(given, "ballast");
+    const Json& b = given::value_of(given, figures::dock_ballast);
     if (!b.is_object()) {
         return;
     }
-    std::optional<double> w = num(b, {"w_t", "weight_t", "mass_t"});
+    std::optional<std::string> name = text_under(b, figures::dock_item_tank);
+    if (!name) {
+        name = text_under(b, figures::dock_item_name);
+    }
+    std::optional<double> w = item_weight(b);
     std::string note;
     if (!w) {
-        std::optional<double> capacity = num(b, {"capacity_m3", "volume_m3"});
+        std::optional<double> capacity = num(b, figures::dock_item_capacity);
         if (!capacity) {
-            return;
+            throw ValueError("ballast '" + name.value_or("ballast") +
+                             "' has no w_t and no capacity_m3 to work one from");
         }
-        std::optional<double> rd = num(b, {"rd", "liquid_rd", "ballast_rd"});
+        std::optional<double> rd = num(b, figures::dock_item_rd);
         if (!rd) {
-            rd = num(given, {"ballast_rd"});
+            rd = num(given, figures::dock_ballast_rd);
         }
         if (!rd) {
-            const Json& filled = b.contains("filled") ? b["filled"] : given::value_of(b, "contents");
+            const Json& filled = given::value_of(b, figures::dock_item_contents);
             std::string text = filled.is_null() ? std::string() : lower(text_form(filled));
             bool sea = text.find("salt") != std::string::npos || text.find("sea") != std::string::npos;
             rd = sea ? SALT_WATER_RD : water.rd();
@@ -433,12 +439,10 @@ void DockQuestion::read_ballast()
                " t (the tank is pressed full, no free surface)";
     }
     DockWeight record;
-    const Json& tank = given::value_of(b, "tank");
-    const Json& name = given::value_of(b, "name");
-    record.name = !tank.is_null() ? text_form(tank) : !name.is_null() ? text_form(name) : "ballast";
+    record.name = name.value_or("ballast");
     record.w_t = *w;
-    record.lcg_foap_m = num(b, {"lcg_m", "lcg_foap_m"});
-    record.kg_m = num(b, {"kg_m"});
+    record.lcg_foap_m = num(b, figures::dock_item_lcg);
+    record.kg_m = num(b, figures::dock_item_kg);
     record.note = note;
     weights.push_back(record);
     ballast_t = w;
@@ -446,68 +450,67 @@ void DockQuestion::read_ballast()
 
 void DockQuestion::read_pre_transfer()
 {
-    std::optional<double> w = num(given, {"ballast_transferred_t", "ballast_transfer_before_docking_t"});
-    std::optional<double> kg_ap = num(given, {"aft_peak_kg_m", "after_peak_kg_m"});
-    std::optional<double> kg_fp = num(given, {"fore_peak_kg_m"});
+    std::optional<double> w = num(given, figures::dock_ballast_transferred);
+    std::optional<double> kg_ap = num(given, figures::dock_after_peak_kg);
+    std::optional<double> kg_fp = num(given, figures::dock_fore_peak_kg);
     if (!w || !kg_ap || !kg_fp) {
         return;
     }
     PreTransfer t;
     t.weight_t = *w;
-    bool from_aft = transfer_leaves_after_peak(text_under(given, "transfer_direction").value_or("aft to fore"));
+    bool from_aft =
+        transfer_leaves_after_peak(text_under(given, figures::dock_transfer_direction).value_or("aft to fore"));
     t.from = from_aft ? "after peak" : "fore peak";
     t.to = from_aft ? "fore peak" : "after peak";
     t.kg_from_m = from_aft ? *kg_ap : *kg_fp;
     t.kg_to_m = from_aft ? *kg_fp : *kg_ap;
-    t.inertia_ap_m4 = num(given, {"aft_peak_inertia_m4", "after_peak_inertia_m4"});
-    t.inertia_fp_m4 = num(given, {"fore_peak_inertia_m4"});
-    const Json& slack = given::value_of(given, "both_peaks_slack_after_transfer");
-    t.both_slack = !(slack.is_boolean() && !slack.get<bool>());
-    std::optional<double> rd = num(given, {"ballast_rd", "liquid_rd"});
+    t.inertia_ap_m4 = num(given, figures::dock_after_peak_inertia);
+    t.inertia_fp_m4 = num(given, figures::dock_fore_peak_inertia);
+    std::optional<bool> slack = given::flag(given, figures::dock_peaks_slack);
+    t.both_slack = slack.value_or(true);
+    std::optional<double> rd = num(given, figures::dock_ballast_rd);
     t.rd = rd && *rd != 0.0 ? *rd : water.rd();
     pre_transfer = t;
 }
 
 void DockQuestion::read_tanks()
 {
-    const Json& transfer = given::value_of(given, "transfer");
+    const Json& transfer = given::value_of(given, figures::dock_transfer);
     if (transfer.is_object()) {
         tanks_from_mapping(transfer);
     } else if (!tanks_from_lists()) {
         tanks_from_names();
     }
     if (!tank_distance_m) {
-        tank_distance_m = num(given, {"transfer_distance_m", "distance_between_tanks_m", "separation_m"});
+        tank_distance_m = num(given, figures::dock_tank_distance);
     }
 }
 
 void DockQuestion::tanks_from_mapping(const Json& transfer)
 {
-    tanks.push_back(
-        {text_under(transfer, "from").value_or("after peak"),
-         num(transfer, {"from_lcg_m", "from_lcg_foap_m", "lcg_from_m", "lcg_after_peak_m", "lcg_aft_peak_m"})});
-    tanks.push_back({text_under(transfer, "to").value_or("fore peak"),
-                     num(transfer, {"to_lcg_m", "to_lcg_foap_m", "lcg_to_m", "lcg_fore_peak_m"})});
-    tank_distance_m = num(transfer, {"distance_m", "lever_m", "separation_m"});
+    tanks.push_back({text_under(transfer, figures::dock_transfer_from).value_or("after peak"),
+                     num(transfer, figures::dock_transfer_from_lcg)});
+    tanks.push_back({text_under(transfer, figures::dock_transfer_to).value_or("fore peak"),
+                     num(transfer, figures::dock_transfer_to_lcg)});
+    tank_distance_m = num(transfer, figures::dock_transfer_lever);
 }
 
 bool DockQuestion::tanks_from_lists()
 {
-    for (const char* list : {"transfer_between", "transfer_tanks", "tanks"}) {
-        const Json& items = given::value_of(given, list);
-        if (!items.is_array() || items.size() < 2) {
+    for (const auto& [list, items] : stated(given, figures::dock_tank_lists)) {
+        if (!items->is_array() || items->size() < 2) {
             continue;
         }
         for (std::size_t i = 0; i < 2; ++i) {
-            const Json& item = items[i];
+            const Json& item = (*items)[i];
             if (!item.is_object()) {
                 continue;
             }
-            std::optional<std::string> name = text_under(item, "name");
+            std::optional<std::string> name = text_under(item, figures::dock_item_name);
             if (!name) {
-                name = text_under(item, "tank");
+                name = text_under(item, figures::dock_item_tank);
             }
-            tanks.push_back({name.value_or(list), num(item, {"lcg_m", "lcg_foap_m"})});
+            tanks.push_back({name.value_or(list), num(item, figures::dock_item_lcg)});
         }
         if (!tanks.empty()) {
             return true;
@@ -518,13 +521,13 @@ bool DockQuestion::tanks_from_lists()
 
 void DockQuestion::tanks_from_names()
 {
-    if (auto from = num(given, {"from_tank_lcg_foap_m", "from_tank_lcg_m"})) {
-        tanks.push_back({text_under(given, "from_tank").value_or("after peak"), from});
+    if (auto from = num(given, figures::dock_from_tank_lcg)) {
+        tanks.push_back({text_under(given, figures::dock_from_tank).value_or("after peak"), from});
         tanks.push_back(
-            {text_under(given, "to_tank").value_or("fore peak"), num(given, {"to_tank_lcg_foap_m", "to_tank_lcg_m"})});
-    } else if (auto aft = num(given, {"aft_peak_lcg_foap_m", "after_peak_lcg_foap_m"})) {
+            {text_under(given, figures::dock_to_tank).value_or("fore peak"), num(given, figures::dock_to_tank_lcg)});
+    } else if (auto aft = num(given, figures::dock_after_peak_lcg)) {
         tanks.push_back({"After Peak", aft});
-        tanks.push_back({"Fore Peak", num(given, {"fore_peak_lcg_foap_m"})});
+        tanks.push_back({"Fore Peak", num(given, figures::dock_fore_peak_lcg)});
     }
 }
 

@@ -80,9 +80,12 @@ OrderedMap<Json> candidate_names(const Json& given)
         }
     };
     if (given.is_object()) {
-        for (const char* group : {"marks", "draught_marks", "mark_offsets"}) {
-            take(given::value_of(given, group));
+        for (const auto& [group, mapping] : docking::stated(given, figures::survey_mark_groups)) {
+            // A name the table gives a mark that holds no number is refused.
+            given::num(*mapping, figures::survey_mark_offset);
+            take(*mapping);
         }
+        given::num(given, figures::survey_mark_offset);
         take(given);
     }
     return names;
@@ -104,6 +107,9 @@ int side_from_companion(const OrderedMap<Json>& names, const std::string& lowere
     }
     for (const char* suffix : {"_dir", "_sense", "_direction"}) {
         const Json* text = names.find(stem + suffix);
+        if (text) {
+            given::note_read(stem + suffix);
+        }
         if (text && text->is_string()) {
             return side_from_words(plain_words(text->get<std::string>()));
         }
@@ -164,6 +170,7 @@ MarkPositions read_mark_positions(const Json& given, std::vector<std::string>& n
             continue;
         }
         parts.erase(parts.begin());
+        given::note_read(name);
         int side = side_from_words(parts);
         if (side == 0) {
             side = side_from_companion(names, lowered);

@@ -60,11 +60,19 @@ std::string deductible_name(std::string key)
 std::vector<std::pair<std::string, double>> read_deductibles(const Json& given)
 {
     std::vector<std::pair<std::string, double>> out;
-    const Json& listed = given::value_of(given, "deductibles");
+    const Json& listed = given::value_of(given, figures::survey_deductible_lists);
     if (listed.is_object()) {
+        // A mapping of weights by name: every name holding a number is one,
+        // whether the table knows the name or not; a name of a weight (the
+        // table's, or any ending "_t") that holds anything else is refused.
+        num(listed, figures::survey_deductible);
         for (const auto& [key, value] : listed.items()) {
             if (given::is_number(value)) {
+                given::note_read(key);
                 out.emplace_back(deductible_name(key), value.get<double>());
+            } else if (key.size() > 2 && key.compare(key.size() - 2, 2, "_t") == 0) {
+                const std::string stated = value.is_string() ? "\"" + value.get<std::string>() + "\"" : value.dump();
+                throw ValueError(key + " = " + stated + " cannot be a weight: it must be a number");
             }
         }
     } else if (listed.is_array()) {
@@ -72,17 +80,22 @@ std::vector<std::pair<std::string, double>> read_deductibles(const Json& given)
             if (!item.is_object()) {
                 continue;
             }
-            if (auto weight = num(item, {"w_t", "weight_t"})) {
-                const Json& name = given::value_of(item, "name");
-                out.emplace_back(name.is_null() ? "deductible" : docking::text_form(name), *weight);
+            std::optional<double> weight = num(item, figures::dock_item_w);
+            if (!weight) {
+                weight = num(item, figures::dock_item_mass);
             }
+            const Json& name = given::value_of(item, figures::dock_item_name);
+            const std::string named = name.is_null() ? "deductible" : docking::text_form(name);
+            if (!weight) {
+                throw ValueError("deductible '" + named + "' has no w_t");
+            }
+            out.emplace_back(named, *weight);
         }
     } else {
-        for (const char* key : {"constant_t", "ballast_t", "fresh_water_t", "fuel_t", "hfo_t", "diesel_oil_t",
-                                "stores_t", "miscellaneous_t"}) {
-            if (auto weight = num(given, {key})) {
-                out.emplace_back(deductible_name(key), *weight);
-            }
+        // The question's own names of them, each that is stated.
+        num(given, figures::survey_deductible);
+        for (const auto& [key, value] : docking::stated(given, figures::survey_deductible)) {
+            out.emplace_back(deductible_name(key), value->get<double>());
         }
     }
     return out;
@@ -97,16 +110,16 @@ SurveyQuestion::SurveyQuestion(const Json& given_)
 {
     const Json given = given_.is_object() ? given_ : Json::object();
     ship_key = docking::infer_ship_key(given);
-    lbp_m = num(given, {"lbp_m", "lbp"});
+    lbp_m = num(given, figures::lbp);
     if (lbp_m && !(*lbp_m > 0.0)) {
         throw ValueError("the LBP must be greater than zero");
     }
-    if (auto rd = num(given, {"water_rd", "dock_water_rd", "rd", "density", "water_density"})) {
+    if (auto rd = num(given, figures::dock_water_rd)) {
         water = Water(*rd);
     } else {
         std::optional<Water> named;
-        for (const char* name : {"water", "water_description", "dock_water"}) {
-            if ((named = water_from(given::value_of(given, name)))) {
+        for (const auto& [name, value] : docking::stated(given, figures::dock_water_words)) {
+            if ((named = water_from(*value))) {
                 break;
             }
         }
@@ -116,16 +129,11 @@ SurveyQuestion::SurveyQuestion(const Json& given_)
             notes.push_back("No water density stated; salt water (RD 1.025) assumed.");
         }
     }
-    std::optional<double> fwd = num(given, {"draught_fwd_obs_m", "draught_fwd_observed_m", "observed_draught_fwd_m",
-                                            "draught_fwd_m", "draught_forward_m", "draught_fwd_marks_m"});
-    std::optional<double> aft = num(given, {"draught_aft_obs_m", "draught_aft_observed_m", "observed_draught_aft_m",
-                                            "draught_aft_m", "draught_aft_marks_m"});
-    draught_mid_port_m = num(given, {"draught_mid_port_m", "draught_mid_port_observed_m", "observed_draught_mid_port_m",
-                                     "mid_port_m", "draught_midship_port_m", "draught_amidships_port_m"});
-    draught_mid_stbd_m = num(given, {"draught_mid_stbd_m", "draught_mid_stbd_observed_m", "observed_draught_mid_stbd_m",
-                                     "mid_stbd_m", "draught_midship_stbd_m", "draught_amidships_stbd_m",
-                                     "draught_mid_starboard_m"});
-    std::optional<double> mid = num(given, {"draught_mid_m", "draught_midships_m", "draught_amidships_m", "mid_m"});
+    std::optional<double> fwd = num(given, figures::survey_draught_fwd);
+    std::optional<double> aft = num(given, figures::survey_draught_aft);
+    draught_mid_port_m = num(given, figures::survey_draught_mid_port);
+    draught_mid_stbd_m = num(given, figures::survey_draught_mid_stbd);
+    std::optional<double> mid = num(given, figures::survey_draught_mid);
     draught_mid_stated = mid.has_value();
     if (!mid && draught_mid_port_m && draught_mid_stbd_m) {
         mid = (*draught_mid_port_m + *draught_mid_stbd_m) / 2.0;
@@ -139,9 +147,8 @@ SurveyQuestion::SurveyQuestion(const Json& given_)
     draught_aft_m = *aft;
     draught_mid_m = *mid;
     marks = read_mark_positions(given, notes);
-    summer_displacement_t = num(given,
-                                {"summer_displacement_t", "summer_displacement_sw_t", "summer_load_displacement_t"});
-    lightship_t = num(given, {"lightship_t", "light_displacement_t", "lightship_displacement_t"});
+    summer_displacement_t = num(given, figures::survey_summer_displacement);
+    lightship_t = num(given, figures::survey_lightship);
     deductibles = read_deductibles(given);
 }
 

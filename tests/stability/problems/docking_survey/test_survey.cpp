@@ -253,8 +253,8 @@ TEST(SurveyTest, AQuestionItCannotWorkIsRefusedWithASentence)
                          "the mark positions leave no distance between the forward and aft marks");
     absurd["aft_marks_forward_of_ap_m"] = 140.0;
     EXPECT_THROW_MESSAGE(dockfixture::solve("P-SURVEY", absurd), ValueError,
-                         "aft_marks_forward_of_ap_m = 140.0 m cannot be the position of draught marks: it must lie "
-                         "from -50 to 50 m");
+                         "aft_marks_forward_of_ap_m = 140.0 m cannot be the position of draught marks: marks stand "
+                         "within 50 m of the perpendicular or the midship line they are measured from");
     EXPECT_THROW_MESSAGE(survey({{"lbp_m", 0.0}}), ValueError,
                          "lbp_m = 0.0 m cannot be a ship's length between perpendiculars: it must lie from 10 m to "
                          "400 m");
