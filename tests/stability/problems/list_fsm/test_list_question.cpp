@@ -98,7 +98,7 @@ TEST(ListQuestion, WeightRowsSignsAndLevers)
         EXPECT_EQ(q.items[0].tcg_m, c.tcg) << c.row.dump();
     }
     EXPECT_THROW_MESSAGE(read_question({{"weights", {{{"name", "stores"}, {"w_t", "12"}}}}}), ValueError,
-                         "weight 'stores' has no w_t");
+                         "weight 'stores': w_t = \"12\" cannot be a weight: it must be a number");
     EXPECT_THROW_MESSAGE(read_question({{"weights", {{{"kg_m", 3}}}}}), ValueError, "weight 'weights' has no w_t");
     // Elements that are not mappings are passed over.
     EXPECT_TRUE(read_question({{"weights", {1, "x", nullptr}}}).items.empty());
@@ -247,7 +247,7 @@ TEST(ListQuestion, DerrickOperations)
     ASSERT_EQ(unloading.lift_weights.size(), 1u);
     EXPECT_EQ(unloading.lift_weights[0].pickup_tcg_m, -12.0);
     const Question loading = read_question({{"derrick_head_kg_m", 20}, {"weight_t", 50}, {"operation", "Loading"},
-                                            {"landing_distance_from_cl_m", 12}});
+                                            {"landing_distance_from_cl_m", 12}, {"quay_tcg_m", 10}});
     EXPECT_FALSE(loading.discharging);
 
     const Question pair = read_question({{"derrick_head_kg_m", 20}, {"stbd_weight_t", 40}, {"quay_tcg_m", 10}});
@@ -270,6 +270,7 @@ TEST(ListQuestion, DerrickOperations)
 
     // Rows on board become the lifts of a discharge, starboard first when asked.
     const Question rows = read_question({{"derrick_head_kg_m", 18}, {"operation", "discharge"},
+                                         {"landing_distance_from_cl_m", 12},
                                          {"discharge_order", "stbd first"},
                                          {"weights", {{{"name", "a"}, {"w_t", 20}, {"kg_m", 5}, {"tcg_m", 3}, {"side", "port"}},
                                                       {{"name", "b"}, {"w_t", 30}, {"kg_m", 6}, {"tcg_m", 4}}}}});
