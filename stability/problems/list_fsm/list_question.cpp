@@ -184,7 +184,9 @@ void read_initial(const Json& g, Question& q)
     }
     q.listing_moment_given_tm = num(g, figures::list_listing_moment);
     q.gg_h_given_m = num(g, figures::list_gg_h);
-    q.list_given_deg = num(g, figures::list_list);
+    const auto list = num(g, figures::list_list);
+    const auto heel = num(g, figures::list_heel);
+    q.list_given_deg = list ? list : heel;
 
     if (!q.km_m && q.kg_m) {
         const auto same = q.kg_is_fluid ? q.gm_m : q.gm_solid_given_m;
