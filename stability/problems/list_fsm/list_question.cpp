@@ -170,8 +170,7 @@ void read_initial(const Json& g, Question& q)
     q.list_initial_deg = num(g, figures::list_initial_list);
     // Each side stated sets it, a later name winning; one that names no side clears it.
     for (std::string_view name : figures::list_initial_list_side.all_names()) {
-        const Json& word = value_of(g, name);
-        if (g.is_object() && g.find(std::string(name)) != g.end()) {
+        if (const Json& word = value_of(g, name); !word.is_null()) {
             q.list_initial_side = side_sign(word);
         }
     }
@@ -338,7 +337,7 @@ std::optional<double> signed_lever(const Json& d, const given::FigureDef& lever,
     if (!key) {
         return std::nullopt;
     }
-    const double figure = *given::number(d.at(*key));
+    const double figure = *num(d, lever);
     std::optional<int> sign = side_in_name(*key);
     if (!sign) {
         bool stated = false;

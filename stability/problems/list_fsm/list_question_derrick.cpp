@@ -56,7 +56,7 @@ void read_lift_weights(const Json& g, Question& q, const Json& lift, std::option
             }
             // The lift's own quay distance, its side the quay side (or the side its name tells).
             if (auto key = given::first_key(d, figures::quay_distance)) {
-                lw.pickup_tcg_m = *given::number(d.at(*key)) * side_in_name(*key).value_or(pickup_side);
+                lw.pickup_tcg_m = *num(d, figures::quay_distance) * side_in_name(*key).value_or(pickup_side);
             } else {
                 lw.pickup_tcg_m = signed_pickup;
             }
@@ -186,7 +186,7 @@ void read_derrick(const Json& g, Question& q)
     }
     std::optional<double> pickup;
     if (pickup_key) {
-        pickup = given::number(pickup_from->at(*pickup_key));
+        pickup = num(*pickup_from, figures::quay_distance);
         if (auto named = side_in_name(*pickup_key)) {
             pickup_side = *named;
         } else if (pickup_from == &lift) {
