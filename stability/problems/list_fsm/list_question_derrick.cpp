@@ -65,10 +65,15 @@ void read_lift_weights(const Json& g, Question& q, const Json& lift, std::option
         }
     } else if (weights_t.is_array()) {
         for (std::size_t i = 0; i < weights_t.size(); ++i) {
-            if (auto w = given::number(weights_t[i])) {
-                q.lift_weights.push_back(
-                    {"weight " + std::to_string(i + 1), *w, stow_kg, stow_tcg, signed_pickup, static_cast<int>(i)});
+            const auto w = given::number(weights_t[i]);
+            if (!w) {
+                const Json& stated = weights_t[i];
+                throw ValueError("weights_t[" + std::to_string(i + 1) + "] = " +
+                                 (stated.is_string() ? "\"" + stated.get<std::string>() + "\"" : stated.dump()) +
+                                 " cannot be a weight: it must be a number");
             }
+            q.lift_weights.push_back(
+                {"weight " + std::to_string(i + 1), *w, stow_kg, stow_tcg, signed_pickup, static_cast<int>(i)});
         }
     } else if (grab) {
         const double n = nonzero(num(g, figures::list_grab_count)).value_or(1.0);
@@ -134,6 +139,9 @@ void read_lift_weights(const Json& g, Question& q, const Json& lift, std::option
             }
             if (w) {
                 q.lift_weights.push_back({"the weight", *w, stow_kg, stow_tcg, signed_pickup, 0});
+            } else if (!lift.empty()) {
+                throw ValueError("the lift states no weight (w_t, weight_t or mass_t, nor weight_t in the question), "
+                                 "so the derrick's moments cannot be found");
             }
         }
     }

@@ -328,6 +328,10 @@ void read_stow_weight(const Json& g, Question& q, const RowContext& ctx)
         if (!kg) {
             kg = num(lift, figures::stow_kg);
         }
+        if (kg && !w && !lift.empty()) {
+            throw ValueError("the lift states no weight (w_t, weight_t or mass_t, nor weight_t in the question), so "
+                             "the weight loaded to its stow cannot be worked");
+        }
         if (w && kg) {
             auto lever = signed_lever(g, figures::stow_tcg, {&figures::stow_side}, ctx.notes);
             if (!lever) {
