@@ -249,11 +249,15 @@ struct Question {
     bool derrick() const { return derrick_kg_m.has_value() && !lift_weights.empty(); }
 };
 
-/// Reads the question. ValueError "weight '{name}' has no w_t", "tank
-/// '{name}': neither a weight nor a capacity", the refusal of Water for a
-/// density outside 0.9 to 1.1, and "the tank must have at least one
-/// compartment" / "the tank's length and breadth must both be above 0 m" for
-/// a tank that cannot be worked. The mapping is never changed.
+/// Reads the question, each figure through its row of the table of figures
+/// (figures_list.inc). ValueError for a name of a row that holds anything but
+/// a number (within a weight or tank row, "weight '{name}': ..." or "tank
+/// '{name}': ..."), "weight '{name}' has no w_t", "tank '{name}': neither a
+/// weight nor a capacity", a lift or a weight lost that states no weight, a
+/// lift with no quay distance (no landing distance, discharging), the refusal
+/// of Water for a density outside 0.9 to 1.1, and "the tank must have at
+/// least one compartment" / "the tank's length and breadth must both be above
+/// 0 m" for a tank that cannot be worked. The mapping is never changed.
 Question read_question(const Json& given);
 
 /// The signed lever: the first name of the `lever` row present (one that
