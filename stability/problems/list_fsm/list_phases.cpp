@@ -5,7 +5,9 @@
 #include "stability/problems/list_fsm/list_solver.h"
 
 #include "stability/errors.h"
+#include "stability/figures_list.h"
 #include "stability/given.h"
+#include "stability/problems/list_fsm/list_question_parts.h"
 #include "stability/problems/list_fsm/list_text.h"
 #include "stability/problems/list_fsm/transverse.h"
 #include "stability/results.h"
@@ -388,9 +390,9 @@ void ListSolver::size_ballast(Phase& c, Stage& s)
     if (!name.empty() && !book_ruled_out()) {
         book_row = ship(s).tank(name);
     }
-    auto centroid = given::num(tank, {"tcg_m"});
+    auto centroid = given::num(tank, figures::item_tcg);
     if (!centroid && book_row) {
-        centroid = given::num(*book_row, {"tcg_from_centreline_m"});
+        centroid = reading::book_number(*book_row, "tcg_from_centreline_m");
     }
     if (!centroid || *centroid == 0.0) {
         s.skip("The ballast tank has no transverse centroid, so the ballast cannot be sized.");
@@ -401,12 +403,12 @@ void ListSolver::size_ballast(Phase& c, Stage& s)
     const int side = M > 0.0 ? PORT : STBD;
     const double wb = std::fabs(M) / lever;
     double rd = question.water.rd();
-    if (auto stated = given::num(tank, {"liquid_rd", "rd"}); stated && *stated != 0.0) {
+    if (auto stated = given::num(tank, figures::list_item_liquid_rd); stated && *stated != 0.0) {
         rd = *stated;
     }
-    auto i = given::num(tank, {"inertia_m4", "moment_of_inertia_m4", "fsm_m4"});
+    auto i = given::num(tank, figures::list_item_inertia);
     if (!i && book_row) {
-        i = given::num(*book_row, {"free_surface_moment_of_inertia_m4"});
+        i = reading::book_number(*book_row, "free_surface_moment_of_inertia_m4");
     }
     const double fsm = i ? *i * rd : 0.0;
     const std::string shown = name.empty() ? "the tank" : name;
@@ -429,7 +431,7 @@ void ListSolver::size_ballast(Phase& c, Stage& s)
     Item row;
     row.name = "ballast into " + (name.empty() ? std::string("tank") : name);
     row.w_t = wb;
-    row.kg_m = given::num(tank, {"kg_m"});
+    row.kg_m = given::num(tank, figures::list_item_kg);
     row.tcg_m = lever * side;
     row.fsm_tm = fsm;
     c.items.push_back(row);

@@ -7,6 +7,8 @@
 #include "stability/problems/list_fsm/list_question.h"
 
 #include "stability/errors.h"
+#include "stability/figures_list.h"
+#include "stability/figures_shared.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
 #include "stability/problems/list_fsm/list_question_parts.h"
@@ -29,9 +31,31 @@ using given::value_of;
 
 namespace reading {
 
-bool has(const Json& d, std::string_view key)
+std::optional<std::string> stated_text(const Json& d, const given::FigureDef& figure)
 {
-    return d.is_object() && d.contains(std::string(key));
+    for (std::string_view name : figure.all_names()) {
+        const Json& value = value_of(d, name);
+        if (!value.is_null() && !value.is_object() && !text_of(value).empty()) {
+            return text_of(value);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<double> book_number(const Json& row, std::string_view name)
+{
+    if (!row.is_object()) {
+        return std::nullopt;
+    }
+    auto found = row.find(std::string(name));
+    return found == row.end() ? std::nullopt : given::number(*found);
+}
+
+std::optional<double> item_weight(const Json& d, const given::FigureDef& first, const given::FigureDef& second)
+{
+    const auto one = num(d, first);
+    const auto other = num(d, second);
+    return one ? one : other;
 }
 
 const Json& mapping_or_empty(const Json& value)
@@ -49,12 +73,12 @@ std::optional<double> nonzero(std::optional<double> x)
     return x;
 }
 
-/// The first side one of the keys gives.
-std::optional<int> first_side(const Json& d, std::initializer_list<std::string_view> keys)
+/// The first side a name of the row gives.
+std::optional<int> first_side(const Json& d, const given::FigureDef& side)
 {
-    for (std::string_view key : keys) {
-        if (auto side = side_sign(value_of(d, key))) {
-            return side;
+    for (std::string_view name : side.all_names()) {
+        if (auto found = side_sign(value_of(d, name))) {
+            return found;
         }
     }
     return std::nullopt;
@@ -86,7 +110,6 @@ int side_or_starboard(const Json& word, int fallback, std::vector<std::string>* 
 namespace {
 
 using reading::first_side;
-using reading::has;
 using reading::mapping_or_empty;
 using reading::nonzero;
 using reading::note_once;
@@ -99,22 +122,18 @@ bool is_letter(char c)
 
 void read_book_and_water(const Json& g, Question& q)
 {
-    for (const char* key : {"ship", "book"}) {
-        const Json& value = value_of(g, key);
-        if (!value.is_null() && !text_of(value).empty()) {
-            q.ship_key = text_of(value);
-            break;
-        }
+    if (auto ship = reading::stated_text(g, figures::ship)) {
+        q.ship_key = *ship;
     }
-    q.lbp_m = num(g, {"lbp_m", "lbp"});
-    q.breadth_m = num(g, {"breadth_m", "breadth_moulded_m"});
+    q.lbp_m = num(g, figures::lbp);
+    q.breadth_m = num(g, figures::list_breadth);
 
     std::optional<Water> water;
-    if (auto rd = num(g, {"water_rd", "rd", "density"})) {
+    if (auto rd = num(g, figures::list_water_rd)) {
         water = Water(*rd);
     } else {
-        for (const char* key : {"water", "water_description"}) {
-            if (auto found = water_from(value_of(g, key))) {
+        for (std::string_view name : figures::list_water_text.all_names()) {
+            if (auto found = water_from(value_of(g, name))) {
                 water = *found;
                 break;
             }
@@ -126,47 +145,47 @@ void read_book_and_water(const Json& g, Question& q)
 
 void read_initial(const Json& g, Question& q)
 {
-    q.draught_fwd_m = num(g, {"draught_fwd_m", "draught_forward_m"});
-    q.draught_aft_m = num(g, {"draught_aft_m"});
-    q.draught_even_m = num(g, {"draught_m", "even_keel_draught_m", "draught_even_keel_m", "initial_draught_m",
-                               "initial_even_keel_draught_m", "tmd_m"});
-    q.displacement_t = num(g, {"displacement_t", "displacement_initial_t", "initial_displacement_t"});
-    q.displacement_after_loss_t = num(g, {"displacement_after_loss_t"});
-    q.tmd_after_loss_m = num(g, {"tmd_after_loss_m"});
+    q.draught_fwd_m = num(g, figures::list_draught_fwd);
+    q.draught_aft_m = num(g, figures::list_draught_aft);
+    q.draught_even_m = num(g, figures::list_draught);
+    q.displacement_t = num(g, figures::list_displacement);
+    q.displacement_after_loss_t = num(g, figures::list_displacement_after_loss);
+    q.tmd_after_loss_m = num(g, figures::list_tmd_after_loss);
 
-    if (auto kg = num(g, {"kg_fluid_m", "kg_fluid_initial_m", "kg_effective_m", "kg_effective_initial_m",
-                          "initial_kg_fluid_m"})) {
-        q.kg_m = kg;
+    // Both KGs are read, so that a stated one that is no number is refused.
+    const auto fluid = num(g, figures::list_kg_fluid);
+    const auto solid = num(g, figures::list_kg_solid);
+    const auto flagged = given::flag(g, figures::list_kg_is_fluid);
+    if (fluid) {
+        q.kg_m = fluid;
         q.kg_is_fluid = true;
-    } else if (auto solid = num(g, {"kg_m", "initial_kg_m", "kg_initial_m", "kg_solid_m"})) {
+    } else if (solid) {
         q.kg_m = solid;
-        const Json& flag = value_of(g, "kg_is_effective_not_solid");
-        q.kg_is_fluid = flag.is_boolean() && flag.get<bool>();
+        q.kg_is_fluid = flagged.value_or(false);
     }
-    q.gm_solid_given_m = num(g, {"solid_gm_m", "gm_solid_m"});
-    q.gm_m = num(g, {"gm_m", "gm_initial_m", "initial_gm_m", "gm_effective_initial_m", "gm_effective_m", "gm_fluid_m",
-                     "gm_fluid_initial_m"});
-    q.km_m = num(g, {"km_m", "km_initial_m", "kmt_initial_m", "kmt_m", "km_initial_given_m"});
+    q.gm_solid_given_m = num(g, figures::list_gm_solid);
+    q.gm_m = num(g, figures::list_gm);
+    q.km_m = num(g, figures::list_km);
 
-    q.list_initial_deg = num(
-        g, {"initial_list_deg", "initial_heel_deg", "heel_initial_deg", "prior_list_deg", "list_initial_deg"});
-    for (const char* key :
-         {"initial_list_side", "initial_heel_side", "heel_initial_side", "prior_list_side", "list_initial_side"}) {
-        if (has(g, key)) {
-            q.list_initial_side = side_sign(value_of(g, key));
+    q.list_initial_deg = num(g, figures::list_initial_list);
+    // Each side stated sets it, a later name winning; one that names no side clears it.
+    for (std::string_view name : figures::list_initial_list_side.all_names()) {
+        if (const Json& word = value_of(g, name); !word.is_null()) {
+            q.list_initial_side = side_sign(word);
         }
     }
     if (q.list_initial_deg && !q.list_initial_side) {
         q.list_initial_side = STBD;
         q.notes.push_back("The side of the initial list is not stated; starboard assumed.");
     }
-    const Json& upright = value_of(g, "initially_upright");
-    if (upright.is_boolean() && upright.get<bool>()) {
+    if (given::flag(g, figures::list_initially_upright).value_or(false)) {
         q.list_initial_deg = 0.0;
     }
-    q.listing_moment_given_tm = num(g, {"listing_moment_tm"});
-    q.gg_h_given_m = num(g, {"gg_h_m", "ggh_m", "gg1_m"});
-    q.list_given_deg = num(g, {"list_deg", "heel_deg"});
+    q.listing_moment_given_tm = num(g, figures::list_listing_moment);
+    q.gg_h_given_m = num(g, figures::list_gg_h);
+    const auto list = num(g, figures::list_list);
+    const auto heel = num(g, figures::list_heel);
+    q.list_given_deg = list ? list : heel;
 
     if (!q.km_m && q.kg_m) {
         const auto same = q.kg_is_fluid ? q.gm_m : q.gm_solid_given_m;
@@ -180,15 +199,15 @@ void read_initial(const Json& g, Question& q)
 
 void read_stated_fsm(const Json& g, Question& q)
 {
-    if (auto fsm = num(g, {"fsm_tm", "residual_fsm_tm", "fsm_total_tm", "free_surface_moment_tm"})) {
+    if (auto fsm = num(g, figures::list_fsm_stated)) {
         if (*fsm != 0.0) {
             q.fsm_extra.push_back({"free surface moment stated", *fsm, fx(*fsm, 1) + " t m as stated"});
         }
     }
-    if (auto i = num(g, {"fsm_created_m4", "fsm_m4", "free_surface_moment_of_inertia_m4"})) {
+    if (auto i = num(g, figures::list_fsm_inertia)) {
         double rd = q.water.rd();
         std::string described = "the water the tank is open to";
-        if (auto liquid = num(g, {"liquid_rd", "tank_liquid_rd"})) {
+        if (auto liquid = num(g, figures::list_tank_liquid_rd)) {
             rd = *liquid;
             described = "RD of the liquid";
         }
@@ -196,18 +215,22 @@ void read_stated_fsm(const Json& g, Question& q)
         q.fsm_extra.push_back({"free surface created, i = " + gx(*i) + " m4", fsm,
                                gx(*i) + " x " + fx(rd, 3) + " (" + described + ") = " + fx(fsm, 1) + " t m"});
     }
-    q.tabulated_fsm_top = num(g, {"tabulated_fsm_tm", "tabulated_fsm_m4"});
-    if (auto assumed = nonzero(num(g, {"table_assumed_rd"}))) {
+    q.tabulated_fsm_top = num(g, figures::list_tabulated_fsm);
+    if (auto assumed = nonzero(num(g, figures::list_table_assumed_rd))) {
         q.table_assumed_rd = *assumed;
     }
 }
 
 void read_tank_geometry(const Json& g, Question& q)
 {
-    const Json& db = value_of(g, "db_tank");
+    const Json& db = value_of(g, figures::list_db_tank);
     const Json& source = db.is_object() ? db : g;
-    const auto length = num(source, {"tank_length_m", "length_m"});
-    const auto breadth = num(source, {"tank_breadth_m", "breadth_m", "tank_width_m", "width_m"});
+    // The question's own length: the tank's name first, then the plain length.
+    auto length = db.is_object() ? num(db, figures::list_space_length) : num(g, figures::list_tank_length);
+    if (!db.is_object() && !length) {
+        length = num(g, figures::list_length_stated);
+    }
+    const auto breadth = num(source, figures::list_space_breadth);
     if (!length || !breadth) {
         return;
     }
@@ -219,9 +242,11 @@ void read_tank_geometry(const Json& g, Question& q)
     tank.length_m = *length;
     tank.breadth_m = *breadth;
     double n = 1.0;
-    if (auto stated = num(source, {"n_compartments", "subdivisions", "compartments"})) {
+    const auto stated = num(source, figures::list_compartments);
+    const auto bulkheads = num(source, figures::list_longitudinal_bulkheads);
+    if (stated) {
         n = *stated;
-    } else if (auto bulkheads = num(source, {"longitudinal_bulkheads"})) {
+    } else if (bulkheads) {
         n = *bulkheads + 1.0;
     }
     n = std::trunc(n);
@@ -229,15 +254,15 @@ void read_tank_geometry(const Json& g, Question& q)
         throw ValueError("the tank must have at least one compartment (and not more than 1000), not " + gx(n));
     }
     tank.compartment_count = static_cast<int>(n);
-    const Json& plane = value_of(source, "subdivision_plane");
+    const Json& plane = value_of(source, figures::list_subdivision_plane);
     if (plane.is_string()) {
         tank.plane = lower(plane.get<std::string>());
     }
-    tank.depth_m = num(source, {"tank_depth_m", "depth_m"});
+    tank.depth_m = num(source, figures::list_tank_depth);
 
-    if (auto rd = num(g, {"liquid_rd", "ballast_rd", "fuel_oil_rd", "oil_rd", "contents_rd"})) {
+    if (auto rd = num(g, figures::list_tank_liquid_rd)) {
         q.tank_rd = *rd;
-    } else if (auto contents = water_from(value_of(source, "contents"))) {
+    } else if (auto contents = water_from(value_of(source, figures::list_tank_contents))) {
         q.tank_rd = contents->rd();
     } else {
         q.tank_rd = q.water.rd();
@@ -246,9 +271,9 @@ void read_tank_geometry(const Json& g, Question& q)
     if (!(q.tank_rd > 0.0)) {
         throw ValueError("the relative density of the liquid in the tank must be above 0, not " + gx(q.tank_rd));
     }
-    q.tank_ullage_m = num(source, {"ullage_m"});
-    q.tank_sounding_m = num(source, {"sounding_m"});
-    const Json& emptied = value_of(g, "emptied");
+    q.tank_ullage_m = num(source, figures::list_ullage);
+    q.tank_sounding_m = num(source, figures::list_sounding);
+    const Json& emptied = value_of(g, figures::list_emptied);
     if (emptied.is_array()) {
         for (const Json& name : emptied) {
             q.tank_emptied.push_back(text_of(name));
@@ -256,32 +281,35 @@ void read_tank_geometry(const Json& g, Question& q)
     } else if (emptied.is_string()) {
         q.tank_emptied.push_back(emptied.get<std::string>());
     }
-    q.tank_fill_side = side_sign(value_of(g, "fill_side"));
-    if (!q.tank_fill_side && !value_of(g, "fill_side").is_null()) {
-        q.tank_fill_side = side_or_starboard(value_of(g, "fill_side"), STBD, &q.notes);
+    const Json& fill_side = value_of(g, figures::list_fill_side);
+    q.tank_fill_side = side_sign(fill_side);
+    if (!q.tank_fill_side && !fill_side.is_null()) {
+        q.tank_fill_side = side_or_starboard(fill_side, STBD, &q.notes);
     }
-    q.tank_fill_t = num(g, {"fuel_oil_t", "oil_t", "liquid_t", "ballast_t_loaded"});
+    q.tank_fill_t = num(g, figures::list_tank_fill);
     q.tank = tank;
 }
 
 void read_requirements(const Json& g, Question& q)
 {
-    q.max_list_deg = num(g, {"max_list_deg", "max_allowable_list_deg", "max_heel_deg_part_b", "list_limit_deg",
-                             "max_heel_deg", "permitted_list_deg"});
-    q.grab_weight_t = num(g, {"grab_weight_t"});
-    q.grab_distance_m = num(g, {"cargo_distance_from_cl_m"});
-    q.grab_count_total = num(g, {"n_grabs_total"});
-    if (const Json& tank = value_of(g, "ballast_tank"); tank.is_object()) {
+    q.max_list_deg = num(g, figures::list_max_list);
+    q.grab_weight_t = num(g, figures::list_grab_weight);
+    q.grab_distance_m = num(g, figures::quay_distance);
+    q.grab_count_total = num(g, figures::list_grabs_total);
+    if (const Json& tank = value_of(g, figures::list_ballast_tank); tank.is_object()) {
         q.ballast_tank = tank;
     }
-    q.transfer_tcg_m = num(g, {"ballast_tank_tcg_each_side_m", "ballast_tank_centroid_from_cl_m"});
+    q.transfer_tcg_m = num(g, figures::list_transfer_tcg);
     if (!q.transfer_tcg_m) {
-        q.transfer_tcg_m = num(mapping_or_empty(value_of(g, "transfer_tanks")), {"tcg_each_m", "tcg_m"});
+        const Json& tanks = mapping_or_empty(value_of(g, figures::list_transfer_tanks));
+        const auto each = num(tanks, figures::list_transfer_tcg_each);
+        const auto tcg = num(tanks, figures::item_tcg);
+        q.transfer_tcg_m = each ? each : tcg;
     }
-    q.cargo_split_t = num(g, {"cargo_to_load_t", "cargo_remaining_t"});
-    q.cargo_split_offset_m = num(g, {"space_off_centre_m", "stow_offset_from_cl_m"});
-    q.cargo_split_kg_m = num(g, {"cargo_kg_m"});
-    q.heavy_unit_t = num(g, {"heavy_unit_t"});
+    q.cargo_split_t = num(g, figures::list_split_cargo);
+    q.cargo_split_offset_m = num(g, figures::list_split_offset);
+    q.cargo_split_kg_m = num(g, figures::list_split_kg);
+    q.heavy_unit_t = num(g, figures::list_heavy_unit);
 }
 
 }  // namespace
@@ -290,25 +318,38 @@ void read_requirements(const Json& g, Question& q)
 // ---------------------------------------------------------------------------
 // Readers
 
-std::optional<double> signed_lever(const Json& d, given::Names keys, given::Names side_keys,
+std::optional<int> side_in_name(std::string_view name)
+{
+    if (given::contains(name, "_port")) {
+        return PORT;
+    }
+    if (given::contains(name, "_stbd") || given::contains(name, "_starboard")) {
+        return STBD;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> signed_lever(const Json& d, const given::FigureDef& lever,
+                                   std::initializer_list<const given::FigureDef*> sides,
                                    std::vector<std::string>* notes)
 {
-    const auto key = given::first_key(d, keys);
+    const auto key = given::first_key(d, lever);
     if (!key) {
         return std::nullopt;
     }
-    const double figure = *given::number(value_of(d, *key));
-    std::optional<int> sign;
-    if (given::contains(*key, "_port")) {
-        sign = PORT;
-    } else if (given::contains(*key, "_stbd") || given::contains(*key, "_starboard")) {
-        sign = STBD;
-    } else {
+    const double figure = *num(d, lever);
+    std::optional<int> sign = side_in_name(*key);
+    if (!sign) {
         bool stated = false;
-        for (std::string_view side_key : side_keys) {
-            const Json& word = value_of(d, side_key);
-            stated = stated || (!word.is_null() && !trimmed(text_of(word)).empty());
-            if ((sign = side_sign(word))) {
+        for (const given::FigureDef* side : sides) {
+            for (std::string_view name : side->all_names()) {
+                const Json& word = value_of(d, name);
+                stated = stated || (!word.is_null() && !trimmed(text_of(word)).empty());
+                if ((sign = side_sign(word))) {
+                    break;
+                }
+            }
+            if (sign) {
                 break;
             }
         }
@@ -319,22 +360,9 @@ std::optional<double> signed_lever(const Json& d, given::Names keys, given::Name
     return sign ? figure * *sign : figure;
 }
 
-std::optional<double> signed_lever(const Json& d, std::initializer_list<std::string_view> keys,
-                                   std::initializer_list<std::string_view> side_keys, std::vector<std::string>* notes)
-{
-    return signed_lever(d, given::Names(keys.begin(), keys.size()), given::Names(side_keys.begin(), side_keys.size()),
-                        notes);
-}
-
 std::string name_of(const Json& d, const std::string& fallback)
 {
-    for (const char* key : {"tank", "name"}) {
-        const Json& value = value_of(d, key);
-        if (!value.is_null() && !value.is_object() && !text_of(value).empty()) {
-            return text_of(value);
-        }
-    }
-    return fallback;
+    return reading::stated_text(d, figures::list_item_name).value_or(fallback);
 }
 
 bool says_loading(std::string_view words)
@@ -364,7 +392,7 @@ Question read_question(const Json& given)
     Question q;
     read_book_and_water(g, q);
     read_initial(g, q);
-    q.quay_side = first_side(g, {"side_alongside", "berth_side", "ship_berthed", "lift_side", "quay_side"});
+    q.quay_side = first_side(g, figures::quay_side);
     read_stated_fsm(g, q);
     read_tank_geometry(g, q);
     reading::RowContext ctx{q.water.rd(), q.table_assumed_rd, &q.notes};

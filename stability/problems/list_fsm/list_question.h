@@ -17,31 +17,13 @@
 #include "stability/json.h"
 #include "stability/ship.h"
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace stability::problems::list_fsm {
-
-/// Height of the derrick or crane head above the keel.
-inline constexpr std::string_view DERRICK_KEYS[] = {
-    "derrick_head_kg_m",       "derrick_head_above_keel_m",      "derrick_head_height_above_keel_m",
-    "crane_head_above_keel_m", "crane_head_height_above_keel_m", "grab_kg_when_swung_m",
-    "derrick_head_m",
-};
-/// Distance off the centreline where the weight is picked up.
-inline constexpr std::string_view PICKUP_KEYS[] = {
-    "quay_distance_from_cl_m",  "quay_tcg_m",  "quay_offset_from_cl_m",         "lift_distance_from_cl_m",
-    "cargo_distance_from_cl_m", "pile_distance_from_centreline_m", "plumbed_m",
-};
-/// Distance off the centreline where a discharged weight is landed.
-inline constexpr std::string_view LANDING_KEYS[] = {
-    "landing_distance_from_cl_m",
-    "shore_landing_distance_from_centreline_m",
-    "barge_tcg_m",
-    "derrick_head_tcg_m",
-};
 
 /// A rectangular tank, possibly divided by bulkheads into n equal compartments.
 struct TankGeometry {
@@ -267,29 +249,37 @@ struct Question {
     bool derrick() const { return derrick_kg_m.has_value() && !lift_weights.empty(); }
 };
 
-/// Reads the question. ValueError "weight '{name}' has no w_t", "tank
-/// '{name}': neither a weight nor a capacity", the refusal of Water for a
-/// density outside 0.9 to 1.1, and "the tank must have at least one
-/// compartment" / "the tank's length and breadth must both be above 0 m" for
-/// a tank that cannot be worked. The mapping is never changed.
+/// Reads the question, each figure through its row of the table of figures
+/// (figures_list.inc). ValueError for a name of a row that holds anything but
+/// a number (within a weight or tank row, "weight '{name}': ..." or "tank
+/// '{name}': ..."), "weight '{name}' has no w_t", "tank '{name}': neither a
+/// weight nor a capacity", a lift or a weight lost that states no weight, a
+/// lift with no quay distance (no landing distance, discharging), the refusal
+/// of Water for a density outside 0.9 to 1.1, and "the tank must have at
+/// least one compartment" / "the tank's length and breadth must both be above
+/// 0 m" for a tank that cannot be worked. The mapping is never changed.
 Question read_question(const Json& given);
 
-/// The signed lever: the first of `keys` holding a number; a key naming
+/// The signed lever: the first name of the `lever` row present (one that
+/// holds no number is refused, as given::num refuses it); a name holding
 /// "_port" or "_stbd"/"_starboard" forces its sign, else the first side the
-/// side keys give; times the sign (starboard when none). Nothing without one.
-/// A lever other than 0 whose side keys state words that give no side is
-/// taken as starboard, and SIDE_NOT_RECOGNISED is added to `notes` (once).
-std::optional<double> signed_lever(const Json& d, given::Names keys, given::Names side_keys,
+/// names of the `sides` rows give, in turn; times the sign (starboard when
+/// none). Nothing without one. A lever other than 0 whose side names state
+/// words that give no side is taken as starboard, and SIDE_NOT_RECOGNISED is
+/// added to `notes` (once).
+std::optional<double> signed_lever(const Json& d, const given::FigureDef& lever,
+                                   std::initializer_list<const given::FigureDef*> sides,
                                    std::vector<std::string>* notes = nullptr);
-std::optional<double> signed_lever(const Json& d, std::initializer_list<std::string_view> keys,
-                                   std::initializer_list<std::string_view> side_keys = {"side"},
-                                   std::vector<std::string>* notes = nullptr);
+
+/// The side a name tells of itself: "_port" in it is PORT, "_stbd" or
+/// "_starboard" STBD; else nothing.
+std::optional<int> side_in_name(std::string_view name);
 
 /// The note of a stated side that names no side.
 inline constexpr const char* SIDE_NOT_RECOGNISED = "side not recognised; starboard assumed";
 
-/// The name a mapping gives itself: the first non-empty of `tank`, `name`,
-/// else the fallback.
+/// The name a mapping gives itself: the first non-empty of the names of its
+/// name row (`tank`, `name`), else the fallback.
 std::string name_of(const Json& d, const std::string& fallback = "tank");
 
 /// True when the words hold "load", "loads", "loaded" or "loading" as a word

@@ -6,6 +6,7 @@
 #include "stability/problems/list_fsm/list_question_parts.h"
 
 #include "stability/errors.h"
+#include "stability/figures_list.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
 #include "stability/problems/list_fsm/list_text.h"
@@ -27,10 +28,10 @@ using given::value_of;
 void read_lift_weights(const Json& g, Question& q, const Json& lift, std::optional<double> stow_kg,
                        std::optional<double> stow_tcg, std::optional<double> signed_pickup, int pickup_side)
 {
-    const Json& lifts = value_of(g, "lifts");
-    const Json& weights_t = value_of(g, "weights_t");
-    const auto grab = num(g, {"grab_weight_t", "grab_weight_each_t"});
-    const std::string order_words = given::joined_text(g, {"discharge_order"});
+    const Json& lifts = value_of(g, figures::list_lifts);
+    const Json& weights_t = value_of(g, figures::list_lift_weights);
+    const auto grab = num(g, figures::list_grab_weight);
+    const std::string order_words = given::joined_text(g, figures::list_discharge_order);
     if (lifts.is_array()) {
         for (std::size_t i = 0; i < lifts.size(); ++i) {
             const Json& d = lifts[i];
@@ -39,51 +40,67 @@ void read_lift_weights(const Json& g, Question& q, const Json& lift, std::option
             }
             LiftWeight lw;
             lw.name = "lift " + std::to_string(i + 1);
-            const auto w = num(d, {"w_t"});
+            const auto w = item_weight(d, figures::list_item_signed_weight, figures::list_item_weight);
             if (!w) {
                 throw ValueError("lift " + std::to_string(i + 1) + " of the derrick has no w_t");
             }
             lw.w_t = *w;
-            lw.stow_kg_m = num(d, {"stow_kg_m", "kg_m"});
+            const auto own_stow_kg = num(d, figures::stow_kg);
+            const auto own_kg = num(d, figures::list_item_kg);
+            lw.stow_kg_m = own_stow_kg ? own_stow_kg : own_kg;
             if (!lw.stow_kg_m) {
                 lw.stow_kg_m = stow_kg;
             }
-            if (auto t = num(d, {"stow_tcg_m"})) {
+            if (auto t = num(d, figures::stow_tcg)) {
                 lw.stow_tcg_m = *t * pickup_side;
             }
-            if (auto t = num(d, {"quay_tcg_m"})) {
-                lw.pickup_tcg_m = *t * pickup_side;
+            // The lift's own quay distance, its side the quay side (or the side its name tells).
+            if (auto key = given::first_key(d, figures::quay_distance)) {
+                lw.pickup_tcg_m = *num(d, figures::quay_distance) * side_in_name(*key).value_or(pickup_side);
+            } else {
+                lw.pickup_tcg_m = signed_pickup;
             }
             lw.order = static_cast<int>(i);
             q.lift_weights.push_back(lw);
         }
     } else if (weights_t.is_array()) {
         for (std::size_t i = 0; i < weights_t.size(); ++i) {
-            if (auto w = given::number(weights_t[i])) {
-                q.lift_weights.push_back(
-                    {"weight " + std::to_string(i + 1), *w, stow_kg, stow_tcg, signed_pickup, static_cast<int>(i)});
+            const auto w = given::number(weights_t[i]);
+            if (!w) {
+                const Json& stated = weights_t[i];
+                throw ValueError("weights_t[" + std::to_string(i + 1) + "] = " +
+                                 (stated.is_string() ? "\"" + stated.get<std::string>() + "\"" : stated.dump()) +
+                                 " cannot be a weight: it must be a number");
             }
+            q.lift_weights.push_back(
+                {"weight " + std::to_string(i + 1), *w, stow_kg, stow_tcg, signed_pickup, static_cast<int>(i)});
         }
     } else if (grab) {
-        const double n = nonzero(num(g, {"grabs_over_pile", "n_grabs"})).value_or(1.0);
+        const double n = nonzero(num(g, figures::list_grab_count)).value_or(1.0);
         q.lift_weights.push_back(
             {gx(n) + " grabs x " + gx(*grab) + " t", n * *grab, std::nullopt, std::nullopt, signed_pickup, 0});
-    } else if (num(g, {"port_weight_t"}) || num(g, {"stbd_weight_t"})) {
+    } else if (num(g, figures::list_port_weight) || num(g, figures::list_stbd_weight)) {
         struct Pair {
             const char* name;
             int sign;
-            const char* prefix;
+            const given::FigureDef* weight;
+            const given::FigureDef* tcg;
+            const given::FigureDef* kg;
         };
-        std::vector<Pair> pair{{"Port weight", PORT, "port_weight"}, {"Starboard weight", STBD, "stbd_weight"}};
+        std::vector<Pair> pair{
+            {"Port weight", PORT, &figures::list_port_weight, &figures::list_port_weight_tcg,
+             &figures::list_port_weight_kg},
+            {"Starboard weight", STBD, &figures::list_stbd_weight, &figures::list_stbd_weight_tcg,
+             &figures::list_stbd_weight_kg},
+        };
         if (order_words.starts_with("s")) {
             std::reverse(pair.begin(), pair.end());
         }
         for (std::size_t i = 0; i < pair.size(); ++i) {
-            const std::string prefix = pair[i].prefix;
-            if (auto w = num(g, {prefix + "_t"})) {
-                const double lever = num(g, {prefix + "_tcg_m"}).value_or(0.0) * pair[i].sign;
+            if (auto w = num(g, *pair[i].weight)) {
+                const double lever = num(g, *pair[i].tcg).value_or(0.0) * pair[i].sign;
                 q.lift_weights.push_back(
-                    {pair[i].name, *w, num(g, {prefix + "_kg_m"}), lever, signed_pickup, static_cast<int>(i)});
+                    {pair[i].name, *w, num(g, *pair[i].kg), lever, signed_pickup, static_cast<int>(i)});
             }
         }
     } else {
@@ -92,7 +109,7 @@ void read_lift_weights(const Json& g, Question& q, const Json& lift, std::option
             positive_with_kg = positive_with_kg || (item.w_t > 0 && item.kg_m);
         }
         const bool every_row = q.discharging && !q.items.empty() && positive_with_kg &&
-                               !num(g, {"weight_t", "lift_t", "lift_w_t"}) && !value_of(g, "lift").is_object();
+                               !num(g, figures::lift_weight) && !value_of(g, figures::list_lift).is_object();
         if (every_row) {
             std::vector<const Item*> ordered;
             const auto take = [&](auto wanted) {
@@ -116,12 +133,15 @@ void read_lift_weights(const Json& g, Question& q, const Json& lift, std::option
             }
             q.items.clear();
         } else {
-            auto w = nonzero(num(g, {"weight_t", "lift_t", "lift_w_t"}));
+            auto w = nonzero(num(g, figures::lift_weight));
             if (!w) {
-                w = num(lift, {"w_t"});
+                w = item_weight(lift, figures::list_item_signed_weight, figures::list_item_weight);
             }
             if (w) {
                 q.lift_weights.push_back({"the weight", *w, stow_kg, stow_tcg, signed_pickup, 0});
+            } else if (!lift.empty()) {
+                throw ValueError("the lift states no weight (w_t, weight_t or mass_t, nor weight_t in the question), "
+                                 "so the derrick's moments cannot be found");
             }
         }
     }
@@ -131,56 +151,71 @@ void read_lift_weights(const Json& g, Question& q, const Json& lift, std::option
 
 void read_derrick(const Json& g, Question& q)
 {
-    const Json& lift = mapping_or_empty(value_of(g, "lift"));
-    q.derrick_kg_m = num(g, DERRICK_KEYS);
+    const Json& lift = mapping_or_empty(value_of(g, figures::list_lift));
+    q.derrick_kg_m = num(g, figures::derrick_head_kg);
     if (!q.derrick_kg_m) {
-        q.derrick_kg_m = num(lift, DERRICK_KEYS);
+        q.derrick_kg_m = num(lift, figures::derrick_head_kg);
     }
-    q.critical_text = text_of(value_of(g, "critical_instant"));
+    q.critical_text = text_of(value_of(g, figures::list_critical_instant));
     if (!q.derrick_kg_m) {
         return;
     }
     // Discharging or loading.
-    const std::string words = given::joined_text(g, {"operation", "critical_instant", "discharge_order"});
-    const auto landing = num(g, LANDING_KEYS);
+    const std::string operation = given::joined_text(g, figures::list_operation);
+    std::string words = operation;
+    for (const given::FigureDef* figure : {&figures::list_critical_instant, &figures::list_discharge_order}) {
+        const std::string more = given::joined_text(g, *figure);
+        if (!more.empty()) {
+            words += (words.empty() ? "" : " ") + more;
+        }
+    }
+    auto landing = num(g, figures::landing_distance);
+    const auto head_tcg = num(g, figures::derrick_head_tcg);
+    if (!landing) {
+        landing = head_tcg;
+    }
+    const auto on_board_kg = num(g, figures::stowed_kg);
     q.discharging = given::contains(words, "discharg") || given::contains(words, "land") || landing.has_value() ||
-                    num(g, {"weight_stow_kg_m", "kg_on_deck_m", "kg_stowed_m", "lift_kg_m"}).has_value();
-    if (says_loading(lower(text_of(value_of(g, "operation"))))) {
+                    on_board_kg.has_value();
+    if (says_loading(lower(text_of(value_of(g, figures::list_operation))))) {
         q.discharging = false;
     }
-    // Sides.
-    const int landing_side = first_side(g, {"barge_side", "quay_side"}).value_or(STBD);
-    int pickup_side = first_side(g, {"lift_side", "quay_side"}).value_or(STBD);
-    // Where it is picked up.
-    auto pickup = num(g, PICKUP_KEYS);
-    if (!pickup) {
-        pickup = num(lift, {"quay_tcg_m", "plumbed_m", "quay_tcg_port_m", "quay_tcg_stbd_m"});
-        if (pickup) {
-            if (has(lift, "quay_tcg_port_m")) {
-                pickup_side = PORT;
-            } else if (has(lift, "quay_tcg_stbd_m")) {
-                pickup_side = STBD;
-            } else if (auto side = side_sign(value_of(lift, "side"))) {
+    // Sides: the quay side for every moment formed at the quay, the barge's (else the quay's) where a weight is landed.
+    const auto quay = first_side(g, figures::quay_side);
+    const auto barge = first_side(g, figures::barge_side);
+    const int landing_side = barge ? *barge : quay.value_or(STBD);
+    int pickup_side = quay.value_or(STBD);
+    // Where it is picked up: the question's quay distance, else the lift's own.
+    auto pickup_key = given::first_key(g, figures::quay_distance);
+    const Json* pickup_from = &g;
+    if (!pickup_key) {
+        pickup_key = given::first_key(lift, figures::quay_distance);
+        pickup_from = &lift;
+    }
+    std::optional<double> pickup;
+    if (pickup_key) {
+        pickup = num(*pickup_from, figures::quay_distance);
+        if (auto named = side_in_name(*pickup_key)) {
+            pickup_side = *named;
+        } else if (pickup_from == &lift) {
+            if (auto side = first_side(lift, figures::item_side)) {
                 pickup_side = *side;
             }
         }
     }
     // Where it is stowed.
-    auto stow_kg = nonzero(num(g, {"stow_kg_m", "weight_stow_kg_m", "kg_on_deck_m", "kg_stowed_m", "lift_kg_m"}));
+    const auto stated_stow_kg = num(g, figures::stow_kg);
+    auto stow_kg = nonzero(stated_stow_kg ? stated_stow_kg : on_board_kg);
     if (!stow_kg) {
-        stow_kg = num(lift, {"stow_kg_m"});
+        stow_kg = num(lift, figures::stow_kg);
     }
     std::optional<double> stow_tcg;
-    const Json& on_centreline = value_of(g, "stow_on_centreline");
-    if (on_centreline.is_boolean() && on_centreline.get<bool>()) {
+    if (given::flag(g, figures::stow_on_centreline).value_or(false)) {
         stow_tcg = 0.0;
     } else {
-        stow_tcg = signed_lever(g,
-                                {"stow_tcg_m", "weight_stow_tcg_m", "stow_offset_from_cl_m",
-                                 "stow_transverse_from_centreline_m", "lift_tcg_m"},
-                                {"stow_side", "weight_stow_side", "lift_side"}, &q.notes);
+        stow_tcg = signed_lever(g, figures::stow_tcg, {&figures::stow_side}, &q.notes);
         if (!stow_tcg) {
-            stow_tcg = signed_lever(lift, {"stow_tcg_m"}, {"stow_side"}, &q.notes);
+            stow_tcg = signed_lever(lift, figures::stow_tcg, {&figures::stow_side}, &q.notes);
         }
         if (!stow_tcg && stow_kg) {
             stow_tcg = 0.0;
@@ -196,7 +231,7 @@ void read_derrick(const Json& g, Question& q)
             pickup = landing;
             pickup_side = landing_side;
         }
-        if (has(g, "derrick_head_tcg_m") && !q.quay_side) {
+        if (given::key_of(g, figures::derrick_head_tcg) && !q.quay_side) {
             pickup_side = STBD;
         }
     }
@@ -207,6 +242,23 @@ void read_derrick(const Json& g, Question& q)
     read_lift_weights(g, q, lift, stow_kg, stow_tcg, signed_pickup, pickup_side);
     if (q.lift_weights.empty()) {
         q.derrick_kg_m.reset();
+    }
+    // The weight hangs at the derrick head over the quay (or the landing
+    // place): a lift cannot be worked without that distance, and it is never
+    // taken as nought.
+    for (const LiftWeight& lw : q.lift_weights) {
+        if (lw.pickup_tcg_m) {
+            continue;
+        }
+        if (q.discharging) {
+            throw ValueError("no landing distance is stated for " + lw.name +
+                             " (landing_distance_from_cl_m, barge_tcg_m, or a quay distance such as "
+                             "quay_distance_from_cl_m), so the moment of the weight hanging at the derrick head over "
+                             "the landing place cannot be found");
+        }
+        throw ValueError("no quay distance is stated for " + lw.name +
+                         " (quay_distance_from_cl_m, quay_tcg_m or plumbed_m, off the centreline), so the moment of "
+                         "the weight hanging at the derrick head over the quay cannot be found");
     }
 }
 

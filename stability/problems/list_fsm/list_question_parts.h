@@ -5,6 +5,7 @@
 // (list_question_rows.cpp) and of a derrick lift (list_question_derrick.cpp),
 // which read_question() (list_question.cpp) calls in its fixed order.
 
+#include "stability/figures.h"
 #include "stability/json.h"
 #include "stability/problems/list_fsm/list_question.h"
 
@@ -16,8 +17,18 @@
 
 namespace stability::problems::list_fsm::reading {
 
-/// True when `d` is a mapping holding `key`.
-bool has(const Json& d, std::string_view key);
+/// The text form of the first name of the row that states something other
+/// than a mapping whose text is not empty (a ship's book, a tank's name).
+std::optional<std::string> stated_text(const Json& d, const given::FigureDef& figure);
+
+/// A figure of a row of the ship's book (not of the question: no name is
+/// recorded as read), or nothing.
+std::optional<double> book_number(const Json& row, std::string_view name);
+
+/// An item's weight: the first of two rows that states one (a signed weight
+/// row, a weight by its size); both are read, so that a name of either that
+/// holds no number is refused.
+std::optional<double> item_weight(const Json& d, const given::FigureDef& first, const given::FigureDef& second);
 
 /// `value` when it is a mapping, else an empty one.
 const Json& mapping_or_empty(const Json& value);
@@ -25,8 +36,8 @@ const Json& mapping_or_empty(const Json& value);
 /// A figure where a stated 0 counts as not stated.
 std::optional<double> nonzero(std::optional<double> x);
 
-/// The first side one of the keys gives.
-std::optional<int> first_side(const Json& d, std::initializer_list<std::string_view> keys);
+/// The first side a name of the row gives.
+std::optional<int> first_side(const Json& d, const given::FigureDef& side);
 
 /// Adds `text` to the notes unless they hold it already; nothing without notes.
 void note_once(std::vector<std::string>* notes, const std::string& text);

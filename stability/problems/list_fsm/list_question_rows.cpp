@@ -6,6 +6,7 @@
 #include "stability/problems/list_fsm/list_question_parts.h"
 
 #include "stability/errors.h"
+#include "stability/figures_list.h"
 #include "stability/given.h"
 #include "stability/given_screens.h"
 #include "stability/numfmt.h"
@@ -28,32 +29,51 @@ std::string note_rd(double rd)
     return fx(rd, 3);
 }
 
+// A figure of a row read, a refusal of it naming the row it stands in.
+template <typename Read>
+auto of_row(const std::string& row, Read read)
+{
+    try {
+        return read();
+    } catch (const ValueError& error) {
+        throw ValueError(row + ": " + error.what());
+    }
+}
 
 Item weight_item(const Json& d, const std::string& group, const RowContext& ctx)
 {
     Item item;
-    const Json& name = value_of(d, "name");
-    item.name = (name.is_string() && !name.get<std::string>().empty()) ? name.get<std::string>() : group;
-    const auto w = num(d, {"w_t", "weight_t", "mass_t"});
+    item.name = group;
+    for (std::string_view key : figures::list_item_name.all_names()) {
+        const Json& name = value_of(d, key);
+        if (name.is_string() && !name.get<std::string>().empty()) {
+            item.name = name.get<std::string>();
+            break;
+        }
+    }
+    const std::string row = "weight '" + item.name + "'";
+    const auto w = of_row(row, [&] { return item_weight(d, figures::list_item_signed_weight, figures::list_item_weight); });
     if (!w) {
-        throw ValueError("weight '" + item.name + "' has no w_t");
+        throw ValueError(row + " has no w_t");
     }
     item.w_t = *w;
     if (item.w_t > 0 && lower(trimmed(item.name)).starts_with("discharge")) {
         item.w_t = -item.w_t;
     }
-    item.tcg_m =
-        signed_lever(d, {"tcg_m", "tcg_from_centreline_m", "distance_from_cl_m"}, {"side"}, ctx.notes).value_or(0.0);
-    item.kg_m = num(d, {"kg_m", "vcg_m"});
-    item.liquid_rd = num(d, {"liquid_rd", "rd"});
-    if (auto i = num(d, {"tabulated_fsm_tm", "tabulated_fsm_m4", "fsm_m4", "inertia_m4", "moment_of_inertia_m4"})) {
+    item.tcg_m = of_row(row, [&] {
+                     return signed_lever(d, figures::item_tcg, {&figures::item_side}, ctx.notes);
+                 }).value_or(0.0);
+    item.kg_m = of_row(row, [&] { return num(d, figures::list_item_kg); });
+    item.liquid_rd = of_row(row, [&] { return num(d, figures::list_item_liquid_rd); });
+    const auto stated_fsm = of_row(row, [&] { return num(d, figures::list_item_fsm); });
+    if (auto i = of_row(row, [&] { return num(d, figures::list_item_inertia); })) {
         const double rd = item.liquid_rd.value_or(ctx.water_rd);
         item.fsm_tm = *i * rd / ctx.table_assumed_rd;
         // The divisor is written whenever the table assumed another density.
         const std::string divisor = ctx.table_assumed_rd == 1.0 ? "" : "/" + note_rd(ctx.table_assumed_rd);
         item.note = "FSM = " + gx(*i) + " x " + note_rd(rd) + divisor + " = " + fx(item.fsm_tm, 1) + " t m";
-    } else if (auto fsm = num(d, {"fsm_tm"})) {
-        item.fsm_tm = *fsm;
+    } else if (stated_fsm) {
+        item.fsm_tm = *stated_fsm;
     }
     return item;
 }
@@ -81,20 +101,21 @@ Item tank_item(const Json& d, const RowContext& ctx)
 {
     Item item;
     item.name = name_of(d, "tank");
-    const std::string state = lower(text_of(value_of(d, "state")));
+    const std::string row = "tank '" + item.name + "'";
+    const std::string state = lower(text_of(value_of(d, figures::list_item_state)));
     double rd = ctx.water_rd;
-    if (auto stated = nonzero(num(d, {"rd", "liquid_rd", "contents_rd"}))) {
+    if (auto stated = nonzero(of_row(row, [&] { return num(d, figures::list_item_liquid_rd); }))) {
         rd = *stated;
     }
-    const auto capacity = num(d, {"capacity_m3"});
-    auto w = num(d, {"weight_t", "w_t"});
-    std::optional<bool> full = truth_of(value_of(d, "full"));
+    const auto capacity = of_row(row, [&] { return num(d, figures::list_item_capacity); });
+    auto w = of_row(row, [&] { return item_weight(d, figures::list_item_weight, figures::list_item_signed_weight); });
+    std::optional<bool> full = truth_of(value_of(d, figures::list_item_full));
     if (!w) {
         if (!capacity) {
-            throw ValueError("tank '" + item.name + "': neither a weight nor a capacity");
+            throw ValueError(row + ": neither a weight nor a capacity");
         }
         if (full != true && (given::contains(state, "slack") || given::contains(state, "part"))) {
-            throw ValueError("tank '" + item.name + "' is stated as " + state +
+            throw ValueError(row + " is stated as " + state +
                              " but its weight is not: a slack tank needs its contents, so its weight and moments "
                              "cannot be found");
         }
@@ -116,9 +137,11 @@ Item tank_item(const Json& d, const RowContext& ctx)
         }
     }
     item.w_t = *w;
-    item.kg_m = num(d, {"kg_m"});
-    item.tcg_m = signed_lever(d, {"tcg_m"}, {"side"}, ctx.notes).value_or(0.0);
-    item.inertia_m4 = num(d, {"tabulated_fsm_fw_m4", "inertia_m4", "moment_of_inertia_m4", "fsm_m4"});
+    item.kg_m = of_row(row, [&] { return num(d, figures::list_item_kg); });
+    item.tcg_m = of_row(row, [&] {
+                     return signed_lever(d, figures::item_tcg, {&figures::item_side}, ctx.notes);
+                 }).value_or(0.0);
+    item.inertia_m4 = of_row(row, [&] { return num(d, figures::list_item_inertia); });
     item.liquid_rd = rd;
     item.is_tank = true;
     if (*full) {
@@ -150,14 +173,14 @@ Item tank_item(const Json& d, const RowContext& ctx)
 void read_weight_and_tank_rows(const Json& g, Question& q, const RowContext& ctx)
 {
     // 1. weights and the rows loaded afterwards
-    if (const Json& weights = value_of(g, "weights"); weights.is_array()) {
+    if (const Json& weights = value_of(g, figures::list_weights); weights.is_array()) {
         for (const Json& d : weights) {
             if (d.is_object()) {
                 q.items.push_back(weight_item(d, "weights", ctx));
             }
         }
     }
-    if (const Json& later = value_of(g, "then_load"); later.is_array()) {
+    if (const Json& later = value_of(g, figures::list_then_load); later.is_array()) {
         for (const Json& d : later) {
             if (d.is_object()) {
                 q.then_items.push_back(weight_item(d, "then_load", ctx));
@@ -165,7 +188,7 @@ void read_weight_and_tank_rows(const Json& g, Question& q, const RowContext& ctx
         }
     }
     // 2. tank rows
-    for (const char* key : {"operations", "tanks_filled"}) {
+    for (std::string_view key : figures::list_tank_rows.all_names()) {
         if (const Json& rows = value_of(g, key); rows.is_array()) {
             for (const Json& d : rows) {
                 if (d.is_object()) {
@@ -175,11 +198,11 @@ void read_weight_and_tank_rows(const Json& g, Question& q, const RowContext& ctx
         }
     }
     // 3. a tank loaded with a stated weight
-    if (const Json& tank = value_of(g, "tank"); tank.is_object()) {
-        if (auto load = num(g, {"load_t"})) {
+    if (const Json& tank = value_of(g, figures::list_tank); tank.is_object()) {
+        if (auto load = num(g, figures::list_tank_load)) {
             Json copy = tank;
             copy["w_t"] = *load;
-            copy["liquid_rd"] = nonzero(num(g, {"liquid_rd"})).value_or(ctx.water_rd);
+            copy["liquid_rd"] = nonzero(num(g, figures::list_tank_liquid_rd)).value_or(ctx.water_rd);
             copy["state"] = "slack";
             q.items.push_back(tank_item(copy, ctx));
         }
@@ -190,32 +213,32 @@ void read_weight_and_tank_rows(const Json& g, Question& q, const RowContext& ctx
 void read_compared_and_lost(const Json& g, Question& q, const RowContext& ctx)
 {
     // 4. tanks to compare
-    if (const Json& tanks = value_of(g, "tanks"); tanks.is_array()) {
+    if (const Json& tanks = value_of(g, figures::list_compare_tanks); tanks.is_array()) {
         for (const Json& d : tanks) {
             if (!d.is_object()) {
                 continue;
             }
-            const auto i = num(d, {"moment_of_inertia_m4", "inertia_m4", "fsm_m4"});
+            const auto i = num(d, figures::list_item_inertia);
+            const auto stated_rd = num(d, figures::list_item_liquid_rd);
             if (!i) {
                 continue;
             }
-            const double rd = nonzero(num(d, {"liquid_rd", "rd"})).value_or(ctx.water_rd);
-            const Json& name = value_of(d, "name");
-            const std::string text = name.is_null() || text_of(name).empty() ? "tank" : text_of(name);
+            const double rd = nonzero(stated_rd).value_or(ctx.water_rd);
+            const std::string text = name_of(d, "tank");
             q.compare_tanks.push_back({text, *i * rd, *i, rd});
         }
     }
     // 5. a weight lost
-    if (const Json& lost = value_of(g, "weight_lost"); lost.is_object()) {
-        Json copy = lost;
-        const double w = num(lost, {"w_t", "weight_t", "mass_t"}).value_or(0.0);
-        copy.erase("weight_t");
-        copy.erase("mass_t");
-        copy["w_t"] = -std::fabs(w);
-        const Json& name = value_of(lost, "name");
-        if (!name.is_string() || name.get<std::string>().empty()) {
-            copy["name"] = "weight lost";
+    if (const Json& lost = value_of(g, figures::list_weight_lost); lost.is_object()) {
+        const auto w = item_weight(lost, figures::list_item_signed_weight, figures::list_item_weight);
+        if (!w) {
+            throw ValueError("the weight lost states no weight (w_t, weight_t or mass_t), so its loss cannot be worked");
         }
+        Json copy = lost;
+        for (std::string_view name : figures::list_item_weight.all_names()) {
+            copy.erase(std::string(name));
+        }
+        copy["w_t"] = -std::fabs(*w);
         Item item = weight_item(copy, "weight lost", ctx);
         q.weight_lost = item;
         q.items.push_back(item);
@@ -226,44 +249,41 @@ void read_compared_and_lost(const Json& g, Question& q, const RowContext& ctx)
 void read_deck_and_deep_tank(const Json& g, Question& q, const RowContext& ctx)
 {
     // 6. water on deck
-    const Json& deck = value_of(g, "flooded_deck");
-    if (deck.is_object() || num(g, {"water_depth_on_deck_m"})) {
+    const Json& deck = value_of(g, figures::list_flooded_deck);
+    const auto stated_depth = num(g, figures::list_deck_water_depth_stated);
+    if (deck.is_object() || stated_depth) {
         const Json& m = mapping_or_empty(deck);
+        // The deck's own figure first (a stated 0 counts as not stated), then the question's.
+        const auto either = [](std::optional<double> own, std::optional<double> question) {
+            own = nonzero(own);
+            return own ? own : question;
+        };
         FloodedDeck f;
-        f.length_m = nonzero(num(m, {"length_m"}));
-        if (!f.length_m) {
-            f.length_m = num(g, {"deck_length_m"});
-        }
-        f.breadth_m = nonzero(num(m, {"breadth_m"}));
-        if (!f.breadth_m) {
-            f.breadth_m = num(g, {"breadth_moulded_m", "breadth_m"});
-        }
-        f.depth_m = nonzero(num(m, {"depth_m"}));
-        if (!f.depth_m) {
-            f.depth_m = num(g, {"water_depth_on_deck_m"});
-        }
-        f.height_m = nonzero(num(m, {"deck_height_above_keel_m", "height_above_keel_m"}));
-        if (!f.height_m) {
-            f.height_m = num(g, {"deck_height_above_keel_m", "moulded_depth_m"});
-        }
-        f.rd = nonzero(num(m, {"water_rd", "liquid_rd"})).value_or(ctx.water_rd);
+        f.length_m = either(num(m, figures::list_space_length), num(g, figures::list_deck_length));
+        f.breadth_m = either(num(m, figures::list_space_breadth), num(g, figures::list_breadth));
+        f.depth_m = either(num(m, figures::list_deck_water_depth), stated_depth);
+        f.height_m = either(num(m, figures::list_deck_height), num(g, figures::list_deck_height_stated));
+        const auto water = num(m, figures::list_deck_water_rd);
+        const auto liquid = num(m, figures::list_item_liquid_rd);
+        f.rd = nonzero(water ? water : liquid).value_or(ctx.water_rd);
         q.flooded = f;
     }
-    // 7. a deep tank discharged
-    if (const Json& deep = value_of(g, "deep_tank"); deep.is_object()) {
+    // 7. a deep tank discharged, in its mapping or by the question's own figures;
+    // the mapping built of those is read as a stated one is
+    if (const Json& deep = value_of(g, figures::list_deep_tank); deep.is_object()) {
         q.deep_tank = deep;
-    } else if (auto length = num(g, {"deep_tank_length_m"})) {
+    } else if (auto length = num(g, figures::list_deep_tank_length)) {
         Json built = Json::object();
         built["length_m"] = *length;
-        const auto put = [&](const char* key, std::initializer_list<std::string_view> names) {
-            if (auto x = num(g, names)) {
+        const auto put = [&](const char* key, const given::FigureDef& figure) {
+            if (auto x = num(g, figure)) {
                 built[key] = *x;
             }
         };
-        put("breadth_m", {"deep_tank_breadth_m", "deep_tank_width_m"});
-        put("contents_rd", {"oily_water_rd", "contents_rd", "liquid_rd"});
-        put("weight_t", {"oily_water_weight_t", "oily_water_w_t", "deep_tank_weight_t"});
-        put("kg_m", {"oily_water_kg_m", "deep_tank_kg_m"});
+        put("breadth_m", figures::list_deep_tank_breadth);
+        put("contents_rd", figures::list_deep_tank_rd);
+        put("weight_t", figures::list_deep_tank_weight);
+        put("kg_m", figures::list_deep_tank_kg);
         q.deep_tank = built;
     }
 }
@@ -272,24 +292,24 @@ void read_deck_and_deep_tank(const Json& g, Question& q, const RowContext& ctx)
 void read_transfer_and_shift(const Json& g, Question& q, const RowContext& ctx)
 {
     // 8. an oil transfer
-    if (auto w = num(g, {"transfer_w_t"})) {
-        const Json& from = value_of(g, "from_tank");
-        const Json& to = value_of(g, "to_tank");
+    if (auto w = num(g, figures::list_transfer_weight)) {
+        const Json& from = value_of(g, figures::list_transfer_from);
+        const Json& to = value_of(g, figures::list_transfer_to);
         if (from.is_object() && to.is_object()) {
             Transfer t;
             t.w_t = *w;
-            t.rd = num(g, {"oil_rd", "liquid_rd"}).value_or(ctx.water_rd);
+            t.rd = num(g, figures::list_transfer_rd).value_or(ctx.water_rd);
             t.from = from;
             t.to = to;
             q.transfer = t;
         }
     }
     // 9. a weight shifted across
-    if (auto d = num(g, {"shift_m"})) {
+    if (auto d = num(g, figures::list_shift_distance)) {
         Shift s;
-        s.w_t = num(g, {"weight_causing_list_t", "weight_shifted_t", "weight_t"});
+        s.w_t = num(g, figures::list_shift_weight);
         s.distance_m = *d;
-        s.sign = side_or_starboard(value_of(g, "shift_direction"), STBD, ctx.notes);
+        s.sign = side_or_starboard(value_of(g, figures::list_shift_direction), STBD, ctx.notes);
         q.shift = s;
     }
 }
@@ -298,26 +318,24 @@ void read_transfer_and_shift(const Json& g, Question& q, const RowContext& ctx)
 void read_stow_weight(const Json& g, Question& q, const RowContext& ctx)
 {
     // 10. a weight loaded to its stow, when no derrick is named
-    bool derrick_named = false;
-    for (std::string_view key : DERRICK_KEYS) {
-        derrick_named = derrick_named || has(g, key);
-    }
-    if (!derrick_named) {
-        const Json& lift = mapping_or_empty(value_of(g, "lift"));
-        auto w = nonzero(num(g, {"weight_t"}));
+    if (!given::key_of(g, figures::derrick_head_kg)) {
+        const Json& lift = mapping_or_empty(value_of(g, figures::list_lift));
+        auto w = nonzero(num(g, figures::lift_weight));
         if (!w) {
-            w = num(lift, {"w_t"});
+            w = item_weight(lift, figures::list_item_signed_weight, figures::list_item_weight);
         }
-        auto kg = nonzero(num(g, {"stow_kg_m"}));
+        auto kg = nonzero(num(g, figures::stow_kg));
         if (!kg) {
-            kg = num(lift, {"stow_kg_m"});
+            kg = num(lift, figures::stow_kg);
+        }
+        if (kg && !w && !lift.empty()) {
+            throw ValueError("the lift states no weight (w_t, weight_t or mass_t, nor weight_t in the question), so "
+                             "the weight loaded to its stow cannot be worked");
         }
         if (w && kg) {
-            auto lever = signed_lever(g, {"stow_tcg_m", "stow_transverse_from_centreline_m", "stow_offset_from_cl_m"},
-                                      {"stow_side"}, ctx.notes);
+            auto lever = signed_lever(g, figures::stow_tcg, {&figures::stow_side}, ctx.notes);
             if (!lever) {
-                lever = signed_lever(lift, {"stow_tcg_m", "stow_tcg_stbd_m", "stow_tcg_port_m"}, {"stow_side", "side"},
-                                     ctx.notes);
+                lever = signed_lever(lift, figures::stow_tcg, {&figures::stow_side, &figures::item_side}, ctx.notes);
             }
             Item item;
             item.name = "weight loaded to its stow";

@@ -4,7 +4,9 @@
 #include "stability/problems/list_fsm/list_solver.h"
 
 #include "stability/errors.h"
+#include "stability/figures_list.h"
 #include "stability/given.h"
+#include "stability/problems/list_fsm/list_question_parts.h"
 #include "stability/given_screens.h"
 #include "stability/numfmt.h"
 #include "stability/problems/list_fsm/list_text.h"
@@ -58,11 +60,11 @@ void ListSolver::stage_fsm()
 
     if (deep_fsm) {
         const Json& d = *question.deep_tank;
-        const auto weight = given::num(d, {"weight_t"});
+        const auto weight = reading::item_weight(d, figures::list_item_weight, figures::list_item_signed_weight);
         if (!weight) {
             throw ValueError("the deep tank's weight is not stated, so its discharge cannot be worked");
         }
-        base_items.push_back(make_row("deep tank discharged", -std::fabs(*weight), given::num(d, {"kg_m"}), 0.0,
+        base_items.push_back(make_row("deep tank discharged", -std::fabs(*weight), given::num(d, figures::list_item_kg), 0.0,
                                       -deep_fsm->fsm_tm, "removes the weight and its free surface"));
         record(s, "Deep tank FSM removed on discharge = i x RD", deep_fsm->inertia_m4, deep_fsm->rd, deep_fsm->fsm_tm);
     }
@@ -264,14 +266,14 @@ void ListSolver::transfer_rows(Stage& s)
         const Json& tank = *end.tank;
         const std::string name = name_of(tank, "tank");
         std::vector<std::string> notes;
-        const double lever = signed_lever(tank, {"tcg_m"}, {"side"}, &notes).value_or(0.0);
+        const double lever = signed_lever(tank, figures::item_tcg, {&figures::item_side}, &notes).value_or(0.0);
         for (const std::string& note : notes) {
             s.note(note);
         }
-        auto i = given::num(tank, {"inertia_m4", "moment_of_inertia_m4", "fsm_m4"});
+        auto i = given::num(tank, figures::list_item_inertia);
         if (!i && !book_ruled_out()) {
             if (auto row = ship(s).tank(name)) {
-                i = given::num(*row, {"free_surface_moment_of_inertia_m4"});
+                i = reading::book_number(*row, "free_surface_moment_of_inertia_m4");
             }
         }
         const double fsm = i ? *i * t.rd : 0.0;
@@ -279,7 +281,8 @@ void ListSolver::transfer_rows(Stage& s)
             record(s, "FSM of " + name + " (slack after the transfer) = i x RD of the oil", i, t.rd, fsm);
         }
         base_items.push_back(
-            make_row(std::string(end.word) + " " + name, end.sign * t.w_t, given::num(tank, {"kg_m"}), lever, fsm));
+            make_row(std::string(end.word) + " " + name, end.sign * t.w_t, given::num(tank, figures::list_item_kg), lever,
+                     fsm));
     }
     s.note("Both tanks are slack after the transfer, so both free surfaces apply, each corrected by the RD of the oil, "
            "not of the water alongside.");

@@ -4,7 +4,9 @@
 #include "stability/problems/list_fsm/list_solver.h"
 
 #include "stability/errors.h"
+#include "stability/figures_list.h"
 #include "stability/given.h"
+#include "stability/problems/list_fsm/list_question_parts.h"
 #include "stability/numfmt.h"
 #include "stability/problems/list_fsm/list_text.h"
 #include "stability/problems/list_fsm/transverse.h"
@@ -195,13 +197,12 @@ void ListSolver::stage_read()
     }
     if (question.deep_tank) {
         const Json& d = *question.deep_tank;
-        const auto g = [&](std::initializer_list<std::string_view> keys) {
-            const auto x = given::num(d, keys);
-            return x ? gx(*x) : std::string("-");
-        };
+        const auto g = [](std::optional<double> x) { return x ? gx(*x) : std::string("-"); };
         s.line("Deep tank", "",
-               g({"length_m"}) + " x " + g({"breadth_m"}) + " m, " + g({"weight_t"}) + " t of RD " +
-                   g({"contents_rd"}) + " at Kg " + g({"kg_m"}) + " m, discharged in full");
+               g(given::num(d, figures::list_space_length)) + " x " + g(given::num(d, figures::list_space_breadth)) +
+                   " m, " + g(reading::item_weight(d, figures::list_item_weight, figures::list_item_signed_weight)) +
+                   " t of RD " + g(given::num(d, figures::list_item_liquid_rd)) + " at Kg " +
+                   g(given::num(d, figures::list_item_kg)) + " m, discharged in full");
     }
     read_row_lines(s);
     read_requirement_lines(s);
@@ -266,9 +267,7 @@ void ListSolver::read_requirement_lines(Stage& s)
         s.line("Permitted list", "", gx(*question.max_list_deg) + (*question.max_list_deg == 1 ? " degree" : " degrees"));
     }
     if (question.ballast_tank) {
-        const Json& name = given::value_of(*question.ballast_tank, "name");
-        s.line("Ballast tank available", "",
-               name.is_null() || given::text_of(name).empty() ? std::string("tank") : given::text_of(name));
+        s.line("Ballast tank available", "", name_of(*question.ballast_tank, "tank"));
     }
     if (question.transfer_tcg_m) {
         s.line("Transfer tanks", "", "centroids " + fx(*question.transfer_tcg_m, 2) + " m each side of the centreline");
@@ -475,12 +474,12 @@ void ListSolver::initial_free_surface(Stage& s)
 {
     if (question.deep_tank) {
         const Json& d = *question.deep_tank;
-        const auto length = given::num(d, {"length_m"});
-        const auto breadth = given::num(d, {"breadth_m"});
+        const auto length = given::num(d, figures::list_space_length);
+        const auto breadth = given::num(d, figures::list_space_breadth);
         if (length && breadth && *length > 0.0 && *breadth > 0.0) {
             const double i = inertia_rect(*length, *breadth);
             double rd = question.water.rd();
-            if (auto stated = given::num(d, {"contents_rd"}); stated && *stated != 0.0) {
+            if (auto stated = given::num(d, figures::list_item_liquid_rd); stated && *stated != 0.0) {
                 rd = *stated;
             }
             const double fsm = i * rd;

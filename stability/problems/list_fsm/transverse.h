@@ -5,10 +5,11 @@
 // table, and the slugs on which per-tank results are hung. The loll unit uses
 // these as they stand and defines none of them again.
 //
-// Figures and words of a question come through the engine's readers:
-// given::num (the first listed key holding a number; true/false and numeric
-// text never count, a stated 0 does) and given::joined_text (the listed
-// texts, lower-cased, joined by single blanks).
+// Figures and words of a question come through the engine's readers over a
+// row of the table of figures: given::num (the first name of the row present;
+// one holding anything but a number is refused naming it, a stated 0 counts)
+// and given::joined_text (the row's texts, lower-cased, joined by single
+// blanks).
 //
 // Transverse levers, centroids and moments are measured from the centreline,
 // starboard positive, port negative; a list or a side is always reported in

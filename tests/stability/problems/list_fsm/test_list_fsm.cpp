@@ -690,10 +690,9 @@ TEST(ListFsm, RefusalsAreSentences)
     EXPECT_NE(full.dump().find("[full: 250.0 t, no free surface; the tank holds 210.3 m3 x 1.025 = 215.6 t and the "
                                "question puts 250.0 t into it, 34.4 t more than it can contain"),
               std::string::npos);
-    // Text for a figure is passed over, as though it were not stated.
-    const Json text = books.solve(held({{"displacement_t", "10000"}, {"kg_m", 7.0}, {"km_m", 8.0}}));
-    EXPECT_FALSE(text.contains("displacement_t"));
-    EXPECT_TRUE(all_finite(text));
+    // Text for a figure is refused, naming it.
+    EXPECT_THROW_MESSAGE(books.solve(held({{"displacement_t", "10000"}, {"kg_m", 7.0}, {"km_m", 8.0}})), ValueError,
+                         "displacement_t = \"10000\" cannot be a displacement: it must be a number");
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST(ListQuestion, WeightRowsSignsAndLevers)
         EXPECT_EQ(q.items[0].tcg_m, c.tcg) << c.row.dump();
     }
     EXPECT_THROW_MESSAGE(read_question({{"weights", {{{"name", "stores"}, {"w_t", "12"}}}}}), ValueError,
-                         "weight 'stores' has no w_t");
+                         "weight 'stores': w_t = \"12\" cannot be a weight: it must be a number");
     EXPECT_THROW_MESSAGE(read_question({{"weights", {{{"kg_m", 3}}}}}), ValueError, "weight 'weights' has no w_t");
     // Elements that are not mappings are passed over.
     EXPECT_TRUE(read_question({{"weights", {1, "x", nullptr}}}).items.empty());
@@ -247,7 +247,7 @@ TEST(ListQuestion, DerrickOperations)
     ASSERT_EQ(unloading.lift_weights.size(), 1u);
     EXPECT_EQ(unloading.lift_weights[0].pickup_tcg_m, -12.0);
     const Question loading = read_question({{"derrick_head_kg_m", 20}, {"weight_t", 50}, {"operation", "Loading"},
-                                            {"landing_distance_from_cl_m", 12}});
+                                            {"landing_distance_from_cl_m", 12}, {"quay_tcg_m", 10}});
     EXPECT_FALSE(loading.discharging);
 
     const Question pair = read_question({{"derrick_head_kg_m", 20}, {"stbd_weight_t", 40}, {"quay_tcg_m", 10}});
@@ -262,14 +262,19 @@ TEST(ListQuestion, DerrickOperations)
     EXPECT_EQ(grabs.lift_weights[0].w_t, 24.0);
     EXPECT_EQ(grabs.lift_weights[0].pickup_tcg_m, -9.0);
 
-    const Question many = read_question({{"derrick_head_kg_m", 18}, {"weights_t", {30, "x", 40}}, {"stow_kg_m", 5},
+    const Question many = read_question({{"derrick_head_kg_m", 18}, {"weights_t", {30, 40}}, {"stow_kg_m", 5},
                                          {"quay_tcg_m", 10}});
     ASSERT_EQ(many.lift_weights.size(), 2u);
-    EXPECT_EQ(many.lift_weights[1].name, "weight 3");
+    EXPECT_EQ(many.lift_weights[1].name, "weight 2");
     EXPECT_EQ(many.lift_weights[1].stow_tcg_m, 0.0);
+    // A weight in the list that is not a number is refused, naming its place.
+    EXPECT_THROW_MESSAGE(read_question({{"derrick_head_kg_m", 18}, {"weights_t", {30, "x", 40}}, {"stow_kg_m", 5},
+                                        {"quay_tcg_m", 10}}),
+                         ValueError, "weights_t[2] = \"x\" cannot be a weight: it must be a number");
 
     // Rows on board become the lifts of a discharge, starboard first when asked.
     const Question rows = read_question({{"derrick_head_kg_m", 18}, {"operation", "discharge"},
+                                         {"landing_distance_from_cl_m", 12},
                                          {"discharge_order", "stbd first"},
                                          {"weights", {{{"name", "a"}, {"w_t", 20}, {"kg_m", 5}, {"tcg_m", 3}, {"side", "port"}},
                                                       {{"name", "b"}, {"w_t", 30}, {"kg_m", 6}, {"tcg_m", 4}}}}});
@@ -289,6 +294,12 @@ TEST(ListQuestion, DerrickOperations)
     EXPECT_FALSE(none.derrick_kg_m.has_value());
     EXPECT_THROW_MESSAGE(read_question({{"derrick_head_kg_m", 18}, {"lifts", {{{"stow_kg_m", 3}}}}}), ValueError,
                          "lift 1 of the derrick has no w_t");
+    // A lift mapping that names the lift but states no weight.
+    const char* no_weight = "the lift states no weight (w_t, weight_t or mass_t, nor weight_t in the question), so ";
+    EXPECT_THROW_MESSAGE(read_question({{"derrick_head_kg_m", 18}, {"quay_tcg_m", 10}, {"lift", {{"stow_kg_m", 3}}}}),
+                         ValueError, std::string(no_weight) + "the derrick's moments cannot be found");
+    EXPECT_THROW_MESSAGE(read_question({{"lift", {{"stow_kg_m", 3}, {"stow_tcg_m", 2}}}}), ValueError,
+                         std::string(no_weight) + "the weight loaded to its stow cannot be worked");
 }
 
 TEST(ListQuestion, TheCallersMappingIsNotChanged)

@@ -2,6 +2,8 @@
 
 #include "support/support.h"
 
+#include "stability/errors.h"
+#include "stability/figures_list.h"
 #include "stability/given.h"
 #include "stability/problems/list_fsm/transverse.h"
 #include "stability/ship.h"
@@ -16,21 +18,32 @@ using namespace stability::problems::list_fsm;
 
 namespace {
 
-TEST(TransverseReaders, NumPassesOverFlagsAndTextButCountsZero)
+TEST(TransverseReaders, NumOverARowRefusesFlagsAndTextButCountsZero)
 {
-    const Json given = {{"kg_m", true}, {"initial_kg_m", 7.2}, {"gm_m", "0.8"}, {"fsm_tm", 0}, {"fsm_m4", 5.0}};
-    EXPECT_EQ(given::num(given, {"kg_m", "initial_kg_m"}), 7.2);
-    EXPECT_EQ(given::num(given, {"fsm_tm", "fsm_m4"}), 0.0);
-    EXPECT_FALSE(given::num(given, {"gm_m"}).has_value());
+    // A flag or a numeric text under a name of the row is refused naming it,
+    // even where a later name of the row holds a number.
+    const Json flagged = {{"kg_m", true}, {"initial_kg_m", 7.2}};
+    const Json worded = {{"gm_m", "0.8"}};
+    const Json later = {{"initial_kg_m", 7.2}};
+    const Json nought = {{"fsm_tm", 0}, {"residual_fsm_tm", 5.0}};
+    const Json other = {{"km_m", 8.0}};
+    EXPECT_THROW_MESSAGE(given::num(flagged, figures::list_kg_solid), ValueError,
+                         "kg_m = true cannot be a KG: it must be a number");
+    EXPECT_THROW_MESSAGE(given::num(worded, figures::list_gm), ValueError,
+                         "gm_m = \"0.8\" cannot be a GM: it must be a number");
+    EXPECT_EQ(given::num(later, figures::list_kg_solid), 7.2);
+    // A stated 0 counts: it stops the search for a later name.
+    EXPECT_EQ(given::num(nought, figures::list_fsm_stated), 0.0);
+    EXPECT_FALSE(given::num(other, figures::list_gm).has_value());
 }
 
 TEST(TransverseReaders, JoinedTextLowerCasesTheTextsOnly)
 {
     const Json given = {{"operation", "Discharge"}, {"discharge_order", 3}, {"critical_instant", "When LANDED"}};
-    EXPECT_EQ(given::joined_text(given, {"operation", "discharge_order"}), "discharge");
-    EXPECT_EQ(given::joined_text(given, {"operation", "missing", "critical_instant"}), "discharge when landed");
-    EXPECT_EQ(given::joined_text(given, {"discharge_order"}), "");
-    EXPECT_EQ(given::joined_text(Json::array(), {"operation"}), "");
+    EXPECT_EQ(given::joined_text(given, figures::list_operation), "discharge");
+    EXPECT_EQ(given::joined_text(given, figures::list_critical_instant), "when landed");
+    EXPECT_EQ(given::joined_text(given, figures::list_discharge_order), "");
+    EXPECT_EQ(given::joined_text(Json::array(), figures::list_operation), "");
 }
 
 TEST(TransverseSides, SideSignReadsTheFirstLetter)
