@@ -78,9 +78,19 @@ void check_figure(const Figure& figure, std::optional<double> lbp)
         }
         judged = true;
         const Range range = row->range(lbp);
-        if (!range.contains(figure.value)) {
-            refuse_range(figure, range, row->unit, row->what, row->low.reason, row->high.reason);
+        if (range.contains(figure.value)) {
+            continue;
         }
+        if (row->low.past_lbp || row->high.past_lbp) {
+            // A position along the ship: the range itself, counted from this
+            // ship's LBP, then why it ends there.
+            const bool under = figure.value < range.low || (range.low_open && figure.value == range.low);
+            const char* why = under ? row->low.reason : row->high.reason;
+            refuse(figure.where, figure.value, row->unit,
+                   std::string("cannot be ") + row->what + ": " + range_text(range, row->unit) +
+                       (why ? std::string(": ") + why : std::string()));
+        }
+        refuse_range(figure, range, row->unit, row->what, row->low.reason, row->high.reason);
     }
     if (judged) {
         return;

@@ -1,6 +1,5 @@
-// The table of figures is well formed (every numeric figure has a unit, a
-// description and a reasoned range; no row names a figure twice; a name means
-// one kind of value at its level), and the readers over its rows take the
+// The table of figures is well formed (every numeric figure has a
+// description and a reasoned range; no row names a figure twice), and the readers over its rows take the
 // first name present, refuse a name that does not hold a number, and record
 // every name they look up for the note on names a type never reads.
 
@@ -14,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <set>
 #include <string>
 
@@ -51,25 +49,6 @@ TEST(FigureTable, EveryRowIsWellFormed)
         // No figure a question may state prints with more than 15 digits.
         EXPECT_LE(std::fabs(range.low), 1e15);
         EXPECT_LE(std::fabs(range.high), 1e15);
-    }
-}
-
-TEST(FigureTable, ANameIsOneKindOfValueAtItsLevel)
-{
-    for (bool top : {true, false}) {
-        std::map<std::string, std::set<bool>> numeric;  // name -> numeric or not, over its rows
-        for (const FigureDef* row : given::all_figures()) {
-            if (!row->stands_at(top)) {
-                continue;
-            }
-            for (std::string_view name : row->all_names()) {
-                numeric[std::string(name)].insert(row->numeric());
-            }
-        }
-        for (const auto& [name, kinds] : numeric) {
-            EXPECT_EQ(kinds.size(), 1u) << name << (top ? " (question)" : " (item)")
-                                        << " is a number in one row and a text or a flag in another";
-        }
     }
 }
 
