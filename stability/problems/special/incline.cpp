@@ -380,6 +380,7 @@ void InclineSolver::stage_km()
 {
     // KM: stated, else the printed KM of the book at the displacement as inclined.
     auto km_opt = num(question, figures::special_km);
+    refuse_under(question, figures::special_km, km_opt, LEAST_KM_M, INCLINE_ID, LEAST_KM_WHY);
     km_decimals = decimals(km_opt);
     if (!km_opt) {
         auto ship = ship_for(question, displacement_t, std::nullopt, water, &notes);

@@ -53,7 +53,13 @@ std::optional<double> deck_figure(const Json& deck, const Json& given, const giv
         }
     }
     std::string where;
-    std::optional<double> figure = num(deck, row);
+    std::optional<double> figure;
+    try {
+        figure = num(deck, row);
+    } catch (const ValueError& error) {
+        // Named as the question places it: deck.width_m, not deck_width_m.
+        throw ValueError("deck." + std::string(error.what()).substr(std::string_view("deck_").size()));
+    }
     if (figure && *figure != 0.0) {
         where = "deck." + std::string(in_deck(*given::first_key(deck, row)));
     } else {
@@ -133,6 +139,7 @@ void RollRoSolver::read_question()
     refuse_under(question, figures::special_displacement, displacement_t, LEAST_DISPLACEMENT_T, ROLL_RO_ID,
                  LEAST_DISPLACEMENT_WHY);
     refuse_under(question, figures::special_kg, kg_m, LEAST_KG_M, ROLL_RO_ID, LEAST_KG_WHY);
+    refuse_under(question, figures::special_km, km_m, LEAST_KM_M, ROLL_RO_ID, LEAST_KM_WHY);
     km_constant = given::truthy(given::value_of(question, figures::roro_km_constant));
     bulkhead_stated = given::truthy(given::value_of(question, figures::roro_centreline_bulkhead));
     ship = ship_for(question, displacement_t, draught_m, water, &notes);

@@ -187,9 +187,11 @@ using stability::replay_notes;
 void refuse_under(const Json& given, const given::FigureDef& row, std::optional<double> value, double least,
                   const char* problem, const char* why);
 
-/// The least displacement and KG the unit's solvers work, and why.
+/// The least displacement, KM and KG the unit's solvers work, and why.
 inline constexpr double LEAST_DISPLACEMENT_T = 1.0;
 inline constexpr const char* LEAST_DISPLACEMENT_WHY = "no vessel displaces less than a tonne";
+inline constexpr double LEAST_KM_M = 0.5;
+inline constexpr const char* LEAST_KM_WHY = "no hull's metacentre lies so close to her keel";
 inline constexpr double LEAST_KG_M = 0.1;
 inline constexpr const char* LEAST_KG_WHY = "no ship's centre of gravity lies so close to her keel";
 

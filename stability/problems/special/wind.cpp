@@ -161,6 +161,7 @@ void WindSolver::read_question()
     refuse_under(question, figures::wind_moment, wind_heeling_moment_tm, LEAST_WIND_MOMENT_TM, WIND_ID,
                  "a moment so slight heels no ship (state none, or zero, for no wind)");
     km_m = num(question, figures::special_km);
+    refuse_under(question, figures::special_km, km_m, LEAST_KM_M, WIND_ID, LEAST_KM_WHY);
     water = water_of(question);
     ship = ship_for(question, displacement_t, draught_m, water, &notes);
 }
@@ -333,6 +334,8 @@ public:
         stage_phi0();
         stage_verdict();
         auto flooding = num(question, figures::imo_downflooding);
+        refuse_under(question, figures::imo_downflooding, flooding, 1.0, WIND_IMO_ID,
+                     "no ship floods down at so slight a heel");
         put(out, {"angle_of_downflooding_deg"}, flooding);
         return finish();
     }
@@ -398,6 +401,7 @@ void WindImoSolver::read()
     refuse_under(question, figures::special_displacement, req[0].value, LEAST_DISPLACEMENT_T, WIND_IMO_ID,
                  LEAST_DISPLACEMENT_WHY);
     refuse_under(question, figures::imo_kg_solid, req[3].value, LEAST_KG_M, WIND_IMO_ID, LEAST_KG_WHY);
+    refuse_under(question, figures::special_km, req[2].value, LEAST_KM_M, WIND_IMO_ID, LEAST_KM_WHY);
     displacement_t = *req[0].value;
     draught_m = *req[1].value;
     km_m = *req[2].value;
