@@ -297,11 +297,13 @@ void TurnSolver::stage_radius()
     heel_deg = *heel_stated_deg;
     tan_theta = tan_deg(heel_deg);
     radius_m = *speed_m_s * *speed_m_s * lever_m / (g_m_s2 * tan_theta * gm_m);
-    // A heel so slight implies a circle wider than any ship turns on.
-    if (!figures::turn_radius.range(std::nullopt).contains(*radius_m)) {
+    // A heel so slight implies a circle wider than any ship turns on, one
+    // so steep a circle tighter.
+    if (const auto range = figures::turn_radius.range(std::nullopt); !range.contains(*radius_m)) {
+        const char* why = *radius_m < range.low ? figures::turn_radius.low.reason : figures::turn_radius.high.reason;
         throw ValueError("P-TURN in reverse finds no turn for " + *given::first_key(question, figures::turn_heel) +
                          " = " + sentence_figure(heel_deg) + " deg: it implies a radius of " +
-                         sentence_figure(*radius_m, 0) + " m, and " + figures::turn_radius.high.reason);
+                         sentence_figure(*radius_m, 1) + " m, and " + why);
     }
     diameter_m = 2.0 * *radius_m;
     heel_stage = &working.stage(3, "radius", "The turn the stated heel implies", "r = v^2 x BG / (g x GM x tan(heel))");

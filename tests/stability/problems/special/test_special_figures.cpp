@@ -208,12 +208,17 @@ TEST_F(SpecialFigures, TheSpeedAndGravityOfATurnHaveRangesUnderEveryName)
     EXPECT_EQ(refusal("P-TURN", crawl).rfind("P-TURN needs a speed to turn at: speed_kn = 0.005 kn is under 0.01 m/s", 0),
               0u)
         << refusal("P-TURN", crawl);
-    // A heel of 0.01 degrees implies r = 8.23^2 x lever / (9.81 x GM x 0.000175), tens of
-    // kilometres: no turn a ship makes.
+    // TURN-A01 in reverse at 8.23 m/s: r = 8.23^2 x lever / (9.81 x GM x tan(heel)).
+    // At 0.01 degrees, tan 0.000175, that is 39.5 km for each metre of lever
+    // over a metre of GM; at 89.9 degrees, tan 573, 1.2 cm: neither is a turn.
     Json slight = example("P-TURN");
     slight.erase("radius_m");
     slight["heel_deg"] = 0.01;
     EXPECT_EQ(refusal("P-TURN", slight).rfind("P-TURN in reverse finds no turn for heel_deg = 0.01 deg", 0), 0u)
+        << refusal("P-TURN", slight);
+    EXPECT_NE(refusal("P-TURN", slight).find("no ship turns on a circle 20 km across"), std::string::npos);
+    slight["heel_deg"] = 89.9;
+    EXPECT_NE(refusal("P-TURN", slight).find("no ship turns on a circle less than twice her length"), std::string::npos)
         << refusal("P-TURN", slight);
 }
 
@@ -263,4 +268,46 @@ TEST_F(SpecialFigures, AnInclinedItemNamedWithoutAWeightIsRefusedNamingIt)
     Json blank = example("P-INCLINE");
     blank["to_be_fitted"].push_back({{"kg_m", 9.0}});
     EXPECT_EQ(refusal("P-INCLINE", blank), "");
+}
+
+namespace {
+
+std::vector<std::string> unused_notes(const Json& out)
+{
+    std::vector<std::string> found;
+    for (const Json& s : out["_working"]) {
+        for (const Json& n : s["notes"]) {
+            const std::string note = n.get<std::string>();
+            if (note.find(" is not used by this type.") != std::string::npos) {
+                found.push_back(note);
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST_F(SpecialFigures, EveryNameTheTypesReadIsNotedAsRead)
+{
+    // Each worked example states only what its type reads.
+    for (const char* problem : {"P-INCLINE", "P-TURN", "P-ROLL-RO", "P-WIND", "P-WIND-IMO"}) {
+        EXPECT_EQ(unused_notes(solve(problem, example(problem))), std::vector<std::string>{}) << problem;
+    }
+    // The deck's own names (its breadth_m is also a tank's name elsewhere)
+    // and those stated apart are read; a name of another type is not.
+    Json deck = example("P-ROLL-RO");
+    deck["deck"] = {{"length_m", 40}, {"breadth_m", 20}, {"depth_of_water_m", 0.2}, {"height_above_keel_m", 10.0},
+                    {"water_rd", 1.0}};
+    deck["lbp_m"] = 150.0;
+    EXPECT_EQ(unused_notes(solve("P-ROLL-RO", deck)), std::vector<std::string>{"lbp_m is not used by this type."});
+    // Every list of weights the inclining experiment names is read, each
+    // item's figures with it; a KM stated leaves the book, and so the ship's
+    // name, unread.
+    Json incline = example("P-INCLINE");
+    incline["deductibles"] = Json::array({{{"name", "ballast"}, {"mass_t", 20}, {"vcg_m", 0.7}, {"fsm", 40}}});
+    incline["on_board"] = Json::array({{{"name", "stores"}, {"weight_t", 2}, {"kg", 9.0}, {"keep", true}}});
+    EXPECT_EQ(unused_notes(solve("P-INCLINE", incline)), std::vector<std::string>{});
+    incline["km_m"] = 8.0;
+    EXPECT_EQ(unused_notes(solve("P-INCLINE", incline)), std::vector<std::string>{"ship is not used by this type."});
 }
