@@ -187,9 +187,9 @@ TEST_F(SpecialFigures, TheSpeedAndGravityOfATurnHaveRangesUnderEveryName)
         {"speed_kts", -2.0, "speed_kts = -2.0 kn cannot be a ship's speed: a ship's speed is not below zero"},
         {"speed_kt", 41.0, "speed_kt = 41.0 kn cannot be a ship's speed"},
         {"g_m_per_s2", 0.5,
-         "g_m_per_s2 = 0.5 m/s2 cannot be the acceleration of gravity: gravity at the earth's surface is never under "
-         "9.78 m/s2"},
-        {"g", 10.0, "g = 10.0 m/s2 cannot be the acceleration of gravity: gravity at the earth's surface is never over"},
+         "g_m_per_s2 = 0.5 m/s2 cannot be the acceleration of gravity: gravity at the earth's surface lies from 9.78 "
+         "to 9.83 m/s2"},
+        {"g", 10.0, "g = 10.0 m/s2 cannot be the acceleration of gravity"},
         {"nm_m", 2000.0, "nm_m = 2000.0 m cannot be a nautical mile: no mile in use is longer than the sea mile"},
     };
     for (const Case& c : cases) {
