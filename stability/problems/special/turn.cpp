@@ -18,8 +18,6 @@
 #include "stability/figures_special.h"
 #include "stability/numfmt.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace stability::problems::special {
