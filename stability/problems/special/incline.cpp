@@ -371,8 +371,7 @@ double InclineSolver::displacement_of(const Json& given)
     if (*w_opt <= 0.0) {
         throw ValueError("P-INCLINE needs a displacement as inclined above zero");
     }
-    refuse_under(given, figures::special_displacement, w_opt, LEAST_DISPLACEMENT_T, INCLINE_ID,
-                 LEAST_DISPLACEMENT_WHY);
+    refuse_under(given, figures::special_displacement, w_opt, LEAST_DISPLACEMENT_T, INCLINE_ID, LEAST_DISPLACEMENT_WHY);
     return *w_opt;
 }
 
@@ -411,9 +410,9 @@ void InclineSolver::stage_gm()
                               "GM = w x d x pendulum length / (W x deflection)");
     if (gm_stated) {
         if (*gm_stated < LEAST_GM_M) {
-            throw ValueError("P-INCLINE needs a GM of at least " + general(LEAST_GM_M) + " m: " +
-                             *given::first_key(question, figures::incline_gm) + " = " + sentence_figure(*gm_stated) +
-                             " m is less, and a ship so tender cannot be inclined");
+            throw ValueError("P-INCLINE needs a GM of at least " + general(LEAST_GM_M) +
+                             " m: " + *given::first_key(question, figures::incline_gm) + " = " +
+                             sentence_figure(*gm_stated) + " m is less, and a ship so tender cannot be inclined");
         }
         gm_m = *gm_stated;
         s2.line("GM stated by the question", "", fmt(gm_m, 4, "m"));

@@ -36,10 +36,7 @@ Json deck_figures(const Json& deck)
 }
 
 /// The deck's own name of a figure's name: deck_length_m is its length_m.
-std::string_view in_deck(std::string_view name)
-{
-    return name.substr(std::string_view("deck_").size());
-}
+std::string_view in_deck(std::string_view name) { return name.substr(std::string_view("deck_").size()); }
 
 /// A deck figure: from the deck mapping (`deck` as deck_figures() gives it),
 /// unless absent or zero there, else stated apart in `given`. A figure stated
@@ -67,8 +64,8 @@ std::optional<double> deck_figure(const Json& deck, const Json& given, const giv
         where = figure ? *given::first_key(given, row) : std::string();
     }
     if (figure && *figure > 0.0 && *figure < least) {
-        throw ValueError("P-ROLL-RO needs " + std::string(row.what) + " of at least " + general(least) + " m: " +
-                         where + " = " + sentence_figure(*figure) + " m is less, and " + why);
+        throw ValueError("P-ROLL-RO needs " + std::string(row.what) + " of at least " + general(least) +
+                         " m: " + where + " = " + sentence_figure(*figure) + " m is less, and " + why);
     }
     return figure;
 }

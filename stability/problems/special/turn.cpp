@@ -133,8 +133,8 @@ void TurnSolver::read_question()
     if (nautical_mile_m == 0.0) {
         nautical_mile_m = DEFAULT_NAUTICAL_MILE_M;
     } else if (nautical_mile_m < SHORTEST_MILE_M) {
-        throw ValueError("P-TURN needs a nautical mile of at least " + general(SHORTEST_MILE_M) + " m, the sea mile at "
-                         "the equator (0 keeps the standard 1852 m): " +
+        throw ValueError("P-TURN needs a nautical mile of at least " + general(SHORTEST_MILE_M) +
+                         " m, the sea mile at the equator (0 keeps the standard 1852 m): " +
                          *given::first_key(question, figures::turn_nautical_mile) + " = " +
                          sentence_figure(nautical_mile_m) + " m is shorter");
     }
@@ -247,8 +247,8 @@ void TurnSolver::read_speed()
         // The speed is squared as the working prints it, to the hundredth.
         if (*speed_m_s <= 0.0) {
             throw ValueError("P-TURN needs a speed to turn at: " + *given::first_key(question, figures::turn_speed) +
-                             " = " + sentence_figure(*speed_kn) + " kn is under 0.01 m/s, and a ship stopped does "
-                             "not heel in a turn");
+                             " = " + sentence_figure(*speed_kn) +
+                             " kn is under 0.01 m/s, and a ship stopped does not heel in a turn");
         }
     }
     reverse = holds(variant, "radius") || (!radius_m && heel_stated_deg);

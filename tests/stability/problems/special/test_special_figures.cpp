@@ -46,8 +46,8 @@ std::string refusal(const std::string& problem, const Json& given)
 
 struct Figure {
     const char* problem;
-    const char* pointer;  // where the figure stands in the worked example
-    const char* named;    // how the refusal names it
+    const char* pointer;                         // where the figure stands in the worked example
+    const char* named;                           // how the refusal names it
     std::function<void(Json&)> setup = nullptr;  // what the example needs for the figure to be read
 };
 
@@ -150,7 +150,8 @@ void expect_refused_naming(const Figure& f, double value)
     if (f.setup) {
         f.setup(given);
     }
-    ASSERT_TRUE(refusal(f.problem, given).empty()) << f.problem << " " << f.pointer << ": " << refusal(f.problem, given);
+    ASSERT_TRUE(refusal(f.problem, given).empty())
+        << f.problem << " " << f.pointer << ": " << refusal(f.problem, given);
     given[Json::json_pointer(f.pointer)] = value;
     const std::string said = refusal(f.problem, given);
     EXPECT_NE(said.find(std::string(f.named) + " = "), std::string::npos)
@@ -205,8 +206,8 @@ TEST_F(SpecialFigures, TheSpeedAndGravityOfATurnHaveRangesUnderEveryName)
     // that rounds to nothing is no turn. 0.005 kn x 1852 / 3600 = 0.0026 m/s.
     Json crawl = example("P-TURN");
     crawl["speed_kn"] = 0.005;
-    EXPECT_EQ(refusal("P-TURN", crawl).rfind("P-TURN needs a speed to turn at: speed_kn = 0.005 kn is under 0.01 m/s", 0),
-              0u)
+    EXPECT_EQ(
+        refusal("P-TURN", crawl).rfind("P-TURN needs a speed to turn at: speed_kn = 0.005 kn is under 0.01 m/s", 0), 0u)
         << refusal("P-TURN", crawl);
     // TURN-A01 in reverse at 8.23 m/s: r = 8.23^2 x lever / (9.81 x GM x tan(heel)).
     // At 0.01 degrees, tan 0.000175, that is 39.5 km for each metre of lever
@@ -237,7 +238,8 @@ TEST_F(SpecialFigures, AFigureThatIsNotANumberIsRefusedNamingIt)
         {"P-INCLINE", "/items/2/kg_m", "0.65", "kg_m = \"0.65\" cannot be a Kg: it must be a number"},
         {"P-ROLL-RO", "/deck/width_m", Json::array({18}),
          "deck.width_m = [18] cannot be a breadth of the deck: it must be a number"},
-        {"P-WIND", "/windage_area_m2", "abc", "windage_area_m2 = \"abc\" cannot be a windage area: it must be a number"},
+        {"P-WIND", "/windage_area_m2", "abc",
+         "windage_area_m2 = \"abc\" cannot be a windage area: it must be a number"},
         {"P-WIND-IMO", "/k", "0.99", "k = \"0.99\" cannot be the factor k: it must be a number"},
     };
     for (const Case& c : cases) {
@@ -297,7 +299,10 @@ TEST_F(SpecialFigures, EveryNameTheTypesReadIsNotedAsRead)
     // The deck's own names (its breadth_m is also a tank's name elsewhere)
     // and those stated apart are read; a name of another type is not.
     Json deck = example("P-ROLL-RO");
-    deck["deck"] = {{"length_m", 40}, {"breadth_m", 20}, {"depth_of_water_m", 0.2}, {"height_above_keel_m", 10.0},
+    deck["deck"] = {{"length_m", 40},
+                    {"breadth_m", 20},
+                    {"depth_of_water_m", 0.2},
+                    {"height_above_keel_m", 10.0},
                     {"water_rd", 1.0}};
     deck["lbp_m"] = 150.0;
     EXPECT_EQ(unused_notes(solve("P-ROLL-RO", deck)), std::vector<std::string>{"lbp_m is not used by this type."});
