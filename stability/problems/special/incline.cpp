@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace stability::problems::special {
 namespace {
@@ -146,6 +147,24 @@ std::optional<double> weight_of(const Json& item)
                      ": it states none, so it can be neither taken off nor put on");
 }
 
+/// The figures of an item (its weight, Kg, free surface) stated nearer
+/// zero than a question prints are refused, named as `where` (items[2])
+/// places the item.
+void refuse_tiny_figures(const Json& entry, const std::string& where, std::span<const given::FigureDef* const> rows)
+{
+    for (const given::FigureDef* row : rows) {
+        if (auto key = given::first_key(entry, *row)) {
+            refuse_unprinted(entry, *row, num(entry, *row), INCLINE_ID, where + "." + *key);
+        }
+    }
+}
+
+/// An item's own figures.
+const given::FigureDef* const ITEM_FIGURES[] = {&figures::incline_item_w, &figures::incline_item_weight,
+                                                &figures::incline_item_kg, &figures::incline_item_fsm};
+const given::FigureDef* const RELOCATED_FIGURES[] = {&figures::incline_item_w, &figures::incline_item_weight,
+                                                     &figures::incline_from_kg, &figures::incline_to_kg};
+
 /// The weight table, in the order the question's lists give it.
 std::vector<InclineItem> build_items(const Json& given)
 {
@@ -167,19 +186,20 @@ std::vector<InclineItem> build_items(const Json& given)
             std::size_t at = 0;
             for (const Json& entry : items_of(stated)) {
                 ++at;
+                const std::string where = std::string(key) + (stated.is_array() ? "[" + std::to_string(at) + "]" : "");
                 auto w = weight_of(entry);
                 if (!w) {
                     if (given::value_of(entry, figures::incline_item_name).is_null()) {
                         continue;
                     }
-                    refuse_weightless(std::string(key) + (stated.is_array() ? "[" + std::to_string(at) + "]" : ""),
-                                      entry);
+                    refuse_weightless(where, entry);
                 }
                 InclineItem item;
                 item.name = name_of(entry, "weight");
                 item.w_t = *w;
                 item.kg_m = num(entry, figures::incline_item_kg);
                 item.fsm_tm = num(entry, figures::incline_item_fsm).value_or(0.0);
+                refuse_tiny_figures(entry, where, ITEM_FIGURES);
                 if (list.forced) {
                     item.action = list.action;
                 } else {
@@ -203,6 +223,7 @@ std::vector<InclineItem> build_items(const Json& given)
         item.w_t = *w;
         item.kg_m = num(boiler, figures::incline_item_kg);
         item.fsm_tm = num(boiler, figures::incline_item_fsm).value_or(0.0);
+        refuse_tiny_figures(boiler, *given::key_of(given, figures::incline_boiler_water), ITEM_FIGURES);
         if (given::value_of(boiler, figures::incline_in_lightship) == Json(false)) {
             item.action = "remove";
             item.reason = "the question says this water is not part of the lightship";
@@ -221,6 +242,7 @@ std::vector<InclineItem> build_items(const Json& given)
         }
         auto from = num(moved, figures::incline_from_kg);
         auto to = num(moved, figures::incline_to_kg);
+        refuse_tiny_figures(moved, *given::key_of(given, figures::incline_relocated), RELOCATED_FIGURES);
         if (from && to) {
             items.push_back({"relocated weight, from", *w, from, 0.0, "remove", "the weight leaves its old height"});
             items.push_back({"relocated weight, to", *w, to, 0.0, "add", "and is refitted at the new one"});

@@ -254,6 +254,20 @@ void refuse_under(const Json& given, const given::FigureDef& row, std::optional<
                      sentence_figure(*value) + unit + " is less, and " + why);
 }
 
+void refuse_unprinted(const Json& given, const given::FigureDef& row, std::optional<double> value, const char* problem,
+                      const std::string& where)
+{
+    if (!value || *value == 0.0 || std::fabs(*value) >= FINEST_PRINTED) {
+        return;
+    }
+    const std::string unit = *row.unit ? std::string(" ") + row.unit : std::string();
+    const std::string name =
+        where.empty() ? given::first_key(given, row).value_or(std::string(row.main_name())) : where;
+    throw ValueError(std::string(problem) + " cannot work " + name + " = " + sentence_figure(*value) + unit + " as " +
+                     row.what + ": it is nearer zero than " + general(FINEST_PRINTED) +
+                     unit + " and not zero, which no question prints");
+}
+
 // ---------------------------------------------------------------------------
 // Curves
 

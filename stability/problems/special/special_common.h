@@ -187,6 +187,15 @@ using stability::replay_notes;
 void refuse_under(const Json& given, const given::FigureDef& row, std::optional<double> value, double least,
                   const char* problem, const char* why);
 
+/// The finest figure a question prints. A figure whose range takes in zero
+/// (an item's Kg at the keel, a free-surface correction of none) stated
+/// nearer zero than this, and not zero, is none a question prints: it is
+/// refused with a sentence naming it as `where` ("items[1].kg_m"), or under
+/// the name it was read by when `where` is empty.
+inline constexpr double FINEST_PRINTED = 0.0001;
+void refuse_unprinted(const Json& given, const given::FigureDef& row, std::optional<double> value, const char* problem,
+                      const std::string& where = {});
+
 /// The least displacement, KM and KG the unit's solvers work, and why.
 inline constexpr double LEAST_DISPLACEMENT_T = 1.0;
 inline constexpr const char* LEAST_DISPLACEMENT_WHY = "no vessel displaces less than a tonne";

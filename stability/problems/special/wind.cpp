@@ -420,6 +420,9 @@ void WindImoSolver::read()
             throw ValueError(std::string("P-WIND-IMO needs ") + words + " above zero");
         }
     }
+    for (const given::FigureDef* row : {&figures::imo_fsc, &figures::imo_bilge_keel_area}) {
+        refuse_unprinted(question, *row, num(question, *row), WIND_IMO_ID);
+    }
     fsc_m = num(question, figures::imo_fsc).value_or(0.0);
     pressure_pa = positive_or(num(question, figures::imo_wind_pressure), IMO_PRESSURE_PA);
     g_m_s2 = positive_or(num(question, figures::special_gravity), DEFAULT_G);
@@ -526,6 +529,10 @@ void WindImoSolver::stage_phi0()
     // origin that already stands above lw1), no equilibrium up to the limit,
     // or a curve that ends too soon to say.
     const auto pairs = pairs_from_curve(given::value_of(question, figures::imo_gz_curve));
+    for (const auto& [angle, lever] : pairs) {
+        refuse_unprinted(question, figures::imo_gz_curve, lever, WIND_IMO_ID,
+                         std::string(figures::imo_gz_curve.main_name()) + "." + general(angle));
+    }
     if (!pairs.empty()) {
         Stage& s4 = working.stage(4, "phi0", "The steady wind heel angle", "where lw1 crosses the GZ curve");
         std::optional<double> slope0;

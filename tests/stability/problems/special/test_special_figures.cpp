@@ -51,14 +51,16 @@ struct Figure {
     std::function<void(Json&)> setup = nullptr;  // what the example needs for the figure to be read
 };
 
-// Each numeric figure the types read, on its worked example. Figures whose
-// range rightly takes in zero (an item's Kg at the keel, its weight or free
-// surface, a free-surface correction, a bilge keel area, a GZ ordinate) are
-// worked at 1e-300 as the zero they cannot be told from, and are tried here
-// only at 1e300.
+// Each numeric figure the types read, on its worked example. At 1e-300 a
+// figure whose range takes in zero (an item's Kg at the keel, its weight or
+// free surface, a free-surface correction, a bilge keel area, a GZ ordinate)
+// is refused as nearer zero than any figure a question prints; the others
+// by their rows' lower ends or by the type's own least figure.
 const std::vector<Figure>& figures()
 {
     auto slack_tank = [](Json& g) { g["slack_tank"] = {{"length_m", 12}, {"breadth_m", 10}, {"rd", 1.025}}; };
+    auto relocated = [](Json& g) { g["lifeboat_to_relocate"] = {{"w_t", 3}, {"from_kg_m", 12.0}, {"to_kg_m", 14.0}}; };
+    auto boiler = [](Json& g) { g["boiler_water"] = {{"w_t", 20}, {"kg_m", 4.0}, {"fsm_tm", 30}}; };
     auto reverse = [](Json& g) {
         g.erase("radius_m");
         g["heel_deg"] = 3.0;
@@ -123,20 +125,14 @@ const std::vector<Figure>& figures()
         {"P-WIND-IMO", "/s", "s"},
         {"P-WIND-IMO", "/angle_deck_edge_immersion_deg", "angle_deck_edge_immersion_deg"},
         {"P-WIND-IMO", "/angle_of_downflooding_deg", "angle_of_downflooding_deg"},
-    };
-    return all;
-}
-
-const std::vector<Figure>& figures_taking_zero()
-{
-    auto relocated = [](Json& g) { g["lifeboat_to_relocate"] = {{"w_t", 3}, {"from_kg_m", 12.0}, {"to_kg_m", 14.0}}; };
-    static const std::vector<Figure> all = {
         {"P-INCLINE", "/items/0/w_t", "items[1].w_t"},
         {"P-INCLINE", "/items/0/kg_m", "items[1].kg_m"},
         {"P-INCLINE", "/items/1/fsm_tm", "items[2].fsm_tm"},
         {"P-INCLINE", "/to_be_fitted/0/kg_m", "to_be_fitted[1].kg_m"},
+        {"P-INCLINE", "/lifeboat_to_relocate/w_t", "lifeboat_to_relocate.w_t", relocated},
         {"P-INCLINE", "/lifeboat_to_relocate/from_kg_m", "lifeboat_to_relocate.from_kg_m", relocated},
         {"P-INCLINE", "/lifeboat_to_relocate/to_kg_m", "lifeboat_to_relocate.to_kg_m", relocated},
+        {"P-INCLINE", "/boiler_water/fsm_tm", "boiler_water.fsm_tm", boiler},
         {"P-WIND-IMO", "/fsc_m", "fsc_m"},
         {"P-WIND-IMO", "/bilge_keel_area_m2", "bilge_keel_area_m2"},
         {"P-WIND-IMO", "/gz_curve/10", "gz_curve.10"},
@@ -166,9 +162,19 @@ TEST_F(SpecialFigures, TinyAndHugeFiguresAreRefusedNamingThem)
         expect_refused_naming(f, 1e-300);
         expect_refused_naming(f, 1e300);
     }
-    for (const Figure& f : figures_taking_zero()) {
-        expect_refused_naming(f, 1e300);
-    }
+    Json tiny = example("P-INCLINE");
+    tiny["items"][0]["kg_m"] = 1e-300;
+    EXPECT_EQ(refusal("P-INCLINE", tiny), "P-INCLINE cannot work items[1].kg_m = 1e-300 m as a Kg: it is nearer zero "
+                                          "than 0.0001 m and not zero, which no question prints");
+    // Zero itself is a figure they may take: a weight at the keel, no free
+    // surface, no bilge keels.
+    Json zero = example("P-WIND-IMO");
+    zero["bilge_keel_area_m2"] = 0;
+    EXPECT_EQ(refusal("P-WIND-IMO", zero), "");
+    Json keel = example("P-INCLINE");
+    keel["items"][2]["kg_m"] = 0.0;
+    keel["items"][2]["fsm_tm"] = 0;
+    EXPECT_EQ(refusal("P-INCLINE", keel), "");
 }
 
 TEST_F(SpecialFigures, TheSpeedAndGravityOfATurnHaveRangesUnderEveryName)
