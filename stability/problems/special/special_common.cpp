@@ -261,11 +261,11 @@ void refuse_unprinted(const Json& given, const given::FigureDef& row, std::optio
         return;
     }
     const std::string unit = *row.unit ? std::string(" ") + row.unit : std::string();
-    const std::string name =
-        where.empty() ? given::first_key(given, row).value_or(std::string(row.main_name())) : where;
+    const std::string name = where.empty() ? given::first_key(given, row).value_or(std::string(row.main_name()))
+                                           : where;
     throw ValueError(std::string(problem) + " cannot work " + name + " = " + sentence_figure(*value) + unit + " as " +
-                     row.what + ": it is nearer zero than " + general(FINEST_PRINTED) +
-                     unit + " and not zero, which no question prints");
+                     row.what + ": it is nearer zero than " + general(FINEST_PRINTED) + unit +
+                     " and not zero, which no question prints");
 }
 
 // ---------------------------------------------------------------------------
