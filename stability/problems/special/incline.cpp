@@ -183,14 +183,11 @@ std::vector<InclineItem> build_items(const Json& given)
         // Every list the row names is read, not only the first present.
         for (std::string_view key : list.row.all_names()) {
             const Json& stated = given::value_of(given, key);
-            std::size_t at = 0;
-            for (const Json& entry : items_of(stated)) {
-                ++at;
-                const std::string where = std::string(key) + (stated.is_array() ? "[" + std::to_string(at) + "]" : "");
+            auto take = [&](const Json& entry, const std::string& where) {
                 auto w = weight_of(entry);
                 if (!w) {
                     if (given::value_of(entry, figures::incline_item_name).is_null()) {
-                        continue;
+                        return;
                     }
                     refuse_weightless(where, entry);
                 }
@@ -208,6 +205,18 @@ std::vector<InclineItem> build_items(const Json& given)
                     item.reason = a.reason;
                 }
                 items.push_back(item);
+            };
+            // A list's items are named by their place in it (items[2]); a
+            // single mapping is a list of one. Entries that are not mappings
+            // are passed over.
+            if (stated.is_object()) {
+                take(stated, std::string(key));
+            } else if (stated.is_array()) {
+                for (std::size_t i = 0; i < stated.size(); ++i) {
+                    if (stated[i].is_object()) {
+                        take(stated[i], std::string(key) + "[" + std::to_string(i + 1) + "]");
+                    }
+                }
             }
         }
     }

@@ -272,6 +272,12 @@ TEST_F(SpecialFigures, AnInclinedItemNamedWithoutAWeightIsRefusedNamingIt)
     EXPECT_EQ(refusal("P-INCLINE", boiler).rfind("P-INCLINE needs the weight of boiler_water:", 0), 0u)
         << refusal("P-INCLINE", boiler);
 
+    // Named by its place in the list, whatever stands before it.
+    Json placed = example("P-INCLINE");
+    placed["to_be_fitted"] = Json::array({"a spare anchor", {{"name", "rescue boat"}, {"kg_m", 15.6}}});
+    EXPECT_EQ(refusal("P-INCLINE", placed).rfind("P-INCLINE needs the weight of to_be_fitted[2] (rescue boat):", 0), 0u)
+        << refusal("P-INCLINE", placed);
+
     // An entry that names nothing and weighs nothing is no item.
     Json blank = example("P-INCLINE");
     blank["to_be_fitted"].push_back({{"kg_m", 9.0}});
