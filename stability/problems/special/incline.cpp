@@ -15,16 +15,20 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
+#include "stability/figures_special.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace stability::problems::special {
 namespace {
 
 /// Two fluid KGs further apart than this are reported as two chains.
 constexpr double CHAIN_DIFFERENCE_M = 0.0005;
+/// The least GM an inclining experiment is made at.
+constexpr double LEAST_GM_M = 0.01;
 
 struct InclineItem {
     std::string name;
@@ -71,7 +75,7 @@ bool contains_any(const std::string& text, auto const& words)
 /// The action a listed item asks for, the first rule that applies.
 Action incline_action(const Json& item, const std::string& fallback)
 {
-    const Json& stated = given::value_of(item, "action");
+    const Json& stated = given::value_of(item, figures::incline_item_action);
     if (stated.is_string()) {
         const std::string text = given::lower(given::trimmed(stated.get<std::string>()));
         if (starts_with(text, "add")) {
@@ -84,28 +88,25 @@ Action incline_action(const Json& item, const std::string& fallback)
             return {"keep", "the question leaves this weight in place"};
         }
     }
-    for (const char* flag : {"deduct", "deductible", "keep"}) {
-        const Json& value = given::value_of(item, flag);
+    // A weight to deduct is taken off; one to keep stays.
+    for (const given::FigureDef* row : {&figures::incline_item_deduct, &figures::incline_item_keep}) {
+        const Json& value = given::value_of(item, *row);
         if (!value.is_boolean()) {
             continue;
         }
         const bool set = value.get<bool>();
-        const bool keep = std::string_view(flag) == "keep" ? set : !set;
-        return {keep ? "keep" : "remove", std::string("the question's own '") + flag + "' flag"};
+        const bool keep = row == &figures::incline_item_keep ? set : !set;
+        return {keep ? "keep" : "remove", "the question's own '" + *given::key_of(item, *row) + "' flag"};
     }
-    if (given::value_of(item, "add") == Json(true)) {
+    if (given::value_of(item, figures::incline_item_add) == Json(true)) {
         return {"add", "the question's own 'add' flag"};
     }
-    if (given::value_of(item, "include_in_lightship") == Json(true)) {
+    if (given::value_of(item, figures::incline_in_lightship) == Json(true)) {
         return {"keep", "the question says it belongs to the lightship"};
     }
-    std::string words;
-    for (const char* key : {"name", "note"}) {
-        const Json& value = given::value_of(item, key);
-        if (value.is_string()) {
-            words += (words.empty() ? "" : " ") + given::lower(value.get<std::string>());
-        }
-    }
+    std::string words = given::joined_text(item, figures::incline_item_name);
+    const std::string note = given::joined_text(item, figures::incline_item_note);
+    words += (words.empty() || note.empty() ? "" : " ") + note;
     if (contains_any(words, TO_ADD_WORDS)) {
         return {"add", "the item is still ashore and is to be fitted"};
     }
@@ -119,57 +120,120 @@ Action incline_action(const Json& item, const std::string& fallback)
 
 std::string name_of(const Json& mapping, const std::string& fallback)
 {
-    const Json& value = given::value_of(mapping, "name");
+    const Json& value = given::value_of(mapping, figures::incline_item_name);
     if (value.is_null()) {
         return fallback;
     }
     return given::text_of(value);
 }
 
+/// An item's weight: its signed w_t, else its weight under another name.
+std::optional<double> weight_of(const Json& item)
+{
+    if (auto w = num(item, figures::incline_item_w)) {
+        return w;
+    }
+    return num(item, figures::incline_item_weight);
+}
+
+/// An item that states no weight is refused, naming it, when it names
+/// itself: without a weight it can be neither taken off nor put on. An
+/// entry with nothing to name it is passed over.
+[[noreturn]] void refuse_weightless(const std::string& where, const Json& item)
+{
+    const Json& name = given::value_of(item, figures::incline_item_name);
+    throw ValueError("P-INCLINE needs the weight of " + where +
+                     (name.is_null() ? std::string() : " (" + given::text_of(name) + ")") +
+                     ": it states none, so it can be neither taken off nor put on");
+}
+
+/// The figures of an item (its weight, Kg, free surface) stated nearer
+/// zero than a question prints are refused, named as `where` (items[2])
+/// places the item.
+void refuse_tiny_figures(const Json& entry, const std::string& where, std::span<const given::FigureDef* const> rows)
+{
+    for (const given::FigureDef* row : rows) {
+        if (auto key = given::first_key(entry, *row)) {
+            refuse_unprinted(entry, *row, num(entry, *row), INCLINE_ID, where + "." + *key);
+        }
+    }
+}
+
+/// An item's own figures.
+const given::FigureDef* const ITEM_FIGURES[] = {&figures::incline_item_w, &figures::incline_item_weight,
+                                                &figures::incline_item_kg, &figures::incline_item_fsm};
+const given::FigureDef* const RELOCATED_FIGURES[] = {&figures::incline_item_w, &figures::incline_item_weight,
+                                                     &figures::incline_from_kg, &figures::incline_to_kg};
+
 /// The weight table, in the order the question's lists give it.
 std::vector<InclineItem> build_items(const Json& given)
 {
-    struct ListKey {
-        const char* key;
+    struct ListRow {
+        const given::FigureDef& row;
         const char* action;
         bool forced;
     };
-    static constexpr ListKey LISTS[] = {
-        {"items", "remove", false},       {"on_board", "remove", false},   {"weights_on_board", "remove", false},
-        {"deductibles", "remove", true},  {"to_add", "add", true},         {"to_be_added", "add", true},
-        {"to_be_fitted_later", "add", true}, {"to_be_fitted", "add", true},
+    static const ListRow LISTS[] = {
+        {figures::incline_items_aboard, "remove", false},
+        {figures::incline_deductibles, "remove", true},
+        {figures::incline_to_add, "add", true},
     };
     std::vector<InclineItem> items;
-    for (const ListKey& list : LISTS) {
-        for (const Json& entry : items_of(given::value_of(given, list.key))) {
-            auto w = num(entry, {"w_t", "weight_t", "mass_t"});
-            if (!w) {
-                continue;
+    for (const ListRow& list : LISTS) {
+        // Every list the row names is read, not only the first present.
+        for (std::string_view key : list.row.all_names()) {
+            const Json& stated = given::value_of(given, key);
+            auto take = [&](const Json& entry, const std::string& where) {
+                auto w = weight_of(entry);
+                if (!w) {
+                    if (given::value_of(entry, figures::incline_item_name).is_null()) {
+                        return;
+                    }
+                    refuse_weightless(where, entry);
+                }
+                InclineItem item;
+                item.name = name_of(entry, "weight");
+                item.w_t = *w;
+                item.kg_m = num(entry, figures::incline_item_kg);
+                item.fsm_tm = num(entry, figures::incline_item_fsm).value_or(0.0);
+                refuse_tiny_figures(entry, where, ITEM_FIGURES);
+                if (list.forced) {
+                    item.action = list.action;
+                } else {
+                    Action a = incline_action(entry, list.action);
+                    item.action = a.action;
+                    item.reason = a.reason;
+                }
+                items.push_back(item);
+            };
+            // A list's items are named by their place in it (items[2]); a
+            // single mapping is a list of one. Entries that are not mappings
+            // are passed over.
+            if (stated.is_object()) {
+                take(stated, std::string(key));
+            } else if (stated.is_array()) {
+                for (std::size_t i = 0; i < stated.size(); ++i) {
+                    if (stated[i].is_object()) {
+                        take(stated[i], std::string(key) + "[" + std::to_string(i + 1) + "]");
+                    }
+                }
             }
-            InclineItem item;
-            item.name = name_of(entry, "weight");
-            item.w_t = *w;
-            item.kg_m = num(entry, {"kg_m", "kg", "vcg_m"});
-            item.fsm_tm = num(entry, {"fsm_tm", "fsm"}).value_or(0.0);
-            if (list.forced) {
-                item.action = list.action;
-            } else {
-                Action a = incline_action(entry, list.action);
-                item.action = a.action;
-                item.reason = a.reason;
-            }
-            items.push_back(item);
         }
     }
 
-    const Json& boiler = given::value_of(given, "boiler_water");
-    if (auto w = num(boiler, {"w_t", "weight_t"}); boiler.is_object() && w) {
+    const Json& boiler = given::value_of(given, figures::incline_boiler_water);
+    if (boiler.is_object()) {
+        auto w = weight_of(boiler);
+        if (!w) {
+            refuse_weightless(*given::key_of(given, figures::incline_boiler_water), boiler);
+        }
         InclineItem item;
         item.name = name_of(boiler, "boiler water");
         item.w_t = *w;
-        item.kg_m = num(boiler, {"kg_m"});
-        item.fsm_tm = num(boiler, {"fsm_tm"}).value_or(0.0);
-        if (given::value_of(boiler, "include_in_lightship") == Json(false)) {
+        item.kg_m = num(boiler, figures::incline_item_kg);
+        item.fsm_tm = num(boiler, figures::incline_item_fsm).value_or(0.0);
+        refuse_tiny_figures(boiler, *given::key_of(given, figures::incline_boiler_water), ITEM_FIGURES);
+        if (given::value_of(boiler, figures::incline_in_lightship) == Json(false)) {
             item.action = "remove";
             item.reason = "the question says this water is not part of the lightship";
         } else {
@@ -179,24 +243,28 @@ std::vector<InclineItem> build_items(const Json& given)
         items.push_back(item);
     }
 
-    const Json& moved = obj(given, {"lifeboat_to_relocate", "weight_to_relocate"});
+    const Json& moved = given::value_of(given, figures::incline_relocated);
     if (moved.is_object()) {
-        auto w = num(moved, {"w_t", "weight_t"});
-        auto from = num(moved, {"from_kg_m", "kg_from_m"});
-        auto to = num(moved, {"to_kg_m", "kg_to_m"});
-        if (w && from && to) {
+        auto w = weight_of(moved);
+        if (!w) {
+            refuse_weightless(*given::key_of(given, figures::incline_relocated), moved);
+        }
+        auto from = num(moved, figures::incline_from_kg);
+        auto to = num(moved, figures::incline_to_kg);
+        refuse_tiny_figures(moved, *given::key_of(given, figures::incline_relocated), RELOCATED_FIGURES);
+        if (from && to) {
             items.push_back({"relocated weight, from", *w, from, 0.0, "remove", "the weight leaves its old height"});
             items.push_back({"relocated weight, to", *w, to, 0.0, "add", "and is refitted at the new one"});
         }
     }
 
-    const Json& tank = given::value_of(given, "slack_tank");
-    auto length = num(tank, {"length_m", "l_m"});
-    auto breadth = num(tank, {"breadth_m", "b_m"});
+    const Json& tank = given::value_of(given, figures::incline_slack_tank);
+    auto length = num(tank, figures::incline_tank_length);
+    auto breadth = num(tank, figures::incline_tank_breadth);
     if (tank.is_object() && length && breadth && *length != 0.0 && *breadth != 0.0) {
-        const double rd = num(tank, {"rd", "relative_density"}).value_or(1.0);
+        const double rd = num(tank, figures::incline_tank_rd).value_or(1.0);
         const double fsm = fsm_from_inertia(*length * std::pow(*breadth, 3) / 12.0, rd);
-        const Json& tank_name = given::value_of(tank, "name");
+        const Json& tank_name = given::value_of(tank, figures::incline_item_name);
         InclineItem* match = nullptr;
         if (!tank_name.is_null()) {
             const std::string wanted = given::lower(given::trimmed(given::text_of(tank_name)));
@@ -327,20 +395,22 @@ InclineSolver::InclineSolver(const Json& given, const Settings& unit_settings)
 
 double InclineSolver::displacement_of(const Json& given)
 {
-    auto w_opt = num(given, {"displacement_t", "displacement_as_inclined_t", "displacement_as_inclined"});
+    auto w_opt = num(given, figures::special_displacement);
     if (!w_opt) {
         throw ValueError("P-INCLINE needs the displacement as inclined");
     }
     if (*w_opt <= 0.0) {
         throw ValueError("P-INCLINE needs a displacement as inclined above zero");
     }
+    refuse_under(given, figures::special_displacement, w_opt, LEAST_DISPLACEMENT_T, INCLINE_ID, LEAST_DISPLACEMENT_WHY);
     return *w_opt;
 }
 
 void InclineSolver::stage_km()
 {
     // KM: stated, else the printed KM of the book at the displacement as inclined.
-    auto km_opt = num(question, {"km_m", "kmt_m"});
+    auto km_opt = num(question, figures::special_km);
+    refuse_under(question, figures::special_km, km_opt, LEAST_KM_M, INCLINE_ID, LEAST_KM_WHY);
     km_decimals = decimals(km_opt);
     if (!km_opt) {
         auto ship = ship_for(question, displacement_t, std::nullopt, water, &notes);
@@ -366,10 +436,15 @@ void InclineSolver::stage_km()
 void InclineSolver::stage_gm()
 {
     // The GM: stated, or measured by the pendulum.
-    auto gm_stated = num(question, {"gm_m", "gm_fluid_m"});
+    auto gm_stated = num(question, figures::incline_gm);
     Stage& s2 = working.stage(2, "gm", "The GM the experiment measures",
                               "GM = w x d x pendulum length / (W x deflection)");
     if (gm_stated) {
+        if (*gm_stated < LEAST_GM_M) {
+            throw ValueError("P-INCLINE needs a GM of at least " + general(LEAST_GM_M) +
+                             " m: " + *given::first_key(question, figures::incline_gm) + " = " +
+                             sentence_figure(*gm_stated) + " m is less, and a ship so tender cannot be inclined");
+        }
         gm_m = *gm_stated;
         s2.line("GM stated by the question", "", fmt(gm_m, 4, "m"));
     } else {
@@ -386,8 +461,7 @@ void InclineSolver::stage_gm()
 
 void InclineSolver::measured_gm(Stage& s2)
 {
-    auto w = num(question, {"incl_weight_t", "inclining_weight_t", "weight_moved_t", "weight_shifted_t",
-                            "weight_shift_t", "w_t"});
+    auto w = num(question, figures::incline_weight_moved);
     if (!w) {
         for (const InclineItem& item : items) {
             if (given::lower(item.name).find("inclining") != std::string::npos) {
@@ -396,10 +470,9 @@ void InclineSolver::measured_gm(Stage& s2)
             }
         }
     }
-    auto d = num(question, {"shift_m", "weight_shift_m", "distance_moved_m", "shift_distance_m",
-                            "weight_shift_distance_m", "d_m"});
-    auto length = num(question, {"plumbline_length_m", "pendulum_length_m", "plumb_line_length_m"});
-    auto deflection = num(question, {"deflection_m", "mean_deflection_m"});
+    auto d = num(question, figures::incline_shift);
+    auto length = num(question, figures::incline_pendulum);
+    auto deflection = num(question, figures::incline_deflection);
     if (!w || !d || !length || !deflection) {
         throw ValueError("P-INCLINE needs w, d, the pendulum length and the deflection, or the GM itself");
     }

@@ -11,6 +11,7 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
+#include "stability/figures_special.h"
 #include "stability/numfmt.h"
 
 #include <cmath>
@@ -21,15 +22,52 @@ namespace {
 /// A divided deck's GM this close to zero is reported as about zero.
 constexpr double ABOUT_ZERO_GM_M = 0.005;
 
-/// A deck figure: from the `deck` mapping, unless absent or zero there, else
-/// from `given` itself.
-std::optional<double> deck_figure(const Json& deck, std::initializer_list<std::string_view> in_deck,
-                                  const Json& given, std::string_view in_given)
+/// The deck mapping's figures under the names the screen judges them by: its
+/// length_m is deck_length_m.
+Json deck_figures(const Json& deck)
 {
-    if (auto figure = num(deck, in_deck); figure && *figure != 0.0) {
-        return figure;
+    Json view = Json::object();
+    if (deck.is_object()) {
+        for (const auto& [key, value] : deck.items()) {
+            view["deck_" + key] = value;
+        }
     }
-    return num(given, {in_given});
+    return view;
+}
+
+/// The deck's own name of a figure's name: deck_length_m is its length_m.
+std::string_view in_deck(std::string_view name) { return name.substr(std::string_view("deck_").size()); }
+
+/// A deck figure: from the deck mapping (`deck` as deck_figures() gives it),
+/// unless absent or zero there, else stated apart in `given`. A figure stated
+/// above zero and under `least` is refused: `why` says why it cannot be so.
+std::optional<double> deck_figure(const Json& deck, const Json& given, const given::FigureDef& row, double least,
+                                  const char* why)
+{
+    for (std::string_view name : row.all_names()) {
+        if (name.starts_with("deck_")) {
+            given::note_read(in_deck(name));
+        }
+    }
+    std::string where;
+    std::optional<double> figure;
+    try {
+        figure = num(deck, row);
+    } catch (const ValueError& error) {
+        // Named as the question places it: deck.width_m, not deck_width_m.
+        throw ValueError("deck." + std::string(error.what()).substr(std::string_view("deck_").size()));
+    }
+    if (figure && *figure != 0.0) {
+        where = "deck." + std::string(in_deck(*given::first_key(deck, row)));
+    } else {
+        figure = num(given, row);
+        where = figure ? *given::first_key(given, row) : std::string();
+    }
+    if (figure && *figure > 0.0 && *figure < least) {
+        throw ValueError("P-ROLL-RO needs " + std::string(row.what) + " of at least " + general(least) +
+                         " m: " + where + " = " + sentence_figure(*figure) + " m is less, and " + why);
+    }
+    return figure;
 }
 
 /// One roll-on/roll-off solve, stage by stage: 1 initial (only when the book
@@ -91,12 +129,16 @@ RollRoSolver::RollRoSolver(const Json& given) : SolverBase(ROLL_RO_ID), question
 
 void RollRoSolver::read_question()
 {
-    displacement_t = num(question, {"displacement_t"});
-    draught_m = num(question, {"draught_even_keel_m", "draught_m"});
-    kg_m = num(question, {"kg_m"});
-    km_m = num(question, {"km_m", "kmt_m"});
-    km_constant = given::truthy(given::value_of(question, "km_constant"));
-    bulkhead_stated = given::truthy(given::value_of(question, "centreline_bulkhead"));
+    displacement_t = num(question, figures::special_displacement);
+    draught_m = num(question, figures::special_draught);
+    kg_m = num(question, figures::special_kg);
+    km_m = num(question, figures::special_km);
+    refuse_under(question, figures::special_displacement, displacement_t, LEAST_DISPLACEMENT_T, ROLL_RO_ID,
+                 LEAST_DISPLACEMENT_WHY);
+    refuse_under(question, figures::special_kg, kg_m, LEAST_KG_M, ROLL_RO_ID, LEAST_KG_WHY);
+    refuse_under(question, figures::special_km, km_m, LEAST_KM_M, ROLL_RO_ID, LEAST_KM_WHY);
+    km_constant = given::truthy(given::value_of(question, figures::roro_km_constant));
+    bulkhead_stated = given::truthy(given::value_of(question, figures::roro_centreline_bulkhead));
     ship = ship_for(question, displacement_t, draught_m, water, &notes);
 }
 
@@ -125,12 +167,15 @@ void RollRoSolver::check_condition() const
 
 void RollRoSolver::read_deck()
 {
-    const Json& deck = given::value_of(question, "deck");
-    deck_length_m = deck_figure(deck, {"length_m"}, question, "deck_length_m");
-    deck_breadth_m = deck_figure(deck, {"width_m", "breadth_m"}, question, "deck_breadth_m");
-    water_depth_m = deck_figure(deck, {"depth_of_water_m"}, question, "water_depth_on_deck_m");
-    deck_height_above_keel_m = deck_figure(deck, {"height_above_keel_m"}, question, "deck_height_above_keel_m");
-    water_rd = num(deck, {"water_rd"}).value_or(water.rd());
+    const Json deck = deck_figures(given::value_of(question, figures::roro_deck));
+    deck_length_m = deck_figure(deck, question, figures::roro_deck_length, 1.0, "no vehicle deck is so short");
+    deck_breadth_m = deck_figure(deck, question, figures::roro_deck_breadth, 1.0, "no vehicle deck is so narrow");
+    water_depth_m = deck_figure(deck, question, figures::roro_deck_water_depth, 0.01,
+                                "a film of water thinner than a centimetre does not flow as a free surface");
+    deck_height_above_keel_m = deck_figure(deck, question, figures::roro_deck_height, 1.0,
+                                           "a vehicle deck stands at least a metre above her keel");
+    given::note_read(in_deck(figures::roro_deck_water_rd.main_name()));
+    water_rd = num(deck, figures::roro_deck_water_rd).value_or(water.rd());
     if (!deck_length_m || !deck_breadth_m || !water_depth_m || !deck_height_above_keel_m) {
         throw ValueError("P-ROLL-RO needs the deck length, breadth, the depth of water and the height of the deck "
                          "above the keel");

@@ -1,6 +1,8 @@
 #include "stability/problems/special/special_common.h"
 
 #include "stability/errors.h"
+#include "stability/figures_shared.h"
+#include "stability/figures_special.h"
 #include "stability/numfmt.h"
 #include "stability/tables/table.h"
 
@@ -200,6 +202,10 @@ std::string ok(bool flag)
 
 std::optional<std::string> ship_hint(const Json& given)
 {
+    // Every text of the question is searched, the ship's own name with the rest.
+    for (std::string_view name : figures::ship.all_names()) {
+        given::note_read(name);
+    }
     const std::string text = all_text(given);
     if (holds_any(text, {"shipb", "ship b", "vessel b"})) {
         return "B";
@@ -227,13 +233,39 @@ std::optional<Ship> ship_for(const Json& given, std::optional<double> displaceme
 
 Water water_of(const Json& given, double def)
 {
-    if (auto rd = num(given, {"water_rd", "water_rd_initial", "rd"})) {
+    if (auto rd = num(given, figures::special_water_rd)) {
         return Water(*rd);
     }
-    if (auto water = water_from(given::value_of(given, "water"), def)) {
+    if (auto water = water_from(given::value_of(given, figures::special_water), def)) {
         return *water;
     }
     return Water(def);
+}
+
+void refuse_under(const Json& given, const given::FigureDef& row, std::optional<double> value, double least,
+                  const char* problem, const char* why)
+{
+    if (!value || !(*value > 0.0) || *value >= least) {
+        return;
+    }
+    const std::string unit = *row.unit ? std::string(" ") + row.unit : std::string();
+    throw ValueError(std::string(problem) + " needs " + row.what + " of at least " + general(least) + unit + ": " +
+                     given::first_key(given, row).value_or(std::string(row.main_name())) + " = " +
+                     sentence_figure(*value) + unit + " is less, and " + why);
+}
+
+void refuse_unprinted(const Json& given, const given::FigureDef& row, std::optional<double> value, const char* problem,
+                      const std::string& where)
+{
+    if (!value || *value == 0.0 || std::fabs(*value) >= FINEST_PRINTED) {
+        return;
+    }
+    const std::string unit = *row.unit ? std::string(" ") + row.unit : std::string();
+    const std::string name = where.empty() ? given::first_key(given, row).value_or(std::string(row.main_name()))
+                                           : where;
+    throw ValueError(std::string(problem) + " cannot work " + name + " = " + sentence_figure(*value) + unit + " as " +
+                     row.what + ": it is nearer zero than " + general(FINEST_PRINTED) + unit +
+                     " and not zero, which no question prints");
 }
 
 // ---------------------------------------------------------------------------

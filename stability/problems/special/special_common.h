@@ -4,7 +4,7 @@
 // notes gathered before any stage, the state every solver class holds
 // (SolverBase), and two numerical helpers.
 //
-//   num(given, {"km_m", "kmt_m"})           first name holding a number (never true/false, never "7.5")
+//   num(given, figures::special_km)         the first of km_m, kmt_m present; a text there is refused
 //   all_text({{"ship", "B"}})               "ship b": keys and texts, lower-cased, joined
 //   ship_hint({{"ship", "B"}})              "B", so Ship B's book is opened without entering it
 //   decimals(12.50)                         1 (as the figure would be written: 12.5)
@@ -178,6 +178,31 @@ std::optional<Ship> ship_for(const Json& given, std::optional<double> displaceme
 Water water_of(const Json& given, double def = SALT_WATER_RD);
 
 using stability::replay_notes;
+
+/// A figure read through `row`, stated above zero and under `least` (in the
+/// row's unit): refused with a sentence naming it that begins with `problem`
+/// and ends with `why` ("P-WIND needs a displacement of at least 1 t:
+/// displacement_t = 1e-300 t is less, and ..."). Nothing stated, and zero
+/// (which a row's range judges), pass.
+void refuse_under(const Json& given, const given::FigureDef& row, std::optional<double> value, double least,
+                  const char* problem, const char* why);
+
+/// The finest figure a question prints. A figure whose range takes in zero
+/// (an item's Kg at the keel, a free-surface correction of none) stated
+/// nearer zero than this, and not zero, is none a question prints: it is
+/// refused with a sentence naming it as `where` ("items[1].kg_m"), or under
+/// the name it was read by when `where` is empty.
+inline constexpr double FINEST_PRINTED = 0.0001;
+void refuse_unprinted(const Json& given, const given::FigureDef& row, std::optional<double> value, const char* problem,
+                      const std::string& where = {});
+
+/// The least displacement, KM and KG the unit's solvers work, and why.
+inline constexpr double LEAST_DISPLACEMENT_T = 1.0;
+inline constexpr const char* LEAST_DISPLACEMENT_WHY = "no vessel displaces less than a tonne";
+inline constexpr double LEAST_KM_M = 0.5;
+inline constexpr const char* LEAST_KM_WHY = "no hull's metacentre lies so close to her keel";
+inline constexpr double LEAST_KG_M = 0.1;
+inline constexpr const char* LEAST_KG_WHY = "no ship's centre of gravity lies so close to her keel";
 
 /// The erratum flag of a curve worked on a misprinted KN, shared with the
 /// GZ solvers.

@@ -15,10 +15,9 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
+#include "stability/figures_special.h"
 #include "stability/numfmt.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace stability::problems::special {
@@ -26,24 +25,11 @@ namespace {
 
 constexpr double DEFAULT_NAUTICAL_MILE_M = 1852.0;
 constexpr double DEFAULT_G = 9.81;
+/// The sea mile at the equator, the shortest a mile is taken.
+constexpr double SHORTEST_MILE_M = 1843.0;
 
 const char* const SQA_RULE = "BG = KG - KB (SQA, July 2018 sheet)";
 const char* const COURSE_RULE = "KG - d/2 (September 2020 sheet)";
-
-/// The entries of `given` whose keys pass the test, as one mapping.
-template <typename Test>
-Json entries_where(const Json& given, Test test)
-{
-    Json picked = Json::object();
-    if (given.is_object()) {
-        for (const auto& [key, value] : given.items()) {
-            if (test(key)) {
-                picked[key] = value;
-            }
-        }
-    }
-    return picked;
-}
 
 bool holds(const std::string& text, std::string_view fragment)
 {
@@ -53,10 +39,7 @@ bool holds(const std::string& text, std::string_view fragment)
 /// "sqa", "course" or empty: the lever the question's words ask for.
 std::string lever_asked(const Json& given)
 {
-    static const std::array<std::string_view, 5> keys = {"lever", "lever_rule", "lever_convention", "formula",
-                                                         "method"};
-    const std::string text = all_text(entries_where(
-        given, [](const std::string& key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); }));
+    const std::string text = given::joined_text(given, figures::turn_lever_words);
     if (text.empty()) {
         return {};
     }
@@ -135,24 +118,32 @@ TurnSolver::TurnSolver(const Json& given, const Settings& unit_settings)
 
 void TurnSolver::read_question()
 {
-    draught_upright_m = num(question, {"draught_upright_m", "draught_m", "draught_even_keel_m", "even_keel_draught_m",
-                                       "draught_moulded_m"});
-    displacement_t = num(question, {"displacement_t"});
-    km_m = num(question, {"km_m", "kmt_m"});
-    kb_m = num(question, {"kb_m"});
-    kg_m = num(question, {"kg_m"});
-    beam_m = num(question, {"beam_m", "breadth_m", "breadth_max_m", "breadth_moulded_m"});
-    speed_kn = num(question, {"speed_kn", "speed_kt", "speed_knots", "speed_kts"});
-    nautical_mile_m = num(question, {"nm_m", "nautical_mile_m", "nautical_mile"}).value_or(0.0);
+    draught_upright_m = num(question, figures::special_draught);
+    displacement_t = num(question, figures::special_displacement);
+    km_m = num(question, figures::special_km);
+    kb_m = num(question, figures::turn_kb);
+    kg_m = num(question, figures::special_kg);
+    refuse_under(question, figures::special_displacement, displacement_t, LEAST_DISPLACEMENT_T, TURN_ID,
+                 LEAST_DISPLACEMENT_WHY);
+    refuse_under(question, figures::special_kg, kg_m, LEAST_KG_M, TURN_ID, LEAST_KG_WHY);
+    refuse_under(question, figures::special_km, km_m, LEAST_KM_M, TURN_ID, LEAST_KM_WHY);
+    beam_m = num(question, figures::turn_beam);
+    speed_kn = num(question, figures::turn_speed);
+    nautical_mile_m = num(question, figures::turn_nautical_mile).value_or(0.0);
     if (nautical_mile_m == 0.0) {
         nautical_mile_m = DEFAULT_NAUTICAL_MILE_M;
+    } else if (nautical_mile_m < SHORTEST_MILE_M) {
+        throw ValueError("P-TURN needs a nautical mile of at least " + general(SHORTEST_MILE_M) +
+                         " m, the sea mile at the equator (0 keeps the standard 1852 m): " +
+                         *given::first_key(question, figures::turn_nautical_mile) + " = " +
+                         sentence_figure(nautical_mile_m) + " m is shorter");
     }
-    g_m_s2 = num(question, {"g", "g_m_per_s2", "g_m_s2"}).value_or(0.0);
+    g_m_s2 = num(question, figures::special_gravity).value_or(0.0);
     if (g_m_s2 == 0.0) {
         g_m_s2 = DEFAULT_G;
     }
-    diameter_m = num(question, {"diameter_m", "turn_diameter_m", "turning_circle_diameter_m", "rudder_to_pivot_m"});
-    radius_m = num(question, {"radius_m", "turn_radius_m"});
+    diameter_m = num(question, figures::turn_diameter);
+    radius_m = num(question, figures::turn_radius);
     radius_stated = radius_m.has_value();
     if (!radius_m && diameter_m) {
         radius_m = *diameter_m / 2.0;
@@ -160,11 +151,9 @@ void TurnSolver::read_question()
     if (!diameter_m && radius_m) {
         diameter_m = *radius_m * 2.0;
     }
-    heel_stated_deg = num(question, {"heel_deg"});
-    water_depth_m = num(question, {"depth_of_water_m", "water_depth_m"});
-    variant = given::value_of(question, "variant").is_string()
-                  ? given::lower(given::value_of(question, "variant").get<std::string>())
-                  : std::string();
+    heel_stated_deg = num(question, figures::turn_heel);
+    water_depth_m = num(question, figures::turn_water_depth);
+    variant = given::joined_text(question, figures::turn_variant);
 }
 
 // The book fills what the question leaves out; an inferred book never
@@ -255,6 +244,12 @@ void TurnSolver::read_speed()
     if (speed_kn) {
         speed_exact_m_s = *speed_kn * nautical_mile_m / 3600.0;
         speed_m_s = r(*speed_exact_m_s, 2);
+        // The speed is squared as the working prints it, to the hundredth.
+        if (*speed_m_s <= 0.0) {
+            throw ValueError("P-TURN needs a speed to turn at: " + *given::first_key(question, figures::turn_speed) +
+                             " = " + sentence_figure(*speed_kn) +
+                             " kn is under 0.01 m/s, and a ship stopped does not heel in a turn");
+        }
     }
     reverse = holds(variant, "radius") || (!radius_m && heel_stated_deg);
 }
@@ -300,6 +295,14 @@ void TurnSolver::stage_radius()
     heel_deg = *heel_stated_deg;
     tan_theta = tan_deg(heel_deg);
     radius_m = *speed_m_s * *speed_m_s * lever_m / (g_m_s2 * tan_theta * gm_m);
+    // A heel so slight implies a circle wider than any ship turns on, one
+    // so steep a circle tighter.
+    if (const auto range = figures::turn_radius.range(std::nullopt); !range.contains(*radius_m)) {
+        const char* why = *radius_m < range.low ? figures::turn_radius.low.reason : figures::turn_radius.high.reason;
+        throw ValueError("P-TURN in reverse finds no turn for " + *given::first_key(question, figures::turn_heel) +
+                         " = " + sentence_figure(heel_deg) + " deg: it implies a radius of " +
+                         sentence_figure(*radius_m, 1) + " m, and " + why);
+    }
     diameter_m = 2.0 * *radius_m;
     heel_stage = &working.stage(3, "radius", "The turn the stated heel implies", "r = v^2 x BG / (g x GM x tan(heel))");
     heel_stage->line("Radius",
@@ -337,8 +340,7 @@ void TurnSolver::stage_heel()
 // The side: she heels outward, away from the centre of the turn.
 void TurnSolver::read_side()
 {
-    const std::string direction = all_text(
-        entries_where(question, [](const std::string& key) { return key == "direction" || holds(key, "turn"); }));
+    const std::string direction = given::joined_text(question, figures::turn_direction);
     if (holds(direction, "port")) {
         turn_side = "port";
         heel_side = "starboard";

@@ -14,6 +14,7 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
+#include "stability/figures_special.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>
@@ -33,6 +34,8 @@ using gz::Curve;
 using gz::DEG_PER_RAD;
 
 constexpr double IMO_PRESSURE_PA = 504.0;
+/// The least wind heeling moment stated that is worked; zero leaves her upright.
+constexpr double LEAST_WIND_MOMENT_TM = 1.0;
 constexpr double DEFAULT_G = 9.81;
 
 constexpr const char* LEVER_NOTE =
@@ -136,23 +139,29 @@ Json WindSolver::run()
 
 void WindSolver::read_question()
 {
-    auto displacement = num(question, {"displacement_t"});
-    auto kg = num(question, {"kg_m"});
+    auto displacement = num(question, figures::special_displacement);
+    auto kg = num(question, figures::special_kg);
     if (!displacement || !kg) {
         throw ValueError("P-WIND needs the displacement and KG");
     }
     if (*displacement <= 0.0) {
         throw ValueError("P-WIND needs a displacement above zero");
     }
+    refuse_under(question, figures::special_displacement, displacement, LEAST_DISPLACEMENT_T, WIND_ID,
+                 LEAST_DISPLACEMENT_WHY);
+    refuse_under(question, figures::special_kg, kg, LEAST_KG_M, WIND_ID, LEAST_KG_WHY);
     displacement_t = *displacement;
     kg_m = *kg;
-    draught_m = num(question, {"draught_m"});
-    windage_area_m2 = num(question, {"windage_area_m2", "projected_lateral_area_m2"});
-    centroid_above_waterline_m = num(question, {"centroid_above_waterline_m", "zcg_above_wl_m"});
-    wind_pressure_kg_per_m2 = positive_or(num(question, {"wind_pressure_kg_per_m2"}), WIND_PRESSURE_KG_PER_M2);
-    gust_factor = positive_or(num(question, {"gust_factor"}), WIND_GUST_FACTOR);
-    wind_heeling_moment_tm = num(question, {"wind_heeling_moment_tm"});
-    km_m = num(question, {"km_m", "kmt_m"});
+    draught_m = num(question, figures::special_draught);
+    windage_area_m2 = num(question, figures::wind_area);
+    centroid_above_waterline_m = num(question, figures::wind_centroid);
+    wind_pressure_kg_per_m2 = positive_or(num(question, figures::wind_pressure_kg), WIND_PRESSURE_KG_PER_M2);
+    gust_factor = positive_or(num(question, figures::wind_gust_factor), WIND_GUST_FACTOR);
+    wind_heeling_moment_tm = num(question, figures::wind_moment);
+    refuse_under(question, figures::wind_moment, wind_heeling_moment_tm, LEAST_WIND_MOMENT_TM, WIND_ID,
+                 "a moment so slight heels no ship (state none, or zero, for no wind)");
+    km_m = num(question, figures::special_km);
+    refuse_under(question, figures::special_km, km_m, LEAST_KM_M, WIND_ID, LEAST_KM_WHY);
     water = water_of(question);
     ship = ship_for(question, displacement_t, draught_m, water, &notes);
 }
@@ -324,7 +333,9 @@ public:
         read_limit();
         stage_phi0();
         stage_verdict();
-        auto flooding = num(question, {"angle_of_downflooding_deg", "angle_of_flooding_deg"});
+        auto flooding = num(question, figures::imo_downflooding);
+        refuse_under(question, figures::imo_downflooding, flooding, 1.0, WIND_IMO_ID,
+                     "no ship floods down at so slight a heel");
         put(out, {"angle_of_downflooding_deg"}, flooding);
         return finish();
     }
@@ -372,21 +383,25 @@ void WindImoSolver::read()
         const char* words;
     };
     Required req[] = {
-        {num(question, {"displacement_t"}), "the displacement"},
-        {num(question, {"draught_moulded_m", "draught_m"}), "the moulded draught"},
-        {num(question, {"km_m"}), "KM"},
-        {num(question, {"kg_solid_m", "kg_m"}), "the solid KG"},
-        {num(question, {"breadth_moulded_m", "breadth_m"}), "the moulded breadth"},
-        {num(question, {"bilge_keel_area_m2"}), "the bilge keel area"},
-        {num(question, {"waterline_length_m"}), "the waterline length"},
-        {num(question, {"projected_lateral_area_m2"}), "the projected lateral windage area"},
-        {num(question, {"zcg_lateral_area_m"}), "the height of the windage area's centre above the keel"},
+        {num(question, figures::special_displacement), "the displacement"},
+        {num(question, figures::imo_draught_moulded), "the moulded draught"},
+        {num(question, figures::special_km), "KM"},
+        {num(question, figures::imo_kg_solid), "the solid KG"},
+        {num(question, figures::imo_breadth_moulded), "the moulded breadth"},
+        {num(question, figures::imo_bilge_keel_area), "the bilge keel area"},
+        {num(question, figures::imo_waterline_length), "the waterline length"},
+        {num(question, figures::wind_area), "the projected lateral windage area"},
+        {num(question, figures::imo_windage_centre), "the height of the windage area's centre above the keel"},
     };
     for (const Required& item : req) {
         if (!item.value) {
             throw ValueError(std::string("P-WIND-IMO needs ") + item.words);
         }
     }
+    refuse_under(question, figures::special_displacement, req[0].value, LEAST_DISPLACEMENT_T, WIND_IMO_ID,
+                 LEAST_DISPLACEMENT_WHY);
+    refuse_under(question, figures::imo_kg_solid, req[3].value, LEAST_KG_M, WIND_IMO_ID, LEAST_KG_WHY);
+    refuse_under(question, figures::special_km, req[2].value, LEAST_KM_M, WIND_IMO_ID, LEAST_KM_WHY);
     displacement_t = *req[0].value;
     draught_m = *req[1].value;
     km_m = *req[2].value;
@@ -405,9 +420,12 @@ void WindImoSolver::read()
             throw ValueError(std::string("P-WIND-IMO needs ") + words + " above zero");
         }
     }
-    fsc_m = num(question, {"fsc_m"}).value_or(0.0);
-    pressure_pa = positive_or(num(question, {"wind_pressure_pa"}), IMO_PRESSURE_PA);
-    g_m_s2 = positive_or(num(question, {"g_m_s2", "g"}), DEFAULT_G);
+    for (const given::FigureDef* row : {&figures::imo_fsc, &figures::imo_bilge_keel_area}) {
+        refuse_unprinted(question, *row, num(question, *row), WIND_IMO_ID);
+    }
+    fsc_m = num(question, figures::imo_fsc).value_or(0.0);
+    pressure_pa = positive_or(num(question, figures::imo_wind_pressure), IMO_PRESSURE_PA);
+    g_m_s2 = positive_or(num(question, figures::special_gravity), DEFAULT_G);
 }
 
 void WindImoSolver::stage_gm()
@@ -473,10 +491,10 @@ void WindImoSolver::stage_roll()
     put(out, {"r"}, rr);
     put(out, {"c"}, C);
     put(out, {"roll_period_s"}, T);
-    auto x1 = num(question, {"x1"});
-    auto x2 = num(question, {"x2"});
-    auto k = num(question, {"k"});
-    auto s = num(question, {"s"});
+    auto x1 = num(question, figures::imo_x1);
+    auto x2 = num(question, figures::imo_x2);
+    auto k = num(question, figures::imo_k);
+    auto s = num(question, figures::imo_s);
     if (x1 && x2 && k && s) {
         if (rr * *s < 0.0) {
             throw ValueError("P-WIND-IMO needs r x s not below zero for the angle of roll");
@@ -497,7 +515,7 @@ void WindImoSolver::stage_roll()
 
 void WindImoSolver::read_limit()
 {
-    auto deck_edge = num(question, {"angle_deck_edge_immersion_deg"});
+    auto deck_edge = num(question, figures::imo_deck_edge);
     if (deck_edge && *deck_edge != 0.0) {
         limit_deg = std::min(16.0, 0.8 * *deck_edge);
         limit_text = "min(16, 0.8 x " + general(*deck_edge) + ")";
@@ -510,7 +528,11 @@ void WindImoSolver::stage_phi0()
     // crossing, phi0 below the first stated angle (a curve stated without its
     // origin that already stands above lw1), no equilibrium up to the limit,
     // or a curve that ends too soon to say.
-    const auto pairs = pairs_from_curve(given::value_of(question, "gz_curve"));
+    const auto pairs = pairs_from_curve(given::value_of(question, figures::imo_gz_curve));
+    for (const auto& [angle, lever] : pairs) {
+        refuse_unprinted(question, figures::imo_gz_curve, lever, WIND_IMO_ID,
+                         std::string(figures::imo_gz_curve.main_name()) + "." + general(angle));
+    }
     if (!pairs.empty()) {
         Stage& s4 = working.stage(4, "phi0", "The steady wind heel angle", "where lw1 crosses the GZ curve");
         std::optional<double> slope0;

@@ -322,9 +322,10 @@ TEST_F(Incline, RefusalsBeginWithTheId)
          "displacement_t = 0.0 t cannot be a displacement: a stated displacement must be above zero"},
         {[](Json& g) { g.erase("km_m"); g["displacement_t"] = 900000; }, "P-INCLINE needs KM, and no book was identified"},
         {[](Json& g) { g.erase("shift_m"); }, "P-INCLINE needs w, d, the pendulum length and the deflection, or the GM itself"},
-        {[](Json& g) { g["deflection_m"] = 0; }, "P-INCLINE needs a deflection above zero"},
+        {[](Json& g) { g["deflection_m"] = 0; },
+         "deflection_m = 0.0 m cannot be a deflection: a deflection under a millimetre cannot be read off the batten"},
         {[](Json& g) { g["pendulum_length_m"] = 0; },
-         "pendulum_length_m = 0.0 m cannot be a length: it must be above zero and at most 400 m"},
+         "pendulum_length_m = 0.0 m cannot be a pendulum's length: an inclining pendulum hangs at least a metre"},
     };
     for (const Case& c : cases) {
         Json given = basic();

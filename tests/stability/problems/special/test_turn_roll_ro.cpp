@@ -172,7 +172,8 @@ TEST_F(Turn, RefusalsAreSentencesNeverADivisionByZero)
         {[](Json& g) { g["kg_m"] = 8.0; }, "P-TURN needs a positive GM"},
         {[](Json& g) { g["kg_m"] = 8.2; }, "P-TURN needs a positive GM"},
         {[](Json& g) { g["radius_m"] = 0; },
-         "radius_m = 0.0 m cannot be a turning radius: it must be above zero and at most 10,000 m"},
+         "radius_m = 0.0 m cannot be a turning radius: no ship turns on a circle less than twice her length, and none "
+         "is under 10 m"},
         {[](Json& g) { g.erase("radius_m"); }, "P-TURN needs the radius (or diameter) and the speed"},
         {[](Json& g) { g.erase("speed_kn"); }, "P-TURN needs the radius (or diameter) and the speed"},
         {[](Json& g) { g["variant"] = "find the radius"; g.erase("speed_kn"); g["heel_deg"] = 2; },

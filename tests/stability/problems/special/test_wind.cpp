@@ -319,7 +319,8 @@ TEST_F(Wind, RefusalsNameTheFigure)
         {"bilge_keel_area_m2", nullptr, "P-WIND-IMO needs the bilge keel area"},
         {nullptr, {{"km_m", 8.9}}, "P-WIND-IMO needs a corrected GM above zero for the rolling period"},
         {nullptr, {{"zcg_lateral_area_m", 4.0}}, "P-WIND-IMO needs the centre of the windage area above half the draught"},
-        {nullptr, {{"projected_lateral_area_m2", 0}}, "P-WIND-IMO needs a lateral windage area above zero"},
+        {nullptr, {{"projected_lateral_area_m2", 0}},
+         "projected_lateral_area_m2 = 0.0 m2 cannot be a windage area: she shows the wind at least a square metre"},
     };
     for (const Case& c : cases) {
         Json given = imo_question();
