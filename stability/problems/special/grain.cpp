@@ -474,8 +474,8 @@ std::optional<GrainLoading> grain_loading(const Json& given, const std::optional
     if (spaces.empty()) {
         return std::nullopt;
     }
-    auto W0 = num_at_least(given, figures::grain_initial_displacement, LEAST_DISPLACEMENT_T, LEAST_DISPLACEMENT_WHY);
-    auto KG0 = num_at_least(given, figures::grain_initial_kg, LEAST_KG_M, LEAST_KG_WHY);
+    auto W0 = num_at_least(given, figures::grain_initial_displacement, GRAIN_LEAST_DISPLACEMENT_T, GRAIN_LEAST_DISPLACEMENT_WHY);
+    auto KG0 = num_at_least(given, figures::grain_initial_kg, GRAIN_LEAST_KG_M, GRAIN_LEAST_KG_WHY);
     if (!W0 || !KG0) {
         throw ValueError("P-GRAIN needs the initial displacement and KG");
     }

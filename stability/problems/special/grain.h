@@ -43,15 +43,15 @@ std::optional<double> num_at_least(const Json& given, const given::FigureDef& fi
 
 /// The floors of the displacement, the KG, the KM and the angles of flooding
 /// and deck edge immersion.
-inline constexpr double LEAST_DISPLACEMENT_T = 1.0;
-inline constexpr const char* LEAST_DISPLACEMENT_WHY = "no ship weighs less than a tonne";
-inline constexpr double LEAST_KG_M = 0.1;
-inline constexpr const char* LEAST_KG_WHY = "the centre of gravity of a ship lies at least 0.1 m above her keel";
-inline constexpr double LEAST_KM_M = 0.1;
-inline constexpr const char* LEAST_KM_WHY = "the metacentre of a ship lies at least 0.1 m above her keel";
-inline constexpr double LEAST_ANGLE_DEG = 1.0;
-inline constexpr const char* LEAST_FLOODING_WHY = "no opening floods with her upright";
-inline constexpr const char* LEAST_DECK_EDGE_WHY = "no deck edge is awash with her upright";
+inline constexpr double GRAIN_LEAST_DISPLACEMENT_T = 1.0;
+inline constexpr const char* GRAIN_LEAST_DISPLACEMENT_WHY = "no ship weighs less than a tonne";
+inline constexpr double GRAIN_LEAST_KG_M = 0.1;
+inline constexpr const char* GRAIN_LEAST_KG_WHY = "the centre of gravity of a ship lies at least 0.1 m above her keel";
+inline constexpr double GRAIN_LEAST_KM_M = 0.1;
+inline constexpr const char* GRAIN_LEAST_KM_WHY = "the metacentre of a ship lies at least 0.1 m above her keel";
+inline constexpr double GRAIN_LEAST_ANGLE_DEG = 1.0;
+inline constexpr const char* GRAIN_LEAST_FLOODING_WHY = "no opening floods with her upright";
+inline constexpr const char* GRAIN_LEAST_DECK_EDGE_WHY = "no deck edge is awash with her upright";
 
 /// One row of the grain loading table.
 struct GrainSpace {
