@@ -32,16 +32,34 @@ constexpr Bound past_lbp(double value, const char* reason) { return {value, fals
 
 namespace stability::figures {
 using namespace ::stability::given;
-#define FIGURE(name, ...) const FigureDef name{.id = #name, __VA_ARGS__};
+#define FIGURE(name, ...) const FigureDef name{.id = #name, .section = SECTION, __VA_ARGS__};
+#define SECTION "shared"
 #include "stability/figures_shared.inc"
+#undef SECTION
+#define SECTION "trim"
 #include "stability/figures_trim.inc"
+#undef SECTION
+#define SECTION "docking"
 #include "stability/figures_docking.inc"
+#undef SECTION
+#define SECTION "list"
 #include "stability/figures_list.inc"
+#undef SECTION
+#define SECTION "loll"
 #include "stability/figures_loll.inc"
+#undef SECTION
+#define SECTION "bilging"
 #include "stability/figures_bilging.inc"
+#undef SECTION
+#define SECTION "gz"
 #include "stability/figures_gz.inc"
+#undef SECTION
+#define SECTION "special"
 #include "stability/figures_special.inc"
+#undef SECTION
+#define SECTION "grain"
 #include "stability/figures_grain.inc"
+#undef SECTION
 #undef FIGURE
 }  // namespace stability::figures
 

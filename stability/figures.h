@@ -70,6 +70,7 @@ constexpr std::size_t MAX_NAMES = 40;
 /// A row of the table.
 struct FigureDef {
     std::string_view id;
+    std::string_view section;  // the part of the table it is written in: "shared", "trim", ...
     Kind kind = Kind::number;
     Where where = Where::top;
     std::array<std::string_view, MAX_NAMES> names{};  // the main name first; unused places empty

@@ -69,11 +69,18 @@ bool in_scope(const FigureRule& rule, bool top)
 // One named figure judged by every row of the table of figures that carries
 // its name at its level; a name no row carries by the figure rules that
 // know it. `top` for a figure of the question itself rather than of an item.
-void check_figure(const Figure& figure, std::optional<double> lbp)
+void check_figure(const Figure& figure, std::optional<double> lbp, std::span<const std::string_view> sections)
 {
+    auto read_by_type = [&](const FigureDef* row) {
+        return std::find(sections.begin(), sections.end(), row->section) != sections.end();
+    };
+    bool own = false;
+    for (const FigureDef* row : figures_named(figure.name, figure.top)) {
+        own = own || (row->numeric() && read_by_type(row));
+    }
     bool judged = false;
     for (const FigureDef* row : figures_named(figure.name, figure.top)) {
-        if (!row->numeric()) {
+        if (!row->numeric() || (own && !read_by_type(row))) {
             continue;
         }
         judged = true;
@@ -166,11 +173,11 @@ Screened screen(const Json& given, std::optional<double> lbp_m)
     return out;
 }
 
-void check_figures(const Json& given, std::optional<double> lbp_m)
+void check_figures(const Json& given, std::optional<double> lbp_m, std::span<const std::string_view> sections)
 {
     if (given.is_object()) {
         for (const Figure& figure : figures_of(given)) {
-            check_figure(figure, lbp_m);
+            check_figure(figure, lbp_m, sections);
         }
         check_question_rules(given);
     }

@@ -7,6 +7,9 @@
 
 #include "stability/given.h"
 
+#include <span>
+#include <string_view>
+
 namespace stability::given {
 
 /// What screen() makes of a question before it is solved.
@@ -55,7 +58,13 @@ std::optional<Range> range_of(std::string_view name, bool top, std::optional<dou
 Screened reshape_weights(const Json& given);
 /// The figures part of screen(): the ValueError of the first figure no
 /// ship can have.
-void check_figures(const Json& given, std::optional<double> lbp_m);
+/// `sections`, when given, are the parts of the table of figures the solving
+/// type reads (its unit's, the unit it builds on, the shared one): a name
+/// any of their rows carries is judged by those rows alone, so that a name
+/// means the figure the type reads it as; a name only other parts carry is
+/// judged by all the rows that carry it.
+void check_figures(const Json& given, std::optional<double> lbp_m,
+                   std::span<const std::string_view> sections = {});
 
 /// Refuses, with ValueError "the question's figures are nested too deeply to
 /// read (more than 64 levels)", a question whose lists and mappings nest

@@ -32,8 +32,26 @@ struct Registry {
     // Units whose registration ran, and the failure text of those that threw.
     std::set<std::string> brought_up;
     std::map<std::string, std::string> bring_up_failures;
+    // The unit whose registration brought each problem id.
+    std::map<std::string, std::string> unit_of;
     WarningSink sink;
 };
+
+// The parts of the table of figures each unit's types read: its own, the
+// unit it builds on, and the shared part every type reads.
+const std::map<std::string, std::vector<std::string_view>>& sections_by_unit()
+{
+    static const std::map<std::string, std::vector<std::string_view>> table = {
+        {"trim_lcb", {"shared", "trim"}},
+        {"docking_survey", {"shared", "docking", "trim"}},
+        {"list_fsm", {"shared", "list"}},
+        {"loll_transverse", {"shared", "loll", "list"}},
+        {"bilging", {"shared", "bilging"}},
+        {"gz_curves", {"shared", "gz"}},
+        {"special", {"shared", "special", "grain", "gz"}},
+    };
+    return table;
+}
 
 void default_warning(const std::string& text)
 {
@@ -101,7 +119,13 @@ std::optional<std::string> bring_up(const std::string& name)
     }
     if (!failure && unit->load) {
         try {
+            const std::set<std::string> before = detail::registered_ids();
             unit->load();
+            for (const std::string& id : detail::registered_ids()) {
+                if (!before.count(id)) {
+                    r.unit_of.emplace(id, name);
+                }
+            }
         } catch (const std::exception& e) {
             failure = failure_text(e);
         } catch (...) {
@@ -172,7 +196,13 @@ Json solve(const std::string& problem_id, const Json& given)
     if (!lbp) {
         lbp = book_lbp(question);
     }
-    given::check_figures(question, lbp);
+    std::span<const std::string_view> sections;
+    if (auto unit = registry().unit_of.find(problem_id); unit != registry().unit_of.end()) {
+        if (auto found = sections_by_unit().find(unit->second); found != sections_by_unit().end()) {
+            sections = found->second;
+        }
+    }
+    given::check_figures(question, lbp, sections);
     // The names of the table the solver looks up, so that a figure the
     // question states and the type never reads is said, not lost.
     given::ReadLog read;
