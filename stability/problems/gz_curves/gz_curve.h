@@ -18,6 +18,7 @@
 // chain (examiner rounding at each step, canonical names) and the exact one.
 
 #include "stability/given.h"
+#include "stability/figures_gz.h"
 #include "stability/json.h"
 #include "stability/ship.h"
 #include "stability/tables/table.h"
@@ -101,9 +102,27 @@ struct CriteriaVerdict {
 using given::first_key;
 using given::num;
 
-/// The texts among `keys`, lower-cased and joined by one blank in key order;
-/// empty when none holds a text.
-std::string texts(const Json& mapping, std::initializer_list<std::string_view> keys);
+/// The first of the figure's names that holds a text not blank, the text; nothing when none does.
+std::optional<std::string> text_of_row(const Json& mapping, const given::FigureDef& figure);
+
+/// The free surface a question or one of its items states, however it is
+/// stated: a moment (figures::gz_fsm), or a tank's moment of inertia
+/// (figures::gz_fsm_inertia) with the relative density of its liquid
+/// (figures::gz_tank_liquid_rd for the question's own tank, whose `rd` and
+/// `density` are the water's; figures::gz_item_liquid_rd for an item's).
+/// Each type decides how the parts it finds make its moment.
+struct FreeSurface {
+    std::optional<double> moment_tm;
+    std::optional<double> inertia_m4;
+    std::optional<double> liquid_rd;
+};
+FreeSurface free_surface_of(const Json& mapping, bool top);
+
+/// An item's weight: its signed w_t, else a weight under a name without a
+/// sign. An item that states no weight is refused with a sentence naming it
+/// (by its name, its tank, or as an item of `list_name`); an empty mapping
+/// states nothing and gives nothing.
+std::optional<double> item_weight(const Json& entry, std::string_view list_name);
 
 /// The sine of an angle in degrees.
 double sin_deg(double degrees);
@@ -332,8 +351,8 @@ struct StatedKN {
 
 /// `kn_m` as a mapping of angle to KN (pairs that do not read as numbers are
 /// skipped; the first of a repeated angle kept), sorted by angle; or as a
-/// list against the first of heel_deg, angles_deg, kn_table_angles_deg,
-/// heel_angles_deg that is a list of the same length. Nothing otherwise.
+/// list against the stated angles (figures::gz_angles) when they are a list
+/// of the same length. Nothing otherwise.
 std::optional<StatedKN> kn_from_given(const Json& given);
 
 // ---------------------------------------------------------------------------
