@@ -61,10 +61,7 @@ void compare_draught(const Ship& ship, std::optional<double> displacement_t, std
 }
 
 /// The ship the question names (figures::gz_ship_name), when the text is not blank.
-std::optional<std::string> named_book(const Json& given)
-{
-    return text_of_row(given, figures::gz_ship_name);
-}
+std::optional<std::string> named_book(const Json& given) { return text_of_row(given, figures::gz_ship_name); }
 
 }  // namespace
 

@@ -94,8 +94,9 @@ std::optional<double> item_weight(const Json& entry, std::string_view list_name)
     const std::optional<std::string> named = text_of_row(entry, figures::gz_item_name);
     const std::optional<std::string> tank = text_of_row(entry, figures::gz_item_tank);
     const std::string list(list_name);
-    const std::string who = named ? *named + " (in " + list + ")" : tank ? *tank + " (in " + list + ")"
-                                                                         : "an item of " + list;
+    const std::string who = named  ? *named + " (in " + list + ")"
+                            : tank ? *tank + " (in " + list + ")"
+                                   : "an item of " + list;
     throw ValueError(who + " states no weight: give it as w_t, weight_t or mass_t, in tonnes");
 }
 

@@ -17,8 +17,8 @@
 // origin (GM / 57.3 per degree); each ordinate is worked twice, the printed
 // chain (examiner rounding at each step, canonical names) and the exact one.
 
-#include "stability/given.h"
 #include "stability/figures_gz.h"
+#include "stability/given.h"
 #include "stability/json.h"
 #include "stability/ship.h"
 #include "stability/tables/table.h"

@@ -126,9 +126,9 @@ KgSolver::KgSolver(const Json& given, std::string problem_, const TableStore* st
 void KgSolver::read_items()
 {
     const std::pair<const given::FigureDef*, int> lists[] = {
-        {&figures::gz_weights_list, 0},     {&figures::gz_items_list, 0},          {&figures::gz_loaded_list, 1},
-        {&figures::gz_added_list, 1},       {&figures::gz_on_board_list, 1},       {&figures::gz_consumption_list, -1},
-        {&figures::gz_consumed_list, -1},   {&figures::gz_fuel_consumed_list, -1}, {&figures::gz_discharged_list, -1},
+        {&figures::gz_weights_list, 0},   {&figures::gz_items_list, 0},          {&figures::gz_loaded_list, 1},
+        {&figures::gz_added_list, 1},     {&figures::gz_on_board_list, 1},       {&figures::gz_consumption_list, -1},
+        {&figures::gz_consumed_list, -1}, {&figures::gz_fuel_consumed_list, -1}, {&figures::gz_discharged_list, -1},
     };
     for (const auto& [list, sign] : lists) {
         const std::string key(list->main_name());
