@@ -71,13 +71,35 @@ std::optional<std::string> text_of_row(const Json& mapping, const given::FigureD
     return std::nullopt;
 }
 
-FreeSurface free_surface_of(const Json& mapping, bool top)
+FreeSurface free_surface_of(const Json& mapping, bool top, std::optional<double> displacement_t)
 {
     FreeSurface out;
     out.moment_tm = num(mapping, figures::gz_fsm);
+    if (top) {
+        out.fsc_m = num(mapping, figures::gz_fsc);
+        if (!out.moment_tm && out.fsc_m && displacement_t) {
+            out.moment_tm = *out.fsc_m * *displacement_t;
+        } else {
+            out.fsc_m.reset();
+        }
+    }
     out.inertia_m4 = num(mapping, figures::gz_fsm_inertia);
+    const auto length = num(mapping, figures::gz_tank_length);
+    const auto breadth = num(mapping, figures::gz_tank_breadth);
+    if (!out.inertia_m4 && length && breadth) {
+        out.inertia_m4 = *length * *breadth * *breadth * *breadth / 12.0;
+        out.from_dimensions = true;
+    }
     out.liquid_rd = num(mapping, top ? figures::gz_tank_liquid_rd : figures::gz_item_liquid_rd);
     return out;
+}
+
+std::optional<double> FreeSurface::tank_tm(double water_rd) const
+{
+    if (!inertia_m4) {
+        return std::nullopt;
+    }
+    return fsm_from_inertia(*inertia_m4, liquid_rd.value_or(water_rd));
 }
 
 std::optional<double> item_weight(const Json& entry, std::string_view list_name)

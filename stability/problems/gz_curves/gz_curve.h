@@ -106,17 +106,28 @@ using given::num;
 std::optional<std::string> text_of_row(const Json& mapping, const given::FigureDef& figure);
 
 /// The free surface a question or one of its items states, however it is
-/// stated: a moment (figures::gz_fsm), or a tank's moment of inertia
-/// (figures::gz_fsm_inertia) with the relative density of its liquid
+/// stated: a moment (figures::gz_fsm), or for the question's own an FSC
+/// (figures::gz_fsc) times the displacement; and a tank's moment of inertia
+/// (figures::gz_fsm_inertia), or a rectangular tank's length and breadth
+/// (i = l b^3 / 12), with the relative density of its liquid
 /// (figures::gz_tank_liquid_rd for the question's own tank, whose `rd` and
 /// `density` are the water's; figures::gz_item_liquid_rd for an item's).
-/// Each type decides how the parts it finds make its moment.
 struct FreeSurface {
     std::optional<double> moment_tm;
+    /// The moment was stated as an FSC (the FSC, in metres).
+    std::optional<double> fsc_m;
     std::optional<double> inertia_m4;
+    /// The inertia was worked from the tank's length and breadth.
+    bool from_dimensions = false;
     std::optional<double> liquid_rd;
+
+    /// The tank's moment: its inertia x its liquid's RD (`water_rd` when
+    /// the liquid's is not stated); nothing without a tank.
+    std::optional<double> tank_tm(double water_rd) const;
 };
-FreeSurface free_surface_of(const Json& mapping, bool top);
+/// `top` for the question's own free surface, whose FSC is worked on
+/// `displacement_t` (an FSC without a displacement gives no moment).
+FreeSurface free_surface_of(const Json& mapping, bool top, std::optional<double> displacement_t = std::nullopt);
 
 /// An item's weight: its signed w_t, else a weight under a name without a
 /// sign. An item that states no weight is refused with a sentence naming it

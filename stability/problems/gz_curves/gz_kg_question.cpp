@@ -66,7 +66,17 @@ KgSolver::KgSolver(const Json& given, std::string problem_, const TableStore* st
     displacement_initial_t = num(question, figures::gz_displacement);
     draught_initial_m = num(question, figures::gz_draught);
     kg_initial_m = num(question, figures::gz_kg_solid);
-    fsm_initial_tm = free_surface_of(question, true).moment_tm.value_or(0.0);
+    // The question's own free surface: a moment (or an FSC on the initial
+    // displacement) and a tank's inertia x its liquid's RD.
+    const FreeSurface surface = free_surface_of(question, true, displacement_initial_t);
+    fsm_initial_tm = surface.moment_tm.value_or(0.0);
+    if (const auto tank = surface.tank_tm(water.rd())) {
+        fsm_initial_tm += *tank;
+        if (!surface.liquid_rd) {
+            notes.push_back("No density for the liquid in the tank; the water the ship floats in (" +
+                            fixed(water.rd(), 3) + ") is used for its free surface moment.");
+        }
+    }
 
     km_stated_m = num(question, figures::gz_km);
     km_key = first_key(question, figures::gz_km).value_or("");

@@ -126,8 +126,10 @@ private:
                 if (!kg) {
                     throw ValueError(named.value_or(key) + " has no Kg");
                 }
-                rows.push_back({named.value_or("weight"), positive ? std::fabs(*weight) : *weight, *kg,
-                                free_surface_of(*e, false).moment_tm.value_or(0.0)});
+                // An item's free surface: its moment, else its tank's inertia x its liquid's RD.
+                const FreeSurface surface = free_surface_of(*e, false);
+                const double fsm = surface.moment_tm ? *surface.moment_tm : surface.tank_tm(water.rd()).value_or(0.0);
+                rows.push_back({named.value_or("weight"), positive ? std::fabs(*weight) : *weight, *kg, fsm});
             }
         }
         return rows;
@@ -173,7 +175,10 @@ private:
         } else {
             throw ValueError("neither a lightship nor a stated condition to build on");
         }
-        fsm_tm = free_surface_of(question, true).moment_tm.value_or(0.0);
+        // The question's own free surface: a moment (or an FSC on the stated
+        // displacement) and a tank's inertia x its liquid's RD.
+        const FreeSurface surface = free_surface_of(question, true, W0);
+        fsm_tm = surface.moment_tm.value_or(0.0) + surface.tank_tm(water.rd()).value_or(0.0);
         for (const WeightRow& r : weights_loaded) {
             displacement_t += r.w_t;
             moment_tm += r.w_t * r.kg_m;

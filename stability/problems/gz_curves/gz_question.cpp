@@ -96,9 +96,17 @@ GZQuestion::GZQuestion(const Json& g) : given(g)
         kg_key = first_key(given, figures::gz_kg_solid);
     }
 
-    const FreeSurface surface = free_surface_of(given, true);
+    const FreeSurface surface = free_surface_of(given, true, displacement_t);
     fsm_tm = surface.moment_tm.value_or(0.0);
+    if (surface.fsc_m) {
+        notes.push_back("The free surface is stated as an FSC of " + fixed(*surface.fsc_m, 3) + " m: FSM = FSC x W = " +
+                        fixed(fsm_tm, 1) + " t m.");
+    }
     inertia_m4 = surface.inertia_m4;
+    if (surface.from_dimensions) {
+        notes.push_back("The tank's free surface inertia from its length and breadth: i = l x b^3 / 12 = " +
+                        fixed(*inertia_m4, 1) + " m4.");
+    }
     if (inertia_m4) {
         liquid_rd = surface.liquid_rd;
         if (!liquid_rd) {
@@ -134,6 +142,14 @@ GZQuestion::GZQuestion(const Json& g) : given(g)
             item.name = text_of_row(entry, figures::gz_item_name).value_or(list_name);
             item.w_t = kind.sign == 0 ? *w : kind.sign * std::fabs(*w);
             item.kg_m = num(entry, figures::gz_item_kg);
+            // A weight's free surface (a slack tank filled or emptied) joins the ship's.
+            const FreeSurface own = free_surface_of(entry, false);
+            const double item_fsm = own.moment_tm ? *own.moment_tm : own.tank_tm(water.rd()).value_or(0.0);
+            if (item_fsm != 0.0) {
+                fsm_tm += item_fsm;
+                notes.push_back("The free surface of " + item.name + ", " + fixed(item_fsm, 1) +
+                                " t m, is added to the ship's.");
+            }
             weights.push_back(std::move(item));
         }
     }

@@ -126,13 +126,47 @@ TEST_F(GZFigures, TheFreeSurfaceIsOneFigureUnderEachOfItsNamesInEveryType)
     renamed["loaded"][2].erase("fsm_tm");
     renamed["loaded"][2]["free_surface_moment_tm"] = 420;
     EXPECT_EQ(run("P-MAXKG", renamed), stated);
-    // In the KG family a tank's inertia with its liquid's RD makes the moment.
-    Json moment = KG_MOMENTS;
-    moment["loaded"][0]["fsm_tm"] = 420;
-    Json inertia = KG_MOMENTS;
-    inertia["loaded"][0]["i_m4"] = 420;
-    inertia["loaded"][0]["liquid_rd"] = 1.0;
-    EXPECT_EQ(run("P-KG-MOMENTS", inertia).at("kg_fluid_m"), run("P-KG-MOMENTS", moment).at("kg_fluid_m"));
+    // A tank's inertia with its liquid's RD, or a rectangular tank 10 m by
+    // 6 m (i = 10 x 6^3 / 12 = 180 m4) of liquid of RD 1.000, is its moment,
+    // 180 t m, on an item and on the question itself, in every type that
+    // reads a free surface.
+    struct Stated {
+        const char* problem;
+        Json given;
+        const char* pointer;  // where the tank stands: an item, or the question
+        const char* result;
+    };
+    const Json tank = {{"tank_length_m", 10}, {"tank_breadth_m", 6}, {"liquid_rd", 1.0}};
+    const Json ballast_tank = {{"tank_length_m", 10}, {"tank_width_m", 6}, {"ballast_rd", 1.0}};
+    const Stated stated_cases[] = {
+        {"P-KG-MOMENTS", KG_MOMENTS, "/loaded/0", "kg_fluid_m"},
+        {"P-MAXKG", MAXKG, "/loaded/0", "kg_fluid_m"},
+        {"P-GZ-CRIT", with(GZ_CRIT, "/loaded", {{{"name", "ballast"}, {"w_t", 100}, {"kg_m", 1.0}}}), "/loaded/0",
+         "kg_fluid_m"},
+        {"P-GZ-CRIT", without(GZ_CRIT, "fsm_tm"), "", "kg_fluid_m"},
+        {"P-KG-GM", without(KG_GM, "fsm_tm"), "", "weight_to_load_t"},
+        {"P-MAXKG", MAXKG, "", "kg_fluid_m"},
+    };
+    for (const Stated& c : stated_cases) {
+        SCOPED_TRACE(std::string(c.problem) + " at '" + c.pointer + "'");
+        const bool top = std::string(c.pointer).empty();
+        Json moment = c.given;
+        Json dimensions = c.given;
+        moment[Json::json_pointer(c.pointer + std::string("/fsm_tm"))] = 180;
+        dimensions[Json::json_pointer(c.pointer)].update(top ? ballast_tank : tank);
+        Json inertia = c.given;
+        inertia[Json::json_pointer(c.pointer)].update(
+            top ? Json{{"fsm_inertia_m4", 180}, {"ballast_rd", 1.0}} : Json{{"i_m4", 180}, {"liquid_rd", 1.0}});
+        const double expected = run(c.problem, moment).at(c.result).get<double>();
+        EXPECT_NE(expected, run(c.problem, c.given).at(c.result).get<double>()) << "the tank counts";
+        EXPECT_NEAR(run(c.problem, dimensions).at(c.result).get<double>(), expected, 1e-9);
+        EXPECT_NEAR(run(c.problem, inertia).at(c.result).get<double>(), expected, 1e-9);
+    }
+
+    // The question's FSC is its moment on the displacement: KGG-A10's 500 t
+    // m on 10800 t is an FSC of 0.0463 m (500 / 10800), the same weight.
+    EXPECT_NEAR(run("P-KG-GM", with(without(KG_GM, "fsm_tm"), "/fsc_m", 500.0 / 10800.0)).at("weight_to_load_t"),
+                a10.at("weight_to_load_t").get<double>(), 0.005);
 }
 
 TEST_F(GZFigures, TinyAndHugeFiguresAreRefusedNamingThem)
