@@ -99,8 +99,8 @@ GZQuestion::GZQuestion(const Json& g) : given(g)
     const FreeSurface surface = free_surface_of(given, true, displacement_t);
     fsm_tm = surface.moment_tm.value_or(0.0);
     if (surface.fsc_m) {
-        notes.push_back("The free surface is stated as an FSC of " + fixed(*surface.fsc_m, 3) + " m: FSM = FSC x W = " +
-                        fixed(fsm_tm, 1) + " t m.");
+        notes.push_back("The free surface is stated as an FSC of " + fixed(*surface.fsc_m, 3) +
+                        " m: FSM = FSC x W = " + fixed(fsm_tm, 1) + " t m.");
     }
     inertia_m4 = surface.inertia_m4;
     if (surface.from_dimensions) {

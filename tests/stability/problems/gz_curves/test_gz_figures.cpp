@@ -155,8 +155,8 @@ TEST_F(GZFigures, TheFreeSurfaceIsOneFigureUnderEachOfItsNamesInEveryType)
         moment[Json::json_pointer(c.pointer + std::string("/fsm_tm"))] = 180;
         dimensions[Json::json_pointer(c.pointer)].update(top ? ballast_tank : tank);
         Json inertia = c.given;
-        inertia[Json::json_pointer(c.pointer)].update(
-            top ? Json{{"fsm_inertia_m4", 180}, {"ballast_rd", 1.0}} : Json{{"i_m4", 180}, {"liquid_rd", 1.0}});
+        inertia[Json::json_pointer(c.pointer)].update(top ? Json{{"fsm_inertia_m4", 180}, {"ballast_rd", 1.0}}
+                                                          : Json{{"i_m4", 180}, {"liquid_rd", 1.0}});
         const double expected = run(c.problem, moment).at(c.result).get<double>();
         EXPECT_NE(expected, run(c.problem, c.given).at(c.result).get<double>()) << "the tank counts";
         EXPECT_NEAR(run(c.problem, dimensions).at(c.result).get<double>(), expected, 1e-9);
