@@ -60,17 +60,8 @@ void compare_draught(const Ship& ship, std::optional<double> displacement_t, std
     }
 }
 
-/// The first of `ship`, `book`, `vessel` holding a text that is not blank.
-std::optional<std::string> named_book(const Json& given)
-{
-    for (std::string_view key : {"ship", "book", "vessel"}) {
-        const Json& value = given::value_of(given, key);
-        if (value.is_string() && !given::trimmed(value.get<std::string>()).empty()) {
-            return value.get<std::string>();
-        }
-    }
-    return std::nullopt;
-}
+/// The ship the question names (figures::gz_ship_name), when the text is not blank.
+std::optional<std::string> named_book(const Json& given) { return text_of_row(given, figures::gz_ship_name); }
 
 }  // namespace
 

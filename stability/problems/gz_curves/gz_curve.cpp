@@ -61,16 +61,65 @@ Json CriteriaVerdict::rows_json() const
 // ---------------------------------------------------------------------------
 // Readers
 
-std::string texts(const Json& mapping, std::initializer_list<std::string_view> keys)
+std::optional<std::string> text_of_row(const Json& mapping, const given::FigureDef& figure)
 {
-    std::string out;
-    for (const std::string& text : given::texts(mapping, keys)) {
-        if (!out.empty()) {
-            out += ' ';
+    for (const std::string& text : given::texts(mapping, figure)) {
+        if (!given::trimmed(text).empty()) {
+            return text;
         }
-        out += given::lower(text);
     }
+    return std::nullopt;
+}
+
+FreeSurface free_surface_of(const Json& mapping, bool top, std::optional<double> displacement_t)
+{
+    FreeSurface out;
+    out.moment_tm = num(mapping, figures::gz_fsm);
+    if (top) {
+        out.fsc_m = num(mapping, figures::gz_fsc);
+        if (!out.moment_tm && out.fsc_m && displacement_t) {
+            out.moment_tm = *out.fsc_m * *displacement_t;
+        } else {
+            out.fsc_m.reset();
+        }
+    }
+    out.inertia_m4 = num(mapping, figures::gz_fsm_inertia);
+    const auto length = num(mapping, figures::gz_tank_length);
+    const auto breadth = num(mapping, figures::gz_tank_breadth);
+    if (!out.inertia_m4 && length && breadth) {
+        out.inertia_m4 = *length * *breadth * *breadth * *breadth / 12.0;
+        out.from_dimensions = true;
+    }
+    out.liquid_rd = num(mapping, top ? figures::gz_tank_liquid_rd : figures::gz_item_liquid_rd);
     return out;
+}
+
+std::optional<double> FreeSurface::tank_tm(double water_rd) const
+{
+    if (!inertia_m4) {
+        return std::nullopt;
+    }
+    return fsm_from_inertia(*inertia_m4, liquid_rd.value_or(water_rd));
+}
+
+std::optional<double> item_weight(const Json& entry, std::string_view list_name)
+{
+    if (!entry.is_object() || entry.empty()) {
+        return std::nullopt;
+    }
+    if (auto w = num(entry, figures::gz_item_w)) {
+        return w;
+    }
+    if (auto w = num(entry, figures::gz_item_weight)) {
+        return w;
+    }
+    const std::optional<std::string> named = text_of_row(entry, figures::gz_item_name);
+    const std::optional<std::string> tank = text_of_row(entry, figures::gz_item_tank);
+    const std::string list(list_name);
+    const std::string who = named  ? *named + " (in " + list + ")"
+                            : tank ? *tank + " (in " + list + ")"
+                                   : "an item of " + list;
+    throw ValueError(who + " states no weight: give it as w_t, weight_t or mass_t, in tonnes");
 }
 
 double sin_deg(double degrees)
@@ -379,7 +428,7 @@ std::optional<double> Curve::zero_up_after(double x0, double step) const
 
 std::optional<StatedKN> kn_from_given(const Json& given)
 {
-    const Json& kn = given::value_of(given, "kn_m");
+    const Json& kn = given::value_of(given, figures::gz_kn);
     std::vector<std::pair<double, double>> pairs;
     StatedKN out;
     if (kn.is_object()) {
@@ -392,15 +441,8 @@ std::optional<StatedKN> kn_from_given(const Json& given)
         }
         out.how = "kn_m as a table keyed by angle";
     } else if (kn.is_array()) {
-        const Json* angles = nullptr;
-        for (std::string_view key : {"heel_deg", "angles_deg", "kn_table_angles_deg", "heel_angles_deg"}) {
-            const Json& list = given::value_of(given, key);
-            if (list.is_array() && list.size() == kn.size()) {
-                angles = &list;
-                break;
-            }
-        }
-        if (!angles) {
+        const Json* angles = &given::value_of(given, figures::gz_angles);
+        if (!angles->is_array() || angles->size() != kn.size()) {
             return std::nullopt;
         }
         for (std::size_t i = 0; i < kn.size(); ++i) {

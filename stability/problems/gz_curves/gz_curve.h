@@ -17,6 +17,7 @@
 // origin (GM / 57.3 per degree); each ordinate is worked twice, the printed
 // chain (examiner rounding at each step, canonical names) and the exact one.
 
+#include "stability/figures_gz.h"
 #include "stability/given.h"
 #include "stability/json.h"
 #include "stability/ship.h"
@@ -101,9 +102,38 @@ struct CriteriaVerdict {
 using given::first_key;
 using given::num;
 
-/// The texts among `keys`, lower-cased and joined by one blank in key order;
-/// empty when none holds a text.
-std::string texts(const Json& mapping, std::initializer_list<std::string_view> keys);
+/// The first of the figure's names that holds a text not blank, the text; nothing when none does.
+std::optional<std::string> text_of_row(const Json& mapping, const given::FigureDef& figure);
+
+/// The free surface a question or one of its items states, however it is
+/// stated: a moment (figures::gz_fsm), or for the question's own an FSC
+/// (figures::gz_fsc) times the displacement; and a tank's moment of inertia
+/// (figures::gz_fsm_inertia), or a rectangular tank's length and breadth
+/// (i = l b^3 / 12), with the relative density of its liquid
+/// (figures::gz_tank_liquid_rd for the question's own tank, whose `rd` and
+/// `density` are the water's; figures::gz_item_liquid_rd for an item's).
+struct FreeSurface {
+    std::optional<double> moment_tm;
+    /// The moment was stated as an FSC (the FSC, in metres).
+    std::optional<double> fsc_m;
+    std::optional<double> inertia_m4;
+    /// The inertia was worked from the tank's length and breadth.
+    bool from_dimensions = false;
+    std::optional<double> liquid_rd;
+
+    /// The tank's moment: its inertia x its liquid's RD (`water_rd` when
+    /// the liquid's is not stated); nothing without a tank.
+    std::optional<double> tank_tm(double water_rd) const;
+};
+/// `top` for the question's own free surface, whose FSC is worked on
+/// `displacement_t` (an FSC without a displacement gives no moment).
+FreeSurface free_surface_of(const Json& mapping, bool top, std::optional<double> displacement_t = std::nullopt);
+
+/// An item's weight: its signed w_t, else a weight under a name without a
+/// sign. An item that states no weight is refused with a sentence naming it
+/// (by its name, its tank, or as an item of `list_name`); an empty mapping
+/// states nothing and gives nothing.
+std::optional<double> item_weight(const Json& entry, std::string_view list_name);
 
 /// The sine of an angle in degrees.
 double sin_deg(double degrees);
@@ -332,8 +362,8 @@ struct StatedKN {
 
 /// `kn_m` as a mapping of angle to KN (pairs that do not read as numbers are
 /// skipped; the first of a repeated angle kept), sorted by angle; or as a
-/// list against the first of heel_deg, angles_deg, kn_table_angles_deg,
-/// heel_angles_deg that is a list of the same length. Nothing otherwise.
+/// list against the stated angles (figures::gz_angles) when they are a list
+/// of the same length. Nothing otherwise.
 std::optional<StatedKN> kn_from_given(const Json& given);
 
 // ---------------------------------------------------------------------------

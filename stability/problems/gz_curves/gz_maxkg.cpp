@@ -11,6 +11,7 @@
 #include "stability/problems/gz_curves/gz_family.h"
 
 #include "stability/errors.h"
+#include "stability/figures_gz.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
 #include "stability/problems/gz_curves/gz_curve.h"
@@ -64,9 +65,9 @@ public:
         read();
         stage_read();
         Condition last;
-        const auto summer = num(question, {"summer_displacement_t"});
-        const auto ballast_kg = num(question, {"ballast_kg_m"});
-        const auto consumed = num(question, {"consumed_on_passage_t"});
+        const auto summer = num(question, figures::gz_summer_displacement);
+        const auto ballast_kg = num(question, figures::gz_ballast_kg);
+        const auto consumed = num(question, figures::gz_consumed_on_passage);
         if (summer && ballast_kg) {
             last = ballast_route(*summer, *ballast_kg);
         } else if (!weights_consumed.empty() || consumed) {
@@ -101,11 +102,12 @@ private:
 
     /// The rows of each key, in order; a row with a weight and no Kg refuses
     /// the question.
-    std::vector<WeightRow> rows_of(std::initializer_list<std::pair<const char*, bool>> keys)
+    std::vector<WeightRow> rows_of(std::initializer_list<std::pair<const given::FigureDef*, bool>> lists)
     {
         std::vector<WeightRow> rows;
-        for (const auto& [key, positive] : keys) {
-            const Json& value = given::value_of(question, key);
+        for (const auto& [list, positive] : lists) {
+            const std::string key(list->main_name());
+            const Json& value = given::value_of(question, *list);
             std::vector<const Json*> entries;
             if (value.is_object()) {
                 entries.push_back(&value);
@@ -115,22 +117,19 @@ private:
                 }
             }
             for (const Json* e : entries) {
-                if (!e->is_object()) {
-                    continue;
-                }
-                const auto weight = num(*e, {"w_t", "weight_t"});
+                const auto weight = item_weight(*e, key);
                 if (!weight) {
                     continue;
                 }
-                const Json& name_value = given::value_of(*e, "name");
-                const bool named = name_value.is_string() && !given::trimmed(name_value.get<std::string>()).empty();
-                const auto kg = num(*e, {"kg_m", "vcg_m"});
+                const std::optional<std::string> named = text_of_row(*e, figures::gz_item_name);
+                const auto kg = num(*e, figures::gz_item_kg);
                 if (!kg) {
-                    throw ValueError((named ? name_value.get<std::string>() : std::string(key)) + " has no Kg");
+                    throw ValueError(named.value_or(key) + " has no Kg");
                 }
-                rows.push_back({named ? name_value.get<std::string>() : "weight",
-                                positive ? std::fabs(*weight) : *weight, *kg,
-                                num(*e, {"fsm_tm"}).value_or(0.0)});
+                // An item's free surface: its moment, else its tank's inertia x its liquid's RD.
+                const FreeSurface surface = free_surface_of(*e, false);
+                const double fsm = surface.moment_tm ? *surface.moment_tm : surface.tank_tm(water.rd()).value_or(0.0);
+                rows.push_back({named.value_or("weight"), positive ? std::fabs(*weight) : *weight, *kg, fsm});
             }
         }
         return rows;
@@ -138,13 +137,16 @@ private:
 
     void read()
     {
-        if (const auto rd = num(question, {"water_rd", "rd"})) {
+        if (const auto rd = num(question, figures::gz_water_rd)) {
             water = Water(*rd);
-        } else if (const auto named = water_from(given::value_of(question, "water"))) {
+        } else if (const auto named = water_from(given::value_of(question, figures::gz_water_name))) {
             water = *named;
         }
-        weights_loaded = rows_of({{"loaded", true}, {"on_board", true}, {"weights", false}, {"items", false}});
-        weights_consumed = rows_of({{"consumed", false}, {"consumption", false}});
+        weights_loaded = rows_of({{&figures::gz_loaded_list, true},
+                                  {&figures::gz_on_board_list, true},
+                                  {&figures::gz_weights_list, false},
+                                  {&figures::gz_items_list, false}});
+        weights_consumed = rows_of({{&figures::gz_consumed_list, false}, {&figures::gz_consumption_list, false}});
     }
 
     Stage& stage_read()
@@ -153,11 +155,14 @@ private:
                          "Build each condition from the weights; the maximum KG table is entered on displacement and "
                          "compared with the FLUID KG");
         s.line("Water", "", water.label());
-        const auto light = num(question, {"light_displacement_t", "lightship_t"});
-        const auto light_kg = num(question, {"light_kg_m", "lightship_kg_m"});
-        const auto W0 = num(question, {"displacement_initial_t", "displacement_departure_t", "displacement_t",
-                                       "initial_displacement_t"});
-        const auto kg0 = num(question, {"kg_m", "kg_departure_m", "kg_initial_m", "kg_fluid_m", "fluid_kg_m"});
+        const auto light = num(question, figures::gz_lightship);
+        const auto light_kg = num(question, figures::gz_lightship_kg);
+        const auto W0 = num(question, figures::gz_displacement);
+        // A solid KG first, then a fluid one (the condition's KG as stated).
+        auto kg0 = num(question, figures::gz_kg_solid);
+        if (!kg0) {
+            kg0 = num(question, figures::gz_kg_fluid);
+        }
         if (light && light_kg) {
             displacement_t = *light;
             moment_tm = *light * *light_kg;
@@ -170,7 +175,10 @@ private:
         } else {
             throw ValueError("neither a lightship nor a stated condition to build on");
         }
-        fsm_tm = num(question, {"fsm_tm", "fsm_departure_tm"}).value_or(0.0);
+        // The question's own free surface: a moment (or an FSC on the stated
+        // displacement) and a tank's inertia x its liquid's RD.
+        const FreeSurface surface = free_surface_of(question, true, W0);
+        fsm_tm = surface.moment_tm.value_or(0.0) + surface.tank_tm(water.rd()).value_or(0.0);
         for (const WeightRow& r : weights_loaded) {
             displacement_t += r.w_t;
             moment_tm += r.w_t * r.kg_m;
@@ -188,7 +196,7 @@ private:
         }
         set(s, "moment_tm", moment_tm);
         set(s, "vertical_moment_tm", moment_tm);
-        if (const std::string criteria = given::joined_text(question, {"criteria"}); !criteria.empty()) {
+        if (const std::string criteria = given::joined_text(question, figures::gz_criteria); !criteria.empty()) {
             s.line("Criteria named", "", criteria);
         }
         return s;
@@ -236,15 +244,15 @@ private:
             Fa += r.fsm_tm;
         }
         if (consumed) {
-            const auto consumed_kg = num(question, {"consumed_kg_m"});
+            const auto consumed_kg = num(question, figures::gz_consumed_kg);
             if (!consumed_kg) {
                 throw ValueError("consumed on passage has no Kg");
             }
             Wa -= std::fabs(*consumed);
             Ma -= std::fabs(*consumed) * *consumed_kg;
         }
-        Fa += num(question, {"fsm_increase_tm"}).value_or(0.0);
-        if (const auto stated = num(question, {"fsm_on_arrival_tm", "fsm_arrival_tm"})) {
+        Fa += num(question, figures::gz_fsm_increase).value_or(0.0);
+        if (const auto stated = num(question, figures::gz_fsm_arrival)) {
             Fa = *stated;
         }
         const Condition arr = condition("arrival", Wa, Ma, Fa, "arrival");

@@ -7,6 +7,7 @@
 #include "stability/problems/gz_curves/gz_family.h"
 
 #include "stability/errors.h"
+#include "stability/figures_gz.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
 #include "stability/problems/gz_curves/gz_curve.h"
@@ -252,10 +253,7 @@ const SketchRule* sketch_for(const std::string& text, const std::vector<std::str
 /// lower-case text; anything but a list gives none.
 std::vector<std::string> factors_of(const Json& given)
 {
-    const Json* list = &given::value_of(given, "factors_involved");
-    if (list->is_null()) {
-        list = &given::value_of(given, "factors");
-    }
+    const Json* list = &given::value_of(given, figures::gz_factors);
     std::vector<std::string> factors;
     if (!list->is_array()) {
         return factors;
@@ -286,9 +284,9 @@ private:
 
 Json GZStagesSolver::run()
 {
-    const std::string text = texts(given, {"condition", "scenario", "case", "gm"});
-    const std::optional<double> gm = num(given, {"gm_m", "gm_fluid_m", "initial_gm_m"});
-    const std::optional<double> bm = num(given, {"bm_m"});
+    const std::string text = given::joined_text(given, figures::gz_stages_condition);
+    const std::optional<double> gm = num(given, figures::gz_gm);
+    const std::optional<double> bm = num(given, figures::gz_bm);
     const std::string_view key = stage_key(text, gm);
     const EquilibriumStage& eq = stage_of(key);
 
@@ -380,7 +378,7 @@ private:
 
 Json GZSketchSolver::run()
 {
-    const std::string text = texts(given, {"scenario", "condition", "change", "question"});
+    const std::string text = given::joined_text(given, figures::gz_sketch_scenario);
     const std::vector<std::string> factors = factors_of(given);
 
     Stage& read = working.stage(1, "read", "The change to sketch");

@@ -1,6 +1,7 @@
 #include "stability/problems/gz_curves/gz_question.h"
 
 #include "stability/errors.h"
+#include "stability/figures_gz.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
 
@@ -65,41 +66,49 @@ std::vector<double> numeric_list(const Json& list, const std::string& key, const
 
 GZQuestion::GZQuestion(const Json& g) : given(g)
 {
-    if (const auto d = num(given, {"radians_per_degree_divisor"}); d && *d != 0.0) {
+    if (const auto d = num(given, figures::gz_divisor); d && *d != 0.0) {
         divisor = *d;
     }
-    interval_deg = num(given, {"common_interval_deg", "interval_deg"});
-    if (const Json& r = given::value_of(given, "rule"); r.is_string()) {
+    interval_deg = num(given, figures::gz_interval);
+    if (const Json& r = given::value_of(given, figures::gz_rule); r.is_string()) {
         rule = r.get<std::string>();
     }
 
-    if (const auto rd = num(given, {"water_rd", "rd", "density"})) {
+    if (const auto rd = num(given, figures::gz_water_rd)) {
         water = Water(*rd);
-    } else if (const auto named = water_from(given::value_of(given, "water"))) {
+    } else if (const auto named = water_from(given::value_of(given, figures::gz_water_name))) {
         water = *named;
     } else {
         water = Water(SALT_WATER_RD);
         notes.push_back("No water density stated; salt water (RD 1.025) assumed.");
     }
 
-    static constexpr std::string_view DISPLACEMENT_KEYS[] = {
-        "displacement_t",           "displacement_sailing_t", "displacement_expected_t", "displacement_initial_t",
-        "displacement_departure_t", "displacement_final_t",   "displacement_arrival_t"};
-    displacement_t = num(given, DISPLACEMENT_KEYS);
-    displacement_key = first_key(given, DISPLACEMENT_KEYS);
-    draught_m = num(given, {"draught_m", "tmd_m", "draught_even_keel_m"});
+    displacement_t = num(given, figures::gz_displacement);
+    displacement_key = first_key(given, figures::gz_displacement);
+    draught_m = num(given, figures::gz_draught);
 
-    static constexpr std::string_view KG_KEYS[] = {"kg_fluid_m",    "fluid_kg_m",     "kg_effective_m",
-                                                   "kg_m",          "kg_sailing_m",   "kg_expected_m",
-                                                   "kg_departure_m", "kg_initial_m", "kg_solid_m"};
-    kg_m = num(given, KG_KEYS);
-    kg_key = first_key(given, KG_KEYS);
-    kg_fluid = kg_key && (*kg_key == "kg_fluid_m" || *kg_key == "fluid_kg_m" || *kg_key == "kg_effective_m");
+    // A fluid KG first (the free surface already in it), then a solid one.
+    kg_m = num(given, figures::gz_kg_fluid);
+    kg_key = first_key(given, figures::gz_kg_fluid);
+    kg_fluid = kg_m.has_value();
+    if (!kg_m) {
+        kg_m = num(given, figures::gz_kg_solid);
+        kg_key = first_key(given, figures::gz_kg_solid);
+    }
 
-    fsm_tm = num(given, {"fsm_tm", "fsm_total_tm"}).value_or(0.0);
-    inertia_m4 = num(given, {"fsm_inertia_m4", "fsm_m4", "free_surface_moment_of_inertia_m4"});
+    const FreeSurface surface = free_surface_of(given, true, displacement_t);
+    fsm_tm = surface.moment_tm.value_or(0.0);
+    if (surface.fsc_m) {
+        notes.push_back("The free surface is stated as an FSC of " + fixed(*surface.fsc_m, 3) +
+                        " m: FSM = FSC x W = " + fixed(fsm_tm, 1) + " t m.");
+    }
+    inertia_m4 = surface.inertia_m4;
+    if (surface.from_dimensions) {
+        notes.push_back("The tank's free surface inertia from its length and breadth: i = l x b^3 / 12 = " +
+                        fixed(*inertia_m4, 1) + " m4.");
+    }
     if (inertia_m4) {
-        liquid_rd = num(given, {"ballast_rd", "liquid_rd", "tank_liquid_rd", "contents_rd"});
+        liquid_rd = surface.liquid_rd;
         if (!liquid_rd) {
             liquid_rd = water.rd();
             notes.push_back("No density for the liquid in the tank; the water the ship floats in is used for the free "
@@ -112,67 +121,67 @@ GZQuestion::GZQuestion(const Json& g) : given(g)
     // Weights: consumption is discharged, additions loaded, the plain lists
     // keep the sign stated.
     struct ListKind {
-        std::string_view key;
+        const given::FigureDef* list;
         int sign;  // -1 discharge, +1 load, 0 as stated
     };
-    for (const ListKind kind : {ListKind{"consumed", -1}, ListKind{"consumption", -1}, ListKind{"added", 1},
-                                ListKind{"loaded", 1}, ListKind{"weights", 0}, ListKind{"items", 0}}) {
-        const Json& value = given::value_of(given, kind.key);
+    for (const ListKind kind : {ListKind{&figures::gz_consumed_list, -1}, ListKind{&figures::gz_consumption_list, -1},
+                                ListKind{&figures::gz_added_list, 1}, ListKind{&figures::gz_loaded_list, 1},
+                                ListKind{&figures::gz_weights_list, 0}, ListKind{&figures::gz_items_list, 0}}) {
+        const std::string list_name(kind.list->main_name());
+        const Json& value = given::value_of(given, *kind.list);
         Json list = value.is_object() ? Json::array({value}) : value;
         if (!list.is_array()) {
             continue;
         }
         for (const Json& entry : list) {
-            if (!entry.is_object()) {
-                continue;
-            }
-            const auto w = num(entry, {"w_t", "weight_t", "mass_t"});
+            const auto w = item_weight(entry, list_name);
             if (!w) {
                 continue;
             }
             GZWeight item;
-            const Json& name = given::value_of(entry, "name");
-            item.name = name.is_string() ? name.get<std::string>() : std::string(kind.key);
+            item.name = text_of_row(entry, figures::gz_item_name).value_or(list_name);
             item.w_t = kind.sign == 0 ? *w : kind.sign * std::fabs(*w);
-            item.kg_m = num(entry, {"kg_m", "vcg_m"});
+            item.kg_m = num(entry, figures::gz_item_kg);
+            // A weight's free surface (a slack tank filled or emptied) joins the ship's.
+            const FreeSurface own = free_surface_of(entry, false);
+            const double item_fsm = own.moment_tm ? *own.moment_tm : own.tank_tm(water.rd()).value_or(0.0);
+            if (item_fsm != 0.0) {
+                fsm_tm += item_fsm;
+                notes.push_back("The free surface of " + item.name + ", " + fixed(item_fsm, 1) +
+                                " t m, is added to the ship's.");
+            }
             weights.push_back(std::move(item));
         }
     }
 
-    km_m = num(given, {"km_m", "kmt_m"});
-    flooding_deg = num(given, {"angle_of_flooding_deg", "flooding_angle_deg", "angle_of_downflooding_deg"});
+    km_m = num(given, figures::gz_km);
+    flooding_deg = num(given, figures::gz_flooding_angle);
     if (flooding_deg && !(*flooding_deg > 0.0)) {
         throw ValueError("P-GZ-CRIT: the angle of flooding must be above zero, not " + general(*flooding_deg) +
                          " degrees");
     }
-    deck_edge_deg = num(given, {"angle_deck_edge_immersion_deg", "deck_edge_immersion_deg"});
-    static constexpr std::string_view GZ10_KEYS[] = {"gz_10_m",          "gz_10_from_curve_m",
-                                                     "gz_at_10_deg_from_curve_m", "gz_at_10_deg_read_from_curve_m",
-                                                     "gz_10deg_m",       "gz_at_10_m"};
-    gz_10_m = num(given, GZ10_KEYS);
-    gz_10_key = first_key(given, GZ10_KEYS);
-    min_gm_m = num(given, {"min_gm_m", "minimum_gm_m", "required_gm_m"});
-    criteria_text = texts(given, {"criteria", "regulations", "instrument"});
-    if (const Json& m = given::value_of(given, "maximum_from"); m.is_string()) {
+    deck_edge_deg = num(given, figures::gz_deck_edge_angle);
+    gz_10_m = num(given, figures::gz_gz_10);
+    gz_10_key = first_key(given, figures::gz_gz_10);
+    min_gm_m = num(given, figures::gz_required_gm);
+    criteria_text = given::joined_text(given, figures::gz_criteria);
+    if (const Json& m = given::value_of(given, figures::gz_maximum_from); m.is_string()) {
         maximum_from = m.get<std::string>();
     }
-    if (const Json& s = given::value_of(given, "gz_at_10_source"); s.is_string()) {
+    if (const Json& s = given::value_of(given, figures::gz_gz_10_source); s.is_string()) {
         gz_10_source = s.get<std::string>();
     }
-    gm_stated_m = num(given, {"gm_m", "gm_fluid_m"});
+    gm_stated_m = num(given, figures::gz_gm);
 
-    if (const Json& gz = given::value_of(given, "gz_m"); gz.is_object()) {
+    if (const Json& gz = given::value_of(given, figures::gz_gz_table); gz.is_object()) {
         gz_table = numeric_mapping(gz, "gz_m");
     } else if (gz.is_array()) {
         gz_list = numeric_list(gz, "gz_m", "GZ ordinates");
     }
-    for (std::string_view key : {"heel_deg", "angles_deg", "kn_table_angles_deg"}) {
-        if (const Json& list = given::value_of(given, key); list.is_array()) {
-            angles = numeric_list(list, std::string(key), "angles");
-            break;
-        }
+    if (const Json& list = given::value_of(given, figures::gz_angles); list.is_array()) {
+        angles = numeric_list(list, *given::key_of(given, figures::gz_angles), "angles");
     }
-    if (const Json& ords = given::value_of(given, "gz_ordinates_m"); ords.is_object()) {
+    if (const Json& ords = given::value_of(given, figures::gz_gz_ordinates); ords.is_object()) {
         ordinates = numeric_mapping(ords, "gz_ordinates_m");
     }
     kn = kn_from_given(given);

@@ -52,7 +52,8 @@ struct GZQuestion {
     /// The KG was stated under a fluid name.
     bool kg_fluid = false;
 
-    /// The stated free surface moment plus any tank's inertia x liquid RD.
+    /// The stated free surface moment (or FSC x W) plus any tank's inertia x
+    /// liquid RD, plus the free surface of the weights.
     double fsm_tm = 0.0;
     std::optional<double> inertia_m4;
     std::optional<double> liquid_rd;

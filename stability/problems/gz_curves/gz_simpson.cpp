@@ -6,6 +6,7 @@
 #include "stability/problems/gz_curves/gz_family.h"
 
 #include "stability/errors.h"
+#include "stability/figures_gz.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
 #include "stability/problems/gz_curves/gz_curve.h"
@@ -58,19 +59,12 @@ std::vector<double> numbers_of(const Json& list, const std::string& key, const c
 Stated read_stated(const Json& given)
 {
     Stated s;
-    std::string key;
-    const Json* value = nullptr;
-    for (const char* name : {"ordinates_m", "gz_m", "gz_ordinates_m"}) {
-        const Json& v = given::value_of(given, name);
-        if (!v.is_null()) {
-            key = name;
-            value = &v;
-            break;
-        }
-    }
-    if (value == nullptr) {
+    const std::optional<std::string> stated_key = given::key_of(given, figures::gz_simpson_ordinates);
+    const Json* value = &given::value_of(given, figures::gz_simpson_ordinates);
+    if (!stated_key || value->is_null()) {
         throw ValueError("no ordinates to integrate");
     }
+    const std::string key = *stated_key;
     if (value->is_object()) {
         std::vector<std::pair<double, double>> pairs;
         for (const auto& [angle_text, figure] : value->items()) {
@@ -90,15 +84,8 @@ Stated read_stated(const Json& given)
         s.angles_deg = std::move(angles);
     } else if (value->is_array()) {
         s.ordinates_m = numbers_of(*value, key, "ordinates");
-        for (const char* name : {"angles_deg", "heel_deg"}) {
-            const Json& a = given::value_of(given, name);
-            if (a.is_null()) {
-                continue;
-            }
-            if (a.is_array()) {
-                s.angles_deg = numbers_of(a, name, "angles");
-            }
-            break;
+        if (const Json& a = given::value_of(given, figures::gz_angles); a.is_array()) {
+            s.angles_deg = numbers_of(a, *given::key_of(given, figures::gz_angles), "angles");
         }
     } else {
         throw ValueError("P-SIMPSON: the ordinates must be a list of numbers or a mapping of angle to ordinate; " +
@@ -167,7 +154,7 @@ public:
             ordinates_m.size() >= 5) {
             stage_areas();
         }
-        if (const auto W = num(question, {"displacement_t"}); W && area_chosen_mrad) {
+        if (const auto W = num(question, figures::gz_displacement); W && area_chosen_mrad) {
             stage_dynamical(*W);
         }
         return finish();
@@ -176,7 +163,7 @@ public:
 private:
     void read()
     {
-        if (const auto d = num(question, {"radians_per_degree_divisor"}); d && *d != 0.0) {
+        if (const auto d = num(question, figures::gz_divisor); d && *d != 0.0) {
             divisor = *d;
         }
         Stated stated = read_stated(question);
@@ -185,7 +172,7 @@ private:
         if (stated.angles_deg) {
             check_spacing(*stated.angles_deg);
         }
-        if (const auto stated_interval = num(question, {"interval_deg", "common_interval_deg"})) {
+        if (const auto stated_interval = num(question, figures::gz_interval)) {
             interval_deg = *stated_interval;
         } else if (stated.angles_deg && stated.angles_deg->size() >= 2) {
             interval_deg = (*stated.angles_deg)[1] - (*stated.angles_deg)[0];

@@ -213,7 +213,8 @@ TEST_F(GZCrit, TooLittleToWorkWithGivesNotesNotFigures)
     EXPECT_FALSE(lost.contains("complies"));
 
     EXPECT_THROW_MESSAGE(run({{"displacement_t", 15000}, {"kg_m", 7.0}, {"angle_of_flooding_deg", 0}}), ValueError,
-                         "P-GZ-CRIT: the angle of flooding must be above zero, not 0 degrees");
+                         "angle_of_flooding_deg = 0.0 deg cannot be an angle of flooding: water floods in at an "
+                         "angle of heel, at least 1 degree");
 }
 
 // ---------------------------------------------------------------------------

@@ -98,10 +98,14 @@ TEST(Readers, AngleKeysCleanAndNumbers)
         EXPECT_FALSE(to_number(bad).has_value()) << bad.dump();
     }
 
-    EXPECT_EQ(texts(Json{{"criteria", "IS Code"}, {"regulations", 5}, {"instrument", "2008"}},
-                    {"criteria", "regulations", "instrument"}),
+    // The criteria are named under any of the row's names, the texts joined in its order.
+    EXPECT_EQ(stability::given::joined_text(Json{{"instrument", "2008"}, {"regulations", 5}, {"criteria", "IS Code"}},
+                                            stability::figures::gz_criteria),
               "is code 2008");
-    EXPECT_EQ(texts(Json::object(), {"criteria"}), "");
+    EXPECT_EQ(stability::given::joined_text(Json::object(), stability::figures::gz_criteria), "");
+    // A blank name is no name.
+    EXPECT_EQ(text_of_row(Json{{"ship", "  "}}, stability::figures::gz_ship_name), std::nullopt);
+    EXPECT_EQ(text_of_row(Json{{"vessel", "B"}}, stability::figures::gz_ship_name), "B");
     EXPECT_EQ(yes(true), "yes");
     EXPECT_EQ(pass(false), "fail");
     EXPECT_NEAR(sin_deg(30.0), 0.5, 1e-15);

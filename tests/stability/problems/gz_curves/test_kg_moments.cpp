@@ -299,8 +299,9 @@ TEST_F(KgFamily, TheDepartureDisplacementCountsADischargeInPortButNotThePassage)
 
 TEST_F(KgFamily, TimberReportsTheAnswerUnderEachInstrument)
 {
-    const Json r = run(unknown_weight({{"required_gm_m", 0.2}, {"deck_cargo_kg_m", nullptr}, {"timber_kg_m", 12.0}}),
-                       "P-TIMBER");
+    Json given = unknown_weight({{"required_gm_m", 0.2}, {"timber_kg_m", 12.0}});
+    given.erase("deck_cargo_kg_m");
+    const Json r = run(given, "P-TIMBER");
     const std::string currency = note(stage(r, "required"), "CURRENCY POINT, timber GM: ");
     EXPECT_EQ(currency,
               "CURRENCY POINT, timber GM: 0.05 m under the MS (Load Line) Regulations 1998 / MSN 1752(M); 0.10 m "
@@ -433,9 +434,9 @@ TEST_F(KgFamily, AGmOnArrivalOutsideTheBookPublishesNoWeight)
     // A weight at her own KG of 9 m leaves the KG as it is, and no KM in Ship
     // A's book reaches the 19 m a GM of 10 m would then need: no weight,
     // loaded or taken off, keeps her inside the book.
-    const Json r = run(unknown_weight({{"km_m", nullptr}, {"required_gm_m", 10.0}, {"kg_m", 9.0},
-                                       {"deck_cargo_kg_m", 9.0}}),
-                       "P-KG-GM");
+    Json given = unknown_weight({{"required_gm_m", 10.0}, {"kg_m", 9.0}, {"deck_cargo_kg_m", 9.0}});
+    given.erase("km_m");
+    const Json r = run(given, "P-KG-GM");
     EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "km", "moments", "required", "solve"}));
     const std::string words = note(stage(r, "solve"), "No weight x leaves her inside the book's displacements (");
     EXPECT_NE(words.find(" t on arrival) with the required GM of 10.000 m; no x is published."), std::string::npos)

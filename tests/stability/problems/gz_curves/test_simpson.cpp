@@ -126,11 +126,12 @@ TEST_F(Simpson, AnglesAndIntervalsAsStated)
     EXPECT_EQ(keys(five), (std::vector<std::string>{"read", "rules"}));
     const Json stated = run({{"ordinates_m", {0, 0.2, 0.4}}, {"interval_deg", 15}});
     EXPECT_EQ(stated.at("angles_deg"), Json({0.0, 15.0, 30.0}));
-    // A stated divisor replaces 57.3; zero keeps it.
+    // A stated divisor replaces 57.3; zero is no number of degrees in a radian.
     const Json divisor = run({{"ordinates_m", {0, 0.2, 0.4}}, {"radians_per_degree_divisor", 57.2958}});
     EXPECT_EQ(line(stage(divisor, "read"), "Common interval h").at("expression"), "10 / 57.2958");
-    const Json zero = run({{"ordinates_m", {0, 0.2, 0.4}}, {"radians_per_degree_divisor", 0}});
-    EXPECT_EQ(line(stage(zero, "read"), "Common interval h").at("expression"), "10 / 57.3");
+    EXPECT_THROW_MESSAGE(run({{"ordinates_m", {0, 0.2, 0.4}}, {"radians_per_degree_divisor", 0}}), ValueError,
+                         "radians_per_degree_divisor = 0.0 cannot be a number of degrees in a radian: a radian is "
+                         "57.3 degrees, so the divisor lies from 57 to 58");
 }
 
 TEST_F(Simpson, DynamicalStabilityIsWTimesTheUnroundedArea)
