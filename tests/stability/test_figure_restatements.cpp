@@ -18,6 +18,7 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -89,8 +90,10 @@ const std::string UNUSED_TAIL = " is not used by this type.";
 
 struct Answer {
     bool refused = false;
-    std::string text;                 // the results with every name swapped for a mark
+    std::string text;                 // the results, or the refusal's message
     std::set<std::string> unused;     // the names the solve says it never read
+    std::vector<std::string> past;    // the names it looked up that no row carries
+    std::set<std::string> read;       // every name it looked up
 };
 
 void replace_all(std::string& text, const std::string& from, const std::string& to)
@@ -103,9 +106,16 @@ void replace_all(std::string& text, const std::string& from, const std::string& 
     }
 }
 
-Answer answer(const std::string& problem, const Json& given, const std::string& a, const std::string& b)
+// The solve of a question. Under a log of its own (`logged`) the solve is not
+// the outermost and so adds no notes on unused names: its answers compare
+// with each other, and the log gives the names it looked up.
+Answer answer(const std::string& problem, const Json& given, bool logged)
 {
     Answer out;
+    std::optional<given::ReadLog> log;
+    if (logged) {
+        log.emplace();
+    }
     Json results;
     try {
         results = solve(problem, given);
@@ -113,24 +123,39 @@ Answer answer(const std::string& problem, const Json& given, const std::string& 
         out.refused = true;
         out.text = error.what();
     }
-    if (!out.refused) {
-        if (results.contains("_working") && !results["_working"].empty()) {
-            for (const Json& note : results["_working"][0].value("notes", Json::array())) {
-                const std::string text = note.is_string() ? note.get<std::string>() : "";
-                if (text.size() > UNUSED_TAIL.size() &&
-                    text.compare(text.size() - UNUSED_TAIL.size(), UNUSED_TAIL.size(), UNUSED_TAIL) == 0) {
-                    out.unused.insert(text.substr(0, text.size() - UNUSED_TAIL.size()));
-                }
+    if (log) {
+        for (const std::string& name : log->names()) {
+            out.read.insert(name);
+            if (!given::known_name(name)) {
+                out.past.push_back(name);
             }
         }
-        out.text = results.dump(1);
     }
-    // A line may print the name the figure came under; the longer name first,
-    // so that one holding the other is marked whole.
-    const bool a_first = a.size() >= b.size();
-    replace_all(out.text, a_first ? a : b, "<name>");
-    replace_all(out.text, a_first ? b : a, "<name>");
+    if (out.refused) {
+        return out;
+    }
+    if (results.contains("_working") && !results["_working"].empty()) {
+        for (const Json& note : results["_working"][0].value("notes", Json::array())) {
+            const std::string text = note.is_string() ? note.get<std::string>() : "";
+            if (text.size() > UNUSED_TAIL.size() &&
+                text.compare(text.size() - UNUSED_TAIL.size(), UNUSED_TAIL.size(), UNUSED_TAIL) == 0) {
+                out.unused.insert(text.substr(0, text.size() - UNUSED_TAIL.size()));
+            }
+        }
+    }
+    out.text = results.dump(1);
     return out;
+}
+
+// The text with both names marked alike: a line may print the name the
+// figure came under. The longer name first, so that one holding the other is
+// marked whole.
+std::string marked(std::string text, const std::string& a, const std::string& b)
+{
+    const bool a_first = a.size() >= b.size();
+    replace_all(text, a_first ? a : b, "<name>");
+    replace_all(text, a_first ? b : a, "<name>");
+    return text;
 }
 
 // The mapping with `from` renamed `to`, in its place.
@@ -150,16 +175,29 @@ struct Restatement {
 };
 
 // Every restatement of one question: each stated name of the table the solve
-// read, under each other name of each row that carries it.
-std::vector<Restatement> restatements(const Json& given, const std::set<std::string>& unused)
+// read, under each other name of each row that carries it and that the solve
+// read (a reader looks up every name of its row).
+std::vector<Restatement> restatements(const Json& given, const std::set<std::string>& unused,
+                                      const std::set<std::string>& read)
 {
     std::vector<Restatement> out;
+    auto was_read = [&](const given::FigureDef* row) {
+        for (std::string_view name : row->all_names()) {
+            if (!read.count(std::string(name))) {
+                return false;
+            }
+        }
+        return true;
+    };
     auto others = [&](const std::string& name, bool top, const Json& holder, auto emit) {
         if (unused.count(name)) {
             return;
         }
         std::set<std::string> seen;
         for (const given::FigureDef* row : given::figures_named(name, top)) {
+            if (!was_read(row)) {
+                continue;
+            }
             for (std::string_view other : row->all_names()) {
                 const std::string to(other);
                 if (to == name || holder.contains(to) || !seen.insert(to).second) {
@@ -208,25 +246,6 @@ std::vector<Restatement> restatements(const Json& given, const std::set<std::str
     return out;
 }
 
-// The names a solve looked up that no row of the table carries: a figure read
-// past the table, with no range and no other names.
-std::vector<std::string> names_past_the_table(const std::string& problem, const Json& given)
-{
-    given::ReadLog log;
-    try {
-        (void)solve(problem, given);
-    } catch (const std::exception&) {
-        // a refusal reads names too
-    }
-    std::vector<std::string> out;
-    for (const std::string& name : log.names()) {
-        if (!given::known_name(name)) {
-            out.push_back(name);
-        }
-    }
-    return out;
-}
-
 class Restated : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Restated, EveryNameOfAFigureGivesTheAnswerOfItsMainName)
@@ -239,33 +258,35 @@ TEST_P(Restated, EveryNameOfAFigureGivesTheAnswerOfItsMainName)
             continue;
         }
         ++questions;
-        const Answer before = answer(problem, entry.given, "", "");
-        for (const std::string& name : names_past_the_table(problem, entry.given)) {
+        const Answer stated = answer(problem, entry.given, false);
+        const Answer base = answer(problem, entry.given, true);
+        for (const std::string& name : base.past) {
             ADD_FAILURE() << entry.id << " looks up " << name << ", which no row of the table of figures carries";
         }
-        for (const Restatement& r : restatements(entry.given, before.unused)) {
+        for (const Restatement& r : restatements(entry.given, stated.unused, base.read)) {
             const std::string from = r.from.substr(r.from.rfind('.') == std::string::npos ? 0 : r.from.rfind('.') + 1);
             if (exempt(problem, from, r.to)) {
                 continue;
             }
             ++restated;
-            for (const std::string& name : names_past_the_table(problem, r.given)) {
+            const Answer after = answer(problem, r.given, true);
+            for (const std::string& name : after.past) {
                 ADD_FAILURE() << entry.id << " with " << r.from << " stated as " << r.to << " looks up " << name
                               << ", which no row of the table of figures carries";
             }
-            const Answer base = answer(problem, entry.given, from, r.to);
-            const Answer after = answer(problem, r.given, from, r.to);
+            const std::string was = marked(base.text, from, r.to);
+            const std::string now = marked(after.text, from, r.to);
             EXPECT_EQ(base.refused, after.refused) << entry.id << ": " << r.from << " stated as " << r.to << "\n"
-                                                   << (after.refused ? after.text : base.text).substr(0, 400);
-            if (base.refused == after.refused && base.text != after.text) {
+                                                   << (after.refused ? now : was).substr(0, 400);
+            if (base.refused == after.refused && was != now) {
                 // The first line that differs, to name the fault.
                 std::size_t at = 0;
-                while (at < base.text.size() && at < after.text.size() && base.text[at] == after.text[at]) {
+                while (at < was.size() && at < now.size() && was[at] == now[at]) {
                     ++at;
                 }
-                const std::size_t from_line = base.text.rfind('\n', at) == std::string::npos ? 0 : base.text.rfind('\n', at);
+                const std::size_t line = was.rfind('\n', at) == std::string::npos ? 0 : was.rfind('\n', at);
                 ADD_FAILURE() << entry.id << ": " << r.from << " stated as " << r.to << " changes the answer at\n  "
-                              << base.text.substr(from_line, 200) << "\nto\n  " << after.text.substr(from_line, 200);
+                              << was.substr(line, 200) << "\nto\n  " << now.substr(line, 200);
             }
         }
     }
