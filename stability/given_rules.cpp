@@ -552,7 +552,7 @@ void check_removals(const Json& given)
         }
         const bool loading = is_one_of(name, {"weights", "loaded", "cargo", "cargo_operations", "to_be_fitted"});
         for (const Json& item : value) {
-            const auto w = num(item, {"w_t"});
+            const auto w = number(value_of(item, "w_t"));
             if (!w) {
                 continue;
             }

@@ -194,9 +194,22 @@ std::vector<Figure> figures_of(const Json& given)
 
 std::optional<Range> range_of(std::string_view name, bool top, std::optional<double> lbp_m)
 {
+    return range_of(name, top, lbp_m, {});
+}
+
+std::optional<Range> range_of(std::string_view name, bool top, std::optional<double> lbp_m,
+                              std::span<const std::string_view> sections)
+{
+    auto read_by_type = [&](const FigureDef* row) {
+        return std::find(sections.begin(), sections.end(), row->section) != sections.end();
+    };
+    bool own = false;
+    for (const FigureDef* row : figures_named(name, top)) {
+        own = own || (row->numeric() && read_by_type(row));
+    }
     std::vector<Range> ranges;
     for (const FigureDef* row : figures_named(name, top)) {
-        if (row->numeric()) {
+        if (row->numeric() && (!own || read_by_type(row))) {
             ranges.push_back(row->range(lbp_m));
         }
     }

@@ -52,6 +52,10 @@ std::vector<Figure> figures_of(const Json& given);
 /// rule names it. A position along the ship reaches 50 m past the LBP
 /// (400 m when it is not known).
 std::optional<Range> range_of(std::string_view name, bool top, std::optional<double> lbp_m);
+/// The same for a type that reads `sections` of the table, as check_figures()
+/// judges the name for it.
+std::optional<Range> range_of(std::string_view name, bool top, std::optional<double> lbp_m,
+                              std::span<const std::string_view> sections);
 
 /// The `weights` part of screen(): a single mapping made a list of one
 /// (with its note); anything else that is not a list of mappings refused.

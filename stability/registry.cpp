@@ -196,13 +196,7 @@ Json solve(const std::string& problem_id, const Json& given)
     if (!lbp) {
         lbp = book_lbp(question);
     }
-    std::span<const std::string_view> sections;
-    if (auto unit = registry().unit_of.find(problem_id); unit != registry().unit_of.end()) {
-        if (auto found = sections_by_unit().find(unit->second); found != sections_by_unit().end()) {
-            sections = found->second;
-        }
-    }
-    given::check_figures(question, lbp, sections);
+    given::check_figures(question, lbp, figure_sections(problem_id));
     // The names of the table the solver looks up, so that a figure the
     // question states and the type never reads is said, not lost.
     given::ReadLog read;
@@ -215,6 +209,17 @@ Json solve(const std::string& problem_id, const Json& given)
     }
     given::add_screen_notes(results, screened.notes);
     return results;
+}
+
+std::span<const std::string_view> figure_sections(const std::string& problem_id)
+{
+    load_units();
+    if (auto unit = registry().unit_of.find(problem_id); unit != registry().unit_of.end()) {
+        if (auto found = sections_by_unit().find(unit->second); found != sections_by_unit().end()) {
+            return found->second;
+        }
+    }
+    return {};
 }
 
 const std::set<std::string>& IMPLEMENTED()

@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,6 +48,11 @@ const std::vector<std::string>& LOADED();
 const std::vector<std::pair<std::string, std::string>>& FAILED();
 /// Units present in the build but not named in MODULES, in the order found.
 const std::vector<std::string>& UNDECLARED();
+
+/// The parts of the table of figures the type `problem_id` reads (its
+/// unit's, the unit it builds on, the shared part): the parts whose rows
+/// judge its stated figures. Empty for an id no unit registered.
+std::span<const std::string_view> figure_sections(const std::string& problem_id);
 
 /// Where the registry's warnings go; by default the standard error stream
 /// when the process has one. A sink never throws.

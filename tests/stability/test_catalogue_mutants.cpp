@@ -449,7 +449,7 @@ TEST(CatalogueMutants, EveryFigureOfEveryQuestionHasARangeThatHoldsIt)
     for (const Question& question : registered_questions()) {
         const auto lbp = lbp_of(question.given);
         for (const given::Figure& figure : given::figures_of(question.given)) {
-            const auto range = given::range_of(figure.name, figure.top, lbp);
+            const auto range = given::range_of(figure.name, figure.top, lbp, figure_sections(question.problem));
             if (!range) {
                 unranged.emplace(figure.name + (figure.top ? "" : " (in an item)"),
                                  question.label + " " + figure.where);
@@ -492,7 +492,7 @@ TEST(CatalogueMutants, EveryFigureOutOfItsRangeIsRefusedNamingIt)
     for (const Question& question : registered_questions()) {
         const auto lbp = lbp_of(question.given);
         for (const given::Figure& figure : given::figures_of(question.given)) {
-            const auto range = given::range_of(figure.name, figure.top, lbp);
+            const auto range = given::range_of(figure.name, figure.top, lbp, figure_sections(question.problem));
             for (const Kind& kind : kinds) {
                 Json mutant = question.given;
                 mutant[figure.pointer] = kind.value(figure.value);

@@ -228,8 +228,9 @@ TEST(FigureRanges, EachFigureIsKnownByItsNameAndPlace)
     };
     EXPECT_EQ(seen, expected);
 
-    // The ship's KG is above the keel, a weight's may stand at it; a
-    // position along the ship reaches 50 m past the LBP, or past 400 m.
+    // The ship's KG stands at least 0.1 m above the keel, a weight's may
+    // stand at it; a ship weighs at least a tonne; a position along the ship
+    // reaches 50 m past the LBP, or past 400 m.
     struct Case {
         const char* name;
         bool top;
@@ -239,13 +240,13 @@ TEST(FigureRanges, EachFigureIsKnownByItsNameAndPlace)
         double high;
     };
     const Case cases[] = {
-        {"kg_m", true, {}, 0.0, true, 60.0},
+        {"kg_m", true, {}, 0.1, false, 60.0},
         {"kg_m", false, {}, 0.0, false, 60.0},
         {"lcg_foap_m", false, 120.0, -50.0, false, 170.0},
         {"lcg_foap_m", false, {}, -50.0, false, 450.0},
-        {"required_gm_m", true, {}, 0.0, true, 10.0},
+        {"required_gm_m", true, {}, 0.01, false, 10.0},
         {"w_t", false, {}, -1e6, false, 1e6},
-        {"displacement_t", true, {}, 0.0, true, 1e6},
+        {"displacement_t", true, {}, 1.0, false, 1e6},
         {"derrick_head_kg_m", true, {}, 0.0, false, 100.0},  // a head's own bound, not a Kg's 60 m
     };
     for (const Case& c : cases) {

@@ -322,7 +322,9 @@ TEST_F(ExamplePapers, TheExamplesWrittenWithATableAListAndATieAreWorkedAsSetOrNo
         EXPECT_FALSE(from_tie.given.has_value());
         const Json read = from_tie.question->as_given();
         ASSERT_TRUE(read.contains("initial_displacement_t"));
-        EXPECT_FALSE(stability::solve("P-GZ-CRIT", read).contains("gm_m"));
+        // The engine reads a displacement under any of its names; the form
+        // still leaves it unworked, its box being a trim question's.
+        EXPECT_TRUE(stability::solve("P-GZ-CRIT", read).contains("gm_m"));
         EXPECT_TRUE(stability::solve("P-GZ-CRIT", curve_given).contains("gm_m"));
     }
 }
