@@ -71,6 +71,20 @@ bool states(const Json& m, const given::FigureDef& row)
     return given::key_of(m, row).has_value();
 }
 
+/// The texts of the rows in `m`, each as joined_text gives it, joined by
+/// single blanks in the order of the rows.
+std::string joined_words(const Json& m, std::initializer_list<const given::FigureDef*> rows)
+{
+    std::string out;
+    for (const given::FigureDef* row : rows) {
+        const std::string text = given::joined_text(m, *row);
+        if (!text.empty()) {
+            out += (out.empty() ? "" : " ") + text;
+        }
+    }
+    return out;
+}
+
 /// A cargo figure: a stated zero reads as not stated; a negative one is refused.
 std::optional<double> cargo_figure(std::optional<double> x, const char* what)
 {
@@ -100,8 +114,11 @@ void compartment_extent(const Json& c, const Json& gq, Compartment& out)
         flat = num(gq, figures::bilging_flat_stated);
     }
     // A flat named as below the space is its tank top, and puts the space above it.
-    const auto tank_top_key = given::first_key(c, figures::bilging_tank_top);
     auto tank_top = num(c, figures::bilging_tank_top);
+    const bool flat_below = !tank_top && states(c, figures::bilging_flat_below);
+    if (!tank_top) {
+        tank_top = num(c, figures::bilging_flat_below);
+    }
     if (!tank_top) {
         tank_top = num(gq, figures::bilging_tank_top_stated);
     }
@@ -114,11 +131,14 @@ void compartment_extent(const Json& c, const Json& gq, Compartment& out)
     if (!height) {
         height = num(gq, figures::bilging_space_height_stated);
     }
-    const std::string extent = given::joined_text(c, figures::bilging_extent) + " " +
+    const std::string extent = joined_words(c, {&figures::bilging_bilged_words, &figures::bilging_space_type,
+                                                &figures::bilging_extent, &figures::bilging_space_position,
+                                                &figures::bilging_space_state}) +
+                               " " +
                                given::joined_text(gq, figures::bilging_extent_stated);
     const bool above = any_of_words(extent, {"above", "hold", "freeboard deck"}) ||
                        is_set(c, figures::bilging_to_deck) || is_set(c, figures::bilging_tank_top_to_deck) ||
-                       is_set(gq, figures::bilging_tank_top_to_deck) || tank_top_key == "watertight_flat_below_m";
+                       is_set(gq, figures::bilging_tank_top_to_deck) || flat_below;
     const bool full_depth = is_set(c, figures::bilging_full_depth) || is_set(gq, figures::bilging_full_depth_stated);
     if (!full_depth && flat && above) {
         out.floor_m = *flat;
@@ -275,7 +295,12 @@ Question::Question(std::string problem_id, const Json& question_map)
         notes.push_back("No water density stated; salt water (RD 1.025) assumed.");
     }
 
+    // A heel is signed by its side (to port negative); a box bilged on its
+    // centreline rights alike to either side, so its size is worked.
     heel_deg = num(given_map, figures::bilging_heel);
+    if (heel_deg) {
+        heel_deg = std::fabs(*heel_deg);
+    }
     wall_sided = given::flag(given_map, figures::bilging_wall_sided);
     // The depth over a bar she must cross, else the depth of water she lies in.
     water_depth_m = num(given_map, figures::bilging_bar_depth);
@@ -306,7 +331,7 @@ Question::Question(std::string problem_id, const Json& question_map)
     // space comes before it.
     const Json& db = given::value_of(given_map, figures::bilging_db_tank);
     const Json& space = given::value_of(given_map, figures::bilging_space);
-    if (db.is_object() && (&space == &db || !space.is_object())) {
+    if (db.is_object() && !space.is_object()) {
         tank = db;
     }
     ullage_m = num(given_map, figures::bilging_ullage);
@@ -376,13 +401,16 @@ std::optional<Compartment> Question::compartment(const Json& gq, const Json* ext
     Json c = Json::object();
     std::string description;
     bool described = false;
-    const Json& stated = given::value_of(gq, figures::bilging_space);
+    // The space's own mapping, else the double-bottom tank's.
+    const bool own = given::key_of(gq, figures::bilging_space).has_value();
+    const Json& stated = own ? given::value_of(gq, figures::bilging_space) : given::value_of(gq, figures::bilging_db_tank);
     if (stated.is_object()) {
         c = stated;
     } else if (stated.is_string()) {
         description = given::lower(stated.get<std::string>());
         described = true;
-    } else if (const auto name = given::key_of(gq, figures::bilging_space)) {
+    } else if (const auto name = own ? given::key_of(gq, figures::bilging_space)
+                                     : given::key_of(gq, figures::bilging_db_tank)) {
         throw ValueError(*name + " = " + stated.dump() +
                          " cannot be a damaged space: it must be a mapping of its figures or a description in words");
     }
@@ -408,8 +436,12 @@ std::optional<Compartment> Question::compartment(const Json& gq, const Json* ext
     out.length_m = *length;
 
     // 3 to 6. Position words, the kind and the side.
-    const std::string own_words = given::joined_text(c, figures::bilging_space_words);
-    const std::string words = own_words + " " + given::joined_text(gq, figures::bilging_space_words_stated);
+    const std::string own_words = joined_words(c, {&figures::bilging_space_position, &figures::bilging_space_end,
+                                                   &figures::bilging_space_side, &figures::bilging_space_type});
+    const std::string words =
+        own_words + " " +
+        joined_words(gq, {&figures::bilging_space_position_stated, &figures::bilging_space_side_stated,
+                          &figures::bilging_space_end_stated});
     const Json& side_value = given::value_of(c, figures::bilging_space_side);
     const std::string side_text = given::lower(given::trimmed(given::text_of(side_value)));
     // A bulkhead named, or a breadth measured from the side, makes it a side space.

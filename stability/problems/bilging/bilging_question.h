@@ -122,8 +122,8 @@ public:
     /// figures (figures_bilging.inc); refuses impossible figures (a zero or
     /// negative length, breadth, draught or depth, a draught at or above the
     /// depth, a space longer or wider than the box, a permeability outside 0
-    /// to 1, a water density outside 0.9 to 1.1, a heel outside 0 to
-    /// MAX_HEEL_DEG, a figure or a space stated as something it cannot be)
+    /// to 1, a water density outside 0.9 to 1.1, a heel past
+    /// MAX_HEEL_DEG to either side, a figure or a space stated as something it cannot be)
     /// with a sentence. The ranges of the rows themselves are the screen's,
     /// judged before a solve reads the question.
     Question(std::string problem, const Json& question_map);
@@ -147,6 +147,7 @@ public:
     std::optional<double> length_m, breadth_m, draught_m, depth_m, kg_m;
     Water water{SALT_WATER_RD};
     bool water_stated = false;
+    /// The size of the heel stated for a righting moment, whichever side it is to.
     std::optional<double> heel_deg;
     std::optional<bool> wall_sided;
     std::optional<double> water_depth_m;

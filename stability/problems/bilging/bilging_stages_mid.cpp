@@ -150,7 +150,7 @@ void BilgingSolver::stage_read()
                 list += ", ";
             }
             const auto draught = case_draught(question, case_map);
-            const std::string bilged = given::joined_text(case_map, figures::bilging_case_bilged);
+            const std::string bilged = given::joined_text(case_map, figures::bilging_bilged_words);
             list += std::string("(") + letter + ") " +
                     (draught ? "draught " + gen(*draught) + " m" : std::string("no draught stated")) +
                     (bilged.empty() ? "" : ", " + bilged);

@@ -284,6 +284,13 @@ TEST(Bilging, TheRightingMoment)
     const Json at_edge = solve("P-BILGE-MID", with(midship(), "depth_m", 9.0));
     EXPECT_DOUBLE_EQ(at_edge["gz_angle_deg"].get<double>(), at_edge["theta_deck_edge_deg"].get<double>());
     EXPECT_TRUE(has_note(stage(at_edge, "righting"), "No angle is stated;"));
+    // A heel to port (negative) rights as the same heel to starboard: the
+    // space lies on the centreline, so the box is alike either side. The
+    // working prints the heel's size, 12 degrees, never -12.
+    const Json starboard = solve("P-BILGE-MID", with(midship(), "heel_deg", 12.0));
+    const Json port = solve("P-BILGE-MID", with(midship(), "heel_deg", -12.0));
+    EXPECT_EQ(port.dump(), starboard.dump());
+    EXPECT_EQ(result_of(stage(port, "read"), "Angle for the righting moment"), "12 degrees");
     // No KG: no righting stage.
     Json no_kg = with(midship(), "heel_deg", 12.0);
     no_kg.erase("kg_m");

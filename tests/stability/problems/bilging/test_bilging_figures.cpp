@@ -127,7 +127,12 @@ TEST(BilgingFigures, TinyAndHugeFiguresAreRefusedNamingThem)
         {"P-BILGE-MID", "/heel_deg", 89.999999, "an angle of heel of 89.999999 degrees is outside 0 to 60 degrees"},
         {"P-BILGE-MID", "/heel_deg", 60.5, "an angle of heel of 60.5 degrees is outside 0 to 60 degrees"},
         {"P-BILGE-MID", "/heel_deg", 60.0, nullptr},
-        {"P-BILGE-MID", "/heel_deg", -5.0, "heel_deg = -5.0 deg cannot be an angle of heel"},
+        // A heel is signed by its side, to port negative: a heel to port
+        // reaches the beam ends as one to starboard does, and the unit's
+        // own end of 60 degrees holds either way.
+        {"P-BILGE-MID", "/heel_deg", -5.0, nullptr},
+        {"P-BILGE-MID", "/heel_deg", -60.5, "an angle of heel of 60.5 degrees is outside 0 to 60 degrees"},
+        {"P-BILGE-MID", "/heel_deg", -90.5, "heel_deg = -90.5 deg cannot be an angle of heel"},
         // The damaged space's own figures, named where they stand.
         {"P-BILGE-MID", "/compartment/length_m", 1e-300,
          "compartment.length_m = 1e-300 m cannot be a length: a space is at least 1 m long"},

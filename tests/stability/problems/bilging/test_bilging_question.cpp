@@ -199,6 +199,9 @@ TEST(BilgingCompartment, VerticalExtents)
         {{{"tank_top_m", 1.2}}, 0.0, 1.2, "the tank itself, keel to tank top 1.2 m"},
         {{{"watertight_flat_below_m", 1.2}}, 1.2, std::nullopt,
          "from the tank top 1.2 m above the keel up to the waterline"},
+        // A tank top stated with a flat named below the space: the tank top
+        // is read first, so the space is the tank itself.
+        {{{"tank_top_m", 1.2}, {"watertight_flat_below_m", 1.5}}, 0.0, 1.2, "the tank itself, keel to tank top 1.2 m"},
         {{{"tank_top_m", 1.2}, {"to_deck", true}}, 1.2, std::nullopt,
          "from the tank top 1.2 m above the keel up to the waterline"},
         {{{"depth_m", 3}}, 0.0, 3.0, "3 m high from the keel, capped by a watertight flat"},
