@@ -129,12 +129,17 @@ public:
     /// The names looked up since the log opened, lower-cased.
     const std::vector<std::string>& names() const { return m_names; }
     bool saw(std::string_view name) const;
+    /// The rows of the table of figures read since the log opened, by id.
+    const std::vector<std::string_view>& rows() const { return m_rows; }
+    bool saw_row(std::string_view id) const;
+    void add_row(std::string_view id);
     /// True for the first log open on the thread.
     bool outermost() const { return m_outer == nullptr; }
     void add(std::string_view name);
 
 private:
     std::vector<std::string> m_names;
+    std::vector<std::string_view> m_rows;
     ReadLog* m_outer;
 };
 

@@ -238,6 +238,13 @@ namespace {
 
 thread_local ReadLog* current_log = nullptr;
 
+void note_row(const FigureDef& figure)
+{
+    if (current_log) {
+        current_log->add_row(figure.id);
+    }
+}
+
 [[noreturn]] void refuse_non_number(const FigureDef& figure, std::string_view name, const Json& value)
 {
     std::string stated = value.is_string() ? "\"" + value.get<std::string>() + "\"" : value.dump();
@@ -262,6 +269,21 @@ ReadLog::~ReadLog()
         for (const std::string& name : m_names) {
             m_outer->add(name);
         }
+        for (std::string_view id : m_rows) {
+            m_outer->add_row(id);
+        }
+    }
+}
+
+bool ReadLog::saw_row(std::string_view id) const
+{
+    return std::find(m_rows.begin(), m_rows.end(), id) != m_rows.end();
+}
+
+void ReadLog::add_row(std::string_view id)
+{
+    if (!saw_row(id)) {
+        m_rows.push_back(id);
     }
 }
 
@@ -287,6 +309,7 @@ void note_read(std::string_view name)
 
 const Json& value_of(const Json& given, const FigureDef& figure)
 {
+    note_row(figure);
     for (std::string_view name : figure.all_names()) {
         note_read(name);
     }
@@ -303,6 +326,7 @@ const Json& value_of(const Json& given, const FigureDef& figure)
 
 std::optional<std::string> key_of(const Json& given, const FigureDef& figure)
 {
+    note_row(figure);
     for (std::string_view name : figure.all_names()) {
         note_read(name);
     }
@@ -318,6 +342,7 @@ std::optional<std::string> key_of(const Json& given, const FigureDef& figure)
 
 std::optional<std::string> first_key(const Json& given, const FigureDef& figure)
 {
+    note_row(figure);
     std::optional<std::string> found;
     for (std::string_view name : figure.all_names()) {
         note_read(name);
@@ -349,6 +374,7 @@ std::optional<double> num(const Json& given, const FigureDef& figure)
 
 std::vector<std::string> texts(const Json& given, const FigureDef& figure)
 {
+    note_row(figure);
     for (std::string_view name : figure.all_names()) {
         note_read(name);
     }
@@ -357,6 +383,7 @@ std::vector<std::string> texts(const Json& given, const FigureDef& figure)
 
 std::string joined_text(const Json& given, const FigureDef& figure)
 {
+    note_row(figure);
     for (std::string_view name : figure.all_names()) {
         note_read(name);
     }
@@ -365,6 +392,7 @@ std::string joined_text(const Json& given, const FigureDef& figure)
 
 std::optional<bool> flag(const Json& given, const FigureDef& figure)
 {
+    note_row(figure);
     for (std::string_view name : figure.all_names()) {
         note_read(name);
     }

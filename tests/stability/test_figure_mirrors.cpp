@@ -170,18 +170,12 @@ std::string twin_name(const std::string& name)
 
 std::string other_side(const std::string& text);
 
-// The names the solve of the question as stated looked up: a row counts as
-// read when every one of its names was (a reader looks up all of them).
-thread_local const std::set<std::string>* read_names = nullptr;
+// The ids of the rows the solve of the question as stated read.
+thread_local const std::set<std::string>* read_rows = nullptr;
 
 bool read_row(const given::FigureDef* row)
 {
-    for (std::string_view name : row->all_names()) {
-        if (!read_names || !read_names->count(std::string(name))) {
-            return false;
-        }
-    }
-    return true;
+    return read_rows && read_rows->count(std::string(row->id)) > 0;
 }
 
 bool signed_by_side(const std::string& name, bool top)
@@ -345,11 +339,13 @@ TEST_P(Mirrored, TheOtherSideGivesTheSameMagnitudesOnThatSide)
         {
             given::ReadLog log;
             (void)answer(problem, entry.given);
-            read.insert(log.names().begin(), log.names().end());
+            for (std::string_view id : log.rows()) {
+                read.insert(std::string(id));
+            }
         }
-        read_names = &read;
+        read_rows = &read;
         const Json other = mirrored(entry.given, true);
-        read_names = nullptr;
+        read_rows = nullptr;
         if (other == entry.given) {
             continue;
         }

@@ -93,7 +93,7 @@ struct Answer {
     std::string text;                 // the results, or the refusal's message
     std::set<std::string> unused;     // the names the solve says it never read
     std::vector<std::string> past;    // the names it looked up that no row carries
-    std::set<std::string> read;       // every name it looked up
+    std::set<std::string> read;       // the ids of the rows it read
 };
 
 void replace_all(std::string& text, const std::string& from, const std::string& to)
@@ -124,8 +124,10 @@ Answer answer(const std::string& problem, const Json& given, bool logged)
         out.text = error.what();
     }
     if (log) {
+        for (std::string_view id : log->rows()) {
+            out.read.insert(std::string(id));
+        }
         for (const std::string& name : log->names()) {
-            out.read.insert(name);
             if (!given::known_name(name)) {
                 out.past.push_back(name);
             }
@@ -176,19 +178,12 @@ struct Restatement {
 
 // Every restatement of one question: each stated name of the table the solve
 // read, under each other name of each row that carries it and that the solve
-// read (a reader looks up every name of its row).
+// read.
 std::vector<Restatement> restatements(const Json& given, const std::set<std::string>& unused,
                                       const std::set<std::string>& read)
 {
     std::vector<Restatement> out;
-    auto was_read = [&](const given::FigureDef* row) {
-        for (std::string_view name : row->all_names()) {
-            if (!read.count(std::string(name))) {
-                return false;
-            }
-        }
-        return true;
-    };
+    auto was_read = [&](const given::FigureDef* row) { return read.count(std::string(row->id)) > 0; };
     auto others = [&](const std::string& name, bool top, const Json& holder, auto emit) {
         if (unused.count(name)) {
             return;
