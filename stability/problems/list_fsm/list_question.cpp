@@ -256,7 +256,7 @@ void read_tank_geometry(const Json& g, Question& q)
     if (plane.is_string()) {
         tank.plane = lower(plane.get<std::string>());
     }
-    tank.depth_m = num(source, figures::list_tank_depth);
+    tank.depth_m = db.is_object() ? num(db, figures::list_tank_depth) : num(g, figures::list_tank_depth_stated);
 
     if (auto rd = num(g, figures::list_tank_liquid_rd)) {
         q.tank_rd = *rd;

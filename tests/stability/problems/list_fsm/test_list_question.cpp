@@ -187,6 +187,9 @@ TEST(ListQuestion, TankGeometry)
     EXPECT_FALSE(read_question({{"length_m", 137.5}, {"breadth_m", 20.45}}).tank.has_value());
     EXPECT_FALSE(read_question({{"tank_length_m", 12}, {"breadth_m", 20.45}}).tank.has_value());
     EXPECT_DOUBLE_EQ(read_question({{"tank_length_m", 12}, {"tank_width_m", 10}}).tank->breadth_m, 10.0);
+    // So is a plain depth (her moulded depth, 12.4 m); the tank's own is 1.5 m.
+    EXPECT_FALSE(read_question({{"tank_length_m", 12}, {"tank_breadth_m", 10}, {"depth_m", 12.4}}).tank->depth_m);
+    EXPECT_EQ(read_question({{"tank_length_m", 12}, {"tank_breadth_m", 10}, {"tank_depth_m", 1.5}}).tank->depth_m, 1.5);
     EXPECT_THROW(read_question({{"tank_length_m", 12}, {"tank_breadth_m", 10}, {"n_compartments", 0.5}}), ValueError);
     EXPECT_THROW(read_question({{"tank_length_m", 0}, {"tank_breadth_m", 10}}), ValueError);
     EXPECT_THROW(read_question({{"db_tank", {{"length_m", 12}, {"breadth_m", 10}, {"contents", 1.3}}}}), ValueError);
