@@ -225,12 +225,10 @@ void read_tank_geometry(const Json& g, Question& q)
 {
     const Json& db = value_of(g, figures::list_db_tank);
     const Json& source = db.is_object() ? db : g;
-    // The question's own length: the tank's name first, then the plain length.
-    auto length = db.is_object() ? num(db, figures::list_space_length) : num(g, figures::list_tank_length);
-    if (!db.is_object() && !length) {
-        length = num(g, figures::list_length_stated);
-    }
-    const auto breadth = num(source, figures::list_space_breadth);
+    // Among the question's own figures the tank goes by its own names: a
+    // plain length and breadth there are the ship's.
+    const auto length = db.is_object() ? num(db, figures::list_space_length) : num(g, figures::list_tank_length);
+    const auto breadth = db.is_object() ? num(db, figures::list_space_breadth) : num(g, figures::list_tank_breadth);
     if (!length || !breadth) {
         return;
     }
@@ -258,7 +256,7 @@ void read_tank_geometry(const Json& g, Question& q)
     if (plane.is_string()) {
         tank.plane = lower(plane.get<std::string>());
     }
-    tank.depth_m = num(source, figures::list_tank_depth);
+    tank.depth_m = db.is_object() ? num(db, figures::list_tank_depth) : num(g, figures::list_tank_depth_stated);
 
     if (auto rd = num(g, figures::list_tank_liquid_rd)) {
         q.tank_rd = *rd;

@@ -51,8 +51,10 @@ void read_lift_weights(const Json& g, Question& q, const Json& lift, std::option
             if (!lw.stow_kg_m) {
                 lw.stow_kg_m = stow_kg;
             }
-            if (auto t = num(d, figures::stow_tcg)) {
-                lw.stow_tcg_m = *t * pickup_side;
+            // Its own stow lever, signed (starboard positive) or sided by its
+            // stow side, as the question's own is.
+            if (auto t = signed_lever(d, figures::stow_tcg, {&figures::stow_side}, &q.notes)) {
+                lw.stow_tcg_m = *t;
             }
             // The lift's own quay distance, its side the quay side (or the side its name tells).
             if (auto key = given::first_key(d, figures::quay_distance)) {

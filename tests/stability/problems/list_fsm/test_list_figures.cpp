@@ -152,6 +152,50 @@ TEST_F(ListFigures, ALiftsQuayDistanceIsNeverTakenAsNought)
                          "derrick head over the landing place cannot be found");
 }
 
+// LIST-B02 by hand, its weight stowed 4 m to port: the initial list gives
+// 1136.5 t m to port, the stow 250 x 4 = 1000 t m more to port; W = 35250 t,
+// GM 3.6113 m: tan = 2136.5 / (35250 x 3.6113) = 0.016784, 0.96 degrees to
+// port once stowed. A weight of a list of lifts keeps its own stow lever's
+// sign, or takes its own stow side, whichever side the ship lies to the quay:
+// its lever once taken as the quay side's gave 1136.5 - 1000 = 136.5 t m,
+// 0.06 degrees, mirrored (and the stated side word was passed over).
+TEST_F(ListFigures, ALiftsOwnStowLeverKeepsItsSide)
+{
+    const Json stated = catalogue_question("LIST-B02");
+    Json lifted = stated;
+    for (const char* name : {"weight_t", "stow_kg_m", "stow_tcg_m", "stow_side"}) {
+        lifted.erase(name);
+    }
+    const Json mirrored = with(lifted, {{"initial_list_side", "starboard"}, {"side_alongside", "port"}});
+    struct Case {
+        const char* what;
+        Json given;
+        const char* side;
+    };
+    const Case cases[] = {
+        {"as catalogued", stated, "port"},
+        {"a lift's signed lever", with(lifted, {{"lifts", {{{"w_t", 250.0}, {"stow_kg_m", 20.0}, {"stow_tcg_m", -4.0}}}}}),
+         "port"},
+        {"a lift's lever and its side",
+         with(lifted, {{"lifts", {{{"w_t", 250.0}, {"stow_kg_m", 20.0}, {"stow_tcg_m", 4.0}, {"stow_side", "port"}}}}}),
+         "port"},
+        {"a lift's lever named by its side",
+         with(lifted, {{"lifts", {{{"w_t", 250.0}, {"stow_kg_m", 20.0}, {"stow_tcg_port_m", 4.0}}}}}), "port"},
+        {"mirrored, signed",
+         with(mirrored, {{"lifts", {{{"w_t", 250.0}, {"stow_kg_m", 20.0}, {"stow_tcg_m", 4.0}}}}}), "starboard"},
+        {"mirrored, by its side",
+         with(mirrored,
+              {{"lifts", {{{"w_t", 250.0}, {"stow_kg_m", 20.0}, {"stow_tcg_m", 4.0}, {"stow_side", "starboard"}}}}}),
+         "starboard"},
+    };
+    for (const Case& c : cases) {
+        const Json r = solve("P-LIST-FSM", c.given);
+        EXPECT_NEAR(r["final_list_deg"].get<double>(), 0.9616, 5e-4) << c.what;
+        EXPECT_EQ(r["final_list_side"], c.side) << c.what;
+        EXPECT_NEAR(r["max_list_deg"].get<double>(), 2.0434, 5e-4) << c.what;
+    }
+}
+
 TEST_F(ListFigures, AFigureThatIsNotANumberOrARowWithNoWeightIsRefused)
 {
     const Json base = catalogue_question("LIST-A01");

@@ -559,7 +559,7 @@ TEST(ListFsm, WhichTankToOpenFirst)
 TEST(ListFsm, FreeSurfaceSources)
 {
     Books books;
-    const Json slack = books.solve({{"length_m", 12}, {"breadth_m", 10}, {"longitudinal_bulkheads", 1},
+    const Json slack = books.solve({{"tank_length_m", 12}, {"tank_breadth_m", 10}, {"longitudinal_bulkheads", 1},
                                     {"liquid_rd", 1.025}});
     const Json& s = stage_of(slack, "fsm");
     EXPECT_EQ(expression_of(s, "Compartment breadth"), "10 / 2");

@@ -151,7 +151,7 @@ TEST(ListQuestion, TankRows)
 
 TEST(ListQuestion, TankGeometry)
 {
-    const Question q = read_question({{"length_m", 12}, {"breadth_m", 10}, {"longitudinal_bulkheads", 1}});
+    const Question q = read_question({{"tank_length_m", 12}, {"tank_breadth_m", 10}, {"longitudinal_bulkheads", 1}});
     ASSERT_TRUE(q.tank);
     const TankGeometry& t = *q.tank;
     EXPECT_EQ(t.compartment_count, 2);
@@ -181,9 +181,17 @@ TEST(ListQuestion, TankGeometry)
     EXPECT_EQ(three.tank->index_of("centre"), 1);
     EXPECT_EQ(three.tank->index_of("s"), 2);
 
-    EXPECT_FALSE(read_question({{"length_m", 12}}).tank.has_value());
-    EXPECT_THROW(read_question({{"length_m", 12}, {"breadth_m", 10}, {"n_compartments", 0.5}}), ValueError);
-    EXPECT_THROW(read_question({{"length_m", 0}, {"breadth_m", 10}}), ValueError);
+    EXPECT_FALSE(read_question({{"tank_length_m", 12}}).tank.has_value());
+    // Among the question's own figures a plain length and breadth are the
+    // ship's (137.5 x 20.45 m here), never a tank of that size.
+    EXPECT_FALSE(read_question({{"length_m", 137.5}, {"breadth_m", 20.45}}).tank.has_value());
+    EXPECT_FALSE(read_question({{"tank_length_m", 12}, {"breadth_m", 20.45}}).tank.has_value());
+    EXPECT_DOUBLE_EQ(read_question({{"tank_length_m", 12}, {"tank_width_m", 10}}).tank->breadth_m, 10.0);
+    // So is a plain depth (her moulded depth, 12.4 m); the tank's own is 1.5 m.
+    EXPECT_FALSE(read_question({{"tank_length_m", 12}, {"tank_breadth_m", 10}, {"depth_m", 12.4}}).tank->depth_m);
+    EXPECT_EQ(read_question({{"tank_length_m", 12}, {"tank_breadth_m", 10}, {"tank_depth_m", 1.5}}).tank->depth_m, 1.5);
+    EXPECT_THROW(read_question({{"tank_length_m", 12}, {"tank_breadth_m", 10}, {"n_compartments", 0.5}}), ValueError);
+    EXPECT_THROW(read_question({{"tank_length_m", 0}, {"tank_breadth_m", 10}}), ValueError);
     EXPECT_THROW(read_question({{"db_tank", {{"length_m", 12}, {"breadth_m", 10}, {"contents", 1.3}}}}), ValueError);
 }
 
