@@ -1,6 +1,7 @@
 #include "stability/problems/docking_survey/docking_question.h"
 
 #include "stability/errors.h"
+#include "stability/figures_trim.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>
@@ -353,7 +354,7 @@ void DockQuestion::read_stability()
     }
     required_trim_m = num(given, figures::dock_required_trim_m);
     if (!required_trim_m) {
-        if (auto cm = num(given, figures::dock_required_trim_cm)) {
+        if (auto cm = num(given, figures::trim_required_trim_cm)) {
             required_trim_m = *cm / 100.0;
         }
     }
