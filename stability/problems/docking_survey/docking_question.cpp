@@ -1,6 +1,7 @@
 #include "stability/problems/docking_survey/docking_question.h"
 
 #include "stability/errors.h"
+#include "stability/figures_trim.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>
@@ -289,7 +290,10 @@ void DockQuestion::read_trim()
     // A trim in metres, else in centimetres; its end in the word stated under
     // its own name with "_direction" for the unit ("trim_cm" takes
     // "trim_direction"), by the stern when there is none.
-    const std::vector<std::pair<std::string, const Json*>> directions = stated(given, figures::dock_trim_direction);
+    std::vector<std::pair<std::string, const Json*>> directions = stated(given, figures::dock_trim_direction);
+    for (auto& stated_after : stated(given, figures::dock_trim_after_transfer_direction)) {
+        directions.push_back(stated_after);
+    }
     auto end_of_trim = [&](const std::string& stem) {
         for (const auto& [name, value] : directions) {
             if (name == stem + "_direction") {
@@ -306,7 +310,8 @@ void DockQuestion::read_trim()
         bool as_size;
     };
     for (const Unit& unit :
-         {Unit{figures::dock_trim_m, "_m", 1.0, true}, Unit{figures::dock_trim_cm, "_cm", 100.0, false}}) {
+         {Unit{figures::dock_trim_m, "_m", 1.0, true}, Unit{figures::dock_trim_after_transfer, "_m", 1.0, true},
+          Unit{figures::dock_trim_cm, "_cm", 100.0, false}}) {
         std::optional<std::string> name = given::first_key(given, unit.figure);
         if (!name) {
             continue;
@@ -353,7 +358,7 @@ void DockQuestion::read_stability()
     }
     required_trim_m = num(given, figures::dock_required_trim_m);
     if (!required_trim_m) {
-        if (auto cm = num(given, figures::dock_required_trim_cm)) {
+        if (auto cm = num(given, figures::trim_required_trim_cm)) {
             required_trim_m = *cm / 100.0;
         }
     }
@@ -395,13 +400,15 @@ void DockQuestion::read_weights()
             }
         }
     }
-    // A single weight's name says which way it goes.
-    for (const auto& [key, item] : stated(given, figures::dock_single_weights)) {
-        if (item->is_object()) {
-            const int sign = key.find("discharge") != std::string::npos ? -1 : 1;
-            DockWeight w = read_weight(*item, blanks_for_underscores(key));
-            w.w_t = std::abs(w.w_t) * sign;
-            weights.push_back(w);
+    // A single weight discharged, then one loaded, each named by its row.
+    for (const auto& [row, sign] : {std::pair<const given::FigureDef&, int>{figures::dock_discharged_weight, -1},
+                                    std::pair<const given::FigureDef&, int>{figures::dock_loaded_weight, 1}}) {
+        for (const auto& [key, item] : stated(given, row)) {
+            if (item->is_object()) {
+                DockWeight w = read_weight(*item, blanks_for_underscores(std::string(row.all_names().front())));
+                w.w_t = std::abs(w.w_t) * sign;
+                weights.push_back(w);
+            }
         }
     }
 }

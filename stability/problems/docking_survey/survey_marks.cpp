@@ -8,26 +8,11 @@
 #include <cctype>
 #include <cmath>
 #include <optional>
-#include <regex>
 
 namespace stability::problems::survey {
 namespace {
 
 constexpr double NEGLIGIBLE_M = 1e-9;
-
-std::optional<Mark> mark_id(const std::string& word)
-{
-    if (word == "fwd" || word == "forward" || word == "fore") {
-        return FWD;
-    }
-    if (word == "aft" || word == "after") {
-        return AFT;
-    }
-    if (word == "mid" || word == "midship" || word == "midships" || word == "amidship" || word == "amidships") {
-        return MID;
-    }
-    return std::nullopt;
-}
 
 /// The usual side: forward marks abaft the FP, aft marks forward of the AP,
 /// midship marks abaft the midship line.
@@ -68,53 +53,48 @@ int side_from_words(const std::vector<std::string>& ws)
     return 0;
 }
 
-/// Every name that may place a mark, a later value replacing an earlier one.
-OrderedMap<Json> candidate_names(const Json& given)
+/// A mark's position under one row: the side its names give (+1 aft of the
+/// reference, -1 forward of it, 0 in the companion words or the usual one).
+struct MarkRow {
+    const given::FigureDef* row;
+    int side;
+};
+
+struct MarkRows {
+    MarkRow rows[3];
+    const given::FigureDef* side_words;
+};
+
+const MarkRows& rows_of(Mark mark)
 {
-    OrderedMap<Json> names;
-    auto take = [&](const Json& mapping) {
-        if (mapping.is_object()) {
-            for (const auto& [key, value] : mapping.items()) {
-                names.set(key, value);
-            }
-        }
+    static const MarkRows by_mark[] = {
+        {{{&figures::survey_fwd_marks_aft, 1},
+          {&figures::survey_fwd_marks_forward, -1},
+          {&figures::survey_fwd_marks, 0}},
+         &figures::survey_fwd_marks_side},
+        {{{&figures::survey_aft_marks_forward, -1},
+          {&figures::survey_aft_marks_aft, 1},
+          {&figures::survey_aft_marks, 0}},
+         &figures::survey_aft_marks_side},
+        {{{&figures::survey_mid_marks_aft, 1},
+          {&figures::survey_mid_marks_forward, -1},
+          {&figures::survey_mid_marks, 0}},
+         &figures::survey_mid_marks_side},
     };
-    if (given.is_object()) {
-        for (const auto& [group, mapping] : docking::stated(given, figures::survey_mark_groups)) {
-            // A name the table gives a mark that holds no number is refused.
-            given::num(*mapping, figures::survey_mark_offset);
-            take(*mapping);
-        }
-        given::num(given, figures::survey_mark_offset);
-        take(given);
-    }
-    return names;
+    return by_mark[mark];
 }
 
-bool counts_as_mark_name(const std::string& lowered)
+/// Where `key` stands among the mapping's own names.
+std::size_t position_of(const Json& mapping, const std::string& key)
 {
-    static const std::regex side_prefix(R"(^(?:fwd|forward|fore|aft|after|mid)_(?:abaft|aft|fwd|forward)_)");
-    return lowered.find("mark") != std::string::npos || lowered.find("displaced") != std::string::npos ||
-           std::regex_search(lowered, side_prefix);
-}
-
-/// The side a companion "_dir", "_sense" or "_direction" text gives.
-int side_from_companion(const OrderedMap<Json>& names, const std::string& lowered)
-{
-    std::string stem = lowered;
-    if (stem.size() >= 2 && stem.compare(stem.size() - 2, 2, "_m") == 0) {
-        stem.resize(stem.size() - 2);
-    }
-    for (const char* suffix : {"_dir", "_sense", "_direction"}) {
-        const Json* text = names.find(stem + suffix);
-        if (text) {
-            given::note_read(stem + suffix);
+    std::size_t at = 0;
+    for (const auto& [name, value] : mapping.items()) {
+        if (name == key) {
+            return at;
         }
-        if (text && text->is_string()) {
-            return side_from_words(plain_words(text->get<std::string>()));
-        }
+        ++at;
     }
-    return 0;
+    return at;
 }
 
 void place_mark(MarkPositions& out, Mark mark, double distance, int side, std::vector<std::string>& notes)
@@ -152,30 +132,50 @@ const char* mark_reference(Mark mark)
 
 MarkPositions read_mark_positions(const Json& given, std::vector<std::string>& notes)
 {
-    static const std::regex leading(R"(^(?:draught_)?marks?_(?:offset_|displaced_)?)");
     MarkPositions out;
-    OrderedMap<Json> names = candidate_names(given);
-    for (const auto& [name, value] : names) {
-        std::string lowered = docking::lower(name);
-        if (!given::is_number(value) || !counts_as_mark_name(lowered)) {
-            continue;
+    std::vector<const Json*> sources;
+    if (given.is_object()) {
+        for (const auto& [group, mapping] : docking::stated(given, figures::survey_mark_groups)) {
+            if (mapping->is_object()) {
+                sources.push_back(mapping);
+            }
         }
-        std::string rest = std::regex_replace(lowered, leading, "", std::regex_constants::format_first_only);
-        std::vector<std::string> parts = plain_words(rest);
-        if (parts.empty()) {
-            continue;
+        sources.push_back(&given);
+    }
+    for (Mark mark : {FWD, AFT, MID}) {
+        const MarkRows& rows = rows_of(mark);
+        // Each mapping in turn, a later one replacing an earlier; within one,
+        // the name stated last.
+        std::optional<double> distance;
+        int side = 0;
+        for (const Json* source : sources) {
+            std::optional<std::size_t> latest;
+            for (const MarkRow& candidate : rows.rows) {
+                std::optional<double> value = given::num(*source, *candidate.row);
+                if (!value) {
+                    continue;
+                }
+                const std::size_t at = position_of(*source, *given::first_key(*source, *candidate.row));
+                if (!latest || at > *latest) {
+                    latest = at;
+                    distance = value;
+                    side = candidate.side;
+                }
+            }
         }
-        std::optional<Mark> mark = mark_id(parts.front());
-        if (!mark) {
-            continue;
+        if (distance && side == 0) {
+            // The words of its side, wherever stated, a later mapping's
+            // replacing an earlier's.
+            for (const Json* source : sources) {
+                const Json& words = given::value_of(*source, *rows.side_words);
+                if (words.is_string()) {
+                    side = side_from_words(plain_words(words.get<std::string>()));
+                }
+            }
         }
-        parts.erase(parts.begin());
-        given::note_read(name);
-        int side = side_from_words(parts);
-        if (side == 0) {
-            side = side_from_companion(names, lowered);
+        if (distance) {
+            place_mark(out, mark, *distance, side, notes);
         }
-        place_mark(out, *mark, value.get<double>(), side, notes);
     }
     return out;
 }

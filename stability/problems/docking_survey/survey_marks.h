@@ -34,8 +34,9 @@ struct MarkPositions {
 };
 
 /// Reads the mark positions from the mappings `marks`, `draught_marks`,
-/// `mark_offsets` and then the question's own names (a later value of a name
-/// replacing an earlier one). Assumption notes are appended to `notes`.
+/// `mark_offsets` and then the question's own names, each mark through its
+/// rows of the table (a later mapping replacing an earlier one; within one
+/// mapping, the name stated last). Assumption notes are appended to `notes`.
 MarkPositions read_mark_positions(const Json& given, std::vector<std::string>& notes);
 
 } // namespace stability::problems::survey

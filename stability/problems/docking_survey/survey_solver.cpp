@@ -57,6 +57,15 @@ std::string deductible_name(std::string key)
     return key;
 }
 
+/// The weights on board the table names, each its own figure, in the order
+/// the question's own names of them are taken.
+const given::FigureDef* const DEDUCTIBLES[] = {
+    &figures::survey_deductible_constant, &figures::survey_deductible_ballast,
+    &figures::survey_deductible_fresh_water, &figures::survey_deductible_fuel, &figures::survey_deductible_hfo,
+    &figures::survey_deductible_diesel_oil, &figures::survey_deductible_stores,
+    &figures::survey_deductible_miscellaneous, &figures::survey_deductible_fuel_oil,
+};
+
 std::vector<std::pair<std::string, double>> read_deductibles(const Json& given)
 {
     std::vector<std::pair<std::string, double>> out;
@@ -65,7 +74,9 @@ std::vector<std::pair<std::string, double>> read_deductibles(const Json& given)
         // A mapping of weights by name: every name holding a number is one,
         // whether the table knows the name or not; a name of a weight (the
         // table's, or any ending "_t") that holds anything else is refused.
-        num(listed, figures::survey_deductible);
+        for (const given::FigureDef* row : DEDUCTIBLES) {
+            num(listed, *row);
+        }
         for (const auto& [key, value] : listed.items()) {
             if (given::is_number(value)) {
                 given::note_read(key);
@@ -93,9 +104,10 @@ std::vector<std::pair<std::string, double>> read_deductibles(const Json& given)
         }
     } else {
         // The question's own names of them, each that is stated.
-        num(given, figures::survey_deductible);
-        for (const auto& [key, value] : docking::stated(given, figures::survey_deductible)) {
-            out.emplace_back(deductible_name(key), value->get<double>());
+        for (const given::FigureDef* row : DEDUCTIBLES) {
+            if (auto weight = num(given, *row)) {
+                out.emplace_back(deductible_name(*given::first_key(given, *row)), *weight);
+            }
         }
     }
     return out;

@@ -57,7 +57,11 @@ TEST(DockFiguresTest, AFigureOutOfItsRangeOrNotANumberIsRefusedByName)
          "trim_cm = 50000.0" + trim_cm},
         // The other names of a trim in centimetres, either way.
         {"P-DOCK", with(docking(), "/trim_on_entry_cm", -6000.5), "trim_on_entry_cm = -6000.5" + trim_cm},
-        {"P-DOCK", with(docking(), "/required_trim_cm", 1e5), "required_trim_cm = 100000.0" + trim_cm},
+        // A required trim in centimetres is judged by the trim unit's row,
+        // which both units read it through.
+        {"P-DOCK", with(docking(), "/required_trim_cm", 1e5),
+         "required_trim_cm = 100000.0 cm cannot be a required trim: a trim is a difference of draughts, each at most "
+         "60 m: at most 6,000 cm by the stern"},
         // A figure in words was passed over: without its KG the dock answered
         // P and the loss of GM alone, as if the KG had not been stated.
         {"P-DOCK", with(docking(), "/kg_m", "7.8"), "kg_m = \"7.8\" cannot be a KG: it must be a number"},
@@ -102,8 +106,9 @@ TEST(DockFiguresTest, ATrimInCentimetresWithinItsRangeIsWorked)
 
 TEST(DockFiguresTest, OnlyANameTheTypeNeverReadsIsNotedAsNotUsed)
 {
-    // The survey takes its marks and deductibles by walking their mappings;
-    // each name it takes counts as read. The dock reads the weights' figures
+    // The survey reads its marks through their rows, in a mapping of them or
+    // not, and takes its deductibles by walking their mapping; each name it
+    // takes counts as read. The dock reads the weights' figures
     // and the words of a trim under its own name. A KG means nothing to a
     // survey, nor a mark to a dock.
     auto unused = [](const Json& results) {

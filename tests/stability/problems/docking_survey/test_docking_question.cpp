@@ -206,12 +206,14 @@ TEST(DockQuestionTest, CargoOperationsTakeTheirSignsFromTheirNames)
     EXPECT_EQ(q.weights[0].name, "Discharge No 2");
     EXPECT_DOUBLE_EQ(q.weights[0].w_t, -200);
     EXPECT_DOUBLE_EQ(*q.weights[0].lcg_foap_m, 80.0);
-    // The single mappings follow the lists, in their fixed order.
-    EXPECT_EQ(q.weights[1].name, "loaded in dock");
-    EXPECT_DOUBLE_EQ(q.weights[1].w_t, 50);
-    EXPECT_EQ(q.weights[2].name, "discharge");
-    EXPECT_DOUBLE_EQ(q.weights[2].w_t, -300);
-    EXPECT_DOUBLE_EQ(*q.weights[2].kg_m, 4.0);
+    // The single mappings follow the lists: a weight discharged, then one
+    // loaded, each named (when it names itself not) by its figure, whichever
+    // of the figure's names it is stated under.
+    EXPECT_EQ(q.weights[1].name, "discharged in dock");
+    EXPECT_DOUBLE_EQ(q.weights[1].w_t, -300);
+    EXPECT_DOUBLE_EQ(*q.weights[1].kg_m, 4.0);
+    EXPECT_EQ(q.weights[2].name, "loaded in dock");
+    EXPECT_DOUBLE_EQ(q.weights[2].w_t, 50);
     EXPECT_EQ(q.weights[3].name, "ballast");
     EXPECT_DOUBLE_EQ(q.weights[3].w_t, 256.25);
     EXPECT_EQ(q.weights[3].note, "250 m3 x RD 1.025 = 256.25 t (the tank is pressed full, no free surface)");

@@ -159,6 +159,22 @@ TEST(SurveyTest, MarkSidesComeFromWordsCompanionsOrTheUsualPosition)
          "2.00 m forward of the FP",
          false},
         {{{"marks", {{"mark_fwd_abaft_m", 1.5}, {"mark_aft_fwd_m", 0.5}}}}, 1.5, -0.5, "1.50 m aft of the FP", false},
+        // The side words of a mark are one figure under any of their names,
+        // whichever name its distance is stated under: 2.0 m forward of the
+        // FP gives L_marks = 137.5 + 2.0 - 3.0 = 136.5 m.
+        {{{"mark_fwd_m", 2.0}, {"fwd_marks_sense", "forward of the FP"}, {"aft_marks_m", 3.0},
+          {"aft_marks_direction", "forward"}},
+         -2.0,
+         -3.0,
+         "2.00 m forward of the FP",
+         false},
+        // Two names placing the same marks: the one stated last stands, as
+        // within any one mapping (1.0 m aft of the FP, no side assumed).
+        {{{"fwd_marks_m", 2.0}, {"fwd_marks_aft_of_fp_m", 1.0}, {"aft_marks_forward_of_ap_m", 3.0}},
+         1.0,
+         -3.0,
+         "1.00 m aft of the FP",
+         false},
         // A negative distance is worded on the side the arithmetic puts the marks.
         {{{"fwd_marks_aft_of_fp_m", -2.0}, {"aft_marks_forward_of_ap_m", 3.0}},
          -2.0,
