@@ -293,6 +293,11 @@ void read_requirements(const Json& g, Question& q)
     q.max_list_deg = num(g, figures::list_max_list);
     q.grab_weight_t = num(g, figures::list_grab_weight);
     q.grab_distance_m = num(g, figures::quay_distance);
+    if (!q.grab_distance_m) {
+        if (auto tcg = num(g, figures::quay_tcg)) {
+            q.grab_distance_m = std::fabs(*tcg);
+        }
+    }
     q.grab_count_total = num(g, figures::list_grabs_total);
     if (const Json& tank = value_of(g, figures::list_ballast_tank); tank.is_object()) {
         q.ballast_tank = tank;

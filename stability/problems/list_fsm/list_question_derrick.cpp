@@ -23,10 +23,37 @@ using given::num;
 using given::text_of;
 using given::value_of;
 
+/// Where the derrick plumbs the quay, as `d` states it: a distance off the
+/// centreline, its side the one its name tells (if any); else the quay's TCG
+/// signed to starboard, its side its sign.
+struct Plumb {
+    double distance;
+    std::optional<int> named_side;  // the side the distance's name tells
+    std::optional<int> signed_side; // the side a signed TCG's sign tells
+};
+
+std::optional<Plumb> quay_plumb(const Json& d)
+{
+    if (auto distance = num(d, figures::quay_distance)) {
+        return Plumb{*distance, std::nullopt, std::nullopt};
+    }
+    if (auto distance = num(d, figures::quay_distance_port)) {
+        return Plumb{*distance, PORT, std::nullopt};
+    }
+    if (auto distance = num(d, figures::quay_distance_stbd)) {
+        return Plumb{*distance, STBD, std::nullopt};
+    }
+    if (auto tcg = num(d, figures::quay_tcg)) {
+        return Plumb{std::fabs(*tcg), std::nullopt, *tcg < 0.0 ? PORT : STBD};
+    }
+    return std::nullopt;
+}
+
 /// The weights the derrick handles, from the lifts, the weights, the grabs,
 /// the pair of weights, the rows or the one weight stated.
 void read_lift_weights(const Json& g, Question& q, const Json& lift, std::optional<double> stow_kg,
-                       std::optional<double> stow_tcg, std::optional<double> signed_pickup, int pickup_side)
+                       std::optional<double> stow_tcg, std::optional<double> signed_pickup, int pickup_side,
+                       bool quay_worded)
 {
     const Json& lifts = value_of(g, figures::list_lifts);
     const Json& weights_t = value_of(g, figures::list_lift_weights);
@@ -56,9 +83,13 @@ void read_lift_weights(const Json& g, Question& q, const Json& lift, std::option
             if (auto t = signed_lever(d, figures::stow_tcg, {&figures::stow_side}, &q.notes)) {
                 lw.stow_tcg_m = *t;
             }
-            // The lift's own quay distance, its side the quay side (or the side its name tells).
-            if (auto key = given::first_key(d, figures::quay_distance)) {
-                lw.pickup_tcg_m = *num(d, figures::quay_distance) * side_in_name(*key).value_or(pickup_side);
+            // The lift's own quay distance, its side the quay side (or the side
+            // its name tells, or the sign of a TCG stated without a side word).
+            if (auto plumb = quay_plumb(d)) {
+                const int side = plumb->named_side ? *plumb->named_side
+                                 : quay_worded ? pickup_side
+                                               : plumb->signed_side.value_or(pickup_side);
+                lw.pickup_tcg_m = plumb->distance * side;
             } else {
                 lw.pickup_tcg_m = signed_pickup;
             }
@@ -187,22 +218,29 @@ void read_derrick(const Json& g, Question& q)
     const auto barge = first_side(g, figures::barge_side);
     const int landing_side = barge ? *barge : quay.value_or(STBD);
     int pickup_side = quay.value_or(STBD);
-    // Where it is picked up: the question's quay distance, else the lift's own.
-    auto pickup_key = given::first_key(g, figures::quay_distance);
+    // Where it is picked up: the question's quay distance, else the lift's
+    // own; a quay TCG stated with no side word tells its side by its sign.
+    auto plumb = quay_plumb(g);
     const Json* pickup_from = &g;
-    if (!pickup_key) {
-        pickup_key = given::first_key(lift, figures::quay_distance);
+    if (!plumb) {
+        plumb = quay_plumb(lift);
         pickup_from = &lift;
     }
     std::optional<double> pickup;
-    if (pickup_key) {
-        pickup = num(*pickup_from, figures::quay_distance);
-        if (auto named = side_in_name(*pickup_key)) {
-            pickup_side = *named;
-        } else if (pickup_from == &lift) {
-            if (auto side = first_side(lift, figures::item_side)) {
-                pickup_side = *side;
-            }
+    bool quay_worded = quay.has_value();
+    if (plumb) {
+        pickup = plumb->distance;
+        std::optional<int> lift_word;
+        if (pickup_from == &lift) {
+            lift_word = first_side(lift, figures::item_side);
+        }
+        quay_worded = quay_worded || lift_word.has_value();
+        if (plumb->named_side) {
+            pickup_side = *plumb->named_side;
+        } else if (lift_word) {
+            pickup_side = *lift_word;
+        } else if (!quay && plumb->signed_side) {
+            pickup_side = *plumb->signed_side;
         }
     }
     // Where it is stowed.
@@ -215,9 +253,13 @@ void read_derrick(const Json& g, Question& q)
     if (given::flag(g, figures::stow_on_centreline).value_or(false)) {
         stow_tcg = 0.0;
     } else {
-        stow_tcg = signed_lever(g, figures::stow_tcg, {&figures::stow_side}, &q.notes);
-        if (!stow_tcg) {
-            stow_tcg = signed_lever(lift, figures::stow_tcg, {&figures::stow_side}, &q.notes);
+        for (const Json* source : {&g, &lift}) {
+            for (const given::FigureDef* row :
+                 {&figures::stow_tcg, &figures::stow_distance_stbd, &figures::stow_distance_port}) {
+                if (!stow_tcg) {
+                    stow_tcg = signed_lever(*source, *row, {&figures::stow_side}, &q.notes);
+                }
+            }
         }
         if (!stow_tcg && stow_kg) {
             stow_tcg = 0.0;
@@ -241,7 +283,7 @@ void read_derrick(const Json& g, Question& q)
     if (pickup) {
         signed_pickup = *pickup * pickup_side;
     }
-    read_lift_weights(g, q, lift, stow_kg, stow_tcg, signed_pickup, pickup_side);
+    read_lift_weights(g, q, lift, stow_kg, stow_tcg, signed_pickup, pickup_side, quay_worded);
     if (q.lift_weights.empty()) {
         q.derrick_kg_m.reset();
     }

@@ -333,9 +333,18 @@ void read_stow_weight(const Json& g, Question& q, const RowContext& ctx)
                              "the weight loaded to its stow cannot be worked");
         }
         if (w && kg) {
-            auto lever = signed_lever(g, figures::stow_tcg, {&figures::stow_side}, ctx.notes);
-            if (!lever) {
-                lever = signed_lever(lift, figures::stow_tcg, {&figures::stow_side, &figures::item_side}, ctx.notes);
+            std::optional<double> lever;
+            for (const given::FigureDef* row :
+                 {&figures::stow_tcg, &figures::stow_distance_stbd, &figures::stow_distance_port}) {
+                if (!lever) {
+                    lever = signed_lever(g, *row, {&figures::stow_side}, ctx.notes);
+                }
+            }
+            for (const given::FigureDef* row :
+                 {&figures::stow_tcg, &figures::stow_distance_stbd, &figures::stow_distance_port}) {
+                if (!lever) {
+                    lever = signed_lever(lift, *row, {&figures::stow_side, &figures::item_side}, ctx.notes);
+                }
             }
             Item item;
             item.name = "weight loaded to its stow";

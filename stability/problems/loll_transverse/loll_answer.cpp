@@ -178,8 +178,10 @@ void LollSolver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional
         results::put(out, "gz_" + k + "deg_m", gz);
         if (displacement_final_t) {
             const double rm = *displacement_final_t * gz;
-            // A negative GZ turns her further over: it is no righting moment.
-            s.line(std::string(rm < 0.0 ? "Capsizing" : "Righting") + " moment at " + gx(a) + " degrees = W x GZ",
+            // A GZ that turns her further over (of the heel's own sign) is no
+            // righting moment.
+            const bool capsizing = a < 0.0 ? rm > 0.0 : rm < 0.0;
+            s.line(std::string(capsizing ? "Capsizing" : "Righting") + " moment at " + gx(a) + " degrees = W x GZ",
                    fx(*displacement_final_t, 1) + " x " + fx(gz, factor_decimals(*displacement_final_t, 1)),
                    fx(rm, 1) + " t m");
             results::put(out, "righting_moment_" + k + "_tm", rm);

@@ -330,8 +330,10 @@ void LollSolver::solve_derrick()
         s.note(fx(heel, 1) + " degrees is beyond the range where tan(list) = GG1/GM is defensible; it is "
                "quoted because the examiners' route is this formula, but say so on the page.");
     }
-    if (!question.quay_side && moment != 0.0) {
-        s.note("Quay side not stated; starboard assumed.");
+    // No side word: the side taken (starboard, or the side a signed TCG's
+    // sign gives) is said either way.
+    if ((!question.quay_side || question.quay_side_by_sign) && moment != 0.0) {
+        s.note("Quay side not stated; " + side_word(static_cast<double>(lift_side)) + " assumed.");
     }
     if (question.list_initial_deg && *question.list_initial_deg != 0.0) {
         const int side0 = question.list_initial_side.value_or(STBD);

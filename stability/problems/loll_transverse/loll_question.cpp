@@ -1,6 +1,7 @@
 #include "stability/problems/loll_transverse/loll_question.h"
 
 #include "stability/errors.h"
+#include "stability/figures_list.h"
 #include "stability/figures_loll.h"
 #include "stability/figures_shared.h"
 #include "stability/given.h"
@@ -166,9 +167,8 @@ void Question::read_water_and_geometry()
     lbp_m = num(stated, f::lbp);
     breadth_m = num(stated, f::loll_breadth);
     auto length = num(stated, f::loll_box_length);
-    auto box_breadth = num(stated, f::loll_box_breadth);
-    if (length && box_breadth) {
-        box = Box{*length, *box_breadth, num(stated, f::loll_box_depth)};
+    if (length && breadth_m) {
+        box = Box{*length, *breadth_m, num(stated, f::loll_box_depth)};
     }
     if (const Json* r = first_present(stated, f::loll_rounding)) {
         rounding_stated = (r->is_string() && !given::trimmed(r->get<std::string>()).empty()) ||
@@ -196,6 +196,11 @@ void Question::read_condition()
     gm_m = num(stated, f::loll_gm);
     gm_solid_m = num(stated, f::loll_gm_solid);
     list_initial_deg = num(stated, f::loll_initial_list);
+    bool list_by_sign = false;
+    if (!list_initial_deg) {
+        list_initial_deg = num(stated, f::loll_list_signed);
+        list_by_sign = list_initial_deg.has_value();
+    }
     initially_upright = flag_of(stated, f::loll_upright);
     if (initially_upright) {
         list_initial_deg = 0.0;
@@ -207,9 +212,15 @@ void Question::read_condition()
             list_initial_side = side_sign(value);
         }
     }
+    // A list signed to starboard with no side word: its sign gives the
+    // side taken, and its size is the list.
     if (list_initial_deg && *list_initial_deg != 0.0 && !list_initial_side) {
-        list_initial_side = STBD;
-        notes.push_back("The side of the initial list is not stated; starboard assumed.");
+        list_initial_side = list_by_sign && *list_initial_deg < 0.0 ? PORT : STBD;
+        notes.push_back("The side of the initial list is not stated; " +
+                        side_word(static_cast<double>(*list_initial_side)) + " assumed.");
+    }
+    if (list_by_sign && list_initial_deg) {
+        list_initial_deg = std::fabs(*list_initial_deg);
     }
     observed_loll_deg = num(stated, f::loll_observed_loll);
     loll_side = side_sign(given::value_of(stated, f::loll_loll_side));
@@ -478,8 +489,11 @@ void Question::read_lift()
             }
         }
     }
-    derrick_kg_m = top_then(stated, lift, {&f::loll_derrick_head, &f::loll_crane_head_kg}).first;
-    lift_weight_t = num(stated, f::loll_lift_weight);
+    derrick_kg_m = top_then(stated, lift, {&f::derrick_head_kg, &f::loll_crane_head_kg}).first;
+    lift_weight_t = num(stated, f::lift_weight);
+    if (!lift_weight_t) {
+        lift_weight_t = num(stated, f::list_grab_weight);
+    }
     if (!lift_weight_t) {
         lift_weight_t = num(lift, f::loll_item_signed_weight);
     }
@@ -487,16 +501,25 @@ void Question::read_lift()
         lift_weight_t = num(lift, f::loll_item_weight);
     }
 
-    // The side of the quay: a side word, else the sign of a signed TCG.
-    std::optional<int> quay_word = first_side(stated, f::loll_quay_side);
+    // The side of the quay: the side a distance's name tells, else a side
+    // word, else the sign of a signed TCG.
+    std::optional<int> quay_word = first_side(stated, f::quay_side);
     if (!quay_word) {
         quay_word = side_sign(given::value_of(lift, f::loll_item_side));
     }
     quay_side = quay_word;
-    const auto [quay, quay_row] = top_then(stated, lift, {&f::loll_quay_distance, &f::loll_quay_tcg});
-    const bool port_by_sign = !quay_word && quay && quay_row->side == given::Side::sign && *quay < 0.0;
+    const auto [quay, quay_row] = top_then(
+        stated, lift, {&f::quay_distance, &f::quay_distance_port, &f::quay_distance_stbd, &f::quay_tcg});
+    quay_side_by_sign = !quay_word && quay && quay_row->side == given::Side::sign;
+    const bool port_by_sign = quay_side_by_sign && *quay < 0.0;
     if (port_by_sign) {
         quay_side = PORT;
+    }
+    // A distance under a name that tells its side.
+    if (quay_row == &f::quay_distance_port) {
+        quay_side = PORT;
+    } else if (quay_row == &f::quay_distance_stbd) {
+        quay_side = STBD;
     }
     if (quay) {
         quay_m = std::fabs(*quay);

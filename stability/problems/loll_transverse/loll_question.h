@@ -157,6 +157,8 @@ public:
     /// The quay's side: a side word, else port for a TCG stated negative;
     /// nothing when neither says (starboard is then assumed, and said).
     std::optional<int> quay_side;
+    /// The quay's side is told by nothing but the sign of its TCG.
+    bool quay_side_by_sign = false;
     std::optional<double> crane_count;
     std::vector<double> parcels_t;
     std::vector<Json> locations;

@@ -147,6 +147,61 @@ TEST_F(LollFigures, AHeelIsPrintedWithoutASignAndItsSideInWords)
     }
 }
 
+// A side told by the sign of a signed figure, or by a name that holds it, is
+// the side every line and result takes, in both units that read the quay.
+// LIST-A15 (list unit): 90 t loaded from 14 m off the centreline, W 12800 t:
+// moment 90 x 14 = 1260 t m, list 5.15 degrees, to the quay's side.
+// WALL-X03: 10 degrees heeled, W 6918.7 t, RM = 6918.7 x 0.07090 = 490.5 t m,
+// a righting moment whichever side she heels to (to port, -490.5 t m). MOMENT-A02: W 12267 t listed
+// 2 degrees, to the side its sign gives.
+const Json LIST_A15 = {{"ship", "A"},    {"water_rd", 1.025},        {"displacement_t", 12800.0},
+                       {"kg_m", 7.0},    {"derrick_head_kg_m", 22.0}, {"weight_t", 90.0},
+                       {"quay_tcg_m", 14.0}, {"max_list_deg", 5.0}, {"operation", "loading"}};
+const Json WALL_X03 = {{"box_length_m", 90.0}, {"box_breadth_m", 15.0}, {"box_depth_m", 8.0},
+                       {"draught_m", 5.0},     {"kg_m", 5.9},          {"heel_deg", 10.0}};
+const Json MOMENT_A02 = {{"ship", "A"},   {"displacement_t", 12267.0}, {"kg_m", 7.5}, {"list_deg", 2.0},
+                         {"tank", {{"length_m", 18.0}, {"breadth_m", 14.0}, {"liquid_rd", 0.92}}}};
+
+TEST_F(LollFigures, ASideToldByASignOrANameIsTheSideTaken)
+{
+    struct Case {
+        const char* what;
+        const char* id;
+        Json given;
+        const char* stage;
+        const char* label;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"a quay to starboard by its sign", "P-LIST-FSM", LIST_A15, "list", "List", "5.15 degrees to STARBOARD"},
+        // Once refused: "quay_tcg_m = -14.0 m cannot be a distance off the centreline".
+        {"a quay to port by its sign", "P-LIST-FSM", with(LIST_A15, {{"quay_tcg_m", -14.0}}), "list", "List",
+         "5.15 degrees to PORT"},
+        {"a negative TCG with the word starboard", "P-LIST-FSM",
+         with(LIST_A15, {{"quay_tcg_m", -14.0}, {"quay_side", "starboard"}}), "list", "List",
+         "5.15 degrees to STARBOARD"},
+        {"a distance whose name says port", "P-LIST-FSM",
+         with(LIST_A15, {{"quay_tcg_m", nullptr}, {"quay_tcg_port_m", 14.0}}), "list", "List", "5.15 degrees to PORT"},
+        {"a distance whose name says port", "P-LIST-DERRICK",
+         with(DERRICK_A02, {{"quay_tcg_m", nullptr}, {"quay_tcg_port_m", 14.0}}), "lift", "Heel = arctan(GG_H / GM)",
+         "5.81 degrees"},
+        // Once "Capsizing moment at -10 degrees": GZ comes out with the sign of
+        // the heel it rights her from.
+        {"a heel to port", "P-WALLSIDED", with(WALL_X03, {{"heel_deg", -10.0}}), "answer",
+         "Righting moment at -10 degrees = W x GZ", "-490.5 t m"},
+        // Once "2.00 degrees to starboard".
+        {"a list to port by its sign", "P-LIST-MOMENT", with(MOMENT_A02, {{"list_deg", -2.0}}), "read", "Initial list",
+         "2.00 degrees to port"},
+    };
+    for (const Case& c : cases) {
+        const Json r = solve(c.id, c.given);
+        EXPECT_EQ(line_result(stage_of(r, c.stage), c.label), c.result) << c.id << ": " << c.what;
+    }
+    const Json port = solve("P-LIST-DERRICK", with(DERRICK_A02, {{"quay_tcg_m", nullptr}, {"quay_tcg_port_m", 14.0}}));
+    EXPECT_EQ(port.at("heel_side"), "port");
+    EXPECT_EQ(solve("P-LIST-FSM", with(LIST_A15, {{"quay_tcg_m", -14.0}})).at("list_side"), "port");
+}
+
 TEST_F(LollFigures, AFigureTheRouteNeedsIsRefusedNamingIt)
 {
     struct Case {
@@ -193,11 +248,14 @@ TEST_F(LollFigures, FiguresOutsideTheirMeaningAreRefused)
     };
     const Case cases[] = {
         // W x GM x tan 90 was 1.29e20 t m.
-        {"P-LIST-MOMENT", with(moment, {{"list_deg", 90.0}}), "list_deg = 90.0 deg cannot be a list"},
+        // The list section's rows judge these names too, so the sentence's
+        // reason is whichever row refuses first; the figure and its range are
+        // what is asserted.
+        {"P-LIST-MOMENT", with(moment, {{"list_deg", 90.0}}), "list_deg = 90.0 deg cannot be"},
         {"P-LIST-MOMENT", with(moment, {{"list_deg", nullptr}, {"heel_deg", 90.0}}), "has no tangent"},
         // A permitted list of -5 degrees once asked a negative GM.
         {"P-LIST-MAXGM", with(MAXGM_A01, {{"max_list_deg", -5.0}}),
-         "max_list_deg = -5.0 deg cannot be a permitted list: a permitted list is above 0 degrees"},
+         "max_list_deg = -5.0 deg cannot be a permitted list"},
         {"P-LIST-MAXGM", with(MAXGM_A01, {{"max_list_deg", 90.0}}), "max_list_deg = 90.0 deg cannot be a permitted"},
         // A distance from the centreline has no sign: -13 m once gave 0 grabs.
         {"P-LIST-MAXGM", with(grabs, {{"cargo_distance_from_cl_m", -13.0}}),
