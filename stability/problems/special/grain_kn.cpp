@@ -167,10 +167,11 @@ void GrainKnSolver::read()
 void GrainKnSolver::read_loading()
 {
     // Holds named as full, the question's own compartments or its tween decks
-    // ask for the loading table; a list of `holds` alone does not.
+    // (under either name) ask for the loading table; a list of `holds` alone
+    // does not.
     const bool wants_table = states_under_main_name(question, figures::grain_full_holds) ||
                              states_under_main_name(question, figures::grain_space_lists) ||
-                             states_under_main_name(question, figures::grain_tween_decks);
+                             !given::value_of(question, figures::grain_tween_decks).is_null();
     if (wants_table) {
         if (!stowage_factor_m3_per_t) {
             throw ValueError("P-GRAIN-KN needs the stowage factor");

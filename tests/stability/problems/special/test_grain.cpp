@@ -643,6 +643,25 @@ struct Stated {
 
 }  // namespace
 
+TEST_F(Grain, TweenDecksAskForTheLoadingTableUnderEitherName)
+{
+    // The righting-lever worked example with its tween deck alone (No. 3 at
+    // 2.0 m ullage, no holds named): 5000 t at KG 7.2 m and the grain of that
+    // one space, whichever name the tween decks stand under.
+    Json given = worked_example("P-GRAIN-KN");
+    given.erase("holds_full");
+    const Json under_main = solve("P-GRAIN-KN", given);
+    ASSERT_NE(stage(under_main, "loading"), nullptr);
+    Json renamed = Json::object();
+    for (const auto& [key, value] : given.items()) {
+        renamed[key == "tween_decks" ? "tweendecks" : key] = value;
+    }
+    const Json under_other = solve("P-GRAIN-KN", renamed);
+    ASSERT_NE(stage(under_other, "loading"), nullptr);
+    EXPECT_EQ((*stage(under_other, "loading"))["table"], (*stage(under_main, "loading"))["table"]);
+    EXPECT_EQ(under_other["displacement_t"], under_main["displacement_t"]);
+}
+
 TEST_F(Grain, TinyAndHugeFiguresAreRefusedNamingThem)
 {
     // Each figure put on the worked example (5000 t at KG 7.2 m, grain at
