@@ -662,6 +662,29 @@ TEST_F(Grain, TweenDecksAskForTheLoadingTableUnderEitherName)
     EXPECT_EQ(under_other["displacement_t"], under_main["displacement_t"]);
 }
 
+TEST_F(Grain, TheDisplacementAndKgStandForAnInitialConditionNotStatedAsSuch)
+{
+    // The permissible-moment worked example with its ship before the grain
+    // stated as displacement_t and kg_m: the same loading table and answer.
+    // A vcg_m is the virtual VCG, never the initial KG: with it in place of
+    // the KG the table has no initial condition.
+    const Json given = worked_example("P-GRAIN-GHM");
+    auto restated = [&](const std::string& displacement, const std::string& kg) {
+        Json out = Json::object();
+        for (const auto& [key, value] : given.items()) {
+            out[key == "initial_displacement_t" ? displacement : key == "initial_kg_m" ? kg : key] = value;
+        }
+        return out;
+    };
+    const Json stated = solve("P-GRAIN-GHM", given);
+    const Json other = solve("P-GRAIN-GHM", restated("displacement_t", "kg_m"));
+    EXPECT_EQ((*stage(other, "loading"))["table"], (*stage(stated, "loading"))["table"]);
+    EXPECT_EQ(other["final_kg_m"], stated["final_kg_m"]);
+    EXPECT_EQ(other["displacement_t"], stated["displacement_t"]);
+    EXPECT_EQ(refusal("P-GRAIN-GHM", restated("displacement_t", "vcg_m")),
+              "P-GRAIN needs the initial displacement and KG");
+}
+
 TEST_F(Grain, TinyAndHugeFiguresAreRefusedNamingThem)
 {
     // Each figure put on the worked example (5000 t at KG 7.2 m, grain at
