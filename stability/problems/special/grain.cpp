@@ -11,6 +11,7 @@
 
 #include "stability/errors.h"
 #include "stability/figures_grain.h"
+#include "stability/figures_special.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>
@@ -474,8 +475,16 @@ std::optional<GrainLoading> grain_loading(const Json& given, const std::optional
     if (spaces.empty()) {
         return std::nullopt;
     }
-    auto W0 = num_at_least(given, figures::grain_initial_displacement, GRAIN_LEAST_DISPLACEMENT_T, GRAIN_LEAST_DISPLACEMENT_WHY);
-    auto KG0 = num_at_least(given, figures::grain_initial_kg, GRAIN_LEAST_KG_M, GRAIN_LEAST_KG_WHY);
+    // The initial condition as such, else the displacement and the KG the
+    // question states.
+    auto W0 = num_at_least(given, figures::grain_initial_displacement, LEAST_DISPLACEMENT_T, LEAST_DISPLACEMENT_WHY);
+    if (!W0) {
+        W0 = num_at_least(given, figures::grain_displacement, LEAST_DISPLACEMENT_T, LEAST_DISPLACEMENT_WHY);
+    }
+    auto KG0 = num_at_least(given, figures::grain_initial_kg, LEAST_KG_M, LEAST_KG_WHY);
+    if (!KG0) {
+        KG0 = num_at_least(given, figures::special_kg, LEAST_KG_M, LEAST_KG_WHY);
+    }
     if (!W0 || !KG0) {
         throw ValueError("P-GRAIN needs the initial displacement and KG");
     }

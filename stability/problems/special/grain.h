@@ -35,23 +35,9 @@ std::shared_ptr<const Table> book_table(const Ship& ship, const std::string& rol
 bool states_under_main_name(const Json& given, const given::FigureDef& figure);
 
 /// The figure the question states under `figure`, refused with a sentence
-/// naming it when it lies under `least`, the physical floor `why` gives. The
-/// displacement and the KG share their rows' range with every unit (above
-/// zero, which the engine's screen holds them to); the grain questions hold
-/// them to what a ship can be: a tonne, a tenth of a metre, a degree.
+/// naming it when it lies under `least`, the physical floor `why` gives (the
+/// unit's floors, special_common.h: LEAST_*).
 std::optional<double> num_at_least(const Json& given, const given::FigureDef& figure, double least, const char* why);
-
-/// The floors of the displacement, the KG, the KM and the angles of flooding
-/// and deck edge immersion.
-inline constexpr double GRAIN_LEAST_DISPLACEMENT_T = 1.0;
-inline constexpr const char* GRAIN_LEAST_DISPLACEMENT_WHY = "no ship weighs less than a tonne";
-inline constexpr double GRAIN_LEAST_KG_M = 0.1;
-inline constexpr const char* GRAIN_LEAST_KG_WHY = "the centre of gravity of a ship lies at least 0.1 m above her keel";
-inline constexpr double GRAIN_LEAST_KM_M = 0.1;
-inline constexpr const char* GRAIN_LEAST_KM_WHY = "the metacentre of a ship lies at least 0.1 m above her keel";
-inline constexpr double GRAIN_LEAST_ANGLE_DEG = 1.0;
-inline constexpr const char* GRAIN_LEAST_FLOODING_WHY = "no opening floods with her upright";
-inline constexpr const char* GRAIN_LEAST_DECK_EDGE_WHY = "no deck edge is awash with her upright";
 
 /// One row of the grain loading table.
 struct GrainSpace {

@@ -103,7 +103,7 @@ private:
 void GrainGhmSolver::read()
 {
     stowage_factor_m3_per_t = num(question, figures::grain_stowage_factor);
-    displacement_t = num_at_least(question, figures::grain_displacement, GRAIN_LEAST_DISPLACEMENT_T, GRAIN_LEAST_DISPLACEMENT_WHY);
+    displacement_t = num_at_least(question, figures::grain_displacement, LEAST_DISPLACEMENT_T, LEAST_DISPLACEMENT_WHY);
     vcg_m = num(question, figures::grain_virtual_vcg);
     vhm_m4 = num(question, figures::grain_total_vhm);
     const Water water = water_of(question);
@@ -127,8 +127,7 @@ void GrainGhmSolver::read_loading()
     // An initial condition stated as such, or any space named, asks for the
     // loading table; a displacement_t alone is the loaded ship's.
     const bool wants_table = !vhm_m4 ||
-                             (states_under_main_name(question, figures::grain_initial_displacement) &&
-                              num(question, figures::grain_initial_displacement)) ||
+                             num(question, figures::grain_initial_displacement) ||
                              !given::value_of(question, figures::grain_full_holds).is_null() ||
                              !given::value_of(question, figures::grain_space_lists).is_null();
     if (wants_table) {

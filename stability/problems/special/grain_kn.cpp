@@ -15,6 +15,7 @@
 
 #include "stability/errors.h"
 #include "stability/figures_grain.h"
+#include "stability/figures_special.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>
@@ -150,11 +151,11 @@ void GrainKnSolver::work()
 void GrainKnSolver::read()
 {
     stowage_factor_m3_per_t = num(question, figures::grain_stowage_factor);
-    displacement_t = num_at_least(question, figures::grain_displacement, GRAIN_LEAST_DISPLACEMENT_T, GRAIN_LEAST_DISPLACEMENT_WHY);
-    kg_m = num_at_least(question, figures::grain_fluid_kg, GRAIN_LEAST_KG_M, GRAIN_LEAST_KG_WHY);
+    displacement_t = num_at_least(question, figures::grain_displacement, LEAST_DISPLACEMENT_T, LEAST_DISPLACEMENT_WHY);
+    kg_m = num_at_least(question, figures::special_kg, LEAST_KG_M, LEAST_KG_WHY);
     vhm_m4 = num(question, figures::grain_total_vhm);
     draught_m = num(question, figures::grain_draught);
-    km_m = num_at_least(question, figures::grain_km, GRAIN_LEAST_KM_M, GRAIN_LEAST_KM_WHY);
+    km_m = num_at_least(question, figures::special_km, LEAST_KM_M, LEAST_KM_WHY);
     gm_m = num(question, figures::grain_gm);
     // A question with its own curve and GM describes its own ship: no book
     // is entered for it, whichever book's range its displacement lies in.
@@ -166,10 +167,11 @@ void GrainKnSolver::read()
 void GrainKnSolver::read_loading()
 {
     // Holds named as full, the question's own compartments or its tween decks
-    // ask for the loading table; a list of `holds` alone does not.
+    // (under either name) ask for the loading table; a list of `holds` alone
+    // does not.
     const bool wants_table = states_under_main_name(question, figures::grain_full_holds) ||
                              states_under_main_name(question, figures::grain_space_lists) ||
-                             states_under_main_name(question, figures::grain_tween_decks);
+                             !given::value_of(question, figures::grain_tween_decks).is_null();
     if (wants_table) {
         if (!stowage_factor_m3_per_t) {
             throw ValueError("P-GRAIN-KN needs the stowage factor");
@@ -330,8 +332,8 @@ void GrainKnSolver::stage_gz_book()
 // Flooding and deck edge angles.
 void GrainKnSolver::read_angles()
 {
-    flooding_deg = num_at_least(question, figures::grain_flooding_angle, GRAIN_LEAST_ANGLE_DEG, GRAIN_LEAST_FLOODING_WHY);
-    deck_edge_deg = num_at_least(question, figures::grain_deck_edge_angle, GRAIN_LEAST_ANGLE_DEG, GRAIN_LEAST_DECK_EDGE_WHY);
+    flooding_deg = num_at_least(question, figures::grain_flooding_angle, LEAST_ANGLE_DEG, LEAST_FLOODING_WHY);
+    deck_edge_deg = num_at_least(question, figures::grain_deck_edge_angle, LEAST_ANGLE_DEG, LEAST_DECK_EDGE_WHY);
     if ((!flooding_deg || !deck_edge_deg) && ship) {
         try {
             const auto table = book_table(*ship, "angle_of_heel_data");

@@ -202,11 +202,11 @@ std::string ok(bool flag)
 
 std::optional<std::string> ship_hint(const Json& given)
 {
-    // Every text of the question is searched, the ship's own name with the rest.
-    for (std::string_view name : figures::ship.all_names()) {
-        given::note_read(name);
-    }
-    const std::string text = all_text(given);
+    // Every text of the question is searched, the ship's own name with the
+    // rest; her name is read as the ship's under whichever name states it
+    // ("book": "B" is Ship B as "ship": "B" is).
+    const std::string name = given::joined_text(given, figures::ship);
+    const std::string text = (name.empty() ? std::string() : "ship " + given::lower(name) + " ") + all_text(given);
     if (holds_any(text, {"shipb", "ship b", "vessel b"})) {
         return "B";
     }

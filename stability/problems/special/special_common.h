@@ -196,13 +196,17 @@ inline constexpr double FINEST_PRINTED = 0.0001;
 void refuse_unprinted(const Json& given, const given::FigureDef& row, std::optional<double> value, const char* problem,
                       const std::string& where = {});
 
-/// The least displacement, KM and KG the unit's solvers work, and why.
+/// The least displacement, KM, KG and angle of flooding or of deck edge
+/// immersion the unit's solvers work, and why.
 inline constexpr double LEAST_DISPLACEMENT_T = 1.0;
 inline constexpr const char* LEAST_DISPLACEMENT_WHY = "no vessel displaces less than a tonne";
 inline constexpr double LEAST_KM_M = 0.5;
 inline constexpr const char* LEAST_KM_WHY = "no hull's metacentre lies so close to her keel";
 inline constexpr double LEAST_KG_M = 0.1;
 inline constexpr const char* LEAST_KG_WHY = "no ship's centre of gravity lies so close to her keel";
+inline constexpr double LEAST_ANGLE_DEG = 1.0;
+inline constexpr const char* LEAST_FLOODING_WHY = "no opening floods with her upright";
+inline constexpr const char* LEAST_DECK_EDGE_WHY = "no deck edge is awash with her upright";
 
 /// The erratum flag of a curve worked on a misprinted KN, shared with the
 /// GZ solvers.

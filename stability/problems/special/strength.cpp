@@ -187,12 +187,20 @@ Spaces compartments(const Json& given, double length)
     }
 
     // Equal spaces.
-    const Json& cargo = given::value_of(given, figures::grain_strength_cargo);
-    const std::string cargo_name = given::key_of(given, figures::grain_strength_cargo).value_or("cargo_t");
+    // The cargo in tonnes by space, else the spaces it fills by number (a
+    // mapping of tonnes under that name is read as the tonnes).
+    const given::FigureDef& cargo_row = given::value_of(given, figures::grain_strength_cargo).is_null()
+                                            ? figures::grain_strength_cargo_words
+                                            : figures::grain_strength_cargo;
+    const Json& stated_cargo = given::value_of(given, cargo_row);
     const Json& in_holds = given::value_of(given, figures::grain_strength_loaded_holds);
+    const bool in_tonnes = !stated_cargo.is_null() || !is_plain_number_list(in_holds);
+    const Json& cargo = stated_cargo.is_null() ? in_holds : stated_cargo;
+    const std::string cargo_name = stated_cargo.is_null()
+                                       ? given::key_of(given, figures::grain_strength_loaded_holds).value_or("cargo_t")
+                                       : *given::key_of(given, cargo_row);
     // The cargo named by the numbers of the spaces it fills, and no tonnes.
-    const bool by_number = (cargo.is_null() || cargo_name == figures::grain_strength_loaded_holds.main_name()) &&
-                           is_plain_number_list(in_holds);
+    const bool by_number = !in_tonnes;
     std::map<int, double> tonnes;
     if (by_number) {
         for (const Json& n : in_holds) {

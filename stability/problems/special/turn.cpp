@@ -283,16 +283,18 @@ void TurnSolver::stage_radius()
     if (!heel_stated_deg || !speed_m_s) {
         throw ValueError("P-TURN in reverse needs the heel and the speed");
     }
-    if (*heel_stated_deg <= 0.0) {
+    // A heel to port is stated negative, as everywhere: the radius goes by
+    // its size, the side she turns to by the question's words.
+    if (*heel_stated_deg == 0.0) {
         throw ValueError("P-TURN in reverse needs a heel above zero");
     }
-    if (*heel_stated_deg >= 90.0) {
+    if (std::fabs(*heel_stated_deg) >= 90.0) {
         throw ValueError("P-TURN in reverse needs a heel below 90 degrees");
     }
     if (lever_m <= 0.0) {
         throw ValueError("P-TURN in reverse needs a lever above zero, G above the point the lever is taken from");
     }
-    heel_deg = *heel_stated_deg;
+    heel_deg = std::fabs(*heel_stated_deg);
     tan_theta = tan_deg(heel_deg);
     radius_m = *speed_m_s * *speed_m_s * lever_m / (g_m_s2 * tan_theta * gm_m);
     // A heel so slight implies a circle wider than any ship turns on, one

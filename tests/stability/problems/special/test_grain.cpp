@@ -643,6 +643,48 @@ struct Stated {
 
 }  // namespace
 
+TEST_F(Grain, TweenDecksAskForTheLoadingTableUnderEitherName)
+{
+    // The righting-lever worked example with its tween deck alone (No. 3 at
+    // 2.0 m ullage, no holds named): 5000 t at KG 7.2 m and the grain of that
+    // one space, whichever name the tween decks stand under.
+    Json given = worked_example("P-GRAIN-KN");
+    given.erase("holds_full");
+    const Json under_main = solve("P-GRAIN-KN", given);
+    ASSERT_NE(stage(under_main, "loading"), nullptr);
+    Json renamed = Json::object();
+    for (const auto& [key, value] : given.items()) {
+        renamed[key == "tween_decks" ? "tweendecks" : key] = value;
+    }
+    const Json under_other = solve("P-GRAIN-KN", renamed);
+    ASSERT_NE(stage(under_other, "loading"), nullptr);
+    EXPECT_EQ((*stage(under_other, "loading"))["table"], (*stage(under_main, "loading"))["table"]);
+    EXPECT_EQ(under_other["displacement_t"], under_main["displacement_t"]);
+}
+
+TEST_F(Grain, TheDisplacementAndKgStandForAnInitialConditionNotStatedAsSuch)
+{
+    // The permissible-moment worked example with its ship before the grain
+    // stated as displacement_t and kg_m: the same loading table and answer.
+    // A vcg_m is the virtual VCG, never the initial KG: with it in place of
+    // the KG the table has no initial condition.
+    const Json given = worked_example("P-GRAIN-GHM");
+    auto restated = [&](const std::string& displacement, const std::string& kg) {
+        Json out = Json::object();
+        for (const auto& [key, value] : given.items()) {
+            out[key == "initial_displacement_t" ? displacement : key == "initial_kg_m" ? kg : key] = value;
+        }
+        return out;
+    };
+    const Json stated = solve("P-GRAIN-GHM", given);
+    const Json other = solve("P-GRAIN-GHM", restated("displacement_t", "kg_m"));
+    EXPECT_EQ((*stage(other, "loading"))["table"], (*stage(stated, "loading"))["table"]);
+    EXPECT_EQ(other["final_kg_m"], stated["final_kg_m"]);
+    EXPECT_EQ(other["displacement_t"], stated["displacement_t"]);
+    EXPECT_EQ(refusal("P-GRAIN-GHM", restated("displacement_t", "vcg_m")),
+              "P-GRAIN needs the initial displacement and KG");
+}
+
 TEST_F(Grain, TinyAndHugeFiguresAreRefusedNamingThem)
 {
     // Each figure put on the worked example (5000 t at KG 7.2 m, grain at
@@ -667,9 +709,8 @@ TEST_F(Grain, TinyAndHugeFiguresAreRefusedNamingThem)
         {"/tmd_m", "tmd_m = "},
         {"/grain_volume_shifted_m3", "grain_volume_shifted_m3 = "},
         {"/transverse_shift_m", "transverse_shift_m = "},
-        // The shared range of these is above zero (the engine's screen holds
-        // every unit to it); the grain readers hold them to a tonne and to
-        // 0.1 m.
+        // Every row carrying these names in the sections the unit reads
+        // holds them to a tonne and to 0.1 m.
         {"/initial_displacement_t", "initial_displacement_t = "},
         {"/initial_kg_m", "initial_kg_m = "},
         {"/displacement_t", "displacement_t = "},
@@ -707,18 +748,25 @@ TEST_F(Grain, TinyAndHugeFiguresAreRefusedNamingThem)
         }
     }
     // What the righting levers alone are formed on (the moments solver takes
-    // the initial KG ahead of kg_m, and reads no KM or angle): their shared
-    // ranges take zero, and the grain reader holds each to a ship's floor.
+    // the initial KG ahead of kg_m, and reads no KM or angle): the rows of the
+    // KG and the KM start at 0.1 m, and the grain reader holds the angles to
+    // a degree.
     for (const Stated& figure : {Stated{"/kg_m", "kg_m = "}, Stated{"/km_m", "km_m = "},
                                  Stated{"/angle_of_flooding_deg", "angle_of_flooding_deg = "},
                                  Stated{"/theta_de_deg", "theta_de_deg = "}}) {
         refused("P-GRAIN-KN", figure, 1e-300);
         refused("P-GRAIN-KN", figure, 1e300);
     }
+    // The name is judged by each row carrying it, the first that refuses it
+    // saying why: the displacement of the righting-lever questions, whose
+    // range is the grain row's.
     Json tiny = worked_example("P-GRAIN-KN");
     tiny["initial_displacement_t"] = 1e-300;
     EXPECT_EQ(refusal("P-GRAIN-KN", tiny),
-              "initial_displacement_t = 1e-300 t cannot be a displacement: no ship weighs less than a tonne");
+              "initial_displacement_t = 1e-300 t cannot be a displacement: a stated displacement must be above zero");
+    // Under a tonne but above zero, by its own floor.
+    tiny["initial_displacement_t"] = 0.5;
+    EXPECT_EQ(refusal("P-GRAIN-KN", tiny).rfind("initial_displacement_t = 0.5 t cannot be a displacement: ", 0), 0u);
     // The sentences, at the two ends of one figure.
     Json given = worked_example("P-GRAIN-GHM");
     given["sf_m3_per_t"] = 1e-300;

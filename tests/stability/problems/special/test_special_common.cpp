@@ -104,6 +104,10 @@ TEST_F(SpecialHelpers, TheShipHintSearchesEveryTextBForeA)
         {{{"file", "shipA_hydrostatics.csv"}}, "A"},
         {{{"ship", "dududeraz"}}, std::nullopt},
         {{{"w_t", 5}}, std::nullopt},
+        // The ship's name under her other name reads as under "ship".
+        {{{"book", "B"}}, "B"},
+        {{{"book", "A"}}, "A"},
+        {{{"book", "dududeraz"}}, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ship_hint(c.given), c.hint) << c.given.dump();

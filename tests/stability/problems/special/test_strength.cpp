@@ -127,6 +127,32 @@ TEST(Strength, LoadedHoldsByNumberShareTheDeadweight)
     EXPECT_EQ((*stage(solve("P-STRENGTH", uncounted), "load"))["table"]["rows"].size(), 3u);
 }
 
+TEST(Strength, TheCargoByTonnesReadsAlikeUnderEachOfItsNames)
+{
+    // The five holds with 20 t in the second and fourth: the cargo stated
+    // under `cargo`, or as a mapping of tonnes under `cargo_in_holds`, is the
+    // same loading; stated in tonnes beside a list of loaded holds, the
+    // tonnes are read (the list would share a deadweight the question does
+    // not give).
+    const Json stated = solve("P-STRENGTH", five_holds());
+    auto renamed = [](const std::string& to) {
+        const Json original = five_holds();
+        Json given = Json::object();
+        for (const auto& [key, value] : original.items()) {
+            given[key == "cargo_t" ? to : key] = value;
+        }
+        return given;
+    };
+    for (const char* name : {"cargo", "cargo_in_holds"}) {
+        const Json out = solve("P-STRENGTH", renamed(name));
+        EXPECT_EQ(list_of(out, "load_t_per_m"), list_of(stated, "load_t_per_m")) << name;
+        EXPECT_EQ(list_of(out, "bending_moment_tm"), list_of(stated, "bending_moment_tm")) << name;
+    }
+    Json both = five_holds();
+    both["cargo_in_holds"] = Json::array({1, 3});
+    EXPECT_EQ(list_of(solve("P-STRENGTH", both), "load_t_per_m"), list_of(stated, "load_t_per_m"));
+}
+
 TEST(Strength, AnUnlabelledDraughtIsJudgedByItsDisplacement)
 {
     Json light = {{"length_m", 100}, {"breadth_m", 10}, {"lightship_t", 1000}, {"holds", 5},

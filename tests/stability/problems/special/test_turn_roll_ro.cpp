@@ -159,6 +159,17 @@ TEST_F(Turn, TheReverseCaseFindsTheRadius)
     EXPECT_DOUBLE_EQ(out["heel_deg"].get<double>(), 3.4);
     EXPECT_EQ(out["heel_side"], "port");
     EXPECT_NEAR(out["ukc_m"].get<double>(), 9.0 - out["heeled_draught_m"].get<double>(), 1e-12);
+
+    // With no side in words, a heel of 3.4 degrees to port (-3.4) is the same
+    // turn the other way: the same radius from tan 3.4, the heel by its size.
+    given.erase("turn_direction");
+    const Json starboard = solve("P-TURN", given);
+    given["heel_deg"] = -3.4;
+    const Json port = solve("P-TURN", given);
+    EXPECT_NEAR(port["radius_m"].get<double>(), r, 1e-9);
+    EXPECT_EQ(port["radius_m"], starboard["radius_m"]);
+    EXPECT_DOUBLE_EQ(port["heel_deg"].get<double>(), 3.4);
+    EXPECT_EQ(port["heeled_draught_m"], starboard["heeled_draught_m"]);
 }
 
 TEST_F(Turn, RefusalsAreSentencesNeverADivisionByZero)
@@ -179,6 +190,8 @@ TEST_F(Turn, RefusalsAreSentencesNeverADivisionByZero)
         {[](Json& g) { g["variant"] = "find the radius"; g.erase("speed_kn"); g["heel_deg"] = 2; },
          "P-TURN in reverse needs the heel and the speed"},
         {[](Json& g) { g.erase("radius_m"); g["heel_deg"] = 0; }, "P-TURN in reverse needs a heel above zero"},
+        {[](Json& g) { g.erase("radius_m"); g["heel_deg"] = -90; },
+         "P-TURN in reverse needs a heel below 90 degrees"},
         {[](Json& g) { g.erase("kb_m"); g.erase("draught_m"); g.erase("beam_m"); },
          "P-TURN needs either KB or the upright draught"},
     };
