@@ -80,8 +80,14 @@ void read_lift_weights(const Json& g, Question& q, const Json& lift, std::option
             }
             // Its own stow lever, signed (starboard positive) or sided by its
             // stow side, as the question's own is.
-            if (auto t = signed_lever(d, figures::stow_tcg, {&figures::stow_side}, &q.notes)) {
-                lw.stow_tcg_m = *t;
+            for (const given::FigureDef* row :
+                 {&figures::stow_tcg, &figures::stow_distance_stbd, &figures::stow_distance_port}) {
+                if (lw.stow_tcg_m) {
+                    break;
+                }
+                if (auto t = signed_lever(d, *row, {&figures::stow_side}, &q.notes)) {
+                    lw.stow_tcg_m = *t;
+                }
             }
             // The lift's own quay distance, its side the quay side (or the side
             // its name tells, or the sign of a TCG stated without a side word).
