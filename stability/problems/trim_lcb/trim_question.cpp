@@ -402,9 +402,15 @@ Weight Reader::read_item(const Json& item, const std::string& group, const std::
 
 void Reader::read_targets()
 {
-    m_question.target_draught_m = num(m_given, figures::trim_target_draught);
-    m_question.target_key = given::first_key(m_given, figures::trim_target_draught);
-    m_question.even_keel_final = m_question.target_key && contains(*m_question.target_key, "even_keel");
+    // A draught to reach at an even keel first, then one however she trims.
+    for (const FigureDef* row : {&figures::trim_target_even_keel_draught, &figures::trim_target_draught}) {
+        if (auto draught = num(m_given, *row)) {
+            m_question.target_draught_m = draught;
+            m_question.target_key = given::first_key(m_given, *row);
+            m_question.even_keel_final = row == &figures::trim_target_even_keel_draught;
+            break;
+        }
+    }
     m_question.target_displacement_t = num(m_given, figures::trim_target_displacement);
     m_question.draught_aft_required_m = num(m_given, figures::trim_aft_draught_required);
     read_requirement_texts();
