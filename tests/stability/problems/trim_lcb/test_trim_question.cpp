@@ -102,6 +102,15 @@ TEST(TrimQuestion, InitialCondition)
     EXPECT_EQ(stated.gm_initial_m, 0.9);
 
     EXPECT_FALSE(read_question({{"kg_m", 7.2}}).kg_initial_m.has_value());  // no initial condition
+    // The ship's VCG is her KG under another name; the plain KG comes first,
+    // and an initial KG before either.
+    const Json condition = {{"initial_displacement_t", 15000}, {"vcg_m", 7.4}};
+    EXPECT_EQ(read_question(condition).kg_initial_m, 7.4);
+    Json both = condition;
+    both["kg_m"] = 7.2;
+    EXPECT_EQ(read_question(both).kg_initial_m, 7.2);
+    both["initial_kg_m"] = 7.0;
+    EXPECT_EQ(read_question(both).kg_initial_m, 7.0);
     EXPECT_EQ(read_question({{"initial_trim_m", -0.5}, {"initial_trim", "even keel"}}).trim_initial_given_m, -0.5);
 }
 
@@ -237,6 +246,38 @@ TEST(TrimQuestion, TargetsFromFiguresAndTexts)
     EXPECT_TRUE(summer.wants_summer_displacement);
     EXPECT_FALSE(read_question({{"final_condition", "summer displacement"}, {"summer_displacement_t", 19000}})
                      .wants_summer_displacement);
+}
+
+TEST(TrimQuestion, ATargetDraughtIsAnEvenKeelOnlyUnderAnEvenKeelName)
+{
+    // The draught to reach, under each of its names: an even-keel name asks
+    // for an even keel, a plain one (a load line's draught, a final draught)
+    // for that draught however she trims. Stated both ways, the even keel
+    // is the target whichever comes first in the question.
+    struct Case {
+        Json given;
+        double draught;
+        const char* key;
+        bool even_keel;
+    };
+    const Case cases[] = {
+        {{{"target_even_keel_draught_m", 8.8}}, 8.8, "target_even_keel_draught_m", true},
+        {{{"final_draught_even_keel_m", 8.8}}, 8.8, "final_draught_even_keel_m", true},
+        {{{"final_even_keel_draught_m", 8.8}}, 8.8, "final_even_keel_draught_m", true},
+        {{{"arrival_draught_even_keel_m", 8.8}}, 8.8, "arrival_draught_even_keel_m", true},
+        {{{"target_draught_m", 8.8}}, 8.8, "target_draught_m", false},
+        {{{"final_draught_m", 8.8}}, 8.8, "final_draught_m", false},
+        {{{"summer_draught_m", 8.8}}, 8.8, "summer_draught_m", false},
+        {{{"max_draught_m", 8.8}}, 8.8, "max_draught_m", false},
+        {{{"max_draught_m", 9.0}, {"final_even_keel_draught_m", 8.8}}, 8.8, "final_even_keel_draught_m", true},
+        {{{"target_draught_m", 9.0}, {"summer_draught_m", 9.1}}, 9.0, "target_draught_m", false},
+    };
+    for (const Case& c : cases) {
+        const Question q = read_question(c.given);
+        EXPECT_EQ(q.target_draught_m, c.draught) << c.given.dump();
+        EXPECT_EQ(q.target_key, c.key) << c.given.dump();
+        EXPECT_EQ(q.even_keel_final, c.even_keel) << c.given.dump();
+    }
 }
 
 TEST(TrimQuestion, RequirementPhrases)
