@@ -592,6 +592,35 @@ std::optional<std::string> space_stem(const std::string& name)
     return std::string(stem);
 }
 
+// The row of a space's LCG stated alone that carries NAME, if any: a row of
+// this section each of whose names is a space's LCG.
+const FigureDef* space_row(const std::string& name)
+{
+    static const std::vector<const FigureDef*> rows = [] {
+        static const FigureDef* const ALL[] = {
+#define FIGURE(id, ...) &figures::id,
+#include "stability/figures_trim.inc"
+#undef FIGURE
+        };
+        std::vector<const FigureDef*> out;
+        for (const FigureDef* row : ALL) {
+            const auto names = row->all_names();
+            if (row->numeric() && std::all_of(names.begin(), names.end(), [](std::string_view n) {
+                    return space_stem(std::string(n)).has_value();
+                })) {
+                out.push_back(row);
+            }
+        }
+        return out;
+    }();
+    for (const FigureDef* row : rows) {
+        if (row->has_name(name)) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
 void Reader::read_spaces()
 {
     // Every list of spaces, each read in the order of its row.
@@ -603,21 +632,19 @@ void Reader::read_spaces()
         }
     }
     // The LCG of a numbered hold or tween deck stated alone, in the
-    // question's order.
-    static const FigureDef* const STATED_ALONE[] = {&figures::trim_hold_lcg, &figures::trim_numbered_hold_lcg,
-                                                    &figures::trim_tween_deck_lcg};
+    // question's order: each space's row read once, at the first of its
+    // names the question states.
+    std::vector<const FigureDef*> taken;
     if (m_given.is_object()) {
         for (const auto& [name, value] : m_given.items()) {
-            const auto row = std::find_if(std::begin(STATED_ALONE), std::end(STATED_ALONE),
-                                          [&](const FigureDef* r) { return r->has_name(name); });
-            const auto stem = space_stem(name);
-            if (row == std::end(STATED_ALONE) || !stem) {
+            const FigureDef* row = space_row(name);
+            if (!row || std::find(taken.begin(), taken.end(), row) != taken.end()) {
                 continue;
             }
-            // Read through the row on its own, so that a lever that is not a
-            // number is refused as any figure is.
-            const Json alone = {{name, value}};
-            if (auto lever = num(alone, **row)) {
+            taken.push_back(row);
+            const auto key = given::first_key(m_given, *row);
+            const auto stem = key ? space_stem(lower(*key)) : std::nullopt;
+            if (auto lever = num(m_given, *row); lever && stem) {
                 m_question.spaces.push_back({space_title(*stem), *lever});
             }
         }

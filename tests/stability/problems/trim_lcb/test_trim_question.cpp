@@ -343,6 +343,20 @@ TEST(TrimQuestion, LoadSpacesTransferTrimAndDepth)
     EXPECT_EQ(peaks.transfer->second.name, "Fore Peak");
     EXPECT_FALSE(read_question({{"transfer_between", {{{"lcg_m", 5}}}}}).transfer.has_value());
     EXPECT_EQ(read_question({{"spaces", {{"name", "Deep tank"}, {"lcg_m", 80}}}}).spaces.at(0).name, "Deep tank");
+    // A space stated alone is one figure under either ending of its name:
+    // stated under both, it is one space, at its figure in m foap; another
+    // hold's number or another spelling of "No. 3" is another space.
+    Question alone = read_question({{"hold_2_lcg_m", 60},
+                                    {"hold_3_lcg_m", 75},
+                                    {"hold_2_lcg_foap_m", 61},
+                                    {"no_3_hold_lcg_m", 80},
+                                    {"no3_hold_lcg_m", 81}});
+    std::vector<std::pair<std::string, double>> levers;
+    for (const auto& s : alone.spaces) {
+        levers.emplace_back(s.name, s.lcg_foap_m);
+    }
+    EXPECT_EQ(levers, (std::vector<std::pair<std::string, double>>{
+                          {"Hold 2", 61}, {"Hold 3", 75}, {"No 3 Hold", 80}, {"No3 Hold", 81}}));
 }
 
 TEST(TrimQuestion, SpaceTitles)
