@@ -623,11 +623,12 @@ const FigureDef* space_row(const std::string& name)
 
 void Reader::read_spaces()
 {
-    // Every list of spaces, each read in the order of its row.
-    for (std::string_view list : figures::trim_spaces.all_names()) {
-        for (const Json* space : mappings_of(value_of(m_given, list), true)) {
+    // Every list of spaces, each read in this order.
+    for (const FigureDef* list : {&figures::trim_spaces, &figures::trim_compartments_available,
+                                  &figures::trim_load_into, &figures::trim_holds}) {
+        for (const Json* space : mappings_of(value_of(m_given, *list), true)) {
             if (auto lever = num(*space, figures::trim_item_lcg)) {
-                m_question.spaces.push_back({stated_name(*space).value_or(std::string(list)), *lever});
+                m_question.spaces.push_back({stated_name(*space).value_or(std::string(list->main_name())), *lever});
             }
         }
     }
