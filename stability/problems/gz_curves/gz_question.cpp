@@ -179,7 +179,8 @@ GZQuestion::GZQuestion(const Json& g) : given(g)
         gz_list = numeric_list(gz, "gz_m", "GZ ordinates");
     }
     if (const Json& list = given::value_of(given, figures::gz_angles); list.is_array()) {
-        angles = numeric_list(list, *given::key_of(given, figures::gz_angles), "angles");
+        angles_key = *given::key_of(given, figures::gz_angles);
+        angles = numeric_list(list, angles_key, "angles");
     }
     if (const Json& ords = given::value_of(given, figures::gz_gz_ordinates); ords.is_object()) {
         ordinates = numeric_mapping(ords, "gz_ordinates_m");

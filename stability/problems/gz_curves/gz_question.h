@@ -80,6 +80,8 @@ struct GZQuestion {
     /// gz_m as a list (the Simpson programme), and the angle list.
     std::optional<std::vector<double>> gz_list;
     std::optional<std::vector<double>> angles;
+    /// The name the angle list was stated under.
+    std::string angles_key;
     /// gz_ordinates_m.
     std::optional<Pairs> ordinates;
     /// kn_m.

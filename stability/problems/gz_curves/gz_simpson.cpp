@@ -30,6 +30,8 @@ constexpr double SAME = 1e-9;
 struct Stated {
     std::vector<double> ordinates_m;
     std::optional<std::vector<double>> angles_deg;
+    /// The name the angles were stated under, when stated as a list.
+    std::string angles_key;
 };
 
 std::string quoted(const Json& value)
@@ -85,7 +87,8 @@ Stated read_stated(const Json& given)
     } else if (value->is_array()) {
         s.ordinates_m = numbers_of(*value, key, "ordinates");
         if (const Json& a = given::value_of(given, figures::gz_angles); a.is_array()) {
-            s.angles_deg = numbers_of(a, *given::key_of(given, figures::gz_angles), "angles");
+            s.angles_key = *given::key_of(given, figures::gz_angles);
+            s.angles_deg = numbers_of(a, s.angles_key, "angles");
         }
     } else {
         throw ValueError("P-SIMPSON: the ordinates must be a list of numbers or a mapping of angle to ordinate; " +
@@ -101,13 +104,15 @@ Stated read_stated(const Json& given)
     return s;
 }
 
-/// The stated angles rise by one common step, or the question is refused.
-void check_spacing(const std::vector<double>& angles)
+/// The stated angles rise by one common step, or the question is refused
+/// (an angle out of its place named as it was stated, key[n] counting from 1).
+void check_spacing(const std::vector<double>& angles, const std::string& key)
 {
     for (std::size_t i = 1; i < angles.size(); ++i) {
         if (!(angles[i] - angles[i - 1] > SAME)) {
             throw ValueError("P-SIMPSON: the stated angles must increase from one ordinate to the next; " +
-                             general(angles[i]) + " follows " + general(angles[i - 1]));
+                             general(angles[i]) + " follows " + general(angles[i - 1]) +
+                             (key.empty() ? "" : " at " + key + "[" + std::to_string(i + 1) + "]"));
         }
     }
     for (std::size_t i = 2; i < angles.size(); ++i) {
@@ -170,7 +175,7 @@ private:
         ordinates_m = std::move(stated.ordinates_m);
         bool assumed = false;
         if (stated.angles_deg) {
-            check_spacing(*stated.angles_deg);
+            check_spacing(*stated.angles_deg, stated.angles_key);
         }
         if (const auto stated_interval = num(question, figures::gz_interval)) {
             interval_deg = *stated_interval;

@@ -105,7 +105,8 @@ void GZSolver::run_simpson()
     for (std::size_t i = 1; i < angles.size(); ++i) {
         if (!(angles[i] > angles[i - 1])) {
             throw ValueError("P-GZ-CRIT: the stated angles must increase from one ordinate to the next; " +
-                             general(angles[i]) + " follows " + general(angles[i - 1]));
+                             general(angles[i]) + " follows " + general(angles[i - 1]) + " at " +
+                             question.angles_key + "[" + std::to_string(i + 1) + "]");
         }
     }
     const double interval = question.interval_deg ? *question.interval_deg : angles[1] - angles[0];

@@ -402,9 +402,15 @@ Weight Reader::read_item(const Json& item, const std::string& group, const std::
 
 void Reader::read_targets()
 {
-    m_question.target_draught_m = num(m_given, figures::trim_target_draught);
-    m_question.target_key = given::first_key(m_given, figures::trim_target_draught);
-    m_question.even_keel_final = m_question.target_key && contains(*m_question.target_key, "even_keel");
+    // A draught to reach at an even keel first, then one however she trims.
+    for (const FigureDef* row : {&figures::trim_target_even_keel_draught, &figures::trim_target_draught}) {
+        if (auto draught = num(m_given, *row)) {
+            m_question.target_draught_m = draught;
+            m_question.target_key = given::first_key(m_given, *row);
+            m_question.even_keel_final = row == &figures::trim_target_even_keel_draught;
+            break;
+        }
+    }
     m_question.target_displacement_t = num(m_given, figures::trim_target_displacement);
     m_question.draught_aft_required_m = num(m_given, figures::trim_aft_draught_required);
     read_requirement_texts();
@@ -586,32 +592,60 @@ std::optional<std::string> space_stem(const std::string& name)
     return std::string(stem);
 }
 
+// The row of a space's LCG stated alone that carries NAME, if any: a row of
+// this section each of whose names is a space's LCG.
+const FigureDef* space_row(const std::string& name)
+{
+    static const std::vector<const FigureDef*> rows = [] {
+        static const FigureDef* const ALL[] = {
+#define FIGURE(id, ...) &figures::id,
+#include "stability/figures_trim.inc"
+#undef FIGURE
+        };
+        std::vector<const FigureDef*> out;
+        for (const FigureDef* row : ALL) {
+            const auto names = row->all_names();
+            if (row->numeric() && std::all_of(names.begin(), names.end(), [](std::string_view n) {
+                    return space_stem(std::string(n)).has_value();
+                })) {
+                out.push_back(row);
+            }
+        }
+        return out;
+    }();
+    for (const FigureDef* row : rows) {
+        if (row->has_name(name)) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
 void Reader::read_spaces()
 {
-    // Every list of spaces, each read in the order of its row.
-    for (std::string_view list : figures::trim_spaces.all_names()) {
-        for (const Json* space : mappings_of(value_of(m_given, list), true)) {
+    // Every list of spaces, each read in this order.
+    for (const FigureDef* list : {&figures::trim_spaces, &figures::trim_compartments_available,
+                                  &figures::trim_load_into, &figures::trim_holds}) {
+        for (const Json* space : mappings_of(value_of(m_given, *list), true)) {
             if (auto lever = num(*space, figures::trim_item_lcg)) {
-                m_question.spaces.push_back({stated_name(*space).value_or(std::string(list)), *lever});
+                m_question.spaces.push_back({stated_name(*space).value_or(std::string(list->main_name())), *lever});
             }
         }
     }
     // The LCG of a numbered hold or tween deck stated alone, in the
-    // question's order.
-    static const FigureDef* const STATED_ALONE[] = {&figures::trim_hold_lcg, &figures::trim_numbered_hold_lcg,
-                                                    &figures::trim_tween_deck_lcg};
+    // question's order: each space's row read once, at the first of its
+    // names the question states.
+    std::vector<const FigureDef*> taken;
     if (m_given.is_object()) {
         for (const auto& [name, value] : m_given.items()) {
-            const auto row = std::find_if(std::begin(STATED_ALONE), std::end(STATED_ALONE),
-                                          [&](const FigureDef* r) { return r->has_name(name); });
-            const auto stem = space_stem(name);
-            if (row == std::end(STATED_ALONE) || !stem) {
+            const FigureDef* row = space_row(name);
+            if (!row || std::find(taken.begin(), taken.end(), row) != taken.end()) {
                 continue;
             }
-            // Read through the row on its own, so that a lever that is not a
-            // number is refused as any figure is.
-            const Json alone = {{name, value}};
-            if (auto lever = num(alone, **row)) {
+            taken.push_back(row);
+            const auto key = given::first_key(m_given, *row);
+            const auto stem = key ? space_stem(lower(*key)) : std::nullopt;
+            if (auto lever = num(m_given, *row); lever && stem) {
                 m_question.spaces.push_back({space_title(*stem), *lever});
             }
         }

@@ -164,7 +164,8 @@ TEST_F(GZCrit, SimpsonOnStatedOrdinates)
 TEST_F(GZCrit, SimpsonRefusesAnglesThatDoNotIncrease)
 {
     EXPECT_THROW_MESSAGE(run({{"rule", "first"}, {"gz_m", {0, 0.1, 0.2}}, {"heel_deg", {0, 20, 10}}}), ValueError,
-                         "P-GZ-CRIT: the stated angles must increase from one ordinate to the next; 10 follows 20");
+                         "P-GZ-CRIT: the stated angles must increase from one ordinate to the next; 10 follows 20 at "
+                         "heel_deg[3]");
     EXPECT_THROW_MESSAGE(run({{"rule", "first"}, {"gz_m", {0, "ten", 0.2}}, {"heel_deg", {0, 10, 20}}}), ValueError,
                          "P-GZ-CRIT: the stated GZ ordinates must be numbers; gz_m item 2 is \"ten\"");
 }

@@ -169,6 +169,48 @@ TEST_F(GZFigures, TheFreeSurfaceIsOneFigureUnderEachOfItsNamesInEveryType)
                 a10.at("weight_to_load_t").get<double>(), 0.005);
 }
 
+TEST_F(GZFigures, TheShipsKgAndATanksLiquidAreOneFigureUnderEachOfTheirNames)
+{
+    // The ship's VCG is her KG: the same answer in every type that reads a
+    // KG, and a KG stated beside it under its own name comes first.
+    struct Case {
+        const char* problem;
+        Json given;
+    };
+    const Case cases[] = {
+        {"P-GZ-CRIT", GZ_CRIT}, {"P-KG-MOMENTS", KG_MOMENTS}, {"P-KG-GM", KG_GM},
+        {"P-KG-SOLVE-X", KG_SOLVE_X}, {"P-TIMBER", TIMBER},    {"P-MAXKG", MAXKG},
+    };
+    // The answer as text, the name the KG came under printed alike.
+    auto text = [](const Json& answer) {
+        std::string out = answer.dump(1);
+        for (std::size_t at = out.find("(vcg_m)"); at != std::string::npos; at = out.find("(vcg_m)", at)) {
+            out.replace(at, 7, "(kg_m)");
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        const Json stated = run(c.problem, c.given);
+        Json renamed = without(c.given, "kg_m");
+        renamed["vcg_m"] = c.given.at("kg_m");
+        EXPECT_EQ(text(run(c.problem, renamed)), text(stated));
+        // A VCG 0.5 m higher beside the KG is not taken for it.
+        EXPECT_EQ(run(c.problem, with(c.given, "/vcg_m", c.given.at("kg_m").get<double>() + 0.5)), stated);
+    }
+    // The liquid of an item's tank under each of its names: KG_MOMENTS's
+    // double bottom tank of RD 0.95 is the same tank stated as ballast.
+    const Json stated = run("P-KG-MOMENTS", with(KG_MOMENTS, "/loaded/2/fsm_m4", 400));
+    EXPECT_NE(stated, run("P-KG-MOMENTS", with(KG_MOMENTS, "/loaded/2/fsm_m4", 300))) << "the tank counts";
+    for (const char* name : {"contents_rd", "rd", "tank_liquid_rd", "density", "ballast_rd"}) {
+        SCOPED_TRACE(name);
+        Json renamed = with(KG_MOMENTS, "/loaded/2/fsm_m4", 400);
+        renamed["loaded"][2].erase("liquid_rd");
+        renamed["loaded"][2][name] = 0.95;
+        EXPECT_EQ(run("P-KG-MOMENTS", renamed), stated);
+    }
+}
+
 TEST_F(GZFigures, TinyAndHugeFiguresAreRefusedNamingThem)
 {
     struct Case {

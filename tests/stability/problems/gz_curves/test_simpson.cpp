@@ -172,7 +172,7 @@ TEST_F(Simpson, RefusesWhatCannotBeIntegrated)
         {"a mapping unevenly spaced", {{"ordinates_m", {{"0", 0}, {"10", 0.1}, {"15", 0.2}}}},
          "P-SIMPSON: the ordinates must be equally spaced"},
         {"angles falling", {{"ordinates_m", {0, 0.1, 0.2}}, {"angles_deg", {20, 10, 0}}},
-         "P-SIMPSON: the stated angles must increase from one ordinate to the next; 10 follows 20"},
+         "P-SIMPSON: the stated angles must increase from one ordinate to the next; 10 follows 20 at angles_deg[2]"},
         {"too few angles", {{"ordinates_m", {0, 0.1, 0.2}}, {"angles_deg", {0, 10}}},
          "P-SIMPSON: 3 ordinates are stated against 2 angles; state one angle for each ordinate"},
         {"a zero interval", {{"ordinates_m", {0, 0.1, 0.2}}, {"interval_deg", 0}},

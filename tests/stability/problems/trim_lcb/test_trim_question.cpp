@@ -102,6 +102,15 @@ TEST(TrimQuestion, InitialCondition)
     EXPECT_EQ(stated.gm_initial_m, 0.9);
 
     EXPECT_FALSE(read_question({{"kg_m", 7.2}}).kg_initial_m.has_value());  // no initial condition
+    // The ship's VCG is her KG under another name; the plain KG comes first,
+    // and an initial KG before either.
+    const Json condition = {{"initial_displacement_t", 15000}, {"vcg_m", 7.4}};
+    EXPECT_EQ(read_question(condition).kg_initial_m, 7.4);
+    Json both = condition;
+    both["kg_m"] = 7.2;
+    EXPECT_EQ(read_question(both).kg_initial_m, 7.2);
+    both["initial_kg_m"] = 7.0;
+    EXPECT_EQ(read_question(both).kg_initial_m, 7.0);
     EXPECT_EQ(read_question({{"initial_trim_m", -0.5}, {"initial_trim", "even keel"}}).trim_initial_given_m, -0.5);
 }
 
@@ -239,6 +248,38 @@ TEST(TrimQuestion, TargetsFromFiguresAndTexts)
                      .wants_summer_displacement);
 }
 
+TEST(TrimQuestion, ATargetDraughtIsAnEvenKeelOnlyUnderAnEvenKeelName)
+{
+    // The draught to reach, under each of its names: an even-keel name asks
+    // for an even keel, a plain one (a load line's draught, a final draught)
+    // for that draught however she trims. Stated both ways, the even keel
+    // is the target whichever comes first in the question.
+    struct Case {
+        Json given;
+        double draught;
+        const char* key;
+        bool even_keel;
+    };
+    const Case cases[] = {
+        {{{"target_even_keel_draught_m", 8.8}}, 8.8, "target_even_keel_draught_m", true},
+        {{{"final_draught_even_keel_m", 8.8}}, 8.8, "final_draught_even_keel_m", true},
+        {{{"final_even_keel_draught_m", 8.8}}, 8.8, "final_even_keel_draught_m", true},
+        {{{"arrival_draught_even_keel_m", 8.8}}, 8.8, "arrival_draught_even_keel_m", true},
+        {{{"target_draught_m", 8.8}}, 8.8, "target_draught_m", false},
+        {{{"final_draught_m", 8.8}}, 8.8, "final_draught_m", false},
+        {{{"summer_draught_m", 8.8}}, 8.8, "summer_draught_m", false},
+        {{{"max_draught_m", 8.8}}, 8.8, "max_draught_m", false},
+        {{{"max_draught_m", 9.0}, {"final_even_keel_draught_m", 8.8}}, 8.8, "final_even_keel_draught_m", true},
+        {{{"target_draught_m", 9.0}, {"summer_draught_m", 9.1}}, 9.0, "target_draught_m", false},
+    };
+    for (const Case& c : cases) {
+        const Question q = read_question(c.given);
+        EXPECT_EQ(q.target_draught_m, c.draught) << c.given.dump();
+        EXPECT_EQ(q.target_key, c.key) << c.given.dump();
+        EXPECT_EQ(q.even_keel_final, c.even_keel) << c.given.dump();
+    }
+}
+
 TEST(TrimQuestion, RequirementPhrases)
 {
     struct Case {
@@ -302,6 +343,20 @@ TEST(TrimQuestion, LoadSpacesTransferTrimAndDepth)
     EXPECT_EQ(peaks.transfer->second.name, "Fore Peak");
     EXPECT_FALSE(read_question({{"transfer_between", {{{"lcg_m", 5}}}}}).transfer.has_value());
     EXPECT_EQ(read_question({{"spaces", {{"name", "Deep tank"}, {"lcg_m", 80}}}}).spaces.at(0).name, "Deep tank");
+    // A space stated alone is one figure under either ending of its name:
+    // stated under both, it is one space, at its figure in m foap; another
+    // hold's number or another spelling of "No. 3" is another space.
+    Question alone = read_question({{"hold_2_lcg_m", 60},
+                                    {"hold_3_lcg_m", 75},
+                                    {"hold_2_lcg_foap_m", 61},
+                                    {"no_3_hold_lcg_m", 80},
+                                    {"no3_hold_lcg_m", 81}});
+    std::vector<std::pair<std::string, double>> levers;
+    for (const auto& s : alone.spaces) {
+        levers.emplace_back(s.name, s.lcg_foap_m);
+    }
+    EXPECT_EQ(levers, (std::vector<std::pair<std::string, double>>{
+                          {"Hold 2", 61}, {"Hold 3", 75}, {"No 3 Hold", 80}, {"No3 Hold", 81}}));
 }
 
 TEST(TrimQuestion, SpaceTitles)
