@@ -2,29 +2,27 @@
 // Readers of a question's `given` mapping, shared by every solver.
 //
 // A question arrives as one flat mapping of named values. A figure may come
-// under several names, so a solver asks for it through an ordered list of the
-// names it accepts, and the first name present that holds a number wins:
+// under several names, and the first name of its row present wins:
 //
-//   Json given = {{"lbp", "137.5"}, {"lbp_m", 137.5}, {"rd", true}};
-//   given::num(given, {"lbp", "lbp_m"})        // 137.5 (the text "137.5" is passed over)
-//   given::first_key(given, {"lbp", "lbp_m"})  // "lbp_m"
-//   given::num(given, {"rd"})                  // nothing: true and false never count
+//   Json given = {{"lbp", 120.0}, {"lbp_m", 137.5}};
+//   given::num(given, figures::lbp)        // 137.5: lbp_m is the row's first name
+//   given::first_key(given, figures::lbp)  // "lbp_m"
+//   given::num(Json{{"lbp_m", "137.5"}}, figures::lbp)  // refused: not a number
 //
 // A solver reads a figure through its row of the table of figures
-// (figures.h), which holds every name the figure may take; the readers over a
-// list of names serve the table's own tests and the readers here. A reader
-// given a row refuses a name of a numeric figure that holds anything but a
-// number. No reader changes the mapping. A mapping that is not an object
-// (null, a list, a number) simply holds no names.
+// (figures.h), which holds every name the figure may take: no reader takes a
+// list of names of its own. A reader given a row refuses a name of a numeric
+// figure that holds anything but a number. No reader changes the mapping. A
+// mapping that is not an object (null, a list, a number) simply holds no
+// names.
 //
 // While a ReadLog is open on the thread, every name a reader looks up
-// (present or not) is recorded: a solve notes the names of the table a
-// question states and its type never looks up.
+// (present or not) and every row it reads are recorded: a solve notes the
+// names of the table a question states and its type never looks up.
 
 #include "stability/figures.h"
 #include "stability/json.h"
 
-#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,41 +31,12 @@
 
 namespace stability::given {
 
-/// An ordered list of accepted names, as a constant array or a braced list.
-using Names = std::span<const std::string_view>;
-
 /// True when the value is a finite number (integer or real). true, false,
 /// texts, lists, mappings, null and a non-finite real are not numbers.
 bool is_number(const Json& value);
 
 /// The value as a real number when is_number(value), else nothing.
 std::optional<double> number(const Json& value);
-
-/// The first of `names` present in `given` whose value is a number, taken as
-/// a real number; nothing when none is. A stated zero counts.
-std::optional<double> num(const Json& given, Names names);
-std::optional<double> num(const Json& given, std::initializer_list<std::string_view> names);
-
-/// The name that num() would take its figure from, or nothing.
-std::optional<std::string> first_key(const Json& given, Names names);
-std::optional<std::string> first_key(const Json& given, std::initializer_list<std::string_view> names);
-
-/// The values of `names` that are texts, in the order of the names (names
-/// missing or holding anything else are passed over).
-std::vector<std::string> texts(const Json& given, Names names);
-std::vector<std::string> texts(const Json& given, std::initializer_list<std::string_view> names);
-
-/// The texts of `names` (as texts() finds them), each lower-cased, joined by
-/// single blanks; the empty text when there is none. It serves word tests:
-/// joined_text({{"operation", "Discharge"}, {"order", 3}}, {"operation", "order"})
-/// is "discharge".
-std::string joined_text(const Json& given, Names names);
-std::string joined_text(const Json& given, std::initializer_list<std::string_view> names);
-
-/// The last of `names` that holds true or false, or nothing when none does
-/// ("each one that is stated sets it, a later one winning").
-std::optional<bool> flag(const Json& given, Names names);
-std::optional<bool> flag(const Json& given, std::initializer_list<std::string_view> names);
 
 /// Whether a value counts as stated: true, a non-zero number, a non-empty
 /// text, list or mapping. Null, false, zero and empty values do not.
@@ -113,9 +82,14 @@ std::optional<std::string> key_of(const Json& given, const FigureDef& figure);
 /// The value under the first name of the figure present, or null.
 const Json& value_of(const Json& given, const FigureDef& figure);
 
-/// texts(), joined_text() and flag() over the figure's names.
+/// The values of the figure's names that are texts, in the order of the
+/// names (names missing or holding anything else are passed over).
 std::vector<std::string> texts(const Json& given, const FigureDef& figure);
+/// Those texts, each lower-cased, joined by single blanks; the empty text
+/// when there is none. It serves word tests.
 std::string joined_text(const Json& given, const FigureDef& figure);
+/// The last of the figure's names that holds true or false, or nothing when
+/// none does ("each one that is stated sets it, a later one winning").
 std::optional<bool> flag(const Json& given, const FigureDef& figure);
 
 /// Records the names a solve looks up, on this thread, while it is open.

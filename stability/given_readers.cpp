@@ -25,11 +25,6 @@ bool is_blank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-Names as_names(std::initializer_list<std::string_view> names)
-{
-    return Names(names.begin(), names.size());
-}
-
 }  // namespace
 
 bool is_number(const Json& value)
@@ -58,6 +53,12 @@ const Json& value_of(const Json& given, std::string_view name)
     return found == given.end() ? null_value() : *found;
 }
 
+namespace {
+
+using Names = std::span<const std::string_view>;
+
+// The readers over a list of names, under the readers over a row.
+
 std::optional<double> num(const Json& given, Names names)
 {
     for (std::string_view name : names) {
@@ -68,11 +69,6 @@ std::optional<double> num(const Json& given, Names names)
     return std::nullopt;
 }
 
-std::optional<double> num(const Json& given, std::initializer_list<std::string_view> names)
-{
-    return num(given, as_names(names));
-}
-
 std::optional<std::string> first_key(const Json& given, Names names)
 {
     for (std::string_view name : names) {
@@ -81,11 +77,6 @@ std::optional<std::string> first_key(const Json& given, Names names)
         }
     }
     return std::nullopt;
-}
-
-std::optional<std::string> first_key(const Json& given, std::initializer_list<std::string_view> names)
-{
-    return first_key(given, as_names(names));
 }
 
 std::vector<std::string> texts(const Json& given, Names names)
@@ -100,11 +91,6 @@ std::vector<std::string> texts(const Json& given, Names names)
     return found;
 }
 
-std::vector<std::string> texts(const Json& given, std::initializer_list<std::string_view> names)
-{
-    return texts(given, as_names(names));
-}
-
 std::string joined_text(const Json& given, Names names)
 {
     std::string out;
@@ -115,11 +101,6 @@ std::string joined_text(const Json& given, Names names)
         out += lower(text);
     }
     return out;
-}
-
-std::string joined_text(const Json& given, std::initializer_list<std::string_view> names)
-{
-    return joined_text(given, as_names(names));
 }
 
 std::optional<bool> flag(const Json& given, Names names)
@@ -134,10 +115,7 @@ std::optional<bool> flag(const Json& given, Names names)
     return state;
 }
 
-std::optional<bool> flag(const Json& given, std::initializer_list<std::string_view> names)
-{
-    return flag(given, as_names(names));
-}
+}  // namespace
 
 bool truthy(const Json& value)
 {

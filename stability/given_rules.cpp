@@ -494,7 +494,7 @@ struct QuestionRule {
 };
 
 /// The first of `names` in `given` that holds a number, with its name.
-std::optional<std::pair<std::string, double>> named_figure(const Json& given, Names names)
+std::optional<std::pair<std::string, double>> named_figure(const Json& given, std::span<const std::string_view> names)
 {
     for (std::string_view name : names) {
         if (auto figure = number(value_of(given, name))) {

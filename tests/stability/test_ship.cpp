@@ -2,6 +2,7 @@
 #include "support/support.h"
 
 #include "stability/errors.h"
+#include "stability/figures_shared.h"
 #include "stability/given.h"
 #include "stability/ship.h"
 #include "stability/tables/store.h"
@@ -454,19 +455,14 @@ TEST_F(ShipTest, LoadingConditionCentres)
 // ---------------------------------------------------------------------------
 // Given readers
 
-TEST(GivenReaders, FirstNumberInNameOrderAndNeverABool)
+TEST(GivenReaders, TextsOfARowInNameOrder)
 {
-    const Json g = {{"lbp", "137.5"}, {"rd", true}, {"lbp_m", 137.5}, {"zero", 0}, {"list", {1, 2}}};
-    EXPECT_EQ(given::num(g, {"lbp", "lbp_m"}), 137.5);
-    EXPECT_EQ(given::first_key(g, {"lbp", "lbp_m"}), "lbp_m");
-    EXPECT_FALSE(given::num(g, {"rd"}).has_value());
-    EXPECT_EQ(given::num(g, {"zero", "lbp_m"}), 0.0);
-    EXPECT_FALSE(given::num(g, {"list", "missing"}).has_value());
-    EXPECT_FALSE(given::num(Json::array({1, 2}), {"lbp"}).has_value());
-    EXPECT_FALSE(given::num(Json{{"x", std::nan("")}}, {"x"}).has_value());
-    EXPECT_EQ(given::texts(g, {"list", "lbp", "rd"}), (std::vector<std::string>{"137.5"}));
-    EXPECT_EQ(given::flag(Json{{"a", true}, {"b", 1}, {"c", false}}, {"a", "b", "c"}), false);
-    EXPECT_FALSE(given::flag(g, {"lbp"}).has_value());
+    // The readers over a row of the table take its names in the row's order;
+    // a text reader passes over what is not a text.
+    EXPECT_EQ(given::texts(Json{{"book", "B"}, {"ship", 3}}, figures::ship), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(given::texts(Json{{"book", "B"}, {"ship", "A"}}, figures::ship), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(given::joined_text(Json{{"ship", "Ship B"}}, figures::ship), "ship b");
+    EXPECT_FALSE(given::num(Json{{"x", std::nan("")}}, figures::lbp).has_value());
 }
 
 TEST(GivenReaders, StatedValuesAreTruthy)

@@ -65,18 +65,6 @@ std::optional<int> number_in_name(std::string_view text)
 // ---------------------------------------------------------------------------
 // Readers
 
-const Json& obj(const Json& mapping, std::initializer_list<std::string_view> names)
-{
-    for (std::string_view name : names) {
-        const Json& value = given::value_of(mapping, name);
-        if (!value.is_null()) {
-            return value;
-        }
-    }
-    static const Json nothing;
-    return nothing;
-}
-
 std::vector<Json> items_of(const Json& value)
 {
     std::vector<Json> items;

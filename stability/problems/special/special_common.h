@@ -111,11 +111,6 @@ std::optional<int> number_in_name(std::string_view text);
 // Readers of `given`
 
 using given::num;
-using given::Names;
-
-/// The value of the first name present with a value that is not null, of any
-/// kind; null when none is.
-const Json& obj(const Json& mapping, std::initializer_list<std::string_view> names);
 
 /// Item mappings: null gives none; a mapping a list of a copy of it; a list
 /// copies of its mappings (other elements skipped); anything else none.

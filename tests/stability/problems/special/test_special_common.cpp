@@ -29,15 +29,8 @@ protected:
 
 }  // namespace
 
-TEST_F(SpecialHelpers, ReadersTakeNumbersNeverFlagsOrTexts)
+TEST_F(SpecialHelpers, ItemsAreMappingsOnly)
 {
-    const Json given = {{"a", true}, {"b", "7.5"}, {"c", 7}, {"d", nullptr}, {"e", Json::array()}};
-    EXPECT_FALSE(num(given, {"a", "b"}).has_value());
-    ASSERT_TRUE(num(given, {"a", "b", "c"}).has_value());
-    EXPECT_DOUBLE_EQ(*num(given, {"a", "b", "c"}), 7.0);
-    EXPECT_EQ(obj(given, {"d", "e"}), Json::array());
-    EXPECT_TRUE(obj(given, {"d", "zz"}).is_null());
-
     EXPECT_TRUE(items_of(nullptr).empty());
     EXPECT_EQ(items_of(Json{{"w_t", 1}}).size(), 1u);
     EXPECT_EQ(items_of(Json::array({Json{{"w_t", 1}}, 3, "x", Json{{"w_t", 2}}})).size(), 2u);
