@@ -6,7 +6,7 @@
 // table of figures is signed by side has its sign flipped; a name that holds
 // a side ("draught_mid_port_m") is its twin's. One test per problem type.
 
-#include "support/support.h"
+#include "support/stored_questions.h"
 
 #include "stability/figures.h"
 #include "stability/given.h"
@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,41 +26,7 @@ using namespace stability;
 
 namespace {
 
-struct Entry {
-    std::string id;
-    std::string problem;
-    Json given;
-};
-
-const std::vector<Entry>& entries()
-{
-    static const std::vector<Entry> all = [] {
-        std::vector<Entry> out;
-        const auto data = testsupport::source_data_dir();
-        std::ifstream examples_in(data / "examples.json", std::ios::binary);
-        const Json examples = Json::parse(examples_in).at("examples");
-        for (const auto& [problem, example] : examples.items()) {
-            out.push_back({"example " + problem, problem, example.at("given")});
-        }
-        std::ifstream catalogue_in(data / "practice.json", std::ios::binary);
-        const Json catalogue = Json::parse(catalogue_in);
-        for (const Json& entry : catalogue.at("problems")) {
-            out.push_back({entry.at("id").get<std::string>(), entry.at("problem").get<std::string>(),
-                           entry.value("given", Json::object())});
-        }
-        return out;
-    }();
-    return all;
-}
-
-std::vector<std::string> problem_types()
-{
-    std::set<std::string> types;
-    for (const Entry& entry : entries()) {
-        types.insert(entry.problem);
-    }
-    return {types.begin(), types.end()};
-}
+using testsupport::StoredQuestion;
 
 // A line of a type's answer that cannot read the same mirrored, with the
 // reason; the line is left out on both sides (its stage's other lines and
@@ -330,7 +295,7 @@ TEST_P(Mirrored, TheOtherSideGivesTheSameMagnitudesOnThatSide)
     const std::string& problem = GetParam();
     int questions = 0;
     int mirrors = 0;
-    for (const Entry& entry : entries()) {
+    for (const StoredQuestion& entry : testsupport::stored_questions()) {
         if (entry.problem != problem) {
             continue;
         }
@@ -388,15 +353,8 @@ TEST_P(Mirrored, TheOtherSideGivesTheSameMagnitudesOnThatSide)
     std::printf("%s: %d questions, %d mirrored\n", problem.c_str(), questions, mirrors);
 }
 
-std::string test_name(const ::testing::TestParamInfo<std::string>& info)
-{
-    std::string name;
-    for (char c : info.param) {
-        name += (c == '-') ? '_' : c;
-    }
-    return name;
-}
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, Mirrored, ::testing::ValuesIn(problem_types()), test_name);
+INSTANTIATE_TEST_SUITE_P(Catalogue, Mirrored, ::testing::ValuesIn(testsupport::stored_problem_types()),
+                         testsupport::type_test_name);
 
 }  // namespace

@@ -7,7 +7,7 @@
 // side. Every name a solve looks up, of a question or of a restatement, is a
 // name of the table.
 
-#include "support/support.h"
+#include "support/stored_questions.h"
 
 #include "stability/figures.h"
 #include "stability/given.h"
@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -28,41 +27,7 @@ using namespace stability;
 
 namespace {
 
-struct Entry {
-    std::string id;
-    std::string problem;
-    Json given;
-};
-
-const std::vector<Entry>& entries()
-{
-    static const std::vector<Entry> all = [] {
-        std::vector<Entry> out;
-        const auto data = testsupport::source_data_dir();
-        std::ifstream examples_in(data / "examples.json", std::ios::binary);
-        const Json examples = Json::parse(examples_in).at("examples");
-        for (const auto& [problem, example] : examples.items()) {
-            out.push_back({"example " + problem, problem, example.at("given")});
-        }
-        std::ifstream catalogue_in(data / "practice.json", std::ios::binary);
-        const Json catalogue = Json::parse(catalogue_in);
-        for (const Json& entry : catalogue.at("problems")) {
-            out.push_back({entry.at("id").get<std::string>(), entry.at("problem").get<std::string>(),
-                           entry.value("given", Json::object())});
-        }
-        return out;
-    }();
-    return all;
-}
-
-std::vector<std::string> problem_types()
-{
-    std::set<std::string> types;
-    for (const Entry& entry : entries()) {
-        types.insert(entry.problem);
-    }
-    return {types.begin(), types.end()};
-}
+using testsupport::StoredQuestion;
 
 // A restatement that cannot give the same answer, with the reason.
 struct Exemption {
@@ -248,7 +213,7 @@ TEST_P(Restated, EveryNameOfAFigureGivesTheAnswerOfItsMainName)
     const std::string& problem = GetParam();
     int questions = 0;
     int restated = 0;
-    for (const Entry& entry : entries()) {
+    for (const StoredQuestion& entry : testsupport::stored_questions()) {
         if (entry.problem != problem) {
             continue;
         }
@@ -290,15 +255,8 @@ TEST_P(Restated, EveryNameOfAFigureGivesTheAnswerOfItsMainName)
     std::printf("%s: %d questions, %d restatements\n", problem.c_str(), questions, restated);
 }
 
-std::string test_name(const ::testing::TestParamInfo<std::string>& info)
-{
-    std::string name;
-    for (char c : info.param) {
-        name += (c == '-') ? '_' : c;
-    }
-    return name;
-}
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, Restated, ::testing::ValuesIn(problem_types()), test_name);
+INSTANTIATE_TEST_SUITE_P(Catalogue, Restated, ::testing::ValuesIn(testsupport::stored_problem_types()),
+                         testsupport::type_test_name);
 
 }  // namespace

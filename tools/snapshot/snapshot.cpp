@@ -20,6 +20,8 @@
 #include "app/startup.h"
 #include "app/working/working.h"
 
+#include "tools/snapshot/solved.h"
+
 #include "stability/json.h"
 #include "stability/registry.h"
 #include "stability/tables/store.h"
@@ -48,23 +50,8 @@ void write(const QString& path, const std::string& text)
     }
 }
 
-Json read_json(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    return Json::parse(in);
-}
-
-/// The solve of one question as a record; a refusal is recorded as its message.
-Json solved(const std::string& id, const std::string& problem, const Json& given)
-{
-    Json record = {{"id", id}, {"problem", problem}};
-    try {
-        record["result"] = stability::solve(problem, given);
-    } catch (const std::exception& error) {
-        record["error"] = error.what();
-    }
-    return record;
-}
+using snapshot::read_json;
+using snapshot::solved;
 
 void drawings(const QString& folder, const std::string& id, const std::string& problem, const Json& result)
 {

@@ -3,38 +3,18 @@
 // is (id, problem and the whole results mapping, or the refusal's message),
 // so that a change to the engine can be compared without building the
 // interface. Not shipped and not run by ctest.
-#include "stability/json.h"
-#include "stability/registry.h"
+#include "tools/snapshot/solved.h"
+
 #include "stability/tables/store.h"
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <string>
 
-namespace {
-
+using snapshot::read_json;
+using snapshot::solved;
 using stability::Json;
-
-Json read_json(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    return Json::parse(in);
-}
-
-Json solved(const std::string& id, const std::string& problem, const Json& given)
-{
-    Json record = {{"id", id}, {"problem", problem}};
-    try {
-        record["result"] = stability::solve(problem, given);
-    } catch (const std::exception& error) {
-        record["error"] = error.what();
-    }
-    return record;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
