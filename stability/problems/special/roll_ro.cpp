@@ -133,10 +133,7 @@ void RollRoSolver::read_question()
     draught_m = num(question, figures::special_draught);
     kg_m = num(question, figures::special_kg);
     km_m = num(question, figures::special_km);
-    refuse_under(question, figures::special_displacement, displacement_t, LEAST_DISPLACEMENT_T, ROLL_RO_ID,
-                 LEAST_DISPLACEMENT_WHY);
-    refuse_under(question, figures::special_kg, kg_m, LEAST_KG_M, ROLL_RO_ID, LEAST_KG_WHY);
-    refuse_under(question, figures::special_km, km_m, LEAST_KM_M, ROLL_RO_ID, LEAST_KM_WHY);
+    refuse_condition_under_floors(question, displacement_t, kg_m, km_m, ROLL_RO_ID);
     km_constant = given::truthy(given::value_of(question, figures::roro_km_constant));
     bulkhead_stated = given::truthy(given::value_of(question, figures::roro_centreline_bulkhead));
     ship = ship_for(question, displacement_t, draught_m, water, &notes);

@@ -123,10 +123,7 @@ void TurnSolver::read_question()
     km_m = num(question, figures::special_km);
     kb_m = num(question, figures::turn_kb);
     kg_m = num(question, figures::special_kg);
-    refuse_under(question, figures::special_displacement, displacement_t, LEAST_DISPLACEMENT_T, TURN_ID,
-                 LEAST_DISPLACEMENT_WHY);
-    refuse_under(question, figures::special_kg, kg_m, LEAST_KG_M, TURN_ID, LEAST_KG_WHY);
-    refuse_under(question, figures::special_km, km_m, LEAST_KM_M, TURN_ID, LEAST_KM_WHY);
+    refuse_condition_under_floors(question, displacement_t, kg_m, km_m, TURN_ID);
     beam_m = num(question, figures::turn_beam);
     speed_kn = num(question, figures::turn_speed);
     nautical_mile_m = num(question, figures::turn_nautical_mile).value_or(0.0);
