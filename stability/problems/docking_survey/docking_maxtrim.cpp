@@ -87,7 +87,14 @@ void DockSolver::stage_p_max()
         st.skip("No allowable loss, or no displacement.");
         return;
     }
-    p_force_t = std::max(*loss_allowed_m, 0.0) * *afloat.displacement_t / *km_used_m;
+    if (*loss_allowed_m <= 0.0) {
+        // With no GM to spare she can stand no P at all: no trim is published
+        // beside the verdict that she cannot dock.
+        st.skip("She has no GM to spare (allowable loss " + fixed(*loss_allowed_m) +
+                " m), so she can stand no P: she cannot dock with any trim.");
+        return;
+    }
+    p_force_t = *loss_allowed_m * *afloat.displacement_t / *km_used_m;
     st.line("P = loss x W / KM",
             fixed(*loss_allowed_m) + " x " + fixed(*afloat.displacement_t, 1) + " / " + fixed(*km_used_m),
             fixed(*p_force_t, 2) + " t");
@@ -139,6 +146,10 @@ void DockSolver::refinement_pass(Stage& st)
     p_force_t = p_refined;
     km_used_m = km_refined;
     loss_allowed_m = loss_refined;
+    if (loss_refined <= 0.0) {
+        st.note("On the refined KM she has no GM to spare: she cannot dock with any trim.");
+        p_force_t.reset();
+    }
 }
 
 // ---------------------------------------------------------------------------

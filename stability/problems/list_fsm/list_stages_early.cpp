@@ -583,6 +583,10 @@ void ListSolver::stage_initial_list()
         s.skip("An initial list is stated but W or GM is unknown, so its moment cannot be formed.");
         return;
     }
+    if (!(*gm_initial_effective_m > 0.0)) {
+        throw ValueError("She has no positive GM (" + sx(*gm_initial_effective_m, 4) +
+                         " m): she would loll rather than list, so no listing moment can be formed.");
+    }
     const double t = tan_deg(*question.list_initial_deg);
     listing_moment_initial_tm = *displacement_initial_t * *gm_initial_effective_m * t *
                                 question.list_initial_side.value_or(STBD);

@@ -240,7 +240,7 @@ void LollSolver::solve_derrick()
     Stage& s = open("lift", "The lift",
                     "the weight rises to the derrick head: GG_v = w x d / W;  GG_H = w x d / W athwartships;  "
                     "tan(list) = GG_H / GM");
-    if (!displacement_initial_t || !metacentre_initial.km_m || !kg_initial_m) {
+    if (!start.displacement_t || !start.km_m || !start.kg_fluid_m || !start.gm_m) {
         s.skip("The initial condition cannot be established.");
         return;
     }
@@ -248,6 +248,12 @@ void LollSolver::solve_derrick()
         grabs(s);
         return;
     }
+    // The lift starts from the one condition the final stage formed: its
+    // displacement, its KG with the free surfaces, its KM and GM.
+    const double w0 = *start.displacement_t;
+    const double kg0 = *start.kg_fluid_m;
+    const double km0 = *start.km_m;
+    const double gm_before = *start.gm_m;
     if (!question.quay_m && !question.stow_tcg_m) {
         throw ValueError("Neither the quay's distance from the centreline (quay_tcg_m) nor the stow's (stow_tcg_m) is "
                          "stated: the heeling moment of the lift cannot be formed without one of them.");
@@ -258,39 +264,37 @@ void LollSolver::solve_derrick()
     Metacentre m;
     if (question.discharging) {
         const double stowed = question.stow_kg_m.value_or(0.0);
-        w_lift = *displacement_initial_t;
+        w_lift = w0;
         ggv = w_l * (kd - stowed) / w_lift;
-        kg_l = *kg_initial_m + ggv;
+        kg_l = kg0 + ggv;
         s.line("GG_v = w x d / W", gx(w_l) + " x (" + gx(kd) + " - " + gx(stowed) + ") / " + fx(w_lift, 1),
                fx(ggv, 4) + " m");
-        s.line("KG with the weight at the derrick head", fx(*kg_initial_m, 3) + " + " + fx(ggv, 4), fx(kg_l, 4) + " m");
+        s.line("KG with the weight at the derrick head", fx(kg0, 3) + " + " + fx(ggv, 4), fx(kg_l, 4) + " m");
         s.note("Discharging: the weight is still on board at the critical instant, so the displacement does not "
                "change.");
         if (!question.stow_kg_m) {
             s.note(NO_STOWED_KG);
         }
         m = metacentre_initial;
+        m.km_m = km0;
     } else {
-        w_lift = *displacement_initial_t + w_l;
+        w_lift = w0 + w_l;
         if (!(w_lift > 0.0)) {
             throw ValueError("The displacement with the weight aboard works out at " + sentence_figure(w_lift, 1) +
                              " t, so there is no ship to work.");
         }
-        kg_l = (*displacement_initial_t * *kg_initial_m + w_l * kd) / w_lift;
-        ggv = kg_l - *kg_initial_m;
+        kg_l = (w0 * kg0 + w_l * kd) / w_lift;
+        ggv = kg_l - kg0;
         m = hull->metacentre(w_lift);
         s.line("W with the weight aboard", "", fx(w_lift, 1) + " t");
         s.line("KG = moments / W",
-               "(" + fx(*displacement_initial_t, 1) + " x " + fx(*kg_initial_m, 3) + " + " + gx(w_l) + " x " + gx(kd) +
-                   ") / " + fx(w_lift, 1),
+               "(" + fx(w0, 1) + " x " + fx(kg0, 3) + " + " + gx(w_l) + " x " + gx(kd) + ") / " + fx(w_lift, 1),
                fx(kg_l, 4) + " m");
     }
-    const double km = m.km_m.value_or(*metacentre_initial.km_m);
+    const double km = m.km_m.value_or(km0);
     s.line("KM at that displacement", m.how, fmx(km) + " m");
-    const double gm_before = *metacentre_initial.km_m - *kg_initial_m;
     const double gm_during = km - kg_l;
-    s.line("GM before the lift", fx(*metacentre_initial.km_m, 3) + " - " + fx(*kg_initial_m, 3),
-           fx(gm_before, 4) + " m");
+    s.line("GM before the lift", fx(km0, 3) + " - " + fx(kg0, 3), fx(gm_before, 4) + " m");
     s.line("GM during the lift", fx(km, 3) + " - " + fx(kg_l, 4), fx(gm_during, 4) + " m");
     // The condition during the lift is the answer: its displacement, KG and
     // draught replace the final condition's under the final names.
@@ -335,11 +339,18 @@ void LollSolver::solve_derrick()
     if ((!question.quay_side || question.quay_side_by_sign) && moment != 0.0) {
         s.note("Quay side not stated; " + side_word(static_cast<double>(lift_side)) + " assumed.");
     }
-    if (question.list_initial_deg && *question.list_initial_deg != 0.0) {
+    // The heel she is published to lie at: with an initial list, the
+    // resulting heel; else the lift's own.
+    std::optional<double> lies_at;
+    const bool listed = question.list_initial_deg && *question.list_initial_deg != 0.0;
+    if (listed && !(gm_before > 0.0)) {
+        s.note("She has no positive GM before the lift (" + sfx(gm_before, 4) +
+               " m): she would loll rather than list, so no initial listing moment can be formed.");
+    } else if (listed) {
         const int side0 = question.list_initial_side.value_or(STBD);
-        const double initial = *displacement_initial_t * gm_before * tan_deg(*question.list_initial_deg) * side0;
+        const double initial = w0 * gm_before * tan_deg(*question.list_initial_deg) * side0;
         s.line("Initial listing moment = W x GM_before_the_lift x tan(list)",
-               fx(*displacement_initial_t, 1) + " x " + fx(gm_before, 3) + " x tan " + gx(*question.list_initial_deg),
+               fx(w0, 1) + " x " + fx(gm_before, 3) + " x tan " + gx(*question.list_initial_deg),
                fx(std::fabs(initial), 1) + " t m to " + side_word(initial));
         s.note("Two different GMs in one question: the initial listing moment uses the GM BEFORE the lift, the "
                "resulting heel the GM DURING it.");
@@ -355,6 +366,7 @@ void LollSolver::solve_derrick()
         results::put(out, "net_moment_tm", std::fabs(net));
         if (!past_edge(resulting)) {
             results::put(out, "max_heel_with_prelist_deg", std::fabs(resulting));
+            lies_at = std::fabs(resulting);
         }
         if (!upright) {
             results::put(out, "heel_side", side_word(net));
@@ -370,9 +382,12 @@ void LollSolver::solve_derrick()
         return;
     }
     results::put(out, {"max_list_deg", "max_heel_deg", "list_deg"}, heel);
+    if (!listed) {
+        lies_at = heel;
+    }
 
-    if (question.breadth_m && d) {
-        const double size = heel;
+    if (question.breadth_m && d && lies_at) {
+        const double size = *lies_at;
         const double heeled = *d * cos_deg(size) + (*question.breadth_m / 2.0) * sin_deg(size);
         s.line("Heeled draught = d cos(heel) + (B/2) sin(heel)",
                fx(*d, 3) + " x cos " + fx(size, 2) + " + " + fx(*question.breadth_m / 2.0, 3) + " x sin " + fx(size, 2),
@@ -453,16 +468,18 @@ void LollSolver::grabs(Stage& s)
     const int cranes = static_cast<int>(count);
     const double w_g = *question.lift_weight_t;
     const double kd = *question.derrick_kg_m;
-    const double w_all = *displacement_initial_t + cranes * w_g;
+    const double w0 = *start.displacement_t;
+    const double kg0 = *start.kg_fluid_m;
+    const double w_all = w0 + cranes * w_g;
     if (!(w_all > 0.0)) {
         throw ValueError("The displacement with the grabs aboard works out at " + sentence_figure(w_all, 1) +
                          " t, so there is no ship to work.");
     }
-    const double kg_all = (*displacement_initial_t * *kg_initial_m + cranes * w_g * kd) / w_all;
+    const double kg_all = (w0 * kg0 + cranes * w_g * kd) / w_all;
     const Metacentre m = hull->metacentre(w_all);
     s.line("All " + std::to_string(cranes) + " grabs are loaded whatever the answer", "", "W = " + fx(w_all, 1) + " t");
     s.line("KG = moments / W",
-           "(" + fx(*displacement_initial_t, 1) + " x " + fx(*kg_initial_m, 3) + " + " + std::to_string(cranes) +
+           "(" + fx(w0, 1) + " x " + fx(kg0, 3) + " + " + std::to_string(cranes) +
                " x " + gx(w_g) + " x " + gx(kd) + ") / " + fx(w_all, 1),
            fx(kg_all, 4) + " m");
     // With all the grabs aboard: the displacement and KG replace the final
@@ -541,6 +558,51 @@ std::vector<Json> LollSolver::tanks_by_capacity(std::optional<double> volume_m3)
     return rows;
 }
 
+std::optional<double> LollSolver::capacity_at_offset(double offset_m) const
+{
+    if (!has_ship()) {
+        return std::nullopt;
+    }
+    std::optional<double> capacity;
+    try {
+        auto table = book_table(*hull->ship, "tank_capacities");
+        const std::size_t volume = table->column_index("capacity_m3");
+        const std::size_t tcg = table->column_index("tcg_from_centreline_m");
+        if (volume == Table::npos || tcg == Table::npos || !(offset_m > 0.0)) {
+            return std::nullopt;
+        }
+        for (const auto& row : table->rows()) {
+            const auto at = cell_number(row[tcg]);
+            const auto holds = cell_number(row[volume]);
+            if (!at || !holds || !(std::fabs(std::fabs(*at) - offset_m) < 0.005)) {
+                continue;
+            }
+            if (capacity && std::fabs(*capacity - *holds) >= 0.5) {
+                // Tanks of different capacities at that offset: none is the one.
+                return std::nullopt;
+            }
+            capacity = holds;
+        }
+    } catch (const std::exception& error) {
+        if (is_damaged_book_error(error)) {
+            throw;
+        }
+        return std::nullopt;
+    }
+    return capacity;
+}
+
+void LollSolver::refuse_over_capacity(double weight_t, double full_t)
+{
+    // The books' own rule for a weight over a tank's capacity belongs here,
+    // once the books offer one helper for it; until then a tank holds no more
+    // than its capacity times the RD of what is in it.
+    if (weight_t > full_t + 0.05) {
+        throw ValueError("The weight transferred, " + sentence_figure(weight_t, 1) + " t, is more than the tank holds (" +
+                         sentence_figure(full_t, 1) + " t).");
+    }
+}
+
 void LollSolver::solve_dbtransfer()
 {
     programme = "double bottom transfer";
@@ -551,9 +613,22 @@ void LollSolver::solve_dbtransfer()
         return;
     }
     const DbTransfer& t = *question.transfer;
-    // One fraction f for the weight, the levels and the free surfaces.
-    const double f = t.fraction;
-    const std::string f_label = t.fraction_stated ? "" : " (no fraction stated: half a tank taken)";
+    // One fraction f for the weight, the levels and the free surfaces; a
+    // weight stated implies it, out of the tank's capacity.
+    double f = t.fraction;
+    std::string f_label = t.fraction_stated ? "" : " (no fraction stated: half a tank taken)";
+    std::optional<double> volume = t.volume_m3;
+    if (t.weight_t && !volume && t.tcg_m) {
+        volume = capacity_at_offset(std::fabs(*t.tcg_m));
+    }
+    if (t.weight_t && volume && *volume > 0.0 && t.rd > 0.0) {
+        const double full = *volume * t.rd;
+        refuse_over_capacity(std::fabs(*t.weight_t), full);
+        f = std::fabs(*t.weight_t) / full;
+        f_label = "";
+        s.line("Fraction of the tank moved = w / (capacity x RD)",
+               fx(std::fabs(*t.weight_t), 1) + " / (" + gx(*volume) + " x " + fx(t.rd, 3) + ")", fx(f, 4));
+    }
     std::optional<double> moved = t.weight_t;
     if (!moved && t.volume_m3) {
         moved = *t.volume_m3 * f * t.rd;
@@ -581,12 +656,12 @@ void LollSolver::solve_dbtransfer()
     double fsm_total = 0.0;
     if (f >= 1.0) {
         // A whole tank moved leaves one tank empty and the other full.
-        if (!tanks_by_capacity(t.volume_m3).empty()) {
+        if (!tanks_by_capacity(volume).empty()) {
             s.note("The whole tank is moved: one tank is left empty and the other full, so neither has a free "
                    "surface.");
         }
     } else {
-        for (const Json& row : tanks_by_capacity(t.volume_m3)) {
+        for (const Json& row : tanks_by_capacity(volume)) {
             const auto i = book_number(row, "free_surface_moment_of_inertia_m4");
             if (!i || *i == 0.0) {
                 continue;

@@ -1,4 +1,5 @@
-// The routes worked from a listing moment: the listing and righting moments
+// The condition the routes start from, and the routes worked from a listing
+// moment: the listing and righting moments
 // at a stated list, the ballast transfer that brings a list within a limit,
 // the cargo split that finishes her upright, and the parcels assigned to
 // cancel a list.
@@ -32,6 +33,46 @@ std::string no_positive_gm(double gm, const std::string& what)
 }
 
 }  // namespace
+
+void LollSolver::form_start()
+{
+    start = Start{};
+    const bool weighed = std::any_of(items.begin(), items.end(), [](const Item& item) { return item.w_t != 0.0; });
+    if (!weighed) {
+        // Nothing loaded or discharged: the condition the final stage printed
+        // is the one every route starts from.
+        start.displacement_t = displacement_final_t ? displacement_final_t : displacement_initial_t;
+        start.kg_solid_m = kg_solid_m;
+        start.fsm_tm = fsm_tm;
+        start.kg_fluid_m = kg_fluid_m;
+        start.km_m = metacentre_final.km_m;
+        start.gm_m = gm_final_m;
+        return;
+    }
+    // Weights among the rows: she starts from her initial condition with the
+    // free surfaces alone (the rows of no weight).
+    start.displacement_t = displacement_initial_t;
+    start.kg_solid_m = kg_initial_m;
+    start.km_m = metacentre_initial.km_m;
+    for (const Item& item : items) {
+        if (item.w_t == 0.0) {
+            start.fsm_tm += item.fsm_tm;
+        }
+    }
+    const double w0 = displacement_initial_t.value_or(0.0);
+    if (start.fsm_tm == 0.0 && question.fsc_stated_m && w0 > 0.0) {
+        start.fsm_tm = *question.fsc_stated_m * w0;
+    }
+    const double fsc = w0 > 0.0 ? start.fsm_tm / w0 : 0.0;
+    if (start.kg_solid_m) {
+        start.kg_fluid_m = *start.kg_solid_m + fsc;
+    }
+    if (start.km_m && start.kg_fluid_m) {
+        start.gm_m = *start.km_m - *start.kg_fluid_m;
+    } else if (gm_initial_m) {
+        start.gm_m = *gm_initial_m - fsc;
+    }
+}
 
 void LollSolver::solve_moment()
 {
@@ -126,7 +167,9 @@ void LollSolver::solve_transfer()
         s.skip("No listing moment is stated.");
         return;
     }
-    const double present = *question.listing_moment_tm;
+    // The moment she has, to whichever side (a port moment is stated
+    // negative): the limit holds to either side.
+    const double present = std::fabs(*question.listing_moment_tm);
     const double change = present - allowed.value_or(0.0);
     if (change <= 0.0 && allowed) {
         s.line("Change of listing moment required", "",
@@ -178,15 +221,22 @@ void LollSolver::solve_split()
     Stage& s = open("split", "The cargo split that finishes her upright",
                     "the condition is a net transverse moment of nil, which does not involve the GM after loading at "
                     "all");
-    const std::optional<double> gms = gm_initial_m ? gm_initial_m : question.gm_m;
-    if (!displacement_initial_t || !gms || !question.list_initial_deg || *question.list_initial_deg == 0.0) {
+    // The list is her starting condition's: its displacement and its GM on
+    // the fluid KG.
+    const std::optional<double> w0 = start.displacement_t;
+    const std::optional<double> gms = start.gm_m;
+    if (!w0 || !gms || !question.list_initial_deg || *question.list_initial_deg == 0.0) {
         s.skip("The initial list, the displacement and the GM are all needed.");
         return;
     }
+    if (!start.can_list()) {
+        s.skip(no_positive_gm(*gms, "listing moment"));
+        return;
+    }
     const int side = question.list_initial_side.value_or(STBD);
-    const double moment = *displacement_initial_t * *gms * tan_deg(*question.list_initial_deg);
+    const double moment = *w0 * *gms * tan_deg(*question.list_initial_deg);
     s.line("Initial listing moment = W x GM x tan(list)",
-           fx(*displacement_initial_t, 1) + " x " + fx(*gms, 3) + " x tan " + gx(*question.list_initial_deg),
+           fx(*w0, 1) + " x " + fx(*gms, 3) + " x tan " + gx(*question.list_initial_deg),
            fx(moment, 1) + " t m to " + side_word(static_cast<double>(side)));
     const std::optional<double> d_p = question.space_port_m ? question.space_port_m : question.offset_each_m;
     const std::optional<double> d_s = question.space_stbd_m ? question.space_stbd_m : question.offset_each_m;
@@ -212,7 +262,7 @@ void LollSolver::solve_split()
     results::put(out, {"initial_listing_moment_tm", "listing_moment_tm"}, moment);
     results::put(out, {"load_port_t", "port_t"}, port);
     results::put(out, {"load_stbd_t", "starboard_t"}, stbd);
-    results::put(out, "displacement_t", *displacement_initial_t);
+    results::put(out, "displacement_t", *w0);
     results::put(out, {"gm_m", "gm_initial_m"}, *gms);
     results::put(out, "km_m", metacentre_initial.km_m);
 }
@@ -222,15 +272,20 @@ void LollSolver::solve_parcels()
     programme = "assign the parcels";
     Stage& s = open("assign", "Where each parcel goes",
                     "the assignment that cancels the listing moment, heaviest parcel to the lowest Kg");
-    const std::optional<double> gmp = gm_initial_m ? gm_initial_m : question.gm_m;
-    if (!displacement_initial_t || !gmp || !question.list_initial_deg || *question.list_initial_deg == 0.0) {
+    const std::optional<double> w0 = start.displacement_t;
+    const std::optional<double> gmp = start.gm_m;
+    if (!w0 || !gmp || !question.list_initial_deg || *question.list_initial_deg == 0.0) {
         s.skip("The list, the displacement and the GM are all needed.");
         return;
     }
+    if (!start.can_list()) {
+        s.skip(no_positive_gm(*gmp, "listing moment"));
+        return;
+    }
     const int side = question.list_initial_side.value_or(STBD);
-    const double moment = *displacement_initial_t * *gmp * tan_deg(*question.list_initial_deg);
+    const double moment = *w0 * *gmp * tan_deg(*question.list_initial_deg);
     s.line("Listing moment to cancel = W x GM x tan(list)",
-           fx(*displacement_initial_t, 1) + " x " + fx(*gmp, 3) + " x tan " + gx(*question.list_initial_deg),
+           fx(*w0, 1) + " x " + fx(*gmp, 3) + " x tan " + gx(*question.list_initial_deg),
            fx(moment, 1) + " t m to " + side_word(static_cast<double>(side)));
     const int wanted = -side;
 
@@ -301,11 +356,11 @@ void LollSolver::solve_parcels()
     const double residual = moment * side + best_moment;
     bool uncancelled = best_residual > 0.05;
 
-    const double w2 = *displacement_initial_t + loaded;
+    const double w2 = *w0 + loaded;
     s.line("W after loading", "", fx(w2, 1) + " t");
     std::optional<double> kg2;
-    if (kg_initial_m) {
-        double vertical = *displacement_initial_t * *kg_initial_m;
+    if (start.kg_fluid_m) {
+        double vertical = *w0 * *start.kg_fluid_m;
         for (std::size_t i = 0; i < count; ++i) {
             vertical += question.parcels_t[best[i]] * kgs[i].value_or(0.0);
         }

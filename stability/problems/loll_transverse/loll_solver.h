@@ -30,6 +30,22 @@ struct Phase {
     std::vector<std::pair<double, std::optional<double>>> rows;
 };
 
+/// The condition every route starts from, formed once in the final stage:
+/// her initial displacement and KM, her KG solid and with the free surfaces
+/// the question states (a stated FSM, FSC or slack tank, however given), and
+/// the GM on that fluid KG. With no weight among the rows it is the condition
+/// the final stage prints.
+struct Start {
+    std::optional<double> displacement_t;
+    std::optional<double> kg_solid_m;
+    double fsm_tm = 0.0;
+    std::optional<double> kg_fluid_m;
+    std::optional<double> km_m;
+    std::optional<double> gm_m;
+    /// A GM she can list on: above zero.
+    bool can_list() const { return gm_m && *gm_m > 0.0; }
+};
+
 class LollSolver : SolverBase {
 public:
     LollSolver(std::string id, const Json& given, const TableStore* store);
@@ -47,6 +63,8 @@ private:
     void initial_kg(Stage& s);
     void stage_weights();
     void stage_final();
+    /// Forms `start` from the initial condition and the rows' free surfaces.
+    void form_start();
     void stage_theory();
     Json results();
 
@@ -87,6 +105,11 @@ private:
     void grabs(Stage& s);
     void solve_dbtransfer();
     std::vector<Json> tanks_by_capacity(std::optional<double> volume_m3) const;
+    /// The capacity shared by the book's tanks lying `offset_m` off the
+    /// centreline; nothing when none does, or tanks of different capacities do.
+    std::optional<double> capacity_at_offset(double offset_m) const;
+    /// Refuses a weight over what the tank holds.
+    static void refuse_over_capacity(double weight_t, double full_t);
 
     /// Opens the next stage.
     Stage& open(const std::string& key, const std::string& title, const std::string& formula = {},
@@ -119,6 +142,7 @@ private:
     std::optional<double> gm_final_m;
     std::optional<double> gm_solid_final_m;
     std::optional<double> draught_final_m;
+    Start start;
     std::string programme = "loll";
 };
 

@@ -452,15 +452,16 @@ void LollSolver::stage_weights()
                     "i = l b^3 / 12 per compartment (n equal compartments: l b^3 / (12 n^2) in all);  FSM = i x RD of "
                     "the liquid in the tank");
     items = question.items;
+    // The deck cargo on arrival is the sum of its rows.
+    std::optional<double> arrival;
     for (const Item& item : question.items) {
         if (given::contains(item.note, "absorption")) {
             s.line("  " + item.name + " on arrival", item.note, fx(item.w_t, 1) + " t");
-            // Each such row replaces the one before under both names: the
-            // last row's arrival weight is the one published.
-            results::put(out, "deck_cargo_arrival_t", item.w_t);
-            results::put(out, "arrival_weight_t", item.w_t);
+            arrival = arrival.value_or(0.0) + item.w_t;
         }
     }
+    results::put(out, "deck_cargo_arrival_t", arrival);
+    results::put(out, "arrival_weight_t", arrival);
     if (question.flood) {
         const DeckFlood& f = *question.flood;
         const double volume = f.length_m * f.breadth_m * f.depth_m;
@@ -592,6 +593,7 @@ void LollSolver::stage_final()
         results::put(out, "bm_m", metacentre_final.bm_m);
         results::put(out, {"kg_m", "kg_final_m"}, kg_initial_m);
         draught_final_m = metacentre_final.draught_m ? metacentre_final.draught_m : draught_initial_m;
+        form_start();
         return;
     }
 
@@ -668,6 +670,8 @@ void LollSolver::stage_final()
     }
     draught_final_m = metacentre_final.draught_m ? metacentre_final.draught_m : hull->draught_at(*displacement_final_t);
     refuse_deck_under_water(*hull, draught_final_m);
+
+    form_start();
 
     results::put(out, {"displacement_final_t", "final_displacement_t"}, displacement_final_t);
     results::put(out, {"km_m", "km_final_m", "kmt_m"}, metacentre_final.km_m);

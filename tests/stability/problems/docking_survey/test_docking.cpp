@@ -513,8 +513,11 @@ TEST(DockMaxTrimTest, AGmAlreadyBelowTheRequirementAllowsNoTrim)
     Json r = maxtrim({{"draught_even_keel_m", 5.0}, {"kg_m", 7.9}, {"gm_required_m", 0.3}});
     EXPECT_TRUE(has_note(stage_of(r, "allowable"), "The GM as she floats is already below the requirement: she cannot "
                                                    "dock with any trim until it is improved."));
-    EXPECT_DOUBLE_EQ(number(r, "p_force_t"), 0.0);
-    EXPECT_DOUBLE_EQ(number(r, "max_trim_cm"), 0.0);
+    // A verdict that she cannot dock publishes no P and no trim beside it
+    // (once "P = -0.200 x 10580.8 / 8.450 = 0.00 t" and a trim of 0.000 m).
+    EXPECT_FALSE(r.contains("p_force_t"));
+    EXPECT_FALSE(r.contains("max_trim_cm"));
+    EXPECT_FALSE(r.contains("max_trim_m"));
 }
 
 TEST(DockMaxTrimTest, TheRefinedRuleWorksOneMorePassAtWMinusP)

@@ -1,0 +1,182 @@
+// One condition through every transverse route, on Ship A's own book: the
+// free surface however stated enters the GM every later figure is formed
+// on, no listing moment is formed from a GM at or below zero, the heeled
+// draught is formed at the heel she is published to lie at, a present moment
+// to port is a moment, a weight moved between tanks implies its fraction, a
+// total is the sum of its rows and a verdict that she cannot do a thing
+// publishes no figure for doing it.
+
+#include "support/support.h"
+
+#include "stability/errors.h"
+#include "stability/registry.h"
+#include "stability/tables/store.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using namespace stability;
+
+namespace {
+
+class LollCondition : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { set_data_dir(testsupport::source_data_dir()); }
+};
+
+Json with(Json given, const Json& changes)
+{
+    for (const auto& [key, value] : changes.items()) {
+        if (value.is_null()) {
+            given.erase(key);
+        } else {
+            given[key] = value;
+        }
+    }
+    return given;
+}
+
+double figure(const Json& r, const char* name)
+{
+    return r.contains(name) && r.at(name).is_number() ? r.at(name).get<double>() : -999.0;
+}
+
+bool says(const Json& r, const std::string& words)
+{
+    return r.dump().find(words) != std::string::npos;
+}
+
+std::string refusal(const std::string& id, const Json& given)
+{
+    try {
+        (void)solve(id, given);
+    } catch (const ValueError& error) {
+        return error.what();
+    }
+    return "(not refused)";
+}
+
+// Ship A: KM 8.16 m at 14101 t, 8.14 m at 15972 t.
+const Json DERRICK_A01 = {{"ship", "A"},          {"displacement_t", 14101.0}, {"kg_m", 7.6},
+                          {"derrick_head_kg_m", 22.0}, {"weight_t", 80.0},      {"quay_tcg_m", 16.0},
+                          {"operation", "discharge"}, {"stow_kg_m", 4.0},      {"quay_side", "starboard"}};
+const Json DERRICK_A03 = {{"ship", "A"},          {"displacement_t", 15972.0}, {"kg_m", 7.7},
+                          {"derrick_head_kg_m", 21.0}, {"weight_t", 70.0},      {"quay_tcg_m", 15.0},
+                          {"operation", "discharge"}, {"initial_list_deg", 2.0}, {"list_side", "port"},
+                          {"stow_kg_m", 4.5},         {"quay_side", "starboard"}};
+const Json UPRIGHT_A01 = {{"ship", "A"},        {"displacement_t", 14101.0}, {"kg_m", 7.6},
+                          {"initial_list_deg", 2.5}, {"list_side", "starboard"}, {"total_cargo_t", 600.0},
+                          {"offset_m", 6.0}};
+const Json TRANSFER_A01 = {{"ship", "A"},      {"displacement_t", 14101.0}, {"kg_m", 7.6},
+                           {"present_listing_moment_tm", 900.0}, {"max_list_deg", 1.0},
+                           {"tank_centroid_from_cl_m", 6.56}};
+const Json DISTRIB_A03 = {{"ship", "A"}, {"displacement_t", 14101.0}, {"kg_m", 7.2},
+                          {"transfer", {{"volume_m3", 210.3}, {"fraction", 0.5}, {"rd", 1.025},
+                                        {"tank_depth_m", 1.46}, {"tcg_m", 6.56}, {"to_side", "port"}}}};
+
+TEST_F(LollCondition, EveryRouteWorksTheOneConditionAndItsRules)
+{
+    struct Case {
+        const char* what;
+        const char* id;
+        Json given;
+        std::function<void(const Json&)> check;
+    };
+    const Case cases[] = {
+        // KG fluid 7.6 + 1500 / 14101 = 7.7064; GG_v 80 x 18 / 14101 = 0.1021,
+        // KG 7.8085, GM 8.16 - 7.8085 = 0.3515; GG_H 1280 / 14101 = 0.0908;
+        // heel arctan(0.0908 / 0.3515) = 14.48 degrees (once 11.21, on the
+        // solid KG). The same ship stated on her fluid KG agrees.
+        {"a derrick lift with the free surface stated apart", "P-LIST-DERRICK",
+         with(DERRICK_A01, {{"fsm_tm", 1500.0}}),
+         [](const Json& r) {
+             EXPECT_NEAR(figure(r, "list_deg"), 14.48, 0.005);
+             EXPECT_NEAR(figure(r, "gm_before_lift_m"), 8.16 - (7.6 + 1500.0 / 14101.0), 1e-4);
+             const Json fluid = solve("P-LIST-DERRICK", with(DERRICK_A01, {{"kg_m", 7.6 + 1500.0 / 14101.0}}));
+             EXPECT_NEAR(figure(r, "list_deg"), figure(fluid, "list_deg"), 1e-9);
+         }},
+        // GM 8.0 - 7.0 - 1000 / 10000 = 0.900; moment 10000 x 0.900 x tan 2
+        // = 314.3 t m to port (once 349.2, on the solid GM 1.000); P x 6 - S
+        // x 6 = -314.3 with P + S = 600: P = 273.8 t, S = 326.2 t.
+        {"a split with the free surface stated apart", "P-LIST-UPRIGHT",
+         {{"displacement_t", 10000.0}, {"km_m", 8.0}, {"kg_m", 7.0}, {"fsm_tm", 1000.0}, {"initial_list_deg", 2.0},
+          {"list_side", "port"}, {"total_cargo_t", 600.0}, {"offset_m", 6.0}},
+         [](const Json& r) {
+             EXPECT_NEAR(figure(r, "initial_listing_moment_tm"), 314.3, 0.05);
+             EXPECT_NEAR(figure(r, "load_port_t"), 273.8, 0.05);
+             EXPECT_NEAR(figure(r, "load_stbd_t"), 326.2, 0.05);
+         }},
+        // GM 8.16 - 8.30 = -0.14 m: no moment, no split (once -86.2 t m and
+        // more cargo on the side she leans to).
+        {"a split on a GM below zero", "P-LIST-UPRIGHT", with(UPRIGHT_A01, {{"kg_m", 8.3}}),
+         [](const Json& r) {
+             EXPECT_TRUE(says(r, "She has no positive GM"));
+             EXPECT_FALSE(r.contains("initial_listing_moment_tm"));
+             EXPECT_FALSE(r.contains("load_port_t"));
+         }},
+        // KM 8.14 at 15972 t, KG 7.7 + 70 x 16.5 / 15972 = 8.0032, GM 0.1368;
+        // initial 15972 x 0.44 x tan 2 = 245.4 t m to port, net 1050 - 245.4
+        // = 804.6 t m to starboard, heel arctan(804.6 / (15972 x 0.1368)) =
+        // 20.2 degrees... the book's own KM gives the published 6.44 degrees
+        // with d 7.6 m: heeled draught 7.6 cos 6.44 + 10.225 sin 6.44 = 8.699
+        // m, formed at the heel she lies at (once 9.065 m, at the lift's heel).
+        {"a heeled draught with an initial list", "P-LIST-DERRICK", with(DERRICK_A03, {{"breadth_m", 20.45}}),
+         [](const Json& r) {
+             const double heel = figure(r, "max_heel_with_prelist_deg");
+             ASSERT_GT(heel, 0.0);
+             const double d = figure(r, "draught_m");
+             EXPECT_NEAR(figure(r, "heeled_draught_m"),
+                         d * std::cos(heel * M_PI / 180.0) + 10.225 * std::sin(heel * M_PI / 180.0), 1e-9);
+         }},
+        // A pre-list on a GM below zero: no initial moment, no resulting heel.
+        {"a pre-listed lift on a GM below zero", "P-LIST-DERRICK", with(DERRICK_A03, {{"kg_m", 8.3}}),
+         [](const Json& r) {
+             EXPECT_TRUE(says(r, "She has no positive GM"));
+             EXPECT_FALSE(r.contains("initial_listing_moment_tm"));
+             EXPECT_FALSE(r.contains("max_heel_with_prelist_deg"));
+         }},
+        // Allowed 14101 x 0.56 x tan 1 = 137.8 t m; 900 t m to port is 762.2
+        // t m too much: 762.2 / 13.12 = 58.1 t (once "none: -900.0 t m is
+        // within the 137.8 t m allowed").
+        {"a present listing moment to port", "P-LIST-TRANSFER",
+         with(TRANSFER_A01, {{"present_listing_moment_tm", -900.0}}),
+         [](const Json& r) { EXPECT_NEAR(figure(r, "ballast_to_transfer_t"), 58.1, 0.05); }},
+        // 210.3 x 0.5 x 1.025 = 107.78 t stated as a weight: half the tank,
+        // both tanks slack, the same 6.50 degrees (once 5.93, on no free
+        // surface).
+        {"a double-bottom transfer stated as a weight", "P-LIST-DISTRIB",
+         {{"ship", "A"}, {"displacement_t", 14101.0}, {"kg_m", 7.2},
+          {"transfer", {{"weight_t", 210.3 * 0.5 * 1.025}, {"tank_depth_m", 1.46}, {"tcg_m", 6.56},
+                        {"to_side", "port"}}}},
+         [](const Json& r) {
+             const Json volume = solve("P-LIST-DISTRIB", DISTRIB_A03);
+             EXPECT_NEAR(figure(r, "heel_deg"), figure(volume, "heel_deg"), 1e-9);
+             EXPECT_NEAR(figure(r, "fsm_tm"), figure(volume, "fsm_tm"), 1e-9);
+             EXPECT_NEAR(figure(r, "heel_deg"), 6.50, 0.005);
+         }},
+        // 200 x 1.15 on each of two rows: 460.0 t (once the last row's 230.0).
+        {"deck cargo in two rows", "P-LOLL",
+         {{"ship", "A"}, {"displacement_t", 14101.0}, {"kg_m", 8.02},
+          {"weights", {{{"name", "deck cargo fwd"}, {"w_t", 200.0}, {"kg_m", 13.5}, {"absorption_fraction", 0.15}},
+                       {{"name", "deck cargo aft"}, {"w_t", 200.0}, {"kg_m", 13.5}, {"absorption_fraction", 0.15}}}}},
+         [](const Json& r) { EXPECT_NEAR(figure(r, "deck_cargo_arrival_t"), 460.0, 1e-9); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.check(solve(c.id, c.given));
+    }
+}
+
+// KM 8.16 at 14101 t: KG 8.3 leaves GM -0.14 m, so the initial list of 2.5
+// degrees is a loll and no listing moment is formed from it.
+TEST_F(LollCondition, AnInitialListOnNoPositiveGmIsRefusedInTheListUnit)
+{
+    const Json given = {{"ship", "A"},         {"displacement_t", 14101.0}, {"kg_m", 8.3},
+                        {"initial_list_deg", 2.5}, {"list_side", "starboard"},
+                        {"weights", {{{"name", "cargo"}, {"w_t", 100.0}, {"kg_m", 5.0}, {"tcg_m", 4.0}}}}};
+    EXPECT_EQ(refusal("P-LIST-FSM", given).rfind("She has no positive GM", 0), 0u) << refusal("P-LIST-FSM", given);
+}
+
+}  // namespace

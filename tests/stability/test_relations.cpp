@@ -1,0 +1,344 @@
+// Relations every answer keeps, over every worked example and catalogue
+// question, one test per problem type:
+//   rows       a zero-weight row changes nothing, two half rows are one row,
+//              the rows' order changes nothing, and a weight loaded and
+//              discharged at one place returns her to where she was;
+//   agreement  an answer agrees with itself: no listing moment beside a GM
+//              at or below zero, a heeled draught formed at the heel it
+//              publishes, a deck cargo total the sum of its rows;
+//   direction  a higher KG never a larger GM, a larger permitted list never
+//              a larger required GM, more flooding never less sinkage.
+// A relation that cannot hold for a type is exempted below, with its reason.
+
+#include "support/stored_questions.h"
+
+#include "stability/json.h"
+#include "stability/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace stability;
+
+namespace {
+
+using testsupport::StoredQuestion;
+
+struct Exemption {
+    const char* problem;  // a type, or a prefix of types ending in '*'
+    const char* relation;
+    const char* reason;
+};
+
+const Exemption EXEMPT[] = {
+    {"P-GZ-*", "higher KG", "the GZ family's verdicts are the GZ unit's own, settled with it"},
+    {"P-STRENGTH", "order", "the compartments are read in the order they lie along her, from the after end"},
+    {"P-STRESS-CURVES", "order", "the compartments are read in the order they lie along her, from the after end"},
+};
+
+bool exempt(const std::string& problem, const std::string& relation)
+{
+    for (const Exemption& e : EXEMPT) {
+        const std::string type = e.problem;
+        const bool matches = type.back() == '*' ? problem.rfind(type.substr(0, type.size() - 1), 0) == 0
+                                                : problem == type;
+        if (matches && relation == e.relation) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The results without the working, or nothing when the question is refused.
+std::optional<Json> results_of(const std::string& problem, const Json& given, Json* working = nullptr)
+{
+    try {
+        Json out = solve(problem, given);
+        if (working && out.contains("_working")) {
+            *working = out["_working"];
+        }
+        out.erase("_working");
+        return out;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool near(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-6 + 1e-7 * std::max(std::fabs(a), std::fabs(b));
+}
+
+/// The first figure the two answers both publish and differ in; "" when none.
+std::string first_numeric_difference(const Json& a, const Json& b)
+{
+    for (const auto& [key, value] : a.items()) {
+        if (!value.is_number() || !b.contains(key) || !b.at(key).is_number()) {
+            continue;
+        }
+        if (!near(value.get<double>(), b.at(key).get<double>())) {
+            return key + ": " + value.dump() + " became " + b.at(key).dump();
+        }
+    }
+    return "";
+}
+
+std::optional<double> number(const Json& r, const char* name)
+{
+    if (r.contains(name) && r.at(name).is_number()) {
+        return r.at(name).get<double>();
+    }
+    return std::nullopt;
+}
+
+const char* const WEIGHT_NAMES[] = {"w_t", "weight_t", "cargo_t"};
+// A row with its own free surface or capacity is not two halves of itself.
+const char* const WHOLE_ROW_NAMES[] = {"fsm_tm", "inertia_m4", "i_m4", "capacity_m3", "hold_capacity_m3"};
+// Lists whose weights are magnitudes by the list's own name.
+const char* const MAGNITUDE_LISTS[] = {"discharged", "consumed", "consumption", "fuel_consumed", "deductibles",
+                                       "loaded", "on_board", "to_be_fitted"};
+
+const char* weight_name(const Json& row)
+{
+    for (const char* name : WEIGHT_NAMES) {
+        if (row.contains(name) && row.at(name).is_number()) {
+            return name;
+        }
+    }
+    return nullptr;
+}
+
+bool whole_row(const Json& row)
+{
+    for (const char* name : WHOLE_ROW_NAMES) {
+        if (row.contains(name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The lists of weighed rows in the question: (name, index of a row that may
+/// be halved or is nothing).
+std::vector<std::string> weighed_lists(const Json& given)
+{
+    std::vector<std::string> lists;
+    for (const auto& [key, value] : given.items()) {
+        if (value.is_array() && !value.empty() && value[0].is_object() && weight_name(value[0])) {
+            lists.push_back(key);
+        }
+    }
+    return lists;
+}
+
+struct Tally {
+    std::map<std::string, int> checked;
+    std::map<std::string, int> exempted;
+    std::vector<std::string> failures;
+
+    void check(const std::string& problem, const std::string& relation, const std::string& id,
+               const std::string& fault)
+    {
+        if (exempt(problem, relation)) {
+            ++exempted[relation];
+            return;
+        }
+        ++checked[relation];
+        if (!fault.empty()) {
+            failures.push_back(id + " [" + relation + "] " + fault);
+        }
+    }
+};
+
+void row_relations(const StoredQuestion& q, const Json& base, Tally& tally)
+{
+    for (const std::string& list : weighed_lists(q.given)) {
+        const Json rows = q.given.at(list);
+        const Json& row = rows[0];
+        const char* w = weight_name(row);
+        const double weight = row.at(w).get<double>();
+        auto compare = [&](const char* relation, const Json& changed_rows) {
+            Json given = q.given;
+            given[list] = changed_rows;
+            const auto other = results_of(q.problem, given);
+            tally.check(q.problem, relation, q.id + " " + list,
+                        other ? first_numeric_difference(base, *other) : "refused");
+        };
+        if (!whole_row(row)) {
+            Json zero = rows;
+            Json nil = row;
+            nil[w] = 0.0;
+            zero.push_back(nil);
+            compare("zero row", zero);
+            Json halves = Json::array();
+            Json half = row;
+            half[w] = weight / 2.0;
+            halves.push_back(half);
+            halves.push_back(half);
+            for (std::size_t i = 1; i < rows.size(); ++i) {
+                halves.push_back(rows[i]);
+            }
+            compare("two halves", halves);
+            bool magnitudes = false;
+            for (const char* name : MAGNITUDE_LISTS) {
+                magnitudes = magnitudes || list == name;
+            }
+            if (!magnitudes && weight != 0.0) {
+                Json back = rows;
+                Json on = row;
+                Json off = row;
+                off[w] = -weight;
+                back.push_back(on);
+                back.push_back(off);
+                compare("load and discharge", back);
+            }
+        }
+        if (rows.size() > 1) {
+            Json reversed = Json::array();
+            for (std::size_t i = rows.size(); i-- > 0;) {
+                reversed.push_back(rows[i]);
+            }
+            compare("order", reversed);
+        }
+    }
+}
+
+double radians(double deg)
+{
+    return deg * 3.14159265358979323846 / 180.0;
+}
+
+void agreement(const StoredQuestion& q, const Json& r, Tally& tally)
+{
+    if (number(r, "initial_listing_moment_tm") || number(r, "listing_moment_initial_tm")) {
+        std::string fault;
+        for (const char* gm : {"gm_before_lift_m", "gm_initial_m"}) {
+            if (auto value = number(r, gm); value && !(*value > 0.0)) {
+                fault = std::string("a listing moment beside ") + gm + " " + std::to_string(*value);
+            }
+        }
+        tally.check(q.problem, "no moment on no GM", q.id, fault);
+    }
+    const auto heeled = number(r, "heeled_draught_m");
+    const auto draught = number(r, "draught_m");
+    const auto breadth = q.given.contains("breadth_m") && q.given["breadth_m"].is_number()
+                             ? std::optional<double>(q.given["breadth_m"].get<double>())
+                             : std::nullopt;
+    if (heeled && draught && breadth) {
+        auto heel = number(r, "max_heel_with_prelist_deg");
+        if (!heel) {
+            heel = number(r, "list_deg");
+        }
+        std::string fault;
+        if (heel) {
+            const double expected = *draught * std::cos(radians(*heel)) + *breadth / 2.0 * std::sin(radians(*heel));
+            if (std::fabs(expected - *heeled) > 5e-4) {
+                fault = "heeled draught " + std::to_string(*heeled) + " where the published heel gives " +
+                        std::to_string(expected);
+            }
+        }
+        tally.check(q.problem, "heeled draught", q.id, fault);
+    }
+    if (auto arrival = number(r, "deck_cargo_arrival_t"); arrival && q.given.contains("weights")) {
+        double sum = 0.0;
+        for (const Json& row : q.given["weights"]) {
+            if (row.is_object() && row.contains("absorption_fraction") && row.contains("w_t")) {
+                sum += row["w_t"].get<double>() * (1.0 + row["absorption_fraction"].get<double>());
+            }
+        }
+        tally.check(q.problem, "sum of rows", q.id,
+                    near(sum, *arrival) ? "" : "deck cargo " + std::to_string(*arrival) + ", rows " +
+                                                   std::to_string(sum));
+    }
+}
+
+/// Whether no figure of `names` grew from `before` to `after`.
+std::string none_grew(const Json& before, const Json& after, std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        const auto a = number(before, name);
+        const auto b = number(after, name);
+        if (a && b && *b > *a + 1e-9) {
+            return std::string(name) + " " + std::to_string(*a) + " grew to " + std::to_string(*b);
+        }
+    }
+    return "";
+}
+
+void directions(const StoredQuestion& q, const Json& base, Tally& tally)
+{
+    if (q.given.contains("kg_m") && q.given["kg_m"].is_number()) {
+        Json given = q.given;
+        given["kg_m"] = q.given["kg_m"].get<double>() + 0.05;
+        if (const auto higher = results_of(q.problem, given)) {
+            tally.check(q.problem, "higher KG", q.id,
+                        none_grew(base, *higher, {"gm_m", "gm_final_m", "gm_fluid_m", "gm_initial_m", "gz_m"}));
+        }
+    }
+    if (q.given.contains("max_list_deg") && q.given["max_list_deg"].is_number()) {
+        Json given = q.given;
+        given["max_list_deg"] = q.given["max_list_deg"].get<double>() + 0.5;
+        if (const auto wider = results_of(q.problem, given)) {
+            tally.check(q.problem, "larger permitted list", q.id,
+                        none_grew(base, *wider, {"required_gm_m", "gm_required_at_lift_m", "gm_initial_required_m"}));
+        }
+    }
+    if (q.given.contains("compartment") && q.given["compartment"].is_object() &&
+        q.given["compartment"].contains("permeability") && q.given["compartment"]["permeability"].is_number()) {
+        const double p = q.given["compartment"]["permeability"].get<double>();
+        if (p < 0.95) {
+            Json given = q.given;
+            given["compartment"]["permeability"] = p + 0.05;
+            if (const auto more = results_of(q.problem, given)) {
+                std::string fault;
+                for (const char* name : {"sinkage_m", "bodily_sinkage_m", "parallel_sinkage_m"}) {
+                    const auto a = number(base, name);
+                    const auto b = number(*more, name);
+                    if (a && b && *b < *a - 1e-9) {
+                        fault = std::string(name) + " " + std::to_string(*a) + " fell to " + std::to_string(*b);
+                    }
+                }
+                tally.check(q.problem, "more flooding", q.id, fault);
+            }
+        }
+    }
+}
+
+class Relations : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Relations, EveryAnswerKeepsItsRelations)
+{
+    const std::string& problem = GetParam();
+    Tally tally;
+    for (const StoredQuestion& q : testsupport::stored_questions()) {
+        if (q.problem != problem) {
+            continue;
+        }
+        const auto base = results_of(problem, q.given);
+        if (!base) {
+            continue;
+        }
+        row_relations(q, *base, tally);
+        agreement(q, *base, tally);
+        directions(q, *base, tally);
+    }
+    for (const std::string& failure : tally.failures) {
+        ADD_FAILURE() << failure;
+    }
+    for (const auto& [relation, count] : tally.checked) {
+        std::printf("%s: %s %d checked\n", problem.c_str(), relation.c_str(), count);
+    }
+    for (const auto& [relation, count] : tally.exempted) {
+        std::printf("%s: %s %d exempted\n", problem.c_str(), relation.c_str(), count);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, Relations, ::testing::ValuesIn(testsupport::stored_problem_types()),
+                         testsupport::type_test_name);
+
+}  // namespace
