@@ -37,8 +37,17 @@ struct Exemption {
 
 const Exemption EXEMPT[] = {
     {"P-GZ-*", "higher KG", "the GZ family's verdicts are the GZ unit's own, settled with it"},
-    {"P-STRENGTH", "order", "the compartments are read in the order they lie along her, from the after end"},
-    {"P-STRESS-CURVES", "order", "the compartments are read in the order they lie along her, from the after end"},
+    // The compartments of the longitudinal strength types are stretches of
+    // her length, not weights: a second row over one stretch overlaps it, and
+    // the rows are read in the order they lie along her.
+    {"P-STRENGTH", "order", "compartments are read in the order they lie along her, from the after end"},
+    {"P-STRENGTH", "zero row", "a second compartment over one stretch of her length overlaps the first"},
+    {"P-STRENGTH", "two halves", "a second compartment over one stretch of her length overlaps the first"},
+    {"P-STRENGTH", "load and discharge", "a second compartment over one stretch of her length overlaps the first"},
+    {"P-STRESS-CURVES", "order", "compartments are read in the order they lie along her, from the after end"},
+    {"P-STRESS-CURVES", "zero row", "a second compartment over one stretch of her length overlaps the first"},
+    {"P-STRESS-CURVES", "two halves", "a second compartment over one stretch of her length overlaps the first"},
+    {"P-STRESS-CURVES", "load and discharge", "a second compartment over one stretch of her length overlaps the first"},
 };
 
 bool exempt(const std::string& problem, const std::string& relation)
@@ -102,6 +111,20 @@ const char* const WHOLE_ROW_NAMES[] = {"fsm_tm", "inertia_m4", "i_m4", "capacity
 // Lists whose weights are magnitudes by the list's own name.
 const char* const MAGNITUDE_LISTS[] = {"discharged", "consumed", "consumption", "fuel_consumed", "deductibles",
                                        "loaded", "on_board", "to_be_fitted"};
+
+/// The row under a name of its own, so that no reader takes it for the row
+/// it was copied from.
+Json renamed(Json row, const std::string& suffix)
+{
+    for (const char* name : {"name", "item", "tank", "description"}) {
+        if (row.contains(name) && row.at(name).is_string()) {
+            row[name] = row.at(name).get<std::string>() + " " + suffix;
+            return row;
+        }
+    }
+    row["name"] = "row " + suffix;
+    return row;
+}
 
 const char* weight_name(const Json& row)
 {
@@ -171,7 +194,7 @@ void row_relations(const StoredQuestion& q, const Json& base, Tally& tally)
         };
         if (!whole_row(row)) {
             Json zero = rows;
-            Json nil = row;
+            Json nil = renamed(row, "(nil)");
             nil[w] = 0.0;
             zero.push_back(nil);
             compare("zero row", zero);
@@ -179,7 +202,7 @@ void row_relations(const StoredQuestion& q, const Json& base, Tally& tally)
             Json half = row;
             half[w] = weight / 2.0;
             halves.push_back(half);
-            halves.push_back(half);
+            halves.push_back(renamed(half, "(second half)"));
             for (std::size_t i = 1; i < rows.size(); ++i) {
                 halves.push_back(rows[i]);
             }
@@ -190,8 +213,8 @@ void row_relations(const StoredQuestion& q, const Json& base, Tally& tally)
             }
             if (!magnitudes && weight != 0.0) {
                 Json back = rows;
-                Json on = row;
-                Json off = row;
+                Json on = renamed(row, "(on)");
+                Json off = renamed(row, "(off)");
                 off[w] = -weight;
                 back.push_back(on);
                 back.push_back(off);
@@ -263,7 +286,9 @@ std::string none_grew(const Json& before, const Json& after, std::initializer_li
     for (const char* name : names) {
         const auto a = number(before, name);
         const auto b = number(after, name);
-        if (a && b && *b > *a + 1e-9) {
+        // A figure the answer carries at a printed precision may move in its
+        // last place: a growth below 1e-4 is no growth.
+        if (a && b && *b > *a + 1e-4) {
             return std::string(name) + " " + std::to_string(*a) + " grew to " + std::to_string(*b);
         }
     }

@@ -42,11 +42,11 @@ void LollSolver::form_start()
         // Nothing loaded or discharged: the condition the final stage printed
         // is the one every route starts from.
         start.displacement_t = displacement_final_t ? displacement_final_t : displacement_initial_t;
-        start.kg_solid_m = kg_solid_m;
+        start.kg_solid_m = kg_initial_m;
         start.fsm_tm = fsm_tm;
-        start.kg_fluid_m = kg_fluid_m;
+        start.kg_fluid_m = kg_initial_m && fsm_tm != 0.0 ? kg_fluid_m : kg_initial_m;
         start.km_m = metacentre_final.km_m;
-        start.gm_m = gm_final_m;
+        start.gm_m = start.km_m && start.kg_fluid_m ? *start.km_m - *start.kg_fluid_m : gm_final_m;
         return;
     }
     // Weights among the rows: she starts from her initial condition with the

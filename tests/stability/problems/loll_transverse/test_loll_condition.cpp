@@ -116,21 +116,23 @@ TEST_F(LollCondition, EveryRouteWorksTheOneConditionAndItsRules)
              EXPECT_FALSE(r.contains("initial_listing_moment_tm"));
              EXPECT_FALSE(r.contains("load_port_t"));
          }},
-        // KM 8.14 at 15972 t, KG 7.7 + 70 x 16.5 / 15972 = 8.0032, GM 0.1368;
-        // initial 15972 x 0.44 x tan 2 = 245.4 t m to port, net 1050 - 245.4
-        // = 804.6 t m to starboard, heel arctan(804.6 / (15972 x 0.1368)) =
-        // 20.2 degrees... the book's own KM gives the published 6.44 degrees
-        // with d 7.6 m: heeled draught 7.6 cos 6.44 + 10.225 sin 6.44 = 8.699
-        // m, formed at the heel she lies at (once 9.065 m, at the lift's heel).
+        // KM 8.20 at 15972 t: GM before 8.20 - 7.70 = 0.50; GG_v 70 x 16.5 /
+        // 15972 = 0.0723, GM during 0.4277; GG_H 1050 / 15972 = 0.0657, the
+        // lift alone 8.74 degrees; initial 15972 x 0.50 x tan 2 = 278.9 t m to
+        // port, net 771.1 t m to starboard, she lies at arctan(771.1 / (15972
+        // x 0.4277)) = 6.44 degrees: heeled draught 7.6 cos 6.44 + 10.225 sin
+        // 6.44 = 8.699 m (once 9.065 m, formed at the lift's 8.74 degrees).
         {"a heeled draught with an initial list", "P-LIST-DERRICK", with(DERRICK_A03, {{"breadth_m", 20.45}}),
          [](const Json& r) {
              const double heel = figure(r, "max_heel_with_prelist_deg");
-             ASSERT_GT(heel, 0.0);
+             EXPECT_NEAR(heel, 6.44, 0.005);
+             EXPECT_NEAR(figure(r, "heeled_draught_m"), 8.699, 5e-4);
              const double d = figure(r, "draught_m");
              EXPECT_NEAR(figure(r, "heeled_draught_m"),
                          d * std::cos(heel * M_PI / 180.0) + 10.225 * std::sin(heel * M_PI / 180.0), 1e-9);
          }},
-        // A pre-list on a GM below zero: no initial moment, no resulting heel.
+        // KG 8.3 at KM 8.20: GM -0.10 m before the lift, no initial moment and
+        // no resulting heel.
         {"a pre-listed lift on a GM below zero", "P-LIST-DERRICK", with(DERRICK_A03, {{"kg_m", 8.3}}),
          [](const Json& r) {
              EXPECT_TRUE(says(r, "She has no positive GM"));
@@ -165,7 +167,8 @@ TEST_F(LollCondition, EveryRouteWorksTheOneConditionAndItsRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        c.check(solve(c.id, c.given));
+        const Json r = solve(c.id, c.given);
+        c.check(r);
     }
 }
 
