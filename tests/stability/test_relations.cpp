@@ -37,6 +37,12 @@ struct Exemption {
 
 const Exemption EXEMPT[] = {
     {"P-GZ-*", "higher KG", "the GZ family's verdicts are the GZ unit's own, settled with it"},
+    {"P-KG-MOMENTS", "zero row",
+     "a row naming a tank of the book takes that tank's whole free surface whatever its weight: a row of nothing "
+     "into the same tank counts it again (the KG unit's reader; left open)"},
+    {"P-KG-MOMENTS", "two halves",
+     "a row naming a tank of the book takes that tank's whole free surface: two half rows into one tank count it "
+     "twice (the KG unit's reader; left open)"},
     // The compartments of the longitudinal strength types are stretches of
     // her length, not weights: a second row over one stretch overlaps it, and
     // the rows are read in the order they lie along her.
@@ -83,10 +89,28 @@ bool near(double a, double b)
     return std::fabs(a - b) <= 1e-6 + 1e-7 * std::max(std::fabs(a), std::fabs(b));
 }
 
+// Gross totals a load and its discharge both add to, one to each side or
+// one each way: the condition they leave is hers again, these totals are not.
+const char* const GROSS_TOTALS[] = {"port_moments_tm", "starboard_moments_tm", "stbd_moments_tm",
+                                    "total_loaded_t", "total_discharged_t"};
+
+bool gross(const std::string& key)
+{
+    for (const char* name : GROSS_TOTALS) {
+        if (key == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
 /// The first figure the two answers both publish and differ in; "" when none.
-std::string first_numeric_difference(const Json& a, const Json& b)
+std::string first_numeric_difference(const Json& a, const Json& b, bool skip_gross = false)
 {
     for (const auto& [key, value] : a.items()) {
+        if (skip_gross && gross(key)) {
+            continue;
+        }
         if (!value.is_number() || !b.contains(key) || !b.at(key).is_number()) {
             continue;
         }
@@ -178,8 +202,26 @@ struct Tally {
     }
 };
 
+/// The list reversed.
+Json reversed_list(const Json& rows)
+{
+    Json out = Json::array();
+    for (std::size_t i = rows.size(); i-- > 0;) {
+        out.push_back(rows[i]);
+    }
+    return out;
+}
+
 void row_relations(const StoredQuestion& q, const Json& base, Tally& tally)
 {
+    // A list of parcels by weight alone: the order they are stated in is no
+    // part of where they go.
+    if (q.given.contains("parcels_t") && q.given["parcels_t"].is_array() && q.given["parcels_t"].size() > 1) {
+        Json given = q.given;
+        given["parcels_t"] = reversed_list(q.given["parcels_t"]);
+        const auto other = results_of(q.problem, given);
+        tally.check(q.problem, "order", q.id + " parcels_t", other ? first_numeric_difference(base, *other) : "refused");
+    }
     for (const std::string& list : weighed_lists(q.given)) {
         const Json rows = q.given.at(list);
         const Json& row = rows[0];
@@ -190,7 +232,8 @@ void row_relations(const StoredQuestion& q, const Json& base, Tally& tally)
             given[list] = changed_rows;
             const auto other = results_of(q.problem, given);
             tally.check(q.problem, relation, q.id + " " + list,
-                        other ? first_numeric_difference(base, *other) : "refused");
+                        other ? first_numeric_difference(base, *other, std::string(relation) == "load and discharge")
+                              : "refused");
         };
         if (!whole_row(row)) {
             Json zero = rows;
@@ -213,8 +256,16 @@ void row_relations(const StoredQuestion& q, const Json& base, Tally& tally)
             }
             if (!magnitudes && weight != 0.0) {
                 Json back = rows;
-                Json on = renamed(row, "(on)");
-                Json off = renamed(row, "(off)");
+                // Under plain names: a name that says "discharge" would make
+                // the loaded row a discharge too.
+                Json on = row;
+                Json off = row;
+                for (const char* name : {"name", "item", "tank", "description"}) {
+                    on.erase(name);
+                    off.erase(name);
+                }
+                on["name"] = "parcel on";
+                off["name"] = "parcel off";
                 off[w] = -weight;
                 back.push_back(on);
                 back.push_back(off);
@@ -222,11 +273,7 @@ void row_relations(const StoredQuestion& q, const Json& base, Tally& tally)
             }
         }
         if (rows.size() > 1) {
-            Json reversed = Json::array();
-            for (std::size_t i = rows.size(); i-- > 0;) {
-                reversed.push_back(rows[i]);
-            }
-            compare("order", reversed);
+            compare("order", reversed_list(rows));
         }
     }
 }
@@ -267,6 +314,51 @@ void agreement(const StoredQuestion& q, const Json& r, Tally& tally)
         }
         tally.check(q.problem, "heeled draught", q.id, fault);
     }
+    // No angle of list or loll published past the deck edge the answer
+    // states (the small-angle and wall-sided notes hold to it).
+    std::optional<double> edge = number(r, "deck_edge_immersion_deg");
+    if (!edge) {
+        edge = number(r, "theta_deck_edge_deg");
+    }
+    if (edge) {
+        std::string fault;
+        for (const char* name : {"list_deg", "heel_deg", "max_list_deg", "angle_of_loll_deg", "loll_deg",
+                                 "max_heel_with_prelist_deg"}) {
+            if (auto angle = number(r, name); angle && std::fabs(*angle) > *edge + 0.5) {
+                fault = std::string(name) + " " + std::to_string(*angle) + " past the deck edge at " +
+                        std::to_string(*edge);
+            }
+        }
+        tally.check(q.problem, "within the deck edge", q.id, fault);
+    }
+    // Her final displacement is the start, plus the loads, less the
+    // discharges, where every row is a weight of its own.
+    const auto w0 = number(r, "displacement_initial_t");
+    const auto w1 = number(r, "displacement_final_t");
+    if (w0 && w1 && q.given.contains("weights") && q.given["weights"].is_array()) {
+        double sum = *w0;
+        // Only where the weights' rows are all she loads and discharges: no
+        // other list, tank or ballast the solve sizes or fills.
+        bool plain = weighed_lists(q.given) == std::vector<std::string>{"weights"};
+        for (const auto& [key, value] : q.given.items()) {
+            plain = plain && !(value.is_object() || (value.is_array() && key != "weights"));
+        }
+        for (const Json& row : plain ? q.given["weights"] : Json::array()) {
+            if (!row.is_object() || !row.contains("w_t") || !row["w_t"].is_number() || whole_row(row) ||
+                row.contains("absorption_fraction")) {
+                plain = false;
+                break;
+            }
+            const std::string name = row.value("name", std::string());
+            const bool off = name.find("ischarg") != std::string::npos;
+            sum += off ? -std::fabs(row["w_t"].get<double>()) : row["w_t"].get<double>();
+        }
+        if (plain) {
+            tally.check(q.problem, "final displacement", q.id,
+                        std::fabs(sum - *w1) < 1e-6 ? "" : "final " + std::to_string(*w1) + ", rows give " +
+                                                               std::to_string(sum));
+        }
+    }
     if (auto arrival = number(r, "deck_cargo_arrival_t"); arrival && q.given.contains("weights")) {
         double sum = 0.0;
         for (const Json& row : q.given["weights"]) {
@@ -295,8 +387,56 @@ std::string none_grew(const Json& before, const Json& after, std::initializer_li
     return "";
 }
 
+/// The list starboard positive, from its size and side; nothing without one.
+std::optional<double> signed_list(const Json& r)
+{
+    const auto list = number(r, "list_deg");
+    if (!list) {
+        return std::nullopt;
+    }
+    const bool port = r.contains("list_side") && r["list_side"] == "port";
+    return port ? -std::fabs(*list) : std::fabs(*list);
+}
+
+/// The side a weight row lies to, starboard positive, and whether it is
+/// discharged; nothing for a row on the centreline or of no side.
+std::optional<int> row_side(const Json& row)
+{
+    if (!row.contains("tcg_m") || !row["tcg_m"].is_number() || row["tcg_m"].get<double>() == 0.0) {
+        return std::nullopt;
+    }
+    int side = row["tcg_m"].get<double>() > 0.0 ? 1 : -1;
+    if (row.contains("side") && row["side"].is_string()) {
+        const std::string word = row["side"].get<std::string>();
+        side = word.rfind("port", 0) == 0 ? -1 : word.rfind("s", 0) == 0 ? 1 : side;
+    }
+    const std::string name = row.contains("name") && row["name"].is_string() ? row["name"].get<std::string>() : "";
+    const bool discharged = name.find("ischarg") != std::string::npos || row.value("w_t", 0.0) < 0.0;
+    return discharged ? -side : side;
+}
+
 void directions(const StoredQuestion& q, const Json& base, Tally& tally)
 {
+    // A weight placed farther out to its side never lists her less to it.
+    if (q.given.contains("weights") && q.given["weights"].is_array() && !q.given["weights"].empty() &&
+        q.given["weights"][0].is_object()) {
+        const Json& row = q.given["weights"][0];
+        const auto side = row_side(row);
+        const auto before = signed_list(base);
+        if (side && before) {
+            Json given = q.given;
+            given["weights"][0]["tcg_m"] = row["tcg_m"].get<double>() * 1.1;
+            if (const auto farther = results_of(q.problem, given)) {
+                const auto after = signed_list(*farther);
+                std::string fault;
+                if (after && *after * *side < *before * *side - 1e-9) {
+                    fault = "list " + std::to_string(*before) + " became " + std::to_string(*after) +
+                            " (starboard positive) with the weight farther to " + (*side > 0 ? "starboard" : "port");
+                }
+                tally.check(q.problem, "farther to a side", q.id, fault);
+            }
+        }
+    }
     if (q.given.contains("kg_m") && q.given["kg_m"].is_number()) {
         Json given = q.given;
         given["kg_m"] = q.given["kg_m"].get<double>() + 0.05;

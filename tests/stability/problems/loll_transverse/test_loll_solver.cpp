@@ -960,14 +960,15 @@ TEST_F(LollSolver, TheAnsweringConditionReplacesTheFinalOneUnderEveryName)
          {{"kg_fluid_m", "fluid_kg_m"}},
          "fluid_kg_m",
          7.0 + 102.5 * (0.3 - 0.9) / 13000.0 + 610 * 1.025 / 13000.0},
-        // Of two rows arriving with absorption, the later one's arrival weight.
+        // Two rows arriving with absorption: their sum, 300 x 1.1 + 200 x 1.2
+        // = 330 + 240 = 570 t (once the later row's 240 t alone).
         {"P-LOLL",
          given_ship({{"weights",
                       {{{"name", "deck cargo"}, {"w_t", 300}, {"absorption_fraction", 0.1}, {"kg_m", 12}},
                        {{"name", "timber"}, {"w_t", 200}, {"absorption_fraction", 0.2}, {"kg_m", 11}}}}}),
          {{"deck_cargo_arrival_t", "arrival_weight_t"}},
          "arrival_weight_t",
-         240.0},
+         570.0},
     };
     for (const Case& c : cases) {
         const Json r = solve(c.id, c.given);
