@@ -608,10 +608,14 @@ void LollSolver::solve_dbtransfer()
     programme = "double bottom transfer";
     Stage& s = open("dbtransfer", "Transferring the double bottom across",
                     "the weight is a VOLUME times an RD, and both tanks finish slack");
-    if (!displacement_initial_t || !metacentre_initial.km_m) {
+    if (!start.displacement_t || !start.km_m) {
         s.skip("The initial condition cannot be established.");
         return;
     }
+    // The transfer starts from the one condition: its displacement, its KG
+    // with the free surfaces stated, its KM.
+    const double w0 = *start.displacement_t;
+    const double km0 = *start.km_m;
     const DbTransfer& t = *question.transfer;
     // One fraction f for the weight, the levels and the free surfaces; a
     // weight stated implies it, out of the tank's capacity.
@@ -637,20 +641,21 @@ void LollSolver::solve_dbtransfer()
         s.note("A tank's capacity is a volume in cubic metres; it is not tonnes until it is multiplied by the density "
                "of what is in it.");
     }
-    std::optional<double> kg = kg_initial_m;
-    if (t.depth_m && *t.depth_m != 0.0 && moved && kg_initial_m) {
+    const std::optional<double> kg0 = start.kg_fluid_m;
+    std::optional<double> kg = kg0;
+    if (t.depth_m && *t.depth_m != 0.0 && moved && kg0) {
         // A fraction f of a full tank leaves its top, f h deep, into an empty
         // tank of the same depth, where it lies f h deep from the bottom.
         const double h = *t.depth_m;
         const double removed_at = h * (1.0 - f / 2.0);
         const double added_at = f * h / 2.0;
         const double shift = *moved * (added_at - removed_at);
-        kg = *kg_initial_m + shift / *displacement_initial_t;
+        kg = *kg0 + shift / w0;
         s.line("Kg of the part removed = tank depth x (1 - f/2), f = " + gx(f) + f_label,
                gx(h) + " x (1 - " + gx(f) + "/2)", fx(removed_at, 4) + " m");
         s.line("Kg of the part added = tank depth x f/2", gx(h) + " x " + gx(f) + "/2", fx(added_at, 4) + " m");
         s.line("KG after the transfer",
-               fx(*kg_initial_m, 3) + " + (" + sfx(shift, 1) + ") / " + fx(*displacement_initial_t, 1),
+               fx(*kg0, 3) + " + (" + sfx(shift, 1) + ") / " + fx(w0, 1),
                fx(*kg, 4) + " m");
     }
     double fsm_total = 0.0;
@@ -672,8 +677,8 @@ void LollSolver::solve_dbtransfer()
         }
     }
     if (fsm_total != 0.0) {
-        const double fsc_db = fsm_total / *displacement_initial_t;
-        s.line("FSC = FSM / W", fx(fsm_total, 1) + " / " + fx(*displacement_initial_t, 1), fx(fsc_db, 4) + " m");
+        const double fsc_db = fsm_total / w0;
+        s.line("FSC = FSM / W", fx(fsm_total, 1) + " / " + fx(w0, 1), fx(fsc_db, 4) + " m");
         s.note("Both tanks are slack after the transfer, so both free surfaces apply.");
         if (kg) {
             kg = *kg + fsc_db;
@@ -683,8 +688,8 @@ void LollSolver::solve_dbtransfer()
     }
     std::optional<double> gm_db;
     if (kg) {
-        gm_db = *metacentre_initial.km_m - *kg;
-        s.line("GM (fluid) = KM - KG", fx(*metacentre_initial.km_m, 3) + " - " + fx(*kg, 4), fx(*gm_db, 4) + " m");
+        gm_db = km0 - *kg;
+        s.line("GM (fluid) = KM - KG", fx(km0, 3) + " - " + fx(*kg, 4), fx(*gm_db, 4) + " m");
     }
     std::optional<double> moment, heel;
     if (t.tcg_m && moved) {
@@ -696,8 +701,8 @@ void LollSolver::solve_dbtransfer()
                fx(*moment, 1) + " t m");
         s.note("The distance is from one centroid to the other, twice the offset.");
         if (gm_db && *gm_db > 0.0) {
-            const double angle = atan_deg(*moment / (*displacement_initial_t * *gm_db));
-            const std::string ratio = "arctan(" + fx(*moment, 1) + " / (" + fx(*displacement_initial_t, 1) + " x " +
+            const double angle = atan_deg(*moment / (w0 * *gm_db));
+            const std::string ratio = "arctan(" + fx(*moment, 1) + " / (" + fx(w0, 1) + " x " +
                                       fx(*gm_db, 4) + "))";
             const std::optional<double> dei = hull->deck_edge_deg(draught_initial_m);
             // She lists to the side the liquid goes to; with no moment she
@@ -728,8 +733,8 @@ void LollSolver::solve_dbtransfer()
     results::put(out, "kg_fluid_m", kg);
     results::put(out, "fluid_kg_m", kg);
     results::put(out, {"gm_m", "fluid_gm_m", "gm_fluid_m"}, gm_db);
-    results::put(out, "displacement_t", *displacement_initial_t);
-    results::put(out, "km_m", metacentre_initial.km_m);
+    results::put(out, "displacement_t", w0);
+    results::put(out, "km_m", km0);
 }
 
 }  // namespace stability::problems::loll

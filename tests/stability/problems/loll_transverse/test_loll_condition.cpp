@@ -158,6 +158,16 @@ TEST_F(LollCondition, EveryRouteWorksTheOneConditionAndItsRules)
              EXPECT_NEAR(figure(r, "fsm_tm"), figure(volume, "fsm_tm"), 1e-9);
              EXPECT_NEAR(figure(r, "heel_deg"), 6.50, 0.005);
          }},
+        // A free surface of 500 t m stated apart is her KG 500 / 14101 =
+        // 0.0355 m higher before the transfer: the same heel as the question
+        // stated on that KG (once the transfer began on the solid KG).
+        {"a double-bottom transfer with the free surface stated apart", "P-LIST-DISTRIB",
+         with(DISTRIB_A03, {{"fsm_tm", 500.0}}),
+         [](const Json& r) {
+             const Json fluid = solve("P-LIST-DISTRIB", with(DISTRIB_A03, {{"kg_m", 7.2 + 500.0 / 14101.0}}));
+             EXPECT_NEAR(figure(r, "heel_deg"), figure(fluid, "heel_deg"), 1e-9);
+             EXPECT_GT(figure(r, "heel_deg"), figure(solve("P-LIST-DISTRIB", DISTRIB_A03), "heel_deg"));
+         }},
         // 200 x 1.15 on each of two rows: 460.0 t (once the last row's 230.0).
         {"deck cargo in two rows", "P-LOLL",
          {{"ship", "A"}, {"displacement_t", 14101.0}, {"kg_m", 8.02},
