@@ -97,6 +97,17 @@ TEST_F(LollCondition, EveryRouteWorksTheOneConditionAndItsRules)
              const Json fluid = solve("P-LIST-DERRICK", with(DERRICK_A01, {{"kg_m", 7.6 + 1500.0 / 14101.0}}));
              EXPECT_NEAR(figure(r, "list_deg"), figure(fluid, "list_deg"), 1e-9);
          }},
+        // A slack tank 18 x 14 m of RD 0.92: FSM 18 x 14^3 / 12 x 0.92 =
+        // 3786.7 t m, her KG 3786.7 / 14101 = 0.2685 m higher before the lift
+        // as well as during it: the same heel as on that fluid KG.
+        {"a derrick lift with a slack tank stated by its dimensions", "P-LIST-DERRICK",
+         with(DERRICK_A01, {{"tank", {{"length_m", 18.0}, {"breadth_m", 14.0}, {"liquid_rd", 0.92}}}}),
+         [](const Json& r) {
+             const double fsc = 18.0 * 14.0 * 14.0 * 14.0 / 12.0 * 0.92 / 14101.0;
+             const Json fluid = solve("P-LIST-DERRICK", with(DERRICK_A01, {{"kg_m", 7.6 + fsc}}));
+             EXPECT_NEAR(figure(r, "gm_before_lift_m"), 8.16 - 7.6 - fsc, 1e-9);
+             EXPECT_NEAR(figure(r, "list_deg"), figure(fluid, "list_deg"), 1e-9);
+         }},
         // GM 8.0 - 7.0 - 1000 / 10000 = 0.900; moment 10000 x 0.900 x tan 2
         // = 314.3 t m to port (once 349.2, on the solid GM 1.000); P x 6 - S
         // x 6 = -314.3 with P + S = 600: P = 273.8 t, S = 326.2 t.
