@@ -9,7 +9,7 @@
 #include <cmath>
 
 // The readers of a question's `given` mapping; the screens of a question and
-// of a solve's results, with the rule list, are in given.cpp.
+// of a solve's results are in given_screens.cpp.
 
 namespace stability::given {
 namespace {
@@ -58,26 +58,6 @@ namespace {
 using Names = std::span<const std::string_view>;
 
 // The readers over a list of names, under the readers over a row.
-
-std::optional<double> num(const Json& given, Names names)
-{
-    for (std::string_view name : names) {
-        if (auto figure = number(value_of(given, name))) {
-            return figure;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> first_key(const Json& given, Names names)
-{
-    for (std::string_view name : names) {
-        if (is_number(value_of(given, name))) {
-            return std::string(name);
-        }
-    }
-    return std::nullopt;
-}
 
 std::vector<std::string> texts(const Json& given, Names names)
 {

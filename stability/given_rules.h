@@ -1,47 +1,15 @@
 #pragma once
-// The rule list of the screens in given.h, shared by the screens (given.cpp)
-// and the list itself (given_rules.cpp); no part of the engine's interface.
+// The rules between a question's figures, run by the screens
+// (given_screens.cpp); no part of the engine's interface.
 
 #include "stability/given.h"
 
-#include <span>
-#include <string_view>
-
 namespace stability::given {
 
-// The rule list. Every solve runs it over the question's figures before the
-// solver works, so that no solver computes with a figure no ship can have.
-//
-// A FigureRule gives the figures its `names` knows (by their lower-cased
-// name) a range; a figure outside it is refused with "{where} = {figure}
-// {unit} cannot be {what}: {reason}", the reason the rule's own words for
-// the bound crossed or else the range itself. A figure named by several
-// rules must lie in each (the first it falls outside wins). `scope` says
-// whether a rule judges the question's own figures, those inside an item (a
-// weight, a tank, a space), or both: a weight's Kg is not her KG. A figure in
-// a list of figures, or in a mapping keyed by angle or hold number, is judged
-// under the name of the list or mapping. A QuestionRule judges figures
-// against each other and throws its own ValueError.
-//
-// Every figure any problem type reads has a rule here: the coverage test
-// walks the catalogue and names a figure without one. To give a new figure a
-// range, append a rule with each bound's reason.
-
-enum class Scope { all, top, items };
-
-struct FigureRule {
-    Scope scope;
-    bool (*names)(std::string_view name);
-    const char* unit;
-    const char* what;           // "a draught": "... cannot be a draught: ..."
-    Range range;
-    const char* below = nullptr;  // the reason for a figure under the range; else the range is given
-    const char* above = nullptr;  // the same over it
-    bool past_lbp = false;        // the upper bound counted from the LBP (from 400 m when unknown)
-};
-
-/// Every figure rule, in the order they judge a figure.
-std::span<const FigureRule> figure_rules();
+// The rules between figures. Every solve runs them over the question before
+// the solver works (a figure's own range is its row's in the table of
+// figures, figures.h): a QuestionRule judges figures against each other and
+// throws its own ValueError.
 
 /// Runs every rule that judges figures against each other, in order; the
 /// first to refuse throws its ValueError.

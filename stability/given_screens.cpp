@@ -1,8 +1,8 @@
 // The screens of a question and of a solve's results: every figure of the
-// question judged against the table of figures (figures.inc), a figure no
-// row names against the rule list (given_rules.cpp), the weights
-// reshaped, the depth of nesting, and the results refused when a figure in
-// them is not finite or a final draught cannot float.
+// question judged against the table of figures (figures.inc) and the rules
+// between figures (given_rules.cpp), the weights reshaped, the depth of
+// nesting, and the results refused when a figure in them is not finite or a
+// final draught cannot float.
 
 #include "stability/given_screens.h"
 
@@ -43,20 +43,6 @@ std::string range_text(const Range& range, const std::string& unit)
     return "it must lie from " + bound_text(range.low) + (range.high_open ? " to under " : " to ") + top;
 }
 
-Range rule_range(const FigureRule& rule, std::optional<double> lbp)
-{
-    Range range = rule.range;
-    if (rule.past_lbp) {
-        range.high += lbp && *lbp > 0.0 && *lbp <= 400.0 ? *lbp : 400.0;
-    }
-    return range;
-}
-
-bool in_scope(const FigureRule& rule, bool top)
-{
-    return rule.scope == Scope::all || (rule.scope == Scope::top) == top;
-}
-
 [[noreturn]] void refuse_range(const Figure& figure, const Range& range, const char* unit, const char* what,
                                const char* below, const char* above)
 {
@@ -67,8 +53,10 @@ bool in_scope(const FigureRule& rule, bool top)
 }
 
 // One named figure judged by every row of the table of figures that carries
-// its name at its level; a name no row carries by the figure rules that
-// know it. `top` for a figure of the question itself rather than of an item.
+// its name at its level (`top` for a figure of the question itself rather
+// than of an item), the rows of the type's own sections when one of them
+// carries it. A name no row carries is none a solver reads: it is passed
+// over.
 void check_figure(const Figure& figure, std::optional<double> lbp, std::span<const std::string_view> sections)
 {
     auto read_by_type = [&](const FigureDef* row) {
@@ -78,12 +66,10 @@ void check_figure(const Figure& figure, std::optional<double> lbp, std::span<con
     for (const FigureDef* row : figures_named(figure.name, figure.top)) {
         own = own || (row->numeric() && read_by_type(row));
     }
-    bool judged = false;
     for (const FigureDef* row : figures_named(figure.name, figure.top)) {
         if (!row->numeric() || (own && !read_by_type(row))) {
             continue;
         }
-        judged = true;
         const Range range = row->range(lbp);
         if (range.contains(figure.value)) {
             continue;
@@ -98,18 +84,6 @@ void check_figure(const Figure& figure, std::optional<double> lbp, std::span<con
                        (why ? std::string(": ") + why : std::string()));
         }
         refuse_range(figure, range, row->unit, row->what, row->low.reason, row->high.reason);
-    }
-    if (judged) {
-        return;
-    }
-    for (const FigureRule& rule : figure_rules()) {
-        if (!in_scope(rule, figure.top) || !rule.names(figure.name)) {
-            continue;
-        }
-        const Range range = rule_range(rule, lbp);
-        if (!range.contains(figure.value)) {
-            refuse_range(figure, range, rule.unit, rule.what, rule.below, rule.above);
-        }
     }
 }
 
@@ -132,7 +106,8 @@ void collect(const Json& node, const Json::json_pointer& here, const std::string
                 member = "deck_" + member;
             }
             const bool nested = !where.empty();
-            collect(member_node, here / key, nested ? where + "." + key : key, member, !nested, out);
+            const bool member_top = is_index(key) && !name.empty() ? top : !nested;
+            collect(member_node, here / key, nested ? where + "." + key : key, member, member_top, out);
         }
     } else if (node.is_array()) {
         for (std::size_t i = 0; i < node.size(); ++i) {
@@ -211,13 +186,6 @@ std::optional<Range> range_of(std::string_view name, bool top, std::optional<dou
     for (const FigureDef* row : figures_named(name, top)) {
         if (row->numeric() && (!own || read_by_type(row))) {
             ranges.push_back(row->range(lbp_m));
-        }
-    }
-    if (ranges.empty()) {
-        for (const FigureRule& rule : figure_rules()) {
-            if (in_scope(rule, top) && rule.names(name)) {
-                ranges.push_back(rule_range(rule, lbp_m));
-            }
         }
     }
     std::optional<Range> out;

@@ -1,7 +1,7 @@
 #pragma once
 // The screens of a question and of a solve's results, which solve() runs
 // around every solver: the question's figures judged against the table of
-// figures and the rule list (given_rules.h), its weights reshaped, its depth
+// figures and the rules between figures (given_rules.h), its weights reshaped, its depth
 // of nesting; the results refused when a figure in them is not finite or a
 // final draught cannot float; and the notes a solve adds to its first stage.
 
@@ -23,17 +23,17 @@ struct Screened {
 
 /// Refuses, with ValueError naming the figure and its range, a question
 /// whose stated figures no ship can have: every figure is judged against the
-/// range the rule list gives its name (a draught, a displacement, a KG, a
-/// weight, a position along the ship within 50 m of the perpendiculars when
-/// `lbp_m` is known, ...), then figures against each other (a KB above the
-/// KM; weights consumed and discharged coming to all she weighs); `weights`
-/// that is not a list of weight mappings is refused too (a single mapping is
-/// taken as a list of one, with a note). A name no rule knows is passed over,
-/// as the solvers pass it over; the catalogue's coverage test holds that
-/// every name a problem type reads has a rule.
+/// range the table of figures gives its name (a draught, a displacement, a
+/// KG, a weight, a position along the ship within 50 m of the perpendiculars
+/// when `lbp_m` is known, ...), then figures against each other (a KB above
+/// the KM; weights consumed and discharged coming to all she weighs);
+/// `weights` that is not a list of weight mappings is refused too (a single
+/// mapping is taken as a list of one, with a note). A name no row carries is
+/// passed over, as the solvers pass it over: the solves record every name
+/// they look up, and the tests hold each of them to be a name of the table.
 Screened screen(const Json& given, std::optional<double> lbp_m);
 
-/// One figure of a question, as the rules judge it.
+/// One figure of a question, as the screen judges it.
 struct Figure {
     Json::json_pointer pointer;  // where it stands in the question
     std::string where;           // the same for a sentence: "weights[2].kg_m"
@@ -47,9 +47,9 @@ struct Figure {
 /// Every figure of a question, in its order.
 std::vector<Figure> figures_of(const Json& given);
 
-/// The range the rule list gives a figure of that name (`top` as in Figure),
-/// the ranges of several rules that name it taken together; nothing when no
-/// rule names it. A position along the ship reaches 50 m past the LBP
+/// The range the table gives a figure of that name (`top` as in Figure), the
+/// ranges of several rows that carry it taken together; nothing when no row
+/// carries it. A position along the ship reaches 50 m past the LBP
 /// (400 m when it is not known).
 std::optional<Range> range_of(std::string_view name, bool top, std::optional<double> lbp_m);
 /// The same for a type that reads `sections` of the table, as check_figures()

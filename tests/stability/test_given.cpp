@@ -221,7 +221,7 @@ TEST(FigureRanges, EachFigureIsKnownByItsNameAndPlace)
         "kg_m kg_m top /kg_m",
         "weights[1].w_t w_t item /weights/0/w_t",
         "weights[1].kg_m kg_m item /weights/0/kg_m",
-        "gz_curve.10 gz_curve item /gz_curve/10",
+        "gz_curve.10 gz_curve top /gz_curve/10",  // a curve keyed by angle is the curve's own figure
         "ordinates_m[1] ordinates_m top /ordinates_m/0",
         "ordinates_m[2] ordinates_m top /ordinates_m/1",
         "deck.length_m deck_length_m item /deck/length_m",

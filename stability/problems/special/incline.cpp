@@ -402,7 +402,6 @@ double InclineSolver::displacement_of(const Json& given)
     if (*w_opt <= 0.0) {
         throw ValueError("P-INCLINE needs a displacement as inclined above zero");
     }
-    refuse_under(given, figures::special_displacement, w_opt, LEAST_DISPLACEMENT_T, INCLINE_ID, LEAST_DISPLACEMENT_WHY);
     return *w_opt;
 }
 
@@ -410,7 +409,6 @@ void InclineSolver::stage_km()
 {
     // KM: stated, else the printed KM of the book at the displacement as inclined.
     auto km_opt = num(question, figures::special_km);
-    refuse_under(question, figures::special_km, km_opt, LEAST_KM_M, INCLINE_ID, LEAST_KM_WHY);
     km_decimals = decimals(km_opt);
     if (!km_opt) {
         auto ship = ship_for(question, displacement_t, std::nullopt, water, &notes);

@@ -133,7 +133,6 @@ void RollRoSolver::read_question()
     draught_m = num(question, figures::special_draught);
     kg_m = num(question, figures::special_kg);
     km_m = num(question, figures::special_km);
-    refuse_condition_under_floors(question, displacement_t, kg_m, km_m, ROLL_RO_ID);
     km_constant = given::truthy(given::value_of(question, figures::roro_km_constant));
     bulkhead_stated = given::truthy(given::value_of(question, figures::roro_centreline_bulkhead));
     ship = ship_for(question, displacement_t, draught_m, water, &notes);

@@ -242,15 +242,6 @@ void refuse_under(const Json& given, const given::FigureDef& row, std::optional<
                      sentence_figure(*value) + unit + " is less, and " + why);
 }
 
-void refuse_condition_under_floors(const Json& given, std::optional<double> displacement_t,
-                                   std::optional<double> kg_m, std::optional<double> km_m, const char* problem)
-{
-    refuse_under(given, figures::special_displacement, displacement_t, LEAST_DISPLACEMENT_T, problem,
-                 LEAST_DISPLACEMENT_WHY);
-    refuse_under(given, figures::special_kg, kg_m, LEAST_KG_M, problem, LEAST_KG_WHY);
-    refuse_under(given, figures::special_km, km_m, LEAST_KM_M, problem, LEAST_KM_WHY);
-}
-
 void refuse_unprinted(const Json& given, const given::FigureDef& row, std::optional<double> value, const char* problem,
                       const std::string& where)
 {

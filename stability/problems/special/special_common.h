@@ -182,12 +182,6 @@ using stability::replay_notes;
 void refuse_under(const Json& given, const given::FigureDef& row, std::optional<double> value, double least,
                   const char* problem, const char* why);
 
-/// refuse_under() for the condition the unit's types read through its own
-/// rows (special_displacement, special_kg, special_km): each figure held to
-/// its floor (LEAST_DISPLACEMENT_T, LEAST_KG_M, LEAST_KM_M).
-void refuse_condition_under_floors(const Json& given, std::optional<double> displacement_t,
-                                   std::optional<double> kg_m, std::optional<double> km_m, const char* problem);
-
 /// The finest figure a question prints. A figure whose range takes in zero
 /// (an item's Kg at the keel, a free-surface correction of none) stated
 /// nearer zero than this, and not zero, is none a question prints: it is

@@ -123,7 +123,6 @@ void TurnSolver::read_question()
     km_m = num(question, figures::special_km);
     kb_m = num(question, figures::turn_kb);
     kg_m = num(question, figures::special_kg);
-    refuse_condition_under_floors(question, displacement_t, kg_m, km_m, TURN_ID);
     beam_m = num(question, figures::turn_beam);
     speed_kn = num(question, figures::turn_speed);
     nautical_mile_m = num(question, figures::turn_nautical_mile).value_or(0.0);

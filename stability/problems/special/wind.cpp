@@ -147,9 +147,6 @@ void WindSolver::read_question()
     if (*displacement <= 0.0) {
         throw ValueError("P-WIND needs a displacement above zero");
     }
-    refuse_under(question, figures::special_displacement, displacement, LEAST_DISPLACEMENT_T, WIND_ID,
-                 LEAST_DISPLACEMENT_WHY);
-    refuse_under(question, figures::special_kg, kg, LEAST_KG_M, WIND_ID, LEAST_KG_WHY);
     displacement_t = *displacement;
     kg_m = *kg;
     draught_m = num(question, figures::special_draught);

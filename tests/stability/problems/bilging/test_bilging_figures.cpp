@@ -178,13 +178,15 @@ TEST(BilgingFigures, TinyAndHugeFiguresAreRefusedNamingThem)
         {"BILGE-FLAT-07", "/case_a/draught_m", 1e-300, "case_a.draught_m = 1e-300 m cannot be a draught"},
         {"BILGE-PERM-07", "/cargo/stowage_factor_m3_per_t", 1e-300,
          "cargo.stowage_factor_m3_per_t = 1e-300 m3/t cannot be a stowage factor"},
+        // A KG has a physical floor: no ship's G lies within 0.1 m of her keel.
+        {"P-BILGE-MID", "/kg_m", 1e-300,
+         "kg_m = 1e-300 m cannot be a KG: the centre of gravity lies above the keel, so KG is above zero, 0.1 m at "
+         "least"},
         // Where the row's own end is zero the figure may be as small as it
-        // likes and the working stays short: a KG of 1e-300 m puts G at the
-        // keel, GM = KM - 0 = 6/2 + 400/72 = 8.556 m before damage; a heel of
+        // likes and the working stays short: a heel of
         // 1e-300 degrees gives GZ = 0.0000 m; a permeability of 1e-300 lets
         // in nothing, so d2 = 6.000 m; a flat 1e-300 m up caps a space that
         // holds no water.
-        {"P-BILGE-MID", "/kg_m", 1e-300, nullptr},
         {"P-BILGE-MID", "/heel_deg", 1e-300, nullptr},
         {"P-BILGE-MID", "/compartment/permeability", 1e-300, nullptr},
         {"P-BILGE-FLAT", "/compartment/flat_height_m", 1e-300, nullptr},
