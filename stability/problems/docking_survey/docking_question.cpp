@@ -1,6 +1,7 @@
 #include "stability/problems/docking_survey/docking_question.h"
 
 #include "stability/errors.h"
+#include "stability/figures_shared.h"
 #include "stability/figures_trim.h"
 #include "stability/numfmt.h"
 
@@ -340,7 +341,7 @@ void DockQuestion::read_stability()
     } else {
         kg_m = num(given, figures::dock_kg_solid);
     }
-    fsm_extra_tm = num(given, figures::dock_fsm).value_or(0.0);
+    fsm_extra_tm = num(given, figures::free_surface_moment).value_or(0.0);
     gm_required_m = num(given, figures::dock_gm_required);
     gm_initial_m = num(given, figures::dock_gm_initial);
     if (auto gm = num(given, figures::dock_gm_stated)) {

@@ -1,5 +1,6 @@
 #include "stability/problems/gz_curves/gz_curve.h"
 
+#include "stability/figures_shared.h"
 #include "stability/errors.h"
 #include "stability/numfmt.h"
 #include "stability/tables/store.h"
@@ -74,9 +75,9 @@ std::optional<std::string> text_of_row(const Json& mapping, const given::FigureD
 FreeSurface free_surface_of(const Json& mapping, bool top, std::optional<double> displacement_t)
 {
     FreeSurface out;
-    out.moment_tm = num(mapping, figures::gz_fsm);
+    out.moment_tm = num(mapping, top ? figures::free_surface_moment : figures::gz_item_fsm);
     if (top) {
-        out.fsc_m = num(mapping, figures::gz_fsc);
+        out.fsc_m = num(mapping, figures::free_surface_correction);
         if (!out.moment_tm && out.fsc_m && displacement_t) {
             out.moment_tm = *out.fsc_m * *displacement_t;
         } else {

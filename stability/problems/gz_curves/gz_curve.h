@@ -106,8 +106,9 @@ using given::num;
 std::optional<std::string> text_of_row(const Json& mapping, const given::FigureDef& figure);
 
 /// The free surface a question or one of its items states, however it is
-/// stated: a moment (figures::gz_fsm), or for the question's own an FSC
-/// (figures::gz_fsc) times the displacement; and a tank's moment of inertia
+/// stated: a moment (figures::free_surface_moment, an item's
+/// figures::gz_item_fsm), or for the question's own an FSC
+/// (figures::free_surface_correction) times the displacement; and a tank's moment of inertia
 /// (figures::gz_fsm_inertia), or a rectangular tank's length and breadth
 /// (i = l b^3 / 12), with the relative density of its liquid
 /// (figures::gz_tank_liquid_rd for the question's own tank, whose `rd` and

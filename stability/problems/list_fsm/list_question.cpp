@@ -199,7 +199,7 @@ void read_initial(const Json& g, Question& q)
 
 void read_stated_fsm(const Json& g, Question& q)
 {
-    if (auto fsm = num(g, figures::list_fsm_stated)) {
+    if (auto fsm = num(g, figures::free_surface_moment)) {
         if (*fsm != 0.0) {
             q.fsm_extra.push_back({"free surface moment stated", *fsm, fx(*fsm, 1) + " t m as stated"});
         }

@@ -471,8 +471,8 @@ void Question::read_free_surfaces()
     read_press_up(sea);
     read_db_transfer(sea);
 
-    fsm_stated_tm = num(stated, f::loll_fsm);
-    fsc_stated_m = num(stated, f::loll_fsc);
+    fsm_stated_tm = num(stated, figures::free_surface_moment);
+    fsc_stated_m = num(stated, figures::free_surface_correction);
 }
 
 void Question::read_lift()

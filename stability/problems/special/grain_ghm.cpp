@@ -8,6 +8,7 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
+#include "stability/figures_shared.h"
 #include "stability/figures_grain.h"
 #include "stability/numfmt.h"
 
@@ -139,7 +140,7 @@ void GrainGhmSolver::read_loading()
         }
         loading = grain_loading(question, ship, *stowage_factor_m3_per_t, working, notes, settings, GRAIN_GHM_ID);
         if (loading) {
-            const double fsm = num(question, figures::grain_fsm).value_or(0.0);
+            const double fsm = num(question, figures::free_surface_moment).value_or(0.0);
             displacement_t = loading->final_displacement_t;
             vhm_m4 = loading->total_vhm_m4;
             vcg_m = loading->final_kg_m + fsm / *displacement_t;
@@ -293,7 +294,7 @@ void GrainGhmSolver::publish()
         put(out, {"cargo_weight_t", "grain_weight_t"}, loading->cargo_weight_t);
         put(out, {"total_moment_tm"}, loading->total_moment_tm);
         put(out, {"kg_m", "final_kg_m"}, loading->final_kg_m);
-        put(out, {"fsc_m"}, num(question, figures::grain_fsm).value_or(0.0) / *displacement_t);
+        put(out, {"fsc_m"}, num(question, figures::free_surface_moment).value_or(0.0) / *displacement_t);
     }
     put(out, {"displacement_t", "total_weight_t"}, displacement_t);
     put(out, {"virtual_vcg_m", "vcg_m"}, vcg_m);

@@ -14,6 +14,7 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
+#include "stability/figures_shared.h"
 #include "stability/figures_grain.h"
 #include "stability/figures_special.h"
 #include "stability/numfmt.h"
@@ -183,7 +184,7 @@ void GrainKnSolver::read_loading()
         if (loading) {
             displacement_t = loading->final_displacement_t;
             vhm_m4 = loading->total_vhm_m4;
-            kg_m = loading->final_kg_m + num(question, figures::grain_fsm).value_or(0.0) / *displacement_t;
+            kg_m = loading->final_kg_m + num(question, figures::free_surface_moment).value_or(0.0) / *displacement_t;
         }
     }
     if (!displacement_t || !kg_m) {

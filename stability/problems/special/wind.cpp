@@ -14,6 +14,7 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
+#include "stability/figures_shared.h"
 #include "stability/figures_special.h"
 #include "stability/numfmt.h"
 
@@ -417,10 +418,10 @@ void WindImoSolver::read()
             throw ValueError(std::string("P-WIND-IMO needs ") + words + " above zero");
         }
     }
-    for (const given::FigureDef* row : {&figures::imo_fsc, &figures::imo_bilge_keel_area}) {
+    for (const given::FigureDef* row : {&figures::free_surface_correction, &figures::imo_bilge_keel_area}) {
         refuse_unprinted(question, *row, num(question, *row), WIND_IMO_ID);
     }
-    fsc_m = num(question, figures::imo_fsc).value_or(0.0);
+    fsc_m = num(question, figures::free_surface_correction).value_or(0.0);
     pressure_pa = positive_or(num(question, figures::imo_wind_pressure), IMO_PRESSURE_PA);
     g_m_s2 = positive_or(num(question, figures::special_gravity), DEFAULT_G);
 }

@@ -336,7 +336,7 @@ void Reader::read_consumption()
 
 void Reader::read_free_surface()
 {
-    m_question.fsm_extra_tm = num(m_given, figures::trim_fsm).value_or(0.0);
+    m_question.fsm_extra_tm = num(m_given, figures::free_surface_moment).value_or(0.0);
     const auto inertia = num(m_given, figures::trim_fsm_inertia);
     if (!inertia) {
         return;

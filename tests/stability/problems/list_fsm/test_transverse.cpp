@@ -3,6 +3,7 @@
 #include "support/support.h"
 
 #include "stability/errors.h"
+#include "stability/figures_shared.h"
 #include "stability/figures_list.h"
 #include "stability/given.h"
 #include "stability/problems/list_fsm/transverse.h"
@@ -33,7 +34,7 @@ TEST(TransverseReaders, NumOverARowRefusesFlagsAndTextButCountsZero)
                          "gm_m = \"0.8\" cannot be a GM: it must be a number");
     EXPECT_EQ(given::num(later, figures::list_kg_solid), 7.2);
     // A stated 0 counts: it stops the search for a later name.
-    EXPECT_EQ(given::num(nought, figures::list_fsm_stated), 0.0);
+    EXPECT_EQ(given::num(nought, figures::free_surface_moment), 0.0);
     EXPECT_FALSE(given::num(other, figures::list_gm).has_value());
 }
 
