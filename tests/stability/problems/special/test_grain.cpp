@@ -534,6 +534,20 @@ TEST_F(Grain, TheThreeCriteriaAreAllJudged)
     const Json limited = solve("P-GRAIN-KN", edge);
     EXPECT_DOUBLE_EQ(limited["heel_limit_deg"].get<double>(), 10.0);
     EXPECT_TRUE(has_note(limited, "degrees against a 10 degree limit"));
+    // A deck edge angle short of a whole degree is the limit as it stands, and the line names it.
+    for (const auto& [angle, words] : std::vector<std::pair<double, std::string>>{
+             {11.8, " against 11.8 (the deck edge immersion angle, below 12)"}, {25.0, " against 12"}}) {
+        SCOPED_TRACE(angle);
+        Json at = curve_question(TURNED, 0.12);
+        at["angle_deck_edge_immersion_deg"] = angle;
+        const Json out = solve("P-GRAIN-KN", at);
+        std::string heel_line;
+        for (const Json& l : (*stage(out, "criteria"))["lines"]) {
+            heel_line = l["label"] == "Angle of heel" ? l["expression"].get<std::string>() : heel_line;
+        }
+        EXPECT_EQ(heel_line.substr(heel_line.find(" against")), words);
+        EXPECT_FALSE(has_note(out, "against a 12 degree limit") && angle < 12.0);
+    }
 
     // No crossing: the heel fails outright, no area is formed, and she does not comply.
     Json far = curve_question(TURNED, 0.8);
