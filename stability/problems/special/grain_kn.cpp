@@ -343,7 +343,11 @@ void GrainKnSolver::read_angles()
                     wanted.emplace_back(c);
                 }
             }
-            const Lookup l = table->interpolate("displacement_t", *displacement_t, wanted);
+            // The angles of her underwater volume: off salt water, at the
+            // salt water equivalent, where the KN are read.
+            const double entry =
+                water.kind() != "salt" ? *displacement_t / water.rd() * SALT_WATER_RD : *displacement_t;
+            const Lookup l = table->interpolate("displacement_t", entry, wanted);
             if (!flooding_deg && table->has_column("angle_of_flooding_deg")) {
                 flooding_deg = l.get("angle_of_flooding_deg", true);
             }
