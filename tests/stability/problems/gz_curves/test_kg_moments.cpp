@@ -632,58 +632,91 @@ TEST_F(KgFamily, LoadingThatCannotGiveTheGmPublishesNoWeight)
 
 TEST_F(KgFamily, EveryPlausibleVariantAnswersOnTheLoadingSide)
 {
-    // Over Ship A's book: the weight published is loaded, meets the GM, and
+    // Over Ship A's book, with the KM read at arrival, with water absorbed,
+    // and with the KM held: the weight published is loaded, meets the GM, and
     // is the least that gives it (short of it) or the greatest that keeps it
     // (loading lowers it); no weight only when she has it, and none loaded
     // gives it only when no weight within the book does.
+    struct Route {
+        const char* name;
+        const char* problem;
+        Json extra;
+        double f;
+        bool km_held;
+    };
+    const Route routes[] = {
+        {"KM at arrival", "P-KG-GM", Json::object(), 1.0, false},
+        {"water absorbed", "P-KG-SOLVE-X", {{"absorption", 10}}, 1.1, false},
+        {"KM held", "P-KG-GM", {{"km_constant", true}}, 1.0, true},
+    };
     int solved = 0;
     int none_needed = 0;
     int cannot = 0;
-    for (const double W0 : {9000.0, 11000.0, 12500.0, 14000.0, 16000.0}) {
-        for (const double kg0 : {7.4, 7.8, 8.2}) {
-            for (const double kg_x : {0.7, 6.0, 7.7, 9.5, 11.2}) {
-                for (const double gm_req : {0.15, 0.4}) {
-                    SCOPED_TRACE(general(W0) + " t at KG " + general(kg0) + ", cargo at " + general(kg_x) +
-                                 ", GM " + general(gm_req));
-                    const Json r = run({{"ship", "A"}, {"displacement_t", W0}, {"kg_m", kg0}, {"cargo_kg_m", kg_x},
-                                        {"required_gm_m", gm_req}},
-                                       "P-KG-GM");
-                    const Json& solve = stage(r, "solve");
-                    const double gm0 = *gm_loaded(W0, kg0, kg_x, 0.0);
-                    auto meets = [&](double x) {
-                        const auto gm = gm_loaded(W0, kg0, kg_x, x);
-                        return gm && *gm >= gm_req - 1e-9;
-                    };
-                    if (r.contains("weight_to_load_t")) {
-                        ++solved;
-                        const double x = r.at("weight_to_load_t").get<double>();
-                        ASSERT_GE(x, 0.0);
-                        EXPECT_TRUE(meets(x));
-                        // Its end of the halved bracket: a step past it fails.
-                        EXPECT_FALSE(meets(gm0 < gm_req ? x - 0.02 : x + 0.02));
-                        for (double y = 0.0; y < x - 0.02; y += 25.0) {
-                            EXPECT_EQ(meets(y), gm0 >= gm_req) << y;
-                        }
-                    } else if (has_note(solve, "She already has a GM of " + fixed(gm0, 3) + " m, above the " +
-                                                   fixed(gm_req, 3) + " m required; no weight is needed.")) {
-                        ++none_needed;
-                        EXPECT_GE(gm0, gm_req);
-                    } else {
-                        ++cannot;
-                        for (double y = 0.0; gm_loaded(W0, kg0, kg_x, y); y += 25.0) {
-                            EXPECT_FALSE(meets(y)) << y;
+    int variants = 0;
+    for (const Route& route : routes) {
+        for (const double W0 : {9000.0, 11000.0, 12500.0, 14000.0, 16000.0}) {
+            for (const double kg0 : {7.4, 7.8, 8.2}) {
+                for (const double kg_x : {0.7, 6.0, 7.7, 9.5, 11.2}) {
+                    for (const double gm_req : {0.15, 0.4}) {
+                        SCOPED_TRACE(std::string(route.name) + ": " + general(W0) + " t at KG " + general(kg0) +
+                                     ", cargo at " + general(kg_x) + ", GM " + general(gm_req));
+                        ++variants;
+                        Json given = {{"ship", "A"},      {"displacement_t", W0},      {"kg_m", kg0},
+                                      {"cargo_kg_m", kg_x}, {"deck_cargo_kg_m", kg_x}, {"required_gm_m", gm_req}};
+                        given.update(route.extra);
+                        const Json r = run(given, route.problem);
+                        const Json& solve = stage(r, "solve");
+                        const double km_held = r.at("km_initial_m").get<double>();
+                        // The GM with x loaded (f x on arrival), nothing where the book ends.
+                        auto gm_at = [&](double x) -> std::optional<double> {
+                            const double W = W0 + route.f * x;
+                            const double kg = (W0 * kg0 + route.f * x * kg_x) / W;
+                            if (route.km_held) {
+                                return km_held - kg;
+                            }
+                            try {
+                                return km_at(W) - kg;
+                            } catch (const OutOfRangeError&) {
+                                return std::nullopt;
+                            }
+                        };
+                        auto meets = [&](double x) {
+                            const auto gm = gm_at(x);
+                            return gm && *gm >= gm_req - 1e-9;
+                        };
+                        const double gm0 = *gm_at(0.0);
+                        if (r.contains("weight_to_load_t")) {
+                            ++solved;
+                            const double x = r.at("weight_to_load_t").get<double>();
+                            ASSERT_GE(x, 0.0);
+                            EXPECT_TRUE(meets(x));
+                            // Its end of the bracket: a step past it fails.
+                            EXPECT_FALSE(meets(gm0 < gm_req ? x - 0.02 : x + 0.02));
+                            for (double y = 0.0; y < x - 0.02; y += 25.0) {
+                                EXPECT_EQ(meets(y), gm0 >= gm_req) << y;
+                            }
+                        } else if (has_note(solve, "She already has a GM of " + fixed(gm0, 3) + " m, above the " +
+                                                       fixed(gm_req, 3) + " m required; no weight is needed.")) {
+                            ++none_needed;
+                            EXPECT_GE(gm0, gm_req - 1e-9);
+                        } else {
+                            ++cannot;
+                            EXPECT_EQ(r.at("weight_to_load").get<std::string>().rfind("none: loading cannot", 0), 0u);
+                            for (double y = 0.0; y < 30000.0 && gm_at(y); y += 25.0) {
+                                EXPECT_FALSE(meets(y)) << y;
+                            }
                         }
                     }
                 }
             }
         }
     }
-    EXPECT_EQ(solved + none_needed + cannot, 150);
+    EXPECT_EQ(solved + none_needed + cannot, variants);
     EXPECT_GT(solved, 0);
     EXPECT_GT(none_needed, 0);
     EXPECT_GT(cannot, 0);
-    std::cout << "[ sweep    ] " << solved << " weights, " << none_needed << " none needed, " << cannot
-              << " cannot by loading\n";
+    std::cout << "[ sweep    ] " << variants << " variants: " << solved << " weights, " << none_needed
+              << " none needed, " << cannot << " cannot by loading\n";
 }
 
 TEST_F(KgFamily, AConsumptionBeyondAnyShipStillEndsTheSolve)
