@@ -134,6 +134,34 @@ TEST_F(Grain, ABlankCellAtTheBracketIsRefused)
         TableError);
 }
 
+TEST_F(Grain, TheMomentTableGivesNoVerdictOffSaltWater)
+{
+    // Fresh or dock water: the lookup and the full verdict are both refused;
+    // salt water, stated or not, reads the table.
+    for (const double rd : {1.0, 1.012}) {
+        SCOPED_TRACE(rd);
+        for (const Json& given : {Json{{"ship", "A"}, {"displacement_t", 13600}, {"virtual_vcg_m", 6.34}},
+                                  Json{{"ship", "A"}, {"displacement_t", 14500}, {"virtual_vcg_m", 6.2345},
+                                       {"total_vhm_m4", 7800}, {"sf_m3_per_t", 1.30}}}) {
+            Json off = given;
+            off["water_rd"] = rd;
+            try {
+                solve("P-GRAIN-GHM", off);
+                ADD_FAILURE() << "not refused";
+            } catch (const ValueError& e) {
+                EXPECT_EQ(std::string(e.what()).rfind("the maximum permissible heeling moment table is made for salt "
+                                                      "water and she floats in ",
+                                                      0),
+                          0u)
+                    << e.what();
+            }
+            Json salt = given;
+            salt["water_rd"] = 1.025;
+            EXPECT_EQ(solve("P-GRAIN-GHM", salt).dump(), solve("P-GRAIN-GHM", given).dump());
+        }
+    }
+}
+
 TEST_F(Grain, AMisprintedCellIsReadAsPrintedAndSaidSo)
 {
     // 13600 t at 6.34 m reads the 14000 t row at VCG 6.3 m, printed 7576 where 6576 fits.
