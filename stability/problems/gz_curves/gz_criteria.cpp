@@ -207,9 +207,15 @@ void GZSolver::flooding_and_deck_edge(Stage& s)
     if (ship && (!flooding_deg || !deck_edge_deg)) {
         try {
             if (ship->key() == "A" && displacement_t) {
+                // The angles are those of her underwater volume, as the KN
+                // are: off salt water, at the salt water equivalent.
+                const Water& water = question.water;
+                const bool converted = water.kind() != "salt";
+                const double entry = converted ? *displacement_t / water.rd() * SALT_WATER_RD : *displacement_t;
                 const auto table = ship->book().table("angle_of_heel_data");
-                const Lookup lk = table->interpolate("displacement_t", *displacement_t);
-                const std::string source = table->name() + " at " + fixed(*displacement_t, 0) + " t";
+                const Lookup lk = table->interpolate("displacement_t", entry);
+                const std::string source = table->name() + " at " + fixed(entry, 0) + " t" +
+                                           (converted ? " (the salt water equivalent)" : "");
                 if (!flooding_deg) {
                     flooding_deg = lk.get("angle_of_flooding_deg", true);
                     flooding_source = source;

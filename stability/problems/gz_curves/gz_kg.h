@@ -53,10 +53,10 @@ struct ArrivalTrial {
     double gm_m = 0.0;
 };
 
-/// The weight that meets a GM on arrival with KM re-read there: the trials
-/// from x = 0 out to the bracket that holds the root nearest zero, the
-/// bracket's ends, and x bisected to 0.01 t, taken on the side whose GM
-/// meets the requirement.
+/// The weight loaded that meets a GM on arrival with KM re-read there: the
+/// trials from x = 0 out to the first bracket on the loading side that holds
+/// a root, the bracket's ends, and x bisected to 0.01 t, taken on the side
+/// whose GM meets the requirement.
 struct ArrivalRoot {
     std::vector<ArrivalTrial> trials;
     double low_t = 0.0;
@@ -66,12 +66,17 @@ struct ArrivalRoot {
     bool rises = false;
 };
 
-/// The arrival displacements the book covers, and the GM found over them.
+/// The arrival displacements loading can give inside the book, the GM found
+/// over them, and what they say when no root is taken: every weight leaves
+/// her with the GM (none is needed), or none does.
 struct ArrivalSpan {
     double displacement_low_t = 0.0;
     double displacement_high_t = 0.0;
     double gm_low_m = 0.0;
     double gm_high_m = 0.0;
+    /// No weight loaded is needed: she has the GM with none, and loading
+    /// only raises it or never takes it below.
+    bool none_needed = false;
 };
 
 class KgSolver : SolverBase {
@@ -113,8 +118,11 @@ private:
     std::optional<double> unknown_for(double kg_required) const;
     /// The GM on arrival with x loaded, KM read at the arrival displacement.
     ArrivalTrial arrival_trial(double x, std::optional<double> W = std::nullopt) const;
-    /// The x nearest zero whose GM on arrival (KM re-read) is gm_required,
-    /// the arrival displacement kept inside the book; nothing when none is.
+    /// The weight loaded (x >= 0) whose GM on arrival (KM re-read) is
+    /// gm_required, the arrival displacement kept inside the book: the least
+    /// that gives it when she is short of it, the greatest that keeps it when
+    /// she has it and loading lowers it; nothing when no weight is needed or
+    /// none loaded gives it (the span says which).
     std::optional<ArrivalRoot> arrival_root(double gm_required, ArrivalSpan* span = nullptr) const;
 
     Json question;

@@ -315,9 +315,12 @@ void KgSolver::stage_required()
                "with KM read at the arrival displacement, meets the requirement, and the KG required is formed on "
                "that KM.");
         root = arrival_root(*gm_required_m, &span);
-        if (root) {
+        if (root || span.none_needed) {
+            // With no weight needed, the KG allowed is the one at her known
+            // displacement.
             const double f = 1.0 + absorption_fraction.value_or(0.0);
-            const Hydrostatics h = ship->at_displacement(displacement_known_t + f * root->x_t, water);
+            const double x = root ? root->x_t : 0.0;
+            const Hydrostatics h = ship->at_displacement(displacement_known_t + f * x, water);
             km_arrival_m = h.km_m;
             if (!km_arrival_m) {
                 throw ValueError(ship->title() + " prints no KM at " + fixed(h.displacement_t, 0) + " t");
@@ -325,7 +328,7 @@ void KgSolver::stage_required()
         }
     }
     const double km_for_kg = km_arrival_m.value_or(km_m);
-    if (rereads_km() && !root) {
+    if (rereads_km() && !root && !span.none_needed) {
         s.line("KG_required = KM - GM_required", "", "not formed: no weight within the book gives the required GM");
     } else {
         kg_required_m = km_for_kg - *gm_required_m;
@@ -346,7 +349,7 @@ void KgSolver::stage_required()
                " m and that figure is used, as the December 2020 marker requires; the alternatives are reported "
                "beside it.");
     }
-    if (rereads_km() && !root) {
+    if (rereads_km() && !root && !span.none_needed) {
         return;
     }
     for (const char* name : {"required_arrival_kg_m", "required_final_kg_m", "kg_final_required_m",
@@ -402,53 +405,71 @@ std::optional<ArrivalRoot> KgSolver::arrival_root(double gm_required, ArrivalSpa
     const double W_high = high * choice.disp_factor;
     const double x_low = (W_low - displacement_known_t) / f;
     const double x_high = (W_high - displacement_known_t) / f;
+    ArrivalSpan span_found;
+    auto report = [&]() {
+        if (span_out != nullptr) {
+            *span_out = span_found;
+        }
+    };
+
+    // The weight is loaded: x from nothing (or from the book's lowest
+    // displacement, when her known weight lies below it) to the book's top.
+    const bool starts_at_edge = x_low > 0.0;
+    const double x_start = starts_at_edge ? x_low : 0.0;
+    if (x_high < x_start) {
+        // Already heavier than the book's top: loading leaves the book.
+        span_found.displacement_low_t = displacement_known_t;
+        span_found.displacement_high_t = W_high;
+        report();
+        return std::nullopt;
+    }
 
     // Every 100 t of x whose arrival displacement the book covers, and the
     // book's own ends, entered on their displacements exactly.
-    const std::vector<double> xs = search_grid(x_low, x_high, STEP_T);
+    const std::vector<double> xs = search_grid(x_start, x_high, STEP_T);
     std::vector<ArrivalTrial> grid;
-    grid.push_back(arrival_trial(x_low, W_low));
+    grid.push_back(starts_at_edge ? arrival_trial(x_low, W_low) : arrival_trial(0.0));
     for (std::size_t i = 1; i + 1 < xs.size(); ++i) {
         grid.push_back(arrival_trial(xs[i]));
     }
     if (xs.size() > 1) {
         grid.push_back(arrival_trial(x_high, W_high));
     }
-    if (span_out != nullptr) {
-        span_out->displacement_low_t = W_low;
-        span_out->displacement_high_t = W_high;
-        span_out->gm_low_m = grid.front().gm_m;
-        span_out->gm_high_m = grid.front().gm_m;
-        for (const ArrivalTrial& t : grid) {
-            span_out->gm_low_m = std::min(span_out->gm_low_m, t.gm_m);
-            span_out->gm_high_m = std::max(span_out->gm_high_m, t.gm_m);
-        }
+    span_found.displacement_low_t = grid.front().displacement_t;
+    span_found.displacement_high_t = grid.back().displacement_t;
+    span_found.gm_low_m = grid.front().gm_m;
+    span_found.gm_high_m = grid.front().gm_m;
+    for (const ArrivalTrial& t : grid) {
+        span_found.gm_low_m = std::min(span_found.gm_low_m, t.gm_m);
+        span_found.gm_high_m = std::max(span_found.gm_high_m, t.gm_m);
     }
 
-    // The bracket nearest x = 0, the loading side first on a tie.
-    std::optional<std::size_t> best;
-    double best_distance = 0.0;
-    for (std::size_t i = 0; i + 1 < grid.size(); ++i) {
-        const double ga = grid[i].gm_m - gm_required;
-        const double gb = grid[i + 1].gm_m - gm_required;
-        if (ga * gb > 0.0) {
-            continue;
-        }
-        const double a = grid[i].x_t;
-        const double b = grid[i + 1].x_t;
-        const double distance = (a <= 0.0 && b >= 0.0) ? 0.0 : std::min(std::fabs(a), std::fabs(b));
-        if (!best || distance < best_distance || (distance == best_distance && a >= 0.0)) {
-            best = i;
-            best_distance = distance;
-        }
-    }
-    if (!best) {
+    // She has the GM with nothing loaded and the first weights only raise
+    // it: the least weight is none.
+    const bool has_it = grid.front().gm_m - gm_required >= 0.0;
+    if (has_it && (grid.size() < 2 || grid[1].gm_m >= grid.front().gm_m)) {
+        span_found.none_needed = true;
+        report();
         return std::nullopt;
     }
+    // Otherwise the first bracket out from nothing: the least weight that
+    // brings her up to the GM, or the greatest that keeps her at it.
+    std::optional<std::size_t> first;
+    for (std::size_t i = 0; i + 1 < grid.size() && !first; ++i) {
+        if ((grid[i].gm_m - gm_required) * (grid[i + 1].gm_m - gm_required) <= 0.0) {
+            first = i;
+        }
+    }
+    if (!first) {
+        span_found.none_needed = has_it;
+        report();
+        return std::nullopt;
+    }
+    report();
 
     ArrivalRoot r;
-    const ArrivalTrial& lower = grid[*best];
-    const ArrivalTrial& upper = grid[*best + 1];
+    const ArrivalTrial& lower = grid[*first];
+    const ArrivalTrial& upper = grid[*first + 1];
     r.low_t = lower.x_t;
     r.high_t = upper.x_t;
     // GM rising with x makes x the least weight that gives the GM; falling,
@@ -461,22 +482,12 @@ std::optional<ArrivalRoot> KgSolver::arrival_root(double gm_required, ArrivalSpa
     }
     r.x_t = b.g_low >= 0.0 ? b.low : b.high;
 
-    // The trials a reader follows: from the one nearest x = 0 out to the
-    // far end of the bracket.
-    if (r.low_t >= 0.0) {
-        for (const ArrivalTrial& t : grid) {
-            if (t.x_t >= -1e-9 && t.x_t <= r.high_t + 1e-9) {
-                r.trials.push_back(t);
-            }
+    // The trials a reader follows: from x = 0 out to the far end of the
+    // bracket.
+    for (const ArrivalTrial& t : grid) {
+        if (t.x_t <= r.high_t + 1e-9) {
+            r.trials.push_back(t);
         }
-    } else if (r.high_t <= 0.0) {
-        for (auto it = grid.rbegin(); it != grid.rend(); ++it) {
-            if (it->x_t <= 1e-9 && it->x_t >= r.low_t - 1e-9) {
-                r.trials.push_back(*it);
-            }
-        }
-    } else {
-        r.trials = {lower, upper};
     }
     return r;
 }
@@ -498,11 +509,16 @@ std::optional<double> KgSolver::solve_lines(Stage& s, bool on_arrival_km, double
         if (!root) {
             s.line("Arrival displacements in the book", "",
                    fixed(span.displacement_low_t, 0) + " to " + fixed(span.displacement_high_t, 0) + " t");
-            s.line("GM on arrival over them", "",
-                   fixed(span.gm_low_m, 3) + " to " + fixed(span.gm_high_m, 3) + " m against " + required);
-            s.note("No weight x leaves her inside the book's displacements (" + fixed(span.displacement_low_t, 0) +
-                   " to " + fixed(span.displacement_high_t, 0) + " t on arrival) with the required GM of " +
-                   fixed(*gm_required_m, 3) + " m; no x is published.");
+            if (span.displacement_high_t >= span.displacement_low_t) {
+                s.line("GM on arrival over them", "",
+                       fixed(span.gm_low_m, 3) + " to " + fixed(span.gm_high_m, 3) + " m against " + required);
+            }
+            if (!span.none_needed) {
+                s.note("No weight x leaves her inside the book's displacements (" +
+                       fixed(span.displacement_low_t, 0) + " to " + fixed(span.displacement_high_t, 0) +
+                       " t on arrival) with the required GM of " + fixed(*gm_required_m, 3) +
+                       " m; no x is published. Loading cannot give her the required GM within the book.");
+            }
             return std::nullopt;
         }
         for (const ArrivalTrial& t : root->trials) {
@@ -525,11 +541,24 @@ std::optional<double> KgSolver::solve_lines(Stage& s, bool on_arrival_km, double
                "x = " + fixed(root->x_t, 2) + " t, GM " + fixed(last.gm_m, 4) + " m");
         return root->x_t;
     }
+    // KM held: the KG moves from her known KG toward the cargo's as x grows,
+    // so one root at most, and the GM with nothing loaded says which side.
+    const double kg_now = (moment_known_tm + fsm_arrival_tm) / displacement_known_t;
+    const double gm_now = km_m - kg_now;
+    const bool has_it = gm_now - *gm_required_m >= -1e-12;
     const auto solved = unknown_for(kg_required_m);
-    if (!solved) {
-        throw ValueError("the cargo Kg equals the required KG; x is indeterminate");
+    const bool loaded_root =
+        solved && std::isfinite(*solved) && *solved >= 0.0 && displacement_known_t + f * *solved > 0.0;
+    if ((has_it && (kg_x < kg_now || !loaded_root)) || (!has_it && !loaded_root)) {
+        if (!has_it) {
+            s.line("GM with nothing loaded", fixed(km_m, 3) + " - " + fixed(kg_now, 4),
+                   fixed(gm_now, 4) + " m against " + fixed(*gm_required_m, 3) + " m required");
+            s.note("Weight loaded at Kg " + fixed(kg_x, 2) + " m never brings her KG down to the " +
+                   fixed(kg_required_m, 4) + " m allowed: loading cannot give her the required GM; no x is published.");
+        }
+        return std::nullopt;
     }
-    const double x = require_finite(*solved, "the unknown weight");
+    const double x = *solved;
     const double denominator = f * (kg_x - kg_required_m);
     const double left = kg_required_m * displacement_known_t;
     const double right = moment_known_tm + fsm_arrival_tm;
@@ -594,26 +623,34 @@ void KgSolver::stage_solve()
     }
     const auto solved_x = solve_lines(s, on_arrival_km, f, kg_x);
     if (!solved_x) {
+        const double gm_now = on_arrival_km ? (span.none_needed ? arrival_trial(0.0).gm_m : 0.0)
+                                            : km_m - (moment_known_tm + fsm_arrival_tm) / displacement_known_t;
+        if (on_arrival_km ? span.none_needed : gm_now - *gm_required_m >= -1e-12) {
+            s.note("She already has a GM of " + fixed(gm_now, 3) + " m, above the " + fixed(*gm_required_m, 3) +
+                   " m required; no weight is needed.");
+            set(s, "absorption_factor", f);
+            for (const char* name : {"gm_arrival_m", "gm_m", "gm_final_m"}) {
+                set(s, name, gm_now);
+            }
+            return;
+        }
+        // Nothing loaded gives the GM: the answer is that, with the GM she
+        // keeps unloaded where the book reaches her known displacement.
+        set(s, "weight_to_load", std::string(on_arrival_km ? "none: loading cannot give her the required GM within "
+                                                             "the book"
+                                                           : "none: loading cannot give her the required GM"));
+        if (!on_arrival_km) {
+            set(s, "gm_unloaded_m", gm_now);
+        } else if (span.displacement_low_t == displacement_known_t &&
+                   span.displacement_high_t >= span.displacement_low_t) {
+            set(s, "gm_unloaded_m", arrival_trial(0.0).gm_m);
+        }
         return;
     }
     const double x = *solved_x;
     // The GM rises with x when the weight goes in below the KG allowed: x is
     // then the least weight that gives the GM, otherwise the greatest.
     const bool least = on_arrival_km ? root->rises : kg_x < kg_required_m;
-    if (x < 0.0 && least) {
-        const double gm_now = on_arrival_km ? arrival_trial(0.0).gm_m
-                                            : km_m - (moment_known_tm + fsm_arrival_tm) / displacement_known_t;
-        s.note("She already has a GM of " + fixed(gm_now, 3) + " m, above the " + fixed(*gm_required_m, 3) +
-               " m required; no weight is needed.");
-        set(s, "absorption_factor", f);
-        for (const char* name : {"gm_arrival_m", "gm_m", "gm_final_m"}) {
-            set(s, name, gm_now);
-        }
-        return;
-    }
-    if (x < 0.0) {
-        s.note("x is negative: the required GM cannot be met by loading; weight must come off.");
-    }
 
     const double arrival = f * x;
     const double W_f = displacement_known_t + arrival;

@@ -352,7 +352,18 @@ private:
         if (W_c > ship->hydrostatics().printed_range(choice.disp).second * choice.disp_factor) {
             static_cast<void>(ship->at_displacement(W_c, water));
         }
-        const Lookup look = table->interpolate("displacement_t", W_c, columns);
+        // The table is formed from the KN and the hydrostatics, functions of
+        // her underwater volume: off salt water it is entered on the salt
+        // water equivalent displacement, as the KN are.
+        const bool converted = water.kind() != "salt";
+        const double entry = converted ? W_c / water.rd() * SALT_WATER_RD : W_c;
+        if (converted) {
+            working.stages().back().note(
+                "The maximum KG table is formed from the KN, a function of the underwater volume, so it is "
+                "entered on the salt water equivalent displacement W / " +
+                fixed(water.rd(), 3) + " x 1.025 = " + fixed(entry, 1) + " t.");
+        }
+        const Lookup look = table->interpolate("displacement_t", entry, columns);
         const auto max_kg = look.get("max_kg_m", true);
         if (!max_kg) {
             throw ValueError(table->name() + ": max_kg_m is blank at " + fixed(W_c, 0) + " t");
@@ -363,7 +374,7 @@ private:
         };
         std::string words;
         if (look.on_printed_row) {
-            words = table->name() + ": " + fixed(W_c, 0) + " t is a printed row, " + fixed(*max_kg, 3) + " m";
+            words = table->name() + ": " + fixed(entry, 0) + " t is a printed row, " + fixed(*max_kg, 3) + " m";
         } else {
             words = table->name() + ": between " + fmt(at(look.lower, "displacement_t"), 0) + " t (" +
                     fmt(at(look.lower, "max_kg_m"), 3) + ") and " + fmt(at(look.upper, "displacement_t"), 0) + " t (" +
@@ -390,7 +401,7 @@ private:
         }
         std::vector<std::string> misprints;
         try {
-            if (!kn_on_fit(kn_from_book(*ship, *W_row, *draught_row, water), &misprints)) {
+            if (!kn_on_fit(kn_from_book(*ship, *W_row, *draught_row, Water(SALT_WATER_RD)), &misprints)) {
                 return;
             }
         } catch (const ValueError&) {

@@ -170,7 +170,10 @@ const std::vector<SketchRule>& sketches()
          "the same GM that complies at ballast draught fails at load draught: with the freeboard gone the deck edge "
          "immerses early, the areas, the maximum GZ and its angle all collapse. GM ALONE DOES NOT DETERMINE "
          "COMPLIANCE"},
-        {{"kg raised", "raise kg", "higher kg", "raising g", "weight loaded high", DECK_CARGO},
+        // Water a deck cargo absorbs is weight added high with no buoyancy of
+        // its own, timber or not: the KG rises and nothing is bought back.
+        {{"kg raised", "raise kg", "higher kg", "raising g", "weight loaded high", "absorb", "absorption",
+          DECK_CARGO},
          "KG raised",
          {"decreased", "decreased", "decreased", "decreased", "decreased", "no change", "decreased"},
          "",

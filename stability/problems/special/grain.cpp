@@ -669,17 +669,22 @@ bool within_reading_margin(double margin, double reading_margin)
     return std::abs(margin) <= reading_margin + 1e-9;
 }
 
+std::string limit_degrees(double limit_deg)
+{
+    return fixed(limit_deg, std::fabs(limit_deg - std::round(limit_deg)) < 0.05 ? 0 : 1);
+}
+
 std::string grain_verdict(double heel, double limit, double reading_margin)
 {
     const double margin = limit - heel;
     if (within_reading_margin(margin, reading_margin)) {
-        return "The heel is " + fixed(heel, 1) + " degrees against a " + fixed(limit, 0) +
+        return "The heel is " + fixed(heel, 1) + " degrees against a " + limit_degrees(limit) +
                " degree limit, a margin of " + signed_fixed(margin, 1) +
                " degrees. That margin is inside the width of a graph reading, and the corpus itself offers 11, 12.0 "
                "and 12.2 degrees for one and the same intersection and calls all three a pass. The angle, the limit "
                "and the margin are reported; no verdict is pronounced on this criterion alone.";
     }
-    return "Heel " + fixed(heel, 1) + " degrees against a " + fixed(limit, 0) + " degree limit, margin " +
+    return "Heel " + fixed(heel, 1) + " degrees against a " + limit_degrees(limit) + " degree limit, margin " +
            signed_fixed(margin, 1) + " degrees.";
 }
 

@@ -109,6 +109,10 @@ GrainLimit read_grain_limit(const Table& table, const std::string& prefix, doubl
 /// margin lies within the reading margin, else the short form.
 std::string grain_verdict(double heel_deg, double limit_deg, double reading_margin = HEEL_READING_MARGIN);
 
+/// A heel limit in degrees as it is used: whole degrees when it is whole,
+/// otherwise to the tenth ("12", "11.8").
+std::string limit_degrees(double limit_deg);
+
 /// True when a margin lies within the width of a graph reading (a stated
 /// tolerance keeps 12 - 11.4 inside).
 bool within_reading_margin(double margin, double reading_margin = HEEL_READING_MARGIN);

@@ -76,6 +76,8 @@ private:
     void choose_vcg();
     void stage_actual();
     void read_limit();
+    /// Fails off salt water: the moment table gives no verdict there.
+    void refuse_off_salt_water() const;
     void stage_verdict();
     void publish();
 
@@ -86,6 +88,9 @@ private:
     std::optional<double> vcg_m;
     std::optional<double> vhm_m4;
     std::optional<Ship> ship;
+    /// Off salt water, the water's words: the book's moment table holds for
+    /// salt water only.
+    std::optional<std::string> off_salt_water;
     std::optional<GrainLoading> loading;
     /// The virtual VCG the table is entered with, and the decimals it was taken to.
     double vcg_used_m = 0.0;
@@ -109,6 +114,20 @@ void GrainGhmSolver::read()
     vhm_m4 = num(question, figures::grain_total_vhm);
     const Water water = water_of(question);
     ship = ship_for(question, displacement_t, std::nullopt, water, &notes);
+    if (water.kind() != "salt") {
+        off_salt_water = water.label();
+    }
+}
+
+void GrainGhmSolver::refuse_off_salt_water() const
+{
+    // The table's moments are her salt water displacement's; in other water
+    // the same displacement has another volume and another curve, so no
+    // verdict is made on them.
+    if (off_salt_water) {
+        throw ValueError("the maximum permissible heeling moment table is made for salt water and she floats in " +
+                         *off_salt_water + "; work the question by the KN tables instead");
+    }
 }
 
 void GrainGhmSolver::limit_only()
@@ -116,6 +135,7 @@ void GrainGhmSolver::limit_only()
     if (!ship) {
         throw ValueError("P-GRAIN-GHM needs a book for the table lookup");
     }
+    refuse_off_salt_water();
     const auto [table, prefix] = grain_moment_table(*ship);
     const GrainLimit l = read_grain_limit(*table, prefix, *displacement_t, *vcg_m, working, 1);
     put(out, {"displacement_t"}, displacement_t);
@@ -198,6 +218,7 @@ void GrainGhmSolver::read_limit()
     if (!ship) {
         throw ValueError("P-GRAIN-GHM needs a book for the maximum permissible heeling moment table");
     }
+    refuse_off_salt_water();
     const auto [table, prefix] = grain_moment_table(*ship);
     limit = read_grain_limit(*table, prefix, *displacement_t, vcg_used_m, working, 3);
     if (limit.limit_tm <= 0.0) {

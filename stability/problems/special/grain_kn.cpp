@@ -344,7 +344,11 @@ void GrainKnSolver::read_angles()
                     wanted.emplace_back(c);
                 }
             }
-            const Lookup l = table->interpolate("displacement_t", *displacement_t, wanted);
+            // The angles of her underwater volume: off salt water, at the
+            // salt water equivalent, where the KN are read.
+            const double entry =
+                water.kind() != "salt" ? *displacement_t / water.rd() * SALT_WATER_RD : *displacement_t;
+            const Lookup l = table->interpolate("displacement_t", entry, wanted);
             if (!flooding_deg && table->has_column("angle_of_flooding_deg")) {
                 flooding_deg = l.get("angle_of_flooding_deg", true);
             }
@@ -485,7 +489,13 @@ void GrainKnSolver::stage_criteria()
         s7.line("Initial GM", fixed(*gm_m, 3) + " against 0.30", ok(*gm_ok));
     }
     if (heel_deg) {
-        s7.line("Angle of heel", fixed(*heel_deg, 2) + " against " + fixed(heel_limit_deg, 0), ok(heel_ok));
+        const bool deck_edge_governs = deck_edge_deg && *deck_edge_deg < settings.grain_heel_limit_deg;
+        s7.line("Angle of heel",
+                fixed(*heel_deg, 2) + " against " + limit_degrees(heel_limit_deg) +
+                    (deck_edge_governs ? " (the deck edge immersion angle, below " +
+                                             limit_degrees(settings.grain_heel_limit_deg) + ")"
+                                       : ""),
+                ok(heel_ok));
         s7.note(grain_verdict(*heel_deg, heel_limit_deg, settings.heel_reading_margin));
     } else {
         s7.line("Angle of heel", "no equilibrium within the tabulated range", ok(false));

@@ -518,6 +518,26 @@ TEST_F(GZCrit, MinimumGmStatedReplacesTheLimit)
 // ---------------------------------------------------------------------------
 // The books
 
+TEST_F(GZCrit, OffSaltWaterTheAnglesAreThoseOfTheSaltWaterEquivalent)
+{
+    // The flooding and deck edge angles belong to her underwater volume, as
+    // the KN do: 12000 t in fresh water reads them where 12300 t in salt does.
+    struct Case {
+        double W;
+        double rd;
+        double salt_W;
+    };
+    const Case cases[] = {{12000.0, 1.0, 12300.0}, {16500.0, 1.012, 16500.0 / 1.012 * 1.025}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rd);
+        const Json off = run({{"displacement_t", c.W}, {"kg_m", 7.0}, {"water_rd", c.rd}});
+        const Json salt = run({{"displacement_t", c.salt_W}, {"kg_m", 7.0}, {"water_rd", 1.025}});
+        for (const char* name : {"angle_of_flooding_deg", "angle_deck_edge_immersion_deg"}) {
+            EXPECT_NEAR(off.at(name).get<double>(), salt.at(name).get<double>(), 1e-9) << name;
+        }
+    }
+}
+
 TEST_F(GZCrit, ShipAFromTheBookWithTheTangentReadingAtTenDegrees)
 {
     const Json r = run({{"displacement_t", 15000}, {"kg_m", 7.6}, {"water_rd", 1.025}});

@@ -117,6 +117,11 @@ TEST_F(Sketch, TheRulesInTableOrder)
         // A deck cargo is the timber rule only when it is timber.
         {{{"change", "a timber deck cargo loaded"}}, "timber deck cargo loaded", "decreased", "increased"},
         {{{"change", "a deck cargo of containers"}}, "KG raised", "decreased", "no change"},
+        // Water absorbed by a deck cargo, timber or not, is weight high with no buoyancy of its own.
+        {{{"scenario", "A timber deck cargo absorbs water during the voyage"}}, "KG raised", "decreased", "no change"},
+        {{{"change", "water absorbed by the deck cargo"}}, "KG raised", "decreased", "no change"},
+        {{{"scenario", "what happens?"}, {"factors", {"water absorption by the timber"}}}, "KG raised", "decreased",
+         "no change"},
         {{{"scenario", "what happens?"}, {"factors", {"deck cargo"}}}, "KG raised", "decreased", "no change"},
         {{{"scenario", "what happens?"}, {"factors", {"timber deck cargo"}}}, "timber deck cargo loaded", "decreased",
          "increased"},

@@ -9,6 +9,9 @@
 #include "stability/numfmt.h"
 #include "stability/ship.h"
 
+#include <iostream>
+#include <optional>
+
 using namespace stability;
 using gztest::GZFamily;
 
@@ -204,9 +207,6 @@ TEST_F(KgFamily, RefusalsAreSentences)
         {"a required GM above KM", {{"displacement_t", 10000}, {"kg_m", 8.0}, {"km_m", 9.0},
                                     {"cargo_kg_m", 12.0}, {"required_gm_m", 9.5}},
          "the required GM of 9.500 m is not below the KM of 9.000 m, so no KG above the keel gives it"},
-        {"cargo at the required KG", {{"displacement_t", 10000}, {"kg_m", 8.0}, {"km_m", 9.0},
-                                      {"cargo_kg_m", 8.5}, {"required_gm_m", 0.5}},
-         "the cargo Kg equals the required KG; x is indeterminate"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,10 +291,11 @@ TEST_F(KgFamily, TheDepartureDisplacementCountsADischargeInPortButNotThePassage)
     EXPECT_NEAR(r.at("displacement_arrival_t").get<double>(), 9700 + x, 1e-9);
     EXPECT_EQ(r.at("consumed_on_passage_t"), 100.0);
 
-    // A required GM out of reach by loading: x is negative and says so.
+    // A required GM out of reach by loading: no weight, and it says so.
     const Json off = run(unknown_weight({{"required_gm_m", 1.5}}), "P-KG-GM");
-    EXPECT_LT(off.at("weight_to_load_t").get<double>(), 0.0);
-    EXPECT_TRUE(has_note(stage(off, "solve"), "x is negative: the required GM cannot be met by loading"));
+    EXPECT_FALSE(off.contains("weight_to_load_t"));
+    EXPECT_TRUE(has_note(stage(off, "solve"), "Weight loaded at Kg 12.00 m never brings her KG down to the 7.5000 m "
+                                              "allowed: loading cannot give her the required GM; no x is published."));
 }
 
 TEST_F(KgFamily, TimberReportsTheAnswerUnderEachInstrument)
@@ -544,12 +545,178 @@ TEST_F(KgFamily, NoWeightIsAdvisedWhenSheAlreadyHasTheGm)
             EXPECT_FALSE(r.contains(name)) << name;
         }
     }
-    // Cargo above her KG with the GM already short: weight must come off.
-    const Json short_of_it = run({{"ship", "A"}, {"displacement_t", 12000}, {"kg_m", 8.1}, {"cargo_kg_m", 9.8},
-                                  {"required_gm_m", 0.3}},
+}
+
+/// Ship A's GM on arrival with x loaded at kg_x onto W0 at KG0, KM read at
+/// the arrival displacement; nothing where the book ends.
+std::optional<double> gm_loaded(double W0, double kg0, double kg_x, double x)
+{
+    try {
+        return km_at(W0 + x) - (W0 * kg0 + x * kg_x) / (W0 + x);
+    } catch (const OutOfRangeError&) {
+        return std::nullopt;
+    }
+}
+
+TEST_F(KgFamily, TheWeightIsFoundOnTheLoadingSide)
+{
+    // Worked by hand on Ship A's KM at the arrival displacement.
+    // 14000 t at KG 7.80 m is short of 0.40 m; cargo at 7.70 m lowers the KG:
+    // (109200 + 1714.6 x 7.70) / 15714.6 = 7.7891 m against KM 8.1891 m.
+    const Json short_of_it = run({{"ship", "A"}, {"displacement_t", 14000}, {"kg_m", 7.8}, {"cargo_kg_m", 7.7},
+                                  {"required_gm_m", 0.4}},
                                  "P-KG-GM");
-    EXPECT_LT(short_of_it.at("weight_to_load_t").get<double>(), 0.0);
-    EXPECT_TRUE(has_note(stage(short_of_it, "solve"), "x is negative: the required GM cannot be met by loading; weight must come off."));
+    const double x = short_of_it.at("weight_to_load_t").get<double>();
+    EXPECT_NEAR(x, 1714.6, 0.1);
+    EXPECT_DOUBLE_EQ(short_of_it.at("timber_whole_tonnes_t").get<double>(), 1715.0);
+    EXPECT_NEAR(short_of_it.at("kg_fluid_arrival_m").get<double>(), 7.7891, 0.00005);
+    EXPECT_GE(short_of_it.at("gm_m").get<double>(), 0.4);
+    EXPECT_FALSE(has_note(stage(short_of_it, "solve"), "x is negative"));
+
+    // 12500 t at KG 7.60 m with cargo at 6.0 m: every weight leaves her the
+    // 0.40 m, from KM 8.2195 - 7.60 = 0.6195 m with none loaded.
+    for (const char* problem : {"P-KG-GM", "P-KG-SOLVE-X", "P-TIMBER"}) {
+        SCOPED_TRACE(problem);
+        const Json every = run({{"ship", "A"}, {"displacement_t", 12500}, {"kg_m", 7.6}, {"cargo_kg_m", 6.0},
+                                {"timber_kg_m", 6.0}, {"required_gm_m", 0.4}},
+                               problem);
+        const Json& solve = stage(every, "solve");
+        EXPECT_TRUE(has_note(solve, "She already has a GM of " + fixed(km_at(12500.0) - 7.6, 3) +
+                                        " m, above the 0.400 m required; no weight is needed."));
+        EXPECT_FALSE(has_note(solve, "No weight x leaves her"));
+        EXPECT_NEAR(every.at("gm_m").get<double>(), km_at(12500.0) - 7.6, 1e-9);
+        EXPECT_FALSE(every.contains("weight_to_load_t"));
+    }
+}
+
+TEST_F(KgFamily, LoadingThatCannotGiveTheGmPublishesNoWeight)
+{
+    struct Case {
+        const char* name;
+        Json given;
+        const char* words;
+        double gm_unloaded;
+    };
+    const Case cases[] = {
+        // Cargo above her KG with the GM already short: loading only lowers it.
+        {"on the book's KM",
+         {{"ship", "A"}, {"displacement_t", 12000}, {"kg_m", 8.1}, {"cargo_kg_m", 9.8}, {"required_gm_m", 0.3}},
+         "Loading cannot give her the required GM within the book.", km_at(12000.0) - 8.1},
+        {"on a stated KM", unknown_weight({{"kg_m", 8.6}}), "loading cannot give her the required GM", 0.4},
+        // Ballast at the very KG allowed (8.50 m) moves her KG toward it and never to it.
+        {"ballast at the KG allowed", unknown_weight({{"kg_m", 8.8}, {"deck_cargo_kg_m", 8.5}}),
+         "loading cannot give her the required GM", 0.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json r = run(c.given, "P-KG-GM");
+        const Json& solve = stage(r, "solve");
+        bool said = false;
+        for (const Json& n : solve.at("notes")) {
+            said = said || n.get<std::string>().find(c.words) != std::string::npos;
+        }
+        EXPECT_TRUE(said) << solve.at("notes").dump();
+        EXPECT_FALSE(has_note(solve, "She already has"));
+        EXPECT_EQ(r.at("weight_to_load").get<std::string>().rfind("none: loading cannot give her the required GM", 0),
+                  0u);
+        EXPECT_NEAR(r.at("gm_unloaded_m").get<double>(), c.gm_unloaded, 1e-9);
+        for (const char* name : {"weight_to_load_t", "timber_whole_tonnes_t", "gm_m"}) {
+            EXPECT_FALSE(r.contains(name)) << name;
+        }
+    }
+    // At the KG allowed with the GM already there, every weight keeps it.
+    const Json kept = run(unknown_weight({{"deck_cargo_kg_m", 8.5}}), "P-KG-GM");
+    EXPECT_TRUE(has_note(stage(kept, "solve"), "She already has a GM of 1.000 m, above the 0.500 m required; no "
+                                                "weight is needed."));
+}
+
+TEST_F(KgFamily, EveryPlausibleVariantAnswersOnTheLoadingSide)
+{
+    // Over Ship A's book, with the KM read at arrival, with water absorbed,
+    // and with the KM held: the weight published is loaded, meets the GM, and
+    // is the least that gives it (short of it) or the greatest that keeps it
+    // (loading lowers it); no weight only when she has it, and none loaded
+    // gives it only when no weight within the book does.
+    struct Route {
+        const char* name;
+        const char* problem;
+        Json extra;
+        double f;
+        bool km_held;
+    };
+    const Route routes[] = {
+        {"KM at arrival", "P-KG-GM", Json::object(), 1.0, false},
+        {"water absorbed", "P-KG-SOLVE-X", {{"absorption", 10}}, 1.1, false},
+        {"KM held", "P-KG-GM", {{"km_constant", true}}, 1.0, true},
+    };
+    int solved = 0;
+    int none_needed = 0;
+    int cannot = 0;
+    int variants = 0;
+    for (const Route& route : routes) {
+        for (const double W0 : {9000.0, 11000.0, 12500.0, 14000.0, 16000.0}) {
+            for (const double kg0 : {7.4, 7.8, 8.2}) {
+                for (const double kg_x : {0.7, 6.0, 7.7, 9.5, 11.2}) {
+                    for (const double gm_req : {0.15, 0.4}) {
+                        SCOPED_TRACE(std::string(route.name) + ": " + general(W0) + " t at KG " + general(kg0) +
+                                     ", cargo at " + general(kg_x) + ", GM " + general(gm_req));
+                        ++variants;
+                        Json given = {{"ship", "A"},      {"displacement_t", W0},      {"kg_m", kg0},
+                                      {"cargo_kg_m", kg_x}, {"deck_cargo_kg_m", kg_x}, {"required_gm_m", gm_req}};
+                        given.update(route.extra);
+                        const Json r = run(given, route.problem);
+                        const Json& solve = stage(r, "solve");
+                        const double km_held = r.at("km_initial_m").get<double>();
+                        // The GM with x loaded (f x on arrival), nothing where the book ends.
+                        auto gm_at = [&](double x) -> std::optional<double> {
+                            const double W = W0 + route.f * x;
+                            const double kg = (W0 * kg0 + route.f * x * kg_x) / W;
+                            if (route.km_held) {
+                                return km_held - kg;
+                            }
+                            try {
+                                return km_at(W) - kg;
+                            } catch (const OutOfRangeError&) {
+                                return std::nullopt;
+                            }
+                        };
+                        auto meets = [&](double x) {
+                            const auto gm = gm_at(x);
+                            return gm && *gm >= gm_req - 1e-9;
+                        };
+                        const double gm0 = *gm_at(0.0);
+                        if (r.contains("weight_to_load_t")) {
+                            ++solved;
+                            const double x = r.at("weight_to_load_t").get<double>();
+                            ASSERT_GE(x, 0.0);
+                            EXPECT_TRUE(meets(x));
+                            // Its end of the bracket: a step past it fails.
+                            EXPECT_FALSE(meets(gm0 < gm_req ? x - 0.02 : x + 0.02));
+                            for (double y = 0.0; y < x - 0.02; y += 25.0) {
+                                EXPECT_EQ(meets(y), gm0 >= gm_req) << y;
+                            }
+                        } else if (has_note(solve, "She already has a GM of " + fixed(gm0, 3) + " m, above the " +
+                                                       fixed(gm_req, 3) + " m required; no weight is needed.")) {
+                            ++none_needed;
+                            EXPECT_GE(gm0, gm_req - 1e-9);
+                        } else {
+                            ++cannot;
+                            EXPECT_EQ(r.at("weight_to_load").get<std::string>().rfind("none: loading cannot", 0), 0u);
+                            for (double y = 0.0; y < 30000.0 && gm_at(y); y += 25.0) {
+                                EXPECT_FALSE(meets(y)) << y;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(solved + none_needed + cannot, variants);
+    EXPECT_GT(solved, 0);
+    EXPECT_GT(none_needed, 0);
+    EXPECT_GT(cannot, 0);
+    std::cout << "[ sweep    ] " << variants << " variants: " << solved << " weights, " << none_needed
+              << " none needed, " << cannot << " cannot by loading\n";
 }
 
 TEST_F(KgFamily, AConsumptionBeyondAnyShipStillEndsTheSolve)

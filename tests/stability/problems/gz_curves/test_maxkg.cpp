@@ -265,6 +265,47 @@ TEST_F(MaxKG, ShipBsTablePassesTheCriteriaSolverButOnItsMisprintedKnRow)
     EXPECT_FALSE(has_note(stage(shallower, "condition_final"), "ERRATUM FLAG"));
 }
 
+TEST_F(MaxKG, OffSaltWaterTheTableIsEnteredAtTheSaltWaterEquivalent)
+{
+    // 20000 t in fresh water has the underwater volume of 20500 t in salt
+    // water, where the KN that made the table are read: the row there is the
+    // limit the criteria solver judges on the same condition.
+    const Json fresh = {{"ship", "A"}, {"displacement_t", 20000}, {"water_rd", 1.0}};
+    Json at_row = fresh;
+    at_row["kg_m"] = 7.6;
+    const Json r = run(at_row);
+    const Json& c = stage(r, "condition_final");
+    EXPECT_EQ(line(c, "Maximum permissible KG").at("expression").get<std::string>().rfind(
+                  "shipA_max_kg_imo: 20500 t is a printed row, ", 0),
+              0u);
+    EXPECT_TRUE(has_note(c, "The maximum KG table is formed from the KN, a function of the underwater volume, so it "
+                            "is entered on the salt water equivalent displacement W / 1.000 x 1.025 = 20500.0 t."));
+    const double max_kg = r.at("max_kg_m").get<double>();
+    double row_kg = 0.0;
+    for (const auto& [W, kg] : max_kg_rows("A", "max_kg_imo")) {
+        row_kg = W == 20500.0 ? kg : row_kg;
+    }
+    EXPECT_DOUBLE_EQ(max_kg, row_kg);
+    EXPECT_EQ(r.at("complies").get<bool>(), 7.6 <= max_kg);
+    for (const double kg : {max_kg, max_kg + 0.01, 7.6}) {
+        SCOPED_TRACE(kg);
+        Json crit = fresh;
+        crit["kg_m"] = kg;
+        Json maxkg = crit;
+        EXPECT_EQ(solve("P-GZ-CRIT", crit).at("complies_bool").get<bool>(), run(maxkg).at("complies").get<bool>());
+    }
+
+    // Dock water between rows: the entry is the equivalent, not W.
+    const Json dock = run({{"ship", "A"}, {"displacement_t", 15000}, {"water_rd", 1.012}, {"kg_m", 7.0}});
+    const Json& d = stage(dock, "condition_final");
+    EXPECT_TRUE(has_note(d, "The maximum KG table is formed from the KN, a function of the underwater volume, so it "
+                            "is entered on the salt water equivalent displacement W / 1.012 x 1.025 = 15192.7 t."));
+    EXPECT_NE(line(d, "Maximum permissible KG").at("expression").get<std::string>().find("between 15000 t ("),
+              std::string::npos);
+    // Salt water: no note, the displacement itself.
+    EXPECT_FALSE(has_note(stage(run(stated(15000, 7.0)), "condition_final"), "The maximum KG table is formed"));
+}
+
 TEST_F(MaxKG, AnEntryBeyondTheHydrostaticsIsRefusedWithTheirRange)
 {
     struct Case {

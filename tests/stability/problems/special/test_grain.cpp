@@ -134,6 +134,34 @@ TEST_F(Grain, ABlankCellAtTheBracketIsRefused)
         TableError);
 }
 
+TEST_F(Grain, TheMomentTableGivesNoVerdictOffSaltWater)
+{
+    // Fresh or dock water: the lookup and the full verdict are both refused;
+    // salt water, stated or not, reads the table.
+    for (const double rd : {1.0, 1.012}) {
+        SCOPED_TRACE(rd);
+        for (const Json& given : {Json{{"ship", "A"}, {"displacement_t", 13600}, {"virtual_vcg_m", 6.34}},
+                                  Json{{"ship", "A"}, {"displacement_t", 14500}, {"virtual_vcg_m", 6.2345},
+                                       {"total_vhm_m4", 7800}, {"sf_m3_per_t", 1.30}}}) {
+            Json off = given;
+            off["water_rd"] = rd;
+            try {
+                solve("P-GRAIN-GHM", off);
+                ADD_FAILURE() << "not refused";
+            } catch (const ValueError& e) {
+                EXPECT_EQ(std::string(e.what()).rfind("the maximum permissible heeling moment table is made for salt "
+                                                      "water and she floats in ",
+                                                      0),
+                          0u)
+                    << e.what();
+            }
+            Json salt = given;
+            salt["water_rd"] = 1.025;
+            EXPECT_EQ(solve("P-GRAIN-GHM", salt).dump(), solve("P-GRAIN-GHM", given).dump());
+        }
+    }
+}
+
 TEST_F(Grain, AMisprintedCellIsReadAsPrintedAndSaidSo)
 {
     // 13600 t at 6.34 m reads the 14000 t row at VCG 6.3 m, printed 7576 where 6576 fits.
@@ -534,6 +562,20 @@ TEST_F(Grain, TheThreeCriteriaAreAllJudged)
     const Json limited = solve("P-GRAIN-KN", edge);
     EXPECT_DOUBLE_EQ(limited["heel_limit_deg"].get<double>(), 10.0);
     EXPECT_TRUE(has_note(limited, "degrees against a 10 degree limit"));
+    // A deck edge angle short of a whole degree is the limit as it stands, and the line names it.
+    for (const auto& [angle, words] : std::vector<std::pair<double, std::string>>{
+             {11.8, " against 11.8 (the deck edge immersion angle, below 12)"}, {25.0, " against 12"}}) {
+        SCOPED_TRACE(angle);
+        Json at = curve_question(TURNED, 0.12);
+        at["angle_deck_edge_immersion_deg"] = angle;
+        const Json out = solve("P-GRAIN-KN", at);
+        std::string heel_line;
+        for (const Json& l : (*stage(out, "criteria"))["lines"]) {
+            heel_line = l["label"] == "Angle of heel" ? l["expression"].get<std::string>() : heel_line;
+        }
+        EXPECT_EQ(heel_line.substr(heel_line.find(" against")), words);
+        EXPECT_FALSE(has_note(out, "against a 12 degree limit") && angle < 12.0);
+    }
 
     // No crossing: the heel fails outright, no area is formed, and she does not comply.
     Json far = curve_question(TURNED, 0.8);
