@@ -301,10 +301,10 @@ std::vector<LineRec> Working::headlines(int number) const
     // The KM stage of a question that reads KM again at the final
     // displacement: what it carries forward is that final KM, the one the
     // answer uses, not the initial condition's it read first.
-    if (const auto initial = match_fragments(record->lines, {"=KM at the initial displacement"}); !initial.empty()) {
+    if (const auto initial = match_fragments(record->lines, {working_parts::KM_INITIAL}); !initial.empty()) {
         for (int later = number + 1; later <= count(); ++later) {
             if (const StageRec* next = stage(later); next != nullptr && !next->skipped) {
-                if (auto final_km = match_fragments(next->lines, {"=KM at the final displacement"});
+                if (auto final_km = match_fragments(next->lines, {working_parts::KM_FINAL});
                     !final_km.empty()) {
                     return final_km;
                 }
@@ -328,6 +328,11 @@ std::vector<LineRec> Working::headlines(int number) const
         std::vector<LineRec> found = match_fragments(record->lines, angle->fragments);
         if (found.empty() && angle->upright != nullptr) {
             found = match_fragments(record->lines, {angle->upright});
+            // Upright, she has no angle: what the stage worked out in its
+            // place, or nothing (never the GM that says she is upright).
+            if (!found.empty()) {
+                return working_parts::match_every(record->lines, angle->upright_figures);
+            }
         }
         if (!found.empty()) {
             if (finds_angle(number) && !in_degrees(show_result(found.front()).unit)) {
@@ -351,7 +356,7 @@ std::vector<LineRec> Working::headlines(int number) const
     // A bare figure (a tangent worked last) names nothing: the list the
     // stage states, when it states one, else no headline.
     if (const ShownResult shown = show_result(*last); shown.figure && shown.unit.isEmpty() && shown.meaning.isEmpty()) {
-        const std::vector<LineRec> list = match_fragments(record->lines, {"=List"});
+        const std::vector<LineRec> list = match_fragments(record->lines, {working_parts::STATED_LIST});
         return list.empty() ? std::vector<LineRec>{} : list;
     }
     return {*last};

@@ -41,6 +41,10 @@ struct RailRule {
     // The line that says she has no angle to find (she floats upright): the
     // stage's result when it finds none. The rail then shows nothing.
     const char* upright = nullptr;
+    // What such a stage works out instead (the levers at set angles, the
+    // angle the deck edge goes under): every line that answers one of these
+    // is a headline, for the result card and the tally.
+    std::vector<const char*> upright_figures = {};
 };
 
 const std::vector<RailRule>& RAIL_LABELS();
@@ -58,6 +62,16 @@ const Rule* rule_for(const std::vector<Rule>& rules, const QString& key)
 
 // For each fragment, the first line that answers it; a line is taken once.
 std::vector<LineRec> match_fragments(const std::vector<LineRec>& lines, const std::vector<const char*>& fragments);
+
+// Every line that answers one of the fragments, in the stage's order.
+std::vector<LineRec> match_every(const std::vector<LineRec>& lines, const std::vector<const char*>& fragments);
+
+// The KM stage's two reads: at the initial displacement, and again at the
+// final one when a later stage reads it there; and the list a stage states
+// when the line it worked last is a bare figure.
+constexpr char KM_INITIAL[] = "=KM at the initial displacement";
+constexpr char KM_FINAL[] = "=KM at the final displacement";
+constexpr char STATED_LIST[] = "=List";
 
 // Formula terms read from a table, by the key of the read mapping.
 const std::vector<std::pair<const char*, const char*>>& TERM_TO_READ();

@@ -51,21 +51,23 @@ const std::vector<LabelRule>& HEADLINE_LABELS()
     static const std::vector<LabelRule> rules = {
         {"read", {}},
         {"tmd", {"TMD"}},
-        {"initial", {"Displacement W"}},
-        {"new_draught", {"Draught", "TMD"}},
-        {"moments", {"Sum of longitudinal moments", "Known moment"}},
+        {"initial", {"Displacement W", "GM_initial"}},
+        {"new_draught", {"Draught", "=W_final"}},
+        {"moments", {"Sum of longitudinal moments", "Known moment", "Weight to load"}},
         {"lcg", {"LCG_final"}},
         {"bg", {"BG ="}},
         {"trim", {"trim_final", "=Trim"}},
         {"apportion", {"Draught aft", "Draught fwd"}},
-        {"final", {"Draught forward", "Draught aft", "Trim", "=List"}},
+        // The final draughts or list, then the GM she finishes with.
+        {"final", {"Draught forward", "Draught aft", "Trim", "=List", "GM_effective", "GM_fluid", "GM = "}},
         // A curve's ordinates are many: none of them is the stage's figure.
         {"gz", {}},
         {"permeability", {"Permeability"}},
         // What the question asks of these stages, not the check or the part
-        // sum the engine writes last.
+        // sum the engine writes last; the list a weight leaves once stowed
+        // when the question asks for it too.
         {"lightship", {"Lightship displacement", "Lightship KG"}},
-        {"critical", {"GM required", "Maximum initial KG"}},
+        {"critical", {"GM required", "Maximum initial KG", "List when stowed"}},
         {"shift", {"Shift of F"}},
     };
     return rules;
@@ -77,7 +79,7 @@ const std::vector<RailRule>& RAIL_LABELS()
         {"read", {"Ship"}, false},
         {"tmd", {"TMD"}},
         {"initial", {"Displacement W"}},
-        {"new_draught", {"Draught", "TMD"}},
+        {"new_draught", {"Draught"}},
         // A total, never one item's moment; a trim, never one draught of two;
         // the permeability, never the area it floods; a curve's stage none
         // of its ordinates.
@@ -94,7 +96,7 @@ const std::vector<RailRule>& RAIL_LABELS()
         // work (the instant the engine marks critical) and the GM and KG a
         // permitted list demands.
         {"list", {"=List"}, false},
-        {"answer", {"Angle of loll", "tan(list)"}, false, "=GM"},
+        {"answer", {"Angle of loll", "List = "}, false, "=GM", {"deck edge immersion", "GZ at"}},
         {"maximum", {CRITICAL}, false},
         {"inverse", {"GM_initial_min"}},
         {"theory", {"Verdict"}},
@@ -122,6 +124,18 @@ std::vector<LineRec> match_fragments(const std::vector<LineRec>& lines, const st
                 }
                 break;
             }
+        }
+    }
+    return found;
+}
+
+std::vector<LineRec> match_every(const std::vector<LineRec>& lines, const std::vector<const char*>& fragments)
+{
+    std::vector<LineRec> found;
+    for (const LineRec& line : lines) {
+        if (std::any_of(fragments.begin(), fragments.end(),
+                        [&line](const char* fragment) { return answers(line, fragment); })) {
+            found.push_back(line);
         }
     }
     return found;

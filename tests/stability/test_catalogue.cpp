@@ -3,6 +3,7 @@
 // The files are written by tools/catalogue/make_catalogue; when an answer
 // here changes on purpose, rebuild the target `catalogue`.
 
+#include "support/stages.h"
 #include "support/support.h"
 
 #include "stability/numfmt.h"
@@ -22,6 +23,8 @@
 using namespace stability;
 
 namespace {
+
+using testsupport::line_of;
 
 class Catalogue : public ::testing::Test {
 protected:
@@ -173,17 +176,6 @@ TEST_F(Catalogue, KgQuestionsWhoseWordsHoldKmConstantSayItInTheirGiven)
         EXPECT_TRUE(flagged) << entry.at("id") << " holds KM constant in its words but not in its given";
     }
     EXPECT_GT(held, 0);
-}
-
-/// The line of that label in a solved stage, or nothing.
-const Json* line_of(const Json& stage, const std::string& label)
-{
-    for (const Json& l : stage.at("lines")) {
-        if (l.at("label") == label) {
-            return &l;
-        }
-    }
-    return nullptr;
 }
 
 TEST_F(Catalogue, KgAnswersOnTheBooksKmMeetTheGmTheyAnswer)

@@ -5,6 +5,8 @@
 #include "stability/json.h"
 #include "stability/registry.h"
 
+#include "support/stages.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +15,8 @@
 #include <vector>
 
 namespace bilgetest {
+
+using testsupport::has_note;
 
 using stability::Json;
 
@@ -67,20 +71,6 @@ inline const Json& line(const Json& s, const std::string& label)
 inline std::string result_of(const Json& s, const std::string& label)
 {
     return line(s, label).value("result", std::string("<no line ") + label + ">");
-}
-
-/// True when some note of the stage begins with `start`.
-inline bool has_note(const Json& s, const std::string& start)
-{
-    if (!s.contains("notes")) {
-        return false;
-    }
-    for (const Json& n : s.at("notes")) {
-        if (n.get<std::string>().rfind(start, 0) == 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 /// True when `word` stands in `text` with no letter on either side.

@@ -11,12 +11,18 @@
 #include "stability/problems/list_fsm/list_fsm.h"
 #include "stability/tables/store.h"
 
+#include "support/stages.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 namespace listtest {
+
+using testsupport::all_finite;
+using testsupport::has_note;
+using testsupport::line_of;
 
 inline constexpr const char* SHIP_A_HYDROSTATICS =
     "draught_m,displacement_sw_t,displacement_fw_t,lcf_foap_m,kmt_m,kb_m\n"
@@ -83,20 +89,6 @@ inline bool has_stage(const stability::Json& results, const std::string& key)
     return false;
 }
 
-/// The first line of the stage whose label is exactly `label`, or null.
-inline const stability::Json* line_of(const stability::Json& stage, const std::string& label)
-{
-    if (!stage.is_object()) {
-        return nullptr;
-    }
-    for (const stability::Json& line : stage["lines"]) {
-        if (line["label"] == label) {
-            return &line;
-        }
-    }
-    return nullptr;
-}
-
 inline std::string result_of(const stability::Json& stage, const std::string& label)
 {
     const stability::Json* line = line_of(stage, label);
@@ -107,43 +99,6 @@ inline std::string expression_of(const stability::Json& stage, const std::string
 {
     const stability::Json* line = line_of(stage, label);
     return line ? (*line)["expression"].get<std::string>() : "<no line " + label + ">";
-}
-
-/// True when a note of the stage begins with `start`.
-inline bool has_note(const stability::Json& stage, const std::string& start)
-{
-    if (!stage.is_object()) {
-        return false;
-    }
-    for (const stability::Json& note : stage["notes"]) {
-        if (note.get<std::string>().rfind(start, 0) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-/// True when no figure anywhere in the value is nan or infinite, and no text
-/// holds "nan" or "inf" as a figure.
-inline bool all_finite(const stability::Json& value)
-{
-    if (value.is_number_float()) {
-        const double x = value.get<double>();
-        return x == x && x - x == 0.0;
-    }
-    if (value.is_string()) {
-        const std::string text = value.get<std::string>();
-        return text.find(" nan") == std::string::npos && text.find(" inf") == std::string::npos &&
-               text.rfind("nan", 0) != 0 && text.rfind("inf", 0) != 0 && text.find("-inf") == std::string::npos;
-    }
-    if (value.is_structured()) {
-        for (const stability::Json& item : value) {
-            if (!all_finite(item)) {
-                return false;
-            }
-        }
-    }
-    return true;
 }
 
 }  // namespace listtest

@@ -8,6 +8,8 @@
 #include "stability/registry.h"
 #include "stability/problems/units.h"
 
+#include "support/stages.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -23,39 +25,11 @@ using lolltest::stage_of;
 
 namespace {
 
+using testsupport::all_finite;
+
 double atan_deg(double x)
 {
     return std::atan(x) * 180.0 / M_PI;
-}
-
-/// True when no number in the value is nan or infinite and no text holds
-/// "nan" or "inf" as a word.
-bool all_finite(const Json& value)
-{
-    if (value.is_number_float()) {
-        return std::isfinite(value.get<double>());
-    }
-    if (value.is_string()) {
-        const std::string t = value.get<std::string>();
-        for (const char* bad : {"nan", "inf"}) {
-            for (std::size_t at = t.find(bad); at != std::string::npos; at = t.find(bad, at + 1)) {
-                const bool before = at == 0 || !std::isalpha(static_cast<unsigned char>(t[at - 1]));
-                const bool after = at + 3 >= t.size() || !std::isalpha(static_cast<unsigned char>(t[at + 3]));
-                if (before && after) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
-    if (value.is_structured()) {
-        for (const Json& inner : value) {
-            if (!all_finite(inner)) {
-                return false;
-            }
-        }
-    }
-    return true;
 }
 
 class LollSolver : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include "stability/registry.h"
 #include "stability/tables/store.h"
 
+#include "support/stages.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@ using namespace stability;
 using namespace stability::problems::special;
 
 namespace {
+
+using testsupport::has_note;
+using testsupport::stage;
 
 class AirDraft : public ::testing::Test {
 protected:
@@ -37,16 +41,6 @@ Json under_span()
             {"fore_mast", {{"foap_m", 110.0}, {"height_above_keel_m", 45.0}}}};
 }
 
-const Json* stage(const Json& out, const std::string& key)
-{
-    for (const Json& s : out["_working"]) {
-        if (s["key"] == key) {
-            return &s;
-        }
-    }
-    return nullptr;
-}
-
 const Json* line(const Json& out, const std::string& key, const std::string& label)
 {
     const Json* s = stage(out, key);
@@ -59,18 +53,6 @@ const Json* line(const Json& out, const std::string& key, const std::string& lab
         }
     }
     return nullptr;
-}
-
-bool has_note(const Json& out, const std::string& start)
-{
-    for (const Json& s : out["_working"]) {
-        for (const Json& n : s["notes"]) {
-            if (n.get<std::string>().rfind(start, 0) == 0) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 double d(const Json& out, const char* name)

@@ -8,6 +8,7 @@
 #include "stability/registry.h"
 #include "stability/tables/store.h"
 
+#include "support/stages.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -22,20 +23,12 @@ using namespace stability::problems::special;
 
 namespace {
 
+using testsupport::stage;
+
 class Grain : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { set_data_dir(testsupport::source_data_dir()); }
 };
-
-const Json* stage(const Json& out, const std::string& key)
-{
-    for (const Json& s : out["_working"]) {
-        if (s["key"] == key) {
-            return &s;
-        }
-    }
-    return nullptr;
-}
 
 bool has_note(const Json& out, const std::string& part)
 {

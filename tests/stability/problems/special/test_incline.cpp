@@ -7,6 +7,7 @@
 #include "stability/registry.h"
 #include "stability/tables/store.h"
 
+#include "support/stages.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@ using namespace stability::problems::special;
 
 namespace {
 
+using testsupport::has_note;
+using testsupport::stage;
+
 class Incline : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { set_data_dir(testsupport::source_data_dir()); }
@@ -30,16 +34,6 @@ Json basic()
             {"deflection_m", 0.15},   {"km_m", 8.0}};
 }
 
-const Json* stage(const Json& out, const std::string& key)
-{
-    for (const Json& s : out["_working"]) {
-        if (s["key"] == key) {
-            return &s;
-        }
-    }
-    return nullptr;
-}
-
 std::vector<int> numbers(const Json& out)
 {
     std::vector<int> n;
@@ -47,18 +41,6 @@ std::vector<int> numbers(const Json& out)
         n.push_back(s["stage"].get<int>());
     }
     return n;
-}
-
-bool has_note(const Json& out, const std::string& start)
-{
-    for (const Json& s : out["_working"]) {
-        for (const Json& note : s["notes"]) {
-            if (note.get<std::string>().rfind(start, 0) == 0) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 /// The first note beginning with `start`, or nothing.

@@ -6,6 +6,7 @@
 #include "stability/errors.h"
 #include "stability/registry.h"
 
+#include "support/stages.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,9 @@ using namespace stability::problems::special;
 
 namespace {
 
+using testsupport::has_note;
+using testsupport::stage;
+
 Json five_holds()
 {
     return {{"length_m", 100}, {"holds", 5}, {"lightship_t", 100}, {"cargo_t", {{"2", 20}, {"4", 20}}}};
@@ -25,28 +29,6 @@ Json five_holds()
 std::vector<double> list_of(const Json& out, const char* name)
 {
     return out.at(name).get<std::vector<double>>();
-}
-
-const Json* stage(const Json& out, const std::string& key)
-{
-    for (const Json& s : out["_working"]) {
-        if (s["key"] == key) {
-            return &s;
-        }
-    }
-    return nullptr;
-}
-
-bool has_note(const Json& out, const std::string& start)
-{
-    for (const Json& s : out["_working"]) {
-        for (const Json& n : s["notes"]) {
-            if (n.get<std::string>().rfind(start, 0) == 0) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 }  // namespace

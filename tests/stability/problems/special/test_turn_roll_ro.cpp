@@ -6,6 +6,7 @@
 #include "stability/registry.h"
 #include "stability/tables/store.h"
 
+#include "support/stages.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@ using namespace stability::problems::special;
 
 namespace {
 
+using testsupport::has_note;
+using testsupport::stage;
+
 class Turn : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { set_data_dir(testsupport::source_data_dir()); }
@@ -30,16 +34,6 @@ Json turn_question()
             {"beam_m", 20}, {"speed_kn", 18}, {"radius_m", 500}};
 }
 
-const Json* stage(const Json& out, const std::string& key)
-{
-    for (const Json& s : out["_working"]) {
-        if (s["key"] == key) {
-            return &s;
-        }
-    }
-    return nullptr;
-}
-
 std::vector<std::string> all_notes(const Json& out)
 {
     std::vector<std::string> notes;
@@ -49,16 +43,6 @@ std::vector<std::string> all_notes(const Json& out)
         }
     }
     return notes;
-}
-
-bool has_note(const Json& out, const std::string& start)
-{
-    for (const std::string& n : all_notes(out)) {
-        if (n.rfind(start, 0) == 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "stability/problems/trim_lcb/trim_solver.h"
 #include "stability/registry.h"
 
+#include "support/stages.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +16,9 @@
 using namespace stability;
 
 namespace {
+
+using testsupport::has_note;
+using testsupport::line_of;
 
 const Json& stage_of(const Json& results, const std::string& key)
 {
@@ -27,17 +32,6 @@ const Json& stage_of(const Json& results, const std::string& key)
     return none;
 }
 
-/// The first line of the stage whose label is exactly `label`, or null.
-const Json* line_of(const Json& stage, const std::string& label)
-{
-    for (const Json& line : stage["lines"]) {
-        if (line["label"] == label) {
-            return &line;
-        }
-    }
-    return nullptr;
-}
-
 std::string result_of(const Json& stage, const std::string& label)
 {
     const Json* line = line_of(stage, label);
@@ -48,16 +42,6 @@ std::string expression_of(const Json& stage, const std::string& label)
 {
     const Json* line = line_of(stage, label);
     return line ? (*line)["expression"].get<std::string>() : "<no line " + label + ">";
-}
-
-bool has_note(const Json& stage, const std::string& start)
-{
-    for (const Json& note : stage["notes"]) {
-        if (note.get<std::string>().rfind(start, 0) == 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 double figure(const Json& results, const std::string& name)

@@ -1,0 +1,100 @@
+#pragma once
+// Readers of a solve's stage record for the tests: a stage by its key, a line
+// by its label, a note by how it begins, and whether any figure came out not
+// finite. A test file takes the ones it reads with `using testsupport::...`.
+
+#include "stability/json.h"
+
+#include <cctype>
+#include <cmath>
+#include <string>
+
+namespace testsupport {
+
+/// The stage record of `results` with this key (the first, or the `nth`
+/// from 0); null when there is none.
+inline const stability::Json* stage(const stability::Json& results, const std::string& key, int nth = 0)
+{
+    if (!results.is_object() || !results.contains("_working")) {
+        return nullptr;
+    }
+    for (const stability::Json& record : results["_working"]) {
+        if (record.value("key", "") == key && nth-- == 0) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+/// The first line of the stage record whose label is exactly `label`; null
+/// when there is none.
+inline const stability::Json* line_of(const stability::Json& record, const std::string& label)
+{
+    if (!record.is_object() || !record.contains("lines")) {
+        return nullptr;
+    }
+    for (const stability::Json& line : record["lines"]) {
+        if (line.value("label", "") == label) {
+            return &line;
+        }
+    }
+    return nullptr;
+}
+
+/// Whether a note begins with `start`: a note of the stage record, or of any
+/// of its stages when given a whole results mapping.
+inline bool has_note(const stability::Json& record, const std::string& start)
+{
+    if (!record.is_object()) {
+        return false;
+    }
+    if (record.contains("_working")) {
+        for (const stability::Json& each : record["_working"]) {
+            if (has_note(each, start)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    if (!record.contains("notes")) {
+        return false;
+    }
+    for (const stability::Json& note : record["notes"]) {
+        if (note.is_string() && note.get<std::string>().rfind(start, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// True when no number anywhere in the value is nan or infinite, and no text
+/// holds "nan" or "inf" as a word.
+inline bool all_finite(const stability::Json& value)
+{
+    if (value.is_number_float()) {
+        return std::isfinite(value.get<double>());
+    }
+    if (value.is_string()) {
+        const std::string text = value.get<std::string>();
+        for (const char* bad : {"nan", "inf"}) {
+            for (std::size_t at = text.find(bad); at != std::string::npos; at = text.find(bad, at + 1)) {
+                const bool before = at == 0 || !std::isalpha(static_cast<unsigned char>(text[at - 1]));
+                const bool after = at + 3 >= text.size() || !std::isalpha(static_cast<unsigned char>(text[at + 3]));
+                if (before && after) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+    if (value.is_structured()) {
+        for (const stability::Json& item : value) {
+            if (!all_finite(item)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace testsupport
