@@ -2,7 +2,7 @@
 the metacentre, GM and GZ, free surface, list and loll, the GZ curve, cross
 curves, the criteria and the inclining experiment."""
 
-from page import (BLUE, FAINT, GOLD, GOLD_LINE, INK, NAVY, NOTE, RED, SOFT, TEAL, WATER, Plot, R, V, circle,
+from page import (BLUE, FAINT, GOLD, GOLD_LINE, HANGS, INK, LEVEL, NAVY, NOTE, RED, SOFT, TEAL, WATER, Plot, R, V, circle,
                   group, line, model, n, note, path, point, rect, section_hull, svg, text, waves)
 
 
@@ -122,18 +122,18 @@ def _shift_svg(p):
             + point("G", "G", RED, 170, 270 - 7 * k, "left", named=True) + path("", RED, 2.2, id="gg")
             + point("G1", "G1", RED, 170, 0, "left", named=True)
             + note(20, 22, "Ship of 8000 t; the weight starts 4 m above the keel, 2 m to port of the centreline")
-            + note(20, 290, f"G's movement drawn {p['ex']:g} times larger; it is parallel to the weight's"))
+            + note(20, 290, f"G's movement drawn {p['ex']:g} times larger; it is parallel to the movement of the weight"))
     return svg(body, "A weight shifted inside a ship and G moving parallel to it")
 
 
 model("g_shift",
       vars=[V("w", "Weight shifted (t)", 0, 400, 10, 200, 0, "the weight moved"),
             V("dz", "Distance moved {side} (m)", -2.5, 9, 0.5, 6, 1, "how far it moves up or down",
-              sides=("down", "up", "")),
+              sides=("down", "up", ""), either="up or down"),
             V("dy", "Distance moved {side} (m)", -6, 10, 0.5, 10, 1, "how far it moves across",
-              sides=("to port", "to starboard", ""))],
-      readouts=[R("gz", "Shift of G {side} (m)", "weight x vertical distance / displacement", ("down", "up")),
-                R("gy", "Shift of G {side} (m)", "weight x transverse distance / displacement", ("to port", "to starboard")),
+              sides=("to port", "to starboard", ""), either="to port or to starboard")],
+      readouts=[R("gz", "Shift of G {side} (m)", "weight x vertical distance / displacement", ("down", "up"), either="up or down"),
+                R("gy", "Shift of G {side} (m)", "weight x transverse distance / displacement", ("to port", "to starboard"), either="to port or to starboard"),
                 R("gg", "Shift of G (m)", "weight x distance moved / displacement, along the weight's path")],
       params=dict(W=8000, kg=7.0, y0=-2, z0=4, ex=20),
       svg=_shift_svg,
@@ -156,10 +156,12 @@ function (P, C) {
 def _susp_svg(p):
     k = 8
     cx, wly = 180, 200
+    # The boom turns with the ship; the fall and its load hang from the head
+    # in the drawing's own frame, plumb whatever the list.
     body = (heeled(p["hb"], p["depth"], 1.2, k,
-                   line(-4 * k, -p["depth"] * k, -4 * k, -24 * k, INK, 2) + path("", INK, 2, id="boom")
-                   + path("", NOTE, 1, id="fall") + rect(0, 0, 24, 14, GOLD_LINE, id="load"))
+                   line(-4 * k, -p["depth"] * k, -4 * k, -24 * k, INK, 2) + path("", INK, 2, id="boom"))
             + sea(wly) + waves(0, 520, wly)
+            + path("", NOTE, 1, id="fall", extra=HANGS) + rect(0, 0, 24, 14, GOLD_LINE, id="load", extra=HANGS)
             + point("G", "G", RED)
             + note(20, 22, "Ship 9000 t, KG 7.20 m, KM 8.30 m; a 60 t load hoisted by the ship's own derrick")
             + note(20, 290, "While the load hangs its weight acts at the derrick head")
@@ -185,8 +187,9 @@ function (P, C) {
     P.out("h", h, 1); P.out("kg", kg, 3); P.out("th", th, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, th, wly + d * k) });
     P.d("boom", poly([[-4 * k, -14 * k], [y * k, -C.head * k]]));
-    P.d("fall", poly([[y * k, -C.head * k], [y * k, -hook * k]]));
-    P.a("load", { x: y * k - 12, y: -h * k - 7 });
+    var top = heel(cx, wly, th, y * k, (C.head - d) * k);
+    P.d("fall", poly([top, [top[0], top[1] + (C.head - hook) * k]]));
+    P.a("load", { x: top[0] - 12, y: top[1] + (C.head - h) * k - 7 });
     var g = heel(cx, wly, th, 0, (kg - d) * k);
     P.at("G", g[0], g[1]);
     P.t("ph", !lifted ? "the hook comes down to the load" : swing > 0 ? "swinging outboard" : "hoisting: G has jumped up");
@@ -432,7 +435,7 @@ function (P, C) {
 def _fse_svg(p):
     k = 13
     body = (heeled(9, 11, 1, k, rect(-6 * k, -3.5 * k, 12 * k, 2 * k, "none", NAVY, 1.2))
-            + path("", BLUE, 1, BLUE, id="liq", opacity=0.45)
+            + path("", BLUE, 1, BLUE, id="liq", opacity=0.45, extra=LEVEL)
             + sea(200) + waves(0, 520, 200)
             + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="vert")
             + note(20, 40, f"G1, Gv and M drawn {p['ex']:g} times further from G than they are")
@@ -477,7 +480,7 @@ function (P, C) {
 
 
 def _fsm_svg(p):
-    body = (rect(40, 60, 0, 0, BLUE, id="tank", opacity=0.25) + rect(40, 60, 0, 0, "none", NAVY, 1.6, id="tankl")
+    body = (rect(40, 60, 0, 0, BLUE, id="tank", opacity=0.25, extra=LEVEL) + rect(40, 60, 0, 0, "none", NAVY, 1.6, id="tankl")
             + path("", NAVY, 1.4, id="divs")
             + note(40, 40, f"Plan of the tank at {p['k']:g} units per m")
             + line(380, 50, 380, 270, FAINT, 1)
@@ -548,7 +551,7 @@ def _list_svg(p):
     body = (heeled(p["hb"], p["depth"], 1, k, rect(0, -p["depth"] * k - 18, 30, 18, GOLD_LINE, id="wt"))
             + sea(150) + waves(0, 520, 150)
             + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="vert")
-            + point("G", "G", GOLD, 0, 0, "left") + point("G1", "G1", RED) + point("M", "M", NAVY, named=True)
+            + point("G", "G", GOLD, 0, 0, "left") + point("G1", "G1", RED, named=True) + point("M", "M", NAVY, named=True)
             + note(20, 22, p["title"]) + text(20, 290, "", 11, NAVY, 700, id="lt"))
     return svg(body, "A ship listed by a weight moved across her deck")
 
@@ -556,10 +559,10 @@ def _list_svg(p):
 model("list_shift",
       vars=[V("w", "Weight shifted (t)", 0, 300, 5, 100, 0, "the weight moved across the deck"),
             V("dy", "Distance moved {side} (m)", -7, 7, 0.5, 5, 1, "how far it moves across",
-              sides=("to port", "to starboard", "")),
+              sides=("to port", "to starboard", ""), either="to port or to starboard"),
             V("gm", "GM (m)", 0.3, 2, 0.05, 0.8, 2, "the ship's metacentric height")],
-      readouts=[R("gg", "Shift of G {side} (m)", "weight x distance / displacement", ("to port", "to starboard")),
-                R("th", "Angle of list {side} (°)", "tan = w x d / (W x GM)", ("to port", "to starboard"))],
+      readouts=[R("gg", "Shift of G {side} (m)", "weight x distance / displacement", ("to port", "to starboard"), either="to port or to starboard"),
+                R("th", "Angle of list {side} (°)", "tan = w x d / (W x GM)", ("to port", "to starboard"), either="to port or to starboard")],
       params=dict(W=10000, kg=7.4, d=6, hb=9, depth=11, ex=4,
                   title="Ship 10 000 t, KG 7.40 m: a weight moved across the upper deck"),
       svg=_list_svg,
@@ -583,6 +586,11 @@ function (P, C) {
     var deck = heel(cx, wly, th, 0, (C.depth - C.d) * k)[1] + 11 * Math.tan(th * DEG) - m[1], foot = 4;
     if (deck >= foot - 11 && deck <= foot + 2) { foot = deck >= 0 ? Math.min(foot, deck - 3) : deck + 12; }
     P.a("Mt", { y: foot });
+    // G1's letter (right of its dot) kept a line below M's where the two
+    // stand side by side, as they do at a small GM.
+    var mSpan = labelSpan(m[0], 1), gSpan = labelSpan(g1[0], 2), g1y = 4;
+    if (mSpan[0] < gSpan[1] + 2 && gSpan[0] < mSpan[1] + 2) { g1y = Math.max(4, m[1] + foot + 15 - g1[1]); }
+    P.a("G1t", { y: g1y });
     P.a("vert", { x1: m[0], y1: m[1] - 14, x2: m[0], y2: m[1] + 120 });
     P.t("lt", "She lists until G1 is under M (G1 and M drawn " + fx(C.ex, 0) + " times further from G)");
   };
@@ -640,9 +648,11 @@ function (P, C) {
 
 def _derrick_svg(p):
     k = 7
-    body = (heeled(9, 11, 1, k, line(-5 * k, -11 * k, -5 * k, -30 * k, INK, 2.2) + path("", INK, 2, id="boom")
-                   + path("", NOTE, 1, id="fall") + rect(0, 0, 22, 14, GOLD_LINE, id="load"))
+    # The boom turns with the ship; the fall and the load hang from its head
+    # in the drawing's own frame, plumb whatever the list.
+    body = (heeled(9, 11, 1, k, line(-5 * k, -11 * k, -5 * k, -30 * k, INK, 2.2) + path("", INK, 2, id="boom"))
             + sea(200) + waves(0, 520, 200)
+            + path("", NOTE, 1, id="fall", extra=HANGS) + rect(0, 0, 22, 14, GOLD_LINE, id="load", extra=HANGS)
             + point("G", "G1", RED)
             + note(20, 22, "Ship 9000 t, KG 7.50 m, KM 8.60 m, lifting from a quay on her starboard side")
             + text(500, 50, "", 11, NAVY, 700, "end", id="vt"))
@@ -668,8 +678,9 @@ function (P, C) {
     P.out("o", s.out, 1); P.out("kg1", kg1, 3); P.out("gm1", gm1, 3); P.out("th", th, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     P.d("boom", poly([[-5 * k, -12 * k], [s.out * k, -s.h * k]]));
-    P.d("fall", poly([[s.out * k, -s.h * k], [s.out * k, -(s.h - 8) * k]]));
-    P.a("load", { x: s.out * k - 11, y: -(s.h - 8) * k });
+    var top = heel(cx, wly, th, s.out * k, (s.h - C.d) * k);
+    P.d("fall", poly([top, [top[0], top[1] + 8 * k]]));
+    P.a("load", { x: top[0] - 11, y: top[1] + 8 * k });
     var g = heel(cx, wly, th, 0, (kg1 - C.d) * k);
     P.at("G", g[0], g[1]);
     P.t("vt", "critical instant: list " + fx(th, 1) + "\u00b0");
@@ -688,7 +699,7 @@ def _loll_svg(p):
     # The centre double-bottom tank is drawn only where it is filled.
     tank = rect(-4 * k, -2 * k, 8 * k, 2 * k, "none", NAVY, 1.1) if p["cure"] else ""
     body = (heeled(8, 10, 0.8, k, tank)
-            + path("", BLUE, 1, BLUE, id="liq", opacity=0.5)
+            + path("", BLUE, 1, BLUE, id="liq", opacity=0.5, extra=LEVEL)
             + sea(150, 328) + waves(0, 320, 150)
             # Near the loll M stands a few units from G: a white ring keeps the dots two.
             + point("G", "G", GOLD, 0, 0, "left") + point("M", "M", NAVY, ring=True)
@@ -1031,7 +1042,7 @@ def _incl_svg(p):
     body = (heeled(hb, depth, 1, k, rect(0, -depth * k - 16, 16, 16, GOLD_LINE, id="wt")
                    + rect(-hb * k + 1, -depth * k - 16, 16, 16, GOLD_LINE, id="wt0", opacity=0.3))
             + sea(170) + waves(0, 520, 170)
-            + line(0, 0, 0, 0, INK, 1.4, id="pend") + circle(0, 0, 5, INK, id="bob")
+            + line(0, 0, 0, 0, INK, 1.4, id="pend", extra=HANGS) + circle(0, 0, 5, INK, id="bob")
             + line(0, 0, 0, 0, NAVY, 2, id="batten") + line(0, 0, 0, 0, RED, 2, id="defl")
             + note(20, 22, f"Ship 4500 t at the experiment, KM 7.20 m; the heel is drawn {p['ex']:g} times larger")
             + text(20, 290, "", 11, NAVY, 700, id="it"))
