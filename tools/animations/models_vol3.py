@@ -2,7 +2,8 @@
 longitudinal strength, squat and interaction, heel when turning and water on
 a vehicle deck."""
 
-from page import (BLUE, FAINT, GOLD, GOLD_LINE, HANGS, INK, LEVEL, NAVY, NOTE, RED, SOFT, TEAL, WATER, Plot, R, V, circle,
+from page import (BLUE, FAINT, GOLD, GOLD_LINE, INK, LEVEL, NAVY, NOTE, RED, SIGNED_GM, SIGNED_GZ,
+                  SOFT, TEAL, WATER, Plot, R, V, circle,
                   group, line, model, n, note, path, point, rect, section_hull, svg, text, waves)
 from models_vol1 import hull_profile, superstructure
 from models_vol2 import GZP2, KN_ANGLES, KN_VALUES, _GZ_COMMON, heeled, sea
@@ -489,7 +490,7 @@ GUSTP = Plot(250, 60, 250, 180, -25, 50, -0.4, 0.8)
 model("gust",
       vars=[V("p", "Progress", 0, 1, 0.005, 0, 3, "the roll back to windward, then the gust")],
       readouts=[R("th", "Angle of heel {side} (°)", "where the ship is now", ("to windward", "to leeward"), either="to windward or to leeward"),
-                R("gz", "GZ (m)", "her righting lever at that angle")],
+                R("gz", "GZ (m)", "her righting lever at that angle", signed=SIGNED_GZ)],
       params=dict(angles=KN_ANGLES, kn=KN_VALUES, km=8.2, plot=GUSTP.js(), W=12000, A=2200, Z=9, roll=18, kg=7.4, d=6.5),
       svg=_gust_svg,
       js=r"""
@@ -937,7 +938,7 @@ model("deck_water",
               options=[(1, "One open deck"), (2, "A centre casing: two parts"), (3, "Three parts")])],
       readouts=[R("w", "Water on deck (t)", "100 x 18 x depth x 1.025"),
                 R("fsm", "Free surface moment (t m)", "l b³ / 12 x 1.025 / n²: it does not depend on the depth while the water spans the deck"),
-                R("gm", "GM fluid (m)", "KM less the new solid KG less the virtual rise")],
+                R("gm", "GM fluid (m)", "KM less the new solid KG less the virtual rise", signed=SIGNED_GM)],
       params=dict(W=8000, kg=8.0, km=9.4, l=100, b=18, deck=10, d=5, ex=8),
       svg=_deck_svg,
       js=r"""

@@ -92,6 +92,13 @@ class V:
         return size, self.sides[2] if float(size) == 0 else self.sides[0] if x < 0 else self.sides[1]
 
 
+# Why a stability figure is shown with its sign rather than a side: the sign
+# is the figure's meaning, not a way it points.
+SIGNED_GM = "negative where G stands above M: she is unstable upright"
+SIGNED_GZ = "negative where the lever heels her further instead of righting her"
+SIGNED_RM = "negative where the moment heels her further: a capsizing moment"
+
+
 class R:
     """A readout: a bare number whose label names its unit. A figure whose
     sign means a side or a direction (trim by the head or the stern, a list
@@ -100,10 +107,15 @@ class R:
     (none by default). Its label holds "{side}" where the word goes; the
     readout shows the figure's size and the label the word."""
 
-    def __init__(self, key, label, meaning, sides=None, either=None):
+    def __init__(self, key, label, meaning, sides=None, either=None, signed=None):
         self.key, self.label, self.meaning = key, label, meaning
         self.sides = tuple(sides) + ("",) * (3 - len(sides)) if sides else None
         self.either = either
+        # A figure shown with its sign that is no side or direction: why
+        # its sign means what it does.
+        self.signed = signed
+        if signed and sides:
+            raise ValueError(f"readout {key}: a sided readout shows no sign")
         if bool(self.sides) != ("{side}" in label):
             raise ValueError(f"readout {key}: a label with {{side}} goes with its sides, and only then")
         _either_goes_with_sides("readout", key, self.sides, either)

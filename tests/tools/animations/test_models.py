@@ -3144,6 +3144,30 @@ class Letters(unittest.TestCase):
                 self.assertTrue(apart, (g1, mb))
 
 
+class Signs(unittest.TestCase):
+    def test_a_readout_that_takes_both_signs_names_its_sides_or_says_why_not(self):
+        # Over every panel's sweep: a figure shown both above and below
+        # nought either has sides or declares why its sign is no direction.
+        both, checked = {}, 0
+        for ch, p, m in panels():
+            shown = set(p.readouts_of(m))
+            for state, rec in swept(ch, p):
+                for k, figure in rec["out"].items():
+                    if k not in shown or not figure or float(figure) == 0:
+                        continue
+                    checked += 1
+                    both.setdefault((m.name, k), set()).add(float(figure) > 0)
+        faults = [f"{name} {k}" for (name, k), seen in sorted(both.items())
+                  if len(seen) == 2 and not page.MODELS[name].readout(k).signed]
+        self.assertEqual(faults, [])
+        self.assertGreater(checked, 1000)
+        # The righting moment that goes negative says it is then a capsizing one.
+        self.assertIn("capsizing", page.MODELS["gm_sign"].readout("rm").signed)
+        with self.assertRaises(ValueError):
+            page.R("t", "Trim {side} (cm)", "m", ("by the head", "by the stern"), "by the head or the stern",
+                   signed="no")
+
+
 if __name__ == "__main__":
     if NODE is None:
         print("node is not installed: the model checks are skipped")
