@@ -3,7 +3,7 @@ the metacentre, GM and GZ, free surface, list and loll, the GZ curve, cross
 curves, the criteria and the inclining experiment."""
 
 from page import (BLUE, FAINT, GOLD, GOLD_LINE, HANGS, INK, LEVEL, NAVY, NOTE, RED, SIGNED_GM, SIGNED_GZ,
-                  SIGNED_RM, SOFT, TEAL, WATER, Plot, R, V, circle,
+                  SIGNED_RM, SMALL_ANGLE_HOLDS, DECK_EDGE_BAND, SOFT, TEAL, WATER, Plot, R, V, circle,
                   group, line, model, n, note, path, point, rect, section_hull, svg, text, waves)
 
 
@@ -175,7 +175,7 @@ model("suspended",
       readouts=[R("h", "Height of the load above the keel (m)", "where the load itself is"),
                 R("kg", "KG (m)", "with the load's weight acting at the derrick head once it is lifted"),
                 R("th", "Angle of list (°)", "when the derrick swings outboard: tan = w x outreach / (W x GM)")],
-      params=dict(W=9000, w=60, kg0=7.2, km=8.3, head=22, h0=2, out=14, hb=9, depth=12),
+      params=dict(W=9000, w=60, kg0=7.2, km=8.3, head=22, h0=2, out=14, hb=9, depth=12, holds=SMALL_ANGLE_HOLDS),
       svg=_susp_svg,
       js=r"""
 function (P, C) {
@@ -184,7 +184,7 @@ function (P, C) {
     var p = s.p, lifted = p > 0.15, hoist = clamp((p - 0.15) / 0.45, 0, 1), swing = clamp((p - 0.6) / 0.4, 0, 1);
     var h = C.h0 + hoist * (C.head - 3 - C.h0), y = swing * C.out, hook = lifted ? h : C.head - 3 - (p / 0.15) * (C.head - 3 - C.h0);
     var ks = C.kg0 - C.w * C.h0 / C.W, kg = lifted ? ks + C.w * C.head / C.W : C.kg0;
-    var gm = C.km - kg, th = Math.atan(C.w * y / (C.W * gm)) / DEG, words = rangeWords(th, C.depth - d, C.hb);
+    var gm = C.km - kg, th = Math.atan(C.w * y / (C.W * gm)) / DEG, words = rangeWords(th, C.depth - d, C.hb, C.holds);
     P.out("h", h, 1); P.out("kg", kg, 3); P.out("th", th, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, th, wly + d * k) });
     P.d("boom", poly([[-4 * k, -14 * k], [y * k, -C.head * k]]));
@@ -564,14 +564,14 @@ model("list_shift",
             V("gm", "GM (m)", 0.3, 2, 0.05, 0.8, 2, "the ship's metacentric height")],
       readouts=[R("gg", "Shift of G {side} (m)", "weight x distance / displacement", ("to port", "to starboard"), either="to port or to starboard"),
                 R("th", "Angle of list {side} (°)", "tan = w x d / (W x GM)", ("to port", "to starboard"), either="to port or to starboard")],
-      params=dict(W=10000, kg=7.4, d=6, hb=9, depth=11, ex=4,
+      params=dict(W=10000, kg=7.4, d=6, hb=9, depth=11, ex=4, holds=SMALL_ANGLE_HOLDS,
                   title="Ship 10 000 t, KG 7.40 m: a weight moved across the upper deck"),
       svg=_list_svg,
       js=r"""
 function (P, C) {
   var k = 11, cx = 260, wly = 150;
   return function (s) {
-    var gg = s.w * s.dy / C.W, th = Math.atan(gg / s.gm) / DEG, words = rangeWords(th, C.depth - C.d, C.hb);
+    var gg = s.w * s.dy / C.W, th = Math.atan(gg / s.gm) / DEG, words = rangeWords(th, C.depth - C.d, C.hb, C.holds);
     P.out("gg", gg, 3); P.out("th", th, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     var ww = 14 + 26 * s.w / 300;  // drawn centred on where it stands
@@ -620,13 +620,13 @@ model("list_cure",
             V("gm", "GM (m)", 0.3, 2, 0.05, 0.9, 2, "the ship's metacentric height")],
       readouts=[R("lm", "Listing moment (t m)", "W x GM x tan of the list"),
                 R("bt", "Ballast to transfer (t)", "listing moment / distance between the tanks")],
-      params=dict(W=12000, d=6, hb=10, depth=12, tw=2, tlo=1, thi=3.5),
+      params=dict(W=12000, d=6, hb=10, depth=12, tw=2, tlo=1, thi=3.5, holds=SMALL_ANGLE_HOLDS),
       svg=_cure_svg,
       js=r"""
 function (P, C) {
   var k = 10, cx = 260, wly = 150;
   return function (s) {
-    var lm = C.W * s.gm * Math.tan(s.th * DEG), bt = lm / s.dist, words = rangeWords(s.th, C.depth - C.d, C.hb);
+    var lm = C.W * s.gm * Math.tan(s.th * DEG), bt = lm / s.dist, words = rangeWords(s.th, C.depth - C.d, C.hb, C.holds);
     P.out("lm", lm, 0); P.out("bt", bt, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, s.th, wly + C.d * k) });
     // Each tank centred dist / 2 from the centreline, port and starboard.
@@ -668,14 +668,14 @@ model("derrick",
                 R("kg1", "KG when the load hangs (m)", "with the load's weight at the derrick head"),
                 R("gm1", "GM when the load hangs (m)", "KM - KG at that instant"),
                 R("th", "Angle of list (°)", "tan = w x outreach / ((W + w) x GM)")],
-      params=dict(W=9000, kg=7.5, km=8.6, d=6.5, hb=9, depth=11),
+      params=dict(W=9000, kg=7.5, km=8.6, d=6.5, hb=9, depth=11, holds=SMALL_ANGLE_HOLDS),
       svg=_derrick_svg,
       js=r"""
 function (P, C) {
   var k = 7, cx = 200, wly = 200;
   return function (s) {
     var W1 = C.W + s.w, kg1 = (C.W * C.kg + s.w * s.h) / W1, gm1 = C.km - kg1;
-    var th = Math.atan(s.w * s.out / (W1 * gm1)) / DEG, words = rangeWords(th, C.depth - C.d, C.hb);
+    var th = Math.atan(s.w * s.out / (W1 * gm1)) / DEG, words = rangeWords(th, C.depth - C.d, C.hb, C.holds);
     P.out("o", s.out, 1); P.out("kg1", kg1, 3); P.out("gm1", gm1, 3); P.out("th", th, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     P.d("boom", poly([[-5 * k, -12 * k], [s.out * k, -s.h * k]]));
@@ -722,7 +722,7 @@ function (P, C) {
     }
     var d = W / (C.L * C.B * 1.025), kb = d / 2, bm = C.B * C.B / (12 * d), km = kb + bm, kg = kgs + fsm / W;
     var gm = km - kg, th = gm < 0 ? Math.atan(Math.sqrt(-2 * gm / bm)) / DEG : 0;
-    var settle = gm < 0 ? 2 * -gm / Math.cos(th * DEG) : gm, words = deckEdgeWords(th, C.depth - d, C.B / 2);
+    var settle = gm < 0 ? 2 * -gm / Math.cos(th * DEG) : gm, words = deckEdgeWords(th, C.depth - d, C.B / 2, C.holds);
     P.verdict(words, words !== "");
     P.out("w", w, 0); P.out("gm", gm, 3); P.out("th", th, 1); P.out("gms", settle, 3);
     P.a("hull", { transform: hullAt(cx, wly, th, wly + d * k) });
@@ -742,7 +742,7 @@ model("loll",
       readouts=[R("gm", "Initial GM (m)", "KM - KG; negative means loll", signed=SIGNED_GM),
                 R("th", "Angle of loll (°)", "tan = square root of (2 x -GM / BM)"),
                 R("gms", "GM where she settles (m)", "upright GM, or 2 x -GM / cos of the loll angle")],
-      params=dict(L=100, B=16, depth=10, W0=9840, kg0=6.8, cure=False, plot=LOLLP.js(), cap=0, tl=0, tb=0,
+      params=dict(L=100, B=16, depth=10, W0=9840, kg0=6.8, cure=False, holds=[DECK_EDGE_BAND], plot=LOLLP.js(), cap=0, tl=0, tb=0,
                   title="Box barge 100 m x 16 m at 6.00 m: KB 3.00 m, BM 3.56 m, KM 6.56 m"),
       svg=_loll_svg, js=_LOLL_JS)
 
@@ -751,7 +751,7 @@ model("loll_cure",
       readouts=[R("w", "Ballast run in (t)", "sea water in the centre double-bottom tank"),
                 R("gm", "GM fluid (m)", "KM less KG, with the tank's free surface while it is slack", signed=SIGNED_GM),
                 R("th", "Angle of loll (°)", "where she lies while GM is negative")],
-      params=dict(L=100, B=16, depth=10, W0=9840, kg0=6.75, cure=True, plot=LOLLP.js(), cap=30 * 8 * 2 * 1.025, tl=30, tb=8,
+      params=dict(L=100, B=16, depth=10, W0=9840, kg0=6.75, cure=True, holds=[DECK_EDGE_BAND], plot=LOLLP.js(), cap=30 * 8 * 2 * 1.025, tl=30, tb=8,
                   title="Box barge 100 m x 16 m x 10 m, KG 6.75 m, lolled; the centre tank 30 m x 8 m x 2 m is filled"),
       svg=_loll_svg, js=_LOLL_JS)
 
@@ -1059,7 +1059,7 @@ model("inclining",
                 R("th", "Angle of heel (°)", "tan = deflection / pendulum length"),
                 R("gm", "GM (m)", "w x d / (W x tan θ)"),
                 R("kg", "KG (m)", "KM - GM, the KG at the experiment")],
-      params=dict(W=4500, km=7.2, d=5.5, hb=9, depth=11, ex=5),
+      params=dict(W=4500, km=7.2, d=5.5, hb=9, depth=11, ex=5, holds=SMALL_ANGLE_HOLDS),
       svg=_incl_svg,
       js=r"""
 function (P, C) {
@@ -1069,7 +1069,7 @@ function (P, C) {
     // millimetre, and GM is worked back from the reading as in the experiment.
     var defl = Math.round(s.lp * 1000 * s.w * s.dist / (C.W * s.tgm)) / 10;
     var t = defl / 100 / s.lp, th = Math.atan(t) / DEG, gm = s.w * s.dist / (C.W * t);
-    var words = rangeWords(th, C.depth - C.d, C.hb);
+    var words = rangeWords(th, C.depth - C.d, C.hb, C.holds);
     P.out("defl", defl, 1); P.out("th", th, 2); P.out("gm", gm, 3); P.out("kg", C.km - gm, 3); P.verdict(words, words !== "");
     var shown = th * C.ex;
     P.a("hull", { transform: hullAt(cx, wly, shown, wly + C.d * k) });

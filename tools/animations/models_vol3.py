@@ -3,7 +3,7 @@ longitudinal strength, squat and interaction, heel when turning and water on
 a vehicle deck."""
 
 from page import (BLUE, FAINT, GOLD, GOLD_LINE, INK, LEVEL, NAVY, NOTE, RED, SIGNED_GM, SIGNED_GZ,
-                  SOFT, TEAL, WATER, Plot, R, V, circle,
+                  SMALL_ANGLE_HOLDS, SOFT, TEAL, WATER, Plot, R, V, circle,
                   group, line, model, n, note, path, point, rect, section_hull, svg, text, waves)
 from models_vol1 import hull_profile, superstructure
 from models_vol2 import GZP2, KN_ANGLES, KN_VALUES, _GZ_COMMON, heeled, sea
@@ -258,7 +258,7 @@ model("bilge_side",
       readouts=[R("s", "Sinkage (m)", "lost buoyancy / intact waterplane area"),
                 R("gm", "GM after bilging (m)", "about the intact waterplane's own centre line"),
                 R("th", "Angle of list (°)", "tan = shift of B / GM after bilging, towards the damage")],
-      params=dict(L=100, B=18, d=6, kg=6.0, depth=12),
+      params=dict(L=100, B=18, d=6, kg=6.0, depth=12, holds=SMALL_ANGLE_HOLDS),
       svg=_bilge_side_svg,
       js=r"""
 function (P, C) {
@@ -269,7 +269,7 @@ function (P, C) {
     var Icl = L * B * B * B / 12 - (s.mu * s.l * Math.pow(s.b, 3) / 12 + a * yc * yc), I1 = Icl - A1 * yf * yf;
     var gm = (d + sink) / 2 + I1 / V - C.kg, bb = v * (yc - yf) / V, th = Math.atan(bb / gm) / DEG;
     P.out("s", sink, 3); P.out("gm", gm, 3); P.out("th", th, 1);
-    var d1 = d + sink, words = rangeWords(th, C.depth - d1, B / 2);
+    var d1 = d + sink, words = rangeWords(th, C.depth - d1, B / 2, C.holds);
     P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, th, wly + d1 * k) });
     P.a("comp", { x: (B / 2 - s.b) * k, width: s.b * k });
@@ -880,14 +880,14 @@ model("turning",
       # The water's resistance is put at half the upright draught, here at B
       # (KB 3.00 m at 6 m): where it acts on a heeled hull is hard to say,
       # and the estimate is taken to hold to 10 degrees of heel.
-      params=dict(W=14000, kg=8.0, kb=3.0, d=6, hb=10, depth=14, holds=[dict(what="heel (°)", lo=0, hi=10, dp=1)]),
+      params=dict(W=14000, kg=8.0, kb=3.0, d=6, hb=10, depth=14, holds=[dict(what="heel (°)", lo=0, hi=10, dp=1)] + SMALL_ANGLE_HOLDS),
       svg=_turn_svg,
       js=r"""
 function (P, C) {
   var k = 9, cx = 260, wly = 150;
   return function (s) {
     var v = s.V * 1852 / 3600, bg = C.kg - C.kb, F = C.W * v * v / (9.81 * s.R), th = Math.atan(v * v * bg / (9.81 * s.R * s.gm)) / DEG;
-    var words = [rangeWords(th, C.depth - C.d, C.hb), holdsWords(C.holds, [th])].filter(Boolean).join(". ");
+    var words = [rangeWords(th, C.depth - C.d, C.hb, C.holds), holdsWords(C.holds, [th])].filter(Boolean).join(". ");
     P.out("Vv", s.V, 1); P.out("F", F, 0); P.out("hm", F * bg, 0); P.out("th", th, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     var g = heel(cx, wly, th, 0, (C.kg - C.d) * k), b = heel(cx, wly, th, 0, (C.kb - C.d) * k), len = 8 + 70 * F / 1000;

@@ -92,6 +92,18 @@ class V:
         return size, self.sides[2] if float(size) == 0 else self.sides[0] if x < 0 else self.sides[1]
 
 
+# The ranges of the formulae that hold only for small angles or while the
+# deck edge is out of the water, as a model declares them in its `holds`
+# (with an estimate's bands, if it has any, first): rangeWords and
+# deckEdgeWords give their words.
+SMALL_ANGLE_BAND = dict(what="heel (°)", lo=-15, hi=15, dp=1,
+                        says="Beyond the small-angle range: the formula holds only to about 15°")
+DECK_EDGE_BAND = dict(what="heel (°)", lo=None, hi=None, dp=1, deck=True,
+                      open="the deck edge goes under at the section's own angle, atan(freeboard / half-breadth)",
+                      says="Deck edge immersed: the formula no longer holds")
+SMALL_ANGLE_HOLDS = [SMALL_ANGLE_BAND, DECK_EDGE_BAND]
+
+
 # Why a stability figure is shown with its sign rather than a side: the sign
 # is the figure's meaning, not a way it points.
 SIGNED_GM = "negative where G stands above M: she is unstable upright"
@@ -396,19 +408,26 @@ function px(x) {
 }
 function clamp(x, a, b) { return Math.max(a, Math.min(b, x)); }
 function lerp(a, b, t) { return a + (b - a) * t; }
-/* What a small-angle formula's heel th is worth: nothing to add within 15
-   degrees; past the deck edge of a section with freeboard fb and
-   half-breadth hb, or beyond 15 degrees, the words that say so. */
-function rangeWords(th, fb, hb) {
-  var deck = deckEdgeWords(th, fb, hb);
+/* What a small-angle formula's heel th is worth against the bands its model
+   declares (holds): nothing to add within them; past the deck edge of a
+   section with freeboard fb and half-breadth hb, or beyond the small-angle
+   band, that band's words. */
+function rangeWords(th, fb, hb, holds) {
+  var deck = deckEdgeWords(th, fb, hb, holds);
   if (deck) { return deck; }
-  if (Math.abs(th) > 15) { return "Beyond the small-angle range: the formula holds only to about 15°"; }
+  for (var i = 0; i < holds.length; i++) {
+    var b = holds[i];
+    if (b.says && !b.deck && estimateWords(th, b)) { return b.says; }
+  }
   return "";
 }
 /* The same for a wall-sided formula, which holds until the deck edge goes
-   under (or the bilge comes out). */
-function deckEdgeWords(th, fb, hb) {
-  if (fb > 0 && hb > 0 && Math.abs(th) > Math.atan(fb / hb) / DEG) { return "Deck edge immersed: the formula no longer holds"; }
+   under (or the bilge comes out): its deck band's words past that angle. */
+function deckEdgeWords(th, fb, hb, holds) {
+  for (var i = 0; i < holds.length; i++) {
+    var b = holds[i];
+    if (b.deck && fb > 0 && hb > 0 && Math.abs(th) > Math.atan(fb / hb) / DEG) { return b.says; }
+  }
   return "";
 }
 /* A signed figure read as its size and the word for its side: sides holds the
@@ -429,10 +448,11 @@ function estimateWords(x, holds) {
   return "The estimate does not apply here: " + holds.what + " " + fx(x, dp) + " (it holds " + range + ").";
 }
 /* The same over every band an estimate declares (holds: a list of ranges as
-   above, one for each quantity its source bounds) at xs, one value a band:
-   the words of the first band left, else nothing. */
+   above, one for each quantity its source bounds) at xs, one value a band in
+   the same order: the words of the first band left, else nothing. */
 function holdsWords(holds, xs) {
   for (var i = 0; i < holds.length; i++) {
+    if (holds[i].says) { continue; }  // a formula's own range, said by rangeWords
     var words = estimateWords(xs[i], holds[i]);
     if (words) { return words; }
   }

@@ -1236,11 +1236,13 @@ def _past(x, lo, hi):
 
 class Estimates(unittest.TestCase):
     def test_every_estimate_carries_where_it_holds(self):
-        held = {name for name, m in page.MODELS.items() if "holds" in m.params}
+        # An estimate's own bands; a formula's small-angle and deck-edge
+        # ranges, which carry their words, apart.
+        held = {name for name, m in page.MODELS.items() if any("says" not in h for h in m.params.get("holds", []))}
         self.assertEqual(held, set(ESTIMATES))
         for name, bands in ESTIMATES.items():
             with self.subTest(model=name):
-                holds = page.MODELS[name].params["holds"]
+                holds = [h for h in page.MODELS[name].params["holds"] if "says" not in h]
                 self.assertEqual([(h["what"], h["lo"], h["hi"]) for h in holds],
                                  [(what, lo, hi) for what, _, lo, hi in bands])
 
@@ -1255,10 +1257,24 @@ class Estimates(unittest.TestCase):
                         self.assertNotIn("open", band)
 
     def test_a_model_whose_script_says_where_it_holds_declares_its_bands(self):
+        called = 0
         for name, m in page.MODELS.items():
+            holds = m.params.get("holds", [])
             if re.search(r"\b(estimateWords|holdsWords)\(", m.js):
+                called += 1
                 with self.subTest(model=name):
-                    self.assertTrue(m.params.get("holds"), "no bands declared")
+                    self.assertTrue([h for h in holds if "says" not in h], "no estimate's band declared")
+            if re.search(r"\brangeWords\(", m.js):
+                called += 1
+                with self.subTest(model=name, words="small angle"):
+                    self.assertTrue([h for h in holds if h.get("says") and h["hi"] == 15], "no small-angle range")
+            if re.search(r"\b(rangeWords|deckEdgeWords)\(", m.js):
+                with self.subTest(model=name, words="deck edge"):
+                    self.assertTrue([h for h in holds if h.get("deck")], "no deck-edge range")
+        self.assertGreater(called, 10)
+        # The words come from the declared range, not from the runtime.
+        self.assertNotIn("small-angle range", page.RUNTIME)
+        self.assertNotIn("Deck edge immersed", page.RUNTIME)
 
     def test_an_estimate_used_past_its_range_says_so_and_keeps_its_figure(self):
         faults, outside = [], 0
