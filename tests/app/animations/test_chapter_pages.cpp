@@ -610,7 +610,8 @@ TEST(ChapterPages, EveryControlAcrossItsRangeGivesFiguresOrSaysWhyNot)
         settings += swept.value("settings").toInt();
         EXPECT_TRUE(rig.page->errors.isEmpty()) << "ch" << chapter << " " << rig.page->errors.join("; ").toStdString();
     }
-    EXPECT_GT(settings, 500);
+    // Fifty panels have controls: each at its own settings and 40 seeded ones.
+    EXPECT_GT(settings, 50 * 40 + 500);
 }
 
 TEST(ChapterPages, EveryPanelKeepsItsDrawingBesideItsControls)
