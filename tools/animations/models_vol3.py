@@ -737,7 +737,11 @@ def _squat_svg(p):
     kv, wl, dp = p["kv"], p["wl"], p["D"] * p["kv"]
     body = (rect(0, 0, 520, 0, "#D9C9A0", id="bed") + line(0, 0, 520, 0, GOLD, 1.6, id="bedl")
             + rect(0, wl, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, wl, 520, wl, WATER, 1.6)
-            + group("ship", path(hull_profile(400, dp), NAVY, 1.8, "#FFFFFF"))
+            # Aground, the waterline she would float at is marked on her hull:
+            # the water she lacks stands between it and the sea's surface.
+            + group("ship", path(hull_profile(400, dp), NAVY, 1.8, "#FFFFFF")
+                    + line(14, 0, 386, 0, RED, 1.2, "5 3", id="afloat")
+                    + text(20, 0, "her waterline afloat", 10, RED, 700, id="afloatt"))
             + line(0, 0, 0, 0, RED, 1.6, id="ukc") + text(0, 0, "", 10.5, RED, 700, id="ukct")
             + note(20, 22, f"Lengths {400 / p['L']:g} units per m; depths, squat and trim {kv:g} units per m "
                            f"({kv / (400 / p['L']):g} times larger); ship {p['D']:g} m deep")
@@ -794,6 +798,8 @@ function (P, C) {
     var ux = trim < 0 ? 80 : 440;
     P.a("ukc", { x1: ux, y1: keel, x2: ux, y2: bed }); P.a("ukct", { x: ux + 6, y: (keel + bed) / 2 + 4 });
     P.t("ukct", touches ? "" : "UKC");
+    P.a("afloat", { y1: -s.T * kv, y2: -s.T * kv }); P.a("afloatt", { y: -s.T * kv - 4 });
+    P.show("afloat", aground); P.show("afloatt", aground);
     P.t("ph", aground ? "Aground before she moves" : touches ? "She would touch the bottom" :
       trim > 0 ? "Full form: she squats by the head" :
       trim < 0 ? "Fine form: she squats by the stern" : "Cb 0.70: she squats evenly");
