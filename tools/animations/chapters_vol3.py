@@ -385,7 +385,8 @@ chapter(40, V3, 12, "Heel when turning and water on deck",
                       "atan(2 x 0.15 / 18) = 1.0° of heel, and then runs to the low side.",
                  outcome="Explain why water on an open vehicle deck destroys a ship's stability, and how dividing "
                          "the deck helps.",
-                 look=["The free surface moment does not change with the depth of water.",
+                 look=["The free surface moment does not change with the depth of water, for as long as the water spans "
+                       "the deck from side to side.",
                        "Dividing the deck in two cuts the free surface moment to a quarter."],
                  section="Section 12.3: Water on deck", level=CM),
          ])

@@ -140,8 +140,8 @@ def outcomes_json():
                 controls.append(f"Play and Pause: {p.play_words or v.meaning}")
             for k in p.controls:
                 v = m.var(k)
-                controls.append(f"{v.text('')}, {_range_words(v)}: {v.meaning}")
-            numbers = [f"{m.readout(k).text('')}: {m.readout(k).meaning}" for k in p.readouts_of(m)]
+                controls.append(f"{v.either_text()}, {_range_words(v)}: {v.meaning}")
+            numbers = [f"{m.readout(k).either_text()}: {m.readout(k).meaning}" for k in p.readouts_of(m)]
             out.append({"chapter": ch.number, "anchor": p.anchor, "outcome": prose(p.outcome),
                         "look_for": [prose(t) for t in p.look], "controls": [prose(t) for t in controls],
                         "numbers": [prose(t) for t in numbers],

@@ -3,7 +3,7 @@ FWA, coefficients, Simpson's rules, KB, BM and KM, the hydrostatic table and
 trim."""
 
 from page import (BLUE, FAINT, GOLD, GOLD_LINE, INK, NAVY, NOTE, RED, SOFT, TEAL, WATER, Plot, R, V, circle,
-                  group, line, model, n, note, path, point, rect, svg, text, waves)
+                  _fmt, group, half_up, line, model, n, note, path, point, rect, svg, text, waves)
 
 
 def water(y, x0=0, x1=520, id=None, bottom=300):
@@ -624,7 +624,8 @@ def _hydro_rows():
         mctc = 165.0 + 7.0 * x + 0.4 * x * x
         lcf = 70.20 - 0.45 * x
         km = 8.90 - 0.30 * x + 0.06 * x * x
-        rows.append([round(d, 2), round(disp), round(tpc, 2), round(mctc, 1), round(lcf, 2), round(km, 2)])
+        rows.append([half_up(d, 2), half_up(disp, 0), half_up(tpc, 2), half_up(mctc, 1), half_up(lcf, 2),
+                     half_up(km, 2)])
     return rows
 
 
@@ -644,7 +645,7 @@ def _hydro_svg(p):
     for i, row in enumerate(HYDRO):
         y = 74 + 22 * i
         for (name, unit, x), v, dp in zip(cols, row, [2, 0, 2, 1, 2, 2]):
-            out.append(text(x, y, f"{v:.{dp}f}", 11, INK, 400, "middle"))
+            out.append(text(x, y, _fmt(v, dp), 11, INK, 400, "middle"))
     out.append(line(6, 0, 74, 0, RED, 1.4, "5 3", id="cur") + line(500, 0, 514, 0, RED, 1.4, id="curr"))
     out.append(text(8, 0, "", 10, RED, 700, "start", id="curt"))
     out.append(note(74, 292, "Ship in salt water; figures between rows are read in proportion"))
@@ -720,11 +721,11 @@ model("trim_mctc",
             # From 100 m forward of the aft perpendicular: 80 m aft, or 36 m
             # forward, leaves the weight on the ship's 140 m.
             V("sh", "Distance moved {side} (m)", -36, 80, 2, 40, 0, "how far the weight moves, aft or forward, from where "
-              "it starts 100 m forward of the aft perpendicular", sides=("forward", "aft", ""))],
-      readouts=[R("tm", "Trimming moment {side} (t m)", "weight times the distance moved", ("by the head", "by the stern")),
-                R("trim", "Change of trim {side} (cm)", "trimming moment / MCTC", ("by the head", "by the stern")),
-                R("ca", "Aft {side} (cm)", "trim change x LCF from aft / LBP", ("rise", "sinkage", "change")),
-                R("cf", "Forward {side} (cm)", "the rest of the trim change, the other way", ("rise", "sinkage", "change")),
+              "it starts 100 m forward of the aft perpendicular", sides=("forward", "aft", ""), either="forward or aft")],
+      readouts=[R("tm", "Trimming moment {side} (t m)", "weight times the distance moved", ("by the head", "by the stern"), either="by the head or the stern"),
+                R("trim", "Change of trim {side} (cm)", "trimming moment / MCTC", ("by the head", "by the stern"), either="by the head or the stern"),
+                R("ca", "Aft {side} (cm)", "trim change x LCF from aft / LBP", ("rise", "sinkage", "change"), either="rise or sinkage"),
+                R("cf", "Forward {side} (cm)", "the rest of the trim change, the other way", ("rise", "sinkage", "change"), either="rise or sinkage"),
                 R("da", "Draught aft (m)", "after the shift"), R("df", "Draught forward (m)", "after the shift")],
       params=dict(L=140, mctc=180, lcf=67.0, d0=8.0, x0=100, kv=5, D=14, ex=4, wl=160),
       svg=lambda p: _profile_svg(p, "Ship 140 m, even keel at 8.00 m, MCTC 180 t m/cm, LCF 67.0 m from aft"),
@@ -751,10 +752,10 @@ model("final_draughts",
             V("x", "Cargo's centre from the aft perpendicular (m)", 5, 135, 1, 100, 0,
               "where along the ship it is stowed")],
       readouts=[R("sink", "Bodily sinkage (cm)", "cargo / TPC"),
-                R("trim", "Change of trim {side} (cm)", "cargo x distance from the LCF / MCTC", ("by the stern", "by the head")),
+                R("trim", "Change of trim {side} (cm)", "cargo x distance from the LCF / MCTC", ("by the stern", "by the head"), either="by the head or the stern"),
                 R("df", "Draught forward (m)", "first draught, sinkage and the forward share of the trim change"),
                 R("da", "Draught aft (m)", "first draught, sinkage and the after share of the trim change"),
-                R("tr", "Final trim {side} (cm)", "draught aft less draught forward", ("by the head", "by the stern"))],
+                R("tr", "Final trim {side} (cm)", "draught aft less draught forward", ("by the head", "by the stern"), either="by the head or the stern")],
       params=dict(L=140, tpc=22.5, mctc=185, lcf=68.0, f0=7.60, a0=8.20, kv=5, D=14, ex=1.5, wl=160),
       svg=lambda p: _profile_svg(p, "Ship 140 m at F 7.60 m, A 8.20 m; TPC 22.5, MCTC 185 t m/cm, LCF 68.0 m from aft"),
       js=r"""
@@ -799,8 +800,8 @@ def _lcb_svg(p):
 model("trim_lcb",
       vars=[V("lcg", "LCG from the aft perpendicular (m)", 64, 73, 0.01, 67.62, 2,
               "where the ship's weight acts along her length")],
-      readouts=[R("bg", "LCB {side} LCG (m)", "the lever of the trimming couple", ("aft of", "forward of", "level with")),
-                R("trim", "Trim {side} (cm)", "displacement x (LCB - LCG) / MCTC", ("by the head", "by the stern")),
+      readouts=[R("bg", "LCB {side} LCG (m)", "the lever of the trimming couple", ("aft of", "forward of", "level with"), either="forward or aft of"),
+                R("trim", "Trim {side} (cm)", "displacement x (LCB - LCG) / MCTC", ("by the head", "by the stern"), either="by the head or the stern"),
                 R("da", "Draught aft (m)", "the draught at F plus the after share of the trim"),
                 R("df", "Draught forward (m)", "the draught at F less the forward share of the trim")],
       params=dict(L=137.5, disp=21789, lcb=68.71, mctc=270, lcf=66.0, tmd=10.0, kv=5, D=14, ex=1.8, wl=160),

@@ -2,7 +2,8 @@
 the metacentre, GM and GZ, free surface, list and loll, the GZ curve, cross
 curves, the criteria and the inclining experiment."""
 
-from page import (BLUE, FAINT, GOLD, GOLD_LINE, INK, NAVY, NOTE, RED, SOFT, TEAL, WATER, Plot, R, V, circle,
+from page import (BLUE, FAINT, GOLD, GOLD_LINE, HANGS, INK, LEVEL, NAVY, NOTE, RED, SIGNED_GM, SIGNED_GZ,
+                  SIGNED_RM, SMALL_ANGLE_HOLDS, DECK_EDGE_BAND, SOFT, TEAL, WATER, Plot, R, V, circle,
                   group, line, model, n, note, path, point, rect, section_hull, svg, text, waves)
 
 
@@ -122,18 +123,18 @@ def _shift_svg(p):
             + point("G", "G", RED, 170, 270 - 7 * k, "left", named=True) + path("", RED, 2.2, id="gg")
             + point("G1", "G1", RED, 170, 0, "left", named=True)
             + note(20, 22, "Ship of 8000 t; the weight starts 4 m above the keel, 2 m to port of the centreline")
-            + note(20, 290, f"G's movement drawn {p['ex']:g} times larger; it is parallel to the weight's"))
+            + note(20, 290, f"G's movement drawn {p['ex']:g} times larger; it is parallel to the movement of the weight"))
     return svg(body, "A weight shifted inside a ship and G moving parallel to it")
 
 
 model("g_shift",
       vars=[V("w", "Weight shifted (t)", 0, 400, 10, 200, 0, "the weight moved"),
             V("dz", "Distance moved {side} (m)", -2.5, 9, 0.5, 6, 1, "how far it moves up or down",
-              sides=("down", "up", "")),
+              sides=("down", "up", ""), either="up or down"),
             V("dy", "Distance moved {side} (m)", -6, 10, 0.5, 10, 1, "how far it moves across",
-              sides=("to port", "to starboard", ""))],
-      readouts=[R("gz", "Shift of G {side} (m)", "weight x vertical distance / displacement", ("down", "up")),
-                R("gy", "Shift of G {side} (m)", "weight x transverse distance / displacement", ("to port", "to starboard")),
+              sides=("to port", "to starboard", ""), either="to port or to starboard")],
+      readouts=[R("gz", "Shift of G {side} (m)", "weight x vertical distance / displacement", ("down", "up"), either="up or down"),
+                R("gy", "Shift of G {side} (m)", "weight x transverse distance / displacement", ("to port", "to starboard"), either="to port or to starboard"),
                 R("gg", "Shift of G (m)", "weight x distance moved / displacement, along the weight's path")],
       params=dict(W=8000, kg=7.0, y0=-2, z0=4, ex=20),
       svg=_shift_svg,
@@ -156,10 +157,12 @@ function (P, C) {
 def _susp_svg(p):
     k = 8
     cx, wly = 180, 200
+    # The boom turns with the ship; the fall and its load hang from the head
+    # in the drawing's own frame, plumb whatever the list.
     body = (heeled(p["hb"], p["depth"], 1.2, k,
-                   line(-4 * k, -p["depth"] * k, -4 * k, -24 * k, INK, 2) + path("", INK, 2, id="boom")
-                   + path("", NOTE, 1, id="fall") + rect(0, 0, 24, 14, GOLD_LINE, id="load"))
+                   line(-4 * k, -p["depth"] * k, -4 * k, -24 * k, INK, 2) + path("", INK, 2, id="boom"))
             + sea(wly) + waves(0, 520, wly)
+            + path("", NOTE, 1, id="fall", extra=HANGS) + rect(0, 0, 24, 14, GOLD_LINE, id="load", extra=HANGS)
             + point("G", "G", RED)
             + note(20, 22, "Ship 9000 t, KG 7.20 m, KM 8.30 m; a 60 t load hoisted by the ship's own derrick")
             + note(20, 290, "While the load hangs its weight acts at the derrick head")
@@ -172,7 +175,7 @@ model("suspended",
       readouts=[R("h", "Height of the load above the keel (m)", "where the load itself is"),
                 R("kg", "KG (m)", "with the load's weight acting at the derrick head once it is lifted"),
                 R("th", "Angle of list (°)", "when the derrick swings outboard: tan = w x outreach / (W x GM)")],
-      params=dict(W=9000, w=60, kg0=7.2, km=8.3, head=22, h0=2, out=14, hb=9, depth=12),
+      params=dict(W=9000, w=60, kg0=7.2, km=8.3, head=22, h0=2, out=14, hb=9, depth=12, holds=SMALL_ANGLE_HOLDS),
       svg=_susp_svg,
       js=r"""
 function (P, C) {
@@ -181,12 +184,13 @@ function (P, C) {
     var p = s.p, lifted = p > 0.15, hoist = clamp((p - 0.15) / 0.45, 0, 1), swing = clamp((p - 0.6) / 0.4, 0, 1);
     var h = C.h0 + hoist * (C.head - 3 - C.h0), y = swing * C.out, hook = lifted ? h : C.head - 3 - (p / 0.15) * (C.head - 3 - C.h0);
     var ks = C.kg0 - C.w * C.h0 / C.W, kg = lifted ? ks + C.w * C.head / C.W : C.kg0;
-    var gm = C.km - kg, th = Math.atan(C.w * y / (C.W * gm)) / DEG, words = rangeWords(th, C.depth - d, C.hb);
+    var gm = C.km - kg, th = Math.atan(C.w * y / (C.W * gm)) / DEG, words = rangeWords(th, C.depth - d, C.hb, C.holds);
     P.out("h", h, 1); P.out("kg", kg, 3); P.out("th", th, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, th, wly + d * k) });
     P.d("boom", poly([[-4 * k, -14 * k], [y * k, -C.head * k]]));
-    P.d("fall", poly([[y * k, -C.head * k], [y * k, -hook * k]]));
-    P.a("load", { x: y * k - 12, y: -h * k - 7 });
+    var top = heel(cx, wly, th, y * k, (C.head - d) * k);
+    P.d("fall", poly([top, [top[0], top[1] + (C.head - hook) * k]]));
+    P.a("load", { x: top[0] - 12, y: top[1] + (C.head - h) * k - 7 });
     var g = heel(cx, wly, th, 0, (kg - d) * k);
     P.at("G", g[0], g[1]);
     P.t("ph", !lifted ? "the hook comes down to the load" : swing > 0 ? "swinging outboard" : "hoisting: G has jumped up");
@@ -282,9 +286,9 @@ model("small_heel",
 model("gm_sign",
       vars=[V("kg", "KG (m)", 5, 8.5, 0.05, 6.5, 2, "the height of G above the keel"),
             V("th", "Angle of heel (°)", 2, 12, 0.5, 8, 1, "a small angle of heel")],
-      readouts=[R("gm", "GM (m)", "KM - KG; negative when G is above M"),
-                R("gzs", "GZ = GM sin θ (m)", "the lever of the couple at small angles"),
-                R("rm", "Righting moment (t m)", "displacement x GZ; negative is a capsizing moment")],
+      readouts=[R("gm", "GM (m)", "KM - KG; negative when G is above M", signed=SIGNED_GM),
+                R("gzs", "GZ = GM sin θ (m)", "the lever of the couple at small angles", signed=SIGNED_GZ),
+                R("rm", "Righting moment (t m)", "displacement x GZ; negative is a capsizing moment", signed=SIGNED_RM)],
       params=dict(k=15, inset=75, d=6, B=18, D=10, L=100, wall=False, title="Box ship 18 m broad at 6 m draught, KM 7.50 m: move G past M"),
       svg=_small_svg, js=_SMALL_JS)
 
@@ -432,7 +436,7 @@ function (P, C) {
 def _fse_svg(p):
     k = 13
     body = (heeled(9, 11, 1, k, rect(-6 * k, -3.5 * k, 12 * k, 2 * k, "none", NAVY, 1.2))
-            + path("", BLUE, 1, BLUE, id="liq", opacity=0.45)
+            + path("", BLUE, 1, BLUE, id="liq", opacity=0.45, extra=LEVEL)
             + sea(200) + waves(0, 520, 200)
             + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="vert")
             + note(20, 40, f"G1, Gv and M drawn {p['ex']:g} times further from G than they are")
@@ -477,7 +481,7 @@ function (P, C) {
 
 
 def _fsm_svg(p):
-    body = (rect(40, 60, 0, 0, BLUE, id="tank", opacity=0.25) + rect(40, 60, 0, 0, "none", NAVY, 1.6, id="tankl")
+    body = (rect(40, 60, 0, 0, BLUE, id="tank", opacity=0.25, extra=LEVEL) + rect(40, 60, 0, 0, "none", NAVY, 1.6, id="tankl")
             + path("", NAVY, 1.4, id="divs")
             + note(40, 40, f"Plan of the tank at {p['k']:g} units per m")
             + line(380, 50, 380, 270, FAINT, 1)
@@ -503,7 +507,7 @@ model("fsm",
             V("gm", "GM solid (m)", 0.3, 2.5, 0.05, 1.0, 2, "the GM before allowing for the free surface")],
       readouts=[R("fsm", "Free surface moment (t m)", "l x b cubed / 12 x density / n squared"),
                 R("rise", "Virtual rise of G (m)", "free surface moment / displacement"),
-                R("gmf", "GM fluid (m)", "GM solid less the virtual rise")],
+                R("gmf", "GM fluid (m)", "GM solid less the virtual rise", signed=SIGNED_GM)],
       params=dict(km=8.0, k=10, ex=6),
       svg=_fsm_svg,
       js=r"""
@@ -548,7 +552,7 @@ def _list_svg(p):
     body = (heeled(p["hb"], p["depth"], 1, k, rect(0, -p["depth"] * k - 18, 30, 18, GOLD_LINE, id="wt"))
             + sea(150) + waves(0, 520, 150)
             + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="vert")
-            + point("G", "G", GOLD, 0, 0, "left") + point("G1", "G1", RED) + point("M", "M", NAVY, named=True)
+            + point("G", "G", GOLD, 0, 0, "left") + point("G1", "G1", RED, named=True) + point("M", "M", NAVY, named=True)
             + note(20, 22, p["title"]) + text(20, 290, "", 11, NAVY, 700, id="lt"))
     return svg(body, "A ship listed by a weight moved across her deck")
 
@@ -556,18 +560,18 @@ def _list_svg(p):
 model("list_shift",
       vars=[V("w", "Weight shifted (t)", 0, 300, 5, 100, 0, "the weight moved across the deck"),
             V("dy", "Distance moved {side} (m)", -7, 7, 0.5, 5, 1, "how far it moves across",
-              sides=("to port", "to starboard", "")),
+              sides=("to port", "to starboard", ""), either="to port or to starboard"),
             V("gm", "GM (m)", 0.3, 2, 0.05, 0.8, 2, "the ship's metacentric height")],
-      readouts=[R("gg", "Shift of G {side} (m)", "weight x distance / displacement", ("to port", "to starboard")),
-                R("th", "Angle of list {side} (°)", "tan = w x d / (W x GM)", ("to port", "to starboard"))],
-      params=dict(W=10000, kg=7.4, d=6, hb=9, depth=11, ex=4,
+      readouts=[R("gg", "Shift of G {side} (m)", "weight x distance / displacement", ("to port", "to starboard"), either="to port or to starboard"),
+                R("th", "Angle of list {side} (°)", "tan = w x d / (W x GM)", ("to port", "to starboard"), either="to port or to starboard")],
+      params=dict(W=10000, kg=7.4, d=6, hb=9, depth=11, ex=4, holds=SMALL_ANGLE_HOLDS,
                   title="Ship 10 000 t, KG 7.40 m: a weight moved across the upper deck"),
       svg=_list_svg,
       js=r"""
 function (P, C) {
   var k = 11, cx = 260, wly = 150;
   return function (s) {
-    var gg = s.w * s.dy / C.W, th = Math.atan(gg / s.gm) / DEG, words = rangeWords(th, C.depth - C.d, C.hb);
+    var gg = s.w * s.dy / C.W, th = Math.atan(gg / s.gm) / DEG, words = rangeWords(th, C.depth - C.d, C.hb, C.holds);
     P.out("gg", gg, 3); P.out("th", th, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     var ww = 14 + 26 * s.w / 300;  // drawn centred on where it stands
@@ -583,6 +587,11 @@ function (P, C) {
     var deck = heel(cx, wly, th, 0, (C.depth - C.d) * k)[1] + 11 * Math.tan(th * DEG) - m[1], foot = 4;
     if (deck >= foot - 11 && deck <= foot + 2) { foot = deck >= 0 ? Math.min(foot, deck - 3) : deck + 12; }
     P.a("Mt", { y: foot });
+    // G1's letter (right of its dot) kept a line below M's where the two
+    // stand side by side, as they do at a small GM.
+    var mSpan = labelSpan(m[0], 1), gSpan = labelSpan(g1[0], 2), g1y = 4;
+    if (mSpan[0] < gSpan[1] + 2 && gSpan[0] < mSpan[1] + 2) { g1y = Math.max(4, m[1] + foot + 15 - g1[1]); }
+    P.a("G1t", { y: g1y });
     P.a("vert", { x1: m[0], y1: m[1] - 14, x2: m[0], y2: m[1] + 120 });
     P.t("lt", "She lists until G1 is under M (G1 and M drawn " + fx(C.ex, 0) + " times further from G)");
   };
@@ -611,13 +620,13 @@ model("list_cure",
             V("gm", "GM (m)", 0.3, 2, 0.05, 0.9, 2, "the ship's metacentric height")],
       readouts=[R("lm", "Listing moment (t m)", "W x GM x tan of the list"),
                 R("bt", "Ballast to transfer (t)", "listing moment / distance between the tanks")],
-      params=dict(W=12000, d=6, hb=10, depth=12, tw=2, tlo=1, thi=3.5),
+      params=dict(W=12000, d=6, hb=10, depth=12, tw=2, tlo=1, thi=3.5, holds=SMALL_ANGLE_HOLDS),
       svg=_cure_svg,
       js=r"""
 function (P, C) {
   var k = 10, cx = 260, wly = 150;
   return function (s) {
-    var lm = C.W * s.gm * Math.tan(s.th * DEG), bt = lm / s.dist, words = rangeWords(s.th, C.depth - C.d, C.hb);
+    var lm = C.W * s.gm * Math.tan(s.th * DEG), bt = lm / s.dist, words = rangeWords(s.th, C.depth - C.d, C.hb, C.holds);
     P.out("lm", lm, 0); P.out("bt", bt, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, s.th, wly + C.d * k) });
     // Each tank centred dist / 2 from the centreline, port and starboard.
@@ -640,9 +649,11 @@ function (P, C) {
 
 def _derrick_svg(p):
     k = 7
-    body = (heeled(9, 11, 1, k, line(-5 * k, -11 * k, -5 * k, -30 * k, INK, 2.2) + path("", INK, 2, id="boom")
-                   + path("", NOTE, 1, id="fall") + rect(0, 0, 22, 14, GOLD_LINE, id="load"))
+    # The boom turns with the ship; the fall and the load hang from its head
+    # in the drawing's own frame, plumb whatever the list.
+    body = (heeled(9, 11, 1, k, line(-5 * k, -11 * k, -5 * k, -30 * k, INK, 2.2) + path("", INK, 2, id="boom"))
             + sea(200) + waves(0, 520, 200)
+            + path("", NOTE, 1, id="fall", extra=HANGS) + rect(0, 0, 22, 14, GOLD_LINE, id="load", extra=HANGS)
             + point("G", "G1", RED)
             + note(20, 22, "Ship 9000 t, KG 7.50 m, KM 8.60 m, lifting from a quay on her starboard side")
             + text(500, 50, "", 11, NAVY, 700, "end", id="vt"))
@@ -657,19 +668,20 @@ model("derrick",
                 R("kg1", "KG when the load hangs (m)", "with the load's weight at the derrick head"),
                 R("gm1", "GM when the load hangs (m)", "KM - KG at that instant"),
                 R("th", "Angle of list (°)", "tan = w x outreach / ((W + w) x GM)")],
-      params=dict(W=9000, kg=7.5, km=8.6, d=6.5, hb=9, depth=11),
+      params=dict(W=9000, kg=7.5, km=8.6, d=6.5, hb=9, depth=11, holds=SMALL_ANGLE_HOLDS),
       svg=_derrick_svg,
       js=r"""
 function (P, C) {
   var k = 7, cx = 200, wly = 200;
   return function (s) {
     var W1 = C.W + s.w, kg1 = (C.W * C.kg + s.w * s.h) / W1, gm1 = C.km - kg1;
-    var th = Math.atan(s.w * s.out / (W1 * gm1)) / DEG, words = rangeWords(th, C.depth - C.d, C.hb);
+    var th = Math.atan(s.w * s.out / (W1 * gm1)) / DEG, words = rangeWords(th, C.depth - C.d, C.hb, C.holds);
     P.out("o", s.out, 1); P.out("kg1", kg1, 3); P.out("gm1", gm1, 3); P.out("th", th, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     P.d("boom", poly([[-5 * k, -12 * k], [s.out * k, -s.h * k]]));
-    P.d("fall", poly([[s.out * k, -s.h * k], [s.out * k, -(s.h - 8) * k]]));
-    P.a("load", { x: s.out * k - 11, y: -(s.h - 8) * k });
+    var top = heel(cx, wly, th, s.out * k, (s.h - C.d) * k);
+    P.d("fall", poly([top, [top[0], top[1] + 8 * k]]));
+    P.a("load", { x: top[0] - 11, y: top[1] + 8 * k });
     var g = heel(cx, wly, th, 0, (kg1 - C.d) * k);
     P.at("G", g[0], g[1]);
     P.t("vt", "critical instant: list " + fx(th, 1) + "\u00b0");
@@ -688,7 +700,7 @@ def _loll_svg(p):
     # The centre double-bottom tank is drawn only where it is filled.
     tank = rect(-4 * k, -2 * k, 8 * k, 2 * k, "none", NAVY, 1.1) if p["cure"] else ""
     body = (heeled(8, 10, 0.8, k, tank)
-            + path("", BLUE, 1, BLUE, id="liq", opacity=0.5)
+            + path("", BLUE, 1, BLUE, id="liq", opacity=0.5, extra=LEVEL)
             + sea(150, 328) + waves(0, 320, 150)
             # Near the loll M stands a few units from G: a white ring keeps the dots two.
             + point("G", "G", GOLD, 0, 0, "left") + point("M", "M", NAVY, ring=True)
@@ -710,7 +722,7 @@ function (P, C) {
     }
     var d = W / (C.L * C.B * 1.025), kb = d / 2, bm = C.B * C.B / (12 * d), km = kb + bm, kg = kgs + fsm / W;
     var gm = km - kg, th = gm < 0 ? Math.atan(Math.sqrt(-2 * gm / bm)) / DEG : 0;
-    var settle = gm < 0 ? 2 * -gm / Math.cos(th * DEG) : gm, words = deckEdgeWords(th, C.depth - d, C.B / 2);
+    var settle = gm < 0 ? 2 * -gm / Math.cos(th * DEG) : gm, words = deckEdgeWords(th, C.depth - d, C.B / 2, C.holds);
     P.verdict(words, words !== "");
     P.out("w", w, 0); P.out("gm", gm, 3); P.out("th", th, 1); P.out("gms", settle, 3);
     P.a("hull", { transform: hullAt(cx, wly, th, wly + d * k) });
@@ -727,19 +739,19 @@ function (P, C) {
 
 model("loll",
       vars=[V("kg", "KG (m)", 5.6, 7.4, 0.02, 6.8, 2, "the height of G above the keel")],
-      readouts=[R("gm", "Initial GM (m)", "KM - KG; negative means loll"),
+      readouts=[R("gm", "Initial GM (m)", "KM - KG; negative means loll", signed=SIGNED_GM),
                 R("th", "Angle of loll (°)", "tan = square root of (2 x -GM / BM)"),
                 R("gms", "GM where she settles (m)", "upright GM, or 2 x -GM / cos of the loll angle")],
-      params=dict(L=100, B=16, depth=10, W0=9840, kg0=6.8, cure=False, plot=LOLLP.js(), cap=0, tl=0, tb=0,
+      params=dict(L=100, B=16, depth=10, W0=9840, kg0=6.8, cure=False, holds=[DECK_EDGE_BAND], plot=LOLLP.js(), cap=0, tl=0, tb=0,
                   title="Box barge 100 m x 16 m at 6.00 m: KB 3.00 m, BM 3.56 m, KM 6.56 m"),
       svg=_loll_svg, js=_LOLL_JS)
 
 model("loll_cure",
       vars=[V("p", "Share of the tank filled", 0, 1, 0.01, 0, 2, "how full the double-bottom tank is")],
       readouts=[R("w", "Ballast run in (t)", "sea water in the centre double-bottom tank"),
-                R("gm", "GM fluid (m)", "KM less KG, with the tank's free surface while it is slack"),
+                R("gm", "GM fluid (m)", "KM less KG, with the tank's free surface while it is slack", signed=SIGNED_GM),
                 R("th", "Angle of loll (°)", "where she lies while GM is negative")],
-      params=dict(L=100, B=16, depth=10, W0=9840, kg0=6.75, cure=True, plot=LOLLP.js(), cap=30 * 8 * 2 * 1.025, tl=30, tb=8,
+      params=dict(L=100, B=16, depth=10, W0=9840, kg0=6.75, cure=True, holds=[DECK_EDGE_BAND], plot=LOLLP.js(), cap=30 * 8 * 2 * 1.025, tl=30, tb=8,
                   title="Box barge 100 m x 16 m x 10 m, KG 6.75 m, lolled; the centre tank 30 m x 8 m x 2 m is filled"),
       svg=_loll_svg, js=_LOLL_JS)
 
@@ -780,7 +792,7 @@ _GZ_COMMON = r"""
 
 model("gz_curve",
       vars=[V("kg", "KG (m)", 6.0, 8.4, 0.02, 7.4, 2, "the height of G above the keel")],
-      readouts=[R("gm", "GM (m)", "KM - KG, the slope of the curve at the start"),
+      readouts=[R("gm", "GM (m)", "KM - KG, the slope of the curve at the start", signed=SIGNED_GM),
                 R("gz30", "GZ at 30° (m)", "KN at 30 degrees less KG sin 30"),
                 R("max", "Maximum GZ (m)", "the top of the curve"),
                 R("at", "Angle of maximum GZ (°)", "where the top is"),
@@ -832,7 +844,7 @@ model("gz_build",
       readouts=[R("thv", "Angle of heel (°)", "the angle being worked"),
                 R("kn", "KN (m)", "read from the cross curves"),
                 R("ks", "KG sin θ (m)", "the correction for G above K"),
-                R("gz", "GZ (m)", "KN - KG sin θ")],
+                R("gz", "GZ (m)", "KN - KG sin θ", signed=SIGNED_GZ)],
       params=dict(angles=KN_ANGLES, kn=KN_VALUES, km=8.2, plot=GZB.js(), d=6.5),
       svg=_gzb_svg,
       js=r"""
@@ -879,8 +891,8 @@ model("wallsided",
       vars=[V("gm", "GM (m)", -0.5, 1.5, 0.05, 0.4, 2, "the initial metacentric height"),
             V("bm", "BM (m)", 1, 8, 0.1, 4, 1, "the metacentric radius"),
             V("th", "Angle of heel (°)", 0, 30, 0.5, 15, 1, "the angle to compare at")],
-      readouts=[R("gzs", "GZ by GM sin θ (m)", "the small-angle lever"),
-                R("gzw", "Wall-sided GZ (m)", "sin θ (GM + BM tan² θ / 2)"),
+      readouts=[R("gzs", "GZ by GM sin θ (m)", "the small-angle lever", signed=SIGNED_GZ),
+                R("gzw", "Wall-sided GZ (m)", "sin θ (GM + BM tan² θ / 2)", signed=SIGNED_GZ),
                 R("diff", "Difference (m)", "what the small-angle formula leaves out: sin θ x BM tan² θ / 2")],
       params=dict(plot=WSP.js()),
       svg=_ws_svg,
@@ -945,8 +957,8 @@ model("cross_curves",
       readouts=[R("k30", "KN at 30° (m)", "read up from the displacement"),
                 R("k45", "KN at 45° (m)", "read up from the displacement"),
                 R("k60", "KN at 60° (m)", "read up from the displacement"),
-                R("gz30", "GZ at 30° (m)", "KN at 30 less KG sin 30"),
-                R("gz60", "GZ at 60° (m)", "KN at 60 less KG sin 60")],
+                R("gz30", "GZ at 30° (m)", "KN at 30 less KG sin 30", signed=SIGNED_GZ),
+                R("gz60", "GZ at 60° (m)", "KN at 60 less KG sin 60", signed=SIGNED_GZ)],
       params=dict(disp=CC_DISP, kn={str(a): v for a, v in CC_KN.items()}, plot=CCP.js()),
       svg=_cc_svg,
       js=r"""
@@ -1031,7 +1043,7 @@ def _incl_svg(p):
     body = (heeled(hb, depth, 1, k, rect(0, -depth * k - 16, 16, 16, GOLD_LINE, id="wt")
                    + rect(-hb * k + 1, -depth * k - 16, 16, 16, GOLD_LINE, id="wt0", opacity=0.3))
             + sea(170) + waves(0, 520, 170)
-            + line(0, 0, 0, 0, INK, 1.4, id="pend") + circle(0, 0, 5, INK, id="bob")
+            + line(0, 0, 0, 0, INK, 1.4, id="pend", extra=HANGS) + circle(0, 0, 5, INK, id="bob")
             + line(0, 0, 0, 0, NAVY, 2, id="batten") + line(0, 0, 0, 0, RED, 2, id="defl")
             + note(20, 22, f"Ship 4500 t at the experiment, KM 7.20 m; the heel is drawn {p['ex']:g} times larger")
             + text(20, 290, "", 11, NAVY, 700, id="it"))
@@ -1047,7 +1059,7 @@ model("inclining",
                 R("th", "Angle of heel (°)", "tan = deflection / pendulum length"),
                 R("gm", "GM (m)", "w x d / (W x tan θ)"),
                 R("kg", "KG (m)", "KM - GM, the KG at the experiment")],
-      params=dict(W=4500, km=7.2, d=5.5, hb=9, depth=11, ex=5),
+      params=dict(W=4500, km=7.2, d=5.5, hb=9, depth=11, ex=5, holds=SMALL_ANGLE_HOLDS),
       svg=_incl_svg,
       js=r"""
 function (P, C) {
@@ -1057,7 +1069,7 @@ function (P, C) {
     // millimetre, and GM is worked back from the reading as in the experiment.
     var defl = Math.round(s.lp * 1000 * s.w * s.dist / (C.W * s.tgm)) / 10;
     var t = defl / 100 / s.lp, th = Math.atan(t) / DEG, gm = s.w * s.dist / (C.W * t);
-    var words = rangeWords(th, C.depth - C.d, C.hb);
+    var words = rangeWords(th, C.depth - C.d, C.hb, C.holds);
     P.out("defl", defl, 1); P.out("th", th, 2); P.out("gm", gm, 3); P.out("kg", C.km - gm, 3); P.verdict(words, words !== "");
     var shown = th * C.ex;
     P.a("hull", { transform: hullAt(cx, wly, shown, wly + C.d * k) });

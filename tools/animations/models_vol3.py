@@ -2,7 +2,8 @@
 longitudinal strength, squat and interaction, heel when turning and water on
 a vehicle deck."""
 
-from page import (BLUE, FAINT, GOLD, GOLD_LINE, INK, NAVY, NOTE, RED, SOFT, TEAL, WATER, Plot, R, V, circle,
+from page import (BLUE, FAINT, GOLD, GOLD_LINE, INK, LEVEL, NAVY, NOTE, RED, SIGNED_GM, SIGNED_GZ,
+                  SMALL_ANGLE_HOLDS, SOFT, TEAL, WATER, Plot, R, V, circle,
                   group, line, model, n, note, path, point, rect, section_hull, svg, text, waves)
 from models_vol1 import hull_profile, superstructure
 from models_vol2 import GZP2, KN_ANGLES, KN_VALUES, _GZ_COMMON, heeled, sea
@@ -257,7 +258,7 @@ model("bilge_side",
       readouts=[R("s", "Sinkage (m)", "lost buoyancy / intact waterplane area"),
                 R("gm", "GM after bilging (m)", "about the intact waterplane's own centre line"),
                 R("th", "Angle of list (°)", "tan = shift of B / GM after bilging, towards the damage")],
-      params=dict(L=100, B=18, d=6, kg=6.0, depth=12),
+      params=dict(L=100, B=18, d=6, kg=6.0, depth=12, holds=SMALL_ANGLE_HOLDS),
       svg=_bilge_side_svg,
       js=r"""
 function (P, C) {
@@ -268,7 +269,7 @@ function (P, C) {
     var Icl = L * B * B * B / 12 - (s.mu * s.l * Math.pow(s.b, 3) / 12 + a * yc * yc), I1 = Icl - A1 * yf * yf;
     var gm = (d + sink) / 2 + I1 / V - C.kg, bb = v * (yc - yf) / V, th = Math.atan(bb / gm) / DEG;
     P.out("s", sink, 3); P.out("gm", gm, 3); P.out("th", th, 1);
-    var d1 = d + sink, words = rangeWords(th, C.depth - d1, B / 2);
+    var d1 = d + sink, words = rangeWords(th, C.depth - d1, B / 2, C.holds);
     P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, th, wly + d1 * k) });
     P.a("comp", { x: (B / 2 - s.b) * k, width: s.b * k });
@@ -425,13 +426,18 @@ model("weather",
       # two at every KG of the panel (B/d 2.77, KG/d - 1 at most 0.20); her
       # period T = 2 C B / √GM passes 20 s as a high KG takes her GM away.
       params=dict(angles=KN_ANGLES, kn=KN_VALUES, km=8.2, plot=WXP.js(), W=12000, L=140, B=18, d=6.5,
-                  holds=dict(what="rolling period (s)", lo=None, hi=20, dp=1)),
+                  holds=[dict(what="rolling period (s)", lo=None, hi=20, dp=1,
+                              open="a shorter period takes the first row of the roll-back table"),
+                         dict(what="breadth/draught", lo=None, hi=3.5, dp=2,
+                              open="a narrower form takes the first row of the roll-back table"),
+                         dict(what="KG/draught - 1", lo=-0.3, hi=0.5, dp=2)]),
       svg=_weather_svg,
       js=r"""
 function (P, C) {""" + _GZ_COMMON + _WX_COMMON + r"""
   return function (s) {
     var w = wind(s), c = 0.373 + 0.023 * C.B / C.d - 0.043 * C.L / 100;
-    var words = estimateWords(2 * c * C.B / Math.sqrt(C.km - s.kg), C.holds), past = words ? ". " + words : "";
+    var words = holdsWords(C.holds, [2 * c * C.B / Math.sqrt(C.km - s.kg), C.B / C.d, s.kg / C.d - 1]);
+    var past = words ? ". " + words : "";
     P.out("lw1", w.lw1, 3);
     if (w.th0 === null) { P.none("th0"); } else { P.out("th0", w.th0, 1); }
     if (w.thc === null) { P.none("a"); P.none("b"); } else { P.out("a", w.a, 4); P.out("b", w.b, 4); }
@@ -483,8 +489,8 @@ GUSTP = Plot(250, 60, 250, 180, -25, 50, -0.4, 0.8)
 
 model("gust",
       vars=[V("p", "Progress", 0, 1, 0.005, 0, 3, "the roll back to windward, then the gust")],
-      readouts=[R("th", "Angle of heel {side} (°)", "where the ship is now", ("to windward", "to leeward")),
-                R("gz", "GZ (m)", "her righting lever at that angle")],
+      readouts=[R("th", "Angle of heel {side} (°)", "where the ship is now", ("to windward", "to leeward"), either="to windward or to leeward"),
+                R("gz", "GZ (m)", "her righting lever at that angle", signed=SIGNED_GZ)],
       params=dict(angles=KN_ANGLES, kn=KN_VALUES, km=8.2, plot=GUSTP.js(), W=12000, A=2200, Z=9, roll=18, kg=7.4, d=6.5),
       svg=_gust_svg,
       js=r"""
@@ -537,14 +543,15 @@ model("roll_period",
       readouts=[R("C", "Roll coefficient C", "0.373 + 0.023 B / d - 0.043 L / 100"),
                 R("T", "Rolling period (s)", "2 C B / square root of GM")],
       # C was fitted to ships with B/d under 3.5.
-      params=dict(L=150, plot=RLP.js(), holds=dict(what="breadth/draught", lo=None, hi=3.5, dp=2)),
+      params=dict(L=150, plot=RLP.js(), holds=[dict(what="breadth/draught", lo=None, hi=3.5, dp=2,
+                                                     open="the fit reaches down to the narrowest hulls")]),
       svg=_roll_svg,
       js=r"""
 function (P, C) {
   var pl = plot(C.plot);
   return function (s) {
     var c = 0.373 + 0.023 * s.B / s.d - 0.043 * C.L / 100, T = 2 * c * s.B / Math.sqrt(s.gm);
-    var words = estimateWords(s.B / s.d, C.holds);
+    var words = holdsWords(C.holds, [s.B / s.d]);
     P.out("C", c, 4); P.out("T", T, 1); P.verdict(words, words !== "");
     P.d("curve", pl.curve(function (t) { return 15 * Math.cos(2 * Math.PI * t / T); }, 0, 60, 240));
     P.a("per", { x1: pl.x(0), y1: pl.y(17), x2: pl.x(Math.min(60, T)), y2: pl.y(17) });
@@ -567,8 +574,8 @@ def _two_svg(p):
 
 model("two_ships",
       vars=[V("t", "Time (s)", 0, 40, 0.1, 0, 1, "seconds of the ships' motion")],
-      readouts=[R("h1", "Stiff ship's heel {side} (°)", "12 degrees x cos(2 pi t / T) with T 12.6 s", ("to port", "to starboard")),
-                R("h2", "Tender ship's heel {side} (°)", "the same with T 32.4 s", ("to port", "to starboard"))],
+      readouts=[R("h1", "Stiff ship's heel {side} (°)", "12 degrees x cos(2 pi t / T) with T 12.6 s", ("to port", "to starboard"), either="to port or to starboard"),
+                R("h2", "Tender ship's heel {side} (°)", "the same with T 32.4 s", ("to port", "to starboard"), either="to port or to starboard")],
       params=dict(B=24, d=9, L=150),
       svg=_two_svg,
       js=r"""
@@ -706,7 +713,7 @@ model("wave_bm",
       vars=[V("H", "Wave height (m)", 0, 6, 0.1, 4, 1, "from trough to crest; the wave is as long as the barge"),
             V("c", "Crest position from aft (m)", 0, 50, 50, 50, 0, "where the crest stands",
               options=[(50, "Crest amidships"), (0, "Crests at the ends")])],
-      readouts=[R("mid", "Bending moment amidships, {side} (t m)", "the moment of the loads about amidships", ("hogging", "sagging")),
+      readouts=[R("mid", "Bending moment amidships, {side} (t m)", "the moment of the loads about amidships", ("hogging", "sagging"), either="hogging or sagging"),
                 R("smax", "Greatest shear force (t)", "the largest shear force along the barge"),
                 R("bmax", "Greatest bending moment (t m)", "the largest bending moment along the barge")],
       params=dict(_SF_PARAMS, wave=True, uniform=100 * 15 * 5 * 1.025, light=0,
@@ -716,7 +723,7 @@ model("wave_bm",
 model("wave_pass",
       vars=[V("c", "Crest position from aft (m)", 0, 100, 1, 0, 0, "where the crest stands"),
             V("H", "Wave height (m)", 0, 6, 0.1, 4, 1, "from trough to crest")],
-      readouts=[R("mid", "Bending moment amidships, {side} (t m)", "the moment of the loads about amidships", ("hogging", "sagging")),
+      readouts=[R("mid", "Bending moment amidships, {side} (t m)", "the moment of the loads about amidships", ("hogging", "sagging"), either="hogging or sagging"),
                 R("smax", "Greatest shear force (t)", "the largest shear force along the barge")],
       params=dict(_SF_PARAMS, wave=True, uniform=100 * 15 * 5 * 1.025, light=0,
                   title="Box barge 100 m x 15 m at 5 m draught; a 100 m wave runs aft to forward"),
@@ -730,7 +737,11 @@ def _squat_svg(p):
     kv, wl, dp = p["kv"], p["wl"], p["D"] * p["kv"]
     body = (rect(0, 0, 520, 0, "#D9C9A0", id="bed") + line(0, 0, 520, 0, GOLD, 1.6, id="bedl")
             + rect(0, wl, 520, 0, WATER, id="seaf", opacity=0.16) + line(0, wl, 520, wl, WATER, 1.6)
-            + group("ship", path(hull_profile(400, dp), NAVY, 1.8, "#FFFFFF"))
+            # Aground, the waterline she would float at is marked on her hull:
+            # the water she lacks stands between it and the sea's surface.
+            + group("ship", path(hull_profile(400, dp), NAVY, 1.8, "#FFFFFF")
+                    + line(14, 0, 386, 0, RED, 1.2, "5 3", id="afloat")
+                    + text(20, 0, "her waterline afloat", 10, RED, 700, id="afloatt"))
             + line(0, 0, 0, 0, RED, 1.6, id="ukc") + text(0, 0, "", 10.5, RED, 700, id="ukct")
             + note(20, 22, f"Lengths {400 / p['L']:g} units per m; depths, squat and trim {kv:g} units per m "
                            f"({kv / (400 / p['L']):g} times larger); ship {p['D']:g} m deep")
@@ -748,29 +759,49 @@ model("squat",
       readouts=[R("Vv", "Ship speed (knots)", "speed through the water"),
                 R("sq", "Squat (m)", "Cb x V² / 100 in open water, Cb x V² / 50 in a confined channel"),
                 R("ukc", "Under-keel clearance (m)", "depth - draught - squat")],
-      # Cb V² / 100 is a fit for shallow water: where the depth is more than
-      # half as much again as the draught there is no squat to speak of.
-      params=dict(kv=7, wl=150, D=20, L=200, holds=dict(what="depth/draught", lo=None, hi=1.5, dp=2)),
+      # Cb V² / 100 is a fit for shallow water: a depth from a tenth to a
+      # half as much again as the draught (deeper there is no squat to speak
+      # of), over the block coefficients of merchant hulls.
+      params=dict(kv=7, wl=150, D=20, L=200,
+                  holds=[dict(what="depth/draught", lo=1.1, hi=1.5, dp=2),
+                         dict(what="block coefficient", lo=0.5, hi=0.85, dp=2)]),
       svg=_squat_svg,
       js=r"""
 function (P, C) {
   var kv = C.kv, wl = C.wl;
   return function (s) {
-    var sq = s.cb * s.V * s.V / s.chan, ukc = s.h - s.T - sq, words = estimateWords(s.h / s.T, C.holds);
-    P.out("Vv", s.V, 1); P.out("sq", sq, 2); P.out("ukc", ukc, 2); P.verdict(words, words !== "");
+    var sq = s.cb * s.V * s.V / s.chan, ukc = s.h - s.T - sq, bed = wl + s.h * kv;
+    // Aground at rest: no squat to estimate, no clearance, her keel on the
+    // bottom. Afloat, a squat deeper than her clearance at rest puts the end
+    // that goes deepest on the bottom, and there she stays.
+    var aground = s.T >= s.h, touches = aground || ukc < 0, ground = "";
+    if (aground) {
+      ground = "Aground: the static draught " + fx(s.T, 1) + " m is " + (s.T > s.h ? "more than" : "as much as") +
+        " the depth " + fx(s.h, 1) + " m.";
+    } else if (touches) {
+      ground = "She touches: the squat " + fx(sq, 2) + " m is more than the clearance at rest " + fx(s.h - s.T, 2) + " m.";
+    }
+    if (touches) { ground += " Under-keel clearance: none, she touches."; }
+    var words = aground ? "" : holdsWords(C.holds, [s.h / s.T, s.cb]), said = [ground, words].filter(Boolean).join(" ");
+    P.out("Vv", s.V, 1);
+    if (aground) { P.none("sq"); } else { P.out("sq", sq, 2); }
+    if (touches) { P.none("ukc"); } else { P.out("ukc", ukc, 2); }
+    P.verdict(said, said !== "");
     // The squat at the end that goes deepest, the other end the squat less
     // deep: depths and trim alike at kv px per m, lengths at 400 px over her
-    // length. Where she would touch, her keel is drawn through the bottom,
-    // by as much as the clearance falls short.
-    var bed = wl + s.h * kv, keel = wl + (s.T + sq) * kv;
+    // length; a squat drawn no deeper than the water lets her go.
+    var drawn = aground ? 0 : Math.min(sq, s.h - s.T), keel = aground ? bed : wl + (s.T + drawn) * kv;
     P.a("bed", { y: Math.min(bed, 290), height: 300 - Math.min(bed, 290) }); P.a("bedl", { y1: bed, y2: bed });
     P.a("seaf", { height: bed - wl });
-    var trim = s.cb > 0.705 ? 1 : s.cb < 0.695 ? -1 : 0, aft = keel - (trim > 0 ? sq * kv : 0), fwd = keel - (trim < 0 ? sq * kv : 0);
+    var trim = s.cb > 0.705 ? 1 : s.cb < 0.695 ? -1 : 0, aft = keel - (trim > 0 ? drawn * kv : 0), fwd = keel - (trim < 0 ? drawn * kv : 0);
     P.a("ship", { transform: "translate(60 " + px(aft) + ") rotate(" + px(Math.asin((fwd - aft) / 400) / DEG) + ")" });
     var ux = trim < 0 ? 80 : 440;
     P.a("ukc", { x1: ux, y1: keel, x2: ux, y2: bed }); P.a("ukct", { x: ux + 6, y: (keel + bed) / 2 + 4 });
-    P.t("ukct", "UKC");
-    P.t("ph", ukc < 0 ? "She would touch the bottom" : trim > 0 ? "Full form: she squats by the head" :
+    P.t("ukct", touches ? "" : "UKC");
+    P.a("afloat", { y1: -s.T * kv, y2: -s.T * kv }); P.a("afloatt", { y: -s.T * kv - 4 });
+    P.show("afloat", aground); P.show("afloatt", aground);
+    P.t("ph", aground ? "Aground before she moves" : touches ? "She would touch the bottom" :
+      trim > 0 ? "Full form: she squats by the head" :
       trim < 0 ? "Fine form: she squats by the stern" : "Cb 0.70: she squats evenly");
   };
 }""")
@@ -797,16 +828,24 @@ model("blockage",
                 R("sq", "Squat (m)", "Cb x S to the power 0.81 x V to the power 2.08 / 20"),
                 R("ukc", "Under-keel clearance (m)", "depth - draught - squat")],
       # The confined-channel form was fitted to blockage factors of about
-      # 0.10 to 0.265.
-      params=dict(B=32, T=11, cb=0.8, k=1.5, kv=9, holds=dict(what="blockage factor", lo=0.1, hi=0.265, dp=3)),
+      # 0.10 to 0.265, in the same band of depth over draught as the open
+      # water estimate, and over the block coefficients of merchant hulls.
+      params=dict(B=32, T=11, cb=0.8, k=1.5, kv=9,
+                  holds=[dict(what="blockage factor", lo=0.1, hi=0.265, dp=3),
+                         dict(what="depth/draught", lo=1.1, hi=1.5, dp=2),
+                         dict(what="block coefficient", lo=0.5, hi=0.85, dp=2)]),
       svg=_block_svg,
       js=r"""
 function (P, C) {
   var k = C.k, kv = C.kv, cx = 260;
   return function (s) {
     var S = C.B * C.T / (s.Wc * s.h), sq = C.cb * Math.pow(S, 0.81) * Math.pow(s.V, 2.08) / 20, ukc = s.h - C.T - sq;
-    var words = estimateWords(S, C.holds);
-    P.out("S", S, 3); P.out("sq", sq, 2); P.out("ukc", ukc, 2); P.verdict(words, words !== "");
+    var words = holdsWords(C.holds, [S, s.h / C.T, C.cb]), touches = ukc < 0;
+    var said = [touches ? "She touches: the squat " + fx(sq, 2) + " m is more than the clearance at rest " +
+      fx(s.h - C.T, 2) + " m. Under-keel clearance: none, she touches." : "", words].filter(Boolean).join(" ");
+    P.out("S", S, 3); P.out("sq", sq, 2);
+    if (touches) { P.none("ukc"); } else { P.out("ukc", ukc, 2); }
+    P.verdict(said, said !== "");
     var bed = 60 + s.h * kv, hw = s.Wc / 2 * k;
     // The banks stand a little above the water either side of the canal,
     // the ground under its bed; the water and its line only between them.
@@ -815,7 +854,8 @@ function (P, C) {
     P.a("canal", { x: l, width: 2 * hw, height: bed - 60 });
     P.a("wl", { x1: l, x2: r });
     // The ship at the canal's own scales: her breadth against its breadth.
-    P.a("ship", { x: cx - C.B / 2 * k, y: 60 - 20, width: C.B * k, height: 20 + (C.T + sq) * kv });
+    // A squat deeper than the water puts her keel on the bed.
+    P.a("ship", { x: cx - C.B / 2 * k, y: 60 - 20, width: C.B * k, height: 20 + Math.min(C.T + sq, s.h) * kv });
     P.t("ph", ukc < 0 ? "She would touch the bottom" : "");
   };
 }""")
@@ -846,14 +886,14 @@ model("turning",
       # The water's resistance is put at half the upright draught, here at B
       # (KB 3.00 m at 6 m): where it acts on a heeled hull is hard to say,
       # and the estimate is taken to hold to 10 degrees of heel.
-      params=dict(W=14000, kg=8.0, kb=3.0, d=6, hb=10, depth=14, holds=dict(what="heel (°)", lo=None, hi=10, dp=1)),
+      params=dict(W=14000, kg=8.0, kb=3.0, d=6, hb=10, depth=14, holds=[dict(what="heel (°)", lo=0, hi=10, dp=1)] + SMALL_ANGLE_HOLDS),
       svg=_turn_svg,
       js=r"""
 function (P, C) {
   var k = 9, cx = 260, wly = 150;
   return function (s) {
     var v = s.V * 1852 / 3600, bg = C.kg - C.kb, F = C.W * v * v / (9.81 * s.R), th = Math.atan(v * v * bg / (9.81 * s.R * s.gm)) / DEG;
-    var words = [rangeWords(th, C.depth - C.d, C.hb), estimateWords(th, C.holds)].filter(Boolean).join(". ");
+    var words = [rangeWords(th, C.depth - C.d, C.hb, C.holds), holdsWords(C.holds, [th])].filter(Boolean).join(". ");
     P.out("Vv", s.V, 1); P.out("F", F, 0); P.out("hm", F * bg, 0); P.out("th", th, 1); P.verdict(words, words !== "");
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     var g = heel(cx, wly, th, 0, (C.kg - C.d) * k), b = heel(cx, wly, th, 0, (C.kb - C.d) * k), len = 8 + 70 * F / 1000;
@@ -889,7 +929,7 @@ def _deck_svg(p):
     k = 12
     body = (heeled(9, 14, 1.5, k, line(-9 * k, -10 * k, 9 * k, -10 * k, NAVY, 1.6)
                    + path("", NAVY, 1.4, id="divs"))
-            + path("", BLUE, 1, BLUE, id="wat", opacity=0.55)
+            + path("", BLUE, 1, BLUE, id="wat", opacity=0.55, extra=LEVEL)
             + sea(170) + waves(0, 520, 170)
             + point("G", "G", GOLD, 0, 0, "left") + point("Gv", "G fluid", RED, named=True) + point("M", "M", NAVY, named=True)
             + note(20, 22, "Ferry 8000 t, KG 8.00 m, KM 9.40 m (taken as unchanged); a vehicle deck 100 m x 18 m, 10 m up")
@@ -903,8 +943,8 @@ model("deck_water",
             V("n", "Number of divisions across the deck", 1, 3, 1, 1, 0, "casings or bulkheads that split the deck",
               options=[(1, "One open deck"), (2, "A centre casing: two parts"), (3, "Three parts")])],
       readouts=[R("w", "Water on deck (t)", "100 x 18 x depth x 1.025"),
-                R("fsm", "Free surface moment (t m)", "l b³ / 12 x 1.025 / n²: it does not depend on the depth"),
-                R("gm", "GM fluid (m)", "KM less the new solid KG less the virtual rise")],
+                R("fsm", "Free surface moment (t m)", "l b³ / 12 x 1.025 / n²: it does not depend on the depth while the water spans the deck"),
+                R("gm", "GM fluid (m)", "KM less the new solid KG less the virtual rise", signed=SIGNED_GM)],
       params=dict(W=8000, kg=8.0, km=9.4, l=100, b=18, deck=10, d=5, ex=8),
       svg=_deck_svg,
       js=r"""

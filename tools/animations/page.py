@@ -20,6 +20,7 @@ or the Play loop.
 
 import html
 import json
+from decimal import ROUND_HALF_UP, Decimal
 
 # Theme colours (the interface's palette).
 INK = "#22303C"
@@ -41,6 +42,21 @@ SANS = '"Segoe UI", "Helvetica Neue", Helvetica, Arial, "DejaVu Sans", sans-seri
 W, H = 520, 300
 
 
+def _either_goes_with_sides(kind, key, sides, either):
+    """A sided label names both its sides in one phrase ("forward or aft of",
+    "up or down") wherever it is read without a figure, as in the learning
+    outcomes: a sided label must have one, and only a sided label."""
+    if sides and not (either and either.strip()):
+        raise ValueError(f"{kind} {key}: a label with {{side}} needs the phrase that names both sides (either=)")
+    if either and not sides:
+        raise ValueError(f"{kind} {key}: only a label with {{side}} takes a phrase for both sides")
+
+
+def _label_text(label, sides, word):
+    word = sides[1] if word is None and sides else word
+    return " ".join(label.replace("{side}", word or "").split())
+
+
 class V:
     """A quantity the reader may change: a range control, or a select when
     `options` is given (a list of (value, text)). A control whose sign means a
@@ -48,19 +64,25 @@ class V:
     negative figure, a positive one and nought) and "{side}" in its label:
     the control's figure shows the size, its label the word."""
 
-    def __init__(self, key, label, lo, hi, step, value, dp, meaning, options=None, sides=None):
+    def __init__(self, key, label, lo, hi, step, value, dp, meaning, options=None, sides=None, either=None):
         self.key, self.label, self.lo, self.hi = key, label, lo, hi
         self.step, self.value, self.dp, self.meaning = step, value, dp, meaning
         self.options = options
         self.sides = tuple(sides) + ("",) * (3 - len(sides)) if sides else None
+        self.either = either
         if bool(self.sides) != ("{side}" in label):
             raise ValueError(f"control {key}: a label with {{side}} goes with its sides, and only then")
+        _either_goes_with_sides("control", key, self.sides, either)
 
     def text(self, word=None):
         """The label as it reads with the side's word (the positive one
         unless given)."""
-        word = self.sides[1] if word is None and self.sides else word
-        return " ".join(self.label.replace("{side}", word or "").split())
+        return _label_text(self.label, self.sides, word)
+
+    def either_text(self):
+        """The label read without a figure: both sides named, as in "Shift
+        of G up or down (m)"."""
+        return _label_text(self.label, self.sides, self.either or "")
 
     def words(self, x):
         """A setting as the control shows it: its size and its side's word."""
@@ -68,6 +90,25 @@ class V:
             return _fmt(x, self.dp), ""
         size = _fmt(abs(x), self.dp)
         return size, self.sides[2] if float(size) == 0 else self.sides[0] if x < 0 else self.sides[1]
+
+
+# The ranges of the formulae that hold only for small angles or while the
+# deck edge is out of the water, as a model declares them in its `holds`
+# (with an estimate's bands, if it has any, first): rangeWords and
+# deckEdgeWords give their words.
+SMALL_ANGLE_BAND = dict(what="heel (°)", lo=-15, hi=15, dp=1,
+                        says="Beyond the small-angle range: the formula holds only to about 15°")
+DECK_EDGE_BAND = dict(what="heel (°)", lo=None, hi=None, dp=1, deck=True,
+                      open="the deck edge goes under at the section's own angle, atan(freeboard / half-breadth)",
+                      says="Deck edge immersed: the formula no longer holds")
+SMALL_ANGLE_HOLDS = [SMALL_ANGLE_BAND, DECK_EDGE_BAND]
+
+
+# Why a stability figure is shown with its sign rather than a side: the sign
+# is the figure's meaning, not a way it points.
+SIGNED_GM = "negative where G stands above M: she is unstable upright"
+SIGNED_GZ = "negative where the lever heels her further instead of righting her"
+SIGNED_RM = "negative where the moment heels her further: a capsizing moment"
 
 
 class R:
@@ -78,17 +119,28 @@ class R:
     (none by default). Its label holds "{side}" where the word goes; the
     readout shows the figure's size and the label the word."""
 
-    def __init__(self, key, label, meaning, sides=None):
+    def __init__(self, key, label, meaning, sides=None, either=None, signed=None):
         self.key, self.label, self.meaning = key, label, meaning
         self.sides = tuple(sides) + ("",) * (3 - len(sides)) if sides else None
+        self.either = either
+        # A figure shown with its sign that is no side or direction: why
+        # its sign means what it does.
+        self.signed = signed
+        if signed and sides:
+            raise ValueError(f"readout {key}: a sided readout shows no sign")
         if bool(self.sides) != ("{side}" in label):
             raise ValueError(f"readout {key}: a label with {{side}} goes with its sides, and only then")
+        _either_goes_with_sides("readout", key, self.sides, either)
 
     def text(self, word=None):
         """The label as it reads with the side's word (the positive one
         unless given)."""
-        word = self.sides[1] if word is None and self.sides else word
-        return " ".join(self.label.replace("{side}", word or "").split())
+        return _label_text(self.label, self.sides, word)
+
+    def either_text(self):
+        """The label read without a figure: both sides named, as in "Shift
+        of G up or down (m)"."""
+        return _label_text(self.label, self.sides, self.either or "")
 
 
 class Model:
@@ -136,6 +188,13 @@ def _id(i):
 # fill), so that it reads wherever it lies: on the ground, on a tint of
 # water or cargo, across a line. White lettering sits on a dark shape.
 HALO = ' stroke="#FFFFFF" stroke-width="3" stroke-linejoin="round" paint-order="stroke"'
+
+
+# A body that hangs freely (a fall, its load, a plumb line) is marked so,
+# and a free liquid surface as level: whatever the ship does, the one stays
+# plumb in the drawing's frame and the other level.
+HANGS = ' data-hangs="true"'
+LEVEL = ' data-level="true"'
 
 
 def text(x, y, s, size=11, fill=INK, weight=400, anchor="start", id=None, extra=""):
@@ -318,9 +377,27 @@ RUNTIME = r"""
 "use strict";
 var M = {};
 var DEG = Math.PI / 180;
+/* A figure to d decimals, halves away from nought (as the generator's
+   figures are): the value is read at twelve significant figures first, so
+   that a half worked in binary (6.835 held as 6.83499...) rounds as the half
+   it is, not by the binary digits beyond it. */
 function fx(x, d) {
   if (typeof x !== "number" || !isFinite(x)) { throw new Error("not a figure: " + x); }
-  var s = x.toFixed(d);
+  var a = Math.abs(x), t = a.toPrecision(12), s;
+  if (/e/.test(t)) {
+    s = a.toFixed(d);
+  } else {
+    var parts = t.split("."), frac = parts[1] || "";
+    while (frac.length < d + 1) { frac += "0"; }
+    var digits = (parts[0] + frac.slice(0, d)).split("").map(Number), i = digits.length - 1;
+    if (frac.charAt(d) >= "5") {
+      while (i >= 0 && digits[i] === 9) { digits[i] = 0; i -= 1; }
+      if (i < 0) { digits.unshift(1); } else { digits[i] += 1; }
+    }
+    var all = digits.join(""), whole = all.length - d;
+    s = d > 0 ? all.slice(0, whole) + "." + all.slice(whole) : all;
+  }
+  if (x < 0) { s = "-" + s; }
   if (/^-0(\.0+)?$/.test(s)) { s = s.slice(1); }
   return s;
 }
@@ -331,19 +408,26 @@ function px(x) {
 }
 function clamp(x, a, b) { return Math.max(a, Math.min(b, x)); }
 function lerp(a, b, t) { return a + (b - a) * t; }
-/* What a small-angle formula's heel th is worth: nothing to add within 15
-   degrees; past the deck edge of a section with freeboard fb and
-   half-breadth hb, or beyond 15 degrees, the words that say so. */
-function rangeWords(th, fb, hb) {
-  var deck = deckEdgeWords(th, fb, hb);
+/* What a small-angle formula's heel th is worth against the bands its model
+   declares (holds): nothing to add within them; past the deck edge of a
+   section with freeboard fb and half-breadth hb, or beyond the small-angle
+   band, that band's words. */
+function rangeWords(th, fb, hb, holds) {
+  var deck = deckEdgeWords(th, fb, hb, holds);
   if (deck) { return deck; }
-  if (Math.abs(th) > 15) { return "Beyond the small-angle range: the formula holds only to about 15°"; }
+  for (var i = 0; i < holds.length; i++) {
+    var b = holds[i];
+    if (b.says && !b.deck && estimateWords(th, b)) { return b.says; }
+  }
   return "";
 }
 /* The same for a wall-sided formula, which holds until the deck edge goes
-   under (or the bilge comes out). */
-function deckEdgeWords(th, fb, hb) {
-  if (fb > 0 && hb > 0 && Math.abs(th) > Math.atan(fb / hb) / DEG) { return "Deck edge immersed: the formula no longer holds"; }
+   under (or the bilge comes out): its deck band's words past that angle. */
+function deckEdgeWords(th, fb, hb, holds) {
+  for (var i = 0; i < holds.length; i++) {
+    var b = holds[i];
+    if (b.deck && fb > 0 && hb > 0 && Math.abs(th) > Math.atan(fb / hb) / DEG) { return b.says; }
+  }
   return "";
 }
 /* A signed figure read as its size and the word for its side: sides holds the
@@ -357,9 +441,22 @@ function sideOf(x, d, sides) {
    hi, dp; either end may be null), else the words that say so. */
 function estimateWords(x, holds) {
   var lo = holds.lo, hi = holds.hi, dp = holds.dp;
-  if ((lo === null || x >= lo) && (hi === null || x <= hi)) { return ""; }
+  // An end is held to within a hair, so that a ratio worked from two
+  // settings (12.1 m over 11 m) that lands on it in decimals is inside.
+  if ((lo === null || x >= lo - 1e-9) && (hi === null || x <= hi + 1e-9)) { return ""; }
   var range = lo === null ? "up to " + hi : hi === null ? "from " + lo : "from " + lo + " to " + hi;
   return "The estimate does not apply here: " + holds.what + " " + fx(x, dp) + " (it holds " + range + ").";
+}
+/* The same over every band an estimate declares (holds: a list of ranges as
+   above, one for each quantity its source bounds) at xs, one value a band in
+   the same order: the words of the first band left, else nothing. */
+function holdsWords(holds, xs) {
+  for (var i = 0; i < holds.length; i++) {
+    if (holds[i].says) { continue; }  // a formula's own range, said by rangeWords
+    var words = estimateWords(xs[i], holds[i]);
+    if (words) { return words; }
+  }
+  return "";
 }
 /* Where labels stacked down a drawing go so that none lies on the next: ys
    their wanted heights from the top down, each at least gap below the one
@@ -639,8 +736,20 @@ function boot(id, name, params, defaults, play) {
 """
 
 
+def half_up(v, dp):
+    """A figure rounded to dp decimals, halves away from nought, as _fmt
+    writes it (a whole number where dp is 0)."""
+    x = float(_fmt(v, dp))
+    return int(x) if dp == 0 else x
+
+
 def _fmt(v, dp):
-    return f"{v:.{dp}f}"
+    """A figure to dp decimals, halves away from nought, as the page's fx
+    writes it: read at twelve significant figures first, so that a half
+    worked in binary (6.835 held as 6.83499...) rounds as the half it is."""
+    d = Decimal(format(abs(float(v)), ".12g")).quantize(Decimal(1).scaleb(-dp), rounding=ROUND_HALF_UP)
+    s = f"{d:.{dp}f}"
+    return "-" + s if v < 0 and d != 0 else s
 
 
 def control_html(pid, v):

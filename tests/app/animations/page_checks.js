@@ -548,10 +548,23 @@
 
   // Every control of every panel at five values one at a time, then all at
   // their least and all at their greatest together (every combination of
-  // ends for up to three controls). After each setting every readout is a
-  // figure, or empty with the verdict saying why; nothing shows NaN; every
-  // lettering of the drawing stays inside its frame. The controls are put
-  // back as they were.
+  // ends for up to three controls), then 40 settings of them all drawn from
+  // a generator seeded by the panel's anchor, each on its control's step.
+  // After each setting every readout is a figure, or empty with the verdict
+  // saying why; nothing shows NaN; every lettering of the drawing stays
+  // inside its frame and off every other. The controls are put back as they
+  // were.
+  // A small generator of numbers in [0, 1), the same run for the same seed.
+  function seeded(seed) {
+    var t = seed >>> 0;
+    return function () {
+      t = (t + 0x6D2B79F5) >>> 0;
+      var r = Math.imul(t ^ (t >>> 15), 1 | t);
+      r = (r + Math.imul(r ^ (r >>> 7), 61 | r)) ^ r;
+      return ((r ^ (r >>> 14)) >>> 0) / 4294967296;
+    };
+  }
+
   pc.sweep = function (entries) {
     var faults = [], settings = 0;
     function range(c) {
@@ -588,6 +601,16 @@
       } else {
         cases.push(ends.map(function (p) { return p[0]; }));
         cases.push(ends.map(function (p) { return p[1]; }));
+      }
+      var name = location.pathname.replace(/^.*\//, "") + "#" + e.anchor, seed = 0;
+      for (var q = 0; q < name.length; q++) { seed = (seed * 31 + name.charCodeAt(q)) >>> 0; }
+      var next = seeded(seed);
+      for (var n = 0; n < 40; n++) {
+        cases.push(controls.map(function (c) {
+          if (c.tagName === "SELECT") { return c.options[Math.floor(next() * c.options.length)].value; }
+          var lo = parseFloat(c.min), hi = parseFloat(c.max), step = parseFloat(c.step) || 1;
+          return String(+(lo + step * Math.floor(next() * (Math.round((hi - lo) / step) + 1))).toFixed(10));
+        }));
       }
       cases.concat([start]).forEach(function (set) {
         var where = e.anchor + " at " + set.join(", ") + ": ";

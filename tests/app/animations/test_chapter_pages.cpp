@@ -520,6 +520,71 @@ TEST(ChapterPages, EveryPanelDrivesInTheEngine)
     EXPECT_GE(anim2_units, 1) << "chapter 29 anim2 has no unit-bearing readout";
 }
 
+// Settings where the drawing must still tell the truth, measured in the
+// engine's own layout: a ship aground sits on the drawn sea bed, never
+// through it, with no clearance shown; a load hanging from a derrick head at
+// a steep list hangs plumb. With CORVALEN_ANIM_SHOTS=<folder> each is saved
+// as a PNG, as the reader sees it.
+TEST(ChapterPages, DrawingsHoldTheirGroundAndHangPlumbInTheEngine)
+{
+    Rig rig;
+    const QString shots = qEnvironmentVariable("CORVALEN_ANIM_SHOTS");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+    }
+    struct Setting {
+        int chapter;
+        const char* anchor;
+        const char* values;
+        const char* shot;
+    };
+    // The lowest point of each part in the view, and a part's extent across.
+    const QString measure = R"((function (a) {
+        function box(n) { var e = document.getElementById(a + "-" + n); return e ? e.getBoundingClientRect() : null; }
+        var ship = box("ship") || box("hull"), bed = box("bedl"), fall = box("fall"), load = box("load");
+        return JSON.stringify({
+          keel: ship ? ship.bottom : null, bed: bed ? bed.top : null,
+          fall: fall ? [fall.left, fall.right, fall.top, fall.bottom] : null,
+          load: load ? [load.left, load.right, load.top] : null,
+          sq: document.getElementById(a + "-r-sq") ? document.getElementById(a + "-r-sq").textContent : null,
+          ukc: document.getElementById(a + "-r-ukc") ? document.getElementById(a + "-r-ukc").textContent : null,
+          verdict: document.getElementById(a + "-verdict") ? document.getElementById(a + "-verdict").textContent : ""
+        });
+      })("%1"))";
+    const std::vector<Setting> settings = {
+        {38, "lab1", R"({"cb": 0.75, "V": 10, "chan": 100, "T": 14, "h": 8})", "ch38-aground"},
+        {38, "lab1", R"({"cb": 0.85, "V": 16, "chan": 50, "T": 10, "h": 12.5})", "ch38-touching"},
+        {22, "lab1", R"({"w": 200, "out": 20, "h": 32})", "ch22-200t"},
+    };
+    for (const auto& c : settings) {
+        const QString where = QString("ch%1 %2 at %3: ").arg(c.chapter).arg(c.anchor, c.values);
+        ASSERT_TRUE(rig.load(c.chapter, {clock_js()})) << where.toStdString();
+        const QJsonObject set = rig.eval_object(QString("__pc.figures('%1', %2, [], false)").arg(c.anchor, c.values));
+        EXPECT_TRUE(set.value("faults").toArray().isEmpty()) << where.toStdString();
+        rig.eval(QString("document.getElementById('%1').scrollIntoView({block: 'start'}); 1").arg(c.anchor));
+        pump(300);
+        const QJsonObject got = QJsonDocument::fromJson(rig.eval(measure.arg(c.anchor)).toString().toUtf8()).object();
+        if (c.chapter == 38) {
+            // The hull's outline is drawn with a 1.8 unit stroke: half of it may lie on the bed.
+            EXPECT_LE(got.value("keel").toDouble(), got.value("bed").toDouble() + 1.5) << where.toStdString();
+            EXPECT_EQ(got.value("ukc").toString(), "") << where.toStdString();
+            EXPECT_TRUE(got.value("verdict").toString().contains("Under-keel clearance: none, she touches."))
+                << where.toStdString() << got.value("verdict").toString().toStdString();
+        } else {
+            const QJsonArray fall = got.value("fall").toArray(), load = got.value("load").toArray();
+            ASSERT_EQ(fall.size(), 4) << where.toStdString();
+            // A plumb fall is as wide as its stroke; leaning with a 37 degree list it would be tens of pixels.
+            EXPECT_LT(fall[1].toDouble() - fall[0].toDouble(), 3.0) << where.toStdString();
+            const double mid = (fall[0].toDouble() + fall[1].toDouble()) / 2;
+            EXPECT_NEAR((load[0].toDouble() + load[1].toDouble()) / 2, mid, 1.5) << where.toStdString();
+            EXPECT_NEAR(load[2].toDouble(), fall[3].toDouble(), 1.5) << where.toStdString();
+        }
+        if (!shots.isEmpty()) {
+            EXPECT_TRUE(rig.view.grab().save(QString("%1/%2.png").arg(shots, c.shot))) << where.toStdString();
+        }
+    }
+}
+
 // The figures a laboratory or an animation shows, against hand calculations.
 struct Case {
     int chapter;
@@ -545,7 +610,8 @@ TEST(ChapterPages, EveryControlAcrossItsRangeGivesFiguresOrSaysWhyNot)
         settings += swept.value("settings").toInt();
         EXPECT_TRUE(rig.page->errors.isEmpty()) << "ch" << chapter << " " << rig.page->errors.join("; ").toStdString();
     }
-    EXPECT_GT(settings, 500);
+    // Fifty panels have controls: each at its own settings and 40 seeded ones.
+    EXPECT_GT(settings, 50 * 40 + 500);
 }
 
 TEST(ChapterPages, EveryPanelKeepsItsDrawingBesideItsControls)
@@ -626,6 +692,8 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         // 12 / 48 = 0.25 m, FWA 0.30 m; 4.8 / 48 = 0.1 m, FWA 0.05 m.
         {5, "lab2", R"({"ds": 12, "fwa": 300})", {{"dw", "11.750"}, {"dt", "12.250"}, {"df", "12.300"}, {"dtf", "12.550"}}},
         {5, "lab2", R"({"ds": 4.8, "fwa": 50})", {{"dw", "4.700"}, {"dt", "4.900"}, {"df", "4.850"}, {"dtf", "4.950"}}},
+        // 9 / 48 = 0.1875 m: 8.8125, 9.1875 and 9.3875 m, each half rounded up.
+        {5, "lab2", R"({"ds": 9, "fwa": 200})", {{"dw", "8.813"}, {"dt", "9.188"}, {"df", "9.200"}, {"dtf", "9.388"}}},
         // Played into fresh water: 150 x 25 / 25 = the whole 150 mm.
         {5, "anim1", "{}", {{"rdv", "1.000"}, {"sink", "150"}}, true},
         // 150 x 24 x 9 x 0.72 = 23 328 m3, x 1.025 = 23 911 t; 150 x 24 x 0.82 = 2952 m2; 24 x 9 x 0.98 = 211.7 m2; 0.72 / 0.98.
@@ -658,7 +726,7 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         // Played to 10 m at B 20: KB 5.00, BM 400 / 120 = 3.33, KM 8.33.
         {9, "anim1", R"({"B": 20})", {{"kb", "5.00"}, {"bm", "3.33"}, {"km", "8.33"}}, true},
         // On a printed row the printed figures: 6.50 m.
-        {10, "lab1", R"({"d": 6.5})", {{"disp", "12812"}, {"tpc", "21.82"}, {"mctc", "176.4"}, {"lcf", "69.53"}, {"km", "8.590"}}},
+        {10, "lab1", R"({"d": 6.5})", {{"disp", "12812"}, {"tpc", "21.83"}, {"mctc", "176.4"}, {"lcf", "69.53"}, {"km", "8.590"}}},
         // 7.20 m, 0.4 of the way from 7.00 to 7.50: 13 910 + 0.4 x 1112 = 14 355; 22.10 + 0.4 x 0.28 = 22.21;
         // 180.6 + 0.4 x 4.4 = 182.4; 69.30 - 0.4 x 0.22 = 69.21; 8.54 - 0.4 x 0.01 = 8.536.
         {10, "lab1", R"({"d": 7.2})", {{"disp", "14355"}, {"tpc", "22.21"}, {"mctc", "182.4"}, {"lcf", "69.21"}, {"km", "8.536"}}},
@@ -798,7 +866,9 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         // GM -0.2, BM 4: the loll angle atan(sqrt(0.1)) = 17.5 degrees, where the wall-sided GZ is zero.
         {25, "lab1", R"({"gm": -0.2, "bm": 4, "th": 17.5})", {{"gzs", "-0.060"}, {"gzw", "0.000"}}},
         // Half way between 9000 t and 12 000 t.
-        {26, "lab1", R"({"disp": 10500, "kg": 7.4})", {{"k30", "4.35"}, {"k45", "5.94"}, {"gz30", "0.650"}}},
+        // KN at 60 is 6.835 there: shown 6.84, its half rounded up, beside 6.835 - 7.40 x 0.866 = 0.426.
+        {26, "lab1", R"({"disp": 10500, "kg": 7.4})",
+         {{"k30", "4.35"}, {"k45", "5.94"}, {"k60", "6.84"}, {"gz30", "0.650"}, {"gz60", "0.426"}}},
         // On the 6000 t and 18 000 t columns: 4.55 - 3.00 = 1.550, 7.10 - 6.00 x 0.866 = 1.904;
         // 4.15 - 4.20 = -0.050, 6.33 - 8.40 x 0.866 = -0.945.
         {26, "lab1", R"({"disp": 6000, "kg": 6})",
@@ -907,9 +977,18 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         // Cb 0.85 at 16 knots over 20 m with 6 m draught: 0.85 x 256 / 100 = 2.18 m, 20 - 6 - 2.18 = 11.82 m, in
         // water 3.33 times her draught, where the shallow-water estimate does not hold (1.5 at most).
         {38, "lab1", R"({"cb": 0.85, "V": 16, "chan": 100, "T": 6, "h": 20})",
-         {{"sq", "2.18"}, {"ukc", "11.82"}, {"verdict", "The estimate does not apply here: depth/draught 3.33 (it holds up to 1.5)."}}},
-        // 0.85 x 256 / 50 = 4.35 m in 2.5 m of clearance: she would touch, 1.85 m short.
-        {38, "lab1", R"({"cb": 0.85, "V": 16, "chan": 50, "T": 10, "h": 12.5})", {{"sq", "4.35"}, {"ukc", "-1.85"}}},
+         {{"sq", "2.18"}, {"ukc", "11.82"}, {"verdict", "The estimate does not apply here: depth/draught 3.33 (it holds from 1.1 to 1.5)."}}},
+        // 0.85 x 256 / 50 = 4.35 m in 2.5 m of clearance: she would touch, 1.85 m short, and has no clearance.
+        {38, "lab1", R"({"cb": 0.85, "V": 16, "chan": 50, "T": 10, "h": 12.5})",
+         {{"sq", "4.35"}, {"ukc", ""},
+          {"verdict", "has:She touches: the squat 4.35 m is more than the clearance at rest 2.50 m. Under-keel clearance: none, she touches."}}},
+        // Drawing 14 m in 8 m of water she is aground before she moves: no squat, no clearance.
+        {38, "lab1", R"({"cb": 0.75, "V": 10, "chan": 100, "T": 14, "h": 8})",
+         {{"sq", ""}, {"ukc", ""},
+          {"verdict", "Aground: the static draught 14.0 m is more than the depth 8.0 m. Under-keel clearance: none, she touches."}}},
+        // 10.5 m of water at 10 m: afloat, but in less water under her than the estimate was fitted to.
+        {38, "lab1", R"({"cb": 0.75, "V": 4, "chan": 100, "T": 10, "h": 10.5})",
+         {{"sq", "0.12"}, {"ukc", "0.38"}, {"verdict", "The estimate does not apply here: depth/draught 1.05 (it holds from 1.1 to 1.5)."}}},
         // Played to 14 knots: 0.75 x 196 / 100 = 1.47 m, 2.50 - 1.47 = 1.03 m.
         {38, "anim1", R"({"cb": 0.75, "chan": 100})", {{"Vv", "14.0"}, {"sq", "1.47"}, {"ukc", "1.03"}}, true},
         // S = 32 x 11 / (120 x 13) = 0.226; 0.8 x 0.226^0.81 x 8^2.08 / 20 = 0.905 m.
@@ -921,9 +1000,14 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         {39, "lab1", R"({"Wc": 300, "h": 20, "V": 2})",
          {{"S", "0.059"}, {"sq", "0.02"}, {"ukc", "8.98"},
           {"verdict", "The estimate does not apply here: blockage factor 0.059 (it holds from 0.1 to 0.265)."}}},
-        // 352 / (60 x 12) = 0.489, beyond the 0.265 it was fitted to.
+        // 352 / (60 x 12) = 0.489, beyond the 0.265 it was fitted to; 0.8 x 0.560 x 75.7 / 20 = 1.69 m of squat
+        // in 1 m of clearance: she touches.
         {39, "lab1", R"({"Wc": 60, "h": 12, "V": 8})",
-         {{"S", "0.489"}, {"verdict", "The estimate does not apply here: blockage factor 0.489 (it holds from 0.1 to 0.265)."}}},
+         {{"S", "0.489"}, {"sq", "1.69"}, {"ukc", ""},
+          {"verdict", "has:The estimate does not apply here: blockage factor 0.489 (it holds from 0.1 to 0.265)."}}},
+        // 352 / (120 x 18) = 0.163, within its band, but 18 m of water over 11 m is 1.64 times her draught.
+        {39, "lab1", R"({"Wc": 120, "h": 18, "V": 8})",
+         {{"S", "0.163"}, {"verdict", "The estimate does not apply here: depth/draught 1.64 (it holds from 1.1 to 1.5)."}}},
         // v = 9.26 m/s: F = 14 000 x 85.75 / (9.81 x 600) = 204 t; tan = 85.75 x 5 / (9.81 x 600 x 0.6).
         {40, "lab1", R"({"V": 18, "R": 600, "gm": 0.6})", {{"F", "204"}, {"hm", "1020"}, {"th", "6.9"}, {"verdict", ""}}},
         // 12 knots, 6.17 m/s, on 300 m with GM 1: F = 14 000 x 38.11 / 2943 = 181 t, tan 0.0648: 3.7 degrees.
@@ -931,14 +1015,14 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         // 24 knots on 150 m, GM 0.2: tan = 152.5 x 5 / (9.81 x 150 x 0.2) = 2.59, 68.9 degrees, far past the deck edge (38.7).
         {40, "lab1", R"({"V": 24, "R": 150, "gm": 0.2})",
          {{"F", "1450"}, {"th", "68.9"},
-          {"verdict", "Deck edge immersed: the formula no longer holds. The estimate does not apply here: heel (°) 68.9 (it holds up to 10)."}}},
+          {"verdict", "Deck edge immersed: the formula no longer holds. The estimate does not apply here: heel (°) 68.9 (it holds from 0 to 10)."}}},
         // 22 knots, 11.32 m/s, on 600 m with GM 0.6: tan = 128.1 x 5 / (9.81 x 600 x 0.6) = 0.181, 10.3 degrees, past the
         // 10 degrees the resistance at half the draught is taken to hold to, short of the small-angle 15.
         {40, "lab1", R"({"V": 22, "R": 600, "gm": 0.6})",
-         {{"th", "10.3"}, {"verdict", "The estimate does not apply here: heel (°) 10.3 (it holds up to 10)."}}},
+         {{"th", "10.3"}, {"verdict", "The estimate does not apply here: heel (°) 10.3 (it holds from 0 to 10)."}}},
         // Played to 22 knots on 600 m, GM 0.6: the same 10.3 degrees.
         {40, "anim1", R"({"R": 600, "gm": 0.6})",
-         {{"Vv", "22.0"}, {"th", "10.3"}, {"verdict", "The estimate does not apply here: heel (°) 10.3 (it holds up to 10)."}}, true},
+         {{"Vv", "22.0"}, {"th", "10.3"}, {"verdict", "The estimate does not apply here: heel (°) 10.3 (it holds from 0 to 10)."}}, true},
         // 100 x 18^3 / 12 x 1.025 = 49 815 t m, whatever the depth.
         {40, "lab2", R"({"h": 0.15, "n": 1})", {{"w", "277"}, {"fsm", "49815"}, {"gm", "-4.69"}}},
         {40, "lab2", R"({"h": 0.15, "n": 2})", {{"fsm", "12454"}}},

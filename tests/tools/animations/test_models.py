@@ -203,9 +203,10 @@ class Drawing(unittest.TestCase):
 
 
     def test_a_squatting_ship_keeps_her_deck_above_the_water_and_her_keel_at_her_squat(self):
-        # Her deepest end at her draught and squat (through the bottom where
-        # she would touch); the other end the squat above it (even keel at
-        # Cb 0.70), and the whole hull within the drawing.
+        # Her deepest end at her draught and squat, or on the bottom where
+        # she would touch (aground at rest, on it and level); the other end
+        # the squat drawn above it (even keel at Cb 0.70), and the whole hull
+        # within the drawing.
         m = page.MODELS["squat"]
         kv, wl, depth = m.params["kv"], m.params["wl"], m.params["D"]
         lims = {v.key: (v.lo, v.hi) for v in m.vars if not v.options}
@@ -217,7 +218,8 @@ class Drawing(unittest.TestCase):
                 t = rec["attrs"]["ship"]["transform"]
                 aft, fwd = (_transform(t, (x, 0))[1] for x in (0, 400))
                 sq = state["cb"] * state["V"] ** 2 / state["chan"]
-                deep = state["T"] + sq
+                sq = max(0, min(sq, state["h"] - state["T"]))
+                deep = min(state["T"] + sq, state["h"])
                 # The drawing's angle is written to a tenth of a degree.
                 self.assertAlmostEqual(max(aft, fwd), wl + deep * kv, delta=0.5)
                 self.assertAlmostEqual(abs(aft - fwd), 0 if state["cb"] == 0.7 else sq * kv, delta=0.5)
@@ -1201,58 +1203,150 @@ class Sides(unittest.TestCase):
 
 # The empirical estimates the models use, each with the quantity its fit was
 # made over, worked here from the panel's own settings, and where it holds.
+def _aground(st, C):
+    return st["h"] <= st["T"]
+
+
+# Every band each estimate declares, in its order: what, the quantity as the
+# panel's settings give it, and the band's ends (None for an open end).
+_DEPTH_DRAUGHT = ("depth/draught", lambda st, C: st["h"] / st["T"], 1.1, 1.5)
+_CB = ("block coefficient", lambda st, C: st["cb"], 0.5, 0.85)
 ESTIMATES = {
-    "squat": ("depth/draught", lambda st, C: st["h"] / st["T"], None, 1.5),
-    "blockage": ("blockage factor", lambda st, C: C["B"] * C["T"] / (st["Wc"] * st["h"]), 0.10, 0.265),
-    "roll_period": ("breadth/draught", lambda st, C: st["B"] / st["d"], None, 3.5),
-    "weather": ("rolling period (s)", lambda st, C: 2 * (0.373 + 0.023 * C["B"] / C["d"] - 0.043 * C["L"] / 100)
-                * C["B"] / math.sqrt(C["km"] - st["kg"]), None, 20),
-    "turning": ("heel (°)", lambda st, C: math.degrees(math.atan(
-        (st["V"] * 1852 / 3600) ** 2 * (C["kg"] - C["kb"]) / (9.81 * st["R"] * st["gm"]))), None, 10),
+    "squat": [_DEPTH_DRAUGHT, _CB],
+    "blockage": [("blockage factor", lambda st, C: C["B"] * C["T"] / (st["Wc"] * st["h"]), 0.10, 0.265),
+                 ("depth/draught", lambda st, C: st["h"] / C["T"], 1.1, 1.5),
+                 ("block coefficient", lambda st, C: C["cb"], 0.5, 0.85)],
+    "roll_period": [("breadth/draught", lambda st, C: st["B"] / st["d"], None, 3.5)],
+    "weather": [("rolling period (s)", lambda st, C: 2 * (0.373 + 0.023 * C["B"] / C["d"] - 0.043 * C["L"] / 100)
+                 * C["B"] / math.sqrt(C["km"] - st["kg"]), None, 20),
+                ("breadth/draught", lambda st, C: C["B"] / C["d"], None, 3.5),
+                ("KG/draught - 1", lambda st, C: st["kg"] / C["d"] - 1, -0.3, 0.5)],
+    "turning": [("heel (°)", lambda st, C: math.degrees(math.atan(
+        (st["V"] * 1852 / 3600) ** 2 * (C["kg"] - C["kb"]) / (9.81 * st["R"] * st["gm"]))), 0, 10)],
 }
 # The figure each estimate gives, kept where the estimate does not apply.
 ESTIMATE_FIGURES = {"roll_period": "T", "weather": "lw1", "turning": "th"}
+# Settings where there is nothing to estimate: she is aground at rest.
+NO_ESTIMATE = {"squat": _aground}
+
+
+def _past(x, lo, hi):
+    return (lo is not None and x < lo - 1e-9) or (hi is not None and x > hi + 1e-9)
 
 
 class Estimates(unittest.TestCase):
     def test_every_estimate_carries_where_it_holds(self):
-        held = {name for name, m in page.MODELS.items() if "holds" in m.params}
+        # An estimate's own bands; a formula's small-angle and deck-edge
+        # ranges, which carry their words, apart.
+        held = {name for name, m in page.MODELS.items() if any("says" not in h for h in m.params.get("holds", []))}
         self.assertEqual(held, set(ESTIMATES))
-        for name, (what, _, lo, hi) in ESTIMATES.items():
+        for name, bands in ESTIMATES.items():
             with self.subTest(model=name):
-                holds = page.MODELS[name].params["holds"]
-                self.assertEqual((holds["what"], holds["lo"], holds["hi"]), (what, lo, hi))
+                holds = [h for h in page.MODELS[name].params["holds"] if "says" not in h]
+                self.assertEqual([(h["what"], h["lo"], h["hi"]) for h in holds],
+                                 [(what, lo, hi) for what, _, lo, hi in bands])
+
+    def test_every_band_has_both_ends_or_says_why_it_has_not(self):
+        for name, m in page.MODELS.items():
+            for band in m.params.get("holds", []):
+                with self.subTest(model=name, band=band["what"]):
+                    if band["lo"] is None or band["hi"] is None:
+                        self.assertTrue(band.get("open", "").strip(), "an open end needs its reason")
+                    else:
+                        self.assertLess(band["lo"], band["hi"])
+                        self.assertNotIn("open", band)
+
+    def test_a_model_whose_script_says_where_it_holds_declares_its_bands(self):
+        called = 0
+        for name, m in page.MODELS.items():
+            holds = m.params.get("holds", [])
+            if re.search(r"\b(estimateWords|holdsWords)\(", m.js):
+                called += 1
+                with self.subTest(model=name):
+                    self.assertTrue([h for h in holds if "says" not in h], "no estimate's band declared")
+            if re.search(r"\brangeWords\(", m.js):
+                called += 1
+                with self.subTest(model=name, words="small angle"):
+                    self.assertTrue([h for h in holds if h.get("says") and h["hi"] == 15], "no small-angle range")
+            if re.search(r"\b(rangeWords|deckEdgeWords)\(", m.js):
+                with self.subTest(model=name, words="deck edge"):
+                    self.assertTrue([h for h in holds if h.get("deck")], "no deck-edge range")
+        self.assertGreater(called, 10)
+        # The words come from the declared range, not from the runtime.
+        self.assertNotIn("small-angle range", page.RUNTIME)
+        self.assertNotIn("Deck edge immersed", page.RUNTIME)
 
     def test_an_estimate_used_past_its_range_says_so_and_keeps_its_figure(self):
         faults, outside = [], 0
         for ch, p, m in panels():
             if m.name not in ESTIMATES:
                 continue
-            what, of, lo, hi = ESTIMATES[m.name]
             C = dict(m.params, **p.params)
             for state, rec in swept(ch, p):
                 full = dict({v.key: v.value for v in m.vars}, **state)
-                x = of(full, C)
-                past = (lo is not None and x < lo - 1e-9) or (hi is not None and x > hi + 1e-9)
+                if NO_ESTIMATE.get(m.name, lambda st, C: False)(full, C):
+                    continue
+                past = [(what, x) for what, of, lo, hi in ESTIMATES[m.name] for x in [of(full, C)] if _past(x, lo, hi)]
                 words = shown_words(p, rec)
-                where = f"chapter {ch.number} {p.anchor} at {state}: {what} {x:.3f}"
-                said = "the estimate does not apply here: " + what in words
-                if past != said:
+                where = f"chapter {ch.number} {p.anchor} at {state}: {past}"
+                said = "the estimate does not apply here: " in words
+                if bool(past) != said:
                     faults.append(where + (" without the words" if past else " with the words"))
+                elif past and "the estimate does not apply here: " + past[0][0] not in words:
+                    faults.append(where + " naming another band")
                 if past:
                     outside += 1
                     self.assertRegex(rec["out"][ESTIMATE_FIGURES.get(m.name, "sq")], Sweep.FIGURE, where)
         self.assertEqual(faults, [], f"{len(faults)} settings")
         self.assertGreater(outside, 10)
 
+    def test_the_words_come_one_step_past_each_end_and_not_one_step_inside(self):
+        # Each control of a panel walked along its steps from the panel's
+        # defaults: where the band's quantity crosses an end, the setting
+        # either side of it.
+        checked, faults = 0, []
+        for ch, p, m in panels():
+            if m.name not in ESTIMATES:
+                continue
+            C = dict(m.params, **p.params)
+            base = dict({v.key: v.value for v in m.vars}, **p.fixed)
+            pairs = []
+            for v in (m.var(k) for k in p.controls):
+                if v.options:
+                    continue
+                steps = [round(v.lo + v.step * i, 10) for i in range(int(round((v.hi - v.lo) / v.step)) + 1)]
+                for what, of, lo, hi in ESTIMATES[m.name]:
+                    for a, b in zip(steps, steps[1:]):
+                        sa, sb = dict(base, **{v.key: a}), dict(base, **{v.key: b})
+                        xa, xb = of(sa, C), of(sb, C)
+                        if _past(xa, lo, hi) != _past(xb, lo, hi):
+                            pairs += [(what, sa, _past(xa, lo, hi)), (what, sb, _past(xb, lo, hi))]
+            recs = run(m.name, [st for _, st, _ in pairs], p.params) if pairs else []
+            for (what, st, past), rec in zip(pairs, recs):
+                others = [w for w, of, lo, hi in ESTIMATES[m.name] if w != what and _past(of(st, C), lo, hi)]
+                if others or NO_ESTIMATE.get(m.name, lambda st, C: False)(st, C):
+                    continue
+                checked += 1
+                said = "the estimate does not apply here: " + what in shown_words(p, rec)
+                if said != past:
+                    faults.append(f"chapter {ch.number} {p.anchor} at {st}: {what} {'past' if past else 'inside'}")
+        self.assertEqual(faults, [])
+        self.assertGreater(checked, 10)
+
     def test_the_words_give_the_figure_and_the_range(self):
         cases = [
             ("squat", {"cb": 0.85, "V": 16, "T": 6, "h": 20, "chan": 100},
-             "The estimate does not apply here: depth/draught 3.33 (it holds up to 1.5)."),
+             "The estimate does not apply here: depth/draught 3.33 (it holds from 1.1 to 1.5)."),
             ("squat", {"T": 10, "h": 15}, ""),
-            ("blockage", {"Wc": 60, "h": 12}, "The estimate does not apply here: blockage factor 0.489 (it holds from 0.1 to 0.265)."),
+            # Afloat but too little water under her for the fit.
+            ("squat", {"T": 10, "h": 10.5, "V": 4}, "The estimate does not apply here: depth/draught 1.05 (it holds from 1.1 to 1.5)."),
+            ("squat", {"T": 10, "h": 11}, ""),
+            ("blockage", {"Wc": 60, "h": 12, "V": 4}, "The estimate does not apply here: blockage factor 0.489 (it holds from 0.1 to 0.265)."),
             ("blockage", {"Wc": 300, "h": 20}, "The estimate does not apply here: blockage factor 0.059 (it holds from 0.1 to 0.265)."),
             ("blockage", {"Wc": 120, "h": 13}, ""),
+            # A canal within the blockage factor's band but too deep for the fit.
+            ("blockage", {"Wc": 120, "h": 18}, "The estimate does not apply here: depth/draught 1.64 (it holds from 1.1 to 1.5)."),
+            ("blockage", {"Wc": 120, "h": 20}, "The estimate does not apply here: depth/draught 1.82 (it holds from 1.1 to 1.5)."),
         ]
         for (name, state, words), rec in zip(cases, _run_cases([(name, state) for name, state, _ in cases])):
             with self.subTest(model=name, state=state):
@@ -1579,7 +1673,7 @@ class TextAgainstPanelVolume1(unittest.TestCase):
                 # The model still gets the signed figure.
                 self.assertEqual((state, figure, said), (x, size, word))
         controls = next(o for o in generate.outcomes_json()["outcomes"] if o["chapter"] == 11)["controls"]
-        self.assertIn("Distance moved (m), 36 forward to 80 aft: how far the weight moves, aft or forward, from where it "
+        self.assertIn("Distance moved forward or aft (m), 36 forward to 80 aft: how far the weight moves, aft or forward, from where it "
                       "starts 100 m forward of the aft perpendicular", controls)
 
     def test_a_weight_shifted_along_the_deck_is_drawn_where_the_figures_put_it(self):
@@ -1729,10 +1823,10 @@ class TextAgainstPanelVolume3(unittest.TestCase):
             ("roll_period", {"B": 40, "d": 5}, "The estimate does not apply here: breadth/draught 8.00 (it holds up to 3.5)."),
             ("roll_period", {"B": 24, "d": 9}, ""),
             # 22 knots on 600 m, GM 0.60: atan(128.1 x 5 / (9.81 x 600 x 0.6)) = 10.3 degrees.
-            ("turning", {"V": 22, "R": 600, "gm": 0.6}, "The estimate does not apply here: heel (°) 10.3 (it holds up to 10)."),
+            ("turning", {"V": 22, "R": 600, "gm": 0.6}, "The estimate does not apply here: heel (°) 10.3 (it holds from 0 to 10)."),
             ("turning", {"V": 18, "R": 600, "gm": 0.6}, ""),
             ("turning", {"V": 24, "R": 150, "gm": 0.2},
-             "Deck edge immersed: the formula no longer holds. The estimate does not apply here: heel (°) 68.9 (it holds up to 10)."),
+             "Deck edge immersed: the formula no longer holds. The estimate does not apply here: heel (°) 68.9 (it holds from 0 to 10)."),
             # GM 0.40: T = 2 x 0.3765 x 18 / √0.40 = 21.4 s.
             ("weather", {"A": 4000, "Z": 15, "roll": 25, "kg": 7.8},
              "Fails the weather criterion. The estimate does not apply here: rolling period (s) 21.4 (it holds up to 20)."),
@@ -2743,6 +2837,351 @@ class OnScreenVolumeThree(unittest.TestCase):
                         with self.subTest(chapter=ch.number, panel=p.anchor, letter=words, state=state):
                             self.assertFalse(_v3_crosses(wl, box))
         self.assertGreater(checked, 20)
+
+
+class _Marked(HTMLParser):
+    """Each element of a skeleton marked as hanging or level: its tag, its
+    attributes and the groups round it (innermost first), with theirs."""
+
+    def __init__(self):
+        super().__init__()
+        self.open, self.found = [], []
+
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        if "data-hangs" in a or "data-level" in a:
+            self.found.append((tag, a, [g for g in reversed(self.open)]))
+        if tag == "g":
+            self.open.append(a)
+
+    def handle_startendtag(self, tag, attrs):
+        a = dict(attrs)
+        if "data-hangs" in a or "data-level" in a:
+            self.found.append((tag, a, [g for g in reversed(self.open)]))
+
+    def handle_endtag(self, tag):
+        if tag == "g" and self.open:
+            self.open.pop()
+
+
+def _marked(body):
+    parser = _Marked()
+    parser.feed(body)
+    return parser.found
+
+
+def _in_frame(pt, groups, rec):
+    """A point of a shape through the transforms of the groups round it, as
+    the script left them: the drawing's own frame."""
+    for g in groups:
+        name = g.get("id", "").lstrip("@")
+        got = rec["attrs"].get(name, {}) if name else {}
+        if isinstance(got.get("x"), (int, float)) and "transform" not in got:
+            pt = (pt[0] + got["x"], pt[1] + got["y"])  # placed by P.at
+        else:
+            pt = _transform(got.get("transform", g.get("transform")), pt)
+    return pt
+
+
+def _ends(tag, a, groups, rec):
+    """A marked body's ends in the drawing's frame: a line's or a fall's
+    ends, a box's top corners, a surface's outline."""
+    name = a.get("id", "").lstrip("@")
+    a = dict(a, **rec["attrs"].get(name, {}))
+    if tag == "line":
+        pts = [(float(a["x1"]), float(a["y1"])), (float(a["x2"]), float(a["y2"]))]
+    elif tag == "rect":
+        x, y, w = float(a["x"]), float(a["y"]), float(a["width"])
+        pts = [(x, y), (x + w, y), (x, y + float(a["height"]))]
+    else:
+        pts = points(a.get("d", ""))
+    return [_in_frame(q, groups, rec) for q in pts]
+
+
+# Where a liquid fills its whole tank it has no free surface to keep level.
+FULL = {"loll_cure": lambda st: st.get("p", 0) >= 1}
+HANGING_WORDS = re.compile(r"\b(hang|hangs|hanging|pendulum|plumb|free surface)\b", re.I)
+
+
+def _model_words(m):
+    body = m.svg(m.params)
+    said = [html.unescape(t) for t in re.findall(r">([^<>]+)</text>", body)]
+    said += [x.label + " " + x.meaning for x in list(m.vars) + list(m.readouts)]
+    return " ".join(said)
+
+
+class Hanging(unittest.TestCase):
+    """A body that hangs freely stays plumb in the drawing's frame, and a
+    free surface level, whatever the ship does."""
+
+    def test_a_hanging_body_is_plumb_and_a_free_surface_level_at_every_setting(self):
+        faults, plumb, level = [], 0, 0
+        for ch, p, m in panels():
+            marked = _marked(m.svg(dict(m.params, **p.params)))
+            for state, rec in (swept(ch, p) if marked else []):
+                for tag, a, groups in marked:
+                    name = a["id"].lstrip("@")
+                    if rec["attrs"].get(name, {}).get("visibility") == "hidden":
+                        continue
+                    pts = _ends(tag, a, groups, rec)
+                    where = f"chapter {ch.number} {p.anchor} {name} at {state}"
+                    if "data-hangs" in a:
+                        plumb += 1
+                        # A fall or plumb line: its two ends one above the
+                        # other; a hanging box: its top level.
+                        a_, b_ = (pts[0], pts[-1]) if tag != "rect" else (pts[0], pts[1])
+                        off = abs(a_[0] - b_[0]) if tag != "rect" else abs(a_[1] - b_[1])
+                        if off > 0.25:
+                            faults.append(f"{where}: {off:.1f} off plumb")
+                    else:
+                        full = FULL.get(m.name, lambda st: False)(dict({v.key: v.value for v in m.vars}, **state))
+                        if len(pts) < 3 or full:
+                            continue
+                        level += 1
+                        top = sorted(y for _, y in pts)[:2]
+                        if top[1] - top[0] > 0.25:
+                            faults.append(f"{where}: its surface {top[1] - top[0]:.1f} off level")
+        self.assertEqual(faults, [], f"{len(faults)} settings")
+        self.assertGreater(plumb, 50)
+        self.assertGreater(level, 20)
+
+    def test_a_load_on_a_derrick_hangs_plumb_at_a_steep_list(self):
+        # 200 t at 20 m outreach lists the ship far: the fall straight down
+        # from the head, the load under it.
+        rec = run("derrick", [{"w": 200, "out": 20, "h": 24}])[0]
+        self.assertGreater(float(rec["out"]["th"]), 30)
+        fall = points(rec["attrs"]["fall"]["d"])
+        self.assertAlmostEqual(fall[0][0], fall[-1][0], delta=0.1)
+        self.assertGreater(fall[-1][1], fall[0][1])
+        load = rec["attrs"]["load"]
+        self.assertAlmostEqual(load["x"] + 11, fall[0][0], delta=0.1)
+        self.assertAlmostEqual(load["y"], fall[-1][1], delta=0.1)
+
+    def test_a_model_that_speaks_of_hanging_draws_a_marked_body(self):
+        for name, m in page.MODELS.items():
+            if HANGING_WORDS.search(_model_words(m)):
+                with self.subTest(model=name):
+                    self.assertTrue(_marked(m.svg(m.params)), "no body marked data-hangs or data-level")
+
+
+def _lowest(kind, a, rec_attrs):
+    a = dict(a, **rec_attrs)
+    pts = _outline(kind, a)
+    return max((_transform(a.get("transform"), q)[1] if kind != "rect" else q[1]) for q in pts)
+
+
+class Ground(unittest.TestCase):
+    """A ship on or above her sea bed, and her figures where she touches."""
+
+    def test_the_hull_stands_on_or_above_the_drawn_sea_bed_at_every_setting(self):
+        faults, checked = [], 0
+        for ch, p, m in panels():
+            if m.name not in ("squat", "blockage"):
+                continue
+            body = m.svg(dict(m.params, **p.params))
+            hull = _static(body, "ship")
+            for state, rec in swept(ch, p):
+                full = dict({v.key: v.value for v in m.vars}, **state)
+                bed = m.params["wl"] + full["h"] * m.params["kv"] if m.name == "squat" else 60 + full["h"] * m.params["kv"]
+                if hull[0] == "g":
+                    kind, a = hull[2]
+                    a = dict(a, transform=rec["attrs"]["ship"]["transform"])
+                    low = max(_transform(a["transform"], q)[1] for q in _outline(kind, a))
+                else:
+                    a = dict(hull[1], **rec["attrs"]["ship"])
+                    low = float(a["y"]) + float(a["height"])
+                checked += 1
+                if low > bed + 0.6:
+                    faults.append(f"chapter {ch.number} {p.anchor} at {state}: keel {low - bed:.1f} below the bed")
+        self.assertEqual(faults, [], f"{len(faults)} settings")
+        self.assertGreater(checked, 100)
+
+    def test_aground_or_touching_there_is_no_clearance_and_the_verdict_says_why(self):
+        cases = [
+            # model, state, squat shown, verdict
+            ("squat", {"T": 14, "h": 8, "V": 10, "cb": 0.75, "chan": 100}, "",
+             "Aground: the static draught 14.0 m is more than the depth 8.0 m. "
+             "Under-keel clearance: none, she touches."),
+            ("squat", {"T": 10, "h": 10, "V": 4}, "",
+             "Aground: the static draught 10.0 m is as much as the depth 10.0 m. "
+             "Under-keel clearance: none, she touches."),
+            ("squat", {"T": 10, "h": 11, "V": 16, "cb": 0.85, "chan": 50}, "4.35",
+             "She touches: the squat 4.35 m is more than the clearance at rest 1.00 m. "
+             "Under-keel clearance: none, she touches."),
+            ("blockage", {"Wc": 60, "h": 12, "V": 14}, "5.42",
+             "She touches: the squat 5.42 m is more than the clearance at rest 1.00 m. "
+             "Under-keel clearance: none, she touches. "
+             "The estimate does not apply here: blockage factor 0.489 (it holds from 0.1 to 0.265)."),
+        ]
+        for (name, state, sq, words), rec in zip(cases, _run_cases([(n_, st) for n_, st, _, _ in cases])):
+            with self.subTest(model=name, state=state):
+                self.assertEqual(rec["out"]["sq"], sq)
+                self.assertEqual(rec["out"]["ukc"], "")
+                self.assertEqual(rec["verdict"], words)
+                self.assertTrue(rec["bad"])
+
+
+# A caption or note cut short: its last word an article, a preposition or a
+# possessive.
+CUT_SHORT = re.compile(r"(\b(the|a|an|of|to|in|on|at|by|for|with|from|into|onto|and|or|its)|'s|s')$", re.I)
+# What makes a claim of "does not change", "always" or "never" hold: the
+# clause that bounds it.
+ABSOLUTE = re.compile(r"does not change|does not depend|\balways\b|\bnever\b", re.I)
+QUALIFIER = re.compile(r"\b(as long as|while|until|only to|within|up to|unless)\b", re.I)
+
+
+def _page_sentences(ch, p):
+    texts = list(ch.intro) + list(ch.points) + list(p.text) + [p.note]
+    return [t for text_ in texts for t in re.split(r"(?<=[.;])\s+", text_) if t]
+
+
+class Words(unittest.TestCase):
+    """Texts made from labels stay whole, and a claim keeps its limit."""
+
+    def test_an_outcome_text_reads_whole(self):
+        faults = []
+        for e in generate.outcomes_json()["outcomes"]:
+            where = f"chapter {e['chapter']} {e['anchor']}"
+            for key in ("numbers", "controls"):
+                heads = [t.split(":")[0] for t in e[key]]
+                for h in {h for h in heads if heads.count(h) > 1}:
+                    faults.append(f"{where}: {key} read twice as {h!r}")
+            for t in e["numbers"] + e["controls"] + e["look_for"] + [e["outcome"]]:
+                if ", (" in t or "  " in t or " )" in t or "( " in t:
+                    faults.append(f"{where}: {t!r}")
+        self.assertEqual(faults, [])
+
+    def test_a_sided_label_is_read_with_both_sides_where_it_has_no_figure(self):
+        cases = [
+            # chapter, anchor, the text's start
+            (13, "lab1", "LCB forward or aft of LCG (m): the lever of the trimming couple"),
+            (11, "lab1", "Aft rise or sinkage (cm): "),
+            (11, "lab1", "Forward rise or sinkage (cm): "),
+            (15, "lab1", "Shift of G up or down (m): "),
+            (15, "lab1", "Shift of G to port or to starboard (m): "),
+            (37, "lab1", "Bending moment amidships, hogging or sagging (t m): "),
+        ]
+        found = {(e["chapter"], e["anchor"]): e["numbers"] + e["controls"] for e in generate.outcomes_json()["outcomes"]}
+        for number, anchor, start in cases:
+            with self.subTest(chapter=number, text=start):
+                self.assertTrue(any(t.startswith(start) for t in found[(number, anchor)]), found[(number, anchor)])
+        for name, m in page.MODELS.items():
+            for x in list(m.vars) + list(m.readouts):
+                if x.sides:
+                    with self.subTest(model=name, key=x.key):
+                        self.assertNotIn("{side}", x.either_text())
+                        self.assertIn(x.either, x.either_text())
+
+    def test_a_sided_label_without_the_words_for_both_sides_is_refused(self):
+        for make in (lambda: page.R("t", "Trim {side} (cm)", "m", ("by the head", "by the stern")),
+                     lambda: page.V("d", "Moved {side} (m)", -1, 1, 0.5, 0, 1, "m", sides=("down", "up", "")),
+                     lambda: page.R("t", "Trim (cm)", "m", either="by the head or the stern")):
+            with self.assertRaises(ValueError):
+                make()
+
+    def test_no_caption_stops_short(self):
+        for ch, p, m in panels():
+            for t in re.findall(r">([^<>]+)</text>", m.svg(dict(m.params, **p.params))):
+                t = html.unescape(t).strip().rstrip(".")
+                if len(t.split()) >= 3:
+                    with self.subTest(chapter=ch.number, panel=p.anchor, caption=t):
+                        self.assertIsNone(CUT_SHORT.search(t))
+        self.assertIsNotNone(CUT_SHORT.search("it is parallel to the weight's"))
+
+    def test_a_claim_without_limit_keeps_the_limit_its_page_gives(self):
+        checked = 0
+        for ch, p, m in panels():
+            for look in p.look:
+                if ABSOLUTE.search(look):
+                    checked += 1
+                    with self.subTest(chapter=ch.number, panel=p.anchor, look=look):
+                        self.assertIsNone(_unbounded(look, _page_sentences(ch, p)))
+        self.assertGreater(checked, 5)
+        # The claim as it was, without the limit the chapter gives it.
+        ch = next(c for c in book.CHAPTERS if c.number == 40)
+        self.assertIsNotNone(_unbounded("The free surface moment does not change with the depth of water.",
+                                        _page_sentences(ch, ch.panels[-1])))
+
+
+def _unbounded(look, sentences):
+    """The page's sentence that bounds the claim a look-for line makes
+    without a bound; None where the line keeps it or the page gives none."""
+    if not ABSOLUTE.search(look) or QUALIFIER.search(look):
+        return None
+    subject = re.sub(r"^the ", "", ABSOLUTE.split(look)[0].strip().lower())
+    for said in sentences:
+        if subject and subject in said.lower() and ABSOLUTE.search(said) and QUALIFIER.search(said):
+            return said
+    return None
+
+
+# Halves as the engine rounds them: away from nought.
+HALVES = [(6.835, 2, "6.84"), (9.3875, 3, "9.388"), (8.8125, 3, "8.813"), (2.675, 2, "2.68"),
+          (1.005, 2, "1.01"), (-0.125, 2, "-0.13"), (0.5, 0, "1"), (-2.5, 0, "-3"), (9.995, 2, "10.00"),
+          (21.275, 2, "21.28"), (0.0049, 2, "0.00"), (-0.004, 2, "0.00"), (125250.5, 0, "125251"),
+          (6.834999999999999, 2, "6.84"), (6.8349, 2, "6.83")]
+
+
+class Rounding(unittest.TestCase):
+    def test_the_page_and_the_generator_round_halves_up(self):
+        script = page.RUNTIME + "process.stdout.write(JSON.stringify(%s.map(function (c) { return fx(c[0], c[1]); })));" % (
+            json.dumps([[x, d] for x, d, _ in HALVES]))
+        done = subprocess.run([NODE, "-e", script], capture_output=True, text=True, timeout=60)
+        shown = json.loads(done.stdout)
+        for (x, d, want), got in zip(HALVES, shown):
+            with self.subTest(figure=x, decimals=d):
+                self.assertEqual(got, want, "page")
+                self.assertEqual(page._fmt(x, d), want, "generator")
+
+    def test_a_lever_formed_from_a_half_shows_the_half_it_was_formed_from(self):
+        # KN at 60 deg reads 6.835 somewhere between the curves' points: the
+        # KN shown and the GZ formed from it agree.
+        disps = list(range(6000, 18001, 100))
+        for state, rec in zip(disps, run("cross_curves", [{"disp": d, "kg": 7.4} for d in disps])):
+            kn = rec["raw"]["k60"]
+            with self.subTest(displacement=state):
+                self.assertEqual(rec["out"]["k60"], page._fmt(kn, 2))
+        # The page's own case: KN 6.835 between two points of the curve.
+        rec = run("cross_curves", [{"disp": 10500, "kg": 7.4}])[0]
+        if abs(rec["raw"]["k60"] - 6.835) < 1e-9:
+            self.assertEqual(rec["out"]["k60"], "6.84")
+
+
+class Letters(unittest.TestCase):
+    def test_g1_and_m_stand_apart_while_the_weight_travels_at_a_small_gm(self):
+        states = [{"w": w, "gm": gm, "dy": dy / 2} for w in (0, 100, 200, 300) for gm in (0.3, 0.35, 0.5)
+                  for dy in range(0, 15)]
+        for state, rec in zip(states, run("list_shift", states)):
+            a = rec["attrs"]
+            g1 = _v3_box(a["G1"]["x"] + 7, a["G1"]["y"] + a["G1t"]["y"], "G1", 12.5)
+            mb = _v3_box(a["M"]["x"] + 7, a["M"]["y"] + a["Mt"]["y"], "M", 12.5)
+            apart = g1[2] <= mb[0] or mb[2] <= g1[0] or g1[3] <= mb[1] or mb[3] <= g1[1]
+            with self.subTest(state=state):
+                self.assertTrue(apart, (g1, mb))
+
+
+class Signs(unittest.TestCase):
+    def test_a_readout_that_takes_both_signs_names_its_sides_or_says_why_not(self):
+        # Over every panel's sweep: a figure shown both above and below
+        # nought either has sides or declares why its sign is no direction.
+        both, checked = {}, 0
+        for ch, p, m in panels():
+            shown = set(p.readouts_of(m))
+            for state, rec in swept(ch, p):
+                for k, figure in rec["out"].items():
+                    if k not in shown or not figure or float(figure) == 0:
+                        continue
+                    checked += 1
+                    both.setdefault((m.name, k), set()).add(float(figure) > 0)
+        faults = [f"{name} {k}" for (name, k), seen in sorted(both.items())
+                  if len(seen) == 2 and not page.MODELS[name].readout(k).signed]
+        self.assertEqual(faults, [])
+        self.assertGreater(checked, 1000)
+        # The righting moment that goes negative says it is then a capsizing one.
+        self.assertIn("capsizing", page.MODELS["gm_sign"].readout("rm").signed)
+        with self.assertRaises(ValueError):
+            page.R("t", "Trim {side} (cm)", "m", ("by the head", "by the stern"), "by the head or the stern",
+                   signed="no")
 
 
 if __name__ == "__main__":
