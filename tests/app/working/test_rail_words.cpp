@@ -357,7 +357,16 @@ TEST(RailWords, TheKmStageCarriesTheKmTheAnswerUses)
                     }
                 }
             }
-            ASSERT_TRUE(final_km) << q.where << ": KM read at the initial displacement and never again";
+            if (!final_km) {
+                // No weight can be loaded: there is no final displacement,
+                // and the answer gives her GM as she is, on the KM read.
+                bool unloaded = false;
+                for (int later = n + 1; later <= q.working.count(); ++later) {
+                    unloaded = unloaded || q.working.stage(later)->results.contains("gm_unloaded_m");
+                }
+                EXPECT_TRUE(unloaded) << q.where << ": KM read at the initial displacement and never again";
+                continue;
+            }
             const std::vector<LineRec> heads = q.working.headlines(n);
             ASSERT_EQ(heads.size(), 1u) << q.where;
             EXPECT_EQ(s(heads.front().label), "KM at the final displacement") << q.where;
