@@ -1,0 +1,474 @@
+// Every line the engine prints works out as printed: over every stage of every
+// worked example and catalogue question, each arithmetic expression gives its
+// result to within one unit of the result's last decimal, and each figure
+// restated at fewer decimals is the half-up rounding of the figure as printed.
+// Lines that are not arithmetic are counted by their form; each form's count
+// may only fall.
+
+#include "support/line_arithmetic.h"
+#include "support/stored_questions.h"
+
+#include "stability/json.h"
+#include "stability/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace stability;
+using testsupport::check_line;
+using testsupport::LineVerdict;
+
+namespace {
+
+TEST(LineArithmetic, EvaluatesTheGrammar)
+{
+    struct Case {
+        const char* expression;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"0.4867 x 20 x 18", 175.212},
+        {"1,500.0 / 200.0", 7.5},
+        {"6100 x 8.4407 - 210.0", 51278.27},
+        {"20^2 / (12 x 6.000)", 400.0 / 72.0},
+        {"100 x 20^3/3 - 20.0000 x 5^3/3", 266666.6667 - 833.3333},
+        {"-(+3.0033) x 56.0000 / 120", -1.40154},
+        {"6.4286 +1.6018", 8.0304},
+        {"8.2027 - -0.5", 8.7027},
+        {"|4.000 - 64.0000|", 60.0},
+        {"[2 + 3] x 2", 10.0},
+        {"sin 30", 0.5},
+        {"tan^2 45", 1.0},
+        {"6.3158 x cos 60 + 10 x sin 30", 8.1579},
+        {"arctan(1)", 45.0},
+        {"atan(0.0582 / 0.5630)", 5.9022},
+        {"sqrt(-2 x -0.050 / 0.500)", 0.4472},
+        {"0.0908 / tan 3", 1.7326},
+        {"2 x 3 \xc3\x97 4 \xe2\x88\x92 1", 23.0},
+        // Not arithmetic: words, symbols, units, a division by zero, loose brackets.
+        {"f x (7.26 - 7.28)", std::nullopt},
+        {"12 <= 14.04", std::nullopt},
+        {"15000.0 m3 x 3.75", std::nullopt},
+        {"1 / 0", std::nullopt},
+        {"(1 + 2", std::nullopt},
+        {"1 + 2)", std::nullopt},
+        {"2 (3)", std::nullopt},
+        {"sin theta", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<double> v = testsupport::evaluate_arithmetic(c.expression);
+        ASSERT_EQ(v.has_value(), c.value.has_value()) << c.expression;
+        if (v) {
+            EXPECT_NEAR(*v, *c.value, 1e-3) << c.expression;
+        }
+    }
+}
+
+TEST(LineArithmetic, RoundsTheFigureAsPrinted)
+{
+    struct Case {
+        const char* figure;
+        int decimals;
+        const char* rounded;
+    };
+    const Case cases[] = {
+        {"7.1225", 3, "7.123"}, {"5.4655", 3, "5.466"}, {"8.46495", 3, "8.465"}, {"8.46495", 2, "8.46"},
+        {"-0.0045", 3, "-0.005"}, {"+1.2500", 3, "1.250"}, {"9.9996", 3, "10.000"}, {"-0.0004", 3, "0.000"},
+        {"5926.6", 0, "5927"},  {"2.5", 3, "2.500"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(testsupport::round_printed(c.figure, c.decimals), c.rounded) << c.figure;
+    }
+}
+
+TEST(LineArithmetic, ChecksALineAsAReaderWould)
+{
+    using Kind = LineVerdict::Kind;
+    struct Case {
+        const char* expression;
+        const char* result;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"0.4867 x 20 x 18", "175.212 m2", Kind::holds},
+        {"0.4867 x 20 x 18", "175.200 m2", Kind::fails},
+        {"1500.0 / 200.0", "7.51 cm", Kind::holds},  // one unit of slack
+        {"1500.0 / 200.0", "7.52 cm", Kind::fails},  // two
+        {"12300.0 x 0.489", "6014.7 t m", Kind::holds},
+        {"265833.3 - 1900.000 x 10.3947^2", "60537.3 m4", Kind::fails},
+        {"0.39474 / 1.20267", "0.32822", Kind::holds},
+        {"4406.0 / (45917.0 x 1.2657)", "4.34 degrees to port", Kind::fails},
+        {"arctan(4406.0 / (45917.0 x 1.2657))", "4.34 degrees to port", Kind::holds},
+        {"47232.0 / 157.265", "300.33 cm = 3.0033 m by the stern", Kind::holds},
+        {"6.4286 +1.6018", "8.0304 -> 8.030 m", Kind::holds},
+        {"1 x 0.00 + 3 x 0.18", "sum 0.540 -> 0.1623 m rad", Kind::holds},  // a next step, not a rounding
+        {"8.16000 - 1.03755", "7.1225 -> 7.122 m (7.12 carried)", Kind::fails},
+        {"8.16000 - 1.03755", "7.12245 -> 7.122 m (7.12 carried)", Kind::holds},
+        {"", "0.7255 -> 0.725 m", Kind::fails},
+        {"", "0.7255 -> 0.726 m", Kind::holds},
+        {"interpolated 8.4650", "8.460 m", Kind::fails},
+        {"interpolated 8.46495", "8.46 m", Kind::holds},
+        {"interpolated 8.1600", "read to the table's decimals as 8.160 m", Kind::holds},
+        {"KM interpolated 8.3571, read to the table's decimals as 8.36", "8.360 m", Kind::holds},
+        {"KM interpolated 8.3571, read to the table's decimals as 8.35", "8.350 m", Kind::fails},
+        {"100 x 20^3/3 - 20.0000 x 5^3/3 = 266666.7 - 833.3", "265833.3 m4", Kind::holds},
+        {"100 x 20^3/3 - 20.0000 x 5^3/3 = 266666.7 - 830.3", "265836.4 m4", Kind::fails},
+        {"", "1 (given)", Kind::unread},
+        {"12 <= 14.04", "still clear", Kind::unread},
+        {"f x (7.26 - 7.28)", "7.2700 -> 7.27 m", Kind::holds},  // the restatement is still read
+        {"12000.0 against 12000.0", "passes", Kind::unread},
+    };
+    for (const Case& c : cases) {
+        const LineVerdict v = check_line(c.expression, c.result);
+        EXPECT_EQ(v.kind, c.kind) << c.expression << " | " << c.result << ": " << v.why;
+    }
+}
+
+// Lines that do not work out yet, by question, stage key and label. The list
+// may only shrink: a listed line that works out fails the test until it is
+// taken off.
+struct Known {
+    const char* id;
+    const char* stage;
+    const char* label;
+};
+
+const Known KNOWN_FAILURES[] = {
+    {"BILGE-END-07", "permeability", "Effective length lost = mu x l"},
+    {"BILGE-END-07", "permeability", "Flooded footprint a = mu x l x b"},
+    {"BILGE-END-07", "sinkage", "Flooded footprint a = mu l b"},
+    {"BILGE-END-13", "trim", "Draught aft = d2 + change aft"},
+    {"BILGE-FLAT-01", "righting", "GZ small angle = GM sin theta"},
+    {"BILGE-FLAT-01", "righting", "GZ wall sided = (GM + 0.5 BM tan^2 theta) sin theta"},
+    {"BILGE-FLAT-08", "permeability", "Effective length lost = mu x l"},
+    {"BILGE-FLAT-08", "permeability", "Flooded footprint a = mu x l x b"},
+    {"BILGE-FLAT-08", "sinkage", "Flooded footprint a = mu l b"},
+    {"BILGE-PERM-08", "bilged", "I of intact waterplane = L B^3/12 - mu l b^3/12"},
+    {"BILGE-PERM-08", "permeability", "Effective length lost = mu x l"},
+    {"BILGE-PERM-08", "permeability", "Flooded footprint a = mu x l x b"},
+    {"BILGE-PERM-08", "sinkage", "Flooded footprint a = mu l b"},
+    {"BILGE-PERM-09", "permeability", "Effective length lost = mu x l"},
+    {"BILGE-PERM-09", "permeability", "Flooded footprint a = mu x l x b"},
+    {"BILGE-PERM-09", "sinkage", "Flooded footprint a = mu l b"},
+    {"BILGE-PERM-13", "lost", "Lost volume"},
+    {"BILGE-PERM-13", "permeability", "Effective length lost = mu x l"},
+    {"BILGE-PERM-13", "permeability", "Flooded footprint a = mu x l x b"},
+    {"BILGE-SIDE-01", "inertia", "  the same from the side: I_side - A x y_c^2"},
+    {"BILGE-SIDE-02", "inertia", "  the same from the side: I_side - A x y_c^2"},
+    {"BILGE-SIDE-03", "inertia", "  the same from the side: I_side - A x y_c^2"},
+    {"BILGE-SIDE-04", "inertia", "  the same from the side: I_side - A x y_c^2"},
+    {"BILGE-SIDE-05", "inertia", "  the same from the side: I_side - A x y_c^2"},
+    {"BILGE-SIDE-06", "inertia", "  the same from the side: I_side - A x y_c^2"},
+    {"BILGE-SIDE-07", "inertia", "  the same from the side: I_side - A x y_c^2"},
+    {"BILGE-SIDE-07", "permeability", "Effective length lost = mu x l"},
+    {"BILGE-SIDE-07", "permeability", "Flooded footprint a = mu x l x b"},
+    {"BILGE-SIDE-07", "sinkage", "Flooded footprint a = mu l b"},
+    {"BILGE-SIDE-08", "inertia", "  the same from the side: I_side - A x y_c^2"},
+    {"BILGE-SIDE-09", "inertia", "  the same from the side: I_side - A x y_c^2"},
+    {"BILGE-SIDE-11", "inertia", "  the same from the side: I_side - A x y_c^2"},
+    {"BILGE-SIDE-12", "inertia", "  the same from the side: I_side - A x y_c^2"},
+    {"BILGE-SIDE-12", "inertia", "I about the new centroid = I_cl - A x FF1^2"},
+    {"BILGE-SIDE-13", "inertia", "  the same from the side: I_side - A x y_c^2"},
+    {"DERRICK-A01", "lift", "GM needed for 3 degrees = GG_H / tan(list)"},
+    {"DERRICK-A03", "lift", "Resulting heel"},
+    {"DERRICK-B06", "lift", "GM needed for 1.5 degrees = GG_H / tan(list)"},
+    {"DISTRIB-A03", "dbtransfer", "Listing moment = w x distance moved"},
+    {"DISTRIB-A06", "final", "KM at the final displacement"},
+    {"DISTRIB-B01", "dbtransfer", "Listing moment = w x distance moved"},
+    {"DISTRIB-X01", "final", "GM = KM - KG_fluid"},
+    {"DISTRIB-X02", "dbtransfer", "GM (fluid) = KM - KG"},
+    {"DISTRIB-X02", "final", "GM = KM - KG_fluid"},
+    {"DMAX-A01", "tmd", "TMD = AMD + correction"},
+    {"DMAX-A02", "allowable", "KM"},
+    {"DMAX-A03", "tmd", "TMD = AMD + correction"},
+    {"DMAX-A04", "allowable", "KM"},
+    {"DMAX-A05", "p_max", "P = loss x W / KM"},
+    {"DMAX-A06", "allowable", "KM"},
+    {"DMAX-A06", "tmd", "TMD = AMD + correction"},
+    {"DMAX-A07", "allowable", "KM"},
+    {"DMAX-A08", "tmd", "TMD = AMD + correction"},
+    {"DMAX-A09", "allowable", "KM"},
+    {"DMAX-A10", "p_max", "P = loss x W / KM"},
+    {"DMAX-A10", "tmd", "TMD = AMD + correction"},
+    {"DMAX-B01", "tmd", "TMD = AMD + correction"},
+    {"DMAX-B02", "tmd", "TMD = AMD + correction"},
+    {"DMAX-B02", "transfer", "w = COT_cm x MCTC / d"},
+    {"DMAX-D01", "tmd", "TMD = AMD + correction"},
+    {"DOCK-A01", "critical", "Draught at the critical instant = TMD - rise"},
+    {"DOCK-A01", "lost_weight", "GvM = KM_ci - KG - GGv"},
+    {"DOCK-A01", "tmd", "TMD = AMD + correction"},
+    {"DOCK-A02", "loss", "(with the initial KM in the loss)"},
+    {"DOCK-A02", "tmd", "TMD = AMD + correction"},
+    {"DOCK-A03", "lost_weight", "Righting moment at 5 deg, method 1 = W x GM_ci x sin"},
+    {"DOCK-A03", "lost_weight", "method 2 = (W - P) x GvM x sin"},
+    {"DOCK-A03", "tmd", "TMD = AMD + correction"},
+    {"DOCK-A04", "floating", "KM"},
+    {"DOCK-A04", "loss", "(with the initial KM in the loss)"},
+    {"DOCK-A04", "tmd", "TMD = AMD + correction"},
+    {"DOCK-A05", "loss", "loss = P x KM / W"},
+    {"DOCK-A07", "critical", "KM at the critical instant"},
+    {"DOCK-A07", "lost_weight", "GvM = KM_ci - KG - GGv"},
+    {"DOCK-A07", "p", "P = trim_cm x MCTC / lever"},
+    {"DOCK-A07", "trim_initial", "LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)"},
+    {"DOCK-A08", "p", "P = trim_cm x MCTC / lever"},
+    {"DOCK-A08", "trim_initial", "LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)"},
+    {"DOCK-A09", "lost_weight", "GvM = KM_ci - KG - GGv"},
+    {"DOCK-A09", "tmd", "TMD = AMD + correction"},
+    {"DOCK-A10", "tmd", "TMD = AMD + correction"},
+    {"DOCK-A11", "tmd", "TMD = AMD + correction"},
+    {"DOCK-A12", "tmd", "TMD = AMD + correction"},
+    {"DOCK-B01", "loss", "loss = P x KM / W"},
+    {"DOCK-B02", "lost_weight", "GvM = KM_ci - KG - GGv"},
+    {"DOCK-B02", "p", "P = trim_cm x MCTC / lever"},
+    {"DOCK-B02", "trim_bg", "BG = LCB - LCG"},
+    {"DOCK-B02", "trim_initial", "LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)"},
+    {"DOCK-B03", "tmd", "TMD = AMD + correction"},
+    {"DOCK-B03", "transfer", "w = COT_cm x MCTC / d"},
+    {"DOCK-B04", "tmd", "TMD = AMD + correction"},
+    {"DOCK-D01", "tmd", "TMD = AMD + correction"},
+    {"FSE-X02", "final", "GM = KM - KG_fluid"},
+    {"GHM-B01", "limit", "  at virtual VCG 10 m"},
+    {"GZC-A01", "hydrostatics", "GM_fluid = KM - KG_fluid"},
+    {"GZC-A02", "hydrostatics", "KM"},
+    {"GZC-A03", "hydrostatics", "KM"},
+    {"GZC-A04", "hydrostatics", "GM_fluid = KM - KG_fluid"},
+    {"GZC-A05", "hydrostatics", "GM_fluid = KM - KG_fluid"},
+    {"GZC-A07", "hydrostatics", "KM"},
+    {"GZC-A08", "hydrostatics", "KM"},
+    {"GZC-A09", "hydrostatics", "KM"},
+    {"GZC-A10", "hydrostatics", "KM"},
+    {"GZC-A13", "hydrostatics", "KM"},
+    {"GZC-G01", "areas", "0 to 36 deg, first rule"},
+    {"GZS-05", "shape", "Angle of loll: tan(loll) = sqrt(-2 GM / BM)"},
+    {"GZS-12", "shape", "Angle of loll: tan(loll) = sqrt(-2 GM / BM)"},
+    {"INCL-A02", "lightship", "Moment at the experiment, free surface out"},
+    {"INCL-A03", "lightship", "Moment at the experiment, free surface out"},
+    {"INCL-A05", "lightship", "Moment at the experiment, free surface out"},
+    {"INCL-A07", "lightship", "Moment at the experiment, free surface out"},
+    {"INCL-A08", "lightship", "Moment at the experiment, free surface out"},
+    {"INCL-A09", "lightship", "Moment at the experiment, free surface out"},
+    {"INCL-B01", "lightship", "Moment at the experiment, free surface out"},
+    {"INCL-B03", "lightship", "Moment at the experiment, free surface out"},
+    {"KGG-A01", "km", "KM"},
+    {"KGG-A01", "solve", "x"},
+    {"KGG-A02", "solve", "x"},
+    {"KGG-A03", "km", "KM"},
+    {"KGG-A03", "solve", "x"},
+    {"KGG-A04", "km", "KM at the initial displacement"},
+    {"KGG-A05", "km", "KM at the initial displacement"},
+    {"KGG-A07", "km", "KM at the initial displacement"},
+    {"KGG-A10", "km", "KM at the initial displacement"},
+    {"KGG-A11", "km", "KM at the initial displacement"},
+    {"KGG-A13", "km", "KM at the initial displacement"},
+    {"KGM-A01", "km", "KM at the initial displacement"},
+    {"KGM-A03", "km", "KM"},
+    {"KGM-A04", "km", "KM at the initial displacement"},
+    {"KGM-A07", "km", "KM at the initial displacement"},
+    {"KGM-A08", "km", "KM at the initial displacement"},
+    {"KGM-A09", "km", "KM at the initial displacement"},
+    {"KGM-A10", "km", "KM at the initial displacement"},
+    {"KGM-A13", "km", "KM at the initial displacement"},
+    {"KGX-A01", "km", "KM"},
+    {"KGX-A01", "solve", "x"},
+    {"KGX-A02", "solve", "x"},
+    {"KGX-A03", "km", "KM at the initial displacement"},
+    {"KGX-A04", "km", "KM"},
+    {"KGX-A04", "solve", "x"},
+    {"KGX-A06", "km", "KM at the initial displacement"},
+    {"KGX-A07", "km", "KM at the initial displacement"},
+    {"KGX-A08", "km", "KM at the initial displacement"},
+    {"KGX-A10", "km", "KM at the initial displacement"},
+    {"KGX-A11", "km", "KM at the initial displacement"},
+    {"KGX-A13", "km", "KM at the initial displacement"},
+    {"LIMIT-A02", "critical", "List when stowed = atan(w d / (W GM))"},
+    {"LIMIT-A03", "critical", "List when stowed = atan(w d / (W GM))"},
+    {"LIMIT-A06", "critical", "List when stowed = atan(w d / (W GM))"},
+    {"LIMIT-B08", "critical", "List when stowed = atan(w d / (W GM))"},
+    {"LIMIT-B09", "critical", "List when stowed = atan(w d / (W GM))"},
+    {"LIMIT-X01", "critical", "Minimum initial GM = KM - KG"},
+    {"LIST-B02", "initial_list", "Listing moment = W x GM x tan(list)"},
+    {"LOLL-B02", "final", "KM at the final displacement"},
+    {"LOLL-B02", "initial", "KM (initial)"},
+    {"MAXGM-A01", "critical", "Maximum KG at that instant = KM - GM"},
+    {"MAXGM-A02", "critical", "List when stowed = atan(w d / (W GM))"},
+    {"MAXGM-A03", "critical", "List when stowed = atan(w d / (W GM))"},
+    {"MAXGM-A04", "critical", "List when stowed = atan(w d / (W GM))"},
+    {"MAXGM-B02", "critical", "List when stowed = atan(w d / (W GM))"},
+    {"MAXGM-B03", "lift", "KM at that displacement"},
+    {"MAXLIST-A01", "critical", "Maximum KG at that instant = KM - GM"},
+    {"MAXLIST-B06", "critical", "KM at the critical instant"},
+    {"MAXLIST-B09", "lift", "Resulting heel"},
+    {"MOMENT-A02", "moment", "Righting moment = W x GZ = W x GM sin(heel)"},
+    {"MOMENT-A03", "moment", "Righting moment = W x GZ = W x GM sin(heel)"},
+    {"MOMENT-B06", "moment", "Righting moment = W x GZ = W x GM sin(heel)"},
+    {"MOMENT-X02", "final", "GM = KM - KG_fluid"},
+    {"MOMENT-X02", "moment", "Righting moment = W x GZ = W x GM sin(heel)"},
+    {"SIM-11", "rules", "first rule area"},
+    {"SURV-A01", "amidships", "Draught at amidships"},
+    {"SURV-A01", "mean_of_means", "d = (FP + AP + 6 x mid) / 8"},
+    {"SURV-A02", "first", "first = trim_cm x TPC x (LBP/2 - LCF) / LBP"},
+    {"SURV-A02", "perpendiculars", "True trim = AP - FP"},
+    {"SURV-A04", "amidships", "Correction = -(marks aft of midships) x true trim / LBP"},
+    {"SURV-A04", "mean_of_means", "d = (FP + AP + 6 x mid) / 8"},
+    {"SURV-A05", "second", "second = 50 x trim^2 x dMCTC / LBP"},
+    {"SURV-A08", "mean_of_means", "d = (FP + AP + 6 x mid) / 8"},
+    {"SURV-A09", "first", "first = trim_cm x TPC x (LBP/2 - LCF) / LBP"},
+    {"SURV-A09", "mean_of_means", "d = (FP + AP + 6 x mid) / 8"},
+    {"SURV-B02", "first", "first = trim_cm x TPC x (LBP/2 - LCF) / LBP"},
+    {"SURV-B03", "first", "first = trim_cm x TPC x (LBP/2 - LCF) / LBP"},
+    {"SURV-B03", "perpendiculars", "Aft correction = -(marks aft of AP) x trim / L_marks"},
+    {"SURV-B03", "perpendiculars", "Draught at the AP"},
+    {"SURV-B04", "first", "first = trim_cm x TPC x (LBP/2 - LCF) / LBP"},
+    {"SURV-B04", "perpendiculars", "Draught at the FP"},
+    {"SURV-V01", "mean_of_means", "d = (FP + AP + 6 x mid) / 8"},
+    {"TIM-A01", "km", "KM at the initial displacement"},
+    {"TIM-A02", "solve", "x"},
+    {"TIM-A03", "km", "KM at the initial displacement"},
+    {"TIM-A04", "km", "KM at the initial displacement"},
+    {"TIM-A05", "km", "KM at the initial displacement"},
+    {"TIM-A06", "km", "KM at the initial displacement"},
+    {"TIM-A07", "km", "KM"},
+    {"TIM-A07", "solve", "x"},
+    {"TIM-A08", "km", "KM at the initial displacement"},
+    {"TIM-A13", "km", "KM at the initial displacement"},
+    {"TRIM-A02", "bg", "BG = LCB - LCG"},
+    {"TRIM-A02", "initial", "LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)"},
+    {"TRIM-A03", "initial", "LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)"},
+    {"TRIM-A04", "bg", "BG = LCB - LCG"},
+    {"TRIM-A04", "initial", "LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)"},
+    {"TRIM-A05", "bg", "BG = LCB - LCG"},
+    {"TRIM-A05", "initial", "LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)"},
+    {"TRIM-A06", "initial", "LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)"},
+    {"TRIM-A07", "bg", "BG = LCB - LCG"},
+    {"TRIM-A07", "initial", "LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)"},
+    {"TRIM-A07", "lcg", "Moment the new weight must supply = W_final x LCG_final - known moment"},
+    {"TRIM-A07", "lcg", "trim_final = (A - TMD) x LBP / LCF"},
+    {"TRIM-A08", "bg", "BG = LCB - LCG"},
+    {"TRIM-A08", "initial", "LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)"},
+    {"TRIM-A09", "initial", "LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)"},
+    {"TRIM-A10", "bg", "BG = LCB - LCG"},
+    {"TRIM-A10", "initial", "LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)"},
+    {"TRIM-A11", "initial", "LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)"},
+    {"TRIM-A11", "lcg", "X = (moment - total x lcg2) / (lcg1 - lcg2)"},
+    {"TRIM-A11", "tmd", "TMD = AMD + correction"},
+    {"TRIM-A13", "bg", "BG = LCB - LCG"},
+    {"TRIM-A13", "initial", "LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)"},
+    {"TRIM-A13", "lcg", "Moment the new weight must supply = W_final x LCG_final - known moment"},
+    {"TRIM-A13", "tmd", "TMD = AMD + correction"},
+    {"TRIM-A14", "initial", "LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)"},
+    {"TRIM-B01", "bg", "BG = LCB - LCG"},
+    {"TRIM-B01", "initial", "LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)"},
+    {"TRIM-B02", "lcg", "Moment the new weight must supply = W_final x LCG_final - known moment"},
+    {"TRIM-B03", "initial", "LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)"},
+    {"TRIM-B04", "initial", "LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)"},
+    {"TRIM-D01", "initial", "LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)"},
+    {"TRIM-V01", "bg", "BG = LCB - LCG"},
+    {"WALL-X01", "final", "GM = KM - KG_fluid"},
+    {"WALL-X02", "final", "GM = KM - KG_fluid"},
+    {"example P-BILGE-FLAT", "righting", "GZ small angle = GM sin theta"},
+    {"example P-BILGE-FLAT", "righting", "GZ wall sided = (GM + 0.5 BM tan^2 theta) sin theta"},
+    {"example P-BILGE-SIDE", "inertia", "  the same from the side: I_side - A x y_c^2"},
+    {"example P-DOCK", "critical", "Draught at the critical instant = TMD - rise"},
+    {"example P-DOCK", "lost_weight", "GvM = KM_ci - KG - GGv"},
+    {"example P-DOCK", "tmd", "TMD = AMD + correction"},
+    {"example P-DOCK-MAXTRIM", "tmd", "TMD = AMD + correction"},
+    {"example P-GZ-CRIT", "hydrostatics", "GM_fluid = KM - KG_fluid"},
+    {"example P-KG-GM", "km", "KM"},
+    {"example P-KG-GM", "solve", "x"},
+    {"example P-KG-MOMENTS", "km", "KM at the initial displacement"},
+    {"example P-KG-SOLVE-X", "km", "KM"},
+    {"example P-KG-SOLVE-X", "solve", "x"},
+    {"example P-LIST-DERRICK", "lift", "GM needed for 3 degrees = GG_H / tan(list)"},
+    {"example P-LIST-MAXGM", "critical", "Maximum KG at that instant = KM - GM"},
+    {"example P-MAXLIST", "critical", "Maximum KG at that instant = KM - GM"},
+    {"example P-PERMEABILITY", "bilged", "I of intact waterplane = L B^3/12 - mu l b^3/12"},
+    {"example P-PERMEABILITY", "permeability", "Effective length lost = mu x l"},
+    {"example P-PERMEABILITY", "permeability", "Flooded footprint a = mu x l x b"},
+    {"example P-PERMEABILITY", "sinkage", "Flooded footprint a = mu l b"},
+    {"example P-SURVEY", "amidships", "Draught at amidships"},
+    {"example P-SURVEY", "mean_of_means", "d = (FP + AP + 6 x mid) / 8"},
+    {"example P-TIMBER", "km", "KM at the initial displacement"},
+    {"example P-WALLSIDED", "final", "GM = KM - KG_fluid"},
+};
+
+// The forms of the lines the grammar does not read, each count at most this;
+// lower a count when lines of its form become arithmetic.
+const std::map<std::string, int> FORM_LIMITS = {
+    {"a comparison", 5},
+    {"a figure with its unit inside the expression", 785},
+    {"a list of figures", 216},
+    {"a stated figure", 7523},
+    {"a symbol in the expression", 154},
+    {"other", 232},
+    {"words in the expression", 1172},
+};
+
+TEST(PrintedLines, EveryLineWorksOutAsPrinted)
+{
+    std::set<std::tuple<std::string, std::string, std::string>> known;
+    for (const Known& k : KNOWN_FAILURES) {
+        if (*k.id != '\0') {
+            known.insert({k.id, k.stage, k.label});
+        }
+    }
+    std::set<std::tuple<std::string, std::string, std::string>> still;
+    std::map<std::string, int> forms;
+    int read = 0;
+    int lines = 0;
+    for (const testsupport::StoredQuestion& q : testsupport::stored_questions()) {
+        Json results;
+        try {
+            results = solve(q.problem, q.given);
+        } catch (const std::exception&) {
+            continue;  // a refusal prints no working
+        }
+        for (const Json& stage : results.value("_working", Json::array())) {
+            for (const Json& line : stage.at("lines")) {
+                ++lines;
+                const std::string expression = line.at("expression").get<std::string>();
+                const std::string result = line.at("result").get<std::string>();
+                const LineVerdict v = check_line(expression, result);
+                if (v.kind == LineVerdict::Kind::unread) {
+                    ++forms[v.why];
+                    continue;
+                }
+                ++read;
+                if (v.kind == LineVerdict::Kind::holds) {
+                    continue;
+                }
+                const std::tuple<std::string, std::string, std::string> at{
+                    q.id, stage.at("key").get<std::string>(), line.at("label").get<std::string>()};
+                if (known.count(at) != 0) {
+                    still.insert(at);
+                    continue;
+                }
+                ADD_FAILURE() << q.id << ", stage " << stage.at("key").get<std::string>() << ": \""
+                              << line.at("label").get<std::string>() << " | " << expression << " | " << result
+                              << "\" " << v.why;
+            }
+        }
+    }
+    for (const auto& k : known) {
+        EXPECT_TRUE(still.count(k) != 0) << std::get<0>(k) << ", stage " << std::get<1>(k) << ": \""
+                                         << std::get<2>(k) << "\" works out now; take it off the known failures";
+    }
+    std::cout << lines << " lines, " << read << " read\n";
+    for (const auto& [form, count] : forms) {
+        std::cout << "  not read, " << form << ": " << count << "\n";
+        const auto limit = FORM_LIMITS.find(form);
+        EXPECT_TRUE(limit != FORM_LIMITS.end()) << "a new form of line: " << form << " (" << count << ")";
+        if (limit != FORM_LIMITS.end()) {
+            EXPECT_LE(count, limit->second) << "more lines of the form \"" << form << "\" than before";
+        }
+    }
+}
+
+}  // namespace
