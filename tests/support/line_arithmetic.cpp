@@ -225,6 +225,17 @@ private:
         if (peek_op("-") || peek_op("+")) {
             const bool minus = peek()->text == "-";
             ++m_at;
+            // A sign against a number is the number's own: -0.6212^2 is its square.
+            if (const Token* t = peek(); t && t->kind == Token::Kind::number) {
+                ++m_at;
+                const double base = minus ? -t->value : t->value;
+                if (peek_op("^")) {
+                    ++m_at;
+                    const std::optional<double> exponent = signed_power();
+                    return exponent ? std::optional<double>(std::pow(base, *exponent)) : std::nullopt;
+                }
+                return base;
+            }
             const std::optional<double> v = signed_power();
             if (!v) {
                 return std::nullopt;
@@ -601,7 +612,13 @@ LineVerdict check_line(std::string_view expression, std::string_view result)
     for (std::size_t i = 0; i < chain.size(); ++i) {
         ++verdict.checks;
         if (i + 1 == chain.size()) {
-            if (!within_last_decimal(values[i], printed->text)) {
+            // The figure after the result's last '=' may restate it ("4830.0 /
+            // 2.3400 = 2064.10 t", "300.33 cm = 3.0033 m"): either reading holds.
+            const std::size_t last_equals = result.rfind('=');
+            const std::optional<Figure> restated =
+                last_equals == std::string_view::npos ? std::nullopt : first_figure(result, last_equals + 1);
+            if (!within_last_decimal(values[i], printed->text) &&
+                !(restated && within_last_decimal(values[i], restated->text))) {
                 fail("gives " + fixed_text(values[i], printed_decimals(printed->text) + 2));
             }
             continue;

@@ -277,7 +277,8 @@ void BilgingSolver::permeability_lines(Stage& s, const Permeability& p)
     if (question.bilged) {
         const Compartment& c = *question.bilged;
         const double l_e = p.mu * c.length_m;
-        s.line("Effective length lost = mu x l", fix(p.mu, 4) + " x " + gen(c.length_m), fix(l_e, 4) + " m");
+        s.line("Effective length lost = mu x l", fix(p.mu, factor_decimals(c.length_m, 4)) + " x " + gen(c.length_m),
+               fix(l_e, 4) + " m");
         results::put(out, "effective_length_m", l_e);
         if (question.length_m) {
             s.line("Effective length of intact waterplane = L - mu l", gen(*question.length_m) + " - " + fix(l_e, 4),
@@ -287,7 +288,8 @@ void BilgingSolver::permeability_lines(Stage& s, const Permeability& p)
         if (c.breadth_m || question.breadth_m) {
             const double b = c.breadth(question.breadth_m.value_or(0.0));
             const double footprint = l_e * b;
-            s.line("Flooded footprint a = mu x l x b", fix(p.mu, 4) + " x " + gen(c.length_m) + " x " + gen(b),
+            s.line("Flooded footprint a = mu x l x b",
+                   fix(p.mu, factor_decimals(c.length_m * b, 3)) + " x " + gen(c.length_m) + " x " + gen(b),
                    fix(footprint, 3) + " m2");
             s.note("Permeability is applied to the LENGTH of the space, so it reduces the lost waterplane area as "
                    "well as the lost volume.");
@@ -332,7 +334,8 @@ Sinkage BilgingSolver::sink_lines(Stage& s, double draught, const Compartment& c
     const double b = c.breadth(breadth_m);
     const double footprint = c.mu() * c.length_m * b;
     const Sinkage k = solve_sinkage(length_m, breadth_m, draught, footprint, c.floor_m, c.top_m);
-    s.line("Flooded footprint a = mu l b", fix(c.mu(), 4) + " x " + gen(c.length_m) + " x " + gen(b),
+    s.line("Flooded footprint a = mu l b",
+           fix(c.mu(), factor_decimals(c.length_m * b, 3)) + " x " + gen(c.length_m) + " x " + gen(b),
            fix(footprint, 3) + " m2");
     if (k.mode == "dry") {
         s.line("The space lies above the waterline", "", "nothing is lost; no sinkage");

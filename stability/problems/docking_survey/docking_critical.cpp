@@ -322,9 +322,13 @@ void DockSolver::extra_lost_weight()
         double m1 = *afloat.displacement_t * *gm_at_ci_m * s;
         double m2 = remaining * gvm * s;
         st.line("Righting moment at " + general(*question.heel_deg) + " deg, method 1 = W x GM_ci x sin",
-                fixed(*afloat.displacement_t, 0) + " x " + fixed(*gm_at_ci_m, 4) + " x " + fixed(s, 4),
+                fixed(*afloat.displacement_t, 0) + " x " +
+                    fixed(*gm_at_ci_m, factor_decimals(*afloat.displacement_t * s, 1)) + " x " +
+                    fixed(s, factor_decimals(*afloat.displacement_t * *gm_at_ci_m, 1)),
                 fixed(m1, 1) + " t m");
-        st.line("method 2 = (W - P) x GvM x sin", fixed(remaining, 0) + " x " + fixed(gvm, 4) + " x " + fixed(s, 4),
+        st.line("method 2 = (W - P) x GvM x sin",
+                fixed(remaining, 0) + " x " + fixed(gvm, factor_decimals(remaining * s, 1)) + " x " +
+                    fixed(s, factor_decimals(remaining * gvm, 1)),
                 fixed(m2, 1) + " t m");
         set(st, "righting_moment_method1_tm", m1);
         set(st, "righting_moment_method2_tm", m2);

@@ -45,8 +45,14 @@ void DockSolver::stage_allowable_loss()
     }
     km_used_m = afloat.km_printed_m ? afloat.km_printed_m : afloat.km_m;
     if (std::abs(*km_used_m - *afloat.km_m) > TINY) {
-        st.line("KM", "interpolated " + fixed(*afloat.km_m, 4),
-                "read as " + fixed(*km_used_m) + " m, as the worksheet does");
+        // The figure used at the decimals it is carried at (at most three),
+        // the interpolation beside it to as many as its rounding needs.
+        const std::string used_text = shortest(*km_used_m);
+        const std::size_t point = used_text.find('.');
+        const int used_decimals =
+            point == std::string::npos ? 0 : std::min(3, static_cast<int>(used_text.size() - point - 1));
+        st.line("KM", "interpolated " + exact_beside(*afloat.km_m, 4, *km_used_m, used_decimals),
+                "read as " + fixed(*km_used_m, used_decimals) + " m, as the worksheet does");
         st.note("The maximum trim is worked at the precision the worksheet prints: KM to the table's decimals. "
                 "Carrying the interpolation gives 2 cm of trim and 2 t of ballast less, and misses every key in the "
                 "corpus.");

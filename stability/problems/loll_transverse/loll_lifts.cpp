@@ -190,7 +190,7 @@ void LollSolver::solve_limit()
             if (gm_f > 0.0) {
                 const double list = std::fabs(atan_deg(nw * *question.stow_tcg_m / (w_f * gm_f)));
                 s.line("List when stowed = atan(w d / (W GM))",
-                       fx(nw * *question.stow_tcg_m, 1) + " / (" + fx(w_f, 1) + " x " + fx(gm_f, 4) + ")",
+                       "atan(" + fx(nw * *question.stow_tcg_m, 1) + " / (" + fx(w_f, 1) + " x " + fx(gm_f, 4) + "))",
                        fx(list, 2) + " degrees");
                 results::put(out, "list_final_deg", list);
             } else {
@@ -347,7 +347,8 @@ void LollSolver::solve_derrick()
         const double resulting = atan_deg(net / (w_lift * gm_during));
         const bool upright = std::fabs(net) < 1e-9;
         s.line("Net moment", "", fx(std::fabs(net), 1) + " t m" + (upright ? "" : " to " + side_word(net)));
-        s.line("Resulting heel", fx(std::fabs(net), 1) + " / (" + fx(w_lift, 1) + " x " + fx(gm_during, 4) + ")",
+        s.line("Resulting heel",
+               "arctan(" + fx(std::fabs(net), 1) + " / (" + fx(w_lift, 1) + " x " + fx(gm_during, 4) + "))",
                past_edge(resulting)
                    ? beyond_deck_edge_text(std::fabs(resulting), *dei)
                    : fx(std::fabs(resulting), 2) + " degrees" + (upright ? "" : " to " + side_word(net)));
@@ -406,7 +407,7 @@ void LollSolver::lift_permitted_list(Stage& s, double w_lift, double ggv, double
     const double kg0_limit = question.discharging ? kg_limit - ggv
                                                   : (w_lift * kg_limit - w_l * kd) / *displacement_initial_t;
     s.line("GM needed for " + gx(permitted) + " degrees = GG_H / tan(list)",
-           fx(std::fabs(ggh), 4) + " / tan " + gx(permitted),
+           fx(std::fabs(ggh), factor_decimals(1.0 / tan_permitted, 4)) + " / tan " + gx(permitted),
            fx(gm_needed, 4) + " m");
     s.line("Maximum KG at that instant", fx(km, 5) + " - " + fx(gm_needed, 5), fx(kg_limit, 4) + " m");
     s.line("Maximum KG before the operation began", "", fx(kg0_limit, 4) + " m");

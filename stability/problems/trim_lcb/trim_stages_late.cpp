@@ -221,7 +221,7 @@ void TrimSolver::stage_bg()
     const double bg = lcb - *lcg_final_foap_m;
     const char* side = bg > 1e-9 ? "G abaft B, by the stern" : bg < -1e-9 ? "G forward of B, by the head"
                                                                            : "G under B, even keel";
-    s.line("BG = LCB - LCG", fixed(lcb, 3) + " - " + fixed(*lcg_final_foap_m, 3),
+    s.line("BG = LCB - LCG", fixed(lcb, 4) + " - " + fixed(*lcg_final_foap_m, 4),
            signed_fixed(bg, 4) + " m (" + side + ")");
     results::put(out, "bg_m", bg);
 }

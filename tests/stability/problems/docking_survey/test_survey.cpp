@@ -69,7 +69,7 @@ TEST(SurveyTest, EachFourDecimalDraughtAlsoCarriesItsRoundingOfTheValue)
                                              {"mid_marks_aft_of_midships_m", 0.5}});
     Json mid = stage_of(r, "amidships");
     EXPECT_EQ(line_expression(mid, "Draught at amidships"), "5.4700 -0.0045");
-    EXPECT_EQ(line_result(mid, "Draught at amidships"), "5.4655 -> 5.465 m");
+    EXPECT_EQ(line_result(mid, "Draught at amidships"), "5.46545 -> 5.465 m");
     EXPECT_EQ(line_result(mid, "Correction = -(marks aft of midships) x true trim / LBP"), "-0.0045 -> -0.005 m");
     EXPECT_NEAR(r["draught_amidships_m"].get<double>(), 5.4654545, 1e-6);
     // Port and starboard: their mean carries its three-decimal figure too.
@@ -78,7 +78,7 @@ TEST(SurveyTest, EachFourDecimalDraughtAlsoCarriesItsRoundingOfTheValue)
     both["draught_mid_port_m"] = 5.44;
     both["draught_mid_stbd_m"] = 5.461;
     EXPECT_EQ(line_result(stage_of(dockfixture::solve("P-SURVEY", both), "amidships"), "Mean of port and starboard"),
-              "5.4505 -> 5.450 m");
+              "5.4505 -> 5.451 m");  // a tie as printed rounds up
 }
 
 TEST(SurveyTest, TheTrimCorrectionsTakeTheirSignFromTheLcf)
