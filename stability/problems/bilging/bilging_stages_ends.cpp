@@ -248,10 +248,10 @@ bool BilgingSolver::stage_end_trim(const EndLever& end, std::optional<double> mc
     }
     const double aft = D2 + change_aft;
     const double fwd = D2 + change_fwd;
-    t_stage.line("Draught aft = d2 + change aft", fix(D2, 4) + " " + sfix(change_aft, 4),
-                 fix(aft, 4) + " -> " + fix(aft, 3) + " m");
-    t_stage.line("Draught fwd = d2 + change fwd", fix(D2, 4) + " " + sfix(change_fwd, 4),
-                 fix(fwd, 4) + " -> " + fix(fwd, 3) + " m");
+    t_stage.line("Draught aft = d2 + change aft", fix(D2, 5) + " " + sfix(change_aft, 5),
+                 to_three(aft) + " m");
+    t_stage.line("Draught fwd = d2 + change fwd", fix(D2, 5) + " " + sfix(change_fwd, 5),
+                 to_three(fwd) + " m");
     const std::string words = direction_words(t);
     t_stage.line("Trim", "", fix(std::fabs(t), 3) + " m " + words);
     if (std::fabs(t) > 0.5 * D2) {

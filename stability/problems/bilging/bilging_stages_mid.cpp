@@ -315,7 +315,8 @@ void BilgingSolver::stage_lost()
     const double top = c.top_m ? std::min(*question.draught_m, *c.top_m) : *question.draught_m;
     const double lost = top < c.floor_m ? 0.0 : c.mu() * c.length_m * b * (top - c.floor_m);
     s.line("Lost volume",
-           fix(c.mu(), 4) + " x " + gen(c.length_m) + " x " + gen(b) + " x (" + fix(top, 3) + " - " + gen(c.floor_m) +
+           fix(c.mu(), factor_decimals(c.length_m * b * (top - c.floor_m), 2)) + " x " + gen(c.length_m) + " x " +
+               gen(b) + " x (" + fix(top, 3) + " - " + gen(c.floor_m) +
                ")",
            fix(lost, 2) + " m3");
     if (!question.length_m) {
@@ -550,7 +551,8 @@ void BilgingSolver::stages_mid()
         const double patch = c.mu() * c.length_m * b * b * b / 12.0;
         inertia = whole - patch;
         s.line("I of intact waterplane = L B^3/12 - mu l b^3/12",
-               gen(length_m) + " x " + gen(breadth_m) + "^3/12 - " + fix(c.mu(), 4) + " x " + gen(c.length_m) + " x " +
+               gen(length_m) + " x " + gen(breadth_m) + "^3/12 - " +
+                   fix(c.mu(), factor_decimals(c.length_m * b * b * b / 12.0, 1)) + " x " + gen(c.length_m) + " x " +
                    gen(b) + "^3/12 = " + fix(whole, 1) + " - " + fix(patch, 1),
                fix(inertia, 1) + " m4");
         if (b == breadth_m) {
@@ -658,9 +660,9 @@ void BilgingSolver::extra_righting()
     const double gz = wall ? gz_wall : gz_small;
     const double rm = displacement_t * gz;
     s.line("GZ wall sided = (GM + 0.5 BM tan^2 theta) sin theta",
-           "(" + fix(gm, 4) + " + 0.5 x " + fix(bm, 4) + " x tan^2 " + fix(theta, 2) + ") x sin " + fix(theta, 2),
+           "(" + fix(gm, 4) + " + 0.5 x " + fix(bm, 4) + " x tan^2 " + fix(theta, 3) + ") x sin " + fix(theta, 3),
            fix(gz_wall, 4) + " m");
-    s.line("GZ small angle = GM sin theta", fix(gm, 4) + " x sin " + fix(theta, 2), fix(gz_small, 4) + " m");
+    s.line("GZ small angle = GM sin theta", fix(gm, 4) + " x sin " + fix(theta, 3), fix(gz_small, 4) + " m");
     s.line("GZ taken", "", fix(gz, 4) + " m, " + (wall ? "wall sided" : "small angle") + " (" + why + ")");
     s.line("Righting moment = W x GZ", fix(displacement_t, 1) + " x " + fix(gz, factor_decimals(displacement_t, 1)),
            fix(rm, 1) + " t m");

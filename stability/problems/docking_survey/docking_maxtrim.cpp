@@ -94,9 +94,17 @@ void DockSolver::stage_p_max()
         return;
     }
     p_force_t = std::max(*loss_allowed_m, 0.0) * *afloat.displacement_t / *km_used_m;
+    // A loss below nothing allows no P: the line works with the nothing it uses.
+    const bool none_allowed = *loss_allowed_m < 0.0;
     st.line("P = loss x W / KM",
-            fixed(*loss_allowed_m) + " x " + fixed(*afloat.displacement_t, 1) + " / " + fixed(*km_used_m),
+            (none_allowed ? std::string("0")
+                          : fixed(*loss_allowed_m, factor_decimals(*afloat.displacement_t / *km_used_m, 2, 3))) +
+                " x " + fixed(*afloat.displacement_t, 1) + " / " + fixed(*km_used_m),
             fixed(*p_force_t, 2) + " t");
+    if (none_allowed) {
+        st.note("The allowable loss is below nothing (" + fixed(*loss_allowed_m, 3) +
+                " m): her GM is already under the GM required, so the loss is taken as nothing and no P is allowed.");
+    }
     if (rule_used == "refined") {
         refinement_pass(st);
     }
@@ -243,7 +251,8 @@ void DockSolver::stage_transfer()
     bool forward = change >= 0;
     double w_t = std::abs(change) * *afloat.mctc_tm_per_cm / d;
     st.line("w = COT_cm x MCTC / d",
-            fixed(std::abs(change), 2) + " x " + fixed(*afloat.mctc_tm_per_cm, 2) + " / " + fixed(d),
+            fixed(std::abs(change), factor_decimals(*afloat.mctc_tm_per_cm / d, 2, 2)) + " x " +
+                fixed(*afloat.mctc_tm_per_cm, factor_decimals(std::abs(change) / d, 2, 2)) + " / " + fixed(d),
             fixed(w_t, 2) + " t");
     const std::string& source = forward ? after : fore;
     const std::string& destination = forward ? fore : after;

@@ -161,7 +161,7 @@ void LollSolver::solve_limit()
     std::optional<double> gm0_min;
     if (metacentre_initial.km_m) {
         gm0_min = *metacentre_initial.km_m - kg0_max;
-        s.line("Minimum initial GM = KM - KG", fx(*metacentre_initial.km_m, 3) + " - " + fx(kg0_max, 4),
+        s.line("Minimum initial GM = KM - KG", fx(*metacentre_initial.km_m, 4) + " - " + fx(kg0_max, 4),
                fx(*gm0_min, 4) + " m");
         s.note("KM is read TWICE: once at the critical displacement and once at the initial one. Carrying a single KM "
                "through is the error the markers name most often in this question.");
@@ -610,7 +610,7 @@ void LollSolver::solve_dbtransfer()
     std::optional<double> gm_db;
     if (kg) {
         gm_db = *metacentre_initial.km_m - *kg;
-        s.line("GM (fluid) = KM - KG", fx(*metacentre_initial.km_m, 3) + " - " + fx(*kg, 4), fx(*gm_db, 4) + " m");
+        s.line("GM (fluid) = KM - KG", fx(*metacentre_initial.km_m, 4) + " - " + fx(*kg, 4), fx(*gm_db, 4) + " m");
     }
     std::optional<double> moment, heel;
     if (t.tcg_m && moved) {
@@ -618,7 +618,8 @@ void LollSolver::solve_dbtransfer()
         // the liquid goes to is `to_side`, never the offset's sign.
         const double offset = std::fabs(*t.tcg_m);
         moment = *moved * 2.0 * offset;
-        s.line("Listing moment = w x distance moved", fx(*moved, 1) + " x (2 x " + gx(offset) + ")",
+        s.line("Listing moment = w x distance moved",
+               fx(*moved, factor_decimals(2.0 * offset, 1, 1)) + " x (2 x " + gx(offset) + ")",
                fx(*moment, 1) + " t m");
         s.note("The distance is from one centroid to the other, twice the offset.");
         if (gm_db && *gm_db > 0.0) {

@@ -93,7 +93,8 @@ void LollSolver::solve_moment()
                " t m.");
     }
     const double righting = *wm * *gmv * sin_deg(*angle);
-    s.line("Righting moment = W x GZ = W x GM sin(heel)", fx(*wm, 0) + " x " + fx(*gmv, 3) + " x sin " + gx(*angle),
+    s.line("Righting moment = W x GZ = W x GM sin(heel)",
+           fx(*wm, 0) + " x " + fx(*gmv, factor_decimals(*wm * sin_deg(*angle), 1)) + " x sin " + gx(*angle),
            fx(righting, 1) + " t m");
     s.note("GZ = GM sin(heel) holds only to about 10 degrees of heel.");
     results::put(out, "listing_moment_tm", printed_moment);

@@ -229,7 +229,7 @@ void TrimSolver::stage_tmd()
            signed_fixed(t, 3) + " x " + signed_fixed(arm, 3) + " / " + fixed(lbp_m, 2),
            signed_fixed(correction, 4) + " m");
     s.line("TMD = AMD + correction", fixed(*amd_m, 3) + " " + signed_fixed(correction, 5),
-           fixed(*tmd_initial_m, 4) + " -> " + fixed(*tmd_initial_m, 3) + " m");
+           to_three(*tmd_initial_m) + " m");
     if (std::fabs(t) > 1e-9) {
         const bool deeper = (t > 0 && lbp_m / 2.0 > lcf) || (t < 0 && !(lbp_m / 2.0 > lcf));
         s.note(deeper ? "The LCF end is the deeper end, so the TMD is greater than the AMD."
