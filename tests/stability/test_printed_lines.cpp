@@ -127,6 +127,7 @@ TEST(LineArithmetic, ChecksALineAsAReaderWould)
         {"12 <= 14.04", "still clear", Kind::unread},
         {"f x (7.26 - 7.28)", "7.2700 -> 7.27 m", Kind::holds},  // the restatement is still read
         {"12000.0 against 12000.0", "passes", Kind::unread},
+        {"8 cos 3.0 + 16.13 sin 3.0", "8.833 m", Kind::unread},  // the product's x left out
     };
     for (const Case& c : cases) {
         const LineVerdict v = check_line(c.expression, c.result);
@@ -153,9 +154,10 @@ const std::map<std::string, int> FORM_LIMITS = {
     {"a comparison", 5},
     {"a figure with its unit inside the expression", 785},
     {"a list of figures", 216},
+    {"a product written without its x", 212},
     {"a stated figure", 7523},
     {"a symbol in the expression", 154},
-    {"other", 232},
+    {"other", 20},
     {"words in the expression", 1172},
 };
 

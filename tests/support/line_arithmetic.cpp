@@ -342,7 +342,14 @@ std::string unread_form(std::string_view expression)
     bool unit = false;
     bool word = false;
     bool symbol = false;
-    for (const Token& t : ts) {
+    bool juxtaposed = false;
+    for (std::size_t i = 0; i < ts.size(); ++i) {
+        const Token& t = ts[i];
+        // "7.9 sin 90", "2 (3)": a product written without its x.
+        if (i > 0 && (ts[i - 1].kind == Token::Kind::number || ts[i - 1].kind == Token::Kind::close) &&
+            (t.kind == Token::Kind::function || t.kind == Token::Kind::open || t.kind == Token::Kind::number)) {
+            juxtaposed = true;
+        }
         compare = compare || t.kind == Token::Kind::compare;
         separator = separator || t.kind == Token::Kind::separator;
         unit = unit || t.kind == Token::Kind::unit;
@@ -364,6 +371,9 @@ std::string unread_form(std::string_view expression)
     }
     if (symbol) {
         return "a symbol in the expression";
+    }
+    if (juxtaposed) {
+        return "a product written without its x";
     }
     return "other";
 }
