@@ -154,7 +154,7 @@ const std::map<std::string, int> FORM_LIMITS = {
     {"a comparison", 5},
     {"a figure with its unit inside the expression", 785},
     {"a list of figures", 216},
-    {"a product written without its x", 212},
+    {"a product written without its x", 14},
     {"a stated figure", 7523},
     {"a symbol in the expression", 154},
     {"other", 20},
