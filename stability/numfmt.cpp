@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace stability {
 namespace {
@@ -27,6 +28,64 @@ std::string fixed_unsigned(double x, int decimals)
         return non_finite(x);
     }
     return std::string(buf.data(), end);
+}
+
+// A fixed figure's text rounded half away from zero to fewer decimals, as a
+// reader rounds what is printed ("7.1225" is 7.123 at three).
+std::string rounded_text(const std::string& text, int decimals)
+{
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos || static_cast<int>(text.size() - point - 1) <= decimals) {
+        return text;
+    }
+    const std::size_t start = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    std::string digits = text.substr(start, point - start) + text.substr(point + 1);
+    const std::size_t whole = point - start;
+    const std::size_t keep = whole + static_cast<std::size_t>(decimals);
+    const bool up = digits[keep] >= '5';
+    digits.resize(keep);
+    std::size_t whole_digits = whole;
+    if (up) {
+        std::size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9') {
+            digits[--i] = '0';
+        }
+        if (i == 0) {
+            digits.insert(digits.begin(), '1');
+            ++whole_digits;
+        } else {
+            ++digits[i - 1];
+        }
+    }
+    std::string out = text.substr(0, start) + digits.substr(0, whole_digits);
+    if (decimals > 0) {
+        out += "." + digits.substr(whole_digits);
+    }
+    if (out[0] == '-' && out.find_first_not_of("-0.") == std::string::npos) {
+        out.erase(0, 1);  // -0.0004 is 0.000 once rounded
+    }
+    return out;
+}
+
+// "{long} -> {short}": the value at `decimals` and at `shown`, the long one
+// written with as many more decimals (up to eight) as it takes for its own
+// half-up rounding to be the short one; past that the short one is the
+// rounding of the long one as written.
+std::pair<std::string, std::string> long_and_short(double x, int decimals, int shown, bool sign)
+{
+    auto write = [&](int d) { return sign ? signed_fixed(x, d) : fixed(x, d); };
+    const std::string short_text = write(shown);
+    if (!std::isfinite(x) || decimals <= shown) {
+        return {write(decimals), short_text};
+    }
+    for (int d = decimals; d <= 8; ++d) {
+        const std::string long_text = write(d);
+        if (rounded_text(long_text, shown) == short_text) {
+            return {long_text, short_text};
+        }
+    }
+    const std::string long_text = write(decimals);
+    return {long_text, rounded_text(long_text, shown)};
 }
 
 }  // namespace
@@ -50,12 +109,14 @@ std::string signed_fixed(double x, int decimals)
 
 std::string to_three(double x, int decimals)
 {
-    return fixed(x, decimals) + " -> " + fixed(x, 3);
+    const auto [long_text, short_text] = long_and_short(x, decimals, 3, false);
+    return long_text + " -> " + short_text;
 }
 
 std::string signed_to_three(double x, int decimals)
 {
-    return signed_fixed(x, decimals) + " -> " + signed_fixed(x, 3);
+    const auto [long_text, short_text] = long_and_short(x, decimals, 3, true);
+    return long_text + " -> " + short_text;
 }
 
 std::string carried_figure_text(double full, int shown_decimals, double carried, const std::string& unit)
@@ -66,8 +127,20 @@ std::string carried_figure_text(double full, int shown_decimals, double carried,
         (point != std::string::npos && carried_text.size() - point - 1 > 4)) {
         carried_text = fixed(carried, 4);
     }
-    return fixed(full, 4) + " -> " + fixed(full, shown_decimals) + (unit.empty() ? "" : " " + unit) + " (" +
-           carried_text + " carried)";
+    const auto [long_text, short_text] = long_and_short(full, 4, shown_decimals, false);
+    return long_text + " -> " + short_text + (unit.empty() ? "" : " " + unit) + " (" + carried_text + " carried)";
+}
+
+std::string exact_beside(double exact, int least, double carried, int carried_decimals)
+{
+    const std::string carried_text = fixed(carried, carried_decimals);
+    for (int d = least; d <= 8 && std::isfinite(exact); ++d) {
+        const std::string text = fixed(exact, d);
+        if (d <= carried_decimals || rounded_text(text, carried_decimals) == carried_text) {
+            return text;
+        }
+    }
+    return fixed(exact, least);
 }
 
 std::string sentence_figure(double x)

@@ -11,8 +11,10 @@
 //   shortest(0.1 + 0.2)     "0.30000000000000004"   real keeps ".0")
 //   shortest(std::int64_t{7576})  "7576"
 //   grouped(21789.04, 1)    "21,789.0"
-//   to_three(5.465455)      "5.4655 -> 5.465"   (both fixed from the value: the
-//   signed_to_three(-0.004545)  "-0.0045 -> -0.005"   shorter one is rounded once)
+//   to_three(5.465455)      "5.46546 -> 5.465"  (the longer figure written to
+//   to_three(5.46554)       "5.4655 -> 5.466"    as many decimals as it takes
+//   signed_to_three(-0.004545)  "-0.0045 -> -0.005"   for its own half-up
+//                           rounding to be the shorter one)
 //   carried_figure_text(7.122537, 3, 7.12, "m")   "7.1225 -> 7.123 m (7.12 carried)"
 //
 // Non-finite values print "nan", "inf" and "-inf"; solvers keep them from
@@ -36,9 +38,9 @@ std::string grouped(double x, int decimals = 0);
 std::string general(double x);
 
 /// {x:.4f} -> {x:.3f}: a figure written at working precision followed by the
-/// same value fixed to three decimals, so that a reader showing three
-/// decimals takes the engine's own rounding of the value, never a rounding of
-/// the longer text ("5.4655" would round to 5.466; the value 5.465455 is 5.465).
+/// same value fixed to three decimals. The longer figure takes more decimals
+/// (up to eight) where the reader's half-up rounding of it would not give the
+/// shorter one: 5.465455 is "5.46546 -> 5.465", never "5.4655 -> 5.465".
 std::string to_three(double x, int decimals = 4);
 
 /// {x:+.4f} -> {x:+.3f}: the same with the sign always written.
@@ -50,6 +52,12 @@ std::string signed_to_three(double x, int decimals = 4);
 /// carried figure is written in its shortest form, at most four decimals;
 /// `unit` may be empty ("7.1225 -> 7.123 (7.12 carried)").
 std::string carried_figure_text(double full, int shown_decimals, double carried, const std::string& unit);
+
+/// An exact figure written beside the figure it is carried at: `least`
+/// decimals, more (up to eight) where its half-up rounding to
+/// `carried_decimals` would not read as `carried` ("8.46495" beside a carried
+/// 8.46, where "8.4650" would round to 8.47).
+std::string exact_beside(double exact, int least, double carried, int carried_decimals);
 
 /// A figure for a sentence: its shortest form while that is at most twelve
 /// characters ("137.5", "-0.25"), else six significant figures ("1e+300",

@@ -75,12 +75,35 @@ TEST(NumFmtTest, CheckedDivisionRefusesZeroAndNonFinite)
 
 TEST(NumFmtTest, ToThreeFollowsALongFigureWithItsOwnRoundingOfTheValue)
 {
-    EXPECT_EQ(to_three(5.465454545), "5.4655 -> 5.465");
+    // The longer figure takes the decimals its own rounding needs.
+    EXPECT_EQ(to_three(5.465454545), "5.46545 -> 5.465");
+    EXPECT_EQ(to_three(0.72549), "0.72549 -> 0.725");
+    EXPECT_EQ(to_three(7.12245), "7.1224 -> 7.122");  // the stored value lies below the tie
     EXPECT_EQ(to_three(5.46554), "5.4655 -> 5.466");
     EXPECT_EQ(signed_to_three(-0.004545), "-0.0045 -> -0.005");
-    EXPECT_EQ(signed_to_three(-0.00449), "-0.0045 -> -0.004");
+    EXPECT_EQ(signed_to_three(-0.00449), "-0.00449 -> -0.004");
     EXPECT_EQ(signed_to_three(1.03771), "+1.0377 -> +1.038");
     EXPECT_EQ(to_three(5.46344, 5), "5.46344 -> 5.463");
+    // A tie however long it is written: the shorter figure is its rounding.
+    EXPECT_EQ(to_three(5.4505), "5.4505 -> 5.451");
+}
+
+TEST(NumFmtTest, AnExactFigureBesideItsCarriedOneRoundsToIt)
+{
+    struct Case {
+        double exact;
+        double carried;
+        int carried_decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {8.2536, 8.25, 2, "8.2536"},
+        {8.464951, 8.46, 2, "8.46495"},  // "8.4650" would read as 8.47
+        {8.1234, 8.123, 3, "8.1234"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(exact_beside(c.exact, 4, c.carried, c.carried_decimals), c.text) << c.exact;
+    }
 }
 
 TEST(NumFmtTest, CarriedFigureTextNamesTheFigureTheNextStageCarries)

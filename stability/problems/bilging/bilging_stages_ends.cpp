@@ -248,10 +248,10 @@ bool BilgingSolver::stage_end_trim(const EndLever& end, std::optional<double> mc
     }
     const double aft = D2 + change_aft;
     const double fwd = D2 + change_fwd;
-    t_stage.line("Draught aft = d2 + change aft", fix(D2, 4) + " " + sfix(change_aft, 4),
-                 fix(aft, 4) + " -> " + fix(aft, 3) + " m");
-    t_stage.line("Draught fwd = d2 + change fwd", fix(D2, 4) + " " + sfix(change_fwd, 4),
-                 fix(fwd, 4) + " -> " + fix(fwd, 3) + " m");
+    t_stage.line("Draught aft = d2 + change aft", fix(D2, 5) + " " + sfix(change_aft, 5),
+                 to_three(aft) + " m");
+    t_stage.line("Draught fwd = d2 + change fwd", fix(D2, 5) + " " + sfix(change_fwd, 5),
+                 to_three(fwd) + " m");
     const std::string words = direction_words(t);
     t_stage.line("Trim", "", fix(std::fabs(t), 3) + " m " + words);
     if (std::fabs(t) > 0.5 * D2) {
@@ -393,9 +393,10 @@ void BilgingSolver::stages_side()
     in.line("Centroid of the intact waterplane from the bilged side", gen(breadth_m / 2.0) + " + " + fix(ff1, 4),
             fix(y_c, 4) + " m");
     in.line("I about the new centroid = I_cl - A x FF1^2",
-            fix(i_cl, 1) + " - " + fix(area, 3) + " x " + fix(ff1, 4) + "^2", fix(i_c, 1) + " m4");
+            fix(i_cl, 1) + " - " + fix(area, 3) + " x " + fix(ff1, factor_decimals(2.0 * area * ff1, 1)) + "^2",
+            fix(i_c, 1) + " m4");
     in.line("  the same from the side: I_side - A x y_c^2",
-            fix(i_side, 1) + " - " + fix(area, 3) + " x " + fix(y_c, 4) + "^2",
+            fix(i_side, 1) + " - " + fix(area, 3) + " x " + fix(y_c, factor_decimals(2.0 * area * y_c, 1)) + "^2",
             fix(i_side - area * y_c * y_c, 1) + " m4");
     in.note("Drop the parallel-axis term of the removed patch, or take the inertia about the centreline instead of the "
             "shifted centroid, and the list is degrees out.");

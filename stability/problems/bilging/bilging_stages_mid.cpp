@@ -277,7 +277,8 @@ void BilgingSolver::permeability_lines(Stage& s, const Permeability& p)
     if (question.bilged) {
         const Compartment& c = *question.bilged;
         const double l_e = p.mu * c.length_m;
-        s.line("Effective length lost = mu x l", fix(p.mu, 4) + " x " + gen(c.length_m), fix(l_e, 4) + " m");
+        s.line("Effective length lost = mu x l", fix(p.mu, factor_decimals(c.length_m, 4)) + " x " + gen(c.length_m),
+               fix(l_e, 4) + " m");
         results::put(out, "effective_length_m", l_e);
         if (question.length_m) {
             s.line("Effective length of intact waterplane = L - mu l", gen(*question.length_m) + " - " + fix(l_e, 4),
@@ -287,7 +288,8 @@ void BilgingSolver::permeability_lines(Stage& s, const Permeability& p)
         if (c.breadth_m || question.breadth_m) {
             const double b = c.breadth(question.breadth_m.value_or(0.0));
             const double footprint = l_e * b;
-            s.line("Flooded footprint a = mu x l x b", fix(p.mu, 4) + " x " + gen(c.length_m) + " x " + gen(b),
+            s.line("Flooded footprint a = mu x l x b",
+                   fix(p.mu, factor_decimals(c.length_m * b, 3)) + " x " + gen(c.length_m) + " x " + gen(b),
                    fix(footprint, 3) + " m2");
             s.note("Permeability is applied to the LENGTH of the space, so it reduces the lost waterplane area as "
                    "well as the lost volume.");
@@ -313,7 +315,8 @@ void BilgingSolver::stage_lost()
     const double top = c.top_m ? std::min(*question.draught_m, *c.top_m) : *question.draught_m;
     const double lost = top < c.floor_m ? 0.0 : c.mu() * c.length_m * b * (top - c.floor_m);
     s.line("Lost volume",
-           fix(c.mu(), 4) + " x " + gen(c.length_m) + " x " + gen(b) + " x (" + fix(top, 3) + " - " + gen(c.floor_m) +
+           fix(c.mu(), factor_decimals(c.length_m * b * (top - c.floor_m), 2)) + " x " + gen(c.length_m) + " x " +
+               gen(b) + " x (" + fix(top, 3) + " - " + gen(c.floor_m) +
                ")",
            fix(lost, 2) + " m3");
     if (!question.length_m) {
@@ -332,7 +335,8 @@ Sinkage BilgingSolver::sink_lines(Stage& s, double draught, const Compartment& c
     const double b = c.breadth(breadth_m);
     const double footprint = c.mu() * c.length_m * b;
     const Sinkage k = solve_sinkage(length_m, breadth_m, draught, footprint, c.floor_m, c.top_m);
-    s.line("Flooded footprint a = mu l b", fix(c.mu(), 4) + " x " + gen(c.length_m) + " x " + gen(b),
+    s.line("Flooded footprint a = mu l b",
+           fix(c.mu(), factor_decimals(c.length_m * b, 3)) + " x " + gen(c.length_m) + " x " + gen(b),
            fix(footprint, 3) + " m2");
     if (k.mode == "dry") {
         s.line("The space lies above the waterline", "", "nothing is lost; no sinkage");
@@ -547,7 +551,8 @@ void BilgingSolver::stages_mid()
         const double patch = c.mu() * c.length_m * b * b * b / 12.0;
         inertia = whole - patch;
         s.line("I of intact waterplane = L B^3/12 - mu l b^3/12",
-               gen(length_m) + " x " + gen(breadth_m) + "^3/12 - " + fix(c.mu(), 4) + " x " + gen(c.length_m) + " x " +
+               gen(length_m) + " x " + gen(breadth_m) + "^3/12 - " +
+                   fix(c.mu(), factor_decimals(c.length_m * b * b * b / 12.0, 1)) + " x " + gen(c.length_m) + " x " +
                    gen(b) + "^3/12 = " + fix(whole, 1) + " - " + fix(patch, 1),
                fix(inertia, 1) + " m4");
         if (b == breadth_m) {
@@ -655,9 +660,9 @@ void BilgingSolver::extra_righting()
     const double gz = wall ? gz_wall : gz_small;
     const double rm = displacement_t * gz;
     s.line("GZ wall sided = (GM + 0.5 BM tan^2 theta) sin theta",
-           "(" + fix(gm, 4) + " + 0.5 x " + fix(bm, 4) + " x tan^2 " + fix(theta, 2) + ") x sin " + fix(theta, 2),
+           "(" + fix(gm, 4) + " + 0.5 x " + fix(bm, 4) + " x tan^2 " + fix(theta, 3) + ") x sin " + fix(theta, 3),
            fix(gz_wall, 4) + " m");
-    s.line("GZ small angle = GM sin theta", fix(gm, 4) + " x sin " + fix(theta, 2), fix(gz_small, 4) + " m");
+    s.line("GZ small angle = GM sin theta", fix(gm, 4) + " x sin " + fix(theta, 3), fix(gz_small, 4) + " m");
     s.line("GZ taken", "", fix(gz, 4) + " m, " + (wall ? "wall sided" : "small angle") + " (" + why + ")");
     s.line("Righting moment = W x GZ", fix(displacement_t, 1) + " x " + fix(gz, factor_decimals(displacement_t, 1)),
            fix(rm, 1) + " t m");

@@ -81,7 +81,8 @@ void DockSolver::stage_p()
     st.line("Trim to be removed", "", fixed(std::abs(trim_cm), 1) + " cm " + direction_words(trim_cm / 100.0));
     st.line("Lever", "", lever_words);
     st.line("P = trim_cm x MCTC / lever",
-            fixed(std::abs(trim_cm), 1) + " x " + fixed(*afloat.mctc_tm_per_cm, 2) + " / " + fixed(*arm),
+            fixed(std::abs(trim_cm), factor_decimals(*afloat.mctc_tm_per_cm / *arm, 2, 1)) + " x " +
+                fixed(*afloat.mctc_tm_per_cm, factor_decimals(std::abs(trim_cm) / *arm, 2, 2)) + " / " + fixed(*arm),
             fixed(*p_force_t, 2) + " t");
     // The note names the lever this question used.
     st.note(lever_from_fp
@@ -177,7 +178,8 @@ void DockSolver::critical_reenter(Stage& st, bool& reentered)
         }
         st.line("Bodily rise = P / TPC", fixed(*p_force_t, 2) + " / " + fixed(*afloat.tpc_t_per_cm, 2),
                 fixed(rise, 2) + " cm");
-        st.line("Draught at the critical instant = TMD - rise", fixed(*afloat.tmd_m, 4) + " - " + fixed(rise / 100.0, 4),
+        st.line("Draught at the critical instant = TMD - rise",
+                fixed(*afloat.tmd_m, 5) + " - " + fixed(rise / 100.0, 5),
                 result);
         if (!reentered || !at_ci->tmd_m) {
             at_ci->tmd_m = draught;
@@ -227,9 +229,17 @@ void DockSolver::stage_loss()
         return;
     }
     loss_of_gm_m = *p_force_t * *km_at_ci_m / *afloat.displacement_t;
+    // Each figure to the decimals the loss is written to.
+    const std::string loss_text = to_three(*loss_of_gm_m);
+    const std::size_t loss_point = loss_text.find('.');
+    const std::size_t loss_end = loss_text.find(' ');
+    const int loss_decimals = loss_point < loss_end ? static_cast<int>(loss_end - loss_point - 1) : 4;
+    const double w_t = *afloat.displacement_t;
     st.line("loss = P x KM / W",
-            fixed(*p_force_t, 2) + " x " + fixed(*km_at_ci_m, 4) + " / " + fixed(*afloat.displacement_t, 1),
-            to_three(*loss_of_gm_m) + " m");
+            fixed(*p_force_t, factor_decimals(*km_at_ci_m / w_t, loss_decimals, 2)) + " x " +
+                fixed(*km_at_ci_m, factor_decimals(*p_force_t / w_t, loss_decimals, 4)) + " / " +
+                fixed(w_t, factor_decimals(*loss_of_gm_m / w_t, loss_decimals, 1)),
+            loss_text + " m");
     st.note("W is the displacement she floated at, not W - P. The KM is the one at the critical instant (the "
             "'current waterplane'), the same KM the KG is taken from.");
     if (km_reread_m && afloat.km_m && std::abs(*km_reread_m - *afloat.km_m) > TINY) {
@@ -311,7 +321,7 @@ void DockSolver::extra_lost_weight()
     double gvm = *km_at_ci_m - *kg_eff - ggv;
     st.line("GGv = P x KG / (W - P)", fixed(*p_force_t, 2) + " x " + fixed(*kg_eff) + " / " + fixed(remaining, 1),
             to_three(ggv) + " m");
-    st.line("GvM = KM_ci - KG - GGv", fixed(*km_at_ci_m, 4) + " - " + fixed(*kg_eff) + " - " + fixed(ggv, 4),
+    st.line("GvM = KM_ci - KG - GGv", fixed(*km_at_ci_m, 5) + " - " + fixed(*kg_eff, 5) + " - " + fixed(ggv, 5),
             to_three(gvm) + " m");
     st.note("Method 1 (loss = P x KM / W, applied to the full displacement) gives the larger loss and is the one "
             "taught; the two agree on the righting moment.");
@@ -322,9 +332,13 @@ void DockSolver::extra_lost_weight()
         double m1 = *afloat.displacement_t * *gm_at_ci_m * s;
         double m2 = remaining * gvm * s;
         st.line("Righting moment at " + general(*question.heel_deg) + " deg, method 1 = W x GM_ci x sin",
-                fixed(*afloat.displacement_t, 0) + " x " + fixed(*gm_at_ci_m, 4) + " x " + fixed(s, 4),
+                fixed(*afloat.displacement_t, 0) + " x " +
+                    fixed(*gm_at_ci_m, factor_decimals(*afloat.displacement_t * s, 1)) + " x " +
+                    fixed(s, factor_decimals(*afloat.displacement_t * *gm_at_ci_m, 1)),
                 fixed(m1, 1) + " t m");
-        st.line("method 2 = (W - P) x GvM x sin", fixed(remaining, 0) + " x " + fixed(gvm, 4) + " x " + fixed(s, 4),
+        st.line("method 2 = (W - P) x GvM x sin",
+                fixed(remaining, 0) + " x " + fixed(gvm, factor_decimals(remaining * s, 1)) + " x " +
+                    fixed(s, factor_decimals(remaining * gvm, 1)),
                 fixed(m2, 1) + " t m");
         set(st, "righting_moment_method1_tm", m1);
         set(st, "righting_moment_method2_tm", m2);

@@ -45,8 +45,14 @@ void DockSolver::stage_allowable_loss()
     }
     km_used_m = afloat.km_printed_m ? afloat.km_printed_m : afloat.km_m;
     if (std::abs(*km_used_m - *afloat.km_m) > TINY) {
-        st.line("KM", "interpolated " + fixed(*afloat.km_m, 4),
-                "read as " + fixed(*km_used_m) + " m, as the worksheet does");
+        // The figure used at the decimals it is carried at (at most three),
+        // the interpolation beside it to as many as its rounding needs.
+        const std::string used_text = shortest(*km_used_m);
+        const std::size_t point = used_text.find('.');
+        const int used_decimals =
+            point == std::string::npos ? 0 : std::min(3, static_cast<int>(used_text.size() - point - 1));
+        st.line("KM", "interpolated " + exact_beside(*afloat.km_m, 4, *km_used_m, used_decimals),
+                "read as " + fixed(*km_used_m, used_decimals) + " m, as the worksheet does");
         st.note("The maximum trim is worked at the precision the worksheet prints: KM to the table's decimals. "
                 "Carrying the interpolation gives 2 cm of trim and 2 t of ballast less, and misses every key in the "
                 "corpus.");
@@ -96,7 +102,8 @@ void DockSolver::stage_p_max()
     }
     p_force_t = *loss_allowed_m * *afloat.displacement_t / *km_used_m;
     st.line("P = loss x W / KM",
-            fixed(*loss_allowed_m) + " x " + fixed(*afloat.displacement_t, 1) + " / " + fixed(*km_used_m),
+            fixed(*loss_allowed_m, factor_decimals(*afloat.displacement_t / *km_used_m, 2, 3)) + " x " +
+                fixed(*afloat.displacement_t, 1) + " / " + fixed(*km_used_m),
             fixed(*p_force_t, 2) + " t");
     if (rule_used == "refined") {
         refinement_pass(st);
@@ -248,7 +255,8 @@ void DockSolver::stage_transfer()
     bool forward = change >= 0;
     double w_t = std::abs(change) * *afloat.mctc_tm_per_cm / d;
     st.line("w = COT_cm x MCTC / d",
-            fixed(std::abs(change), 2) + " x " + fixed(*afloat.mctc_tm_per_cm, 2) + " / " + fixed(d),
+            fixed(std::abs(change), factor_decimals(*afloat.mctc_tm_per_cm / d, 2, 2)) + " x " +
+                fixed(*afloat.mctc_tm_per_cm, factor_decimals(std::abs(change) / d, 2, 2)) + " / " + fixed(d),
             fixed(w_t, 2) + " t");
     const std::string& source = forward ? after : fore;
     const std::string& destination = forward ? fore : after;

@@ -397,7 +397,7 @@ void DockSolver::tmd_correction(Stage& st, double trim)
     st.line("Correction = trim x (LBP/2 - LCF) / LBP",
             signed_fixed(trim) + " x " + signed_fixed(arm) + " / " + fixed(length, 2),
             signed_to_three(correction) + " m");
-    st.line("TMD = AMD + correction", fixed(*amd_m) + " " + signed_fixed(correction, 4),
+    st.line("TMD = AMD + correction", fixed(*amd_m) + " " + signed_fixed(correction, 5),
             fixed(tmd, 5) + " -> " + fixed(at) + " m");
     if (std::abs(at - tmd) > TINY) {
         st.note("The book is entered at the TMD as printed, " + fixed(at) + " m, as the worksheets do; the exact " +

@@ -271,11 +271,11 @@ void SurveySolver::stage_perpendiculars()
     std::string tail = " x " + signed_fixed(observed_trim_m) + " / " + fixed(marks_distance_m, 2);
     st.line("Forward correction = -(marks aft of FP) x trim / L_marks", "-(" + signed_fixed(s_f, 2) + ")" + tail,
             signed_to_three(c_f) + " m");
-    st.line("Draught at the FP", fixed(question.draught_forward_m) + " " + signed_fixed(c_f, 4),
+    st.line("Draught at the FP", fixed(question.draught_forward_m) + " " + signed_fixed(c_f, 6),
             to_three(draught_fp_m) + " m");
     st.line("Aft correction = -(marks aft of AP) x trim / L_marks", "-(" + signed_fixed(s_a, 2) + ")" + tail,
             signed_to_three(c_a) + " m");
-    st.line("Draught at the AP", fixed(question.draught_aft_m) + " " + signed_fixed(c_a, 4),
+    st.line("Draught at the AP", fixed(question.draught_aft_m) + " " + signed_fixed(c_a, 6),
             to_three(draught_ap_m) + " m");
     st.line("True trim = AP - FP", fixed(draught_ap_m, 4) + " - " + fixed(draught_fp_m, 4),
             signed_to_three(true_trim_m) + " m (" + direction_words(true_trim_m) + ")");
@@ -310,7 +310,7 @@ void SurveySolver::stage_amidships()
     st.line("Correction = -(marks aft of midships) x true trim / LBP",
             "-(" + signed_fixed(s_m, 2) + ") x " + signed_fixed(true_trim_m, 4) + " / " + fixed(lbp_m, 2),
             signed_to_three(c_m) + " m");
-    st.line("Draught at amidships", fixed(question.draught_mid_m, 4) + " " + signed_fixed(c_m, 4),
+    st.line("Draught at amidships", fixed(question.draught_mid_m, 4) + " " + signed_fixed(c_m, 6),
             to_three(draught_amidships_m) + " m");
     set(st, "draught_mid_mean_m", question.draught_mid_m);
     set(st, "correction_mid_m", c_m);
@@ -324,7 +324,7 @@ void SurveySolver::stage_mean_of_means()
     double d = (draught_fp_m + draught_ap_m + 6.0 * draught_amidships_m) / 8.0;
     draught_entered_m = docking::entered(d);
     st.line("d = (FP + AP + 6 x mid) / 8",
-            "(" + fixed(draught_fp_m, 4) + " + " + fixed(draught_ap_m, 4) + " + 6 x " + fixed(draught_amidships_m, 4) +
+            "(" + fixed(draught_fp_m, 5) + " + " + fixed(draught_ap_m, 5) + " + 6 x " + fixed(draught_amidships_m, 5) +
                 ") / 8",
             fixed(d, 5) + " -> " + fixed(draught_entered_m) + " m");
     st.note("The 6:1:1 weighting allows for hog and sag; it is the draught the table is entered on, as printed to "
@@ -389,7 +389,8 @@ void SurveySolver::stage_first()
     st.line("LBP/2 - LCF", fixed(lbp_m / 2.0) + " - " + fixed(*lcf_foap_m),
             signed_fixed(arm) + (abaft ? " m (LCF abaft midships)" : " m (LCF forward of midships)"));
     st.line("first = trim_cm x TPC x (LBP/2 - LCF) / LBP",
-            signed_fixed(t_cm, 2) + " x " + fixed(*tpc_sw_t_per_cm) + " x " + signed_fixed(arm) + " / " +
+            signed_fixed(t_cm, 2) + " x " + fixed(*tpc_sw_t_per_cm) + " x " +
+                signed_fixed(arm, factor_decimals(t_cm * *tpc_sw_t_per_cm / lbp_m, 2)) + " / " +
                 fixed(lbp_m, 2),
             signed_fixed(*first_correction_t, 2) + " t");
     std::string sign = *first_correction_t >= 0 ? "add" : "subtract";

@@ -348,7 +348,8 @@ void GZSolver::areas_stage(AreaSet& a, bool compliance)
     auto pairs_text = [](const std::vector<int>& m, const std::vector<std::pair<double, double>>& ords) {
         std::string text;
         for (std::size_t i = 0; i < m.size() && i < ords.size(); ++i) {
-            text += (text.empty() ? "" : " + ") + std::to_string(m[i]) + " x " + fixed(ords[i].second, 3);
+            // Each ordinate to the decimals that let the printed terms give the sum.
+            text += (text.empty() ? "" : " + ") + std::to_string(m[i]) + " x " + fixed(ords[i].second, 4);
         }
         return text;
     };

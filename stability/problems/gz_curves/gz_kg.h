@@ -150,6 +150,7 @@ private:
     // During the run.
     double km_m = 0.0;
     std::string km_source;
+    int km_shown = 3;  // the decimals its line prints the KM at
     double kg_required_m = 0.0;
     /// With KM re-read and neither held constant nor stated: the root and
     /// the book's printed KM at its arrival displacement.

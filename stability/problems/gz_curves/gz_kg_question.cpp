@@ -223,8 +223,9 @@ std::pair<double, std::string> KgSolver::fsm_of(const Json& entry, const std::st
                         ") is used for its free surface moment, which is wrong for fuel oil - state the oil's RD.");
     }
     const double fsm = fsm_from_inertia(*inertia, rd);
-    return {fsm, "FSM = i x RD of the liquid = " + general(*inertia) + " x " + fixed(rd, 3) + " = " + fixed(fsm, 1) +
-                     " t m"};
+    // Rounded half up as the reader rounds the product (707 x 0.950 is 671.65: 671.7).
+    return {fsm, "FSM = i x RD of the liquid = " + general(*inertia) + " x " + fixed(rd, 3) + " = " +
+                     fixed(round_half_up(fsm, 1), 1) + " t m"};
 }
 
 const Ship* KgSolver::book()

@@ -163,10 +163,17 @@ void KgSolver::stage_km()
                              fixed(*displacement_initial_t, 0) + " t");
         }
         km_m = *read_km;
+        // An interpolated KM is carried at the table's decimals, and its line
+        // says so: the exact figure beside the one carried.
+        const Table& table = sh->hydrostatics();
+        if (!hydro_initial->lookup.on_printed_row && table.has_column("km_m")) {
+            km_shown = table.decimals_of("km_m");
+        }
         km_source = sh->title() + " at " + fixed(*displacement_initial_t, 0) + " t (draught " +
                     fmt(hydro_initial->tmd_m, 3) + " m), " +
-                    (hydro_initial->lookup.on_printed_row ? "a printed row"
-                                                          : "interpolated " + fixed(*hydro_initial->km_m, 4));
+                    (hydro_initial->lookup.on_printed_row
+                         ? "a printed row"
+                         : "interpolated " + exact_beside(*hydro_initial->km_m, 4, km_m, km_shown));
         if (hydro_initial->tmd_m) {
             set(s, "draught_initial_m", *hydro_initial->tmd_m);
             set(s, "tmd_initial_m", *hydro_initial->tmd_m);
@@ -181,7 +188,7 @@ void KgSolver::stage_km()
     }
     // Read again at the final displacement, this KM is the initial
     // condition's only, and its line says so.
-    s.line(rereads_km() ? "KM at the initial displacement" : "KM", km_source, fixed(km_m, 3) + " m");
+    s.line(rereads_km() ? "KM at the initial displacement" : "KM", km_source, fixed(km_m, km_shown) + " m");
     if (km_constant) {
         s.line("KM held constant", "", "as the paper instructs; the third lookup is not made");
     }
@@ -287,7 +294,7 @@ void KgSolver::stage_final()
     }
     const double km_now = km_final(W, s);
     const double gm = km_now - kg_fluid;
-    s.line("GM = KM - KG_fluid", fixed(km_now, 3) + " - " + fixed(kg_fluid, 4), fixed(gm, 4) + " m");
+    s.line("GM = KM - KG_fluid", fixed(km_now, 4) + " - " + fixed(kg_fluid, 4), fixed(gm, 4) + " m");
     s.note("KG is carried unrounded into the subtraction; rounding it first to two decimals would give GM " +
            fixed(km_now - round_half_up(kg_fluid, 2), 2) + " m.");
     set(s, "displacement_final_t", W);

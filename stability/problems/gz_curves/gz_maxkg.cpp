@@ -302,7 +302,7 @@ private:
         s.line("KG_solid = M / W", fixed(M_c, 1) + " / " + fixed(W_c, 1), fixed(c.kg_solid_m, 4) + " m");
         if (FSM_c != 0.0) {
             s.line("FSC = FSM / W", fixed(FSM_c, 1) + " / " + fixed(W_c, 1), fixed(c.fsc_m, 4) + " m");
-            s.line("KG_fluid", fixed(c.kg_solid_m, 4) + " + " + fixed(c.fsc_m, 4), fixed(c.kg_fluid_m, 4) + " m");
+            s.line("KG_fluid", fixed(c.kg_solid_m, 5) + " + " + fixed(c.fsc_m, 5), fixed(c.kg_fluid_m, 4) + " m");
         } else {
             s.note("No free surface stated; the fluid KG equals the solid KG.");
         }

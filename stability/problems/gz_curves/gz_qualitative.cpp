@@ -337,7 +337,7 @@ Json GZStagesSolver::run()
         if (ratio > 0.0 && std::isfinite(ratio)) {
             const double loll = std::atan(std::sqrt(ratio)) * 180.0 / std::numbers::pi;
             shape.line("Angle of loll: tan(loll) = sqrt(-2 GM / BM)",
-                       "sqrt(-2 x " + fixed(*gm, 3) + " / " + fixed(*bm, 3) + ")", fixed(loll, 1) + " deg");
+                       "arctan(sqrt(-2 x " + fixed(*gm, 3) + " / " + fixed(*bm, 3) + "))", fixed(loll, 1) + " deg");
             shape.note("The loll calculation itself belongs to the loll topic; here it confirms the upward zero "
                        "crossing of the curve.");
             set(shape, "angle_of_loll_deg", loll);

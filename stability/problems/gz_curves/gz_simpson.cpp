@@ -230,7 +230,8 @@ private:
             s.line(rule + " rule multipliers", "", joined(r.multipliers));
             s.line(rule + " rule sum of products", "", fixed(r.sum_of_products, 4));
             s.line(rule + " rule area",
-                   fixed(simpson_factor(rule), 4) + " x " + fixed(r.h_rad, 5) + " x " + fixed(r.sum_of_products, 4),
+                   std::string(rule == "first" ? "1/3" : "3/8") + " x " + fixed(r.h_rad, 5) + " x " +
+                       fixed(r.sum_of_products, 4),
                    fixed(r.area_mrad, 4) + " m rad");
             set(s, "area_" + rule + "_rule_mrad", r.area_mrad);
             set(s, "multipliers_" + rule + "_rule", Json(r.multipliers));

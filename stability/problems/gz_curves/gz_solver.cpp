@@ -123,7 +123,7 @@ void GZSolver::run_simpson()
     s.line("Sum of products", "", fixed(r.sum_of_products, 3));
     const char* factor_text = rule == "first" ? "1/3" : "3/8";
     s.line(std::string("Area = ") + factor_text + " x h x sum",
-           fixed(simpson_factor(rule), 4) + " x " + fixed(r.h_rad, 5) + " x " + fixed(r.sum_of_products, 3),
+           std::string(factor_text) + " x " + fixed(r.h_rad, 5) + " x " + fixed(r.sum_of_products, 3),
            fixed(r.area_mrad, 4) + " m rad");
 
     set(s, "rule", rule);

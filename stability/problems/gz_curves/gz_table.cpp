@@ -233,12 +233,13 @@ void GZSolver::stage_hydrostatics()
         if (hydro->km_m) {
             km_exact_m = hydro->km_m;
             const Table& table = ship->hydrostatics();
-            km_m = table.has_column("km_m") ? round_half_up(*km_exact_m, table.decimals_of("km_m")) : *km_exact_m;
+            const int km_decimals = table.has_column("km_m") ? table.decimals_of("km_m") : 4;
+            km_m = table.has_column("km_m") ? round_half_up(*km_exact_m, km_decimals) : *km_exact_m;
             if (hydro->lookup.on_printed_row) {
                 s.line("KM", "a printed row", fixed(*km_m, 3) + " m");
             } else {
-                s.line("KM", "interpolated " + fixed(*km_exact_m, 4),
-                       "read to the table's decimals as " + fixed(*km_m, 3) + " m");
+                s.line("KM", "interpolated " + exact_beside(*km_exact_m, 4, *km_m, km_decimals),
+                       "read to the table's decimals as " + fixed(*km_m, km_decimals) + " m");
             }
         }
         set(s, "draught_m", draught_m);
@@ -271,7 +272,7 @@ void GZSolver::stage_hydrostatics()
         return;
     }
     gm_m = *km_m - *kg_fluid_m;
-    s.line("GM_fluid = KM - KG_fluid", fixed(*km_m, 3) + " - " + fixed(*kg_fluid_m, 3), fixed(*gm_m, 4) + " m");
+    s.line("GM_fluid = KM - KG_fluid", fixed(*km_m, 4) + " - " + fixed(*kg_fluid_m, 4), fixed(*gm_m, 4) + " m");
     set(s, "km_m", km_m);
     set(s, "kmt_m", km_m);
     set(s, "gm_m", gm_m);

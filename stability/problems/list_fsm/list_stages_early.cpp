@@ -592,7 +592,8 @@ void ListSolver::stage_initial_list()
                                 question.list_initial_side.value_or(STBD);
     s.line("tan(initial list)", "tan " + fx(*question.list_initial_deg, 2), fx(t, 5));
     s.line("Listing moment = W x GM x tan(list)",
-           fx(*displacement_initial_t, 1) + " x " + fx(*gm_initial_effective_m, 4) + " x " + fx(t, 5),
+           fx(*displacement_initial_t, 1) + " x " + fx(*gm_initial_effective_m, 4) + " x " +
+               fx(t, factor_decimals(*displacement_initial_t * *gm_initial_effective_m, 1, 5)),
            fx(std::fabs(listing_moment_initial_tm), 1) + " t m to " + side_word(listing_moment_initial_tm));
     s.note("A ship already listed carries a listing moment into the table; forgetting it is the error the markers "
            "name most often in this question.");

@@ -128,8 +128,9 @@ KmRead km_read(const Hydrostatics& h)
     if (std::fabs(*printed - exact) <= 1e-9) {
         return {*printed, "read direct"};
     }
-    return {*printed,
-            interpolated + ", read to the table's decimals as " + fixed(*printed, km_decimals(h.lookup))};
+    const int decimals = km_decimals(h.lookup);
+    return {*printed, "interpolated " + exact_beside(exact, 4, *printed, decimals) +
+                          ", read to the table's decimals as " + fixed(*printed, decimals)};
 }
 
 std::string slug(std::string_view name)

@@ -161,7 +161,7 @@ void LollSolver::solve_limit()
     std::optional<double> gm0_min;
     if (metacentre_initial.km_m) {
         gm0_min = *metacentre_initial.km_m - kg0_max;
-        s.line("Minimum initial GM = KM - KG", fx(*metacentre_initial.km_m, 3) + " - " + fx(kg0_max, 4),
+        s.line("Minimum initial GM = KM - KG", fx(*metacentre_initial.km_m, 4) + " - " + fx(kg0_max, 4),
                fx(*gm0_min, 4) + " m");
         s.note("KM is read TWICE: once at the critical displacement and once at the initial one. Carrying a single KM "
                "through is the error the markers name most often in this question.");
@@ -190,7 +190,7 @@ void LollSolver::solve_limit()
             if (gm_f > 0.0) {
                 const double list = std::fabs(atan_deg(nw * *question.stow_tcg_m / (w_f * gm_f)));
                 s.line("List when stowed = atan(w d / (W GM))",
-                       fx(nw * *question.stow_tcg_m, 1) + " / (" + fx(w_f, 1) + " x " + fx(gm_f, 4) + ")",
+                       "atan(" + fx(nw * *question.stow_tcg_m, 1) + " / (" + fx(w_f, 1) + " x " + fx(gm_f, 4) + "))",
                        fx(list, 2) + " degrees");
                 results::put(out, "list_final_deg", list);
             } else {
@@ -358,7 +358,8 @@ void LollSolver::solve_derrick()
         const double resulting = atan_deg(net / (w_lift * gm_during));
         const bool upright = std::fabs(net) < 1e-9;
         s.line("Net moment", "", fx(std::fabs(net), 1) + " t m" + (upright ? "" : " to " + side_word(net)));
-        s.line("Resulting heel", fx(std::fabs(net), 1) + " / (" + fx(w_lift, 1) + " x " + fx(gm_during, 4) + ")",
+        s.line("Resulting heel",
+               "arctan(" + fx(std::fabs(net), 1) + " / (" + fx(w_lift, 1) + " x " + fx(gm_during, 4) + "))",
                past_edge(resulting)
                    ? beyond_deck_edge_text(std::fabs(resulting), *dei)
                    : fx(std::fabs(resulting), 2) + " degrees" + (upright ? "" : " to " + side_word(net)));
@@ -421,7 +422,7 @@ void LollSolver::lift_permitted_list(Stage& s, double w_lift, double ggv, double
     const double kg0_limit = question.discharging ? kg_limit - ggv
                                                   : (w_lift * kg_limit - w_l * kd) / *displacement_initial_t;
     s.line("GM needed for " + gx(permitted) + " degrees = GG_H / tan(list)",
-           fx(std::fabs(ggh), 4) + " / tan " + gx(permitted),
+           fx(std::fabs(ggh), factor_decimals(1.0 / tan_permitted, 4)) + " / tan " + gx(permitted),
            fx(gm_needed, 4) + " m");
     s.line("Maximum KG at that instant", fx(km, 5) + " - " + fx(gm_needed, 5), fx(kg_limit, 4) + " m");
     s.line("Maximum KG before the operation began", "", fx(kg0_limit, 4) + " m");
@@ -689,7 +690,7 @@ void LollSolver::solve_dbtransfer()
     std::optional<double> gm_db;
     if (kg) {
         gm_db = km0 - *kg;
-        s.line("GM (fluid) = KM - KG", fx(km0, 3) + " - " + fx(*kg, 4), fx(*gm_db, 4) + " m");
+        s.line("GM (fluid) = KM - KG", fx(km0, 4) + " - " + fx(*kg, 4), fx(*gm_db, 4) + " m");
     }
     std::optional<double> moment, heel;
     if (t.tcg_m && moved) {
@@ -697,7 +698,8 @@ void LollSolver::solve_dbtransfer()
         // the liquid goes to is `to_side`, never the offset's sign.
         const double offset = std::fabs(*t.tcg_m);
         moment = *moved * 2.0 * offset;
-        s.line("Listing moment = w x distance moved", fx(*moved, 1) + " x (2 x " + gx(offset) + ")",
+        s.line("Listing moment = w x distance moved",
+               fx(*moved, factor_decimals(2.0 * offset, 1, 1)) + " x (2 x " + gx(offset) + ")",
                fx(*moment, 1) + " t m");
         s.note("The distance is from one centroid to the other, twice the offset.");
         if (gm_db && *gm_db > 0.0) {

@@ -134,7 +134,8 @@ void LollSolver::solve_moment()
                " t m.");
     }
     const double righting = *wm * *gmv * sin_deg(*angle);
-    s.line("Righting moment = W x GZ = W x GM sin(heel)", fx(*wm, 0) + " x " + fx(*gmv, 3) + " x sin " + gx(*angle),
+    s.line("Righting moment = W x GZ = W x GM sin(heel)",
+           fx(*wm, 0) + " x " + fx(*gmv, factor_decimals(*wm * sin_deg(*angle), 1)) + " x sin " + gx(*angle),
            fx(righting, 1) + " t m");
     s.note("GZ = GM sin(heel) holds only to about 10 degrees of heel.");
     results::put(out, "listing_moment_tm", printed_moment);
@@ -251,9 +252,17 @@ void LollSolver::solve_split()
     const double total = *question.total_to_load_t;
     const double port = (moment * side + total * *d_s) / (*d_p + *d_s);
     const double stbd = total - port;
-    s.line("P + S = total, and P x d_port - S x d_stbd cancels the listing moment",
-           "P x " + gx(*d_p) + " - S x " + gx(*d_s) + " = " + fx(moment, 1),
-           "P = " + fx(port, 1) + " t,  S = " + fx(stbd, 1) + " t");
+    // The equation as it balances for the side she lists to: a list to port
+    // is cancelled by the starboard parcel's moment exceeding the port one's.
+    if (side == PORT) {
+        s.line("P + S = total, and S x d_stbd - P x d_port cancels the listing moment",
+               "S x " + gx(*d_s) + " - P x " + gx(*d_p) + " = " + fx(moment, 1),
+               "P = " + fx(port, 1) + " t,  S = " + fx(stbd, 1) + " t");
+    } else {
+        s.line("P + S = total, and P x d_port - S x d_stbd cancels the listing moment",
+               "P x " + gx(*d_p) + " - S x " + gx(*d_s) + " = " + fx(moment, 1),
+               "P = " + fx(port, 1) + " t,  S = " + fx(stbd, 1) + " t");
+    }
     if (port < 0.0 || stbd < 0.0) {
         s.skip("The listing moment is more than this cargo can cancel from these spaces: one of the two loads works "
                "out negative, so even the whole cargo on the high side leaves her listed.");

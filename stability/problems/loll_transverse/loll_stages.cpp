@@ -562,7 +562,7 @@ void LollSolver::stage_weights()
         items.push_back(Item{"free surface stated", 0.0, std::nullopt, 0.0, *question.fsm_stated_tm, ""});
     }
     if (items.empty()) {
-        s.skip("No weight is moved and no free surface is formed.");
+        s.skip("No weight or free surface enters the weight table in this stage.");
     } else if (s.lines.empty() && s.notes.empty()) {
         s.note("The weights are listed with their moments in the next stage.");
     }
@@ -663,7 +663,7 @@ void LollSolver::stage_final()
     if (metacentre_final.km_m && kg_fluid_m) {
         gm_final_m = *metacentre_final.km_m - *kg_fluid_m;
         gm_solid_final_m = *metacentre_final.km_m - *kg_solid_m;
-        s.line("GM = KM - KG_fluid", fx(*metacentre_final.km_m, 3) + " - " + fx(*kg_fluid_m, 4),
+        s.line("GM = KM - KG_fluid", fx(*metacentre_final.km_m, 4) + " - " + fx(*kg_fluid_m, 4),
                sfx(*gm_final_m, 4) + " m");
     } else if (gm_initial_m) {
         gm_final_m = *gm_initial_m - fsc_m;

@@ -153,7 +153,11 @@ std::pair<std::optional<double>, std::string> kb_read(const Hydrostatics& h)
     if (std::fabs(*printed - exact) <= 1e-9) {
         return {*printed, "read direct"};
     }
-    return {*printed, "interpolated " + fixed(exact, 4) + ", read to the table's decimals as " + shortest(*printed)};
+    const std::string printed_text = shortest(*printed);
+    const std::size_t point = printed_text.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(printed_text.size() - point - 1);
+    return {*printed, "interpolated " + exact_beside(exact, 4, *printed, decimals) +
+                          ", read to the table's decimals as " + printed_text};
 }
 
 std::string angle_key(double angle_deg)

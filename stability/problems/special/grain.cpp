@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace stability::problems::special {
 namespace {
@@ -610,6 +611,20 @@ GrainLimit read_grain_limit(const Table& table, const std::string& prefix, doubl
                              "double interpolation: displacement first, virtual VCG second");
     s.line("Bracketing displacements", general(d_lo) + " and " + general(d_hi), "f = " + fixed(f, 4));
 
+    // An interpolated moment and its whole tonne-metres: the first written to
+    // as many decimals as it takes for its own rounding to read as the second
+    // (50339.46 beside 50339, where 50339.5 would round up).
+    auto moment_and_rounding = [](double raw, double rounded) {
+        std::string text = fixed(raw, 1);
+        for (int d = 1; d <= 4; ++d) {
+            text = fixed(raw, d);
+            const double printed = std::strtod(text.c_str(), nullptr);
+            if (std::floor(std::fabs(printed) + 0.5) == std::fabs(rounded)) {
+                break;
+            }
+        }
+        return text + " -> " + fixed(rounded, 0);
+    };
     double values[2] = {0.0, 0.0};
     for (int k = 0; k < 2; ++k) {
         const auto& [v, name] = columns[ci + static_cast<std::size_t>(k)];
@@ -622,7 +637,7 @@ GrainLimit read_grain_limit(const Table& table, const std::string& prefix, doubl
         values[k] = r(raw, 0);
         s.line("  at virtual VCG " + general(v) + " m",
                fixed(*a, 0) + " + " + fixed(f, 4) + " x (" + fixed(*b, 0) + " - " + fixed(*a, 0) + ")",
-               fixed(raw, 1) + " -> " + fixed(values[k], 0) + " t m");
+               moment_and_rounding(raw, values[k]) + " t m");
     }
     const double v1 = columns[ci].first;
     const double v2 = columns[ci + 1].first;
@@ -632,7 +647,7 @@ GrainLimit read_grain_limit(const Table& table, const std::string& prefix, doubl
     s.line("Interpolated on virtual VCG " + fixed(vcg, 4) + " m",
            fixed(values[0], 0) + " + " + fixed(g, 4) + " x (" + fixed(values[1], 0) + " - " + fixed(values[0], 0) +
                ")",
-           fixed(raw, 1) + " -> " + fixed(limit, 0) + " t m");
+           moment_and_rounding(raw, limit) + " t m");
     if (extrapolated) {
         s.note(OFF_THE_END_NOTE);
     }

@@ -575,7 +575,8 @@ void InclineSolver::stage_lightship()
     Stage& s5 = working.stage(5, "lightship", "The lightship condition",
                               "take off what is not lightship, put on what is not yet aboard");
     s5.line("Moment at the experiment, free surface out",
-            general(displacement_t) + " x " + fixed(carry.kg_fluid_m, 4) + " - " + fixed(free_surface.removed_tm, 1),
+            general(displacement_t) + " x " + fixed(carry.kg_fluid_m, factor_decimals(displacement_t, 1)) + " - " +
+                fixed(free_surface.removed_tm, 1),
             fmt(displacement_t * carry.kg_fluid_m - free_surface.removed_tm, 1, "t m"));
     for (const InclineItem& item : items) {
         if (item.action == "keep") {

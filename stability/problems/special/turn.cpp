@@ -357,17 +357,18 @@ void TurnSolver::stage_draught()
     if (!(draught_upright_m && beam_m)) {
         return;
     }
-    // The heel as the stage before found and printed it, to the hundredth.
-    const double h1 = r(heel_deg, 2);
+    // The heel rounded to the tenth of a degree the papers print before the
+    // draught is formed.
+    const double h1 = r(heel_deg, 1);
     draught_heeled_m = *draught_upright_m * cos_deg(h1) + *beam_m / 2.0 * sin_deg(h1);
     const double unrounded = *draught_upright_m * cos_deg(heel_deg) + *beam_m / 2.0 * sin_deg(heel_deg);
     Stage& s4 = working.stage(4, "draught", "The greatest draught in the turn", "d cos(heel) + (B/2) sin(heel)");
     s4.line("Heeled draught",
-            general(*draught_upright_m) + " cos " + fixed(h1, 2) + " + " + general(*beam_m / 2.0) + " sin " +
-                fixed(h1, 2),
+            general(*draught_upright_m) + " cos " + fixed(h1, 1) + " + " + general(*beam_m / 2.0) + " sin " +
+                fixed(h1, 1),
             fmt(draught_heeled_m, 3, "m"));
-    s4.note("The angle is carried to the hundredth of a degree it was found to before the draught is formed; "
-            "carrying it unrounded gives " +
+    s4.note("The angle is taken to the tenth of a degree the papers print before the draught is formed; "
+            "carrying it unrounded moves the answer to " +
             fixed(unrounded, 3) + " m.");
     if (water_depth_m) {
         ukc_m = *water_depth_m - *draught_heeled_m;

@@ -238,7 +238,7 @@ void WindSolver::stage_gz()
         kn_list.push_back(r(*kn->exact[i], kn->decimals));
         gz_list.push_back(r(gz_value, 3));
         s3.line("  " + general(angle) + " deg",
-                fixed(*kn->exact[i], 3) + " - " + general(kg_m) + " sin " + general(angle), fmt(gz_value, 3, "m"));
+                fixed(*kn->exact[i], 3) + " - " + general(kg_m) + " x sin " + general(angle), fmt(gz_value, 3, "m"));
     }
     out["kn_m"] = kn_list;
     out["gz_m"] = gz_list;

@@ -228,8 +228,8 @@ void TrimSolver::stage_tmd()
     s.line("Correction = trim x (LBP/2 - LCF) / LBP",
            signed_fixed(t, 3) + " x " + signed_fixed(arm, 3) + " / " + fixed(lbp_m, 2),
            signed_fixed(correction, 4) + " m");
-    s.line("TMD = AMD + correction", fixed(*amd_m, 3) + " " + signed_fixed(correction, 4),
-           fixed(*tmd_initial_m, 4) + " -> " + fixed(*tmd_initial_m, 3) + " m");
+    s.line("TMD = AMD + correction", fixed(*amd_m, 3) + " " + signed_fixed(correction, 5),
+           to_three(*tmd_initial_m) + " m");
     if (std::fabs(t) > 1e-9) {
         const bool deeper = (t > 0 && lbp_m / 2.0 > lcf) || (t < 0 && !(lbp_m / 2.0 > lcf));
         s.note(deeper ? "The LCF end is the deeper end, so the TMD is greater than the AMD."
@@ -361,7 +361,7 @@ void TrimSolver::initial_lcg(Stage& s, const Hydrostatics& h, double W)
             s.line("LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)",
                    fixed(*lcb, 3) + " - " + signed_fixed(t * 100.0, 1) + " x " + fixed(*mctc, 2) + " / " +
                        fixed(W, 1),
-                   fixed(*lcb, 3) + " - " + signed_fixed(shift, 4) + " = " + fixed(*lcg, 3) + " m foap");
+                   fixed(*lcb, 4) + " - " + signed_fixed(shift, 4) + " = " + fixed(*lcg, 3) + " m foap");
             s.note(t > 0 ? "She trims by the stern, so G lies abaft B and the LCG is less than the LCB."
                          : "She trims by the head, so G lies forward of B and the LCG exceeds the LCB.");
         }

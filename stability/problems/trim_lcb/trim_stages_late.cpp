@@ -9,6 +9,7 @@
 #include "stability/results.h"
 #include "stability/tables/table.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace stability::problems::trim {
@@ -77,7 +78,9 @@ void TrimSolver::stage_lcg()
     }
     const double need = displacement_final_t * *lcg_final_foap_m - M0;
     s.line("Moment the new weight must supply = W_final x LCG_final - known moment",
-           fixed(displacement_final_t, 1) + " x " + fixed(*lcg_final_foap_m, 3) + " - " + fixed(M0, 1),
+           fixed(displacement_final_t, factor_decimals(*lcg_final_foap_m, 1, 1)) + " x " +
+               fixed(*lcg_final_foap_m, factor_decimals(displacement_final_t, 1, 3)) +
+               " - " + fixed(M0, 1),
            fixed(need, 1) + " t m");
     place_load(s, need);
 }
@@ -101,7 +104,8 @@ bool TrimSolver::fix_final_trim(Stage& s)
         s.line("Draught aft to stay at", "", fixed(A, 3) + " m");
         s.line("TMD at the final displacement", "", fixed(tmd, 3) + " m");
         s.line("trim_final = (A - TMD) x LBP / LCF",
-               "(" + fixed(A, 3) + " - " + fixed(tmd, 3) + ") x " + fixed(lbp_m, 2) + " / " + fixed(*h.lcf_foap_m, 3),
+               "(" + fixed(A, 3) + " - " + fixed(tmd, factor_decimals(lbp_m / *h.lcf_foap_m, 4, 3)) + ") x " +
+                   fixed(lbp_m, 2) + " / " + fixed(*h.lcf_foap_m, 3),
                signed_fixed(*trim_final_fixed_m, 4) + " m = " + signed_fixed(*trim_final_fixed_m * 100.0, 2) + " cm");
         programme = "aft constant";
         return true;
@@ -140,8 +144,12 @@ void TrimSolver::place_load(Stage& s, double need)
                "X x " + fixed(a.lcg_foap_m, 2) + " + (" + fixed(load_total_t, 1) + " - X) x " + fixed(b.lcg_foap_m, 2) +
                    " = " + fixed(need, 1),
                "");
+        // The moment and the total to the decimals the quotient's two places need.
+        const double across = std::max(std::fabs(a.lcg_foap_m - b.lcg_foap_m), 1e-9);
         s.line("X = (moment - total x lcg2) / (lcg1 - lcg2)",
-               "(" + fixed(need, 1) + " - " + fixed(load_total_t, 1) + " x " + fixed(b.lcg_foap_m, 2) + ") / (" +
+               "(" + fixed(need, factor_decimals(1.0 / across, 2, 1)) + " - " +
+                   fixed(load_total_t, factor_decimals(b.lcg_foap_m / across, 2, 1)) + " x " + fixed(b.lcg_foap_m, 2) +
+                   ") / (" +
                    fixed(a.lcg_foap_m, 2) + " - " + fixed(b.lcg_foap_m, 2) + ")",
                fixed(x, 2) + " t in " + a.name);
         s.line(b.name, fixed(load_total_t, 2) + " - " + fixed(x, 2), fixed(y, 2) + " t");
@@ -221,7 +229,7 @@ void TrimSolver::stage_bg()
     const double bg = lcb - *lcg_final_foap_m;
     const char* side = bg > 1e-9 ? "G abaft B, by the stern" : bg < -1e-9 ? "G forward of B, by the head"
                                                                            : "G under B, even keel";
-    s.line("BG = LCB - LCG", fixed(lcb, 3) + " - " + fixed(*lcg_final_foap_m, 3),
+    s.line("BG = LCB - LCG", fixed(lcb, 4) + " - " + fixed(*lcg_final_foap_m, 4),
            signed_fixed(bg, 4) + " m (" + side + ")");
     results::put(out, "bg_m", bg);
 }

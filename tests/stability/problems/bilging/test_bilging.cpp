@@ -193,7 +193,7 @@ TEST(Bilging, LostVolumeWhenTheBoxIsNotFullyDescribed)
                   {"compartment", {{"length_m", 20.0}, {"permeability", 0.6}, {"flat_height_m", 4.0}}}};
     const Json r = solve("P-BILGE-MID", given);
     const Json& s = stage(r, "lost");
-    EXPECT_EQ(s["lines"][0]["expression"], "0.6000 x 20 x 20 x (4.000 - 0)");
+    EXPECT_EQ(s["lines"][0]["expression"], "0.600000 x 20 x 20 x (4.000 - 0)");
     EXPECT_DOUBLE_EQ(r["lost_volume_m3"].get<double>(), 0.6 * 20 * 20 * 4);
     EXPECT_TRUE(has_note(s, "The ship's length is not stated, so the sinkage cannot be found."));
 

@@ -157,15 +157,15 @@ TEST(DockTest, EveryFourDecimalMetreFigureCarriesItsThreeDecimalPrinting)
     const double km_ci = number(r, "km_at_ci_m");
     const double loss = number(r, "loss_of_gm_m");
     EXPECT_EQ(line_result(stage_of(r, "critical"), "KM at the critical instant").rfind(
-                  fixed(km_ci, 4) + " -> " + fixed(km_ci) + " m (re-read at ", 0),
+                  to_three(km_ci) + " m (re-read at ", 0),
               0u);
-    EXPECT_EQ(line_result(stage_of(r, "loss"), "loss = P x KM / W"), fixed(loss, 4) + " -> " + fixed(loss) + " m");
+    EXPECT_EQ(line_result(stage_of(r, "loss"), "loss = P x KM / W"), to_three(loss) + " m");
     Json gm = stage_of(r, "gm_ci");
     EXPECT_EQ(line_result(gm, "GM solid = KM_ci - KG"),
-              fixed(number(r, "gm_solid_m"), 4) + " -> " + fixed(number(r, "gm_solid_m")) + " m");
+              to_three(number(r, "gm_solid_m")) + " m");
     Json extra = stage_of(r, "lost_weight");
     const double gvm = number(r, "gm_effective_method2_m");
-    EXPECT_EQ(line_result(extra, "GvM = KM_ci - KG - GGv"), fixed(gvm, 4) + " -> " + fixed(gvm) + " m");
+    EXPECT_EQ(line_result(extra, "GvM = KM_ci - KG - GGv"), to_three(gvm) + " m");
 }
 
 TEST(DockTest, TheKmRuleDecidesWhetherTheBookIsReEntered)

@@ -45,7 +45,7 @@ TEST(SurveyTest, TheWorkedSurveyCorrectsEachMarkToItsPerpendicular)
     Json perp = stage_of(r, "perpendiculars");
     EXPECT_EQ(line_result(perp, "Forward correction = -(marks aft of FP) x trim / L_marks"), "-0.0151 -> -0.015 m");
     EXPECT_EQ(line_result(perp, "Aft correction = -(marks aft of AP) x trim / L_marks"), "+0.0226 -> +0.023 m");
-    EXPECT_EQ(line_expression(perp, "Draught at the FP"), "5.000 -0.0151");
+    EXPECT_EQ(line_expression(perp, "Draught at the FP"), "5.000 -0.015094");
     EXPECT_EQ(line_result(perp, "Draught at the FP"), "4.9849 -> 4.985 m");
     EXPECT_EQ(line_result(perp, "Draught at the AP"), "6.0226 -> 6.023 m");
     EXPECT_EQ(line_result(perp, "True trim = AP - FP"), "+1.0377 -> +1.038 m (by the stern)");
@@ -68,8 +68,8 @@ TEST(SurveyTest, EachFourDecimalDraughtAlsoCarriesItsRoundingOfTheValue)
                                              {"fwd_marks_aft_of_fp_m", 2.4}, {"aft_marks_forward_of_ap_m", 3.1},
                                              {"mid_marks_aft_of_midships_m", 0.5}});
     Json mid = stage_of(r, "amidships");
-    EXPECT_EQ(line_expression(mid, "Draught at amidships"), "5.4700 -0.0045");
-    EXPECT_EQ(line_result(mid, "Draught at amidships"), "5.4655 -> 5.465 m");
+    EXPECT_EQ(line_expression(mid, "Draught at amidships"), "5.4700 -0.004545");
+    EXPECT_EQ(line_result(mid, "Draught at amidships"), "5.46545 -> 5.465 m");
     EXPECT_EQ(line_result(mid, "Correction = -(marks aft of midships) x true trim / LBP"), "-0.0045 -> -0.005 m");
     EXPECT_NEAR(r["draught_amidships_m"].get<double>(), 5.4654545, 1e-6);
     // Port and starboard: their mean carries its three-decimal figure too.
@@ -78,7 +78,7 @@ TEST(SurveyTest, EachFourDecimalDraughtAlsoCarriesItsRoundingOfTheValue)
     both["draught_mid_port_m"] = 5.44;
     both["draught_mid_stbd_m"] = 5.461;
     EXPECT_EQ(line_result(stage_of(dockfixture::solve("P-SURVEY", both), "amidships"), "Mean of port and starboard"),
-              "5.4505 -> 5.450 m");
+              "5.4505 -> 5.451 m");  // a tie as printed rounds up
 }
 
 TEST(SurveyTest, TheTrimCorrectionsTakeTheirSignFromTheLcf)

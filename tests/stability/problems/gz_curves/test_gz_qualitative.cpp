@@ -86,7 +86,7 @@ TEST_F(Stages, ANegativeGmWithBmGivesTheAngleOfLoll)
 {
     const Json r = run({{"gm_m", -0.05}, {"bm_m", 0.5}});
     const Json& l = line(stage(r, "shape"), "Angle of loll: tan(loll) = sqrt(-2 GM / BM)");
-    EXPECT_EQ(l.at("expression"), "sqrt(-2 x -0.050 / 0.500)");
+    EXPECT_EQ(l.at("expression"), "arctan(sqrt(-2 x -0.050 / 0.500))");
     EXPECT_EQ(l.at("result"), "24.1 deg");
     EXPECT_NEAR(r.at("angle_of_loll_deg").get<double>(), 24.0948, 1e-4);
     EXPECT_EQ(r.at("min_gz_m"), -0.03);

@@ -74,7 +74,7 @@ TEST_F(KgFamily, OneWeightLoadedWithTheKmStated)
     EXPECT_EQ(line(moments, "GGv = w x (Kg - KG) / W_final").at("expression"), "500.0 x (12.00 - 8.00) / 10500.0");
     EXPECT_EQ(line(moments, "GGv = w x (Kg - KG) / W_final").at("result"), "+0.1905 m");
     const Json& fin = stage(r, "final");
-    EXPECT_EQ(line(fin, "GM = KM - KG_fluid").at("expression"), "9.000 - 8.1905");
+    EXPECT_EQ(line(fin, "GM = KM - KG_fluid").at("expression"), "9.0000 - 8.1905");
     EXPECT_EQ(line(fin, "GM = KM - KG_fluid").at("result"), "0.8095 m");
     EXPECT_TRUE(has_note(fin, "KG is carried unrounded into the subtraction; rounding it first to two decimals would "
                               "give GM 0.81 m."));
@@ -90,7 +90,7 @@ TEST_F(KgFamily, TheKmFromTheBookIsReadAgainAtTheFinalDisplacementUnlessHeldCons
     EXPECT_EQ(reread.at("km_initial_m"), 8.58);
     EXPECT_TRUE(has_note(km, "The paper does not hold KM constant"));
     // Read at the initial displacement, the stage's KM is named for it.
-    EXPECT_EQ(line(km, "KM at the initial displacement").at("result"), "8.580 m");
+    EXPECT_EQ(line(km, "KM at the initial displacement").at("result"), "8.58 m");
     const Json& fin = stage(reread, "final");
     ASSERT_EQ(fin.at("table_reads").size(), 1u);
     EXPECT_EQ(fin.at("table_reads")[0].at("purpose"), "the third lookup, at the final displacement");
@@ -101,7 +101,7 @@ TEST_F(KgFamily, TheKmFromTheBookIsReadAgainAtTheFinalDisplacementUnlessHeldCons
     EXPECT_TRUE(reread.contains("draught_initial_m"));
 
     const Json held = run(one_weight({{"km_assumption", "Assume KM constant"}}));
-    EXPECT_EQ(line(stage(held, "km"), "KM").at("result"), "8.580 m");
+    EXPECT_EQ(line(stage(held, "km"), "KM").at("result"), "8.58 m");
     EXPECT_EQ(line(stage(held, "km"), "KM held constant").at("result"),
               "as the paper instructs; the third lookup is not made");
     EXPECT_FALSE(has_note(stage(held, "km"), "The paper does not hold KM constant"));

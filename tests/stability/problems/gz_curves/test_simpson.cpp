@@ -36,7 +36,7 @@ TEST_F(Simpson, FiveOrdinatesWithNothingElseTakeTenDegreesAndTheFirstRule)
     const Json& rules = stage(r, "rules");
     EXPECT_EQ(line(rules, "Ordinates").at("result"), "5: first rule admissible, second rule not admissible");
     EXPECT_EQ(line(rules, "first rule multipliers").at("result"), "1 4 2 4 1");
-    EXPECT_EQ(line(rules, "first rule area").at("expression"), "0.3333 x 0.17452 x 2.4000");
+    EXPECT_EQ(line(rules, "first rule area").at("expression"), "1/3 x 0.17452 x 2.4000");
     EXPECT_EQ(line(rules, "first rule area").at("result"), "0.1396 m rad");
     EXPECT_FALSE(r.contains("area_second_rule_mrad"));
     EXPECT_EQ(r.at("rule"), "first");

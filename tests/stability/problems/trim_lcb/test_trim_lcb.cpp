@@ -183,7 +183,7 @@ TEST_F(TrimSolve, TrueMeanDraughtFromTheDraughts)
     EXPECT_EQ(result_of(tmd, "LCF at AMD"), "66.000 m foap");
     EXPECT_EQ(result_of(tmd, "LBP/2 - LCF"), "+2.750 m (LCF abaft midships)");
     EXPECT_EQ(result_of(tmd, "Correction = trim x (LBP/2 - LCF) / LBP"), "+0.0200 m");
-    EXPECT_EQ(expression_of(tmd, "TMD = AMD + correction"), "8.500 +0.0200");
+    EXPECT_EQ(expression_of(tmd, "TMD = AMD + correction"), "8.500 +0.02000");
     EXPECT_EQ(result_of(tmd, "TMD = AMD + correction"), "8.5200 -> 8.520 m");
     EXPECT_TRUE(has_note(tmd, "The LCF end is the deeper end"));
     EXPECT_NEAR(figure(r, "tmd_initial_m"), 8.52, 1e-12);

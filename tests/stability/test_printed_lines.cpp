@@ -1,0 +1,224 @@
+// Every line the engine prints works out as printed: over every stage of every
+// worked example and catalogue question, each arithmetic expression gives its
+// result to within one unit of the result's last decimal, and each figure
+// restated at fewer decimals is the half-up rounding of the figure as printed.
+// Lines that are not arithmetic are counted by their form; each form's count
+// may only fall.
+
+#include "support/line_arithmetic.h"
+#include "support/stored_questions.h"
+
+#include "stability/json.h"
+#include "stability/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace stability;
+using testsupport::check_line;
+using testsupport::LineVerdict;
+
+namespace {
+
+TEST(LineArithmetic, EvaluatesTheGrammar)
+{
+    struct Case {
+        const char* expression;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"0.4867 x 20 x 18", 175.212},
+        {"1,500.0 / 200.0", 7.5},
+        {"6100 x 8.4407 - 210.0", 51278.27},
+        {"20^2 / (12 x 6.000)", 400.0 / 72.0},
+        {"100 x 20^3/3 - 20.0000 x 5^3/3", 266666.6667 - 833.3333},
+        {"-(+3.0033) x 56.0000 / 120", -1.40154},
+        {"6.4286 +1.6018", 8.0304},
+        {"8.2027 - -0.5", 8.7027},
+        {"|4.000 - 64.0000|", 60.0},
+        {"[2 + 3] x 2", 10.0},
+        {"sin 30", 0.5},
+        {"tan^2 45", 1.0},
+        {"6.3158 x cos 60 + 10 x sin 30", 8.1579},
+        {"arctan(1)", 45.0},
+        {"atan(0.0582 / 0.5630)", 5.9022},
+        {"sqrt(-2 x -0.050 / 0.500)", 0.4472},
+        {"0.0908 / tan 3", 1.7326},
+        {"2 x 3 \xc3\x97 4 \xe2\x88\x92 1", 23.0},
+        // Not arithmetic: words, symbols, units, a division by zero, loose brackets.
+        {"f x (7.26 - 7.28)", std::nullopt},
+        {"12 <= 14.04", std::nullopt},
+        {"15000.0 m3 x 3.75", std::nullopt},
+        {"1 / 0", std::nullopt},
+        {"(1 + 2", std::nullopt},
+        {"1 + 2)", std::nullopt},
+        {"2 (3)", std::nullopt},
+        {"50 x -0.6212^2", 19.2945},  // the sign is the number's
+        {"sin theta", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<double> v = testsupport::evaluate_arithmetic(c.expression);
+        ASSERT_EQ(v.has_value(), c.value.has_value()) << c.expression;
+        if (v) {
+            EXPECT_NEAR(*v, *c.value, 1e-3) << c.expression;
+        }
+    }
+}
+
+TEST(LineArithmetic, RoundsTheFigureAsPrinted)
+{
+    struct Case {
+        const char* figure;
+        int decimals;
+        const char* rounded;
+    };
+    const Case cases[] = {
+        {"7.1225", 3, "7.123"}, {"5.4655", 3, "5.466"}, {"8.46495", 3, "8.465"}, {"8.46495", 2, "8.46"},
+        {"-0.0045", 3, "-0.005"}, {"+1.2500", 3, "1.250"}, {"9.9996", 3, "10.000"}, {"-0.0004", 3, "0.000"},
+        {"5926.6", 0, "5927"},  {"2.5", 3, "2.500"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(testsupport::round_printed(c.figure, c.decimals), c.rounded) << c.figure;
+    }
+}
+
+TEST(LineArithmetic, ChecksALineAsAReaderWould)
+{
+    using Kind = LineVerdict::Kind;
+    struct Case {
+        const char* expression;
+        const char* result;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"0.4867 x 20 x 18", "175.212 m2", Kind::holds},
+        {"0.4867 x 20 x 18", "175.200 m2", Kind::fails},
+        {"1500.0 / 200.0", "7.51 cm", Kind::holds},  // one unit of slack
+        {"1500.0 / 200.0", "7.52 cm", Kind::fails},  // two
+        {"12300.0 x 0.489", "6014.7 t m", Kind::holds},
+        {"265833.3 - 1900.000 x 10.3947^2", "60537.3 m4", Kind::fails},
+        {"0.39474 / 1.20267", "0.32822", Kind::holds},
+        {"4406.0 / (45917.0 x 1.2657)", "4.34 degrees to port", Kind::fails},
+        {"arctan(4406.0 / (45917.0 x 1.2657))", "4.34 degrees to port", Kind::holds},
+        {"47232.0 / 157.265", "300.33 cm = 3.0033 m by the stern", Kind::holds},
+        {"(5000.0) / (3.5000)", "5000.0 / 3.5000 = 1428.57 t", Kind::holds},
+        {"6.4286 +1.6018", "8.0304 -> 8.030 m", Kind::holds},
+        {"1 x 0.00 + 3 x 0.18", "sum 0.540 -> 0.1623 m rad", Kind::holds},  // a next step, not a rounding
+        {"8.16000 - 1.03755", "7.1225 -> 7.122 m (7.12 carried)", Kind::fails},
+        {"8.16000 - 1.03755", "7.12245 -> 7.122 m (7.12 carried)", Kind::holds},
+        {"", "0.7255 -> 0.725 m", Kind::fails},
+        {"", "0.7255 -> 0.726 m", Kind::holds},
+        {"interpolated 8.4650", "8.460 m", Kind::fails},
+        {"interpolated 8.46495", "8.46 m", Kind::holds},
+        {"interpolated 8.1600", "read to the table's decimals as 8.160 m", Kind::holds},
+        {"KM interpolated 8.3571, read to the table's decimals as 8.36", "8.360 m", Kind::holds},
+        {"KM interpolated 8.3571, read to the table's decimals as 8.35", "8.350 m", Kind::fails},
+        {"100 x 20^3/3 - 20.0000 x 5^3/3 = 266666.7 - 833.3", "265833.3 m4", Kind::holds},
+        {"100 x 20^3/3 - 20.0000 x 5^3/3 = 266666.7 - 830.3", "265836.4 m4", Kind::fails},
+        {"", "1 (given)", Kind::unread},
+        {"12 <= 14.04", "still clear", Kind::unread},
+        {"f x (7.26 - 7.28)", "7.2700 -> 7.27 m", Kind::holds},  // the restatement is still read
+        {"12000.0 against 12000.0", "passes", Kind::unread},
+        {"8 cos 3.0 + 16.13 sin 3.0", "8.833 m", Kind::unread},  // the product's x left out
+    };
+    for (const Case& c : cases) {
+        const LineVerdict v = check_line(c.expression, c.result);
+        EXPECT_EQ(v.kind, c.kind) << c.expression << " | " << c.result << ": " << v.why;
+    }
+}
+
+// Lines that do not work out yet, by question, stage key and label. The list
+// may only shrink: a listed line that works out fails the test until it is
+// taken off.
+struct Known {
+    const char* id;
+    const char* stage;
+    const char* label;
+};
+
+const Known KNOWN_FAILURES[] = {
+    {"", "", ""},  // (none)
+};
+
+// The forms of the lines the grammar does not read, each count at most this;
+// lower a count when lines of its form become arithmetic.
+const std::map<std::string, int> FORM_LIMITS = {
+    {"a comparison", 5},
+    {"a figure with its unit inside the expression", 785},
+    {"a list of figures", 216},
+    {"a product written without its x", 14},
+    {"a stated figure", 7523},
+    {"a symbol in the expression", 154},
+    {"other", 20},
+    {"words in the expression", 1172},
+};
+
+TEST(PrintedLines, EveryLineWorksOutAsPrinted)
+{
+    std::set<std::tuple<std::string, std::string, std::string>> known;
+    for (const Known& k : KNOWN_FAILURES) {
+        if (*k.id != '\0') {
+            known.insert({k.id, k.stage, k.label});
+        }
+    }
+    std::set<std::tuple<std::string, std::string, std::string>> still;
+    std::map<std::string, int> forms;
+    int read = 0;
+    int lines = 0;
+    for (const testsupport::StoredQuestion& q : testsupport::stored_questions()) {
+        Json results;
+        try {
+            results = solve(q.problem, q.given);
+        } catch (const std::exception&) {
+            continue;  // a refusal prints no working
+        }
+        for (const Json& stage : results.value("_working", Json::array())) {
+            for (const Json& line : stage.at("lines")) {
+                ++lines;
+                const std::string expression = line.at("expression").get<std::string>();
+                const std::string result = line.at("result").get<std::string>();
+                const LineVerdict v = check_line(expression, result);
+                if (v.kind == LineVerdict::Kind::unread) {
+                    ++forms[v.why];
+                    continue;
+                }
+                ++read;
+                if (v.kind == LineVerdict::Kind::holds) {
+                    continue;
+                }
+                const std::tuple<std::string, std::string, std::string> at{
+                    q.id, stage.at("key").get<std::string>(), line.at("label").get<std::string>()};
+                if (known.count(at) != 0) {
+                    still.insert(at);
+                    continue;
+                }
+                ADD_FAILURE() << q.id << ", stage " << stage.at("key").get<std::string>() << ": \""
+                              << line.at("label").get<std::string>() << " | " << expression << " | " << result
+                              << "\" " << v.why;
+            }
+        }
+    }
+    for (const auto& k : known) {
+        EXPECT_TRUE(still.count(k) != 0) << std::get<0>(k) << ", stage " << std::get<1>(k) << ": \""
+                                         << std::get<2>(k) << "\" works out now; take it off the known failures";
+    }
+    std::cout << lines << " lines, " << read << " read\n";
+    for (const auto& [form, count] : forms) {
+        std::cout << "  not read, " << form << ": " << count << "\n";
+        const auto limit = FORM_LIMITS.find(form);
+        EXPECT_TRUE(limit != FORM_LIMITS.end()) << "a new form of line: " << form << " (" << count << ")";
+        if (limit != FORM_LIMITS.end()) {
+            EXPECT_LE(count, limit->second) << "more lines of the form \"" << form << "\" than before";
+        }
+    }
+}
+
+}  // namespace
