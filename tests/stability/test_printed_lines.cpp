@@ -158,7 +158,7 @@ const std::map<std::string, int> FORM_LIMITS = {
     {"a stated figure", 7523},
     {"a symbol in the expression", 154},
     {"other", 20},
-    {"words in the expression", 1172},
+    {"words in the expression", 1173},
 };
 
 TEST(PrintedLines, EveryLineWorksOutAsPrinted)

@@ -16,9 +16,11 @@
 #include "stability/solver_base.h"
 #include "stability/working.h"
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,18 @@ class TableStore;
 }
 
 namespace stability::problems::gz {
+
+struct TimberGM {
+    std::string_view instrument;
+    double gm_m;
+};
+
+/// The minimum GM for a timber deck cargo under each instrument a paper may cite.
+inline constexpr std::array<TimberGM, 3> TIMBER_GM = {{
+    {"MS (Load Line) Regulations 1998 / MSN 1752(M)", 0.05},
+    {"IMO Code of Safe Practice for Ships Carrying Timber Deck Cargoes 2011", 0.1},
+    {"SQA December 2020 paper (the marker lists 0.05 as an error there)", 0.2},
+}};
 
 /// One weight line: tonnes positive loaded, negative discharged or consumed.
 struct KgItem {
