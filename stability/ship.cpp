@@ -469,8 +469,12 @@ std::optional<double> book_lbp(const Json& given)
             const auto particulars = particulars_of(*book.table("principal_dimensions"));
             const auto lbp = particulars.find("lbp");
             return lbp == particulars.end() ? std::nullopt : std::optional<double>(lbp->second);
-        } catch (const std::exception&) {
-            // The solver meets the same book and reports what is wrong with it.
+        } catch (const std::exception& error) {
+            // No such book: nothing to screen against. A damaged one fails
+            // the solve here, whether or not the solver reads it again.
+            if (is_damaged_book_error(error)) {
+                throw;
+            }
             return std::nullopt;
         }
     }

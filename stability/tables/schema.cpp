@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <numbers>
 #include <string>
 
 namespace stability {
@@ -64,6 +65,15 @@ ColumnSchema draught(std::string_view column, KeyOrder order)
 ColumnSchema height(std::string_view column, std::string_view noun, KeyOrder order = KeyOrder::Free)
 {
     ColumnSchema out = above_zero(column, "m", noun, Scale::TwiceDepth, order);
+    out.high = 60.0;
+    return out;
+}
+
+/// A KN at the angle its name gives: above the keel, within the ship's
+/// section heeled to that angle.
+ColumnSchema lever(std::string_view column)
+{
+    ColumnSchema out = above_zero(column, "m", "a KN", Scale::Lever);
     out.high = 60.0;
     return out;
 }
@@ -267,7 +277,7 @@ std::vector<TableSchema> make_schemas()
         std::vector<ColumnSchema> kn = {above_zero("displacement_t", "t", "a displacement", Scale::None, KeyOrder::Key)};
         for (const char* column : {"kn_12deg_m", "kn_20deg_m", "kn_30deg_m", "kn_40deg_m", "kn_50deg_m", "kn_60deg_m",
                                    "kn_75deg_m", "kn_90deg_m"}) {
-            kn.push_back(height(column, "a KN"));
+            kn.push_back(lever(column));
         }
         out.push_back({"shipA_kn_values", kn});
     }
@@ -321,7 +331,7 @@ std::vector<TableSchema> make_schemas()
         std::vector<ColumnSchema> kn = {draught("draught_m", KeyOrder::Key)};
         for (const char* column : {"kn_10deg_m", "kn_20deg_m", "kn_30deg_m", "kn_40deg_m", "kn_50deg_m", "kn_60deg_m",
                                    "kn_70deg_m", "kn_80deg_m", "kn_90deg_m"}) {
-            kn.push_back(height(column, "a KN"));
+            kn.push_back(lever(column));
         }
         out.push_back({"shipB_kn_values", kn});
     }
@@ -359,9 +369,23 @@ std::string figure_text(double value)
 
 /// The high bound the ship's dimensions set, with its basis; nothing when the
 /// book prints none of them.
-std::optional<std::pair<double, std::string>> scaled_bound(Scale scale, const ShipDimensions& ship)
+std::optional<std::pair<double, std::string>> scaled_bound(Scale scale, const ShipDimensions& ship,
+                                                          std::string_view column)
 {
     switch (scale) {
+    case Scale::Lever: {
+        // KN = y_B cos(angle) + z_B sin(angle), the centre of buoyancy never
+        // further off the centreline than half the breadth nor higher than
+        // the depth.
+        const auto deg = column.find("deg");
+        if (!ship.breadth || !ship.depth || column.size() < 4 || deg == std::string_view::npos) {
+            return std::nullopt;
+        }
+        const double angle = std::stod(std::string(column.substr(3, deg - 3))) * std::numbers::pi / 180.0;
+        return std::pair{*ship.breadth / 2.0 * std::cos(angle) + *ship.depth * std::sin(angle),
+                         "half the breadth x cos(heel) + the depth x sin(heel), " + fixed(*ship.breadth, 3) +
+                             " / 2 and " + fixed(*ship.depth, 3) + " m"};
+    }
     case Scale::None:
         return std::nullopt;
     case Scale::TwiceDepth:
@@ -419,7 +443,7 @@ void check_bound(const Table& table, std::size_t r, const ColumnSchema& schema, 
                          ", so the table is refused");
     }
     const double size = schema.scale == Scale::HalfBreadth ? std::fabs(value) : value;
-    if (auto bound = scaled_bound(schema.scale, ship); bound && size > bound->first) {
+    if (auto bound = scaled_bound(schema.scale, ship, schema.column); bound && size > bound->first) {
         throw TableError(where + "; " + noun + " is never above " + bound->second + ", so the table is refused");
     }
 }

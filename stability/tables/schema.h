@@ -34,6 +34,7 @@ enum class Scale {
     HalfBreadth,     ///< at most half the moulded breadth
     Box,             ///< at most length x breadth x depth (a volume)
     Waterplane,      ///< at most length x breadth x 1.025 / 100 (a TPC)
+    Lever,           ///< a KN at its angle: at most B/2 cos(angle) + D sin(angle)
 };
 
 struct ColumnSchema {

@@ -118,7 +118,7 @@ TEST(DamagedBooks, EachIsRefusedInTheDataLayersWords)
         {"a KN a word",
          [](const fs::path& f) { replace_in(f / "shipA_kn_values.csv", "\n14000,", "\n14000,x"); }, {"P-GZ-CRIT"},
          "shipA_kn_values: row"},
-        {"a KN beyond twice the moulded depth",
+        {"a KN beyond the heeled section",
          [](const fs::path& f) {
              std::string text = read_text(f / "shipA_kn_values.csv");
              const auto row = text.find("\n14000,");
@@ -132,7 +132,7 @@ TEST(DamagedBooks, EachIsRefusedInTheDataLayersWords)
              text.replace(at, end - at, "44.6");
              write_text(f / "shipA_kn_values.csv", text);
          },
-         {"P-GZ-CRIT"}, "kn_30deg_m reads 44.60; a KN is never above twice the moulded depth of 11.800 m"},
+         {"P-GZ-CRIT"}, "kn_30deg_m reads 44.60; a KN is never above half the breadth x cos(heel) + the depth x sin(heel)"},
         {"a negative maximum KG",
          [](const fs::path& f) {
              std::string text = read_text(f / "shipA_max_kg_imo.csv");

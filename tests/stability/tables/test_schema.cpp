@@ -81,8 +81,10 @@ TEST(TableSchema, RefusesACellOutsideItsColumnNamingTableRowAndColumn)
         {"shipA_hydrostatics", "draught_m,kmt_m\n6.80,8.16\n6.90,-8.16\n",
          "shipA_hydrostatics: row 3, kmt_m reads -8.16; a KM is always above 0 m"},
         {"shipA_kn_values", "displacement_t,kn_30deg_m\n13000,4.5\n14000,44.6\n",
-         "shipA_kn_values: row 3, kn_30deg_m reads 44.6; a KN is never above twice the moulded depth of 11.800 m"},
-        {"shipA_kn_values", "displacement_t,kn_30deg_m\n13000,4.5\n14000,23.6\n", ""},
+         "shipA_kn_values: row 3, kn_30deg_m reads 44.6; a KN is never above half the breadth x cos(heel) + the "
+         "depth x sin(heel)"},
+        {"shipA_kn_values", "displacement_t,kn_30deg_m\n13000,4.5\n14000,14.7\n", ""},
+        {"shipA_kn_values", "displacement_t,kn_30deg_m\n13000,4.5\n14000,14.8\n", "kn_30deg_m reads 14.8"},
         {"shipA_max_kg_imo", "displacement_t,max_kg_m\n14000,-8.01\n", "max_kg_m reads -8.01; a KG is always above 0 m"},
         {"shipA_tank_capacities",
          "tank,liquid,capacity_m3,free_surface_moment_of_inertia_m4\nNo. 3 D.B. tank port,water ballast,210.3,abc\n",
