@@ -223,7 +223,10 @@ void LollSolver::stage_hull()
                     book_km = km_read(ship->at_draught(*question.draught_m, question.water)).km;
                     probed = true;
                 }
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
+                if (is_damaged_book_error(error)) {
+                    throw;
+                }
                 probed = false;
             }
             if (!probed) {
