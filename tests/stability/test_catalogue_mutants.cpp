@@ -599,6 +599,7 @@ TEST(CatalogueMutants, ImpossibleFiguresAreRefusedNamingTheFigure)
         {"P-INCLINE", "/items/0/w_t", 5000, "the weights to be taken off her as inclined come to 5035.0 t"},
         {"P-AIRDRAFT", "/aft_mast/height_above_keel_m", 5, "the required draught works out at -35.500 m"},
         {"P-GZ-CRIT", "/displacement_t", 3000, "a displacement of 3000.0 t is below Ship A's lightship"},
+        {"P-DOCK", "/mctc_tm_per_cm", 50000, "the upthrust P works out at "},
         {"P-WIND-IMO", "/gz_curve/200", 0.4, "gz_curve has an ordinate at 200 degrees"},
         {"GZC-G01", "/gz_m/500", 0.1, "gz_m has an ordinate at 500 degrees"},
         {"P-STRENGTH", "/cargo_t/9", 20, "cargo_t names hold 9, but the barge has 5 holds"},
