@@ -53,6 +53,8 @@ std::optional<std::pair<std::string, double>> named_figure(const Json& given, st
 }
 
 void check_removals(const Json& given);
+void check_curve_angles(const Json& given);
+void check_barge_holds(const Json& given);
 
 const QuestionRule QUESTION_RULES[] = {
     // KB above KM: BM = KM - KB would be negative.
@@ -74,6 +76,10 @@ const QuestionRule QUESTION_RULES[] = {
     // Weights consumed and discharged cannot come to all she weighs: what
     // leaves the ship is less than what she was and what was loaded.
     {[](const Json& g) { check_removals(g); }},
+    // A curve's ordinates stand at angles of heel from upright to 90 degrees.
+    {[](const Json& g) { check_curve_angles(g); }},
+    // Cargo for a hold the barge does not have.
+    {[](const Json& g) { check_barge_holds(g); }},
 };
 
 // What leaves the ship (the weights of lists of consumption or discharge,
@@ -120,7 +126,144 @@ void check_removals(const Json& given)
     }
 }
 
+// The curves a question states as ordinates keyed by angle of heel: the
+// curve of statical stability, its KN and Simpson's ordinates. Every key is
+// an angle from 0 to 90 degrees: the curves are drawn to 90 degrees, and an
+// ordinate past it would be integrated or assessed as if she could heel so far.
+void check_curve_angles(const Json& given)
+{
+    for (const char* name : {"gz_curve", "gz_m", "gz_ordinates_m", "kn_m", "ordinates_m"}) {
+        const Json& curve = value_of(given, name);
+        if (!curve.is_object()) {
+            continue;
+        }
+        for (const auto& [key, value] : curve.items()) {
+            const auto angle = number(Json(key));
+            double parsed = 0.0;
+            bool is_angle = false;
+            if (angle) {
+                parsed = *angle;
+                is_angle = true;
+            } else {
+                try {
+                    std::size_t used = 0;
+                    parsed = std::stod(key, &used);
+                    is_angle = used == key.size();
+                } catch (const std::exception&) {
+                    is_angle = false;
+                }
+            }
+            if (is_angle && (!std::isfinite(parsed) || parsed < 0.0 || parsed > 90.0)) {
+                throw ValueError(std::string(name) + " has an ordinate at " + clip_text(key) +
+                                 " degrees: a curve of statical stability is drawn from upright to 90 degrees of "
+                                 "heel, so no ordinate stands outside 0 to 90 degrees");
+            }
+        }
+    }
+}
+
+// A barge's cargo is keyed by hold number, from 1 to the number of holds.
+void check_barge_holds(const Json& given)
+{
+    const auto holds = number(value_of(given, "holds"));
+    const Json& cargo = value_of(given, "cargo_t");
+    if (!holds || !cargo.is_object()) {
+        return;
+    }
+    for (const auto& [key, value] : cargo.items()) {
+        double hold = 0.0;
+        try {
+            std::size_t used = 0;
+            hold = std::stod(key, &used);
+            if (used != key.size()) {
+                continue;
+            }
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (hold < 1.0 || hold > *holds || hold != std::floor(hold)) {
+            const std::string count = *holds == std::floor(*holds)
+                                          ? std::to_string(static_cast<long long>(*holds))
+                                          : sentence_figure(*holds);
+            throw ValueError("cargo_t names hold " + clip_text(key) + ", but the barge has " + count +
+                             " holds, numbered 1 to " + count + ": there is no such hold to load");
+        }
+    }
+}
+
 }  // namespace
+
+void refuse_kg_at_keel(double kg_m, std::string_view what)
+{
+    if (!(kg_m > 0.0)) {
+        throw ValueError(std::string(what) + " works out at " + sentence_figure(kg_m, 3) +
+                         " m, at or below the keel: no ship's centre of gravity lies there, so the question's "
+                         "figures cannot all be right");
+    }
+}
+
+void refuse_below_lightship(double displacement_t, double lightship_t, std::string_view what, std::string_view book)
+{
+    if (displacement_t < lightship_t) {
+        throw ValueError(std::string(what) + " of " + sentence_figure(displacement_t, 1) + " t is below " +
+                         std::string(book) + "'s lightship of " + sentence_figure(lightship_t, 1) +
+                         " t: she never weighs less than her light ship, so the question's figures cannot all be "
+                         "right");
+    }
+}
+
+void refuse_removal_of_ship(double removed_t, double displacement_t, std::string_view what)
+{
+    if (removed_t >= displacement_t) {
+        throw ValueError(std::string(what) + " come to " + sentence_figure(removed_t, 1) + " t, at least the " +
+                         sentence_figure(displacement_t, 1) +
+                         " t she displaces: she cannot lose all she weighs, so the question's figures cannot all be "
+                         "right");
+    }
+}
+
+void refuse_upthrust_of_ship(double upthrust_t, double displacement_t)
+{
+    if (upthrust_t >= displacement_t) {
+        throw ValueError("the upthrust P works out at " + sentence_figure(upthrust_t, 1) + " t, at least her " +
+                         sentence_figure(displacement_t, 1) +
+                         " t displacement: the blocks would carry the whole ship (W - P at or below zero), so she is "
+                         "no longer afloat and her GM cannot be worked");
+    }
+}
+
+void refuse_draught_at_keel(double draught_m, std::string_view what)
+{
+    if (!(draught_m > 0.0)) {
+        throw ValueError("the required draught works out at " + sentence_figure(draught_m, 3) + " m from " +
+                         std::string(what) + ": a draught is above zero, so the question's figures cannot all be "
+                         "right");
+    }
+}
+
+void refuse_unknown_spaces(const std::vector<std::string>& names, const std::vector<std::string>& known,
+                           std::string_view kind, std::string_view book)
+{
+    std::vector<std::string> seen;
+    for (const std::string& name : names) {
+        const std::string wanted = lower(name);
+        bool found = false;
+        for (const std::string& candidate : known) {
+            found = found || lower(candidate) == wanted;
+        }
+        if (!found) {
+            throw ValueError(clip_text(name) + ": " + std::string(book) + "'s book has no row for this " +
+                             std::string(kind) + ", so it cannot be worked");
+        }
+        for (const std::string& before : seen) {
+            if (before == wanted) {
+                throw ValueError(clip_text(name) + " is named twice: each " + std::string(kind) +
+                                 " is counted once, so the question's spaces cannot all be right");
+            }
+        }
+        seen.push_back(wanted);
+    }
+}
 
 void check_question_rules(const Json& given)
 {

@@ -4,6 +4,11 @@
 
 #include "stability/given.h"
 
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace stability::given {
 
 // The rules between figures. Every solve runs them over the question before
@@ -14,5 +19,26 @@ namespace stability::given {
 /// Runs every rule that judges figures against each other, in order; the
 /// first to refuse throws its ValueError.
 void check_question_rules(const Json& given);
+
+// Rules between the figures a solve works out from the question and the
+// book: each throws a ValueError whose sentence names the figure, so that no
+// condition a ship cannot be in is answered.
+
+/// A KG at or below the keel (`what`: "the final KG").
+void refuse_kg_at_keel(double kg_m, std::string_view what);
+/// A displacement below the lightship the book prints.
+void refuse_below_lightship(double displacement_t, double lightship_t, std::string_view what,
+                            std::string_view book);
+/// Weights removed that come to the whole ship or more.
+void refuse_removal_of_ship(double removed_t, double displacement_t, std::string_view what);
+/// An upthrust at or above the ship's weight: W - P would leave nothing.
+void refuse_upthrust_of_ship(double upthrust_t, double displacement_t);
+/// A height above the keel (`what`) that leaves a required draught at or
+/// below zero.
+void refuse_draught_at_keel(double draught_m, std::string_view what);
+/// A space the book has no row for, or one named twice, or both full and
+/// part full: `names` as the question gives them, `known` the book's.
+void refuse_unknown_spaces(const std::vector<std::string>& names, const std::vector<std::string>& known,
+                           std::string_view kind, std::string_view book);
 
 }  // namespace stability::given

@@ -2,6 +2,7 @@
 
 #include "stability/errors.h"
 #include "stability/given.h"
+#include "stability/given_screens.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>
@@ -468,12 +469,52 @@ std::optional<double> book_lbp(const Json& given)
             const auto particulars = particulars_of(*book.table("principal_dimensions"));
             const auto lbp = particulars.find("lbp");
             return lbp == particulars.end() ? std::nullopt : std::optional<double>(lbp->second);
-        } catch (const std::exception&) {
-            // The solver meets the same book and reports what is wrong with it.
+        } catch (const std::exception& error) {
+            // No such book: nothing to screen against. A damaged one fails
+            // the solve here, whether or not the solver reads it again.
+            if (is_damaged_book_error(error)) {
+                throw;
+            }
             return std::nullopt;
         }
     }
     return std::nullopt;
+}
+
+}  // namespace stability
+
+namespace stability {
+
+TankCapacity tank_capacity(const Ship* ship, std::optional<std::string> tank, std::optional<double> stated_capacity_m3,
+                           std::optional<double> rd, double weight_t, bool discharged)
+{
+    TankCapacity out;
+    out.rd = rd;
+    if (stated_capacity_m3) {
+        out.capacity_m3 = stated_capacity_m3;
+        out.source = "question";
+    } else if (ship && tank) {
+        if (const std::optional<Json> row = ship->tank(*tank)) {
+            if (const Json* capacity = row->contains("capacity_m3") ? &row->at("capacity_m3") : nullptr;
+                capacity && capacity->is_number()) {
+                out.capacity_m3 = capacity->get<double>();
+                out.source = "book";
+            }
+            if (!out.rd && row->contains("liquid") && row->at("liquid").is_string()) {
+                const std::string liquid = given::lower(row->at("liquid").get<std::string>());
+                if (liquid == "water ballast" || liquid == "salt water" || liquid == "sea water") {
+                    out.rd = SALT_WATER_RD;
+                } else if (liquid == "fresh water") {
+                    out.rd = FRESH_WATER_RD;
+                }
+            }
+        }
+    }
+    if (!out.capacity_m3 || !out.rd) {
+        return out;
+    }
+    out.note = given::over_capacity_note(*out.capacity_m3, *out.rd, weight_t, discharged || weight_t < 0.0);
+    return out;
 }
 
 }  // namespace stability

@@ -216,6 +216,26 @@ private:
     std::vector<std::string> m_notes;
 };
 
+/// A tank asked to take in or give up a weight, against what it holds. The
+/// capacity is the question's when it states one, else the capacity of the
+/// book's row for the named tank; the density the question's, else that of
+/// the book's liquid when it is water. A load puts the weight into the tank,
+/// a discharge (or a negative weight) draws it from it, and the note says
+/// which, in given::over_capacity_note's words: "the tank holds 242.4 m3 x
+/// 0.950 = 230.3 t and the question puts 400.0 t into it, 169.7 t more than it
+/// can contain (...)". Every unit that loads, discharges or presses up a tank
+/// words it through this helper.
+struct TankCapacity {
+    std::optional<double> capacity_m3;
+    /// "question" or "book" (empty when no capacity is known).
+    std::string source;
+    std::optional<double> rd;
+    /// The note over capacity, or nothing when the tank holds the weight.
+    std::optional<std::string> note;
+};
+TankCapacity tank_capacity(const Ship* ship, std::optional<std::string> tank, std::optional<double> stated_capacity_m3,
+                           std::optional<double> rd, double weight_t, bool discharged);
+
 /// The LBP printed in the principal dimensions of the book a question names
 /// (under `ship`, `book` or `vessel`, the first that holds a text), so that
 /// the question's levers can be screened against it; nothing when it names

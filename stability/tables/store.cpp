@@ -1,6 +1,7 @@
 #include "stability/tables/store.h"
 
 #include "stability/errors.h"
+#include "stability/tables/schema.h"
 #include "stability/tables/table_text.h"
 
 #include <algorithm>
@@ -145,6 +146,7 @@ bool istarts_with(std::string_view text, std::string_view prefix)
 }
 
 constexpr std::string_view SAY_WHICH_VESSEL = "; say which vessel";
+constexpr std::string_view MISSING_DATA_FOLDER = "data directory not found: ";
 
 std::vector<Book> make_books(const TableStore* store)
 {
@@ -373,7 +375,7 @@ std::vector<Listed> list_folder(const std::filesystem::path& folder)
 {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
-        throw TableNotFoundError("data directory not found: " + folder.string());
+        throw TableNotFoundError(std::string(MISSING_DATA_FOLDER) + folder.string());
     }
     std::vector<Listed> listed;
     for_each_csv_file(folder, [&](std::string_view file) {
@@ -443,8 +445,25 @@ std::shared_ptr<const Table> TableStore::load(std::string_view name) const
     if (printed) {
         detail::check_printed_columns(*printed, *table);
     }
+    if (table_schema(found->name)) {
+        check_table_schema(*table, book_dimensions(found->name));
+    }
     m_cache.emplace(found->name, table);
     return table;
+}
+
+ShipDimensions TableStore::book_dimensions(std::string_view table) const
+{
+    const std::string name = detail::normal_table_name(table);
+    const auto underscore = name.find('_');
+    if (underscore == std::string::npos) {
+        return {};
+    }
+    const std::string particulars = name.substr(0, underscore + 1) + "principal_dimensions";
+    if (particulars == name || !contains(particulars)) {
+        return {};
+    }
+    return ship_dimensions(*load(particulars));
 }
 
 bool TableStore::contains(std::string_view name) const
@@ -525,6 +544,12 @@ std::string TableStore::text() const
 bool is_damaged_book_error(const std::exception& error)
 {
     if (dynamic_cast<const FileError*>(&error)) {
+        return true;
+    }
+    // No data folder at all: no book can be opened, which is no answer to a
+    // question that reads one.
+    if (dynamic_cast<const TableNotFoundError*>(&error) &&
+        std::string_view(error.what()).rfind(MISSING_DATA_FOLDER, 0) == 0) {
         return true;
     }
     if (!dynamic_cast<const TableError*>(&error) || dynamic_cast<const TableNotFoundError*>(&error) ||

@@ -36,6 +36,7 @@ const std::filesystem::path& data_dir();
 void set_data_dir(const std::filesystem::path& folder);
 
 class TableStore;
+struct ShipDimensions;
 
 /// One book of tables sharing a file-name prefix.
 class Book {
@@ -116,6 +117,9 @@ public:
                        std::optional<double> water_rd = std::nullopt) const;
     /// One line for diagnostics: the folder and the number of tables.
     std::string text() const;
+    /// The dimensions the principal dimensions of the table's ship print,
+    /// which bound its figures; none when the folder has no such table.
+    ShipDimensions book_dimensions(std::string_view table) const;
 
 private:
     std::filesystem::path m_folder;
@@ -124,8 +128,8 @@ private:
 };
 
 /// True when the error says a book's table is damaged or missing from a
-/// folder that holds the rest of the book: a file error, or a table error
-/// that is neither "not found", "outside the printed range", a missing
+/// folder that holds the rest of the book: a file error, no data folder at
+/// all, or a table error that is neither "not found", "outside the printed range", a missing
 /// density nor a book of several sheets asked which vessel. A solver with a
 /// fallback of its own takes it for the others only.
 bool is_damaged_book_error(const std::exception& error);

@@ -475,6 +475,12 @@ public:
     /// The warning for a row that was short of cells and completed with
     /// blanks, or nothing for a full row.
     std::optional<std::string> padded_row_warning(std::size_t index) const;
+    /// How many cells row `index` had in its file (the header's count for a
+    /// full row or a table not read from a file).
+    std::size_t row_cell_count(std::size_t index) const
+    {
+        return index < m_row_cells.size() ? m_row_cells[index] : m_columns.size();
+    }
     /// For a printed column of figures spoilt by a text cell (it prints both),
     /// the sentence naming the first such cell and refusing the table;
     /// nothing for a column of figures, a column of texts or no column.

@@ -593,6 +593,19 @@ TEST(CatalogueMutants, ImpossibleFiguresAreRefusedNamingTheFigure)
         {"P-KG-MOMENTS", "/discharged/0/w_t", 20000,
          "the weights consumed and discharged come to 20000.0 t, at least the 14480.0 t of displacement_t and the "
          "weights loaded"},
+        // Each figure in range, together a condition no ship can be in.
+        {"P-KG-MOMENTS", "/discharged/0", Json{{"name", "cargo"}, {"w_t", 3000}, {"kg_m", 40}},
+         "the final KG (KG_solid = M / W) works out at -"},
+        {"P-INCLINE", "/items/0/w_t", 5000, "the weights to be taken off her as inclined come to 5035.0 t"},
+        {"P-AIRDRAFT", "/aft_mast/height_above_keel_m", 5, "the required draught works out at -35.500 m"},
+        {"P-GZ-CRIT", "/displacement_t", 3000, "a displacement of 3000.0 t is below Ship A's lightship"},
+        {"P-DOCK", "/mctc_tm_per_cm", 50000, "the upthrust P works out at "},
+        {"P-WIND-IMO", "/gz_curve/200", 0.4, "gz_curve has an ordinate at 200 degrees"},
+        {"GZC-G01", "/gz_m/500", 0.1, "gz_m has an ordinate at 500 degrees"},
+        {"P-STRENGTH", "/cargo_t/9", 20, "cargo_t names hold 9, but the barge has 5 holds"},
+        {"P-GRAIN-GHM", "/holds_full/4", 9, "No. 9 hold: Ship A's book has no row for this space"},
+        {"P-GRAIN-GHM", "/holds_full", Json::array({1, 1, 1, 1}), "No. 1 hold is named twice"},
+        {"P-GRAIN-GHM", "/tween_decks_full", Json::array({3}), "No. 3 tween deck is named twice"},
     };
     const std::vector<Question> questions = registered_questions();
     for (const Case& c : cases) {
@@ -628,6 +641,43 @@ TEST(CatalogueMutants, TheJudgeCatchesWhatItLooksFor)
     EXPECT_NE(fault_in_message("[json.exception.type_error.302] type must be number"), "");
     EXPECT_NE(fault_in_message(""), "");
     EXPECT_EQ(fault_in_message("The displacement must be positive."), "");
+}
+
+// A tank asked to take in or give up more than it holds is worked with a note
+// that adds up, saying which way the weight goes; the capacity is the book's
+// when the question states none.
+TEST(CatalogueMutants, ATankOverItsCapacityIsNotedTheWayTheWeightGoes)
+{
+    set_data_dir(testsupport::source_data_dir());
+    const std::vector<Question> questions = registered_questions();
+    const auto found = std::find_if(questions.begin(), questions.end(),
+                                    [](const Question& q) { return q.label == "example P-KG-MOMENTS"; });
+    ASSERT_NE(found, questions.end());
+    struct Case {
+        const char* list;
+        Json item;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"loaded", Json{{"tank", "No. 3 D.B. tank centre"}, {"w_t", 400}, {"kg_m", 0.6}, {"liquid_rd", 0.95}},
+         "the tank holds 242.4 m3 x 0.950 = 230.3 t and the question puts 400.0 t into it, 169.7 t more than it "
+         "can contain (an erratum in the question; the weight is worked as stated)"},
+        {"discharged", Json{{"tank", "No. 3 D.B. tank centre"}, {"w_t", 400}, {"kg_m", 0.6}, {"liquid_rd", 0.95}},
+         "the tank holds 242.4 m3 x 0.950 = 230.3 t and the question draws 400.0 t from it, 169.7 t more than it "
+         "can contain (an erratum in the question; the tank is slack either way)"},
+        {"loaded", Json{{"tank", "No. 3 D.B. tank centre"}, {"w_t", 200}, {"kg_m", 0.6}, {"liquid_rd", 0.95}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item.dump());
+        Json given = found->given;
+        given[c.list].push_back(c.item);
+        const std::string working = solve(found->problem, given).at("_working").dump();
+        if (*c.note) {
+            EXPECT_NE(working.find(c.note), std::string::npos);
+        } else {
+            EXPECT_EQ(working.find("more than it can contain"), std::string::npos);
+        }
+    }
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(ShipTest, ReadsTheBookAndItsParticulars)
     EXPECT_EQ(ship.light_lcg_foap_m(), 61.665);
     EXPECT_EQ(ship.summer_displacement_t(), 21789.0);
     EXPECT_FALSE(ship.summer_draught_m().has_value());
-    EXPECT_FALSE(ship.particular("remark").has_value());  // a text value is not a particular
+    EXPECT_FALSE(ship.particular("remark").has_value());
     EXPECT_EQ(ship.text(), "Ship A: LBP 137.50 m (book), table shipA_hydrostatics");
 }
 
@@ -310,11 +310,15 @@ TEST_F(ShipTest, LcbAftOfMidshipsNeedsAnLbp)
     EXPECT_NEAR(*with_lbp.at_draught(3.0, Water(1.025)).lcb_foap_m, 29.5, 1e-12);
 }
 
-TEST_F(ShipTest, ABlankDisplacementAtTheEntryIsAnError)
+TEST_F(ShipTest, ABlankDisplacementInTheBookRefusesIt)
 {
-    Ship sheet("dududeraz", 60.0, store());
-    EXPECT_THROW_MESSAGE(sheet.at_draught(3.5, Water(1.025)), TableError,
-                         "dududeraz_hydrostatics: displacement_sw_t is blank at this entry");
+    books.dir.write("dududeraz_hydrostatics.csv",
+                    "draught_m,displacement_sw_t,mctc_sw_tm_per_cm,lcb_aft_of_midships_m,lcf_foap_m\n"
+                    "3.00,2000,20.0,0.50,30.00\n3.50,,21.0,0.40,29.80\n4.00,2700,22.0,0.30,29.60\n");
+    const TableStore damaged(books.dir.path());
+    EXPECT_THROW_MESSAGE(Ship("dududeraz", 60.0, &damaged), TableError,
+                         "dududeraz_hydrostatics: row 3, displacement_sw_t is blank, where the book prints a figure; "
+                         "the table is refused");
 }
 
 TEST_F(ShipTest, EntriesOutsideTheTableAreRefused)

@@ -189,9 +189,12 @@ std::string infer_ship_key(const Json& given)
         std::optional<double> lbp;
         try {
             lbp = book_lbp(Ship(book.key));
-        } catch (const TableNotFoundError&) {
-            // A book without hydrostatics is no ship to dock; a damaged one
-            // fails the solve in its table's words.
+        } catch (const TableNotFoundError& error) {
+            // A book without hydrostatics is no ship to dock; a damaged one,
+            // or no data folder, fails the solve.
+            if (is_damaged_book_error(error)) {
+                throw;
+            }
             continue;
         }
         if (!lbp || *lbp == 0.0) {

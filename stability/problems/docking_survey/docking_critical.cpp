@@ -6,6 +6,7 @@
 #include "stability/problems/docking_survey/docking_solver.h"
 
 #include "stability/errors.h"
+#include "stability/given_rules.h"
 #include "stability/numfmt.h"
 
 #include <cmath>
@@ -116,6 +117,7 @@ void DockSolver::stage_critical_instant()
     decide_rule(st);
     at_ci.emplace("at the critical instant", question.water);
     if (afloat.displacement_t) {
+        given::refuse_upthrust_of_ship(*p_force_t, *afloat.displacement_t);
         at_ci->displacement_t = *afloat.displacement_t - *p_force_t;
         st.line("W - P", fixed(*afloat.displacement_t, 1) + " - " + fixed(*p_force_t, 2),
                 fixed(*at_ci->displacement_t, 1) + " t");

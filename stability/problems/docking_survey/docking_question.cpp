@@ -446,6 +446,30 @@ void DockQuestion::read_ballast()
         note = general(*capacity) + " m3 x RD " + fixed(*rd) + " = " + fixed(*w, 2) +
                " t (the tank is pressed full, no free surface)";
     }
+    if (note.empty()) {
+        // A stated weight against what the tank holds: the question's
+        // capacity, else the book's row for the tank.
+        std::optional<Ship> ship;
+        if (name && !num(b, figures::dock_item_capacity) && !ship_key.empty()) {
+            try {
+                (void)store().book(ship_key);
+                ship.emplace(ship_key);
+            } catch (const TableNotFoundError& error) {
+                if (is_damaged_book_error(error)) {
+                    throw;
+                }
+            }
+        }
+        std::optional<double> rd = num(b, figures::dock_item_rd);
+        if (!rd) {
+            rd = num(given, figures::dock_ballast_rd);
+        }
+        const TankCapacity held = tank_capacity(ship ? &*ship : nullptr, name, num(b, figures::dock_item_capacity), rd,
+                                                *w, false);
+        if (held.note) {
+            note = *held.note;
+        }
+    }
     DockWeight record;
     record.name = name.value_or("ballast");
     record.w_t = *w;

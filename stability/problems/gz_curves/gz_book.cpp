@@ -30,9 +30,12 @@ std::optional<Ship> book_ship(const std::optional<std::string>& key, const Table
             return std::nullopt;
         }
         return Ship(*key, std::nullopt, &tables);
-    } catch (const TableNotFoundError&) {
+    } catch (const TableNotFoundError& error) {
         // No such book (or no hydrostatic table in it). A book that is there
-        // but damaged fails the solve in its table's words.
+        // but damaged, or no data folder at all, fails the solve.
+        if (is_damaged_book_error(error)) {
+            throw;
+        }
         return std::nullopt;
     }
 }

@@ -170,10 +170,12 @@ void KgSolver::read_entry(const Json& entry, const std::string& list_key, int si
     item.on_passage = list_key == "consumption" || list_key == "consumed" || list_key == "fuel_consumed";
 
     const auto capacity = num(entry, figures::gz_item_capacity);
-    const auto rd = num(entry, figures::gz_item_liquid_rd);
-    if (capacity && rd) {
-        if (auto erratum = given::over_capacity_note(*capacity, *rd, item.w_t, true)) {
-            item.note = item.note.empty() ? *erratum : item.note + "; " + *erratum;
+    const auto tank = text_of_row(entry, figures::gz_item_tank);
+    if (capacity || tank) {
+        const TankCapacity held = tank_capacity(tank ? book() : nullptr, tank, capacity,
+                                                num(entry, figures::gz_item_liquid_rd), item.w_t, sign < 0);
+        if (held.note) {
+            item.note = item.note.empty() ? *held.note : item.note + "; " + *held.note;
         }
     }
     items.push_back(std::move(item));

@@ -7,6 +7,7 @@
 #include "stability/problems/gz_curves/gz_family.h"
 
 #include "stability/errors.h"
+#include "stability/given_rules.h"
 #include "stability/numfmt.h"
 #include "stability/problems/gz_curves/gz_curve.h"
 #include "stability/problems/gz_curves/gz_search.h"
@@ -271,6 +272,7 @@ void KgSolver::stage_final()
         throw ValueError("the weights leave a final displacement of " + fixed(W, 1) + " t; it must be above zero");
     }
     const double kg_solid = moment_known_tm / W;
+    given::refuse_kg_at_keel(kg_solid, "the final KG (KG_solid = M / W)");
     const double fsc = fsm_arrival_tm / W;
     const double kg_fluid = kg_solid + fsc;
     s.line("KG_solid = M / W", fixed(moment_known_tm, 1) + " / " + fixed(W, 1), fixed(kg_solid, 4) + " m");

@@ -5,6 +5,7 @@
 #include "stability/problems/gz_curves/gz_solver.h"
 
 #include "stability/errors.h"
+#include "stability/given_rules.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>
@@ -218,6 +219,9 @@ void GZSolver::stage_hydrostatics()
         }
     }
     if (ship && displacement_t) {
+        if (const auto light = ship->light_displacement_t()) {
+            given::refuse_below_lightship(*displacement_t, *light, "a displacement", ship->title());
+        }
         if (!hydro) {
             hydro = ship->at_displacement(*displacement_t, question.water);
             s.read(*hydro, "hydrostatics at the displacement assessed");

@@ -449,7 +449,10 @@ void ListSolver::identify_water(Stage& s)
         Ship& sh = ship(s);
         salt_w = sh.at_draught(tmd, Water(SALT_WATER_RD)).displacement_t;
         fresh_w = sh.at_draught(tmd, Water(FRESH_WATER_RD)).displacement_t;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        if (is_damaged_book_error(error)) {
+            throw;
+        }
         s.note(SALT_NOTE);
         return;
     }

@@ -10,6 +10,7 @@
 #include "stability/problems/loll_transverse/loll_helpers.h"
 #include "stability/results.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -222,7 +223,10 @@ void LollSolver::stage_hull()
                     book_km = km_read(ship->at_draught(*question.draught_m, question.water)).km;
                     probed = true;
                 }
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
+                if (is_damaged_book_error(error)) {
+                    throw;
+                }
                 probed = false;
             }
             if (!probed) {
@@ -507,7 +511,19 @@ void LollSolver::stage_weights()
                 Lookup lookup = table->interpolate("net_volume_m3", volume);
                 kg = lookup.get("kg_above_bl_m");
                 inertia = lookup.get("i_mom_m4");
-            } catch (const std::exception&) {
+            } catch (const OutOfRangeError&) {
+                kg.reset();
+                inertia.reset();
+            } catch (const TableNotFoundError&) {
+                // A book that prints its holds' tables has no such hold; one
+                // that prints none leaves the hold's free surface unread.
+                const auto tables = hull->ship->book().tables();
+                if (std::any_of(tables.begin(), tables.end(), [](const std::string& name) {
+                        return name.find("capacity_by_height") != std::string::npos;
+                    })) {
+                    throw ValueError(b.name + ": " + hull->ship->title() + "'s book prints no capacity table for hold " +
+                                     std::to_string(*number) + ", so its ballast cannot be worked");
+                }
                 kg.reset();
                 inertia.reset();
             }

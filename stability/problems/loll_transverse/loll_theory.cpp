@@ -324,7 +324,10 @@ std::optional<double> Hull::draught_at(double displacement_t) const
     if (ship) {
         try {
             return reading_at(displacement_t).tmd_m;
-        } catch (const TableError&) {
+        } catch (const TableError& error) {
+            if (is_damaged_book_error(error)) {
+                throw;
+            }
             return std::nullopt;
         }
     }

@@ -14,6 +14,7 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
+#include "stability/given_rules.h"
 #include "stability/figures_grain.h"
 #include "stability/numfmt.h"
 
@@ -386,6 +387,8 @@ void AirdraftSolver::stage_masts()
                               "draught needed = height of the mast above the keel - permitted air draught");
     for (Mast& mast : masts) {
         mast.required_m = mast.height_above_keel_m - *permitted_air_draught_m;
+        given::refuse_draught_at_keel(*mast.required_m, mast.name + "'s height above the keel of " +
+                                                           sentence_figure(mast.height_above_keel_m, 3) + " m");
         s2.line(mast.name + " at " + general(mast.foap_m) + " m foap",
                 fixed(mast.height_above_keel_m, 3) + " - " + fixed(*permitted_air_draught_m, 3),
                 fmt(mast.required_m, 3, "m"));

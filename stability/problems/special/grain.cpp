@@ -10,6 +10,7 @@
 #include "stability/problems/special/grain.h"
 
 #include "stability/errors.h"
+#include "stability/given_rules.h"
 #include "stability/figures_grain.h"
 #include "stability/figures_special.h"
 #include "stability/numfmt.h"
@@ -375,6 +376,35 @@ std::vector<GrainSpace> book_spaces(const Json& given, const Ship& ship, std::ve
                                                         [](const DeckItem& d) { return !d.ullage; });
     if (any_full) {
         full = book_table(ship, "grain_full_compartments");
+    }
+    {
+        // Each space once (a tween deck full and part full is named twice),
+        // and each one the book prints.
+        std::vector<std::string> named;
+        std::vector<std::string> known;
+        for (int n : holds) {
+            named.push_back("No. " + std::to_string(n) + " hold");
+        }
+        for (const DeckItem& deck : decks) {
+            named.push_back("No. " + std::to_string(deck.number) + " tween deck");
+        }
+        if (full) {
+            for (std::size_t i = 0; i < full->size(); ++i) {
+                const auto n = cell_at(*full, i, "number");
+                const std::string kind = given::lower(given::trimmed(cell_text(*full, i, "space_type")));
+                if (n) {
+                    known.push_back("No. " + std::to_string(std::lround(*n)) +
+                                    (kind == "hold" ? " hold" : " tween deck"));
+                }
+            }
+        }
+        if (std::any_of(decks.begin(), decks.end(), [](const DeckItem& d) { return d.ullage.has_value(); })) {
+            const auto part_table = book_table(ship, "grain_vhm_partly_filled_tweendecks");
+            for (std::size_t i = 0; i < part_table->size(); ++i) {
+                known.push_back(given::trimmed(cell_text(*part_table, i, "tween_deck")));
+            }
+        }
+        given::refuse_unknown_spaces(named, known, "space", ship.title());
     }
     for (int n : holds) {
         const std::string label = "No. " + std::to_string(n) + " hold";

@@ -15,6 +15,7 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
+#include "stability/given_rules.h"
 #include "stability/figures_special.h"
 #include "stability/numfmt.h"
 
@@ -319,6 +320,13 @@ Chain work_chain(double gm, double km, double w, const FreeSurface& fs, const st
     c.vertical_moment_tm = w * c.kg_solid_m;
     c.light_moment_tm = w * c.kg_fluid_m - fs.removed_tm;
     c.light_displacement_t = w;
+    double removed_t = 0.0;
+    for (const InclineItem& item : items) {
+        if (item.action == "remove") {
+            removed_t += std::fabs(item.w_t);
+        }
+    }
+    given::refuse_removal_of_ship(removed_t, w, "the weights to be taken off her as inclined");
     for (const InclineItem& item : items) {
         auto moment = item.moment_tm();
         if (!moment || item.action == "keep") {

@@ -380,6 +380,15 @@ Weight Reader::read_item(const Json& item, const std::string& group, const std::
     }
     w.w_t = *weight;
     w.capacity_m3 = capacity;
+    if (capacity && !w.w_unrounded_t) {
+        // A stated weight against the stated capacity it goes into or comes out of.
+        const bool discharged = *weight < 0.0 || group.find("discharg") != std::string::npos;
+        const TankCapacity held = tank_capacity(nullptr, std::nullopt, capacity,
+                                                num(item, figures::trim_item_liquid_rd), *weight, discharged);
+        if (held.note) {
+            w.note = w.note.empty() ? *held.note : w.note + "; " + *held.note;
+        }
+    }
     w.fsm_tm = num(item, figures::trim_item_fsm).value_or(0.0);
     if (auto inertia = num(item, figures::trim_item_fsm_inertia)) {
         double rd = num(item, figures::trim_item_liquid_rd).value_or(0.0);

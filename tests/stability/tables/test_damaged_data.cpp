@@ -129,7 +129,9 @@ const std::vector<Damage>& damages()
                  return line_of(cells);
              });
          },
-         "has 11 cells; the header has 12, so the cells after them are read as blank", false},
+         // The figures land in the wrong columns: the first out of its
+         // column's bound refuses the table.
+         "shipA_hydrostatics: row 2, ", true},
         {"two rows swapped",
          [](const fs::path& folder) {
              const fs::path file = folder / HYDROSTATICS;
@@ -187,7 +189,7 @@ const std::vector<Damage>& damages()
              text.replace(text.find("lbp,137.500"), 11, "lbp,0");
              write_text(file, text);
          },
-         "the principal dimensions give an LBP of 0", true},
+         "shipA_principal_dimensions: row 2, value reads 0.000; a principal dimension is always above 0", true},
 #ifdef __linux__
         {"a link that leads out of the folder",
          [](const fs::path& folder) {
@@ -324,7 +326,8 @@ TEST(DamagedBookTables, OnlyAnEntryOutsideTheTableTakesTheFallback)
         {"the angle of heel table with two rows swapped",
          [heel](const fs::path& folder) { swap_rows(folder / heel, 4, 5); },
          {"P-GZ-CRIT", "P-GRAIN-KN"},
-         "shipA_angle_of_heel_data: displacement_t is not in order between rows",
+         "shipA_angle_of_heel_data: row 6, displacement_t reads 6000 after 7000 in row 5; displacement_t is the "
+         "table's key",
          true},
         {"the angle of heel table starting above her displacement",
          [heel](const fs::path& folder) { keep_rows_from(folder / heel, 16000); },
@@ -335,7 +338,7 @@ TEST(DamagedBookTables, OnlyAnEntryOutsideTheTableTakesTheFallback)
         {"the KN table with two rows swapped",
          [kn](const fs::path& folder) { swap_rows(folder / kn, 10, 11); },
          {"P-GZ-CRIT", "P-WIND"},
-         "shipA_kn_values: displacement_t is not in order between rows",
+         "shipA_kn_values: row 12, displacement_t reads ",
          true},
         {"the KN table starting above her displacement",
          [kn](const fs::path& folder) { keep_rows_from(folder / kn, 16000); },

@@ -439,14 +439,15 @@ TEST(ShipAStabilityLimits, MaxKgAndHeelAnglesArePhysical)
 TEST(ShipAStabilityLimits, MaxKgIsTheLimitOfTheIntactCriteriaOnTheBooksOwnKn)
 {
     // The criteria solver passes the KG the table prints at that displacement
-    // and fails a KG one centimetre higher.
+    // and fails a KG one centimetre higher; below her 4430 t lightship it
+    // judges no condition at all.
     const auto maxkg = table("shipA_max_kg_imo");
     const auto hydro = table("shipA_hydrostatics");
     const auto range = hydro->printed_range("displacement_sw_t");
     int judged = 0;
     for (std::size_t i = 0; i < maxkg->size(); ++i) {
         const double w = number(*maxkg, i, "displacement_t");
-        if (w < range.first || w > range.second) {
+        if (w < std::max(range.first, 4430.0) || w > range.second) {
             continue;
         }
         const double kg = number(*maxkg, i, "max_kg_m");
@@ -454,7 +455,7 @@ TEST(ShipAStabilityLimits, MaxKgIsTheLimitOfTheIntactCriteriaOnTheBooksOwnKn)
         EXPECT_FALSE(complies(w, kg + 0.01)) << w;
         ++judged;
     }
-    EXPECT_GE(judged, 37);
+    EXPECT_GE(judged, 35);
 }
 
 TEST(ShipAStabilityLimits, DeepMaxKgLevelsOffAndFallsGently)

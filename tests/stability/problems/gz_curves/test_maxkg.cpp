@@ -232,18 +232,19 @@ bool passes_the_criteria(const char* book, double W, double kg)
 TEST_F(MaxKG, ShipAsTableIsTheLimitTheCriteriaSolverJudges)
 {
     // At every row inside the hydrostatics the tabulated KG passes and one
-    // centimetre higher fails; the 22000 t row lies beyond them.
+    // centimetre higher fails; the 22000 t row lies beyond them, and the rows
+    // below her 4430 t lightship are no condition she can be in.
     int judged = 0;
     for (const auto& [W, kg] : max_kg_rows("A", "max_kg_imo")) {
         SCOPED_TRACE(W);
-        if (W > 21789.0) {
+        if (W > 21789.0 || W < 4430.0) {
             continue;
         }
         EXPECT_TRUE(passes_the_criteria("A", W, kg));
         EXPECT_FALSE(passes_the_criteria("A", W, kg + 0.01));
         ++judged;
     }
-    EXPECT_EQ(judged, 38);
+    EXPECT_EQ(judged, 35);
 }
 
 TEST_F(MaxKG, ShipBsTablePassesTheCriteriaSolverButOnItsMisprintedKnRow)

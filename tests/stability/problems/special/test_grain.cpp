@@ -376,15 +376,16 @@ TEST_F(Grain, WhichHoldsTheBookRouteTakes)
     }
 }
 
-TEST_F(Grain, SpacesTheBookLacksAreNotedAndLeftOut)
+TEST_F(Grain, SpacesTheBookLacksAreRefusedOrNoted)
 {
-    const Json out = solve("P-GRAIN-GHM", {{"ship", "A"},
-                                           {"initial_displacement_t", 6000},
-                                           {"initial_kg_m", 7.0},
-                                           {"sf_m3_per_t", 1.3},
-                                           {"holds_full", Json::array({1, 6})}});
-    EXPECT_TRUE(has_note(out, "No. 6 hold: no row in the book's full compartment table"));
-    EXPECT_EQ((*stage(out, "loading"))["table"]["rows"].size(), 1u);
+    // A space the book has no row for is no space of hers: refused, never
+    // left out of a verdict.
+    EXPECT_THROW_MESSAGE(solve("P-GRAIN-GHM", {{"ship", "A"},
+                                               {"initial_displacement_t", 6000},
+                                               {"initial_kg_m", 7.0},
+                                               {"sf_m3_per_t", 1.3},
+                                               {"holds_full", Json::array({1, 6})}}),
+                         ValueError, "No. 6 hold: Ship A's book has no row for this space, so it cannot be worked");
 
     const Json b = solve("P-GRAIN-GHM", {{"ship", "B"},
                                          {"initial_displacement_t", 15000},

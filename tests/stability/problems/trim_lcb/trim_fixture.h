@@ -23,8 +23,7 @@ inline constexpr const char* SHIP_A_PARTICULARS =
     "summer_load_displacement,21789\n"
     "light_displacement,6000\n"
     " Light_KG ,9.0\n"
-    "light_lcg_foap,61.665\n"
-    "remark,see plan\n";
+    "light_lcg_foap,61.665\n";
 
 inline constexpr const char* SHIP_A_TANKS =
     "tank,capacity_m3,lcg_foap_m\n"
@@ -44,7 +43,7 @@ inline constexpr const char* SHIP_B_PARTICULARS = "item,value\nlbp,185.0\n";
 inline constexpr const char* DUDUDERAZ_HYDROSTATICS =
     "draught_m,displacement_sw_t,mctc_sw_tm_per_cm,lcb_aft_of_midships_m,lcf_foap_m\n"
     "3.00,2000,20.0,0.50,30.00\n"
-    "3.50,,21.0,0.40,29.80\n"
+    "3.50,2350,21.0,0.40,29.80\n"
     "4.00,2700,22.0,0.30,29.60\n";
 
 inline constexpr const char* VIROVODAZI_HYDROSTATICS =
