@@ -22,8 +22,11 @@
 // thin or narrow no-break space or one comma ("12 500", "12,500"); or digits
 // with at most one "." or "," and more digits. A comma before exactly three
 // digits and no fourth separates thousands, any other is a decimal comma
-// ("7,20" reads 7.2). A number never starts right after a digit, a digit and
-// a decimal mark, or a digit and one such space, so "1 200 t" is never 200.
+// ("7,20" reads 7.2); a raised point between digits ("7·80") is a point. A
+// digit run broken by a letter or a quote mark ("0x7", "7'80") is never read
+// but named in a warning, as an exponent is. A number never starts right
+// after a digit, a digit and a decimal mark, or a digit and one such space,
+// so "1 200 t" is never 200.
 // Every number written with a comma or a group space is read not confident.
 // A number in exponent form ("9e999", "1.5E-3") is never read: no paper
 // writes one, so it is named in a warning and left for the candidate.
@@ -113,6 +116,11 @@ struct ParsedQuestion {
     std::vector<Weight> weights;
     /// Never empty after parse: the closing caution is always last.
     QStringList warnings;
+    /// The figures found and not used, each in a sentence naming its words
+    /// (a table not read names its head, then each row); they stand among
+    /// the warnings too. While there is any, the review form asks the
+    /// candidate to say they were checked.
+    QStringList not_used;
     /// One of the eight ids the hints name, or none.
     std::optional<QString> problem_guess;
     /// When two ids or more share the highest score, all of them in the
@@ -184,9 +192,17 @@ std::optional<double> number_value(const QString& number);
 
 /// The warning for a number written in exponent form.
 QString exponent_warning(const QString& written);
+/// The warning, of the same form, for a digit run broken by a character the
+/// number rule does not know ("0x7", "7'80").
+QString unknown_number_warning(const QString& written);
+
+/// The raised decimal points of printed papers (the middle dot, the bullet
+/// operator, the hyphenation point), each read as a point between digits.
+inline constexpr char16_t RAISED_POINTS[] = {u'\u00B7', u'\u2219', u'\u2027'};
 
 /// The text as the patterns see it: runs of blanks and tabs one blank, the
-/// ligatures opened out, line breaks kept.
+/// ligatures opened out, a raised decimal point between digits a point,
+/// line breaks kept.
 QString prepared(const QString& text);
 
 }  // namespace app::parser

@@ -212,6 +212,8 @@ void UploadView::begin_state(const QString& state, const QString& note_text, boo
     work_button->setVisible(work);
     work_button->setEnabled(true);
     type_buttons.clear();
+    type_choices.clear();
+    checked_unused = nullptr;
     m_shortfall_card = nullptr;
     m_shortfall = nullptr;
 }

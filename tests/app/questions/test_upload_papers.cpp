@@ -383,3 +383,69 @@ TEST_F(UploadPapers, APaperOverTheBoundSuggestsItsBookFromTheBoundedText)
 }
 
 }  // namespace
+
+TEST_F(UploadPapers, APaperOfLetteredPartsEachRepeatingItsLongStemIsHandedBackBounded)
+{
+    // 99 questions, each a stem near the question limit and 26 lettered
+    // parts: read as each part's whole text, the paper would be handed back
+    // as some fifty million characters.
+    const QString sentence = QStringLiteral("Ship A floats at draughts F 6.20 m A 6.80 m in salt water. ");
+    const QString stem = sentence.repeated(19000 / sentence.size());
+    {
+        QString blocks;
+        for (int q = 1; q <= 99; ++q) {
+            blocks += papers::para(QStringLiteral("Question %1").arg(q)) + papers::para(stem);
+            for (char letter = 'a'; letter <= 'z'; ++letter) {
+                blocks += papers::para(QStringLiteral("(%1) Load %2 t at 50.0 m foap and calculate the draughts.")
+                                           .arg(QChar::fromLatin1(letter))
+                                           .arg(q * 10 + (letter - 'a')));
+            }
+        }
+        ASSERT_TRUE(papers::write_docx(at("parts.docx"), blocks));
+    }
+    reset_peak();
+    UploadView dialog;
+    std::atomic<int> clock{0};
+    std::atomic<bool> running{true};
+    std::thread ticker([&] {
+        while (running) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ++clock;
+        }
+    });
+    int last = 0;
+    int worst = 0;
+    QTimer timer;
+    timer.setInterval(100);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        worst = std::max(worst, clock - last);
+        last = clock;
+    });
+    timer.start();
+    last = clock;
+    dialog.load(at("parts.docx"));
+    worst = std::max(worst, clock - last);
+    timer.stop();
+    running = false;
+    ticker.join();
+    const double peak = peak_mb();
+    std::cout << "paper of 99 questions of 26 parts: state " << dialog.state().toStdString()
+              << ", most ticks missed in a row " << worst << ", peak resident " << peak << " MB\n";
+    EXPECT_LE(worst, 10);
+    EXPECT_LT(peak, 500.0);
+    ASSERT_EQ(dialog.state(), "questions") << label_texts(&dialog).join("\n").toStdString();
+    ASSERT_EQ(dialog.parts.size(), 99u);
+    // Each part is rebuilt as the reader gives it: the stem, a blank line and
+    // the part's own words.
+    const auto [text, read_here] = read_paper(at("parts.docx"));
+    ASSERT_EQ(read_here.size(), dialog.parts.size());
+    for (std::size_t q : {std::size_t{0}, std::size_t{57}, std::size_t{98}}) {
+        ASSERT_EQ(dialog.parts[q].parts.size(), 26u) << q;
+        ASSERT_EQ(read_here[q].parts.size(), 26u) << q;
+        for (std::size_t p = 0; p < 26; ++p) {
+            EXPECT_EQ(dialog.parts[q].parts[p].text, read_here[q].parts[p].text) << q << " " << p;
+            EXPECT_EQ(dialog.parts[q].parts[p].label, read_here[q].parts[p].label) << q << " " << p;
+        }
+    }
+    EXPECT_TRUE(dialog.parts[0].parts[1].text.startsWith(stem.trimmed() + QStringLiteral("\n\n(b) Load 11 t")));
+}
