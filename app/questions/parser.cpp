@@ -446,6 +446,7 @@ ParsedQuestion parse(const QString& text, const QString& source)
     std::vector<qsizetype> field_at;
     read_figures(words, question, taken, field_at);
     parts::read_weights(words, question, taken);
+    parts::read_item_tonnes(words, taken);
     drop_item_figures(question, taken, field_at);
     read_figures(words, question, taken, field_at);
     read_water(words, question, taken);

@@ -68,8 +68,13 @@ void read_table_weights(const QString& text, Taken& taken, QStringList& unused);
 /// and the phrases', all in the order of the paper.
 void read_weights(const QString& text, ParsedQuestion& question, Taken& taken);
 
-/// The brackets after a space's name, added to the items of `taken`.
+/// The brackets after a space's name, and a centre of gravity after a
+/// space's name and a comma, added to the items of `taken`.
 void read_space_brackets(const QString& text, Taken& taken);
+
+/// The clause of each tonne figure of an item ("200 t of fuel ..."), added
+/// to the items of `taken`, whether or not a verb made it a weight.
+void read_item_tonnes(const QString& text, Taken& taken);
 
 /// Where the clause that holds `at` ends: at a full stop that ends a
 /// sentence (not "No. 3"), a blank line or the end of the text.

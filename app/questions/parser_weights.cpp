@@ -674,9 +674,31 @@ void read_space_brackets(const QString& text, Taken& taken)
         WORD_START +
         QStringLiteral("(?:holds?|tanks?|DB|peak|compartments?|spaces?|hatch(?:es)?|decks?|bunkers?|lockers?|"
                        "stores?|rooms?|'?tween\\s*decks?|[0-9]+)\\s*(?<b>\\([^()\\n]*\\))"));
-    for (QRegularExpressionMatchIterator it = bracket.globalMatch(text); it.hasNext();) {
+    // "from No. 3 DB tanks, LCG 62.0 m foap": the figure after a space's
+    // name and a comma is the space's.
+    static const QRegularExpression after_comma = pattern(
+        WORD_START +
+        QStringLiteral("(?:holds?|tanks?|DB|peak|compartments?|spaces?|hatch(?:es)?|decks?|bunkers?|lockers?|"
+                       "stores?|rooms?)\\s*,\\s*(?<b>(?:LCG|KG|Kg|VCG|TCG|centre\\s+of\\s+gravity)[^\\n0-9]{0,12}") +
+        number_pattern() + QStringLiteral(")"));
+    for (const QRegularExpression* rule : {&bracket, &after_comma}) {
+        for (QRegularExpressionMatchIterator it = rule->globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            taken.items.emplace_back(match.capturedStart(QStringLiteral("b")), match.capturedEnd(QStringLiteral("b")));
+        }
+    }
+}
+
+void read_item_tonnes(const QString& text, Taken& taken)
+{
+    static const QRegularExpression tonnes_of = pattern(QStringLiteral("(?<n>") + number_pattern() +
+                                                        QStringLiteral(")\\s*(?:tonnes|tonne|t)\\s+of") + WORD_END);
+    for (QRegularExpressionMatchIterator it = tonnes_of.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        taken.items.emplace_back(match.capturedStart(QStringLiteral("b")), match.capturedEnd(QStringLiteral("b")));
+        const qsizetype at = match.capturedStart(QStringLiteral("n"));
+        if (!taken.in_row(at)) {
+            taken.items.emplace_back(at, clause_end(text, match.capturedEnd(0)));
+        }
     }
 }
 

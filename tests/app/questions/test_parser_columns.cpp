@@ -160,6 +160,10 @@ TEST(ParserAccounted, AnItemsFiguresAreNeverTheShips)
          "lcg_initial_foap_m", nullptr},
         {"A heavy lift of 50 t is loaded; its centre of gravity is 14.0 m to starboard.", "lcg_initial_foap_m",
          nullptr},
+        // Tonnes of something, whatever is done with them, and a figure after
+        // a space's name and a comma, are an item's.
+        {"200 t of fuel will be consumed from No. 3 DB tanks, LCG 62.0 m foap.", "lcg_initial_foap_m", nullptr},
+        {"Fuel will be taken from No. 3 DB tanks, LCG 62.0 m foap.", "lcg_initial_foap_m", nullptr},
         {"Load 120 t of fresh water in No. 6 DB at 30.0 m foap.", "water", nullptr},
         {"Item | Weight (t) | LCG (m foap)\nFresh water, No. 6 DB | 120 | 30.0\n", "water", nullptr},
         {"Load 200 t at KG 7.80 m at 40.0 m foap.", "kg_m", nullptr},
