@@ -329,11 +329,13 @@ void add_warnings(ParsedQuestion& question, const QStringList& unused)
             !question.weights[i - 1].lcg_foap_m) {
             continue;
         }
+        // Left out of the working until it has one: a figure not used.
         question.warnings.push_back(
             QStringLiteral("A weight of %1 t was found but no position for it: \"%2\". Enter its distance from the "
                            "after perpendicular.")
                 .arg(QString::fromStdString(stability::shortest(std::fabs(weight.w_t))),
                      first_characters(weight.evidence, 60)));
+        question.not_used.push_back(question.warnings.back());
     }
     question.warnings += unused;
     bool dock = false;

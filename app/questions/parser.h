@@ -31,12 +31,30 @@
 // A number in exponent form ("9e999", "1.5E-3") is never read: no paper
 // writes one, so it is named in a warning and left for the candidate.
 //
-// A table of weights is a line naming a weight column and a position column
-// (its cells joined by " | " as the Word reader writes a table row, or, as a
-// PDF gives one, the words alone), and the rows under it. A row is a
-// discharge when its words say so or its weight is written negative, a load
-// when they say load (or the line over the table does); a row that says
-// neither has its sign left open.
+// A table of weights is a head (its cells joined by " | " as the Word reader
+// writes a table row, or, as a PDF gives one, the words alone) and the rows
+// under it. Each head cell is mapped by its words to what its column holds:
+// the weight (weight, tonnes, t, mass), Kg (Kg, KG, VCG, "m above keel"),
+// LCG (LCG, l.c.g., foap, "from AP", "fwd of AP"), TCG, side or moment; the
+// cells before the first of them name the items. A head needs a weight and
+// one position. In a PDF's row the figures that end it go to those columns,
+// right-aligned, in the head's order, and figures before them are the name's
+// ("No. 1 hold"). A column the form has no box for (Kg, TCG, side, moment) is
+// read, so that it is never taken for another, and named as not used. A head
+// cell that names nothing, or a row with fewer figures than the head has
+// columns, leaves the whole table unread: it is named, and each row with it.
+// A row is a discharge when its words say so or its weight is written
+// negative, a load when they say load (or the line over the table does); a
+// row that says neither has its sign left open.
+//
+// Every figure with a unit (t, m, cm, t m, t/cm, degrees, per cent, m3, t/m3)
+// that nothing read is named as not used. A ship's figure is never read from
+// an item's words: a weight's clause (its verb or tonnes to the end of the
+// sentence), "<tonnes> of ..." to the end of its sentence, a table row, a
+// bracket after a space's name ("No. 5 hold (LCG 24.5 m foap)") or a figure
+// after a space's name and a comma. The water is read only from words about
+// the water she floats in ("floats in fresh water", "in dock water", "dock
+// water of RD 1.010"), never from a tank's or an item's name.
 
 #include "stability/json.h"
 
@@ -117,7 +135,8 @@ struct ParsedQuestion {
     /// Never empty after parse: the closing caution is always last.
     QStringList warnings;
     /// The figures found and not used, each in a sentence naming its words
-    /// (a table not read names its head, then each row); they stand among
+    /// (a table not read names its head, then each row; a weight without a
+    /// position is one too, being left out of the working); they stand among
     /// the warnings too. While there is any, the review form asks the
     /// candidate to say they were checked.
     QStringList not_used;

@@ -120,6 +120,9 @@ private:
     QWidget* question_card();
     QWidget* back_button(bool primary, int height);
     void show_refusal(const QString& message, bool scan);
+    /// The cards of the questions from `from`, a few at a time, while the
+    /// list laid out `shown` is still the one on show.
+    void add_question_cards(std::size_t from, int shown);
     /// "Work this problem" enabled only for a type settled and carried
     /// whole, and, while any figure is not used, with the tick; the
     /// shortfall card and the note say why not.
@@ -130,6 +133,9 @@ private:
     QVBoxLayout* m_body;
     QLabel* m_note_glyph;
     Card* m_shortfall_card = nullptr;
+    /// Counts the layouts of the body, so that a list of questions still
+    /// being laid out stops once another state is shown.
+    int m_questions_shown = 0;
     QLabel* m_shortfall = nullptr;
 };
 

@@ -3,6 +3,7 @@
 // the page, read and parsed: the weights and the ship's figures come out as
 // the paper means them, an item's figures are never the ship's, and what
 // cannot be read is named rather than guessed.
+#include "app/fixtures/application.h"
 #include "app/fixtures/paper_files.h"
 
 #include "app/questions/parser.h"
@@ -121,6 +122,7 @@ const std::vector<Paper>& papers_table()
 
 TEST(PaperLayouts, EachPaperReadsTheSameAsWordAndAsPdf)
 {
+    test_app::application();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (const Paper& paper : papers_table()) {

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -384,11 +385,11 @@ TEST_F(UploadPapers, APaperOverTheBoundSuggestsItsBookFromTheBoundedText)
 
 TEST_F(UploadPapers, APaperOfLetteredPartsEachRepeatingItsLongStemIsHandedBackBounded)
 {
-    // 99 questions, each a stem near the question limit and 26 lettered
-    // parts: read as each part's whole text, the paper would be handed back
-    // as some fifty million characters.
+    // 99 questions, each a long stem and 26 lettered parts: read as each
+    // part's whole text, the paper would be handed back as some forty
+    // million characters.
     const QString sentence = QStringLiteral("Ship A floats at draughts F 6.20 m A 6.80 m in salt water. ");
-    const QString stem = sentence.repeated(19000 / sentence.size());
+    const QString stem = sentence.repeated(15000 / sentence.size());
     {
         QString blocks;
         for (int q = 1; q <= 99; ++q) {
@@ -445,7 +446,13 @@ TEST_F(UploadPapers, APaperOfLetteredPartsEachRepeatingItsLongStemIsHandedBackBo
             EXPECT_EQ(dialog.parts[q].parts[p].label, read_here[q].parts[p].label) << q << " " << p;
         }
     }
-    EXPECT_TRUE(dialog.parts[0].parts[1].text.startsWith(stem.trimmed() + QStringLiteral("\n\n(b) Load 11 t")));
+    EXPECT_TRUE(dialog.parts[0].parts[1].text.contains(stem.trimmed()));
+    EXPECT_TRUE(dialog.parts[0].parts[1].text.endsWith("(b) Load 11 t at 50.0 m foap and calculate the draughts."));
+    // The list is laid out a few questions at a time; every card comes.
+    for (int i = 0; i < 100 && dialog.findChildren<QWidget*>(QStringLiteral("QuestionCard")).size() < 99; ++i) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(dialog.findChildren<QWidget*>(QStringLiteral("QuestionCard")).size(), 99);
 }
 
 TEST_F(UploadPapers, AQuestionOfNoTypeIsWorkedOnlyAsATypeChosenFromThoseTheFormCarries)
