@@ -453,7 +453,19 @@ ParsedQuestion parse(const QString& text, const QString& source)
     read_figures(words, question, taken, field_at);
     read_water(words, question, taken);
     parts::read_initial_lcg(words, question, taken);
-    unused += parts::unused_figures(words, taken);
+    std::vector<double> bound;
+    for (const Field& field : question.fields) {
+        if (const double* value = std::get_if<double>(&field.value); value && field.key != QLatin1String("water_rd")) {
+            bound.push_back(*value);
+        }
+    }
+    for (const Weight& weight : question.weights) {
+        bound.push_back(std::fabs(weight.w_t));
+        if (weight.lcg_foap_m) {
+            bound.push_back(*weight.lcg_foap_m);
+        }
+    }
+    unused += parts::unused_figures(words, taken, bound);
     question.not_used = unused;
     question.problem_guess = guess_problem(words, question.tied_guesses);
     add_warnings(question, unused);

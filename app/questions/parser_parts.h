@@ -83,7 +83,8 @@ qsizetype clause_end(const QString& text, qsizetype at);
 /// The ship's own LCG before the operations, as the field lcg_initial_foap_m.
 void read_initial_lcg(const QString& text, ParsedQuestion& question, Taken& taken);
 
-/// A sentence for each figure with a unit that nothing took.
-QStringList unused_figures(const QString& text, const Taken& taken);
+/// A sentence for each figure with a unit that nothing took, none of the
+/// `bound` values (the figures read) said again.
+QStringList unused_figures(const QString& text, const Taken& taken, const std::vector<double>& bound);
 
 }  // namespace app::parser::parts

@@ -731,8 +731,9 @@ void read_initial_lcg(const QString& text, ParsedQuestion& question, Taken& take
 }
 
 /// A sentence for each figure with a unit (t, tonnes, m, cm, t m, t/cm,
-/// degrees, per cent, m3, t/m3) that nothing took and no table row holds.
-QStringList unused_figures(const QString& text, const Taken& taken)
+/// degrees, per cent, m3, t/m3) that nothing took, no table row holds and
+/// that is not a figure already read (`bound`) said again.
+QStringList unused_figures(const QString& text, const Taken& taken, const std::vector<double>& bound)
 {
     static const QRegularExpression figures = pattern(
         QStringLiteral("(?<n>") + number_pattern() +
@@ -743,7 +744,10 @@ QStringList unused_figures(const QString& text, const Taken& taken)
         const QRegularExpressionMatch match = it.next();
         const qsizetype at = match.capturedStart(QStringLiteral("n"));
         const std::optional<double> value = number_value(match.captured(QStringLiteral("n")));
-        if (!value || taken.number(at) || taken.in_row(at)) {
+        // A figure said again ("Initial LCG 68.40 m foap" under the prose)
+        // is the one already read.
+        const bool again = value && std::find(bound.begin(), bound.end(), *value) != bound.end();
+        if (!value || again || taken.number(at) || taken.in_row(at)) {
             continue;
         }
         // The words before it on its line, up to 40 characters, and the figure.
