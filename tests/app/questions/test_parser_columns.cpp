@@ -110,6 +110,8 @@ TEST(ParserColumns, ATableItCannotReadIsNamedWithEveryRowAndNeverDropped)
          "its row \"Load stores | 40 |\" has fewer figures than the head has columns"},
         {"Item Weight (t) LCG (m foap)\nLoad No. 1 hold 100 50.0\nLoad stores 40\n",
          "its row \"Load stores 40\" has fewer figures than the head has columns"},
+        {"Item Weight (t) Remarks LCG (m foap)\nLoad No. 1 hold 100 bagged 50.0\nLoad No. 2 hold 200 steel 60.0\n",
+         "its column \"Remarks\" names no figure this form knows"},
     };
     for (const auto& c : cases) {
         const ParsedQuestion question = parse(QString::fromUtf8(c.table));
