@@ -55,6 +55,9 @@ struct ProblemType {
     /// among the guesses: an earlier type wins a tie.
     std::vector<Phrasing> hints = {};
     int hint_at = 0;
+    /// The `given` keys its solver cannot work without: a question read off
+    /// a paper is offered as this type only when a form can fill them all.
+    std::vector<const char*> needs = {};
 };
 
 /// Every problem type the interface knows, in the chooser's order.

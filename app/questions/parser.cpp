@@ -104,26 +104,59 @@ const std::vector<FigurePattern>& figure_patterns()
     return patterns;
 }
 
-/// Reads each figure; the starts of the numbers it took are added to `taken`.
-void read_figures(const QString& text, ParsedQuestion& question, std::vector<qsizetype>& taken)
+bool has_field(const ParsedQuestion& question, const char* key);
+
+/// Reads each figure not yet read, from the first of its phrasings found
+/// outside the words no ship figure is read from; the starts of the numbers
+/// it took are added to `taken`.
+void read_figures(const QString& text, ParsedQuestion& question, Taken& taken, std::vector<qsizetype>& field_at)
 {
     for (const FigurePattern& figure : figure_patterns()) {
+        if (has_field(question, figure.key)) {
+            continue;
+        }
         for (const QRegularExpression& phrasing : figure.phrasings) {
-            const QRegularExpressionMatch match = phrasing.match(text);
-            if (!match.hasMatch()) {
+            std::optional<QRegularExpressionMatch> found;
+            for (QRegularExpressionMatchIterator it = phrasing.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch match = it.next();
+                if (!taken.not_ship(match.capturedStart(1)) && !taken.not_ship(match.capturedStart(0))) {
+                    found = match;
+                    break;
+                }
+            }
+            if (!found) {
                 continue;
             }
             // The first phrasing found decides, even when its number is no
             // number at all.
-            if (const std::optional<double> value = number_value(match.captured(1))) {
+            if (const std::optional<double> value = number_value(found->captured(1))) {
                 question.fields.push_back(Field{QString::fromLatin1(figure.key), QString::fromLatin1(figure.label),
-                                                *value, QString::fromLatin1(figure.unit), match.captured(0).trimmed(),
-                                                !loosely_written(match.captured(1))});
-                taken.push_back(match.capturedStart(1));
+                                                *value, QString::fromLatin1(figure.unit), found->captured(0).trimmed(),
+                                                !loosely_written(found->captured(1))});
+                taken.numbers.push_back(found->capturedStart(1));
+                field_at.push_back(found->capturedStart(1));
             }
             break;
         }
     }
+}
+
+/// Drops each field whose number lies in an item's words, which are known
+/// only once the weights are read; its number is freed.
+void drop_item_figures(ParsedQuestion& question, Taken& taken, std::vector<qsizetype>& field_at)
+{
+    std::vector<Field> kept;
+    std::vector<qsizetype> kept_at;
+    for (std::size_t i = 0; i < question.fields.size(); ++i) {
+        if (taken.in_item(field_at[i])) {
+            std::erase(taken.numbers, field_at[i]);
+            continue;
+        }
+        kept.push_back(std::move(question.fields[i]));
+        kept_at.push_back(field_at[i]);
+    }
+    question.fields = std::move(kept);
+    field_at = std::move(kept_at);
 }
 
 // ---------------------------------------------------------------------------
@@ -137,10 +170,19 @@ struct WaterKind {
 
 const std::vector<WaterKind>& water_kinds()
 {
+    // "in", or floating or lying, up to two words before the kind; or the
+    // kind followed by its density.
+    const auto about = [](const QString& kind) {
+        return pattern(WORD_START +
+                       QStringLiteral("(?:(?:in|into|floats?|floating|afloat|lying)\\s+(?:[\\p{L}]+\\s+){0,2}?(?<w>") +
+                       kind + QStringLiteral(")") + WORD_END + QStringLiteral("|(?<w2>") + kind + QStringLiteral(")") +
+                       WORD_END + QStringLiteral("\\s*(?:of\\s+)?(?:an?\\s+)?(?:RD|relative\\s+density|density)") +
+                       WORD_END + QStringLiteral(")"));
+    };
     static const std::vector<WaterKind> kinds = {
-        {"salt", pattern(as_word(QStringLiteral("salt\\s+water|SW"))), 1.025},
-        {"fresh", pattern(as_word(QStringLiteral("fresh\\s+water|FW"))), 1.0},
-        {"dock", pattern(as_word(QStringLiteral("dock\\s+water|DW"))), std::nullopt},
+        {"salt", about(QStringLiteral("salt\\s+water|SW")), 1.025},
+        {"fresh", about(QStringLiteral("fresh\\s+water|FW")), 1.0},
+        {"dock", about(QStringLiteral("dock\\s+water|DW")), std::nullopt},
     };
     return kinds;
 }
@@ -155,22 +197,32 @@ bool has_field(const ParsedQuestion& question, const char* key)
     return false;
 }
 
-void read_water(const QString& text, ParsedQuestion& question)
+/// The water she floats in, only from words about it ("floats in salt
+/// water", "in dock water", "dock water of RD 1.010"), never from an item's
+/// or a tank's name ("Fresh water, No. 6 DB"); its evidence is the kind's
+/// words.
+void read_water(const QString& text, ParsedQuestion& question, const Taken& taken)
 {
     for (const WaterKind& kind : water_kinds()) {
-        const QRegularExpressionMatch match = kind.words.match(text);
-        if (!match.hasMatch()) {
-            continue;
+        for (QRegularExpressionMatchIterator it = kind.words.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const qsizetype at = match.capturedStart(QStringLiteral("w")) >= 0 ? match.capturedStart(QStringLiteral("w"))
+                                                                               : match.capturedStart(QStringLiteral("w2"));
+            if (taken.not_ship(at)) {
+                continue;
+            }
+            const QString evidence = text.mid(at, std::max(match.capturedEnd(QStringLiteral("w")),
+                                                           match.capturedEnd(QStringLiteral("w2"))) - at);
+            const bool rd_read = has_field(question, "water_rd");
+            question.fields.push_back(Field{QStringLiteral("water"), QStringLiteral("Water"),
+                                            QString::fromLatin1(kind.kind), QString(), evidence, true});
+            if (kind.rd && !rd_read) {
+                question.fields.push_back(Field{QStringLiteral("water_rd"),
+                                                QStringLiteral("Relative density of the water"), *kind.rd, QString(),
+                                                evidence, false});
+            }
+            return;
         }
-        const QString evidence = match.captured(0).trimmed();
-        const bool rd_read = has_field(question, "water_rd");
-        question.fields.push_back(Field{QStringLiteral("water"), QStringLiteral("Water"), QString::fromLatin1(kind.kind),
-                                        QString(), evidence, true});
-        if (kind.rd && !rd_read) {
-            question.fields.push_back(Field{QStringLiteral("water_rd"), QStringLiteral("Relative density of the water"),
-                                            *kind.rd, QString(), evidence, false});
-        }
-        return;
     }
 }
 
@@ -233,12 +285,20 @@ QString without_exponents(const QString& text, QStringList& warnings)
 {
     static const QRegularExpression exponent(
         QStringLiteral("(?<![0-9A-Za-z_.,])[0-9]+(?:[.,][0-9]+)?[eE][+-]?[0-9]+(?![0-9A-Za-z_])"));
+    // A digit run broken by a letter or a quote mark ("0x7", "7'80") is no
+    // number the rule knows either: it is named the same way.
+    static const QRegularExpression broken(QStringLiteral(
+        "(?<![0-9A-Za-z_.,])[0-9]+(?:[.][0-9]+)?(?:['\\x{2019}\\x{2032}`]|[A-DF-Za-df-z])[0-9]+(?:[.,][0-9]+)?"
+        "(?![0-9A-Za-z_])"));
     QString out = text;
-    for (QRegularExpressionMatchIterator it = exponent.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        warnings.push_back(exponent_warning(match.captured(0)));
-        for (qsizetype i = match.capturedStart(0); i < match.capturedEnd(0); ++i) {
-            out[i] = QLatin1Char('#');
+    for (const QRegularExpression* rule : {&exponent, &broken}) {
+        for (QRegularExpressionMatchIterator it = rule->globalMatch(out); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            warnings.push_back(rule == &exponent ? exponent_warning(match.captured(0))
+                                                 : unknown_number_warning(match.captured(0)));
+            for (qsizetype i = match.capturedStart(0); i < match.capturedEnd(0); ++i) {
+                out[i] = QLatin1Char('#');
+            }
         }
     }
     return out;
@@ -269,11 +329,13 @@ void add_warnings(ParsedQuestion& question, const QStringList& unused)
             !question.weights[i - 1].lcg_foap_m) {
             continue;
         }
+        // Left out of the working until it has one: a figure not used.
         question.warnings.push_back(
             QStringLiteral("A weight of %1 t was found but no position for it: \"%2\". Enter its distance from the "
                            "after perpendicular.")
                 .arg(QString::fromStdString(stability::shortest(std::fabs(weight.w_t))),
                      first_characters(weight.evidence, 60)));
+        question.not_used.push_back(question.warnings.back());
     }
     question.warnings += unused;
     bool dock = false;
@@ -318,6 +380,9 @@ std::optional<double> number_value(const QString& number)
     // thousands; any other is a decimal comma.
     static const QRegularExpression thousands(QStringLiteral(",(?=[0-9]{3}(?![0-9]))"));
     QString plain = number;
+    for (const char16_t point : RAISED_POINTS) {
+        plain.replace(QChar(point), QLatin1Char('.'));
+    }
     plain.remove(group_space);
     plain.remove(thousands);
     plain.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -334,6 +399,12 @@ QString exponent_warning(const QString& written)
     return QStringLiteral("A number in exponent form was found: \"%1\". Enter it by hand.").arg(written);
 }
 
+QString unknown_number_warning(const QString& written)
+{
+    return QStringLiteral("A number in a form this reader does not know was found: \"%1\". Enter it by hand.")
+        .arg(written);
+}
+
 QString prepared(const QString& text)
 {
     static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
@@ -348,6 +419,15 @@ QString prepared(const QString& text)
         out.replace(QChar(ligature), QLatin1String(letters));
     }
     out.replace(blanks, QStringLiteral(" "));
+    // A raised decimal point between digits, as British papers print one,
+    // is a point; it takes the place of one character, so nothing moves.
+    for (qsizetype i = 1; i + 1 < out.size(); ++i) {
+        const char16_t c = out.at(i).unicode();
+        if (std::find(std::begin(RAISED_POINTS), std::end(RAISED_POINTS), c) != std::end(RAISED_POINTS) &&
+            out.at(i - 1).isDigit() && out.at(i + 1).isDigit()) {
+            out[i] = QLatin1Char('.');
+        }
+    }
     return out;
 }
 
@@ -359,11 +439,34 @@ ParsedQuestion parse(const QString& text, const QString& source)
     QStringList unused;
     const QString words = without_exponents(prepared(text), unused);
     Taken taken;
-    read_figures(words, question, taken.numbers);
-    read_water(words, question);
-    parts::read_weights(words, question, taken, unused);
+    // The tables and the brackets after a space's name first, then the
+    // ship's figures outside them, then the weights' phrases, which do not
+    // take a figure the ship's took; a ship figure found in a weight's
+    // clause is an item's, and is read again outside every item's words.
+    parts::read_space_brackets(words, taken);
+    parts::read_table_weights(words, taken, unused);
+    std::vector<qsizetype> field_at;
+    read_figures(words, question, taken, field_at);
+    parts::read_weights(words, question, taken);
+    parts::read_item_tonnes(words, taken);
+    drop_item_figures(question, taken, field_at);
+    read_figures(words, question, taken, field_at);
+    read_water(words, question, taken);
     parts::read_initial_lcg(words, question, taken);
-    unused += parts::unused_tonnes(words, taken);
+    std::vector<double> bound;
+    for (const Field& field : question.fields) {
+        if (const double* value = std::get_if<double>(&field.value); value && field.key != QLatin1String("water_rd")) {
+            bound.push_back(*value);
+        }
+    }
+    for (const Weight& weight : question.weights) {
+        bound.push_back(std::fabs(weight.w_t));
+        if (weight.lcg_foap_m) {
+            bound.push_back(*weight.lcg_foap_m);
+        }
+    }
+    unused += parts::unused_figures(words, taken, bound);
+    question.not_used = unused;
     question.problem_guess = guess_problem(words, question.tied_guesses);
     add_warnings(question, unused);
     return question;

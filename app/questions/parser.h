@@ -22,18 +22,39 @@
 // thin or narrow no-break space or one comma ("12 500", "12,500"); or digits
 // with at most one "." or "," and more digits. A comma before exactly three
 // digits and no fourth separates thousands, any other is a decimal comma
-// ("7,20" reads 7.2). A number never starts right after a digit, a digit and
-// a decimal mark, or a digit and one such space, so "1 200 t" is never 200.
+// ("7,20" reads 7.2); a raised point between digits ("7·80") is a point. A
+// digit run broken by a letter or a quote mark ("0x7", "7'80") is never read
+// but named in a warning, as an exponent is. A number never starts right
+// after a digit, a digit and a decimal mark, or a digit and one such space,
+// so "1 200 t" is never 200.
 // Every number written with a comma or a group space is read not confident.
 // A number in exponent form ("9e999", "1.5E-3") is never read: no paper
 // writes one, so it is named in a warning and left for the candidate.
 //
-// A table of weights is a line naming a weight column and a position column
-// (its cells joined by " | " as the Word reader writes a table row, or, as a
-// PDF gives one, the words alone), and the rows under it. A row is a
-// discharge when its words say so or its weight is written negative, a load
-// when they say load (or the line over the table does); a row that says
-// neither has its sign left open.
+// A table of weights is a head (its cells joined by " | " as the Word reader
+// writes a table row, or, as a PDF gives one, the words alone) and the rows
+// under it. Each head cell is mapped by its words to what its column holds:
+// the weight (weight, tonnes, t, mass), Kg (Kg, KG, VCG, "m above keel"),
+// LCG (LCG, l.c.g., foap, "from AP", "fwd of AP"), TCG, side or moment; the
+// cells before the first of them name the items. A head needs a weight and
+// one position. In a PDF's row the figures that end it go to those columns,
+// right-aligned, in the head's order, and figures before them are the name's
+// ("No. 1 hold"). A column the form has no box for (Kg, TCG, side, moment) is
+// read, so that it is never taken for another, and named as not used. A head
+// cell that names nothing, or a row with fewer figures than the head has
+// columns, leaves the whole table unread: it is named, and each row with it.
+// A row is a discharge when its words say so or its weight is written
+// negative, a load when they say load (or the line over the table does); a
+// row that says neither has its sign left open.
+//
+// Every figure with a unit (t, m, cm, t m, t/cm, degrees, per cent, m3, t/m3)
+// that nothing read is named as not used. A ship's figure is never read from
+// an item's words: a weight's clause (its verb or tonnes to the end of the
+// sentence), "<tonnes> of ..." to the end of its sentence, a table row, a
+// bracket after a space's name ("No. 5 hold (LCG 24.5 m foap)") or a figure
+// after a space's name and a comma. The water is read only from words about
+// the water she floats in ("floats in fresh water", "in dock water", "dock
+// water of RD 1.010"), never from a tank's or an item's name.
 
 #include "stability/json.h"
 
@@ -113,6 +134,12 @@ struct ParsedQuestion {
     std::vector<Weight> weights;
     /// Never empty after parse: the closing caution is always last.
     QStringList warnings;
+    /// The figures found and not used, each in a sentence naming its words
+    /// (a table not read names its head, then each row; a weight without a
+    /// position is one too, being left out of the working); they stand among
+    /// the warnings too. While there is any, the review form asks the
+    /// candidate to say they were checked.
+    QStringList not_used;
     /// One of the eight ids the hints name, or none.
     std::optional<QString> problem_guess;
     /// When two ids or more share the highest score, all of them in the
@@ -184,9 +211,17 @@ std::optional<double> number_value(const QString& number);
 
 /// The warning for a number written in exponent form.
 QString exponent_warning(const QString& written);
+/// The warning, of the same form, for a digit run broken by a character the
+/// number rule does not know ("0x7", "7'80").
+QString unknown_number_warning(const QString& written);
+
+/// The raised decimal points of printed papers (the middle dot, the bullet
+/// operator, the hyphenation point), each read as a point between digits.
+inline constexpr char16_t RAISED_POINTS[] = {u'\u00B7', u'\u2219', u'\u2027'};
 
 /// The text as the patterns see it: runs of blanks and tabs one blank, the
-/// ligatures opened out, line breaks kept.
+/// ligatures opened out, a raised decimal point between digits a point,
+/// line breaks kept.
 QString prepared(const QString& text);
 
 }  // namespace app::parser

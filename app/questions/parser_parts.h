@@ -39,6 +39,20 @@ struct Taken {
     /// The [start, end) of each table row that gave a weight.
     std::vector<std::pair<qsizetype, qsizetype>> rows;
 
+    /// The weights the tables gave, each with where its row starts;
+    /// read_weights puts them among the phrases' in the order of the paper.
+    std::vector<std::pair<qsizetype, Weight>> table_weights;
+    /// The [start, end) of the words no ship figure is read from: each
+    /// weight's clause (its verb or tonnes to the end of its sentence) and
+    /// each bracket after a space's name ("No. 5 hold (LCG 24.5 m foap)").
+    std::vector<std::pair<qsizetype, qsizetype>> items;
+
+    bool in_item(qsizetype at) const
+    {
+        return std::any_of(items.begin(), items.end(), [&](const auto& item) { return item.first <= at && at < item.second; });
+    }
+    /// True where no ship figure is read: in a table row or an item's words.
+    bool not_ship(qsizetype at) const { return in_row(at) || in_item(at); }
     bool number(qsizetype at) const { return std::find(numbers.begin(), numbers.end(), at) != numbers.end(); }
     bool in_row(qsizetype at) const
     {
@@ -46,14 +60,31 @@ struct Taken {
     }
 };
 
-/// The weights loaded, discharged and shifted: a table's rows first, then
-/// the phrases, all in the order of the paper.
-void read_weights(const QString& text, ParsedQuestion& question, Taken& taken, QStringList& unused);
+/// The tables of weights: their rows into `taken`, each row read as a
+/// weight or named in `unused`.
+void read_table_weights(const QString& text, Taken& taken, QStringList& unused);
+
+/// The weights loaded, discharged and shifted: the tables' (read before)
+/// and the phrases', all in the order of the paper.
+void read_weights(const QString& text, ParsedQuestion& question, Taken& taken);
+
+/// The brackets after a space's name, and a centre of gravity after a
+/// space's name and a comma, added to the items of `taken`.
+void read_space_brackets(const QString& text, Taken& taken);
+
+/// The clause of each tonne figure of an item ("200 t of fuel ..."), added
+/// to the items of `taken`, whether or not a verb made it a weight.
+void read_item_tonnes(const QString& text, Taken& taken);
+
+/// Where the clause that holds `at` ends: at a full stop that ends a
+/// sentence (not "No. 3"), a blank line or the end of the text.
+qsizetype clause_end(const QString& text, qsizetype at);
 
 /// The ship's own LCG before the operations, as the field lcg_initial_foap_m.
 void read_initial_lcg(const QString& text, ParsedQuestion& question, Taken& taken);
 
-/// A warning for each tonne figure nothing took.
-QStringList unused_tonnes(const QString& text, const Taken& taken);
+/// A sentence for each figure with a unit that nothing took, none of the
+/// `bound` values (the figures read) said again.
+QStringList unused_figures(const QString& text, const Taken& taken, const std::vector<double>& bound);
 
 }  // namespace app::parser::parts

@@ -25,6 +25,10 @@ struct QuestionPart {
     std::vector<QuestionPart> parts;
     /// True when its text ran past the reader's limit and was cut to it.
     bool cut = false;
+    /// For a lettered part: how many characters at the start of its text
+    /// are its question's stem and the blank line after it (the same for
+    /// every part of the question); 0 for anything else.
+    int stem_length = 0;
 
     /// The text with every run of white space one blank, cut to its first
     /// 180 characters with "..." added when it was longer.

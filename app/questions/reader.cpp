@@ -296,6 +296,7 @@ std::vector<QuestionPart> lettered_parts(const QString& body, const QString& num
         QuestionPart part{QStringLiteral("%1 (%2)").arg(number, letter), number + letter, QString(),
                           static_cast<int>(run[i].first), {}};
         part.text = within_limit(stem.isEmpty() ? chunk : (stem + QStringLiteral("\n\n") + chunk).trimmed(), part.cut);
+        part.stem_length = stem.isEmpty() ? 0 : static_cast<int>(std::min(stem.size() + 2, part.text.size()));
         parts.push_back(std::move(part));
     }
     if (parts.size() < 2) {

@@ -123,6 +123,10 @@ namespace reader {
 inline constexpr int READ_LIMIT_MS = 10000;
 /// The memory the reading child may take for its data.
 inline constexpr std::int64_t CHILD_DATA_BYTES = 400LL * 1024 * 1024;
+/// The most the reading apart may hand back, 32 MB: the questions' words
+/// (each stem once) and the paper's text within their limits, as JSON. An
+/// answer longer than that is refused as a reading that takes too long is.
+inline constexpr qsizetype MAX_CHILD_ANSWER_BYTES = 32LL * 1024 * 1024;
 /// The program run as the reading child: this program unless set (tests,
 /// which are programs of their own, set the built program).
 void set_reader_program(const QString& program);

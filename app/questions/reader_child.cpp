@@ -28,6 +28,7 @@
 #define CORVALEN_UNDER_ADDRESS_SANITIZER 0
 #endif
 
+#include <algorithm>
 #include <cstdio>
 
 namespace app {
@@ -36,24 +37,57 @@ namespace {
 
 QString g_reader_program;
 
+// A question's lettered parts each repeat its stem: the stem is handed over
+// once, with the question, and each part's own words with the length of the
+// stem it starts with, so that what is handed back grows with the paper and
+// not with its parts times its stems.
+
 QJsonObject part_json(const QuestionPart& part)
 {
     QJsonArray parts;
+    QString stem;
     for (const QuestionPart& lettered : part.parts) {
-        parts.append(part_json(lettered));
+        if (lettered.stem_length > stem.size()) {
+            stem = lettered.text.left(lettered.stem_length);
+        }
     }
-    return QJsonObject{{"label", part.label}, {"number", part.number}, {"text", part.text},
-                       {"start", part.start}, {"cut", part.cut},       {"parts", parts}};
+    for (const QuestionPart& lettered : part.parts) {
+        parts.append(QJsonObject{{"label", lettered.label},
+                                 {"number", lettered.number},
+                                 {"own", lettered.text.mid(lettered.stem_length)},
+                                 {"stem_length", lettered.stem_length},
+                                 {"start", lettered.start},
+                                 {"cut", lettered.cut}});
+    }
+    return QJsonObject{{"label", part.label}, {"number", part.number}, {"text", part.text}, {"start", part.start},
+                       {"cut", part.cut},     {"stem", stem},         {"parts", parts}};
 }
 
 QuestionPart part_from(const QJsonObject& json)
 {
-    QuestionPart part{json.value("label").toString(), json.value("number").toString(), json.value("text").toString(),
-                      json.value("start").toInt(), {}, json.value("cut").toBool()};
-    for (const QJsonValue lettered : json.value("parts").toArray()) {
-        part.parts.push_back(part_from(lettered.toObject()));
+    QuestionPart question{json.value("label").toString(), json.value("number").toString(),
+                          json.value("text").toString(),  json.value("start").toInt(),
+                          {},                             json.value("cut").toBool()};
+    const QString stem = json.value("stem").toString();
+    for (const QJsonValue value : json.value("parts").toArray()) {
+        const QJsonObject lettered = value.toObject();
+        const int stem_length = std::clamp(lettered.value("stem_length").toInt(), 0, static_cast<int>(stem.size()));
+        // The part's text as the reader gave it: the stem, its blank line
+        // and the part's own words.
+        QuestionPart part{lettered.value("label").toString(),
+                          lettered.value("number").toString(),
+                          stem.left(stem_length) + lettered.value("own").toString(),
+                          lettered.value("start").toInt(),
+                          {},
+                          lettered.value("cut").toBool(),
+                          stem_length};
+        if (part.text.size() > reader::MAX_QUESTION_CHARS) {
+            part.text.truncate(reader::MAX_QUESTION_CHARS);
+            part.cut = true;
+        }
+        question.parts.push_back(std::move(part));
     }
-    return part;
+    return question;
 }
 
 const QString READER_FAILED = QStringLiteral(
@@ -121,6 +155,17 @@ PaperRead read_paper_apart(const QString& path)
         loop.quit();
     });
     QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+    // What the child hands back is gathered as it comes, and no more than
+    // reader::MAX_CHILD_ANSWER_BYTES of it.
+    QByteArray answer;
+    bool too_long = false;
+    QObject::connect(&child, &QProcess::readyReadStandardOutput, &loop, [&] {
+        answer += child.readAllStandardOutput();
+        if (answer.size() > reader::MAX_CHILD_ANSWER_BYTES) {
+            too_long = true;
+            loop.quit();
+        }
+    });
     QObject::connect(&child, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
             loop.quit();
@@ -131,11 +176,13 @@ PaperRead read_paper_apart(const QString& path)
     if (child.state() != QProcess::NotRunning) {
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    if (too_slow) {
+    if (too_slow || too_long) {
         child.kill();
         child.waitForFinished(2000);
-        throw IngestError(QStringLiteral(
-            "That file takes too long to read: it is probably damaged or built to be very large."));
+        throw IngestError(too_slow ? QStringLiteral("That file takes too long to read: it is probably damaged or built "
+                                                    "to be very large.")
+                                   : QStringLiteral("That file gives too much to read: it is probably damaged or built "
+                                                    "to be very large."));
     }
     if (child.error() == QProcess::FailedToStart) {
         throw IngestError(QStringLiteral("That file could not be read: the reader could not be started."));
@@ -144,7 +191,12 @@ PaperRead read_paper_apart(const QString& path)
         throw IngestError(READER_FAILED);
     }
     QJsonParseError error{};
-    const QJsonObject json = QJsonDocument::fromJson(child.readAllStandardOutput(), &error).object();
+    answer += child.readAllStandardOutput();
+    if (answer.size() > reader::MAX_CHILD_ANSWER_BYTES) {
+        throw IngestError(QStringLiteral(
+            "That file gives too much to read: it is probably damaged or built to be very large."));
+    }
+    const QJsonObject json = QJsonDocument::fromJson(answer, &error).object();
     if (error.error != QJsonParseError::NoError) {
         throw IngestError(READER_FAILED);
     }

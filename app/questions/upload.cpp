@@ -17,7 +17,10 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace app {
 
@@ -212,6 +215,9 @@ void UploadView::begin_state(const QString& state, const QString& note_text, boo
     work_button->setVisible(work);
     work_button->setEnabled(true);
     type_buttons.clear();
+    type_choices.clear();
+    ++m_questions_shown;
+    checked_unused = nullptr;
     m_shortfall_card = nullptr;
     m_shortfall = nullptr;
 }
@@ -239,6 +245,8 @@ void UploadView::choose_file()
 void UploadView::load(const QString& path)
 {
     source_path = path;
+    // A list still being laid out stops here.
+    ++m_questions_shown;
     question.reset();
     paper_text.clear();
     paper_text_cut = false;
@@ -410,7 +418,21 @@ void UploadView::show_questions()
                                             "parts they are offered separately."),
                           13, MID, QFont::Normal, true));
     m_body->addLayout(top);
-    for (const QuestionPart& part : parts) {
+    add_question_cards(0, ++m_questions_shown);
+    scroll_to_top();
+}
+
+void UploadView::add_question_cards(std::size_t from, int shown)
+{
+    // A paper of many questions, each of many parts, is laid out a few
+    // questions at a time, the window turning between them.
+    if (shown != m_questions_shown || m_state != QLatin1String("questions")) {
+        return;
+    }
+    constexpr std::size_t batch = 8;
+    const std::size_t to = std::min(parts.size(), from + batch);
+    for (std::size_t i = from; i < to; ++i) {
+        const QuestionPart& part = parts[i];
         auto* card = new Card(WHITE, BORDER, 10, QString(), {16, 20, 16, 20}, 8);
         card->setObjectName(QStringLiteral("QuestionCard"));
         card->setStyleSheet(QStringLiteral("QFrame#QuestionCard { %1 }").arg(card_style()));
@@ -427,21 +449,35 @@ void UploadView::show_questions()
             flow_button(QStringLiteral("  Read %1").arg(part.label), "next", NAVY, false, 32, 15);
         connect(read, &QPushButton::clicked, this, [this, part] { take_question(part); });
         buttons->addWidget(read);
+        // The parts' buttons take their look from one sheet on the row that
+        // holds them: a paper of many lettered parts would otherwise parse
+        // one sheet per button and hold the window while it does.
+        auto* lettered_row = new QWidget;
+        lettered_row->setStyleSheet(quiet_button_style());
+        auto* lettered_line = chip_line(8);
+        lettered_row->setLayout(lettered_line);
         for (const QuestionPart& lettered : part.parts) {
-            auto* button = new QPushButton(QStringLiteral("part (%1)").arg(lettered.number.right(1)));
-            button->setStyleSheet(quiet_button_style());
+            auto* button = new QPushButton(QStringLiteral("part (%1)").arg(lettered.number.right(1)), lettered_row);
             button->setFixedHeight(32);
             button->setCursor(Qt::PointingHandCursor);
             button->setAutoDefault(false);
             connect(button, &QPushButton::clicked, this, [this, lettered] { take_question(lettered); });
-            buttons->addWidget(button);
+            lettered_line->addWidget(button);
+        }
+        if (!part.parts.empty()) {
+            buttons->addWidget(lettered_row);
+        } else {
+            delete lettered_row;
         }
         buttons->addStretch(1);
         card->add_layout(buttons);
         m_body->addWidget(card);
     }
+    if (to < parts.size()) {
+        QTimer::singleShot(0, this, [this, to, shown] { add_question_cards(to, shown); });
+        return;
+    }
     m_body->addStretch(1);
-    scroll_to_top();
 }
 
 QWidget* UploadView::back_button(bool primary, int height)

@@ -8,7 +8,7 @@
 //
 //   UploadView dialog(window);
 //   if (dialog.exec() == QDialog::Accepted && dialog.given)
-//       solve(dialog.problem_guess.value_or("P-TRIM-LCB"), *dialog.given);
+//       solve(*dialog.problem_guess, *dialog.given);
 //
 // The body shows one of five states: empty (what kind of file is taken),
 // refused (why a file cannot be used), questions (the paper's questions and
@@ -26,6 +26,7 @@
 #include <optional>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -62,7 +63,7 @@ public:
     /// The type the candidate chose where the words fit several equally.
     std::optional<QString> chosen_type;
     /// The type the review form would be worked as: the guess, or on a tie
-    /// the type chosen (none until one is).
+    /// or with no guess the type chosen (none until one is).
     std::optional<QString> working_type() const;
     /// The sentence naming what that type needs and the form cannot carry;
     /// empty when it carries the type whole.
@@ -74,8 +75,14 @@ public:
     std::vector<_BookRow*> book_rows;
     std::vector<FieldRow*> field_rows;
     std::vector<WeightRow*> weight_rows;
-    /// One button per tied type, on a tie.
+    /// The types offered to choose from: the tied ones on a tie; with no
+    /// guess, every type the form can carry; else none.
+    QStringList type_choices;
+    /// One button per type offered.
     std::vector<QPushButton*> type_buttons;
+    /// "I have checked the figures not used", shown while any figure of the
+    /// question is not used; none otherwise.
+    QCheckBox* checked_unused = nullptr;
     /// Empty figures offered for what the parser did not read; a filled one
     /// joins the `given`.
     std::vector<parser::Field> missing_fields;
@@ -113,8 +120,12 @@ private:
     QWidget* question_card();
     QWidget* back_button(bool primary, int height);
     void show_refusal(const QString& message, bool scan);
+    /// The cards of the questions from `from`, a few at a time, while the
+    /// list laid out `shown` is still the one on show.
+    void add_question_cards(std::size_t from, int shown);
     /// "Work this problem" enabled only for a type settled and carried
-    /// whole; the shortfall card and the note say why not.
+    /// whole, and, while any figure is not used, with the tick; the
+    /// shortfall card and the note say why not.
     void update_work();
 
     QString m_state;
@@ -122,6 +133,9 @@ private:
     QVBoxLayout* m_body;
     QLabel* m_note_glyph;
     Card* m_shortfall_card = nullptr;
+    /// Counts the layouts of the body, so that a list of questions still
+    /// being laid out stops once another state is shown.
+    int m_questions_shown = 0;
     QLabel* m_shortfall = nullptr;
 };
 

@@ -10,8 +10,11 @@
 #include "app/kit/widgets.h"
 #include "app/questions/upload_parts.h"
 #include "app/questions/upload_rows.h"
+#include "app/content/problem_types.h"
 #include "app/working/book_words.h"
 
+#include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -48,31 +51,64 @@ QFrame* problem_chip(const QStringList& pids)
     return chip;
 }
 
-/// What a type needs that the review form has no box for, in words; none
-/// for a type the form carries whole. The form holds the draughts, the
-/// ship's figures and each weight's tonnes and LCG, nothing more.
-std::optional<QString> not_carried(const QString& pid, bool weights_read)
+/// The `given` keys the review form can fill: its figures, the water, the
+/// weights and the book.
+const std::set<std::string>& form_keys()
 {
-    if (pid == QLatin1String("P-LIST-FSM") || pid == QLatin1String("P-LOLL")) {
-        return pid == QLatin1String("P-LOLL")
-                   ? QStringLiteral("each weight's Kg, its distance from the centreline and its side, and each slack "
-                                    "tank's size")
-                   : QStringLiteral("each weight's Kg, its distance from the centreline and its side");
+    static const std::set<std::string> keys = [] {
+        std::set<std::string> out = {"water", "weights", "weights.name", "weights.w_t", "weights.lcg_foap_m", "ship"};
+        for (const parser::FigureName& name : parser::figure_names()) {
+            out.insert(name.key.toStdString());
+        }
+        return out;
+    }();
+    return keys;
+}
+
+/// A key in words, its unit dropped: "displacement_t" is "displacement",
+/// "weights.kg_m" "each weight's Kg", "present_listing_moment_tm" "present
+/// listing moment".
+QString key_words(const std::string& key)
+{
+    static const std::set<std::string> units = {"m", "t", "tm", "deg", "kn", "m2", "m3", "m4", "pct", "cm"};
+    static const std::set<std::string> capitals = {"kg", "tcg", "lcg", "vcg", "gm", "km", "kb", "bm", "rd", "fsm"};
+    const std::size_t dot = key.find('.');
+    const bool item = dot != std::string::npos;
+    QStringList words = QString::fromStdString(item ? key.substr(dot + 1) : key).split(QLatin1Char('_'), Qt::SkipEmptyParts);
+    if (words.size() > 1 && units.count(words.back().toStdString())) {
+        words.removeLast();
     }
-    // The form's displacement is a trim question's initial one, which the
-    // curve is not drawn at.
-    if (pid == QLatin1String("P-GZ-CRIT")) {
-        return weights_read ? QStringLiteral("the displacement the curve is drawn at and each weight's Kg")
-                            : QStringLiteral("the displacement the curve is drawn at");
+    for (QString& word : words) {
+        if (capitals.count(word.toStdString())) {
+            // An item's centre of gravity is its Kg; the ship's, her KG.
+            word = word == QLatin1String("kg") && item ? QStringLiteral("Kg") : word.toUpper();
+        }
     }
-    if (pid == QLatin1String("P-BILGE-MID")) {
-        return QStringLiteral("the ship's breadth and depth and the bilged compartment's length and permeability");
+    if (!item) {
+        return words.join(QLatin1Char(' '));
     }
-    if (pid == QLatin1String("P-INCLINE")) {
-        return QStringLiteral("the inclining weight and its shift, the pendulum's length and deflection, and each "
-                              "item's Kg");
+    QString list = QString::fromStdString(key.substr(0, dot)).replace(QLatin1Char('_'), QLatin1Char(' '));
+    if (list.endsWith(QLatin1Char('s'))) {
+        list.chop(1);
     }
-    return std::nullopt;
+    return QStringLiteral("each %1's %2").arg(list, words.join(QLatin1Char(' ')));
+}
+
+/// The figures a type cannot be worked without and the review form has no
+/// box for, in words; empty for a type the form carries whole.
+QStringList not_carried(const QString& pid)
+{
+    QStringList out;
+    const ProblemType* type = problem_type(pid.toStdString());
+    if (!type) {
+        return out;
+    }
+    for (const char* key : type->needs) {
+        if (!form_keys().count(key)) {
+            out.push_back(key_words(key));
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -96,17 +132,32 @@ void UploadView::show_review()
     chips->addStretch(1);
     m_body->addLayout(chips);
 
-    // On a tie the candidate says which type it is; what was read stays.
-    if (!question->tied_guesses.isEmpty()) {
+    // On a tie, or with no guess at all, the candidate says which type it
+    // is (with no guess, from the types this form can carry); what was read
+    // stays.
+    type_choices = question->tied_guesses;
+    if (type_choices.isEmpty() && !question->problem_guess) {
+        for (const ProblemType& type : PROBLEM_TYPES()) {
+            if (not_carried(QString::fromLatin1(type.id)).isEmpty()) {
+                type_choices.push_back(QString::fromLatin1(type.id));
+            }
+        }
+    }
+    if (!type_choices.isEmpty()) {
         auto* card = new Card(WHITE, BORDER, 10, TEAL, {16, 20, 16, 20}, 8);
         card->setObjectName(QStringLiteral("TypeChoice"));
         card->setStyleSheet(QStringLiteral("QFrame#TypeChoice { %1 }").arg(card_style(WHITE, BORDER, 10, TEAL)));
         card->add(eyebrow(QStringLiteral("Which kind of question is this?")));
-        card->add(_label(QStringLiteral("Its words fit more than one kind of question equally well. Say which it is, "
-                                        "and it is worked as that."),
+        card->add(_label(question->tied_guesses.isEmpty()
+                             ? QStringLiteral("Its words do not say which kind of question it is. Say which it is, "
+                                              "from the kinds this form can carry, and it is worked as that.")
+                             : QStringLiteral("Its words fit more than one kind of question equally well. Say which "
+                                              "it is, and it is worked as that."),
                          13, MID, QFont::Normal, true));
-        auto* buttons = chip_line(8);
-        for (const QString& pid : question->tied_guesses) {
+        auto* buttons = new QGridLayout;
+        buttons->setContentsMargins(0, 0, 0, 0);
+        buttons->setSpacing(8);
+        for (const QString& pid : type_choices) {
             auto* button = new QPushButton(QStringLiteral("%1  %2").arg(pid, type_name(pid)));
             button->setCheckable(true);
             button->setStyleSheet(quiet_button_style() +
@@ -118,10 +169,11 @@ void UploadView::show_review()
             button->setAutoDefault(false);
             button->setProperty("problem", pid);
             connect(button, &QPushButton::clicked, this, [this, pid] { choose_type(pid); });
+            const int at = static_cast<int>(type_buttons.size());
             type_buttons.push_back(button);
-            buttons->addWidget(button);
+            buttons->addWidget(button, at / 2, at % 2);
         }
-        buttons->addStretch(1);
+        buttons->setColumnStretch(2, 1);
         card->add_layout(buttons);
         m_body->addWidget(card);
     }
@@ -156,6 +208,22 @@ void UploadView::show_review()
         column->addLayout(line);
     }
     m_body->addWidget(warnings);
+
+    // The figures found and not used: none is left out unseen.
+    if (!question->not_used.isEmpty()) {
+        auto* unused = new Card(WHITE, BORDER_STRONG, 10, GOLD, {16, 20, 16, 20}, 8);
+        unused->setObjectName(QStringLiteral("NotUsedCard"));
+        unused->setStyleSheet(QStringLiteral("QFrame#NotUsedCard { %1 }").arg(card_style(WHITE, BORDER_STRONG, 10, GOLD)));
+        unused->add(eyebrow(QStringLiteral("Figures found and not used")));
+        unused->add(_label(QStringLiteral("These figures stand on the paper but no box below holds them. Check that "
+                                          "none of them is one the working needs; enter it by hand if it is."),
+                           13, MID, QFont::Normal, true));
+        checked_unused = new QCheckBox(QStringLiteral("I have checked the figures not used"));
+        checked_unused->setObjectName(QStringLiteral("CheckedNotUsed"));
+        connect(checked_unused, &QCheckBox::toggled, this, [this] { update_work(); });
+        unused->add(checked_unused);
+        m_body->addWidget(unused);
+    }
 
     // 3. The question.
     m_body->addWidget(question_card());
@@ -260,7 +328,7 @@ std::optional<QString> UploadView::working_type() const
     if (!question) {
         return std::nullopt;
     }
-    if (!question->tied_guesses.isEmpty()) {
+    if (!question->tied_guesses.isEmpty() || !question->problem_guess) {
         return chosen_type;
     }
     return question->problem_guess;
@@ -272,18 +340,23 @@ QString UploadView::shortfall() const
     if (!pid) {
         return QString();
     }
-    const std::optional<QString> needs = not_carried(*pid, !question->weights.empty());
-    if (!needs) {
+    const QStringList needs = not_carried(*pid);
+    if (needs.isEmpty()) {
         return QString();
+    }
+    QString listed = needs.join(QStringLiteral(", "));
+    if (needs.size() > 1) {
+        const qsizetype last = listed.lastIndexOf(QStringLiteral(", "));
+        listed.replace(last, 2, QStringLiteral(" and "));
     }
     return QStringLiteral("Worked as %1 (%2) it needs %3, which this form has no boxes for, so it is not worked "
                           "from here: choose %1 in Load a problem and enter the question there.")
-        .arg(*pid, type_name(*pid), *needs);
+        .arg(*pid, type_name(*pid), listed);
 }
 
 void UploadView::choose_type(const QString& pid)
 {
-    if (!question || !question->tied_guesses.contains(pid)) {
+    if (!question || !type_choices.contains(pid)) {
         return;
     }
     chosen_type = pid;
@@ -296,16 +369,23 @@ void UploadView::choose_type(const QString& pid)
 void UploadView::update_work()
 {
     const QString missing = shortfall();
-    const bool undecided = question && !question->tied_guesses.isEmpty() && !chosen_type;
+    const bool undecided = question && !working_type();
+    const bool unchecked = question && !question->not_used.isEmpty() && !(checked_unused && checked_unused->isChecked());
     if (m_shortfall_card) {
         m_shortfall->setText(missing);
         m_shortfall_card->setVisible(!missing.isEmpty());
     }
-    work_button->setEnabled(!undecided && missing.isEmpty());
-    if (undecided) {
+    work_button->setEnabled(!undecided && missing.isEmpty() && !unchecked);
+    if (undecided && type_choices.isEmpty()) {
+        set_note(QStringLiteral("No kind of question this form can carry is left to work it as."), true);
+    } else if (undecided) {
         set_note(QStringLiteral("Say which kind of question this is before it is worked."), true);
     } else if (!missing.isEmpty()) {
         set_note(QStringLiteral("This question is not worked from this form."), true);
+    } else if (unchecked) {
+        set_note(QStringLiteral("Some figures on the paper were not used. Check them, then tick \"I have checked the "
+                                "figures not used\"."),
+                 true);
     } else {
         set_note(QStringLiteral("Nothing has been calculated yet."), false);
     }

@@ -110,7 +110,8 @@ void GuidedStepsWindow::work_chosen(const QString& problem_id, const stability::
 void GuidedStepsWindow::upload_question()
 {
     UploadView dialog(this);
-    if (dialog.exec() != QDialog::Accepted || !dialog.given) {
+    // The dialog accepts only a question whose type is settled.
+    if (dialog.exec() != QDialog::Accepted || !dialog.given || !dialog.problem_guess) {
         return;
     }
     QStringList paragraphs;
@@ -123,7 +124,7 @@ void GuidedStepsWindow::upload_question()
     if (dialog.chosen_part && !dialog.chosen_part->number.isEmpty()) {
         source += QStringLiteral(" - ") + dialog.chosen_part->label;
     }
-    work_uploaded(*dialog.given, dialog.problem_guess.value_or(QStringLiteral("P-TRIM-LCB")), paragraphs, source);
+    work_uploaded(*dialog.given, *dialog.problem_guess, paragraphs, source);
 }
 
 void GuidedStepsWindow::work_uploaded(const stability::Json& given, const QString& problem_id,

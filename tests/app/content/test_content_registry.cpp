@@ -1,13 +1,16 @@
 // The content registry: titles and families, derived content and the worked
 // examples read from examples.json.
+#include "app/content/problem_types.h"
 #include "app/content/registry.h"
 #include "stability/registry.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -135,3 +138,114 @@ TEST_F(Examples, MalformedFilesAndEntriesFallBackQuietly)
 }
 
 }  // namespace
+
+namespace {
+
+/// The worked example's `given` with one needed key taken out: a top-level
+/// key, or "list.member" taken out of each item of a list (or of a mapping).
+stability::Json without(const stability::Json& given, const std::string& key)
+{
+    stability::Json out = given;
+    const std::size_t dot = key.find('.');
+    if (dot == std::string::npos) {
+        out.erase(key);
+        return out;
+    }
+    stability::Json& holder = out[key.substr(0, dot)];
+    const std::string member = key.substr(dot + 1);
+    if (holder.is_array()) {
+        for (stability::Json& item : holder) {
+            item.erase(member);
+        }
+    } else if (holder.is_object()) {
+        holder.erase(member);
+    }
+    return out;
+}
+
+/// The needed keys whose solver still works on without them, each on a
+/// programme of its own that answers less than the question asks. A question
+/// read off a paper is not offered as the type while the form cannot fill
+/// them; each entry goes once its solver refuses (the test says so).
+struct WorksWithout {
+    const char* type;
+    std::vector<const char*> keys;
+};
+const std::vector<WorksWithout>& works_without()
+{
+    static const std::vector<WorksWithout> table = {
+        {"P-BILGE-MID", {"length_m", "breadth_m", "draught_m", "compartment"}},
+        {"P-BILGE-END", {"length_m", "breadth_m", "draught_m", "compartment"}},
+        {"P-BILGE-SIDE", {"length_m", "breadth_m", "draught_m", "compartment"}},
+        {"P-BILGE-FLAT", {"length_m", "breadth_m", "draught_m", "compartment"}},
+        {"P-PERMEABILITY", {"length_m", "breadth_m", "draught_m", "compartment"}},
+        {"P-DOCK", {"draught_fwd_m", "draught_aft_m", "kg_m"}},
+        {"P-DOCK-MAXTRIM", {"draught_fwd_m", "draught_aft_m", "kg_m", "gm_required_m"}},
+        {"P-GZ-CRIT", {"displacement_t", "kg_m"}},
+        {"P-GZ-STAGES", {"gm_m"}},
+        {"P-LIST-FSM", {"displacement_t", "kg_m", "weights.kg_m", "weights.tcg_m"}},
+        {"P-LOLL", {"displacement_t", "kg_m", "tank"}},
+        {"P-WALLSIDED", {"box_breadth_m", "draught_m", "kg_m"}},
+        {"P-FSE", {"displacement_t", "kg_m", "tank"}},
+        {"P-LIST-MAXGM", {"displacement_t"}},
+        {"P-LIST-LIMIT", {"displacement_t"}},
+        {"P-LIST-DERRICK", {"displacement_t", "kg_m"}},
+        {"P-MAXLIST", {"displacement_t"}},
+        {"P-LIST-UPRIGHT", {"displacement_t", "kg_m", "total_cargo_t", "offset_m"}},
+        {"P-LIST-DISTRIB", {"displacement_t", "kg_m", "weights.tcg_m"}},
+        {"P-LIST-TRANSFER", {"displacement_t", "kg_m", "present_listing_moment_tm"}},
+        {"P-LIST-MOMENT", {"displacement_t", "kg_m", "list_deg"}},
+    };
+    return table;
+}
+
+bool in_works_without(const std::string& type, const std::string& key)
+{
+    for (const WorksWithout& row : works_without()) {
+        if (type == row.type) {
+            return std::any_of(row.keys.begin(), row.keys.end(), [&](const char* k) { return key == k; });
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(ContentRegistry, EachNeededKeyIsOneItsSolverRefusesToWorkWithout)
+{
+    // So that a type's needs cannot drift from its solver: the worked example
+    // solves whole, and with any needed key taken out it is refused, unless
+    // the key stands in the table of those the solver still works on
+    // without, where it must still work (else the entry is out of date).
+    int checked = 0;
+    for (const app::ProblemType& type : app::PROBLEM_TYPES()) {
+        const stability::Json* example = app::example_for(QString::fromLatin1(type.id));
+        ASSERT_NE(example, nullptr) << type.id;
+        EXPECT_FALSE(type.needs.empty()) << type.id;
+        const stability::Json& given = *example;
+        ASSERT_NO_THROW(stability::solve(type.id, given)) << type.id;
+        for (const char* key : type.needs) {
+            const std::string name(key);
+            const std::string top = name.substr(0, name.find('.'));
+            ASSERT_TRUE(given.contains(top)) << type.id << " " << key;
+            if (in_works_without(type.id, name)) {
+                EXPECT_NO_THROW(stability::solve(type.id, without(given, name)))
+                    << type.id << " now refuses without " << key << ": take it out of the table";
+            } else {
+                EXPECT_ANY_THROW(stability::solve(type.id, without(given, name))) << type.id << " without " << key;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+    // Every entry of the table is a needed key of its type.
+    for (const WorksWithout& row : works_without()) {
+        const app::ProblemType* type = app::problem_type(row.type);
+        ASSERT_NE(type, nullptr) << row.type;
+        for (const char* key : row.keys) {
+            EXPECT_TRUE(std::any_of(type->needs.begin(), type->needs.end(),
+                                    [&](const char* need) { return std::string(need) == key; }))
+                << row.type << " " << key;
+        }
+    }
+}

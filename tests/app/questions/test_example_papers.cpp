@@ -302,7 +302,8 @@ TEST_F(ExamplePapers, TheExamplesWrittenWithATableAListAndATieAreWorkedAsSetOrNo
         from_list.load(dir.filePath(QStringLiteral("list") + extension));
         ASSERT_EQ(from_list.state(), "review");
         EXPECT_EQ(from_list.working_type().value_or(""), "P-LIST-FSM");
-        EXPECT_TRUE(from_list.shortfall().contains("each weight's Kg, its distance from the centreline and its side"));
+        EXPECT_TRUE(from_list.shortfall().contains("it needs displacement, each weight's Kg and each weight's TCG"))
+            << from_list.shortfall().toStdString();
         EXPECT_FALSE(from_list.work_button->isEnabled());
 
         UploadView from_tie;
@@ -314,8 +315,7 @@ TEST_F(ExamplePapers, TheExamplesWrittenWithATableAListAndATieAreWorkedAsSetOrNo
         // The form's displacement is the initial one of a trim question,
         // which the curve's solver does not read: worked from the form it
         // would come out without its curve, so it is not worked.
-        EXPECT_TRUE(from_tie.shortfall().contains("it needs the displacement the curve is drawn at, which this form "
-                                                  "has no boxes for"))
+        EXPECT_TRUE(from_tie.shortfall().contains("it needs displacement, which this form has no boxes for"))
             << from_tie.shortfall().toStdString();
         EXPECT_FALSE(from_tie.work_button->isEnabled());
         from_tie.confirm();

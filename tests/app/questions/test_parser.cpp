@@ -324,7 +324,6 @@ TEST(ParserWeights, ATableOfWeightsGivesARowEachNamedByItsFirstCell)
         "Item | Weight (t) | LCG (m foap)\n"
         "No. 1 hold | 1 200 | 110.50\n"
         "No. 3 hold | 850 | 62.00\n"
-        "Stores | 40 |\n"
         "Fresh water | 120 | 8,5\n"
         "Calculate the final draughts.\n"
         "Tank | Capacity | Notes\n"
@@ -399,7 +398,11 @@ TEST(ParserWarnings, ATonneFigureNothingTookIsNamed)
             unused.push_back(warning);
         }
     }
-    EXPECT_EQ(unused, QStringList{"A figure of 10800.0 t was found and not used: \"Ship A displaces 10800 t\"."});
+    EXPECT_EQ(unused, (QStringList{"A figure of 10800.0 t was found and not used: \"Ship A displaces 10800 t\".",
+                                   "A figure of 25.0 t/cm was found and not used: \"Load 200 t at 50.0 m foap. The "
+                                   "TPC is 25 t/cm\".",
+                                   "A figure of 300.0 tm was found and not used: \"m foap. The TPC is 25 t/cm. A "
+                                   "moment of 300 t m\"."}));
     // A figure a field read is taken.
     const QStringList read = parse("Displacement 12,500 tonnes.").warnings;
     EXPECT_TRUE(std::none_of(read.begin(), read.end(), [](const QString& w) { return w.startsWith("A figure of"); }));
@@ -698,7 +701,6 @@ TEST(ParserWeights, APdfsTableIsReadUnderItsHeaderAndAFigureItCannotUseIsNamed)
         "Operation Compartment Weight (t) LCG (m foap)\n"
         "Load No. 4 hold, cargo 1 200 92.5\n"
         "Discharge No. 1 DB tank, ballast 320 118,4\n"
-        "Load stores 40\n"
         "Load No. 2 hold 635 t 60.0 m\n"
         "Calculate the final draughts.\n"
         "After the table a line ending in figures 12 50.0\n");
@@ -716,21 +718,22 @@ TEST(ParserWeights, APdfsTableIsReadUnderItsHeaderAndAFigureItCannotUseIsNamed)
         EXPECT_EQ(question.weights[i].lcg_foap_m, rows[i].at) << i;
     }
     EXPECT_EQ(question.weights[1].evidence, "Discharge No. 1 DB tank, ballast 320 118,4");
-    // The row with one figure, and the displacement, which no field took;
-    // the line after the table is no row of it.
+    // The displacement, which no field took; the line after the table is no
+    // row of it.
     EXPECT_EQ(warnings_starting(question, "A figure of"),
-              (QStringList{"A figure of 40.0 t was found and not used: \"Load stores 40\".",
-                           "A figure of 11850.0 t was found and not used: \"Ship A displaces 11 850 t\"."}));
+              (QStringList{"A figure of 11850.0 t was found and not used: \"Ship A displaces 11 850 t\"."}));
     // Position first in the header: the last figure is the weight.
     const ParsedQuestion swapped = parse("Item LCG (m foap) Weight (t)\nNo. 3 hold 45.5 1 200\n");
     ASSERT_EQ(swapped.weights.size(), 1u);
     EXPECT_DOUBLE_EQ(swapped.weights[0].w_t, 1200.0);
     EXPECT_EQ(swapped.weights[0].lcg_foap_m, 45.5);
-    // A Word table's row with a weight and no position is named too.
+    // A Word table's row with a weight and no position leaves the table to
+    // the candidate, every row of it named.
     const ParsedQuestion word = parse("Item | Weight (t) | LCG (m foap)\nStores | 40 |\nNo. 1 | 10 | 5.0");
-    EXPECT_EQ(warnings_starting(word, "A figure of"),
-              QStringList{"A figure of 40.0 t was found and not used: \"Stores | 40 |\"."});
-    ASSERT_EQ(word.weights.size(), 1u);
+    EXPECT_EQ(warnings_starting(word, "A row of the table was found and not used"),
+              (QStringList{"A row of the table was found and not used: \"Stores | 40 |\".",
+                           "A row of the table was found and not used: \"No. 1 | 10 | 5.0\"."}));
+    EXPECT_TRUE(word.weights.empty());
 }
 
 TEST(ParserNumbers, ANumberInExponentFormIsNeverReadNorAnyPieceOfIt)

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QCheckBox>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -121,6 +122,11 @@ TEST_F(UploadTest, APaperOfSeveralQuestionsIsListedThenEachTakenToReviewOrTheory
     EXPECT_EQ(dialog.chosen_part->label, "Question 1");
     EXPECT_EQ(dialog.book_key.value_or(""), "A");
     EXPECT_TRUE(dialog.work_button->isVisibleTo(&dialog));
+    // The stores have no position: a figure not used, to be checked first.
+    EXPECT_EQ(dialog.note->text(), "Some figures on the paper were not used. Check them, then tick \"I have checked "
+                                   "the figures not used\".");
+    ASSERT_NE(dialog.checked_unused, nullptr);
+    dialog.checked_unused->setChecked(true);
     EXPECT_EQ(dialog.note->text(), "Nothing has been calculated yet.");
     const QStringList review = label_texts(&dialog);
     EXPECT_TRUE(review.contains("paper.pdf"));
@@ -226,6 +232,8 @@ TEST_F(UploadTest, ABadFigureAndAClearedTonnageAreNamedInRowOrderAndNothingIsHan
     forward->box->setText("six");
     ASSERT_FALSE(dialog.weight_rows.empty());
     dialog.weight_rows[0]->tonnes_box->clear();
+    ASSERT_NE(dialog.checked_unused, nullptr);
+    dialog.checked_unused->setChecked(true);
     QSignalSpy accepted(&dialog, &UploadView::questionAccepted);
     dialog.confirm();
     EXPECT_EQ(dialog.note->text(), "That is not a number: Draught forward, Loaded. Correct it and try again.");
@@ -250,6 +258,8 @@ TEST_F(UploadTest, ConfirmingHandsBackTheGivenAsTheBoxesSayIt)
     ASSERT_EQ(dialog.weight_rows.size(), 2u);
     EXPECT_EQ(dialog.weight_rows[1]->position_box->text(), "");  // the stores: no position
 
+    ASSERT_NE(dialog.checked_unused, nullptr);
+    dialog.checked_unused->setChecked(true);
     QSignalSpy accepted(&dialog, &UploadView::questionAccepted);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -77,9 +78,8 @@ QString shortfall_shown(const UploadView& dialog)
 }
 
 const QString LIST_SHORTFALL = QStringLiteral(
-    "Worked as P-LIST-FSM (%1) it needs each weight's Kg, its distance from the centreline and its side, which this "
-    "form has no boxes for, so it is not worked from here: choose P-LIST-FSM in Load a problem and enter the "
-    "question there.");
+    "Worked as P-LIST-FSM (%1) it needs displacement, each weight's Kg and each weight's TCG, which this form has no "
+    "boxes for, so it is not worked from here: choose P-LIST-FSM in Load a problem and enter the question there.");
 
 class UploadPapers : public ::testing::Test {
 protected:
@@ -168,8 +168,7 @@ TEST_F(UploadPapers, EveryQuestionOfACandidatesPaperIsWorkedAsSetOrNotAtAll)
         tied.type_buttons[1]->click();
         EXPECT_EQ(tied.chosen_type.value_or(""), "P-GZ-CRIT");
         EXPECT_TRUE(shortfall_shown(tied).startsWith("Worked as P-GZ-CRIT ("));
-        EXPECT_TRUE(shortfall_shown(tied).contains(
-            " it needs the displacement the curve is drawn at and each weight's Kg, which this form has no boxes for"));
+        EXPECT_TRUE(shortfall_shown(tied).contains(" it needs displacement, which this form has no boxes for"));
         EXPECT_FALSE(tied.work_button->isEnabled());
         tied.type_buttons[0]->click();
         EXPECT_EQ(shortfall_shown(tied), LIST_SHORTFALL.arg(list_name));
@@ -383,3 +382,136 @@ TEST_F(UploadPapers, APaperOverTheBoundSuggestsItsBookFromTheBoundedText)
 }
 
 }  // namespace
+
+TEST_F(UploadPapers, APaperOfLetteredPartsEachRepeatingItsLongStemIsHandedBackBounded)
+{
+    // 99 questions, each a long stem and 26 lettered parts: read as each
+    // part's whole text, the paper would be handed back as some forty
+    // million characters.
+    const QString sentence = QStringLiteral("Ship A floats at draughts F 6.20 m A 6.80 m in salt water. ");
+    const QString stem = sentence.repeated(15000 / sentence.size());
+    {
+        QString blocks;
+        for (int q = 1; q <= 99; ++q) {
+            blocks += papers::para(QStringLiteral("Question %1").arg(q)) + papers::para(stem);
+            for (char letter = 'a'; letter <= 'z'; ++letter) {
+                blocks += papers::para(QStringLiteral("(%1) Load %2 t at 50.0 m foap and calculate the draughts.")
+                                           .arg(QChar::fromLatin1(letter))
+                                           .arg(q * 10 + (letter - 'a')));
+            }
+        }
+        ASSERT_TRUE(papers::write_docx(at("parts.docx"), blocks));
+    }
+    reset_peak();
+    UploadView dialog;
+    std::atomic<int> clock{0};
+    std::atomic<bool> running{true};
+    std::thread ticker([&] {
+        while (running) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ++clock;
+        }
+    });
+    int last = 0;
+    int worst = 0;
+    QTimer timer;
+    timer.setInterval(100);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        worst = std::max(worst, clock - last);
+        last = clock;
+    });
+    timer.start();
+    last = clock;
+    dialog.load(at("parts.docx"));
+    worst = std::max(worst, clock - last);
+    timer.stop();
+    running = false;
+    ticker.join();
+    const double peak = peak_mb();
+    std::cout << "paper of 99 questions of 26 parts: state " << dialog.state().toStdString()
+              << ", most ticks missed in a row " << worst << ", peak resident " << peak << " MB\n";
+    EXPECT_LE(worst, 10);
+    EXPECT_LT(peak, 500.0);
+    ASSERT_EQ(dialog.state(), "questions") << label_texts(&dialog).join("\n").toStdString();
+    ASSERT_EQ(dialog.parts.size(), 99u);
+    // Each part is rebuilt as the reader gives it: the stem, a blank line and
+    // the part's own words.
+    const auto [text, read_here] = read_paper(at("parts.docx"));
+    ASSERT_EQ(read_here.size(), dialog.parts.size());
+    for (std::size_t q : {std::size_t{0}, std::size_t{57}, std::size_t{98}}) {
+        ASSERT_EQ(dialog.parts[q].parts.size(), 26u) << q;
+        ASSERT_EQ(read_here[q].parts.size(), 26u) << q;
+        for (std::size_t p = 0; p < 26; ++p) {
+            EXPECT_EQ(dialog.parts[q].parts[p].text, read_here[q].parts[p].text) << q << " " << p;
+            EXPECT_EQ(dialog.parts[q].parts[p].label, read_here[q].parts[p].label) << q << " " << p;
+        }
+    }
+    EXPECT_TRUE(dialog.parts[0].parts[1].text.contains(stem.trimmed()));
+    EXPECT_TRUE(dialog.parts[0].parts[1].text.endsWith("(b) Load 11 t at 50.0 m foap and calculate the draughts."));
+    // The list is laid out a few questions at a time; every card comes.
+    for (int i = 0; i < 100 && dialog.findChildren<QWidget*>(QStringLiteral("QuestionCard")).size() < 99; ++i) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(dialog.findChildren<QWidget*>(QStringLiteral("QuestionCard")).size(), 99);
+}
+
+TEST_F(UploadPapers, AQuestionOfNoTypeIsWorkedOnlyAsATypeChosenFromThoseTheFormCarries)
+{
+    // The KG question: no words name its type, and its Kg column has no box.
+    const QStringList lines = {
+        "A ship of displacement 8 640 t has KG 8.05 m. The following cargo is then loaded:",
+        "Item | Weight (t) | Kg (m) | LCG (m foap)",
+        "No. 1 hold | 300 | 4.2 | 100.0",
+        "No. 2 hold | 150 | 6.0 | 80.0",
+        "Calculate the final KG and GM.",
+    };
+    ASSERT_TRUE(papers::write_table_docx(at("kg.docx"), lines));
+    UploadView dialog;
+    dialog.load(at("kg.docx"));
+    ASSERT_EQ(dialog.state(), "review") << label_texts(&dialog).join("\n").toStdString();
+    EXPECT_FALSE(dialog.question->problem_guess.has_value());
+    // Offered: the types whose needs the form fills, and no other.
+    EXPECT_TRUE(dialog.type_choices.contains("P-TRIM-LCB"));
+    EXPECT_FALSE(dialog.type_choices.contains("P-KG-MOMENTS"));
+    EXPECT_FALSE(dialog.type_choices.contains("P-LIST-FSM"));
+    EXPECT_EQ(dialog.type_buttons.size(), static_cast<std::size_t>(dialog.type_choices.size()));
+    EXPECT_FALSE(dialog.work_button->isEnabled());
+    EXPECT_EQ(dialog.note->text(), "Say which kind of question this is before it is worked.");
+    dialog.confirm();
+    EXPECT_FALSE(dialog.given.has_value());
+    dialog.choose_type("P-KG-MOMENTS");
+    EXPECT_FALSE(dialog.chosen_type.has_value());
+
+    // Chosen, it waits still for the figures not used to be checked.
+    dialog.choose_type("P-TRIM-LCB");
+    ASSERT_NE(dialog.checked_unused, nullptr);
+    EXPECT_FALSE(dialog.work_button->isEnabled());
+    EXPECT_TRUE(dialog.note->text().contains("tick \"I have checked the figures not used\""));
+    EXPECT_TRUE(label_texts(&dialog).contains(
+        "A figure of 4.2 under \"Kg (m)\" was found and not used: \"No. 1 hold | 300 | 4.2 | 100.0\"."));
+    dialog.checked_unused->setChecked(true);
+    EXPECT_TRUE(dialog.work_button->isEnabled());
+    dialog.checked_unused->setChecked(false);
+    EXPECT_FALSE(dialog.work_button->isEnabled());
+    dialog.checked_unused->setChecked(true);
+    dialog.confirm();
+    // Its rows said neither load nor discharge only through the line over
+    // the table, which says loaded.
+    ASSERT_TRUE(dialog.given.has_value()) << dialog.note->text().toStdString();
+    EXPECT_EQ(dialog.problem_guess.value_or(""), "P-TRIM-LCB");
+    EXPECT_EQ(dialog.given->at("weights").size(), 2u);
+}
+
+TEST_F(UploadPapers, AQuestionWhoseEveryFigureIsReadNeedsNoTick)
+{
+    ASSERT_TRUE(papers::write_docx(
+        at("plain.docx"), papers::para("Ship A floats in salt water at draughts F 6.20 m A 6.80 m, displacement 14 000 t, "
+                                       "LCG 70.10 m foap.") +
+                              papers::para("Load 200 t at 50.0 m foap. Calculate the final draughts.")));
+    UploadView dialog;
+    dialog.load(at("plain.docx"));
+    ASSERT_EQ(dialog.state(), "review");
+    EXPECT_TRUE(dialog.question->not_used.isEmpty()) << dialog.question->not_used.join("\n").toStdString();
+    EXPECT_EQ(dialog.checked_unused, nullptr);
+    EXPECT_TRUE(dialog.work_button->isEnabled());
+}
