@@ -165,6 +165,8 @@ void UploadView::show_review()
                                                  "color: %2; }")
                                       .arg(TEAL_TINT, TEAL));
             button->setFixedHeight(32);
+            // A type's name is never cut: the button is at least as wide as its words.
+            button->setMinimumWidth(button->sizeHint().width());
             button->setCursor(Qt::PointingHandCursor);
             button->setAutoDefault(false);
             button->setProperty("problem", pid);

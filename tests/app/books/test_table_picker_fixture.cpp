@@ -45,7 +45,7 @@ public:
                      "13.2,6.457,6.785\n");
         folder.write("shipB_hydrostatics.csv", "");
         folder.write("shipA_hydrostatics.csv",
-                     "draught_m,displacement_sw_t,tpc_sw_t_per_cm\n"
+                     "draught_m,displacement_sw_t,tpc_fw_t_per_cm\n"
                      "10.0,21000,30.2\n"
                      "5.5,11000,\n"
                      "1.6,3000,20.05\n");
@@ -101,9 +101,11 @@ TEST_F(PickerOnFixture, AOneRowTableSaysSoInTheSingular)
 TEST_F(PickerOnFixture, ADescendingTableShowsItsRangeAsPrinted)
 {
     TablePicker picker("A");
-    EXPECT_EQ(picker.chosen_table.value_or(""), "shipA_hydrostatics");
+    ASSERT_EQ(picker.chosen_table.value_or(""), "shipA_hydrostatics");
+    ASSERT_NE(picker.model->table(), nullptr);
     EXPECT_EQ(printed_range_text(*picker.model->table()), "Draught 10.000 to 1.600 m");
-    // The blank TPC cell is blank on screen.
+    // The blank cell of a column that may be blank (the fresh-water TPC) is
+    // blank on screen.
     EXPECT_EQ(picker.model->data(picker.model->index(1, 2)).toString(), "");
     EXPECT_EQ(picker.model->data(picker.model->index(1, 0)).toString(), "5.500");
 }
