@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 
 namespace stability {
@@ -515,6 +516,16 @@ TankCapacity tank_capacity(const Ship* ship, std::optional<std::string> tank, st
     }
     out.note = given::over_capacity_note(*out.capacity_m3, *out.rd, weight_t, discharged || weight_t < 0.0);
     return out;
+}
+
+std::optional<std::string> TankCapacity::sentence() const
+{
+    if (!note) {
+        return std::nullopt;
+    }
+    std::string out = *note;
+    out.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(out.front())));
+    return out + ".";
 }
 
 }  // namespace stability

@@ -232,6 +232,10 @@ struct TankCapacity {
     std::optional<double> rd;
     /// The note over capacity, or nothing when the tank holds the weight.
     std::optional<std::string> note;
+
+    /// The note as a sentence of its own, for a stage's notes ("The tank
+    /// holds ... as stated."), or nothing.
+    std::optional<std::string> sentence() const;
 };
 TankCapacity tank_capacity(const Ship* ship, std::optional<std::string> tank, std::optional<double> stated_capacity_m3,
                            std::optional<double> rd, double weight_t, bool discharged);

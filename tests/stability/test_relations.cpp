@@ -37,12 +37,6 @@ struct Exemption {
 
 const Exemption EXEMPT[] = {
     {"P-GZ-*", "higher KG", "the GZ family's verdicts are the GZ unit's own, settled with it"},
-    {"P-KG-MOMENTS", "zero row",
-     "a row naming a tank of the book takes that tank's whole free surface whatever its weight: a row of nothing "
-     "into the same tank counts it again (the KG unit's reader; left open)"},
-    {"P-KG-MOMENTS", "two halves",
-     "a row naming a tank of the book takes that tank's whole free surface: two half rows into one tank count it "
-     "twice (the KG unit's reader; left open)"},
     // The compartments of the longitudinal strength types are stretches of
     // her length, not weights: a second row over one stretch overlaps it, and
     // the rows are read in the order they lie along her.

@@ -104,8 +104,10 @@ private:
     // Reading (gz_kg_question.cpp).
     void read_items();
     void read_entry(const Json& entry, const std::string& list_key, int sign);
-    /// (free surface moment, its words) of one entry.
-    std::pair<double, std::string> fsm_of(const Json& entry, const std::string& list_key);
+    /// (free surface moment, its words) of one entry of weight w_t: a tank of
+    /// the book gives its free surface to the first row that moves liquid in
+    /// or out of it, and none to a row of nothing or to its later rows.
+    std::pair<double, std::string> fsm_of(const Json& entry, const std::string& list_key, double w_t);
     /// The book, inferred on first need (again while it stays absent).
     const Ship* book();
 
@@ -152,6 +154,8 @@ private:
     std::optional<double> kg_initial_m;
     double fsm_initial_tm = 0.0;
     std::vector<KgItem> items;
+    /// The book's tanks whose free surface a row has already taken.
+    std::vector<std::string> tanks_with_surface;
     std::optional<double> km_stated_m;
     std::string km_key;
     bool km_constant = false;

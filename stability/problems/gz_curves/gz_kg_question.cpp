@@ -162,7 +162,7 @@ void KgSolver::read_entry(const Json& entry, const std::string& list_key, int si
     KgItem item;
     item.w_t = sign == 0 ? *weight : sign * std::fabs(*weight);
     item.kg_m = num(entry, figures::gz_item_kg);
-    const auto [fsm, words] = fsm_of(entry, list_key);
+    const auto [fsm, words] = fsm_of(entry, list_key, item.w_t);
     item.fsm_tm = fsm;
     item.note = words;
     item.name = text_of_row(entry, figures::gz_item_name)
@@ -181,7 +181,7 @@ void KgSolver::read_entry(const Json& entry, const std::string& list_key, int si
     items.push_back(std::move(item));
 }
 
-std::pair<double, std::string> KgSolver::fsm_of(const Json& entry, const std::string& list_key)
+std::pair<double, std::string> KgSolver::fsm_of(const Json& entry, const std::string& list_key, double w_t)
 {
     const FreeSurface surface = free_surface_of(entry, false);
     if (surface.moment_tm) {
@@ -209,6 +209,23 @@ std::pair<double, std::string> KgSolver::fsm_of(const Json& entry, const std::st
                 if (const auto found = row->find("free_surface_moment_of_inertia_m4"); found != row->end()) {
                     inertia = given::number(*found);
                 }
+            }
+            if (inertia) {
+                // The tank's free surface is the tank's, counted once however
+                // many rows fill or draw it; a row of nothing leaves it as the
+                // other rows have it.
+                if (w_t == 0.0) {
+                    return {0.0, ""};
+                }
+                const auto name = row->find("tank");
+                const std::string tank =
+                    name != row->end() && name->is_string() ? name->get<std::string>() : *tank_name;
+                for (const std::string& counted : tanks_with_surface) {
+                    if (counted == tank) {
+                        return {0.0, "free surface of " + tank + " counted with its first row"};
+                    }
+                }
+                tanks_with_surface.push_back(tank);
             }
         }
     }

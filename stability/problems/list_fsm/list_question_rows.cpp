@@ -162,7 +162,7 @@ Item tank_item(const Json& d, const RowContext& ctx)
         item.note = "slack, but no moment of inertia is available; no FSM formed";
     }
     if (capacity) {
-        if (auto erratum = given::over_capacity_note(*capacity, rd, item.w_t, item.w_t < 0.0)) {
+        if (const auto erratum = tank_capacity(nullptr, std::nullopt, capacity, rd, item.w_t, item.w_t < 0.0).note) {
             item.note += "; " + *erratum;
         }
     }

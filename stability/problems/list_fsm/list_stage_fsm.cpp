@@ -232,7 +232,8 @@ void ListSolver::tank_geometry(Stage& s)
                              sentence_figure(*t.depth_m, 3) + " m: the tank cannot hold it");
         }
         if (t.depth_m) {
-            if (auto erratum = given::over_capacity_sentence(t.length_m * b * *t.depth_m, rd, weight, false)) {
+            if (const auto erratum =
+                    tank_capacity(nullptr, std::nullopt, t.length_m * b * *t.depth_m, rd, weight, false).sentence()) {
                 s.note(*erratum);
             }
         }

@@ -296,7 +296,7 @@ void LollSolver::press_up()
         s.line("Weight of ballast = volume x RD", gx(*p.volume_m3) + " x " + fx(p.rd, 3), fx(*weight, 1) + " t");
     }
     if (weight && p.weight_t && p.volume_m3) {
-        if (auto erratum = given::over_capacity_sentence(*p.volume_m3, p.rd, *weight, false)) {
+        if (const auto erratum = tank_capacity(nullptr, std::nullopt, p.volume_m3, p.rd, *weight, false).sentence()) {
             s.note(*erratum);
         }
     }

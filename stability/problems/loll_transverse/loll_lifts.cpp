@@ -593,17 +593,6 @@ std::optional<double> LollSolver::capacity_at_offset(double offset_m) const
     return capacity;
 }
 
-void LollSolver::refuse_over_capacity(double weight_t, double full_t)
-{
-    // The books' own rule for a weight over a tank's capacity belongs here,
-    // once the books offer one helper for it; until then a tank holds no more
-    // than its capacity times the RD of what is in it.
-    if (weight_t > full_t + 0.05) {
-        throw ValueError("The weight transferred, " + sentence_figure(weight_t, 1) + " t, is more than the tank holds (" +
-                         sentence_figure(full_t, 1) + " t).");
-    }
-}
-
 void LollSolver::solve_dbtransfer()
 {
     programme = "double bottom transfer";
@@ -628,7 +617,11 @@ void LollSolver::solve_dbtransfer()
     }
     if (t.weight_t && volume && *volume > 0.0 && t.rd > 0.0) {
         const double full = *volume * t.rd;
-        refuse_over_capacity(std::fabs(*t.weight_t), full);
+        // A transfer moves liquid that is in the tank: more than it holds
+        // would put the levels outside both tanks, so it is not worked.
+        if (const auto over = tank_capacity(nullptr, std::nullopt, volume, t.rd, *t.weight_t, true).note) {
+            throw ValueError("The weight transferred cannot be moved: " + *over + ".");
+        }
         f = std::fabs(*t.weight_t) / full;
         f_label = "";
         s.line("Fraction of the tank moved = w / (capacity x RD)",

@@ -108,8 +108,6 @@ private:
     /// The capacity shared by the book's tanks lying `offset_m` off the
     /// centreline; nothing when none does, or tanks of different capacities do.
     std::optional<double> capacity_at_offset(double offset_m) const;
-    /// Refuses a weight over what the tank holds.
-    static void refuse_over_capacity(double weight_t, double full_t);
 
     /// Opens the next stage.
     Stage& open(const std::string& key, const std::string& title, const std::string& formula = {},

@@ -164,6 +164,47 @@ TEST_F(KgFamily, FreeSurfaceFromTheBooksTankRowsAndFromStatedInertia)
     EXPECT_EQ(stated.at("fsm_arrival_tm"), 120.0);
 }
 
+TEST_F(KgFamily, ABookTanksFreeSurfaceIsCountedOnceHoweverManyRowsFillIt)
+{
+    // 12500 t at KG 8.05 m; ballast at Kg 0.40 m into the book's tanks, whose
+    // inertias are 601 m4 (No. 2 centre) and 707 m4 (No. 3 centre).
+    const Json no2_120 = {{"tank", "No 2 DB tank (centre)"}, {"w_t", 120}, {"kg_m", 0.4}, {"liquid_rd", 1.025}};
+    const Json no2_60 = {{"tank", "No 2 DB tank (centre)"}, {"w_t", 60}, {"kg_m", 0.4}, {"liquid_rd", 1.025}};
+    const Json no2_60_spelt = {{"tank", "No. 2 D.B. tank centre"}, {"w_t", 60}, {"kg_m", 0.4}, {"liquid_rd", 1.025}};
+    const Json no2_nil = {{"tank", "No. 2 D.B. tank centre"}, {"w_t", 0}, {"kg_m", 0.4}, {"liquid_rd", 1.025}};
+    const Json no3_120 = {{"tank", "No. 3 D.B. tank centre"}, {"w_t", 120}, {"kg_m", 0.4}, {"liquid_rd", 1.025}};
+    const double no2 = 601 * 1.025;  // 616.0 t m
+    const double no3 = 707 * 1.025;  // 724.7 t m
+    struct Case {
+        const char* what;
+        Json rows;
+        double fsm_tm;
+        double kg_fluid_m;  // worked by hand
+    };
+    const Case cases[] = {
+        // (12500 x 8.05 + 120 x 0.40) / 12620 = 7.9773; + 616.0 / 12620 = 8.0261
+        {"one row", Json::array({no2_120}), no2, 8.0261},
+        {"two half rows", Json::array({no2_60, no2_60_spelt}), no2, 8.0261},
+        {"a row of nothing beside it", Json::array({no2_120, no2_nil}), no2, 8.0261},
+        // 100625 / 12500 = 8.05 with no free surface at all
+        {"a row of nothing alone", Json::array({no2_nil}), 0.0, 8.05},
+        // (100625 + 96) / 12740 = 7.9059; + 1340.7 / 12740 = 8.0111
+        {"two tanks", Json::array({no2_120, no3_120}), no2 + no3, 8.0111},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Json r = run({{"ship", "A"}, {"displacement_t", 12500}, {"kg_m", 8.05}, {"loaded", c.rows}});
+        // No free surface at all publishes none.
+        EXPECT_NEAR(r.value("fsm_tm", 0.0), c.fsm_tm, 1e-9);
+        EXPECT_NEAR(r.at("kg_fluid_m").get<double>(), c.kg_fluid_m, 5e-5);
+    }
+
+    const Json r = run({{"ship", "A"}, {"displacement_t", 12500}, {"kg_m", 8.05},
+                        {"loaded", Json::array({no2_60, no2_60_spelt})}});
+    EXPECT_EQ(line(stage(r, "read"), "  No. 2 D.B. tank centre").at("result"),
+              "+60.0 t at Kg 0.40 m  [free surface of No. 2 D.B. tank centre counted with its first row]");
+}
+
 TEST_F(KgFamily, ATankDrawingMoreThanItHoldsIsNotedAndStillUsed)
 {
     const Json r = run({{"ship", "A"},

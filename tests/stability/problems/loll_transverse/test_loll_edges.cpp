@@ -117,6 +117,21 @@ TEST_F(LollEdges, ATransferFractionOutsideNoughtToOneIsRefused)
                          "half a tank).");
 }
 
+TEST_F(LollEdges, ATransferOfMoreThanTheTankHoldsIsRefusedInTheSharedWords)
+{
+    auto moved = [&](double weight) {
+        const Json t = {{"weight_t", weight}, {"volume_m3", 200.0}, {"rd", 1.025}, {"tank_depth_m", 1.2},
+                        {"tcg_m", 4.5},       {"to_side", "port"}};
+        return solve("P-LIST-DISTRIB", {{"ship", "A"}, {"displacement_t", 13000.0}, {"kg_m", 7.2}, {"transfer", t}});
+    };
+    // 200 m3 x 1.025 = 205.0 t: all of it moves, the whole tank.
+    EXPECT_NEAR(number(moved(205.0), "gm_m"), 1.27, 1e-6);
+    EXPECT_THROW_MESSAGE(moved(230.0), ValueError,
+                         "The weight transferred cannot be moved: the tank holds 200 m3 x 1.025 = 205.0 t and the "
+                         "question draws 230.0 t from it, 25.0 t more than it can contain (an erratum in the question; "
+                         "the tank is slack either way).");
+}
+
 // ---------------------------------------------------------------------------
 // A box heeled past her deck edge publishes no heel, in every route.
 
