@@ -2,7 +2,6 @@
 
 #include "stability/figures_shared.h"
 #include "stability/errors.h"
-#include "stability/given_rules.h"
 #include "stability/numfmt.h"
 #include "stability/tables/store.h"
 
@@ -122,32 +121,6 @@ std::optional<double> item_weight(const Json& entry, std::string_view list_name)
                             : tank ? *tank + " (in " + list + ")"
                                    : "an item of " + list;
     throw ValueError(who + " states no weight: give it as w_t, weight_t or mass_t, in tonnes");
-}
-
-std::optional<TankLoad> tank_load_of(const Json& entry, double w_t, bool drawn)
-{
-    TankLoad load;
-    load.tank = text_of_row(entry, figures::gz_item_tank);
-    load.capacity_m3 = num(entry, figures::gz_item_capacity);
-    if (!load.tank && !load.capacity_m3) {
-        return std::nullopt;
-    }
-    load.name = load.tank.value_or(text_of_row(entry, figures::gz_item_name).value_or("the tank"));
-    load.rd = num(entry, figures::gz_item_liquid_rd);
-    load.w_t = w_t;
-    load.drawn = drawn || w_t < 0.0;
-    return load;
-}
-
-void refuse_tanks_over_capacity(const std::vector<TankLoad>& loads, const Ship* ship)
-{
-    for (const TankLoad& load : loads) {
-        const TankCapacity held = tank_capacity(load.tank ? ship : nullptr, load.tank, load.capacity_m3, load.rd,
-                                                load.w_t, load.drawn);
-        if (held.note) {
-            given::refuse_tank_over_capacity(load.name, *held.capacity_m3, *held.rd, load.w_t, load.drawn);
-        }
-    }
 }
 
 double sin_deg(double degrees)
