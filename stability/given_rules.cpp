@@ -5,6 +5,7 @@
 #include "stability/given_rules.h"
 
 #include "stability/errors.h"
+#include "stability/given_screens.h"
 #include "stability/numfmt.h"
 
 #include <cmath>
@@ -229,6 +230,14 @@ void refuse_upthrust_of_ship(double upthrust_t, double displacement_t)
                          sentence_figure(displacement_t, 1) +
                          " t displacement: the blocks would carry the whole ship (W - P at or below zero), so she is "
                          "no longer afloat and her GM cannot be worked");
+    }
+}
+
+void refuse_tank_over_capacity(std::string_view tank, double capacity_m3, double rd, double weight_t, bool drawn)
+{
+    if (const std::optional<std::string> words = over_capacity_words(capacity_m3, rd, weight_t, drawn)) {
+        throw ValueError(std::string(tank) + ": " + *words +
+                         ", so she cannot be in the condition assessed and no verdict is given on it");
     }
 }
 

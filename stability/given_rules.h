@@ -36,6 +36,10 @@ void refuse_upthrust_of_ship(double upthrust_t, double displacement_t);
 /// A height above the keel (`what`) that leaves a required draught at or
 /// below zero.
 void refuse_draught_at_keel(double draught_m, std::string_view what);
+/// A tank asked to take in or give up more than it holds, where a verdict
+/// hangs on the condition: `tank` as the question names it, the rest as
+/// over_capacity_note takes them.
+void refuse_tank_over_capacity(std::string_view tank, double capacity_m3, double rd, double weight_t, bool drawn);
 /// A space the book has no row for, or one named twice, or both full and
 /// part full: `names` as the question gives them, `known` the book's.
 void refuse_unknown_spaces(const std::vector<std::string>& names, const std::vector<std::string>& known,

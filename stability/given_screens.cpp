@@ -362,7 +362,7 @@ std::string stage_name(const Json& stage)
 
 }  // namespace
 
-std::optional<std::string> over_capacity_note(double capacity_m3, double rd, double weight_t, bool drawn)
+std::optional<std::string> over_capacity_words(double capacity_m3, double rd, double weight_t, bool drawn)
 {
     const double holds = capacity_m3 * rd;
     const double weight = std::fabs(weight_t);
@@ -371,9 +371,17 @@ std::optional<std::string> over_capacity_note(double capacity_m3, double rd, dou
     }
     return "the tank holds " + general(capacity_m3) + " m3 x " + fixed(rd, 3) + " = " + sentence_figure(holds, 1) +
            " t and the question " + (drawn ? "draws " : "puts ") + sentence_figure(weight, 1) +
-           (drawn ? " t from it, " : " t into it, ") + sentence_figure(weight - holds, 1) +
-           " t more than it can contain (an erratum in the question; " +
-           (drawn ? "the tank is slack either way)" : "the weight is worked as stated)");
+           (drawn ? " t from it, " : " t into it, ") + sentence_figure(weight - holds, 1) + " t more than it can contain";
+}
+
+std::optional<std::string> over_capacity_note(double capacity_m3, double rd, double weight_t, bool drawn)
+{
+    std::optional<std::string> note = over_capacity_words(capacity_m3, rd, weight_t, drawn);
+    if (note) {
+        *note += std::string(" (an erratum in the question; ") +
+                 (drawn ? "the tank is slack either way)" : "the weight is worked as stated)");
+    }
+    return note;
 }
 
 std::optional<std::string> over_capacity_sentence(double capacity_m3, double rd, double weight_t, bool drawn)

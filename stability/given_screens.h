@@ -105,6 +105,9 @@ void add_screen_notes(Json& results, const std::vector<std::string>& notes);
 /// {|w|:.1f} t into it, ... (an erratum in the question; the weight is worked
 /// as stated)". Nothing when the tank holds the weight (within 1e-6 t).
 std::optional<std::string> over_capacity_note(double capacity_m3, double rd, double weight_t, bool drawn);
+/// The note's own sum without its closing words ("the tank holds ... 169.7 t
+/// more than it can contain"), for a sentence that goes on differently.
+std::optional<std::string> over_capacity_words(double capacity_m3, double rd, double weight_t, bool drawn);
 /// The same note as a sentence of its own, for a stage's notes: "The tank
 /// holds ... as stated)."
 std::optional<std::string> over_capacity_sentence(double capacity_m3, double rd, double weight_t, bool drawn);

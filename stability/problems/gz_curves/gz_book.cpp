@@ -1,11 +1,12 @@
 // What the GZ unit reads from a book: the ship a question names or implies
 // (with the notes on a draught that disagrees with the book), the KN at her
-// displacement, and the KN again with its misprinted cells at the erratum's
-// fit.
+// displacement, the KN again with its misprinted cells at the erratum's fit,
+// and the capacity of a tank a weight goes into or out of.
 
 #include "stability/problems/gz_curves/gz_curve.h"
 
 #include "stability/errors.h"
+#include "stability/given_rules.h"
 #include "stability/numfmt.h"
 #include "stability/tables/store.h"
 
@@ -224,6 +225,35 @@ std::optional<KNSet> kn_on_fit(const KNSet& kn, std::vector<std::string>* mispri
     }
     fit.source = kn.source + ", the misprinted cells taken at the erratum's fit";
     return fit;
+}
+
+// ---------------------------------------------------------------------------
+// A tank's capacity
+
+std::optional<TankLoad> tank_load_of(const Json& entry, double w_t, bool drawn)
+{
+    TankLoad load;
+    load.tank = text_of_row(entry, figures::gz_item_tank);
+    load.capacity_m3 = num(entry, figures::gz_item_capacity);
+    if (!load.tank && !load.capacity_m3) {
+        return std::nullopt;
+    }
+    load.name = load.tank.value_or(text_of_row(entry, figures::gz_item_name).value_or("the tank"));
+    load.rd = num(entry, figures::gz_item_liquid_rd);
+    load.w_t = w_t;
+    load.drawn = drawn || w_t < 0.0;
+    return load;
+}
+
+void refuse_tanks_over_capacity(const std::vector<TankLoad>& loads, const Ship* ship)
+{
+    for (const TankLoad& load : loads) {
+        const TankCapacity held = tank_capacity(load.tank ? ship : nullptr, load.tank, load.capacity_m3, load.rd,
+                                                load.w_t, load.drawn);
+        if (held.note) {
+            given::refuse_tank_over_capacity(load.name, *held.capacity_m3, *held.rd, load.w_t, load.drawn);
+        }
+    }
 }
 
 }  // namespace stability::problems::gz

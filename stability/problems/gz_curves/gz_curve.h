@@ -136,6 +136,27 @@ FreeSurface free_surface_of(const Json& mapping, bool top, std::optional<double>
 /// states nothing and gives nothing.
 std::optional<double> item_weight(const Json& entry, std::string_view list_name);
 
+/// A weight line that goes into or out of a tank: the tank the line names
+/// (under `tank`), its stated capacity and its liquid's RD, with the weight.
+struct TankLoad {
+    /// The line as the working names it: its tank, else its name.
+    std::string name;
+    std::optional<std::string> tank;
+    std::optional<double> capacity_m3;
+    std::optional<double> rd;
+    /// Tonnes, negative drawn from the tank.
+    double w_t = 0.0;
+    bool drawn = false;
+};
+/// The tank of one weight line, or nothing when it names no tank and states
+/// no capacity.
+std::optional<TankLoad> tank_load_of(const Json& entry, double w_t, bool drawn);
+/// Refuses, naming the tank, a condition with a tank asked to hold more
+/// than it can (the capacity the question's, else the row of `ship`'s book
+/// for the named tank): a verdict is never given on a condition she cannot
+/// be in.
+void refuse_tanks_over_capacity(const std::vector<TankLoad>& loads, const Ship* ship);
+
 /// The sine of an angle in degrees.
 double sin_deg(double degrees);
 

@@ -102,7 +102,8 @@ private:
 
     /// The rows of each key, in order; a row with a weight and no Kg refuses
     /// the question.
-    std::vector<WeightRow> rows_of(std::initializer_list<std::pair<const given::FigureDef*, bool>> lists)
+    std::vector<WeightRow> rows_of(std::initializer_list<std::pair<const given::FigureDef*, bool>> lists,
+                                   bool consumed = false)
     {
         std::vector<WeightRow> rows;
         for (const auto& [list, positive] : lists) {
@@ -130,6 +131,9 @@ private:
                 const FreeSurface surface = free_surface_of(*e, false);
                 const double fsm = surface.moment_tm ? *surface.moment_tm : surface.tank_tm(water.rd()).value_or(0.0);
                 rows.push_back({named.value_or("weight"), positive ? std::fabs(*weight) : *weight, *kg, fsm});
+                if (auto load = tank_load_of(*e, rows.back().w_t, consumed)) {
+                    tank_loads.push_back(std::move(*load));
+                }
             }
         }
         return rows;
@@ -146,7 +150,8 @@ private:
                                   {&figures::gz_on_board_list, true},
                                   {&figures::gz_weights_list, false},
                                   {&figures::gz_items_list, false}});
-        weights_consumed = rows_of({{&figures::gz_consumed_list, false}, {&figures::gz_consumption_list, false}});
+        weights_consumed =
+            rows_of({{&figures::gz_consumed_list, false}, {&figures::gz_consumption_list, false}}, true);
     }
 
     Stage& stage_read()
@@ -334,6 +339,9 @@ private:
                 throw ValueError("no book can be entered at this displacement for a maximum KG");
             }
         }
+        // Before the first verdict: a tank that cannot hold its weight
+        // leaves no condition to judge.
+        refuse_tanks_over_capacity(tank_loads, &*ship);
         std::shared_ptr<const Table> table;
         try {
             table = ship->book().table("max_kg_imo");
@@ -425,6 +433,7 @@ private:
     std::optional<Ship> ship;
     std::vector<WeightRow> weights_loaded;
     std::vector<WeightRow> weights_consumed;
+    std::vector<TankLoad> tank_loads;
     double displacement_t = 0.0;
     double moment_tm = 0.0;
     double fsm_tm = 0.0;

@@ -150,6 +150,9 @@ GZQuestion::GZQuestion(const Json& g) : given(g)
                 notes.push_back("The free surface of " + item.name + ", " + fixed(item_fsm, 1) +
                                 " t m, is added to the ship's.");
             }
+            if (auto load = tank_load_of(entry, item.w_t, kind.sign < 0)) {
+                tank_loads.push_back(std::move(*load));
+            }
             weights.push_back(std::move(item));
         }
     }

@@ -60,6 +60,8 @@ struct GZQuestion {
     std::optional<double> inertia_fsm_tm;
 
     std::vector<GZWeight> weights;
+    /// The weights that go into or out of a tank, for its capacity.
+    std::vector<TankLoad> tank_loads;
 
     std::optional<double> km_m;
     std::optional<double> flooding_deg;

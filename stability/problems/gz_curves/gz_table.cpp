@@ -218,6 +218,9 @@ void GZSolver::stage_hydrostatics()
             s.note(note);
         }
     }
+    // The weights were worked into the condition above; a tank among them
+    // that cannot hold its weight leaves no condition to assess.
+    refuse_tanks_over_capacity(question.tank_loads, ship ? &*ship : nullptr);
     if (ship && displacement_t) {
         if (const auto light = ship->light_displacement_t()) {
             given::refuse_below_lightship(*displacement_t, *light, "a displacement", ship->title());

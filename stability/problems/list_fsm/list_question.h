@@ -75,6 +75,8 @@ struct Item {
     std::optional<double> liquid_rd;
     bool is_tank = false;
     std::optional<double> inertia_m4;
+    /// A tank row's stated capacity, m3.
+    std::optional<double> capacity_m3;
 
     /// 0 for a moment row or a row of nil weight; nothing without a Kg.
     std::optional<double> vert_moment_tm() const;

@@ -161,6 +161,7 @@ Item tank_item(const Json& d, const RowContext& ctx)
         item.fsm_tm = 0.0;
         item.note = "slack, but no moment of inertia is available; no FSM formed";
     }
+    item.capacity_m3 = capacity;
     if (capacity) {
         if (const auto erratum = tank_capacity(nullptr, std::nullopt, capacity, rd, item.w_t, item.w_t < 0.0).note) {
             item.note += "; " + *erratum;

@@ -4,6 +4,7 @@
 #include "stability/problems/list_fsm/list_solver.h"
 
 #include "stability/errors.h"
+#include "stability/given_rules.h"
 #include "stability/problems/list_fsm/list_text.h"
 #include "stability/problems/list_fsm/transverse.h"
 #include "stability/results.h"
@@ -337,6 +338,13 @@ void ListSolver::extra_compliance()
     }
     if (!max_kg) {
         return;
+    }
+    // The list is worked with the tank's note; a verdict is not given on a
+    // condition she cannot be in.
+    for (const Item& item : F.items) {
+        if (item.capacity_m3 && item.liquid_rd) {
+            given::refuse_tank_over_capacity(item.name, *item.capacity_m3, *item.liquid_rd, item.w_t, item.w_t < 0.0);
+        }
     }
     Stage& s = open("compliance", "Maximum permitted KG",
                     "Read the maximum KG table at the final displacement and compare the fluid KG", true);

@@ -264,6 +264,51 @@ TEST_F(GZCrit, WeightsCarryTheMomentUntilOneHasNoKg)
     EXPECT_THROW(run({{"displacement_t", 1000}, {"kg_m", 7.0}, {"consumed", {{{"w_t", 1500}}}}}), ValueError);
 }
 
+// A tank that cannot hold the weight put into or drawn from it leaves a
+// condition she cannot be in: no verdict is given on it, the solve is refused
+// with the sum. The capacity is the question's when stated, else the book's
+// row (No. 3 D.B. tank port, 210.3 m3 of water ballast: 215.6 t in salt water).
+TEST_F(GZCrit, ATankOverItsCapacityLeavesNoConditionToAssess)
+{
+    struct Case {
+        const char* list;
+        Json item;
+        const char* refusal;  // empty: assessed
+    };
+    const Case cases[] = {
+        {"loaded", {{"tank", "No. 3 D.B. tank port"}, {"w_t", 400}, {"kg_m", 0.73}},
+         "No. 3 D.B. tank port: the tank holds 210.3 m3 x 1.025 = 215.6 t and the question puts 400.0 t into it, "
+         "184.4 t more than it can contain, so she cannot be in the condition assessed and no verdict is given on it"},
+        {"loaded", {{"tank", "No. 3 D.B. tank port"}, {"w_t", 215}, {"kg_m", 0.73}}, ""},
+        {"consumed", {{"tank", "No. 3 D.B. tank port"}, {"w_t", 300}, {"kg_m", 0.73}},
+         "No. 3 D.B. tank port: the tank holds 210.3 m3 x 1.025 = 215.6 t and the question draws 300.0 t from it, "
+         "84.4 t more than it can contain, so she cannot be in the condition assessed and no verdict is given on it"},
+        // A negative weight under a list that keeps the sign is drawn; fresh
+        // water from the book's liquid: 64.8 m3 x 1.000.
+        {"weights", {{"tank", "Fresh water tank port"}, {"w_t", -100}, {"kg_m", 10.35}},
+         "Fresh water tank port: the tank holds 64.8 m3 x 1.000 = 64.8 t and the question draws 100.0 t from it, "
+         "35.2 t more than it can contain, so she cannot be in the condition assessed and no verdict is given on it"},
+        // The question's capacity and density, the line named by its name.
+        {"loaded", {{"name", "fuel oil"}, {"capacity_m3", 200}, {"liquid_rd", 0.95}, {"w_t", 250}, {"kg_m", 0.7}},
+         "fuel oil: the tank holds 200 m3 x 0.950 = 190.0 t and the question puts 250.0 t into it, 60.0 t more "
+         "than it can contain, so she cannot be in the condition assessed and no verdict is given on it"},
+        // The question's capacity stands before the book's: 400 m3 x 1.025 holds 410 t.
+        {"loaded", {{"tank", "No. 3 D.B. tank port"}, {"capacity_m3", 400}, {"w_t", 400}, {"kg_m", 0.73}}, ""},
+    };
+    const Json example = {{"ship", "A"}, {"displacement_t", 14250}, {"kg_m", 7.45}, {"fsm_tm", 1200},
+                          {"water_rd", 1.025}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item.dump());
+        Json given = example;
+        given[c.list] = Json::array({c.item});
+        if (*c.refusal) {
+            EXPECT_THROW_MESSAGE(run(given), ValueError, c.refusal);
+        } else {
+            EXPECT_TRUE(run(given).contains("complies"));
+        }
+    }
+}
+
 TEST_F(GZCrit, AStatedKmReplacesTheBooksOnlyBeyondTwoCentimetres)
 {
     const Json base = run({{"displacement_t", 15000}, {"kg_m", 7.8}});

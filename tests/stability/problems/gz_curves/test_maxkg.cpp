@@ -210,6 +210,47 @@ TEST_F(MaxKG, RefusalsAreSentences)
     }
 }
 
+// No margin is judged on a condition with a tank asked to hold more than it
+// can: the book's No. 1 D.B. tank centre holds 213.4 m3 x 1.025 = 218.7 t of
+// ballast, its fresh water tank port 64.8 m3 x 1.000 = 64.8 t. The refusal
+// comes before the first condition's verdict, whichever the route.
+TEST_F(MaxKG, ATankOverItsCapacityIsRefusedBeforeAnyVerdict)
+{
+    const Json example = {{"ship", "A"},
+                          {"displacement_t", 9000},
+                          {"kg_m", 8.3},
+                          {"loaded",
+                           {{{"name", "cargo lower hold"}, {"w_t", 2600}, {"kg_m", 5.4}},
+                            {{"name", "cargo tween deck"}, {"w_t", 900}, {"kg_m", 9.3}},
+                            {{"name", "fuel oil"}, {"w_t", 350}, {"kg_m", 0.7}, {"fsm_tm", 420}}}}};
+    struct Case {
+        const char* list;
+        Json item;
+        const char* refusal;  // empty: judged
+    };
+    const Case cases[] = {
+        {"loaded", {{"tank", "No. 1 D.B. tank centre"}, {"w_t", 300}, {"kg_m", 0.74}},
+         "No. 1 D.B. tank centre: the tank holds 213.4 m3 x 1.025 = 218.7 t and the question puts 300.0 t into it, "
+         "81.3 t more than it can contain, so she cannot be in the condition assessed and no verdict is given on it"},
+        {"loaded", {{"tank", "No. 1 D.B. tank centre"}, {"w_t", 200}, {"kg_m", 0.74}}, ""},
+        // Consumed on passage: the departure would pass its own verdict first.
+        {"consumed", {{"tank", "Fresh water tank port"}, {"w_t", 100}, {"kg_m", 10.35}},
+         "Fresh water tank port: the tank holds 64.8 m3 x 1.000 = 64.8 t and the question draws 100.0 t from it, "
+         "35.2 t more than it can contain, so she cannot be in the condition assessed and no verdict is given on it"},
+        {"consumed", {{"tank", "Fresh water tank port"}, {"w_t", 60}, {"kg_m", 10.35}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item.dump());
+        Json given = example;
+        given[c.list].push_back(c.item);
+        if (*c.refusal) {
+            EXPECT_THROW_MESSAGE(run(given), ValueError, c.refusal);
+        } else {
+            EXPECT_TRUE(run(given).contains("complies"));
+        }
+    }
+}
+
 /// (displacement, maximum KG) of each row of a book's maximum KG table.
 std::vector<std::pair<double, double>> max_kg_rows(const char* book, const char* role)
 {

@@ -540,6 +540,40 @@ TEST(ListFsm, HeeledDraughtAndCompliance)
     EXPECT_FALSE(books.solve(held({{"displacement_t", 13000}, {"kg_m", 7.8}, {"km_m", 9.0}})).contains("complies"));
 }
 
+// The list is worked with a tank over its capacity (with its note), but the
+// maximum KG check gives no verdict on a condition she cannot be in: 13000 t
+// is inside the table (7.80 m), so each tank below reaches the verdict.
+TEST(ListFsm, NoVerdictWithATankOverItsCapacity)
+{
+    Books books;
+    struct Case {
+        Json tank;
+        const char* refusal;  // empty: judged
+    };
+    const Case cases[] = {
+        {{{"tank", "No. 3 DB"}, {"state", "full"}, {"capacity_m3", 210.3}, {"rd", 1.025}, {"weight_t", 250},
+          {"kg_m", 0.73}},
+         "No. 3 DB: the tank holds 210.3 m3 x 1.025 = 215.6 t and the question puts 250.0 t into it, 34.4 t more "
+         "than it can contain, so she cannot be in the condition assessed and no verdict is given on it"},
+        {{{"tank", "No. 2 DB"}, {"state", "slack"}, {"capacity_m3", 100}, {"rd", 1.0}, {"w_t", -120}, {"kg_m", 0.8}},
+         "No. 2 DB: the tank holds 100 m3 x 1.000 = 100.0 t and the question draws 120.0 t from it, 20.0 t more "
+         "than it can contain, so she cannot be in the condition assessed and no verdict is given on it"},
+        {{{"tank", "No. 3 DB"}, {"state", "full"}, {"capacity_m3", 210.3}, {"rd", 1.025}, {"weight_t", 215.5},
+          {"kg_m", 0.73}},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tank.dump());
+        const Json question = {{"displacement_t", 13000}, {"kg_m", 7.0}, {"water_rd", 1.025},
+                               {"operations", Json::array({c.tank})}};
+        if (*c.refusal) {
+            EXPECT_THROW_MESSAGE(books.solve(question), ValueError, c.refusal);
+        } else {
+            EXPECT_TRUE(books.solve(question).contains("complies"));
+        }
+    }
+}
+
 TEST(ListFsm, WhichTankToOpenFirst)
 {
     Books books;
