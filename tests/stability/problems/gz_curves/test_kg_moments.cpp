@@ -588,17 +588,6 @@ TEST_F(KgFamily, NoWeightIsAdvisedWhenSheAlreadyHasTheGm)
     }
 }
 
-/// Ship A's GM on arrival with x loaded at kg_x onto W0 at KG0, KM read at
-/// the arrival displacement; nothing where the book ends.
-std::optional<double> gm_loaded(double W0, double kg0, double kg_x, double x)
-{
-    try {
-        return km_at(W0 + x) - (W0 * kg0 + x * kg_x) / (W0 + x);
-    } catch (const OutOfRangeError&) {
-        return std::nullopt;
-    }
-}
-
 TEST_F(KgFamily, TheWeightIsFoundOnTheLoadingSide)
 {
     // Worked by hand on Ship A's KM at the arrival displacement.
