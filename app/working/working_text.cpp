@@ -141,6 +141,15 @@ SplitResult split_result(const QString& text)
     }
     QString figure = m.captured(1);
     QString rest = text.mid(m.capturedEnd(1));
+    // A result that finishes the sum it starts from, "3780.0 / 3.0400 =
+    // 1243.42 t" or "55.6701 - +1.1766 = 54.494 m foap": the step's result is
+    // the figure after the last '=', not the first operand.
+    static const QRegularExpression chained(QStringLiteral(R"(^\s*(?:x|×|/|÷|-|−|\+)\s)"), UNICODE);
+    if (chained.match(rest).hasMatch()) {
+        if (const qsizetype last = rest.lastIndexOf(QLatin1Char('=')); last >= 0) {
+            return split_result(rest.mid(last + 1));
+        }
+    }
     // A result the engine rounds on the spot, "4.79782 -> 4.798 m" or
     // "+0.7028 m -> +0.703 m", carries the figure after the arrow forward;
     // that one is the step's result, and the arrow is no unit.

@@ -3,12 +3,16 @@
 // the copied text must give c from the figures printed beside it, rounded
 // half away from zero to c's decimals (one unit of slack in c's last place).
 // Checked on a small line table and over every worked example and catalogue
-// question as the engine works them now.
+// question as the engine works them now; and every line's expression and
+// result as the window tidies them (the texts the card, the script and the
+// copied text print) read by the engine tests' own grammar of a line.
 #include "app/fixtures/application.h"
 #include "app/fixtures/every_question.h"
 
 #include "app/script/script.h"
 #include "app/working/working.h"
+
+#include "support/line_arithmetic.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +168,40 @@ TEST(LinesMultiplyOut, EveryWrittenSubstitutionGivesItsResult)
         }
     }
     EXPECT_GT(checked, 10000);
+}
+
+// The window's tidied texts of every computed line, read as the engine's own
+// lines are: the expression against the result text, and against the figure
+// the card shows in large type. What the grammar cannot read is passed over
+// here (the engine's line test counts it by form).
+TEST(LinesMultiplyOut, EveryTidiedLineWorksOutByTheLineGrammar)
+{
+    test_app::application();
+    int read = 0;
+    for (const core_test::Question& q : core_test::every_question()) {
+        const Working& w = q.working;
+        for (int n = 1; n <= w.count(); ++n) {
+            for (const LineRec& line : w.computed_lines(n)) {
+                const std::string expression = s(w.expression_text(line));
+                std::vector<std::pair<const char*, std::string>> results = {{"result", s(w.result_text(line))}};
+                // The card's large figure, where it is one figure (a card may
+                // show the next step of a chain there, "4830.0 / 2.3400").
+                static const QRegularExpression one_figure(QStringLiteral(R"(^[+-]?[\d,]+(\.\d+)?$)"));
+                if (const ShownResult card = w.show_result(line);
+                    card.figure && one_figure.match(card.figure->trimmed()).hasMatch()) {
+                    results.emplace_back("card figure", s(*card.figure + QLatin1Char(' ') + card.unit));
+                }
+                for (const auto& [where, result] : results) {
+                    const testsupport::LineVerdict verdict = testsupport::check_line(expression, result);
+                    EXPECT_NE(verdict.kind, testsupport::LineVerdict::Kind::fails)
+                        << q.where << " stage " << n << ", " << where << ": \"" << expression << "\" = \"" << result
+                        << "\": " << verdict.why;
+                    read += verdict.kind == testsupport::LineVerdict::Kind::holds ? 1 : 0;
+                }
+            }
+        }
+    }
+    EXPECT_GT(read, 5000);
 }
 
 }  // namespace

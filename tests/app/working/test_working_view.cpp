@@ -41,6 +41,10 @@ TEST(WorkingText, SplitResultCutsFigureUnitAndMeaning)
         {"260.3 t m to port", "260.3", "t m", "to port"},
         {"12.5 t m/cm at the new draught", "12.5", "t m/cm", "at the new draught"},
         {"8.0 t more to load", "8.0", "t", "more to load"},
+        // A result that finishes its own sum: the figure after the last '='.
+        {"3780.0 / 3.0400 = 1243.42 t", "1243.42", "t", ""},
+        {"55.6701 - +1.1766 = 54.494 m foap", "54.494", "m foap", ""},
+        {"0.4417 = 44.17 per cent", "0.4417", "", "= 44.17 per cent"},
     };
     for (const Case& c : cases) {
         const SplitResult split = split_result(QString::fromUtf8(c.text));
