@@ -1,9 +1,11 @@
 #pragma once
-// Readers of a solve's stage record for the tests: a stage by its key, a line
-// by its label, a note by how it begins, and whether any figure came out not
-// finite. A test file takes the ones it reads with `using testsupport::...`.
+// Readers of a solve's stage record for the tests: a stage by its key (as a
+// pointer, a reference or a copy), a line by its label, a note by how it
+// begins, and whether any figure came out not finite. A test file takes the ones it reads with `using testsupport::...`.
 
 #include "stability/json.h"
+
+#include <gtest/gtest.h>
 
 #include <cctype>
 #include <cmath>
@@ -24,6 +26,25 @@ inline const stability::Json* stage(const stability::Json& results, const std::s
         }
     }
     return nullptr;
+}
+
+/// The stage record with this key (the first, or the `nth` from 0); a test
+/// failure and an empty record when there is none.
+inline const stability::Json& stage_ref(const stability::Json& results, const std::string& key, int nth = 0)
+{
+    if (const stability::Json* found = stage(results, key, nth)) {
+        return *found;
+    }
+    static const stability::Json none = stability::Json::object();
+    ADD_FAILURE() << "no stage " << key;
+    return none;
+}
+
+/// A copy of the stage record with this key; null when there is none.
+inline stability::Json stage_copy(const stability::Json& results, const std::string& key)
+{
+    const stability::Json* found = stage(results, key);
+    return found ? *found : stability::Json(nullptr);
 }
 
 /// The first line of the stage record whose label is exactly `label`; null

@@ -17,6 +17,7 @@
 namespace bilgetest {
 
 using testsupport::has_note;
+using testsupport::stage_ref;
 
 using stability::Json;
 
@@ -39,18 +40,6 @@ inline std::vector<std::string> keys(const Json& results)
         out.push_back(s.at("key").get<std::string>());
     }
     return out;
-}
-
-/// The first stage of that key; an empty object when there is none.
-inline const Json& stage(const Json& results, const std::string& key)
-{
-    static const Json none = Json::object();
-    for (const Json& s : results.at("_working")) {
-        if (s.at("key") == key) {
-            return s;
-        }
-    }
-    return none;
 }
 
 /// The first line of the stage with that label; an empty object when there is none.

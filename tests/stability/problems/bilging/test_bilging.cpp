@@ -121,7 +121,7 @@ TEST(Bilging, PermeabilityOfACargoAlone)
     EXPECT_NEAR(r["permeability_unrounded"].get<double>(), 0.487179, 1e-6);
     EXPECT_DOUBLE_EQ(r["solid_factor_used_m3_per_t"].get<double>(), 0.77);
     EXPECT_DOUBLE_EQ(r["solid_factor"].get<double>(), r["solid_factor_m3_per_t"].get<double>());
-    const Json& p = stage(r, "permeability");
+    const Json& p = stage_ref(r, "permeability");
     EXPECT_EQ(result_of(p, "Solid factor = 1 / RD"),
               "0.7692 m3/t, taken as 0.77 (rounded to 2 decimals, as the marking schemes do)");
     EXPECT_EQ(result_of(p, "Permeability mu = (SF - solid factor) / SF"), "0.4867 = 48.67 per cent");
@@ -130,7 +130,7 @@ TEST(Bilging, PermeabilityOfACargoAlone)
 
     const Json stated_dp = solve("P-PERMEABILITY", {{"cargo_rd", 1.3}, {"stowage_factor_m3_per_t", 1.5},
                                                     {"solid_factor_dp", 3}});
-    EXPECT_EQ(result_of(stage(stated_dp, "permeability"), "Solid factor = 1 / RD"),
+    EXPECT_EQ(result_of(stage_ref(stated_dp, "permeability"), "Solid factor = 1 / RD"),
               "0.7692 m3/t, taken as 0.769 (rounded to 3 decimals)");
 }
 
@@ -154,13 +154,13 @@ TEST(Bilging, WhatThePermeabilityStageSaysWithoutACompartment)
     };
     for (const Case& c : cases) {
         const Json r = solve("P-PERMEABILITY", c.given);
-        const Json& p = stage(r, "permeability");
+        const Json& p = stage_ref(r, "permeability");
         EXPECT_EQ(p["skipped"], c.skipped) << c.given.dump();
         EXPECT_EQ(p["notes"][0], c.note) << c.given.dump();
     }
     const Json overridden = solve("P-PERMEABILITY", {{"cargo_rd", 1.3}, {"stowage_factor", 1.5}, {"mu", 0.3}});
     EXPECT_DOUBLE_EQ(overridden["permeability"].get<double>(), 0.3);
-    EXPECT_EQ(result_of(stage(overridden, "permeability"), "Permeability"), "0.3 (given)");
+    EXPECT_EQ(result_of(stage_ref(overridden, "permeability"), "Permeability"), "0.3 (given)");
 }
 
 TEST(Bilging, TheReadStage)
@@ -169,7 +169,7 @@ TEST(Bilging, TheReadStage)
     given.erase("water_rd");
     given["mctc_sw_tm_per_cm"] = 150.0;
     const Json r = solve("P-BILGE-SIDE", given);
-    const Json& s = stage(r, "read");
+    const Json& s = stage_ref(r, "read");
     EXPECT_EQ(result_of(s, "Box"), "L 100 m  x  B 20 m  x  depth 9 m");
     EXPECT_EQ(result_of(s, "Draught"), "6.000 m even keel");
     EXPECT_EQ(result_of(s, "Water"), "salt water (RD 1.025) (assumed)");
@@ -192,14 +192,14 @@ TEST(Bilging, LostVolumeWhenTheBoxIsNotFullyDescribed)
     Json given = {{"draught_m", 6.0}, {"breadth_m", 20.0},
                   {"compartment", {{"length_m", 20.0}, {"permeability", 0.6}, {"flat_height_m", 4.0}}}};
     const Json r = solve("P-BILGE-MID", given);
-    const Json& s = stage(r, "lost");
+    const Json& s = stage_ref(r, "lost");
     EXPECT_EQ(s["lines"][0]["expression"], "0.600000 x 20 x 20 x (4.000 - 0)");
     EXPECT_DOUBLE_EQ(r["lost_volume_m3"].get<double>(), 0.6 * 20 * 20 * 4);
     EXPECT_TRUE(has_note(s, "The ship's length is not stated, so the sinkage cannot be found."));
 
     given.erase("draught_m");
     const Json skipped = solve("P-BILGE-MID", given);
-    EXPECT_TRUE(stage(skipped, "lost")["skipped"].get<bool>());
+    EXPECT_TRUE(stage_ref(skipped, "lost")["skipped"].get<bool>());
     EXPECT_EQ(skipped["programme"], "midship");
 }
 
@@ -217,7 +217,7 @@ TEST(Bilging, AMidshipCompartmentOpenToTheWaterline)
     EXPECT_NEAR(r["km_m"].get<double>(), 8.1944, 1e-4);
     EXPECT_NEAR(r["km_initial_m"].get<double>(), 8.5556, 1e-4);
     EXPECT_NEAR(r["gm_m"].get<double>(), 1.1944, 1e-4);
-    const Json& b = stage(r, "bilged");
+    const Json& b = stage_ref(r, "bilged");
     EXPECT_EQ(result_of(b, "Change in GM = change in KM (KG constant)"), "-0.3611 m (a loss of 0.361 m)");
     EXPECT_TRUE(has_note(b, "The flooded space runs keel to waterline, so the intact volume is a prism"));
     EXPECT_EQ(result_of(b, "  CHECK intact volume = L B d"), "passes");
@@ -225,7 +225,7 @@ TEST(Bilging, AMidshipCompartmentOpenToTheWaterline)
     EXPECT_EQ(b["table"]["rows"].size(), 3u);
     EXPECT_DOUBLE_EQ(b["table"]["totals"]["volume_m3"].get<double>(), 12000.0);
     EXPECT_DOUBLE_EQ(b["table"]["check_L_B_d_m3"].get<double>(), 12000.0);
-    EXPECT_EQ(result_of(stage(r, "sinkage"), "New draught d2 = d + sinkage"), "7.5000 m");
+    EXPECT_EQ(result_of(stage_ref(r, "sinkage"), "New draught d2 = d + sinkage"), "7.5000 m");
 }
 
 TEST(Bilging, AMidshipCompartmentUnderAFlat)
@@ -237,13 +237,13 @@ TEST(Bilging, AMidshipCompartmentUnderAFlat)
     EXPECT_NEAR(r["bm_m"].get<double>(), 5.5556, 1e-4);
     EXPECT_EQ(r["bm_unchanged"], "yes");
     EXPECT_EQ(r["waterline_below_the_flat"], "no");
-    EXPECT_TRUE(has_note(stage(r, "bilged"), "KB is NOT half the new draught"));
-    EXPECT_TRUE(has_note(stage(r, "bilged"), "The waterplane is untouched"));
-    EXPECT_EQ(stage(r, "sinkage")["lines"][1]["label"], "The space is capped by the flat at 4 m, below the waterline");
+    EXPECT_TRUE(has_note(stage_ref(r, "bilged"), "KB is NOT half the new draught"));
+    EXPECT_TRUE(has_note(stage_ref(r, "bilged"), "The waterplane is untouched"));
+    EXPECT_EQ(stage_ref(r, "sinkage")["lines"][1]["label"], "The space is capped by the flat at 4 m, below the waterline");
 
     // A flat above the waterline that the waterline does not reach leaves the space open.
     const Json open = solve("P-BILGE-FLAT", midship(9.0));
-    EXPECT_EQ(result_of(stage(open, "sinkage"), "Check against the flat"),
+    EXPECT_EQ(result_of(stage_ref(open, "sinkage"), "Check against the flat"),
               "the flat stays above the waterline, so the space is open to it and the waterplane IS holed");
     EXPECT_EQ(open["waterline_below_the_flat"], "yes");
 }
@@ -268,29 +268,29 @@ TEST(Bilging, TheRightingMoment)
         }
         const Json r = solve("P-BILGE-MID", given);
         EXPECT_EQ(r["gz_formula"], c.formula) << c.extra.dump();
-        EXPECT_NE(result_of(stage(r, "righting"), "GZ taken").find(c.why), std::string::npos) << c.extra.dump();
+        EXPECT_NE(result_of(stage_ref(r, "righting"), "GZ taken").find(c.why), std::string::npos) << c.extra.dump();
         EXPECT_DOUBLE_EQ(r["righting_moment_tm"].get<double>(),
                          r["displacement_t"].get<double>() * r["gz_m"].get<double>());
     }
     const Json whole = solve("P-BILGE-MID", with(midship(), "heel_deg", 10.0));
     EXPECT_TRUE(whole.contains("gz_10deg_m"));
     EXPECT_TRUE(whole.contains("righting_moment_10deg_tm"));
-    EXPECT_TRUE(stage(whole, "righting")["extra"].get<bool>());
+    EXPECT_TRUE(stage_ref(whole, "righting")["extra"].get<bool>());
 
     // With a depth: the deck-edge angle, and a heel beyond it still worked with its note.
     const Json deck = solve("P-BILGE-MID", with(with(midship(), "depth_m", 9.0), "heel_deg", 20.0));
     EXPECT_NEAR(deck["theta_deck_edge_deg"].get<double>(), std::atan(1.5 / 10.0) * 180.0 / std::numbers::pi, 1e-9);
-    EXPECT_TRUE(has_note(stage(deck, "righting"), "The deck edge is immersed at this angle"));
+    EXPECT_TRUE(has_note(stage_ref(deck, "righting"), "The deck edge is immersed at this angle"));
     const Json at_edge = solve("P-BILGE-MID", with(midship(), "depth_m", 9.0));
     EXPECT_DOUBLE_EQ(at_edge["gz_angle_deg"].get<double>(), at_edge["theta_deck_edge_deg"].get<double>());
-    EXPECT_TRUE(has_note(stage(at_edge, "righting"), "No angle is stated;"));
+    EXPECT_TRUE(has_note(stage_ref(at_edge, "righting"), "No angle is stated;"));
     // A heel to port (negative) rights as the same heel to starboard: the
     // space lies on the centreline, so the box is alike either side. The
     // working prints the heel's size, 12 degrees, never -12.
     const Json starboard = solve("P-BILGE-MID", with(midship(), "heel_deg", 12.0));
     const Json port = solve("P-BILGE-MID", with(midship(), "heel_deg", -12.0));
     EXPECT_EQ(port.dump(), starboard.dump());
-    EXPECT_EQ(result_of(stage(port, "read"), "Angle for the righting moment"), "12 degrees");
+    EXPECT_EQ(result_of(stage_ref(port, "read"), "Angle for the righting moment"), "12 degrees");
     // No KG: no righting stage.
     Json no_kg = with(midship(), "heel_deg", 12.0);
     no_kg.erase("kg_m");
@@ -345,24 +345,24 @@ TEST(Bilging, AnAfterCompartmentWithTheMctcDerived)
     EXPECT_NEAR(r["km_m"].get<double>(), 8.7778, 1e-4);
     EXPECT_NEAR(r["km_initial_m"].get<double>(), 9.1667, 1e-4);
 
-    const Json& lever = stage(r, "lever");
+    const Json& lever = stage_ref(r, "lever");
     EXPECT_EQ(result_of(lever, "  W x BB1"), "51250.0 t m, the same moment");
     EXPECT_NE(result_of(lever, "Check by the shift of B: BB1 = flooded volume x (x_c - L/2) / V").find("(forward)"),
               std::string::npos);
-    EXPECT_EQ(result_of(stage(r, "mctc"), "CHECK BM_L is of the order L^2 / (12 d)"), "ratio 0.73, passes");
-    EXPECT_TRUE(stage(r, "mctc")["table"].is_object());  // the KB table goes with the derived MCTC
-    EXPECT_TRUE(stage(r, "transverse")["table"].is_null());
-    EXPECT_TRUE(has_note(stage(r, "trim"), "The trim is a large fraction of the draught"));
-    EXPECT_EQ(result_of(stage(r, "trim"), "Draught aft = d2 + change aft"), "7.8806 -> 7.881 m");
-    EXPECT_TRUE(stage(r, "transverse")["extra"].get<bool>());
+    EXPECT_EQ(result_of(stage_ref(r, "mctc"), "CHECK BM_L is of the order L^2 / (12 d)"), "ratio 0.73, passes");
+    EXPECT_TRUE(stage_ref(r, "mctc")["table"].is_object());  // the KB table goes with the derived MCTC
+    EXPECT_TRUE(stage_ref(r, "transverse")["table"].is_null());
+    EXPECT_TRUE(has_note(stage_ref(r, "trim"), "The trim is a large fraction of the draught"));
+    EXPECT_EQ(result_of(stage_ref(r, "trim"), "Draught aft = d2 + change aft"), "7.8806 -> 7.881 m");
+    EXPECT_TRUE(stage_ref(r, "transverse")["extra"].get<bool>());
 }
 
 TEST(Bilging, AGivenMctcMovesTheKbTableToTheTransverseStage)
 {
     const Json r = solve("P-BILGE-END", with(aft_end(), "mctc_tm_per_cm", 120.0));
-    EXPECT_TRUE(stage(r, "mctc")["table"].is_null());
-    EXPECT_TRUE(stage(r, "transverse")["table"].is_object());
-    EXPECT_TRUE(has_note(stage(r, "mctc"), "KG is stated but not needed while MCTC is given."));
+    EXPECT_TRUE(stage_ref(r, "mctc")["table"].is_null());
+    EXPECT_TRUE(stage_ref(r, "transverse")["table"].is_object());
+    EXPECT_TRUE(has_note(stage_ref(r, "mctc"), "KG is stated but not needed while MCTC is given."));
     EXPECT_NEAR(r["kb_m"].get<double>(), 2.7778, 1e-4);
     EXPECT_NEAR(r["change_of_trim_cm"].get<double>(), 51250.0 / 120.0, 1e-9);
 
@@ -372,7 +372,7 @@ TEST(Bilging, AGivenMctcMovesTheKbTableToTheTransverseStage)
     const Json d = solve("P-BILGE-END", dock);
     EXPECT_NEAR(d["mctc_tm_per_cm"].get<double>(), 120.0 * 1.010 / 1.025, 1e-12);
     EXPECT_DOUBLE_EQ(d["mctc_dock_tm_per_cm"].get<double>(), d["mctc_tm_per_cm"].get<double>());
-    EXPECT_TRUE(has_note(stage(d, "mctc"), "Failing to correct the MCTC for density"));
+    EXPECT_TRUE(has_note(stage_ref(d, "mctc"), "Failing to correct the MCTC for density"));
 }
 
 TEST(Bilging, AForwardCompartmentTrimsHerByTheHead)
@@ -387,7 +387,7 @@ TEST(Bilging, AForwardCompartmentTrimsHerByTheHead)
     EXPECT_TRUE(r.contains("change_of_trim_m_by_head"));
     EXPECT_FALSE(r.contains("change_of_trim_m_by_stern"));
     EXPECT_GT(r["draught_fwd_final_m"].get<double>(), r["draught_aft_final_m"].get<double>());
-    EXPECT_NE(result_of(stage(r, "lever"), "Check by the shift of B: BB1 = flooded volume x (x_c - L/2) / V")
+    EXPECT_NE(result_of(stage_ref(r, "lever"), "Check by the shift of B: BB1 = flooded volume x (x_c - L/2) / V")
                   .find("(aft)"),
               std::string::npos);
 }
@@ -401,14 +401,14 @@ TEST(Bilging, AnEndSpaceUnderAFlatTrimsOnTheWholeCappedVolume)
     given["compartment"]["length_m"] = 30.0;
     given["compartment"]["flat_height_m"] = 5.5;
     const Json r = solve("P-BILGE-END", given);
-    const Json& sinkage = stage(r, "sinkage");
+    const Json& sinkage = stage_ref(r, "sinkage");
     EXPECT_EQ(sinkage["lines"][1]["label"], "The flat at 5.5 m is ABOVE the initial waterline");
     const double capped = 30.0 * 20.0 * 5.5;
     EXPECT_NEAR(r["flooded_volume_final_m3"].get<double>(), capped, 1e-9);
     EXPECT_NEAR(r["lcf_final_from_aft_m"].get<double>(), 50.0, 1e-12);
     EXPECT_NEAR(r["trimming_moment_tm"].get<double>(), capped * 1.025 * 35.0, 1e-6);
-    EXPECT_NE(result_of(stage(r, "lever"), "  W x BB1").find(", the same moment"), std::string::npos);
-    EXPECT_TRUE(has_note(stage(r, "trim"), "The LCF is at midships"));
+    EXPECT_NE(result_of(stage_ref(r, "lever"), "  W x BB1").find(", the same moment"), std::string::npos);
+    EXPECT_TRUE(has_note(stage_ref(r, "trim"), "The LCF is at midships"));
 }
 
 TEST(Bilging, NoMctcStopsTheEndStagesAtTheTrim)
@@ -416,9 +416,9 @@ TEST(Bilging, NoMctcStopsTheEndStagesAtTheTrim)
     Json given = aft_end();
     given.erase("kg_m");
     const Json r = solve("P-BILGE-END", given);
-    EXPECT_TRUE(stage(r, "trim")["skipped"].get<bool>());
-    EXPECT_EQ(stage(r, "trim")["notes"][0], "No MCTC, so the trim cannot be found.");
-    EXPECT_TRUE(has_note(stage(r, "mctc"), "No KG is stated, so GM_L and the MCTC cannot be formed;"));
+    EXPECT_TRUE(stage_ref(r, "trim")["skipped"].get<bool>());
+    EXPECT_EQ(stage_ref(r, "trim")["notes"][0], "No MCTC, so the trim cannot be found.");
+    EXPECT_TRUE(has_note(stage_ref(r, "mctc"), "No KG is stated, so GM_L and the MCTC cannot be formed;"));
     EXPECT_TRUE(r.contains("bml_m"));
     EXPECT_FALSE(r.contains("mctc_tm_per_cm"));
 }
@@ -445,16 +445,16 @@ TEST(Bilging, ASideCompartmentAndItsList)
     for (const char* alias : {"waterplane_centroid_shift_m", "waterplane_centroid_off_cl_m", "bb_h_m", "bbh_m"}) {
         EXPECT_EQ(r[alias], r["bb1_m"]) << alias;
     }
-    const Json& ls = stage(r, "list");
+    const Json& ls = stage_ref(r, "list");
     EXPECT_NE(result_of(ls, "List").find(" degrees to starboard (side assumed)"), std::string::npos);
-    EXPECT_EQ(result_of(stage(r, "shift"), "Check by moments of volume: flooded volume x s / V"), "0.3947 m, the same");
+    EXPECT_EQ(result_of(stage_ref(r, "shift"), "Check by moments of volume: flooded volume x s / V"), "0.3947 m, the same");
     EXPECT_FALSE(r.contains("clearance_m"));
 
     Json port = side_20_by_5();
     port["compartment"]["side"] = "port";
     const Json p = solve("P-BILGE-SIDE", port);
     EXPECT_EQ(p["list_side"], "port");
-    EXPECT_NE(result_of(stage(p, "shift"), "Shift of F (and of B) = a s / (L B - a)").find("toward the starboard side"),
+    EXPECT_NE(result_of(stage_ref(p, "shift"), "Shift of F (and of B) = a s / (L B - a)").find("toward the starboard side"),
               std::string::npos);
 }
 
@@ -467,7 +467,7 @@ TEST(Bilging, ASideSpaceAboveATankTopShiftsBByMomentsOfVolume)
     const double by_moments = r["flooded_volume_final_m3"].get<double>() * 7.5 / 12000.0;
     EXPECT_NEAR(r["bb1_m"].get<double>(), by_moments, 1e-12);
     EXPECT_LT(r["bb1_m"].get<double>(), r["ff1_m"].get<double>());
-    const std::string check = result_of(stage(r, "shift"), "Check by moments of volume: flooded volume x s / V");
+    const std::string check = result_of(stage_ref(r, "shift"), "Check by moments of volume: flooded volume x s / V");
     EXPECT_EQ(check.find(", the same"), std::string::npos);
     EXPECT_NEAR(r["tan_list"].get<double>(), by_moments / r["gm_m"].get<double>(), 1e-12);
 }
@@ -481,7 +481,7 @@ TEST(Bilging, TheHeeledDraughtAndTheClearance)
     EXPECT_NEAR(r["clearance_m"].get<double>(), 9.0 - heeled, 1e-12);
     // The depth is read as the depth of water, and she grounds on it.
     ASSERT_LT(9.0 - heeled, 0.0);
-    const std::string clearance = result_of(stage(r, "list"), "Clearance = depth of water - heeled draught");
+    const std::string clearance = result_of(stage_ref(r, "list"), "Clearance = depth of water - heeled draught");
     EXPECT_NE(clearance.find(" m (she grounds)"), std::string::npos);
 
     const Json deep = solve("P-BILGE-SIDE", with(side_20_by_5(), "water_depth_m", 14.0));
@@ -491,8 +491,8 @@ TEST(Bilging, TheHeeledDraughtAndTheClearance)
 TEST(Bilging, ASideCompartmentWithoutPositiveGmHasNoList)
 {
     const Json r = solve("P-BILGE-SIDE", with(side_20_by_5(), "kg_m", 8.5));
-    EXPECT_TRUE(stage(r, "list")["skipped"].get<bool>());
-    EXPECT_EQ(stage(r, "list")["notes"][0], "GM is not positive; there is no angle of list, she lolls or capsizes.");
+    EXPECT_TRUE(stage_ref(r, "list")["skipped"].get<bool>());
+    EXPECT_EQ(stage_ref(r, "list")["notes"][0], "GM is not positive; there is no angle of list, she lolls or capsizes.");
     EXPECT_FALSE(r.contains("list_deg"));
     expect_clean(r, "negative GM");
 }
@@ -514,8 +514,8 @@ TEST(Bilging, AnIntactTankFilledFromTheSeaIsAddedWeight)
     EXPECT_NEAR(r["km_b_m"].get<double>(), 6.6752, 1e-4);
     EXPECT_NEAR(r["kg_b_m"].get<double>(), 5.7028, 1e-4);
     EXPECT_NEAR(r["gm_b_m"].get<double>(), 0.9723, 1e-4);
-    EXPECT_TRUE(has_note(stage(r, "full"), "The tank is intact and open only to the pump: this is ADDED WEIGHT"));
-    EXPECT_EQ(stage(r, "full")["table"]["rows"].size(), 2u);
+    EXPECT_TRUE(has_note(stage_ref(r, "full"), "The tank is intact and open only to the pump: this is ADDED WEIGHT"));
+    EXPECT_EQ(stage_ref(r, "full")["table"]["rows"].size(), 2u);
     EXPECT_FALSE(r.contains("draught_final_m"));
 
     given["tank_ullage_m"] = 0.5;
@@ -562,10 +562,10 @@ TEST(Bilging, LetteredCasesAreWorkedInTheOrderWritten)
     EXPECT_NEAR(r["draught_final_c_m"].get<double>(), 3.0 * 500.0 / 350.0, 1e-12);
     EXPECT_EQ(r["waterplane_c"], "lost");
     EXPECT_FALSE(r.contains("sinkage_a_m"));
-    EXPECT_EQ(stage(r, "case_b")["title"], "Case (b): draught 4 m, below a watertight flat 5 m above the keel");
-    EXPECT_EQ(result_of(stage(r, "read"), "Cases"),
+    EXPECT_EQ(stage_ref(r, "case_b")["title"], "Case (b): draught 4 m, below a watertight flat 5 m above the keel");
+    EXPECT_EQ(result_of(stage_ref(r, "read"), "Cases"),
               "(b) draught 4 m, under a flat, (a) draught 4 m, (c) draught 3 m");
-    EXPECT_EQ(stage(r, "case_b")["results"].size(), 2u);
+    EXPECT_EQ(stage_ref(r, "case_b")["results"].size(), 2u);
 
     given["case_c"]["length_m"] = 50.0;
     EXPECT_THROW_MESSAGE(solve("P-BILGE-FLAT", given), ValueError, "the flooded footprint exceeds the waterplane");

@@ -108,8 +108,8 @@ TEST(BilgingEdges, AnEndCompartmentThatDrownsTheDeckSaysWhichEnd)
         EXPECT_EQ(fwd > row.depth, row.drowned);
         const std::string note = "The deck is under water at the forward end (" + fixed(fwd, 3) +
                                  " m against a depth of " + general(row.depth) + " m)";
-        EXPECT_EQ(has_note(stage(r, "trim"), note), row.drowned);
-        EXPECT_EQ(has_note(stage(r, "trim"), "The deck is under water"), row.drowned);
+        EXPECT_EQ(has_note(stage_ref(r, "trim"), note), row.drowned);
+        EXPECT_EQ(has_note(stage_ref(r, "trim"), "The deck is under water"), row.drowned);
     }
 }
 
@@ -132,6 +132,6 @@ TEST(BilgingEdges, ASideSpaceOfPermeabilityNoughtFloodsNothing)
             "P-BILGE-SIDE",
             with(box(), "compartment",
                  {{"length_m", 20.0}, {"breadth_m", breadth}, {"side", "starboard"}, {"permeability", row.mu}}));
-        EXPECT_EQ(result_of(stage(r, "list"), "List"), row.list);
+        EXPECT_EQ(result_of(stage_ref(r, "list"), "List"), row.list);
     }
 }

@@ -12,6 +12,7 @@
 // Ship B (LBP 185.0 m, draughts 8.0 and 9.0 m) has no light displacement;
 // MV Dududeraz has Ship A's hydrostatics and no LBP at all.
 
+#include "support/stages.h"
 #include "support/support.h"
 
 #include "stability/stability.h"
@@ -19,6 +20,8 @@
 #include <memory>
 
 namespace dockfixture {
+
+using testsupport::stage_copy;
 
 inline const char* SHIP_A_HYDROSTATICS =
     "draught_m,displacement_sw_t,displacement_fw_t,tpc_sw_t_per_cm,mctc_sw_tm_per_cm,lcb_foap_m,lcf_foap_m,km_m\n"
@@ -57,17 +60,6 @@ inline stability::Json solve(const std::string& id, const stability::Json& given
 {
     books();
     return stability::solve(id, given);
-}
-
-/// The stage record keyed `key` (null when there is none).
-inline stability::Json stage_of(const stability::Json& results, const std::string& key)
-{
-    for (const auto& record : results["_working"]) {
-        if (record["key"] == key) {
-            return record;
-        }
-    }
-    return nullptr;
 }
 
 /// The result text of the first line of a stage whose label is `label`.

@@ -11,7 +11,7 @@ using dockfixture::has_note;
 using dockfixture::keys_of;
 using dockfixture::line_expression;
 using dockfixture::line_result;
-using dockfixture::stage_of;
+using dockfixture::stage_copy;
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST(DockTest, TheGmAtTheCriticalInstantRunsItsStagesInOrder)
               (std::vector<std::string>{"read", "tmd", "floating", "p", "critical", "loss", "gm_ci", "lost_weight"}));
     EXPECT_EQ(r["programme"], "GM at the critical instant");
     EXPECT_EQ(r["problem"], "P-DOCK");
-    Json tmd = stage_of(r, "tmd");
+    Json tmd = stage_copy(r, "tmd");
     EXPECT_EQ(line_result(tmd, "Initial trim = A - F"), "+1.000 m = +100.0 cm (by the stern)");
     EXPECT_EQ(line_result(tmd, "AMD = (A + F) / 2"), "5.500 m");
     EXPECT_EQ(line_result(tmd, "TMD = AMD + correction"), "5.49091 -> 5.491 m");
@@ -61,10 +61,10 @@ TEST(DockTest, TheGmAtTheCriticalInstantRunsItsStagesInOrder)
     double mctc = number(r, "mctc_tm_per_cm");
     EXPECT_NEAR(mctc, 190.0 + 10.0 * (5.491 - 4.0), 1e-9);
     EXPECT_NEAR(number(r, "p_force_t"), 100.0 * mctc / 70.0, 1e-9);
-    EXPECT_EQ(line_result(stage_of(r, "p"), "Lever"), "LCF from the AP = 70.000 m (she lands aft first, where P acts)");
+    EXPECT_EQ(line_result(stage_copy(r, "p"), "Lever"), "LCF from the AP = 70.000 m (she lands aft first, where P acts)");
 
     // The KM is re-read at W - P; the loss is over the displacement afloat.
-    Json critical = stage_of(r, "critical");
+    Json critical = stage_copy(r, "critical");
     EXPECT_EQ(critical["notes"][0].get<std::string>().rfind("GM at the critical instant: KM is refined", 0), 0u);
     EXPECT_EQ(critical["table_reads"][0]["purpose"], "the book re-entered at the displacement less P");
     double w = number(r, "displacement_t");
@@ -80,7 +80,7 @@ TEST(DockTest, TheGmAtTheCriticalInstantRunsItsStagesInOrder)
     EXPECT_FALSE(r.contains("allowable_loss_m")); // only the maximum-trim problem has an allowable loss
 
     // Both bookkeepings give the same righting moment.
-    Json extra = stage_of(r, "lost_weight");
+    Json extra = stage_copy(r, "lost_weight");
     EXPECT_TRUE(extra["extra"].get<bool>());
     EXPECT_NEAR(number(r, "righting_moment_method1_tm"), number(r, "righting_moment_method2_tm"), 1e-6);
     EXPECT_EQ(line_result(extra, "Righting moment at 5 deg, method 1 = W x GM_ci x sin"),
@@ -92,7 +92,7 @@ TEST(DockTest, AnLcfAmidshipsIsWordedForwardOfItAndNeedsNoCorrection)
 {
     Json r =
         dock({{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"lcf_foap_m", 70.0}, {"lbp_m", 140.0}, {"kg_m", 7.5}});
-    Json tmd = stage_of(r, "tmd");
+    Json tmd = stage_copy(r, "tmd");
     EXPECT_EQ(line_result(tmd, "LCF"), "70.000 m foap (stated in the question)");
     EXPECT_EQ(line_result(tmd, "LBP/2 - LCF"), "+0.000 m (LCF forward of midships)");
     EXPECT_EQ(line_result(tmd, "TMD = AMD + correction"), "5.50000 -> 5.500 m");
@@ -103,7 +103,7 @@ TEST(DockTest, AnLcfAmidshipsIsWordedForwardOfItAndNeedsNoCorrection)
 TEST(DockTest, AnEvenKeelPutsNoWeightOnTheBlocks)
 {
     Json r = dock({{"draught_even_keel_m", 5.0}, {"kg_m", 7.5}});
-    EXPECT_EQ(line_result(stage_of(r, "p"), "Even keel"),
+    EXPECT_EQ(line_result(stage_copy(r, "p"), "Even keel"),
               "she lands along the whole keel at once; P at the critical instant is nil");
     EXPECT_DOUBLE_EQ(number(r, "p_force_t"), 0.0);
     EXPECT_DOUBLE_EQ(number(r, "displacement_at_ci_t"), 12500.0);
@@ -112,14 +112,14 @@ TEST(DockTest, AnEvenKeelPutsNoWeightOnTheBlocks)
 
     // An even-keel draught with a stated trim: the stage "tmd" says 0, the condition carries the trim.
     r = dock({{"draught_even_keel_m", 5.0}, {"trim_by_stern_m", 0.5}, {"kg_m", 7.5}});
-    EXPECT_DOUBLE_EQ(stage_of(r, "tmd")["results"]["trim_cm"].get<double>(), 0.0);
+    EXPECT_DOUBLE_EQ(stage_copy(r, "tmd")["results"]["trim_cm"].get<double>(), 0.0);
     EXPECT_DOUBLE_EQ(number(r, "trim_cm"), 50.0);
 }
 
 TEST(DockTest, AHeadTrimPutsPAtTheForeEnd)
 {
     Json r = dock({{"draught_fwd_m", 6.0}, {"draught_aft_m", 5.0}, {"kg_m", 7.5}});
-    Json p = stage_of(r, "p");
+    Json p = stage_copy(r, "p");
     EXPECT_EQ(line_result(p, "Lever"),
               "LBP - LCF = 137.50 - 70.000 = 67.500 m (she trims by the head and lands forward first)");
     EXPECT_NEAR(number(r, "p_force_t"), 100.0 * number(r, "mctc_tm_per_cm") / 67.5, 1e-9);
@@ -143,10 +143,10 @@ TEST(DockTest, TheWordsOfTheLeverAndTheLandingFollowTheTrim)
     };
     for (const Case& c : cases) {
         Json r = dock({{"draught_fwd_m", c.fwd}, {"draught_aft_m", c.aft}, {"kg_m", 7.5}});
-        Json p = stage_of(r, "p");
+        Json p = stage_copy(r, "p");
         ASSERT_EQ(p["notes"].size(), 1u) << c.fwd;
         EXPECT_EQ(p["notes"][0].get<std::string>().rfind(c.note_start, 0), 0u) << p["notes"][0];
-        Json critical = stage_of(r, "critical");
+        Json critical = stage_copy(r, "critical");
         EXPECT_NE(line_result(critical, c.landing).rfind("<no line", 0), 0u) << c.landing;
     }
 }
@@ -156,14 +156,14 @@ TEST(DockTest, EveryFourDecimalMetreFigureCarriesItsThreeDecimalPrinting)
     Json r = dock({{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}});
     const double km_ci = number(r, "km_at_ci_m");
     const double loss = number(r, "loss_of_gm_m");
-    EXPECT_EQ(line_result(stage_of(r, "critical"), "KM at the critical instant").rfind(
+    EXPECT_EQ(line_result(stage_copy(r, "critical"), "KM at the critical instant").rfind(
                   to_three(km_ci) + " m (re-read at ", 0),
               0u);
-    EXPECT_EQ(line_result(stage_of(r, "loss"), "loss = P x KM / W"), to_three(loss) + " m");
-    Json gm = stage_of(r, "gm_ci");
+    EXPECT_EQ(line_result(stage_copy(r, "loss"), "loss = P x KM / W"), to_three(loss) + " m");
+    Json gm = stage_copy(r, "gm_ci");
     EXPECT_EQ(line_result(gm, "GM solid = KM_ci - KG"),
               to_three(number(r, "gm_solid_m")) + " m");
-    Json extra = stage_of(r, "lost_weight");
+    Json extra = stage_copy(r, "lost_weight");
     const double gvm = number(r, "gm_effective_method2_m");
     EXPECT_EQ(line_result(extra, "GvM = KM_ci - KG - GGv"), to_three(gvm) + " m");
 }
@@ -172,7 +172,7 @@ TEST(DockTest, TheKmRuleDecidesWhetherTheBookIsReEntered)
 {
     // Held constant with a TPC known: the draught comes from P / TPC, no second entry.
     Json r = dock({{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}, {"km_constant", true}});
-    Json critical = stage_of(r, "critical");
+    Json critical = stage_copy(r, "critical");
     EXPECT_TRUE(critical["table_reads"].empty());
     EXPECT_EQ(critical["notes"][0], "KM rule as the question directs: constant (km_constant: True).");
     EXPECT_NEAR(number(r, "draught_at_ci_m"), number(r, "tmd_m") - number(r, "p_force_t") / 25.0 / 100.0, 1e-12);
@@ -181,7 +181,7 @@ TEST(DockTest, TheKmRuleDecidesWhetherTheBookIsReEntered)
 
     // A KM stated for the critical instant: refined, and only without a TPC is the book re-entered.
     r = dock({{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}, {"km_at_ci_m", 8.2}, {"ship", "A"}});
-    critical = stage_of(r, "critical");
+    critical = stage_copy(r, "critical");
     EXPECT_EQ(critical["notes"][0], "The KM at the critical instant, 8.200 m, is stated in the question.");
     EXPECT_TRUE(critical["table_reads"].empty());
     EXPECT_DOUBLE_EQ(number(r, "km_at_ci_m"), 8.2);
@@ -195,7 +195,7 @@ TEST(DockTest, OnlyADisplacementBelowTheBookHoldsTheKmAtTheCriticalInstant)
     // held, approximate. (A book that is damaged fails instead: the damaged
     // data tests.)
     Json r = dock({{"draught_fwd_m", 3.6}, {"draught_aft_m", 4.6}, {"kg_m", 7.5}});
-    Json critical = stage_of(r, "critical");
+    Json critical = stage_copy(r, "critical");
     ASSERT_LT(number(r, "displacement_at_ci_t"), 10000.0);
     bool reentry_note = false;
     for (const auto& note : critical["notes"]) {
@@ -213,23 +213,23 @@ TEST(DockTest, AStatedKmDecidesWhetherTheBookDescribesTheShip)
 {
     // KM at 5.491 m in the fixture is 8.12982.
     Json near = dock({{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}, {"km_m", 8.17}});
-    Json floating = stage_of(near, "floating");
+    Json floating = stage_copy(near, "floating");
     EXPECT_TRUE(has_note(floating, "KM 8.170 m stated; shipA_hydrostatics gives 8.130 m at the same condition, so the "
                                    "book describes this ship and is read where the question is silent."));
     EXPECT_TRUE(near.contains("mctc_tm_per_cm"));
 
     Json far = dock({{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}, {"km_m", 8.19}});
-    floating = stage_of(far, "floating");
+    floating = stage_copy(far, "floating");
     EXPECT_TRUE(has_note(floating, "KM 8.190 m stated; shipA_hydrostatics gives 8.130 m at the same condition, so the "
                                    "book does not describe this ship and is not read."));
     EXPECT_TRUE(has_note(floating, "No book for this ship; the figures are the question's."));
     EXPECT_FALSE(far.contains("mctc_tm_per_cm"));
-    EXPECT_TRUE(stage_of(far, "p")["skipped"].get<bool>());
+    EXPECT_TRUE(stage_copy(far, "p")["skipped"].get<bool>());
     expect_finite(far);
 
     // A named book is never compared.
     Json named = dock({{"ship", "A"}, {"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}, {"km_m", 8.19}});
-    floating = stage_of(named, "floating");
+    floating = stage_copy(named, "floating");
     EXPECT_TRUE(has_note(floating, "KM 8.190 m taken from the question; the book gives 8.130 m."));
     EXPECT_DOUBLE_EQ(number(named, "km_m"), 8.19);
 }
@@ -247,7 +247,7 @@ TEST(DockTest, EverythingStatedLeavesTheBookClosed)
                   {"ship", "A"},
                   {"km_constant", true}};
     Json r = dock(given);
-    Json floating = stage_of(r, "floating");
+    Json floating = stage_copy(r, "floating");
     EXPECT_TRUE(floating["table_reads"].empty());
     EXPECT_EQ(line_result(floating, "Displacement W"), "13000.0 t (given)");
     EXPECT_EQ(line_result(floating, "MCTC"), "200.00 t m/cm (given)");
@@ -259,7 +259,7 @@ TEST(DockTest, EverythingStatedLeavesTheBookClosed)
 TEST(DockTest, InDockWaterTheBookIsReadOnVolume)
 {
     Json r = dock({{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}, {"water_rd", 1.010}});
-    Json floating = stage_of(r, "floating");
+    Json floating = stage_copy(r, "floating");
     EXPECT_EQ(line_expression(floating, "Displacement W = V x rho"),
               line_result(floating, "Underwater volume V").substr(0, 7) + " x 1.010");
     EXPECT_NE(line_expression(floating, "MCTC").find(" x 0.9854"), std::string::npos);
@@ -270,7 +270,7 @@ TEST(DockTest, InDockWaterTheBookIsReadOnVolume)
               {"kg_m", 7.5},
               {"water_rd", 1.010},
               {"displacement_t", 13500.0}});
-    floating = stage_of(r, "floating");
+    floating = stage_copy(r, "floating");
     EXPECT_EQ(line_result(floating, "Displacement W"), "13500.0 t (given)");
     EXPECT_EQ(line_result(floating, "Underwater volume V"), "<no line Underwater volume V>");
 }
@@ -279,16 +279,16 @@ TEST(DockTest, FreeSurfaceIsCarriedIntoTheGmAndNeverDropped)
 {
     // A fluid KG already carries it: the stated moment is not added again.
     Json r = dock({{"draught_even_keel_m", 5.0}, {"kg_fluid_m", 7.6}, {"fsm_tm", 600.0}});
-    EXPECT_EQ(line_result(stage_of(r, "floating"), "FSC = FSM / W"), "<no line FSC = FSM / W>");
+    EXPECT_EQ(line_result(stage_copy(r, "floating"), "FSC = FSM / W"), "<no line FSC = FSM / W>");
     EXPECT_DOUBLE_EQ(number(r, "kg_solid_m"), 7.6);
     EXPECT_FALSE(r.contains("fsm_total_tm"));
 
     r = dock({{"draught_even_keel_m", 5.0}, {"kg_m", 7.5}, {"fsm_tm", 625.0}});
-    Json floating = stage_of(r, "floating");
+    Json floating = stage_copy(r, "floating");
     EXPECT_EQ(line_result(floating, "FSC = FSM / W"), "0.050 m");
     EXPECT_EQ(line_result(floating, "KG effective"), "7.550 m");
     EXPECT_NEAR(number(r, "gm_at_ci_m"), 8.12 - 7.55, 1e-12);
-    EXPECT_EQ(line_result(stage_of(r, "gm_ci"), "GM fluid = KM_ci - KG_effective"), "0.5700 -> 0.570 m");
+    EXPECT_EQ(line_result(stage_copy(r, "gm_ci"), "GM fluid = KM_ci - KG_effective"), "0.5700 -> 0.570 m");
 
     // No book and no displacement: the correction cannot be formed, so no GM is claimed.
     r = dock({{"ship", "nowhere"},
@@ -298,11 +298,11 @@ TEST(DockTest, FreeSurfaceIsCarriedIntoTheGmAndNeverDropped)
               {"km_m", 8.1},
               {"mctc_tm_per_cm", 200.0},
               {"lcf_foap_m", 70.0}});
-    EXPECT_EQ(line_result(stage_of(r, "read"), "Ship"), "nowhere: no book; every figure comes from the question");
-    EXPECT_TRUE(has_note(stage_of(r, "floating"), "No displacement, so the free surface correction cannot be formed."));
+    EXPECT_EQ(line_result(stage_copy(r, "read"), "Ship"), "nowhere: no book; every figure comes from the question");
+    EXPECT_TRUE(has_note(stage_copy(r, "floating"), "No displacement, so the free surface correction cannot be formed."));
     EXPECT_FALSE(r.contains("kg_effective_m"));
     EXPECT_FALSE(r.contains("gm_at_ci_m"));
-    EXPECT_TRUE(stage_of(r, "gm_ci")["skipped"].get<bool>());
+    EXPECT_TRUE(stage_copy(r, "gm_ci")["skipped"].get<bool>());
     expect_finite(r);
 }
 
@@ -310,10 +310,10 @@ TEST(DockTest, AStatedLcfWithoutAnyLbpTakesTheTmdAsTheAmd)
 {
     Json r = dock(
         {{"ship", "nowhere"}, {"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"lcf_foap_m", 70.0}, {"kg_m", 7.5}});
-    Json tmd = stage_of(r, "tmd");
+    Json tmd = stage_copy(r, "tmd");
     EXPECT_TRUE(has_note(tmd, "No LBP, so the TMD is taken as the AMD."));
     EXPECT_DOUBLE_EQ(number(r, "tmd_m"), 5.5);
-    EXPECT_TRUE(stage_of(r, "p")["skipped"].get<bool>()); // no MCTC either
+    EXPECT_TRUE(stage_copy(r, "p")["skipped"].get<bool>()); // no MCTC either
     expect_finite(r);
 }
 
@@ -338,11 +338,11 @@ TEST(DockTest, WithoutAKgOnlyPAndTheLossAreFound)
     Json r = dock({{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}});
     EXPECT_TRUE(r.contains("p_force_t"));
     EXPECT_TRUE(r.contains("loss_of_gm_m"));
-    Json gm = stage_of(r, "gm_ci");
+    Json gm = stage_copy(r, "gm_ci");
     EXPECT_TRUE(gm["skipped"].get<bool>());
     EXPECT_EQ(gm["notes"][0], "KG, KM at the critical instant and the loss are all needed.");
     EXPECT_EQ(gm["notes"][1], "No KG is stated, so only P has been found.");
-    EXPECT_TRUE(stage_of(r, "lost_weight").is_null());
+    EXPECT_TRUE(stage_copy(r, "lost_weight").is_null());
 }
 
 // ---------------------------------------------------------------------------
@@ -381,7 +381,7 @@ TEST(DockTest, CargoWorkedBeforeDockingIsSplicedAndRenumbered)
     EXPECT_EQ(r["displacement_final_t"], r["displacement_t"]);
     EXPECT_EQ(r["problem"], "P-DOCK");
     EXPECT_EQ(r["programme"], "GM at the critical instant");
-    EXPECT_TRUE(stage_of(r, "cargo")["table_reads"].empty());
+    EXPECT_TRUE(stage_copy(r, "cargo")["table_reads"].empty());
     expect_finite(r);
 }
 
@@ -406,7 +406,7 @@ TEST(DockTest, ADischargeThatTrimsHerByTheHeadMovesTheLeverForward)
                    {"weights", Json::array({{{"name", "Discharge aft"}, {"w_t", 400.0}, {"lcg_foap_m", 10.0}}})}});
     EXPECT_LT(number(r, "trim_on_departure_cm"), 0.0);
     EXPECT_EQ(r["trim_on_departure_direction"], "head");
-    EXPECT_EQ(line_result(stage_of(r, "p"), "Lever").rfind("LBP - LCF = ", 0), 0u);
+    EXPECT_EQ(line_result(stage_copy(r, "p"), "Lever").rfind("LBP - LCF = ", 0), 0u);
 }
 
 TEST(DockTest, BallastMovedBetweenThePeaksShiftsGAndAddsTheirFreeSurface)
@@ -416,7 +416,7 @@ TEST(DockTest, BallastMovedBetweenThePeaksShiftsGAndAddsTheirFreeSurface)
                   {"aft_peak_kg_m", 6.0},         {"fore_peak_kg_m", 5.0},
                   {"aft_peak_inertia_m4", 400.0}, {"fore_peak_inertia_m4", 200.0}};
     Json r = dock(given);
-    Json pre = stage_of(r, "pre_transfer");
+    Json pre = stage_copy(r, "pre_transfer");
     EXPECT_EQ(line_result(pre, "GG1 = w x (Kg_to - Kg_from) / W"), "-0.0080 -> -0.008 m");
     EXPECT_EQ(line_expression(pre, "FSM of the slack peaks (i x RD of the water in them)"),
               "after peak 400 x 1.025 = 410.0;  fore peak 200 x 1.025 = 205.0");
@@ -445,7 +445,7 @@ TEST(DockMaxTrimTest, TheKmIsTakenAsPrintedAndTheTrimWorkedBackFromTheGm)
     EXPECT_EQ(keys_of(r),
               (std::vector<std::string>{"read", "tmd", "floating", "allowable", "p_max", "max_trim", "transfer"}));
     EXPECT_EQ(r["programme"], "maximum trim");
-    Json allowable = stage_of(r, "allowable");
+    Json allowable = stage_copy(r, "allowable");
     EXPECT_EQ(line_expression(allowable, "KM"), "interpolated 8.1234");
     EXPECT_EQ(line_result(allowable, "KM"), "read as 8.123 m, as the worksheet does");
     EXPECT_EQ(allowable["notes"][0].get<std::string>().rfind("A required or maximum trim: KM is held constant", 0), 0u);
@@ -461,7 +461,7 @@ TEST(DockMaxTrimTest, TheKmIsTakenAsPrintedAndTheTrimWorkedBackFromTheGm)
     EXPECT_EQ(r["allowable_loss_m"], r["loss_of_gm_m"]);
 
     // She trims 250 cm, more than the maximum: ballast goes forward between the book's peaks.
-    Json transfer = stage_of(r, "transfer");
+    Json transfer = stage_copy(r, "transfer");
     EXPECT_TRUE(transfer["extra"].get<bool>());
     EXPECT_TRUE(has_note(transfer, "No tanks stated; the After Peak and Fore Peak of the book are assumed."));
     EXPECT_EQ(line_result(transfer, "Distance between the tanks"), "132.500 m (levers from the book's tank table)");
@@ -475,7 +475,7 @@ TEST(DockMaxTrimTest, TheKmIsTakenAsPrintedAndTheTrimWorkedBackFromTheGm)
 TEST(DockMaxTrimTest, WithinTheMaximumNoTransferIsNeeded)
 {
     Json r = maxtrim({{"draught_even_keel_m", 5.17}, {"kg_m", 7.5}, {"gm_required_m", 0.3}, {"trim_by_stern_m", 1.0}});
-    Json transfer = stage_of(r, "transfer");
+    Json transfer = stage_copy(r, "transfer");
     EXPECT_TRUE(has_note(transfer, "The present trim is within the maximum; no transfer is needed."));
     EXPECT_DOUBLE_EQ(number(r, "ballast_to_transfer_t"), 0.0);
     EXPECT_FALSE(r.contains("transfer_direction"));
@@ -484,7 +484,7 @@ TEST(DockMaxTrimTest, WithinTheMaximumNoTransferIsNeeded)
 TEST(DockMaxTrimTest, AShipTrimmedByTheHeadIsToldToComeByTheSternNotThatSheIsWithinTheMaximum)
 {
     Json r = maxtrim({{"draught_fwd_m", 6.0}, {"draught_aft_m", 5.0}, {"kg_m", 7.5}, {"gm_required_m", 0.3}});
-    Json transfer = stage_of(r, "transfer");
+    Json transfer = stage_copy(r, "transfer");
     EXPECT_TRUE(has_note(transfer, "She is trimmed by the head: bring her by the stern before she enters dock; no "
                                    "transfer to reduce a stern trim is needed."));
     EXPECT_FALSE(has_note(transfer, "The present trim is within the maximum; no transfer is needed."));
@@ -511,7 +511,7 @@ TEST(DockMaxTrimTest, AStatedKmAtOrBelowTheKeelIsRefusedByName)
 TEST(DockMaxTrimTest, AGmAlreadyBelowTheRequirementAllowsNoTrim)
 {
     Json r = maxtrim({{"draught_even_keel_m", 5.0}, {"kg_m", 7.9}, {"gm_required_m", 0.3}});
-    EXPECT_TRUE(has_note(stage_of(r, "allowable"), "The GM as she floats is already below the requirement: she cannot "
+    EXPECT_TRUE(has_note(stage_copy(r, "allowable"), "The GM as she floats is already below the requirement: she cannot "
                                                    "dock with any trim until it is improved."));
     // A verdict that she cannot dock publishes no P and no trim beside it
     // (once "P = -0.200 x 10580.8 / 8.450 = 0.00 t" and a trim of 0.000 m).
@@ -528,7 +528,7 @@ TEST(DockMaxTrimTest, TheRefinedRuleWorksOneMorePassAtWMinusP)
                   {"km_rule", "refined"},
                   {"p_first_pass_t", 514.0}};
     Json r = maxtrim(given);
-    Json pmax = stage_of(r, "p_max");
+    Json pmax = stage_copy(r, "p_max");
     EXPECT_EQ(pmax["table_reads"][0]["purpose"], "the book re-entered at W - P for the refined KM");
     EXPECT_EQ(line_result(pmax, "First pass P as printed"), "514.0 t (the solver's 513.94 t)");
     double first = number(r, "p_first_pass_t");
@@ -543,7 +543,7 @@ TEST(DockMaxTrimTest, TheRefinedRuleWorksOneMorePassAtWMinusP)
     given["mctc_tm_per_cm"] = 201.7;
     given["lcf_foap_m"] = 70.0;
     r = maxtrim(given);
-    Json pmax_alone = stage_of(r, "p_max");
+    Json pmax_alone = stage_copy(r, "p_max");
     EXPECT_TRUE(
         has_note(pmax_alone, "The refined pass needs the book, which is not available; the first pass stands."));
     EXPECT_TRUE(pmax_alone["table_reads"].empty());
@@ -558,7 +558,7 @@ TEST(DockMaxTrimTest, StatedTanksAreOrderedByTheirLcg)
                       {"trim_by_stern_m", 2.5},
                       {"transfer_between",
                        Json::array({{{"name", "FPT"}, {"lcg_m", 130.0}}, {{"name", "No 5 DB"}, {"lcg_m", 30.0}}})}});
-    EXPECT_EQ(line_expression(stage_of(r, "transfer"), "Distance between the tanks"), "130.000 - 30.000");
+    EXPECT_EQ(line_expression(stage_copy(r, "transfer"), "Distance between the tanks"), "130.000 - 30.000");
     EXPECT_EQ(r["transfer_from"], "No 5 DB");
     EXPECT_EQ(r["transfer_to"], "FPT");
     EXPECT_DOUBLE_EQ(number(r, "transfer_lever_m"), 100.0);
@@ -567,11 +567,11 @@ TEST(DockMaxTrimTest, StatedTanksAreOrderedByTheirLcg)
 TEST(DockMaxTrimTest, WithoutARequiredGmNothingIsClaimed)
 {
     Json r = maxtrim({{"draught_even_keel_m", 5.17}, {"kg_m", 7.5}, {"trim_by_stern_m", 2.5}});
-    Json allowable = stage_of(r, "allowable");
+    Json allowable = stage_copy(r, "allowable");
     EXPECT_TRUE(allowable["skipped"].get<bool>());
     EXPECT_TRUE(has_note(allowable, "No GM required at the critical instant is stated, so no allowable loss."));
     for (const char* key : {"p_max", "max_trim", "transfer"}) {
-        EXPECT_TRUE(stage_of(r, key)["skipped"].get<bool>()) << key;
+        EXPECT_TRUE(stage_copy(r, key)["skipped"].get<bool>()) << key;
     }
     EXPECT_FALSE(r.contains("p_force_t"));
     expect_finite(r);
@@ -588,7 +588,7 @@ TEST(DockTransferTest, ARequiredTrimIsReachedByMovingBallastTheRightWay)
     Json r = dock(less);
     EXPECT_EQ(keys_of(r), (std::vector<std::string>{"read", "tmd", "floating", "transfer"}));
     EXPECT_EQ(r["programme"], "ballast transfer to a required trim");
-    EXPECT_FALSE(stage_of(r, "transfer")["extra"].get<bool>());
+    EXPECT_FALSE(stage_copy(r, "transfer")["extra"].get<bool>());
     double mctc = number(r, "mctc_tm_per_cm");
     EXPECT_NEAR(number(r, "ballast_to_transfer_t"), 30.0 * mctc / 132.5, 1e-9);
     EXPECT_EQ(r["transfer_direction"], "after peak to fore peak");
@@ -597,7 +597,7 @@ TEST(DockTransferTest, ARequiredTrimIsReachedByMovingBallastTheRightWay)
     Json more = base;
     more["required_trim_m"] = 1.2;
     r = dock(more);
-    Json transfer = stage_of(r, "transfer");
+    Json transfer = stage_copy(r, "transfer");
     EXPECT_EQ(line_result(transfer, "Change of trim = present - allowed"), "-70.00 cm");
     EXPECT_NEAR(number(r, "ballast_to_transfer_t"), 70.0 * mctc / 132.5, 1e-9);
     EXPECT_EQ(r["transfer_direction"], "fore peak to after peak");
@@ -609,7 +609,7 @@ TEST(DockTransferTest, ARequiredTrimIsReachedByMovingBallastTheRightWay)
     Json same = base;
     same["required_trim_m"] = 0.5;
     r = dock(same);
-    EXPECT_TRUE(has_note(stage_of(r, "transfer"), "She is already at the required trim; no transfer is needed."));
+    EXPECT_TRUE(has_note(stage_copy(r, "transfer"), "She is already at the required trim; no transfer is needed."));
     EXPECT_DOUBLE_EQ(number(r, "ballast_to_transfer_t"), 0.0);
     EXPECT_FALSE(r.contains("transfer_direction"));
 
@@ -617,7 +617,7 @@ TEST(DockTransferTest, ARequiredTrimIsReachedByMovingBallastTheRightWay)
     Json head = base;
     head["required_trim_cm"] = -20;
     r = dock(head);
-    EXPECT_EQ(line_result(stage_of(r, "transfer"), "Trim to reach"), "-20.0 cm by the head");
+    EXPECT_EQ(line_result(stage_copy(r, "transfer"), "Trim to reach"), "-20.0 cm by the head");
     EXPECT_EQ(r["transfer_direction"], "after peak to fore peak");
 }
 

@@ -1,5 +1,6 @@
 // Docking and the draught survey on the real data books.
 
+#include "support/stages.h"
 #include "support/support.h"
 
 #include "stability/stability.h"
@@ -12,6 +13,7 @@
 #include <set>
 
 using namespace stability;
+using testsupport::stage_copy;
 
 namespace {
 
@@ -19,16 +21,6 @@ class DockingBooks : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { set_data_dir(testsupport::source_data_dir()); }
 };
-
-Json stage_of(const Json& results, const std::string& key)
-{
-    for (const auto& record : results["_working"]) {
-        if (record["key"] == key) {
-            return record;
-        }
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -107,7 +99,7 @@ TEST_F(DockingBooks, ShipAsCentreOfFlotationCrossesMidshipsNearFiveAndAHalfMetre
                                   {"draught_mid_m", mid}});
     };
     auto arm_words = [&](double mid) {
-        const Json first = stage_of(survey_at(mid), "first");
+        const Json first = stage_copy(survey_at(mid), "first");
         return first["lines"][0]["result"].get<std::string>();
     };
     EXPECT_NE(arm_words(5.0).find("(LCF forward of midships)"), std::string::npos);
@@ -119,7 +111,7 @@ TEST_F(DockingBooks, DockWaterOnABookWithoutFreshWaterColumnsIsScaled)
     // Ship B prints salt-water columns only: the MCTC as she floats is scaled by rd / 1.025.
     const Json r = solve(
         "P-DOCK", {{"ship", "B"}, {"water_rd", 1.010}, {"draught_fwd_m", 7.0}, {"draught_aft_m", 8.0}, {"kg_m", 14.6}});
-    const Json floating = stage_of(r, "floating");
+    const Json floating = stage_copy(r, "floating");
     bool scaled = false;
     for (const auto& line : floating["lines"]) {
         if (line["label"] == "MCTC") {

@@ -8,7 +8,7 @@ using namespace stability;
 using dockfixture::has_note;
 using dockfixture::line_expression;
 using dockfixture::line_result;
-using dockfixture::stage_of;
+using dockfixture::stage_copy;
 
 namespace {
 
@@ -39,19 +39,19 @@ Json survey(Json changes = Json::object())
 TEST(SurveyTest, TheWorkedSurveyCorrectsEachMarkToItsPerpendicular)
 {
     Json r = survey();
-    Json marks = stage_of(r, "marks");
+    Json marks = stage_copy(r, "marks");
     EXPECT_EQ(line_expression(marks, "Distance between the marks"), "137.50 -2.00 -3.00");
     EXPECT_EQ(line_result(marks, "Distance between the marks"), "132.50 m");
-    Json perp = stage_of(r, "perpendiculars");
+    Json perp = stage_copy(r, "perpendiculars");
     EXPECT_EQ(line_result(perp, "Forward correction = -(marks aft of FP) x trim / L_marks"), "-0.0151 -> -0.015 m");
     EXPECT_EQ(line_result(perp, "Aft correction = -(marks aft of AP) x trim / L_marks"), "+0.0226 -> +0.023 m");
     EXPECT_EQ(line_expression(perp, "Draught at the FP"), "5.000 -0.015094");
     EXPECT_EQ(line_result(perp, "Draught at the FP"), "4.9849 -> 4.985 m");
     EXPECT_EQ(line_result(perp, "Draught at the AP"), "6.0226 -> 6.023 m");
     EXPECT_EQ(line_result(perp, "True trim = AP - FP"), "+1.0377 -> +1.038 m (by the stern)");
-    Json mid = stage_of(r, "amidships");
+    Json mid = stage_copy(r, "amidships");
     EXPECT_EQ(line_result(mid, "Correction = -(marks aft of midships) x true trim / LBP"), "+0.0000 -> +0.000 m");
-    Json mom = stage_of(r, "mean_of_means");
+    Json mom = stage_copy(r, "mean_of_means");
     EXPECT_EQ(line_result(mom, "d = (FP + AP + 6 x mid) / 8"), "5.46344 -> 5.463 m");
     EXPECT_DOUBLE_EQ(r["draught_entered_m"].get<double>(), 5.463);
     EXPECT_EQ(r["mean_of_means_m"], r["corrected_midship_draught_m"]);
@@ -67,7 +67,7 @@ TEST(SurveyTest, EachFourDecimalDraughtAlsoCarriesItsRoundingOfTheValue)
                                              {"draught_aft_obs_m", 6.05}, {"draught_mid_m", 5.47},
                                              {"fwd_marks_aft_of_fp_m", 2.4}, {"aft_marks_forward_of_ap_m", 3.1},
                                              {"mid_marks_aft_of_midships_m", 0.5}});
-    Json mid = stage_of(r, "amidships");
+    Json mid = stage_copy(r, "amidships");
     EXPECT_EQ(line_expression(mid, "Draught at amidships"), "5.4700 -0.004545");
     EXPECT_EQ(line_result(mid, "Draught at amidships"), "5.46545 -> 5.465 m");
     EXPECT_EQ(line_result(mid, "Correction = -(marks aft of midships) x true trim / LBP"), "-0.0045 -> -0.005 m");
@@ -77,38 +77,38 @@ TEST(SurveyTest, EachFourDecimalDraughtAlsoCarriesItsRoundingOfTheValue)
     both.erase("draught_mid_m");
     both["draught_mid_port_m"] = 5.44;
     both["draught_mid_stbd_m"] = 5.461;
-    EXPECT_EQ(line_result(stage_of(dockfixture::solve("P-SURVEY", both), "amidships"), "Mean of port and starboard"),
+    EXPECT_EQ(line_result(stage_copy(dockfixture::solve("P-SURVEY", both), "amidships"), "Mean of port and starboard"),
               "5.4505 -> 5.451 m");  // a tie as printed rounds up
 }
 
 TEST(SurveyTest, TheTrimCorrectionsTakeTheirSignFromTheLcf)
 {
     Json r = survey();
-    Json first = stage_of(r, "first");
+    Json first = stage_copy(r, "first");
     EXPECT_EQ(line_result(first, "LBP/2 - LCF"), "-1.250 m (LCF forward of midships)");
     EXPECT_EQ(line_result(first, "first = trim_cm x TPC x (LBP/2 - LCF) / LBP"), "-23.58 t");
     EXPECT_EQ(line_result(first, "Sign"),
               "subtract: the centre of flotation lies toward the shallower end (trim by the stern, LCF forward of "
               "midships)");
     EXPECT_EQ(r["first_trim_correction_sign"], "subtract");
-    Json second = stage_of(r, "second");
+    Json second = stage_copy(r, "second");
     EXPECT_EQ(line_result(second, "MCTC difference"), "+10.000 t m/cm per metre");
     EXPECT_EQ(line_result(second, "second = 50 x trim^2 x dMCTC / LBP"), "+3.92 t");
-    Json disp = stage_of(r, "displacement");
+    Json disp = stage_copy(r, "displacement");
     EXPECT_EQ(line_expression(disp, "Corrected salt water displacement"), "13657.5 -23.58 +3.92");
     EXPECT_EQ(line_result(disp, "Corrected salt water displacement"), "13637.8 t");
     EXPECT_EQ(line_result(disp, "Water"), "salt water; no density correction");
     EXPECT_NEAR(r["displacement_t"].get<double>(), 13637.83, 0.01);
     EXPECT_EQ(r["programme"], "draught survey");
     EXPECT_EQ(r["problem"], "P-SURVEY");
-    EXPECT_TRUE(stage_of(r, "cargo").is_null());
-    EXPECT_TRUE(has_note(stage_of(r, "read"), "No water density stated; salt water (RD 1.025) assumed."));
+    EXPECT_TRUE(stage_copy(r, "cargo").is_null());
+    EXPECT_TRUE(has_note(stage_copy(r, "read"), "No water density stated; salt water (RD 1.025) assumed."));
 }
 
 TEST(SurveyTest, DockWaterIsAppliedOnceAfterBothCorrections)
 {
     Json r = survey({{"water_rd", 1.015}});
-    Json disp = stage_of(r, "displacement");
+    Json disp = stage_copy(r, "displacement");
     EXPECT_EQ(line_expression(disp, "W in the dock water = W_sw x rho / 1.025"), "13637.8 x 1.015 / 1.025");
     EXPECT_TRUE(has_note(disp, "The density is applied after both trim corrections, never before."));
     EXPECT_NEAR(r["displacement_dw_t"].get<double>(), 13637.83 * 1.015 / 1.025, 0.01);
@@ -123,15 +123,15 @@ TEST(SurveyTest, TheMidshipDraughtComesFromBothSides)
     given["draught_mid_port_m"] = 5.44;
     given["draught_mid_stbd_m"] = 5.46;
     Json r = dockfixture::solve("P-SURVEY", given);
-    EXPECT_EQ(line_result(stage_of(r, "read"), "Observed amidships"),
+    EXPECT_EQ(line_result(stage_copy(r, "read"), "Observed amidships"),
               "port 5.440 m, starboard 5.460 m, marks on the midship line");
-    EXPECT_EQ(line_result(stage_of(r, "amidships"), "Mean of port and starboard"), "5.4500 -> 5.450 m");
+    EXPECT_EQ(line_result(stage_copy(r, "amidships"), "Mean of port and starboard"), "5.4500 -> 5.450 m");
     EXPECT_NEAR(r["draught_mid_mean_m"].get<double>(), 5.45, 1e-12);
 
     // A stated midship draught is used, and the mean line still shows the real mean.
     given["draught_mid_m"] = 5.47;
     r = dockfixture::solve("P-SURVEY", given);
-    Json mid = stage_of(r, "amidships");
+    Json mid = stage_copy(r, "amidships");
     EXPECT_EQ(line_result(mid, "Mean of port and starboard"), "5.4500 -> 5.450 m");
     EXPECT_TRUE(has_note(mid, "The stated midship draught 5.470 m is used."));
     EXPECT_DOUBLE_EQ(r["draught_mid_mean_m"].get<double>(), 5.47);
@@ -190,7 +190,7 @@ TEST(SurveyTest, MarkSidesComeFromWordsCompanionsOrTheUsualPosition)
         Json r = dockfixture::solve("P-SURVEY", given);
         SCOPED_TRACE(c.marks.dump());
         EXPECT_NEAR(r["distance_between_marks_m"].get<double>(), 137.5 - c.fwd + c.aft, 1e-12);
-        Json read = stage_of(r, "read");
+        Json read = stage_copy(r, "read");
         EXPECT_EQ(line_result(read, "Observed forward"), "5.000 m, marks " + c.fwd_words);
         EXPECT_EQ(has_note(read, "The side of the FP the fwd marks lie on is not stated; the usual position is "
                                  "assumed."),
@@ -201,11 +201,11 @@ TEST(SurveyTest, MarkSidesComeFromWordsCompanionsOrTheUsualPosition)
 TEST(SurveyTest, NearTheTopOfTheTableTheSecondCorrectionIsLeftOut)
 {
     Json r = survey({{"draught_fwd_obs_m", 6.6}, {"draught_aft_obs_m", 7.0}, {"draught_mid_m", 6.8}});
-    Json table = stage_of(r, "table");
+    Json table = stage_copy(r, "table");
     ASSERT_EQ(table["notes"].size(), 2u);
     EXPECT_EQ(table["notes"][1].get<std::string>().rfind("MCTC at d + 0.5 = 7.", 0), 0u);
     EXPECT_NE(table["notes"][1].get<std::string>().find("); no second correction."), std::string::npos);
-    Json second = stage_of(r, "second");
+    Json second = stage_copy(r, "second");
     EXPECT_TRUE(second["skipped"].get<bool>());
     EXPECT_EQ(second["notes"][0], "The MCTC pair half a metre either side of the draught is not available.");
     EXPECT_FALSE(r.contains("second_trim_correction_t"));
@@ -215,10 +215,10 @@ TEST(SurveyTest, NearTheTopOfTheTableTheSecondCorrectionIsLeftOut)
 TEST(SurveyTest, TheCargoStageCountsDeductiblesAgainstTheLightship)
 {
     Json r = survey({{"deductibles", {{"fresh_water_t", 120.0}, {"fuel_oil_tanks_t", 300.0}}}});
-    Json read = stage_of(r, "read");
+    Json read = stage_copy(r, "read");
     EXPECT_EQ(line_result(read, "  fresh water"), "120.0 t");
     EXPECT_EQ(line_result(read, "  fuel oil tanks"), "300.0 t");
-    Json cargo = stage_of(r, "cargo");
+    Json cargo = stage_copy(r, "cargo");
     ASSERT_FALSE(cargo.is_null());
     EXPECT_TRUE(cargo["extra"].get<bool>());
     EXPECT_EQ(cargo["stage"], 10);
@@ -228,7 +228,7 @@ TEST(SurveyTest, TheCargoStageCountsDeductiblesAgainstTheLightship)
     EXPECT_EQ(r["cargo_t"], r["cargo_on_board_t"]);
 
     r = survey({{"summer_displacement_t", 15000.0}, {"lightship_t", 4800.0}, {"water_rd", 1.010}});
-    cargo = stage_of(r, "cargo");
+    cargo = stage_copy(r, "cargo");
     EXPECT_EQ(line_result(cargo, "Deductibles"), "0.0 t");
     EXPECT_EQ(line_expression(cargo, "Deductibles"), "none");
     EXPECT_NEAR(r["cargo_to_load_t"].get<double>(), 15000.0 - r["displacement_dw_t"].get<double>(), 1e-9);
@@ -243,11 +243,11 @@ TEST(SurveyTest, DeductiblesWithoutAnyLightshipGiveNoCargoOnBoard)
                   {"draught_mid_m", 8.5},
                   {"deductibles", Json::array({{{"name", "stores"}, {"w_t", 50.0}}})}};
     Json r = dockfixture::solve("P-SURVEY", given);
-    Json cargo = stage_of(r, "cargo");
+    Json cargo = stage_copy(r, "cargo");
     ASSERT_FALSE(cargo.is_null());
     EXPECT_TRUE(cargo["lines"].empty());
     EXPECT_FALSE(r.contains("cargo_on_board_t"));
-    EXPECT_EQ(line_result(stage_of(r, "read"), "  stores"), "50.0 t");
+    EXPECT_EQ(line_result(stage_copy(r, "read"), "  stores"), "50.0 t");
 }
 
 TEST(SurveyTest, AQuestionItCannotWorkIsRefusedWithASentence)

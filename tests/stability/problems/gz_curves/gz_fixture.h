@@ -2,6 +2,7 @@
 // What the GZ unit's solver tests share: a solve through the registry that
 // checks every figure is finite, and finders for stages, lines and notes.
 
+#include "support/stages.h"
 #include "support/support.h"
 
 #include "stability/json.h"
@@ -62,18 +63,6 @@ protected:
             out.push_back(s.at("stage"));
         }
         return out;
-    }
-
-    static const Json& stage(const Json& r, const std::string& key)
-    {
-        for (const Json& s : r.at("_working")) {
-            if (s.at("key") == key) {
-                return s;
-            }
-        }
-        static const Json none = Json::object();
-        ADD_FAILURE() << "no stage " << key;
-        return none;
     }
 
     /// The line of that label, or an empty line record (with a failure).

@@ -2,6 +2,7 @@
 // hydrostatics, the KN comparisons, the GZ table, the curve's landmarks, the
 // areas and the criteria with their flags.
 
+#include "support/stages.h"
 #include "support/support.h"
 
 #include "stability/errors.h"
@@ -16,6 +17,7 @@
 #include <string>
 
 using namespace stability;
+using testsupport::stage_ref;
 
 namespace {
 
@@ -44,18 +46,6 @@ protected:
             EXPECT_EQ(text.find("nan"), std::string::npos) << where << ": " << text;
             EXPECT_EQ(text.find("inf"), std::string::npos) << where << ": " << text;
         }
-    }
-
-    static const Json& stage(const Json& r, const std::string& key)
-    {
-        for (const Json& s : r.at("_working")) {
-            if (s.at("key") == key) {
-                return s;
-            }
-        }
-        static const Json none = Json::object();
-        ADD_FAILURE() << "no stage " << key;
-        return none;
     }
 
     static bool has_note(const Json& s, const std::string& start)
@@ -116,13 +106,13 @@ TEST_F(GZCrit, IntervalOnly)
 {
     const Json five = run({{"interval_deg", 5}});
     EXPECT_EQ(five.at("programme"), "interval only");
-    const Json* l = line(stage(five, "interval"), "Common interval h = degrees / 57.3");
+    const Json* l = line(stage_ref(five, "interval"), "Common interval h = degrees / 57.3");
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->at("expression"), "5 / 57.3");
     EXPECT_EQ(l->at("result"), "0.08726 rad");
 
     const Json none = run(Json::object());
-    EXPECT_EQ(line(stage(none, "interval"), "Common interval h = degrees / 57.3")->at("result"), "0.17452 rad");
+    EXPECT_EQ(line(stage_ref(none, "interval"), "Common interval h = degrees / 57.3")->at("result"), "0.17452 rad");
     EXPECT_EQ(none.at("common_interval_deg"), 10.0);
     EXPECT_THROW(run({{"interval_deg", -10}}), ValueError);
 }
@@ -140,14 +130,14 @@ TEST_F(GZCrit, SimpsonOnStatedOrdinates)
     EXPECT_EQ(rough.at("programme"), "simpson on stated ordinates");
     EXPECT_EQ(rough.at("multipliers"), Json({1, 4, 2, 4, 2, 4, 1}));
     EXPECT_TRUE(rough.contains("area_second_rule_mrad"));
-    const Json& s = stage(rough, "simpson");
+    const Json& s = stage_ref(rough, "simpson");
     EXPECT_EQ(s.at("title"), "Simpson's First rule rule on the stated ordinates");
     EXPECT_TRUE(has_note(s, "The second rule on the same ordinates gives 0.2978 m rad; the two rules differ"));
 
     // A straight line: both rules are exact, and they agree.
     const Json line_ = run({{"rule", "second"}, {"gz_m", {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6}}, {"heel_deg", angles}});
     EXPECT_EQ(line_.at("rule"), "second");
-    EXPECT_TRUE(has_note(stage(line_, "simpson"), "The first rule on the same ordinates gives 0.3141 m rad; the two "
+    EXPECT_TRUE(has_note(stage_ref(line_, "simpson"), "The first rule on the same ordinates gives 0.3141 m rad; the two "
                                                    "rules agree to the third decimal when both are admissible."));
 
     // The rule a text names: "Simpson's first" is the first rule, "s" alone the second.
@@ -156,7 +146,7 @@ TEST_F(GZCrit, SimpsonOnStatedOrdinates)
     EXPECT_EQ(run({{"rule", "s"}, {"gz_m", {0, 0.1, 0.2, 0.3}}, {"heel_deg", {0, 10, 20, 30}}}).at("rule"), "second");
     EXPECT_THROW(run({{"rule", "first"}, {"gz_m", {0, 0.1, 0.2, 0.3}}, {"heel_deg", {0, 10, 20, 30}}}), ValueError);
     const Json odd = run({{"rule", "first"}, {"gz_m", {0, 0.1, 0.2, 0.3, 0.4}}, {"heel_deg", {0, 10, 20, 30, 40}}});
-    EXPECT_TRUE(has_note(stage(odd, "simpson"), "The second rule is not admissible here: Simpson's second rule needs 3k "
+    EXPECT_TRUE(has_note(stage_ref(odd, "simpson"), "The second rule is not admissible here: Simpson's second rule needs 3k "
                                                  "+ 1 ordinates, not 5."));
     EXPECT_FALSE(odd.contains("area_second_rule_mrad"));
 }
@@ -178,7 +168,7 @@ TEST_F(GZCrit, AreasFromStatedOrdinatesAddTheOrigin)
     EXPECT_EQ(r.at("programme"), "areas from stated ordinates");
     EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "areas"}));
     EXPECT_EQ(r.at("_working").at(1).at("stage"), 2);
-    const Json& read = stage(r, "read");
+    const Json& read = stage_ref(r, "read");
     EXPECT_TRUE(has_note(read, "GZ at 0 degrees is zero; the origin is added as the first ordinate."));
     EXPECT_TRUE(has_note(read, "The 10 degree ordinate is a CURVE READING supplied by the question (read off the curve), "
                                "not a computation."));
@@ -203,14 +193,14 @@ TEST_F(GZCrit, TooLittleToWorkWithGivesNotesNotFigures)
     const Json one = run({{"kg_fluid_m", 7.9}, {"gz_m", {{"30", 0.3}}}});  // no KM: no tangent either
     EXPECT_FALSE(one.contains("max_gz_curve_m"));
     EXPECT_FALSE(one.contains("area_0_30_mrad"));
-    EXPECT_TRUE(has_note(stage(one, "areas"), "The area to 30 degrees cannot be formed"));
-    EXPECT_TRUE(has_note(stage(one, "criteria"), "Not decided (no value): area_0_30, area_0_40, area_30_40, gm"));
+    EXPECT_TRUE(has_note(stage_ref(one, "areas"), "The area to 30 degrees cannot be formed"));
+    EXPECT_TRUE(has_note(stage_ref(one, "criteria"), "Not decided (no value): area_0_30, area_0_40, area_30_40, gm"));
     EXPECT_FALSE(one.contains("angle_vanishing_stability_deg"));
 
     // Outside both books with no KM: nothing to assess, and nothing made up.
     const Json lost = run({{"displacement_t", 500000}, {"kg_m", 7.0}});
-    EXPECT_TRUE(stage(lost, "criteria").at("skipped"));
-    EXPECT_EQ(stage(lost, "criteria").at("notes").at(0), "Nothing to assess.");
+    EXPECT_TRUE(stage_ref(lost, "criteria").at("skipped"));
+    EXPECT_EQ(stage_ref(lost, "criteria").at("notes").at(0), "Nothing to assess.");
     EXPECT_FALSE(lost.contains("complies"));
 
     EXPECT_THROW_MESSAGE(run({{"displacement_t", 15000}, {"kg_m", 7.0}, {"angle_of_flooding_deg", 0}}), ValueError,
@@ -224,10 +214,10 @@ TEST_F(GZCrit, TooLittleToWorkWithGivesNotesNotFigures)
 TEST_F(GZCrit, TheFluidKgNoteOnlyForAKgNotStatedAsFluid)
 {
     const Json fluid = run({{"displacement_t", 15000}, {"kg_fluid_m", 7.8}});
-    EXPECT_FALSE(has_note(stage(fluid, "condition"), "No free surface is stated"));
+    EXPECT_FALSE(has_note(stage_ref(fluid, "condition"), "No free surface is stated"));
     const Json solid = run({{"displacement_t", 15000}, {"kg_m", 7.8}});
-    EXPECT_TRUE(has_note(stage(solid, "condition"), "No free surface is stated, so the KG given is taken as the fluid KG."));
-    EXPECT_TRUE(has_note(stage(solid, "read"), "No water density stated; salt water (RD 1.025) assumed."));
+    EXPECT_TRUE(has_note(stage_ref(solid, "condition"), "No free surface is stated, so the KG given is taken as the fluid KG."));
+    EXPECT_TRUE(has_note(stage_ref(solid, "read"), "No water density stated; salt water (RD 1.025) assumed."));
     EXPECT_EQ(solid.at("kg_fluid_m"), 7.8);
 }
 
@@ -244,7 +234,7 @@ TEST_F(GZCrit, WeightsCarryTheMomentUntilOneHasNoKg)
     EXPECT_DOUBLE_EQ(carried.at("kg_fluid_m").get<double>(), kg + 1500.0 / 14800.0);
     EXPECT_DOUBLE_EQ(carried.at("fsc_m").get<double>(), 1500.0 / 14800.0);
     // Shown at two decimals, carried unrounded into the GM: each line says so.
-    const Json& condition = stage(carried, "condition");
+    const Json& condition = stage_ref(carried, "condition");
     ASSERT_NE(line(condition, "KG = moment / W"), nullptr);
     EXPECT_EQ(line(condition, "KG = moment / W")->at("result"), carried_figure_text(kg, 2, kg, "m"));
     EXPECT_EQ(line(condition, "KG = moment / W")->at("result"), "8.1149 -> 8.11 m (8.1149 carried)");
@@ -257,7 +247,7 @@ TEST_F(GZCrit, WeightsCarryTheMomentUntilOneHasNoKg)
     EXPECT_DOUBLE_EQ(dropped.at("displacement_arrival_t").get<double>(), 15100.0);
     EXPECT_EQ(dropped.at("kg_final_m"), 7.8);
     EXPECT_FALSE(dropped.contains("moment_tm"));
-    const Json* l = line(stage(dropped, "condition"), "  stores");
+    const Json* l = line(stage_ref(dropped, "condition"), "  stores");
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->at("result"), "no Kg stated; the KG cannot be carried");
 
@@ -316,21 +306,21 @@ TEST_F(GZCrit, AStatedKmReplacesTheBooksOnlyBeyondTwoCentimetres)
 
     const Json near = run({{"displacement_t", 15000}, {"kg_m", 7.8}, {"km_m", book_km + 0.01}});
     EXPECT_DOUBLE_EQ(near.at("km_m").get<double>(), book_km);
-    EXPECT_TRUE(has_note(stage(near, "hydrostatics"), "The question's KM"));
+    EXPECT_TRUE(has_note(stage_ref(near, "hydrostatics"), "The question's KM"));
 
     const Json far = run({{"displacement_t", 15000}, {"kg_m", 7.8}, {"km_m", book_km + 0.03}});
     EXPECT_DOUBLE_EQ(far.at("km_m").get<double>(), book_km + 0.03);
-    EXPECT_TRUE(has_note(stage(far, "hydrostatics"), "The question states KM "));
+    EXPECT_TRUE(has_note(stage_ref(far, "hydrostatics"), "The question states KM "));
 }
 
 TEST_F(GZCrit, BookChoiceAndItsFailures)
 {
     const Json big = run({{"displacement_t", 500000}, {"kg_m", 7.0}, {"km_m", 8.0}});
-    EXPECT_TRUE(has_note(stage(big, "hydrostatics"), "No book is read for this ship; the question's KM and KN are used."));
+    EXPECT_TRUE(has_note(stage_ref(big, "hydrostatics"), "No book is read for this ship; the question's KM and KN are used."));
     EXPECT_DOUBLE_EQ(big.at("gm_m").get<double>(), 1.0);
 
     const Json named = run({{"ship", "MV Nowhere"}, {"displacement_t", 15000}, {"kg_m", 7.0}, {"km_m", 8.0}});
-    EXPECT_TRUE(has_note(stage(named, "hydrostatics"), "The question names ship 'MV Nowhere'"));
+    EXPECT_TRUE(has_note(stage_ref(named, "hydrostatics"), "The question names ship 'MV Nowhere'"));
 
     EXPECT_THROW_MESSAGE(run({{"draught_m", 30.0}, {"kg_m", 7.0}}), ValueError,
                          "a draught is stated but no book can be entered on it");
@@ -338,8 +328,8 @@ TEST_F(GZCrit, BookChoiceAndItsFailures)
     EXPECT_THROW(run({{"displacement_t", 15000}, {"kg_m", 7.0}, {"water_rd", 1.2}}), ValueError);
 
     const Json b = run({{"displacement_t", 50000}, {"kg_m", 10.0}});
-    EXPECT_TRUE(has_note(stage(b, "hydrostatics"), "The condition lies outside Ship A's tables and inside Ship B's"));
-    EXPECT_EQ(line(stage(b, "hydrostatics"), "Ship")->at("result"), "Ship B, table shipB_hydrostatics");
+    EXPECT_TRUE(has_note(stage_ref(b, "hydrostatics"), "The condition lies outside Ship A's tables and inside Ship B's"));
+    EXPECT_EQ(line(stage_ref(b, "hydrostatics"), "Ship")->at("result"), "Ship B, table shipB_hydrostatics");
 }
 
 // ---------------------------------------------------------------------------
@@ -360,18 +350,18 @@ TEST_F(GZCrit, StatedKnAgainstTheBooksRow)
     const Json shifted = run({{"displacement_t", 15000}, {"kg_m", 7.8}, {"kn_m", near_values}, {"heel_deg", shifted_labels}});
     EXPECT_EQ(shifted.at("angles_deg"), book_angles);
     EXPECT_EQ(shifted.at("kn_m"), book_kn);
-    EXPECT_TRUE(has_note(stage(shifted, "kn"), "The question's KN values are Ship A's row value for value, but labelled "
+    EXPECT_TRUE(has_note(stage_ref(shifted, "kn"), "The question's KN values are Ship A's row value for value, but labelled "
                                                "10, 20, 30"));
 
     const Json agree = run({{"displacement_t", 15000}, {"kg_m", 7.8}, {"kn_m", near_values}, {"heel_deg", book_angles}});
-    EXPECT_TRUE(has_note(stage(agree, "kn"), "The question's KN values agree with the book's row."));
+    EXPECT_TRUE(has_note(stage_ref(agree, "kn"), "The question's KN values agree with the book's row."));
 
     Json far_values = near_values;
     far_values[2] = far_values[2].get<double>() + 0.05;
     const Json differ = run({{"displacement_t", 15000}, {"kg_m", 7.8}, {"kn_m", far_values}, {"heel_deg", book_angles}});
-    EXPECT_TRUE(has_note(stage(differ, "kn"), "The question's KN column differs from the book's row at this displacement "
+    EXPECT_TRUE(has_note(stage_ref(differ, "kn"), "The question's KN column differs from the book's row at this displacement "
                                               "by up to 0.040 m"));
-    EXPECT_NE(line(stage(differ, "kn"), "Book's row for comparison"), nullptr);
+    EXPECT_NE(line(stage_ref(differ, "kn"), "Book's row for comparison"), nullptr);
     EXPECT_NEAR(differ.at("kn_m").at(2).get<double>(), round_half_up(far_values[2].get<double>(), 2), 1e-12);
 }
 
@@ -383,32 +373,32 @@ TEST_F(GZCrit, PrintedChainOfAStatedKnColumn)
     EXPECT_NEAR(r.at("gz_30_exact_m").get<double>(), 0.475, 1e-12);
     EXPECT_EQ(r.at("kg_sin_30_m"), 4.13);
     EXPECT_EQ(r.at("gz_chain"), "printed");
-    EXPECT_TRUE(stage(r, "condition").at("skipped"));
-    EXPECT_TRUE(stage(r, "hydrostatics").at("skipped"));
-    EXPECT_TRUE(has_note(stage(r, "hydrostatics"), "No KM: neither the book nor the question supplies one, so no GM."));
+    EXPECT_TRUE(stage_ref(r, "condition").at("skipped"));
+    EXPECT_TRUE(stage_ref(r, "hydrostatics").at("skipped"));
+    EXPECT_TRUE(has_note(stage_ref(r, "hydrostatics"), "No KM: neither the book nor the question supplies one, so no GM."));
     // The criteria are judged on what there is: no GM, so the GM row is undecided.
-    EXPECT_TRUE(has_note(stage(r, "criteria"), "Not decided (no value): gm"));
+    EXPECT_TRUE(has_note(stage_ref(r, "criteria"), "Not decided (no value): gm"));
     EXPECT_FALSE(r.contains("gm_criterion_pass"));
 }
 
 TEST_F(GZCrit, StatedGzTableSkipsKnAndAKgWithoutKnSkipsGz)
 {
     const Json stated = run(stated_curve({{"10", 0.12}, {"20", 0.30}, {"30", 0.42}, {"40", 0.40}}));
-    const Json& kn = stage(stated, "kn");
+    const Json& kn = stage_ref(stated, "kn");
     EXPECT_TRUE(kn.at("skipped"));
     EXPECT_EQ(kn.at("notes").at(0), "The question states the GZ ordinates directly; no KN is read.");
-    EXPECT_EQ(line(stage(stated, "gz"), "  30 deg")->at("expression"), "stated");
+    EXPECT_EQ(line(stage_ref(stated, "gz"), "  30 deg")->at("expression"), "stated");
 
     const Json no_kn = run({{"km_m", 8.5}, {"kg_m", 7.9}});
-    const Json& gz = stage(no_kn, "gz");
+    const Json& gz = stage_ref(no_kn, "gz");
     EXPECT_TRUE(gz.at("skipped"));
     EXPECT_EQ(gz.at("notes").at(0), "No KN column, so no GZ can be formed.");
-    EXPECT_TRUE(stage(no_kn, "curve").at("skipped"));
+    EXPECT_TRUE(stage_ref(no_kn, "curve").at("skipped"));
     EXPECT_EQ(keys(no_kn), (std::vector<std::string>{"read", "condition", "hydrostatics", "kn", "gz", "curve", "criteria"}));
     // The GM alone passes; with the rest undecided she is not proved to comply.
     EXPECT_FALSE(no_kn.contains("complies"));
     EXPECT_EQ(no_kn.at("verdict_overall"), "not decided");
-    EXPECT_EQ(line(stage(no_kn, "criteria"), "Overall under MS (Load Line) Regulations 1998, MSN 1752(M)")->at("result"),
+    EXPECT_EQ(line(stage_ref(no_kn, "criteria"), "Overall under MS (Load Line) Regulations 1998, MSN 1752(M)")->at("result"),
               "not decided");
 }
 
@@ -416,7 +406,7 @@ TEST_F(GZCrit, ACurveStatedOnlyTo30DegreesIsNotDecided)
 {
     // Every decided row passes, but the areas to 40 degrees cannot be formed.
     const Json passing = run({{"gz_m", {{"0", 0.0}, {"10", 0.12}, {"20", 0.30}, {"30", 0.42}}}});
-    const Json& criteria = stage(passing, "criteria");
+    const Json& criteria = stage_ref(passing, "criteria");
     EXPECT_EQ(line(criteria, "Area 0 to 40 deg")->at("result"), "not available; limit 0.09 m rad");
     EXPECT_EQ(passing.at("verdict_overall"), "not decided");
     for (const char* name : {"complies", "complies_bool", "complies_load_line_1998", "complies_is_code_2008"}) {
@@ -453,7 +443,7 @@ TEST_F(GZCrit, RangeOfStability)
     const double curve = crossing.at("angle_vanishing_stability_curve_deg").get<double>();
     EXPECT_GT(curve, 60.0);
     EXPECT_LT(curve, 70.0);
-    EXPECT_EQ(line(stage(crossing, "curve"), "Angle of vanishing stability (linear between ordinates)")->at("expression"),
+    EXPECT_EQ(line(stage_ref(crossing, "curve"), "Angle of vanishing stability (linear between ordinates)")->at("expression"),
               "60 + (70 - 60) x 0.30 / (0.30 + 0.10)");
 }
 
@@ -462,7 +452,7 @@ TEST_F(GZCrit, RoundingFlagWhenTheCurvePeaksBelowThirtyAndTheTableAtIt)
     const Json r = run(stated_curve({{"10", 0.20}, {"20", 0.45}, {"30", 0.50}, {"40", 0.30}, {"50", 0.05}}));
     EXPECT_EQ(r.at("angle_max_gz_deg"), 30.0);
     EXPECT_LT(r.at("angle_max_gz_curve_deg").get<double>(), 30.0);
-    EXPECT_TRUE(has_note(stage(r, "curve"), "ROUNDING FLAG: the tabulated maximum is at 30 deg but the smooth curve peaks at "));
+    EXPECT_TRUE(has_note(stage_ref(r, "curve"), "ROUNDING FLAG: the tabulated maximum is at 30 deg but the smooth curve peaks at "));
 }
 
 TEST_F(GZCrit, NegativeGmGivesTheAngleOfLollAndFailsOnGm)
@@ -470,7 +460,7 @@ TEST_F(GZCrit, NegativeGmGivesTheAngleOfLollAndFailsOnGm)
     Json g = stated_curve({{"5", -0.01}, {"10", 0.02}, {"20", 0.15}, {"30", 0.30}, {"40", 0.35}, {"50", 0.25}});
     g["kg_fluid_m"] = 8.55;  // GM -0.05
     const Json r = run(g);
-    EXPECT_TRUE(has_note(stage(r, "curve"), "The GM is negative"));
+    EXPECT_TRUE(has_note(stage_ref(r, "curve"), "The GM is negative"));
     const double loll = r.at("angle_of_loll_deg").get<double>();
     EXPECT_GT(loll, 0.5);
     EXPECT_LT(loll, 10.0);
@@ -489,19 +479,19 @@ TEST_F(GZCrit, FloodingAngleGovernsBelowForty)
     EXPECT_EQ(r.at("governing_upper_angle_deg"), 36.0);
     ASSERT_TRUE(r.contains("area_to_thetaf_mrad"));
     EXPECT_EQ(r.at("area_to_thetaf_mrad"), r.at("area_0_40_mrad"));
-    const Json& areas = stage(r, "areas");
+    const Json& areas = stage_ref(r, "areas");
     EXPECT_NE(line(areas, "0 to 36 deg, first rule"), nullptr);
     EXPECT_NE(line(areas, "Ordinate at 27 deg"), nullptr);
     EXPECT_EQ(line(areas, "Common interval h = degrees / 57.3")->at("expression"), "9 / 57.3");
     const Json table = r.at("criteria_table");
     EXPECT_EQ(table.at(1).at("label"), "Area 0 to 36 deg (the flooding angle)");
     EXPECT_EQ(table.at(2).at("label"), "Area 30 to 36 deg");
-    EXPECT_TRUE(has_note(stage(r, "curve"), "The flooding angle 36.0 deg is below 40, so it governs the second and "
+    EXPECT_TRUE(has_note(stage_ref(r, "curve"), "The flooding angle 36.0 deg is below 40, so it governs the second and "
                                             "third area criteria: the interval becomes theta_f / 4 = 9.000 deg."));
 
     g["angle_of_flooding_deg"] = 25.0;
     const Json low = run(g);
-    EXPECT_TRUE(has_note(stage(low, "curve"), "The flooding angle lies below 30 deg"));
+    EXPECT_TRUE(has_note(stage_ref(low, "curve"), "The flooding angle lies below 30 deg"));
     EXPECT_EQ(low.at("area_30_40_criterion_pass"), false);
     EXPECT_LT(low.at("area_30_40_mrad").get<double>(), 0.0);
 }
@@ -517,12 +507,12 @@ TEST_F(GZCrit, ReadingDistanceAndTheCurrencyPoint)
     const double area = r.at("area_0_30_mrad").get<double>();
     EXPECT_NEAR(area - 0.055, 0.0, 0.002);
     EXPECT_EQ(r.at("area_0_30_criterion_pass"), area >= 0.055);
-    EXPECT_TRUE(has_note(stage(r, "criteria"), "WITHIN READING DISTANCE OF THE LIMIT: Area under the curve 0 to 30 deg"));
+    EXPECT_TRUE(has_note(stage_ref(r, "criteria"), "WITHIN READING DISTANCE OF THE LIMIT: Area under the curve 0 to 30 deg"));
     EXPECT_EQ(r.at("angle_max_gz_deg"), 28.0);
     EXPECT_EQ(r.at("angle_of_max_gz_criterion_pass"), false);
     EXPECT_EQ(r.at("angle_of_max_gz_criterion_pass_is_code"), true);
     EXPECT_EQ(r.at("complies_load_line_1998"), "no");
-    EXPECT_TRUE(has_note(stage(r, "criteria"), "CURRENCY POINT: the angle of maximum GZ passes one instrument and fails "
+    EXPECT_TRUE(has_note(stage_ref(r, "criteria"), "CURRENCY POINT: the angle of maximum GZ passes one instrument and fails "
                                                "the other."));
 
     g["criteria"] = "IMO 2008 IS Code";
@@ -531,7 +521,7 @@ TEST_F(GZCrit, ReadingDistanceAndTheCurrencyPoint)
     EXPECT_EQ(is.at("instrument_secondary"), "MS (Load Line) Regulations 1998, MSN 1752(M)");
     EXPECT_EQ(is.at("angle_of_max_gz_criterion_pass"), true);
     EXPECT_EQ(is.at("complies_load_line_1998"), "no");
-    EXPECT_EQ(line(stage(is, "criteria"), "Instrument applied")->at("result"),
+    EXPECT_EQ(line(stage_ref(is, "criteria"), "Instrument applied")->at("result"),
               "IMO 2008 IS Code, Part A 2.2  (named in the question)");
 }
 
@@ -543,7 +533,7 @@ TEST_F(GZCrit, RoundingFlagWhenPrintedPassesAndExactFails)
                         {"kn_m", {{"10", 1.50}, {"20", 2.90}, {"30", 4.1951}, {"40", 5.30}, {"50", 6.0}}}});
     EXPECT_EQ(r.at("gz_30_m"), 0.2);
     EXPECT_EQ(r.at("gz_at_30_criterion_pass"), true);
-    EXPECT_TRUE(has_note(stage(r, "criteria"), "ROUNDING FLAG: GZ at 30 deg or beyond passes on the printed chain "
+    EXPECT_TRUE(has_note(stage_ref(r, "criteria"), "ROUNDING FLAG: GZ at 30 deg or beyond passes on the printed chain "
                                                "(0.2000) and fails on the exact chain (0.1951)."));
     EXPECT_EQ(r.at("verdict_gz30"), "complies, 0.20 against 0.20 m");
 }
@@ -586,8 +576,8 @@ TEST_F(GZCrit, OffSaltWaterTheAnglesAreThoseOfTheSaltWaterEquivalent)
 TEST_F(GZCrit, ShipAFromTheBookWithTheTangentReadingAtTenDegrees)
 {
     const Json r = run({{"displacement_t", 15000}, {"kg_m", 7.6}, {"water_rd", 1.025}});
-    EXPECT_TRUE(has_note(stage(r, "kn"), "Ship A's KN table starts at 12 degrees."));
-    const Json& areas = stage(r, "areas");
+    EXPECT_TRUE(has_note(stage_ref(r, "kn"), "Ship A's KN table starts at 12 degrees."));
+    const Json& areas = stage_ref(r, "areas");
     EXPECT_NE(line(areas, "Ordinate at 10 deg"), nullptr);
     EXPECT_TRUE(has_note(areas, "CURVE READING: the 10 degree ordinate is not tabulated"));
     for (const Json& n : areas.at("notes")) {
@@ -607,13 +597,13 @@ TEST_F(GZCrit, ShipAFromTheBookWithTheTangentReadingAtTenDegrees)
     const Json stated = run({{"displacement_t", 15000}, {"kg_m", 7.6}, {"gz_10_m", 0.11}});
     EXPECT_EQ(stated.at("gz_10_m"), 0.11);
     EXPECT_EQ(stated.at("gz_10_source"), "read off the drawn curve by the question (gz_10_m)");
-    EXPECT_FALSE(has_note(stage(stated, "areas"), "CURVE READING"));
+    EXPECT_FALSE(has_note(stage_ref(stated, "areas"), "CURVE READING"));
 }
 
 TEST_F(GZCrit, ShipAInFreshWaterEntersKnOnTheSaltWaterEquivalent)
 {
     const Json r = run({{"displacement_t", 15000}, {"kg_m", 7.6}, {"water", "fresh water"}});
-    EXPECT_TRUE(has_note(stage(r, "kn"), "KN is a function of the underwater volume, so the table is entered on the salt "
+    EXPECT_TRUE(has_note(stage_ref(r, "kn"), "KN is a function of the underwater volume, so the table is entered on the salt "
                                          "water equivalent displacement W / 1.000 x 1.025 = 15375.0 t."));
 }
 
@@ -686,7 +676,7 @@ TEST_F(GZCrit, AMisprintThatMovesTheCurveIsWorkedAgainOnTheErratumsFit)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Json r = run(c.given);
-        const Json& criteria = stage(r, "criteria");
+        const Json& criteria = stage_ref(r, "criteria");
         std::vector<std::string> flags;
         for (const Json& note : criteria.value("notes", Json::array())) {
             if (note.get<std::string>().rfind("ERRATUM FLAG:", 0) == 0) {
@@ -710,11 +700,11 @@ TEST_F(GZCrit, AMisprintThatMovesTheCurveIsWorkedAgainOnTheErratumsFit)
 TEST_F(GZCrit, ShipBOnAMisprintedRowCarriesTheWarningIntoTheWorking)
 {
     const Json r = run({{"ship", "B"}, {"draught_m", 13.05}, {"kg_m", 11.0}, {"water_rd", 1.025}});
-    const Json& kn = stage(r, "kn");
+    const Json& kn = stage_ref(r, "kn");
     EXPECT_TRUE(has_note(kn, "Table warning: printed value kept: shipB_kn_values kn_40deg_m at draught_m=13.0"));
     EXPECT_EQ(line(kn, "Entered on")->at("expression"), "draught_m = 13.05");
     ASSERT_TRUE(r.contains("angle_of_flooding_deg"));
-    EXPECT_EQ(line(stage(r, "curve"), "Angle of flooding")->at("expression"), "shipB_flooding_angle at draught 13.05 m");
+    EXPECT_EQ(line(stage_ref(r, "curve"), "Angle of flooding")->at("expression"), "shipB_flooding_angle at draught 13.05 m");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 using namespace stability;
 using gztest::GZFamily;
+using testsupport::stage_ref;
 
 namespace {
 
@@ -55,13 +56,13 @@ TEST_F(Stages, TheConditionKeyByGmOrByWords)
 TEST_F(Stages, TheWorkingOfAStatedGm)
 {
     const Json r = run({{"gm_m", 0.45}});
-    const Json& read = stage(r, "read");
+    const Json& read = stage_ref(r, "read");
     EXPECT_EQ(line(read, "Condition").at("result"), "GM 0.45 m");
     EXPECT_EQ(line(read, "Initial GM").at("result"), "large positive GM (0.450 m)");
     EXPECT_EQ(line(read, "Stage of equilibrium").at("result"), "stable");
-    EXPECT_EQ(line(stage(r, "tangent"), "Ordinate at 57.3 deg").at("result"), "0.450 m (the GM itself)");
-    EXPECT_TRUE(has_note(stage(r, "tangent"), "The slope of the curve at the origin IS the initial GM"));
-    const Json& shape = stage(r, "shape");
+    EXPECT_EQ(line(stage_ref(r, "tangent"), "Ordinate at 57.3 deg").at("result"), "0.450 m (the GM itself)");
+    EXPECT_TRUE(has_note(stage_ref(r, "tangent"), "The slope of the curve at the origin IS the initial GM"));
+    const Json& shape = stage_ref(r, "shape");
     EXPECT_EQ(shape.at("formula"), "");
     // Each reading in words, with its unit.
     EXPECT_EQ(line(shape, "  Maximum GZ (illustrative)").at("result"), "0.55 m");
@@ -75,17 +76,17 @@ TEST_F(Stages, TheWorkingOfAStatedGm)
     EXPECT_EQ(r.at("angle_vanishing_stability_deg"), 78.0);
 
     const Json none = run(Json::object());
-    EXPECT_EQ(line(stage(none, "read"), "Condition").at("result"), "not stated; a large positive GM taken");
-    EXPECT_EQ(line(stage(none, "read"), "Initial GM").at("result"), "large positive GM");
-    EXPECT_FALSE(has_line(stage(none, "tangent"), "Ordinate at 57.3 deg"));
+    EXPECT_EQ(line(stage_ref(none, "read"), "Condition").at("result"), "not stated; a large positive GM taken");
+    EXPECT_EQ(line(stage_ref(none, "read"), "Initial GM").at("result"), "large positive GM");
+    EXPECT_FALSE(has_line(stage_ref(none, "tangent"), "Ordinate at 57.3 deg"));
     EXPECT_EQ(none.at("gm_at_57p3_m"), 0.4);
-    EXPECT_EQ(line(stage(none, "shape"), "  Initial tangent's ordinate at 57.3 deg (illustrative)").at("result"), "0.4 m");
+    EXPECT_EQ(line(stage_ref(none, "shape"), "  Initial tangent's ordinate at 57.3 deg (illustrative)").at("result"), "0.4 m");
 }
 
 TEST_F(Stages, ANegativeGmWithBmGivesTheAngleOfLoll)
 {
     const Json r = run({{"gm_m", -0.05}, {"bm_m", 0.5}});
-    const Json& l = line(stage(r, "shape"), "Angle of loll: tan(loll) = sqrt(-2 GM / BM)");
+    const Json& l = line(stage_ref(r, "shape"), "Angle of loll: tan(loll) = sqrt(-2 GM / BM)");
     EXPECT_EQ(l.at("expression"), "arctan(sqrt(-2 x -0.050 / 0.500))");
     EXPECT_EQ(l.at("result"), "24.1 deg");
     EXPECT_NEAR(r.at("angle_of_loll_deg").get<double>(), 24.0948, 1e-4);
@@ -138,7 +139,7 @@ TEST_F(Sketch, TheRulesInTableOrder)
         EXPECT_EQ(r.at("gm"), c.gm);
         EXPECT_EQ(r.at("angle_deck_edge_immersion"), c.deck_edge);
         EXPECT_EQ(r.at("table_rows"), 7);
-        EXPECT_EQ(stage(r, "table").at("lines").size(), 7u);
+        EXPECT_EQ(stage_ref(r, "table").at("lines").size(), 7u);
         EXPECT_EQ(r.contains("gm_change_m"), std::string(c.gm) == "no change");
     }
 }
@@ -146,10 +147,10 @@ TEST_F(Sketch, TheRulesInTableOrder)
 TEST_F(Sketch, TheWorkingOfARule)
 {
     const Json r = run({{"scenario", "The same GM is kept while the draught goes deeper"}, {"factors", {"GM", "Draught"}}});
-    const Json& read = stage(r, "read");
+    const Json& read = stage_ref(r, "read");
     EXPECT_EQ(line(read, "Scenario").at("result"), "the same gm is kept while the draught goes deeper");
     EXPECT_EQ(line(read, "Factors involved").at("result"), "gm, draught");
-    const Json& table = stage(r, "table");
+    const Json& table = stage_ref(r, "table");
     EXPECT_EQ(table.at("title"), "The course's seven-row table for: same GM, ballast draught changed to load draught");
     EXPECT_EQ(line(table, "  Range of positive stability").at("result"), "decreased");
     EXPECT_TRUE(has_note(table, "Reasoning: the same GM that complies at ballast draught fails at load draught"));
@@ -162,7 +163,7 @@ TEST_F(Sketch, ALollScenarioGivesTheFourSketches)
 {
     const Json r = run({{"scenario", "A vessel lolled to port is corrected by filling a tank"}});
     EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "loll"}));
-    const Json& loll = stage(r, "loll");
+    const Json& loll = stage_ref(r, "loll");
     EXPECT_EQ(loll.at("lines").size(), 5u);
     EXPECT_EQ(line(loll, "Heeling arm").at("result"), "positive at zero heel, falling slowly with heel");
     EXPECT_EQ(r.at("sketch_count"), 4);

@@ -14,6 +14,7 @@
 
 using namespace stability;
 using gztest::GZFamily;
+using testsupport::stage_ref;
 
 namespace {
 
@@ -59,39 +60,39 @@ TEST_F(KgFamily, OneWeightLoadedWithTheKmStated)
     EXPECT_EQ(r.at("kg_fluid_m"), r.at("kg_solid_m"));
     EXPECT_FALSE(r.contains("fsc_m"));
 
-    const Json& read = stage(r, "read");
+    const Json& read = stage_ref(r, "read");
     EXPECT_EQ(line(read, "Water").at("result"), "salt water (RD 1.025)");
     EXPECT_FALSE(has_line(read, "Ship"));
     EXPECT_EQ(line(read, "Initial condition").at("result"), "10000.0 t at KG 8.000 m");
     EXPECT_EQ(line(read, "  cargo").at("result"), "+500.0 t at Kg 12.00 m");
-    const Json& km = stage(r, "km");
+    const Json& km = stage_ref(r, "km");
     EXPECT_EQ(line(km, "KM").at("expression"), "stated in the question (km_m)");
     // The book's KM at 10000 t is 8.58 m: the question describes another ship.
     EXPECT_TRUE(has_note(km, "The book gives KM 8.58 m at the initial displacement against the question's 9.00 m"));
-    const Json& moments = stage(r, "moments");
+    const Json& moments = stage_ref(r, "moments");
     EXPECT_EQ(line(moments, "Initial").at("expression"), "10000.0 x 8.000");
     EXPECT_EQ(line(moments, "  cargo").at("result"), "+6000.0 t m");
     EXPECT_EQ(line(moments, "GGv = w x (Kg - KG) / W_final").at("expression"), "500.0 x (12.00 - 8.00) / 10500.0");
     EXPECT_EQ(line(moments, "GGv = w x (Kg - KG) / W_final").at("result"), "+0.1905 m");
-    const Json& fin = stage(r, "final");
+    const Json& fin = stage_ref(r, "final");
     EXPECT_EQ(line(fin, "GM = KM - KG_fluid").at("expression"), "9.0000 - 8.1905");
     EXPECT_EQ(line(fin, "GM = KM - KG_fluid").at("result"), "0.8095 m");
     EXPECT_TRUE(has_note(fin, "KG is carried unrounded into the subtraction; rounding it first to two decimals would "
                               "give GM 0.81 m."));
-    EXPECT_TRUE(stage(r, "final").at("table_reads").empty());
+    EXPECT_TRUE(stage_ref(r, "final").at("table_reads").empty());
 }
 
 TEST_F(KgFamily, TheKmFromTheBookIsReadAgainAtTheFinalDisplacementUnlessHeldConstant)
 {
     const Json reread = run(one_weight());
-    const Json& km = stage(reread, "km");
+    const Json& km = stage_ref(reread, "km");
     EXPECT_EQ(km.at("table_reads").size(), 1u);
     EXPECT_EQ(km.at("table_reads")[0].at("purpose"), "hydrostatics at the initial displacement");
     EXPECT_EQ(reread.at("km_initial_m"), 8.58);
     EXPECT_TRUE(has_note(km, "The paper does not hold KM constant"));
     // Read at the initial displacement, the stage's KM is named for it.
     EXPECT_EQ(line(km, "KM at the initial displacement").at("result"), "8.58 m");
-    const Json& fin = stage(reread, "final");
+    const Json& fin = stage_ref(reread, "final");
     ASSERT_EQ(fin.at("table_reads").size(), 1u);
     EXPECT_EQ(fin.at("table_reads")[0].at("purpose"), "the third lookup, at the final displacement");
     EXPECT_EQ(line(fin, "KM at the final displacement").at("expression"), "Ship A at 10500 t");
@@ -101,11 +102,11 @@ TEST_F(KgFamily, TheKmFromTheBookIsReadAgainAtTheFinalDisplacementUnlessHeldCons
     EXPECT_TRUE(reread.contains("draught_initial_m"));
 
     const Json held = run(one_weight({{"km_assumption", "Assume KM constant"}}));
-    EXPECT_EQ(line(stage(held, "km"), "KM").at("result"), "8.58 m");
-    EXPECT_EQ(line(stage(held, "km"), "KM held constant").at("result"),
+    EXPECT_EQ(line(stage_ref(held, "km"), "KM").at("result"), "8.58 m");
+    EXPECT_EQ(line(stage_ref(held, "km"), "KM held constant").at("result"),
               "as the paper instructs; the third lookup is not made");
-    EXPECT_FALSE(has_note(stage(held, "km"), "The paper does not hold KM constant"));
-    EXPECT_TRUE(stage(held, "final").at("table_reads").empty());
+    EXPECT_FALSE(has_note(stage_ref(held, "km"), "The paper does not hold KM constant"));
+    EXPECT_TRUE(stage_ref(held, "final").at("table_reads").empty());
     EXPECT_FALSE(held.contains("km_final_m"));
     EXPECT_NEAR(held.at("gm_m").get<double>(), 8.58 - 8.190476, 1e-6);
     EXPECT_EQ(run(one_weight({{"km_constant", true}})).at("gm_m"), held.at("gm_m"));
@@ -116,9 +117,9 @@ TEST_F(KgFamily, AStatedKmIsComparedWithTheBookOnItsPrintedRow)
 {
     // 10029 t is a printed row of Ship A's table, KM 8.57 m.
     const Json close = run({{"displacement_t", 10029}, {"kg_m", 8.0}, {"km_m", 8.61}});
-    EXPECT_FALSE(has_note(stage(close, "km"), "The book gives KM"));
+    EXPECT_FALSE(has_note(stage_ref(close, "km"), "The book gives KM"));
     const Json off = run({{"displacement_t", 10029}, {"kg_m", 8.0}, {"km_m", 8.63}});
-    EXPECT_TRUE(has_note(stage(off, "km"), "The book gives KM 8.57 m at the initial displacement against the "
+    EXPECT_TRUE(has_note(stage_ref(off, "km"), "The book gives KM 8.57 m at the initial displacement against the "
                                            "question's 8.63 m; the question describes a different ship"));
     EXPECT_EQ(off.at("km_m"), 8.63);
 }
@@ -126,11 +127,11 @@ TEST_F(KgFamily, AStatedKmIsComparedWithTheBookOnItsPrintedRow)
 TEST_F(KgFamily, ADraughtIsEnteredInTheBookForTheDisplacement)
 {
     const Json r = run({{"ship", "A"}, {"tmd_m", 5.0}, {"kg_m", 8.0}, {"km_constant", true}});
-    const Json& read = stage(r, "read");
+    const Json& read = stage_ref(r, "read");
     EXPECT_EQ(read.at("table_reads")[0].at("purpose"), "displacement at the stated draught");
     EXPECT_EQ(line(read, "Displacement at the stated draught").at("result"), "10029.0 t");
     EXPECT_EQ(r.at("displacement_initial_t"), 10029.0);
-    EXPECT_EQ(line(stage(r, "km"), "KM").at("expression"), "Ship A at 10029 t (draught 5.000 m), a printed row");
+    EXPECT_EQ(line(stage_ref(r, "km"), "KM").at("expression"), "Ship A at 10029 t (draught 5.000 m), a printed row");
     EXPECT_NEAR(r.at("gm_m").get<double>(), 0.57, 1e-9);
 }
 
@@ -144,7 +145,7 @@ TEST_F(KgFamily, FreeSurfaceFromTheBooksTankRowsAndFromStatedInertia)
                          {{{"tank", "No 3 DB tank (centre)"}, {"w_t", 150}, {"kg_m", 0.35}, {"liquid_rd", 1.025}},
                           {{"name", "Settling tank"}, {"w_t", -20}, {"kg_m", 5.34}, {"fsm_tm", 15}},
                           {{"w_t", 30}, {"kg_m", 0.7}, {"i_m4", 557}}}}});
-    const Json& read = stage(r, "read");
+    const Json& read = stage_ref(r, "read");
     EXPECT_EQ(line(read, "  No 3 DB tank (centre)").at("result"),
               "+150.0 t at Kg 0.35 m  [FSM = i x RD of the liquid = 707 x 1.025 = 724.7 t m]");
     EXPECT_EQ(line(read, "  Settling tank").at("result"), "-20.0 t at Kg 5.34 m  [FSM 15.0 t m as stated]");
@@ -155,12 +156,12 @@ TEST_F(KgFamily, FreeSurfaceFromTheBooksTankRowsAndFromStatedInertia)
     EXPECT_NEAR(r.at("fsm_tm").get<double>(), fsm, 1e-9);
     EXPECT_NEAR(r.at("fsc_m").get<double>(), fsm / 10160, 1e-9);
     EXPECT_NEAR(r.at("kg_fluid_m").get<double>(), r.at("kg_solid_m").get<double>() + fsm / 10160, 1e-9);
-    EXPECT_EQ(line(stage(r, "moments"), "  No 3 DB tank (centre)").at("result"), "+52.5 t m;  FSM +724.7 t m");
+    EXPECT_EQ(line(stage_ref(r, "moments"), "  No 3 DB tank (centre)").at("result"), "+52.5 t m;  FSM +724.7 t m");
 
     // A stated arrival free surface replaces the sum.
     const Json stated = run({{"ship", "A"}, {"displacement_t", 10000}, {"kg_m", 8.0}, {"km_m", 8.6},
                              {"fsm_tm", 300}, {"fsm_on_arrival_tm", 120}});
-    EXPECT_EQ(line(stage(stated, "moments"), "Free surface on arrival").at("result"), "120.0 t m");
+    EXPECT_EQ(line(stage_ref(stated, "moments"), "Free surface on arrival").at("result"), "120.0 t m");
     EXPECT_EQ(stated.at("fsm_arrival_tm"), 120.0);
 }
 
@@ -201,7 +202,7 @@ TEST_F(KgFamily, ABookTanksFreeSurfaceIsCountedOnceHoweverManyRowsFillIt)
 
     const Json r = run({{"ship", "A"}, {"displacement_t", 12500}, {"kg_m", 8.05},
                         {"loaded", Json::array({no2_60, no2_60_spelt})}});
-    EXPECT_EQ(line(stage(r, "read"), "  No. 2 D.B. tank centre").at("result"),
+    EXPECT_EQ(line(stage_ref(r, "read"), "  No. 2 D.B. tank centre").at("result"),
               "+60.0 t at Kg 0.40 m  [free surface of No. 2 D.B. tank centre counted with its first row]");
 }
 
@@ -214,7 +215,7 @@ TEST_F(KgFamily, ATankDrawingMoreThanItHoldsIsNotedAndStillUsed)
                         {"discharged",
                          {{"tank", "No. 3 D.B. tank centre"}, {"w_t", 300}, {"kg_m", 0.35}, {"capacity_m3", 242.4},
                           {"liquid_rd", 1.025}}}});
-    const std::string result = line(stage(r, "read"), "  No. 3 D.B. tank centre").at("result");
+    const std::string result = line(stage_ref(r, "read"), "  No. 3 D.B. tank centre").at("result");
     EXPECT_NE(result.find("[FSM = i x RD of the liquid = 707 x 1.025 = 724.7 t m; the tank holds 242.4 m3 x 1.025 = "
                           "248.5 t and the question draws 300.0 t from it, 51.5 t more than it can contain (an erratum "
                           "in the question; the tank is slack either way)]"),
@@ -299,11 +300,11 @@ TEST_F(KgFamily, TheUnknownWeightWithWaterAbsorbed)
 {
     const Json r = run(unknown_weight({{"absorption", 15}}), "P-KG-SOLVE-X");
     EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "km", "moments", "required", "solve"}));
-    EXPECT_EQ(line(stage(r, "read"), "Unknown weight x").at("result"),
+    EXPECT_EQ(line(stage_ref(r, "read"), "Unknown weight x").at("result"),
               "at Kg 12.00 m, absorbing 15 per cent of its weight in water on passage");
-    EXPECT_EQ(line(stage(r, "read"), "Required GM").at("expression"), "(required_gm_m)");
-    EXPECT_EQ(line(stage(r, "required"), "KG_required = KM - GM_required").at("result"), "8.5000 m");
-    const Json& solve = stage(r, "solve");
+    EXPECT_EQ(line(stage_ref(r, "read"), "Required GM").at("expression"), "(required_gm_m)");
+    EXPECT_EQ(line(stage_ref(r, "required"), "KG_required = KM - GM_required").at("result"), "8.5000 m");
+    const Json& solve = stage_ref(r, "solve");
     EXPECT_EQ(line(solve, "Absorption factor f").at("expression"), "1 + 0.15");
     EXPECT_EQ(line(solve, "Absorption factor f").at("result"), "1.150");
     EXPECT_EQ(line(solve, "x").at("result"), "5000.0 / 4.0250 = 1242.24 t");
@@ -328,14 +329,14 @@ TEST_F(KgFamily, TheDepartureDisplacementCountsADischargeInPortButNotThePassage)
     const double x = (8.8 * 9700 - 78900) / 3.2;
     EXPECT_NEAR(r.at("weight_to_load_t").get<double>(), x, 1e-9);
     EXPECT_NEAR(r.at("displacement_departure_t").get<double>(), 9800 + x, 1e-9);
-    EXPECT_EQ(line(stage(r, "solve"), "Displacement on departure").at("expression"), "9800.0 + 2018.75");
+    EXPECT_EQ(line(stage_ref(r, "solve"), "Displacement on departure").at("expression"), "9800.0 + 2018.75");
     EXPECT_NEAR(r.at("displacement_arrival_t").get<double>(), 9700 + x, 1e-9);
     EXPECT_EQ(r.at("consumed_on_passage_t"), 100.0);
 
     // A required GM out of reach by loading: no weight, and it says so.
     const Json off = run(unknown_weight({{"required_gm_m", 1.5}}), "P-KG-GM");
     EXPECT_FALSE(off.contains("weight_to_load_t"));
-    EXPECT_TRUE(has_note(stage(off, "solve"), "Weight loaded at Kg 12.00 m never brings her KG down to the 7.5000 m "
+    EXPECT_TRUE(has_note(stage_ref(off, "solve"), "Weight loaded at Kg 12.00 m never brings her KG down to the 7.5000 m "
                                               "allowed: loading cannot give her the required GM; no x is published."));
 }
 
@@ -344,7 +345,7 @@ TEST_F(KgFamily, TimberReportsTheAnswerUnderEachInstrument)
     Json given = unknown_weight({{"required_gm_m", 0.2}, {"timber_kg_m", 12.0}});
     given.erase("deck_cargo_kg_m");
     const Json r = run(given, "P-TIMBER");
-    const std::string currency = note(stage(r, "required"), "CURRENCY POINT, timber GM: ");
+    const std::string currency = note(stage_ref(r, "required"), "CURRENCY POINT, timber GM: ");
     EXPECT_EQ(currency,
               "CURRENCY POINT, timber GM: 0.05 m under the MS (Load Line) Regulations 1998 / MSN 1752(M); 0.10 m "
               "under the IMO Code of Safe Practice for Ships Carrying Timber Deck Cargoes 2011; 0.20 m under the SQA "
@@ -362,7 +363,7 @@ TEST_F(KgFamily, TimberReportsTheAnswerUnderEachInstrument)
 
     // The same question as P-KG-GM has neither the note nor the rows.
     const Json plain = run(unknown_weight({{"required_gm_m", 0.2}}), "P-KG-GM");
-    EXPECT_FALSE(has_note(stage(plain, "required"), "CURRENCY POINT"));
+    EXPECT_FALSE(has_note(stage_ref(plain, "required"), "CURRENCY POINT"));
     EXPECT_FALSE(plain.contains("timber_by_instrument_t"));
 }
 
@@ -434,7 +435,7 @@ TEST_F(KgFamily, TheUnknownWeightMeetsTheGmOnArrivalWithTheKmReReadThere)
         EXPECT_GE(r.at("gm_whole_tonnes_m").get<double>(), gm_req);
         EXPECT_NEAR(required, km - gm_req, 1e-9);
 
-        const Json& solve = stage(r, "solve");
+        const Json& solve = stage_ref(r, "solve");
         EXPECT_EQ(line(solve, "Try x = 0 t").at("result").get<std::string>().rfind("GM ", 0), 0u);
         EXPECT_TRUE(has_line(solve, "Bracket"));
         EXPECT_EQ(line(solve, "Final pass").at("result").get<std::string>().rfind("x = " + fixed(x, 2) + " t", 0), 0u);
@@ -442,7 +443,7 @@ TEST_F(KgFamily, TheUnknownWeightMeetsTheGmOnArrivalWithTheKmReReadThere)
                   fixed(km, 4) + " - " + fixed(kg_fluid, 4));
         EXPECT_EQ(line(solve, "KM at the final displacement").at("result"), fixed(km, 4) + " m");
         EXPECT_FALSE(has_note(solve, "KM at the arrival displacement is "));
-        EXPECT_TRUE(has_note(stage(r, "required"), "KM depends on the final displacement, which depends on x"));
+        EXPECT_TRUE(has_note(stage_ref(r, "required"), "KM depends on the final displacement, which depends on x"));
     }
 }
 
@@ -451,7 +452,7 @@ TEST_F(KgFamily, TheTrialsRunOutFromNothingInHundredsOfTonnes)
     const Json r = run({{"ship", "A"}, {"displacement_t", 9800}, {"kg_m", 8.2}, {"cargo_kg_m", 9.4},
                         {"minimum_gm_m", 0.15}},
                        "P-KG-GM");
-    const Json& solve = stage(r, "solve");
+    const Json& solve = stage_ref(r, "solve");
     std::vector<std::string> tried;
     for (const Json& l : solve.at("lines")) {
         const std::string label = l.at("label").get<std::string>();
@@ -480,10 +481,10 @@ TEST_F(KgFamily, AGmOnArrivalOutsideTheBookPublishesNoWeight)
     given.erase("km_m");
     const Json r = run(given, "P-KG-GM");
     EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "km", "moments", "required", "solve"}));
-    const std::string words = note(stage(r, "solve"), "No weight x leaves her inside the book's displacements (");
+    const std::string words = note(stage_ref(r, "solve"), "No weight x leaves her inside the book's displacements (");
     EXPECT_NE(words.find(" t on arrival) with the required GM of 10.000 m; no x is published."), std::string::npos)
         << words;
-    EXPECT_TRUE(has_line(stage(r, "solve"), "Arrival displacements in the book"));
+    EXPECT_TRUE(has_line(stage_ref(r, "solve"), "Arrival displacements in the book"));
     for (const char* name : {"weight_to_load_t", "timber_t", "gm_m", "gm_arrival_m", "required_kg_m",
                              "displacement_arrival_t"}) {
         EXPECT_FALSE(r.contains(name)) << name;
@@ -519,8 +520,8 @@ TEST_F(KgFamily, AKmHeldConstantOrStatedIsNotReadAgainForTheUnknownWeight)
                       {"required_gm_m", 0.4}};
         given.update(extra);
         const Json r = run(given, "P-KG-GM");
-        EXPECT_EQ(stage(r, "solve").at("table_reads").size(), 0u);
-        EXPECT_FALSE(has_line(stage(r, "solve"), "Bracket"));
+        EXPECT_EQ(stage_ref(r, "solve").at("table_reads").size(), 0u);
+        EXPECT_FALSE(has_line(stage_ref(r, "solve"), "Bracket"));
         EXPECT_NEAR(r.at("gm_m").get<double>(), 0.4, 1e-9);
         EXPECT_EQ(r.at("km_m"), r.at("km_initial_m"));
         EXPECT_FALSE(r.contains("km_final_m"));
@@ -554,7 +555,7 @@ TEST_F(KgFamily, TheWholeTonnesGoTheSafeWayForALeastOrAGreatestWeight)
         EXPECT_DOUBLE_EQ(whole, c.least ? std::ceil(x) : std::floor(x));
         const double required = c.given.at("required_gm_m").get<double>();
         EXPECT_GE(r.at("gm_whole_tonnes_m").get<double>(), required - 1e-12);
-        const Json& solve = stage(r, "solve");
+        const Json& solve = stage_ref(r, "solve");
         const std::string words = c.least ? "As the least weight (ballast) needed, " : "As a maximum permissible weight, ";
         EXPECT_TRUE(has_note(solve, words + fixed(x, 2) + " t is " + fixed(whole, 0) + " t in whole tonnes"));
         EXPECT_TRUE(has_line(solve, "Check: GM with " + fixed(whole, 0) + " t"));
@@ -575,7 +576,7 @@ TEST_F(KgFamily, NoWeightIsAdvisedWhenSheAlreadyHasTheGm)
     for (const Json& given : cases) {
         SCOPED_TRACE(given.dump());
         const Json r = run(given, "P-KG-GM");
-        const Json& solve = stage(r, "solve");
+        const Json& solve = stage_ref(r, "solve");
         const double gm = r.at("gm_m").get<double>();
         EXPECT_GT(gm, 0.6);
         EXPECT_TRUE(has_note(solve, "She already has a GM of " + fixed(gm, 3) + " m, above the " +
@@ -601,7 +602,7 @@ TEST_F(KgFamily, TheWeightIsFoundOnTheLoadingSide)
     EXPECT_DOUBLE_EQ(short_of_it.at("timber_whole_tonnes_t").get<double>(), 1715.0);
     EXPECT_NEAR(short_of_it.at("kg_fluid_arrival_m").get<double>(), 7.7891, 0.00005);
     EXPECT_GE(short_of_it.at("gm_m").get<double>(), 0.4);
-    EXPECT_FALSE(has_note(stage(short_of_it, "solve"), "x is negative"));
+    EXPECT_FALSE(has_note(stage_ref(short_of_it, "solve"), "x is negative"));
 
     // 12500 t at KG 7.60 m with cargo at 6.0 m: every weight leaves her the
     // 0.40 m, from KM 8.2195 - 7.60 = 0.6195 m with none loaded.
@@ -610,7 +611,7 @@ TEST_F(KgFamily, TheWeightIsFoundOnTheLoadingSide)
         const Json every = run({{"ship", "A"}, {"displacement_t", 12500}, {"kg_m", 7.6}, {"cargo_kg_m", 6.0},
                                 {"timber_kg_m", 6.0}, {"required_gm_m", 0.4}},
                                problem);
-        const Json& solve = stage(every, "solve");
+        const Json& solve = stage_ref(every, "solve");
         EXPECT_TRUE(has_note(solve, "She already has a GM of " + fixed(km_at(12500.0) - 7.6, 3) +
                                         " m, above the 0.400 m required; no weight is needed."));
         EXPECT_FALSE(has_note(solve, "No weight x leaves her"));
@@ -640,7 +641,7 @@ TEST_F(KgFamily, LoadingThatCannotGiveTheGmPublishesNoWeight)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Json r = run(c.given, "P-KG-GM");
-        const Json& solve = stage(r, "solve");
+        const Json& solve = stage_ref(r, "solve");
         bool said = false;
         for (const Json& n : solve.at("notes")) {
             said = said || n.get<std::string>().find(c.words) != std::string::npos;
@@ -656,7 +657,7 @@ TEST_F(KgFamily, LoadingThatCannotGiveTheGmPublishesNoWeight)
     }
     // At the KG allowed with the GM already there, every weight keeps it.
     const Json kept = run(unknown_weight({{"deck_cargo_kg_m", 8.5}}), "P-KG-GM");
-    EXPECT_TRUE(has_note(stage(kept, "solve"), "She already has a GM of 1.000 m, above the 0.500 m required; no "
+    EXPECT_TRUE(has_note(stage_ref(kept, "solve"), "She already has a GM of 1.000 m, above the 0.500 m required; no "
                                                 "weight is needed."));
 }
 
@@ -695,7 +696,7 @@ TEST_F(KgFamily, EveryPlausibleVariantAnswersOnTheLoadingSide)
                                       {"cargo_kg_m", kg_x}, {"deck_cargo_kg_m", kg_x}, {"required_gm_m", gm_req}};
                         given.update(route.extra);
                         const Json r = run(given, route.problem);
-                        const Json& solve = stage(r, "solve");
+                        const Json& solve = stage_ref(r, "solve");
                         const double km_held = r.at("km_initial_m").get<double>();
                         // The GM with x loaded (f x on arrival), nothing where the book ends.
                         auto gm_at = [&](double x) -> std::optional<double> {

@@ -12,6 +12,7 @@
 
 using namespace stability;
 using gztest::GZFamily;
+using testsupport::stage_ref;
 
 namespace {
 
@@ -33,18 +34,18 @@ TEST_F(MaxKG, AStatedConditionWithNoWeightsIsOneCondition)
     EXPECT_EQ(r.begin().key(), "problem");
     EXPECT_FALSE(r.contains("programme"));
     EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "condition_final"}));
-    const Json& c = stage(r, "condition_final");
+    const Json& c = stage_ref(r, "condition_final");
     EXPECT_EQ(c.at("title"), "Condition: as loaded");
     EXPECT_TRUE(has_note(c, "No free surface stated; the fluid KG equals the solid KG."));
     EXPECT_EQ(line(c, "Maximum permissible KG").at("expression"), "shipA_max_kg_imo: 12000 t is a printed row, 8.100 m");
     EXPECT_EQ(line(c, "Margin = max KG - actual fluid KG").at("result"), "-0.100 m: does not comply");
-    EXPECT_EQ(line(stage(r, "read"), "Stated condition").at("expression"), "12000.0 t x KG 8.200");
+    EXPECT_EQ(line(stage_ref(r, "read"), "Stated condition").at("expression"), "12000.0 t x KG 8.200");
     EXPECT_EQ(r.at("complies"), false);
     EXPECT_EQ(r.at("satisfactory"), false);
     EXPECT_EQ(r.at("complies_word"), "no");
     EXPECT_EQ(r.at("max_kg_m"), 8.1);
     EXPECT_EQ(r.at("kg_fluid_m"), r.at("kg_final_m"));
-    EXPECT_TRUE(stage(r, "condition_final").at("table_reads").empty());
+    EXPECT_TRUE(stage_ref(r, "condition_final").at("table_reads").empty());
 }
 
 TEST_F(MaxKG, TheMarginAndItsFlags)
@@ -68,16 +69,16 @@ TEST_F(MaxKG, TheMarginAndItsFlags)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kg);
         const Json r = run(stated(14000, c.kg));
-        const Json& s = stage(r, "condition_final");
+        const Json& s = stage_ref(r, "condition_final");
         EXPECT_EQ(line(s, "Margin = max KG - actual fluid KG").at("result"), c.margin);
         EXPECT_EQ(r.at("complies"), c.complies);
         EXPECT_EQ(has_note(s, "WITHIN READING DISTANCE OF THE LIMIT: actual "), c.reading);
         EXPECT_EQ(has_note(s, "ROUNDING FLAG: with the fluid KG rounded to "), c.rounding);
     }
     const Json flagged = run(stated(14000, 8.014));
-    EXPECT_EQ(note(stage(flagged, "condition_final"), "ROUNDING FLAG"),
+    EXPECT_EQ(note(stage_ref(flagged, "condition_final"), "ROUNDING FLAG"),
               "ROUNDING FLAG: with the fluid KG rounded to 8.01 m the verdict would reverse.");
-    EXPECT_EQ(note(stage(flagged, "condition_final"), "WITHIN READING"),
+    EXPECT_EQ(note(stage_ref(flagged, "condition_final"), "WITHIN READING"),
               "WITHIN READING DISTANCE OF THE LIMIT: actual 8.014 m against a maximum of 8.010 m, a margin of -0.004 m. "
               "Print the margin, not just the verdict.");
 }
@@ -85,7 +86,7 @@ TEST_F(MaxKG, TheMarginAndItsFlags)
 TEST_F(MaxKG, TheTableIsInterpolatedAtFullPrecision)
 {
     const Json r = run(stated(11750, 7.5));
-    EXPECT_EQ(line(stage(r, "condition_final"), "Maximum permissible KG").at("expression"),
+    EXPECT_EQ(line(stage_ref(r, "condition_final"), "Maximum permissible KG").at("expression"),
               "shipA_max_kg_imo: between 11500 t (8.160) and 12000 t (8.100), f = 0.5000, 8.1300 m");
     EXPECT_NEAR(r.at("max_kg_m").get<double>(), 8.13, 1e-12);
     EXPECT_NEAR(r.at("margin_m").get<double>(), 0.63, 1e-12);
@@ -101,7 +102,7 @@ TEST_F(MaxKG, TheLightshipIsTheBaseAndTheWeightsAreSigned)
                         {"loaded",
                          {{{"name", "cargo"}, {"w_t", 8000}, {"kg_m", 7.0}},
                           {{"name", "fuel"}, {"w_t", 1200}, {"kg_m", 0.7}, {"fsm_tm", 400}}}}});
-    const Json& read = stage(r, "read");
+    const Json& read = stage_ref(r, "read");
     EXPECT_EQ(line(read, "Lightship").at("expression"), "4430.0 x 8.50");
     EXPECT_FALSE(has_line(read, "Stated condition"));
     EXPECT_EQ(line(read, "  fuel").at("result"), "+840.0 t m;  FSM 400 t m");
@@ -113,7 +114,7 @@ TEST_F(MaxKG, TheLightshipIsTheBaseAndTheWeightsAreSigned)
 
     const Json discharge = run(stated(12000, 8.0, {{"weights", {{"w_t", -500}, {"kg_m", 10.0}}}}));
     EXPECT_DOUBLE_EQ(discharge.at("displacement_final_t").get<double>(), 11500.0);
-    EXPECT_TRUE(has_line(stage(discharge, "read"), "  weight"));
+    EXPECT_TRUE(has_line(stage_ref(discharge, "read"), "  weight"));
     const Json load = run(stated(12000, 8.0, {{"loaded", {{"w_t", -500}, {"kg_m", 10.0}}}}));
     EXPECT_DOUBLE_EQ(load.at("displacement_final_t").get<double>(), 12500.0);
 }
@@ -123,7 +124,7 @@ TEST_F(MaxKG, AVoyageIsWorkedAtDepartureAndOnArrival)
     const Json rows = run(stated(14000, 7.8, {{"consumed", {{"name", "fuel"}, {"w_t", 600}, {"kg_m", 0.8},
                                                             {"fsm_tm", 250}}}}));
     EXPECT_EQ(keys(rows), (std::vector<std::string>{"read", "condition_departure", "condition_arrival"}));
-    EXPECT_EQ(stage(rows, "condition_arrival").at("title"), "Condition: arrival");
+    EXPECT_EQ(stage_ref(rows, "condition_arrival").at("title"), "Condition: arrival");
     EXPECT_DOUBLE_EQ(rows.at("displacement_departure_t").get<double>(), 14000.0);
     EXPECT_DOUBLE_EQ(rows.at("displacement_arrival_t").get<double>(), 13400.0);
     EXPECT_NEAR(rows.at("kg_arrival_solid_m").get<double>(), 108720.0 / 13400, 1e-12);
@@ -147,9 +148,9 @@ TEST_F(MaxKG, BallastToTheSummerDisplacementTakesPrecedence)
     const Json r = run(stated(15000, 7.9, {{"summer_displacement_t", 19006}, {"ballast_kg_m", 0.75},
                                            {"consumed", {{"w_t", 600}, {"kg_m", 0.8}}}}));
     EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "condition_a", "ballast", "condition_b"}));
-    EXPECT_EQ(stage(r, "condition_a").at("title"), "Condition: as loaded (A)");
-    EXPECT_EQ(stage(r, "condition_b").at("title"), "Condition: ballasted to the summer displacement (B)");
-    EXPECT_EQ(line(stage(r, "ballast"), "Ballast = W_summer - W_A").at("result"), "4006.0 t at Kg 0.75 m");
+    EXPECT_EQ(stage_ref(r, "condition_a").at("title"), "Condition: as loaded (A)");
+    EXPECT_EQ(stage_ref(r, "condition_b").at("title"), "Condition: ballasted to the summer displacement (B)");
+    EXPECT_EQ(line(stage_ref(r, "ballast"), "Ballast = W_summer - W_A").at("result"), "4006.0 t at Kg 0.75 m");
     EXPECT_DOUBLE_EQ(r.at("ballast_t").get<double>(), 4006.0);
     EXPECT_DOUBLE_EQ(r.at("displacement_a_t").get<double>(), 15000.0);
     EXPECT_DOUBLE_EQ(r.at("displacement_b_t").get<double>(), 19006.0);
@@ -162,8 +163,8 @@ TEST_F(MaxKG, BallastToTheSummerDisplacementTakesPrecedence)
 TEST_F(MaxKG, ShipBsTableWithItsMinimumGm)
 {
     const Json r = run({{"displacement_t", 41250}, {"kg_m", 12.0}});
-    EXPECT_TRUE(has_note(stage(r, "read"), "The condition lies outside Ship A's tables and inside Ship B's"));
-    EXPECT_EQ(line(stage(r, "condition_final"), "Maximum permissible KG").at("expression"),
+    EXPECT_TRUE(has_note(stage_ref(r, "read"), "The condition lies outside Ship A's tables and inside Ship B's"));
+    EXPECT_EQ(line(stage_ref(r, "condition_final"), "Maximum permissible KG").at("expression"),
               "shipB_imo_intact_stability_limits: between 40000 t (14.699) and 42500 t (14.377), f = 0.5000, "
               "14.5380 m");
     EXPECT_NEAR(r.at("min_gm_table_m").get<double>(), 0.15, 1e-12);
@@ -301,10 +302,10 @@ TEST_F(MaxKG, ShipBsTablePassesTheCriteriaSolverButOnItsMisprintedKnRow)
     for (const double W : {67500.0, 66000.0, 69000.0}) {
         SCOPED_TRACE(W);
         const Json r = run({{"ship", "B"}, {"displacement_t", W}, {"kg_m", 12.5}});
-        EXPECT_TRUE(has_note(stage(r, "condition_final"), flag)) << r.at("_working").dump();
+        EXPECT_TRUE(has_note(stage_ref(r, "condition_final"), flag)) << r.at("_working").dump();
     }
     const Json shallower = run({{"ship", "B"}, {"displacement_t", 62500.0}, {"kg_m", 12.5}});
-    EXPECT_FALSE(has_note(stage(shallower, "condition_final"), "ERRATUM FLAG"));
+    EXPECT_FALSE(has_note(stage_ref(shallower, "condition_final"), "ERRATUM FLAG"));
 }
 
 TEST_F(MaxKG, OffSaltWaterTheTableIsEnteredAtTheSaltWaterEquivalent)
@@ -316,7 +317,7 @@ TEST_F(MaxKG, OffSaltWaterTheTableIsEnteredAtTheSaltWaterEquivalent)
     Json at_row = fresh;
     at_row["kg_m"] = 7.6;
     const Json r = run(at_row);
-    const Json& c = stage(r, "condition_final");
+    const Json& c = stage_ref(r, "condition_final");
     EXPECT_EQ(line(c, "Maximum permissible KG").at("expression").get<std::string>().rfind(
                   "shipA_max_kg_imo: 20500 t is a printed row, ", 0),
               0u);
@@ -339,13 +340,13 @@ TEST_F(MaxKG, OffSaltWaterTheTableIsEnteredAtTheSaltWaterEquivalent)
 
     // Dock water between rows: the entry is the equivalent, not W.
     const Json dock = run({{"ship", "A"}, {"displacement_t", 15000}, {"water_rd", 1.012}, {"kg_m", 7.0}});
-    const Json& d = stage(dock, "condition_final");
+    const Json& d = stage_ref(dock, "condition_final");
     EXPECT_TRUE(has_note(d, "The maximum KG table is formed from the KN, a function of the underwater volume, so it "
                             "is entered on the salt water equivalent displacement W / 1.012 x 1.025 = 15192.7 t."));
     EXPECT_NE(line(d, "Maximum permissible KG").at("expression").get<std::string>().find("between 15000 t ("),
               std::string::npos);
     // Salt water: no note, the displacement itself.
-    EXPECT_FALSE(has_note(stage(run(stated(15000, 7.0)), "condition_final"), "The maximum KG table is formed"));
+    EXPECT_FALSE(has_note(stage_ref(run(stated(15000, 7.0)), "condition_final"), "The maximum KG table is formed"));
 }
 
 TEST_F(MaxKG, AnEntryBeyondTheHydrostaticsIsRefusedWithTheirRange)
@@ -364,7 +365,7 @@ TEST_F(MaxKG, AnEntryBeyondTheHydrostaticsIsRefusedWithTheirRange)
         SCOPED_TRACE(c.W);
         if (c.words) {
             const Json r = run(stated(c.W, 7.0));
-            EXPECT_EQ(line(stage(r, "condition_final"), "Maximum permissible KG")
+            EXPECT_EQ(line(stage_ref(r, "condition_final"), "Maximum permissible KG")
                           .at("expression")
                           .get<std::string>()
                           .rfind(c.words, 0),

@@ -8,6 +8,7 @@
 
 using namespace stability;
 using gztest::GZFamily;
+using testsupport::stage_ref;
 
 namespace {
 
@@ -26,14 +27,14 @@ TEST_F(Simpson, FiveOrdinatesWithNothingElseTakeTenDegreesAndTheFirstRule)
     EXPECT_EQ(numbers(r), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "rules", "areas"}));
 
-    const Json& read = stage(r, "read");
+    const Json& read = stage_ref(r, "read");
     EXPECT_TRUE(has_note(read, "No interval stated; 10 degrees assumed."));
     EXPECT_EQ(line(read, "  40 deg").at("result"), "0.400 m");
     EXPECT_EQ(line(read, "Common interval h").at("expression"), "10 / 57.3");
     EXPECT_EQ(line(read, "Common interval h").at("result"), "0.17452 rad");
     EXPECT_EQ(r.at("angles_deg"), Json({0.0, 10.0, 20.0, 30.0, 40.0}));
 
-    const Json& rules = stage(r, "rules");
+    const Json& rules = stage_ref(r, "rules");
     EXPECT_EQ(line(rules, "Ordinates").at("result"), "5: first rule admissible, second rule not admissible");
     EXPECT_EQ(line(rules, "first rule multipliers").at("result"), "1 4 2 4 1");
     EXPECT_EQ(line(rules, "first rule area").at("expression"), "1/3 x 0.17452 x 2.4000");
@@ -43,7 +44,7 @@ TEST_F(Simpson, FiveOrdinatesWithNothingElseTakeTenDegreesAndTheFirstRule)
     EXPECT_EQ(r.at("multipliers"), Json({1, 4, 2, 4, 1}));
     EXPECT_NEAR(r.at("area_mrad").get<double>(), 0.139616, 1e-6);
 
-    const Json& areas = stage(r, "areas");
+    const Json& areas = stage_ref(r, "areas");
     EXPECT_EQ(line(areas, "0 to 30, second rule").at("expression"), "1 x 0.00 + 3 x 0.10 + 3 x 0.20 + 1 x 0.30");
     EXPECT_EQ(line(areas, "0 to 30, second rule").at("result"), "sum 1.200 -> 0.0785 m rad");
     EXPECT_EQ(line(areas, "0 to 40, first rule").at("result"), "sum 2.400 -> 0.1396 m rad");
@@ -75,7 +76,7 @@ TEST_F(Simpson, TheCountDecidesTheRulesAndTheStages)
         SCOPED_TRACE(c.name);
         const Json r = run({{"ordinates_m", c.ordinates}, {"displacement_t", 12000}});
         EXPECT_EQ(keys(r), c.stages);
-        const Json& rules = stage(r, "rules");
+        const Json& rules = stage_ref(r, "rules");
         if (std::string(c.rule).empty()) {
             EXPECT_FALSE(r.contains("rule"));
             EXPECT_FALSE(r.contains("area_mrad"));
@@ -94,13 +95,13 @@ TEST_F(Simpson, TheCountDecidesTheRulesAndTheStages)
 TEST_F(Simpson, TheBothRulesNoteClaimsAgreementOnlyWhereTheyAgree)
 {
     const Json straight = run({{"ordinates_m", {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6}}});
-    EXPECT_TRUE(has_note(stage(straight, "rules"),
+    EXPECT_TRUE(has_note(stage_ref(straight, "rules"),
                          "Both rules are admissible and agree to the third decimal; the first rule's figure is the one "
                          "returned under area_mrad."));
     EXPECT_EQ(straight.at("multipliers_second_rule"), Json({1, 3, 3, 2, 3, 3, 1}));
 
     const Json rough = run({{"ordinates_m", {0, 0.3, 0.1, 0.5, 0.1, 0.6, 0.2}}});
-    const Json& rules = stage(rough, "rules");
+    const Json& rules = stage_ref(rough, "rules");
     EXPECT_FALSE(has_note(rules, "Both rules are admissible and agree"));
     const std::string differ = note(rules, "Both rules are admissible but differ at the third decimal (");
     EXPECT_NE(differ.find("the first rule's figure is the one returned under area_mrad."), std::string::npos);
@@ -113,7 +114,7 @@ TEST_F(Simpson, AMappingGivesTheAnglesAndTheInterval)
     EXPECT_EQ(r.at("angles_deg"), Json({0.0, 15.0, 30.0}));
     EXPECT_EQ(r.at("ordinates_m"), Json({0.0, 0.2, 0.5}));
     EXPECT_EQ(r.at("common_interval_deg"), 15.0);
-    EXPECT_FALSE(has_note(stage(r, "read"), "No interval stated"));
+    EXPECT_FALSE(has_note(stage_ref(r, "read"), "No interval stated"));
     EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "rules"}));
     EXPECT_EQ(r.at("rule"), "first");
 }
@@ -128,7 +129,7 @@ TEST_F(Simpson, AnglesAndIntervalsAsStated)
     EXPECT_EQ(stated.at("angles_deg"), Json({0.0, 15.0, 30.0}));
     // A stated divisor replaces 57.3; zero is no number of degrees in a radian.
     const Json divisor = run({{"ordinates_m", {0, 0.2, 0.4}}, {"radians_per_degree_divisor", 57.2958}});
-    EXPECT_EQ(line(stage(divisor, "read"), "Common interval h").at("expression"), "10 / 57.2958");
+    EXPECT_EQ(line(stage_ref(divisor, "read"), "Common interval h").at("expression"), "10 / 57.2958");
     EXPECT_THROW_MESSAGE(run({{"ordinates_m", {0, 0.2, 0.4}}, {"radians_per_degree_divisor", 0}}), ValueError,
                          "radians_per_degree_divisor = 0.0 cannot be a number of degrees in a radian: a radian is "
                          "57.3 degrees, so the divisor lies from 57 to 58");
@@ -141,7 +142,7 @@ TEST_F(Simpson, DynamicalStabilityIsWTimesTheUnroundedArea)
     const double area = r.at("area_mrad");
     EXPECT_DOUBLE_EQ(r.at("dynamical_stability_tmr").get<double>(), 12000 * area);
     EXPECT_EQ(r.at("dynamical_stability_tm_rad"), r.at("dynamical_stability_tmr"));
-    const Json& l = line(stage(r, "dynamical"), "Dynamical stability = W x area");
+    const Json& l = line(stage_ref(r, "dynamical"), "Dynamical stability = W x area");
     // The area to the decimals the product needs: 12000 x 0.1396 would give 1675.2.
     EXPECT_EQ(l.at("expression"), "12000 x 0.139616");
     EXPECT_EQ(l.at("result"), "1675.4 t m rad");

@@ -23,6 +23,7 @@ namespace listtest {
 using testsupport::all_finite;
 using testsupport::has_note;
 using testsupport::line_of;
+using testsupport::stage_ref;
 
 inline constexpr const char* SHIP_A_HYDROSTATICS =
     "draught_m,displacement_sw_t,displacement_fw_t,lcf_foap_m,kmt_m,kb_m\n"
@@ -65,19 +66,6 @@ struct Books : testsupport::Books {
         return stability::problems::list_fsm::solve(given, store.get());
     }
 };
-
-/// The stage record with this key (the first, or the `nth` from 0).
-inline const stability::Json& stage_of(const stability::Json& results, const std::string& key, int nth = 0)
-{
-    for (const stability::Json& stage : results["_working"]) {
-        if (stage["key"] == key && nth-- == 0) {
-            return stage;
-        }
-    }
-    static const stability::Json none = nullptr;
-    ADD_FAILURE() << "no stage " << key;
-    return none;
-}
 
 inline bool has_stage(const stability::Json& results, const std::string& key)
 {

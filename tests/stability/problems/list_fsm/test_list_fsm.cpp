@@ -39,13 +39,13 @@ TEST(ListFsm, TheForwardProblem)
     EXPECT_EQ(r["problem"], "P-LIST-FSM");
     EXPECT_FALSE(r.contains("fsm_tm"));
 
-    const Json& final = stage_of(r, "final");
+    const Json& final = stage_ref(r, "final");
     EXPECT_EQ(result_of(final, "tan(list) = moment / (W x GM)"), "+0.12500");
     EXPECT_EQ(result_of(final, "List"), "7.13 degrees to starboard");
     EXPECT_EQ(final["table"]["totals"]["w_t"], 10200.0);
     EXPECT_EQ(final["table"]["rows"][0]["side"], "starboard");
-    EXPECT_EQ(result_of(stage_of(r, "list"), "List"), "7.13 degrees to STARBOARD");
-    EXPECT_TRUE(has_note(stage_of(r, "initial"), "KM 8.000 m taken from the question and held throughout; the book "
+    EXPECT_EQ(result_of(stage_ref(r, "list"), "List"), "7.13 degrees to STARBOARD");
+    EXPECT_TRUE(has_note(stage_ref(r, "initial"), "KM 8.000 m taken from the question and held throughout; the book "
                                                  "cannot be read for this ship (no book 'Z'"));
 
     // The stage numbers run from 1 in the order opened.
@@ -68,18 +68,18 @@ TEST(ListFsm, TheBookDecision)
     };
     // 8.44 against the book's 8.39 is exactly 0.05 off: the book applies.
     const Json applies = solve_km(8.44);
-    EXPECT_TRUE(has_note(stage_of(applies, "initial"),
+    EXPECT_TRUE(has_note(stage_ref(applies, "initial"),
                          "KM 8.440 m taken from the question for the initial condition; shipA_hydrostatics gives 8.390 m"));
     EXPECT_DOUBLE_EQ(applies["km_m"].get<double>(), 8.39);
     EXPECT_DOUBLE_EQ(applies["km_initial_m"].get<double>(), 8.44);
-    EXPECT_TRUE(stage_of(applies, "final")["table_reads"].size() == 1);
+    EXPECT_TRUE(stage_ref(applies, "final")["table_reads"].size() == 1);
     // 8.45 is held for every condition.
     const Json held_km = solve_km(8.45);
-    EXPECT_TRUE(has_note(stage_of(held_km, "initial"), "KM 8.450 m taken from the question; shipA_hydrostatics gives "
+    EXPECT_TRUE(has_note(stage_ref(held_km, "initial"), "KM 8.450 m taken from the question; shipA_hydrostatics gives "
                                                        "8.390 m at the same displacement, so the book does not describe"));
     EXPECT_DOUBLE_EQ(held_km["km_m"].get<double>(), 8.45);
-    EXPECT_EQ(result_of(stage_of(held_km, "final"), "KM"), "8.450 m");
-    EXPECT_EQ(expression_of(stage_of(held_km, "final"), "KM"), "KM held from the question");
+    EXPECT_EQ(result_of(stage_ref(held_km, "final"), "KM"), "8.450 m");
+    EXPECT_EQ(expression_of(stage_ref(held_km, "final"), "KM"), "KM held from the question");
 }
 
 TEST(ListFsm, TheHeeledDraughtIsTakenFromTheConditionThatLists)
@@ -113,7 +113,7 @@ TEST(ListFsm, TheHeeledDraughtIsTakenFromTheConditionThatLists)
     };
     for (const Case& c : cases) {
         const Json r = books.solve(c.given);
-        const Json& s = stage_of(r, "heeled_draught");
+        const Json& s = stage_ref(r, "heeled_draught");
         ASSERT_FALSE(s.is_null()) << c.label;
         EXPECT_NE(expression_of(s, c.label), "") << c.given.dump();
         const double heel = r["list_deg"].get<double>() * M_PI / 180.0;
@@ -158,7 +158,7 @@ TEST(ListFsm, DraughtsForwardAndAft)
 {
     Books books;
     const Json r = books.solve({{"draught_fwd_m", 8.0}, {"draught_aft_m", 9.0}, {"kg_m", 7.5}, {"water_rd", 1.025}});
-    const Json& s = stage_of(r, "initial");
+    const Json& s = stage_ref(r, "initial");
     EXPECT_EQ(result_of(s, "Initial trim = A - F"), "+1.000 m (by the stern)");
     EXPECT_EQ(result_of(s, "AMD = (A + F) / 2"), "8.500 m");
     EXPECT_EQ(result_of(s, "TMD = AMD + trim x (LBP/2 - LCF) / LBP"), "8.5333 -> 8.533 m");
@@ -173,9 +173,9 @@ TEST(ListFsm, StatedDisplacementBesideADraught)
     Books books;
     // 7.00 m is 13000 t.
     const Json off = books.solve({{"draught_m", 7.0}, {"displacement_t", 12997.5}, {"kg_m", 7.5}});
-    EXPECT_TRUE(has_note(stage_of(off, "initial"), "The question also states 12997.5 t; the draught gives 13000.0 t."));
+    EXPECT_TRUE(has_note(stage_ref(off, "initial"), "The question also states 12997.5 t; the draught gives 13000.0 t."));
     const Json near = books.solve({{"draught_m", 7.0}, {"displacement_t", 12999.2}, {"kg_m", 7.5}});
-    EXPECT_FALSE(has_note(stage_of(near, "initial"), "The question also states"));
+    EXPECT_FALSE(has_note(stage_ref(near, "initial"), "The question also states"));
     EXPECT_DOUBLE_EQ(near["displacement_initial_t"].get<double>(), 13000.0);
 }
 
@@ -183,7 +183,7 @@ TEST(ListFsm, DockWaterAtADraught)
 {
     Books books;
     const Json r = books.solve({{"draught_m", 7.0}, {"water_rd", 1.010}, {"kg_m", 7.5}});
-    const Json& s = stage_of(r, "initial");
+    const Json& s = stage_ref(r, "initial");
     EXPECT_EQ(result_of(s, "Underwater volume V (fresh water column)"), "12683.0 m3");
     EXPECT_EQ(result_of(s, "W = V x rho"), "12809.8 t");
 }
@@ -194,7 +194,7 @@ TEST(ListFsm, WaterIdentifiedFromTheDisplacementAfterALoss)
     // At 7.5 m the fresh column gives 13658.5 t and the salt 14000 t.
     const Json r = books.solve({{"displacement_after_loss_t", 13659.0}, {"tmd_after_loss_m", 7.5}, {"kg_m", 7.5},
                                 {"weight_lost", {{"w_t", 100}, {"kg_m", 3}}}});
-    const Json& s = stage_of(r, "initial");
+    const Json& s = stage_ref(r, "initial");
     EXPECT_TRUE(has_note(s, "No water density stated. The worksheet's 13659.0 t at 7.500 m is the fresh water (RD "
                             "1.000) column (13658.5 t), so that water is used."));
     EXPECT_FALSE(has_note(s, "No water density stated; salt water"));
@@ -204,9 +204,9 @@ TEST(ListFsm, WaterIdentifiedFromTheDisplacementAfterALoss)
     EXPECT_EQ(s["table_reads"][0]["water"], "fresh water (RD 1.000)");
 
     const Json salt = books.solve({{"displacement_after_loss_t", 14000.5}, {"tmd_after_loss_m", 7.5}, {"kg_m", 7.5}});
-    EXPECT_TRUE(has_note(stage_of(salt, "initial"), "No water density stated; 14000.5 t at 7.500 m matches the salt"));
+    EXPECT_TRUE(has_note(stage_ref(salt, "initial"), "No water density stated; 14000.5 t at 7.500 m matches the salt"));
     const Json neither = books.solve({{"displacement_after_loss_t", 13800}, {"tmd_after_loss_m", 7.5}, {"kg_m", 7.5}});
-    EXPECT_TRUE(has_note(stage_of(neither, "initial"), "No water density stated; salt water (RD 1.025) assumed."));
+    EXPECT_TRUE(has_note(stage_ref(neither, "initial"), "No water density stated; salt water (RD 1.025) assumed."));
 }
 
 TEST(ListFsm, FluidKgWithCompartmentsEmptied)
@@ -218,12 +218,12 @@ TEST(ListFsm, FluidKgWithCompartmentsEmptied)
                                                   {"sounding_m", 1.0}}},
                                      {"liquid_rd", 1.2},
                                      {"emptied", {"compartment 1", "compartment 9"}}}));
-    const Json& s = stage_of(r, "initial");
+    const Json& s = stage_ref(r, "initial");
     EXPECT_EQ(result_of(s, "FSC_initial = FSM / W"), "0.0500 m");
     EXPECT_EQ(result_of(s, "KG_solid = KG_fluid - FSC"), "7.7500 m");
     EXPECT_TRUE(has_note(s, "The stated KG is the fluid KG as she lies"));
     EXPECT_DOUBLE_EQ(r["fsm_initial_tm"].get<double>(), 600.0);
-    const Json& f = stage_of(r, "fsm");
+    const Json& f = stage_ref(r, "fsm");
     EXPECT_TRUE(has_note(f, "Compartment 'compartment 9' not recognised."));
     EXPECT_DOUBLE_EQ(r["ballast_removed_t"].get<double>(), 12 * 5 * 1.0 * 1.2);
     EXPECT_DOUBLE_EQ(r["fsm_removed_tm"].get<double>(), 150.0);
@@ -235,7 +235,7 @@ TEST(ListFsm, GmStatedBesideKgAndKm)
     Books books;
     const auto note_for = [&](double gm) {
         const Json r = books.solve(held({{"displacement_t", 12000}, {"kg_m", 7.5}, {"km_m", 8.395}, {"gm_m", gm}}));
-        return has_note(stage_of(r, "initial"), "The question states GM");
+        return has_note(stage_ref(r, "initial"), "The question states GM");
     };
     EXPECT_FALSE(note_for(0.900));  // 0.895 by KM - KG: 0.005 off
     EXPECT_FALSE(note_for(0.901));  // 0.006 off, inclusive
@@ -248,7 +248,7 @@ TEST(ListFsm, InitialListingMoment)
     const Json r = books.solve(held({{"displacement_t", 10000}, {"kg_m", 7.0}, {"km_m", 8.0},
                                      {"initial_list_deg", 2.0}, {"initial_list_side", "port"},
                                      {"shift_m", 8}, {"weight_t", 50}}));
-    const Json& s = stage_of(r, "initial_list");
+    const Json& s = stage_ref(r, "initial_list");
     const double m = 10000 * 1.0 * std::tan(2.0 * M_PI / 180.0);
     EXPECT_EQ(result_of(s, "Listing moment = W x GM x tan(list)"), fixed(m, 1) + " t m to port");
     EXPECT_NEAR(r["initial_listing_moment_tm"].get<double>(), m, 1e-9);
@@ -257,14 +257,14 @@ TEST(ListFsm, InitialListingMoment)
 
     const Json stated = books.solve(held({{"displacement_t", 10000}, {"kg_m", 7.0}, {"km_m", 8.0},
                                           {"listing_moment_tm", 150}}));
-    EXPECT_EQ(result_of(stage_of(stated, "initial_list"), "Listing moment"), "150.0 t m (given; side not stated)");
+    EXPECT_EQ(result_of(stage_ref(stated, "initial_list"), "Listing moment"), "150.0 t m (given; side not stated)");
     EXPECT_EQ(stated["list_side"], "not stated");
     EXPECT_EQ(stated["final_list_side"], "not stated");
     EXPECT_NEAR(stated["listing_moment_tm"].get<double>(), 150.0, 1e-9);
     // Nor does any later stage name a side for it.
-    const std::string list = result_of(stage_of(stated, "list"), "List");
+    const std::string list = result_of(stage_ref(stated, "list"), "List");
     EXPECT_EQ(list, fixed(std::atan(150.0 / 10000.0) * 180.0 / M_PI, 2) + " degrees");
-    EXPECT_EQ(result_of(stage_of(stated, "list"), "Listing moment"), "150.0 t m");
+    EXPECT_EQ(result_of(stage_ref(stated, "list"), "Listing moment"), "150.0 t m");
     for (const Json& stage : stated["_working"]) {
         for (const Json& line : stage["lines"]) {
             const std::string text = line["result"].get<std::string>();
@@ -274,7 +274,7 @@ TEST(ListFsm, InitialListingMoment)
     }
 
     const Json unknown = books.solve({{"initial_list_deg", 2.0}, {"kg_m", 7.0}});
-    EXPECT_TRUE(stage_of(unknown, "initial_list")["skipped"].get<bool>());
+    EXPECT_TRUE(stage_ref(unknown, "initial_list")["skipped"].get<bool>());
 }
 
 TEST(ListFsm, TheConditionsWithoutAList)
@@ -283,34 +283,34 @@ TEST(ListFsm, TheConditionsWithoutAList)
     // Fluid GM -0.05: the NEGATIVE note and no list.
     const Json negative = books.solve(held({{"displacement_t", 10000}, {"kg_m", 8.05}, {"km_m", 8.0},
                                             {"weights", {{{"name", "a"}, {"w_t", 0}, {"tcg_m", 2}}}}}));
-    EXPECT_TRUE(has_note(stage_of(negative, "final"), "The fluid GM is NEGATIVE"));
-    EXPECT_EQ(line_of(stage_of(negative, "final"), "List"), nullptr);
-    EXPECT_TRUE(has_note(stage_of(negative, "list"), "The fluid GM is negative; there is no angle of list, she lolls."));
+    EXPECT_TRUE(has_note(stage_ref(negative, "final"), "The fluid GM is NEGATIVE"));
+    EXPECT_EQ(line_of(stage_ref(negative, "final"), "List"), nullptr);
+    EXPECT_TRUE(has_note(stage_ref(negative, "list"), "The fluid GM is negative; there is no angle of list, she lolls."));
 
     // A nil moment: upright.
     const Json nil = books.solve(held({{"displacement_t", 10000}, {"kg_m", 7.0}, {"km_m", 8.0}}));
-    EXPECT_EQ(result_of(stage_of(nil, "final"), "Net transverse moment"), "nil (upright)");
-    EXPECT_EQ(result_of(stage_of(nil, "final"), "List"), "nil; she is upright");
-    EXPECT_EQ(result_of(stage_of(nil, "list"), "List"), "0.00 degrees to UPRIGHT");
+    EXPECT_EQ(result_of(stage_ref(nil, "final"), "Net transverse moment"), "nil (upright)");
+    EXPECT_EQ(result_of(stage_ref(nil, "final"), "List"), "nil; she is upright");
+    EXPECT_EQ(result_of(stage_ref(nil, "list"), "List"), "0.00 degrees to UPRIGHT");
 
     // No KG, a GM and a slack tank, in a book without KM: the GM less the
     // added FSC, with the note.
     const Json gm_only = books.solve({{"ship", "virovodazi"}, {"displacement_t", 10000}, {"gm_m", 0.6},
                                       {"fsm_tm", 500}, {"listing_moment_tm", 100}});
     EXPECT_NEAR(gm_only["gm_m"].get<double>(), 0.55, 1e-12);
-    EXPECT_TRUE(has_note(stage_of(gm_only, "final"), "KG is not stated; the GM is the initial GM"));
+    EXPECT_TRUE(has_note(stage_ref(gm_only, "final"), "KG is not stated; the GM is the initial GM"));
     // ... but not once a weight has changed her displacement.
     const Json loaded = books.solve({{"ship", "virovodazi"}, {"displacement_t", 10000}, {"gm_m", 0.6},
                                      {"weights", {{{"name", "a"}, {"w_t", 100}, {"tcg_m", 2}}}}});
     EXPECT_FALSE(loaded.contains("gm_m"));
-    EXPECT_TRUE(has_note(stage_of(loaded, "list"), "KG is not known, so no list can be found"));
+    EXPECT_TRUE(has_note(stage_ref(loaded, "list"), "KG is not known, so no list can be found"));
 
     // No floating condition: free surface alone.
     const Json alone = books.solve({{"fsm_tm", 0}});
-    EXPECT_TRUE(has_note(stage_of(alone, "initial"), "No floating condition is stated"));
-    EXPECT_TRUE(has_note(stage_of(alone, "fsm"), "No slack tank and no free surface stated in this question."));
-    EXPECT_TRUE(has_note(stage_of(alone, "phases"), "No floating condition, so there is no weight table to form."));
-    EXPECT_TRUE(has_note(stage_of(alone, "list"), "No floating condition, so there is no list to find."));
+    EXPECT_TRUE(has_note(stage_ref(alone, "initial"), "No floating condition is stated"));
+    EXPECT_TRUE(has_note(stage_ref(alone, "fsm"), "No slack tank and no free surface stated in this question."));
+    EXPECT_TRUE(has_note(stage_ref(alone, "phases"), "No floating condition, so there is no weight table to form."));
+    EXPECT_TRUE(has_note(stage_ref(alone, "list"), "No floating condition, so there is no list to find."));
     EXPECT_FALSE(alone.contains("fsm_tm"));
 }
 
@@ -319,32 +319,32 @@ TEST(ListFsm, LargeListsAndTheRoundedChain)
     Books books;
     const Json big = books.solve(held({{"displacement_t", 10000}, {"kg_m", 7.0}, {"km_m", 8.0},
                                        {"listing_moment_tm", 10000 * std::tan(12.4 * M_PI / 180)}}));
-    EXPECT_TRUE(has_note(stage_of(big, "list"), "12.4 degrees is beyond the range"));
+    EXPECT_TRUE(has_note(stage_ref(big, "list"), "12.4 degrees is beyond the range"));
 
     // W 10000, moment 500, KM 8.434, KG 7.906: 5.41 at full precision, 5.49 rounded.
     const Json chain = books.solve(held({{"displacement_t", 10000}, {"kg_fluid_m", 7.906}, {"km_m", 8.434},
                                          {"shift_m", 10}, {"weight_t", 50}}));
-    const Json& s = stage_of(chain, "list");
+    const Json& s = stage_ref(chain, "list");
     EXPECT_EQ(result_of(s, "List"), "5.41 degrees to STARBOARD");
     EXPECT_TRUE(has_note(s, "ROUNDING FLAG: with KM 8.43 and KG 7.91 rounded as printed (GM 0.52) the list would be "
                             "5.49 degrees against 5.41 at full precision."));
     EXPECT_NEAR(s["results"]["list_printed_chain_deg"].get<double>(), 5.49, 0.005);
     EXPECT_NEAR(chain["list_deg"].get<double>(), 5.41, 0.005);
     EXPECT_DOUBLE_EQ(chain["shift_moment_tm"].get<double>(), 500.0);
-    EXPECT_EQ(expression_of(stage_of(chain, "final"), "  50 t shifted 10 m to starboard"), "shift");
+    EXPECT_EQ(expression_of(stage_ref(chain, "final"), "  50 t shifted 10 m to starboard"), "shift");
 }
 
 TEST(ListFsm, GmFromTheList)
 {
     Books books;
     const Json r = books.solve({{"gg_h_m", 0.12}, {"list_deg", 5}});
-    EXPECT_EQ(result_of(stage_of(r, "list"), "GM = GG_H / tan(list)"), "1.3716 m");
+    EXPECT_EQ(result_of(stage_ref(r, "list"), "GM = GG_H / tan(list)"), "1.3716 m");
     EXPECT_NEAR(r["gm_from_list_m"].get<double>(), 1.3716, 5e-5);
     EXPECT_EQ(r["programme"], "GM from the list");
     EXPECT_FALSE(has_stage(r, "maximum"));
     // A list of nought gives no GM and no infinite figure.
     const Json zero = books.solve({{"gg_h_m", 0.12}, {"list_deg", 0}});
-    EXPECT_TRUE(stage_of(zero, "list")["skipped"].get<bool>());
+    EXPECT_TRUE(stage_ref(zero, "list")["skipped"].get<bool>());
     EXPECT_FALSE(zero.contains("gm_m"));
 }
 
@@ -360,11 +360,11 @@ TEST(ListFsm, DerrickLoadingPhases)
                                      {"operation", "loading"}}));
     EXPECT_EQ(r["programme"], "derrick load");
     EXPECT_TRUE(has_stage(r, "picked_up_1"));
-    EXPECT_EQ(stage_of(r, "slewed_1")["title"],
+    EXPECT_EQ(stage_ref(r, "slewed_1")["title"],
               "Phase: the weight swung inboard, suspended over its stow on the centreline");
     EXPECT_TRUE(has_stage(r, "stowed_1"));
     EXPECT_EQ(r["critical_instant"], "the weight swung inboard, suspended over its stow on the centreline");
-    const Json& m = stage_of(r, "maximum");
+    const Json& m = stage_ref(r, "maximum");
     EXPECT_TRUE(has_note(m, "The maximum is NOT at first pick-up"));
     EXPECT_TRUE(has_note(m, "The maximum is with the weight hanging"));
     EXPECT_NE(line_of(m, "After the operation"), nullptr);
@@ -377,7 +377,7 @@ TEST(ListFsm, DerrickLoadingPhases)
     for (const char* key : {"picked_up_1", "slewed_1", "stowed_1", "picked_up_2", "slewed_2", "stowed_2"}) {
         EXPECT_TRUE(has_stage(two, key)) << key;
     }
-    EXPECT_EQ(stage_of(two, "picked_up_2")["table"]["rows"][0]["name"], "weight 1 stowed");
+    EXPECT_EQ(stage_ref(two, "picked_up_2")["table"]["rows"][0]["name"], "weight 1 stowed");
 
     // Every lift hanging (no stow Kg): a critical instant but no "after" keys.
     const Json hanging = books.solve(held({{"displacement_t", 10000}, {"kg_m", 7.0}, {"km_m", 8.0},
@@ -400,7 +400,7 @@ TEST(ListFsm, DerrickDischarge)
     EXPECT_TRUE(has_stage(r, "swung_out_1"));
     EXPECT_TRUE(has_stage(r, "landed_1"));
     EXPECT_EQ(r["critical_instant"], "the weight swung out at the derrick head, about to be landed");
-    EXPECT_TRUE(has_note(stage_of(r, "maximum"), "Discharging: the critical instant"));
+    EXPECT_TRUE(has_note(stage_ref(r, "maximum"), "Discharging: the critical instant"));
     EXPECT_EQ(r["max_list_side"], "port");
 
     // Equal lists: the earlier phase is the critical one.
@@ -419,7 +419,7 @@ TEST(ListFsm, BallastToUpright)
                                               {"side", "port"}}}},
                                 {"ballast_tank", {{"name", "No. 3 DB port"}, {"kg_m", 0.8}}}});
     EXPECT_EQ(r["programme"], "forward + ballast to upright");
-    const Json& s = stage_of(r, "ballasted");
+    const Json& s = stage_ref(r, "ballasted");
     EXPECT_EQ(expression_of(s, "Ballast w = moment / tcg"), "600.0 / 6.00");
     EXPECT_EQ(result_of(s, "Ballast w = moment / tcg"), "100.00 t into No. 3 DB port (starboard side)");
     EXPECT_TRUE(has_note(s, "The tank named lies on the same side as the list"));
@@ -431,7 +431,7 @@ TEST(ListFsm, BallastToUpright)
     const Json none = books.solve({{"displacement_t", 12000}, {"kg_m", 7.5},
                                    {"weights", {{{"name", "cargo"}, {"w_t", 100}, {"kg_m", 8}, {"tcg_m", 6}}}},
                                    {"ballast_tank", {{"name", "unknown tank"}}}});
-    EXPECT_TRUE(has_note(stage_of(none, "ballasted"), "The ballast tank has no transverse centroid"));
+    EXPECT_TRUE(has_note(stage_ref(none, "ballasted"), "The ballast tank has no transverse centroid"));
     EXPECT_FALSE(none.contains("ballast_t"));
 }
 
@@ -443,7 +443,7 @@ TEST(ListFsm, ThePermittedList)
                                      {"derrick_head_kg_m", 20}, {"weight_t", 500}, {"quay_tcg_m", 3},
                                      {"max_list_deg", 5}}));
     EXPECT_NEAR(r["gm_required_m"].get<double>(), 1500 / (10500 * std::tan(5 * M_PI / 180)), 1e-9);
-    EXPECT_EQ(result_of(stage_of(r, "inverse"), "GM_required = moment / (W x tan)"), "1.6329 m");
+    EXPECT_EQ(result_of(stage_ref(r, "inverse"), "GM_required = moment / (W x tan)"), "1.6329 m");
     EXPECT_NEAR(r["kg_max_at_critical_m"].get<double>(), 6.5671, 5e-5);
     EXPECT_TRUE(r.contains("gm_required_at_5deg_m"));
     EXPECT_NEAR(r["kg_initial_max_m"].get<double>(), 5.8955, 5e-5);
@@ -451,12 +451,12 @@ TEST(ListFsm, ThePermittedList)
     EXPECT_EQ(r["initial_kg_within_limit"], "no");
     EXPECT_EQ(r["max_kg_initial_m"], r["kg_initial_max_m"]);
     EXPECT_EQ(r["programme"], "derrick load + inverse");
-    EXPECT_TRUE(stage_of(r, "inverse")["extra"].get<bool>());
+    EXPECT_TRUE(stage_ref(r, "inverse")["extra"].get<bool>());
 
     // A permitted list of nought refuses in words, not with an infinite GM.
     const Json zero = books.solve(held({{"displacement_t", 10000}, {"kg_m", 6.0}, {"km_m", 8.2},
                                         {"listing_moment_tm", 100}, {"max_list_deg", 0}}));
-    EXPECT_TRUE(stage_of(zero, "inverse")["skipped"].get<bool>());
+    EXPECT_TRUE(stage_ref(zero, "inverse")["skipped"].get<bool>());
     EXPECT_FALSE(zero.contains("gm_required_m"));
     EXPECT_TRUE(all_finite(zero));
 }
@@ -472,7 +472,7 @@ TEST(ListFsm, GrabsOverThePile)
     };
     const Json r = grabs(Json::object());
     EXPECT_FALSE(has_stage(r, "inverse"));
-    const Json& s = stage_of(r, "grabs");
+    const Json& s = stage_ref(r, "grabs");
     EXPECT_EQ(result_of(s, "Allowable listing moment = W x GM x tan"), "1257.8 t m");
     EXPECT_EQ(result_of(s, "Moment per grab = w x d"), "96.0 t m");
     EXPECT_EQ(result_of(s, "Grabs over the pile = allowable / per grab"),
@@ -481,7 +481,7 @@ TEST(ListFsm, GrabsOverThePile)
     EXPECT_EQ(r["programme"], "grabs at the limit");
     EXPECT_EQ(grabs({{"n_grabs_total", 10}})["max_grabs_over_pile"], 10.0);
     const Json none = grabs({{"cargo_distance_from_cl_m", 0}});
-    EXPECT_TRUE(stage_of(none, "grabs")["skipped"].get<bool>());
+    EXPECT_TRUE(stage_ref(none, "grabs")["skipped"].get<bool>());
     EXPECT_FALSE(none.contains("max_grabs_over_pile"));
 }
 
@@ -495,7 +495,7 @@ TEST(ListFsm, BringingHerUpright)
         return books.solve(given);
     };
     const Json t = upright(-300, {{"ballast_tank_tcg_each_side_m", 6}});
-    EXPECT_EQ(result_of(stage_of(t, "transfer"), "Lever = 2 x tcg"), "12.00 m");
+    EXPECT_EQ(result_of(stage_ref(t, "transfer"), "Lever = 2 x tcg"), "12.00 m");
     EXPECT_DOUBLE_EQ(t["ballast_transfer_t"].get<double>(), 25.0);
     EXPECT_EQ(t["transfer_from"], "port");
     EXPECT_EQ(t["transfer_to"], "starboard");
@@ -503,18 +503,18 @@ TEST(ListFsm, BringingHerUpright)
     EXPECT_FALSE(has_stage(t, "ballasted"));
 
     const Json s = upright(400, {{"cargo_to_load_t", 500}, {"space_off_centre_m", 8}, {"cargo_kg_m", 9}});
-    EXPECT_EQ(result_of(stage_of(s, "split"), "Difference between the parcels = moment / d"), "50.00 t more to port");
+    EXPECT_EQ(result_of(stage_ref(s, "split"), "Difference between the parcels = moment / d"), "50.00 t more to port");
     EXPECT_DOUBLE_EQ(s["cargo_port_t"].get<double>(), 275.0);
     EXPECT_DOUBLE_EQ(s["cargo_stbd_t"].get<double>(), 225.0);
-    EXPECT_TRUE(has_note(stage_of(s, "split"), "Both spaces are at the same Kg"));
+    EXPECT_TRUE(has_note(stage_ref(s, "split"), "Both spaces are at the same Kg"));
 
     const Json h = upright(-240, {{"heavy_unit_t", 40}});
-    EXPECT_EQ(result_of(stage_of(h, "heavy_unit"), "tcg = moment / w"), "6.000 m to starboard");
+    EXPECT_EQ(result_of(stage_ref(h, "heavy_unit"), "tcg = moment / w"), "6.000 m to starboard");
     EXPECT_EQ(h["heavy_unit_side"], "starboard");
 
     const Json zero = upright(-240, {{"heavy_unit_t", 0}, {"ballast_tank_tcg_each_side_m", 0}});
-    EXPECT_TRUE(stage_of(zero, "heavy_unit")["skipped"].get<bool>());
-    EXPECT_TRUE(stage_of(zero, "transfer")["skipped"].get<bool>());
+    EXPECT_TRUE(stage_ref(zero, "heavy_unit")["skipped"].get<bool>());
+    EXPECT_TRUE(stage_ref(zero, "transfer")["skipped"].get<bool>());
     EXPECT_TRUE(all_finite(zero));
 }
 
@@ -526,14 +526,14 @@ TEST(ListFsm, HeeledDraughtAndCompliance)
     const double m = 13000 * gm * std::tan(5 * M_PI / 180);
     const Json r = books.solve({{"draught_m", 7.0}, {"kg_m", 7.5}, {"breadth_m", 20}, {"water_rd", 1.025},
                                 {"shift_m", 10}, {"weight_t", m / 10}});
-    EXPECT_EQ(result_of(stage_of(r, "heeled_draught"), "Heeled draught"), "7.845 m");
-    EXPECT_EQ(result_of(stage_of(r, "heeled_draught"), "Increase in draught"), "0.845 m");
+    EXPECT_EQ(result_of(stage_ref(r, "heeled_draught"), "Heeled draught"), "7.845 m");
+    EXPECT_EQ(result_of(stage_ref(r, "heeled_draught"), "Increase in draught"), "0.845 m");
     // The maximum KG at 13000 t is 7.80 m.
     EXPECT_EQ(r["complies"], "yes");
     EXPECT_NEAR(r["max_kg_permitted_m"].get<double>(), 7.8, 1e-12);
 
     const Json equal = books.solve({{"displacement_t", 13000}, {"kg_m", 7.8}, {"water_rd", 1.025}});
-    EXPECT_EQ(result_of(stage_of(equal, "compliance"), "Verdict"), "complies");
+    EXPECT_EQ(result_of(stage_ref(equal, "compliance"), "Verdict"), "complies");
     const Json above = books.solve({{"displacement_t", 13000}, {"kg_m", 7.81}, {"water_rd", 1.025}});
     EXPECT_EQ(above["complies"], "no");
     // A book whose KM is held is not entered for the maximum KG.
@@ -581,7 +581,7 @@ TEST(ListFsm, WhichTankToOpenFirst)
                                      {"tanks", {{{"name", "No. 1 DB"}, {"inertia_m4", 300}, {"rd", 1.0}},
                                                 {{"name", "No. 2 DB"}, {"inertia_m4", 5000}, {"rd", 1.0}}}},
                                      {"max_list_deg", 5}, {"listing_moment_tm", 100}}));
-    const Json& s = stage_of(r, "compare");
+    const Json& s = stage_ref(r, "compare");
     EXPECT_EQ(result_of(s, "Preferred order"), "No. 1 DB first");
     EXPECT_TRUE(has_note(s, "Opening No. 2 DB first puts her at a negative GM."));
     EXPECT_NEAR(r["effective_gm_no1_db_m"].get<double>(), 0.42, 1e-12);
@@ -595,7 +595,7 @@ TEST(ListFsm, FreeSurfaceSources)
     Books books;
     const Json slack = books.solve({{"tank_length_m", 12}, {"tank_breadth_m", 10}, {"longitudinal_bulkheads", 1},
                                     {"liquid_rd", 1.025}});
-    const Json& s = stage_of(slack, "fsm");
+    const Json& s = stage_ref(slack, "fsm");
     EXPECT_EQ(expression_of(s, "Compartment breadth"), "10 / 2");
     EXPECT_EQ(result_of(s, "i of all 2 compartments slack = n x i_one = l b^3 / (12 n^2)"), "250.0 m4");
     EXPECT_EQ(result_of(s, "FSM with every compartment slack = 2 x i_one x RD"), "256.2 t m");
@@ -604,25 +604,25 @@ TEST(ListFsm, FreeSurfaceSources)
     const Json deck = books.solve(held({{"displacement_t", 10000}, {"kg_m", 7.0}, {"km_m", 8.0},
                                         {"flooded_deck", {{"length_m", 20}, {"breadth_m", 10}, {"depth_m", 0.3},
                                                           {"deck_height_above_keel_m", 8}}}}));
-    const Json& d = stage_of(deck, "fsm");
+    const Json& d = stage_ref(deck, "fsm");
     EXPECT_EQ(result_of(d, "Water on deck, weight = l x b x d x RD"), "61.5 t");
     EXPECT_EQ(result_of(d, "Kg of the water = deck height + d/2"), "8.150 m");
     EXPECT_EQ(result_of(d, "i = l b^3 / 12 (the breadth of the flooded area)"), "1666.7 m4");
     EXPECT_EQ(result_of(d, "FSM of the water on deck = i x RD"), "1708.3 t m");
-    EXPECT_EQ(stage_of(deck, "final")["table"]["rows"].size(), 1u);
+    EXPECT_EQ(stage_ref(deck, "final")["table"]["rows"].size(), 1u);
     const Json partial = books.solve({{"water_depth_on_deck_m", 0.3}});
-    EXPECT_TRUE(has_note(stage_of(partial, "fsm"), "The flooded deck is not fully described"));
+    EXPECT_TRUE(has_note(stage_ref(partial, "fsm"), "The flooded deck is not fully described"));
 
     // Oil moved between two tanks the book describes.
     const Json oil = books.solve({{"displacement_t", 12000}, {"kg_m", 7.5}, {"transfer_w_t", 50}, {"oil_rd", 0.9},
                                   {"from_tank", {{"tank", "Oil tank port"}, {"tcg_m", 4}, {"side", "port"}}},
                                   {"to_tank", {{"tank", "Oil tank starboard"}, {"tcg_m", 4}}}});
-    const Json& rows = stage_of(oil, "final")["table"]["rows"];
+    const Json& rows = stage_ref(oil, "final")["table"]["rows"];
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]["w_t"], -50.0);
     EXPECT_EQ(rows[1]["w_t"], 50.0);
     EXPECT_NEAR(rows[0]["fsm_tm"].get<double>(), 108.0, 1e-9);
-    EXPECT_TRUE(has_note(stage_of(oil, "fsm"), "Both tanks are slack after the transfer"));
+    EXPECT_TRUE(has_note(stage_ref(oil, "fsm"), "Both tanks are slack after the transfer"));
     EXPECT_NEAR(oil["transverse_moment_tm"].get<double>(), 400.0, 1e-9);
 
     // A filled compartment of a divided tank.
@@ -633,18 +633,18 @@ TEST(ListFsm, FreeSurfaceSources)
     EXPECT_NEAR(fill["oil_depth_m"].get<double>(), 1.2, 1e-12);
     // More than the compartment holds, though its Kg stays inside the tank:
     // the erratum note that every unit gives a tank asked to hold too much.
-    EXPECT_TRUE(has_note(stage_of(fill, "fsm"),
+    EXPECT_TRUE(has_note(stage_ref(fill, "fsm"),
                          "The tank holds 60 m3 x 0.900 = 54.0 t and the question puts 64.8 t into it, 10.8 t more than "
                          "it can contain (an erratum in the question; the weight is worked as stated)."));
-    EXPECT_EQ(stage_of(fill, "final")["table"]["rows"][0]["name"], "liquid loaded, starboard compartment");
-    EXPECT_DOUBLE_EQ(stage_of(fill, "final")["table"]["rows"][0]["tcg_m"].get<double>(), 3.0);
+    EXPECT_EQ(stage_ref(fill, "final")["table"]["rows"][0]["name"], "liquid loaded, starboard compartment");
+    EXPECT_DOUBLE_EQ(stage_ref(fill, "final")["table"]["rows"][0]["tcg_m"].get<double>(), 3.0);
 
     // A deep tank discharged: its free surface is present at first and removed.
     const Json deep = books.solve(held({{"displacement_t", 10000}, {"kg_m", 7.0}, {"km_m", 8.0},
                                         {"deep_tank_length_m", 10}, {"deep_tank_breadth_m", 12},
                                         {"oily_water_rd", 1.01}, {"oily_water_weight_t", 150}, {"oily_water_kg_m", 6}}));
     EXPECT_NEAR(deep["deep_tank_fsm_tm"].get<double>(), 1454.4, 1e-9);
-    EXPECT_EQ(stage_of(deep, "final")["table"]["rows"][0]["w_t"], -150.0);
+    EXPECT_EQ(stage_ref(deep, "final")["table"]["rows"][0]["w_t"], -150.0);
     EXPECT_NEAR(deep["fsm_tm"].get<double>(), 1454.4, 1e-9);  // the initial free surface, none at the end
     EXPECT_THROW(books.solve(held({{"displacement_t", 10000}, {"kg_m", 7.0}, {"km_m", 8.0},
                                    {"deep_tank", {{"length_m", 10}, {"breadth_m", 12}}}})),
@@ -678,7 +678,7 @@ TEST(ListFsm, RefusalsAreSentences)
     // A KM that cannot be read at a later displacement is a note, not a failure.
     const Json r = books.solve({{"displacement_t", 16900}, {"kg_m", 7.0},
                                 {"weights", {{{"name", "cargo"}, {"w_t", 500}, {"kg_m", 9}}}}});
-    EXPECT_TRUE(has_note(stage_of(r, "final"), "KM cannot be read: shipA_hydrostatics"));
+    EXPECT_TRUE(has_note(stage_ref(r, "final"), "KM cannot be read: shipA_hydrostatics"));
     EXPECT_FALSE(r.contains("list_deg"));
     // Discharging more than she weighs.
     EXPECT_THROW(books.solve(held({{"displacement_t", 100}, {"kg_m", 7.0}, {"km_m", 8.0},

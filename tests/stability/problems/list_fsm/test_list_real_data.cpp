@@ -40,7 +40,7 @@ TEST_F(ListRealData, TheWorkedExample)
     EXPECT_GT(r["list_deg"].get<double>(), 0.5);
     EXPECT_LT(r["list_deg"].get<double>(), 10.0);
     EXPECT_TRUE(has_stage(r, "initial_list"));
-    EXPECT_FALSE(stage_of(r, "fsm")["skipped"].get<bool>());
+    EXPECT_FALSE(stage_ref(r, "fsm")["skipped"].get<bool>());
     EXPECT_EQ(r["complies"], "yes");
 }
 

@@ -5,6 +5,7 @@
 // and KB 3.45 read direct; at 12500 t the exact KM 8.485 prints as 8.49.
 
 #include "support/books.h"
+#include "support/stages.h"
 
 #include "stability/json.h"
 #include "stability/problems/loll_transverse/loll_transverse.h"
@@ -15,6 +16,8 @@
 #include <string>
 
 namespace lolltest {
+
+using testsupport::stage_copy;
 
 inline constexpr const char* SHIP_A_HYDROSTATICS =
     "draught_m,displacement_sw_t,displacement_fw_t,kmt_m,kb_m,lcf_foap_m\n"
@@ -71,17 +74,6 @@ struct Books : testsupport::Books {
         return stability::problems::loll::solve(id, given, store.get());
     }
 };
-
-/// The stage record of the given key, or null.
-inline stability::Json stage_of(const stability::Json& results, const std::string& key)
-{
-    for (const auto& s : results.at("_working")) {
-        if (s.at("key") == key) {
-            return s;
-        }
-    }
-    return nullptr;
-}
 
 /// True when a line of the stage has the label (and, when given, the result).
 inline bool has_line(const stability::Json& stage, const std::string& label, const std::string& result = {})

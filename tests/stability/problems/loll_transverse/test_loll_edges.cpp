@@ -19,7 +19,7 @@ using namespace stability;
 using lolltest::has_line;
 using lolltest::has_note;
 using lolltest::line_of;
-using lolltest::stage_of;
+using lolltest::stage_copy;
 
 namespace {
 
@@ -94,7 +94,7 @@ TEST_F(LollEdges, OneFractionForTheWeightTheLevelsAndTheFreeSurfaces)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const Json r = transfer(row.fraction);
-        const Json s = stage_of(r, "dbtransfer");
+        const Json s = stage_copy(r, "dbtransfer");
         EXPECT_NEAR(number(r, "transferred_t"), row.weight, 1e-9);
         EXPECT_NEAR(number(r, "gm_m"), row.gm, 1e-6);
         EXPECT_NEAR(number(r, "heel_deg"), row.heel, 1e-5);
@@ -177,7 +177,7 @@ TEST_F(LollEdges, NoHeelIsPublishedPastABoxsDeckEdge)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const Json r = solve(row.id, row.given);
-        const Json line = line_of(stage_of(r, row.stage), row.heel_label);
+        const Json line = line_of(stage_copy(r, row.stage), row.heel_label);
         ASSERT_FALSE(line.is_null());
         if (row.beyond) {
             EXPECT_EQ(line["result"], row.beyond);
@@ -249,7 +249,7 @@ TEST_F(LollEdges, ALollBeyondTheDeckEdgeHasItsVerdictAndACapsizingMoment)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.depth);
         const Json r = solve("P-LOLL", box(100, 20, row.depth, 6.0, {{"kg_m", 8.7}}));
-        const Json answer = stage_of(r, "answer");
+        const Json answer = stage_copy(r, "answer");
         EXPECT_TRUE(has_line(answer, "Angle of loll", row.loll));
         const Json moment = line_of(answer, row.moment_label);
         ASSERT_FALSE(moment.is_null());
@@ -265,7 +265,7 @@ TEST_F(LollEdges, ALollBeyondTheDeckEdgeHasItsVerdictAndACapsizingMoment)
 TEST_F(LollEdges, PressingUpOverTheCapacityTakesTheSharedNote)
 {
     auto pressed = [&](double weight) {
-        return stage_of(solve("P-LOLL", box(100, 20, 10, 6.0,
+        return stage_copy(solve("P-LOLL", box(100, 20, 10, 6.0,
                                             {{"kg_m", 8.7},
                                              {"press_up",
                                               {{"tank", "No. 2 DB"},
@@ -290,7 +290,7 @@ TEST_F(LollEdges, EachLineSaysWhatItsFiguresShow)
 {
     // 100 x 20 x 10 m at 6 m: W 12300 t, KM 8.5556 m.
     const Json at_rest = {{"km_m", 8.0}, {"km_constant", true}, {"kg_m", 8.0}, {"displacement_t", 10000.0}};
-    EXPECT_TRUE(has_line(stage_of(solve("P-LOLL", at_rest), "answer"), "GM",
+    EXPECT_TRUE(has_line(stage_copy(solve("P-LOLL", at_rest), "answer"), "GM",
                          "+0.0000 m, zero: she is in neutral equilibrium upright"));
 
     // KG 7.0, GM 1.5556: 60 t at 5 m to starboard, W 12360 t; the list is
@@ -299,10 +299,10 @@ TEST_F(LollEdges, EachLineSaysWhatItsFiguresShow)
         "P-LOLL",
         box(100, 20, 10, 6.0,
             {{"kg_m", 7.0}, {"weights", {{{"w_t", 60.0}, {"kg_m", 7.0}, {"tcg_m", 5.0}, {"side", "starboard"}}}}}));
-    const Json list = line_of(stage_of(listed, "answer"), "List = arctan(GG_H / GM)");
+    const Json list = line_of(stage_copy(listed, "answer"), "List = arctan(GG_H / GM)");
     ASSERT_FALSE(list.is_null());
     EXPECT_EQ(list["expression"].get<std::string>().rfind("arctan(", 0), 0u);
-    EXPECT_FALSE(has_line(stage_of(listed, "answer"), "tan(list) = GG_H / GM"));
+    EXPECT_FALSE(has_line(stage_copy(listed, "answer"), "tan(list) = GG_H / GM"));
 
     // Allowed at 3 degrees: 12300 x 1.5556 x tan 3 = 1002.7 t m, above the
     // 600 t m present: nothing to move.
@@ -311,7 +311,7 @@ TEST_F(LollEdges, EachLineSaysWhatItsFiguresShow)
                                                       {"present_listing_moment_tm", 600.0},
                                                       {"max_list_deg", 3.0},
                                                       {"transfer_distance_m", 11.0}}));
-    EXPECT_TRUE(has_line(stage_of(within, "transfer"), "Change of listing moment required",
+    EXPECT_TRUE(has_line(stage_copy(within, "transfer"), "Change of listing moment required",
                          "none: 600.0 t m is within the 1002.7 t m allowed"));
     for (const char* key : {"change_in_listing_moment_tm", "moment_to_shift_tm", "ballast_to_transfer_t"}) {
         EXPECT_EQ(number(within, key), 0.0) << key;
@@ -323,18 +323,18 @@ TEST_F(LollEdges, EachLineSaysWhatItsFiguresShow)
     // 10.98 t over 10 m.
     const Json lift = solve("P-LIST-DERRICK",
                             discharge({{"quay_tcg_m", 15.0}, {"max_list_deg", 2.0}, {"transfer_distance_m", 10.0}}));
-    const Json shift = line_of(stage_of(lift, "lift"), "Moment to shift = heeling moment - allowed moment");
+    const Json shift = line_of(stage_copy(lift, "lift"), "Moment to shift = heeling moment - allowed moment");
     ASSERT_FALSE(shift.is_null());
     EXPECT_EQ(shift["expression"], "750.0 - 640.2");
     EXPECT_EQ(shift["result"], "109.8 t m");
-    EXPECT_TRUE(has_line(stage_of(lift, "lift"), "Ballast to transfer = moment to shift / distance", "11.0 t"));
+    EXPECT_TRUE(has_line(stage_copy(lift, "lift"), "Ballast to transfer = moment to shift / distance", "11.0 t"));
 
     // A slack tank whose weight is already aboard shows its FSM alone: i =
     // 20 x 12^3 / 12 = 2880 m4, x 0.95 = 2736.0 t m.
     const Json slack = solve(
         "P-FSE", box(100, 20, 10, 6.0,
                      {{"kg_m", 7.0}, {"tank", {{"length_m", 20.0}, {"breadth_m", 12.0}, {"liquid_rd", 0.95}}}}));
-    const Json row = line_of(stage_of(slack, "final"), "  slack tank");
+    const Json row = line_of(stage_copy(slack, "final"), "  slack tank");
     ASSERT_FALSE(row.is_null());
     EXPECT_EQ(row["expression"], "");
     EXPECT_EQ(row["result"], "FSM +2736.0 t m");
@@ -351,6 +351,6 @@ TEST_F(LollEdges, AZeroHeelHasNoSide)
         "P-LIST-DISTRIB",
         box(100, 20, 10, 6.0,
             {{"kg_m", 7.0}, {"transfer", {{"weight_t", 100.0}, {"tcg_m", 0.0}, {"to_side", "port"}}}}));
-    EXPECT_TRUE(has_line(stage_of(db, "dbtransfer"), "Heel = arctan(moment / (W x GM))", "0.00 degrees"));
+    EXPECT_TRUE(has_line(stage_copy(db, "dbtransfer"), "Heel = arctan(moment / (W x GM))", "0.00 degrees"));
     EXPECT_FALSE(db.contains("list_side"));
 }

@@ -4,6 +4,7 @@
 // taken of lies below 90 degrees, and a tank's figures come under every name
 // they may take.
 
+#include "support/stages.h"
 #include "support/support.h"
 
 #include "stability/errors.h"
@@ -19,6 +20,7 @@
 #include <vector>
 
 using namespace stability;
+using testsupport::stage_copy;
 
 namespace {
 
@@ -45,16 +47,6 @@ protected:
         Json out = solve(id, given);
         out.erase("_working");
         return out;
-    }
-
-    static Json stage_of(const Json& results, const std::string& key)
-    {
-        for (const Json& s : results.at("_working")) {
-            if (s.at("key") == key) {
-                return s;
-            }
-        }
-        return nullptr;
     }
 
     static std::string line_result(const Json& stage, const std::string& label)
@@ -99,7 +91,7 @@ TEST_F(LollFigures, APortQuayByItsSignAsksTheGmOfAStarboardOne)
         signed_answer.erase("_working");
         EXPECT_EQ(signed_answer, starboard) << id;
         EXPECT_EQ(by_word, starboard) << id;
-        const Json critical = stage_of(by_sign, "critical");
+        const Json critical = stage_copy(by_sign, "critical");
         EXPECT_EQ(line_result(critical, "Maximum listing moment"), "1280.0 t m") << id;
         EXPECT_EQ(line_result(critical, "GM required = moment / (W x tan(list))"), "1.0375 m") << id;
     }
@@ -133,7 +125,7 @@ TEST_F(LollFigures, AHeelIsPrintedWithoutASignAndItsSideInWords)
     };
     for (const Case& c : cases) {
         const Json r = solve("P-LIST-DERRICK", with(DERRICK_A02, c.changes));
-        const Json lift = stage_of(r, "lift");
+        const Json lift = stage_copy(r, "lift");
         EXPECT_EQ(line_result(lift, "Heel = arctan(GG_H / GM)"), "5.81 degrees") << c.what;
         EXPECT_EQ(line_result(lift, "Heeling moment = w x d"), "840.0 t m") << c.what;
         EXPECT_EQ(r.at("heel_side"), c.side) << c.what;
@@ -195,7 +187,7 @@ TEST_F(LollFigures, ASideToldByASignOrANameIsTheSideTaken)
     };
     for (const Case& c : cases) {
         const Json r = solve(c.id, c.given);
-        EXPECT_EQ(line_result(stage_of(r, c.stage), c.label), c.result) << c.id << ": " << c.what;
+        EXPECT_EQ(line_result(stage_copy(r, c.stage), c.label), c.result) << c.id << ": " << c.what;
     }
     const Json port = solve("P-LIST-DERRICK", with(DERRICK_A02, {{"quay_tcg_m", nullptr}, {"quay_tcg_port_m", 14.0}}));
     EXPECT_EQ(port.at("heel_side"), "port");

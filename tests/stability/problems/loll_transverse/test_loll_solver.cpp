@@ -21,7 +21,7 @@ using namespace stability;
 using lolltest::has_line;
 using lolltest::has_note;
 using lolltest::line_of;
-using lolltest::stage_of;
+using lolltest::stage_copy;
 
 namespace {
 
@@ -153,7 +153,7 @@ TEST_F(LollSolver, StatedKmKeepsOrHoldsTheBook)
     };
     for (const Case& c : cases) {
         const Json r = solve("P-LOLL", c.given);
-        const Json hull = stage_of(r, "hull");
+        const Json hull = stage_copy(r, "hull");
         EXPECT_TRUE(has_line(hull, c.label)) << c.given.dump();
         EXPECT_TRUE(has_note(hull, c.note)) << c.given.dump();
     }
@@ -161,7 +161,7 @@ TEST_F(LollSolver, StatedKmKeepsOrHoldsTheBook)
     const Json held = solve("P-LOLL", cases[3].given);
     EXPECT_DOUBLE_EQ(held["km_m"].get<double>(), 8.53);
     EXPECT_NEAR(held["displacement_final_t"].get<double>(), 13000.0, 1e-9);
-    EXPECT_EQ(line_of(stage_of(held, "hull"), "Book")["result"], "Ship A, KM and KB to 2 decimals");
+    EXPECT_EQ(line_of(stage_copy(held, "hull"), "Book")["result"], "Ship A, KM and KB to 2 decimals");
 }
 
 TEST_F(LollSolver, BoxHullWorksToThreeDecimalsWithoutAConvention)
@@ -169,16 +169,16 @@ TEST_F(LollSolver, BoxHullWorksToThreeDecimalsWithoutAConvention)
     const Json box = {{"box_length_m", 100}, {"box_breadth_m", 20}, {"box_depth_m", 10}, {"draught_m", 6},
                       {"kg_m", 8.7}};
     const Json r = solve("P-LOLL", box);
-    const Json hull = stage_of(r, "hull");
+    const Json hull = stage_copy(r, "hull");
     EXPECT_TRUE(has_note(hull, "worked to three decimals unless the question states otherwise"));
     EXPECT_NEAR(r["displacement_initial_t"].get<double>(), 12300.0, 1e-9);
-    EXPECT_NE(line_of(stage_of(r, "answer"), "tan(loll) = sqrt(-2 GM / BM)")["expression"].get<std::string>().find(
+    EXPECT_NE(line_of(stage_copy(r, "answer"), "tan(loll) = sqrt(-2 GM / BM)")["expression"].get<std::string>().find(
                   "[GM carried in full]"),
               std::string::npos);
     Json rounded = box;
     rounded["rounding"] = "two decimals";
     const Json rr = solve("P-LOLL", rounded);
-    EXPECT_TRUE(has_note(stage_of(rr, "hull"), "The question's own rounding convention is followed"));
+    EXPECT_TRUE(has_note(stage_copy(rr, "hull"), "The question's own rounding convention is followed"));
     EXPECT_DOUBLE_EQ(rr["km_m"].get<double>(), 8.56);
     EXPECT_THROW(solve("P-LOLL", {{"length_m", 100}, {"breadth_m", 0}, {"draught_m", 6}}), ValueError);
 }
@@ -186,7 +186,7 @@ TEST_F(LollSolver, BoxHullWorksToThreeDecimalsWithoutAConvention)
 TEST_F(LollSolver, TrueMeanDraughtFromTheTwoDraughts)
 {
     const Json r = solve("P-FSE", {{"ship", "A"}, {"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}});
-    const Json s = stage_of(r, "initial");
+    const Json s = stage_copy(r, "initial");
     EXPECT_TRUE(has_line(s, "Trim = A - F", "+1.000 m"));
     EXPECT_TRUE(has_line(s, "AMD = (A + F) / 2", "5.500 m"));
     EXPECT_TRUE(has_line(s, "LCF at the AMD", "67.750 m foap"));
@@ -200,7 +200,7 @@ TEST_F(LollSolver, SlackTankInEqualCompartments)
 {
     const Json r = solve("P-FSE", given_ship({{"tank", {{"length_m", 20}, {"breadth_m", 12}, {"subdivisions", 3}}},
                                               {"liquid_rd", 0.9}}));
-    const Json s = stage_of(r, "weights");
+    const Json s = stage_copy(r, "weights");
     EXPECT_TRUE(has_line(s, "Compartment breadth = b / n", "4 m"));
     EXPECT_TRUE(has_line(s, "i of one compartment = l (b/n)^3 / 12", "106.67 m4"));
     EXPECT_TRUE(has_line(s, "i of all 3 slack = n x i_one = l b^3 / (12 n^2)", "320.00 m4"));
@@ -212,11 +212,11 @@ TEST_F(LollSolver, SlackTankInEqualCompartments)
 TEST_F(LollSolver, StatedFscBecomesAMomentOnTheFinalDisplacement)
 {
     const Json r = solve("P-FSE", given_ship({{"fsc_m", 0.1}}));
-    EXPECT_TRUE(has_line(stage_of(r, "final"), "FSM = FSC x W (the correction is what the question states)",
+    EXPECT_TRUE(has_line(stage_copy(r, "final"), "FSM = FSC x W (the correction is what the question states)",
                          "1000.0 t m"));
     EXPECT_NEAR(r["kg_fluid_m"].get<double>(), 7.1, 1e-12);
     EXPECT_NEAR(r["gm_m"].get<double>(), 0.9, 1e-12);
-    EXPECT_TRUE(stage_of(r, "weights")["skipped"].get<bool>());
+    EXPECT_TRUE(stage_copy(r, "weights")["skipped"].get<bool>());
 }
 
 TEST_F(LollSolver, WeightsMoveGAndTheBookIsReadAgainAtTheFinalDisplacement)
@@ -246,7 +246,7 @@ TEST_F(LollSolver, BookLollRoundsTheGmToTheKmDecimalsFirst)
 {
     // At 13000 t KM is 8.47 and KB 3.45, so BM is 5.02 and GM -0.123 m.
     const Json r = solve("P-LOLL", {{"ship", "A"}, {"displacement_t", 13000}, {"kg_m", 8.593}});
-    const Json s = stage_of(r, "answer");
+    const Json s = stage_copy(r, "answer");
     const Json tan_line = line_of(s, "tan(loll) = sqrt(-2 GM / BM)");
     EXPECT_EQ(tan_line["expression"],
               "sqrt(-2 x (-0.1200) / 5.0200)   [GM rounded to 2 decimals, -0.1230 -> -0.12, before the square root]");
@@ -257,29 +257,29 @@ TEST_F(LollSolver, BookLollRoundsTheGmToTheKmDecimalsFirst)
     EXPECT_TRUE(has_note(s, "The exact chain gives 12.48 degrees against the printed 12.33."));
     EXPECT_TRUE(has_line(s, "GM at the angle of loll = -2 GM / cos(loll)"));
     EXPECT_EQ(r["condition"], "lolling");
-    EXPECT_TRUE(has_line(stage_of(r, "theory"), "Verdict"));
+    EXPECT_TRUE(has_line(stage_copy(r, "theory"), "Verdict"));
 }
 
 TEST_F(LollSolver, PositiveOrRoundedAwayGmGivesNoLoll)
 {
     const Json stable = solve("P-LOLL", {{"ship", "A"}, {"displacement_t", 13000}, {"kg_m", 8.22}});
-    EXPECT_TRUE(has_line(stage_of(stable, "answer"), "GM",
+    EXPECT_TRUE(has_line(stage_copy(stable, "answer"), "GM",
                          "+0.2500 m, positive: she is stable upright and does not loll"));
     EXPECT_FALSE(stable.contains("angle_of_loll_deg"));
     EXPECT_FALSE(stable.contains("condition"));
-    EXPECT_FALSE(has_line(stage_of(stable, "theory"), "Verdict"));
+    EXPECT_FALSE(has_line(stage_copy(stable, "theory"), "Verdict"));
 
     // -0.003 m rounds to -0.00: a loll of 0.00 degrees is no loll.
     const Json nil = solve("P-LOLL", {{"ship", "A"}, {"displacement_t", 13000}, {"kg_m", 8.473}});
     EXPECT_EQ(nil["angle_of_loll_deg"].get<double>(), 0.0);
-    EXPECT_TRUE(has_line(stage_of(nil, "answer"), "Angle of loll", "0.00 degrees, either side"));
+    EXPECT_TRUE(has_line(stage_copy(nil, "answer"), "Angle of loll", "0.00 degrees, either side"));
     EXPECT_FALSE(nil.contains("condition"));
 
     // A negative GM with no BM to form the loll on.
     const Json no_bm = solve("P-LOLL", {{"km_m", 8.0}, {"bm_m", 0.0}, {"kb_m", 8.0}, {"kg_m", 8.2},
                                         {"displacement_t", 10000}, {"km_constant", true}});
     EXPECT_FALSE(no_bm.contains("angle_of_loll_deg"));
-    EXPECT_TRUE(has_note(stage_of(no_bm, "answer"), "BM is not above zero here"));
+    EXPECT_TRUE(has_note(stage_copy(no_bm, "answer"), "BM is not above zero here"));
 }
 
 TEST_F(LollSolver, WallSidedGzOnABoxToTheDeckEdge)
@@ -302,7 +302,7 @@ TEST_F(LollSolver, WallSidedGzOnABoxToTheDeckEdge)
     Json angles = box;
     angles["angles_deg"] = {10, 10.5};
     const Json two = solve("P-WALLSIDED", angles);
-    const Json s = stage_of(two, "answer");
+    const Json s = stage_copy(two, "answer");
     EXPECT_TRUE(has_line(s, "GZ at 10 degrees = sin(heel) x (GM + 0.5 BM tan^2 heel)"));
     EXPECT_NE(line_of(s, "GZ at 10 degrees = sin(heel) x (GM + 0.5 BM tan^2 heel)")["expression"]
                   .get<std::string>()
@@ -342,7 +342,7 @@ TEST_F(LollSolver, WallSidedOrSmallAngleAtTenDegreesAndBelow)
     };
     for (const Case& c : cases) {
         const Json r = solve(c.id, c.given);
-        const Json s = stage_of(r, "answer");
+        const Json s = stage_copy(r, "answer");
         for (int a : {5, 10}) {
             const double rad = a * M_PI / 180.0;
             const double t = std::tan(rad);
@@ -371,7 +371,7 @@ TEST_F(LollSolver, NothingIsWorkedBeyondTheDeckEdge)
     // Heel angles: the deck-edge angle itself (within the slack) is worked,
     // an angle beyond it is a sentence and publishes nothing.
     const Json r = solve("P-WALLSIDED", with({{"kg_m", 7.5}, {"angles_deg", {15, 21.805, 25}}}));
-    const Json s = stage_of(r, "answer");
+    const Json s = stage_copy(r, "answer");
     EXPECT_TRUE(r.contains("gz_15_m"));
     EXPECT_TRUE(r.contains("gz_21_805_m"));
     EXPECT_FALSE(r.contains("gz_25_m"));
@@ -389,9 +389,9 @@ TEST_F(LollSolver, NothingIsWorkedBeyondTheDeckEdge)
     EXPECT_FALSE(past.contains("angle_of_loll_deg"));
     EXPECT_FALSE(past.contains("loll_deg"));
     EXPECT_FALSE(past.contains("gm_at_loll_m"));
-    const Json line = line_of(stage_of(past, "answer"), "Angle of loll");
+    const Json line = line_of(stage_copy(past, "answer"), "Angle of loll");
     EXPECT_EQ(line["result"], "She lolls beyond the deck edge (21.80 degrees): the condition is dangerous.");
-    EXPECT_TRUE(has_note(stage_of(past, "answer"), "The wall-sided formula gives 23.88 degrees, past the deck edge"));
+    EXPECT_TRUE(has_note(stage_copy(past, "answer"), "The wall-sided formula gives 23.88 degrees, past the deck edge"));
     EXPECT_TRUE(past.contains("gz_at_dei_m"));  // GZ at the deck edge itself stays an answer
     const Json short_of = solve("P-LOLL", with({{"kg_m", 8.7}}));
     EXPECT_NEAR(short_of["angle_of_loll_deg"].get<double>(), 12.85, 0.005);
@@ -401,7 +401,7 @@ TEST_F(LollSolver, NothingIsWorkedBeyondTheDeckEdge)
     const Json listed = solve("P-LOLL", with({{"kg_m", 7.5}, {"weights", {{{"w_t", 600}, {"kg_m", 7.5},
                                                                             {"tcg_m", 9}}}}}));
     EXPECT_FALSE(listed.contains("list_deg"));
-    EXPECT_NE(line_of(stage_of(listed, "answer"), "List = arctan(GG_H / GM)")["result"].get<std::string>().find(
+    EXPECT_NE(line_of(stage_copy(listed, "answer"), "List = arctan(GG_H / GM)")["result"].get<std::string>().find(
                   "beyond deck-edge immersion at"),
               std::string::npos);
 }
@@ -460,7 +460,7 @@ TEST_F(LollSolver, PressingUpATank)
     g["press_up"] = {{"tank", "No. 3 DB"}, {"capacity_m3", 200}, {"kg_m", 0.6}, {"moment_of_inertia_m4", 500},
                      {"liquid_rd", 1.0}};
     const Json r = solve("P-LOLL", g);
-    const Json s = stage_of(r, "press_up");
+    const Json s = stage_copy(r, "press_up");
     ASSERT_FALSE(s.is_null());
     EXPECT_TRUE(has_line(s, "Weight of ballast = volume x RD", "200.0 t"));
     EXPECT_TRUE(has_note(s, "The density is that of the liquid IN the tank"));
@@ -480,7 +480,7 @@ TEST_F(LollSolver, ListFromOffCentreWeights)
 {
     const Json r = solve("P-LIST-DISTRIB", given_ship({{"weights", {{{"name", "crate"}, {"w_t", 50}, {"kg_m", 7.0},
                                                                      {"tcg_m", 6}, {"side", "starboard"}}}}}));
-    const Json s = stage_of(r, "answer");
+    const Json s = stage_copy(r, "answer");
     EXPECT_TRUE(has_line(s, "Net transverse moment about the centreline", "300.0 t m to starboard"));
     EXPECT_DOUBLE_EQ(r["listing_moment_tm"].get<double>(), 300.0);
     EXPECT_EQ(r["heel_side"], "starboard");
@@ -494,7 +494,7 @@ TEST_F(LollSolver, ListFromOffCentreWeights)
     const Json lolling = solve("P-LIST-DISTRIB", given_ship({{"kg_m", 8.1}, {"weights", {{{"w_t", 50}, {"kg_m", 7.0},
                                                                                            {"tcg_m", 6}}}}}));
     EXPECT_FALSE(lolling.contains("list_deg"));
-    EXPECT_TRUE(has_note(stage_of(lolling, "answer"), "She has no positive GM"));
+    EXPECT_TRUE(has_note(stage_copy(lolling, "answer"), "She has no positive GM"));
 }
 
 // ---------------------------------------------------------------------------
@@ -504,16 +504,16 @@ TEST_F(LollSolver, ListingMomentFromGgh)
 {
     // The book does not reach 8000 t, so the stated KM is held and no table is read.
     const Json r = solve("P-LIST-MOMENT", {{"displacement_t", 8000}, {"gg_h_m", 0.1}, {"km_m", 8}, {"kg_m", 7}});
-    const Json s = stage_of(r, "moment");
+    const Json s = stage_copy(r, "moment");
     EXPECT_DOUBLE_EQ(r["listing_moment_tm"].get<double>(), 800.0);
     EXPECT_EQ(s["lines"].size(), 1u);
-    EXPECT_TRUE(has_line(stage_of(r, "hull"), "Hull"));
+    EXPECT_TRUE(has_line(stage_copy(r, "hull"), "Hull"));
 }
 
 TEST_F(LollSolver, ListingMomentOnThePrintedGm)
 {
     const Json free_surface = solve("P-LIST-MOMENT", given_ship({{"fsm_tm", 1234}, {"list_deg", 5}}));
-    const Json s = stage_of(free_surface, "moment");
+    const Json s = stage_copy(free_surface, "moment");
     EXPECT_EQ(line_of(s, "Listing moment = W x GM x tan(list)")["expression"], "10000 x 0.880 x tan 5");
     EXPECT_NEAR(free_surface["listing_moment_tm"].get<double>(), 10000 * 0.88 * std::tan(5 * M_PI / 180.0), 1e-9);
     EXPECT_NEAR(free_surface["listing_moment_exact_tm"].get<double>(),
@@ -522,11 +522,11 @@ TEST_F(LollSolver, ListingMomentOnThePrintedGm)
 
     const Json plain = solve("P-LIST-MOMENT", given_ship({{"list_deg", 5}}));
     EXPECT_EQ(plain["listing_moment_tm"], plain["listing_moment_exact_tm"]);
-    EXPECT_TRUE(stage_of(plain, "moment")["notes"].size() == 1u);
+    EXPECT_TRUE(stage_copy(plain, "moment")["notes"].size() == 1u);
 
     const Json none = solve("P-LIST-MOMENT", given_ship());
-    EXPECT_TRUE(stage_of(none, "moment")["skipped"].get<bool>());
-    EXPECT_TRUE(has_note(stage_of(none, "moment"), "Neither a GM nor an angle is stated."));
+    EXPECT_TRUE(stage_copy(none, "moment")["skipped"].get<bool>());
+    EXPECT_TRUE(has_note(stage_copy(none, "moment"), "Neither a GM nor an angle is stated."));
 }
 
 TEST_F(LollSolver, NoPositiveGmFormsNoListingMomentOrTransfer)
@@ -550,7 +550,7 @@ TEST_F(LollSolver, NoPositiveGmFormsNoListingMomentOrTransfer)
     };
     for (const Case& c : cases) {
         const Json r = solve(c.id, given_ship(c.extra));
-        const Json s = stage_of(r, c.stage);
+        const Json s = stage_copy(r, c.stage);
         EXPECT_TRUE(s["skipped"].get<bool>()) << c.note;
         EXPECT_EQ(s["notes"][0], c.note);
         for (const char* name : published) {
@@ -564,7 +564,7 @@ TEST_F(LollSolver, BallastTransfer)
 {
     const Json r = solve("P-LIST-TRANSFER", given_ship({{"present_listing_moment_tm", 1200},
                                                         {"tank_centroid_from_cl_m", 6}}));
-    const Json s = stage_of(r, "transfer");
+    const Json s = stage_copy(r, "transfer");
     EXPECT_TRUE(has_line(s, "Change of listing moment required", "1200.0 t m"));
     EXPECT_TRUE(has_line(s, "Distance the ballast moves = centroid + centroid", "12 m"));
     EXPECT_DOUBLE_EQ(r["ballast_to_transfer_t"].get<double>(), 100.0);
@@ -572,10 +572,10 @@ TEST_F(LollSolver, BallastTransfer)
     const Json within = solve("P-LIST-TRANSFER", given_ship({{"present_listing_moment_tm", 500},
                                                              {"max_list_deg", 5}, {"transfer_distance_m", 12}}));
     EXPECT_DOUBLE_EQ(within["ballast_to_transfer_t"].get<double>(), 0.0);
-    EXPECT_TRUE(has_line(stage_of(within, "transfer"), "Ballast to transfer", "0.0 t: no transfer needed"));
+    EXPECT_TRUE(has_line(stage_copy(within, "transfer"), "Ballast to transfer", "0.0 t: no transfer needed"));
 
     const Json no_distance = solve("P-LIST-TRANSFER", given_ship({{"present_listing_moment_tm", 1200}}));
-    EXPECT_TRUE(stage_of(no_distance, "transfer")["skipped"].get<bool>());
+    EXPECT_TRUE(stage_copy(no_distance, "transfer")["skipped"].get<bool>());
     EXPECT_FALSE(no_distance.contains("ballast_to_transfer_t"));
 }
 
@@ -592,7 +592,7 @@ TEST_F(LollSolver, CargoSplitToFinishUpright)
     EXPECT_NEAR(port["starboard_t"].get<double>(), 550.0, 1e-9);
     const Json too_much = solve("P-LIST-UPRIGHT", given_ship({{"list_deg", list}, {"total_cargo_t", 50},
                                                               {"offset_m", 5}}));
-    EXPECT_TRUE(stage_of(too_much, "split")["skipped"].get<bool>());
+    EXPECT_TRUE(stage_copy(too_much, "split")["skipped"].get<bool>());
     EXPECT_FALSE(too_much.contains("load_port_t"));
 }
 
@@ -612,7 +612,7 @@ TEST_F(LollSolver, ParcelsHeaviestToTheLowestKgOnATie)
 
     const Json mismatch = solve("P-LIST-DISTRIB", given_ship({{"list_deg", list}, {"parcels_t", {200, 100, 50}},
                                                               {"locations", locations}}));
-    EXPECT_TRUE(has_note(stage_of(mismatch, "assign"), "The parcels and the spaces do not match."));
+    EXPECT_TRUE(has_note(stage_copy(mismatch, "assign"), "The parcels and the spaces do not match."));
 
     Json many = Json::array();
     Json places = Json::array();
@@ -622,8 +622,8 @@ TEST_F(LollSolver, ParcelsHeaviestToTheLowestKgOnATie)
     }
     const Json capped = solve("P-LIST-DISTRIB", given_ship({{"list_deg", list}, {"parcels_t", many},
                                                             {"locations", places}}));
-    EXPECT_TRUE(stage_of(capped, "assign")["skipped"].get<bool>());
-    EXPECT_TRUE(has_note(stage_of(capped, "assign"), "the search stops at 9 parcels"));
+    EXPECT_TRUE(stage_copy(capped, "assign")["skipped"].get<bool>());
+    EXPECT_TRUE(has_note(stage_copy(capped, "assign"), "the search stops at 9 parcels"));
 
     // Without an initial KG the KG and GM after loading are left out.
     // (A solid GM with no KM and no draught: the question's own figures, no KM at all.)
@@ -632,7 +632,7 @@ TEST_F(LollSolver, ParcelsHeaviestToTheLowestKgOnATie)
     EXPECT_FALSE(no_kg.contains("kg_final_m"));
     EXPECT_FALSE(no_kg.contains("gm_final_m"));
     EXPECT_FALSE(no_kg.contains("complies"));
-    EXPECT_TRUE(has_note(stage_of(no_kg, "assign"), "Her initial KG is not known"));
+    EXPECT_TRUE(has_note(stage_copy(no_kg, "assign"), "Her initial KG is not known"));
 }
 
 TEST_F(LollSolver, SidesAreSaidNeverAssumedSilently)
@@ -653,7 +653,7 @@ TEST_F(LollSolver, SidesAreSaidNeverAssumedSilently)
     for (const Case& c : {Case{10, -1500, "port"}, Case{2, 900, "starboard"}}) {
         const Json r = solve("P-LIST-DISTRIB", given_ship({{"list_deg", list}, {"parcels_t", {200, 100}},
                                                            {"locations", at(c.tcg)}}));
-        const Json st = stage_of(r, "assign");
+        const Json st = stage_copy(r, "assign");
         const double expected = std::fabs(atan_deg(c.left / (10300.0 * gm2)));
         EXPECT_NEAR(r["list_final_deg"].get<double>(), expected, 1e-9) << c.side;
         EXPECT_EQ(r["list_final_side"], c.side);
@@ -665,16 +665,16 @@ TEST_F(LollSolver, SidesAreSaidNeverAssumedSilently)
     // Without a KG after loading, the moment left and its side.
     const Json no_kg = solve("P-LIST-DISTRIB", {{"displacement_t", 10000}, {"gm_solid_m", 1.0}, {"list_deg", list},
                                                 {"parcels_t", {200, 100}}, {"locations", at(10)}});
-    EXPECT_TRUE(has_line(stage_of(no_kg, "assign"), "Listing moment left", "1500.0 t m to port"));
+    EXPECT_TRUE(has_line(stage_copy(no_kg, "assign"), "Listing moment left", "1500.0 t m to port"));
     EXPECT_EQ(no_kg["residual_moment_side"], "port");
 
     // The quay side of a lift, when it is not stated, is said to be assumed.
     const Json lift = {{"derrick_head_kg_m", 20}, {"weight_t", 50}, {"quay_tcg_m", 15}, {"operation", "discharge"}};
     Json stated = lift;
     stated["quay_side"] = "port";
-    EXPECT_TRUE(has_note(stage_of(solve("P-LIST-DERRICK", given_ship(lift)), "lift"),
+    EXPECT_TRUE(has_note(stage_copy(solve("P-LIST-DERRICK", given_ship(lift)), "lift"),
                          "Quay side not stated; starboard assumed."));
-    EXPECT_FALSE(has_note(stage_of(solve("P-LIST-DERRICK", given_ship(stated)), "lift"), "Quay side not stated"));
+    EXPECT_FALSE(has_note(stage_copy(solve("P-LIST-DERRICK", given_ship(stated)), "lift"), "Quay side not stated"));
 
     // The double-bottom transfer lists her to the side the liquid goes to.
     const Json transfer = {{"weight_t", 60}, {"fraction", 0.5}, {"tank_depth_m", 1.2}, {"tcg_m", 4.5}};
@@ -682,26 +682,26 @@ TEST_F(LollSolver, SidesAreSaidNeverAssumedSilently)
     to_port["to_side"] = "port";
     const Json sided = solve("P-LIST-DISTRIB", given_ship({{"transfer", to_port}}));
     EXPECT_EQ(sided["list_side"], "port");
-    EXPECT_NE(line_of(stage_of(sided, "dbtransfer"), "Heel = arctan(moment / (W x GM))")["result"]
+    EXPECT_NE(line_of(stage_copy(sided, "dbtransfer"), "Heel = arctan(moment / (W x GM))")["result"]
                   .get<std::string>()
                   .find("degrees to port"),
               std::string::npos);
     const Json unsided = solve("P-LIST-DISTRIB", given_ship({{"transfer", transfer}}));
     EXPECT_EQ(unsided["list_side"], "not stated");
-    EXPECT_TRUE(has_note(stage_of(unsided, "dbtransfer"),
+    EXPECT_TRUE(has_note(stage_copy(unsided, "dbtransfer"),
                          "The side the liquid goes to is not stated, so the side of the list cannot be named."));
 
     // A transfer distance stated as zero is named as zero.
     const Json zero = solve("P-LIST-TRANSFER", given_ship({{"present_listing_moment_tm", 1200},
                                                            {"transfer_distance_m", 0}}));
-    EXPECT_TRUE(has_note(stage_of(zero, "transfer"), "The distance the ballast moves is stated as 0 m"));
+    EXPECT_TRUE(has_note(stage_copy(zero, "transfer"), "The distance the ballast moves is stated as 0 m"));
 
     // An observed loll that overrides a stated KG says so, with both figures.
     const Json loll = solve("P-LOLL", {{"box_length_m", 100}, {"box_breadth_m", 20}, {"box_depth_m", 10},
                                        {"draught_m", 6}, {"observed_loll_deg", 10}, {"kg_m", 7.0}});
     const double bm = 400.0 / 72.0;  // B^2 / 12 d, KB 3 m
     const double gm_loll = -bm * std::pow(std::tan(10 * M_PI / 180.0), 2) / 2.0;
-    EXPECT_TRUE(has_note(stage_of(loll, "initial"), "The observed loll gives KG " + fixed(3.0 + bm - gm_loll, 4) +
+    EXPECT_TRUE(has_note(stage_copy(loll, "initial"), "The observed loll gives KG " + fixed(3.0 + bm - gm_loll, 4) +
                                                         " m; the question also states KG 7.000 m."));
 }
 
@@ -755,7 +755,7 @@ TEST_F(LollSolver, TheGoverningInstantOfEachOperation)
     two["operation"] = "discharge, outboard lift first";
     two["n_lifts"] = 2;
     const Json t = solve("P-LIST-MAXGM", given_ship(two));
-    const Json ts = stage_of(t, "critical");
+    const Json ts = stage_copy(t, "critical");
     const double kg_c = t["kg_at_lift_m"].get<double>();
     EXPECT_EQ(line_of(ts, "Maximum KG at that instant = KM - GM")["result"],
               carried_figure_text(kg_c, 3, std::round(kg_c * 100.0) / 100.0, "m"));
@@ -805,10 +805,10 @@ TEST_F(LollSolver, ThreeAndFourLiftsDischargedByHand)
         g["n_lifts"] = c.n;
         const Json r = solve("P-LIST-LIMIT", given_ship(g));
         EXPECT_EQ(r["critical_instant"], c.label);
-        EXPECT_TRUE(has_line(stage_of(r, "critical"), "Total moment about the keel at that instant"));
+        EXPECT_TRUE(has_line(stage_copy(r, "critical"), "Total moment about the keel at that instant"));
         EXPECT_NEAR(r["total_moments_tm"].get<double>(), c.total, 1e-6) << c.label;
         EXPECT_NEAR(r["kg_initial_max_m"].get<double>(), c.total / 10000.0, 1e-9) << c.label;
-        const Json line = line_of(stage_of(r, "critical"), "Total moment about the keel at that instant");
+        const Json line = line_of(stage_copy(r, "critical"), "Total moment about the keel at that instant");
         EXPECT_NE(line["expression"].get<std::string>().find(fixed(c.kg_p, 2)), std::string::npos) << c.label;
     }
 }
@@ -817,7 +817,7 @@ TEST_F(LollSolver, AZeroPermittedListIsASentenceNotADivision)
 {
     const Json r = solve("P-LIST-LIMIT", given_ship({{"derrick_head_kg_m", 20}, {"weight_t", 50},
                                                      {"quay_tcg_m", 15}, {"max_list_deg", 0}}));
-    const Json s = stage_of(r, "critical");
+    const Json s = stage_copy(r, "critical");
     EXPECT_TRUE(s["skipped"].get<bool>());
     EXPECT_TRUE(has_note(s, "A permitted list of 0 degrees allows no listing moment at all"));
     EXPECT_FALSE(r.contains("gm_required_at_lift_m"));
@@ -834,14 +834,14 @@ TEST_F(LollSolver, TheListDuringOneLift)
     const double heel = atan_deg(750.0 / 10000.0 / gm);
     EXPECT_NEAR(r["ggv_m"].get<double>(), ggv, 1e-12);
     EXPECT_NEAR(r["list_deg"].get<double>(), heel, 1e-9);
-    EXPECT_TRUE(has_line(stage_of(r, "lift"), "Heel = arctan(GG_H / GM)", fixed(heel, 2) + " degrees"));
-    EXPECT_FALSE(has_note(stage_of(r, "lift"), "is beyond the range where"));
-    EXPECT_TRUE(has_note(stage_of(r, "lift"), "No stowed Kg stated; 0 taken, which overstates the rise of G"));
+    EXPECT_TRUE(has_line(stage_copy(r, "lift"), "Heel = arctan(GG_H / GM)", fixed(heel, 2) + " degrees"));
+    EXPECT_FALSE(has_note(stage_copy(r, "lift"), "is beyond the range where"));
+    EXPECT_TRUE(has_note(stage_copy(r, "lift"), "No stowed Kg stated; 0 taken, which overstates the rise of G"));
     // A heel above 10 degrees takes the note the list unit gives.
     const Json steep = solve("P-LIST-DERRICK", given_ship({{"derrick_head_kg_m", 20}, {"weight_t", 300},
                                                            {"quay_tcg_m", 15}, {"operation", "discharge"}}));
     EXPECT_GT(steep["list_deg"].get<double>(), 10.0);
-    EXPECT_TRUE(has_note(stage_of(steep, "lift"), "degrees is beyond the range where tan(list) = GG1/GM is defensible"));
+    EXPECT_TRUE(has_note(stage_copy(steep, "lift"), "degrees is beyond the range where tan(list) = GG1/GM is defensible"));
     // The held KM enters the book for the draught: 10000 t floats at 5.000 m.
     const double d = r["draught_m"].get<double>();
     EXPECT_DOUBLE_EQ(d, 5.0);
@@ -853,7 +853,7 @@ TEST_F(LollSolver, TheListDuringOneLift)
     const Json lolling = solve("P-LIST-DERRICK", given_ship({{"kg_m", 7.95}, {"derrick_head_kg_m", 20},
                                                              {"weight_t", 50}, {"quay_tcg_m", 15}}));
     EXPECT_FALSE(lolling.contains("list_deg"));
-    EXPECT_TRUE(has_note(stage_of(lolling, "lift"), "She has no positive GM during the lift"));
+    EXPECT_TRUE(has_note(stage_copy(lolling, "lift"), "She has no positive GM during the lift"));
 }
 
 TEST_F(LollSolver, GrabsOverThePile)
@@ -869,7 +869,7 @@ TEST_F(LollSolver, GrabsOverThePile)
     }
     EXPECT_DOUBLE_EQ(r["max_grabs"].get<double>(), 2.0);
     EXPECT_DOUBLE_EQ(r["displacement_t"].get<double>(), W);
-    EXPECT_TRUE(has_line(stage_of(r, "lift"), "Greatest number that keeps her inside the limit", "2"));
+    EXPECT_TRUE(has_line(stage_copy(r, "lift"), "Greatest number that keeps her inside the limit", "2"));
 }
 
 TEST_F(LollSolver, DoubleBottomTransfer)
@@ -877,7 +877,7 @@ TEST_F(LollSolver, DoubleBottomTransfer)
     const Json r = solve("P-LIST-DISTRIB", {{"ship", "A"}, {"displacement_t", 13000}, {"kg_m", 7.0},
                                             {"transfer", {{"volume_m3", 200}, {"fraction", 0.5}, {"rd", 1.025},
                                                           {"tank_depth_m", 1.2}, {"tcg_m", 4.5}}}});
-    const Json s = stage_of(r, "dbtransfer");
+    const Json s = stage_copy(r, "dbtransfer");
     EXPECT_DOUBLE_EQ(r["transferred_t"].get<double>(), 102.5);
     EXPECT_TRUE(has_line(s, "Kg of the part removed = tank depth x (1 - f/2), f = 0.5", "0.9000 m"));
     EXPECT_TRUE(has_line(s, "Kg of the part added = tank depth x f/2", "0.3000 m"));
@@ -896,7 +896,7 @@ TEST_F(LollSolver, DoubleBottomTransfer)
         const Json part = solve("P-LIST-DISTRIB", {{"ship", "A"}, {"displacement_t", 13000}, {"kg_m", 7.0},
                                                    {"transfer", {{"weight_t", 60}, {"fraction", c.fraction},
                                                                  {"tank_depth_m", 1.2}, {"tcg_m", 4.5}}}});
-        const Json ps = stage_of(part, "dbtransfer");
+        const Json ps = stage_copy(part, "dbtransfer");
         EXPECT_EQ(line_of(ps, "Kg of the part added = tank depth x f/2")["result"], fixed(c.added, 4) + " m");
         EXPECT_NE(ps["lines"][0]["label"].get<std::string>().find("f = " + general(c.fraction)), std::string::npos);
         EXPECT_NEAR(part["kg_fluid_m"].get<double>(), 7.0 + 60.0 * (c.added - c.removed) / 13000.0, 1e-12);

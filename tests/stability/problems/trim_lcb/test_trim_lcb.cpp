@@ -19,18 +19,7 @@ namespace {
 
 using testsupport::has_note;
 using testsupport::line_of;
-
-const Json& stage_of(const Json& results, const std::string& key)
-{
-    for (const Json& stage : results["_working"]) {
-        if (stage["key"] == key) {
-            return stage;
-        }
-    }
-    static const Json none = nullptr;
-    ADD_FAILURE() << "no stage " << key;
-    return none;
-}
+using testsupport::stage_ref;
 
 std::string result_of(const Json& stage, const std::string& label)
 {
@@ -90,7 +79,7 @@ TEST_F(TrimSolve, WorkedExampleFigures)
 TEST_F(TrimSolve, WorkedExampleStages)
 {
     const Json r = solve(built_in_example());
-    const Json& read = stage_of(r, "read");
+    const Json& read = stage_ref(r, "read");
     EXPECT_EQ(result_of(read, "Ship"), "Ship A, table shipA_hydrostatics");
     EXPECT_EQ(result_of(read, "LBP"), "137.50 m (from the question)");
     EXPECT_EQ(result_of(read, "Water, initial"), "salt water (RD 1.025); the salt water columns read direct");
@@ -99,20 +88,20 @@ TEST_F(TrimSolve, WorkedExampleStages)
     EXPECT_EQ(result_of(read, "  cargo"), "+800.0 t at 50.00 m foap");
     EXPECT_TRUE(read["notes"].empty());
 
-    const Json& tmd = stage_of(r, "tmd");
+    const Json& tmd = stage_ref(r, "tmd");
     EXPECT_TRUE(tmd["skipped"].get<bool>());
     EXPECT_EQ(tmd["notes"][0], "The displacement is given rather than the draughts; the true mean draught is read "
                                "from the table at stage 3.");
-    const Json& new_draught = stage_of(r, "new_draught");
+    const Json& new_draught = stage_ref(r, "new_draught");
     EXPECT_TRUE(new_draught["skipped"].get<bool>());
 
-    const Json& initial = stage_of(r, "initial");
+    const Json& initial = stage_ref(r, "initial");
     EXPECT_EQ(initial["table_reads"].size(), 1u);
     EXPECT_EQ(initial["table_reads"][0]["purpose"], "initial hydrostatics, entered on displacement");
     EXPECT_NE(line_of(initial, "Draught at this displacement"), nullptr);
     EXPECT_NE(line_of(initial, "Initial trim = W x (LCB - LCG) / MCTC"), nullptr);
 
-    const Json& moments = stage_of(r, "moments");
+    const Json& moments = stage_ref(r, "moments");
     EXPECT_EQ(expression_of(moments, "  Initial condition"), "+21189.0 t x 68.400 m");
     EXPECT_EQ(result_of(moments, "  Initial condition"), "1449327.6 t m");
     EXPECT_EQ(result_of(moments, "  cargo"), "40000.0 t m");
@@ -134,13 +123,13 @@ TEST_F(TrimSolve, WorkedExampleStages)
         EXPECT_TRUE(stage["table"].is_null());
     }
 
-    EXPECT_EQ(result_of(stage_of(r, "lcg"), "LCG_final = moment / W"), "67.618 m foap");
-    EXPECT_EQ(result_of(stage_of(r, "bg"), "BG = LCB - LCG"), "+1.0920 m (G abaft B, by the stern)");
-    const Json& trim = stage_of(r, "trim");
+    EXPECT_EQ(result_of(stage_ref(r, "lcg"), "LCG_final = moment / W"), "67.618 m foap");
+    EXPECT_EQ(result_of(stage_ref(r, "bg"), "BG = LCB - LCG"), "+1.0920 m (G abaft B, by the stern)");
+    const Json& trim = stage_ref(r, "trim");
     EXPECT_EQ(trim["table_reads"][0]["purpose"], "the third lookup, at the final displacement");
     EXPECT_EQ(result_of(trim, "TMD at the final displacement"), "10.000 m");
 
-    const Json& final_stage = stage_of(r, "final");
+    const Json& final_stage = stage_ref(r, "final");
     EXPECT_FALSE(final_stage["skipped"].get<bool>());
     EXPECT_EQ(final_stage["results"]["programme"], "forward");
     EXPECT_TRUE(final_stage["results"].contains("draught_fwd_printed_chain_m"));
@@ -158,7 +147,7 @@ TEST_F(TrimSolve, RoundingFlagOnlyWhenThePrintedChainMovesADraught)
         Json given = built_in_example();
         given["lcg_initial_foap_m"] = lcg;
         const Json r = solve(given);
-        const Json& final_stage = stage_of(r, "final");
+        const Json& final_stage = stage_ref(r, "final");
         const double F = r["draught_fwd_final_m"];
         const double A = r["draught_aft_final_m"];
         const double Fp = final_stage["results"]["draught_fwd_printed_chain_m"];
@@ -174,11 +163,11 @@ TEST_F(TrimSolve, RoundingFlagOnlyWhenThePrintedChainMovesADraught)
 TEST_F(TrimSolve, TrueMeanDraughtFromTheDraughts)
 {
     const Json r = solve({{"draught_fwd_m", 8.0}, {"draught_aft_m", 9.0}, {"lbp_m", 137.5}});
-    const Json& read = stage_of(r, "read");
+    const Json& read = stage_ref(r, "read");
     EXPECT_EQ(result_of(read, "Draughts"), "F 8.000 m   A 9.000 m");
     EXPECT_EQ(result_of(read, "Initial trim = A - F"), "+1.000 m = +100.0 cm (by the stern)");
     EXPECT_EQ(result_of(read, "Apparent mean draught AMD = (A + F) / 2"), "8.500 m");
-    const Json& tmd = stage_of(r, "tmd");
+    const Json& tmd = stage_ref(r, "tmd");
     EXPECT_EQ(tmd["table_reads"][0]["purpose"], "LCF at the apparent mean draught");
     EXPECT_EQ(result_of(tmd, "LCF at AMD"), "66.000 m foap");
     EXPECT_EQ(result_of(tmd, "LBP/2 - LCF"), "+2.750 m (LCF abaft midships)");
@@ -188,33 +177,33 @@ TEST_F(TrimSolve, TrueMeanDraughtFromTheDraughts)
     EXPECT_TRUE(has_note(tmd, "The LCF end is the deeper end"));
     EXPECT_NEAR(figure(r, "tmd_initial_m"), 8.52, 1e-12);
     EXPECT_NEAR(figure(r, "lcf_at_amd_foap_m"), 66.0, 1e-12);
-    EXPECT_EQ(stage_of(r, "initial")["table_reads"][0]["purpose"], "initial hydrostatics at the TMD");
-    EXPECT_NE(line_of(stage_of(r, "initial"), "LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)"),
+    EXPECT_EQ(stage_ref(r, "initial")["table_reads"][0]["purpose"], "initial hydrostatics at the TMD");
+    EXPECT_NE(line_of(stage_ref(r, "initial"), "LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)"),
               nullptr);
-    EXPECT_TRUE(has_note(stage_of(r, "initial"), "She trims by the stern"));
+    EXPECT_TRUE(has_note(stage_ref(r, "initial"), "She trims by the stern"));
 
     const Json head = solve({{"draught_fwd_m", 9.0}, {"draught_aft_m", 8.0}});
-    EXPECT_TRUE(has_note(stage_of(head, "tmd"), "The LCF lies on the shallower side of midships"));
-    EXPECT_TRUE(has_note(stage_of(head, "initial"), "She trims by the head"));
+    EXPECT_TRUE(has_note(stage_ref(head, "tmd"), "The LCF lies on the shallower side of midships"));
+    EXPECT_TRUE(has_note(stage_ref(head, "initial"), "She trims by the head"));
 }
 
 TEST_F(TrimSolve, AnEvenKeelDraughtNeedsNoTableAtStageTwo)
 {
     const Json r = solve({{"draught_m", 9.0}});
-    const Json& tmd = stage_of(r, "tmd");
+    const Json& tmd = stage_ref(r, "tmd");
     EXPECT_TRUE(tmd["table_reads"].empty());
     EXPECT_EQ(result_of(tmd, "Even keel"), "TMD = draught = 9.000 m; no LCF correction needed");
-    EXPECT_EQ(result_of(stage_of(r, "read"), "Draughts"), "F 9.000 m   A 9.000 m  (even keel)");
-    EXPECT_EQ(result_of(stage_of(r, "initial"), "Even keel, so LCG_initial = LCB"), "69.500 m foap");
+    EXPECT_EQ(result_of(stage_ref(r, "read"), "Draughts"), "F 9.000 m   A 9.000 m  (even keel)");
+    EXPECT_EQ(result_of(stage_ref(r, "initial"), "Even keel, so LCG_initial = LCB"), "69.500 m foap");
     EXPECT_NEAR(figure(r, "trim_final_m"), 0.0, 1e-9);
 }
 
 TEST_F(TrimSolve, AStatedDisplacementWinsOverTheDraughts)
 {
     const Json agree = solve({{"draught_m", 9.0}, {"initial_displacement_t", 19420.0}});
-    EXPECT_TRUE(has_note(stage_of(agree, "initial"), "The draughts give TMD 9.000 m, which agrees"));
+    EXPECT_TRUE(has_note(stage_ref(agree, "initial"), "The draughts give TMD 9.000 m, which agrees"));
     const Json differ = solve({{"draught_m", 9.0}, {"initial_displacement_t", 19500.0}});
-    EXPECT_TRUE(has_note(stage_of(differ, "initial"),
+    EXPECT_TRUE(has_note(stage_ref(differ, "initial"),
                          "The draughts give a TMD of 9.000 m against 9.033 m at the stated displacement; the "
                          "question's displacement is used."));
     EXPECT_NEAR(figure(differ, "tmd_initial_m"), 9.0 + 80.0 / 1230.0 * 0.5, 1e-9);
@@ -223,9 +212,9 @@ TEST_F(TrimSolve, AStatedDisplacementWinsOverTheDraughts)
 TEST_F(TrimSolve, DisplacementWithoutTrimOrLcgIsTakenAsEvenKeel)
 {
     const Json r = solve({{"initial_displacement_t", 19420.0}, {"kg_initial_m", 7.0}});
-    EXPECT_TRUE(has_note(stage_of(r, "read"), "No initial trim or LCG stated; the initial condition is taken as even "
+    EXPECT_TRUE(has_note(stage_ref(r, "read"), "No initial trim or LCG stated; the initial condition is taken as even "
                                               "keel, LCG = LCB."));
-    EXPECT_EQ(result_of(stage_of(r, "initial"), "Even keel, so LCG_initial = LCB"), "69.500 m foap");
+    EXPECT_EQ(result_of(stage_ref(r, "initial"), "Even keel, so LCG_initial = LCB"), "69.500 m foap");
     EXPECT_NEAR(figure(r, "gm_initial_m"), 1.4, 1e-9);
     EXPECT_NEAR(figure(r, "gm_solid_m"), 1.4, 1e-9);
     EXPECT_EQ(r["gm_m"], r["gm_effective_m"]);
@@ -234,7 +223,7 @@ TEST_F(TrimSolve, DisplacementWithoutTrimOrLcgIsTakenAsEvenKeel)
 TEST_F(TrimSolve, KgFromAStatedGm)
 {
     const Json r = solve({{"draught_m", 9.0}, {"gm_initial_m", 1.2}});
-    EXPECT_EQ(result_of(stage_of(r, "initial"), "KG_initial = KM - GM"), "7.200 m");
+    EXPECT_EQ(result_of(stage_ref(r, "initial"), "KG_initial = KM - GM"), "7.200 m");
     EXPECT_NEAR(figure(r, "kg_initial_m"), 7.2, 1e-9);
 }
 
@@ -245,12 +234,12 @@ TEST_F(TrimSolve, BuiltUpFromLightshipWithoutAnInitialCondition)
                            {{{"name", "cargo"}, {"w_t", 12000}, {"lcg_foap_m", 72.0}, {"kg_m", 6.5}},
                             {{"name", "fuel"}, {"w_t", 1420}, {"lcg_foap_m", 50.0}, {"kg_m", 1.0}, {"fsm_tm", 300}}}},
                           {"fsm_tm", 200}});
-    EXPECT_EQ(result_of(stage_of(r, "read"), "Initial condition"),
+    EXPECT_EQ(result_of(stage_ref(r, "read"), "Initial condition"),
               "none; the ship is built up from lightship and every item on the worksheet");
-    EXPECT_TRUE(stage_of(r, "tmd")["skipped"].get<bool>());
-    EXPECT_EQ(stage_of(r, "tmd")["notes"][0], "No initial floating condition; there is no draught to correct.");
-    EXPECT_TRUE(stage_of(r, "initial")["skipped"].get<bool>());
-    const Json& moments = stage_of(r, "moments");
+    EXPECT_TRUE(stage_ref(r, "tmd")["skipped"].get<bool>());
+    EXPECT_EQ(stage_ref(r, "tmd")["notes"][0], "No initial floating condition; there is no draught to correct.");
+    EXPECT_TRUE(stage_ref(r, "initial")["skipped"].get<bool>());
+    const Json& moments = stage_ref(r, "moments");
     EXPECT_EQ(moments["lines"][0]["label"], "  Lightship");
     EXPECT_EQ(result_of(moments, "  fuel"), "71000.0 t m;  x Kg 1.000 = 1420.0 t m;  FSM 300.0 t m");
     EXPECT_EQ(result_of(moments, "  free surface stated separately"), "FSM 200.0 t m");
@@ -261,23 +250,23 @@ TEST_F(TrimSolve, BuiltUpFromLightshipWithoutAnInitialCondition)
     EXPECT_EQ(r["fsm_tm"], r["fsm_total_tm"]);
     EXPECT_DOUBLE_EQ(figure(r, "displacement_after_lightship_t"), 6000.0);
     EXPECT_DOUBLE_EQ(figure(r, "displacement_after_deadweight_t"), 19420.0);
-    EXPECT_TRUE(has_note(stage_of(r, "trim"), "No initial floating condition, so the trim found is the whole trim"));
+    EXPECT_TRUE(has_note(stage_ref(r, "trim"), "No initial floating condition, so the trim found is the whole trim"));
     EXPECT_EQ(r["change_of_trim_m"], r["trim_final_m"]);
 }
 
 TEST_F(TrimSolve, AWeightWithoutALeverLeavesTheTrimUnformed)
 {
     const Json r = solve({{"draught_m", 9.0}, {"weights", {{{"name", "stores"}, {"w_t", 50}}}}});
-    const Json& moments = stage_of(r, "moments");
+    const Json& moments = stage_ref(r, "moments");
     EXPECT_EQ(expression_of(moments, "  stores"), "+50.0 t x - m");
     EXPECT_EQ(result_of(moments, "  stores"), "-");
     EXPECT_EQ(line_of(moments, "Sum of longitudinal moments"), nullptr);
     EXPECT_TRUE(has_note(moments, "At least one weight has no lever"));
-    EXPECT_TRUE(stage_of(r, "lcg")["skipped"].get<bool>());
-    EXPECT_TRUE(stage_of(r, "bg")["skipped"].get<bool>());
-    EXPECT_TRUE(stage_of(r, "trim")["skipped"].get<bool>());
-    EXPECT_TRUE(stage_of(r, "apportion")["skipped"].get<bool>());
-    EXPECT_TRUE(has_note(stage_of(r, "final"), "No final draughts are asked for"));
+    EXPECT_TRUE(stage_ref(r, "lcg")["skipped"].get<bool>());
+    EXPECT_TRUE(stage_ref(r, "bg")["skipped"].get<bool>());
+    EXPECT_TRUE(stage_ref(r, "trim")["skipped"].get<bool>());
+    EXPECT_TRUE(stage_ref(r, "apportion")["skipped"].get<bool>());
+    EXPECT_TRUE(has_note(stage_ref(r, "final"), "No final draughts are asked for"));
     EXPECT_FALSE(r.contains("trim_final_m"));
     EXPECT_TRUE(r.contains("tmd_final_m"));
 }
@@ -293,7 +282,7 @@ TEST_F(TrimSolve, VoyageSubtotalsAndConsumption)
     EXPECT_DOUBLE_EQ(figure(r, "consumption_t"), 100.0);
     EXPECT_EQ(r["arrival_displacement_t"], r["displacement_final_t"]);
     EXPECT_EQ(r["displacement_departure_t"], r["displacement_after_cargo_operations_t"]);
-    const Json& moments = stage_of(r, "moments");
+    const Json& moments = stage_ref(r, "moments");
     EXPECT_EQ(result_of(moments, "Displacement after cargo operations"), "20420.0 t");
     EXPECT_EQ(result_of(moments, "  HFO (25 t/day x 4 days)").substr(0, 8), "-4000.0 ");
 }
@@ -301,7 +290,7 @@ TEST_F(TrimSolve, VoyageSubtotalsAndConsumption)
 TEST_F(TrimSolve, StatedLoadAgainstARequiredDraught)
 {
     const Json r = solve({{"draught_m", 9.0}, {"final_draught_m", 10.0}, {"cargo_t", 2000}, {"load_lcg_foap_m", 60}});
-    EXPECT_TRUE(has_note(stage_of(r, "moments"), "The weight to load is stated as 2000.0 t, giving 21420.0 t against "
+    EXPECT_TRUE(has_note(stage_ref(r, "moments"), "The weight to load is stated as 2000.0 t, giving 21420.0 t against "
                                                  "21789.0 t at the required draught; the stated weight is used."));
     EXPECT_DOUBLE_EQ(figure(r, "displacement_final_t"), 21420.0);
     EXPECT_EQ(r["programme"], "single space");
@@ -331,16 +320,16 @@ TEST_F(TrimSolve, EvenKeelSplitBetweenTwoHolds)
     EXPECT_NEAR(figure(r, "trim_final_m"), 0.0, 1e-9);
     EXPECT_NEAR(figure(r, "draught_aft_final_m"), 10.0, 1e-9);
     EXPECT_EQ(r["cargo_lcg_foap_m"], r["load_position_foap_m"]);
-    const Json& lcg = stage_of(r, "lcg");
+    const Json& lcg = stage_ref(r, "lcg");
     EXPECT_EQ(lcg["table_reads"].size(), 1u);
     EXPECT_EQ(result_of(lcg, "Even keel required"), "trim_final = 0, so LCG_final = LCB_final");
     EXPECT_EQ(result_of(lcg, "LCG_final = LCB_final"), "68.710 m foap");
     EXPECT_TRUE(lcg["results"].contains("split_space_1_printed_chain_t"));
     const double x_p = lcg["results"]["split_space_1_printed_chain_t"];
     EXPECT_EQ(has_note(lcg, "ROUNDING FLAG:"), std::fabs(x_p - w1) >= 1.0);
-    EXPECT_TRUE(has_note(stage_of(r, "trim"), "The final hydrostatics were read at stage 6"));
-    EXPECT_TRUE(stage_of(r, "trim")["table_reads"].empty());
-    const Json& final_stage = stage_of(r, "final");
+    EXPECT_TRUE(has_note(stage_ref(r, "trim"), "The final hydrostatics were read at stage 6"));
+    EXPECT_TRUE(stage_ref(r, "trim")["table_reads"].empty());
+    const Json& final_stage = stage_ref(r, "final");
     EXPECT_EQ(result_of(final_stage, "Draught forward"), "10.000 m");
 }
 
@@ -351,7 +340,7 @@ TEST_F(TrimSolve, ThreeSpacesUseTheFirstTwo)
                           {"hold_1_lcg_m", 100},
                           {"hold_2_lcg_m", 75},
                           {"hold_3_lcg_m", 50}});
-    EXPECT_TRUE(has_note(stage_of(r, "lcg"), "Only the first two spaces are used: Hold 1 and Hold 2."));
+    EXPECT_TRUE(has_note(stage_ref(r, "lcg"), "Only the first two spaces are used: Hold 1 and Hold 2."));
     EXPECT_EQ(r["programme"], "even keel split");
 }
 
@@ -360,7 +349,7 @@ TEST_F(TrimSolve, ASplitThatNeedsANegativeWeightIsStillWritten)
     const Json r = solve({{"draught_m", 9.0},
                           {"final_draught_m", 10.0},
                           {"spaces", {{{"name", "A"}, {"lcg_m", 100}}, {{"name", "B"}, {"lcg_m", 90}}}}});
-    EXPECT_TRUE(has_note(stage_of(r, "lcg"), "One space comes out negative"));
+    EXPECT_TRUE(has_note(stage_ref(r, "lcg"), "One space comes out negative"));
     EXPECT_TRUE(figure(r, "load_space_1_t") < 0 || figure(r, "load_space_2_t") < 0);
 }
 
@@ -368,12 +357,12 @@ TEST_F(TrimSolve, BunkersIntoOneSpace)
 {
     const Json r = solve({{"draught_m", 9.0}, {"bunkers_t", 500}, {"bunkers_lcg_m", 30}});
     EXPECT_EQ(r["programme"], "single space");
-    EXPECT_TRUE(stage_of(r, "lcg")["table_reads"].empty());
-    EXPECT_EQ(stage_of(r, "trim")["table_reads"].size(), 1u);
+    EXPECT_TRUE(stage_ref(r, "lcg")["table_reads"].empty());
+    EXPECT_EQ(stage_ref(r, "trim")["table_reads"].size(), 1u);
     EXPECT_EQ(r["lcg_after_bunkers_foap_m"], r["lcg_final_foap_m"]);
     EXPECT_EQ(r["bunkers_t"], 500.0);
     EXPECT_EQ(r["load_space_1_name"], "Bunkers");
-    EXPECT_NE(line_of(stage_of(r, "lcg"), "All of it into Bunkers"), nullptr);
+    EXPECT_NE(line_of(stage_ref(r, "lcg"), "All of it into Bunkers"), nullptr);
 }
 
 TEST_F(TrimSolve, AftDraughtKeptWithoutSpacesGivesAPosition)
@@ -383,12 +372,12 @@ TEST_F(TrimSolve, AftDraughtKeptWithoutSpacesGivesAPosition)
                           {"cargo_t", 1000},
                           {"constraint", "keep the draught aft unchanged"}});
     EXPECT_EQ(r["programme"], "aft constant position");
-    const Json& lcg = stage_of(r, "lcg");
+    const Json& lcg = stage_ref(r, "lcg");
     EXPECT_EQ(result_of(lcg, "Draught aft to stay at"), "9.400 m");
     EXPECT_TRUE(has_note(lcg, "The position is ill conditioned"));
     EXPECT_TRUE(lcg["results"].contains("load_position_printed_chain_foap_m"));
     EXPECT_NEAR(figure(r, "draught_aft_final_m"), 9.4, 1e-9);
-    EXPECT_EQ(result_of(stage_of(r, "read"), "Constraint"), "draught aft unchanged at 9.400 m");
+    EXPECT_EQ(result_of(stage_ref(r, "read"), "Constraint"), "draught aft unchanged at 9.400 m");
 }
 
 TEST_F(TrimSolve, AftDraughtKeptWithTwoSpacesSplits)
@@ -409,10 +398,10 @@ TEST_F(TrimSolve, NothingFixesTheTrim)
     const Json r = solve({{"draught_m", 9.0},
                           {"final_displacement_t", 21000},
                           {"spaces", {{{"name", "A"}, {"lcg_m", 10}}, {{"name", "B"}, {"lcg_m", 20}}, {{"name", "C"}, {"lcg_m", 30}}}}});
-    EXPECT_TRUE(has_note(stage_of(r, "lcg"), "Nothing fixes the final trim"));
+    EXPECT_TRUE(has_note(stage_ref(r, "lcg"), "Nothing fixes the final trim"));
     EXPECT_EQ(r["programme"], "forward");
     EXPECT_FALSE(r.contains("lcg_final_foap_m"));
-    EXPECT_EQ(result_of(stage_of(r, "final"), "Weight to load"), "1580.0 t");
+    EXPECT_EQ(result_of(stage_ref(r, "final"), "Weight to load"), "1580.0 t");
 }
 
 TEST(TrimNames, SpaceKeysAndSlugs)
@@ -442,7 +431,7 @@ TEST_F(TrimSolve, TransferToARequiredTrim)
 {
     const Json r = solve(
         {{"draught_m", 9.0}, {"required_trim_m", 0.5}, {"aft_peak_lcg_m", 3.0}, {"fore_peak_lcg_m", 133.0}});
-    const Json& transfer = stage_of(r, "transfer");
+    const Json& transfer = stage_ref(r, "transfer");
     EXPECT_EQ(transfer["stage"], 11);
     EXPECT_TRUE(transfer["extra"].get<bool>());
     EXPECT_EQ(result_of(transfer, "Direction"),
@@ -451,18 +440,18 @@ TEST_F(TrimSolve, TransferToARequiredTrim)
     EXPECT_EQ(r["transfer_from"], "Fore Peak");
     EXPECT_EQ(r["ballast_to_transfer_t"], r["ballast_transfer_t"]);
     EXPECT_EQ(r["programme"], "forward + transfer");
-    EXPECT_EQ(stage_of(r, "final")["results"]["programme"], "forward");
+    EXPECT_EQ(stage_ref(r, "final")["results"]["programme"], "forward");
 
     const Json level = solve({{"draught_fwd_m", 8.6}, {"draught_aft_m", 9.4},
                               {"transfer_between", {{{"name", "FP"}, {"lcg_m", 130}}, {{"name", "AP"}, {"lcg_m", 4}}}}});
     EXPECT_DOUBLE_EQ(figure(level, "trim_after_transfer_m"), 0.0);
     EXPECT_EQ(level["transfer_from"], "AP");
-    EXPECT_EQ(result_of(stage_of(level, "transfer"), "Direction"),
+    EXPECT_EQ(result_of(stage_ref(level, "transfer"), "Direction"),
               "trim by the stern must reduce, so G moves forward: transfer from AP to FP");
 
     const Json no_pair = solve({{"draught_m", 9.0}, {"required_trim_cm", 30}});
-    EXPECT_TRUE(stage_of(no_pair, "transfer")["skipped"].get<bool>());
-    EXPECT_EQ(stage_of(no_pair, "transfer")["notes"][0], "No pair of tanks to transfer between was stated.");
+    EXPECT_TRUE(stage_ref(no_pair, "transfer")["skipped"].get<bool>());
+    EXPECT_EQ(stage_ref(no_pair, "transfer")["notes"][0], "No pair of tanks to transfer between was stated.");
 }
 
 TEST_F(TrimSolve, ClearanceIsStageTwelveEvenWithoutATransfer)
@@ -476,7 +465,7 @@ TEST_F(TrimSolve, ClearanceIsStageTwelveEvenWithoutATransfer)
     EXPECT_EQ(r["underkeel_clearance_m"], r["clearance_m"]);
 
     const Json no_draughts = solve({{"draught_m", 9.0}, {"weights", {{{"name", "x"}, {"w_t", 10}}}}, {"depth_m", 12.0}});
-    const Json& clearance = stage_of(no_draughts, "clearance");
+    const Json& clearance = stage_ref(no_draughts, "clearance");
     EXPECT_EQ(line_of(clearance, "Clearance trimmed = depth - deepest draught"), nullptr);
     EXPECT_NE(line_of(clearance, "Clearance on an even keel = depth - TMD"), nullptr);
     EXPECT_FALSE(no_draughts.contains("clearance_m"));
@@ -493,32 +482,32 @@ TEST_F(TrimSolve, TwoWatersWithARequiredDraught)
     EXPECT_EQ(r["mass_allowed_t"], r["displacement_final_t"]);
     EXPECT_EQ(r["mass_now_t"], r["displacement_initial_t"]);
     EXPECT_EQ(r["displacement_salt_basis_t"], r["displacement_initial_sw_t"]);
-    const Json& read = stage_of(r, "read");
+    const Json& read = stage_ref(r, "read");
     EXPECT_EQ(result_of(read, "Water, initial"),
               "dock water (RD 1.010); salt water columns scaled by 1.010/1.025");
     EXPECT_EQ(result_of(read, "Water, final"), "salt water (RD 1.025); the salt water columns read direct");
-    EXPECT_TRUE(has_note(stage_of(r, "new_draught"), "Mass is conserved between waters: the limit is the displacement "
+    EXPECT_TRUE(has_note(stage_ref(r, "new_draught"), "Mass is conserved between waters: the limit is the displacement "
                                                      "in the final water, 21789.0 t."));
-    EXPECT_NE(line_of(stage_of(r, "initial"), "Displacement W = V x rho"), nullptr);
+    EXPECT_NE(line_of(stage_ref(r, "initial"), "Displacement W = V x rho"), nullptr);
 }
 
 TEST_F(TrimSolve, DockWaterOnDisplacementShowsTheConversion)
 {
     const Json r = solve({{"ship", "B"}, {"initial_displacement_t", 42000}, {"water_rd", 1.010},
                           {"weights", {{{"name", "cargo"}, {"w_t", 2000}, {"lcg_foap_m", 95}}}}});
-    EXPECT_EQ(result_of(stage_of(r, "initial"), "Volume V = W / rho"),
+    EXPECT_EQ(result_of(stage_ref(r, "initial"), "Volume V = W / rho"),
               "41584.2 m3, entered in the fresh water displacement column (V x 1.000)");
-    EXPECT_NE(line_of(stage_of(r, "trim"), "Volume V = W / rho"), nullptr);
-    EXPECT_EQ(expression_of(stage_of(r, "trim"), "MCTC").substr(0, 17), "mctc_fw_tm_per_cm");
-    EXPECT_EQ(result_of(stage_of(r, "read"), "LBP"), "185.00 m (from the book)");
+    EXPECT_NE(line_of(stage_ref(r, "trim"), "Volume V = W / rho"), nullptr);
+    EXPECT_EQ(expression_of(stage_ref(r, "trim"), "MCTC").substr(0, 17), "mctc_fw_tm_per_cm");
+    EXPECT_EQ(result_of(stage_ref(r, "read"), "LBP"), "185.00 m (from the book)");
 }
 
 TEST_F(TrimSolve, SummerDisplacementFromTheBook)
 {
     const Json r = solve({{"draught_m", 9.0}, {"requirement", "load to the summer displacement"}, {"hold_2_lcg_m", 80}});
-    EXPECT_TRUE(has_note(stage_of(r, "read"), "Summer displacement 21789 t taken from the book."));
-    EXPECT_EQ(result_of(stage_of(r, "read"), "Required final displacement"), "21789.0 t");
-    EXPECT_EQ(stage_of(r, "new_draught")["table_reads"][0]["purpose"], "final hydrostatics at the required displacement");
+    EXPECT_TRUE(has_note(stage_ref(r, "read"), "Summer displacement 21789 t taken from the book."));
+    EXPECT_EQ(result_of(stage_ref(r, "read"), "Required final displacement"), "21789.0 t");
+    EXPECT_EQ(stage_ref(r, "new_draught")["table_reads"][0]["purpose"], "final hydrostatics at the required displacement");
     EXPECT_EQ(r["programme"], "single space");
 }
 
