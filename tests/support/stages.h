@@ -1,7 +1,8 @@
 #pragma once
 // Readers of a solve's stage record for the tests: a stage by its key (as a
 // pointer, a reference or a copy), a line by its label, a note by how it
-// begins, and whether any figure came out not finite. A test file takes the ones it reads with `using testsupport::...`.
+// begins, what it holds or whole, and whether any figure came out not finite.
+// A test file takes the ones it reads with `using testsupport::...`.
 
 #include "stability/json.h"
 
@@ -62,30 +63,67 @@ inline const stability::Json* line_of(const stability::Json& record, const std::
     return nullptr;
 }
 
+namespace detail {
+
+/// The first note that `match` accepts: a note of the stage record, or of any
+/// of its stages when given a whole results mapping; null when there is none.
+template <class Match>
+const stability::Json* first_note(const stability::Json& record, const Match& match)
+{
+    if (!record.is_object()) {
+        return nullptr;
+    }
+    if (record.contains("_working")) {
+        for (const stability::Json& each : record["_working"]) {
+            if (const stability::Json* note = first_note(each, match)) {
+                return note;
+            }
+        }
+        return nullptr;
+    }
+    if (!record.contains("notes")) {
+        return nullptr;
+    }
+    for (const stability::Json& note : record["notes"]) {
+        if (note.is_string() && match(note.get<std::string>())) {
+            return &note;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace detail
+
 /// Whether a note begins with `start`: a note of the stage record, or of any
 /// of its stages when given a whole results mapping.
 inline bool has_note(const stability::Json& record, const std::string& start)
 {
-    if (!record.is_object()) {
-        return false;
+    return detail::first_note(record, [&](const std::string& note) { return note.rfind(start, 0) == 0; }) != nullptr;
+}
+
+/// Whether a note holds `part` anywhere in it (stage record or whole results).
+inline bool has_note_containing(const stability::Json& record, const std::string& part)
+{
+    return detail::first_note(record, [&](const std::string& note) { return note.find(part) != std::string::npos; }) !=
+           nullptr;
+}
+
+/// Whether a note is exactly `text` (stage record or whole results).
+inline bool has_note_exactly(const stability::Json& record, const std::string& text)
+{
+    return detail::first_note(record, [&](const std::string& note) { return note == text; }) != nullptr;
+}
+
+/// The first note beginning with `start` (stage record or whole results); a
+/// test failure and empty text when there is none.
+inline std::string note_beginning(const stability::Json& record, const std::string& start)
+{
+    if (const stability::Json* note =
+            detail::first_note(record, [&](const std::string& text) { return text.rfind(start, 0) == 0; })) {
+        return note->get<std::string>();
     }
-    if (record.contains("_working")) {
-        for (const stability::Json& each : record["_working"]) {
-            if (has_note(each, start)) {
-                return true;
-            }
-        }
-        return false;
-    }
-    if (!record.contains("notes")) {
-        return false;
-    }
-    for (const stability::Json& note : record["notes"]) {
-        if (note.is_string() && note.get<std::string>().rfind(start, 0) == 0) {
-            return true;
-        }
-    }
-    return false;
+    ADD_FAILURE() << "no note beginning " << start;
+    return {};
 }
 
 /// True when no number anywhere in the value is nan or infinite, and no text

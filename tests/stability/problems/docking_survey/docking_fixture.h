@@ -83,16 +83,6 @@ inline std::string line_expression(const stability::Json& record, const std::str
     return "<no line " + label + ">";
 }
 
-inline bool has_note(const stability::Json& record, const std::string& text)
-{
-    for (const auto& note : record["notes"]) {
-        if (note == text) {
-            return true;
-        }
-    }
-    return false;
-}
-
 inline std::vector<std::string> keys_of(const stability::Json& results)
 {
     std::vector<std::string> keys;

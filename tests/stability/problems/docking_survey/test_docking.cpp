@@ -7,7 +7,7 @@
 #include <cmath>
 
 using namespace stability;
-using dockfixture::has_note;
+using testsupport::has_note_exactly;
 using dockfixture::keys_of;
 using dockfixture::line_expression;
 using dockfixture::line_result;
@@ -204,7 +204,7 @@ TEST(DockTest, OnlyADisplacementBelowTheBookHoldsTheKmAtTheCriticalInstant)
                                                                      0) == 0;
     }
     EXPECT_TRUE(reentry_note) << critical["notes"].dump();
-    EXPECT_TRUE(has_note(critical, "REFINED KM WANTED BUT NOT AVAILABLE: the KM is held constant. Treat the answer as "
+    EXPECT_TRUE(has_note_exactly(critical, "REFINED KM WANTED BUT NOT AVAILABLE: the KM is held constant. Treat the answer as "
                                    "approximate."));
     EXPECT_DOUBLE_EQ(number(r, "km_at_ci_m"), number(r, "km_m"));
 }
@@ -214,15 +214,15 @@ TEST(DockTest, AStatedKmDecidesWhetherTheBookDescribesTheShip)
     // KM at 5.491 m in the fixture is 8.12982.
     Json near = dock({{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}, {"km_m", 8.17}});
     Json floating = stage_copy(near, "floating");
-    EXPECT_TRUE(has_note(floating, "KM 8.170 m stated; shipA_hydrostatics gives 8.130 m at the same condition, so the "
+    EXPECT_TRUE(has_note_exactly(floating, "KM 8.170 m stated; shipA_hydrostatics gives 8.130 m at the same condition, so the "
                                    "book describes this ship and is read where the question is silent."));
     EXPECT_TRUE(near.contains("mctc_tm_per_cm"));
 
     Json far = dock({{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}, {"km_m", 8.19}});
     floating = stage_copy(far, "floating");
-    EXPECT_TRUE(has_note(floating, "KM 8.190 m stated; shipA_hydrostatics gives 8.130 m at the same condition, so the "
+    EXPECT_TRUE(has_note_exactly(floating, "KM 8.190 m stated; shipA_hydrostatics gives 8.130 m at the same condition, so the "
                                    "book does not describe this ship and is not read."));
-    EXPECT_TRUE(has_note(floating, "No book for this ship; the figures are the question's."));
+    EXPECT_TRUE(has_note_exactly(floating, "No book for this ship; the figures are the question's."));
     EXPECT_FALSE(far.contains("mctc_tm_per_cm"));
     EXPECT_TRUE(stage_copy(far, "p")["skipped"].get<bool>());
     expect_finite(far);
@@ -230,7 +230,7 @@ TEST(DockTest, AStatedKmDecidesWhetherTheBookDescribesTheShip)
     // A named book is never compared.
     Json named = dock({{"ship", "A"}, {"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}, {"km_m", 8.19}});
     floating = stage_copy(named, "floating");
-    EXPECT_TRUE(has_note(floating, "KM 8.190 m taken from the question; the book gives 8.130 m."));
+    EXPECT_TRUE(has_note_exactly(floating, "KM 8.190 m taken from the question; the book gives 8.130 m."));
     EXPECT_DOUBLE_EQ(number(named, "km_m"), 8.19);
 }
 
@@ -299,7 +299,7 @@ TEST(DockTest, FreeSurfaceIsCarriedIntoTheGmAndNeverDropped)
               {"mctc_tm_per_cm", 200.0},
               {"lcf_foap_m", 70.0}});
     EXPECT_EQ(line_result(stage_copy(r, "read"), "Ship"), "nowhere: no book; every figure comes from the question");
-    EXPECT_TRUE(has_note(stage_copy(r, "floating"), "No displacement, so the free surface correction cannot be formed."));
+    EXPECT_TRUE(has_note_exactly(stage_copy(r, "floating"), "No displacement, so the free surface correction cannot be formed."));
     EXPECT_FALSE(r.contains("kg_effective_m"));
     EXPECT_FALSE(r.contains("gm_at_ci_m"));
     EXPECT_TRUE(stage_copy(r, "gm_ci")["skipped"].get<bool>());
@@ -311,7 +311,7 @@ TEST(DockTest, AStatedLcfWithoutAnyLbpTakesTheTmdAsTheAmd)
     Json r = dock(
         {{"ship", "nowhere"}, {"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"lcf_foap_m", 70.0}, {"kg_m", 7.5}});
     Json tmd = stage_copy(r, "tmd");
-    EXPECT_TRUE(has_note(tmd, "No LBP, so the TMD is taken as the AMD."));
+    EXPECT_TRUE(has_note_exactly(tmd, "No LBP, so the TMD is taken as the AMD."));
     EXPECT_DOUBLE_EQ(number(r, "tmd_m"), 5.5);
     EXPECT_TRUE(stage_copy(r, "p")["skipped"].get<bool>()); // no MCTC either
     expect_finite(r);
@@ -463,7 +463,7 @@ TEST(DockMaxTrimTest, TheKmIsTakenAsPrintedAndTheTrimWorkedBackFromTheGm)
     // She trims 250 cm, more than the maximum: ballast goes forward between the book's peaks.
     Json transfer = stage_copy(r, "transfer");
     EXPECT_TRUE(transfer["extra"].get<bool>());
-    EXPECT_TRUE(has_note(transfer, "No tanks stated; the After Peak and Fore Peak of the book are assumed."));
+    EXPECT_TRUE(has_note_exactly(transfer, "No tanks stated; the After Peak and Fore Peak of the book are assumed."));
     EXPECT_EQ(line_result(transfer, "Distance between the tanks"), "132.500 m (levers from the book's tank table)");
     EXPECT_NEAR(number(r, "ballast_to_transfer_t"), (250.0 - max_cm) * mctc / 132.5, 1e-9);
     EXPECT_EQ(r["transfer_direction"], "after peak to fore peak");
@@ -476,7 +476,7 @@ TEST(DockMaxTrimTest, WithinTheMaximumNoTransferIsNeeded)
 {
     Json r = maxtrim({{"draught_even_keel_m", 5.17}, {"kg_m", 7.5}, {"gm_required_m", 0.3}, {"trim_by_stern_m", 1.0}});
     Json transfer = stage_copy(r, "transfer");
-    EXPECT_TRUE(has_note(transfer, "The present trim is within the maximum; no transfer is needed."));
+    EXPECT_TRUE(has_note_exactly(transfer, "The present trim is within the maximum; no transfer is needed."));
     EXPECT_DOUBLE_EQ(number(r, "ballast_to_transfer_t"), 0.0);
     EXPECT_FALSE(r.contains("transfer_direction"));
 }
@@ -485,9 +485,9 @@ TEST(DockMaxTrimTest, AShipTrimmedByTheHeadIsToldToComeByTheSternNotThatSheIsWit
 {
     Json r = maxtrim({{"draught_fwd_m", 6.0}, {"draught_aft_m", 5.0}, {"kg_m", 7.5}, {"gm_required_m", 0.3}});
     Json transfer = stage_copy(r, "transfer");
-    EXPECT_TRUE(has_note(transfer, "She is trimmed by the head: bring her by the stern before she enters dock; no "
+    EXPECT_TRUE(has_note_exactly(transfer, "She is trimmed by the head: bring her by the stern before she enters dock; no "
                                    "transfer to reduce a stern trim is needed."));
-    EXPECT_FALSE(has_note(transfer, "The present trim is within the maximum; no transfer is needed."));
+    EXPECT_FALSE(has_note_exactly(transfer, "The present trim is within the maximum; no transfer is needed."));
     EXPECT_DOUBLE_EQ(number(r, "ballast_to_transfer_t"), 0.0);
     EXPECT_FALSE(r.contains("transfer_direction"));
 }
@@ -511,7 +511,7 @@ TEST(DockMaxTrimTest, AStatedKmAtOrBelowTheKeelIsRefusedByName)
 TEST(DockMaxTrimTest, AGmAlreadyBelowTheRequirementAllowsNoTrim)
 {
     Json r = maxtrim({{"draught_even_keel_m", 5.0}, {"kg_m", 7.9}, {"gm_required_m", 0.3}});
-    EXPECT_TRUE(has_note(stage_copy(r, "allowable"), "The GM as she floats is already below the requirement: she cannot "
+    EXPECT_TRUE(has_note_exactly(stage_copy(r, "allowable"), "The GM as she floats is already below the requirement: she cannot "
                                                    "dock with any trim until it is improved."));
     // A verdict that she cannot dock publishes no P and no trim beside it
     // (once "P = -0.200 x 10580.8 / 8.450 = 0.00 t" and a trim of 0.000 m).
@@ -545,7 +545,7 @@ TEST(DockMaxTrimTest, TheRefinedRuleWorksOneMorePassAtWMinusP)
     r = maxtrim(given);
     Json pmax_alone = stage_copy(r, "p_max");
     EXPECT_TRUE(
-        has_note(pmax_alone, "The refined pass needs the book, which is not available; the first pass stands."));
+        has_note_exactly(pmax_alone, "The refined pass needs the book, which is not available; the first pass stands."));
     EXPECT_TRUE(pmax_alone["table_reads"].empty());
     EXPECT_NEAR(number(r, "p_force_t"), (9.0 - 7.5 - 0.3) * 12925.0 / 9.0, 1e-9);
 }
@@ -569,7 +569,7 @@ TEST(DockMaxTrimTest, WithoutARequiredGmNothingIsClaimed)
     Json r = maxtrim({{"draught_even_keel_m", 5.17}, {"kg_m", 7.5}, {"trim_by_stern_m", 2.5}});
     Json allowable = stage_copy(r, "allowable");
     EXPECT_TRUE(allowable["skipped"].get<bool>());
-    EXPECT_TRUE(has_note(allowable, "No GM required at the critical instant is stated, so no allowable loss."));
+    EXPECT_TRUE(has_note_exactly(allowable, "No GM required at the critical instant is stated, so no allowable loss."));
     for (const char* key : {"p_max", "max_trim", "transfer"}) {
         EXPECT_TRUE(stage_copy(r, key)["skipped"].get<bool>()) << key;
     }
@@ -609,7 +609,7 @@ TEST(DockTransferTest, ARequiredTrimIsReachedByMovingBallastTheRightWay)
     Json same = base;
     same["required_trim_m"] = 0.5;
     r = dock(same);
-    EXPECT_TRUE(has_note(stage_copy(r, "transfer"), "She is already at the required trim; no transfer is needed."));
+    EXPECT_TRUE(has_note_exactly(stage_copy(r, "transfer"), "She is already at the required trim; no transfer is needed."));
     EXPECT_DOUBLE_EQ(number(r, "ballast_to_transfer_t"), 0.0);
     EXPECT_FALSE(r.contains("transfer_direction"));
 

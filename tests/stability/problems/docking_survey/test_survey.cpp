@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace stability;
-using dockfixture::has_note;
+using testsupport::has_note_exactly;
 using dockfixture::line_expression;
 using dockfixture::line_result;
 using dockfixture::stage_copy;
@@ -102,7 +102,7 @@ TEST(SurveyTest, TheTrimCorrectionsTakeTheirSignFromTheLcf)
     EXPECT_EQ(r["programme"], "draught survey");
     EXPECT_EQ(r["problem"], "P-SURVEY");
     EXPECT_TRUE(stage_copy(r, "cargo").is_null());
-    EXPECT_TRUE(has_note(stage_copy(r, "read"), "No water density stated; salt water (RD 1.025) assumed."));
+    EXPECT_TRUE(has_note_exactly(stage_copy(r, "read"), "No water density stated; salt water (RD 1.025) assumed."));
 }
 
 TEST(SurveyTest, DockWaterIsAppliedOnceAfterBothCorrections)
@@ -110,7 +110,7 @@ TEST(SurveyTest, DockWaterIsAppliedOnceAfterBothCorrections)
     Json r = survey({{"water_rd", 1.015}});
     Json disp = stage_copy(r, "displacement");
     EXPECT_EQ(line_expression(disp, "W in the dock water = W_sw x rho / 1.025"), "13637.8 x 1.015 / 1.025");
-    EXPECT_TRUE(has_note(disp, "The density is applied after both trim corrections, never before."));
+    EXPECT_TRUE(has_note_exactly(disp, "The density is applied after both trim corrections, never before."));
     EXPECT_NEAR(r["displacement_dw_t"].get<double>(), 13637.83 * 1.015 / 1.025, 0.01);
     // The table is still entered in salt water.
     EXPECT_DOUBLE_EQ(r["displacement_sw_t"].get<double>(), 13657.5);
@@ -133,7 +133,7 @@ TEST(SurveyTest, TheMidshipDraughtComesFromBothSides)
     r = dockfixture::solve("P-SURVEY", given);
     Json mid = stage_copy(r, "amidships");
     EXPECT_EQ(line_result(mid, "Mean of port and starboard"), "5.4500 -> 5.450 m");
-    EXPECT_TRUE(has_note(mid, "The stated midship draught 5.470 m is used."));
+    EXPECT_TRUE(has_note_exactly(mid, "The stated midship draught 5.470 m is used."));
     EXPECT_DOUBLE_EQ(r["draught_mid_mean_m"].get<double>(), 5.47);
 }
 
@@ -192,7 +192,7 @@ TEST(SurveyTest, MarkSidesComeFromWordsCompanionsOrTheUsualPosition)
         EXPECT_NEAR(r["distance_between_marks_m"].get<double>(), 137.5 - c.fwd + c.aft, 1e-12);
         Json read = stage_copy(r, "read");
         EXPECT_EQ(line_result(read, "Observed forward"), "5.000 m, marks " + c.fwd_words);
-        EXPECT_EQ(has_note(read, "The side of the FP the fwd marks lie on is not stated; the usual position is "
+        EXPECT_EQ(has_note_exactly(read, "The side of the FP the fwd marks lie on is not stated; the usual position is "
                                  "assumed."),
                   c.assumed);
     }
@@ -222,7 +222,7 @@ TEST(SurveyTest, TheCargoStageCountsDeductiblesAgainstTheLightship)
     ASSERT_FALSE(cargo.is_null());
     EXPECT_TRUE(cargo["extra"].get<bool>());
     EXPECT_EQ(cargo["stage"], 10);
-    EXPECT_TRUE(has_note(cargo, "Lightship 5000 t taken from the book."));
+    EXPECT_TRUE(has_note_exactly(cargo, "Lightship 5000 t taken from the book."));
     EXPECT_EQ(line_expression(cargo, "Deductibles"), "120.0 + 300.0");
     EXPECT_NEAR(r["cargo_on_board_t"].get<double>(), r["displacement_t"].get<double>() - 5000.0 - 420.0, 1e-9);
     EXPECT_EQ(r["cargo_t"], r["cargo_on_board_t"]);

@@ -90,27 +90,6 @@ protected:
         return false;
     }
 
-    /// True when a note of the stage begins with `start`.
-    static bool has_note(const Json& s, const std::string& start)
-    {
-        for (const Json& n : s.value("notes", Json::array())) {
-            if (n.get<std::string>().rfind(start, 0) == 0) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    static std::string note(const Json& s, const std::string& start)
-    {
-        for (const Json& n : s.value("notes", Json::array())) {
-            if (n.get<std::string>().rfind(start, 0) == 0) {
-                return n.get<std::string>();
-            }
-        }
-        ADD_FAILURE() << "no note beginning " << start;
-        return {};
-    }
 };
 
 }  // namespace gztest

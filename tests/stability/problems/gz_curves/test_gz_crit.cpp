@@ -17,6 +17,7 @@
 #include <string>
 
 using namespace stability;
+using testsupport::has_note;
 using testsupport::stage_ref;
 
 namespace {
@@ -46,16 +47,6 @@ protected:
             EXPECT_EQ(text.find("nan"), std::string::npos) << where << ": " << text;
             EXPECT_EQ(text.find("inf"), std::string::npos) << where << ": " << text;
         }
-    }
-
-    static bool has_note(const Json& s, const std::string& start)
-    {
-        for (const Json& n : s.value("notes", Json::array())) {
-            if (n.get<std::string>().rfind(start, 0) == 0) {
-                return true;
-            }
-        }
-        return false;
     }
 
     static const Json* line(const Json& s, const std::string& label)

@@ -8,6 +8,7 @@
 
 using namespace stability;
 using gztest::GZFamily;
+using testsupport::has_note;
 using testsupport::stage_ref;
 
 namespace {

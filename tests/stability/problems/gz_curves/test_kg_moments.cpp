@@ -14,6 +14,8 @@
 
 using namespace stability;
 using gztest::GZFamily;
+using testsupport::has_note;
+using testsupport::note_beginning;
 using testsupport::stage_ref;
 
 namespace {
@@ -345,7 +347,7 @@ TEST_F(KgFamily, TimberReportsTheAnswerUnderEachInstrument)
     Json given = unknown_weight({{"required_gm_m", 0.2}, {"timber_kg_m", 12.0}});
     given.erase("deck_cargo_kg_m");
     const Json r = run(given, "P-TIMBER");
-    const std::string currency = note(stage_ref(r, "required"), "CURRENCY POINT, timber GM: ");
+    const std::string currency = note_beginning(stage_ref(r, "required"), "CURRENCY POINT, timber GM: ");
     EXPECT_EQ(currency,
               "CURRENCY POINT, timber GM: 0.05 m under the MS (Load Line) Regulations 1998 / MSN 1752(M); 0.10 m "
               "under the IMO Code of Safe Practice for Ships Carrying Timber Deck Cargoes 2011; 0.20 m under the SQA "
@@ -481,7 +483,7 @@ TEST_F(KgFamily, AGmOnArrivalOutsideTheBookPublishesNoWeight)
     given.erase("km_m");
     const Json r = run(given, "P-KG-GM");
     EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "km", "moments", "required", "solve"}));
-    const std::string words = note(stage_ref(r, "solve"), "No weight x leaves her inside the book's displacements (");
+    const std::string words = note_beginning(stage_ref(r, "solve"), "No weight x leaves her inside the book's displacements (");
     EXPECT_NE(words.find(" t on arrival) with the required GM of 10.000 m; no x is published."), std::string::npos)
         << words;
     EXPECT_TRUE(has_line(stage_ref(r, "solve"), "Arrival displacements in the book"));

@@ -12,6 +12,8 @@
 
 using namespace stability;
 using gztest::GZFamily;
+using testsupport::has_note;
+using testsupport::note_beginning;
 using testsupport::stage_ref;
 
 namespace {
@@ -76,9 +78,9 @@ TEST_F(MaxKG, TheMarginAndItsFlags)
         EXPECT_EQ(has_note(s, "ROUNDING FLAG: with the fluid KG rounded to "), c.rounding);
     }
     const Json flagged = run(stated(14000, 8.014));
-    EXPECT_EQ(note(stage_ref(flagged, "condition_final"), "ROUNDING FLAG"),
+    EXPECT_EQ(note_beginning(stage_ref(flagged, "condition_final"), "ROUNDING FLAG"),
               "ROUNDING FLAG: with the fluid KG rounded to 8.01 m the verdict would reverse.");
-    EXPECT_EQ(note(stage_ref(flagged, "condition_final"), "WITHIN READING"),
+    EXPECT_EQ(note_beginning(stage_ref(flagged, "condition_final"), "WITHIN READING"),
               "WITHIN READING DISTANCE OF THE LIMIT: actual 8.014 m against a maximum of 8.010 m, a margin of -0.004 m. "
               "Print the margin, not just the verdict.");
 }

@@ -8,6 +8,8 @@
 
 using namespace stability;
 using gztest::GZFamily;
+using testsupport::has_note;
+using testsupport::note_beginning;
 using testsupport::stage_ref;
 
 namespace {
@@ -103,7 +105,7 @@ TEST_F(Simpson, TheBothRulesNoteClaimsAgreementOnlyWhereTheyAgree)
     const Json rough = run({{"ordinates_m", {0, 0.3, 0.1, 0.5, 0.1, 0.6, 0.2}}});
     const Json& rules = stage_ref(rough, "rules");
     EXPECT_FALSE(has_note(rules, "Both rules are admissible and agree"));
-    const std::string differ = note(rules, "Both rules are admissible but differ at the third decimal (");
+    const std::string differ = note_beginning(rules, "Both rules are admissible but differ at the third decimal (");
     EXPECT_NE(differ.find("the first rule's figure is the one returned under area_mrad."), std::string::npos);
     EXPECT_EQ(rough.at("area_mrad"), rough.at("area_first_rule_mrad"));
 }

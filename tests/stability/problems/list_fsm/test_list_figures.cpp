@@ -22,6 +22,8 @@ using namespace listtest;
 
 namespace {
 
+using testsupport::has_note_containing;
+
 Json catalogue_question(const std::string& id)
 {
     std::ifstream in(testsupport::source_data_dir() / "practice.json");
@@ -45,18 +47,6 @@ Json without(Json base, const char* name)
 {
     base.erase(name);
     return base;
-}
-
-bool notes_hold(const Json& results, const std::string& text)
-{
-    for (const Json& stage : results.at("_working")) {
-        for (const Json& note : stage.value("notes", Json::array())) {
-            if (note.is_string() && note.get<std::string>().find(text) != std::string::npos) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 class ListFigures : public ::testing::Test {
@@ -84,7 +74,7 @@ TEST_F(ListFigures, ATankRowsLeverIsReadUnderEveryNameOfItsRow)
         const Json r = solve("P-LIST-FSM", given);
         EXPECT_NEAR(r["list_deg"].get<double>(), 4.4477, 5e-4) << name;
         EXPECT_EQ(r["list_side"], "starboard") << name;
-        EXPECT_FALSE(notes_hold(r, "is not used by this type")) << name;
+        EXPECT_FALSE(has_note_containing(r, "is not used by this type")) << name;
     }
     // A weight row takes the same names.
     Json weights = base;

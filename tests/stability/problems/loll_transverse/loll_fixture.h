@@ -99,15 +99,4 @@ inline stability::Json line_of(const stability::Json& stage, const std::string& 
     return nullptr;
 }
 
-/// True when a note of the stage contains the text.
-inline bool has_note(const stability::Json& stage, const std::string& text)
-{
-    if (stage.is_null()) {
-        return false;
-    }
-    return std::any_of(stage["notes"].begin(), stage["notes"].end(), [&](const stability::Json& note) {
-        return note.get<std::string>().find(text) != std::string::npos;
-    });
-}
-
 }  // namespace lolltest

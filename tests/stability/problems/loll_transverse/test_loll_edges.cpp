@@ -17,7 +17,7 @@
 
 using namespace stability;
 using lolltest::has_line;
-using lolltest::has_note;
+using testsupport::has_note_containing;
 using lolltest::line_of;
 using lolltest::stage_copy;
 
@@ -99,8 +99,8 @@ TEST_F(LollEdges, OneFractionForTheWeightTheLevelsAndTheFreeSurfaces)
         EXPECT_NEAR(number(r, "gm_m"), row.gm, 1e-6);
         EXPECT_NEAR(number(r, "heel_deg"), row.heel, 1e-5);
         EXPECT_EQ(r.contains("fsm_tm"), row.slack);
-        EXPECT_EQ(has_note(s, "Both tanks are slack"), row.slack);
-        EXPECT_EQ(has_note(s, "neither has a free surface"), !row.slack);
+        EXPECT_EQ(has_note_containing(s, "Both tanks are slack"), row.slack);
+        EXPECT_EQ(has_note_containing(s, "neither has a free surface"), !row.slack);
         const std::string label = "Weight transferred = volume x fraction x RD";
         EXPECT_EQ(has_line(s, label + " (no fraction stated: half a tank taken)"), row.half_label);
         EXPECT_EQ(has_line(s, label), !row.half_label);
@@ -277,10 +277,10 @@ TEST_F(LollEdges, PressingUpOverTheCapacityTakesTheSharedNote)
                         "press_up");
     };
     // 242.4 m3 x 1.000 = 242.4 t; 300 t is 57.6 t more.
-    EXPECT_TRUE(has_note(pressed(300.0), "The tank holds 242.4 m3 x 1.000 = 242.4 t and the question puts 300.0 t "
+    EXPECT_TRUE(has_note_containing(pressed(300.0), "The tank holds 242.4 m3 x 1.000 = 242.4 t and the question puts 300.0 t "
                                          "into it, 57.6 t more than it can contain (an erratum in the question; the "
                                          "weight is worked as stated)."));
-    EXPECT_FALSE(has_note(pressed(200.0), "The tank holds"));
+    EXPECT_FALSE(has_note_containing(pressed(200.0), "The tank holds"));
 }
 
 // ---------------------------------------------------------------------------

@@ -19,7 +19,7 @@
 
 using namespace stability;
 using lolltest::has_line;
-using lolltest::has_note;
+using testsupport::has_note_containing;
 using lolltest::line_of;
 using lolltest::stage_copy;
 
@@ -155,7 +155,7 @@ TEST_F(LollSolver, StatedKmKeepsOrHoldsTheBook)
         const Json r = solve("P-LOLL", c.given);
         const Json hull = stage_copy(r, "hull");
         EXPECT_TRUE(has_line(hull, c.label)) << c.given.dump();
-        EXPECT_TRUE(has_note(hull, c.note)) << c.given.dump();
+        EXPECT_TRUE(has_note_containing(hull, c.note)) << c.given.dump();
     }
     // A held KM with a draught enters the book for the draught but keeps the KM.
     const Json held = solve("P-LOLL", cases[3].given);
@@ -170,7 +170,7 @@ TEST_F(LollSolver, BoxHullWorksToThreeDecimalsWithoutAConvention)
                       {"kg_m", 8.7}};
     const Json r = solve("P-LOLL", box);
     const Json hull = stage_copy(r, "hull");
-    EXPECT_TRUE(has_note(hull, "worked to three decimals unless the question states otherwise"));
+    EXPECT_TRUE(has_note_containing(hull, "worked to three decimals unless the question states otherwise"));
     EXPECT_NEAR(r["displacement_initial_t"].get<double>(), 12300.0, 1e-9);
     EXPECT_NE(line_of(stage_copy(r, "answer"), "tan(loll) = sqrt(-2 GM / BM)")["expression"].get<std::string>().find(
                   "[GM carried in full]"),
@@ -178,7 +178,7 @@ TEST_F(LollSolver, BoxHullWorksToThreeDecimalsWithoutAConvention)
     Json rounded = box;
     rounded["rounding"] = "two decimals";
     const Json rr = solve("P-LOLL", rounded);
-    EXPECT_TRUE(has_note(stage_copy(rr, "hull"), "The question's own rounding convention is followed"));
+    EXPECT_TRUE(has_note_containing(stage_copy(rr, "hull"), "The question's own rounding convention is followed"));
     EXPECT_DOUBLE_EQ(rr["km_m"].get<double>(), 8.56);
     EXPECT_THROW(solve("P-LOLL", {{"length_m", 100}, {"breadth_m", 0}, {"draught_m", 6}}), ValueError);
 }
@@ -254,7 +254,7 @@ TEST_F(LollSolver, BookLollRoundsTheGmToTheKmDecimalsFirst)
     EXPECT_NEAR(r["angle_of_loll_deg"].get<double>(), printed, 1e-9);
     EXPECT_NEAR(r["tan_angle_of_loll"].get<double>(), std::sqrt(0.24 / 5.02), 1e-9);
     EXPECT_TRUE(r.contains("tan_loll_deg"));
-    EXPECT_TRUE(has_note(s, "The exact chain gives 12.48 degrees against the printed 12.33."));
+    EXPECT_TRUE(has_note_containing(s, "The exact chain gives 12.48 degrees against the printed 12.33."));
     EXPECT_TRUE(has_line(s, "GM at the angle of loll = -2 GM / cos(loll)"));
     EXPECT_EQ(r["condition"], "lolling");
     EXPECT_TRUE(has_line(stage_copy(r, "theory"), "Verdict"));
@@ -279,7 +279,7 @@ TEST_F(LollSolver, PositiveOrRoundedAwayGmGivesNoLoll)
     const Json no_bm = solve("P-LOLL", {{"km_m", 8.0}, {"bm_m", 0.0}, {"kb_m", 8.0}, {"kg_m", 8.2},
                                         {"displacement_t", 10000}, {"km_constant", true}});
     EXPECT_FALSE(no_bm.contains("angle_of_loll_deg"));
-    EXPECT_TRUE(has_note(stage_copy(no_bm, "answer"), "BM is not above zero here"));
+    EXPECT_TRUE(has_note_containing(stage_copy(no_bm, "answer"), "BM is not above zero here"));
 }
 
 TEST_F(LollSolver, WallSidedGzOnABoxToTheDeckEdge)
@@ -391,7 +391,7 @@ TEST_F(LollSolver, NothingIsWorkedBeyondTheDeckEdge)
     EXPECT_FALSE(past.contains("gm_at_loll_m"));
     const Json line = line_of(stage_copy(past, "answer"), "Angle of loll");
     EXPECT_EQ(line["result"], "She lolls beyond the deck edge (21.80 degrees): the condition is dangerous.");
-    EXPECT_TRUE(has_note(stage_copy(past, "answer"), "The wall-sided formula gives 23.88 degrees, past the deck edge"));
+    EXPECT_TRUE(has_note_containing(stage_copy(past, "answer"), "The wall-sided formula gives 23.88 degrees, past the deck edge"));
     EXPECT_TRUE(past.contains("gz_at_dei_m"));  // GZ at the deck edge itself stays an answer
     const Json short_of = solve("P-LOLL", with({{"kg_m", 8.7}}));
     EXPECT_NEAR(short_of["angle_of_loll_deg"].get<double>(), 12.85, 0.005);
@@ -463,7 +463,7 @@ TEST_F(LollSolver, PressingUpATank)
     const Json s = stage_copy(r, "press_up");
     ASSERT_FALSE(s.is_null());
     EXPECT_TRUE(has_line(s, "Weight of ballast = volume x RD", "200.0 t"));
-    EXPECT_TRUE(has_note(s, "The density is that of the liquid IN the tank"));
+    EXPECT_TRUE(has_note_containing(s, "The density is that of the liquid IN the tank"));
     EXPECT_DOUBLE_EQ(r["tank_weight_t"].get<double>(), 200.0);
     EXPECT_NEAR(r["fsm_on_commencing_tm"].get<double>(), 500.0, 1e-12);
     EXPECT_GT(r["loll_on_commencing_deg"].get<double>(), r["angle_of_loll_deg"].get<double>());
@@ -494,7 +494,7 @@ TEST_F(LollSolver, ListFromOffCentreWeights)
     const Json lolling = solve("P-LIST-DISTRIB", given_ship({{"kg_m", 8.1}, {"weights", {{{"w_t", 50}, {"kg_m", 7.0},
                                                                                            {"tcg_m", 6}}}}}));
     EXPECT_FALSE(lolling.contains("list_deg"));
-    EXPECT_TRUE(has_note(stage_copy(lolling, "answer"), "She has no positive GM"));
+    EXPECT_TRUE(has_note_containing(stage_copy(lolling, "answer"), "She has no positive GM"));
 }
 
 // ---------------------------------------------------------------------------
@@ -518,7 +518,7 @@ TEST_F(LollSolver, ListingMomentOnThePrintedGm)
     EXPECT_NEAR(free_surface["listing_moment_tm"].get<double>(), 10000 * 0.88 * std::tan(5 * M_PI / 180.0), 1e-9);
     EXPECT_NEAR(free_surface["listing_moment_exact_tm"].get<double>(),
                 10000 * 0.8766 * std::tan(5 * M_PI / 180.0), 1e-9);
-    EXPECT_TRUE(has_note(s, "The exact chain, with GM carried in full at 0.8766 m"));
+    EXPECT_TRUE(has_note_containing(s, "The exact chain, with GM carried in full at 0.8766 m"));
 
     const Json plain = solve("P-LIST-MOMENT", given_ship({{"list_deg", 5}}));
     EXPECT_EQ(plain["listing_moment_tm"], plain["listing_moment_exact_tm"]);
@@ -526,7 +526,7 @@ TEST_F(LollSolver, ListingMomentOnThePrintedGm)
 
     const Json none = solve("P-LIST-MOMENT", given_ship());
     EXPECT_TRUE(stage_copy(none, "moment")["skipped"].get<bool>());
-    EXPECT_TRUE(has_note(stage_copy(none, "moment"), "Neither a GM nor an angle is stated."));
+    EXPECT_TRUE(has_note_containing(stage_copy(none, "moment"), "Neither a GM nor an angle is stated."));
 }
 
 TEST_F(LollSolver, NoPositiveGmFormsNoListingMomentOrTransfer)
@@ -612,7 +612,7 @@ TEST_F(LollSolver, ParcelsHeaviestToTheLowestKgOnATie)
 
     const Json mismatch = solve("P-LIST-DISTRIB", given_ship({{"list_deg", list}, {"parcels_t", {200, 100, 50}},
                                                               {"locations", locations}}));
-    EXPECT_TRUE(has_note(stage_copy(mismatch, "assign"), "The parcels and the spaces do not match."));
+    EXPECT_TRUE(has_note_containing(stage_copy(mismatch, "assign"), "The parcels and the spaces do not match."));
 
     Json many = Json::array();
     Json places = Json::array();
@@ -623,7 +623,7 @@ TEST_F(LollSolver, ParcelsHeaviestToTheLowestKgOnATie)
     const Json capped = solve("P-LIST-DISTRIB", given_ship({{"list_deg", list}, {"parcels_t", many},
                                                             {"locations", places}}));
     EXPECT_TRUE(stage_copy(capped, "assign")["skipped"].get<bool>());
-    EXPECT_TRUE(has_note(stage_copy(capped, "assign"), "the search stops at 9 parcels"));
+    EXPECT_TRUE(has_note_containing(stage_copy(capped, "assign"), "the search stops at 9 parcels"));
 
     // Without an initial KG the KG and GM after loading are left out.
     // (A solid GM with no KM and no draught: the question's own figures, no KM at all.)
@@ -632,7 +632,7 @@ TEST_F(LollSolver, ParcelsHeaviestToTheLowestKgOnATie)
     EXPECT_FALSE(no_kg.contains("kg_final_m"));
     EXPECT_FALSE(no_kg.contains("gm_final_m"));
     EXPECT_FALSE(no_kg.contains("complies"));
-    EXPECT_TRUE(has_note(stage_copy(no_kg, "assign"), "Her initial KG is not known"));
+    EXPECT_TRUE(has_note_containing(stage_copy(no_kg, "assign"), "Her initial KG is not known"));
 }
 
 TEST_F(LollSolver, SidesAreSaidNeverAssumedSilently)
@@ -659,8 +659,8 @@ TEST_F(LollSolver, SidesAreSaidNeverAssumedSilently)
         EXPECT_EQ(r["list_final_side"], c.side);
         EXPECT_EQ(line_of(st, "Final list = arctan(moment left / (W x GM))")["result"],
                   fixed(expected, 2) + " degrees to " + c.side);
-        EXPECT_TRUE(has_note(st, "she is left " + fixed(expected, 1) + " degrees to " + std::string(c.side)));
-        EXPECT_FALSE(has_note(st, "still lists a little"));
+        EXPECT_TRUE(has_note_containing(st, "she is left " + fixed(expected, 1) + " degrees to " + std::string(c.side)));
+        EXPECT_FALSE(has_note_containing(st, "still lists a little"));
     }
     // Without a KG after loading, the moment left and its side.
     const Json no_kg = solve("P-LIST-DISTRIB", {{"displacement_t", 10000}, {"gm_solid_m", 1.0}, {"list_deg", list},
@@ -672,9 +672,9 @@ TEST_F(LollSolver, SidesAreSaidNeverAssumedSilently)
     const Json lift = {{"derrick_head_kg_m", 20}, {"weight_t", 50}, {"quay_tcg_m", 15}, {"operation", "discharge"}};
     Json stated = lift;
     stated["quay_side"] = "port";
-    EXPECT_TRUE(has_note(stage_copy(solve("P-LIST-DERRICK", given_ship(lift)), "lift"),
+    EXPECT_TRUE(has_note_containing(stage_copy(solve("P-LIST-DERRICK", given_ship(lift)), "lift"),
                          "Quay side not stated; starboard assumed."));
-    EXPECT_FALSE(has_note(stage_copy(solve("P-LIST-DERRICK", given_ship(stated)), "lift"), "Quay side not stated"));
+    EXPECT_FALSE(has_note_containing(stage_copy(solve("P-LIST-DERRICK", given_ship(stated)), "lift"), "Quay side not stated"));
 
     // The double-bottom transfer lists her to the side the liquid goes to.
     const Json transfer = {{"weight_t", 60}, {"fraction", 0.5}, {"tank_depth_m", 1.2}, {"tcg_m", 4.5}};
@@ -688,20 +688,20 @@ TEST_F(LollSolver, SidesAreSaidNeverAssumedSilently)
               std::string::npos);
     const Json unsided = solve("P-LIST-DISTRIB", given_ship({{"transfer", transfer}}));
     EXPECT_EQ(unsided["list_side"], "not stated");
-    EXPECT_TRUE(has_note(stage_copy(unsided, "dbtransfer"),
+    EXPECT_TRUE(has_note_containing(stage_copy(unsided, "dbtransfer"),
                          "The side the liquid goes to is not stated, so the side of the list cannot be named."));
 
     // A transfer distance stated as zero is named as zero.
     const Json zero = solve("P-LIST-TRANSFER", given_ship({{"present_listing_moment_tm", 1200},
                                                            {"transfer_distance_m", 0}}));
-    EXPECT_TRUE(has_note(stage_copy(zero, "transfer"), "The distance the ballast moves is stated as 0 m"));
+    EXPECT_TRUE(has_note_containing(stage_copy(zero, "transfer"), "The distance the ballast moves is stated as 0 m"));
 
     // An observed loll that overrides a stated KG says so, with both figures.
     const Json loll = solve("P-LOLL", {{"box_length_m", 100}, {"box_breadth_m", 20}, {"box_depth_m", 10},
                                        {"draught_m", 6}, {"observed_loll_deg", 10}, {"kg_m", 7.0}});
     const double bm = 400.0 / 72.0;  // B^2 / 12 d, KB 3 m
     const double gm_loll = -bm * std::pow(std::tan(10 * M_PI / 180.0), 2) / 2.0;
-    EXPECT_TRUE(has_note(stage_copy(loll, "initial"), "The observed loll gives KG " + fixed(3.0 + bm - gm_loll, 4) +
+    EXPECT_TRUE(has_note_containing(stage_copy(loll, "initial"), "The observed loll gives KG " + fixed(3.0 + bm - gm_loll, 4) +
                                                         " m; the question also states KG 7.000 m."));
 }
 
@@ -819,7 +819,7 @@ TEST_F(LollSolver, AZeroPermittedListIsASentenceNotADivision)
                                                      {"quay_tcg_m", 15}, {"max_list_deg", 0}}));
     const Json s = stage_copy(r, "critical");
     EXPECT_TRUE(s["skipped"].get<bool>());
-    EXPECT_TRUE(has_note(s, "A permitted list of 0 degrees allows no listing moment at all"));
+    EXPECT_TRUE(has_note_containing(s, "A permitted list of 0 degrees allows no listing moment at all"));
     EXPECT_FALSE(r.contains("gm_required_at_lift_m"));
 }
 
@@ -835,13 +835,13 @@ TEST_F(LollSolver, TheListDuringOneLift)
     EXPECT_NEAR(r["ggv_m"].get<double>(), ggv, 1e-12);
     EXPECT_NEAR(r["list_deg"].get<double>(), heel, 1e-9);
     EXPECT_TRUE(has_line(stage_copy(r, "lift"), "Heel = arctan(GG_H / GM)", fixed(heel, 2) + " degrees"));
-    EXPECT_FALSE(has_note(stage_copy(r, "lift"), "is beyond the range where"));
-    EXPECT_TRUE(has_note(stage_copy(r, "lift"), "No stowed Kg stated; 0 taken, which overstates the rise of G"));
+    EXPECT_FALSE(has_note_containing(stage_copy(r, "lift"), "is beyond the range where"));
+    EXPECT_TRUE(has_note_containing(stage_copy(r, "lift"), "No stowed Kg stated; 0 taken, which overstates the rise of G"));
     // A heel above 10 degrees takes the note the list unit gives.
     const Json steep = solve("P-LIST-DERRICK", given_ship({{"derrick_head_kg_m", 20}, {"weight_t", 300},
                                                            {"quay_tcg_m", 15}, {"operation", "discharge"}}));
     EXPECT_GT(steep["list_deg"].get<double>(), 10.0);
-    EXPECT_TRUE(has_note(stage_copy(steep, "lift"), "degrees is beyond the range where tan(list) = GG1/GM is defensible"));
+    EXPECT_TRUE(has_note_containing(stage_copy(steep, "lift"), "degrees is beyond the range where tan(list) = GG1/GM is defensible"));
     // The held KM enters the book for the draught: 10000 t floats at 5.000 m.
     const double d = r["draught_m"].get<double>();
     EXPECT_DOUBLE_EQ(d, 5.0);
@@ -853,7 +853,7 @@ TEST_F(LollSolver, TheListDuringOneLift)
     const Json lolling = solve("P-LIST-DERRICK", given_ship({{"kg_m", 7.95}, {"derrick_head_kg_m", 20},
                                                              {"weight_t", 50}, {"quay_tcg_m", 15}}));
     EXPECT_FALSE(lolling.contains("list_deg"));
-    EXPECT_TRUE(has_note(stage_copy(lolling, "lift"), "She has no positive GM during the lift"));
+    EXPECT_TRUE(has_note_containing(stage_copy(lolling, "lift"), "She has no positive GM during the lift"));
 }
 
 TEST_F(LollSolver, GrabsOverThePile)

@@ -23,24 +23,13 @@ using namespace stability::problems::special;
 
 namespace {
 
+using testsupport::has_note_containing;
 using testsupport::stage;
 
 class Grain : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { set_data_dir(testsupport::source_data_dir()); }
 };
-
-bool has_note(const Json& out, const std::string& part)
-{
-    for (const Json& s : out["_working"]) {
-        for (const Json& n : s["notes"]) {
-            if (n.get<std::string>().find(part) != std::string::npos) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
 
 std::string refusal(const char* id, const Json& given)
 {
@@ -209,14 +198,14 @@ TEST_F(Grain, StatedFiguresTheVcgRoundingAndTheComparison)
     EXPECT_NEAR(out["approx_heel_deg"].get<double>(), 12 * 6000 / limit, 1e-12);
     EXPECT_EQ(out["complies"], 6000 <= limit ? "yes" : "no");
     EXPECT_TRUE(out.contains("max_permissible_unrounded_vcg_tm"));
-    EXPECT_TRUE(has_note(out, "taken to the 2 decimals the book carries, 6.23,"));
-    EXPECT_TRUE(has_note(out, "IF SHE SAILS UPRIGHT"));
+    EXPECT_TRUE(has_note_containing(out, "taken to the 2 decimals the book carries, 6.23,"));
+    EXPECT_TRUE(has_note_containing(out, "IF SHE SAILS UPRIGHT"));
     EXPECT_EQ(out["virtual_vcg_m"], 6.2345);
 
     given["vcg_rounding"] = "unrounded";
     const Json unrounded = solve("P-GRAIN-GHM", given);
     EXPECT_FALSE(unrounded.contains("max_permissible_unrounded_vcg_tm"));
-    EXPECT_FALSE(has_note(unrounded, "decimals the book carries"));
+    EXPECT_FALSE(has_note_containing(unrounded, "decimals the book carries"));
     EXPECT_EQ(unrounded["max_permissible_heeling_moment_tm"], out["max_permissible_unrounded_vcg_tm"]);
 }
 
@@ -302,7 +291,7 @@ TEST_F(Grain, TheVerdictHoldsTheVirtualVcgAgainstTheBooksMaximumVcg)
         EXPECT_EQ(has_max_vcg, std::string(c.name).rfind("above", 0) == 0 || std::string(c.name) == "below it")
             << "a Maximum VCG line";
         if (c.note) {
-            EXPECT_TRUE(has_note(out, c.note));
+            EXPECT_TRUE(has_note_containing(out, c.note));
         }
     }
 }
@@ -393,7 +382,7 @@ TEST_F(Grain, SpacesTheBookLacksAreRefusedOrNoted)
                                          {"sf_m3_per_t", 1.3},
                                          {"holds", Json::array({{{"hold", 1}, {"ullage_m", 3.25}},
                                                                 {{"hold", 6}, {"ullage_m", 3.0}}})}});
-    EXPECT_TRUE(has_note(b, "no partly filled table for hold 6"));
+    EXPECT_TRUE(has_note_containing(b, "no partly filled table for hold 6"));
     const Json& row = (*stage(b, "loading"))["table"]["rows"][0];
     // Linear between the 3.00 and 3.50 m rows of hold 1.
     EXPECT_NEAR(row["volume_m3"].get<double>(), (11112 + 10849) / 2.0, 1e-9);
@@ -555,7 +544,7 @@ TEST_F(Grain, TheThreeCriteriaAreAllJudged)
     edge["angle_deck_edge_immersion_deg"] = 10;
     const Json limited = solve("P-GRAIN-KN", edge);
     EXPECT_DOUBLE_EQ(limited["heel_limit_deg"].get<double>(), 10.0);
-    EXPECT_TRUE(has_note(limited, "degrees against a 10 degree limit"));
+    EXPECT_TRUE(has_note_containing(limited, "degrees against a 10 degree limit"));
     // A deck edge angle short of a whole degree is the limit as it stands, and the line names it.
     for (const auto& [angle, words] : std::vector<std::pair<double, std::string>>{
              {11.8, " against 11.8 (the deck edge immersion angle, below 12)"}, {25.0, " against 12"}}) {
@@ -568,7 +557,7 @@ TEST_F(Grain, TheThreeCriteriaAreAllJudged)
             heel_line = l["label"] == "Angle of heel" ? l["expression"].get<std::string>() : heel_line;
         }
         EXPECT_EQ(heel_line.substr(heel_line.find(" against")), words);
-        EXPECT_FALSE(has_note(out, "against a 12 degree limit") && angle < 12.0);
+        EXPECT_FALSE(has_note_containing(out, "against a 12 degree limit") && angle < 12.0);
     }
 
     // No crossing: the heel fails outright, no area is formed, and she does not comply.
@@ -578,8 +567,8 @@ TEST_F(Grain, TheThreeCriteriaAreAllJudged)
     EXPECT_FALSE(none.contains("residual_area_m_rad"));
     EXPECT_FALSE(none.contains("area_criterion_met"));
     EXPECT_EQ(none["heel_criterion_met"], "NOT OK");
-    EXPECT_TRUE(has_note(none, "The two curves do not cross within the tabulated range."));
-    EXPECT_TRUE(has_note(none, "she finds no equilibrium within the tabulated range"));
+    EXPECT_TRUE(has_note_containing(none, "The two curves do not cross within the tabulated range."));
+    EXPECT_TRUE(has_note_containing(none, "she finds no equilibrium within the tabulated range"));
 }
 
 TEST_F(Grain, ReadOffLeversGiveTheHeelAndTheArea)
@@ -590,7 +579,7 @@ TEST_F(Grain, ReadOffLeversGiveTheHeelAndTheArea)
     EXPECT_DOUBLE_EQ(out["heel_deg"].get<double>(), 10.0);
     // 1/3 x 10/57.3 x (0 + 4 x 0.15 + 0.30)
     EXPECT_NEAR(out["residual_area_m_rad"].get<double>(), 10.0 / 57.3 / 3.0 * 0.9, 1e-12);
-    EXPECT_TRUE(has_note(out, "the first of them is zero at 10 degrees"));
+    EXPECT_TRUE(has_note_containing(out, "the first of them is zero at 10 degrees"));
 }
 
 TEST_F(Grain, WithoutKmOrABookThereIsNoGmCriterion)

@@ -21,6 +21,7 @@ using namespace stability::problems::special;
 namespace {
 
 using testsupport::has_note;
+using testsupport::note_beginning;
 using testsupport::stage;
 
 class Incline : public ::testing::Test {
@@ -41,19 +42,6 @@ std::vector<int> numbers(const Json& out)
         n.push_back(s["stage"].get<int>());
     }
     return n;
-}
-
-/// The first note beginning with `start`, or nothing.
-std::string note_text(const Json& out, const std::string& start)
-{
-    for (const Json& s : out["_working"]) {
-        for (const Json& n : s["notes"]) {
-            if (n.get<std::string>().rfind(start, 0) == 0) {
-                return n.get<std::string>();
-            }
-        }
-    }
-    return {};
 }
 
 Json item(const std::string& name, double w, std::optional<double> kg, double fsm = 0.0)
@@ -219,14 +207,14 @@ TEST_F(Incline, TheAddedFreeSurfaceIsReturnedOnBothConventions)
     EXPECT_NEAR(off["light_kg_m"].get<double>(), moment / weight, 1e-12);
     EXPECT_NEAR(off["light_kg_other_fsm_convention_m"].get<double>(), (moment + 50) / weight, 1e-12);
     EXPECT_TRUE(has_note(off, "The boiler water put back carries 50 t m of free surface."));
-    EXPECT_NE(note_text(off, "The boiler water put back").find("because the lightship KG is a solid figure"),
+    EXPECT_NE(note_beginning(off, "The boiler water put back").find("because the lightship KG is a solid figure"),
               std::string::npos);
 
     // A free surface of her own kept at the test stays in the lightship
     // moment, so the note does not call her KG solid.
     Json kept = given;
     kept["items"] = Json::array({item("Boiler water", 20, 4.0, 30)});
-    const std::string words = note_text(solve("P-INCLINE", kept), "The boiler water put back");
+    const std::string words = note_beginning(solve("P-INCLINE", kept), "The boiler water put back");
     EXPECT_EQ(words.find("solid figure"), std::string::npos) << words;
     EXPECT_NE(words.find("the lightship KG here keeps the 30 t m of free surface that belongs to her"),
               std::string::npos)

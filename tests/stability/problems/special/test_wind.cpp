@@ -7,6 +7,7 @@
 #include "stability/registry.h"
 #include "stability/tables/store.h"
 
+#include "support/stages.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 using namespace stability;
 
 namespace {
+
+using testsupport::has_note_containing;
 
 class Wind : public ::testing::Test {
 protected:
@@ -31,18 +34,6 @@ std::vector<int> stage_numbers(const Json& out)
         numbers.push_back(s["stage"]);
     }
     return numbers;
-}
-
-bool has_note(const Json& out, const std::string& part)
-{
-    for (const Json& s : out["_working"]) {
-        for (const Json& n : s["notes"]) {
-            if (n.get<std::string>().find(part) != std::string::npos) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 std::string refusal(const char* id, const Json& given)
@@ -75,7 +66,7 @@ TEST_F(Wind, TheBeamWindMomentAndTheResidualLevers)
     EXPECT_NEAR(out["gusting_wind_heeling_moment_tm"].get<double>(), 582.0, 1e-9);
     EXPECT_NEAR(out["wind_heeling_lever_m"].get<double>(), 0.0194, 1e-12);
     EXPECT_EQ(stage_numbers(out), (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_TRUE(has_note(out, "The lever ADDS half the draught"));
+    EXPECT_TRUE(has_note_containing(out, "The lever ADDS half the draught"));
     // Each residual is GZ less the constant lever, at every KN angle.
     EXPECT_NEAR(out["residual_gz_m"][0].get<double>(), std::round((out["gz_12_m"].get<double>() - 0.0194) * 1000) / 1000,
                 1e-12);
@@ -113,7 +104,7 @@ TEST_F(Wind, WhatTheQuestionStatesDecidesTheStages)
         EXPECT_TRUE(out.contains("gm_m")) << c.label;
     }
     const Json column = solve("P-WIND", cases[0].given);
-    EXPECT_TRUE(has_note(column, "Book A's 'wind moment' column"));
+    EXPECT_TRUE(has_note_containing(column, "Book A's 'wind moment' column"));
     EXPECT_NEAR(column["wind_heeling_lever_m"].get<double>(), 470.0 / 14000, 1e-12);
     EXPECT_NEAR(column["gm_m"].get<double>(), 0.7, 1e-12);
     const Json bookless = solve("P-WIND", cases[1].given);
@@ -182,7 +173,7 @@ TEST_F(Wind, ThePhi0VerdictIsNeverAFullPassOnTheAngleAlone)
         } else {
             EXPECT_FALSE(out.contains("complies")) << c.label;
             EXPECT_FALSE(out.contains("complies_bool")) << c.label;
-            EXPECT_TRUE(has_note(out, "area b against area a not assessed")) << c.label;
+            EXPECT_TRUE(has_note_containing(out, "area b against area a not assessed")) << c.label;
         }
     }
 }
@@ -216,7 +207,7 @@ TEST_F(Wind, ADraughtTheDisplacementContradictsIsSaidWithBothFigures)
         const Json out = solve("P-WIND", {{"ship", "B"}, {"displacement_t", 52000}, {"kg_m", 10.8},
                                           {"draught_m", c.draught}, {"windage_area_m2", 3200},
                                           {"centroid_above_waterline_m", 8.0}});
-        EXPECT_EQ(has_note(out, "The question states a draught of " + fixed(c.draught, 2) +
+        EXPECT_EQ(has_note_containing(out, "The question states a draught of " + fixed(c.draught, 2) +
                                     " m, but Ship B floats at 10.11 m at 52000 t in salt water (RD 1.025): the stated "
                                     "draught and displacement do not describe one condition."),
                   c.said);
@@ -302,7 +293,7 @@ TEST_F(Wind, WhereTheStatedCurveGivesNoCrossingTheVerdictSaysWhy)
             EXPECT_FALSE(out.contains("complies"));
             EXPECT_FALSE(out.contains("complies_bool"));
         }
-        EXPECT_TRUE(has_note(out, c.sentence));
+        EXPECT_TRUE(has_note_containing(out, c.sentence));
     }
 }
 
