@@ -1,6 +1,7 @@
 #pragma once
 // Readers of a solve's stage record for the tests: a stage by its key (as a
-// pointer, a reference or a copy), a line by its label, a note by how it
+// pointer, a reference or a copy), a line by its label (the same three ways,
+// or just its result or expression text), a note by how it
 // begins, what it holds or whole, and whether any figure came out not finite.
 // A test file takes the ones it reads with `using testsupport::...`.
 
@@ -61,6 +62,55 @@ inline const stability::Json* line_of(const stability::Json& record, const std::
         }
     }
     return nullptr;
+}
+
+/// The first line with this label; a test failure and an empty line record
+/// when there is none.
+inline const stability::Json& line_ref(const stability::Json& record, const std::string& label)
+{
+    if (const stability::Json* found = line_of(record, label)) {
+        return *found;
+    }
+    static const stability::Json none = {{"label", ""}, {"expression", ""}, {"result", ""}};
+    ADD_FAILURE() << "no line " << label;
+    return none;
+}
+
+/// A copy of the first line with this label; null when there is none.
+inline stability::Json line_copy(const stability::Json& record, const std::string& label)
+{
+    const stability::Json* found = line_of(record, label);
+    return found ? *found : stability::Json(nullptr);
+}
+
+/// Whether a line has this label (and, when given, this result).
+inline bool has_line(const stability::Json& record, const std::string& label, const std::string& result = {})
+{
+    if (!record.is_object() || !record.contains("lines")) {
+        return false;
+    }
+    for (const stability::Json& line : record["lines"]) {
+        if (line.value("label", "") == label && (result.empty() || line.value("result", "") == result)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The result text of the first line with this label; "<no line label>" when
+/// there is none.
+inline std::string result_of(const stability::Json& record, const std::string& label)
+{
+    const stability::Json* found = line_of(record, label);
+    return found ? found->at("result").get<std::string>() : "<no line " + label + ">";
+}
+
+/// The expression text of the first line with this label; "<no line label>"
+/// when there is none.
+inline std::string expression_of(const stability::Json& record, const std::string& label)
+{
+    const stability::Json* found = line_of(record, label);
+    return found ? found->at("expression").get<std::string>() : "<no line " + label + ">";
 }
 
 namespace detail {

@@ -17,6 +17,7 @@
 namespace bilgetest {
 
 using testsupport::has_note;
+using testsupport::result_of;
 using testsupport::stage_ref;
 
 using stability::Json;
@@ -40,26 +41,6 @@ inline std::vector<std::string> keys(const Json& results)
         out.push_back(s.at("key").get<std::string>());
     }
     return out;
-}
-
-/// The first line of the stage with that label; an empty object when there is none.
-inline const Json& line(const Json& s, const std::string& label)
-{
-    static const Json none = Json::object();
-    if (!s.contains("lines")) {
-        return none;
-    }
-    for (const Json& l : s.at("lines")) {
-        if (l.at("label") == label) {
-            return l;
-        }
-    }
-    return none;
-}
-
-inline std::string result_of(const Json& s, const std::string& label)
-{
-    return line(s, label).value("result", std::string("<no line ") + label + ">");
 }
 
 /// True when `word` stands in `text` with no letter on either side.

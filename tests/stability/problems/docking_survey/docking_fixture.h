@@ -21,8 +21,6 @@
 
 namespace dockfixture {
 
-using testsupport::stage_copy;
-
 inline const char* SHIP_A_HYDROSTATICS =
     "draught_m,displacement_sw_t,displacement_fw_t,tpc_sw_t_per_cm,mctc_sw_tm_per_cm,lcb_foap_m,lcf_foap_m,km_m\n"
     "4.0,10000.0,9756.1,25.00,190.0,70.500,70.000,8.300\n"
@@ -60,27 +58,6 @@ inline stability::Json solve(const std::string& id, const stability::Json& given
 {
     books();
     return stability::solve(id, given);
-}
-
-/// The result text of the first line of a stage whose label is `label`.
-inline std::string line_result(const stability::Json& record, const std::string& label)
-{
-    for (const auto& line : record["lines"]) {
-        if (line["label"] == label) {
-            return line["result"];
-        }
-    }
-    return "<no line " + label + ">";
-}
-
-inline std::string line_expression(const stability::Json& record, const std::string& label)
-{
-    for (const auto& line : record["lines"]) {
-        if (line["label"] == label) {
-            return line["expression"];
-        }
-    }
-    return "<no line " + label + ">";
 }
 
 inline std::vector<std::string> keys_of(const stability::Json& results)

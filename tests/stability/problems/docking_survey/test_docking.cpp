@@ -9,9 +9,9 @@
 using namespace stability;
 using testsupport::has_note_exactly;
 using dockfixture::keys_of;
-using dockfixture::line_expression;
-using dockfixture::line_result;
-using dockfixture::stage_copy;
+using testsupport::expression_of;
+using testsupport::result_of;
+using testsupport::stage_copy;
 
 namespace {
 
@@ -52,16 +52,16 @@ TEST(DockTest, TheGmAtTheCriticalInstantRunsItsStagesInOrder)
     EXPECT_EQ(r["programme"], "GM at the critical instant");
     EXPECT_EQ(r["problem"], "P-DOCK");
     Json tmd = stage_copy(r, "tmd");
-    EXPECT_EQ(line_result(tmd, "Initial trim = A - F"), "+1.000 m = +100.0 cm (by the stern)");
-    EXPECT_EQ(line_result(tmd, "AMD = (A + F) / 2"), "5.500 m");
-    EXPECT_EQ(line_result(tmd, "TMD = AMD + correction"), "5.49091 -> 5.491 m");
+    EXPECT_EQ(result_of(tmd, "Initial trim = A - F"), "+1.000 m = +100.0 cm (by the stern)");
+    EXPECT_EQ(result_of(tmd, "AMD = (A + F) / 2"), "5.500 m");
+    EXPECT_EQ(result_of(tmd, "TMD = AMD + correction"), "5.49091 -> 5.491 m");
     EXPECT_EQ(tmd["table_reads"][0]["purpose"], "LCF at the apparent mean draught");
 
     // P = MCTC x trim_cm / LCF from the AP, with the MCTC at the TMD.
     double mctc = number(r, "mctc_tm_per_cm");
     EXPECT_NEAR(mctc, 190.0 + 10.0 * (5.491 - 4.0), 1e-9);
     EXPECT_NEAR(number(r, "p_force_t"), 100.0 * mctc / 70.0, 1e-9);
-    EXPECT_EQ(line_result(stage_copy(r, "p"), "Lever"), "LCF from the AP = 70.000 m (she lands aft first, where P acts)");
+    EXPECT_EQ(result_of(stage_copy(r, "p"), "Lever"), "LCF from the AP = 70.000 m (she lands aft first, where P acts)");
 
     // The KM is re-read at W - P; the loss is over the displacement afloat.
     Json critical = stage_copy(r, "critical");
@@ -83,8 +83,8 @@ TEST(DockTest, TheGmAtTheCriticalInstantRunsItsStagesInOrder)
     Json extra = stage_copy(r, "lost_weight");
     EXPECT_TRUE(extra["extra"].get<bool>());
     EXPECT_NEAR(number(r, "righting_moment_method1_tm"), number(r, "righting_moment_method2_tm"), 1e-6);
-    EXPECT_EQ(line_result(extra, "Righting moment at 5 deg, method 1 = W x GM_ci x sin"),
-              line_result(extra, "method 2 = (W - P) x GvM x sin"));
+    EXPECT_EQ(result_of(extra, "Righting moment at 5 deg, method 1 = W x GM_ci x sin"),
+              result_of(extra, "method 2 = (W - P) x GvM x sin"));
     expect_finite(r);
 }
 
@@ -93,9 +93,9 @@ TEST(DockTest, AnLcfAmidshipsIsWordedForwardOfItAndNeedsNoCorrection)
     Json r =
         dock({{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"lcf_foap_m", 70.0}, {"lbp_m", 140.0}, {"kg_m", 7.5}});
     Json tmd = stage_copy(r, "tmd");
-    EXPECT_EQ(line_result(tmd, "LCF"), "70.000 m foap (stated in the question)");
-    EXPECT_EQ(line_result(tmd, "LBP/2 - LCF"), "+0.000 m (LCF forward of midships)");
-    EXPECT_EQ(line_result(tmd, "TMD = AMD + correction"), "5.50000 -> 5.500 m");
+    EXPECT_EQ(result_of(tmd, "LCF"), "70.000 m foap (stated in the question)");
+    EXPECT_EQ(result_of(tmd, "LBP/2 - LCF"), "+0.000 m (LCF forward of midships)");
+    EXPECT_EQ(result_of(tmd, "TMD = AMD + correction"), "5.50000 -> 5.500 m");
     EXPECT_TRUE(tmd["notes"].empty()); // already a printed draught
     EXPECT_TRUE(tmd["table_reads"].empty());
 }
@@ -103,7 +103,7 @@ TEST(DockTest, AnLcfAmidshipsIsWordedForwardOfItAndNeedsNoCorrection)
 TEST(DockTest, AnEvenKeelPutsNoWeightOnTheBlocks)
 {
     Json r = dock({{"draught_even_keel_m", 5.0}, {"kg_m", 7.5}});
-    EXPECT_EQ(line_result(stage_copy(r, "p"), "Even keel"),
+    EXPECT_EQ(result_of(stage_copy(r, "p"), "Even keel"),
               "she lands along the whole keel at once; P at the critical instant is nil");
     EXPECT_DOUBLE_EQ(number(r, "p_force_t"), 0.0);
     EXPECT_DOUBLE_EQ(number(r, "displacement_at_ci_t"), 12500.0);
@@ -120,7 +120,7 @@ TEST(DockTest, AHeadTrimPutsPAtTheForeEnd)
 {
     Json r = dock({{"draught_fwd_m", 6.0}, {"draught_aft_m", 5.0}, {"kg_m", 7.5}});
     Json p = stage_copy(r, "p");
-    EXPECT_EQ(line_result(p, "Lever"),
+    EXPECT_EQ(result_of(p, "Lever"),
               "LBP - LCF = 137.50 - 70.000 = 67.500 m (she trims by the head and lands forward first)");
     EXPECT_NEAR(number(r, "p_force_t"), 100.0 * number(r, "mctc_tm_per_cm") / 67.5, 1e-9);
 }
@@ -147,7 +147,7 @@ TEST(DockTest, TheWordsOfTheLeverAndTheLandingFollowTheTrim)
         ASSERT_EQ(p["notes"].size(), 1u) << c.fwd;
         EXPECT_EQ(p["notes"][0].get<std::string>().rfind(c.note_start, 0), 0u) << p["notes"][0];
         Json critical = stage_copy(r, "critical");
-        EXPECT_NE(line_result(critical, c.landing).rfind("<no line", 0), 0u) << c.landing;
+        EXPECT_NE(result_of(critical, c.landing).rfind("<no line", 0), 0u) << c.landing;
     }
 }
 
@@ -156,16 +156,16 @@ TEST(DockTest, EveryFourDecimalMetreFigureCarriesItsThreeDecimalPrinting)
     Json r = dock({{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}});
     const double km_ci = number(r, "km_at_ci_m");
     const double loss = number(r, "loss_of_gm_m");
-    EXPECT_EQ(line_result(stage_copy(r, "critical"), "KM at the critical instant").rfind(
+    EXPECT_EQ(result_of(stage_copy(r, "critical"), "KM at the critical instant").rfind(
                   to_three(km_ci) + " m (re-read at ", 0),
               0u);
-    EXPECT_EQ(line_result(stage_copy(r, "loss"), "loss = P x KM / W"), to_three(loss) + " m");
+    EXPECT_EQ(result_of(stage_copy(r, "loss"), "loss = P x KM / W"), to_three(loss) + " m");
     Json gm = stage_copy(r, "gm_ci");
-    EXPECT_EQ(line_result(gm, "GM solid = KM_ci - KG"),
+    EXPECT_EQ(result_of(gm, "GM solid = KM_ci - KG"),
               to_three(number(r, "gm_solid_m")) + " m");
     Json extra = stage_copy(r, "lost_weight");
     const double gvm = number(r, "gm_effective_method2_m");
-    EXPECT_EQ(line_result(extra, "GvM = KM_ci - KG - GGv"), to_three(gvm) + " m");
+    EXPECT_EQ(result_of(extra, "GvM = KM_ci - KG - GGv"), to_three(gvm) + " m");
 }
 
 TEST(DockTest, TheKmRuleDecidesWhetherTheBookIsReEntered)
@@ -249,10 +249,10 @@ TEST(DockTest, EverythingStatedLeavesTheBookClosed)
     Json r = dock(given);
     Json floating = stage_copy(r, "floating");
     EXPECT_TRUE(floating["table_reads"].empty());
-    EXPECT_EQ(line_result(floating, "Displacement W"), "13000.0 t (given)");
-    EXPECT_EQ(line_result(floating, "MCTC"), "200.00 t m/cm (given)");
-    EXPECT_EQ(line_result(floating, "LCF"), "70.000 m foap (given)");
-    EXPECT_EQ(line_result(floating, "TPC"), "25.00 t/cm (given)");
+    EXPECT_EQ(result_of(floating, "Displacement W"), "13000.0 t (given)");
+    EXPECT_EQ(result_of(floating, "MCTC"), "200.00 t m/cm (given)");
+    EXPECT_EQ(result_of(floating, "LCF"), "70.000 m foap (given)");
+    EXPECT_EQ(result_of(floating, "TPC"), "25.00 t/cm (given)");
     EXPECT_NEAR(number(r, "p_force_t"), 100.0 * 200.0 / 70.0, 1e-9);
 }
 
@@ -260,9 +260,9 @@ TEST(DockTest, InDockWaterTheBookIsReadOnVolume)
 {
     Json r = dock({{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}, {"water_rd", 1.010}});
     Json floating = stage_copy(r, "floating");
-    EXPECT_EQ(line_expression(floating, "Displacement W = V x rho"),
-              line_result(floating, "Underwater volume V").substr(0, 7) + " x 1.010");
-    EXPECT_NE(line_expression(floating, "MCTC").find(" x 0.9854"), std::string::npos);
+    EXPECT_EQ(expression_of(floating, "Displacement W = V x rho"),
+              result_of(floating, "Underwater volume V").substr(0, 7) + " x 1.010");
+    EXPECT_NE(expression_of(floating, "MCTC").find(" x 0.9854"), std::string::npos);
     EXPECT_EQ(r["displacement_dw_t"], r["displacement_t"]);
 
     r = dock({{"draught_fwd_m", 5.0},
@@ -271,24 +271,24 @@ TEST(DockTest, InDockWaterTheBookIsReadOnVolume)
               {"water_rd", 1.010},
               {"displacement_t", 13500.0}});
     floating = stage_copy(r, "floating");
-    EXPECT_EQ(line_result(floating, "Displacement W"), "13500.0 t (given)");
-    EXPECT_EQ(line_result(floating, "Underwater volume V"), "<no line Underwater volume V>");
+    EXPECT_EQ(result_of(floating, "Displacement W"), "13500.0 t (given)");
+    EXPECT_EQ(result_of(floating, "Underwater volume V"), "<no line Underwater volume V>");
 }
 
 TEST(DockTest, FreeSurfaceIsCarriedIntoTheGmAndNeverDropped)
 {
     // A fluid KG already carries it: the stated moment is not added again.
     Json r = dock({{"draught_even_keel_m", 5.0}, {"kg_fluid_m", 7.6}, {"fsm_tm", 600.0}});
-    EXPECT_EQ(line_result(stage_copy(r, "floating"), "FSC = FSM / W"), "<no line FSC = FSM / W>");
+    EXPECT_EQ(result_of(stage_copy(r, "floating"), "FSC = FSM / W"), "<no line FSC = FSM / W>");
     EXPECT_DOUBLE_EQ(number(r, "kg_solid_m"), 7.6);
     EXPECT_FALSE(r.contains("fsm_total_tm"));
 
     r = dock({{"draught_even_keel_m", 5.0}, {"kg_m", 7.5}, {"fsm_tm", 625.0}});
     Json floating = stage_copy(r, "floating");
-    EXPECT_EQ(line_result(floating, "FSC = FSM / W"), "0.050 m");
-    EXPECT_EQ(line_result(floating, "KG effective"), "7.550 m");
+    EXPECT_EQ(result_of(floating, "FSC = FSM / W"), "0.050 m");
+    EXPECT_EQ(result_of(floating, "KG effective"), "7.550 m");
     EXPECT_NEAR(number(r, "gm_at_ci_m"), 8.12 - 7.55, 1e-12);
-    EXPECT_EQ(line_result(stage_copy(r, "gm_ci"), "GM fluid = KM_ci - KG_effective"), "0.5700 -> 0.570 m");
+    EXPECT_EQ(result_of(stage_copy(r, "gm_ci"), "GM fluid = KM_ci - KG_effective"), "0.5700 -> 0.570 m");
 
     // No book and no displacement: the correction cannot be formed, so no GM is claimed.
     r = dock({{"ship", "nowhere"},
@@ -298,7 +298,7 @@ TEST(DockTest, FreeSurfaceIsCarriedIntoTheGmAndNeverDropped)
               {"km_m", 8.1},
               {"mctc_tm_per_cm", 200.0},
               {"lcf_foap_m", 70.0}});
-    EXPECT_EQ(line_result(stage_copy(r, "read"), "Ship"), "nowhere: no book; every figure comes from the question");
+    EXPECT_EQ(result_of(stage_copy(r, "read"), "Ship"), "nowhere: no book; every figure comes from the question");
     EXPECT_TRUE(has_note_exactly(stage_copy(r, "floating"), "No displacement, so the free surface correction cannot be formed."));
     EXPECT_FALSE(r.contains("kg_effective_m"));
     EXPECT_FALSE(r.contains("gm_at_ci_m"));
@@ -406,7 +406,7 @@ TEST(DockTest, ADischargeThatTrimsHerByTheHeadMovesTheLeverForward)
                    {"weights", Json::array({{{"name", "Discharge aft"}, {"w_t", 400.0}, {"lcg_foap_m", 10.0}}})}});
     EXPECT_LT(number(r, "trim_on_departure_cm"), 0.0);
     EXPECT_EQ(r["trim_on_departure_direction"], "head");
-    EXPECT_EQ(line_result(stage_copy(r, "p"), "Lever").rfind("LBP - LCF = ", 0), 0u);
+    EXPECT_EQ(result_of(stage_copy(r, "p"), "Lever").rfind("LBP - LCF = ", 0), 0u);
 }
 
 TEST(DockTest, BallastMovedBetweenThePeaksShiftsGAndAddsTheirFreeSurface)
@@ -417,13 +417,13 @@ TEST(DockTest, BallastMovedBetweenThePeaksShiftsGAndAddsTheirFreeSurface)
                   {"aft_peak_inertia_m4", 400.0}, {"fore_peak_inertia_m4", 200.0}};
     Json r = dock(given);
     Json pre = stage_copy(r, "pre_transfer");
-    EXPECT_EQ(line_result(pre, "GG1 = w x (Kg_to - Kg_from) / W"), "-0.0080 -> -0.008 m");
-    EXPECT_EQ(line_expression(pre, "FSM of the slack peaks (i x RD of the water in them)"),
+    EXPECT_EQ(result_of(pre, "GG1 = w x (Kg_to - Kg_from) / W"), "-0.0080 -> -0.008 m");
+    EXPECT_EQ(expression_of(pre, "FSM of the slack peaks (i x RD of the water in them)"),
               "after peak 400 x 1.025 = 410.0;  fore peak 200 x 1.025 = 205.0");
     EXPECT_DOUBLE_EQ(number(r, "fsm_total_tm"), 615.0);
     EXPECT_NEAR(number(r, "kg_after_transfer_m"), 7.492, 1e-12);
     EXPECT_NEAR(number(r, "gm_after_transfer_m"), 8.12 - (7.492 + 615.0 / 12500.0), 1e-12);
-    EXPECT_EQ(line_result(pre, "Trim after the transfer"), "80.0 cm by the stern (stated)");
+    EXPECT_EQ(result_of(pre, "Trim after the transfer"), "80.0 cm by the stern (stated)");
     EXPECT_DOUBLE_EQ(number(r, "trim_cm"), 80.0);
     EXPECT_DOUBLE_EQ(number(r, "present_trim_cm"), 80.0);
 
@@ -446,8 +446,8 @@ TEST(DockMaxTrimTest, TheKmIsTakenAsPrintedAndTheTrimWorkedBackFromTheGm)
               (std::vector<std::string>{"read", "tmd", "floating", "allowable", "p_max", "max_trim", "transfer"}));
     EXPECT_EQ(r["programme"], "maximum trim");
     Json allowable = stage_copy(r, "allowable");
-    EXPECT_EQ(line_expression(allowable, "KM"), "interpolated 8.1234");
-    EXPECT_EQ(line_result(allowable, "KM"), "read as 8.123 m, as the worksheet does");
+    EXPECT_EQ(expression_of(allowable, "KM"), "interpolated 8.1234");
+    EXPECT_EQ(result_of(allowable, "KM"), "read as 8.123 m, as the worksheet does");
     EXPECT_EQ(allowable["notes"][0].get<std::string>().rfind("A required or maximum trim: KM is held constant", 0), 0u);
     EXPECT_DOUBLE_EQ(number(r, "km_m"), 8.123);
     EXPECT_NEAR(number(r, "km_exact_m"), 8.1234, 1e-12);
@@ -464,11 +464,11 @@ TEST(DockMaxTrimTest, TheKmIsTakenAsPrintedAndTheTrimWorkedBackFromTheGm)
     Json transfer = stage_copy(r, "transfer");
     EXPECT_TRUE(transfer["extra"].get<bool>());
     EXPECT_TRUE(has_note_exactly(transfer, "No tanks stated; the After Peak and Fore Peak of the book are assumed."));
-    EXPECT_EQ(line_result(transfer, "Distance between the tanks"), "132.500 m (levers from the book's tank table)");
+    EXPECT_EQ(result_of(transfer, "Distance between the tanks"), "132.500 m (levers from the book's tank table)");
     EXPECT_NEAR(number(r, "ballast_to_transfer_t"), (250.0 - max_cm) * mctc / 132.5, 1e-9);
     EXPECT_EQ(r["transfer_direction"], "after peak to fore peak");
     EXPECT_EQ(r["transfer_from"], "After Peak");
-    EXPECT_EQ(line_result(transfer, "Direction"),
+    EXPECT_EQ(result_of(transfer, "Direction"),
               "the stern trim must reduce, so the weight moves forward: transfer from the after peak to the fore peak");
 }
 
@@ -530,7 +530,7 @@ TEST(DockMaxTrimTest, TheRefinedRuleWorksOneMorePassAtWMinusP)
     Json r = maxtrim(given);
     Json pmax = stage_copy(r, "p_max");
     EXPECT_EQ(pmax["table_reads"][0]["purpose"], "the book re-entered at W - P for the refined KM");
-    EXPECT_EQ(line_result(pmax, "First pass P as printed"), "514.0 t (the solver's 513.94 t)");
+    EXPECT_EQ(result_of(pmax, "First pass P as printed"), "514.0 t (the solver's 513.94 t)");
     double first = number(r, "p_first_pass_t");
     EXPECT_NEAR(first, 513.94, 0.01);
     double km = number(r, "km_at_ci_m");
@@ -558,7 +558,7 @@ TEST(DockMaxTrimTest, StatedTanksAreOrderedByTheirLcg)
                       {"trim_by_stern_m", 2.5},
                       {"transfer_between",
                        Json::array({{{"name", "FPT"}, {"lcg_m", 130.0}}, {{"name", "No 5 DB"}, {"lcg_m", 30.0}}})}});
-    EXPECT_EQ(line_expression(stage_copy(r, "transfer"), "Distance between the tanks"), "130.000 - 30.000");
+    EXPECT_EQ(expression_of(stage_copy(r, "transfer"), "Distance between the tanks"), "130.000 - 30.000");
     EXPECT_EQ(r["transfer_from"], "No 5 DB");
     EXPECT_EQ(r["transfer_to"], "FPT");
     EXPECT_DOUBLE_EQ(number(r, "transfer_lever_m"), 100.0);
@@ -598,11 +598,11 @@ TEST(DockTransferTest, ARequiredTrimIsReachedByMovingBallastTheRightWay)
     more["required_trim_m"] = 1.2;
     r = dock(more);
     Json transfer = stage_copy(r, "transfer");
-    EXPECT_EQ(line_result(transfer, "Change of trim = present - allowed"), "-70.00 cm");
+    EXPECT_EQ(result_of(transfer, "Change of trim = present - allowed"), "-70.00 cm");
     EXPECT_NEAR(number(r, "ballast_to_transfer_t"), 70.0 * mctc / 132.5, 1e-9);
     EXPECT_EQ(r["transfer_direction"], "fore peak to after peak");
     EXPECT_EQ(r["transfer_from"], "Fore Peak");
-    EXPECT_EQ(line_result(transfer, "Direction"),
+    EXPECT_EQ(result_of(transfer, "Direction"),
               "the stern trim must increase, so the weight moves aft: transfer from the fore peak to the after peak");
 
     // Already there: nothing to move, and no direction given.
@@ -617,7 +617,7 @@ TEST(DockTransferTest, ARequiredTrimIsReachedByMovingBallastTheRightWay)
     Json head = base;
     head["required_trim_cm"] = -20;
     r = dock(head);
-    EXPECT_EQ(line_result(stage_copy(r, "transfer"), "Trim to reach"), "-20.0 cm by the head");
+    EXPECT_EQ(result_of(stage_copy(r, "transfer"), "Trim to reach"), "-20.0 cm by the head");
     EXPECT_EQ(r["transfer_direction"], "after peak to fore peak");
 }
 

@@ -6,9 +6,9 @@
 
 using namespace stability;
 using testsupport::has_note_exactly;
-using dockfixture::line_expression;
-using dockfixture::line_result;
-using dockfixture::stage_copy;
+using testsupport::expression_of;
+using testsupport::result_of;
+using testsupport::stage_copy;
 
 namespace {
 
@@ -40,19 +40,19 @@ TEST(SurveyTest, TheWorkedSurveyCorrectsEachMarkToItsPerpendicular)
 {
     Json r = survey();
     Json marks = stage_copy(r, "marks");
-    EXPECT_EQ(line_expression(marks, "Distance between the marks"), "137.50 -2.00 -3.00");
-    EXPECT_EQ(line_result(marks, "Distance between the marks"), "132.50 m");
+    EXPECT_EQ(expression_of(marks, "Distance between the marks"), "137.50 -2.00 -3.00");
+    EXPECT_EQ(result_of(marks, "Distance between the marks"), "132.50 m");
     Json perp = stage_copy(r, "perpendiculars");
-    EXPECT_EQ(line_result(perp, "Forward correction = -(marks aft of FP) x trim / L_marks"), "-0.0151 -> -0.015 m");
-    EXPECT_EQ(line_result(perp, "Aft correction = -(marks aft of AP) x trim / L_marks"), "+0.0226 -> +0.023 m");
-    EXPECT_EQ(line_expression(perp, "Draught at the FP"), "5.000 -0.015094");
-    EXPECT_EQ(line_result(perp, "Draught at the FP"), "4.9849 -> 4.985 m");
-    EXPECT_EQ(line_result(perp, "Draught at the AP"), "6.0226 -> 6.023 m");
-    EXPECT_EQ(line_result(perp, "True trim = AP - FP"), "+1.0377 -> +1.038 m (by the stern)");
+    EXPECT_EQ(result_of(perp, "Forward correction = -(marks aft of FP) x trim / L_marks"), "-0.0151 -> -0.015 m");
+    EXPECT_EQ(result_of(perp, "Aft correction = -(marks aft of AP) x trim / L_marks"), "+0.0226 -> +0.023 m");
+    EXPECT_EQ(expression_of(perp, "Draught at the FP"), "5.000 -0.015094");
+    EXPECT_EQ(result_of(perp, "Draught at the FP"), "4.9849 -> 4.985 m");
+    EXPECT_EQ(result_of(perp, "Draught at the AP"), "6.0226 -> 6.023 m");
+    EXPECT_EQ(result_of(perp, "True trim = AP - FP"), "+1.0377 -> +1.038 m (by the stern)");
     Json mid = stage_copy(r, "amidships");
-    EXPECT_EQ(line_result(mid, "Correction = -(marks aft of midships) x true trim / LBP"), "+0.0000 -> +0.000 m");
+    EXPECT_EQ(result_of(mid, "Correction = -(marks aft of midships) x true trim / LBP"), "+0.0000 -> +0.000 m");
     Json mom = stage_copy(r, "mean_of_means");
-    EXPECT_EQ(line_result(mom, "d = (FP + AP + 6 x mid) / 8"), "5.46344 -> 5.463 m");
+    EXPECT_EQ(result_of(mom, "d = (FP + AP + 6 x mid) / 8"), "5.46344 -> 5.463 m");
     EXPECT_DOUBLE_EQ(r["draught_entered_m"].get<double>(), 5.463);
     EXPECT_EQ(r["mean_of_means_m"], r["corrected_midship_draught_m"]);
     EXPECT_EQ(r["trim_direction"], "by the stern");
@@ -68,16 +68,16 @@ TEST(SurveyTest, EachFourDecimalDraughtAlsoCarriesItsRoundingOfTheValue)
                                              {"fwd_marks_aft_of_fp_m", 2.4}, {"aft_marks_forward_of_ap_m", 3.1},
                                              {"mid_marks_aft_of_midships_m", 0.5}});
     Json mid = stage_copy(r, "amidships");
-    EXPECT_EQ(line_expression(mid, "Draught at amidships"), "5.4700 -0.004545");
-    EXPECT_EQ(line_result(mid, "Draught at amidships"), "5.46545 -> 5.465 m");
-    EXPECT_EQ(line_result(mid, "Correction = -(marks aft of midships) x true trim / LBP"), "-0.0045 -> -0.005 m");
+    EXPECT_EQ(expression_of(mid, "Draught at amidships"), "5.4700 -0.004545");
+    EXPECT_EQ(result_of(mid, "Draught at amidships"), "5.46545 -> 5.465 m");
+    EXPECT_EQ(result_of(mid, "Correction = -(marks aft of midships) x true trim / LBP"), "-0.0045 -> -0.005 m");
     EXPECT_NEAR(r["draught_amidships_m"].get<double>(), 5.4654545, 1e-6);
     // Port and starboard: their mean carries its three-decimal figure too.
     Json both = worked_survey();
     both.erase("draught_mid_m");
     both["draught_mid_port_m"] = 5.44;
     both["draught_mid_stbd_m"] = 5.461;
-    EXPECT_EQ(line_result(stage_copy(dockfixture::solve("P-SURVEY", both), "amidships"), "Mean of port and starboard"),
+    EXPECT_EQ(result_of(stage_copy(dockfixture::solve("P-SURVEY", both), "amidships"), "Mean of port and starboard"),
               "5.4505 -> 5.451 m");  // a tie as printed rounds up
 }
 
@@ -85,19 +85,19 @@ TEST(SurveyTest, TheTrimCorrectionsTakeTheirSignFromTheLcf)
 {
     Json r = survey();
     Json first = stage_copy(r, "first");
-    EXPECT_EQ(line_result(first, "LBP/2 - LCF"), "-1.250 m (LCF forward of midships)");
-    EXPECT_EQ(line_result(first, "first = trim_cm x TPC x (LBP/2 - LCF) / LBP"), "-23.58 t");
-    EXPECT_EQ(line_result(first, "Sign"),
+    EXPECT_EQ(result_of(first, "LBP/2 - LCF"), "-1.250 m (LCF forward of midships)");
+    EXPECT_EQ(result_of(first, "first = trim_cm x TPC x (LBP/2 - LCF) / LBP"), "-23.58 t");
+    EXPECT_EQ(result_of(first, "Sign"),
               "subtract: the centre of flotation lies toward the shallower end (trim by the stern, LCF forward of "
               "midships)");
     EXPECT_EQ(r["first_trim_correction_sign"], "subtract");
     Json second = stage_copy(r, "second");
-    EXPECT_EQ(line_result(second, "MCTC difference"), "+10.000 t m/cm per metre");
-    EXPECT_EQ(line_result(second, "second = 50 x trim^2 x dMCTC / LBP"), "+3.92 t");
+    EXPECT_EQ(result_of(second, "MCTC difference"), "+10.000 t m/cm per metre");
+    EXPECT_EQ(result_of(second, "second = 50 x trim^2 x dMCTC / LBP"), "+3.92 t");
     Json disp = stage_copy(r, "displacement");
-    EXPECT_EQ(line_expression(disp, "Corrected salt water displacement"), "13657.5 -23.58 +3.92");
-    EXPECT_EQ(line_result(disp, "Corrected salt water displacement"), "13637.8 t");
-    EXPECT_EQ(line_result(disp, "Water"), "salt water; no density correction");
+    EXPECT_EQ(expression_of(disp, "Corrected salt water displacement"), "13657.5 -23.58 +3.92");
+    EXPECT_EQ(result_of(disp, "Corrected salt water displacement"), "13637.8 t");
+    EXPECT_EQ(result_of(disp, "Water"), "salt water; no density correction");
     EXPECT_NEAR(r["displacement_t"].get<double>(), 13637.83, 0.01);
     EXPECT_EQ(r["programme"], "draught survey");
     EXPECT_EQ(r["problem"], "P-SURVEY");
@@ -109,7 +109,7 @@ TEST(SurveyTest, DockWaterIsAppliedOnceAfterBothCorrections)
 {
     Json r = survey({{"water_rd", 1.015}});
     Json disp = stage_copy(r, "displacement");
-    EXPECT_EQ(line_expression(disp, "W in the dock water = W_sw x rho / 1.025"), "13637.8 x 1.015 / 1.025");
+    EXPECT_EQ(expression_of(disp, "W in the dock water = W_sw x rho / 1.025"), "13637.8 x 1.015 / 1.025");
     EXPECT_TRUE(has_note_exactly(disp, "The density is applied after both trim corrections, never before."));
     EXPECT_NEAR(r["displacement_dw_t"].get<double>(), 13637.83 * 1.015 / 1.025, 0.01);
     // The table is still entered in salt water.
@@ -123,16 +123,16 @@ TEST(SurveyTest, TheMidshipDraughtComesFromBothSides)
     given["draught_mid_port_m"] = 5.44;
     given["draught_mid_stbd_m"] = 5.46;
     Json r = dockfixture::solve("P-SURVEY", given);
-    EXPECT_EQ(line_result(stage_copy(r, "read"), "Observed amidships"),
+    EXPECT_EQ(result_of(stage_copy(r, "read"), "Observed amidships"),
               "port 5.440 m, starboard 5.460 m, marks on the midship line");
-    EXPECT_EQ(line_result(stage_copy(r, "amidships"), "Mean of port and starboard"), "5.4500 -> 5.450 m");
+    EXPECT_EQ(result_of(stage_copy(r, "amidships"), "Mean of port and starboard"), "5.4500 -> 5.450 m");
     EXPECT_NEAR(r["draught_mid_mean_m"].get<double>(), 5.45, 1e-12);
 
     // A stated midship draught is used, and the mean line still shows the real mean.
     given["draught_mid_m"] = 5.47;
     r = dockfixture::solve("P-SURVEY", given);
     Json mid = stage_copy(r, "amidships");
-    EXPECT_EQ(line_result(mid, "Mean of port and starboard"), "5.4500 -> 5.450 m");
+    EXPECT_EQ(result_of(mid, "Mean of port and starboard"), "5.4500 -> 5.450 m");
     EXPECT_TRUE(has_note_exactly(mid, "The stated midship draught 5.470 m is used."));
     EXPECT_DOUBLE_EQ(r["draught_mid_mean_m"].get<double>(), 5.47);
 }
@@ -191,7 +191,7 @@ TEST(SurveyTest, MarkSidesComeFromWordsCompanionsOrTheUsualPosition)
         SCOPED_TRACE(c.marks.dump());
         EXPECT_NEAR(r["distance_between_marks_m"].get<double>(), 137.5 - c.fwd + c.aft, 1e-12);
         Json read = stage_copy(r, "read");
-        EXPECT_EQ(line_result(read, "Observed forward"), "5.000 m, marks " + c.fwd_words);
+        EXPECT_EQ(result_of(read, "Observed forward"), "5.000 m, marks " + c.fwd_words);
         EXPECT_EQ(has_note_exactly(read, "The side of the FP the fwd marks lie on is not stated; the usual position is "
                                  "assumed."),
                   c.assumed);
@@ -216,21 +216,21 @@ TEST(SurveyTest, TheCargoStageCountsDeductiblesAgainstTheLightship)
 {
     Json r = survey({{"deductibles", {{"fresh_water_t", 120.0}, {"fuel_oil_tanks_t", 300.0}}}});
     Json read = stage_copy(r, "read");
-    EXPECT_EQ(line_result(read, "  fresh water"), "120.0 t");
-    EXPECT_EQ(line_result(read, "  fuel oil tanks"), "300.0 t");
+    EXPECT_EQ(result_of(read, "  fresh water"), "120.0 t");
+    EXPECT_EQ(result_of(read, "  fuel oil tanks"), "300.0 t");
     Json cargo = stage_copy(r, "cargo");
     ASSERT_FALSE(cargo.is_null());
     EXPECT_TRUE(cargo["extra"].get<bool>());
     EXPECT_EQ(cargo["stage"], 10);
     EXPECT_TRUE(has_note_exactly(cargo, "Lightship 5000 t taken from the book."));
-    EXPECT_EQ(line_expression(cargo, "Deductibles"), "120.0 + 300.0");
+    EXPECT_EQ(expression_of(cargo, "Deductibles"), "120.0 + 300.0");
     EXPECT_NEAR(r["cargo_on_board_t"].get<double>(), r["displacement_t"].get<double>() - 5000.0 - 420.0, 1e-9);
     EXPECT_EQ(r["cargo_t"], r["cargo_on_board_t"]);
 
     r = survey({{"summer_displacement_t", 15000.0}, {"lightship_t", 4800.0}, {"water_rd", 1.010}});
     cargo = stage_copy(r, "cargo");
-    EXPECT_EQ(line_result(cargo, "Deductibles"), "0.0 t");
-    EXPECT_EQ(line_expression(cargo, "Deductibles"), "none");
+    EXPECT_EQ(result_of(cargo, "Deductibles"), "0.0 t");
+    EXPECT_EQ(expression_of(cargo, "Deductibles"), "none");
     EXPECT_NEAR(r["cargo_to_load_t"].get<double>(), 15000.0 - r["displacement_dw_t"].get<double>(), 1e-9);
     EXPECT_EQ(r["max_cargo_to_load_t"], r["cargo_to_load_t"]);
 }
@@ -247,7 +247,7 @@ TEST(SurveyTest, DeductiblesWithoutAnyLightshipGiveNoCargoOnBoard)
     ASSERT_FALSE(cargo.is_null());
     EXPECT_TRUE(cargo["lines"].empty());
     EXPECT_FALSE(r.contains("cargo_on_board_t"));
-    EXPECT_EQ(line_result(stage_copy(r, "read"), "  stores"), "50.0 t");
+    EXPECT_EQ(result_of(stage_copy(r, "read"), "  stores"), "50.0 t");
 }
 
 TEST(SurveyTest, AQuestionItCannotWorkIsRefusedWithASentence)

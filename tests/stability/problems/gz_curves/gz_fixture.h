@@ -65,31 +65,6 @@ protected:
         return out;
     }
 
-    /// The line of that label, or an empty line record (with a failure).
-    static const Json& line(const Json& s, const std::string& label)
-    {
-        if (s.contains("lines")) {
-            for (const Json& l : s.at("lines")) {
-                if (l.at("label") == label) {
-                    return l;
-                }
-            }
-        }
-        static const Json none = {{"label", ""}, {"expression", ""}, {"result", ""}};
-        ADD_FAILURE() << "no line " << label;
-        return none;
-    }
-
-    static bool has_line(const Json& s, const std::string& label)
-    {
-        for (const Json& l : s.value("lines", Json::array())) {
-            if (l.at("label") == label) {
-                return true;
-            }
-        }
-        return false;
-    }
-
 };
 
 }  // namespace gztest

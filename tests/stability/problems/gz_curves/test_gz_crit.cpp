@@ -18,6 +18,7 @@
 
 using namespace stability;
 using testsupport::has_note;
+using testsupport::line_of;
 using testsupport::stage_ref;
 
 namespace {
@@ -47,19 +48,6 @@ protected:
             EXPECT_EQ(text.find("nan"), std::string::npos) << where << ": " << text;
             EXPECT_EQ(text.find("inf"), std::string::npos) << where << ": " << text;
         }
-    }
-
-    static const Json* line(const Json& s, const std::string& label)
-    {
-        if (!s.contains("lines")) {
-            return nullptr;
-        }
-        for (const Json& l : s.at("lines")) {
-            if (l.at("label") == label) {
-                return &l;
-            }
-        }
-        return nullptr;
     }
 
     static std::vector<std::string> keys(const Json& r)
@@ -97,13 +85,13 @@ TEST_F(GZCrit, IntervalOnly)
 {
     const Json five = run({{"interval_deg", 5}});
     EXPECT_EQ(five.at("programme"), "interval only");
-    const Json* l = line(stage_ref(five, "interval"), "Common interval h = degrees / 57.3");
+    const Json* l = line_of(stage_ref(five, "interval"), "Common interval h = degrees / 57.3");
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->at("expression"), "5 / 57.3");
     EXPECT_EQ(l->at("result"), "0.08726 rad");
 
     const Json none = run(Json::object());
-    EXPECT_EQ(line(stage_ref(none, "interval"), "Common interval h = degrees / 57.3")->at("result"), "0.17452 rad");
+    EXPECT_EQ(line_of(stage_ref(none, "interval"), "Common interval h = degrees / 57.3")->at("result"), "0.17452 rad");
     EXPECT_EQ(none.at("common_interval_deg"), 10.0);
     EXPECT_THROW(run({{"interval_deg", -10}}), ValueError);
 }
@@ -226,11 +214,11 @@ TEST_F(GZCrit, WeightsCarryTheMomentUntilOneHasNoKg)
     EXPECT_DOUBLE_EQ(carried.at("fsc_m").get<double>(), 1500.0 / 14800.0);
     // Shown at two decimals, carried unrounded into the GM: each line says so.
     const Json& condition = stage_ref(carried, "condition");
-    ASSERT_NE(line(condition, "KG = moment / W"), nullptr);
-    EXPECT_EQ(line(condition, "KG = moment / W")->at("result"), carried_figure_text(kg, 2, kg, "m"));
-    EXPECT_EQ(line(condition, "KG = moment / W")->at("result"), "8.1149 -> 8.11 m (8.1149 carried)");
-    ASSERT_NE(line(condition, "KG_fluid = KG_solid + FSC"), nullptr);
-    EXPECT_EQ(line(condition, "KG_fluid = KG_solid + FSC")->at("result"), "8.2162 -> 8.22 m (8.2162 carried)");
+    ASSERT_NE(line_of(condition, "KG = moment / W"), nullptr);
+    EXPECT_EQ(line_of(condition, "KG = moment / W")->at("result"), carried_figure_text(kg, 2, kg, "m"));
+    EXPECT_EQ(line_of(condition, "KG = moment / W")->at("result"), "8.1149 -> 8.11 m (8.1149 carried)");
+    ASSERT_NE(line_of(condition, "KG_fluid = KG_solid + FSC"), nullptr);
+    EXPECT_EQ(line_of(condition, "KG_fluid = KG_solid + FSC")->at("result"), "8.2162 -> 8.22 m (8.2162 carried)");
 
     const Json dropped = run({{"displacement_t", 15000},
                               {"kg_m", 7.8},
@@ -238,7 +226,7 @@ TEST_F(GZCrit, WeightsCarryTheMomentUntilOneHasNoKg)
     EXPECT_DOUBLE_EQ(dropped.at("displacement_arrival_t").get<double>(), 15100.0);
     EXPECT_EQ(dropped.at("kg_final_m"), 7.8);
     EXPECT_FALSE(dropped.contains("moment_tm"));
-    const Json* l = line(stage_ref(dropped, "condition"), "  stores");
+    const Json* l = line_of(stage_ref(dropped, "condition"), "  stores");
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->at("result"), "no Kg stated; the KG cannot be carried");
 
@@ -320,7 +308,7 @@ TEST_F(GZCrit, BookChoiceAndItsFailures)
 
     const Json b = run({{"displacement_t", 50000}, {"kg_m", 10.0}});
     EXPECT_TRUE(has_note(stage_ref(b, "hydrostatics"), "The condition lies outside Ship A's tables and inside Ship B's"));
-    EXPECT_EQ(line(stage_ref(b, "hydrostatics"), "Ship")->at("result"), "Ship B, table shipB_hydrostatics");
+    EXPECT_EQ(line_of(stage_ref(b, "hydrostatics"), "Ship")->at("result"), "Ship B, table shipB_hydrostatics");
 }
 
 // ---------------------------------------------------------------------------
@@ -352,7 +340,7 @@ TEST_F(GZCrit, StatedKnAgainstTheBooksRow)
     const Json differ = run({{"displacement_t", 15000}, {"kg_m", 7.8}, {"kn_m", far_values}, {"heel_deg", book_angles}});
     EXPECT_TRUE(has_note(stage_ref(differ, "kn"), "The question's KN column differs from the book's row at this displacement "
                                               "by up to 0.040 m"));
-    EXPECT_NE(line(stage_ref(differ, "kn"), "Book's row for comparison"), nullptr);
+    EXPECT_NE(line_of(stage_ref(differ, "kn"), "Book's row for comparison"), nullptr);
     EXPECT_NEAR(differ.at("kn_m").at(2).get<double>(), round_half_up(far_values[2].get<double>(), 2), 1e-12);
 }
 
@@ -378,7 +366,7 @@ TEST_F(GZCrit, StatedGzTableSkipsKnAndAKgWithoutKnSkipsGz)
     const Json& kn = stage_ref(stated, "kn");
     EXPECT_TRUE(kn.at("skipped"));
     EXPECT_EQ(kn.at("notes").at(0), "The question states the GZ ordinates directly; no KN is read.");
-    EXPECT_EQ(line(stage_ref(stated, "gz"), "  30 deg")->at("expression"), "stated");
+    EXPECT_EQ(line_of(stage_ref(stated, "gz"), "  30 deg")->at("expression"), "stated");
 
     const Json no_kn = run({{"km_m", 8.5}, {"kg_m", 7.9}});
     const Json& gz = stage_ref(no_kn, "gz");
@@ -389,7 +377,7 @@ TEST_F(GZCrit, StatedGzTableSkipsKnAndAKgWithoutKnSkipsGz)
     // The GM alone passes; with the rest undecided she is not proved to comply.
     EXPECT_FALSE(no_kn.contains("complies"));
     EXPECT_EQ(no_kn.at("verdict_overall"), "not decided");
-    EXPECT_EQ(line(stage_ref(no_kn, "criteria"), "Overall under MS (Load Line) Regulations 1998, MSN 1752(M)")->at("result"),
+    EXPECT_EQ(line_of(stage_ref(no_kn, "criteria"), "Overall under MS (Load Line) Regulations 1998, MSN 1752(M)")->at("result"),
               "not decided");
 }
 
@@ -398,7 +386,7 @@ TEST_F(GZCrit, ACurveStatedOnlyTo30DegreesIsNotDecided)
     // Every decided row passes, but the areas to 40 degrees cannot be formed.
     const Json passing = run({{"gz_m", {{"0", 0.0}, {"10", 0.12}, {"20", 0.30}, {"30", 0.42}}}});
     const Json& criteria = stage_ref(passing, "criteria");
-    EXPECT_EQ(line(criteria, "Area 0 to 40 deg")->at("result"), "not available; limit 0.09 m rad");
+    EXPECT_EQ(line_of(criteria, "Area 0 to 40 deg")->at("result"), "not available; limit 0.09 m rad");
     EXPECT_EQ(passing.at("verdict_overall"), "not decided");
     for (const char* name : {"complies", "complies_bool", "complies_load_line_1998", "complies_is_code_2008"}) {
         EXPECT_FALSE(passing.contains(name)) << name;
@@ -434,7 +422,7 @@ TEST_F(GZCrit, RangeOfStability)
     const double curve = crossing.at("angle_vanishing_stability_curve_deg").get<double>();
     EXPECT_GT(curve, 60.0);
     EXPECT_LT(curve, 70.0);
-    EXPECT_EQ(line(stage_ref(crossing, "curve"), "Angle of vanishing stability (linear between ordinates)")->at("expression"),
+    EXPECT_EQ(line_of(stage_ref(crossing, "curve"), "Angle of vanishing stability (linear between ordinates)")->at("expression"),
               "60 + (70 - 60) x 0.30 / (0.30 + 0.10)");
 }
 
@@ -471,9 +459,9 @@ TEST_F(GZCrit, FloodingAngleGovernsBelowForty)
     ASSERT_TRUE(r.contains("area_to_thetaf_mrad"));
     EXPECT_EQ(r.at("area_to_thetaf_mrad"), r.at("area_0_40_mrad"));
     const Json& areas = stage_ref(r, "areas");
-    EXPECT_NE(line(areas, "0 to 36 deg, first rule"), nullptr);
-    EXPECT_NE(line(areas, "Ordinate at 27 deg"), nullptr);
-    EXPECT_EQ(line(areas, "Common interval h = degrees / 57.3")->at("expression"), "9 / 57.3");
+    EXPECT_NE(line_of(areas, "0 to 36 deg, first rule"), nullptr);
+    EXPECT_NE(line_of(areas, "Ordinate at 27 deg"), nullptr);
+    EXPECT_EQ(line_of(areas, "Common interval h = degrees / 57.3")->at("expression"), "9 / 57.3");
     const Json table = r.at("criteria_table");
     EXPECT_EQ(table.at(1).at("label"), "Area 0 to 36 deg (the flooding angle)");
     EXPECT_EQ(table.at(2).at("label"), "Area 30 to 36 deg");
@@ -512,7 +500,7 @@ TEST_F(GZCrit, ReadingDistanceAndTheCurrencyPoint)
     EXPECT_EQ(is.at("instrument_secondary"), "MS (Load Line) Regulations 1998, MSN 1752(M)");
     EXPECT_EQ(is.at("angle_of_max_gz_criterion_pass"), true);
     EXPECT_EQ(is.at("complies_load_line_1998"), "no");
-    EXPECT_EQ(line(stage_ref(is, "criteria"), "Instrument applied")->at("result"),
+    EXPECT_EQ(line_of(stage_ref(is, "criteria"), "Instrument applied")->at("result"),
               "IMO 2008 IS Code, Part A 2.2  (named in the question)");
 }
 
@@ -569,7 +557,7 @@ TEST_F(GZCrit, ShipAFromTheBookWithTheTangentReadingAtTenDegrees)
     const Json r = run({{"displacement_t", 15000}, {"kg_m", 7.6}, {"water_rd", 1.025}});
     EXPECT_TRUE(has_note(stage_ref(r, "kn"), "Ship A's KN table starts at 12 degrees."));
     const Json& areas = stage_ref(r, "areas");
-    EXPECT_NE(line(areas, "Ordinate at 10 deg"), nullptr);
+    EXPECT_NE(line_of(areas, "Ordinate at 10 deg"), nullptr);
     EXPECT_TRUE(has_note(areas, "CURVE READING: the 10 degree ordinate is not tabulated"));
     for (const Json& n : areas.at("notes")) {
         if (n.get<std::string>().rfind("CURVE READING", 0) == 0) {
@@ -693,9 +681,9 @@ TEST_F(GZCrit, ShipBOnAMisprintedRowCarriesTheWarningIntoTheWorking)
     const Json r = run({{"ship", "B"}, {"draught_m", 13.05}, {"kg_m", 11.0}, {"water_rd", 1.025}});
     const Json& kn = stage_ref(r, "kn");
     EXPECT_TRUE(has_note(kn, "Table warning: printed value kept: shipB_kn_values kn_40deg_m at draught_m=13.0"));
-    EXPECT_EQ(line(kn, "Entered on")->at("expression"), "draught_m = 13.05");
+    EXPECT_EQ(line_of(kn, "Entered on")->at("expression"), "draught_m = 13.05");
     ASSERT_TRUE(r.contains("angle_of_flooding_deg"));
-    EXPECT_EQ(line(stage_ref(r, "curve"), "Angle of flooding")->at("expression"), "shipB_flooding_angle at draught 13.05 m");
+    EXPECT_EQ(line_of(stage_ref(r, "curve"), "Angle of flooding")->at("expression"), "shipB_flooding_angle at draught 13.05 m");
 }
 
 }  // namespace

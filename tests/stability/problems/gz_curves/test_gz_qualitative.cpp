@@ -10,6 +10,8 @@ using namespace stability;
 using gztest::GZFamily;
 using testsupport::has_note;
 using testsupport::stage_ref;
+using testsupport::has_line;
+using testsupport::line_ref;
 
 namespace {
 
@@ -58,36 +60,36 @@ TEST_F(Stages, TheWorkingOfAStatedGm)
 {
     const Json r = run({{"gm_m", 0.45}});
     const Json& read = stage_ref(r, "read");
-    EXPECT_EQ(line(read, "Condition").at("result"), "GM 0.45 m");
-    EXPECT_EQ(line(read, "Initial GM").at("result"), "large positive GM (0.450 m)");
-    EXPECT_EQ(line(read, "Stage of equilibrium").at("result"), "stable");
-    EXPECT_EQ(line(stage_ref(r, "tangent"), "Ordinate at 57.3 deg").at("result"), "0.450 m (the GM itself)");
+    EXPECT_EQ(line_ref(read, "Condition").at("result"), "GM 0.45 m");
+    EXPECT_EQ(line_ref(read, "Initial GM").at("result"), "large positive GM (0.450 m)");
+    EXPECT_EQ(line_ref(read, "Stage of equilibrium").at("result"), "stable");
+    EXPECT_EQ(line_ref(stage_ref(r, "tangent"), "Ordinate at 57.3 deg").at("result"), "0.450 m (the GM itself)");
     EXPECT_TRUE(has_note(stage_ref(r, "tangent"), "The slope of the curve at the origin IS the initial GM"));
     const Json& shape = stage_ref(r, "shape");
     EXPECT_EQ(shape.at("formula"), "");
     // Each reading in words, with its unit.
-    EXPECT_EQ(line(shape, "  Maximum GZ (illustrative)").at("result"), "0.55 m");
-    EXPECT_EQ(line(shape, "  Angle of maximum GZ (illustrative)").at("result"), "42 deg");
+    EXPECT_EQ(line_ref(shape, "  Maximum GZ (illustrative)").at("result"), "0.55 m");
+    EXPECT_EQ(line_ref(shape, "  Angle of maximum GZ (illustrative)").at("result"), "42 deg");
     // The stated GM replaces the illustrative ordinate at 57.3 degrees.
     EXPECT_EQ(r.at("gm_at_57p3_m"), 0.45);
-    EXPECT_EQ(line(shape, "  Initial tangent's ordinate at 57.3 deg").at("result"), "0.45 m");
-    EXPECT_EQ(line(shape, "  Initial tangent's ordinate at 57.3 deg").at("expression"), "the stated GM");
+    EXPECT_EQ(line_ref(shape, "  Initial tangent's ordinate at 57.3 deg").at("result"), "0.45 m");
+    EXPECT_EQ(line_ref(shape, "  Initial tangent's ordinate at 57.3 deg").at("expression"), "the stated GM");
     EXPECT_FALSE(has_line(shape, "  Initial tangent's ordinate at 57.3 deg (illustrative)"));
     EXPECT_EQ(r.at("max_gz_m"), 0.55);
     EXPECT_EQ(r.at("angle_vanishing_stability_deg"), 78.0);
 
     const Json none = run(Json::object());
-    EXPECT_EQ(line(stage_ref(none, "read"), "Condition").at("result"), "not stated; a large positive GM taken");
-    EXPECT_EQ(line(stage_ref(none, "read"), "Initial GM").at("result"), "large positive GM");
+    EXPECT_EQ(line_ref(stage_ref(none, "read"), "Condition").at("result"), "not stated; a large positive GM taken");
+    EXPECT_EQ(line_ref(stage_ref(none, "read"), "Initial GM").at("result"), "large positive GM");
     EXPECT_FALSE(has_line(stage_ref(none, "tangent"), "Ordinate at 57.3 deg"));
     EXPECT_EQ(none.at("gm_at_57p3_m"), 0.4);
-    EXPECT_EQ(line(stage_ref(none, "shape"), "  Initial tangent's ordinate at 57.3 deg (illustrative)").at("result"), "0.4 m");
+    EXPECT_EQ(line_ref(stage_ref(none, "shape"), "  Initial tangent's ordinate at 57.3 deg (illustrative)").at("result"), "0.4 m");
 }
 
 TEST_F(Stages, ANegativeGmWithBmGivesTheAngleOfLoll)
 {
     const Json r = run({{"gm_m", -0.05}, {"bm_m", 0.5}});
-    const Json& l = line(stage_ref(r, "shape"), "Angle of loll: tan(loll) = sqrt(-2 GM / BM)");
+    const Json& l = line_ref(stage_ref(r, "shape"), "Angle of loll: tan(loll) = sqrt(-2 GM / BM)");
     EXPECT_EQ(l.at("expression"), "arctan(sqrt(-2 x -0.050 / 0.500))");
     EXPECT_EQ(l.at("result"), "24.1 deg");
     EXPECT_NEAR(r.at("angle_of_loll_deg").get<double>(), 24.0948, 1e-4);
@@ -149,11 +151,11 @@ TEST_F(Sketch, TheWorkingOfARule)
 {
     const Json r = run({{"scenario", "The same GM is kept while the draught goes deeper"}, {"factors", {"GM", "Draught"}}});
     const Json& read = stage_ref(r, "read");
-    EXPECT_EQ(line(read, "Scenario").at("result"), "the same gm is kept while the draught goes deeper");
-    EXPECT_EQ(line(read, "Factors involved").at("result"), "gm, draught");
+    EXPECT_EQ(line_ref(read, "Scenario").at("result"), "the same gm is kept while the draught goes deeper");
+    EXPECT_EQ(line_ref(read, "Factors involved").at("result"), "gm, draught");
     const Json& table = stage_ref(r, "table");
     EXPECT_EQ(table.at("title"), "The course's seven-row table for: same GM, ballast draught changed to load draught");
-    EXPECT_EQ(line(table, "  Range of positive stability").at("result"), "decreased");
+    EXPECT_EQ(line_ref(table, "  Range of positive stability").at("result"), "decreased");
     EXPECT_TRUE(has_note(table, "Reasoning: the same GM that complies at ballast draught fails at load draught"));
     EXPECT_EQ(r.at("complies"), "no");
     EXPECT_EQ(r.at("gm_change_m"), 0.0);
@@ -166,7 +168,7 @@ TEST_F(Sketch, ALollScenarioGivesTheFourSketches)
     EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "loll"}));
     const Json& loll = stage_ref(r, "loll");
     EXPECT_EQ(loll.at("lines").size(), 5u);
-    EXPECT_EQ(line(loll, "Heeling arm").at("result"), "positive at zero heel, falling slowly with heel");
+    EXPECT_EQ(line_ref(loll, "Heeling arm").at("result"), "positive at zero heel, falling slowly with heel");
     EXPECT_EQ(r.at("sketch_count"), 4);
     EXPECT_EQ(r.at("gm_negative_condition_name"), "loll");
     EXPECT_EQ(r.at("gm_positive_condition_name"), "list");

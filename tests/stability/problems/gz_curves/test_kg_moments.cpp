@@ -17,6 +17,8 @@ using gztest::GZFamily;
 using testsupport::has_note;
 using testsupport::note_beginning;
 using testsupport::stage_ref;
+using testsupport::has_line;
+using testsupport::line_ref;
 
 namespace {
 
@@ -63,22 +65,22 @@ TEST_F(KgFamily, OneWeightLoadedWithTheKmStated)
     EXPECT_FALSE(r.contains("fsc_m"));
 
     const Json& read = stage_ref(r, "read");
-    EXPECT_EQ(line(read, "Water").at("result"), "salt water (RD 1.025)");
+    EXPECT_EQ(line_ref(read, "Water").at("result"), "salt water (RD 1.025)");
     EXPECT_FALSE(has_line(read, "Ship"));
-    EXPECT_EQ(line(read, "Initial condition").at("result"), "10000.0 t at KG 8.000 m");
-    EXPECT_EQ(line(read, "  cargo").at("result"), "+500.0 t at Kg 12.00 m");
+    EXPECT_EQ(line_ref(read, "Initial condition").at("result"), "10000.0 t at KG 8.000 m");
+    EXPECT_EQ(line_ref(read, "  cargo").at("result"), "+500.0 t at Kg 12.00 m");
     const Json& km = stage_ref(r, "km");
-    EXPECT_EQ(line(km, "KM").at("expression"), "stated in the question (km_m)");
+    EXPECT_EQ(line_ref(km, "KM").at("expression"), "stated in the question (km_m)");
     // The book's KM at 10000 t is 8.58 m: the question describes another ship.
     EXPECT_TRUE(has_note(km, "The book gives KM 8.58 m at the initial displacement against the question's 9.00 m"));
     const Json& moments = stage_ref(r, "moments");
-    EXPECT_EQ(line(moments, "Initial").at("expression"), "10000.0 x 8.000");
-    EXPECT_EQ(line(moments, "  cargo").at("result"), "+6000.0 t m");
-    EXPECT_EQ(line(moments, "GGv = w x (Kg - KG) / W_final").at("expression"), "500.0 x (12.00 - 8.00) / 10500.0");
-    EXPECT_EQ(line(moments, "GGv = w x (Kg - KG) / W_final").at("result"), "+0.1905 m");
+    EXPECT_EQ(line_ref(moments, "Initial").at("expression"), "10000.0 x 8.000");
+    EXPECT_EQ(line_ref(moments, "  cargo").at("result"), "+6000.0 t m");
+    EXPECT_EQ(line_ref(moments, "GGv = w x (Kg - KG) / W_final").at("expression"), "500.0 x (12.00 - 8.00) / 10500.0");
+    EXPECT_EQ(line_ref(moments, "GGv = w x (Kg - KG) / W_final").at("result"), "+0.1905 m");
     const Json& fin = stage_ref(r, "final");
-    EXPECT_EQ(line(fin, "GM = KM - KG_fluid").at("expression"), "9.0000 - 8.1905");
-    EXPECT_EQ(line(fin, "GM = KM - KG_fluid").at("result"), "0.8095 m");
+    EXPECT_EQ(line_ref(fin, "GM = KM - KG_fluid").at("expression"), "9.0000 - 8.1905");
+    EXPECT_EQ(line_ref(fin, "GM = KM - KG_fluid").at("result"), "0.8095 m");
     EXPECT_TRUE(has_note(fin, "KG is carried unrounded into the subtraction; rounding it first to two decimals would "
                               "give GM 0.81 m."));
     EXPECT_TRUE(stage_ref(r, "final").at("table_reads").empty());
@@ -93,19 +95,19 @@ TEST_F(KgFamily, TheKmFromTheBookIsReadAgainAtTheFinalDisplacementUnlessHeldCons
     EXPECT_EQ(reread.at("km_initial_m"), 8.58);
     EXPECT_TRUE(has_note(km, "The paper does not hold KM constant"));
     // Read at the initial displacement, the stage's KM is named for it.
-    EXPECT_EQ(line(km, "KM at the initial displacement").at("result"), "8.58 m");
+    EXPECT_EQ(line_ref(km, "KM at the initial displacement").at("result"), "8.58 m");
     const Json& fin = stage_ref(reread, "final");
     ASSERT_EQ(fin.at("table_reads").size(), 1u);
     EXPECT_EQ(fin.at("table_reads")[0].at("purpose"), "the third lookup, at the final displacement");
-    EXPECT_EQ(line(fin, "KM at the final displacement").at("expression"), "Ship A at 10500 t");
+    EXPECT_EQ(line_ref(fin, "KM at the final displacement").at("expression"), "Ship A at 10500 t");
     EXPECT_EQ(reread.at("km_final_m"), 8.46);
     EXPECT_EQ(reread.at("km_m"), 8.46);
     EXPECT_NEAR(reread.at("gm_m").get<double>(), 8.46 - 8.190476, 1e-6);
     EXPECT_TRUE(reread.contains("draught_initial_m"));
 
     const Json held = run(one_weight({{"km_assumption", "Assume KM constant"}}));
-    EXPECT_EQ(line(stage_ref(held, "km"), "KM").at("result"), "8.58 m");
-    EXPECT_EQ(line(stage_ref(held, "km"), "KM held constant").at("result"),
+    EXPECT_EQ(line_ref(stage_ref(held, "km"), "KM").at("result"), "8.58 m");
+    EXPECT_EQ(line_ref(stage_ref(held, "km"), "KM held constant").at("result"),
               "as the paper instructs; the third lookup is not made");
     EXPECT_FALSE(has_note(stage_ref(held, "km"), "The paper does not hold KM constant"));
     EXPECT_TRUE(stage_ref(held, "final").at("table_reads").empty());
@@ -131,9 +133,9 @@ TEST_F(KgFamily, ADraughtIsEnteredInTheBookForTheDisplacement)
     const Json r = run({{"ship", "A"}, {"tmd_m", 5.0}, {"kg_m", 8.0}, {"km_constant", true}});
     const Json& read = stage_ref(r, "read");
     EXPECT_EQ(read.at("table_reads")[0].at("purpose"), "displacement at the stated draught");
-    EXPECT_EQ(line(read, "Displacement at the stated draught").at("result"), "10029.0 t");
+    EXPECT_EQ(line_ref(read, "Displacement at the stated draught").at("result"), "10029.0 t");
     EXPECT_EQ(r.at("displacement_initial_t"), 10029.0);
-    EXPECT_EQ(line(stage_ref(r, "km"), "KM").at("expression"), "Ship A at 10029 t (draught 5.000 m), a printed row");
+    EXPECT_EQ(line_ref(stage_ref(r, "km"), "KM").at("expression"), "Ship A at 10029 t (draught 5.000 m), a printed row");
     EXPECT_NEAR(r.at("gm_m").get<double>(), 0.57, 1e-9);
 }
 
@@ -148,9 +150,9 @@ TEST_F(KgFamily, FreeSurfaceFromTheBooksTankRowsAndFromStatedInertia)
                           {{"name", "Settling tank"}, {"w_t", -20}, {"kg_m", 5.34}, {"fsm_tm", 15}},
                           {{"w_t", 30}, {"kg_m", 0.7}, {"i_m4", 557}}}}});
     const Json& read = stage_ref(r, "read");
-    EXPECT_EQ(line(read, "  No 3 DB tank (centre)").at("result"),
+    EXPECT_EQ(line_ref(read, "  No 3 DB tank (centre)").at("result"),
               "+150.0 t at Kg 0.35 m  [FSM = i x RD of the liquid = 707 x 1.025 = 724.7 t m]");
-    EXPECT_EQ(line(read, "  Settling tank").at("result"), "-20.0 t at Kg 5.34 m  [FSM 15.0 t m as stated]");
+    EXPECT_EQ(line_ref(read, "  Settling tank").at("result"), "-20.0 t at Kg 5.34 m  [FSM 15.0 t m as stated]");
     // No liquid density and no tank name: the list's key names it.
     EXPECT_TRUE(has_note(read, "No density for the liquid in weights; the water the ship floats in (1.025) is used for "
                                "its free surface moment, which is wrong for fuel oil - state the oil's RD."));
@@ -158,12 +160,12 @@ TEST_F(KgFamily, FreeSurfaceFromTheBooksTankRowsAndFromStatedInertia)
     EXPECT_NEAR(r.at("fsm_tm").get<double>(), fsm, 1e-9);
     EXPECT_NEAR(r.at("fsc_m").get<double>(), fsm / 10160, 1e-9);
     EXPECT_NEAR(r.at("kg_fluid_m").get<double>(), r.at("kg_solid_m").get<double>() + fsm / 10160, 1e-9);
-    EXPECT_EQ(line(stage_ref(r, "moments"), "  No 3 DB tank (centre)").at("result"), "+52.5 t m;  FSM +724.7 t m");
+    EXPECT_EQ(line_ref(stage_ref(r, "moments"), "  No 3 DB tank (centre)").at("result"), "+52.5 t m;  FSM +724.7 t m");
 
     // A stated arrival free surface replaces the sum.
     const Json stated = run({{"ship", "A"}, {"displacement_t", 10000}, {"kg_m", 8.0}, {"km_m", 8.6},
                              {"fsm_tm", 300}, {"fsm_on_arrival_tm", 120}});
-    EXPECT_EQ(line(stage_ref(stated, "moments"), "Free surface on arrival").at("result"), "120.0 t m");
+    EXPECT_EQ(line_ref(stage_ref(stated, "moments"), "Free surface on arrival").at("result"), "120.0 t m");
     EXPECT_EQ(stated.at("fsm_arrival_tm"), 120.0);
 }
 
@@ -204,7 +206,7 @@ TEST_F(KgFamily, ABookTanksFreeSurfaceIsCountedOnceHoweverManyRowsFillIt)
 
     const Json r = run({{"ship", "A"}, {"displacement_t", 12500}, {"kg_m", 8.05},
                         {"loaded", Json::array({no2_60, no2_60_spelt})}});
-    EXPECT_EQ(line(stage_ref(r, "read"), "  No. 2 D.B. tank centre").at("result"),
+    EXPECT_EQ(line_ref(stage_ref(r, "read"), "  No. 2 D.B. tank centre").at("result"),
               "+60.0 t at Kg 0.40 m  [free surface of No. 2 D.B. tank centre counted with its first row]");
 }
 
@@ -217,7 +219,7 @@ TEST_F(KgFamily, ATankDrawingMoreThanItHoldsIsNotedAndStillUsed)
                         {"discharged",
                          {{"tank", "No. 3 D.B. tank centre"}, {"w_t", 300}, {"kg_m", 0.35}, {"capacity_m3", 242.4},
                           {"liquid_rd", 1.025}}}});
-    const std::string result = line(stage_ref(r, "read"), "  No. 3 D.B. tank centre").at("result");
+    const std::string result = line_ref(stage_ref(r, "read"), "  No. 3 D.B. tank centre").at("result");
     EXPECT_NE(result.find("[FSM = i x RD of the liquid = 707 x 1.025 = 724.7 t m; the tank holds 242.4 m3 x 1.025 = "
                           "248.5 t and the question draws 300.0 t from it, 51.5 t more than it can contain (an erratum "
                           "in the question; the tank is slack either way)]"),
@@ -302,14 +304,14 @@ TEST_F(KgFamily, TheUnknownWeightWithWaterAbsorbed)
 {
     const Json r = run(unknown_weight({{"absorption", 15}}), "P-KG-SOLVE-X");
     EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "km", "moments", "required", "solve"}));
-    EXPECT_EQ(line(stage_ref(r, "read"), "Unknown weight x").at("result"),
+    EXPECT_EQ(line_ref(stage_ref(r, "read"), "Unknown weight x").at("result"),
               "at Kg 12.00 m, absorbing 15 per cent of its weight in water on passage");
-    EXPECT_EQ(line(stage_ref(r, "read"), "Required GM").at("expression"), "(required_gm_m)");
-    EXPECT_EQ(line(stage_ref(r, "required"), "KG_required = KM - GM_required").at("result"), "8.5000 m");
+    EXPECT_EQ(line_ref(stage_ref(r, "read"), "Required GM").at("expression"), "(required_gm_m)");
+    EXPECT_EQ(line_ref(stage_ref(r, "required"), "KG_required = KM - GM_required").at("result"), "8.5000 m");
     const Json& solve = stage_ref(r, "solve");
-    EXPECT_EQ(line(solve, "Absorption factor f").at("expression"), "1 + 0.15");
-    EXPECT_EQ(line(solve, "Absorption factor f").at("result"), "1.150");
-    EXPECT_EQ(line(solve, "x").at("result"), "5000.0 / 4.0250 = 1242.24 t");
+    EXPECT_EQ(line_ref(solve, "Absorption factor f").at("expression"), "1 + 0.15");
+    EXPECT_EQ(line_ref(solve, "Absorption factor f").at("result"), "1.150");
+    EXPECT_EQ(line_ref(solve, "x").at("result"), "5000.0 / 4.0250 = 1242.24 t");
     const double x = 5000.0 / 4.025;
     EXPECT_NEAR(r.at("deck_cargo_t").get<double>(), x, 1e-9);
     EXPECT_NEAR(r.at("timber_arrival_t").get<double>(), 1.15 * x, 1e-9);
@@ -331,7 +333,7 @@ TEST_F(KgFamily, TheDepartureDisplacementCountsADischargeInPortButNotThePassage)
     const double x = (8.8 * 9700 - 78900) / 3.2;
     EXPECT_NEAR(r.at("weight_to_load_t").get<double>(), x, 1e-9);
     EXPECT_NEAR(r.at("displacement_departure_t").get<double>(), 9800 + x, 1e-9);
-    EXPECT_EQ(line(stage_ref(r, "solve"), "Displacement on departure").at("expression"), "9800.0 + 2018.75");
+    EXPECT_EQ(line_ref(stage_ref(r, "solve"), "Displacement on departure").at("expression"), "9800.0 + 2018.75");
     EXPECT_NEAR(r.at("displacement_arrival_t").get<double>(), 9700 + x, 1e-9);
     EXPECT_EQ(r.at("consumed_on_passage_t"), 100.0);
 
@@ -438,12 +440,12 @@ TEST_F(KgFamily, TheUnknownWeightMeetsTheGmOnArrivalWithTheKmReReadThere)
         EXPECT_NEAR(required, km - gm_req, 1e-9);
 
         const Json& solve = stage_ref(r, "solve");
-        EXPECT_EQ(line(solve, "Try x = 0 t").at("result").get<std::string>().rfind("GM ", 0), 0u);
+        EXPECT_EQ(line_ref(solve, "Try x = 0 t").at("result").get<std::string>().rfind("GM ", 0), 0u);
         EXPECT_TRUE(has_line(solve, "Bracket"));
-        EXPECT_EQ(line(solve, "Final pass").at("result").get<std::string>().rfind("x = " + fixed(x, 2) + " t", 0), 0u);
-        EXPECT_EQ(line(solve, "Check: GM on arrival = KM - KG_fluid").at("expression"),
+        EXPECT_EQ(line_ref(solve, "Final pass").at("result").get<std::string>().rfind("x = " + fixed(x, 2) + " t", 0), 0u);
+        EXPECT_EQ(line_ref(solve, "Check: GM on arrival = KM - KG_fluid").at("expression"),
                   fixed(km, 4) + " - " + fixed(kg_fluid, 4));
-        EXPECT_EQ(line(solve, "KM at the final displacement").at("result"), fixed(km, 4) + " m");
+        EXPECT_EQ(line_ref(solve, "KM at the final displacement").at("result"), fixed(km, 4) + " m");
         EXPECT_FALSE(has_note(solve, "KM at the arrival displacement is "));
         EXPECT_TRUE(has_note(stage_ref(r, "required"), "KM depends on the final displacement, which depends on x"));
     }
@@ -467,10 +469,10 @@ TEST_F(KgFamily, TheTrialsRunOutFromNothingInHundredsOfTonnes)
                                                "Try x = 600 t", "Try x = 700 t", "Try x = 800 t",
                                                "Try x = 900 t"};
     EXPECT_EQ(tried, expected);
-    EXPECT_EQ(line(solve, "Bracket").at("expression"), "x between 800 and 900 t");
-    EXPECT_NE(line(solve, "Try x = 800 t").at("result").get<std::string>().find("above the 0.150 m required"),
+    EXPECT_EQ(line_ref(solve, "Bracket").at("expression"), "x between 800 and 900 t");
+    EXPECT_NE(line_ref(solve, "Try x = 800 t").at("result").get<std::string>().find("above the 0.150 m required"),
               std::string::npos);
-    EXPECT_NE(line(solve, "Try x = 900 t").at("result").get<std::string>().find("below the 0.150 m required"),
+    EXPECT_NE(line_ref(solve, "Try x = 900 t").at("result").get<std::string>().find("below the 0.150 m required"),
               std::string::npos);
 }
 

@@ -15,6 +15,8 @@ using gztest::GZFamily;
 using testsupport::has_note;
 using testsupport::note_beginning;
 using testsupport::stage_ref;
+using testsupport::has_line;
+using testsupport::line_ref;
 
 namespace {
 
@@ -39,9 +41,9 @@ TEST_F(MaxKG, AStatedConditionWithNoWeightsIsOneCondition)
     const Json& c = stage_ref(r, "condition_final");
     EXPECT_EQ(c.at("title"), "Condition: as loaded");
     EXPECT_TRUE(has_note(c, "No free surface stated; the fluid KG equals the solid KG."));
-    EXPECT_EQ(line(c, "Maximum permissible KG").at("expression"), "shipA_max_kg_imo: 12000 t is a printed row, 8.100 m");
-    EXPECT_EQ(line(c, "Margin = max KG - actual fluid KG").at("result"), "-0.100 m: does not comply");
-    EXPECT_EQ(line(stage_ref(r, "read"), "Stated condition").at("expression"), "12000.0 t x KG 8.200");
+    EXPECT_EQ(line_ref(c, "Maximum permissible KG").at("expression"), "shipA_max_kg_imo: 12000 t is a printed row, 8.100 m");
+    EXPECT_EQ(line_ref(c, "Margin = max KG - actual fluid KG").at("result"), "-0.100 m: does not comply");
+    EXPECT_EQ(line_ref(stage_ref(r, "read"), "Stated condition").at("expression"), "12000.0 t x KG 8.200");
     EXPECT_EQ(r.at("complies"), false);
     EXPECT_EQ(r.at("satisfactory"), false);
     EXPECT_EQ(r.at("complies_word"), "no");
@@ -72,7 +74,7 @@ TEST_F(MaxKG, TheMarginAndItsFlags)
         SCOPED_TRACE(c.kg);
         const Json r = run(stated(14000, c.kg));
         const Json& s = stage_ref(r, "condition_final");
-        EXPECT_EQ(line(s, "Margin = max KG - actual fluid KG").at("result"), c.margin);
+        EXPECT_EQ(line_ref(s, "Margin = max KG - actual fluid KG").at("result"), c.margin);
         EXPECT_EQ(r.at("complies"), c.complies);
         EXPECT_EQ(has_note(s, "WITHIN READING DISTANCE OF THE LIMIT: actual "), c.reading);
         EXPECT_EQ(has_note(s, "ROUNDING FLAG: with the fluid KG rounded to "), c.rounding);
@@ -88,7 +90,7 @@ TEST_F(MaxKG, TheMarginAndItsFlags)
 TEST_F(MaxKG, TheTableIsInterpolatedAtFullPrecision)
 {
     const Json r = run(stated(11750, 7.5));
-    EXPECT_EQ(line(stage_ref(r, "condition_final"), "Maximum permissible KG").at("expression"),
+    EXPECT_EQ(line_ref(stage_ref(r, "condition_final"), "Maximum permissible KG").at("expression"),
               "shipA_max_kg_imo: between 11500 t (8.160) and 12000 t (8.100), f = 0.5000, 8.1300 m");
     EXPECT_NEAR(r.at("max_kg_m").get<double>(), 8.13, 1e-12);
     EXPECT_NEAR(r.at("margin_m").get<double>(), 0.63, 1e-12);
@@ -105,10 +107,10 @@ TEST_F(MaxKG, TheLightshipIsTheBaseAndTheWeightsAreSigned)
                          {{{"name", "cargo"}, {"w_t", 8000}, {"kg_m", 7.0}},
                           {{"name", "fuel"}, {"w_t", 1200}, {"kg_m", 0.7}, {"fsm_tm", 400}}}}});
     const Json& read = stage_ref(r, "read");
-    EXPECT_EQ(line(read, "Lightship").at("expression"), "4430.0 x 8.50");
+    EXPECT_EQ(line_ref(read, "Lightship").at("expression"), "4430.0 x 8.50");
     EXPECT_FALSE(has_line(read, "Stated condition"));
-    EXPECT_EQ(line(read, "  fuel").at("result"), "+840.0 t m;  FSM 400 t m");
-    EXPECT_EQ(line(read, "Free surface moment").at("result"), "400.0 t m");
+    EXPECT_EQ(line_ref(read, "  fuel").at("result"), "+840.0 t m;  FSM 400 t m");
+    EXPECT_EQ(line_ref(read, "Free surface moment").at("result"), "400.0 t m");
     EXPECT_DOUBLE_EQ(r.at("displacement_final_t").get<double>(), 13630.0);
     EXPECT_NEAR(r.at("kg_solid_m").get<double>(), 94495.0 / 13630, 1e-12);
     EXPECT_NEAR(r.at("fsc_m").get<double>(), 400.0 / 13630, 1e-12);
@@ -152,7 +154,7 @@ TEST_F(MaxKG, BallastToTheSummerDisplacementTakesPrecedence)
     EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "condition_a", "ballast", "condition_b"}));
     EXPECT_EQ(stage_ref(r, "condition_a").at("title"), "Condition: as loaded (A)");
     EXPECT_EQ(stage_ref(r, "condition_b").at("title"), "Condition: ballasted to the summer displacement (B)");
-    EXPECT_EQ(line(stage_ref(r, "ballast"), "Ballast = W_summer - W_A").at("result"), "4006.0 t at Kg 0.75 m");
+    EXPECT_EQ(line_ref(stage_ref(r, "ballast"), "Ballast = W_summer - W_A").at("result"), "4006.0 t at Kg 0.75 m");
     EXPECT_DOUBLE_EQ(r.at("ballast_t").get<double>(), 4006.0);
     EXPECT_DOUBLE_EQ(r.at("displacement_a_t").get<double>(), 15000.0);
     EXPECT_DOUBLE_EQ(r.at("displacement_b_t").get<double>(), 19006.0);
@@ -166,7 +168,7 @@ TEST_F(MaxKG, ShipBsTableWithItsMinimumGm)
 {
     const Json r = run({{"displacement_t", 41250}, {"kg_m", 12.0}});
     EXPECT_TRUE(has_note(stage_ref(r, "read"), "The condition lies outside Ship A's tables and inside Ship B's"));
-    EXPECT_EQ(line(stage_ref(r, "condition_final"), "Maximum permissible KG").at("expression"),
+    EXPECT_EQ(line_ref(stage_ref(r, "condition_final"), "Maximum permissible KG").at("expression"),
               "shipB_imo_intact_stability_limits: between 40000 t (14.699) and 42500 t (14.377), f = 0.5000, "
               "14.5380 m");
     EXPECT_NEAR(r.at("min_gm_table_m").get<double>(), 0.15, 1e-12);
@@ -320,7 +322,7 @@ TEST_F(MaxKG, OffSaltWaterTheTableIsEnteredAtTheSaltWaterEquivalent)
     at_row["kg_m"] = 7.6;
     const Json r = run(at_row);
     const Json& c = stage_ref(r, "condition_final");
-    EXPECT_EQ(line(c, "Maximum permissible KG").at("expression").get<std::string>().rfind(
+    EXPECT_EQ(line_ref(c, "Maximum permissible KG").at("expression").get<std::string>().rfind(
                   "shipA_max_kg_imo: 20500 t is a printed row, ", 0),
               0u);
     EXPECT_TRUE(has_note(c, "The maximum KG table is formed from the KN, a function of the underwater volume, so it "
@@ -345,7 +347,7 @@ TEST_F(MaxKG, OffSaltWaterTheTableIsEnteredAtTheSaltWaterEquivalent)
     const Json& d = stage_ref(dock, "condition_final");
     EXPECT_TRUE(has_note(d, "The maximum KG table is formed from the KN, a function of the underwater volume, so it "
                             "is entered on the salt water equivalent displacement W / 1.012 x 1.025 = 15192.7 t."));
-    EXPECT_NE(line(d, "Maximum permissible KG").at("expression").get<std::string>().find("between 15000 t ("),
+    EXPECT_NE(line_ref(d, "Maximum permissible KG").at("expression").get<std::string>().find("between 15000 t ("),
               std::string::npos);
     // Salt water: no note, the displacement itself.
     EXPECT_FALSE(has_note(stage_ref(run(stated(15000, 7.0)), "condition_final"), "The maximum KG table is formed"));
@@ -367,7 +369,7 @@ TEST_F(MaxKG, AnEntryBeyondTheHydrostaticsIsRefusedWithTheirRange)
         SCOPED_TRACE(c.W);
         if (c.words) {
             const Json r = run(stated(c.W, 7.0));
-            EXPECT_EQ(line(stage_ref(r, "condition_final"), "Maximum permissible KG")
+            EXPECT_EQ(line_ref(stage_ref(r, "condition_final"), "Maximum permissible KG")
                           .at("expression")
                           .get<std::string>()
                           .rfind(c.words, 0),

@@ -11,6 +11,7 @@ using gztest::GZFamily;
 using testsupport::has_note;
 using testsupport::note_beginning;
 using testsupport::stage_ref;
+using testsupport::line_ref;
 
 namespace {
 
@@ -31,27 +32,27 @@ TEST_F(Simpson, FiveOrdinatesWithNothingElseTakeTenDegreesAndTheFirstRule)
 
     const Json& read = stage_ref(r, "read");
     EXPECT_TRUE(has_note(read, "No interval stated; 10 degrees assumed."));
-    EXPECT_EQ(line(read, "  40 deg").at("result"), "0.400 m");
-    EXPECT_EQ(line(read, "Common interval h").at("expression"), "10 / 57.3");
-    EXPECT_EQ(line(read, "Common interval h").at("result"), "0.17452 rad");
+    EXPECT_EQ(line_ref(read, "  40 deg").at("result"), "0.400 m");
+    EXPECT_EQ(line_ref(read, "Common interval h").at("expression"), "10 / 57.3");
+    EXPECT_EQ(line_ref(read, "Common interval h").at("result"), "0.17452 rad");
     EXPECT_EQ(r.at("angles_deg"), Json({0.0, 10.0, 20.0, 30.0, 40.0}));
 
     const Json& rules = stage_ref(r, "rules");
-    EXPECT_EQ(line(rules, "Ordinates").at("result"), "5: first rule admissible, second rule not admissible");
-    EXPECT_EQ(line(rules, "first rule multipliers").at("result"), "1 4 2 4 1");
-    EXPECT_EQ(line(rules, "first rule area").at("expression"), "1/3 x 0.17452 x 2.4000");
-    EXPECT_EQ(line(rules, "first rule area").at("result"), "0.1396 m rad");
+    EXPECT_EQ(line_ref(rules, "Ordinates").at("result"), "5: first rule admissible, second rule not admissible");
+    EXPECT_EQ(line_ref(rules, "first rule multipliers").at("result"), "1 4 2 4 1");
+    EXPECT_EQ(line_ref(rules, "first rule area").at("expression"), "1/3 x 0.17452 x 2.4000");
+    EXPECT_EQ(line_ref(rules, "first rule area").at("result"), "0.1396 m rad");
     EXPECT_FALSE(r.contains("area_second_rule_mrad"));
     EXPECT_EQ(r.at("rule"), "first");
     EXPECT_EQ(r.at("multipliers"), Json({1, 4, 2, 4, 1}));
     EXPECT_NEAR(r.at("area_mrad").get<double>(), 0.139616, 1e-6);
 
     const Json& areas = stage_ref(r, "areas");
-    EXPECT_EQ(line(areas, "0 to 30, second rule").at("expression"), "1 x 0.00 + 3 x 0.10 + 3 x 0.20 + 1 x 0.30");
-    EXPECT_EQ(line(areas, "0 to 30, second rule").at("result"), "sum 1.200 -> 0.0785 m rad");
-    EXPECT_EQ(line(areas, "0 to 40, first rule").at("result"), "sum 2.400 -> 0.1396 m rad");
-    EXPECT_EQ(line(areas, "30 to 40 by subtraction").at("expression"), "0.1396 - 0.0785");
-    EXPECT_EQ(line(areas, "30 to 40 by subtraction").at("result"), "0.0611 m rad");
+    EXPECT_EQ(line_ref(areas, "0 to 30, second rule").at("expression"), "1 x 0.00 + 3 x 0.10 + 3 x 0.20 + 1 x 0.30");
+    EXPECT_EQ(line_ref(areas, "0 to 30, second rule").at("result"), "sum 1.200 -> 0.0785 m rad");
+    EXPECT_EQ(line_ref(areas, "0 to 40, first rule").at("result"), "sum 2.400 -> 0.1396 m rad");
+    EXPECT_EQ(line_ref(areas, "30 to 40 by subtraction").at("expression"), "0.1396 - 0.0785");
+    EXPECT_EQ(line_ref(areas, "30 to 40 by subtraction").at("result"), "0.0611 m rad");
     EXPECT_EQ(r.at("area_0_30_mrad"), r.at("area_to_30_mrad"));
     EXPECT_EQ(r.at("rule_0_30"), "second");
     EXPECT_EQ(r.at("rule_0_40"), "first");
@@ -131,7 +132,7 @@ TEST_F(Simpson, AnglesAndIntervalsAsStated)
     EXPECT_EQ(stated.at("angles_deg"), Json({0.0, 15.0, 30.0}));
     // A stated divisor replaces 57.3; zero is no number of degrees in a radian.
     const Json divisor = run({{"ordinates_m", {0, 0.2, 0.4}}, {"radians_per_degree_divisor", 57.2958}});
-    EXPECT_EQ(line(stage_ref(divisor, "read"), "Common interval h").at("expression"), "10 / 57.2958");
+    EXPECT_EQ(line_ref(stage_ref(divisor, "read"), "Common interval h").at("expression"), "10 / 57.2958");
     EXPECT_THROW_MESSAGE(run({{"ordinates_m", {0, 0.2, 0.4}}, {"radians_per_degree_divisor", 0}}), ValueError,
                          "radians_per_degree_divisor = 0.0 cannot be a number of degrees in a radian: a radian is "
                          "57.3 degrees, so the divisor lies from 57 to 58");
@@ -144,7 +145,7 @@ TEST_F(Simpson, DynamicalStabilityIsWTimesTheUnroundedArea)
     const double area = r.at("area_mrad");
     EXPECT_DOUBLE_EQ(r.at("dynamical_stability_tmr").get<double>(), 12000 * area);
     EXPECT_EQ(r.at("dynamical_stability_tm_rad"), r.at("dynamical_stability_tmr"));
-    const Json& l = line(stage_ref(r, "dynamical"), "Dynamical stability = W x area");
+    const Json& l = line_ref(stage_ref(r, "dynamical"), "Dynamical stability = W x area");
     // The area to the decimals the product needs: 12000 x 0.1396 would give 1675.2.
     EXPECT_EQ(l.at("expression"), "12000 x 0.139616");
     EXPECT_EQ(l.at("result"), "1675.4 t m rad");

@@ -23,6 +23,7 @@ namespace listtest {
 using testsupport::all_finite;
 using testsupport::has_note;
 using testsupport::line_of;
+using testsupport::result_of;
 using testsupport::stage_ref;
 
 inline constexpr const char* SHIP_A_HYDROSTATICS =
@@ -75,12 +76,6 @@ inline bool has_stage(const stability::Json& results, const std::string& key)
         }
     }
     return false;
-}
-
-inline std::string result_of(const stability::Json& stage, const std::string& label)
-{
-    const stability::Json* line = line_of(stage, label);
-    return line ? (*line)["result"].get<std::string>() : "<no line " + label + ">";
 }
 
 inline std::string expression_of(const stability::Json& stage, const std::string& label)

@@ -17,8 +17,6 @@
 
 namespace lolltest {
 
-using testsupport::stage_copy;
-
 inline constexpr const char* SHIP_A_HYDROSTATICS =
     "draught_m,displacement_sw_t,displacement_fw_t,kmt_m,kb_m,lcf_foap_m\n"
     "5.00,10000,9756,8.60,2.70,68.00\n"
@@ -74,29 +72,5 @@ struct Books : testsupport::Books {
         return stability::problems::loll::solve(id, given, store.get());
     }
 };
-
-/// True when a line of the stage has the label (and, when given, the result).
-inline bool has_line(const stability::Json& stage, const std::string& label, const std::string& result = {})
-{
-    if (stage.is_null()) {
-        return false;
-    }
-    return std::any_of(stage["lines"].begin(), stage["lines"].end(), [&](const stability::Json& line) {
-        return line["label"] == label && (result.empty() || line["result"] == result);
-    });
-}
-
-/// The line of the stage with the label, or null.
-inline stability::Json line_of(const stability::Json& stage, const std::string& label)
-{
-    if (!stage.is_null()) {
-        for (const auto& line : stage["lines"]) {
-            if (line["label"] == label) {
-                return line;
-            }
-        }
-    }
-    return nullptr;
-}
 
 }  // namespace lolltest

@@ -16,10 +16,10 @@
 #include <string>
 
 using namespace stability;
-using lolltest::has_line;
+using testsupport::has_line;
 using testsupport::has_note_containing;
-using lolltest::line_of;
-using lolltest::stage_copy;
+using testsupport::line_copy;
+using testsupport::stage_copy;
 
 namespace {
 
@@ -177,7 +177,7 @@ TEST_F(LollEdges, NoHeelIsPublishedPastABoxsDeckEdge)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const Json r = solve(row.id, row.given);
-        const Json line = line_of(stage_copy(r, row.stage), row.heel_label);
+        const Json line = line_copy(stage_copy(r, row.stage), row.heel_label);
         ASSERT_FALSE(line.is_null());
         if (row.beyond) {
             EXPECT_EQ(line["result"], row.beyond);
@@ -251,7 +251,7 @@ TEST_F(LollEdges, ALollBeyondTheDeckEdgeHasItsVerdictAndACapsizingMoment)
         const Json r = solve("P-LOLL", box(100, 20, row.depth, 6.0, {{"kg_m", 8.7}}));
         const Json answer = stage_copy(r, "answer");
         EXPECT_TRUE(has_line(answer, "Angle of loll", row.loll));
-        const Json moment = line_of(answer, row.moment_label);
+        const Json moment = line_copy(answer, row.moment_label);
         ASSERT_FALSE(moment.is_null());
         EXPECT_EQ(moment["result"], fixed(row.moment, 1) + " t m");
         EXPECT_FALSE(has_line(answer, row.moment < 0.0 ? "Righting moment at 5.71059 degrees = W x GZ"
@@ -299,7 +299,7 @@ TEST_F(LollEdges, EachLineSaysWhatItsFiguresShow)
         "P-LOLL",
         box(100, 20, 10, 6.0,
             {{"kg_m", 7.0}, {"weights", {{{"w_t", 60.0}, {"kg_m", 7.0}, {"tcg_m", 5.0}, {"side", "starboard"}}}}}));
-    const Json list = line_of(stage_copy(listed, "answer"), "List = arctan(GG_H / GM)");
+    const Json list = line_copy(stage_copy(listed, "answer"), "List = arctan(GG_H / GM)");
     ASSERT_FALSE(list.is_null());
     EXPECT_EQ(list["expression"].get<std::string>().rfind("arctan(", 0), 0u);
     EXPECT_FALSE(has_line(stage_copy(listed, "answer"), "tan(list) = GG_H / GM"));
@@ -323,7 +323,7 @@ TEST_F(LollEdges, EachLineSaysWhatItsFiguresShow)
     // 10.98 t over 10 m.
     const Json lift = solve("P-LIST-DERRICK",
                             discharge({{"quay_tcg_m", 15.0}, {"max_list_deg", 2.0}, {"transfer_distance_m", 10.0}}));
-    const Json shift = line_of(stage_copy(lift, "lift"), "Moment to shift = heeling moment - allowed moment");
+    const Json shift = line_copy(stage_copy(lift, "lift"), "Moment to shift = heeling moment - allowed moment");
     ASSERT_FALSE(shift.is_null());
     EXPECT_EQ(shift["expression"], "750.0 - 640.2");
     EXPECT_EQ(shift["result"], "109.8 t m");
@@ -334,7 +334,7 @@ TEST_F(LollEdges, EachLineSaysWhatItsFiguresShow)
     const Json slack = solve(
         "P-FSE", box(100, 20, 10, 6.0,
                      {{"kg_m", 7.0}, {"tank", {{"length_m", 20.0}, {"breadth_m", 12.0}, {"liquid_rd", 0.95}}}}));
-    const Json row = line_of(stage_copy(slack, "final"), "  slack tank");
+    const Json row = line_copy(stage_copy(slack, "final"), "  slack tank");
     ASSERT_FALSE(row.is_null());
     EXPECT_EQ(row["expression"], "");
     EXPECT_EQ(row["result"], "FSM +2736.0 t m");

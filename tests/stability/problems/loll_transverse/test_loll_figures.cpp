@@ -20,6 +20,7 @@
 #include <vector>
 
 using namespace stability;
+using testsupport::result_of;
 using testsupport::stage_copy;
 
 namespace {
@@ -47,16 +48,6 @@ protected:
         Json out = solve(id, given);
         out.erase("_working");
         return out;
-    }
-
-    static std::string line_result(const Json& stage, const std::string& label)
-    {
-        for (const Json& line : stage.at("lines")) {
-            if (line.at("label") == label) {
-                return line.at("result").get<std::string>();
-            }
-        }
-        return "(no line " + label + ")";
     }
 
     static std::string refusal(const std::string& id, const Json& given)
@@ -92,8 +83,8 @@ TEST_F(LollFigures, APortQuayByItsSignAsksTheGmOfAStarboardOne)
         EXPECT_EQ(signed_answer, starboard) << id;
         EXPECT_EQ(by_word, starboard) << id;
         const Json critical = stage_copy(by_sign, "critical");
-        EXPECT_EQ(line_result(critical, "Maximum listing moment"), "1280.0 t m") << id;
-        EXPECT_EQ(line_result(critical, "GM required = moment / (W x tan(list))"), "1.0375 m") << id;
+        EXPECT_EQ(result_of(critical, "Maximum listing moment"), "1280.0 t m") << id;
+        EXPECT_EQ(result_of(critical, "GM required = moment / (W x tan(list))"), "1.0375 m") << id;
     }
 }
 
@@ -126,8 +117,8 @@ TEST_F(LollFigures, AHeelIsPrintedWithoutASignAndItsSideInWords)
     for (const Case& c : cases) {
         const Json r = solve("P-LIST-DERRICK", with(DERRICK_A02, c.changes));
         const Json lift = stage_copy(r, "lift");
-        EXPECT_EQ(line_result(lift, "Heel = arctan(GG_H / GM)"), "5.81 degrees") << c.what;
-        EXPECT_EQ(line_result(lift, "Heeling moment = w x d"), "840.0 t m") << c.what;
+        EXPECT_EQ(result_of(lift, "Heel = arctan(GG_H / GM)"), "5.81 degrees") << c.what;
+        EXPECT_EQ(result_of(lift, "Heeling moment = w x d"), "840.0 t m") << c.what;
         EXPECT_EQ(r.at("heel_side"), c.side) << c.what;
         EXPECT_NEAR(r.at("list_deg").get<double>(), 5.8146, 5e-5) << c.what;
         EXPECT_NEAR(r.at("gg_h_m").get<double>(), 840.0 / 12327.0, 1e-9) << c.what;
@@ -187,7 +178,7 @@ TEST_F(LollFigures, ASideToldByASignOrANameIsTheSideTaken)
     };
     for (const Case& c : cases) {
         const Json r = solve(c.id, c.given);
-        EXPECT_EQ(line_result(stage_copy(r, c.stage), c.label), c.result) << c.id << ": " << c.what;
+        EXPECT_EQ(result_of(stage_copy(r, c.stage), c.label), c.result) << c.id << ": " << c.what;
     }
     const Json port = solve("P-LIST-DERRICK", with(DERRICK_A02, {{"quay_tcg_m", nullptr}, {"quay_tcg_port_m", 14.0}}));
     EXPECT_EQ(port.at("heel_side"), "port");

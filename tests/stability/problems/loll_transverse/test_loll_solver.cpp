@@ -18,10 +18,10 @@
 #include <vector>
 
 using namespace stability;
-using lolltest::has_line;
+using testsupport::has_line;
 using testsupport::has_note_containing;
-using lolltest::line_of;
-using lolltest::stage_copy;
+using testsupport::line_copy;
+using testsupport::stage_copy;
 
 namespace {
 
@@ -161,7 +161,7 @@ TEST_F(LollSolver, StatedKmKeepsOrHoldsTheBook)
     const Json held = solve("P-LOLL", cases[3].given);
     EXPECT_DOUBLE_EQ(held["km_m"].get<double>(), 8.53);
     EXPECT_NEAR(held["displacement_final_t"].get<double>(), 13000.0, 1e-9);
-    EXPECT_EQ(line_of(stage_copy(held, "hull"), "Book")["result"], "Ship A, KM and KB to 2 decimals");
+    EXPECT_EQ(line_copy(stage_copy(held, "hull"), "Book")["result"], "Ship A, KM and KB to 2 decimals");
 }
 
 TEST_F(LollSolver, BoxHullWorksToThreeDecimalsWithoutAConvention)
@@ -172,7 +172,7 @@ TEST_F(LollSolver, BoxHullWorksToThreeDecimalsWithoutAConvention)
     const Json hull = stage_copy(r, "hull");
     EXPECT_TRUE(has_note_containing(hull, "worked to three decimals unless the question states otherwise"));
     EXPECT_NEAR(r["displacement_initial_t"].get<double>(), 12300.0, 1e-9);
-    EXPECT_NE(line_of(stage_copy(r, "answer"), "tan(loll) = sqrt(-2 GM / BM)")["expression"].get<std::string>().find(
+    EXPECT_NE(line_copy(stage_copy(r, "answer"), "tan(loll) = sqrt(-2 GM / BM)")["expression"].get<std::string>().find(
                   "[GM carried in full]"),
               std::string::npos);
     Json rounded = box;
@@ -247,7 +247,7 @@ TEST_F(LollSolver, BookLollRoundsTheGmToTheKmDecimalsFirst)
     // At 13000 t KM is 8.47 and KB 3.45, so BM is 5.02 and GM -0.123 m.
     const Json r = solve("P-LOLL", {{"ship", "A"}, {"displacement_t", 13000}, {"kg_m", 8.593}});
     const Json s = stage_copy(r, "answer");
-    const Json tan_line = line_of(s, "tan(loll) = sqrt(-2 GM / BM)");
+    const Json tan_line = line_copy(s, "tan(loll) = sqrt(-2 GM / BM)");
     EXPECT_EQ(tan_line["expression"],
               "sqrt(-2 x (-0.1200) / 5.0200)   [GM rounded to 2 decimals, -0.1230 -> -0.12, before the square root]");
     const double printed = atan_deg(std::sqrt(0.24 / 5.02));
@@ -304,7 +304,7 @@ TEST_F(LollSolver, WallSidedGzOnABoxToTheDeckEdge)
     const Json two = solve("P-WALLSIDED", angles);
     const Json s = stage_copy(two, "answer");
     EXPECT_TRUE(has_line(s, "GZ at 10 degrees = sin(heel) x (GM + 0.5 BM tan^2 heel)"));
-    EXPECT_NE(line_of(s, "GZ at 10 degrees = sin(heel) x (GM + 0.5 BM tan^2 heel)")["expression"]
+    EXPECT_NE(line_copy(s, "GZ at 10 degrees = sin(heel) x (GM + 0.5 BM tan^2 heel)")["expression"]
                   .get<std::string>()
                   .find("[GM and BM to two decimals, as the marking schemes take them]"),
               std::string::npos);
@@ -389,7 +389,7 @@ TEST_F(LollSolver, NothingIsWorkedBeyondTheDeckEdge)
     EXPECT_FALSE(past.contains("angle_of_loll_deg"));
     EXPECT_FALSE(past.contains("loll_deg"));
     EXPECT_FALSE(past.contains("gm_at_loll_m"));
-    const Json line = line_of(stage_copy(past, "answer"), "Angle of loll");
+    const Json line = line_copy(stage_copy(past, "answer"), "Angle of loll");
     EXPECT_EQ(line["result"], "She lolls beyond the deck edge (21.80 degrees): the condition is dangerous.");
     EXPECT_TRUE(has_note_containing(stage_copy(past, "answer"), "The wall-sided formula gives 23.88 degrees, past the deck edge"));
     EXPECT_TRUE(past.contains("gz_at_dei_m"));  // GZ at the deck edge itself stays an answer
@@ -401,7 +401,7 @@ TEST_F(LollSolver, NothingIsWorkedBeyondTheDeckEdge)
     const Json listed = solve("P-LOLL", with({{"kg_m", 7.5}, {"weights", {{{"w_t", 600}, {"kg_m", 7.5},
                                                                             {"tcg_m", 9}}}}}));
     EXPECT_FALSE(listed.contains("list_deg"));
-    EXPECT_NE(line_of(stage_copy(listed, "answer"), "List = arctan(GG_H / GM)")["result"].get<std::string>().find(
+    EXPECT_NE(line_copy(stage_copy(listed, "answer"), "List = arctan(GG_H / GM)")["result"].get<std::string>().find(
                   "beyond deck-edge immersion at"),
               std::string::npos);
 }
@@ -514,7 +514,7 @@ TEST_F(LollSolver, ListingMomentOnThePrintedGm)
 {
     const Json free_surface = solve("P-LIST-MOMENT", given_ship({{"fsm_tm", 1234}, {"list_deg", 5}}));
     const Json s = stage_copy(free_surface, "moment");
-    EXPECT_EQ(line_of(s, "Listing moment = W x GM x tan(list)")["expression"], "10000 x 0.880 x tan 5");
+    EXPECT_EQ(line_copy(s, "Listing moment = W x GM x tan(list)")["expression"], "10000 x 0.880 x tan 5");
     EXPECT_NEAR(free_surface["listing_moment_tm"].get<double>(), 10000 * 0.88 * std::tan(5 * M_PI / 180.0), 1e-9);
     EXPECT_NEAR(free_surface["listing_moment_exact_tm"].get<double>(),
                 10000 * 0.8766 * std::tan(5 * M_PI / 180.0), 1e-9);
@@ -657,7 +657,7 @@ TEST_F(LollSolver, SidesAreSaidNeverAssumedSilently)
         const double expected = std::fabs(atan_deg(c.left / (10300.0 * gm2)));
         EXPECT_NEAR(r["list_final_deg"].get<double>(), expected, 1e-9) << c.side;
         EXPECT_EQ(r["list_final_side"], c.side);
-        EXPECT_EQ(line_of(st, "Final list = arctan(moment left / (W x GM))")["result"],
+        EXPECT_EQ(line_copy(st, "Final list = arctan(moment left / (W x GM))")["result"],
                   fixed(expected, 2) + " degrees to " + c.side);
         EXPECT_TRUE(has_note_containing(st, "she is left " + fixed(expected, 1) + " degrees to " + std::string(c.side)));
         EXPECT_FALSE(has_note_containing(st, "still lists a little"));
@@ -682,7 +682,7 @@ TEST_F(LollSolver, SidesAreSaidNeverAssumedSilently)
     to_port["to_side"] = "port";
     const Json sided = solve("P-LIST-DISTRIB", given_ship({{"transfer", to_port}}));
     EXPECT_EQ(sided["list_side"], "port");
-    EXPECT_NE(line_of(stage_copy(sided, "dbtransfer"), "Heel = arctan(moment / (W x GM))")["result"]
+    EXPECT_NE(line_copy(stage_copy(sided, "dbtransfer"), "Heel = arctan(moment / (W x GM))")["result"]
                   .get<std::string>()
                   .find("degrees to port"),
               std::string::npos);
@@ -757,7 +757,7 @@ TEST_F(LollSolver, TheGoverningInstantOfEachOperation)
     const Json t = solve("P-LIST-MAXGM", given_ship(two));
     const Json ts = stage_copy(t, "critical");
     const double kg_c = t["kg_at_lift_m"].get<double>();
-    EXPECT_EQ(line_of(ts, "Maximum KG at that instant = KM - GM")["result"],
+    EXPECT_EQ(line_copy(ts, "Maximum KG at that instant = KM - GM")["result"],
               carried_figure_text(kg_c, 3, std::round(kg_c * 100.0) / 100.0, "m"));
     EXPECT_TRUE(has_line(ts, "  put back 50.0 t at Kg 5.00 m", "+250.0 t m"));
     EXPECT_TRUE(has_line(ts, "  less +50.0 t at Kg 20.00 m", "-1000.0 t m"));
@@ -808,7 +808,7 @@ TEST_F(LollSolver, ThreeAndFourLiftsDischargedByHand)
         EXPECT_TRUE(has_line(stage_copy(r, "critical"), "Total moment about the keel at that instant"));
         EXPECT_NEAR(r["total_moments_tm"].get<double>(), c.total, 1e-6) << c.label;
         EXPECT_NEAR(r["kg_initial_max_m"].get<double>(), c.total / 10000.0, 1e-9) << c.label;
-        const Json line = line_of(stage_copy(r, "critical"), "Total moment about the keel at that instant");
+        const Json line = line_copy(stage_copy(r, "critical"), "Total moment about the keel at that instant");
         EXPECT_NE(line["expression"].get<std::string>().find(fixed(c.kg_p, 2)), std::string::npos) << c.label;
     }
 }
@@ -897,7 +897,7 @@ TEST_F(LollSolver, DoubleBottomTransfer)
                                                    {"transfer", {{"weight_t", 60}, {"fraction", c.fraction},
                                                                  {"tank_depth_m", 1.2}, {"tcg_m", 4.5}}}});
         const Json ps = stage_copy(part, "dbtransfer");
-        EXPECT_EQ(line_of(ps, "Kg of the part added = tank depth x f/2")["result"], fixed(c.added, 4) + " m");
+        EXPECT_EQ(line_copy(ps, "Kg of the part added = tank depth x f/2")["result"], fixed(c.added, 4) + " m");
         EXPECT_NE(ps["lines"][0]["label"].get<std::string>().find("f = " + general(c.fraction)), std::string::npos);
         EXPECT_NEAR(part["kg_fluid_m"].get<double>(), 7.0 + 60.0 * (c.added - c.removed) / 13000.0, 1e-12);
     }

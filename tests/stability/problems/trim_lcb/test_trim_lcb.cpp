@@ -17,21 +17,11 @@ using namespace stability;
 
 namespace {
 
+using testsupport::expression_of;
 using testsupport::has_note;
 using testsupport::line_of;
+using testsupport::result_of;
 using testsupport::stage_ref;
-
-std::string result_of(const Json& stage, const std::string& label)
-{
-    const Json* line = line_of(stage, label);
-    return line ? (*line)["result"].get<std::string>() : "<no line " + label + ">";
-}
-
-std::string expression_of(const Json& stage, const std::string& label)
-{
-    const Json* line = line_of(stage, label);
-    return line ? (*line)["expression"].get<std::string>() : "<no line " + label + ">";
-}
 
 double figure(const Json& results, const std::string& name)
 {
