@@ -1,9 +1,10 @@
 #pragma once
-// Readers of a solve's stage record for the tests: a stage by its key (as a
-// pointer, a reference or a copy), a line by its label (the same three ways,
-// or just its result or expression text), a note by how it
-// begins, what it holds or whole, and whether any figure came out not finite.
-// A test file takes the ones it reads with `using testsupport::...`.
+// Readers of a solve's stage record for the tests: the stages' keys and
+// numbers in order; a stage by its key (as a pointer, a reference or a copy);
+// a line by its label (the same three ways, whether there is one, or just its
+// result or expression text); a note by how it begins, what it holds or whole;
+// and whether any figure came out not finite. A test file takes the ones it
+// reads with `using testsupport::...`.
 
 #include "stability/json.h"
 
@@ -12,6 +13,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -28,6 +30,26 @@ inline const stability::Json* stage(const stability::Json& results, const std::s
         }
     }
     return nullptr;
+}
+
+/// The keys of the stages, in order.
+inline std::vector<std::string> stage_keys(const stability::Json& results)
+{
+    std::vector<std::string> keys;
+    for (const stability::Json& record : results.at("_working")) {
+        keys.push_back(record.at("key").get<std::string>());
+    }
+    return keys;
+}
+
+/// The numbers of the stages, in order.
+inline std::vector<int> stage_numbers(const stability::Json& results)
+{
+    std::vector<int> numbers;
+    for (const stability::Json& record : results.at("_working")) {
+        numbers.push_back(record.at("stage").get<int>());
+    }
+    return numbers;
 }
 
 /// The stage record with this key (the first, or the `nth` from 0); a test

@@ -18,6 +18,7 @@ namespace bilgetest {
 
 using testsupport::has_note;
 using testsupport::result_of;
+using testsupport::stage_keys;
 using testsupport::stage_ref;
 
 using stability::Json;
@@ -32,15 +33,6 @@ inline Json with(Json given, const std::string& key, const Json& value)
 {
     given[key] = value;
     return given;
-}
-
-inline std::vector<std::string> keys(const Json& results)
-{
-    std::vector<std::string> out;
-    for (const Json& s : results.at("_working")) {
-        out.push_back(s.at("key").get<std::string>());
-    }
-    return out;
 }
 
 /// True when `word` stands in `text` with no letter on either side.

@@ -100,7 +100,7 @@ TEST(Bilging, RoutesAndTheirStages)
     };
     for (const Case& c : cases) {
         const Json r = solve(c.problem, c.given);
-        EXPECT_EQ(keys(r), c.stages) << c.what;
+        EXPECT_EQ(stage_keys(r), c.stages) << c.what;
         EXPECT_EQ(r["programme"], c.programme) << c.what;
         int number = 0;
         for (const Json& s : r["_working"]) {
@@ -294,7 +294,7 @@ TEST(Bilging, TheRightingMoment)
     // No KG: no righting stage.
     Json no_kg = with(midship(), "heel_deg", 12.0);
     no_kg.erase("kg_m");
-    EXPECT_EQ(keys(solve("P-BILGE-MID", no_kg)).back(), "bilged");
+    EXPECT_EQ(stage_keys(solve("P-BILGE-MID", no_kg)).back(), "bilged");
 }
 
 TEST(Bilging, ABilgedDraughtAboveTheDepthFounders)
@@ -554,7 +554,7 @@ TEST(Bilging, LetteredCasesAreWorkedInTheOrderWritten)
     given["case_a"] = {{"flat_height_m", 5.0}};  // no length anywhere: passed over
     given["case_c"] = {{"length_m", 15.0}, {"permeability", 1.0}, {"draught_m", 3.0}};
     const Json r = solve("P-BILGE-FLAT", given);
-    EXPECT_EQ(keys(r), (Keys{"read", "case_b", "case_c"}));
+    EXPECT_EQ(stage_keys(r), (Keys{"read", "case_b", "case_c"}));
     EXPECT_NEAR(r["draught_final_b_m"].get<double>(), 5.5, 1e-12);
     EXPECT_NEAR(r["lost_volume_b_m3"].get<double>(), 600.0, 1e-9);
     EXPECT_EQ(r["waterplane_b"], "intact");

@@ -60,13 +60,4 @@ inline stability::Json solve(const std::string& id, const stability::Json& given
     return stability::solve(id, given);
 }
 
-inline std::vector<std::string> keys_of(const stability::Json& results)
-{
-    std::vector<std::string> keys;
-    for (const auto& record : results["_working"]) {
-        keys.push_back(record["key"]);
-    }
-    return keys;
-}
-
 } // namespace dockfixture

@@ -8,7 +8,7 @@
 
 using namespace stability;
 using testsupport::has_note_exactly;
-using dockfixture::keys_of;
+using testsupport::stage_keys;
 using testsupport::expression_of;
 using testsupport::result_of;
 using testsupport::stage_copy;
@@ -47,7 +47,7 @@ void expect_finite(const Json& r)
 TEST(DockTest, TheGmAtTheCriticalInstantRunsItsStagesInOrder)
 {
     Json r = dock({{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}, {"heel_deg", 5}});
-    EXPECT_EQ(keys_of(r),
+    EXPECT_EQ(stage_keys(r),
               (std::vector<std::string>{"read", "tmd", "floating", "p", "critical", "loss", "gm_ci", "lost_weight"}));
     EXPECT_EQ(r["programme"], "GM at the critical instant");
     EXPECT_EQ(r["problem"], "P-DOCK");
@@ -354,7 +354,7 @@ TEST(DockTest, CargoWorkedBeforeDockingIsSplicedAndRenumbered)
                    {"draught_aft_m", 6.0},
                    {"kg_m", 7.5},
                    {"discharge", {{"w_t", 300.0}, {"lcg_foap_m", 20.0}, {"kg_m", 4.0}}}});
-    std::vector<std::string> keys = keys_of(r);
+    std::vector<std::string> keys = stage_keys(r);
     ASSERT_GE(keys.size(), 4u);
     EXPECT_EQ(keys[0], "read");
     EXPECT_EQ(keys[1], "cargo");
@@ -442,7 +442,7 @@ TEST(DockTest, BallastMovedBetweenThePeaksShiftsGAndAddsTheirFreeSurface)
 TEST(DockMaxTrimTest, TheKmIsTakenAsPrintedAndTheTrimWorkedBackFromTheGm)
 {
     Json r = maxtrim({{"draught_even_keel_m", 5.17}, {"kg_m", 7.5}, {"gm_required_m", 0.3}, {"trim_by_stern_m", 2.5}});
-    EXPECT_EQ(keys_of(r),
+    EXPECT_EQ(stage_keys(r),
               (std::vector<std::string>{"read", "tmd", "floating", "allowable", "p_max", "max_trim", "transfer"}));
     EXPECT_EQ(r["programme"], "maximum trim");
     Json allowable = stage_copy(r, "allowable");
@@ -586,7 +586,7 @@ TEST(DockTransferTest, ARequiredTrimIsReachedByMovingBallastTheRightWay)
     Json less = base;
     less["required_trim_m"] = 0.2;
     Json r = dock(less);
-    EXPECT_EQ(keys_of(r), (std::vector<std::string>{"read", "tmd", "floating", "transfer"}));
+    EXPECT_EQ(stage_keys(r), (std::vector<std::string>{"read", "tmd", "floating", "transfer"}));
     EXPECT_EQ(r["programme"], "ballast transfer to a required trim");
     EXPECT_FALSE(stage_copy(r, "transfer")["extra"].get<bool>());
     double mctc = number(r, "mctc_tm_per_cm");

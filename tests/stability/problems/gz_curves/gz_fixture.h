@@ -47,24 +47,6 @@ protected:
         return r;
     }
 
-    static std::vector<std::string> keys(const Json& r)
-    {
-        std::vector<std::string> out;
-        for (const Json& s : r.at("_working")) {
-            out.push_back(s.at("key"));
-        }
-        return out;
-    }
-
-    static std::vector<int> numbers(const Json& r)
-    {
-        std::vector<int> out;
-        for (const Json& s : r.at("_working")) {
-            out.push_back(s.at("stage"));
-        }
-        return out;
-    }
-
 };
 
 }  // namespace gztest

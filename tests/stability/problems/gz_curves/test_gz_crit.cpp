@@ -20,6 +20,7 @@ using namespace stability;
 using testsupport::has_note;
 using testsupport::line_of;
 using testsupport::stage_ref;
+using testsupport::stage_keys;
 
 namespace {
 
@@ -50,14 +51,6 @@ protected:
         }
     }
 
-    static std::vector<std::string> keys(const Json& r)
-    {
-        std::vector<std::string> out;
-        for (const Json& s : r.at("_working")) {
-            out.push_back(s.at("key"));
-        }
-        return out;
-    }
 };
 
 /// A stated GZ table with a KM and KG (no book), as the questions on a drawn
@@ -145,7 +138,7 @@ TEST_F(GZCrit, AreasFromStatedOrdinatesAddTheOrigin)
                         {"gm_m", 0.8},
                         {"gz_at_10_source", "Read off the Curve"}});
     EXPECT_EQ(r.at("programme"), "areas from stated ordinates");
-    EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "areas"}));
+    EXPECT_EQ(stage_keys(r), (std::vector<std::string>{"read", "areas"}));
     EXPECT_EQ(r.at("_working").at(1).at("stage"), 2);
     const Json& read = stage_ref(r, "read");
     EXPECT_TRUE(has_note(read, "GZ at 0 degrees is zero; the origin is added as the first ordinate."));
@@ -373,7 +366,7 @@ TEST_F(GZCrit, StatedGzTableSkipsKnAndAKgWithoutKnSkipsGz)
     EXPECT_TRUE(gz.at("skipped"));
     EXPECT_EQ(gz.at("notes").at(0), "No KN column, so no GZ can be formed.");
     EXPECT_TRUE(stage_ref(no_kn, "curve").at("skipped"));
-    EXPECT_EQ(keys(no_kn), (std::vector<std::string>{"read", "condition", "hydrostatics", "kn", "gz", "curve", "criteria"}));
+    EXPECT_EQ(stage_keys(no_kn), (std::vector<std::string>{"read", "condition", "hydrostatics", "kn", "gz", "curve", "criteria"}));
     // The GM alone passes; with the rest undecided she is not proved to comply.
     EXPECT_FALSE(no_kn.contains("complies"));
     EXPECT_EQ(no_kn.at("verdict_overall"), "not decided");

@@ -10,6 +10,7 @@ using namespace stability;
 using gztest::GZFamily;
 using testsupport::has_note;
 using testsupport::stage_ref;
+using testsupport::stage_keys;
 using testsupport::has_line;
 using testsupport::line_ref;
 
@@ -51,7 +52,7 @@ TEST_F(Stages, TheConditionKeyByGmOrByWords)
         const Json r = run(c.given);
         EXPECT_EQ(r.at("condition_key"), c.key);
         EXPECT_EQ(r.at("equilibrium_stage"), c.equilibrium);
-        EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "tangent", "shape"}));
+        EXPECT_EQ(stage_keys(r), (std::vector<std::string>{"read", "tangent", "shape"}));
         EXPECT_EQ(r.at("illustrative"), true);
     }
 }
@@ -137,7 +138,7 @@ TEST_F(Sketch, TheRulesInTableOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.given.dump());
         const Json r = run(c.given);
-        EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "table"}));
+        EXPECT_EQ(stage_keys(r), (std::vector<std::string>{"read", "table"}));
         EXPECT_EQ(r.at("scenario"), c.scenario);
         EXPECT_EQ(r.at("gm"), c.gm);
         EXPECT_EQ(r.at("angle_deck_edge_immersion"), c.deck_edge);
@@ -165,7 +166,7 @@ TEST_F(Sketch, TheWorkingOfARule)
 TEST_F(Sketch, ALollScenarioGivesTheFourSketches)
 {
     const Json r = run({{"scenario", "A vessel lolled to port is corrected by filling a tank"}});
-    EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "loll"}));
+    EXPECT_EQ(stage_keys(r), (std::vector<std::string>{"read", "loll"}));
     const Json& loll = stage_ref(r, "loll");
     EXPECT_EQ(loll.at("lines").size(), 5u);
     EXPECT_EQ(line_ref(loll, "Heeling arm").at("result"), "positive at zero heel, falling slowly with heel");

@@ -17,6 +17,8 @@ using gztest::GZFamily;
 using testsupport::has_note;
 using testsupport::note_beginning;
 using testsupport::stage_ref;
+using testsupport::stage_keys;
+using testsupport::stage_numbers;
 using testsupport::has_line;
 using testsupport::line_ref;
 
@@ -55,8 +57,8 @@ TEST_F(KgFamily, OneWeightLoadedWithTheKmStated)
     const Json r = run(one_weight({{"km_m", 9.0}}));
     EXPECT_EQ(r.begin().key(), "problem");
     EXPECT_FALSE(r.contains("programme"));
-    EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "km", "moments", "final"}));
-    EXPECT_EQ(numbers(r), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(stage_keys(r), (std::vector<std::string>{"read", "km", "moments", "final"}));
+    EXPECT_EQ(stage_numbers(r), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_DOUBLE_EQ(r.at("displacement_final_t").get<double>(), 10500.0);
     EXPECT_NEAR(r.at("kg_solid_m").get<double>(), 8.190476, 1e-6);
     EXPECT_NEAR(r.at("ggv_m").get<double>(), 0.190476, 1e-6);
@@ -303,7 +305,7 @@ TEST_F(KgFamily, TheWaterAbsorbedIsAFractionOrAPercentageBelowTheWhole)
 TEST_F(KgFamily, TheUnknownWeightWithWaterAbsorbed)
 {
     const Json r = run(unknown_weight({{"absorption", 15}}), "P-KG-SOLVE-X");
-    EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "km", "moments", "required", "solve"}));
+    EXPECT_EQ(stage_keys(r), (std::vector<std::string>{"read", "km", "moments", "required", "solve"}));
     EXPECT_EQ(line_ref(stage_ref(r, "read"), "Unknown weight x").at("result"),
               "at Kg 12.00 m, absorbing 15 per cent of its weight in water on passage");
     EXPECT_EQ(line_ref(stage_ref(r, "read"), "Required GM").at("expression"), "(required_gm_m)");
@@ -484,7 +486,7 @@ TEST_F(KgFamily, AGmOnArrivalOutsideTheBookPublishesNoWeight)
     Json given = unknown_weight({{"required_gm_m", 10.0}, {"kg_m", 9.0}, {"deck_cargo_kg_m", 9.0}});
     given.erase("km_m");
     const Json r = run(given, "P-KG-GM");
-    EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "km", "moments", "required", "solve"}));
+    EXPECT_EQ(stage_keys(r), (std::vector<std::string>{"read", "km", "moments", "required", "solve"}));
     const std::string words = note_beginning(stage_ref(r, "solve"), "No weight x leaves her inside the book's displacements (");
     EXPECT_NE(words.find(" t on arrival) with the required GM of 10.000 m; no x is published."), std::string::npos)
         << words;

@@ -15,6 +15,7 @@ using gztest::GZFamily;
 using testsupport::has_note;
 using testsupport::note_beginning;
 using testsupport::stage_ref;
+using testsupport::stage_keys;
 using testsupport::has_line;
 using testsupport::line_ref;
 
@@ -37,7 +38,7 @@ TEST_F(MaxKG, AStatedConditionWithNoWeightsIsOneCondition)
     const Json r = run(stated(12000, 8.20));
     EXPECT_EQ(r.begin().key(), "problem");
     EXPECT_FALSE(r.contains("programme"));
-    EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "condition_final"}));
+    EXPECT_EQ(stage_keys(r), (std::vector<std::string>{"read", "condition_final"}));
     const Json& c = stage_ref(r, "condition_final");
     EXPECT_EQ(c.at("title"), "Condition: as loaded");
     EXPECT_TRUE(has_note(c, "No free surface stated; the fluid KG equals the solid KG."));
@@ -127,7 +128,7 @@ TEST_F(MaxKG, AVoyageIsWorkedAtDepartureAndOnArrival)
 {
     const Json rows = run(stated(14000, 7.8, {{"consumed", {{"name", "fuel"}, {"w_t", 600}, {"kg_m", 0.8},
                                                             {"fsm_tm", 250}}}}));
-    EXPECT_EQ(keys(rows), (std::vector<std::string>{"read", "condition_departure", "condition_arrival"}));
+    EXPECT_EQ(stage_keys(rows), (std::vector<std::string>{"read", "condition_departure", "condition_arrival"}));
     EXPECT_EQ(stage_ref(rows, "condition_arrival").at("title"), "Condition: arrival");
     EXPECT_DOUBLE_EQ(rows.at("displacement_departure_t").get<double>(), 14000.0);
     EXPECT_DOUBLE_EQ(rows.at("displacement_arrival_t").get<double>(), 13400.0);
@@ -151,7 +152,7 @@ TEST_F(MaxKG, BallastToTheSummerDisplacementTakesPrecedence)
 {
     const Json r = run(stated(15000, 7.9, {{"summer_displacement_t", 19006}, {"ballast_kg_m", 0.75},
                                            {"consumed", {{"w_t", 600}, {"kg_m", 0.8}}}}));
-    EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "condition_a", "ballast", "condition_b"}));
+    EXPECT_EQ(stage_keys(r), (std::vector<std::string>{"read", "condition_a", "ballast", "condition_b"}));
     EXPECT_EQ(stage_ref(r, "condition_a").at("title"), "Condition: as loaded (A)");
     EXPECT_EQ(stage_ref(r, "condition_b").at("title"), "Condition: ballasted to the summer displacement (B)");
     EXPECT_EQ(line_ref(stage_ref(r, "ballast"), "Ballast = W_summer - W_A").at("result"), "4006.0 t at Kg 0.75 m");

@@ -11,6 +11,8 @@ using gztest::GZFamily;
 using testsupport::has_note;
 using testsupport::note_beginning;
 using testsupport::stage_ref;
+using testsupport::stage_keys;
+using testsupport::stage_numbers;
 using testsupport::line_ref;
 
 namespace {
@@ -27,8 +29,8 @@ TEST_F(Simpson, FiveOrdinatesWithNothingElseTakeTenDegreesAndTheFirstRule)
     EXPECT_EQ(r.at("problem"), "P-SIMPSON");
     EXPECT_EQ((--r.end()).key(), "_working");
     EXPECT_FALSE(r.contains("programme"));
-    EXPECT_EQ(numbers(r), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "rules", "areas"}));
+    EXPECT_EQ(stage_numbers(r), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(stage_keys(r), (std::vector<std::string>{"read", "rules", "areas"}));
 
     const Json& read = stage_ref(r, "read");
     EXPECT_TRUE(has_note(read, "No interval stated; 10 degrees assumed."));
@@ -78,7 +80,7 @@ TEST_F(Simpson, TheCountDecidesTheRulesAndTheStages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Json r = run({{"ordinates_m", c.ordinates}, {"displacement_t", 12000}});
-        EXPECT_EQ(keys(r), c.stages);
+        EXPECT_EQ(stage_keys(r), c.stages);
         const Json& rules = stage_ref(r, "rules");
         if (std::string(c.rule).empty()) {
             EXPECT_FALSE(r.contains("rule"));
@@ -118,7 +120,7 @@ TEST_F(Simpson, AMappingGivesTheAnglesAndTheInterval)
     EXPECT_EQ(r.at("ordinates_m"), Json({0.0, 0.2, 0.5}));
     EXPECT_EQ(r.at("common_interval_deg"), 15.0);
     EXPECT_FALSE(has_note(stage_ref(r, "read"), "No interval stated"));
-    EXPECT_EQ(keys(r), (std::vector<std::string>{"read", "rules"}));
+    EXPECT_EQ(stage_keys(r), (std::vector<std::string>{"read", "rules"}));
     EXPECT_EQ(r.at("rule"), "first");
 }
 
@@ -127,7 +129,7 @@ TEST_F(Simpson, AnglesAndIntervalsAsStated)
     // A list of angles sets the interval; a stated interval wins over it.
     const Json five = run({{"gz_m", {0, 0.05, 0.11, 0.18, 0.26}}, {"heel_deg", {0, 5, 10, 15, 20}}});
     EXPECT_EQ(five.at("common_interval_deg"), 5.0);
-    EXPECT_EQ(keys(five), (std::vector<std::string>{"read", "rules"}));
+    EXPECT_EQ(stage_keys(five), (std::vector<std::string>{"read", "rules"}));
     const Json stated = run({{"ordinates_m", {0, 0.2, 0.4}}, {"interval_deg", 15}});
     EXPECT_EQ(stated.at("angles_deg"), Json({0.0, 15.0, 30.0}));
     // A stated divisor replaces 57.3; zero is no number of degrees in a radian.
@@ -141,7 +143,7 @@ TEST_F(Simpson, AnglesAndIntervalsAsStated)
 TEST_F(Simpson, DynamicalStabilityIsWTimesTheUnroundedArea)
 {
     const Json r = run({{"ordinates_m", {0, 0.1, 0.2, 0.3, 0.4}}, {"displacement_t", 12000}});
-    EXPECT_EQ(numbers(r), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(stage_numbers(r), (std::vector<int>{1, 2, 3, 4}));
     const double area = r.at("area_mrad");
     EXPECT_DOUBLE_EQ(r.at("dynamical_stability_tmr").get<double>(), 12000 * area);
     EXPECT_EQ(r.at("dynamical_stability_tm_rad"), r.at("dynamical_stability_tmr"));
@@ -152,7 +154,7 @@ TEST_F(Simpson, DynamicalStabilityIsWTimesTheUnroundedArea)
 
     // Stage 3 left out keeps stage 4's number.
     const Json four = run({{"ordinates_m", {0, 0.1, 0.2, 0.3}}, {"displacement_t", 12000}});
-    EXPECT_EQ(numbers(four), (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(stage_numbers(four), (std::vector<int>{1, 2, 4}));
 }
 
 TEST_F(Simpson, RefusesWhatCannotBeIntegrated)

@@ -23,6 +23,7 @@ namespace {
 using testsupport::has_note;
 using testsupport::note_beginning;
 using testsupport::stage;
+using testsupport::stage_numbers;
 
 class Incline : public ::testing::Test {
 protected:
@@ -33,15 +34,6 @@ Json basic()
 {
     return {{"displacement_t", 5000}, {"incl_weight_t", 10}, {"shift_m", 12}, {"pendulum_length_m", 8},
             {"deflection_m", 0.15},   {"km_m", 8.0}};
-}
-
-std::vector<int> numbers(const Json& out)
-{
-    std::vector<int> n;
-    for (const Json& s : out["_working"]) {
-        n.push_back(s["stage"].get<int>());
-    }
-    return n;
 }
 
 Json item(const std::string& name, double w, std::optional<double> kg, double fsm = 0.0)
@@ -77,7 +69,7 @@ TEST_F(Incline, ThePendulumGivesTheGmAtTheDisplacementAsInclined)
     EXPECT_NEAR(out["lightship_t"].get<double>(), 5000.0, 1e-9);
     EXPECT_NEAR(out["light_kg_m"].get<double>(), 6.72, 1e-12);
     EXPECT_EQ(out["chain"], "exact");
-    EXPECT_EQ(numbers(out), (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(stage_numbers(out), (std::vector<int>{2, 3, 4, 5}));
     const Json& lines = (*stage(out, "gm"))["lines"];
     EXPECT_EQ(lines[0]["result"], "0.018750");
     EXPECT_EQ(lines[2]["expression"], "10 x 12 x 8 / (5000 x 0.15)");
@@ -266,7 +258,7 @@ TEST_F(Incline, ABookKmIsTheTablesPrintedFigureAndSetsTheDecimals)
     given["displacement_t"] = 15000;
     given["ship"] = "A";
     const Json out = solve("P-INCLINE", given);
-    EXPECT_EQ(numbers(out), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(stage_numbers(out), (std::vector<int>{1, 2, 3, 4, 5}));
     const double km = out["km_m"].get<double>();
     EXPECT_DOUBLE_EQ(km, round_half_up(km, 2));  // Ship A prints KM to two decimals
     EXPECT_EQ((*stage(out, "km"))["table_reads"].size(), 1u);

@@ -21,20 +21,12 @@ using namespace stability;
 namespace {
 
 using testsupport::has_note_containing;
+using testsupport::stage_numbers;
 
 class Wind : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { set_data_dir(testsupport::source_data_dir()); }
 };
-
-std::vector<int> stage_numbers(const Json& out)
-{
-    std::vector<int> numbers;
-    for (const Json& s : out["_working"]) {
-        numbers.push_back(s["stage"]);
-    }
-    return numbers;
-}
 
 std::string refusal(const char* id, const Json& given)
 {
