@@ -190,8 +190,8 @@ inline bool has_note_exactly(const stability::Json& record, const std::string& t
 /// test failure and empty text when there is none.
 inline std::string note_beginning(const stability::Json& record, const std::string& start)
 {
-    if (const stability::Json* note =
-            detail::first_note(record, [&](const std::string& text) { return text.rfind(start, 0) == 0; })) {
+    if (const stability::Json* note = detail::first_note(
+            record, [&](const std::string& text) { return text.rfind(start, 0) == 0; })) {
         return note->get<std::string>();
     }
     ADD_FAILURE() << "no note beginning " << start;

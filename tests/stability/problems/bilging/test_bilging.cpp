@@ -239,7 +239,8 @@ TEST(Bilging, AMidshipCompartmentUnderAFlat)
     EXPECT_EQ(r["waterline_below_the_flat"], "no");
     EXPECT_TRUE(has_note(stage_ref(r, "bilged"), "KB is NOT half the new draught"));
     EXPECT_TRUE(has_note(stage_ref(r, "bilged"), "The waterplane is untouched"));
-    EXPECT_EQ(stage_ref(r, "sinkage")["lines"][1]["label"], "The space is capped by the flat at 4 m, below the waterline");
+    EXPECT_EQ(stage_ref(r, "sinkage")["lines"][1]["label"],
+              "The space is capped by the flat at 4 m, below the waterline");
 
     // A flat above the waterline that the waterline does not reach leaves the space open.
     const Json open = solve("P-BILGE-FLAT", midship(9.0));
@@ -447,15 +448,17 @@ TEST(Bilging, ASideCompartmentAndItsList)
     }
     const Json& ls = stage_ref(r, "list");
     EXPECT_NE(result_of(ls, "List").find(" degrees to starboard (side assumed)"), std::string::npos);
-    EXPECT_EQ(result_of(stage_ref(r, "shift"), "Check by moments of volume: flooded volume x s / V"), "0.3947 m, the same");
+    EXPECT_EQ(result_of(stage_ref(r, "shift"), "Check by moments of volume: flooded volume x s / V"),
+              "0.3947 m, the same");
     EXPECT_FALSE(r.contains("clearance_m"));
 
     Json port = side_20_by_5();
     port["compartment"]["side"] = "port";
     const Json p = solve("P-BILGE-SIDE", port);
     EXPECT_EQ(p["list_side"], "port");
-    EXPECT_NE(result_of(stage_ref(p, "shift"), "Shift of F (and of B) = a s / (L B - a)").find("toward the starboard side"),
-              std::string::npos);
+    EXPECT_NE(
+        result_of(stage_ref(p, "shift"), "Shift of F (and of B) = a s / (L B - a)").find("toward the starboard side"),
+        std::string::npos);
 }
 
 TEST(Bilging, ASideSpaceAboveATankTopShiftsBByMomentsOfVolume)
@@ -492,7 +495,8 @@ TEST(Bilging, ASideCompartmentWithoutPositiveGmHasNoList)
 {
     const Json r = solve("P-BILGE-SIDE", with(side_20_by_5(), "kg_m", 8.5));
     EXPECT_TRUE(stage_ref(r, "list")["skipped"].get<bool>());
-    EXPECT_EQ(stage_ref(r, "list")["notes"][0], "GM is not positive; there is no angle of list, she lolls or capsizes.");
+    EXPECT_EQ(stage_ref(r, "list")["notes"][0],
+              "GM is not positive; there is no angle of list, she lolls or capsizes.");
     EXPECT_FALSE(r.contains("list_deg"));
     expect_clean(r, "negative GM");
 }

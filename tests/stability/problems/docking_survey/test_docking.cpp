@@ -7,11 +7,11 @@
 #include <cmath>
 
 using namespace stability;
-using testsupport::has_note_exactly;
-using testsupport::stage_keys;
 using testsupport::expression_of;
+using testsupport::has_note_exactly;
 using testsupport::result_of;
 using testsupport::stage_copy;
+using testsupport::stage_keys;
 
 namespace {
 
@@ -156,13 +156,12 @@ TEST(DockTest, EveryFourDecimalMetreFigureCarriesItsThreeDecimalPrinting)
     Json r = dock({{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}});
     const double km_ci = number(r, "km_at_ci_m");
     const double loss = number(r, "loss_of_gm_m");
-    EXPECT_EQ(result_of(stage_copy(r, "critical"), "KM at the critical instant").rfind(
-                  to_three(km_ci) + " m (re-read at ", 0),
+    EXPECT_EQ(result_of(stage_copy(r, "critical"), "KM at the critical instant")
+                  .rfind(to_three(km_ci) + " m (re-read at ", 0),
               0u);
     EXPECT_EQ(result_of(stage_copy(r, "loss"), "loss = P x KM / W"), to_three(loss) + " m");
     Json gm = stage_copy(r, "gm_ci");
-    EXPECT_EQ(result_of(gm, "GM solid = KM_ci - KG"),
-              to_three(number(r, "gm_solid_m")) + " m");
+    EXPECT_EQ(result_of(gm, "GM solid = KM_ci - KG"), to_three(number(r, "gm_solid_m")) + " m");
     Json extra = stage_copy(r, "lost_weight");
     const double gvm = number(r, "gm_effective_method2_m");
     EXPECT_EQ(result_of(extra, "GvM = KM_ci - KG - GGv"), to_three(gvm) + " m");
@@ -204,8 +203,9 @@ TEST(DockTest, OnlyADisplacementBelowTheBookHoldsTheKmAtTheCriticalInstant)
                                                                      0) == 0;
     }
     EXPECT_TRUE(reentry_note) << critical["notes"].dump();
-    EXPECT_TRUE(has_note_exactly(critical, "REFINED KM WANTED BUT NOT AVAILABLE: the KM is held constant. Treat the answer as "
-                                   "approximate."));
+    EXPECT_TRUE(has_note_exactly(critical,
+                                 "REFINED KM WANTED BUT NOT AVAILABLE: the KM is held constant. Treat the answer as "
+                                 "approximate."));
     EXPECT_DOUBLE_EQ(number(r, "km_at_ci_m"), number(r, "km_m"));
 }
 
@@ -214,14 +214,16 @@ TEST(DockTest, AStatedKmDecidesWhetherTheBookDescribesTheShip)
     // KM at 5.491 m in the fixture is 8.12982.
     Json near = dock({{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}, {"km_m", 8.17}});
     Json floating = stage_copy(near, "floating");
-    EXPECT_TRUE(has_note_exactly(floating, "KM 8.170 m stated; shipA_hydrostatics gives 8.130 m at the same condition, so the "
-                                   "book describes this ship and is read where the question is silent."));
+    EXPECT_TRUE(has_note_exactly(floating,
+                                 "KM 8.170 m stated; shipA_hydrostatics gives 8.130 m at the same condition, so the "
+                                 "book describes this ship and is read where the question is silent."));
     EXPECT_TRUE(near.contains("mctc_tm_per_cm"));
 
     Json far = dock({{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}, {"km_m", 8.19}});
     floating = stage_copy(far, "floating");
-    EXPECT_TRUE(has_note_exactly(floating, "KM 8.190 m stated; shipA_hydrostatics gives 8.130 m at the same condition, so the "
-                                   "book does not describe this ship and is not read."));
+    EXPECT_TRUE(has_note_exactly(floating,
+                                 "KM 8.190 m stated; shipA_hydrostatics gives 8.130 m at the same condition, so the "
+                                 "book does not describe this ship and is not read."));
     EXPECT_TRUE(has_note_exactly(floating, "No book for this ship; the figures are the question's."));
     EXPECT_FALSE(far.contains("mctc_tm_per_cm"));
     EXPECT_TRUE(stage_copy(far, "p")["skipped"].get<bool>());
@@ -299,7 +301,8 @@ TEST(DockTest, FreeSurfaceIsCarriedIntoTheGmAndNeverDropped)
               {"mctc_tm_per_cm", 200.0},
               {"lcf_foap_m", 70.0}});
     EXPECT_EQ(result_of(stage_copy(r, "read"), "Ship"), "nowhere: no book; every figure comes from the question");
-    EXPECT_TRUE(has_note_exactly(stage_copy(r, "floating"), "No displacement, so the free surface correction cannot be formed."));
+    EXPECT_TRUE(has_note_exactly(stage_copy(r, "floating"),
+                                 "No displacement, so the free surface correction cannot be formed."));
     EXPECT_FALSE(r.contains("kg_effective_m"));
     EXPECT_FALSE(r.contains("gm_at_ci_m"));
     EXPECT_TRUE(stage_copy(r, "gm_ci")["skipped"].get<bool>());
@@ -313,7 +316,7 @@ TEST(DockTest, AStatedLcfWithoutAnyLbpTakesTheTmdAsTheAmd)
     Json tmd = stage_copy(r, "tmd");
     EXPECT_TRUE(has_note_exactly(tmd, "No LBP, so the TMD is taken as the AMD."));
     EXPECT_DOUBLE_EQ(number(r, "tmd_m"), 5.5);
-    EXPECT_TRUE(stage_copy(r, "p")["skipped"].get<bool>()); // no MCTC either
+    EXPECT_TRUE(stage_copy(r, "p")["skipped"].get<bool>());  // no MCTC either
     expect_finite(r);
 }
 
@@ -485,8 +488,9 @@ TEST(DockMaxTrimTest, AShipTrimmedByTheHeadIsToldToComeByTheSternNotThatSheIsWit
 {
     Json r = maxtrim({{"draught_fwd_m", 6.0}, {"draught_aft_m", 5.0}, {"kg_m", 7.5}, {"gm_required_m", 0.3}});
     Json transfer = stage_copy(r, "transfer");
-    EXPECT_TRUE(has_note_exactly(transfer, "She is trimmed by the head: bring her by the stern before she enters dock; no "
-                                   "transfer to reduce a stern trim is needed."));
+    EXPECT_TRUE(has_note_exactly(transfer,
+                                 "She is trimmed by the head: bring her by the stern before she enters dock; no "
+                                 "transfer to reduce a stern trim is needed."));
     EXPECT_FALSE(has_note_exactly(transfer, "The present trim is within the maximum; no transfer is needed."));
     EXPECT_DOUBLE_EQ(number(r, "ballast_to_transfer_t"), 0.0);
     EXPECT_FALSE(r.contains("transfer_direction"));
@@ -511,8 +515,9 @@ TEST(DockMaxTrimTest, AStatedKmAtOrBelowTheKeelIsRefusedByName)
 TEST(DockMaxTrimTest, AGmAlreadyBelowTheRequirementAllowsNoTrim)
 {
     Json r = maxtrim({{"draught_even_keel_m", 5.0}, {"kg_m", 7.9}, {"gm_required_m", 0.3}});
-    EXPECT_TRUE(has_note_exactly(stage_copy(r, "allowable"), "The GM as she floats is already below the requirement: she cannot "
-                                                   "dock with any trim until it is improved."));
+    EXPECT_TRUE(has_note_exactly(stage_copy(r, "allowable"),
+                                 "The GM as she floats is already below the requirement: she cannot "
+                                 "dock with any trim until it is improved."));
     // A verdict that she cannot dock publishes no P and no trim beside it
     // (once "P = -0.200 x 10580.8 / 8.450 = 0.00 t" and a trim of 0.000 m).
     EXPECT_FALSE(r.contains("p_force_t"));
@@ -544,8 +549,8 @@ TEST(DockMaxTrimTest, TheRefinedRuleWorksOneMorePassAtWMinusP)
     given["lcf_foap_m"] = 70.0;
     r = maxtrim(given);
     Json pmax_alone = stage_copy(r, "p_max");
-    EXPECT_TRUE(
-        has_note_exactly(pmax_alone, "The refined pass needs the book, which is not available; the first pass stands."));
+    EXPECT_TRUE(has_note_exactly(pmax_alone,
+                                 "The refined pass needs the book, which is not available; the first pass stands."));
     EXPECT_TRUE(pmax_alone["table_reads"].empty());
     EXPECT_NEAR(number(r, "p_force_t"), (9.0 - 7.5 - 0.3) * 12925.0 / 9.0, 1e-9);
 }
@@ -609,7 +614,8 @@ TEST(DockTransferTest, ARequiredTrimIsReachedByMovingBallastTheRightWay)
     Json same = base;
     same["required_trim_m"] = 0.5;
     r = dock(same);
-    EXPECT_TRUE(has_note_exactly(stage_copy(r, "transfer"), "She is already at the required trim; no transfer is needed."));
+    EXPECT_TRUE(
+        has_note_exactly(stage_copy(r, "transfer"), "She is already at the required trim; no transfer is needed."));
     EXPECT_DOUBLE_EQ(number(r, "ballast_to_transfer_t"), 0.0);
     EXPECT_FALSE(r.contains("transfer_direction"));
 

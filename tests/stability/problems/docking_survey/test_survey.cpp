@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 using namespace stability;
-using testsupport::has_note_exactly;
 using testsupport::expression_of;
+using testsupport::has_note_exactly;
 using testsupport::result_of;
 using testsupport::stage_copy;
 
@@ -193,7 +193,7 @@ TEST(SurveyTest, MarkSidesComeFromWordsCompanionsOrTheUsualPosition)
         Json read = stage_copy(r, "read");
         EXPECT_EQ(result_of(read, "Observed forward"), "5.000 m, marks " + c.fwd_words);
         EXPECT_EQ(has_note_exactly(read, "The side of the FP the fwd marks lie on is not stated; the usual position is "
-                                 "assumed."),
+                                         "assumed."),
                   c.assumed);
     }
 }

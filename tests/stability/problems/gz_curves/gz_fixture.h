@@ -46,7 +46,6 @@ protected:
         expect_finite(r);
         return r;
     }
-
 };
 
 }  // namespace gztest

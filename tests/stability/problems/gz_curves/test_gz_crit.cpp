@@ -19,8 +19,8 @@
 using namespace stability;
 using testsupport::has_note;
 using testsupport::line_of;
-using testsupport::stage_ref;
 using testsupport::stage_keys;
+using testsupport::stage_ref;
 
 namespace {
 
@@ -50,7 +50,6 @@ protected:
             EXPECT_EQ(text.find("inf"), std::string::npos) << where << ": " << text;
         }
     }
-
 };
 
 /// A stated GZ table with a KM and KG (no book), as the questions on a drawn
@@ -109,8 +108,9 @@ TEST_F(GZCrit, SimpsonOnStatedOrdinates)
     // A straight line: both rules are exact, and they agree.
     const Json line_ = run({{"rule", "second"}, {"gz_m", {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6}}, {"heel_deg", angles}});
     EXPECT_EQ(line_.at("rule"), "second");
-    EXPECT_TRUE(has_note(stage_ref(line_, "simpson"), "The first rule on the same ordinates gives 0.3141 m rad; the two "
-                                                   "rules agree to the third decimal when both are admissible."));
+    EXPECT_TRUE(has_note(stage_ref(line_, "simpson"),
+                         "The first rule on the same ordinates gives 0.3141 m rad; the two "
+                         "rules agree to the third decimal when both are admissible."));
 
     // The rule a text names: "Simpson's first" is the first rule, "s" alone the second.
     const Json five = run({{"rule", "Simpson's first"}, {"gz_m", {0, 0.1, 0.2, 0.3, 0.4}}, {"heel_deg", {0, 10, 20, 30, 40}}});
@@ -118,8 +118,9 @@ TEST_F(GZCrit, SimpsonOnStatedOrdinates)
     EXPECT_EQ(run({{"rule", "s"}, {"gz_m", {0, 0.1, 0.2, 0.3}}, {"heel_deg", {0, 10, 20, 30}}}).at("rule"), "second");
     EXPECT_THROW(run({{"rule", "first"}, {"gz_m", {0, 0.1, 0.2, 0.3}}, {"heel_deg", {0, 10, 20, 30}}}), ValueError);
     const Json odd = run({{"rule", "first"}, {"gz_m", {0, 0.1, 0.2, 0.3, 0.4}}, {"heel_deg", {0, 10, 20, 30, 40}}});
-    EXPECT_TRUE(has_note(stage_ref(odd, "simpson"), "The second rule is not admissible here: Simpson's second rule needs 3k "
-                                                 "+ 1 ordinates, not 5."));
+    EXPECT_TRUE(has_note(stage_ref(odd, "simpson"),
+                         "The second rule is not admissible here: Simpson's second rule needs 3k "
+                         "+ 1 ordinates, not 5."));
     EXPECT_FALSE(odd.contains("area_second_rule_mrad"));
 }
 
@@ -188,7 +189,8 @@ TEST_F(GZCrit, TheFluidKgNoteOnlyForAKgNotStatedAsFluid)
     const Json fluid = run({{"displacement_t", 15000}, {"kg_fluid_m", 7.8}});
     EXPECT_FALSE(has_note(stage_ref(fluid, "condition"), "No free surface is stated"));
     const Json solid = run({{"displacement_t", 15000}, {"kg_m", 7.8}});
-    EXPECT_TRUE(has_note(stage_ref(solid, "condition"), "No free surface is stated, so the KG given is taken as the fluid KG."));
+    EXPECT_TRUE(has_note(stage_ref(solid, "condition"),
+                         "No free surface is stated, so the KG given is taken as the fluid KG."));
     EXPECT_TRUE(has_note(stage_ref(solid, "read"), "No water density stated; salt water (RD 1.025) assumed."));
     EXPECT_EQ(solid.at("kg_fluid_m"), 7.8);
 }
@@ -288,7 +290,8 @@ TEST_F(GZCrit, AStatedKmReplacesTheBooksOnlyBeyondTwoCentimetres)
 TEST_F(GZCrit, BookChoiceAndItsFailures)
 {
     const Json big = run({{"displacement_t", 500000}, {"kg_m", 7.0}, {"km_m", 8.0}});
-    EXPECT_TRUE(has_note(stage_ref(big, "hydrostatics"), "No book is read for this ship; the question's KM and KN are used."));
+    EXPECT_TRUE(
+        has_note(stage_ref(big, "hydrostatics"), "No book is read for this ship; the question's KM and KN are used."));
     EXPECT_DOUBLE_EQ(big.at("gm_m").get<double>(), 1.0);
 
     const Json named = run({{"ship", "MV Nowhere"}, {"displacement_t", 15000}, {"kg_m", 7.0}, {"km_m", 8.0}});
@@ -300,7 +303,8 @@ TEST_F(GZCrit, BookChoiceAndItsFailures)
     EXPECT_THROW(run({{"displacement_t", 15000}, {"kg_m", 7.0}, {"water_rd", 1.2}}), ValueError);
 
     const Json b = run({{"displacement_t", 50000}, {"kg_m", 10.0}});
-    EXPECT_TRUE(has_note(stage_ref(b, "hydrostatics"), "The condition lies outside Ship A's tables and inside Ship B's"));
+    EXPECT_TRUE(
+        has_note(stage_ref(b, "hydrostatics"), "The condition lies outside Ship A's tables and inside Ship B's"));
     EXPECT_EQ(line_of(stage_ref(b, "hydrostatics"), "Ship")->at("result"), "Ship B, table shipB_hydrostatics");
 }
 
@@ -322,8 +326,9 @@ TEST_F(GZCrit, StatedKnAgainstTheBooksRow)
     const Json shifted = run({{"displacement_t", 15000}, {"kg_m", 7.8}, {"kn_m", near_values}, {"heel_deg", shifted_labels}});
     EXPECT_EQ(shifted.at("angles_deg"), book_angles);
     EXPECT_EQ(shifted.at("kn_m"), book_kn);
-    EXPECT_TRUE(has_note(stage_ref(shifted, "kn"), "The question's KN values are Ship A's row value for value, but labelled "
-                                               "10, 20, 30"));
+    EXPECT_TRUE(has_note(stage_ref(shifted, "kn"),
+                         "The question's KN values are Ship A's row value for value, but labelled "
+                         "10, 20, 30"));
 
     const Json agree = run({{"displacement_t", 15000}, {"kg_m", 7.8}, {"kn_m", near_values}, {"heel_deg", book_angles}});
     EXPECT_TRUE(has_note(stage_ref(agree, "kn"), "The question's KN values agree with the book's row."));
@@ -331,8 +336,9 @@ TEST_F(GZCrit, StatedKnAgainstTheBooksRow)
     Json far_values = near_values;
     far_values[2] = far_values[2].get<double>() + 0.05;
     const Json differ = run({{"displacement_t", 15000}, {"kg_m", 7.8}, {"kn_m", far_values}, {"heel_deg", book_angles}});
-    EXPECT_TRUE(has_note(stage_ref(differ, "kn"), "The question's KN column differs from the book's row at this displacement "
-                                              "by up to 0.040 m"));
+    EXPECT_TRUE(has_note(stage_ref(differ, "kn"),
+                         "The question's KN column differs from the book's row at this displacement "
+                         "by up to 0.040 m"));
     EXPECT_NE(line_of(stage_ref(differ, "kn"), "Book's row for comparison"), nullptr);
     EXPECT_NEAR(differ.at("kn_m").at(2).get<double>(), round_half_up(far_values[2].get<double>(), 2), 1e-12);
 }
@@ -347,7 +353,8 @@ TEST_F(GZCrit, PrintedChainOfAStatedKnColumn)
     EXPECT_EQ(r.at("gz_chain"), "printed");
     EXPECT_TRUE(stage_ref(r, "condition").at("skipped"));
     EXPECT_TRUE(stage_ref(r, "hydrostatics").at("skipped"));
-    EXPECT_TRUE(has_note(stage_ref(r, "hydrostatics"), "No KM: neither the book nor the question supplies one, so no GM."));
+    EXPECT_TRUE(
+        has_note(stage_ref(r, "hydrostatics"), "No KM: neither the book nor the question supplies one, so no GM."));
     // The criteria are judged on what there is: no GM, so the GM row is undecided.
     EXPECT_TRUE(has_note(stage_ref(r, "criteria"), "Not decided (no value): gm"));
     EXPECT_FALSE(r.contains("gm_criterion_pass"));
@@ -366,11 +373,13 @@ TEST_F(GZCrit, StatedGzTableSkipsKnAndAKgWithoutKnSkipsGz)
     EXPECT_TRUE(gz.at("skipped"));
     EXPECT_EQ(gz.at("notes").at(0), "No KN column, so no GZ can be formed.");
     EXPECT_TRUE(stage_ref(no_kn, "curve").at("skipped"));
-    EXPECT_EQ(stage_keys(no_kn), (std::vector<std::string>{"read", "condition", "hydrostatics", "kn", "gz", "curve", "criteria"}));
+    EXPECT_EQ(stage_keys(no_kn),
+              (std::vector<std::string>{"read", "condition", "hydrostatics", "kn", "gz", "curve", "criteria"}));
     // The GM alone passes; with the rest undecided she is not proved to comply.
     EXPECT_FALSE(no_kn.contains("complies"));
     EXPECT_EQ(no_kn.at("verdict_overall"), "not decided");
-    EXPECT_EQ(line_of(stage_ref(no_kn, "criteria"), "Overall under MS (Load Line) Regulations 1998, MSN 1752(M)")->at("result"),
+    EXPECT_EQ(line_of(stage_ref(no_kn, "criteria"), "Overall under MS (Load Line) Regulations 1998, MSN 1752(M)")
+                  ->at("result"),
               "not decided");
 }
 
@@ -415,7 +424,8 @@ TEST_F(GZCrit, RangeOfStability)
     const double curve = crossing.at("angle_vanishing_stability_curve_deg").get<double>();
     EXPECT_GT(curve, 60.0);
     EXPECT_LT(curve, 70.0);
-    EXPECT_EQ(line_of(stage_ref(crossing, "curve"), "Angle of vanishing stability (linear between ordinates)")->at("expression"),
+    EXPECT_EQ(line_of(stage_ref(crossing, "curve"), "Angle of vanishing stability (linear between ordinates)")
+                  ->at("expression"),
               "60 + (70 - 60) x 0.30 / (0.30 + 0.10)");
 }
 
@@ -424,7 +434,8 @@ TEST_F(GZCrit, RoundingFlagWhenTheCurvePeaksBelowThirtyAndTheTableAtIt)
     const Json r = run(stated_curve({{"10", 0.20}, {"20", 0.45}, {"30", 0.50}, {"40", 0.30}, {"50", 0.05}}));
     EXPECT_EQ(r.at("angle_max_gz_deg"), 30.0);
     EXPECT_LT(r.at("angle_max_gz_curve_deg").get<double>(), 30.0);
-    EXPECT_TRUE(has_note(stage_ref(r, "curve"), "ROUNDING FLAG: the tabulated maximum is at 30 deg but the smooth curve peaks at "));
+    EXPECT_TRUE(has_note(stage_ref(r, "curve"),
+                         "ROUNDING FLAG: the tabulated maximum is at 30 deg but the smooth curve peaks at "));
 }
 
 TEST_F(GZCrit, NegativeGmGivesTheAngleOfLollAndFailsOnGm)
@@ -459,7 +470,7 @@ TEST_F(GZCrit, FloodingAngleGovernsBelowForty)
     EXPECT_EQ(table.at(1).at("label"), "Area 0 to 36 deg (the flooding angle)");
     EXPECT_EQ(table.at(2).at("label"), "Area 30 to 36 deg");
     EXPECT_TRUE(has_note(stage_ref(r, "curve"), "The flooding angle 36.0 deg is below 40, so it governs the second and "
-                                            "third area criteria: the interval becomes theta_f / 4 = 9.000 deg."));
+                                                "third area criteria: the interval becomes theta_f / 4 = 9.000 deg."));
 
     g["angle_of_flooding_deg"] = 25.0;
     const Json low = run(g);
@@ -479,13 +490,15 @@ TEST_F(GZCrit, ReadingDistanceAndTheCurrencyPoint)
     const double area = r.at("area_0_30_mrad").get<double>();
     EXPECT_NEAR(area - 0.055, 0.0, 0.002);
     EXPECT_EQ(r.at("area_0_30_criterion_pass"), area >= 0.055);
-    EXPECT_TRUE(has_note(stage_ref(r, "criteria"), "WITHIN READING DISTANCE OF THE LIMIT: Area under the curve 0 to 30 deg"));
+    EXPECT_TRUE(
+        has_note(stage_ref(r, "criteria"), "WITHIN READING DISTANCE OF THE LIMIT: Area under the curve 0 to 30 deg"));
     EXPECT_EQ(r.at("angle_max_gz_deg"), 28.0);
     EXPECT_EQ(r.at("angle_of_max_gz_criterion_pass"), false);
     EXPECT_EQ(r.at("angle_of_max_gz_criterion_pass_is_code"), true);
     EXPECT_EQ(r.at("complies_load_line_1998"), "no");
-    EXPECT_TRUE(has_note(stage_ref(r, "criteria"), "CURRENCY POINT: the angle of maximum GZ passes one instrument and fails "
-                                               "the other."));
+    EXPECT_TRUE(has_note(stage_ref(r, "criteria"),
+                         "CURRENCY POINT: the angle of maximum GZ passes one instrument and fails "
+                         "the other."));
 
     g["criteria"] = "IMO 2008 IS Code";
     const Json is = run(g);
@@ -506,7 +519,7 @@ TEST_F(GZCrit, RoundingFlagWhenPrintedPassesAndExactFails)
     EXPECT_EQ(r.at("gz_30_m"), 0.2);
     EXPECT_EQ(r.at("gz_at_30_criterion_pass"), true);
     EXPECT_TRUE(has_note(stage_ref(r, "criteria"), "ROUNDING FLAG: GZ at 30 deg or beyond passes on the printed chain "
-                                               "(0.2000) and fails on the exact chain (0.1951)."));
+                                                   "(0.2000) and fails on the exact chain (0.1951)."));
     EXPECT_EQ(r.at("verdict_gz30"), "complies, 0.20 against 0.20 m");
 }
 
@@ -575,8 +588,9 @@ TEST_F(GZCrit, ShipAFromTheBookWithTheTangentReadingAtTenDegrees)
 TEST_F(GZCrit, ShipAInFreshWaterEntersKnOnTheSaltWaterEquivalent)
 {
     const Json r = run({{"displacement_t", 15000}, {"kg_m", 7.6}, {"water", "fresh water"}});
-    EXPECT_TRUE(has_note(stage_ref(r, "kn"), "KN is a function of the underwater volume, so the table is entered on the salt "
-                                         "water equivalent displacement W / 1.000 x 1.025 = 15375.0 t."));
+    EXPECT_TRUE(has_note(stage_ref(r, "kn"),
+                         "KN is a function of the underwater volume, so the table is entered on the salt "
+                         "water equivalent displacement W / 1.000 x 1.025 = 15375.0 t."));
 }
 
 TEST_F(GZCrit, AMisprintThatMovesTheCurveIsWorkedAgainOnTheErratumsFit)
@@ -676,7 +690,8 @@ TEST_F(GZCrit, ShipBOnAMisprintedRowCarriesTheWarningIntoTheWorking)
     EXPECT_TRUE(has_note(kn, "Table warning: printed value kept: shipB_kn_values kn_40deg_m at draught_m=13.0"));
     EXPECT_EQ(line_of(kn, "Entered on")->at("expression"), "draught_m = 13.05");
     ASSERT_TRUE(r.contains("angle_of_flooding_deg"));
-    EXPECT_EQ(line_of(stage_ref(r, "curve"), "Angle of flooding")->at("expression"), "shipB_flooding_angle at draught 13.05 m");
+    EXPECT_EQ(line_of(stage_ref(r, "curve"), "Angle of flooding")->at("expression"),
+              "shipB_flooding_angle at draught 13.05 m");
 }
 
 }  // namespace

@@ -15,10 +15,10 @@
 namespace {
 
 using gztest::GZFamily;
-using testsupport::stage_ref;
-using testsupport::line_ref;
 using stability::Json;
 using stability::ValueError;
+using testsupport::line_ref;
+using testsupport::stage_ref;
 
 class GZFigures : public GZFamily {
 protected:
@@ -86,7 +86,8 @@ TEST_F(GZFigures, TheFreeSurfaceIsOneFigureUnderEachOfItsNamesInEveryType)
     // 85280 / 10800 = 7.8963 m, and the GM of 0.35 m on arrival is met at
     // x = 483.67 t. Without the 500 t m the first trial reads KG 7.8500.
     const Json a10 = run("P-KG-GM", KG_GM);
-    EXPECT_EQ(line_ref(stage_ref(a10, "solve"), "Try x = 0 t").at("expression"), "KM 8.4110 at 10800.0 t - KG_fluid 7.8963");
+    EXPECT_EQ(line_ref(stage_ref(a10, "solve"), "Try x = 0 t").at("expression"),
+              "KM 8.4110 at 10800.0 t - KG_fluid 7.8963");
     EXPECT_NEAR(a10.at("weight_to_load_t").get<double>(), 483.67, 0.005);
     EXPECT_EQ(line_ref(stage_ref(run("P-KG-GM", without(KG_GM, "fsm_tm")), "solve"), "Try x = 0 t").at("expression"),
               "KM 8.4110 at 10800.0 t - KG_fluid 7.8500");

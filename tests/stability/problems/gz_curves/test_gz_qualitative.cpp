@@ -8,11 +8,11 @@
 
 using namespace stability;
 using gztest::GZFamily;
-using testsupport::has_note;
-using testsupport::stage_ref;
-using testsupport::stage_keys;
 using testsupport::has_line;
+using testsupport::has_note;
 using testsupport::line_ref;
+using testsupport::stage_keys;
+using testsupport::stage_ref;
 
 namespace {
 
@@ -84,7 +84,9 @@ TEST_F(Stages, TheWorkingOfAStatedGm)
     EXPECT_EQ(line_ref(stage_ref(none, "read"), "Initial GM").at("result"), "large positive GM");
     EXPECT_FALSE(has_line(stage_ref(none, "tangent"), "Ordinate at 57.3 deg"));
     EXPECT_EQ(none.at("gm_at_57p3_m"), 0.4);
-    EXPECT_EQ(line_ref(stage_ref(none, "shape"), "  Initial tangent's ordinate at 57.3 deg (illustrative)").at("result"), "0.4 m");
+    EXPECT_EQ(
+        line_ref(stage_ref(none, "shape"), "  Initial tangent's ordinate at 57.3 deg (illustrative)").at("result"),
+        "0.4 m");
 }
 
 TEST_F(Stages, ANegativeGmWithBmGivesTheAngleOfLoll)

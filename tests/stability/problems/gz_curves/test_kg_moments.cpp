@@ -14,13 +14,13 @@
 
 using namespace stability;
 using gztest::GZFamily;
+using testsupport::has_line;
 using testsupport::has_note;
+using testsupport::line_ref;
 using testsupport::note_beginning;
-using testsupport::stage_ref;
 using testsupport::stage_keys;
 using testsupport::stage_numbers;
-using testsupport::has_line;
-using testsupport::line_ref;
+using testsupport::stage_ref;
 
 namespace {
 
@@ -126,7 +126,7 @@ TEST_F(KgFamily, AStatedKmIsComparedWithTheBookOnItsPrintedRow)
     EXPECT_FALSE(has_note(stage_ref(close, "km"), "The book gives KM"));
     const Json off = run({{"displacement_t", 10029}, {"kg_m", 8.0}, {"km_m", 8.63}});
     EXPECT_TRUE(has_note(stage_ref(off, "km"), "The book gives KM 8.57 m at the initial displacement against the "
-                                           "question's 8.63 m; the question describes a different ship"));
+                                               "question's 8.63 m; the question describes a different ship"));
     EXPECT_EQ(off.at("km_m"), 8.63);
 }
 
@@ -137,7 +137,8 @@ TEST_F(KgFamily, ADraughtIsEnteredInTheBookForTheDisplacement)
     EXPECT_EQ(read.at("table_reads")[0].at("purpose"), "displacement at the stated draught");
     EXPECT_EQ(line_ref(read, "Displacement at the stated draught").at("result"), "10029.0 t");
     EXPECT_EQ(r.at("displacement_initial_t"), 10029.0);
-    EXPECT_EQ(line_ref(stage_ref(r, "km"), "KM").at("expression"), "Ship A at 10029 t (draught 5.000 m), a printed row");
+    EXPECT_EQ(line_ref(stage_ref(r, "km"), "KM").at("expression"),
+              "Ship A at 10029 t (draught 5.000 m), a printed row");
     EXPECT_NEAR(r.at("gm_m").get<double>(), 0.57, 1e-9);
 }
 
@@ -342,8 +343,9 @@ TEST_F(KgFamily, TheDepartureDisplacementCountsADischargeInPortButNotThePassage)
     // A required GM out of reach by loading: no weight, and it says so.
     const Json off = run(unknown_weight({{"required_gm_m", 1.5}}), "P-KG-GM");
     EXPECT_FALSE(off.contains("weight_to_load_t"));
-    EXPECT_TRUE(has_note(stage_ref(off, "solve"), "Weight loaded at Kg 12.00 m never brings her KG down to the 7.5000 m "
-                                              "allowed: loading cannot give her the required GM; no x is published."));
+    EXPECT_TRUE(has_note(stage_ref(off, "solve"),
+                         "Weight loaded at Kg 12.00 m never brings her KG down to the 7.5000 m "
+                         "allowed: loading cannot give her the required GM; no x is published."));
 }
 
 TEST_F(KgFamily, TimberReportsTheAnswerUnderEachInstrument)
@@ -444,7 +446,8 @@ TEST_F(KgFamily, TheUnknownWeightMeetsTheGmOnArrivalWithTheKmReReadThere)
         const Json& solve = stage_ref(r, "solve");
         EXPECT_EQ(line_ref(solve, "Try x = 0 t").at("result").get<std::string>().rfind("GM ", 0), 0u);
         EXPECT_TRUE(has_line(solve, "Bracket"));
-        EXPECT_EQ(line_ref(solve, "Final pass").at("result").get<std::string>().rfind("x = " + fixed(x, 2) + " t", 0), 0u);
+        EXPECT_EQ(line_ref(solve, "Final pass").at("result").get<std::string>().rfind("x = " + fixed(x, 2) + " t", 0),
+                  0u);
         EXPECT_EQ(line_ref(solve, "Check: GM on arrival = KM - KG_fluid").at("expression"),
                   fixed(km, 4) + " - " + fixed(kg_fluid, 4));
         EXPECT_EQ(line_ref(solve, "KM at the final displacement").at("result"), fixed(km, 4) + " m");
@@ -487,7 +490,8 @@ TEST_F(KgFamily, AGmOnArrivalOutsideTheBookPublishesNoWeight)
     given.erase("km_m");
     const Json r = run(given, "P-KG-GM");
     EXPECT_EQ(stage_keys(r), (std::vector<std::string>{"read", "km", "moments", "required", "solve"}));
-    const std::string words = note_beginning(stage_ref(r, "solve"), "No weight x leaves her inside the book's displacements (");
+    const std::string words = note_beginning(stage_ref(r, "solve"),
+                                             "No weight x leaves her inside the book's displacements (");
     EXPECT_NE(words.find(" t on arrival) with the required GM of 10.000 m; no x is published."), std::string::npos)
         << words;
     EXPECT_TRUE(has_line(stage_ref(r, "solve"), "Arrival displacements in the book"));
@@ -664,7 +668,7 @@ TEST_F(KgFamily, LoadingThatCannotGiveTheGmPublishesNoWeight)
     // At the KG allowed with the GM already there, every weight keeps it.
     const Json kept = run(unknown_weight({{"deck_cargo_kg_m", 8.5}}), "P-KG-GM");
     EXPECT_TRUE(has_note(stage_ref(kept, "solve"), "She already has a GM of 1.000 m, above the 0.500 m required; no "
-                                                "weight is needed."));
+                                                   "weight is needed."));
 }
 
 TEST_F(KgFamily, EveryPlausibleVariantAnswersOnTheLoadingSide)

@@ -12,12 +12,12 @@
 
 using namespace stability;
 using gztest::GZFamily;
-using testsupport::has_note;
-using testsupport::note_beginning;
-using testsupport::stage_ref;
-using testsupport::stage_keys;
 using testsupport::has_line;
+using testsupport::has_note;
 using testsupport::line_ref;
+using testsupport::note_beginning;
+using testsupport::stage_keys;
+using testsupport::stage_ref;
 
 namespace {
 
@@ -42,7 +42,8 @@ TEST_F(MaxKG, AStatedConditionWithNoWeightsIsOneCondition)
     const Json& c = stage_ref(r, "condition_final");
     EXPECT_EQ(c.at("title"), "Condition: as loaded");
     EXPECT_TRUE(has_note(c, "No free surface stated; the fluid KG equals the solid KG."));
-    EXPECT_EQ(line_ref(c, "Maximum permissible KG").at("expression"), "shipA_max_kg_imo: 12000 t is a printed row, 8.100 m");
+    EXPECT_EQ(line_ref(c, "Maximum permissible KG").at("expression"),
+              "shipA_max_kg_imo: 12000 t is a printed row, 8.100 m");
     EXPECT_EQ(line_ref(c, "Margin = max KG - actual fluid KG").at("result"), "-0.100 m: does not comply");
     EXPECT_EQ(line_ref(stage_ref(r, "read"), "Stated condition").at("expression"), "12000.0 t x KG 8.200");
     EXPECT_EQ(r.at("complies"), false);
@@ -83,9 +84,10 @@ TEST_F(MaxKG, TheMarginAndItsFlags)
     const Json flagged = run(stated(14000, 8.014));
     EXPECT_EQ(note_beginning(stage_ref(flagged, "condition_final"), "ROUNDING FLAG"),
               "ROUNDING FLAG: with the fluid KG rounded to 8.01 m the verdict would reverse.");
-    EXPECT_EQ(note_beginning(stage_ref(flagged, "condition_final"), "WITHIN READING"),
-              "WITHIN READING DISTANCE OF THE LIMIT: actual 8.014 m against a maximum of 8.010 m, a margin of -0.004 m. "
-              "Print the margin, not just the verdict.");
+    EXPECT_EQ(
+        note_beginning(stage_ref(flagged, "condition_final"), "WITHIN READING"),
+        "WITHIN READING DISTANCE OF THE LIMIT: actual 8.014 m against a maximum of 8.010 m, a margin of -0.004 m. "
+        "Print the margin, not just the verdict.");
 }
 
 TEST_F(MaxKG, TheTableIsInterpolatedAtFullPrecision)
@@ -323,8 +325,10 @@ TEST_F(MaxKG, OffSaltWaterTheTableIsEnteredAtTheSaltWaterEquivalent)
     at_row["kg_m"] = 7.6;
     const Json r = run(at_row);
     const Json& c = stage_ref(r, "condition_final");
-    EXPECT_EQ(line_ref(c, "Maximum permissible KG").at("expression").get<std::string>().rfind(
-                  "shipA_max_kg_imo: 20500 t is a printed row, ", 0),
+    EXPECT_EQ(line_ref(c, "Maximum permissible KG")
+                  .at("expression")
+                  .get<std::string>()
+                  .rfind("shipA_max_kg_imo: 20500 t is a printed row, ", 0),
               0u);
     EXPECT_TRUE(has_note(c, "The maximum KG table is formed from the KN, a function of the underwater volume, so it "
                             "is entered on the salt water equivalent displacement W / 1.000 x 1.025 = 20500.0 t."));

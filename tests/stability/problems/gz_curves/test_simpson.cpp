@@ -9,11 +9,11 @@
 using namespace stability;
 using gztest::GZFamily;
 using testsupport::has_note;
+using testsupport::line_ref;
 using testsupport::note_beginning;
-using testsupport::stage_ref;
 using testsupport::stage_keys;
 using testsupport::stage_numbers;
-using testsupport::line_ref;
+using testsupport::stage_ref;
 
 namespace {
 

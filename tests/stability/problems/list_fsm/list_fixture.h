@@ -24,6 +24,7 @@ using testsupport::all_finite;
 using testsupport::has_note;
 using testsupport::line_of;
 using testsupport::result_of;
+using testsupport::stage;
 using testsupport::stage_ref;
 
 inline constexpr const char* SHIP_A_HYDROSTATICS =
@@ -67,16 +68,6 @@ struct Books : testsupport::Books {
         return stability::problems::list_fsm::solve(given, store.get());
     }
 };
-
-inline bool has_stage(const stability::Json& results, const std::string& key)
-{
-    for (const stability::Json& stage : results["_working"]) {
-        if (stage["key"] == key) {
-            return true;
-        }
-    }
-    return false;
-}
 
 inline std::string expression_of(const stability::Json& stage, const std::string& label)
 {

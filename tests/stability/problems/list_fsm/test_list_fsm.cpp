@@ -46,7 +46,7 @@ TEST(ListFsm, TheForwardProblem)
     EXPECT_EQ(final["table"]["rows"][0]["side"], "starboard");
     EXPECT_EQ(result_of(stage_ref(r, "list"), "List"), "7.13 degrees to STARBOARD");
     EXPECT_TRUE(has_note(stage_ref(r, "initial"), "KM 8.000 m taken from the question and held throughout; the book "
-                                                 "cannot be read for this ship (no book 'Z'"));
+                                                  "cannot be read for this ship (no book 'Z'"));
 
     // The stage numbers run from 1 in the order opened.
     int expected = 1;
@@ -68,15 +68,17 @@ TEST(ListFsm, TheBookDecision)
     };
     // 8.44 against the book's 8.39 is exactly 0.05 off: the book applies.
     const Json applies = solve_km(8.44);
-    EXPECT_TRUE(has_note(stage_ref(applies, "initial"),
-                         "KM 8.440 m taken from the question for the initial condition; shipA_hydrostatics gives 8.390 m"));
+    EXPECT_TRUE(
+        has_note(stage_ref(applies, "initial"),
+                 "KM 8.440 m taken from the question for the initial condition; shipA_hydrostatics gives 8.390 m"));
     EXPECT_DOUBLE_EQ(applies["km_m"].get<double>(), 8.39);
     EXPECT_DOUBLE_EQ(applies["km_initial_m"].get<double>(), 8.44);
     EXPECT_TRUE(stage_ref(applies, "final")["table_reads"].size() == 1);
     // 8.45 is held for every condition.
     const Json held_km = solve_km(8.45);
-    EXPECT_TRUE(has_note(stage_ref(held_km, "initial"), "KM 8.450 m taken from the question; shipA_hydrostatics gives "
-                                                       "8.390 m at the same displacement, so the book does not describe"));
+    EXPECT_TRUE(has_note(stage_ref(held_km, "initial"),
+                         "KM 8.450 m taken from the question; shipA_hydrostatics gives "
+                         "8.390 m at the same displacement, so the book does not describe"));
     EXPECT_DOUBLE_EQ(held_km["km_m"].get<double>(), 8.45);
     EXPECT_EQ(result_of(stage_ref(held_km, "final"), "KM"), "8.450 m");
     EXPECT_EQ(expression_of(stage_ref(held_km, "final"), "KM"), "KM held from the question");
@@ -173,7 +175,8 @@ TEST(ListFsm, StatedDisplacementBesideADraught)
     Books books;
     // 7.00 m is 13000 t.
     const Json off = books.solve({{"draught_m", 7.0}, {"displacement_t", 12997.5}, {"kg_m", 7.5}});
-    EXPECT_TRUE(has_note(stage_ref(off, "initial"), "The question also states 12997.5 t; the draught gives 13000.0 t."));
+    EXPECT_TRUE(
+        has_note(stage_ref(off, "initial"), "The question also states 12997.5 t; the draught gives 13000.0 t."));
     const Json near = books.solve({{"draught_m", 7.0}, {"displacement_t", 12999.2}, {"kg_m", 7.5}});
     EXPECT_FALSE(has_note(stage_ref(near, "initial"), "The question also states"));
     EXPECT_DOUBLE_EQ(near["displacement_initial_t"].get<double>(), 13000.0);
@@ -285,7 +288,8 @@ TEST(ListFsm, TheConditionsWithoutAList)
                                             {"weights", {{{"name", "a"}, {"w_t", 0}, {"tcg_m", 2}}}}}));
     EXPECT_TRUE(has_note(stage_ref(negative, "final"), "The fluid GM is NEGATIVE"));
     EXPECT_EQ(line_of(stage_ref(negative, "final"), "List"), nullptr);
-    EXPECT_TRUE(has_note(stage_ref(negative, "list"), "The fluid GM is negative; there is no angle of list, she lolls."));
+    EXPECT_TRUE(
+        has_note(stage_ref(negative, "list"), "The fluid GM is negative; there is no angle of list, she lolls."));
 
     // A nil moment: upright.
     const Json nil = books.solve(held({{"displacement_t", 10000}, {"kg_m", 7.0}, {"km_m", 8.0}}));
@@ -341,7 +345,7 @@ TEST(ListFsm, GmFromTheList)
     EXPECT_EQ(result_of(stage_ref(r, "list"), "GM = GG_H / tan(list)"), "1.3716 m");
     EXPECT_NEAR(r["gm_from_list_m"].get<double>(), 1.3716, 5e-5);
     EXPECT_EQ(r["programme"], "GM from the list");
-    EXPECT_FALSE(has_stage(r, "maximum"));
+    EXPECT_EQ(stage(r, "maximum"), nullptr);
     // A list of nought gives no GM and no infinite figure.
     const Json zero = books.solve({{"gg_h_m", 0.12}, {"list_deg", 0}});
     EXPECT_TRUE(stage_ref(zero, "list")["skipped"].get<bool>());
@@ -359,10 +363,10 @@ TEST(ListFsm, DerrickLoadingPhases)
                                      {"quay_side", "starboard"}, {"stow_kg_m", 6}, {"stow_tcg_m", 0},
                                      {"operation", "loading"}}));
     EXPECT_EQ(r["programme"], "derrick load");
-    EXPECT_TRUE(has_stage(r, "picked_up_1"));
+    EXPECT_NE(stage(r, "picked_up_1"), nullptr);
     EXPECT_EQ(stage_ref(r, "slewed_1")["title"],
               "Phase: the weight swung inboard, suspended over its stow on the centreline");
-    EXPECT_TRUE(has_stage(r, "stowed_1"));
+    EXPECT_NE(stage(r, "stowed_1"), nullptr);
     EXPECT_EQ(r["critical_instant"], "the weight swung inboard, suspended over its stow on the centreline");
     const Json& m = stage_ref(r, "maximum");
     EXPECT_TRUE(has_note(m, "The maximum is NOT at first pick-up"));
@@ -375,7 +379,7 @@ TEST(ListFsm, DerrickLoadingPhases)
                                        {"derrick_head_kg_m", 20}, {"weights_t", {50, 30}}, {"quay_tcg_m", 8},
                                        {"stow_kg_m", 6}, {"stow_tcg_m", 4}, {"stow_side", "port"}}));
     for (const char* key : {"picked_up_1", "slewed_1", "stowed_1", "picked_up_2", "slewed_2", "stowed_2"}) {
-        EXPECT_TRUE(has_stage(two, key)) << key;
+        EXPECT_NE(stage(two, key), nullptr) << key;
     }
     EXPECT_EQ(stage_ref(two, "picked_up_2")["table"]["rows"][0]["name"], "weight 1 stowed");
 
@@ -396,9 +400,9 @@ TEST(ListFsm, DerrickDischarge)
                                      {"operation", "discharge"}, {"landing_distance_from_cl_m", 10},
                                      {"barge_side", "port"}}));
     EXPECT_EQ(r["programme"], "derrick discharge");
-    EXPECT_TRUE(has_stage(r, "loaded"));
-    EXPECT_TRUE(has_stage(r, "swung_out_1"));
-    EXPECT_TRUE(has_stage(r, "landed_1"));
+    EXPECT_NE(stage(r, "loaded"), nullptr);
+    EXPECT_NE(stage(r, "swung_out_1"), nullptr);
+    EXPECT_NE(stage(r, "landed_1"), nullptr);
     EXPECT_EQ(r["critical_instant"], "the weight swung out at the derrick head, about to be landed");
     EXPECT_TRUE(has_note(stage_ref(r, "maximum"), "Discharging: the critical instant"));
     EXPECT_EQ(r["max_list_side"], "port");
@@ -471,7 +475,7 @@ TEST(ListFsm, GrabsOverThePile)
         return books.solve(given);
     };
     const Json r = grabs(Json::object());
-    EXPECT_FALSE(has_stage(r, "inverse"));
+    EXPECT_EQ(stage(r, "inverse"), nullptr);
     const Json& s = stage_ref(r, "grabs");
     EXPECT_EQ(result_of(s, "Allowable listing moment = W x GM x tan"), "1257.8 t m");
     EXPECT_EQ(result_of(s, "Moment per grab = w x d"), "96.0 t m");
@@ -500,7 +504,7 @@ TEST(ListFsm, BringingHerUpright)
     EXPECT_EQ(t["transfer_from"], "port");
     EXPECT_EQ(t["transfer_to"], "starboard");
     EXPECT_EQ(t["programme"], "forward + transfer");
-    EXPECT_FALSE(has_stage(t, "ballasted"));
+    EXPECT_EQ(stage(t, "ballasted"), nullptr);
 
     const Json s = upright(400, {{"cargo_to_load_t", 500}, {"space_off_centre_m", 8}, {"cargo_kg_m", 9}});
     EXPECT_EQ(result_of(stage_ref(s, "split"), "Difference between the parcels = moment / d"), "50.00 t more to port");

@@ -39,7 +39,7 @@ TEST_F(ListRealData, TheWorkedExample)
     EXPECT_EQ(r["list_side"], "starboard");
     EXPECT_GT(r["list_deg"].get<double>(), 0.5);
     EXPECT_LT(r["list_deg"].get<double>(), 10.0);
-    EXPECT_TRUE(has_stage(r, "initial_list"));
+    EXPECT_NE(stage(r, "initial_list"), nullptr);
     EXPECT_FALSE(stage_ref(r, "fsm")["skipped"].get<bool>());
     EXPECT_EQ(r["complies"], "yes");
 }

@@ -266,20 +266,21 @@ TEST_F(LollEdges, PressingUpOverTheCapacityTakesTheSharedNote)
 {
     auto pressed = [&](double weight) {
         return stage_copy(solve("P-LOLL", box(100, 20, 10, 6.0,
-                                            {{"kg_m", 8.7},
-                                             {"press_up",
-                                              {{"tank", "No. 2 DB"},
-                                               {"volume_m3", 242.4},
-                                               {"weight_t", weight},
-                                               {"rd", 1.0},
-                                               {"kg_m", 0.6},
-                                               {"moment_of_inertia_m4", 1200.0}}}})),
-                        "press_up");
+                                              {{"kg_m", 8.7},
+                                               {"press_up",
+                                                {{"tank", "No. 2 DB"},
+                                                 {"volume_m3", 242.4},
+                                                 {"weight_t", weight},
+                                                 {"rd", 1.0},
+                                                 {"kg_m", 0.6},
+                                                 {"moment_of_inertia_m4", 1200.0}}}})),
+                          "press_up");
     };
     // 242.4 m3 x 1.000 = 242.4 t; 300 t is 57.6 t more.
-    EXPECT_TRUE(has_note_containing(pressed(300.0), "The tank holds 242.4 m3 x 1.000 = 242.4 t and the question puts 300.0 t "
-                                         "into it, 57.6 t more than it can contain (an erratum in the question; the "
-                                         "weight is worked as stated)."));
+    EXPECT_TRUE(has_note_containing(pressed(300.0),
+                                    "The tank holds 242.4 m3 x 1.000 = 242.4 t and the question puts 300.0 t "
+                                    "into it, 57.6 t more than it can contain (an erratum in the question; the "
+                                    "weight is worked as stated)."));
     EXPECT_FALSE(has_note_containing(pressed(200.0), "The tank holds"));
 }
 

@@ -212,8 +212,8 @@ TEST_F(LollSolver, SlackTankInEqualCompartments)
 TEST_F(LollSolver, StatedFscBecomesAMomentOnTheFinalDisplacement)
 {
     const Json r = solve("P-FSE", given_ship({{"fsc_m", 0.1}}));
-    EXPECT_TRUE(has_line(stage_copy(r, "final"), "FSM = FSC x W (the correction is what the question states)",
-                         "1000.0 t m"));
+    EXPECT_TRUE(
+        has_line(stage_copy(r, "final"), "FSM = FSC x W (the correction is what the question states)", "1000.0 t m"));
     EXPECT_NEAR(r["kg_fluid_m"].get<double>(), 7.1, 1e-12);
     EXPECT_NEAR(r["gm_m"].get<double>(), 0.9, 1e-12);
     EXPECT_TRUE(stage_copy(r, "weights")["skipped"].get<bool>());
@@ -263,8 +263,8 @@ TEST_F(LollSolver, BookLollRoundsTheGmToTheKmDecimalsFirst)
 TEST_F(LollSolver, PositiveOrRoundedAwayGmGivesNoLoll)
 {
     const Json stable = solve("P-LOLL", {{"ship", "A"}, {"displacement_t", 13000}, {"kg_m", 8.22}});
-    EXPECT_TRUE(has_line(stage_copy(stable, "answer"), "GM",
-                         "+0.2500 m, positive: she is stable upright and does not loll"));
+    EXPECT_TRUE(
+        has_line(stage_copy(stable, "answer"), "GM", "+0.2500 m, positive: she is stable upright and does not loll"));
     EXPECT_FALSE(stable.contains("angle_of_loll_deg"));
     EXPECT_FALSE(stable.contains("condition"));
     EXPECT_FALSE(has_line(stage_copy(stable, "theory"), "Verdict"));
@@ -304,10 +304,10 @@ TEST_F(LollSolver, WallSidedGzOnABoxToTheDeckEdge)
     const Json two = solve("P-WALLSIDED", angles);
     const Json s = stage_copy(two, "answer");
     EXPECT_TRUE(has_line(s, "GZ at 10 degrees = sin(heel) x (GM + 0.5 BM tan^2 heel)"));
-    EXPECT_NE(line_copy(s, "GZ at 10 degrees = sin(heel) x (GM + 0.5 BM tan^2 heel)")["expression"]
-                  .get<std::string>()
-                  .find("[GM and BM to two decimals, as the marking schemes take them]"),
-              std::string::npos);
+    EXPECT_NE(
+        line_copy(s, "GZ at 10 degrees = sin(heel) x (GM + 0.5 BM tan^2 heel)")["expression"].get<std::string>().find(
+            "[GM and BM to two decimals, as the marking schemes take them]"),
+        std::string::npos);
     EXPECT_TRUE(two.contains("gz_10_5deg_m"));
     EXPECT_FALSE(two.contains("gz_m"));
     EXPECT_FALSE(two.contains("gz_21_8014_m"));
@@ -391,7 +391,8 @@ TEST_F(LollSolver, NothingIsWorkedBeyondTheDeckEdge)
     EXPECT_FALSE(past.contains("gm_at_loll_m"));
     const Json line = line_copy(stage_copy(past, "answer"), "Angle of loll");
     EXPECT_EQ(line["result"], "She lolls beyond the deck edge (21.80 degrees): the condition is dangerous.");
-    EXPECT_TRUE(has_note_containing(stage_copy(past, "answer"), "The wall-sided formula gives 23.88 degrees, past the deck edge"));
+    EXPECT_TRUE(has_note_containing(stage_copy(past, "answer"),
+                                    "The wall-sided formula gives 23.88 degrees, past the deck edge"));
     EXPECT_TRUE(past.contains("gz_at_dei_m"));  // GZ at the deck edge itself stays an answer
     const Json short_of = solve("P-LOLL", with({{"kg_m", 8.7}}));
     EXPECT_NEAR(short_of["angle_of_loll_deg"].get<double>(), 12.85, 0.005);
@@ -659,7 +660,8 @@ TEST_F(LollSolver, SidesAreSaidNeverAssumedSilently)
         EXPECT_EQ(r["list_final_side"], c.side);
         EXPECT_EQ(line_copy(st, "Final list = arctan(moment left / (W x GM))")["result"],
                   fixed(expected, 2) + " degrees to " + c.side);
-        EXPECT_TRUE(has_note_containing(st, "she is left " + fixed(expected, 1) + " degrees to " + std::string(c.side)));
+        EXPECT_TRUE(
+            has_note_containing(st, "she is left " + fixed(expected, 1) + " degrees to " + std::string(c.side)));
         EXPECT_FALSE(has_note_containing(st, "still lists a little"));
     }
     // Without a KG after loading, the moment left and its side.
@@ -673,8 +675,9 @@ TEST_F(LollSolver, SidesAreSaidNeverAssumedSilently)
     Json stated = lift;
     stated["quay_side"] = "port";
     EXPECT_TRUE(has_note_containing(stage_copy(solve("P-LIST-DERRICK", given_ship(lift)), "lift"),
-                         "Quay side not stated; starboard assumed."));
-    EXPECT_FALSE(has_note_containing(stage_copy(solve("P-LIST-DERRICK", given_ship(stated)), "lift"), "Quay side not stated"));
+                                    "Quay side not stated; starboard assumed."));
+    EXPECT_FALSE(
+        has_note_containing(stage_copy(solve("P-LIST-DERRICK", given_ship(stated)), "lift"), "Quay side not stated"));
 
     // The double-bottom transfer lists her to the side the liquid goes to.
     const Json transfer = {{"weight_t", 60}, {"fraction", 0.5}, {"tank_depth_m", 1.2}, {"tcg_m", 4.5}};
@@ -688,8 +691,9 @@ TEST_F(LollSolver, SidesAreSaidNeverAssumedSilently)
               std::string::npos);
     const Json unsided = solve("P-LIST-DISTRIB", given_ship({{"transfer", transfer}}));
     EXPECT_EQ(unsided["list_side"], "not stated");
-    EXPECT_TRUE(has_note_containing(stage_copy(unsided, "dbtransfer"),
-                         "The side the liquid goes to is not stated, so the side of the list cannot be named."));
+    EXPECT_TRUE(
+        has_note_containing(stage_copy(unsided, "dbtransfer"),
+                            "The side the liquid goes to is not stated, so the side of the list cannot be named."));
 
     // A transfer distance stated as zero is named as zero.
     const Json zero = solve("P-LIST-TRANSFER", given_ship({{"present_listing_moment_tm", 1200},
@@ -701,8 +705,9 @@ TEST_F(LollSolver, SidesAreSaidNeverAssumedSilently)
                                        {"draught_m", 6}, {"observed_loll_deg", 10}, {"kg_m", 7.0}});
     const double bm = 400.0 / 72.0;  // B^2 / 12 d, KB 3 m
     const double gm_loll = -bm * std::pow(std::tan(10 * M_PI / 180.0), 2) / 2.0;
-    EXPECT_TRUE(has_note_containing(stage_copy(loll, "initial"), "The observed loll gives KG " + fixed(3.0 + bm - gm_loll, 4) +
-                                                        " m; the question also states KG 7.000 m."));
+    EXPECT_TRUE(has_note_containing(stage_copy(loll, "initial"), "The observed loll gives KG " +
+                                                                     fixed(3.0 + bm - gm_loll, 4) +
+                                                                     " m; the question also states KG 7.000 m."));
 }
 
 // ---------------------------------------------------------------------------
@@ -836,12 +841,14 @@ TEST_F(LollSolver, TheListDuringOneLift)
     EXPECT_NEAR(r["list_deg"].get<double>(), heel, 1e-9);
     EXPECT_TRUE(has_line(stage_copy(r, "lift"), "Heel = arctan(GG_H / GM)", fixed(heel, 2) + " degrees"));
     EXPECT_FALSE(has_note_containing(stage_copy(r, "lift"), "is beyond the range where"));
-    EXPECT_TRUE(has_note_containing(stage_copy(r, "lift"), "No stowed Kg stated; 0 taken, which overstates the rise of G"));
+    EXPECT_TRUE(
+        has_note_containing(stage_copy(r, "lift"), "No stowed Kg stated; 0 taken, which overstates the rise of G"));
     // A heel above 10 degrees takes the note the list unit gives.
     const Json steep = solve("P-LIST-DERRICK", given_ship({{"derrick_head_kg_m", 20}, {"weight_t", 300},
                                                            {"quay_tcg_m", 15}, {"operation", "discharge"}}));
     EXPECT_GT(steep["list_deg"].get<double>(), 10.0);
-    EXPECT_TRUE(has_note_containing(stage_copy(steep, "lift"), "degrees is beyond the range where tan(list) = GG1/GM is defensible"));
+    EXPECT_TRUE(has_note_containing(stage_copy(steep, "lift"),
+                                    "degrees is beyond the range where tan(list) = GG1/GM is defensible"));
     // The held KM enters the book for the draught: 10000 t floats at 5.000 m.
     const double d = r["draught_m"].get<double>();
     EXPECT_DOUBLE_EQ(d, 5.0);

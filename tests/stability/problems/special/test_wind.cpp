@@ -199,9 +199,10 @@ TEST_F(Wind, ADraughtTheDisplacementContradictsIsSaidWithBothFigures)
         const Json out = solve("P-WIND", {{"ship", "B"}, {"displacement_t", 52000}, {"kg_m", 10.8},
                                           {"draught_m", c.draught}, {"windage_area_m2", 3200},
                                           {"centroid_above_waterline_m", 8.0}});
-        EXPECT_EQ(has_note_containing(out, "The question states a draught of " + fixed(c.draught, 2) +
-                                    " m, but Ship B floats at 10.11 m at 52000 t in salt water (RD 1.025): the stated "
-                                    "draught and displacement do not describe one condition."),
+        EXPECT_EQ(has_note_containing(
+                      out, "The question states a draught of " + fixed(c.draught, 2) +
+                               " m, but Ship B floats at 10.11 m at 52000 t in salt water (RD 1.025): the stated "
+                               "draught and displacement do not describe one condition."),
                   c.said);
         // The KN is entered where the question's draught puts it, as before.
         EXPECT_TRUE(out.contains("gz_m"));

@@ -203,7 +203,7 @@ TEST_F(TrimSolve, DisplacementWithoutTrimOrLcgIsTakenAsEvenKeel)
 {
     const Json r = solve({{"initial_displacement_t", 19420.0}, {"kg_initial_m", 7.0}});
     EXPECT_TRUE(has_note(stage_ref(r, "read"), "No initial trim or LCG stated; the initial condition is taken as even "
-                                              "keel, LCG = LCB."));
+                                               "keel, LCG = LCB."));
     EXPECT_EQ(result_of(stage_ref(r, "initial"), "Even keel, so LCG_initial = LCB"), "69.500 m foap");
     EXPECT_NEAR(figure(r, "gm_initial_m"), 1.4, 1e-9);
     EXPECT_NEAR(figure(r, "gm_solid_m"), 1.4, 1e-9);
@@ -281,7 +281,7 @@ TEST_F(TrimSolve, StatedLoadAgainstARequiredDraught)
 {
     const Json r = solve({{"draught_m", 9.0}, {"final_draught_m", 10.0}, {"cargo_t", 2000}, {"load_lcg_foap_m", 60}});
     EXPECT_TRUE(has_note(stage_ref(r, "moments"), "The weight to load is stated as 2000.0 t, giving 21420.0 t against "
-                                                 "21789.0 t at the required draught; the stated weight is used."));
+                                                  "21789.0 t at the required draught; the stated weight is used."));
     EXPECT_DOUBLE_EQ(figure(r, "displacement_final_t"), 21420.0);
     EXPECT_EQ(r["programme"], "single space");
     EXPECT_EQ(r["cargo_t"], 2000.0);
@@ -477,7 +477,7 @@ TEST_F(TrimSolve, TwoWatersWithARequiredDraught)
               "dock water (RD 1.010); salt water columns scaled by 1.010/1.025");
     EXPECT_EQ(result_of(read, "Water, final"), "salt water (RD 1.025); the salt water columns read direct");
     EXPECT_TRUE(has_note(stage_ref(r, "new_draught"), "Mass is conserved between waters: the limit is the displacement "
-                                                     "in the final water, 21789.0 t."));
+                                                      "in the final water, 21789.0 t."));
     EXPECT_NE(line_of(stage_ref(r, "initial"), "Displacement W = V x rho"), nullptr);
 }
 
@@ -497,7 +497,8 @@ TEST_F(TrimSolve, SummerDisplacementFromTheBook)
     const Json r = solve({{"draught_m", 9.0}, {"requirement", "load to the summer displacement"}, {"hold_2_lcg_m", 80}});
     EXPECT_TRUE(has_note(stage_ref(r, "read"), "Summer displacement 21789 t taken from the book."));
     EXPECT_EQ(result_of(stage_ref(r, "read"), "Required final displacement"), "21789.0 t");
-    EXPECT_EQ(stage_ref(r, "new_draught")["table_reads"][0]["purpose"], "final hydrostatics at the required displacement");
+    EXPECT_EQ(stage_ref(r, "new_draught")["table_reads"][0]["purpose"],
+              "final hydrostatics at the required displacement");
     EXPECT_EQ(r["programme"], "single space");
 }
 
