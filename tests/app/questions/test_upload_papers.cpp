@@ -94,6 +94,51 @@ protected:
     QTemporaryDir dir;
 };
 
+/// How far the window's own 100 ms timer falls behind a clock kept apart
+/// from it, while the window works: the most ticks of the clock that pass
+/// between two of the timer's. Started on construction, read by stop().
+class TickWatch {
+public:
+    TickWatch()
+        : m_ticker([this] {
+              while (m_running) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                  ++m_clock;
+              }
+          })
+    {
+        m_timer.setInterval(100);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_worst = std::max(m_worst, m_clock - m_last);
+            m_last = m_clock;
+        });
+        m_timer.start();
+        m_last = m_clock;
+    }
+    ~TickWatch() { stop(); }
+
+    /// The most ticks missed in a row, the last stretch included.
+    int stop()
+    {
+        if (m_running) {
+            m_worst = std::max(m_worst, m_clock - m_last);
+            m_timer.stop();
+            m_running = false;
+            m_ticker.join();
+        }
+        return m_worst;
+    }
+    int ticks() const { return m_clock; }
+
+private:
+    std::atomic<int> m_clock{0};
+    std::atomic<bool> m_running{true};
+    int m_last = 0;
+    int m_worst = 0;
+    QTimer m_timer;
+    std::thread m_ticker;
+};
+
 TEST_F(UploadPapers, EveryQuestionOfACandidatesPaperIsWorkedAsSetOrNotAtAll)
 {
     ASSERT_TRUE(papers::write_table_docx(at("mock.docx"), PAPER));
@@ -297,36 +342,14 @@ TEST_F(UploadPapers, APaperOfFortyMegabytesOfTextIsTakenWithTheWindowRunningAndI
     reset_peak();
 
     UploadView dialog;
-    // A clock apart from the window counts 100 ms ticks; the window's own
-    // 100 ms timer should never be more than 10 of them late.
-    std::atomic<int> clock{0};
-    std::atomic<bool> running{true};
-    std::thread ticker([&] {
-        while (running) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            ++clock;
-        }
-    });
-    int last = 0;
-    int worst = 0;
-    QTimer timer;
-    timer.setInterval(100);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        worst = std::max(worst, clock - last);
-        last = clock;
-    });
-    timer.start();
-    last = clock;
+    TickWatch watch;
     dialog.load(at("forty.docx"));
     if (dialog.state() == "questions") {
         dialog.take_question(dialog.parts[0]);
     }
-    worst = std::max(worst, clock - last);
-    timer.stop();
-    running = false;
-    ticker.join();
+    const int worst = watch.stop();
     const double peak = peak_mb();
-    std::cout << "forty-megabyte paper: state " << dialog.state().toStdString() << ", clock ticks " << clock
+    std::cout << "forty-megabyte paper: state " << dialog.state().toStdString() << ", clock ticks " << watch.ticks()
               << ", most ticks missed in a row " << worst << ", peak resident " << peak << " MB\n";
     // The ticks the window missed are a measurement, printed and recorded,
     // not asserted: a busy machine misses more of them.
@@ -406,29 +429,9 @@ TEST_F(UploadPapers, APaperOfLetteredPartsEachRepeatingItsLongStemIsHandedBackBo
     }
     reset_peak();
     UploadView dialog;
-    std::atomic<int> clock{0};
-    std::atomic<bool> running{true};
-    std::thread ticker([&] {
-        while (running) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            ++clock;
-        }
-    });
-    int last = 0;
-    int worst = 0;
-    QTimer timer;
-    timer.setInterval(100);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        worst = std::max(worst, clock - last);
-        last = clock;
-    });
-    timer.start();
-    last = clock;
+    TickWatch watch;
     dialog.load(at("parts.docx"));
-    worst = std::max(worst, clock - last);
-    timer.stop();
-    running = false;
-    ticker.join();
+    const int worst = watch.stop();
     const double peak = peak_mb();
     std::cout << "paper of 99 questions of 26 parts: state " << dialog.state().toStdString()
               << ", most ticks missed in a row " << worst << ", peak resident " << peak << " MB\n";
