@@ -972,9 +972,10 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         // 0.75 x 10^2 / 100 in open water, / 50 confined.
         {38, "lab1", R"({"cb": 0.75, "V": 10, "chan": 100, "T": 10, "h": 12.5})", {{"sq", "0.75"}, {"ukc", "1.75"}, {"verdict", ""}}},
         {38, "lab1", R"({"cb": 0.75, "V": 10, "chan": 50, "T": 10, "h": 12.5})", {{"sq", "1.50"}, {"ukc", "1.00"}}},
-        // 0.80 x 144 / 100 = 1.15 m, 13 - 11 - 1.15 = 0.85 m; 0.55 x 4 / 100 = 0.02 m.
+        // 0.80 x 144 / 100 = 1.15 m, 13 - 11 - 1.15 = 0.85 m; 20 m of water at 6 m draught is past the fit (3.33).
         {38, "lab1", R"({"cb": 0.8, "V": 12, "chan": 100, "T": 11, "h": 13})", {{"sq", "1.15"}, {"ukc", "0.85"}}},
-        {38, "lab1", R"({"cb": 0.55, "V": 2, "chan": 100, "T": 6, "h": 20})", {{"sq", "0.02"}, {"ukc", "13.98"}}},
+        {38, "lab1", R"({"cb": 0.55, "V": 2, "chan": 100, "T": 6, "h": 20})",
+         {{"sq", ""}, {"ukc", ""}, {"verdict", "The estimate does not apply here: depth/draught 3.33 (it holds from 1.1 to 1.5)."}}},
         // Cb 0.85 at 16 knots over 20 m with 6 m draught: in water 3.33 times her draught, where the shallow-water
         // estimate does not hold (1.5 at most): no squat or clearance given.
         {38, "lab1", R"({"cb": 0.85, "V": 16, "chan": 100, "T": 6, "h": 20})",
