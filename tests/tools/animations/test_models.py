@@ -12,7 +12,12 @@ Kinds of check:
 - scales: a caption's scale follows the drawing's own scale parameter, and
   every exaggeration is stated with its factor;
 - curves: a curve beyond its plot's frame keeps its true values and is
-  clipped by an SVG clip path, never flattened along the edge;
+  clipped by an SVG clip path, never flattened along the edge; the mark of
+  the present value stands inside the frame at every setting;
+- estimates: past a band of its fit an estimate's figures are left empty
+  and the verdict says why; inside it they are shown;
+- bodies: a hanging body plumb, a free surface level and never below its
+  tank's floor or its deck;
 - limit cases: every search that finds nothing says so and shows no end
   value; a small-angle formula says when it is past 15 degrees, any heel
   past the deck edge says so; a GM, KG or draught no ship could have is
