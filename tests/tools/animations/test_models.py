@@ -1377,7 +1377,7 @@ class Estimates(unittest.TestCase):
         # Each control of a panel walked along its steps from the panel's
         # defaults: where the band's quantity crosses an end, the setting
         # either side of it.
-        checked, faults = 0, []
+        checked, faults, models = 0, [], set()
         for ch, p, m in panels():
             if m.name not in ESTIMATES:
                 continue
@@ -1400,6 +1400,7 @@ class Estimates(unittest.TestCase):
                 if others or NO_ESTIMATE.get(m.name, lambda st, C: False)(st, C):
                     continue
                 checked += 1
+                models.add(m.name)
                 words = shown_words(p, rec)
                 said = "the estimate does not apply here: " + what in words
                 where = f"chapter {ch.number} {p.anchor} at {st}: {what} {'past' if past else 'inside'}"
@@ -1412,6 +1413,7 @@ class Estimates(unittest.TestCase):
                     if empty != past and not (empty and OTHERWISE_EMPTY.get(k, "@") in words):
                         faults.append(f"{where}: {k} {'shown' if past else 'empty'}")
         self.assertEqual(faults, [])
+        self.assertEqual(models, set(ESTIMATES))
         self.assertGreater(checked, 10)
 
     def test_the_words_give_the_figure_and_the_range(self):
