@@ -73,6 +73,35 @@ constexpr char KM_INITIAL[] = "=KM at the initial displacement";
 constexpr char KM_FINAL[] = "=KM at the final displacement";
 constexpr char STATED_LIST[] = "=List";
 
+// The lines of stage 1 the header and the question's sketch read, each found
+// by the start of its label: "Water", not "Weight of water"; "Ship", not
+// "Lightship".
+constexpr char GIVEN_SHIP[] = "Ship";
+constexpr char GIVEN_WATER[] = "Water";
+constexpr char GIVEN_LBP[] = "LBP";
+
+// The totals under the table of moments, each the whole label of its line.
+constexpr char TOTAL_WEIGHT[] = "Sum of weights";
+constexpr char TOTAL_MOMENT[] = "Sum of longitudinal moments";
+
+// The lines a stage's sketch labels, by stage key: each fragment's line is
+// drawn under its sketch label, its result after the prefix. Every fragment
+// of a rule must answer a line of the stage for any of them to be drawn.
+struct SketchEntry {
+    const char* fragment;
+    const char* label;
+    const char* prefix;
+};
+
+struct SketchRule {
+    const char* key;
+    std::vector<SketchEntry> entries;
+
+    std::vector<const char*> fragments() const;
+};
+
+const std::vector<SketchRule>& SKETCH_LABELS();
+
 // Formula terms read from a table, by the key of the read mapping.
 const std::vector<std::pair<const char*, const char*>>& TERM_TO_READ();
 

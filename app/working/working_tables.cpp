@@ -13,6 +13,8 @@
 namespace app {
 
 using working_parts::match_fragments;
+using working_parts::rule_for;
+using working_parts::SKETCH_LABELS;
 
 std::vector<TableRead> Working::table_reads(int number) const
 {
@@ -105,9 +107,9 @@ std::optional<MomentsTable> Working::moments_table() const
     }
     for (const LineRec& line : record->lines) {
         const QString label = line.label.trimmed();
-        if (label == QLatin1String("Sum of weights")) {
+        if (label == QLatin1String(working_parts::TOTAL_WEIGHT)) {
             table.total_weight = tidy_unit(line.result);
-        } else if (label == QLatin1String("Sum of longitudinal moments")) {
+        } else if (label == QLatin1String(working_parts::TOTAL_MOMENT)) {
             table.total_moment = tidy_unit(line.result);
         }
     }
@@ -134,10 +136,10 @@ std::optional<LineRec> Working::given_line(const QString& fragment) const
 QString Working::ship_and_water() const
 {
     QStringList parts;
-    if (const auto ship = given_line(QStringLiteral("Ship"))) {
+    if (const auto ship = given_line(QString::fromLatin1(working_parts::GIVEN_SHIP))) {
         parts << ship->result.section(QLatin1Char(','), 0, 0).trimmed();
     }
-    if (const auto water = given_line(QStringLiteral("Water"))) {
+    if (const auto water = given_line(QString::fromLatin1(working_parts::GIVEN_WATER))) {
         parts << water->result.section(QLatin1Char(';'), 0, 0).section(QLatin1Char('('), 0, 0).trimmed();
     }
     parts.removeAll(QString());
@@ -180,29 +182,17 @@ QMap<QString, QString> Working::sketch_labels(int number) const
         with_figure("trim", "Trim ");
     } else if (key == QLatin1String("moments")) {
         put("moment", short_figure);
-    } else if (key == QLatin1String("initial")) {
-        for (const LineRec& line : record->lines) {
-            if (line.label.contains(QLatin1String("Draught at this displacement"))) {
-                put("entry", result_text(line));
-                break;
-            }
-        }
     } else if (key == QLatin1String("new_draught")) {
         put("entry", short_figure);
-    } else if (key == QLatin1String("apportion")) {
-        const auto found = match_fragments(record->lines, {"Trim aft", "Trim fwd"});
-        if (found.size() == 2) {
-            put("ta", QStringLiteral("Ta ") + result_text(found[0]));
-            put("tf", QStringLiteral("Tf ") + result_text(found[1]));
-        }
-    } else if (key == QLatin1String("final")) {
-        const auto found = match_fragments(record->lines, {"Draught aft", "Draught forward"});
-        if (found.size() == 2) {
-            put("aft", QStringLiteral("A ") + result_text(found[0]));
-            put("fwd", QStringLiteral("F ") + result_text(found[1]));
+    } else if (const working_parts::SketchRule* rule = rule_for(SKETCH_LABELS(), key)) {
+        const std::vector<LineRec> found = match_fragments(record->lines, rule->fragments());
+        if (found.size() == rule->entries.size()) {
+            for (std::size_t i = 0; i < found.size(); ++i) {
+                put(rule->entries[i].label, QString::fromLatin1(rule->entries[i].prefix) + result_text(found[i]));
+            }
         }
     } else if (key == QLatin1String("read")) {
-        const auto lbp = given_line(QStringLiteral("LBP"));
+        const auto lbp = given_line(QString::fromLatin1(working_parts::GIVEN_LBP));
         if (lbp && !lbp->result.trimmed().isEmpty()) {
             put("question", QStringLiteral("LBP ") + result_text(*lbp));
         }

@@ -110,6 +110,27 @@ const std::vector<RailRule>& RAIL_LABELS()
     return rules;
 }
 
+const std::vector<SketchRule>& SKETCH_LABELS()
+{
+    // The draught the displacement is read at, the two trims apportioned and
+    // the two draughts she finishes at.
+    static const std::vector<SketchRule> rules = {
+        {"initial", {{"Draught at this displacement", "entry", ""}}},
+        {"apportion", {{"Trim aft", "ta", "Ta "}, {"Trim fwd", "tf", "Tf "}}},
+        {"final", {{"Draught aft", "aft", "A "}, {"Draught forward", "fwd", "F "}}},
+    };
+    return rules;
+}
+
+std::vector<const char*> SketchRule::fragments() const
+{
+    std::vector<const char*> out;
+    for (const SketchEntry& entry : entries) {
+        out.push_back(entry.fragment);
+    }
+    return out;
+}
+
 // For each fragment, the first line that answers it; a line is taken once.
 std::vector<LineRec> match_fragments(const std::vector<LineRec>& lines, const std::vector<const char*>& fragments)
 {

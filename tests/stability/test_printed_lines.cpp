@@ -52,10 +52,14 @@ TEST(LineArithmetic, EvaluatesTheGrammar)
         {"sqrt(-2 x -0.050 / 0.500)", 0.4472},
         {"0.0908 / tan 3", 1.7326},
         {"2 x 3 \xc3\x97 4 \xe2\x88\x92 1", 23.0},
-        // Not arithmetic: words, symbols, units, a division by zero, loose brackets.
+        // A figure against a function multiplies it; a unit after a figure is dropped.
+        {"7.2 cos 3.8 + 10.225 sin 3.8", 7.8618},
+        {"2 sin 30 cos 60", 0.5},
+        {"15000.0 m3 x 3.75", 56250.0},
+        {"1500.0 t x 2.40 m / 100 t m", 36.0},
+        // Not arithmetic: words, symbols, a comparison, a division by zero, loose brackets.
         {"f x (7.26 - 7.28)", std::nullopt},
         {"12 <= 14.04", std::nullopt},
-        {"15000.0 m3 x 3.75", std::nullopt},
         {"1 / 0", std::nullopt},
         {"(1 + 2", std::nullopt},
         {"1 + 2)", std::nullopt},
@@ -127,7 +131,12 @@ TEST(LineArithmetic, ChecksALineAsAReaderWould)
         {"12 <= 14.04", "still clear", Kind::unread},
         {"f x (7.26 - 7.28)", "7.2700 -> 7.27 m", Kind::holds},  // the restatement is still read
         {"12000.0 against 12000.0", "passes", Kind::unread},
-        {"8 cos 3.0 + 16.13 sin 3.0", "8.833 m", Kind::unread},  // the product's x left out
+        {"8 cos 3.0 + 16.13 sin 3.0", "8.833 m", Kind::holds},  // the product's x left out
+        {"8 cos 3.0 + 16.13 sin 3.0", "8.840 m", Kind::fails},
+        // A closing remark that says how a figure was taken is no part of the sum.
+        {"sqrt(-2 x (-0.0500) / 0.5000)   [GM carried in full]", "0.4472", Kind::holds},
+        {"sqrt(-2 x (-0.0500) / 0.5000)   [GM carried in full]", "0.4500", Kind::fails},
+        {"2 x [GM]", "4.0", Kind::unread},
     };
     for (const Case& c : cases) {
         const LineVerdict v = check_line(c.expression, c.result);
@@ -152,13 +161,13 @@ const Known KNOWN_FAILURES[] = {
 // lower a count when lines of its form become arithmetic.
 const std::map<std::string, int> FORM_LIMITS = {
     {"a comparison", 5},
-    {"a figure with its unit inside the expression", 785},
-    {"a list of figures", 216},
-    {"a product written without its x", 14},
-    {"a stated figure", 7523},
+    {"a figure with its unit inside the expression", 605},
+    {"a list of figures", 213},
+    {"a product written without its x", 0},
+    {"a stated figure", 7508},
     {"a symbol in the expression", 154},
     {"other", 20},
-    {"words in the expression", 1173},
+    {"words in the expression", 1101},
 };
 
 TEST(PrintedLines, EveryLineWorksOutAsPrinted)

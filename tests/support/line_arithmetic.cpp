@@ -1,5 +1,6 @@
 #include "support/line_arithmetic.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -119,7 +120,8 @@ std::vector<Token> tokens(std::string_view text)
                 out.push_back({Token::Kind::op, "x"});
             } else if (function_names().count(word) != 0) {
                 out.push_back({Token::Kind::function, word});
-            } else if (unit_words().count(word) != 0 && !out.empty() && out.back().kind == Token::Kind::number) {
+            } else if (unit_words().count(word) != 0 && !out.empty() &&
+                       (out.back().kind == Token::Kind::number || out.back().kind == Token::Kind::unit)) {
                 out.push_back({Token::Kind::unit, word});
             } else {
                 out.push_back({Token::Kind::word, word});
@@ -190,6 +192,12 @@ private:
         return t && t->kind == Token::Kind::op && t->text == op;
     }
 
+    bool peek_function() const
+    {
+        const Token* t = peek();
+        return t && t->kind == Token::Kind::function;
+    }
+
     std::optional<double> sum()
     {
         std::optional<double> v = product();
@@ -208,9 +216,12 @@ private:
     std::optional<double> product()
     {
         std::optional<double> v = signed_power();
-        while (v && (peek_op("x") || peek_op("/"))) {
-            const bool times = peek()->text == "x";
-            ++m_at;
+        while (v && (peek_op("x") || peek_op("/") || peek_function())) {
+            // "7.2 cos 3.8": a figure written against a function multiplies it.
+            const bool times = peek_function() || peek()->text == "x";
+            if (!peek_function()) {
+                ++m_at;
+            }
             const std::optional<double> rhs = signed_power();
             if (!rhs || (!times && *rhs == 0)) {
                 return std::nullopt;
@@ -449,11 +460,84 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
+// The expression without a remark in square brackets closing it ("sqrt(-2 x
+// (-0.0500) / 0.5000)   [GM carried in full]"): a bracket that holds a word
+// says how a figure was taken, and is no part of the sum.
+std::string_view without_remark(std::string_view expression)
+{
+    expression = trimmed(expression);
+    if (expression.empty() || expression.back() != ']') {
+        return expression;
+    }
+    const std::size_t open = expression.rfind('[');
+    if (open == std::string_view::npos || open == 0) {
+        return expression;
+    }
+    const std::vector<Token> inside = tokens(expression.substr(open + 1, expression.size() - open - 2));
+    const bool words = std::any_of(inside.begin(), inside.end(), [](const Token& t) {
+        return t.kind == Token::Kind::word && t.text.size() > 2 && t.text.find('_') == std::string::npos;
+    });
+    return words ? trimmed(expression.substr(0, open)) : expression;
+}
+
+bool is_unit(const Token& t) { return t.kind == Token::Kind::unit; }
+
+bool in_degrees(const std::string& unit) { return unit == "deg" || unit == "degrees"; }
+
+// Whether the text is one figure, with or without its unit ("200.0 m").
+bool lone_figure(std::string_view text)
+{
+    const std::vector<Token> ts = tokens(text);
+    return !ts.empty() && ts.front().kind == Token::Kind::number &&
+           std::all_of(ts.begin() + 1, ts.end(), [](const Token& t) { return is_unit(t); });
+}
+
+// The figure that opens a step written "c m3 x d": a figure, its unit, then
+// more arithmetic.
+std::optional<Token> closing_figure(std::string_view part)
+{
+    const std::vector<Token> ts = tokens(part);
+    std::size_t after = 1;
+    while (after < ts.size() && is_unit(ts[after])) {
+        ++after;
+    }
+    if (ts.empty() || ts.front().kind != Token::Kind::number || after == 1 || after == ts.size()) {
+        return std::nullopt;
+    }
+    return ts.front();
+}
+
+// Whether the units an expression carries set its result apart from it: a
+// lone figure with its unit is where a figure is read ("5.962 m" for the
+// MCTC read there), and an expression in units other than degrees does not
+// give a result in degrees ("1 x 12 x 14 t m" for the heel that moment
+// causes). Either is a line the grammar does not read.
+bool units_set_result_apart(std::string_view expression, std::string_view result)
+{
+    const std::vector<Token> ts = tokens(expression);
+    const bool any = std::any_of(ts.begin(), ts.end(), [](const Token& t) { return is_unit(t); });
+    if (!any) {
+        return false;
+    }
+    if (lone_figure(expression)) {
+        return true;
+    }
+    const bool angle =
+        std::any_of(ts.begin(), ts.end(), [](const Token& t) { return is_unit(t) && in_degrees(t.text); });
+    const std::vector<Token> rs = tokens(result);
+    const bool result_in_degrees =
+        rs.size() > 1 && rs[0].kind == Token::Kind::number && is_unit(rs[1]) && in_degrees(rs[1].text);
+    return !angle && result_in_degrees;
+}
+
 }  // namespace
 
 std::optional<double> evaluate_arithmetic(std::string_view expression)
 {
     std::vector<Token> ts = tokens(expression);
+    // A unit after a figure is the reader's, not the arithmetic's.
+    ts.erase(std::remove_if(ts.begin(), ts.end(), [](const Token& t) { return t.kind == Token::Kind::unit; }),
+             ts.end());
     for (const Token& t : ts) {
         if (t.kind != Token::Kind::number && t.kind != Token::Kind::op && t.kind != Token::Kind::open &&
             t.kind != Token::Kind::close && t.kind != Token::Kind::bar && t.kind != Token::Kind::function) {
@@ -582,7 +666,7 @@ LineVerdict check_line(std::string_view expression, std::string_view result)
         }
     }
 
-    const std::string_view expr = trimmed(expression);
+    const std::string_view expr = without_remark(expression);
     if (expr.empty() || interpolation) {
         if (verdict.checks == 0) {
             verdict.why = expr.empty() ? "a stated figure" : unread_form(expr);
@@ -596,6 +680,12 @@ LineVerdict check_line(std::string_view expression, std::string_view result)
 
     // The expression, each part of a chain giving the next, the last the result.
     const std::vector<std::string_view> chain = parts(expr);
+    if (units_set_result_apart(expr, result)) {
+        verdict.kind = LineVerdict::Kind::unread;
+        verdict.why = "a figure with its unit inside the expression";
+        verdict.checks = 0;
+        return verdict;
+    }
     std::vector<double> values;
     for (std::string_view part : chain) {
         const std::optional<double> v = evaluate_arithmetic(part);
@@ -619,7 +709,14 @@ LineVerdict check_line(std::string_view expression, std::string_view result)
         verdict.checks = 0;
         return verdict;
     }
+    // "... = 200.0 m" closes the expression with its own result; a result
+    // text that opens with words ("ratio 0.81, passes") goes on from it.
+    const bool stated_inside = chain.size() > 1 && lone_figure(chain.back()) && !trimmed(result).empty() &&
+                               is_alpha(trimmed(result).front());
     for (std::size_t i = 0; i < chain.size(); ++i) {
+        if (i + 1 == chain.size() && stated_inside) {
+            break;
+        }
         ++verdict.checks;
         if (i + 1 == chain.size()) {
             // The figure after the result's last '=' may restate it ("4830.0 /
@@ -630,6 +727,15 @@ LineVerdict check_line(std::string_view expression, std::string_view result)
             if (!within_last_decimal(values[i], printed->text) &&
                 !(restated && within_last_decimal(values[i], restated->text))) {
                 fail("gives " + fixed_text(values[i], printed_decimals(printed->text) + 2));
+            }
+            continue;
+        }
+        // "a x b = c m3 x d": a figure written with its unit closes the step
+        // and the next goes on from it.
+        if (const std::optional<Token> step = closing_figure(chain[i + 1])) {
+            if (!within_last_decimal(values[i], step->text)) {
+                fail(std::string(trimmed(chain[i])) + " gives " +
+                     fixed_text(values[i], printed_decimals(step->text) + 2) + ", not " + step->text);
             }
             continue;
         }

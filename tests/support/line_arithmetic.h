@@ -6,7 +6,11 @@
 // power, round brackets, square brackets and |..| for a magnitude; sin, cos
 // and tan take degrees, arctan and atan give degrees, sqrt; a function applies
 // to the number or bracket after it ("sin 12.00", "tan^2 12.00" is the square
-// of the tangent). A '-' or '+' where an operand is due is a sign.
+// of the tangent), and a figure written against a function multiplies it
+// ("7.2 cos 3.8", as the formula prints d cos(heel)). A '-' or '+' where an
+// operand is due is a sign. A unit after a figure ("15000.0 m3 x 3.75") is
+// dropped, and so is a closing remark in square brackets that holds words
+// ("[GM carried in full]").
 //
 // The result is the result text's first number, its units and side words
 // dropped ("0.3947 m toward the port side", "300.33 cm = 3.0033 m by the

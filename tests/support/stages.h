@@ -2,9 +2,9 @@
 // Readers of a solve's stage record for the tests: the stages' keys and
 // numbers in order; a stage by its key (as a pointer, a reference or a copy);
 // a line by its label (the same three ways, whether there is one, or just its
-// result or expression text); a note by how it begins, what it holds or whole;
-// and whether any figure came out not finite. A test file takes the ones it
-// reads with `using testsupport::...`.
+// result or expression text), or by stage key and label at once; a note by
+// how it begins, what it holds or whole, and every note of those kinds; and
+// whether any figure came out not finite. A test file takes the ones it reads with `using testsupport::...`.
 
 #include "stability/json.h"
 
@@ -105,6 +105,15 @@ inline stability::Json line_copy(const stability::Json& record, const std::strin
     return found ? *found : stability::Json(nullptr);
 }
 
+/// The first line labelled `label` of the stage with this key; null when
+/// the stage or the line is not there.
+inline const stability::Json* stage_line(const stability::Json& results, const std::string& key,
+                                         const std::string& label)
+{
+    const stability::Json* record = stage(results, key);
+    return record ? line_of(*record, label) : nullptr;
+}
+
 /// Whether a line has this label (and, when given, this result).
 inline bool has_line(const stability::Json& record, const std::string& label, const std::string& result = {})
 {
@@ -196,6 +205,38 @@ inline std::string note_beginning(const stability::Json& record, const std::stri
     }
     ADD_FAILURE() << "no note beginning " << start;
     return {};
+}
+
+/// Every note, in order, that `match` accepts (stage record or whole results).
+template <class Match>
+std::vector<std::string> notes_where(const stability::Json& record, const Match& match)
+{
+    std::vector<std::string> found;
+    detail::first_note(record, [&](const std::string& note) {
+        if (match(note)) {
+            found.push_back(note);
+        }
+        return false;
+    });
+    return found;
+}
+
+/// Every note, in order (stage record or whole results).
+inline std::vector<std::string> all_notes(const stability::Json& record)
+{
+    return notes_where(record, [](const std::string&) { return true; });
+}
+
+/// Every note beginning with `start`, in order (stage record or whole results).
+inline std::vector<std::string> notes_beginning(const stability::Json& record, const std::string& start)
+{
+    return notes_where(record, [&](const std::string& note) { return note.rfind(start, 0) == 0; });
+}
+
+/// Every note holding `part`, in order (stage record or whole results).
+inline std::vector<std::string> notes_containing(const stability::Json& record, const std::string& part)
+{
+    return notes_where(record, [&](const std::string& note) { return note.find(part) != std::string::npos; });
 }
 
 /// True when no number anywhere in the value is nan or infinite, and no text

@@ -474,13 +474,17 @@ double BilgingSolver::kb_table(Stage& s)
     const double kb = m_net / v_net;
     const double lbd = length_m * breadth_m * draught_m;
     const bool passes = std::fabs(v_net - lbd) < 1e-6 * lbd + 1e-6;
+    // Each volume is written to the decimals its moment needs, and the
+    // figures it is formed from to the decimals the volume needs.
+    const int box_decimals = factor_decimals(D2 / 2.0, 1, 1);
+    const int lost_decimals = factor_decimals(z_c, 1, 1);
     s.line("  Whole box L B d2 at d2/2",
-           fix(whole_waterplane_m2, 1) + " x " + fix(D2, factor_decimals(whole_waterplane_m2, 1)) + " = " + fix(v_box, 1) +
-               " m3 x " + fix(D2 / 2.0, factor_decimals(v_box, 1)),
+           fix(whole_waterplane_m2, 1) + " x " + fix(D2, factor_decimals(whole_waterplane_m2, box_decimals)) + " = " +
+               fix(v_box, box_decimals) + " m3 x " + fix(D2 / 2.0, factor_decimals(v_box, 1)),
            fix(m_box, 1) + " m4");
     s.line("  less flooded space a (z_top - z_lo) at its centroid",
-           fix(k.footprint_m2, 3) + " x (" + fix(k.z_top(), 4) + " - " + gen(k.floor_m) + ") = " + fix(v_lost, 1) +
-               " m3 x " + fix(z_c, 4),
+           fix(k.footprint_m2, 3) + " x (" + fix(k.z_top(), factor_decimals(k.footprint_m2, lost_decimals)) + " - " +
+               gen(k.floor_m) + ") = " + fix(v_lost, lost_decimals) + " m3 x " + fix(z_c, factor_decimals(v_lost, 1)),
            fix(m_lost, 1) + " m4");
     s.line("  Intact volume and moment", fix(v_net, 1) + " m3, " + fix(m_net, 1) + " m4", "");
     s.line("  CHECK intact volume = L B d", fix(v_net, 1) + " against " + fix(lbd, 1), passes ? "passes" : "FAILS");

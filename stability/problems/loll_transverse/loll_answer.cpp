@@ -138,7 +138,9 @@ void LollSolver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional
         if (question.at_deck_edge || angles.empty()) {
             angles.push_back(*dei);
         }
-        s.line("tan(deck edge immersion) = (D - d) / (B/2)", "", fx(*dei, 2) + " degrees");
+        s.line("tan(deck edge immersion) = (D - d) / (B/2)",
+               "arctan((" + gx(*hull->box->depth_m) + " - " + fx(*d, 4) + ") / (" + gx(hull->box->breadth_m) + " / 2))",
+               fx(*dei, 2) + " degrees");
     }
     if (angles.empty() || !gm_in || !bm) {
         return;
@@ -168,8 +170,11 @@ void LollSolver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional
         } else {
             worked = true;
             gz = gz_wall_sided(gm_r, bm_r, a);
+            // The heel as the label has it when two decimals would not give it
+            // (the deck-edge angle): the lever is worked at that angle.
+            const std::string heel = std::fabs(round_half_up(a, 2) - a) < 1e-9 ? fx(a, 2) : gx(a);
             s.line("GZ at " + gx(a) + " degrees = sin(heel) x (GM + 0.5 BM tan^2 heel)",
-                   "sin " + fx(a, 2) + " x (" + fx(gm_r, 2) + " + 0.5 x " + fx(bm_r, 2) + " x tan^2 " + fx(a, 2) +
+                   "sin " + heel + " x (" + fx(gm_r, 2) + " + 0.5 x " + fx(bm_r, 2) + " x tan^2 " + heel +
                        ")   [GM and BM to two decimals, as the marking schemes take them]",
                    fx(gz, 4) + " m");
         }

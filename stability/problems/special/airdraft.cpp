@@ -687,7 +687,8 @@ void AirdraftSolver::displacement_change(Stage& s, const Condition& c)
     } else if (tpc_t_per_cm && present) {
         const double cm = (c.tmd_m - present->tmd_m) * 100.0;
         change = cm * *tpc_t_per_cm;
-        s.line("Change of displacement", fixed(cm, 1) + " cm x " + general(*tpc_t_per_cm), change_words(*change));
+        s.line("Change of displacement", fixed(cm, factor_decimals(*tpc_t_per_cm, 1, 1)) + " cm x " + general(*tpc_t_per_cm),
+               change_words(*change));
     }
     if (change && fixed(std::fabs(*change), 1) == "0.0") {
         change = 0.0;

@@ -8,7 +8,10 @@
 #include "stability/numfmt.h"
 #include "stability/results.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace stability::problems::trim {
 namespace {
@@ -496,6 +499,29 @@ void TrimSolver::stage_moments()
     hydrostatics_final = ship.at_displacement(displacement_final_t, question.water_final);
 }
 
+namespace {
+
+// The decimals of a weight and its lever for "w t x lever m" to give the
+// moment written beside it: one and three, more where a worked figure (the
+// initial condition's displacement and LCG) needs them, the fewest in all.
+std::pair<int, int> row_decimals(double weight, double lever, double moment)
+{
+    const double printed = std::stod(fixed(moment, 1));
+    for (int extra = 0; extra <= 6; ++extra) {
+        for (int on_weight = 0; on_weight <= std::min(extra, 3); ++on_weight) {
+            const int w_decimals = 1 + on_weight;
+            const int l_decimals = 3 + extra - on_weight;
+            if (std::fabs(std::stod(fixed(weight, w_decimals)) * std::stod(fixed(lever, l_decimals)) - printed) <=
+                0.1 * (1 + 1e-9)) {
+                return {w_decimals, l_decimals};
+            }
+        }
+    }
+    return {4, 9};
+}
+
+}  // namespace
+
 void TrimSolver::moment_lines(Stage& s)
 {
     for (const Weight& item : moments.items) {
@@ -507,7 +533,10 @@ void TrimSolver::moment_lines(Stage& s)
         if (item.fsm_tm != 0.0) {
             result += ";  FSM " + fixed(item.fsm_tm, 1) + " t m";
         }
-        s.line("  " + item.name, signed_fixed(item.w_t, 1) + " t x " + fmt(item.lever(), 3) + " m", result);
+        const auto [w_decimals, l_decimals] =
+            moment && item.lever() ? row_decimals(item.w_t, *item.lever(), *moment) : std::pair<int, int>{1, 3};
+        s.line("  " + item.name, signed_fixed(item.w_t, w_decimals) + " t x " + fmt(item.lever(), l_decimals) + " m",
+               result);
     }
     if (moments.extra_fsm_tm != 0.0) {
         s.line("  free surface stated separately", "", "FSM " + fixed(moments.extra_fsm_tm, 1) + " t m");

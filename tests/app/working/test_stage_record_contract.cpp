@@ -1,7 +1,8 @@
 // The interface reads the engine's stage record by its stage keys and by
 // fragments of its line labels. Held here over every worked example and
 // catalogue question as the engine works them now: every fragment the view
-// reads answers some line, every key and result name docs/stage-record.md
+// reads answers some line (the rules by key, the stage-1 lines, the table
+// of moments and the sketches), every key and result name docs/stage-record.md
 // lists is produced by some solve, and every stage that finds an angle, a
 // weight or a GM shows it on the result card, the step rail or the tally.
 #include "app/fixtures/every_question.h"
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <set>
@@ -184,6 +186,68 @@ TEST(StageRecordContract, EveryFragmentTheViewReadsAnswersALineOfSomeSolve)
                                          << s(fragments[i].first) << "\" answers no line of any solve";
         EXPECT_TRUE(listed.contains(QLatin1Char('`') + fragments[i].second + QLatin1Char('`')))
             << "docs/stage-record.md does not list \"" << s(fragments[i].second) << "\"";
+    }
+}
+
+TEST(StageRecordContract, EveryFragmentTheTablesAndSketchesReadAnswersALineOfSomeSolve)
+{
+    using namespace working_parts;
+    // Each read as the view makes it, over every solve: the stage-1 lines the
+    // header and the question's sketch name, the two totals of the table of
+    // moments, and each stage key's sketch labels, all of a rule's together.
+    struct Read {
+        QString what;
+        std::vector<const char*> fragments;
+        std::function<bool(const Working&)> answered;
+        bool found = false;
+    };
+    std::vector<Read> reads;
+    for (const char* fragment : {GIVEN_SHIP, GIVEN_WATER, GIVEN_LBP}) {
+        reads.push_back({QStringLiteral("stage 1"), {fragment}, [fragment](const Working& w) {
+                             return w.given_line(QString::fromLatin1(fragment)).has_value();
+                         }});
+    }
+    reads.push_back({QStringLiteral("the table of moments"), {TOTAL_WEIGHT}, [](const Working& w) {
+                         const std::optional<MomentsTable> table = w.moments_table();
+                         return table && table->total_weight.has_value();
+                     }});
+    reads.push_back({QStringLiteral("the table of moments"), {TOTAL_MOMENT}, [](const Working& w) {
+                         const std::optional<MomentsTable> table = w.moments_table();
+                         return table && table->total_moment.has_value();
+                     }});
+    for (const SketchRule& rule : SKETCH_LABELS()) {
+        reads.push_back({QStringLiteral("the sketch of stage key ") + QString::fromLatin1(rule.key), rule.fragments(),
+                         [&rule](const Working& w) {
+                             for (int n = 1; n <= w.count(); ++n) {
+                                 if (w.stage(n)->key != QLatin1String(rule.key)) {
+                                     continue;
+                                 }
+                                 const QMap<QString, QString> labels = w.sketch_labels(n);
+                                 if (std::all_of(rule.entries.begin(), rule.entries.end(),
+                                                 [&](const SketchEntry& entry) {
+                                                     return labels.contains(QString::fromLatin1(entry.label));
+                                                 })) {
+                                     return true;
+                                 }
+                             }
+                             return false;
+                         }});
+    }
+    for (const Question& q : questions()) {
+        for (Read& read : reads) {
+            read.found = read.found || read.answered(q.working);
+        }
+    }
+    const QString listed = page();
+    for (const Read& read : reads) {
+        QStringList names;
+        for (const char* fragment : read.fragments) {
+            names << QString::fromUtf8(fragment);
+            EXPECT_TRUE(listed.contains(QLatin1Char('`') + names.back() + QLatin1Char('`')))
+                << "docs/stage-record.md does not list \"" << fragment << "\"";
+        }
+        EXPECT_TRUE(read.found) << "\"" << s(names.join(QStringLiteral("\", \""))) << "\" read by " << s(read.what)
+                                << " answers no line of any solve";
     }
 }
 

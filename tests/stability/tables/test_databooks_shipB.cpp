@@ -12,6 +12,7 @@
 #include "stability/ship.h"
 #include "stability/tables/store.h"
 #include "stability/tables/table.h"
+#include "support/stages.h"
 #include "support/support.h"
 
 #include <algorithm>
@@ -133,18 +134,14 @@ bool complies(double w, double kg)
 std::optional<bool> complies_on_fit(double w, double kg)
 {
     const Json results = solve("P-GZ-CRIT", {{"ship", "B"}, {"displacement_t", w}, {"kg_m", kg}});
-    for (const Json& stage : results.at("_working")) {
-        for (const Json& note : stage.at("notes")) {
-            const std::string text = note.get<std::string>();
-            if (text.rfind("ERRATUM FLAG:", 0) != 0) {
-                continue;
-            }
-            const std::string verdict = "the verdict under the 1998 Load Line Regulations is ";
-            return text.find(verdict + "'does not comply' as printed and 'complies' on the fit") != std::string::npos ||
-                   text.find(verdict + "'complies' both as printed and on the fit") != std::string::npos;
-        }
+    const std::vector<std::string> flags = testsupport::notes_beginning(results, "ERRATUM FLAG:");
+    if (flags.empty()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    const std::string& text = flags.front();
+    const std::string verdict = "the verdict under the 1998 Load Line Regulations is ";
+    return text.find(verdict + "'does not comply' as printed and 'complies' on the fit") != std::string::npos ||
+           text.find(verdict + "'complies' both as printed and on the fit") != std::string::npos;
 }
 
 int decimals_written(const std::string& cell)

@@ -112,17 +112,10 @@ TEST(DockFiguresTest, OnlyANameTheTypeNeverReadsIsNotedAsNotUsed)
     // and the words of a trim under its own name. A KG means nothing to a
     // survey, nor a mark to a dock.
     auto unused = [](const Json& results) {
-        std::vector<std::string> found;
-        for (const auto& record : results["_working"]) {
-            for (const auto& note : record.value("notes", Json::array())) {
-                const std::string text = note.get<std::string>();
-                const std::string tail = " is not used by this type.";
-                if (text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0) {
-                    found.push_back(text);
-                }
-            }
-        }
-        return found;
+        return testsupport::notes_where(results, [](const std::string& text) {
+            const std::string tail = " is not used by this type.";
+            return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+        });
     };
     Json surveyed = survey();
     surveyed.erase("fwd_marks_aft_of_fp_m");

@@ -23,6 +23,7 @@ namespace {
 
 using testsupport::has_note;
 using testsupport::stage;
+using testsupport::stage_line;
 
 class AirDraft : public ::testing::Test {
 protected:
@@ -41,20 +42,6 @@ Json under_span()
             {"fore_mast", {{"foap_m", 110.0}, {"height_above_keel_m", 45.0}}}};
 }
 
-const Json* line(const Json& out, const std::string& key, const std::string& label)
-{
-    const Json* s = stage(out, key);
-    if (!s) {
-        return nullptr;
-    }
-    for (const Json& l : (*s)["lines"]) {
-        if (l["label"] == label) {
-            return &l;
-        }
-    }
-    return nullptr;
-}
-
 double d(const Json& out, const char* name)
 {
     return out.at(name).get<double>();
@@ -71,11 +58,11 @@ TEST_F(AirDraft, TheSpanGivesThePermittedAirDraughtAndEachMastItsDraught)
     EXPECT_DOUBLE_EQ(d(out, "required_draught_at_fore_mast_m"), 6.0);
     // The generic names belong to the required stage when no way is named.
     EXPECT_DOUBLE_EQ(d(out, "draught_at_aft_m"), 7.5);
-    ASSERT_NE(line(out, "masts", "aft mast at 20 m foap"), nullptr);
-    EXPECT_EQ((*line(out, "masts", "aft mast at 20 m foap"))["expression"], "46.500 - 39.000");
+    ASSERT_NE(stage_line(out, "masts", "aft mast at 20 m foap"), nullptr);
+    EXPECT_EQ((*stage_line(out, "masts", "aft mast at 20 m foap"))["expression"], "46.500 - 39.000");
 
     // Present: the draught under each mast on the straight waterline.
-    EXPECT_EQ((*line(out, "present", "Trim"))["result"], "1.000 m by the stern");
+    EXPECT_EQ((*stage_line(out, "present", "Trim"))["result"], "1.000 m by the stern");
     const double under_aft = 8.0 - 20.0 * 1.0 / 137.5;
     EXPECT_NEAR(d(out, "draught_present_at_aft_m"), under_aft, 1e-12);
     EXPECT_NEAR(d(out, "air_draught_aft_present_m"), 46.5 - under_aft, 1e-12);
@@ -96,7 +83,7 @@ TEST_F(AirDraft, TheTrimIsWordedByItsSense)
     Json head = under_span();
     head["draught_fwd_m"] = 9.0;
     head["draught_aft_m"] = 8.0;
-    EXPECT_EQ((*line(solve("P-AIRDRAFT", head), "present", "Trim"))["result"], "1.000 m by the head");
+    EXPECT_EQ((*stage_line(solve("P-AIRDRAFT", head), "present", "Trim"))["result"], "1.000 m by the head");
     Json none = under_span();
     none.erase("required_clearance_m");
     EXPECT_DOUBLE_EQ(d(solve("P-AIRDRAFT", none), "permitted_air_draught_m"), 40.0);
@@ -144,8 +131,8 @@ TEST_F(AirDraft, ANegativeRiseSinksHerBodily)
     EXPECT_TRUE(out.contains("ballast_to_load_t"));
     // Its stage says she sinks, and by how much, not a negative rise.
     EXPECT_EQ((*stage(out, "bodily"))["title"], "Sinking bodily until the clearance is restored");
-    EXPECT_EQ(line(out, "bodily", "Permitted bodily rise"), nullptr);
-    const Json* sinkage = line(out, "bodily", "Bodily sinkage needed");
+    EXPECT_EQ(stage_line(out, "bodily", "Permitted bodily rise"), nullptr);
+    const Json* sinkage = stage_line(out, "bodily", "Bodily sinkage needed");
     ASSERT_NE(sinkage, nullptr);
     EXPECT_EQ((*sinkage)["result"], fixed(-d(out, "permitted_bodily_rise_m"), 3) + " m");
     EXPECT_TRUE(has_note(out, "The aft mast already stands "));
@@ -159,7 +146,7 @@ TEST_F(AirDraft, ANegativeRiseSinksHerBodily)
     const Json rises = solve("P-AIRDRAFT", room);
     ASSERT_GT(d(rises, "permitted_bodily_rise_m"), 0.0);
     EXPECT_EQ((*stage(rises, "bodily"))["title"], "Rising bodily until the clearance is used up");
-    EXPECT_NE(line(rises, "bodily", "Permitted bodily rise"), nullptr);
+    EXPECT_NE(stage_line(rises, "bodily", "Permitted bodily rise"), nullptr);
     EXPECT_TRUE(has_note(rises, "With the trim unchanged the true mean draught falls by the rise itself;"));
 }
 
@@ -171,7 +158,7 @@ TEST_F(AirDraft, TwoMastsFixTheWaterline)
                          Json::array({{{"name", "foremast"}, {"foap_m", 150}, {"height_above_keel_m", 38.0}},
                                       {{"name", "mainmast"}, {"foap_m", 20}, {"height_above_keel_m", 39.0}}})}};
     const Json out = solve("P-AIRDRAFT", given);
-    EXPECT_EQ((*line(out, "waterline", "Slope"))["result"], "-0.007692 m per m");
+    EXPECT_EQ((*stage_line(out, "waterline", "Slope"))["result"], "-0.007692 m per m");
     EXPECT_NEAR(d(out, "draught_aft_m"), 9.154, 0.0005);
     EXPECT_NEAR(d(out, "draught_fwd_m"), 7.923, 0.0005);
     EXPECT_NEAR(d(out, "clearance_mainmast_final_m"), 0.0, 1e-9);

@@ -7,6 +7,7 @@
 #include "stability/registry.h"
 #include "stability/tables/store.h"
 
+#include "support/stages.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -337,14 +338,7 @@ TEST_F(SpecialHelpers, CurvesOnAMisprintedKnAreWorkedAgainOnTheErratumsFit)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Json r = solve(c.problem, c.given);
-        std::vector<std::string> flags;
-        for (const Json& stage : r.at("_working")) {
-            for (const Json& note : stage.value("notes", Json::array())) {
-                if (note.get<std::string>().rfind("ERRATUM FLAG:", 0) == 0) {
-                    flags.push_back(note.get<std::string>());
-                }
-            }
-        }
+        const std::vector<std::string> flags = testsupport::notes_beginning(r, "ERRATUM FLAG:");
         if (c.flag.empty()) {
             EXPECT_TRUE(flags.empty()) << flags.front();
             continue;

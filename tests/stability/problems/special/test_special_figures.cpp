@@ -8,6 +8,7 @@
 #include "stability/registry.h"
 #include "stability/tables/store.h"
 
+#include "support/stages.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -288,16 +289,7 @@ namespace {
 
 std::vector<std::string> unused_notes(const Json& out)
 {
-    std::vector<std::string> found;
-    for (const Json& s : out["_working"]) {
-        for (const Json& n : s["notes"]) {
-            const std::string note = n.get<std::string>();
-            if (note.find(" is not used by this type.") != std::string::npos) {
-                found.push_back(note);
-            }
-        }
-    }
-    return found;
+    return testsupport::notes_containing(out, " is not used by this type.");
 }
 
 }  // namespace

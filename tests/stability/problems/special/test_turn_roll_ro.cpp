@@ -20,6 +20,7 @@ using namespace stability::problems::special;
 
 namespace {
 
+using testsupport::all_notes;
 using testsupport::has_note;
 using testsupport::stage;
 
@@ -32,17 +33,6 @@ Json turn_question()
 {
     return {{"km_m", 8.0}, {"kg_m", 7.0}, {"kb_m", 3.6}, {"draught_m", 7.0},
             {"beam_m", 20}, {"speed_kn", 18}, {"radius_m", 500}};
-}
-
-std::vector<std::string> all_notes(const Json& out)
-{
-    std::vector<std::string> notes;
-    for (const Json& s : out["_working"]) {
-        for (const Json& n : s["notes"]) {
-            notes.push_back(n.get<std::string>());
-        }
-    }
-    return notes;
 }
 
 }  // namespace
