@@ -596,7 +596,7 @@ TEST(CatalogueMutants, ImpossibleFiguresAreRefusedNamingTheFigure)
         // Each figure in range, together a condition no ship can be in.
         {"P-KG-MOMENTS", "/discharged/0", Json{{"name", "cargo"}, {"w_t", 3200}, {"kg_m", 35}},
          "the final KG (KG_solid = M / W) works out at -"},
-        {"P-KG-MOMENTS", "/discharged/0", Json{{"name", "cargo"}, {"w_t", 10000}, {"kg_m", 7.8}},
+        {"P-KG-MOMENTS", "/discharged/0", Json{{"name", "cargo"}, {"w_t", 10300}, {"kg_m", 7.8}},
          "the final displacement of 4180.0 t is below Ship A's lightship of 4430.0 t"},
         {"P-INCLINE", "/items/0/w_t", 5000, "the weights to be taken off her as inclined come to 5035.0 t"},
         {"P-AIRDRAFT", "/aft_mast/height_above_keel_m", 5, "the required draught works out at -35.500 m"},
