@@ -274,6 +274,119 @@ void refuse_unknown_spaces(const std::vector<std::string>& names, const std::vec
     }
 }
 
+namespace {
+
+// An item off the ship by its own words: on the quay, or hung over the side
+// at a derrick's or crane's outreach.
+bool off_the_ship(const Json& item)
+{
+    for (const auto& [key, value] : item.items()) {
+        const std::string name = lower(key);
+        if (holds_any(name, {"quay", "outreach", "overside"})) {
+            return true;
+        }
+        if (value.is_string() && holds_any(lower(value.get<std::string>()), {"quay", "outreach", "overside",
+                                                                            "over the side"})) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void check_item_positions(const Json& item, const std::string& where, const ShipExtent& ship)
+{
+    if (off_the_ship(item)) {
+        return;
+    }
+    for (const auto& [key, value] : item.items()) {
+        const auto figure = number(value);
+        if (!figure) {
+            continue;
+        }
+        const std::string name = lower(key);
+        const std::string stated = where + "." + key + " = " + sentence_figure(*figure) + " m";
+        if (ship.lbp_m && is_one_of(name, {"lcg_foap_m", "lcg_m", "lcg_from_ap_m", "foap_m", "position_foap_m",
+                                           "distance_foap_m", "x_foap_m"})) {
+            const double overhang = 0.05 * *ship.lbp_m;
+            if (*figure < -overhang || *figure > *ship.lbp_m + overhang) {
+                throw ValueError(stated + " from the after perpendicular lies outside her length: " + ship.book +
+                                 "'s LBP is " + sentence_figure(*ship.lbp_m) +
+                                 " m, and no point of her lies more than 5 % of it (" + sentence_figure(overhang, 2) +
+                                 " m) abaft the after perpendicular or forward of the forward one, so the question's "
+                                 "figures cannot all be right");
+            }
+        }
+        if (ship.breadth_m && is_one_of(name, {"tcg_m", "tcg_from_centreline_m", "distance_from_cl_m"})) {
+            const double side = *ship.breadth_m / 2.0;
+            if (std::fabs(*figure) > side + 1e-9) {
+                throw ValueError(stated + " off the centreline lies outside her breadth: " + ship.book +
+                                 "'s moulded breadth of " + sentence_figure(*ship.breadth_m) +
+                                 " m puts her side " + sentence_figure(side, 3) +
+                                 " m from it, and only a weight on the quay or hung over the side lies further out, "
+                                 "so the question's figures cannot all be right");
+            }
+        }
+        if (ship.depth_m && is_one_of(name, {"kg_m", "vcg_m", "tank_kg_m", "kg", "cgz_m", "kg_above_bl_m",
+                                             "tabulated_kg_m", "kg_of_grain_m"})) {
+            const double top = 3.0 * *ship.depth_m;
+            if (*figure > top) {
+                throw ValueError(stated + " above the keel lies above her: " + ship.book +
+                                 "'s moulded depth is " + sentence_figure(*ship.depth_m) +
+                                 " m, and nothing aboard stands more than twice her depth above her deck (" +
+                                 sentence_figure(top, 1) + " m above the keel), so the question's figures cannot "
+                                 "all be right");
+            }
+        }
+    }
+}
+
+void check_positions_in(const Json& node, const std::string& where, const ShipExtent& ship)
+{
+    if (node.is_object()) {
+        for (const auto& [key, value] : node.items()) {
+            if (holds_any(lower(key), {"quay", "outreach"})) {
+                continue;
+            }
+            check_positions_in(value, where.empty() ? key : where + "." + key, ship);
+        }
+    } else if (node.is_array()) {
+        for (std::size_t i = 0; i < node.size(); ++i) {
+            const std::string at = where + "[" + std::to_string(i + 1) + "]";
+            if (node[i].is_object()) {
+                check_item_positions(node[i], at, ship);
+            }
+            check_positions_in(node[i], at, ship);
+        }
+    }
+}
+
+}  // namespace
+
+void refuse_positions_outside(const Json& given, const ShipExtent& ship)
+{
+    if (given.is_object()) {
+        check_positions_in(given, "", ship);
+    }
+}
+
+void refuse_stated_below_lightship(const Json& given, const ShipExtent& ship)
+{
+    if (!ship.light_displacement_t || !given.is_object()) {
+        return;
+    }
+    static constexpr std::string_view STATED[] = {
+        "displacement_t",          "initial_displacement_t",    "displacement_initial_t",
+        "final_displacement_t",    "displacement_final_t",      "displacement_departure_t",
+        "displacement_arrival_t",  "displacement_sailing_t",    "displacement_expected_t",
+        "displacement_on_entry_t", "displacement_before_lift_t", "displacement_after_loss_t",
+        "displacement_dw_t",       "displacement_dock_water_t", "target_displacement_t"};
+    for (std::string_view name : STATED) {
+        if (const auto figure = number(value_of(given, name))) {
+            refuse_below_lightship(*figure, *ship.light_displacement_t, name, ship.book);
+        }
+    }
+}
+
 void check_question_rules(const Json& given)
 {
     for (const QuestionRule& rule : QUESTION_RULES) {

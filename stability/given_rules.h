@@ -4,6 +4,7 @@
 
 #include "stability/given.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +41,25 @@ void refuse_draught_at_keel(double draught_m, std::string_view what);
 /// hangs on the condition: `tank` as the question names it, the rest as
 /// over_capacity_note takes them.
 void refuse_tank_over_capacity(std::string_view tank, double capacity_m3, double rd, double weight_t, bool drawn);
+/// The ship's extent as her book prints it, for the positions of a
+/// question's items; a dimension the book does not print is not judged.
+struct ShipExtent {
+    std::string book;  // "Ship A", as the refusal names her
+    std::optional<double> lbp_m;
+    std::optional<double> breadth_m;
+    std::optional<double> depth_m;
+    std::optional<double> light_displacement_t;
+};
+/// An item or a space of the question (a mapping in a list) placed outside
+/// the ship: an LCG from the AP beyond her perpendiculars by more than her
+/// overhangs (5 % of the LBP each way), a TCG beyond her side, a Kg more
+/// than twice her depth above her deck. An item on the quay or hung over
+/// the side is not aboard and is passed over.
+void refuse_positions_outside(const Json& given, const ShipExtent& ship);
+/// A displacement the question states for her (as she is, before, after or
+/// as aimed at) below the lightship her book prints: she never weighs less.
+/// Not for the inclining experiment, which finds the lightship itself.
+void refuse_stated_below_lightship(const Json& given, const ShipExtent& ship);
 /// A space the book has no row for, or one named twice, or both full and
 /// part full: `names` as the question gives them, `known` the book's.
 void refuse_unknown_spaces(const std::vector<std::string>& names, const std::vector<std::string>& known,

@@ -192,11 +192,18 @@ Json solve(const std::string& problem_id, const Json& given)
     given::Screened screened = given::reshape_weights(given);
     const Json& question = screened.given ? *screened.given : given;
     // Every figure within its range before any solver works with it.
+    given::ShipExtent extent = book_extent(question);
     std::optional<double> lbp = given::stated_lbp(question);
     if (!lbp) {
-        lbp = book_lbp(question);
+        lbp = extent.lbp_m;
     }
     given::check_figures(question, lbp, figure_sections(problem_id));
+    // Every item aboard within her length, breadth and depth.
+    extent.lbp_m = lbp;
+    given::refuse_positions_outside(question, extent);
+    if (problem_id != "P-INCLINE") {
+        given::refuse_stated_below_lightship(question, extent);
+    }
     // The names of the table the solver looks up, so that a figure the
     // question states and the type never reads is said, not lost.
     given::ReadLog read;

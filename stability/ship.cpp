@@ -307,6 +307,13 @@ std::optional<double> Ship::particular(std::string_view item) const
     return found == m_particulars.end() ? std::nullopt : std::optional<double>(found->second);
 }
 
+void Ship::refuse_below_lightship(double displacement_t, std::string_view what) const
+{
+    if (const auto light = light_displacement_t()) {
+        given::refuse_below_lightship(displacement_t, *light, what, title());
+    }
+}
+
 std::optional<Json> Ship::tank(std::string_view name) const
 {
     std::shared_ptr<const Table> table;
@@ -455,7 +462,7 @@ std::string Ship::text() const
            m_hydrostatics->name();
 }
 
-std::optional<double> book_lbp(const Json& given)
+given::ShipExtent book_extent(const Json& given)
 {
     for (const char* name : {"ship", "book", "vessel"}) {
         const Json& key = given::value_of(given, name);
@@ -465,22 +472,28 @@ std::optional<double> book_lbp(const Json& given)
         try {
             const Book& book = store().book(key.get<std::string>());
             if (book.key == "oow") {
-                return std::nullopt;
+                return {};
             }
             const auto particulars = particulars_of(*book.table("principal_dimensions"));
-            const auto lbp = particulars.find("lbp");
-            return lbp == particulars.end() ? std::nullopt : std::optional<double>(lbp->second);
+            const auto item = [&](const char* wanted) {
+                const auto found = particulars.find(wanted);
+                return found == particulars.end() ? std::nullopt : std::optional<double>(found->second);
+            };
+            return {book.title, item("lbp"), item("breadth_moulded"), item("depth_moulded"),
+                    item("light_displacement")};
         } catch (const std::exception& error) {
             // No such book: nothing to screen against. A damaged one fails
             // the solve here, whether or not the solver reads it again.
             if (is_damaged_book_error(error)) {
                 throw;
             }
-            return std::nullopt;
+            return {};
         }
     }
-    return std::nullopt;
+    return {};
 }
+
+std::optional<double> book_lbp(const Json& given) { return book_extent(given).lbp_m; }
 
 }  // namespace stability
 
@@ -507,6 +520,12 @@ TankCapacity tank_capacity(const Ship* ship, std::optional<std::string> tank, st
                     out.rd = SALT_WATER_RD;
                 } else if (liquid == "fresh water") {
                     out.rd = FRESH_WATER_RD;
+                } else {
+                    // An oil: the book prints its density as a particular
+                    // ("fuel oil" as fuel_oil_rd).
+                    std::string item = liquid;
+                    std::replace(item.begin(), item.end(), ' ', '_');
+                    out.rd = ship->particular(item + "_rd");
                 }
             }
         }

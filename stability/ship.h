@@ -18,6 +18,7 @@
 // volume, V = W / rho. Lengths in metres, levers forward of the after
 // perpendicular ("foap"), trims positive by the stern.
 
+#include "stability/given_rules.h"
 #include "stability/json.h"
 #include "stability/tables/store.h"
 #include "stability/tables/table.h"
@@ -183,6 +184,10 @@ public:
     std::optional<double> light_lcg_foap_m() const { return particular("light_lcg_foap"); }
     std::optional<double> summer_displacement_t() const { return particular("summer_load_displacement"); }
     std::optional<double> summer_draught_m() const { return particular("summer_load_draught"); }
+    /// Refuses (ValueError, given::refuse_below_lightship) a condition she is
+    /// worked in (`what`: "the final displacement") whose displacement is below
+    /// the lightship the book prints; nothing for a book that prints none.
+    void refuse_below_lightship(double displacement_t, std::string_view what) const;
 
     /// A copy of the first row of the tank table whose `tank` (as text,
     /// trimmed, lower-cased) equals the name trimmed and lower-cased; each
@@ -219,7 +224,8 @@ private:
 /// A tank asked to take in or give up a weight, against what it holds. The
 /// capacity is the question's when it states one, else the capacity of the
 /// book's row for the named tank; the density the question's, else that of
-/// the book's liquid when it is water. A load puts the weight into the tank,
+/// the book's liquid: water's own, an oil's as the book prints it among its
+/// particulars (fuel_oil_rd for "fuel oil"). A load puts the weight into the tank,
 /// a discharge (or a negative weight) draws it from it, and the note says
 /// which, in given::over_capacity_note's words: "the tank holds 242.4 m3 x
 /// 0.950 = 230.3 t and the question puts 400.0 t into it, 169.7 t more than it
@@ -246,6 +252,11 @@ TankCapacity tank_capacity(const Ship* ship, std::optional<std::string> tank, st
 /// no book, names "oow" or a book that does not print its LBP, and nothing
 /// for any fault of the book (the solver meets the same book and reports it).
 std::optional<double> book_lbp(const Json& given);
+/// The same book's length, breadth and depth as its principal dimensions
+/// print them, under its title, so that the question's positions can be
+/// screened against her (given::refuse_positions_outside); empty on the same
+/// terms as book_lbp.
+given::ShipExtent book_extent(const Json& given);
 
 // ---------------------------------------------------------------------------
 // Weights and moments

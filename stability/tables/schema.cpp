@@ -287,7 +287,8 @@ std::vector<TableSchema> make_schemas()
     out.push_back({"shipA_principal_dimensions",
                    particulars(),
                    {"lbp", "breadth_moulded", "depth_moulded", "summer_load_draught", "summer_load_displacement",
-                    "summer_deadweight", "summer_freeboard", "light_displacement", "light_kg", "light_lcg_foap"},
+                    "summer_deadweight", "summer_freeboard", "light_displacement", "light_kg", "light_lcg_foap",
+                    "fuel_oil_rd", "diesel_oil_rd"},
                    {"item"}});
     out.push_back({"shipA_tank_capacities", tanks(), {}, {"tank"}});
     out.push_back({"shipB_allowable_grain_shift_moments",
@@ -339,7 +340,7 @@ std::vector<TableSchema> make_schemas()
                    particulars(),
                    {"length_overall", "lbp", "breadth_moulded", "depth_moulded", "summer_load_draught",
                     "summer_load_displacement", "deadweight", "light_displacement", "light_kg", "light_lcg_foap",
-                    "frame_spacing"},
+                    "frame_spacing", "fuel_oil_rd", "diesel_oil_rd"},
                    {"item"}});
     out.push_back({"shipB_tank_capacities", tanks(), {}, {"tank"}});
     out.push_back({"shipB_wind_profile_data",
@@ -669,16 +670,21 @@ void check_table_schema(const Table& table, const ShipDimensions& ship)
         }
     }
     if (!schema->items.empty()) {
-        // Every lever is placed against the LBP: principal dimensions without
-        // it are a damaged table, not a book that prints none.
+        // Every particular the book prints is read by some solver (every
+        // lever is placed against the LBP, a displacement against the
+        // lightship): principal dimensions without one are a damaged table,
+        // not a book that prints none.
         const std::size_t item = table.column_index("item");
-        bool found = false;
-        for (std::size_t r = 0; item != Table::npos && r < rows.size(); ++r) {
-            found = found || cell_words(rows[r][item]) == "lbp";
-        }
-        if (!found) {
-            throw TableError(table.name() + ": no row for lbp, the length between perpendiculars, which the book "
-                             "prints, so the table is refused");
+        for (std::string_view wanted : schema->items) {
+            bool found = false;
+            for (std::size_t r = 0; item != Table::npos && r < rows.size(); ++r) {
+                found = found || cell_words(rows[r][item]) == wanted;
+            }
+            if (!found) {
+                throw TableError(table.name() + ": no row for " + std::string(wanted) +
+                                 (wanted == "lbp" ? ", the length between perpendiculars," : ",") +
+                                 " which the book prints, so the table is refused");
+            }
         }
     }
     check_names(table, *schema);

@@ -594,14 +594,29 @@ TEST(CatalogueMutants, ImpossibleFiguresAreRefusedNamingTheFigure)
          "the weights consumed and discharged come to 20000.0 t, at least the 14480.0 t of displacement_t and the "
          "weights loaded"},
         // Each figure in range, together a condition no ship can be in.
-        {"P-KG-MOMENTS", "/discharged/0", Json{{"name", "cargo"}, {"w_t", 3000}, {"kg_m", 40}},
+        {"P-KG-MOMENTS", "/discharged/0", Json{{"name", "cargo"}, {"w_t", 3200}, {"kg_m", 35}},
          "the final KG (KG_solid = M / W) works out at -"},
+        {"P-KG-MOMENTS", "/discharged/0", Json{{"name", "cargo"}, {"w_t", 10300}, {"kg_m", 7.8}},
+         "the final displacement of 4180.0 t is below Ship A's lightship of 4430.0 t"},
         {"P-INCLINE", "/items/0/w_t", 5000, "the weights to be taken off her as inclined come to 5035.0 t"},
         {"P-AIRDRAFT", "/aft_mast/height_above_keel_m", 5, "the required draught works out at -35.500 m"},
-        {"P-GZ-CRIT", "/displacement_t", 3000, "a displacement of 3000.0 t is below Ship A's lightship"},
+        {"P-GZ-CRIT", "/displacement_t", 3000, "displacement_t of 3000.0 t is below Ship A's lightship of 4430.0 t"},
+        {"GHM-A04", "/initial_displacement_t", 3000, "initial_displacement_t of 3000.0 t is below Ship A's lightship"},
+        {"DISTRIB-B03", "/displacement_t", 9000, "displacement_t of 9000.0 t is below Ship B's lightship of 10627.0 t"},
         {"P-DOCK", "/mctc_tm_per_cm", 50000, "the upthrust P works out at "},
         {"P-WIND-IMO", "/gz_curve/200", 0.4, "gz_curve has an ordinate at 200 degrees"},
         {"GZC-G01", "/gz_m/500", 0.1, "gz_m has an ordinate at 500 degrees"},
+        // An item aboard lies within her length, breadth and depth.
+        {"P-KG-MOMENTS", "/loaded/0/kg_m", 40,
+         "loaded[1].kg_m = 40.0 m above the keel lies above her: Ship A's moulded depth is 11.8 m, and nothing "
+         "aboard stands more than twice her depth above her deck (35.4 m above the keel)"},
+        {"DERRICK-A11", "/locations/0/tcg_m", 12,
+         "locations[1].tcg_m = 12.0 m off the centreline lies outside her breadth: Ship A's moulded breadth of 20.45 "
+         "m puts her side 10.225 m from it"},
+        {"TRIM-A02", "/weights/0/lcg_foap_m", 150,
+         "weights[1].lcg_foap_m = 150.0 m from the after perpendicular lies outside her length: Ship A's LBP is "
+         "137.5 m"},
+        {"TRIM-A02", "/weights/2/lcg_foap_m", -10, "weights[3].lcg_foap_m = -10.0 m from the after perpendicular"},
         {"P-STRENGTH", "/cargo_t/9", 20, "cargo_t names hold 9, but the barge has 5 holds"},
         {"P-GRAIN-GHM", "/holds_full/4", 9, "No. 9 hold: Ship A's book has no row for this space"},
         {"P-GRAIN-GHM", "/holds_full", Json::array({1, 1, 1, 1}), "No. 1 hold is named twice"},

@@ -6,6 +6,7 @@
 
 #include "stability/errors.h"
 #include "stability/given.h"
+#include "stability/given_rules.h"
 #include "stability/given_screens.h"
 #include "stability/json.h"
 #include "stability/registry.h"
@@ -463,4 +464,58 @@ TEST(ResultScreen, RefusesAFigureOfMoreThanFifteenDigits)
         EXPECT_NE(std::string(error.what()).find("more than 15 digits"), std::string::npos) << error.what();
     }
     EXPECT_NO_THROW(given::check_results(Json{{"moment_tm", 123456789012.5}, {"text", "No. 123456789012345"}}));
+}
+
+// An item is placed within the ship her book describes; one on the quay or
+// hung over the side is not aboard. A dimension the book does not print is
+// not judged.
+TEST(GivenRules, AnItemAboardLiesWithinHerLengthBreadthAndDepth)
+{
+    const given::ShipExtent ship_a{"Ship A", 137.5, 20.45, 11.8, 4430.0};
+    struct Case {
+        Json item;
+        const char* refusal;  // the start of it; empty: kept
+    };
+    const Case cases[] = {
+        {{{"w_t", 100}, {"lcg_foap_m", 144.3}, {"tcg_m", 10.225}, {"kg_m", 35.4}}, ""},
+        {{{"w_t", 100}, {"lcg_foap_m", -6.8}}, ""},
+        {{{"w_t", 100}, {"lcg_foap_m", 144.5}}, "weights[1].lcg_foap_m = 144.5 m from the after perpendicular"},
+        {{{"w_t", 100}, {"lcg_m", -7}}, "weights[1].lcg_m = -7.0 m from the after perpendicular"},
+        {{{"w_t", 100}, {"tcg_m", -10.3}}, "weights[1].tcg_m = -10.3 m off the centreline lies outside"},
+        {{{"w_t", 100}, {"tcg_from_centreline_m", 11}}, "weights[1].tcg_from_centreline_m = 11.0 m off"},
+        {{{"w_t", 100}, {"kg_m", 35.5}}, "weights[1].kg_m = 35.5 m above the keel lies above her"},
+        // Off the ship by its own words.
+        {{{"w_t", 100}, {"tcg_m", 18}, {"position", "on the quay"}}, ""},
+        {{{"w_t", 100}, {"outreach_m", 18}, {"tcg_m", 18}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item.dump());
+        const Json given = {{"ship", "A"}, {"weights", Json::array({c.item})}};
+        try {
+            given::refuse_positions_outside(given, ship_a);
+            EXPECT_STREQ(c.refusal, "");
+        } catch (const ValueError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(c.refusal, 0), 0u) << error.what();
+            EXPECT_STRNE(c.refusal, "") << error.what();
+        }
+    }
+    // A figure of the question itself is no item's position; nor is one the
+    // book cannot bound.
+    EXPECT_NO_THROW(given::refuse_positions_outside(Json{{"quay_tcg_m", 25.0}, {"kg_m", 40.0}}, ship_a));
+    EXPECT_NO_THROW(given::refuse_positions_outside(Json{{"weights", Json::array({{{"kg_m", 90.0}}})}},
+                                                    given::ShipExtent{"dududeraz", 137.5, {}, {}, {}}));
+}
+
+TEST(GivenRules, ADisplacementStatedBelowTheLightshipIsRefused)
+{
+    const given::ShipExtent ship_a{"Ship A", 137.5, 20.45, 11.8, 4430.0};
+    EXPECT_THROW_MESSAGE(given::refuse_stated_below_lightship(Json{{"initial_displacement_t", 4429.9}}, ship_a),
+                         ValueError,
+                         "initial_displacement_t of 4429.9 t is below Ship A's lightship of 4430.0 t: she never weighs "
+                         "less than her light ship, so the question's figures cannot all be right");
+    EXPECT_NO_THROW(given::refuse_stated_below_lightship(Json{{"displacement_t", 4430.0}}, ship_a));
+    // A lightship of her own, or a change of displacement, is no condition.
+    EXPECT_NO_THROW(given::refuse_stated_below_lightship(
+        Json{{"light_displacement_t", 4000.0}, {"displacement_change_t", 200.0}}, ship_a));
+    EXPECT_NO_THROW(given::refuse_stated_below_lightship(Json{{"displacement_t", 100.0}}, given::ShipExtent{}));
 }

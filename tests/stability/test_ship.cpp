@@ -112,7 +112,7 @@ TEST_F(ShipTest, ReadsTheBookAndItsParticulars)
     EXPECT_EQ(ship.light_kg_m(), 9.0);  // item trimmed and lower-cased
     EXPECT_EQ(ship.light_lcg_foap_m(), 61.665);
     EXPECT_EQ(ship.summer_displacement_t(), 21789.0);
-    EXPECT_FALSE(ship.summer_draught_m().has_value());
+    EXPECT_EQ(ship.summer_draught_m(), 10.0);
     EXPECT_FALSE(ship.particular("remark").has_value());
     EXPECT_EQ(ship.text(), "Ship A: LBP 137.50 m (book), table shipA_hydrostatics");
 }

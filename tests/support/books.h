@@ -21,4 +21,10 @@ struct Books {
     explicit Books(std::initializer_list<std::pair<const char*, const char*>> files);
 };
 
+/// The principal dimensions of the shipped book `book` ("shipA") as a CSV
+/// text, every particular it prints, with the values `changed` gives (item,
+/// value) in place of its own: a fixture's own LBP or lightship in a table
+/// the data layer refuses when a particular is missing. Kept for the run.
+const char* particulars(const char* book, std::initializer_list<std::pair<const char*, const char*>> changed = {});
+
 }  // namespace testsupport

@@ -951,6 +951,10 @@ def tank_capacities():
 
 # ---------------------------------------------------------------- principal dimensions, freeboard
 
+FUEL_OIL_RD = 0.950
+DIESEL_OIL_RD = 0.850
+
+
 def principal_dimensions():
     header = [("item", None), ("value", 3), ("unit", None)]
     w = summer_displacement()
@@ -966,6 +970,11 @@ def principal_dimensions():
         ["light_kg", LIGHT_KG, "m"],
         ["light_lcg_foap", LIGHT_LCG, "m"],
         ["frame_spacing", FRAME, "m"],
+        # The oils the tank table names, by relative density (fresh water 1.000,
+        # water ballast the sea's 1.025), so that an oil tank's capacity in
+        # tonnes is known without the question stating it.
+        ["fuel_oil_rd", FUEL_OIL_RD, ""],
+        ["diesel_oil_rd", DIESEL_OIL_RD, ""],
     ]
     return header, rows
 

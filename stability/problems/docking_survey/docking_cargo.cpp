@@ -162,6 +162,7 @@ void DockSolver::cargo_condition(Stage& st)
     afloat = Condition("as she floats after the cargo operations, before docking", question.water);
     std::optional<double> w_final = result_number(trim_result, "displacement_final_t");
     if (ship() && w_final) {
+        ship()->refuse_below_lightship(*w_final, "the displacement after the cargo operations");
         afloat.fill(ship()->at_displacement(*w_final, question.water));
     }
     afloat.displacement_t = w_final;

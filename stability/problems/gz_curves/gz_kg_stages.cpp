@@ -189,6 +189,7 @@ double KgSolver::km_final(double W, Stage& s, bool full_precision)
     if (!rereads_km()) {
         return km_m;
     }
+    ship->refuse_below_lightship(W, "the final displacement");
     const Hydrostatics h = ship->at_displacement(W, water);
     s.read(h, "the third lookup, at the final displacement");
     const auto read_km = full_precision ? h.km_m : printed_km(*ship, h);
@@ -270,6 +271,9 @@ void KgSolver::stage_final()
     const double W = displacement_known_t;
     if (!(W > 0.0)) {
         throw ValueError("the weights leave a final displacement of " + fixed(W, 1) + " t; it must be above zero");
+    }
+    if (ship) {
+        ship->refuse_below_lightship(W, "the final displacement");
     }
     const double kg_solid = moment_known_tm / W;
     given::refuse_kg_at_keel(kg_solid, "the final KG (KG_solid = M / W)");

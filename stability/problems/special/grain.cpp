@@ -82,14 +82,31 @@ std::string cell_text(const Table& table, std::size_t row, const std::string& co
 /// Ship B's partly filled holds, each entered on its ullage. A list of holds
 /// none of which states an ullage names holds full (full_holds); in a list
 /// where some do, a hold with none is refused by name rather than left out.
-std::vector<GrainSpace> ship_b_holds(const Json& given, const Ship& ship, std::vector<std::string>& notes,
-                                     const char* id)
+std::vector<GrainSpace> ship_b_holds(const Json& given, const Ship& ship, const char* id)
 {
     std::vector<GrainSpace> spaces;
     const std::vector<Json> items = items_of(given::value_of(given, figures::grain_partial_holds));
     const bool by_ullage = std::any_of(items.begin(), items.end(), [](const Json& item) {
         return num(item, figures::grain_space_ullage).has_value();
     });
+    {
+        // Each hold once, and each one the book has a partly filled table for.
+        std::vector<std::string> named;
+        std::vector<std::string> known;
+        for (const Json& item : items) {
+            const auto n = space_number(given::value_of(item, figures::grain_hold_label));
+            if (!n || !num(item, figures::grain_space_ullage)) {
+                continue;
+            }
+            named.push_back("No. " + std::to_string(*n) + " hold");
+            try {
+                (void)book_table(ship, "grain_partly_filled_hold" + std::to_string(*n));
+                known.push_back(named.back());
+            } catch (const TableNotFoundError&) {
+            }
+        }
+        given::refuse_unknown_spaces(named, known, "hold", ship.title());
+    }
     for (const Json& item : items) {
         const Json& label = given::value_of(item, figures::grain_hold_label);
         auto n = space_number(label);
@@ -102,13 +119,7 @@ std::vector<GrainSpace> ship_b_holds(const Json& given, const Ship& ship, std::v
         if (!n || !ullage) {
             continue;
         }
-        std::shared_ptr<const Table> table;
-        try {
-            table = book_table(ship, "grain_partly_filled_hold" + std::to_string(*n));
-        } catch (const TableNotFoundError&) {
-            notes.push_back("no partly filled table for hold " + std::to_string(*n));
-            continue;
-        }
+        const std::shared_ptr<const Table> table = book_table(ship, "grain_partly_filled_hold" + std::to_string(*n));
         const Lookup l = table->interpolate("ullage_m", *ullage, {"grain_volume_m3", "cgz_m", "grmv_m4"});
         GrainSpace s;
         s.name = "No. " + std::to_string(*n) + " hold";
@@ -495,7 +506,7 @@ std::optional<GrainLoading> grain_loading(const Json& given, const std::optional
 {
     std::vector<GrainSpace> spaces;
     if (ship && ship->key() == "B") {
-        spaces = ship_b_holds(given, *ship, notes, id);
+        spaces = ship_b_holds(given, *ship, id);
     }
     if (spaces.empty()) {
         spaces = own_table(given, id);

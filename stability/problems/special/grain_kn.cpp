@@ -199,6 +199,7 @@ void GrainKnSolver::read_loading()
 void GrainKnSolver::stage_km()
 {
     if ((!km_m || !draught_m) && ship) {
+        ship->refuse_below_lightship(*displacement_t, "the loaded displacement");
         const Hydrostatics h = ship->at_displacement(*displacement_t, water);
         Stage& s2 = working.stage(2, "km", "Draught, KM and GM in the loaded condition", "GM = KM - KG");
         s2.read(h, "the loaded condition");

@@ -221,6 +221,7 @@ void RollRoSolver::stage_kg()
 // The book at the flooded displacement, unless the question holds KM constant.
 void RollRoSolver::stage_final()
 {
+    ship->refuse_below_lightship(displacement_final_t, "the flooded displacement");
     const Hydrostatics h = ship->at_displacement(displacement_final_t, water);
     Stage& s4 = working.stage(4, "final", "The condition she ends in");
     s4.read(h, "the flooded condition");

@@ -496,6 +496,7 @@ void TrimSolver::stage_moments()
         results::put(out, "fsc_m", fsc);
         results::put(out, "kg_effective_m", kg_effective_m);
     }
+    ship.refuse_below_lightship(displacement_final_t, "the final displacement");
     hydrostatics_final = ship.at_displacement(displacement_final_t, question.water_final);
 }
 

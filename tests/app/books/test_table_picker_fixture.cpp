@@ -50,7 +50,13 @@ public:
                      "5.5,11000,\n"
                      "1.6,3000,20.05\n");
         folder.write("shipA_kn_values.csv", "displacement_t,kn_30deg_m\n12000,6.5\n");
-        folder.write("shipA_principal_dimensions.csv", "item,value\nlbp,137.5\nbreadth,22.0\n");
+        // Every particular the book prints: principal dimensions short of one
+        // are refused, and with them every table of the book bounded by them.
+        folder.write("shipA_principal_dimensions.csv",
+                     "item,value\nlbp,137.5\nbreadth_moulded,20.45\ndepth_moulded,11.8\nsummer_load_draught,8.867\n"
+                     "summer_load_displacement,19006\nsummer_deadweight,14576\nsummer_freeboard,2.953\n"
+                     "light_displacement,4430\nlight_kg,8.5\nlight_lcg_foap,61.665\nfuel_oil_rd,0.95\n"
+                     "diesel_oil_rd,0.85\n");
         stability::set_data_dir(folder.path());
     }
 };

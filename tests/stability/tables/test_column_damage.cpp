@@ -136,6 +136,9 @@ std::string ten_times(const std::string& cell)
     return out.str();
 }
 
+/// The files a damage spoils a table into, each as its lines.
+using Spoilt = std::vector<std::vector<std::string>>;
+
 struct Outcome {
     std::size_t solves = 0;
     std::size_t untold = 0;
@@ -274,45 +277,45 @@ TEST_F(ColumnDamage, EveryFileDamageRefusesEveryTypeThatReadsTheTable)
 {
     struct FileDamage {
         const char* name;
-        /// The spoilt lines, or none where the damage does not apply.
-        std::function<std::optional<std::vector<std::string>>(std::vector<std::string>, const TableSchema&)> spoil;
+        /// The spoilt files (one or more), or none where the damage does not apply.
+        std::function<Spoilt(std::vector<std::string>, const TableSchema&)> spoil;
     };
     const FileDamage damages[] = {
         {"a row cut short",
-         [](std::vector<std::string> lines, const TableSchema&) -> std::optional<std::vector<std::string>> {
+         [](std::vector<std::string> lines, const TableSchema&) -> Spoilt {
              // Cut mid-row: the file ends halfway along its middle row.
              const std::size_t at = lines.size() / 2;
              auto cells = cells_of(lines[at]);
              cells.resize((cells.size() + 1) / 2);
              lines[at] = line_of(cells);
              lines.resize(at + 1);
-             return lines;
+             return {lines};
          }},
         {"a column renamed",
-         [](std::vector<std::string> lines, const TableSchema&) -> std::optional<std::vector<std::string>> {
+         [](std::vector<std::string> lines, const TableSchema&) -> Spoilt {
              auto header = cells_of(lines.front());
              header[std::min<std::size_t>(1, header.size() - 1)] += "_x";
              lines.front() = line_of(header);
-             return lines;
+             return {lines};
          }},
         {"a row repeated",
-         [](std::vector<std::string> lines, const TableSchema& schema) -> std::optional<std::vector<std::string>> {
+         [](std::vector<std::string> lines, const TableSchema& schema) -> Spoilt {
              const bool keyed = std::any_of(schema.columns.begin(), schema.columns.end(),
                                             [](const ColumnSchema& c) { return c.order == KeyOrder::Key; });
              if (!keyed && schema.names.empty()) {
-                 return std::nullopt;
+                 return {};
              }
              const std::size_t at = lines.size() / 2;
              lines.insert(lines.begin() + static_cast<long>(at), lines[at]);
-             return lines;
+             return {lines};
          }},
         {"two rows swapped",
-         [](std::vector<std::string> lines, const TableSchema& schema) -> std::optional<std::vector<std::string>> {
+         [](std::vector<std::string> lines, const TableSchema& schema) -> Spoilt {
              // Only a table in the order of its key has an order to spoil.
              const bool keyed = std::any_of(schema.columns.begin(), schema.columns.end(),
                                             [](const ColumnSchema& c) { return c.order == KeyOrder::Key; });
              if (!keyed || lines.size() < 4) {
-                 return std::nullopt;
+                 return {};
              }
              // Two neighbours of one space (the same first cell, no note)
              // where the table runs space by space.
@@ -323,21 +326,28 @@ TEST_F(ColumnDamage, EveryFileDamageRefusesEveryTypeThatReadsTheTable)
                  ++at;
              }
              std::swap(lines[at], lines[at - 1]);
-             return lines;
+             return {lines};
          }},
         {"a particular removed",
-         [](std::vector<std::string> lines, const TableSchema& schema) -> std::optional<std::vector<std::string>> {
+         [](std::vector<std::string> lines, const TableSchema& schema) -> Spoilt {
              if (schema.items.empty()) {
-                 return std::nullopt;
+                 return {};
              }
-             lines.erase(std::remove_if(lines.begin() + 1, lines.end(),
-                                        [](const std::string& line) { return cells_of(line).front() == "lbp"; }),
-                         lines.end());
-             return lines;
+             // Each particular the book prints in turn: every one is read.
+             Spoilt out;
+             for (std::string_view item : schema.items) {
+                 auto spoilt = lines;
+                 spoilt.erase(std::remove_if(spoilt.begin() + 1, spoilt.end(),
+                                             [&](const std::string& line) { return cells_of(line).front() == item; }),
+                              spoilt.end());
+                 out.push_back(std::move(spoilt));
+             }
+             return out;
          }},
     };
     Outcome outcome;
     std::map<std::string, std::size_t> per_damage;
+    std::size_t files = 0;
     for (const TableSchema& schema : table_schemas()) {
         const std::string table(schema.table);
         if (!readers_by_table().count(table)) {
@@ -346,18 +356,16 @@ TEST_F(ColumnDamage, EveryFileDamageRefusesEveryTypeThatReadsTheTable)
         const fs::path file = dir.path() / (table + ".csv");
         const std::string original = read_text(file);
         for (const FileDamage& damage : damages) {
-            // Principal dimensions cut short keep their LBP: the particulars
-            // after the cut are lost as a question's extract leaves them out.
-            if (!schema.items.empty() && std::string(damage.name) == "a row cut short") {
-                continue;
-            }
-            const auto spoilt = damage.spoil(lines_of(original), schema);
-            if (!spoilt) {
+            const Spoilt spoilt = damage.spoil(lines_of(original), schema);
+            if (spoilt.empty()) {
                 continue;
             }
             ++per_damage[damage.name];
-            write_text(file, joined(*spoilt));
-            expect_refused(table, damage.name, dir.path(), outcome);
+            for (const auto& lines : spoilt) {
+                ++files;
+                write_text(file, joined(lines));
+                expect_refused(table, damage.name, dir.path(), outcome);
+            }
         }
         write_text(file, original);
     }
@@ -368,7 +376,7 @@ TEST_F(ColumnDamage, EveryFileDamageRefusesEveryTypeThatReadsTheTable)
     for (const auto& [name, count] : per_damage) {
         std::cout << name << " " << count << " tables; ";
     }
-    std::cout << outcome.solves << " solves\n";
+    std::cout << files << " damaged files, " << outcome.solves << " solves\n";
 }
 
 }  // namespace

@@ -120,6 +120,9 @@ TEST(TableSchema, RefusesACellOutsideItsColumnNamingTableRowAndColumn)
         {"shipA_principal_dimensions", "item,value\nlbp,137.5\nremark,see plan\n",
          "shipA_principal_dimensions: row 3, value reads see plan, which is not a figure"},
         {"shipA_principal_dimensions", "item,value\nbreadth_moulded,20.45\n", "no row for lbp"},
+        // Every particular the book prints, not only its LBP.
+        {"shipA_principal_dimensions", "item,value\nlbp,137.5\nbreadth_moulded,20.45\n",
+         "shipA_principal_dimensions: no row for depth_moulded, which the book prints, so the table is refused"},
         {"shipA_tank_capacities", "tank,capacity_m3\nFore Peak,270.6\nfore peak,270.6\n",
          "row 3 names fore peak again, as row 2 does"},
         {"shipB_hydrostatics", "draught_m,km_m,displacement_fw_t\n5.00,19.2,24000\n", ""},  // another book's names

@@ -12,6 +12,7 @@
 // Ship B (LBP 185.0 m, draughts 8.0 and 9.0 m) has no light displacement;
 // MV Dududeraz has Ship A's hydrostatics and no LBP at all.
 
+#include "support/books.h"
 #include "support/stages.h"
 #include "support/support.h"
 
@@ -37,7 +38,7 @@ inline const std::filesystem::path& books()
     static std::unique_ptr<testsupport::TempDir> dir = [] {
         auto d = std::make_unique<testsupport::TempDir>();
         d->write("shipA_hydrostatics.csv", SHIP_A_HYDROSTATICS);
-        d->write("shipA_principal_dimensions.csv", "item,value\nlbp,137.5\nlight_displacement,5000\n");
+        d->write("shipA_principal_dimensions.csv", testsupport::particulars("shipA", {{"light_displacement", "5000"}}));
         d->write("shipA_tank_capacities.csv",
                  "tank,capacity_m3,lcg_foap_m,kg_m\nNo 1 DB tank,300.0,100.00,0.60\nAfter Peak,150.0,2.50,"
                  "6.00\nFore Peak,200.0,135.00,5.00\n");
@@ -45,7 +46,7 @@ inline const std::filesystem::path& books()
                                            "lcb_foap_m,lcf_foap_m,km_m\n"
                                            "8.0,40000.0,60.00,700.0,95.000,92.000,11.000\n"
                                            "9.0,46000.0,60.00,720.0,94.800,91.800,10.900\n");
-        d->write("shipB_principal_dimensions.csv", "item,value\nlbp,185.0\n");
+        d->write("shipB_principal_dimensions.csv", testsupport::particulars("shipB"));
         d->write("dududeraz_hydrostatics.csv", SHIP_A_HYDROSTATICS);
         stability::set_data_dir(d->path());
         return d;

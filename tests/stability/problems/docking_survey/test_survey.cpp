@@ -235,7 +235,10 @@ TEST(SurveyTest, TheCargoStageCountsDeductiblesAgainstTheLightship)
     EXPECT_EQ(r["max_cargo_to_load_t"], r["cargo_to_load_t"]);
 }
 
-TEST(SurveyTest, DeductiblesWithoutAnyLightshipGiveNoCargoOnBoard)
+// The book prints its lightship among the particulars it must print: with
+// deductibles and no lightship stated, the cargo on board is worked from the
+// book's.
+TEST(SurveyTest, DeductiblesWithoutAStatedLightshipTakeTheBooks)
 {
     Json given = {{"ship", "B"},
                   {"draught_fwd_obs_m", 8.4},
@@ -245,8 +248,9 @@ TEST(SurveyTest, DeductiblesWithoutAnyLightshipGiveNoCargoOnBoard)
     Json r = dockfixture::solve("P-SURVEY", given);
     Json cargo = stage_copy(r, "cargo");
     ASSERT_FALSE(cargo.is_null());
-    EXPECT_TRUE(cargo["lines"].empty());
-    EXPECT_FALSE(r.contains("cargo_on_board_t"));
+    EXPECT_TRUE(has_note_exactly(cargo, "Lightship 10627 t taken from the book."));
+    EXPECT_NEAR(r.at("cargo_on_board_t").get<double>(), r.at("displacement_dw_t").get<double>() - 10627.0 - 50.0,
+                1e-6);
     EXPECT_EQ(result_of(stage_copy(r, "read"), "  stores"), "50.0 t");
 }
 

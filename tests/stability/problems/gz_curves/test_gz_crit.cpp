@@ -252,6 +252,15 @@ TEST_F(GZCrit, ATankOverItsCapacityLeavesNoConditionToAssess)
         {"weights", {{"tank", "Fresh water tank port"}, {"w_t", -100}, {"kg_m", 10.35}},
          "Fresh water tank port: the tank holds 64.8 m3 x 1.000 = 64.8 t and the question draws 100.0 t from it, "
          "35.2 t more than it can contain, so she cannot be in the condition assessed and no verdict is given on it"},
+        // An oil tank of the book: the oil's density is the book's particular
+        // (fuel oil 0.950, diesel oil 0.850) when the question states none.
+        {"loaded", {{"tank", "No. 4 D.B. tank centre"}, {"w_t", 250}, {"kg_m", 0.7}},
+         "No. 4 D.B. tank centre: the tank holds 191.1 m3 x 0.950 = 181.5 t and the question puts 250.0 t into it, "
+         "68.5 t more than it can contain, so she cannot be in the condition assessed and no verdict is given on it"},
+        {"loaded", {{"tank", "No. 4 D.B. tank centre"}, {"w_t", 180}, {"kg_m", 0.7}}, ""},
+        {"loaded", {{"tank", "Diesel oil tank centre"}, {"w_t", 80}, {"kg_m", 1.04}},
+         "Diesel oil tank centre: the tank holds 83.5 m3 x 0.850 = 71.0 t and the question puts 80.0 t into it, "
+         "9.0 t more than it can contain, so she cannot be in the condition assessed and no verdict is given on it"},
         // The question's capacity and density, the line named by its name.
         {"loaded", {{"name", "fuel oil"}, {"capacity_m3", 200}, {"liquid_rd", 0.95}, {"w_t", 250}, {"kg_m", 0.7}},
          "fuel oil: the tank holds 200 m3 x 0.950 = 190.0 t and the question puts 250.0 t into it, 60.0 t more "

@@ -205,17 +205,11 @@ TEST_F(MaxKG, RefusalsAreSentences)
         SCOPED_TRACE(c.name);
         EXPECT_THROW_MESSAGE(run(c.given), ValueError, c.message);
     }
-    // Inside the hydrostatic table but outside the maximum KG table: the data layer's sentence.
-    try {
-        run(stated(2950, 7.0));
-        ADD_FAILURE() << "not refused";
-    } catch (const OutOfRangeError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("shipA_max_kg_imo: displacement_t = 2950 is outside the printed range 3000 "
-                                              "to 22000",
-                                              0),
-                  0u)
-            << e.what();
-    }
+    // Inside the hydrostatic table but outside the maximum KG table, which
+    // starts at 3000 t: below her 4430 t lightship, so no condition of hers.
+    EXPECT_THROW_MESSAGE(run(stated(2950, 7.0)), ValueError,
+                         "displacement_t of 2950.0 t is below Ship A's lightship of 4430.0 t: she never weighs less "
+                         "than her light ship, so the question's figures cannot all be right");
 }
 
 // No margin is judged on a condition with a tank asked to hold more than it

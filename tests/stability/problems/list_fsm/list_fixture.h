@@ -35,7 +35,8 @@ inline constexpr const char* SHIP_A_HYDROSTATICS =
     "8.00,15000,14634,70.00,8.39,4.10\n"
     "9.00,17000,16585,70.00,8.39,4.60\n";
 
-inline constexpr const char* SHIP_A_PARTICULARS = "item,value,unit\nlbp,150.0,m\nbreadth_moulded,20.0,m\n";
+inline const char* const SHIP_A_PARTICULARS =
+    testsupport::particulars("shipA", {{"lbp", "150.0"}, {"breadth_moulded", "20.0"}});
 
 inline constexpr const char* SHIP_A_TANKS =
     "tank,liquid,capacity_m3,lcg_foap_m,kg_m,tcg_from_centreline_m,free_surface_moment_of_inertia_m4\n"

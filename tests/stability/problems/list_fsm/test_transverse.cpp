@@ -1,5 +1,6 @@
 // The transverse helpers: sides, angles, the KM reading rule and tank slugs.
 
+#include "support/books.h"
 #include "support/support.h"
 
 #include "stability/errors.h"
@@ -109,8 +110,10 @@ struct KmBooks {
                   "9.00,12000,69.00\n");
         // Each ship's book prints its principal dimensions beside its
         // hydrostatics; without them the book is damaged.
-        dir.write("shipA_principal_dimensions.csv", "item,value\nlbp,137.5\n");
-        dir.write("shipB_principal_dimensions.csv", "item,value\nlbp,185.0\n");
+        dir.write("shipA_principal_dimensions.csv",
+                  testsupport::particulars("shipA", {{"light_displacement", "5000"}}));
+        dir.write("shipB_principal_dimensions.csv",
+                  testsupport::particulars("shipB", {{"light_displacement", "5000"}}));
         store = std::make_unique<TableStore>(dir.path());
     }
 };

@@ -24,7 +24,7 @@ inline constexpr const char* SHIP_A_HYDROSTATICS =
     "7.00,14000,13659,8.44,3.70,67.00\n"
     "8.00,16000,15610,8.40,4.20,66.50\n";
 
-inline constexpr const char* SHIP_A_PARTICULARS = "item,value\nlbp,137.5\nbreadth_moulded,20.45\n";
+inline const char* const SHIP_A_PARTICULARS = testsupport::particulars("shipA");
 
 /// Every angle Ship A's book prints: a KN table short of one is refused.
 inline constexpr const char* SHIP_A_KN_HEADER =
@@ -47,7 +47,7 @@ inline constexpr const char* SHIP_B_HYDROSTATICS =
     "8.00,40000,14.200,4.200,92.00\n"
     "9.00,46000,13.900,4.750,91.50\n";
 
-inline constexpr const char* SHIP_B_PARTICULARS = "item,value\nlbp,185.0\n";
+inline const char* const SHIP_B_PARTICULARS = testsupport::particulars("shipB");
 
 inline constexpr const char* SHIP_B_HOLD1 =
     "height_above_bl_m,net_volume_m3,kg_above_bl_m,i_mom_m4\n"

@@ -365,7 +365,7 @@ TEST_F(Grain, WhichHoldsTheBookRouteTakes)
     }
 }
 
-TEST_F(Grain, SpacesTheBookLacksAreRefusedOrNoted)
+TEST_F(Grain, SpacesTheBookLacksAreRefused)
 {
     // A space the book has no row for is no space of hers: refused, never
     // left out of a verdict.
@@ -376,13 +376,26 @@ TEST_F(Grain, SpacesTheBookLacksAreRefusedOrNoted)
                                                {"holds_full", Json::array({1, 6})}}),
                          ValueError, "No. 6 hold: Ship A's book has no row for this space, so it cannot be worked");
 
-    const Json b = solve("P-GRAIN-GHM", {{"ship", "B"},
-                                         {"initial_displacement_t", 15000},
-                                         {"initial_kg_m", 12.0},
-                                         {"sf_m3_per_t", 1.3},
-                                         {"holds", Json::array({{{"hold", 1}, {"ullage_m", 3.25}},
-                                                                {{"hold", 6}, {"ullage_m", 3.0}}})}});
-    EXPECT_TRUE(has_note_containing(b, "no partly filled table for hold 6"));
+    // Ship B's holds are entered on their partly filled tables: a hold with
+    // none, or one listed twice, is refused too.
+    const auto ship_b = [](Json holds) {
+        return Json{{"ship", "B"},
+                    {"initial_displacement_t", 15000},
+                    {"initial_kg_m", 12.0},
+                    {"sf_m3_per_t", 1.3},
+                    {"holds", std::move(holds)}};
+    };
+    EXPECT_THROW_MESSAGE(
+        solve("P-GRAIN-GHM",
+              ship_b(Json::array({{{"hold", 1}, {"ullage_m", 3.25}}, {{"hold", 6}, {"ullage_m", 3.0}}}))),
+        ValueError, "No. 6 hold: Ship B's book has no row for this hold, so it cannot be worked");
+    EXPECT_THROW_MESSAGE(
+        solve("P-GRAIN-GHM",
+              ship_b(Json::array({{{"hold", 1}, {"ullage_m", 3.25}}, {{"hold", "No. 1"}, {"ullage_m", 3.0}}}))),
+        ValueError,
+        "No. 1 hold is named twice: each hold is counted once, so the question's spaces cannot all be right");
+
+    const Json b = solve("P-GRAIN-GHM", ship_b(Json::array({{{"hold", 1}, {"ullage_m", 3.25}}})));
     const Json& row = (*stage(b, "loading"))["table"]["rows"][0];
     // Linear between the 3.00 and 3.50 m rows of hold 1.
     EXPECT_NEAR(row["volume_m3"].get<double>(), (11112 + 10849) / 2.0, 1e-9);

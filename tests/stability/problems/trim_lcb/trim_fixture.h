@@ -20,10 +20,17 @@ inline constexpr const char* SHIP_A_HYDROSTATICS =
 inline constexpr const char* SHIP_A_PARTICULARS =
     "item,value\n"
     "lbp,137.5\n"
+    "breadth_moulded,20.45\n"
+    "depth_moulded,11.8\n"
+    "summer_load_draught,10.0\n"
     "summer_load_displacement,21789\n"
+    "summer_deadweight,15789\n"
+    "summer_freeboard,1.8\n"
     "light_displacement,6000\n"
     " Light_KG ,9.0\n"
-    "light_lcg_foap,61.665\n";
+    "light_lcg_foap,61.665\n"
+    "fuel_oil_rd,0.95\n"
+    "diesel_oil_rd,0.85\n";
 
 inline constexpr const char* SHIP_A_TANKS =
     "tank,capacity_m3,lcg_foap_m\n"
@@ -37,7 +44,7 @@ inline constexpr const char* SHIP_B_HYDROSTATICS =
     "9.00,41000,40000,600.0,585.4,50.00,1.50,4.00,11.00\n"
     "10.00,46125,45000,650.0,634.1,51.00,1.20,4.50,10.90\n";
 
-inline constexpr const char* SHIP_B_PARTICULARS = "item,value\nlbp,185.0\n";
+inline const char* const SHIP_B_PARTICULARS = testsupport::particulars("shipB");
 
 /// A teaching sheet without principal dimensions and with a blank row cell.
 inline constexpr const char* DUDUDERAZ_HYDROSTATICS =
