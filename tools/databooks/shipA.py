@@ -596,8 +596,9 @@ GRAIN_WS = [10000.0 + 1000.0 * k for k in range(12)]
 GRAIN_VCG_WS = [10000.0 + 500.0 * k for k in range(24)]
 # The three cells the book misprints, kept as printed: (displacement, vcg, printed).
 GRAIN_MISPRINTS = ((12000.0, 7.0, 4630), (14000.0, 6.3, 7576), (19000.0, 5.9, 11539))
-# A heeling moment too small to move her: the criteria on the righting curve alone.
-GRAIN_VANISHING_TM = 1e-6
+# The least heeling moment the table tells from none (a whole tonne metre): the
+# criteria at it judge the righting curve alone.
+GRAIN_VANISHING_TM = 1.0
 
 
 def grain_condition(w):
@@ -671,8 +672,8 @@ def _down(value, decimals):
 
 
 def grain_area_vcg(w):
-    """The highest VCG at which the righting curve alone (a vanishing heeling moment)
-    still meets the grain residual area criterion at w, to 1e-6 m."""
+    """The highest VCG at which the righting curve alone (the least heeling moment, a
+    tonne metre) still meets the grain residual area criterion at w, to 1e-6 m."""
     condition = grain_condition(w)
     return judge.largest(lambda v: grain_moment_ok(w, v, GRAIN_VANISHING_TM, condition),
                          0.0, condition[1], iterations=40)
