@@ -160,3 +160,32 @@ TEST_F(GrainOneVerdict, TheMisprintedCellsKeepTheirPrintedFigures)
         EXPECT_EQ(solve("P-GRAIN-GHM", condition(c.W, c.vcg, c.printed))["complies"], "yes");
     }
 }
+
+TEST_F(GrainOneVerdict, TheConditionsWorkedByHandGetOneVerdict)
+{
+    // 12000 t at a VCG of 7.50 m: GZ at 12 degrees is KN 1.74 - 7.50 sin 12 =
+    // 0.1807 m, and the table's 2306 t m is the arm 2306 / 12000 x 0.94 =
+    // 0.1806 m there. 90 per cent of it, 2075 t m, is an approximate heel of
+    // 12 x 0.9 = 10.80 degrees, and its arm at 12 degrees, 0.1625 m, lies
+    // under her curve: she heels 11.08 degrees. 2883 t m (90 per cent of the
+    // 3203 t m an answer-fitted table gave) is over the table and heels her
+    // 14.09 degrees on her curve.
+    struct Case {
+        double W, vcg, moment_tm, approx_heel_deg, heel_deg;
+        const char* complies;
+    };
+    const Case cases[] = {
+        {12000, 7.50, 2075, 10.80, 11.08, "yes"},
+        {12000, 7.50, 2883, 15.00, 14.09, "no"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment_tm);
+        const Json ghm = solve("P-GRAIN-GHM", condition(c.W, c.vcg, c.moment_tm));
+        EXPECT_DOUBLE_EQ(ghm["max_permissible_heeling_moment_tm"].get<double>(), 2306.0);
+        EXPECT_NEAR(ghm["approx_heel_deg"].get<double>(), c.approx_heel_deg, 0.005);
+        const Json kn = solve("P-GRAIN-KN", condition(c.W, c.vcg, c.moment_tm));
+        EXPECT_NEAR(kn["heel_deg"].get<double>(), c.heel_deg, 0.005);
+        EXPECT_EQ(ghm["complies"], c.complies);
+        EXPECT_EQ(kn["complies"], c.complies);
+    }
+}
