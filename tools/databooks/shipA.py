@@ -625,7 +625,8 @@ def grain_allowed_moment(w, vcg):
     criteria allow at w and vcg, 0 when they allow none.  The heel criterion alone
     allows the moment whose arm, falling to 0.8 of its upright value at 40 degrees,
     meets the righting curve at the heel limit; a residual area short of its least
-    lowers it (the area falls as the moment rises)."""
+    lowers it (the area falls as the moment rises, by a step where the crossing jumps
+    along a flat curve)."""
     condition = grain_condition(w)
     kns, km, deck, flood = condition
     if not grain_moment_ok(w, vcg, GRAIN_VANISHING_TM, condition):
@@ -681,7 +682,8 @@ def grain_area_vcg(w):
 
 def grain_max_vcg():
     """The least of KM - 0.30 (the grain criteria's least GM), the VCG at which the
-    residual area criterion is still met with no heeling moment, and the book's maximum
+    residual area criterion is still met under the least heeling moment (`grain_area_vcg`;
+    above it the moment table allows none), and the book's maximum
     KG of the intact criteria, each rounded down to the book's two decimals so that no
     criterion is exceeded at the printed figure.  KM is the lower of the hydrostatic
     table's reading at full precision (linear between its rows, as the grain solvers
