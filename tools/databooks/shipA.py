@@ -625,8 +625,8 @@ def grain_allowed_moment(w, vcg):
     criteria allow at w and vcg, 0 when they allow none.  The heel criterion alone
     allows the moment whose arm, falling to 0.8 of its upright value at 40 degrees,
     meets the righting curve at the heel limit; a residual area short of its least
-    lowers it (the area falls as the moment rises, by a step where the crossing jumps
-    along a flat curve)."""
+    lowers it (the area falls as the moment rises, in small steps: the upper limit of
+    the area is searched in 0.1 degree steps from the heel)."""
     condition = grain_condition(w)
     kns, km, deck, flood = condition
     if not grain_moment_ok(w, vcg, GRAIN_VANISHING_TM, condition):

@@ -106,8 +106,9 @@ TEST_F(GrainOneVerdict, BothMethodsGiveOneVerdictAtEveryCellOfTheMomentTable)
             const double limit = at["heel_limit_deg"].get<double>();
             const double area = at["residual_area_m_rad"].get<double>();
             const bool heel_binds = std::abs(heel - limit) < 0.01;
-            // (the area can step as the moment rises, where the crossing moves
-            // along a flat curve: the least area met is then a little above 0.075)
+            // (the area falls in small steps as the moment rises, its upper
+            // limit being searched in 0.1 degree steps from the heel: the least
+            // area met can lie a little above 0.075)
             const bool area_binds = area >= 0.075 && area < 0.076;
             EXPECT_TRUE(heel_binds || area_binds) << heel << " deg against " << limit << ", area " << area;
             by_heel += heel_binds ? 1 : 0;
