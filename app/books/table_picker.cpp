@@ -44,6 +44,19 @@ bool teaching_only(const QString& key)
     }
 }
 
+/// How a table's figures came to be: Ship A's grain moment table and grain
+/// maximum-VCG book are worked from her own KN, hydrostatics and heel angles by
+/// the grain criteria (so that they agree with the criteria worked on her
+/// curves); every other table is the book's print.
+QString provenance_words(const QString& table_name)
+{
+    if (table_name == QStringLiteral("shipA_grain_max_permissible_heeling_moments") ||
+        table_name == QStringLiteral("shipA_grain_max_vcg")) {
+        return QStringLiteral("formed from the ship\u2019s own curves");
+    }
+    return QStringLiteral("values as printed");
+}
+
 }  // namespace
 
 QLabel* _stat_chip(const QString& text)
@@ -330,7 +343,8 @@ void TablePicker::_show_preview(const stability::Table& table, const TableModel&
     const QString book = book_display_name(chosen_book);
     const QString title = table_display_name(name);
     preview_title->setText(title);
-    provenance->setText(QStringLiteral("%1  \u00b7  %2  \u00b7  values as printed").arg(book, book_kind(chosen_book)));
+    provenance->setText(
+        QStringLiteral("%1  \u00b7  %2  \u00b7  %3").arg(book, book_kind(chosen_book), provenance_words(name)));
 
     const int rows = shown.rowCount();
     const int columns = shown.columnCount();
@@ -431,7 +445,9 @@ void TablePicker::open_full_table()
     box->setContentsMargins(24, 20, 24, 20);
     box->setSpacing(10);
     box->addWidget(_label(title, 20, NAVY, QFont::DemiBold, true, QStringLiteral("serif")));
-    box->addWidget(_label(QStringLiteral("%1  \u00b7  %2  \u00b7  values as printed").arg(book, book_kind(chosen_book)),
+    box->addWidget(_label(QStringLiteral("%1  \u00b7  %2  \u00b7  %3")
+                              .arg(book, book_kind(chosen_book),
+                                   provenance_words(QString::fromStdString(shown_table->name()))),
                           12, MID, QFont::Normal, true));
     auto* view = new TableView;
     view->show_table(shown_table);

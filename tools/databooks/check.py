@@ -184,16 +184,16 @@ def main():
     # --- grain tables and errata
     h, c, d = load("shipA_grain_max_permissible_heeling_moments")
     ws = num(c["displacement_t"])
-    for w, v, printed, fit in ((14000, 6.3, 7576, 6576), (12000, 7.0, 4630, 4530), (19000, 5.9, 11539, 11359)):
+    for w, v, printed in ((14000, 6.3, 7576), (12000, 7.0, 4630), (19000, 5.9, 11539)):
         col = f"max_heeling_moment_tm_at_virtual_vcg_{v:.1f}m"
         vals = num(c[col])
         i = ws.index(w)
         check(vals[i] == printed, f"grain misprint {w} {v}")
         left = num(c[f"max_heeling_moment_tm_at_virtual_vcg_{v - 0.1:.1f}m"])[i]
         right = num(c[f"max_heeling_moment_tm_at_virtual_vcg_{v + 0.1:.1f}m"])[i]
-        check(abs((left + right) / 2 - fit) <= 1.0, f"row neighbours fit {w} {v}")
-        cub = (-vals[i - 2] + 4 * vals[i - 1] + 4 * vals[i + 1] - vals[i + 2]) / 6
-        check(abs(cub - fit) <= 3.0, f"column neighbours fit {w} {v}: {cub}")
+        along, down = (left + right) / 2, (vals[i - 1] + vals[i + 1]) / 2
+        check(abs(along - down) <= 0.05 * along, f"grain misprint's neighbours disagree {w} {v}")
+        check(abs(printed - along) > 0.05 * along, f"grain misprint {w} {v} fits its neighbours")
     h, c, d = load("shipA_grain_max_vcg")
     hydro = read_table("shipA_hydrostatics")
     for w, v, g in zip(num(c["displacement_t"]), num(c["max_vcg_m"]), num(c["corresponding_gm_m"])):

@@ -600,51 +600,72 @@ def max_kg_imo():
 
 # ---------------------------------------------------------------- grain stability
 
-SIN12 = math.sin(math.radians(12.0))
 GRAIN_VCGS = [round(5.5 + 0.1 * k, 1) for k in range(26)]
 GRAIN_WS = [10000.0 + 1000.0 * k for k in range(12)]
-# the three cells whose fits the errata give: (displacement, vcg, fit, printed)
-GRAIN_FITS = ((12000.0, 7.0, 4530, 4630), (14000.0, 6.3, 6576, 7576), (19000.0, 5.9, 11359, 11539))
+GRAIN_VCG_WS = [10000.0 + 500.0 * k for k in range(24)]
+# The three cells the book misprints, kept as printed: (displacement, vcg, printed).
+GRAIN_MISPRINTS = ((12000.0, 7.0, 4630), (14000.0, 6.3, 7576), (19000.0, 5.9, 11539))
+# The least heeling moment the table tells from none (a whole tonne metre): the
+# criteria at it judge the righting curve alone.
+GRAIN_VANISHING_TM = 1.0
 
 
-def _grain_lever_correction():
-    """Quadratic in W through the differences between the fitted and the hull's KN 12 deg."""
-    pts = []
-    for w, v, fit, _ in GRAIN_FITS:
-        target = 0.94 * fit / w + v * SIN12
-        pts.append((w, target - kn(w, 12)))
-    (x0, y0), (x1, y1), (x2, y2) = pts
+def grain_condition(w):
+    """The book's own figures at w, read as the grain solver reads them: the printed KN
+    row, KM (linear between the hydrostatic rows, full precision), the deck edge
+    immersion and flooding angles (linear between the rows of their table)."""
+    return (printed("kn").row_at("displacement_t", w)[1:],
+            printed("hydrostatics").at("displacement_sw_t", w, "kmt_m"),
+            printed("heel").at("displacement_t", w, "angle_deck_edge_immersion_deg"),
+            printed("heel").at("displacement_t", w, "angle_of_flooding_deg"))
 
-    def quad(w):
-        return (y0 * (w - x1) * (w - x2) / ((x0 - x1) * (x0 - x2))
-                + y1 * (w - x0) * (w - x2) / ((x1 - x0) * (x1 - x2))
-                + y2 * (w - x0) * (w - x1) / ((x2 - x0) * (x2 - x1)))
 
-    def slope(w):
-        return (y0 * (2 * w - x1 - x2) / ((x0 - x1) * (x0 - x2))
-                + y1 * (2 * w - x0 - x2) / ((x1 - x0) * (x1 - x2))
-                + y2 * (2 * w - x0 - x1) / ((x2 - x0) * (x2 - x1)))
+def grain_moment_ok(w, vcg, moment, condition=None):
+    """Whether a grain heeling moment meets the heel and residual area criteria of the
+    grain solver on the book's own KN (the GM criterion is the maximum-VCG book's)."""
+    kns, km, deck, flood = condition or grain_condition(w)
+    heel, limit, area, _ = judge.grain_judgement(KN_ANGLES, kns, vcg, km, moment, w, deck, flood)
+    return (heel is not None and heel <= limit + 1e-12
+            and area is not None and area >= judge.GRAIN_MIN_AREA - 1e-12)
 
-    def delta(w):
-        # the quadratic between the fitted rows, continued along its end tangents
-        if w < x0:
-            return y0 + slope(x0) * (w - x0)
-        if w > x2:
-            return y2 + slope(x2) * (w - x2)
-        return quad(w)
-    return delta
+
+def grain_allowed_moment(w, vcg):
+    """The largest heeling moment (t m, full precision) that the heel and residual area
+    criteria allow at w and vcg, 0 when they allow none.  The heel criterion alone
+    allows the moment whose arm, falling to 0.8 of its upright value at 40 degrees,
+    meets the righting curve at the heel limit; a residual area short of its least
+    lowers it (the area falls as the moment rises, in small steps: the upper limit of
+    the area is searched in 0.1 degree steps from the heel)."""
+    condition = grain_condition(w)
+    kns, km, deck, flood = condition
+    if not grain_moment_ok(w, vcg, GRAIN_VANISHING_TM, condition):
+        return 0.0
+    limit = judge.GRAIN_HEEL if deck >= judge.GRAIN_HEEL else deck
+    gm = km - vcg
+    curve = judge.Curve([(0.0, 0.0)] + list(zip(KN_ANGLES, judge.levers(KN_ANGLES, kns, vcg))),
+                        gm / judge.DEG_PER_RAD if abs(gm) > 0.0 else None)
+    by_heel = w * curve(limit) / (1.0 - 0.2 * limit / 40.0)
+
+    def ok(m):
+        return grain_moment_ok(w, vcg, m, condition)
+    # The crossing is found by bisection, so the heel at by_heel sits a hair either side
+    # of the limit: the largest moment is searched for just below it.
+    return judge.largest(ok, GRAIN_VANISHING_TM, by_heel * (1.0 + 1e-9), iterations=60)
 
 
 def grain_moment(w, vcg):
-    """Heel-criterion moment: the 12 degree heel of the Grain Code, W (KN12 - VCG sin 12) / 0.94."""
-    k = kn(w, 12) + _grain_lever_correction()(w)
-    return w * (k - vcg * SIN12) / 0.94
+    """The table's cell: the allowed moment rounded down to a whole tonne metre, so that
+    a moment at the cell meets the criteria and one a tonne metre above it does not."""
+    return float(math.floor(grain_allowed_moment(w, vcg)))
 
 
 def grain_max_permissible_heeling_moments():
+    """The maximum permissible heeling moments, formed from the ship's own KN, hydrostatics
+    and heel angles by the grain solver's heel and residual area criteria; the book's three
+    misprinted cells keep their printed figures."""
     header = [("displacement_t", 0)] + [
         (f"max_heeling_moment_tm_at_virtual_vcg_{v:.1f}m", 0) for v in GRAIN_VCGS]
-    misprints = {(w, v): p for w, v, _, p in GRAIN_FITS}
+    misprints = {(w, v): p for w, v, p in GRAIN_MISPRINTS}
     rows = []
     for w in GRAIN_WS:
         row = [w]
@@ -660,9 +681,19 @@ def _down(value, decimals):
     return math.floor(value * scale + 1e-9) / scale
 
 
+def grain_area_vcg(w):
+    """The highest VCG at which the righting curve alone (the least heeling moment, a
+    tonne metre) still meets the grain residual area criterion at w, to 1e-6 m."""
+    condition = grain_condition(w)
+    return judge.largest(lambda v: grain_moment_ok(w, v, GRAIN_VANISHING_TM, condition),
+                         0.0, condition[1], iterations=40)
+
+
 def grain_max_vcg():
-    """The lower of KM - 0.30 (the grain criteria's least GM) and the maximum KG of the
-    intact criteria, each rounded down to the book's two decimals so that neither
+    """The least of KM - 0.30 (the grain criteria's least GM), the VCG at which the
+    residual area criterion is still met under the least heeling moment (`grain_area_vcg`;
+    above it the moment table allows none), and the book's maximum
+    KG of the intact criteria, each rounded down to the book's two decimals so that no
     criterion is exceeded at the printed figure.  KM is the lower of the hydrostatic
     table's reading at full precision (linear between its rows, as the grain solvers
     read it) and that reading at the table's printed decimals; the GM printed beside
@@ -670,11 +701,11 @@ def grain_max_vcg():
     header = [("displacement_t", 0), ("max_vcg_m", 2), ("corresponding_gm_m", 3)]
     decimals = 2    # the hydrostatic table prints KM to two decimals
     rows = []
-    for k in range(24):
-        w = 10000.0 + 500.0 * k
+    for w in GRAIN_VCG_WS:
         km_full = printed("hydrostatics").at("displacement_sw_t", w, "kmt_m")
         km = min(km_full, judge.examiner_round(km_full, decimals))
-        vcg = min(_down(km - 0.300, 2), _down(printed("max_kg").at("displacement_t", w, "max_kg_m"), 2))
+        vcg = min(_down(km - 0.300, 2), _down(grain_area_vcg(w), 2),
+                  _down(printed("max_kg").at("displacement_t", w, "max_kg_m"), 2))
         rows.append([w, vcg, km - vcg])
     return header, rows
 

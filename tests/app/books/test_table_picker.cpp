@@ -104,6 +104,19 @@ TEST_F(Picker, AnUnknownKeyOrTableOpensOnBookAAndItsFirstTable)
     }
 }
 
+TEST_F(Picker, TheGrainTablesSayTheyAreFormedFromTheShipsOwnCurves)
+{
+    for (const auto& [table, words] : std::vector<std::pair<QString, QString>>{
+             {"shipA_grain_max_permissible_heeling_moments", "formed from the ship\u2019s own curves"},
+             {"shipA_grain_max_vcg", "formed from the ship\u2019s own curves"},
+             {"shipA_max_kg_imo", "values as printed"}}) {
+        TablePicker picker("A", table);
+        EXPECT_EQ(picker.chosen_table.value_or(""), table);
+        EXPECT_TRUE(picker.provenance->text().endsWith(QStringLiteral("\u00b7  ") + words))
+            << picker.provenance->text().toStdString();
+    }
+}
+
 TEST_F(Picker, ChoosingAnotherBookPreviewsItsFirstTable)
 {
     TablePicker picker("A", QString("shipA_max_kg_imo"));

@@ -143,6 +143,17 @@ bool complies(double w, double kg)
     return results.at("complies_bool").get<bool>();
 }
 
+// Whether the grain criteria find Ship A's righting curve alone (the least
+// heeling moment, a tonne metre) meeting the residual area at `w` and a VCG of `vcg`.
+bool grain_area_met(double w, double vcg)
+{
+    static const bool on_the_shipped_data = (set_data_dir(testsupport::source_data_dir()), true);
+    (void)on_the_shipped_data;
+    const Json results = solve("P-GRAIN-KN", {{"ship", "A"}, {"displacement_t", w}, {"kg_m", vcg},
+                                              {"total_vhm_m4", 1.0}, {"sf_m3_per_t", 1.0}});
+    return results.value("complies_area", "") == "yes";
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -604,7 +615,7 @@ TEST(ShipACargoSpaces, StoreroomAndGrainTablesAgree)
 // ---------------------------------------------------------------------------
 // Grain tables and their misprints
 
-TEST(ShipAGrainMoments, MisprintsAreKeptAndTheirNeighboursFit)
+TEST(ShipAGrainMoments, MisprintsAreKeptAndStandOffTheirNeighbours)
 {
     const auto t = table("shipA_grain_max_permissible_heeling_moments");
     ASSERT_EQ(t->errata().size(), 3u);
@@ -636,24 +647,23 @@ TEST(ShipAGrainMoments, MisprintsAreKeptAndTheirNeighboursFit)
         const std::size_t i = hits[0];
         misprinted.insert({i, e.column});
         EXPECT_DOUBLE_EQ(number(*t, i, e.column), e.printed.get<double>());
-        const double fit = e.fits.get<double>();
         const double v = vcgs.at(e.column);
-        // Along the row the moment falls linearly with VCG, so the two cells either side agree on the fit.
-        EXPECT_NEAR(0.5 * (number(*t, i, column_at(v - 0.1)) + number(*t, i, column_at(v + 0.1))), fit, 1.0);
-        // Down the column the two rows either side of it, on each side, agree on it too.
-        ASSERT_GE(i, 2u);
-        ASSERT_LT(i + 2, t->size());
-        const double cubic = (-number(*t, i - 2, e.column) + 4.0 * number(*t, i - 1, e.column) +
-                              4.0 * number(*t, i + 1, e.column) - number(*t, i + 2, e.column)) /
-                             6.0;
-        EXPECT_NEAR(cubic, fit, 3.0);
+        // The cells either side along the row and down the column agree with
+        // each other and not with the printed figure.
+        const double along = 0.5 * (number(*t, i, column_at(v - 0.1)) + number(*t, i, column_at(v + 0.1)));
+        const double down = 0.5 * (number(*t, i - 1, e.column) + number(*t, i + 1, e.column));
+        EXPECT_NEAR(along, down, 0.05 * along);
+        EXPECT_GT(std::abs(e.printed.get<double>() - along), 0.05 * along);
         // A lookup on the row warns that the printed value is kept.
         Lookup lookup = t->interpolate("displacement_t", number(*t, i, "displacement_t"), {e.column});
         ASSERT_EQ(lookup.warnings.size(), 1u);
         EXPECT_EQ(lookup.warnings[0].rfind("printed value kept: " + t->name() + " " + e.column, 0), 0u);
     }
-    // Every other row is linear in VCG within the rounding of whole tonne metres.
+    // Along a row the moment falls as VCG rises, linearly in the rows where
+    // the heel criterion governs throughout.
+    int linear_rows = 0;
     for (std::size_t i = 0; i < t->size(); ++i) {
+        bool linear = true;
         for (std::size_t k = 1; k + 1 < vcgs.size(); ++k) {
             const std::string& a = vcgs.items()[k - 1].first;
             const std::string& b = vcgs.items()[k].first;
@@ -661,15 +671,23 @@ TEST(ShipAGrainMoments, MisprintsAreKeptAndTheirNeighboursFit)
             if (misprinted.count({i, a}) || misprinted.count({i, b}) || misprinted.count({i, c})) {
                 continue;
             }
-            EXPECT_LE(std::abs(number(*t, i, a) - 2.0 * number(*t, i, b) + number(*t, i, c)), 2.0);
+            if (number(*t, i, c) == 0.0) {
+                continue;  // no moment meets the criteria there
+            }
+            EXPECT_GT(number(*t, i, a), number(*t, i, b)) << b;
+            const double second = number(*t, i, a) - 2.0 * number(*t, i, b) + number(*t, i, c);
+            linear = linear && std::abs(second) <= 2.0;
         }
+        linear_rows += linear ? 1 : 0;
     }
+    EXPECT_GE(linear_rows, 8);
 }
 
 TEST(ShipAGrainMaxVcg, NeverAllowsAGmBelowThirtyCentimetresNorAKgAboveTheMaximum)
 {
-    // Each row is the lower of KM - 0.30 and the intact criteria's maximum
-    // KG, rounded down to the book's two decimals, with KM the lower of the
+    // Each row is the least of KM - 0.30, the VCG at which her righting
+    // curve alone still meets the grain residual area and the intact
+    // criteria's maximum KG, rounded down to the book's two decimals, with KM the lower of the
     // hydrostatics' reading at full precision (what the grain solvers use)
     // and at its printed decimals; the GM beside it is that KM less the row.
     const auto t = table("shipA_grain_max_vcg");
@@ -679,7 +697,7 @@ TEST(ShipAGrainMaxVcg, NeverAllowsAGmBelowThirtyCentimetresNorAKgAboveTheMaximum
     EXPECT_EQ(t->decimals_of("max_vcg_m"), 2);
     EXPECT_EQ(t->decimals_of("corresponding_gm_m"), 3);
     const int km_decimals = hydro->decimals_of("kmt_m");
-    int by_max_kg = 0;
+    int by_max_kg = 0, by_area = 0;
     for (std::size_t i = 0; i < t->size(); ++i) {
         const double w = number(*t, i, "displacement_t");
         SCOPED_TRACE(w);
@@ -691,18 +709,27 @@ TEST(ShipAGrainMaxVcg, NeverAllowsAGmBelowThirtyCentimetresNorAKgAboveTheMaximum
         EXPECT_GE(km_full - vcg, 0.30 - 1e-9);
         EXPECT_GE(round_half_up(km_full, km_decimals) - vcg, 0.30 - 1e-9);
         EXPECT_LE(vcg, limit + 1e-9);
+        EXPECT_TRUE(grain_area_met(w, vcg));
         // ... and no centimetre lower than they need.
-        EXPECT_GT(vcg + 0.01, std::min(km - 0.30, limit) + 1e-9);
+        const bool area_governs = !grain_area_met(w, vcg + 0.01);
+        if (!area_governs) {
+            EXPECT_GT(vcg + 0.01, std::min(km - 0.30, limit) + 1e-9);
+        } else {
+            ++by_area;
+        }
         EXPECT_NEAR(number(*t, i, "corresponding_gm_m"), km - vcg, 0.0005 + 1e-9);
         if (vcg < km - 0.30 - 0.01) {
             ++by_max_kg;
         }
     }
-    // At the summer displacement the maximum KG governs.
+    // Deep, the residual area governs (the summer displacement among them),
+    // and deeper still the maximum KG.
     EXPECT_GE(by_max_kg, 5);
-    const auto summer = t->find_row_index("displacement_t", 19000.0);
-    ASSERT_TRUE(summer.has_value());
-    EXPECT_DOUBLE_EQ(number(*t, *summer, "max_vcg_m"), read(*maxkg, "displacement_t", 19000.0, "max_kg_m"));
+    EXPECT_GE(by_area, 3);
+    const auto deepest = t->find_row_index("displacement_t", 21500.0);
+    ASSERT_TRUE(deepest.has_value());
+    EXPECT_DOUBLE_EQ(number(*t, *deepest, "max_vcg_m"), read(*maxkg, "displacement_t", 21500.0, "max_kg_m"));
+    EXPECT_FALSE(grain_area_met(19000.0, number(*t, *t->find_row_index("displacement_t", 19000.0), "max_vcg_m") + 0.01));
 }
 
 TEST(ShipAGrainTweenDecks, UllageForMaximumRowsAndTheMisprintedVolume)

@@ -242,10 +242,10 @@ TEST_F(Grain, TheVerdictHoldsTheVirtualVcgAgainstTheBooksMaximumVcg)
     };
     const Case cases[] = {
         // Well inside the moment table, but her GM is too small there.
-        {"above the maximum VCG", question("A", 14000, 8.0), "no",
+        {"above the maximum VCG", question("A", 14000, 7.9), "no",
          "does not comply: the virtual VCG is above the book's maximum VCG; the moment is within the book's table of "
          "maximum permissible heeling moments",
-         "The virtual VCG of 8.000 m is above the book's maximum VCG of 7.860 m at 14000 t: her GM is less than the "
+         "The virtual VCG of 7.900 m is above the book's maximum VCG of 7.860 m at 14000 t: her GM is less than the "
          "book allows, so she does not comply whatever the heeling moment."},
         {"below it", question("A", 14000, 6.5), "yes",
          "complies by the book's table of maximum permissible heeling moments; the virtual VCG is within the book's "
