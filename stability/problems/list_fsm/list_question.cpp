@@ -124,6 +124,7 @@ void read_book_and_water(const Json& g, Question& q)
 {
     if (auto ship = reading::stated_text(g, figures::ship)) {
         q.ship_key = *ship;
+        q.ship_named = true;
     }
     q.lbp_m = num(g, figures::lbp);
     q.breadth_m = num(g, figures::list_breadth);

@@ -104,6 +104,30 @@ double atan_deg(double x)
     return std::atan(x) / DEG;
 }
 
+std::optional<std::string> small_angle_sentence(double angle_deg)
+{
+    const double size = std::fabs(angle_deg);
+    if (!(size > SMALL_ANGLE_DEG)) {
+        return std::nullopt;
+    }
+    return fixed(size, 1) + " degrees is beyond the range where tan(list) = GG1/GM is defensible; it is quoted "
+                            "because the examiners' route is this formula, but say so on the page.";
+}
+
+void refuse_stow_off_ship(std::optional<double> lever_m, std::optional<double> breadth_m, std::string_view what)
+{
+    if (!lever_m || !breadth_m || !(*breadth_m > 0.0)) {
+        return;
+    }
+    const double half = *breadth_m / 2.0;
+    if (std::fabs(*lever_m) > half + 1e-9) {
+        throw ValueError(std::string(what) + " puts the weight " + sentence_figure(std::fabs(*lever_m)) +
+                         " m off the centreline, beyond her half-breadth of " + sentence_figure(half) +
+                         " m (breadth " + sentence_figure(*breadth_m) +
+                         " m): a weight stowed on board lies within her breadth, so the lift cannot be worked");
+    }
+}
+
 double inertia_rect(double length_m, double breadth_m)
 {
     return length_m * breadth_m * breadth_m * breadth_m / 12.0;

@@ -40,6 +40,13 @@ namespace stability::problems::list_fsm {
 inline constexpr int STBD = +1;
 /// The port sign.
 inline constexpr int PORT = -1;
+/// The small-angle limit, degrees: GZ = GM sin(heel) up to and including it,
+/// and a list worked by tan(list) = GG1 / GM past it is quoted with the
+/// sentence that the formula is no longer defensible there.
+inline constexpr double SMALL_ANGLE_DEG = 10.0;
+/// That sentence, for an angle of list or heel (either sign) past the
+/// small-angle limit; nothing up to it.
+std::optional<std::string> small_angle_sentence(double angle_deg);
 /// The KM reading rule in force: a KM interpolated in a hydrostatic table is
 /// carried at the decimals the table prints, with the exact interpolation
 /// written beside it in the working. There is no other rule.
@@ -79,6 +86,13 @@ struct KmRead {
 /// The printed figure in the text is written to the decimals the table prints
 /// for the column (8.434 for a three-decimal table).
 KmRead km_read(const Hydrostatics& h);
+
+/// A lift lands its weight on board: a stow (or an on-board position the
+/// weight is lifted from) farther off the centreline than half her breadth is
+/// outside the ship, refused naming the figure (`what`, as the question names
+/// it). The quay and the landing place over the side are outside her by
+/// nature and never come here. Nothing is judged without a breadth.
+void refuse_stow_off_ship(std::optional<double> lever_m, std::optional<double> breadth_m, std::string_view what);
 
 /// The result-key stem of a tank name: lower-cased, full stops deleted, runs
 /// of anything but a-z and 0-9 made one "_", trimmed, and "no_2" joined to

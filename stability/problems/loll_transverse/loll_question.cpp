@@ -533,6 +533,12 @@ void Question::read_lift()
         stow_tcg_m = -*stow;
     }
     stow_kg_m = top_then(stated, lift, {&f::loll_stow_kg}).first;
+    // With no quay the stow's distance is the outreach over the side; with
+    // one, the stow is on board.
+    if (quay_m) {
+        refuse_stow_off_ship(stow_tcg_m, breadth_m,
+                             "The stow (" + std::string(stow_row ? stow_row->main_name() : "stow_tcg_m") + ")");
+    }
 
     // The number of lifts: stated, else `lifts` as a number or as the list of them.
     auto n = num(stated, f::loll_lift_count);
