@@ -13,10 +13,12 @@ using list_fsm::inertia_rect;
 using list_fsm::km_read;
 using list_fsm::KM_PRECISION;
 using list_fsm::PORT;
+using list_fsm::read_stated_tank;
 using list_fsm::refuse_stow_off_ship;
 using list_fsm::side_sign;
 using list_fsm::side_word;
 using list_fsm::small_angle_sentence;
+using list_fsm::StatedTank;
 using list_fsm::STBD;
 using list_fsm::tan_deg;
 

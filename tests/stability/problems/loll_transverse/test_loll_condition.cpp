@@ -291,4 +291,52 @@ TEST_F(LollCondition, AListPastTheSmallAngleLimitCarriesItsSentence)
     }
 }
 
+// One reader takes a slack tank stated by its dimensions for the list unit
+// and the loll unit alike: the second moment each publishes is the same for
+// every way of stating it. A tank 15 x 16 m is 15 x 16^3 / 12 = 5120 m4
+// whole; in three compartments by longitudinal bulkheads 5120 / 9 = 568.89
+// m4; bulkheads across the ship leave it whole, 5120 m4 (the loll unit once
+// divided it by 9 whatever the plane).
+TEST_F(LollCondition, OneReaderTakesATankByItsDimensionsForEveryUnit)
+{
+    struct Case {
+        const char* what;
+        Json tank;  // in the tank's own mapping
+        Json top;   // among the question's own figures
+        double inertia_m4;
+    };
+    const Case cases[] = {
+        {"whole", {{"length_m", 15.0}, {"breadth_m", 16.0}}, Json::object(), 5120.0},
+        {"three compartments", {{"length_m", 15.0}, {"breadth_m", 16.0}, {"subdivisions", 3}}, Json::object(),
+         5120.0 / 9.0},
+        {"two bulkheads on the question", {{"length_m", 15.0}, {"breadth_m", 16.0}}, {{"longitudinal_bulkheads", 2}},
+         5120.0 / 9.0},
+        {"the tank's own names on the question", Json::object(),
+         {{"tank_length_m", 15.0}, {"tank_breadth_m", 16.0}, {"n_compartments", 3}}, 5120.0 / 9.0},
+        {"divided across the ship",
+         {{"length_m", 15.0}, {"breadth_m", 16.0}, {"subdivisions", 3}, {"subdivision_plane", "transverse"}},
+         Json::object(), 5120.0},
+    };
+    const Json ship = {{"ship", "A"}, {"displacement_t", 12267.0}, {"kg_m", 7.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json loll = with(ship, c.top);
+        Json list = with(ship, c.top);
+        if (!c.tank.empty()) {
+            loll["tank"] = with(c.tank, {{"liquid_rd", 1.025}});
+            list["db_tank"] = c.tank;
+        }
+        list["ballast_rd"] = 1.025;
+        EXPECT_NEAR(figure(solve("P-FSE", loll), "inertia_m4"), c.inertia_m4, 1e-6);
+        EXPECT_NEAR(figure(solve("P-LIST-FSM", list), "inertia_m4"), c.inertia_m4, 1e-6);
+    }
+    // No tank has fewer than one compartment, in either unit.
+    for (const char* id : {"P-FSE", "P-LIST-FSM"}) {
+        SCOPED_TRACE(id);
+        const Json none = with(ship, {{std::string(id) == "P-FSE" ? "tank" : "db_tank",
+                                       {{"length_m", 15.0}, {"breadth_m", 16.0}, {"subdivisions", 0.5}}}});
+        EXPECT_NE(refusal(id, none).find("compartment"), std::string::npos) << refusal(id, none);
+    }
+}
+
 }  // namespace
