@@ -139,9 +139,8 @@ std::optional<StatedTank> read_stated_tank(const Json& tank, const Json& questio
                          "surface cannot be formed");
     }
     out.compartments = static_cast<int>(whole);
-    const Json& plane =
-        given::value_of(own, figures::slack_tank_plane).is_string() ? given::value_of(own, figures::slack_tank_plane)
-                                                                     : given::value_of(question, figures::slack_tank_plane);
+    const Json& own_plane = given::value_of(own, figures::slack_tank_plane);
+    const Json& plane = own_plane.is_string() ? own_plane : given::value_of(question, figures::slack_tank_plane);
     if (plane.is_string()) {
         out.plane = given::lower(plane.get<std::string>());
     }
