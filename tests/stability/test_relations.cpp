@@ -5,7 +5,8 @@
 //              discharged at one place returns her to where she was;
 //   agreement  an answer agrees with itself: no listing moment beside a GM
 //              at or below zero, a heeled draught formed at the heel it
-//              publishes, a deck cargo total the sum of its rows;
+//              publishes, a deck cargo total the sum of its rows, the side
+//              of a list the side of the moment that makes it;
 //   direction  a higher KG never a larger GM, a larger permitted list never
 //              a larger required GM, more flooding never less sinkage.
 // A relation that cannot hold for a type is exempted below, with its reason.
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -366,6 +368,147 @@ void agreement(const StoredQuestion& q, const Json& r, Tally& tally)
     }
 }
 
+/// The side a line's result names after its figure ("735.7 t m to
+/// starboard", "4.45 degrees to STARBOARD", "0.00 degrees, upright"), as
+/// +1, -1 or 0 for upright; nothing where it names none.
+std::optional<int> side_named(const std::string& text)
+{
+    std::string lower;
+    for (char c : text) {
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const auto port = lower.find("port");
+    const auto starboard = lower.find("starboard");
+    if (port != std::string::npos && (starboard == std::string::npos || port < starboard)) {
+        return -1;
+    }
+    if (starboard != std::string::npos) {
+        return 1;
+    }
+    if (lower.find("upright") != std::string::npos) {
+        return 0;
+    }
+    return std::nullopt;
+}
+
+std::string text_at(const Json& line, const char* field)
+{
+    return line.contains(field) && line.at(field).is_string() ? line.at(field).get<std::string>() : "";
+}
+
+/// A moment's line: a figure in t m (not a vertical moment, nor a moment the
+/// working sets out to cancel, remove or allow).
+bool moment_line(const Json& line)
+{
+    const std::string label = text_at(line, "label");
+    const std::string result = text_at(line, "result");
+    for (const char* aside : {"cancel", "remove", "allow", "vertical", "to shift", "opposite"}) {
+        if (label.find(aside) != std::string::npos) {
+            return false;
+        }
+    }
+    return label.find("oment") != std::string::npos && result.find(" t m") != std::string::npos;
+}
+
+bool angle_line(const Json& line)
+{
+    return text_at(line, "result").find("degrees") != std::string::npos;
+}
+
+/// The side of a list or heel agrees with the sign of the moment that makes
+/// it: in each stage the nearest moment line before an angle line names the
+/// angle's side (upright for a nil moment); a listing moment formed from an
+/// initial list (W x GM x tan) lies to the side of that list; and the list's
+/// side is the side of the starboard moments less the port ones.
+void sides_agree(const StoredQuestion& q, const Json& r, const Json& working, Tally& tally)
+{
+    std::optional<int> initial;
+    for (const Json& stage : working) {
+        for (const Json& line : stage.value("lines", Json::array())) {
+            if (text_at(line, "label").rfind("Initial list", 0) == 0 && angle_line(line)) {
+                initial = side_named(text_at(line, "result"));
+            }
+        }
+    }
+    for (const Json& stage : working) {
+        std::optional<int> moment;
+        std::string moment_text;
+        for (const Json& line : stage.value("lines", Json::array())) {
+            const std::string result = text_at(line, "result");
+            if (moment_line(line)) {
+                moment = side_named(result);
+                moment_text = result;
+                if (moment && initial && *moment != 0 &&
+                    text_at(line, "expression").find("tan") != std::string::npos &&
+                    text_at(line, "label").find("W x GM") != std::string::npos) {
+                    tally.check(q.problem, "side of the moment", q.id,
+                                *moment == *initial ? ""
+                                                    : "stage " + stage.value("key", std::string()) + ": '" + result +
+                                                          "' against the initial list's side");
+                }
+                continue;
+            }
+            if (angle_line(line) && moment) {
+                const auto side = side_named(result);
+                if (side && *moment != 0 && *side != 0) {
+                    tally.check(q.problem, "side of the moment", q.id,
+                                *side == *moment ? ""
+                                                 : "stage " + stage.value("key", std::string()) + ": '" + result +
+                                                       "' after '" + moment_text + "'");
+                }
+                moment.reset();
+            }
+        }
+    }
+    const auto starboard = number(r, "stbd_moments_tm");
+    const auto port = number(r, "port_moments_tm");
+    if (starboard && port && r.contains("list_side") && r["list_side"].is_string()) {
+        const double net = *starboard - *port;
+        const auto side = side_named(r["list_side"].get<std::string>());
+        if (side && std::fabs(net) > 1e-6) {
+            const int expected = net > 0.0 ? 1 : -1;
+            tally.check(q.problem, "side of the moment", q.id,
+                        *side == expected ? ""
+                                          : "list_side " + r["list_side"].get<std::string>() + " beside moments " +
+                                                std::to_string(*starboard) + " starboard and " +
+                                                std::to_string(*port) + " port");
+        }
+    }
+}
+
+/// An angle worked by the tangent rule (a line "arctan ...") past the
+/// small-angle limit of 10 degrees is published with the sentence that the
+/// rule is not defensible there.
+void small_angle_sentence(const StoredQuestion& q, const Json& working, Tally& tally)
+{
+    std::string past;
+    bool sentence = false;
+    for (const Json& stage : working) {
+        for (const Json& line : stage.value("lines", Json::array())) {
+            const std::string worked = text_at(line, "label") + " " + text_at(line, "expression");
+            const std::string result = text_at(line, "result");
+            const auto degrees = result.find(" degrees");
+            if (worked.find("arctan") == std::string::npos || degrees == std::string::npos) {
+                continue;
+            }
+            try {
+                if (std::fabs(std::stod(result.substr(0, degrees))) > 10.0 && past.empty()) {
+                    past = "stage " + stage.value("key", std::string()) + ": " + result;
+                }
+            } catch (const std::exception&) {
+                // A result that names no figure before its degrees.
+            }
+        }
+        for (const Json& note : stage.value("notes", Json::array())) {
+            const std::string text = note.is_string() ? note.get<std::string>() : "";
+            sentence = sentence || text.find("is beyond the range where tan(list)") != std::string::npos;
+        }
+    }
+    if (!past.empty()) {
+        tally.check(q.problem, "small-angle sentence", q.id, sentence ? "" : past + " without its sentence");
+    }
+}
+
 /// Whether no figure of `names` grew from `before` to `after`.
 std::string none_grew(const Json& before, const Json& after, std::initializer_list<const char*> names)
 {
@@ -478,12 +621,15 @@ TEST_P(Relations, EveryAnswerKeepsItsRelations)
         if (q.problem != problem) {
             continue;
         }
-        const auto base = results_of(problem, q.given);
+        Json working;
+        const auto base = results_of(problem, q.given, &working);
         if (!base) {
             continue;
         }
         row_relations(q, *base, tally);
         agreement(q, *base, tally);
+        sides_agree(q, *base, working, tally);
+        small_angle_sentence(q, working, tally);
         directions(q, *base, tally);
     }
     for (const std::string& failure : tally.failures) {

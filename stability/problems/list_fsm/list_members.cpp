@@ -15,6 +15,30 @@ using given::lower;
 using given::trimmed;
 
 // ---------------------------------------------------------------------------
+// Tanks taken whole
+
+std::vector<TankTotal> tank_totals(const std::vector<Item>& items)
+{
+    std::vector<TankTotal> out;
+    std::vector<std::string> keys;
+    for (const Item& item : items) {
+        if (!item.is_tank || !item.capacity_m3 || !item.liquid_rd) {
+            continue;
+        }
+        const std::string key = lower(trimmed(item.name));
+        const auto index = static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
+        if (index == keys.size()) {
+            keys.push_back(key);
+            out.push_back({item.name, *item.capacity_m3, *item.liquid_rd, 0.0, 0});
+        }
+        TankTotal& total = out[index];
+        total.w_t += item.w_t;
+        ++total.rows;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
 // TankGeometry
 
 double TankGeometry::compartment_breadth_m() const { return divided() ? breadth_m / compartment_count : breadth_m; }

@@ -491,10 +491,8 @@ void ListSolver::stage_list()
                fx(*a->gm_effective_m, 4) + ")",
            fx(std::fabs(*a->tan_list), 5));
     s.line("List", "arctan " + fx(std::fabs(*a->tan_list), 5), fx(size, 2) + " degrees" + SIDE);
-    if (size > 10.0) {
-        s.note(fx(size, 1) +
-               " degrees is beyond the range where tan(list) = GG1/GM is defensible; it is quoted because "
-               "the examiners' route is this formula, but say so on the page.");
+    if (const auto sentence = small_angle_sentence(size)) {
+        s.note(*sentence);
     }
     if (a->km_m && a->kg_effective_m) {
         const double km_r = round_half_up(*a->km_m, 2);

@@ -124,6 +124,7 @@ void read_book_and_water(const Json& g, Question& q)
 {
     if (auto ship = reading::stated_text(g, figures::ship)) {
         q.ship_key = *ship;
+        q.ship_named = true;
     }
     q.lbp_m = num(g, figures::lbp);
     q.breadth_m = num(g, figures::list_breadth);
@@ -225,36 +226,17 @@ void read_tank_geometry(const Json& g, Question& q)
 {
     const Json& db = value_of(g, figures::list_db_tank);
     const Json& source = db.is_object() ? db : g;
-    // Among the question's own figures the tank goes by its own names: a
-    // plain length and breadth there are the ship's.
-    const auto length = db.is_object() ? num(db, figures::list_space_length) : num(g, figures::list_tank_length);
-    const auto breadth = db.is_object() ? num(db, figures::list_space_breadth) : num(g, figures::list_tank_breadth);
-    if (!length || !breadth) {
+    const std::optional<StatedTank> stated =
+        read_stated_tank(db, g, figures::list_space_length, figures::list_space_breadth);
+    if (!stated) {
         return;
     }
-    if (!(*length > 0.0) || !(*breadth > 0.0)) {
-        throw ValueError("the tank's length and breadth must both be above 0 m (given " + gx(*length) + " x " +
-                         gx(*breadth) + " m)");
-    }
     TankGeometry tank;
-    tank.length_m = *length;
-    tank.breadth_m = *breadth;
-    double n = 1.0;
-    const auto stated = num(source, figures::list_compartments);
-    const auto bulkheads = num(source, figures::list_longitudinal_bulkheads);
-    if (stated) {
-        n = *stated;
-    } else if (bulkheads) {
-        n = *bulkheads + 1.0;
-    }
-    n = std::trunc(n);
-    if (n < 1.0 || n > 1000.0) {
-        throw ValueError("the tank must have at least one compartment (and not more than 1000), not " + gx(n));
-    }
-    tank.compartment_count = static_cast<int>(n);
-    const Json& plane = value_of(source, figures::list_subdivision_plane);
-    if (plane.is_string()) {
-        tank.plane = lower(plane.get<std::string>());
+    tank.length_m = stated->length_m;
+    tank.breadth_m = stated->breadth_m;
+    tank.compartment_count = stated->compartments;
+    if (!stated->plane.empty()) {
+        tank.plane = stated->plane;
     }
     tank.depth_m = db.is_object() ? num(db, figures::list_tank_depth) : num(g, figures::list_tank_depth_stated);
 

@@ -86,6 +86,20 @@ struct Item {
     Json row() const;
 };
 
+/// The rows into or out of one tank taken together: their net weight is
+/// what the tank must hold (or give up), against its capacity.
+struct TankTotal {
+    std::string name;
+    double capacity_m3 = 0.0;
+    double rd = 0.0;
+    double w_t = 0.0;
+    int rows = 0;
+};
+/// One total per tank of a known capacity and density, in the order the
+/// tanks first appear; a tank's rows are matched by name (case and blanks
+/// aside).
+std::vector<TankTotal> tank_totals(const std::vector<Item>& items);
+
 /// One weight handled by the derrick.
 struct LiftWeight {
     std::string name;
@@ -178,6 +192,8 @@ struct Shift {
 struct Question {
     // book
     std::string ship_key = "A";
+    /// The question names the book (the key above is then its own).
+    bool ship_named = false;
     std::optional<double> lbp_m;
     std::optional<double> breadth_m;
     // water

@@ -293,6 +293,9 @@ void read_derrick(const Json& g, Question& q)
     if (q.lift_weights.empty()) {
         q.derrick_kg_m.reset();
     }
+    for (const LiftWeight& lw : q.lift_weights) {
+        refuse_stow_off_ship(lw.stow_tcg_m, q.breadth_m, "The stow of " + lw.name);
+    }
     // The weight hangs at the derrick head over the quay (or the landing
     // place): a lift cannot be worked without that distance, and it is never
     // taken as nought.

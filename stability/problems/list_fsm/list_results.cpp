@@ -341,10 +341,8 @@ void ListSolver::extra_compliance()
     }
     // The list is worked with the tank's note; a verdict is not given on a
     // condition she cannot be in.
-    for (const Item& item : F.items) {
-        if (item.capacity_m3 && item.liquid_rd) {
-            given::refuse_tank_over_capacity(item.name, *item.capacity_m3, *item.liquid_rd, item.w_t, item.w_t < 0.0);
-        }
+    for (const TankTotal& tank : tank_totals(F.items)) {
+        given::refuse_tank_over_capacity(tank.name, tank.capacity_m3, tank.rd, tank.w_t, tank.w_t < 0.0);
     }
     Stage& s = open("compliance", "Maximum permitted KG",
                     "Read the maximum KG table at the final displacement and compare the fluid KG", true);

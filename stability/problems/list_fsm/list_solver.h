@@ -70,6 +70,9 @@ private:
 
     // Free surface (list_stage_fsm.cpp).
     void stage_fsm();
+    /// The book's capacity for a tank the question gives none, and the rows
+    /// into one tank held against it together.
+    void tank_capacities(Stage& s);
     void record(Stage& s, const std::string& label, std::optional<double> i, std::optional<double> rd, double fsm,
                 const std::string& how = {});
     void flooded_deck(Stage& s);

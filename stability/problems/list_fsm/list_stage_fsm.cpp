@@ -51,6 +51,48 @@ void ListSolver::record(Stage& s, const std::string& label, std::optional<double
     s.line(label, expression, fx(fsm, 1) + " t m");
 }
 
+void ListSolver::tank_capacities(Stage& s)
+{
+    // A tank the question gives no capacity for takes the book's, where the
+    // question names a book that lists the tank.
+    if (question.ship_named) {
+        for (Item& item : question.items) {
+            if (!item.is_tank || item.capacity_m3) {
+                continue;
+            }
+            const Ship* book = nullptr;
+            try {
+                book = &ship(s);
+            } catch (const std::exception& error) {
+                // No such book: the tank keeps no capacity. A damaged book
+                // fails the solve in its table's words.
+                if (is_damaged_book_error(error)) {
+                    throw;
+                }
+                return;
+            }
+            const TankCapacity held = tank_capacity(book, item.name, std::nullopt, item.liquid_rd, item.w_t,
+                                                    item.w_t < 0.0);
+            item.capacity_m3 = held.capacity_m3;
+            if (held.note) {
+                item.note += "; " + *held.note;
+            }
+        }
+    }
+    // Rows into one tank are held against its capacity together; a single
+    // row of a stated capacity carries its own note.
+    for (const TankTotal& tank : tank_totals(question.items)) {
+        if (tank.rows < 2) {
+            continue;
+        }
+        const TankCapacity held =
+            tank_capacity(nullptr, std::nullopt, tank.capacity_m3, tank.rd, tank.w_t, tank.w_t < 0.0);
+        if (const auto& note = held.note) {
+            s.note(tank.name + ", its " + std::to_string(tank.rows) + " rows taken together: " + *note + ".");
+        }
+    }
+}
+
 void ListSolver::stage_fsm()
 {
     Stage& s = open("fsm", "Free surface moments",
@@ -82,6 +124,7 @@ void ListSolver::stage_fsm()
         results::put(out, "shift_moment_tm", std::fabs(m));
     }
 
+    tank_capacities(s);
     for (const Item& item : question.items) {
         if (item.is_tank) {
             tank_items.push_back(item);

@@ -23,6 +23,7 @@
 //
 // Everything here is pure: no state, no files, no stage records, nothing thrown.
 
+#include "stability/figures.h"
 #include "stability/json.h"
 
 #include <optional>
@@ -40,6 +41,13 @@ namespace stability::problems::list_fsm {
 inline constexpr int STBD = +1;
 /// The port sign.
 inline constexpr int PORT = -1;
+/// The small-angle limit, degrees: GZ = GM sin(heel) up to and including it,
+/// and a list worked by tan(list) = GG1 / GM past it is quoted with the
+/// sentence that the formula is no longer defensible there.
+inline constexpr double SMALL_ANGLE_DEG = 10.0;
+/// That sentence, for an angle of list or heel (either sign) past the
+/// small-angle limit; nothing up to it.
+std::optional<std::string> small_angle_sentence(double angle_deg);
 /// The KM reading rule in force: a KM interpolated in a hydrostatic table is
 /// carried at the decimals the table prints, with the exact interpolation
 /// written beside it in the working. There is no other rule.
@@ -79,6 +87,30 @@ struct KmRead {
 /// The printed figure in the text is written to the decimals the table prints
 /// for the column (8.434 for a three-decimal table).
 KmRead km_read(const Hydrostatics& h);
+
+/// A lift lands its weight on board: a stow (or an on-board position the
+/// weight is lifted from) farther off the centreline than half her breadth is
+/// outside the ship, refused naming the figure (`what`, as the question names
+/// it). The quay and the landing place over the side are outside her by
+/// nature and never come here. Nothing is judged without a breadth.
+void refuse_stow_off_ship(std::optional<double> lever_m, std::optional<double> breadth_m, std::string_view what);
+
+/// A slack tank stated by its dimensions: its length and breadth, the equal
+/// compartments it is divided into (stated, else its longitudinal bulkheads
+/// plus one, whole numbers) and the plane a division is stated in
+/// (lower-cased, empty when none is).
+struct StatedTank {
+    double length_m = 0.0;
+    double breadth_m = 0.0;
+    int compartments = 1;
+    std::string plane;
+};
+/// The tank's figures in its own mapping `tank` (an object, else nothing;
+/// its length and breadth by the unit's rows of a space), each else the
+/// question's own figure by the tank's own names; nothing without both a
+/// length and a breadth.
+std::optional<StatedTank> read_stated_tank(const Json& tank, const Json& question, const given::FigureDef& length,
+                                           const given::FigureDef& breadth);
 
 /// The result-key stem of a tank name: lower-cased, full stops deleted, runs
 /// of anything but a-z and 0-9 made one "_", trimmed, and "no_2" joined to

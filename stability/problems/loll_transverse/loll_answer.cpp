@@ -369,6 +369,9 @@ void LollSolver::list_from_weights(Stage& s)
         return;
     }
     s.line("List = arctan(GG_H / GM)", ratio, fx(list, 2) + " degrees to " + side);
+    if (const auto sentence = small_angle_sentence(list)) {
+        s.note(*sentence);
+    }
     results::put(out, {"list_deg", "heel_deg"}, list);
     results::put(out, {"list_side", "heel_side"}, side);
 }

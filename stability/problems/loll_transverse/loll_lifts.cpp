@@ -192,6 +192,9 @@ void LollSolver::solve_limit()
                 s.line("List when stowed = atan(w d / (W GM))",
                        "atan(" + fx(nw * *question.stow_tcg_m, 1) + " / (" + fx(w_f, 1) + " x " + fx(gm_f, 4) + "))",
                        fx(list, 2) + " degrees");
+                if (const auto sentence = small_angle_sentence(list)) {
+                    s.note(*sentence);
+                }
                 results::put(out, "list_final_deg", list);
             } else {
                 s.note(no_positive_gm("once the weight is stowed", gm_f));
@@ -330,9 +333,9 @@ void LollSolver::solve_derrick()
     s.line("GG_H = moment / W", fx(moment, 1) + " / " + fx(w_lift, 1), fx(ggh, 4) + " m");
     s.line("Heel = arctan(GG_H / GM)", "arctan(" + fx(ggh, 4) + " / " + fx(gm_during, 4) + ")",
            past_edge(heel) ? beyond_deck_edge_text(heel, *dei) : fx(heel, 2) + " degrees");
-    if (heel > 10.0 && !past_edge(heel)) {
-        s.note(fx(heel, 1) + " degrees is beyond the range where tan(list) = GG1/GM is defensible; it is "
-               "quoted because the examiners' route is this formula, but say so on the page.");
+    // Past the small-angle limit the tangent rule is quoted with its sentence.
+    if (const auto sentence = small_angle_sentence(heel); sentence && !past_edge(heel)) {
+        s.note(*sentence);
     }
     // No side word: the side taken (starboard, or the side a signed TCG's
     // sign gives) is said either way.
@@ -366,6 +369,9 @@ void LollSolver::solve_derrick()
         results::put(out, "initial_listing_moment_tm", std::fabs(initial));
         results::put(out, "net_moment_tm", std::fabs(net));
         if (!past_edge(resulting)) {
+            if (const auto sentence = small_angle_sentence(resulting)) {
+                s.note(*sentence);
+            }
             results::put(out, "max_heel_with_prelist_deg", std::fabs(resulting));
             lies_at = std::fabs(resulting);
         }
@@ -505,8 +511,10 @@ void LollSolver::grabs(Stage& s)
     }
     const double quay = *question.quay_m;
     int answer = 0;
+    double largest = 0.0;
     for (int i = 1; i <= cranes; ++i) {
         const double list = std::fabs(atan_deg(i * w_g * quay / (w_all * gm_all)));
+        largest = std::max(largest, list);
         s.line("  " + std::to_string(i) + " grab(s) over the pile",
                std::to_string(i) + " x " + gx(w_g) + " x " + gx(quay) + " t m", fx(list, 2) + " degrees");
         results::put(out, "list_with_" + std::to_string(i) + "_grabs_deg", list);
@@ -514,6 +522,9 @@ void LollSolver::grabs(Stage& s)
         if (!question.max_list_deg || list <= *question.max_list_deg + DECIMAL_SLACK) {
             answer = i;
         }
+    }
+    if (const auto sentence = small_angle_sentence(largest)) {
+        s.note(*sentence);
     }
     s.line("Greatest number that keeps her inside the limit", "", std::to_string(answer));
     results::put(out, {"max_grabs_over_pile", "max_grabs"}, static_cast<double>(answer));
@@ -709,6 +720,9 @@ void LollSolver::solve_dbtransfer()
             } else {
                 heel = angle;
                 s.line("Heel = arctan(moment / (W x GM))", ratio, fx(angle, 2) + " degrees" + side);
+                if (const auto sentence = small_angle_sentence(angle)) {
+                    s.note(*sentence);
+                }
                 if (!upright && t.to_side) {
                     results::put(out, "list_side", side_word(static_cast<double>(*t.to_side)));
                 } else if (!upright) {

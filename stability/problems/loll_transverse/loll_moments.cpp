@@ -2,7 +2,8 @@
 // moment: the listing and righting moments
 // at a stated list, the ballast transfer that brings a list within a limit,
 // the cargo split that finishes her upright, and the parcels assigned to
-// cancel a list.
+// cancel a list; and the rows into one of the book's tanks held against its
+// capacity.
 
 #include "stability/problems/loll_transverse/loll_solver.h"
 
@@ -391,6 +392,9 @@ void LollSolver::solve_parcels()
                 s.line("Final list = arctan(moment left / (W x GM))",
                        "arctan(" + fx(std::fabs(residual), 1) + " / (" + fx(w2, 1) + " x " + fx(gm2, 4) + "))",
                        fx(list, 2) + " degrees to " + side_word(residual));
+                if (const auto sentence = small_angle_sentence(list)) {
+                    s.note(*sentence);
+                }
                 s.note("No assignment of these parcels cancels the list exactly: she is left " + fx(list, 1) +
                        " degrees to " + side_word(residual) + ".");
                 results::put(out, "list_final_deg", list);
@@ -415,6 +419,39 @@ void LollSolver::solve_parcels()
     results::put(out, "km_final_m", m2.km_m);
     results::put(out, "km_initial_m", metacentre_initial.km_m);
     results::put(out, "kg_initial_m", kg_initial_m);
+}
+
+// The book's tanks the weight rows fill.
+
+void LollSolver::book_tank_capacities(Stage& s) const
+{
+    if (!has_ship()) {
+        return;
+    }
+    // The rows into one of the book's tanks, taken together, against the
+    // capacity the book gives it.
+    std::vector<std::string> seen;
+    for (const Item& first : question.items) {
+        const std::string key = given::lower(given::trimmed(first.name));
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+            continue;
+        }
+        seen.push_back(key);
+        double total = 0.0;
+        int rows = 0;
+        for (const Item& item : question.items) {
+            if (given::lower(given::trimmed(item.name)) == key) {
+                total += item.w_t;
+                ++rows;
+            }
+        }
+        const TankCapacity held =
+            tank_capacity(&*hull->ship, first.name, std::nullopt, std::nullopt, total, total < 0.0);
+        if (held.note) {
+            s.note(first.name + (rows > 1 ? ", its " + std::to_string(rows) + " rows taken together" : std::string()) +
+                   ": " + *held.note + ".");
+        }
+    }
 }
 
 }  // namespace stability::problems::loll

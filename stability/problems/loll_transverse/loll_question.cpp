@@ -331,29 +331,11 @@ void Question::read_flooded_compartment(double sea)
 void Question::read_slack_tank(double sea)
 {
     const Json src = dict_of(stated, f::loll_tank);
-    auto length = nonzero_or(src, f::loll_tank_length, stated, f::loll_tank_length_top);
-    auto width = nonzero_or(src, f::loll_tank_breadth, stated, f::loll_tank_breadth_top);
-    if (length && width) {
-        auto n = num(src, f::loll_tank_subdivisions);
-        if (!n) {
-            n = num(stated, f::loll_tank_subdivisions);
-        }
-        if (!n) {
-            auto bulkheads = num(src, f::loll_tank_bulkheads);
-            if (!bulkheads) {
-                bulkheads = num(stated, f::loll_tank_bulkheads);
-            }
-            if (bulkheads) {
-                n = std::trunc(*bulkheads) + 1.0;
-            }
-        }
-        const double whole = n ? std::trunc(*n) : 1.0;
-        if (whole < 1.0) {
-            throw ValueError("The tank is stated as " + gx(whole) +
-                             " compartments; a tank has at least one, so its free surface cannot be formed.");
-        }
+    if (const auto figures = read_stated_tank(src, stated, f::loll_tank_length, f::loll_tank_breadth)) {
+        // Bulkheads across the ship leave the free surface of the whole tank.
+        const bool across = !figures->plane.empty() && figures->plane != "longitudinal";
         auto top_rd = num(stated, f::loll_tank_rd_top);
-        tank = SlackTank{*length, *width, static_cast<int>(std::min(whole, 1000.0)),
+        tank = SlackTank{figures->length_m, figures->breadth_m, across ? 1 : figures->compartments,
                          rd_from(src, f::loll_tank_rd, top_rd.value_or(sea))};
     }
 }
@@ -533,6 +515,12 @@ void Question::read_lift()
         stow_tcg_m = -*stow;
     }
     stow_kg_m = top_then(stated, lift, {&f::loll_stow_kg}).first;
+    // With no quay the stow's distance is the outreach over the side; with
+    // one, the stow is on board.
+    if (quay_m) {
+        refuse_stow_off_ship(stow_tcg_m, breadth_m,
+                             "The stow (" + std::string(stow_row ? stow_row->main_name() : "stow_tcg_m") + ")");
+    }
 
     // The number of lifts: stated, else `lifts` as a number or as the list of them.
     auto n = num(stated, f::loll_lift_count);

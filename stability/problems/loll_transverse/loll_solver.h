@@ -57,6 +57,9 @@ private:
     // Common stages (loll_stages.cpp).
     void stage_read();
     void stage_hull();
+    /// A note where the rows into one of the book's tanks, taken together,
+    /// are more than it holds.
+    void book_tank_capacities(Stage& s) const;
     void stage_initial();
     void initial_draught(Stage& s);
     void initial_displacement(Stage& s);

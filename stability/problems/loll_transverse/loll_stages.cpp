@@ -466,6 +466,7 @@ void LollSolver::stage_weights()
     }
     results::put(out, "deck_cargo_arrival_t", arrival);
     results::put(out, "arrival_weight_t", arrival);
+    book_tank_capacities(s);
     if (question.flood) {
         const DeckFlood& f = *question.flood;
         const double volume = f.length_m * f.breadth_m * f.depth_m;

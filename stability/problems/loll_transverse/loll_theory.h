@@ -12,6 +12,7 @@
 //   infer_book({{"lbp_m", 185.4}})    {"B", "LBP 185 m is Ship B's"}
 
 #include "stability/figures.h"
+#include "stability/problems/list_fsm/transverse.h"
 #include "stability/json.h"
 #include "stability/ship.h"
 
@@ -31,8 +32,9 @@ inline constexpr std::array<std::string_view, 11> PROBLEM_IDS = {
     "P-MAXLIST",     "P-LIST-UPRIGHT", "P-LIST-DISTRIB", "P-LIST-TRANSFER", "P-LIST-MOMENT",
 };
 
-/// GZ up to and including this heel is GM sin(heel).
-inline constexpr double SMALL_ANGLE_DEG = 10.0;
+/// GZ up to and including this heel is GM sin(heel), and a list by
+/// tan(list) = GG1 / GM is quoted past it only with its sentence.
+using list_fsm::SMALL_ANGLE_DEG;
 /// The IS Code's minimum GM, against which the parcels' final GM is judged.
 inline constexpr double IMO_MIN_GM_M = 0.15;
 inline constexpr double SHIP_A_LBP = 137.5;

@@ -203,4 +203,140 @@ TEST_F(LollCondition, AnInitialListOnNoPositiveGmIsRefusedInTheListUnit)
     EXPECT_EQ(refusal("P-LIST-FSM", given).rfind("She has no positive GM", 0), 0u) << refusal("P-LIST-FSM", given);
 }
 
+// A weight stowed on board lies within her breadth: a stow farther off the
+// centreline than half of it is refused naming the stow, in the list unit's
+// lift and the loll unit's alike; at the half-breadth itself she is worked.
+TEST_F(LollCondition, ALiftStowsItsWeightWithinHerBreadth)
+{
+    const Json lift = {{"ship", "A"},         {"displacement_t", 13500.0}, {"kg_m", 7.2},
+                       {"operation", "loading"}, {"derrick_head_kg_m", 24.0}, {"weight_t", 75.0},
+                       {"quay_distance_from_cl_m", 15.0}, {"quay_side", "starboard"}, {"stow_kg_m", 5.0},
+                       {"stow_side", "port"},     {"breadth_m", 20.0}};
+    struct Case {
+        const char* id;
+        double stow_m;
+        const char* refused;  // the refusal's opening, or "" where she is worked
+    };
+    const Case cases[] = {
+        {"P-LIST-FSM", 11.0, "The stow of the weight puts the weight 11.0 m off the centreline, beyond her "
+                             "half-breadth of 10.0 m (breadth 20.0 m)"},
+        {"P-LIST-DERRICK", 11.0, "The stow (stow_tcg_m) puts the weight 11.0 m off the centreline, beyond her "
+                                 "half-breadth of 10.0 m (breadth 20.0 m)"},
+        {"P-LIST-FSM", 10.0, ""},
+        {"P-LIST-DERRICK", 10.0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " stowed " + std::to_string(c.stow_m) + " m out");
+        const Json given = with(lift, {{"stow_tcg_m", c.stow_m}});
+        const std::string refused = refusal(c.id, given);
+        if (*c.refused) {
+            EXPECT_EQ(refused.rfind(c.refused, 0), 0u) << refused;
+        } else {
+            EXPECT_EQ(refused, "(not refused)");
+        }
+    }
+    // The quay lies outside her by nature: 15 m out over a 20 m ship is the
+    // lift itself, not a fault.
+    EXPECT_EQ(refusal("P-LIST-DERRICK", with(lift, {{"stow_tcg_m", 3.0}})), "(not refused)");
+}
+
+// Ship A's book gives No. 3 D.B. tank port 210.3 m3 of water ballast, 210.3 x
+// 1.025 = 215.6 t. Two rows of 120 t into it are 240.0 t together, 24.4 t
+// more than it holds: each row alone fits, the sum does not. The question
+// states no capacity, so the book's is the one held.
+TEST_F(LollCondition, RowsIntoOneTankAreHeldAgainstItsCapacityTogether)
+{
+    const Json row = {{"tank", "No. 3 D.B. tank port"}, {"weight_t", 120.0}, {"rd", 1.025}, {"kg_m", 0.73},
+                      {"tcg_m", 6.56},                   {"side", "port"},     {"inertia_m4", 590.0}};
+    const Json list = {{"ship", "A"}, {"displacement_t", 14000.0}, {"kg_m", 7.45}, {"operations", {row, row}}};
+    const std::string over = "the tank holds 210.3 m3 x 1.025 = 215.6 t and the question puts 240.0 t into it, "
+                             "24.4 t more than it can contain";
+    // The list unit gives no maximum-KG verdict on a condition she cannot be in.
+    const std::string refused = refusal("P-LIST-FSM", list);
+    EXPECT_EQ(refused.rfind("No. 3 D.B. tank port: " + over, 0), 0u) << refused;
+    // One row of the two fits the book's tank: worked, with no note on it.
+    Json one = list;
+    one["operations"] = Json::array({row});
+    EXPECT_FALSE(says(solve("P-LIST-FSM", one), "more than it can contain"));
+
+    // The loll unit works the condition, with the book's capacity in its note.
+    const Json loll = {{"ship", "A"}, {"displacement_t", 14101.0}, {"kg_m", 7.6},
+                       {"weights", {{{"name", "No. 3 D.B. tank port"}, {"w_t", 120.0}, {"kg_m", 0.73}},
+                                    {{"name", "No. 3 D.B. tank port"}, {"w_t", 120.0}, {"kg_m", 0.73}}}}};
+    const Json r = solve("P-LOLL", loll);
+    EXPECT_TRUE(says(r, "No. 3 D.B. tank port, its 2 rows taken together: " + over)) << r.dump();
+    Json single = loll;
+    single["weights"] = Json::array({loll["weights"][0]});
+    EXPECT_FALSE(says(solve("P-LOLL", single), "more than it can contain"));
+}
+
+// Past the small-angle limit of 10 degrees every route that works a list by
+// its tangent quotes it with the sentence that the formula is stretched
+// there. 330 t at Kg 7.0, 840 t m to starboard, W 14 431 t, KM 8.16: on KG
+// 7.97, KG (14101 x 7.97 + 330 x 7.0) / 14431 = 7.9478, GM 0.2122, list
+// arctan(840 / (14431 x 0.2122)) = 15.34 degrees; on KG 7.6, GM 0.5737 and
+// 5.79 degrees, with no such sentence.
+TEST_F(LollCondition, AListPastTheSmallAngleLimitCarriesItsSentence)
+{
+    const Json weights = {{{"name", "cargo"}, {"w_t", 330.0}, {"kg_m", 7.0}, {"tcg_m", 840.0 / 330.0}}};
+    const Json given = {{"displacement_t", 14101.0}, {"km_m", 8.16}, {"kg_m", 7.6}, {"weights", weights}};
+    for (const char* id : {"P-LIST-DISTRIB", "P-LIST-FSM"}) {
+        SCOPED_TRACE(id);
+        const Json low = solve(id, with(given, {{"kg_m", 7.97}}));
+        EXPECT_GT(figure(low, "list_deg"), 10.0);
+        EXPECT_TRUE(says(low, "degrees is beyond the range where tan(list) = GG1/GM is defensible"));
+        const Json high = solve(id, given);
+        EXPECT_LT(figure(high, "list_deg"), 10.0);
+        EXPECT_FALSE(says(high, "is beyond the range where"));
+    }
+}
+
+// One reader takes a slack tank stated by its dimensions for the list unit
+// and the loll unit alike: the second moment each publishes is the same for
+// every way of stating it. A tank 15 x 16 m is 15 x 16^3 / 12 = 5120 m4
+// whole; in three compartments by longitudinal bulkheads 5120 / 9 = 568.89
+// m4; bulkheads across the ship leave it whole, 5120 m4 (the loll unit once
+// divided it by 9 whatever the plane).
+TEST_F(LollCondition, OneReaderTakesATankByItsDimensionsForEveryUnit)
+{
+    struct Case {
+        const char* what;
+        Json tank;  // in the tank's own mapping
+        Json top;   // among the question's own figures
+        double inertia_m4;
+    };
+    const Case cases[] = {
+        {"whole", {{"length_m", 15.0}, {"breadth_m", 16.0}}, Json::object(), 5120.0},
+        {"three compartments", {{"length_m", 15.0}, {"breadth_m", 16.0}, {"subdivisions", 3}}, Json::object(),
+         5120.0 / 9.0},
+        {"two bulkheads on the question", {{"length_m", 15.0}, {"breadth_m", 16.0}}, {{"longitudinal_bulkheads", 2}},
+         5120.0 / 9.0},
+        {"the tank's own names on the question", Json::object(),
+         {{"tank_length_m", 15.0}, {"tank_breadth_m", 16.0}, {"n_compartments", 3}}, 5120.0 / 9.0},
+        {"divided across the ship",
+         {{"length_m", 15.0}, {"breadth_m", 16.0}, {"subdivisions", 3}, {"subdivision_plane", "transverse"}},
+         Json::object(), 5120.0},
+    };
+    const Json ship = {{"ship", "A"}, {"displacement_t", 12267.0}, {"kg_m", 7.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json loll = with(ship, c.top);
+        Json list = with(ship, c.top);
+        if (!c.tank.empty()) {
+            loll["tank"] = with(c.tank, {{"liquid_rd", 1.025}});
+            list["db_tank"] = c.tank;
+        }
+        list["ballast_rd"] = 1.025;
+        EXPECT_NEAR(figure(solve("P-FSE", loll), "inertia_m4"), c.inertia_m4, 1e-6);
+        EXPECT_NEAR(figure(solve("P-LIST-FSM", list), "inertia_m4"), c.inertia_m4, 1e-6);
+    }
+    // No tank has fewer than one compartment, in either unit.
+    for (const char* id : {"P-FSE", "P-LIST-FSM"}) {
+        SCOPED_TRACE(id);
+        const Json none = with(ship, {{std::string(id) == "P-FSE" ? "tank" : "db_tank",
+                                       {{"length_m", 15.0}, {"breadth_m", 16.0}, {"subdivisions", 0.5}}}});
+        EXPECT_NE(refusal(id, none).find("compartment"), std::string::npos) << refusal(id, none);
+    }
+}
+
 }  // namespace
