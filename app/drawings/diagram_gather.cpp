@@ -452,8 +452,12 @@ std::optional<drawing::SectionFigures> section_figures(const Json& r)
     if (const auto kb = num(r, {"kb_m", "kb_final_m", "kb_initial_m"}); kb && *kb > 0 && *kb < *km) {
         f.kb = kb;
     }
-    f.draught = num(r, {"tmd_m", "draught_m", "draught_final_m", "tmd_final_m", "draught_initial_m", "tmd_initial_m",
-                        "draught_upright_m"});
+    // The waterline of the condition drawn: after the operation, the final
+    // draught, which may differ from the one she starts at.
+    f.draught = after ? num(r, {"tmd_final_m", "draught_final_m", "tmd_m", "draught_m", "draught_initial_m",
+                                "tmd_initial_m", "draught_upright_m"})
+                      : num(r, {"tmd_m", "draught_m", "draught_final_m", "tmd_final_m", "draught_initial_m",
+                                "tmd_initial_m", "draught_upright_m"});
     if (angle && *angle != 0 && std::abs(*angle) <= 60) {
         f.heel = std::abs(*angle);
         f.kind = angle_name.find("loll") != std::string_view::npos   ? drawing::SectionKind::Loll

@@ -195,13 +195,18 @@ QWidget* moments_block(const MomentsTable& table)
     for (int column = 0; column < heads.size(); ++column) {
         grid->addWidget(_label(heads[column], 11, MID_TEXT), 0, column, column == 0 ? left : right);
     }
+    // The item's name and the moment's words wrap: a long name from an
+    // uploaded paper, or a moment carrying more than its figure, would hold
+    // the table wider than the tally and scroll it sideways.
     int row = 1;
     for (const MomentsRow& item : table.rows) {
         const char* sign_colour = item.negative ? RED : INK;
-        grid->addWidget(_label(item.item, 12, INK), row, 0, left);
+        grid->addWidget(_label(item.item, 12, INK, QFont::Normal, true), row, 0, left);
         grid->addWidget(_label(without(item.weight, tonnes), 12, sign_colour), row, 1, right);
         grid->addWidget(_label(without(item.lever, metres), 12, INK), row, 2, right);
-        grid->addWidget(_label(without(item.moment, tonne_metres), 12, sign_colour), row, 3, right);
+        QLabel* moment = _label(without(item.moment, tonne_metres), 12, sign_colour, QFont::Normal, true);
+        moment->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(moment, row, 3);
         ++row;
     }
     grid->addWidget(hrule(BORDER), row++, 0, 1, 4);

@@ -486,6 +486,9 @@ void ListSolver::publish_final()
     results::put(out, {"kg_effective_final_m", "kg_fluid_final_m", "final_kg_effective_m"}, F.kg_effective_m);
     results::put(out, {"km_final_m", "kmt_final_m", "final_km_m"}, F.km_m);
     results::put(out, {"gm_final_m", "gm_effective_final_m", "gm_fluid_final_m"}, F.gm_effective_m);
+    // The draught the final condition was read at (the initial one where her
+    // displacement is unchanged), for the drawing of the condition she ends in.
+    results::put(out, "tmd_final_m", F.draught_m);
     results::put(out, {"final_heel_deg", "final_list_deg", "heel_final_deg"}, size_of(F.heel_deg));
     if (F.heel_deg) {
         results::put(out, {"final_heel_side", "final_list_side", "heel_final_direction"}, F.side());
