@@ -551,7 +551,8 @@ function (P, C) {
 # ---------------------------------------------------------------------------
 # KB, BM and KM of a box barge (chapter 9).
 
-KMP = Plot(300, 40, 200, 200, 0, 10, 0, 30)
+# Up to 80 m: KM at the lightest draught of the broadest barge is 75.5 m.
+KMP = Plot(300, 40, 200, 200, 0, 10, 0, 80)
 
 
 def _km_svg(p):
@@ -566,7 +567,7 @@ def _km_svg(p):
             + point("M", "M", NAVY, 130, 100, "left")
             + path("", NAVY, 1.6, id="moffa") + text(138, 19, "", 10, NAVY, 700, id="moff")
             + note(152, 292, f"Section, {p['k']:g} units per m")
-            + pl.axes([0, 2, 4, 6, 8, 10], [0, 10, 20, 30], "draught (m)", "height above keel (m)")
+            + pl.axes([0, 2, 4, 6, 8, 10], [0, 20, 40, 60, 80], "draught (m)", "height above keel (m)")
             + pl.clip(path("", TEAL, 1.6, id="ckb") + path("", GOLD, 1.6, id="cbm", dash="5 3")
                       + path("", NAVY, 2.2, id="ckm") + line(0, 40, 0, 240, RED, 1, "3 3", id="cur")
                       + circle(0, 0, 3.5, NAVY, id="dot"))

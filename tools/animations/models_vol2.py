@@ -2,7 +2,7 @@
 the metacentre, GM and GZ, free surface, list and loll, the GZ curve, cross
 curves, the criteria and the inclining experiment."""
 
-from page import (BLUE, FAINT, GOLD, GOLD_LINE, HANGS, INK, LEVEL, NAVY, NOTE, RED, SIGNED_GM, SIGNED_GZ,
+from page import (BLUE, FAINT, FLOOR, GOLD, GOLD_LINE, HANGS, INK, LEVEL, NAVY, NOTE, RED, SIGNED_GM, SIGNED_GZ,
                   SIGNED_RM, SMALL_ANGLE_HOLDS, DECK_EDGE_BAND, SOFT, TEAL, WATER, Plot, R, V, circle,
                   group, line, model, n, note, path, point, rect, section_hull, svg, text, waves)
 
@@ -435,7 +435,7 @@ function (P, C) {
 
 def _fse_svg(p):
     k = 13
-    body = (heeled(9, 11, 1, k, rect(-6 * k, -3.5 * k, 12 * k, 2 * k, "none", NAVY, 1.2))
+    body = (heeled(9, 11, 1, k, rect(-6 * k, -3.5 * k, 12 * k, 2 * k, "none", NAVY, 1.2, extra=FLOOR))
             + path("", BLUE, 1, BLUE, id="liq", opacity=0.45, extra=LEVEL)
             + sea(200) + waves(0, 520, 200)
             + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="vert")
@@ -698,7 +698,7 @@ LOLLP = Plot(340, 60, 160, 130, 0, 40, -0.15, 0.25)
 def _loll_svg(p):
     k = 14
     # The centre double-bottom tank is drawn only where it is filled.
-    tank = rect(-4 * k, -2 * k, 8 * k, 2 * k, "none", NAVY, 1.1) if p["cure"] else ""
+    tank = rect(-4 * k, -2 * k, 8 * k, 2 * k, "none", NAVY, 1.1, extra=FLOOR) if p["cure"] else ""
     body = (heeled(8, 10, 0.8, k, tank)
             + path("", BLUE, 1, BLUE, id="liq", opacity=0.5, extra=LEVEL)
             + sea(150, 328) + waves(0, 320, 150)
@@ -822,7 +822,9 @@ function (P, C) {""" + _GZ_COMMON + r"""
   };
 }""")
 
-GZB = Plot(300, 50, 200, 170, 0, 90, -0.2, 1.0)
+# From -2 to 2 m: KN 6.60 m less 8.40 m at 90 degrees, and the top of the
+# curve at the least KG, 1.66 m.
+GZB = Plot(300, 50, 200, 170, 0, 90, -2, 2)
 
 
 def _gzb_svg(p):
@@ -832,7 +834,7 @@ def _gzb_svg(p):
             + line(0, 0, 0, 0, TEAL, 1.4, "5 3", id="bl") + line(0, 0, 0, 0, TEAL, 2, id="knl")
             + line(0, 0, 0, 0, GOLD, 2.6, id="gzl")
             + text(0, 0, "KN", 10.5, TEAL, 700, "middle", id="knt") + text(0, 0, "GZ", 10.5, GOLD, 700, "middle", id="gzt")
-            + GZB.axes([0, 30, 60, 90], [0, 0.5, 1.0], "heel (°)", "GZ (m)")
+            + GZB.axes([0, 30, 60, 90], [-2, -1, 0, 1, 2], "heel (°)", "GZ (m)")
             + GZB.clip(path("", GOLD, 2.2, id="curve") + circle(0, 0, 3.5, GOLD, id="dot"))
             + note(20, 22, "Ship at 12 000 t, KG as set: at each angle GZ = KN - KG sin θ"))
     return svg(body, "Building a GZ curve angle by angle from KN and KG sin θ")
@@ -872,12 +874,14 @@ function (P, C) {""" + _GZ_COMMON + r"""
 # ---------------------------------------------------------------------------
 # The wall-sided formula (chapter 25).
 
-WSP = Plot(60, 40, 420, 200, 0, 30, -0.2, 1.2)
+# From -0.4 to 1.6 m: GM sin θ at GM -0.5 m and 30 degrees is -0.25 m, the
+# wall-sided lever at GM 1.5 m and BM 8 m 1.42 m.
+WSP = Plot(60, 40, 420, 200, 0, 30, -0.4, 1.6)
 
 
 def _ws_svg(p):
     pl = WSP
-    body = (pl.axes([0, 5, 10, 15, 20, 25, 30], [-0.2, 0, 0.2, 0.4, 0.6, 0.8, 1.0, 1.2], "angle of heel (°)", "GZ (m)")
+    body = (pl.axes([0, 5, 10, 15, 20, 25, 30], [-0.4, 0, 0.4, 0.8, 1.2, 1.6], "angle of heel (°)", "GZ (m)")
             + pl.clip(path("", NAVY, 1.8, id="cs", dash="6 3") + path("", GOLD, 2.4, id="cw")
                       + line(0, 40, 0, 240, RED, 1, "3 3", id="cur") + circle(0, 0, 3.5, NAVY, id="ds")
                       + circle(0, 0, 3.5, GOLD, id="dw"))

@@ -2,7 +2,7 @@
 longitudinal strength, squat and interaction, heel when turning and water on
 a vehicle deck."""
 
-from page import (BLUE, FAINT, GOLD, GOLD_LINE, INK, LEVEL, NAVY, NOTE, RED, SIGNED_GM, SIGNED_GZ,
+from page import (BLUE, FAINT, FLOOR, GOLD, GOLD_LINE, INK, LEVEL, NAVY, NOTE, RED, SIGNED_GM, SIGNED_GZ,
                   SMALL_ANGLE_HOLDS, SOFT, TEAL, WATER, Plot, R, V, circle,
                   group, line, model, n, note, path, point, rect, section_hull, svg, text, waves)
 from models_vol1 import hull_profile, superstructure
@@ -426,21 +426,24 @@ model("weather",
       # two at every KG of the panel (B/d 2.77, KG/d - 1 at most 0.20); her
       # period T = 2 C B / √GM passes 20 s as a high KG takes her GM away.
       params=dict(angles=KN_ANGLES, kn=KN_VALUES, km=8.2, plot=WXP.js(), W=12000, L=140, B=18, d=6.5,
-                  holds=[dict(what="rolling period (s)", lo=None, hi=20, dp=1,
+                  holds=[dict(what="rolling period (s)", lo=None, hi=20, dp=1, clears=["a", "b"],
                               open="a shorter period takes the first row of the roll-back table"),
-                         dict(what="breadth/draught", lo=None, hi=3.5, dp=2,
+                         dict(what="breadth/draught", lo=None, hi=3.5, dp=2, clears=["a", "b"],
                               open="a narrower form takes the first row of the roll-back table"),
-                         dict(what="KG/draught - 1", lo=-0.3, hi=0.5, dp=2)]),
+                         dict(what="KG/draught - 1", lo=-0.3, hi=0.5, dp=2, clears=["a", "b"])]),
       svg=_weather_svg,
       js=r"""
 function (P, C) {""" + _GZ_COMMON + _WX_COMMON + r"""
   return function (s) {
     var w = wind(s), c = 0.373 + 0.023 * C.B / C.d - 0.043 * C.L / 100;
-    var words = holdsWords(C.holds, [2 * c * C.B / Math.sqrt(C.km - s.kg), C.B / C.d, s.kg / C.d - 1]);
+    var xs = [2 * c * C.B / Math.sqrt(C.km - s.kg), C.B / C.d, s.kg / C.d - 1], words = holdsWords(C.holds, xs);
     var past = words ? ". " + words : "";
     P.out("lw1", w.lw1, 3);
     if (w.th0 === null) { P.none("th0"); } else { P.out("th0", w.th0, 1); }
     if (w.thc === null) { P.none("a"); P.none("b"); } else { P.out("a", w.a, 4); P.out("b", w.b, 4); }
+    // Past the fit of the gust and the roll back the areas are not given,
+    // and no verdict is read from them.
+    clearPast(P, C.holds, xs);
     P.d("gzc", pl.curve(w.gz, -25, 50, 75));
     P.a("l1", { x1: pl.x(-25), y1: pl.y(w.lw1), x2: pl.x(50), y2: pl.y(w.lw1) });
     P.a("l2", { x1: pl.x(-25), y1: pl.y(w.lw2), x2: pl.x(50), y2: pl.y(w.lw2) });
@@ -467,8 +470,9 @@ function (P, C) {""" + _GZ_COMMON + _WX_COMMON + r"""
     P.a("bt", { x: pl.x((w.thc + w.to) / 2), y: pl.y(w.lw2) - 12 });
     P.a("dot", { cx: pl.x(w.th0), cy: pl.y(w.lw1) });
     var ok = w.b >= w.a && w.th0 <= 16;
-    P.verdict((ok ? "Meets the weather criterion: b is at least a and the steady heel at most 16°" :
-      "Fails the weather criterion") + past, !ok || past !== "");
+    if (words) { P.verdict(words, true); return; }
+    P.verdict(ok ? "Meets the weather criterion: b is at least a and the steady heel at most 16°" :
+      "Fails the weather criterion", !ok);
   };
 }""")
 
@@ -543,7 +547,7 @@ model("roll_period",
       readouts=[R("C", "Roll coefficient C", "0.373 + 0.023 B / d - 0.043 L / 100"),
                 R("T", "Rolling period (s)", "2 C B / square root of GM")],
       # C was fitted to ships with B/d under 3.5.
-      params=dict(L=150, plot=RLP.js(), holds=[dict(what="breadth/draught", lo=None, hi=3.5, dp=2,
+      params=dict(L=150, plot=RLP.js(), holds=[dict(what="breadth/draught", lo=None, hi=3.5, dp=2, clears=["C", "T"],
                                                      open="the fit reaches down to the narrowest hulls")]),
       svg=_roll_svg,
       js=r"""
@@ -553,9 +557,11 @@ function (P, C) {
     var c = 0.373 + 0.023 * s.B / s.d - 0.043 * C.L / 100, T = 2 * c * s.B / Math.sqrt(s.gm);
     var words = holdsWords(C.holds, [s.B / s.d]);
     P.out("C", c, 4); P.out("T", T, 1); P.verdict(words, words !== "");
+    // Past its fit the period is drawn but not given, on the drawing or off it.
+    var past = clearPast(P, C.holds, [s.B / s.d]);
     P.d("curve", pl.curve(function (t) { return 15 * Math.cos(2 * Math.PI * t / T); }, 0, 60, 240));
     P.a("per", { x1: pl.x(0), y1: pl.y(17), x2: pl.x(Math.min(60, T)), y2: pl.y(17) });
-    P.a("pt", { x: pl.x(Math.min(60, T) / 2), y: pl.y(17) - 5 }); P.t("pt", "T = " + fx(T, 1) + " s");
+    P.a("pt", { x: pl.x(Math.min(60, T) / 2), y: pl.y(17) - 5 }); P.t("pt", past ? "T" : "T = " + fx(T, 1) + " s");
   };
 }""")
 
@@ -763,8 +769,8 @@ model("squat",
       # half as much again as the draught (deeper there is no squat to speak
       # of), over the block coefficients of merchant hulls.
       params=dict(kv=7, wl=150, D=20, L=200,
-                  holds=[dict(what="depth/draught", lo=1.1, hi=1.5, dp=2),
-                         dict(what="block coefficient", lo=0.5, hi=0.85, dp=2)]),
+                  holds=[dict(what="depth/draught", lo=1.1, hi=1.5, dp=2, clears=["sq", "ukc"]),
+                         dict(what="block coefficient", lo=0.5, hi=0.85, dp=2, clears=["sq", "ukc"])]),
       svg=_squat_svg,
       js=r"""
 function (P, C) {
@@ -774,18 +780,23 @@ function (P, C) {
     // Aground at rest: no squat to estimate, no clearance, her keel on the
     // bottom. Afloat, a squat deeper than her clearance at rest puts the end
     // that goes deepest on the bottom, and there she stays.
-    var aground = s.T >= s.h, touches = aground || ukc < 0, ground = "";
+    // Past a band of the fit the squat and the clearance are left empty, and
+    // the words name no squat.
+    var aground = s.T >= s.h, touches = aground || ukc < 0, ground = "", xs = [s.h / s.T, s.cb];
+    var words = aground ? "" : holdsWords(C.holds, xs);
     if (aground) {
       ground = "Aground: the static draught " + fx(s.T, 1) + " m is " + (s.T > s.h ? "more than" : "as much as") +
         " the depth " + fx(s.h, 1) + " m.";
     } else if (touches) {
-      ground = "She touches: the squat " + fx(sq, 2) + " m is more than the clearance at rest " + fx(s.h - s.T, 2) + " m.";
+      ground = "She touches: the " + (words ? "estimated squat" : "squat " + fx(sq, 2) + " m") +
+        " is more than the clearance at rest " + fx(s.h - s.T, 2) + " m.";
     }
     if (touches) { ground += " Under-keel clearance: none, she touches."; }
-    var words = aground ? "" : holdsWords(C.holds, [s.h / s.T, s.cb]), said = [ground, words].filter(Boolean).join(" ");
+    var said = [ground, words].filter(Boolean).join(" ");
     P.out("Vv", s.V, 1);
     if (aground) { P.none("sq"); } else { P.out("sq", sq, 2); }
     if (touches) { P.none("ukc"); } else { P.out("ukc", ukc, 2); }
+    if (!aground) { clearPast(P, C.holds, xs); }
     P.verdict(said, said !== "");
     // The squat at the end that goes deepest, the other end the squat less
     // deep: depths and trim alike at kv px per m, lengths at 400 px over her
@@ -831,20 +842,24 @@ model("blockage",
       # 0.10 to 0.265, in the same band of depth over draught as the open
       # water estimate, and over the block coefficients of merchant hulls.
       params=dict(B=32, T=11, cb=0.8, k=1.5, kv=9,
-                  holds=[dict(what="blockage factor", lo=0.1, hi=0.265, dp=3),
-                         dict(what="depth/draught", lo=1.1, hi=1.5, dp=2),
-                         dict(what="block coefficient", lo=0.5, hi=0.85, dp=2)]),
+                  holds=[dict(what="blockage factor", lo=0.1, hi=0.265, dp=3, clears=["sq", "ukc"]),
+                         dict(what="depth/draught", lo=1.1, hi=1.5, dp=2, clears=["sq", "ukc"]),
+                         dict(what="block coefficient", lo=0.5, hi=0.85, dp=2, clears=["sq", "ukc"])]),
       svg=_block_svg,
       js=r"""
 function (P, C) {
   var k = C.k, kv = C.kv, cx = 260;
   return function (s) {
     var S = C.B * C.T / (s.Wc * s.h), sq = C.cb * Math.pow(S, 0.81) * Math.pow(s.V, 2.08) / 20, ukc = s.h - C.T - sq;
-    var words = holdsWords(C.holds, [S, s.h / C.T, C.cb]), touches = ukc < 0;
-    var said = [touches ? "She touches: the squat " + fx(sq, 2) + " m is more than the clearance at rest " +
-      fx(s.h - C.T, 2) + " m. Under-keel clearance: none, she touches." : "", words].filter(Boolean).join(" ");
+    // Past a band of the fit the squat and the clearance are left empty, and
+    // the words name no squat.
+    var xs = [S, s.h / C.T, C.cb], words = holdsWords(C.holds, xs), touches = ukc < 0;
+    var said = [touches ? "She touches: the " + (words ? "estimated squat" : "squat " + fx(sq, 2) + " m") +
+      " is more than the clearance at rest " + fx(s.h - C.T, 2) + " m. Under-keel clearance: none, she touches." : "",
+      words].filter(Boolean).join(" ");
     P.out("S", S, 3); P.out("sq", sq, 2);
     if (touches) { P.none("ukc"); } else { P.out("ukc", ukc, 2); }
+    clearPast(P, C.holds, xs);
     P.verdict(said, said !== "");
     var bed = 60 + s.h * kv, hw = s.Wc / 2 * k;
     // The banks stand a little above the water either side of the canal,
@@ -886,7 +901,7 @@ model("turning",
       # The water's resistance is put at half the upright draught, here at B
       # (KB 3.00 m at 6 m): where it acts on a heeled hull is hard to say,
       # and the estimate is taken to hold to 10 degrees of heel.
-      params=dict(W=14000, kg=8.0, kb=3.0, d=6, hb=10, depth=14, holds=[dict(what="heel (°)", lo=0, hi=10, dp=1)] + SMALL_ANGLE_HOLDS),
+      params=dict(W=14000, kg=8.0, kb=3.0, d=6, hb=10, depth=14, holds=[dict(what="heel (°)", lo=0, hi=10, dp=1, clears=["th"])] + SMALL_ANGLE_HOLDS),
       svg=_turn_svg,
       js=r"""
 function (P, C) {
@@ -895,6 +910,7 @@ function (P, C) {
     var v = s.V * 1852 / 3600, bg = C.kg - C.kb, F = C.W * v * v / (9.81 * s.R), th = Math.atan(v * v * bg / (9.81 * s.R * s.gm)) / DEG;
     var words = [rangeWords(th, C.depth - C.d, C.hb, C.holds), holdsWords(C.holds, [th])].filter(Boolean).join(". ");
     P.out("Vv", s.V, 1); P.out("F", F, 0); P.out("hm", F * bg, 0); P.out("th", th, 1); P.verdict(words, words !== "");
+    clearPast(P, C.holds, [th]);
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     var g = heel(cx, wly, th, 0, (C.kg - C.d) * k), b = heel(cx, wly, th, 0, (C.kb - C.d) * k), len = 8 + 70 * F / 1000;
     P.at("G", g[0], g[1]); P.at("B", b[0], b[1]);
@@ -927,7 +943,7 @@ function (P, C) {
 
 def _deck_svg(p):
     k = 12
-    body = (heeled(9, 14, 1.5, k, line(-9 * k, -10 * k, 9 * k, -10 * k, NAVY, 1.6)
+    body = (heeled(9, 14, 1.5, k, line(-9 * k, -10 * k, 9 * k, -10 * k, NAVY, 1.6, extra=FLOOR)
                    + path("", NAVY, 1.4, id="divs"))
             + path("", BLUE, 1, BLUE, id="wat", opacity=0.55, extra=LEVEL)
             + sea(170) + waves(0, 520, 170)

@@ -147,6 +147,15 @@ class Model:
     def __init__(self, name, vars, readouts, svg, js, params=None):
         self.name, self.vars, self.readouts = name, vars, readouts
         self.svg, self.js, self.params = svg, js, dict(params or {})
+        # An estimate's band names the readouts it gives, which are left
+        # empty where the estimate is used past the band (clearPast).
+        keys = {r.key for r in readouts}
+        for band in self.params.get("holds", []):
+            if band.get("says"):
+                continue
+            clears = band.get("clears")
+            if not clears or not set(clears) <= keys:
+                raise ValueError(f"model {name}: the band of {band['what']} names no readouts of its own to clear")
 
     def var(self, key):
         for v in self.vars:
@@ -195,6 +204,10 @@ HALO = ' stroke="#FFFFFF" stroke-width="3" stroke-linejoin="round" paint-order="
 # plumb in the drawing's frame and the other level.
 HANGS = ' data-hangs="true"'
 LEVEL = ' data-level="true"'
+# The floor a free liquid lies on (a tank's outline, its floor its lower
+# edge, or a deck's line), drawn in the ship's own frame: the liquid's
+# surface never lies below it.
+FLOOR = ' data-floor="true"'
 
 
 def text(x, y, s, size=11, fill=INK, weight=400, anchor="start", id=None, extra=""):
@@ -457,6 +470,18 @@ function holdsWords(holds, xs) {
     if (words) { return words; }
   }
   return "";
+}
+/* The readouts an estimate gives, left empty where it is used past a band
+   (each band's clears; bands and xs as holdsWords reads them): true where
+   any band was left. */
+function clearPast(P, holds, xs) {
+  var left = false;
+  for (var i = 0; i < holds.length; i++) {
+    if (holds[i].says || !estimateWords(xs[i], holds[i])) { continue; }
+    holds[i].clears.forEach(function (n) { P.none(n); });
+    left = true;
+  }
+  return left;
 }
 /* Where labels stacked down a drawing go so that none lies on the next: ys
    their wanted heights from the top down, each at least gap below the one

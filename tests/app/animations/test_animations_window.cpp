@@ -4,7 +4,8 @@
 // fixtures'.
 //
 // With CORVALEN_ANIM_SHOTS=<folder> the window shows the shipped chapters
-// instead. One more test saves the shipped chapters at 1280x800 and
+// instead. One more test saves the shipped chapters (the first, the trim
+// chapter's outcome panel with its sided labels, the last) at 1280x800 and
 // 1920x1080 as PNGs, into that folder to be looked at (run that test alone:
 // --gtest_filter=*Shots*), else into a folder of its own.
 #include "app/fixtures/gallery_folder.h"
@@ -188,7 +189,8 @@ TEST_F(AnimationsWindowTest, ShotsOnTheShippedChapters)
         view->set_reading(QStringLiteral("easier_reading"), size.width() > 1280);
         view->set_reading(QStringLiteral("numbers_with_units"), size.width() > 1280);
         for (const auto& [where, anchor_of] :
-             std::vector<std::pair<int, std::optional<QString>>>{{1, QString("lab1")}, {chapter, anchor}}) {
+             std::vector<std::pair<int, std::optional<QString>>>{
+                 {1, QString("lab1")}, {13, QString("lab1")}, {chapter, anchor}}) {
             ASSERT_TRUE(view->load_and_wait(where, anchor_of, 60000));
             web_test::pump(800);
             const QString name = QString("%1/animations_%2x%3_ch%4.png")

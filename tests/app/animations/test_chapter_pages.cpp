@@ -929,24 +929,25 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         {34, "lab1", R"({"A": 2200, "Z": 9, "roll": 18, "kg": 7.4})", {{"lw1", "0.085"}, {"verdict", "has:Meets the weather criterion"}}},
         // 0.0514 x 4000 x 15 / 12 000 = 0.257 m; 0.0514 x 1000 x 5 / 12 000 = 0.021 m. At KG 7.80 (GM 0.40) the ship
         // of 140 m x 18 m at 6.50 m rolls in 2 x (0.373 + 0.023 x 18 / 6.5 - 0.043 x 1.40) x 18 / sqrt 0.40 =
-        // 2 x 0.3765 x 18 / 0.6325 = 21.4 s, past the 20 s the criterion's gust and roll back were fitted to.
+        // 2 x 0.3765 x 18 / 0.6325 = 21.4 s, past the 20 s the criterion's gust and roll back were fitted to: no areas,
+        // and no verdict on the criterion.
         {34, "lab1", R"({"A": 4000, "Z": 15, "roll": 25, "kg": 7.8})",
-         {{"lw1", "0.257"},
-          {"verdict", "Fails the weather criterion. The estimate does not apply here: rolling period (s) 21.4 (it holds up to 20)."}}},
+         {{"lw1", "0.257"}, {"a", ""}, {"b", ""},
+          {"verdict", "The estimate does not apply here: rolling period (s) 21.4 (it holds up to 20)."}}},
         // KG 7.74: 13.554 / sqrt 0.46 = 19.98 s, within 20 s; KG 7.76: 13.554 / sqrt 0.44 = 20.43 s, past it.
         {34, "lab1", R"({"A": 2200, "Z": 9, "roll": 18, "kg": 7.74})",
          {{"lw1", "0.085"}, {"verdict", "Meets the weather criterion: b is at least a and the steady heel at most 16°"}}},
         {34, "lab1", R"({"A": 2200, "Z": 9, "roll": 18, "kg": 7.76})",
-         {{"verdict", "has:The estimate does not apply here: rolling period (s) 20.4 (it holds up to 20)."}}},
+         {{"a", ""}, {"verdict", "The estimate does not apply here: rolling period (s) 20.4 (it holds up to 20)."}}},
         {34, "lab1", R"({"A": 1000, "Z": 5, "roll": 12, "kg": 6.8})", {{"lw1", "0.021"}}},
         // C = 0.373 + 0.023 x 24 / 9 - 0.043 x 1.5 = 0.3698; T = 2 x 0.3698 x 24 / 1; B / d = 2.67, within the 3.5 C
         // was fitted to (as is 15 / 14 below; 40 / 5 = 8.00 is not).
         {35, "lab1", R"({"gm": 1, "B": 24, "d": 9})", {{"C", "0.3698"}, {"T", "17.8"}, {"verdict", ""}}},
         {35, "lab1", R"({"gm": 0.25, "B": 24, "d": 9})", {{"T", "35.5"}}},
-        // C = 0.373 + 0.184 - 0.0645 = 0.4925, T = 2 x 0.4925 x 40 / sqrt 3 = 22.7 s;
-        // C = 0.373 + 0.0246 - 0.0645 = 0.3331, T = 2 x 0.3331 x 15 / sqrt 0.2 = 22.3 s.
+        // B / d = 8.00: no coefficient or period given. C = 0.373 + 0.0246 - 0.0645 = 0.3331,
+        // T = 2 x 0.3331 x 15 / sqrt 0.2 = 22.3 s.
         {35, "lab1", R"({"gm": 3, "B": 40, "d": 5})",
-         {{"C", "0.4925"}, {"T", "22.7"}, {"verdict", "The estimate does not apply here: breadth/draught 8.00 (it holds up to 3.5)."}}},
+         {{"C", ""}, {"T", ""}, {"verdict", "The estimate does not apply here: breadth/draught 8.00 (it holds up to 3.5)."}}},
         {35, "lab1", R"({"gm": 0.2, "B": 15, "d": 14})", {{"C", "0.3331"}, {"T", "22.3"}, {"verdict", ""}}},
         // End holds 50 t/m, middle holds 70 t/m, buoyancy 62 t/m: 12 x 20 = 240 t; 2400 + 240 x 30 / 2 = 6000 t m.
         {36, "lab1", R"({"c1": 800, "c2": 1200, "c3": 1200, "c4": 1200, "c5": 800})", {{"smax", "240"}, {"bmax", "6000"}}},
@@ -971,13 +972,14 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         // 0.75 x 10^2 / 100 in open water, / 50 confined.
         {38, "lab1", R"({"cb": 0.75, "V": 10, "chan": 100, "T": 10, "h": 12.5})", {{"sq", "0.75"}, {"ukc", "1.75"}, {"verdict", ""}}},
         {38, "lab1", R"({"cb": 0.75, "V": 10, "chan": 50, "T": 10, "h": 12.5})", {{"sq", "1.50"}, {"ukc", "1.00"}}},
-        // 0.80 x 144 / 100 = 1.15 m, 13 - 11 - 1.15 = 0.85 m; 0.55 x 4 / 100 = 0.02 m.
+        // 0.80 x 144 / 100 = 1.15 m, 13 - 11 - 1.15 = 0.85 m; 20 m of water at 6 m draught is past the fit (3.33).
         {38, "lab1", R"({"cb": 0.8, "V": 12, "chan": 100, "T": 11, "h": 13})", {{"sq", "1.15"}, {"ukc", "0.85"}}},
-        {38, "lab1", R"({"cb": 0.55, "V": 2, "chan": 100, "T": 6, "h": 20})", {{"sq", "0.02"}, {"ukc", "13.98"}}},
-        // Cb 0.85 at 16 knots over 20 m with 6 m draught: 0.85 x 256 / 100 = 2.18 m, 20 - 6 - 2.18 = 11.82 m, in
-        // water 3.33 times her draught, where the shallow-water estimate does not hold (1.5 at most).
+        {38, "lab1", R"({"cb": 0.55, "V": 2, "chan": 100, "T": 6, "h": 20})",
+         {{"sq", ""}, {"ukc", ""}, {"verdict", "The estimate does not apply here: depth/draught 3.33 (it holds from 1.1 to 1.5)."}}},
+        // Cb 0.85 at 16 knots over 20 m with 6 m draught: in water 3.33 times her draught, where the shallow-water
+        // estimate does not hold (1.5 at most): no squat or clearance given.
         {38, "lab1", R"({"cb": 0.85, "V": 16, "chan": 100, "T": 6, "h": 20})",
-         {{"sq", "2.18"}, {"ukc", "11.82"}, {"verdict", "The estimate does not apply here: depth/draught 3.33 (it holds from 1.1 to 1.5)."}}},
+         {{"sq", ""}, {"ukc", ""}, {"verdict", "The estimate does not apply here: depth/draught 3.33 (it holds from 1.1 to 1.5)."}}},
         // 0.85 x 256 / 50 = 4.35 m in 2.5 m of clearance: she would touch, 1.85 m short, and has no clearance.
         {38, "lab1", R"({"cb": 0.85, "V": 16, "chan": 50, "T": 10, "h": 12.5})",
          {{"sq", "4.35"}, {"ukc", ""},
@@ -988,22 +990,21 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
           {"verdict", "Aground: the static draught 14.0 m is more than the depth 8.0 m. Under-keel clearance: none, she touches."}}},
         // 10.5 m of water at 10 m: afloat, but in less water under her than the estimate was fitted to.
         {38, "lab1", R"({"cb": 0.75, "V": 4, "chan": 100, "T": 10, "h": 10.5})",
-         {{"sq", "0.12"}, {"ukc", "0.38"}, {"verdict", "The estimate does not apply here: depth/draught 1.05 (it holds from 1.1 to 1.5)."}}},
+         {{"sq", ""}, {"ukc", ""}, {"verdict", "The estimate does not apply here: depth/draught 1.05 (it holds from 1.1 to 1.5)."}}},
         // Played to 14 knots: 0.75 x 196 / 100 = 1.47 m, 2.50 - 1.47 = 1.03 m.
         {38, "anim1", R"({"cb": 0.75, "chan": 100})", {{"Vv", "14.0"}, {"sq", "1.47"}, {"ukc", "1.03"}}, true},
         // S = 32 x 11 / (120 x 13) = 0.226; 0.8 x 0.226^0.81 x 8^2.08 / 20 = 0.905 m.
         {39, "lab1", R"({"Wc": 120, "h": 13, "V": 8})", {{"S", "0.226"}, {"sq", "0.91"}, {"ukc", "1.09"}, {"verdict", ""}}},
         // Twice the breadth, half the blockage: 0.113, and 0.57 of the squat: 0.52 m.
         {39, "lab1", R"({"Wc": 240, "h": 13, "V": 8})", {{"S", "0.113"}, {"sq", "0.52"}, {"ukc", "1.48"}}},
-        // 352 / 6000 = 0.059 at 2 knots: 0.8 x 0.1009 x 4.23 / 20 = 0.02 m, shown, but below the 0.10 the form
-        // was fitted from.
+        // 352 / 6000 = 0.059, below the 0.10 the form was fitted from: the blockage factor shown, no squat.
         {39, "lab1", R"({"Wc": 300, "h": 20, "V": 2})",
-         {{"S", "0.059"}, {"sq", "0.02"}, {"ukc", "8.98"},
+         {{"S", "0.059"}, {"sq", ""}, {"ukc", ""},
           {"verdict", "The estimate does not apply here: blockage factor 0.059 (it holds from 0.1 to 0.265)."}}},
-        // 352 / (60 x 12) = 0.489, beyond the 0.265 it was fitted to; 0.8 x 0.560 x 75.7 / 20 = 1.69 m of squat
-        // in 1 m of clearance: she touches.
+        // 352 / (60 x 12) = 0.489, beyond the 0.265 it was fitted to: no squat given; by the estimate
+        // 0.8 x 0.560 x 75.7 / 20 = 1.69 m in 1 m of clearance, she touches.
         {39, "lab1", R"({"Wc": 60, "h": 12, "V": 8})",
-         {{"S", "0.489"}, {"sq", "1.69"}, {"ukc", ""},
+         {{"S", "0.489"}, {"sq", ""}, {"ukc", ""},
           {"verdict", "has:The estimate does not apply here: blockage factor 0.489 (it holds from 0.1 to 0.265)."}}},
         // 352 / (120 x 18) = 0.163, within its band, but 18 m of water over 11 m is 1.64 times her draught.
         {39, "lab1", R"({"Wc": 120, "h": 18, "V": 8})",
@@ -1014,15 +1015,15 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         {40, "lab1", R"({"V": 12, "R": 300, "gm": 1})", {{"F", "181"}, {"hm", "906"}, {"th", "3.7"}}},
         // 24 knots on 150 m, GM 0.2: tan = 152.5 x 5 / (9.81 x 150 x 0.2) = 2.59, 68.9 degrees, far past the deck edge (38.7).
         {40, "lab1", R"({"V": 24, "R": 150, "gm": 0.2})",
-         {{"F", "1450"}, {"th", "68.9"},
+         {{"F", "1450"}, {"th", ""},
           {"verdict", "Deck edge immersed: the formula no longer holds. The estimate does not apply here: heel (°) 68.9 (it holds from 0 to 10)."}}},
         // 22 knots, 11.32 m/s, on 600 m with GM 0.6: tan = 128.1 x 5 / (9.81 x 600 x 0.6) = 0.181, 10.3 degrees, past the
-        // 10 degrees the resistance at half the draught is taken to hold to, short of the small-angle 15.
+        // 10 degrees the resistance at half the draught is taken to hold to, short of the small-angle 15: no heel given.
         {40, "lab1", R"({"V": 22, "R": 600, "gm": 0.6})",
-         {{"th", "10.3"}, {"verdict", "The estimate does not apply here: heel (°) 10.3 (it holds from 0 to 10)."}}},
-        // Played to 22 knots on 600 m, GM 0.6: the same 10.3 degrees.
+         {{"th", ""}, {"verdict", "The estimate does not apply here: heel (°) 10.3 (it holds from 0 to 10)."}}},
+        // Played to 22 knots on 600 m, GM 0.6: the same 10.3 degrees, and no heel given.
         {40, "anim1", R"({"R": 600, "gm": 0.6})",
-         {{"Vv", "22.0"}, {"th", "10.3"}, {"verdict", "The estimate does not apply here: heel (°) 10.3 (it holds from 0 to 10)."}}, true},
+         {{"Vv", "22.0"}, {"th", ""}, {"verdict", "The estimate does not apply here: heel (°) 10.3 (it holds from 0 to 10)."}}, true},
         // 100 x 18^3 / 12 x 1.025 = 49 815 t m, whatever the depth.
         {40, "lab2", R"({"h": 0.15, "n": 1})", {{"w", "277"}, {"fsm", "49815"}, {"gm", "-4.69"}}},
         {40, "lab2", R"({"h": 0.15, "n": 2})", {{"fsm", "12454"}}},

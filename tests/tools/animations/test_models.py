@@ -12,7 +12,12 @@ Kinds of check:
 - scales: a caption's scale follows the drawing's own scale parameter, and
   every exaggeration is stated with its factor;
 - curves: a curve beyond its plot's frame keeps its true values and is
-  clipped by an SVG clip path, never flattened along the edge;
+  clipped by an SVG clip path, never flattened along the edge; the mark of
+  the present value stands inside the frame at every setting;
+- estimates: past a band of its fit an estimate's figures are left empty
+  and the verdict says why; inside it they are shown;
+- bodies: a hanging body plumb, a free surface level and never below its
+  tank's floor or its deck;
 - limit cases: every search that finds nothing says so and shows no end
   value; a small-angle formula says when it is past 15 degrees, any heel
   past the deck edge says so; a GM, KG or draught no ship could have is
@@ -831,12 +836,14 @@ def _angle_key(m):
 
 
 def _angle(m, state, rec):
-    """The model's angle of heel at a setting; None where it shows none."""
+    """The model's angle of heel at a setting, as worked (a heel past an
+    estimate's band is worked and drawn, not shown); None where it works
+    none."""
     key = _angle_key(m)
     if key is None:
         return None
     if key in rec["out"]:
-        return float(rec["out"][key]) if rec["out"][key] else None
+        return float(rec["out"][key]) if rec["out"][key] else rec["raw"].get(key)
     return float(state.get(key, m.var(key).value))
 
 
@@ -898,7 +905,7 @@ class Ranges(unittest.TestCase):
             if m.name not in SMALL_ANGLE:
                 continue
             for state, rec in swept(ch, p):
-                heel, words = abs(_angle(m, state, rec)), shown_words(p, rec)  # every one shows its heel
+                heel, words = abs(_angle(m, state, rec)), shown_words(p, rec)  # every one works its heel
                 where = f"chapter {ch.number} {p.anchor} at {state}: heel {heel:.2f}°"
                 if heel > 15.05:
                     self.assertTrue(SMALL_WORDS in words or DECK_WORDS in words, where)
@@ -1003,6 +1010,29 @@ class Curves(unittest.TestCase):
                         checked += 1
         self.assertGreater(checked, 10)
 
+    def test_every_value_a_control_reaches_stands_inside_its_plots_axes(self):
+        # The dot or line that marks the present value on a plot, at every
+        # swept setting: inside the plot's frame, never clipped away. The
+        # curves may run past it (they are clipped, their figures read out).
+        faults, checked, plots = [], 0, set()
+        for ch, p, m in panels():
+            framed = _plot_marks(m.svg(dict(m.params, **p.params)))
+            for state, rec in (swept(ch, p) if framed else []):
+                for frame, marks in framed:
+                    for name, (kind, skeleton) in marks.items():
+                        a = dict(skeleton, **rec["attrs"].get(name, {}))
+                        if a.get("visibility") == "hidden":
+                            continue
+                        checked += 1
+                        plots.add((ch.number, p.anchor))
+                        off = _off_frame(frame, kind, a)
+                        if off > 0.5:
+                            faults.append(f"chapter {ch.number} {p.anchor} {name} at {state}: {off:.1f} past the frame")
+        self.assertEqual(faults, [], f"{len(faults)} settings")
+        # Chapters 9, 24 and 25 among them, where the old axes fell short.
+        self.assertTrue({(9, "lab1"), (9, "anim1"), (24, "anim1"), (25, "lab1")} <= plots)
+        self.assertGreater(checked, 300)
+
     def test_a_gz_curve_above_its_old_frame_keeps_its_top(self):
         rec = run("gz_curve", [{"kg": 6.0}])[0]
         self.assertEqual(rec["out"]["max"], "1.657")
@@ -1010,6 +1040,31 @@ class Curves(unittest.TestCase):
         top = min(ys)
         # One top, not a run of points along the frame.
         self.assertEqual(sum(1 for y in ys if abs(y - top) < 0.05), 1)
+
+
+def _plot_marks(body):
+    """Each plot's frame (x, y, width, height, from its clip path) and the
+    marks inside it, by name: the dots and lines that stand for a value."""
+    found = []
+    for clip in re.finditer(r'<clipPath id="@([\w-]+)"><rect x="([-\d.]+)" y="([-\d.]+)" width="([-\d.]+)" '
+                            r'height="([-\d.]+)"/></clipPath><g clip-path="url\(#@\1\)">', body):
+        rest, depth = body[clip.end():], 1
+        for t in re.finditer(r"<(/?)g\b[^>]*?(/?)>", rest):
+            depth += -1 if t.group(1) else 0 if t.group(2) else 1
+            if depth == 0:
+                rest = rest[:t.start()]
+                break
+        marks = {m.group(2): (m.group(1), dict(re.findall(r'([\w-]+)="([^"]*)"', m.group(3))))
+                 for m in re.finditer(r'<(circle|line) id="@(\w+)"([^>]*?)/?>', rest)}
+        found.append((tuple(float(v) for v in clip.groups()[1:]), marks))
+    return found
+
+
+def _off_frame(frame, kind, a):
+    """How far a mark stands past its frame, in drawing units (nought inside)."""
+    x, y, w, h = frame
+    pts = ([(a["cx"], a["cy"])] if kind == "circle" else [(a["x1"], a["y1"]), (a["x2"], a["y2"])])
+    return max(max(x - float(px), float(px) - x - w, y - float(py), float(py) - y - h, 0.0) for px, py in pts)
 
 
 class Limits(unittest.TestCase):
@@ -1050,7 +1105,8 @@ class Limits(unittest.TestCase):
         deck = "deck edge immersed: the formula no longer holds"
         small = "beyond the small-angle range"
         cases = [
-            # model, state, the heel readout's floor and ceiling, the words or none
+            # model, state, the heel's floor and ceiling, the words or none (the
+            # turning heel past 10 degrees is worked but not shown)
             ("list_shift", {"w": 100, "dy": 6, "gm": 0.8}, (4, 5), None),
             ("list_shift", {"w": 300, "dy": 7, "gm": 0.6}, (15, 29), small),
             ("list_shift", {"w": 300, "dy": 7, "gm": 0.3}, (29, 90), deck),
@@ -1069,7 +1125,7 @@ class Limits(unittest.TestCase):
         for name, state, (lo, hi), words in cases:
             with self.subTest(model=name, state=state):
                 rec = run(name, [state])[0]
-                th = abs(float(rec["out"]["th"]))
+                th = abs(float(rec["out"]["th"] or rec["raw"]["th"]))
                 self.assertTrue(lo <= th <= hi, th)
                 if words is None:
                     self.assertEqual(rec["verdict"], "")
@@ -1224,8 +1280,14 @@ ESTIMATES = {
     "turning": [("heel (°)", lambda st, C: math.degrees(math.atan(
         (st["V"] * 1852 / 3600) ** 2 * (C["kg"] - C["kb"]) / (9.81 * st["R"] * st["gm"]))), 0, 10)],
 }
-# The figure each estimate gives, kept where the estimate does not apply.
-ESTIMATE_FIGURES = {"roll_period": "T", "weather": "lw1", "turning": "th"}
+# The figures each estimate gives, left empty where it does not apply; the
+# wind heeling lever, the blockage factor and the centrifugal force are
+# worked without the fit and stay.
+ESTIMATE_FIGURES = {"squat": ["sq", "ukc"], "blockage": ["sq", "ukc"], "roll_period": ["C", "T"],
+                    "weather": ["a", "b"], "turning": ["th"]}
+# Where one of those figures is empty for a reason of its own: no clearance
+# where she touches, no areas where a lever never meets GZ.
+OTHERWISE_EMPTY = {"ukc": "she touches", "a": "never meets gz", "b": "never meets gz"}
 # Settings where there is nothing to estimate: she is aground at rest.
 NO_ESTIMATE = {"squat": _aground}
 
@@ -1245,6 +1307,14 @@ class Estimates(unittest.TestCase):
                 holds = [h for h in page.MODELS[name].params["holds"] if "says" not in h]
                 self.assertEqual([(h["what"], h["lo"], h["hi"]) for h in holds],
                                  [(what, lo, hi) for what, _, lo, hi in bands])
+                self.assertEqual([h["clears"] for h in holds], [ESTIMATE_FIGURES[name]] * len(bands))
+
+    def test_a_band_that_clears_no_readout_of_its_own_is_refused(self):
+        for clears in (None, [], ["nothing"]):
+            with self.subTest(clears=clears):
+                with self.assertRaises(ValueError):
+                    page.Model("m", [], [page.R("x", "X (m)", "a figure")], None, "",
+                               dict(holds=[dict(what="x", lo=0, hi=1, dp=1, clears=clears)]))
 
     def test_every_band_has_both_ends_or_says_why_it_has_not(self):
         for name, m in page.MODELS.items():
@@ -1276,7 +1346,7 @@ class Estimates(unittest.TestCase):
         self.assertNotIn("small-angle range", page.RUNTIME)
         self.assertNotIn("Deck edge immersed", page.RUNTIME)
 
-    def test_an_estimate_used_past_its_range_says_so_and_keeps_its_figure(self):
+    def test_an_estimate_used_past_its_range_says_so_and_leaves_its_figures_empty(self):
         faults, outside = [], 0
         for ch, p, m in panels():
             if m.name not in ESTIMATES:
@@ -1296,7 +1366,10 @@ class Estimates(unittest.TestCase):
                     faults.append(where + " naming another band")
                 if past:
                     outside += 1
-                    self.assertRegex(rec["out"][ESTIMATE_FIGURES.get(m.name, "sq")], Sweep.FIGURE, where)
+                    shown = [k for k in ESTIMATE_FIGURES[m.name] if k in p.readouts_of(m)]
+                    self.assertTrue(shown, where)
+                    if any(rec["out"][k] != "" for k in shown):
+                        faults.append(where + " with a figure shown")
         self.assertEqual(faults, [], f"{len(faults)} settings")
         self.assertGreater(outside, 10)
 
@@ -1304,7 +1377,7 @@ class Estimates(unittest.TestCase):
         # Each control of a panel walked along its steps from the panel's
         # defaults: where the band's quantity crosses an end, the setting
         # either side of it.
-        checked, faults = 0, []
+        checked, faults, models = 0, [], set()
         for ch, p, m in panels():
             if m.name not in ESTIMATES:
                 continue
@@ -1327,10 +1400,20 @@ class Estimates(unittest.TestCase):
                 if others or NO_ESTIMATE.get(m.name, lambda st, C: False)(st, C):
                     continue
                 checked += 1
-                said = "the estimate does not apply here: " + what in shown_words(p, rec)
+                models.add(m.name)
+                words = shown_words(p, rec)
+                said = "the estimate does not apply here: " + what in words
+                where = f"chapter {ch.number} {p.anchor} at {st}: {what} {'past' if past else 'inside'}"
                 if said != past:
-                    faults.append(f"chapter {ch.number} {p.anchor} at {st}: {what} {'past' if past else 'inside'}")
+                    faults.append(where)
+                # Past the end the estimate's figures empty, inside it shown
+                # (but where a figure is empty for a reason of its own).
+                for k in (k for k in ESTIMATE_FIGURES[m.name] if k in p.readouts_of(m)):
+                    empty = rec["out"][k] == ""
+                    if empty != past and not (empty and OTHERWISE_EMPTY.get(k, "@") in words):
+                        faults.append(f"{where}: {k} {'shown' if past else 'empty'}")
         self.assertEqual(faults, [])
+        self.assertEqual(models, set(ESTIMATES))
         self.assertGreater(checked, 10)
 
     def test_the_words_give_the_figure_and_the_range(self):
@@ -1828,8 +1911,9 @@ class TextAgainstPanelVolume3(unittest.TestCase):
             ("turning", {"V": 24, "R": 150, "gm": 0.2},
              "Deck edge immersed: the formula no longer holds. The estimate does not apply here: heel (°) 68.9 (it holds from 0 to 10)."),
             # GM 0.40: T = 2 x 0.3765 x 18 / √0.40 = 21.4 s.
+            # No verdict on the criterion read from areas the fit does not give.
             ("weather", {"A": 4000, "Z": 15, "roll": 25, "kg": 7.8},
-             "Fails the weather criterion. The estimate does not apply here: rolling period (s) 21.4 (it holds up to 20)."),
+             "The estimate does not apply here: rolling period (s) 21.4 (it holds up to 20)."),
         ]
         for (name, state, words), rec in zip(cases, _run_cases([(name, state) for name, state, _ in cases])):
             with self.subTest(model=name, state=state):
@@ -2847,16 +2931,18 @@ class _Marked(HTMLParser):
         super().__init__()
         self.open, self.found = [], []
 
+    MARKS = ("data-hangs", "data-level", "data-floor")
+
     def handle_starttag(self, tag, attrs):
         a = dict(attrs)
-        if "data-hangs" in a or "data-level" in a:
+        if any(k in a for k in self.MARKS):
             self.found.append((tag, a, [g for g in reversed(self.open)]))
         if tag == "g":
             self.open.append(a)
 
     def handle_startendtag(self, tag, attrs):
         a = dict(attrs)
-        if "data-hangs" in a or "data-level" in a:
+        if any(k in a for k in self.MARKS):
             self.found.append((tag, a, [g for g in reversed(self.open)]))
 
     def handle_endtag(self, tag):
@@ -2864,10 +2950,10 @@ class _Marked(HTMLParser):
             self.open.pop()
 
 
-def _marked(body):
+def _marked(body, mark=("data-hangs", "data-level")):
     parser = _Marked()
     parser.feed(body)
-    return parser.found
+    return [f for f in parser.found if any(k in f[1] for k in mark)]
 
 
 def _in_frame(pt, groups, rec):
@@ -2908,6 +2994,32 @@ def _model_words(m):
     said = [html.unescape(t) for t in re.findall(r">([^<>]+)</text>", body)]
     said += [x.label + " " + x.meaning for x in list(m.vars) + list(m.readouts)]
     return " ".join(said)
+
+
+def _floor(tag, a, groups, rec):
+    """A floor's two ends in the drawing's frame and a point above it in the
+    ship's own frame (inside the tank, over the deck)."""
+    f = lambda k: float(a[k])
+    if tag == "rect":
+        ends, above = [(f("x"), f("y") + f("height")), (f("x") + f("width"), f("y") + f("height"))], (f("x"), f("y"))
+    else:
+        ends = [(f("x1"), f("y1")), (f("x2"), f("y2"))]
+        above = ((ends[0][0] + ends[1][0]) / 2, (ends[0][1] + ends[1][1]) / 2 - 10)
+    return [_in_frame(q, groups, rec) for q in ends], _in_frame(above, groups, rec)
+
+
+def _below_floor(pts, floor):
+    """How far the lowest of pts lies on the other side of the floor's line
+    from the point above it (nought where none does), in drawing units."""
+    (x1, y1), (x2, y2) = floor[0]
+    length = math.hypot(x2 - x1, y2 - y1)
+    side = lambda p: ((x2 - x1) * (p[1] - y1) - (y2 - y1) * (p[0] - x1)) / length
+    up = math.copysign(1, side(floor[1]))
+    return max([0.0] + [-side(p) * up for p in pts])
+
+
+# Free surfaces drawn in plan, with no floor in the drawing.
+PLANS = {"fsm": "the tank seen from above"}
 
 
 class Hanging(unittest.TestCase):
@@ -2956,6 +3068,46 @@ class Hanging(unittest.TestCase):
         load = rec["attrs"]["load"]
         self.assertAlmostEqual(load["x"] + 11, fall[0][0], delta=0.1)
         self.assertAlmostEqual(load["y"], fall[-1][1], delta=0.1)
+
+    def test_no_liquid_surface_lies_below_its_floor_at_every_setting(self):
+        # Each free surface against the floor its model marks, both through
+        # the transforms the script left: at every swept setting no point
+        # of the liquid lies under the tank's floor or the deck.
+        faults, checked, models = [], 0, set()
+        for ch, p, m in panels():
+            body = m.svg(dict(m.params, **p.params))
+            liquids, floors = _marked(body, ("data-level",)), _marked(body, ("data-floor",))
+            if not liquids or m.name in PLANS:
+                continue
+            if not floors:
+                # A liquid only where its tank is drawn (the loll panel fills none).
+                self.assertTrue(all(len(points(rec["attrs"][lq[1]["id"].lstrip("@")]["d"])) < 3
+                                    for lq in liquids for _, rec in swept(ch, p)), f"{m.name}: a liquid with no floor")
+                continue
+            self.assertEqual(len(floors), 1, m.name)
+            models.add(m.name)
+            for state, rec in swept(ch, p):
+                floor = _floor(*floors[0], rec)
+                for tag, a, groups in liquids:
+                    pts = _ends(tag, a, groups, rec)
+                    if len(pts) < 3:
+                        continue
+                    checked += 1
+                    under = _below_floor(pts, floor)
+                    if under > 0.3:
+                        faults.append(f"chapter {ch.number} {p.anchor} at {state}: {under:.1f} below the floor")
+        self.assertEqual(faults, [], f"{len(faults)} settings")
+        self.assertEqual(models, {"fse", "loll_cure", "deck_water"})
+        self.assertGreater(checked, 30)
+
+    def test_a_surface_under_a_heeled_floor_is_found(self):
+        # A floor 20 units long heeled 30 degrees about its left end, the
+        # tank above it: a point 5 units under its middle, one on it.
+        c, s_ = math.cos(math.radians(30)), math.sin(math.radians(30))
+        floor = ([(0, 0), (20 * c, -20 * s_)], (-10 * s_, -10 * c))
+        mid = (10 * c, -10 * s_)
+        self.assertAlmostEqual(_below_floor([(mid[0] + 5 * s_, mid[1] + 5 * c)], floor), 5)
+        self.assertAlmostEqual(_below_floor([mid, (mid[0] - 3 * s_, mid[1] - 3 * c)], floor), 0)
 
     def test_a_model_that_speaks_of_hanging_draws_a_marked_body(self):
         for name, m in page.MODELS.items():
@@ -3008,8 +3160,9 @@ class Ground(unittest.TestCase):
             ("squat", {"T": 10, "h": 11, "V": 16, "cb": 0.85, "chan": 50}, "4.35",
              "She touches: the squat 4.35 m is more than the clearance at rest 1.00 m. "
              "Under-keel clearance: none, she touches."),
-            ("blockage", {"Wc": 60, "h": 12, "V": 14}, "5.42",
-             "She touches: the squat 5.42 m is more than the clearance at rest 1.00 m. "
+            # Past the blockage factor's band: no squat given, in the readout or the words.
+            ("blockage", {"Wc": 60, "h": 12, "V": 14}, "",
+             "She touches: the estimated squat is more than the clearance at rest 1.00 m. "
              "Under-keel clearance: none, she touches. "
              "The estimate does not apply here: blockage factor 0.489 (it holds from 0.1 to 0.265)."),
         ]
