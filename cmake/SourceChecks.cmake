@@ -11,7 +11,8 @@ set(corvalen_layers_stamp ${PROJECT_BINARY_DIR}/includes_follow_the_layers.stamp
 add_custom_command(OUTPUT ${corvalen_layers_stamp}
     COMMAND ${CMAKE_COMMAND} -P ${PROJECT_SOURCE_DIR}/tests/check_layers.cmake ${PROJECT_SOURCE_DIR}
     COMMAND ${CMAKE_COMMAND} -E touch ${corvalen_layers_stamp}
-    DEPENDS ${PROJECT_SOURCE_DIR}/tests/check_layers.cmake ${PROJECT_SOURCE_DIR}/main.cpp ${corvalen_layered_sources}
+    DEPENDS ${PROJECT_SOURCE_DIR}/tests/check_layers.cmake ${PROJECT_SOURCE_DIR}/stability/public_headers.cmake
+            ${PROJECT_SOURCE_DIR}/main.cpp ${corvalen_layered_sources}
     COMMENT "Checking that the includes follow the layers"
     VERBATIM)
 add_custom_target(includes_follow_the_layers ALL DEPENDS ${corvalen_layers_stamp})

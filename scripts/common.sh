@@ -24,7 +24,8 @@ install_missing() {
 }
 
 # configure_and_build [cmake options...]: the options (e.g.
-# -DCORVALEN_WITHOUT_WEB_ENGINE=ON) are applied to the build folder.
+# -DCORVALEN_WITHOUT_WEB_ENGINE=ON) are applied to the build folder. With
+# BUILD_TARGET set, only that target (and what it needs) is built.
 configure_and_build() {
     local generator=()
     if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
@@ -33,7 +34,7 @@ configure_and_build() {
     elif [ $# -gt 0 ]; then
         cmake -S "$ROOT" -B "$BUILD_DIR" "$@"
     fi
-    cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+    cmake --build "$BUILD_DIR" --parallel "$(nproc)" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
 }
 
 # The value of a variable in the build folder's CMake cache (empty if unset).

@@ -1,9 +1,11 @@
 #pragma once
-// The engine's public surface: include this one header. The entry and the
-// registry of solver units, the errors whose messages are the user's
-// sentences, the figures and readers every solver shares (given, numfmt,
-// results, the ship model, the stage record) and the printed tables. A
-// unit's own header is not part of it: the units are reached through solve().
+// The tests' header: the engine's shared core in one include for its tests
+// and tools (the entry and the registry of solver units, the errors whose
+// messages are the user's sentences, the figures and readers every solver
+// shares, the ship model, the stage record and the printed tables). It is
+// not the interface's: the interface includes only the public headers that
+// public_headers.cmake lists. A unit's own header is not part of it: the
+// units are reached through solve().
 
 #include "stability/errors.h"
 #include "stability/given.h"

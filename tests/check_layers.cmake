@@ -15,15 +15,13 @@
 # fails the build.
 set(root ${CMAKE_ARGV3})
 
-# The engine's headers the interface may include.
-set(public_engine_headers
-    stability/errors.h
-    stability/json.h
-    stability/numfmt.h
-    stability/registry.h
-    stability/results.h
-    stability/tables/store.h
-    stability/tables/table.h)
+# The engine's headers the interface may include (the list the build's
+# include seam is made from).
+include(${root}/stability/public_headers.cmake)
+set(public_engine_headers "")
+foreach(header ${STABILITY_PUBLIC_HEADERS})
+    list(APPEND public_engine_headers stability/${header})
+endforeach()
 
 # The layer of a file (a path below the root), or -1 when it has none.
 function(layer_of path out)
@@ -79,15 +77,35 @@ set(faults "")
 foreach(file ${sources})
     layer_of(${file} from_layer)
     folder_of(${file} from_folder)
-    file(STRINGS ${root}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"(app|stability)/")
+    # Every form: quoted or in angle brackets, named from the root
+    # ("app/...", "stability/...") or relative to the including file ("x.h",
+    # "../window/window.h"), which the compiler finds beside it whatever the
+    # include path says.
+    file(STRINGS ${root}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    get_filename_component(here ${file} DIRECTORY)
     foreach(line ${lines})
-        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" target "${line}")
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"].*" "\\1;\\2" parts "${line}")
+        list(GET parts 0 form)
+        list(GET parts 1 target)
+        if(form STREQUAL "\"" AND NOT target MATCHES "^(app|stability)/"
+           AND EXISTS ${root}/${here}/${target})
+            get_filename_component(resolved ${root}/${here}/${target} ABSOLUTE)
+            file(RELATIVE_PATH target ${root} ${resolved})
+        endif()
+        if(NOT target MATCHES "^(app|stability)/" AND NOT target STREQUAL "main.cpp")
+            continue()
+        endif()
         layer_of(${target} to_layer)
         folder_of(${target} to_folder)
         set(bad FALSE)
         list(FIND public_engine_headers "${target}" public)
         if(from_layer GREATER_EQUAL 9 AND target MATCHES "^stability/" AND public EQUAL -1)
             list(APPEND faults "${file} includes ${target}, not one of the engine's public headers")
+            continue()
+        endif()
+        list(FIND public_engine_headers "${file}" from_public)
+        if(NOT from_public EQUAL -1 AND target MATCHES "^stability/" AND public EQUAL -1)
+            list(APPEND faults "${file} is a public header and includes ${target}, which is not one")
             continue()
         endif()
         if(from_layer LESS 10 AND to_layer GREATER_EQUAL 10)

@@ -111,6 +111,14 @@ signals:
     void questionAccepted(const stability::Json& given, const QString& guess);
 
 private:
+    // The review's sections, in the order show_review() lays them out.
+    void review_masthead();
+    void review_type_choice();
+    void review_warnings();
+    void review_books();
+    void review_figures();
+    void review_weights();
+    void review_strip();
     QWidget* make_header();
     QWidget* make_footer();
     void begin_state(const QString& state, const QString& note_text, bool choose, bool work);

@@ -113,13 +113,30 @@ QStringList not_carried(const QString& pid)
 
 }  // namespace
 
+// The review, in its numbered sections: 1 the masthead (and the type to
+// choose where the words leave it open), 2 the warnings and the figures not
+// used, 3 the question, 4 the book, 5 the figures, 6 the weights, 7 the strip.
 void UploadView::show_review()
 {
     if (!question) {
         return;
     }
     begin_state(QStringLiteral("review"), QStringLiteral("Nothing has been calculated yet."), true, true);
+    review_masthead();
+    review_type_choice();
+    review_warnings();
+    m_body->addWidget(question_card());
+    review_books();
+    review_figures();
+    review_weights();
+    review_strip();
+    m_body->addStretch(1);
+    update_work();
+    scroll_to_top();
+}
 
+void UploadView::review_masthead()
+{
     // 1. The masthead.
     m_body->addWidget(headline(QStringLiteral("What was read from this file")));
     auto* chips = chip_line(10);
@@ -131,7 +148,10 @@ void UploadView::show_review()
     }
     chips->addStretch(1);
     m_body->addLayout(chips);
+}
 
+void UploadView::review_type_choice()
+{
     // On a tie, or with no guess at all, the candidate says which type it
     // is (with no guess, from the types this form can carry); what was read
     // stays.
@@ -188,7 +208,10 @@ void UploadView::show_review()
     m_shortfall->setObjectName(QStringLiteral("Shortfall"));
     m_shortfall_card->add(m_shortfall);
     m_body->addWidget(m_shortfall_card);
+}
 
+void UploadView::review_warnings()
+{
     // 2. The warnings.
     QVBoxLayout* column = nullptr;
     Card* warnings = gold_card({16, 20, 16, 20}, 8, "warn", RED, 20, column, 12);
@@ -226,10 +249,10 @@ void UploadView::show_review()
         unused->add(checked_unused);
         m_body->addWidget(unused);
     }
+}
 
-    // 3. The question.
-    m_body->addWidget(question_card());
-
+void UploadView::review_books()
+{
     // 4. The book.
     auto* books = new Card(WHITE, BORDER, 10, QString(), {18, 22, 18, 22}, 10);
     books->add(eyebrow(QStringLiteral("The tables to work it against")));
@@ -251,7 +274,10 @@ void UploadView::show_review()
         add_book(name, words ? QString::fromUtf8(words->name) : name, words ? QString::fromUtf8(words->kind) : QString());
     }
     m_body->addWidget(books);
+}
 
+void UploadView::review_figures()
+{
     // 5. The figures, read and not read.
     auto* figures = new Card(WHITE, BORDER, 10, QString(), {18, 22, 18, 22}, 10);
     figures->add(eyebrow(QStringLiteral("The figures read off the paper")));
@@ -289,7 +315,10 @@ void UploadView::show_review()
         figures->add(row);
     }
     m_body->addWidget(figures);
+}
 
+void UploadView::review_weights()
+{
     // 6. The weights.
     if (!question->weights.empty()) {
         auto* card = new Card(WHITE, BORDER, 10, QString(), {18, 22, 18, 22}, 10);
@@ -304,7 +333,10 @@ void UploadView::show_review()
         }
         m_body->addWidget(card);
     }
+}
 
+void UploadView::review_strip()
+{
     // 7. The strip.
     auto* strip = new QFrame;
     strip->setObjectName(QStringLiteral("Strip"));
@@ -320,9 +352,6 @@ void UploadView::show_review()
                                 13, MID, QFont::Normal, true),
                          1);
     m_body->addWidget(strip);
-    m_body->addStretch(1);
-    update_work();
-    scroll_to_top();
 }
 
 std::optional<QString> UploadView::working_type() const

@@ -4,8 +4,14 @@ laboratories and animations of each, with their learning outcomes.
 A panel names a drawing model (models_vol*.py) and says which of its vars the
 reader gets as controls, which readouts it shows, and, for an animation, which
 var the Play button sweeps: play = (var, from, to, ticks). The loop advances
-one tick every 30 ms, a fixed step each tick, so 240 ticks run 7.2 s."""
+one tick every 30 ms, a fixed step each tick, so 240 ticks run 7.2 s.
 
+The chapters are those of the three volumes' modules, named here in their
+order; each module builds its own list and registers nothing elsewhere."""
+
+import chapters_vol1
+import chapters_vol2
+import chapters_vol3
 import page
 
 VOLUMES = {
@@ -14,42 +20,9 @@ VOLUMES = {
     "vol3": {"part": "Volume III", "name": "Damage, Strength and the Ship at Sea"},
 }
 
-
-class Panel:
-    def __init__(self, anchor, kind, title, model, text, outcome, look, section, level="OOW",
-                 controls=(), readouts=None, params=None, fixed=None, play=None, back=False,
-                 play_words=None, note="", verdict=False):
-        self.anchor, self.kind, self.title, self.model = anchor, kind, title, model
-        self.text = [text] if isinstance(text, str) else list(text)
-        self.outcome, self.look, self.section, self.level = outcome, list(look), section, level
-        self.controls, self.readouts = list(controls), readouts
-        self.params, self.fixed = dict(params or {}), dict(fixed or {})
-        self.play, self.back, self.play_words = play, back, play_words
-        self.note, self.verdict = note, verdict
-
-    def readouts_of(self, m):
-        return [r.key for r in m.readouts] if self.readouts is None else list(self.readouts)
-
-
-def Lab(anchor, title, model, **kw):
-    return Panel(anchor, "lab", title, model, **kw)
-
-
-def Anim(anchor, title, model, play, **kw):
-    return Panel(anchor, "animation", title, model, play=play, **kw)
-
-
-class Chapter:
-    def __init__(self, number, volume, book_chapter, title, intro, points, panels):
-        self.number, self.volume, self.book_chapter, self.title = number, volume, book_chapter, title
-        self.intro, self.points, self.panels = list(intro), list(points), list(panels)
-
-
-CHAPTERS = []
-
-
-def chapter(number, volume, book_chapter, title, intro, points, panels):
-    CHAPTERS.append(Chapter(number, volume, book_chapter, title, intro, points, panels))
+# The chapters of the three volumes, in the volumes' order.
+CHAPTERS = sorted(chapters_vol1.CHAPTERS + chapters_vol2.CHAPTERS + chapters_vol3.CHAPTERS,
+                  key=lambda c: c.number)
 
 
 def validate():
@@ -88,10 +61,3 @@ def validate():
                 raise ValueError(f"chapter {c.number} {p.anchor}: the outcome is incomplete")
     if len([p for c in CHAPTERS for p in c.panels]) < 60:
         raise ValueError("fewer than 60 laboratories and animations")
-
-
-import chapters_vol1  # noqa: E402,F401
-import chapters_vol2  # noqa: E402,F401
-import chapters_vol3  # noqa: E402,F401
-
-CHAPTERS.sort(key=lambda c: c.number)

@@ -1,6 +1,10 @@
 """Volume I, the ship afloat: chapters 1 to 13."""
 
-from book import Anim, Lab, chapter
+from panels import Anim, Lab, Volume
+
+VOLUME = Volume()
+chapter = VOLUME.chapter
+CHAPTERS = VOLUME.chapters
 
 V1 = "vol1"
 

@@ -1,6 +1,10 @@
 """Volume II, transverse stability: chapters 14 to 28."""
 
-from book import Anim, Lab, chapter
+from panels import Anim, Lab, Volume
+
+VOLUME = Volume()
+chapter = VOLUME.chapter
+CHAPTERS = VOLUME.chapters
 
 V2 = "vol2"
 CM = "Chief Mate"

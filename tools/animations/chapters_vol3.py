@@ -1,6 +1,10 @@
 """Volume III, damage, strength and the ship at sea: chapters 29 to 40."""
 
-from book import Anim, Lab, chapter
+from panels import Anim, Lab, Volume
+
+VOLUME = Volume()
+chapter = VOLUME.chapter
+CHAPTERS = VOLUME.chapters
 
 V3 = "vol3"
 CM = "Chief Mate"

@@ -3337,6 +3337,37 @@ class Signs(unittest.TestCase):
                    signed="no")
 
 
+class Modules(unittest.TestCase):
+    def test_the_generators_modules_import_without_a_circle(self):
+        import ast
+        graph = {}
+        for name in os.listdir(TOOL):
+            if name.endswith(".py"):
+                tree = ast.parse(open(os.path.join(TOOL, name), encoding="utf-8").read())
+                named = set()
+                for node in ast.walk(tree):
+                    if isinstance(node, ast.Import):
+                        named |= {a.name for a in node.names}
+                    elif isinstance(node, ast.ImportFrom) and node.module:
+                        named.add(node.module)
+                graph[name[:-3]] = {m for m in named if os.path.exists(os.path.join(TOOL, m + ".py"))}
+
+        def circle_from(start, path):
+            for nxt in sorted(graph[path[-1]]):
+                if nxt == start:
+                    return path + [nxt]
+                if nxt not in path:
+                    found = circle_from(start, path + [nxt])
+                    if found:
+                        return found
+            return None
+
+        for module in sorted(graph):
+            circle = circle_from(module, [module])
+            self.assertIsNone(circle, " imports ".join(circle or []))
+        self.assertIn("chapters_vol1", graph["book"])
+
+
 if __name__ == "__main__":
     if NODE is None:
         print("node is not installed: the model checks are skipped")
