@@ -601,30 +601,52 @@ def book_km_at(w):
     return judge.examiner_round(judge.Printed(*hydrostatics()).at("displacement_sw_t", w, "kmt_m"), 3)
 
 
-# The two deepest rows as the criteria solver judges them on the printed
-# tables, in millimetres: at 70000 t the area from 30 degrees to the flooding
-# angle, read off the printed KN, fails above 12.744 m though the hull's own
-# curves allow more; at 67500 t the KN reading passes through the misprinted
-# cells of 12.9 m draught, and the row is the largest KG that meets the
-# criteria with those cells taken at the erratum's fit (printed, the area from
-# 30 degrees fails at any KG near it).  test_databooks_shipB checks that each
-# passes and a KG one centimetre higher fails.
-ON_THE_PRINTED_TABLES = {67500: 13.104, 70000: 12.744}
+def criteria_reading(w):
+    """(KN column, KM, flooding angle) at displacement w as the criteria solver reads the
+    printed tables: the draught linear on displacement in the hydrostatics, each KN column
+    linear on that draught between the printed rows (misprinted cells as printed), KM
+    linear and then read to the table's three decimals, the flooding angle linear on the
+    draught."""
+    def make():
+        hydro = judge.Printed(*hydrostatics())
+        t = hydro.at("displacement_sw_t", w, "draught_m")
+        kn = judge.Printed(*kn_values())
+        kns = [kn.at("draught_m", t, f"kn_{a}deg_m") for a in KN_ANGLES]
+        flood = judge.Printed(*flooding_angle()).at("draught_m", t, "angle_of_flooding_deg")
+        return kns, book_km_at(w), flood
+    return _memo(("criteria_reading", round(w, 6)), make)
+
+
+def criteria_pass(w, kg):
+    """Whether the criteria solver passes KG at w on the full-precision chain it judges
+    (`judge.intact_ok`, exact), the printed tables read as `criteria_reading` reads them."""
+    kns, km, flood = criteria_reading(w)
+    return judge.intact_ok(KN_ANGLES, kns, kg, km, flood, chain="exact")
+
+
+def printed_max_kg(w):
+    """The largest KG in whole millimetres that the criteria solver passes at w. The
+    full-precision chain falls as KG rises, so every lower KG passes and the millimetre
+    above fails."""
+    _, km, _ = criteria_reading(w)
+    limit = judge.largest(lambda kg: criteria_pass(w, kg), 0.0, km)
+    mm = math.floor(limit * 1000.0 + 1e-6)
+    while mm > 0 and not criteria_pass(w, mm / 1000.0):
+        mm -= 1
+    return mm / 1000.0
 
 
 def imo_limits():
-    """The maximum KG at each displacement; where the hull's KM puts it less than
-    0.15 m below the KM the printed hydrostatics give, it comes down to that.  The
-    least GM is the printed KM less the maximum KG."""
+    """The maximum KG at each displacement: the hull's own limit (`max_kg_at`), brought
+    down to the limit the criteria solver finds on the printed tables where that is
+    lower, so that every KG up to the row passes there. The least GM is the printed KM
+    less the maximum KG."""
     header = [("displacement_t", 0), ("draught_m", 2), ("max_kg_m", 3), ("min_gm_m", 3)]
     rows = []
     for w in IMO_DISPLACEMENTS:
         kg, _ = max_kg_at(w)
         book_km = book_km_at(w)
-        book_limit = book_km - 0.15
-        if round_half_up(kg, 3) > book_limit + 1e-9:
-            kg = book_limit
-        kg = ON_THE_PRINTED_TABLES.get(w, kg)
+        kg = min(round_half_up(kg, 3), printed_max_kg(w))
         rows.append([w, draught_at(w), kg, book_km - kg])
     return header, rows
 

@@ -36,6 +36,15 @@ int row_decimals(const std::string& unit)
     return unit == "m rad" ? 3 : unit == "m" ? 2 : 1;
 }
 
+/// The decimals of a row's value and margin: one finer than the row's own when a
+/// failing margin would read as nothing, so that no row fails "by 0.000".
+int shown_decimals(const CriterionRow& r)
+{
+    const int d = row_decimals(r.unit);
+    const bool reads_nothing = r.margin && *r.margin < 0.0 && clean(-*r.margin) < 0.5 * std::pow(10.0, -d);
+    return r.unit != "deg" && reads_nothing ? d + 1 : d;
+}
+
 double reading_distance(const std::string& unit)
 {
     return unit == "m rad" ? 0.002 : unit == "m" ? 0.01 : 1.0;
@@ -491,15 +500,27 @@ void GZSolver::stage_criteria()
         s.line("Minimum GM", "as the question states", fixed(*question.min_gm_m, 2) + " m");
     }
 
-    const CriteriaVerdict p = evaluate(primary, GZ_CHAIN);
-    const CriteriaVerdict sec = evaluate(secondary, GZ_CHAIN);
-    for (const CriterionRow& r : p.rows) {
+    // The verdict is judged at full precision; the examiner's printed chain is shown
+    // beside it. Ordinates the question states have no second chain: they are judged as stated.
+    const bool both_chains = rows_of(VERDICT_CHAIN).size() == rows_of(SHOWN_CHAIN).size() &&
+                             (areas.count(VERDICT_CHAIN) > 0 || areas.count(SHOWN_CHAIN) == 0);
+    const std::string judged = both_chains ? VERDICT_CHAIN : SHOWN_CHAIN;
+    const CriteriaVerdict p = evaluate(primary, judged);
+    const CriteriaVerdict sec = evaluate(secondary, judged);
+    const std::optional<CriteriaVerdict> shown =
+        both_chains ? std::optional<CriteriaVerdict>(evaluate(primary, SHOWN_CHAIN)) : std::nullopt;
+    for (std::size_t i = 0; i < p.rows.size(); ++i) {
+        const CriterionRow& r = p.rows[i];
         if (!r.value) {
             s.line(r.label, "", "not available; limit " + general(r.limit) + " " + r.unit);
             continue;
         }
-        const int d = row_decimals(r.unit);
-        s.line(r.label, fixed(*r.value, d) + " against " + general(r.limit) + " " + r.unit,
+        const int d = shown_decimals(r);
+        std::string expression = fixed(*r.value, d) + " against " + general(r.limit) + " " + r.unit;
+        if (shown && shown->rows[i].value && r.unit != "deg") {
+            expression += "  (printed chain " + fixed(*shown->rows[i].value, row_decimals(r.unit)) + ")";
+        }
+        s.line(r.label, expression,
                std::string(verdict_word(*r.pass)) + " by " + fixed(std::fabs(*r.margin), d) + " " + r.unit);
         if (clean(std::fabs(*r.margin)) <= reading_distance(r.unit) + 1e-12) {
             s.note("WITHIN READING DISTANCE OF THE LIMIT: " + r.label + " is " + fixed(*r.value, d) + " against " +
@@ -550,14 +571,15 @@ void GZSolver::stage_criteria()
         s.line("Fails on", "", failed_text);
     }
 
-    const CriteriaVerdict other = evaluate(primary, "exact");
-    for (std::size_t i = 0; i < p.rows.size(); ++i) {
-        const CriterionRow& a = p.rows[i];
-        const CriterionRow& b = other.rows[i];
-        if (a.pass && b.pass && *a.pass != *b.pass) {
-            s.note("ROUNDING FLAG: " + a.label + " " + (*a.pass ? "passes" : "fails") + " on the printed chain (" +
-                   fixed(*a.value, 4) + ") and " + (*b.pass ? "passes" : "fails") + " on the exact chain (" +
-                   fixed(*b.value, 4) + ").");
+    if (shown) {
+        for (std::size_t i = 0; i < p.rows.size(); ++i) {
+            const CriterionRow& a = p.rows[i];
+            const CriterionRow& b = shown->rows[i];
+            if (a.pass && b.pass && *a.pass != *b.pass) {
+                s.note("ROUNDING FLAG: " + a.label + " " + (*a.pass ? "passes" : "fails") + " on the " + judged +
+                       " chain (" + fixed(*a.value, 4) + ") and " + (*b.pass ? "passes" : "fails") + " on the " +
+                       SHOWN_CHAIN + " chain (" + fixed(*b.value, 4) + ").");
+            }
         }
     }
 
@@ -614,12 +636,14 @@ void GZSolver::criteria_results(Stage& s, const CriteriaInstrument& primary, con
     set(s, "gm_limit_m", gm_row->limit);
     if (gm_row->pass) {
         set(s, "gm_verdict", verdict_word(*gm_row->pass));
-        set(s, "verdict_gm", std::string(verdict_word(*gm_row->pass)) + ", " + fixed(*gm_row->value, 2) + " against " +
+        set(s, "verdict_gm", std::string(verdict_word(*gm_row->pass)) + ", " +
+                                 fixed(*gm_row->value, std::max(2, shown_decimals(*gm_row))) + " against " +
                                  fixed(gm_row->limit, 2) + " m");
     }
     const CriterionRow* gz_row = p.row("gz_30");
     if (gz_row->pass) {
-        set(s, "verdict_gz30", std::string(verdict_word(*gz_row->pass)) + ", " + fixed(*gz_row->value, 2) +
+        set(s, "verdict_gz30", std::string(verdict_word(*gz_row->pass)) + ", " +
+                                   fixed(*gz_row->value, std::max(2, shown_decimals(*gz_row))) +
                                    " against " + fixed(gz_row->limit, 2) + " m");
     }
     if (angle_p->pass) {

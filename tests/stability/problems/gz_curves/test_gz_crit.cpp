@@ -510,17 +510,22 @@ TEST_F(GZCrit, ReadingDistanceAndTheCurrencyPoint)
               "IMO 2008 IS Code, Part A 2.2  (named in the question)");
 }
 
-TEST_F(GZCrit, RoundingFlagWhenPrintedPassesAndExactFails)
+TEST_F(GZCrit, TheVerdictIsTheExactChainsWithThePrintedChainFlaggedBesideIt)
 {
-    // KN 4.1951 at 30 prints 4.20: 4.20 - 4.00 = 0.20 passes; exactly 0.1951 fails.
+    // KN 4.1951 at 30 prints 4.20: 4.20 - 4.00 = 0.20 would pass on the printed
+    // chain; the verdict is the full-precision 0.1951, which fails, and the row
+    // shows the figure one decimal finer rather than "by 0.00".
     const Json r = run({{"kg_fluid_m", 8.0},
                         {"km_m", 8.6},
                         {"kn_m", {{"10", 1.50}, {"20", 2.90}, {"30", 4.1951}, {"40", 5.30}, {"50", 6.0}}}});
     EXPECT_EQ(r.at("gz_30_m"), 0.2);
-    EXPECT_EQ(r.at("gz_at_30_criterion_pass"), true);
-    EXPECT_TRUE(has_note(stage_ref(r, "criteria"), "ROUNDING FLAG: GZ at 30 deg or beyond passes on the printed chain "
-                                                   "(0.2000) and fails on the exact chain (0.1951)."));
-    EXPECT_EQ(r.at("verdict_gz30"), "complies, 0.20 against 0.20 m");
+    EXPECT_EQ(r.at("gz_at_30_criterion_pass"), false);
+    const Json& criteria = stage_ref(r, "criteria");
+    EXPECT_TRUE(has_note(criteria, "ROUNDING FLAG: GZ at 30 deg or beyond fails on the exact chain (0.1951) and "
+                                   "passes on the printed chain (0.2000)."));
+    EXPECT_EQ(expression_of(criteria, "GZ at 30 deg or beyond"), "0.195 against 0.2 m  (printed chain 0.20)");
+    EXPECT_EQ(result_of(criteria, "GZ at 30 deg or beyond"), "does not comply by 0.005 m");
+    EXPECT_EQ(r.at("verdict_gz30"), "does not comply, 0.195 against 0.20 m");
 }
 
 TEST_F(GZCrit, MinimumGmStatedReplacesTheLimit)
