@@ -149,7 +149,9 @@ def main():
         check(f"kn_{a}deg_m" in h, f"kn_{a}deg_m")
 
     # --- maximum KG: at the limit of the intact criteria on the KN row, on the
-    # printed chain the criteria solver judges (KM read to the table's decimals)
+    # full-precision chain the criteria solver judges (KM read to the table's
+    # decimals); a row may stand a centimetre lower so that the straight line to
+    # its neighbours stays inside the criteria
     kn, hydro = read_table("shipA_kn_values"), read_table("shipA_hydrostatics")
     heel = read_table("shipA_angle_of_heel_data")
     angles = kn_angles(kn)
@@ -161,8 +163,8 @@ def main():
         kns = kn.row_at("displacement_t", w)[1:]
         km = judge.examiner_round(hydro.at("displacement_sw_t", w, "kmt_m"), 2)
         flood = heel.at("displacement_t", w, "angle_of_flooding_deg")
-        check(judge.intact_ok(angles, kns, kg, km, flood, chain="printed")
-              and not judge.intact_ok(angles, kns, kg + 0.01, km, flood, chain="printed"), f"max KG {kg} at {w}")
+        check(judge.intact_ok(angles, kns, kg, km, flood, chain="exact")
+              and not judge.intact_ok(angles, kns, kg + 0.02, km, flood, chain="exact"), f"max KG {kg} at {w}")
 
     # --- peaks and tanks
     h, c, d = load("shipA_tank_capacities")

@@ -598,9 +598,34 @@ def max_kg_displacements():
     return [3000.0 + 500.0 * k for k in range(39)]
 
 
+def on_least_gm(w):
+    """KM less the criteria's least GM of 0.15 m, KM read as the criteria solver reads it:
+    where the straight line between two rows stands above it, the maximum KG reader takes it."""
+    return criteria_reading(w)[1] - judge.MIN_GM
+
+
 def max_kg_imo():
+    """Each row the largest KG, in whole centimetres, at which the criteria pass (`max_kg`)
+    and every reading between it and its neighbours (the straight line, or KM - 0.15 where
+    that is lower) passes too: where the line stands above the criteria at a twentieth of
+    the interval, the row nearer that point comes down a centimetre."""
     header = [("displacement_t", 0), ("max_kg_m", 2)]
-    return header, [[w, max_kg(w)] for w in max_kg_displacements()]
+    ws = max_kg_displacements()
+    kgs = [max_kg(w) for w in ws]
+    lowered = True
+    while lowered:
+        lowered = False
+        for i in range(len(ws) - 1):
+            for k in range(1, 20):
+                f = k / 20.0
+                w = ws[i] + f * (ws[i + 1] - ws[i])
+                reading = min(kgs[i] + f * (kgs[i + 1] - kgs[i]), on_least_gm(w))
+                if not criteria_pass(w, reading):
+                    j = i if f < 0.5 else i + 1
+                    kgs[j] = round(kgs[j] - 0.01, 2)
+                    lowered = True
+                    break
+    return header, [[w, kg] for w, kg in zip(ws, kgs)]
 
 
 # ---------------------------------------------------------------- grain stability

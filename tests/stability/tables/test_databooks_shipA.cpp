@@ -439,8 +439,10 @@ TEST(ShipAStabilityLimits, MaxKgAndHeelAnglesArePhysical)
 TEST(ShipAStabilityLimits, MaxKgIsTheLimitOfTheIntactCriteriaOnTheBooksOwnKn)
 {
     // The criteria solver passes the KG the table prints at that displacement
-    // and fails a KG one centimetre higher; below her 4430 t lightship it
-    // judges no condition at all.
+    // and fails a KG one centimetre higher, but at the two rows set a
+    // centimetre lower so that the straight line to a neighbour stays inside
+    // the criteria; below her 4430 t lightship it judges no condition at all.
+    const std::set<double> lowered_for_the_line = {17000.0, 19000.0};
     const auto maxkg = table("shipA_max_kg_imo");
     const auto hydro = table("shipA_hydrostatics");
     const auto range = hydro->printed_range("displacement_sw_t");
@@ -451,8 +453,9 @@ TEST(ShipAStabilityLimits, MaxKgIsTheLimitOfTheIntactCriteriaOnTheBooksOwnKn)
             continue;
         }
         const double kg = number(*maxkg, i, "max_kg_m");
-        EXPECT_TRUE(complies(w, kg)) << w;
-        EXPECT_FALSE(complies(w, kg + 0.01)) << w;
+        const double above = lowered_for_the_line.count(w) ? 0.02 : 0.01;
+        EXPECT_TRUE(complies(w, kg + above - 0.01)) << w;
+        EXPECT_FALSE(complies(w, kg + above)) << w;
         ++judged;
     }
     EXPECT_GE(judged, 35);

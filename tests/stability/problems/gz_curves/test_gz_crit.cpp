@@ -523,8 +523,8 @@ TEST_F(GZCrit, TheVerdictIsTheExactChainsWithThePrintedChainFlaggedBesideIt)
     const Json& criteria = stage_ref(r, "criteria");
     EXPECT_TRUE(has_note(criteria, "ROUNDING FLAG: GZ at 30 deg or beyond fails on the exact chain (0.1951) and "
                                    "passes on the printed chain (0.2000)."));
-    EXPECT_EQ(expression_of(criteria, "GZ at 30 deg or beyond"), "0.195 against 0.2 m  (printed chain 0.20)");
-    EXPECT_EQ(result_of(criteria, "GZ at 30 deg or beyond"), "does not comply by 0.005 m");
+    EXPECT_EQ(testsupport::expression_of(criteria, "GZ at 30 deg or beyond"), "0.195 against 0.2 m  (printed chain 0.20)");
+    EXPECT_EQ(testsupport::result_of(criteria, "GZ at 30 deg or beyond"), "does not comply by 0.005 m");
     EXPECT_EQ(r.at("verdict_gz30"), "does not comply, 0.195 against 0.20 m");
 }
 

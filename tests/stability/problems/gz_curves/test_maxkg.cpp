@@ -136,7 +136,9 @@ TEST_F(MaxKG, AVoyageIsWorkedAtDepartureAndOnArrival)
     EXPECT_DOUBLE_EQ(rows.at("displacement_arrival_t").get<double>(), 13400.0);
     EXPECT_NEAR(rows.at("kg_arrival_solid_m").get<double>(), 108720.0 / 13400, 1e-12);
     EXPECT_NEAR(rows.at("kg_arrival_fluid_m").get<double>(), 108970.0 / 13400, 1e-12);
-    EXPECT_NEAR(rows.at("max_kg_arrival_m").get<double>(), 8.024, 1e-12);
+    // Between 13000 t (8.04) and 13500 t (8.02) the straight line gives 8.024 m,
+    // above KM 8.17 - 0.15 at 13400 t: the least GM is the limit there.
+    EXPECT_NEAR(rows.at("max_kg_arrival_m").get<double>(), 8.02, 1e-12);
     EXPECT_EQ(rows.at("departure_complies"), true);
     EXPECT_EQ(rows.at("arrival_complies"), false);
     EXPECT_EQ(rows.at("kg_fluid_m"), rows.at("kg_arrival_fluid_m"));
@@ -173,7 +175,12 @@ TEST_F(MaxKG, ShipBsTableWithItsMinimumGm)
     EXPECT_TRUE(has_note(stage_ref(r, "read"), "The condition lies outside Ship A's tables and inside Ship B's"));
     EXPECT_EQ(line_ref(stage_ref(r, "condition_final"), "Maximum permissible KG").at("expression"),
               "shipB_imo_intact_stability_limits: between 40000 t (14.699) and 42500 t (14.377), f = 0.5000, "
-              "14.5380 m");
+              "14.5380 m; KM 14.680 - 0.15 = 14.5300 m");
+    EXPECT_TRUE(has_note(stage_ref(r, "condition_final"),
+                         "BEND: between these rows the maximum KG curve bends onto the least GM of 0.15 m, so the "
+                         "straight line between them (14.5380 m) stands above the limit; the limit is KM 14.680 - "
+                         "0.15 = 14.5300 m."));
+    EXPECT_NEAR(r.at("max_kg_m").get<double>(), 14.53, 1e-12);
     EXPECT_NEAR(r.at("min_gm_table_m").get<double>(), 0.15, 1e-12);
     EXPECT_EQ(r.at("complies"), true);
 }
@@ -281,29 +288,33 @@ bool passes_the_criteria(const char* book, double W, double kg)
 TEST_F(MaxKG, ShipAsTableIsTheLimitTheCriteriaSolverJudges)
 {
     // At every row inside the hydrostatics the tabulated KG passes and one
-    // centimetre higher fails; the 22000 t row lies beyond them, and the rows
-    // below her 4430 t lightship are no condition she can be in.
+    // centimetre higher fails, but at the two rows set a centimetre lower so
+    // that the straight line to a neighbour stays inside the criteria; the
+    // 22000 t row lies beyond them, and the rows below her 4430 t lightship
+    // are no condition she can be in.
+    const std::set<double> lowered_for_the_line = {17000.0, 19000.0};
     int judged = 0;
     for (const auto& [W, kg] : max_kg_rows("A", "max_kg_imo")) {
         SCOPED_TRACE(W);
         if (W > 21789.0 || W < 4430.0) {
             continue;
         }
-        EXPECT_TRUE(passes_the_criteria("A", W, kg));
-        EXPECT_FALSE(passes_the_criteria("A", W, kg + 0.01));
+        const double above = lowered_for_the_line.count(W) ? 0.02 : 0.01;
+        EXPECT_TRUE(passes_the_criteria("A", W, kg + above - 0.01));
+        EXPECT_FALSE(passes_the_criteria("A", W, kg + above));
         ++judged;
     }
     EXPECT_EQ(judged, 35);
 }
 
-TEST_F(MaxKG, ShipBsTablePassesTheCriteriaSolverButOnItsMisprintedKnRow)
+TEST_F(MaxKG, ShipBsTablePassesTheCriteriaSolverAndItsMisprintedKnRowIsFlagged)
 {
     // 67500 t reads the misprinted KN cells at 12.9 m, kept as printed; its
-    // row is set on the erratum's fit, and the maximum KG read there says so.
-    const std::set<double> misprinted = {67500.0};
+    // row is set on them as the criteria solver reads them, and the maximum KG
+    // read there says so.
     for (const auto& [W, kg] : max_kg_rows("B", "imo_intact_stability_limits")) {
         SCOPED_TRACE(W);
-        EXPECT_EQ(passes_the_criteria("B", W, kg), misprinted.count(W) == 0);
+        EXPECT_TRUE(passes_the_criteria("B", W, kg));
     }
     const std::string flag = "ERRATUM FLAG: the book's maximum KG at 67500 t is read from KN cells that are misprinted (";
     for (const double W : {67500.0, 66000.0, 69000.0}) {
