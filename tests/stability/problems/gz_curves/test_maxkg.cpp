@@ -285,6 +285,56 @@ bool passes_the_criteria(const char* book, double W, double kg)
     return r.at("complies_bool").get<bool>();
 }
 
+TEST_F(MaxKG, TheTableAndTheCriteriaGiveOneVerdictAtEveryRowAndBetweenRows)
+{
+    // At each row and each mid-point between rows that the criteria solver can
+    // judge (inside the hydrostatics, at or above the lightship), every KG from
+    // 10 cm below the maximum KG read there up to it gets one verdict from the
+    // table and from the criteria. The KG are taken every millimetre over the
+    // top centimetre, where a straight line or a rounded reading would part
+    // them, and every 2 cm below. Only a reading through Ship B's misprinted KN
+    // cells may part them, and that reading says so.
+    struct Book {
+        const char* ship;
+        const char* role;
+        double lowest;
+        double deepest;
+    };
+    const Book books[] = {{"A", "max_kg_imo", 4430.0, 21789.0}, {"B", "imo_intact_stability_limits", 0.0, 1e9}};
+    int points = 0;
+    for (const Book& book : books) {
+        const auto rows = max_kg_rows(book.ship, book.role);
+        std::vector<double> displacements;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            displacements.push_back(rows[i].first);
+            if (i + 1 < rows.size()) {
+                displacements.push_back(0.5 * (rows[i].first + rows[i + 1].first));
+            }
+        }
+        for (const double W : displacements) {
+            if (W < book.lowest || W > book.deepest) {
+                continue;
+            }
+            const Json given = {{"ship", book.ship}, {"displacement_t", W}, {"kg_m", 5.0}};
+            const Json reading = run(given);
+            const double max_kg = reading.at("max_kg_m").get<double>();
+            const bool misprinted = has_note(stage_ref(reading, "condition_final"), "ERRATUM FLAG");
+            ++points;
+            for (int mm = 0; mm <= 100; mm += mm < 10 ? 1 : mm < 20 ? 10 : 20) {
+                Json at = given;
+                at["kg_m"] = max_kg - 0.001 * mm;
+                const bool table = run(at).at("complies").get<bool>();
+                const bool criteria = solve("P-GZ-CRIT", at).at("complies_bool").get<bool>();
+                if (table != criteria) {
+                    EXPECT_TRUE(misprinted) << book.ship << " " << W << " t, KG " << at["kg_m"].dump() << ": table "
+                                            << table << ", criteria " << criteria;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(points, 70 + 37);
+}
+
 TEST_F(MaxKG, ShipAsTableIsTheLimitTheCriteriaSolverJudges)
 {
     // At every row inside the hydrostatics the tabulated KG passes and one
