@@ -543,6 +543,32 @@ TEST_F(GZCrit, MinimumGmStatedReplacesTheLimit)
 // ---------------------------------------------------------------------------
 // The books
 
+TEST_F(GZCrit, JustBelowTheBooksMaximumKgTheCriteriaPassAsTheBookDoes)
+{
+    // Ship B at 70000 t: the book's maximum KG is 12.759 m. At 12.71 m the
+    // printed chain puts the area from 30 degrees to the flooding angle at
+    // 0.02998 m rad and failed it while the book passed her; at full precision
+    // it passes, and the book and the criteria agree on both sides of the row.
+    struct Case {
+        double kg;
+        bool complies;
+    };
+    for (const Case c : {Case{12.71, true}, Case{12.759, true}, Case{12.769, false}}) {
+        SCOPED_TRACE(c.kg);
+        const Json given = {{"ship", "B"}, {"displacement_t", 70000}, {"kg_m", c.kg}};
+        const Json r = run(given);
+        EXPECT_EQ(r.at("complies_bool"), c.complies);
+        EXPECT_EQ(solve("P-MAXKG", given).at("complies"), c.complies);
+    }
+    const Json r = run({{"ship", "B"}, {"displacement_t", 70000}, {"kg_m", 12.71}});
+    const Json& criteria = stage_ref(r, "criteria");
+    EXPECT_EQ(testsupport::expression_of(criteria, "Area 30 to 35.8801 deg"),
+              "0.031 against 0.03 m rad  (printed chain 0.030)");
+    EXPECT_EQ(testsupport::result_of(criteria, "Area 30 to 35.8801 deg"), "complies by 0.001 m rad");
+    EXPECT_TRUE(has_note(criteria, "ROUNDING FLAG: Area 30 to 35.8801 deg passes on the exact chain (0.03"));
+    EXPECT_TRUE(testsupport::has_note_containing(criteria, ") and fails on the printed chain (0.0300)."));
+}
+
 TEST_F(GZCrit, OffSaltWaterTheAnglesAreThoseOfTheSaltWaterEquivalent)
 {
     // The flooding and deck edge angles belong to her underwater volume, as
