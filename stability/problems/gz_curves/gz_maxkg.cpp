@@ -429,8 +429,8 @@ private:
         return on_gm;
     }
 
-    /// A maximum-KG row whose KN reading passes through misprinted cells was
-    /// set on the erratum's fit: said on the stage that reads it.
+    /// A maximum-KG row whose KN reading passes through misprinted cells is set
+    /// on the corrected cells: said on the stage that reads it.
     void note_misprinted_kn(const Table& table, std::optional<double> W_row, std::optional<double> draught_row)
     {
         if (!W_row || !draught_row || !table.has_column("draught_m")) {
@@ -450,7 +450,8 @@ private:
         }
         const std::string note = "ERRATUM FLAG: the book's maximum KG at " + fixed(*W_row, 0) +
                                  " t is read from KN cells that are misprinted (" + list +
-                                 "); the criteria are judged on the cells as printed, and so is the row.";
+                                 "); the row is set on the corrected cells, while the criteria read the cells as printed "
+                                 "and can fail below it here.";
         working.stages().back().note(note);
     }
 

@@ -292,8 +292,15 @@ TEST_F(MaxKG, TheTableAndTheCriteriaGiveOneVerdictAtEveryRowAndBetweenRows)
     // 10 cm below the maximum KG read there up to it gets one verdict from the
     // table and from the criteria. The KG are taken every millimetre over the
     // top centimetre, where a straight line or a rounded reading would part
-    // them, and every 2 cm below. Only a reading through Ship B's misprinted KN
-    // cells may part them, and that reading says so.
+    // them, and every 2 cm below.
+    //
+    // Ship B from 67061 t to 69894 t (draught 12.8 to 13.3 m) is left out: the
+    // criteria there read the misprinted KN cells of 12.9 to 13.2 m as printed,
+    // while the table is set on the corrected cells. On the printed cells the
+    // area from 30 degrees to the flooding angle falls short: at the 67500 t row
+    // (13.085 m) the criteria pass only up to 12.532 m, and at the 68750 t
+    // mid-point only up to 12.333 m, so over the whole 10 cm below the table's
+    // limit the criteria fail. The maximum KG read there says so.
     struct Book {
         const char* ship;
         const char* role;
@@ -301,7 +308,12 @@ TEST_F(MaxKG, TheTableAndTheCriteriaGiveOneVerdictAtEveryRowAndBetweenRows)
         double deepest;
     };
     const Book books[] = {{"A", "max_kg_imo", 4430.0, 21789.0}, {"B", "imo_intact_stability_limits", 0.0, 1e9}};
+    const auto reading_at = [](Json given, double kg) {
+        given["kg_m"] = kg;
+        return given;
+    };
     int points = 0;
+    int exempt = 0;
     for (const Book& book : books) {
         const auto rows = max_kg_rows(book.ship, book.role);
         std::vector<double> displacements;
@@ -318,21 +330,24 @@ TEST_F(MaxKG, TheTableAndTheCriteriaGiveOneVerdictAtEveryRowAndBetweenRows)
             const Json given = {{"ship", book.ship}, {"displacement_t", W}, {"kg_m", 5.0}};
             const Json reading = run(given);
             const double max_kg = reading.at("max_kg_m").get<double>();
-            const bool misprinted = has_note(stage_ref(reading, "condition_final"), "ERRATUM FLAG");
+            if (book.ship[0] == 'B' && W >= 67061.0 && W <= 69894.0) {
+                EXPECT_TRUE(has_note(stage_ref(reading, "condition_final"), "ERRATUM FLAG")) << W;
+                EXPECT_FALSE(solve("P-GZ-CRIT", reading_at(given, max_kg - 0.1)).at("complies_bool").get<bool>()) << W;
+                ++exempt;
+                continue;
+            }
             ++points;
             for (int mm = 0; mm <= 100; mm += mm < 10 ? 1 : mm < 20 ? 10 : 20) {
                 Json at = given;
                 at["kg_m"] = max_kg - 0.001 * mm;
                 const bool table = run(at).at("complies").get<bool>();
                 const bool criteria = solve("P-GZ-CRIT", at).at("complies_bool").get<bool>();
-                if (table != criteria) {
-                    EXPECT_TRUE(misprinted) << book.ship << " " << W << " t, KG " << at["kg_m"].dump() << ": table "
-                                            << table << ", criteria " << criteria;
-                }
+                EXPECT_EQ(table, criteria) << book.ship << " " << W << " t, KG " << at["kg_m"].dump();
             }
         }
     }
-    EXPECT_EQ(points, 70 + 37);
+    EXPECT_EQ(points, 70 + 37 - 2);
+    EXPECT_EQ(exempt, 2);
 }
 
 TEST_F(MaxKG, ShipAsTableIsTheLimitTheCriteriaSolverJudges)
@@ -357,14 +372,15 @@ TEST_F(MaxKG, ShipAsTableIsTheLimitTheCriteriaSolverJudges)
     EXPECT_EQ(judged, 35);
 }
 
-TEST_F(MaxKG, ShipBsTablePassesTheCriteriaSolverAndItsMisprintedKnRowIsFlagged)
+TEST_F(MaxKG, ShipBsTablePassesTheCriteriaSolverButOnItsMisprintedKnRow)
 {
-    // 67500 t reads the misprinted KN cells at 12.9 m, kept as printed; its
-    // row is set on them as the criteria solver reads them, and the maximum KG
-    // read there says so.
+    // 67500 t reads the misprinted KN cells at 12.9 m, kept as printed; its row
+    // is set on the corrected cells, where the criteria read as printed fail,
+    // and the maximum KG read there says so.
+    const std::set<double> misprinted = {67500.0};
     for (const auto& [W, kg] : max_kg_rows("B", "imo_intact_stability_limits")) {
         SCOPED_TRACE(W);
-        EXPECT_TRUE(passes_the_criteria("B", W, kg));
+        EXPECT_EQ(passes_the_criteria("B", W, kg), misprinted.count(W) == 0);
     }
     const std::string flag = "ERRATUM FLAG: the book's maximum KG at 67500 t is read from KN cells that are misprinted (";
     for (const double W : {67500.0, 66000.0, 69000.0}) {
