@@ -36,13 +36,43 @@ int row_decimals(const std::string& unit)
     return unit == "m rad" ? 3 : unit == "m" ? 2 : 1;
 }
 
-/// The decimals of a row's value and margin: one finer than the row's own when a
-/// failing margin would read as nothing, so that no row fails "by 0.000".
+/// The finest decimals a row's value and margin are shown to.
+constexpr int FINEST_DECIMALS = 4;
+
+/// Whether a failing margin reads as nothing at d decimals.
+bool fail_reads_nothing(const CriterionRow& r, int d)
+{
+    return r.margin && *r.margin < 0.0 && clean(-*r.margin) < 0.5 * std::pow(10.0, -d);
+}
+
+/// The decimals of a row's value and margin: finer than the row's own, up to four,
+/// while a failing margin would read as nothing, so that no row fails "by 0.000".
 int shown_decimals(const CriterionRow& r)
 {
-    const int d = row_decimals(r.unit);
-    const bool reads_nothing = r.margin && *r.margin < 0.0 && clean(-*r.margin) < 0.5 * std::pow(10.0, -d);
-    return r.unit != "deg" && reads_nothing ? d + 1 : d;
+    int d = row_decimals(r.unit);
+    while (r.unit != "deg" && d < FINEST_DECIMALS && fail_reads_nothing(r, d)) {
+        ++d;
+    }
+    return d;
+}
+
+/// The size of a row's margin at d decimals; a failing margin too small to show
+/// there is "less than" the last place, never a zero.
+std::string margin_size(const CriterionRow& r, int d)
+{
+    if (fail_reads_nothing(r, d)) {
+        return "less than " + fixed(std::pow(10.0, -d), d);
+    }
+    return fixed(std::fabs(*r.margin), d);
+}
+
+/// The margin signed, for the note on a row near its limit.
+std::string margin_signed(const CriterionRow& r, int d)
+{
+    if (fail_reads_nothing(r, d)) {
+        return "a shortfall of less than " + fixed(std::pow(10.0, -d), d) + " " + r.unit;
+    }
+    return "a margin of " + signed_fixed(*r.margin, d);
 }
 
 double reading_distance(const std::string& unit)
@@ -521,10 +551,10 @@ void GZSolver::stage_criteria()
             expression += "  (printed chain " + fixed(*shown->rows[i].value, row_decimals(r.unit)) + ")";
         }
         s.line(r.label, expression,
-               std::string(verdict_word(*r.pass)) + " by " + fixed(std::fabs(*r.margin), d) + " " + r.unit);
+               std::string(verdict_word(*r.pass)) + " by " + margin_size(r, d) + " " + r.unit);
         if (clean(std::fabs(*r.margin)) <= reading_distance(r.unit) + 1e-12) {
             s.note("WITHIN READING DISTANCE OF THE LIMIT: " + r.label + " is " + fixed(*r.value, d) + " against " +
-                   general(r.limit) + " " + r.unit + ", a margin of " + signed_fixed(*r.margin, d) + ".");
+                   general(r.limit) + " " + r.unit + ", " + margin_signed(r, d) + ".");
         }
     }
 

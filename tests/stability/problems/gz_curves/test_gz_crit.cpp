@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <string>
 
 using namespace stability;
@@ -567,6 +568,35 @@ TEST_F(GZCrit, JustBelowTheBooksMaximumKgTheCriteriaPassAsTheBookDoes)
     EXPECT_EQ(testsupport::result_of(criteria, "Area 30 to 35.8801 deg"), "complies by 0.001 m rad");
     EXPECT_TRUE(has_note(criteria, "ROUNDING FLAG: Area 30 to 35.8801 deg passes on the exact chain (0.03"));
     EXPECT_TRUE(testsupport::has_note_containing(criteria, ") and fails on the printed chain (0.0300)."));
+}
+
+TEST_F(GZCrit, AFailingMarginIsNeverWrittenAsNothing)
+{
+    // One millimetre above Ship B's maximum KG at 70000 t (12.759 m) the area
+    // from 30 degrees fails by a hair: the row and the near-limit note write a
+    // figure that shows the shortfall, or say it is less than the last place,
+    // never "by 0.0000" or "-0.0000".
+    const Json r = run({{"ship", "B"}, {"displacement_t", 70000}, {"kg_m", 12.760}});
+    EXPECT_EQ(r.at("complies_bool"), false);
+    const Json& criteria = stage_ref(r, "criteria");
+    const std::regex nothing(R"(by 0\.0*( |$)|margin of -0\.0*\.)");
+    int failing = 0;
+    for (const Json& line : criteria.at("lines")) {
+        const std::string result = line.at("result").get<std::string>();
+        if (result.rfind("does not comply by ", 0) == 0) {
+            ++failing;
+            EXPECT_FALSE(std::regex_search(result, nothing)) << result;
+        }
+    }
+    EXPECT_GE(failing, 1);
+    for (const Json& note : criteria.at("notes")) {
+        EXPECT_FALSE(std::regex_search(note.get<std::string>(), nothing)) << note;
+    }
+    EXPECT_EQ(testsupport::expression_of(criteria, "Area 30 to 35.8801 deg"),
+              "0.0300 against 0.03 m rad  (printed chain 0.030)");
+    EXPECT_EQ(testsupport::result_of(criteria, "Area 30 to 35.8801 deg"), "does not comply by less than 0.0001 m rad");
+    EXPECT_TRUE(has_note(criteria, "WITHIN READING DISTANCE OF THE LIMIT: Area 30 to 35.8801 deg is 0.0300 against "
+                                   "0.03 m rad, a shortfall of less than 0.0001 m rad."));
 }
 
 TEST_F(GZCrit, OffSaltWaterTheAnglesAreThoseOfTheSaltWaterEquivalent)
