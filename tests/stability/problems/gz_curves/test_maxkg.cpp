@@ -290,9 +290,7 @@ TEST_F(MaxKG, TheTableAndTheCriteriaGiveOneVerdictAtEveryRowAndBetweenRows)
     // At each row and each mid-point between rows that the criteria solver can
     // judge (inside the hydrostatics, at or above the lightship), every KG from
     // 10 cm below the maximum KG read there up to it gets one verdict from the
-    // table and from the criteria. The KG are taken every millimetre over the
-    // top centimetre, where a straight line or a rounded reading would part
-    // them, and every 2 cm below.
+    // table and from the criteria, the KG taken every millimetre.
     //
     // Ship B from 67061 t to 69894 t (draught 12.8 to 13.3 m) is left out: the
     // criteria there read the misprinted KN cells of 12.9 to 13.2 m as printed,
@@ -337,7 +335,7 @@ TEST_F(MaxKG, TheTableAndTheCriteriaGiveOneVerdictAtEveryRowAndBetweenRows)
                 continue;
             }
             ++points;
-            for (int mm = 0; mm <= 100; mm += mm < 10 ? 1 : mm < 20 ? 10 : 20) {
+            for (int mm = 0; mm <= 100; ++mm) {
                 Json at = given;
                 at["kg_m"] = max_kg - 0.001 * mm;
                 const bool table = run(at).at("complies").get<bool>();
