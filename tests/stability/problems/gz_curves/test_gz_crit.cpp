@@ -347,11 +347,14 @@ TEST_F(GZCrit, StatedKnAgainstTheBooksRow)
 TEST_F(GZCrit, PrintedChainOfAStatedKnColumn)
 {
     const Json r = run({{"kg_fluid_m", 8.25}, {"kn_m", {{"10", 1.60}, {"20", 3.10}, {"30", 4.60}, {"40", 5.80}}}});
-    EXPECT_EQ(r.at("gz_30_m"), 0.47);
-    EXPECT_EQ(r.at("gz_30deg_m"), 0.47);
+    // The result names carry the full-precision chain the verdict is decided
+    // on; the examiner's printed chain is published beside it.
+    EXPECT_NEAR(r.at("gz_30_m").get<double>(), 0.475, 1e-12);
+    EXPECT_NEAR(r.at("gz_30deg_m").get<double>(), 0.475, 1e-12);
     EXPECT_NEAR(r.at("gz_30_exact_m").get<double>(), 0.475, 1e-12);
+    EXPECT_EQ(r.at("gz_30_printed_m"), 0.47);
     EXPECT_EQ(r.at("kg_sin_30_m"), 4.13);
-    EXPECT_EQ(r.at("gz_chain"), "printed");
+    EXPECT_EQ(r.at("gz_chain"), "exact");
     EXPECT_TRUE(stage_ref(r, "condition").at("skipped"));
     EXPECT_TRUE(stage_ref(r, "hydrostatics").at("skipped"));
     EXPECT_TRUE(
@@ -519,7 +522,10 @@ TEST_F(GZCrit, TheVerdictIsTheExactChainsWithThePrintedChainFlaggedBesideIt)
     const Json r = run({{"kg_fluid_m", 8.0},
                         {"km_m", 8.6},
                         {"kn_m", {{"10", 1.50}, {"20", 2.90}, {"30", 4.1951}, {"40", 5.30}, {"50", 6.0}}}});
-    EXPECT_EQ(r.at("gz_30_m"), 0.2);
+    EXPECT_NEAR(r.at("gz_30_m").get<double>(), 0.1951, 1e-12);
+    EXPECT_NEAR(r.at("gz_at_30_m").get<double>(), 0.1951, 1e-12);
+    EXPECT_EQ(r.at("gz_30_printed_m"), 0.2);
+    EXPECT_EQ(r.at("gz_at_30_printed_m"), 0.2);
     EXPECT_EQ(r.at("gz_at_30_criterion_pass"), false);
     const Json& criteria = stage_ref(r, "criteria");
     EXPECT_TRUE(has_note(criteria, "ROUNDING FLAG: GZ at 30 deg or beyond fails on the exact chain (0.1951) and "
@@ -678,20 +684,20 @@ TEST_F(GZCrit, AMisprintThatMovesTheCurveIsWorkedAgainOnTheErratumsFit)
           "printed, 8.490 fits; kn_80deg_m at draught_m 13.0: 10.506 printed, 10.668 fits;",
           "the angle of vanishing stability is 37.0 deg as printed and 77.2 deg on the fit",
           "the angle of maximum GZ is 50.0 deg as printed and 40.0 deg on the fit",
-          "the area 0 to 36.74 deg is 0.4800 m rad as printed and 0.5198 m rad on the fit",
+          "the area 0 to 36.74 deg is 0.4802 m rad as printed and 0.5200 m rad on the fit",
           "The printed figures stay the answer."},
          37.0},
         {"on a misprinted row, read direct",
          at({{"draught_m", 13.0}}),
          {"(kn_40deg_m at draught_m 13.0: 6.523 printed, 8.523 fits; kn_80deg_m at draught_m 13.0: 10.506 printed, "
           "10.668 fits)",
-          "the angle of vanishing stability is 37.0 deg as printed and 77.2 deg on the fit"},
-         37.0},
+          "the angle of vanishing stability is 37.1 deg as printed and 77.3 deg on the fit"},
+         37.1},
         // The 30 degree misprint of the 13.2 m row moves the area to 30 deg.
         {"the deepest misprinted row",
          at({{"draught_m", 13.2}}),
          {"kn_30deg_m at draught_m 13.2: 6.785 printed, 6.758 fits",
-          "the area 0 to 30 deg is 0.3593 m rad as printed and 0.3573 m rad on the fit",
+          "the area 0 to 30 deg is 0.3595 m rad as printed and 0.3577 m rad on the fit",
           "the angle of maximum GZ is 30.0 deg as printed and 40.0 deg on the fit"},
          std::nullopt},
         // One bracketing row misprinted: the vanishing angle is read past
@@ -705,7 +711,7 @@ TEST_F(GZCrit, AMisprintThatMovesTheCurveIsWorkedAgainOnTheErratumsFit)
         // fails on the area 30 deg to flooding, the fit passes.
         {"a verdict the misprint reverses",
          {{"ship", "B"}, {"draught_m", 13.05}, {"kg_m", 12.5}, {"water_rd", 1.025}},
-         {"the area 30 to 36.74 deg is 0.0207 m rad as printed and 0.0604 m rad on the fit",
+         {"the area 30 to 36.74 deg is 0.0206 m rad as printed and 0.0603 m rad on the fit",
           "the verdict under the 1998 Load Line Regulations is 'does not comply' as printed and 'complies' on the fit",
           "the verdict under the 2008 IS Code is 'does not comply' as printed and 'complies' on the fit"},
          32.6},
