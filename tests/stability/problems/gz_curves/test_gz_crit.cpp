@@ -533,6 +533,9 @@ TEST_F(GZCrit, TheVerdictIsTheExactChainsWithThePrintedChainFlaggedBesideIt)
     EXPECT_EQ(testsupport::expression_of(criteria, "GZ at 30 deg or beyond"), "0.195 against 0.2 m  (printed chain 0.20)");
     EXPECT_EQ(testsupport::result_of(criteria, "GZ at 30 deg or beyond"), "does not comply by 0.005 m");
     EXPECT_EQ(r.at("verdict_gz30"), "does not comply, 0.195 against 0.20 m");
+    EXPECT_EQ(testsupport::expression_of(criteria, "Angle of maximum GZ"), "30.0 against 30 deg  (printed chain 30.0)");
+    EXPECT_EQ(testsupport::result_of(stage_ref(r, "curve"), "GZ at 30 deg"),
+              "0.1951 m; the largest at or beyond 30 deg is 0.1951 m  (printed chain 0.20 and 0.20 m)");
 }
 
 TEST_F(GZCrit, MinimumGmStatedReplacesTheLimit)

@@ -385,6 +385,10 @@ TEST_F(MaxKG, ShipBsTablePassesTheCriteriaSolverButOnItsMisprintedKnRow)
         SCOPED_TRACE(W);
         const Json r = run({{"ship", "B"}, {"displacement_t", W}, {"kg_m", 12.5}});
         EXPECT_TRUE(has_note(stage_ref(r, "condition_final"), flag)) << r.at("_working").dump();
+        EXPECT_TRUE(testsupport::has_note_containing(
+            stage_ref(r, "condition_final"),
+            "); the row is set on the corrected cells, while the criteria read the cells as printed and can fail "
+            "below it here."));
     }
     const Json shallower = run({{"ship", "B"}, {"displacement_t", 62500.0}, {"kg_m", 12.5}});
     EXPECT_FALSE(has_note(stage_ref(shallower, "condition_final"), "ERRATUM FLAG"));
