@@ -9,7 +9,8 @@ tangent GM / 57.3 per degree, and areas by Simpson's rules with the interval
 in degrees divided by 57.3.  The generator makes Ship A's maximum KG with it,
 so that the table agrees with the KN table it is judged against; check.py
 uses it to compare the printed tables with the criteria.  The criteria solver judges
-the printed chain (`printed_levers`), and Ship A's maximum KG is made on it.
+the full-precision chain (`levers`), and both ships' maximum KG are made on it; the
+printed chain (`printed_levers`) is the one it shows beside its verdict.
 
     Printed(header, rows)            a table read back from its printed cells
     Printed.from_csv(path)           the same from a file of the data folder

@@ -569,21 +569,35 @@ def book_km(w):
         return round_half_up(upright_at(w).kmt, 2)
 
 
-def max_kg(w):
-    """The largest KG, in whole centimetres, at which the book's own KN row at w meets
-    the intact criteria on the printed chain the criteria solver judges
-    (`judge.printed_levers`): areas 0-30 >= 0.055, 0-40 (or the flooding angle) >= 0.090
-    and 30-40 >= 0.030 m rad, GZ >= 0.20 m at 30 degrees or beyond, the greatest
-    tabulated GZ at 30 degrees or beyond, GM >= 0.15 m.  The printed chain rounds, so
-    the centimetres are tried down from the KM: the first that passes is the limit and
-    the one above it fails."""
-    kns = printed("kn").row_at("displacement_t", w)[1:]
-    km = judge.examiner_round(book_km(w), 2)     # KM read to the table's decimals
+def criteria_reading(w):
+    """(KN column, KM, flooding angle) at displacement w as the criteria solver reads the
+    printed tables: each KN column linear between the printed rows at full precision, KM
+    linear and then read to the hydrostatic table's decimals, the flooding angle linear."""
+    kn = printed("kn")
+    kns = [kn.at("displacement_t", w, f"kn_{a}deg_m") for a in KN_ANGLES]
+    km = judge.examiner_round(book_km(w), 2)
     flood = printed("heel").at("displacement_t", w, "angle_of_flooding_deg")
+    return kns, km, flood
+
+
+def criteria_pass(w, kg):
+    """Whether the criteria solver passes KG at w: the intact criteria on the full-precision
+    chain it judges (`judge.intact_ok`, exact): areas 0-30 >= 0.055, 0-40 (or the flooding
+    angle) >= 0.090 and 30-40 >= 0.030 m rad, GZ >= 0.20 m at 30 degrees or beyond, the
+    greatest tabulated GZ at 30 degrees or beyond, GM >= 0.15 m."""
+    kns, km, flood = criteria_reading(w)
+    return judge.intact_ok(KN_ANGLES, kns, kg, km, flood, chain="exact")
+
+
+def max_kg(w):
+    """The largest KG in whole centimetres at which the criteria solver passes the book's
+    own KN row at w (`criteria_pass`). The full-precision chain falls as KG rises, so every
+    lower KG passes too and the centimetre above fails."""
+    _, km, _ = criteria_reading(w)
     cm = math.floor(km * 100.0 + 1e-9)
     while cm > 0:
         kg = cm / 100.0
-        if judge.intact_ok(KN_ANGLES, kns, kg, km, flood, chain="printed"):
+        if criteria_pass(w, kg):
             return kg
         cm -= 1
     raise ValueError(f"no KG meets the intact criteria at {w:.0f} t")
@@ -593,9 +607,34 @@ def max_kg_displacements():
     return [3000.0 + 500.0 * k for k in range(39)]
 
 
+def on_least_gm(w):
+    """KM less the criteria's least GM of 0.15 m, KM read as the criteria solver reads it:
+    where the straight line between two rows stands above it, the maximum KG reader takes it."""
+    return criteria_reading(w)[1] - judge.MIN_GM
+
+
 def max_kg_imo():
+    """Each row the largest KG, in whole centimetres, at which the criteria pass (`max_kg`)
+    and every reading between it and its neighbours (the straight line, or KM - 0.15 where
+    that is lower) passes too: where the line stands above the criteria at a twentieth of
+    the interval, the row nearer that point comes down a centimetre."""
     header = [("displacement_t", 0), ("max_kg_m", 2)]
-    return header, [[w, max_kg(w)] for w in max_kg_displacements()]
+    ws = max_kg_displacements()
+    kgs = [max_kg(w) for w in ws]
+    lowered = True
+    while lowered:
+        lowered = False
+        for i in range(len(ws) - 1):
+            for k in range(1, 20):
+                f = k / 20.0
+                w = ws[i] + f * (ws[i + 1] - ws[i])
+                reading = min(kgs[i] + f * (kgs[i + 1] - kgs[i]), on_least_gm(w))
+                if not criteria_pass(w, reading):
+                    j = i if f < 0.5 else i + 1
+                    kgs[j] = round(kgs[j] - 0.01, 2)
+                    lowered = True
+                    break
+    return header, [[w, kg] for w, kg in zip(ws, kgs)]
 
 
 # ---------------------------------------------------------------- grain stability

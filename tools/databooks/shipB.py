@@ -467,7 +467,8 @@ def kn_book(t, phi):
     return kn_model(t, phi) + a_of(phi) + b_of(phi) * g + c_of(phi) * g * g
 
 
-def kn_values():
+def kn_values(as_printed=True):
+    """The KN table; with as_printed False, the misprinted cells hold the figure that fits."""
     header = [("draught_m", 2)] + [(f"kn_{a}deg_m", 3) for a in KN_ANGLES]
     rows = []
     pins = {(t, phi): KN_PINS[phi][i] for phi in KN_PINS for i, t in enumerate(PIN_DRAUGHTS)}
@@ -480,7 +481,7 @@ def kn_values():
                 if abs(v - pins[key]) > 0.0011:
                     raise ValueError(f"KN {phi} at {t}: curve {v:.4f} far from the printed {pins[key]}")
                 v = pins[key]
-            if key in KN_MISPRINTS:
+            if as_printed and key in KN_MISPRINTS:
                 v = Printed(KN_MISPRINTS[key])
             row.append(v)
         rows.append(row)
@@ -601,30 +602,63 @@ def book_km_at(w):
     return judge.examiner_round(judge.Printed(*hydrostatics()).at("displacement_sw_t", w, "kmt_m"), 3)
 
 
-# The two deepest rows as the criteria solver judges them on the printed
-# tables, in millimetres: at 70000 t the area from 30 degrees to the flooding
-# angle, read off the printed KN, fails above 12.744 m though the hull's own
-# curves allow more; at 67500 t the KN reading passes through the misprinted
-# cells of 12.9 m draught, and the row is the largest KG that meets the
-# criteria with those cells taken at the erratum's fit (printed, the area from
-# 30 degrees fails at any KG near it).  test_databooks_shipB checks that each
-# passes and a KG one centimetre higher fails.
-ON_THE_PRINTED_TABLES = {67500: 13.104, 70000: 12.744}
+def reads_misprints(w):
+    """Whether the KN reading at displacement w runs through a misprinted cell: the
+    draught lies between printed rows (or on a row) of which one holds a misprint."""
+    t = judge.Printed(*hydrostatics()).at("displacement_sw_t", w, "draught_m")
+    rows = sorted({d for d, _ in KN_MISPRINTS})
+    return any(abs(t - d) < 0.1 - 1e-9 for d in rows)
+
+
+def criteria_reading(w, as_printed=True):
+    """(KN column, KM, flooding angle) at displacement w as the criteria solver reads the
+    printed tables: the draught linear on displacement in the hydrostatics, each KN column
+    linear on that draught between the printed rows (misprinted cells as printed, or with
+    as_printed False on the figure that fits), KM linear and then read to the table's three
+    decimals, the flooding angle linear on the draught."""
+    def make():
+        hydro = judge.Printed(*hydrostatics())
+        t = hydro.at("displacement_sw_t", w, "draught_m")
+        kn = judge.Printed(*kn_values(as_printed))
+        kns = [kn.at("draught_m", t, f"kn_{a}deg_m") for a in KN_ANGLES]
+        flood = judge.Printed(*flooding_angle()).at("draught_m", t, "angle_of_flooding_deg")
+        return kns, book_km_at(w), flood
+    return _memo(("criteria_reading", round(w, 6), as_printed), make)
+
+
+def criteria_pass(w, kg, as_printed=True):
+    """Whether the criteria solver passes KG at w on the full-precision chain it judges
+    (`judge.intact_ok`, exact), the printed tables read as `criteria_reading` reads them."""
+    kns, km, flood = criteria_reading(w, as_printed)
+    return judge.intact_ok(KN_ANGLES, kns, kg, km, flood, chain="exact")
+
+
+def printed_max_kg(w):
+    """The largest KG in whole millimetres that the criteria solver passes at w. The
+    full-precision chain falls as KG rises, so every lower KG passes and the millimetre
+    above fails. A row whose KN reading runs through a misprinted cell is set on the
+    corrected cells, as the book's other tables are: a misprint is one wrong cell, not
+    the hull, and the criteria solver reading the cells as printed may fail below it."""
+    as_printed = not reads_misprints(w)
+    _, km, _ = criteria_reading(w, as_printed)
+    limit = judge.largest(lambda kg: criteria_pass(w, kg, as_printed), 0.0, km)
+    mm = math.floor(limit * 1000.0 + 1e-6)
+    while mm > 0 and not criteria_pass(w, mm / 1000.0, as_printed):
+        mm -= 1
+    return mm / 1000.0
 
 
 def imo_limits():
-    """The maximum KG at each displacement; where the hull's KM puts it less than
-    0.15 m below the KM the printed hydrostatics give, it comes down to that.  The
-    least GM is the printed KM less the maximum KG."""
+    """The maximum KG at each displacement: the hull's own limit (`max_kg_at`), brought
+    down to the limit the criteria solver finds on the printed tables where that is
+    lower, so that every KG up to the row passes there. The least GM is the printed KM
+    less the maximum KG."""
     header = [("displacement_t", 0), ("draught_m", 2), ("max_kg_m", 3), ("min_gm_m", 3)]
     rows = []
     for w in IMO_DISPLACEMENTS:
         kg, _ = max_kg_at(w)
         book_km = book_km_at(w)
-        book_limit = book_km - 0.15
-        if round_half_up(kg, 3) > book_limit + 1e-9:
-            kg = book_limit
-        kg = ON_THE_PRINTED_TABLES.get(w, kg)
+        kg = min(round_half_up(kg, 3), printed_max_kg(w))
         rows.append([w, draught_at(w), kg, book_km - kg])
     return header, rows
 

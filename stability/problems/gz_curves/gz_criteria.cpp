@@ -36,6 +36,45 @@ int row_decimals(const std::string& unit)
     return unit == "m rad" ? 3 : unit == "m" ? 2 : 1;
 }
 
+/// The finest decimals a row's value and margin are shown to.
+constexpr int FINEST_DECIMALS = 4;
+
+/// Whether a failing margin reads as nothing at d decimals.
+bool fail_reads_nothing(const CriterionRow& r, int d)
+{
+    return r.margin && *r.margin < 0.0 && clean(-*r.margin) < 0.5 * std::pow(10.0, -d);
+}
+
+/// The decimals of a row's value and margin: finer than the row's own, up to four,
+/// while a failing margin would read as nothing, so that no row fails "by 0.000".
+int shown_decimals(const CriterionRow& r)
+{
+    int d = row_decimals(r.unit);
+    while (r.unit != "deg" && d < FINEST_DECIMALS && fail_reads_nothing(r, d)) {
+        ++d;
+    }
+    return d;
+}
+
+/// The size of a row's margin at d decimals; a failing margin too small to show
+/// there is "less than" the last place, never a zero.
+std::string margin_size(const CriterionRow& r, int d)
+{
+    if (fail_reads_nothing(r, d)) {
+        return "less than " + fixed(std::pow(10.0, -d), d);
+    }
+    return fixed(std::fabs(*r.margin), d);
+}
+
+/// The margin signed, for the note on a row near its limit.
+std::string margin_signed(const CriterionRow& r, int d)
+{
+    if (fail_reads_nothing(r, d)) {
+        return "a shortfall of less than " + fixed(std::pow(10.0, -d), d) + " " + r.unit;
+    }
+    return "a margin of " + signed_fixed(*r.margin, d);
+}
+
 double reading_distance(const std::string& unit)
 {
     return unit == "m rad" ? 0.002 : unit == "m" ? 0.01 : 1.0;
@@ -87,19 +126,36 @@ void GZSolver::stage_curve()
         return;
     }
 
-    const GZRow* best = canon.front();
-    for (const GZRow* r : canon) {
-        if (*r->gz_printed_m > *best->gz_printed_m) {
-            best = r;
+    // The figures of the chain the verdict is decided on carry the result names;
+    // where the examiner's printed chain differs, its figures stand beside them.
+    const std::vector<const GZRow*> shown = rows_of(SHOWN_CHAIN);
+    const bool two_chains = shown.size() == canon.size() &&
+                            std::any_of(canon.begin(), canon.end(), [](const GZRow* r) { return !r->given; });
+    const int gd = two_chains ? 4 : decimals;
+    auto highest = [](const std::vector<const GZRow*>& of, const char* chain) {
+        const GZRow* best = of.front();
+        for (const GZRow* r : of) {
+            if (*r->gz(chain) > *best->gz(chain)) {
+                best = r;
+            }
         }
-    }
-    set(s, "max_gz_m", best->gz_printed_m);
+        return best;
+    };
+    const GZRow* best = highest(canon, GZ_CHAIN);
+    set(s, "max_gz_m", best->gz(GZ_CHAIN));
     set(s, "angle_max_gz_deg", best->angle_deg);
     set(s, "angle_of_max_gz_deg", best->angle_deg);
-    set(s, "max_gz_tabulated_m", best->gz_printed_m);
+    set(s, "max_gz_tabulated_m", best->gz(GZ_CHAIN));
     set(s, "angle_max_gz_tabulated_deg", best->angle_deg);
-    s.line("Maximum tabulated GZ", "",
-           fixed(*best->gz_printed_m, decimals) + " m at " + general(best->angle_deg) + " deg");
+    std::string best_text = fixed(*best->gz(GZ_CHAIN), gd) + " m at " + general(best->angle_deg) + " deg";
+    if (two_chains) {
+        const GZRow* best_shown = highest(shown, SHOWN_CHAIN);
+        set(s, "max_gz_printed_m", best_shown->gz(SHOWN_CHAIN));
+        set(s, "angle_max_gz_printed_deg", best_shown->angle_deg);
+        best_text += "  (printed chain " + fixed(*best_shown->gz(SHOWN_CHAIN), decimals) + " m at " +
+                     general(best_shown->angle_deg) + " deg)";
+    }
+    s.line("Maximum tabulated GZ", "", best_text);
 
     const auto curve = curves.find(GZ_CHAIN);
     if (curve != curves.end()) {
@@ -122,28 +178,41 @@ void GZSolver::stage_curve()
         s.note("The question asks for the maximum from the " + *question.maximum_from + ".");
     }
 
-    std::optional<double> gz30;
-    std::optional<double> beyond;
-    for (const GZRow* r : canon) {
-        if (std::fabs(r->angle_deg - 30.0) <= SAME_ANGLE) {
-            gz30 = r->gz_printed_m;
+    auto at_30 = [this](const std::vector<const GZRow*>& of, const char* chain) {
+        std::pair<std::optional<double>, std::optional<double>> out;
+        for (const GZRow* r : of) {
+            if (std::fabs(r->angle_deg - 30.0) <= SAME_ANGLE) {
+                out.first = r->gz(chain);
+            }
+            if (r->angle_deg >= AT_30) {
+                out.second = out.second ? std::max(*out.second, *r->gz(chain)) : *r->gz(chain);
+            }
         }
-        if (r->angle_deg >= AT_30) {
-            beyond = beyond ? std::max(*beyond, *r->gz_printed_m) : *r->gz_printed_m;
+        const auto drawn = curves.find(chain);
+        if (!out.first && drawn != curves.end() && drawn->second.hi() >= 30.0 - SAME_ANGLE) {
+            out.first = drawn->second(30.0);
         }
-    }
-    if (!gz30 && curve != curves.end() && curve->second.hi() >= 30.0 - SAME_ANGLE) {
-        gz30 = curve->second(30.0);
+        return out;
+    };
+    const auto [gz30, beyond] = at_30(canon, GZ_CHAIN);
+    if (gz30 && std::none_of(canon.begin(), canon.end(),
+                             [](const GZRow* r) { return std::fabs(r->angle_deg - 30.0) <= SAME_ANGLE; })) {
         s.note("GZ at 30 degrees is not tabulated; read off the drawn curve.");
     }
     set(s, "gz_at_30_m", gz30);
     set(s, "gz_at_30_or_beyond_m", beyond);
     if (gz30) {
-        s.line("GZ at 30 deg", "",
-               fixed(*gz30, decimals) + " m; the largest at or beyond 30 deg is " + fmt(beyond, decimals) + " m");
+        std::string text = fixed(*gz30, gd) + " m; the largest at or beyond 30 deg is " + fmt(beyond, gd) + " m";
+        if (two_chains) {
+            const auto [gz30_shown, beyond_shown] = at_30(shown, SHOWN_CHAIN);
+            set(s, "gz_at_30_printed_m", gz30_shown);
+            set(s, "gz_at_30_or_beyond_printed_m", beyond_shown);
+            text += "  (printed chain " + fmt(gz30_shown, decimals) + " and " + fmt(beyond_shown, decimals) + " m)";
+        }
+        s.line("GZ at 30 deg", "", text);
     }
 
-    curve_range(s, canon, best->angle_deg);
+    curve_range(s, canon, best->angle_deg, gd);
 
     if (gm_m && *gm_m < 0.0 && curve != curves.end()) {
         if (const auto loll = curve->second.zero_up_after(0.5)) {
@@ -155,47 +224,6 @@ void GZSolver::stage_curve()
         }
     }
     flooding_and_deck_edge(s);
-}
-
-void GZSolver::curve_range(Stage& s, const std::vector<const GZRow*>& canon, double angle_max)
-{
-    const GZRow* last = canon.back();
-    if (*last->gz_printed_m > 0.0) {
-        const std::string beyond = "beyond " + general(last->angle_deg) + " deg";
-        s.line("Range of positive stability", "",
-               beyond + ": GZ is still " + signed_fixed(*last->gz_printed_m, decimals) +
-                   " m at the last tabulated angle, so the vanishing angle is off the end of the table and is not "
-                   "extrapolated");
-        set(s, "angle_vanishing_stability_text", beyond);
-        return;
-    }
-    for (std::size_t i = 1; i < canon.size(); ++i) {
-        const double g1 = *canon[i - 1]->gz_printed_m;
-        const double g2 = *canon[i]->gz_printed_m;
-        if (!(g1 > 0.0 && g2 <= 0.0)) {
-            continue;
-        }
-        const double a1 = canon[i - 1]->angle_deg;
-        const double a2 = canon[i]->angle_deg;
-        const double vanishing = a1 + (a2 - a1) * g1 / (g1 - g2);
-        set(s, "angle_vanishing_stability_deg", vanishing);
-        set(s, "angle_vanishing_stability_linear_deg", vanishing);
-        s.line("Angle of vanishing stability (linear between ordinates)",
-               general(a1) + " + (" + general(a2) + " - " + general(a1) + ") x " + fixed(g1, 2) + " / (" +
-                   fixed(g1, 2) + " + " + fixed(std::fabs(g2), 2) + ")",
-               fixed(vanishing, 1) + " deg");
-        if (const auto curve = curves.find(GZ_CHAIN); curve != curves.end()) {
-            if (const auto zero = curve->second.zero_after(angle_max)) {
-                set(s, "angle_vanishing_stability_curve_deg", *zero);
-                s.line("Angle of vanishing stability (drawn curve)", "", fixed(*zero, 1) + " deg");
-            } else {
-                s.note("The drawn curve does not cross zero after its tabulated maximum, so only the linear "
-                       "vanishing angle is given.");
-            }
-        }
-        return;
-    }
-    s.note("No tabulated GZ is above zero followed by one at or below it, so no angle of vanishing stability is read.");
 }
 
 void GZSolver::flooding_and_deck_edge(Stage& s)
@@ -311,6 +339,11 @@ void GZSolver::stage_areas()
     set(s, "area_0_30_exact_mrad", exact.to_30);
     set(s, "area_0_40_exact_mrad", exact.to_upper);
     set(s, "area_30_40_exact_mrad", exact.between);
+    if (const auto printed = areas.find(SHOWN_CHAIN); printed != areas.end()) {
+        set(s, "area_0_30_printed_mrad", printed->second.to_30);
+        set(s, "area_0_40_printed_mrad", printed->second.to_upper);
+        set(s, "area_30_40_printed_mrad", printed->second.between);
+    }
 }
 
 void GZSolver::areas_stage(AreaSet& a, bool compliance)
@@ -491,19 +524,31 @@ void GZSolver::stage_criteria()
         s.line("Minimum GM", "as the question states", fixed(*question.min_gm_m, 2) + " m");
     }
 
-    const CriteriaVerdict p = evaluate(primary, GZ_CHAIN);
-    const CriteriaVerdict sec = evaluate(secondary, GZ_CHAIN);
-    for (const CriterionRow& r : p.rows) {
+    // The verdict is judged at full precision; the examiner's printed chain is shown
+    // beside it. Ordinates the question states have no second chain: they are judged as stated.
+    const bool both_chains = rows_of(VERDICT_CHAIN).size() == rows_of(SHOWN_CHAIN).size() &&
+                             (areas.count(VERDICT_CHAIN) > 0 || areas.count(SHOWN_CHAIN) == 0);
+    const std::string judged = both_chains ? VERDICT_CHAIN : SHOWN_CHAIN;
+    const CriteriaVerdict p = evaluate(primary, judged);
+    const CriteriaVerdict sec = evaluate(secondary, judged);
+    const std::optional<CriteriaVerdict> shown =
+        both_chains ? std::optional<CriteriaVerdict>(evaluate(primary, SHOWN_CHAIN)) : std::nullopt;
+    for (std::size_t i = 0; i < p.rows.size(); ++i) {
+        const CriterionRow& r = p.rows[i];
         if (!r.value) {
             s.line(r.label, "", "not available; limit " + general(r.limit) + " " + r.unit);
             continue;
         }
-        const int d = row_decimals(r.unit);
-        s.line(r.label, fixed(*r.value, d) + " against " + general(r.limit) + " " + r.unit,
-               std::string(verdict_word(*r.pass)) + " by " + fixed(std::fabs(*r.margin), d) + " " + r.unit);
+        const int d = shown_decimals(r);
+        std::string expression = fixed(*r.value, d) + " against " + general(r.limit) + " " + r.unit;
+        if (shown && shown->rows[i].value) {
+            expression += "  (printed chain " + fixed(*shown->rows[i].value, row_decimals(r.unit)) + ")";
+        }
+        s.line(r.label, expression,
+               std::string(verdict_word(*r.pass)) + " by " + margin_size(r, d) + " " + r.unit);
         if (clean(std::fabs(*r.margin)) <= reading_distance(r.unit) + 1e-12) {
             s.note("WITHIN READING DISTANCE OF THE LIMIT: " + r.label + " is " + fixed(*r.value, d) + " against " +
-                   general(r.limit) + " " + r.unit + ", a margin of " + signed_fixed(*r.margin, d) + ".");
+                   general(r.limit) + " " + r.unit + ", " + margin_signed(r, d) + ".");
         }
     }
 
@@ -550,14 +595,15 @@ void GZSolver::stage_criteria()
         s.line("Fails on", "", failed_text);
     }
 
-    const CriteriaVerdict other = evaluate(primary, "exact");
-    for (std::size_t i = 0; i < p.rows.size(); ++i) {
-        const CriterionRow& a = p.rows[i];
-        const CriterionRow& b = other.rows[i];
-        if (a.pass && b.pass && *a.pass != *b.pass) {
-            s.note("ROUNDING FLAG: " + a.label + " " + (*a.pass ? "passes" : "fails") + " on the printed chain (" +
-                   fixed(*a.value, 4) + ") and " + (*b.pass ? "passes" : "fails") + " on the exact chain (" +
-                   fixed(*b.value, 4) + ").");
+    if (shown) {
+        for (std::size_t i = 0; i < p.rows.size(); ++i) {
+            const CriterionRow& a = p.rows[i];
+            const CriterionRow& b = shown->rows[i];
+            if (a.pass && b.pass && *a.pass != *b.pass) {
+                s.note("ROUNDING FLAG: " + a.label + " " + (*a.pass ? "passes" : "fails") + " on the " + judged +
+                       " chain (" + fixed(*a.value, 4) + ") and " + (*b.pass ? "passes" : "fails") + " on the " +
+                       SHOWN_CHAIN + " chain (" + fixed(*b.value, 4) + ").");
+            }
         }
     }
 
@@ -614,12 +660,14 @@ void GZSolver::criteria_results(Stage& s, const CriteriaInstrument& primary, con
     set(s, "gm_limit_m", gm_row->limit);
     if (gm_row->pass) {
         set(s, "gm_verdict", verdict_word(*gm_row->pass));
-        set(s, "verdict_gm", std::string(verdict_word(*gm_row->pass)) + ", " + fixed(*gm_row->value, 2) + " against " +
+        set(s, "verdict_gm", std::string(verdict_word(*gm_row->pass)) + ", " +
+                                 fixed(*gm_row->value, std::max(2, shown_decimals(*gm_row))) + " against " +
                                  fixed(gm_row->limit, 2) + " m");
     }
     const CriterionRow* gz_row = p.row("gz_30");
     if (gz_row->pass) {
-        set(s, "verdict_gz30", std::string(verdict_word(*gz_row->pass)) + ", " + fixed(*gz_row->value, 2) +
+        set(s, "verdict_gz30", std::string(verdict_word(*gz_row->pass)) + ", " +
+                                   fixed(*gz_row->value, std::max(2, shown_decimals(*gz_row))) +
                                    " against " + fixed(gz_row->limit, 2) + " m");
     }
     if (angle_p->pass) {

@@ -491,7 +491,7 @@ GZRow::GZRow(double angle, std::optional<double> kn_ex, std::optional<double> kn
     }
 }
 
-std::optional<double> GZRow::gz(std::string_view chain) const { return chain == GZ_CHAIN ? gz_printed_m : gz_exact_m; }
+std::optional<double> GZRow::gz(std::string_view chain) const { return chain == "printed" ? gz_printed_m : gz_exact_m; }
 
 // ---------------------------------------------------------------------------
 // Areas

@@ -43,8 +43,14 @@ namespace stability::problems::gz {
 
 /// Degrees per radian as the examination papers take it.
 inline constexpr double DEG_PER_RAD = 57.3;
-/// The chain whose figures carry the canonical result names; the other is "exact".
-inline constexpr const char* GZ_CHAIN = "printed";
+/// The chain whose figures carry the canonical result names: the one the verdict
+/// is decided on. The printed chain's figures are published beside them.
+inline constexpr const char* GZ_CHAIN = "exact";
+/// The chain the criteria are judged on: full precision, so that a higher KG never
+/// passes where a lower one fails. The printed chain's verdict is shown beside it.
+inline constexpr const char* VERDICT_CHAIN = "exact";
+/// The chain shown beside the verdict chain.
+inline constexpr const char* SHOWN_CHAIN = "printed";
 /// Decimals of a printed-chain GZ.
 inline constexpr int GZ_DECIMALS = 2;
 

@@ -389,6 +389,10 @@ private:
                     fmt(at(look.upper, "max_kg_m"), 3) + "), f = " + fixed(look.fraction, 4) + ", " +
                     fixed(*max_kg, 4) + " m";
         }
+        double limit = *max_kg;
+        if (!look.on_printed_row) {
+            limit = bend_onto_least_gm(W_c, limit, words);
+        }
         if (has_min_gm) {
             if (const auto min_gm = look.get("min_gm_m", true)) {
                 set(working.stages().back(), "min_gm_table_m", *min_gm);
@@ -397,11 +401,36 @@ private:
         for (const stability::Row* row : {&look.lower, &look.upper}) {
             note_misprinted_kn(*table, at(*row, "displacement_t"), at(*row, "draught_m"));
         }
-        return {*max_kg, words};
+        return {limit, words};
     }
 
-    /// A maximum-KG row whose KN reading passes through misprinted cells was
-    /// set on the erratum's fit: said on the stage that reads it.
+    /// Between rows the table's straight line can stand above the criteria's least
+    /// GM, where the curve of maximum KG bends onto KM - 0.15 m (KM read as the
+    /// criteria read it, to the hydrostatic table's decimals): the lower is the limit.
+    double bend_onto_least_gm(double W_c, double line_kg, std::string& words)
+    {
+        const Hydrostatics h = ship->at_displacement(W_c, water);
+        if (!h.km_m) {
+            return line_kg;
+        }
+        const Table& hydro = ship->hydrostatics();
+        const int decimals = hydro.has_column("km_m") ? hydro.decimals_of("km_m") : 4;
+        const double km = hydro.has_column("km_m") ? round_half_up(*h.km_m, decimals) : *h.km_m;
+        const double least_gm = LOAD_LINE_1998.gm_m;
+        const double on_gm = km - least_gm;
+        if (on_gm >= line_kg - TOLERANCE) {
+            return line_kg;
+        }
+        words += "; KM " + fixed(km, decimals) + " - " + fixed(least_gm, 2) + " = " + fixed(on_gm, 4) + " m";
+        working.stages().back().note(
+            "BEND: between these rows the maximum KG curve bends onto the least GM of " + fixed(least_gm, 2) +
+            " m, so the straight line between them (" + fixed(line_kg, 4) + " m) stands above the limit; the limit is KM " +
+            fixed(km, decimals) + " - " + fixed(least_gm, 2) + " = " + fixed(on_gm, 4) + " m.");
+        return on_gm;
+    }
+
+    /// A maximum-KG row whose KN reading passes through misprinted cells is set
+    /// on the corrected cells: said on the stage that reads it.
     void note_misprinted_kn(const Table& table, std::optional<double> W_row, std::optional<double> draught_row)
     {
         if (!W_row || !draught_row || !table.has_column("draught_m")) {
@@ -421,8 +450,8 @@ private:
         }
         const std::string note = "ERRATUM FLAG: the book's maximum KG at " + fixed(*W_row, 0) +
                                  " t is read from KN cells that are misprinted (" + list +
-                                 "); it is the largest KG that meets the criteria with those cells taken at the "
-                                 "erratum's fit.";
+                                 "); the row is set on the corrected cells, while the criteria read the cells as printed "
+                                 "and can fail below it here.";
         working.stages().back().note(note);
     }
 

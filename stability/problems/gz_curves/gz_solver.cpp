@@ -184,4 +184,47 @@ std::map<double, double> GZSolver::points_of(const std::string& chain) const
     return points;
 }
 
+/// The range of positive stability off the canonical chain's ordinates: linear
+/// between the last positive one and the next, and off the drawn curve.
+void GZSolver::curve_range(Stage& s, const std::vector<const GZRow*>& canon, double angle_max, int gd)
+{
+    const GZRow* last = canon.back();
+    if (*last->gz(GZ_CHAIN) > 0.0) {
+        const std::string beyond = "beyond " + general(last->angle_deg) + " deg";
+        s.line("Range of positive stability", "",
+               beyond + ": GZ is still " + signed_fixed(*last->gz(GZ_CHAIN), gd) +
+                   " m at the last tabulated angle, so the vanishing angle is off the end of the table and is not "
+                   "extrapolated");
+        set(s, "angle_vanishing_stability_text", beyond);
+        return;
+    }
+    for (std::size_t i = 1; i < canon.size(); ++i) {
+        const double g1 = *canon[i - 1]->gz(GZ_CHAIN);
+        const double g2 = *canon[i]->gz(GZ_CHAIN);
+        if (!(g1 > 0.0 && g2 <= 0.0)) {
+            continue;
+        }
+        const double a1 = canon[i - 1]->angle_deg;
+        const double a2 = canon[i]->angle_deg;
+        const double vanishing = a1 + (a2 - a1) * g1 / (g1 - g2);
+        set(s, "angle_vanishing_stability_deg", vanishing);
+        set(s, "angle_vanishing_stability_linear_deg", vanishing);
+        s.line("Angle of vanishing stability (linear between ordinates)",
+               general(a1) + " + (" + general(a2) + " - " + general(a1) + ") x " + fixed(g1, gd) + " / (" +
+                   fixed(g1, gd) + " + " + fixed(std::fabs(g2), gd) + ")",
+               fixed(vanishing, 1) + " deg");
+        if (const auto curve = curves.find(GZ_CHAIN); curve != curves.end()) {
+            if (const auto zero = curve->second.zero_after(angle_max)) {
+                set(s, "angle_vanishing_stability_curve_deg", *zero);
+                s.line("Angle of vanishing stability (drawn curve)", "", fixed(*zero, 1) + " deg");
+            } else {
+                s.note("The drawn curve does not cross zero after its tabulated maximum, so only the linear "
+                       "vanishing angle is given.");
+            }
+        }
+        return;
+    }
+    s.note("No tabulated GZ is above zero followed by one at or below it, so no angle of vanishing stability is read.");
+}
+
 }  // namespace stability::problems::gz

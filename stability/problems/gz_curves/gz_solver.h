@@ -62,7 +62,7 @@ private:
 
     // Curve, areas and criteria (gz_criteria.cpp).
     void stage_curve();
-    void curve_range(Stage& s, const std::vector<const GZRow*>& rows, double angle_max);
+    void curve_range(Stage& s, const std::vector<const GZRow*>& rows, double angle_max, int gz_decimals);
     void flooding_and_deck_edge(Stage& s);
     void stage_areas();
     void areas_stage(AreaSet& areas, bool compliance);

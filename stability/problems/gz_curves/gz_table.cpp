@@ -477,14 +477,16 @@ void GZSolver::gz_results(Stage& s)
     Json angles = Json::array();
     Json gz = Json::array();
     Json gz_exact = Json::array();
+    Json gz_printed = Json::array();
     Json kg_sin = Json::array();
     Json kn_printed = Json::array();
     Json kn_exact = Json::array();
     for (const GZRow& r : rows) {
         const std::string k = angle_key(r.angle_deg);
-        set(s, "gz_" + k + "_m", r.gz_printed_m);
-        set(s, "gz_" + k + "deg_m", r.gz_printed_m);
+        set(s, "gz_" + k + "_m", r.gz(GZ_CHAIN));
+        set(s, "gz_" + k + "deg_m", r.gz(GZ_CHAIN));
         set(s, "gz_" + k + "_exact_m", r.gz_exact_m);
+        set(s, "gz_" + k + "_printed_m", r.gz_printed_m);
         set(s, "kg_sin_" + k + "_m", r.kg_sin_printed_m);
         set(s, "kg_sin_" + k + "_exact_m", r.kg_sin_exact_m);
         if (r.kn_printed_m) {
@@ -497,13 +499,15 @@ void GZSolver::gz_results(Stage& s)
             }
         }
         angles.push_back(r.angle_deg);
-        gz.push_back(r.gz_printed_m ? Json(*r.gz_printed_m) : Json(nullptr));
+        gz.push_back(r.gz(GZ_CHAIN) ? Json(*r.gz(GZ_CHAIN)) : Json(nullptr));
+        gz_printed.push_back(r.gz_printed_m ? Json(*r.gz_printed_m) : Json(nullptr));
         gz_exact.push_back(r.gz_exact_m ? Json(round_half_up(*r.gz_exact_m, 3)) : Json(nullptr));
         kg_sin.push_back(r.kg_sin_printed_m);
     }
     set(s, "angles_deg", angles);
     set(s, "gz_m", gz);
     set(s, "gz_exact_m", gz_exact);
+    set(s, "gz_printed_m", gz_printed);
     set(s, "kg_sin_theta_m", kg_sin);
     if (!kn_printed.empty()) {
         set(s, "kn_m", kn_printed);

@@ -134,7 +134,7 @@ int written_decimals(const std::string& cell)
 
 // Whether the engine's criteria solver finds Ship A meeting the intact
 // criteria at displacement `w` and a KG of `kg`, the book giving KM, KN and the
-// flooding angle (the printed chain, under the Load Line Rules).
+// flooding angle (the full-precision chain, under the Load Line Rules).
 bool complies(double w, double kg)
 {
     static const bool on_the_shipped_data = (set_data_dir(testsupport::source_data_dir()), true);
@@ -450,8 +450,10 @@ TEST(ShipAStabilityLimits, MaxKgAndHeelAnglesArePhysical)
 TEST(ShipAStabilityLimits, MaxKgIsTheLimitOfTheIntactCriteriaOnTheBooksOwnKn)
 {
     // The criteria solver passes the KG the table prints at that displacement
-    // and fails a KG one centimetre higher; below her 4430 t lightship it
-    // judges no condition at all.
+    // and fails a KG one centimetre higher, but at the two rows set a
+    // centimetre lower so that the straight line to a neighbour stays inside
+    // the criteria; below her 4430 t lightship it judges no condition at all.
+    const std::set<double> lowered_for_the_line = {17000.0, 19000.0};
     const auto maxkg = table("shipA_max_kg_imo");
     const auto hydro = table("shipA_hydrostatics");
     const auto range = hydro->printed_range("displacement_sw_t");
@@ -462,8 +464,9 @@ TEST(ShipAStabilityLimits, MaxKgIsTheLimitOfTheIntactCriteriaOnTheBooksOwnKn)
             continue;
         }
         const double kg = number(*maxkg, i, "max_kg_m");
-        EXPECT_TRUE(complies(w, kg)) << w;
-        EXPECT_FALSE(complies(w, kg + 0.01)) << w;
+        const double above = lowered_for_the_line.count(w) ? 0.02 : 0.01;
+        EXPECT_TRUE(complies(w, kg + above - 0.01)) << w;
+        EXPECT_FALSE(complies(w, kg + above)) << w;
         ++judged;
     }
     EXPECT_GE(judged, 35);
@@ -472,9 +475,9 @@ TEST(ShipAStabilityLimits, MaxKgIsTheLimitOfTheIntactCriteriaOnTheBooksOwnKn)
 TEST(ShipAStabilityLimits, DeepMaxKgLevelsOffAndFallsGently)
 {
     // Loaded, the book asks a GM of a few decimetres: past 16500 t the limit no
-    // longer rises with KM (by no more than the 0.02 m the printed chain's
-    // rounding of the levers moves it to 18000 t, where the area to 30 degrees
-    // governs, and not at all beyond), falls at most 0.25 m per 500 t, and
+    // longer rises with KM (by no more than the 0.02 m the centimetre rows
+    // step by to 18000 t, where the area to 30 degrees governs, and not at all
+    // beyond), falls at most 0.25 m per 500 t, and
     // still admits the grain criteria's KM - 0.30 at 17500 t.
     const auto maxkg = table("shipA_max_kg_imo");
     const auto hydro = table("shipA_hydrostatics");

@@ -506,8 +506,9 @@ TEST(ShipBStabilityLimits, MaximumKgLiesBelowKmAndMeetsTheIntactCriteria)
     // The criteria solver passes the limiting KG at every displacement, and
     // fails a KG one centimetre higher from 32500 t on (below, the book sets
     // the row under the criteria's limit). At 67500 t the KN reading passes
-    // through the misprinted cells at 12.9 m, and the row is judged on the
-    // erratum's fit.
+    // through the misprinted cells at 12.9 m: the row is set on the corrected
+    // cells, where the criteria pass it and fail a centimetre higher, while on
+    // the cells as printed they fail it.
     int judged = 0;
     for (std::size_t r = 0; r < limits->size(); ++r) {
         const double w = num(*limits, r, "displacement_t");
@@ -531,6 +532,7 @@ TEST(ShipBStabilityLimits, MaximumKgLiesBelowKmAndMeetsTheIntactCriteria)
             if (w >= 32500.0) {
                 EXPECT_FALSE(complies(w, max_kg + 0.01));
             }
+            EXPECT_EQ(complies_on_fit(w, max_kg), std::nullopt);
         }
         ++judged;
     }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <string>
 
 using namespace stability;
@@ -355,11 +356,14 @@ TEST_F(GZCrit, StatedKnAgainstTheBooksRow)
 TEST_F(GZCrit, PrintedChainOfAStatedKnColumn)
 {
     const Json r = run({{"kg_fluid_m", 8.25}, {"kn_m", {{"10", 1.60}, {"20", 3.10}, {"30", 4.60}, {"40", 5.80}}}});
-    EXPECT_EQ(r.at("gz_30_m"), 0.47);
-    EXPECT_EQ(r.at("gz_30deg_m"), 0.47);
+    // The result names carry the full-precision chain the verdict is decided
+    // on; the examiner's printed chain is published beside it.
+    EXPECT_NEAR(r.at("gz_30_m").get<double>(), 0.475, 1e-12);
+    EXPECT_NEAR(r.at("gz_30deg_m").get<double>(), 0.475, 1e-12);
     EXPECT_NEAR(r.at("gz_30_exact_m").get<double>(), 0.475, 1e-12);
+    EXPECT_EQ(r.at("gz_30_printed_m"), 0.47);
     EXPECT_EQ(r.at("kg_sin_30_m"), 4.13);
-    EXPECT_EQ(r.at("gz_chain"), "printed");
+    EXPECT_EQ(r.at("gz_chain"), "exact");
     EXPECT_TRUE(stage_ref(r, "condition").at("skipped"));
     EXPECT_TRUE(stage_ref(r, "hydrostatics").at("skipped"));
     EXPECT_TRUE(
@@ -519,17 +523,28 @@ TEST_F(GZCrit, ReadingDistanceAndTheCurrencyPoint)
               "IMO 2008 IS Code, Part A 2.2  (named in the question)");
 }
 
-TEST_F(GZCrit, RoundingFlagWhenPrintedPassesAndExactFails)
+TEST_F(GZCrit, TheVerdictIsTheExactChainsWithThePrintedChainFlaggedBesideIt)
 {
-    // KN 4.1951 at 30 prints 4.20: 4.20 - 4.00 = 0.20 passes; exactly 0.1951 fails.
+    // KN 4.1951 at 30 prints 4.20: 4.20 - 4.00 = 0.20 would pass on the printed
+    // chain; the verdict is the full-precision 0.1951, which fails, and the row
+    // shows the figure one decimal finer rather than "by 0.00".
     const Json r = run({{"kg_fluid_m", 8.0},
                         {"km_m", 8.6},
                         {"kn_m", {{"10", 1.50}, {"20", 2.90}, {"30", 4.1951}, {"40", 5.30}, {"50", 6.0}}}});
-    EXPECT_EQ(r.at("gz_30_m"), 0.2);
-    EXPECT_EQ(r.at("gz_at_30_criterion_pass"), true);
-    EXPECT_TRUE(has_note(stage_ref(r, "criteria"), "ROUNDING FLAG: GZ at 30 deg or beyond passes on the printed chain "
-                                                   "(0.2000) and fails on the exact chain (0.1951)."));
-    EXPECT_EQ(r.at("verdict_gz30"), "complies, 0.20 against 0.20 m");
+    EXPECT_NEAR(r.at("gz_30_m").get<double>(), 0.1951, 1e-12);
+    EXPECT_NEAR(r.at("gz_at_30_m").get<double>(), 0.1951, 1e-12);
+    EXPECT_EQ(r.at("gz_30_printed_m"), 0.2);
+    EXPECT_EQ(r.at("gz_at_30_printed_m"), 0.2);
+    EXPECT_EQ(r.at("gz_at_30_criterion_pass"), false);
+    const Json& criteria = stage_ref(r, "criteria");
+    EXPECT_TRUE(has_note(criteria, "ROUNDING FLAG: GZ at 30 deg or beyond fails on the exact chain (0.1951) and "
+                                   "passes on the printed chain (0.2000)."));
+    EXPECT_EQ(testsupport::expression_of(criteria, "GZ at 30 deg or beyond"), "0.195 against 0.2 m  (printed chain 0.20)");
+    EXPECT_EQ(testsupport::result_of(criteria, "GZ at 30 deg or beyond"), "does not comply by 0.005 m");
+    EXPECT_EQ(r.at("verdict_gz30"), "does not comply, 0.195 against 0.20 m");
+    EXPECT_EQ(testsupport::expression_of(criteria, "Angle of maximum GZ"), "30.0 against 30 deg  (printed chain 30.0)");
+    EXPECT_EQ(testsupport::result_of(stage_ref(r, "curve"), "GZ at 30 deg"),
+              "0.1951 m; the largest at or beyond 30 deg is 0.1951 m  (printed chain 0.20 and 0.20 m)");
 }
 
 TEST_F(GZCrit, MinimumGmStatedReplacesTheLimit)
@@ -546,6 +561,61 @@ TEST_F(GZCrit, MinimumGmStatedReplacesTheLimit)
 
 // ---------------------------------------------------------------------------
 // The books
+
+TEST_F(GZCrit, JustBelowTheBooksMaximumKgTheCriteriaPassAsTheBookDoes)
+{
+    // Ship B at 70000 t: the book's maximum KG is 12.759 m. At 12.71 m the
+    // printed chain puts the area from 30 degrees to the flooding angle at
+    // 0.02998 m rad and failed it while the book passed her; at full precision
+    // it passes, and the book and the criteria agree on both sides of the row.
+    struct Case {
+        double kg;
+        bool complies;
+    };
+    for (const Case c : {Case{12.71, true}, Case{12.759, true}, Case{12.769, false}}) {
+        SCOPED_TRACE(c.kg);
+        const Json given = {{"ship", "B"}, {"displacement_t", 70000}, {"kg_m", c.kg}};
+        const Json r = run(given);
+        EXPECT_EQ(r.at("complies_bool"), c.complies);
+        EXPECT_EQ(solve("P-MAXKG", given).at("complies"), c.complies);
+    }
+    const Json r = run({{"ship", "B"}, {"displacement_t", 70000}, {"kg_m", 12.71}});
+    const Json& criteria = stage_ref(r, "criteria");
+    EXPECT_EQ(testsupport::expression_of(criteria, "Area 30 to 35.8801 deg"),
+              "0.031 against 0.03 m rad  (printed chain 0.030)");
+    EXPECT_EQ(testsupport::result_of(criteria, "Area 30 to 35.8801 deg"), "complies by 0.001 m rad");
+    EXPECT_TRUE(has_note(criteria, "ROUNDING FLAG: Area 30 to 35.8801 deg passes on the exact chain (0.03"));
+    EXPECT_TRUE(testsupport::has_note_containing(criteria, ") and fails on the printed chain (0.0300)."));
+}
+
+TEST_F(GZCrit, AFailingMarginIsNeverWrittenAsNothing)
+{
+    // One millimetre above Ship B's maximum KG at 70000 t (12.759 m) the area
+    // from 30 degrees fails by a hair: the row and the near-limit note write a
+    // figure that shows the shortfall, or say it is less than the last place,
+    // never "by 0.0000" or "-0.0000".
+    const Json r = run({{"ship", "B"}, {"displacement_t", 70000}, {"kg_m", 12.760}});
+    EXPECT_EQ(r.at("complies_bool"), false);
+    const Json& criteria = stage_ref(r, "criteria");
+    const std::regex nothing(R"(by 0\.0*( |$)|margin of -0\.0*\.)");
+    int failing = 0;
+    for (const Json& line : criteria.at("lines")) {
+        const std::string result = line.at("result").get<std::string>();
+        if (result.rfind("does not comply by ", 0) == 0) {
+            ++failing;
+            EXPECT_FALSE(std::regex_search(result, nothing)) << result;
+        }
+    }
+    EXPECT_GE(failing, 1);
+    for (const Json& note : criteria.at("notes")) {
+        EXPECT_FALSE(std::regex_search(note.get<std::string>(), nothing)) << note;
+    }
+    EXPECT_EQ(testsupport::expression_of(criteria, "Area 30 to 35.8801 deg"),
+              "0.0300 against 0.03 m rad  (printed chain 0.030)");
+    EXPECT_EQ(testsupport::result_of(criteria, "Area 30 to 35.8801 deg"), "does not comply by less than 0.0001 m rad");
+    EXPECT_TRUE(has_note(criteria, "WITHIN READING DISTANCE OF THE LIMIT: Area 30 to 35.8801 deg is 0.0300 against "
+                                   "0.03 m rad, a shortfall of less than 0.0001 m rad."));
+}
 
 TEST_F(GZCrit, OffSaltWaterTheAnglesAreThoseOfTheSaltWaterEquivalent)
 {
@@ -626,20 +696,20 @@ TEST_F(GZCrit, AMisprintThatMovesTheCurveIsWorkedAgainOnTheErratumsFit)
           "printed, 8.490 fits; kn_80deg_m at draught_m 13.0: 10.506 printed, 10.668 fits;",
           "the angle of vanishing stability is 37.0 deg as printed and 77.2 deg on the fit",
           "the angle of maximum GZ is 50.0 deg as printed and 40.0 deg on the fit",
-          "the area 0 to 36.74 deg is 0.4800 m rad as printed and 0.5198 m rad on the fit",
+          "the area 0 to 36.74 deg is 0.4802 m rad as printed and 0.5200 m rad on the fit",
           "The printed figures stay the answer."},
          37.0},
         {"on a misprinted row, read direct",
          at({{"draught_m", 13.0}}),
          {"(kn_40deg_m at draught_m 13.0: 6.523 printed, 8.523 fits; kn_80deg_m at draught_m 13.0: 10.506 printed, "
           "10.668 fits)",
-          "the angle of vanishing stability is 37.0 deg as printed and 77.2 deg on the fit"},
-         37.0},
+          "the angle of vanishing stability is 37.1 deg as printed and 77.3 deg on the fit"},
+         37.1},
         // The 30 degree misprint of the 13.2 m row moves the area to 30 deg.
         {"the deepest misprinted row",
          at({{"draught_m", 13.2}}),
          {"kn_30deg_m at draught_m 13.2: 6.785 printed, 6.758 fits",
-          "the area 0 to 30 deg is 0.3593 m rad as printed and 0.3573 m rad on the fit",
+          "the area 0 to 30 deg is 0.3595 m rad as printed and 0.3577 m rad on the fit",
           "the angle of maximum GZ is 30.0 deg as printed and 40.0 deg on the fit"},
          std::nullopt},
         // One bracketing row misprinted: the vanishing angle is read past
@@ -653,7 +723,7 @@ TEST_F(GZCrit, AMisprintThatMovesTheCurveIsWorkedAgainOnTheErratumsFit)
         // fails on the area 30 deg to flooding, the fit passes.
         {"a verdict the misprint reverses",
          {{"ship", "B"}, {"draught_m", 13.05}, {"kg_m", 12.5}, {"water_rd", 1.025}},
-         {"the area 30 to 36.74 deg is 0.0207 m rad as printed and 0.0604 m rad on the fit",
+         {"the area 30 to 36.74 deg is 0.0206 m rad as printed and 0.0603 m rad on the fit",
           "the verdict under the 1998 Load Line Regulations is 'does not comply' as printed and 'complies' on the fit",
           "the verdict under the 2008 IS Code is 'does not comply' as printed and 'complies' on the fit"},
          32.6},

@@ -136,7 +136,9 @@ TEST_F(MaxKG, AVoyageIsWorkedAtDepartureAndOnArrival)
     EXPECT_DOUBLE_EQ(rows.at("displacement_arrival_t").get<double>(), 13400.0);
     EXPECT_NEAR(rows.at("kg_arrival_solid_m").get<double>(), 108720.0 / 13400, 1e-12);
     EXPECT_NEAR(rows.at("kg_arrival_fluid_m").get<double>(), 108970.0 / 13400, 1e-12);
-    EXPECT_NEAR(rows.at("max_kg_arrival_m").get<double>(), 8.024, 1e-12);
+    // Between 13000 t (8.04) and 13500 t (8.02) the straight line gives 8.024 m,
+    // above KM 8.17 - 0.15 at 13400 t: the least GM is the limit there.
+    EXPECT_NEAR(rows.at("max_kg_arrival_m").get<double>(), 8.02, 1e-12);
     EXPECT_EQ(rows.at("departure_complies"), true);
     EXPECT_EQ(rows.at("arrival_complies"), false);
     EXPECT_EQ(rows.at("kg_fluid_m"), rows.at("kg_arrival_fluid_m"));
@@ -173,7 +175,12 @@ TEST_F(MaxKG, ShipBsTableWithItsMinimumGm)
     EXPECT_TRUE(has_note(stage_ref(r, "read"), "The condition lies outside Ship A's tables and inside Ship B's"));
     EXPECT_EQ(line_ref(stage_ref(r, "condition_final"), "Maximum permissible KG").at("expression"),
               "shipB_imo_intact_stability_limits: between 40000 t (14.699) and 42500 t (14.377), f = 0.5000, "
-              "14.5380 m");
+              "14.5380 m; KM 14.680 - 0.15 = 14.5300 m");
+    EXPECT_TRUE(has_note(stage_ref(r, "condition_final"),
+                         "BEND: between these rows the maximum KG curve bends onto the least GM of 0.15 m, so the "
+                         "straight line between them (14.5380 m) stands above the limit; the limit is KM 14.680 - "
+                         "0.15 = 14.5300 m."));
+    EXPECT_NEAR(r.at("max_kg_m").get<double>(), 14.53, 1e-12);
     EXPECT_NEAR(r.at("min_gm_table_m").get<double>(), 0.15, 1e-12);
     EXPECT_EQ(r.at("complies"), true);
 }
@@ -272,19 +279,86 @@ bool passes_the_criteria(const char* book, double W, double kg)
     return r.at("complies_bool").get<bool>();
 }
 
+TEST_F(MaxKG, TheTableAndTheCriteriaGiveOneVerdictAtEveryRowAndBetweenRows)
+{
+    // At each row and each mid-point between rows that the criteria solver can
+    // judge (inside the hydrostatics, at or above the lightship), every KG from
+    // 10 cm below the maximum KG read there up to it gets one verdict from the
+    // table and from the criteria, the KG taken every millimetre.
+    //
+    // Ship B from 67061 t to 69894 t (draught 12.8 to 13.3 m) is left out: the
+    // criteria there read the misprinted KN cells of 12.9 to 13.2 m as printed,
+    // while the table is set on the corrected cells. On the printed cells the
+    // area from 30 degrees to the flooding angle falls short: at the 67500 t row
+    // (13.085 m) the criteria pass only up to 12.532 m, and at the 68750 t
+    // mid-point only up to 12.333 m, so over the whole 10 cm below the table's
+    // limit the criteria fail. The maximum KG read there says so.
+    struct Book {
+        const char* ship;
+        const char* role;
+        double lowest;
+        double deepest;
+    };
+    const Book books[] = {{"A", "max_kg_imo", 4430.0, 21789.0}, {"B", "imo_intact_stability_limits", 0.0, 1e9}};
+    const auto reading_at = [](Json given, double kg) {
+        given["kg_m"] = kg;
+        return given;
+    };
+    int points = 0;
+    int exempt = 0;
+    for (const Book& book : books) {
+        const auto rows = max_kg_rows(book.ship, book.role);
+        std::vector<double> displacements;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            displacements.push_back(rows[i].first);
+            if (i + 1 < rows.size()) {
+                displacements.push_back(0.5 * (rows[i].first + rows[i + 1].first));
+            }
+        }
+        for (const double W : displacements) {
+            if (W < book.lowest || W > book.deepest) {
+                continue;
+            }
+            const Json given = {{"ship", book.ship}, {"displacement_t", W}, {"kg_m", 5.0}};
+            const Json reading = run(given);
+            const double max_kg = reading.at("max_kg_m").get<double>();
+            if (book.ship[0] == 'B' && W >= 67061.0 && W <= 69894.0) {
+                EXPECT_TRUE(has_note(stage_ref(reading, "condition_final"), "ERRATUM FLAG")) << W;
+                EXPECT_FALSE(solve("P-GZ-CRIT", reading_at(given, max_kg - 0.1)).at("complies_bool").get<bool>()) << W;
+                ++exempt;
+                continue;
+            }
+            ++points;
+            for (int mm = 0; mm <= 100; ++mm) {
+                Json at = given;
+                at["kg_m"] = max_kg - 0.001 * mm;
+                const bool table = run(at).at("complies").get<bool>();
+                const bool criteria = solve("P-GZ-CRIT", at).at("complies_bool").get<bool>();
+                EXPECT_EQ(table, criteria) << book.ship << " " << W << " t, KG " << at["kg_m"].dump();
+            }
+        }
+    }
+    EXPECT_EQ(points, 70 + 37 - 2);
+    EXPECT_EQ(exempt, 2);
+}
+
 TEST_F(MaxKG, ShipAsTableIsTheLimitTheCriteriaSolverJudges)
 {
     // At every row inside the hydrostatics the tabulated KG passes and one
-    // centimetre higher fails; the 22000 t row lies beyond them, and the rows
-    // below her 4430 t lightship are no condition she can be in.
+    // centimetre higher fails, but at the two rows set a centimetre lower so
+    // that the straight line to a neighbour stays inside the criteria; the
+    // 22000 t row lies beyond them, and the rows below her 4430 t lightship
+    // are no condition she can be in.
+    const std::set<double> lowered_for_the_line = {17000.0, 19000.0};
     int judged = 0;
     for (const auto& [W, kg] : max_kg_rows("A", "max_kg_imo")) {
         SCOPED_TRACE(W);
         if (W > 21789.0 || W < 4430.0) {
             continue;
         }
-        EXPECT_TRUE(passes_the_criteria("A", W, kg));
-        EXPECT_FALSE(passes_the_criteria("A", W, kg + 0.01));
+        const double above = lowered_for_the_line.count(W) ? 0.02 : 0.01;
+        EXPECT_TRUE(passes_the_criteria("A", W, kg + above - 0.01));
+        EXPECT_FALSE(passes_the_criteria("A", W, kg + above));
         ++judged;
     }
     EXPECT_EQ(judged, 35);
@@ -292,8 +366,9 @@ TEST_F(MaxKG, ShipAsTableIsTheLimitTheCriteriaSolverJudges)
 
 TEST_F(MaxKG, ShipBsTablePassesTheCriteriaSolverButOnItsMisprintedKnRow)
 {
-    // 67500 t reads the misprinted KN cells at 12.9 m, kept as printed; its
-    // row is set on the erratum's fit, and the maximum KG read there says so.
+    // 67500 t reads the misprinted KN cells at 12.9 m, kept as printed; its row
+    // is set on the corrected cells, where the criteria read as printed fail,
+    // and the maximum KG read there says so.
     const std::set<double> misprinted = {67500.0};
     for (const auto& [W, kg] : max_kg_rows("B", "imo_intact_stability_limits")) {
         SCOPED_TRACE(W);
@@ -304,6 +379,10 @@ TEST_F(MaxKG, ShipBsTablePassesTheCriteriaSolverButOnItsMisprintedKnRow)
         SCOPED_TRACE(W);
         const Json r = run({{"ship", "B"}, {"displacement_t", W}, {"kg_m", 12.5}});
         EXPECT_TRUE(has_note(stage_ref(r, "condition_final"), flag)) << r.at("_working").dump();
+        EXPECT_TRUE(testsupport::has_note_containing(
+            stage_ref(r, "condition_final"),
+            "); the row is set on the corrected cells, while the criteria read the cells as printed and can fail "
+            "below it here."));
     }
     const Json shallower = run({{"ship", "B"}, {"displacement_t", 62500.0}, {"kg_m", 12.5}});
     EXPECT_FALSE(has_note(stage_ref(shallower, "condition_final"), "ERRATUM FLAG"));
