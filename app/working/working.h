@@ -188,6 +188,23 @@ struct MomentsTable {
     std::optional<QString> total_moment;
 };
 
+/// One result the question asks for, as the working states it: the first
+/// stage line whose figure is the result's value, and the side or direction
+/// the question asks with it (the result of a side key asked beside it)
+/// when the line does not already say it.
+struct AskedRow {
+    QString key;
+    int step = 0;
+    LineRec line;
+    QString side;
+};
+
+/// A figure the tally shows, with the side asked with it (or none).
+struct TallyFigure {
+    LineRec line;
+    QString side;
+};
+
 class Working {
 public:
     /// The empty working: no problem, no stages.
@@ -203,6 +220,22 @@ public:
     /// when none are known. The script sets them out under its question.
     const QStringList& question_words() const { return m_question_words; }
     void set_question_words(const QStringList& words) { m_question_words = words; }
+    /// The result names the question asks for, in its order (its catalogue
+    /// entry's answer keys), which the window that read the catalogue hands
+    /// over; empty when none are known.
+    const QStringList& asked_keys() const { return m_asked_keys; }
+    void set_asked_keys(const QStringList& keys);
+    /// For each asked key the results hold a number under, the first line of
+    /// a worked stage whose figure equals it (the question's own statement
+    /// last), with the side asked beside it. A side or direction key is no
+    /// row of its own: it joins the row of the figure it goes with. Empty
+    /// when no keys are asked.
+    const std::vector<AskedRow>& asked_rows() const;
+    /// What the tally shows of a stage: its headlines, then the asked
+    /// figures the stage states that are not among them, each with its side.
+    std::vector<TallyFigure> tally_figures(int number) const;
+    /// The asked figures of a stage beyond the lines `shown`.
+    std::vector<TallyFigure> asked_beyond(int number, const std::vector<LineRec>& shown) const;
     /// The results mapping, with any non-finite number replaced by null.
     const stability::Json& result() const { return m_result; }
     const std::vector<StageRec>& stages() const { return m_stages; }
@@ -259,6 +292,8 @@ private:
     QString m_problem_id;
     stability::Json m_given;
     QStringList m_question_words;
+    QStringList m_asked_keys;
+    mutable std::optional<std::vector<AskedRow>> m_asked_rows;
     stability::Json m_result;
     std::vector<StageRec> m_stages;
     TeachingContent m_content;
