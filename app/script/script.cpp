@@ -145,15 +145,23 @@ QString stated(const Working& working, const LineRec& line)
     return result.isEmpty() ? working.expression_text(line) : result;
 }
 
+// The side asked with a figure, unless the figure's words say it already.
+QString side_beyond(const QString& figure, const QString& side)
+{
+    return figure.contains(side, Qt::CaseInsensitive) ? QString() : side;
+}
+
 QString answer_table(const Working& working)
 {
     QStringList rows;
     for (const AskedRow& row : answer_rows(working)) {
         // The side asked with a figure stands in the figure's own row.
-        const QString side = row.side.isEmpty() ? QString()
-                                                : QStringLiteral("<td class=\"v\">%1</td>").arg(esc(row.side));
+        const QString figure = stated(working, row.line);
+        const QString side = side_beyond(figure, row.side).isEmpty()
+                                 ? QString()
+                                 : QStringLiteral("<td class=\"v\">%1</td>").arg(esc(row.side));
         rows << QStringLiteral("<tr><td class=\"k\">%1</td><td class=\"v\">%2</td>%3</tr>")
-                    .arg(esc(working.label_text(row.line)), esc(stated(working, row.line)), side);
+                    .arg(esc(working.label_text(row.line)), esc(figure), side);
     }
     return rows.join(QLatin1Char('\n'));
 }
@@ -497,7 +505,8 @@ QString build_text(const Working& working)
     }
     lines << QStringLiteral("The answer");
     for (const AskedRow& row : answer_rows(working)) {
-        lines << padded_line(working, row.line) + (row.side.isEmpty() ? QString() : QStringLiteral("  ") + row.side);
+        const QString side = side_beyond(stated(working, row.line), row.side);
+        lines << padded_line(working, row.line) + (side.isEmpty() ? QString() : QStringLiteral("  ") + side);
     }
     lines << QString();
     lines << QString::fromUtf8(ENGINE_SENTENCE) << QString();

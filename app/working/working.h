@@ -190,18 +190,26 @@ struct MomentsTable {
 
 /// One result the question asks for, as the working states it: the first
 /// stage line whose figure is the result's value, and the side or direction
-/// the question asks with it (the result of a side key asked beside it)
-/// when the line does not already say it.
+/// the question asks with it (the result of a side key asked beside it),
+/// which a line that does not say it already is to be read with.
 struct AskedRow {
     QString key;
     int step = 0;
     LineRec line;
+    /// The line's figure that is the result, as the engine printed it.
+    QString figure;
     QString side;
 };
 
-/// A figure the tally shows, with the side asked with it (or none).
+/// Whether `figure` is the figure a line states first: the one its result
+/// opens with, or of a result rounded on the spot the one carried forward.
+bool states_first(const LineRec& line, const QString& figure);
+
+/// A line the tally shows, with the asked figure it states and the side
+/// asked with it (either empty when none is asked of it).
 struct TallyFigure {
     LineRec line;
+    QString figure;
     QString side;
 };
 

@@ -5,8 +5,11 @@
 
 #include "app/working/working_parts.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace app {
 
@@ -31,18 +34,23 @@ bool same_line(const LineRec& a, const LineRec& b)
     return a.label == b.label && a.expression == b.expression && a.result == b.result;
 }
 
-// The figures a result states: the one it opens with and, of a result
-// rounded on the spot ("5.0270 -> 5.027 m"), the one carried forward.
-QStringList stated_figures(const QString& result)
+// The figures a line states: every figure of its result ("P = 328.7 t,
+// S = 271.3 t", "0.4867 = 48.67 per cent", "5.0270 -> 5.027 m"), or of its
+// working when that is the figure itself ("F 6.657  A 7.857").
+QStringList stated_figures(const LineRec& line)
 {
+    static const QRegularExpression figure(working_parts::FIGURE, working_parts::UNICODE);
+    const QString text = line.result.trimmed().isEmpty() ? line.expression : line.result;
     QStringList out;
-    if (const auto first = leading_number(result)) {
-        out << *first;
-    }
-    if (const qsizetype arrow = result.lastIndexOf(QStringLiteral("->")); arrow >= 0) {
-        if (const auto carried = leading_number(result.mid(arrow + 2))) {
-            out << *carried;
+    auto it = figure.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        // A figure inside a name ("No. 2", "shipA") or a power is not one.
+        const qsizetype at = m.capturedStart();
+        if (at > 0 && (text.at(at - 1).isLetter() || text.at(at - 1) == QLatin1Char('^'))) {
+            continue;
         }
+        out << m.captured(0);
     }
     return out;
 }
@@ -63,6 +71,15 @@ bool states(const QString& figure, double value)
 }
 
 }  // namespace
+
+bool states_first(const LineRec& line, const QString& figure)
+{
+    if (leading_number(line.result) == figure) {
+        return true;
+    }
+    const qsizetype arrow = line.result.lastIndexOf(QStringLiteral("->"));
+    return arrow >= 0 && leading_number(line.result.mid(arrow + 2)) == figure;
+}
 
 void Working::set_asked_keys(const QStringList& keys)
 {
@@ -88,7 +105,7 @@ const std::vector<AskedRow>& Working::asked_rows() const
     };
     // The worked stages first; the stage that reads the question only when
     // no worked line states the figure.
-    const auto first_line = [this](double value) -> std::optional<std::pair<int, LineRec>> {
+    const auto first_line = [this](double value) -> std::optional<std::tuple<int, LineRec, QString>> {
         for (const bool reading : {false, true}) {
             for (int n = 1; n <= count(); ++n) {
                 const StageRec* record = stage(n);
@@ -96,10 +113,10 @@ const std::vector<AskedRow>& Working::asked_rows() const
                     continue;
                 }
                 for (const LineRec& line : record->lines) {
-                    const QStringList figures = stated_figures(line.result);
-                    if (std::any_of(figures.begin(), figures.end(),
-                                    [&](const QString& figure) { return states(figure, value); })) {
-                        return std::make_pair(n, line);
+                    for (const QString& figure : stated_figures(line)) {
+                        if (states(figure, value)) {
+                            return std::make_tuple(n, line, figure);
+                        }
                     }
                 }
             }
@@ -112,7 +129,7 @@ const std::vector<AskedRow>& Working::asked_rows() const
             continue;
         }
         if (const auto found = first_line(value->get<double>())) {
-            rows.push_back({key, found->first, found->second, QString()});
+            rows.push_back({key, std::get<0>(*found), std::get<1>(*found), std::get<2>(*found), QString()});
         }
     }
     // Each side joins the figure whose name holds its own ("heel" of
@@ -132,14 +149,37 @@ const std::vector<AskedRow>& Working::asked_rows() const
             target = std::find_if(rows.begin(), rows.end(),
                                   [&](const AskedRow& row) { return row.key == m_asked_keys[before]; });
         }
-        if (target != rows.end() && target->side.isEmpty() &&
-            !result_text(target->line).contains(side, Qt::CaseInsensitive)) {
+        if (target != rows.end() && target->side.isEmpty()) {
             target->side = side;
         }
     }
     m_asked_rows = std::move(rows);
     return *m_asked_rows;
 }
+
+namespace {
+
+// The asked rows that fall on one line, as one tally figure: a figure the
+// line states after its first wins (the line is then shown whole), and the
+// first side asked of any of them.
+TallyFigure merged(const std::vector<AskedRow>& rows, int number, const LineRec& line)
+{
+    TallyFigure out{line, QString(), QString()};
+    for (const AskedRow& row : rows) {
+        if (row.step != number || !same_line(row.line, line)) {
+            continue;
+        }
+        if (out.figure.isEmpty() || (states_first(line, out.figure) && !states_first(line, row.figure))) {
+            out.figure = row.figure;
+        }
+        if (out.side.isEmpty()) {
+            out.side = row.side;
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 std::vector<TallyFigure> Working::asked_beyond(int number, const std::vector<LineRec>& shown) const
 {
@@ -153,7 +193,7 @@ std::vector<TallyFigure> Working::asked_beyond(int number, const std::vector<Lin
             std::any_of(out.begin(), out.end(), [&](const TallyFigure& figure) { return same(figure.line); })) {
             continue;
         }
-        out.push_back({row.line, row.side});
+        out.push_back(merged(asked_rows(), number, row.line));
     }
     return out;
 }
@@ -163,14 +203,7 @@ std::vector<TallyFigure> Working::tally_figures(int number) const
     std::vector<TallyFigure> out;
     const std::vector<LineRec> heads = headlines(number);
     for (const LineRec& line : heads) {
-        QString side;
-        for (const AskedRow& row : asked_rows()) {
-            if (row.step == number && same_line(row.line, line) && !row.side.isEmpty()) {
-                side = row.side;
-                break;
-            }
-        }
-        out.push_back({line, side});
+        out.push_back(merged(asked_rows(), number, line));
     }
     for (TallyFigure& figure : asked_beyond(number, heads)) {
         out.push_back(std::move(figure));
