@@ -128,7 +128,10 @@ QWidget* figure_of(const Working& working, const LineRec& line, const TallyFigur
     QString value = shown.figure ? (*shown.figure + QLatin1Char(' ') + shown.unit).trimmed() : stated;
     // An asked figure the line states after its first ("133.3 t m at 33.3 m
     // from aft") is shown in the line's whole result.
-    if (!asked.figure.isEmpty() && !states_first(line, asked.figure)) {
+    // So is a line that says the side asked with it ("4.45 degrees to
+    // starboard").
+    if ((!asked.figure.isEmpty() && !states_first(line, asked.figure)) ||
+        (!asked.side.isEmpty() && stated.contains(asked.side, Qt::CaseInsensitive))) {
         value = stated;
     }
     // The side asked with the figure is said with it ("4.45 degrees starboard").

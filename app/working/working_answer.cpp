@@ -24,10 +24,7 @@ bool is_side_key(const QString& key)
     return key.endsWith(QLatin1String("_side")) || key.endsWith(QLatin1String("_direction"));
 }
 
-QString side_stem(const QString& key)
-{
-    return key.left(key.lastIndexOf(QLatin1Char('_')));
-}
+QString side_stem(const QString& key) { return key.left(key.lastIndexOf(QLatin1Char('_'))); }
 
 bool same_line(const LineRec& a, const LineRec& b)
 {

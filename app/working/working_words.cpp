@@ -59,8 +59,10 @@ const std::vector<LabelRule>& HEADLINE_LABELS()
         // The trim; of a bilged ship, the draughts it leaves her at first.
         {"trim", {"Draught fwd", "Draught aft", "trim_final", "=Trim"}},
         {"apportion", {"Draught aft", "Draught fwd"}},
-        // The final draughts or list, then the GM she finishes with.
-        {"final", {"Draught forward", "Draught aft", "Trim", "=List", "GM_effective", "GM_fluid", "GM = "}},
+        // The final draughts or list, then the GM she finishes with; of a
+        // condition stated bare, its draught and KM (never the KB after them).
+        {"final",
+         {"Draught forward", "Draught aft", "Trim", "=List", "GM_effective", "GM_fluid", "GM = ", "=Draught", "=KM"}},
         // A curve's ordinates are many: none of them is the stage's figure.
         {"gz", {}},
         {"permeability", {"Permeability"}},
@@ -72,11 +74,11 @@ const std::vector<LabelRule>& HEADLINE_LABELS()
         {"shift", {"Shift of F"}},
         // What each of these stages finds, not the figure the engine writes
         // after it: the ship's displacement afloat (not her KG), the sinkage
-        // and new draught (not the weight of buoyancy lost), the loss of GM
+        // and new draught (before the weight of buoyancy lost), the loss of GM
         // used (not its check with the initial KM), the listing moment (not
         // the righting moment that balances it).
         {"floating", {"Displacement W"}},
-        {"sinkage", {"Total sinkage", "Sinkage =", "New draught", "Final draught"}},
+        {"sinkage", {"Total sinkage", "Sinkage =", "New draught", "Final draught", "Weight of buoyancy lost"}},
         {"loss", {"loss = "}},
         {"moment", {"Listing moment"}},
     };

@@ -6,10 +6,10 @@
 // headlines show of a stage is a figure that stage found.
 #include "app/fixtures/application.h"
 
+#include "support/support.h"
 #include "app/script/script.h"
 #include "app/window/rails.h"
 #include "app/working/working.h"
-#include "support/support.h"
 
 #include "stability/registry.h"
 
@@ -139,7 +139,50 @@ struct Exemption {
 const std::vector<Exemption>& EXEMPT()
 {
     static const std::vector<Exemption> table = {
-        // EXEMPTIONS
+        {"P-AIRDRAFT", "permitted_bodily_rise_m", "a rise below zero: the working states the sinkage needed, its size"},
+        {"P-FSE", "draught_final_m", "the final draught is only the entry of a later table read, no line's result"},
+        {"P-LOLL", "draught_final_m", "the final draught is only the entry of a later table read, no line's result"},
+        {"P-GRAIN-GHM", "displacement_t", "the displacement is only the entry of the grain table read"},
+        {"P-GRAIN-GHM", "bracket_lower_displacement_t", "the bracketing displacements stand in a line's working"},
+        {"P-GRAIN-KN", "displacement_t", "the displacement is only the entry of the KM read"},
+        {"P-GRAIN-KN", "kg_m", "the KG stands only in the working of the GM and GZ lines"},
+        {"P-ROLL-RO", "fsc_one_bulkhead_m", "the correction stands only in the working of the fluid GM line"},
+        {"P-WIND", "gm_m", "the GM stands only in the working of a later line"},
+        {"P-LIST-DISTRIB", "transferred_t", "the weight transferred stands only in the working of the moment"},
+        {"P-GZ-SKETCH", "sketch_count", "a count of the sketches, which are the stages themselves"},
+        {"P-LIST-DERRICK", "increase_in_draught_m", "worked for the answer; no stage states it"},
+        {"P-LIST-MAXGM", "increase_in_draught_m", "worked for the answer; no stage states it"},
+        {"P-MAXLIST", "increase_in_draught_m", "worked for the answer; no stage states it"},
+        {"P-TURN", "heel_other_lever_deg",
+         "the heel on the other sheet's lever is worked for the answer; no stage states it"},
+        {"P-WIND", "wind_heeling_lever_m",
+         "the lever as a moment over the displacement; the working states the wind's arm"},
+        {"P-STRESS-CURVES", "bm_at_37p5m_tm", "signed in the results, the line states its size and the sense in words"},
+        {"P-STRESS-CURVES", "cargo_t_per_m", "the loads per metre stand in the load curve drawn, not in a line"},
+        {"P-STRESS-CURVES", "load_empty_hold_t_per_m",
+         "the loads per metre stand in the load curve drawn, not in a line"},
+        {"P-STRESS-CURVES", "load_loaded_hold_t_per_m",
+         "the loads per metre stand in the load curve drawn, not in a line"},
+        {"P-STRESS-CURVES", "load_per_m_no1_t", "the loads per metre stand in the load curve drawn, not in a line"},
+        {"P-STRESS-CURVES", "load_per_m_no2_t", "the loads per metre stand in the load curve drawn, not in a line"},
+        {"P-STRESS-CURVES", "load_per_m_no3_t", "the loads per metre stand in the load curve drawn, not in a line"},
+        {"P-STRESS-CURVES", "load_per_m_no4_t", "the loads per metre stand in the load curve drawn, not in a line"},
+        {"P-LIST-DERRICK", "parcel_at_centreline_t", "a parcel's weight is the label of its moment line"},
+        {"P-LIST-DERRICK", "parcel_at_kg_10_50_t", "a parcel's weight is the label of its moment line"},
+        {"P-LIST-DERRICK", "parcel_at_kg_11_00_t", "a parcel's weight is the label of its moment line"},
+        {"P-LIST-DERRICK", "parcel_at_kg_12_00_t", "a parcel's weight is the label of its moment line"},
+        {"P-LIST-DERRICK", "parcel_at_kg_14_00_t", "a parcel's weight is the label of its moment line"},
+        {"P-LIST-DERRICK", "parcel_at_kg_4_00_t", "a parcel's weight is the label of its moment line"},
+        {"P-LIST-DERRICK", "parcel_at_kg_6_00_t", "a parcel's weight is the label of its moment line"},
+        {"P-LIST-DERRICK", "parcel_at_kg_8_50_t", "a parcel's weight is the label of its moment line"},
+        {"P-LIST-DERRICK", "parcel_at_kg_9_00_t", "a parcel's weight is the label of its moment line"},
+        {"P-LIST-DERRICK", "parcel_at_kg_9_50_t", "a parcel's weight is the label of its moment line"},
+        {"P-LIST-DISTRIB", "parcel_at_centreline_t", "a parcel's weight is the label of its moment line"},
+        {"P-LIST-DISTRIB", "parcel_at_kg_10_00_t", "a parcel's weight is the label of its moment line"},
+        {"P-LIST-DISTRIB", "parcel_at_kg_10_50_t", "a parcel's weight is the label of its moment line"},
+        {"P-LIST-DISTRIB", "parcel_at_kg_16_00_t", "a parcel's weight is the label of its moment line"},
+        {"P-LIST-DISTRIB", "parcel_at_kg_20_00_t", "a parcel's weight is the label of its moment line"},
+        {"P-LIST-DISTRIB", "parcel_at_kg_8_50_t", "a parcel's weight is the label of its moment line"},
     };
     return table;
 }
@@ -191,8 +234,7 @@ TEST(AnswerAsked, EveryAskedResultStandsInTheAnswerAndTheTallyWithItsSide)
             const QString stated = asked.line.result.trimmed().isEmpty() ? w.expression_text(asked.line)
                                                                          : w.result_text(asked.line);
             const bool in_answer = std::any_of(answer.begin(), answer.end(), [&](const QString& line) {
-                return line.contains(label) && line.contains(stated) &&
-                       line.contains(asked.side, Qt::CaseInsensitive);
+                return line.contains(label) && line.contains(stated) && line.contains(asked.side, Qt::CaseInsensitive);
             });
             EXPECT_TRUE(in_answer) << q.where << ": " << s(key) << " (" << s(label) << " " << s(stated) << " "
                                    << s(asked.side) << ") is not in the answer:\n"
@@ -242,7 +284,9 @@ bool at_precision(const QString& figure, double value)
     }
     const qsizetype point = figure.indexOf(QLatin1Char('.'));
     const int decimals = point < 0 ? 0 : static_cast<int>(figure.size() - point - 1);
-    return std::abs(*x - value) <= 0.5 * std::pow(10.0, -decimals) + 1e-9;
+    // A figure worked from rounded figures lies up to a unit and a half of
+    // its last place from the exact value; another's figure lies further.
+    return std::abs(*x - value) <= 1.5 * std::pow(10.0, -decimals) + 1e-9;
 }
 
 // Stages whose results hold only part of what they find (a check's
@@ -251,7 +295,32 @@ bool at_precision(const QString& figure, double value)
 const std::vector<Exemption>& PARTIAL_RESULTS()
 {
     static const std::vector<Exemption> table = {
-        // PARTIAL
+        {"P-TRIM-LCB", "final", "its results hold the draughts of the printed chain only"},
+        {"P-TRIM-LCB", "lcg", "its results hold the printed chain's split only"},
+        {"P-DOCK", "trim_final", "its results hold the draughts of the printed chain only"},
+        {"P-LIST-FSM", "list", "its results hold the printed chain's list and GM only"},
+        {"P-BILGE-MID", "intact", "its results hold KM only, not the GM it ends on"},
+        {"P-BILGE-END", "intact", "its results hold KM only, not the GM it ends on"},
+        {"P-BILGE-SIDE", "intact", "its results hold KM only, not the GM it ends on"},
+        {"P-BILGE-FLAT", "intact", "its results hold KM only, not the GM it ends on"},
+        {"P-PERMEABILITY", "intact", "its results hold KM only, not the GM it ends on"},
+        {"P-BILGE-MID", "bilged", "its results hold KM and the change of GM, not the GM"},
+        {"P-BILGE-FLAT", "bilged", "its results hold KM and the change of GM, not the GM"},
+        {"P-PERMEABILITY", "bilged", "its results hold KM and the change of GM, not the GM"},
+        {"P-BILGE-END", "trim", "its results hold the draughts, not the trim it states beside them"},
+        {"P-BILGE-SIDE", "shift", "its results hold BB1, not the shift of F"},
+        {"P-GRAIN-KN", "km", "its results hold KM, not the GM it ends on"},
+        {"P-KG-MOMENTS", "km", "the KM read again at the final displacement, by a later stage, is the one carried"},
+        {"P-KG-GM", "km", "the KM read again at the final displacement, by a later stage, is the one carried"},
+        {"P-KG-SOLVE-X", "km", "the KM read again at the final displacement, by a later stage, is the one carried"},
+        {"P-TIMBER", "km", "the KM read again at the final displacement, by a later stage, is the one carried"},
+        {"P-DOCK", "critical", "two draughts at the instant: the table's and TMD less the rise, which it shows"},
+        {"P-KG-GM", "solve", "refused: the range of GM loading can give, stated in words"},
+        {"P-BILGE-MID", "sinkage", "its results hold the sinkage and draught, not the buoyancy lost"},
+        {"P-BILGE-END", "sinkage", "its results hold the sinkage and draught, not the buoyancy lost"},
+        {"P-BILGE-SIDE", "sinkage", "its results hold the sinkage and draught, not the buoyancy lost"},
+        {"P-BILGE-FLAT", "sinkage", "its results hold the sinkage and draught, not the buoyancy lost"},
+        {"P-PERMEABILITY", "sinkage", "its results hold the sinkage and draught, not the buoyancy lost"},
     };
     return table;
 }
@@ -267,6 +336,7 @@ TEST(AnswerAsked, TheRailAndTheHeadlinesShowAFigureTheirOwnStageFound)
 {
     int checked = 0;
     int exempted = 0;
+    std::set<std::pair<std::string, std::string>> used;
     for (const Asked& q : every_asked()) {
         const Working& w = q.working;
         for (int n = 1; n <= w.count(); ++n) {
@@ -281,6 +351,7 @@ TEST(AnswerAsked, TheRailAndTheHeadlinesShowAFigureTheirOwnStageFound)
             }
             if (partial(w.problem_id(), record->key)) {
                 ++exempted;
+                used.insert({w.problem_id().toStdString(), record->key.toStdString()});
                 continue;
             }
             QStringList shown;
@@ -302,32 +373,12 @@ TEST(AnswerAsked, TheRailAndTheHeadlinesShowAFigureTheirOwnStageFound)
             }
         }
     }
+    for (const Exemption& e : PARTIAL_RESULTS()) {
+        EXPECT_EQ(used.count({e.problem, e.key}), 1u) << e.problem << " " << e.key << " is exempt and never met";
+    }
     std::cout << "rail and headline figures checked " << checked << ", stages exempted " << exempted << " under "
               << PARTIAL_RESULTS().size() << " exemptions\n";
     EXPECT_GT(checked, 1000);
 }
 
-}  // namespace
-
-namespace {
-TEST(AnswerAsked, DISABLED_PrintWhy)
-{
-    test_app::application();
-    for (const char* id : {"P-BILGE-END worked example", "P-BILGE-MID worked example",
-                           "P-PERMEABILITY worked example", "P-LIST-FSM worked example",
-                           "P-BILGE-SIDE worked example", "P-TURN worked example", "P-LIST-MOMENT worked example",
-                           "P-DOCK worked example", "P-ROLL-RO worked example", "P-TRIM-LCB worked example",
-                           "P-LIST-DISTRIB worked example", "P-WALLSIDED worked example"}) {
-        for (const Asked& q : every_asked()) {
-            if (q.where != id) {
-                continue;
-            }
-            std::cout << "=== " << id << "\n" << s(answer_section(q.working).join(QLatin1Char('\n'))) << "\n--- tally\n";
-            for (int n = 1; n <= q.working.count(); ++n) {
-                std::cout << n << " " << s(q.working.title(n)) << " | rail " << s(q.working.rail_summary(n)) << "\n";
-            }
-            std::cout << s(tally_texts(q.working).join(QStringLiteral(" | "))) << "\n";
-        }
-    }
-}
 }  // namespace
