@@ -73,12 +73,12 @@ const std::vector<LabelRule>& HEADLINE_LABELS()
         {"critical", {"GM required", "Maximum initial KG", "List when stowed"}},
         {"shift", {"Shift of F"}},
         // What each of these stages finds, not the figure the engine writes
-        // after it: the ship's displacement afloat (not her KG), the sinkage
-        // and new draught (before the weight of buoyancy lost), the loss of GM
+        // after it: the ship's displacement afloat (not her KG), the new
+        // draught (before the weight of buoyancy lost), the loss of GM
         // used (not its check with the initial KM), the listing moment (not
         // the righting moment that balances it).
         {"floating", {"Displacement W"}},
-        {"sinkage", {"Total sinkage", "Sinkage =", "New draught", "Final draught", "Weight of buoyancy lost"}},
+        {"sinkage", {"New draught", "Final draught", "Weight of buoyancy lost"}},
         {"loss", {"loss = "}},
         {"moment", {"Listing moment"}},
     };
