@@ -450,6 +450,21 @@ std::vector<std::pair<QString, QString>> expected(const Json& entry)
     return out;
 }
 
+QStringList asked_keys(const Json& entry)
+{
+    QStringList keys;
+    const auto answers = entry.is_object() ? entry.find("answer") : entry.end();
+    if (!entry.is_object() || answers == entry.end() || !answers->is_array()) {
+        return keys;
+    }
+    for (const Json& answer : *answers) {
+        if (answer.is_object() && answer.contains("key") && answer["key"].is_string()) {
+            keys << QString::fromStdString(answer["key"].get<std::string>());
+        }
+    }
+    return keys;
+}
+
 namespace detail {
 
 void reset(const std::filesystem::path& path)

@@ -82,6 +82,8 @@ QStringList figures(const stability::Json& entry);
 /// The source's answers as (label, value) pairs: the label is `label`, else
 /// `key`; pairs without a label or a value are left out.
 std::vector<std::pair<QString, QString>> expected(const stability::Json& entry);
+/// The result names the question asks for: its answers' keys, in order.
+QStringList asked_keys(const stability::Json& entry);
 
 namespace detail {
 /// Reads the catalogue from `path` in place of the data folder's file, for

@@ -25,24 +25,42 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace app {
 
 namespace {
 
-// The answer is what the method itself established: the lines of its last
+// The answer is what the question asks for: each asked result the working
+// states, with its side. Without asked keys (a working no catalogue entry
+// stands behind), what the method itself established: the lines of its last
 // stage that was worked, not an extra stage beyond it (a cross-check, a
 // transfer worked only when wanted) and not a skipped one.
-std::vector<LineRec> answer_lines(const Working& working)
+std::vector<AskedRow> answer_rows(const Working& working)
 {
+    std::vector<AskedRow> rows;
+    for (const AskedRow& row : working.asked_rows()) {
+        const bool again = std::any_of(rows.begin(), rows.end(), [&](const AskedRow& kept) {
+            return kept.step == row.step && kept.line.label == row.line.label && kept.line.result == row.line.result;
+        });
+        if (!again) {
+            rows.push_back(row);
+        }
+    }
+    if (!rows.empty()) {
+        return rows;
+    }
     for (int n = working.count(); n >= 1; --n) {
         const StageRec* record = working.stage(n);
         if (record != nullptr && !record->extra && !record->skipped) {
-            return record->lines;
+            for (const LineRec& line : record->lines) {
+                rows.push_back({QString(), n, line, QString()});
+            }
+            return rows;
         }
     }
-    return {};
+    return rows;
 }
 
 // Only the three characters that would open markup; quotes stay as written.
@@ -125,6 +143,27 @@ QString stated(const Working& working, const LineRec& line)
 {
     const QString result = working.result_text(line);
     return result.isEmpty() ? working.expression_text(line) : result;
+}
+
+// The side asked with a figure, unless the figure's words say it already.
+QString side_beyond(const QString& figure, const QString& side)
+{
+    return figure.contains(side, Qt::CaseInsensitive) ? QString() : side;
+}
+
+QString answer_table(const Working& working)
+{
+    QStringList rows;
+    for (const AskedRow& row : answer_rows(working)) {
+        // The side asked with a figure stands in the figure's own row.
+        const QString figure = stated(working, row.line);
+        const QString side = side_beyond(figure, row.side).isEmpty()
+                                 ? QString()
+                                 : QStringLiteral("<td class=\"v\">%1</td>").arg(esc(row.side));
+        rows << QStringLiteral("<tr><td class=\"k\">%1</td><td class=\"v\">%2</td>%3</tr>")
+                    .arg(esc(working.label_text(row.line)), esc(figure), side);
+    }
+    return rows.join(QLatin1Char('\n'));
 }
 
 QString pair_rows(const Working& working, const std::vector<LineRec>& lines)
@@ -417,7 +456,7 @@ QString build_html(const Working& working, const QDate& printed)
         parts << stage_block(working, n, moments);
     }
     parts << QStringLiteral("<h2>The answer</h2>");
-    parts << QStringLiteral("<table class=\"answer\">") << pair_rows(working, answer_lines(working))
+    parts << QStringLiteral("<table class=\"answer\">") << answer_table(working)
           << QStringLiteral("</table>");
     const QString date = QLocale::c().toString(printed, QStringLiteral("dd MMMM yyyy"));
     parts << QStringLiteral("<div class=\"credit\"><table width=\"100%\" cellspacing=\"0\"><tr>"
@@ -465,8 +504,9 @@ QString build_text(const Working& working)
         lines << QString();
     }
     lines << QStringLiteral("The answer");
-    for (const LineRec& line : answer_lines(working)) {
-        lines << padded_line(working, line);
+    for (const AskedRow& row : answer_rows(working)) {
+        const QString side = side_beyond(stated(working, row.line), row.side);
+        lines << padded_line(working, row.line) + (side.isEmpty() ? QString() : QStringLiteral("  ") + side);
     }
     lines << QString();
     lines << QString::fromUtf8(ENGINE_SENTENCE) << QString();

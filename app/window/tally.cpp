@@ -112,7 +112,7 @@ QWidget* pair_of(const Working& working, const LineRec& line)
     return holder;
 }
 
-QWidget* figure_of(const Working& working, const LineRec& line)
+QWidget* figure_of(const Working& working, const LineRec& line, const TallyFigure& asked = {})
 {
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
@@ -121,9 +121,23 @@ QWidget* figure_of(const Working& working, const LineRec& line)
     row->addWidget(_label(label_subject(working.label_text(line)), 12, MID_TEXT, QFont::Normal, true));
     row->addStretch(1);
     const ShownResult shown = working.show_result(line);
-    const QString value = shown.figure ? (*shown.figure + QLatin1Char(' ') + shown.unit).trimmed()
-                                       : working.result_text(line);
-    row->addWidget(_label(value, 14, NAVY, QFont::Bold, true));
+    // A working that is itself the figure ("F 6.657  A 7.857") is shown as
+    // it stands.
+    const QString stated =
+        line.result.trimmed().isEmpty() ? working.expression_text(line) : working.result_text(line);
+    QString value = shown.figure ? (*shown.figure + QLatin1Char(' ') + shown.unit).trimmed() : stated;
+    // An asked figure the line states after its first ("133.3 t m at 33.3 m
+    // from aft") is shown in the line's whole result.
+    // So is a line that says the side asked with it ("4.45 degrees to
+    // starboard").
+    if ((!asked.figure.isEmpty() && !states_first(line, asked.figure)) ||
+        (!asked.side.isEmpty() && stated.contains(asked.side, Qt::CaseInsensitive))) {
+        value = stated;
+    }
+    // The side asked with the figure is said with it ("4.45 degrees starboard").
+    const QString& side = asked.side;
+    const bool said = side.isEmpty() || value.contains(side, Qt::CaseInsensitive);
+    row->addWidget(_label(said ? value : value + QLatin1Char(' ') + side, 14, NAVY, QFont::Bold, true));
     return holder;
 }
 
@@ -404,31 +418,45 @@ QWidget* TallyPanel::make_entry(const Working& working, int number, int current)
         return holder;
     }
 
+    // The figures the question asks for that the stage states, beyond those
+    // shown already.
+    const auto add_asked = [&](const std::vector<LineRec>& shown) {
+        for (const TallyFigure& figure : working.asked_beyond(number, shown)) {
+            box_->addWidget(figure_of(working, figure.line, figure));
+        }
+    };
     if (key == QLatin1String("read")) {
-        for (const LineRec& line : working.given_lines(number)) {
+        const std::vector<LineRec> given = working.given_lines(number);
+        for (const LineRec& line : given) {
             box_->addWidget(pair_of(working, line));
         }
+        add_asked(given);
     } else if (key == QLatin1String("tmd")) {
         if (grid) {
             box_->addWidget(grid_block(*grid));
         }
+        add_asked({});
     } else if (const std::optional<MomentsTable> table =
                    key == QLatin1String("moments") ? working.moments_table() : std::nullopt;
                table && record && table->stage == record->stage) {
         box_->addWidget(moments_block(*table));
+        add_asked({});
     } else {
         // A stage of moments that keeps no table of its own (moments about
         // the keel) shows its total as any other stage shows its headline.
-        const std::vector<LineRec> headlines = working.headlines(number);
-        if (!headlines.empty()) {
-            for (const LineRec& line : headlines) {
-                box_->addWidget(figure_of(working, line));
+        if (!working.headlines(number).empty()) {
+            for (const TallyFigure& figure : working.tally_figures(number)) {
+                box_->addWidget(figure_of(working, figure.line, figure));
             }
-        } else if (!working.finds_angle(number)) {
-            // A stage that found no angle shows no other figure in its place.
-            for (const LineRec& line : working.given_lines(number)) {
+        } else {
+            // A stage that found no angle shows no other figure in its place
+            // than the figures it states.
+            const std::vector<LineRec> given = working.finds_angle(number) ? std::vector<LineRec>{}
+                                                                           : working.given_lines(number);
+            for (const LineRec& line : given) {
                 box_->addWidget(pair_of(working, line));
             }
+            add_asked(given);
         }
     }
     if (gold_ground) {

@@ -242,6 +242,10 @@ void GuidedStepsWindow::refresh_question()
         question_bar->set_question(QStringLiteral("Your uploaded question"), uploaded_source, *uploaded_question, {},
                                    asked);
         working.set_question_words(*uploaded_question);
+        // An uploaded question asks what its type's worked example asks.
+        const auto source = example_source(working.problem_id());
+        const stability::Json* example = source ? catalogue::by_id(source->first) : nullptr;
+        working.set_asked_keys(example ? catalogue::asked_keys(*example) : QStringList());
         return;
     }
     QString label;
@@ -261,12 +265,14 @@ void GuidedStepsWindow::refresh_question()
     if (!entry) {
         question_bar->set_question(label, QString(), {}, {}, asked);
         working.set_question_words({});
+        working.set_asked_keys({});
         return;
     }
     question_bar->set_question(label, catalogue::ship_of(entry), catalogue::question_text(*entry),
                                catalogue::figures(*entry), asked);
     // The script sets the same words out under its question.
     working.set_question_words(catalogue::question_text(*entry));
+    working.set_asked_keys(catalogue::asked_keys(*entry));
 }
 
 void GuidedStepsWindow::go_to(int number)

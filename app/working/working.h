@@ -188,6 +188,31 @@ struct MomentsTable {
     std::optional<QString> total_moment;
 };
 
+/// One result the question asks for, as the working states it: the first
+/// stage line whose figure is the result's value, and the side or direction
+/// the question asks with it (the result of a side key asked beside it),
+/// which a line that does not say it already is to be read with.
+struct AskedRow {
+    QString key;
+    int step = 0;
+    LineRec line;
+    /// The line's figure that is the result, as the engine printed it.
+    QString figure;
+    QString side;
+};
+
+/// Whether `figure` is the figure a line states first: the one its result
+/// opens with, or of a result rounded on the spot the one carried forward.
+bool states_first(const LineRec& line, const QString& figure);
+
+/// A line the tally shows, with the asked figure it states and the side
+/// asked with it (either empty when none is asked of it).
+struct TallyFigure {
+    LineRec line;
+    QString figure;
+    QString side;
+};
+
 class Working {
 public:
     /// The empty working: no problem, no stages.
@@ -203,6 +228,22 @@ public:
     /// when none are known. The script sets them out under its question.
     const QStringList& question_words() const { return m_question_words; }
     void set_question_words(const QStringList& words) { m_question_words = words; }
+    /// The result names the question asks for, in its order (its catalogue
+    /// entry's answer keys), which the window that read the catalogue hands
+    /// over; empty when none are known.
+    const QStringList& asked_keys() const { return m_asked_keys; }
+    void set_asked_keys(const QStringList& keys);
+    /// For each asked key the results hold a number under, the first line of
+    /// a worked stage whose figure equals it (the question's own statement
+    /// last), with the side asked beside it. A side or direction key is no
+    /// row of its own: it joins the row of the figure it goes with. Empty
+    /// when no keys are asked.
+    const std::vector<AskedRow>& asked_rows() const;
+    /// What the tally shows of a stage: its headlines, then the asked
+    /// figures the stage states that are not among them, each with its side.
+    std::vector<TallyFigure> tally_figures(int number) const;
+    /// The asked figures of a stage beyond the lines `shown`.
+    std::vector<TallyFigure> asked_beyond(int number, const std::vector<LineRec>& shown) const;
     /// The results mapping, with any non-finite number replaced by null.
     const stability::Json& result() const { return m_result; }
     const std::vector<StageRec>& stages() const { return m_stages; }
@@ -259,6 +300,8 @@ private:
     QString m_problem_id;
     stability::Json m_given;
     QStringList m_question_words;
+    QStringList m_asked_keys;
+    mutable std::optional<std::vector<AskedRow>> m_asked_rows;
     stability::Json m_result;
     std::vector<StageRec> m_stages;
     TeachingContent m_content;

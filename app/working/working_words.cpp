@@ -56,10 +56,13 @@ const std::vector<LabelRule>& HEADLINE_LABELS()
         {"moments", {"Sum of longitudinal moments", "Known moment", "Weight to load"}},
         {"lcg", {"LCG_final"}},
         {"bg", {"BG ="}},
-        {"trim", {"trim_final", "=Trim"}},
+        // The trim; of a bilged ship, the draughts it leaves her at first.
+        {"trim", {"Draught fwd", "Draught aft", "trim_final", "=Trim"}},
         {"apportion", {"Draught aft", "Draught fwd"}},
-        // The final draughts or list, then the GM she finishes with.
-        {"final", {"Draught forward", "Draught aft", "Trim", "=List", "GM_effective", "GM_fluid", "GM = "}},
+        // The final draughts or list, then the GM she finishes with; of a
+        // condition stated bare, its draught and KM (never the KB after them).
+        {"final",
+         {"Draught forward", "Draught aft", "Trim", "=List", "GM_effective", "GM_fluid", "GM = ", "=Draught", "=KM"}},
         // A curve's ordinates are many: none of them is the stage's figure.
         {"gz", {}},
         {"permeability", {"Permeability"}},
@@ -69,6 +72,15 @@ const std::vector<LabelRule>& HEADLINE_LABELS()
         {"lightship", {"Lightship displacement", "Lightship KG"}},
         {"critical", {"GM required", "Maximum initial KG", "List when stowed"}},
         {"shift", {"Shift of F"}},
+        // What each of these stages finds, not the figure the engine writes
+        // after it: the ship's displacement afloat (not her KG), the new
+        // draught (before the weight of buoyancy lost), the loss of GM
+        // used (not its check with the initial KM), the listing moment (not
+        // the righting moment that balances it).
+        {"floating", {"Displacement W"}},
+        {"sinkage", {"New draught", "Final draught", "Weight of buoyancy lost"}},
+        {"loss", {"loss = "}},
+        {"moment", {"Listing moment"}},
     };
     return rules;
 }
