@@ -101,18 +101,21 @@ const std::vector<AskedRow>& Working::asked_rows() const
         return found == m_result.end() || found->is_null() ? nullptr : &*found;
     };
     // The worked stages first; the stage that reads the question only when
-    // no worked line states the figure.
+    // no worked line states the figure. Within them, a line the figure leads
+    // before one that states it beside another ("GZ +0.91 m (exact +0.9021)").
     const auto first_line = [this](double value) -> std::optional<std::tuple<int, LineRec, QString>> {
         for (const bool reading : {false, true}) {
-            for (int n = 1; n <= count(); ++n) {
-                const StageRec* record = stage(n);
-                if (record->skipped || (record->key == QLatin1String("read")) != reading) {
-                    continue;
-                }
-                for (const LineRec& line : record->lines) {
-                    for (const QString& figure : stated_figures(line)) {
-                        if (states(figure, value)) {
-                            return std::make_tuple(n, line, figure);
+            for (const bool leading : {true, false}) {
+                for (int n = 1; n <= count(); ++n) {
+                    const StageRec* record = stage(n);
+                    if (record->skipped || (record->key == QLatin1String("read")) != reading) {
+                        continue;
+                    }
+                    for (const LineRec& line : record->lines) {
+                        for (const QString& figure : stated_figures(line)) {
+                            if (states(figure, value) && (!leading || states_first(line, figure))) {
+                                return std::make_tuple(n, line, figure);
+                            }
                         }
                     }
                 }

@@ -488,7 +488,10 @@ void small_angle_sentence(const StoredQuestion& q, const Json& working, Tally& t
             const std::string worked = text_at(line, "label") + " " + text_at(line, "expression");
             const std::string result = text_at(line, "result");
             const auto degrees = result.find(" degrees");
-            if (worked.find("arctan") == std::string::npos || degrees == std::string::npos) {
+            // The deck edge's angle is a geometry of the section, not a list
+            // worked by its tangent: the small-angle limit is not its.
+            if (worked.find("arctan") == std::string::npos || degrees == std::string::npos ||
+                worked.find("deck edge") != std::string::npos) {
                 continue;
             }
             try {
