@@ -38,7 +38,6 @@ struct Exemption {
 };
 
 const Exemption EXEMPT[] = {
-    {"P-GZ-*", "higher KG", "the GZ family's verdicts are the GZ unit's own, settled with it"},
     // The compartments of the longitudinal strength types are stretches of
     // her length, not weights: a second row over one stretch overlaps it, and
     // the rows are read in the order they lie along her.
