@@ -100,10 +100,10 @@ private:
     GrainLimit limit;
     std::optional<double> unrounded_limit_tm;
     double limit_deg = 0.0;
-    double heel_deg = 0.0;
+    std::optional<double> heel_deg;
     bool complies = false;
     bool complies_all = false;
-    double per_cent = 0.0;
+    std::optional<double> per_cent;
 };
 
 void GrainGhmSolver::read()
@@ -221,10 +221,6 @@ void GrainGhmSolver::read_limit()
     refuse_off_salt_water();
     const auto [table, prefix] = grain_moment_table(*ship);
     limit = read_grain_limit(*table, prefix, *displacement_t, vcg_used_m, working, 3);
-    if (limit.limit_tm <= 0.0) {
-        throw ValueError("P-GRAIN-GHM: the maximum permissible moment is not above zero at this displacement and "
-                         "virtual VCG");
-    }
     if (rounded) {
         Working scratch;
         unrounded_limit_tm = read_grain_limit(*table, prefix, *displacement_t, *vcg_m, scratch, 3).limit_tm;
@@ -236,19 +232,31 @@ void GrainGhmSolver::stage_verdict()
     const double W = *displacement_t;
     const double vcg = *vcg_m;
     limit_deg = settings.grain_heel_limit_deg;
-    heel_deg = limit_deg * actual_tm / limit.limit_tm;
-    complies = actual_tm <= limit.limit_tm + 1e-9;
-    per_cent = 100.0 * actual_tm / limit.limit_tm;
+    // A table formed from her own curves permits no moment where even the
+    // least shift leaves too little residual area: there any actual moment
+    // fails, and no heel can be scaled from a maximum of nothing.
+    const bool none_permitted = limit.limit_tm <= 0.0;
+    if (!none_permitted) {
+        heel_deg = limit_deg * actual_tm / limit.limit_tm;
+        per_cent = 100.0 * actual_tm / limit.limit_tm;
+    }
+    complies = actual_tm <= std::max(limit.limit_tm, 0.0) + 1e-9;
     Stage& s4 = working.stage(4, "verdict", "The comparison",
                               "approximate heel = 12 x actual / maximum permissible");
     s4.line("Actual", "", fmt(actual_tm, 0, "t m"));
-    s4.line("Maximum permissible", "", fmt(limit.limit_tm, 0, "t m"));
-    s4.line("Approximate angle of heel", "12 x " + fixed(actual_tm, 0) + " / " + fixed(limit.limit_tm, 0),
-            fmt(heel_deg, 2, "deg"));
+    s4.line("Maximum permissible", "", fmt(std::max(limit.limit_tm, 0.0), 0, "t m"));
+    if (heel_deg) {
+        s4.line("Approximate angle of heel", "12 x " + fixed(actual_tm, 0) + " / " + fixed(limit.limit_tm, 0),
+                fmt(*heel_deg, 2, "deg"));
+    }
     s4.note(TWELVE_NOTE);
-    if (!limit.extrapolated) {
-        s4.note(grain_verdict(heel_deg, limit_deg, settings.heel_reading_margin));
-        s4.note("The actual heeling moment is " + fixed(per_cent, 1) + " per cent of the maximum permissible, so "
+    if (!limit.extrapolated && none_permitted) {
+        s4.note("The book permits no heeling moment at this displacement and virtual VCG: even the least shift of "
+                "grain leaves her too little righting area, so the vessel " +
+                std::string(complies ? "complies only because no grain can shift" : "does not comply") + ".");
+    } else if (!limit.extrapolated) {
+        s4.note(grain_verdict(*heel_deg, limit_deg, settings.heel_reading_margin));
+        s4.note("The actual heeling moment is " + fixed(*per_cent, 1) + " per cent of the maximum permissible, so "
                 "the vessel " + (complies ? std::string("complies") : std::string("does not comply")) +
                 " with the maximum permissible moment - IF SHE SAILS UPRIGHT, which the marking scheme allots a mark "
                 "for saying.");
@@ -325,14 +333,18 @@ void GrainGhmSolver::publish()
         limit.limit_tm);
     put(out, {"approx_heel_deg", "approximate_heel_deg", "approximate_angle_of_heel_deg", "heel_deg"}, heel_deg);
     put(out, {"heel_limit_deg"}, limit_deg);
-    put(out, {"heel_margin_deg"}, limit_deg - heel_deg);
+    if (heel_deg) {
+        put(out, {"heel_margin_deg"}, limit_deg - *heel_deg);
+    }
     if (limit.extrapolated) {
         out["verdict"] = "the check cannot be made";
     } else {
         out["complies"] = yes(complies_all);
         out["verdict"] = complies_all ? "complies" : "does not comply";
     }
-    put(out, {"margin_per_cent"}, 100.0 - per_cent);
+    if (per_cent) {
+        put(out, {"margin_per_cent"}, 100.0 - *per_cent);
+    }
     put_limit(out, limit);
     put(out, {"max_permissible_unrounded_vcg_tm"}, unrounded_limit_tm);
 }

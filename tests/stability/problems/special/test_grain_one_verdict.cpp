@@ -96,6 +96,11 @@ TEST_F(GrainOneVerdict, BothMethodsGiveOneVerdictAtEveryCellOfTheMomentTable)
                 EXPECT_GT(vcg, read(*max_vcg, "displacement_t", W, "max_vcg_m"));
                 const Json kn = solve("P-GRAIN-KN", condition(W, vcg, 1.0));
                 EXPECT_EQ(kn["complies"], "no");
+                // The table's method gives the same verdict, and no heel
+                // scaled from a maximum of nothing.
+                const Json ghm = solve("P-GRAIN-GHM", condition(W, vcg, 1.0));
+                EXPECT_EQ(ghm["complies"], "no") << ghm["verdict"];
+                EXPECT_FALSE(ghm.contains("approx_heel_deg"));
                 continue;
             }
             ++swept;
