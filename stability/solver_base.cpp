@@ -20,7 +20,7 @@ void replay_notes(Working& working, const std::vector<std::string>& notes)
     }
 }
 
-SolverBase::SolverBase(std::string_view problem_id) { out["problem"] = problem_id; }
+SolverBase::SolverBase(std::string_view problem_id) { results::put(out, "problem", Json(problem_id)); }
 
 void SolverBase::set(Stage& stage, const std::string& name, const Json& value)
 {
@@ -37,7 +37,7 @@ void SolverBase::set(Stage& stage, const std::string& name, std::optional<double
 Json SolverBase::finish()
 {
     replay_notes(working, notes);
-    out["_working"] = std::move(working).to_list();
+    results::put(out, "_working", std::move(working).to_list());
     return std::move(out);
 }
 

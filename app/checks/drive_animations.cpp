@@ -78,79 +78,9 @@ bool Drive::animations_section()
     int passed = 0;
     int shown = 0;
     for (const QJsonObject& entry : all) {
-        const int chapter = chapter_of(entry);
-        const QString anchor = anchor_of(entry);
-        const QString kind = entry.value(QStringLiteral("kind")).toString();
-        const bool loaded = m_port->load(chapter, anchor);
-        ++m_loads;
-        pump(150);
-        const bool has_entry = m_port->has_outcome(chapter, anchor);
-        const bool text_shown = m_port->outcome_text_shown();
-        if (has_entry && text_shown) {
-            ++shown;
-        } else if (has_entry) {
-            m_faults << QStringLiteral("chapter %1 %2: outcomes.json has an entry but the panel showed nothing")
-                            .arg(chapter)
-                            .arg(anchor);
-        } else if (text_shown) {
-            m_faults << QStringLiteral("chapter %1 %2: the panel shows text with no entry").arg(chapter).arg(anchor);
-        }
-        // A page that did not load is not probed: the view may still show
-        // the chapter before it, whose panel would pass for this one.
-        const QJsonObject found = loaded ? probe(anchor) : QJsonObject{};
-        const bool is_found = found.value(QStringLiteral("found")).toBool();
-        const bool in_view = is_found && found.value(QStringLiteral("inview")).toBool();
-        const int svg = found.value(QStringLiteral("svg")).toInt();
-        QString driven = QStringLiteral("-");
-        bool did_change = false;
-        if (is_found) {
-            QStringList attempts;
-            const QJsonArray buttons = found.value(QStringLiteral("buttons")).toArray();
-            const bool play_button = std::any_of(buttons.begin(), buttons.end(), [](const QJsonValue& b) {
-                return b.toString().toLower().startsWith(QLatin1String("play"));
-            });
-            if (found.value(QStringLiteral("range")).toBool() || found.value(QStringLiteral("number")).toBool()) {
-                attempts << QStringLiteral("DRIVE_INPUT");
-            }
-            if (kind == QLatin1String("animation") || play_button) {
-                attempts << QStringLiteral("DRIVE_PLAY");
-            }
-            if (!buttons.isEmpty()) {
-                attempts << QStringLiteral("DRIVE_BUTTON");
-            }
-            if (found.value(QStringLiteral("select")).toBool()) {
-                attempts << QStringLiteral("DRIVE_SELECT");
-            }
-            QStringList answers;
-            for (const QString& attempt : attempts) {
-                answers << run_attempt(attempt, anchor);
-                if (poll_changed(anchor)) {
-                    did_change = true;
-                    break;
-                }
-            }
-            driven = answers.isEmpty() ? QStringLiteral("nothing to drive") : answers.join(QStringLiteral("; "));
-        }
-        // A probe that does not say whether it holds a drawing counts as holding one.
-        const bool holds_svg = !found.contains(QStringLiteral("has_svg")) || found.value(QStringLiteral("has_svg")).toBool();
-        const bool drew = svg >= 1 || !holds_svg;
-        const bool pass = loaded && is_found && in_view && drew && did_change;
-        if (pass) {
+        if (drive_entry(entry, shown)) {
             ++passed;
-        } else {
-            m_faults << QStringLiteral("chapter %1 %2: loaded=%3 found=%4 inview=%5 svg=%6 driven=%7 changed=%8")
-                            .arg(chapter)
-                            .arg(anchor, py_bool(loaded), py_bool(is_found), py_bool(in_view))
-                            .arg(svg)
-                            .arg(driven, py_bool(did_change));
         }
-        QString cell = driven;
-        cell.replace(QLatin1Char('|'), QLatin1Char('/'));
-        say(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 |")
-                .arg(chapter)
-                .arg(anchor, kind, yes_no(loaded), yes_no(is_found), yes_no(in_view))
-                .arg(svg)
-                .arg(cell, yes_no(did_change), pass ? QStringLiteral("pass") : QStringLiteral("FAIL")));
     }
     const int total = static_cast<int>(all.size());
     const int outcome_entries = m_port->outcome_count();
@@ -169,6 +99,100 @@ bool Drive::animations_section()
     if (passed != total) {
         fail(QStringLiteral("%1 animations did not pass").arg(total - passed));
     }
+    second_pass(all);
+    return true;
+}
+
+// One row of the table: the entry's page loaded, its outcome panel, its
+// panel found in view with a drawing and driven until it changes. True when
+// it passes; `shown` counts the outcome panels that showed their entry.
+bool Drive::drive_entry(const QJsonObject& entry, int& shown)
+{
+    const int chapter = chapter_of(entry);
+    const QString anchor = anchor_of(entry);
+    const QString kind = entry.value(QStringLiteral("kind")).toString();
+    const bool loaded = m_port->load(chapter, anchor);
+    ++m_loads;
+    pump(150);
+    const bool has_entry = m_port->has_outcome(chapter, anchor);
+    const bool text_shown = m_port->outcome_text_shown();
+    if (has_entry && text_shown) {
+        ++shown;
+    } else if (has_entry) {
+        m_faults << QStringLiteral("chapter %1 %2: outcomes.json has an entry but the panel showed nothing")
+                        .arg(chapter)
+                        .arg(anchor);
+    } else if (text_shown) {
+        m_faults << QStringLiteral("chapter %1 %2: the panel shows text with no entry").arg(chapter).arg(anchor);
+    }
+    // A page that did not load is not probed: the view may still show
+    // the chapter before it, whose panel would pass for this one.
+    const QJsonObject found = loaded ? probe(anchor) : QJsonObject{};
+    const bool is_found = found.value(QStringLiteral("found")).toBool();
+    const bool in_view = is_found && found.value(QStringLiteral("inview")).toBool();
+    const int svg = found.value(QStringLiteral("svg")).toInt();
+    QString driven = QStringLiteral("-");
+    bool did_change = false;
+    if (is_found) {
+        driven = drive_panel(found, kind, anchor, did_change);
+    }
+    // A probe that does not say whether it holds a drawing counts as holding one.
+    const bool holds_svg = !found.contains(QStringLiteral("has_svg")) ||
+                           found.value(QStringLiteral("has_svg")).toBool();
+    const bool drew = svg >= 1 || !holds_svg;
+    const bool pass = loaded && is_found && in_view && drew && did_change;
+    if (!pass) {
+        m_faults << QStringLiteral("chapter %1 %2: loaded=%3 found=%4 inview=%5 svg=%6 driven=%7 changed=%8")
+                        .arg(chapter)
+                        .arg(anchor, py_bool(loaded), py_bool(is_found), py_bool(in_view))
+                        .arg(svg)
+                        .arg(driven, py_bool(did_change));
+    }
+    QString cell = driven;
+    cell.replace(QLatin1Char('|'), QLatin1Char('/'));
+    say(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 |")
+            .arg(chapter)
+            .arg(anchor, kind, yes_no(loaded), yes_no(is_found), yes_no(in_view))
+            .arg(svg)
+            .arg(cell, yes_no(did_change), pass ? QStringLiteral("pass") : QStringLiteral("FAIL")));
+    return pass;
+}
+
+// Each way the panel offers to be driven, tried in turn until the panel
+// changes; the answers, joined.
+QString Drive::drive_panel(const QJsonObject& found, const QString& kind, const QString& anchor, bool& did_change)
+{
+    QStringList attempts;
+    const QJsonArray buttons = found.value(QStringLiteral("buttons")).toArray();
+    const bool play_button = std::any_of(buttons.begin(), buttons.end(), [](const QJsonValue& b) {
+        return b.toString().toLower().startsWith(QLatin1String("play"));
+    });
+    if (found.value(QStringLiteral("range")).toBool() || found.value(QStringLiteral("number")).toBool()) {
+        attempts << QStringLiteral("DRIVE_INPUT");
+    }
+    if (kind == QLatin1String("animation") || play_button) {
+        attempts << QStringLiteral("DRIVE_PLAY");
+    }
+    if (!buttons.isEmpty()) {
+        attempts << QStringLiteral("DRIVE_BUTTON");
+    }
+    if (found.value(QStringLiteral("select")).toBool()) {
+        attempts << QStringLiteral("DRIVE_SELECT");
+    }
+    QStringList answers;
+    for (const QString& attempt : attempts) {
+        answers << run_attempt(attempt, anchor);
+        if (poll_changed(anchor)) {
+            did_change = true;
+            break;
+        }
+    }
+    return answers.isEmpty() ? QStringLiteral("nothing to drive") : answers.join(QStringLiteral("; "));
+}
+
+// A third of the pages loaded again: the memory must not keep climbing.
+void Drive::second_pass(const std::vector<QJsonObject>& all)
+{
     int second = 0;
     for (std::size_t i = 0; i < all.size(); i += 3) {
         m_port->load(chapter_of(all[i]), anchor_of(all[i]));
@@ -183,7 +207,6 @@ bool Drive::animations_section()
     if (after - m_rss_loads > 150.0) {
         fail(QStringLiteral("RSS kept climbing on the second pass: +%1 MB").arg(mb(after - m_rss_loads)));
     }
-    return true;
 }
 
 void Drive::tree_labels()

@@ -82,6 +82,9 @@ private:
 
     // The sections.
     bool animations_section();
+    bool drive_entry(const QJsonObject& entry, int& shown);
+    QString drive_panel(const QJsonObject& found, const QString& kind, const QString& anchor, bool& did_change);
+    void second_pass(const std::vector<QJsonObject>& all);
     void tree_labels();
     void screenshots();
     void reading_section();
@@ -91,6 +94,10 @@ private:
     void slower_motion();
     void solver_section(const Working& before);
     void robustness_section();
+    void minimum_window(const std::vector<QJsonObject>& all);
+    void keyboard_on_tree(const std::vector<QJsonObject>& all);
+    void window_sizes();
+    void reopen_and_switch(const std::vector<QJsonObject>& all);
     void offline_section();
     void open_and_close(const QString& label, const std::function<void()>& operation, int close_after = 700);
     void inside(const QString& label);

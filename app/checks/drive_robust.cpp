@@ -73,6 +73,24 @@ void Drive::robustness_section()
 {
     section(QStringLiteral("Robustness"));
     const std::vector<QJsonObject> all = entries();
+    minimum_window(all);
+    keyboard_on_tree(all);
+    window_sizes();
+    reopen_and_switch(all);
+    const double end = rss_mb();
+    say(QStringLiteral("rss at end %1 MB (start %2 MB, after %3 loads %4 MB)")
+            .arg(mb(end), mb(m_rss_start))
+            .arg(m_loads)
+            .arg(mb(m_rss_loads)));
+    if (m_rss_start > 0 && end - m_rss_start > 400.0) {
+        fail(QStringLiteral("RSS grew by %1 MB over the session").arg(mb(end - m_rss_start)));
+    }
+}
+
+// At the smallest window: the page tall enough, the header's buttons as wide
+// as their texts, and the title bar naming the edition once.
+void Drive::minimum_window(const std::vector<QJsonObject>& all)
+{
     m_window->setWindowState(Qt::WindowNoState);
     m_window->resize(900, 600);
     pump(400);
@@ -109,30 +127,41 @@ void Drive::robustness_section()
     if (!title_ok) {
         m_faults << QStringLiteral("the title bar repeats the edition name");
     }
+}
 
-    if (QTreeWidget* tree = m_port->tree()) {
-        tree->setFocus();
-        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-        QCoreApplication::sendEvent(tree, &down);
-        pump(200);
-        const QString anchor = m_port->current_anchor().value_or(QString());
-        const bool down_ok = all.size() > 1 && anchor == anchor_of(all[1]);
-        auto activations = std::make_shared<int>(0);
-        const QMetaObject::Connection recorder =
-            QObject::connect(tree, &QTreeWidget::itemActivated, tree, [activations] { ++*activations; });
-        QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-        QCoreApplication::sendEvent(tree, &space);
-        pump(100);
-        QObject::disconnect(recorder);
-        const bool keys_ok = down_ok && *activations > 0;
-        say(QStringLiteral("%1    keyboard: Down moved the page to %2, Space activated (%3)")
-                .arg(keys_ok ? QStringLiteral("ok") : QStringLiteral("FAIL"), anchor)
-                .arg(*activations));
-        if (!keys_ok) {
-            m_faults << QStringLiteral("the keyboard does not drive the tree");
-        }
+// The tree driven from the keyboard: Down moves to the next page, Space
+// activates it.
+void Drive::keyboard_on_tree(const std::vector<QJsonObject>& all)
+{
+    QTreeWidget* tree = m_port->tree();
+    if (tree == nullptr) {
+        return;
     }
+    tree->setFocus();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree, &down);
+    pump(200);
+    const QString anchor = m_port->current_anchor().value_or(QString());
+    const bool down_ok = all.size() > 1 && anchor == anchor_of(all[1]);
+    auto activations = std::make_shared<int>(0);
+    const QMetaObject::Connection recorder = QObject::connect(tree, &QTreeWidget::itemActivated, tree,
+                                                              [activations] { ++*activations; });
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(tree, &space);
+    pump(100);
+    QObject::disconnect(recorder);
+    const bool keys_ok = down_ok && *activations > 0;
+    say(QStringLiteral("%1    keyboard: Down moved the page to %2, Space activated (%3)")
+            .arg(keys_ok ? QStringLiteral("ok") : QStringLiteral("FAIL"), anchor)
+            .arg(*activations));
+    if (!keys_ok) {
+        m_faults << QStringLiteral("the keyboard does not drive the tree");
+    }
+}
 
+// Large, maximised, then back to the usual size, everything inside each.
+void Drive::window_sizes()
+{
     m_window->resize(1900, 1100);
     pump(400);
     inside(QStringLiteral("large 1900x1100"));
@@ -160,45 +189,42 @@ void Drive::robustness_section()
     m_window->setWindowState(Qt::WindowNoState);
     m_window->resize(1560, 1000);
     pump(300);
+}
 
-    if (!all.empty()) {
-        const QString anchor = anchor_of(all.front());
-        const bool loaded = m_port->load(chapter_of(all.front()), anchor, 20000);
-        ++m_loads;
-        m_port->show_animation(chapter_of(all.front()), anchor);
-        pump(300);
-        const QJsonObject found = probe(anchor);
-        if (loaded && found.value(QStringLiteral("found")).toBool() && found.value(QStringLiteral("inview")).toBool()) {
-            say(QStringLiteral("ok    the same animation opened twice stays in view"));
-        } else {
-            fail(QStringLiteral("opening the same animation twice: %1")
-                     .arg(QString::fromUtf8(QJsonDocument(found).toJson(QJsonDocument::Compact))));
-        }
-
-        QElapsedTimer clock;
-        clock.start();
-        for (std::size_t i = 0; i < 20; ++i) {
-            const QJsonObject& entry = all[(i * 7) % all.size()];
-            m_port->show_animation(chapter_of(entry), anchor_of(entry));
-            QApplication::processEvents();
-        }
-        const bool last = m_port->load(m_port->current_chapter().value_or(1), std::nullopt, 20000);
-        ++m_loads;
-        say(QStringLiteral("%1    twenty rapid chapter switches in %2s, the last one %3")
-                .arg(last ? QStringLiteral("ok") : QStringLiteral("FAIL"))
-                .arg(QString::number(static_cast<double>(clock.elapsed()) / 1000.0, 'f', 1))
-                .arg(loaded_words(last, m_port->last_load_ms())));
-        if (!last) {
-            m_faults << QStringLiteral("a page did not load after rapid switching");
-        }
+// The same animation opened twice, then twenty chapters switched at speed.
+void Drive::reopen_and_switch(const std::vector<QJsonObject>& all)
+{
+    if (all.empty()) {
+        return;
     }
-    const double end = rss_mb();
-    say(QStringLiteral("rss at end %1 MB (start %2 MB, after %3 loads %4 MB)")
-            .arg(mb(end), mb(m_rss_start))
-            .arg(m_loads)
-            .arg(mb(m_rss_loads)));
-    if (m_rss_start > 0 && end - m_rss_start > 400.0) {
-        fail(QStringLiteral("RSS grew by %1 MB over the session").arg(mb(end - m_rss_start)));
+    const QString anchor = anchor_of(all.front());
+    const bool loaded = m_port->load(chapter_of(all.front()), anchor, 20000);
+    ++m_loads;
+    m_port->show_animation(chapter_of(all.front()), anchor);
+    pump(300);
+    const QJsonObject found = probe(anchor);
+    if (loaded && found.value(QStringLiteral("found")).toBool() && found.value(QStringLiteral("inview")).toBool()) {
+        say(QStringLiteral("ok    the same animation opened twice stays in view"));
+    } else {
+        fail(QStringLiteral("opening the same animation twice: %1")
+                 .arg(QString::fromUtf8(QJsonDocument(found).toJson(QJsonDocument::Compact))));
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    for (std::size_t i = 0; i < 20; ++i) {
+        const QJsonObject& entry = all[(i * 7) % all.size()];
+        m_port->show_animation(chapter_of(entry), anchor_of(entry));
+        QApplication::processEvents();
+    }
+    const bool last = m_port->load(m_port->current_chapter().value_or(1), std::nullopt, 20000);
+    ++m_loads;
+    say(QStringLiteral("%1    twenty rapid chapter switches in %2s, the last one %3")
+            .arg(last ? QStringLiteral("ok") : QStringLiteral("FAIL"))
+            .arg(QString::number(static_cast<double>(clock.elapsed()) / 1000.0, 'f', 1))
+            .arg(loaded_words(last, m_port->last_load_ms())));
+    if (!last) {
+        m_faults << QStringLiteral("a page did not load after rapid switching");
     }
 }
 

@@ -249,16 +249,25 @@ std::string tick_text(double v, double step)
     return fmt(v, places, "");
 }
 
-}  // namespace
+// The plot of a curve drawing: the angles across, the ordinates up, the scale
+// running a tenth above the highest figure.
+struct CurvePlot {
+    const CurveFigures& f;
+    std::size_t n = 0;
+    double lowest = 0;
+    double vspan = 1.0;
+    double x0 = 0;
+    double x1 = 0;
+    double xspan = 1.0;
 
-std::string curve(const CurveFigures& f, double t)
+    double angle_of(std::size_t i) const { return f.angles.size() == n ? f.angles[i] : static_cast<double>(i); }
+    double px(double a) const { return 66 + 428 * (a - x0) / xspan; }
+    double py(double v) const { return 244 - 202 * (v - lowest) / (1.1 * vspan); }
+};
+
+CurvePlot curve_plot(const CurveFigures& f)
 {
-    using layout::Spot;
-    using layout::XY;
-    const std::size_t n = f.ordinates.size();
-    auto angle_of = [&](std::size_t i) {
-        return f.angles.size() == n ? f.angles[i] : static_cast<double>(i);
-    };
+    CurvePlot p{f, f.ordinates.size()};
     std::vector<double> all = f.ordinates;
     if (f.second) {
         all.insert(all.end(), f.second->values.begin(), f.second->values.end());
@@ -276,109 +285,102 @@ std::string curve(const CurveFigures& f, double t)
     if (vspan == 0) {
         vspan = 1.0;
     }
-    double x0 = 0;
-    double x1 = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        x0 = i == 0 ? angle_of(i) : std::min(x0, angle_of(i));
-        x1 = i == 0 ? angle_of(i) : std::max(x1, angle_of(i));
+    p.lowest = lowest;
+    p.vspan = vspan;
+    for (std::size_t i = 0; i < p.n; ++i) {
+        p.x0 = i == 0 ? p.angle_of(i) : std::min(p.x0, p.angle_of(i));
+        p.x1 = i == 0 ? p.angle_of(i) : std::max(p.x1, p.angle_of(i));
     }
-    const double xspan = x1 == x0 ? 1.0 : x1 - x0;
-    auto px = [&](double a) { return 66 + 428 * (a - x0) / xspan; };
-    auto py = [&](double v) { return 244 - 202 * (v - lowest) / (1.1 * vspan); };
-    const double zero = py(0);
-    const std::size_t k = shown(t, n, 1);
-    layout::Placer placer(W, H);
+    p.xspan = p.x1 == p.x0 ? 1.0 : p.x1 - p.x0;
+    return p;
+}
 
-    std::string out = line(66, 244, 494, 244, INK, 1.5) + line(66, 244, 66, 36, INK, 1.5);
-    placer.keep_clear(std::vector<XY>{{66, 244}, {494, 244}});
-    placer.keep_clear(std::vector<XY>{{66, 244}, {66, 36}});
-    if (lowest < 0) {
-        out += line(66, zero, 494, zero, FAINT, 1.2, "4 3");
+// The area the caption speaks of, the curve through the ordinates shown and
+// the line at the angle the area stops at.
+std::string curve_line(const CurvePlot& p, const std::vector<Point>& pts, layout::Placer& placer)
+{
+    using layout::XY;
+    const CurveFigures& f = p.f;
+    const double zero = p.py(0);
+    std::string out;
+    // The area the caption speaks of: to the angle it names, else the whole.
+    std::string area = f.area_to ? smooth_until(pts, p.px(*f.area_to)) : smooth(pts);
+    if (!area.empty()) {
+        const double right = f.area_to ? std::min(p.px(*f.area_to), pts.back().first) : pts.back().first;
+        area += " L " + svg::coord(right) + " " + svg::coord(zero);
+        area += " L " + svg::coord(pts.front().first) + " " + svg::coord(zero) + " Z";
+        out += svg::Element("path").attr("d", area).attr("fill", TEAL).attr("opacity", "0.14").str();
     }
+    out += stroke(smooth(pts), TEAL, 2.2);
+    std::vector<XY> traced;
+    for (const auto& [x, y] : pts) {
+        traced.push_back({x, y});
+    }
+    placer.keep_clear(traced);
+    if (f.area_to && p.px(*f.area_to) < pts.back().first) {
+        const double x = p.px(*f.area_to);
+        out += line(x, zero, x, 52, TEAL, 1, "3 3");
+        placer.keep_clear(std::vector<XY>{{x, zero}, {x, 52}});
+    }
+    return out;
+}
 
-    std::vector<Point> pts;
-    for (std::size_t i = 0; i < k; ++i) {
-        pts.emplace_back(px(angle_of(i)), py(f.ordinates[i]));
-    }
-    if (k > 1) {
-        // The area the caption speaks of: to the angle it names, else the whole.
-        std::string area = f.area_to ? smooth_until(pts, px(*f.area_to)) : smooth(pts);
-        if (!area.empty()) {
-            const double right = f.area_to ? std::min(px(*f.area_to), pts.back().first) : pts.back().first;
-            area += " L " + svg::coord(right) + " " + svg::coord(zero);
-            area += " L " + svg::coord(pts.front().first) + " " + svg::coord(zero) + " Z";
-            out += svg::Element("path").attr("d", area).attr("fill", TEAL).attr("opacity", "0.14").str();
-        }
-        out += stroke(smooth(pts), TEAL, 2.2);
-        std::vector<XY> traced;
-        for (const auto& [x, y] : pts) {
-            traced.push_back({x, y});
-        }
-        placer.keep_clear(traced);
-        if (f.area_to && px(*f.area_to) < pts.back().first) {
-            const double x = px(*f.area_to);
-            out += line(x, zero, x, 52, TEAL, 1, "3 3");
-            placer.keep_clear(std::vector<XY>{{x, zero}, {x, 52}});
-        }
-    }
-    std::vector<XY> second_line;
-    if (f.second && k > 1) {
-        std::vector<Point> second;
-        for (std::size_t i = 0; i < k && i < f.second->values.size(); ++i) {
-            second.emplace_back(px(angle_of(i)), py(f.second->values[i]));
-            second_line.push_back({second.back().first, second.back().second});
-        }
-        out += stroke(smooth(second), RED, 1.8, "6 4");
-        placer.keep_clear(second_line);
-    }
-    for (std::size_t i = 0; i < k; ++i) {
-        const auto [x, y] = pts[i];
-        out += line(x, zero, x, y, NAVY, 1.1);
-        out += dot(x, y, NAVY, 2.8);
-        placer.keep_clear(layout::Box{x - 3.5, y - 3.5, x + 3.5, y + 3.5});
-    }
-
-    // The initial tangent: from the origin, rising by the GM in one radian
-    // (57.3 degrees), cut at the plot's edge.
-    std::optional<XY> tangent_end;
-    if (f.tangent_gm && *f.tangent_gm > 0 && x0 <= 0 && x1 > 0) {
-        double a = std::min(57.3, x1);
-        const double top = lowest + 1.1 * vspan;
+// The initial tangent: from the origin, rising by the GM in one radian
+// (57.3 degrees), cut at the plot's edge; its end, where it is drawn.
+std::string curve_tangent(const CurvePlot& p, layout::Placer& placer, std::optional<layout::XY>& tangent_end)
+{
+    using layout::XY;
+    const CurveFigures& f = p.f;
+    const double zero = p.py(0);
+    std::string out;
+    if (f.tangent_gm && *f.tangent_gm > 0 && p.x0 <= 0 && p.x1 > 0) {
+        double a = std::min(57.3, p.x1);
+        const double top = p.lowest + 1.1 * p.vspan;
         if (*f.tangent_gm * a / 57.3 > top) {
             a = top * 57.3 / *f.tangent_gm;
         }
-        const XY end{px(a), py(*f.tangent_gm * a / 57.3)};
-        out += line(px(0), zero, end.x, end.y, GOLD, 1.4, "5 3");
-        placer.keep_clear(std::vector<XY>{{px(0), zero}, end});
+        const XY end{p.px(a), p.py(*f.tangent_gm * a / 57.3)};
+        out += line(p.px(0), zero, end.x, end.y, GOLD, 1.4, "5 3");
+        placer.keep_clear(std::vector<XY>{{p.px(0), zero}, end});
         if (a == 57.3) {
             out += line(end.x, zero, end.x, end.y, GOLD, 1, "2 3");
             placer.keep_clear(std::vector<XY>{{end.x, zero}, end});
         }
         tangent_end = end;
     }
+    return out;
+}
 
-    // The texts, the axes' first.
-    out += placed(placer, 494, 32, f.area_caption, 11, TEAL, 700, "end");
+// The texts, the axes' first: the caption, the tangent's GM, the angles and
+// multipliers under the ordinates shown, the scale, and the second line's
+// label.
+std::string curve_texts(const CurvePlot& p, const std::vector<Point>& pts, const std::optional<layout::XY>& tangent_end,
+                        const std::vector<layout::XY>& second_line, layout::Placer& placer)
+{
+    using layout::Spot;
+    using layout::XY;
+    const CurveFigures& f = p.f;
+    std::string out = placed(placer, 494, 32, f.area_caption, 11, TEAL, 700, "end");
     if (tangent_end) {
         out += placed(placer, tangent_end->x + 6, tangent_end->y - 4, "GM " + fmt(*f.tangent_gm, 3, "m") + " at 57.3\xC2\xB0",
                       10, GOLD, 700, "start");
     }
-    for (std::size_t i = 0; i < k; ++i) {
+    for (std::size_t i = 0; i < pts.size(); ++i) {
         const double x = pts[i].first;
-        out += placed(placer, x, 259, svg::general(angle_of(i)), 9, NOTE, 400, "middle");
+        out += placed(placer, x, 259, svg::general(p.angle_of(i)), 9, NOTE, 400, "middle");
         if (i < f.multipliers.size()) {
             out += placed(placer, x, 272, svg::general(f.multipliers[i]), 10, GOLD, 700, "middle");
         }
     }
     // Round figures up the scale, the zero line among them labelled 0.
-    const std::vector<double> ticks = round_ticks(lowest, lowest + 1.1 * vspan);
+    const std::vector<double> ticks = round_ticks(p.lowest, p.lowest + 1.1 * p.vspan);
     const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1.0;
     for (double v : ticks) {
-        if (py(v) < 36) {
+        if (p.py(v) < 36) {
             continue;
         }
-        out += line(62, py(v), 66, py(v), NOTE, 1.2);
-        out += placed(placer, 58, py(v) + 4, tick_text(v, step), 9, NOTE, 400, "end");
+        out += line(62, p.py(v), 66, p.py(v), NOTE, 1.2);
+        out += placed(placer, 58, p.py(v) + 4, tick_text(v, step), 9, NOTE, 400, "end");
     }
     out += placed_note(placer, 58, 44, "GZ, metres", "end");
     out += placed_note(placer, 280, 286, f.x_caption, "middle");
@@ -390,6 +392,52 @@ std::string curve(const CurveFigures& f, double t)
         out += placed(placer, 494, last.y - 8, f.second->label, 10, RED, 700, "end",
                       Spot{494, last.y + 16, layout::Anchor::End});
     }
+    return out;
+}
+
+}  // namespace
+
+std::string curve(const CurveFigures& f, double t)
+{
+    using layout::XY;
+    const CurvePlot p = curve_plot(f);
+    const double zero = p.py(0);
+    const std::size_t k = shown(t, p.n, 1);
+    layout::Placer placer(W, H);
+
+    std::string out = line(66, 244, 494, 244, INK, 1.5) + line(66, 244, 66, 36, INK, 1.5);
+    placer.keep_clear(std::vector<XY>{{66, 244}, {494, 244}});
+    placer.keep_clear(std::vector<XY>{{66, 244}, {66, 36}});
+    if (p.lowest < 0) {
+        out += line(66, zero, 494, zero, FAINT, 1.2, "4 3");
+    }
+
+    std::vector<Point> pts;
+    for (std::size_t i = 0; i < k; ++i) {
+        pts.emplace_back(p.px(p.angle_of(i)), p.py(f.ordinates[i]));
+    }
+    if (k > 1) {
+        out += curve_line(p, pts, placer);
+    }
+    std::vector<XY> second_line;
+    if (f.second && k > 1) {
+        std::vector<Point> second;
+        for (std::size_t i = 0; i < k && i < f.second->values.size(); ++i) {
+            second.emplace_back(p.px(p.angle_of(i)), p.py(f.second->values[i]));
+            second_line.push_back({second.back().first, second.back().second});
+        }
+        out += stroke(smooth(second), RED, 1.8, "6 4");
+        placer.keep_clear(second_line);
+    }
+    for (std::size_t i = 0; i < k; ++i) {
+        const auto [x, y] = pts[i];
+        out += line(x, zero, x, y, NAVY, 1.1);
+        out += dot(x, y, NAVY, 2.8);
+        placer.keep_clear(layout::Box{x - 3.5, y - 3.5, x + 3.5, y + 3.5});
+    }
+    std::optional<XY> tangent_end;
+    out += curve_tangent(p, placer, tangent_end);
+    out += curve_texts(p, pts, tangent_end, second_line, placer);
     return out;
 }
 

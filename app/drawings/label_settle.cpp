@@ -9,6 +9,7 @@
 #include <numbers>
 #include <optional>
 #include <regex>
+#include <utility>
 
 namespace app::drawing::layout {
 namespace {
@@ -134,118 +135,150 @@ std::string with_attribute(std::string tag, std::string_view name, const std::st
     return tag.substr(0, from) + value + tag.substr(to);
 }
 
-}  // namespace
+// The polylines an SVG path traces, its curves flattened into short lines:
+// fed one command at a time with the numbers gathered for it.
+class PathTracer {
+public:
+    /// Works one command (none before the first) over its numbers.
+    void run(char command, const std::vector<double>& args);
+    /// The polylines traced, the one in hand closed off.
+    std::vector<std::vector<XY>> finish()
+    {
+        flush();
+        return std::move(out);
+    }
 
-std::vector<std::vector<XY>> path_polylines(std::string_view d)
-{
+private:
+    void flush()
+    {
+        if (current.size() > 1) {
+            out.push_back(current);
+        }
+        current.clear();
+    }
+    void add(XY p)
+    {
+        if (current.empty()) {
+            current.push_back(pen);
+        }
+        current.push_back(p);
+        pen = p;
+    }
+    /// One segment of the command from args[k], k moved past its numbers;
+    /// false when too few numbers are left for it.
+    bool segment(char up, bool rel, const std::vector<double>& args, std::size_t& k, bool first);
+
     std::vector<std::vector<XY>> out;
     std::vector<XY> current;
     XY pen{};
     XY start{};
     XY last_control{};
     char last = 0;
+};
+
+void PathTracer::run(char command, const std::vector<double>& args)
+{
+    const bool rel = command != 0 && std::islower(static_cast<unsigned char>(command));
+    const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(command)));
+    if (up == 'Z') {
+        if (!current.empty()) {
+            current.push_back(start);
+        }
+        pen = start;
+        flush();
+    }
+    std::size_t k = 0;
+    bool first = true;
+    while (command != 0 && up != 'Z' && segment(up, rel, args, k, first)) {
+        last = up;
+        first = false;
+    }
+    last = up == 'Z' ? 0 : last;
+}
+
+bool PathTracer::segment(char up, bool rel, const std::vector<double>& args, std::size_t& k, bool first)
+{
+    const auto P = [&](double x, double y) { return rel ? XY{pen.x + x, pen.y + y} : XY{x, y}; };
+    const auto take = [&](std::size_t n) { return k + n <= args.size(); };
+    if (up == 'M' && take(2)) {
+        const XY p = P(args[k], args[k + 1]);
+        k += 2;
+        if (first) {
+            flush();
+            pen = p;
+            start = p;
+        } else {
+            add(p);
+        }
+    } else if (up == 'L' && take(2)) {
+        add(P(args[k], args[k + 1]));
+        k += 2;
+    } else if (up == 'H' && take(1)) {
+        add({rel ? pen.x + args[k] : args[k], pen.y});
+        k += 1;
+    } else if (up == 'V' && take(1)) {
+        add({pen.x, rel ? pen.y + args[k] : args[k]});
+        k += 1;
+    } else if ((up == 'Q' && take(4)) || (up == 'T' && take(2))) {
+        XY c;
+        XY p;
+        if (up == 'Q') {
+            c = P(args[k], args[k + 1]);
+            p = P(args[k + 2], args[k + 3]);
+            k += 4;
+        } else {
+            const bool smooth = last == 'Q' || last == 'T';
+            c = smooth ? XY{2 * pen.x - last_control.x, 2 * pen.y - last_control.y} : pen;
+            p = P(args[k], args[k + 1]);
+            k += 2;
+        }
+        const XY p0 = pen;
+        for (const XY q : quad_points(p0, c, p, 8)) {
+            if (q.x != p0.x || q.y != p0.y) {
+                add(q);
+            }
+        }
+        last_control = c;
+    } else if (up == 'C' && take(6)) {
+        const XY c1 = P(args[k], args[k + 1]);
+        const XY c2 = P(args[k + 2], args[k + 3]);
+        const XY p = P(args[k + 4], args[k + 5]);
+        k += 6;
+        const XY p0 = pen;
+        for (int n = 1; n <= 10; ++n) {
+            const double u = n / 10.0;
+            const double a = (1 - u) * (1 - u) * (1 - u), b = 3 * u * (1 - u) * (1 - u);
+            const double c = 3 * u * u * (1 - u), e = u * u * u;
+            add({a * p0.x + b * c1.x + c * c2.x + e * p.x, a * p0.y + b * c1.y + c * c2.y + e * p.y});
+        }
+    } else if (up == 'A' && take(7)) {
+        add(P(args[k + 5], args[k + 6]));
+        k += 7;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::vector<XY>> path_polylines(std::string_view d)
+{
+    PathTracer tracer;
+    std::vector<double> args;
     std::size_t i = 0;
     char command = 0;
-    const auto flush = [&] {
-        if (current.size() > 1) {
-            out.push_back(current);
-        }
-        current.clear();
-    };
-    const auto add = [&](XY p) {
-        if (current.empty()) {
-            current.push_back(pen);
-        }
-        current.push_back(p);
-        pen = p;
-    };
-    std::vector<double> args;
     // Commands and their numbers, read in turn.
     while (i <= d.size()) {
         const bool at_end = i == d.size();
         const char ch = at_end ? 'E' : d[i];
         if (std::isalpha(static_cast<unsigned char>(ch)) && ch != 'e') {
             // Execute the previous command with the numbers gathered.
-            const bool rel = command != 0 && std::islower(static_cast<unsigned char>(command));
-            const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(command)));
-            const auto P = [&](double x, double y) { return rel ? XY{pen.x + x, pen.y + y} : XY{x, y}; };
-            std::size_t k = 0;
-            const auto take = [&](std::size_t n) { return k + n <= args.size(); };
-            if (up == 'Z') {
-                if (!current.empty()) {
-                    current.push_back(start);
-                }
-                pen = start;
-                flush();
-            }
-            bool first = true;
-            while (command != 0 && up != 'Z') {
-                if (up == 'M' && take(2)) {
-                    const XY p = P(args[k], args[k + 1]);
-                    k += 2;
-                    if (first) {
-                        flush();
-                        pen = p;
-                        start = p;
-                    } else {
-                        add(p);
-                    }
-                } else if (up == 'L' && take(2)) {
-                    add(P(args[k], args[k + 1]));
-                    k += 2;
-                } else if (up == 'H' && take(1)) {
-                    add({rel ? pen.x + args[k] : args[k], pen.y});
-                    k += 1;
-                } else if (up == 'V' && take(1)) {
-                    add({pen.x, rel ? pen.y + args[k] : args[k]});
-                    k += 1;
-                } else if ((up == 'Q' && take(4)) || (up == 'T' && take(2))) {
-                    XY c;
-                    XY p;
-                    if (up == 'Q') {
-                        c = P(args[k], args[k + 1]);
-                        p = P(args[k + 2], args[k + 3]);
-                        k += 4;
-                    } else {
-                        const bool smooth = last == 'Q' || last == 'T';
-                        c = smooth ? XY{2 * pen.x - last_control.x, 2 * pen.y - last_control.y} : pen;
-                        p = P(args[k], args[k + 1]);
-                        k += 2;
-                    }
-                    const XY p0 = pen;
-                    for (const XY q : quad_points(p0, c, p, 8)) {
-                        if (q.x != p0.x || q.y != p0.y) add(q);
-                    }
-                    last_control = c;
-                    last = up;
-                    first = false;
-                    continue;
-                } else if (up == 'C' && take(6)) {
-                    const XY c1 = P(args[k], args[k + 1]);
-                    const XY c2 = P(args[k + 2], args[k + 3]);
-                    const XY p = P(args[k + 4], args[k + 5]);
-                    k += 6;
-                    const XY p0 = pen;
-                    for (int n = 1; n <= 10; ++n) {
-                        const double u = n / 10.0;
-                        const double a = (1 - u) * (1 - u) * (1 - u), b = 3 * u * (1 - u) * (1 - u);
-                        const double c = 3 * u * u * (1 - u), e = u * u * u;
-                        add({a * p0.x + b * c1.x + c * c2.x + e * p.x, a * p0.y + b * c1.y + c * c2.y + e * p.y});
-                    }
-                } else if (up == 'A' && take(7)) {
-                    add(P(args[k + 5], args[k + 6]));
-                    k += 7;
-                } else {
-                    break;
-                }
-                last = up;
-                first = false;
-            }
+            tracer.run(command, args);
             if (at_end) {
                 break;
             }
             command = ch;
-            last = up == 'Z' ? 0 : last;
             args.clear();
             ++i;
             continue;
@@ -263,8 +296,7 @@ std::vector<std::vector<XY>> path_polylines(std::string_view d)
         }
         ++i;
     }
-    flush();
-    return out;
+    return tracer.finish();
 }
 
 std::string settle_texts(const std::string& fragment, double width, double height)

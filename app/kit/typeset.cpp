@@ -398,83 +398,79 @@ QString Setter::inline_run(const QString& text) const
     return out;
 }
 
-}  // namespace
+// The steps of split_note, in order: each cuts its note off the formula.
 
-namespace detail {
-
-SplitNote split_note(const QString& text)
+// 1. An unclosed bracket: everything after the outermost "(" still open.
+void cut_unclosed_bracket(QString& formula, QStringList& back)
 {
-    QString formula = text.trimmed();
-    QStringList front;  // notes put at the front, most recent first
-    QStringList back;   // notes added at the end, in order
-
-    // 1. An unclosed bracket: everything after the outermost "(" still open.
-    {
-        int depth = 0;
-        qsizetype open_at = -1;
-        for (qsizetype i = 0; i < formula.size(); ++i) {
-            if (formula[i] == u'(') {
-                if (depth == 0) {
-                    open_at = i;
-                }
-                ++depth;
-            } else if (formula[i] == u')') {
-                if (--depth <= 0) {
-                    depth = 0;
-                    open_at = -1;
-                }
+    int depth = 0;
+    qsizetype open_at = -1;
+    for (qsizetype i = 0; i < formula.size(); ++i) {
+        if (formula[i] == u'(') {
+            if (depth == 0) {
+                open_at = i;
             }
-        }
-        if (depth > 0 && open_at >= 0) {
-            back << formula.mid(open_at + 1).trimmed();
-            formula = formula.left(open_at).trimmed();
-        }
-    }
-
-    // 2. A bracketed remark at the end.
-    {
-        static const QRegularExpression remark(QStringLiteral("\\(([^()]*)\\)\\s*$"));
-        const QRegularExpressionMatch match = remark.match(formula);
-        if (match.hasMatch() && match.captured(1).contains(u' ') &&
-            can_open_remark(formula, match.capturedStart(0))) {
-            const QString inside = match.captured(1).trimmed();
-            bool has_note_word = false;
-            static const QRegularExpression blanks(QStringLiteral("\\s+"));
-            for (const QString& raw : inside.split(blanks, Qt::SkipEmptyParts)) {
-                if (contains(NOTE_WORDS, trim_ends(raw, QStringLiteral(".,")).toLower())) {
-                    has_note_word = true;
-                }
-            }
-            if (!has_maths_sign(inside) || has_note_word) {
-                back << inside;
-                formula = formula.left(match.capturedStart(0)).trimmed();
+            ++depth;
+        } else if (formula[i] == u')') {
+            if (--depth <= 0) {
+                depth = 0;
+                open_at = -1;
             }
         }
     }
+    if (depth > 0 && open_at >= 0) {
+        back << formula.mid(open_at + 1).trimmed();
+        formula = formula.left(open_at).trimmed();
+    }
+}
 
-    // A sentence break: the engine sometimes runs a remark on after a full
-    // stop ("trim_final - trim_initial.  MCTC, LCB and LCF read at ..."); the
-    // formula ends at the first top-level full stop followed by a blank.
-    {
-        int depth = 0;
-        for (qsizetype i = 0; i + 1 < formula.size(); ++i) {
-            const QChar c = formula[i];
-            if (c == u'(' || c == u'[') {
-                ++depth;
-            } else if (c == u')' || c == u']') {
-                depth = std::max(0, depth - 1);
-            } else if (c == u'.' && depth == 0 && formula[i + 1].isSpace() && (i == 0 || formula[i - 1] != u'.')) {
-                const QString tail = trim_ends(formula.mid(i + 1), QStringLiteral(",;"));
-                formula = formula.left(i).trimmed();
-                if (!tail.isEmpty()) {
-                    front.prepend(tail);
-                }
-                break;
+// 2. A bracketed remark at the end.
+void cut_end_remark(QString& formula, QStringList& back)
+{
+    static const QRegularExpression remark(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+    const QRegularExpressionMatch match = remark.match(formula);
+    if (match.hasMatch() && match.captured(1).contains(u' ') && can_open_remark(formula, match.capturedStart(0))) {
+        const QString inside = match.captured(1).trimmed();
+        bool has_note_word = false;
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        for (const QString& raw : inside.split(blanks, Qt::SkipEmptyParts)) {
+            if (contains(NOTE_WORDS, trim_ends(raw, QStringLiteral(".,")).toLower())) {
+                has_note_word = true;
             }
         }
+        if (!has_maths_sign(inside) || has_note_word) {
+            back << inside;
+            formula = formula.left(match.capturedStart(0)).trimmed();
+        }
     }
+}
 
-    // 3. A comma, then a semicolon.
+// A sentence break: the engine sometimes runs a remark on after a full
+// stop ("trim_final - trim_initial.  MCTC, LCB and LCF read at ..."); the
+// formula ends at the first top-level full stop followed by a blank.
+void cut_sentence_break(QString& formula, QStringList& front)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i + 1 < formula.size(); ++i) {
+        const QChar c = formula[i];
+        if (c == u'(' || c == u'[') {
+            ++depth;
+        } else if (c == u')' || c == u']') {
+            depth = std::max(0, depth - 1);
+        } else if (c == u'.' && depth == 0 && formula[i + 1].isSpace() && (i == 0 || formula[i - 1] != u'.')) {
+            const QString tail = trim_ends(formula.mid(i + 1), QStringLiteral(",;"));
+            formula = formula.left(i).trimmed();
+            if (!tail.isEmpty()) {
+                front.prepend(tail);
+            }
+            break;
+        }
+    }
+}
+
+// 3. A comma, then a semicolon.
+void cut_separators(QString& formula, QStringList& front)
+{
     for (const QChar separator : {QChar(u','), QChar(u';')}) {
         const QStringList pieces = split_top(formula, QString(separator));
         if (pieces.size() > 1) {
@@ -485,8 +481,11 @@ SplitNote split_note(const QString& text)
             }
         }
     }
+}
 
-    // 4. Prose after the equals sign.
+// 4. Prose after the equals sign.
+void cut_prose(QString& formula, QStringList& front)
+{
     const qsizetype equals = formula.indexOf(u'=');
     if (equals >= 0) {
         static const QRegularExpression blanks(QStringLiteral("\\s+"));
@@ -514,6 +513,22 @@ SplitNote split_note(const QString& text)
             }
         }
     }
+}
+
+}  // namespace
+
+namespace detail {
+
+SplitNote split_note(const QString& text)
+{
+    QString formula = text.trimmed();
+    QStringList front;  // notes put at the front, most recent first
+    QStringList back;   // notes added at the end, in order
+    cut_unclosed_bracket(formula, back);
+    cut_end_remark(formula, back);
+    cut_sentence_break(formula, front);
+    cut_separators(formula, front);
+    cut_prose(formula, front);
 
     QStringList notes;
     for (const QString& note : front + back) {

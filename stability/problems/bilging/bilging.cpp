@@ -6,7 +6,6 @@
 #include "stability/problems/units.h"
 
 #include <string>
-#include <string_view>
 
 namespace stability::problems {
 
@@ -21,24 +20,17 @@ Json solve(const std::string& problem_id, const Json& given)
     return BilgingSolver(problem_id, given).run();
 }
 
-namespace {
-
-/// A row of the unit's table: every id runs the one solver, told the id it
-/// was asked under.
-SolverRow row(std::string_view problem_id)
-{
-    return {problem_id, [id = std::string(problem_id)](const Json& given) { return solve(id, given); }};
-}
-
-}  // namespace
-
 }  // namespace bilging
 
 void load_bilging()
 {
+    // Every id runs the one solver, told the id it was asked under.
     const SolverRow rows[] = {
-        bilging::row("P-BILGE-MID"),  bilging::row("P-BILGE-END"),    bilging::row("P-BILGE-SIDE"),
-        bilging::row("P-BILGE-FLAT"), bilging::row("P-PERMEABILITY"),
+        {bilging::MID_ID, [](const Json& given) { return bilging::solve(bilging::MID_ID, given); }},
+        {bilging::END_ID, [](const Json& given) { return bilging::solve(bilging::END_ID, given); }},
+        {bilging::SIDE_ID, [](const Json& given) { return bilging::solve(bilging::SIDE_ID, given); }},
+        {bilging::FLAT_ID, [](const Json& given) { return bilging::solve(bilging::FLAT_ID, given); }},
+        {bilging::PERMEABILITY_ID, [](const Json& given) { return bilging::solve(bilging::PERMEABILITY_ID, given); }},
     };
     register_solvers(rows);
 }

@@ -24,6 +24,13 @@
 
 namespace stability::problems::bilging {
 
+/// The unit's problem ids, in the order they register.
+inline constexpr const char* MID_ID = "P-BILGE-MID";
+inline constexpr const char* END_ID = "P-BILGE-END";
+inline constexpr const char* SIDE_ID = "P-BILGE-SIDE";
+inline constexpr const char* FLAT_ID = "P-BILGE-FLAT";
+inline constexpr const char* PERMEABILITY_ID = "P-PERMEABILITY";
+
 /// Works one bilging question. The question's own refusals (a compartment
 /// longer than the vessel, a permeability outside 0 to 1, a footprint that
 /// reaches the waterplane, ...) are ValueErrors whose message is the sentence

@@ -7,6 +7,7 @@
 #include "stability/figures_bilging.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
+#include "stability/problems/bilging/bilging.h"
 #include "stability/tables/table.h"
 
 #include <cmath>
@@ -453,7 +454,7 @@ std::optional<Compartment> Question::compartment(const Json& gq, const Json* ext
     // The words are tested as written; "fore" opens the words themselves,
     // whether they came from the compartment or from the question.
     const std::string trimmed_words = given::trimmed(words);
-    if (side_flag || has_word(words, "side") || given::contains(words, "outboard") || problem == "P-BILGE-SIDE") {
+    if (side_flag || has_word(words, "side") || given::contains(words, "outboard") || problem == SIDE_ID) {
         out.kind = "side";
     } else if (any_of_words(words, {"forward", "fore ", "fwd", "for'd"}) || starts_with(trimmed_words, "fore")) {
         out.kind = "forward";

@@ -130,13 +130,22 @@ void BilgingSolver::programme_ballast()
     if (!question.length_m || !question.breadth_m || !question.draught_m || !question.kg_m) {
         throw ValueError("the ballast programme needs L, B, draught and KG");
     }
+    const BallastTank tank = ballast_tank();
+    stage_ballast_as_is();
+    stage_ballast_full(tank);
+    if (question.ullage_m) {
+        stage_ballast_slack(tank);
+    }
+}
+
+BilgingSolver::BallastTank BilgingSolver::ballast_tank() const
+{
     const Json& tank = *question.tank;
     const auto l = given::num(tank, figures::bilging_tank_length);
     const auto h = given::num(tank, figures::bilging_tank_height);
     if (!l || !h) {
         throw ValueError("the double bottom tank needs its length and height");
     }
-    const double kg = *question.kg_m;
     auto bt = given::num(tank, figures::bilging_space_breadth);
     if (!bt || is_set(tank, figures::bilging_tank_full_breadth)) {
         bt = breadth_m;
@@ -159,11 +168,14 @@ void BilgingSolver::programme_ballast()
         throw ValueError("an ullage of " + gen(*question.ullage_m) + " m does not lie within the tank's height of " +
                          gen(*h) + " m");
     }
-    const double rd = *liquid;
-    const double b = *bt;
+    return {*l, *bt, *h, *liquid};
+}
 
+void BilgingSolver::stage_ballast_as_is()
+{
     // (a) As she floats.
     Stage& as = open("as_is", "(a) As she floats", "W = L B d rho;  KM = d/2 + B^2/(12 d);  GM = KM - KG");
+    const double kg = *question.kg_m;
     const double W0 = displacement_t;
     const double km0 = box_km(draught_m, breadth_m);
     const double gm0 = km0 - kg;
@@ -176,6 +188,16 @@ void BilgingSolver::programme_ballast()
     results::put(out, "km_a_m", km0);
     results::put(out, "gm_a_m", gm0);
     results::put(out, "kg_a_m", kg);
+}
+
+void BilgingSolver::stage_ballast_full(const BallastTank& tank)
+{
+    const double kg = *question.kg_m;
+    const double W0 = displacement_t;
+    const double rd = tank.liquid_rd;
+    const double b = tank.breadth_m;
+    const double l = tank.length_m;
+    const double h = tank.height_m;
 
     // (b) The tank full: no free surface.
     Stage& full = open("full", "(b) The tank filled from the sea",
@@ -183,15 +205,15 @@ void BilgingSolver::programme_ballast()
                        "about the keel");
     full.note("The tank is intact and open only to the pump: this is ADDED WEIGHT, not lost buoyancy. The word "
               "'flooded' does not decide the method; whether the space is open to the sea does.");
-    const double w_full = *l * b * *h * rd;
+    const double w_full = l * b * h * rd;
     Moments mb;
-    mb.add(weight("Ship as she floats", W0, kg, "initial"), weight("Ballast, tank full", w_full, *h / 2.0, "ballast"));
+    mb.add(weight("Ship as she floats", W0, kg, "initial"), weight("Ballast, tank full", w_full, h / 2.0, "ballast"));
     const double Wb = mb.weight_t();
     const double db = Wb / (whole_waterplane_m2 * water_rd);
     const double kmb = box_km(db, breadth_m);
     const double kgb = *mb.kg_solid_m();
     const double gmb = kmb - kgb;
-    full.line("Ballast w = l b h rho", gen(*l) + " x " + gen(b) + " x " + gen(*h) + " x " + fix(rd, 3),
+    full.line("Ballast w = l b h rho", gen(l) + " x " + gen(b) + " x " + gen(h) + " x " + fix(rd, 3),
               fix(w_full, 2) + " t");
     full.line("W = W0 + w", fix(W0, 1) + " + " + fix(w_full, 2), fix(Wb, 2) + " t");
     full.line("New draught = W / (L B rho)",
@@ -199,7 +221,7 @@ void BilgingSolver::programme_ballast()
     full.line("KM at the new draught", fix(db, 4) + "/2 + " + gen(breadth_m) + "^2/(12 x " + fix(db, 4) + ")",
               fix(kmb, 4) + " m");
     full.line("KG = sum(w Kg) / W",
-              "(" + fix(W0, 1) + " x " + fix(kg, 3) + " + " + fix(w_full, 2) + " x " + gen(*h / 2.0) + ") / " +
+              "(" + fix(W0, 1) + " x " + fix(kg, 3) + " + " + fix(w_full, 2) + " x " + gen(h / 2.0) + ") / " +
                   fix(Wb, 2),
               fix(kgb, 4) + " m");
     full.line("GM = KM - KG", fix(kmb, 4) + " - " + fix(kgb, 4), fix(gmb, 4) + " m");
@@ -210,18 +232,24 @@ void BilgingSolver::programme_ballast()
     results::put(out, "km_b_m", kmb);
     results::put(out, "kg_b_m", kgb);
     results::put(out, "gm_b_m", gmb);
+}
 
-    if (!question.ullage_m) {
-        return;
-    }
+void BilgingSolver::stage_ballast_slack(const BallastTank& tank)
+{
+    const double kg = *question.kg_m;
+    const double W0 = displacement_t;
+    const double rd = tank.liquid_rd;
+    const double b = tank.breadth_m;
+    const double l = tank.length_m;
+    const double h = tank.height_m;
     // (c) Slack to the stated ullage: free surface over the whole breadth.
     Stage& sl = open("slack", "(c) The tank slack, to the stated ullage",
                      "depth of liquid = h - ullage;  FSM = l b^3 rho / 12 (undivided tank);  FSC = FSM / W;  GM_fluid "
                      "= KM - KG - FSC");
     const double u = *question.ullage_m;
-    const double h_c = *h - u;
-    const double w_c = *l * b * h_c * rd;
-    const double fsm = *l * b * b * b / 12.0 * rd;
+    const double h_c = h - u;
+    const double w_c = l * b * h_c * rd;
+    const double fsm = l * b * b * b / 12.0 * rd;
     Moments mc;
     mc.add(weight("Ship as she floats", W0, kg, "initial"), weight("Ballast, slack", w_c, h_c / 2.0, "ballast", fsm));
     const double Wc = mc.weight_t();
@@ -231,8 +259,8 @@ void BilgingSolver::programme_ballast()
     const double fsc = fsm / Wc;
     const double kg_fluid = kg_solid + fsc;
     const double gm_fluid = kmc - kg_fluid;
-    sl.line("Depth of liquid = h - ullage", gen(*h) + " - " + gen(u), fix(h_c, 3) + " m");
-    sl.line("Ballast w = l b (h - u) rho", gen(*l) + " x " + gen(b) + " x " + fix(h_c, 3) + " x " + fix(rd, 3),
+    sl.line("Depth of liquid = h - ullage", gen(h) + " - " + gen(u), fix(h_c, 3) + " m");
+    sl.line("Ballast w = l b (h - u) rho", gen(l) + " x " + gen(b) + " x " + fix(h_c, 3) + " x " + fix(rd, 3),
             fix(w_c, 3) + " t");
     sl.line("W", fix(W0, 1) + " + " + fix(w_c, 3), fix(Wc, 3) + " t");
     sl.line("New draught = W / (L B rho)",
@@ -242,7 +270,7 @@ void BilgingSolver::programme_ballast()
             "(" + fix(W0, 1) + " x " + fix(kg, 3) + " + " + fix(w_c, 3) + " x " + fix(h_c / 2.0, 4) + ") / " +
                 fix(Wc, 3),
             fix(kg_solid, 4) + " m");
-    sl.line("FSM = l b^3 rho / 12", gen(*l) + " x " + gen(b) + "^3 x " + fix(rd, 3) + " / 12", fix(fsm, 1) + " t m");
+    sl.line("FSM = l b^3 rho / 12", gen(l) + " x " + gen(b) + "^3 x " + fix(rd, 3) + " / 12", fix(fsm, 1) + " t m");
     sl.note("The tank has no longitudinal subdivision, so the free surface is the full breadth.");
     sl.line("FSC = FSM / W", fix(fsm, 1) + " / " + fix(Wc, 3), fix(fsc, 4) + " m");
     sl.line("GM fluid = KM - KG - FSC", fix(kmc, 4) + " - " + fix(kg_solid, 4) + " - " + fix(fsc, 4),
@@ -308,8 +336,8 @@ Json BilgingSolver::results()
             }
         }
     }
-    out["problem"] = question.problem;
-    out["programme"] = programme;
+    results::put(out, "problem", Json(question.problem));
+    results::put(out, "programme", Json(programme));
     return finish();
 }
 

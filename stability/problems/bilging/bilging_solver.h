@@ -67,10 +67,37 @@ private:
     /// False when no trim can be found (no MCTC, or one not above zero).
     bool stage_end_trim(const EndLever& end, std::optional<double> mctc);
     void stage_end_transverse();
+    /// What the side stages carry on from the shift: the compartment's
+    /// centroid from the centreline, the shifts of B and of F, and the
+    /// intact waterplane's area.
+    struct SideShift {
+        double centroid_from_cl_m = 0.0;
+        double bb1_m = 0.0;
+        double ff1_m = 0.0;
+        double area_m2 = 0.0;
+    };
     void stages_side();
+    SideShift stage_side_shift(const Compartment& c, double b);
+    /// The second moment of the intact waterplane about its own centroid.
+    double stage_side_inertia(const Compartment& c, double b, const SideShift& shift);
+    /// The bilged stage, left open for GM once the box before bilging is known.
+    Stage& stage_side_bilged(double i_c);
+    void stage_side_list(const Compartment& c, double bb1);
 
     // bilging_results.cpp
+    /// The intact double-bottom tank's dimensions and the liquid it takes.
+    struct BallastTank {
+        double length_m = 0.0;
+        double breadth_m = 0.0;
+        double height_m = 0.0;
+        double liquid_rd = 0.0;
+    };
     void programme_ballast();
+    /// The tank read and judged: refusals are the user's sentences.
+    BallastTank ballast_tank() const;
+    void stage_ballast_as_is();
+    void stage_ballast_full(const BallastTank& tank);
+    void stage_ballast_slack(const BallastTank& tank);
     void programme_cases();
     Json results();
 

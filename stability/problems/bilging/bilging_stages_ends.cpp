@@ -324,12 +324,29 @@ void BilgingSolver::stage_end_transverse()
 void BilgingSolver::stages_side()
 {
     const Compartment& c = *question.bilged;
-    const Sinkage& k = *sinkage;
     const double b = c.breadth(breadth_m);
-    const double l_e = c.mu() * c.length_m;
+    const SideShift shift = stage_side_shift(c, b);
+    const double i_c = stage_side_inertia(c, b, shift);
+    Stage& bs = stage_side_bilged(i_c);
+
+    // 4. The box before bilging; GM after bilging is written into the bilged stage.
+    stage_intact_metacentre();
+    results::put(out, "change_in_gm_m", *km_m - *km_initial_m);
+    if (!question.kg_m) {
+        bs.note("No KG is stated, so GM and the list cannot be formed.");
+        return;
+    }
+    gm_m = *km_m - *question.kg_m;
+    bs.line("GM bilged = KM - KG", fix(*km_m, 4) + " - " + fix(*question.kg_m, 3), fix(*gm_m, 4) + " m");
+    results::put(out, "gm_m", gm_m);
+    stage_side_list(c, shift.bb1_m);
+}
+
+BilgingSolver::SideShift BilgingSolver::stage_side_shift(const Compartment& c, double b)
+{
+    const Sinkage& k = *sinkage;
     const bool holed = k.holed();
-    const std::string side = c.side.value_or("starboard");
-    const std::string other = side == "starboard" ? "port" : "starboard";
+    const std::string other = c.side.value_or("starboard") == "starboard" ? "port" : "starboard";
 
     // 1. The shift of F and of B.
     Stage& sh = open("shift", "Shift of the centre of flotation and of B",
@@ -369,6 +386,17 @@ void BilgingSolver::stages_side()
     results::put(out, "ff1_m", ff1);
     results::put(out, "compartment_centroid_from_cl_m", s);
     sh.result("bb1_m", bb1);
+    return {s, bb1, ff1, area};
+}
+
+double BilgingSolver::stage_side_inertia(const Compartment& c, double b, const SideShift& shift)
+{
+    const Sinkage& k = *sinkage;
+    const bool holed = k.holed();
+    const double l_e = c.mu() * c.length_m;
+    const double s = shift.centroid_from_cl_m;
+    const double ff1 = shift.ff1_m;
+    const double area = shift.area_m2;
 
     // 2. The second moments of the intact waterplane.
     Stage& in = open("inertia", "Second moment of the intact waterplane",
@@ -403,7 +431,11 @@ void BilgingSolver::stages_side()
     results::put(out, "i_about_side_m4", i_side);
     results::put(out, "i_about_centreline_m4", i_cl);
     results::put(out, "i_about_centroid_m4", i_c);
+    return i_c;
+}
 
+Stage& BilgingSolver::stage_side_bilged(double i_c)
+{
     // 3. KB, BM and KM after bilging.
     Stage& bs = open("bilged", "KB, BM, KM and GM after bilging",
                      "KB by moments about the keel;  BM = I about the new centroid / V (ORIGINAL);  GM = KB + BM - KG");
@@ -415,17 +447,13 @@ void BilgingSolver::stages_side()
     results::put(out, "kb_m", kb);
     results::put(out, "bm_m", bm_m);
     results::put(out, "km_m", km_m);
+    return bs;
+}
 
-    // 4. The box before bilging; GM after bilging is written into the bilged stage.
-    stage_intact_metacentre();
-    results::put(out, "change_in_gm_m", *km_m - *km_initial_m);
-    if (!question.kg_m) {
-        bs.note("No KG is stated, so GM and the list cannot be formed.");
-        return;
-    }
-    gm_m = *km_m - *question.kg_m;
-    bs.line("GM bilged = KM - KG", fix(*km_m, 4) + " - " + fix(*question.kg_m, 3), fix(*gm_m, 4) + " m");
-    results::put(out, "gm_m", gm_m);
+void BilgingSolver::stage_side_list(const Compartment& c, double bb1)
+{
+    const Sinkage& k = *sinkage;
+    const std::string side = c.side.value_or("starboard");
 
     // 5, 6. The angle of list and the draught at the low side.
     Stage& ls = open("list", "The angle of list",

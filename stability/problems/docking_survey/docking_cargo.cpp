@@ -296,8 +296,8 @@ Json DockSolver::results()
     if (question.mode() == Mode::max_trim) {
         results::publish_aliases(res, MAXTRIM_LOSS_ALIASES);
     }
-    res["problem"] = problem_id;
-    res["programme"] = programme;
+    results::put(res, "problem", Json(problem_id));
+    results::put(res, "programme", Json(programme));
     Json records = std::move(working).to_list();
     Json stages = Json::array();
     for (Json& record : records) {
@@ -309,7 +309,7 @@ Json DockSolver::results()
             }
         }
     }
-    res["_working"] = std::move(renumber(stages));
+    results::put(res, "_working", renumber(stages));
     return res;
 }
 

@@ -27,9 +27,9 @@ Json solve_survey(const Json& given)
 void load_docking_survey()
 {
     const SolverRow rows[] = {
-        {docking::DOCK_ID, solve_dock},
-        {docking::MAXTRIM_ID, solve_dock_maxtrim},
-        {docking::SURVEY_ID, solve_survey},
+        {docking::DOCK_ID, [](const Json& given) { return solve_dock(given); }},
+        {docking::MAXTRIM_ID, [](const Json& given) { return solve_dock_maxtrim(given); }},
+        {docking::SURVEY_ID, [](const Json& given) { return solve_survey(given); }},
     };
     register_solvers(rows);
 }

@@ -495,8 +495,8 @@ void SurveySolver::stage_cargo()
 Json SurveySolver::results()
 {
     results::publish_aliases(out, SURVEY_ALIASES);
-    out["problem"] = docking::SURVEY_ID;
-    out["programme"] = "draught survey";
+    results::put(out, "problem", Json(docking::SURVEY_ID));
+    results::put(out, "programme", Json("draught survey"));
     return finish();
 }
 

@@ -80,6 +80,18 @@ double reading_distance(const std::string& unit)
     return unit == "m rad" ? 0.002 : unit == "m" ? 0.01 : 1.0;
 }
 
+/// The row of the highest GZ on `chain` (the first of equals).
+const GZRow* highest(const std::vector<const GZRow*>& of, const char* chain)
+{
+    const GZRow* best = of.front();
+    for (const GZRow* r : of) {
+        if (*r->gz(chain) > *best->gz(chain)) {
+            best = r;
+        }
+    }
+    return best;
+}
+
 const char* const TANGENT_SOURCE = "read off the drawn curve by the solver";
 const char* const NATURAL_SOURCE = "read off the drawn curve (natural cubic through the tabulated ordinates)";
 
@@ -97,6 +109,29 @@ void GZSolver::stage_curve()
         s.skip("No GZ ordinates.");
         return;
     }
+    curve_tangent(s);
+    const std::vector<const GZRow*> canon = rows_of(GZ_CHAIN);
+    if (canon.empty()) {
+        s.note("No GZ ordinate could be formed, so the curve has no landmarks to read.");
+        flooding_and_deck_edge(s);
+        return;
+    }
+
+    // The figures of the chain the verdict is decided on carry the result names;
+    // where the examiner's printed chain differs, its figures stand beside them.
+    const std::vector<const GZRow*> shown = rows_of(SHOWN_CHAIN);
+    const bool two_chains = shown.size() == canon.size() &&
+                            std::any_of(canon.begin(), canon.end(), [](const GZRow* r) { return !r->given; });
+    const int gd = two_chains ? 4 : decimals;
+    const GZRow* best = curve_maximum(s, canon, two_chains ? &shown : nullptr, gd);
+    curve_at_30(s, canon, two_chains ? &shown : nullptr, gd);
+    curve_range(s, canon, best->angle_deg, gd);
+    curve_loll(s);
+    flooding_and_deck_edge(s);
+}
+
+void GZSolver::curve_tangent(Stage& s)
+{
     if (gm_m) {
         s.line("Initial tangent", "GM " + fixed(*gm_m, 3) + " m erected as a vertical at 57.3 deg",
                "the curve leaves the origin along the line from the origin to its top");
@@ -119,28 +154,12 @@ void GZSolver::stage_curve()
             }
         }
     }
-    const std::vector<const GZRow*> canon = rows_of(GZ_CHAIN);
-    if (canon.empty()) {
-        s.note("No GZ ordinate could be formed, so the curve has no landmarks to read.");
-        flooding_and_deck_edge(s);
-        return;
-    }
+}
 
-    // The figures of the chain the verdict is decided on carry the result names;
-    // where the examiner's printed chain differs, its figures stand beside them.
-    const std::vector<const GZRow*> shown = rows_of(SHOWN_CHAIN);
-    const bool two_chains = shown.size() == canon.size() &&
-                            std::any_of(canon.begin(), canon.end(), [](const GZRow* r) { return !r->given; });
-    const int gd = two_chains ? 4 : decimals;
-    auto highest = [](const std::vector<const GZRow*>& of, const char* chain) {
-        const GZRow* best = of.front();
-        for (const GZRow* r : of) {
-            if (*r->gz(chain) > *best->gz(chain)) {
-                best = r;
-            }
-        }
-        return best;
-    };
+const GZRow* GZSolver::curve_maximum(Stage& s, const std::vector<const GZRow*>& canon,
+                                     const std::vector<const GZRow*>* shown, int gd)
+{
+    const bool two_chains = shown != nullptr;
     const GZRow* best = highest(canon, GZ_CHAIN);
     set(s, "max_gz_m", best->gz(GZ_CHAIN));
     set(s, "angle_max_gz_deg", best->angle_deg);
@@ -149,7 +168,7 @@ void GZSolver::stage_curve()
     set(s, "angle_max_gz_tabulated_deg", best->angle_deg);
     std::string best_text = fixed(*best->gz(GZ_CHAIN), gd) + " m at " + general(best->angle_deg) + " deg";
     if (two_chains) {
-        const GZRow* best_shown = highest(shown, SHOWN_CHAIN);
+        const GZRow* best_shown = highest(*shown, SHOWN_CHAIN);
         set(s, "max_gz_printed_m", best_shown->gz(SHOWN_CHAIN));
         set(s, "angle_max_gz_printed_deg", best_shown->angle_deg);
         best_text += "  (printed chain " + fixed(*best_shown->gz(SHOWN_CHAIN), decimals) + " m at " +
@@ -157,16 +176,17 @@ void GZSolver::stage_curve()
     }
     s.line("Maximum tabulated GZ", "", best_text);
 
-    const auto curve = curves.find(GZ_CHAIN);
-    if (curve != curves.end()) {
+    if (const auto curve = curves.find(GZ_CHAIN); curve != curves.end()) {
+        const bool clamped = slope0().has_value();
         curve_peak = curve->second.maximum(0.0, curve->second.hi());
         const auto [angle, value] = *curve_peak;
         set(s, "max_gz_curve_m", value);
         set(s, "angle_max_gz_curve_deg", angle);
         s.line("Maximum of the drawn curve",
-               s0 ? "cubic through the ordinates, clamped to the initial tangent at the origin and natural at the far "
-                    "end"
-                  : "natural cubic through the ordinates",
+               clamped
+                   ? "cubic through the ordinates, clamped to the initial tangent at the origin and natural at the far "
+                     "end"
+                   : "natural cubic through the ordinates",
                fixed(value, 3) + " m at " + fixed(angle, 1) + " deg");
         if ((angle < 30.0 && best->angle_deg >= 30.0) || (angle >= 30.0 && best->angle_deg < 30.0)) {
             s.note("ROUNDING FLAG: the tabulated maximum is at " + general(best->angle_deg) +
@@ -177,24 +197,33 @@ void GZSolver::stage_curve()
     if (question.maximum_from) {
         s.note("The question asks for the maximum from the " + *question.maximum_from + ".");
     }
+    return best;
+}
 
-    auto at_30 = [this](const std::vector<const GZRow*>& of, const char* chain) {
-        std::pair<std::optional<double>, std::optional<double>> out;
-        for (const GZRow* r : of) {
-            if (std::fabs(r->angle_deg - 30.0) <= SAME_ANGLE) {
-                out.first = r->gz(chain);
-            }
-            if (r->angle_deg >= AT_30) {
-                out.second = out.second ? std::max(*out.second, *r->gz(chain)) : *r->gz(chain);
-            }
+std::pair<std::optional<double>, std::optional<double>> GZSolver::gz_at_30(const std::vector<const GZRow*>& of,
+                                                                           const char* chain) const
+{
+    std::pair<std::optional<double>, std::optional<double>> out;
+    for (const GZRow* r : of) {
+        if (std::fabs(r->angle_deg - 30.0) <= SAME_ANGLE) {
+            out.first = r->gz(chain);
         }
-        const auto drawn = curves.find(chain);
-        if (!out.first && drawn != curves.end() && drawn->second.hi() >= 30.0 - SAME_ANGLE) {
-            out.first = drawn->second(30.0);
+        if (r->angle_deg >= AT_30) {
+            out.second = out.second ? std::max(*out.second, *r->gz(chain)) : *r->gz(chain);
         }
-        return out;
-    };
-    const auto [gz30, beyond] = at_30(canon, GZ_CHAIN);
+    }
+    const auto drawn = curves.find(chain);
+    if (!out.first && drawn != curves.end() && drawn->second.hi() >= 30.0 - SAME_ANGLE) {
+        out.first = drawn->second(30.0);
+    }
+    return out;
+}
+
+void GZSolver::curve_at_30(Stage& s, const std::vector<const GZRow*>& canon, const std::vector<const GZRow*>* shown,
+                           int gd)
+{
+    const bool two_chains = shown != nullptr;
+    const auto [gz30, beyond] = gz_at_30(canon, GZ_CHAIN);
     if (gz30 && std::none_of(canon.begin(), canon.end(),
                              [](const GZRow* r) { return std::fabs(r->angle_deg - 30.0) <= SAME_ANGLE; })) {
         s.note("GZ at 30 degrees is not tabulated; read off the drawn curve.");
@@ -204,16 +233,18 @@ void GZSolver::stage_curve()
     if (gz30) {
         std::string text = fixed(*gz30, gd) + " m; the largest at or beyond 30 deg is " + fmt(beyond, gd) + " m";
         if (two_chains) {
-            const auto [gz30_shown, beyond_shown] = at_30(shown, SHOWN_CHAIN);
+            const auto [gz30_shown, beyond_shown] = gz_at_30(*shown, SHOWN_CHAIN);
             set(s, "gz_at_30_printed_m", gz30_shown);
             set(s, "gz_at_30_or_beyond_printed_m", beyond_shown);
             text += "  (printed chain " + fmt(gz30_shown, decimals) + " and " + fmt(beyond_shown, decimals) + " m)";
         }
         s.line("GZ at 30 deg", "", text);
     }
+}
 
-    curve_range(s, canon, best->angle_deg, gd);
-
+void GZSolver::curve_loll(Stage& s)
+{
+    const auto curve = curves.find(GZ_CHAIN);
     if (gm_m && *gm_m < 0.0 && curve != curves.end()) {
         if (const auto loll = curve->second.zero_up_after(0.5)) {
             set(s, "angle_of_loll_deg", *loll);
@@ -223,7 +254,6 @@ void GZSolver::stage_curve()
                    "loll is read: she has no positive stability to settle on.");
         }
     }
-    flooding_and_deck_edge(s);
 }
 
 void GZSolver::flooding_and_deck_edge(Stage& s)

@@ -119,6 +119,27 @@ private:
     void stage_final();
     void stage_required();
     void stage_solve();
+    /// What the loaded weight x gives: its whole tonnes in the safe
+    /// direction, the weights and displacements at departure and on arrival,
+    /// the KGs and GM on arrival and what is used on passage.
+    struct Loaded {
+        double x_t = 0.0;
+        double whole_t = 0.0;
+        double arrival_t = 0.0;
+        double departure_t = 0.0;
+        double arrival_displacement_t = 0.0;
+        double kg_solid_m = 0.0;
+        double fsc_m = 0.0;
+        double kg_fluid_m = 0.0;
+        double gm_m = 0.0;
+        double consumed_t = 0.0;
+    };
+    /// No x: she has the GM already, or no loading gives it.
+    void no_weight_found(Stage& s, bool on_arrival_km, double f);
+    /// The lines that check x on arrival, and the whole-tonne figure.
+    Loaded loaded_lines(Stage& s, bool on_arrival_km, double f, double kg_x, double x);
+    /// The timber deck cargo by each instrument's GM.
+    void timber_by_instrument(Stage& s, bool on_arrival_km);
     /// The line (and result) of the GM with the whole-tonne figure loaded.
     void whole_tonnes_check(Stage& s, double whole, double f, double kg_x);
     /// The working of x, on the KM re-read at arrival or on the KM stage's;

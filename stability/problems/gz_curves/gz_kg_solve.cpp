@@ -241,31 +241,68 @@ void KgSolver::stage_solve()
     }
     const auto solved_x = solve_lines(s, on_arrival_km, f, kg_x);
     if (!solved_x) {
-        const double gm_now = on_arrival_km ? (span.none_needed ? arrival_trial(0.0).gm_m : 0.0)
-                                            : km_m - (moment_known_tm + fsm_arrival_tm) / displacement_known_t;
-        if (on_arrival_km ? span.none_needed : gm_now - *gm_required_m >= -1e-12) {
-            s.note("She already has a GM of " + fixed(gm_now, 3) + " m, above the " + fixed(*gm_required_m, 3) +
-                   " m required; no weight is needed.");
-            set(s, "absorption_factor", f);
-            for (const char* name : {"gm_arrival_m", "gm_m", "gm_final_m"}) {
-                set(s, name, gm_now);
-            }
-            return;
-        }
-        // Nothing loaded gives the GM: the answer is that, with the GM she
-        // keeps unloaded where the book reaches her known displacement.
-        set(s, "weight_to_load", std::string(on_arrival_km ? "none: loading cannot give her the required GM within "
-                                                             "the book"
-                                                           : "none: loading cannot give her the required GM"));
-        if (!on_arrival_km) {
-            set(s, "gm_unloaded_m", gm_now);
-        } else if (span.displacement_low_t == displacement_known_t &&
-                   span.displacement_high_t >= span.displacement_low_t) {
-            set(s, "gm_unloaded_m", arrival_trial(0.0).gm_m);
+        no_weight_found(s, on_arrival_km, f);
+        return;
+    }
+    const Loaded loaded = loaded_lines(s, on_arrival_km, f, kg_x, *solved_x);
+    set(s, "absorption_factor", f);
+    for (const char* name :
+         {"deck_cargo_t", "cargo_t", "timber_t", "timber_loaded_t", "timber_to_load_t", "weight_to_load_t"}) {
+        set(s, name, loaded.x_t);
+    }
+    set(s, "timber_whole_tonnes_t", loaded.whole_t);
+    set(s, "timber_arrival_t", loaded.arrival_t);
+    set(s, "timber_arrival_weight_t", loaded.arrival_t);
+    set(s, "displacement_departure_t", loaded.departure_t);
+    for (const char* name : {"displacement_arrival_t", "arrival_displacement_t", "displacement_final_t"}) {
+        set(s, name, loaded.arrival_displacement_t);
+    }
+    set(s, "kg_solid_arrival_m", loaded.kg_solid_m);
+    if (fsm_arrival_tm != 0.0) {
+        set(s, "fsc_arrival_m", loaded.fsc_m);
+    }
+    for (const char* name : {"kg_fluid_arrival_m", "arrival_kg_fluid_m", "kg_final_m", "final_kg_m"}) {
+        set(s, name, loaded.kg_fluid_m);
+    }
+    for (const char* name : {"gm_arrival_m", "gm_m", "gm_final_m"}) {
+        set(s, name, loaded.gm_m);
+    }
+    if (loaded.consumed_t != 0.0) {
+        set(s, "consumed_on_passage_t", loaded.consumed_t);
+    }
+    if (problem == TIMBER_ID) {
+        timber_by_instrument(s, on_arrival_km);
+    }
+}
+
+void KgSolver::no_weight_found(Stage& s, bool on_arrival_km, double f)
+{
+    const double gm_now = on_arrival_km ? (span.none_needed ? arrival_trial(0.0).gm_m : 0.0)
+                                        : km_m - (moment_known_tm + fsm_arrival_tm) / displacement_known_t;
+    if (on_arrival_km ? span.none_needed : gm_now - *gm_required_m >= -1e-12) {
+        s.note("She already has a GM of " + fixed(gm_now, 3) + " m, above the " + fixed(*gm_required_m, 3) +
+               " m required; no weight is needed.");
+        set(s, "absorption_factor", f);
+        for (const char* name : {"gm_arrival_m", "gm_m", "gm_final_m"}) {
+            set(s, name, gm_now);
         }
         return;
     }
-    const double x = *solved_x;
+    // Nothing loaded gives the GM: the answer is that, with the GM she
+    // keeps unloaded where the book reaches her known displacement.
+    set(s, "weight_to_load",
+        std::string(on_arrival_km ? "none: loading cannot give her the required GM within "
+                                    "the book"
+                                  : "none: loading cannot give her the required GM"));
+    if (!on_arrival_km) {
+        set(s, "gm_unloaded_m", gm_now);
+    } else if (span.displacement_low_t == displacement_known_t && span.displacement_high_t >= span.displacement_low_t) {
+        set(s, "gm_unloaded_m", arrival_trial(0.0).gm_m);
+    }
+}
+
+KgSolver::Loaded KgSolver::loaded_lines(Stage& s, bool on_arrival_km, double f, double kg_x, double x)
+{
     // The GM rises with x when the weight goes in below the KG allowed: x is
     // then the least weight that gives the GM, otherwise the greatest.
     const bool least = on_arrival_km ? root->rises : kg_x < kg_required_m;
@@ -318,48 +355,24 @@ void KgSolver::stage_solve()
     s.note(std::string(least ? "As the least weight (ballast) needed, " : "As a maximum permissible weight, ") +
            fixed(x, 2) + " t is " + fixed(whole, 0) + " t in whole tonnes; the unrounded figure is returned.");
     whole_tonnes_check(s, whole, f, kg_x);
+    return {x, whole, arrival, departure, W_f, kg_solid, fsc, kg_fluid, gm, consumed};
+}
 
-    set(s, "absorption_factor", f);
-    for (const char* name : {"deck_cargo_t", "cargo_t", "timber_t", "timber_loaded_t", "timber_to_load_t",
-                             "weight_to_load_t"}) {
-        set(s, name, x);
-    }
-    set(s, "timber_whole_tonnes_t", whole);
-    set(s, "timber_arrival_t", arrival);
-    set(s, "timber_arrival_weight_t", arrival);
-    set(s, "displacement_departure_t", departure);
-    for (const char* name : {"displacement_arrival_t", "arrival_displacement_t", "displacement_final_t"}) {
-        set(s, name, W_f);
-    }
-    set(s, "kg_solid_arrival_m", kg_solid);
-    if (fsm_arrival_tm != 0.0) {
-        set(s, "fsc_arrival_m", fsc);
-    }
-    for (const char* name : {"kg_fluid_arrival_m", "arrival_kg_fluid_m", "kg_final_m", "final_kg_m"}) {
-        set(s, name, kg_fluid);
-    }
-    for (const char* name : {"gm_arrival_m", "gm_m", "gm_final_m"}) {
-        set(s, name, gm);
-    }
-    if (consumed != 0.0) {
-        set(s, "consumed_on_passage_t", consumed);
-    }
-
-    if (problem == TIMBER_ID) {
-        Json by_instrument = Json::object();
-        for (const TimberGM& row : TIMBER_GM) {
-            if (on_arrival_km) {
-                if (const auto alt = arrival_root(row.gm_m)) {
-                    by_instrument[std::string(row.instrument)] = alt->x_t;
-                }
-            } else if (const auto alt = unknown_for(km_m - row.gm_m); alt && std::isfinite(*alt)) {
-                by_instrument[std::string(row.instrument)] = *alt;
+void KgSolver::timber_by_instrument(Stage& s, bool on_arrival_km)
+{
+    Json by_instrument = Json::object();
+    for (const TimberGM& row : TIMBER_GM) {
+        if (on_arrival_km) {
+            if (const auto alt = arrival_root(row.gm_m)) {
+                by_instrument[std::string(row.instrument)] = alt->x_t;
             }
+        } else if (const auto alt = unknown_for(km_m - row.gm_m); alt && std::isfinite(*alt)) {
+            by_instrument[std::string(row.instrument)] = *alt;
         }
-        set(s, "timber_by_instrument_t", by_instrument);
-        set(s, "timber_gm_used_m", *gm_required_m);
-        set(s, "timber_gm_source", required_gm_key);
     }
+    set(s, "timber_by_instrument_t", by_instrument);
+    set(s, "timber_gm_used_m", *gm_required_m);
+    set(s, "timber_gm_source", required_gm_key);
 }
 
 }  // namespace stability::problems::gz

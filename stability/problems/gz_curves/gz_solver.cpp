@@ -6,6 +6,7 @@
 
 #include "stability/errors.h"
 #include "stability/numfmt.h"
+#include "stability/results.h"
 
 #include <cmath>
 #include <utility>
@@ -50,8 +51,8 @@ Json GZSolver::run()
         erratum_flag();
     }
     // The figures first, then the id and the programme.
-    out["problem"] = GZ_CRIT_ID;
-    out["programme"] = programme;
+    results::put(out, "problem", Json(GZ_CRIT_ID));
+    results::put(out, "programme", Json(programme));
     return finish();
 }
 

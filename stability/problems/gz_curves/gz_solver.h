@@ -62,6 +62,19 @@ private:
 
     // Curve, areas and criteria (gz_criteria.cpp).
     void stage_curve();
+    /// The initial tangent and the drawn curves of every chain.
+    void curve_tangent(Stage& s);
+    /// The tabulated and the drawn maximum; `shown` is the printed chain
+    /// where it differs from the verdict's, else null.
+    const GZRow* curve_maximum(Stage& s, const std::vector<const GZRow*>& canon, const std::vector<const GZRow*>* shown,
+                               int gd);
+    /// GZ at 30 degrees (tabulated, else off the drawn curve) and the largest
+    /// at or beyond it.
+    std::pair<std::optional<double>, std::optional<double>> gz_at_30(const std::vector<const GZRow*>& of,
+                                                                     const char* chain) const;
+    void curve_at_30(Stage& s, const std::vector<const GZRow*>& canon, const std::vector<const GZRow*>* shown, int gd);
+    /// The angle of loll where the GM is negative.
+    void curve_loll(Stage& s);
     void curve_range(Stage& s, const std::vector<const GZRow*>& rows, double angle_max, int gz_decimals);
     void flooding_and_deck_edge(Stage& s);
     void stage_areas();

@@ -6,31 +6,23 @@
 
 namespace stability::problems {
 namespace special {
-namespace {
-
-template <Json (*Solve)(const Json&, const Settings&)>
-Json with_unit_settings(const Json& given)
-{
-    return Solve(given, Settings{});
-}
-
-}  // namespace
 
 /// A new solver is one file of its own, declared in special_solvers.h and
-/// entered here, where its row falls in the registration order.
+/// entered here, where its row falls in the registration order; each runs
+/// under the unit's own settings.
 std::span<const SolverRow> solver_rows()
 {
     static const SolverRow rows[] = {
-        {INCLINE_ID, with_unit_settings<solve_incline>},
-        {TURN_ID, with_unit_settings<solve_turn>},
-        {AIRDRAFT_ID, with_unit_settings<solve_airdraft>},
-        {GRAIN_GHM_ID, with_unit_settings<solve_grain_ghm>},
-        {GRAIN_KN_ID, with_unit_settings<solve_grain_kn>},
-        {STRENGTH_ID, with_unit_settings<solve_strength>},
-        {STRESS_CURVES_ID, with_unit_settings<solve_stress_curves>},
-        {WIND_ID, with_unit_settings<solve_wind>},
-        {WIND_IMO_ID, with_unit_settings<solve_wind_imo>},
-        {ROLL_RO_ID, with_unit_settings<solve_roll_ro>},
+        {INCLINE_ID, [](const Json& given) { return solve_incline(given, Settings{}); }},
+        {TURN_ID, [](const Json& given) { return solve_turn(given, Settings{}); }},
+        {AIRDRAFT_ID, [](const Json& given) { return solve_airdraft(given, Settings{}); }},
+        {GRAIN_GHM_ID, [](const Json& given) { return solve_grain_ghm(given, Settings{}); }},
+        {GRAIN_KN_ID, [](const Json& given) { return solve_grain_kn(given, Settings{}); }},
+        {STRENGTH_ID, [](const Json& given) { return solve_strength(given, Settings{}); }},
+        {STRESS_CURVES_ID, [](const Json& given) { return solve_stress_curves(given, Settings{}); }},
+        {WIND_ID, [](const Json& given) { return solve_wind(given, Settings{}); }},
+        {WIND_IMO_ID, [](const Json& given) { return solve_wind_imo(given, Settings{}); }},
+        {ROLL_RO_ID, [](const Json& given) { return solve_roll_ro(given, Settings{}); }},
     };
     return rows;
 }

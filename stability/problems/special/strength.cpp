@@ -138,10 +138,9 @@ struct Spaces {
     std::vector<int> loaded_by_number;
 };
 
-Spaces compartments(const Json& given, double length)
+/// The first list of spaces laid out by their cargo, length or ends, if any.
+std::optional<std::vector<Compartment>> laid_out_spaces(const Json& given, double length)
 {
-    Spaces spaces;
-    // The first list of spaces laid out by their cargo, length or ends.
     for (std::string_view key : figures::grain_strength_space_lists.all_names()) {
         const Json& value = given::value_of(given, key);
         if (!value.is_array() || value.empty() || !value[0].is_object()) {
@@ -154,6 +153,7 @@ Spaces compartments(const Json& given, double length)
             continue;
         }
         const double share = length / static_cast<double>(value.size());
+        std::vector<Compartment> list;
         double previous_end = 0.0;
         int number = 0;
         for (const Json& item : value) {
@@ -181,12 +181,20 @@ Spaces compartments(const Json& given, double length)
             }
             c.cargo_t = cargo.value_or(0.0);
             previous_end = c.end_m;
-            spaces.list.push_back(c);
+            list.push_back(c);
         }
-        return spaces;
+        return list;
     }
+    return std::nullopt;
+}
 
+Spaces compartments(const Json& given, double length)
+{
+    if (auto list = laid_out_spaces(given, length)) {
+        return {std::move(*list), {}};
+    }
     // Equal spaces.
+    Spaces spaces;
     // The cargo in tonnes by space, else the spaces it fills by number (a
     // mapping of tonnes under that name is read as the tonnes).
     const given::FigureDef& cargo_row = given::value_of(given, figures::grain_strength_cargo).is_null()

@@ -232,8 +232,8 @@ Json TrimSolver::results()
     if (question.water_initial.kind() == "dock") {
         results::publish_aliases(out, DOCK_WATER);
     }
-    out["problem"] = PROBLEM_ID;
-    out["programme"] = programme;
+    results::put(out, "problem", Json(PROBLEM_ID));
+    results::put(out, "programme", Json(programme));
     return finish();
 }
 
