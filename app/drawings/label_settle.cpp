@@ -145,35 +145,35 @@ public:
     std::vector<std::vector<XY>> finish()
     {
         flush();
-        return std::move(out);
+        return std::move(m_out);
     }
 
 private:
     void flush()
     {
-        if (current.size() > 1) {
-            out.push_back(current);
+        if (m_current.size() > 1) {
+            m_out.push_back(m_current);
         }
-        current.clear();
+        m_current.clear();
     }
     void add(XY p)
     {
-        if (current.empty()) {
-            current.push_back(pen);
+        if (m_current.empty()) {
+            m_current.push_back(m_pen);
         }
-        current.push_back(p);
-        pen = p;
+        m_current.push_back(p);
+        m_pen = p;
     }
     /// One segment of the command from args[k], k moved past its numbers;
     /// false when too few numbers are left for it.
     bool segment(char up, bool rel, const std::vector<double>& args, std::size_t& k, bool first);
 
-    std::vector<std::vector<XY>> out;
-    std::vector<XY> current;
-    XY pen{};
-    XY start{};
-    XY last_control{};
-    char last = 0;
+    std::vector<std::vector<XY>> m_out;
+    std::vector<XY> m_current;
+    XY m_pen{};
+    XY m_start{};
+    XY m_last_control{};
+    char m_last = 0;
 };
 
 void PathTracer::run(char command, const std::vector<double>& args)
@@ -181,32 +181,32 @@ void PathTracer::run(char command, const std::vector<double>& args)
     const bool rel = command != 0 && std::islower(static_cast<unsigned char>(command));
     const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(command)));
     if (up == 'Z') {
-        if (!current.empty()) {
-            current.push_back(start);
+        if (!m_current.empty()) {
+            m_current.push_back(m_start);
         }
-        pen = start;
+        m_pen = m_start;
         flush();
     }
     std::size_t k = 0;
     bool first = true;
     while (command != 0 && up != 'Z' && segment(up, rel, args, k, first)) {
-        last = up;
+        m_last = up;
         first = false;
     }
-    last = up == 'Z' ? 0 : last;
+    m_last = up == 'Z' ? 0 : m_last;
 }
 
 bool PathTracer::segment(char up, bool rel, const std::vector<double>& args, std::size_t& k, bool first)
 {
-    const auto P = [&](double x, double y) { return rel ? XY{pen.x + x, pen.y + y} : XY{x, y}; };
+    const auto P = [&](double x, double y) { return rel ? XY{m_pen.x + x, m_pen.y + y} : XY{x, y}; };
     const auto take = [&](std::size_t n) { return k + n <= args.size(); };
     if (up == 'M' && take(2)) {
         const XY p = P(args[k], args[k + 1]);
         k += 2;
         if (first) {
             flush();
-            pen = p;
-            start = p;
+            m_pen = p;
+            m_start = p;
         } else {
             add(p);
         }
@@ -214,10 +214,10 @@ bool PathTracer::segment(char up, bool rel, const std::vector<double>& args, std
         add(P(args[k], args[k + 1]));
         k += 2;
     } else if (up == 'H' && take(1)) {
-        add({rel ? pen.x + args[k] : args[k], pen.y});
+        add({rel ? m_pen.x + args[k] : args[k], m_pen.y});
         k += 1;
     } else if (up == 'V' && take(1)) {
-        add({pen.x, rel ? pen.y + args[k] : args[k]});
+        add({m_pen.x, rel ? m_pen.y + args[k] : args[k]});
         k += 1;
     } else if ((up == 'Q' && take(4)) || (up == 'T' && take(2))) {
         XY c;
@@ -227,24 +227,24 @@ bool PathTracer::segment(char up, bool rel, const std::vector<double>& args, std
             p = P(args[k + 2], args[k + 3]);
             k += 4;
         } else {
-            const bool smooth = last == 'Q' || last == 'T';
-            c = smooth ? XY{2 * pen.x - last_control.x, 2 * pen.y - last_control.y} : pen;
+            const bool smooth = m_last == 'Q' || m_last == 'T';
+            c = smooth ? XY{2 * m_pen.x - m_last_control.x, 2 * m_pen.y - m_last_control.y} : m_pen;
             p = P(args[k], args[k + 1]);
             k += 2;
         }
-        const XY p0 = pen;
+        const XY p0 = m_pen;
         for (const XY q : quad_points(p0, c, p, 8)) {
             if (q.x != p0.x || q.y != p0.y) {
                 add(q);
             }
         }
-        last_control = c;
+        m_last_control = c;
     } else if (up == 'C' && take(6)) {
         const XY c1 = P(args[k], args[k + 1]);
         const XY c2 = P(args[k + 2], args[k + 3]);
         const XY p = P(args[k + 4], args[k + 5]);
         k += 6;
-        const XY p0 = pen;
+        const XY p0 = m_pen;
         for (int n = 1; n <= 10; ++n) {
             const double u = n / 10.0;
             const double a = (1 - u) * (1 - u) * (1 - u), b = 3 * u * (1 - u) * (1 - u);
