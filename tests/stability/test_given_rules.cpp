@@ -14,6 +14,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -98,6 +100,32 @@ TEST(GivenRules, WriteNoNameOfAFigureOfTheirOwn)
                 << file << " names the figure \"" << literal << "\": hand the rule its row instead";
         }
     }
+}
+
+// Nor does a solver look a figure up by a name of its own: it hands a reader
+// the figure's row, and the readers that take a name (value_of, note_read)
+// are for names that are no figure's.
+TEST(GivenRules, NoSolverLooksAFigureUpByName)
+{
+    const std::regex lookup(R"re(\b(?:value_of\s*\(\s*[^,()]+,|note_read\s*\()\s*"([^"]*)")re");
+    const auto root = std::filesystem::path(CORVALEN_SOURCE_DIR) / "stability";
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "problems")) {
+        const auto extension = entry.path().extension();
+        if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) {
+            continue;
+        }
+        ++files;
+        const std::string text = source(std::filesystem::relative(entry.path(), CORVALEN_SOURCE_DIR).string());
+        for (std::sregex_iterator at(text.begin(), text.end(), lookup), end; at != end; ++at) {
+            EXPECT_FALSE(given::known_name(given::lower((*at)[1].str())))
+                << entry.path().filename() << " looks up \"" << (*at)[1] << "\" by name";
+        }
+    }
+    EXPECT_GT(files, 20u);
+    // The pattern finds what it is meant to.
+    const std::string planted = "given::value_of(question, \"kg_m\"); note_read(\"lcg_m\");";
+    EXPECT_EQ(std::distance(std::sregex_iterator(planted.begin(), planted.end(), lookup), std::sregex_iterator()), 2);
 }
 
 // A position of an item aboard is judged by every row that says how it is
