@@ -73,10 +73,13 @@ std::optional<std::pair<std::string, double>> stated(const Json& given, Rows row
     return std::nullopt;
 }
 
-/// Whether any of `rows` carries `name`.
-bool carried_by(Rows rows, std::string_view name)
+/// Whether any of `rows` carries `name`; only those that stand in an item
+/// when `in_item`.
+bool carried_by(Rows rows, std::string_view name, bool in_item = false)
 {
-    return std::any_of(rows.begin(), rows.end(), [&](const FigureDef* row) { return row->has_name(name); });
+    return std::any_of(rows.begin(), rows.end(), [&](const FigureDef* row) {
+        return row->has_name(name) && (!in_item || row->stands_at(false));
+    });
 }
 
 /// Whether `row` stands in one of `sections`, the parts of the table the
@@ -118,7 +121,7 @@ const KbUnderKm KB_UNDER_KM[] = {
 
 // The displacement she starts from, as each unit reads it.
 const FigureDef* const INITIAL_DISPLACEMENTS[] = {
-    &f::trim_displacement_initial, &f::dock_displacement,   &f::list_displacement,          &f::loll_displacement,
+    &f::trim_displacement_initial, &f::dock_displacement,    &f::list_displacement,          &f::loll_displacement,
     &f::gz_displacement,           &f::special_displacement, &f::grain_initial_displacement,
 };
 // A weight stated whole among the question's own figures that leaves her.
@@ -126,17 +129,22 @@ const FigureDef* const REMOVED_WEIGHTS[] = {&f::gz_consumed_on_passage, &f::list
 // Lists of weights that leave her, and lists of weights loaded (a list
 // carried by both is of weights that leave her).
 const FigureDef* const REMOVAL_LISTS[] = {
-    &f::gz_consumption_list, &f::gz_consumed_list,       &f::gz_fuel_consumed_list,  &f::gz_discharged_list,
-    &f::dock_discharged_weight, &f::trim_consumption,    &f::trim_daily_consumption,
+    &f::gz_consumption_list,    &f::gz_consumed_list, &f::gz_fuel_consumed_list,  &f::gz_discharged_list,
+    &f::dock_discharged_weight, &f::trim_consumption, &f::trim_daily_consumption,
 };
 const FigureDef* const LOADING_LISTS[] = {
-    &f::trim_weights,   &f::trim_cargo,        &f::trim_cargo_operations, &f::dock_weight_lists, &f::gz_weights_list,
-    &f::gz_loaded_list, &f::list_weights,      &f::loll_weight_lists,     &f::incline_to_add,    &f::bilging_cargo,
+    &f::trim_weights,   &f::trim_cargo,   &f::trim_cargo_operations, &f::dock_weight_lists, &f::gz_weights_list,
+    &f::gz_loaded_list, &f::list_weights, &f::loll_weight_lists,     &f::incline_to_add,    &f::bilging_cargo,
 };
 // An item's weight: a negative one is discharged.
 const FigureDef* const ITEM_WEIGHTS[] = {
-    &f::trim_item_w,  &f::dock_item_w,    &f::gz_item_w,    &f::list_item_signed_weight, &f::loll_item_signed_weight,
-    &f::incline_item_w, &f::grain_strength_space_weight,
+    &f::trim_item_w,
+    &f::dock_item_w,
+    &f::gz_item_w,
+    &f::list_item_signed_weight,
+    &f::loll_item_signed_weight,
+    &f::incline_item_w,
+    &f::grain_strength_space_weight,
 };
 
 // The curves stated as ordinates keyed by angle of heel: the curve of
@@ -152,10 +160,12 @@ const FigureDef* const BARGE_CARGO[] = {&f::grain_strength_cargo};
 // What she displaces, as she is, was, will be or is aimed at: never less
 // than her lightship.
 const FigureDef* const SHIP_DISPLACEMENTS[] = {
-    &f::trim_displacement_initial,  &f::trim_target_displacement, &f::dock_displacement,
-    &f::survey_summer_displacement, &f::list_displacement,        &f::list_displacement_after_loss,
-    &f::loll_displacement,          &f::gz_displacement,          &f::gz_summer_displacement,
-    &f::special_displacement,       &f::grain_initial_displacement, &f::grain_displacement,
+    &f::trim_displacement_initial,  &f::trim_target_displacement,
+    &f::dock_displacement,          &f::survey_summer_displacement,
+    &f::list_displacement,          &f::list_displacement_after_loss,
+    &f::loll_displacement,          &f::gz_displacement,
+    &f::gz_summer_displacement,     &f::special_displacement,
+    &f::grain_initial_displacement, &f::grain_displacement,
 };
 
 // The quay and the side she lies to it: an item that states them is lifted
@@ -405,14 +415,14 @@ void refuse_unknown_spaces(const std::vector<std::string>& names, const std::vec
 
 namespace {
 
-// An item off the ship: one that states the quay or the side she lies to
-// it, or says in its own words it is on the quay or hung over the side at a
-// derrick's or crane's outreach.
+// An item off the ship: one that states a figure of the quay, or says in
+// its own words it is on the quay or hung over the side at a derrick's or
+// crane's outreach.
 bool off_the_ship(const Json& item)
 {
     for (const auto& [key, value] : item.items()) {
         const std::string name = lower(key);
-        if (carried_by(QUAY, name) || holds_any(name, {"quay", "outreach", "overside"})) {
+        if (carried_by(QUAY, name, true) || holds_any(name, {"quay", "outreach", "overside"})) {
             return true;
         }
         if (value.is_string() && holds_any(lower(value.get<std::string>()), {"quay", "outreach", "overside",

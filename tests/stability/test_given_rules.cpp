@@ -153,8 +153,11 @@ TEST(GivenRules, AnItemPositionIsJudgedByWhatItsRowMeasures)
         {"items", {{"w_t", 5.0}, {"from_kg_m", 35.4}, {"to_kg_m", 0.0}}, ""},
         // A weight on the quay, by a figure of the quay under any of its names.
         {"weights", {{"w_t", 100}, {"tcg_m", 18.0}, {"plumbed_m", 18.0}}, ""},
-        {"weights", {{"w_t", 100}, {"tcg_m", 18.0}, {"side_alongside", "port"}}, ""},
+        {"weights", {{"w_t", 100}, {"tcg_m", 18.0}, {"pile_distance_from_centreline_m", 18.0}}, ""},
         {"weights", {{"w_t", 100}, {"tcg_m", 18.0}}, "weights[1].tcg_m = 18.0 m off the centreline"},
+        // A side in words is a weight's own side, not the quay's.
+        {"weights", {{"w_t", 100}, {"tcg_m", 18.0}, {"transverse_side", "port"}},
+         "weights[1].tcg_m = 18.0 m off the centreline"},
         // A height no row marks as above the keel: a derrick head stands higher.
         {"lifts", {{"derrick_head_kg_m", 40.0}}, ""},
     };
