@@ -26,6 +26,9 @@ constexpr Bound below(double value, const char* reason) { return {value, true, r
 constexpr Bound at_most(double value, const char* reason) { return {value, false, reason}; }
 // A position along the ship: at most `value` past the LBP.
 constexpr Bound past_lbp(double value, const char* reason) { return {value, false, reason, true}; }
+// Zero for none, or else at least `value`: a figure so slight that it is
+// none a ship shows, unless it is stated as nothing at all.
+constexpr Bound zero_or_at_least(double value, const char* reason) { return {value, false, reason, false, true}; }
 
 }  // namespace
 }  // namespace stability::given
@@ -151,6 +154,9 @@ namespace stability::given {
 
 bool Range::contains(double value) const
 {
+    if (zero_too && value == 0.0) {
+        return true;
+    }
     const bool above_low = low_open ? value > low : value >= low;
     const bool below_high = high_open ? value < high : value <= high;
     return above_low && below_high;
@@ -159,7 +165,7 @@ bool Range::contains(double value) const
 Range FigureDef::range(std::optional<double> lbp_m) const
 {
     const double length = lbp_m && *lbp_m > 0.0 && *lbp_m <= 400.0 ? *lbp_m : 400.0;
-    Range out{low.value, low.open, high.value, high.open};
+    Range out{low.value, low.open, high.value, high.open, low.or_zero};
     if (low.past_lbp) {
         out.low += length;
     }

@@ -46,13 +46,25 @@ enum class Side {
              // (its side is stated apart); never negative
 };
 
+/// Which way a position of something aboard is measured: the rule that keeps
+/// a question's items inside the ship (given_rules.cpp) judges every item
+/// figure of a row that says so.
+enum class Axis {
+    none,    // not a position of something aboard
+    along,   // along her length, from the after perpendicular
+    across,  // across her, from the centreline (its side by sign or in words)
+    up,      // above her keel
+};
+
 /// A figure's physical range: from `low` to `high`, a bound itself outside
-/// the range when it is open.
+/// the range when it is open; zero taken in as well when `zero_too` (a
+/// figure stated as zero for none, and otherwise at least its floor).
 struct Range {
     double low;
     bool low_open;
     double high;
     bool high_open;
+    bool zero_too = false;
     bool contains(double value) const;
 };
 
@@ -63,6 +75,7 @@ struct Bound {
     bool open = false;
     const char* reason = nullptr;
     bool past_lbp = false;  // the bound is counted from the LBP (from 400 m when it is not known)
+    bool or_zero = false;   // a lower bound under which zero itself, stating none, is still taken
 };
 
 constexpr std::size_t MAX_NAMES = 40;
@@ -79,6 +92,7 @@ struct FigureDef {
     Bound low{};
     Bound high{};
     Side side = Side::none;
+    Axis axis = Axis::none;
 
     /// The names in their order, the main name first.
     std::span<const std::string_view> all_names() const;

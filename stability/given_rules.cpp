@@ -1,22 +1,32 @@
 // The rules that judge the figures of a question against each other (a
-// figure's own range is its row's in the table of figures). The screens that
-// run them over a question are in given_screens.cpp.
+// figure's own range is its row's in the table of figures). Each rule takes
+// its figures from rows of the table, handed to it or marked by what they
+// measure, never by names of its own: a name added to such a row is judged
+// by the rule as its other names are. The screens that run them over a
+// question are in given_screens.cpp.
 
 #include "stability/given_rules.h"
 
 #include "stability/errors.h"
+#include "stability/figures_bilging.h"
+#include "stability/figures_docking.h"
+#include "stability/figures_grain.h"
+#include "stability/figures_gz.h"
+#include "stability/figures_list.h"
+#include "stability/figures_loll.h"
+#include "stability/figures_special.h"
+#include "stability/figures_trim.h"
 #include "stability/given_screens.h"
 #include "stability/numfmt.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace stability::given {
 namespace {
 
-bool ends_with(std::string_view text, std::string_view part)
-{
-    return text.size() >= part.size() && text.substr(text.size() - part.size()) == part;
-}
+namespace f = ::stability::figures;
+using Rows = std::span<const FigureDef* const>;
 
 bool holds_any(std::string_view text, std::initializer_list<std::string_view> parts)
 {
@@ -28,93 +38,209 @@ bool holds_any(std::string_view text, std::initializer_list<std::string_view> pa
     return false;
 }
 
-bool is_one_of(std::string_view name, std::initializer_list<std::string_view> names)
+// The value `given` holds under `name`, looked up without being recorded as
+// read: the rules judge a question, they do not solve it.
+const Json& held(const Json& given, std::string_view name)
 {
-    for (std::string_view candidate : names) {
-        if (name == candidate) {
-            return true;
-        }
+    static const Json nothing = nullptr;
+    if (!given.is_object()) {
+        return nothing;
     }
-    return false;
+    auto found = given.find(std::string(name));
+    return found == given.end() ? nothing : *found;
 }
 
-struct QuestionRule {
-    void (*check)(const Json& given);
-};
-
-/// The first of `names` in `given` that holds a number, with its name.
-std::optional<std::pair<std::string, double>> named_figure(const Json& given, std::span<const std::string_view> names)
+/// The first name of `row`, in its order, under which `given` holds a
+/// number, with the number.
+std::optional<std::pair<std::string, double>> stated(const Json& given, const FigureDef& row)
 {
-    for (std::string_view name : names) {
-        if (auto figure = number(value_of(given, name))) {
+    for (std::string_view name : row.all_names()) {
+        if (auto figure = number(held(given, name))) {
             return std::make_pair(std::string(name), *figure);
         }
     }
     return std::nullopt;
 }
 
-void check_removals(const Json& given);
-void check_curve_angles(const Json& given);
-void check_barge_holds(const Json& given);
-
-const QuestionRule QUESTION_RULES[] = {
-    // KB above KM: BM = KM - KB would be negative.
-    {[](const Json& g) {
-        static constexpr std::string_view KB[] = {"kb_m", "kb_initial_m"};
-        static constexpr std::string_view KM[][2] = {{"km_m", "kmt_m"}, {"km_initial_m", "km_initial_m"}};
-        for (std::size_t i = 0; i < 2; ++i) {
-            const std::string_view kb_names[] = {KB[i]};
-            const std::string_view km_names[] = {KM[i][0], KM[i][1]};
-            const auto kb = named_figure(g, kb_names);
-            const auto km = named_figure(g, km_names);
-            if (kb && km && kb->second > km->second) {
-                throw ValueError(kb->first + " = " + sentence_figure(kb->second) + " m lies above " + km->first +
-                                 " = " + sentence_figure(km->second) +
-                                 " m: the centre of buoyancy is always below the metacentre, so KB cannot exceed KM");
-            }
+/// The first of `rows` that `given` states, read as stated() reads one.
+std::optional<std::pair<std::string, double>> stated(const Json& given, Rows rows)
+{
+    for (const FigureDef* row : rows) {
+        if (auto figure = stated(given, *row)) {
+            return figure;
         }
-    }},
-    // Weights consumed and discharged cannot come to all she weighs: what
-    // leaves the ship is less than what she was and what was loaded.
-    {[](const Json& g) { check_removals(g); }},
-    // A curve's ordinates stand at angles of heel from upright to 90 degrees.
-    {[](const Json& g) { check_curve_angles(g); }},
-    // Cargo for a hold the barge does not have.
-    {[](const Json& g) { check_barge_holds(g); }},
+    }
+    return std::nullopt;
+}
+
+/// Whether any of `rows` carries `name`; only those that stand in an item
+/// when `in_item`.
+bool carried_by(Rows rows, std::string_view name, bool in_item = false)
+{
+    return std::any_of(rows.begin(), rows.end(), [&](const FigureDef* row) {
+        return row->has_name(name) && (!in_item || row->stands_at(false));
+    });
+}
+
+/// Whether `row` stands in one of `sections`, the parts of the table the
+/// solving type reads.
+bool read_in(const FigureDef& row, std::span<const std::string_view> sections)
+{
+    return std::find(sections.begin(), sections.end(), row.section) != sections.end();
+}
+
+/// Those of `rows` in the parts of the table the solving type reads; all of
+/// them when it reads none of them (or no parts are given), as a figure's
+/// range is judged.
+std::vector<const FigureDef*> read_by_type(Rows rows, std::span<const std::string_view> sections)
+{
+    std::vector<const FigureDef*> out;
+    for (const FigureDef* row : rows) {
+        if (read_in(*row, sections)) {
+            out.push_back(row);
+        }
+    }
+    if (out.empty()) {
+        out.assign(rows.begin(), rows.end());
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// The figures each rule judges, by their rows of the table
+
+// A KB and the KM the same unit reads with it.
+struct KbUnderKm {
+    const FigureDef* kb;
+    const FigureDef* km;
+};
+const KbUnderKm KB_UNDER_KM[] = {
+    {&f::loll_kb, &f::loll_km},
+    {&f::turn_kb, &f::special_km},
 };
 
-// What leaves the ship (the weights of lists of consumption or discharge,
-// a discharge stated as a negative weight, a stated consumption) against her
-// initial displacement and what is loaded; refused when it is all of her.
-void check_removals(const Json& given)
+// The displacement she starts from, as each unit reads it.
+const FigureDef* const INITIAL_DISPLACEMENTS[] = {
+    &f::trim_displacement_initial, &f::dock_displacement,    &f::list_displacement,          &f::loll_displacement,
+    &f::gz_displacement,           &f::special_displacement, &f::grain_initial_displacement,
+};
+// A weight stated whole among the question's own figures that leaves her.
+const FigureDef* const REMOVED_WEIGHTS[] = {&f::gz_consumed_on_passage, &f::list_deep_tank_weight};
+// Lists of weights that leave her, and lists of weights loaded (a list
+// carried by both is of weights that leave her).
+const FigureDef* const REMOVAL_LISTS[] = {
+    &f::gz_consumption_list,    &f::gz_consumed_list, &f::gz_fuel_consumed_list,  &f::gz_discharged_list,
+    &f::dock_discharged_weight, &f::trim_consumption, &f::trim_daily_consumption,
+};
+const FigureDef* const LOADING_LISTS[] = {
+    &f::trim_weights,   &f::trim_cargo,   &f::trim_cargo_operations, &f::dock_weight_lists, &f::gz_weights_list,
+    &f::gz_loaded_list, &f::list_weights, &f::loll_weight_lists,     &f::incline_to_add,    &f::bilging_cargo,
+};
+// An item's weight: a negative one is discharged.
+const FigureDef* const ITEM_WEIGHTS[] = {
+    &f::trim_item_w,
+    &f::dock_item_w,
+    &f::gz_item_w,
+    &f::list_item_signed_weight,
+    &f::loll_item_signed_weight,
+    &f::incline_item_w,
+    &f::grain_strength_space_weight,
+};
+
+// The curves stated as ordinates keyed by angle of heel: the curve of
+// statical stability, its KN and Simpson's ordinates.
+const FigureDef* const CURVES[] = {
+    &f::gz_gz_table, &f::gz_gz_ordinates, &f::gz_kn, &f::gz_simpson_ordinates, &f::grain_gz_curve, &f::imo_gz_curve,
+};
+
+// A barge's number of holds, and her cargo keyed by hold.
+const FigureDef* const BARGE_HOLDS[] = {&f::grain_strength_space_count};
+const FigureDef* const BARGE_CARGO[] = {&f::grain_strength_cargo};
+
+// What she displaces, as she is, was, will be or is aimed at: never less
+// than her lightship.
+const FigureDef* const SHIP_DISPLACEMENTS[] = {
+    &f::trim_displacement_initial,  &f::trim_target_displacement,
+    &f::dock_displacement,          &f::survey_summer_displacement,
+    &f::list_displacement,          &f::list_displacement_after_loss,
+    &f::loll_displacement,          &f::gz_displacement,
+    &f::gz_summer_displacement,     &f::special_displacement,
+    &f::grain_initial_displacement, &f::grain_displacement,
+};
+
+// The quay and the side she lies to it: an item that states them is lifted
+// from or to the quay, not stowed aboard.
+const FigureDef* const QUAY[] = {&f::quay_side, &f::quay_distance, &f::quay_distance_port, &f::quay_distance_stbd,
+                                 &f::quay_tcg};
+
+// ---------------------------------------------------------------------------
+// The rules between figures
+
+// KB above KM: BM = KM - KB would be negative.
+void check_kb_under_km(const Json& given, std::span<const std::string_view> sections)
 {
-    static constexpr std::string_view INITIAL[] = {"initial_displacement_t", "displacement_t",
-                                                   "displacement_departure_t"};
-    const auto initial = named_figure(given, INITIAL);
+    std::vector<const KbUnderKm*> pairs;
+    for (const KbUnderKm& pair : KB_UNDER_KM) {
+        if (read_in(*pair.kb, sections)) {
+            pairs.push_back(&pair);
+        }
+    }
+    if (pairs.empty()) {
+        for (const KbUnderKm& pair : KB_UNDER_KM) {
+            pairs.push_back(&pair);
+        }
+    }
+    for (const KbUnderKm* pair : pairs) {
+        const auto kb = stated(given, *pair->kb);
+        const auto km = stated(given, *pair->km);
+        if (kb && km && kb->second > km->second) {
+            throw ValueError(kb->first + " = " + sentence_figure(kb->second) + " m lies above " + km->first + " = " +
+                             sentence_figure(km->second) +
+                             " m: the centre of buoyancy is always below the metacentre, so KB cannot exceed KM");
+        }
+    }
+}
+
+// What leaves the ship (the weights of lists of consumption or discharge,
+// a discharge stated as a negative weight, a weight stated as consumed or
+// discharged) against her initial displacement and what is loaded; refused
+// when it is all of her. Her initial displacement is the largest any unit
+// the type reads takes from the question: she cannot lose all she weighs by
+// any reading of it.
+void check_removals(const Json& given, std::span<const std::string_view> sections)
+{
+    std::optional<std::pair<std::string, double>> initial;
+    for (const FigureDef* row : read_by_type(INITIAL_DISPLACEMENTS, sections)) {
+        if (auto figure = stated(given, *row); figure && (!initial || figure->second > initial->second)) {
+            initial = figure;
+        }
+    }
     if (!initial) {
         return;
     }
     double removed = 0.0;
     double loaded = 0.0;
-    for (const auto& [key, value] : given.items()) {
-        const std::string name = lower(key);
-        const bool removal = holds_any(name, {"consum", "discharg"});
-        if (auto figure = number(value); figure && removal && ends_with(name, "_t")) {
-            removed += std::fabs(*figure);
+    for (const FigureDef* row : REMOVED_WEIGHTS) {
+        if (auto figure = stated(given, *row)) {
+            removed += std::fabs(figure->second);
         }
+    }
+    for (const auto& [key, value] : given.items()) {
         if (!value.is_array()) {
             continue;
         }
-        const bool loading = is_one_of(name, {"weights", "loaded", "cargo", "cargo_operations", "to_be_fitted"});
+        const std::string name = lower(key);
+        const bool removal = carried_by(REMOVAL_LISTS, name);
+        const bool loading = !removal && carried_by(LOADING_LISTS, name);
         for (const Json& item : value) {
-            const auto w = number(value_of(item, "w_t"));
+            const auto w = stated(item, ITEM_WEIGHTS);
             if (!w) {
                 continue;
             }
-            if (removal || *w < 0.0) {
-                removed += std::fabs(*w);
+            if (removal || w->second < 0.0) {
+                removed += std::fabs(w->second);
             } else if (loading) {
-                loaded += *w;
+                loaded += w->second;
             }
         }
     }
@@ -127,37 +253,43 @@ void check_removals(const Json& given)
     }
 }
 
-// The curves a question states as ordinates keyed by angle of heel: the
-// curve of statical stability, its KN and Simpson's ordinates. Every key is
-// an angle from 0 to 90 degrees: the curves are drawn to 90 degrees, and an
-// ordinate past it would be integrated or assessed as if she could heel so far.
+// Every key of a curve's mapping is an angle from 0 to 90 degrees: the
+// curves are drawn to 90 degrees, and an ordinate past it would be
+// integrated or assessed as if she could heel so far.
 void check_curve_angles(const Json& given)
 {
-    for (const char* name : {"gz_curve", "gz_m", "gz_ordinates_m", "kn_m", "ordinates_m"}) {
-        const Json& curve = value_of(given, name);
-        if (!curve.is_object()) {
-            continue;
-        }
-        for (const auto& [key, value] : curve.items()) {
-            const auto angle = number(Json(key));
-            double parsed = 0.0;
-            bool is_angle = false;
-            if (angle) {
-                parsed = *angle;
-                is_angle = true;
-            } else {
-                try {
-                    std::size_t used = 0;
-                    parsed = std::stod(key, &used);
-                    is_angle = used == key.size();
-                } catch (const std::exception&) {
-                    is_angle = false;
-                }
+    std::vector<std::string_view> seen;
+    for (const FigureDef* row : CURVES) {
+        for (std::string_view name : row->all_names()) {
+            if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
+                continue;
             }
-            if (is_angle && (!std::isfinite(parsed) || parsed < 0.0 || parsed > 90.0)) {
-                throw ValueError(std::string(name) + " has an ordinate at " + clip_text(key) +
-                                 " degrees: a curve of statical stability is drawn from upright to 90 degrees of "
-                                 "heel, so no ordinate stands outside 0 to 90 degrees");
+            seen.push_back(name);
+            const Json& curve = held(given, name);
+            if (!curve.is_object()) {
+                continue;
+            }
+            for (const auto& [key, value] : curve.items()) {
+                const auto angle = number(Json(key));
+                double parsed = 0.0;
+                bool is_angle = false;
+                if (angle) {
+                    parsed = *angle;
+                    is_angle = true;
+                } else {
+                    try {
+                        std::size_t used = 0;
+                        parsed = std::stod(key, &used);
+                        is_angle = used == key.size();
+                    } catch (const std::exception&) {
+                        is_angle = false;
+                    }
+                }
+                if (is_angle && (!std::isfinite(parsed) || parsed < 0.0 || parsed > 90.0)) {
+                    throw ValueError(std::string(name) + " has an ordinate at " + clip_text(key) +
+                                     " degrees: a curve of statical stability is drawn from upright to 90 degrees "
+                                     "of heel, so no ordinate stands outside 0 to 90 degrees");
+                }
             }
         }
     }
@@ -166,32 +298,39 @@ void check_curve_angles(const Json& given)
 // A barge's cargo is keyed by hold number, from 1 to the number of holds.
 void check_barge_holds(const Json& given)
 {
-    const auto holds = number(value_of(given, "holds"));
-    const Json& cargo = value_of(given, "cargo_t");
-    if (!holds || !cargo.is_object()) {
+    const auto holds = stated(given, BARGE_HOLDS);
+    if (!holds) {
         return;
     }
-    for (const auto& [key, value] : cargo.items()) {
-        double hold = 0.0;
-        try {
-            std::size_t used = 0;
-            hold = std::stod(key, &used);
-            if (used != key.size()) {
+    for (const FigureDef* row : BARGE_CARGO) {
+        for (std::string_view name : row->all_names()) {
+            const Json& cargo = held(given, name);
+            if (!cargo.is_object()) {
                 continue;
             }
-        } catch (const std::exception&) {
-            continue;
-        }
-        if (hold < 1.0 || hold > *holds || hold != std::floor(hold)) {
-            const std::string count = *holds == std::floor(*holds)
-                                          ? std::to_string(static_cast<long long>(*holds))
-                                          : sentence_figure(*holds);
-            throw ValueError("cargo_t names hold " + clip_text(key) + ", but the barge has " + count +
-                             " holds, numbered 1 to " + count + ": there is no such hold to load");
+            for (const auto& [key, value] : cargo.items()) {
+                double hold = 0.0;
+                try {
+                    std::size_t used = 0;
+                    hold = std::stod(key, &used);
+                    if (used != key.size()) {
+                        continue;
+                    }
+                } catch (const std::exception&) {
+                    continue;
+                }
+                const double count = holds->second;
+                if (hold < 1.0 || hold > count || hold != std::floor(hold)) {
+                    const std::string text = count == std::floor(count)
+                                                 ? std::to_string(static_cast<long long>(count))
+                                                 : sentence_figure(count);
+                    throw ValueError(std::string(name) + " names hold " + clip_text(key) + ", but the barge has " +
+                                     text + " holds, numbered 1 to " + text + ": there is no such hold to load");
+                }
+            }
         }
     }
 }
-
 }  // namespace
 
 void refuse_kg_at_keel(double kg_m, std::string_view what)
@@ -276,13 +415,14 @@ void refuse_unknown_spaces(const std::vector<std::string>& names, const std::vec
 
 namespace {
 
-// An item off the ship by its own words: on the quay, or hung over the side
-// at a derrick's or crane's outreach.
+// An item off the ship: one that states a figure of the quay, or says in
+// its own words it is on the quay or hung over the side at a derrick's or
+// crane's outreach.
 bool off_the_ship(const Json& item)
 {
     for (const auto& [key, value] : item.items()) {
         const std::string name = lower(key);
-        if (holds_any(name, {"quay", "outreach", "overside"})) {
+        if (carried_by(QUAY, name, true) || holds_any(name, {"quay", "outreach", "overside"})) {
             return true;
         }
         if (value.is_string() && holds_any(lower(value.get<std::string>()), {"quay", "outreach", "overside",
@@ -291,6 +431,18 @@ bool off_the_ship(const Json& item)
         }
     }
     return false;
+}
+
+// How the rows of an item's figure say it is measured aboard: the first that
+// says so.
+Axis axis_of(std::string_view name)
+{
+    for (const FigureDef* row : figures_named(name, false)) {
+        if (row->axis != Axis::none) {
+            return row->axis;
+        }
+    }
+    return Axis::none;
 }
 
 void check_item_positions(const Json& item, const std::string& where, const ShipExtent& ship)
@@ -303,10 +455,9 @@ void check_item_positions(const Json& item, const std::string& where, const Ship
         if (!figure) {
             continue;
         }
-        const std::string name = lower(key);
+        const Axis axis = axis_of(lower(key));
         const std::string stated = where + "." + key + " = " + sentence_figure(*figure) + " m";
-        if (ship.lbp_m && is_one_of(name, {"lcg_foap_m", "lcg_m", "lcg_from_ap_m", "foap_m", "position_foap_m",
-                                           "distance_foap_m", "x_foap_m"})) {
+        if (ship.lbp_m && axis == Axis::along) {
             const double overhang = 0.05 * *ship.lbp_m;
             if (*figure < -overhang || *figure > *ship.lbp_m + overhang) {
                 throw ValueError(stated + " from the after perpendicular lies outside her length: " + ship.book +
@@ -316,7 +467,7 @@ void check_item_positions(const Json& item, const std::string& where, const Ship
                                  "figures cannot all be right");
             }
         }
-        if (ship.breadth_m && is_one_of(name, {"tcg_m", "tcg_from_centreline_m", "distance_from_cl_m"})) {
+        if (ship.breadth_m && axis == Axis::across) {
             const double side = *ship.breadth_m / 2.0;
             if (std::fabs(*figure) > side + 1e-9) {
                 throw ValueError(stated + " off the centreline lies outside her breadth: " + ship.book +
@@ -326,8 +477,7 @@ void check_item_positions(const Json& item, const std::string& where, const Ship
                                  "so the question's figures cannot all be right");
             }
         }
-        if (ship.depth_m && is_one_of(name, {"kg_m", "vcg_m", "tank_kg_m", "kg", "cgz_m", "kg_above_bl_m",
-                                             "tabulated_kg_m", "kg_of_grain_m"})) {
+        if (ship.depth_m && axis == Axis::up) {
             const double top = 3.0 * *ship.depth_m;
             if (*figure > top) {
                 throw ValueError(stated + " above the keel lies above her: " + ship.book +
@@ -344,7 +494,8 @@ void check_positions_in(const Json& node, const std::string& where, const ShipEx
 {
     if (node.is_object()) {
         for (const auto& [key, value] : node.items()) {
-            if (holds_any(lower(key), {"quay", "outreach"})) {
+            const std::string name = lower(key);
+            if (carried_by(QUAY, name) || holds_any(name, {"quay", "outreach"})) {
                 continue;
             }
             check_positions_in(value, where.empty() ? key : where + "." + key, ship);
@@ -374,24 +525,30 @@ void refuse_stated_below_lightship(const Json& given, const ShipExtent& ship)
     if (!ship.light_displacement_t || !given.is_object()) {
         return;
     }
-    static constexpr std::string_view STATED[] = {
-        "displacement_t",          "initial_displacement_t",    "displacement_initial_t",
-        "final_displacement_t",    "displacement_final_t",      "displacement_departure_t",
-        "displacement_arrival_t",  "displacement_sailing_t",    "displacement_expected_t",
-        "displacement_on_entry_t", "displacement_before_lift_t", "displacement_after_loss_t",
-        "displacement_dw_t",       "displacement_dock_water_t", "target_displacement_t"};
-    for (std::string_view name : STATED) {
-        if (const auto figure = number(value_of(given, name))) {
-            refuse_below_lightship(*figure, *ship.light_displacement_t, name, ship.book);
+    std::vector<std::string_view> seen;
+    for (const FigureDef* row : SHIP_DISPLACEMENTS) {
+        for (std::string_view name : row->all_names()) {
+            if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
+                continue;
+            }
+            seen.push_back(name);
+            if (const auto figure = number(held(given, name))) {
+                refuse_below_lightship(*figure, *ship.light_displacement_t, name, ship.book);
+            }
         }
     }
 }
 
-void check_question_rules(const Json& given)
+void check_question_rules(const Json& given, std::span<const std::string_view> sections)
 {
-    for (const QuestionRule& rule : QUESTION_RULES) {
-        rule.check(given);
-    }
+    check_kb_under_km(given, sections);
+    // Weights consumed and discharged cannot come to all she weighs: what
+    // leaves the ship is less than what she was and what was loaded.
+    check_removals(given, sections);
+    // A curve's ordinates stand at angles of heel from upright to 90 degrees.
+    check_curve_angles(given);
+    // Cargo for a hold the barge does not have.
+    check_barge_holds(given);
 }
 
 }  // namespace stability::given

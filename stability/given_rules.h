@@ -18,8 +18,11 @@ namespace stability::given {
 // throws its own ValueError.
 
 /// Runs every rule that judges figures against each other, in order; the
-/// first to refuse throws its ValueError.
-void check_question_rules(const Json& given);
+/// first to refuse throws its ValueError. `sections`, when given, are the
+/// parts of the table of figures the solving type reads: a rule that takes a
+/// figure as a unit reads it takes it as those parts' rows read it (as every
+/// part reads it when none of them carries it).
+void check_question_rules(const Json& given, std::span<const std::string_view> sections = {});
 
 // Rules between the figures a solve works out from the question and the
 // book: each throws a ValueError whose sentence names the figure, so that no
@@ -51,14 +54,19 @@ struct ShipExtent {
     std::optional<double> light_displacement_t;
 };
 /// An item or a space of the question (a mapping in a list) placed outside
-/// the ship: an LCG from the AP beyond her perpendiculars by more than her
-/// overhangs (5 % of the LBP each way), a TCG beyond her side, a Kg more
-/// than twice her depth above her deck. An item on the quay or hung over
-/// the side is not aboard and is passed over.
+/// the ship, by each of its figures whose row of the table of figures says
+/// how it is measured aboard (Axis): along her length from the AP beyond her
+/// perpendiculars by more than her overhangs (5 % of the LBP each way),
+/// across her beyond her side, above her keel more than twice her depth
+/// above her deck. An item on the quay or hung over the side (one stating a
+/// figure of the quay, or saying so in words) is not aboard and is passed
+/// over.
 void refuse_positions_outside(const Json& given, const ShipExtent& ship);
 /// A displacement the question states for her (as she is, before, after or
-/// as aimed at) below the lightship her book prints: she never weighs less.
-/// Not for the inclining experiment, which finds the lightship itself.
+/// as aimed at), under any name of the rows of her displacement, below the
+/// lightship her book prints: she never weighs less. Not for the inclining
+/// experiment, which finds the lightship itself. A displacement a solver
+/// works out is judged by refuse_below_lightship.
 void refuse_stated_below_lightship(const Json& given, const ShipExtent& ship);
 /// A space the book has no row for, or one named twice, or both full and
 /// part full: `names` as the question gives them, `known` the book's.

@@ -36,11 +36,12 @@ std::string bound_text(double x)
 std::string range_text(const Range& range, const std::string& unit)
 {
     const std::string top = bound_text(range.high) + (unit.empty() ? "" : " " + unit);
+    const std::string zero = range.zero_too ? "it must be zero, or " : "it must ";
     if (range.low_open) {
         const std::string low = range.low == 0.0 ? "zero" : bound_text(range.low);
-        return "it must be above " + low + (range.high_open ? " and below " : " and at most ") + top;
+        return zero + "be above " + low + (range.high_open ? " and below " : " and at most ") + top;
     }
-    return "it must lie from " + bound_text(range.low) + (range.high_open ? " to under " : " to ") + top;
+    return zero + "lie from " + bound_text(range.low) + (range.high_open ? " to under " : " to ") + top;
 }
 
 [[noreturn]] void refuse_range(const Figure& figure, const Range& range, const char* unit, const char* what,
@@ -154,7 +155,7 @@ void check_figures(const Json& given, std::optional<double> lbp_m, std::span<con
         for (const Figure& figure : figures_of(given)) {
             check_figure(figure, lbp_m, sections);
         }
-        check_question_rules(given);
+        check_question_rules(given, sections);
     }
 }
 
@@ -194,6 +195,7 @@ std::optional<Range> range_of(std::string_view name, bool top, std::optional<dou
             out = range;
             continue;
         }
+        const bool zero_in_both = out->contains(0.0) && range.contains(0.0);
         if (range.low > out->low || (range.low == out->low && range.low_open)) {
             out->low = range.low;
             out->low_open = range.low_open;
@@ -202,6 +204,7 @@ std::optional<Range> range_of(std::string_view name, bool top, std::optional<dou
             out->high = range.high;
             out->high_open = range.high_open;
         }
+        out->zero_too = zero_in_both;
     }
     return out;
 }

@@ -459,16 +459,6 @@ bool states_under_main_name(const Json& given, const given::FigureDef& figure)
     return key && *key == figure.main_name() && !given::value_of(given, figure).is_null();
 }
 
-std::optional<double> num_at_least(const Json& given, const given::FigureDef& figure, double least, const char* why)
-{
-    const auto value = num(given, figure);
-    if (value && *value < least) {
-        throw ValueError(*given::first_key(given, figure) + " = " + sentence_figure(*value) + " " + figure.unit +
-                         " cannot be " + figure.what + ": " + why);
-    }
-    return value;
-}
-
 std::shared_ptr<const Table> book_table(const Ship& ship, const std::string& role)
 {
     const Book& book = ship.book();
@@ -519,13 +509,13 @@ std::optional<GrainLoading> grain_loading(const Json& given, const std::optional
     }
     // The initial condition as such, else the displacement and the KG the
     // question states.
-    auto W0 = num_at_least(given, figures::grain_initial_displacement, LEAST_DISPLACEMENT_T, LEAST_DISPLACEMENT_WHY);
+    auto W0 = num(given, figures::grain_initial_displacement);
     if (!W0) {
-        W0 = num_at_least(given, figures::grain_displacement, LEAST_DISPLACEMENT_T, LEAST_DISPLACEMENT_WHY);
+        W0 = num(given, figures::grain_displacement);
     }
-    auto KG0 = num_at_least(given, figures::grain_initial_kg, LEAST_KG_M, LEAST_KG_WHY);
+    auto KG0 = num(given, figures::grain_initial_kg);
     if (!KG0) {
-        KG0 = num_at_least(given, figures::special_kg, LEAST_KG_M, LEAST_KG_WHY);
+        KG0 = num(given, figures::special_kg);
     }
     if (!W0 || !KG0) {
         throw ValueError("P-GRAIN needs the initial displacement and KG");

@@ -34,11 +34,6 @@ std::shared_ptr<const Table> book_table(const Ship& ship, const std::string& rol
 /// `holds`).
 bool states_under_main_name(const Json& given, const given::FigureDef& figure);
 
-/// The figure the question states under `figure`, refused with a sentence
-/// naming it when it lies under `least`, the physical floor `why` gives (the
-/// unit's floors, special_common.h: LEAST_*).
-std::optional<double> num_at_least(const Json& given, const given::FigureDef& figure, double least, const char* why);
-
 /// One row of the grain loading table.
 struct GrainSpace {
     std::string name;

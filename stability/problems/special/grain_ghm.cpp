@@ -109,7 +109,7 @@ private:
 void GrainGhmSolver::read()
 {
     stowage_factor_m3_per_t = num(question, figures::grain_stowage_factor);
-    displacement_t = num_at_least(question, figures::grain_displacement, LEAST_DISPLACEMENT_T, LEAST_DISPLACEMENT_WHY);
+    displacement_t = num(question, figures::grain_displacement);
     vcg_m = num(question, figures::grain_virtual_vcg);
     vhm_m4 = num(question, figures::grain_total_vhm);
     const Water water = water_of(question);

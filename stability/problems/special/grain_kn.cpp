@@ -152,11 +152,11 @@ void GrainKnSolver::work()
 void GrainKnSolver::read()
 {
     stowage_factor_m3_per_t = num(question, figures::grain_stowage_factor);
-    displacement_t = num_at_least(question, figures::grain_displacement, LEAST_DISPLACEMENT_T, LEAST_DISPLACEMENT_WHY);
-    kg_m = num_at_least(question, figures::special_kg, LEAST_KG_M, LEAST_KG_WHY);
+    displacement_t = num(question, figures::grain_displacement);
+    kg_m = num(question, figures::special_kg);
     vhm_m4 = num(question, figures::grain_total_vhm);
     draught_m = num(question, figures::grain_draught);
-    km_m = num_at_least(question, figures::special_km, LEAST_KM_M, LEAST_KM_WHY);
+    km_m = num(question, figures::special_km);
     gm_m = num(question, figures::grain_gm);
     // A question with its own curve and GM describes its own ship: no book
     // is entered for it, whichever book's range its displacement lies in.
@@ -334,8 +334,8 @@ void GrainKnSolver::stage_gz_book()
 // Flooding and deck edge angles.
 void GrainKnSolver::read_angles()
 {
-    flooding_deg = num_at_least(question, figures::grain_flooding_angle, LEAST_ANGLE_DEG, LEAST_FLOODING_WHY);
-    deck_edge_deg = num_at_least(question, figures::grain_deck_edge_angle, LEAST_ANGLE_DEG, LEAST_DECK_EDGE_WHY);
+    flooding_deg = num(question, figures::grain_flooding_angle);
+    deck_edge_deg = num(question, figures::grain_deck_edge_angle);
     if ((!flooding_deg || !deck_edge_deg) && ship) {
         try {
             const auto table = book_table(*ship, "angle_of_heel_data");

@@ -230,18 +230,6 @@ Water water_of(const Json& given, double def)
     return Water(def);
 }
 
-void refuse_under(const Json& given, const given::FigureDef& row, std::optional<double> value, double least,
-                  const char* problem, const char* why)
-{
-    if (!value || !(*value > 0.0) || *value >= least) {
-        return;
-    }
-    const std::string unit = *row.unit ? std::string(" ") + row.unit : std::string();
-    throw ValueError(std::string(problem) + " needs " + row.what + " of at least " + general(least) + unit + ": " +
-                     given::first_key(given, row).value_or(std::string(row.main_name())) + " = " +
-                     sentence_figure(*value) + unit + " is less, and " + why);
-}
-
 void refuse_unprinted(const Json& given, const given::FigureDef& row, std::optional<double> value, const char* problem,
                       const std::string& where)
 {

@@ -174,14 +174,6 @@ Water water_of(const Json& given, double def = SALT_WATER_RD);
 
 using stability::replay_notes;
 
-/// A figure read through `row`, stated above zero and under `least` (in the
-/// row's unit): refused with a sentence naming it that begins with `problem`
-/// and ends with `why` ("P-WIND needs a displacement of at least 1 t:
-/// displacement_t = 1e-300 t is less, and ..."). Nothing stated, and zero
-/// (which a row's range judges), pass.
-void refuse_under(const Json& given, const given::FigureDef& row, std::optional<double> value, double least,
-                  const char* problem, const char* why);
-
 /// The finest figure a question prints. A figure whose range takes in zero
 /// (an item's Kg at the keel, a free-surface correction of none) stated
 /// nearer zero than this, and not zero, is none a question prints: it is
@@ -190,18 +182,6 @@ void refuse_under(const Json& given, const given::FigureDef& row, std::optional<
 inline constexpr double FINEST_PRINTED = 0.0001;
 void refuse_unprinted(const Json& given, const given::FigureDef& row, std::optional<double> value, const char* problem,
                       const std::string& where = {});
-
-/// The least displacement, KM, KG and angle of flooding or of deck edge
-/// immersion the unit's solvers work, and why.
-inline constexpr double LEAST_DISPLACEMENT_T = 1.0;
-inline constexpr const char* LEAST_DISPLACEMENT_WHY = "no vessel displaces less than a tonne";
-inline constexpr double LEAST_KM_M = 0.5;
-inline constexpr const char* LEAST_KM_WHY = "no hull's metacentre lies so close to her keel";
-inline constexpr double LEAST_KG_M = 0.1;
-inline constexpr const char* LEAST_KG_WHY = "no ship's centre of gravity lies so close to her keel";
-inline constexpr double LEAST_ANGLE_DEG = 1.0;
-inline constexpr const char* LEAST_FLOODING_WHY = "no opening floods with her upright";
-inline constexpr const char* LEAST_DECK_EDGE_WHY = "no deck edge is awash with her upright";
 
 /// The erratum flag of a curve worked on a misprinted KN, shared with the
 /// GZ solvers.

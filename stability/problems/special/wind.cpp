@@ -35,8 +35,6 @@ using gz::Curve;
 using gz::DEG_PER_RAD;
 
 constexpr double IMO_PRESSURE_PA = 504.0;
-/// The least wind heeling moment stated that is worked; zero leaves her upright.
-constexpr double LEAST_WIND_MOMENT_TM = 1.0;
 constexpr double DEFAULT_G = 9.81;
 
 constexpr const char* LEVER_NOTE =
@@ -156,10 +154,7 @@ void WindSolver::read_question()
     wind_pressure_kg_per_m2 = positive_or(num(question, figures::wind_pressure_kg), WIND_PRESSURE_KG_PER_M2);
     gust_factor = positive_or(num(question, figures::wind_gust_factor), WIND_GUST_FACTOR);
     wind_heeling_moment_tm = num(question, figures::wind_moment);
-    refuse_under(question, figures::wind_moment, wind_heeling_moment_tm, LEAST_WIND_MOMENT_TM, WIND_ID,
-                 "a moment so slight heels no ship (state none, or zero, for no wind)");
     km_m = num(question, figures::special_km);
-    refuse_under(question, figures::special_km, km_m, LEAST_KM_M, WIND_ID, LEAST_KM_WHY);
     water = water_of(question);
     ship = ship_for(question, displacement_t, draught_m, water, &notes);
 }
@@ -332,8 +327,6 @@ public:
         stage_phi0();
         stage_verdict();
         auto flooding = num(question, figures::imo_downflooding);
-        refuse_under(question, figures::imo_downflooding, flooding, 1.0, WIND_IMO_ID,
-                     "no ship floods down at so slight a heel");
         put(out, {"angle_of_downflooding_deg"}, flooding);
         return finish();
     }
@@ -396,10 +389,6 @@ void WindImoSolver::read()
             throw ValueError(std::string("P-WIND-IMO needs ") + item.words);
         }
     }
-    refuse_under(question, figures::special_displacement, req[0].value, LEAST_DISPLACEMENT_T, WIND_IMO_ID,
-                 LEAST_DISPLACEMENT_WHY);
-    refuse_under(question, figures::imo_kg_solid, req[3].value, LEAST_KG_M, WIND_IMO_ID, LEAST_KG_WHY);
-    refuse_under(question, figures::special_km, req[2].value, LEAST_KM_M, WIND_IMO_ID, LEAST_KM_WHY);
     displacement_t = *req[0].value;
     draught_m = *req[1].value;
     km_m = *req[2].value;

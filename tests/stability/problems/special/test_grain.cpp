@@ -787,8 +787,7 @@ TEST_F(Grain, TinyAndHugeFiguresAreRefusedNamingThem)
     }
     // What the righting levers alone are formed on (the moments solver takes
     // the initial KG ahead of kg_m, and reads no KM or angle): the rows of the
-    // KG and the KM start at 0.1 m, and the grain reader holds the angles to
-    // a degree.
+    // KG and the KM start at 0.1 m, and those of the angles at a degree.
     for (const Stated& figure : {Stated{"/kg_m", "kg_m = "}, Stated{"/km_m", "km_m = "},
                                  Stated{"/angle_of_flooding_deg", "angle_of_flooding_deg = "},
                                  Stated{"/theta_de_deg", "theta_de_deg = "}}) {

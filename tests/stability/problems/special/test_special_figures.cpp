@@ -56,7 +56,7 @@ struct Figure {
 // figure whose range takes in zero (an item's Kg at the keel, its weight or
 // free surface, a free-surface correction, a bilge keel area, a GZ ordinate)
 // is refused as nearer zero than any figure a question prints; the others
-// by their rows' lower ends or by the type's own least figure.
+// by their rows' lower ends.
 const std::vector<Figure>& figures()
 {
     auto slack_tank = [](Json& g) { g["slack_tank"] = {{"length_m", 12}, {"breadth_m", 10}, {"rd", 1.025}}; };
@@ -319,4 +319,52 @@ TEST_F(SpecialFigures, EveryNameTheTypesReadIsNotedAsRead)
     EXPECT_EQ(unused_notes(solve("P-INCLINE", incline)), std::vector<std::string>{});
     incline["km_m"] = 8.0;
     EXPECT_EQ(unused_notes(solve("P-INCLINE", incline)), std::vector<std::string>{"ship is not used by this type."});
+}
+
+// The floors of a wind heeling moment and of the angles of flooding and of
+// deck edge immersion are their rows' ranges, judged under every name before
+// any solver reads the figure: a wind moment is zero (no wind) or at least
+// 1 t m, an angle at least a degree.
+TEST_F(SpecialFigures, TheWindMomentAndTheAnglesHaveTheirFloorsUnderEveryName)
+{
+    struct Case {
+        const char* problem;
+        const char* name;
+        double value;
+        const char* said;  // the start of the refusal; empty: answered
+    };
+    const Case cases[] = {
+        {"P-WIND", "wind_heeling_moment_tm", 0.5,
+         "wind_heeling_moment_tm = 0.5 t m cannot be a wind heeling moment: it is zero for no wind, or at least 1 t "
+         "m, as a moment so slight heels no ship"},
+        {"P-WIND", "wind_heeling_moment_tm", -1.0, "wind_heeling_moment_tm = -1.0 t m cannot be a wind heeling "},
+        {"P-WIND", "wind_heeling_moment_tm", 0.0, ""},
+        {"P-WIND", "wind_heeling_moment_tm", 1.0, ""},
+        {"P-WIND-IMO", "angle_of_downflooding_deg", 0.5, "angle_of_downflooding_deg = 0.5 deg cannot be an angle of "
+                                                         "flooding: "},
+        {"P-WIND-IMO", "angle_of_flooding_deg", 0.5, "angle_of_flooding_deg = 0.5 deg cannot be an angle of "
+                                                     "flooding: "},
+        {"P-WIND-IMO", "angle_of_downflooding_deg", 1.0, ""},
+        {"P-GRAIN-KN", "theta_f_deg", 0.5,
+         "theta_f_deg = 0.5 deg cannot be an angle of flooding: no opening floods with her upright"},
+        {"P-GRAIN-KN", "theta_f_deg", 0.0,
+         "theta_f_deg = 0.0 deg cannot be an angle of flooding: no opening floods with her upright"},
+        {"P-GRAIN-KN", "angle_of_flooding_deg", 0.5, "angle_of_flooding_deg = 0.5 deg cannot be an angle of "
+                                                     "flooding: "},
+        {"P-GRAIN-KN", "theta_de_deg", 0.9,
+         "theta_de_deg = 0.9 deg cannot be an angle of deck edge immersion: no deck edge is awash with her upright"},
+        {"P-GRAIN-KN", "angle_deck_edge_immersion_deg", 0.9, "angle_deck_edge_immersion_deg = 0.9 deg cannot be an "
+                                                             "angle of deck edge immersion: "},
+        {"P-GRAIN-KN", "theta_f_deg", 35.0, ""},
+    };
+    for (const Case& c : cases) {
+        Json given = example(c.problem);
+        given[c.name] = c.value;
+        const std::string said = refusal(c.problem, given);
+        if (*c.said == '\0') {
+            EXPECT_EQ(said, "") << c.problem << " " << c.name << " = " << c.value;
+        } else {
+            EXPECT_EQ(said.rfind(c.said, 0), 0u) << c.problem << " " << c.name << " = " << c.value << ": " << said;
+        }
+    }
 }
