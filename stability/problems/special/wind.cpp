@@ -162,6 +162,11 @@ void WindSolver::read_question()
     refuse_under(question, figures::special_km, km_m, LEAST_KM_M, WIND_ID, LEAST_KM_WHY);
     water = water_of(question);
     ship = ship_for(question, displacement_t, draught_m, water, &notes);
+    // The book she is worked in, named or found by her displacement: she
+    // never weighs less than its lightship.
+    if (ship) {
+        ship->refuse_below_lightship(displacement_t, "the displacement");
+    }
 }
 
 void WindSolver::stage_moment()
