@@ -447,7 +447,11 @@ std::optional<drawing::SectionFigures> section_figures(const Json& r)
         kg = num(r, {"kg_fluid_m", "kg_effective_m", "fluid_kg_m", "kg_final_m", "kg_m", "kg_solid_m", "kg_initial_m",
                      "kg_at_experiment_m"});
     }
-    const auto km = num(r, {"km_m", "kmt_m", "km_final_m", "km_initial_m", "kmt_final_m", "km_exact_m"});
+    // M of the same condition: after the operation, the KM read there.
+    std::optional<double> km = after ? num(r, {"km_after_m"}) : std::nullopt;
+    if (!km) {
+        km = num(r, {"km_m", "kmt_m", "km_final_m", "km_initial_m", "kmt_final_m", "km_exact_m"});
+    }
     if (!kg || !km) {
         return std::nullopt;
     }
