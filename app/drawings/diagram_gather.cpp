@@ -430,7 +430,10 @@ std::optional<drawing::SectionFigures> section_figures(const Json& r)
     // during it, with G raised by the weight at the head. The stated shift
     // of G belongs to the lift, so a list after it is drawn without it.
     const bool lift = num(r, {"kg_lifted_m", "gg_h_at_lift_m"}).has_value();
-    const bool after = angle_name == "list_final_deg" || angle_name == "final_list_deg";
+    // Upright, a condition the operation ends in (the parcels loaded, the
+    // tank pressed up) is the one drawn when the results hold its draught.
+    const bool after = angle_name == "list_final_deg" || angle_name == "final_list_deg" ||
+                       (!angle && num(r, {"draught_after_m"}).has_value());
     std::optional<double> kg;
     if (after) {
         kg = num(r, {"kg_after_m", "kg_fluid_after_m", "kg_fluid_final_m"});
@@ -444,7 +447,11 @@ std::optional<drawing::SectionFigures> section_figures(const Json& r)
         kg = num(r, {"kg_fluid_m", "kg_effective_m", "fluid_kg_m", "kg_final_m", "kg_m", "kg_solid_m", "kg_initial_m",
                      "kg_at_experiment_m"});
     }
-    const auto km = num(r, {"km_m", "kmt_m", "km_final_m", "km_initial_m", "kmt_final_m", "km_exact_m"});
+    // M of the same condition: after the operation, the KM read there.
+    std::optional<double> km = after ? num(r, {"km_after_m"}) : std::nullopt;
+    if (!km) {
+        km = num(r, {"km_m", "kmt_m", "km_final_m", "km_initial_m", "kmt_final_m", "km_exact_m"});
+    }
     if (!kg || !km) {
         return std::nullopt;
     }
@@ -453,11 +460,12 @@ std::optional<drawing::SectionFigures> section_figures(const Json& r)
         f.kb = kb;
     }
     // The waterline of the condition drawn: after the operation, the final
-    // draught, which may differ from the one she starts at.
-    f.draught = after ? num(r, {"tmd_final_m", "draught_final_m", "tmd_m", "draught_m", "draught_initial_m",
-                                "tmd_initial_m", "draught_upright_m"})
-                      : num(r, {"tmd_m", "draught_m", "draught_final_m", "tmd_final_m", "draught_initial_m",
-                                "tmd_initial_m", "draught_upright_m"});
+    // draught, which may differ from the one she starts at; during a lift
+    // held to a permitted list, the critical instant's.
+    f.draught = after ? num(r, {"draught_after_m", "tmd_final_m", "draught_final_m", "tmd_m", "draught_m",
+                                "draught_initial_m", "tmd_initial_m", "draught_upright_m"})
+                      : num(r, {"draught_at_critical_m", "tmd_m", "draught_m", "draught_final_m", "tmd_final_m",
+                                "draught_initial_m", "tmd_initial_m", "draught_upright_m"});
     if (angle && *angle != 0 && std::abs(*angle) <= 60) {
         f.heel = std::abs(*angle);
         f.kind = angle_name.find("loll") != std::string_view::npos   ? drawing::SectionKind::Loll

@@ -640,6 +640,64 @@ TEST(CatalogueMutants, ImpossibleFiguresAreRefusedNamingTheFigure)
     }
 }
 
+// A displacement a unit works out (the weights loaded and discharged, a
+// draught read in the book, a book found by her figures) is judged against the
+// lightship of the book she is worked in, as a stated one is: refused in the
+// shared sentence, and answered from the lightship up.
+TEST(CatalogueMutants, AWorkedDisplacementBelowTheLightshipIsRefused)
+{
+    set_data_dir(testsupport::source_data_dir());
+    struct Case {
+        const char* id;
+        std::vector<std::pair<const char*, Json>> edits;
+        const char* message;  // empty: answered
+    };
+    const Json discharge_cargo = {{"name", "Discharge cargo"}, {"w_t", 9700}, {"kg_m", 5.0}};
+    const Case cases[] = {
+        // The list unit: 18 000 t + 350 t - the ballast discharged.
+        {"LIST-A14", {{"/weights/1/w_t", 13921}},
+         "the displacement in the condition 'Final condition' of 4429.0 t is below Ship A's lightship of 4430.0 t: "
+         "she never weighs less than her light ship"},
+        {"LIST-A14", {{"/weights/1/w_t", 13920}}, ""},
+        {"LIST-A13", {{"/draught_fwd_m", 2.0}, {"/draught_aft_m", 2.2}},
+         "the initial displacement (read at her draught) of 3901.3 t is below Ship A's lightship of 4430.0 t"},
+        // The loll unit: 14 101 t less 9 700 t of cargo.
+        {"LOLL-A06", {{"/weights/0", discharge_cargo}},
+         "the final displacement of 4401.0 t is below Ship A's lightship of 4430.0 t"},
+        {"LOLL-A04", {{"/draught_fwd_m", 2.0}, {"/draught_aft_m", 2.2}},
+         "the initial displacement (read at her draught) of 3902.0 t is below Ship A's lightship of 4430.0 t"},
+        {"LOLL-A04", {{"/draught_fwd_m", 2.6}, {"/draught_aft_m", 2.8}}, ""},
+        // Turning: the book read at her upright draught.
+        {"TURN-A05", {{"/draught_m", 2.0}},
+         "the displacement at her upright draught of 3703.0 t is below Ship A's lightship of 4430.0 t"},
+        // Wind: a ship the question does not name, found in Ship A's book by
+        // her displacement.
+        {"WIND-A05", {{"/ship", nullptr}, {"/displacement_t", 4000}},
+         "the displacement of 4000.0 t is below Ship A's lightship of 4430.0 t"},
+        {"WIND-A05", {{"/ship", nullptr}, {"/displacement_t", 4430}}, ""},
+    };
+    const std::vector<Question> questions = registered_questions();
+    for (const Case& c : cases) {
+        const auto found = std::find_if(questions.begin(), questions.end(), [&](const Question& q) {
+            return q.label == std::string("practice ") + c.id;
+        });
+        ASSERT_NE(found, questions.end()) << c.id;
+        Json given = found->given;
+        std::string edits;
+        for (const auto& [pointer, value] : c.edits) {
+            given[Json::json_pointer(pointer)] = value;
+            edits += std::string(" ") + pointer + " = " + value.dump();
+        }
+        try {
+            solve(found->problem, given);
+            EXPECT_STREQ(c.message, "") << c.id << edits << " was not refused";
+        } catch (const EngineError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << c.id << edits << ": " << error.what();
+            EXPECT_STRNE(c.message, "") << c.id << edits << ": " << error.what();
+        }
+    }
+}
+
 TEST(CatalogueMutants, TheJudgeCatchesWhatItLooksFor)
 {
     // The checks themselves, on planted results.

@@ -253,6 +253,12 @@ void ListSolver::compute(Phase& c, Stage* stage)
         c.km_source = "the displacement is unchanged, so KM is unchanged";
     } else {
         try {
+            // A condition read in her book is one she can be in: never
+            // lighter than the lightship the book prints.
+            if (!book_ruled_out()) {
+                ship(*stage).refuse_below_lightship(c.displacement_t,
+                                                    "the displacement in the condition '" + c.title + "'");
+            }
             const KmAt at = km_at(c.displacement_t, "KM at " + fx(c.displacement_t, 1) + " t (" + c.title + ")",
                                   *stage);
             c.km_m = at.km_m;

@@ -347,6 +347,7 @@ void ListSolver::stage_initial()
         const Hydrostatics h = sh.at_draught(*tmd, question.water);
         s.read(h, "initial hydrostatics at the TMD");
         W = h.displacement_t;
+        sh.refuse_below_lightship(*W, "the initial displacement (read at her draught)");
         decide_book(s, *W, *tmd);
         const KmRead read = km_read(h);
         km = question.km_m ? question.km_m : read.km;

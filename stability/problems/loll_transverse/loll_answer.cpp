@@ -332,7 +332,7 @@ void LollSolver::press_up()
     results::put(out, {"kg_c_m", "kg_after_m"}, kg_c);
     results::put(out, {"displacement_c_t", "displacement_after_t"}, w_c);
     results::put(out, {"tank_weight_t", "ballast_weight_t"}, *weight);
-    results::put(out, "draught_c_m", m.draught_m);
+    results::put(out, {"draught_c_m", "draught_after_m"}, m.draught_m);
 }
 
 void LollSolver::list_from_weights(Stage& s)

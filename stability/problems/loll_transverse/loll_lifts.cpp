@@ -183,10 +183,11 @@ void LollSolver::solve_limit()
         if (m_f.km_m) {
             const double gm_f = *m_f.km_m - kg_f;
             s.line("GM when stowed", fx(*m_f.km_m, 3) + " - " + fx(kg_f, 4), fx(gm_f, 4) + " m");
-            results::put(out, "kg_final_m", kg_f);
+            results::put(out, {"kg_final_m", "kg_after_m"}, kg_f);
             results::put(out, "gm_final_m", gm_f);
             results::put(out, "displacement_final_t", w_f);
             results::put(out, "km_final_m", m_f.km_m);
+            results::put(out, "draught_after_m", m_f.draught_m);
             if (gm_f > 0.0) {
                 const double list = std::fabs(atan_deg(nw * *question.stow_tcg_m / (w_f * gm_f)));
                 s.line("List when stowed = atan(w d / (W GM))",
@@ -214,6 +215,7 @@ void LollSolver::solve_limit()
         out, {"displacement_at_critical_t", "displacement_at_critical_instant_t", "displacement_critical_instant_t"},
         w_c);
     results::put(out, "volume_at_critical_m3", m.volume_m3);
+    results::put(out, "draught_at_critical_m", m.draught_m);
     results::put(out, {"km_m", "km_at_critical_m", "km_critical_instant_m", "km_at_critical_instant_m"}, m.km_m);
     results::put(out, "km_initial_m", metacentre_initial.km_m);
     results::put(out,
@@ -408,59 +410,6 @@ void LollSolver::solve_derrick()
     lift_permitted_list(s, w_lift, ggv, km, gm_during, ggh, moment);
 }
 
-void LollSolver::lift_permitted_list(Stage& s, double w_lift, double ggv, double km, double gm_during, double ggh,
-                                     double moment)
-{
-    if (!question.max_list_deg) {
-        return;
-    }
-    const double w_l = *question.lift_weight_t;
-    const double kd = *question.derrick_kg_m;
-    const double permitted = *question.max_list_deg;
-    const double tan_permitted = tan_deg(permitted);
-    if (!(std::fabs(tan_permitted) > 1e-12)) {
-        s.note("A permitted list of " + gx(permitted) +
-               " degrees allows no listing moment at all, so no GM or KG can keep her to it.");
-        return;
-    }
-    const double gm_needed = std::fabs(ggh) / tan_permitted;
-    const double kg_limit = km - gm_needed;
-    const double kg0_limit = question.discharging ? kg_limit - ggv
-                                                  : (w_lift * kg_limit - w_l * kd) / *displacement_initial_t;
-    s.line("GM needed for " + gx(permitted) + " degrees = GG_H / tan(list)",
-           fx(std::fabs(ggh), factor_decimals(1.0 / tan_permitted, 4)) + " / tan " + gx(permitted),
-           fx(gm_needed, 4) + " m");
-    s.line("Maximum KG at that instant", fx(km, 5) + " - " + fx(gm_needed, 5), fx(kg_limit, 4) + " m");
-    s.line("Maximum KG before the operation began", "", fx(kg0_limit, 4) + " m");
-    const double allowed = w_lift * gm_during * tan_permitted;
-    s.line("Moment the permitted list allows = W x GM x tan(list)",
-           fx(w_lift, 1) + " x " + fx(gm_during, 4) + " x tan " + gx(permitted), fx(allowed, 1) + " t m");
-    // Within the allowed moment nothing has to be shifted.
-    const double shift = std::max(std::fabs(moment) - allowed, 0.0);
-    if (shift > 0.0) {
-        s.line("Moment to shift = heeling moment - allowed moment", fx(std::fabs(moment), 1) + " - " + fx(allowed, 1),
-               fx(shift, 1) + " t m");
-    } else {
-        s.line("Moment to shift", "",
-               "none: " + fx(std::fabs(moment), 1) + " t m is within the " + fx(allowed, 1) + " t m allowed");
-    }
-    results::put(out, {"max_allowable_kg_m", "max_kg_permitted_m"}, kg0_limit);
-    results::put(out, "required_gm_m", gm_needed);
-    results::put(out, "allowable_moment_tm", allowed);
-    results::put(out, "moment_to_shift_tm", shift);
-    if (question.transfer_distance_m && *question.transfer_distance_m != 0.0) {
-        if (shift <= 0.0) {
-            s.line("Ballast to transfer", "", "0.0 t: no transfer needed");
-            results::put(out, {"ballast_transfer_t", "ballast_to_transfer_t"}, 0.0);
-        } else {
-            const double ballast = shift / *question.transfer_distance_m;
-            s.line("Ballast to transfer = moment to shift / distance",
-                   fx(shift, 1) + " / " + gx(*question.transfer_distance_m), fx(ballast, 1) + " t");
-            results::put(out, {"ballast_transfer_t", "ballast_to_transfer_t"}, ballast);
-        }
-    }
-}
-
 void LollSolver::grabs(Stage& s)
 {
     const double count = std::trunc(*question.crane_count);
@@ -494,7 +443,8 @@ void LollSolver::grabs(Stage& s)
     results::put(out, "displacement_t", w_all);
     results::put(out, "displacement_final_t", w_all);
     results::put(out, "kg_m", kg_all);
-    results::put(out, "kg_final_m", kg_all);
+    results::put(out, {"kg_final_m", "kg_lifted_m"}, kg_all);
+    results::put(out, "draught_m", m.draught_m);
     if (!m.km_m) {
         s.note("KM cannot be read at the grabs' displacement, so no list can be worked.");
         return;

@@ -417,6 +417,9 @@ void LollSolver::solve_parcels()
     results::put(out, {"displacement_final_t", "displacement_t"}, w2);
     results::put(out, "kg_final_m", kg2);
     results::put(out, "km_final_m", m2.km_m);
+    // The condition once the parcels are loaded.
+    results::put(out, "draught_after_m", m2.draught_m);
+    results::put(out, "kg_after_m", kg2);
     results::put(out, "km_initial_m", metacentre_initial.km_m);
     results::put(out, "kg_initial_m", kg_initial_m);
 }

@@ -332,6 +332,7 @@ void LollSolver::initial_displacement(Stage& s)
         Hydrostatics h = hull->ship->at_draught(*draught_initial_m, question.water);
         s.read(h, "initial hydrostatics at the true mean draught");
         displacement_initial_t = h.displacement_t;
+        hull->refuse_below_lightship(*displacement_initial_t, "the initial displacement (read at her draught)");
         s.line("Displacement W", h.displacement_column + " column", fx(*displacement_initial_t, 1) + " t");
         results::put(out, "displacement_sw_at_draught_t", h.displacement_sw_t);
         results::put(out, {"volume_initial_m3", "initial_volume_m3"}, h.volume_m3);
@@ -632,6 +633,7 @@ void LollSolver::stage_final()
                          " t, so there is no ship left afloat to work: check the weights discharged.");
     }
     displacement_final_t = total;
+    hull->refuse_below_lightship(total, "the final displacement");
     if (fsm_tm == 0.0 && question.fsc_stated_m) {
         fsm_tm = *question.fsc_stated_m * *displacement_final_t;
         s.line("FSM = FSC x W (the correction is what the question states)",

@@ -459,6 +459,13 @@ std::pair<double, std::string> Hull::gm_for_loll(double gm) const
                          fx(rounded, carried_decimals) + ", before the square root"};
 }
 
+void Hull::refuse_below_lightship(double displacement_t, std::string_view what) const
+{
+    if (ship) {
+        ship->refuse_below_lightship(displacement_t, what);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Figures
 

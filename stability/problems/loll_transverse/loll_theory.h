@@ -150,6 +150,10 @@ public:
     std::optional<double> deck_edge_deg(std::optional<double> draught_m) const;
     /// The GM the loll formula takes, and how it was taken.
     std::pair<double, std::string> gm_for_loll(double gm) const;
+    /// Refuses a condition worked in her book (`what`: "the final
+    /// displacement") lighter than the lightship it prints; nothing for a
+    /// hull no book describes.
+    void refuse_below_lightship(double displacement_t, std::string_view what) const;
 
 private:
     /// The book's reading at a displacement; a condition read once is not

@@ -167,6 +167,11 @@ void TurnSolver::stage_book()
     }
     const Hydrostatics h = draught_upright_m ? ship->at_draught(*draught_upright_m, water)
                                              : ship->at_displacement(*displacement_t, water);
+    // The condition read in the book, named or found by her figures, is
+    // one she can be in: never lighter than its lightship.
+    ship->refuse_below_lightship(h.displacement_t, draught_upright_m
+                                                       ? "the displacement at her upright draught"
+                                                       : "the displacement");
     Stage& s1 = working.stage(1, "book", "The hydrostatic particulars for this condition",
                               draught_upright_m ? "entered on draught" : "entered on displacement");
     s1.read(h, "KM, KB and the draught");

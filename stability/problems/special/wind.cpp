@@ -157,6 +157,11 @@ void WindSolver::read_question()
     km_m = num(question, figures::special_km);
     water = water_of(question);
     ship = ship_for(question, displacement_t, draught_m, water, &notes);
+    // The book she is worked in, named or found by her displacement: she
+    // never weighs less than its lightship.
+    if (ship) {
+        ship->refuse_below_lightship(displacement_t, "the displacement");
+    }
 }
 
 void WindSolver::stage_moment()

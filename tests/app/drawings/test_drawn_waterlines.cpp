@@ -17,7 +17,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <string>
@@ -26,29 +26,6 @@
 namespace {
 
 using stability::Json;
-
-// Types whose drawing is known to stand on another condition's waterline,
-// with the reason; each must still hold a question that shows it, so that
-// the row goes once the drawing is mended.
-struct Known {
-    const char* problem;
-    const char* reason;
-};
-
-const Known KNOWN[] = {
-    {"P-LIST-MAXGM", "drawn at the critical instant on the final waterline: the results carry no draught of that "
-                     "instant"},
-    {"P-LIST-LIMIT", "drawn at the critical instant on the final waterline: the results carry no draught of that "
-                     "instant"},
-    {"P-MAXLIST", "drawn at the critical instant on the final waterline: the results carry no draught of that "
-                  "instant"},
-    {"P-LIST-DERRICK", "drawn after the parcels are assigned on the waterline before them, or a box's final "
-                       "draught the working does not print"},
-    {"P-LIST-DISTRIB", "drawn after the parcels are assigned on the waterline before them, or a box's final "
-                       "draught the working does not print"},
-    {"P-LOLL", "drawn at the loll on commencing to fill on the waterline before it"},
-    {"P-FSE", "a box's final draught the working does not print"},
-};
 
 std::string text_of(const Json& line, const char* field)
 {
@@ -65,11 +42,13 @@ std::string lower(std::string text)
 }
 
 // The mean draughts a stage prints, in order, as printed: a table entered at
-// a draught, a TMD worked out, and a line that is a draught (not a heeled,
-// end or air draught, nor a change of one).
+// a draught, a TMD worked out, a box's draught worked from her displacement,
+// and a line that is a draught (not a heeled, end or air draught, nor a
+// change of one).
 std::vector<std::string> mean_draughts(const Json& stage)
 {
-    static const std::regex ENTERED(R"(\(draught (-?\d+(?:\.\d+)?) m\)|TMD = (-?\d+\.\d+) m)");
+    static const std::regex ENTERED(
+        R"(\(draught (-?\d+(?:\.\d+)?) m\)|TMD = (-?\d+\.\d+) m|d = W / \(L B rho\) = (-?\d+\.\d+) m)");
     static const std::regex NOT_MEAN(R"(heel|increase|air|deepest|change|forward|fwd|aft|trim|sinkage)");
     static const std::regex FIGURE(R"((-?\d+\.\d+) m)");
     std::vector<std::string> out;
@@ -78,7 +57,11 @@ std::vector<std::string> mean_draughts(const Json& stage)
             const std::string text = text_of(line, field);
             for (auto it = std::sregex_iterator(text.begin(), text.end(), ENTERED); it != std::sregex_iterator();
                  ++it) {
-                out.push_back((*it)[1].matched ? (*it)[1].str() : (*it)[2].str());
+                for (int group = 1; group <= 3; ++group) {
+                    if ((*it)[group].matched) {
+                        out.push_back((*it)[group].str());
+                    }
+                }
             }
         }
         const std::string label = lower(text_of(line, "label"));
@@ -165,7 +148,6 @@ std::optional<std::string> drawn_stage_draught(const Json& result, std::optional
 TEST(DrawnWaterlines, EveryWaterlineADrawingPrintsIsTheDraughtOfTheStageItDraws)
 {
     static const std::regex WATERLINE(R"(^waterline\s+(-?\d+\.\d+) m$)");
-    std::map<std::string, int> known_seen;
     int drawn = 0;
     int checked = 0;
     int unprinted = 0;
@@ -180,7 +162,6 @@ TEST(DrawnWaterlines, EveryWaterlineADrawingPrintsIsTheDraughtOfTheStageItDraws)
         } catch (const std::exception&) {
             continue;  // a drawing that cannot be scaled is hidden
         }
-        const std::string problem = question.working.problem_id().toStdString();
         for (const std::string& text : diagram_test::texts(svg)) {
             std::smatch match;
             if (!std::regex_match(text, match, WATERLINE)) {
@@ -200,26 +181,12 @@ TEST(DrawnWaterlines, EveryWaterlineADrawingPrintsIsTheDraughtOfTheStageItDraws)
                 continue;
             }
             ++checked;
-            if (same(match[1].str(), *printed)) {
-                continue;
-            }
-            bool known = false;
-            for (const Known& k : KNOWN) {
-                if (problem == k.problem) {
-                    known = true;
-                    ++known_seen[k.problem];
-                }
-            }
-            if (!known) {
+            if (!same(match[1].str(), *printed)) {
                 ADD_FAILURE() << question.where << ": the " << diagram->kind() << " drawing prints \"" << text
                               << "\" where the stage it draws (" << stage << ") prints the draught " << *printed
                               << " m";
             }
         }
-    }
-    for (const Known& k : KNOWN) {
-        EXPECT_GT(known_seen[k.problem], 0) << k.problem << "'s drawing now stands on its stage's waterline: take "
-                                            << "its row out of the known list";
     }
     EXPECT_GT(checked, 200);
     RecordProperty("waterlines", drawn);
@@ -240,6 +207,42 @@ TEST(DrawnWaterlines, TheListWithFreeSurfaceIsDrawnOnItsFinalWaterline)
     const auto texts = diagram_test::texts(diagram->svg(1.0));
     EXPECT_NE(std::find(texts.begin(), texts.end(), "waterline  6.899 m"), texts.end());
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "waterline  6.756 m"), texts.end());
+}
+
+// Where an operation ends in another condition than the one she starts in,
+// the drawing stands on the waterline of the condition it draws: catalogue
+// questions, the waterline drawn and the one it must not be (her starting
+// waterline).
+TEST(DrawnWaterlines, EachOperationIsDrawnOnTheWaterlineOfTheConditionDrawn)
+{
+    struct Case {
+        const char* id;
+        const char* drawn;
+        const char* not_drawn;
+    };
+    const Case cases[] = {
+        {"MAXGM-A02", "waterline  6.026 m", "waterline  6.000 m"},  // the list once the weight is stowed
+        {"MAXGM-A05", "waterline  6.774 m", "waterline  6.800 m"},  // upright at the critical instant
+        {"MAXGM-A08", "waterline  6.016 m", "waterline  6.000 m"},  // every grab aboard
+        {"DERRICK-A08", "waterline  6.908 m", "waterline  6.800 m"},  // the list left after the parcels
+        {"LOLL-A07", "waterline  6.107 m", "waterline  6.000 m"},  // the tank pressed up
+    };
+    std::ifstream file(testsupport::source_data_dir() / "practice.json");
+    const Json catalogue = Json::parse(file);
+    for (const Case& c : cases) {
+        const auto& entries = catalogue["problems"];
+        const auto entry = std::find_if(entries.begin(), entries.end(),
+                                        [&](const Json& e) { return e.value("id", "") == c.id; });
+        ASSERT_NE(entry, entries.end()) << c.id;
+        const std::string problem = (*entry)["problem"].get<std::string>();
+        const app::Working working(QString::fromStdString(problem), (*entry)["given"],
+                                   stability::solve(problem, (*entry)["given"]));
+        const auto diagram = app::for_working(working);
+        ASSERT_TRUE(diagram) << c.id;
+        const auto texts = diagram_test::texts(diagram->svg(1.0));
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.drawn), texts.end()) << c.id;
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), c.not_drawn), texts.end()) << c.id;
+    }
 }
 
 }  // namespace
