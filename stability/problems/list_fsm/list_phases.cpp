@@ -406,7 +406,7 @@ void ListSolver::size_ballast(Phase& c, Stage& s)
     if (auto stated = given::num(tank, figures::list_item_liquid_rd); stated && *stated != 0.0) {
         rd = *stated;
     }
-    auto i = given::num(tank, figures::list_item_inertia);
+    auto i = stated_inertia(tank, false);
     if (!i && book_row) {
         i = reading::book_number(*book_row, "free_surface_moment_of_inertia_m4");
     }

@@ -66,7 +66,7 @@ Item weight_item(const Json& d, const std::string& group, const RowContext& ctx)
     item.kg_m = of_row(row, [&] { return num(d, figures::list_item_kg); });
     item.liquid_rd = of_row(row, [&] { return num(d, figures::list_item_liquid_rd); });
     const auto stated_fsm = of_row(row, [&] { return num(d, figures::list_item_fsm); });
-    if (auto i = of_row(row, [&] { return num(d, figures::list_item_inertia); })) {
+    if (auto i = of_row(row, [&] { return stated_inertia(d, false); })) {
         const double rd = item.liquid_rd.value_or(ctx.water_rd);
         item.fsm_tm = *i * rd / ctx.table_assumed_rd;
         // The divisor is written whenever the table assumed another density.
@@ -141,7 +141,7 @@ Item tank_item(const Json& d, const RowContext& ctx)
     item.tcg_m = of_row(row, [&] {
                      return signed_lever(d, figures::item_tcg, {&figures::item_side}, ctx.notes);
                  }).value_or(0.0);
-    item.inertia_m4 = of_row(row, [&] { return num(d, figures::list_item_inertia); });
+    item.inertia_m4 = of_row(row, [&] { return stated_inertia(d, false); });
     item.liquid_rd = rd;
     item.is_tank = true;
     if (*full) {
@@ -219,7 +219,7 @@ void read_compared_and_lost(const Json& g, Question& q, const RowContext& ctx)
             if (!d.is_object()) {
                 continue;
             }
-            const auto i = num(d, figures::list_item_inertia);
+            const auto i = stated_inertia(d, false);
             const auto stated_rd = num(d, figures::list_item_liquid_rd);
             if (!i) {
                 continue;

@@ -507,6 +507,14 @@ void ListSolver::initial_free_surface(Stage& s)
                fx(one, 1) + " t m;  " + std::to_string(count) + " x " + fx(one, 1) + " = " + fx(count * one, 1) +
                    " t m present initially");
     }
+    // A stated moment is the free surface of her tanks as she lies (the
+    // read stage shows it): the initial condition carries it, and every later
+    // one through it.
+    for (const FsmExtra& extra : question.fsm_extra) {
+        if (extra.present_initially) {
+            fsm_initial_tm += extra.fsm_tm;
+        }
+    }
     if (fsm_initial_tm != 0.0) {
         s.line("Free surface present initially", "", fx(fsm_initial_tm, 1) + " t m");
     }

@@ -262,7 +262,7 @@ Item Question::read_item(const Json& m, const std::string& fallback_name) const
     }
     item.kg_m = num(m, f::loll_item_kg);
     auto liquid_rd = num(m, f::loll_item_rd);
-    auto inertia = num(m, f::loll_item_inertia);
+    auto inertia = stated_inertia(m, false);
     if (inertia) {
         const double rd = liquid_rd.value_or(water.rd());
         item.fsm_tm = *inertia * rd;
@@ -517,9 +517,18 @@ void Question::read_lift()
     stow_kg_m = top_then(stated, lift, {&f::loll_stow_kg}).first;
     // With no quay the stow's distance is the outreach over the side; with
     // one, the stow is on board.
+    // The stow is judged against the breadth the question states, else the
+    // one printed in the book it names.
     if (quay_m) {
-        refuse_stow_off_ship(stow_tcg_m, breadth_m,
-                             "The stow (" + std::string(stow_row ? stow_row->main_name() : "stow_tcg_m") + ")");
+        std::optional<double> breadth = breadth_m;
+        std::string book;
+        if (!breadth && stow_tcg_m) {
+            const given::ShipExtent extent = book_extent(stated);
+            breadth = extent.breadth_m;
+            book = extent.book;
+        }
+        refuse_stow_off_ship(stow_tcg_m, breadth,
+                             "The stow (" + std::string(stow_row ? stow_row->main_name() : "stow_tcg_m") + ")", book);
     }
 
     // The number of lifts: stated, else `lifts` as a number or as the list of them.
