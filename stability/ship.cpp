@@ -188,6 +188,11 @@ std::optional<StatedTank> read_stated_tank(const Json& tank, const Json& questio
     return out;
 }
 
+std::optional<StatedTank> read_stated_tank(const Json& tank, const Json& question)
+{
+    return read_stated_tank(tank, question, figures::space_length, figures::space_breadth);
+}
+
 std::optional<double> stated_inertia(const Json& mapping, bool top)
 {
     return given::num(mapping, top ? figures::free_surface_inertia : figures::tank_inertia);

@@ -64,13 +64,14 @@ struct StatedTank {
     std::string plane;
 };
 /// The tank's figures in its own mapping `tank` (an object, else nothing;
-/// its length and breadth by the rows given, the unit's rows of a space),
-/// each else the question's own figure by the tank's own names
-/// (figures::slack_tank_length_stated, ..._breadth_stated); nothing without
-/// both a length and a breadth. With `divided` false the compartments are not
-/// read (1, no plane): a reader whose questions use those names for lists of
-/// spaces. A length or breadth at or below 0, or a count below 1 or above 100,
-/// is refused in one sentence.
+/// its length and breadth by figures::space_length and space_breadth, else
+/// the rows given), each else the question's own figure by the tank's own
+/// names (figures::slack_tank_length_stated, ..._breadth_stated); nothing
+/// without both a length and a breadth. With `divided` false the
+/// compartments are not read (1, no plane): a reader whose questions use
+/// those names for lists of spaces. A length or breadth at or below 0, or a
+/// count below 1 or above 100, is refused in one sentence.
+std::optional<StatedTank> read_stated_tank(const Json& tank, const Json& question);
 std::optional<StatedTank> read_stated_tank(const Json& tank, const Json& question, const given::FigureDef& length,
                                            const given::FigureDef& breadth, bool divided = true);
 

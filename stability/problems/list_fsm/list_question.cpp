@@ -227,7 +227,7 @@ void read_tank_geometry(const Json& g, Question& q)
     const Json& db = value_of(g, figures::list_db_tank);
     const Json& source = db.is_object() ? db : g;
     const std::optional<StatedTank> stated =
-        read_stated_tank(db, g, figures::list_space_length, figures::list_space_breadth);
+        read_stated_tank(db, g);
     if (!stated) {
         return;
     }

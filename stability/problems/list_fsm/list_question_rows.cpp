@@ -7,6 +7,7 @@
 
 #include "stability/errors.h"
 #include "stability/figures_list.h"
+#include "stability/figures_shared.h"
 #include "stability/given.h"
 #include "stability/given_screens.h"
 #include "stability/numfmt.h"
@@ -260,8 +261,8 @@ void read_deck_and_deep_tank(const Json& g, Question& q, const RowContext& ctx)
             return own ? own : question;
         };
         FloodedDeck f;
-        f.length_m = either(num(m, figures::list_space_length), num(g, figures::list_deck_length));
-        f.breadth_m = either(num(m, figures::list_space_breadth), num(g, figures::list_breadth));
+        f.length_m = either(num(m, figures::space_length), num(g, figures::list_deck_length));
+        f.breadth_m = either(num(m, figures::space_breadth), num(g, figures::list_breadth));
         f.depth_m = either(num(m, figures::list_deck_water_depth), stated_depth);
         f.height_m = either(num(m, figures::list_deck_height), num(g, figures::list_deck_height_stated));
         const auto water = num(m, figures::list_deck_water_rd);

@@ -5,6 +5,7 @@
 
 #include "stability/errors.h"
 #include "stability/figures_list.h"
+#include "stability/figures_shared.h"
 #include "stability/given.h"
 #include "stability/problems/list_fsm/list_question_parts.h"
 #include "stability/numfmt.h"
@@ -199,7 +200,7 @@ void ListSolver::stage_read()
         const Json& d = *question.deep_tank;
         const auto g = [](std::optional<double> x) { return x ? gx(*x) : std::string("-"); };
         s.line("Deep tank", "",
-               g(given::num(d, figures::list_space_length)) + " x " + g(given::num(d, figures::list_space_breadth)) +
+               g(given::num(d, figures::space_length)) + " x " + g(given::num(d, figures::space_breadth)) +
                    " m, " + g(reading::item_weight(d, figures::list_item_weight, figures::list_item_signed_weight)) +
                    " t of RD " + g(given::num(d, figures::list_item_liquid_rd)) + " at Kg " +
                    g(given::num(d, figures::list_item_kg)) + " m, discharged in full");
@@ -477,8 +478,8 @@ void ListSolver::initial_free_surface(Stage& s)
 {
     if (question.deep_tank) {
         const Json& d = *question.deep_tank;
-        const auto length = given::num(d, figures::list_space_length);
-        const auto breadth = given::num(d, figures::list_space_breadth);
+        const auto length = given::num(d, figures::space_length);
+        const auto breadth = given::num(d, figures::space_breadth);
         if (length && breadth && *length > 0.0 && *breadth > 0.0) {
             const double i = inertia_rect(*length, *breadth);
             double rd = question.water.rd();

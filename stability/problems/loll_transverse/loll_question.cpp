@@ -331,7 +331,7 @@ void Question::read_flooded_compartment(double sea)
 void Question::read_slack_tank(double sea)
 {
     const Json src = dict_of(stated, f::loll_tank);
-    if (const auto figures = read_stated_tank(src, stated, f::loll_tank_length, f::loll_tank_breadth)) {
+    if (const auto figures = read_stated_tank(src, stated)) {
         // Bulkheads across the ship leave the free surface of the whole tank.
         const bool across = !figures->plane.empty() && figures->plane != "longitudinal";
         auto top_rd = num(stated, f::loll_tank_rd_top);
