@@ -202,7 +202,7 @@ void ListSolver::stage_read()
         s.line("Deep tank", "",
                g(given::num(d, figures::space_length)) + " x " + g(given::num(d, figures::space_breadth)) +
                    " m, " + g(reading::item_weight(d, figures::list_item_weight, figures::list_item_signed_weight)) +
-                   " t of RD " + g(given::num(d, figures::list_item_liquid_rd)) + " at Kg " +
+                   " t of RD " + g(given::num(d, figures::tank_liquid_rd)) + " at Kg " +
                    g(given::num(d, figures::list_item_kg)) + " m, discharged in full");
     }
     read_row_lines(s);
@@ -483,7 +483,7 @@ void ListSolver::initial_free_surface(Stage& s)
         if (length && breadth && *length > 0.0 && *breadth > 0.0) {
             const double i = inertia_rect(*length, *breadth);
             double rd = question.water.rd();
-            if (auto stated = given::num(d, figures::list_item_liquid_rd); stated && *stated != 0.0) {
+            if (auto stated = given::num(d, figures::tank_liquid_rd); stated && *stated != 0.0) {
                 rd = *stated;
             }
             const double fsm = i * rd;
