@@ -399,7 +399,10 @@ void Question::read_press_up(double sea)
         };
         PressUp p;
         p.name = stated_text(*fill, f::loll_fill_name).value_or(stated_text(alternative, f::loll_fill_name).value_or("the tank"));
-        p.inertia_m4 = of_fill(f::loll_fill_inertia);
+        p.inertia_m4 = stated_inertia(*fill, false);
+        if (!p.inertia_m4) {
+            p.inertia_m4 = stated_inertia(alternative, false);
+        }
         const Json* rd = first_present(*fill, f::tank_liquid_rd);
         if (!rd) {
             rd = first_present(alternative, f::tank_liquid_rd);
