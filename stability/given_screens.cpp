@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace stability::given {
 namespace {
@@ -53,24 +54,38 @@ std::string range_text(const Range& range, const std::string& unit)
            std::string("cannot be ") + what + ": " + (own ? std::string(own) : range_text(range, unit)));
 }
 
-// One named figure judged by every row of the table of figures that carries
-// its name at its level (`top` for a figure of the question itself rather
-// than of an item), the rows of the type's own sections when one of them
-// carries it. A name no row carries is none a solver reads: it is passed
-// over.
-void check_figure(const Figure& figure, std::optional<double> lbp, std::span<const std::string_view> sections)
+// The numeric rows that judge a name at its level (`top` for a figure of the
+// question itself rather than of an item): every row that carries it; the
+// rows of the type's own sections when one of them carries it; and of those
+// the type's own unit's when one carries it, for a name the shared section
+// gives a figure of its own (a tank's length in its mapping) means the
+// unit's figure in that unit (a compartment's length in bilging).
+std::vector<const FigureDef*> judging_rows(std::string_view name, bool top, std::span<const std::string_view> sections)
 {
     auto read_by_type = [&](const FigureDef* row) {
         return std::find(sections.begin(), sections.end(), row->section) != sections.end();
     };
-    bool own = false;
-    for (const FigureDef* row : figures_named(figure.name, figure.top)) {
-        own = own || (row->numeric() && read_by_type(row));
-    }
-    for (const FigureDef* row : figures_named(figure.name, figure.top)) {
-        if (!row->numeric() || (own && !read_by_type(row))) {
+    std::vector<const FigureDef*> all, own, unit;
+    for (const FigureDef* row : figures_named(name, top)) {
+        if (!row->numeric()) {
             continue;
         }
+        all.push_back(row);
+        if (read_by_type(row)) {
+            own.push_back(row);
+            if (row->section != "shared") {
+                unit.push_back(row);
+            }
+        }
+    }
+    return !unit.empty() ? unit : !own.empty() ? own : all;
+}
+
+// One named figure judged by the rows that judge its name (above). A name
+// no row carries is none a solver reads: it is passed over.
+void check_figure(const Figure& figure, std::optional<double> lbp, std::span<const std::string_view> sections)
+{
+    for (const FigureDef* row : judging_rows(figure.name, figure.top, sections)) {
         const Range range = row->range(lbp);
         if (range.contains(figure.value)) {
             continue;
@@ -176,18 +191,9 @@ std::optional<Range> range_of(std::string_view name, bool top, std::optional<dou
 std::optional<Range> range_of(std::string_view name, bool top, std::optional<double> lbp_m,
                               std::span<const std::string_view> sections)
 {
-    auto read_by_type = [&](const FigureDef* row) {
-        return std::find(sections.begin(), sections.end(), row->section) != sections.end();
-    };
-    bool own = false;
-    for (const FigureDef* row : figures_named(name, top)) {
-        own = own || (row->numeric() && read_by_type(row));
-    }
     std::vector<Range> ranges;
-    for (const FigureDef* row : figures_named(name, top)) {
-        if (row->numeric() && (!own || read_by_type(row))) {
-            ranges.push_back(row->range(lbp_m));
-        }
+    for (const FigureDef* row : judging_rows(name, top, sections)) {
+        ranges.push_back(row->range(lbp_m));
     }
     std::optional<Range> out;
     for (const Range& range : ranges) {

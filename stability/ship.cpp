@@ -1,6 +1,7 @@
 #include "stability/ship.h"
 
 #include "stability/errors.h"
+#include "stability/figures_shared.h"
 #include "stability/given.h"
 #include "stability/given_screens.h"
 #include "stability/numfmt.h"
@@ -140,6 +141,80 @@ std::string direction_words(std::optional<double> trim_m, double tolerance)
         return "even keel";
     }
     return *trim_m > 0 ? "by the stern" : "by the head";
+}
+
+std::optional<StatedTank> read_stated_tank(const Json& tank, const Json& question, const given::FigureDef& length_row,
+                                           const given::FigureDef& breadth_row, bool divided)
+{
+    const Json none = Json::object();
+    const Json& own = tank.is_object() ? tank : none;
+    auto either = [&](const given::FigureDef& inner, const given::FigureDef& top) {
+        const auto x = given::num(own, inner);
+        return x ? x : given::num(question, top);
+    };
+    const auto length = either(length_row, figures::slack_tank_length_stated);
+    const auto breadth = either(breadth_row, figures::slack_tank_breadth_stated);
+    if (!length || !breadth) {
+        return std::nullopt;
+    }
+    if (!(*length > 0.0) || !(*breadth > 0.0)) {
+        throw ValueError("the tank's length and breadth must both be above 0 m (given " + sentence_figure(*length) +
+                         " x " + sentence_figure(*breadth) + " m), so its free surface cannot be formed");
+    }
+    StatedTank out;
+    out.length_m = *length;
+    out.breadth_m = *breadth;
+    if (!divided) {
+        return out;
+    }
+    auto n = either(figures::slack_tank_compartments, figures::slack_tank_compartments);
+    if (!n) {
+        if (const auto bulkheads = either(figures::slack_tank_bulkheads, figures::slack_tank_bulkheads)) {
+            n = std::trunc(*bulkheads) + 1.0;
+        }
+    }
+    const double whole = n ? std::trunc(*n) : 1.0;
+    if (!(whole >= 1.0) || whole > 100.0) {
+        throw ValueError("the tank is stated as " + sentence_figure(whole) +
+                         " compartments: a tank has at least one and is divided into no more than 100, so its free "
+                         "surface cannot be formed");
+    }
+    out.compartments = static_cast<int>(whole);
+    const Json& own_plane = given::value_of(own, figures::slack_tank_plane);
+    const Json& plane = own_plane.is_string() ? own_plane : given::value_of(question, figures::slack_tank_plane);
+    if (plane.is_string()) {
+        out.plane = given::lower(plane.get<std::string>());
+    }
+    return out;
+}
+
+std::optional<StatedTank> read_stated_tank(const Json& tank, const Json& question)
+{
+    return read_stated_tank(tank, question, figures::space_length, figures::space_breadth);
+}
+
+std::optional<double> stated_inertia(const Json& mapping, bool top)
+{
+    return given::num(mapping, top ? figures::free_surface_inertia : figures::tank_inertia);
+}
+
+TankSurface read_tank_surface(const Json& mapping, bool top)
+{
+    TankSurface out;
+    out.inertia_m4 = stated_inertia(mapping, top);
+    if (out.inertia_m4) {
+        return out;
+    }
+    const Json none = Json::object();
+    const auto tank = top ? read_stated_tank(none, mapping, figures::slack_tank_length_stated,
+                                             figures::slack_tank_breadth_stated, false)
+                          : read_stated_tank(mapping, none, figures::slack_tank_length_stated,
+                                             figures::slack_tank_breadth_stated, false);
+    if (tank) {
+        out.inertia_m4 = tank->length_m * tank->breadth_m * tank->breadth_m * tank->breadth_m / 12.0;
+        out.from_dimensions = true;
+    }
+    return out;
 }
 
 double fsm_from_inertia(double inertia_m4, double liquid_rd)
@@ -494,6 +569,8 @@ given::ShipExtent book_extent(const Json& given)
 }
 
 std::optional<double> book_lbp(const Json& given) { return book_extent(given).lbp_m; }
+
+std::optional<double> book_breadth(const Json& given) { return book_extent(given).breadth_m; }
 
 }  // namespace stability
 

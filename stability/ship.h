@@ -18,6 +18,7 @@
 // volume, V = W / rho. Lengths in metres, levers forward of the after
 // perpendicular ("foap"), trims positive by the stern.
 
+#include "stability/figures.h"
 #include "stability/given_rules.h"
 #include "stability/json.h"
 #include "stability/tables/store.h"
@@ -48,6 +49,47 @@ std::string direction_words(std::optional<double> trim_m, double tolerance = 0.0
 /// A tank's free surface moment in t m: its second moment of area (m4) times
 /// the relative density of the liquid in it (not of the water outside).
 double fsm_from_inertia(double inertia_m4, double liquid_rd);
+
+// ---------------------------------------------------------------------------
+// A slack tank's free surface, however the question states it
+
+/// A slack tank stated by its dimensions: its length and breadth, the equal
+/// compartments it is divided into (stated, else its longitudinal bulkheads
+/// plus one, whole numbers) and the plane a division is stated in
+/// (lower-cased, empty when none is).
+struct StatedTank {
+    double length_m = 0.0;
+    double breadth_m = 0.0;
+    int compartments = 1;
+    std::string plane;
+};
+/// The tank's figures in its own mapping `tank` (an object, else nothing;
+/// its length and breadth by figures::space_length and space_breadth, else
+/// the rows given), each else the question's own figure by the tank's own
+/// names (figures::slack_tank_length_stated, ..._breadth_stated); nothing
+/// without both a length and a breadth. With `divided` false the
+/// compartments are not read (1, no plane): a reader whose questions use
+/// those names for lists of spaces. A length or breadth at or below 0, or a
+/// count below 1 or above 100, is refused in one sentence.
+std::optional<StatedTank> read_stated_tank(const Json& tank, const Json& question);
+std::optional<StatedTank> read_stated_tank(const Json& tank, const Json& question, const given::FigureDef& length,
+                                           const given::FigureDef& breadth, bool divided = true);
+
+/// The second moment of a slack tank's surface stated as a figure: among the
+/// question's own figures when `top` (figures::free_surface_inertia), else
+/// in the mapping of a tank or a row (figures::tank_inertia); nothing when
+/// none is stated.
+std::optional<double> stated_inertia(const Json& mapping, bool top);
+
+/// A slack tank's surface, however stated: its stated inertia, else its
+/// dimensions by the tank's own names (in `mapping` for an item, among the
+/// question's own figures when `top`), i = l b^3 / 12; no division is read.
+struct TankSurface {
+    std::optional<double> inertia_m4;
+    /// The inertia was worked from the tank's length and breadth.
+    bool from_dimensions = false;
+};
+TankSurface read_tank_surface(const Json& mapping, bool top);
 
 // ---------------------------------------------------------------------------
 // Water
@@ -184,6 +226,8 @@ public:
     std::optional<double> light_lcg_foap_m() const { return particular("light_lcg_foap"); }
     std::optional<double> summer_displacement_t() const { return particular("summer_load_displacement"); }
     std::optional<double> summer_draught_m() const { return particular("summer_load_draught"); }
+    /// Her moulded breadth as the principal dimensions print it, or nothing.
+    std::optional<double> breadth_m() const { return particular("breadth_moulded"); }
     /// Refuses (ValueError, given::refuse_below_lightship) a condition she is
     /// worked in (`what`: "the final displacement") whose displacement is below
     /// the lightship the book prints; nothing for a book that prints none.
@@ -257,6 +301,8 @@ std::optional<double> book_lbp(const Json& given);
 /// screened against her (given::refuse_positions_outside); empty on the same
 /// terms as book_lbp.
 given::ShipExtent book_extent(const Json& given);
+/// The moulded breadth the same book prints, on the same terms as book_lbp.
+std::optional<double> book_breadth(const Json& given);
 
 // ---------------------------------------------------------------------------
 // Weights and moments

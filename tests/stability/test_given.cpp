@@ -260,6 +260,44 @@ TEST(FigureRanges, EachFigureIsKnownByItsNameAndPlace)
     EXPECT_FALSE(given::range_of("hull_colour_code", true, {})) << "a name no rule knows has no range";
 }
 
+// A name the shared section gives a figure of its own (a tank's or a
+// space's length in its mapping, at least 0.1 m) is judged, in a type whose
+// own unit reads the same name as its figure, by that unit's row: a bilged
+// compartment is at least 1 m long, a flooded deck at least 0.1 m, and a
+// type with no such row of its own takes the shared one.
+TEST(FigureRanges, AUnitsOwnRowOfANameJudgesItBeforeTheSharedOne)
+{
+    struct Case {
+        std::vector<std::string_view> sections;
+        const char* name;
+        double low;
+    };
+    const Case cases[] = {
+        {{"shared", "bilging"}, "length_m", 1.0},
+        {{"shared", "list"}, "length_m", 0.1},
+        {{"shared", "loll", "list"}, "length_m", 0.1},
+        {{"shared", "gz"}, "length_m", 0.1},
+        {{"shared", "special", "grain", "gz"}, "length_m", 1.0},
+        {{"shared", "bilging"}, "breadth_m", 1.0},
+        {{"shared", "list"}, "tank_breadth_m", 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sections[1]) + " " + c.name);
+        const auto range = given::range_of(c.name, false, {}, c.sections);
+        ASSERT_TRUE(range);
+        EXPECT_EQ(range->low, c.low);
+    }
+    const Json compartment = {{"compartments", {{{"name", "hold"}, {"length_m", 0.05}}}}};
+    std::string refused;
+    try {
+        const std::string_view bilging[] = {"shared", "bilging"};
+        given::check_figures(compartment, std::nullopt, bilging);
+    } catch (const ValueError& error) {
+        refused = error.what();
+    }
+    EXPECT_NE(refused.find("at least 1 m long"), std::string::npos) << refused;
+}
+
 TEST(Screen, WeightsLeavingTheShipAreLessThanAllSheWeighs)
 {
     const std::string tail = ": she cannot lose all she weighs, so the question's figures cannot all be right";

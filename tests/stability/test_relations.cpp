@@ -13,6 +13,8 @@
 
 #include "support/stored_questions.h"
 
+#include "stability/figures_shared.h"
+#include "stability/given.h"
 #include "stability/json.h"
 #include "stability/registry.h"
 
@@ -353,6 +355,39 @@ void agreement(const StoredQuestion& q, const Json& r, Tally& tally)
                         std::fabs(sum - *w1) < 1e-6 ? "" : "final " + std::to_string(*w1) + ", rows give " +
                                                                std::to_string(sum));
         }
+    }
+    // The GM her initial stage prints is the GM the next stage works on: the
+    // list unit's initial condition, the loll unit's lift where nothing is
+    // loaded or discharged before it (her free surface however stated in
+    // both).
+    if (const auto printed = number(r, "gm_initial_m")) {
+        std::optional<double> next = number(r, "initial_gm_m");
+        const char* name = "initial_gm_m";
+        if (!next && weighed_lists(q.given).empty()) {
+            next = number(r, "gm_before_lift_m");
+            name = "gm_before_lift_m";
+        }
+        if (next) {
+            tally.check(q.problem, "initial GM used next", q.id,
+                        std::fabs(*printed - *next) < 1e-9 ? ""
+                                                           : "gm_initial_m " + std::to_string(*printed) + " beside " +
+                                                                 name + " " + std::to_string(*next));
+        }
+    }
+    // A free surface stated for her as she lies (a moment, or the rise of G
+    // it makes) is in the GM her initial stage prints: no more than KM less
+    // her solid KG less that rise.
+    const auto stated_fsm = stability::given::num(q.given, stability::figures::free_surface_moment);
+    const auto stated_fsc = stability::given::num(q.given, stability::figures::free_surface_correction);
+    const auto km0 = number(r, "km_initial_m");
+    const auto kg0 = number(r, "kg_solid_initial_m");
+    const auto gm0 = number(r, "gm_initial_m");
+    if ((stated_fsm || stated_fsc) && w0 && *w0 > 0.0 && km0 && kg0 && gm0) {
+        const double rise = stated_fsm ? *stated_fsm / *w0 : *stated_fsc;
+        const double most = *km0 - *kg0 - rise;
+        tally.check(q.problem, "initial GM with the stated free surface", q.id,
+                    *gm0 <= most + 1e-9 ? "" : "gm_initial_m " + std::to_string(*gm0) + " above KM - KG_solid - FSC " +
+                                                   std::to_string(most));
     }
     if (auto arrival = number(r, "deck_cargo_arrival_t"); arrival && q.given.contains("weights")) {
         double sum = 0.0;

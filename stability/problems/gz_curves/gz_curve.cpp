@@ -84,13 +84,9 @@ FreeSurface free_surface_of(const Json& mapping, bool top, std::optional<double>
             out.fsc_m.reset();
         }
     }
-    out.inertia_m4 = num(mapping, figures::gz_fsm_inertia);
-    const auto length = num(mapping, figures::gz_tank_length);
-    const auto breadth = num(mapping, figures::gz_tank_breadth);
-    if (!out.inertia_m4 && length && breadth) {
-        out.inertia_m4 = *length * *breadth * *breadth * *breadth / 12.0;
-        out.from_dimensions = true;
-    }
+    const TankSurface tank = read_tank_surface(mapping, top);
+    out.inertia_m4 = tank.inertia_m4;
+    out.from_dimensions = tank.from_dimensions;
     out.liquid_rd = num(mapping, top ? figures::gz_tank_liquid_rd : figures::gz_item_liquid_rd);
     return out;
 }

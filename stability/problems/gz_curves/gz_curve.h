@@ -114,9 +114,10 @@ std::optional<std::string> text_of_row(const Json& mapping, const given::FigureD
 /// The free surface a question or one of its items states, however it is
 /// stated: a moment (figures::free_surface_moment, an item's
 /// figures::gz_item_fsm), or for the question's own an FSC
-/// (figures::free_surface_correction) times the displacement; and a tank's moment of inertia
-/// (figures::gz_fsm_inertia), or a rectangular tank's length and breadth
-/// (i = l b^3 / 12), with the relative density of its liquid
+/// (figures::free_surface_correction) times the displacement; and a tank's
+/// moment of inertia or a rectangular tank's length and breadth
+/// (i = l b^3 / 12), as the engine's one reader of a tank's surface reads
+/// them (read_tank_surface), with the relative density of its liquid
 /// (figures::gz_tank_liquid_rd for the question's own tank, whose `rd` and
 /// `density` are the water's; figures::gz_item_liquid_rd for an item's).
 struct FreeSurface {

@@ -6,6 +6,7 @@
 
 #include "stability/errors.h"
 #include "stability/figures_list.h"
+#include "stability/figures_shared.h"
 #include "stability/given.h"
 #include "stability/problems/list_fsm/list_question_parts.h"
 #include "stability/problems/list_fsm/list_text.h"
@@ -409,10 +410,10 @@ void ListSolver::size_ballast(Phase& c, Stage& s)
     const int side = M > 0.0 ? PORT : STBD;
     const double wb = std::fabs(M) / lever;
     double rd = question.water.rd();
-    if (auto stated = given::num(tank, figures::list_item_liquid_rd); stated && *stated != 0.0) {
+    if (auto stated = given::num(tank, figures::tank_liquid_rd); stated && *stated != 0.0) {
         rd = *stated;
     }
-    auto i = given::num(tank, figures::list_item_inertia);
+    auto i = stated_inertia(tank, false);
     if (!i && book_row) {
         i = reading::book_number(*book_row, "free_surface_moment_of_inertia_m4");
     }

@@ -202,10 +202,10 @@ void read_stated_fsm(const Json& g, Question& q)
 {
     if (auto fsm = num(g, figures::free_surface_moment)) {
         if (*fsm != 0.0) {
-            q.fsm_extra.push_back({"free surface moment stated", *fsm, fx(*fsm, 1) + " t m as stated"});
+            q.fsm_extra.push_back({"free surface moment stated", *fsm, fx(*fsm, 1) + " t m as stated", true});
         }
     }
-    if (auto i = num(g, figures::list_fsm_inertia)) {
+    if (auto i = stated_inertia(g, true)) {
         double rd = q.water.rd();
         std::string described = "the water the tank is open to";
         if (auto liquid = num(g, figures::list_tank_liquid_rd)) {
@@ -227,7 +227,7 @@ void read_tank_geometry(const Json& g, Question& q)
     const Json& db = value_of(g, figures::list_db_tank);
     const Json& source = db.is_object() ? db : g;
     const std::optional<StatedTank> stated =
-        read_stated_tank(db, g, figures::list_space_length, figures::list_space_breadth);
+        read_stated_tank(db, g);
     if (!stated) {
         return;
     }

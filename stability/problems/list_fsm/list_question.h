@@ -153,6 +153,9 @@ struct FsmExtra {
     std::string label;
     double fsm_tm = 0.0;
     std::string how;
+    /// The free surface of her tanks as she lies (a stated moment), present
+    /// in the initial condition; else one the question's operation creates.
+    bool present_initially = false;
 };
 
 /// A tank whose opening is compared with the others.

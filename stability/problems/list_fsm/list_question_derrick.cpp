@@ -9,6 +9,7 @@
 #include "stability/figures_list.h"
 #include "stability/given.h"
 #include "stability/numfmt.h"
+#include "stability/ship.h"
 #include "stability/problems/list_fsm/list_text.h"
 #include "stability/problems/list_fsm/transverse.h"
 
@@ -293,8 +294,17 @@ void read_derrick(const Json& g, Question& q)
     if (q.lift_weights.empty()) {
         q.derrick_kg_m.reset();
     }
+    // The stow is judged against the breadth the question states, else the
+    // one printed in the book it names.
+    std::optional<double> breadth = q.breadth_m;
+    std::string book;
+    if (!breadth && !q.lift_weights.empty()) {
+        const given::ShipExtent extent = book_extent(g);
+        breadth = extent.breadth_m;
+        book = extent.book;
+    }
     for (const LiftWeight& lw : q.lift_weights) {
-        refuse_stow_off_ship(lw.stow_tcg_m, q.breadth_m, "The stow of " + lw.name);
+        refuse_stow_off_ship(lw.stow_tcg_m, breadth, "The stow of " + lw.name, book);
     }
     // The weight hangs at the derrick head over the quay (or the landing
     // place): a lift cannot be worked without that distance, and it is never

@@ -7,6 +7,7 @@
 
 #include "stability/errors.h"
 #include "stability/figures_list.h"
+#include "stability/figures_shared.h"
 #include "stability/given.h"
 #include "stability/given_screens.h"
 #include "stability/numfmt.h"
@@ -64,9 +65,9 @@ Item weight_item(const Json& d, const std::string& group, const RowContext& ctx)
                      return signed_lever(d, figures::item_tcg, {&figures::item_side}, ctx.notes);
                  }).value_or(0.0);
     item.kg_m = of_row(row, [&] { return num(d, figures::list_item_kg); });
-    item.liquid_rd = of_row(row, [&] { return num(d, figures::list_item_liquid_rd); });
+    item.liquid_rd = of_row(row, [&] { return num(d, figures::tank_liquid_rd); });
     const auto stated_fsm = of_row(row, [&] { return num(d, figures::list_item_fsm); });
-    if (auto i = of_row(row, [&] { return num(d, figures::list_item_inertia); })) {
+    if (auto i = of_row(row, [&] { return stated_inertia(d, false); })) {
         const double rd = item.liquid_rd.value_or(ctx.water_rd);
         item.fsm_tm = *i * rd / ctx.table_assumed_rd;
         // The divisor is written whenever the table assumed another density.
@@ -104,7 +105,7 @@ Item tank_item(const Json& d, const RowContext& ctx)
     const std::string row = "tank '" + item.name + "'";
     const std::string state = lower(text_of(value_of(d, figures::list_item_state)));
     double rd = ctx.water_rd;
-    if (auto stated = nonzero(of_row(row, [&] { return num(d, figures::list_item_liquid_rd); }))) {
+    if (auto stated = nonzero(of_row(row, [&] { return num(d, figures::tank_liquid_rd); }))) {
         rd = *stated;
     }
     const auto capacity = of_row(row, [&] { return num(d, figures::list_item_capacity); });
@@ -141,7 +142,7 @@ Item tank_item(const Json& d, const RowContext& ctx)
     item.tcg_m = of_row(row, [&] {
                      return signed_lever(d, figures::item_tcg, {&figures::item_side}, ctx.notes);
                  }).value_or(0.0);
-    item.inertia_m4 = of_row(row, [&] { return num(d, figures::list_item_inertia); });
+    item.inertia_m4 = of_row(row, [&] { return stated_inertia(d, false); });
     item.liquid_rd = rd;
     item.is_tank = true;
     if (*full) {
@@ -219,8 +220,8 @@ void read_compared_and_lost(const Json& g, Question& q, const RowContext& ctx)
             if (!d.is_object()) {
                 continue;
             }
-            const auto i = num(d, figures::list_item_inertia);
-            const auto stated_rd = num(d, figures::list_item_liquid_rd);
+            const auto i = stated_inertia(d, false);
+            const auto stated_rd = num(d, figures::tank_liquid_rd);
             if (!i) {
                 continue;
             }
@@ -260,12 +261,12 @@ void read_deck_and_deep_tank(const Json& g, Question& q, const RowContext& ctx)
             return own ? own : question;
         };
         FloodedDeck f;
-        f.length_m = either(num(m, figures::list_space_length), num(g, figures::list_deck_length));
-        f.breadth_m = either(num(m, figures::list_space_breadth), num(g, figures::list_breadth));
+        f.length_m = either(num(m, figures::space_length), num(g, figures::list_deck_length));
+        f.breadth_m = either(num(m, figures::space_breadth), num(g, figures::list_breadth));
         f.depth_m = either(num(m, figures::list_deck_water_depth), stated_depth);
         f.height_m = either(num(m, figures::list_deck_height), num(g, figures::list_deck_height_stated));
         const auto water = num(m, figures::list_deck_water_rd);
-        const auto liquid = num(m, figures::list_item_liquid_rd);
+        const auto liquid = num(m, figures::tank_liquid_rd);
         f.rd = nonzero(water ? water : liquid).value_or(ctx.water_rd);
         q.flooded = f;
     }

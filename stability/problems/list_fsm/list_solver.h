@@ -141,8 +141,9 @@ private:
     };
     std::optional<DeepFsm> deep_fsm;
     std::vector<Item> tank_items;
-    /// The free surface moments the question states, in every condition after
-    /// the initial one.
+    /// The free surface moments the question's operation creates (stated
+    /// apart from her own as she lies, which is in `fsm_initial_tm`), in
+    /// every condition after the initial one.
     double fsm_stated_total_tm = 0.0;
 
     std::optional<Phase> initial;

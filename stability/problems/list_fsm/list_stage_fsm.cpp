@@ -139,7 +139,9 @@ void ListSolver::stage_fsm()
     }
 
     for (const FsmExtra& extra : question.fsm_extra) {
-        fsm_stated_total_tm += extra.fsm_tm;
+        if (!extra.present_initially || !displacement_initial_t) {
+            fsm_stated_total_tm += extra.fsm_tm;
+        }
         record(s, capitalised(extra.label), std::nullopt, std::nullopt, extra.fsm_tm, extra.how);
     }
 
@@ -314,7 +316,7 @@ void ListSolver::transfer_rows(Stage& s)
         for (const std::string& note : notes) {
             s.note(note);
         }
-        auto i = given::num(tank, figures::list_item_inertia);
+        auto i = stated_inertia(tank, false);
         if (!i && !book_ruled_out()) {
             if (auto row = ship(s).tank(name)) {
                 i = reading::book_number(*row, "free_surface_moment_of_inertia_m4");

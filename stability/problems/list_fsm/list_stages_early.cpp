@@ -5,6 +5,7 @@
 
 #include "stability/errors.h"
 #include "stability/figures_list.h"
+#include "stability/figures_shared.h"
 #include "stability/given.h"
 #include "stability/problems/list_fsm/list_question_parts.h"
 #include "stability/numfmt.h"
@@ -199,9 +200,9 @@ void ListSolver::stage_read()
         const Json& d = *question.deep_tank;
         const auto g = [](std::optional<double> x) { return x ? gx(*x) : std::string("-"); };
         s.line("Deep tank", "",
-               g(given::num(d, figures::list_space_length)) + " x " + g(given::num(d, figures::list_space_breadth)) +
+               g(given::num(d, figures::space_length)) + " x " + g(given::num(d, figures::space_breadth)) +
                    " m, " + g(reading::item_weight(d, figures::list_item_weight, figures::list_item_signed_weight)) +
-                   " t of RD " + g(given::num(d, figures::list_item_liquid_rd)) + " at Kg " +
+                   " t of RD " + g(given::num(d, figures::tank_liquid_rd)) + " at Kg " +
                    g(given::num(d, figures::list_item_kg)) + " m, discharged in full");
     }
     read_row_lines(s);
@@ -478,12 +479,12 @@ void ListSolver::initial_free_surface(Stage& s)
 {
     if (question.deep_tank) {
         const Json& d = *question.deep_tank;
-        const auto length = given::num(d, figures::list_space_length);
-        const auto breadth = given::num(d, figures::list_space_breadth);
+        const auto length = given::num(d, figures::space_length);
+        const auto breadth = given::num(d, figures::space_breadth);
         if (length && breadth && *length > 0.0 && *breadth > 0.0) {
             const double i = inertia_rect(*length, *breadth);
             double rd = question.water.rd();
-            if (auto stated = given::num(d, figures::list_item_liquid_rd); stated && *stated != 0.0) {
+            if (auto stated = given::num(d, figures::tank_liquid_rd); stated && *stated != 0.0) {
                 rd = *stated;
             }
             const double fsm = i * rd;
@@ -507,6 +508,14 @@ void ListSolver::initial_free_surface(Stage& s)
                gx(t.length_m) + " x " + gx(t.compartment_breadth_m()) + "^3 / 12 x " + fx(question.tank_rd, 3),
                fx(one, 1) + " t m;  " + std::to_string(count) + " x " + fx(one, 1) + " = " + fx(count * one, 1) +
                    " t m present initially");
+    }
+    // A stated moment is the free surface of her tanks as she lies (the
+    // read stage shows it): the initial condition carries it, and every later
+    // one through it.
+    for (const FsmExtra& extra : question.fsm_extra) {
+        if (extra.present_initially) {
+            fsm_initial_tm += extra.fsm_tm;
+        }
     }
     if (fsm_initial_tm != 0.0) {
         s.line("Free surface present initially", "", fx(fsm_initial_tm, 1) + " t m");

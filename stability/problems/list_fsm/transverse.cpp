@@ -105,48 +105,6 @@ double atan_deg(double x)
     return std::atan(x) / DEG;
 }
 
-std::optional<StatedTank> read_stated_tank(const Json& tank, const Json& question, const given::FigureDef& length_row,
-                                           const given::FigureDef& breadth_row)
-{
-    const Json none = Json::object();
-    const Json& own = tank.is_object() ? tank : none;
-    auto either = [&](const given::FigureDef& inner, const given::FigureDef& top) {
-        const auto x = given::num(own, inner);
-        return x ? x : given::num(question, top);
-    };
-    const auto length = either(length_row, figures::slack_tank_length_stated);
-    const auto breadth = either(breadth_row, figures::slack_tank_breadth_stated);
-    if (!length || !breadth) {
-        return std::nullopt;
-    }
-    if (!(*length > 0.0) || !(*breadth > 0.0)) {
-        throw ValueError("the tank's length and breadth must both be above 0 m (given " + sentence_figure(*length) +
-                         " x " + sentence_figure(*breadth) + " m), so its free surface cannot be formed");
-    }
-    StatedTank out;
-    out.length_m = *length;
-    out.breadth_m = *breadth;
-    auto n = either(figures::slack_tank_compartments, figures::slack_tank_compartments);
-    if (!n) {
-        if (const auto bulkheads = either(figures::slack_tank_bulkheads, figures::slack_tank_bulkheads)) {
-            n = std::trunc(*bulkheads) + 1.0;
-        }
-    }
-    const double whole = n ? std::trunc(*n) : 1.0;
-    if (!(whole >= 1.0) || whole > 100.0) {
-        throw ValueError("the tank is stated as " + sentence_figure(whole) +
-                         " compartments: a tank has at least one and is divided into no more than 100, so its free "
-                         "surface cannot be formed");
-    }
-    out.compartments = static_cast<int>(whole);
-    const Json& own_plane = given::value_of(own, figures::slack_tank_plane);
-    const Json& plane = own_plane.is_string() ? own_plane : given::value_of(question, figures::slack_tank_plane);
-    if (plane.is_string()) {
-        out.plane = given::lower(plane.get<std::string>());
-    }
-    return out;
-}
-
 std::optional<std::string> small_angle_sentence(double angle_deg)
 {
     const double size = std::fabs(angle_deg);
@@ -157,7 +115,8 @@ std::optional<std::string> small_angle_sentence(double angle_deg)
                             "because the examiners' route is this formula, but say so on the page.";
 }
 
-void refuse_stow_off_ship(std::optional<double> lever_m, std::optional<double> breadth_m, std::string_view what)
+void refuse_stow_off_ship(std::optional<double> lever_m, std::optional<double> breadth_m, std::string_view what,
+                          std::string_view book)
 {
     if (!lever_m || !breadth_m || !(*breadth_m > 0.0)) {
         return;
@@ -166,8 +125,9 @@ void refuse_stow_off_ship(std::optional<double> lever_m, std::optional<double> b
     if (std::fabs(*lever_m) > half + 1e-9) {
         throw ValueError(std::string(what) + " puts the weight " + sentence_figure(std::fabs(*lever_m)) +
                          " m off the centreline, beyond her half-breadth of " + sentence_figure(half) +
-                         " m (breadth " + sentence_figure(*breadth_m) +
-                         " m): a weight stowed on board lies within her breadth, so the lift cannot be worked");
+                         " m (" + (book.empty() ? std::string() : std::string(book) + "'s ") + "breadth " +
+                         sentence_figure(*breadth_m) + " m" + (book.empty() ? "" : ", as her book prints it") +
+                         "): a weight stowed on board lies within her breadth, so the lift cannot be worked");
     }
 }
 

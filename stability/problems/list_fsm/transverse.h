@@ -25,15 +25,12 @@
 
 #include "stability/figures.h"
 #include "stability/json.h"
+#include "stability/ship.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace stability {
-struct Hydrostatics;
-}
 
 namespace stability::problems::list_fsm {
 
@@ -92,25 +89,16 @@ KmRead km_read(const Hydrostatics& h);
 /// weight is lifted from) farther off the centreline than half her breadth is
 /// outside the ship, refused naming the figure (`what`, as the question names
 /// it). The quay and the landing place over the side are outside her by
-/// nature and never come here. Nothing is judged without a breadth.
-void refuse_stow_off_ship(std::optional<double> lever_m, std::optional<double> breadth_m, std::string_view what);
+/// nature and never come here. Nothing is judged without a breadth. `book`
+/// names the book whose printed breadth it is ("Ship A"), empty for the
+/// question's own.
+void refuse_stow_off_ship(std::optional<double> lever_m, std::optional<double> breadth_m, std::string_view what,
+                          std::string_view book = {});
 
-/// A slack tank stated by its dimensions: its length and breadth, the equal
-/// compartments it is divided into (stated, else its longitudinal bulkheads
-/// plus one, whole numbers) and the plane a division is stated in
-/// (lower-cased, empty when none is).
-struct StatedTank {
-    double length_m = 0.0;
-    double breadth_m = 0.0;
-    int compartments = 1;
-    std::string plane;
-};
-/// The tank's figures in its own mapping `tank` (an object, else nothing;
-/// its length and breadth by the unit's rows of a space), each else the
-/// question's own figure by the tank's own names; nothing without both a
-/// length and a breadth.
-std::optional<StatedTank> read_stated_tank(const Json& tank, const Json& question, const given::FigureDef& length,
-                                           const given::FigureDef& breadth);
+/// A slack tank stated by its dimensions, read by the engine's one reader
+/// (ship.h) for both units.
+using stability::read_stated_tank;
+using stability::StatedTank;
 
 /// The result-key stem of a tank name: lower-cased, full stops deleted, runs
 /// of anything but a-z and 0-9 made one "_", trimmed, and "no_2" joined to

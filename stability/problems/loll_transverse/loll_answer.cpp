@@ -341,9 +341,10 @@ void LollSolver::list_from_weights(Stage& s)
     for (const Item& item : items) {
         mt += item.trans_moment_tm();
     }
-    if (displacement_initial_t && gm_initial_m && question.list_initial_deg && *displacement_initial_t != 0.0 &&
-        *gm_initial_m != 0.0 && *question.list_initial_deg != 0.0) {
-        mt += *displacement_initial_t * *gm_initial_m * tan_deg(*question.list_initial_deg) *
+    // The initial list is held by the GM she lies with (her free surface in it).
+    if (displacement_initial_t && gm_initial_fluid_m && question.list_initial_deg && *displacement_initial_t != 0.0 &&
+        *gm_initial_fluid_m != 0.0 && *question.list_initial_deg != 0.0) {
+        mt += *displacement_initial_t * *gm_initial_fluid_m * tan_deg(*question.list_initial_deg) *
               question.list_initial_side.value_or(STBD);
     }
     if (std::fabs(mt) < 1e-9 || !gm_final_m || *gm_final_m == 0.0 || !displacement_final_t ||

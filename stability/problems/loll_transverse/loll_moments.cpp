@@ -1,4 +1,5 @@
-// The condition the routes start from, and the routes worked from a listing
+// The initial condition's KG and GM with the free surface she lies with,
+// the condition the routes start from, and the routes worked from a listing
 // moment: the listing and righting moments
 // at a stated list, the ballast transfer that brings a list within a limit,
 // the cargo split that finishes her upright, and the parcels assigned to
@@ -35,6 +36,110 @@ std::string no_positive_gm(double gm, const std::string& what)
 
 }  // namespace
 
+void LollSolver::initial_kg(Stage& s)
+{
+    const bool loll_known = question.observed_loll_deg && metacentre_initial.bm_m && *metacentre_initial.bm_m != 0.0;
+    if (loll_known) {
+        gm_initial_m = gm_from_loll(*question.observed_loll_deg, *metacentre_initial.bm_m);
+        s.line("A loll, not a list: GM = -BM tan^2(loll) / 2",
+               "-" + fx(*metacentre_initial.bm_m, 3) + " x tan^2 " + gx(*question.observed_loll_deg) + " / 2",
+               sfx(*gm_initial_m, 4) + " m");
+        s.note("G is on the centreline throughout: the angle is where GZ returns to zero, not where a listing moment "
+               "balances.");
+        if (metacentre_initial.km_m) {
+            kg_initial_m = *metacentre_initial.km_m - *gm_initial_m;
+            s.line("KG = KM - GM", fx(*metacentre_initial.km_m, 3) + " - (" + sfx(*gm_initial_m, 4) + ")",
+                   fx(*kg_initial_m, 4) + " m");
+            if (question.kg_m && std::fabs(*question.kg_m - *kg_initial_m) > 0.0005) {
+                s.note("The observed loll gives KG " + fx(*kg_initial_m, 4) + " m; the question also states KG " +
+                       fx(*question.kg_m, 3) + " m. The loll is what she shows, so it is used.");
+            }
+        }
+    } else if (question.kg_m) {
+        kg_initial_m = question.kg_m;
+    } else if (question.gm_m && metacentre_initial.km_m) {
+        kg_initial_m = *metacentre_initial.km_m - *question.gm_m;
+        s.line("KG = KM - GM", fx(*metacentre_initial.km_m, 3) + " - " + fx(*question.gm_m, 3),
+               fx(*kg_initial_m, 4) + " m");
+    } else if (question.gm_solid_m && metacentre_initial.km_m) {
+        kg_initial_m = *metacentre_initial.km_m - *question.gm_solid_m;
+    }
+    if (!gm_initial_m) {
+        if (metacentre_initial.km_m && kg_initial_m) {
+            gm_initial_m = *metacentre_initial.km_m - *kg_initial_m;
+        } else if (question.gm_m) {
+            gm_initial_m = question.gm_m;
+        } else {
+            gm_initial_m = question.gm_solid_m;
+        }
+    }
+    if (kg_initial_m) {
+        s.line("KG (initial, solid)", "", fx(*kg_initial_m, 4) + " m");
+    }
+    kg_initial_fluid_m = kg_initial_m;
+    gm_initial_fluid_m = gm_initial_m;
+    const double w0 = displacement_initial_t.value_or(0.0);
+    fsm_initial_tm = w0 > 0.0 ? free_surface_as_she_lies() : 0.0;
+    if (fsm_initial_tm == 0.0 && question.fsc_stated_m && w0 > 0.0) {
+        fsm_initial_tm = *question.fsc_stated_m * w0;
+    }
+    if (fsm_initial_tm == 0.0) {
+        if (gm_initial_m) {
+            s.line("GM (initial)", "", sfx(*gm_initial_m, 4) + " m");
+        }
+    } else {
+        // She lies with her free surface: the solid and the fluid GM, the
+        // fluid one the GM she has.
+        const double fsc0 = fsm_initial_tm / w0;
+        s.line("FSC (initial) = FSM present initially / W", fx(fsm_initial_tm, 1) + " / " + fx(w0, 1),
+               fx(fsc0, 4) + " m");
+        if (kg_initial_m) {
+            kg_initial_fluid_m = *kg_initial_m + fsc0;
+            s.line("KG (initial, fluid) = KG_solid + FSC", fx(*kg_initial_m, 4) + " + " + fx(fsc0, 4),
+                   fx(*kg_initial_fluid_m, 4) + " m");
+        }
+        if (gm_initial_m) {
+            gm_initial_fluid_m = metacentre_initial.km_m && kg_initial_fluid_m
+                                     ? *metacentre_initial.km_m - *kg_initial_fluid_m
+                                     : *gm_initial_m - fsc0;
+            if (metacentre_initial.km_m && kg_initial_m) {
+                s.line("GM (initial, solid) = KM - KG_solid",
+                       fx(*metacentre_initial.km_m, 4) + " - " + fx(*kg_initial_m, 4), sfx(*gm_initial_m, 4) + " m");
+            } else {
+                s.line("GM (initial, solid)", "", sfx(*gm_initial_m, 4) + " m");
+            }
+            s.line("GM (initial, fluid) = GM_solid - FSC", sfx(*gm_initial_m, 4) + " - " + fx(fsc0, 4),
+                   sfx(*gm_initial_fluid_m, 4) + " m");
+        }
+        results::put(out, "fsm_initial_tm", fsm_initial_tm);
+        results::put(out, "fsc_initial_m", fsc0);
+        results::put(out, {"kg_fluid_initial_m", "kg_effective_initial_m"}, kg_initial_fluid_m);
+        results::put(out, "gm_solid_initial_m", gm_initial_m);
+    }
+    results::put(out, "kg_initial_m", kg_initial_m);
+    results::put(out, "gm_initial_m", gm_initial_fluid_m);
+    results::put(out, "kg_solid_initial_m", kg_initial_m);
+}
+
+double LollSolver::free_surface_as_she_lies() const
+{
+    // The same rows of no weight the weights stage enters.
+    double fsm = 0.0;
+    for (const Item& item : question.items) {
+        if (item.w_t == 0.0) {
+            fsm += item.fsm_tm;
+        }
+    }
+    if (question.tank) {
+        const SlackTank& t = *question.tank;
+        fsm += t.compartments * inertia_rect(t.length_m, t.breadth_m / t.compartments) * t.rd;
+    }
+    if (question.fsm_stated_tm) {
+        fsm += *question.fsm_stated_tm;
+    }
+    return fsm;
+}
+
 void LollSolver::form_start()
 {
     start = Start{};
@@ -50,29 +155,14 @@ void LollSolver::form_start()
         start.gm_m = start.km_m && start.kg_fluid_m ? *start.km_m - *start.kg_fluid_m : gm_final_m;
         return;
     }
-    // Weights among the rows: she starts from her initial condition with the
-    // free surfaces alone (the rows of no weight).
+    // Weights among the rows: she starts from her initial condition as the
+    // initial stage printed it, with the free surface she lies with.
     start.displacement_t = displacement_initial_t;
     start.kg_solid_m = kg_initial_m;
     start.km_m = metacentre_initial.km_m;
-    for (const Item& item : items) {
-        if (item.w_t == 0.0) {
-            start.fsm_tm += item.fsm_tm;
-        }
-    }
-    const double w0 = displacement_initial_t.value_or(0.0);
-    if (start.fsm_tm == 0.0 && question.fsc_stated_m && w0 > 0.0) {
-        start.fsm_tm = *question.fsc_stated_m * w0;
-    }
-    const double fsc = w0 > 0.0 ? start.fsm_tm / w0 : 0.0;
-    if (start.kg_solid_m) {
-        start.kg_fluid_m = *start.kg_solid_m + fsc;
-    }
-    if (start.km_m && start.kg_fluid_m) {
-        start.gm_m = *start.km_m - *start.kg_fluid_m;
-    } else if (gm_initial_m) {
-        start.gm_m = *gm_initial_m - fsc;
-    }
+    start.fsm_tm = fsm_initial_tm;
+    start.kg_fluid_m = kg_initial_fluid_m;
+    start.gm_m = gm_initial_fluid_m;
 }
 
 void LollSolver::solve_moment()

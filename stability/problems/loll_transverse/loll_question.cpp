@@ -261,8 +261,8 @@ Item Question::read_item(const Json& m, const std::string& fallback_name) const
         item.tcg_m = *tcg;
     }
     item.kg_m = num(m, f::loll_item_kg);
-    auto liquid_rd = num(m, f::loll_item_rd);
-    auto inertia = num(m, f::loll_item_inertia);
+    auto liquid_rd = num(m, f::tank_liquid_rd);
+    auto inertia = stated_inertia(m, false);
     if (inertia) {
         const double rd = liquid_rd.value_or(water.rd());
         item.fsm_tm = *inertia * rd;
@@ -309,7 +309,7 @@ void Question::read_deck_flood(double sea)
     }
     if (length && depth && height && width) {
         const Json* rd = first_present(deck, f::loll_space_water_rd);
-        const double liquid = rd ? rd_of(*rd, sea) : rd_from(deck, f::loll_item_rd, sea);
+        const double liquid = rd ? rd_of(*rd, sea) : rd_from(deck, f::tank_liquid_rd, sea);
         flood = DeckFlood{*length, *width, *depth, *height, liquid};
     }
 }
@@ -323,7 +323,7 @@ void Question::read_flooded_compartment(double sea)
         flooded.inertia_m4 = num(hold, f::loll_compartment_inertia);
         flooded.kg_m = num(hold, f::loll_compartment_kg);
         flooded.name = stated_text(hold, f::loll_compartment_name).value_or("compartment");
-        flooded.rd = rd_from(hold, f::loll_item_rd, sea);
+        flooded.rd = rd_from(hold, f::tank_liquid_rd, sea);
         flood_tabulated = flooded;
     }
 }
@@ -331,12 +331,12 @@ void Question::read_flooded_compartment(double sea)
 void Question::read_slack_tank(double sea)
 {
     const Json src = dict_of(stated, f::loll_tank);
-    if (const auto figures = read_stated_tank(src, stated, f::loll_tank_length, f::loll_tank_breadth)) {
+    if (const auto figures = read_stated_tank(src, stated)) {
         // Bulkheads across the ship leave the free surface of the whole tank.
         const bool across = !figures->plane.empty() && figures->plane != "longitudinal";
         auto top_rd = num(stated, f::loll_tank_rd_top);
         tank = SlackTank{figures->length_m, figures->breadth_m, across ? 1 : figures->compartments,
-                         rd_from(src, f::loll_tank_rd, top_rd.value_or(sea))};
+                         rd_from(src, f::tank_liquid_rd, top_rd.value_or(sea))};
     }
 }
 
@@ -360,7 +360,7 @@ void Question::read_ballast_holds(double sea)
         b.capacity_m3 = *capacity;
         b.fill_fraction = *fill;
         b.name = stated_text(element, f::loll_hold_name).value_or("hold");
-        b.rd = rd_from(element, f::loll_tank_rd, sea);
+        b.rd = rd_from(element, f::tank_liquid_rd, sea);
         ballast_holds.push_back(b);
     }
 }
@@ -399,10 +399,13 @@ void Question::read_press_up(double sea)
         };
         PressUp p;
         p.name = stated_text(*fill, f::loll_fill_name).value_or(stated_text(alternative, f::loll_fill_name).value_or("the tank"));
-        p.inertia_m4 = of_fill(f::loll_fill_inertia);
-        const Json* rd = first_present(*fill, f::loll_tank_rd);
+        p.inertia_m4 = stated_inertia(*fill, false);
+        if (!p.inertia_m4) {
+            p.inertia_m4 = stated_inertia(alternative, false);
+        }
+        const Json* rd = first_present(*fill, f::tank_liquid_rd);
         if (!rd) {
-            rd = first_present(alternative, f::loll_tank_rd);
+            rd = first_present(alternative, f::tank_liquid_rd);
         }
         p.rd = rd ? rd_of(*rd, sea) : sea;
         p.volume_m3 = of_fill(f::loll_fill_volume);
@@ -430,7 +433,7 @@ void Question::read_db_transfer(double sea)
         // A fraction of nought states none: half a tank is taken.
         d.fraction_stated = fraction && *fraction != 0.0;
         d.fraction = d.fraction_stated ? *fraction : 0.5;
-        d.rd = rd_from(t, f::loll_item_rd, sea);
+        d.rd = rd_from(t, f::tank_liquid_rd, sea);
         d.depth_m = num(t, f::loll_transfer_depth);
         d.volume_m3 = num(t, f::loll_transfer_volume);
         d.weight_t = num(t, f::loll_item_weight);
@@ -517,9 +520,18 @@ void Question::read_lift()
     stow_kg_m = top_then(stated, lift, {&f::loll_stow_kg}).first;
     // With no quay the stow's distance is the outreach over the side; with
     // one, the stow is on board.
+    // The stow is judged against the breadth the question states, else the
+    // one printed in the book it names.
     if (quay_m) {
-        refuse_stow_off_ship(stow_tcg_m, breadth_m,
-                             "The stow (" + std::string(stow_row ? stow_row->main_name() : "stow_tcg_m") + ")");
+        std::optional<double> breadth = breadth_m;
+        std::string book;
+        if (!breadth && stow_tcg_m) {
+            const given::ShipExtent extent = book_extent(stated);
+            breadth = extent.breadth_m;
+            book = extent.book;
+        }
+        refuse_stow_off_ship(stow_tcg_m, breadth,
+                             "The stow (" + std::string(stow_row ? stow_row->main_name() : "stow_tcg_m") + ")", book);
     }
 
     // The number of lifts: stated, else `lifts` as a number or as the list of them.

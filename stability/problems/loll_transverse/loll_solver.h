@@ -64,6 +64,8 @@ private:
     void initial_draught(Stage& s);
     void initial_displacement(Stage& s);
     void initial_kg(Stage& s);
+    /// The free surface she carries as she lies, from the question.
+    double free_surface_as_she_lies() const;
     void stage_weights();
     void stage_final();
     /// Forms `start` from the initial condition and the rows' free surfaces.
@@ -126,7 +128,13 @@ private:
     std::optional<Hull> hull;
 
     // The initial condition.
+    /// KG and GM solid: KG on the weights alone, GM = KM - that KG.
     std::optional<double> displacement_initial_t, draught_initial_m, kg_initial_m, gm_initial_m;
+    /// The free surface she carries as she lies (the rows of no weight: a
+    /// stated FSM, a slack tank; else a stated FSC x W), and the KG and GM
+    /// with it: the initial condition every later stage takes.
+    double fsm_initial_tm = 0.0;
+    std::optional<double> kg_initial_fluid_m, gm_initial_fluid_m;
     Metacentre metacentre_initial;
     std::optional<Hydrostatics> initial_reading;
     /// The question's weights with the water and free surfaces the weights

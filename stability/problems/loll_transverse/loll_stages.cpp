@@ -343,54 +343,6 @@ void LollSolver::initial_displacement(Stage& s)
     }
 }
 
-void LollSolver::initial_kg(Stage& s)
-{
-    const bool loll_known = question.observed_loll_deg && metacentre_initial.bm_m && *metacentre_initial.bm_m != 0.0;
-    if (loll_known) {
-        gm_initial_m = gm_from_loll(*question.observed_loll_deg, *metacentre_initial.bm_m);
-        s.line("A loll, not a list: GM = -BM tan^2(loll) / 2",
-               "-" + fx(*metacentre_initial.bm_m, 3) + " x tan^2 " + gx(*question.observed_loll_deg) + " / 2",
-               sfx(*gm_initial_m, 4) + " m");
-        s.note("G is on the centreline throughout: the angle is where GZ returns to zero, not where a listing moment "
-               "balances.");
-        if (metacentre_initial.km_m) {
-            kg_initial_m = *metacentre_initial.km_m - *gm_initial_m;
-            s.line("KG = KM - GM", fx(*metacentre_initial.km_m, 3) + " - (" + sfx(*gm_initial_m, 4) + ")",
-                   fx(*kg_initial_m, 4) + " m");
-            if (question.kg_m && std::fabs(*question.kg_m - *kg_initial_m) > 0.0005) {
-                s.note("The observed loll gives KG " + fx(*kg_initial_m, 4) + " m; the question also states KG " +
-                       fx(*question.kg_m, 3) + " m. The loll is what she shows, so it is used.");
-            }
-        }
-    } else if (question.kg_m) {
-        kg_initial_m = question.kg_m;
-    } else if (question.gm_m && metacentre_initial.km_m) {
-        kg_initial_m = *metacentre_initial.km_m - *question.gm_m;
-        s.line("KG = KM - GM", fx(*metacentre_initial.km_m, 3) + " - " + fx(*question.gm_m, 3),
-               fx(*kg_initial_m, 4) + " m");
-    } else if (question.gm_solid_m && metacentre_initial.km_m) {
-        kg_initial_m = *metacentre_initial.km_m - *question.gm_solid_m;
-    }
-    if (!gm_initial_m) {
-        if (metacentre_initial.km_m && kg_initial_m) {
-            gm_initial_m = *metacentre_initial.km_m - *kg_initial_m;
-        } else if (question.gm_m) {
-            gm_initial_m = question.gm_m;
-        } else {
-            gm_initial_m = question.gm_solid_m;
-        }
-    }
-    if (kg_initial_m) {
-        s.line("KG (initial, solid)", "", fx(*kg_initial_m, 4) + " m");
-    }
-    if (gm_initial_m) {
-        s.line("GM (initial)", "", sfx(*gm_initial_m, 4) + " m");
-    }
-    results::put(out, "kg_initial_m", kg_initial_m);
-    results::put(out, "gm_initial_m", gm_initial_m);
-    results::put(out, "kg_solid_initial_m", kg_initial_m);
-}
-
 namespace {
 
 /// Refuses a box floating at or above her depth, in the bilging unit's

@@ -297,12 +297,17 @@ TEST(ListFsm, TheConditionsWithoutAList)
     EXPECT_EQ(result_of(stage_ref(nil, "final"), "List"), "nil; she is upright");
     EXPECT_EQ(result_of(stage_ref(nil, "list"), "List"), "0.00 degrees to UPRIGHT");
 
-    // No KG, a GM and a slack tank, in a book without KM: the GM less the
-    // added FSC, with the note.
+    // No KG, a GM and a free surface created (500 m4 of fresh water), in a
+    // book without KM: the GM less the added FSC, with the note.
     const Json gm_only = books.solve({{"ship", "virovodazi"}, {"displacement_t", 10000}, {"gm_m", 0.6},
-                                      {"fsm_tm", 500}, {"listing_moment_tm", 100}});
+                                      {"fsm_created_m4", 500}, {"liquid_rd", 1.0}, {"listing_moment_tm", 100}});
     EXPECT_NEAR(gm_only["gm_m"].get<double>(), 0.55, 1e-12);
     EXPECT_TRUE(has_note(stage_ref(gm_only, "final"), "KG is not stated; the GM is the initial GM"));
+    // A free-surface moment stated for her as she lies is in the GM stated
+    // for her as she lies: nothing is added to it.
+    const Json as_she_lies = books.solve({{"ship", "virovodazi"}, {"displacement_t", 10000}, {"gm_m", 0.6},
+                                          {"fsm_tm", 500}, {"listing_moment_tm", 100}});
+    EXPECT_NEAR(as_she_lies["gm_m"].get<double>(), 0.6, 1e-12);
     // ... but not once a weight has changed her displacement.
     const Json loaded = books.solve({{"ship", "virovodazi"}, {"displacement_t", 10000}, {"gm_m", 0.6},
                                      {"weights", {{{"name", "a"}, {"w_t", 100}, {"tcg_m", 2}}}}});

@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 using namespace stability;
 
@@ -216,7 +219,10 @@ TEST_F(LollCondition, ALiftStowsItsWeightWithinHerBreadth)
         const char* id;
         double stow_m;
         const char* refused;  // the refusal's opening, or "" where she is worked
+        Json breadth = 20.0;  // the question's breadth, or null for none stated
     };
+    // With no breadth stated the book's is held: Ship A is 20.45 m broad
+    // moulded, half of it 10.225 m (once not judged at all).
     const Case cases[] = {
         {"P-LIST-FSM", 11.0, "The stow of the weight puts the weight 11.0 m off the centreline, beyond her "
                              "half-breadth of 10.0 m (breadth 20.0 m)"},
@@ -224,10 +230,18 @@ TEST_F(LollCondition, ALiftStowsItsWeightWithinHerBreadth)
                                  "half-breadth of 10.0 m (breadth 20.0 m)"},
         {"P-LIST-FSM", 10.0, ""},
         {"P-LIST-DERRICK", 10.0, ""},
+        {"P-LIST-FSM", 10.5, "The stow of the weight puts the weight 10.5 m off the centreline, beyond her "
+                             "half-breadth of 10.225 m (Ship A's breadth 20.45 m, as her book prints it)",
+         nullptr},
+        {"P-LIST-DERRICK", 10.5, "The stow (stow_tcg_m) puts the weight 10.5 m off the centreline, beyond her "
+                                 "half-breadth of 10.225 m (Ship A's breadth 20.45 m, as her book prints it)",
+         nullptr},
+        {"P-LIST-FSM", 10.2, "", nullptr},
+        {"P-LIST-DERRICK", 10.2, "", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.id) + " stowed " + std::to_string(c.stow_m) + " m out");
-        const Json given = with(lift, {{"stow_tcg_m", c.stow_m}});
+        const Json given = with(lift, {{"stow_tcg_m", c.stow_m}, {"breadth_m", c.breadth}});
         const std::string refused = refusal(c.id, given);
         if (*c.refused) {
             EXPECT_EQ(refused.rfind(c.refused, 0), 0u) << refused;
@@ -289,6 +303,135 @@ TEST_F(LollCondition, AListPastTheSmallAngleLimitCarriesItsSentence)
         EXPECT_LT(figure(high, "list_deg"), 10.0);
         EXPECT_FALSE(says(high, "is beyond the range where"));
     }
+}
+
+// Every number a solve publishes, by its key.
+std::map<std::string, double> numbers_of(const Json& r)
+{
+    std::map<std::string, double> out;
+    for (const auto& [key, value] : r.items()) {
+        if (value.is_number()) {
+            out[key] = value.get<double>();
+        }
+    }
+    return out;
+}
+
+// A slack tank stated by the second moment of its surface is one figure
+// under every name, in a row of the list, loll and GZ units and among the
+// question's own figures: each name gives the answer its first name gives.
+// A row of 150 t at Kg 0.6 with i 557 m4 of RD 0.95 is 557 x 0.95 = 529.15
+// t m of free surface in every unit (KGM-A07's fuel row).
+TEST_F(LollCondition, ATankStatedByItsInertiaIsOneFigureUnderEveryName)
+{
+    const char* row_names[] = {"tabulated_fsm_tm", "tabulated_fsm_m4", "tabulated_fsm_fw_m4", "fsm_m4",
+                               "inertia_m4",       "moment_of_inertia_m4", "fsm_fw_tm",       "i_m4",
+                               "fsm_inertia_m4",   "tank_i_m4",            "tank_inertia_m4",
+                               "free_surface_moment_of_inertia_m4"};
+    const char* top_names[] = {"fsm_created_m4", "fsm_m4", "free_surface_moment_of_inertia_m4", "fsm_inertia_m4",
+                               "tank_i_m4",      "moment_of_inertia_m4", "tank_inertia_m4", "i_m4", "inertia_m4"};
+    const auto fuel = [](const char* name) {
+        return Json{{"name", "No. 4 D.B. fuel"}, {"w_t", 150.0}, {"kg_m", 0.6}, {name, 557.0}, {"liquid_rd", 0.95}};
+    };
+    struct Unit {
+        const char* id;
+        std::function<Json(const char*)> given;  // the question with the tank under a name
+        const char* fsm_key;                     // where the free surface shows
+        double fsm_tm;
+        bool top;
+    };
+    const Json ship = {{"ship", "A"}, {"displacement_t", 9500.0}, {"kg_m", 8.4}};
+    const Unit units[] = {
+        {"P-LIST-FSM", [&](const char* n) { return with(ship, {{"weights", Json::array({fuel(n)})}}); }, "fsm_tm",
+         529.15, false},
+        {"P-LOLL", [&](const char* n) { return with(ship, {{"weights", Json::array({fuel(n)})}}); }, "fsm_tm",
+         529.15, false},
+        {"P-KG-MOMENTS", [&](const char* n) { return with(ship, {{"loaded", Json::array({fuel(n)})}}); },
+         "fsm_tm", 529.15, false},
+        // The question's own tank: GZC-A05's 2440 m4 of RD 1.025, 2501.0 t m.
+        {"P-GZ-CRIT",
+         [](const char* n) {
+             return Json{{"ship", "A"}, {"displacement_t", 15500.0}, {"kg_m", 7.6}, {n, 2440.0},
+                         {"ballast_rd", 1.025}, {"water_rd", 1.025}};
+         },
+         "fsm_tm", 2501.0, true},
+        // The free surface the question's operation creates, 600 m4 of RD
+        // 1.025: 615.0 t m in the condition after the initial one.
+        {"P-LIST-FSM",
+         [&](const char* n) {
+             return with(ship, {{n, 600.0}, {"liquid_rd", 1.025},
+                                {"weights", Json::array({{{"name", "cargo"}, {"w_t", 100.0}, {"kg_m", 5.0}}})}});
+         },
+         "fsm_tm", 615.0, true},
+    };
+    for (const Unit& unit : units) {
+        const auto& names = unit.top ? std::vector<const char*>(std::begin(top_names), std::end(top_names))
+                                     : std::vector<const char*>(std::begin(row_names), std::end(row_names));
+        const Json first = solve(unit.id, unit.given(names.front()));
+        EXPECT_NEAR(figure(first, unit.fsm_key), unit.fsm_tm, 0.05) << unit.id;
+        for (const char* name : names) {
+            SCOPED_TRACE(std::string(unit.id) + " with " + name);
+            EXPECT_EQ(numbers_of(solve(unit.id, unit.given(name))), numbers_of(first));
+        }
+    }
+}
+
+// The list unit's initial condition carries a free-surface moment stated
+// for her as she lies, and every later figure is formed from it. W 10 000 t,
+// KM 8.0, KG 7.0 solid, FSM 1000 t m: FSC 0.100, GM 8.0 - 7.1 = 0.900 m in
+// the initial stage (once 1.000, on the solid KG), the initial list of 2
+// degrees to port 10000 x 0.900 x tan 2 = 314.3 t m (once 349.2); 100 t
+// loaded at Kg 7.0 on the centreline: KG solid 7.0, FSC 1000 / 10100 =
+// 0.0990, GM 0.9010 and tan(list) = 314.3 / (10100 x 0.9010): 1.98 degrees.
+// Stated as her fluid KG 7.1 the same ship is the same ship (once the
+// moment counted twice after the initial condition: KG 7.199).
+TEST_F(LollCondition, TheListUnitsInitialConditionCarriesTheStatedFreeSurface)
+{
+    const Json given = {{"displacement_t", 10000.0}, {"km_m", 8.0}, {"kg_m", 7.0}, {"fsm_tm", 1000.0},
+                        {"initial_list_deg", 2.0}, {"list_side", "port"},
+                        {"weights", {{{"name", "cargo"}, {"w_t", 100.0}, {"kg_m", 7.0}, {"tcg_m", 0.0}}}}};
+    const Json r = solve("P-LIST-FSM", given);
+    EXPECT_NEAR(figure(r, "gm_initial_m"), 0.9, 1e-9);
+    EXPECT_NEAR(figure(r, "gm_solid_initial_m"), 1.0, 1e-9);
+    // The GM the initial stage prints is the one the initial condition and
+    // its listing moment are worked on.
+    EXPECT_NEAR(figure(r, "initial_gm_m"), figure(r, "gm_initial_m"), 1e-12);
+    EXPECT_NEAR(figure(r, "initial_listing_moment_tm"), 10000.0 * 0.9 * std::tan(2.0 * M_PI / 180.0), 1e-6);
+    EXPECT_NEAR(figure(r, "kg_fluid_m"), 7.0 + 1000.0 / 10100.0, 1e-9);
+    EXPECT_NEAR(figure(r, "list_deg"), 1.98, 0.005);
+
+    const Json fluid = solve("P-LIST-FSM", with(given, {{"kg_m", nullptr}, {"kg_fluid_m", 7.1}}));
+    for (const char* key : {"gm_initial_m", "initial_listing_moment_tm", "kg_fluid_m", "list_deg"}) {
+        SCOPED_TRACE(key);
+        EXPECT_NEAR(figure(fluid, key), figure(r, key), 1e-9);
+    }
+}
+
+// The loll unit's initial stage prints the GM she lies with when a free
+// surface is stated, beside the solid one, and the routes start from it.
+// Ship A at 14 101 t, KM 8.16, KG 7.6, FSM 1500 t m: FSC 0.1064, GM solid
+// 0.5600, fluid 0.4536 (once 0.5600 alone), the GM before the lift.
+// With a weight loaded and an initial list of 2 degrees to starboard the
+// list from the weights takes 14101 x 0.4536 x tan 2 = 223.4 t m for her
+// initial list (once 275.8, on the solid GM).
+TEST_F(LollCondition, TheLollUnitsInitialGmIsTheGmSheLiesWith)
+{
+    const double fsc = 1500.0 / 14101.0;
+    const Json lift = solve("P-LIST-DERRICK", with(DERRICK_A01, {{"fsm_tm", 1500.0}}));
+    EXPECT_NEAR(figure(lift, "gm_initial_m"), 8.16 - 7.6 - fsc, 1e-9);
+    EXPECT_NEAR(figure(lift, "gm_solid_initial_m"), 8.16 - 7.6, 1e-9);
+    EXPECT_NEAR(figure(lift, "gm_initial_m"), figure(lift, "gm_before_lift_m"), 1e-12);
+    EXPECT_TRUE(says(lift, "GM (initial, fluid) = GM_solid - FSC"));
+    // No free surface: one GM, as before.
+    const Json plain = solve("P-LIST-DERRICK", DERRICK_A01);
+    EXPECT_NEAR(figure(plain, "gm_initial_m"), 8.16 - 7.6, 1e-9);
+    EXPECT_FALSE(plain.contains("gm_solid_initial_m"));
+
+    const Json listed = {{"ship", "A"}, {"displacement_t", 14101.0}, {"kg_m", 7.6}, {"fsm_tm", 1500.0},
+                         {"initial_list_deg", 2.0}, {"list_side", "starboard"},
+                         {"weights", {{{"name", "cargo"}, {"w_t", 0.001}, {"kg_m", 7.6}, {"tcg_m", 0.0}}}}};
+    const Json r = solve("P-LOLL", listed);
+    EXPECT_TRUE(says(r, "223.4 t m to starboard")) << r.dump();
 }
 
 // One reader takes a slack tank stated by its dimensions for the list unit
