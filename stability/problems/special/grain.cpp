@@ -480,13 +480,13 @@ Json GrainSpace::row(double sf, int max_decimals) const
 {
     const double w = weight_t(sf, max_decimals);
     Json out = Json::object();
-    out["space"] = name;
-    out["state"] = state;
-    out["volume_m3"] = volume_m3;
-    out["w_t"] = w;
-    out["kg_m"] = kg_m;
-    out["moment_tm"] = w * kg_m;
-    out["vhm_m4"] = vhm_m4;
+    put(out, "space", name);
+    put(out, "state", state);
+    put(out, "volume_m3", volume_m3);
+    put(out, "w_t", w);
+    put(out, "kg_m", kg_m);
+    put(out, "moment_tm", w * kg_m);
+    put(out, "vhm_m4", vhm_m4);
     return out;
 }
 

@@ -40,8 +40,8 @@ void put_limit(Json& out, const GrainLimit& l)
         const std::string v_name = "column_at_vcg_" + w + "_tm";
         std::replace(w.begin(), w.end(), '.', '_');
         const std::string w_name = "max_permissible_at_vcg_" + w + "_tm";
-        out[v_name] = value;
-        out[w_name] = value;
+        put(out, v_name, value);
+        put(out, w_name, value);
     }
 }
 
@@ -337,10 +337,10 @@ void GrainGhmSolver::publish()
         put(out, {"heel_margin_deg"}, limit_deg - *heel_deg);
     }
     if (limit.extrapolated) {
-        out["verdict"] = "the check cannot be made";
+        put(out, {"verdict"}, "the check cannot be made");
     } else {
-        out["complies"] = yes(complies_all);
-        out["verdict"] = complies_all ? "complies" : "does not comply";
+        put(out, {"complies"}, yes(complies_all));
+        put(out, {"verdict"}, complies_all ? "complies" : "does not comply");
     }
     if (per_cent) {
         put(out, {"margin_per_cent"}, 100.0 - *per_cent);

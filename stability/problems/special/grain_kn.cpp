@@ -531,7 +531,7 @@ void GrainKnSolver::publish()
         put(out, {"gz_" + k + "_m", "gz_" + k + "deg_m"}, value);
     }
     if (!kn_printed_m.empty()) {
-        out["kn_m"] = kn_printed_m;
+        put(out, {"kn_m"}, kn_printed_m);
         const std::string tag = gz_chain == "printed" ? "_exact_" : "_printed_";
         for (const auto& [k, value] : other_chain_gz_m) {
             put(out, {"gz_" + k + tag + "m"}, value);
@@ -550,21 +550,21 @@ void GrainKnSolver::publish()
     }
     put(out, {"residual_area_m_rad", "residual_area_mrad"}, residual_area_mrad);
     if (gm_ok) {
-        out["gm_criterion_met"] = ok(*gm_ok);
+        put(out, {"gm_criterion_met"}, ok(*gm_ok));
     }
-    out["heel_criterion_met"] = ok(heel_ok);
+    put(out, {"heel_criterion_met"}, ok(heel_ok));
     if (area_ok) {
-        out["area_criterion_met"] = ok(*area_ok);
+        put(out, {"area_criterion_met"}, ok(*area_ok));
     }
     if (gm_ok) {
-        out["complies_gm"] = yes(*gm_ok);
+        put(out, {"complies_gm"}, yes(*gm_ok));
     }
-    out["complies_heel"] = yes(heel_ok);
+    put(out, {"complies_heel"}, yes(heel_ok));
     if (area_ok) {
-        out["complies_area"] = yes(*area_ok);
+        put(out, {"complies_area"}, yes(*area_ok));
     }
-    out["complies"] = yes(complies_all);
-    out["verdict"] = complies_all ? "complies" : "does not comply";
+    put(out, {"complies"}, yes(complies_all));
+    put(out, {"verdict"}, complies_all ? "complies" : "does not comply");
 }
 
 const std::vector<ShownFigure> GRAIN_FIGURES = {

@@ -240,8 +240,8 @@ void WindSolver::stage_gz()
         s3.line("  " + general(angle) + " deg",
                 fixed(*kn->exact[i], 3) + " - " + general(kg_m) + " x sin " + general(angle), fmt(gz_value, 3, "m"));
     }
-    out["kn_m"] = kn_list;
-    out["gz_m"] = gz_list;
+    put(out, {"kn_m"}, kn_list);
+    put(out, {"gz_m"}, gz_list);
     for (const auto& [angle, value] : gz_points) {
         const std::string k = angle_key(angle);
         put(out, {"gz_" + k + "deg_m", "gz_" + k + "_m"}, value);
@@ -260,7 +260,7 @@ void WindSolver::stage_residual()
         pts.emplace_back(angle, value - arm);
         s4.line("  " + general(angle) + " deg", "", fmt(value - arm, 3, "m"));
     }
-    out["residual_gz_m"] = residual;
+    put(out, {"residual_gz_m"}, residual);
     std::optional<double> slope0;
     if (gm_m && *gm_m != 0.0) {
         slope0 = *gm_m / DEG_PER_RAD;
@@ -281,7 +281,7 @@ void WindSolver::stage_residual()
         s4.line("Angle of steady wind heel", "", fmt(*heel, 1, "deg"));
         if (auto vanishing = curve.zero_after(*heel)) {
             put(out, {"angle_of_vanishing_stability_deg"}, *vanishing);
-            out["range_of_positive_stability_deg"] = Json::array({r(*heel, 1), r(*vanishing, 1)});
+            put(out, {"range_of_positive_stability_deg"}, Json::array({r(*heel, 1), r(*vanishing, 1)}));
             s4.line("Range of positive stability", "", fixed(*heel, 1) + " to " + fixed(*vanishing, 1) + " deg");
         }
         const auto [at, best] = curve.maximum(*heel, top, 0.01);
@@ -569,14 +569,14 @@ void WindImoSolver::stage_verdict()
     if (phi0_deg || (phi0_below_deg && *phi0_below_deg <= limit_deg + 1e-12)) {
         const bool heel_ok = phi0_deg ? *phi0_deg <= limit_deg + 1e-12 : true;
         s5.line("phi0", "", phi0_deg ? fmt(*phi0_deg, 1, "deg") : "below " + general(*phi0_below_deg) + " deg");
-        out["complies_heel"] = yes(heel_ok);
+        put(out, {"complies_heel"}, yes(heel_ok));
         if (heel_ok) {
             s5.line("Verdict", "", "phi0 within its limit; the area test is not made");
             s5.note(AREAS_NOTE);
         } else {
             s5.line("Verdict", "", "does not comply");
-            out["complies"] = "no";
-            out["complies_bool"] = false;
+            put(out, {"complies"}, "no");
+            put(out, {"complies_bool"}, Json(false));
         }
     } else if (phi0_below_deg) {
         s5.note("phi0 lies below " + general(*phi0_below_deg) +
@@ -587,9 +587,9 @@ void WindImoSolver::stage_verdict()
         s5.line("Verdict", "", "does not comply");
         s5.note("The steady wind lever exceeds her righting lever up to " + general(limit_deg) +
                 " degrees: she would heel beyond the limit or capsize.");
-        out["complies_heel"] = "no";
-        out["complies"] = "no";
-        out["complies_bool"] = false;
+        put(out, {"complies_heel"}, "no");
+        put(out, {"complies"}, "no");
+        put(out, {"complies_bool"}, Json(false));
     }
 }
 
