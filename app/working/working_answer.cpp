@@ -129,7 +129,8 @@ const std::vector<AskedRow>& Working::asked_rows() const
             continue;
         }
         if (const auto found = first_line(value->get<double>())) {
-            rows.push_back({key, std::get<0>(*found), std::get<1>(*found), std::get<2>(*found), QString()});
+            rows.push_back({key, std::get<0>(*found), std::get<1>(*found), std::get<2>(*found), QString(),
+                            value->get<double>()});
         }
     }
     // Each side joins the figure whose name holds its own ("heel" of
@@ -159,9 +160,27 @@ const std::vector<AskedRow>& Working::asked_rows() const
 
 namespace {
 
+// The figure of a line that is the value, the one it leads with first
+// ("4.45 degrees to STARBOARD", "5.0270 -> 5.027 m"), else one it states
+// beside another ("105.43 cm = 1.054 m"); empty when it states none.
+QString value_stated(const LineRec& line, double value)
+{
+    const QStringList figures = stated_figures(line);
+    for (const bool leading : {true, false}) {
+        for (const QString& figure : figures) {
+            if (states(figure, value) && (!leading || states_first(line, figure))) {
+                return figure;
+            }
+        }
+    }
+    return QString();
+}
+
 // The asked rows that fall on one line, as one tally figure: a figure the
 // line states after its first wins (the line is then shown whole), and the
-// first side asked of any of them.
+// first side asked of any of them. A line that states an asked result
+// again ("List 4.45 degrees" in the stage after the one that first stated
+// it) takes the result's side too, known by its value.
 TallyFigure merged(const std::vector<AskedRow>& rows, int number, const LineRec& line)
 {
     TallyFigure out{line, QString(), QString()};
@@ -174,6 +193,20 @@ TallyFigure merged(const std::vector<AskedRow>& rows, int number, const LineRec&
         }
         if (out.side.isEmpty()) {
             out.side = row.side;
+        }
+    }
+    for (const AskedRow& row : rows) {
+        if (!out.side.isEmpty()) {
+            break;
+        }
+        if (row.side.isEmpty()) {
+            continue;
+        }
+        if (const QString figure = value_stated(line, row.value); !figure.isEmpty()) {
+            out.side = row.side;
+            if (out.figure.isEmpty()) {
+                out.figure = figure;
+            }
         }
     }
     return out;
@@ -209,6 +242,39 @@ std::vector<TallyFigure> Working::tally_figures(int number) const
         out.push_back(std::move(figure));
     }
     return out;
+}
+
+std::vector<TallyFigure> Working::rail_figures(int number) const
+{
+    std::vector<TallyFigure> out;
+    const std::vector<LineRec> named = rail_lines(number);
+    for (const LineRec& line : named) {
+        out.push_back(merged(asked_rows(), number, line));
+    }
+    for (TallyFigure& figure : asked_beyond(number, named)) {
+        out.push_back(std::move(figure));
+    }
+    return out;
+}
+
+QString Working::figure_value(const TallyFigure& figure) const
+{
+    const LineRec& line = figure.line;
+    const ShownResult shown = show_result(line);
+    // A working that is itself the figure ("F 6.657  A 7.857") is shown as
+    // it stands.
+    const QString stated = line.result.trimmed().isEmpty() ? expression_text(line) : result_text(line);
+    QString value = shown.figure ? (*shown.figure + QLatin1Char(' ') + shown.unit).trimmed() : stated;
+    // An asked figure the line states after its first ("133.3 t m at 33.3 m
+    // from aft") is shown in the line's whole result; so is a line that says
+    // the side asked with it ("4.45 degrees to starboard").
+    if ((!figure.figure.isEmpty() && !states_first(line, figure.figure)) ||
+        (!figure.side.isEmpty() && stated.contains(figure.side, Qt::CaseInsensitive))) {
+        value = stated;
+    }
+    // The side asked with the figure is said with it ("3.83 deg starboard").
+    const bool said = figure.side.isEmpty() || value.contains(figure.side, Qt::CaseInsensitive);
+    return said ? value : value + QLatin1Char(' ') + figure.side;
 }
 
 }  // namespace app
