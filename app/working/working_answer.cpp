@@ -103,7 +103,11 @@ const std::vector<AskedRow>& Working::asked_rows() const
     // The worked stages first; the stage that reads the question only when
     // no worked line states the figure. Within them, a line the figure leads
     // before one that states it beside another ("GZ +0.91 m (exact +0.9021)").
-    const auto first_line = [this](double value) -> std::optional<std::tuple<int, LineRec, QString>> {
+    // An angle asked in degrees is stated by a line in degrees where one
+    // states it: a list of nil by "List 0.00 degrees", not by the listing
+    // moment of 0.0 t m before it.
+    const auto first_line = [this](double value,
+                                   bool angle) -> std::optional<std::tuple<int, LineRec, QString>> {
         for (const bool reading : {false, true}) {
             for (const bool leading : {true, false}) {
                 for (int n = 1; n <= count(); ++n) {
@@ -112,6 +116,9 @@ const std::vector<AskedRow>& Working::asked_rows() const
                         continue;
                     }
                     for (const LineRec& line : record->lines) {
+                        if (angle && !working_parts::in_degrees(show_result(line).unit)) {
+                            continue;
+                        }
                         for (const QString& figure : stated_figures(line)) {
                             if (states(figure, value) && (!leading || states_first(line, figure))) {
                                 return std::make_tuple(n, line, figure);
@@ -128,7 +135,12 @@ const std::vector<AskedRow>& Working::asked_rows() const
         if (is_side_key(key) || value == nullptr || !value->is_number() || value->is_boolean()) {
             continue;
         }
-        if (const auto found = first_line(value->get<double>())) {
+        const bool angle = key.endsWith(QLatin1String("_deg"));
+        auto found = angle ? first_line(value->get<double>(), true) : std::nullopt;
+        if (!found) {
+            found = first_line(value->get<double>(), false);
+        }
+        if (found) {
             rows.push_back({key, std::get<0>(*found), std::get<1>(*found), std::get<2>(*found), QString(),
                             value->get<double>()});
         }
@@ -251,8 +263,20 @@ std::vector<TallyFigure> Working::rail_figures(int number) const
     for (const LineRec& line : named) {
         out.push_back(merged(asked_rows(), number, line));
     }
+    // An asked figure that a named line states already, by its value, is
+    // said there once ("Maximum shear force 8.0 t at 20.0 m", not again
+    // under the station it was first stated at).
+    const auto said_already = [&](const LineRec& line) {
+        return std::all_of(asked_rows().begin(), asked_rows().end(), [&](const AskedRow& row) {
+            return row.step != number || !same_line(row.line, line) ||
+                   std::any_of(named.begin(), named.end(),
+                               [&](const LineRec& shown) { return !value_stated(shown, row.value).isEmpty(); });
+        });
+    };
     for (TallyFigure& figure : asked_beyond(number, named)) {
-        out.push_back(std::move(figure));
+        if (!said_already(figure.line)) {
+            out.push_back(std::move(figure));
+        }
     }
     return out;
 }

@@ -168,6 +168,15 @@ TEST(RailWords, TheRailAddsTheAskedFiguresItsStageStatesWithTheirSides)
                                                 "+105.43 cm = +1.054 m (by the stern)"})})})}),
          {{"trim_final_m", 1.05426}, {"trim_direction", "by the stern"}}, {"trim_final_m", "trim_direction"}, 1,
          "105.43 cm = 1.054 m (by the stern)"},
+        {"a figure the named line states already is said there once, under the rule's name",
+         Json::array({Json::array(
+             {"lcg", Json::array({Json::array({"LCG by the loading table", "", "67.618 m foap"}),
+                                  Json::array({"LCG_final = moment / W", "1473327.6 / 21789.0", "67.618 m foap"})})})}),
+         {{"lcg_final_m", 67.6180}}, {"lcg_final_m"}, 1, "67.618 m foap"},
+        {"a list of nil is the line in degrees, not the listing moment of nil before it",
+         Json::array({Json::array({"list", Json::array({Json::array({"Listing moment", "", "0.0 t m to upright"}),
+                                                        Json::array({"List", "", "0.00 degrees to UPRIGHT"})})})}),
+         {{"list_deg", 0.0}, {"list_side", "upright"}}, {"list_deg", "list_side"}, 1, "0.00 degrees to upright"},
     };
     for (const Case& c : cases) {
         Json records = Json::array();
