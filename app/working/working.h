@@ -209,7 +209,7 @@ bool states_first(const LineRec& line, const QString& figure);
 
 /// A line the tally or the rail shows, with the asked figure it states and
 /// the side asked with it (either empty when none is asked of it). A line
-/// that leads with an asked result, wherever it stands, takes that result's
+/// that states an asked result, wherever it stands, takes that result's
 /// side.
 struct TallyFigure {
     LineRec line;
@@ -239,7 +239,8 @@ public:
     void set_asked_keys(const QStringList& keys);
     /// For each asked key the results hold a number under, the first line of
     /// a worked stage whose figure equals it (the question's own statement
-    /// last), with the side asked beside it. A side or direction key is no
+    /// last; of an angle asked in degrees, a line in degrees where one
+    /// states it), with the side asked beside it. A side or direction key is no
     /// row of its own: it joins the row of the figure it goes with. Empty
     /// when no keys are asked.
     const std::vector<AskedRow>& asked_rows() const;

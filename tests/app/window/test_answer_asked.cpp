@@ -2,8 +2,11 @@
 // question as the engine works them now: each result its catalogue entry
 // asks for (a worked example's from its case) that a line of the working
 // states stands in the script's answer and in the tally at the last step,
-// with its side where the results hold one; and what the step rail and the
-// headlines show of a stage is a figure that stage found.
+// with its side where the results hold one, and on the step rail of the
+// stage that states it; every showing of a figure asked with a side says the
+// side; what the step rail's rule and the headlines show of a stage is a
+// figure that stage found; and a stage that finds both draughts is never
+// summed up on the rail by one of them.
 #include "app/fixtures/application.h"
 
 #include "support/support.h"
