@@ -55,7 +55,7 @@ std::vector<AskedRow> answer_rows(const Working& working)
         const StageRec* record = working.stage(n);
         if (record != nullptr && !record->extra && !record->skipped) {
             for (const LineRec& line : record->lines) {
-                rows.push_back({QString(), n, line, QString()});
+                rows.push_back({QString(), n, line, QString(), QString(), 0.0});
             }
             return rows;
         }

@@ -112,32 +112,15 @@ QWidget* pair_of(const Working& working, const LineRec& line)
     return holder;
 }
 
-QWidget* figure_of(const Working& working, const LineRec& line, const TallyFigure& asked = {})
+QWidget* figure_of(const Working& working, const TallyFigure& figure)
 {
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(_label(label_subject(working.label_text(line)), 12, MID_TEXT, QFont::Normal, true));
+    row->addWidget(_label(label_subject(working.label_text(figure.line)), 12, MID_TEXT, QFont::Normal, true));
     row->addStretch(1);
-    const ShownResult shown = working.show_result(line);
-    // A working that is itself the figure ("F 6.657  A 7.857") is shown as
-    // it stands.
-    const QString stated =
-        line.result.trimmed().isEmpty() ? working.expression_text(line) : working.result_text(line);
-    QString value = shown.figure ? (*shown.figure + QLatin1Char(' ') + shown.unit).trimmed() : stated;
-    // An asked figure the line states after its first ("133.3 t m at 33.3 m
-    // from aft") is shown in the line's whole result.
-    // So is a line that says the side asked with it ("4.45 degrees to
-    // starboard").
-    if ((!asked.figure.isEmpty() && !states_first(line, asked.figure)) ||
-        (!asked.side.isEmpty() && stated.contains(asked.side, Qt::CaseInsensitive))) {
-        value = stated;
-    }
-    // The side asked with the figure is said with it ("4.45 degrees starboard").
-    const QString& side = asked.side;
-    const bool said = side.isEmpty() || value.contains(side, Qt::CaseInsensitive);
-    row->addWidget(_label(said ? value : value + QLatin1Char(' ') + side, 14, NAVY, QFont::Bold, true));
+    row->addWidget(_label(working.figure_value(figure), 14, NAVY, QFont::Bold, true));
     return holder;
 }
 
@@ -422,7 +405,7 @@ QWidget* TallyPanel::make_entry(const Working& working, int number, int current)
     // shown already.
     const auto add_asked = [&](const std::vector<LineRec>& shown) {
         for (const TallyFigure& figure : working.asked_beyond(number, shown)) {
-            box_->addWidget(figure_of(working, figure.line, figure));
+            box_->addWidget(figure_of(working, figure));
         }
     };
     if (key == QLatin1String("read")) {
@@ -446,7 +429,7 @@ QWidget* TallyPanel::make_entry(const Working& working, int number, int current)
         // the keel) shows its total as any other stage shows its headline.
         if (!working.headlines(number).empty()) {
             for (const TallyFigure& figure : working.tally_figures(number)) {
-                box_->addWidget(figure_of(working, figure.line, figure));
+                box_->addWidget(figure_of(working, figure));
             }
         } else {
             // A stage that found no angle shows no other figure in its place

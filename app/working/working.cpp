@@ -17,6 +17,7 @@ using stability::Json;
 using working_parts::FIGURE;
 using working_parts::HEADLINE_LABELS;
 using working_parts::LabelRule;
+using working_parts::in_degrees;
 using working_parts::RAIL_LABELS;
 using working_parts::RailRule;
 using working_parts::TERM_TO_READ;
@@ -26,15 +27,18 @@ using working_parts::match_fragments;
 using working_parts::rule_for;
 using working_parts::without_signs;
 
-namespace {
+namespace working_parts {
 
-constexpr double SAME_VALUE = 0.0005;
-
-// "deg", "degree" or "degrees": the units an angle is written in.
 bool in_degrees(const QString& unit)
 {
     return unit == QLatin1String("deg") || unit == QLatin1String("degree") || unit == QLatin1String("degrees");
 }
+
+}  // namespace working_parts
+
+namespace {
+
+constexpr double SAME_VALUE = 0.0005;
 
 const QRegularExpression& figure_anywhere()
 {
@@ -375,14 +379,11 @@ bool Working::finds_angle(int number) const
     return std::find(keys.begin(), keys.end(), record->key) != keys.end();
 }
 
-QString Working::rail_summary(int number) const
+std::vector<LineRec> Working::rail_lines(int number) const
 {
     const StageRec* record = stage(number);
-    if (record == nullptr) {
-        return QString();
-    }
-    if (record->skipped) {
-        return record->notes.isEmpty() ? QStringLiteral("Not needed here") : humanise(record->notes.first());
+    if (record == nullptr || record->skipped) {
+        return {};
     }
     std::vector<LineRec> found;
     const RailRule* rule = rule_for(RAIL_LABELS(), record->key);
@@ -395,27 +396,60 @@ QString Working::rail_summary(int number) const
     if ((rule == nullptr || rule->or_headline) && found.empty()) {
         found = headlines(number);
     }
-    if (found.empty()) {
+    if (found.size() > 1 && (rule == nullptr || !rule->every)) {
+        found.resize(1);
+    }
+    // A stage that finds an angle shows nothing else.
+    if (!found.empty() && finds_angle(number) && !in_degrees(show_result(found.front()).unit)) {
+        found.clear();
+    }
+    return found;
+}
+
+QString Working::rail_summary(int number) const
+{
+    const StageRec* record = stage(number);
+    if (record == nullptr) {
         return QString();
     }
-    // An angle is named by its figure in degrees, whatever the engine wrote
-    // after it (the side, "either side", the critical mark) or however it
-    // shortened the unit; a stage that finds an angle shows nothing else.
-    const ShownResult shown = show_result(found.front());
-    if (shown.figure && in_degrees(shown.unit)) {
-        return *shown.figure + QStringLiteral(" degrees");
+    if (record->skipped) {
+        return record->notes.isEmpty() ? QStringLiteral("Not needed here") : humanise(record->notes.first());
     }
-    if (finds_angle(number)) {
-        return QString();
+    const std::vector<TallyFigure> figures = rail_figures(number);
+    const auto said = [this](const TallyFigure& figure) {
+        // An angle is named by its figure in degrees, whatever the engine
+        // wrote after it (the critical mark, "either side") or however it
+        // shortened the unit, and by the side asked with it.
+        const ShownResult shown = show_result(figure.line);
+        if (shown.figure && in_degrees(shown.unit)) {
+            QString text = *shown.figure + QStringLiteral(" degrees");
+            if (!figure.side.isEmpty()) {
+                const bool to = figure.line.result.contains(QStringLiteral("to ") + figure.side, Qt::CaseInsensitive);
+                text += (to ? QStringLiteral(" to ") : QStringLiteral(" ")) + figure.side;
+            }
+            return text;
+        }
+        // An asked figure as the tally shows it.
+        if (!figure.figure.isEmpty()) {
+            return figure_value(figure);
+        }
+        // Of a result rounded on the spot ("4.79782 -> 4.798 m") the figure
+        // carried forward; of a line whose working is its figure, the working.
+        QString text = figure.line.result.trimmed().isEmpty() ? expression_text(figure.line) : result_text(figure.line);
+        const qsizetype arrow = text.lastIndexOf(QStringLiteral("->"));
+        if (arrow >= 0 && leading_number(text) && leading_number(text.mid(arrow + 2))) {
+            text = text.mid(arrow + 2).trimmed();
+        }
+        return text;
+    };
+    if (figures.size() == 1 && !rail_lines(number).empty()) {
+        return said(figures.front());
     }
-    // The rail names what the stage established: of a result rounded on the
-    // spot ("4.79782 -> 4.798 m") the figure carried forward.
-    const QString text = result_text(found.front());
-    const qsizetype arrow = text.lastIndexOf(QStringLiteral("->"));
-    if (arrow >= 0 && leading_number(text) && leading_number(text.mid(arrow + 2))) {
-        return text.mid(arrow + 2).trimmed();
+    QStringList parts;
+    for (const TallyFigure& figure : figures) {
+        parts << label_subject(label_text(figure.line)) + QLatin1Char(' ') + said(figure);
     }
-    return text;
+    return parts.join(QStringLiteral("; "));
 }
 
 const std::vector<Working::UnitEntry>& Working::unit_index() const

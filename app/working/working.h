@@ -199,14 +199,18 @@ struct AskedRow {
     /// The line's figure that is the result, as the engine printed it.
     QString figure;
     QString side;
+    /// The result itself, by which a later line that repeats it is known.
+    double value = 0.0;
 };
 
 /// Whether `figure` is the figure a line states first: the one its result
 /// opens with, or of a result rounded on the spot the one carried forward.
 bool states_first(const LineRec& line, const QString& figure);
 
-/// A line the tally shows, with the asked figure it states and the side
-/// asked with it (either empty when none is asked of it).
+/// A line the tally or the rail shows, with the asked figure it states and
+/// the side asked with it (either empty when none is asked of it). A line
+/// that states an asked result, wherever it stands, takes that result's
+/// side.
 struct TallyFigure {
     LineRec line;
     QString figure;
@@ -235,7 +239,8 @@ public:
     void set_asked_keys(const QStringList& keys);
     /// For each asked key the results hold a number under, the first line of
     /// a worked stage whose figure equals it (the question's own statement
-    /// last), with the side asked beside it. A side or direction key is no
+    /// last; of an angle asked in degrees, a line in degrees where one
+    /// states it), with the side asked beside it. A side or direction key is no
     /// row of its own: it joins the row of the figure it goes with. Empty
     /// when no keys are asked.
     const std::vector<AskedRow>& asked_rows() const;
@@ -244,6 +249,10 @@ public:
     std::vector<TallyFigure> tally_figures(int number) const;
     /// The asked figures of a stage beyond the lines `shown`.
     std::vector<TallyFigure> asked_beyond(int number, const std::vector<LineRec>& shown) const;
+    /// A shown line's figure as the tally states it: its figure and unit, or
+    /// its whole result where the asked figure is not its first or the result
+    /// says the side; then the side when the text does not say it.
+    QString figure_value(const TallyFigure& figure) const;
     /// The results mapping, with any non-finite number replaced by null.
     const stability::Json& result() const { return m_result; }
     const std::vector<StageRec>& stages() const { return m_stages; }
@@ -260,7 +269,15 @@ public:
     std::vector<LineRec> given_lines(int number) const;
     std::vector<LineRec> computed_lines(int number) const;
     std::vector<LineRec> headlines(int number) const;
+    /// What the step rail says under a finished stage: the line its rule
+    /// names (or every line, for a rule that names several), then the asked
+    /// figures the stage states beyond it, each with its side. One line
+    /// alone is said by its result; several each by its name and figure.
     QString rail_summary(int number) const;
+    /// The lines behind rail_summary, with the asked figures and sides.
+    std::vector<TallyFigure> rail_figures(int number) const;
+    /// The lines the stage's rail rule names, before any asked figure.
+    std::vector<LineRec> rail_lines(int number) const;
     /// Whether the stage's figure is an angle (a list, a loll, a heel, the
     /// weather criterion's angles): its rail line and its tally then show an
     /// angle in degrees or nothing.

@@ -103,7 +103,11 @@ const std::vector<AskedRow>& Working::asked_rows() const
     // The worked stages first; the stage that reads the question only when
     // no worked line states the figure. Within them, a line the figure leads
     // before one that states it beside another ("GZ +0.91 m (exact +0.9021)").
-    const auto first_line = [this](double value) -> std::optional<std::tuple<int, LineRec, QString>> {
+    // An angle asked in degrees is stated by a line in degrees where one
+    // states it: a list of nil by "List 0.00 degrees", not by the listing
+    // moment of 0.0 t m before it.
+    const auto first_line = [this](double value,
+                                   bool angle) -> std::optional<std::tuple<int, LineRec, QString>> {
         for (const bool reading : {false, true}) {
             for (const bool leading : {true, false}) {
                 for (int n = 1; n <= count(); ++n) {
@@ -112,6 +116,9 @@ const std::vector<AskedRow>& Working::asked_rows() const
                         continue;
                     }
                     for (const LineRec& line : record->lines) {
+                        if (angle && !working_parts::in_degrees(show_result(line).unit)) {
+                            continue;
+                        }
                         for (const QString& figure : stated_figures(line)) {
                             if (states(figure, value) && (!leading || states_first(line, figure))) {
                                 return std::make_tuple(n, line, figure);
@@ -128,8 +135,14 @@ const std::vector<AskedRow>& Working::asked_rows() const
         if (is_side_key(key) || value == nullptr || !value->is_number() || value->is_boolean()) {
             continue;
         }
-        if (const auto found = first_line(value->get<double>())) {
-            rows.push_back({key, std::get<0>(*found), std::get<1>(*found), std::get<2>(*found), QString()});
+        const bool angle = key.endsWith(QLatin1String("_deg"));
+        auto found = angle ? first_line(value->get<double>(), true) : std::nullopt;
+        if (!found) {
+            found = first_line(value->get<double>(), false);
+        }
+        if (found) {
+            rows.push_back({key, std::get<0>(*found), std::get<1>(*found), std::get<2>(*found), QString(),
+                            value->get<double>()});
         }
     }
     // Each side joins the figure whose name holds its own ("heel" of
@@ -159,9 +172,27 @@ const std::vector<AskedRow>& Working::asked_rows() const
 
 namespace {
 
+// The figure of a line that is the value, the one it leads with first
+// ("4.45 degrees to STARBOARD", "5.0270 -> 5.027 m"), else one it states
+// beside another ("105.43 cm = 1.054 m"); empty when it states none.
+QString value_stated(const LineRec& line, double value)
+{
+    const QStringList figures = stated_figures(line);
+    for (const bool leading : {true, false}) {
+        for (const QString& figure : figures) {
+            if (states(figure, value) && (!leading || states_first(line, figure))) {
+                return figure;
+            }
+        }
+    }
+    return QString();
+}
+
 // The asked rows that fall on one line, as one tally figure: a figure the
 // line states after its first wins (the line is then shown whole), and the
-// first side asked of any of them.
+// first side asked of any of them. A line that states an asked result
+// again ("List 4.45 degrees" in the stage after the one that first stated
+// it) takes the result's side too, known by its value.
 TallyFigure merged(const std::vector<AskedRow>& rows, int number, const LineRec& line)
 {
     TallyFigure out{line, QString(), QString()};
@@ -174,6 +205,20 @@ TallyFigure merged(const std::vector<AskedRow>& rows, int number, const LineRec&
         }
         if (out.side.isEmpty()) {
             out.side = row.side;
+        }
+    }
+    for (const AskedRow& row : rows) {
+        if (!out.side.isEmpty()) {
+            break;
+        }
+        if (row.side.isEmpty()) {
+            continue;
+        }
+        if (const QString figure = value_stated(line, row.value); !figure.isEmpty()) {
+            out.side = row.side;
+            if (out.figure.isEmpty()) {
+                out.figure = figure;
+            }
         }
     }
     return out;
@@ -209,6 +254,51 @@ std::vector<TallyFigure> Working::tally_figures(int number) const
         out.push_back(std::move(figure));
     }
     return out;
+}
+
+std::vector<TallyFigure> Working::rail_figures(int number) const
+{
+    std::vector<TallyFigure> out;
+    const std::vector<LineRec> named = rail_lines(number);
+    for (const LineRec& line : named) {
+        out.push_back(merged(asked_rows(), number, line));
+    }
+    // An asked figure that a named line states already, by its value, is
+    // said there once ("Maximum shear force 8.0 t at 20.0 m", not again
+    // under the station it was first stated at).
+    const auto said_already = [&](const LineRec& line) {
+        return std::all_of(asked_rows().begin(), asked_rows().end(), [&](const AskedRow& row) {
+            return row.step != number || !same_line(row.line, line) ||
+                   std::any_of(named.begin(), named.end(),
+                               [&](const LineRec& shown) { return !value_stated(shown, row.value).isEmpty(); });
+        });
+    };
+    for (TallyFigure& figure : asked_beyond(number, named)) {
+        if (!said_already(figure.line)) {
+            out.push_back(std::move(figure));
+        }
+    }
+    return out;
+}
+
+QString Working::figure_value(const TallyFigure& figure) const
+{
+    const LineRec& line = figure.line;
+    const ShownResult shown = show_result(line);
+    // A working that is itself the figure ("F 6.657  A 7.857") is shown as
+    // it stands.
+    const QString stated = line.result.trimmed().isEmpty() ? expression_text(line) : result_text(line);
+    QString value = shown.figure ? (*shown.figure + QLatin1Char(' ') + shown.unit).trimmed() : stated;
+    // An asked figure the line states after its first ("133.3 t m at 33.3 m
+    // from aft") is shown in the line's whole result; so is a line that says
+    // the side asked with it ("4.45 degrees to starboard").
+    if ((!figure.figure.isEmpty() && !states_first(line, figure.figure)) ||
+        (!figure.side.isEmpty() && stated.contains(figure.side, Qt::CaseInsensitive))) {
+        value = stated;
+    }
+    // The side asked with the figure is said with it ("3.83 deg starboard").
+    const bool said = figure.side.isEmpty() || value.contains(figure.side, Qt::CaseInsensitive);
+    return said ? value : value + QLatin1Char(' ') + figure.side;
 }
 
 }  // namespace app

@@ -20,6 +20,8 @@ const QRegularExpression::PatternOptions UNICODE = QRegularExpression::UseUnicod
 const QString FIGURE = QStringLiteral(R"([+-]?\d[\d,]*(?:\.\d+)?)");
 
 int decimals_of(const QString& figure);
+// "deg", "degree" or "degrees": the units an angle is written in.
+bool in_degrees(const QString& unit);
 QString without_signs(QString figure);
 
 // Label fragments by stage key: the headline lines and the step rail's line.
@@ -45,6 +47,9 @@ struct RailRule {
     // angle the deck edge goes under): every line that answers one of these
     // is a headline, for the result card and the tally.
     std::vector<const char*> upright_figures = {};
+    // Whether the rail names every line its fragments answer (the two
+    // draughts of an apportioned trim), not the first alone.
+    bool every = false;
 };
 
 const std::vector<RailRule>& RAIL_LABELS();

@@ -59,6 +59,7 @@ const std::vector<LabelRule>& HEADLINE_LABELS()
         // The trim; of a bilged ship, the draughts it leaves her at first.
         {"trim", {"Draught fwd", "Draught aft", "trim_final", "=Trim"}},
         {"apportion", {"Draught aft", "Draught fwd"}},
+        {"trim_apportion", {"Draught aft", "Draught fwd"}},
         // The final draughts or list, then the GM she finishes with; of a
         // condition stated bare, its draught and KM (never the KB after them).
         {"final",
@@ -92,14 +93,16 @@ const std::vector<RailRule>& RAIL_LABELS()
         {"tmd", {"TMD"}},
         {"initial", {"Displacement W"}},
         {"new_draught", {"Draught"}},
-        // A total, never one item's moment; a trim, never one draught of two;
-        // the permeability, never the area it floods; a curve's stage none
-        // of its ordinates.
+        // A total, never one item's moment; a trim, never one draught of two
+        // (the apportioned trim's stage names both draughts it finds); the
+        // permeability, never the area it floods; a curve's stage none of
+        // its ordinates.
         {"moments", {"Sum of longitudinal moments", "Known moment"}},
         {"lcg", {"LCG_final"}},
         {"bg", {"BG ="}},
         {"trim", {"trim_final", "=Trim"}},
-        {"apportion", {"Draught aft"}},
+        {"apportion", {"Draught fwd", "Draught aft"}, true, nullptr, {}, true},
+        {"trim_apportion", {"Draught fwd", "Draught aft"}, true, nullptr, {}, true},
         {"final", {"Trim", "=List"}, false},
         {"gz", {}, false},
         {"permeability", {"Permeability"}, false},

@@ -2,8 +2,11 @@
 // question as the engine works them now: each result its catalogue entry
 // asks for (a worked example's from its case) that a line of the working
 // states stands in the script's answer and in the tally at the last step,
-// with its side where the results hold one; and what the step rail and the
-// headlines show of a stage is a figure that stage found.
+// with its side where the results hold one, and on the step rail of the
+// stage that states it; every showing of a figure asked with a side says the
+// side; what the step rail's rule and the headlines show of a stage is a
+// figure that stage found; and a stage that finds both draughts is never
+// summed up on the rail by one of them.
 #include "app/fixtures/application.h"
 
 #include "support/support.h"
@@ -23,6 +26,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -102,6 +106,19 @@ bool shows(const QString& text, const QString& figure)
     const QRegularExpression whole(QStringLiteral(R"((?<![\d.])[+-]?)") + QRegularExpression::escape(figure) +
                                    QStringLiteral(R"((?![\d]|\.\d))"));
     return whole.match(text).hasMatch();
+}
+
+// An asked figure as the tally and the rail show it: a line's first figure
+// as the working tidies it, an asked figure after it as the engine printed
+// it (plus signs are tidied away on screen).
+QString on_screen(const Working& w, const AskedRow& asked)
+{
+    const ShownResult shown = w.show_result(asked.line);
+    QString figure = states_first(asked.line, asked.figure) ? shown.figure.value_or(asked.figure) : asked.figure;
+    if (figure.startsWith(QLatin1Char('+'))) {
+        figure.remove(0, 1);
+    }
+    return figure;
 }
 
 // The script's answer: the plain form's lines under "The answer".
@@ -239,15 +256,7 @@ TEST(AnswerAsked, EveryAskedResultStandsInTheAnswerAndTheTallyWithItsSide)
             EXPECT_TRUE(in_answer) << q.where << ": " << s(key) << " (" << s(label) << " " << s(stated) << " "
                                    << s(asked.side) << ") is not in the answer:\n"
                                    << s(answer.join(QLatin1Char('\n')));
-            // The tally shows a line's first figure as the working tidies
-            // it; an asked figure after it, as the engine printed it.
-            const ShownResult shown = w.show_result(asked.line);
-            // (Plus signs are tidied away on screen.)
-            QString figure = states_first(asked.line, asked.figure) ? shown.figure.value_or(asked.figure)
-                                                                    : asked.figure;
-            if (figure.startsWith(QLatin1Char('+'))) {
-                figure.remove(0, 1);
-            }
+            const QString figure = on_screen(w, asked);
             const bool in_tally = std::any_of(tally.begin(), tally.end(), [&](const QString& text) {
                 return shows(text, figure) && text.contains(asked.side, Qt::CaseInsensitive);
             });
@@ -355,8 +364,11 @@ TEST(AnswerAsked, TheRailAndTheHeadlinesShowAFigureTheirOwnStageFound)
                 continue;
             }
             QStringList shown;
-            if (const auto rail = leading_number(w.rail_summary(n))) {
-                shown << *rail;
+            // The asked figures the rail adds are named by their own labels.
+            for (const LineRec& rail : w.rail_lines(n)) {
+                if (const auto figure = w.show_result(rail).figure) {
+                    shown << *figure;
+                }
             }
             for (const LineRec& line : w.headlines(n)) {
                 if (const auto figure = w.show_result(line).figure) {
@@ -379,6 +391,105 @@ TEST(AnswerAsked, TheRailAndTheHeadlinesShowAFigureTheirOwnStageFound)
     std::cout << "rail and headline figures checked " << checked << ", stages exempted " << exempted << " under "
               << PARTIAL_RESULTS().size() << " exemptions\n";
     EXPECT_GT(checked, 1000);
+}
+
+// The step rail of the stage an asked figure is stated in shows it, with
+// its side: the rail keeps what its rule names and adds what is asked.
+TEST(AnswerAsked, TheRailOfEachStageShowsTheAskedFiguresItStatesWithTheirSides)
+{
+    int checked = 0;
+    for (const Asked& q : every_asked()) {
+        const Working& w = q.working;
+        for (const AskedRow& asked : w.asked_rows()) {
+            ++checked;
+            const QString rail = w.rail_summary(asked.step);
+            const QString figure = on_screen(w, asked);
+            EXPECT_TRUE(shows(rail, figure) && rail.contains(asked.side, Qt::CaseInsensitive))
+                << q.where << " step " << asked.step << " \"" << s(w.title(asked.step)) << "\": the asked "
+                << s(asked.key) << " (" << s(figure) << " " << s(asked.side) << ") is not on its rail: \""
+                << s(rail) << "\"";
+        }
+    }
+    std::cout << "asked figures checked on the rail " << checked << "\n";
+    EXPECT_GT(checked, 2000);
+}
+
+// Wherever the tally or the rail shows an asked figure that has a side
+// again (the angle of list after the final condition that first stated it,
+// a trim in centimetres and metres), the side goes with it: every text
+// that shows the figure says the side.
+TEST(AnswerAsked, EveryShowingOfAFigureAskedWithASideSaysTheSide)
+{
+    test_app::application();
+    int checked = 0;
+    for (const Asked& q : every_asked()) {
+        const Working& w = q.working;
+        QStringList texts = tally_texts(w);
+        for (int n = 1; n <= w.count(); ++n) {
+            texts << w.rail_summary(n).split(QStringLiteral("; "));
+        }
+        for (const AskedRow& asked : w.asked_rows()) {
+            if (asked.side.isEmpty()) {
+                continue;
+            }
+            const QString figure = on_screen(w, asked);
+            for (const QString& text : texts) {
+                if (!shows(text, figure)) {
+                    continue;
+                }
+                ++checked;
+                EXPECT_TRUE(text.contains(asked.side, Qt::CaseInsensitive))
+                    << q.where << ": \"" << s(text) << "\" shows the asked " << s(asked.key) << " without its side "
+                    << s(asked.side);
+            }
+        }
+    }
+    std::cout << "showings of a figure asked with a side checked " << checked << "\n";
+    EXPECT_GT(checked, 100);
+}
+
+// The label subject of a stage's draught lines, forward and aft.
+bool is_draught(const Working& w, const LineRec& line, const char* end)
+{
+    const QString subject = label_subject(w.label_text(line));
+    return subject.startsWith(QStringLiteral("Draught ") + QLatin1String(end), Qt::CaseInsensitive);
+}
+
+// A stage that finds both draughts is never summed up on the rail by one of
+// them ("Apportion by the LCF" under the aft draught alone): its rail shows
+// both or neither.
+TEST(AnswerAsked, TheRailShowsBothDraughtsOfAStageThatFindsThemOrNeither)
+{
+    int pairs = 0;
+    for (const Asked& q : every_asked()) {
+        const Working& w = q.working;
+        for (int n = 1; n <= w.count(); ++n) {
+            const StageRec* record = w.stage(n);
+            if (record->skipped) {
+                continue;
+            }
+            std::optional<QString> forward;
+            std::optional<QString> aft;
+            for (const LineRec& line : record->lines) {
+                const auto figure = w.show_result(line).figure;
+                if (!forward && (is_draught(w, line, "fwd") || is_draught(w, line, "forward"))) {
+                    forward = figure;
+                } else if (!aft && is_draught(w, line, "aft")) {
+                    aft = figure;
+                }
+            }
+            if (!forward || !aft) {
+                continue;
+            }
+            ++pairs;
+            const QString rail = w.rail_summary(n);
+            EXPECT_EQ(shows(rail, *forward), shows(rail, *aft))
+                << q.where << " step " << n << " \"" << s(w.title(n)) << "\" finds F " << s(*forward) << " and A "
+                << s(*aft) << " and its rail shows one: \"" << s(rail) << "\"";
+        }
+    }
+    std::cout << "stages finding both draughts " << pairs << "\n";
+    EXPECT_GT(pairs, 50);
 }
 
 }  // namespace

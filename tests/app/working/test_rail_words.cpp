@@ -104,6 +104,11 @@ TEST(RailWords, EachKindOfStageNamesWhatItEstablished)
          Json::array({Json::array({"Trim", "", "3.003 m by the stern"}),
                       Json::array({"Draught fwd", "6.4286 -1.4016", "5.0270 -> 5.027 m"})}),
          "3.003 m by the stern"},
+        {"an apportioned trim: both draughts it finds, not the aft alone", "apportion",
+         Json::array({Json::array({"Trim aft = trim x LCF / LBP", "+1.0543 x 66.950 / 137.50", "+0.5133 m"}),
+                      Json::array({"Draught aft = TMD + trim aft", "10.0000 +0.5133", "10.5133 m"}),
+                      Json::array({"Draught fwd = TMD - trim fwd", "10.0000 - +0.5409", "9.4591 m"})}),
+         "Draught fwd 9.459 m; Draught aft 10.513 m"},
         {"the permeability, not the area it floods", "permeability",
          Json::array({Json::array({"Permeability", "", "0.85 (given)"}),
                       Json::array({"Flooded footprint a", "0.85 x 8 x 16", "108.800 m2"})}),
@@ -115,6 +120,74 @@ TEST(RailWords, EachKindOfStageNamesWhatItEstablished)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(s(one_stage(c.key, c.lines).rail_summary(1)), c.summary) << c.what;
+    }
+}
+
+// With the results the question asks for, the rail adds those its stage
+// states beyond the line its rule names, each by its name, and says the side
+// asked with a figure wherever a line states that figure again.
+TEST(RailWords, TheRailAddsTheAskedFiguresItsStageStatesWithTheirSides)
+{
+    struct Case {
+        const char* what;
+        Json stages;  // [key, lines] for each stage, in order
+        Json results;
+        QStringList asked;
+        int number;
+        const char* summary;
+    };
+    const Json final_list = Json::array(
+        {"final", Json::array({Json::array({"GM_fluid = KM - KG", "8.160 - 7.4999", "0.6601 m"}),
+                               Json::array({"List", "", "4.45 degrees to starboard"})})});
+    const Json list_again = Json::array(
+        {"list", Json::array({Json::array({"Listing moment", "", "735.7 t m to starboard"}),
+                              Json::array({"List", "arctan 0.07778", "4.45 degrees to STARBOARD"})})});
+    const Json listed = {{"list_deg", 4.4477}, {"list_side", "starboard"}, {"gm_fluid_m", 0.6601}};
+    const Case cases[] = {
+        {"upright: no angle to rest at, so the levers and the deck edge's angle the question asks",
+         Json::array({Json::array(
+             {"answer",
+              Json::array({Json::array({"GM", "", "+1.0556 m, positive: she is stable upright and does not loll"}),
+                           Json::array({"tan(deck edge immersion) = (D - d) / (B/2)", "", "21.80 degrees"}),
+                           Json::array({"GZ at 5 degrees = sin(heel) x (GM + 0.5 BM tan^2 heel)", "sin 5.00 x 1.07",
+                                        "0.0942 m"}),
+                           Json::array({"Righting moment at 5 degrees = W x GZ", "12300.0 x 0.094240",
+                                        "1159.1 t m"})})})}),
+         {{"deck_edge_immersion_deg", 21.801}, {"gz_5_m", 0.09424}},
+         {"deck_edge_immersion_deg", "gz_5_m"},
+         1,
+         "tan(deck edge immersion) 21.80 degrees; GZ at 5 degrees 0.094 m"},
+        {"the list where it is first stated, with the GM also asked, each named", Json::array({final_list}), listed,
+         {"list_deg", "list_side", "gm_fluid_m"}, 1, "List 4.45 degrees to starboard; GM fluid 0.660 m"},
+        {"the list stated again in a later stage keeps its side", Json::array({final_list, list_again}), listed,
+         {"list_deg", "list_side", "gm_fluid_m"}, 2, "4.45 degrees to starboard"},
+        {"the same list asked with no side: none added", Json::array({final_list, list_again}), listed,
+         {"list_deg"}, 2, "4.45 degrees"},
+        {"a trim asked in metres, stated after its centimetres", Json::array({Json::array(
+             {"trim", Json::array({Json::array({"trim_final = W x BG / MCTC", "21789.0 x +1.0920 / 225.70",
+                                                "+105.43 cm = +1.054 m (by the stern)"})})})}),
+         {{"trim_final_m", 1.05426}, {"trim_direction", "by the stern"}}, {"trim_final_m", "trim_direction"}, 1,
+         "105.43 cm = 1.054 m (by the stern)"},
+        {"a figure the named line states already is said there once, under the rule's name",
+         Json::array({Json::array(
+             {"lcg", Json::array({Json::array({"LCG by the loading table", "", "67.618 m foap"}),
+                                  Json::array({"LCG_final = moment / W", "1473327.6 / 21789.0", "67.618 m foap"})})})}),
+         {{"lcg_final_m", 67.6180}}, {"lcg_final_m"}, 1, "67.618 m foap"},
+        {"a list of nil is the line in degrees, not the listing moment of nil before it",
+         Json::array({Json::array({"list", Json::array({Json::array({"Listing moment", "", "0.0 t m to upright"}),
+                                                        Json::array({"List", "", "0.00 degrees to UPRIGHT"})})})}),
+         {{"list_deg", 0.0}, {"list_side", "upright"}}, {"list_deg", "list_side"}, 1, "0.00 degrees to upright"},
+    };
+    for (const Case& c : cases) {
+        Json records = Json::array();
+        for (const Json& stage : c.stages) {
+            records.push_back(core_test::stage_record(static_cast<int>(records.size()) + 1, stage[0], stage[1]));
+        }
+        Json results = core_test::results_of(records);
+        results.update(c.results);
+        Working w("P-TEST", Json::object(), results);
+        w.set_asked_keys(c.asked);
+        EXPECT_EQ(s(w.rail_summary(c.number)), c.summary) << c.what;
     }
 }
 

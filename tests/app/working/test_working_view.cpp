@@ -241,7 +241,9 @@ TEST_F(TrimWorking, HeadlinesAndRailSummaries)
     EXPECT_EQ(s(w.rail_summary(2)),
               "The displacement is given rather than the draughts; the true mean draught is read from the table at "
               "stage 3.");
-    EXPECT_EQ(s(w.rail_summary(9)), "10.461 m");  // the engine's own shorter printing
+    // Both draughts the trim is apportioned to, each at the engine's own
+    // shorter printing.
+    EXPECT_EQ(s(w.rail_summary(9)), "Draught fwd 9.503 m; Draught aft 10.461 m");
     EXPECT_EQ(s(w.rail_summary(10)), "0.958 m by the stern");
     EXPECT_EQ(s(w.rail_summary(5)), "1473327.6 tm");
     EXPECT_EQ(s(w.rail_summary(0)), "");
