@@ -447,15 +447,18 @@ Axis axis_of(std::string_view name)
 
 void check_item_positions(const Json& item, const std::string& where, const ShipExtent& ship)
 {
-    if (off_the_ship(item)) {
-        return;
-    }
+    // A weight on the quay or hung over the side lies out past her side, but
+    // its height and its place along her are still hers to judge.
+    const bool outboard = off_the_ship(item);
     for (const auto& [key, value] : item.items()) {
         const auto figure = number(value);
         if (!figure) {
             continue;
         }
         const Axis axis = axis_of(lower(key));
+        if (outboard && axis == Axis::across) {
+            continue;
+        }
         const std::string stated = where + "." + key + " = " + sentence_figure(*figure) + " m";
         if (ship.lbp_m && axis == Axis::along) {
             const double overhang = 0.05 * *ship.lbp_m;

@@ -155,6 +155,11 @@ TEST(GivenRules, AnItemPositionIsJudgedByWhatItsRowMeasures)
         {"weights", {{"w_t", 100}, {"tcg_m", 18.0}, {"plumbed_m", 18.0}}, ""},
         {"weights", {{"w_t", 100}, {"tcg_m", 18.0}, {"pile_distance_from_centreline_m", 18.0}}, ""},
         {"weights", {{"w_t", 100}, {"tcg_m", 18.0}}, "weights[1].tcg_m = 18.0 m off the centreline"},
+        // Only the quay's distance lies past her side: the lift's own Kg and
+        // place along her are still judged (35.4 m is three times her depth).
+        {"lifts", {{"w_t", 80}, {"kg_m", 40.0}, {"plumbed_m", 16.0}}, "lifts[1].kg_m = 40.0 m above the keel"},
+        {"lifts", {{"w_t", 80}, {"lcg_m", 150.0}, {"quay_tcg_m", 16.0}}, "lifts[1].lcg_m = 150.0 m from the after"},
+        {"lifts", {{"w_t", 80}, {"kg_m", 8.0}, {"lcg_m", 70.0}, {"plumbed_m", 16.0}}, ""},
         // A side in words is a weight's own side, not the quay's.
         {"weights", {{"w_t", 100}, {"tcg_m", 18.0}, {"transverse_side", "port"}},
          "weights[1].tcg_m = 18.0 m off the centreline"},

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -228,6 +229,39 @@ TEST(PrintedLines, EveryLineWorksOutAsPrinted)
             EXPECT_LE(count, limit->second) << "more lines of the form \"" << form << "\" than before";
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A side is port or starboard: a ship with nothing leaning her is upright, and
+// no line says she lists or is moved "to upright".
+TEST(PrintedLines, NoLineNamesUprightAsASide)
+{
+    int lines = 0;
+    for (const testsupport::StoredQuestion& q : testsupport::stored_questions()) {
+        Json results;
+        try {
+            results = solve(q.problem, q.given);
+        } catch (const std::exception&) {
+            continue;
+        }
+        for (const Json& stage : results.value("_working", Json::array())) {
+            for (const Json& line : stage.at("lines")) {
+                ++lines;
+                std::string text = line.at("expression").get<std::string>() + " | " +
+                                   line.at("result").get<std::string>();
+                for (char& c : text) {
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                }
+                EXPECT_EQ(text.find("to upright"), std::string::npos)
+                    << q.id << ", stage " << stage.at("key").get<std::string>() << ": \""
+                    << line.at("label").get<std::string>() << " | " << text << "\"";
+            }
+        }
+    }
+    EXPECT_GT(lines, 0);
 }
 
 }  // namespace

@@ -486,7 +486,8 @@ void ListSolver::stage_list()
         return;
     }
     const double size = std::fabs(*a->heel_deg);
-    const std::string SIDE = side_unknown ? std::string() : " to " + upper(side_word(a->listing_moment_tm));
+    const std::string word = side_word(a->listing_moment_tm);
+    const std::string SIDE = side_unknown ? std::string() : word == "upright" ? "; she is upright" : " to " + upper(word);
     if (a == critical()) {
         s.line("Critical instant", "", a->title);
     }

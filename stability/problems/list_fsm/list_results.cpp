@@ -241,7 +241,12 @@ void ListSolver::extra_upright()
 
 std::string ListSolver::to_side(double moment) const
 {
-    return side_unknown ? std::string() : " to " + side_word(moment);
+    if (side_unknown) {
+        return {};
+    }
+    // No moment leans her to either side: she is upright, not listed "to upright".
+    const std::string word = side_word(moment);
+    return word == "upright" ? " (upright)" : " to " + word;
 }
 
 std::optional<double> ListSolver::initial_draught() const
