@@ -51,7 +51,7 @@ const std::vector<LabelRule>& HEADLINE_LABELS()
     static const std::vector<LabelRule> rules = {
         {"read", {}},
         {"tmd", {"TMD"}},
-        {"initial", {"Displacement W", "GM_initial"}},
+        {"initial", {"Displacement W", "GM_initial", "GM (initial, fluid)"}},
         {"new_draught", {"Draught", "=W_final"}},
         {"moments", {"Sum of longitudinal moments", "Known moment", "Weight to load"}},
         {"lcg", {"LCG_final"}},

@@ -295,7 +295,8 @@ TEST(ListFsm, TheConditionsWithoutAList)
     const Json nil = books.solve(held({{"displacement_t", 10000}, {"kg_m", 7.0}, {"km_m", 8.0}}));
     EXPECT_EQ(result_of(stage_ref(nil, "final"), "Net transverse moment"), "nil (upright)");
     EXPECT_EQ(result_of(stage_ref(nil, "final"), "List"), "nil; she is upright");
-    EXPECT_EQ(result_of(stage_ref(nil, "list"), "List"), "0.00 degrees to UPRIGHT");
+    EXPECT_EQ(result_of(stage_ref(nil, "list"), "List"), "0.00 degrees; she is upright");
+    EXPECT_EQ(result_of(stage_ref(nil, "list"), "Listing moment"), "0.0 t m (upright)");
 
     // No KG, a GM and a free surface created (500 m4 of fresh water), in a
     // book without KM: the GM less the added FSC, with the note.
