@@ -35,7 +35,8 @@ constexpr Bound zero_or_at_least(double value, const char* reason) { return {val
 
 namespace stability::figures {
 using namespace ::stability::given;
-#define FIGURE(name, ...) const FigureDef name{.id = #name, .section = SECTION, __VA_ARGS__};
+// A row is itself; a lead (`.of = &row`) is its row with its names first.
+#define FIGURE(name, ...) constexpr FigureDef name = lead_of(FigureDef{.id = #name, .section = SECTION, __VA_ARGS__});
 #define SECTION "shared"
 #include "stability/figures_shared.inc"
 #undef SECTION
@@ -69,7 +70,8 @@ using namespace ::stability::given;
 namespace stability::given {
 namespace {
 
-const FigureDef* const TABLE[] = {
+// Every row and lead written in the sections; the table is its rows.
+const FigureDef* const WRITTEN[] = {
 #define FIGURE(name, ...) &figures::name,
 #include "stability/figures_shared.inc"
 #include "stability/figures_trim.inc"
@@ -83,6 +85,20 @@ const FigureDef* const TABLE[] = {
 #undef FIGURE
 };
 
+const std::vector<const FigureDef*>& table()
+{
+    static const std::vector<const FigureDef*> rows = [] {
+        std::vector<const FigureDef*> out;
+        for (const FigureDef* row : WRITTEN) {
+            if (row->of == nullptr) {
+                out.push_back(row);
+            }
+        }
+        return out;
+    }();
+    return rows;
+}
+
 struct Index {
     std::map<std::string, std::vector<const FigureDef*>, std::less<>> top;
     std::map<std::string, std::vector<const FigureDef*>, std::less<>> item;
@@ -92,7 +108,7 @@ const Index& index()
 {
     static const Index built = [] {
         Index out;
-        for (const FigureDef* row : TABLE) {
+        for (const FigureDef* row : table()) {
             for (std::string_view name : row->all_names()) {
                 if (row->stands_at(true)) {
                     out.top[std::string(name)].push_back(row);
@@ -130,7 +146,7 @@ bool FigureDef::has_name(std::string_view name) const
 
 std::span<const FigureDef* const> all_figures()
 {
-    return TABLE;
+    return table();
 }
 
 std::span<const FigureDef* const> figures_named(std::string_view name, bool top)

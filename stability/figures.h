@@ -13,6 +13,13 @@
 // A name may belong to several rows (the same words can mean a ship's figure
 // or an item's): a figure standing in the question is judged by every row of
 // its place (the question itself or an item in it) that carries its name.
+//
+// A figure several units read is one row, and each of those units reads it
+// through a handle of its own: a lead of the row, which puts the names the
+// unit reads first ahead of the rest, so that where a question states two
+// names of the figure each unit takes the one it always took. A lead is the
+// row in all but the order of its names (the same id, range, unit and side);
+// it is no row of the table itself.
 
 #include <array>
 #include <optional>
@@ -93,6 +100,9 @@ struct FigureDef {
     Bound high{};
     Side side = Side::none;
     Axis axis = Axis::none;
+    /// For a lead: the row it reads, its own names being those it reads
+    /// first (written in the section as `.names = {first names...}, .of = &row`).
+    const FigureDef* of = nullptr;
 
     /// The names in their order, the main name first.
     std::span<const std::string_view> all_names() const;
@@ -105,7 +115,65 @@ struct FigureDef {
     Range range(std::optional<double> lbp_m) const;
 };
 
-/// Every row of the table, in the order of figures.inc.
+/// The handle a section writes as `.names = {...}, .of = &row`: the row
+/// itself with those names first, in that order, and its other names after
+/// them in the row's order. A name the row does not carry, a lead of a lead,
+/// or a lead that writes anything of its own but its names does not compile
+/// where the handle is defined.
+constexpr FigureDef lead_of(const FigureDef& written)
+{
+    if (written.of == nullptr) {
+        return written;
+    }
+    const FigureDef& row = *written.of;
+    if (row.of != nullptr) {
+        throw "a lead reads a row, not another lead";
+    }
+    if (written.kind != Kind::number || written.where != Where::top || *written.unit || *written.what ||
+        written.low.reason || written.high.reason || written.side != Side::none || written.axis != Axis::none) {
+        throw "a lead writes only the names it reads first";
+    }
+    auto carries = [](const auto& names, std::string_view name) {
+        for (std::string_view own : names) {
+            if (!own.empty() && own == name) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::array<std::string_view, MAX_NAMES> names{};
+    std::size_t n = 0;
+    for (std::string_view name : written.names) {
+        if (name.empty()) {
+            break;
+        }
+        if (!carries(row.names, name)) {
+            throw "a lead's name is not a name of its row";
+        }
+        names[n++] = name;
+    }
+    for (std::size_t i = 0; i < MAX_NAMES; ++i) {
+        if (!row.names[i].empty() && !carries(written.names, row.names[i])) {
+            names[n++] = row.names[i];
+        }
+    }
+    FigureDef out{};
+    out.id = row.id;
+    out.section = row.section;
+    out.kind = row.kind;
+    out.where = row.where;
+    out.names = names;
+    out.unit = row.unit;
+    out.what = row.what;
+    out.low = row.low;
+    out.high = row.high;
+    out.side = row.side;
+    out.axis = row.axis;
+    out.of = &row;
+    return out;
+}
+
+/// Every row of the table, in the order of figures.inc (no lead among them).
 std::span<const FigureDef* const> all_figures();
 
 /// The rows that carry `name` (lower-cased) at the question's level (`top`)

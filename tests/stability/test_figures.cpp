@@ -5,7 +5,11 @@
 
 #include "stability/errors.h"
 #include "stability/figures.h"
+#include "stability/figures_docking.h"
+#include "stability/figures_list.h"
+#include "stability/figures_loll.h"
 #include "stability/figures_shared.h"
+#include "stability/figures_special.h"
 #include "stability/given.h"
 #include "stability/given_screens.h"
 #include "stability/json.h"
@@ -50,6 +54,51 @@ TEST(FigureTable, EveryRowIsWellFormed)
         EXPECT_LE(std::fabs(range.low), 1e15);
         EXPECT_LE(std::fabs(range.high), 1e15);
     }
+}
+
+// A figure several units read is one row; each unit's lead of it reads the
+// unit's own names first and every other name of the row after them.
+TEST(FigureLeads, EachUnitReadsTheOneRowInItsOwnOrder)
+{
+    for (const FigureDef* row : given::all_figures()) {
+        EXPECT_EQ(row->of, nullptr) << row->id << ": a lead is no row of the table";
+    }
+    ASSERT_EQ(given::figures_named("km_m", true).size(), 1u) << "one row carries the KM's names";
+    EXPECT_EQ(given::figures_named("km_m", true)[0], &figures::km);
+
+    // Both names stated: the list unit reads km_initial_m ahead of kmt_m, the
+    // loll unit kmt_m ahead of km_initial_m.
+    const Json both = {{"kmt_m", 8.0}, {"km_initial_m", 7.5}};
+    EXPECT_EQ(given::num(both, figures::list_km), 7.5);
+    EXPECT_EQ(given::num(both, figures::loll_km), 8.0);
+    EXPECT_EQ(given::first_key(both, figures::loll_km), "kmt_m");
+
+    const FigureDef* const leads[] = {&figures::dock_km, &figures::list_km, &figures::loll_km, &figures::special_km};
+    const auto row_names = figures::km.all_names();
+    for (const FigureDef* lead : leads) {
+        SCOPED_TRACE(std::string(lead->main_name()));
+        EXPECT_EQ(lead->of, &figures::km);
+        EXPECT_EQ(lead->id, figures::km.id) << "a read through a lead is a read of its row";
+        EXPECT_EQ(lead->low.value, figures::km.low.value);
+        EXPECT_EQ(std::set<std::string_view>(lead->all_names().begin(), lead->all_names().end()),
+                  std::set<std::string_view>(row_names.begin(), row_names.end()))
+            << "a lead reads every name of its row";
+        // A name one unit brought to the row is read by every other unit.
+        EXPECT_EQ(given::num(Json{{"km_on_entry_m", 6.5}}, *lead), 6.5);
+        given::ReadLog log;
+        (void)given::num(Json{{"km_m", 6.5}}, *lead);
+        EXPECT_TRUE(log.saw_row("km"));
+        EXPECT_TRUE(log.saw("km_constant_m")) << "every name of the row is looked up";
+    }
+    // The names a lead puts first, then the row's others in the row's order.
+    // The loll unit's six (km_m ... km_constant_m), then kmt_initial_m and
+    // km_final_m, as the row writes them.
+    const auto loll = figures::loll_km.all_names();
+    ASSERT_GE(loll.size(), 8u);
+    EXPECT_EQ(loll[1], "kmt_m");
+    EXPECT_EQ(loll[5], "km_constant_m");
+    EXPECT_EQ(loll[6], "kmt_initial_m");
+    EXPECT_EQ(loll[7], "km_final_m");
 }
 
 TEST(FigureReaders, TakeTheFirstNamePresentAndRefuseOneThatIsNoNumber)

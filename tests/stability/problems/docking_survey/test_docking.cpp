@@ -507,7 +507,7 @@ TEST(DockMaxTrimTest, AStatedKmAtOrBelowTheKeelIsRefusedByName)
         // The shared rule on a KM refuses it before the unit sees it.
         EXPECT_THROW_MESSAGE(maxtrim(given), ValueError,
                              "km_m = " + sentence_figure(km) +
-                                 " m cannot be a KM: the metacentre lies above the keel, at least 0.1 m above it "
+                                 " m cannot be a KM: the metacentre lies above the keel, at least 0.5 m above it "
                                  "in any vessel afloat");
     }
 }
