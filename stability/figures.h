@@ -159,7 +159,7 @@ constexpr FigureDef lead_of(const FigureDef& written)
     }
     FigureDef out{};
     out.id = row.id;
-    out.section = row.section;
+    out.section = written.section;  // the unit's part of the table: the rules between figures read by it
     out.kind = row.kind;
     out.where = row.where;
     out.names = names;

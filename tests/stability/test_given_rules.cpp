@@ -233,8 +233,11 @@ TEST(GivenRules, TheRulesBetweenFiguresJudgeEveryNameOfTheirRows)
         {"KB initial against KMT", {{"kb_initial_m", 6.0}, {"kmt_m", 5.5}}, {},
          "kb_initial_m = 6.0 m lies above kmt_m = 5.5 m: the centre of buoyancy is always below the metacentre, so "
          "KB cannot exceed KM"},
-        // The turning unit reads no KM at arrival.
-        {"KB against a KM the type does not read", {{"kb_m", 9.5}, {"km_arrival_m", 9.0}}, SPECIAL, ""},
+        // The turning unit reads every name of the one KM row, the KM at
+        // arrival among them, so it is judged there too.
+        {"KB against the turning unit's KM under another unit's name", {{"kb_m", 9.5}, {"km_arrival_m", 9.0}}, SPECIAL,
+         "kb_m = 9.5 m lies above km_arrival_m = 9.0 m: the centre of buoyancy is always below the metacentre, so "
+         "KB cannot exceed KM"},
         {"KB below KM", {{"kb_initial_m", 4.0}, {"kmt_m", 8.0}}, {}, ""},
         // 3000 t before the lift, 3000 t consumed.
         {"a displacement before the lift", {{"displacement_before_lift_t", 3000}, {"consumed", {{{"w_t", 3000}}}}},

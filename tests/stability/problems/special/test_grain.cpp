@@ -800,7 +800,7 @@ TEST_F(Grain, TinyAndHugeFiguresAreRefusedNamingThem)
     Json tiny = worked_example("P-GRAIN-KN");
     tiny["initial_displacement_t"] = 1e-300;
     EXPECT_EQ(refusal("P-GRAIN-KN", tiny),
-              "initial_displacement_t = 1e-300 t cannot be a displacement: a stated displacement must be above zero");
+              "initial_displacement_t = 1e-300 t cannot be a displacement: no ship weighs less than a tonne");
     // Under a tonne but above zero, by its own floor.
     tiny["initial_displacement_t"] = 0.5;
     EXPECT_EQ(refusal("P-GRAIN-KN", tiny).rfind("initial_displacement_t = 0.5 t cannot be a displacement: ", 0), 0u);

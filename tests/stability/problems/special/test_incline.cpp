@@ -281,7 +281,7 @@ TEST_F(Incline, RefusalsBeginWithTheId)
         {[](Json& g) { g.erase("displacement_t"); g["initial_displacement_t"] = 5000; },
          "P-INCLINE needs the displacement as inclined"},
         {[](Json& g) { g["displacement_t"] = 0; },
-         "displacement_t = 0.0 t cannot be a displacement: a stated displacement must be above zero"},
+         "displacement_t = 0.0 t cannot be a displacement: no vessel displaces less than a tonne"},
         {[](Json& g) { g.erase("km_m"); g["displacement_t"] = 900000; }, "P-INCLINE needs KM, and no book was identified"},
         {[](Json& g) { g.erase("shift_m"); }, "P-INCLINE needs w, d, the pendulum length and the deflection, or the GM itself"},
         {[](Json& g) { g["deflection_m"] = 0; },
