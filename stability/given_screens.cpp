@@ -7,6 +7,7 @@
 #include "stability/given_screens.h"
 
 #include "stability/errors.h"
+#include "stability/figures_shared.h"
 #include "stability/given_rules.h"
 #include "stability/numfmt.h"
 
@@ -559,10 +560,10 @@ Screened reshape_weights(const Json& given)
     if (!given.is_object()) {
         return out;
     }
-    const Json& weights = value_of(given, "weights");
+    const Json& weights = value_of(given, figures::weights);
     if (weights.is_object()) {
         out.given = given;
-        (*out.given)["weights"] = Json::array({weights});
+        (*out.given)[std::string(figures::weights.main_name())] = Json::array({weights});
         out.notes.push_back("The weights were given as one weight rather than a list; it is taken as a list of one.");
     } else if (!weights.is_null() && !weights.is_array()) {
         throw ValueError("weights must be a list of weights, each a mapping such as {\"w_t\": 200, "

@@ -539,13 +539,11 @@ std::string Ship::text() const
 
 given::ShipExtent book_extent(const Json& given)
 {
-    for (const char* name : {"ship", "book", "vessel"}) {
-        const Json& key = given::value_of(given, name);
-        if (!key.is_string()) {
-            continue;
-        }
+    // The first name of the ship that holds a text names her book.
+    const std::vector<std::string> named = given::texts(given, figures::ship);
+    for (const std::string& key : named) {
         try {
-            const Book& book = store().book(key.get<std::string>());
+            const Book& book = store().book(key);
             if (book.key == "oow") {
                 return {};
             }
