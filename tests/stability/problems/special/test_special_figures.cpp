@@ -346,9 +346,11 @@ TEST_F(SpecialFigures, TheWindMomentAndTheAnglesHaveTheirFloorsUnderEveryName)
                                                      "flooding: "},
         {"P-WIND-IMO", "angle_of_downflooding_deg", 1.0, ""},
         {"P-GRAIN-KN", "theta_f_deg", 0.5,
-         "theta_f_deg = 0.5 deg cannot be an angle of flooding: no opening floods with her upright"},
+         "theta_f_deg = 0.5 deg cannot be an angle of flooding: water floods in at an angle of heel, at least 1 "
+         "degree"},
         {"P-GRAIN-KN", "theta_f_deg", 0.0,
-         "theta_f_deg = 0.0 deg cannot be an angle of flooding: no opening floods with her upright"},
+         "theta_f_deg = 0.0 deg cannot be an angle of flooding: water floods in at an angle of heel, at least 1 "
+         "degree"},
         {"P-GRAIN-KN", "angle_of_flooding_deg", 0.5, "angle_of_flooding_deg = 0.5 deg cannot be an angle of "
                                                      "flooding: "},
         {"P-GRAIN-KN", "theta_de_deg", 0.9,
