@@ -22,6 +22,12 @@ const char* const NO_QUAY =
     "The quay's distance from the centreline (quay_tcg_m) is not stated: the listing moment of the lift cannot be "
     "formed without it.";
 
+// Whether `angle` lies past the deck-edge angle `dei` (none known: never).
+bool past_deck_edge(std::optional<double> dei, double angle)
+{
+    return dei && std::fabs(angle) > *dei + DECK_EDGE_SLACK_DEG;
+}
+
 std::string no_positive_gm(const std::string& where, double gm)
 {
     return "She has no positive GM " + where + " (" + sfx(gm, 4) +
@@ -264,9 +270,87 @@ void LollSolver::solve_derrick()
                          "stated: the heeling moment of the lift cannot be formed without one of them.");
     }
     const double w_l = *question.lift_weight_t;
+    const LiftCondition lift = derrick_condition(s, w0, kg0, km0);
+    const double w_lift = lift.displacement_t;
+    const double kg_l = lift.kg_m;
+    const double ggv = lift.ggv_m;
+    const Metacentre& m = lift.metacentre;
+    const double km = m.km_m.value_or(km0);
+    s.line("KM at that displacement", m.how, fmx(km) + " m");
+    const double gm_during = km - kg_l;
+    s.line("GM before the lift", fx(km0, 3) + " - " + fx(kg0, 3), fx(gm_before, 4) + " m");
+    s.line("GM during the lift", fx(km, 3) + " - " + fx(kg_l, 4), fx(gm_during, 4) + " m");
+    // The condition during the lift is the answer: its displacement, KG and
+    // draught replace the final condition's under the final names.
+    results::put(out, "displacement_t", w_lift);
+    results::put(out, "displacement_final_t", w_lift);
+    results::put(out, "km_m", km);
+    results::put(out, "kg_lifted_m", kg_l);
+    results::put(out, {"kg_final_m", "kg_m"}, kg_l);
+    results::put(out, "ggv_m", ggv);
+    results::put(out, {"gm_m", "gm_lifted_m"}, gm_during);
+    results::put(out, "gm_before_lift_m", gm_before);
+    results::put(out, "draught_m", m.draught_m);
+    results::put(out, "draught_final_m", m.draught_m);
+    if (!(gm_during > 0.0)) {
+        s.note(no_positive_gm("during the lift", gm_during));
+        return;
+    }
+
+    // The lever towards the quay's side: the quay's distance, else the
+    // stow's; the moment to starboard turns it by the side.
+    const double lever = question.quay_m ? *question.quay_m : *question.stow_tcg_m;
+    const int lift_side = question.quay_side.value_or(STBD);
+    const double moment = w_l * lever;
+    const double ggh = moment / w_lift;
+    const double heel = std::fabs(atan_deg(ggh / gm_during));
+    // A box lifts her deck edge out of the wall-sided range at the draught
+    // she has during the lift; past it no heel is published.
+    const std::optional<double> d = m.draught_m ? m.draught_m : draught_initial_m;
+    const std::optional<double> dei = hull->deck_edge_deg(d);
+    auto past_edge = [&](double angle) { return past_deck_edge(dei, angle); };
+    s.line("Heeling moment = w x d", gx(w_l) + " x " + gx(lever), fx(moment, 1) + " t m");
+    s.line("GG_H = moment / W", fx(moment, 1) + " / " + fx(w_lift, 1), fx(ggh, 4) + " m");
+    s.line("Heel = arctan(GG_H / GM)", "arctan(" + fx(ggh, 4) + " / " + fx(gm_during, 4) + ")",
+           past_edge(heel) ? beyond_deck_edge_text(heel, *dei) : fx(heel, 2) + " degrees");
+    // Past the small-angle limit the tangent rule is quoted with its sentence.
+    if (const auto sentence = small_angle_sentence(heel); sentence && !past_edge(heel)) {
+        s.note(*sentence);
+    }
+    // No side word: the side taken (starboard, or the side a signed TCG's
+    // sign gives) is said either way.
+    if ((!question.quay_side || question.quay_side_by_sign) && moment != 0.0) {
+        s.note("Quay side not stated; " + side_word(static_cast<double>(lift_side)) + " assumed.");
+    }
+    // The heel she is published to lie at: with an initial list, the
+    // resulting heel; else the lift's own.
+    const bool listed = question.list_initial_deg && *question.list_initial_deg != 0.0;
+    std::optional<double> lies_at =
+        derrick_prelist(s, listed, w0, gm_before, w_lift, gm_during, moment, lift_side, dei);
+    results::put(out, {"ggh_m", "gg_h_m"}, ggh);
+    results::put(out, {"heeling_moment_tm", "listing_moment_tm"}, moment);
+    if (past_edge(heel)) {
+        lift_permitted_list(s, w_lift, ggv, km, gm_during, ggh, moment);
+        return;
+    }
+    results::put(out, {"max_list_deg", "max_heel_deg", "list_deg"}, heel);
+    if (!listed) {
+        lies_at = heel;
+    }
+
+    heeled_draught(s, d, lies_at);
+    lift_permitted_list(s, w_lift, ggv, km, gm_during, ggh, moment);
+}
+
+LiftCondition LollSolver::derrick_condition(Stage& s, double w0, double kg0, double km0)
+{
+    const double w_l = *question.lift_weight_t;
     const double kd = *question.derrick_kg_m;
-    double w_lift = 0.0, kg_l = 0.0, ggv = 0.0;
-    Metacentre m;
+    LiftCondition c;
+    double& w_lift = c.displacement_t;
+    double& kg_l = c.kg_m;
+    double& ggv = c.ggv_m;
+    Metacentre& m = c.metacentre;
     if (question.discharging) {
         const double stowed = question.stow_kg_m.value_or(0.0);
         w_lift = w0;
@@ -296,58 +380,16 @@ void LollSolver::solve_derrick()
                "(" + fx(w0, 1) + " x " + fx(kg0, 3) + " + " + gx(w_l) + " x " + gx(kd) + ") / " + fx(w_lift, 1),
                fx(kg_l, 4) + " m");
     }
-    const double km = m.km_m.value_or(km0);
-    s.line("KM at that displacement", m.how, fmx(km) + " m");
-    const double gm_during = km - kg_l;
-    s.line("GM before the lift", fx(km0, 3) + " - " + fx(kg0, 3), fx(gm_before, 4) + " m");
-    s.line("GM during the lift", fx(km, 3) + " - " + fx(kg_l, 4), fx(gm_during, 4) + " m");
-    // The condition during the lift is the answer: its displacement, KG and
-    // draught replace the final condition's under the final names.
-    results::put(out, "displacement_t", w_lift);
-    results::put(out, "displacement_final_t", w_lift);
-    results::put(out, "km_m", km);
-    results::put(out, "kg_lifted_m", kg_l);
-    results::put(out, {"kg_final_m", "kg_m"}, kg_l);
-    results::put(out, "ggv_m", ggv);
-    results::put(out, {"gm_m", "gm_lifted_m"}, gm_during);
-    results::put(out, "gm_before_lift_m", gm_before);
-    results::put(out, "draught_m", m.draught_m);
-    results::put(out, "draught_final_m", m.draught_m);
-    if (!(gm_during > 0.0)) {
-        s.note(no_positive_gm("during the lift", gm_during));
-        return;
-    }
+    return c;
+}
 
-    // The lever towards the quay's side: the quay's distance, else the
-    // stow's; the moment to starboard turns it by the side.
-    const double lever = question.quay_m ? *question.quay_m : *question.stow_tcg_m;
-    const int lift_side = question.quay_side.value_or(STBD);
-    const double moment = w_l * lever;
+std::optional<double> LollSolver::derrick_prelist(Stage& s, bool listed, double w0, double gm_before,
+                                                  double w_lift, double gm_during, double moment, int lift_side,
+                                                  std::optional<double> dei)
+{
     const double to_starboard = moment * lift_side;
-    const double ggh = moment / w_lift;
-    const double heel = std::fabs(atan_deg(ggh / gm_during));
-    // A box lifts her deck edge out of the wall-sided range at the draught
-    // she has during the lift; past it no heel is published.
-    const std::optional<double> d = m.draught_m ? m.draught_m : draught_initial_m;
-    const std::optional<double> dei = hull->deck_edge_deg(d);
-    auto past_edge = [&](double angle) { return dei && std::fabs(angle) > *dei + DECK_EDGE_SLACK_DEG; };
-    s.line("Heeling moment = w x d", gx(w_l) + " x " + gx(lever), fx(moment, 1) + " t m");
-    s.line("GG_H = moment / W", fx(moment, 1) + " / " + fx(w_lift, 1), fx(ggh, 4) + " m");
-    s.line("Heel = arctan(GG_H / GM)", "arctan(" + fx(ggh, 4) + " / " + fx(gm_during, 4) + ")",
-           past_edge(heel) ? beyond_deck_edge_text(heel, *dei) : fx(heel, 2) + " degrees");
-    // Past the small-angle limit the tangent rule is quoted with its sentence.
-    if (const auto sentence = small_angle_sentence(heel); sentence && !past_edge(heel)) {
-        s.note(*sentence);
-    }
-    // No side word: the side taken (starboard, or the side a signed TCG's
-    // sign gives) is said either way.
-    if ((!question.quay_side || question.quay_side_by_sign) && moment != 0.0) {
-        s.note("Quay side not stated; " + side_word(static_cast<double>(lift_side)) + " assumed.");
-    }
-    // The heel she is published to lie at: with an initial list, the
-    // resulting heel; else the lift's own.
     std::optional<double> lies_at;
-    const bool listed = question.list_initial_deg && *question.list_initial_deg != 0.0;
+    auto past_edge = [&](double angle) { return past_deck_edge(dei, angle); };
     if (listed && !(gm_before > 0.0)) {
         s.note("She has no positive GM before the lift (" + sfx(gm_before, 4) +
                " m): she would loll rather than list, so no initial listing moment can be formed.");
@@ -384,17 +426,11 @@ void LollSolver::solve_derrick()
         // A lift with no lever heels her to neither side.
         results::put(out, "heel_side", side_word(to_starboard));
     }
-    results::put(out, {"ggh_m", "gg_h_m"}, ggh);
-    results::put(out, {"heeling_moment_tm", "listing_moment_tm"}, moment);
-    if (past_edge(heel)) {
-        lift_permitted_list(s, w_lift, ggv, km, gm_during, ggh, moment);
-        return;
-    }
-    results::put(out, {"max_list_deg", "max_heel_deg", "list_deg"}, heel);
-    if (!listed) {
-        lies_at = heel;
-    }
+    return lies_at;
+}
 
+void LollSolver::heeled_draught(Stage& s, std::optional<double> d, std::optional<double> lies_at)
+{
     if (question.breadth_m && d && lies_at) {
         const double size = *lies_at;
         const double heeled = *d * cos_deg(size) + (*question.breadth_m / 2.0) * sin_deg(size);
@@ -406,8 +442,6 @@ void LollSolver::solve_derrick()
         s.note("The question asks for the INCREASE in draught, not the heeled draught itself, as often as the other "
                "way about.");
     }
-
-    lift_permitted_list(s, w_lift, ggv, km, gm_during, ggh, moment);
 }
 
 void LollSolver::grabs(Stage& s)

@@ -30,6 +30,15 @@ struct Phase {
     std::vector<std::pair<double, std::optional<double>>> rows;
 };
 
+/// Her condition during a lift, the weight at the derrick head.
+struct LiftCondition {
+    double displacement_t = 0.0;
+    double kg_m = 0.0;
+    /// The rise of G the lift gives.
+    double ggv_m = 0.0;
+    Metacentre metacentre;
+};
+
 /// The condition every route starts from, formed once in the final stage:
 /// her initial displacement and KM, her KG solid and with the free surfaces
 /// the question states (a stated FSM, FSC or slack tank, however given), and
@@ -103,6 +112,17 @@ private:
     Phase phases() const;
     void solve_limit();
     void solve_derrick();
+    /// The displacement, KG and metacentre with the weight at the derrick
+    /// head, from the start's displacement, KG and KM, with their lines.
+    LiftCondition derrick_condition(Stage& s, double w0, double kg0, double km0);
+    /// The initial list's moment added to the lift's (`moment` to `lift_side`);
+    /// the resulting heel she lies at, nothing when she is not listed or it
+    /// lies past the deck edge.
+    std::optional<double> derrick_prelist(Stage& s, bool listed, double w0, double gm_before, double w_lift,
+                                          double gm_during, double moment, int lift_side,
+                                          std::optional<double> dei);
+    /// The heeled draught at `lies_at` when the breadth is stated.
+    void heeled_draught(Stage& s, std::optional<double> d, std::optional<double> lies_at);
     /// The GM, KG and moment the permitted list allows during the lift, and
     /// the ballast to transfer; nothing when no permitted list is stated.
     void lift_permitted_list(Stage& s, double w_lift, double ggv, double km, double gm_during, double ggh,
