@@ -55,6 +55,10 @@ struct Start {
     bool can_list() const { return gm_m && *gm_m > 0.0; }
 };
 
+/// The sentence for a GM at or below zero `where` (during the lift, once
+/// stowed, ...): she would loll, so no angle of heel follows.
+std::string no_positive_gm(const std::string& where, double gm);
+
 class LollSolver : SolverBase {
 public:
     LollSolver(std::string id, const Json& given, const TableStore* store);
@@ -111,6 +115,12 @@ private:
     // Lift routes (loll_lifts.cpp).
     Phase phases() const;
     void solve_limit();
+    /// The keel moment at the critical instant (KG `kg_p`, carried at `dp`
+    /// decimals) less the instant's rows: the moment before the operation.
+    double limit_moment_back(Stage& s, const Phase& ph, double w_c, double kg_p, int dp);
+    /// KG, GM and list once the weights are stowed, from the maximum initial
+    /// KG, when the question loads them and states where they stow.
+    void limit_stowed(Stage& s, double w_l, double kg0_max);
     void solve_derrick();
     /// The displacement, KG and metacentre with the weight at the derrick
     /// head, from the start's displacement, KG and KM, with their lines.
@@ -128,7 +138,19 @@ private:
     void lift_permitted_list(Stage& s, double w_lift, double ggv, double km, double gm_during, double ggh,
                              double moment);
     void grabs(Stage& s);
+    // The double-bottom transfer (loll_dbtransfer.cpp).
     void solve_dbtransfer();
+    /// KG after moving `moved` t from the top of one tank to the bottom of
+    /// the other (a fraction `f` of the tank's depth), when the depth is stated.
+    std::optional<double> transfer_kg(Stage& s, const DbTransfer& t, double f, const std::string& f_label,
+                                      std::optional<double> moved, double w0, std::optional<double> kg0);
+    /// The free surfaces of the book's two slack tanks of `volume`, with
+    /// their lines; none when the whole tank is moved.
+    double transfer_fsm(Stage& s, double f, std::optional<double> volume, double rd);
+    /// The heel the transfer's `moment` gives on `gm_db`; nothing past the
+    /// deck edge or with no positive GM.
+    std::optional<double> transfer_heel(Stage& s, const DbTransfer& t, double moment, double w0,
+                                        std::optional<double> gm_db);
     std::vector<Json> tanks_by_capacity(std::optional<double> volume_m3) const;
     /// The capacity shared by the book's tanks lying `offset_m` off the
     /// centreline; nothing when none does, or tanks of different capacities do.
