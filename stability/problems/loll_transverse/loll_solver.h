@@ -111,6 +111,10 @@ private:
     void solve_transfer();
     void solve_split();
     void solve_parcels();
+    /// The line of each parcel in the space it is given (`best[i]` into
+    /// space i), and its results; the weight loaded.
+    double parcel_lines(Stage& s, const std::vector<std::size_t>& best, const std::vector<double>& offsets,
+                        const std::vector<std::optional<double>>& kgs);
 
     // Lift routes (loll_lifts.cpp).
     Phase phases() const;
