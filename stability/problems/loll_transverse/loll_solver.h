@@ -80,6 +80,11 @@ private:
     /// The free surface she carries as she lies, from the question.
     double free_surface_as_she_lies() const;
     void stage_weights();
+    // The weights stage's rows for water, ballast and slack tanks
+    // (loll_weight_rows.cpp): each adds its item, lines and results.
+    void deck_flood_row(Stage& s, const DeckFlood& f);
+    void ballast_hold_row(Stage& s, const BallastHold& b);
+    void slack_tank_row(Stage& s, const SlackTank& t);
     void stage_final();
     /// Forms `start` from the initial condition and the rows' free surfaces.
     void form_start();
