@@ -86,6 +86,12 @@ private:
     void ballast_hold_row(Stage& s, const BallastHold& b);
     void slack_tank_row(Stage& s, const SlackTank& t);
     void stage_final();
+    /// The final stage with no displacement stated: the geometry alone.
+    void final_geometry_only(Stage& s);
+    /// A line for each row of the weight table, its moment and free surface.
+    void final_item_lines(Stage& s) const;
+    /// The final condition's results.
+    void final_results();
     /// Forms `start` from the initial condition and the rows' free surfaces.
     void form_start();
     void stage_theory();

@@ -444,23 +444,7 @@ void LollSolver::stage_final()
                     "KG_solid = moments / W;  FSC = FSM / W;  KG_fluid = KG_solid + FSC;  GM = KM - KG_fluid, KM read "
                     "at the FINAL displacement");
     if (!displacement_initial_t) {
-        metacentre_final = hull->metacentre(std::nullopt, draught_initial_m);
-        kg_solid_m = kg_initial_m;
-        kg_fluid_m = kg_initial_m;
-        if (metacentre_final.km_m && kg_initial_m) {
-            gm_final_m = *metacentre_final.km_m - *kg_initial_m;
-            s.line("GM = KM - KG", fx(*metacentre_final.km_m, 3) + " - " + fx(*kg_initial_m, 3),
-                   sfx(*gm_final_m, 4) + " m");
-        } else {
-            gm_final_m = gm_initial_m;
-        }
-        s.note("No displacement is stated, so the answer is the geometry alone.");
-        results::put(out, "km_m", metacentre_final.km_m);
-        results::put(out, "kb_m", metacentre_final.kb_m);
-        results::put(out, "bm_m", metacentre_final.bm_m);
-        results::put(out, {"kg_m", "kg_final_m"}, kg_initial_m);
-        draught_final_m = metacentre_final.draught_m ? metacentre_final.draught_m : draught_initial_m;
-        form_start();
+        final_geometry_only(s);
         return;
     }
 
@@ -488,22 +472,7 @@ void LollSolver::stage_final()
         s.line("FSM = FSC x W (the correction is what the question states)",
                gx(*question.fsc_stated_m) + " x " + fx(*displacement_final_t, 1), fx(fsm_tm, 1) + " t m");
     }
-    for (const Item& item : items) {
-        // A free surface with no weight of its own (a slack tank whose
-        // contents are already in the displacement) shows its FSM alone.
-        const bool surface_only = item.w_t == 0.0 && !item.kg_m && item.fsm_tm != 0.0;
-        std::string result;
-        if (item.kg_m) {
-            result += fx(item.w_t * *item.kg_m, 1) + " t m";
-        }
-        if (item.fsm_tm != 0.0) {
-            result += (surface_only ? "FSM " : ";  FSM ") + sfx(item.fsm_tm, 1) + " t m";
-        }
-        if (!item.note.empty()) {
-            result += "  [" + item.note + "]";
-        }
-        s.line("  " + item.name, surface_only ? std::string() : sfx(item.w_t, 1) + " t x Kg " + fmx(item.kg_m), result);
-    }
+    final_item_lines(s);
     s.line("W (final)", "", fx(*displacement_final_t, 1) + " t");
     if (moments_known) {
         kg_solid_m = moment / *displacement_final_t;
@@ -541,6 +510,52 @@ void LollSolver::stage_final()
 
     form_start();
 
+    final_results();
+}
+
+void LollSolver::final_geometry_only(Stage& s)
+{
+    metacentre_final = hull->metacentre(std::nullopt, draught_initial_m);
+    kg_solid_m = kg_initial_m;
+    kg_fluid_m = kg_initial_m;
+    if (metacentre_final.km_m && kg_initial_m) {
+        gm_final_m = *metacentre_final.km_m - *kg_initial_m;
+        s.line("GM = KM - KG", fx(*metacentre_final.km_m, 3) + " - " + fx(*kg_initial_m, 3),
+               sfx(*gm_final_m, 4) + " m");
+    } else {
+        gm_final_m = gm_initial_m;
+    }
+    s.note("No displacement is stated, so the answer is the geometry alone.");
+    results::put(out, "km_m", metacentre_final.km_m);
+    results::put(out, "kb_m", metacentre_final.kb_m);
+    results::put(out, "bm_m", metacentre_final.bm_m);
+    results::put(out, {"kg_m", "kg_final_m"}, kg_initial_m);
+    draught_final_m = metacentre_final.draught_m ? metacentre_final.draught_m : draught_initial_m;
+    form_start();
+}
+
+void LollSolver::final_item_lines(Stage& s) const
+{
+    for (const Item& item : items) {
+        // A free surface with no weight of its own (a slack tank whose
+        // contents are already in the displacement) shows its FSM alone.
+        const bool surface_only = item.w_t == 0.0 && !item.kg_m && item.fsm_tm != 0.0;
+        std::string result;
+        if (item.kg_m) {
+            result += fx(item.w_t * *item.kg_m, 1) + " t m";
+        }
+        if (item.fsm_tm != 0.0) {
+            result += (surface_only ? "FSM " : ";  FSM ") + sfx(item.fsm_tm, 1) + " t m";
+        }
+        if (!item.note.empty()) {
+            result += "  [" + item.note + "]";
+        }
+        s.line("  " + item.name, surface_only ? std::string() : sfx(item.w_t, 1) + " t x Kg " + fmx(item.kg_m), result);
+    }
+}
+
+void LollSolver::final_results()
+{
     results::put(out, {"displacement_final_t", "final_displacement_t"}, displacement_final_t);
     results::put(out, {"km_m", "km_final_m", "kmt_m"}, metacentre_final.km_m);
     results::put(out, "kb_m", metacentre_final.kb_m);
