@@ -209,6 +209,65 @@ void read_lift_weights(const Json& g, Question& q, const Json& lift, std::option
     }
 }
 
+/// The stow's lever, starboard positive: on the centreline where it is said
+/// to be, else the question's lever or the lift's, else the centreline when a
+/// stow Kg is stated.
+std::optional<double> read_stow_tcg(const Json& g, const Json& lift, std::optional<double> stow_kg, Question& q)
+{
+    std::optional<double> stow_tcg;
+    if (given::flag(g, figures::stow_on_centreline).value_or(false)) {
+        stow_tcg = 0.0;
+    } else {
+        for (const Json* source : {&g, &lift}) {
+            for (const given::FigureDef* row :
+                 {&figures::stow_tcg, &figures::stow_distance_stbd, &figures::stow_distance_port}) {
+                if (!stow_tcg) {
+                    stow_tcg = signed_lever(*source, *row, {&figures::stow_side}, &q.notes);
+                }
+            }
+        }
+        if (!stow_tcg && stow_kg) {
+            stow_tcg = 0.0;
+        }
+    }
+    return stow_tcg;
+}
+
+/// Refuses a lift stowed off the ship, or one with no distance to hang it
+/// at over the quay or the landing place.
+void refuse_unplaced_lifts(const Json& g, const Question& q)
+{
+    // The stow is judged against the breadth the question states, else the
+    // one printed in the book it names.
+    std::optional<double> breadth = q.breadth_m;
+    std::string book;
+    if (!breadth && !q.lift_weights.empty()) {
+        const given::ShipExtent extent = book_extent(g);
+        breadth = extent.breadth_m;
+        book = extent.book;
+    }
+    for (const LiftWeight& lw : q.lift_weights) {
+        refuse_stow_off_ship(lw.stow_tcg_m, breadth, "The stow of " + lw.name, book);
+    }
+    // The weight hangs at the derrick head over the quay (or the landing
+    // place): a lift cannot be worked without that distance, and it is never
+    // taken as nought.
+    for (const LiftWeight& lw : q.lift_weights) {
+        if (lw.pickup_tcg_m) {
+            continue;
+        }
+        if (q.discharging) {
+            throw ValueError("no landing distance is stated for " + lw.name +
+                             " (landing_distance_from_cl_m, barge_tcg_m, or a quay distance such as "
+                             "quay_distance_from_cl_m), so the moment of the weight hanging at the derrick head over "
+                             "the landing place cannot be found");
+        }
+        throw ValueError("no quay distance is stated for " + lw.name +
+                         " (quay_distance_from_cl_m, quay_tcg_m or plumbed_m, off the centreline), so the moment of "
+                         "the weight hanging at the derrick head over the quay cannot be found");
+    }
+}
+
 }  // namespace
 
 void read_derrick(const Json& g, Question& q)
@@ -278,22 +337,7 @@ void read_derrick(const Json& g, Question& q)
     if (!stow_kg) {
         stow_kg = num(lift, figures::stow_kg);
     }
-    std::optional<double> stow_tcg;
-    if (given::flag(g, figures::stow_on_centreline).value_or(false)) {
-        stow_tcg = 0.0;
-    } else {
-        for (const Json* source : {&g, &lift}) {
-            for (const given::FigureDef* row :
-                 {&figures::stow_tcg, &figures::stow_distance_stbd, &figures::stow_distance_port}) {
-                if (!stow_tcg) {
-                    stow_tcg = signed_lever(*source, *row, {&figures::stow_side}, &q.notes);
-                }
-            }
-        }
-        if (!stow_tcg && stow_kg) {
-            stow_tcg = 0.0;
-        }
-    }
+    std::optional<double> stow_tcg = read_stow_tcg(g, lift, stow_kg, q);
     if (!pickup && !stow_kg && stow_tcg) {
         pickup = std::fabs(*stow_tcg);
         pickup_side = *stow_tcg >= 0 ? STBD : PORT;
@@ -316,35 +360,7 @@ void read_derrick(const Json& g, Question& q)
     if (q.lift_weights.empty()) {
         q.derrick_kg_m.reset();
     }
-    // The stow is judged against the breadth the question states, else the
-    // one printed in the book it names.
-    std::optional<double> breadth = q.breadth_m;
-    std::string book;
-    if (!breadth && !q.lift_weights.empty()) {
-        const given::ShipExtent extent = book_extent(g);
-        breadth = extent.breadth_m;
-        book = extent.book;
-    }
-    for (const LiftWeight& lw : q.lift_weights) {
-        refuse_stow_off_ship(lw.stow_tcg_m, breadth, "The stow of " + lw.name, book);
-    }
-    // The weight hangs at the derrick head over the quay (or the landing
-    // place): a lift cannot be worked without that distance, and it is never
-    // taken as nought.
-    for (const LiftWeight& lw : q.lift_weights) {
-        if (lw.pickup_tcg_m) {
-            continue;
-        }
-        if (q.discharging) {
-            throw ValueError("no landing distance is stated for " + lw.name +
-                             " (landing_distance_from_cl_m, barge_tcg_m, or a quay distance such as "
-                             "quay_distance_from_cl_m), so the moment of the weight hanging at the derrick head over "
-                             "the landing place cannot be found");
-        }
-        throw ValueError("no quay distance is stated for " + lw.name +
-                         " (quay_distance_from_cl_m, quay_tcg_m or plumbed_m, off the centreline), so the moment of "
-                         "the weight hanging at the derrick head over the quay cannot be found");
-    }
+    refuse_unplaced_lifts(g, q);
 }
 
 }  // namespace stability::problems::list_fsm::reading
