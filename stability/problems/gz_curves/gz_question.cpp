@@ -96,6 +96,45 @@ GZQuestion::GZQuestion(const Json& g) : given(g)
         kg_key = first_key(given, figures::gz_kg_solid);
     }
 
+    read_free_surface();
+    read_weights();
+
+    km_m = num(given, figures::gz_km);
+    flooding_deg = num(given, figures::gz_flooding_angle);
+    if (flooding_deg && !(*flooding_deg > 0.0)) {
+        throw ValueError("P-GZ-CRIT: the angle of flooding must be above zero, not " + general(*flooding_deg) +
+                         " degrees");
+    }
+    deck_edge_deg = num(given, figures::gz_deck_edge_angle);
+    gz_10_m = num(given, figures::gz_gz_10);
+    gz_10_key = first_key(given, figures::gz_gz_10);
+    min_gm_m = num(given, figures::gz_required_gm);
+    criteria_text = given::joined_text(given, figures::gz_criteria);
+    if (const Json& m = given::value_of(given, figures::gz_maximum_from); m.is_string()) {
+        maximum_from = m.get<std::string>();
+    }
+    if (const Json& s = given::value_of(given, figures::gz_gz_10_source); s.is_string()) {
+        gz_10_source = s.get<std::string>();
+    }
+    gm_stated_m = num(given, figures::gz_gm);
+
+    if (const Json& gz = given::value_of(given, figures::gz_gz_table); gz.is_object()) {
+        gz_table = numeric_mapping(gz, "gz_m");
+    } else if (gz.is_array()) {
+        gz_list = numeric_list(gz, "gz_m", "GZ ordinates");
+    }
+    if (const Json& list = given::value_of(given, figures::gz_angles); list.is_array()) {
+        angles_key = *given::key_of(given, figures::gz_angles);
+        angles = numeric_list(list, angles_key, "angles");
+    }
+    if (const Json& ords = given::value_of(given, figures::gz_gz_ordinates); ords.is_object()) {
+        ordinates = numeric_mapping(ords, "gz_ordinates_m");
+    }
+    kn = kn_from_given(given);
+}
+
+void GZQuestion::read_free_surface()
+{
     const FreeSurface surface = free_surface_of(given, true, displacement_t);
     fsm_tm = surface.moment_tm.value_or(0.0);
     if (surface.fsc_m) {
@@ -117,7 +156,10 @@ GZQuestion::GZQuestion(const Json& g) : given(g)
         inertia_fsm_tm = fsm_from_inertia(*inertia_m4, *liquid_rd);
         fsm_tm += *inertia_fsm_tm;
     }
+}
 
+void GZQuestion::read_weights()
+{
     // Weights: consumption is discharged, additions loaded, the plain lists
     // keep the sign stated.
     struct ListKind {
@@ -156,39 +198,6 @@ GZQuestion::GZQuestion(const Json& g) : given(g)
             weights.push_back(std::move(item));
         }
     }
-
-    km_m = num(given, figures::gz_km);
-    flooding_deg = num(given, figures::gz_flooding_angle);
-    if (flooding_deg && !(*flooding_deg > 0.0)) {
-        throw ValueError("P-GZ-CRIT: the angle of flooding must be above zero, not " + general(*flooding_deg) +
-                         " degrees");
-    }
-    deck_edge_deg = num(given, figures::gz_deck_edge_angle);
-    gz_10_m = num(given, figures::gz_gz_10);
-    gz_10_key = first_key(given, figures::gz_gz_10);
-    min_gm_m = num(given, figures::gz_required_gm);
-    criteria_text = given::joined_text(given, figures::gz_criteria);
-    if (const Json& m = given::value_of(given, figures::gz_maximum_from); m.is_string()) {
-        maximum_from = m.get<std::string>();
-    }
-    if (const Json& s = given::value_of(given, figures::gz_gz_10_source); s.is_string()) {
-        gz_10_source = s.get<std::string>();
-    }
-    gm_stated_m = num(given, figures::gz_gm);
-
-    if (const Json& gz = given::value_of(given, figures::gz_gz_table); gz.is_object()) {
-        gz_table = numeric_mapping(gz, "gz_m");
-    } else if (gz.is_array()) {
-        gz_list = numeric_list(gz, "gz_m", "GZ ordinates");
-    }
-    if (const Json& list = given::value_of(given, figures::gz_angles); list.is_array()) {
-        angles_key = *given::key_of(given, figures::gz_angles);
-        angles = numeric_list(list, angles_key, "angles");
-    }
-    if (const Json& ords = given::value_of(given, figures::gz_gz_ordinates); ords.is_object()) {
-        ordinates = numeric_mapping(ords, "gz_ordinates_m");
-    }
-    kn = kn_from_given(given);
 }
 
 }  // namespace stability::problems::gz

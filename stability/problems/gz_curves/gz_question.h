@@ -88,6 +88,14 @@ struct GZQuestion {
     std::optional<Pairs> ordinates;
     /// kn_m.
     std::optional<StatedKN> kn;
+
+private:
+    /// The ship's free surface moment (stated, as an FSC, or from a tank's
+    /// inertia) and its notes; needs the water and the displacement.
+    void read_free_surface();
+    /// The weights lists, each weight's free surface added to the ship's;
+    /// needs the water and the free surface.
+    void read_weights();
 };
 
 }  // namespace stability::problems::gz

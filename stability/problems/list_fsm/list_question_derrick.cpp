@@ -50,6 +50,111 @@ std::optional<Plumb> quay_plumb(const Json& d)
     return std::nullopt;
 }
 
+/// The lifts stated one by one: each its weight, its stow Kg and lever (its
+/// own, else the question's) and its quay lever.
+void read_lift_rows(const Json& lifts, Question& q, std::optional<double> stow_kg, std::optional<double> signed_pickup,
+                    int pickup_side, bool quay_worded)
+{
+    for (std::size_t i = 0; i < lifts.size(); ++i) {
+        const Json& d = lifts[i];
+        if (!d.is_object()) {
+            continue;
+        }
+        LiftWeight lw;
+        lw.name = "lift " + std::to_string(i + 1);
+        const auto w = item_weight(d, figures::list_item_signed_weight, figures::list_item_weight);
+        if (!w) {
+            throw ValueError("lift " + std::to_string(i + 1) + " of the derrick has no w_t");
+        }
+        lw.w_t = *w;
+        const auto own_stow_kg = num(d, figures::stow_kg);
+        const auto own_kg = num(d, figures::list_item_kg);
+        lw.stow_kg_m = own_stow_kg ? own_stow_kg : own_kg;
+        if (!lw.stow_kg_m) {
+            lw.stow_kg_m = stow_kg;
+        }
+        // Its own stow lever, signed (starboard positive) or sided by its
+        // stow side, as the question's own is.
+        for (const given::FigureDef* row :
+             {&figures::stow_tcg, &figures::stow_distance_stbd, &figures::stow_distance_port}) {
+            if (lw.stow_tcg_m) {
+                break;
+            }
+            if (auto t = signed_lever(d, *row, {&figures::stow_side}, &q.notes)) {
+                lw.stow_tcg_m = *t;
+            }
+        }
+        // The lift's own quay distance, its side the quay side (or the side
+        // its name tells, or the sign of a TCG stated without a side word).
+        if (auto plumb = quay_plumb(d)) {
+            const int side = plumb->named_side ? *plumb->named_side
+                             : quay_worded ? pickup_side
+                                           : plumb->signed_side.value_or(pickup_side);
+            lw.pickup_tcg_m = plumb->distance * side;
+        } else {
+            lw.pickup_tcg_m = signed_pickup;
+        }
+        lw.order = static_cast<int>(i);
+        q.lift_weights.push_back(lw);
+    }
+}
+
+/// A weight to port and one to starboard, in the order the discharge order
+/// names (port first unless it starts with starboard).
+void read_weight_pair(const Json& g, Question& q, const std::string& order_words, std::optional<double> signed_pickup)
+{
+    struct Pair {
+        const char* name;
+        int sign;
+        const given::FigureDef* weight;
+        const given::FigureDef* tcg;
+        const given::FigureDef* kg;
+    };
+    std::vector<Pair> pair{
+        {"Port weight", PORT, &figures::list_port_weight, &figures::list_port_weight_tcg,
+         &figures::list_port_weight_kg},
+        {"Starboard weight", STBD, &figures::list_stbd_weight, &figures::list_stbd_weight_tcg,
+         &figures::list_stbd_weight_kg},
+    };
+    if (order_words.starts_with("s")) {
+        std::reverse(pair.begin(), pair.end());
+    }
+    for (std::size_t i = 0; i < pair.size(); ++i) {
+        if (auto w = num(g, *pair[i].weight)) {
+            const double lever = num(g, *pair[i].tcg).value_or(0.0) * pair[i].sign;
+            q.lift_weights.push_back(
+                {pair[i].name, *w, num(g, *pair[i].kg), lever, signed_pickup, static_cast<int>(i)});
+        }
+    }
+}
+
+/// Every row of the weight table lifted off in turn, the side the discharge
+/// order names first; the rows then leave the weight table.
+void read_every_row(Question& q, const std::string& order_words, std::optional<double> signed_pickup)
+{
+    std::vector<const Item*> ordered;
+    const auto take = [&](auto wanted) {
+        for (const Item& item : q.items) {
+            if (wanted(item) && std::find(ordered.begin(), ordered.end(), &item) == ordered.end()) {
+                ordered.push_back(&item);
+            }
+        }
+    };
+    if (order_words.starts_with("s")) {
+        take([](const Item& item) { return item.tcg_m > 0; });
+    } else if (order_words.starts_with("p")) {
+        take([](const Item& item) { return item.tcg_m < 0; });
+    }
+    take([](const Item&) { return true; });
+    int k = 0;
+    for (const Item* item : ordered) {
+        // A row stated as a discharge (negative) is the weight on board all the same.
+        q.lift_weights.push_back(
+            {item->name, std::fabs(item->w_t), item->kg_m, item->tcg_m, signed_pickup, k++});
+    }
+    q.items.clear();
+}
+
 /// The weights the derrick handles, from the lifts, the weights, the grabs,
 /// the pair of weights, the rows or the one weight stated.
 void read_lift_weights(const Json& g, Question& q, const Json& lift, std::optional<double> stow_kg,
@@ -61,48 +166,7 @@ void read_lift_weights(const Json& g, Question& q, const Json& lift, std::option
     const auto grab = num(g, figures::list_grab_weight);
     const std::string order_words = given::joined_text(g, figures::list_discharge_order);
     if (lifts.is_array()) {
-        for (std::size_t i = 0; i < lifts.size(); ++i) {
-            const Json& d = lifts[i];
-            if (!d.is_object()) {
-                continue;
-            }
-            LiftWeight lw;
-            lw.name = "lift " + std::to_string(i + 1);
-            const auto w = item_weight(d, figures::list_item_signed_weight, figures::list_item_weight);
-            if (!w) {
-                throw ValueError("lift " + std::to_string(i + 1) + " of the derrick has no w_t");
-            }
-            lw.w_t = *w;
-            const auto own_stow_kg = num(d, figures::stow_kg);
-            const auto own_kg = num(d, figures::list_item_kg);
-            lw.stow_kg_m = own_stow_kg ? own_stow_kg : own_kg;
-            if (!lw.stow_kg_m) {
-                lw.stow_kg_m = stow_kg;
-            }
-            // Its own stow lever, signed (starboard positive) or sided by its
-            // stow side, as the question's own is.
-            for (const given::FigureDef* row :
-                 {&figures::stow_tcg, &figures::stow_distance_stbd, &figures::stow_distance_port}) {
-                if (lw.stow_tcg_m) {
-                    break;
-                }
-                if (auto t = signed_lever(d, *row, {&figures::stow_side}, &q.notes)) {
-                    lw.stow_tcg_m = *t;
-                }
-            }
-            // The lift's own quay distance, its side the quay side (or the side
-            // its name tells, or the sign of a TCG stated without a side word).
-            if (auto plumb = quay_plumb(d)) {
-                const int side = plumb->named_side ? *plumb->named_side
-                                 : quay_worded ? pickup_side
-                                               : plumb->signed_side.value_or(pickup_side);
-                lw.pickup_tcg_m = plumb->distance * side;
-            } else {
-                lw.pickup_tcg_m = signed_pickup;
-            }
-            lw.order = static_cast<int>(i);
-            q.lift_weights.push_back(lw);
-        }
+        read_lift_rows(lifts, q, stow_kg, signed_pickup, pickup_side, quay_worded);
     } else if (weights_t.is_array()) {
         for (std::size_t i = 0; i < weights_t.size(); ++i) {
             const auto w = given::number(weights_t[i]);
@@ -120,29 +184,7 @@ void read_lift_weights(const Json& g, Question& q, const Json& lift, std::option
         q.lift_weights.push_back(
             {gx(n) + " grabs x " + gx(*grab) + " t", n * *grab, std::nullopt, std::nullopt, signed_pickup, 0});
     } else if (num(g, figures::list_port_weight) || num(g, figures::list_stbd_weight)) {
-        struct Pair {
-            const char* name;
-            int sign;
-            const given::FigureDef* weight;
-            const given::FigureDef* tcg;
-            const given::FigureDef* kg;
-        };
-        std::vector<Pair> pair{
-            {"Port weight", PORT, &figures::list_port_weight, &figures::list_port_weight_tcg,
-             &figures::list_port_weight_kg},
-            {"Starboard weight", STBD, &figures::list_stbd_weight, &figures::list_stbd_weight_tcg,
-             &figures::list_stbd_weight_kg},
-        };
-        if (order_words.starts_with("s")) {
-            std::reverse(pair.begin(), pair.end());
-        }
-        for (std::size_t i = 0; i < pair.size(); ++i) {
-            if (auto w = num(g, *pair[i].weight)) {
-                const double lever = num(g, *pair[i].tcg).value_or(0.0) * pair[i].sign;
-                q.lift_weights.push_back(
-                    {pair[i].name, *w, num(g, *pair[i].kg), lever, signed_pickup, static_cast<int>(i)});
-            }
-        }
+        read_weight_pair(g, q, order_words, signed_pickup);
     } else {
         bool positive_with_kg = false;
         for (const Item& item : q.items) {
@@ -151,27 +193,7 @@ void read_lift_weights(const Json& g, Question& q, const Json& lift, std::option
         const bool every_row = q.discharging && !q.items.empty() && positive_with_kg &&
                                !num(g, figures::lift_weight) && !value_of(g, figures::list_lift).is_object();
         if (every_row) {
-            std::vector<const Item*> ordered;
-            const auto take = [&](auto wanted) {
-                for (const Item& item : q.items) {
-                    if (wanted(item) && std::find(ordered.begin(), ordered.end(), &item) == ordered.end()) {
-                        ordered.push_back(&item);
-                    }
-                }
-            };
-            if (order_words.starts_with("s")) {
-                take([](const Item& item) { return item.tcg_m > 0; });
-            } else if (order_words.starts_with("p")) {
-                take([](const Item& item) { return item.tcg_m < 0; });
-            }
-            take([](const Item&) { return true; });
-            int k = 0;
-            for (const Item* item : ordered) {
-                // A row stated as a discharge (negative) is the weight on board all the same.
-                q.lift_weights.push_back(
-                    {item->name, std::fabs(item->w_t), item->kg_m, item->tcg_m, signed_pickup, k++});
-            }
-            q.items.clear();
+            read_every_row(q, order_words, signed_pickup);
         } else {
             auto w = nonzero(num(g, figures::lift_weight));
             if (!w) {
@@ -184,6 +206,65 @@ void read_lift_weights(const Json& g, Question& q, const Json& lift, std::option
                                  "so the derrick's moments cannot be found");
             }
         }
+    }
+}
+
+/// The stow's lever, starboard positive: on the centreline where it is said
+/// to be, else the question's lever or the lift's, else the centreline when a
+/// stow Kg is stated.
+std::optional<double> read_stow_tcg(const Json& g, const Json& lift, std::optional<double> stow_kg, Question& q)
+{
+    std::optional<double> stow_tcg;
+    if (given::flag(g, figures::stow_on_centreline).value_or(false)) {
+        stow_tcg = 0.0;
+    } else {
+        for (const Json* source : {&g, &lift}) {
+            for (const given::FigureDef* row :
+                 {&figures::stow_tcg, &figures::stow_distance_stbd, &figures::stow_distance_port}) {
+                if (!stow_tcg) {
+                    stow_tcg = signed_lever(*source, *row, {&figures::stow_side}, &q.notes);
+                }
+            }
+        }
+        if (!stow_tcg && stow_kg) {
+            stow_tcg = 0.0;
+        }
+    }
+    return stow_tcg;
+}
+
+/// Refuses a lift stowed off the ship, or one with no distance to hang it
+/// at over the quay or the landing place.
+void refuse_unplaced_lifts(const Json& g, const Question& q)
+{
+    // The stow is judged against the breadth the question states, else the
+    // one printed in the book it names.
+    std::optional<double> breadth = q.breadth_m;
+    std::string book;
+    if (!breadth && !q.lift_weights.empty()) {
+        const given::ShipExtent extent = book_extent(g);
+        breadth = extent.breadth_m;
+        book = extent.book;
+    }
+    for (const LiftWeight& lw : q.lift_weights) {
+        refuse_stow_off_ship(lw.stow_tcg_m, breadth, "The stow of " + lw.name, book);
+    }
+    // The weight hangs at the derrick head over the quay (or the landing
+    // place): a lift cannot be worked without that distance, and it is never
+    // taken as nought.
+    for (const LiftWeight& lw : q.lift_weights) {
+        if (lw.pickup_tcg_m) {
+            continue;
+        }
+        if (q.discharging) {
+            throw ValueError("no landing distance is stated for " + lw.name +
+                             " (landing_distance_from_cl_m, barge_tcg_m, or a quay distance such as "
+                             "quay_distance_from_cl_m), so the moment of the weight hanging at the derrick head over "
+                             "the landing place cannot be found");
+        }
+        throw ValueError("no quay distance is stated for " + lw.name +
+                         " (quay_distance_from_cl_m, quay_tcg_m or plumbed_m, off the centreline), so the moment of "
+                         "the weight hanging at the derrick head over the quay cannot be found");
     }
 }
 
@@ -256,22 +337,7 @@ void read_derrick(const Json& g, Question& q)
     if (!stow_kg) {
         stow_kg = num(lift, figures::stow_kg);
     }
-    std::optional<double> stow_tcg;
-    if (given::flag(g, figures::stow_on_centreline).value_or(false)) {
-        stow_tcg = 0.0;
-    } else {
-        for (const Json* source : {&g, &lift}) {
-            for (const given::FigureDef* row :
-                 {&figures::stow_tcg, &figures::stow_distance_stbd, &figures::stow_distance_port}) {
-                if (!stow_tcg) {
-                    stow_tcg = signed_lever(*source, *row, {&figures::stow_side}, &q.notes);
-                }
-            }
-        }
-        if (!stow_tcg && stow_kg) {
-            stow_tcg = 0.0;
-        }
-    }
+    std::optional<double> stow_tcg = read_stow_tcg(g, lift, stow_kg, q);
     if (!pickup && !stow_kg && stow_tcg) {
         pickup = std::fabs(*stow_tcg);
         pickup_side = *stow_tcg >= 0 ? STBD : PORT;
@@ -294,35 +360,7 @@ void read_derrick(const Json& g, Question& q)
     if (q.lift_weights.empty()) {
         q.derrick_kg_m.reset();
     }
-    // The stow is judged against the breadth the question states, else the
-    // one printed in the book it names.
-    std::optional<double> breadth = q.breadth_m;
-    std::string book;
-    if (!breadth && !q.lift_weights.empty()) {
-        const given::ShipExtent extent = book_extent(g);
-        breadth = extent.breadth_m;
-        book = extent.book;
-    }
-    for (const LiftWeight& lw : q.lift_weights) {
-        refuse_stow_off_ship(lw.stow_tcg_m, breadth, "The stow of " + lw.name, book);
-    }
-    // The weight hangs at the derrick head over the quay (or the landing
-    // place): a lift cannot be worked without that distance, and it is never
-    // taken as nought.
-    for (const LiftWeight& lw : q.lift_weights) {
-        if (lw.pickup_tcg_m) {
-            continue;
-        }
-        if (q.discharging) {
-            throw ValueError("no landing distance is stated for " + lw.name +
-                             " (landing_distance_from_cl_m, barge_tcg_m, or a quay distance such as "
-                             "quay_distance_from_cl_m), so the moment of the weight hanging at the derrick head over "
-                             "the landing place cannot be found");
-        }
-        throw ValueError("no quay distance is stated for " + lw.name +
-                         " (quay_distance_from_cl_m, quay_tcg_m or plumbed_m, off the centreline), so the moment of "
-                         "the weight hanging at the derrick head over the quay cannot be found");
-    }
+    refuse_unplaced_lifts(g, q);
 }
 
 }  // namespace stability::problems::list_fsm::reading

@@ -63,6 +63,12 @@ private:
     void read_row_lines(Stage& s);
     void read_requirement_lines(Stage& s);
     void stage_initial();
+    /// The true mean draught from the draughts forward and aft, through the
+    /// LCF at the apparent mean draught, with its lines and results.
+    double tmd_from_draughts(Stage& s);
+    /// The initial condition's results; `reading_draught` is the draught
+    /// the table was entered at on the displacement, if it was.
+    void initial_results(std::optional<double> reading_draught);
     void identify_water(Stage& s);
     void initial_free_surface(Stage& s);
     void initial_kg(Stage& s, double W);

@@ -302,40 +302,7 @@ void ListSolver::stage_initial()
     const std::string km_stated_words = question.km_derived ? "KG + GM, both from the question" : "from the question";
 
     if (question.draught_fwd_m && question.draught_aft_m) {
-        const double F = *question.draught_fwd_m;
-        const double A = *question.draught_aft_m;
-        Ship& sh = ship(s);
-        const auto lbp = question.lbp_m ? question.lbp_m : sh.lbp_m();
-        if (!lbp || !(*lbp > 0.0)) {
-            throw ValueError("draughts forward and aft need an LBP above 0: neither the question nor the book "
-                             "states one");
-        }
-        const double trim = A - F;
-        const double amd = (A + F) / 2.0;
-        const Hydrostatics at_amd = sh.at_draught(amd, question.water);
-        s.read(at_amd, "LCF at the apparent mean draught");
-        if (!at_amd.lcf_foap_m) {
-            throw ValueError("the hydrostatic table gives no LCF at the apparent mean draught " +
-                             sentence_figure(amd, 3) + " m, so the true mean draught cannot be found");
-        }
-        const double lcf = *at_amd.lcf_foap_m;
-        tmd = amd + trim * (*lbp / 2.0 - lcf) / *lbp;
-        s.line("Initial trim = A - F", fx(A, 3) + " - " + fx(F, 3), sx(trim, 3) + " m (" + direction_words(trim) + ")");
-        s.line("AMD = (A + F) / 2", "(" + fx(A, 3) + " + " + fx(F, 3) + ") / 2", fx(amd, 3) + " m");
-        s.line("LCF at AMD", "", fx(lcf, 3) + " m foap");
-        s.line("TMD = AMD + trim x (LBP/2 - LCF) / LBP",
-               fx(amd, 3) + " + " + sx(trim, 3) + " x (" + fx(*lbp / 2.0, 3) + " - " + fx(lcf, 3) + ") / " +
-                   fx(*lbp, 2),
-               fx(*tmd, 4) + " -> " + fx(*tmd, 3) + " m");
-        results::put(out, "amd_m", amd);
-        results::put(out, "trim_m", std::fabs(trim));
-        results::put(out, "trim_initial_m", std::fabs(trim));
-        results::put(out, "trim_direction", direction_words(trim));
-        results::put(out, "lcf_foap_m", lcf);
-        results::put(out, "lcf_at_amd_foap_m", lcf);
-        results::put(out, "tmd_m", *tmd);
-        results::put(out, "tmd_initial_m", *tmd);
-        results::put(out, "lbp_m", *lbp);
+        tmd = tmd_from_draughts(s);
     } else if (question.draught_even_m) {
         tmd = *question.draught_even_m;
         s.line("Even keel", "", "TMD = " + fx(*tmd, 3) + " m");
@@ -415,6 +382,50 @@ void ListSolver::stage_initial()
     p.title = "Initial condition";
     initial = p;
 
+    initial_results(reading_draught);
+}
+
+double ListSolver::tmd_from_draughts(Stage& s)
+{
+    const double F = *question.draught_fwd_m;
+    const double A = *question.draught_aft_m;
+    Ship& sh = ship(s);
+    const auto lbp = question.lbp_m ? question.lbp_m : sh.lbp_m();
+    if (!lbp || !(*lbp > 0.0)) {
+        throw ValueError("draughts forward and aft need an LBP above 0: neither the question nor the book "
+                         "states one");
+    }
+    const double trim = A - F;
+    const double amd = (A + F) / 2.0;
+    const Hydrostatics at_amd = sh.at_draught(amd, question.water);
+    s.read(at_amd, "LCF at the apparent mean draught");
+    if (!at_amd.lcf_foap_m) {
+        throw ValueError("the hydrostatic table gives no LCF at the apparent mean draught " +
+                         sentence_figure(amd, 3) + " m, so the true mean draught cannot be found");
+    }
+    const double lcf = *at_amd.lcf_foap_m;
+    const double tmd = amd + trim * (*lbp / 2.0 - lcf) / *lbp;
+    s.line("Initial trim = A - F", fx(A, 3) + " - " + fx(F, 3), sx(trim, 3) + " m (" + direction_words(trim) + ")");
+    s.line("AMD = (A + F) / 2", "(" + fx(A, 3) + " + " + fx(F, 3) + ") / 2", fx(amd, 3) + " m");
+    s.line("LCF at AMD", "", fx(lcf, 3) + " m foap");
+    s.line("TMD = AMD + trim x (LBP/2 - LCF) / LBP",
+           fx(amd, 3) + " + " + sx(trim, 3) + " x (" + fx(*lbp / 2.0, 3) + " - " + fx(lcf, 3) + ") / " +
+               fx(*lbp, 2),
+           fx(tmd, 4) + " -> " + fx(tmd, 3) + " m");
+    results::put(out, "amd_m", amd);
+    results::put(out, "trim_m", std::fabs(trim));
+    results::put(out, "trim_initial_m", std::fabs(trim));
+    results::put(out, "trim_direction", direction_words(trim));
+    results::put(out, "lcf_foap_m", lcf);
+    results::put(out, "lcf_at_amd_foap_m", lcf);
+    results::put(out, "tmd_m", tmd);
+    results::put(out, "tmd_initial_m", tmd);
+    results::put(out, "lbp_m", *lbp);
+    return tmd;
+}
+
+void ListSolver::initial_results(std::optional<double> reading_draught)
+{
     results::put(out, "displacement_initial_t", displacement_initial_t);
     results::put(out, "km_initial_m", km_initial_m);
     results::put(out, "kg_initial_m", kg_initial_effective_m);
@@ -422,7 +433,7 @@ void ListSolver::stage_initial()
     results::put(out, "kg_effective_initial_m", kg_initial_effective_m);
     if (fsm_initial_tm != 0.0) {
         results::put(out, "fsm_initial_tm", fsm_initial_tm);
-        results::put(out, "fsc_initial_m", fsm_initial_tm / *W);
+        results::put(out, "fsc_initial_m", fsm_initial_tm / *displacement_initial_t);
     }
     results::put(out, "gm_initial_m", gm_initial_effective_m);
     results::put(out, "gm_solid_initial_m", gm_initial_solid_m);

@@ -1,7 +1,7 @@
 // Weights handled across the ship: the critical instant of a derrick
 // operation and the GM a permitted list demands, the list during one lift
-// (or the grabs swung out together), and a transfer between double-bottom
-// tanks.
+// (or the grabs swung out together). The transfer between double-bottom
+// tanks is in loll_dbtransfer.cpp.
 
 #include "stability/problems/loll_transverse/loll_solver.h"
 
@@ -22,26 +22,19 @@ const char* const NO_QUAY =
     "The quay's distance from the centreline (quay_tcg_m) is not stated: the listing moment of the lift cannot be "
     "formed without it.";
 
+// Whether `angle` lies past the deck-edge angle `dei` (none known: never).
+bool past_deck_edge(std::optional<double> dei, double angle)
+{
+    return dei && std::fabs(angle) > *dei + DECK_EDGE_SLACK_DEG;
+}
+
+}  // namespace
+
 std::string no_positive_gm(const std::string& where, double gm)
 {
     return "She has no positive GM " + where + " (" + sfx(gm, 4) +
            " m): she would loll rather than list, so tan(heel) = GG_H / GM gives no angle of heel.";
 }
-
-// A figure and a text of a book's row (a tank of the capacity table).
-std::optional<double> book_number(const Json& row, const char* column)
-{
-    auto found = row.find(column);
-    return found == row.end() ? std::nullopt : given::number(*found);
-}
-
-std::string book_text(const Json& row, const char* column)
-{
-    auto found = row.find(column);
-    return found == row.end() ? std::string() : given::text_of(*found);
-}
-
-}  // namespace
 
 Phase LollSolver::phases() const
 {
@@ -140,20 +133,7 @@ void LollSolver::solve_limit()
     s.line("Maximum KG at that instant = KM - GM", fx(*m.km_m, 5) + " - " + fx(gm_req, 5),
            std::fabs(kg_p - kg_c) > 1e-12 ? carried_figure_text(kg_c, 3, kg_p, "m") : fx(kg_c, 4) + " m");
 
-    double total = w_c * kg_p;
-    s.line("Total moment about the keel at that instant", fx(w_c, 1) + " x " + fx(kg_p, dp), fx(total, 1) + " t m");
-    bool kg_missing = false;
-    for (const auto& [weight, kg] : ph.rows) {
-        const double moment = weight * kg.value_or(0.0);
-        kg_missing = kg_missing || !kg;
-        total -= moment;
-        const std::string row = weight < 0.0 ? "  put back " + fx(-weight, 1) + " t at Kg " + fmx(kg, 2) + " m"
-                                              : "  less " + sfx(weight, 1) + " t at Kg " + fmx(kg, 2) + " m";
-        s.line(row, "", sfx(-moment, 1) + " t m");
-    }
-    if (kg_missing) {
-        s.note(question.discharging ? NO_STOWED_KG : "No stowed Kg stated; 0 taken for the lifts already stowed.");
-    }
+    const double total = limit_moment_back(s, ph, w_c, kg_p, dp);
     s.line("Moment before the operation began", "", fx(total, 1) + " t m");
     const double kg0_max = total / *displacement_initial_t;
     s.line("Maximum initial KG = moment / W", fx(total, 1) + " / " + fx(*displacement_initial_t, 1),
@@ -171,37 +151,7 @@ void LollSolver::solve_limit()
     results::put(out, {"gg_h_at_lift_m", "gg_h_m", "ggh_m"}, ggh);
 
     const double w_l = question.lift_weight_t.value_or(0.0);
-    if (!question.discharging && question.stow_kg_m && question.stow_tcg_m) {
-        const double nw = question.lift_count * w_l;
-        const double w_f = *displacement_initial_t + nw;
-        const double kg_f = (*displacement_initial_t * kg0_max + nw * *question.stow_kg_m) / w_f;
-        s.line("KG when the weight is stowed",
-               "(" + fx(*displacement_initial_t, 1) + " x " + fx(kg0_max, 4) + " + " + gx(nw) + " x " +
-                   gx(*question.stow_kg_m) + ") / " + fx(w_f, 1),
-               fx(kg_f, 4) + " m");
-        const Metacentre m_f = hull->metacentre(w_f);
-        if (m_f.km_m) {
-            const double gm_f = *m_f.km_m - kg_f;
-            s.line("GM when stowed", fx(*m_f.km_m, 3) + " - " + fx(kg_f, 4), fx(gm_f, 4) + " m");
-            results::put(out, {"kg_final_m", "kg_after_m"}, kg_f);
-            results::put(out, "gm_final_m", gm_f);
-            results::put(out, "displacement_final_t", w_f);
-            results::put(out, "km_final_m", m_f.km_m);
-            results::put(out, "draught_after_m", m_f.draught_m);
-            if (gm_f > 0.0) {
-                const double list = std::fabs(atan_deg(nw * *question.stow_tcg_m / (w_f * gm_f)));
-                s.line("List when stowed = atan(w d / (W GM))",
-                       "atan(" + fx(nw * *question.stow_tcg_m, 1) + " / (" + fx(w_f, 1) + " x " + fx(gm_f, 4) + "))",
-                       fx(list, 2) + " degrees");
-                if (const auto sentence = small_angle_sentence(list)) {
-                    s.note(*sentence);
-                }
-                results::put(out, "list_final_deg", list);
-            } else {
-                s.note(no_positive_gm("once the weight is stowed", gm_f));
-            }
-        }
-    }
+    limit_stowed(s, w_l, kg0_max);
     std::optional<double> rise;
     if (question.discharging && question.stow_kg_m && question.derrick_kg_m) {
         rise = w_l * (*question.derrick_kg_m - *question.stow_kg_m) / w_c;
@@ -239,6 +189,60 @@ void LollSolver::solve_limit()
     }
 }
 
+double LollSolver::limit_moment_back(Stage& s, const Phase& ph, double w_c, double kg_p, int dp)
+{
+    double total = w_c * kg_p;
+    s.line("Total moment about the keel at that instant", fx(w_c, 1) + " x " + fx(kg_p, dp), fx(total, 1) + " t m");
+    bool kg_missing = false;
+    for (const auto& [weight, kg] : ph.rows) {
+        const double moment = weight * kg.value_or(0.0);
+        kg_missing = kg_missing || !kg;
+        total -= moment;
+        const std::string row = weight < 0.0 ? "  put back " + fx(-weight, 1) + " t at Kg " + fmx(kg, 2) + " m"
+                                              : "  less " + sfx(weight, 1) + " t at Kg " + fmx(kg, 2) + " m";
+        s.line(row, "", sfx(-moment, 1) + " t m");
+    }
+    if (kg_missing) {
+        s.note(question.discharging ? NO_STOWED_KG : "No stowed Kg stated; 0 taken for the lifts already stowed.");
+    }
+    return total;
+}
+
+void LollSolver::limit_stowed(Stage& s, double w_l, double kg0_max)
+{
+    if (!question.discharging && question.stow_kg_m && question.stow_tcg_m) {
+        const double nw = question.lift_count * w_l;
+        const double w_f = *displacement_initial_t + nw;
+        const double kg_f = (*displacement_initial_t * kg0_max + nw * *question.stow_kg_m) / w_f;
+        s.line("KG when the weight is stowed",
+               "(" + fx(*displacement_initial_t, 1) + " x " + fx(kg0_max, 4) + " + " + gx(nw) + " x " +
+                   gx(*question.stow_kg_m) + ") / " + fx(w_f, 1),
+               fx(kg_f, 4) + " m");
+        const Metacentre m_f = hull->metacentre(w_f);
+        if (m_f.km_m) {
+            const double gm_f = *m_f.km_m - kg_f;
+            s.line("GM when stowed", fx(*m_f.km_m, 3) + " - " + fx(kg_f, 4), fx(gm_f, 4) + " m");
+            results::put(out, {"kg_final_m", "kg_after_m"}, kg_f);
+            results::put(out, "gm_final_m", gm_f);
+            results::put(out, "displacement_final_t", w_f);
+            results::put(out, "km_final_m", m_f.km_m);
+            results::put(out, "draught_after_m", m_f.draught_m);
+            if (gm_f > 0.0) {
+                const double list = std::fabs(atan_deg(nw * *question.stow_tcg_m / (w_f * gm_f)));
+                s.line("List when stowed = atan(w d / (W GM))",
+                       "atan(" + fx(nw * *question.stow_tcg_m, 1) + " / (" + fx(w_f, 1) + " x " + fx(gm_f, 4) + "))",
+                       fx(list, 2) + " degrees");
+                if (const auto sentence = small_angle_sentence(list)) {
+                    s.note(*sentence);
+                }
+                results::put(out, "list_final_deg", list);
+            } else {
+                s.note(no_positive_gm("once the weight is stowed", gm_f));
+            }
+        }
+    }
+}
+
 void LollSolver::solve_derrick()
 {
     programme = "the list during the lift";
@@ -264,9 +268,87 @@ void LollSolver::solve_derrick()
                          "stated: the heeling moment of the lift cannot be formed without one of them.");
     }
     const double w_l = *question.lift_weight_t;
+    const LiftCondition lift = derrick_condition(s, w0, kg0, km0);
+    const double w_lift = lift.displacement_t;
+    const double kg_l = lift.kg_m;
+    const double ggv = lift.ggv_m;
+    const Metacentre& m = lift.metacentre;
+    const double km = m.km_m.value_or(km0);
+    s.line("KM at that displacement", m.how, fmx(km) + " m");
+    const double gm_during = km - kg_l;
+    s.line("GM before the lift", fx(km0, 3) + " - " + fx(kg0, 3), fx(gm_before, 4) + " m");
+    s.line("GM during the lift", fx(km, 3) + " - " + fx(kg_l, 4), fx(gm_during, 4) + " m");
+    // The condition during the lift is the answer: its displacement, KG and
+    // draught replace the final condition's under the final names.
+    results::put(out, "displacement_t", w_lift);
+    results::put(out, "displacement_final_t", w_lift);
+    results::put(out, "km_m", km);
+    results::put(out, "kg_lifted_m", kg_l);
+    results::put(out, {"kg_final_m", "kg_m"}, kg_l);
+    results::put(out, "ggv_m", ggv);
+    results::put(out, {"gm_m", "gm_lifted_m"}, gm_during);
+    results::put(out, "gm_before_lift_m", gm_before);
+    results::put(out, "draught_m", m.draught_m);
+    results::put(out, "draught_final_m", m.draught_m);
+    if (!(gm_during > 0.0)) {
+        s.note(no_positive_gm("during the lift", gm_during));
+        return;
+    }
+
+    // The lever towards the quay's side: the quay's distance, else the
+    // stow's; the moment to starboard turns it by the side.
+    const double lever = question.quay_m ? *question.quay_m : *question.stow_tcg_m;
+    const int lift_side = question.quay_side.value_or(STBD);
+    const double moment = w_l * lever;
+    const double ggh = moment / w_lift;
+    const double heel = std::fabs(atan_deg(ggh / gm_during));
+    // A box lifts her deck edge out of the wall-sided range at the draught
+    // she has during the lift; past it no heel is published.
+    const std::optional<double> d = m.draught_m ? m.draught_m : draught_initial_m;
+    const std::optional<double> dei = hull->deck_edge_deg(d);
+    auto past_edge = [&](double angle) { return past_deck_edge(dei, angle); };
+    s.line("Heeling moment = w x d", gx(w_l) + " x " + gx(lever), fx(moment, 1) + " t m");
+    s.line("GG_H = moment / W", fx(moment, 1) + " / " + fx(w_lift, 1), fx(ggh, 4) + " m");
+    s.line("Heel = arctan(GG_H / GM)", "arctan(" + fx(ggh, 4) + " / " + fx(gm_during, 4) + ")",
+           past_edge(heel) ? beyond_deck_edge_text(heel, *dei) : fx(heel, 2) + " degrees");
+    // Past the small-angle limit the tangent rule is quoted with its sentence.
+    if (const auto sentence = small_angle_sentence(heel); sentence && !past_edge(heel)) {
+        s.note(*sentence);
+    }
+    // No side word: the side taken (starboard, or the side a signed TCG's
+    // sign gives) is said either way.
+    if ((!question.quay_side || question.quay_side_by_sign) && moment != 0.0) {
+        s.note("Quay side not stated; " + side_word(static_cast<double>(lift_side)) + " assumed.");
+    }
+    // The heel she is published to lie at: with an initial list, the
+    // resulting heel; else the lift's own.
+    const bool listed = question.list_initial_deg && *question.list_initial_deg != 0.0;
+    std::optional<double> lies_at =
+        derrick_prelist(s, listed, w0, gm_before, w_lift, gm_during, moment, lift_side, dei);
+    results::put(out, {"ggh_m", "gg_h_m"}, ggh);
+    results::put(out, {"heeling_moment_tm", "listing_moment_tm"}, moment);
+    if (past_edge(heel)) {
+        lift_permitted_list(s, w_lift, ggv, km, gm_during, ggh, moment);
+        return;
+    }
+    results::put(out, {"max_list_deg", "max_heel_deg", "list_deg"}, heel);
+    if (!listed) {
+        lies_at = heel;
+    }
+
+    heeled_draught(s, d, lies_at);
+    lift_permitted_list(s, w_lift, ggv, km, gm_during, ggh, moment);
+}
+
+LiftCondition LollSolver::derrick_condition(Stage& s, double w0, double kg0, double km0)
+{
+    const double w_l = *question.lift_weight_t;
     const double kd = *question.derrick_kg_m;
-    double w_lift = 0.0, kg_l = 0.0, ggv = 0.0;
-    Metacentre m;
+    LiftCondition c;
+    double& w_lift = c.displacement_t;
+    double& kg_l = c.kg_m;
+    double& ggv = c.ggv_m;
+    Metacentre& m = c.metacentre;
     if (question.discharging) {
         const double stowed = question.stow_kg_m.value_or(0.0);
         w_lift = w0;
@@ -296,58 +378,16 @@ void LollSolver::solve_derrick()
                "(" + fx(w0, 1) + " x " + fx(kg0, 3) + " + " + gx(w_l) + " x " + gx(kd) + ") / " + fx(w_lift, 1),
                fx(kg_l, 4) + " m");
     }
-    const double km = m.km_m.value_or(km0);
-    s.line("KM at that displacement", m.how, fmx(km) + " m");
-    const double gm_during = km - kg_l;
-    s.line("GM before the lift", fx(km0, 3) + " - " + fx(kg0, 3), fx(gm_before, 4) + " m");
-    s.line("GM during the lift", fx(km, 3) + " - " + fx(kg_l, 4), fx(gm_during, 4) + " m");
-    // The condition during the lift is the answer: its displacement, KG and
-    // draught replace the final condition's under the final names.
-    results::put(out, "displacement_t", w_lift);
-    results::put(out, "displacement_final_t", w_lift);
-    results::put(out, "km_m", km);
-    results::put(out, "kg_lifted_m", kg_l);
-    results::put(out, {"kg_final_m", "kg_m"}, kg_l);
-    results::put(out, "ggv_m", ggv);
-    results::put(out, {"gm_m", "gm_lifted_m"}, gm_during);
-    results::put(out, "gm_before_lift_m", gm_before);
-    results::put(out, "draught_m", m.draught_m);
-    results::put(out, "draught_final_m", m.draught_m);
-    if (!(gm_during > 0.0)) {
-        s.note(no_positive_gm("during the lift", gm_during));
-        return;
-    }
+    return c;
+}
 
-    // The lever towards the quay's side: the quay's distance, else the
-    // stow's; the moment to starboard turns it by the side.
-    const double lever = question.quay_m ? *question.quay_m : *question.stow_tcg_m;
-    const int lift_side = question.quay_side.value_or(STBD);
-    const double moment = w_l * lever;
+std::optional<double> LollSolver::derrick_prelist(Stage& s, bool listed, double w0, double gm_before,
+                                                  double w_lift, double gm_during, double moment, int lift_side,
+                                                  std::optional<double> dei)
+{
     const double to_starboard = moment * lift_side;
-    const double ggh = moment / w_lift;
-    const double heel = std::fabs(atan_deg(ggh / gm_during));
-    // A box lifts her deck edge out of the wall-sided range at the draught
-    // she has during the lift; past it no heel is published.
-    const std::optional<double> d = m.draught_m ? m.draught_m : draught_initial_m;
-    const std::optional<double> dei = hull->deck_edge_deg(d);
-    auto past_edge = [&](double angle) { return dei && std::fabs(angle) > *dei + DECK_EDGE_SLACK_DEG; };
-    s.line("Heeling moment = w x d", gx(w_l) + " x " + gx(lever), fx(moment, 1) + " t m");
-    s.line("GG_H = moment / W", fx(moment, 1) + " / " + fx(w_lift, 1), fx(ggh, 4) + " m");
-    s.line("Heel = arctan(GG_H / GM)", "arctan(" + fx(ggh, 4) + " / " + fx(gm_during, 4) + ")",
-           past_edge(heel) ? beyond_deck_edge_text(heel, *dei) : fx(heel, 2) + " degrees");
-    // Past the small-angle limit the tangent rule is quoted with its sentence.
-    if (const auto sentence = small_angle_sentence(heel); sentence && !past_edge(heel)) {
-        s.note(*sentence);
-    }
-    // No side word: the side taken (starboard, or the side a signed TCG's
-    // sign gives) is said either way.
-    if ((!question.quay_side || question.quay_side_by_sign) && moment != 0.0) {
-        s.note("Quay side not stated; " + side_word(static_cast<double>(lift_side)) + " assumed.");
-    }
-    // The heel she is published to lie at: with an initial list, the
-    // resulting heel; else the lift's own.
     std::optional<double> lies_at;
-    const bool listed = question.list_initial_deg && *question.list_initial_deg != 0.0;
+    auto past_edge = [&](double angle) { return past_deck_edge(dei, angle); };
     if (listed && !(gm_before > 0.0)) {
         s.note("She has no positive GM before the lift (" + sfx(gm_before, 4) +
                " m): she would loll rather than list, so no initial listing moment can be formed.");
@@ -384,17 +424,11 @@ void LollSolver::solve_derrick()
         // A lift with no lever heels her to neither side.
         results::put(out, "heel_side", side_word(to_starboard));
     }
-    results::put(out, {"ggh_m", "gg_h_m"}, ggh);
-    results::put(out, {"heeling_moment_tm", "listing_moment_tm"}, moment);
-    if (past_edge(heel)) {
-        lift_permitted_list(s, w_lift, ggv, km, gm_during, ggh, moment);
-        return;
-    }
-    results::put(out, {"max_list_deg", "max_heel_deg", "list_deg"}, heel);
-    if (!listed) {
-        lies_at = heel;
-    }
+    return lies_at;
+}
 
+void LollSolver::heeled_draught(Stage& s, std::optional<double> d, std::optional<double> lies_at)
+{
     if (question.breadth_m && d && lies_at) {
         const double size = *lies_at;
         const double heeled = *d * cos_deg(size) + (*question.breadth_m / 2.0) * sin_deg(size);
@@ -406,8 +440,6 @@ void LollSolver::solve_derrick()
         s.note("The question asks for the INCREASE in draught, not the heeled draught itself, as often as the other "
                "way about.");
     }
-
-    lift_permitted_list(s, w_lift, ggv, km, gm_during, ggh, moment);
 }
 
 void LollSolver::grabs(Stage& s)
@@ -478,222 +510,6 @@ void LollSolver::grabs(Stage& s)
     }
     s.line("Greatest number that keeps her inside the limit", "", std::to_string(answer));
     results::put(out, {"max_grabs_over_pile", "max_grabs"}, static_cast<double>(answer));
-}
-
-std::vector<Json> LollSolver::tanks_by_capacity(std::optional<double> volume_m3) const
-{
-    std::vector<Json> rows;
-    if (!volume_m3 || !has_ship()) {
-        return rows;
-    }
-    try {
-        auto table = book_table(*hull->ship, "tank_capacities");
-        const std::size_t capacity = table->column_index("capacity_m3");
-        if (capacity == Table::npos) {
-            return rows;
-        }
-        for (std::size_t i = 0; i < table->size(); ++i) {
-            auto value = cell_number(table->rows()[i][capacity]);
-            if (!value || !(std::fabs(*value - *volume_m3) < 0.5)) {
-                continue;
-            }
-            Json row = Json::object();
-            for (const auto& [name, cell] : table->row(i)) {
-                if (auto x = cell_number(cell)) {
-                    row[name] = *x;
-                } else if (std::holds_alternative<std::string>(cell)) {
-                    row[name] = std::get<std::string>(cell);
-                } else {
-                    row[name] = nullptr;
-                }
-            }
-            rows.push_back(std::move(row));
-        }
-    } catch (const std::exception& error) {
-        // A book without a tank table offers none; a damaged one fails the
-        // solve in its table's words.
-        if (is_damaged_book_error(error)) {
-            throw;
-        }
-        rows.clear();
-    }
-    return rows;
-}
-
-std::optional<double> LollSolver::capacity_at_offset(double offset_m) const
-{
-    if (!has_ship()) {
-        return std::nullopt;
-    }
-    std::optional<double> capacity;
-    try {
-        auto table = book_table(*hull->ship, "tank_capacities");
-        const std::size_t volume = table->column_index("capacity_m3");
-        const std::size_t tcg = table->column_index("tcg_from_centreline_m");
-        if (volume == Table::npos || tcg == Table::npos || !(offset_m > 0.0)) {
-            return std::nullopt;
-        }
-        for (const auto& row : table->rows()) {
-            const auto at = cell_number(row[tcg]);
-            const auto holds = cell_number(row[volume]);
-            if (!at || !holds || !(std::fabs(std::fabs(*at) - offset_m) < 0.005)) {
-                continue;
-            }
-            if (capacity && std::fabs(*capacity - *holds) >= 0.5) {
-                // Tanks of different capacities at that offset: none is the one.
-                return std::nullopt;
-            }
-            capacity = holds;
-        }
-    } catch (const std::exception& error) {
-        if (is_damaged_book_error(error)) {
-            throw;
-        }
-        return std::nullopt;
-    }
-    return capacity;
-}
-
-void LollSolver::solve_dbtransfer()
-{
-    programme = "double bottom transfer";
-    Stage& s = open("dbtransfer", "Transferring the double bottom across",
-                    "the weight is a VOLUME times an RD, and both tanks finish slack");
-    if (!start.displacement_t || !start.km_m) {
-        s.skip("The initial condition cannot be established.");
-        return;
-    }
-    // The transfer starts from the one condition: its displacement, its KG
-    // with the free surfaces stated, its KM.
-    const double w0 = *start.displacement_t;
-    const double km0 = *start.km_m;
-    const DbTransfer& t = *question.transfer;
-    // One fraction f for the weight, the levels and the free surfaces; a
-    // weight stated implies it, out of the tank's capacity.
-    double f = t.fraction;
-    std::string f_label = t.fraction_stated ? "" : " (no fraction stated: half a tank taken)";
-    std::optional<double> volume = t.volume_m3;
-    if (t.weight_t && !volume && t.tcg_m) {
-        volume = capacity_at_offset(std::fabs(*t.tcg_m));
-    }
-    if (t.weight_t && volume && *volume > 0.0 && t.rd > 0.0) {
-        const double full = *volume * t.rd;
-        // A transfer moves liquid that is in the tank: more than it holds
-        // would put the levels outside both tanks, so it is not worked.
-        if (const auto over = tank_capacity(nullptr, std::nullopt, volume, t.rd, *t.weight_t, true).note) {
-            throw ValueError("The weight transferred cannot be moved: " + *over + ".");
-        }
-        f = std::fabs(*t.weight_t) / full;
-        f_label = "";
-        s.line("Fraction of the tank moved = w / (capacity x RD)",
-               fx(std::fabs(*t.weight_t), 1) + " / (" + gx(*volume) + " x " + fx(t.rd, 3) + ")", fx(f, 4));
-    }
-    std::optional<double> moved = t.weight_t;
-    if (!moved && t.volume_m3) {
-        moved = *t.volume_m3 * f * t.rd;
-        s.line("Weight transferred = volume x fraction x RD" + f_label,
-               gx(*t.volume_m3) + " x " + gx(f) + " x " + fx(t.rd, 3), fx(*moved, 1) + " t");
-        s.note("A tank's capacity is a volume in cubic metres; it is not tonnes until it is multiplied by the density "
-               "of what is in it.");
-    }
-    const std::optional<double> kg0 = start.kg_fluid_m;
-    std::optional<double> kg = kg0;
-    if (t.depth_m && *t.depth_m != 0.0 && moved && kg0) {
-        // A fraction f of a full tank leaves its top, f h deep, into an empty
-        // tank of the same depth, where it lies f h deep from the bottom.
-        const double h = *t.depth_m;
-        const double removed_at = h * (1.0 - f / 2.0);
-        const double added_at = f * h / 2.0;
-        const double shift = *moved * (added_at - removed_at);
-        kg = *kg0 + shift / w0;
-        s.line("Kg of the part removed = tank depth x (1 - f/2), f = " + gx(f) + f_label,
-               gx(h) + " x (1 - " + gx(f) + "/2)", fx(removed_at, 4) + " m");
-        s.line("Kg of the part added = tank depth x f/2", gx(h) + " x " + gx(f) + "/2", fx(added_at, 4) + " m");
-        s.line("KG after the transfer",
-               fx(*kg0, 3) + " + (" + sfx(shift, 1) + ") / " + fx(w0, 1),
-               fx(*kg, 4) + " m");
-    }
-    double fsm_total = 0.0;
-    if (f >= 1.0) {
-        // A whole tank moved leaves one tank empty and the other full.
-        if (!tanks_by_capacity(volume).empty()) {
-            s.note("The whole tank is moved: one tank is left empty and the other full, so neither has a free "
-                   "surface.");
-        }
-    } else {
-        for (const Json& row : tanks_by_capacity(volume)) {
-            const auto i = book_number(row, "free_surface_moment_of_inertia_m4");
-            if (!i || *i == 0.0) {
-                continue;
-            }
-            fsm_total += *i * t.rd;
-            s.line("FSM of " + book_text(row, "tank") + " = i x RD", gx(*i) + " x " + fx(t.rd, 3),
-                   fx(*i * t.rd, 1) + " t m");
-        }
-    }
-    if (fsm_total != 0.0) {
-        const double fsc_db = fsm_total / w0;
-        s.line("FSC = FSM / W", fx(fsm_total, 1) + " / " + fx(w0, 1), fx(fsc_db, 4) + " m");
-        s.note("Both tanks are slack after the transfer, so both free surfaces apply.");
-        if (kg) {
-            kg = *kg + fsc_db;
-        }
-        results::put(out, "fsm_tm", fsm_total);
-        results::put(out, "fsc_m", fsc_db);
-    }
-    std::optional<double> gm_db;
-    if (kg) {
-        gm_db = km0 - *kg;
-        s.line("GM (fluid) = KM - KG", fx(km0, 4) + " - " + fx(*kg, 4), fx(*gm_db, 4) + " m");
-    }
-    std::optional<double> moment, heel;
-    if (t.tcg_m && moved) {
-        // Each tank's centroid lies its offset from the centreline; the side
-        // the liquid goes to is `to_side`, never the offset's sign.
-        const double offset = std::fabs(*t.tcg_m);
-        moment = *moved * 2.0 * offset;
-        s.line("Listing moment = w x distance moved",
-               fx(*moved, factor_decimals(2.0 * offset, 1, 1)) + " x (2 x " + gx(offset) + ")",
-               fx(*moment, 1) + " t m");
-        s.note("The distance is from one centroid to the other, twice the offset.");
-        if (gm_db && *gm_db > 0.0) {
-            const double angle = atan_deg(*moment / (w0 * *gm_db));
-            const std::string ratio = "arctan(" + fx(*moment, 1) + " / (" + fx(w0, 1) + " x " +
-                                      fx(*gm_db, 4) + "))";
-            const std::optional<double> dei = hull->deck_edge_deg(draught_initial_m);
-            // She lists to the side the liquid goes to; with no moment she
-            // stays upright, to neither side.
-            const bool upright = std::fabs(*moment) < 1e-9;
-            const std::string side = t.to_side && !upright ? " to " + side_word(static_cast<double>(*t.to_side)) : "";
-            if (dei && std::fabs(angle) > *dei + DECK_EDGE_SLACK_DEG) {
-                s.line("Heel = arctan(moment / (W x GM))", ratio, beyond_deck_edge_text(std::fabs(angle), *dei));
-            } else {
-                heel = angle;
-                s.line("Heel = arctan(moment / (W x GM))", ratio, fx(angle, 2) + " degrees" + side);
-                if (const auto sentence = small_angle_sentence(angle)) {
-                    s.note(*sentence);
-                }
-                if (!upright && t.to_side) {
-                    results::put(out, "list_side", side_word(static_cast<double>(*t.to_side)));
-                } else if (!upright) {
-                    results::put(out, "list_side", std::string("not stated"));
-                    s.note("The side the liquid goes to is not stated, so the side of the list cannot be named.");
-                }
-            }
-        } else if (gm_db) {
-            s.note(no_positive_gm("after the transfer", *gm_db));
-        }
-    }
-    results::put(out, "transferred_t", moved);
-    results::put(out, "listing_moment_tm", moment);
-    results::put(out, {"heel_deg", "list_deg"}, heel);
-    // The KG after the transfer replaces the final condition's under both
-    // names.
-    results::put(out, "kg_fluid_m", kg);
-    results::put(out, "fluid_kg_m", kg);
-    results::put(out, {"gm_m", "fluid_gm_m", "gm_fluid_m"}, gm_db);
-    results::put(out, "displacement_t", w0);
-    results::put(out, "km_m", km0);
 }
 
 }  // namespace stability::problems::loll

@@ -34,6 +34,45 @@ std::string no_positive_gm(double gm, const std::string& what)
            " can be formed.";
 }
 
+/// The parcels' ordering the search settles on: `order[i]` is the parcel
+/// placed in space i; the moment left uncancelled, the vertical moment and
+/// the transverse moment (starboard positive) it gives.
+struct ParcelOrder {
+    std::vector<std::size_t> order;
+    double residual = 0.0;
+    double vertical_tm = 0.0;
+    double moment_tm = 0.0;
+};
+
+/// The ordering of `parcels` over the spaces (`offsets` starboard positive,
+/// `kgs`) whose moment to the `wanted` side comes nearest `moment`, the
+/// lowest vertical moment among equals; the first such in permutation order.
+ParcelOrder best_order(const std::vector<double>& parcels, const std::vector<double>& offsets,
+                       const std::vector<std::optional<double>>& kgs, int wanted, double moment)
+{
+    const std::size_t count = offsets.size();
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    ParcelOrder best{order, 0.0, 0.0, 0.0};
+    bool found = false;
+    do {
+        double m = 0.0, vertical = 0.0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double parcel = parcels[order[i]];
+            m += parcel * offsets[i];
+            vertical += parcel * kgs[i].value_or(0.0);
+        }
+        const double residual = std::round(std::fabs(m * wanted - moment) * 1e6) / 1e6;
+        if (!found || residual < best.residual ||
+            (residual == best.residual && vertical < best.vertical_tm - DECIMAL_SLACK)) {
+            found = true;
+            best = {order, residual, vertical, m};
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
+
+    return best;
+}
+
 }  // namespace
 
 void LollSolver::initial_kg(Stage& s)
@@ -408,46 +447,11 @@ void LollSolver::solve_parcels()
         return;
     }
 
-    std::vector<std::size_t> order(count);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::vector<std::size_t> best = order;
-    double best_residual = 0.0, best_vertical = 0.0, best_moment = 0.0;
-    bool found = false;
-    do {
-        double m = 0.0, vertical = 0.0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const double parcel = question.parcels_t[order[i]];
-            m += parcel * offsets[i];
-            vertical += parcel * kgs[i].value_or(0.0);
-        }
-        const double residual = std::round(std::fabs(m * wanted - moment) * 1e6) / 1e6;
-        if (!found || residual < best_residual ||
-            (residual == best_residual && vertical < best_vertical - DECIMAL_SLACK)) {
-            found = true;
-            best = order;
-            best_residual = residual;
-            best_vertical = vertical;
-            best_moment = m;
-        }
-    } while (std::next_permutation(order.begin(), order.end()));
-
-    double loaded = 0.0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double parcel = question.parcels_t[best[i]];
-        loaded += parcel;
-        const std::string where = std::fabs(offsets[i]) < 1e-9
-                                      ? std::string("the centreline")
-                                      : gx(std::fabs(offsets[i])) + " m to " + side_word(offsets[i]);
-        s.line("  " + gx(parcel) + " t", "Kg " + fmx(kgs[i], 2) + " m, " + where, sfx(parcel * offsets[i], 1) + " t m");
-        if (std::fabs(offsets[i]) < 1e-9) {
-            results::put(out, "parcel_at_centreline_t", parcel);
-        }
-        if (kgs[i]) {
-            std::string key = fx(*kgs[i], 2);
-            std::replace(key.begin(), key.end(), '.', '_');
-            results::put(out, "parcel_at_kg_" + key + "_t", parcel);
-        }
-    }
+    const ParcelOrder chosen = best_order(question.parcels_t, offsets, kgs, wanted, moment);
+    const std::vector<std::size_t>& best = chosen.order;
+    const double best_residual = chosen.residual;
+    const double best_moment = chosen.moment_tm;
+    const double loaded = parcel_lines(s, best, offsets, kgs);
     s.line("Total moment to the side opposite the list", "", fx(std::fabs(best_moment), 1) + " t m");
     results::put(out, "listing_moment_tm", std::fabs(best_moment));
     results::put(out, wanted == STBD ? "starboard_moment_tm" : "port_moment_tm", std::fabs(best_moment));
@@ -512,6 +516,30 @@ void LollSolver::solve_parcels()
     results::put(out, "kg_after_m", kg2);
     results::put(out, "km_initial_m", metacentre_initial.km_m);
     results::put(out, "kg_initial_m", kg_initial_m);
+}
+
+double LollSolver::parcel_lines(Stage& s, const std::vector<std::size_t>& best, const std::vector<double>& offsets,
+                                const std::vector<std::optional<double>>& kgs)
+{
+    const std::size_t count = offsets.size();
+    double loaded = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double parcel = question.parcels_t[best[i]];
+        loaded += parcel;
+        const std::string where = std::fabs(offsets[i]) < 1e-9
+                                      ? std::string("the centreline")
+                                      : gx(std::fabs(offsets[i])) + " m to " + side_word(offsets[i]);
+        s.line("  " + gx(parcel) + " t", "Kg " + fmx(kgs[i], 2) + " m, " + where, sfx(parcel * offsets[i], 1) + " t m");
+        if (std::fabs(offsets[i]) < 1e-9) {
+            results::put(out, "parcel_at_centreline_t", parcel);
+        }
+        if (kgs[i]) {
+            std::string key = fx(*kgs[i], 2);
+            std::replace(key.begin(), key.end(), '.', '_');
+            results::put(out, "parcel_at_kg_" + key + "_t", parcel);
+        }
+    }
+    return loaded;
 }
 
 // The book's tanks the weight rows fill.

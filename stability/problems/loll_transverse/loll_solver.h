@@ -30,6 +30,15 @@ struct Phase {
     std::vector<std::pair<double, std::optional<double>>> rows;
 };
 
+/// Her condition during a lift, the weight at the derrick head.
+struct LiftCondition {
+    double displacement_t = 0.0;
+    double kg_m = 0.0;
+    /// The rise of G the lift gives.
+    double ggv_m = 0.0;
+    Metacentre metacentre;
+};
+
 /// The condition every route starts from, formed once in the final stage:
 /// her initial displacement and KM, her KG solid and with the free surfaces
 /// the question states (a stated FSM, FSC or slack tank, however given), and
@@ -45,6 +54,10 @@ struct Start {
     /// A GM she can list on: above zero.
     bool can_list() const { return gm_m && *gm_m > 0.0; }
 };
+
+/// The sentence for a GM at or below zero `where` (during the lift, once
+/// stowed, ...): she would loll, so no angle of heel follows.
+std::string no_positive_gm(const std::string& where, double gm);
 
 class LollSolver : SolverBase {
 public:
@@ -67,7 +80,18 @@ private:
     /// The free surface she carries as she lies, from the question.
     double free_surface_as_she_lies() const;
     void stage_weights();
+    // The weights stage's rows for water, ballast and slack tanks
+    // (loll_weight_rows.cpp): each adds its item, lines and results.
+    void deck_flood_row(Stage& s, const DeckFlood& f);
+    void ballast_hold_row(Stage& s, const BallastHold& b);
+    void slack_tank_row(Stage& s, const SlackTank& t);
     void stage_final();
+    /// The final stage with no displacement stated: the geometry alone.
+    void final_geometry_only(Stage& s);
+    /// A line for each row of the weight table, its moment and free surface.
+    void final_item_lines(Stage& s) const;
+    /// The final condition's results.
+    void final_results();
     /// Forms `start` from the initial condition and the rows' free surfaces.
     void form_start();
     void stage_theory();
@@ -98,17 +122,50 @@ private:
     void solve_transfer();
     void solve_split();
     void solve_parcels();
+    /// The line of each parcel in the space it is given (`best[i]` into
+    /// space i), and its results; the weight loaded.
+    double parcel_lines(Stage& s, const std::vector<std::size_t>& best, const std::vector<double>& offsets,
+                        const std::vector<std::optional<double>>& kgs);
 
     // Lift routes (loll_lifts.cpp).
     Phase phases() const;
     void solve_limit();
+    /// The keel moment at the critical instant (KG `kg_p`, carried at `dp`
+    /// decimals) less the instant's rows: the moment before the operation.
+    double limit_moment_back(Stage& s, const Phase& ph, double w_c, double kg_p, int dp);
+    /// KG, GM and list once the weights are stowed, from the maximum initial
+    /// KG, when the question loads them and states where they stow.
+    void limit_stowed(Stage& s, double w_l, double kg0_max);
     void solve_derrick();
+    /// The displacement, KG and metacentre with the weight at the derrick
+    /// head, from the start's displacement, KG and KM, with their lines.
+    LiftCondition derrick_condition(Stage& s, double w0, double kg0, double km0);
+    /// The initial list's moment added to the lift's (`moment` to `lift_side`);
+    /// the resulting heel she lies at, nothing when she is not listed or it
+    /// lies past the deck edge.
+    std::optional<double> derrick_prelist(Stage& s, bool listed, double w0, double gm_before, double w_lift,
+                                          double gm_during, double moment, int lift_side,
+                                          std::optional<double> dei);
+    /// The heeled draught at `lies_at` when the breadth is stated.
+    void heeled_draught(Stage& s, std::optional<double> d, std::optional<double> lies_at);
     /// The GM, KG and moment the permitted list allows during the lift, and
     /// the ballast to transfer; nothing when no permitted list is stated.
     void lift_permitted_list(Stage& s, double w_lift, double ggv, double km, double gm_during, double ggh,
                              double moment);
     void grabs(Stage& s);
+    // The double-bottom transfer (loll_dbtransfer.cpp).
     void solve_dbtransfer();
+    /// KG after moving `moved` t from the top of one tank to the bottom of
+    /// the other (a fraction `f` of the tank's depth), when the depth is stated.
+    std::optional<double> transfer_kg(Stage& s, const DbTransfer& t, double f, const std::string& f_label,
+                                      std::optional<double> moved, double w0, std::optional<double> kg0);
+    /// The free surfaces of the book's two slack tanks of `volume`, with
+    /// their lines; none when the whole tank is moved.
+    double transfer_fsm(Stage& s, double f, std::optional<double> volume, double rd);
+    /// The heel the transfer's `moment` gives on `gm_db`; nothing past the
+    /// deck edge or with no positive GM.
+    std::optional<double> transfer_heel(Stage& s, const DbTransfer& t, double moment, double w0,
+                                        std::optional<double> gm_db);
     std::vector<Json> tanks_by_capacity(std::optional<double> volume_m3) const;
     /// The capacity shared by the book's tanks lying `offset_m` off the
     /// centreline; nothing when none does, or tanks of different capacities do.

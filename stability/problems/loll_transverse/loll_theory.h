@@ -26,10 +26,22 @@
 
 namespace stability::problems::loll {
 
+inline constexpr const char* LOLL_ID = "P-LOLL";
+inline constexpr const char* WALLSIDED_ID = "P-WALLSIDED";
+inline constexpr const char* FSE_ID = "P-FSE";
+inline constexpr const char* LIST_MAXGM_ID = "P-LIST-MAXGM";
+inline constexpr const char* LIST_LIMIT_ID = "P-LIST-LIMIT";
+inline constexpr const char* LIST_DERRICK_ID = "P-LIST-DERRICK";
+inline constexpr const char* MAXLIST_ID = "P-MAXLIST";
+inline constexpr const char* LIST_UPRIGHT_ID = "P-LIST-UPRIGHT";
+inline constexpr const char* LIST_DISTRIB_ID = "P-LIST-DISTRIB";
+inline constexpr const char* LIST_TRANSFER_ID = "P-LIST-TRANSFER";
+inline constexpr const char* LIST_MOMENT_ID = "P-LIST-MOMENT";
+
 /// The unit's problem ids, in registration order.
 inline constexpr std::array<std::string_view, 11> PROBLEM_IDS = {
-    "P-LOLL",        "P-WALLSIDED",    "P-FSE",          "P-LIST-MAXGM",    "P-LIST-LIMIT",  "P-LIST-DERRICK",
-    "P-MAXLIST",     "P-LIST-UPRIGHT", "P-LIST-DISTRIB", "P-LIST-TRANSFER", "P-LIST-MOMENT",
+    LOLL_ID,        WALLSIDED_ID,    FSE_ID,          LIST_MAXGM_ID,    LIST_LIMIT_ID,  LIST_DERRICK_ID,
+    MAXLIST_ID,     LIST_UPRIGHT_ID, LIST_DISTRIB_ID, LIST_TRANSFER_ID, LIST_MOMENT_ID,
 };
 
 /// GZ up to and including this heel is GM sin(heel), and a list by

@@ -6,8 +6,6 @@
 #include "stability/problems/units.h"
 
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace stability::problems {
 
@@ -26,12 +24,20 @@ Json solve(const std::string& problem_id, const Json& given, const TableStore* s
 
 void load_loll_transverse()
 {
-    // One row an id, in the order of the unit's ids; the one solver works
-    // each, told which id it answers.
-    std::vector<SolverRow> rows;
-    for (std::string_view id : loll::PROBLEM_IDS) {
-        rows.push_back({id, [id](const Json& given) { return loll::solve(std::string(id), given); }});
-    }
+    // Every id runs the one solver, told the id it was asked under.
+    const SolverRow rows[] = {
+        {loll::LOLL_ID, [](const Json& given) { return loll::solve(loll::LOLL_ID, given); }},
+        {loll::WALLSIDED_ID, [](const Json& given) { return loll::solve(loll::WALLSIDED_ID, given); }},
+        {loll::FSE_ID, [](const Json& given) { return loll::solve(loll::FSE_ID, given); }},
+        {loll::LIST_MAXGM_ID, [](const Json& given) { return loll::solve(loll::LIST_MAXGM_ID, given); }},
+        {loll::LIST_LIMIT_ID, [](const Json& given) { return loll::solve(loll::LIST_LIMIT_ID, given); }},
+        {loll::LIST_DERRICK_ID, [](const Json& given) { return loll::solve(loll::LIST_DERRICK_ID, given); }},
+        {loll::MAXLIST_ID, [](const Json& given) { return loll::solve(loll::MAXLIST_ID, given); }},
+        {loll::LIST_UPRIGHT_ID, [](const Json& given) { return loll::solve(loll::LIST_UPRIGHT_ID, given); }},
+        {loll::LIST_DISTRIB_ID, [](const Json& given) { return loll::solve(loll::LIST_DISTRIB_ID, given); }},
+        {loll::LIST_TRANSFER_ID, [](const Json& given) { return loll::solve(loll::LIST_TRANSFER_ID, given); }},
+        {loll::LIST_MOMENT_ID, [](const Json& given) { return loll::solve(loll::LIST_MOMENT_ID, given); }},
+    };
     register_solvers(rows);
 }
 
