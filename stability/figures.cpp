@@ -9,6 +9,7 @@
 #include "stability/figures_bilging.h"
 #include "stability/figures_gz.h"
 #include "stability/figures_special.h"
+#include "stability/figures_incline.h"
 #include "stability/figures_grain.h"
 
 #include <algorithm>
@@ -61,6 +62,9 @@ using namespace ::stability::given;
 #define SECTION "special"
 #include "stability/figures_special.inc"
 #undef SECTION
+#define SECTION "incline"
+#include "stability/figures_incline.inc"
+#undef SECTION
 #define SECTION "grain"
 #include "stability/figures_grain.inc"
 #undef SECTION
@@ -81,6 +85,7 @@ const FigureDef* const WRITTEN[] = {
 #include "stability/figures_bilging.inc"
 #include "stability/figures_gz.inc"
 #include "stability/figures_special.inc"
+#include "stability/figures_incline.inc"
 #include "stability/figures_grain.inc"
 #undef FIGURE
 };
@@ -142,6 +147,11 @@ bool FigureDef::has_name(std::string_view name) const
         }
     }
     return false;
+}
+
+bool read_by_one_type(std::string_view section)
+{
+    return section == "incline";
 }
 
 std::span<const FigureDef* const> all_figures()

@@ -173,6 +173,12 @@ constexpr FigureDef lead_of(const FigureDef& written)
     return out;
 }
 
+/// Whether `section` is a part of the table only one type reads (the
+/// inclining experiment's): its rows judge that type's figures alone, never a
+/// figure of a type that does not read the part, nor one of a question whose
+/// type is not known.
+bool read_by_one_type(std::string_view section);
+
 /// Every row of the table, in the order of figures.inc (no lead among them).
 std::span<const FigureDef* const> all_figures();
 

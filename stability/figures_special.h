@@ -1,5 +1,5 @@
 #pragma once
-// The rows of the table of figures for the special unit's wind, turning, rolling and inclining questions (figures_special.inc).
+// The rows of the table of figures for the special unit's wind, turning and rolling questions (figures_special.inc).
 
 #include "stability/figures.h"
 

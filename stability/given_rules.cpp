@@ -12,6 +12,7 @@
 #include "stability/figures_docking.h"
 #include "stability/figures_grain.h"
 #include "stability/figures_gz.h"
+#include "stability/figures_incline.h"
 #include "stability/figures_list.h"
 #include "stability/figures_loll.h"
 #include "stability/figures_special.h"

@@ -56,11 +56,12 @@ std::string range_text(const Range& range, const std::string& unit)
 }
 
 // The numeric rows that judge a name at its level (`top` for a figure of the
-// question itself rather than of an item): every row that carries it; the
-// rows of the type's own sections when one of them carries it; and of those
-// the type's own unit's when one carries it, for a name the shared section
-// gives a figure of its own (a tank's length in its mapping) means the
-// unit's figure in that unit (a compartment's length in bilging).
+// question itself rather than of an item): every row that carries it (but
+// those of a part only one type reads, for any other type); the rows of the
+// type's own sections when one of them carries it; and of those the type's
+// own unit's when one carries it, for a name the shared section gives a
+// figure of its own (a tank's length in its mapping) means the unit's figure
+// in that unit (a compartment's length in bilging).
 std::vector<const FigureDef*> judging_rows(std::string_view name, bool top, std::span<const std::string_view> sections)
 {
     auto read_by_type = [&](const FigureDef* row) {
@@ -70,6 +71,9 @@ std::vector<const FigureDef*> judging_rows(std::string_view name, bool top, std:
     for (const FigureDef* row : figures_named(name, top)) {
         if (!row->numeric()) {
             continue;
+        }
+        if (!read_by_type(row) && read_by_one_type(row->section)) {
+            continue;  // a figure of one type's own, judging that type alone
         }
         all.push_back(row);
         if (read_by_type(row)) {

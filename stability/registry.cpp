@@ -53,6 +53,17 @@ const std::map<std::string, std::vector<std::string_view>>& sections_by_unit()
     return table;
 }
 
+// A type that reads a part of the table its unit's other types do not: the
+// inclining experiment's GM is at least 0.01 m, where the grain and curve
+// types read the same name as a GM that may be nothing, or less.
+const std::map<std::string, std::vector<std::string_view>, std::less<>>& sections_by_type()
+{
+    static const std::map<std::string, std::vector<std::string_view>, std::less<>> table = {
+        {"P-INCLINE", {"shared", "special", "incline"}},
+    };
+    return table;
+}
+
 void default_warning(const std::string& text)
 {
     // A windowed program may have no standard error stream; writing to a
@@ -221,6 +232,9 @@ Json solve(const std::string& problem_id, const Json& given)
 std::span<const std::string_view> figure_sections(const std::string& problem_id)
 {
     load_units();
+    if (auto own = sections_by_type().find(problem_id); own != sections_by_type().end()) {
+        return own->second;
+    }
     if (auto unit = registry().unit_of.find(problem_id); unit != registry().unit_of.end()) {
         if (auto found = sections_by_unit().find(unit->second); found != sections_by_unit().end()) {
             return found->second;

@@ -50,8 +50,9 @@ const std::vector<std::pair<std::string, std::string>>& FAILED();
 const std::vector<std::string>& UNDECLARED();
 
 /// The parts of the table of figures the type `problem_id` reads (its
-/// unit's, the unit it builds on, the shared part): the parts whose rows
-/// judge its stated figures. Empty for an id no unit registered.
+/// unit's, the unit it builds on, the shared part, and a part of its own
+/// where it has one): the parts whose rows judge its stated figures. Empty
+/// for an id no unit registered.
 std::span<const std::string_view> figure_sections(const std::string& problem_id);
 
 /// Where the registry's warnings go; by default the standard error stream

@@ -16,6 +16,7 @@
 
 #include "stability/errors.h"
 #include "stability/given_rules.h"
+#include "stability/figures_incline.h"
 #include "stability/figures_special.h"
 #include "stability/numfmt.h"
 
@@ -28,8 +29,6 @@ namespace {
 
 /// Two fluid KGs further apart than this are reported as two chains.
 constexpr double CHAIN_DIFFERENCE_M = 0.0005;
-/// The least GM an inclining experiment is made at.
-constexpr double LEAST_GM_M = 0.01;
 
 struct InclineItem {
     std::string name;
@@ -446,11 +445,6 @@ void InclineSolver::stage_gm()
     Stage& s2 = working.stage(2, "gm", "The GM the experiment measures",
                               "GM = w x d x pendulum length / (W x deflection)");
     if (gm_stated) {
-        if (*gm_stated < LEAST_GM_M) {
-            throw ValueError("P-INCLINE needs a GM of at least " + general(LEAST_GM_M) +
-                             " m: " + *given::first_key(question, figures::incline_gm) + " = " +
-                             sentence_figure(*gm_stated) + " m is less, and a ship so tender cannot be inclined");
-        }
         gm_m = *gm_stated;
         s2.line("GM stated by the question", "", fmt(gm_m, 4, "m"));
     } else {

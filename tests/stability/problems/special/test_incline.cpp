@@ -4,6 +4,7 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
+#include "stability/given_screens.h"
 #include "stability/registry.h"
 #include "stability/tables/store.h"
 
@@ -299,4 +300,48 @@ TEST_F(Incline, RefusalsBeginWithTheId)
     named["ship"] = "A";
     named["displacement_t"] = 40000;
     EXPECT_THROW(solve("P-INCLINE", named), OutOfRangeError);
+}
+
+// A ship with a GM under 0.01 m is too tender to incline, under either name
+// of the GM stated; the grain and curve types of the same unit read `gm_m`
+// as a GM that may be nothing or less, and keep that range, as does every
+// other type.
+TEST_F(Incline, AStatedGmUnderTheTenderestInclinableIsRefusedByNameInThisTypeAlone)
+{
+    const std::string why = " m cannot be a GM: an inclining experiment needs a GM of at least 0.01 m: a ship so "
+                            "tender cannot be inclined";
+    const struct {
+        const char* name;
+        double gm_m;
+        std::string refusal;  // empty: answered
+    } cases[] = {
+        {"gm_m", 0.005, "gm_m = 0.005" + why},
+        {"gm_m", 0.0, "gm_m = 0.0" + why},
+        {"gm_fluid_m", -0.2, "gm_fluid_m = -0.2" + why},
+        {"gm_m", 0.01, ""},
+        {"gm_fluid_m", 1.25, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.gm_m));
+        Json given = basic();
+        given.erase("deflection_m");
+        given[c.name] = c.gm_m;
+        if (c.refusal.empty()) {
+            EXPECT_NEAR(solve("P-INCLINE", given)["gm_fluid_m"].get<double>(), c.gm_m, 1e-12);
+        } else {
+            EXPECT_THROW_MESSAGE(solve("P-INCLINE", given), ValueError, c.refusal);
+        }
+    }
+    // Nor does the floor reach a type that reads no GM of its own under the
+    // name (the trim unit's), or a question whose type is not known.
+    const auto inclined = given::range_of("gm_m", true, std::nullopt, figure_sections("P-INCLINE"));
+    ASSERT_TRUE(inclined);
+    EXPECT_EQ(inclined->low, 0.01);
+    for (const char* other : {"P-GRAIN-KN", "P-TRIM-LCB", ""}) {
+        SCOPED_TRACE(other);
+        const auto range = given::range_of("gm_m", true, std::nullopt, figure_sections(other));
+        ASSERT_TRUE(range);
+        EXPECT_TRUE(range->contains(0.0));
+        EXPECT_TRUE(range->contains(-0.5));
+    }
 }
