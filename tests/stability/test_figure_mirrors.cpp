@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -288,6 +289,34 @@ void round_figures(nlohmann::json& node)
     }
 }
 
+// The printed angles of an answer that carry a sign ("-10 degrees", "sin
+// -10"): an angle's side is said in words, never by a sign.
+std::vector<std::string> signed_angles(const std::string& text)
+{
+    std::vector<std::string> out;
+    if (text.rfind("refused: ", 0) == 0) {
+        return out;
+    }
+    static const std::regex angle(R"((^|[^\w.])[-+]\d+(\.\d+)? ?(degrees|deg)\b|\b(sin|cos|tan)(\^2)? [-+]\d)");
+    const Json answer = Json::parse(text);
+    if (!answer.contains("_working")) {
+        return out;
+    }
+    for (const auto& stage : answer["_working"]) {
+        for (const auto& line : stage.value("lines", Json::array())) {
+            for (const char* part : {"label", "expression", "result"}) {
+                if (line.contains(part) && line[part].is_string()) {
+                    const std::string words = line[part].get<std::string>();
+                    if (std::regex_search(words, angle)) {
+                        out.push_back(words);
+                    }
+                }
+            }
+        }
+    }
+    return out;
+}
+
 class Mirrored : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Mirrored, TheOtherSideGivesTheSameMagnitudesOnThatSide)
@@ -341,6 +370,12 @@ TEST_P(Mirrored, TheOtherSideGivesTheSameMagnitudesOnThatSide)
             }
             return parsed.dump(1);
         };
+        for (const auto& [which, text] : {std::pair{"", answer(problem, entry.given)},
+                                          std::pair{" mirrored", answer(problem, other)}}) {
+            for (const std::string& line : signed_angles(text)) {
+                ADD_FAILURE() << entry.id << which << " prints an angle with a sign: " << line;
+            }
+        }
         const std::string expected = sorted(
             magnitudes(other_side(swap_words(conventions_aside(answer(problem, entry.given)), ONE_SPELLING))));
         const std::string got = sorted(magnitudes(swap_words(conventions_aside(answer(problem, other)), ONE_SPELLING)));

@@ -460,8 +460,12 @@ void ListSolver::stage_list()
             return;
         }
         const double gm = *question.gg_h_given_m / t;
-        s.line("GM = GG_H / tan(list)", fx(*question.gg_h_given_m, 4) + " / tan " + fx(*question.list_given_deg, 2),
-               fx(gm, 4) + " m");
+        // The list at its size, with GG_H taken to the list's side (a G off to
+        // the other side gives a GM below zero), so the line works out as
+        // printed and shows no angle with a sign.
+        const double list = std::fabs(*question.list_given_deg);
+        const double gg_h = *question.list_given_deg < 0.0 ? -*question.gg_h_given_m : *question.gg_h_given_m;
+        s.line("GM = GG_H / tan(list)", fx(gg_h, 4) + " / tan " + fx(list, 2), fx(gm, 4) + " m");
         results::put(out, "gm_m", gm);
         results::put(out, "gm_from_list_m", gm);
         programme = "GM from the list";

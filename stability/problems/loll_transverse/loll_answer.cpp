@@ -127,7 +127,13 @@ std::string LollSolver::beyond_deck_edge_text(double list, double dei)
 
 void LollSolver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional<double> bm, const std::string& suffix)
 {
-    std::vector<double> angles = question.heel_angles_deg;
+    // The wall-sided lever is the same to either side of upright (GZ at -h is
+    // -GZ at h), so each heel is worked at its size: the lever that rights
+    // her from it, printed with no sign.
+    std::vector<double> angles;
+    for (double heel : question.heel_angles_deg) {
+        angles.push_back(std::fabs(heel));
+    }
     const std::optional<double> d = draught_final_m && *draught_final_m != 0.0 ? draught_final_m : draught_initial_m;
     const std::optional<double> dei = deck_edge();
     if (dei) {
@@ -183,9 +189,8 @@ void LollSolver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional
         results::put(out, "gz_" + k + "deg_m", gz);
         if (displacement_final_t) {
             const double rm = *displacement_final_t * gz;
-            // A GZ that turns her further over (of the heel's own sign) is no
-            // righting moment.
-            const bool capsizing = a < 0.0 ? rm > 0.0 : rm < 0.0;
+            // A lever below zero turns her further over: no righting moment.
+            const bool capsizing = rm < 0.0;
             s.line(std::string(capsizing ? "Capsizing" : "Righting") + " moment at " + gx(a) + " degrees = W x GZ",
                    fx(*displacement_final_t, 1) + " x " + fx(gz, factor_decimals(*displacement_final_t, 1)),
                    fx(rm, 1) + " t m");

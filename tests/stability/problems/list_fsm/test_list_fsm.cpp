@@ -356,6 +356,25 @@ TEST(ListFsm, GmFromTheList)
     const Json zero = books.solve({{"gg_h_m", 0.12}, {"list_deg", 0}});
     EXPECT_TRUE(stage_ref(zero, "list")["skipped"].get<bool>());
     EXPECT_FALSE(zero.contains("gm_m"));
+    // To port the line takes the list's size and G's offset to that side, so
+    // no angle prints with a sign and the line works out as written: a G off
+    // to the other side of the list is a GM below zero (0.12 / tan 5 =
+    // 1.3716 m).
+    const struct {
+        double gg_h_m, list_deg;
+        const char* expression;
+        double gm_m;
+    } sides[] = {
+        {-0.12, -5, "0.1200 / tan 5.00", 1.3716},
+        {0.12, -5, "-0.1200 / tan 5.00", -1.3716},
+        {-0.12, 5, "-0.1200 / tan 5.00", -1.3716},
+    };
+    for (const auto& c : sides) {
+        SCOPED_TRACE(c.expression);
+        const Json side = books.solve({{"gg_h_m", c.gg_h_m}, {"list_deg", c.list_deg}});
+        EXPECT_EQ(expression_of(stage_ref(side, "list"), "GM = GG_H / tan(list)"), c.expression);
+        EXPECT_NEAR(side["gm_from_list_m"].get<double>(), c.gm_m, 5e-5);
+    }
 }
 
 TEST(ListFsm, DerrickLoadingPhases)

@@ -168,10 +168,11 @@ TEST_F(LollFigures, ASideToldByASignOrANameIsTheSideTaken)
         {"a distance whose name says port", "P-LIST-DERRICK",
          with(DERRICK_A02, {{"quay_tcg_m", nullptr}, {"quay_tcg_port_m", 14.0}}), "lift", "Heel = arctan(GG_H / GM)",
          "5.81 degrees"},
-        // Once "Capsizing moment at -10 degrees": GZ comes out with the sign of
-        // the heel it rights her from.
+        // Once "Capsizing moment at -10 degrees", then "Righting moment at -10
+        // degrees" and -490.5 t m: the lever is the same to either side, worked
+        // at the heel's size and printed with no sign (W 9 810 t x GZ 0.0500 m).
         {"a heel to port", "P-WALLSIDED", with(WALL_X03, {{"heel_deg", -10.0}}), "answer",
-         "Righting moment at -10 degrees = W x GZ", "-490.5 t m"},
+         "Righting moment at 10 degrees = W x GZ", "490.5 t m"},
         // Once "2.00 degrees to starboard".
         {"a list to port by its sign", "P-LIST-MOMENT", with(MOMENT_A02, {{"list_deg", -2.0}}), "read", "Initial list",
          "2.00 degrees to port"},
