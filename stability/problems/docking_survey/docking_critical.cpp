@@ -330,10 +330,13 @@ void DockSolver::extra_lost_weight()
     set(st, "loss_of_gm_method2_m", ggv);
     set(st, "gm_effective_method2_m", gvm);
     if (question.heel_deg && gm_at_ci_m) {
-        double s = std::sin(*question.heel_deg * std::numbers::pi / 180.0);
+        // She rights alike heeled to either side: the moment is the heel's
+        // size's, and the heel is printed by its size.
+        const double heel = std::fabs(*question.heel_deg);
+        double s = std::sin(heel * std::numbers::pi / 180.0);
         double m1 = *afloat.displacement_t * *gm_at_ci_m * s;
         double m2 = remaining * gvm * s;
-        st.line("Righting moment at " + general(*question.heel_deg) + " deg, method 1 = W x GM_ci x sin",
+        st.line("Righting moment at " + general(heel) + " deg, method 1 = W x GM_ci x sin",
                 fixed(*afloat.displacement_t, 0) + " x " +
                     fixed(*gm_at_ci_m, factor_decimals(*afloat.displacement_t * s, 1)) + " x " +
                     fixed(s, factor_decimals(*afloat.displacement_t * *gm_at_ci_m, 1)),

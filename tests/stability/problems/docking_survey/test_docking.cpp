@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 using namespace stability;
 using testsupport::expression_of;
@@ -86,6 +87,43 @@ TEST(DockTest, TheGmAtTheCriticalInstantRunsItsStagesInOrder)
     EXPECT_EQ(result_of(extra, "Righting moment at 5 deg, method 1 = W x GM_ci x sin"),
               result_of(extra, "method 2 = (W - P) x GvM x sin"));
     expect_finite(r);
+}
+
+// A heel to port (negative) rights her as much as the same heel to
+// starboard: the moment is W x GM_ci x sin of the heel's size, and the line
+// names the size, with no sign on the angle or on the moment.
+TEST(DockTest, TheRightingMomentIsTheHeelsSizesEitherSide)
+{
+    struct Case {
+        double heel_deg;
+        const char* label;
+        double size_deg;
+    };
+    const Case cases[] = {
+        {5.0, "Righting moment at 5 deg, method 1 = W x GM_ci x sin", 5.0},
+        {-5.0, "Righting moment at 5 deg, method 1 = W x GM_ci x sin", 5.0},
+        {0.0, "Righting moment at 0 deg, method 1 = W x GM_ci x sin", 0.0},
+        {-30.0, "Righting moment at 30 deg, method 1 = W x GM_ci x sin", 30.0},
+    };
+    const Json starboard = stage_copy(
+        dock({{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}, {"heel_deg", 5.0}}), "lost_weight");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heel_deg);
+        Json r = dock({{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}, {"heel_deg", c.heel_deg}});
+        const double moment = number(r, "displacement_t") * number(r, "gm_at_ci_m") *
+                              std::sin(c.size_deg * std::numbers::pi / 180.0);
+        EXPECT_NEAR(number(r, "righting_moment_method1_tm"), moment, 1e-6);
+        EXPECT_NEAR(number(r, "righting_moment_method2_tm"), moment, 1e-6);
+        EXPECT_GE(number(r, "righting_moment_method1_tm"), 0.0);
+        Json extra = stage_copy(r, "lost_weight");
+        for (const char* label : {c.label, "method 2 = (W - P) x GvM x sin"}) {
+            const std::string printed = expression_of(extra, label) + " = " + result_of(extra, label);
+            EXPECT_EQ(printed.find('-'), std::string::npos) << printed;
+        }
+        if (c.size_deg == 5.0) {
+            EXPECT_EQ(extra, starboard);
+        }
+    }
 }
 
 TEST(DockTest, AnLcfAmidshipsIsWordedForwardOfItAndNeedsNoCorrection)

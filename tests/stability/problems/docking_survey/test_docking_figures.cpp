@@ -69,7 +69,7 @@ TEST(DockFiguresTest, AFigureOutOfItsRangeOrNotANumberIsRefusedByName)
         // holding a number (4.5 m) or not.
         {"P-DOCK", with(docking(), "/draught_forward_m", "4.5 m"),
          "draught_forward_m = \"4.5 m\" cannot be a draught: it must be a number"},
-        {"P-DOCK", with(docking(), "/heel_deg", true), "heel_deg = true cannot be an angle: it must be a number"},
+        {"P-DOCK", with(docking(), "/heel_deg", true), "heel_deg = true cannot be an angle of heel: it must be a number"},
         {"P-DOCK-MAXTRIM", with(docking(), "/gm_required_m", nullptr),
          "gm_required_m = null cannot be a required GM: it must be a number"},
         // An item's figure, and an item the dock needs a weight of.
