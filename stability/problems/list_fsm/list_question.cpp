@@ -288,7 +288,7 @@ void read_requirements(const Json& g, Question& q)
     if (!q.transfer_tcg_m) {
         const Json& tanks = mapping_or_empty(value_of(g, figures::list_transfer_tanks));
         const auto each = num(tanks, figures::list_transfer_tcg_each);
-        const auto tcg = num(tanks, figures::item_tcg);
+        const auto tcg = item_tcg_stated(tanks);
         q.transfer_tcg_m = each ? each : tcg;
     }
     q.cargo_split_t = num(g, figures::list_split_cargo);
@@ -343,6 +343,22 @@ std::optional<double> signed_lever(const Json& d, const given::FigureDef& lever,
         }
     }
     return sign ? figure * *sign : figure;
+}
+
+std::optional<double> item_lever(const Json& d, std::vector<std::string>* notes)
+{
+    if (auto tcg = signed_lever(d, figures::list_item_tcg, {&figures::item_side}, notes)) {
+        return tcg;
+    }
+    return signed_lever(d, figures::list_item_offset, {&figures::item_side}, notes);
+}
+
+std::optional<double> item_tcg_stated(const Json& d)
+{
+    if (auto tcg = num(d, figures::list_item_tcg)) {
+        return tcg;
+    }
+    return num(d, figures::list_item_offset);
 }
 
 std::string name_of(const Json& d, const std::string& fallback)

@@ -301,8 +301,20 @@ void Question::read_deck_flood(double sea)
     if (!length || *length == 0.0) {
         length = nonzero_or(deck, f::loll_deck_length, stated, f::loll_deck_length);
     }
-    auto depth = nonzero_or(deck, f::loll_deck_flood_depth, stated, f::loll_deck_water_depth);
-    auto height = nonzero_or(deck, f::loll_deck_flood_height, stated, f::loll_deck_height);
+    // The mapping's depth under its plain names, then under the deck's.
+    const auto plain_depth = num(deck, f::loll_deck_flood_depth);
+    const auto deck_depth = num(deck, f::loll_deck_water_depth);
+    auto depth = plain_depth ? plain_depth : deck_depth;
+    if (!depth || *depth == 0.0) {
+        depth = num(stated, f::loll_deck_water_depth);
+    }
+    // The mapping's height under the deck's names, then under the plain one.
+    const auto deck_height = num(deck, f::loll_deck_height);
+    const auto plain_height = num(deck, f::list_deck_height_plain);
+    auto height = deck_height ? deck_height : plain_height;
+    if (!height || *height == 0.0) {
+        height = num(stated, f::loll_deck_height);
+    }
     auto width = num(deck, f::loll_space_breadth);
     if (!width) {
         width = breadth_m;
@@ -517,7 +529,7 @@ void Question::read_lift()
     if (stow && port_by_sign && stow_row->side == given::Side::sign) {
         stow_tcg_m = -*stow;
     }
-    stow_kg_m = top_then(stated, lift, {&f::loll_stow_kg}).first;
+    stow_kg_m = top_then(stated, lift, {&f::loll_stow_kg, &f::loll_stow_kg_lifted}).first;
     // With no quay the stow's distance is the outreach over the side; with
     // one, the stow is on board.
     // The stow is judged against the breadth the question states, else the
