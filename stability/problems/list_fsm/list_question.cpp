@@ -347,7 +347,10 @@ std::optional<double> signed_lever(const Json& d, const given::FigureDef& lever,
 
 std::optional<double> item_lever(const Json& d, std::vector<std::string>* notes)
 {
-    if (auto tcg = signed_lever(d, figures::list_item_tcg, {&figures::item_side}, notes)) {
+    // The distance is looked up (and refused when it is no number) even where a TCG is stated.
+    const auto tcg = signed_lever(d, figures::list_item_tcg, {&figures::item_side}, notes);
+    const auto distance = num(d, figures::list_item_offset);
+    if (tcg || !distance) {
         return tcg;
     }
     return signed_lever(d, figures::list_item_offset, {&figures::item_side}, notes);
@@ -355,10 +358,9 @@ std::optional<double> item_lever(const Json& d, std::vector<std::string>* notes)
 
 std::optional<double> item_tcg_stated(const Json& d)
 {
-    if (auto tcg = num(d, figures::list_item_tcg)) {
-        return tcg;
-    }
-    return num(d, figures::list_item_offset);
+    const auto tcg = num(d, figures::list_item_tcg);
+    const auto distance = num(d, figures::list_item_offset);
+    return tcg ? tcg : distance;
 }
 
 std::string name_of(const Json& d, const std::string& fallback)

@@ -264,11 +264,14 @@ void read_deck_and_deep_tank(const Json& g, Question& q, const RowContext& ctx)
         f.length_m = either(num(m, figures::space_length), num(g, figures::list_deck_length));
         f.breadth_m = either(num(m, figures::space_breadth), num(g, figures::list_breadth));
         f.depth_m = either(num(m, figures::list_deck_water_depth), stated_depth);
-        const auto stated_height = num(g, figures::list_deck_height);
+        // The deck's height: in the mapping under its own names, then the
+        // plain one; on the question under the deck's names, then as her
+        // moulded depth.
         const auto own_height = num(m, figures::list_deck_height);
         const auto plain_height = num(m, figures::list_deck_height_plain);
-        f.height_m = either(own_height ? own_height : plain_height,
-                            stated_height ? stated_height : num(g, figures::list_deck_moulded_depth));
+        const auto stated_height = num(g, figures::list_deck_height);
+        const auto moulded_depth = num(g, figures::list_deck_moulded_depth);
+        f.height_m = either(own_height ? own_height : plain_height, stated_height ? stated_height : moulded_depth);
         const auto water = num(m, figures::list_deck_water_rd);
         const auto liquid = num(m, figures::tank_liquid_rd);
         f.rd = nonzero(water ? water : liquid).value_or(ctx.water_rd);

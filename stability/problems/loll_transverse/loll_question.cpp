@@ -529,7 +529,16 @@ void Question::read_lift()
     if (stow && port_by_sign && stow_row->side == given::Side::sign) {
         stow_tcg_m = -*stow;
     }
-    stow_kg_m = top_then(stated, lift, {&f::loll_stow_kg, &f::loll_stow_kg_lifted}).first;
+    // The stow's Kg: the first of its names present, on the question then in
+    // the lift, every name of both its rows looked up.
+    for (const Json* source : {&stated, &lift}) {
+        for (const FigureDef* row : {&f::loll_stow_kg, &f::loll_stow_kg_lifted}) {
+            const auto kg = num(*source, *row);
+            if (!stow_kg_m) {
+                stow_kg_m = kg;
+            }
+        }
+    }
     // With no quay the stow's distance is the outreach over the side; with
     // one, the stow is on board.
     // The stow is judged against the breadth the question states, else the
