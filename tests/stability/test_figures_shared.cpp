@@ -38,8 +38,7 @@ const Json& catalogue(const std::string& id)
 
 /// The figure `name` of the mapping `from` ("" for the question itself) moved
 /// to the mapping `to` ("" likewise) as `as`.
-Json moved(Json given, const std::string& from, const std::string& name, const std::string& to,
-           const std::string& as)
+Json moved(Json given, const std::string& from, const std::string& name, const std::string& to, const std::string& as)
 {
     Json& source = from.empty() ? given : given[from];
     const Json value = source.at(name);
@@ -81,40 +80,60 @@ struct Restated {
 TEST_F(SharedFigures, TheDecksFiguresAreOneFigureToEveryUnitThatReadsADeck)
 {
     const Restated cases[] = {
-        {"P-LIST-FSM", "LIST-A06",
-         [](const Json& g) { return moved(g, "flooded_deck", "deck_height_above_keel_m", "flooded_deck", "deck_height_m"); },
-         {"list_deg", "kg_fluid_m", "gm_fluid_m"}, "the height under the loll unit's name, in the mapping"},
-        {"P-LIST-FSM", "LIST-A06",
+        {"P-LIST-FSM",
+         "LIST-A06",
+         [](const Json& g) {
+             return moved(g, "flooded_deck", "deck_height_above_keel_m", "flooded_deck", "deck_height_m");
+         },
+         {"list_deg", "kg_fluid_m", "gm_fluid_m"},
+         "the height under the loll unit's name, in the mapping"},
+        {"P-LIST-FSM",
+         "LIST-A06",
          [](const Json& g) {
              return moved(g, "flooded_deck", "deck_height_above_keel_m", "", "height_of_deck_above_keel_m");
          },
-         {"list_deg", "kg_fluid_m", "gm_fluid_m"}, "the height on the question"},
-        {"P-LIST-FSM", "LIST-A06",
+         {"list_deg", "kg_fluid_m", "gm_fluid_m"},
+         "the height on the question"},
+        {"P-LIST-FSM",
+         "LIST-A06",
          [](const Json& g) {
-             return moved(moved(g, "flooded_deck", "depth_m", "", "deck_depth_of_water_m"), "flooded_deck",
-                          "length_m", "", "deck_length_m");
+             return moved(moved(g, "flooded_deck", "depth_m", "", "deck_depth_of_water_m"), "flooded_deck", "length_m",
+                          "", "deck_length_m");
          },
-         {"list_deg", "kg_fluid_m", "gm_fluid_m"}, "the depth and length on the question"},
-        {"P-LOLL", "LOLL-A05",
+         {"list_deg", "kg_fluid_m", "gm_fluid_m"},
+         "the depth and length on the question"},
+        {"P-LOLL",
+         "LOLL-A05",
          [](const Json& g) {
              return moved(g, "flooded_deck", "deck_height_above_keel_m", "", "height_of_deck_above_keel_m");
          },
-         {"angle_of_loll_deg", "gm_at_loll_m", "draught_final_m"}, "the height on the question"},
-        {"P-LOLL", "LOLL-A05",
+         {"angle_of_loll_deg", "gm_at_loll_m", "draught_final_m"},
+         "the height on the question"},
+        {"P-LOLL",
+         "LOLL-A05",
          [](const Json& g) { return moved(g, "flooded_deck", "depth_m", "", "deck_depth_of_water_m"); },
-         {"angle_of_loll_deg", "gm_at_loll_m", "draught_final_m"}, "the depth under the vehicle deck's name"},
-        {"P-LOLL", "LOLL-A05",
+         {"angle_of_loll_deg", "gm_at_loll_m", "draught_final_m"},
+         "the depth under the vehicle deck's name"},
+        {"P-LOLL",
+         "LOLL-A05",
          [](const Json& g) { return moved(g, "flooded_deck", "depth_m", "flooded_deck", "depth_of_water_on_deck_m"); },
-         {"angle_of_loll_deg", "gm_at_loll_m", "draught_final_m"}, "the depth under the deck's name, in the mapping"},
-        {"P-ROLL-RO", "RORO-A09",
+         {"angle_of_loll_deg", "gm_at_loll_m", "draught_final_m"},
+         "the depth under the deck's name, in the mapping"},
+        {"P-ROLL-RO",
+         "RORO-A09",
          [](const Json& g) { return moved(g, "", "deck_height_above_keel_m", "", "deck_height_m"); },
-         {"weight_of_water_t", "kg_fluid_m", "gm_fluid_m"}, "the height under the loll unit's name"},
-        {"P-ROLL-RO", "RORO-A09",
+         {"weight_of_water_t", "kg_fluid_m", "gm_fluid_m"},
+         "the height under the loll unit's name"},
+        {"P-ROLL-RO",
+         "RORO-A09",
          [](const Json& g) { return moved(g, "", "water_depth_on_deck_m", "", "depth_of_water_on_deck_m"); },
-         {"weight_of_water_t", "kg_fluid_m", "gm_fluid_m"}, "the depth under the loll unit's name"},
-        {"P-ROLL-RO", "RORO-A01",
+         {"weight_of_water_t", "kg_fluid_m", "gm_fluid_m"},
+         "the depth under the loll unit's name"},
+        {"P-ROLL-RO",
+         "RORO-A01",
          [](const Json& g) { return moved(g, "deck", "height_above_keel_m", "", "height_of_deck_above_keel_m"); },
-         {"weight_of_water_t", "kg_fluid_m", "gm_fluid_m"}, "the deck mapping's height on the question"},
+         {"weight_of_water_t", "kg_fluid_m", "gm_fluid_m"},
+         "the deck mapping's height on the question"},
     };
     for (const Restated& c : cases) {
         SCOPED_TRACE(std::string(c.id) + ": " + c.what);
@@ -139,13 +158,31 @@ TEST_F(SharedFigures, TheDecksFiguresHaveOneRangeInEveryUnit)
         std::function<Json(Json)> edit;
         const char* message;  // the start of the refusal, or "" for the catalogue's answer
     } cases[] = {
-        {"P-ROLL-RO", "RORO-A09", [](Json g) { g["deck_height_above_keel_m"] = 70.0; return g; },
-         "deck_height_above_keel_m = 70.0 m cannot be a height: a deck lies within the ship's 60 m depth"},
-        {"P-ROLL-RO", "RORO-A01", [](Json g) { g["deck"]["height_above_keel_m"] = 0.05; return g; },
-         "deck.height_above_keel_m = 0.05 m cannot be a height: a deck stands above the keel"},
-        {"P-LOLL", "LOLL-A05", [](Json g) { g["flooded_deck"]["deck_height_m"] = 0.05; return g; },
-         "flooded_deck.deck_height_m = 0.05 m cannot be a height: a deck stands above the keel"},
-        {"P-LIST-FSM", "LIST-A06", [](Json g) { g["water_depth_on_deck_m"] = 0.005; return g; },
+        {"P-ROLL-RO", "RORO-A09",
+         [](Json g) {
+             g["deck_height_above_keel_m"] = 70.0;
+             return g;
+         },
+         "deck_height_above_keel_m = 70.0 m cannot be a deck's height above the keel: a deck lies within the "
+         "ship's 60 m depth"},
+        {"P-ROLL-RO", "RORO-A01",
+         [](Json g) {
+             g["deck"]["height_above_keel_m"] = 0.05;
+             return g;
+         },
+         "deck.height_above_keel_m = 0.05 m cannot be a deck's height above the keel: a deck stands above the keel"},
+        {"P-LOLL", "LOLL-A05",
+         [](Json g) {
+             g["flooded_deck"]["deck_height_m"] = 0.05;
+             return g;
+         },
+         "flooded_deck.deck_height_m = 0.05 m cannot be a deck's height above the keel: a deck stands above the "
+         "keel"},
+        {"P-LIST-FSM", "LIST-A06",
+         [](Json g) {
+             g["water_depth_on_deck_m"] = 0.005;
+             return g;
+         },
          "water_depth_on_deck_m = 0.005 m cannot be a depth of water on the deck: a film of water thinner than a "
          "centimetre does not flow as a free surface"},
         // A dry deck in the mapping leaves the depth stated apart.
@@ -252,9 +289,12 @@ TEST_F(SharedFigures, AnItemsDistanceFromTheCentrelineHasNoSignInEitherUnit)
     EXPECT_EQ(refusal("P-LIST-FSM", distance),
               "operations[1].distance_from_cl_m = -6.56 m cannot be a distance off the centreline: a distance from "
               "the centreline has no sign: its side is stated in words");
-    const Json loll = {{"ship", "A"}, {"displacement_t", 14101.0}, {"kg_m", 7.6},
-                       {"weights", {{{"name", "cargo"}, {"w_t", 100.0}, {"kg_m", 5.0}, {"distance_from_cl_m", -4.0},
-                                     {"side", "port"}}}}};
+    const Json loll = {
+        {"ship", "A"},
+        {"displacement_t", 14101.0},
+        {"kg_m", 7.6},
+        {"weights",
+         {{{"name", "cargo"}, {"w_t", 100.0}, {"kg_m", 5.0}, {"distance_from_cl_m", -4.0}, {"side", "port"}}}}};
     EXPECT_EQ(refusal("P-LOLL", loll),
               "weights[1].distance_from_cl_m = -4.0 m cannot be a distance off the centreline: a distance from the "
               "centreline has no sign: its side is stated in words");

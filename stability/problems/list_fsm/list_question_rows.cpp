@@ -61,9 +61,7 @@ Item weight_item(const Json& d, const std::string& group, const RowContext& ctx)
     if (item.w_t > 0 && lower(trimmed(item.name)).starts_with("discharge")) {
         item.w_t = -item.w_t;
     }
-    item.tcg_m = of_row(row, [&] {
-                     return item_lever(d, ctx.notes);
-                 }).value_or(0.0);
+    item.tcg_m = of_row(row, [&] { return item_lever(d, ctx.notes); }).value_or(0.0);
     item.kg_m = of_row(row, [&] { return num(d, figures::list_item_kg); });
     item.liquid_rd = of_row(row, [&] { return num(d, figures::tank_liquid_rd); });
     const auto stated_fsm = of_row(row, [&] { return num(d, figures::list_item_fsm); });
@@ -139,9 +137,7 @@ Item tank_item(const Json& d, const RowContext& ctx)
     }
     item.w_t = *w;
     item.kg_m = of_row(row, [&] { return num(d, figures::list_item_kg); });
-    item.tcg_m = of_row(row, [&] {
-                     return item_lever(d, ctx.notes);
-                 }).value_or(0.0);
+    item.tcg_m = of_row(row, [&] { return item_lever(d, ctx.notes); }).value_or(0.0);
     item.inertia_m4 = of_row(row, [&] { return stated_inertia(d, false); });
     item.liquid_rd = rd;
     item.is_tank = true;
