@@ -119,6 +119,14 @@ TEST_F(SharedFigures, TheDecksFiguresAreOneFigureToEveryUnitThatReadsADeck)
          [](const Json& g) { return moved(g, "flooded_deck", "depth_m", "flooded_deck", "depth_of_water_on_deck_m"); },
          {"angle_of_loll_deg", "gm_at_loll_m", "draught_final_m"},
          "the depth under the deck's name, in the mapping"},
+        {"P-LOLL",
+         "LOLL-A05",
+         [](const Json& g) {
+             return moved(moved(g, "flooded_deck", "breadth_m", "flooded_deck", "tank_width_m"), "flooded_deck",
+                          "length_m", "flooded_deck", "tank_length_m");
+         },
+         {"angle_of_loll_deg", "gm_at_loll_m", "draught_final_m"},
+         "the length and breadth under a space's names, as the list unit reads them"},
         {"P-ROLL-RO",
          "RORO-A09",
          [](const Json& g) { return moved(g, "", "deck_height_above_keel_m", "", "deck_height_m"); },

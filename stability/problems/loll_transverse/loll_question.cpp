@@ -320,7 +320,7 @@ void Question::read_deck_flood(double sea)
         width = breadth_m;
     }
     if (length && depth && height && width) {
-        const Json* rd = first_present(deck, f::loll_space_water_rd);
+        const Json* rd = first_present(deck, f::list_deck_water_rd);
         const double liquid = rd ? rd_of(*rd, sea) : rd_from(deck, f::tank_liquid_rd, sea);
         flood = DeckFlood{*length, *width, *depth, *height, liquid};
     }
