@@ -397,7 +397,7 @@ void ListSolver::size_ballast(Phase& c, Stage& s)
     if (!name.empty() && !book_ruled_out()) {
         book_row = ship(s).tank(name);
     }
-    auto centroid = given::num(tank, figures::item_tcg);
+    auto centroid = item_tcg_stated(tank);
     if (!centroid && book_row) {
         centroid = reading::book_number(*book_row, "tcg_from_centreline_m");
     }

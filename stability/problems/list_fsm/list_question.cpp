@@ -288,7 +288,7 @@ void read_requirements(const Json& g, Question& q)
     if (!q.transfer_tcg_m) {
         const Json& tanks = mapping_or_empty(value_of(g, figures::list_transfer_tanks));
         const auto each = num(tanks, figures::list_transfer_tcg_each);
-        const auto tcg = num(tanks, figures::item_tcg);
+        const auto tcg = item_tcg_stated(tanks);
         q.transfer_tcg_m = each ? each : tcg;
     }
     q.cargo_split_t = num(g, figures::list_split_cargo);
@@ -343,6 +343,24 @@ std::optional<double> signed_lever(const Json& d, const given::FigureDef& lever,
         }
     }
     return sign ? figure * *sign : figure;
+}
+
+std::optional<double> item_lever(const Json& d, std::vector<std::string>* notes)
+{
+    // The distance is looked up (and refused when it is no number) even where a TCG is stated.
+    const auto tcg = signed_lever(d, figures::list_item_tcg, {&figures::item_side}, notes);
+    const auto distance = num(d, figures::list_item_offset);
+    if (tcg || !distance) {
+        return tcg;
+    }
+    return signed_lever(d, figures::list_item_offset, {&figures::item_side}, notes);
+}
+
+std::optional<double> item_tcg_stated(const Json& d)
+{
+    const auto tcg = num(d, figures::list_item_tcg);
+    const auto distance = num(d, figures::list_item_offset);
+    return tcg ? tcg : distance;
 }
 
 std::string name_of(const Json& d, const std::string& fallback)

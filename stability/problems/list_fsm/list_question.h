@@ -292,6 +292,15 @@ std::optional<double> signed_lever(const Json& d, const given::FigureDef& lever,
                                    std::initializer_list<const given::FigureDef*> sides,
                                    std::vector<std::string>* notes = nullptr);
 
+/// A row's lever off the centreline, by signed_lever(): its TCG signed to
+/// starboard, else its distance off the centreline with no sign; the row's
+/// side word gives the side of either.
+std::optional<double> item_lever(const Json& d, std::vector<std::string>* notes = nullptr);
+
+/// A row's lever as it stands, its side word aside: its signed TCG, else its
+/// distance off the centreline.
+std::optional<double> item_tcg_stated(const Json& d);
+
 /// The side a name tells of itself: "_port" in it is PORT, "_stbd" or
 /// "_starboard" STBD; else nothing.
 std::optional<int> side_in_name(std::string_view name);

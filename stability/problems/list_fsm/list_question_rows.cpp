@@ -61,9 +61,7 @@ Item weight_item(const Json& d, const std::string& group, const RowContext& ctx)
     if (item.w_t > 0 && lower(trimmed(item.name)).starts_with("discharge")) {
         item.w_t = -item.w_t;
     }
-    item.tcg_m = of_row(row, [&] {
-                     return signed_lever(d, figures::item_tcg, {&figures::item_side}, ctx.notes);
-                 }).value_or(0.0);
+    item.tcg_m = of_row(row, [&] { return item_lever(d, ctx.notes); }).value_or(0.0);
     item.kg_m = of_row(row, [&] { return num(d, figures::list_item_kg); });
     item.liquid_rd = of_row(row, [&] { return num(d, figures::tank_liquid_rd); });
     const auto stated_fsm = of_row(row, [&] { return num(d, figures::list_item_fsm); });
@@ -139,9 +137,7 @@ Item tank_item(const Json& d, const RowContext& ctx)
     }
     item.w_t = *w;
     item.kg_m = of_row(row, [&] { return num(d, figures::list_item_kg); });
-    item.tcg_m = of_row(row, [&] {
-                     return signed_lever(d, figures::item_tcg, {&figures::item_side}, ctx.notes);
-                 }).value_or(0.0);
+    item.tcg_m = of_row(row, [&] { return item_lever(d, ctx.notes); }).value_or(0.0);
     item.inertia_m4 = of_row(row, [&] { return stated_inertia(d, false); });
     item.liquid_rd = rd;
     item.is_tank = true;
@@ -264,7 +260,14 @@ void read_deck_and_deep_tank(const Json& g, Question& q, const RowContext& ctx)
         f.length_m = either(num(m, figures::space_length), num(g, figures::list_deck_length));
         f.breadth_m = either(num(m, figures::space_breadth), num(g, figures::list_breadth));
         f.depth_m = either(num(m, figures::list_deck_water_depth), stated_depth);
-        f.height_m = either(num(m, figures::list_deck_height), num(g, figures::list_deck_height_stated));
+        // The deck's height: in the mapping under its own names, then the
+        // plain one; on the question under the deck's names, then as her
+        // moulded depth.
+        const auto own_height = num(m, figures::list_deck_height);
+        const auto plain_height = num(m, figures::list_deck_height_plain);
+        const auto stated_height = num(g, figures::list_deck_height);
+        const auto moulded_depth = num(g, figures::list_deck_moulded_depth);
+        f.height_m = either(own_height ? own_height : plain_height, stated_height ? stated_height : moulded_depth);
         const auto water = num(m, figures::list_deck_water_rd);
         const auto liquid = num(m, figures::tank_liquid_rd);
         f.rd = nonzero(water ? water : liquid).value_or(ctx.water_rd);

@@ -312,7 +312,7 @@ void ListSolver::transfer_rows(Stage& s)
         const Json& tank = *end.tank;
         const std::string name = name_of(tank, "tank");
         std::vector<std::string> notes;
-        const double lever = signed_lever(tank, figures::item_tcg, {&figures::item_side}, &notes).value_or(0.0);
+        const double lever = item_lever(tank, &notes).value_or(0.0);
         for (const std::string& note : notes) {
             s.note(note);
         }

@@ -301,14 +301,26 @@ void Question::read_deck_flood(double sea)
     if (!length || *length == 0.0) {
         length = nonzero_or(deck, f::loll_deck_length, stated, f::loll_deck_length);
     }
-    auto depth = nonzero_or(deck, f::loll_deck_flood_depth, stated, f::loll_deck_water_depth);
-    auto height = nonzero_or(deck, f::loll_deck_flood_height, stated, f::loll_deck_height);
+    // The mapping's depth under its plain names, then under the deck's.
+    const auto plain_depth = num(deck, f::loll_deck_flood_depth);
+    const auto deck_depth = num(deck, f::loll_deck_water_depth);
+    auto depth = plain_depth ? plain_depth : deck_depth;
+    if (!depth || *depth == 0.0) {
+        depth = num(stated, f::loll_deck_water_depth);
+    }
+    // The mapping's height under the deck's names, then under the plain one.
+    const auto deck_height = num(deck, f::loll_deck_height);
+    const auto plain_height = num(deck, f::list_deck_height_plain);
+    auto height = deck_height ? deck_height : plain_height;
+    if (!height || *height == 0.0) {
+        height = num(stated, f::loll_deck_height);
+    }
     auto width = num(deck, f::loll_space_breadth);
     if (!width) {
         width = breadth_m;
     }
     if (length && depth && height && width) {
-        const Json* rd = first_present(deck, f::loll_space_water_rd);
+        const Json* rd = first_present(deck, f::list_deck_water_rd);
         const double liquid = rd ? rd_of(*rd, sea) : rd_from(deck, f::tank_liquid_rd, sea);
         flood = DeckFlood{*length, *width, *depth, *height, liquid};
     }
@@ -517,7 +529,16 @@ void Question::read_lift()
     if (stow && port_by_sign && stow_row->side == given::Side::sign) {
         stow_tcg_m = -*stow;
     }
-    stow_kg_m = top_then(stated, lift, {&f::loll_stow_kg}).first;
+    // The stow's Kg: the first of its names present, on the question then in
+    // the lift, every name of both its rows looked up.
+    for (const Json* source : {&stated, &lift}) {
+        for (const FigureDef* row : {&f::loll_stow_kg, &f::loll_stow_kg_lifted}) {
+            const auto kg = num(*source, *row);
+            if (!stow_kg_m) {
+                stow_kg_m = kg;
+            }
+        }
+    }
     // With no quay the stow's distance is the outreach over the side; with
     // one, the stow is on board.
     // The stow is judged against the breadth the question states, else the
