@@ -289,8 +289,8 @@ void round_figures(nlohmann::json& node)
     }
 }
 
-// The printed angles of an answer that carry a sign ("-10 degrees", "sin
-// -10"): an angle's side is said in words, never by a sign.
+// The angles an answer prints with a sign ("-10 degrees", "sin -10"), in
+// any of its texts: an angle's side is said in words, never by a sign.
 std::vector<std::string> signed_angles(const std::string& text)
 {
     std::vector<std::string> out;
@@ -298,22 +298,23 @@ std::vector<std::string> signed_angles(const std::string& text)
         return out;
     }
     static const std::regex angle(R"((^|[^\w.])[-+]\d+(\.\d+)? ?(degrees|deg)\b|\b(sin|cos|tan)(\^2)? [-+]\d)");
-    const Json answer = Json::parse(text);
-    if (!answer.contains("_working")) {
-        return out;
-    }
-    for (const auto& stage : answer["_working"]) {
-        for (const auto& line : stage.value("lines", Json::array())) {
-            for (const char* part : {"label", "expression", "result"}) {
-                if (line.contains(part) && line[part].is_string()) {
-                    const std::string words = line[part].get<std::string>();
-                    if (std::regex_search(words, angle)) {
-                        out.push_back(words);
-                    }
-                }
+    // A margin is a difference of two angles, and its sign says which way the
+    // criterion is met: "margin -0.2 degrees" names no side.
+    static const std::regex margin(R"(margin (of )?[-+]\d)");
+    // Every text of the answer: its lines, its notes, its summaries.
+    auto walk = [&](const Json& node, auto&& self) -> void {
+        if (node.is_string()) {
+            const std::string words = node.get<std::string>();
+            if (std::regex_search(std::regex_replace(words, margin, "margin"), angle)) {
+                out.push_back(words);
+            }
+        } else if (node.is_structured()) {
+            for (const auto& member : node) {
+                self(member, self);
             }
         }
-    }
+    };
+    walk(Json::parse(text), walk);
     return out;
 }
 
@@ -332,7 +333,9 @@ TEST_P(Mirrored, TheOtherSideGivesTheSameMagnitudesOnThatSide)
         std::set<std::string> read;
         {
             given::ReadLog log;
-            (void)answer(problem, entry.given);
+            for (const std::string& text : signed_angles(answer(problem, entry.given))) {
+                ADD_FAILURE() << entry.id << " prints an angle with a sign: " << text;
+            }
             for (std::string_view id : log.rows()) {
                 read.insert(std::string(id));
             }
@@ -370,11 +373,8 @@ TEST_P(Mirrored, TheOtherSideGivesTheSameMagnitudesOnThatSide)
             }
             return parsed.dump(1);
         };
-        for (const auto& [which, text] : {std::pair{"", answer(problem, entry.given)},
-                                          std::pair{" mirrored", answer(problem, other)}}) {
-            for (const std::string& line : signed_angles(text)) {
-                ADD_FAILURE() << entry.id << which << " prints an angle with a sign: " << line;
-            }
+        for (const std::string& text : signed_angles(answer(problem, other))) {
+            ADD_FAILURE() << entry.id << " mirrored prints an angle with a sign: " << text;
         }
         const std::string expected = sorted(
             magnitudes(other_side(swap_words(conventions_aside(answer(problem, entry.given)), ONE_SPELLING))));
