@@ -541,7 +541,7 @@ TEST(CatalogueMutants, ImpossibleFiguresAreRefusedNamingTheFigure)
         {"WALL-X01", "/box_length_m", 1e300, "box_length_m = 1e+300 m cannot be the length of a vessel"},
         {"WALL-X01", "/box_breadth_m", 75, "box_breadth_m = 75.0 m cannot be a breadth"},
         {"WALL-X01", "/box_depth_m", 0, "box_depth_m = 0.0 m cannot be a depth"},
-        {"BILGE-MID-01", "/length_m", 500, "length_m = 500.0 m cannot be the length of a vessel"},
+        {"BILGE-MID-01", "/length_m", 500, "length_m = 500.0 m cannot be a ship's length between perpendiculars"},
         {"WALL-G01", "/km_m", -9, "km_m = -9.0 m cannot be a KM"},
         {"WALL-G01", "/kb_m", 9.5, "kb_m = 9.5 m lies above km_m = 9.0 m"},
         {"DERRICK-A01", "/derrick_head_kg_m", 120,

@@ -224,8 +224,8 @@ TEST_F(SharedFigures, TheDecksFiguresHaveOneRangeInEveryUnit)
 // Names that mean another figure in a unit that reads a deck stay out of the
 // deck's row: the depth of the sea (water_depth_m, to the turning unit) is no
 // depth of water on a vehicle deck, and the moulded depth is the list unit's
-// deck height only where no height is stated (the loll unit reads it as a
-// box's depth).
+// deck height only where no height is stated (it is her depth, a box's to the
+// loll and bilging units).
 TEST_F(SharedFigures, ANameThatMeansAnotherFigureStaysApart)
 {
     EXPECT_EQ(refusal("P-ROLL-RO", moved(catalogue("RORO-A09"), "", "water_depth_on_deck_m", "", "water_depth_m")),
@@ -306,6 +306,65 @@ TEST_F(SharedFigures, AnItemsDistanceFromTheCentrelineHasNoSignInEitherUnit)
     EXPECT_EQ(refusal("P-LOLL", loll),
               "weights[1].distance_from_cl_m = -4.0 m cannot be a distance off the centreline: a distance from the "
               "centreline has no sign: its side is stated in words");
+}
+
+// The ship's own length, breadth and depth are one figure each to every
+// unit, at the question's level. LIST-A06's deck at 11.8 m above the keel
+// is her moulded depth when the deck states no height: the list unit reads
+// it under the bilging and loll units' names too. STR-11's barge is 100 m
+// long: her length bounds the positions along her as an LBP does, so a hold
+// ending 160 m from her after end is refused (it was judged against the
+// 400 m of the longest ship, to 450 m). Each unit judges a dimension by the
+// shared row: a hull at least 1 m deep (the loll unit took a box of half a
+// metre, the list unit a moulded depth of 0.1 m) and 1 m broad.
+TEST_F(SharedFigures, TheShipsLengthBreadthAndDepthAreOneFigureToEveryUnit)
+{
+    const Json deck = solve("P-LIST-FSM", catalogue("LIST-A06"));
+    for (const char* name : {"moulded_depth_m", "depth_m", "box_depth_m", "depth_moulded_m"}) {
+        const Json depth = solve("P-LIST-FSM",
+                                 moved(catalogue("LIST-A06"), "flooded_deck", "deck_height_above_keel_m", "", name));
+        for (const char* key : {"list_deg", "kg_fluid_m", "gm_fluid_m"}) {
+            EXPECT_EQ(depth.value(key, Json()), deck.at(key)) << name << " " << key;
+        }
+    }
+    const struct {
+        const char* problem;
+        const char* id;
+        std::function<Json(Json)> edit;
+        const char* message;  // the start of the refusal
+    } cases[] = {
+        {"P-LOLL", "LOLL-X01",
+         [](Json g) {
+             g["box_depth_m"] = 0.7;
+             return g;
+         },
+         "box_depth_m = 0.7 m cannot be a depth: it must be above zero, and no hull is less than 1 m deep"},
+        {"P-LIST-FSM", "LIST-A06",
+         [](Json g) {
+             g = moved(g, "flooded_deck", "deck_height_above_keel_m", "", "moulded_depth_m");
+             g["moulded_depth_m"] = 0.5;
+             return g;
+         },
+         "moulded_depth_m = 0.5 m cannot be a depth: it must be above zero, and no hull is less than 1 m deep"},
+        {"P-TURN", "TURN-G01",
+         [](Json g) {
+             g = moved(g, "", "beam_m", "", "box_breadth_m");
+             g["box_breadth_m"] = 0.5;
+             return g;
+         },
+         "box_breadth_m = 0.5 m cannot be a breadth: it must be at least 1 m, as no vessel is narrower"},
+        {"P-STRENGTH", "STR-11",
+         [](Json g) {
+             g["compartments"][3]["to_m"] = 160.0;
+             return g;
+         },
+         "compartments[4].to_m = 160.0 m foap cannot be a position along the ship: it must lie from -50 to 150 m foap"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::string said = refusal(c.problem, c.edit(catalogue(c.id)));
+        EXPECT_EQ(said.rfind(c.message, 0), 0u) << said;
+    }
 }
 
 }  // namespace

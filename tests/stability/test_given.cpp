@@ -56,8 +56,8 @@ TEST(Screen, RefusesFiguresNoShipCanHave)
         {"a negative stowage factor", {{"stowage_factor_m3_per_t", -1.2}}, "cannot be a stowage factor"},
         {"a box 5 m long", {{"box_length_m", 5}}, "box_length_m = 5.0 m cannot be the length of a vessel: it must lie "
                                                   "from 10 m to 400 m"},
-        {"a box 1e300 m long", {{"length_m", 1e300}}, "length_m = 1e+300 m cannot be the length of a vessel"},
-        {"a breadth of zero", {{"box_breadth_m", 0}}, "box_breadth_m = 0.0 m cannot be a breadth: it must be above zero"},
+        {"a box 1e300 m long", {{"length_m", 1e300}}, "length_m = 1e+300 m cannot be a ship's length between perpendiculars"},
+        {"a breadth of zero", {{"box_breadth_m", 0}}, "box_breadth_m = 0.0 m cannot be a breadth: it must be at least 1 m"},
         {"a breadth over 60 m", {{"breadth_m", 61}}, "breadth_m = 61.0 m cannot be a breadth: it must be at most 60 m"},
         {"a negative depth", {{"depth_m", -9}}, "depth_m = -9.0 m cannot be a depth: it must be above zero"},
         {"a depth over 60 m", {{"box_depth_m", 75}}, "box_depth_m = 75.0 m cannot be a depth: it must be at most 60 m"},
@@ -93,9 +93,9 @@ TEST(Screen, RefusesCurveAndSpecialFiguresNoShipCanHave)
         {"a lightship of nothing", {{"lightship_t", 0}}, "lightship_t = 0.0 t cannot be a lightship"},
         {"a negative lightweight", {{"lightweight_t", -500.0}}, "lightweight_t = -500.0 t cannot be a lightship"},
         {"a negative nautical mile", {{"nm_m", -1852.0}}, "nm_m = -1852.0 m cannot be a nautical mile"},
-        // A barge's length is a vessel's length: the shared rule's words come first.
+        // A barge's length is her length between perpendiculars, as the shared row words it.
         {"a barge of negative length", {{"length_m", -100}, {"breadth_m", 10}},
-         "length_m = -100.0 m cannot be the length of a vessel"},
+         "length_m = -100.0 m cannot be a ship's length between perpendiculars"},
         {"a barge of negative breadth", {{"length_m", 100}, {"breadth_m", -10}}, "breadth_m = -10.0 m cannot be"},
         {"a negative barge depth", {{"depth_m", -2.0}}, "depth_m = -2.0 m cannot be a depth"},
         {"a deck of negative width", {{"deck", {{"length_m", 40}, {"width_m", -20}}}},

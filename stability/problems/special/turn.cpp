@@ -189,7 +189,7 @@ void TurnSolver::stage_book()
         s1.line("KB", "", fmt(kb_m, table.decimals_of("kb_m"), "m"));
     }
     if (!beam_m) {
-        if (auto b = ship->particular("breadth_moulded")) {
+        if (auto b = ship->breadth_m()) {
             beam_m = b;
             s1.line("Beam", "", fmt(beam_m, 2, "m"));
             s1.note("The beam is the moulded breadth from the principal dimensions, not a figure from the "

@@ -394,7 +394,7 @@ TEST(Strength, TinyAndHugeFiguresAreRefusedNamingThem)
     Json given = worked_example("P-STRENGTH");
     given["length_m"] = 1e-300;
     EXPECT_EQ(refusal("P-STRENGTH", given),
-              "length_m = 1e-300 m cannot be the length of a vessel: it must lie from 10 m to 400 m");
+              "length_m = 1e-300 m cannot be a ship's length between perpendiculars: it must lie from 10 m to 400 m");
 }
 
 TEST(Strength, CargoStatedAsSomethingElseThanTonnesIsRefusedNamingIt)
