@@ -123,7 +123,7 @@ const KbUnderKm KB_UNDER_KM[] = {
 // The displacement she starts from, as each unit reads it.
 const FigureDef* const INITIAL_DISPLACEMENTS[] = {
     &f::trim_displacement_initial, &f::dock_displacement,    &f::list_displacement,          &f::loll_displacement,
-    &f::gz_displacement,           &f::special_displacement, &f::grain_initial_displacement,
+    &f::gz_displacement,           &f::special_displacement, &f::grain_initial_displacement, &f::incline_displacement,
 };
 // A weight stated whole among the question's own figures that leaves her.
 const FigureDef* const REMOVED_WEIGHTS[] = {&f::gz_consumed_on_passage, &f::list_deep_tank_weight};
@@ -167,6 +167,7 @@ const FigureDef* const SHIP_DISPLACEMENTS[] = {
     &f::loll_displacement,          &f::gz_displacement,
     &f::gz_summer_displacement,     &f::special_displacement,
     &f::grain_initial_displacement, &f::grain_displacement,
+    &f::incline_displacement,
 };
 
 // The quay and the side she lies to it: an item that states them is lifted

@@ -195,7 +195,13 @@ std::optional<StatedTank> read_stated_tank(const Json& tank, const Json& questio
 
 std::optional<double> stated_inertia(const Json& mapping, bool top)
 {
-    return given::num(mapping, top ? figures::free_surface_inertia : figures::tank_inertia);
+    if (top) {
+        return given::num(mapping, figures::free_surface_inertia);
+    }
+    if (auto inertia = given::num(mapping, figures::tank_inertia)) {
+        return inertia;
+    }
+    return given::num(mapping, figures::tank_tabulated_moment);
 }
 
 TankSurface read_tank_surface(const Json& mapping, bool top)

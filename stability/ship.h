@@ -77,8 +77,9 @@ std::optional<StatedTank> read_stated_tank(const Json& tank, const Json& questio
 
 /// The second moment of a slack tank's surface stated as a figure: among the
 /// question's own figures when `top` (figures::free_surface_inertia), else
-/// in the mapping of a tank or a row (figures::tank_inertia); nothing when
-/// none is stated.
+/// in the mapping of a tank or a row (figures::tank_inertia, then the
+/// tables' moment figures::tank_tabulated_moment); nothing when none is
+/// stated.
 std::optional<double> stated_inertia(const Json& mapping, bool top);
 
 /// A slack tank's surface, however stated: its stated inertia, else its

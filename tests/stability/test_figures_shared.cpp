@@ -368,3 +368,72 @@ TEST_F(SharedFigures, TheShipsLengthBreadthAndDepthAreOneFigureToEveryUnit)
 }
 
 }  // namespace
+
+// The figures of a condition, a cargo's stowage factor and a tank's inertia,
+// each one row to every unit that reads it: a name new to a unit gives the
+// answer of the name it always read. GHM-A01: 5000 t at KG 7.2 m loaded
+// with grain at 1.3 m3/t. FSE-B02: No. 2 hold of 3000 m3 flooded with i
+// 24000 m4 on 41561 t. RORO-A01: 12000 t at KG 7.6 m. WIMO-01: a solid KG
+// of 9.0 m. INCL-A01: 4700 t as inclined.
+TEST_F(SharedFigures, TheirNewNamesGiveTheAnswersOfTheNamesEachUnitAlwaysRead)
+{
+    const Restated cases[] = {
+        {"P-GRAIN-GHM", "GHM-A01",
+         [](const Json& g) { return moved(g, "", "sf_m3_per_t", "", "cargo_sf_m3_per_t"); },
+         {"grain_weight_t", "displacement_t", "virtual_vcg_m", "heel_deg"},
+         "the bilging unit's name for the stowage factor"},
+        {"P-FSE", "FSE-B02",
+         [](const Json& g) {
+             return moved(g, "flooded_compartment", "tabulated_i_m4", "flooded_compartment", "inertia_m4");
+         },
+         {"fsm_tm", "kg_fluid_m"},
+         "a tank's inertia under the tank row's name, in the flooded space"},
+        {"P-ROLL-RO", "RORO-A01", [](const Json& g) { return moved(g, "", "kg_m", "", "kg_initial_m"); },
+         {"weight_of_water_t", "kg_fluid_m", "gm_fluid_m"},
+         "the ship's KG under another of the ship's names"},
+        {"P-WIND-IMO", "WIMO-01", [](const Json& g) { return moved(g, "", "kg_solid_m", "", "kg_initial_m"); },
+         {"kg_corrected_m", "gm_corrected_m", "phi0_deg"},
+         "the solid KG under another of the ship's names"},
+        {"P-INCLINE", "INCL-A01",
+         [](const Json& g) { return moved(g, "", "displacement_t", "", "displacement_as_inclined_t"); },
+         {"lightship_t", "kg_solid_m"},
+         "the displacement as inclined under its own name"},
+    };
+    for (const Restated& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + ": " + c.what);
+        const Json base = solve(c.problem, catalogue(c.id));
+        const Json restated = solve(c.problem, c.edit(catalogue(c.id)));
+        for (const char* key : c.keys) {
+            ASSERT_TRUE(base.contains(key)) << key;
+            EXPECT_EQ(restated.value(key, Json()), base.at(key)) << key;
+        }
+    }
+}
+
+// One range for a stowage factor at either level and in every unit: at
+// least 0.1 m3/t, as no cargo is ten times as dense as water.
+TEST_F(SharedFigures, AStowageFactorHasOneRangeInEveryUnit)
+{
+    const char* floor = "cannot be a stowage factor: it must be above zero, at least 0.1 m3/t, as no cargo is ten "
+                        "times as dense as water";
+    Json grain = catalogue("GHM-A01");
+    grain["sf_m3_per_t"] = 0.05;
+    EXPECT_EQ(refusal("P-GRAIN-GHM", grain), std::string("sf_m3_per_t = 0.05 m3/t ") + floor);
+    Json space = catalogue("BILGE-END-07");
+    space["compartment"]["sf_m3_per_t"] = 0.05;
+    space["compartment"].erase("stowage_factor_m3_per_t");
+    EXPECT_EQ(refusal("P-BILGE-END", space), std::string("compartment.sf_m3_per_t = 0.05 m3/t ") + floor);
+    Json stated = catalogue("BILGE-PERM-01");
+    stated["stowage_factor"] = 12.0;
+    EXPECT_EQ(refusal("P-PERMEABILITY", stated),
+              "stowage_factor = 12.0 m3/t cannot be a stowage factor: no cargo stows at more than 10 m3 a tonne");
+}
+
+// The displacement as inclined is the ship's at the experiment: a final
+// displacement (after the weights are taken off and fitted) is none of it,
+// though it is a name of the displacement the other types work from.
+TEST_F(SharedFigures, AFinalDisplacementIsNoDisplacementAsInclined)
+{
+    EXPECT_EQ(refusal("P-INCLINE", moved(catalogue("INCL-A01"), "", "displacement_t", "", "displacement_final_t")),
+              "P-INCLINE needs the displacement as inclined");
+}

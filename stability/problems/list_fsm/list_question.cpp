@@ -217,6 +217,9 @@ void read_stated_fsm(const Json& g, Question& q)
                                gx(*i) + " x " + fx(rd, 3) + " (" + described + ") = " + fx(fsm, 1) + " t m"});
     }
     q.tabulated_fsm_top = num(g, figures::list_tabulated_fsm);
+    if (!q.tabulated_fsm_top) {
+        q.tabulated_fsm_top = num(g, figures::list_tabulated_inertia);
+    }
     if (auto assumed = nonzero(num(g, figures::list_table_assumed_rd))) {
         q.table_assumed_rd = *assumed;
     }

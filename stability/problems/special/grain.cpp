@@ -515,7 +515,7 @@ std::optional<GrainLoading> grain_loading(const Json& given, const std::optional
     }
     auto KG0 = num(given, figures::grain_initial_kg);
     if (!KG0) {
-        KG0 = num(given, figures::special_kg);
+        KG0 = num(given, figures::grain_kg);
     }
     if (!W0 || !KG0) {
         throw ValueError("P-GRAIN needs the initial displacement and KG");

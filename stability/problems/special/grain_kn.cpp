@@ -153,7 +153,7 @@ void GrainKnSolver::read()
 {
     stowage_factor_m3_per_t = num(question, figures::grain_stowage_factor);
     displacement_t = num(question, figures::grain_displacement);
-    kg_m = num(question, figures::special_kg);
+    kg_m = num(question, figures::grain_kg);
     vhm_m4 = num(question, figures::grain_total_vhm);
     draught_m = num(question, figures::grain_draught);
     km_m = num(question, figures::special_km);

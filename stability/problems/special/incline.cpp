@@ -402,7 +402,7 @@ InclineSolver::InclineSolver(const Json& given, const Settings& unit_settings)
 
 double InclineSolver::displacement_of(const Json& given)
 {
-    auto w_opt = num(given, figures::special_displacement);
+    auto w_opt = num(given, figures::incline_displacement);
     if (!w_opt) {
         throw ValueError("P-INCLINE needs the displacement as inclined");
     }

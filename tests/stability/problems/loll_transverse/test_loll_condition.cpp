@@ -327,7 +327,7 @@ TEST_F(LollCondition, ATankStatedByItsInertiaIsOneFigureUnderEveryName)
     const char* row_names[] = {"tabulated_fsm_tm", "tabulated_fsm_m4", "tabulated_fsm_fw_m4", "fsm_m4",
                                "inertia_m4",       "moment_of_inertia_m4", "fsm_fw_tm",       "i_m4",
                                "fsm_inertia_m4",   "tank_i_m4",            "tank_inertia_m4",
-                               "free_surface_moment_of_inertia_m4"};
+                               "free_surface_moment_of_inertia_m4", "tabulated_i_m4", "i_mom_m4"};
     const char* top_names[] = {"fsm_created_m4", "fsm_m4", "free_surface_moment_of_inertia_m4", "fsm_inertia_m4",
                                "tank_i_m4",      "moment_of_inertia_m4", "tank_inertia_m4", "i_m4", "inertia_m4"};
     const auto fuel = [](const char* name) {

@@ -420,7 +420,8 @@ TEST_F(Grain, RefusalsNameWhatIsMissing)
          "factor"},
         {"P-GRAIN-GHM",
          {{"ship", "A"}, {"displacement_t", 15000}, {"virtual_vcg_m", 6.5}, {"total_vhm_m4", 5000}, {"sf_m3_per_t", 0}},
-         "sf_m3_per_t = 0.0 m3/t cannot be a stowage factor: no cargo stows at less than 0.1 m3 a tonne"},
+         "sf_m3_per_t = 0.0 m3/t cannot be a stowage factor: it must be above zero, at least 0.1 m3/t, as no cargo is ten "
+         "times as dense as water"},
         {"P-GRAIN-GHM",
          {{"ship", "B"}, {"holds", Json::array({{{"hold", 1}, {"ullage_m", 40.0}}})}, {"sf_m3_per_t", 1.3},
           {"initial_displacement_t", 15000}, {"initial_kg_m", 12}},
@@ -808,7 +809,8 @@ TEST_F(Grain, TinyAndHugeFiguresAreRefusedNamingThem)
     Json given = worked_example("P-GRAIN-GHM");
     given["sf_m3_per_t"] = 1e-300;
     EXPECT_EQ(refusal("P-GRAIN-GHM", given),
-              "sf_m3_per_t = 1e-300 m3/t cannot be a stowage factor: no cargo stows at less than 0.1 m3 a tonne");
+              "sf_m3_per_t = 1e-300 m3/t cannot be a stowage factor: it must be above zero, at least 0.1 m3/t, as no "
+              "cargo is ten times as dense as water");
     given["sf_m3_per_t"] = 1e300;
     EXPECT_EQ(refusal("P-GRAIN-GHM", given),
               "sf_m3_per_t = 1e+300 m3/t cannot be a stowage factor: no cargo stows at more than 10 m3 a tonne");

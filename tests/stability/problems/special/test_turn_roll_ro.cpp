@@ -361,5 +361,5 @@ TEST_F(Turn, RollRoRefusals)
     Json zero = deck_question();
     zero["displacement_t"] = 0;
     EXPECT_THROW_MESSAGE(solve("P-ROLL-RO", zero), ValueError,
-                         "displacement_t = 0.0 t cannot be a displacement: no vessel displaces less than a tonne");
+                         "displacement_t = 0.0 t cannot be a displacement: no ship weighs less than a tonne");
 }
