@@ -353,6 +353,11 @@ TEST_F(SharedFigures, TheShipsLengthBreadthAndDepthAreOneFigureToEveryUnit)
              return g;
          },
          "box_breadth_m = 0.5 m cannot be a breadth: it must be at least 1 m, as no vessel is narrower"},
+        // Her extreme breadth is another figure than the moulded breadth
+        // the wind criterion needs.
+        {"P-WIND-IMO", "WIMO-01",
+         [](const Json& g) { return moved(g, "", "breadth_moulded_m", "", "breadth_max_m"); },
+         "P-WIND-IMO needs the moulded breadth"},
         {"P-STRENGTH", "STR-11",
          [](Json g) {
              g["compartments"][3]["to_m"] = 160.0;
