@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,20 @@ struct Restated {
     std::vector<const char*> keys;  // the results that must not move
     const char* what;
 };
+
+// Each question restated gives the results of the question as it is stored.
+void expect_same_answers(std::span<const Restated> cases)
+{
+    for (const Restated& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + ": " + c.what);
+        const Json base = solve(c.problem, catalogue(c.id));
+        const Json restated = solve(c.problem, c.edit(catalogue(c.id)));
+        for (const char* key : c.keys) {
+            ASSERT_TRUE(base.contains(key)) << key;
+            EXPECT_EQ(restated.value(key, Json()), base.at(key)) << key;
+        }
+    }
+}
 
 // LIST-A06: 18 x 12 x 0.25 m of water, 55.35 t at Kg 11.8 + 0.125 = 11.925 m,
 // on 16000 t of KG 7.35: list 1.60 degrees to port with the shift, fluid KG
@@ -143,15 +158,7 @@ TEST_F(SharedFigures, TheDecksFiguresAreOneFigureToEveryUnitThatReadsADeck)
          {"weight_of_water_t", "kg_fluid_m", "gm_fluid_m"},
          "the deck mapping's height on the question"},
     };
-    for (const Restated& c : cases) {
-        SCOPED_TRACE(std::string(c.id) + ": " + c.what);
-        const Json base = solve(c.problem, catalogue(c.id));
-        const Json restated = solve(c.problem, c.edit(catalogue(c.id)));
-        for (const char* key : c.keys) {
-            ASSERT_TRUE(base.contains(key)) << key;
-            EXPECT_EQ(restated.value(key, Json()), base.at(key)) << key;
-        }
-    }
+    expect_same_answers(cases);
 }
 
 // One range for the deck's figures in every unit: a deck stands above the
@@ -404,15 +411,7 @@ TEST_F(SharedFigures, TheirNewNamesGiveTheAnswersOfTheNamesEachUnitAlwaysRead)
          {"lightship_t", "kg_solid_m"},
          "the displacement as inclined under its own name"},
     };
-    for (const Restated& c : cases) {
-        SCOPED_TRACE(std::string(c.id) + ": " + c.what);
-        const Json base = solve(c.problem, catalogue(c.id));
-        const Json restated = solve(c.problem, c.edit(catalogue(c.id)));
-        for (const char* key : c.keys) {
-            ASSERT_TRUE(base.contains(key)) << key;
-            EXPECT_EQ(restated.value(key, Json()), base.at(key)) << key;
-        }
-    }
+    expect_same_answers(cases);
 }
 
 // One range for a stowage factor at either level and in every unit: at
