@@ -230,9 +230,11 @@ void LollSolver::solve_moment()
     if (kg_fluid_m) {
         s.line("KG_fluid = KG_solid + FSC", "", fx(*kg_fluid_m, 4) + " m");
     }
+    // The list's size, else the heel's: a moment at a heel is the same to
+    // either side, and its angle prints with no sign.
     std::optional<double> angle = question.list_initial_deg;
-    if (!angle) {
-        angle = question.heel_deg;
+    if (!angle && question.heel_deg) {
+        angle = std::fabs(*question.heel_deg);
     }
     if (!gmv || !angle) {
         s.skip("Neither a GM nor an angle is stated.");

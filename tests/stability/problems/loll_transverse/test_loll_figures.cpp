@@ -181,6 +181,16 @@ TEST_F(LollFigures, ASideToldByASignOrANameIsTheSideTaken)
         const Json r = solve(c.id, c.given);
         EXPECT_EQ(result_of(stage_copy(r, c.stage), c.label), c.result) << c.id << ": " << c.what;
     }
+    // A heel by its sign in place of the list: its moments are its size's,
+    // and no angle prints with a sign (once "tan -2" and "sin -2").
+    const Json heel_port = solve("P-LIST-MOMENT", with(MOMENT_A02, {{"list_deg", nullptr}, {"heel_deg", -2.0}}));
+    const Json heel_stbd = solve("P-LIST-MOMENT", with(MOMENT_A02, {{"list_deg", nullptr}, {"heel_deg", 2.0}}));
+    for (const char* key : {"listing_moment_tm", "righting_moment_tm"}) {
+        EXPECT_EQ(heel_port.at(key), heel_stbd.at(key)) << key;
+        EXPECT_GT(heel_port.at(key).get<double>(), 0.0) << key;
+    }
+    EXPECT_EQ(heel_port.at("_working").dump().find("tan -"), std::string::npos);
+    EXPECT_EQ(heel_port.at("_working").dump().find("sin -"), std::string::npos);
     const Json port = solve("P-LIST-DERRICK", with(DERRICK_A02, {{"quay_tcg_m", nullptr}, {"quay_tcg_port_m", 14.0}}));
     EXPECT_EQ(port.at("heel_side"), "port");
     EXPECT_EQ(solve("P-LIST-FSM", with(LIST_A15, {{"quay_tcg_m", -14.0}})).at("list_side"), "port");
