@@ -6,11 +6,11 @@
 #include "stability/registry.h"
 
 #include "stability/errors.h"
-#include "stability/given.h"
-#include "stability/given_screens.h"
+#include "stability/given/given.h"
+#include "stability/given/screens.h"
 #include "stability/registration.h"
 #include "stability/problems/units.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 
 #include <algorithm>
 #include <cstdio>

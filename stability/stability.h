@@ -8,12 +8,12 @@
 // units are reached through solve().
 
 #include "stability/errors.h"
-#include "stability/given.h"
+#include "stability/given/given.h"
 #include "stability/json.h"
 #include "stability/numfmt.h"
 #include "stability/registry.h"
 #include "stability/results.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 #include "stability/tables/store.h"
 #include "stability/tables/table.h"
 #include "stability/working.h"

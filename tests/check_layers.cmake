@@ -1,7 +1,8 @@
 # Fails when an #include crosses folders against the order the dependencies
 # run in. Run as: cmake -P check_layers.cmake <source root>
 #
-# Engine: core, then tables/, then the ship model, then problems/ (a unit may
+# Engine: core (with its figures/ and given/), then tables/, then the ship
+# model (ship/), then problems/ (a unit may
 # include the unit it builds on); the engine's public header and the registry
 # (its entry and fixed unit table; the core holds the table of solvers) sit
 # above them all. Interface: edition/ (the edition probes
@@ -30,11 +31,11 @@ function(layer_of path out)
         set(layer 5)
     elseif(path MATCHES "^stability/problems/")
         set(layer 4)
-    elseif(path MATCHES "^stability/ship(_[a-z_]+)?\\.")
+    elseif(path MATCHES "^stability/ship/")
         set(layer 3)
     elseif(path MATCHES "^stability/tables/")
         set(layer 2)
-    elseif(path MATCHES "^stability/[^/]+$")
+    elseif(path MATCHES "^stability/([^/]+|(figures|given)/[^/]+)$")
         set(layer 1)
     elseif(path MATCHES "^app/edition/")
         set(layer 9)

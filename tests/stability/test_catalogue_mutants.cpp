@@ -9,10 +9,10 @@
 #include "support/support.h"
 
 #include "stability/errors.h"
-#include "stability/given.h"
-#include "stability/given_screens.h"
+#include "stability/given/given.h"
+#include "stability/given/screens.h"
 #include "stability/registry.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 #include "stability/tables/store.h"
 
 #include <gtest/gtest.h>

@@ -13,8 +13,8 @@
 
 #include "support/stored_questions.h"
 
-#include "stability/figures_shared.h"
-#include "stability/given.h"
+#include "stability/figures/shared.h"
+#include "stability/given/given.h"
 #include "stability/json.h"
 #include "stability/registry.h"
 

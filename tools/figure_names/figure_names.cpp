@@ -5,7 +5,7 @@
 //   figure_names           # every such name, then the count
 //   figure_names --count   # the count alone
 
-#include "stability/figures.h"
+#include "stability/figures/figures.h"
 
 #include <cstdio>
 #include <map>

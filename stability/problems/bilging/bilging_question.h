@@ -9,9 +9,9 @@
 // The reader enters no table and writes no working line; what it assumes is
 // in `notes`, shown in the first stage.
 
-#include "stability/figures.h"
+#include "stability/figures/figures.h"
 #include "stability/json.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 
 #include <algorithm>
 #include <optional>
@@ -119,7 +119,7 @@ std::optional<std::string> deg_key(double angle);
 class Question {
 public:
     /// Reads everything, each figure through its row of the table of
-    /// figures (figures_bilging.inc); refuses impossible figures (a zero or
+    /// figures (figures/bilging.inc); refuses impossible figures (a zero or
     /// negative length, breadth, draught or depth, a draught at or above the
     /// depth, a space longer or wider than the box, a permeability outside 0
     /// to 1, a water density outside 0.9 to 1.1, a heel past

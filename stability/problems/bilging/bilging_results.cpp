@@ -4,11 +4,11 @@
 #include "stability/problems/bilging/bilging_solver.h"
 
 #include "stability/errors.h"
-#include "stability/figures_bilging.h"
-#include "stability/given.h"
+#include "stability/figures/bilging.h"
+#include "stability/given/given.h"
 #include "stability/numfmt.h"
 #include "stability/results.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 
 #include <algorithm>
 #include <span>

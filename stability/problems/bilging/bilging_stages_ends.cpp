@@ -7,7 +7,7 @@
 
 #include "stability/numfmt.h"
 #include "stability/results.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 
 #include <algorithm>
 #include <cmath>

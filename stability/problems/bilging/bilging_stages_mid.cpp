@@ -5,8 +5,8 @@
 #include "stability/problems/bilging/bilging_solver.h"
 
 #include "stability/errors.h"
-#include "stability/figures_bilging.h"
-#include "stability/given.h"
+#include "stability/figures/bilging.h"
+#include "stability/given/given.h"
 #include "stability/numfmt.h"
 #include "stability/results.h"
 

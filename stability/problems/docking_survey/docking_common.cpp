@@ -2,7 +2,7 @@
 
 #include "stability/errors.h"
 #include "stability/numfmt.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 #include "stability/tables/store.h"
 #include "stability/tables/table.h"
 

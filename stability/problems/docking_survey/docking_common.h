@@ -7,9 +7,9 @@
 //   stern_sign("by the head")                            -1
 //   peak_label("F.P. Tk")                                "fore peak"
 
-#include "stability/figures_docking.h"
-#include "stability/figures_shared.h"
-#include "stability/given.h"
+#include "stability/figures/docking.h"
+#include "stability/figures/shared.h"
+#include "stability/given/given.h"
 #include "stability/json.h"
 
 #include <optional>

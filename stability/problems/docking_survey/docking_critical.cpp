@@ -6,7 +6,7 @@
 #include "stability/problems/docking_survey/docking_solver.h"
 
 #include "stability/errors.h"
-#include "stability/given_rules.h"
+#include "stability/given/rules.h"
 #include "stability/numfmt.h"
 
 #include <cmath>

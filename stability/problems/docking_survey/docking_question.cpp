@@ -1,8 +1,8 @@
 #include "stability/problems/docking_survey/docking_question.h"
 
 #include "stability/errors.h"
-#include "stability/figures_shared.h"
-#include "stability/figures_trim.h"
+#include "stability/figures/shared.h"
+#include "stability/figures/trim.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include "stability/problems/docking_survey/docking_common.h"
 
 #include "stability/json.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 
 #include <optional>
 #include <string>

@@ -13,7 +13,7 @@
 #include "stability/problems/docking_survey/docking_question.h"
 
 #include "stability/json.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 #include "stability/solver_base.h"
 #include "stability/working.h"
 

@@ -12,7 +12,7 @@
 #include "stability/problems/docking_survey/survey_marks.h"
 
 #include "stability/json.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 #include "stability/solver_base.h"
 #include "stability/working.h"
 

@@ -6,7 +6,7 @@
 #include "stability/problems/gz_curves/gz_curve.h"
 
 #include "stability/errors.h"
-#include "stability/given_rules.h"
+#include "stability/given/rules.h"
 #include "stability/numfmt.h"
 #include "stability/tables/store.h"
 

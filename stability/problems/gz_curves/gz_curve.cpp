@@ -1,6 +1,6 @@
 #include "stability/problems/gz_curves/gz_curve.h"
 
-#include "stability/figures_shared.h"
+#include "stability/figures/shared.h"
 #include "stability/errors.h"
 #include "stability/numfmt.h"
 #include "stability/tables/store.h"

@@ -17,10 +17,10 @@
 // origin (GM / 57.3 per degree); each ordinate is worked twice, the printed
 // chain (examiner rounding at each step, canonical names) and the exact one.
 
-#include "stability/figures_gz.h"
-#include "stability/given.h"
+#include "stability/figures/gz.h"
+#include "stability/given/given.h"
 #include "stability/json.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 #include "stability/tables/table.h"
 
 #include <cstddef>

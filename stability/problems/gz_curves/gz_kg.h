@@ -12,7 +12,7 @@
 
 #include "stability/json.h"
 #include "stability/problems/gz_curves/gz_search.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 #include "stability/solver_base.h"
 #include "stability/working.h"
 

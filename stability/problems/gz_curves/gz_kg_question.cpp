@@ -5,9 +5,9 @@
 #include "stability/problems/gz_curves/gz_kg.h"
 
 #include "stability/errors.h"
-#include "stability/figures_gz.h"
-#include "stability/given.h"
-#include "stability/given_screens.h"
+#include "stability/figures/gz.h"
+#include "stability/given/given.h"
+#include "stability/given/screens.h"
 #include "stability/numfmt.h"
 #include "stability/problems/gz_curves/gz_curve.h"
 

@@ -7,8 +7,8 @@
 #include "stability/problems/gz_curves/gz_family.h"
 
 #include "stability/errors.h"
-#include "stability/figures_gz.h"
-#include "stability/given.h"
+#include "stability/figures/gz.h"
+#include "stability/given/given.h"
 #include "stability/numfmt.h"
 #include "stability/problems/gz_curves/gz_curve.h"
 #include "stability/solver_base.h"

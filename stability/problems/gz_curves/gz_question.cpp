@@ -1,8 +1,8 @@
 #include "stability/problems/gz_curves/gz_question.h"
 
 #include "stability/errors.h"
-#include "stability/figures_gz.h"
-#include "stability/given.h"
+#include "stability/figures/gz.h"
+#include "stability/given/given.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 // which entry does not.
 
 #include "stability/json.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 #include "stability/problems/gz_curves/gz_curve.h"
 
 #include <optional>

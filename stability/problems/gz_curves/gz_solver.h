@@ -14,7 +14,7 @@
 // Stages are numbered from 1 in the order they are made.
 
 #include "stability/json.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 #include "stability/solver_base.h"
 #include "stability/working.h"
 #include "stability/problems/gz_curves/gz_curve.h"

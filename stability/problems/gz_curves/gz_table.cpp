@@ -5,7 +5,7 @@
 #include "stability/problems/gz_curves/gz_solver.h"
 
 #include "stability/errors.h"
-#include "stability/given_rules.h"
+#include "stability/given/rules.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // of the ship work out for themselves: the members of TankGeometry, Item and
 // Phase.
 
-#include "stability/given.h"
+#include "stability/given/given.h"
 #include "stability/problems/list_fsm/list_question.h"
 #include "stability/problems/list_fsm/list_text.h"
 #include "stability/problems/list_fsm/transverse.h"

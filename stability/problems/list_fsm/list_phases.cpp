@@ -5,9 +5,9 @@
 #include "stability/problems/list_fsm/list_solver.h"
 
 #include "stability/errors.h"
-#include "stability/figures_list.h"
-#include "stability/figures_shared.h"
-#include "stability/given.h"
+#include "stability/figures/list.h"
+#include "stability/figures/shared.h"
+#include "stability/given/given.h"
 #include "stability/problems/list_fsm/list_question_parts.h"
 #include "stability/problems/list_fsm/list_text.h"
 #include "stability/problems/list_fsm/transverse.h"

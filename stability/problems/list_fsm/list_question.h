@@ -13,9 +13,9 @@
 // The reader enters no table and writes no working line; its assumptions go
 // into `notes`. It never changes the caller's mapping.
 
-#include "stability/given.h"
+#include "stability/given/given.h"
 #include "stability/json.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 
 #include <initializer_list>
 #include <optional>
@@ -271,7 +271,7 @@ struct Question {
 };
 
 /// Reads the question, each figure through its row of the table of figures
-/// (figures_list.inc). ValueError for a name of a row that holds anything but
+/// (figures/list.inc). ValueError for a name of a row that holds anything but
 /// a number (within a weight or tank row, "weight '{name}': ..." or "tank
 /// '{name}': ..."), "weight '{name}' has no w_t", "tank '{name}': neither a
 /// weight nor a capacity", a lift or a weight lost that states no weight, a

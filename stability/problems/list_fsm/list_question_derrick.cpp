@@ -6,10 +6,10 @@
 #include "stability/problems/list_fsm/list_question_parts.h"
 
 #include "stability/errors.h"
-#include "stability/figures_list.h"
-#include "stability/given.h"
+#include "stability/figures/list.h"
+#include "stability/given/given.h"
 #include "stability/numfmt.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 #include "stability/problems/list_fsm/list_text.h"
 #include "stability/problems/list_fsm/transverse.h"
 

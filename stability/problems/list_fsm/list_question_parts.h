@@ -5,7 +5,7 @@
 // (list_question_rows.cpp) and of a derrick lift (list_question_derrick.cpp),
 // which read_question() (list_question.cpp) calls in its fixed order.
 
-#include "stability/figures.h"
+#include "stability/figures/figures.h"
 #include "stability/json.h"
 #include "stability/problems/list_fsm/list_question.h"
 

@@ -4,7 +4,7 @@
 #include "stability/problems/list_fsm/list_solver.h"
 
 #include "stability/errors.h"
-#include "stability/given_rules.h"
+#include "stability/given/rules.h"
 #include "stability/problems/list_fsm/list_text.h"
 #include "stability/problems/list_fsm/transverse.h"
 #include "stability/results.h"

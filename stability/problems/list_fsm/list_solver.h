@@ -10,7 +10,7 @@
 //   and compare, and the results mapping (list_results.cpp).
 
 #include "stability/json.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 #include "stability/solver_base.h"
 #include "stability/working.h"
 #include "stability/problems/list_fsm/list_question.h"

@@ -4,9 +4,9 @@
 #include "stability/problems/list_fsm/list_solver.h"
 
 #include "stability/errors.h"
-#include "stability/figures_list.h"
-#include "stability/figures_shared.h"
-#include "stability/given.h"
+#include "stability/figures/list.h"
+#include "stability/figures/shared.h"
+#include "stability/given/given.h"
 #include "stability/problems/list_fsm/list_question_parts.h"
 #include "stability/numfmt.h"
 #include "stability/problems/list_fsm/list_text.h"

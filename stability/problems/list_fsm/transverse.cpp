@@ -1,10 +1,10 @@
 #include "stability/problems/list_fsm/transverse.h"
 
 #include "stability/errors.h"
-#include "stability/figures_shared.h"
-#include "stability/given.h"
+#include "stability/figures/shared.h"
+#include "stability/given/given.h"
 #include "stability/numfmt.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 
 #include <algorithm>
 #include <cmath>

@@ -23,9 +23,9 @@
 //
 // Everything here is pure: no state, no files, no stage records, nothing thrown.
 
-#include "stability/figures.h"
+#include "stability/figures/figures.h"
 #include "stability/json.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 
 #include <optional>
 #include <string>

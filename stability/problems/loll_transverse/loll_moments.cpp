@@ -9,8 +9,8 @@
 #include "stability/problems/loll_transverse/loll_solver.h"
 
 #include "stability/errors.h"
-#include "stability/figures_loll.h"
-#include "stability/given.h"
+#include "stability/figures/loll.h"
+#include "stability/given/given.h"
 #include "stability/numfmt.h"
 #include "stability/problems/loll_transverse/loll_helpers.h"
 #include "stability/results.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The loll unit's question record: everything the question states, read once
 // from a copy of `given`. Each figure is read through its row of the table of
-// figures (figures_loll.inc): the first of its names present, in the row's
+// figures (figures/loll.inc): the first of its names present, in the row's
 // order; a name of a numeric figure holding anything but a number is refused.
 //
 //   Question q(given);
@@ -10,7 +10,7 @@
 //   q.discharging       the operation text names a discharge and not a loading
 
 #include "stability/json.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 #include "stability/problems/loll_transverse/loll_theory.h"
 
 #include <optional>

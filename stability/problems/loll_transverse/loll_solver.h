@@ -8,7 +8,7 @@
 //   dbtransfer), then theory (extra, always last).
 
 #include "stability/json.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 #include "stability/solver_base.h"
 #include "stability/working.h"
 #include "stability/problems/loll_transverse/loll_question.h"

@@ -1,9 +1,9 @@
 #include "stability/problems/loll_transverse/loll_theory.h"
 
 #include "stability/errors.h"
-#include "stability/figures_loll.h"
-#include "stability/figures_shared.h"
-#include "stability/given.h"
+#include "stability/figures/loll.h"
+#include "stability/figures/shared.h"
+#include "stability/given/given.h"
 #include "stability/numfmt.h"
 #include "stability/tables/store.h"
 #include "stability/problems/loll_transverse/loll_helpers.h"

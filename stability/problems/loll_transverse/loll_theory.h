@@ -11,10 +11,10 @@
 //   angle_key(12.5)                   "12_5"
 //   infer_book({{"lbp_m", 185.4}})    {"B", "LBP 185 m is Ship B's"}
 
-#include "stability/figures.h"
+#include "stability/figures/figures.h"
 #include "stability/problems/list_fsm/transverse.h"
 #include "stability/json.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 
 #include <array>
 #include <memory>

@@ -14,8 +14,8 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
-#include "stability/given_rules.h"
-#include "stability/figures_grain.h"
+#include "stability/given/rules.h"
+#include "stability/figures/grain.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>

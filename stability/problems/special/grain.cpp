@@ -10,9 +10,9 @@
 #include "stability/problems/special/grain.h"
 
 #include "stability/errors.h"
-#include "stability/given_rules.h"
-#include "stability/figures_grain.h"
-#include "stability/figures_special.h"
+#include "stability/given/rules.h"
+#include "stability/figures/grain.h"
+#include "stability/figures/special.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>

@@ -11,10 +11,10 @@
 //   whole t m, then the virtual VCG, rounded again; beyond the printed rows
 //   the last two are extrapolated, with a note.
 
-#include "stability/figures.h"
+#include "stability/figures/figures.h"
 #include "stability/json.h"
 #include "stability/problems/special/special_common.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 #include "stability/tables/table.h"
 #include "stability/working.h"
 

@@ -15,9 +15,9 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
-#include "stability/given_rules.h"
-#include "stability/figures_incline.h"
-#include "stability/figures_special.h"
+#include "stability/given/rules.h"
+#include "stability/figures/incline.h"
+#include "stability/figures/special.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>

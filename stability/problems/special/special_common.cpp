@@ -1,8 +1,8 @@
 #include "stability/problems/special/special_common.h"
 
 #include "stability/errors.h"
-#include "stability/figures_shared.h"
-#include "stability/figures_special.h"
+#include "stability/figures/shared.h"
+#include "stability/figures/special.h"
 #include "stability/numfmt.h"
 #include "stability/tables/table.h"
 

@@ -16,11 +16,11 @@
 // Each solver fixes its own stage numbers and leaves out the stages that do
 // not apply, so numbers may skip or start above 1.
 
-#include "stability/given.h"
+#include "stability/given/given.h"
 #include "stability/json.h"
 #include "stability/problems/gz_curves/gz_curve.h"
 #include "stability/results.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 #include "stability/solver_base.h"
 #include "stability/working.h"
 

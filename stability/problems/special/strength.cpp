@@ -15,7 +15,7 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
-#include "stability/figures_grain.h"
+#include "stability/figures/grain.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>

@@ -15,7 +15,7 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
-#include "stability/figures_special.h"
+#include "stability/figures/special.h"
 #include "stability/numfmt.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "stability/problems/trim_lcb/trim_question.h"
 
 #include "stability/errors.h"
-#include "stability/figures_shared.h"
-#include "stability/figures_trim.h"
-#include "stability/given.h"
+#include "stability/figures/shared.h"
+#include "stability/figures/trim.h"
+#include "stability/given/given.h"
 #include "stability/numfmt.h"
 #include "stability/tables/table.h"
 
@@ -608,7 +608,7 @@ const FigureDef* space_row(const std::string& name)
     static const std::vector<const FigureDef*> rows = [] {
         static const FigureDef* const ALL[] = {
 #define FIGURE(id, ...) &figures::id,
-#include "stability/figures_trim.inc"
+#include "stability/figures/trim.inc"
 #undef FIGURE
         };
         std::vector<const FigureDef*> out;

@@ -15,7 +15,7 @@
 // table and writes no working line; its assumptions are in `notes`.
 
 #include "stability/json.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 
 #include <optional>
 #include <string>
@@ -99,7 +99,7 @@ struct Question {
 
 /// Reads the question (book and LBP, water, initial condition, weights,
 /// targets, in that order), every figure through its row of the table of
-/// figures (figures_trim.inc). ValueError "weight '{name}' has neither w_t nor
+/// figures (figures/trim.inc). ValueError "weight '{name}' has neither w_t nor
 /// capacity and stowage factor" for an item without a weight; the refusal of
 /// a row's reader for a figure stated as anything but a number ("w_t =
 /// \"abc\" cannot be a weight: it must be a number"); the refusal of Water

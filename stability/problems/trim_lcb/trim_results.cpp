@@ -6,7 +6,7 @@
 #include "stability/problems/trim_lcb/trim_lcb.h"
 
 #include "stability/errors.h"
-#include "stability/given.h"
+#include "stability/given/given.h"
 #include "stability/numfmt.h"
 #include "stability/results.h"
 #include "stability/tables/table.h"

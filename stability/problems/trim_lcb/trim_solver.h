@@ -10,7 +10,7 @@
 // exactly as the guided-steps window and the script expect them.
 
 #include "stability/json.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 #include "stability/solver_base.h"
 #include "stability/working.h"
 #include "stability/problems/trim_lcb/trim_question.h"

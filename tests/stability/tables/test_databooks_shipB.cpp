@@ -9,7 +9,7 @@
 
 #include "stability/errors.h"
 #include "stability/registry.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 #include "stability/tables/store.h"
 #include "stability/tables/table.h"
 #include "support/stages.h"

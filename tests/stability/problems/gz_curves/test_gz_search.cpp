@@ -7,7 +7,7 @@
 #include "support/support.h"
 
 #include "stability/errors.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 #include "stability/tables/store.h"
 #include "stability/tables/table.h"
 

@@ -7,7 +7,7 @@
 
 #include "stability/errors.h"
 #include "stability/numfmt.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 
 #include <iostream>
 #include <optional>

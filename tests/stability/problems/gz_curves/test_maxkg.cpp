@@ -7,7 +7,7 @@
 #include <set>
 
 #include "stability/errors.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 #include "stability/tables/table.h"
 
 using namespace stability;

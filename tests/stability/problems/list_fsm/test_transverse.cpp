@@ -4,11 +4,11 @@
 #include "support/support.h"
 
 #include "stability/errors.h"
-#include "stability/figures_shared.h"
-#include "stability/figures_list.h"
-#include "stability/given.h"
+#include "stability/figures/shared.h"
+#include "stability/figures/list.h"
+#include "stability/given/given.h"
 #include "stability/problems/list_fsm/transverse.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 #include "stability/tables/store.h"
 
 #include <gtest/gtest.h>

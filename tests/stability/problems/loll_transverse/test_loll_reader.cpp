@@ -6,7 +6,7 @@
 #include "stability/problems/list_fsm/transverse.h"
 #include "stability/problems/loll_transverse/loll_question.h"
 #include "stability/problems/loll_transverse/loll_theory.h"
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
-#include "stability/given_screens.h"
+#include "stability/given/screens.h"
 #include "stability/registry.h"
 #include "stability/tables/store.h"
 

@@ -1,5 +1,5 @@
 // The final-draughts question read through its rows of the table of figures
-// (figures_trim.inc), through the engine's entry: a figure outside its row's
+// (figures/trim.inc), through the engine's entry: a figure outside its row's
 // range, or stated as something that is not a number, is refused with a
 // sentence naming it, before any table is entered.
 

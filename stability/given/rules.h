@@ -1,8 +1,8 @@
 #pragma once
 // The rules between a question's figures, run by the screens
-// (given_screens.cpp); no part of the engine's interface.
+// (screens.cpp); no part of the engine's interface.
 
-#include "stability/given.h"
+#include "stability/given/given.h"
 
 #include <optional>
 #include <span>

@@ -2,9 +2,9 @@
 // The table of figures: every figure a question may state, once, with every
 // name a solver accepts for it, its kind, its unit, its range with the reason
 // for each bound, and which sign or word means port when it lies across the
-// ship. Its rows are in the figures_<section>.inc files, one section for the
+// ship. Its rows are in the figures/<section>.inc files, one section for the
 // ship and the water and one for the figures each unit reads first; each
-// section's header (figures_<section>.h) declares its rows as
+// section's header (figures/<section>.h) declares its rows as
 // `figures::<id>`, and a solver reads a figure by handing its row to one of
 // the readers in given.h:
 //
@@ -54,7 +54,7 @@ enum class Side {
 };
 
 /// Which way a position of something aboard is measured: the rule that keeps
-/// a question's items inside the ship (given_rules.cpp) judges every item
+/// a question's items inside the ship (rules.cpp) judges every item
 /// figure of a row that says so.
 enum class Axis {
     none,    // not a position of something aboard

@@ -1,16 +1,16 @@
-// The table of figures (its rows are in the figures_<section>.inc files) and the look-ups over it.
+// The table of figures (its rows are in the figures/<section>.inc files) and the look-ups over it.
 
-#include "stability/figures.h"
-#include "stability/figures_shared.h"
-#include "stability/figures_trim.h"
-#include "stability/figures_docking.h"
-#include "stability/figures_list.h"
-#include "stability/figures_loll.h"
-#include "stability/figures_bilging.h"
-#include "stability/figures_gz.h"
-#include "stability/figures_special.h"
-#include "stability/figures_incline.h"
-#include "stability/figures_grain.h"
+#include "stability/figures/figures.h"
+#include "stability/figures/shared.h"
+#include "stability/figures/trim.h"
+#include "stability/figures/docking.h"
+#include "stability/figures/list.h"
+#include "stability/figures/loll.h"
+#include "stability/figures/bilging.h"
+#include "stability/figures/gz.h"
+#include "stability/figures/special.h"
+#include "stability/figures/incline.h"
+#include "stability/figures/grain.h"
 
 #include <algorithm>
 #include <map>
@@ -39,34 +39,34 @@ using namespace ::stability::given;
 // A row is itself; a lead (`.of = &row`) is its row with its names first.
 #define FIGURE(name, ...) constexpr FigureDef name = lead_of(FigureDef{.id = #name, .section = SECTION, __VA_ARGS__});
 #define SECTION "shared"
-#include "stability/figures_shared.inc"
+#include "stability/figures/shared.inc"
 #undef SECTION
 #define SECTION "trim"
-#include "stability/figures_trim.inc"
+#include "stability/figures/trim.inc"
 #undef SECTION
 #define SECTION "docking"
-#include "stability/figures_docking.inc"
+#include "stability/figures/docking.inc"
 #undef SECTION
 #define SECTION "list"
-#include "stability/figures_list.inc"
+#include "stability/figures/list.inc"
 #undef SECTION
 #define SECTION "loll"
-#include "stability/figures_loll.inc"
+#include "stability/figures/loll.inc"
 #undef SECTION
 #define SECTION "bilging"
-#include "stability/figures_bilging.inc"
+#include "stability/figures/bilging.inc"
 #undef SECTION
 #define SECTION "gz"
-#include "stability/figures_gz.inc"
+#include "stability/figures/gz.inc"
 #undef SECTION
 #define SECTION "special"
-#include "stability/figures_special.inc"
+#include "stability/figures/special.inc"
 #undef SECTION
 #define SECTION "incline"
-#include "stability/figures_incline.inc"
+#include "stability/figures/incline.inc"
 #undef SECTION
 #define SECTION "grain"
-#include "stability/figures_grain.inc"
+#include "stability/figures/grain.inc"
 #undef SECTION
 #undef FIGURE
 }  // namespace stability::figures
@@ -77,16 +77,16 @@ namespace {
 // Every row and lead written in the sections; the table is its rows.
 const FigureDef* const WRITTEN[] = {
 #define FIGURE(name, ...) &figures::name,
-#include "stability/figures_shared.inc"
-#include "stability/figures_trim.inc"
-#include "stability/figures_docking.inc"
-#include "stability/figures_list.inc"
-#include "stability/figures_loll.inc"
-#include "stability/figures_bilging.inc"
-#include "stability/figures_gz.inc"
-#include "stability/figures_special.inc"
-#include "stability/figures_incline.inc"
-#include "stability/figures_grain.inc"
+#include "stability/figures/shared.inc"
+#include "stability/figures/trim.inc"
+#include "stability/figures/docking.inc"
+#include "stability/figures/list.inc"
+#include "stability/figures/loll.inc"
+#include "stability/figures/bilging.inc"
+#include "stability/figures/gz.inc"
+#include "stability/figures/special.inc"
+#include "stability/figures/incline.inc"
+#include "stability/figures/grain.inc"
 #undef FIGURE
 };
 

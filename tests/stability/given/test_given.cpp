@@ -5,9 +5,9 @@
 #include "support/support.h"
 
 #include "stability/errors.h"
-#include "stability/given.h"
-#include "stability/given_rules.h"
-#include "stability/given_screens.h"
+#include "stability/given/given.h"
+#include "stability/given/rules.h"
+#include "stability/given/screens.h"
 #include "stability/json.h"
 #include "stability/registry.h"
 #include "stability/tables/store.h"

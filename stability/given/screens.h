@@ -1,11 +1,11 @@
 #pragma once
 // The screens of a question and of a solve's results, which solve() runs
 // around every solver: the question's figures judged against the table of
-// figures and the rules between figures (given_rules.h), its weights reshaped, its depth
+// figures and the rules between figures (rules.h), its weights reshaped, its depth
 // of nesting; the results refused when a figure in them is not finite or a
 // final draught cannot float; and the notes a solve adds to its first stage.
 
-#include "stability/given.h"
+#include "stability/given/given.h"
 
 #include <span>
 #include <string_view>

@@ -3,7 +3,7 @@
 // hydrostatic table. The water, the book of tables and its readings are in
 // ship.cpp.
 
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 
 #include <algorithm>
 

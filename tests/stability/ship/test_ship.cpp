@@ -2,9 +2,9 @@
 #include "support/support.h"
 
 #include "stability/errors.h"
-#include "stability/figures_shared.h"
-#include "stability/given.h"
-#include "stability/ship.h"
+#include "stability/figures/shared.h"
+#include "stability/given/given.h"
+#include "stability/ship/ship.h"
 #include "stability/tables/store.h"
 
 #include <gtest/gtest.h>

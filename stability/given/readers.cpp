@@ -1,7 +1,7 @@
-#include "stability/given.h"
+#include "stability/given/given.h"
 
 #include "stability/errors.h"
-#include "stability/figures_shared.h"
+#include "stability/figures/shared.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include <cmath>
 
 // The readers of a question's `given` mapping; the screens of a question and
-// of a solve's results are in given_screens.cpp.
+// of a solve's results are in screens.cpp.
 
 namespace stability::given {
 namespace {

@@ -1,9 +1,9 @@
-#include "stability/ship.h"
+#include "stability/ship/ship.h"
 
 #include "stability/errors.h"
-#include "stability/figures_shared.h"
-#include "stability/given.h"
-#include "stability/given_screens.h"
+#include "stability/figures/shared.h"
+#include "stability/given/given.h"
+#include "stability/given/screens.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>

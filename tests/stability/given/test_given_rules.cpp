@@ -5,9 +5,9 @@
 #include "support/support.h"
 
 #include "stability/errors.h"
-#include "stability/figures.h"
-#include "stability/given_rules.h"
-#include "stability/given_screens.h"
+#include "stability/figures/figures.h"
+#include "stability/given/rules.h"
+#include "stability/given/screens.h"
 #include "stability/json.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +92,7 @@ TEST(StringLiterals, AreFoundOutsideCommentsWithTheirEscapes)
 // would escape.
 TEST(GivenRules, WriteNoNameOfAFigureOfTheirOwn)
 {
-    for (const char* file : {"stability/given_rules.cpp", "stability/given_rules.h"}) {
+    for (const char* file : {"stability/given/rules.cpp", "stability/given/rules.h"}) {
         const std::string text = source(file);
         ASSERT_FALSE(text.empty()) << file;
         for (const std::string& literal : string_literals(text)) {

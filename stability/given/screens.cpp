@@ -1,14 +1,14 @@
 // The screens of a question and of a solve's results: every figure of the
 // question judged against the table of figures (figures.inc) and the rules
-// between figures (given_rules.cpp), the weights reshaped, the depth of
+// between figures (rules.cpp), the weights reshaped, the depth of
 // nesting, and the results refused when a figure in them is not finite or a
 // final draught cannot float.
 
-#include "stability/given_screens.h"
+#include "stability/given/screens.h"
 
 #include "stability/errors.h"
-#include "stability/figures_shared.h"
-#include "stability/given_rules.h"
+#include "stability/figures/shared.h"
+#include "stability/given/rules.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #pragma once
-// The rows of the table of figures for the list and free-surface unit (figures_list.inc).
+// The rows of the table of figures for the loll and transverse unit (figures/loll.inc).
 
-#include "stability/figures.h"
+#include "stability/figures/figures.h"
 
 namespace stability::figures {
 #define FIGURE(id, ...) extern const ::stability::given::FigureDef id;
-#include "stability/figures_list.inc"
+#include "stability/figures/loll.inc"
 #undef FIGURE
 }  // namespace stability::figures

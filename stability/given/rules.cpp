@@ -3,21 +3,21 @@
 // its figures from rows of the table, handed to it or marked by what they
 // measure, never by names of its own: a name added to such a row is judged
 // by the rule as its other names are. The screens that run them over a
-// question are in given_screens.cpp.
+// question are in screens.cpp.
 
-#include "stability/given_rules.h"
+#include "stability/given/rules.h"
 
 #include "stability/errors.h"
-#include "stability/figures_bilging.h"
-#include "stability/figures_docking.h"
-#include "stability/figures_grain.h"
-#include "stability/figures_gz.h"
-#include "stability/figures_incline.h"
-#include "stability/figures_list.h"
-#include "stability/figures_loll.h"
-#include "stability/figures_special.h"
-#include "stability/figures_trim.h"
-#include "stability/given_screens.h"
+#include "stability/figures/bilging.h"
+#include "stability/figures/docking.h"
+#include "stability/figures/grain.h"
+#include "stability/figures/gz.h"
+#include "stability/figures/incline.h"
+#include "stability/figures/list.h"
+#include "stability/figures/loll.h"
+#include "stability/figures/special.h"
+#include "stability/figures/trim.h"
+#include "stability/given/screens.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>

@@ -4,14 +4,14 @@
 // every name they look up for the note on names a type never reads.
 
 #include "stability/errors.h"
-#include "stability/figures.h"
-#include "stability/figures_docking.h"
-#include "stability/figures_list.h"
-#include "stability/figures_loll.h"
-#include "stability/figures_shared.h"
-#include "stability/figures_special.h"
-#include "stability/given.h"
-#include "stability/given_screens.h"
+#include "stability/figures/figures.h"
+#include "stability/figures/docking.h"
+#include "stability/figures/list.h"
+#include "stability/figures/loll.h"
+#include "stability/figures/shared.h"
+#include "stability/figures/special.h"
+#include "stability/given/given.h"
+#include "stability/given/screens.h"
 #include "stability/json.h"
 
 #include <gtest/gtest.h>

@@ -18,8 +18,8 @@
 // volume, V = W / rho. Lengths in metres, levers forward of the after
 // perpendicular ("foap"), trims positive by the stern.
 
-#include "stability/figures.h"
-#include "stability/given_rules.h"
+#include "stability/figures/figures.h"
+#include "stability/given/rules.h"
 #include "stability/json.h"
 #include "stability/tables/store.h"
 #include "stability/tables/table.h"

@@ -20,7 +20,7 @@
 // (present or not) and every row it reads are recorded: a solve notes the
 // names of the table a question states and its type never looks up.
 
-#include "stability/figures.h"
+#include "stability/figures/figures.h"
 #include "stability/json.h"
 
 #include <optional>

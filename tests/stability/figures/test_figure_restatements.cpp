@@ -9,8 +9,8 @@
 
 #include "support/stored_questions.h"
 
-#include "stability/figures.h"
-#include "stability/given.h"
+#include "stability/figures/figures.h"
+#include "stability/given/given.h"
 #include "stability/json.h"
 #include "stability/registry.h"
 
