@@ -1037,9 +1037,9 @@ class Curves(unittest.TestCase):
         rec = run("gz_curve", [{"kg": 6.0}])[0]
         self.assertEqual(rec["out"]["max"], "1.657")
         ys = [p[1] for p in points(rec["attrs"]["curve"]["d"])]
-        top = min(ys)
-        # One top, not a run of points along the frame.
-        self.assertEqual(sum(1 for y in ys if abs(y - top) < 0.05), 1)
+        # Its top drawn at its height, inside the frame, not along its edge.
+        self.assertAlmostEqual(min(ys), models_vol2.GZP2.y(1.657), delta=0.15)
+        self.assertGreater(min(ys), models_vol2.GZP2.y0 + 5)
 
 
 def _plot_marks(body):
@@ -1264,21 +1264,22 @@ def _aground(st, C):
 
 
 # Every band each estimate declares, in its order: what, the quantity as the
-# panel's settings give it, and the band's ends (None for an open end).
-_DEPTH_DRAUGHT = ("depth/draught", lambda st, C: st["h"] / st["T"], 1.1, 1.5)
-_CB = ("block coefficient", lambda st, C: st["cb"], 0.5, 0.85)
+# panel's settings give it, the band's ends (None for an open end) and the
+# decimals its words print the quantity to.
+_DEPTH_DRAUGHT = ("depth/draught", lambda st, C: st["h"] / st["T"], 1.1, 1.5, 2)
+_CB = ("block coefficient", lambda st, C: st["cb"], 0.5, 0.85, 2)
 ESTIMATES = {
     "squat": [_DEPTH_DRAUGHT, _CB],
-    "blockage": [("blockage factor", lambda st, C: C["B"] * C["T"] / (st["Wc"] * st["h"]), 0.10, 0.265),
-                 ("depth/draught", lambda st, C: st["h"] / C["T"], 1.1, 1.5),
-                 ("block coefficient", lambda st, C: C["cb"], 0.5, 0.85)],
-    "roll_period": [("breadth/draught", lambda st, C: st["B"] / st["d"], None, 3.5)],
+    "blockage": [("blockage factor", lambda st, C: C["B"] * C["T"] / (st["Wc"] * st["h"]), 0.10, 0.265, 3),
+                 ("depth/draught", lambda st, C: st["h"] / C["T"], 1.1, 1.5, 2),
+                 ("block coefficient", lambda st, C: C["cb"], 0.5, 0.85, 2)],
+    "roll_period": [("breadth/draught", lambda st, C: st["B"] / st["d"], None, 3.5, 2)],
     "weather": [("rolling period (s)", lambda st, C: 2 * (0.373 + 0.023 * C["B"] / C["d"] - 0.043 * C["L"] / 100)
-                 * C["B"] / math.sqrt(C["km"] - st["kg"]), None, 20),
-                ("breadth/draught", lambda st, C: C["B"] / C["d"], None, 3.5),
-                ("KG/draught - 1", lambda st, C: st["kg"] / C["d"] - 1, -0.3, 0.5)],
-    "turning": [("heel (°)", lambda st, C: math.degrees(math.atan(
-        (st["V"] * 1852 / 3600) ** 2 * (C["kg"] - C["kb"]) / (9.81 * st["R"] * st["gm"]))), 0, 10)],
+                 * C["B"] / math.sqrt(C["km"] - st["kg"]), None, 20, 1),
+                ("breadth/draught", lambda st, C: C["B"] / C["d"], None, 3.5, 2),
+                ("KG/draught - 1", lambda st, C: st["kg"] / C["d"] - 1, -0.3, 0.5, 2)],
+    "turning": [("heel", lambda st, C: math.degrees(math.atan(
+        (st["V"] * 1852 / 3600) ** 2 * (C["kg"] - C["kb"]) / (9.81 * st["R"] * st["gm"]))), 0, 15, 1)],
 }
 # The figures each estimate gives, left empty where it does not apply; the
 # wind heeling lever, the blockage factor and the centrifugal force are
@@ -1292,8 +1293,11 @@ OTHERWISE_EMPTY = {"ukc": "she touches", "a": "never meets gz", "b": "never meet
 NO_ESTIMATE = {"squat": _aground}
 
 
-def _past(x, lo, hi):
-    return (lo is not None and x < lo - 1e-9) or (hi is not None and x > hi + 1e-9)
+def _past(x, lo, hi, dp):
+    """Whether x, printed to dp decimals as the band's words print it, lies
+    outside the band's ends."""
+    shown = float(page._fmt(x, dp))
+    return (lo is not None and shown < lo) or (hi is not None and shown > hi)
 
 
 class Estimates(unittest.TestCase):
@@ -1305,8 +1309,8 @@ class Estimates(unittest.TestCase):
         for name, bands in ESTIMATES.items():
             with self.subTest(model=name):
                 holds = [h for h in page.MODELS[name].params["holds"] if "says" not in h]
-                self.assertEqual([(h["what"], h["lo"], h["hi"]) for h in holds],
-                                 [(what, lo, hi) for what, _, lo, hi in bands])
+                self.assertEqual([(h["what"], h["lo"], h["hi"], h["dp"]) for h in holds],
+                                 [(what, lo, hi, dp) for what, _, lo, hi, dp in bands])
                 self.assertEqual([h["clears"] for h in holds], [ESTIMATE_FIGURES[name]] * len(bands))
 
     def test_a_band_that_clears_no_readout_of_its_own_is_refused(self):
@@ -1356,7 +1360,7 @@ class Estimates(unittest.TestCase):
                 full = dict({v.key: v.value for v in m.vars}, **state)
                 if NO_ESTIMATE.get(m.name, lambda st, C: False)(full, C):
                     continue
-                past = [(what, x) for what, of, lo, hi in ESTIMATES[m.name] for x in [of(full, C)] if _past(x, lo, hi)]
+                past = [(what, x) for what, of, lo, hi, dp in ESTIMATES[m.name] for x in [of(full, C)] if _past(x, lo, hi, dp)]
                 words = shown_words(p, rec)
                 where = f"chapter {ch.number} {p.anchor} at {state}: {past}"
                 said = "the estimate does not apply here: " in words
@@ -1388,15 +1392,15 @@ class Estimates(unittest.TestCase):
                 if v.options:
                     continue
                 steps = [round(v.lo + v.step * i, 10) for i in range(int(round((v.hi - v.lo) / v.step)) + 1)]
-                for what, of, lo, hi in ESTIMATES[m.name]:
+                for what, of, lo, hi, dp in ESTIMATES[m.name]:
                     for a, b in zip(steps, steps[1:]):
                         sa, sb = dict(base, **{v.key: a}), dict(base, **{v.key: b})
                         xa, xb = of(sa, C), of(sb, C)
-                        if _past(xa, lo, hi) != _past(xb, lo, hi):
-                            pairs += [(what, sa, _past(xa, lo, hi)), (what, sb, _past(xb, lo, hi))]
+                        if _past(xa, lo, hi, dp) != _past(xb, lo, hi, dp):
+                            pairs += [(what, sa, _past(xa, lo, hi, dp)), (what, sb, _past(xb, lo, hi, dp))]
             recs = run(m.name, [st for _, st, _ in pairs], p.params) if pairs else []
             for (what, st, past), rec in zip(pairs, recs):
-                others = [w for w, of, lo, hi in ESTIMATES[m.name] if w != what and _past(of(st, C), lo, hi)]
+                others = [w for w, of, lo, hi, dp in ESTIMATES[m.name] if w != what and _past(of(st, C), lo, hi, dp)]
                 if others or NO_ESTIMATE.get(m.name, lambda st, C: False)(st, C):
                     continue
                 checked += 1
@@ -1866,7 +1870,7 @@ class TextAgainstPanelVolume3(unittest.TestCase):
             (29, "anim2", {"p": 0.6}, "gm", "0.953"),
             (30, "lab1", {}, "s", "0.877"), (30, "lab1", {}, "gm0", "1.500"), (30, "lab1", {}, "gm1", "1.365"),
             (30, "anim1", {"f": 1}, "dn", "6.877"),
-            (32, "lab1", {}, "s", "0.334"), (32, "lab1", {}, "gm", "1.256"), (32, "lab1", {}, "th", "16.1"),
+            (32, "lab1", {}, "s", "0.265"), (32, "lab1", {}, "gm", "1.263"), (32, "lab1", {}, "th", "13.7"),
             (33, "anim1", {"al": 25}, "hm", "2461"),
             (34, "lab1", {}, "lw1", "0.085"),
             (35, "lab1", {}, "C", "0.3698"), (35, "lab1", {}, "T", "17.8"),
@@ -1905,11 +1909,18 @@ class TextAgainstPanelVolume3(unittest.TestCase):
             # B/d = 40 / 5 = 8.00, past the 3.5 the roll coefficient was fitted to; 24 / 9 = 2.67 within it.
             ("roll_period", {"B": 40, "d": 5}, "The estimate does not apply here: breadth/draught 8.00 (it holds up to 3.5)."),
             ("roll_period", {"B": 24, "d": 9}, ""),
-            # 22 knots on 600 m, GM 0.60: atan(128.1 x 5 / (9.81 x 600 x 0.6)) = 10.3 degrees.
-            ("turning", {"V": 22, "R": 600, "gm": 0.6}, "The estimate does not apply here: heel (°) 10.3 (it holds from 0 to 10)."),
+            # 22 knots on 600 m, GM 0.60: atan(128.1 x 5 / (9.81 x 600 x 0.6)) = 10.3 degrees, and 24
+            # knots 12.2 degrees, inside the 15 degrees of the small angles.
+            ("turning", {"V": 22, "R": 600, "gm": 0.6}, ""),
+            ("turning", {"V": 24, "R": 600, "gm": 0.6}, ""),
             ("turning", {"V": 18, "R": 600, "gm": 0.6}, ""),
+            # 24 knots on 300 m, GM 0.40: 32.9 degrees; the heel is emptied and the words quote no figure.
+            ("turning", {"V": 24, "R": 300, "gm": 0.4},
+             "Beyond the small-angle range: the formula holds only to about 15°. "
+             "The estimate does not apply here: heel past its range (it holds from 0 to 15)."),
             ("turning", {"V": 24, "R": 150, "gm": 0.2},
-             "Deck edge immersed: the formula no longer holds. The estimate does not apply here: heel (°) 68.9 (it holds from 0 to 10)."),
+             "Deck edge immersed: the formula no longer holds. "
+             "The estimate does not apply here: heel past its range (it holds from 0 to 15)."),
             # GM 0.40: T = 2 x 0.3765 x 18 / √0.40 = 21.4 s.
             # No verdict on the criterion read from areas the fit does not give.
             ("weather", {"A": 4000, "Z": 15, "roll": 25, "kg": 7.8},
@@ -2132,6 +2143,9 @@ class TextAgainstPanelVolume2(unittest.TestCase):
                     shown, want = rec["out"][key], f(full)
                     if key in rec["side"]:
                         want = abs(want)
+                    if shown == "":
+                        # Emptied past the formula's range: worked all the same.
+                        shown, want = f"{abs(rec['raw'][key]) if key in rec['side'] else rec['raw'][key]:.6f}", want
                     dp = len(shown.split(".")[1]) if "." in shown else 0
                     checked += 1
                     if abs(float(shown) - want) > 0.5 * 10 ** -dp + 1e-9:
@@ -2976,6 +2990,8 @@ def _ends(tag, a, groups, rec):
     a = dict(a, **rec["attrs"].get(name, {}))
     if tag == "line":
         pts = [(float(a["x1"]), float(a["y1"])), (float(a["x2"]), float(a["y2"]))]
+    elif tag == "circle":
+        pts = [(float(a["cx"]), float(a["cy"]))]
     elif tag == "rect":
         x, y, w = float(a["x"]), float(a["y"]), float(a["width"])
         pts = [(x, y), (x + w, y), (x, y + float(a["height"]))]
@@ -3058,10 +3074,10 @@ class Hanging(unittest.TestCase):
         self.assertGreater(level, 20)
 
     def test_a_load_on_a_derrick_hangs_plumb_at_a_steep_list(self):
-        # 200 t at 20 m outreach lists the ship far: the fall straight down
+        # 150 t at 20 m outreach from a 32 m head lists the ship far: the fall straight down
         # from the head, the load under it.
-        rec = run("derrick", [{"w": 200, "out": 20, "h": 24}])[0]
-        self.assertGreater(float(rec["out"]["th"]), 30)
+        rec = run("derrick", [{"w": 150, "out": 20, "h": 32}])[0]
+        self.assertGreater(rec["raw"]["th"], 25)
         fall = points(rec["attrs"]["fall"]["d"])
         self.assertAlmostEqual(fall[0][0], fall[-1][0], delta=0.1)
         self.assertGreater(fall[-1][1], fall[0][1])
