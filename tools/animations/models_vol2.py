@@ -238,8 +238,14 @@ function (P, C) {
     var g = heel(cx, wly, th, 0, (kg - d) * k), m = heel(cx, wly, th, 0, (km - d) * k);
     P.at("B", b1[0], b1[1]); P.at("B0", b0[0], b0[1]); P.at("G", g[0], g[1]); P.at("M", m[0], m[1]);
     P.at("Z", b1[0], g[1]);
+    // Each letter on the side of its dot away from the nearest other dot.
+    var z = [b1[0], g[1]], dots = { B0: b0, B: b1, G: g, M: m, Z: z };
+    var away = function (n, chars, left) {
+      return sideAway(P, n, dots[n][0], dots[n][1], Object.keys(dots).filter(function (o) { return o !== n; })
+        .map(function (o) { return dots[o]; }), chars, left);
+    };
     spreadLabels(P, ["B0", "B", "G", "M", "Z"], [b0[1], b1[1], g[1], m[1], g[1]], 15, 290,
-      [labelSpan(b0[0], 1, true), labelSpan(b1[0], 2), labelSpan(g[0], 1, true), labelSpan(m[0], 1), labelSpan(b1[0], 1)]);
+      [away("B0", 1, true), away("B", 2, false), away("G", 1, true), away("M", 1, false), away("Z", 1, false)]);
     P.a("gz", { x1: g[0], y1: g[1], x2: b1[0], y2: g[1] });
     P.a("vert", { x1: b1[0], y1: b1[1] + 30, x2: b1[0], y2: Math.min(m[1], b1[1]) - 16 });
     var a0 = -Math.min(th, 0) - 16, arc = [];
@@ -557,7 +563,7 @@ def _list_svg(p):
     body = (heeled(p["hb"], p["depth"], 1, k, rect(0, -p["depth"] * k - 18, 30, 18, GOLD_LINE, id="wt"))
             + sea(150) + waves(0, 520, 150)
             + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="vert")
-            + point("G", "G", GOLD, 0, 0, "left") + point("G1", "G1", RED, named=True) + point("M", "M", NAVY, named=True)
+            + point("G", "G", GOLD, 0, 0, "left", named=True) + point("G1", "G1", RED, named=True) + point("M", "M", NAVY, named=True)
             + note(20, 22, p["title"]) + text(20, 290, "", 11, NAVY, 700, id="lt"))
     return svg(body, "A ship listed by a weight moved across her deck")
 
@@ -595,7 +601,9 @@ function (P, C) {
     P.a("Mt", { y: foot });
     // G1's letter (right of its dot) kept a line below M's where the two
     // stand side by side, as they do at a small GM.
-    var mSpan = labelSpan(m[0], 1), gSpan = labelSpan(g1[0], 2), g1y = 4;
+    // G's and G1's letters each on the side away from the other's dot.
+    sideAway(P, "G", g[0], g[1], [g1], 1, true);
+    var mSpan = labelSpan(m[0], 1), gSpan = sideAway(P, "G1", g1[0], g1[1], [g], 2, false), g1y = 4;
     if (mSpan[0] < gSpan[1] + 2 && gSpan[0] < mSpan[1] + 2) { g1y = Math.max(4, m[1] + foot + 15 - g1[1]); }
     P.a("G1t", { y: g1y });
     P.a("vert", { x1: m[0], y1: m[1] - 14, x2: m[0], y2: m[1] + 120 });
@@ -720,7 +728,7 @@ def _loll_svg(p):
             + path("", BLUE, 1, BLUE, id="liq", opacity=0.5, extra=LEVEL)
             + sea(150, 328) + waves(0, 320, 150)
             # Near the loll M stands a few units from G: a white ring keeps the dots two.
-            + point("G", "G", GOLD, 0, 0, "left") + point("M", "M", NAVY, ring=True)
+            + point("G", "G", GOLD, 0, 0, "left", named=True) + point("M", "M", NAVY, ring=True, named=True)
             + LOLLP.axes([0, 10, 20, 30, 40], [-0.2, -0.1, 0, 0.1, 0.2, 0.3, 0.4], "heel (°)", "GZ (m)")
             + LOLLP.clip(path("", GOLD, 2, id="curve") + circle(0, 0, 3.5, RED, id="dot"))
             + note(20, 22, p["title"]) + text(20, 290, "", 11, NAVY, 700, id="vt"))
@@ -748,6 +756,7 @@ function (P, C) {
     P.d("liq", fill > 0 ? poly(onScreen(liquid(tank, fill, th), cx, wly, th, d * k), true) : "M0 0");
     var g = heel(cx, wly, th, 0, (kg - d) * k), m = heel(cx, wly, th, 0, (km - d) * k);
     P.at("G", g[0], g[1]); P.at("M", m[0], m[1]);
+    sideAway(P, "G", g[0], g[1], [m], 1, true); sideAway(P, "M", m[0], m[1], [g], 1, false);
     // The wall-sided lever drawn as far as it holds, to her deck edge.
     var edge = Math.atan((C.depth - d) / (C.B / 2)) / DEG;
     P.d("curve", pl.curve(function (a) { var t = Math.tan(a * DEG); return Math.sin(a * DEG) * (gm + bm * t * t / 2); }, 0, edge, 60));

@@ -555,7 +555,7 @@ function sideAway(P, name, x, y, others, chars, left) {
     var r = Math.sqrt((o[0] - x) * (o[0] - x) + (o[1] - y) * (o[1] - y));
     if (r < far) { far = r; best = o; }
   });
-  if (best && Math.abs(best[0] - x) >= 1) { left = best[0] > x; }
+  if (best && Math.abs(best[0] - x) >= 0.05) { left = best[0] > x; }
   P.a(name + "t", { x: left ? -7 : 7, "text-anchor": left ? "end" : "start" });
   return labelSpan(x, chars, left);
 }

@@ -512,13 +512,36 @@ def _quantity(label):
     return None
 
 
-def _sweep(p, m):
+# Settings inside the ranges that a reader reaches with the sliders and the
+# sweep's five values and corners pass by: each where a drawing or its words
+# once contradicted the figures beside them.
+INTERIOR = {
+    # G above M: G's letter by G's own dot in the inset, not on Z's.
+    (16, "lab1"): [{"kg": 8.5}, {"kg": 7.55, "th": 2}],
+    # The head 6.86 m above the water at a 12.6 degree list, 2 m less at 115 t.
+    (22, "lab1"): [{"w": 100, "out": 20, "h": 18}, {"w": 115, "out": 20, "h": 18}],
+    (22, "anim1"): [{"w": 150, "out": 18}],
+    (23, "lab1"): [{"kg": 7.4}, {"kg": 7.1}],
+    (24, "lab1"): [{"kg": 6.0}, {"kg": 6.1}],
+    (27, "lab1"): [{"kg": 6.8}, {"kg": 6.9}],
+    (28, "lab1"): [{"lp": 9.5, "w": 30, "dist": 16, "tgm": 1}, {"lp": 9.5}],
+    (36, "lab1"): [{"c1": 2000, "c5": 2000}, {"c1": 2000, "c2": 2000, "c5": 2000}],
+    (37, "lab1"): [{"H": 6, "c": 0}, {"H": 5.2, "c": 50}],
+    (37, "anim1"): [{"H": 6, "c": 52}, {"H": 6, "c": 88}],
+    # Depth over draught 1.0965, printed 1.10: inside the band from 1.1.
+    (38, "lab1"): [{"T": 11.4, "h": 12.5}],
+    # 24 knots on 600 m with GM 0.60: 12.2 degrees, inside the small angles.
+    (40, "lab1"): [{"V": 24, "R": 600, "gm": 0.6}, {"V": 24, "R": 300, "gm": 0.4}],
+}
+
+
+def _sweep(p, m, number=None):
     """The settings a panel can be put at: its defaults, every control at
     five values alone, the Play variable along its run, and every
     combination of the controls' ends (with the Play variable at its start,
-    middle and end)."""
+    middle and end), and the interior settings named for it."""
     controls = [m.var(k) for k in p.controls]
-    states = [dict(p.fixed)]
+    states = [dict(p.fixed)] + [dict(p.fixed, **st) for st in INTERIOR.get((number, p.anchor), [])]
     plays = [None]
     if p.play:
         k, lo, hi, _ = p.play
@@ -543,7 +566,7 @@ def swept(ch, p):
     """Each setting of _sweep with what the panel's model drew there."""
     key = (ch.number, p.anchor)
     if key not in _SWEPT:
-        states = _sweep(p, page.MODELS[p.model])
+        states = _sweep(p, page.MODELS[p.model], ch.number)
         _SWEPT[key] = list(zip(states, run(p.model, states, p.params)))
     return _SWEPT[key]
 
@@ -3351,6 +3374,293 @@ class Signs(unittest.TestCase):
         with self.assertRaises(ValueError):
             page.R("t", "Trim {side} (cm)", "m", ("by the head", "by the stern"), "by the head or the stern",
                    signed="no")
+
+
+
+# ---------------------------------------------------------------------------
+# Rules over every panel at every swept setting: what a plot draws stands on
+# its axes; a body lies in the hull or in the air; a point's letter stands by
+# its own dot; a band's words agree with the figure they print.
+
+def _clipped_parts(body):
+    """Each plot's frame (from its clip path) and every part drawn inside
+    its clip, by name: (tag, skeleton attributes, skeleton words)."""
+    found = []
+    for clip in re.finditer(r'<clipPath id="@([\w-]+)"><rect x="([-\d.]+)" y="([-\d.]+)" width="([-\d.]+)" '
+                            r'height="([-\d.]+)"/></clipPath><g clip-path="url\(#@\1\)">', body):
+        rest, depth = body[clip.end():], 1
+        for t in re.finditer(r"<(/?)g\b[^>]*?(/?)>", rest):
+            depth += -1 if t.group(1) else 0 if t.group(2) else 1
+            if depth == 0:
+                rest = rest[:t.start()]
+                break
+        parts = {m.group(2): (m.group(1), dict(re.findall(r'([\w-]+)="([^"]*)"', m.group(3))), html.unescape(m.group(4) or ""))
+                 for m in re.finditer(r'<(circle|line|path|text) id="@(\w+)"([^>]*?)(?:/>|>([^<]*)</text>|>)', rest)}
+        found.append((tuple(float(v) for v in clip.groups()[1:]), parts))
+    return found
+
+
+def _drawn_points(tag, a, words):
+    """The points a part covers in its plot: a path's vertices, a line's
+    ends, a dot's centre, a text's box corners; none for an empty one."""
+    if tag == "path":
+        pts = points(a.get("d", ""))
+        return pts if len(pts) > 1 else []
+    if tag == "circle":
+        return [(float(a["cx"]), float(a["cy"]))]
+    if tag == "line":
+        return [(float(a["x1"]), float(a["y1"])), (float(a["x2"]), float(a["y2"]))]
+    if not words:
+        return []
+    l, t, r, b = _v3_box(float(a["x"]), float(a["y"]), words, float(a.get("font-size", 11)), a.get("text-anchor", "start"))
+    return [(l, t), (r, b)]
+
+
+def _outside(frame, pts):
+    x, y, w, h = frame
+    return max([max(x - px, px - x - w, y - py, py - y - h, 0.0) for px, py in pts] or [0.0])
+
+
+def frame_faults():
+    """Every part of a plot past its frame, at every swept setting: (faults,
+    parts measured, plots)."""
+    faults, measured, plots = [], 0, set()
+    for ch, p, m in panels():
+        framed = _clipped_parts(m.svg(dict(m.params, **p.params)))
+        for state, rec in (swept(ch, p) if framed else []):
+            for frame, parts in framed:
+                for name, (tag, skeleton, words) in parts.items():
+                    a = dict(skeleton, **rec["attrs"].get(name, {}))
+                    if a.get("visibility") == "hidden":
+                        continue
+                    pts = _drawn_points(tag, a, rec["text"].get(name, words))
+                    if not pts:
+                        continue
+                    measured += 1
+                    plots.add((ch.number, p.anchor))
+                    off = _outside(frame, pts)
+                    if off > 0.5:
+                        faults.append(f"chapter {ch.number} {p.anchor} {name} at {state}: {off:.1f} past the frame")
+    return faults, measured, plots
+
+
+def _sea_line(body):
+    """The height of the drawn sea's surface: the waterline of sea()."""
+    found = re.search(r'<line x1="0" y1="([-\d.]+)" x2="[-\d.]+" y2="\1" stroke="%s" stroke-width="1.6"/>' % page.WATER, body)
+    return float(found.group(1)) if found else None
+
+
+def _hull_outline(body, rec):
+    """A heeled section's outline in the drawing's frame, as the script left it."""
+    kind, attrs, shape = _static(body, "hull")
+    own = dict(attrs, **rec["attrs"].get("hull", {}))
+    return [_transform(own.get("transform"), q) for q in _outline(*shape)]
+
+
+def _corners(tag, a):
+    """Every corner of a body in its own frame (a dot's box, a box's four)."""
+    if tag == "circle":
+        x, y, r = float(a["cx"]), float(a["cy"]), float(a.get("r", 0))
+        return [(x - r, y - r), (x + r, y - r), (x - r, y + r), (x + r, y + r)]
+    if tag == "rect":
+        return _outline("rect", a)
+    if tag == "line":
+        return [(float(a["x1"]), float(a["y1"])), (float(a["x2"]), float(a["y2"]))]
+    return points(a.get("d", ""))
+
+
+def body_faults():
+    """Every marked body (hanging, aboard or a free liquid) of a heeled
+    section that lies neither inside her hull nor in the air above the
+    sea: (faults, bodies measured)."""
+    faults, measured = [], 0
+    for ch, p, m in panels():
+        body = m.svg(dict(m.params, **p.params))
+        sea_y = _sea_line(body)
+        marked = _marked(body, ("data-hangs", "data-body", "data-level"))
+        if sea_y is None or 'id="@hull"' not in body or not marked:
+            continue
+        for state, rec in swept(ch, p):
+            hull = _hull_outline(body, rec)
+            for tag, a, groups in marked:
+                name = a["id"].lstrip("@")
+                got = dict(a, **rec["attrs"].get(name, {}))
+                if got.get("visibility") == "hidden":
+                    continue
+                pts = [_in_frame(q, groups, rec) for q in _corners(tag, got)]
+                if not pts:
+                    continue
+                measured += 1
+                wet = [q for q in pts if q[1] > sea_y + 0.5 and not _within(q, hull, 1.5)]
+                if wet:
+                    faults.append(f"chapter {ch.number} {p.anchor} {name} at {state}: "
+                                  f"{len(wet)} corners in the sea, outside her hull ({wet[0][0]:.0f}, {wet[0][1]:.0f})")
+    return faults, measured
+
+
+def _within(pt, poly, slack):
+    """Inside the outline, or within slack units of its edge."""
+    if _v3_inside(pt, poly):
+        return True
+    for (x1, y1), (x2, y2) in zip(poly, poly[1:] + poly[:1]):
+        dx, dy = x2 - x1, y2 - y1
+        u = max(0.0, min(1.0, ((pt[0] - x1) * dx + (pt[1] - y1) * dy) / (dx * dx + dy * dy or 1)))
+        if math.hypot(x1 + u * dx - pt[0], y1 + u * dy - pt[1]) <= slack:
+            return True
+    return False
+
+
+_POINT = re.compile(r'<g id="@(\w+)" transform="translate\(([-\d.]+) ([-\d.]+)\)"><circle r="3.4"[^>]*/>'
+                    r'<text([^>]*)>([^<]*)</text></g>')
+
+
+def _points_drawn(body, rec):
+    """Each point's dot and its letter's box as the script left them."""
+    found = []
+    for g in _POINT.finditer(body):
+        name = g.group(1)
+        at = rec["attrs"].get(name, {})
+        if at.get("visibility") == "hidden":
+            continue
+        if isinstance(at.get("x"), (int, float)) and "transform" not in at:
+            dot = (at["x"], at["y"])
+        else:
+            dot = _transform(at.get("transform", f"translate({g.group(2)} {g.group(3)})"), (0, 0))
+        a = dict(re.findall(r'([\w-]+)="([^"]*)"', g.group(4)))
+        a.update({k: str(v) for k, v in rec["attrs"].get(name + "t", {}).items()} if "id" in a else {})
+        words = html.unescape(g.group(5))
+        found.append((name, words, dot, _v3_box(dot[0] + float(a["x"]), dot[1] + float(a["y"]), words,
+                                                float(a["font-size"]), a.get("text-anchor", "start"))))
+    return found
+
+
+def _box_gap(a, b):
+    """How far apart two boxes stand (negative where they overlap)."""
+    return max(b[0] - a[2], a[0] - b[2], b[1] - a[3], a[1] - b[3])
+
+
+def label_faults():
+    """Every point's letter at every swept setting that lies nearer another
+    dot than its own, on another dot, or on another point's letter: (faults,
+    letters measured)."""
+    faults, measured = [], 0
+    for ch, p, m in panels():
+        body = m.svg(dict(m.params, **p.params))
+        if not _POINT.search(body):
+            continue
+        for state, rec in swept(ch, p):
+            drawn = _points_drawn(body, rec)
+            for name, words, dot, box in drawn:
+                measured += 1
+                mid = ((box[0] + box[2]) / 2, (box[1] + box[3]) / 2)
+                own = math.hypot(mid[0] - dot[0], mid[1] - dot[1])
+                where = f"chapter {ch.number} {p.anchor} {words} ({name}) at {state}"
+                for other, owords, odot, obox in drawn:
+                    if other == name or math.hypot(odot[0] - dot[0], odot[1] - dot[1]) < 0.5:
+                        continue  # a point drawn on another (G on M at GM nought) is one place
+                    if math.hypot(mid[0] - odot[0], mid[1] - odot[1]) < own - 0.5:
+                        faults.append(f"{where}: nearer {owords}'s dot than its own")
+                    elif _box_gap(box, (odot[0] - 3.4, odot[1] - 3.4, odot[0] + 3.4, odot[1] + 3.4)) < -0.5:
+                        faults.append(f"{where}: on {owords}'s dot")
+                    elif other > name and _box_gap(box, obox) < -0.5:
+                        faults.append(f"{where}: on {owords}'s letter")
+    return faults, measured
+
+
+def band_faults():
+    """Every declared band of every model, its quantity swept across each
+    printed end in tenths of a printed unit: where the words refuse a figure
+    printed inside the band's ends or accept one printed outside them."""
+    cases, where = [], []
+    for name, m in page.MODELS.items():
+        for i, band in enumerate(m.params.get("holds", [])):
+            if band.get("deck"):
+                continue
+            unit = 10 ** -band["dp"]
+            for end in (band["lo"], band["hi"]):
+                if end is None:
+                    continue
+                for j in range(-25, 26):
+                    x = end + j * unit / 10
+                    cases.append((band, x))
+                    where.append(f"{name} band {band['what']} at {x:.6f}")
+    script = (page.RUNTIME + "var cases = " + json.dumps([[b, x] for b, x in cases]) + ";\n"
+              "process.stdout.write(JSON.stringify(cases.map(function (c) {"
+              " var b = c[0], deck = b.says ? rangeWords(c[1], 0, 0, [b]) : estimateWords(c[1], b);"
+              " return [deck !== '', fx(c[1], b.dp)]; })));")
+    done = subprocess.run([NODE], input=script, capture_output=True, text=True, timeout=120)
+    faults = []
+    for (band, x), (refused, printed), at in zip(cases, json.loads(done.stdout), where):
+        inside = (band["lo"] is None or float(printed) >= band["lo"]) and (band["hi"] is None or float(printed) <= band["hi"])
+        if refused == inside:
+            faults.append(f"{at}: printed {printed}, {'refused' if refused else 'accepted'}")
+    return faults, len(cases)
+
+
+# Panels whose letters still come within a few units of another point's dot
+# (G solid and G fluid a free surface moment apart, G and the light ship's g
+# at a small load), and how many swept settings show it.
+LETTERS_LEFT = {(14, "lab1"), (19, "lab1"), (40, "lab2")}
+LETTERS_LEFT_COUNT = 17
+
+
+class Rules(unittest.TestCase):
+    """The four rules over every panel, with the settings each was once
+    broken at among the swept ones."""
+
+    def test_every_curve_area_mark_and_label_of_a_plot_stands_inside_its_axes(self):
+        faults, measured, plots = frame_faults()
+        self.assertEqual(faults, [], f"{len(faults)} parts past their frames")
+        # The plots of chapters 24, 27, 36 and 37 among them.
+        self.assertTrue({(24, "lab1"), (27, "lab1"), (36, "lab1"), (37, "lab1"), (37, "anim1")} <= plots)
+        self.assertGreater(measured, 1000)
+
+    def test_every_body_lies_in_her_hull_or_in_the_air_above_the_sea(self):
+        faults, measured = body_faults()
+        self.assertEqual(faults, [], f"{len(faults)} bodies in the sea")
+        self.assertGreater(measured, 200)
+
+    def test_every_points_letter_stands_by_its_own_dot_and_on_nothing_else(self):
+        faults, measured = label_faults()
+        left = [f for f in faults if not any(f.startswith(f"chapter {n} {a} ") for n, a in LETTERS_LEFT)]
+        self.assertEqual(left, [], f"{len(left)} letters")
+        # What is left is only where it is still known to be, and shrinks.
+        self.assertLessEqual(len(faults), LETTERS_LEFT_COUNT)
+        self.assertGreater(measured, 1000)
+
+    def test_every_band_refuses_only_what_it_prints_outside_its_ends(self):
+        faults, measured = band_faults()
+        self.assertEqual(faults, [], f"{len(faults)} figures")
+        self.assertGreater(measured, 500)
+
+    def test_the_settings_once_broken(self):
+        # G above M: G's letter right of its dot, away from Z left of it.
+        ins = run("gm_sign", [{"kg": 8.5}])[0]["attrs"]
+        self.assertLess(ins["iZ"]["x"], ins["iG"]["x"])
+        self.assertEqual((ins["iGt"]["text-anchor"], ins["iZt"]["text-anchor"]), ("start", "end"))
+        # 100 t at 20 m from an 18 m head: the head 6.9 m above the water, the
+        # load's foot a metre above it, the list named with its side.
+        d = run("derrick", [{"w": 100, "out": 20, "h": 18}])[0]
+        self.assertEqual(d["out"]["th"], "12.6")
+        self.assertIn("list 12.6° to starboard; the derrick head 6.9 m above the water", d["text"]["vt"])
+        self.assertAlmostEqual(d["attrs"]["load"]["y"] + 14, 200 - 7, delta=0.2)
+        # Depth over draught 12.5 / 11.4 = 1.0965, printed 1.10: the estimate holds.
+        sq = run("squat", [{"T": 11.4, "h": 12.5}])[0]
+        self.assertNotIn("does not apply", sq["verdict"] or "")
+        self.assertNotEqual(sq["out"]["sq"], "")
+        # 24 knots, 600 m, GM 0.60: 12.2 degrees shown; at 32.9 degrees the
+        # heel is emptied and no verdict quotes it.
+        t = run("turning", [{"V": 24, "R": 600, "gm": 0.6}, {"V": 24, "R": 300, "gm": 0.4}])
+        self.assertEqual((t[0]["out"]["th"], t[0]["verdict"]), ("12.2", ""))
+        self.assertEqual(t[1]["out"]["th"], "")
+        self.assertNotIn("32.9", t[1]["verdict"])
+        # Loll past her deck edge: no loll angle, no GM where she settles, and
+        # the drawing's words quote neither.
+        lo = run("loll", [{"kg": 7.4}])[0]
+        self.assertEqual((lo["out"]["th"], lo["out"]["gms"]), ("", ""))
+        self.assertNotIn("34.", lo["text"]["vt"])
+        # The longest pendulum ends inside the hull; none longer is offered.
+        self.assertEqual(page.MODELS["inclining"].var("lp").hi, 9.5)
 
 
 class Modules(unittest.TestCase):
