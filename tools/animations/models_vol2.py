@@ -602,7 +602,8 @@ function (P, C) {
     // G1's letter (right of its dot) kept a line below M's where the two
     // stand side by side, as they do at a small GM.
     // G's and G1's letters each on the side away from the other's dot.
-    sideAway(P, "G", g[0], g[1], [g1], 1, true);
+    // G's letter, where G1 stands left of it, right of its dot and lowered clear of M's.
+    P.a("Gt", { y: sideAway(P, "G", g[0], g[1], [g1], 1, true)[0] > g[0] ? 12 : 4 });
     var mSpan = labelSpan(m[0], 1), gSpan = sideAway(P, "G1", g1[0], g1[1], [g], 2, false), g1y = 4;
     if (mSpan[0] < gSpan[1] + 2 && gSpan[0] < mSpan[1] + 2) { g1y = Math.max(4, m[1] + foot + 15 - g1[1]); }
     P.a("G1t", { y: g1y });
@@ -708,8 +709,8 @@ function (P, C) {
     P.a("load", { x: top[0] - 11, y: top[1] + fall });
     var g = heel(cx, wly, th, 0, (kg1 - C.d) * k);
     P.at("G", g[0], g[1]);
-    P.t("vt", "critical instant: " + (past ? "no small-angle list here" : fx(th, 1) === "0.0" ? "upright" :
-      "list " + fx(th, 1) + "\u00b0 to starboard") + "; the derrick head " + fx((wly - top[1]) / k, 1) + " m above the water");
+    P.t("vt", (past ? "Listed past the small angles" : fx(th, 1) === "0.0" ? "Upright" :
+      "List " + fx(th, 1) + "\u00b0 to starboard") + "; the derrick head " + fx((wly - top[1]) / k, 1) + " m above the water");
   };
 }""")
 
@@ -852,9 +853,11 @@ function (P, C) {""" + _GZ_COMMON + r"""
     P.d("tan", poly([[pl.x(0), pl.y(0)], [pl.x(tx), pl.y(gm * tx / 57.3)]]));
     // The top's name over its dot, or under it where the frame's top is too near.
     var my = pl.y(f.max);
-    P.a("mx", { cx: pl.x(f.at), cy: my }); P.a("mxt", { x: pl.x(f.at), y: my - 18 >= C.plot.y0 ? my - 9 : my + 17 });
+    // Each name centred under or over its dot, kept inside the frame.
+    var inside = function (x, half) { return clamp(x, C.plot.x0 + half + 2, C.plot.x0 + C.plot.w - half - 2); };
+    P.a("mx", { cx: pl.x(f.at), cy: my }); P.a("mxt", { x: inside(pl.x(f.at), 18), y: my - 18 >= C.plot.y0 ? my - 9 : my + 17 });
     var vx = pl.x(f.vs === null ? 90 : f.vs);
-    P.a("vs", { cx: vx, cy: pl.y(0) }); P.a("vst", { x: vx, y: pl.y(0) + 16 });
+    P.a("vs", { cx: vx, cy: pl.y(0) }); P.a("vst", { x: inside(vx, 26), y: pl.y(0) + 16 });
   };
 }""")
 
@@ -1125,9 +1128,10 @@ function (P, C) {
     // true length: the bob, plumb, swings out along the batten under it
     // (the heel drawn C.ex times larger, and the deflection with it).
     var px0 = -2, up = C.depth - 0.5 - C.d, len = s.lp * k, top = heel(cx, wly, shown, px0 * k, up * k);
-    var bx = top[0], by = top[1] + len, along = s.lp * Math.tan(shown * DEG);
+    var bx = top[0], by = top[1] + len, along = s.lp * Math.sin(shown * DEG);
     P.a("pend", { x1: top[0], y1: top[1], x2: bx, y2: by }); P.a("bob", { cx: bx, cy: by });
-    var low = (up - s.lp - 0.6) * k, b0 = heel(cx, wly, shown, (px0 - 1.5) * k, low);
+    // The batten just under the bob, where the bob stands in her frame.
+    var low = (up - s.lp * Math.cos(shown * DEG) - 0.8) * k, b0 = heel(cx, wly, shown, (px0 - 1.5) * k, low);
     var b1 = heel(cx, wly, shown, (px0 + Math.max(along, 0) + 1.5) * k, low);
     P.a("batten", { x1: b0[0], y1: b0[1], x2: b1[0], y2: b1[1] });
     var d0 = heel(cx, wly, shown, px0 * k, low + 3), d1 = heel(cx, wly, shown, (px0 + along) * k, low + 3);

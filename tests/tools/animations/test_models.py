@@ -522,7 +522,7 @@ INTERIOR = {
     (22, "lab1"): [{"w": 100, "out": 20, "h": 18}, {"w": 115, "out": 20, "h": 18}],
     (22, "anim1"): [{"w": 150, "out": 18}],
     (23, "lab1"): [{"kg": 7.4}, {"kg": 7.1}],
-    (24, "lab1"): [{"kg": 6.0}, {"kg": 6.1}],
+    (24, "lab1"): [{"kg": 6.0}, {"kg": 6.1}, {"kg": 6.72}, {"kg": 6.8}],
     (27, "lab1"): [{"kg": 6.8}, {"kg": 6.9}],
     (28, "lab1"): [{"lp": 9.5, "w": 30, "dist": 16, "tgm": 1}, {"lp": 9.5}],
     (36, "lab1"): [{"c1": 2000, "c5": 2000}, {"c1": 2000, "c2": 2000, "c5": 2000}],
@@ -3642,7 +3642,7 @@ class Rules(unittest.TestCase):
         # load's foot a metre above it, the list named with its side.
         d = run("derrick", [{"w": 100, "out": 20, "h": 18}])[0]
         self.assertEqual(d["out"]["th"], "12.6")
-        self.assertIn("list 12.6° to starboard; the derrick head 6.9 m above the water", d["text"]["vt"])
+        self.assertEqual("List 12.6° to starboard; the derrick head 6.9 m above the water", d["text"]["vt"])
         self.assertAlmostEqual(d["attrs"]["load"]["y"] + 14, 200 - 7, delta=0.2)
         # Depth over draught 12.5 / 11.4 = 1.0965, printed 1.10: the estimate holds.
         sq = run("squat", [{"T": 11.4, "h": 12.5}])[0]
