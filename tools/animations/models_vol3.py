@@ -271,7 +271,7 @@ function (P, C) {
     P.out("s", sink, 3); P.out("gm", gm, 3); P.out("th", th, 1);
     var d1 = d + sink, words = rangeWords(th, C.depth - d1, B / 2, C.holds);
     P.verdict(words, words !== "");
-    clearRange(P, th, C.depth - d1, B / 2, C.holds);
+    var past = clearRange(P, th, C.depth - d1, B / 2, C.holds);
     P.a("hull", { transform: hullAt(cx, wly, th, wly + d1 * k) });
     P.a("comp", { x: (B / 2 - s.b) * k, width: s.b * k });
     // The sea inside stands level with the sea outside.
@@ -284,7 +284,8 @@ function (P, C) {
     var gl = G[1] + 4;
     if (gl + 3 > wly - 2 && gl - 12 < wly + 2) { gl = wly - 6; }
     P.a("Gt", { y: gl - G[1] });
-    P.t("ph", "She lists " + fx(th, 1) + "\u00b0 towards the damaged side, until B1 is under G");
+    P.t("ph", past ? "She lists past 15\u00b0 towards the damaged side, until B1 is under G" :
+      "She lists " + fx(th, 1) + "\u00b0 towards the damaged side, until B1 is under G");
   };
 }""")
 

@@ -64,7 +64,10 @@ Recorder.prototype.out = function (n, x, d) {
   this.rec.out[n] = fx(x, d); this.rec.raw[n] = x;
   if (SIDES[n]) { var read = sideOf(x, d, SIDES[n]); this.rec.out[n] = read[0]; this.rec.side[n] = read[1]; }
 };
-Recorder.prototype.none = function (n) { this.rec.out[n] = ""; };
+Recorder.prototype.none = function (n) {
+  if (this.rec.out[n]) { (this.rec.gone || (this.rec.gone = {}))[n] = this.rec.out[n]; }
+  this.rec.out[n] = "";
+};
 Recorder.prototype.a = function (n, attrs) {
   var held = this.rec.attrs[n] || (this.rec.attrs[n] = {});
   for (var k in attrs) { held[k] = attrs[k]; }
@@ -3604,6 +3607,39 @@ LETTERS_LEFT = {(14, "lab1"), (19, "lab1"), (40, "lab2")}
 LETTERS_LEFT_COUNT = 17
 
 
+def range_faults():
+    """Every panel whose model declares a small-angle or deck-edge range, at
+    every swept setting: past a range (its words said) each readout its
+    formula forms is empty and no word the panel shows quotes its figure;
+    within every range none of them is empty. (faults, settings past a
+    range, settings within)."""
+    faults, past_n, within_n = [], 0, 0
+    for ch, p, m in panels():
+        bands = [b for b in m.params.get("holds", []) if b.get("says")]
+        if not bands:
+            continue
+        shown = set(p.readouts_of(m))
+        for state, rec in swept(ch, p):
+            words = shown_words(p, rec)
+            where = f"chapter {ch.number} {p.anchor} at {state}"
+            past = [b for b in bands if b["says"].lower() in words]
+            if not p.verdict and not past:
+                continue
+            cleared = {k for b in past for k in b["clears"] if k in shown}
+            for k in sorted(cleared):
+                if rec["out"][k] != "":
+                    faults.append(f"{where}: {k} shows {rec['out'][k]} past the range")
+                gone = (rec.get("gone") or {}).get(k)
+                if gone and re.search(r"(?<![\d.])" + re.escape(gone) + r"(?![\d])", words):
+                    faults.append(f"{where}: the words quote {k}'s {gone}")
+            for k in sorted({k for b in bands for k in b["clears"] if k in shown} - cleared):
+                if rec["out"][k] == "" and not any(w in words for w in ("does not apply", "never meets")):
+                    faults.append(f"{where}: {k} empty within every range")
+            past_n += bool(past)
+            within_n += not past
+    return faults, past_n, within_n
+
+
 class Rules(unittest.TestCase):
     """The four rules over every panel, with the settings each was once
     broken at among the swept ones."""
@@ -3632,6 +3668,25 @@ class Rules(unittest.TestCase):
         faults, measured = band_faults()
         self.assertEqual(faults, [], f"{len(faults)} figures")
         self.assertGreater(measured, 500)
+
+    def test_past_a_formulas_range_its_figures_are_emptied_and_not_quoted(self):
+        faults, past, within = range_faults()
+        self.assertEqual(faults, [], f"{len(faults)} settings")
+        self.assertGreater(past, 20)
+        self.assertGreater(within, 150)
+
+    def test_the_deck_edge_is_passed_where_the_heel_printed_passes_it(self):
+        # A box 18 m broad with 4.5 m of freeboard: its deck edge at
+        # atan(0.5) = 26.565 degrees, printed 26.6; the heel swept across it
+        # in hundredths of a degree.
+        band = dict(page.DECK_EDGE_BAND, clears=["th"])
+        ths = [26.4 + 0.01 * i for i in range(41)]
+        script = (page.RUNTIME + "process.stdout.write(JSON.stringify(" + json.dumps(ths)
+                  + ".map(function (t) { return [deckEdgeWords(t, 4.5, 9, [" + json.dumps(band) + "]) !== '', fx(t, 1)]; })));")
+        done = subprocess.run([NODE], input=script, capture_output=True, text=True, timeout=60)
+        for th, (said, printed) in zip(ths, json.loads(done.stdout)):
+            with self.subTest(th=th):
+                self.assertEqual(said, float(printed) > 26.6, printed)
 
     def test_the_settings_once_broken(self):
         # G above M: G's letter right of its dot, away from Z left of it.
