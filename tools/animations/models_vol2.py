@@ -160,7 +160,7 @@ def _susp_svg(p):
     # The boom turns with the ship; the fall and its load hang from the head
     # in the drawing's own frame, plumb whatever the list.
     body = (heeled(p["hb"], p["depth"], 1.2, k,
-                   line(-4 * k, -p["depth"] * k, -4 * k, -24 * k, INK, 2) + path("", INK, 2, id="boom"))
+                   line(-4 * k, -p["depth"] * k, -4 * k, -24 * k, INK, 2) + path("", INK, 2, id="boom", extra=BODY))
             + sea(wly) + waves(0, 520, wly)
             + path("", NOTE, 1, id="fall", extra=HANGS) + rect(0, 0, 24, 14, GOLD_LINE, id="load", extra=HANGS)
             + point("G", "G", RED)
@@ -446,7 +446,7 @@ function (P, C) {
 
 def _fse_svg(p):
     k = 13
-    body = (heeled(9, 11, 1, k, rect(-6 * k, -3.5 * k, 12 * k, 2 * k, "none", NAVY, 1.2, extra=FLOOR))
+    body = (heeled(9, 11, 1, k, rect(-6 * k, -3.5 * k, 12 * k, 2 * k, "none", NAVY, 1.2, extra=FLOOR + BODY))
             + path("", BLUE, 1, BLUE, id="liq", opacity=0.45, extra=LEVEL)
             + sea(200) + waves(0, 520, 200)
             + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="vert")
@@ -560,7 +560,7 @@ function (P, C) {
 
 def _list_svg(p):
     k = 11
-    body = (heeled(p["hb"], p["depth"], 1, k, rect(0, -p["depth"] * k - 18, 30, 18, GOLD_LINE, id="wt"))
+    body = (heeled(p["hb"], p["depth"], 1, k, rect(0, -p["depth"] * k - 18, 30, 18, GOLD_LINE, id="wt", extra=BODY))
             + sea(150) + waves(0, 520, 150)
             + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="vert")
             + point("G", "G", GOLD, 0, 0, "left", named=True) + point("G1", "G1", RED, named=True) + point("M", "M", NAVY, named=True)
@@ -617,10 +617,10 @@ def _cure_svg(p):
     k, tw, lo, hi = 10, p["tw"], p["tlo"], p["thi"]
     # The wing tanks' outlines and their ballast are placed by the script,
     # their centres the set distance apart.
-    tank = lambda i: rect(0, -hi * k, tw * k, (hi - lo) * k, "none", NAVY, 1.2, id=i)
+    tank = lambda i: rect(0, -hi * k, tw * k, (hi - lo) * k, "none", NAVY, 1.2, id=i, extra=BODY)
     body = (heeled(p["hb"], p["depth"], 1, k, tank("wp") + tank("ws")
-                   + rect(0, -lo * k, tw * k, 0, BLUE, id="tp", opacity=0.5)
-                   + rect(0, -lo * k, tw * k, 0, BLUE, id="ts", opacity=0.5))
+                   + rect(0, -lo * k, tw * k, 0, BLUE, id="tp", opacity=0.5, extra=BODY)
+                   + rect(0, -lo * k, tw * k, 0, BLUE, id="ts", opacity=0.5, extra=BODY))
             + sea(150) + waves(0, 520, 150) + path("", BLUE, 2, id="tr")
             + note(20, 22, "Ship 12 000 t, 20 m broad, listed to starboard: ballast pumped from low to high wing tank")
             + text(20, 290, "", 11, NAVY, 700, id="ct"))
@@ -667,7 +667,7 @@ def _derrick_svg(p):
     k = 7
     # The boom turns with the ship; the fall and the load hang from its head
     # in the drawing's own frame, plumb whatever the list.
-    body = (heeled(9, 11, 1, k, line(-5 * k, -11 * k, -5 * k, -30 * k, INK, 2.2) + path("", INK, 2, id="boom"))
+    body = (heeled(9, 11, 1, k, line(-5 * k, -11 * k, -5 * k, -30 * k, INK, 2.2) + path("", INK, 2, id="boom", extra=BODY))
             + sea(200) + waves(0, 520, 200)
             + path("", NOTE, 1, id="fall", extra=HANGS) + rect(0, 0, 22, 14, GOLD_LINE, id="load", extra=HANGS)
             + point("G", "G1", RED)
@@ -724,7 +724,7 @@ LOLLP = Plot(340, 60, 160, 130, 0, 40, -0.25, 0.4)
 def _loll_svg(p):
     k = 14
     # The centre double-bottom tank is drawn only where it is filled.
-    tank = rect(-4 * k, -2 * k, 8 * k, 2 * k, "none", NAVY, 1.1, extra=FLOOR) if p["cure"] else ""
+    tank = rect(-4 * k, -2 * k, 8 * k, 2 * k, "none", NAVY, 1.1, extra=FLOOR + BODY) if p["cure"] else ""
     body = (heeled(8, 10, 0.8, k, tank)
             + path("", BLUE, 1, BLUE, id="liq", opacity=0.5, extra=LEVEL)
             + sea(150, 328) + waves(0, 320, 150)

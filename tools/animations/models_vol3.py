@@ -2,7 +2,7 @@
 longitudinal strength, squat and interaction, heel when turning and water on
 a vehicle deck."""
 
-from page import (BLUE, FAINT, FLOOR, GOLD, GOLD_LINE, INK, LEVEL, NAVY, NOTE, RED, SIGNED_GM, SIGNED_GZ,
+from page import (BLUE, BODY, FAINT, FLOOR, GOLD, GOLD_LINE, INK, LEVEL, NAVY, NOTE, RED, SIGNED_GM, SIGNED_GZ,
                   small_angle_holds, SOFT, TEAL, WATER, Plot, R, V, circle,
                   group, line, model, n, note, path, point, rect, section_hull, svg, text, waves)
 from models_vol1 import hull_profile, superstructure
@@ -242,7 +242,7 @@ function (P, C) {
 
 def _bilge_side_svg(p):
     k = 10
-    body = (heeled(9, 12, 0, k, rect(0, -12 * k, 0, 12 * k, "none", NAVY, 1.4, id="comp"))
+    body = (heeled(9, 12, 0, k, rect(0, -12 * k, 0, 12 * k, "none", NAVY, 1.4, id="comp", extra=BODY))
             + path("", BLUE, 1, BLUE, id="flood", opacity=0.45)
             + sea(140) + waves(0, 520, 140)
             + point("G", "G", GOLD, 0, 0, "left", named=True) + point("B", "B1", TEAL)
@@ -299,8 +299,8 @@ GRP = Plot(310, 50, 190, 170, 0, 40, 0, 1.25)
 
 def _grain_svg(p):
     k = 9
-    body = (heeled(10, 14, 1, k, rect(-7 * k, -13 * k, 14 * k, 11 * k, "none", NAVY, 1.3)
-                   + path("", GOLD_LINE, 1, GOLD_LINE, id="grain", opacity=0.6))
+    body = (heeled(10, 14, 1, k, rect(-7 * k, -13 * k, 14 * k, 11 * k, "none", NAVY, 1.3, id="hold", extra=BODY)
+                   + path("", GOLD_LINE, 1, GOLD_LINE, id="grain", opacity=0.6, extra=BODY))
             + sea(170, 280) + waves(0, 272, 170)
             + GRP.axes([0, 10, 20, 30, 40], [0, 0.4, 0.8, 1.2], "heel (°)", "lever (m)")
             + GRP.clip(path("", GOLD, 2.2, id="gzc") + path("", RED, 1.8, id="arm") + circle(0, 0, 4, RED, id="x"))
@@ -338,8 +338,15 @@ function (P, C) {""" + _GZ_COMMON + r"""
     P.out("al", al, 1); P.out("hm", hm, 0); P.out("l0", l0, 3); P.out("gm", C.km - kg, 2); P.out("th", th, 1); P.out("res", res, 3);
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     // The grain surface tilts al degrees from the ship's deck, about the hold's centre line.
-    var top = -4 * k, hb = b / 2 * k, t = Math.tan(al * DEG);
-    P.d("grain", poly([[-7 * k, -2 * k], [7 * k, -2 * k], [7 * k, top - hb * t], [hb, top - hb * t], [-hb, top + hb * t], [-7 * k, top + hb * t]], true));
+    // The hold 14 m broad, or as broad as the grain's surface up to 19 m of
+    // her 20: the grain never runs through its sides.
+    var top = -4 * k, hb = Math.min(b / 2, 9.5) * k, wall = Math.max(7 * k, hb), t = Math.tan(al * DEG);
+    P.a("hold", { x: -wall, width: 2 * wall });
+    // A surface tilted so far that its low end would pass the hold's floor
+    // (2 m up) meets the floor where it reaches it.
+    var x0 = t > 0 ? (top + 2 * k) / t : -1e9;
+    P.d("grain", poly(x0 > -hb ? [[x0, -2 * k], [wall, -2 * k], [wall, top - hb * t], [hb, top - hb * t]] :
+      [[-wall, -2 * k], [wall, -2 * k], [wall, top - hb * t], [hb, top - hb * t], [-hb, top + hb * t], [-wall, top + hb * t]], true));
     P.d("gzc", pl.curve(function (x) { return gzAt(kg, x); }, 0, 40, 40));
     P.d("arm", pl.curve(arm, 0, 40, 4));
     P.a("x", { cx: pl.x(th), cy: pl.y(arm(th)) });

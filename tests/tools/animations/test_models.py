@@ -2971,7 +2971,7 @@ class _Marked(HTMLParser):
         super().__init__()
         self.open, self.found = [], []
 
-    MARKS = ("data-hangs", "data-level", "data-floor")
+    MARKS = ("data-hangs", "data-level", "data-floor", "data-body")
 
     def handle_starttag(self, tag, attrs):
         a = dict(attrs)
@@ -3486,7 +3486,7 @@ def body_faults():
         for state, rec in swept(ch, p):
             hull = _hull_outline(body, rec)
             for tag, a, groups in marked:
-                name = a["id"].lstrip("@")
+                name = a.get("id", "").lstrip("@")
                 got = dict(a, **rec["attrs"].get(name, {}))
                 if got.get("visibility") == "hidden":
                     continue
@@ -3654,7 +3654,7 @@ class Rules(unittest.TestCase):
     def test_every_body_lies_in_her_hull_or_in_the_air_above_the_sea(self):
         faults, measured = body_faults()
         self.assertEqual(faults, [], f"{len(faults)} bodies in the sea")
-        self.assertGreater(measured, 200)
+        self.assertGreater(measured, 600)
 
     def test_every_points_letter_stands_by_its_own_dot_and_on_nothing_else(self):
         faults, measured = label_faults()
