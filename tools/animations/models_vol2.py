@@ -28,9 +28,11 @@ def _kg_svg(p):
     body = (path(section_hull(10, 14, 1.5, k), NAVY, 1.8, "#FFFFFF", extra=' transform="translate(150 270)"')
             + line(150, 276, 150, 50, FAINT, 1.2, "4 3")
             + rect(0, 0, 0, 0, GOLD_LINE, id="hold", opacity=0.5) + rect(0, 0, 0, 0, GOLD_LINE, id="deck", opacity=0.8)
-            + point("Gl", "g light", NOTE, 150, 270 - 7.5 * k, "left")
+            # The weights' centres named right of the centreline, a line
+            # apart; G, which they make, left of it.
+            + point("Gl", "g light", NOTE, 150, 270 - 7.5 * k, named=True)
             + point("Gh", "g hold", GOLD, 150, 0, named=True) + point("Gd", "g deck", GOLD, 150, 0, named=True)
-            + point("G", "G", RED, 150, 0, named=True)
+            + point("G", "G", RED, 150, 0, "left", named=True)
             + line(290, 270, 290, 0, RED, 1.4, id="kgd") + line(284, 270, 296, 270, RED, 1.4)
             + text(298, 0, "KG", 11, RED, 700, id="kgt")
             + note(20, 22, "Section of a ship 20 m broad; lightship 4000 t, its G 7.50 m above the keel")
@@ -64,7 +66,7 @@ function (P, C) {
     var wd = 180 * s.deck / 1500, hd = 2 * (C.kgd - 14) * k;
     P.a("deck", { x: 150 - wd / 2, y: keel - 14 * k - hd, width: wd, height: hd });
     P.at("Gh", 150, keel - s.kgc * k); P.at("Gd", 150, keel - C.kgd * k); P.at("G", 150, keel - kg * k);
-    spreadLabels(P, ["Gh", "Gd", "G"], [keel - s.kgc * k, keel - C.kgd * k, keel - kg * k], 15, 276);
+    spreadLabels(P, ["Gl", "Gh", "Gd"], [keel - C.kgl * k, keel - s.kgc * k, keel - C.kgd * k], 15, 276);
     P.a("kgd", { y2: keel - kg * k }); P.a("kgt", { y: keel - kg * k / 2 });
     P.t("m1", "lightship  4000 x 7.50 = 30000 t m");
     P.t("m2", "hold  " + fx(s.cargo, 0) + " x " + fx(s.kgc, 1) + " = " + fx(s.cargo * s.kgc, 0) + " t m");
@@ -497,7 +499,7 @@ def _fsm_svg(p):
             + note(40, 40, f"Plan of the tank at {p['k']:g} units per m")
             + line(380, 50, 380, 270, FAINT, 1)
             + point("M", "M", NAVY, 380, 0, named=True) + point("G", "G solid", GOLD, 380, 0, "left", named=True)
-            + point("Gv", "G fluid", RED, 380, 0, named=True)
+            + point("Gv", "G fluid", RED, 380, 0, "left", named=True)
             + line(0, 0, 0, 0, RED, 2, id="rise")
             + note(400, 40, "Heights above the keel")
             + rect(448, 60, 68, 200, "none", FAINT, 1) + line(482, 250, 482, 250, RED, 2, id="irise")
@@ -536,11 +538,10 @@ function (P, C) {
     // below say where it went.
     var onDrawing = yv >= 30 && yv <= 290;
     P.at("M", 380, ym); P.at("G", 380, yg); P.at("Gv", 380, onDrawing ? yv : yg); P.show("Gv", onDrawing);
-    spreadLabels(P, ["M", "Gv"], [ym, onDrawing ? yv : 1000], 15, 1000);
-    // "G solid" (left of its dot, 9 units tall above its foot) lowered
-    // clear of G fluid's dot where that stands just above it.
-    var up = yg - yv, foot = onDrawing && up > 3 && up < 14 ? Math.min(12, 14.4 - up) : 4;
-    P.a("Gt", { y: Math.max(4, foot) });
+    // M's letter right of its dot; G fluid's and G solid's left of theirs,
+    // kept a line apart: G fluid, the higher, by its dot, G solid lowered
+    // under it where the two come close.
+    spreadLabels(P, ["Gv", "G"], [onDrawing ? yv : -1000, yg], 15, 1000);
     P.a("rise", { x1: 372, y1: yg, x2: 372, y2: onDrawing ? yv : 30 });
     // The rise again in the box beside, C.ex times larger, from G solid at its
     // foot: there a change of the liquid's density shows; a rise too large

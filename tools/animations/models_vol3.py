@@ -982,7 +982,7 @@ def _deck_svg(p):
                    + path("", NAVY, 1.4, id="divs"))
             + path("", BLUE, 1, BLUE, id="wat", opacity=0.55, extra=LEVEL)
             + sea(170) + waves(0, 520, 170)
-            + point("G", "G", GOLD, 0, 0, "left") + point("Gv", "G fluid", RED, named=True) + point("M", "M", NAVY, named=True)
+            + point("G", "G", GOLD, 0, 0, "left", named=True) + point("Gv", "G fluid", RED, named=True) + point("M", "M", NAVY, named=True)
             + note(20, 22, "Ferry 8000 t, KG 8.00 m, KM 9.40 m (taken as unchanged); a vehicle deck 100 m x 18 m, 10 m up")
             + note(20, 38, f"The water's depth is drawn {p['ex']:g} times larger")
             + text(20, 290, "", 11, RED, 700, id="ph"))
@@ -1026,9 +1026,16 @@ function (P, C) {
       }
       return y;
     };
-    var want = [onDrawing ? offLines(yv) : 0, ym], dots = [onDrawing ? yv : 0, ym], names = ["Gv", "M"];
+    // G fluid's letter right of its dot, kept a line from M's; where the two
+    // dots come within a line of each other, left of it instead, a line
+    // from G's.
+    var yg = wly - (kgs - C.d) * k, left = onDrawing && Math.abs(yv - ym) < 15;
+    var other = left ? ["G", yg] : ["M", ym];
+    var want = [onDrawing ? offLines(yv) : 0, other[1]], dots = [onDrawing ? yv : 0, other[1]], names = ["Gv", other[0]];
     var order = want[0] <= want[1] ? [0, 1] : [1, 0], at = apart([want[order[0]], want[order[1]]], 15, 276);
     order.forEach(function (i, j) { P.a(names[i] + "t", { y: 4 + at[j] - dots[i] }); });
+    P.a(left ? "Mt" : "Gt", { y: 4 });
+    P.a("Gvt", { x: left ? -7 : 7, "text-anchor": left ? "end" : "start" });
     P.t("ph", gm < 0 ? "GM fluid negative: she will heel over, and may capsize" : "GM fluid " + fx(gm, 2) + " m");
   };
 }""")

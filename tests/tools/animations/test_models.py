@@ -2679,7 +2679,7 @@ def _v3_labels(body, rec):
                 x, y = _transform(at.get("transform", group.group(3)), (x, y))
         if words:
             found[name or words] = (words, _v3_box(x, y, words, float(a.get("font-size", 11)),
-                                                   a.get("text-anchor", "start")))
+                                                   got.get("text-anchor", a.get("text-anchor", "start"))))
     return found
 
 
@@ -3600,13 +3600,6 @@ def band_faults():
     return faults, len(cases)
 
 
-# Panels whose letters still come within a few units of another point's dot
-# (G solid and G fluid a free surface moment apart, G and the light ship's g
-# at a small load), and how many swept settings show it.
-LETTERS_LEFT = {(14, "lab1"), (19, "lab1"), (40, "lab2")}
-LETTERS_LEFT_COUNT = 17
-
-
 def range_faults():
     """Every panel whose model declares a small-angle or deck-edge range, at
     every swept setting: past a range (its words said) each readout its
@@ -3658,10 +3651,7 @@ class Rules(unittest.TestCase):
 
     def test_every_points_letter_stands_by_its_own_dot_and_on_nothing_else(self):
         faults, measured = label_faults()
-        left = [f for f in faults if not any(f.startswith(f"chapter {n} {a} ") for n, a in LETTERS_LEFT)]
-        self.assertEqual(left, [], f"{len(left)} letters")
-        # What is left is only where it is still known to be, and shrinks.
-        self.assertLessEqual(len(faults), LETTERS_LEFT_COUNT)
+        self.assertEqual(faults, [], f"{len(faults)} letters")
         self.assertGreater(measured, 1000)
 
     def test_every_band_refuses_only_what_it_prints_outside_its_ends(self):
