@@ -260,7 +260,7 @@ function (P, C) {
     // The box: G fixed, M along the heeled centreline, Z level with G on
     // the vertical through B1, GZ from G (the readout's lever): at small
     // angles that vertical passes through M, further out a little beyond it.
-    var ik = C.inset, igx = 462, igy = gm >= 0 ? 250 : 250 - Math.min(-gm, 2.5) * ik;
+    var ik = C.inset, igx = 462, igy = 262 - Math.min(Math.max(-gm, 0), 2.5) * ik;
     var sn = Math.sin(th * DEG), cs = Math.cos(th * DEG), imx = igx + gm * ik * sn, imy = igy - gm * ik * cs;
     var izx = igx + gz * ik;
     P.at("iG", igx, igy); P.at("iM", imx, imy); P.at("iZ", izx, igy);

@@ -3544,8 +3544,8 @@ def _box_gap(a, b):
 
 def label_faults():
     """Every point's letter at every swept setting that lies nearer another
-    dot than its own, on another dot, or on another point's letter: (faults,
-    letters measured)."""
+    dot than its own, on another dot, on another point's letter or on any
+    other text of the drawing: (faults, letters measured)."""
     faults, measured = [], 0
     for ch, p, m in panels():
         body = m.svg(dict(m.params, **p.params))
@@ -3553,8 +3553,13 @@ def label_faults():
             continue
         for state, rec in swept(ch, p):
             drawn = _points_drawn(body, rec)
+            letters = {name + "t" for name, _, _, _ in drawn} | {words for _, words, _, _ in drawn}
+            texts = [(k, w, b) for k, (w, b) in _v3_labels(body, rec).items() if k not in letters]
             for name, words, dot, box in drawn:
                 measured += 1
+                for key, twords, tbox in texts:
+                    if _box_gap(box, tbox) < -0.5:
+                        faults.append(f"chapter {ch.number} {p.anchor} {words} ({name}) at {state}: on the text '{twords}'")
                 mid = ((box[0] + box[2]) / 2, (box[1] + box[3]) / 2)
                 own = math.hypot(mid[0] - dot[0], mid[1] - dot[1])
                 where = f"chapter {ch.number} {p.anchor} {words} ({name}) at {state}"
@@ -3601,21 +3606,22 @@ def band_faults():
 
 
 def range_faults():
-    """Every panel whose model declares a small-angle or deck-edge range, at
-    every swept setting: past a range (its words said) each readout its
-    formula forms is empty and no word the panel shows quotes its figure;
-    within every range none of them is empty. (faults, settings past a
-    range, settings within)."""
+    """Every panel whose model declares a band (an estimate's, or a formula's
+    small-angle or deck-edge range), at every swept setting: past a band (its
+    words said) each readout it clears is empty and no word the panel shows
+    quotes its figure; within every band none of them is empty but for a
+    reason of its own. (faults, settings past a band, settings within)."""
     faults, past_n, within_n = [], 0, 0
     for ch, p, m in panels():
-        bands = [b for b in m.params.get("holds", []) if b.get("says")]
+        bands = m.params.get("holds", [])
         if not bands:
             continue
         shown = set(p.readouts_of(m))
         for state, rec in swept(ch, p):
             words = shown_words(p, rec)
             where = f"chapter {ch.number} {p.anchor} at {state}"
-            past = [b for b in bands if b["says"].lower() in words]
+            past = [b for b in bands if (b["says"] if b.get("says") else "the estimate does not apply here: " + b["what"])
+                    .lower() in words]
             if not p.verdict and not past:
                 continue
             cleared = {k for b in past for k in b["clears"] if k in shown}
@@ -3626,7 +3632,7 @@ def range_faults():
                 if gone and re.search(r"(?<![\d.])" + re.escape(gone) + r"(?![\d])", words):
                     faults.append(f"{where}: the words quote {k}'s {gone}")
             for k in sorted({k for b in bands for k in b["clears"] if k in shown} - cleared):
-                if rec["out"][k] == "" and not any(w in words for w in ("does not apply", "never meets")):
+                if rec["out"][k] == "" and not any(w in words for w in OTHERWISE_EMPTY.values()):
                     faults.append(f"{where}: {k} empty within every range")
             past_n += bool(past)
             within_n += not past
@@ -3677,6 +3683,23 @@ class Rules(unittest.TestCase):
         for th, (said, printed) in zip(ths, json.loads(done.stdout)):
             with self.subTest(th=th):
                 self.assertEqual(said, float(printed) > 26.6, printed)
+
+    def test_an_estimate_over_the_heel_holds_as_far_as_its_formula_and_its_words(self):
+        # A band over the heel, in a model whose formula is taken to hold
+        # through the small angles, reaches their 15 degrees; and where the
+        # page says how far the estimate is taken to hold, it says the band's end.
+        checked = 0
+        for ch, p, m in panels():
+            holds = m.params.get("holds", [])
+            small = [b for b in holds if b.get("says") and not b.get("deck")]
+            for band in (b for b in holds if not b.get("says") and b["what"].startswith("heel")):
+                with self.subTest(chapter=ch.number, panel=p.anchor):
+                    checked += 1
+                    if small:
+                        self.assertGreaterEqual(band["hi"], small[0]["hi"])
+                    for said in re.findall(r"to hold to (\d+) degrees", _panel_words(ch, p)):
+                        self.assertEqual(float(said), band["hi"])
+        self.assertGreater(checked, 1)
 
     def test_the_settings_once_broken(self):
         # G above M: G's letter right of its dot, away from Z left of it.
