@@ -622,8 +622,9 @@ TEST(ChapterPages, SettingsOnceBrokenDrawWhatTheirFiguresSay)
         rig.eval(QString("document.getElementById('%1').scrollIntoView({block: 'start'}); 1").arg(c.anchor));
         pump(300);
         QStringList faults;
-        for (const auto& f : QJsonDocument::fromJson(rig.eval(QString("__pc.health('%1')").arg(c.anchor)).toString().toUtf8())
-                                 .array()) {
+        for (const auto& f :
+             QJsonDocument::fromJson(rig.eval(QString("__pc.health('%1')").arg(c.anchor)).toString().toUtf8())
+                 .array()) {
             faults << f.toString();
         }
         EXPECT_TRUE(faults.isEmpty()) << where.toStdString() << joined(faults);
@@ -637,7 +638,8 @@ TEST(ChapterPages, SettingsOnceBrokenDrawWhatTheirFiguresSay)
                 return sea ? sea.top - load.bottom : -1e9;
               })("%1"))")
                                         .arg(c.anchor);
-            EXPECT_GT(rig.eval(measure).toDouble(), 1.0) << where.toStdString() << "the load hangs at or under the water";
+            EXPECT_GT(rig.eval(measure).toDouble(), 1.0)
+                << where.toStdString() << "the load hangs at or under the water";
         }
         if (!shots.isEmpty()) {
             EXPECT_TRUE(rig.view.grab().save(QString("%1/%2.png").arg(shots, c.shot))) << where.toStdString();
