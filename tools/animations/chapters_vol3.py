@@ -123,8 +123,8 @@ chapter(32, V3, 4, "Bilging a side compartment",
             Lab("lab1", "Asymmetric flooding: list towards the damage", "bilge_side", verdict=True,
                 controls=["l", "b", "mu"],
                 text="Change the length, breadth and permeability of the bilged starboard wing compartment.",
-                note="20 m x 5 m at μ 0.95: sinkage 0.334 m, GM 1.256 m, list 16.1 degrees, just past the 15 degrees "
-                     "the small-angle formula is good for.",
+                note="20 m x 4 m at μ 0.95: sinkage 0.265 m, GM 1.263 m, list 13.7 degrees, inside the 15 degrees "
+                     "the small-angle formula is good for; a wider compartment lists her past them.",
                 outcome="Work out the list of a box-shaped vessel with a bilged side compartment.",
                 look=["A wider wing compartment lists her much further.",
                       "The sea inside stays level with the sea outside as she lists."],
@@ -367,7 +367,7 @@ chapter(40, V3, 12, "Heel when turning and water on deck",
                  text="Change the speed, the radius of the turn and GM.",
                  note="18 knots (9.26 m/s) on a 600 m radius with GM 0.60 m: tan θ = 85.7 x 5 / (9.81 x 600 x 0.6) = "
                       "0.121, 6.9 degrees. Where the resistance acts on a heeled hull is hard to say: the lever is "
-                      "taken to hold to 10 degrees of heel.",
+                      "taken to hold to 15 degrees of heel.",
                  outcome="Work out the angle of heel of a ship turning at speed.",
                  look=["Doubling the speed quadruples the tangent of the heel.",
                        "A tighter turn or a smaller GM heels her further."],

@@ -427,7 +427,9 @@ function (P, C) {
 # ---------------------------------------------------------------------------
 # Simpson's first rule for a waterplane (chapter 7).
 
-SIMP = Plot(60, 40, 400, 190, 0, 120, 0, 12)
+# From -1.5 to 13.5 m: the parabola through half-ordinates of 0, 12 and 12 m
+# rises to 13.5 m, through 12, 0 and 0 m it dips to -1.5 m.
+SIMP = Plot(60, 40, 400, 190, 0, 120, -1.5, 13.5)
 
 
 def _simpson_svg(p):
@@ -583,7 +585,7 @@ model("box_km",
                 R("bm", "BM (m)", "the metacentric radius of a box: B squared / (12 d)"),
                 R("km", "KM (m)", "KB + BM, the height of the metacentre above the keel"),
                 R("dmin", "Draught of least KM (m)", "where KM is lowest: B / (square root of 6)")],
-      params=dict(plot=KMP.js(), progressive=False, k=8),
+      params=dict(plot=KMP.js(), progressive=False, k=8, dmin=1),
       svg=_km_svg,
       js=r"""
 function (P, C) {
@@ -603,9 +605,11 @@ function (P, C) {
     P.d("moffa", off ? arrowPath(130, 46, 130, 22, 7) : "M130 22");
     P.t("moff", off ? "M off the scale: " + fx(km, 1) + " m up" : "");
     var to = C.progressive ? d : 10;
-    P.d("ckb", pl.curve(function (x) { return x / 2; }, 0.5, Math.max(0.5, to), 60));
-    P.d("cbm", pl.curve(function (x) { return B * B / (12 * x); }, 0.5, Math.max(0.5, to), 60));
-    P.d("ckm", pl.curve(function (x) { return x / 2 + B * B / (12 * x); }, 0.5, Math.max(0.5, to), 60));
+    // Drawn over the draughts the control reaches, from its least.
+    var lo = C.dmin;
+    P.d("ckb", pl.curve(function (x) { return x / 2; }, lo, Math.max(lo, to), 60));
+    P.d("cbm", pl.curve(function (x) { return B * B / (12 * x); }, lo, Math.max(lo, to), 60));
+    P.d("ckm", pl.curve(function (x) { return x / 2 + B * B / (12 * x); }, lo, Math.max(lo, to), 60));
     P.a("cur", { x1: pl.x(d), x2: pl.x(d) });
     P.a("dot", { cx: pl.x(d), cy: pl.y(km) });
   };

@@ -2,8 +2,8 @@
 the metacentre, GM and GZ, free surface, list and loll, the GZ curve, cross
 curves, the criteria and the inclining experiment."""
 
-from page import (BLUE, FAINT, FLOOR, GOLD, GOLD_LINE, HANGS, INK, LEVEL, NAVY, NOTE, RED, SIGNED_GM, SIGNED_GZ,
-                  SIGNED_RM, SMALL_ANGLE_HOLDS, DECK_EDGE_BAND, SOFT, TEAL, WATER, Plot, R, V, circle,
+from page import (BLUE, BODY, FAINT, FLOOR, GOLD, GOLD_LINE, HANGS, INK, LEVEL, NAVY, NOTE, RED, SIGNED_GM, SIGNED_GZ,
+                  SIGNED_RM, small_angle_holds, deck_edge_holds, SOFT, TEAL, WATER, Plot, R, V, circle,
                   group, line, model, n, note, path, point, rect, section_hull, svg, text, waves)
 
 
@@ -28,9 +28,11 @@ def _kg_svg(p):
     body = (path(section_hull(10, 14, 1.5, k), NAVY, 1.8, "#FFFFFF", extra=' transform="translate(150 270)"')
             + line(150, 276, 150, 50, FAINT, 1.2, "4 3")
             + rect(0, 0, 0, 0, GOLD_LINE, id="hold", opacity=0.5) + rect(0, 0, 0, 0, GOLD_LINE, id="deck", opacity=0.8)
-            + point("Gl", "g light", NOTE, 150, 270 - 7.5 * k, "left")
+            # The weights' centres named right of the centreline, a line
+            # apart; G, which they make, left of it.
+            + point("Gl", "g light", NOTE, 150, 270 - 7.5 * k, named=True)
             + point("Gh", "g hold", GOLD, 150, 0, named=True) + point("Gd", "g deck", GOLD, 150, 0, named=True)
-            + point("G", "G", RED, 150, 0, named=True)
+            + point("G", "G", RED, 150, 0, "left", named=True)
             + line(290, 270, 290, 0, RED, 1.4, id="kgd") + line(284, 270, 296, 270, RED, 1.4)
             + text(298, 0, "KG", 11, RED, 700, id="kgt")
             + note(20, 22, "Section of a ship 20 m broad; lightship 4000 t, its G 7.50 m above the keel")
@@ -64,7 +66,7 @@ function (P, C) {
     var wd = 180 * s.deck / 1500, hd = 2 * (C.kgd - 14) * k;
     P.a("deck", { x: 150 - wd / 2, y: keel - 14 * k - hd, width: wd, height: hd });
     P.at("Gh", 150, keel - s.kgc * k); P.at("Gd", 150, keel - C.kgd * k); P.at("G", 150, keel - kg * k);
-    spreadLabels(P, ["Gh", "Gd", "G"], [keel - s.kgc * k, keel - C.kgd * k, keel - kg * k], 15, 276);
+    spreadLabels(P, ["Gl", "Gh", "Gd"], [keel - C.kgl * k, keel - s.kgc * k, keel - C.kgd * k], 15, 276);
     P.a("kgd", { y2: keel - kg * k }); P.a("kgt", { y: keel - kg * k / 2 });
     P.t("m1", "lightship  4000 x 7.50 = 30000 t m");
     P.t("m2", "hold  " + fx(s.cargo, 0) + " x " + fx(s.kgc, 1) + " = " + fx(s.cargo * s.kgc, 0) + " t m");
@@ -160,7 +162,7 @@ def _susp_svg(p):
     # The boom turns with the ship; the fall and its load hang from the head
     # in the drawing's own frame, plumb whatever the list.
     body = (heeled(p["hb"], p["depth"], 1.2, k,
-                   line(-4 * k, -p["depth"] * k, -4 * k, -24 * k, INK, 2) + path("", INK, 2, id="boom"))
+                   line(-4 * k, -p["depth"] * k, -4 * k, -24 * k, INK, 2) + path("", INK, 2, id="boom", extra=BODY))
             + sea(wly) + waves(0, 520, wly)
             + path("", NOTE, 1, id="fall", extra=HANGS) + rect(0, 0, 24, 14, GOLD_LINE, id="load", extra=HANGS)
             + point("G", "G", RED)
@@ -175,7 +177,7 @@ model("suspended",
       readouts=[R("h", "Height of the load above the keel (m)", "where the load itself is"),
                 R("kg", "KG (m)", "with the load's weight acting at the derrick head once it is lifted"),
                 R("th", "Angle of list (°)", "when the derrick swings outboard: tan = w x outreach / (W x GM)")],
-      params=dict(W=9000, w=60, kg0=7.2, km=8.3, head=22, h0=2, out=14, hb=9, depth=12, holds=SMALL_ANGLE_HOLDS),
+      params=dict(W=9000, w=60, kg0=7.2, km=8.3, head=22, h0=2, out=14, hb=9, depth=12, holds=small_angle_holds("th")),
       svg=_susp_svg,
       js=r"""
 function (P, C) {
@@ -186,6 +188,7 @@ function (P, C) {
     var ks = C.kg0 - C.w * C.h0 / C.W, kg = lifted ? ks + C.w * C.head / C.W : C.kg0;
     var gm = C.km - kg, th = Math.atan(C.w * y / (C.W * gm)) / DEG, words = rangeWords(th, C.depth - d, C.hb, C.holds);
     P.out("h", h, 1); P.out("kg", kg, 3); P.out("th", th, 1); P.verdict(words, words !== "");
+    clearRange(P, th, C.depth - d, C.hb, C.holds);
     P.a("hull", { transform: hullAt(cx, wly, th, wly + d * k) });
     P.d("boom", poly([[-4 * k, -14 * k], [y * k, -C.head * k]]));
     var top = heel(cx, wly, th, y * k, (C.head - d) * k);
@@ -237,8 +240,14 @@ function (P, C) {
     var g = heel(cx, wly, th, 0, (kg - d) * k), m = heel(cx, wly, th, 0, (km - d) * k);
     P.at("B", b1[0], b1[1]); P.at("B0", b0[0], b0[1]); P.at("G", g[0], g[1]); P.at("M", m[0], m[1]);
     P.at("Z", b1[0], g[1]);
+    // Each letter on the side of its dot away from the nearest other dot.
+    var z = [b1[0], g[1]], dots = { B0: b0, B: b1, G: g, M: m, Z: z };
+    var away = function (n, chars, left) {
+      return sideAway(P, n, dots[n][0], dots[n][1], Object.keys(dots).filter(function (o) { return o !== n; })
+        .map(function (o) { return dots[o]; }), chars, left);
+    };
     spreadLabels(P, ["B0", "B", "G", "M", "Z"], [b0[1], b1[1], g[1], m[1], g[1]], 15, 290,
-      [labelSpan(b0[0], 1, true), labelSpan(b1[0], 2), labelSpan(g[0], 1, true), labelSpan(m[0], 1), labelSpan(b1[0], 1)]);
+      [away("B0", 1, true), away("B", 2, false), away("G", 1, true), away("M", 1, false), away("Z", 1, false)]);
     P.a("gz", { x1: g[0], y1: g[1], x2: b1[0], y2: g[1] });
     P.a("vert", { x1: b1[0], y1: b1[1] + 30, x2: b1[0], y2: Math.min(m[1], b1[1]) - 16 });
     var a0 = -Math.min(th, 0) - 16, arc = [];
@@ -251,12 +260,16 @@ function (P, C) {
     // The box: G fixed, M along the heeled centreline, Z level with G on
     // the vertical through B1, GZ from G (the readout's lever): at small
     // angles that vertical passes through M, further out a little beyond it.
-    var ik = C.inset, igx = 462, igy = gm >= 0 ? 250 : 250 - Math.min(-gm, 2.5) * ik;
+    var ik = C.inset, igx = 462, igy = 262 - Math.min(Math.max(-gm, 0), 2.5) * ik;
     var sn = Math.sin(th * DEG), cs = Math.cos(th * DEG), imx = igx + gm * ik * sn, imy = igy - gm * ik * cs;
     var izx = igx + gz * ik;
     P.at("iG", igx, igy); P.at("iM", imx, imy); P.at("iZ", izx, igy);
+    // Each letter on the side away from the dot nearest it: with G above M,
+    // Z stands left of G, level with it.
+    var iG = [igx, igy], iM = [imx, imy], iZ = [izx, igy];
     spreadLabels(P, ["iG", "iM", "iZ"], [igy, imy, igy], 15, 290,
-      [labelSpan(igx, 1, true), labelSpan(imx, 1, true), labelSpan(izx, 1)]);
+      [sideAway(P, "iG", igx, igy, [iM, iZ], 1, true), sideAway(P, "iM", imx, imy, [iG, iZ], 1, true),
+       sideAway(P, "iZ", izx, igy, [iG, iM], 1, false)]);
     P.a("igz", { x1: igx, y1: igy, x2: izx, y2: igy }); P.a("igm", { x1: igx, y1: igy, x2: imx, y2: imy });
     P.a("ivert", { x1: izx, y1: Math.min(imy, igy) - 12, x2: izx, y2: Math.max(imy, igy) + 12 });
     P.d("bA", arrowPath(b1[0], b1[1] + 44, b1[0], b1[1] + 4, 7));
@@ -435,7 +448,7 @@ function (P, C) {
 
 def _fse_svg(p):
     k = 13
-    body = (heeled(9, 11, 1, k, rect(-6 * k, -3.5 * k, 12 * k, 2 * k, "none", NAVY, 1.2, extra=FLOOR))
+    body = (heeled(9, 11, 1, k, rect(-6 * k, -3.5 * k, 12 * k, 2 * k, "none", NAVY, 1.2, extra=FLOOR + BODY))
             + path("", BLUE, 1, BLUE, id="liq", opacity=0.45, extra=LEVEL)
             + sea(200) + waves(0, 520, 200)
             + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="vert")
@@ -486,7 +499,7 @@ def _fsm_svg(p):
             + note(40, 40, f"Plan of the tank at {p['k']:g} units per m")
             + line(380, 50, 380, 270, FAINT, 1)
             + point("M", "M", NAVY, 380, 0, named=True) + point("G", "G solid", GOLD, 380, 0, "left", named=True)
-            + point("Gv", "G fluid", RED, 380, 0, named=True)
+            + point("Gv", "G fluid", RED, 380, 0, "left", named=True)
             + line(0, 0, 0, 0, RED, 2, id="rise")
             + note(400, 40, "Heights above the keel")
             + rect(448, 60, 68, 200, "none", FAINT, 1) + line(482, 250, 482, 250, RED, 2, id="irise")
@@ -525,11 +538,10 @@ function (P, C) {
     // below say where it went.
     var onDrawing = yv >= 30 && yv <= 290;
     P.at("M", 380, ym); P.at("G", 380, yg); P.at("Gv", 380, onDrawing ? yv : yg); P.show("Gv", onDrawing);
-    spreadLabels(P, ["M", "Gv"], [ym, onDrawing ? yv : 1000], 15, 1000);
-    // "G solid" (left of its dot, 9 units tall above its foot) lowered
-    // clear of G fluid's dot where that stands just above it.
-    var up = yg - yv, foot = onDrawing && up > 3 && up < 14 ? Math.min(12, 14.4 - up) : 4;
-    P.a("Gt", { y: Math.max(4, foot) });
+    // M's letter right of its dot; G fluid's and G solid's left of theirs,
+    // kept a line apart: G fluid, the higher, by its dot, G solid lowered
+    // under it where the two come close.
+    spreadLabels(P, ["Gv", "G"], [onDrawing ? yv : -1000, yg], 15, 1000);
     P.a("rise", { x1: 372, y1: yg, x2: 372, y2: onDrawing ? yv : 30 });
     // The rise again in the box beside, C.ex times larger, from G solid at its
     // foot: there a change of the liquid's density shows; a rise too large
@@ -549,10 +561,10 @@ function (P, C) {
 
 def _list_svg(p):
     k = 11
-    body = (heeled(p["hb"], p["depth"], 1, k, rect(0, -p["depth"] * k - 18, 30, 18, GOLD_LINE, id="wt"))
+    body = (heeled(p["hb"], p["depth"], 1, k, rect(0, -p["depth"] * k - 18, 30, 18, GOLD_LINE, id="wt", extra=BODY))
             + sea(150) + waves(0, 520, 150)
             + line(0, 0, 0, 0, NAVY, 1.1, "4 3", id="vert")
-            + point("G", "G", GOLD, 0, 0, "left") + point("G1", "G1", RED, named=True) + point("M", "M", NAVY, named=True)
+            + point("G", "G", GOLD, 0, 0, "left", named=True) + point("G1", "G1", RED, named=True) + point("M", "M", NAVY, named=True)
             + note(20, 22, p["title"]) + text(20, 290, "", 11, NAVY, 700, id="lt"))
     return svg(body, "A ship listed by a weight moved across her deck")
 
@@ -564,7 +576,7 @@ model("list_shift",
             V("gm", "GM (m)", 0.3, 2, 0.05, 0.8, 2, "the ship's metacentric height")],
       readouts=[R("gg", "Shift of G {side} (m)", "weight x distance / displacement", ("to port", "to starboard"), either="to port or to starboard"),
                 R("th", "Angle of list {side} (°)", "tan = w x d / (W x GM)", ("to port", "to starboard"), either="to port or to starboard")],
-      params=dict(W=10000, kg=7.4, d=6, hb=9, depth=11, ex=4, holds=SMALL_ANGLE_HOLDS,
+      params=dict(W=10000, kg=7.4, d=6, hb=9, depth=11, ex=4, holds=small_angle_holds("th"),
                   title="Ship 10 000 t, KG 7.40 m: a weight moved across the upper deck"),
       svg=_list_svg,
       js=r"""
@@ -573,6 +585,7 @@ function (P, C) {
   return function (s) {
     var gg = s.w * s.dy / C.W, th = Math.atan(gg / s.gm) / DEG, words = rangeWords(th, C.depth - C.d, C.hb, C.holds);
     P.out("gg", gg, 3); P.out("th", th, 1); P.verdict(words, words !== "");
+    clearRange(P, th, C.depth - C.d, C.hb, C.holds);
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     var ww = 14 + 26 * s.w / 300;  // drawn centred on where it stands
     P.a("wt", { x: s.dy * k - ww / 2, width: ww });
@@ -589,7 +602,10 @@ function (P, C) {
     P.a("Mt", { y: foot });
     // G1's letter (right of its dot) kept a line below M's where the two
     // stand side by side, as they do at a small GM.
-    var mSpan = labelSpan(m[0], 1), gSpan = labelSpan(g1[0], 2), g1y = 4;
+    // G's and G1's letters each on the side away from the other's dot.
+    // G's letter, where G1 stands left of it, right of its dot and lowered clear of M's.
+    P.a("Gt", { y: sideAway(P, "G", g[0], g[1], [g1], 1, true)[0] > g[0] ? 12 : 4 });
+    var mSpan = labelSpan(m[0], 1), gSpan = sideAway(P, "G1", g1[0], g1[1], [g], 2, false), g1y = 4;
     if (mSpan[0] < gSpan[1] + 2 && gSpan[0] < mSpan[1] + 2) { g1y = Math.max(4, m[1] + foot + 15 - g1[1]); }
     P.a("G1t", { y: g1y });
     P.a("vert", { x1: m[0], y1: m[1] - 14, x2: m[0], y2: m[1] + 120 });
@@ -602,10 +618,10 @@ def _cure_svg(p):
     k, tw, lo, hi = 10, p["tw"], p["tlo"], p["thi"]
     # The wing tanks' outlines and their ballast are placed by the script,
     # their centres the set distance apart.
-    tank = lambda i: rect(0, -hi * k, tw * k, (hi - lo) * k, "none", NAVY, 1.2, id=i)
+    tank = lambda i: rect(0, -hi * k, tw * k, (hi - lo) * k, "none", NAVY, 1.2, id=i, extra=BODY)
     body = (heeled(p["hb"], p["depth"], 1, k, tank("wp") + tank("ws")
-                   + rect(0, -lo * k, tw * k, 0, BLUE, id="tp", opacity=0.5)
-                   + rect(0, -lo * k, tw * k, 0, BLUE, id="ts", opacity=0.5))
+                   + rect(0, -lo * k, tw * k, 0, BLUE, id="tp", opacity=0.5, extra=BODY)
+                   + rect(0, -lo * k, tw * k, 0, BLUE, id="ts", opacity=0.5, extra=BODY))
             + sea(150) + waves(0, 520, 150) + path("", BLUE, 2, id="tr")
             + note(20, 22, "Ship 12 000 t, 20 m broad, listed to starboard: ballast pumped from low to high wing tank")
             + text(20, 290, "", 11, NAVY, 700, id="ct"))
@@ -620,7 +636,7 @@ model("list_cure",
             V("gm", "GM (m)", 0.3, 2, 0.05, 0.9, 2, "the ship's metacentric height")],
       readouts=[R("lm", "Listing moment (t m)", "W x GM x tan of the list"),
                 R("bt", "Ballast to transfer (t)", "listing moment / distance between the tanks")],
-      params=dict(W=12000, d=6, hb=10, depth=12, tw=2, tlo=1, thi=3.5, holds=SMALL_ANGLE_HOLDS),
+      params=dict(W=12000, d=6, hb=10, depth=12, tw=2, tlo=1, thi=3.5, holds=small_angle_holds("lm", "bt")),
       svg=_cure_svg,
       js=r"""
 function (P, C) {
@@ -628,6 +644,7 @@ function (P, C) {
   return function (s) {
     var lm = C.W * s.gm * Math.tan(s.th * DEG), bt = lm / s.dist, words = rangeWords(s.th, C.depth - C.d, C.hb, C.holds);
     P.out("lm", lm, 0); P.out("bt", bt, 1); P.verdict(words, words !== "");
+    clearRange(P, s.th, C.depth - C.d, C.hb, C.holds);
     P.a("hull", { transform: hullAt(cx, wly, s.th, wly + C.d * k) });
     // Each tank centred dist / 2 from the centreline, port and starboard.
     var xs = s.dist / 2 * k, half = C.tw / 2 * k;
@@ -651,24 +668,24 @@ def _derrick_svg(p):
     k = 7
     # The boom turns with the ship; the fall and the load hang from its head
     # in the drawing's own frame, plumb whatever the list.
-    body = (heeled(9, 11, 1, k, line(-5 * k, -11 * k, -5 * k, -30 * k, INK, 2.2) + path("", INK, 2, id="boom"))
+    body = (heeled(9, 11, 1, k, line(-5 * k, -11 * k, -5 * k, -30 * k, INK, 2.2) + path("", INK, 2, id="boom", extra=BODY))
             + sea(200) + waves(0, 520, 200)
             + path("", NOTE, 1, id="fall", extra=HANGS) + rect(0, 0, 22, 14, GOLD_LINE, id="load", extra=HANGS)
             + point("G", "G1", RED)
             + note(20, 22, "Ship 9000 t, KG 7.50 m, KM 8.60 m, lifting from a quay on her starboard side")
-            + text(500, 50, "", 11, NAVY, 700, "end", id="vt"))
+            + text(20, 290, "", 11, NAVY, 700, id="vt"))
     return svg(body, "A heavy lift at the critical instant")
 
 
 model("derrick",
-      vars=[V("w", "Load (t)", 10, 200, 5, 80, 0, "the weight of the lift"),
+      vars=[V("w", "Load (t)", 10, 150, 5, 80, 0, "the weight of the lift"),
             V("out", "Outreach from the centreline (m)", 0, 20, 0.5, 15, 1, "how far outboard the derrick head is"),
             V("h", "Derrick head height above keel (m)", 18, 32, 0.5, 24, 1, "where the load's weight acts while it hangs")],
       readouts=[R("o", "Outreach from the centreline (m)", "how far outboard the load hangs"),
                 R("kg1", "KG when the load hangs (m)", "with the load's weight at the derrick head"),
                 R("gm1", "GM when the load hangs (m)", "KM - KG at that instant"),
                 R("th", "Angle of list (°)", "tan = w x outreach / ((W + w) x GM)")],
-      params=dict(W=9000, kg=7.5, km=8.6, d=6.5, hb=9, depth=11, holds=SMALL_ANGLE_HOLDS),
+      params=dict(W=9000, kg=7.5, km=8.6, d=6.5, hb=9, depth=11, holds=small_angle_holds("th")),
       svg=_derrick_svg,
       js=r"""
 function (P, C) {
@@ -677,14 +694,24 @@ function (P, C) {
     var W1 = C.W + s.w, kg1 = (C.W * C.kg + s.w * s.h) / W1, gm1 = C.km - kg1;
     var th = Math.atan(s.w * s.out / (W1 * gm1)) / DEG, words = rangeWords(th, C.depth - C.d, C.hb, C.holds);
     P.out("o", s.out, 1); P.out("kg1", kg1, 3); P.out("gm1", gm1, 3); P.out("th", th, 1); P.verdict(words, words !== "");
+    var past = clearRange(P, th, C.depth - C.d, C.hb, C.holds);
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     P.d("boom", poly([[-5 * k, -12 * k], [s.out * k, -s.h * k]]));
-    var top = heel(cx, wly, th, s.out * k, (s.h - C.d) * k);
-    P.d("fall", poly([top, [top[0], top[1] + 8 * k]]));
-    P.a("load", { x: top[0] - 11, y: top[1] + 8 * k });
+    // The load (2 m deep) hangs at most 8 m of fall under the head, just
+    // clear of what lies under it: her deck where it hangs over her, else
+    // the quay, a metre above the water.
+    var top = heel(cx, wly, th, s.out * k, (s.h - C.d) * k), under = wly - k;
+    var dl = heel(cx, wly, th, -C.hb * k, (C.depth - C.d) * k), dr = heel(cx, wly, th, C.hb * k, (C.depth - C.d) * k);
+    [top[0] - 11, top[0] + 11].forEach(function (x) {
+      if (x >= dl[0] && x <= dr[0]) { under = Math.min(under, dl[1] + (dr[1] - dl[1]) * (x - dl[0]) / (dr[0] - dl[0]) - k); }
+    });
+    var fall = clamp(under - 14 - top[1], 0, 8 * k);
+    P.d("fall", poly([top, [top[0], top[1] + fall]]));
+    P.a("load", { x: top[0] - 11, y: top[1] + fall });
     var g = heel(cx, wly, th, 0, (kg1 - C.d) * k);
     P.at("G", g[0], g[1]);
-    P.t("vt", "critical instant: list " + fx(th, 1) + "\u00b0");
+    P.t("vt", (past ? "Listed past the small angles" : fx(th, 1) === "0.0" ? "Upright" :
+      "List " + fx(th, 1) + "\u00b0 to starboard") + "; the derrick head " + fx((wly - top[1]) / k, 1) + " m above the water");
   };
 }""")
 
@@ -692,19 +719,19 @@ function (P, C) {
 # ---------------------------------------------------------------------------
 # Loll (chapter 23).
 
-LOLLP = Plot(340, 60, 160, 130, 0, 40, -0.15, 0.25)
+LOLLP = Plot(340, 60, 160, 130, 0, 40, -0.25, 0.4)
 
 
 def _loll_svg(p):
     k = 14
     # The centre double-bottom tank is drawn only where it is filled.
-    tank = rect(-4 * k, -2 * k, 8 * k, 2 * k, "none", NAVY, 1.1, extra=FLOOR) if p["cure"] else ""
+    tank = rect(-4 * k, -2 * k, 8 * k, 2 * k, "none", NAVY, 1.1, extra=FLOOR + BODY) if p["cure"] else ""
     body = (heeled(8, 10, 0.8, k, tank)
             + path("", BLUE, 1, BLUE, id="liq", opacity=0.5, extra=LEVEL)
             + sea(150, 328) + waves(0, 320, 150)
             # Near the loll M stands a few units from G: a white ring keeps the dots two.
-            + point("G", "G", GOLD, 0, 0, "left") + point("M", "M", NAVY, ring=True)
-            + LOLLP.axes([0, 10, 20, 30, 40], [-0.1, 0, 0.1, 0.2], "heel (°)", "GZ (m)")
+            + point("G", "G", GOLD, 0, 0, "left", named=True) + point("M", "M", NAVY, ring=True, named=True)
+            + LOLLP.axes([0, 10, 20, 30, 40], [-0.2, -0.1, 0, 0.1, 0.2, 0.3, 0.4], "heel (°)", "GZ (m)")
             + LOLLP.clip(path("", GOLD, 2, id="curve") + circle(0, 0, 3.5, RED, id="dot"))
             + note(20, 22, p["title"]) + text(20, 290, "", 11, NAVY, 700, id="vt"))
     return svg(body, "A box barge lolled over, with her GZ curve")
@@ -725,24 +752,28 @@ function (P, C) {
     var settle = gm < 0 ? 2 * -gm / Math.cos(th * DEG) : gm, words = deckEdgeWords(th, C.depth - d, C.B / 2, C.holds);
     P.verdict(words, words !== "");
     P.out("w", w, 0); P.out("gm", gm, 3); P.out("th", th, 1); P.out("gms", settle, 3);
+    var past = clearRange(P, th, C.depth - d, C.B / 2, C.holds);
     P.a("hull", { transform: hullAt(cx, wly, th, wly + d * k) });
     var tank = [[-4 * k, 0], [4 * k, 0], [4 * k, 2 * k], [-4 * k, 2 * k]];
     P.d("liq", fill > 0 ? poly(onScreen(liquid(tank, fill, th), cx, wly, th, d * k), true) : "M0 0");
     var g = heel(cx, wly, th, 0, (kg - d) * k), m = heel(cx, wly, th, 0, (km - d) * k);
     P.at("G", g[0], g[1]); P.at("M", m[0], m[1]);
-    P.d("curve", pl.curve(function (a) { var t = Math.tan(a * DEG); return Math.sin(a * DEG) * (gm + bm * t * t / 2); }, 0, 40, 80));
-    P.a("dot", { cx: pl.x(th), cy: pl.y(0) });
-    P.t("vt", gm > 0.002 ? "GM positive: she floats upright" : gm < -0.002 ?
-      "GM negative: she lolls to " + fx(th, 1) + "\u00b0, where GZ is zero" : "GM zero: neutral");
+    sideAway(P, "G", g[0], g[1], [m], 1, true); sideAway(P, "M", m[0], m[1], [g], 1, false);
+    // The wall-sided lever drawn as far as it holds, to her deck edge.
+    var edge = Math.atan((C.depth - d) / (C.B / 2)) / DEG;
+    P.d("curve", pl.curve(function (a) { var t = Math.tan(a * DEG); return Math.sin(a * DEG) * (gm + bm * t * t / 2); }, 0, edge, 60));
+    P.show("dot", !past); P.a("dot", { cx: pl.x(past ? 0 : th), cy: pl.y(0) });
+    P.t("vt", gm > 0.002 ? "GM positive: she floats upright" : past ? "GM negative: unstable, she heels past her deck edge" :
+      gm < -0.002 ? "GM negative: she lolls to " + fx(th, 1) + "\u00b0, where GZ is zero" : "GM zero: neutral");
   };
 }"""
 
 model("loll",
-      vars=[V("kg", "KG (m)", 5.6, 7.4, 0.02, 6.8, 2, "the height of G above the keel")],
+      vars=[V("kg", "KG (m)", 6.2, 7.4, 0.02, 6.8, 2, "the height of G above the keel")],
       readouts=[R("gm", "Initial GM (m)", "KM - KG; negative means loll", signed=SIGNED_GM),
                 R("th", "Angle of loll (°)", "tan = square root of (2 x -GM / BM)"),
                 R("gms", "GM where she settles (m)", "upright GM, or 2 x -GM / cos of the loll angle")],
-      params=dict(L=100, B=16, depth=10, W0=9840, kg0=6.8, cure=False, holds=[DECK_EDGE_BAND], plot=LOLLP.js(), cap=0, tl=0, tb=0,
+      params=dict(L=100, B=16, depth=10, W0=9840, kg0=6.8, cure=False, holds=deck_edge_holds("th", "gms"), plot=LOLLP.js(), cap=0, tl=0, tb=0,
                   title="Box barge 100 m x 16 m at 6.00 m: KB 3.00 m, BM 3.56 m, KM 6.56 m"),
       svg=_loll_svg, js=_LOLL_JS)
 
@@ -751,7 +782,7 @@ model("loll_cure",
       readouts=[R("w", "Ballast run in (t)", "sea water in the centre double-bottom tank"),
                 R("gm", "GM fluid (m)", "KM less KG, with the tank's free surface while it is slack", signed=SIGNED_GM),
                 R("th", "Angle of loll (°)", "where she lies while GM is negative")],
-      params=dict(L=100, B=16, depth=10, W0=9840, kg0=6.75, cure=True, holds=[DECK_EDGE_BAND], plot=LOLLP.js(), cap=30 * 8 * 2 * 1.025, tl=30, tb=8,
+      params=dict(L=100, B=16, depth=10, W0=9840, kg0=6.75, cure=True, holds=deck_edge_holds("th"), plot=LOLLP.js(), cap=30 * 8 * 2 * 1.025, tl=30, tb=8,
                   title="Box barge 100 m x 16 m x 10 m, KG 6.75 m, lolled; the centre tank 30 m x 8 m x 2 m is filled"),
       svg=_loll_svg, js=_LOLL_JS)
 
@@ -761,12 +792,14 @@ model("loll_cure",
 
 KN_ANGLES = [0, 5, 10, 15, 20, 30, 40, 50, 60, 70, 80, 90]
 KN_VALUES = [0, 0.72, 1.45, 2.18, 2.90, 4.30, 5.45, 6.25, 6.75, 6.95, 6.90, 6.60]
-GZP2 = Plot(60, 40, 420, 190, 0, 90, -0.4, 1.8)
+# From -1.8 to 1.8 m: KN 6.60 m less the greatest KG, 8.40 m, at 90 degrees,
+# and the top of the curve at the least KG, 1.66 m.
+GZP2 = Plot(60, 40, 420, 190, 0, 90, -1.8, 1.8)
 
 
 def _gzc_svg(p):
     pl = GZP2
-    body = (pl.axes([0, 10, 20, 30, 40, 50, 60, 70, 80, 90], [-0.4, 0, 0.4, 0.8, 1.2, 1.6], "angle of heel (°)",
+    body = (pl.axes([0, 10, 20, 30, 40, 50, 60, 70, 80, 90], [-1.8, -1.2, -0.6, 0, 0.6, 1.2, 1.8], "angle of heel (°)",
                     "GZ (m)")
             + pl.clip(path("", NAVY, 1.2, id="tan", dash="5 3") + path("", GOLD, 2.4, id="curve")
                       + circle(0, 0, 4, RED, id="mx") + circle(0, 0, 4, NAVY, id="vs")
@@ -815,10 +848,17 @@ function (P, C) {""" + _GZ_COMMON + r"""
               "GM negative: she lolls to " + fx(loll, 1) + "\u00b0, where GZ is zero", gm < -0.002);
     P.show("vs", f.vs !== null); P.show("vst", f.vs !== null);
     P.d("curve", pl.curve(function (a) { return gzAt(s.kg, a); }, 0, 90, 90));
-    P.d("tan", poly([[pl.x(0), pl.y(0)], [pl.x(57.3), pl.y(gm)]]));
-    P.a("mx", { cx: pl.x(f.at), cy: pl.y(f.max) }); P.a("mxt", { x: pl.x(f.at), y: pl.y(f.max) - 9 });
+    // The tangent at the start rises GM at 57.3 degrees: drawn that far, or
+    // to the frame's edge where GM is larger than the axis.
+    var tx = Math.abs(gm) > 1e-9 ? Math.min(57.3, 57.3 * (gm > 0 ? C.plot.ymax : C.plot.ymin) / gm) : 57.3;
+    P.d("tan", poly([[pl.x(0), pl.y(0)], [pl.x(tx), pl.y(gm * tx / 57.3)]]));
+    // The top's name over its dot, or under it where the frame's top is too near.
+    var my = pl.y(f.max);
+    // Each name centred under or over its dot, kept inside the frame.
+    var inside = function (x, half) { return clamp(x, C.plot.x0 + half + 2, C.plot.x0 + C.plot.w - half - 2); };
+    P.a("mx", { cx: pl.x(f.at), cy: my }); P.a("mxt", { x: inside(pl.x(f.at), 18), y: my - 18 >= C.plot.y0 ? my - 9 : my + 17 });
     var vx = pl.x(f.vs === null ? 90 : f.vs);
-    P.a("vs", { cx: vx, cy: pl.y(0) }); P.a("vst", { x: vx, y: pl.y(0) + 16 });
+    P.a("vs", { cx: vx, cy: pl.y(0) }); P.a("vst", { x: inside(vx, 26), y: pl.y(0) + 16 });
   };
 }""")
 
@@ -984,20 +1024,22 @@ function (P, C) {
 # ---------------------------------------------------------------------------
 # The intact stability criteria (chapter 27).
 
-CRP = Plot(50, 44, 264, 196, 0, 60, 0, 1.0)
+# From -0.4 to 1.2 m: the top of the curve at the least KG, 1.09 m, and its
+# foot at 60 degrees at the greatest, -0.35 m.
+CRP = Plot(50, 44, 264, 196, 0, 60, -0.4, 1.2)
 
 
 def _crit_svg(p):
     pl = CRP
-    out = [pl.axes([0, 10, 20, 30, 40, 50, 60], [0, 0.2, 0.4, 0.6, 0.8, 1.0], "angle of heel (°)", "GZ (m)"),
+    out = [pl.axes([0, 10, 20, 30, 40, 50, 60], [-0.4, -0.2, 0, 0.2, 0.4, 0.6, 0.8, 1.0, 1.2], "angle of heel (°)", "GZ (m)"),
            pl.clip(path("", TEAL, 0, TEAL, id="a1", opacity=0.25) + path("", GOLD_LINE, 0, GOLD_LINE, id="a2", opacity=0.35)
                    + path("", GOLD, 2.4, id="curve")), line(pl.x(0), pl.y(0.2), pl.x(60), pl.y(0.2), RED, 1, "3 3"),
            text(pl.x(60) + 4, pl.y(0.2) + 3, "0.20 m", 9.5, RED, 400)]
     names = ["Area 0-30° ≥ 0.055 m.rad", "Area 0-40° ≥ 0.090 m.rad", "Area 30-40° ≥ 0.030 m.rad",
              "GZ ≥ 0.20 m at 30° or more", "Max GZ at 25° or more", "GM ≥ 0.15 m"]
     for i, nm in enumerate(names):
-        out.append(text(322, 60 + 24 * i, nm, 10, INK))
-        out.append(text(510, 60 + 24 * i, "", 10.5, TEAL, 700, "end", id=f"c{i}"))
+        out.append(text(322, 52 + 21 * i, nm, 10, INK))
+        out.append(text(510, 52 + 21 * i, "", 10.5, TEAL, 700, "end", id=f"c{i}"))
     out.append(note(50, 18, "Ship at 12 000 t: areas by Simpson's first rule at 5 degree intervals (divided by 57.3)"))
     return svg("".join(out), "A GZ curve held against the intact stability criteria")
 
@@ -1044,11 +1086,13 @@ def _incl_svg(p):
     hb, depth = p["hb"], p["depth"]
     # The weight 1.8 m across, so that the longest shift (16 m) still ends on
     # the 18 m deck; its first place, faint, at the deck's port edge.
-    body = (heeled(hb, depth, 1, k, rect(0, -depth * k - 16, 16, 16, GOLD_LINE, id="wt")
-                   + rect(-hb * k + 1, -depth * k - 16, 16, 16, GOLD_LINE, id="wt0", opacity=0.3))
+    body = (heeled(hb, depth, 1, k, rect(0, -depth * k - 16, 16, 16, GOLD_LINE, id="wt", extra=BODY)
+                   + rect(-hb * k + 1, -depth * k - 16, 16, 16, GOLD_LINE, id="wt0", opacity=0.3, extra=BODY))
             + sea(170) + waves(0, 520, 170)
-            + line(0, 0, 0, 0, INK, 1.4, id="pend", extra=HANGS) + circle(0, 0, 5, INK, id="bob")
-            + line(0, 0, 0, 0, NAVY, 2, id="batten") + line(0, 0, 0, 0, RED, 2, id="defl")
+            # The pendulum hangs in the hold from under the deck, its bob
+            # over a batten fixed across the ship near the tank top.
+            + line(0, 0, 0, 0, INK, 1.4, id="pend", extra=HANGS) + circle(0, 0, 5, INK, id="bob", extra=HANGS)
+            + line(0, 0, 0, 0, NAVY, 2, id="batten", extra=BODY) + line(0, 0, 0, 0, RED, 2, id="defl", extra=BODY)
             + note(20, 22, f"Ship 4500 t at the experiment, KM 7.20 m; the heel is drawn {p['ex']:g} times larger")
             + text(20, 290, "", 11, NAVY, 700, id="it"))
     return svg(body, "The inclining experiment: a weight moved across and a pendulum's deflection")
@@ -1058,12 +1102,14 @@ model("inclining",
       vars=[V("w", "Test weight (t)", 5, 30, 1, 20, 0, "the weight moved across the deck"),
             V("dist", "Distance the weight is shifted (m)", 4, 16, 0.5, 10, 1, "how far it moves across"),
             V("tgm", "True GM (m)", 1, 4, 0.01, 2.37, 2, "the ship's GM, which the experiment sets out to find"),
-            V("lp", "Pendulum length (m)", 4, 12, 0.5, 8, 1, "from the point of suspension to the batten")],
+            # Hung half a metre under her 11 m deck, the longest pendulum
+            # ends 1 m above her keel.
+            V("lp", "Pendulum length (m)", 4, 9.5, 0.5, 8, 1, "from the point of suspension to the batten")],
       readouts=[R("defl", "Pendulum deflection (cm)", "how far the plumb bob moves along the batten, read to the millimetre"),
                 R("th", "Angle of heel (°)", "tan = deflection / pendulum length"),
                 R("gm", "GM (m)", "w x d / (W x tan θ)"),
                 R("kg", "KG (m)", "KM - GM, the KG at the experiment")],
-      params=dict(W=4500, km=7.2, d=5.5, hb=9, depth=11, ex=5, holds=SMALL_ANGLE_HOLDS),
+      params=dict(W=4500, km=7.2, d=5.5, hb=9, depth=11, ex=5, holds=small_angle_holds("gm", "kg")),
       svg=_incl_svg,
       js=r"""
 function (P, C) {
@@ -1075,15 +1121,22 @@ function (P, C) {
     var t = defl / 100 / s.lp, th = Math.atan(t) / DEG, gm = s.w * s.dist / (C.W * t);
     var words = rangeWords(th, C.depth - C.d, C.hb, C.holds);
     P.out("defl", defl, 1); P.out("th", th, 2); P.out("gm", gm, 3); P.out("kg", C.km - gm, 3); P.verdict(words, words !== "");
+    clearRange(P, th, C.depth - C.d, C.hb, C.holds);
     var shown = th * C.ex;
     P.a("hull", { transform: hullAt(cx, wly, shown, wly + C.d * k) });
     P.a("wt", { x: (-C.hb + s.dist) * k + 1 });
-    var top = heel(cx, wly, shown, 4 * k, 6 * k), len = 9 * k * s.lp / 8;
-    var bx = top[0], by = top[1] + len;
+    // Hung 2 m to port of the centreline, half a metre under the deck, at
+    // true length: the bob, plumb, swings out along the batten under it
+    // (the heel drawn C.ex times larger, and the deflection with it).
+    var px0 = -2, up = C.depth - 0.5 - C.d, len = s.lp * k, top = heel(cx, wly, shown, px0 * k, up * k);
+    var bx = top[0], by = top[1] + len, along = s.lp * Math.sin(shown * DEG);
     P.a("pend", { x1: top[0], y1: top[1], x2: bx, y2: by }); P.a("bob", { cx: bx, cy: by });
-    var b0 = heel(cx, wly, shown, 4 * k, 6 * k - len), b1 = heel(cx, wly, shown, 4 * k + 70, 6 * k - len);
-    P.a("batten", { x1: b0[0] - 60, y1: b0[1] + 8, x2: b1[0], y2: b1[1] + 8 });
-    P.a("defl", { x1: b0[0], y1: b0[1] + 4, x2: bx, y2: b0[1] + 4 });
+    // The batten just under the bob, where the bob stands in her frame.
+    var low = (up - s.lp * Math.cos(shown * DEG) - 0.8) * k, b0 = heel(cx, wly, shown, (px0 - 1.5) * k, low);
+    var b1 = heel(cx, wly, shown, (px0 + Math.max(along, 0) + 1.5) * k, low);
+    P.a("batten", { x1: b0[0], y1: b0[1], x2: b1[0], y2: b1[1] });
+    var d0 = heel(cx, wly, shown, px0 * k, low + 3), d1 = heel(cx, wly, shown, (px0 + along) * k, low + 3);
+    P.a("defl", { x1: d0[0], y1: d0[1], x2: d1[0], y2: d1[1] });
     P.t("it", "GM = " + fx(s.w, 0) + " x " + fx(s.dist, 1) + " / (4500 x " + fx(t, 4) + ") = " + fx(gm, 3) + " m");
   };
 }""")

@@ -2,8 +2,8 @@
 longitudinal strength, squat and interaction, heel when turning and water on
 a vehicle deck."""
 
-from page import (BLUE, FAINT, FLOOR, GOLD, GOLD_LINE, INK, LEVEL, NAVY, NOTE, RED, SIGNED_GM, SIGNED_GZ,
-                  SMALL_ANGLE_HOLDS, SOFT, TEAL, WATER, Plot, R, V, circle,
+from page import (BLUE, BODY, FAINT, FLOOR, GOLD, GOLD_LINE, INK, LEVEL, NAVY, NOTE, RED, SIGNED_GM, SIGNED_GZ,
+                  small_angle_holds, SOFT, TEAL, WATER, Plot, R, V, circle,
                   group, line, model, n, note, path, point, rect, section_hull, svg, text, waves)
 from models_vol1 import hull_profile, superstructure
 from models_vol2 import GZP2, KN_ANGLES, KN_VALUES, _GZ_COMMON, heeled, sea
@@ -242,7 +242,7 @@ function (P, C) {
 
 def _bilge_side_svg(p):
     k = 10
-    body = (heeled(9, 12, 0, k, rect(0, -12 * k, 0, 12 * k, "none", NAVY, 1.4, id="comp"))
+    body = (heeled(9, 12, 0, k, rect(0, -12 * k, 0, 12 * k, "none", NAVY, 1.4, id="comp", extra=BODY))
             + path("", BLUE, 1, BLUE, id="flood", opacity=0.45)
             + sea(140) + waves(0, 520, 140)
             + point("G", "G", GOLD, 0, 0, "left", named=True) + point("B", "B1", TEAL)
@@ -253,12 +253,12 @@ def _bilge_side_svg(p):
 
 model("bilge_side",
       vars=[V("l", "Length of the wing compartment (m)", 6, 30, 1, 20, 0, "the bilged compartment's length"),
-            V("b", "Breadth of the wing compartment (m)", 2, 8, 0.5, 5, 1, "how far in from the side it reaches"),
+            V("b", "Breadth of the wing compartment (m)", 2, 8, 0.5, 4, 1, "how far in from the side it reaches"),
             V("mu", "Permeability", 0.60, 1.00, 0.05, 0.95, 2, "the share of the space the sea can fill")],
       readouts=[R("s", "Sinkage (m)", "lost buoyancy / intact waterplane area"),
                 R("gm", "GM after bilging (m)", "about the intact waterplane's own centre line"),
                 R("th", "Angle of list (°)", "tan = shift of B / GM after bilging, towards the damage")],
-      params=dict(L=100, B=18, d=6, kg=6.0, depth=12, holds=SMALL_ANGLE_HOLDS),
+      params=dict(L=100, B=18, d=6, kg=6.0, depth=12, holds=small_angle_holds("th")),
       svg=_bilge_side_svg,
       js=r"""
 function (P, C) {
@@ -271,6 +271,7 @@ function (P, C) {
     P.out("s", sink, 3); P.out("gm", gm, 3); P.out("th", th, 1);
     var d1 = d + sink, words = rangeWords(th, C.depth - d1, B / 2, C.holds);
     P.verdict(words, words !== "");
+    var past = clearRange(P, th, C.depth - d1, B / 2, C.holds);
     P.a("hull", { transform: hullAt(cx, wly, th, wly + d1 * k) });
     P.a("comp", { x: (B / 2 - s.b) * k, width: s.b * k });
     // The sea inside stands level with the sea outside.
@@ -283,7 +284,8 @@ function (P, C) {
     var gl = G[1] + 4;
     if (gl + 3 > wly - 2 && gl - 12 < wly + 2) { gl = wly - 6; }
     P.a("Gt", { y: gl - G[1] });
-    P.t("ph", "She lists " + fx(th, 1) + "\u00b0 towards the damaged side, until B1 is under G");
+    P.t("ph", past ? "She lists past 15\u00b0 towards the damaged side, until B1 is under G" :
+      "She lists " + fx(th, 1) + "\u00b0 towards the damaged side, until B1 is under G");
   };
 }""")
 
@@ -291,15 +293,16 @@ function (P, C) {
 # ---------------------------------------------------------------------------
 # Grain (chapter 33).
 
-GRP = Plot(310, 50, 190, 170, 0, 40, 0, 0.8)
+# To 1.2 m: GZ at 40 degrees at the least KG, 6.60 m, is 1.21 m.
+GRP = Plot(310, 50, 190, 170, 0, 40, 0, 1.25)
 
 
 def _grain_svg(p):
     k = 9
-    body = (heeled(10, 14, 1, k, rect(-7 * k, -13 * k, 14 * k, 11 * k, "none", NAVY, 1.3)
-                   + path("", GOLD_LINE, 1, GOLD_LINE, id="grain", opacity=0.6))
+    body = (heeled(10, 14, 1, k, rect(-7 * k, -13 * k, 14 * k, 11 * k, "none", NAVY, 1.3, id="hold", extra=BODY)
+                   + path("", GOLD_LINE, 1, GOLD_LINE, id="grain", opacity=0.6, extra=BODY))
             + sea(170, 280) + waves(0, 272, 170)
-            + GRP.axes([0, 10, 20, 30, 40], [0, 0.2, 0.4, 0.6, 0.8], "heel (°)", "lever (m)")
+            + GRP.axes([0, 10, 20, 30, 40], [0, 0.4, 0.8, 1.2], "heel (°)", "lever (m)")
             + GRP.clip(path("", GOLD, 2.2, id="gzc") + path("", RED, 1.8, id="arm") + circle(0, 0, 4, RED, id="x"))
             + text(392, 43, "GZ", 10.5, GOLD, 700, "end") + text(500, 43, "grain heeling arm", 10.5, RED, 700, "end")
             + note(20, 22, p["title"]) + text(20, 292, "", 11, NAVY, 700, id="ph"))
@@ -335,8 +338,15 @@ function (P, C) {""" + _GZ_COMMON + r"""
     P.out("al", al, 1); P.out("hm", hm, 0); P.out("l0", l0, 3); P.out("gm", C.km - kg, 2); P.out("th", th, 1); P.out("res", res, 3);
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     // The grain surface tilts al degrees from the ship's deck, about the hold's centre line.
-    var top = -4 * k, hb = b / 2 * k, t = Math.tan(al * DEG);
-    P.d("grain", poly([[-7 * k, -2 * k], [7 * k, -2 * k], [7 * k, top - hb * t], [hb, top - hb * t], [-hb, top + hb * t], [-7 * k, top + hb * t]], true));
+    // The hold 14 m broad, or as broad as the grain's surface up to 19 m of
+    // her 20: the grain never runs through its sides.
+    var top = -4 * k, hb = Math.min(b / 2, 9.5) * k, wall = Math.max(7 * k, hb), t = Math.tan(al * DEG);
+    P.a("hold", { x: -wall, width: 2 * wall });
+    // A surface tilted so far that its low end would pass the hold's floor
+    // (2 m up) meets the floor where it reaches it.
+    var x0 = t > 0 ? (top + 2 * k) / t : -1e9;
+    P.d("grain", poly(x0 > -hb ? [[x0, -2 * k], [wall, -2 * k], [wall, top - hb * t], [hb, top - hb * t]] :
+      [[-wall, -2 * k], [wall, -2 * k], [wall, top - hb * t], [hb, top - hb * t], [-hb, top + hb * t], [-wall, top + hb * t]], true));
     P.d("gzc", pl.curve(function (x) { return gzAt(kg, x); }, 0, 40, 40));
     P.d("arm", pl.curve(arm, 0, 40, 4));
     P.a("x", { cx: pl.x(th), cy: pl.y(arm(th)) });
@@ -373,12 +383,14 @@ model("grain_arm",
 # ---------------------------------------------------------------------------
 # Wind heeling and the weather criterion (chapter 34).
 
-WXP = Plot(50, 50, 440, 195, -25, 50, -0.4, 0.8)
+# From -0.8 to 1.2 m: GZ at the least KG, 6.80 m, is -0.73 m at 25 degrees to
+# windward and 1.04 m at 50 to leeward.
+WXP = Plot(50, 50, 440, 195, -25, 50, -0.8, 1.2)
 
 
 def _weather_svg(p):
     pl = WXP
-    body = (pl.axes([-20, -10, 0, 10, 20, 30, 40, 50], [-0.4, 0, 0.4, 0.8], "angle of heel (°)", "lever (m)")
+    body = (pl.axes([-20, -10, 0, 10, 20, 30, 40, 50], [-0.8, -0.4, 0, 0.4, 0.8, 1.2], "angle of heel (°)", "lever (m)")
             + pl.clip(path("", RED, 0, RED, id="aa", opacity=0.25) + path("", TEAL, 0, TEAL, id="ab", opacity=0.25)
                       + path("", GOLD, 2.4, id="gzc") + line(0, 0, 0, 0, NAVY, 1.4, "6 3", id="l1")
                       + line(0, 0, 0, 0, NAVY, 2, id="l2"))
@@ -481,7 +493,7 @@ def _gust_svg(p):
     k = 8
     body = (heeled(9, 12, 1, k) + sea(150, 238) + waves(0, 230, 150)
             + path("", NAVY, 1.6, id="wind") + text(20, 70, "wind", 11, NAVY, 700)
-            + GUSTP.axes([-20, 0, 20, 40], [-0.4, 0, 0.4, 0.8], "heel (°)", "lever (m)")
+            + GUSTP.axes([-20, 0, 20, 40], [-0.6, -0.3, 0, 0.3, 0.6], "heel (°)", "lever (m)")
             + GUSTP.clip(path("", GOLD, 2, id="gzc") + line(0, 0, 0, 0, NAVY, 1.6, id="l2") + circle(0, 0, 4, RED, id="dot"))
             + note(250, 40, "GZ and the gust lever lw2, -25° to 50°")
             + note(20, 22, "Heeled by the steady wind, rolled back to windward, then struck by the gust")
@@ -489,7 +501,8 @@ def _gust_svg(p):
     return svg(body, "A ship rolled to windward and struck by a gust")
 
 
-GUSTP = Plot(250, 60, 250, 180, -25, 50, -0.4, 0.8)
+# From -0.6 to 0.8 m: at KG 7.40 m GZ is -0.47 m at 25 degrees to windward.
+GUSTP = Plot(250, 60, 250, 180, -25, 50, -0.6, 0.8)
 
 model("gust",
       vars=[V("p", "Progress", 0, 1, 0.005, 0, 3, "the roll back to windward, then the gust")],
@@ -600,13 +613,26 @@ function (P, C) {
 # ---------------------------------------------------------------------------
 # Shear force and bending moment (chapters 36 and 37).
 
-SFW = Plot(60, 48, 420, 62, 0, 100, 0, 120)
-SFS = Plot(60, 130, 420, 62, 0, 100, -600, 600)
+def _sfw(top):
+    """The load's strip, weight and buoyancy from nought to top t per m."""
+    return Plot(60, 48, 420, 62, 0, 100, 0, top)
+
+
+def _sfs(top):
+    """The shear force's plot, from -top to +top t."""
+    return Plot(60, 130, 420, 62, 0, 100, -top, top)
 
 
 def _sfb(top):
     """The bending moment's plot, from -top to +top t m."""
     return Plot(60, 212, 420, 56, 0, 100, -top, top)
+
+
+def _sf_axes(q_top, sf_top, bm_top):
+    """Each plot's reach, as a model's parameters hold it: every load,
+    shear force and moment its controls can reach stands on its axis."""
+    return dict(pw=_sfw(q_top).js(), ps=_sfs(sf_top).js(), pb=_sfb(bm_top).js(), q_top=q_top, sf_top=sf_top,
+                bm_top=bm_top)
 
 
 def _spaced(v):
@@ -619,17 +645,18 @@ def _kilo(v):
 
 
 def _sf_svg(p):
-    sfb, top = _sfb(p["bm_top"]), p["bm_top"]
-    out = [SFW.axes([0, 20, 40, 60, 80, 100], [0, 60, 120], "", "load (t per m)", grid=False, xlabels=False),
-           SFS.axes([0, 20, 40, 60, 80, 100], [-600, 0, 600], "", "shear force (t)", grid=False, xlabels=False),
+    sfb, top, sfw, sfs = _sfb(p["bm_top"]), p["bm_top"], _sfw(p["q_top"]), _sfs(p["sf_top"])
+    q, f = p["q_top"], p["sf_top"]
+    out = [sfw.axes([0, 20, 40, 60, 80, 100], [0, q // 2, q], "", "load (t per m)", grid=False, xlabels=False),
+           sfs.axes([0, 20, 40, 60, 80, 100], [-f, 0, f], "", "shear force (t)", grid=False, xlabels=False),
            sfb.axes([0, 20, 40, 60, 80, 100], [-top, 0, top], "distance from aft (m)",
                     f"bending moment (t m), axis to ±{_spaced(top)}", yfmt=_kilo, grid=False),
-           SFW.clip(path("", GOLD_LINE, 0, GOLD_LINE, id="wt", opacity=0.55) + path("", TEAL, 2, id="bu")),
-           SFS.clip(path("", NAVY, 2, id="sf")), sfb.clip(path("", RED, 2, id="bm")),
+           sfw.clip(path("", GOLD_LINE, 0, GOLD_LINE, id="wt", opacity=0.55) + path("", TEAL, 2, id="bu")),
+           sfs.clip(path("", NAVY, 2, id="sf")), sfb.clip(path("", RED, 2, id="bm")),
            text(480, 41, "buoyancy", 10, TEAL, 700, "end"), text(420, 41, "weight", 10, GOLD, 700, "end"),
            note(60, 20, p["title"]), text(476, 224, "", 10.5, RED, 700, "end", id="hs")]
     for i in range(1, 5):
-        out.append(line(SFW.x(20 * i), 48, SFW.x(20 * i), 110, FAINT, 1, "3 3"))
+        out.append(line(sfw.x(20 * i), 48, sfw.x(20 * i), 110, FAINT, 1, "3 3"))
     return svg("".join(out), "Load, shear force and bending moment along a box barge")
 
 
@@ -695,15 +722,17 @@ function (P, C) {
   };
 }"""
 
-_SF_PARAMS = dict(L=100, B=15, light=1000, pw=SFW.js(), ps=SFS.js(), pb=_sfb(20000).js(), bm_top=20000,
-                  moving=False, wave=False, uniform=0, block=0, bl=10)
+_SF_PARAMS = dict(L=100, B=15, light=1000, moving=False, wave=False, uniform=0, block=0, bl=10)
 
 model("sfbm",
       vars=[V(f"c{i}", f"Cargo in hold {i} (t)", 0, 2000, 50, v, 0, f"the cargo in hold {i}, counted from forward")
             for i, v in zip(range(1, 6), [800, 1200, 1200, 1200, 800])],
       readouts=[R("smax", "Greatest shear force (t)", "the largest shear force anywhere along the barge"),
                 R("bmax", "Greatest bending moment (t m)", "the largest bending moment; sagging or hogging as marked")],
-      params=dict(_SF_PARAMS, title="Box barge 100 m, lightweight 10 t per m, five holds of 20 m (hold 1 forward)"),
+      # Holds 2 to 4 full and the ends empty: 1200 t of shear and 30 000 t m
+      # of sagging; the last three full: 142 t per m of buoyancy aft.
+      params=dict(_SF_PARAMS, **_sf_axes(150, 1200, 30000),
+                  title="Box barge 100 m, lightweight 10 t per m, five holds of 20 m (hold 1 forward)"),
       svg=_sf_svg, js=_SF_JS)
 
 model("sfbm_moving",
@@ -711,7 +740,7 @@ model("sfbm_moving",
       readouts=[R("xb", "Position of the load from aft (m)", "the centre of the moving block"),
                 R("smax", "Greatest shear force (t)", "the largest shear force anywhere along the barge"),
                 R("bmax", "Greatest bending moment (t m)", "the largest bending moment")],
-      params=dict(_SF_PARAMS, moving=True, uniform=3000, block=400, pb=_sfb(5000).js(), bm_top=5000,
+      params=dict(_SF_PARAMS, **_sf_axes(120, 600, 5000), moving=True, uniform=3000, block=400,
                   title="Box barge 100 m, 4000 t spread evenly, and a 400 t block 10 m long moving along her"),
       svg=_sf_svg, js=_SF_JS)
 
@@ -722,7 +751,8 @@ model("wave_bm",
       readouts=[R("mid", "Bending moment amidships, {side} (t m)", "the moment of the loads about amidships", ("hogging", "sagging"), either="hogging or sagging"),
                 R("smax", "Greatest shear force (t)", "the largest shear force along the barge"),
                 R("bmax", "Greatest bending moment (t m)", "the largest bending moment along the barge")],
-      params=dict(_SF_PARAMS, wave=True, uniform=100 * 15 * 5 * 1.025, light=0,
+      # A 6 m wave: 23 357 t m, 741 t of shear and 140 t per m of buoyancy.
+      params=dict(_SF_PARAMS, **_sf_axes(150, 800, 25000), wave=True, uniform=100 * 15 * 5 * 1.025, light=0,
                   title="Box barge 100 m x 15 m at 5 m draught, weight spread evenly, on a 100 m wave"),
       svg=_sf_svg, js=_SF_JS)
 
@@ -731,7 +761,8 @@ model("wave_pass",
             V("H", "Wave height (m)", 0, 6, 0.1, 4, 1, "from trough to crest")],
       readouts=[R("mid", "Bending moment amidships, {side} (t m)", "the moment of the loads about amidships", ("hogging", "sagging"), either="hogging or sagging"),
                 R("smax", "Greatest shear force (t)", "the largest shear force along the barge")],
-      params=dict(_SF_PARAMS, wave=True, uniform=100 * 15 * 5 * 1.025, light=0,
+      # A 6 m wave: 23 357 t m, 741 t of shear and 140 t per m of buoyancy.
+      params=dict(_SF_PARAMS, **_sf_axes(150, 800, 25000), wave=True, uniform=100 * 15 * 5 * 1.025, light=0,
                   title="Box barge 100 m x 15 m at 5 m draught; a 100 m wave runs aft to forward"),
       svg=_sf_svg, js=_SF_JS)
 
@@ -900,8 +931,11 @@ model("turning",
                 R("th", "Angle of heel (°)", "tan = v² x BG / (g x R x GM)")],
       # The water's resistance is put at half the upright draught, here at B
       # (KB 3.00 m at 6 m): where it acts on a heeled hull is hard to say,
-      # and the estimate is taken to hold to 10 degrees of heel.
-      params=dict(W=14000, kg=8.0, kb=3.0, d=6, hb=10, depth=14, holds=[dict(what="heel (°)", lo=0, hi=10, dp=1, clears=["th"])] + SMALL_ANGLE_HOLDS),
+      # and the estimate is taken to hold through the small angles, to 15
+      # degrees of heel: past that the heel is no figure and the words name
+      # the range without it.
+      params=dict(W=14000, kg=8.0, kb=3.0, d=6, hb=10, depth=14,
+                  holds=[dict(what="heel", of="th", lo=0, hi=15, dp=1, clears=["th"])] + small_angle_holds("th")),
       svg=_turn_svg,
       js=r"""
 function (P, C) {
@@ -911,6 +945,7 @@ function (P, C) {
     var words = [rangeWords(th, C.depth - C.d, C.hb, C.holds), holdsWords(C.holds, [th])].filter(Boolean).join(". ");
     P.out("Vv", s.V, 1); P.out("F", F, 0); P.out("hm", F * bg, 0); P.out("th", th, 1); P.verdict(words, words !== "");
     clearPast(P, C.holds, [th]);
+    clearRange(P, th, C.depth - C.d, C.hb, C.holds);
     P.a("hull", { transform: hullAt(cx, wly, th, wly + C.d * k) });
     var g = heel(cx, wly, th, 0, (C.kg - C.d) * k), b = heel(cx, wly, th, 0, (C.kb - C.d) * k), len = 8 + 70 * F / 1000;
     P.at("G", g[0], g[1]); P.at("B", b[0], b[1]);
@@ -947,7 +982,7 @@ def _deck_svg(p):
                    + path("", NAVY, 1.4, id="divs"))
             + path("", BLUE, 1, BLUE, id="wat", opacity=0.55, extra=LEVEL)
             + sea(170) + waves(0, 520, 170)
-            + point("G", "G", GOLD, 0, 0, "left") + point("Gv", "G fluid", RED, named=True) + point("M", "M", NAVY, named=True)
+            + point("G", "G", GOLD, 0, 0, "left", named=True) + point("Gv", "G fluid", RED, named=True) + point("M", "M", NAVY, named=True)
             + note(20, 22, "Ferry 8000 t, KG 8.00 m, KM 9.40 m (taken as unchanged); a vehicle deck 100 m x 18 m, 10 m up")
             + note(20, 38, f"The water's depth is drawn {p['ex']:g} times larger")
             + text(20, 290, "", 11, RED, 700, id="ph"))
@@ -991,9 +1026,16 @@ function (P, C) {
       }
       return y;
     };
-    var want = [onDrawing ? offLines(yv) : 0, ym], dots = [onDrawing ? yv : 0, ym], names = ["Gv", "M"];
+    // G fluid's letter right of its dot, kept a line from M's; where the two
+    // dots come within a line of each other, left of it instead, a line
+    // from G's.
+    var yg = wly - (kgs - C.d) * k, left = onDrawing && Math.abs(yv - ym) < 15;
+    var other = left ? ["G", yg] : ["M", ym];
+    var want = [onDrawing ? offLines(yv) : 0, other[1]], dots = [onDrawing ? yv : 0, other[1]], names = ["Gv", other[0]];
     var order = want[0] <= want[1] ? [0, 1] : [1, 0], at = apart([want[order[0]], want[order[1]]], 15, 276);
     order.forEach(function (i, j) { P.a(names[i] + "t", { y: 4 + at[j] - dots[i] }); });
+    P.a(left ? "Mt" : "Gt", { y: 4 });
+    P.a("Gvt", { x: left ? -7 : 7, "text-anchor": left ? "end" : "start" });
     P.t("ph", gm < 0 ? "GM fluid negative: she will heel over, and may capsize" : "GM fluid " + fx(gm, 2) + " m");
   };
 }""")

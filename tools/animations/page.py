@@ -95,13 +95,23 @@ class V:
 # The ranges of the formulae that hold only for small angles or while the
 # deck edge is out of the water, as a model declares them in its `holds`
 # (with an estimate's bands, if it has any, first): rangeWords and
-# deckEdgeWords give their words.
+# deckEdgeWords give their words, clearRange empties the readouts the
+# formula forms (each band's `clears`) past them.
 SMALL_ANGLE_BAND = dict(what="heel (°)", lo=-15, hi=15, dp=1,
                         says="Beyond the small-angle range: the formula holds only to about 15°")
 DECK_EDGE_BAND = dict(what="heel (°)", lo=None, hi=None, dp=1, deck=True,
                       open="the deck edge goes under at the section's own angle, atan(freeboard / half-breadth)",
                       says="Deck edge immersed: the formula no longer holds")
-SMALL_ANGLE_HOLDS = [SMALL_ANGLE_BAND, DECK_EDGE_BAND]
+
+
+def deck_edge_holds(*clears):
+    """The deck-edge range of a wall-sided formula, with the readouts it forms."""
+    return [dict(DECK_EDGE_BAND, clears=list(clears))]
+
+
+def small_angle_holds(*clears):
+    """The small-angle and deck-edge ranges of a formula, with the readouts it forms."""
+    return [dict(SMALL_ANGLE_BAND, clears=list(clears))] + deck_edge_holds(*clears)
 
 
 # Why a stability figure is shown with its sign rather than a side: the sign
@@ -147,12 +157,11 @@ class Model:
     def __init__(self, name, vars, readouts, svg, js, params=None):
         self.name, self.vars, self.readouts = name, vars, readouts
         self.svg, self.js, self.params = svg, js, dict(params or {})
-        # An estimate's band names the readouts it gives, which are left
-        # empty where the estimate is used past the band (clearPast).
+        # A band (an estimate's, or a formula's own range) names the
+        # readouts it gives, which are left empty where it is used past the
+        # band (clearPast, clearRange).
         keys = {r.key for r in readouts}
         for band in self.params.get("holds", []):
-            if band.get("says"):
-                continue
             clears = band.get("clears")
             if not clears or not set(clears) <= keys:
                 raise ValueError(f"model {name}: the band of {band['what']} names no readouts of its own to clear")
@@ -204,6 +213,9 @@ HALO = ' stroke="#FFFFFF" stroke-width="3" stroke-linejoin="round" paint-order="
 # plumb in the drawing's frame and the other level.
 HANGS = ' data-hangs="true"'
 LEVEL = ' data-level="true"'
+# Any other body aboard (a weight, a tank, an apparatus) is marked as one: in
+# every state it lies inside her hull, or in the air above the sea.
+BODY = ' data-body="true"'
 # The floor a free liquid lies on (a tank's outline, its floor its lower
 # edge, or a deck's line), drawn in the ship's own frame: the liquid's
 # surface never lies below it.
@@ -421,27 +433,40 @@ function px(x) {
 }
 function clamp(x, a, b) { return Math.max(a, Math.min(b, x)); }
 function lerp(a, b, t) { return a + (b - a) * t; }
-/* What a small-angle formula's heel th is worth against the bands its model
-   declares (holds): nothing to add within them; past the deck edge of a
-   section with freeboard fb and half-breadth hb, or beyond the small-angle
-   band, that band's words. */
-function rangeWords(th, fb, hb, holds) {
-  var deck = deckEdgeWords(th, fb, hb, holds);
-  if (deck) { return deck; }
+/* The bands of its model (holds) a small-angle or wall-sided formula's heel
+   th is past: beyond the small-angle band, or past the deck edge of a
+   section with freeboard fb and half-breadth hb. Each is compared with th as
+   the heel's readout prints it, to the band's decimals. */
+function rangeBands(th, fb, hb, holds) {
+  var past = [];
   for (var i = 0; i < holds.length; i++) {
     var b = holds[i];
-    if (b.says && !b.deck && estimateWords(th, b)) { return b.says; }
+    if (b.deck ? fb > 0 && hb > 0 && shownPast(Math.abs(th), Math.atan(fb / hb) / DEG, b.dp) :
+        b.says && estimateWords(th, b)) { past.push(b); }
   }
-  return "";
+  return past;
+}
+/* Whether x as printed to dp decimals lies beyond the end hi as printed. */
+function shownPast(x, hi, dp) { return parseFloat(fx(x, dp)) > parseFloat(fx(hi, dp)); }
+/* The words of the first of those bands (the deck edge's first), or
+   nothing within them. */
+function rangeWords(th, fb, hb, holds) {
+  var past = rangeBands(th, fb, hb, holds);
+  for (var i = 0; i < past.length; i++) { if (past[i].deck) { return past[i].says; } }
+  return past.length ? past[0].says : "";
 }
 /* The same for a wall-sided formula, which holds until the deck edge goes
    under (or the bilge comes out): its deck band's words past that angle. */
 function deckEdgeWords(th, fb, hb, holds) {
-  for (var i = 0; i < holds.length; i++) {
-    var b = holds[i];
-    if (b.deck && fb > 0 && hb > 0 && Math.abs(th) > Math.atan(fb / hb) / DEG) { return b.says; }
-  }
-  return "";
+  var past = rangeBands(th, fb, hb, holds).filter(function (b) { return b.deck; });
+  return past.length ? past[0].says : "";
+}
+/* The readouts the formula forms (each band's clears), left empty past any
+   of its bands: true where any was passed. */
+function clearRange(P, th, fb, hb, holds) {
+  var past = rangeBands(th, fb, hb, holds);
+  past.forEach(function (b) { b.clears.forEach(function (n) { P.none(n); }); });
+  return past.length > 0;
 }
 /* A signed figure read as its size and the word for its side: sides holds the
    words for a negative figure, a positive one and nought. */
@@ -451,14 +476,18 @@ function sideOf(x, d, sides) {
 }
 /* What an empirical estimate is worth at x, the quantity its fit was made
    over: nothing to add within the range held in the model (holds: what, lo,
-   hi, dp; either end may be null), else the words that say so. */
+   hi, dp; either end may be null), else the words that say so. x is
+   compared as the words print it, to dp decimals, so that a figure printed
+   inside the range is never refused by it nor one printed outside accepted.
+   A band that empties the readout of the quantity it bounds (`of` among its
+   clears) names the range without the figure. */
 function estimateWords(x, holds) {
-  var lo = holds.lo, hi = holds.hi, dp = holds.dp;
-  // An end is held to within a hair, so that a ratio worked from two
-  // settings (12.1 m over 11 m) that lands on it in decimals is inside.
-  if ((lo === null || x >= lo - 1e-9) && (hi === null || x <= hi + 1e-9)) { return ""; }
+  var lo = holds.lo, hi = holds.hi, dp = holds.dp, shown = parseFloat(fx(x, dp));
+  if ((lo === null || shown >= lo) && (hi === null || shown <= hi)) { return ""; }
   var range = lo === null ? "up to " + hi : hi === null ? "from " + lo : "from " + lo + " to " + hi;
-  return "The estimate does not apply here: " + holds.what + " " + fx(x, dp) + " (it holds " + range + ").";
+  var bare = holds.of && holds.clears && holds.clears.indexOf(holds.of) >= 0;
+  return "The estimate does not apply here: " + holds.what + (bare ? " past its range" : " " + fx(x, dp)) +
+    " (it holds " + range + ").";
 }
 /* The same over every band an estimate declares (holds: a list of ranges as
    above, one for each quantity its source bounds) at xs, one value a band in
@@ -515,6 +544,20 @@ function spreadLabels(P, names, ys, gap, hi, xs) {
     });
   }
   order.forEach(function (i, j) { P.a(names[i] + "t", { y: 4 + at[j] - ys[i] }); });
+}
+/* A named point's letter put on the side of its dot away from the nearest
+   of the other dots (others, each [x, y]) where that one lies to one side
+   of it, else on its own side (left true for the left): the letter's extent
+   across, as labelSpan gives it. */
+function sideAway(P, name, x, y, others, chars, left) {
+  var best = null, far = 1e9;
+  others.forEach(function (o) {
+    var r = Math.sqrt((o[0] - x) * (o[0] - x) + (o[1] - y) * (o[1] - y));
+    if (r < far) { far = r; best = o; }
+  });
+  if (best && Math.abs(best[0] - x) >= 0.05) { left = best[0] > x; }
+  P.a(name + "t", { x: left ? -7 : 7, "text-anchor": left ? "end" : "start" });
+  return labelSpan(x, chars, left);
 }
 /* A point's letter's extent across: right of the dot, or left of it. */
 function labelSpan(x, chars, left) {

@@ -259,7 +259,15 @@
     if (/NaN|Infinity|undefined/.test(el.innerHTML)) { faults.push(where + "shows NaN, Infinity or undefined"); }
     figuresOrVerdict(el, where, faults);
     textsInFrame(el, where, faults);
+    pc.clipped(el, where, faults);
   }
+  // The same checks of one panel as it stands, for a test that has set it.
+  pc.health = function (anchor) {
+    var faults = [];
+    health(byId(anchor), anchor + ": ", faults);
+    pc.contrast(byId(anchor), anchor + ": ", faults);
+    return JSON.stringify(faults);
+  };
 
   // Every lettering of a drawing stands inside its frame, clear of the edge:
   // a caption or a label that runs to the edge is cut off in the view. Two
@@ -294,6 +302,34 @@
       }
     });
   }
+
+  // Everything a plot draws inside its clip path (curves, shaded areas, the
+  // marks of the present value and their names) lies inside the clip's
+  // frame, measured in the engine's own geometry: a curve cut flat by its
+  // frame reads smaller than its figure. An empty part (a path of one
+  // point) draws nothing and is passed.
+  pc.clipped = function (el, where, faults) {
+    el.querySelectorAll("g[clip-path]").forEach(function (g) {
+      var id = /url\(#([^)]+)\)/.exec(g.getAttribute("clip-path")), clip = id && byId(id[1]);
+      var frame = clip && clip.querySelector("rect");
+      if (!frame) { faults.push(where + "a clip path with no frame"); return; }
+      var x0 = frame.x.baseVal.value, y0 = frame.y.baseVal.value;
+      var x1 = x0 + frame.width.baseVal.value, y1 = y0 + frame.height.baseVal.value;
+      g.querySelectorAll("path, line, circle, rect, polyline, text").forEach(function (part) {
+        var cs = getComputedStyle(part);
+        if (cs.visibility === "hidden" || cs.display === "none") { return; }
+        if (part.tagName === "text" && !part.textContent.trim()) { return; }
+        var b = part.getBBox();
+        if (b.width === 0 && b.height === 0) { return; }
+        // A dot marks a value at its centre: one at the axis's end stands on the frame.
+        if (part.tagName === "circle") { b = { x: b.x + b.width / 2, y: b.y + b.height / 2, width: 0, height: 0 }; }
+        var off = Math.max(x0 - b.x, b.x + b.width - x1, y0 - b.y, b.y + b.height - y1);
+        if (off > 1) {
+          faults.push(where + (part.id || part.tagName) + " runs " + off.toFixed(1) + " units past its plot's frame");
+        }
+      });
+    });
+  };
 
   // Every lettering of a drawing stands out from the colour actually under
   // it: the drawing's ground with every filled shape that covers the point
@@ -623,6 +659,7 @@
         settings++;
         figuresOrVerdict(el, where, faults);
         textsInFrame(el, where, faults);
+        pc.clipped(el, where, faults);
         pc.contrast(el, where, faults);
         if (/NaN|Infinity|undefined/.test(el.innerHTML)) { faults.push(where + "shows NaN, Infinity or undefined"); }
       });

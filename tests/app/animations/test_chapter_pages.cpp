@@ -554,7 +554,7 @@ TEST(ChapterPages, DrawingsHoldTheirGroundAndHangPlumbInTheEngine)
     const std::vector<Setting> settings = {
         {38, "lab1", R"({"cb": 0.75, "V": 10, "chan": 100, "T": 14, "h": 8})", "ch38-aground"},
         {38, "lab1", R"({"cb": 0.85, "V": 16, "chan": 50, "T": 10, "h": 12.5})", "ch38-touching"},
-        {22, "lab1", R"({"w": 200, "out": 20, "h": 32})", "ch22-200t"},
+        {22, "lab1", R"({"w": 150, "out": 20, "h": 32})", "ch22-150t"},
     };
     for (const auto& c : settings) {
         const QString where = QString("ch%1 %2 at %3: ").arg(c.chapter).arg(c.anchor, c.values);
@@ -578,6 +578,68 @@ TEST(ChapterPages, DrawingsHoldTheirGroundAndHangPlumbInTheEngine)
             const double mid = (fall[0].toDouble() + fall[1].toDouble()) / 2;
             EXPECT_NEAR((load[0].toDouble() + load[1].toDouble()) / 2, mid, 1.5) << where.toStdString();
             EXPECT_NEAR(load[2].toDouble(), fall[3].toDouble(), 1.5) << where.toStdString();
+        }
+        if (!shots.isEmpty()) {
+            EXPECT_TRUE(rig.view.grab().save(QString("%1/%2.png").arg(shots, c.shot))) << where.toStdString();
+        }
+    }
+}
+
+// Settings where a drawing once contradicted the figures beside it, each
+// measured as the engine lays it out: every curve, shaded area, mark and
+// name of a plot inside the plot's frame, every lettering inside the drawing
+// and on no other, each standing out from its ground. The load leaving the
+// quay hangs above the water. With CORVALEN_ANIM_SHOTS=<folder> each is
+// saved as a PNG, as the reader sees it.
+TEST(ChapterPages, SettingsOnceBrokenDrawWhatTheirFiguresSay)
+{
+    Rig rig;
+    const QString shots = qEnvironmentVariable("CORVALEN_ANIM_SHOTS");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+    }
+    struct Setting {
+        int chapter;
+        const char* anchor;
+        const char* values;
+        const char* shot;
+    };
+    const std::vector<Setting> settings = {
+        {16, "lab1", R"({"kg": 8.5, "th": 8})", "ch16-kg8.5"},
+        {22, "lab1", R"({"w": 100, "out": 20, "h": 18})", "ch22-100t-head18"},
+        {27, "lab1", R"({"kg": 6.8})", "ch27-kg6.8"},
+        {28, "lab1", R"({"w": 30, "dist": 16, "tgm": 1, "lp": 9.5})", "ch28-pendulum9.5"},
+        {36, "lab1", R"({"c1": 2000, "c2": 0, "c3": 0, "c4": 0, "c5": 2000})", "ch36-holds1and5"},
+        {36, "lab1", R"({"c1": 0, "c2": 2000, "c3": 2000, "c4": 2000, "c5": 0})", "ch36-holds2to4"},
+        {37, "lab1", R"({"H": 6, "c": 0})", "ch37-wave6"},
+        {37, "anim1", R"({"H": 6})", "ch37-anim-wave6"},
+    };
+    for (const auto& c : settings) {
+        const QString where = QString("ch%1 %2 at %3: ").arg(c.chapter).arg(c.anchor, c.values);
+        ASSERT_TRUE(rig.load(c.chapter, {clock_js()})) << where.toStdString();
+        const QJsonObject set = rig.eval_object(QString("__pc.figures('%1', %2, [], false)").arg(c.anchor, c.values));
+        EXPECT_TRUE(set.value("faults").toArray().isEmpty()) << where.toStdString();
+        rig.eval(QString("document.getElementById('%1').scrollIntoView({block: 'start'}); 1").arg(c.anchor));
+        pump(300);
+        QStringList faults;
+        for (const auto& f :
+             QJsonDocument::fromJson(rig.eval(QString("__pc.health('%1')").arg(c.anchor)).toString().toUtf8())
+                 .array()) {
+            faults << f.toString();
+        }
+        EXPECT_TRUE(faults.isEmpty()) << where.toStdString() << joined(faults);
+        if (c.chapter == 22) {
+            // The load's foot and the water's line, in the view.
+            const QString measure = QString(R"((function (a) {
+                var load = document.getElementById(a + "-load").getBoundingClientRect(), sea = null;
+                document.getElementById(a).querySelectorAll("svg line").forEach(function (l) {
+                  if (l.getAttribute("stroke") === "#3FBFAC" && l.getAttribute("y1") === "200") { sea = l.getBoundingClientRect(); }
+                });
+                return sea ? sea.top - load.bottom : -1e9;
+              })("%1"))")
+                                        .arg(c.anchor);
+            EXPECT_GT(rig.eval(measure).toDouble(), 1.0)
+                << where.toStdString() << "the load hangs at or under the water";
         }
         if (!shots.isEmpty()) {
             EXPECT_TRUE(rig.view.grab().save(QString("%1/%2.png").arg(shots, c.shot))) << where.toStdString();
@@ -816,9 +878,9 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         {20, "lab1", R"({"w": 200, "dy": 5, "gm": 1.0})", {{"gg", "0.100"}, {"th", "5.7"}}},
         {20, "lab1", R"({"w": 100, "dy": -7, "gm": 0.5})", {{"gg", "0.070"}, {"side:gg", "to port"}, {"th", "8.0"}, {"side:th", "to port"}}},
         // 300 t 7 m, GM 0.3: atan(0.21 / 0.3) = 35.0 degrees, past the deck edge at atan(5 / 9) = 29.1 degrees.
-        {20, "lab1", R"({"w": 300, "dy": 7, "gm": 0.3})", {{"gg", "0.210"}, {"th", "35.0"}, {"verdict", "has:Deck edge immersed"}}},
+        {20, "lab1", R"({"w": 300, "dy": 7, "gm": 0.3})", {{"gg", "0.210"}, {"th", ""}, {"verdict", "has:Deck edge immersed"}}},
         // 200 t 5 m, GM 0.3: atan(0.1 / 0.3) = 18.4 degrees, short of the deck edge but past 15.
-        {20, "lab1", R"({"w": 200, "dy": 5, "gm": 0.3})", {{"th", "18.4"}, {"verdict", "has:Beyond the small-angle range"}}},
+        {20, "lab1", R"({"w": 200, "dy": 5, "gm": 0.3})", {{"th", ""}, {"verdict", "has:Beyond the small-angle range"}}},
         // Played 7 m to starboard and back: upright again.
         {20, "anim1", R"({"w": 100, "gm": 0.8})", {{"gg", "0.000"}, {"th", "0.0"}}, true},
         // 12 000 x 0.9 x tan 5 = 945 t m; / 18 m = 52.5 t.
@@ -833,19 +895,23 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         {22, "lab1", R"({"w": 80, "out": 15, "h": 24})", {{"kg1", "7.645"}, {"gm1", "0.955"}, {"th", "7.9"}, {"verdict", ""}}},
         // 10 t at the centreline, head 18 m: (67 500 + 180) / 9010 = 7.512, GM 1.088, no list.
         {22, "lab1", R"({"w": 10, "out": 0, "h": 18})", {{"kg1", "7.512"}, {"gm1", "1.088"}, {"th", "0.0"}}},
-        // 150 t at 20 m, head 24 m: (67 500 + 3600) / 9150 = 7.770, GM 0.830, atan(3000 / (9150 x 0.830)) = 21.6 degrees.
+        // 150 t at 20 m, head 24 m: (67 500 + 3600) / 9150 = 7.770, GM 0.830, atan(3000 / (9150 x 0.830)) = 21.6
+        // degrees, past the small angles: the list is left empty.
         {22, "lab1", R"({"w": 150, "out": 20, "h": 24})",
-         {{"kg1", "7.770"}, {"gm1", "0.830"}, {"th", "21.6"}, {"verdict", "has:Beyond the small-angle range"}}},
-        // 200 t at 20 m, head 32 m: (67 500 + 6400) / 9200 = 8.033, GM 0.567, 37.5 degrees: past the deck edge (29.1).
-        {22, "lab1", R"({"w": 200, "out": 20, "h": 32})",
-         {{"kg1", "8.033"}, {"gm1", "0.567"}, {"th", "37.5"}, {"verdict", "has:Deck edge immersed"}}},
+         {{"kg1", "7.770"}, {"gm1", "0.830"}, {"th", ""}, {"verdict", "has:Beyond the small-angle range"}}},
+        // 150 t at 20 m, head 32 m: (67 500 + 4800) / 9150 = 7.902, GM 0.698, 25.1 degrees: short of the deck edge (26.6).
+        {22, "lab1", R"({"w": 150, "out": 20, "h": 32})",
+         {{"kg1", "7.902"}, {"gm1", "0.698"}, {"th", ""}, {"verdict", "Beyond the small-angle range: the formula holds only to about 15°"}}},
+        // 100 t at 20 m, head 18 m: (67 500 + 1800) / 9100 = 7.615, GM 0.985, atan(2000 / (9100 x 0.985)) = 12.6 degrees.
+        {22, "lab1", R"({"w": 100, "out": 20, "h": 18})", {{"kg1", "7.615"}, {"gm1", "0.985"}, {"th", "12.6"}, {"verdict", ""}}},
         // Played to 18 m with 80 t, head 24 m: atan(1440 / (9080 x 0.955)) = 9.4 degrees.
         {22, "anim1", R"({"w": 80})", {{"o", "18.0"}, {"th", "9.4"}}, true},
         // KM 6.556, KG 6.80: GM -0.244; tan loll = sqrt(0.489 / 3.556) = 0.371: 20.3 degrees; 2 x 0.244 / cos = 0.521.
         {23, "lab1", R"({"kg": 6.8})", {{"gm", "-0.244"}, {"th", "20.3"}, {"gms", "0.521"}}},
-        {23, "lab1", R"({"kg": 6.0})", {{"gm", "0.556"}, {"th", "0.0"}, {"gms", "0.556"}}},
-        // KG 7.40: GM -0.844, tan = sqrt(1.689 / 3.556): 34.6 degrees, past the deck edge at atan(4 / 8) = 26.6.
-        {23, "lab1", R"({"kg": 7.4})", {{"gm", "-0.844"}, {"th", "34.6"}, {"gms", "2.051"}, {"verdict", "has:Deck edge immersed"}}},
+        {23, "lab1", R"({"kg": 6.2})", {{"gm", "0.356"}, {"th", "0.0"}, {"gms", "0.356"}}},
+        // KG 7.40: GM -0.844, tan = sqrt(1.689 / 3.556): 34.6 degrees, past the deck edge at atan(4 / 8) = 26.6: the
+        // wall-sided loll and the GM there are no answer and are left empty.
+        {23, "lab1", R"({"kg": 7.4})", {{"gm", "-0.844"}, {"th", ""}, {"gms", ""}, {"verdict", "has:Deck edge immersed"}}},
         // Pressed up: 30 x 8 x 2 x 1.025 = 492 t at 1 m; W 10 332 t, d 6.30 m, KM 6.536, KG 6.476: GM +0.060, upright.
         {23, "anim1", "{}", {{"w", "492"}, {"gm", "0.060"}, {"th", "0.0"}}, true},
         // GZ 30 = KN 4.30 - 7.40 x 0.5.
@@ -910,12 +976,15 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         // 4 m at 0.6: 38.4 m2 lost, 230.4 / 1561.6 = 0.148 m; 14 m at 1.0: 1344 / 1376 = 0.977 m.
         {31, "lab1", R"({"l": 4, "mu": 0.6})", {{"s", "0.148"}, {"trim", "~92.56"}, {"df", "~6.621"}, {"da", "~5.696"}}},
         {31, "lab1", R"({"l": 14, "mu": 1})", {{"s", "0.977"}, {"trim", "~806.2"}, {"df", "~11.57"}, {"da", "~3.510"}}},
+        // 20 x 5 at 0.95: list 16.1 degrees, past the small angles: left empty.
         {32, "lab1", R"({"l": 20, "b": 5, "mu": 0.95})",
-         {{"s", "0.334"}, {"gm", "~1.256"}, {"th", "~16.1"}, {"verdict", "has:Beyond the small-angle range"}}},
+         {{"s", "0.334"}, {"gm", "~1.256"}, {"th", ""}, {"verdict", "has:Beyond the small-angle range"}}},
+        // 20 x 4 at 0.95: 76 m2 lost, 456 / 1724 = 0.265 m; GM 1.263, list 13.7 degrees.
+        {32, "lab1", R"({"l": 20, "b": 4, "mu": 0.95})", {{"s", "0.265"}, {"gm", "~1.263"}, {"th", "13.7"}, {"verdict", ""}}},
         // 6 x 2 at 0.6: 7.2 m2 lost, 43.2 / 1792.8 = 0.024 m; GM 1.469, list 1.3 degrees.
         {32, "lab1", R"({"l": 6, "b": 2, "mu": 0.6})", {{"s", "0.024"}, {"gm", "~1.469"}, {"th", "1.3"}, {"verdict", ""}}},
         // 30 x 8 at 1.0: 1440 / 1560 = 0.923 m; GM 1.202, list 32.6 degrees, past the deck edge at atan(5.08 / 9) = 29.4.
-        {32, "lab1", R"({"l": 30, "b": 8, "mu": 1})", {{"s", "0.923"}, {"gm", "~1.202"}, {"th", "~32.6"}, {"verdict", "has:Deck edge immersed"}}},
+        {32, "lab1", R"({"l": 30, "b": 8, "mu": 1})", {{"s", "0.923"}, {"gm", "~1.202"}, {"th", ""}, {"verdict", "has:Deck edge immersed"}}},
         // 30 x 14^3 x tan 25 / 12 = 3199 m4; / 1.30 = 2461 t m; / 12 000 t = 0.205 m.
         {33, "lab1", R"({"sf": 1.3, "b": 14, "kg": 7.2})", {{"hm", "2461"}, {"l0", "0.205"}}},
         // 30 x 20^3 x 0.4663 / 12 / 1.2 = 7772 t m, 0.648 m at 0 degrees: above GZ everywhere, so no heel to give.
@@ -1016,14 +1085,14 @@ TEST(ChapterPages, LaboratoryFiguresMatchHandCalculations)
         // 24 knots on 150 m, GM 0.2: tan = 152.5 x 5 / (9.81 x 150 x 0.2) = 2.59, 68.9 degrees, far past the deck edge (38.7).
         {40, "lab1", R"({"V": 24, "R": 150, "gm": 0.2})",
          {{"F", "1450"}, {"th", ""},
-          {"verdict", "Deck edge immersed: the formula no longer holds. The estimate does not apply here: heel (°) 68.9 (it holds from 0 to 10)."}}},
-        // 22 knots, 11.32 m/s, on 600 m with GM 0.6: tan = 128.1 x 5 / (9.81 x 600 x 0.6) = 0.181, 10.3 degrees, past the
-        // 10 degrees the resistance at half the draught is taken to hold to, short of the small-angle 15: no heel given.
-        {40, "lab1", R"({"V": 22, "R": 600, "gm": 0.6})",
-         {{"th", ""}, {"verdict", "The estimate does not apply here: heel (°) 10.3 (it holds from 0 to 10)."}}},
-        // Played to 22 knots on 600 m, GM 0.6: the same 10.3 degrees, and no heel given.
-        {40, "anim1", R"({"R": 600, "gm": 0.6})",
-         {{"Vv", "22.0"}, {"th", ""}, {"verdict", "The estimate does not apply here: heel (°) 10.3 (it holds from 0 to 10)."}}, true},
+          {"verdict", "Deck edge immersed: the formula no longer holds. The estimate does not apply here: heel past its "
+                      "range (it holds from 0 to 15)."}}},
+        // 22 knots, 11.32 m/s, on 600 m with GM 0.6: tan = 128.1 x 5 / (9.81 x 600 x 0.6) = 0.181, 10.3 degrees; 24
+        // knots, 12.35 m/s: tan = 152.5 x 5 / 3531.6 = 0.216, 12.2 degrees: both inside the 15 degrees of small angles.
+        {40, "lab1", R"({"V": 22, "R": 600, "gm": 0.6})", {{"th", "10.3"}, {"verdict", ""}}},
+        {40, "lab1", R"({"V": 24, "R": 600, "gm": 0.6})", {{"F", "363"}, {"th", "12.2"}, {"verdict", ""}}},
+        // Played to 22 knots on 600 m, GM 0.6: the same 10.3 degrees.
+        {40, "anim1", R"({"R": 600, "gm": 0.6})", {{"Vv", "22.0"}, {"th", "10.3"}, {"verdict", ""}}, true},
         // 100 x 18^3 / 12 x 1.025 = 49 815 t m, whatever the depth.
         {40, "lab2", R"({"h": 0.15, "n": 1})", {{"w", "277"}, {"fsm", "49815"}, {"gm", "-4.69"}}},
         {40, "lab2", R"({"h": 0.15, "n": 2})", {{"fsm", "12454"}}},

@@ -64,7 +64,10 @@ Recorder.prototype.out = function (n, x, d) {
   this.rec.out[n] = fx(x, d); this.rec.raw[n] = x;
   if (SIDES[n]) { var read = sideOf(x, d, SIDES[n]); this.rec.out[n] = read[0]; this.rec.side[n] = read[1]; }
 };
-Recorder.prototype.none = function (n) { this.rec.out[n] = ""; };
+Recorder.prototype.none = function (n) {
+  if (this.rec.out[n]) { (this.rec.gone || (this.rec.gone = {}))[n] = this.rec.out[n]; }
+  this.rec.out[n] = "";
+};
 Recorder.prototype.a = function (n, attrs) {
   var held = this.rec.attrs[n] || (this.rec.attrs[n] = {});
   for (var k in attrs) { held[k] = attrs[k]; }
@@ -512,13 +515,36 @@ def _quantity(label):
     return None
 
 
-def _sweep(p, m):
+# Settings inside the ranges that a reader reaches with the sliders and the
+# sweep's five values and corners pass by: each where a drawing or its words
+# once contradicted the figures beside them.
+INTERIOR = {
+    # G above M: G's letter by G's own dot in the inset, not on Z's.
+    (16, "lab1"): [{"kg": 8.5}, {"kg": 7.55, "th": 2}],
+    # The head 6.86 m above the water at a 12.6 degree list, 2 m less at 115 t.
+    (22, "lab1"): [{"w": 100, "out": 20, "h": 18}, {"w": 115, "out": 20, "h": 18}],
+    (22, "anim1"): [{"w": 150, "out": 18}],
+    (23, "lab1"): [{"kg": 7.4}, {"kg": 7.1}],
+    (24, "lab1"): [{"kg": 6.0}, {"kg": 6.1}, {"kg": 6.72}, {"kg": 6.8}],
+    (27, "lab1"): [{"kg": 6.8}, {"kg": 6.9}],
+    (28, "lab1"): [{"lp": 9.5, "w": 30, "dist": 16, "tgm": 1}, {"lp": 9.5}],
+    (36, "lab1"): [{"c1": 2000, "c5": 2000}, {"c1": 2000, "c2": 2000, "c5": 2000}],
+    (37, "lab1"): [{"H": 6, "c": 0}, {"H": 5.2, "c": 50}],
+    (37, "anim1"): [{"H": 6, "c": 52}, {"H": 6, "c": 88}],
+    # Depth over draught 1.0965, printed 1.10: inside the band from 1.1.
+    (38, "lab1"): [{"T": 11.4, "h": 12.5}],
+    # 24 knots on 600 m with GM 0.60: 12.2 degrees, inside the small angles.
+    (40, "lab1"): [{"V": 24, "R": 600, "gm": 0.6}, {"V": 24, "R": 300, "gm": 0.4}],
+}
+
+
+def _sweep(p, m, number=None):
     """The settings a panel can be put at: its defaults, every control at
     five values alone, the Play variable along its run, and every
     combination of the controls' ends (with the Play variable at its start,
-    middle and end)."""
+    middle and end), and the interior settings named for it."""
     controls = [m.var(k) for k in p.controls]
-    states = [dict(p.fixed)]
+    states = [dict(p.fixed)] + [dict(p.fixed, **st) for st in INTERIOR.get((number, p.anchor), [])]
     plays = [None]
     if p.play:
         k, lo, hi, _ = p.play
@@ -543,7 +569,7 @@ def swept(ch, p):
     """Each setting of _sweep with what the panel's model drew there."""
     key = (ch.number, p.anchor)
     if key not in _SWEPT:
-        states = _sweep(p, page.MODELS[p.model])
+        states = _sweep(p, page.MODELS[p.model], ch.number)
         _SWEPT[key] = list(zip(states, run(p.model, states, p.params)))
     return _SWEPT[key]
 
@@ -1037,9 +1063,9 @@ class Curves(unittest.TestCase):
         rec = run("gz_curve", [{"kg": 6.0}])[0]
         self.assertEqual(rec["out"]["max"], "1.657")
         ys = [p[1] for p in points(rec["attrs"]["curve"]["d"])]
-        top = min(ys)
-        # One top, not a run of points along the frame.
-        self.assertEqual(sum(1 for y in ys if abs(y - top) < 0.05), 1)
+        # Its top drawn at its height, inside the frame, not along its edge.
+        self.assertAlmostEqual(min(ys), models_vol2.GZP2.y(1.657), delta=0.15)
+        self.assertGreater(min(ys), models_vol2.GZP2.y0 + 5)
 
 
 def _plot_marks(body):
@@ -1264,21 +1290,22 @@ def _aground(st, C):
 
 
 # Every band each estimate declares, in its order: what, the quantity as the
-# panel's settings give it, and the band's ends (None for an open end).
-_DEPTH_DRAUGHT = ("depth/draught", lambda st, C: st["h"] / st["T"], 1.1, 1.5)
-_CB = ("block coefficient", lambda st, C: st["cb"], 0.5, 0.85)
+# panel's settings give it, the band's ends (None for an open end) and the
+# decimals its words print the quantity to.
+_DEPTH_DRAUGHT = ("depth/draught", lambda st, C: st["h"] / st["T"], 1.1, 1.5, 2)
+_CB = ("block coefficient", lambda st, C: st["cb"], 0.5, 0.85, 2)
 ESTIMATES = {
     "squat": [_DEPTH_DRAUGHT, _CB],
-    "blockage": [("blockage factor", lambda st, C: C["B"] * C["T"] / (st["Wc"] * st["h"]), 0.10, 0.265),
-                 ("depth/draught", lambda st, C: st["h"] / C["T"], 1.1, 1.5),
-                 ("block coefficient", lambda st, C: C["cb"], 0.5, 0.85)],
-    "roll_period": [("breadth/draught", lambda st, C: st["B"] / st["d"], None, 3.5)],
+    "blockage": [("blockage factor", lambda st, C: C["B"] * C["T"] / (st["Wc"] * st["h"]), 0.10, 0.265, 3),
+                 ("depth/draught", lambda st, C: st["h"] / C["T"], 1.1, 1.5, 2),
+                 ("block coefficient", lambda st, C: C["cb"], 0.5, 0.85, 2)],
+    "roll_period": [("breadth/draught", lambda st, C: st["B"] / st["d"], None, 3.5, 2)],
     "weather": [("rolling period (s)", lambda st, C: 2 * (0.373 + 0.023 * C["B"] / C["d"] - 0.043 * C["L"] / 100)
-                 * C["B"] / math.sqrt(C["km"] - st["kg"]), None, 20),
-                ("breadth/draught", lambda st, C: C["B"] / C["d"], None, 3.5),
-                ("KG/draught - 1", lambda st, C: st["kg"] / C["d"] - 1, -0.3, 0.5)],
-    "turning": [("heel (°)", lambda st, C: math.degrees(math.atan(
-        (st["V"] * 1852 / 3600) ** 2 * (C["kg"] - C["kb"]) / (9.81 * st["R"] * st["gm"]))), 0, 10)],
+                 * C["B"] / math.sqrt(C["km"] - st["kg"]), None, 20, 1),
+                ("breadth/draught", lambda st, C: C["B"] / C["d"], None, 3.5, 2),
+                ("KG/draught - 1", lambda st, C: st["kg"] / C["d"] - 1, -0.3, 0.5, 2)],
+    "turning": [("heel", lambda st, C: math.degrees(math.atan(
+        (st["V"] * 1852 / 3600) ** 2 * (C["kg"] - C["kb"]) / (9.81 * st["R"] * st["gm"]))), 0, 15, 1)],
 }
 # The figures each estimate gives, left empty where it does not apply; the
 # wind heeling lever, the blockage factor and the centrifugal force are
@@ -1292,8 +1319,11 @@ OTHERWISE_EMPTY = {"ukc": "she touches", "a": "never meets gz", "b": "never meet
 NO_ESTIMATE = {"squat": _aground}
 
 
-def _past(x, lo, hi):
-    return (lo is not None and x < lo - 1e-9) or (hi is not None and x > hi + 1e-9)
+def _past(x, lo, hi, dp):
+    """Whether x, printed to dp decimals as the band's words print it, lies
+    outside the band's ends."""
+    shown = float(page._fmt(x, dp))
+    return (lo is not None and shown < lo) or (hi is not None and shown > hi)
 
 
 class Estimates(unittest.TestCase):
@@ -1305,8 +1335,8 @@ class Estimates(unittest.TestCase):
         for name, bands in ESTIMATES.items():
             with self.subTest(model=name):
                 holds = [h for h in page.MODELS[name].params["holds"] if "says" not in h]
-                self.assertEqual([(h["what"], h["lo"], h["hi"]) for h in holds],
-                                 [(what, lo, hi) for what, _, lo, hi in bands])
+                self.assertEqual([(h["what"], h["lo"], h["hi"], h["dp"]) for h in holds],
+                                 [(what, lo, hi, dp) for what, _, lo, hi, dp in bands])
                 self.assertEqual([h["clears"] for h in holds], [ESTIMATE_FIGURES[name]] * len(bands))
 
     def test_a_band_that_clears_no_readout_of_its_own_is_refused(self):
@@ -1356,7 +1386,7 @@ class Estimates(unittest.TestCase):
                 full = dict({v.key: v.value for v in m.vars}, **state)
                 if NO_ESTIMATE.get(m.name, lambda st, C: False)(full, C):
                     continue
-                past = [(what, x) for what, of, lo, hi in ESTIMATES[m.name] for x in [of(full, C)] if _past(x, lo, hi)]
+                past = [(what, x) for what, of, lo, hi, dp in ESTIMATES[m.name] for x in [of(full, C)] if _past(x, lo, hi, dp)]
                 words = shown_words(p, rec)
                 where = f"chapter {ch.number} {p.anchor} at {state}: {past}"
                 said = "the estimate does not apply here: " in words
@@ -1388,15 +1418,15 @@ class Estimates(unittest.TestCase):
                 if v.options:
                     continue
                 steps = [round(v.lo + v.step * i, 10) for i in range(int(round((v.hi - v.lo) / v.step)) + 1)]
-                for what, of, lo, hi in ESTIMATES[m.name]:
+                for what, of, lo, hi, dp in ESTIMATES[m.name]:
                     for a, b in zip(steps, steps[1:]):
                         sa, sb = dict(base, **{v.key: a}), dict(base, **{v.key: b})
                         xa, xb = of(sa, C), of(sb, C)
-                        if _past(xa, lo, hi) != _past(xb, lo, hi):
-                            pairs += [(what, sa, _past(xa, lo, hi)), (what, sb, _past(xb, lo, hi))]
+                        if _past(xa, lo, hi, dp) != _past(xb, lo, hi, dp):
+                            pairs += [(what, sa, _past(xa, lo, hi, dp)), (what, sb, _past(xb, lo, hi, dp))]
             recs = run(m.name, [st for _, st, _ in pairs], p.params) if pairs else []
             for (what, st, past), rec in zip(pairs, recs):
-                others = [w for w, of, lo, hi in ESTIMATES[m.name] if w != what and _past(of(st, C), lo, hi)]
+                others = [w for w, of, lo, hi, dp in ESTIMATES[m.name] if w != what and _past(of(st, C), lo, hi, dp)]
                 if others or NO_ESTIMATE.get(m.name, lambda st, C: False)(st, C):
                     continue
                 checked += 1
@@ -1866,7 +1896,7 @@ class TextAgainstPanelVolume3(unittest.TestCase):
             (29, "anim2", {"p": 0.6}, "gm", "0.953"),
             (30, "lab1", {}, "s", "0.877"), (30, "lab1", {}, "gm0", "1.500"), (30, "lab1", {}, "gm1", "1.365"),
             (30, "anim1", {"f": 1}, "dn", "6.877"),
-            (32, "lab1", {}, "s", "0.334"), (32, "lab1", {}, "gm", "1.256"), (32, "lab1", {}, "th", "16.1"),
+            (32, "lab1", {}, "s", "0.265"), (32, "lab1", {}, "gm", "1.263"), (32, "lab1", {}, "th", "13.7"),
             (33, "anim1", {"al": 25}, "hm", "2461"),
             (34, "lab1", {}, "lw1", "0.085"),
             (35, "lab1", {}, "C", "0.3698"), (35, "lab1", {}, "T", "17.8"),
@@ -1905,11 +1935,18 @@ class TextAgainstPanelVolume3(unittest.TestCase):
             # B/d = 40 / 5 = 8.00, past the 3.5 the roll coefficient was fitted to; 24 / 9 = 2.67 within it.
             ("roll_period", {"B": 40, "d": 5}, "The estimate does not apply here: breadth/draught 8.00 (it holds up to 3.5)."),
             ("roll_period", {"B": 24, "d": 9}, ""),
-            # 22 knots on 600 m, GM 0.60: atan(128.1 x 5 / (9.81 x 600 x 0.6)) = 10.3 degrees.
-            ("turning", {"V": 22, "R": 600, "gm": 0.6}, "The estimate does not apply here: heel (°) 10.3 (it holds from 0 to 10)."),
+            # 22 knots on 600 m, GM 0.60: atan(128.1 x 5 / (9.81 x 600 x 0.6)) = 10.3 degrees, and 24
+            # knots 12.2 degrees, inside the 15 degrees of the small angles.
+            ("turning", {"V": 22, "R": 600, "gm": 0.6}, ""),
+            ("turning", {"V": 24, "R": 600, "gm": 0.6}, ""),
             ("turning", {"V": 18, "R": 600, "gm": 0.6}, ""),
+            # 24 knots on 300 m, GM 0.40: 32.9 degrees; the heel is emptied and the words quote no figure.
+            ("turning", {"V": 24, "R": 300, "gm": 0.4},
+             "Beyond the small-angle range: the formula holds only to about 15°. "
+             "The estimate does not apply here: heel past its range (it holds from 0 to 15)."),
             ("turning", {"V": 24, "R": 150, "gm": 0.2},
-             "Deck edge immersed: the formula no longer holds. The estimate does not apply here: heel (°) 68.9 (it holds from 0 to 10)."),
+             "Deck edge immersed: the formula no longer holds. "
+             "The estimate does not apply here: heel past its range (it holds from 0 to 15)."),
             # GM 0.40: T = 2 x 0.3765 x 18 / √0.40 = 21.4 s.
             # No verdict on the criterion read from areas the fit does not give.
             ("weather", {"A": 4000, "Z": 15, "roll": 25, "kg": 7.8},
@@ -2132,6 +2169,9 @@ class TextAgainstPanelVolume2(unittest.TestCase):
                     shown, want = rec["out"][key], f(full)
                     if key in rec["side"]:
                         want = abs(want)
+                    if shown == "":
+                        # Emptied past the formula's range: worked all the same.
+                        shown, want = f"{abs(rec['raw'][key]) if key in rec['side'] else rec['raw'][key]:.6f}", want
                     dp = len(shown.split(".")[1]) if "." in shown else 0
                     checked += 1
                     if abs(float(shown) - want) > 0.5 * 10 ** -dp + 1e-9:
@@ -2639,7 +2679,7 @@ def _v3_labels(body, rec):
                 x, y = _transform(at.get("transform", group.group(3)), (x, y))
         if words:
             found[name or words] = (words, _v3_box(x, y, words, float(a.get("font-size", 11)),
-                                                   a.get("text-anchor", "start")))
+                                                   got.get("text-anchor", a.get("text-anchor", "start"))))
     return found
 
 
@@ -2931,7 +2971,7 @@ class _Marked(HTMLParser):
         super().__init__()
         self.open, self.found = [], []
 
-    MARKS = ("data-hangs", "data-level", "data-floor")
+    MARKS = ("data-hangs", "data-level", "data-floor", "data-body")
 
     def handle_starttag(self, tag, attrs):
         a = dict(attrs)
@@ -2976,6 +3016,8 @@ def _ends(tag, a, groups, rec):
     a = dict(a, **rec["attrs"].get(name, {}))
     if tag == "line":
         pts = [(float(a["x1"]), float(a["y1"])), (float(a["x2"]), float(a["y2"]))]
+    elif tag == "circle":
+        pts = [(float(a["cx"]), float(a["cy"]))]
     elif tag == "rect":
         x, y, w = float(a["x"]), float(a["y"]), float(a["width"])
         pts = [(x, y), (x + w, y), (x, y + float(a["height"]))]
@@ -3058,10 +3100,10 @@ class Hanging(unittest.TestCase):
         self.assertGreater(level, 20)
 
     def test_a_load_on_a_derrick_hangs_plumb_at_a_steep_list(self):
-        # 200 t at 20 m outreach lists the ship far: the fall straight down
+        # 150 t at 20 m outreach from a 32 m head lists the ship far: the fall straight down
         # from the head, the load under it.
-        rec = run("derrick", [{"w": 200, "out": 20, "h": 24}])[0]
-        self.assertGreater(float(rec["out"]["th"]), 30)
+        rec = run("derrick", [{"w": 150, "out": 20, "h": 32}])[0]
+        self.assertGreater(rec["raw"]["th"], 25)
         fall = points(rec["attrs"]["fall"]["d"])
         self.assertAlmostEqual(fall[0][0], fall[-1][0], delta=0.1)
         self.assertGreater(fall[-1][1], fall[0][1])
@@ -3335,6 +3377,358 @@ class Signs(unittest.TestCase):
         with self.assertRaises(ValueError):
             page.R("t", "Trim {side} (cm)", "m", ("by the head", "by the stern"), "by the head or the stern",
                    signed="no")
+
+
+
+# ---------------------------------------------------------------------------
+# Rules over every panel at every swept setting: what a plot draws stands on
+# its axes; a body lies in the hull or in the air; a point's letter stands by
+# its own dot; a band's words agree with the figure they print.
+
+def _clipped_parts(body):
+    """Each plot's frame (from its clip path) and every part drawn inside
+    its clip, by name: (tag, skeleton attributes, skeleton words)."""
+    found = []
+    for clip in re.finditer(r'<clipPath id="@([\w-]+)"><rect x="([-\d.]+)" y="([-\d.]+)" width="([-\d.]+)" '
+                            r'height="([-\d.]+)"/></clipPath><g clip-path="url\(#@\1\)">', body):
+        rest, depth = body[clip.end():], 1
+        for t in re.finditer(r"<(/?)g\b[^>]*?(/?)>", rest):
+            depth += -1 if t.group(1) else 0 if t.group(2) else 1
+            if depth == 0:
+                rest = rest[:t.start()]
+                break
+        parts = {m.group(2): (m.group(1), dict(re.findall(r'([\w-]+)="([^"]*)"', m.group(3))), html.unescape(m.group(4) or ""))
+                 for m in re.finditer(r'<(circle|line|path|text) id="@(\w+)"([^>]*?)(?:/>|>([^<]*)</text>|>)', rest)}
+        found.append((tuple(float(v) for v in clip.groups()[1:]), parts))
+    return found
+
+
+def _drawn_points(tag, a, words):
+    """The points a part covers in its plot: a path's vertices, a line's
+    ends, a dot's centre, a text's box corners; none for an empty one."""
+    if tag == "path":
+        pts = points(a.get("d", ""))
+        return pts if len(pts) > 1 else []
+    if tag == "circle":
+        return [(float(a["cx"]), float(a["cy"]))]
+    if tag == "line":
+        return [(float(a["x1"]), float(a["y1"])), (float(a["x2"]), float(a["y2"]))]
+    if not words:
+        return []
+    l, t, r, b = _v3_box(float(a["x"]), float(a["y"]), words, float(a.get("font-size", 11)), a.get("text-anchor", "start"))
+    return [(l, t), (r, b)]
+
+
+def _outside(frame, pts):
+    x, y, w, h = frame
+    return max([max(x - px, px - x - w, y - py, py - y - h, 0.0) for px, py in pts] or [0.0])
+
+
+def frame_faults():
+    """Every part of a plot past its frame, at every swept setting: (faults,
+    parts measured, plots)."""
+    faults, measured, plots = [], 0, set()
+    for ch, p, m in panels():
+        framed = _clipped_parts(m.svg(dict(m.params, **p.params)))
+        for state, rec in (swept(ch, p) if framed else []):
+            for frame, parts in framed:
+                for name, (tag, skeleton, words) in parts.items():
+                    a = dict(skeleton, **rec["attrs"].get(name, {}))
+                    if a.get("visibility") == "hidden":
+                        continue
+                    pts = _drawn_points(tag, a, rec["text"].get(name, words))
+                    if not pts:
+                        continue
+                    measured += 1
+                    plots.add((ch.number, p.anchor))
+                    off = _outside(frame, pts)
+                    if off > 0.5:
+                        faults.append(f"chapter {ch.number} {p.anchor} {name} at {state}: {off:.1f} past the frame")
+    return faults, measured, plots
+
+
+def _sea_line(body):
+    """The height of the drawn sea's surface: the waterline of sea()."""
+    found = re.search(r'<line x1="0" y1="([-\d.]+)" x2="[-\d.]+" y2="\1" stroke="%s" stroke-width="1.6"/>' % page.WATER, body)
+    return float(found.group(1)) if found else None
+
+
+def _hull_outline(body, rec):
+    """A heeled section's outline in the drawing's frame, as the script left it."""
+    kind, attrs, shape = _static(body, "hull")
+    own = dict(attrs, **rec["attrs"].get("hull", {}))
+    return [_transform(own.get("transform"), q) for q in _outline(*shape)]
+
+
+def _corners(tag, a):
+    """Every corner of a body in its own frame (a dot's box, a box's four)."""
+    if tag == "circle":
+        x, y, r = float(a["cx"]), float(a["cy"]), float(a.get("r", 0))
+        return [(x - r, y - r), (x + r, y - r), (x - r, y + r), (x + r, y + r)]
+    if tag == "rect":
+        return _outline("rect", a)
+    if tag == "line":
+        return [(float(a["x1"]), float(a["y1"])), (float(a["x2"]), float(a["y2"]))]
+    return points(a.get("d", ""))
+
+
+def body_faults():
+    """Every marked body (hanging, aboard or a free liquid) of a heeled
+    section that lies neither inside her hull nor in the air above the
+    sea: (faults, bodies measured)."""
+    faults, measured = [], 0
+    for ch, p, m in panels():
+        body = m.svg(dict(m.params, **p.params))
+        sea_y = _sea_line(body)
+        marked = _marked(body, ("data-hangs", "data-body", "data-level"))
+        if sea_y is None or 'id="@hull"' not in body or not marked:
+            continue
+        for state, rec in swept(ch, p):
+            hull = _hull_outline(body, rec)
+            for tag, a, groups in marked:
+                name = a.get("id", "").lstrip("@")
+                got = dict(a, **rec["attrs"].get(name, {}))
+                if got.get("visibility") == "hidden":
+                    continue
+                pts = [_in_frame(q, groups, rec) for q in _corners(tag, got)]
+                if not pts:
+                    continue
+                measured += 1
+                wet = [q for q in pts if q[1] > sea_y + 0.5 and not _within(q, hull, 1.5)]
+                if wet:
+                    faults.append(f"chapter {ch.number} {p.anchor} {name} at {state}: "
+                                  f"{len(wet)} corners in the sea, outside her hull ({wet[0][0]:.0f}, {wet[0][1]:.0f})")
+    return faults, measured
+
+
+def _within(pt, poly, slack):
+    """Inside the outline, or within slack units of its edge."""
+    if _v3_inside(pt, poly):
+        return True
+    for (x1, y1), (x2, y2) in zip(poly, poly[1:] + poly[:1]):
+        dx, dy = x2 - x1, y2 - y1
+        u = max(0.0, min(1.0, ((pt[0] - x1) * dx + (pt[1] - y1) * dy) / (dx * dx + dy * dy or 1)))
+        if math.hypot(x1 + u * dx - pt[0], y1 + u * dy - pt[1]) <= slack:
+            return True
+    return False
+
+
+_POINT = re.compile(r'<g id="@(\w+)" transform="translate\(([-\d.]+) ([-\d.]+)\)"><circle r="3.4"[^>]*/>'
+                    r'<text([^>]*)>([^<]*)</text></g>')
+
+
+def _points_drawn(body, rec):
+    """Each point's dot and its letter's box as the script left them."""
+    found = []
+    for g in _POINT.finditer(body):
+        name = g.group(1)
+        at = rec["attrs"].get(name, {})
+        if at.get("visibility") == "hidden":
+            continue
+        if isinstance(at.get("x"), (int, float)) and "transform" not in at:
+            dot = (at["x"], at["y"])
+        else:
+            dot = _transform(at.get("transform", f"translate({g.group(2)} {g.group(3)})"), (0, 0))
+        a = dict(re.findall(r'([\w-]+)="([^"]*)"', g.group(4)))
+        a.update({k: str(v) for k, v in rec["attrs"].get(name + "t", {}).items()} if "id" in a else {})
+        words = html.unescape(g.group(5))
+        found.append((name, words, dot, _v3_box(dot[0] + float(a["x"]), dot[1] + float(a["y"]), words,
+                                                float(a["font-size"]), a.get("text-anchor", "start"))))
+    return found
+
+
+def _box_gap(a, b):
+    """How far apart two boxes stand (negative where they overlap)."""
+    return max(b[0] - a[2], a[0] - b[2], b[1] - a[3], a[1] - b[3])
+
+
+def label_faults():
+    """Every point's letter at every swept setting that lies nearer another
+    dot than its own, on another dot, on another point's letter or on any
+    other text of the drawing: (faults, letters measured)."""
+    faults, measured = [], 0
+    for ch, p, m in panels():
+        body = m.svg(dict(m.params, **p.params))
+        if not _POINT.search(body):
+            continue
+        for state, rec in swept(ch, p):
+            drawn = _points_drawn(body, rec)
+            letters = {name + "t" for name, _, _, _ in drawn} | {words for _, words, _, _ in drawn}
+            texts = [(k, w, b) for k, (w, b) in _v3_labels(body, rec).items() if k not in letters]
+            for name, words, dot, box in drawn:
+                measured += 1
+                for key, twords, tbox in texts:
+                    if _box_gap(box, tbox) < -0.5:
+                        faults.append(f"chapter {ch.number} {p.anchor} {words} ({name}) at {state}: on the text '{twords}'")
+                mid = ((box[0] + box[2]) / 2, (box[1] + box[3]) / 2)
+                own = math.hypot(mid[0] - dot[0], mid[1] - dot[1])
+                where = f"chapter {ch.number} {p.anchor} {words} ({name}) at {state}"
+                for other, owords, odot, obox in drawn:
+                    if other == name or math.hypot(odot[0] - dot[0], odot[1] - dot[1]) < 0.5:
+                        continue  # a point drawn on another (G on M at GM nought) is one place
+                    if math.hypot(mid[0] - odot[0], mid[1] - odot[1]) < own - 0.5:
+                        faults.append(f"{where}: nearer {owords}'s dot than its own")
+                    elif _box_gap(box, (odot[0] - 3.4, odot[1] - 3.4, odot[0] + 3.4, odot[1] + 3.4)) < -0.5:
+                        faults.append(f"{where}: on {owords}'s dot")
+                    elif other > name and _box_gap(box, obox) < -0.5:
+                        faults.append(f"{where}: on {owords}'s letter")
+    return faults, measured
+
+
+def band_faults():
+    """Every declared band of every model, its quantity swept across each
+    printed end in tenths of a printed unit: where the words refuse a figure
+    printed inside the band's ends or accept one printed outside them."""
+    cases, where = [], []
+    for name, m in page.MODELS.items():
+        for i, band in enumerate(m.params.get("holds", [])):
+            if band.get("deck"):
+                continue
+            unit = 10 ** -band["dp"]
+            for end in (band["lo"], band["hi"]):
+                if end is None:
+                    continue
+                for j in range(-25, 26):
+                    x = end + j * unit / 10
+                    cases.append((band, x))
+                    where.append(f"{name} band {band['what']} at {x:.6f}")
+    script = (page.RUNTIME + "var cases = " + json.dumps([[b, x] for b, x in cases]) + ";\n"
+              "process.stdout.write(JSON.stringify(cases.map(function (c) {"
+              " var b = c[0], deck = b.says ? rangeWords(c[1], 0, 0, [b]) : estimateWords(c[1], b);"
+              " return [deck !== '', fx(c[1], b.dp)]; })));")
+    done = subprocess.run([NODE], input=script, capture_output=True, text=True, timeout=120)
+    faults = []
+    for (band, x), (refused, printed), at in zip(cases, json.loads(done.stdout), where):
+        inside = (band["lo"] is None or float(printed) >= band["lo"]) and (band["hi"] is None or float(printed) <= band["hi"])
+        if refused == inside:
+            faults.append(f"{at}: printed {printed}, {'refused' if refused else 'accepted'}")
+    return faults, len(cases)
+
+
+def range_faults():
+    """Every panel whose model declares a band (an estimate's, or a formula's
+    small-angle or deck-edge range), at every swept setting: past a band (its
+    words said) each readout it clears is empty and no word the panel shows
+    quotes its figure; within every band none of them is empty but for a
+    reason of its own. (faults, settings past a band, settings within)."""
+    faults, past_n, within_n = [], 0, 0
+    for ch, p, m in panels():
+        bands = m.params.get("holds", [])
+        if not bands:
+            continue
+        shown = set(p.readouts_of(m))
+        for state, rec in swept(ch, p):
+            words = shown_words(p, rec)
+            where = f"chapter {ch.number} {p.anchor} at {state}"
+            past = [b for b in bands if (b["says"] if b.get("says") else "the estimate does not apply here: " + b["what"])
+                    .lower() in words]
+            if not p.verdict and not past:
+                continue
+            cleared = {k for b in past for k in b["clears"] if k in shown}
+            for k in sorted(cleared):
+                if rec["out"][k] != "":
+                    faults.append(f"{where}: {k} shows {rec['out'][k]} past the range")
+                gone = (rec.get("gone") or {}).get(k)
+                if gone and re.search(r"(?<![\d.])" + re.escape(gone) + r"(?![\d])", words):
+                    faults.append(f"{where}: the words quote {k}'s {gone}")
+            for k in sorted({k for b in bands for k in b["clears"] if k in shown} - cleared):
+                if rec["out"][k] == "" and not any(w in words for w in OTHERWISE_EMPTY.values()):
+                    faults.append(f"{where}: {k} empty within every range")
+            past_n += bool(past)
+            within_n += not past
+    return faults, past_n, within_n
+
+
+class Rules(unittest.TestCase):
+    """The four rules over every panel, with the settings each was once
+    broken at among the swept ones."""
+
+    def test_every_curve_area_mark_and_label_of_a_plot_stands_inside_its_axes(self):
+        faults, measured, plots = frame_faults()
+        self.assertEqual(faults, [], f"{len(faults)} parts past their frames")
+        # The plots of chapters 24, 27, 36 and 37 among them.
+        self.assertTrue({(24, "lab1"), (27, "lab1"), (36, "lab1"), (37, "lab1"), (37, "anim1")} <= plots)
+        self.assertGreater(measured, 1000)
+
+    def test_every_body_lies_in_her_hull_or_in_the_air_above_the_sea(self):
+        faults, measured = body_faults()
+        self.assertEqual(faults, [], f"{len(faults)} bodies in the sea")
+        self.assertGreater(measured, 600)
+
+    def test_every_points_letter_stands_by_its_own_dot_and_on_nothing_else(self):
+        faults, measured = label_faults()
+        self.assertEqual(faults, [], f"{len(faults)} letters")
+        self.assertGreater(measured, 1000)
+
+    def test_every_band_refuses_only_what_it_prints_outside_its_ends(self):
+        faults, measured = band_faults()
+        self.assertEqual(faults, [], f"{len(faults)} figures")
+        self.assertGreater(measured, 500)
+
+    def test_past_a_formulas_range_its_figures_are_emptied_and_not_quoted(self):
+        faults, past, within = range_faults()
+        self.assertEqual(faults, [], f"{len(faults)} settings")
+        self.assertGreater(past, 20)
+        self.assertGreater(within, 150)
+
+    def test_the_deck_edge_is_passed_where_the_heel_printed_passes_it(self):
+        # A box 18 m broad with 4.5 m of freeboard: its deck edge at
+        # atan(0.5) = 26.565 degrees, printed 26.6; the heel swept across it
+        # in hundredths of a degree.
+        band = dict(page.DECK_EDGE_BAND, clears=["th"])
+        ths = [26.4 + 0.01 * i for i in range(41)]
+        script = (page.RUNTIME + "process.stdout.write(JSON.stringify(" + json.dumps(ths)
+                  + ".map(function (t) { return [deckEdgeWords(t, 4.5, 9, [" + json.dumps(band) + "]) !== '', fx(t, 1)]; })));")
+        done = subprocess.run([NODE], input=script, capture_output=True, text=True, timeout=60)
+        for th, (said, printed) in zip(ths, json.loads(done.stdout)):
+            with self.subTest(th=th):
+                self.assertEqual(said, float(printed) > 26.6, printed)
+
+    def test_an_estimate_over_the_heel_holds_as_far_as_its_formula_and_its_words(self):
+        # A band over the heel, in a model whose formula is taken to hold
+        # through the small angles, reaches their 15 degrees; and where the
+        # page says how far the estimate is taken to hold, it says the band's end.
+        checked = 0
+        for ch, p, m in panels():
+            holds = m.params.get("holds", [])
+            small = [b for b in holds if b.get("says") and not b.get("deck")]
+            for band in (b for b in holds if not b.get("says") and b["what"].startswith("heel")):
+                with self.subTest(chapter=ch.number, panel=p.anchor):
+                    checked += 1
+                    if small:
+                        self.assertGreaterEqual(band["hi"], small[0]["hi"])
+                    for said in re.findall(r"to hold to (\d+) degrees", _panel_words(ch, p)):
+                        self.assertEqual(float(said), band["hi"])
+        self.assertGreater(checked, 1)
+
+    def test_the_settings_once_broken(self):
+        # G above M: G's letter right of its dot, away from Z left of it.
+        ins = run("gm_sign", [{"kg": 8.5}])[0]["attrs"]
+        self.assertLess(ins["iZ"]["x"], ins["iG"]["x"])
+        self.assertEqual((ins["iGt"]["text-anchor"], ins["iZt"]["text-anchor"]), ("start", "end"))
+        # 100 t at 20 m from an 18 m head: the head 6.9 m above the water, the
+        # load's foot a metre above it, the list named with its side.
+        d = run("derrick", [{"w": 100, "out": 20, "h": 18}])[0]
+        self.assertEqual(d["out"]["th"], "12.6")
+        self.assertEqual("List 12.6° to starboard; the derrick head 6.9 m above the water", d["text"]["vt"])
+        self.assertAlmostEqual(d["attrs"]["load"]["y"] + 14, 200 - 7, delta=0.2)
+        # Depth over draught 12.5 / 11.4 = 1.0965, printed 1.10: the estimate holds.
+        sq = run("squat", [{"T": 11.4, "h": 12.5}])[0]
+        self.assertNotIn("does not apply", sq["verdict"] or "")
+        self.assertNotEqual(sq["out"]["sq"], "")
+        # 24 knots, 600 m, GM 0.60: 12.2 degrees shown; at 32.9 degrees the
+        # heel is emptied and no verdict quotes it.
+        t = run("turning", [{"V": 24, "R": 600, "gm": 0.6}, {"V": 24, "R": 300, "gm": 0.4}])
+        self.assertEqual((t[0]["out"]["th"], t[0]["verdict"]), ("12.2", ""))
+        self.assertEqual(t[1]["out"]["th"], "")
+        self.assertNotIn("32.9", t[1]["verdict"])
+        # Loll past her deck edge: no loll angle, no GM where she settles, and
+        # the drawing's words quote neither.
+        lo = run("loll", [{"kg": 7.4}])[0]
+        self.assertEqual((lo["out"]["th"], lo["out"]["gms"]), ("", ""))
+        self.assertNotIn("34.", lo["text"]["vt"])
+        # The longest pendulum ends inside the hull; none longer is offered.
+        self.assertEqual(page.MODELS["inclining"].var("lp").hi, 9.5)
 
 
 class Modules(unittest.TestCase):
