@@ -10,6 +10,7 @@
 #include "stability/given/screens.h"
 #include "stability/registration.h"
 #include "stability/problems/units.h"
+#include "stability/ship/condition_check.h"
 #include "stability/ship/ship.h"
 
 #include <algorithm>
@@ -215,12 +216,14 @@ Json solve(const std::string& problem_id, const Json& given)
     if (problem_id != "P-INCLINE") {
         given::refuse_stated_below_lightship(question, extent);
     }
+    given::refuse_more_than_aboard(question, extent, figure_sections(problem_id));
     // The names of the table the solver looks up, so that a figure the
     // question states and the type never reads is said, not lost.
     given::ReadLog read;
     Json results = (*solver)(question);
     given::check_results(results, question);
     given::refuse_impossible_results(results);
+    check_condition(extent, results);
     if (read.outermost()) {
         std::vector<std::string> unused = given::unused_name_notes(question, read);
         screened.notes.insert(screened.notes.end(), unused.begin(), unused.end());

@@ -544,6 +544,64 @@ void refuse_stated_below_lightship(const Json& given, const ShipExtent& ship)
     }
 }
 
+void refuse_more_than_aboard(const Json& given, const ShipExtent& ship, std::span<const std::string_view> sections)
+{
+    if (!given.is_object()) {
+        return;
+    }
+    std::optional<std::pair<std::string, double>> displacement;
+    for (const FigureDef* row : read_by_type(INITIAL_DISPLACEMENTS, sections)) {
+        if (auto figure = stated(given, *row); figure && (!displacement || figure->second > displacement->second)) {
+            displacement = figure;
+        }
+    }
+    // A weight lifted off her by her own derrick or crane: no more than she
+    // carries above her light ship (or, without a book, less than all of her).
+    std::string operation;
+    for (const FigureDef* row : {&f::list_operation, &f::loll_operation}) {
+        for (const std::string& text : texts(given, *row)) {
+            operation += lower(text) + " ";
+        }
+    }
+    const auto lifted = stated(given, f::lift_weight);
+    if (displacement && lifted && holds_any(operation, {"discharg", "unload"})) {
+        const bool light_known = ship.light_displacement_t.has_value();
+        const double aboard = displacement->second - ship.light_displacement_t.value_or(0.0);
+        if (light_known ? lifted->second > aboard : lifted->second >= aboard) {
+            throw ValueError(lifted->first + " of " + sentence_figure(lifted->second, 1) +
+                             " t is discharged from a ship of " + sentence_figure(displacement->second, 1) + " t" +
+                             (light_known ? " whose light ship is " + sentence_figure(*ship.light_displacement_t, 1) +
+                                                " t: she has only " + sentence_figure(aboard, 1) +
+                                                " t aboard to lift off"
+                                          : ": she cannot lift off all she weighs") +
+                             ", so the question's figures cannot all be right");
+        }
+    }
+    // The inclining experiment: the weight moved is part of her, moved no
+    // further than across her, and the pendulum swings less than its length.
+    const auto moved = stated(given, f::incline_weight_moved);
+    const auto incline_displacement = stated(given, f::incline_displacement);
+    if (moved && incline_displacement && moved->second >= incline_displacement->second) {
+        throw ValueError(moved->first + " of " + sentence_figure(moved->second, 1) + " t is at least " +
+                         incline_displacement->first + " of " + sentence_figure(incline_displacement->second, 1) +
+                         " t: the weights moved are part of what she displaces, so the question's figures cannot all "
+                         "be right");
+    }
+    const auto shift = stated(given, f::incline_shift);
+    if (moved && shift && ship.breadth_m && shift->second > *ship.breadth_m) {
+        throw ValueError(shift->first + " = " + sentence_figure(shift->second) + " m is more than " + ship.book +
+                         "'s breadth of " + sentence_figure(*ship.breadth_m) +
+                         " m: the weights are moved across her deck, no further than from side to side");
+    }
+    const auto pendulum = stated(given, f::incline_pendulum);
+    const auto deflection = stated(given, f::incline_deflection);
+    if (pendulum && deflection && deflection->second >= pendulum->second) {
+        throw ValueError(deflection->first + " = " + sentence_figure(deflection->second) + " m is not less than " +
+                         pendulum->first + " = " + sentence_figure(pendulum->second) +
+                         " m: a pendulum swings aside less than its own length");
+    }
+}
+
 void check_question_rules(const Json& given, std::span<const std::string_view> sections)
 {
     check_kb_under_km(given, sections);

@@ -68,6 +68,11 @@ void refuse_positions_outside(const Json& given, const ShipExtent& ship);
 /// experiment, which finds the lightship itself. A displacement a solver
 /// works out is judged by refuse_below_lightship.
 void refuse_stated_below_lightship(const Json& given, const ShipExtent& ship);
+/// What she cannot have aboard to lose: a weight her derrick discharges
+/// past what she carries above her light ship (all of her without a book);
+/// an inclining weight that is all she displaces, shifted further than her
+/// breadth, or a deflection not less than its pendulum.
+void refuse_more_than_aboard(const Json& given, const ShipExtent& ship, std::span<const std::string_view> sections);
 /// A space the book has no row for, or one named twice, or both full and
 /// part full: `names` as the question gives them, `known` the book's.
 void refuse_unknown_spaces(const std::vector<std::string>& names, const std::vector<std::string>& known,

@@ -106,8 +106,9 @@ bool LollSolver::wall_sided_throughout() const
 
 std::optional<double> LollSolver::deck_edge() const
 {
-    const std::optional<double> d = draught_final_m && *draught_final_m != 0.0 ? draught_final_m : draught_initial_m;
-    return hull->deck_edge_deg(d);
+    const bool final = draught_final_m && *draught_final_m != 0.0;
+    return hull->deck_edge_deg(final ? draught_final_m : draught_initial_m,
+                               final && displacement_final_t ? displacement_final_t : displacement_initial_t);
 }
 
 std::optional<double> LollSolver::beyond_deck_edge(double angle) const
@@ -135,7 +136,9 @@ void LollSolver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional
         angles.push_back(std::fabs(heel));
     }
     const std::optional<double> d = draught_final_m && *draught_final_m != 0.0 ? draught_final_m : draught_initial_m;
-    const std::optional<double> dei = deck_edge();
+    // A box's deck edge is worked here from her freeboard; a book's is
+    // printed, and bounds the angles below all the same.
+    const std::optional<double> dei = hull->box ? deck_edge() : std::nullopt;
     if (dei) {
         results::put(
             out, {"deck_edge_immersion_deg", "theta_de_deg", "theta_deck_edge_deg", "angle_of_deck_edge_immersion_deg"},

@@ -242,7 +242,7 @@ std::optional<double> LollSolver::transfer_heel(Stage& s, const DbTransfer& t, d
         const double angle = atan_deg(moment / (w0 * *gm_db));
         const std::string ratio = "arctan(" + fx(moment, 1) + " / (" + fx(w0, 1) + " x " +
                                   fx(*gm_db, 4) + "))";
-        const std::optional<double> dei = hull->deck_edge_deg(draught_initial_m);
+        const std::optional<double> dei = hull->deck_edge_deg(draught_initial_m, w0);
         // She lists to the side the liquid goes to; with no moment she
         // stays upright, to neither side.
         const bool upright = std::fabs(moment) < 1e-9;

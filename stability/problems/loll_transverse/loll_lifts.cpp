@@ -302,10 +302,10 @@ void LollSolver::solve_derrick()
     const double moment = w_l * lever;
     const double ggh = moment / w_lift;
     const double heel = std::fabs(atan_deg(ggh / gm_during));
-    // A box lifts her deck edge out of the wall-sided range at the draught
+    // She lifts her deck edge out of the small-angle range at the condition
     // she has during the lift; past it no heel is published.
     const std::optional<double> d = m.draught_m ? m.draught_m : draught_initial_m;
-    const std::optional<double> dei = hull->deck_edge_deg(d);
+    const std::optional<double> dei = hull->deck_edge_deg(d, w_lift);
     auto past_edge = [&](double angle) { return past_deck_edge(dei, angle); };
     s.line("Heeling moment = w x d", gx(w_l) + " x " + gx(lever), fx(moment, 1) + " t m");
     s.line("GG_H = moment / W", fx(moment, 1) + " / " + fx(w_lift, 1), fx(ggh, 4) + " m");
@@ -492,18 +492,32 @@ void LollSolver::grabs(Stage& s)
         return;
     }
     const double quay = *question.quay_m;
+    // Past her deck edge with the grabs aboard the list formula does not
+    // hold: no list is published there, and no grab counts that reaches it.
+    const std::optional<double> dei = hull->deck_edge_deg(m.draught_m, w_all);
     int answer = 0;
     double largest = 0.0;
+    bool edge_reached = false;
     for (int i = 1; i <= cranes; ++i) {
         const double list = std::fabs(atan_deg(i * w_g * quay / (w_all * gm_all)));
+        const std::string label = "  " + std::to_string(i) + " grab(s) over the pile";
+        const std::string moment = std::to_string(i) + " x " + gx(w_g) + " x " + gx(quay) + " t m";
+        if (past_deck_edge(dei, list)) {
+            s.line(label, moment, beyond_deck_edge_text(list, *dei));
+            edge_reached = true;
+            continue;
+        }
         largest = std::max(largest, list);
-        s.line("  " + std::to_string(i) + " grab(s) over the pile",
-               std::to_string(i) + " x " + gx(w_g) + " x " + gx(quay) + " t m", fx(list, 2) + " degrees");
+        s.line(label, moment, fx(list, 2) + " degrees");
         results::put(out, "list_with_" + std::to_string(i) + "_grabs_deg", list);
         results::put(out, "heel_with_" + std::to_string(i) + "_grabs_deg", list);
         if (!question.max_list_deg || list <= *question.max_list_deg + DECIMAL_SLACK) {
             answer = i;
         }
+    }
+    if (edge_reached) {
+        s.note("Her deck edge immerses at " + fx(*dei, 2) +
+               " degrees with the grabs aboard: the lists past it are withheld, and the deck edge is the limit.");
     }
     if (const auto sentence = small_angle_sentence(largest)) {
         s.note(*sentence);

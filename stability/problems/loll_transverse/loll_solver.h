@@ -74,6 +74,9 @@ private:
     /// are more than it holds.
     void book_tank_capacities(Stage& s) const;
     void stage_initial();
+    /// A stated list past her deck edge refused, a permitted list past it
+    /// held to it with a line: W GM tan(list) does not hold beyond.
+    void angles_within_deck_edge(Stage& s);
     void initial_draught(Stage& s);
     void initial_displacement(Stage& s);
     void initial_kg(Stage& s);

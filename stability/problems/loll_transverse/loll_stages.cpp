@@ -380,6 +380,27 @@ void LollSolver::stage_initial()
     results::put(out, "bm_initial_m", metacentre_initial.bm_m);
     results::put(out, {"tmd_initial_m", "draught_initial_m"}, draught_initial_m);
     initial_kg(s);
+    angles_within_deck_edge(s);
+}
+
+void LollSolver::angles_within_deck_edge(Stage& s)
+{
+    const std::optional<double> dei = hull->deck_edge_deg(draught_initial_m, displacement_initial_t);
+    if (!dei) {
+        return;
+    }
+    if (question.list_initial_deg && *question.list_initial_deg > *dei + DECK_EDGE_SLACK_DEG) {
+        throw ValueError("the stated list of " + gx(*question.list_initial_deg) +
+                         " degrees is past her deck edge, which immerses at " + fx(*dei, 2) +
+                         " degrees: W x GM x tan(list) does not hold there, so no listing moment can be worked from "
+                         "it");
+    }
+    if (question.max_list_deg && *question.max_list_deg > *dei + DECK_EDGE_SLACK_DEG) {
+        s.line("Permitted list held to her deck edge", "",
+               gx(*question.max_list_deg) + " degrees, past her deck edge at " + fx(*dei, 2) +
+                   " degrees: the deck edge is the limit");
+        question.max_list_deg = std::round(*dei * 100.0) / 100.0;
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -438,12 +438,44 @@ Metacentre Hull::metacentre(std::optional<double> displacement_t, std::optional<
     return book_metacentre(displacement_t, draught_m);
 }
 
-std::optional<double> Hull::deck_edge_deg(std::optional<double> draught_m) const
+std::optional<double> Hull::deck_edge_deg(std::optional<double> draught_m, std::optional<double> displacement_t) const
 {
-    if (kind != "box" || !box || !box->depth_m || !draught_m || !(box->breadth_m > 0.0)) {
+    if (kind == "box") {
+        if (!box || !box->depth_m || !draught_m || !(box->breadth_m > 0.0)) {
+            return std::nullopt;
+        }
+        return atan_deg((*box->depth_m - *draught_m) / (box->breadth_m / 2.0));
+    }
+    if (!ship) {
         return std::nullopt;
     }
-    return atan_deg((*box->depth_m - *draught_m) / (box->breadth_m / 2.0));
+    // The angle her book prints at her displacement (its underwater volume,
+    // so off salt water at the salt-water equivalent; Ship A's book prints
+    // it, so a folder without the table is a damaged book), else her
+    // freeboard over her half-breadth.
+    if (displacement_t && ship->key() == "A") {
+        try {
+            const auto table = ship->book().table("angle_of_heel_data");
+            if (table->has_column("angle_deck_edge_immersion_deg")) {
+                const double entry = *displacement_t / water.rd() * SALT_WATER_RD;
+                return table->interpolate("displacement_t", entry).get("angle_deck_edge_immersion_deg", true);
+            }
+        } catch (const TableError& error) {
+            if (is_damaged_book_error(error)) {
+                throw;
+            }
+        }
+    }
+    const std::optional<double> depth = ship->particular("depth_moulded");
+    const std::optional<double> breadth = ship->breadth_m();
+    std::optional<double> d = draught_m;
+    if (!d && displacement_t) {
+        d = draught_at(*displacement_t);
+    }
+    if (!depth || !breadth || !d || !(*breadth > 0.0)) {
+        return std::nullopt;
+    }
+    return atan_deg((*depth - *d) / (*breadth / 2.0));
 }
 
 std::pair<double, std::string> Hull::gm_for_loll(double gm) const

@@ -158,8 +158,11 @@ public:
     std::optional<double> draught_at(double displacement_t) const;
     /// KM, KB and BM of the condition (see the unit's notes for each kind).
     Metacentre metacentre(std::optional<double> displacement_t, std::optional<double> draught_m = std::nullopt) const;
-    /// A box's angle of deck edge immersion at draught d; nothing otherwise.
-    std::optional<double> deck_edge_deg(std::optional<double> draught_m) const;
+    /// Her angle of deck edge immersion: a box's at draught d; a book's as
+    /// the book prints it at the displacement, else from her moulded depth
+    /// and breadth at the draught; nothing for a hull stated by her KM alone.
+    std::optional<double> deck_edge_deg(std::optional<double> draught_m,
+                                        std::optional<double> displacement_t = std::nullopt) const;
     /// The GM the loll formula takes, and how it was taken.
     std::pair<double, std::string> gm_for_loll(double gm) const;
     /// Refuses a condition worked in her book (`what`: "the final

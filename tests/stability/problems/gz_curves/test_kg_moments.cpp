@@ -693,6 +693,7 @@ TEST_F(KgFamily, EveryPlausibleVariantAnswersOnTheLoadingSide)
     int solved = 0;
     int none_needed = 0;
     int cannot = 0;
+    int past_book = 0;
     int variants = 0;
     for (const Route& route : routes) {
         for (const double W0 : {9000.0, 11000.0, 12500.0, 14000.0, 16000.0}) {
@@ -705,7 +706,18 @@ TEST_F(KgFamily, EveryPlausibleVariantAnswersOnTheLoadingSide)
                         Json given = {{"ship", "A"},      {"displacement_t", W0},      {"kg_m", kg0},
                                       {"cargo_kg_m", kg_x}, {"deck_cargo_kg_m", kg_x}, {"required_gm_m", gm_req}};
                         given.update(route.extra);
-                        const Json r = run(given, route.problem);
+                        Json r;
+                        try {
+                            r = run(given, route.problem);
+                        } catch (const ValueError& error) {
+                            // A weight that would take her past her book's
+                            // deepest row (with the KM held) is no answer.
+                            EXPECT_NE(std::string(error.what()).find("more than Ship A's book reaches"),
+                                      std::string::npos)
+                                << error.what();
+                            ++past_book;
+                            continue;
+                        }
                         const Json& solve = stage_ref(r, "solve");
                         const double km_held = r.at("km_initial_m").get<double>();
                         // The GM with x loaded (f x on arrival), nothing where the book ends.
@@ -752,12 +764,12 @@ TEST_F(KgFamily, EveryPlausibleVariantAnswersOnTheLoadingSide)
             }
         }
     }
-    EXPECT_EQ(solved + none_needed + cannot, variants);
+    EXPECT_EQ(solved + none_needed + cannot + past_book, variants);
     EXPECT_GT(solved, 0);
     EXPECT_GT(none_needed, 0);
     EXPECT_GT(cannot, 0);
     std::cout << "[ sweep    ] " << variants << " variants: " << solved << " weights, " << none_needed
-              << " none needed, " << cannot << " cannot by loading\n";
+              << " none needed, " << cannot << " cannot by loading, " << past_book << " past her book\n";
 }
 
 TEST_F(KgFamily, AConsumptionBeyondAnyShipStillEndsTheSolve)

@@ -35,6 +35,14 @@ inline constexpr const char* SHIP_A_KN =
     "10000,1.90,3.20,4.70,6.00,6.80,7.20,7.00,6.20\n"
     "16000,1.80,3.00,4.40,5.60,6.40,6.80,6.60,5.90\n";
 
+/// The angle of deck edge immersion her book prints, by displacement.
+inline constexpr const char* SHIP_A_ANGLES =
+    "displacement_t,angle_deck_edge_immersion_deg,angle_of_flooding_deg,wind_moment_tm\n"
+    "10000,35.5,69.7,652\n"
+    "12000,31.1,64.7,603\n"
+    "14000,27.0,59.9,555\n"
+    "16000,22.8,55.4,507\n";
+
 /// Two double-bottom tanks of nearly the same capacity, a third well away.
 inline constexpr const char* SHIP_A_TANKS =
     "tank,capacity_m3,tcg_from_centreline_m,free_surface_moment_of_inertia_m4\n"
@@ -61,6 +69,7 @@ struct Books : testsupport::Books {
                               {"shipA_principal_dimensions.csv", SHIP_A_PARTICULARS},
                               {"shipA_kn_values.csv", SHIP_A_KN},
                               {"shipA_tank_capacities.csv", SHIP_A_TANKS},
+                              {"shipA_angle_of_heel_data.csv", SHIP_A_ANGLES},
                               {"shipB_hydrostatics.csv", SHIP_B_HYDROSTATICS},
                               {"shipB_principal_dimensions.csv", SHIP_B_PARTICULARS},
                               {"shipB_hold1_capacity_by_height.csv", SHIP_B_HOLD1}})

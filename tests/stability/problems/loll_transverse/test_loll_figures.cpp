@@ -261,8 +261,12 @@ TEST_F(LollFigures, FiguresOutsideTheirMeaningAreRefused)
         EXPECT_NE(refusal(c.id, c.given).find(c.message), std::string::npos)
             << c.id << " " << c.given.dump() << ": " << refusal(c.id, c.given);
     }
-    // Just inside: a list of 89 degrees is worked, a distance of 0 m is a lever of none.
-    EXPECT_NO_THROW(solve("P-LIST-MOMENT", with(moment, {{"list_deg", 89.0}})));
+    // A list of 89 degrees is within the figure's range but past her deck
+    // edge (26.79 degrees at the example's 14 101 t), where the small-angle
+    // moment does not hold; a distance of 0 m is a lever of none.
+    EXPECT_NE(refusal("P-LIST-MOMENT", with(moment, {{"list_deg", 89.0}}))
+                  .find("the stated list of 89 degrees is past her deck edge, which immerses at 26.79 degrees"),
+              std::string::npos);
     EXPECT_DOUBLE_EQ(solve("P-LIST-MAXGM", with(grabs, {{"cargo_distance_from_cl_m", 0.0}}))
                          .at("max_grabs")
                          .get<double>(),
