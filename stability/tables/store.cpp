@@ -5,6 +5,7 @@
 #include "stability/tables/table_text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #ifdef _WIN32
@@ -313,11 +314,6 @@ TableStore::TableStore(std::filesystem::path folder)
 
 namespace {
 
-struct Listed {
-    std::string name;  // without the extension
-    std::string file;  // as written in the folder
-    bool operator<(const Listed& other) const { return name < other.name; }
-};
 
 bool has_csv_extension(std::string_view file)
 {
@@ -379,7 +375,9 @@ std::vector<Listed> list_folder(const std::filesystem::path& folder)
     }
     std::vector<Listed> listed;
     for_each_csv_file(folder, [&](std::string_view file) {
-        listed.push_back({std::string(file.substr(0, file.size() - 4)), std::string(file)});
+        std::string name(file.substr(0, file.size() - 4));
+        std::string normal = detail::normal_table_name(name);
+        listed.push_back({std::move(name), std::string(file), std::move(normal)});
     });
     std::stable_sort(listed.begin(), listed.end());
     return listed;
@@ -404,7 +402,7 @@ const Listed* find_listed(const std::vector<Listed>& listed, std::string_view na
     const Listed* found = nullptr;
     std::vector<std::string> files;
     for (const auto& item : listed) {
-        if (detail::normal_table_name(item.name) == wanted) {
+        if (item.normal == wanted) {
             if (!found) {
                 found = &item;
             }
@@ -418,13 +416,44 @@ const Listed* find_listed(const std::vector<Listed>& listed, std::string_view na
     return found;
 }
 
+// A solve lists the folder once: while a SolveListing is open on the thread,
+// every store keeps the listing it made for that solve. Outside one, and at
+// the next solve, the folder is listed afresh, so a table added or removed
+// between two solves is seen.
+thread_local int open_listings = 0;
+thread_local unsigned long this_solve = 0;
+std::atomic<unsigned long> solves{0};
+
 }  // namespace
 
-std::vector<std::string> TableStore::available() const { return names_of(list_folder(m_folder)); }
+SolveListing::SolveListing()
+{
+    if (open_listings++ == 0) {
+        this_solve = ++solves;
+    }
+}
+
+SolveListing::~SolveListing() { --open_listings; }
+
+std::shared_ptr<const std::vector<Listed>> TableStore::listing() const
+{
+    if (open_listings > 0 && m_listing && m_listing_solve == this_solve) {
+        return m_listing;
+    }
+    auto listed = std::make_shared<const std::vector<Listed>>(list_folder(m_folder));
+    if (open_listings > 0) {
+        m_listing = listed;
+        m_listing_solve = this_solve;
+    }
+    return listed;
+}
+
+std::vector<std::string> TableStore::available() const { return names_of(*listing()); }
 
 std::shared_ptr<const Table> TableStore::load(std::string_view name) const
 {
-    const auto listed = list_folder(m_folder);
+    const auto listing_kept = listing();
+    const std::vector<Listed>& listed = *listing_kept;
     const Listed* found = find_listed(listed, name);
     const detail::PrintedTable* printed = detail::printed_table(name);
     if (!found) {
@@ -469,7 +498,7 @@ ShipDimensions TableStore::book_dimensions(std::string_view table) const
 bool TableStore::contains(std::string_view name) const
 {
     try {
-        return find_listed(list_folder(m_folder), name) != nullptr;
+        return find_listed(*listing(), name) != nullptr;
     } catch (const TableNotFoundError&) {
         return false;
     } catch (const TableError&) {
