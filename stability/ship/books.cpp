@@ -473,4 +473,107 @@ std::optional<std::string> TankCapacity::sentence() const
     return out + ".";
 }
 
+// ---------------------------------------------------------------------------
+// Which ship
+
+namespace {
+
+// Words that name the box hull the question's dimensions describe.
+bool names_box(std::string_view written)
+{
+    std::string folded;
+    for (char c : given::lower(given::trimmed(std::string(written)))) {
+        folded += (c == '-' || c == '_') ? ' ' : c;
+    }
+    static constexpr std::array<std::string_view, 6> BOX_WORDS = {
+        "box", "box shaped", "box shaped vessel", "box barge", "box vessel", "barge"};
+    return std::find(BOX_WORDS.begin(), BOX_WORDS.end(), folded) != BOX_WORDS.end();
+}
+
+std::string books_listed(const TableStore& store)
+{
+    std::string out;
+    for (const Book& book : store.books()) {
+        out += (out.empty() ? "" : ", ") + book.key + " (" + book.title + ")";
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string NamedShip::reason() const
+{
+    return field + " stated in the question";
+}
+
+NamedShip named_ship(const Json& given, const TableStore* store)
+{
+    const TableStore& tables = store ? *store : stability::store();
+    NamedShip out;
+    for (std::string_view field : figures::ship.all_names()) {
+        const Json& value = given::value_of(given, field);
+        if (!value.is_string() || given::trimmed(value.get<std::string>()).empty()) {
+            continue;
+        }
+        out.written = value.get<std::string>();
+        out.field = std::string(field);
+        break;
+    }
+    if (out.written.empty()) {
+        return out;
+    }
+    if (names_box(out.written)) {
+        out.kind = NamedShip::Kind::box;
+        return out;
+    }
+    const Book* book = nullptr;
+    try {
+        book = &tables.book(out.written);
+    } catch (const TableNotFoundError&) {
+        out.kind = NamedShip::Kind::unknown;
+        return out;
+    }
+    if (book->vessels().size() > 1) {
+        (void)book->hydrostatics();  // the data layer's own refusal: say which vessel
+    }
+    out.kind = NamedShip::Kind::book;
+    out.key = book->key;
+    return out;
+}
+
+void refuse_unknown_ship(const NamedShip& named, std::string_view needed, const TableStore* store)
+{
+    const TableStore& tables = store ? *store : stability::store();
+    throw ValueError("The question names ship '" + named.written + "', which is not one of the books (" +
+                     books_listed(tables) + "), and " + std::string(needed) + " cannot be read without her book.");
+}
+
+std::string unknown_ship_note(const NamedShip& named)
+{
+    return "The question names ship '" + named.written +
+           "', which is not one of the books; only the figures the question supplies are used.";
+}
+
+StatedKm stated_km(std::optional<double> km, std::optional<double> kb, std::optional<double> bm)
+{
+    StatedKm out;
+    if (km) {
+        out.km_m = km;
+        out.words = "KM " + fixed(*km, 3) + " m from the question";
+    } else if (kb && bm) {
+        out.km_m = *kb + *bm;
+        out.from_kb_bm = true;
+        out.words = "KM = KB + BM = " + fixed(*kb, 3) + " + " + fixed(*bm, 3) + " = " + fixed(*out.km_m, 3) +
+                    " m from the question";
+    }
+    return out;
+}
+
+bool book_km_agrees(double stated_km_m, std::optional<double> book_km_m)
+{
+    // The figures are read to three decimals at most: a difference of
+    // exactly the limit is within it whatever the binary dust.
+    return book_km_m && std::fabs(*book_km_m - stated_km_m) <= KM_AGREEMENT_M + 1e-9;
+}
+
 }  // namespace stability

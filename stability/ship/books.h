@@ -186,6 +186,61 @@ struct TankCapacity {
 TankCapacity tank_capacity(const Ship* ship, std::optional<std::string> tank, std::optional<double> stated_capacity_m3,
                            std::optional<double> rd, double weight_t, bool discharged);
 
+// ---------------------------------------------------------------------------
+// Which ship: the one rule every unit calls
+
+/// The ship a question names under `ship`, `book` or `vessel` (the first
+/// that holds a text that is not blank).
+struct NamedShip {
+    enum class Kind { none, book, box, unknown };
+    Kind kind = Kind::none;
+    /// The book's key (Kind::book).
+    std::string key;
+    /// The name as the question wrote it, and the name it stood under.
+    std::string written;
+    std::string field;
+
+    bool named() const { return kind != Kind::none; }
+    /// "ship stated in the question": the reason on the line naming the book.
+    std::string reason() const;
+};
+/// The ship the question names, matched as the data layer matches a book
+/// (TableStore::book: ends trimmed, case and inner runs of blanks folded).
+/// "box" and the hull words ("box-shaped", "box barge", ...) name the box
+/// hull, never a book. A name of a book of several ships ("oow") is refused
+/// in the data layer's words ("...; say which vessel"); a name that is no
+/// book is Kind::unknown, for the unit to refuse or note as its route needs.
+NamedShip named_ship(const Json& given, const TableStore* store = nullptr);
+/// Refuses a named ship that is no book, where the route needs `needed` (a
+/// figure the question does not supply): "The question names ship 'Ship
+/// Q', which is not one of the books (A (Ship A), ...), and KM at the
+/// displacement cannot be read without her book."
+[[noreturn]] void refuse_unknown_ship(const NamedShip& named, std::string_view needed,
+                                      const TableStore* store = nullptr);
+/// The note for a named ship that is no book where the question supplies
+/// every figure the route needs: "The question names ship 'Ship Q', which
+/// is not one of the books; only the figures the question supplies are
+/// used."
+std::string unknown_ship_note(const NamedShip& named);
+
+/// The KM a question states for her: a stated KM, else KB + BM when both
+/// are stated (in `given` by `km`, `kb`, `bm`).
+struct StatedKm {
+    std::optional<double> km_m;
+    /// The KM is the sum of a stated KB and BM.
+    bool from_kb_bm = false;
+    /// "KM 7.100 m from the question" or "KM = KB + BM = 4.260 + 2.840 = 7.100 m from the question".
+    std::string words;
+};
+StatedKm stated_km(std::optional<double> km, std::optional<double> kb, std::optional<double> bm);
+
+/// The probe of a stated KM against the book at the same condition: the
+/// book is kept (and read again at later conditions) when its KM is within
+/// KM_AGREEMENT_M of the stated one, inclusive; otherwise the stated KM is
+/// held at every condition.
+inline constexpr double KM_AGREEMENT_M = 0.05;
+bool book_km_agrees(double stated_km_m, std::optional<double> book_km_m);
+
 /// The LBP printed in the principal dimensions of the book a question names
 /// (under `ship`, `book` or `vessel`, the first that holds a text), so that
 /// the question's levers can be screened against it; nothing when it names

@@ -531,12 +531,37 @@ void TableStore::reload(std::string_view name)
     m_cache.erase(found->name);
 }
 
+namespace {
+
+// A book's name as a name is matched: ends trimmed, case folded and each
+// inner run of blanks one blank ("Ship  B" is "ship b").
+std::string book_name_form(std::string_view name)
+{
+    std::string out;
+    bool blank = false;
+    for (char c : trim(name)) {
+        if (c == ' ' || c == '\t') {
+            blank = true;
+            continue;
+        }
+        if (blank) {
+            out += ' ';
+            blank = false;
+        }
+        out += c;
+    }
+    return lower(out);
+}
+
+}  // namespace
+
 const Book& TableStore::book(std::string_view key) const
 {
-    const std::string wanted = lower(trim(key));
+    const std::string wanted = book_name_form(key);
     for (const auto& candidate : m_books) {
-        if (lower(candidate.key) == wanted || lower(candidate.title) == wanted ||
-            std::find(candidate.aliases.begin(), candidate.aliases.end(), wanted) != candidate.aliases.end()) {
+        if (book_name_form(candidate.key) == wanted || book_name_form(candidate.title) == wanted ||
+            std::any_of(candidate.aliases.begin(), candidate.aliases.end(),
+                        [&](const std::string& alias) { return book_name_form(alias) == wanted; })) {
             return candidate;
         }
     }

@@ -129,7 +129,8 @@ public:
     /// The five books: "A", "B", "dududeraz", "virovodazi", "oow".
     const std::vector<Book>& books() const { return m_books; }
     /// The book whose key, title or alias the key names, ignoring case and
-    /// surrounding blanks. TableNotFoundError otherwise.
+    /// surrounding blanks, an inner run of blanks read as one ("Ship  B").
+    /// TableNotFoundError otherwise.
     const Book& book(std::string_view key) const;
     /// Loads the table and enters it (Table::interpolate).
     Lookup interpolate(std::string_view table, std::string_view argument, double value,
