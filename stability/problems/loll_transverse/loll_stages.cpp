@@ -172,7 +172,11 @@ void LollSolver::stage_read()
 void LollSolver::stage_hull()
 {
     Stage& s = open("hull", "Which hull, and where KM comes from");
+    const NamedShip named = named_ship(question.stated, store);
     if (question.box) {
+        if (named.kind == NamedShip::Kind::unknown) {
+            s.note(unknown_ship_note(named));
+        }
         if (!(question.box->length_m > 0.0) || !(question.box->breadth_m > 0.0)) {
             throw ValueError("A box-shaped vessel needs a length and a breadth above zero; this one is stated as " +
                              gx(question.box->length_m) + " x " + gx(question.box->breadth_m) + " m.");
@@ -195,7 +199,6 @@ void LollSolver::stage_hull()
     }
     // KM as the question states it, or as KB + BM.
     const StatedKm stated = stated_km(question.km_m, question.kb_m, question.bm_m);
-    const NamedShip named = named_ship(question.stated, store);
     if (named.kind == NamedShip::Kind::unknown || named.kind == NamedShip::Kind::box) {
         // No book describes her: the question's own figures serve, where
         // they are enough.
