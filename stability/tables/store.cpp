@@ -211,7 +211,11 @@ std::vector<std::string> Book::tables() const
     if (!m_store) {
         return out;
     }
-    for (const auto& name : m_store->available()) {
+    // The listing itself, not a copy of its names: a solve asks for a
+    // book's tables at every role it reads.
+    const auto listed = m_store->listing();
+    for (const Listed& item : *listed) {
+        const std::string& name = item.name;
         for (const auto& prefix : prefixes) {
             if (name.compare(0, prefix.size(), prefix) == 0) {
                 out.push_back(name);

@@ -148,6 +148,7 @@ public:
 private:
     std::filesystem::path m_folder;
     std::vector<Book> m_books;
+    friend class Book;
     /// The folder's listing: once per solve inside a SolveListing, else afresh.
     std::shared_ptr<const std::vector<Listed>> listing() const;
 
