@@ -201,6 +201,8 @@ Json solve(const std::string& problem_id, const Json& given)
         throw NotImplementedError("no solver for " + problem_id);
     }
     given::check_depth(given);
+    // The data folder is listed once for the whole solve, its screens too.
+    const SolveListing listing;
     given::Screened screened = given::reshape_weights(given);
     const Json& question = screened.given ? *screened.given : given;
     // Every figure within its range before any solver works with it.

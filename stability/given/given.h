@@ -27,6 +27,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace stability::given {
@@ -100,13 +101,16 @@ public:
     ~ReadLog();
     ReadLog(const ReadLog&) = delete;
     ReadLog& operator=(const ReadLog&) = delete;
-    /// The names looked up since the log opened, lower-cased.
-    const std::vector<std::string>& names() const { return m_names; }
+    /// The names looked up since the log opened, lower-cased: every name of
+    /// each row read, then the names read otherwise, each once.
+    std::vector<std::string> names() const;
     bool saw(std::string_view name) const;
     /// The rows of the table of figures read since the log opened, by id.
     const std::vector<std::string_view>& rows() const { return m_rows; }
     bool saw_row(std::string_view id) const;
-    void add_row(std::string_view id);
+    /// A row read: its id, and all its names as looked up. A row is kept
+    /// once however often it is read, so a read costs a pointer's look-up.
+    void add_row(const FigureDef& figure);
     /// True for the first log open on the thread.
     bool outermost() const { return m_outer == nullptr; }
     void add(std::string_view name);
@@ -114,6 +118,8 @@ public:
 private:
     std::vector<std::string> m_names;
     std::vector<std::string_view> m_rows;
+    std::vector<const FigureDef*> m_figures;
+    std::unordered_set<const FigureDef*> m_seen;
     ReadLog* m_outer;
 };
 

@@ -20,6 +20,19 @@ const Json& null_value()
     return nothing;
 }
 
+// The member of a mapping under a name, or null: found without making a key.
+const Json& member(const Json& given, std::string_view name)
+{
+    if (given.is_object()) {
+        for (auto it = given.begin(); it != given.end(); ++it) {
+            if (it.key() == name) {
+                return it.value();
+            }
+        }
+    }
+    return null_value();
+}
+
 bool is_blank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -46,11 +59,7 @@ std::optional<double> number(const Json& value)
 const Json& value_of(const Json& given, std::string_view name)
 {
     note_read(name);
-    if (!given.is_object()) {
-        return null_value();
-    }
-    auto found = given.find(std::string(name));
-    return found == given.end() ? null_value() : *found;
+    return member(given, name);
 }
 
 namespace {
@@ -59,11 +68,13 @@ using Names = std::span<const std::string_view>;
 
 // The readers over a list of names, under the readers over a row.
 
+// The row readers note the row, and with it every name, so these read each
+// name without noting it again.
 std::vector<std::string> texts(const Json& given, Names names)
 {
     std::vector<std::string> found;
     for (std::string_view name : names) {
-        const Json& value = value_of(given, name);
+        const Json& value = member(given, name);
         if (value.is_string()) {
             found.push_back(value.get<std::string>());
         }
@@ -87,7 +98,7 @@ std::optional<bool> flag(const Json& given, Names names)
 {
     std::optional<bool> state;
     for (std::string_view name : names) {
-        const Json& value = value_of(given, name);
+        const Json& value = member(given, name);
         if (value.is_boolean()) {
             state = value.get<bool>();
         }
@@ -199,7 +210,7 @@ thread_local ReadLog* current_log = nullptr;
 void note_row(const FigureDef& figure)
 {
     if (current_log) {
-        current_log->add_row(figure.id);
+        current_log->add_row(figure);
     }
 }
 
@@ -224,11 +235,11 @@ ReadLog::~ReadLog()
 {
     current_log = m_outer;
     if (m_outer) {
+        for (const FigureDef* figure : m_figures) {
+            m_outer->add_row(*figure);
+        }
         for (const std::string& name : m_names) {
             m_outer->add(name);
-        }
-        for (std::string_view id : m_rows) {
-            m_outer->add_row(id);
         }
     }
 }
@@ -238,22 +249,55 @@ bool ReadLog::saw_row(std::string_view id) const
     return std::find(m_rows.begin(), m_rows.end(), id) != m_rows.end();
 }
 
-void ReadLog::add_row(std::string_view id)
+void ReadLog::add_row(const FigureDef& figure)
 {
-    if (!saw_row(id)) {
-        m_rows.push_back(id);
+    if (!m_seen.insert(&figure).second) {
+        return;
     }
+    m_figures.push_back(&figure);
+    if (!saw_row(figure.id)) {
+        m_rows.push_back(figure.id);
+    }
+}
+
+std::vector<std::string> ReadLog::names() const
+{
+    std::vector<std::string> out;
+    auto take = [&out](std::string name) {
+        if (std::find(out.begin(), out.end(), name) == out.end()) {
+            out.push_back(std::move(name));
+        }
+    };
+    for (const FigureDef* figure : m_figures) {
+        for (std::string_view name : figure->all_names()) {
+            take(lower(name));
+        }
+    }
+    for (const std::string& name : m_names) {
+        take(name);
+    }
+    return out;
 }
 
 bool ReadLog::saw(std::string_view name) const
 {
-    return std::find(m_names.begin(), m_names.end(), name) != m_names.end();
+    if (std::find(m_names.begin(), m_names.end(), name) != m_names.end()) {
+        return true;
+    }
+    for (const FigureDef* figure : m_figures) {
+        for (std::string_view own : figure->all_names()) {
+            if (own.size() == name.size() && lower(own) == name) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void ReadLog::add(std::string_view name)
 {
     std::string lowered = lower(name);
-    if (!saw(lowered)) {
+    if (std::find(m_names.begin(), m_names.end(), lowered) == m_names.end()) {
         m_names.push_back(std::move(lowered));
     }
 }
@@ -269,14 +313,9 @@ const Json& value_of(const Json& given, const FigureDef& figure)
 {
     note_row(figure);
     for (std::string_view name : figure.all_names()) {
-        note_read(name);
-    }
-    for (std::string_view name : figure.all_names()) {
-        if (given.is_object()) {
-            auto found = given.find(std::string(name));
-            if (found != given.end()) {
-                return *found;
-            }
+        const Json& value = member(given, name);
+        if (&value != &null_value()) {
+            return value;
         }
     }
     return null_value();
@@ -286,74 +325,65 @@ std::optional<std::string> key_of(const Json& given, const FigureDef& figure)
 {
     note_row(figure);
     for (std::string_view name : figure.all_names()) {
-        note_read(name);
-    }
-    if (given.is_object()) {
-        for (std::string_view name : figure.all_names()) {
-            if (given.contains(std::string(name))) {
-                return std::string(name);
-            }
+        if (&member(given, name) != &null_value()) {
+            return std::string(name);
         }
     }
     return std::nullopt;
 }
 
-std::optional<std::string> first_key(const Json& given, const FigureDef& figure)
+namespace {
+
+// The first name of the row the mapping holds, with its value; any name it
+// holds whose value is no number is refused.
+std::pair<std::string_view, const Json*> first_number(const Json& given, const FigureDef& figure)
 {
     note_row(figure);
-    std::optional<std::string> found;
+    std::pair<std::string_view, const Json*> found{{}, nullptr};
     for (std::string_view name : figure.all_names()) {
-        note_read(name);
-        if (!given.is_object()) {
+        const Json& value = member(given, name);
+        if (&value == &null_value()) {
             continue;
         }
-        auto at = given.find(std::string(name));
-        if (at == given.end()) {
-            continue;
+        if (!is_number(value)) {
+            refuse_non_number(figure, name, value);
         }
-        if (!is_number(*at)) {
-            refuse_non_number(figure, name, *at);
-        }
-        if (!found) {
-            found = std::string(name);
+        if (!found.second) {
+            found = {name, &value};
         }
     }
     return found;
 }
 
+}  // namespace
+
+std::optional<std::string> first_key(const Json& given, const FigureDef& figure)
+{
+    const auto found = first_number(given, figure);
+    return found.second ? std::optional<std::string>(found.first) : std::nullopt;
+}
+
 std::optional<double> num(const Json& given, const FigureDef& figure)
 {
-    std::optional<std::string> key = first_key(given, figure);
-    if (!key) {
-        return std::nullopt;
-    }
-    return number(given.find(*key).value());
+    const auto found = first_number(given, figure);
+    return found.second ? number(*found.second) : std::nullopt;
 }
 
 std::vector<std::string> texts(const Json& given, const FigureDef& figure)
 {
     note_row(figure);
-    for (std::string_view name : figure.all_names()) {
-        note_read(name);
-    }
     return texts(given, figure.all_names());
 }
 
 std::string joined_text(const Json& given, const FigureDef& figure)
 {
     note_row(figure);
-    for (std::string_view name : figure.all_names()) {
-        note_read(name);
-    }
     return joined_text(given, figure.all_names());
 }
 
 std::optional<bool> flag(const Json& given, const FigureDef& figure)
 {
     note_row(figure);
-    for (std::string_view name : figure.all_names()) {
-        note_read(name);
-    }
     return flag(given, figure.all_names());
 }
 

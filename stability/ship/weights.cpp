@@ -1,11 +1,16 @@
-// The ship model's weights: the weight table and its totals (Weight,
-// Moments) and the loading condition they make with a reading of the
-// hydrostatic table. The water, the book of tables and its readings are in
-// ship.cpp.
+// The ship model's weights: a slack tank's free surface however the
+// question states it, the weight table and its totals (Weight, Moments).
 
-#include "stability/ship/ship.h"
+#include "stability/ship/weights.h"
+
+#include "stability/errors.h"
+#include "stability/figures/shared.h"
+#include "stability/given/given.h"
+#include "stability/given/screens.h"
+#include "stability/numfmt.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace stability {
 namespace {
@@ -16,6 +21,94 @@ Json opt_json(std::optional<double> value)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Free surface
+
+std::optional<StatedTank> read_stated_tank(const Json& tank, const Json& question, const given::FigureDef& length_row,
+                                           const given::FigureDef& breadth_row, bool divided)
+{
+    const Json none = Json::object();
+    const Json& own = tank.is_object() ? tank : none;
+    auto either = [&](const given::FigureDef& inner, const given::FigureDef& top) {
+        const auto x = given::num(own, inner);
+        return x ? x : given::num(question, top);
+    };
+    const auto length = either(length_row, figures::slack_tank_length_stated);
+    const auto breadth = either(breadth_row, figures::slack_tank_breadth_stated);
+    if (!length || !breadth) {
+        return std::nullopt;
+    }
+    if (!(*length > 0.0) || !(*breadth > 0.0)) {
+        throw ValueError("the tank's length and breadth must both be above 0 m (given " + sentence_figure(*length) +
+                         " x " + sentence_figure(*breadth) + " m), so its free surface cannot be formed");
+    }
+    StatedTank out;
+    out.length_m = *length;
+    out.breadth_m = *breadth;
+    if (!divided) {
+        return out;
+    }
+    auto n = either(figures::slack_tank_compartments, figures::slack_tank_compartments);
+    if (!n) {
+        if (const auto bulkheads = either(figures::slack_tank_bulkheads, figures::slack_tank_bulkheads)) {
+            n = std::trunc(*bulkheads) + 1.0;
+        }
+    }
+    const double whole = n ? std::trunc(*n) : 1.0;
+    if (!(whole >= 1.0) || whole > 100.0) {
+        throw ValueError("the tank is stated as " + sentence_figure(whole) +
+                         " compartments: a tank has at least one and is divided into no more than 100, so its free "
+                         "surface cannot be formed");
+    }
+    out.compartments = static_cast<int>(whole);
+    const Json& own_plane = given::value_of(own, figures::slack_tank_plane);
+    const Json& plane = own_plane.is_string() ? own_plane : given::value_of(question, figures::slack_tank_plane);
+    if (plane.is_string()) {
+        out.plane = given::lower(plane.get<std::string>());
+    }
+    return out;
+}
+
+std::optional<StatedTank> read_stated_tank(const Json& tank, const Json& question)
+{
+    return read_stated_tank(tank, question, figures::space_length, figures::space_breadth);
+}
+
+std::optional<double> stated_inertia(const Json& mapping, bool top)
+{
+    if (top) {
+        return given::num(mapping, figures::free_surface_inertia);
+    }
+    if (auto inertia = given::num(mapping, figures::tank_inertia)) {
+        return inertia;
+    }
+    return given::num(mapping, figures::tank_tabulated_moment);
+}
+
+TankSurface read_tank_surface(const Json& mapping, bool top)
+{
+    TankSurface out;
+    out.inertia_m4 = stated_inertia(mapping, top);
+    if (out.inertia_m4) {
+        return out;
+    }
+    const Json none = Json::object();
+    const auto tank = top ? read_stated_tank(none, mapping, figures::slack_tank_length_stated,
+                                             figures::slack_tank_breadth_stated, false)
+                          : read_stated_tank(mapping, none, figures::slack_tank_length_stated,
+                                             figures::slack_tank_breadth_stated, false);
+    if (tank) {
+        out.inertia_m4 = tank->length_m * tank->breadth_m * tank->breadth_m * tank->breadth_m / 12.0;
+        out.from_dimensions = true;
+    }
+    return out;
+}
+
+double fsm_from_inertia(double inertia_m4, double liquid_rd)
+{
+    return inertia_m4 * liquid_rd;
+}
 
 // ---------------------------------------------------------------------------
 // Weights
@@ -230,66 +323,4 @@ Json Moments::totals() const
     out["kg_effective_m"] = opt_json(kg_effective_m());
     return out;
 }
-
-// ---------------------------------------------------------------------------
-// Loading condition
-
-std::optional<double> LoadingCondition::fsc_m() const
-{
-    if (displacement_t == 0.0) {
-        return std::nullopt;
-    }
-    return fsm_tm / displacement_t;
-}
-
-std::optional<double> LoadingCondition::kg_effective_m() const
-{
-    const auto fsc = fsc_m();
-    if (!kg_solid_m || !fsc) {
-        return std::nullopt;
-    }
-    return *kg_solid_m + *fsc;
-}
-
-std::optional<double> LoadingCondition::km_m() const
-{
-    return hydrostatics ? hydrostatics->km_m : std::nullopt;
-}
-
-std::optional<double> LoadingCondition::gm_solid_m() const
-{
-    const auto km = km_m();
-    if (!km || !kg_solid_m) {
-        return std::nullopt;
-    }
-    return *km - *kg_solid_m;
-}
-
-std::optional<double> LoadingCondition::gm_effective_m() const
-{
-    const auto km = km_m();
-    const auto kg = kg_effective_m();
-    if (!km || !kg) {
-        return std::nullopt;
-    }
-    return *km - *kg;
-}
-
-std::optional<double> LoadingCondition::bg_m() const
-{
-    if (!hydrostatics || !hydrostatics->lcb_foap_m || !lcg_foap_m) {
-        return std::nullopt;
-    }
-    return *hydrostatics->lcb_foap_m - *lcg_foap_m;
-}
-
-std::optional<double> LoadingCondition::trim_from_centres_cm() const
-{
-    const auto bg = bg_m();
-    if (!bg || !hydrostatics || !hydrostatics->mctc_tm_per_cm || *hydrostatics->mctc_tm_per_cm == 0.0) {
-        return std::nullopt;
-    }
-    return displacement_t * *bg / *hydrostatics->mctc_tm_per_cm;
-}
-
 }  // namespace stability

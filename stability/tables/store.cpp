@@ -5,6 +5,7 @@
 #include "stability/tables/table_text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #ifdef _WIN32
@@ -210,7 +211,11 @@ std::vector<std::string> Book::tables() const
     if (!m_store) {
         return out;
     }
-    for (const auto& name : m_store->available()) {
+    // The listing itself, not a copy of its names: a solve asks for a
+    // book's tables at every role it reads.
+    const auto listed = m_store->listing();
+    for (const Listed& item : *listed) {
+        const std::string& name = item.name;
         for (const auto& prefix : prefixes) {
             if (name.compare(0, prefix.size(), prefix) == 0) {
                 out.push_back(name);
@@ -313,11 +318,6 @@ TableStore::TableStore(std::filesystem::path folder)
 
 namespace {
 
-struct Listed {
-    std::string name;  // without the extension
-    std::string file;  // as written in the folder
-    bool operator<(const Listed& other) const { return name < other.name; }
-};
 
 bool has_csv_extension(std::string_view file)
 {
@@ -379,7 +379,9 @@ std::vector<Listed> list_folder(const std::filesystem::path& folder)
     }
     std::vector<Listed> listed;
     for_each_csv_file(folder, [&](std::string_view file) {
-        listed.push_back({std::string(file.substr(0, file.size() - 4)), std::string(file)});
+        std::string name(file.substr(0, file.size() - 4));
+        std::string normal = detail::normal_table_name(name);
+        listed.push_back({std::move(name), std::string(file), std::move(normal)});
     });
     std::stable_sort(listed.begin(), listed.end());
     return listed;
@@ -404,7 +406,7 @@ const Listed* find_listed(const std::vector<Listed>& listed, std::string_view na
     const Listed* found = nullptr;
     std::vector<std::string> files;
     for (const auto& item : listed) {
-        if (detail::normal_table_name(item.name) == wanted) {
+        if (item.normal == wanted) {
             if (!found) {
                 found = &item;
             }
@@ -418,13 +420,44 @@ const Listed* find_listed(const std::vector<Listed>& listed, std::string_view na
     return found;
 }
 
+// A solve lists the folder once: while a SolveListing is open on the thread,
+// every store keeps the listing it made for that solve. Outside one, and at
+// the next solve, the folder is listed afresh, so a table added or removed
+// between two solves is seen.
+thread_local int open_listings = 0;
+thread_local unsigned long this_solve = 0;
+std::atomic<unsigned long> solves{0};
+
 }  // namespace
 
-std::vector<std::string> TableStore::available() const { return names_of(list_folder(m_folder)); }
+SolveListing::SolveListing()
+{
+    if (open_listings++ == 0) {
+        this_solve = ++solves;
+    }
+}
+
+SolveListing::~SolveListing() { --open_listings; }
+
+std::shared_ptr<const std::vector<Listed>> TableStore::listing() const
+{
+    if (open_listings > 0 && m_listing && m_listing_solve == this_solve) {
+        return m_listing;
+    }
+    auto listed = std::make_shared<const std::vector<Listed>>(list_folder(m_folder));
+    if (open_listings > 0) {
+        m_listing = listed;
+        m_listing_solve = this_solve;
+    }
+    return listed;
+}
+
+std::vector<std::string> TableStore::available() const { return names_of(*listing()); }
 
 std::shared_ptr<const Table> TableStore::load(std::string_view name) const
 {
-    const auto listed = list_folder(m_folder);
+    const auto listing_kept = listing();
+    const std::vector<Listed>& listed = *listing_kept;
     const Listed* found = find_listed(listed, name);
     const detail::PrintedTable* printed = detail::printed_table(name);
     if (!found) {
@@ -469,7 +502,7 @@ ShipDimensions TableStore::book_dimensions(std::string_view table) const
 bool TableStore::contains(std::string_view name) const
 {
     try {
-        return find_listed(list_folder(m_folder), name) != nullptr;
+        return find_listed(*listing(), name) != nullptr;
     } catch (const TableNotFoundError&) {
         return false;
     } catch (const TableError&) {
@@ -502,12 +535,37 @@ void TableStore::reload(std::string_view name)
     m_cache.erase(found->name);
 }
 
+namespace {
+
+// A book's name as a name is matched: ends trimmed, case folded and each
+// inner run of blanks one blank ("Ship  B" is "ship b").
+std::string book_name_form(std::string_view name)
+{
+    std::string out;
+    bool blank = false;
+    for (char c : trim(name)) {
+        if (c == ' ' || c == '\t') {
+            blank = true;
+            continue;
+        }
+        if (blank) {
+            out += ' ';
+            blank = false;
+        }
+        out += c;
+    }
+    return lower(out);
+}
+
+}  // namespace
+
 const Book& TableStore::book(std::string_view key) const
 {
-    const std::string wanted = lower(trim(key));
+    const std::string wanted = book_name_form(key);
     for (const auto& candidate : m_books) {
-        if (lower(candidate.key) == wanted || lower(candidate.title) == wanted ||
-            std::find(candidate.aliases.begin(), candidate.aliases.end(), wanted) != candidate.aliases.end()) {
+        if (book_name_form(candidate.key) == wanted || book_name_form(candidate.title) == wanted ||
+            std::any_of(candidate.aliases.begin(), candidate.aliases.end(),
+                        [&](const std::string& alias) { return book_name_form(alias) == wanted; })) {
             return candidate;
         }
     }

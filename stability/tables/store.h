@@ -75,6 +75,28 @@ private:
     const TableStore* m_store = nullptr;
 };
 
+/// A ".csv" file of the data folder: its table name (without the
+/// extension), the file as written and the name's normal form.
+struct Listed {
+    std::string name;
+    std::string file;
+    std::string normal;
+    bool operator<(const Listed& other) const { return name < other.name; }
+};
+
+/// Open for the length of one solve: every store lists its folder once in
+/// it, however many tables the solve looks up. A store lists the folder
+/// afresh outside one and at each new solve, so a table added or removed
+/// during the run is seen at the next solve. Solves nested in a solve share
+/// its listing.
+class SolveListing {
+public:
+    SolveListing();
+    ~SolveListing();
+    SolveListing(const SolveListing&) = delete;
+    SolveListing& operator=(const SolveListing&) = delete;
+};
+
 /// Finds the table files in one folder, parses each once and keeps it.
 /// Not copyable: its books point back at it.
 class TableStore {
@@ -87,7 +109,8 @@ public:
     /// The folder, normalised.
     const std::filesystem::path& folder() const { return m_folder; }
     /// Names of the ".csv" files (any case) without the extension, sorted by
-    /// character code; listed afresh on every call. TableNotFoundError
+    /// character code; listed afresh on every call outside a SolveListing,
+    /// once per solve inside one. TableNotFoundError
     /// "data directory not found: {folder}" when the folder is missing.
     std::vector<std::string> available() const;
     /// The parsed table the name finds; parsed on first load, the same table
@@ -106,7 +129,8 @@ public:
     /// The five books: "A", "B", "dududeraz", "virovodazi", "oow".
     const std::vector<Book>& books() const { return m_books; }
     /// The book whose key, title or alias the key names, ignoring case and
-    /// surrounding blanks. TableNotFoundError otherwise.
+    /// surrounding blanks, an inner run of blanks read as one ("Ship  B").
+    /// TableNotFoundError otherwise.
     const Book& book(std::string_view key) const;
     /// Loads the table and enters it (Table::interpolate).
     Lookup interpolate(std::string_view table, std::string_view argument, double value,
@@ -124,7 +148,13 @@ public:
 private:
     std::filesystem::path m_folder;
     std::vector<Book> m_books;
+    friend class Book;
+    /// The folder's listing: once per solve inside a SolveListing, else afresh.
+    std::shared_ptr<const std::vector<Listed>> listing() const;
+
     mutable std::map<std::string, std::shared_ptr<const Table>> m_cache;  // listed name -> table
+    mutable std::shared_ptr<const std::vector<Listed>> m_listing;
+    mutable unsigned long m_listing_solve = 0;
 };
 
 /// True when the error says a book's table is damaged or missing from a

@@ -20,6 +20,16 @@ const char* const REFUSED_UNNAMED =
 const char* const WORKED_WITHOUT =
     "left out, it is worked as nothing or as a default no note names, and the answer changes";
 
+const char* const UNKNOWN_SHIP = "unknown ship";
+
+// Units whose choice of ship does not yet take the one ship rule.
+const char* const SHIP_RULE_NOT_YET =
+    "the unit chooses her book by its own search: a name that is no book is passed over and a book inferred, "
+    "with no word of the name";
+// Types that work only the hull the question states and never read the ship's name.
+const char* const NAME_NOT_READ =
+    "the type works the hull the question states and reads no book, and has no word for a ship's name at all";
+
 }  // namespace
 
 const std::vector<Exemption>& exemptions()
@@ -267,6 +277,34 @@ const std::vector<Exemption>& exemptions()
          REFUSED_UNNAMED},
         {"P-WIND-IMO", DROPPED, "x1 x2 k s angle_of_downflooding_deg gz_curve fsc_m angle_deck_edge_immersion_deg",
          WORKED_WITHOUT},
+        {"P-AIRDRAFT", UNKNOWN_SHIP, "ship", SHIP_RULE_NOT_YET},
+        {"P-DOCK", UNKNOWN_SHIP, "ship", SHIP_RULE_NOT_YET},
+        {"P-DOCK-MAXTRIM", UNKNOWN_SHIP, "ship", SHIP_RULE_NOT_YET},
+        {"P-FSE", UNKNOWN_SHIP, "ship", SHIP_RULE_NOT_YET},
+        {"P-GRAIN-GHM", UNKNOWN_SHIP, "ship", SHIP_RULE_NOT_YET},
+        {"P-GRAIN-KN", UNKNOWN_SHIP, "ship", SHIP_RULE_NOT_YET},
+        {"P-GZ-CRIT", UNKNOWN_SHIP, "ship", SHIP_RULE_NOT_YET},
+        {"P-INCLINE", UNKNOWN_SHIP, "ship", SHIP_RULE_NOT_YET},
+        {"P-KG-GM", UNKNOWN_SHIP, "ship", SHIP_RULE_NOT_YET},
+        {"P-KG-MOMENTS", UNKNOWN_SHIP, "ship", SHIP_RULE_NOT_YET},
+        {"P-KG-SOLVE-X", UNKNOWN_SHIP, "ship", SHIP_RULE_NOT_YET},
+        {"P-LIST-FSM", UNKNOWN_SHIP, "ship", SHIP_RULE_NOT_YET},
+        {"P-MAXKG", UNKNOWN_SHIP, "ship", SHIP_RULE_NOT_YET},
+        {"P-SURVEY", UNKNOWN_SHIP, "ship", SHIP_RULE_NOT_YET},
+        {"P-TIMBER", UNKNOWN_SHIP, "ship", SHIP_RULE_NOT_YET},
+        {"P-TRIM-LCB", UNKNOWN_SHIP, "ship", SHIP_RULE_NOT_YET},
+        {"P-TURN", UNKNOWN_SHIP, "ship", SHIP_RULE_NOT_YET},
+        {"P-WIND-IMO", UNKNOWN_SHIP, "ship", SHIP_RULE_NOT_YET},
+        {"P-BILGE-END", UNKNOWN_SHIP, "ship", NAME_NOT_READ},
+        {"P-BILGE-FLAT", UNKNOWN_SHIP, "ship", NAME_NOT_READ},
+        {"P-BILGE-MID", UNKNOWN_SHIP, "ship", NAME_NOT_READ},
+        {"P-BILGE-SIDE", UNKNOWN_SHIP, "ship", NAME_NOT_READ},
+        {"P-GZ-SKETCH", UNKNOWN_SHIP, "ship", NAME_NOT_READ},
+        {"P-GZ-STAGES", UNKNOWN_SHIP, "ship", NAME_NOT_READ},
+        {"P-PERMEABILITY", UNKNOWN_SHIP, "ship", NAME_NOT_READ},
+        {"P-SIMPSON", UNKNOWN_SHIP, "ship", NAME_NOT_READ},
+        {"P-STRENGTH", UNKNOWN_SHIP, "ship", NAME_NOT_READ},
+        {"P-STRESS-CURVES", UNKNOWN_SHIP, "ship", NAME_NOT_READ},
     };
     return rows;
 }

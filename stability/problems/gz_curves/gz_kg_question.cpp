@@ -6,6 +6,7 @@
 
 #include "stability/errors.h"
 #include "stability/figures/gz.h"
+#include "stability/figures/shared.h"
 #include "stability/given/given.h"
 #include "stability/given/screens.h"
 #include "stability/numfmt.h"
@@ -80,6 +81,14 @@ KgSolver::KgSolver(const Json& given, std::string problem_, const TableStore* st
 
     km_stated_m = num(question, figures::gz_km);
     km_key = first_key(question, figures::gz_km).value_or("");
+    if (!km_stated_m) {
+        // A KM stated as KB + BM is a stated KM.
+        if (const StatedKm sum = stated_km(std::nullopt, num(question, figures::kb), num(question, figures::bm));
+            sum.km_m) {
+            km_stated_m = sum.km_m;
+            km_key = "KB + BM";
+        }
+    }
     // Any of the KM's flags that reads as a yes holds it constant (a flag
     // may be a word or a number as well as true).
     for (const auto& [key, value] : question.items()) {

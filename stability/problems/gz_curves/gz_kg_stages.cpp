@@ -118,7 +118,9 @@ void KgSolver::stage_km()
     Stage& s = stage("km", "KM for the final condition",
                      "The third lookup: KM read at the final displacement, unless the paper says 'assume KM constant' "
                      "or the question states the KM");
-    const Ship* sh = book();
+    // A stated KM is the question's own: a book it does not name is not read
+    // for it.
+    const Ship* sh = km_stated_m && named_ship(question).kind != NamedShip::Kind::book ? nullptr : book();
     if (km_stated_m) {
         km_m = *km_stated_m;
         km_source = "stated in the question (" + km_key + ")";

@@ -196,6 +196,14 @@ void read_initial(const Json& g, Question& q)
             q.km_derived = true;
         }
     }
+    if (!q.km_m) {
+        // A KM stated as KB + BM is a stated KM, judged against the book as one.
+        const StatedKm sum = stated_km(std::nullopt, num(g, figures::kb), num(g, figures::bm));
+        if (sum.km_m) {
+            q.km_m = sum.km_m;
+            q.km_from_kb_bm = true;
+        }
+    }
 }
 
 void read_stated_fsm(const Json& g, Question& q)

@@ -215,6 +215,8 @@ struct Question {
     std::optional<double> gm_m;
     std::optional<double> km_m;
     bool km_derived = false;
+    /// The KM is the sum of a stated KB and BM.
+    bool km_from_kb_bm = false;
     std::optional<double> list_initial_deg;
     /// STBD or PORT.
     std::optional<int> list_initial_side;

@@ -161,7 +161,8 @@ void ListSolver::stage_read()
         s.line("GM solid", "", fx(*question.gm_solid_given_m, 3) + " m (given)");
     }
     if (question.km_m) {
-        s.line("KM", "", fx(*question.km_m, 3) + " m (given)");
+        s.line(question.km_from_kb_bm ? "KM = KB + BM" : "KM", "",
+               fx(*question.km_m, 3) + (question.km_from_kb_bm ? " m (KB and BM given)" : " m (given)"));
     }
     if (question.list_initial_deg) {
         if (*question.list_initial_deg != 0.0) {
@@ -299,7 +300,9 @@ void ListSolver::stage_initial()
     std::optional<double> W;
     std::optional<double> km;
     std::optional<double> reading_draught;
-    const std::string km_stated_words = question.km_derived ? "KG + GM, both from the question" : "from the question";
+    const std::string km_stated_words = question.km_derived      ? "KG + GM, both from the question"
+                                        : question.km_from_kb_bm ? "KB + BM, both from the question"
+                                                                 : "from the question";
 
     if (question.draught_fwd_m && question.draught_aft_m) {
         tmd = tmd_from_draughts(s);

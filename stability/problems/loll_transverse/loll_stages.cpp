@@ -172,7 +172,11 @@ void LollSolver::stage_read()
 void LollSolver::stage_hull()
 {
     Stage& s = open("hull", "Which hull, and where KM comes from");
+    const NamedShip named = named_ship(question.stated, store);
     if (question.box) {
+        if (named.kind == NamedShip::Kind::unknown) {
+            s.note(unknown_ship_note(named));
+        }
         if (!(question.box->length_m > 0.0) || !(question.box->breadth_m > 0.0)) {
             throw ValueError("A box-shaped vessel needs a length and a breadth above zero; this one is stated as " +
                              gx(question.box->length_m) + " x " + gx(question.box->breadth_m) + " m.");
@@ -193,6 +197,26 @@ void LollSolver::stage_hull()
         s.line("Hull", "", "the question states the SOLID GM, so the fluid GM is GM_solid - FSC and no table is read");
         return;
     }
+    // KM as the question states it, or as KB + BM.
+    const StatedKm stated = stated_km(question.km_m, question.kb_m, question.bm_m);
+    if (named.kind == NamedShip::Kind::unknown || named.kind == NamedShip::Kind::box) {
+        // No book describes her: the question's own figures serve, where
+        // they are enough.
+        if (!stated.km_m && !question.gm_m) {
+            if (named.kind == NamedShip::Kind::box) {
+                throw ValueError("The question names a box-shaped vessel but states neither her length and breadth "
+                                 "nor her KM, so KM cannot be found.");
+            }
+            refuse_unknown_ship(named, "KM", store);
+        }
+        if (named.kind == NamedShip::Kind::unknown) {
+            s.note(unknown_ship_note(named));
+        }
+        hull.emplace("given", question.water, std::nullopt, std::nullopt, question.km_m, question.kb_m, question.bm_m,
+                     2, false);
+        s.line("Hull", "", "the question supplies KM (and KB or BM); no table is read");
+        return;
+    }
     auto [key, reason] = infer_book(question.stated);
     std::optional<Ship> ship;
     try {
@@ -206,8 +230,9 @@ void LollSolver::stage_hull()
         s.note(std::string("The book cannot be opened (") + error.what() + "); the question's own figures are used.");
     }
     bool held = false;
-    if (ship && question.km_m) {
+    if (ship && stated.km_m) {
         const std::string table = ship->hydrostatics().name();
+        const std::string km_words = stated.words;
         if (question.km_constant) {
             held = true;
             s.note("The question states that KM is to be treated as constant, so it is held at the stated figure for "
@@ -231,15 +256,13 @@ void LollSolver::stage_hull()
             }
             if (!probed) {
                 held = true;
-                s.note("KM " + fx(*question.km_m, 3) +
-                       " m from the question is held throughout; the book cannot be entered for this condition.");
-            } else if (book_km && std::fabs(*book_km - *question.km_m) <= KM_AGREEMENT_M + DECIMAL_SLACK) {
-                s.note("KM " + fx(*question.km_m, 3) + " m from the question agrees with " + table +
-                       " at the same condition (" + fx(*book_km, 3) +
+                s.note(km_words + " is held throughout; the book cannot be entered for this condition.");
+            } else if (book_km_agrees(*stated.km_m, book_km)) {
+                s.note(km_words + " agrees with " + table + " at the same condition (" + fx(*book_km, 3) +
                        " m), so the book describes this ship and is read again at the final displacement.");
             } else {
                 held = true;
-                s.note("KM " + fx(*question.km_m, 3) + " m from the question; " + table + " gives " + fmx(book_km) +
+                s.note(km_words + "; " + table + " gives " + fmx(book_km) +
                        " m at the same condition, so the book does not describe this ship and the question's KM is "
                        "held throughout.");
             }

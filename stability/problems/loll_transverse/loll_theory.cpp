@@ -240,20 +240,10 @@ std::shared_ptr<const Table> book_table(const Ship& ship, std::string_view role)
 
 std::pair<std::string, std::string> infer_book(const Json& given)
 {
-    for (std::string_view key : figures::loll_ship_words.all_names()) {
-        const Json& value = given::value_of(given, key);
-        if (!value.is_string()) {
-            continue;
-        }
-        std::string t = given::trimmed(value.get<std::string>());
-        for (char& c : t) {
-            if (c >= 'a' && c <= 'z') {
-                c = static_cast<char>(c - 'a' + 'A');
-            }
-        }
-        if (t == "A" || t == "B") {
-            return {t, std::string(key) + " stated in the question"};
-        }
+    // The book she is named by, under any name the data layer matches.
+    const NamedShip named = named_ship(given);
+    if (named.kind == NamedShip::Kind::book) {
+        return {named.key, named.reason()};
     }
     if (auto lbp = given::num(given, figures::lbp)) {
         if (std::fabs(*lbp - SHIP_B_LBP) < 0.5) {

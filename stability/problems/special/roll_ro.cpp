@@ -135,7 +135,7 @@ void RollRoSolver::read_question()
     km_m = num(question, figures::special_km);
     km_constant = given::truthy(given::value_of(question, figures::roro_km_constant));
     bulkhead_stated = given::truthy(given::value_of(question, figures::roro_centreline_bulkhead));
-    ship = ship_for(question, displacement_t, draught_m, water, &notes);
+    ship = ship_for(question, displacement_t, draught_m, water, &notes, "KM at the flooded displacement");
 }
 
 void RollRoSolver::stage_initial()

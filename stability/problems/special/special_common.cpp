@@ -190,6 +190,14 @@ std::string ok(bool flag)
 
 std::optional<std::string> ship_hint(const Json& given)
 {
+    // A ship the question names is that book, or no book at all.
+    const NamedShip named = named_ship(given);
+    if (named.kind == NamedShip::Kind::book) {
+        return named.key;
+    }
+    if (named.named()) {
+        return std::nullopt;
+    }
     // Every text of the question is searched, the ship's own name with the
     // rest; her name is read as the ship's under whichever name states it
     // ("book": "B" is Ship B as "ship": "B" is).
@@ -214,8 +222,22 @@ constexpr gz::ShipSearch SHIP_SEARCH{
 }  // namespace
 
 std::optional<Ship> ship_for(const Json& given, std::optional<double> displacement_t, std::optional<double> draught_m,
-                             const Water& water, std::vector<std::string>* notes)
+                             const Water& water, std::vector<std::string>* notes, std::string_view needed)
 {
+    const NamedShip named = named_ship(given);
+    if (named.kind == NamedShip::Kind::unknown || named.kind == NamedShip::Kind::box) {
+        if (!needed.empty()) {
+            if (named.kind == NamedShip::Kind::box) {
+                throw ValueError("The question names a box-shaped vessel, which has no book, and " +
+                                 std::string(needed) + " cannot be read without one.");
+            }
+            refuse_unknown_ship(named, needed);
+        }
+        if (notes && named.kind == NamedShip::Kind::unknown) {
+            notes->push_back(unknown_ship_note(named));
+        }
+        return std::nullopt;
+    }
     return gz::find_ship(ship_hint(given), displacement_t, draught_m, water, SHIP_SEARCH, notes);
 }
 

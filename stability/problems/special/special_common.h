@@ -154,7 +154,8 @@ std::string ok(bool flag);
 // Book, water and notes
 
 /// "B" when the text of `given` holds "shipb", "ship b" or "vessel b"; else
-/// "A" for "shipa", "ship a" or "vessel a"; else nothing. Plain substrings:
+/// "A" for "shipa", "ship a" or "vessel a"; else nothing. A book the
+/// question names under its ship's names (named_ship) comes first. Plain substrings:
 /// the key `ship` with the value "B" joins to "ship b".
 std::optional<std::string> ship_hint(const Json& given);
 
@@ -163,9 +164,14 @@ std::optional<std::string> ship_hint(const Json& given);
 /// whose hydrostatic table takes the displacement (else the draught) in that
 /// water; Ship A when neither figure is known. Choosing Ship B by inference
 /// adds its note. Nothing when no book will do; never fails.
+/// A ship named that is no book (named_ship) is refused naming the books
+/// when `needed` names a figure the question does not supply that only her
+/// book gives; otherwise it gets the note that only the question's figures
+/// are used, and nothing is returned.
 std::optional<Ship> ship_for(const Json& given, std::optional<double> displacement_t = std::nullopt,
                              std::optional<double> draught_m = std::nullopt,
-                             const Water& water = Water(SALT_WATER_RD), std::vector<std::string>* notes = nullptr);
+                             const Water& water = Water(SALT_WATER_RD), std::vector<std::string>* notes = nullptr,
+                             std::string_view needed = {});
 
 /// The water: the first number of water_rd, water_rd_initial, rd; else the
 /// words or number under `water`; else the default. No note is written. A

@@ -161,7 +161,8 @@ void TurnSolver::stage_book()
     if (!missing || !(draught_upright_m || displacement_t)) {
         return;
     }
-    auto ship = ship_for(question, displacement_t, draught_upright_m, water, &notes);
+    auto ship = ship_for(question, displacement_t, draught_upright_m, water, &notes,
+                         "the figures the question leaves out (KM, the draught or the beam)");
     if (!ship) {
         return;
     }

@@ -156,7 +156,7 @@ void WindSolver::read_question()
     wind_heeling_moment_tm = num(question, figures::wind_moment);
     km_m = num(question, figures::special_km);
     water = water_of(question);
-    ship = ship_for(question, displacement_t, draught_m, water, &notes);
+    ship = ship_for(question, displacement_t, draught_m, water, &notes, "her KM and KN at the displacement");
     // The book she is worked in, named or found by her displacement: she
     // never weighs less than its lightship.
     if (ship) {

@@ -122,12 +122,16 @@ TEST_F(KgFamily, TheKmFromTheBookIsReadAgainAtTheFinalDisplacementUnlessHeldCons
 TEST_F(KgFamily, AStatedKmIsComparedWithTheBookOnItsPrintedRow)
 {
     // 10029 t is a printed row of Ship A's table, KM 8.57 m.
-    const Json close = run({{"displacement_t", 10029}, {"kg_m", 8.0}, {"km_m", 8.61}});
+    const Json close = run({{"ship", "A"}, {"displacement_t", 10029}, {"kg_m", 8.0}, {"km_m", 8.61}});
     EXPECT_FALSE(has_note(stage_ref(close, "km"), "The book gives KM"));
-    const Json off = run({{"displacement_t", 10029}, {"kg_m", 8.0}, {"km_m", 8.63}});
+    const Json off = run({{"ship", "A"}, {"displacement_t", 10029}, {"kg_m", 8.0}, {"km_m", 8.63}});
     EXPECT_TRUE(has_note(stage_ref(off, "km"), "The book gives KM 8.57 m at the initial displacement against the "
                                                "question's 8.63 m; the question describes a different ship"));
     EXPECT_EQ(off.at("km_m"), 8.63);
+    // A question that names no ship and states its KM reads no book for it.
+    const Json unnamed = run({{"displacement_t", 10029}, {"kg_m", 8.0}, {"km_m", 8.63}});
+    EXPECT_FALSE(has_note(stage_ref(unnamed, "km"), "The book gives KM"));
+    EXPECT_EQ(unnamed.at("km_m"), 8.63);
 }
 
 TEST_F(KgFamily, ADraughtIsEnteredInTheBookForTheDisplacement)

@@ -58,8 +58,11 @@ TEST(LollBook, InferenceTakesTheFirstRuleThatApplies)
     };
     const Case cases[] = {
         {{{"ship", "b"}}, "B", "ship stated in the question"},
-        {{{"ship", "Virovodazi"}, {"vessel", " B "}}, "B", "vessel stated in the question"},
-        {{{"ship", "Virovodazi"}}, "A", "no ship named; the MCA Ship A book is the default"},
+        // Any book the data layer holds is read under the name it matches,
+        // the first name that holds one winning.
+        {{{"ship", "Virovodazi"}, {"vessel", " B "}}, "virovodazi", "ship stated in the question"},
+        {{{"book", "MV  dududeraz"}}, "dududeraz", "book stated in the question"},
+        {{{"vessel", " Ship  B "}}, "B", "vessel stated in the question"},
         {{{"lbp_m", 185.4}}, "B", "LBP 185 m is Ship B's"},
         {{{"lbp", 137.9}}, "A", "LBP 137.5 m is Ship A's"},
         {{{"lbp_m", 185.5}}, "A", "no ship named; the MCA Ship A book is the default"},

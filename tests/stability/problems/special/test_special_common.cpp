@@ -94,14 +94,16 @@ TEST_F(SpecialHelpers, TheShipHintSearchesEveryTextBForeA)
         {{{"ship", "A"}}, "A"},
         {{{"note", "Ship bravo"}}, "B"},
         {{{"note", "the ship berths at noon"}}, "B"},
-        {{{"ship", "A"}, {"source", "vessel b"}}, "B"},
+        // The ship a question names is her book, whatever other texts quote.
+        {{{"ship", "A"}, {"source", "vessel b"}}, "A"},
         {{{"file", "shipA_hydrostatics.csv"}}, "A"},
-        {{{"ship", "dududeraz"}}, std::nullopt},
+        {{{"ship", "dududeraz"}}, "dududeraz"},
+        {{{"ship", "Ship Q"}, {"note", "vessel b"}}, std::nullopt},
         {{{"w_t", 5}}, std::nullopt},
         // The ship's name under her other name reads as under "ship".
         {{{"book", "B"}}, "B"},
         {{{"book", "A"}}, "A"},
-        {{{"book", "dududeraz"}}, std::nullopt},
+        {{{"book", "MV  Dududeraz"}}, "dududeraz"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ship_hint(c.given), c.hint) << c.given.dump();

@@ -1,4 +1,9 @@
-#include "stability/ship/ship.h"
+// The book of tables: its readings of the hydrostatic table, its particulars
+// and tanks.
+
+#include "stability/ship/books.h"
+
+#include "stability/ship/condition.h"
 
 #include "stability/errors.h"
 #include "stability/figures/shared.h"
@@ -115,166 +120,6 @@ std::shared_ptr<const Table> book_table(const TableStore& store, const Book& boo
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// Figures
-
-std::string fmt(std::optional<double> value, int dp, std::string_view unit)
-{
-    if (!value) {
-        return "-";
-    }
-    std::string text = fixed(*value, dp);
-    if (!unit.empty()) {
-        text += ' ';
-        text += unit;
-    }
-    return text;
-}
-
-std::string direction_words(std::optional<double> trim_m, double tolerance)
-{
-    if (!trim_m) {
-        return "unknown";
-    }
-    if (std::fabs(*trim_m) < tolerance) {
-        return "even keel";
-    }
-    return *trim_m > 0 ? "by the stern" : "by the head";
-}
-
-std::optional<StatedTank> read_stated_tank(const Json& tank, const Json& question, const given::FigureDef& length_row,
-                                           const given::FigureDef& breadth_row, bool divided)
-{
-    const Json none = Json::object();
-    const Json& own = tank.is_object() ? tank : none;
-    auto either = [&](const given::FigureDef& inner, const given::FigureDef& top) {
-        const auto x = given::num(own, inner);
-        return x ? x : given::num(question, top);
-    };
-    const auto length = either(length_row, figures::slack_tank_length_stated);
-    const auto breadth = either(breadth_row, figures::slack_tank_breadth_stated);
-    if (!length || !breadth) {
-        return std::nullopt;
-    }
-    if (!(*length > 0.0) || !(*breadth > 0.0)) {
-        throw ValueError("the tank's length and breadth must both be above 0 m (given " + sentence_figure(*length) +
-                         " x " + sentence_figure(*breadth) + " m), so its free surface cannot be formed");
-    }
-    StatedTank out;
-    out.length_m = *length;
-    out.breadth_m = *breadth;
-    if (!divided) {
-        return out;
-    }
-    auto n = either(figures::slack_tank_compartments, figures::slack_tank_compartments);
-    if (!n) {
-        if (const auto bulkheads = either(figures::slack_tank_bulkheads, figures::slack_tank_bulkheads)) {
-            n = std::trunc(*bulkheads) + 1.0;
-        }
-    }
-    const double whole = n ? std::trunc(*n) : 1.0;
-    if (!(whole >= 1.0) || whole > 100.0) {
-        throw ValueError("the tank is stated as " + sentence_figure(whole) +
-                         " compartments: a tank has at least one and is divided into no more than 100, so its free "
-                         "surface cannot be formed");
-    }
-    out.compartments = static_cast<int>(whole);
-    const Json& own_plane = given::value_of(own, figures::slack_tank_plane);
-    const Json& plane = own_plane.is_string() ? own_plane : given::value_of(question, figures::slack_tank_plane);
-    if (plane.is_string()) {
-        out.plane = given::lower(plane.get<std::string>());
-    }
-    return out;
-}
-
-std::optional<StatedTank> read_stated_tank(const Json& tank, const Json& question)
-{
-    return read_stated_tank(tank, question, figures::space_length, figures::space_breadth);
-}
-
-std::optional<double> stated_inertia(const Json& mapping, bool top)
-{
-    if (top) {
-        return given::num(mapping, figures::free_surface_inertia);
-    }
-    if (auto inertia = given::num(mapping, figures::tank_inertia)) {
-        return inertia;
-    }
-    return given::num(mapping, figures::tank_tabulated_moment);
-}
-
-TankSurface read_tank_surface(const Json& mapping, bool top)
-{
-    TankSurface out;
-    out.inertia_m4 = stated_inertia(mapping, top);
-    if (out.inertia_m4) {
-        return out;
-    }
-    const Json none = Json::object();
-    const auto tank = top ? read_stated_tank(none, mapping, figures::slack_tank_length_stated,
-                                             figures::slack_tank_breadth_stated, false)
-                          : read_stated_tank(mapping, none, figures::slack_tank_length_stated,
-                                             figures::slack_tank_breadth_stated, false);
-    if (tank) {
-        out.inertia_m4 = tank->length_m * tank->breadth_m * tank->breadth_m * tank->breadth_m / 12.0;
-        out.from_dimensions = true;
-    }
-    return out;
-}
-
-double fsm_from_inertia(double inertia_m4, double liquid_rd)
-{
-    return inertia_m4 * liquid_rd;
-}
-
-// ---------------------------------------------------------------------------
-// Water
-
-Water::Water(double rd) : m_rd(rd)
-{
-    if (!(rd > 0.9 && rd < 1.1)) {
-        throw ValueError(shortest(rd) + " is not a relative density of water");
-    }
-}
-
-std::string Water::kind() const
-{
-    if (same_value(m_rd, SALT_WATER_RD)) {
-        return "salt";
-    }
-    if (same_value(m_rd, FRESH_WATER_RD)) {
-        return "fresh";
-    }
-    return "dock";
-}
-
-std::string Water::label() const
-{
-    return kind() + " water (RD " + fixed(m_rd, 3) + ")";
-}
-
-std::optional<Water> water_from(const Json& value, std::optional<double> def)
-{
-    auto fallback = [&]() -> std::optional<Water> {
-        return def ? std::optional<Water>(Water(*def)) : std::nullopt;
-    };
-    if (value.is_null()) {
-        return fallback();
-    }
-    if (value.is_number()) {
-        return Water(value.get<double>());  // a nan or an infinity is refused here
-    }
-    const auto found = given::words(given::lower(given::trimmed(given::text_of(value))));
-    auto has = [&](std::string_view word) { return std::find(found.begin(), found.end(), word) != found.end(); };
-    if (has("fw") || has("fresh")) {
-        return Water(FRESH_WATER_RD);
-    }
-    if (has("sw") || has("salt") || has("sea")) {
-        return Water(SALT_WATER_RD);
-    }
-    return fallback();
-}
 
 // ---------------------------------------------------------------------------
 // Hydrostatics
@@ -626,6 +471,109 @@ std::optional<std::string> TankCapacity::sentence() const
     std::string out = *note;
     out.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(out.front())));
     return out + ".";
+}
+
+// ---------------------------------------------------------------------------
+// Which ship
+
+namespace {
+
+// Words that name the box hull the question's dimensions describe.
+bool names_box(std::string_view written)
+{
+    std::string folded;
+    for (char c : given::lower(given::trimmed(std::string(written)))) {
+        folded += (c == '-' || c == '_') ? ' ' : c;
+    }
+    static constexpr std::array<std::string_view, 6> BOX_WORDS = {
+        "box", "box shaped", "box shaped vessel", "box barge", "box vessel", "barge"};
+    return std::find(BOX_WORDS.begin(), BOX_WORDS.end(), folded) != BOX_WORDS.end();
+}
+
+std::string books_listed(const TableStore& store)
+{
+    std::string out;
+    for (const Book& book : store.books()) {
+        out += (out.empty() ? "" : ", ") + book.key + " (" + book.title + ")";
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string NamedShip::reason() const
+{
+    return field + " stated in the question";
+}
+
+NamedShip named_ship(const Json& given, const TableStore* store)
+{
+    const TableStore& tables = store ? *store : stability::store();
+    NamedShip out;
+    for (std::string_view field : figures::ship.all_names()) {
+        const Json& value = given::value_of(given, field);
+        if (!value.is_string() || given::trimmed(value.get<std::string>()).empty()) {
+            continue;
+        }
+        out.written = value.get<std::string>();
+        out.field = std::string(field);
+        break;
+    }
+    if (out.written.empty()) {
+        return out;
+    }
+    if (names_box(out.written)) {
+        out.kind = NamedShip::Kind::box;
+        return out;
+    }
+    const Book* book = nullptr;
+    try {
+        book = &tables.book(out.written);
+    } catch (const TableNotFoundError&) {
+        out.kind = NamedShip::Kind::unknown;
+        return out;
+    }
+    if (book->vessels().size() > 1) {
+        (void)book->hydrostatics();  // the data layer's own refusal: say which vessel
+    }
+    out.kind = NamedShip::Kind::book;
+    out.key = book->key;
+    return out;
+}
+
+void refuse_unknown_ship(const NamedShip& named, std::string_view needed, const TableStore* store)
+{
+    const TableStore& tables = store ? *store : stability::store();
+    throw ValueError("The question names ship '" + named.written + "', which is not one of the books (" +
+                     books_listed(tables) + "), and " + std::string(needed) + " cannot be read without her book.");
+}
+
+std::string unknown_ship_note(const NamedShip& named)
+{
+    return "The question names ship '" + named.written +
+           "', which is not one of the books; only the figures the question supplies are used.";
+}
+
+StatedKm stated_km(std::optional<double> km, std::optional<double> kb, std::optional<double> bm)
+{
+    StatedKm out;
+    if (km) {
+        out.km_m = km;
+        out.words = "KM " + fixed(*km, 3) + " m from the question";
+    } else if (kb && bm) {
+        out.km_m = *kb + *bm;
+        out.from_kb_bm = true;
+        out.words = "KM = KB + BM = " + fixed(*kb, 3) + " + " + fixed(*bm, 3) + " = " + fixed(*out.km_m, 3) +
+                    " m from the question";
+    }
+    return out;
+}
+
+bool book_km_agrees(double stated_km_m, std::optional<double> book_km_m)
+{
+    // The figures are read to three decimals at most: a difference of
+    // exactly the limit is within it whatever the binary dust.
+    return book_km_m && std::fabs(*book_km_m - stated_km_m) <= KM_AGREEMENT_M + 1e-9;
 }
 
 }  // namespace stability
