@@ -41,15 +41,22 @@ std::string lower_text(const Json& value)
 }
 
 /// A space's number: the first digits of its text form, or of the number.
-std::optional<int> space_number(const Json& value)
+/// The number of a space stated at `where`, nothing when none is stated (a
+/// fraction, or a text naming no number, is refused by space_key).
+std::optional<int> space_number(const Json& value, const std::string& where, std::string_view what)
 {
-    if (value.is_number() && !value.is_boolean()) {
-        return static_cast<int>(std::lround(value.get<double>()));
+    if (value.is_null()) {
+        return std::nullopt;
     }
-    if (value.is_string()) {
-        return number_in_name(value.get<std::string>());
-    }
-    return std::nullopt;
+    return space_key(value, where, what);
+}
+
+/// Where an item's label stands: "holds[2].hold".
+std::string label_at(const Json& given, const given::FigureDef& list, std::size_t place, const Json& item,
+                     const given::FigureDef& label)
+{
+    return given::key_of(given, list).value_or(std::string(list.main_name())) + "[" + std::to_string(place + 1) + "]." +
+           given::key_of(item, label).value_or(std::string(label.main_name()));
 }
 
 std::optional<double> cell_at(const Table& table, std::size_t row, const std::string& column)
@@ -93,8 +100,11 @@ std::vector<GrainSpace> ship_b_holds(const Json& given, const Ship& ship, const 
         // Each hold once, and each one the book has a partly filled table for.
         std::vector<std::string> named;
         std::vector<std::string> known;
-        for (const Json& item : items) {
-            const auto n = space_number(given::value_of(item, figures::grain_hold_label));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Json& item = items[i];
+            const auto n = space_number(
+                given::value_of(item, figures::grain_hold_label),
+                label_at(given, figures::grain_partial_holds, i, item, figures::grain_hold_label), "a hold's number");
             if (!n || !num(item, figures::grain_space_ullage)) {
                 continue;
             }
@@ -107,9 +117,11 @@ std::vector<GrainSpace> ship_b_holds(const Json& given, const Ship& ship, const 
         }
         given::refuse_unknown_spaces(named, known, "hold", ship.title());
     }
-    for (const Json& item : items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Json& item = items[i];
         const Json& label = given::value_of(item, figures::grain_hold_label);
-        auto n = space_number(label);
+        auto n = space_number(label, label_at(given, figures::grain_partial_holds, i, item, figures::grain_hold_label),
+                              "a hold's number");
         auto ullage = num(item, figures::grain_space_ullage);
         if (n && !ullage && by_ullage) {
             throw ValueError(std::string(id) + ": hold " + std::to_string(*n) +
@@ -195,12 +207,13 @@ std::vector<int> listed_numbers(const Json& given, const given::FigureDef& figur
     }
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Json& item = list[i];
+        const std::string where = *given::key_of(given, figure) + "[" + std::to_string(i + 1) + "]";
         if (item.is_object()) {
-            if (auto n = space_number(given::value_of(item, label))) {
+            if (auto n = space_number(given::value_of(item, label), label_at(given, figure, i, item, label), what)) {
                 numbers.push_back(*n);
             }
-        } else if (auto n = space_number(item)) {
-            numbers.push_back(*n);
+        } else if (item.is_number() || item.is_string()) {
+            numbers.push_back(space_key(item, where, what));
         } else {
             std::string stated = item.is_string() ? "\"" + item.get<std::string>() + "\"" : item.dump();
             if (stated.size() > 40) {
@@ -225,15 +238,14 @@ std::vector<int> full_holds(const Json& given)
     } else if (value->is_array()) {
         numbers = listed_numbers(given, figures::grain_full_holds, figures::grain_hold_label, "a hold's number");
     } else if (value->is_number()) {
-        if (auto n = space_number(*value)) {
-            numbers.push_back(*n);
-        }
+        numbers.push_back(space_key(*value, *given::key_of(given, figures::grain_full_holds), "a hold's number"));
     }
     std::vector<int> empty;
     const Json& empties = given::value_of(given, figures::grain_empty_holds);
     if (empties.is_array()) {
         empty = listed_numbers(given, figures::grain_empty_holds, figures::grain_hold_label, "a hold's number");
-    } else if (auto n = space_number(empties)) {
+    } else if (auto n = space_number(empties, given::key_of(given, figures::grain_empty_holds).value_or(""),
+                                     "a hold's number")) {
         empty.push_back(*n);
     }
     std::vector<int> kept;
@@ -275,8 +287,20 @@ std::vector<DeckItem> tween_decks(const Json& given)
 {
     std::vector<DeckItem> decks;
     const Json& listed = given::value_of(given, figures::grain_tween_decks);
-    for (const Json& item : deck_items(listed)) {
-        auto n = space_number(given::value_of(item, figures::grain_deck_label));
+    const std::string name = given::key_of(given, figures::grain_tween_decks).value_or("");
+    std::vector<std::string> keys;
+    if (listed.is_object()) {
+        for (const auto& [key, value] : listed.items()) {
+            keys.push_back(key);
+        }
+    }
+    const std::vector<Json> items = deck_items(listed);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Json& item = items[i];
+        const std::string where = listed.is_object()
+                                      ? name + "." + keys[i]
+                                      : label_at(given, figures::grain_tween_decks, i, item, figures::grain_deck_label);
+        auto n = space_number(given::value_of(item, figures::grain_deck_label), where, "a tween deck's number");
         if (!n) {
             continue;
         }
@@ -294,8 +318,12 @@ std::vector<DeckItem> tween_decks(const Json& given)
                                 "a tween deck's number")) {
         decks.push_back({n, std::nullopt});
     }
-    for (const Json& item : items_of(given::value_of(given, figures::grain_part_tween_decks))) {
-        auto n = space_number(given::value_of(item, figures::grain_deck_label));
+    const std::vector<Json> part = items_of(given::value_of(given, figures::grain_part_tween_decks));
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        const Json& item = part[i];
+        auto n = space_number(given::value_of(item, figures::grain_deck_label),
+                              label_at(given, figures::grain_part_tween_decks, i, item, figures::grain_deck_label),
+                              "a tween deck's number");
         auto ullage = num(item, figures::grain_space_ullage);
         if (n && ullage) {
             decks.push_back({*n, ullage});

@@ -91,20 +91,28 @@ std::optional<double> item_weight(const Json& item)
 }
 
 /// Cargo by space number, from a mapping of number to tonnes or a list,
-/// stated under `name`. Tonnes that are not a number, and an item of the list
-/// that names its space but states no weight, are refused by name.
-std::map<int, double> cargo_by_space(const Json& cargo, const std::string& name)
+/// stated under `name`, with where each space is stated (`places`). Tonnes
+/// that are not a number, an item of the list that names its space but
+/// states no weight, a space that is not a whole number, and one named twice
+/// by any spelling ("2", "2.0"), are refused by name.
+std::map<int, double> cargo_by_space(const Json& cargo, const std::string& name, std::map<int, std::string>& places)
 {
     std::map<int, double> out;
+    std::vector<int> numbers;
+    std::vector<std::string> stated_at;
     if (cargo.is_object()) {
         for (const auto& [key, tonnes] : cargo.items()) {
-            auto n = gz::to_number(Json(key));
+            const std::string where = name + "." + key;
+            const int n = space_key(Json(key), where, "a space's number");
             auto t = given::number(tonnes);
             if (!t) {
-                refuse_cargo(name + "." + key, tonnes);
+                refuse_cargo(where, tonnes);
             }
-            if (n && space_number(*n)) {
-                out[*space_number(*n)] += *t;
+            numbers.push_back(n);
+            stated_at.push_back(where);
+            places[n] = where;
+            if (space_number(n)) {
+                out[n] += *t;
             }
         }
     } else if (cargo.is_array()) {
@@ -118,16 +126,24 @@ std::map<int, double> cargo_by_space(const Json& cargo, const std::string& name)
                     throw ValueError("P-STRENGTH: " + where + " names a space but states no weight for it (w_t or "
                                      "cargo_t)");
                 }
-                if (auto n = space_number(num(element, figures::grain_strength_space_number).value_or(place))) {
-                    out[*n] += *w;
+                const std::optional<std::string> key = given::key_of(element, figures::grain_strength_space_number);
+                const int n = key ? space_key(given::value_of(element, *key), where + "." + *key, "a space's number")
+                                  : place;
+                numbers.push_back(n);
+                stated_at.push_back(key ? where + "." + *key : where);
+                places[n] = stated_at.back();
+                if (space_number(n)) {
+                    out[n] += *w;
                 }
             } else if (auto t = given::number(element)) {
                 out[place] += *t;
+                places[place] = where;
             } else {
                 refuse_cargo(where, element);
             }
         }
     }
+    refuse_repeated_spaces(numbers, stated_at, "space");
     return out;
 }
 
@@ -210,14 +226,21 @@ Spaces compartments(const Json& given, double length)
     // The cargo named by the numbers of the spaces it fills, and no tonnes.
     const bool by_number = !in_tonnes;
     std::map<int, double> tonnes;
+    std::map<int, std::string> places;
     if (by_number) {
+        std::vector<int> numbers;
+        std::vector<std::string> stated_at;
         for (const Json& n : in_holds) {
+            stated_at.push_back(cargo_name + "[" + std::to_string(stated_at.size() + 1) + "]");
+            numbers.push_back(space_key(n, stated_at.back(), "a space's number"));
+            places[numbers.back()] = stated_at.back();
             // A number naming no space still takes its share, which the self
             // check at the forward end then shows as unbalanced.
-            spaces.loaded_by_number.push_back(space_number(n.get<double>()).value_or(0));
+            spaces.loaded_by_number.push_back(space_number(numbers.back()).value_or(0));
         }
+        refuse_repeated_spaces(numbers, stated_at, "space");
     } else {
-        tonnes = cargo_by_space(cargo, cargo_name);
+        tonnes = cargo_by_space(cargo, cargo_name, places);
     }
 
     std::optional<double> count;
@@ -252,6 +275,11 @@ Spaces compartments(const Json& given, double length)
     if (*count > static_cast<double>(MAX_SPACES)) {
         throw ValueError("P-STRENGTH lays out at most " + std::to_string(MAX_SPACES) + " cargo spaces, not " +
                          general(*count));
+    }
+    // A space the question names beyond those she has.
+    if (!places.empty() && places.rbegin()->first > static_cast<long>(*count)) {
+        throw ValueError(places.rbegin()->second + " names space " + std::to_string(places.rbegin()->first) +
+                         ", and she has " + general(*count) + " cargo spaces");
     }
     const double each = space_length && *space_length > 0.0 ? *space_length : length / static_cast<double>(*count);
     for (long n = 1; n <= static_cast<long>(*count); ++n) {
