@@ -40,15 +40,17 @@ std::string lower_text(const Json& value)
     return value.is_string() ? given::lower(value.get<std::string>()) : std::string();
 }
 
-/// A space's number: the first digits of its text form, or of the number.
-/// The number of a space stated at `where`, nothing when none is stated (a
+/// The number of a space a mapping states under a name of `label`, stated
+/// at `where`; nothing when it states none (nothing written there, a
 /// fraction, or a text naming no number, is refused by space_key).
-std::optional<int> space_number(const Json& value, const std::string& where, std::string_view what)
+std::optional<int> space_number(const Json& mapping, const given::FigureDef& label, const std::string& where,
+                                std::string_view what)
 {
-    if (value.is_null()) {
+    const std::optional<std::string> key = given::key_of(mapping, label);
+    if (!key) {
         return std::nullopt;
     }
-    return space_key(value, where, what);
+    return space_key(given::value_of(mapping, *key), where, what);
 }
 
 /// Where an item's label stands: "holds[2].hold".
@@ -103,7 +105,7 @@ std::vector<GrainSpace> ship_b_holds(const Json& given, const Ship& ship, const 
         for (std::size_t i = 0; i < items.size(); ++i) {
             const Json& item = items[i];
             const auto n = space_number(
-                given::value_of(item, figures::grain_hold_label),
+                item, figures::grain_hold_label,
                 label_at(given, figures::grain_partial_holds, i, item, figures::grain_hold_label), "a hold's number");
             if (!n || !num(item, figures::grain_space_ullage)) {
                 continue;
@@ -119,8 +121,8 @@ std::vector<GrainSpace> ship_b_holds(const Json& given, const Ship& ship, const 
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Json& item = items[i];
-        const Json& label = given::value_of(item, figures::grain_hold_label);
-        auto n = space_number(label, label_at(given, figures::grain_partial_holds, i, item, figures::grain_hold_label),
+        auto n = space_number(item, figures::grain_hold_label,
+                              label_at(given, figures::grain_partial_holds, i, item, figures::grain_hold_label),
                               "a hold's number");
         auto ullage = num(item, figures::grain_space_ullage);
         if (n && !ullage && by_ullage) {
@@ -209,7 +211,7 @@ std::vector<int> listed_numbers(const Json& given, const given::FigureDef& figur
         const Json& item = list[i];
         const std::string where = *given::key_of(given, figure) + "[" + std::to_string(i + 1) + "]";
         if (item.is_object()) {
-            if (auto n = space_number(given::value_of(item, label), label_at(given, figure, i, item, label), what)) {
+            if (auto n = space_number(item, label, label_at(given, figure, i, item, label), what)) {
                 numbers.push_back(*n);
             }
         } else if (item.is_number() || item.is_string()) {
@@ -244,7 +246,8 @@ std::vector<int> full_holds(const Json& given)
     const Json& empties = given::value_of(given, figures::grain_empty_holds);
     if (empties.is_array()) {
         empty = listed_numbers(given, figures::grain_empty_holds, figures::grain_hold_label, "a hold's number");
-    } else if (auto n = space_number(empties, given::key_of(given, figures::grain_empty_holds).value_or(""),
+    } else if (auto n = space_number(given, figures::grain_empty_holds,
+                                     given::key_of(given, figures::grain_empty_holds).value_or(""),
                                      "a hold's number")) {
         empty.push_back(*n);
     }
@@ -300,7 +303,7 @@ std::vector<DeckItem> tween_decks(const Json& given)
         const std::string where = listed.is_object()
                                       ? name + "." + keys[i]
                                       : label_at(given, figures::grain_tween_decks, i, item, figures::grain_deck_label);
-        auto n = space_number(given::value_of(item, figures::grain_deck_label), where, "a tween deck's number");
+        auto n = space_number(item, figures::grain_deck_label, where, "a tween deck's number");
         if (!n) {
             continue;
         }
@@ -321,7 +324,7 @@ std::vector<DeckItem> tween_decks(const Json& given)
     const std::vector<Json> part = items_of(given::value_of(given, figures::grain_part_tween_decks));
     for (std::size_t i = 0; i < part.size(); ++i) {
         const Json& item = part[i];
-        auto n = space_number(given::value_of(item, figures::grain_deck_label),
+        auto n = space_number(item, figures::grain_deck_label,
                               label_at(given, figures::grain_part_tween_decks, i, item, figures::grain_deck_label),
                               "a tween deck's number");
         auto ullage = num(item, figures::grain_space_ullage);
