@@ -1,12 +1,15 @@
 // Every line the engine prints works out as printed: over every stage of every
 // worked example and catalogue question, each arithmetic expression gives its
-// result to within one unit of the result's last decimal, and each figure
-// restated at fewer decimals is the half-up rounding of the figure as printed.
-// Lines that are not arithmetic are counted by their form; each form's count
-// may only fall.
+// result rounded once, half away from zero, to the result's decimals, with no
+// slack, and each figure restated at fewer decimals is the half-up rounding
+// of the figure as printed. Lines that do not yet are on a list that may only
+// shrink; lines that are not arithmetic are counted by their form; each
+// form's count may only fall.
 
 #include "support/line_arithmetic.h"
+#include "support/line_ledger.h"
 #include "support/stored_questions.h"
+#include "support/support.h"
 
 #include "stability/json.h"
 #include "stability/registry.h"
@@ -15,6 +18,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -106,9 +110,25 @@ TEST(LineArithmetic, ChecksALineAsAReaderWould)
     const Case cases[] = {
         {"0.4867 x 20 x 18", "175.212 m2", Kind::holds},
         {"0.4867 x 20 x 18", "175.200 m2", Kind::fails},
-        {"1500.0 / 200.0", "7.51 cm", Kind::holds},  // one unit of slack
-        {"1500.0 / 200.0", "7.52 cm", Kind::fails},  // two
+        {"1500.0 / 200.0", "7.50 cm", Kind::holds},
+        {"1500.0 / 200.0", "7.51 cm", Kind::fails},     // no slack
+        {"768.00 / 1408.000", "0.546 m", Kind::fails},  // 0.54545
+        {"768.00 / 1408.000", "0.545 m", Kind::holds},
+        {"707 x 0.950", "671.7 t m", Kind::holds},  // the tie 671.65, half away from zero
+        {"707 x 0.950", "671.6 t m", Kind::fails},
+        {"66 x 19 x 0.1 x 1.025", "128.54 t", Kind::holds},
+        {"66 x 19 x 0.1 x 1.025", "128.53 t", Kind::fails},
+        {"0.2752 - 0.1307", "0.1444 m rad", Kind::fails},
+        {"6.565 - 6.562 x sin 50", "1.539 m", Kind::fails},
+        {"1 x 0.0000 + 3 x 0.4499 + 3 x 0.9638 + 1 x 1.2985", "sum 5.539", Kind::fails},
+        {"1.150 x 1242.24", "1428.57", Kind::fails},
+        {"12300.0 x 2.056 x tan 6", "2657.4 t m", Kind::fails},
+        {"12300.0 x 2.0556 x tan 6", "2657.4 t m", Kind::holds},
+        {"-0.0045 x 2", "-0.009", Kind::holds},
+        {"-0.0045 x 2", "-0.008", Kind::fails},
         {"12300.0 x 0.489", "6014.7 t m", Kind::holds},
+        {"6.4286 x 2 = 12.857", "12.857 m", Kind::holds},  // a step rounded once
+        {"6.4286 x 2 = 12.858", "12.858 m", Kind::fails},
         {"265833.3 - 1900.000 x 10.3947^2", "60537.3 m4", Kind::fails},
         {"0.39474 / 1.20267", "0.32822", Kind::holds},
         {"4406.0 / (45917.0 x 1.2657)", "4.34 degrees to port", Kind::fails},
@@ -126,7 +146,10 @@ TEST(LineArithmetic, ChecksALineAsAReaderWould)
         {"interpolated 8.1600", "read to the table's decimals as 8.160 m", Kind::holds},
         {"KM interpolated 8.3571, read to the table's decimals as 8.36", "8.360 m", Kind::holds},
         {"KM interpolated 8.3571, read to the table's decimals as 8.35", "8.350 m", Kind::fails},
-        {"100 x 20^3/3 - 20.0000 x 5^3/3 = 266666.7 - 833.3", "265833.3 m4", Kind::holds},
+        // Each step of a chain works out from its own printed figures.
+        {"100 x 20^3/3 - 20.0000 x 5^3/3 = 266666.7 - 833.3", "265833.3 m4", Kind::fails},
+        {"100 x 20^3/3 - 20.0000 x 5^3/3 = 266666.67 - 833.33", "265833.3 m4", Kind::holds},
+        {"100 x 20^3/3 - 20.0000 x 5^3/3 = 266666.7 - 833.3", "265833.4 m4", Kind::holds},
         {"100 x 20^3/3 - 20.0000 x 5^3/3 = 266666.7 - 830.3", "265836.4 m4", Kind::fails},
         {"", "1 (given)", Kind::unread},
         {"12 <= 14.04", "still clear", Kind::unread},
@@ -145,18 +168,20 @@ TEST(LineArithmetic, ChecksALineAsAReaderWould)
     }
 }
 
-// Lines that do not work out yet, by question, stage key and label. The list
-// may only shrink: a listed line that works out fails the test until it is
-// taken off.
-struct Known {
-    const char* id;
-    const char* stage;
-    const char* label;
-};
-
-const Known KNOWN_FAILURES[] = {
-    {"", "", ""},  // (none)
-};
+// The list of known failures holds a failing line once it is listed, and
+// names a listed line that no longer fails.
+TEST(LineLedger, HoldsListedLinesAndNamesTheStaleOnes)
+{
+    const testsupport::TempDir folder;
+    const std::filesystem::path file = folder.write(
+        "failures.txt", "# a comment\nQ-1\tgm\tGM | 0.579 - 0.578 | 0.002 m\nQ-2\tlist\tList | 1 / 2 | 0.6\n");
+    testsupport::LineLedger ledger(file);
+    EXPECT_EQ(ledger.size(), 2u);
+    EXPECT_TRUE(ledger.listed("Q-1", "gm", "GM | 0.579 - 0.578 | 0.002 m"));
+    EXPECT_FALSE(ledger.listed("Q-1", "gm", "GM | 0.579 - 0.578 | 0.003 m"));  // a line changed is a new line
+    EXPECT_FALSE(ledger.listed("Q-1", "final", "GM | 0.579 - 0.578 | 0.002 m"));
+    EXPECT_EQ(ledger.stale(), std::vector<std::string>{"Q-2\tlist\tList | 1 / 2 | 0.6"});
+}
 
 // The forms of the lines the grammar does not read, each count at most this;
 // lower a count when lines of its form become arithmetic.
@@ -171,18 +196,20 @@ const std::map<std::string, int> FORM_LIMITS = {
     {"words in the expression", 1101},
 };
 
+// What a line says, as the failure list writes it.
+std::string line_text(const Json& line)
+{
+    return line.at("label").get<std::string>() + " | " + line.at("expression").get<std::string>() + " | " +
+           line.at("result").get<std::string>();
+}
+
 TEST(PrintedLines, EveryLineWorksOutAsPrinted)
 {
-    std::set<std::tuple<std::string, std::string, std::string>> known;
-    for (const Known& k : KNOWN_FAILURES) {
-        if (*k.id != '\0') {
-            known.insert({k.id, k.stage, k.label});
-        }
-    }
-    std::set<std::tuple<std::string, std::string, std::string>> still;
+    testsupport::LineLedger ledger("stability/printed_line_failures.txt");
     std::map<std::string, int> forms;
     int read = 0;
     int lines = 0;
+    int failing = 0;
     for (const testsupport::StoredQuestion& q : testsupport::stored_questions()) {
         Json results;
         try {
@@ -191,11 +218,11 @@ TEST(PrintedLines, EveryLineWorksOutAsPrinted)
             continue;  // a refusal prints no working
         }
         for (const Json& stage : results.value("_working", Json::array())) {
+            const std::string key = stage.at("key").get<std::string>();
             for (const Json& line : stage.at("lines")) {
                 ++lines;
-                const std::string expression = line.at("expression").get<std::string>();
-                const std::string result = line.at("result").get<std::string>();
-                const LineVerdict v = check_line(expression, result);
+                const LineVerdict v = check_line(line.at("expression").get<std::string>(),
+                                                 line.at("result").get<std::string>());
                 if (v.kind == LineVerdict::Kind::unread) {
                     ++forms[v.why];
                     continue;
@@ -204,23 +231,22 @@ TEST(PrintedLines, EveryLineWorksOutAsPrinted)
                 if (v.kind == LineVerdict::Kind::holds) {
                     continue;
                 }
-                const std::tuple<std::string, std::string, std::string> at{
-                    q.id, stage.at("key").get<std::string>(), line.at("label").get<std::string>()};
-                if (known.count(at) != 0) {
-                    still.insert(at);
-                    continue;
+                ++failing;
+                if (!ledger.listed(q.id, key, line_text(line))) {
+                    ADD_FAILURE() << q.id << ", stage " << key << ": \"" << line_text(line)
+                                  << "\" does not work out from its printed figures: " << v.why
+                                  << "\n(a line on the list of known failures reads\n"
+                                  << testsupport::LineLedger::entry(q.id, key, line_text(line)) << "\n)";
                 }
-                ADD_FAILURE() << q.id << ", stage " << stage.at("key").get<std::string>() << ": \""
-                              << line.at("label").get<std::string>() << " | " << expression << " | " << result
-                              << "\" " << v.why;
             }
         }
     }
-    for (const auto& k : known) {
-        EXPECT_TRUE(still.count(k) != 0) << std::get<0>(k) << ", stage " << std::get<1>(k) << ": \""
-                                         << std::get<2>(k) << "\" works out now; take it off the known failures";
+    for (const std::string& entry : ledger.stale()) {
+        ADD_FAILURE() << "works out now, or is printed no more; take it off " << ledger.path().string() << ":\n"
+                      << entry;
     }
-    std::cout << lines << " lines, " << read << " read\n";
+    std::cout << lines << " lines, " << read << " read, " << failing << " failing, " << ledger.size()
+              << " on the list\n";
     for (const auto& [form, count] : forms) {
         std::cout << "  not read, " << form << ": " << count << "\n";
         const auto limit = FORM_LIMITS.find(form);

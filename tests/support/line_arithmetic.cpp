@@ -430,12 +430,6 @@ std::optional<Figure> first_figure(std::string_view text, std::size_t from = 0)
     return std::nullopt;
 }
 
-bool within_last_decimal(double value, const std::string& printed)
-{
-    const double unit = std::pow(10.0, -printed_decimals(printed));
-    return std::abs(value - number_value(printed)) <= unit * (1 + 1e-9) + 1e-12 * std::abs(value);
-}
-
 std::string fixed_text(double x, int decimals)
 {
     char buffer[64];
@@ -531,6 +525,23 @@ bool units_set_result_apart(std::string_view expression, std::string_view result
 }
 
 }  // namespace
+
+std::string half_up(double value, int decimals)
+{
+    // The value's decimal form to 15 significant figures, the digits a
+    // double carries, so that 707 x 0.950 reads 671.65 and rounds to 671.7.
+    const double magnitude = std::abs(value);
+    const int whole = magnitude >= 1 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 1;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(15 - whole, 0, 15), value);
+    return round_printed(buffer, decimals);
+}
+
+bool rounds_to(double value, std::string_view printed)
+{
+    const int decimals = printed_decimals(printed);
+    return number_value(half_up(value, decimals)) == number_value(round_printed(printed, decimals));
+}
 
 std::optional<double> evaluate_arithmetic(std::string_view expression)
 {
@@ -724,8 +735,7 @@ LineVerdict check_line(std::string_view expression, std::string_view result)
             const std::size_t last_equals = result.rfind('=');
             const std::optional<Figure> restated =
                 last_equals == std::string_view::npos ? std::nullopt : first_figure(result, last_equals + 1);
-            if (!within_last_decimal(values[i], printed->text) &&
-                !(restated && within_last_decimal(values[i], restated->text))) {
+            if (!rounds_to(values[i], printed->text) && !(restated && rounds_to(values[i], restated->text))) {
                 fail("gives " + fixed_text(values[i], printed_decimals(printed->text) + 2));
             }
             continue;
@@ -733,26 +743,28 @@ LineVerdict check_line(std::string_view expression, std::string_view result)
         // "a x b = c m3 x d": a figure written with its unit closes the step
         // and the next goes on from it.
         if (const std::optional<Token> step = closing_figure(chain[i + 1])) {
-            if (!within_last_decimal(values[i], step->text)) {
+            if (!rounds_to(values[i], step->text)) {
                 fail(std::string(trimmed(chain[i])) + " gives " +
                      fixed_text(values[i], printed_decimals(step->text) + 2) + ", not " + step->text);
             }
             continue;
         }
-        // "a x b = c - d": the next part is worked from figures of its own,
-        // each good to half a unit of its last decimal, so it may stand that
-        // far from the value plus one unit of its coarsest figure.
+        // "a x b = c": the next part, a lone figure, is the value rounded
+        // once. "a x b = c - d": the next part is worked from figures of its
+        // own, each the rounding of a term to its last decimal, so it stands
+        // from the value by at most their half units together.
         const std::vector<Token> next = tokens(chain[i + 1]);
         int places = 9;
-        double slack = 0;
+        double bound = 0;
         for (const Token& t : next) {
             if (t.kind == Token::Kind::number) {
                 places = std::min(places, printed_decimals(t.text));
-                slack += 0.5 * std::pow(10.0, -printed_decimals(t.text));
+                bound += 0.5 * std::pow(10.0, -printed_decimals(t.text));
             }
         }
-        slack = next.size() == 1 ? std::pow(10.0, -places) : slack + std::pow(10.0, -places);
-        if (std::abs(values[i] - values[i + 1]) > slack * (1 + 1e-9) + 1e-12 * std::abs(values[i])) {
+        const bool lone = next.size() == 1 && next.front().kind == Token::Kind::number;
+        if (lone ? !rounds_to(values[i], next.front().text)
+                 : std::abs(values[i] - values[i + 1]) > bound * (1 + 1e-9) + 1e-12 * std::abs(values[i])) {
             fail(std::string(trimmed(chain[i])) + " gives " + fixed_text(values[i], places + 2) + ", not " +
                  std::string(trimmed(chain[i + 1])));
         }

@@ -15,8 +15,9 @@
 // The result is the result text's first number, its units and side words
 // dropped ("0.3947 m toward the port side", "300.33 cm = 3.0033 m by the
 // stern"). An expression may itself chain figures ("a x b = c - d"): each
-// part must give the next. Every comparison holds to within one unit of the
-// printed figure's last decimal.
+// part must give the next. There is no slack: the value the printed figures
+// give, rounded once half away from zero to the printed figure's decimals,
+// is the printed figure.
 //
 // A figure restated at fewer decimals must be the half-up rounding of the
 // figure as printed before it: "5.4655 -> 5.466", "interpolated 8.4650" with
@@ -51,6 +52,14 @@ struct LineVerdict {
     /// How many comparisons the line made (arithmetic and restatements).
     int checks = 0;
 };
+
+/// `value` rounded half away from zero to `decimals`, decided on its decimal
+/// form to 15 significant figures (the tie 671.65 rounds to 671.7 though its
+/// double lies just below it).
+std::string half_up(double value, int decimals);
+
+/// Whether `value` rounded once to the decimals of `printed` is that figure.
+bool rounds_to(double value, std::string_view printed);
 
 /// One line record, its expression and result texts as the stage prints them.
 LineVerdict check_line(std::string_view expression, std::string_view result);

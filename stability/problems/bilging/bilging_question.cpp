@@ -341,10 +341,6 @@ Question::Question(std::string problem_id, const Json& question_map)
     if (!tank) {
         bilged = compartment(given_map, nullptr, notes);
     }
-    if (!water_depth_m && depth_m && bilged && bilged->kind == "side") {
-        water_depth_m = depth_m;
-        water_depth_from = "depth_m, read as the depth of water (a clearance is only meaningful against one)";
-    }
 }
 
 void Question::check_box() const

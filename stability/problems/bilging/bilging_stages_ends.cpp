@@ -468,6 +468,25 @@ void BilgingSolver::stage_side_list(const Compartment& c, double bb1)
     ls.line("tan(theta) = BB1 / GM", fix(bb1, 5) + " / " + fix(*gm_m, 5), fix(tan_theta, 5));
     // A compartment of full breadth moves B nowhere across: she stays upright.
     const bool upright = std::fabs(bb1) < 1e-12;
+    // Her deck edge at the bilged draught (a ship whose bilged draught passes
+    // her depth has foundered before this stage): past it the small-angle
+    // list does not hold, so no list, heeled draught or clearance is given.
+    if (question.depth_m && !upright) {
+        const double half_breadth = breadth_m / 2.0;
+        const double deck_edge = std::atan((*question.depth_m - k.draught_final_m) / half_breadth) / DEG;
+        ls.line("Angle of deck edge immersion = atan((D - d2) / (B/2))",
+                "atan((" + gen(*question.depth_m) + " - " + fix(k.draught_final_m, 4) + ") / " + gen(half_breadth) + ")",
+                fix(deck_edge, 2) + " degrees");
+        results::put(out, "theta_deck_edge_deg", deck_edge);
+        if (theta > deck_edge) {
+            ls.line("List", "",
+                    "the formula gives " + fix(theta, 3) + " degrees, beyond deck-edge immersion at " +
+                        fix(deck_edge, 2) + " degrees; it no longer holds there, only the cross curves can give the list");
+            ls.note("Her deck edge is under water before the small-angle list is reached, so no angle of list is "
+                    "published.");
+            return;
+        }
+    }
     // Nothing floods a space of permeability nought: it spans nothing.
     const std::string why = c.mu() == 0.0 ? "nothing floods" : "the compartment spans her breadth";
     ls.line("List", "",

@@ -420,8 +420,7 @@ void BilgingSolver::stage_sinkage()
     const double lost_t = k.lost_initial_m3 * water_rd;
     s.line("Weight of buoyancy lost = volume x rho", fix(k.lost_initial_m3, 2) + " x " + fix(water_rd, 3),
            fix(lost_t, 1) + " t");
-    if (question.depth_m && k.draught_final_m > *question.depth_m + 1e-9 &&
-        question.water_depth_from.rfind("depth_m", 0) != 0) {
+    if (question.depth_m && k.draught_final_m > *question.depth_m + 1e-9) {
         // The reserve is what the intact hull can still displace between
         // the waterline and the deck: the whole waterplane, less the flooded
         // footprint wherever the space is open to the sea.
@@ -431,6 +430,13 @@ void BilgingSolver::stage_sinkage()
                                k.footprint_m2 * std::max(open_to - draught_m, 0.0);
         throw ValueError("She founders: " + sentence_figure(k.lost_initial_m3, 1) + " m3 of buoyancy lost against " +
                          sentence_figure(reserve, 1) + " m3 of reserve.");
+    }
+    // Aground before she can list: her bilged draught upright reaches the
+    // depth of water she lies in.
+    if (question.water_depth_m && k.draught_final_m >= *question.water_depth_m) {
+        throw ValueError("She takes the ground: her bilged draught of " + sentence_figure(k.draught_final_m, 3) +
+                         " m reaches the depth of water of " + sentence_figure(*question.water_depth_m) +
+                         " m, so she cannot float free to list or trim.");
     }
     results::put(out, "lost_volume_m3", k.lost_initial_m3);
     results::put(out, "lost_buoyancy_t", lost_t);

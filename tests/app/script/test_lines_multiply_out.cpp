@@ -1,11 +1,12 @@
 // An examiner checks a substitution with a calculator: every "a x b = c",
 // "a - b = c" and "a / b = c" written on the stage card, in the script and in
 // the copied text must give c from the figures printed beside it, rounded
-// half away from zero to c's decimals (one unit of slack in c's last place).
-// Checked on a small line table and over every worked example and catalogue
-// question as the engine works them now; and every line's expression and
-// result as the window tidies them (the texts the card, the script and the
-// copied text print) read by the engine tests' own grammar of a line.
+// once, half away from zero, to c's decimals, with no slack. Checked on a
+// small line table and over every worked example and catalogue question as
+// the engine works them now; and every line's expression and result as the
+// window shows them (the texts the card, the script and the copied text
+// print) read by the engine tests' own grammar of a line. The lines that do
+// not yet work out are on a list that may only shrink.
 #include "app/fixtures/application.h"
 #include "app/fixtures/every_question.h"
 
@@ -13,6 +14,7 @@
 #include "app/working/working.h"
 
 #include "support/line_arithmetic.h"
+#include "support/line_ledger.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,9 @@
 #include <QStringList>
 
 #include <cmath>
+#include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,9 +76,8 @@ QStringList wrong_substitutions(const QString& line)
             line.mid(m.capturedEnd(4)).startsWith(QLatin1String(" deg"))) {
             v = std::atan(v) * 180.0 / 3.14159265358979323846;
         }
-        const double unit = std::pow(10.0, -decimals(c));
-        // Rounded half up to c's decimals and allowed one unit either way.
-        if (std::abs(v - value(c)) > 1.5 * unit + 1e-9) {
+        // Rounded once, half away from zero, to c's decimals.
+        if (!testsupport::rounds_to(v, s(QString(c).remove(QLatin1Char(','))))) {
             wrong << QStringLiteral("%1 %2 %3 = %4 (gives %5)")
                          .arg(m.captured(1), op, m.captured(3), c, QString::number(v, 'f', decimals(c) + 2));
         }
@@ -94,9 +97,13 @@ TEST(LinesMultiplyOut, TheCheckReadsEachFormAndItsSlack)
         {"Change of trim = 150.0 - 72.9 = 77.1 cm", 0},
         {"Change of trim = 150.0 - 72.9 = 77.08 cm", 1},
         {"Trim = 1,500.0 / 200.0 = 7.50 cm", 0},
-        {"Trim = 1500.0 / 200.0 = 7.52 cm", 1},   // one unit of slack
-        {"Trim = 1500.0 / 200.0 = 7.515 cm", 1},  // more than one
-        {"Half = 8.465 x 1 = 8.47 m", 0},        // half away from zero
+        {"Trim = 1500.0 / 200.0 = 7.51 cm", 1},  // no slack
+        {"Trim = 1500.0 / 200.0 = 7.515 cm", 1},
+        {"Half = 8.465 x 1 = 8.47 m", 0},      // half away from zero
+        {"FSM = 707 x 0.950 = 671.7 t m", 0},  // the tie 671.65
+        {"FSM = 707 x 0.950 = 671.6 t m", 1},
+        {"Sinkage = 768.00 / 1408.000 = 0.546 m", 1},
+        {"GM (initial, fluid) = 0.5600 - 0.26854 = 0.29146 m", 0},
         {"d = (4.828 + 6.078 + 6 x 5.465) / 8 = 5.463 m", 0},
         {"Sum = 1 x 0.000 + 3 x 0.110 + 3 x 0.330 + 1 x 0.680 = 2.000", 0},
         {"5.4700 -0.0045 = 5.4655 -> 5.465 m", 0},
@@ -132,75 +139,107 @@ QStringList html_rows(const QString& html)
     return rows;
 }
 
-TEST(LinesMultiplyOut, EveryWrittenSubstitutionGivesItsResult)
+// What a line says on the stage card: its subject, the substitution, then
+// the result; a given line its subject and figure.
+QString card_text(const Working& w, const LineRec& line)
 {
-    test_app::application();
-    const std::vector<core_test::Question> questions = core_test::every_question();
-    ASSERT_GT(questions.size(), 600u);
-    int checked = 0;
-    for (const core_test::Question& q : questions) {
-        const Working& w = q.working;
-        std::vector<std::pair<QString, QString>> written;  // where, line
-        for (int n = 1; n <= w.count(); ++n) {
-            for (const LineRec& line : w.computed_lines(n)) {
-                // The stage card: the line's subject, the substitution, then
-                // the result under it; the big figure beside the same.
-                const QString expression =
-                    label_subject(w.label_text(line)) + QStringLiteral(" = ") + w.expression_text(line);
-                written.emplace_back(QStringLiteral("card"), expression + QStringLiteral(" = ") + w.result_text(line));
-                if (const ShownResult card = w.show_result(line); card.figure) {
-                    written.emplace_back(QStringLiteral("card figure"),
-                                         expression + QStringLiteral(" = ") + *card.figure + QLatin1Char(' ') + card.unit);
-                }
-            }
-        }
-        for (const QString& line : build_text(w).split(QLatin1Char('\n'))) {
-            written.emplace_back(QStringLiteral("copied text"), line);
-        }
-        for (const QString& line : html_rows(build_html(w))) {
-            written.emplace_back(QStringLiteral("script"), line);
-        }
-        for (const auto& [where, line] : written) {
-            const QStringList wrong = wrong_substitutions(line);
-            EXPECT_TRUE(wrong.isEmpty()) << q.where << ", " << s(where) << ": \"" << s(line) << "\": "
-                                         << s(wrong.join(QStringLiteral("; ")));
-            checked += line.contains(QLatin1String(" = ")) ? 1 : 0;
+    const QString expression = w.expression_text(line);
+    const QString result = w.result_text(line);
+    QString text = label_subject(w.label_text(line));
+    for (const QString& part : {expression, result}) {
+        if (!part.isEmpty()) {
+            text += QStringLiteral(" = ") + part;
         }
     }
-    EXPECT_GT(checked, 10000);
+    return text;
 }
 
-// The window's tidied texts of every computed line, read as the engine's own
-// lines are: the expression against the result text, and against the figure
-// the card shows in large type. What the grammar cannot read is passed over
-// here (the engine's line test counts it by form).
-TEST(LinesMultiplyOut, EveryTidiedLineWorksOutByTheLineGrammar)
+// Why a shown line does not work out, or nothing: its substitutions, and its
+// expression against the result text and against the figure the card shows
+// in large type, by the engine's grammar of a line.
+std::optional<std::string> fault_of(const Working& w, const LineRec& line, int& read)
+{
+    const QString text = card_text(w, line);
+    if (const QStringList wrong = wrong_substitutions(text); !wrong.isEmpty()) {
+        return s(wrong.join(QStringLiteral("; ")));
+    }
+    const std::string expression = s(w.expression_text(line));
+    std::vector<std::pair<const char*, std::string>> results = {{"result", s(w.result_text(line))}};
+    // The card's large figure, where it is one figure (a card may show the
+    // next step of a chain there, "4830.0 / 2.3400").
+    static const QRegularExpression one_figure(QStringLiteral(R"(^[+-]?[\d,]+(\.\d+)?$)"));
+    if (const ShownResult card = w.show_result(line);
+        card.figure && one_figure.match(card.figure->trimmed()).hasMatch()) {
+        results.emplace_back("card figure", s(*card.figure + QLatin1Char(' ') + card.unit));
+    }
+    for (const auto& [where, result] : results) {
+        const testsupport::LineVerdict verdict = testsupport::check_line(expression, result);
+        read += verdict.kind == testsupport::LineVerdict::Kind::holds ? 1 : 0;
+        if (verdict.kind == testsupport::LineVerdict::Kind::fails) {
+            return std::string(where) + " \"" + result + "\": " + verdict.why;
+        }
+    }
+    return std::nullopt;
+}
+
+// Every line as the window shows it, on the card, in the script and in the
+// copied text, works out from the figures it shows. The script and the
+// copied text write each line as the card does; a row of theirs that is no
+// card's line is judged on its own.
+TEST(LinesMultiplyOut, EveryShownLineWorksOutFromItsShownFigures)
 {
     test_app::application();
+    testsupport::LineLedger ledger("app/script/shown_line_failures.txt");
+    const std::vector<core_test::Question> questions = core_test::every_question();
+    ASSERT_GT(questions.size(), 600u);
+    int lines = 0;
     int read = 0;
-    for (const core_test::Question& q : core_test::every_question()) {
+    int failing = 0;
+    auto judge = [&](const core_test::Question& q, const std::string& stage, const QString& text,
+                     const std::string& why) {
+        ++failing;
+        if (!ledger.listed(q.where, stage, s(text))) {
+            ADD_FAILURE() << q.where << ", stage " << stage << ": \"" << s(text)
+                          << "\" does not work out from its shown figures: " << why
+                          << "\n(a line on the list of known failures reads\n"
+                          << testsupport::LineLedger::entry(q.where, stage, s(text)) << "\n)";
+        }
+    };
+    for (const core_test::Question& q : questions) {
         const Working& w = q.working;
+        std::set<QString> on_cards;
         for (int n = 1; n <= w.count(); ++n) {
-            for (const LineRec& line : w.computed_lines(n)) {
-                const std::string expression = s(w.expression_text(line));
-                std::vector<std::pair<const char*, std::string>> results = {{"result", s(w.result_text(line))}};
-                // The card's large figure, where it is one figure (a card may
-                // show the next step of a chain there, "4830.0 / 2.3400").
-                static const QRegularExpression one_figure(QStringLiteral(R"(^[+-]?[\d,]+(\.\d+)?$)"));
-                if (const ShownResult card = w.show_result(line);
-                    card.figure && one_figure.match(card.figure->trimmed()).hasMatch()) {
-                    results.emplace_back("card figure", s(*card.figure + QLatin1Char(' ') + card.unit));
-                }
-                for (const auto& [where, result] : results) {
-                    const testsupport::LineVerdict verdict = testsupport::check_line(expression, result);
-                    EXPECT_NE(verdict.kind, testsupport::LineVerdict::Kind::fails)
-                        << q.where << " stage " << n << ", " << where << ": \"" << expression << "\" = \"" << result
-                        << "\": " << verdict.why;
-                    read += verdict.kind == testsupport::LineVerdict::Kind::holds ? 1 : 0;
+            const std::string key = s(w.stage(n)->key);
+            for (const LineRec& line : w.stage(n)->lines) {
+                ++lines;
+                const QString text = card_text(w, line);
+                on_cards.insert(text.simplified());
+                if (const std::optional<std::string> why = fault_of(w, line, read)) {
+                    judge(q, key, text, *why);
                 }
             }
         }
+        std::vector<std::pair<std::string, QString>> rows;
+        for (const QString& row : build_text(w).split(QLatin1Char('\n'))) {
+            rows.emplace_back("copied text", row.simplified());
+        }
+        for (const QString& row : html_rows(build_html(w))) {
+            rows.emplace_back("script", row);
+        }
+        for (const auto& [where, row] : rows) {
+            if (on_cards.count(row) != 0) {
+                continue;
+            }
+            if (const QStringList wrong = wrong_substitutions(row); !wrong.isEmpty()) {
+                judge(q, where, row, s(wrong.join(QStringLiteral("; "))));
+            }
+        }
     }
+    for (const std::string& entry : ledger.stale()) {
+        ADD_FAILURE() << "works out now, or is shown no more; take it off " << ledger.path().string() << ":\n" << entry;
+    }
+    std::cout << lines << " lines, " << read << " read by the grammar, " << failing << " failing, " << ledger.size()
+              << " on the list\n";
     EXPECT_GT(read, 5000);
 }
 

@@ -6,6 +6,7 @@
 // table of figures is signed by side has its sign flipped; a name that holds
 // a side ("draught_mid_port_m") is its twin's. One test per problem type.
 
+#include "support/line_ledger.h"
 #include "support/stored_questions.h"
 
 #include "stability/figures/figures.h"
@@ -373,12 +374,19 @@ TEST_P(Mirrored, TheOtherSideGivesTheSameMagnitudesOnThatSide)
             }
             return parsed.dump(1);
         };
-        for (const std::string& text : signed_angles(answer(problem, other))) {
+        const std::string was = answer(problem, entry.given);
+        const std::string now = answer(problem, other);
+        for (const std::string& text : signed_angles(now)) {
             ADD_FAILURE() << entry.id << " mirrored prints an angle with a sign: " << text;
         }
-        const std::string expected = sorted(
-            magnitudes(other_side(swap_words(conventions_aside(answer(problem, entry.given)), ONE_SPELLING))));
-        const std::string got = sorted(magnitudes(swap_words(conventions_aside(answer(problem, other)), ONE_SPELLING)));
+        // Its lines work out from their printed figures as the question's do.
+        if (was.rfind("refused: ", 0) != 0 && now.rfind("refused: ", 0) != 0) {
+            for (const std::string& fault : testsupport::failing_beyond(Json::parse(was), Json::parse(now))) {
+                ADD_FAILURE() << entry.id << " mirrored, " << fault;
+            }
+        }
+        const std::string expected = sorted(magnitudes(other_side(swap_words(conventions_aside(was), ONE_SPELLING))));
+        const std::string got = sorted(magnitudes(swap_words(conventions_aside(now), ONE_SPELLING)));
         if (expected != got) {
             ADD_FAILURE() << entry.id << " mirrored: " << first_difference(expected, got);
         }

@@ -7,6 +7,7 @@
 // side. Every name a solve looks up, of a question or of a restatement, is a
 // name of the table.
 
+#include "support/line_ledger.h"
 #include "support/stored_questions.h"
 
 #include "stability/figures/figures.h"
@@ -56,6 +57,7 @@ const std::string UNUSED_TAIL = " is not used by this type.";
 struct Answer {
     bool refused = false;
     std::string text;                 // the results, or the refusal's message
+    Json results;                     // the results, when not refused
     std::set<std::string> unused;     // the names the solve says it never read
     std::vector<std::string> past;    // the names it looked up that no row carries
     std::set<std::string> read;       // the ids of the rows it read
@@ -111,6 +113,7 @@ Answer answer(const std::string& problem, const Json& given, bool logged)
         }
     }
     out.text = results.dump(1);
+    out.results = std::move(results);
     return out;
 }
 
@@ -238,6 +241,10 @@ TEST_P(Restated, EveryNameOfAFigureGivesTheAnswerOfItsMainName)
             const std::string now = marked(after.text, from, r.to);
             EXPECT_EQ(base.refused, after.refused) << entry.id << ": " << r.from << " stated as " << r.to << "\n"
                                                    << (after.refused ? now : was).substr(0, 400);
+            // Its lines work out from their printed figures as the question's do.
+            for (const std::string& fault : testsupport::failing_beyond(base.results, after.results)) {
+                ADD_FAILURE() << entry.id << " with " << r.from << " stated as " << r.to << ", " << fault;
+            }
             if (base.refused == after.refused && was != now) {
                 // The first line that differs, to name the fault.
                 std::size_t at = 0;

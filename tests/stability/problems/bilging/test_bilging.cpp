@@ -177,8 +177,8 @@ TEST(Bilging, TheReadStage)
                                            "full depth, keel to waterline");
     EXPECT_EQ(result_of(s, "MCTC in salt water"), "150.00 t m/cm (given; to be corrected for density)");
     EXPECT_EQ(result_of(s, "Angle for the righting moment"), "12 degrees");
-    EXPECT_EQ(result_of(s, "Depth of water"),
-              "9.000 m (depth_m, read as the depth of water (a clearance is only meaningful against one))");
+    // Her depth is no depth of water.
+    EXPECT_EQ(result_of(s, "Depth of water"), "<no line Depth of water>");
     EXPECT_EQ(result_of(s, "Volume of displacement V = L B d"), "12000.0 m3");
     EXPECT_EQ(result_of(s, "Displacement W = V x rho"), "12300.0 t");
     EXPECT_EQ(s["notes"][0], "No water density stated; salt water (RD 1.025) assumed.");
@@ -475,20 +475,86 @@ TEST(Bilging, ASideSpaceAboveATankTopShiftsBByMomentsOfVolume)
     EXPECT_NEAR(r["tan_list"].get<double>(), by_moments / r["gm_m"].get<double>(), 1e-12);
 }
 
-TEST(Bilging, TheHeeledDraughtAndTheClearance)
+TEST(Bilging, TheHeeledDraughtAndTheClearanceAgainstTheDepthOfWater)
 {
-    const Json r = solve("P-BILGE-SIDE", with(side_20_by_5(), "depth_m", 9.0));
-    const double theta = r["list_deg"].get<double>() * std::numbers::pi / 180.0;
-    const double heeled = r["draught_final_m"].get<double>() * std::cos(theta) + 10.0 * std::sin(theta);
-    EXPECT_NEAR(r["heeled_draught_m"].get<double>(), heeled, 1e-12);
-    EXPECT_NEAR(r["clearance_m"].get<double>(), 9.0 - heeled, 1e-12);
-    // The depth is read as the depth of water, and she grounds on it.
-    ASSERT_LT(9.0 - heeled, 0.0);
-    const std::string clearance = result_of(stage_ref(r, "list"), "Clearance = depth of water - heeled draught");
-    EXPECT_NE(clearance.find(" m (she grounds)"), std::string::npos);
-
+    // 20 m x 5 m to the side of L 100, B 20, d 6, KG 7 (mu 1): 600 m3 lost
+    // over 1 900 m2 intact, d2 = 6 + 600 / 1900 = 6.3158 m; she lists 18.171
+    // degrees. A depth of water of 14 m leaves her clear of the ground.
     const Json deep = solve("P-BILGE-SIDE", with(side_20_by_5(), "water_depth_m", 14.0));
-    EXPECT_NEAR(deep["clearance_m"].get<double>(), 14.0 - deep["heeled_draught_m"].get<double>(), 1e-12);
+    const double theta = deep["list_deg"].get<double>() * std::numbers::pi / 180.0;
+    const double heeled = deep["draught_final_m"].get<double>() * std::cos(theta) + 10.0 * std::sin(theta);
+    EXPECT_NEAR(deep["heeled_draught_m"].get<double>(), heeled, 1e-12);
+    EXPECT_NEAR(deep["clearance_m"].get<double>(), 14.0 - heeled, 1e-12);
+    // At 9.0 m of water the heeled draught (9.1186 m) is deeper: she grounds.
+    const Json shoal = solve("P-BILGE-SIDE", with(side_20_by_5(), "depth_of_water_m", 9.0));
+    ASSERT_LT(shoal["clearance_m"].get<double>(), 0.0);
+    const std::string clearance = result_of(stage_ref(shoal, "list"), "Clearance = depth of water - heeled draught");
+    EXPECT_NE(clearance.find(" m (she grounds)"), std::string::npos);
+}
+
+TEST(Bilging, HerDepthIsNoDepthOfWaterAndBoundsEveryRoute)
+{
+    // Her depth (depth_m, moulded_depth_m) is the box's, never the water's:
+    // no clearance is formed against it, her deck edge at the bilged draught
+    // bounds the list, a bilged draught past it founders her and an upright
+    // draught reaching the depth of water grounds her, in every route.
+    struct Case {
+        const char* what;
+        const char* problem;
+        Json given;
+        const char* refusal;     // "" when answered
+        double list_deg;         // -1 when no list is published
+        double deck_edge_deg;    // -1 when none is formed
+    };
+    const Json side01 = with(side_20_by_5(), "compartment",
+                             Json{{"length_m", 20.0}, {"breadth_m", 5.0}, {"side", "starboard"}, {"permeability", 1.0}});
+    const Json port_60 = Json{{"length_m", 100.0}, {"breadth_m", 20.0}, {"draught_m", 6.0}, {"kg_m", 6.0},
+                              {"water_rd", 1.025}, {"depth_m", 7.0},
+                              {"compartment", {{"length_m", 60.0}, {"breadth_m", 10.0}, {"side", "port"},
+                                               {"permeability", 1.0}}}};
+    const Case cases[] = {
+        // atan((9 - 6.3158) / 10) = 15.03 degrees: the 18.171 of the formula
+        // lies past it.
+        {"9 m deep", "P-BILGE-SIDE", with(side01, "depth_m", 9.0), "", -1.0, 15.03},
+        // atan((7.35 - 6.3158) / 10) = 5.90 degrees.
+        {"moulded depth 7.35 m", "P-BILGE-SIDE", with(side01, "moulded_depth_m", 7.35), "", -1.0, 5.90},
+        // atan((12 - 6.3158) / 10) = 29.61 degrees: the list stands.
+        {"12 m deep", "P-BILGE-SIDE", with(side01, "depth_m", 12.0), "", 18.171, 29.61},
+        // 60 x 10 m to the side: 3 600 m3 lost over 1 400 m2, d2 = 8.571 m,
+        // past her 7 m depth.
+        {"sunk past her depth", "P-BILGE-SIDE", port_60, "She founders: ", -1.0, -1.0},
+        // d2 6.3158 m upright in 6.2 m of water.
+        {"aground upright", "P-BILGE-SIDE", with(side01, "water_depth_m", 6.2),
+         "She takes the ground: her bilged draught of 6.316 m reaches the depth of water of 6.2 m", -1.0, -1.0},
+        {"aground amidships", "P-BILGE-MID", with(midship(), "water_depth_m", 6.2), "She takes the ground: ", -1.0,
+         -1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (*c.refusal != '\0') {
+            try {
+                solve(c.problem, c.given);
+                ADD_FAILURE() << "answered";
+            } catch (const std::exception& error) {
+                EXPECT_EQ(std::string(error.what()).rfind(c.refusal, 0), 0u) << error.what();
+            }
+            continue;
+        }
+        const Json r = solve(c.problem, c.given);
+        EXPECT_FALSE(r.contains("clearance_m"));
+        EXPECT_EQ(result_of(stage_ref(r, "read"), "Depth of water"), "<no line Depth of water>");
+        if (c.deck_edge_deg >= 0.0) {
+            EXPECT_NEAR(r["theta_deck_edge_deg"].get<double>(), c.deck_edge_deg, 0.005);
+        }
+        if (c.list_deg < 0.0) {
+            EXPECT_FALSE(r.contains("list_deg"));
+            EXPECT_FALSE(r.contains("heeled_draught_m"));
+            EXPECT_NE(result_of(stage_ref(r, "list"), "List").find("beyond deck-edge immersion"), std::string::npos);
+        } else {
+            EXPECT_NEAR(r["list_deg"].get<double>(), c.list_deg, 0.0005);
+            EXPECT_TRUE(r.contains("heeled_draught_m"));
+        }
+    }
 }
 
 TEST(Bilging, ASideCompartmentWithoutPositiveGmHasNoList)

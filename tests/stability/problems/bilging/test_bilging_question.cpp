@@ -254,10 +254,13 @@ TEST(BilgingQuestion, WaterCasesAndTheDepthOfWater)
     EXPECT_EQ(cases.cases[0].first, 'b');
     EXPECT_EQ(cases.cases[1].first, 'a');
 
+    // Her depth is hers, whatever the space bilged; the water's depth is
+    // only ever stated as such.
     const Question side = read({{"depth_m", 9}, {"compartment", {{"length_m", 10}, {"side", "port"}}}});
-    EXPECT_EQ(side.water_depth_m, 9.0);
-    EXPECT_EQ(side.water_depth_from.rfind("depth_m, read as the depth of water", 0), 0u);
-    EXPECT_FALSE(read({{"depth_m", 9}, {"compartment", {{"length_m", 10}}}}).water_depth_m);
+    EXPECT_EQ(side.depth_m, 9.0);
+    EXPECT_FALSE(side.water_depth_m);
+    EXPECT_FALSE(read({{"moulded_depth_m", 9}, {"compartment", {{"length_m", 10}, {"side", "port"}}}}).water_depth_m);
+    EXPECT_EQ(read({{"water_depth_m", 12}, {"compartment", {{"length_m", 10}, {"side", "port"}}}}).water_depth_m, 12.0);
 }
 
 TEST(BilgingQuestion, ImpossibleFiguresAreRefusedWithASentence)
