@@ -309,8 +309,13 @@ void check_shipped_data(Report& report)
 {
     const QDir data(QString::fromStdString(stability::data_dir().string()));
     QStringList naming;
+    QStringList unreadable;
     const QStringList files = data.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     for (const QString& name : files) {
+        std::string reason;
+        if (!stability::read_json_file(data.filePath(name).toStdString(), &reason)) {
+            unreadable << QString::fromStdString(reason);
+        }
         QFile file(data.filePath(name));
         if (!file.open(QIODevice::ReadOnly)) {
             throw stability::FileError("cannot read " + name.toStdString());
@@ -324,6 +329,10 @@ void check_shipped_data(Report& report)
     } else {
         report.line(QStringLiteral("shipped data"),
                     QStringLiteral("NAMES A TEACHING SOURCE: %1").arg(naming.join(QStringLiteral(", "))));
+        report.fail();
+    }
+    for (const QString& reason : unreadable) {
+        report.line(QStringLiteral("shipped data"), QStringLiteral("UNREADABLE: %1").arg(reason));
         report.fail();
     }
 }

@@ -212,9 +212,12 @@ QString default_data_dir()
 std::map<QString, Example> read_examples(const QString& folder)
 {
     std::map<QString, Example> entries;
-    const std::optional<Json> read =
-        stability::read_json_file(QDir(folder).filePath(QStringLiteral("examples.json")).toStdString());
-    if (read) {
+    std::string reason;
+    const std::optional<Json> read = stability::read_json_file(
+        QDir(folder).filePath(QStringLiteral("examples.json")).toStdString(), &reason);
+    if (!read) {
+        qWarning("The worked examples are the built-in ones: %s", reason.c_str());
+    } else {
         const Json& document = *read;
         if (document.is_object() && document.contains("examples") && document["examples"].is_object()) {
             for (const auto& [id, entry] : document["examples"].items()) {

@@ -98,7 +98,11 @@ const Catalogue& catalogue()
     } catch (const std::exception&) {
         return *held;
     }
-    std::optional<Json> document = stability::read_json_file(path);
+    std::string reason;
+    std::optional<Json> document = stability::read_json_file(path, &reason);
+    if (!document) {
+        qWarning("The practice questions are not shown: %s", reason.c_str());
+    }
     if (!document || !document->is_object()) {
         return *held;
     }

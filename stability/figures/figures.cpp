@@ -30,6 +30,10 @@ constexpr Bound past_lbp(double value, const char* reason) { return {value, fals
 // Zero for none, or else at least `value`: a figure so slight that it is
 // none a ship shows, unless it is stated as nothing at all.
 constexpr Bound zero_or_at_least(double value, const char* reason) { return {value, false, reason, false, true}; }
+// The range of a liquid carried in a tank, the same wherever a unit reads its
+// relative density.
+constexpr Bound LIQUID_RD_LOW = at_least(0.4, "no liquid carried in a tank is less than 0.4 as dense as fresh water");
+constexpr Bound LIQUID_RD_HIGH = at_most(3.0, "no liquid carried in a tank is three times as dense as fresh water");
 
 }  // namespace
 }  // namespace stability::given

@@ -130,4 +130,30 @@ void note_read(std::string_view name);
 /// The LBP the question states, or nothing.
 std::optional<double> stated_lbp(const Json& given);
 
+// Sides. Across the ship, starboard is positive and port negative; a side is
+// stated in words, or by a figure's sign.
+
+/// A side from a stated word: the value's text form, trimmed and
+/// lower-cased, beginning with "p" is -1 (port), with "s" +1 (starboard);
+/// anything else (centre, the empty text, a number, true/false, null) gives
+/// nothing. So P, port and Port side are port; S, stbd and SB starboard.
+std::optional<int> side_sign(const Json& value);
+
+/// The side the first name of `side` in `mapping` that names one gives
+/// (names holding no side word are passed over); nothing when none does.
+std::optional<int> stated_side(const Json& mapping, const FigureDef& side);
+
+/// A figure across the ship read with the side its word states: without a
+/// word the figure itself; with one, its size to that side, so that a signed
+/// figure whose sign agrees with the word (-5 with "port") means that side,
+/// never its mirror. A negative figure beside a starboard word contradicts it
+/// and is refused with ValueError naming both ("tcg_m = -5 m lies to port by
+/// its sign, and side says starboard").
+double across(double figure, std::optional<int> side, std::string_view figure_name, std::string_view word_name);
+
+/// The figure of `lever` in `mapping` read across the ship with the side the
+/// first word of `side` states (across() above); nothing when the lever is
+/// not stated.
+std::optional<double> sided(const Json& mapping, const FigureDef& lever, const FigureDef& side);
+
 }  // namespace stability::given

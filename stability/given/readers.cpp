@@ -392,4 +392,62 @@ std::optional<double> stated_lbp(const Json& given)
     return num(given, figures::lbp);
 }
 
+std::optional<int> side_sign(const Json& value)
+{
+    if (value.is_null()) {
+        return std::nullopt;
+    }
+    const std::string text = lower(trimmed(text_of(value)));
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    if (text[0] == 'p') {
+        return -1;
+    }
+    if (text[0] == 's') {
+        return 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> stated_side(const Json& mapping, const FigureDef& side)
+{
+    for (std::string_view name : side.all_names()) {
+        if (auto found = side_sign(value_of(mapping, name))) {
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
+double across(double figure, std::optional<int> side, std::string_view figure_name, std::string_view word_name)
+{
+    if (!side || figure == 0.0) {
+        return figure;
+    }
+    if (figure < 0.0 && *side > 0) {
+        throw ValueError(std::string(figure_name) + " = " + sentence_figure(figure) +
+                         " m lies to port by its sign, and " + std::string(word_name) +
+                         " says starboard: a side word and the sign of the figure beside it name one side");
+    }
+    return std::fabs(figure) * *side;
+}
+
+std::optional<double> sided(const Json& mapping, const FigureDef& lever, const FigureDef& side)
+{
+    const std::optional<std::string> key = first_key(mapping, lever);
+    if (!key) {
+        return std::nullopt;
+    }
+    std::optional<std::string> word;
+    std::optional<int> sign;
+    for (std::string_view name : side.all_names()) {
+        if ((sign = side_sign(value_of(mapping, name)))) {
+            word = std::string(name);
+            break;
+        }
+    }
+    return across(*num(mapping, lever), sign, *key, word.value_or(""));
+}
+
 }  // namespace stability::given

@@ -172,6 +172,7 @@ Screened screen(const Json& given, std::optional<double> lbp_m)
 void check_figures(const Json& given, std::optional<double> lbp_m, std::span<const std::string_view> sections)
 {
     if (given.is_object()) {
+        check_numbers(given, sections);
         for (const Figure& figure : figures_of(given)) {
             check_figure(figure, lbp_m, sections);
         }

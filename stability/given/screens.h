@@ -70,6 +70,17 @@ Screened reshape_weights(const Json& given);
 void check_figures(const Json& given, std::optional<double> lbp_m,
                    std::span<const std::string_view> sections = {});
 
+/// Refuses, with ValueError naming it, a figure that is not a number where
+/// only a number can stand: a member of a table keyed by angle or hold, or of
+/// a list of figures (KN, GZ or Simpson ordinates, a hold's cargo), that
+/// holds a word, a flag or nothing; a key of a table of figures that is no
+/// number; and a figure of an item (a mapping in a list, or a mapping of the
+/// question's) holding anything but a number under a name every row takes
+/// as a number there ("tank.liquid_rd = \"0.92\" cannot be a relative
+/// density: it must be a number"), named by the row of the solving type's
+/// `sections` where one carries it. check_figures() runs it.
+void check_numbers(const Json& given, std::span<const std::string_view> sections = {});
+
 /// Refuses, with ValueError "the question's figures are nested too deeply to
 /// read (more than 64 levels)", a question whose lists and mappings nest
 /// deeper than MAX_JSON_DEPTH; measured before anything copies it, as copying

@@ -18,9 +18,10 @@ using stability::Json;
 /// when the file cannot be read.
 Json bilge_mid_example()
 {
-    std::ifstream in(std::filesystem::path(CORVALEN_SOURCE_DIR) / "data" / "examples.json", std::ios::binary);
-    if (in) {
-        const Json examples = Json::parse(in, nullptr, false);
+    const std::optional<Json> read = stability::read_json_file(std::filesystem::path(CORVALEN_SOURCE_DIR) / "data" /
+                                                               "examples.json");
+    if (read) {
+        const Json& examples = *read;
         if (examples.is_object() && examples.contains("examples") && examples["examples"].contains("P-BILGE-MID")) {
             return examples["examples"]["P-BILGE-MID"]["given"];
         }

@@ -27,8 +27,9 @@ void warm_solve(benchmark::State& state, const std::string& problem, const Json&
 
 // Registered while the program starts, before the benchmarks run.
 const bool registered = [] {
-    std::ifstream in(std::filesystem::path(CORVALEN_SOURCE_DIR) / "data" / "examples.json");
-    const Json examples = Json::parse(in, nullptr, false);
+    const Json examples = stability::read_json_file(std::filesystem::path(CORVALEN_SOURCE_DIR) / "data" /
+                                                    "examples.json")
+                              .value_or(Json());
     if (!examples.is_object() || !examples.contains("examples")) {
         return false;
     }

@@ -19,9 +19,10 @@ using stability::Json;
 /// when the file cannot be read.
 Json kg_moments_example()
 {
-    std::ifstream in(std::filesystem::path(CORVALEN_SOURCE_DIR) / "data" / "examples.json", std::ios::binary);
-    if (in) {
-        const Json examples = Json::parse(in, nullptr, false);
+    const std::optional<Json> read = stability::read_json_file(std::filesystem::path(CORVALEN_SOURCE_DIR) / "data" /
+                                                               "examples.json");
+    if (read) {
+        const Json& examples = *read;
         if (examples.is_object() && examples.contains("examples") && examples["examples"].contains("P-KG-MOMENTS")) {
             return examples["examples"]["P-KG-MOMENTS"]["given"];
         }

@@ -25,12 +25,8 @@ const std::filesystem::path& data_folder()
 /// The worked example's `given`, or nothing when the file lacks it.
 Json worked_example(const std::string& problem)
 {
-    std::ifstream in(data_folder() / "examples.json", std::ios::binary);
-    if (!in) {
-        return nullptr;
-    }
-    const Json examples = Json::parse(in, nullptr, false);
-    if (examples.is_discarded() || !examples.contains("examples") || !examples["examples"].contains(problem)) {
+    const Json examples = stability::read_json_file(data_folder() / "examples.json").value_or(Json());
+    if (!examples.is_object() || !examples.contains("examples") || !examples["examples"].contains(problem)) {
         return nullptr;
     }
     return examples["examples"][problem].value("given", Json());

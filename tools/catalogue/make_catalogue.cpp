@@ -76,15 +76,12 @@ Options parse_options(int argc, char** argv)
 
 Json read_json(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw Failure("cannot read " + path.string());
+    std::string reason;
+    std::optional<Json> document = stability::read_json_file(path, &reason);
+    if (!document) {
+        throw Failure(path.parent_path().string() + "/" + reason);
     }
-    try {
-        return Json::parse(in);
-    } catch (const Json::exception& error) {
-        throw Failure(path.string() + ": " + error.what());
-    }
+    return std::move(*document);
 }
 
 std::vector<fs::path> source_files(const fs::path& folder)

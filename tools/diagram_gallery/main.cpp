@@ -140,8 +140,14 @@ int main(int argc, char** argv)
     std::vector<std::pair<std::string, QImage>> finished;
     for (const fs::path& file : files) {
         const std::string name = file.stem().string();
-        std::ifstream in(file);
-        const auto result = stability::Json::parse(in);
+        std::string reason;
+        const std::optional<stability::Json> read = stability::read_json_file(file, &reason);
+        if (!read) {
+            std::cout << reason << "\n";
+            ++failures;
+            continue;
+        }
+        const stability::Json& result = *read;
         const auto diagram = app::for_result(result.value("problem", ""), result);
         if (!diagram) {
             std::cout << name << ": no drawing\n";

@@ -87,12 +87,13 @@ std::optional<app::Working> worked_example()
         std::printf("panels drawn from the engine's own solve\n");
         return working;
     }
-    std::ifstream file(std::string(CORVALEN_SOURCE_DIR) + "/tests/app/fixtures/trim_lcb_results.json");
-    if (!file) {
+    const std::optional<stability::Json> read = stability::read_json_file(std::string(CORVALEN_SOURCE_DIR) +
+                                                                          "/tests/app/fixtures/trim_lcb_results.json");
+    if (!read) {
         return std::nullopt;
     }
     std::printf("panels drawn from the recorded results\n");
-    stability::Json results = stability::Json::parse(file);
+    stability::Json results = *read;
     return app::Working(QStringLiteral("P-TRIM-LCB"), stability::Json::object(), results);
 }
 

@@ -14,8 +14,12 @@ namespace snapshot {
 
 inline stability::Json read_json(const std::filesystem::path& path)
 {
-    std::ifstream in(path);
-    return stability::Json::parse(in);
+    std::string reason;
+    std::optional<stability::Json> document = stability::read_json_file(path, &reason);
+    if (!document) {
+        throw std::runtime_error(reason);
+    }
+    return std::move(*document);
 }
 
 inline stability::Json solved(const std::string& id, const std::string& problem, const stability::Json& given)

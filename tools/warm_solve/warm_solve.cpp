@@ -37,8 +37,12 @@ int main(int argc, char** argv)
     }
     try {
         stability::set_data_dir(data);
-        std::ifstream in(data / "examples.json");
-        const stability::Json examples = stability::Json::parse(in).at("examples");
+        std::string reason;
+        const std::optional<stability::Json> read = stability::read_json_file(data / "examples.json", &reason);
+        if (!read) {
+            throw std::runtime_error(reason);
+        }
+        const stability::Json examples = read->at("examples");
         if (wanted.empty()) {
             for (const auto& [problem, example] : examples.items()) {
                 wanted.push_back(problem);

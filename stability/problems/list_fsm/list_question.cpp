@@ -73,17 +73,6 @@ std::optional<double> nonzero(std::optional<double> x)
     return x;
 }
 
-/// The first side a name of the row gives.
-std::optional<int> first_side(const Json& d, const given::FigureDef& side)
-{
-    for (std::string_view name : side.all_names()) {
-        if (auto found = side_sign(value_of(d, name))) {
-            return found;
-        }
-    }
-    return std::nullopt;
-}
-
 void note_once(std::vector<std::string>* notes, const std::string& text)
 {
     if (notes && std::find(notes->begin(), notes->end(), text) == notes->end()) {
@@ -109,11 +98,11 @@ int side_or_starboard(const Json& word, int fallback, std::vector<std::string>* 
 
 namespace {
 
-using reading::first_side;
 using reading::mapping_or_empty;
 using reading::nonzero;
 using reading::note_once;
 using reading::side_or_starboard;
+using reading::stated_side;
 
 bool is_letter(char c)
 {
@@ -334,26 +323,23 @@ std::optional<double> signed_lever(const Json& d, const given::FigureDef& lever,
         return std::nullopt;
     }
     const double figure = *num(d, lever);
-    std::optional<int> sign = side_in_name(*key);
-    if (!sign) {
-        bool stated = false;
-        for (const given::FigureDef* side : sides) {
-            for (std::string_view name : side->all_names()) {
-                const Json& word = value_of(d, name);
-                stated = stated || (!word.is_null() && !trimmed(text_of(word)).empty());
-                if ((sign = side_sign(word))) {
-                    break;
-                }
+    if (const std::optional<int> named = side_in_name(*key)) {
+        return figure * *named;
+    }
+    bool stated = false;
+    for (const given::FigureDef* side : sides) {
+        for (std::string_view name : side->all_names()) {
+            const Json& word = value_of(d, name);
+            stated = stated || (!word.is_null() && !trimmed(text_of(word)).empty());
+            if (const std::optional<int> sign = side_sign(word)) {
+                return given::across(figure, sign, *key, name);
             }
-            if (sign) {
-                break;
-            }
-        }
-        if (!sign && stated && figure != 0.0) {
-            note_once(notes, SIDE_NOT_RECOGNISED);
         }
     }
-    return sign ? figure * *sign : figure;
+    if (stated && figure != 0.0) {
+        note_once(notes, SIDE_NOT_RECOGNISED);
+    }
+    return figure;
 }
 
 std::optional<double> item_lever(const Json& d, std::vector<std::string>* notes)
@@ -406,7 +392,7 @@ Question read_question(const Json& given)
     Question q;
     read_book_and_water(g, q);
     read_initial(g, q);
-    q.quay_side = first_side(g, figures::quay_side);
+    q.quay_side = stated_side(g, figures::quay_side);
     read_stated_fsm(g, q);
     read_tank_geometry(g, q);
     reading::RowContext ctx{q.water.rd(), q.table_assumed_rd, &q.notes};

@@ -302,8 +302,8 @@ void read_derrick(const Json& g, Question& q)
         q.discharging = false;
     }
     // Sides: the quay side for every moment formed at the quay, the barge's (else the quay's) where a weight is landed.
-    const auto quay = first_side(g, figures::quay_side);
-    const auto barge = first_side(g, figures::barge_side);
+    const auto quay = stated_side(g, figures::quay_side);
+    const auto barge = stated_side(g, figures::barge_side);
     const int landing_side = barge ? *barge : quay.value_or(STBD);
     int pickup_side = quay.value_or(STBD);
     // Where it is picked up: the question's quay distance, else the lift's
@@ -320,7 +320,7 @@ void read_derrick(const Json& g, Question& q)
         pickup = plumb->distance;
         std::optional<int> lift_word;
         if (pickup_from == &lift) {
-            lift_word = first_side(lift, figures::item_side);
+            lift_word = stated_side(lift, figures::item_side);
         }
         quay_worded = quay_worded || lift_word.has_value();
         if (plumb->named_side) {

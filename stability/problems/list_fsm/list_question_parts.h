@@ -37,7 +37,7 @@ const Json& mapping_or_empty(const Json& value);
 std::optional<double> nonzero(std::optional<double> x);
 
 /// The first side a name of the row gives.
-std::optional<int> first_side(const Json& d, const given::FigureDef& side);
+using given::stated_side;
 
 /// Adds `text` to the notes unless they hold it already; nothing without notes.
 void note_once(std::vector<std::string>* notes, const std::string& text);

@@ -487,8 +487,14 @@ void ListSolver::publish_final()
     }
     const Phase& F = last_phase();
     results::put(out, {"displacement_final_t", "final_displacement_t"}, F.displacement_t);
-    results::put(out, "kg_solid_final_m", F.kg_solid_m);
-    results::put(out, {"kg_effective_final_m", "kg_fluid_final_m", "final_kg_effective_m"}, F.kg_effective_m);
+    // Where the answer is the critical instant, its KG is the final KG
+    // (kg_final_m); the KG once the weight has landed goes by the names of
+    // the condition after the lift alone, never by another name of the final
+    // KG.
+    if (!critical_index) {
+        results::put(out, "kg_solid_final_m", F.kg_solid_m);
+        results::put(out, {"kg_effective_final_m", "kg_fluid_final_m", "final_kg_effective_m"}, F.kg_effective_m);
+    }
     results::put(out, {"km_final_m", "kmt_final_m", "final_km_m"}, F.km_m);
     results::put(out, {"gm_final_m", "gm_effective_final_m", "gm_fluid_final_m"}, F.gm_effective_m);
     // The draught the final condition was read at (the initial one where her

@@ -66,24 +66,6 @@ int km_decimals(const Lookup& lookup)
 
 }  // namespace
 
-std::optional<int> side_sign(const Json& value)
-{
-    if (value.is_null()) {
-        return std::nullopt;
-    }
-    const std::string text = given::lower(given::trimmed(given::text_of(value)));
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    if (text[0] == 'p') {
-        return PORT;
-    }
-    if (text[0] == 's') {
-        return STBD;
-    }
-    return std::nullopt;
-}
-
 std::string side_word(std::optional<double> x, double tol)
 {
     if (!x) {

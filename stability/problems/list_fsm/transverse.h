@@ -24,6 +24,7 @@
 // Everything here is pure: no state, no files, no stage records, nothing thrown.
 
 #include "stability/figures/figures.h"
+#include "stability/given/given.h"
 #include "stability/json.h"
 #include "stability/ship/ship.h"
 
@@ -50,11 +51,8 @@ std::optional<std::string> small_angle_sentence(double angle_deg);
 /// written beside it in the working. There is no other rule.
 inline constexpr const char* KM_PRECISION = "printed";
 
-/// A side from a stated word: the value's text form, trimmed and lower-cased,
-/// beginning with "p" is PORT, with "s" STBD; anything else (centre, the empty
-/// text, a number, true/false, null) gives nothing.
-/// A text, or any other value through its text form, is accepted.
-std::optional<int> side_sign(const Json& value);
+/// A side from a stated word (PORT or STBD), the one reader of side words.
+using given::side_sign;
 
 /// The side of a signed figure in words: "unknown" for nothing, "upright" when
 /// |x| < tol, "starboard" when positive, "port" when negative.

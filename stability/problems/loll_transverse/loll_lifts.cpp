@@ -224,7 +224,9 @@ void LollSolver::limit_stowed(Stage& s, double w_l, double kg0_max)
             s.line("GM when stowed", fx(*m_f.km_m, 3) + " - " + fx(kg_f, 4), fx(gm_f, 4) + " m");
             results::put(out, {"kg_final_m", "kg_after_m"}, kg_f);
             results::put(out, "gm_final_m", gm_f);
+            // Both names of W after the operation, replacing the condition before it.
             results::put(out, "displacement_final_t", w_f);
+            results::put(out, "final_displacement_t", w_f);
             results::put(out, "km_final_m", m_f.km_m);
             results::put(out, "draught_after_m", m_f.draught_m);
             if (gm_f > 0.0) {
@@ -281,7 +283,9 @@ void LollSolver::solve_derrick()
     // The condition during the lift is the answer: its displacement, KG and
     // draught replace the final condition's under the final names.
     results::put(out, "displacement_t", w_lift);
+    // Both names of W after the operation, replacing the condition before it.
     results::put(out, "displacement_final_t", w_lift);
+    results::put(out, "final_displacement_t", w_lift);
     results::put(out, "km_m", km);
     results::put(out, "kg_lifted_m", kg_l);
     results::put(out, {"kg_final_m", "kg_m"}, kg_l);
@@ -473,7 +477,9 @@ void LollSolver::grabs(Stage& s)
     // With all the grabs aboard: the displacement and KG replace the final
     // condition's under the final names.
     results::put(out, "displacement_t", w_all);
+    // Both names of W after the operation, replacing the condition before it.
     results::put(out, "displacement_final_t", w_all);
+    results::put(out, "final_displacement_t", w_all);
     results::put(out, "kg_m", kg_all);
     results::put(out, {"kg_final_m", "kg_lifted_m"}, kg_all);
     results::put(out, "draught_m", m.draught_m);

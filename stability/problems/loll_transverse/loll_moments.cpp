@@ -435,8 +435,12 @@ void LollSolver::solve_parcels()
     std::vector<std::optional<double>> kgs(count);
     for (std::size_t i = 0; i < count; ++i) {
         const Json& location = question.locations[i];
-        const double size = std::fabs(given::num(location, figures::loll_item_tcg).value_or(0.0));
-        offsets[i] = size * side_sign(given::value_of(location, figures::loll_item_side)).value_or(STBD);
+        // A space's offset to the side its word names, starboard when none does.
+        const std::optional<int> side = given::stated_side(location, figures::loll_item_side);
+        offsets[i] = given::sided(location, figures::loll_item_tcg, figures::loll_item_side).value_or(0.0);
+        if (!side) {
+            offsets[i] = std::fabs(offsets[i]);
+        }
         kgs[i] = given::num(location, figures::loll_item_kg);
     }
     if (question.parcels_t.size() != count) {

@@ -83,17 +83,6 @@ std::optional<std::string> stated_text(const Json& source, const FigureDef& figu
     return std::nullopt;
 }
 
-/// The side the first name of a side figure gives.
-std::optional<int> first_side(const Json& source, const FigureDef& figure)
-{
-    for (std::string_view name : figure.all_names()) {
-        if (auto side = side_sign(given::value_of(source, name))) {
-            return side;
-        }
-    }
-    return std::nullopt;
-}
-
 /// Two text figures' texts, lower-cased, joined by single blanks.
 std::string joined(const std::string& a, const std::string& b)
 {
@@ -250,14 +239,11 @@ Item Question::read_item(const Json& m, const std::string& fallback_name) const
     }
     // A signed TCG, else a distance off the centreline; a side word gives
     // the side of either.
-    auto tcg = num(m, f::loll_item_tcg);
+    std::optional<double> tcg = given::sided(m, f::loll_item_tcg, f::loll_item_side);
     if (!tcg) {
-        tcg = num(m, f::loll_item_offset);
+        tcg = given::sided(m, f::loll_item_offset, f::loll_item_side);
     }
-    auto side = side_sign(given::value_of(m, f::loll_item_side));
-    if (tcg && side) {
-        item.tcg_m = std::fabs(*tcg) * *side;
-    } else if (tcg) {
+    if (tcg) {
         item.tcg_m = *tcg;
     }
     item.kg_m = num(m, f::loll_item_kg);
@@ -500,7 +486,7 @@ void Question::read_lift()
 
     // The side of the quay: the side a distance's name tells, else a side
     // word, else the sign of a signed TCG.
-    std::optional<int> quay_word = first_side(stated, f::quay_side);
+    std::optional<int> quay_word = given::stated_side(stated, f::quay_side);
     if (!quay_word) {
         quay_word = side_sign(given::value_of(lift, f::loll_item_side));
     }

@@ -28,10 +28,6 @@ constexpr const char* SETTLING_NOTE =
 constexpr const char* INITIAL_ROW_NOTE =
     "The initial condition is a ROW of the table, not a separate starting point: 'excluding the vessel's initial "
     "condition' is one of the errors the markers' report names.";
-constexpr const char* OFF_THE_END_NOTE =
-    "THE DISPLACEMENT IS OFF THE END OF THE TABLE. The figure is extrapolated from the last two printed rows and is "
-    "reported as such; reading the end row without extrapolating gives a different and smaller answer.";
-constexpr const char* VCG_OFF_THE_END_NOTE = "THE VIRTUAL VCG IS OFF THE END OF THE TABLE";
 
 constexpr double SAME = 1e-9;
 
@@ -40,43 +36,25 @@ std::string lower_text(const Json& value)
     return value.is_string() ? given::lower(value.get<std::string>()) : std::string();
 }
 
-/// A space's number: the first digits of its text form, or of the number.
-std::optional<int> space_number(const Json& value)
+/// The number of a space a mapping states under a name of `label`, stated
+/// at `where`; nothing when it states none (nothing written there, a
+/// fraction, or a text naming no number, is refused by space_key).
+std::optional<int> space_number(const Json& mapping, const given::FigureDef& label, const std::string& where,
+                                std::string_view what)
 {
-    if (value.is_number() && !value.is_boolean()) {
-        return static_cast<int>(std::lround(value.get<double>()));
-    }
-    if (value.is_string()) {
-        return number_in_name(value.get<std::string>());
-    }
-    return std::nullopt;
-}
-
-std::optional<double> cell_at(const Table& table, std::size_t row, const std::string& column)
-{
-    const auto& columns = table.columns();
-    const auto it = std::find(columns.begin(), columns.end(), column);
-    if (it == columns.end()) {
+    const std::optional<std::string> key = given::key_of(mapping, label);
+    if (!key) {
         return std::nullopt;
     }
-    return cell_number(table.rows()[row][static_cast<std::size_t>(it - columns.begin())]);
+    return space_key(given::value_of(mapping, *key), where, what);
 }
 
-std::string cell_text(const Table& table, std::size_t row, const std::string& column)
+/// Where an item's label stands: "holds[2].hold".
+std::string label_at(const Json& given, const given::FigureDef& list, std::size_t place, const Json& item,
+                     const given::FigureDef& label)
 {
-    const auto& columns = table.columns();
-    const auto it = std::find(columns.begin(), columns.end(), column);
-    if (it == columns.end()) {
-        return {};
-    }
-    const Cell& cell = table.rows()[row][static_cast<std::size_t>(it - columns.begin())];
-    if (const auto* text = std::get_if<std::string>(&cell)) {
-        return *text;
-    }
-    if (const auto* number = std::get_if<double>(&cell)) {
-        return general(*number);
-    }
-    return {};
+    return given::key_of(given, list).value_or(std::string(list.main_name())) + "[" + std::to_string(place + 1) + "]." +
+           given::key_of(item, label).value_or(std::string(label.main_name()));
 }
 
 /// Ship B's partly filled holds, each entered on its ullage. A list of holds
@@ -93,8 +71,11 @@ std::vector<GrainSpace> ship_b_holds(const Json& given, const Ship& ship, const 
         // Each hold once, and each one the book has a partly filled table for.
         std::vector<std::string> named;
         std::vector<std::string> known;
-        for (const Json& item : items) {
-            const auto n = space_number(given::value_of(item, figures::grain_hold_label));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Json& item = items[i];
+            const auto n = space_number(
+                item, figures::grain_hold_label,
+                label_at(given, figures::grain_partial_holds, i, item, figures::grain_hold_label), "a hold's number");
             if (!n || !num(item, figures::grain_space_ullage)) {
                 continue;
             }
@@ -107,9 +88,11 @@ std::vector<GrainSpace> ship_b_holds(const Json& given, const Ship& ship, const 
         }
         given::refuse_unknown_spaces(named, known, "hold", ship.title());
     }
-    for (const Json& item : items) {
-        const Json& label = given::value_of(item, figures::grain_hold_label);
-        auto n = space_number(label);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Json& item = items[i];
+        auto n = space_number(item, figures::grain_hold_label,
+                              label_at(given, figures::grain_partial_holds, i, item, figures::grain_hold_label),
+                              "a hold's number");
         auto ullage = num(item, figures::grain_space_ullage);
         if (n && !ullage && by_ullage) {
             throw ValueError(std::string(id) + ": hold " + std::to_string(*n) +
@@ -195,12 +178,13 @@ std::vector<int> listed_numbers(const Json& given, const given::FigureDef& figur
     }
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Json& item = list[i];
+        const std::string where = *given::key_of(given, figure) + "[" + std::to_string(i + 1) + "]";
         if (item.is_object()) {
-            if (auto n = space_number(given::value_of(item, label))) {
+            if (auto n = space_number(item, label, label_at(given, figure, i, item, label), what)) {
                 numbers.push_back(*n);
             }
-        } else if (auto n = space_number(item)) {
-            numbers.push_back(*n);
+        } else if (item.is_number() || item.is_string()) {
+            numbers.push_back(space_key(item, where, what));
         } else {
             std::string stated = item.is_string() ? "\"" + item.get<std::string>() + "\"" : item.dump();
             if (stated.size() > 40) {
@@ -225,15 +209,15 @@ std::vector<int> full_holds(const Json& given)
     } else if (value->is_array()) {
         numbers = listed_numbers(given, figures::grain_full_holds, figures::grain_hold_label, "a hold's number");
     } else if (value->is_number()) {
-        if (auto n = space_number(*value)) {
-            numbers.push_back(*n);
-        }
+        numbers.push_back(space_key(*value, *given::key_of(given, figures::grain_full_holds), "a hold's number"));
     }
     std::vector<int> empty;
     const Json& empties = given::value_of(given, figures::grain_empty_holds);
     if (empties.is_array()) {
         empty = listed_numbers(given, figures::grain_empty_holds, figures::grain_hold_label, "a hold's number");
-    } else if (auto n = space_number(empties)) {
+    } else if (auto n = space_number(given, figures::grain_empty_holds,
+                                     given::key_of(given, figures::grain_empty_holds).value_or(""),
+                                     "a hold's number")) {
         empty.push_back(*n);
     }
     std::vector<int> kept;
@@ -275,8 +259,20 @@ std::vector<DeckItem> tween_decks(const Json& given)
 {
     std::vector<DeckItem> decks;
     const Json& listed = given::value_of(given, figures::grain_tween_decks);
-    for (const Json& item : deck_items(listed)) {
-        auto n = space_number(given::value_of(item, figures::grain_deck_label));
+    const std::string name = given::key_of(given, figures::grain_tween_decks).value_or("");
+    std::vector<std::string> keys;
+    if (listed.is_object()) {
+        for (const auto& [key, value] : listed.items()) {
+            keys.push_back(key);
+        }
+    }
+    const std::vector<Json> items = deck_items(listed);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Json& item = items[i];
+        const std::string where = listed.is_object()
+                                      ? name + "." + keys[i]
+                                      : label_at(given, figures::grain_tween_decks, i, item, figures::grain_deck_label);
+        auto n = space_number(item, figures::grain_deck_label, where, "a tween deck's number");
         if (!n) {
             continue;
         }
@@ -294,8 +290,12 @@ std::vector<DeckItem> tween_decks(const Json& given)
                                 "a tween deck's number")) {
         decks.push_back({n, std::nullopt});
     }
-    for (const Json& item : items_of(given::value_of(given, figures::grain_part_tween_decks))) {
-        auto n = space_number(given::value_of(item, figures::grain_deck_label));
+    const std::vector<Json> part = items_of(given::value_of(given, figures::grain_part_tween_decks));
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        const Json& item = part[i];
+        auto n = space_number(item, figures::grain_deck_label,
+                              label_at(given, figures::grain_part_tween_decks, i, item, figures::grain_deck_label),
+                              "a tween deck's number");
         auto ullage = num(item, figures::grain_space_ullage);
         if (n && ullage) {
             decks.push_back({*n, ullage});
@@ -450,6 +450,33 @@ std::vector<GrainSpace> book_spaces(const Json& given, const Ship& ship, std::ve
 
 }  // namespace
 
+std::optional<double> cell_at(const Table& table, std::size_t row, const std::string& column)
+{
+    const auto& columns = table.columns();
+    const auto it = std::find(columns.begin(), columns.end(), column);
+    if (it == columns.end()) {
+        return std::nullopt;
+    }
+    return cell_number(table.rows()[row][static_cast<std::size_t>(it - columns.begin())]);
+}
+
+std::string cell_text(const Table& table, std::size_t row, const std::string& column)
+{
+    const auto& columns = table.columns();
+    const auto it = std::find(columns.begin(), columns.end(), column);
+    if (it == columns.end()) {
+        return {};
+    }
+    const Cell& cell = table.rows()[row][static_cast<std::size_t>(it - columns.begin())];
+    if (const auto* text = std::get_if<std::string>(&cell)) {
+        return *text;
+    }
+    if (const auto* number = std::get_if<double>(&cell)) {
+        return general(*number);
+    }
+    return {};
+}
+
 // ---------------------------------------------------------------------------
 // The loading table
 
@@ -572,166 +599,6 @@ std::optional<GrainLoading> grain_loading(const Json& given, const std::optional
     s.note(SETTLING_NOTE);
     s.note(INITIAL_ROW_NOTE);
     return t;
-}
-
-// ---------------------------------------------------------------------------
-// The permissible moment
-
-std::pair<std::shared_ptr<const Table>, std::string> grain_moment_table(const Ship& ship)
-{
-    const std::pair<const char*, const char*> kinds[] = {
-        {"grain_max_permissible_heeling_moments", "max_heeling_moment_tm_at_virtual_vcg_"},
-        {"allowable_grain_shift_moments", "allowable_heeling_moment_tm_at_vcg_"},
-    };
-    for (const auto& [role, prefix] : kinds) {
-        try {
-            auto table = book_table(ship, role);
-            if (!table->column_key_values(prefix).empty()) {
-                return {table, prefix};
-            }
-        } catch (const TableNotFoundError&) {
-        }
-    }
-    throw TableError(ship.title() + " has no maximum permissible grain heeling moment table");
-}
-
-GrainLimit read_grain_limit(const Table& table, const std::string& prefix, double W, double vcg, Working& working,
-                            int stage_number)
-{
-    // Columns by VCG, rows by displacement.
-    std::vector<std::pair<double, std::string>> columns;
-    for (const auto& [name, v] : table.column_key_values(prefix)) {
-        columns.emplace_back(v, name);
-    }
-    std::sort(columns.begin(), columns.end());
-    std::vector<std::pair<double, std::size_t>> rows;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (auto d = cell_at(table, i, "displacement_t")) {
-            rows.emplace_back(*d, i);
-        }
-    }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (rows.size() < 2 || columns.size() < 2) {
-        throw TableError(table.name() + " has too few rows or columns to interpolate");
-    }
-
-    auto bracket = [](const auto& keys, double x, auto key_of) {
-        std::size_t lo = 0;
-        if (x <= key_of(keys.front())) {
-            lo = 0;
-        } else if (x >= key_of(keys.back())) {
-            lo = keys.size() - 2;
-        } else {
-            for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
-                if (key_of(keys[i]) <= x) {
-                    lo = i;
-                }
-            }
-        }
-        return lo;
-    };
-    const std::size_t ri = bracket(rows, W, [](const auto& p) { return p.first; });
-    const std::size_t ci = bracket(columns, vcg, [](const auto& p) { return p.first; });
-    const double d_lo = rows[ri].first;
-    const double d_hi = rows[ri + 1].first;
-    const double f = d_hi == d_lo ? 0.0 : (W - d_lo) / (d_hi - d_lo);
-    const bool extrapolated = W < rows.front().first || W > rows.back().first;
-
-    Stage& s = working.stage(stage_number, "limit", "The maximum permissible grain heeling moment",
-                             "double interpolation: displacement first, virtual VCG second");
-    s.line("Bracketing displacements", general(d_lo) + " and " + general(d_hi), "f = " + fixed(f, 4));
-
-    // An interpolated moment and its whole tonne-metres: the first written to
-    // as many decimals as it takes for its own rounding to read as the second
-    // (50339.46 beside 50339, where 50339.5 would round up).
-    auto moment_and_rounding = [](double raw, double rounded) {
-        std::string text = fixed(raw, 1);
-        for (int d = 1; d <= 4; ++d) {
-            text = fixed(raw, d);
-            const double printed = std::strtod(text.c_str(), nullptr);
-            if (std::floor(std::fabs(printed) + 0.5) == std::fabs(rounded)) {
-                break;
-            }
-        }
-        return text + " -> " + fixed(rounded, 0);
-    };
-    double values[2] = {0.0, 0.0};
-    for (int k = 0; k < 2; ++k) {
-        const auto& [v, name] = columns[ci + static_cast<std::size_t>(k)];
-        auto a = cell_at(table, rows[ri].second, name);
-        auto b = cell_at(table, rows[ri + 1].second, name);
-        if (!a || !b) {
-            throw TableError("the maximum permissible moment table is blank at this displacement and virtual VCG");
-        }
-        const double raw = *a + f * (*b - *a);
-        values[k] = r(raw, 0);
-        s.line("  at virtual VCG " + general(v) + " m",
-               fixed(*a, 0) + " + " + fixed(f, 4) + " x (" + fixed(*b, 0) + " - " + fixed(*a, 0) + ")",
-               moment_and_rounding(raw, values[k]) + " t m");
-    }
-    const double v1 = columns[ci].first;
-    const double v2 = columns[ci + 1].first;
-    const double g = v2 == v1 ? 0.0 : (vcg - v1) / (v2 - v1);
-    const double raw = values[0] + g * (values[1] - values[0]);
-    const double limit = r(raw, 0);
-    s.line("Interpolated on virtual VCG " + fixed(vcg, 4) + " m",
-           fixed(values[0], 0) + " + " + fixed(g, 4) + " x (" + fixed(values[1], 0) + " - " + fixed(values[0], 0) +
-               ")",
-           moment_and_rounding(raw, limit) + " t m");
-    if (extrapolated) {
-        s.note(OFF_THE_END_NOTE);
-    }
-    if (vcg < columns.front().first || vcg > columns.back().first) {
-        s.note(VCG_OFF_THE_END_NOTE);
-    }
-    // A misprinted cell is read as printed; the reader is told, since each of
-    // the known ones overstates the permitted moment.
-    const std::vector<std::string> used = {columns[ci].second, columns[ci + 1].second};
-    for (std::size_t row : {rows[ri].second, rows[ri + 1].second}) {
-        for (const Erratum& e : table.errata_touching(table.row(row), used)) {
-            s.note(e.message(0));
-        }
-    }
-
-    GrainLimit out;
-    out.limit_tm = limit;
-    out.column_lower_tm = values[0];
-    out.column_upper_tm = values[1];
-    out.vcg_lower_m = v1;
-    out.vcg_upper_m = v2;
-    out.displacement_lower_t = d_lo;
-    out.displacement_upper_t = d_hi;
-    out.extrapolated = extrapolated;
-    out.table = table.name();
-    return out;
-}
-
-// ---------------------------------------------------------------------------
-// The verdict words
-
-bool within_reading_margin(double margin, double reading_margin)
-{
-    return std::abs(margin) <= reading_margin + 1e-9;
-}
-
-std::string limit_degrees(double limit_deg)
-{
-    return fixed(limit_deg, std::fabs(limit_deg - std::round(limit_deg)) < 0.05 ? 0 : 1);
-}
-
-std::string grain_verdict(double heel, double limit, double reading_margin)
-{
-    const double margin = limit - heel;
-    if (within_reading_margin(margin, reading_margin)) {
-        return "The heel is " + fixed(heel, 1) + " degrees against a " + limit_degrees(limit) +
-               " degree limit, a margin of " + signed_fixed(margin, 1) +
-               " degrees. That margin is inside the width of a graph reading, and the corpus itself offers 11, 12.0 "
-               "and 12.2 degrees for one and the same intersection and calls all three a pass. The angle, the limit "
-               "and the margin are reported; no verdict is pronounced on this criterion alone.";
-    }
-    return "Heel " + fixed(heel, 1) + " degrees against a " + limit_degrees(limit) + " degree limit, margin " +
-           signed_fixed(margin, 1) + " degrees.";
 }
 
 }  // namespace stability::problems::special

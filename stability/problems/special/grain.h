@@ -29,6 +29,12 @@ namespace stability::problems::special {
 /// book's own role lookup, with its errors, otherwise.
 std::shared_ptr<const Table> book_table(const Ship& ship, const std::string& role);
 
+/// A cell of a book table's row by its column: its number (nothing when the
+/// column is missing or the cell is blank), or its text (a number in its
+/// shortest form; empty when missing).
+std::optional<double> cell_at(const Table& table, std::size_t row, const std::string& column);
+std::string cell_text(const Table& table, std::size_t row, const std::string& column);
+
 /// Whether the question states `figure` under its main name, with a value
 /// that is not null (a question that names its holds in `holds_full`, not in
 /// `holds`).

@@ -62,6 +62,55 @@ std::optional<int> number_in_name(std::string_view text)
     return n;
 }
 
+int space_key(const Json& value, const std::string& where, std::string_view what)
+{
+    const std::string text = value.is_string() ? given::trimmed(value.get<std::string>()) : std::string();
+    std::optional<double> n = given::number(value);
+    if (!n && value.is_string() && !text.empty()) {
+        std::size_t used = 0;
+        try {
+            const double x = std::stod(text, &used);
+            if (used == text.size() && std::isfinite(x)) {
+                n = x;
+            }
+        } catch (const std::exception&) {
+        }
+        if (!n) {
+            // A name with a number: its first run of digits, unless a
+            // decimal part follows it ("No. 4.5").
+            const std::size_t start = text.find_first_of("0123456789");
+            const std::size_t end = start == std::string::npos ? start : text.find_first_not_of("0123456789", start);
+            const bool fraction = end != std::string::npos && end + 1 < text.size() && text[end] == '.' &&
+                                  std::isdigit(static_cast<unsigned char>(text[end + 1]));
+            if (start != std::string::npos && !fraction) {
+                return *number_in_name(text);
+            }
+        }
+    }
+    if (!n || *n != std::floor(*n) || *n < 1.0 || *n > 1e6) {
+        std::string stated = value.is_string() ? "\"" + value.get<std::string>() + "\"" : value.dump();
+        if (stated.size() > 40) {
+            stated = stated.substr(0, 37) + "...";
+        }
+        throw ValueError(where + " = " + stated + " cannot be " + std::string(what) +
+                         (n ? ": it must be a whole number, from 1" : ": it must be a number, or a name with one"));
+    }
+    return static_cast<int>(*n);
+}
+
+void refuse_repeated_spaces(const std::vector<int>& numbers, const std::vector<std::string>& places,
+                            std::string_view what)
+{
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (numbers[j] == numbers[i]) {
+                throw ValueError(places[i] + " names " + std::string(what) + " " + std::to_string(numbers[i]) +
+                                 " again (" + places[j] + " names it): each is stated once");
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Readers
 

@@ -107,6 +107,19 @@ inline constexpr std::array<std::string_view, 5> TO_ADD_WORDS = {
 /// nothing when there is none.
 std::optional<int> number_in_name(std::string_view text);
 
+/// The number of a hold or space as the question writes it at `where`
+/// ("holds[2].hold"): a whole number (2, 2.0), a text of one ("2", "2.0"), or
+/// a name with one ("No. 2 hold"), from 1. A fraction (4.5, "4.5"), a text
+/// naming no number ("two") or any other value is refused with ValueError
+/// naming the place: "... cannot be {what}" ("a hold's number").
+int space_key(const Json& value, const std::string& where, std::string_view what);
+
+/// Refuses a space named a second time by any spelling: `numbers` the spaces
+/// in the order stated, `places` where each is stated, `what` the kind
+/// ("space").
+void refuse_repeated_spaces(const std::vector<int>& numbers, const std::vector<std::string>& places,
+                            std::string_view what);
+
 // ---------------------------------------------------------------------------
 // Readers of `given`
 

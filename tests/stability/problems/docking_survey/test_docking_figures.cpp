@@ -69,12 +69,13 @@ TEST(DockFiguresTest, AFigureOutOfItsRangeOrNotANumberIsRefusedByName)
         // holding a number (4.5 m) or not.
         {"P-DOCK", with(docking(), "/draught_forward_m", "4.5 m"),
          "draught_forward_m = \"4.5 m\" cannot be a draught: it must be a number"},
-        {"P-DOCK", with(docking(), "/heel_deg", true), "heel_deg = true cannot be an angle of heel: it must be a number"},
+        {"P-DOCK", with(docking(), "/heel_deg", true),
+         "heel_deg = true cannot be an angle of heel: it must be a number"},
         {"P-DOCK-MAXTRIM", with(docking(), "/gm_required_m", nullptr),
          "gm_required_m = null cannot be a required GM: it must be a number"},
         // An item's figure, and an item the dock needs a weight of.
         {"P-DOCK", with(docking(), "/weights", Json::array({{{"name", "crane"}, {"w_t", "200"}}})),
-         "w_t = \"200\" cannot be a weight: it must be a number"},
+         "weights[1].w_t = \"200\" cannot be a weight: it must be a number"},
         {"P-DOCK", with(docking(), "/ballast", {{"tank", "No 2 DB"}, {"lcg_m", 60.0}}),
          "ballast 'No 2 DB' has no w_t and no capacity_m3 to work one from"},
         // The survey's marks and deductibles, which were passed over the
@@ -83,7 +84,7 @@ TEST(DockFiguresTest, AFigureOutOfItsRangeOrNotANumberIsRefusedByName)
         {"P-SURVEY", with(survey(), "/fwd_marks_aft_of_fp_m", "2.4 aft"),
          "fwd_marks_aft_of_fp_m = \"2.4 aft\" cannot be the position of draught marks: it must be a number"},
         {"P-SURVEY", with(survey(), "/deductibles", {{"fuel_t", "120"}}),
-         "fuel_t = \"120\" cannot be a weight: it must be a number"},
+         "deductibles.fuel_t = \"120\" cannot be a weight: it must be a number"},
         // A weight by a name of the survey's own choosing, the same.
         {"P-SURVEY", with(survey(), "/deductibles", {{"stores_t", 50.0}, {"lube_oil_t", Json::array({12})}}),
          "lube_oil_t = [12] cannot be a weight: it must be a number"},

@@ -131,7 +131,7 @@ TEST_F(GZCrit, SimpsonRefusesAnglesThatDoNotIncrease)
                          "P-GZ-CRIT: the stated angles must increase from one ordinate to the next; 10 follows 20 at "
                          "heel_deg[3]");
     EXPECT_THROW_MESSAGE(run({{"rule", "first"}, {"gz_m", {0, "ten", 0.2}}, {"heel_deg", {0, 10, 20}}}), ValueError,
-                         "P-GZ-CRIT: the stated GZ ordinates must be numbers; gz_m item 2 is \"ten\"");
+                         "gz_m[2] = \"ten\" cannot be a lever: it must be a number");
 }
 
 TEST_F(GZCrit, AreasFromStatedOrdinatesAddTheOrigin)
@@ -154,11 +154,11 @@ TEST_F(GZCrit, AreasFromStatedOrdinatesAddTheOrigin)
 TEST_F(GZCrit, NonNumericStatedMappingsAreRefused)
 {
     EXPECT_THROW_MESSAGE(run(stated_curve({{"10", 0.1}, {"20", "ten"}})), ValueError,
-                         "P-GZ-CRIT: the stated GZ ordinates must be numbers; gz_m gives '20': \"ten\"");
+                         "gz_m.20 = \"ten\" cannot be a lever: it must be a number");
     EXPECT_THROW_MESSAGE(run(stated_curve({{"ten", 0.1}})), ValueError,
-                         "P-GZ-CRIT: the stated GZ ordinates must be numbers; gz_m gives 'ten': 0.1");
+                         "gz_m.ten: gz_m is a table keyed by number (an angle or a hold), and \"ten\" is no number");
     EXPECT_THROW_MESSAGE(run({{"gz_ordinates_m", {{"10", ""}}}}), ValueError,
-                         "P-GZ-CRIT: the stated GZ ordinates must be numbers; gz_ordinates_m gives '10': \"\"");
+                         "gz_ordinates_m.10 = \"\" cannot be a lever: it must be a number");
 }
 
 TEST_F(GZCrit, TooLittleToWorkWithGivesNotesNotFigures)

@@ -209,15 +209,16 @@ TEST_F(ListFigures, AFigureThatIsNotANumberOrARowWithNoWeightIsRefused)
     tank_weight["operations"][0]["weight_t"] = true;
     const Case cases[] = {
         {"a weight stated as a word", text_weight,
-         "weight 'cargo': weight_t = \"abc\" cannot be a weight: it must be a number"},
-        {"a word beside a weight", beside, "weight 'cargo': weight_t = \"abc\" cannot be a weight: it must be a number"},
+         "weights[1].weight_t = \"abc\" cannot be a weight: it must be a number"},
+        {"a word beside a weight", beside, "weights[1].weight_t = \"abc\" cannot be a weight: it must be a number"},
         {"a row with no weight", no_weight, "weight 'cargo' has no w_t"},
-        {"a weight of null", null_weight, "weight 'cargo': w_t = null cannot be a weight: it must be a number"},
+        {"a weight of null", null_weight, "weights[1].w_t = null cannot be a weight: it must be a number"},
         {"a tank's lever as a text", tank_lever,
-         "tank 'No. 3 D.B. tank port': tcg_m = \"6.56\" cannot be a distance off the centreline: it must be a number"},
+         "operations[1].tcg_m = \"6.56\" cannot be a distance off the centreline: it must be a number"},
         {"a tank's weight as a flag", tank_weight,
-         "tank 'No. 3 D.B. tank port': weight_t = true cannot be a weight: it must be a number"},
-        {"a KG stated as a word", with(base, {{"kg_m", "7.45"}}), "kg_m = \"7.45\" cannot be a KG: it must be a number"},
+         "operations[1].weight_t = true cannot be a weight: it must be a number"},
+        {"a KG stated as a word", with(base, {{"kg_m", "7.45"}}),
+         "kg_m = \"7.45\" cannot be a KG: it must be a number"},
     };
     for (const Case& c : cases) {
         EXPECT_THROW_MESSAGE(solve("P-LIST-FSM", c.given), ValueError, c.message);

@@ -88,7 +88,7 @@ TEST(ListQuestion, WeightRowsSignsAndLevers)
         {{{"name", "  discharged cargo"}, {"weight_t", 50}}, -50, 0},
         {{{"name", "cargo"}, {"mass_t", 50}, {"tcg_m", 4}, {"side", "port"}}, 50, -4},
         {{{"name", "cargo"}, {"w_t", 50}, {"tcg_m", 4}}, 50, 4},
-        {{{"name", "cargo"}, {"w_t", 50}, {"tcg_m", -4}, {"side", "port"}}, 50, 4},
+        {{{"name", "cargo"}, {"w_t", 50}, {"tcg_m", -4}, {"side", "port"}}, 50, -4},
         {{{"name", "cargo"}, {"w_t", 50}, {"distance_from_cl_m", 3}, {"side", "Starboard"}}, 50, 3},
     };
     for (const Case& c : cases) {

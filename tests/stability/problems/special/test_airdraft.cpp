@@ -400,7 +400,8 @@ TEST_F(AirDraft, AFigureStatedAsSomethingElseThanANumberIsRefusedNamingIt)
         std::string said;
     };
     const Case cases[] = {
-        {"/aft_mast/foap_m", "18 m", "foap_m = \"18 m\" cannot be a position along the ship: it must be a number"},
+        {"/aft_mast/foap_m", "18 m",
+         "aft_mast.foap_m = \"18 m\" cannot be a position along the ship: it must be a number"},
         {"/required_clearance_m", "1.5 m",
          "required_clearance_m = \"1.5 m\" cannot be a required clearance: it must be a number"},
         {"/draught_aft_m", Json::object(), "draught_aft_m = {} cannot be a draught: it must be a number"},

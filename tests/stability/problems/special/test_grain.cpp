@@ -827,11 +827,10 @@ TEST_F(Grain, AFigureStatedAsSomethingElseThanANumberIsRefusedNamingIt)
         std::string said;
     };
     const Case cases[] = {
-        {"P-GRAIN-GHM", "/sf_m3_per_t", "1.3",
-         "sf_m3_per_t = \"1.3\" cannot be a stowage factor: it must be a number"},
+        {"P-GRAIN-GHM", "/sf_m3_per_t", "1.3", "sf_m3_per_t = \"1.3\" cannot be a stowage factor: it must be a number"},
         // The book's tween deck would be read at no ullage, as if full.
         {"P-GRAIN-GHM", "/tween_decks/0/ullage_m", "2 m",
-         "ullage_m = \"2 m\" cannot be an ullage: it must be a number"},
+         "tween_decks[1].ullage_m = \"2 m\" cannot be an ullage: it must be a number"},
         // The KG would have been taken from kg_m instead.
         {"P-GRAIN-KN", "/initial_kg_m", Json::array({7.2}), "initial_kg_m = [7.2] cannot be a KG: it must be a number"},
         {"P-GRAIN-KN", "/lambda_0_m", true, "lambda_0_m = true cannot be a heeling arm: it must be a number"},

@@ -242,7 +242,7 @@ TEST_F(SpecialFigures, AFigureThatIsNotANumberIsRefusedNamingIt)
         {"P-TURN", "/speed_kn", "16 knots", "speed_kn = \"16 knots\" cannot be a ship's speed: it must be a number"},
         {"P-TURN", "/radius_m", nullptr, "radius_m = null cannot be a turning radius: it must be a number"},
         {"P-INCLINE", "/deflection_m", true, "deflection_m = true cannot be a deflection: it must be a number"},
-        {"P-INCLINE", "/items/2/kg_m", "0.65", "kg_m = \"0.65\" cannot be a Kg: it must be a number"},
+        {"P-INCLINE", "/items/2/kg_m", "0.65", "items[3].kg_m = \"0.65\" cannot be a Kg: it must be a number"},
         {"P-ROLL-RO", "/deck/width_m", Json::array({18}),
          "deck.width_m = [18] cannot be a breadth of the deck: it must be a number"},
         {"P-WIND", "/windage_area_m2", "abc",

@@ -292,26 +292,20 @@ TEST(Strength, RefusalsSpeakForBothIds)
 
 namespace {
 
-TEST(Strength, CurvesThatDoNotCloseGiveNoGreatestFigure)
+TEST(Strength, ACargoInAHoldTheBargeDoesNotHaveIsRefused)
 {
-    // Half the cargo goes to a hold number the barge does not have, so the
-    // weights no longer balance the buoyancy and the curves stay open.
+    // Half the cargo goes to a hold number the barge does not have: once
+    // worked with the weights out of balance with the buoyancy, so that the
+    // curves stayed open; now refused by the hold it names.
     const Json given = {{"length_m", 100}, {"breadth_m", 10},           {"holds", 5},
                         {"lightship_t", 100}, {"draught_loaded_m", 0.2}, {"cargo_in_holds", {2, 9}}};
     for (const char* id : {"P-STRENGTH", "P-STRESS-CURVES"}) {
         SCOPED_TRACE(id);
-        const Json out = solve(id, given);
-        EXPECT_TRUE(has_note(out, "SELF-CHECK FAILED"));
-        for (const char* name : {"max_shear_force_t", "max_shear_t", "max_bending_moment_tm",
-                                 "max_bending_moment_position_m", "max_shear_force_position_m", "condition"}) {
-            EXPECT_FALSE(out.contains(name)) << name;
-        }
-        // The open curves themselves are still shown.
-        EXPECT_EQ(out.at("shear_force_t").size(), 6u);
-        for (const char* key : {"sf", "bm"}) {
-            EXPECT_NE((*stage(out, key))["lines"].back()["result"].get<std::string>().find("the curves do not close"),
-                      std::string::npos)
-                << key;
+        try {
+            solve(id, given);
+            ADD_FAILURE() << "worked";
+        } catch (const ValueError& error) {
+            EXPECT_STREQ(error.what(), "cargo_in_holds[2] names space 9, and she has 5 cargo spaces");
         }
     }
 }
