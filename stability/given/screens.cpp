@@ -228,44 +228,50 @@ bool is_non_finite(const Json& value)
     return value.is_number_float() && !std::isfinite(value.get<double>());
 }
 
-// The words of a text, lower-cased: runs of letters.
+// The words of a text that name a figure that is not finite ("nan", "inf",
+// "infinity", in any case), each lower-cased: runs of letters, read in place.
 template <typename Visit>
-void each_word(const std::string& text, Visit visit)
+void each_non_finite_word(const std::string& text, Visit visit)
 {
-    std::string word;
-    for (char c : text + " ") {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-            word += static_cast<char>(c | 0x20);
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (!letter(text[i])) {
+            ++i;
             continue;
         }
-        if (!word.empty()) {
-            visit(word);
+        std::size_t end = i;
+        while (end < n && letter(text[end])) {
+            ++end;
         }
-        word.clear();
+        const std::size_t size = end - i;
+        if (size == 3 || size == 8) {
+            std::string word(text, i, size);
+            for (char& c : word) {
+                c = static_cast<char>(c | 0x20);
+            }
+            if (word == "nan" || word == "inf" || word == "infinity") {
+                visit(word);
+            }
+        }
+        i = end;
     }
-}
-
-bool names_non_finite(const std::string& word)
-{
-    return word == "nan" || word == "inf" || word == "infinity";
 }
 
 // The words "nan", "inf" and "infinity" that the question's own texts hold.
 void collect_words(const Json& node, std::set<std::string>& out)
 {
     if (node.is_string()) {
-        each_word(node.get_ref<const std::string&>(), [&](const std::string& word) {
-            if (names_non_finite(word)) {
-                out.insert(word);
-            }
-        });
+        each_non_finite_word(node.get_ref<const std::string&>(),
+                             [&](const std::string& word) { out.insert(word); });
     } else if (node.is_structured()) {
         for (const Json& value : node) {
             collect_words(value, out);
         }
         if (node.is_object()) {
             for (const auto& [key, value] : node.items()) {
-                collect_words(Json(key), out);
+                each_non_finite_word(key, [&](const std::string& word) { out.insert(word); });
             }
         }
     }
@@ -307,9 +313,8 @@ bool holds_non_finite(const Json& node, const std::set<std::string>& own)
     }
     if (node.is_string()) {
         bool found = false;
-        each_word(node.get_ref<const std::string&>(), [&](const std::string& word) {
-            found = found || (names_non_finite(word) && own.count(word) == 0);
-        });
+        each_non_finite_word(node.get_ref<const std::string&>(),
+                             [&](const std::string& word) { found = found || own.count(word) == 0; });
         return found;
     }
     if (node.is_structured()) {

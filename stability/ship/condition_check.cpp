@@ -71,12 +71,14 @@ bool names_kg(std::string_view key)
 // The hydrostatic table the solve entered, as its table reads name it.
 std::shared_ptr<const Table> table_entered(const Json& results)
 {
-    const Json& working = results.contains("_working") ? results.at("_working") : Json();
+    // Read in place: a conditional between a member and a temporary would copy the member.
+    static const Json nothing;
+    const Json& working = results.contains("_working") ? results.at("_working") : nothing;
     if (!working.is_array()) {
         return nullptr;
     }
     for (const Json& stage : working) {
-        const Json& reads = stage.contains("table_reads") ? stage.at("table_reads") : Json();
+        const Json& reads = stage.contains("table_reads") ? stage.at("table_reads") : nothing;
         if (!reads.is_array()) {
             continue;
         }

@@ -9,6 +9,8 @@
 #include "stability/tables/table_text.h"
 
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace stability::detail {
 
@@ -110,10 +112,18 @@ const std::vector<PrintedTable>& printed_tables()
 
 const PrintedTable* printed_table(std::string_view name)
 {
+    // Each printed table's name as a file name finds it, formed once.
+    static const std::vector<std::pair<std::string, const PrintedTable*>> by_name = [] {
+        std::vector<std::pair<std::string, const PrintedTable*>> out;
+        for (const PrintedTable& table : printed_tables()) {
+            out.emplace_back(normal_table_name(table.name), &table);
+        }
+        return out;
+    }();
     const std::string wanted = normal_table_name(name);
-    for (const PrintedTable& table : printed_tables()) {
-        if (normal_table_name(table.name) == wanted) {
-            return &table;
+    for (const auto& [normal, table] : by_name) {
+        if (normal == wanted) {
+            return table;
         }
     }
     return nullptr;

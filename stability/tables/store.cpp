@@ -108,10 +108,34 @@ void set_data_dir(const std::filesystem::path& folder)
 // ---------------------------------------------------------------------------
 // Names
 
+namespace {
+
+char lower_char(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool iequals(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower_char(a[i]) != lower_char(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool istarts_with(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && iequals(text.substr(0, prefix.size()), prefix);
+}
+
+}  // namespace
+
 std::string detail::normal_table_name(std::string_view name)
 {
     std::string_view text = trim(name);
-    if (text.size() >= 4 && lower(text.substr(text.size() - 4)) == ".csv") {
+    if (text.size() >= 4 && iequals(text.substr(text.size() - 4), ".csv")) {
         text.remove_suffix(4);
     }
     // The folder part, written with either separator, never reaches the folder.
@@ -119,6 +143,7 @@ std::string detail::normal_table_name(std::string_view name)
         text.remove_prefix(slash + 1);
     }
     std::string out;
+    out.reserve(text.size());
     bool in_run = false;
     for (char c : text) {
         if (c == ' ' || c == '\t' || c == '-') {
@@ -127,24 +152,14 @@ std::string detail::normal_table_name(std::string_view name)
             }
             in_run = true;
         } else {
-            out += c;
+            out += lower_char(c);
             in_run = false;
         }
     }
-    return lower(out);
+    return out;
 }
 
 namespace {
-
-bool iequals(std::string_view a, std::string_view b)
-{
-    return lower(a) == lower(b);
-}
-
-bool istarts_with(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && iequals(text.substr(0, prefix.size()), prefix);
-}
 
 constexpr std::string_view SAY_WHICH_VESSEL = "; say which vessel";
 constexpr std::string_view MISSING_DATA_FOLDER = "data directory not found: ";
