@@ -269,8 +269,13 @@ QStringList unused_figures(const QString& text, const Taken& taken, const std::v
 {
     static const QRegularExpression figures = pattern(
         QStringLiteral("(?<n>") + number_pattern() +
-        QStringLiteral(")\\s*(?<u>t\\s*/\\s*cm|t\\s*/\\s*m3|t\\s*/\\s*m\\x{00B3}|t\\s*-?\\s*m|tm|tonnes|tonne|t|m3|m\\x{00B3}|cm|m|"
-                       "degrees?|deg|\\x{00B0}|per\\s*cent|%)(?![\\p{L}\\p{N}_])"));
+        QStringLiteral(")\\s*(?<u>t\\s*/\\s*cm|t\\s*/\\s*m3|t\\s*/\\s*m\\x{00B3}|t\\s*/\\s*m|t\\s*-?\\s*m|tm|tonnes|tonne|t|"
+                       "kN\\s*-?\\s*m|kN|MN|kg|mm|m4|m\\x{2074}|m3|m\\x{00B3}|m2|m\\x{00B2}|cm|metres|meters|m|"
+                       "degrees?|deg|\\x{00B0}|per\\s*cent|%|knots|kn|kts)(?![\\p{L}\\p{N}_])"));
+    // A figure with no unit that a phrase gives a role: a density.
+    static const QRegularExpression densities = pattern(
+        WORD_START + QStringLiteral("(?:RD|relative\\s+density|density|SG|specific\\s+gravity)") + WORD_END +
+        QStringLiteral("\\s*(?:of|=|:|is)?\\s*(?<n>") + number_pattern() + QStringLiteral(")(?![0-9])"));
     QStringList out;
     for (QRegularExpressionMatchIterator it = figures.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
@@ -292,6 +297,19 @@ QStringList unused_figures(const QString& text, const Taken& taken, const std::v
         }
         out.push_back(QStringLiteral("A figure of %1 %2 was found and not used: \"%3\".")
                           .arg(QString::fromStdString(stability::shortest(*value)), unit,
+                               text.mid(begin, match.capturedEnd(0) - begin).trimmed()));
+    }
+    for (QRegularExpressionMatchIterator it = densities.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const qsizetype at = match.capturedStart(QStringLiteral("n"));
+        const std::optional<double> value = number_value(match.captured(QStringLiteral("n")));
+        if (!value || taken.number(at) || taken.in_row(at)) {
+            continue;
+        }
+        const qsizetype line = text.lastIndexOf(QLatin1Char('\n'), at) + 1;
+        const qsizetype begin = std::max(line, at - 40);
+        out.push_back(QStringLiteral("A relative density of %1 was found and not used: \"%2\".")
+                          .arg(QString::fromStdString(stability::shortest(*value)),
                                text.mid(begin, match.capturedEnd(0) - begin).trimmed()));
     }
     return out;
