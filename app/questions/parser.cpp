@@ -89,9 +89,10 @@ const std::vector<FigurePattern>& figure_patterns()
          "",
          {pattern(QStringLiteral("(?:relative\\s+density|RD|density)\\s*(?:of\\s+)?(?:the\\s+)?(?:dock\\s+)?water") + to_is),
           pattern(QStringLiteral("water\\s+of\\s+(?:RD|relative\\s+density)\\s*") + NUMBER),
-          // The water named by where she lies: "a dock of relative density
-          // 1.012", "harbour water RD 1,010".
-          pattern(WORD_START + QStringLiteral("(?:dock|harbour|harbor|river|basin|port|berth)(?:\\s+water)?\\s+(?:of\\s+)?"
+          // The water named before its density, or by where she lies:
+          // "Water RD 1.025", "a dock of relative density 1.012", "harbour
+          // water RD 1,010".
+          pattern(WORD_START + QStringLiteral("(?:(?:dock|harbour|harbor|river|basin|port|berth)(?:\\s+water)?|water)\\s+(?:of\\s+)?"
                                               "(?:an?\\s+)?(?:RD|relative\\s+density|density)") + to_is)}},
         // "Kg" is the centre of gravity of an item ("400 t at Kg 6.50 m"), so
         // only "KG" or "kg" is the ship's.
@@ -127,7 +128,7 @@ bool governed_as_target(const QString& text, qsizetype start, qsizetype number_e
     static const QRegularExpression before = pattern(as_word(QStringLiteral(
         "to\\s+finish|finish(?:es|ing)?\\s+(?:at|with|on)|required|requires?|so\\s+that\\s+she|so\\s+as\\s+to|"
         "not\\s+(?:to\\s+)?exceed|must\\s+not|maximum|max|permissible|permitted|allowable|limit(?:ed|ing)?|desired|"
-        "to\\s+be|to\\s+float|to\\s+bring|to\\s+reduce|to\\s+increase|until|target")));
+        "to\\s+be(?!\\s+(?:taken|assumed|used|considered|read))|to\\s+float|to\\s+bring|to\\s+reduce|to\\s+increase|until|target")));
     static const QRegularExpression after = pattern(QStringLiteral(
         "^\\s*(?:m|t)?\\s*(?:is|are|will\\s+be)?\\s*(?:required|not\\s+to\\s+be\\s+exceeded|permitted|allowed|the\\s+most)") +
         WORD_END);
@@ -351,6 +352,42 @@ std::optional<QString> guess_problem(const QString& text, QStringList& tied)
     }
     if (tied.size() < 2) {
         tied.clear();
+        return best;
+    }
+    // A tie is settled by the lines that ask, where one of the tied types
+    // alone scores highest there: the type the asked line points to.
+    static const QRegularExpression sentence(QStringLiteral("[^.?!\\n]+"));
+    static const QRegularExpression asks = pattern(as_word(QStringLiteral(
+        "calculate|determine|find|compute|work\\s+out|state|draw|sketch|plot|construct|obtain|using|what|how")));
+    QString asked;
+    for (QRegularExpressionMatchIterator it = sentence.globalMatch(text); it.hasNext();) {
+        const QString words = it.next().captured(0);
+        if (asks.match(words).hasMatch()) {
+            asked += words + QLatin1Char('\n');
+        }
+    }
+    std::optional<QString> asked_best;
+    int asked_score = 0;
+    bool unique = false;
+    for (const Hint& hint : hints()) {
+        if (!tied.contains(QString::fromLatin1(hint.problem))) {
+            continue;
+        }
+        int score = 0;
+        for (const QRegularExpression& phrasing : hint.phrasings) {
+            score += phrasing.match(asked).hasMatch() ? 1 : 0;
+        }
+        if (score > asked_score) {
+            asked_score = score;
+            asked_best = QString::fromLatin1(hint.problem);
+            unique = true;
+        } else if (score == asked_score && score > 0) {
+            unique = false;
+        }
+    }
+    if (asked_best && unique) {
+        tied.clear();
+        return asked_best;
     }
     return best;
 }
@@ -359,6 +396,15 @@ std::optional<QString> guess_problem(const QString& text, QStringList& tied)
 /// no Kg of a weight, so the question is named as one it cannot carry.
 void read_asked_needs(const QString& text, ParsedQuestion& question, const Taken& taken)
 {
+    // A weight's Kg in its own words ("400 t of deck cargo at Kg 9.0 m").
+    static const QRegularExpression item_kg =
+        pattern(WORD_START + QStringLiteral("(?-i:Kg|KG|VCG)\\s*(?:of|=|:|is)?\\s*") + NUMBER);
+    question.item_figures = taken.item_columns;
+    for (QRegularExpressionMatchIterator it = item_kg.globalMatch(text); it.hasNext();) {
+        if (taken.in_item(it.next().capturedStart(0)) && !question.item_figures.contains(QStringLiteral("Kg"))) {
+            question.item_figures.push_back(QStringLiteral("Kg"));
+        }
+    }
     static const QRegularExpression asks = pattern(
         as_word(QStringLiteral("calculate|determine|find|compute|work\\s+out|state|obtain|what\\s+(?:is|are)")) +
         QStringLiteral("[^.?!\\n]{0,60}?") + WORD_START + QStringLiteral("(?-i:GM|KG|G\\s*M|K\\s*G)") + WORD_END);
@@ -471,7 +517,7 @@ QString without_exponents(const QString& text, QStringList& warnings)
     // A digit run broken by a letter or a quote mark ("0x7", "7'80") is no
     // number the rule knows either: it is named the same way.
     static const QRegularExpression broken(QStringLiteral(
-        "(?<![0-9A-Za-z_.,])[0-9]+(?:[.][0-9]+)?(?:['\\x{2019}\\x{2032}`]|[A-DF-Za-df-z]|[^\\p{N}\\s\\p{P}\\p{Sm}\\p{Sc}"
+        "(?<![0-9A-Za-z_.,])[0-9]+(?:[.][0-9]+)?(?:['\\x{2019}\\x{2032}`]|[A-DF-Za-df-z]|[^\\p{N}\\s\\p{Z}\\p{P}\\p{Sm}\\p{Sc}"
         "\\p{Latin}])+[0-9]+(?:[.,][0-9]+)?(?![0-9A-Za-z_])"));
     QString out = text;
     for (const QRegularExpression* rule : {&exponent, &broken}) {

@@ -148,6 +148,10 @@ struct ParsedQuestion {
     /// The type the asked line points to when the form cannot carry it
     /// ("P-KG-MOMENTS" for the GM after weights with their Kg), or none.
     std::optional<QString> asked_type;
+    /// The figures of the weights that the question states and no box of
+    /// the form takes ("Kg", "TCG"): a type that works the ship's KG cannot
+    /// be worked from the form without them.
+    QStringList item_figures;
     /// One of the eight ids the hints name, or none.
     std::optional<QString> problem_guess;
     /// When two ids or more share the highest score, all of them in the

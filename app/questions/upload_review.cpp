@@ -411,7 +411,19 @@ QString UploadView::shortfall() const
     if (!pid) {
         return QString();
     }
-    const QStringList needs = not_carried(*pid);
+    QStringList needs = not_carried(*pid);
+    // A type that works the ship's KG needs each weight's Kg as well, and
+    // the form holds none.
+    const ProblemType* type = problem_type(pid->toStdString());
+    const bool works_kg = type && std::any_of(type->needs.begin(), type->needs.end(), [&](const char* key) {
+                              return stability::same_figure(pid->toStdString(), "kg_m", key);
+                          });
+    for (const QString& figure : question->item_figures) {
+        const QString words = QStringLiteral("each weight's %1").arg(figure);
+        if (works_kg && !needs.contains(words)) {
+            needs.push_back(words);
+        }
+    }
     if (needs.isEmpty()) {
         return QString();
     }

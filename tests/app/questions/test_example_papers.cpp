@@ -191,7 +191,8 @@ TEST_F(ExamplePapers, EachWorkedExamplesQuestionIsReadRightFromAWordFileAndAPdf)
                 continue;
             }
             dialog.confirm();
-            ASSERT_TRUE(dialog.given.has_value()) << file.toStdString();
+            ASSERT_TRUE(dialog.given.has_value()) << file.toStdString() << "\n"
+                                                  << dialog.question->not_used.join("\n").toStdString();
             EXPECT_EQ(dialog.problem_guess.value_or(""), QString::fromStdString(problem));
             const Json worked = stability::solve(problem, given);
             const Json uploaded = stability::solve(problem, *dialog.given);
@@ -287,7 +288,8 @@ TEST_F(ExamplePapers, TheExamplesWrittenWithATableAListAndATieAreWorkedAsSetOrNo
         ASSERT_EQ(from_table.state(), "review");
         EXPECT_EQ(misreadings(*from_table.question, trim_given, {}).join("; ").toStdString(), "");
         from_table.confirm();
-        ASSERT_TRUE(from_table.given.has_value()) << from_table.note->text().toStdString();
+        ASSERT_TRUE(from_table.given.has_value()) << from_table.note->text().toStdString() << "\n"
+                                                  << from_table.question->not_used.join("\n").toStdString();
         const Json uploaded = stability::solve("P-TRIM-LCB", *from_table.given);
         for (const Json& answer : trim.at("answer")) {
             const std::string key = answer.at("key").get<std::string>();
@@ -302,7 +304,7 @@ TEST_F(ExamplePapers, TheExamplesWrittenWithATableAListAndATieAreWorkedAsSetOrNo
         from_list.load(dir.filePath(QStringLiteral("list") + extension));
         ASSERT_EQ(from_list.state(), "review");
         EXPECT_EQ(from_list.working_type().value_or(""), "P-LIST-FSM");
-        EXPECT_TRUE(from_list.shortfall().contains("it needs displacement, each weight's Kg and each weight's TCG"))
+        EXPECT_TRUE(from_list.shortfall().contains("it needs each weight's Kg and each weight's TCG"))
             << from_list.shortfall().toStdString();
         EXPECT_FALSE(from_list.work_button->isEnabled());
 

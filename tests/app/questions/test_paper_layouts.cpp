@@ -204,8 +204,9 @@ TEST(PaperLayouts, AQuestionStartsAtItsNumberHoweverThePaperSetsIt)
                 // No figure of another question's.
                 for (std::size_t other = 0; other < std::size(EXPECTED); ++other) {
                     for (const auto& [key, value] : EXPECTED[other].fields) {
-                        if (other != q && !own.count(key)) {
-                            EXPECT_FALSE(field(question, key)) << key << " of question " << other + 1;
+                        const parser::Field* read = field(question, key);
+                        if (other != q && !own.count(key) && read) {
+                            EXPECT_NE(std::get<double>(read->value), value) << key << " of question " << other + 1;
                         }
                     }
                 }

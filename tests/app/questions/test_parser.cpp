@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <filesystem>
 #include <iterator>
 #include <fstream>
@@ -70,9 +71,8 @@ TEST(ParserFigures, ReadEachFigureByTheFirstPhrasingThatOccurs)
         {"The length between perpendiculars is 185.0 m.", {"lbp_m=" + n(185.0)}},
         {"The relative density of the water is 1.015.", {"water_rd=" + n(1.015)}},
         {"She lies in water of RD 1.012.", {"water_rd=" + n(1.012)}},
-        // Dock water named before its density: neither phrasing, and no kind
-        // supplies one, so the form asks for it.
-        {"She lies in dock water RD 1.015.", {"water=dock"}},
+        // Dock water named before its density: the density it is said to have.
+        {"She lies in dock water RD 1.015.", {"water_rd=" + n(1.015), "water=dock"}},
         {"KG 7.00 m, displacement 12,500 tonnes.", {"kg_m=" + n(7.0), "initial_displacement_t=" + n(12500.0) + "?"}},
         {"The vessel's kg is 6.8 m.", {"kg_m=" + n(6.8)}},
         // "Kg" is an item's centre of gravity, never the ship's KG.
@@ -774,8 +774,11 @@ TEST(ParserGuess, ATieNamesEveryTiedTypeInTableOrder)
         const char* text;
         QStringList tied;
     } cases[] = {
-        {"Find the trim. The ship will heel.", {"P-TRIM-LCB", "P-LIST-FSM"}},
-        {"Draw the curve of statical stability (GZ curve) and find the angle of heel, allowing for free surface "
+        {"The trim changes. The ship will heel.", {"P-TRIM-LCB", "P-LIST-FSM"}},
+        // The asked line settles a tie where one of the tied types alone
+        // scores there.
+        {"Find the trim. The ship will heel.", {}},
+        {"The curve of statical stability (GZ curve) is drawn and the angle of heel found, allowing for free surface "
          "moments.",
          {"P-LIST-FSM", "P-GZ-CRIT"}},
         {"Find the angle of loll.", {}},
@@ -823,7 +826,7 @@ TEST(ParserPhrases, AFigureTakesTheRoleItsGoverningWordsGive)
          {"6.2 m"}},
         {"Ship A is at a displacement of 13 400 t with a solid KG of 7.50 m. The free surface moments of her slack "
          "tanks total 1 680 t m.",
-         {"initial_displacement_t=" + n(13400) + "?", "fsm_tm=" + n(1680) + "?"},
+         {"kg_m=" + n(7.5), "initial_displacement_t=" + n(13400) + "?", "fsm_tm=" + n(1680) + "?"},
          {}},
         {"A ship of displacement 9 000 t has a free surface moment of 2 400 t m in her double bottom tanks.",
          {"initial_displacement_t=" + n(9000) + "?", "fsm_tm=" + n(2400) + "?"},
@@ -833,7 +836,7 @@ TEST(ParserPhrases, AFigureTakesTheRoleItsGoverningWordsGive)
          {"190 mm"}},
         {"A ship of displacement 8 000 t and KG 6.80 m has a tank of oil RD 0,95 partly full, 12 m long and 10 m "
          "wide.",
-         {"initial_displacement_t=" + n(8000) + "?", "kg_m=" + n(6.8)},
+         {"kg_m=" + n(6.8), "initial_displacement_t=" + n(8000) + "?"},
          {"relative density of 0.95", "12 m", "10 m"}},
         {"A crane of safe working load 30 t lifts a load with a force of 150 kN, the jib head 22 m above the keel "
          "and the tank holding 340 m3.",
@@ -897,7 +900,8 @@ TEST(ParserNumbers, ADigitRunBrokenByAnUnknownCharacterIsNeverReadInPart)
         EXPECT_TRUE(question.weights.empty()) << question.weights[0].w_t;
         EXPECT_TRUE(question.warnings.contains(unknown_number_warning(written)));
         // No piece of it is a figure found and not used either.
-        EXPECT_FALSE(listed(question, "500")) << question.not_used.join("\n").toStdString();
+        EXPECT_FALSE(listed(question, "A figure of 500 ")) << question.not_used.join("\n").toStdString();
+        EXPECT_FALSE(listed(question, "A figure of 1 ")) << question.not_used.join("\n").toStdString();
     }
 }
 

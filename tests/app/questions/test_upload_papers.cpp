@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -199,28 +200,21 @@ TEST_F(UploadPapers, EveryQuestionOfACandidatesPaperIsWorkedAsSetOrNotAtAll)
         list.confirm();
         EXPECT_FALSE(list.given.has_value());
 
-        // 3. Two types tie: the candidate says which; either is refused in
-        // words, since the form has no box for a weight's Kg, nor for the
-        // displacement a curve is drawn at.
-        UploadView tied;
-        tied.load(file);
-        tied.take_question(tied.parts[2]);
-        ASSERT_EQ(tied.state(), "review");
-        EXPECT_TRUE(label_texts(&tied, "ProblemChip").contains("Reads like P-LIST-FSM or P-GZ-CRIT"));
-        ASSERT_EQ(tied.type_buttons.size(), 2u);
-        EXPECT_FALSE(tied.work_button->isEnabled());
-        EXPECT_EQ(tied.note->text(), "Say which kind of question this is before it is worked.");
-        const std::size_t fields = tied.field_rows.size();
-        tied.type_buttons[1]->click();
-        EXPECT_EQ(tied.chosen_type.value_or(""), "P-GZ-CRIT");
-        EXPECT_TRUE(shortfall_shown(tied).startsWith("Worked as P-GZ-CRIT ("));
-        EXPECT_TRUE(shortfall_shown(tied).contains(" it needs displacement, which this form has no boxes for"));
-        EXPECT_FALSE(tied.work_button->isEnabled());
-        tied.type_buttons[0]->click();
-        EXPECT_EQ(shortfall_shown(tied), LIST_SHORTFALL.arg(list_name));
-        EXPECT_EQ(tied.field_rows.size(), fields);
-        tied.confirm();
-        EXPECT_FALSE(tied.given.has_value());
+        // 3. The asked line points to the curve, which the list's words tie
+        // with elsewhere; the deck cargo's Kg has no box on the form, so it
+        // is refused in words.
+        UploadView curve;
+        curve.load(file);
+        curve.take_question(curve.parts[2]);
+        ASSERT_EQ(curve.state(), "review");
+        EXPECT_EQ(curve.working_type().value_or(""), "P-GZ-CRIT");
+        EXPECT_TRUE(curve.type_buttons.empty());
+        EXPECT_TRUE(shortfall_shown(curve).startsWith("Worked as P-GZ-CRIT ("));
+        EXPECT_TRUE(shortfall_shown(curve).contains(" it needs each weight's Kg, which this form has no boxes for"))
+            << shortfall_shown(curve).toStdString();
+        EXPECT_FALSE(curve.work_button->isEnabled());
+        curve.confirm();
+        EXPECT_FALSE(curve.given.has_value());
 
         // 4. The theory question is shown, not worked.
         UploadView theory;
@@ -541,6 +535,26 @@ TEST_F(UploadPapers, AQuestionWhoseEveryFigureIsReadNeedsNoTick)
 
 namespace {
 
+/// With CORVALEN_REVIEW_SHOTS naming a folder, the dialog as shown (and its
+/// whole scrolling body) saved there as `name`.png, to be looked at.
+void shot(UploadView& dialog, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("CORVALEN_REVIEW_SHOTS");
+    if (folder.isEmpty()) {
+        return;
+    }
+    dialog.resize(1100, 900);
+    dialog.show();
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+    }
+    dialog.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    if (auto* area = dialog.findChild<QScrollArea*>(); area && area->widget()) {
+        area->widget()->grab().save(folder + QLatin1Char('/') + name + QStringLiteral("_body.png"));
+    }
+    dialog.hide();
+}
+
 /// The split paper: each number alone on its line above its question.
 QStringList split_paper(const std::function<QString(int)>& heading)
 {
@@ -581,8 +595,10 @@ TEST_F(UploadPapers, APaperWhoseNumbersStandAloneIsSplitAndItsFirstQuestionWorke
         dialog.load(at(file));
         ASSERT_EQ(dialog.state(), "questions") << label_texts(&dialog).join("\n").toStdString();
         ASSERT_EQ(dialog.parts.size(), 3u);
+        shot(dialog, QStringLiteral("split_questions_") + QString::fromLatin1(file).replace('.', '_'));
         dialog.take_question(dialog.parts[0]);
         ASSERT_EQ(dialog.state(), "review");
+        shot(dialog, QStringLiteral("split_review_") + QString::fromLatin1(file).replace('.', '_'));
         EXPECT_EQ(dialog.weight_rows.size(), 5u);
         for (const parser::Field& field : dialog.question->fields) {
             EXPECT_NE(field.key, "kg_m");
@@ -615,6 +631,7 @@ TEST_F(UploadPapers, TheQuestionsOfThisRoundGiveTheirOutcomesOnTheReviewForm)
         UploadView dialog;
         dialog.load(at("target.docx"));
         ASSERT_EQ(dialog.state(), "review") << label_texts(&dialog).join("\n").toStdString();
+        shot(dialog, "target");
         const Json read = dialog.question->as_given();
         EXPECT_EQ(read.at("draught_fwd_m"), 7.40);
         EXPECT_EQ(read.at("draught_aft_m"), 7.40);
@@ -633,6 +650,7 @@ TEST_F(UploadPapers, TheQuestionsOfThisRoundGiveTheirOutcomesOnTheReviewForm)
         UploadView dialog;
         dialog.load(at("criteria.docx"));
         ASSERT_EQ(dialog.state(), "review") << label_texts(&dialog).join("\n").toStdString();
+        shot(dialog, "criteria");
         EXPECT_EQ(dialog.working_type().value_or(""), "P-GZ-CRIT");
         EXPECT_EQ(shortfall_shown(dialog), "");
         EXPECT_TRUE(dialog.question->not_used.isEmpty()) << dialog.question->not_used.join("\n").toStdString();
@@ -647,8 +665,13 @@ TEST_F(UploadPapers, TheQuestionsOfThisRoundGiveTheirOutcomesOnTheReviewForm)
         Json named = *dialog.given;
         named["displacement_t"] = named.at("initial_displacement_t");
         named.erase("initial_displacement_t");
-        const Json worked = stability::solve("P-GZ-CRIT", *dialog.given);
-        EXPECT_EQ(worked, stability::solve("P-GZ-CRIT", named));
+        Json worked = stability::solve("P-GZ-CRIT", *dialog.given);
+        Json by_name = stability::solve("P-GZ-CRIT", named);
+        // The working names the key it read; the figures are the same.
+        worked.erase("_working");
+        by_name.erase("_working");
+        EXPECT_EQ(worked, by_name);
+        EXPECT_EQ(worked.at("complies"), "yes");
     }
 
     // A part that asks to state what the working gives is worked.
@@ -663,6 +686,7 @@ TEST_F(UploadPapers, TheQuestionsOfThisRoundGiveTheirOutcomesOnTheReviewForm)
         ASSERT_EQ(dialog.parts[2].parts.size(), 2u);
         dialog.take_question(dialog.parts[2].parts[1]);
         EXPECT_EQ(dialog.state(), "review");
+        shot(dialog, "state_trim");
         EXPECT_EQ(dialog.working_type().value_or(""), "P-TRIM-LCB");
     }
 
@@ -679,6 +703,7 @@ TEST_F(UploadPapers, TheQuestionsOfThisRoundGiveTheirOutcomesOnTheReviewForm)
         UploadView dialog;
         dialog.load(at("gm.docx"));
         ASSERT_EQ(dialog.state(), "review") << label_texts(&dialog).join("\n").toStdString();
+        shot(dialog, "final_gm");
         EXPECT_TRUE(dialog.type_choices.isEmpty()) << dialog.type_choices.join(", ").toStdString();
         EXPECT_EQ(shortfall_shown(dialog),
                   QStringLiteral("What it asks for needs each weight's Kg, which this form has no box for, so it is not "
@@ -702,6 +727,7 @@ TEST_F(UploadPapers, TheQuestionsOfThisRoundGiveTheirOutcomesOnTheReviewForm)
         UploadView dialog;
         dialog.load(at("short.docx"));
         ASSERT_EQ(dialog.state(), "review") << label_texts(&dialog).join("\n").toStdString();
+        shot(dialog, headed ? "short_headed" : "short");
         EXPECT_EQ(dialog.book_key.value_or(""), "A");
         dialog.confirm();
         ASSERT_TRUE(dialog.given.has_value()) << dialog.note->text().toStdString();
@@ -710,13 +736,14 @@ TEST_F(UploadPapers, TheQuestionsOfThisRoundGiveTheirOutcomesOnTheReviewForm)
 
     // A hidden character inside a figure: the figure as it shows, checked.
     ASSERT_TRUE(papers::write_docx(
-        at("hidden.docx"), papers::para(QStringLiteral("Ship A floats in salt water at draughts F 6.20 m A 6.80 m. She "
-                                                       "loads 1\u2060500 t at 50.0 m foap and has KG 7.8\u200B5 m.")) +
+        at("hidden.docx"), papers::para(QStringLiteral("Ship A floats in salt water at draughts F 6.20 m A 6.80 m. Her KG "
+                                                       "is 7.8\u200B5 m. She loads 1\u2060500 t at 50.0 m foap.")) +
                                papers::para("Calculate the final draughts.")));
     {
         UploadView dialog;
         dialog.load(at("hidden.docx"));
         ASSERT_EQ(dialog.state(), "review");
+        shot(dialog, "hidden");
         ASSERT_EQ(dialog.weight_rows.size(), 1u);
         EXPECT_EQ(dialog.weight_rows[0]->tonnes_box->text(), "1500");
         EXPECT_TRUE(label_texts(dialog.weight_rows[0]).contains(ATTENTION));
