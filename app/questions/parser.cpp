@@ -83,7 +83,13 @@ const std::vector<FigurePattern>& figure_patterns()
         {"lbp_m",
          "Length between perpendiculars",
          "m",
-         {pattern(QStringLiteral("(?:LBP|length\\s+between\\s+perpendiculars)") + to_is)}},
+         {pattern(QStringLiteral("(?:LBP|length\\s+between\\s+perpendiculars)") + to_is),
+          // A box-shaped vessel's length is her length between
+          // perpendiculars: "a box-shaped barge 60 m long".
+          pattern(WORD_START + QStringLiteral("(?:vessel|barge|pontoon|lighter|ship|hull)\\s+(?:is\\s+)?") + NUMBER +
+                  QStringLiteral("\\s*m\\s+long") + WORD_END),
+          pattern(WORD_START + QStringLiteral("(?:of\\s+)?length\\s*(?:of|=|:|is)?\\s*") + NUMBER + QStringLiteral("\\s*m") +
+                  WORD_END)}},
         {"water_rd",
          "Relative density of the water",
          "",
@@ -101,7 +107,22 @@ const std::vector<FigurePattern>& figure_patterns()
          "Initial displacement",
          "t",
          // The evidence ends at the t, so "tonnes" gives its first letter.
-         {pattern(QStringLiteral("displacement") + to_is + QStringLiteral("\\s*t"))}},
+         {pattern(QStringLiteral("displacement") + to_is + QStringLiteral("\\s*t")),
+          // "She displaces 15 500 t", "a ship of 12 000 t displacement",
+          // "Ship A is at 14 000 t", "she sails at 12 000 t".
+          pattern(WORD_START + QStringLiteral("displac(?:es|ing)\\s+") + NUMBER + QStringLiteral("\\s*t")),
+          pattern(NUMBER + QStringLiteral("\\s*(?:tonnes|tonne|t)\\s+displacement")),
+          // Her state, then "at" her displacement within the clause: "is
+          // upright at 14 101 t", "is in dock water of RD 1.015 at 45 917 t",
+          // "completes loading at 15 000 t".
+          pattern(WORD_START +
+                  QStringLiteral("(?:is|are|was|lies|lying|floats|floating|sails|sailing|arrives|departs|completes|"
+                                 "upright)(?![\\p{L}\\p{N}_])(?:[^.;\\n]|\\.(?=[0-9])){0,50}?") +
+                  WORD_START + QStringLiteral("at\\s+") + NUMBER +
+                  QStringLiteral("\\s*t(?=\\s*(?:onnes?)?(?![\\p{L}\\p{N}_]))")),
+          pattern(WORD_START + QStringLiteral("(?:vessel|ship|carrier|tanker|barge|ferry|feeder|coaster|freighter|liner|reefer|bulker)\\s+of\\s+") + NUMBER +
+                  QStringLiteral("\\s*t(?=\\s*(?:onnes?)?(?![\\p{L}\\p{N}_]))(?!\\s*(?:onnes?\\s+)?(?:deadweight|dwt|gross|grt|net|"
+                                 "lightship|light))"))}},
         {"fsm_tm",
          "Free surface moment",
          "tm",
@@ -128,7 +149,7 @@ bool governed_as_target(const QString& text, qsizetype start, qsizetype number_e
     static const QRegularExpression before = pattern(as_word(QStringLiteral(
         "to\\s+finish|finish(?:es|ing)?\\s+(?:at|with|on)|required|requires?|so\\s+that\\s+she|so\\s+as\\s+to|"
         "not\\s+(?:to\\s+)?exceed|must\\s+not|maximum|max|permissible|permitted|allowable|limit(?:ed|ing)?|desired|"
-        "to\\s+be(?!\\s+(?:taken|assumed|used|considered|read))|to\\s+float|to\\s+bring|to\\s+reduce|to\\s+increase|until|target")));
+        "summer|ballasts?\\s+to|loads?\\s+to|trims?\\s+to|to\\s+be(?!\\s+(?:taken|assumed|used|considered|read))|to\\s+float|to\\s+bring|to\\s+reduce|to\\s+increase|until|target")));
     static const QRegularExpression after = pattern(QStringLiteral(
         "^\\s*(?:m|t)?\\s*(?:is|are|will\\s+be)?\\s*(?:required|not\\s+to\\s+be\\s+exceeded|permitted|allowed|the\\s+most)") +
         WORD_END);

@@ -127,7 +127,8 @@ void read_weights(const QString& text, ParsedQuestion& question, Taken& taken)
     const QString tonne_unit = QStringLiteral("\\s*(?:tonnes|tonne|t)") + WORD_END;
     // "Load 200 t ...": the verb first, the tonnes within 40 characters.
     static const QRegularExpression verb_first = pattern(
-        QStringLiteral("(?<verb>load(?:s|ed|ing)?|discharg(?:e|es|ed|ing)|shift(?:s|ed)?)[^\\n]{0,40}?(?<n>") +
+        QStringLiteral("(?<!complet(?:es|ed) )(?<verb>load(?:s|ed|ing)?(?!\\s+(?:port|berth|terminal|line|lines|draught|condition|displacement))|"
+                       "discharg(?:e|es|ed|ing)(?!\\s+(?:port|berth|terminal))|shift(?:s|ed)?)[^\\n]{0,40}?(?<n>") +
         number_pattern() + QStringLiteral(")") + tonne_unit);
     // "800 t of cargo is loaded ...": the verb within 40 characters after
     // the unit, with no other tonne figure between.

@@ -485,7 +485,18 @@ struct ReadBackExemption {
     const char* id;
     const char* reason;
 };
-const std::vector<ReadBackExemption> READ_BACK_EXEMPT = {};
+const char* const LBP_IN_OTHER_DATA =
+    "its LBP stands only in the lines of other data, which the book gives and its own words never state";
+const char* const RD_IN_OTHER_DATA =
+    "its water's density stands only in the lines of other data; its own words name no water it floats in";
+const char* const KG_IN_OTHER_DATA = "its KG stands only in the lines of other data, as the KG before the lift";
+const std::vector<ReadBackExemption> READ_BACK_EXEMPT = {
+    {"DMAX-D01", LBP_IN_OTHER_DATA}, {"DMAX-V01", LBP_IN_OTHER_DATA}, {"DOCK-D01", LBP_IN_OTHER_DATA},
+    {"DOCK-V01", LBP_IN_OTHER_DATA}, {"LIST-A13", LBP_IN_OTHER_DATA}, {"LIST-B03", LBP_IN_OTHER_DATA},
+    {"SURV-B04", LBP_IN_OTHER_DATA}, {"SURV-D01", LBP_IN_OTHER_DATA}, {"SURV-V01", LBP_IN_OTHER_DATA},
+    {"TRIM-A01", LBP_IN_OTHER_DATA}, {"TRIM-A14", LBP_IN_OTHER_DATA}, {"STR-10", RD_IN_OTHER_DATA},
+    {"TRIM-A12", RD_IN_OTHER_DATA},  {"LIST-A15", KG_IN_OTHER_DATA},
+};
 
 class CatalogueReadBack : public ::testing::TestWithParam<std::string> {};
 
@@ -523,7 +534,7 @@ TEST_P(CatalogueReadBack, EachQuestionsOwnWordsGiveItsGivenAndNoOtherFigure)
             }
             const QStringList found = faults(problem, parser::parse(parts.front().text), entry.at("given"));
             if (exemption != READ_BACK_EXEMPT.end()) {
-                exempt += 1;
+                ++exempt;
                 if (!found.isEmpty()) {
                     exempt_met.insert(id);
                 }
@@ -533,6 +544,7 @@ TEST_P(CatalogueReadBack, EachQuestionsOwnWordsGiveItsGivenAndNoOtherFigure)
                                          << lines.join("\n").toStdString();
         }
         if (exemption != READ_BACK_EXEMPT.end()) {
+            EXPECT_TRUE(exemption->reason && *exemption->reason) << id << " is exempt with no reason";
             EXPECT_TRUE(exempt_met.count(id)) << id << " is exempt but reads back whole: remove its row";
         }
     }

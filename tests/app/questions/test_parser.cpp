@@ -398,8 +398,8 @@ TEST(ParserWarnings, ATonneFigureNothingTookIsNamed)
             unused.push_back(warning);
         }
     }
-    EXPECT_EQ(unused, (QStringList{"A figure of 10800.0 t was found and not used: \"Ship A displaces 10800 t\".",
-                                   "A figure of 25.0 t/cm was found and not used: \"Load 200 t at 50.0 m foap. The "
+    // "Ship A displaces 10800 t" is her displacement, read.
+    EXPECT_EQ(unused, (QStringList{"A figure of 25.0 t/cm was found and not used: \"Load 200 t at 50.0 m foap. The "
                                    "TPC is 25 t/cm\".",
                                    "A figure of 300.0 tm was found and not used: \"m foap. The TPC is 25 t/cm. A "
                                    "moment of 300 t m\"."}));
@@ -718,10 +718,11 @@ TEST(ParserWeights, APdfsTableIsReadUnderItsHeaderAndAFigureItCannotUseIsNamed)
         EXPECT_EQ(question.weights[i].lcg_foap_m, rows[i].at) << i;
     }
     EXPECT_EQ(question.weights[1].evidence, "Discharge No. 1 DB tank, ballast 320 118,4");
-    // The displacement, which no field took; the line after the table is no
-    // row of it.
-    EXPECT_EQ(warnings_starting(question, "A figure of"),
-              (QStringList{"A figure of 11850.0 t was found and not used: \"Ship A displaces 11 850 t\"."}));
+    // The displacement is read from "displaces"; the line after the table
+    // is no row of it, and nothing is left unused.
+    ASSERT_TRUE(field(question, "initial_displacement_t"));
+    EXPECT_DOUBLE_EQ(std::get<double>(field(question, "initial_displacement_t")->value), 11850.0);
+    EXPECT_EQ(warnings_starting(question, "A figure of"), QStringList());
     // Position first in the header: the last figure is the weight.
     const ParsedQuestion swapped = parse("Item LCG (m foap) Weight (t)\nNo. 3 hold 45.5 1 200\n");
     ASSERT_EQ(swapped.weights.size(), 1u);
