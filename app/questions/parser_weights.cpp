@@ -288,9 +288,13 @@ QStringList unused_figures(const QString& text, const Taken& taken, const std::v
         if (!value || again || taken.number(at) || taken.in_row(at)) {
             continue;
         }
-        // The words before it on its line, up to 40 characters, and the figure.
+        // The words before it on its line, up to 40 characters (never
+        // starting inside a word), and the figure.
         const qsizetype line = text.lastIndexOf(QLatin1Char('\n'), at) + 1;
-        const qsizetype begin = std::max(line, at - 40);
+        qsizetype begin = std::max(line, at - 40);
+        while (begin > line && begin < at && text.at(begin - 1).isLetterOrNumber()) {
+            ++begin;
+        }
         QString unit = match.captured(QStringLiteral("u")).simplified();
         unit.remove(QLatin1Char(' '));
         if (unit == QLatin1String("tonnes") || unit == QLatin1String("tonne")) {

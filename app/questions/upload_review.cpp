@@ -36,7 +36,16 @@ using upload_parts::gold_card;
 using upload_parts::headline;
 using upload_parts::pill;
 
-QString type_name(const QString& pid) { return QString::fromUtf8(std::string(problem_name(pid.toStdString())).c_str()); }
+/// The type's short name, else its title.
+QString type_name(const QString& pid)
+{
+    const std::string_view name = problem_name(pid.toStdString());
+    if (!name.empty()) {
+        return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    }
+    const ProblemType* type = problem_type(pid.toStdString());
+    return type && type->title ? QString::fromUtf8(type->title) : pid;
+}
 
 /// "Reads like" the guessed type, or, on a tie, every tied type.
 QFrame* problem_chip(const QStringList& pids)

@@ -709,7 +709,7 @@ TEST_F(UploadPapers, TheQuestionsOfThisRoundGiveTheirOutcomesOnTheReviewForm)
                   QStringLiteral("What it asks for needs each weight's Kg, which this form has no box for, so it is not "
                                  "worked from here: choose P-KG-MOMENTS (%1) in Load a problem and enter the question "
                                  "there.")
-                      .arg(QString::fromUtf8(std::string(problem_name("P-KG-MOMENTS")).c_str())));
+                      .arg("KG by moments about the keel"));
         EXPECT_FALSE(dialog.work_button->isEnabled());
         dialog.confirm();
         EXPECT_FALSE(dialog.given.has_value());
