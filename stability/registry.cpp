@@ -248,6 +248,36 @@ std::span<const std::string_view> figure_sections(const std::string& problem_id)
     return {};
 }
 
+bool same_figure(const std::string& problem_id, std::string_view a, std::string_view b)
+{
+    if (a == b) {
+        return true;
+    }
+    // An item's figure is named after its list: both names must be of one
+    // list, and are judged as item figures.
+    const std::size_t a_dot = a.find('.');
+    const std::size_t b_dot = b.find('.');
+    if ((a_dot == std::string_view::npos) != (b_dot == std::string_view::npos)) {
+        return false;
+    }
+    const bool top = a_dot == std::string_view::npos;
+    if (!top) {
+        if (a.substr(0, a_dot) != b.substr(0, b_dot)) {
+            return false;
+        }
+        a = a.substr(a_dot + 1);
+        b = b.substr(b_dot + 1);
+    }
+    const std::span<const std::string_view> sections = figure_sections(problem_id);
+    for (const given::FigureDef* row : given::figures_named(a, top)) {
+        const bool read = sections.empty() || std::find(sections.begin(), sections.end(), row->section) != sections.end();
+        if (read && row->has_name(b)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 const std::set<std::string>& IMPLEMENTED()
 {
     load_units();

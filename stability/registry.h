@@ -55,6 +55,13 @@ const std::vector<std::string>& UNDECLARED();
 /// for an id no unit registered.
 std::span<const std::string_view> figure_sections(const std::string& problem_id);
 
+/// Whether the names `a` and `b` ("initial_displacement_t",
+/// "displacement_t"; an item's figure as "weights.kg_m") name one figure of
+/// the table of figures for the type `problem_id`: the same name, or two
+/// names of one row of the parts the type reads (any part for an id no unit
+/// registered).
+bool same_figure(const std::string& problem_id, std::string_view a, std::string_view b);
+
 /// Where the registry's warnings go; by default the standard error stream
 /// when the process has one. A sink never throws.
 using WarningSink = std::function<void(const std::string&)>;

@@ -83,12 +83,23 @@ const std::vector<FigurePattern>& figure_patterns()
         {"lbp_m",
          "Length between perpendiculars",
          "m",
-         {pattern(QStringLiteral("(?:LBP|length\\s+between\\s+perpendiculars)") + to_is)}},
+         {pattern(QStringLiteral("(?:LBP|length\\s+between\\s+perpendiculars)") + to_is),
+          // A box-shaped vessel's length is her length between
+          // perpendiculars: "a box-shaped barge 60 m long".
+          pattern(WORD_START + QStringLiteral("(?:vessel|barge|pontoon|lighter|ship|hull)\\s+(?:is\\s+)?") + NUMBER +
+                  QStringLiteral("\\s*m\\s+long") + WORD_END),
+          pattern(WORD_START + QStringLiteral("(?:of\\s+)?length\\s*(?:of|=|:|is)?\\s*") + NUMBER + QStringLiteral("\\s*m") +
+                  WORD_END)}},
         {"water_rd",
          "Relative density of the water",
          "",
          {pattern(QStringLiteral("(?:relative\\s+density|RD|density)\\s*(?:of\\s+)?(?:the\\s+)?(?:dock\\s+)?water") + to_is),
-          pattern(QStringLiteral("water\\s+of\\s+(?:RD|relative\\s+density)\\s*") + NUMBER)}},
+          pattern(QStringLiteral("water\\s+of\\s+(?:RD|relative\\s+density)\\s*") + NUMBER),
+          // The water named before its density, or by where she lies:
+          // "Water RD 1.025", "a dock of relative density 1.012", "harbour
+          // water RD 1,010".
+          pattern(WORD_START + QStringLiteral("(?:(?:dock|harbour|harbor|river|basin|port|berth)(?:\\s+water)?|water)\\s+(?:of\\s+)?"
+                                              "(?:an?\\s+)?(?:RD|relative\\s+density|density)") + to_is)}},
         // "Kg" is the centre of gravity of an item ("400 t at Kg 6.50 m"), so
         // only "KG" or "kg" is the ship's.
         {"kg_m", "KG", "m", {pattern(WORD_START + QStringLiteral("(?-i:KG|kg)") + to_is)}},
@@ -96,8 +107,32 @@ const std::vector<FigurePattern>& figure_patterns()
          "Initial displacement",
          "t",
          // The evidence ends at the t, so "tonnes" gives its first letter.
-         {pattern(QStringLiteral("displacement") + to_is + QStringLiteral("\\s*t"))}},
-        {"fsm_tm", "Free surface moment", "tm", {pattern(QStringLiteral("free\\s+surface\\s+moments?") + to_is)}},
+         {pattern(QStringLiteral("displacement") + to_is + QStringLiteral("\\s*t")),
+          // "She displaces 15 500 t", "a ship of 12 000 t displacement",
+          // "Ship A is at 14 000 t", "she sails at 12 000 t".
+          pattern(WORD_START + QStringLiteral("displac(?:es|ing)\\s+") + NUMBER + QStringLiteral("\\s*t")),
+          pattern(NUMBER + QStringLiteral("\\s*(?:tonnes|tonne|t)\\s+displacement")),
+          // Her state, then "at" her displacement within the clause: "is
+          // upright at 14 101 t", "is in dock water of RD 1.015 at 45 917 t",
+          // "completes loading at 15 000 t".
+          pattern(WORD_START +
+                  QStringLiteral("(?:is|are|was|lies|lying|floats|floating|sails|sailing|arrives|departs|completes|"
+                                 "upright)(?![\\p{L}\\p{N}_])(?:[^.;\\n]|\\.(?=[0-9])){0,50}?") +
+                  WORD_START + QStringLiteral("at\\s+") + NUMBER +
+                  QStringLiteral("\\s*t(?=\\s*(?:onnes?)?(?![\\p{L}\\p{N}_]))")),
+          pattern(WORD_START + QStringLiteral("(?:vessel|ship|carrier|tanker|barge|ferry|feeder|coaster|freighter|liner|reefer|bulker)\\s+of\\s+") + NUMBER +
+                  QStringLiteral("\\s*t(?=\\s*(?:onnes?)?(?![\\p{L}\\p{N}_]))(?!\\s*(?:onnes?\\s+)?(?:deadweight|dwt|gross|grt|net|"
+                                 "lightship|light))"))}},
+        {"fsm_tm",
+         "Free surface moment",
+         "tm",
+         {pattern(QStringLiteral("free\\s+surface\\s+moments?") + to_is),
+          // "The free surface moments of her slack tanks total 1 680 t m":
+          // the figure the phrase governs, not the nearest.
+          pattern(QStringLiteral("free\\s+surface\\s+moments?") + WORD_END +
+                  QStringLiteral("[^.\\n0-9]{0,50}?") + WORD_START +
+                  QStringLiteral("(?:total(?:s|ling|led)?|amounts?\\s+to|come\\s+to|(?:is|are)|of|=|:)\\s*") + NUMBER),
+          pattern(WORD_START + QStringLiteral("(?-i:FSM)s?\\s*(?:of|=|:|is|total)?\\s*") + NUMBER)}},
         // Read after the weights, so as never to take one of theirs.
         {"lcg_initial_foap_m", "Initial LCG", "m foap", {}},
     };
@@ -105,6 +140,29 @@ const std::vector<FigurePattern>& figure_patterns()
 }
 
 bool has_field(const ParsedQuestion& question, const char* key);
+
+/// True when the words that govern the figure make it one the ship is to
+/// reach rather than her present condition: "so as to finish at a draught
+/// aft of 8.10 m", "a draught not to exceed 8.10 m", "8.10 m is required".
+bool governed_as_target(const QString& text, qsizetype start, qsizetype number_end)
+{
+    static const QRegularExpression before = pattern(as_word(QStringLiteral(
+        "to\\s+finish|finish(?:es|ing)?\\s+(?:at|with|on)|required|requires?|so\\s+that\\s+she|so\\s+as\\s+to|"
+        "not\\s+(?:to\\s+)?exceed|must\\s+not|maximum|max|permissible|permitted|allowable|limit(?:ed|ing)?|desired|"
+        "summer|ballasts?\\s+to|loads?\\s+to|trims?\\s+to|to\\s+be(?!\\s+(?:taken|assumed|used|considered|read))|to\\s+float|to\\s+bring|to\\s+reduce|to\\s+increase|until|target")));
+    static const QRegularExpression after = pattern(QStringLiteral(
+        "^\\s*(?:m|t)?\\s*(?:is|are|will\\s+be)?\\s*(?:required|not\\s+to\\s+be\\s+exceeded|permitted|allowed|the\\s+most)") +
+        WORD_END);
+    // The words of its clause before it: back to a full stop that ends a
+    // sentence, a semicolon or a line end.
+    static const QRegularExpression clause_mark(QStringLiteral("[.;:!?](?=\\s)|\\n"));
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = clause_mark.globalMatch(text.left(start)); it.hasNext();) {
+        from = it.next().capturedEnd(0);
+    }
+    from = std::max(from, start - 80);
+    return before.match(text.mid(from, start - from)).hasMatch() || after.match(text.mid(number_end, 40)).hasMatch();
+}
 
 /// Reads each figure not yet read, from the first of its phrasings found
 /// outside the words no ship figure is read from; the starts of the numbers
@@ -119,7 +177,8 @@ void read_figures(const QString& text, ParsedQuestion& question, Taken& taken, s
             std::optional<QRegularExpressionMatch> found;
             for (QRegularExpressionMatchIterator it = phrasing.globalMatch(text); it.hasNext();) {
                 const QRegularExpressionMatch match = it.next();
-                if (!taken.not_ship(match.capturedStart(1)) && !taken.not_ship(match.capturedStart(0))) {
+                if (!taken.not_ship(match.capturedStart(1)) && !taken.not_ship(match.capturedStart(0)) &&
+                    !governed_as_target(text, match.capturedStart(0), match.capturedEnd(1))) {
                     found = match;
                     break;
                 }
@@ -137,6 +196,45 @@ void read_figures(const QString& text, ParsedQuestion& question, Taken& taken, s
                 field_at.push_back(found->capturedStart(1));
             }
             break;
+        }
+    }
+}
+
+/// A ship at an even keel floats at one draught, forward and aft alike:
+/// "at an even keel draught of 7.40 m", "a draught of 7.40 m on an even
+/// keel". Read only when neither end's draught was.
+void read_even_keel(const QString& text, ParsedQuestion& question, Taken& taken, std::vector<qsizetype>& field_at)
+{
+    if (has_field(question, "draught_fwd_m") || has_field(question, "draught_aft_m")) {
+        return;
+    }
+    static const QRegularExpression phrasings[] = {
+        pattern(QStringLiteral("even\\s+keel\\s+(?:mean\\s+)?draught?\\s*(?:of|=|:|is)?\\s*") + NUMBER),
+        pattern(QStringLiteral("draught?\\s*(?:of|=|:|is)?\\s*") + NUMBER +
+                QStringLiteral("\\s*m?\\s*,?\\s*(?:on|at)\\s+(?:an\\s+)?even\\s+keel")),
+        pattern(QStringLiteral("even\\s+keel\\s+(?:at|of)\\s+") + NUMBER + QStringLiteral("\\s*m") + WORD_END),
+    };
+    for (const QRegularExpression& phrasing : phrasings) {
+        for (QRegularExpressionMatchIterator it = phrasing.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            if (taken.not_ship(match.capturedStart(1)) || taken.number(match.capturedStart(1)) ||
+                governed_as_target(text, match.capturedStart(0), match.capturedEnd(1))) {
+                continue;
+            }
+            const std::optional<double> value = number_value(match.captured(1));
+            if (!value) {
+                continue;
+            }
+            const QString evidence = match.captured(0).trimmed();
+            const bool confident = !loosely_written(match.captured(1));
+            question.fields.push_back(Field{QStringLiteral("draught_fwd_m"), QStringLiteral("Draught forward"), *value,
+                                            QStringLiteral("m"), evidence, confident});
+            question.fields.push_back(Field{QStringLiteral("draught_aft_m"), QStringLiteral("Draught aft"), *value,
+                                            QStringLiteral("m"), evidence, confident});
+            taken.numbers.push_back(match.capturedStart(1));
+            field_at.push_back(match.capturedStart(1));
+            field_at.push_back(match.capturedStart(1));
+            return;
         }
     }
 }
@@ -172,17 +270,19 @@ const std::vector<WaterKind>& water_kinds()
 {
     // "in", or floating or lying, up to two words before the kind; or the
     // kind followed by its density.
-    const auto about = [](const QString& kind) {
+    // `named` is what the kind may be called where its density follows
+    // ("a dock of relative density 1.012").
+    const auto about = [](const QString& kind, const QString& named) {
         return pattern(WORD_START +
                        QStringLiteral("(?:(?:in|into|floats?|floating|afloat|lying)\\s+(?:[\\p{L}]+\\s+){0,2}?(?<w>") +
-                       kind + QStringLiteral(")") + WORD_END + QStringLiteral("|(?<w2>") + kind + QStringLiteral(")") +
+                       kind + QStringLiteral(")") + WORD_END + QStringLiteral("|(?<w2>") + named + QStringLiteral(")") +
                        WORD_END + QStringLiteral("\\s*(?:of\\s+)?(?:an?\\s+)?(?:RD|relative\\s+density|density)") +
                        WORD_END + QStringLiteral(")"));
     };
     static const std::vector<WaterKind> kinds = {
-        {"salt", about(QStringLiteral("salt\\s+water|SW")), 1.025},
-        {"fresh", about(QStringLiteral("fresh\\s+water|FW")), 1.0},
-        {"dock", about(QStringLiteral("dock\\s+water|DW")), std::nullopt},
+        {"salt", about(QStringLiteral("salt\\s+water|SW"), QStringLiteral("salt\\s+water|SW")), 1.025},
+        {"fresh", about(QStringLiteral("fresh\\s+water|FW"), QStringLiteral("fresh\\s+water|FW")), 1.0},
+        {"dock", about(QStringLiteral("dock\\s+water|DW"), QStringLiteral("dock\\s+water|DW|dock")), std::nullopt},
     };
     return kinds;
 }
@@ -273,8 +373,158 @@ std::optional<QString> guess_problem(const QString& text, QStringList& tied)
     }
     if (tied.size() < 2) {
         tied.clear();
+        return best;
+    }
+    // A tie is settled by the lines that ask, where one of the tied types
+    // alone scores highest there: the type the asked line points to.
+    static const QRegularExpression sentence(QStringLiteral("[^.?!\\n]+"));
+    static const QRegularExpression asks = pattern(as_word(QStringLiteral(
+        "calculate|determine|find|compute|work\\s+out|state|draw|sketch|plot|construct|obtain|using|what|how")));
+    QString asked;
+    for (QRegularExpressionMatchIterator it = sentence.globalMatch(text); it.hasNext();) {
+        const QString words = it.next().captured(0);
+        if (asks.match(words).hasMatch()) {
+            asked += words + QLatin1Char('\n');
+        }
+    }
+    std::optional<QString> asked_best;
+    int asked_score = 0;
+    bool unique = false;
+    for (const Hint& hint : hints()) {
+        if (!tied.contains(QString::fromLatin1(hint.problem))) {
+            continue;
+        }
+        int score = 0;
+        for (const QRegularExpression& phrasing : hint.phrasings) {
+            score += phrasing.match(asked).hasMatch() ? 1 : 0;
+        }
+        if (score > asked_score) {
+            asked_score = score;
+            asked_best = QString::fromLatin1(hint.problem);
+            unique = true;
+        } else if (score == asked_score && score > 0) {
+            unique = false;
+        }
+    }
+    if (asked_best && unique) {
+        tied.clear();
+        return asked_best;
     }
     return best;
+}
+
+/// The KG or GM asked after weights whose Kg a table gives: the form holds
+/// no Kg of a weight, so the question is named as one it cannot carry.
+void read_asked_needs(const QString& text, ParsedQuestion& question, const Taken& taken)
+{
+    // A weight's Kg in its own words ("400 t of deck cargo at Kg 9.0 m").
+    static const QRegularExpression item_kg =
+        pattern(WORD_START + QStringLiteral("(?-i:Kg|KG|VCG)\\s*(?:of|=|:|is)?\\s*") + NUMBER);
+    question.item_figures = taken.item_columns;
+    for (QRegularExpressionMatchIterator it = item_kg.globalMatch(text); it.hasNext();) {
+        if (taken.in_item(it.next().capturedStart(0)) && !question.item_figures.contains(QStringLiteral("Kg"))) {
+            question.item_figures.push_back(QStringLiteral("Kg"));
+        }
+    }
+    static const QRegularExpression asks = pattern(
+        as_word(QStringLiteral("calculate|determine|find|compute|work\\s+out|state|obtain|what\\s+(?:is|are)")) +
+        QStringLiteral("[^.?!\\n]{0,60}?") + WORD_START + QStringLiteral("(?-i:GM|KG|G\\s*M|K\\s*G)") + WORD_END);
+    if (!asks.match(text).hasMatch()) {
+        return;
+    }
+    for (const QString& column : taken.item_columns) {
+        question.not_carried.push_back(QStringLiteral("each weight's %1").arg(column));
+    }
+    if (!question.not_carried.isEmpty()) {
+        question.asked_type = QStringLiteral("P-KG-MOMENTS");
+    }
+}
+
+/// The characters a word processor may leave inside a figure that show as
+/// nothing: zero-width spaces and joiners, the word joiner, invisible
+/// operators, the soft hyphen and the byte-order mark.
+bool hidden_format(char16_t c)
+{
+    return c == 0x00AD || c == 0x180E || (c >= 0x200B && c <= 0x200D) || (c >= 0x2060 && c <= 0x2064) ||
+           c == 0xFEFF;
+}
+
+bool combining(QChar c)
+{
+    const QChar::Category category = c.category();
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+           category == QChar::Mark_Enclosing;
+}
+
+/// The text with every hidden character dropped, and every combining mark
+/// inside or beside a digit run; each figure that held one is added to
+/// `touched` as it now reads ("1500"), to be checked by the candidate.
+QString without_hidden_marks(const QString& text, QStringList& touched)
+{
+    QString out;
+    out.reserve(text.size());
+    std::vector<qsizetype> at_digits;
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        if (!hidden_format(c.unicode()) && !combining(c)) {
+            out += c;
+            ++i;
+            continue;
+        }
+        // A run of such characters, judged by what stands either side.
+        qsizetype end = i;
+        bool any_combining = false;
+        while (end < text.size() && (hidden_format(text.at(end).unicode()) || combining(text.at(end)))) {
+            any_combining = any_combining || combining(text.at(end));
+            ++end;
+        }
+        const bool digit_before = !out.isEmpty() && out.back().isDigit();
+        const bool digit_after = end < text.size() && text.at(end).isDigit();
+        if (digit_before || digit_after) {
+            at_digits.push_back(out.size());
+        } else if (any_combining) {
+            // An accent on a letter is the word's own.
+            out += text.mid(i, end - i);
+        }
+        i = end;
+    }
+    static const QRegularExpression figure(QStringLiteral("[0-9]+(?:[.,][0-9]+)*"));
+    for (const qsizetype at : at_digits) {
+        qsizetype begin = at;
+        while (begin > 0 && (out.at(begin - 1).isDigit() || out.at(begin - 1) == QLatin1Char('.') ||
+                             out.at(begin - 1) == QLatin1Char(','))) {
+            --begin;
+        }
+        const QRegularExpressionMatch match = figure.match(out, begin);
+        if (match.hasMatch() && match.capturedStart(0) <= at && !touched.contains(match.captured(0))) {
+            touched.push_back(match.captured(0));
+        }
+    }
+    return out;
+}
+
+/// Every figure read from words that held a hidden character is marked for
+/// checking, and named in a warning with the figure as read.
+void mark_hidden(ParsedQuestion& question, const QStringList& touched)
+{
+    for (const QString& written : touched) {
+        const QRegularExpression holds(QStringLiteral("(?<![0-9.,])") + QRegularExpression::escape(written) +
+                                       QStringLiteral("(?![0-9])"));
+        for (Field& field : question.fields) {
+            if (std::holds_alternative<double>(field.value) && field.evidence.contains(holds)) {
+                field.confident = false;
+            }
+        }
+        for (Weight& weight : question.weights) {
+            if (weight.evidence.contains(holds)) {
+                weight.confident = false;
+            }
+        }
+        question.warnings.push_back(
+            QStringLiteral("A figure held a character that does not show on the page; it was read as \"%1\". "
+                           "Check it against the paper.")
+                .arg(written));
+    }
 }
 
 /// The numbers written in exponent form, each named in a warning and its
@@ -288,8 +538,8 @@ QString without_exponents(const QString& text, QStringList& warnings)
     // A digit run broken by a letter or a quote mark ("0x7", "7'80") is no
     // number the rule knows either: it is named the same way.
     static const QRegularExpression broken(QStringLiteral(
-        "(?<![0-9A-Za-z_.,])[0-9]+(?:[.][0-9]+)?(?:['\\x{2019}\\x{2032}`]|[A-DF-Za-df-z])[0-9]+(?:[.,][0-9]+)?"
-        "(?![0-9A-Za-z_])"));
+        "(?<![0-9A-Za-z_.,])[0-9]+(?:[.][0-9]+)?(?:['\\x{2019}\\x{2032}`]|[A-DF-Za-df-z]|[^\\p{N}\\s\\p{Z}\\p{P}\\p{Sm}\\p{Sc}"
+        "\\p{Latin}])+[0-9]+(?:[.,][0-9]+)?(?![0-9A-Za-z_])"));
     QString out = text;
     for (const QRegularExpression* rule : {&exponent, &broken}) {
         for (QRegularExpressionMatchIterator it = rule->globalMatch(out); it.hasNext();) {
@@ -437,7 +687,8 @@ ParsedQuestion parse(const QString& text, const QString& source)
     question.source = source;
     question.text = text;
     QStringList unused;
-    const QString words = without_exponents(prepared(text), unused);
+    QStringList hidden;
+    const QString words = without_exponents(without_hidden_marks(prepared(text), hidden), unused);
     Taken taken;
     // The tables and the brackets after a space's name first, then the
     // ship's figures outside them, then the weights' phrases, which do not
@@ -447,10 +698,12 @@ ParsedQuestion parse(const QString& text, const QString& source)
     parts::read_table_weights(words, taken, unused);
     std::vector<qsizetype> field_at;
     read_figures(words, question, taken, field_at);
+    read_even_keel(words, question, taken, field_at);
     parts::read_weights(words, question, taken);
     parts::read_item_tonnes(words, taken);
     drop_item_figures(question, taken, field_at);
     read_figures(words, question, taken, field_at);
+    read_even_keel(words, question, taken, field_at);
     read_water(words, question, taken);
     parts::read_initial_lcg(words, question, taken);
     std::vector<double> bound;
@@ -468,6 +721,8 @@ ParsedQuestion parse(const QString& text, const QString& source)
     unused += parts::unused_figures(words, taken, bound);
     question.not_used = unused;
     question.problem_guess = guess_problem(words, question.tied_guesses);
+    read_asked_needs(words, question, taken);
+    mark_hidden(question, hidden);
     add_warnings(question, unused);
     return question;
 }
@@ -547,8 +802,19 @@ bool is_theory(const QString& text)
         as_word(QStringLiteral("state|describe|explain|outline|list|discuss|define|summari[sz]e|with reference to|"
                                "what is meant by|sketch|give reasons|write|comment on|precautions|"
                                "actions?\\s+(?:to|the)")));
+    // Asked to state a figure the working gives, or whether she meets the
+    // criteria the working judges: that is worked, not explained.
+    static const QRegularExpression computed = pattern(
+        as_word(QStringLiteral("state|give|write\\s+down|obtain|find")) +
+        QStringLiteral("\\s+(?:(?:the|her|its)\\s+)?(?:(?:final|new|resulting|maximum|minimum|initial|present|"
+                       "effective|fluid|corrected)\\s+)?") +
+        as_word(QStringLiteral("trim|draughts?|drafts?|GM|KG|list|heel|angle\\s+of\\s+(?:list|loll|heel)|displacement|"
+                               "GZ|freeboard|deadweight|air\\s+draught|range\\s+of\\s+stability")) +
+        QStringLiteral("|") +
+        as_word(QStringLiteral("state\\s+whether\\s+(?:or\\s+not\\s+)?(?:she|the\\s+(?:ship|vessel)|it|this\\s+condition)"
+                               "\\s+(?:complies|comply|meets|satisfies|fulfils|fulfills)")));
     const QString words = prepared(text);
-    if (calculation.match(words).hasMatch()) {
+    if (calculation.match(words).hasMatch() || computed.match(words).hasMatch()) {
         return false;
     }
     int figures = 0;

@@ -140,6 +140,18 @@ struct ParsedQuestion {
     /// the warnings too. While there is any, the review form asks the
     /// candidate to say they were checked.
     QStringList not_used;
+    /// What the question asks for and no box of the form can take, in the
+    /// question's words ("each weight's Kg" where it asks for the GM after a
+    /// table of weights with their Kg): such a question is not worked from
+    /// the form. Empty for a question the form carries.
+    QStringList not_carried;
+    /// The type the asked line points to when the form cannot carry it
+    /// ("P-KG-MOMENTS" for the GM after weights with their Kg), or none.
+    std::optional<QString> asked_type;
+    /// The figures of the weights that the question states and no box of
+    /// the form takes ("Kg", "TCG"): a type that works the ship's KG cannot
+    /// be worked from the form without them.
+    QStringList item_figures;
     /// One of the eight ids the hints name, or none.
     std::optional<QString> problem_guess;
     /// When two ids or more share the highest score, all of them in the

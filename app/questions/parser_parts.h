@@ -39,6 +39,10 @@ struct Taken {
     /// The [start, end) of each table row that gave a weight.
     std::vector<std::pair<qsizetype, qsizetype>> rows;
 
+    /// The figures of the items a table gives in a column no box of the form
+    /// takes ("Kg", "TCG"), in words, once each.
+    QStringList item_columns;
+
     /// The weights the tables gave, each with where its row starts;
     /// read_weights puts them among the phrases' in the order of the paper.
     std::vector<std::pair<qsizetype, Weight>> table_weights;

@@ -450,6 +450,11 @@ void read_table_weights(const QString& text, Taken& taken, QStringList& unused)
     const auto close = [&] {
         if (table) {
             read_table(*table, lead_sign, rows, taken, unused);
+            for (const Column kind : {Column::kg, Column::tcg}) {
+                if (!rows.empty() && table->has(kind) && !taken.item_columns.contains(column_word(kind))) {
+                    taken.item_columns.push_back(column_word(kind));
+                }
+            }
         }
         table.reset();
         rows.clear();

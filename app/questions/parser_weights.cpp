@@ -127,7 +127,8 @@ void read_weights(const QString& text, ParsedQuestion& question, Taken& taken)
     const QString tonne_unit = QStringLiteral("\\s*(?:tonnes|tonne|t)") + WORD_END;
     // "Load 200 t ...": the verb first, the tonnes within 40 characters.
     static const QRegularExpression verb_first = pattern(
-        QStringLiteral("(?<verb>load(?:s|ed|ing)?|discharg(?:e|es|ed|ing)|shift(?:s|ed)?)[^\\n]{0,40}?(?<n>") +
+        QStringLiteral("(?<!complet(?:es|ed) )(?<verb>load(?:s|ed|ing)?(?!\\s+(?:port|berth|terminal|line|lines|draught|condition|displacement))|"
+                       "discharg(?:e|es|ed|ing)(?!\\s+(?:port|berth|terminal))|shift(?:s|ed)?)[^\\n]{0,40}?(?<n>") +
         number_pattern() + QStringLiteral(")") + tonne_unit);
     // "800 t of cargo is loaded ...": the verb within 40 characters after
     // the unit, with no other tonne figure between.
@@ -269,8 +270,13 @@ QStringList unused_figures(const QString& text, const Taken& taken, const std::v
 {
     static const QRegularExpression figures = pattern(
         QStringLiteral("(?<n>") + number_pattern() +
-        QStringLiteral(")\\s*(?<u>t\\s*/\\s*cm|t\\s*/\\s*m3|t\\s*/\\s*m\\x{00B3}|t\\s*-?\\s*m|tm|tonnes|tonne|t|m3|m\\x{00B3}|cm|m|"
-                       "degrees?|deg|\\x{00B0}|per\\s*cent|%)(?![\\p{L}\\p{N}_])"));
+        QStringLiteral(")\\s*(?<u>t\\s*/\\s*cm|t\\s*/\\s*m3|t\\s*/\\s*m\\x{00B3}|t\\s*/\\s*m|t\\s*-?\\s*m|tm|tonnes|tonne|t|"
+                       "kN\\s*-?\\s*m|kN|MN|kg|mm|m4|m\\x{2074}|m3|m\\x{00B3}|m2|m\\x{00B2}|cm|metres|meters|m|"
+                       "degrees?|deg|\\x{00B0}|per\\s*cent|%|knots|kn|kts)(?![\\p{L}\\p{N}_])"));
+    // A figure with no unit that a phrase gives a role: a density.
+    static const QRegularExpression densities = pattern(
+        WORD_START + QStringLiteral("(?:RD|relative\\s+density|density|SG|specific\\s+gravity)") + WORD_END +
+        QStringLiteral("\\s*(?:of|=|:|is)?\\s*(?<n>") + number_pattern() + QStringLiteral(")(?![0-9])"));
     QStringList out;
     for (QRegularExpressionMatchIterator it = figures.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
@@ -282,9 +288,13 @@ QStringList unused_figures(const QString& text, const Taken& taken, const std::v
         if (!value || again || taken.number(at) || taken.in_row(at)) {
             continue;
         }
-        // The words before it on its line, up to 40 characters, and the figure.
+        // The words before it on its line, up to 40 characters (never
+        // starting inside a word), and the figure.
         const qsizetype line = text.lastIndexOf(QLatin1Char('\n'), at) + 1;
-        const qsizetype begin = std::max(line, at - 40);
+        qsizetype begin = std::max(line, at - 40);
+        while (begin > line && begin < at && text.at(begin - 1).isLetterOrNumber()) {
+            ++begin;
+        }
         QString unit = match.captured(QStringLiteral("u")).simplified();
         unit.remove(QLatin1Char(' '));
         if (unit == QLatin1String("tonnes") || unit == QLatin1String("tonne")) {
@@ -292,6 +302,19 @@ QStringList unused_figures(const QString& text, const Taken& taken, const std::v
         }
         out.push_back(QStringLiteral("A figure of %1 %2 was found and not used: \"%3\".")
                           .arg(QString::fromStdString(stability::shortest(*value)), unit,
+                               text.mid(begin, match.capturedEnd(0) - begin).trimmed()));
+    }
+    for (QRegularExpressionMatchIterator it = densities.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const qsizetype at = match.capturedStart(QStringLiteral("n"));
+        const std::optional<double> value = number_value(match.captured(QStringLiteral("n")));
+        if (!value || taken.number(at) || taken.in_row(at)) {
+            continue;
+        }
+        const qsizetype line = text.lastIndexOf(QLatin1Char('\n'), at) + 1;
+        const qsizetype begin = std::max(line, at - 40);
+        out.push_back(QStringLiteral("A relative density of %1 was found and not used: \"%2\".")
+                          .arg(QString::fromStdString(stability::shortest(*value)),
                                text.mid(begin, match.capturedEnd(0) - begin).trimmed()));
     }
     return out;

@@ -32,6 +32,10 @@ const QString WORD_SCAN = QStringLiteral(
     "That Word file holds almost no text - it is probably a document of scanned page images.\n\n"
     "Please use a Word document with real text in it, or a digital PDF.");
 
+const QString TOO_LITTLE = QStringLiteral(
+    "This file holds too little text to hold a question: fewer than 60 characters that are not spaces.\n\n"
+    "Check that it is the question paper itself, or choose a different file.");
+
 /// The number of characters (not UTF-16 units) of the text.
 int characters(const QString& text)
 {
@@ -260,10 +264,16 @@ QString read_text(const QString& path)
     if (info.size() > reader::MAX_FILE_BYTES) {
         throw IngestError(kind.arg(QStringLiteral("the file is larger than 50 MB, which no question paper is.")));
     }
-    const QString raw = pdf ? reader_parts::pdf_text(path) : reader_parts::docx_text(path);
-    const QString text = reader::normalised(raw).trimmed();
-    if (reader::solid_characters(text) < reader::TEXT_FLOOR) {
+    const reader_parts::RawText raw = pdf ? reader_parts::pdf_text(path) : reader_parts::docx_text(path);
+    const QString text = reader::normalised(raw.text).trimmed();
+    const int solid = reader::solid_characters(text);
+    // Only a file that holds pictures can be a scan; one with no pictures
+    // is read however short it is, down to what no question is shorter than.
+    if (raw.images && solid < reader::TEXT_FLOOR) {
         throw ScannedDocumentError(pdf ? PDF_SCAN : WORD_SCAN);
+    }
+    if (solid < reader::_MIN_QUESTION_CHARS) {
+        throw IngestError(TOO_LITTLE);
     }
     return text;
 }
@@ -271,12 +281,12 @@ QString read_text(const QString& path)
 std::vector<QuestionPart> lettered_parts(const QString& body, const QString& number)
 {
     static const QRegularExpression part_heading = multiline(
-        QStringLiteral("^[ \\t]*(?:[0-9]{1,2}[.)][ \\t]*)?\\(([a-z])\\)[ \\t]+(?=\\S)"));
+        QStringLiteral("^[ \\t]*(?:[0-9]{1,2}[.)][ \\t]*)?(?:\\(([a-z])\\)|([a-z])\\))[ \\t]+(?=\\S)"));
     std::vector<std::pair<qsizetype, QChar>> run;
     QRegularExpressionMatchIterator it = part_heading.globalMatch(body);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
-        const QChar letter = match.captured(1).at(0);
+        const QChar letter = (match.captured(1) + match.captured(2)).at(0);
         if (run.empty() ? letter == QLatin1Char('a') : letter.unicode() == run.back().second.unicode() + 1) {
             run.emplace_back(match.capturedStart(0), letter);
         }
@@ -309,11 +319,19 @@ std::vector<QuestionPart> split_questions(const QString& text)
 {
     static const QRegularExpression instructions(QStringLiteral("Attempt\\s+ALL\\s+questions"));
     static const QRegularExpression section = multiline(QStringLiteral("^[ \\t]*(?:Section|SECTION)\\s+A(?![\\w])"));
+    // The ways a paper sets a question's number, tried in this order: the
+    // first that divides the paper into two questions or more decides.
+    // "Question 3", "Q 3"; "3." or "3)" before the words or alone on the
+    // line; the bare number alone on its line; the bare number before the
+    // words, as a table that lays out questions prints in a PDF.
     static const QRegularExpression explicit_heading =
         multiline(QStringLiteral("^[ \\t]*(?:Question|Q)\\.?[ \\t]*(?:No\\.?[ \\t]*)?([0-9]{1,2})(?![\\w])[.):]?[ \\t]*"),
                   true);
     static const QRegularExpression numbered_heading =
-        multiline(QStringLiteral("^[ \\t]*([0-9]{1,2})[.)][ \\t]+(?=\\S)"));
+        multiline(QStringLiteral("^[ \\t]*([0-9]{1,2})[.)](?:[ \\t]+(?=\\S)|[ \\t]*$)"));
+    static const QRegularExpression alone_heading = multiline(QStringLiteral("^[ \\t]*([0-9]{1,2})[ \\t]*$"));
+    static const QRegularExpression cell_heading =
+        multiline(QStringLiteral("^[ \\t]*([0-9]{1,2})[ \\t]+(?=\\p{Lu}[\\p{Ll} ])"));
 
     qsizetype floor = 0;
     std::optional<qsizetype> first_start;
@@ -325,29 +343,29 @@ std::vector<QuestionPart> split_questions(const QString& text)
         }
     }
 
-    std::optional<Run> chosen = best_run(runs(headings(text, explicit_heading, floor)));
-    if (!chosen) {
-        chosen = best_run(runs(headings(text, numbered_heading, floor)));
-    }
-    if (!chosen || chosen->back().start - chosen->front().start < reader::_MIN_QUESTION_CHARS) {
-        return {whole_document(text)};
-    }
-    std::vector<QuestionPart> questions;
-    for (std::size_t i = 0; i < chosen->size(); ++i) {
-        const Heading& heading = (*chosen)[i];
-        const qsizetype end = i + 1 < chosen->size() ? (*chosen)[i + 1].start : text.size();
-        bool cut = false;
-        const QString body = within_limit(text.mid(heading.start, end - heading.start), cut).trimmed();
-        if (characters(body) < reader::_MIN_QUESTION_CHARS) {
+    for (const QRegularExpression* kind : {&explicit_heading, &numbered_heading, &alone_heading, &cell_heading}) {
+        const std::optional<Run> chosen = best_run(runs(headings(text, *kind, floor)));
+        if (!chosen || chosen->back().start - chosen->front().start < reader::_MIN_QUESTION_CHARS) {
             continue;
         }
-        questions.push_back(QuestionPart{QStringLiteral("Question ") + heading.digits, heading.digits, body,
-                                         static_cast<int>(heading.start), lettered_parts(body, heading.digits), cut});
+        std::vector<QuestionPart> questions;
+        for (std::size_t i = 0; i < chosen->size(); ++i) {
+            const Heading& heading = (*chosen)[i];
+            const qsizetype end = i + 1 < chosen->size() ? (*chosen)[i + 1].start : text.size();
+            bool cut = false;
+            const QString body = within_limit(text.mid(heading.start, end - heading.start), cut).trimmed();
+            if (characters(body) < reader::_MIN_QUESTION_CHARS) {
+                continue;
+            }
+            questions.push_back(QuestionPart{QStringLiteral("Question ") + heading.digits, heading.digits, body,
+                                             static_cast<int>(heading.start), lettered_parts(body, heading.digits),
+                                             cut});
+        }
+        if (questions.size() >= 2) {
+            return questions;
+        }
     }
-    if (questions.size() < 2) {
-        return {whole_document(text)};
-    }
-    return questions;
+    return {whole_document(text)};
 }
 
 std::pair<QString, std::vector<QuestionPart>> read_paper(const QString& path)

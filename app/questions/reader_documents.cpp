@@ -8,9 +8,11 @@
 #include "app/questions/reader.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -62,7 +64,29 @@ const QString PDF_DAMAGED = QStringLiteral("That PDF could not be opened: it is 
 
 }  // namespace
 
-QString pdf_text(const QString& path)
+/// Whether the file holds an image object: a page picture, as a scanner
+/// writes every page.
+bool pdf_has_images(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    static const QRegularExpression image(QStringLiteral("/Subtype\\s*/Image(?![A-Za-z])"));
+    // Read in pieces that overlap by more than the pattern's length, so that
+    // no mark is missed where two pieces meet.
+    QByteArray carry;
+    while (!file.atEnd()) {
+        const QByteArray piece = carry + file.read(1 << 20);
+        if (image.match(QString::fromLatin1(piece)).hasMatch()) {
+            return true;
+        }
+        carry = piece.right(64);
+    }
+    return false;
+}
+
+RawText pdf_text(const QString& path)
 {
     // The library's own words ("Couldn't read xref table") mean nothing to
     // the candidate; they are collected so as never to be printed.
@@ -99,12 +123,12 @@ QString pdf_text(const QString& path)
     if ((count <= 0 || missing > 0) && reader::solid_characters(text) < reader::TEXT_FLOOR) {
         throw IngestError(PDF_DAMAGED);
     }
-    return text;
+    return RawText{text, pdf_has_images(path)};
 }
 
 #else
 
-QString pdf_text(const QString&)
+RawText pdf_text(const QString&)
 {
     throw IngestError(QStringLiteral("The PDF reader is not installed in this build."));
 }
@@ -140,46 +164,20 @@ struct Archive {
     }
 };
 
-/// The bytes of word/document.xml, never more than the size limit, read in
-/// memory.
-std::string document_part(const QString& path)
+/// The parts of the package the reader takes: the document, its numbering
+/// definitions (empty when it has none) and whether it holds pictures.
+struct Package {
+    std::string document;
+    std::string numbering;
+    bool images = false;
+};
+
+/// The bytes of one part, never more than the size limit, read in memory.
+std::string member_bytes(zip_t* zip, zip_int64_t index)
 {
-    int code = 0;
-    Archive archive;
-    archive.zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
-    if (!archive.zip) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        const QString reason = QString::fromUtf8(zip_error_strerror(&error));
-        zip_error_fini(&error);
-        word_refusal(reason.isEmpty() ? QStringLiteral("it is damaged, or it is not a .docx file.")
-                                      : reason + QStringLiteral("."));
-    }
-    const zip_int64_t entries = zip_get_num_entries(archive.zip, 0);
-    if (entries < 0 || entries > MAX_ENTRIES) {
-        word_refusal(QStringLiteral("it holds far more parts than a document has."));
-    }
-    // What the parts say they unpack to is checked before any is unpacked;
-    // the reading below stops at the limit whatever they say.
-    zip_uint64_t declared = 0;
-    for (zip_int64_t i = 0; i < entries; ++i) {
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(archive.zip, static_cast<zip_uint64_t>(i), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)) {
-            declared += stat.size;
-            if (declared > static_cast<zip_uint64_t>(reader::MAX_FILE_BYTES)) {
-                word_refusal(QStringLiteral("its contents would unpack to more than 50 MB, which no question paper "
-                                            "does."));
-            }
-        }
-    }
-    const zip_int64_t index = zip_name_locate(archive.zip, "word/document.xml", 0);
-    if (index < 0) {
-        word_refusal(QStringLiteral("it has no document text in it (word/document.xml is missing)."));
-    }
-    zip_file_t* file = zip_fopen_index(archive.zip, static_cast<zip_uint64_t>(index), 0);
+    zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(index), 0);
     if (!file) {
-        word_refusal(QString::fromUtf8(zip_error_strerror(zip_get_error(archive.zip))) + QStringLiteral("."));
+        word_refusal(QString::fromUtf8(zip_error_strerror(zip_get_error(zip))) + QStringLiteral("."));
     }
     std::string bytes;
     char chunk[65536];
@@ -202,6 +200,57 @@ std::string document_part(const QString& path)
     }
     zip_fclose(file);
     return bytes;
+}
+
+/// The package's parts, read in memory.
+Package package_parts(const QString& path)
+{
+    int code = 0;
+    Archive archive;
+    archive.zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    if (!archive.zip) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        word_refusal(reason.isEmpty() ? QStringLiteral("it is damaged, or it is not a .docx file.")
+                                      : reason + QStringLiteral("."));
+    }
+    const zip_int64_t entries = zip_get_num_entries(archive.zip, 0);
+    if (entries < 0 || entries > MAX_ENTRIES) {
+        word_refusal(QStringLiteral("it holds far more parts than a document has."));
+    }
+    // What the parts say they unpack to is checked before any is unpacked;
+    // the reading below stops at the limit whatever they say.
+    Package package;
+    zip_uint64_t declared = 0;
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive.zip, static_cast<zip_uint64_t>(i), 0, &stat) != 0) {
+            continue;
+        }
+        if ((stat.valid & ZIP_STAT_NAME) && std::string_view(stat.name).substr(0, 11) == "word/media/") {
+            package.images = true;
+        }
+        if (stat.valid & ZIP_STAT_SIZE) {
+            declared += stat.size;
+            if (declared > static_cast<zip_uint64_t>(reader::MAX_FILE_BYTES)) {
+                word_refusal(QStringLiteral("its contents would unpack to more than 50 MB, which no question paper "
+                                            "does."));
+            }
+        }
+    }
+    const zip_int64_t index = zip_name_locate(archive.zip, "word/document.xml", 0);
+    if (index < 0) {
+        word_refusal(QStringLiteral("it has no document text in it (word/document.xml is missing)."));
+    }
+    package.document = member_bytes(archive.zip, index);
+    const zip_int64_t numbering = zip_name_locate(archive.zip, "word/numbering.xml", 0);
+    if (numbering >= 0) {
+        package.numbering = member_bytes(archive.zip, numbering);
+    }
+    return package;
 }
 
 /// No document is nested this deeply; a deeper one is refused before it is
@@ -401,6 +450,168 @@ void render(const pugi::xml_node& node, QString& out)
     render_children(node, out);
 }
 
+// --- Word's own numbering -------------------------------------------------
+
+std::string_view local_attribute(const pugi::xml_node& node, std::string_view local)
+{
+    for (const pugi::xml_attribute attribute : node.attributes()) {
+        std::string_view name = attribute.name();
+        const std::size_t colon = name.find(':');
+        if ((colon == std::string_view::npos ? name : name.substr(colon + 1)) == local) {
+            return attribute.value();
+        }
+    }
+    return {};
+}
+
+pugi::xml_node local_child(const pugi::xml_node& node, std::string_view local)
+{
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_element && local_name(child) == local) {
+            return child;
+        }
+    }
+    return {};
+}
+
+int whole_number(std::string_view text, int otherwise)
+{
+    bool ok = false;
+    const int value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toInt(&ok);
+    return ok ? value : otherwise;
+}
+
+/// A count in one of Word's number formats: 3 as "3", "c", "C", "iii" or
+/// "III"; a bullet or no number as nothing.
+QString formatted(int count, std::string_view format)
+{
+    if (format == "lowerLetter" || format == "upperLetter") {
+        if (count < 1) {
+            return QString();
+        }
+        // Word repeats the letter past z: aa, bb, ...
+        const QChar letter(QLatin1Char(static_cast<char>('a' + (count - 1) % 26)));
+        QString out = QString(letter).repeated((count - 1) / 26 + 1);
+        return format == "upperLetter" ? out.toUpper() : out;
+    }
+    if (format == "lowerRoman" || format == "upperRoman") {
+        static const std::pair<int, const char*> numerals[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
+                                                               {100, "c"},  {90, "xc"},  {50, "l"},  {40, "xl"},
+                                                               {10, "x"},   {9, "ix"},   {5, "v"},   {4, "iv"},
+                                                               {1, "i"}};
+        QString out;
+        for (int left = std::clamp(count, 0, 3999); const auto& [value, letters] : numerals) {
+            for (; left >= value; left -= value) {
+                out += QLatin1String(letters);
+            }
+        }
+        return format == "upperRoman" ? out.toUpper() : out;
+    }
+    if (format == "bullet" || format == "none") {
+        return QString();
+    }
+    if (format == "decimalZero" && count < 10) {
+        return QStringLiteral("0%1").arg(count);
+    }
+    return QString::number(count);
+}
+
+/// The numbers Word shows before its numbered paragraphs: each list's
+/// levels (format, text and start) from word/numbering.xml, and the counts
+/// reached so far in the document, so that a paragraph numbered by Word reads
+/// as the candidate sees it ("2.", "(b)").
+class Numbering {
+public:
+    void load(const std::string& bytes)
+    {
+        if (bytes.empty() ||
+            !m_part.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto)) {
+            return;
+        }
+        const pugi::xml_node root = m_part.document_element();
+        for (pugi::xml_node node : root.children()) {
+            if (node.type() != pugi::node_element) {
+                continue;
+            }
+            if (local_name(node) == "abstractNum") {
+                Levels& levels = m_abstract[std::string(local_attribute(node, "abstractNumId"))];
+                for (pugi::xml_node level : node.children()) {
+                    if (level.type() != pugi::node_element || local_name(level) != "lvl") {
+                        continue;
+                    }
+                    const int at = whole_number(local_attribute(level, "ilvl"), -1);
+                    if (at < 0 || at >= LEVELS) {
+                        continue;
+                    }
+                    levels[at].start = whole_number(local_attribute(local_child(level, "start"), "val"), 1);
+                    levels[at].format = std::string(local_attribute(local_child(level, "numFmt"), "val"));
+                    levels[at].text = QString::fromUtf8(local_attribute(local_child(level, "lvlText"), "val").data());
+                }
+            } else if (local_name(node) == "num") {
+                m_lists[std::string(local_attribute(node, "numId"))] =
+                    std::string(local_attribute(local_child(node, "abstractNumId"), "val"));
+            }
+        }
+    }
+
+    /// The number Word shows before the paragraph, or nothing.
+    QString label(const pugi::xml_node& paragraph)
+    {
+        const pugi::xml_node properties = child_named(child_named(paragraph, W_NS, "pPr"), W_NS, "numPr");
+        if (!properties) {
+            return QString();
+        }
+        const std::string list(local_attribute(child_named(properties, W_NS, "numId"), "val"));
+        const int level = whole_number(local_attribute(child_named(properties, W_NS, "ilvl"), "val"), 0);
+        const auto found = m_lists.find(list);
+        if (list.empty() || list == "0" || found == m_lists.end() || level < 0 || level >= LEVELS) {
+            return QString();
+        }
+        const Levels& levels = m_abstract[found->second];
+        Counts& counts = m_counts[list];
+        counts[level] = counts[level] == 0 ? levels[level].start : counts[level] + 1;
+        for (int deeper = level + 1; deeper < LEVELS; ++deeper) {
+            counts[deeper] = 0;
+        }
+        QString out = levels[level].text;
+        for (int k = LEVELS; k >= 1; --k) {
+            const QString mark = QStringLiteral("%%1").arg(k);
+            if (out.contains(mark)) {
+                const int count = counts[k - 1] == 0 ? levels[k - 1].start : counts[k - 1];
+                out.replace(mark, formatted(count, levels[k - 1].format));
+            }
+        }
+        return out.trimmed();
+    }
+
+private:
+    static constexpr int LEVELS = 9;
+    struct Level {
+        int start = 1;
+        std::string format = "decimal";
+        QString text;
+    };
+    using Levels = std::array<Level, LEVELS>;
+    using Counts = std::array<int, LEVELS>;
+    pugi::xml_document m_part;
+    std::unordered_map<std::string, Levels> m_abstract;
+    std::unordered_map<std::string, std::string> m_lists;
+    std::unordered_map<std::string, Counts> m_counts;
+};
+
+/// The numbering of the document being read; set while its text is taken.
+Numbering* g_numbering = nullptr;
+
+/// A paragraph's line: the number Word shows before it, then its text.
+QString paragraph_line(const pugi::xml_node& paragraph)
+{
+    const QString label = g_numbering ? g_numbering->label(paragraph) : QString();
+    const QString line = rendered(paragraph).trimmed();
+    return label.isEmpty() || line.isEmpty() ? line : label + QLatin1Char(' ') + line;
+}
+
+void block_lines(const pugi::xml_node& node, QStringList& lines);
+
 void table_lines(const pugi::xml_node& table, QStringList& lines);
 
 /// One cell's text on one line: its paragraphs joined by blanks, a table
@@ -441,6 +652,22 @@ void collect(const pugi::xml_node& node, const char* local, std::vector<pugi::xm
     }
 }
 
+/// The number or letter a question table sets in a cell of its own beside
+/// the question's words ("3", "3.", "(b)"), as a heading reads: "3." or
+/// "(b)"; nothing for any other cell.
+QString question_mark(const QString& cell)
+{
+    static const QRegularExpression number(QStringLiteral("^([0-9]{1,2})[.)]?$"));
+    static const QRegularExpression letter(QStringLiteral("^\\(?([a-z])\\)$|^([a-z])[.)]$"));
+    if (const QRegularExpressionMatch match = number.match(cell); match.hasMatch()) {
+        return match.captured(1) + QLatin1Char('.');
+    }
+    if (const QRegularExpressionMatch match = letter.match(cell); match.hasMatch()) {
+        return QStringLiteral("(%1)").arg(match.captured(1) + match.captured(2));
+    }
+    return QString();
+}
+
 void table_lines(const pugi::xml_node& table, QStringList& lines)
 {
     std::vector<pugi::xml_node> rows;
@@ -454,6 +681,21 @@ void table_lines(const pugi::xml_node& table, QStringList& lines)
             texts.push_back(cell_text(cell));
             any = any || !texts.back().isEmpty();
         }
+        // A table that lays out questions: the number in a cell of its own
+        // and the question's words beside it, read as a numbered question
+        // whose paragraphs (and tables) keep their own lines.
+        const QString mark = texts.size() >= 2 ? question_mark(texts.front()) : QString();
+        if (!mark.isEmpty() && reader::solid_characters(texts[1]) >= reader::MIN_PART_CHARS) {
+            QStringList words;
+            for (std::size_t i = 1; i < cells.size(); ++i) {
+                block_lines(cells[i], words);
+            }
+            if (!words.isEmpty()) {
+                words.front() = mark + QLatin1Char(' ') + words.front();
+                lines += words;
+                continue;
+            }
+        }
         if (any) {
             lines.push_back(texts.join(QStringLiteral(" | ")));
         }
@@ -466,7 +708,7 @@ void block_lines(const pugi::xml_node& node, QStringList& lines)
 {
     for (pugi::xml_node child : node.children()) {
         if (is(child, W_NS, "p")) {
-            const QString line = rendered(child).trimmed();
+            const QString line = paragraph_line(child);
             if (!line.isEmpty()) {
                 lines.push_back(line);
             }
@@ -482,9 +724,10 @@ void block_lines(const pugi::xml_node& node, QStringList& lines)
 
 }  // namespace
 
-QString docx_text(const QString& path)
+RawText docx_text(const QString& path)
 {
-    const std::string bytes = document_part(path);
+    const Package package = package_parts(path);
+    const std::string& bytes = package.document;
     pugi::xml_document document;
     // Entity declarations are skipped, never expanded: only the five XML
     // entities and character references are read.
@@ -505,14 +748,20 @@ QString docx_text(const QString& path)
     if (!is(root, W_NS, "document")) {
         word_refusal(QStringLiteral("its document part is not a Word document."));
     }
+    Numbering numbering;
+    numbering.load(package.numbering);
+    g_numbering = &numbering;
+    struct Counted {
+        ~Counted() { g_numbering = nullptr; }
+    } counted;
     QStringList lines;
     block_lines(child_named(root, W_NS, "body"), lines);
-    return lines.join(QLatin1Char('\n'));
+    return RawText{lines.join(QLatin1Char('\n')), package.images};
 }
 
 #else
 
-QString docx_text(const QString&)
+RawText docx_text(const QString&)
 {
     throw IngestError(QStringLiteral("The Word reader is not installed in this build."));
 }

@@ -6,10 +6,20 @@
 
 namespace app::reader_parts {
 
-/// Every page's text, the pages joined by new lines.
-QString pdf_text(const QString& path);
+/// The raw text of a file, and whether the file holds pictures (a page
+/// image): only a file with pictures can be a scan.
+struct RawText {
+    QString text;
+    bool images = false;
+};
 
-/// The document part's paragraphs and table rows, one a line.
-QString docx_text(const QString& path);
+/// Every page's text, the pages joined by new lines; pictures are image
+/// objects anywhere in the file.
+RawText pdf_text(const QString& path);
+
+/// The document part's paragraphs and table rows, one a line, each numbered
+/// paragraph with the number Word shows before it; pictures are the parts
+/// under word/media/.
+RawText docx_text(const QString& path);
 
 }  // namespace app::reader_parts

@@ -206,7 +206,16 @@ void UploadView::set_note(const QString& text, bool warning)
 void UploadView::begin_state(const QString& state, const QString& note_text, bool choose, bool work)
 {
     m_state = state;
-    clear_layout(m_body);
+    // A new body in place of the old, which goes whole: a list of a hundred
+    // questions taken away card by card would be laid out and styled again
+    // after each one.
+    // (Taken out of the dialog first, every widget in it would be styled
+    // afresh; deleted in place, none is.)
+    QWidget* content = ground_widget(QStringLiteral("UploadBody"), BG_SOFT);
+    m_body = new QVBoxLayout(content);
+    m_body->setContentsMargins(28, 24, 28, 24);
+    m_body->setSpacing(16);
+    m_scroll->setWidget(content);
     book_rows.clear();
     field_rows.clear();
     weight_rows.clear();

@@ -13,6 +13,8 @@
 #include "app/content/problem_types.h"
 #include "app/working/book_words.h"
 
+#include "stability/registry.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -33,7 +36,16 @@ using upload_parts::gold_card;
 using upload_parts::headline;
 using upload_parts::pill;
 
-QString type_name(const QString& pid) { return QString::fromUtf8(std::string(problem_name(pid.toStdString())).c_str()); }
+/// The type's short name, else its title.
+QString type_name(const QString& pid)
+{
+    const std::string_view name = problem_name(pid.toStdString());
+    if (!name.empty()) {
+        return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    }
+    const ProblemType* type = problem_type(pid.toStdString());
+    return type && type->title ? QString::fromUtf8(type->title) : pid;
+}
 
 /// "Reads like" the guessed type, or, on a tie, every tied type.
 QFrame* problem_chip(const QStringList& pids)
@@ -103,8 +115,14 @@ QStringList not_carried(const QString& pid)
     if (!type) {
         return out;
     }
+    // A need is carried when a box of the form holds that figure under any
+    // of the names the type reads it by: the form's "initial displacement"
+    // is the displacement a curve of stability is drawn at.
     for (const char* key : type->needs) {
-        if (!form_keys().count(key)) {
+        const bool carried = std::any_of(form_keys().begin(), form_keys().end(), [&](const std::string& form_key) {
+            return stability::same_figure(pid.toStdString(), form_key, key);
+        });
+        if (!carried) {
             out.push_back(key_words(key));
         }
     }
@@ -155,8 +173,8 @@ void UploadView::review_type_choice()
     // On a tie, or with no guess at all, the candidate says which type it
     // is (with no guess, from the types this form can carry); what was read
     // stays.
-    type_choices = question->tied_guesses;
-    if (type_choices.isEmpty() && !question->problem_guess) {
+    type_choices = question->not_carried.isEmpty() ? question->tied_guesses : QStringList();
+    if (type_choices.isEmpty() && !question->problem_guess && question->not_carried.isEmpty()) {
         for (const ProblemType& type : PROBLEM_TYPES()) {
             if (not_carried(QString::fromLatin1(type.id)).isEmpty()) {
                 type_choices.push_back(QString::fromLatin1(type.id));
@@ -359,27 +377,66 @@ std::optional<QString> UploadView::working_type() const
     if (!question) {
         return std::nullopt;
     }
+    // What the asked line points to, when the form cannot carry it.
+    if (!question->not_carried.isEmpty()) {
+        return question->asked_type ? question->asked_type : question->problem_guess;
+    }
     if (!question->tied_guesses.isEmpty() || !question->problem_guess) {
         return chosen_type;
     }
     return question->problem_guess;
 }
 
+namespace {
+
+/// "a", "a and b", "a, b and c".
+QString listed_words(const QStringList& words)
+{
+    QString listed = words.join(QStringLiteral(", "));
+    if (words.size() > 1) {
+        const qsizetype last = listed.lastIndexOf(QStringLiteral(", "));
+        listed.replace(last, 2, QStringLiteral(" and "));
+    }
+    return listed;
+}
+
+}  // namespace
+
 QString UploadView::shortfall() const
 {
+    if (question && !question->not_carried.isEmpty()) {
+        const QString listed = listed_words(question->not_carried);
+        const std::optional<QString> pid = working_type();
+        if (!pid) {
+            return QStringLiteral("What it asks for needs %1, which this form has no box for, so it is not worked "
+                                  "from here.")
+                .arg(listed);
+        }
+        return QStringLiteral("What it asks for needs %1, which this form has no box for, so it is not worked from "
+                              "here: choose %2 (%3) in Load a problem and enter the question there.")
+            .arg(listed, *pid, type_name(*pid));
+    }
     const std::optional<QString> pid = working_type();
     if (!pid) {
         return QString();
     }
-    const QStringList needs = not_carried(*pid);
+    QStringList needs = not_carried(*pid);
+    // A type that works the ship's KG needs each weight's Kg as well, and
+    // the form holds none.
+    const ProblemType* type = problem_type(pid->toStdString());
+    const bool works_kg = type && std::any_of(type->needs.begin(), type->needs.end(), [&](const char* key) {
+                              return stability::same_figure(pid->toStdString(), "kg_m", key);
+                          });
+    for (const QString& figure : question->item_figures) {
+        const QString words = QStringLiteral("each weight's %1").arg(figure);
+        if (works_kg && !needs.contains(words)) {
+            needs.push_back(words);
+        }
+    }
     if (needs.isEmpty()) {
         return QString();
     }
-    QString listed = needs.join(QStringLiteral(", "));
-    if (needs.size() > 1) {
-        const qsizetype last = listed.lastIndexOf(QStringLiteral(", "));
-        listed.replace(last, 2, QStringLiteral(" and "));
-    }
+    const QString listed = listed_words(needs);
     return QStringLiteral("Worked as %1 (%2) it needs %3, which this form has no boxes for, so it is not worked "
                           "from here: choose %1 in Load a problem and enter the question there.")
         .arg(*pid, type_name(*pid), listed);
@@ -407,7 +464,9 @@ void UploadView::update_work()
         m_shortfall_card->setVisible(!missing.isEmpty());
     }
     work_button->setEnabled(!undecided && missing.isEmpty() && !unchecked);
-    if (undecided && type_choices.isEmpty()) {
+    if (question && !question->not_carried.isEmpty()) {
+        set_note(QStringLiteral("This question is not worked from this form."), true);
+    } else if (undecided && type_choices.isEmpty()) {
         set_note(QStringLiteral("No kind of question this form can carry is left to work it as."), true);
     } else if (undecided) {
         set_note(QStringLiteral("Say which kind of question this is before it is worked."), true);

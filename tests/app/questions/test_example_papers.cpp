@@ -191,7 +191,8 @@ TEST_F(ExamplePapers, EachWorkedExamplesQuestionIsReadRightFromAWordFileAndAPdf)
                 continue;
             }
             dialog.confirm();
-            ASSERT_TRUE(dialog.given.has_value()) << file.toStdString();
+            ASSERT_TRUE(dialog.given.has_value()) << file.toStdString() << "\n"
+                                                  << dialog.question->not_used.join("\n").toStdString();
             EXPECT_EQ(dialog.problem_guess.value_or(""), QString::fromStdString(problem));
             const Json worked = stability::solve(problem, given);
             const Json uploaded = stability::solve(problem, *dialog.given);
@@ -287,7 +288,8 @@ TEST_F(ExamplePapers, TheExamplesWrittenWithATableAListAndATieAreWorkedAsSetOrNo
         ASSERT_EQ(from_table.state(), "review");
         EXPECT_EQ(misreadings(*from_table.question, trim_given, {}).join("; ").toStdString(), "");
         from_table.confirm();
-        ASSERT_TRUE(from_table.given.has_value()) << from_table.note->text().toStdString();
+        ASSERT_TRUE(from_table.given.has_value()) << from_table.note->text().toStdString() << "\n"
+                                                  << from_table.question->not_used.join("\n").toStdString();
         const Json uploaded = stability::solve("P-TRIM-LCB", *from_table.given);
         for (const Json& answer : trim.at("answer")) {
             const std::string key = answer.at("key").get<std::string>();
@@ -302,29 +304,23 @@ TEST_F(ExamplePapers, TheExamplesWrittenWithATableAListAndATieAreWorkedAsSetOrNo
         from_list.load(dir.filePath(QStringLiteral("list") + extension));
         ASSERT_EQ(from_list.state(), "review");
         EXPECT_EQ(from_list.working_type().value_or(""), "P-LIST-FSM");
-        EXPECT_TRUE(from_list.shortfall().contains("it needs displacement, each weight's Kg and each weight's TCG"))
+        EXPECT_TRUE(from_list.shortfall().contains("it needs each weight's Kg and each weight's TCG"))
             << from_list.shortfall().toStdString();
         EXPECT_FALSE(from_list.work_button->isEnabled());
 
+        // The angle of heel asked as well ties the list with the curve in
+        // the words; the asked lines point to the curve, and the form's
+        // displacement is the one its curve is drawn at.
         UploadView from_tie;
         from_tie.load(dir.filePath(QStringLiteral("tied") + extension));
         ASSERT_EQ(from_tie.state(), "review");
-        ASSERT_EQ(from_tie.question->tied_guesses, (QStringList{"P-LIST-FSM", "P-GZ-CRIT"}));
-        EXPECT_FALSE(from_tie.work_button->isEnabled());
-        from_tie.choose_type("P-GZ-CRIT");
-        // The form's displacement is the initial one of a trim question,
-        // which the curve's solver does not read: worked from the form it
-        // would come out without its curve, so it is not worked.
-        EXPECT_TRUE(from_tie.shortfall().contains("it needs displacement, which this form has no boxes for"))
-            << from_tie.shortfall().toStdString();
-        EXPECT_FALSE(from_tie.work_button->isEnabled());
-        from_tie.confirm();
-        EXPECT_FALSE(from_tie.given.has_value());
+        EXPECT_TRUE(from_tie.question->tied_guesses.isEmpty());
+        EXPECT_EQ(from_tie.working_type().value_or(""), "P-GZ-CRIT");
+        EXPECT_EQ(from_tie.shortfall(), "");
         const Json read = from_tie.question->as_given();
         ASSERT_TRUE(read.contains("initial_displacement_t"));
-        // The engine reads a displacement under any of its names; the form
-        // still leaves it unworked, its box being a trim question's.
-        EXPECT_TRUE(stability::solve("P-GZ-CRIT", read).contains("gm_m"));
-        EXPECT_TRUE(stability::solve("P-GZ-CRIT", curve_given).contains("gm_m"));
+        // The engine reads a displacement under any of its names.
+        EXPECT_NEAR(stability::solve("P-GZ-CRIT", read).at("gm_m").get<double>(),
+                    stability::solve("P-GZ-CRIT", curve_given).at("gm_m").get<double>(), 1e-9);
     }
 }

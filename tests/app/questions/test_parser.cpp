@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <filesystem>
 #include <iterator>
 #include <fstream>
@@ -70,9 +71,8 @@ TEST(ParserFigures, ReadEachFigureByTheFirstPhrasingThatOccurs)
         {"The length between perpendiculars is 185.0 m.", {"lbp_m=" + n(185.0)}},
         {"The relative density of the water is 1.015.", {"water_rd=" + n(1.015)}},
         {"She lies in water of RD 1.012.", {"water_rd=" + n(1.012)}},
-        // Dock water named before its density: neither phrasing, and no kind
-        // supplies one, so the form asks for it.
-        {"She lies in dock water RD 1.015.", {"water=dock"}},
+        // Dock water named before its density: the density it is said to have.
+        {"She lies in dock water RD 1.015.", {"water_rd=" + n(1.015), "water=dock"}},
         {"KG 7.00 m, displacement 12,500 tonnes.", {"kg_m=" + n(7.0), "initial_displacement_t=" + n(12500.0) + "?"}},
         {"The vessel's kg is 6.8 m.", {"kg_m=" + n(6.8)}},
         // "Kg" is an item's centre of gravity, never the ship's KG.
@@ -398,8 +398,8 @@ TEST(ParserWarnings, ATonneFigureNothingTookIsNamed)
             unused.push_back(warning);
         }
     }
-    EXPECT_EQ(unused, (QStringList{"A figure of 10800.0 t was found and not used: \"Ship A displaces 10800 t\".",
-                                   "A figure of 25.0 t/cm was found and not used: \"Load 200 t at 50.0 m foap. The "
+    // "Ship A displaces 10800 t" is her displacement, read.
+    EXPECT_EQ(unused, (QStringList{"A figure of 25.0 t/cm was found and not used: \"Load 200 t at 50.0 m foap. The "
                                    "TPC is 25 t/cm\".",
                                    "A figure of 300.0 tm was found and not used: \"m foap. The TPC is 25 t/cm. A "
                                    "moment of 300 t m\"."}));
@@ -718,10 +718,11 @@ TEST(ParserWeights, APdfsTableIsReadUnderItsHeaderAndAFigureItCannotUseIsNamed)
         EXPECT_EQ(question.weights[i].lcg_foap_m, rows[i].at) << i;
     }
     EXPECT_EQ(question.weights[1].evidence, "Discharge No. 1 DB tank, ballast 320 118,4");
-    // The displacement, which no field took; the line after the table is no
-    // row of it.
-    EXPECT_EQ(warnings_starting(question, "A figure of"),
-              (QStringList{"A figure of 11850.0 t was found and not used: \"Ship A displaces 11 850 t\"."}));
+    // The displacement is read from "displaces"; the line after the table
+    // is no row of it, and nothing is left unused.
+    ASSERT_TRUE(field(question, "initial_displacement_t"));
+    EXPECT_DOUBLE_EQ(std::get<double>(field(question, "initial_displacement_t")->value), 11850.0);
+    EXPECT_EQ(warnings_starting(question, "A figure of"), QStringList());
     // Position first in the header: the last figure is the weight.
     const ParsedQuestion swapped = parse("Item LCG (m foap) Weight (t)\nNo. 3 hold 45.5 1 200\n");
     ASSERT_EQ(swapped.weights.size(), 1u);
@@ -774,8 +775,11 @@ TEST(ParserGuess, ATieNamesEveryTiedTypeInTableOrder)
         const char* text;
         QStringList tied;
     } cases[] = {
-        {"Find the trim. The ship will heel.", {"P-TRIM-LCB", "P-LIST-FSM"}},
-        {"Draw the curve of statical stability (GZ curve) and find the angle of heel, allowing for free surface "
+        {"The trim changes. The ship will heel.", {"P-TRIM-LCB", "P-LIST-FSM"}},
+        // The asked line settles a tie where one of the tied types alone
+        // scores there.
+        {"Find the trim. The ship will heel.", {}},
+        {"The curve of statical stability (GZ curve) is drawn and the angle of heel found, allowing for free surface "
          "moments.",
          {"P-LIST-FSM", "P-GZ-CRIT"}},
         {"Find the angle of loll.", {}},
@@ -788,4 +792,151 @@ TEST(ParserGuess, ATieNamesEveryTiedTypeInTableOrder)
             EXPECT_EQ(question.problem_guess.value_or(""), c.tied.front()) << c.text;
         }
     }
+}
+
+namespace {
+
+/// Whether any sentence of the figures not used names the words.
+bool listed(const ParsedQuestion& question, const QString& words)
+{
+    return std::any_of(question.not_used.begin(), question.not_used.end(),
+                       [&](const QString& line) { return line.contains(words); });
+}
+
+}  // namespace
+
+TEST(ParserPhrases, AFigureTakesTheRoleItsGoverningWordsGive)
+{
+    // Each figure is read for what the words that govern it say: a draught
+    // the ship is to finish at is a target and never her present one; every
+    // quantity not read is listed.
+    const struct {
+        const char* text;
+        std::vector<std::string> fields;
+        std::vector<const char*> listed;
+    } cases[] = {
+        {"Ship A is floating at an even keel draught of 7.40 m in water of relative density 1.008. She is to load "
+         "cargo so as to finish at a draught aft of 8.10 m. Calculate the cargo to load.",
+         {"water_rd=" + n(1.008), "draught_fwd_m=" + n(7.4), "draught_aft_m=" + n(7.4)},
+         {"8.1 m"}},
+        {"A ship floats at draughts F 6.00 m A 6.40 m in salt water. The draught aft is not to exceed 6.90 m.",
+         {"draught_fwd_m=" + n(6.0), "draught_aft_m=" + n(6.4), "water=salt", "water_rd=" + n(1.025) + "?"},
+         {"6.9 m"}},
+        {"A ship floats at a draught of 5.50 m on an even keel. The required draught aft is 6.20 m.",
+         {"draught_fwd_m=" + n(5.5), "draught_aft_m=" + n(5.5)},
+         {"6.2 m"}},
+        {"Ship A is at a displacement of 13 400 t with a solid KG of 7.50 m. The free surface moments of her slack "
+         "tanks total 1 680 t m.",
+         {"kg_m=" + n(7.5), "initial_displacement_t=" + n(13400) + "?", "fsm_tm=" + n(1680) + "?"},
+         {}},
+        {"A ship of displacement 9 000 t has a free surface moment of 2 400 t m in her double bottom tanks.",
+         {"initial_displacement_t=" + n(9000) + "?", "fsm_tm=" + n(2400) + "?"},
+         {}},
+        {"A ship is to enter a dock of relative density 1.012. The fresh water allowance is 190 mm.",
+         {"water_rd=" + n(1.012), "water=dock"},
+         {"190 mm"}},
+        {"A ship of displacement 8 000 t and KG 6.80 m has a tank of oil RD 0,95 partly full, 12 m long and 10 m "
+         "wide.",
+         {"kg_m=" + n(6.8), "initial_displacement_t=" + n(8000) + "?"},
+         {"relative density of 0.95", "12 m", "10 m"}},
+        {"A crane of safe working load 30 t lifts a load with a force of 150 kN, the jib head 22 m above the keel "
+         "and the tank holding 340 m3.",
+         {},
+         {"150 kN", "22 m", "340 m3"}},
+    };
+    for (const auto& c : cases) {
+        const ParsedQuestion question = parse(c.text);
+        EXPECT_EQ(fields_of(question), c.fields) << c.text;
+        for (const char* words : c.listed) {
+            EXPECT_TRUE(listed(question, words)) << c.text << "\n  lacks " << words << "\n"
+                                                 << question.not_used.join("\n").toStdString();
+        }
+        if (c.listed.empty()) {
+            EXPECT_TRUE(question.not_used.isEmpty()) << c.text << "\n" << question.not_used.join("\n").toStdString();
+        }
+    }
+}
+
+TEST(ParserNumbers, AHiddenCharacterInsideAFigureIsDroppedAndTheFigureChecked)
+{
+    // What a word processor may leave inside a figure and never shows: the
+    // figure is read whole, as it shows, and marked for checking.
+    for (const char16_t mark : {u'\u2060', u'\u200B', u'\u200C', u'\u200D', u'\u00AD', u'\uFEFF'}) {
+        SCOPED_TRACE(static_cast<int>(mark));
+        const QString tonnes = QStringLiteral("1") + QChar(mark) + QStringLiteral("500");
+        const ParsedQuestion loads =
+            parse(QStringLiteral("A ship floats at draughts F 6.00 m A 6.40 m. She loads %1 t at 50.0 m foap.").arg(tonnes));
+        ASSERT_EQ(loads.weights.size(), 1u);
+        EXPECT_DOUBLE_EQ(loads.weights[0].w_t, 1500.0);
+        EXPECT_FALSE(loads.weights[0].confident);
+        EXPECT_TRUE(loads.weights[0].evidence.contains("1500 t")) << loads.weights[0].evidence.toStdString();
+        EXPECT_TRUE(loads.warnings.contains(
+            "A figure held a character that does not show on the page; it was read as \"1500\". Check it against "
+            "the paper."));
+        EXPECT_TRUE(loads.not_used.isEmpty()) << loads.not_used.join("\n").toStdString();
+    }
+    for (const char16_t mark : {u'\u200B', u'\u00AD', u'\u0301', u'\u2060'}) {
+        SCOPED_TRACE(static_cast<int>(mark));
+        const ParsedQuestion kg = parse(QStringLiteral("A ship of displacement 9000 t has KG 7.8") + QChar(mark) +
+                                        QStringLiteral("5 m. Calculate the GM."));
+        const Field* read = field(kg, "kg_m");
+        ASSERT_TRUE(read);
+        EXPECT_DOUBLE_EQ(std::get<double>(read->value), 7.85);
+        EXPECT_FALSE(read->confident);
+        EXPECT_EQ(read->evidence, "KG 7.85");
+    }
+    // An accent on a letter is the word's own, and a figure beside it stands.
+    const ParsedQuestion accented = parse(QStringLiteral("Cafe\u0301 stores of 20 t are loaded at 40.0 m foap."));
+    ASSERT_EQ(accented.weights.size(), 1u);
+    EXPECT_TRUE(accented.weights[0].confident);
+}
+
+TEST(ParserNumbers, ADigitRunBrokenByAnUnknownCharacterIsNeverReadInPart)
+{
+    for (const char16_t mark : {u'\u2603', u'\uFFFD', u'\uE000', u'\u00B0', u'\u03BC'}) {
+        SCOPED_TRACE(static_cast<int>(mark));
+        const QString written = QStringLiteral("1") + QChar(mark) + QStringLiteral("500");
+        const ParsedQuestion question =
+            parse(QStringLiteral("A ship floats at draughts F 6.00 m A 6.40 m. She loads %1 t at 50.0 m foap.").arg(written));
+        EXPECT_TRUE(question.weights.empty()) << question.weights[0].w_t;
+        EXPECT_TRUE(question.warnings.contains(unknown_number_warning(written)));
+        // No piece of it is a figure found and not used either.
+        EXPECT_FALSE(listed(question, "A figure of 500 ")) << question.not_used.join("\n").toStdString();
+        EXPECT_FALSE(listed(question, "A figure of 1 ")) << question.not_used.join("\n").toStdString();
+    }
+}
+
+TEST(Theory, AskedToStateAFigureTheWorkingGivesIsNoTheoryQuestion)
+{
+    const struct {
+        const char* text;
+        bool theory;
+    } cases[] = {
+        {"Ship A is at a displacement of 13 400 t with a solid KG of 7.50 m.\n\n(b) State whether she complies with "
+         "the intact stability criteria.",
+         false},
+        {"A ship loads 200 t at 50.0 m foap.\n\n(b) State the final trim.", false},
+        {"(b) State the final draughts.", false},
+        {"State the precautions to take before entering an enclosed space.", true},
+        {"State how a vessel in a stable condition would be expected to behave.", true},
+        {"Explain why the ship lists.", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(is_theory(c.text), c.theory) << c.text;
+    }
+}
+
+TEST(ParserAsks, TheGmAfterWeightsWithTheirKgIsNotCarried)
+{
+    const ParsedQuestion gm = parse(QStringLiteral(
+        "A ship of displacement 8 640 t has KG 8.05 m. The following cargo is then loaded:\n"
+        "Item | Weight (t) | Kg (m) | LCG (m foap)\nNo. 1 hold | 300 | 4.2 | 100.0\nNo. 2 hold | 150 | 6.0 | 80.0\n"
+        "Calculate the final GM."));
+    EXPECT_EQ(gm.not_carried, QStringList{"each weight's Kg"});
+    EXPECT_EQ(gm.asked_type.value_or(""), "P-KG-MOMENTS");
+    // The same table asked for the draughts is carried.
+    const ParsedQuestion draughts = parse(QStringLiteral(
+        "A ship of displacement 8 640 t has KG 8.05 m. The following cargo is then loaded:\n"
+        "Item | Weight (t) | Kg (m) | LCG (m foap)\nNo. 1 hold | 300 | 4.2 | 100.0\nCalculate the final draughts."));
+    EXPECT_TRUE(draughts.not_carried.isEmpty());
 }

@@ -146,18 +146,37 @@ TEST_F(ReaderTest, AScanIsRefusedAndTheFloorIs120SolidCharacters)
     EXPECT_EQ(message.split("\n\n").size(), 3);
     EXPECT_TRUE(message.startsWith("This looks like a SCANNED PDF - a picture of a page, with no text in it to read."));
 
-    // 119 solid characters are a scan, 120 are a paper; blanks do not count.
+    // A file that holds pictures is a scan under 120 solid characters; one
+    // that holds none is read down to 60, and refused below that for the
+    // little text it holds. Blanks do not count.
     const QString word = "abcdefg ";
-    for (const auto& [solid, scan] : {std::pair{119, true}, std::pair{120, false}}) {
-        QString text = QString(word).repeated(solid / 7).trimmed() + QString(solid % 7, QChar('z'));
-        ASSERT_EQ(reader::solid_characters(text), solid);
-        const QString path = at(QString("floor%1.docx").arg(solid));
-        papers::write_docx(path, papers::para(text));
+    const struct {
+        int solid;
+        bool picture;
+        const char* kind;
+    } cases[] = {
+        {119, true, "ScannedDocumentError"}, {120, true, ""}, {59, false, "IngestError"},
+        {60, false, ""},                     {119, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.solid);
+        SCOPED_TRACE(c.picture);
+        QString text = QString(word).repeated(c.solid / 7).trimmed() + QString(c.solid % 7, QChar('z'));
+        ASSERT_EQ(reader::solid_characters(text), c.solid);
+        const QString path = at(QString("floor%1%2.docx").arg(c.solid).arg(c.picture ? "p" : ""));
+        if (c.picture) {
+            papers::write_docx_with_picture(path, papers::para(text));
+        } else {
+            papers::write_docx(path, papers::para(text));
+        }
         const auto [k, m] = refusal(path);
-        EXPECT_EQ(k, scan ? "ScannedDocumentError" : "") << solid;
-        if (scan) {
+        EXPECT_EQ(k, c.kind);
+        if (k == "ScannedDocumentError") {
             EXPECT_EQ(m, "That Word file holds almost no text - it is probably a document of scanned page images.\n\n"
                          "Please use a Word document with real text in it, or a digital PDF.");
+        }
+        if (k == "IngestError") {
+            EXPECT_TRUE(m.contains("too little text to hold a question")) << m.toStdString();
         }
     }
 }
@@ -306,7 +325,10 @@ TEST_F(ReaderTest, ADamagedPdfIsRefusedInTheProgramsOwnWordsAndOnlyTextlessPages
     // Pages that are all there and hold no text are still a scan.
     papers::write_file(at("blank.pdf"), papers::raw_pdf({catalogue, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
                                                          papers::text_page(2, 4), papers::stream_object("BT ET")}));
-    EXPECT_EQ(refusal(at("blank.pdf")).first, "ScannedDocumentError");
+    // Pages that are all there and hold no text, and no picture either, are
+    // too little to read; only a file of pictures is a scan.
+    EXPECT_EQ(refusal(at("blank.pdf")).first, "IngestError");
+    EXPECT_TRUE(refusal(at("blank.pdf")).second.contains("too little text to hold a question"));
 }
 
 TEST(SplitQuestions, AQuestionOrPartPastTheLimitIsCutToItAndSaysSo)

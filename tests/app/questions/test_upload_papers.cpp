@@ -27,12 +27,14 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -78,7 +80,7 @@ QString shortfall_shown(const UploadView& dialog)
 }
 
 const QString LIST_SHORTFALL = QStringLiteral(
-    "Worked as P-LIST-FSM (%1) it needs displacement, each weight's Kg and each weight's TCG, which this form has no "
+    "Worked as P-LIST-FSM (%1) it needs each weight's Kg and each weight's TCG, which this form has no "
     "boxes for, so it is not worked from here: choose P-LIST-FSM in Load a problem and enter the question there.");
 
 class UploadPapers : public ::testing::Test {
@@ -198,28 +200,21 @@ TEST_F(UploadPapers, EveryQuestionOfACandidatesPaperIsWorkedAsSetOrNotAtAll)
         list.confirm();
         EXPECT_FALSE(list.given.has_value());
 
-        // 3. Two types tie: the candidate says which; either is refused in
-        // words, since the form has no box for a weight's Kg, nor for the
-        // displacement a curve is drawn at.
-        UploadView tied;
-        tied.load(file);
-        tied.take_question(tied.parts[2]);
-        ASSERT_EQ(tied.state(), "review");
-        EXPECT_TRUE(label_texts(&tied, "ProblemChip").contains("Reads like P-LIST-FSM or P-GZ-CRIT"));
-        ASSERT_EQ(tied.type_buttons.size(), 2u);
-        EXPECT_FALSE(tied.work_button->isEnabled());
-        EXPECT_EQ(tied.note->text(), "Say which kind of question this is before it is worked.");
-        const std::size_t fields = tied.field_rows.size();
-        tied.type_buttons[1]->click();
-        EXPECT_EQ(tied.chosen_type.value_or(""), "P-GZ-CRIT");
-        EXPECT_TRUE(shortfall_shown(tied).startsWith("Worked as P-GZ-CRIT ("));
-        EXPECT_TRUE(shortfall_shown(tied).contains(" it needs displacement, which this form has no boxes for"));
-        EXPECT_FALSE(tied.work_button->isEnabled());
-        tied.type_buttons[0]->click();
-        EXPECT_EQ(shortfall_shown(tied), LIST_SHORTFALL.arg(list_name));
-        EXPECT_EQ(tied.field_rows.size(), fields);
-        tied.confirm();
-        EXPECT_FALSE(tied.given.has_value());
+        // 3. The asked line points to the curve, which the list's words tie
+        // with elsewhere; the deck cargo's Kg has no box on the form, so it
+        // is refused in words.
+        UploadView curve;
+        curve.load(file);
+        curve.take_question(curve.parts[2]);
+        ASSERT_EQ(curve.state(), "review");
+        EXPECT_EQ(curve.working_type().value_or(""), "P-GZ-CRIT");
+        EXPECT_TRUE(curve.type_buttons.empty());
+        EXPECT_TRUE(shortfall_shown(curve).startsWith("Worked as P-GZ-CRIT ("));
+        EXPECT_TRUE(shortfall_shown(curve).contains(" it needs each weight's Kg, which this form has no boxes for"))
+            << shortfall_shown(curve).toStdString();
+        EXPECT_FALSE(curve.work_button->isEnabled());
+        curve.confirm();
+        EXPECT_FALSE(curve.given.has_value());
 
         // 4. The theory question is shown, not worked.
         UploadView theory;
@@ -460,6 +455,21 @@ TEST_F(UploadPapers, APaperOfLetteredPartsEachRepeatingItsLongStemIsHandedBackBo
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(dialog.findChildren<QWidget*>(QStringLiteral("QuestionCard")).size(), 99);
+
+    // Taking its last question, stem, parts and all, keeps the window's
+    // clock going: the stem's sentence said again is one figure, not one a
+    // time it is said.
+    TickWatch taking;
+    dialog.take_question(dialog.parts[98]);
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+    }
+    const int missed = taking.stop();
+    std::cout << "taking question 99: most ticks missed in a row " << missed << "\n";
+    RecordProperty("ticks_missed_taking", std::to_string(missed));
+    ASSERT_EQ(dialog.state(), "review");
+    EXPECT_LE(missed, 10);
+    EXPECT_EQ(dialog.weight_rows.size(), 26u);
 }
 
 TEST_F(UploadPapers, AQuestionOfNoTypeIsWorkedOnlyAsATypeChosenFromThoseTheFormCarries)
@@ -470,7 +480,7 @@ TEST_F(UploadPapers, AQuestionOfNoTypeIsWorkedOnlyAsATypeChosenFromThoseTheFormC
         "Item | Weight (t) | Kg (m) | LCG (m foap)",
         "No. 1 hold | 300 | 4.2 | 100.0",
         "No. 2 hold | 150 | 6.0 | 80.0",
-        "Calculate the final KG and GM.",
+        "Calculate the final displacement.",
     };
     ASSERT_TRUE(papers::write_table_docx(at("kg.docx"), lines));
     UploadView dialog;
@@ -521,4 +531,228 @@ TEST_F(UploadPapers, AQuestionWhoseEveryFigureIsReadNeedsNoTick)
     EXPECT_TRUE(dialog.question->not_used.isEmpty()) << dialog.question->not_used.join("\n").toStdString();
     EXPECT_EQ(dialog.checked_unused, nullptr);
     EXPECT_TRUE(dialog.work_button->isEnabled());
+}
+
+namespace {
+
+/// With CORVALEN_REVIEW_SHOTS naming a folder, the dialog as shown (and its
+/// whole scrolling body) saved there as `name`.png, to be looked at.
+void shot(UploadView& dialog, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("CORVALEN_REVIEW_SHOTS");
+    if (folder.isEmpty()) {
+        return;
+    }
+    dialog.resize(1100, 900);
+    dialog.show();
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+    }
+    dialog.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    if (auto* area = dialog.findChild<QScrollArea*>(); area && area->widget()) {
+        area->widget()->grab().save(folder + QLatin1Char('/') + name + QStringLiteral("_body.png"));
+    }
+    dialog.hide();
+}
+
+/// The split paper: each number alone on its line above its question.
+QStringList split_paper(const std::function<QString(int)>& heading)
+{
+    return {
+        "SHIP STABILITY - PAPER 2",
+        heading(1),
+        "Ship A is floating in salt water at draughts F 5.84 m, A 6,62 m.",
+        "The following weights are then loaded, those shown negative being landed:",
+        "Item | Weight (t) | LCG (m foap)",
+        "No. 1 hold | 1 200 | 98.5",
+        "No. 3 hold | 760 | 55.0",
+        "Fore peak tank | -450 | 118.6",
+        "No. 4 hold | 310 | 63.2",
+        "Aft peak tank | -85 | 3.0",
+        "Calculate the final draughts.",
+        heading(2),
+        "Ship A has KG 7.62 m and is at a displacement of 12 850 t. She loads 300 t at 20.0 m foap, 200 t at 40.0 m "
+        "foap and 150 t at 110.0 m foap.",
+        "Calculate the final draughts.",
+        heading(3),
+        "Ship A floats at draughts F 6.10 m A 6.90 m. She loads 220 t at 30.0 m foap, discharges 180 t at 90.0 m foap "
+        "and loads 95 t at 120.0 m foap. Calculate the final trim.",
+    };
+}
+
+}  // namespace
+
+TEST_F(UploadPapers, APaperWhoseNumbersStandAloneIsSplitAndItsFirstQuestionWorkedAlone)
+{
+    // As a PDF with "1." alone on its line, and as Word with each number a
+    // paragraph of its own: never one form holding every question's figures.
+    ASSERT_TRUE(papers::write_table_pdf(at("alone.pdf"), split_paper([](int n) { return QStringLiteral("%1.").arg(n); }),
+                                        {30, 200, 300}, QSizeF(900, 842)));
+    ASSERT_TRUE(papers::write_table_docx(at("alone.docx"), split_paper([](int n) { return QString::number(n); })));
+    for (const char* file : {"alone.pdf", "alone.docx"}) {
+        SCOPED_TRACE(file);
+        UploadView dialog;
+        dialog.load(at(file));
+        ASSERT_EQ(dialog.state(), "questions") << label_texts(&dialog).join("\n").toStdString();
+        ASSERT_EQ(dialog.parts.size(), 3u);
+        shot(dialog, QStringLiteral("split_questions_") + QString::fromLatin1(file).replace('.', '_'));
+        dialog.take_question(dialog.parts[0]);
+        ASSERT_EQ(dialog.state(), "review");
+        shot(dialog, QStringLiteral("split_review_") + QString::fromLatin1(file).replace('.', '_'));
+        EXPECT_EQ(dialog.weight_rows.size(), 5u);
+        for (const parser::Field& field : dialog.question->fields) {
+            EXPECT_NE(field.key, "kg_m");
+            EXPECT_NE(field.key, "initial_displacement_t");
+        }
+        if (dialog.checked_unused) {
+            dialog.checked_unused->setChecked(true);
+        }
+        dialog.choose_book(QStringLiteral("A"));
+        dialog.confirm();
+        ASSERT_TRUE(dialog.given.has_value()) << dialog.note->text().toStdString();
+        // By hand: 1 200 - 450 + 760 + 310 - 85 = 1 735 t loaded, their
+        // moments about the AP 123 340 t m; worked against Ship A from
+        // draughts F 5.84 m, A 6.62 m this gives F 6.796 m, A 7.170 m.
+        const Json worked = stability::solve("P-TRIM-LCB", *dialog.given);
+        EXPECT_NEAR(worked.at("draught_fwd_final_m").get<double>(), 6.796, 0.0006);
+        EXPECT_NEAR(worked.at("draught_aft_final_m").get<double>(), 7.170, 0.0006);
+    }
+}
+
+TEST_F(UploadPapers, TheQuestionsOfThisRoundGiveTheirOutcomesOnTheReviewForm)
+{
+    // A target is never her present draught.
+    ASSERT_TRUE(papers::write_docx(
+        at("target.docx"),
+        papers::para("Ship A is floating at an even keel draught of 7.40 m in water of relative density 1.008. She is "
+                     "to load cargo so as to finish at a draught aft of 8.10 m.") +
+            papers::para("Calculate the cargo to load, and the final draught forward.")));
+    {
+        UploadView dialog;
+        dialog.load(at("target.docx"));
+        ASSERT_EQ(dialog.state(), "review") << label_texts(&dialog).join("\n").toStdString();
+        shot(dialog, "target");
+        const Json read = dialog.question->as_given();
+        EXPECT_EQ(read.at("draught_fwd_m"), 7.40);
+        EXPECT_EQ(read.at("draught_aft_m"), 7.40);
+        EXPECT_EQ(read.at("water_rd"), 1.008);
+        EXPECT_TRUE(dialog.question->not_used.join("\n").contains("8.1 m")) << dialog.question->not_used.join("\n").toStdString();
+    }
+
+    // The criteria, with their displacement in the form's own box.
+    ASSERT_TRUE(papers::write_docx(
+        at("criteria.docx"),
+        papers::para("Ship A is at a displacement of 13 400 t with a solid KG of 7.50 m. The free surface moments of "
+                     "her slack tanks total 1 680 t m.") +
+            papers::para("(a) Using the KN tables, draw the GZ curve for this condition.") +
+            papers::para("(b) State whether she complies with the intact stability criteria.")));
+    {
+        UploadView dialog;
+        dialog.load(at("criteria.docx"));
+        ASSERT_EQ(dialog.state(), "review") << label_texts(&dialog).join("\n").toStdString();
+        shot(dialog, "criteria");
+        EXPECT_EQ(dialog.working_type().value_or(""), "P-GZ-CRIT");
+        EXPECT_EQ(shortfall_shown(dialog), "");
+        EXPECT_TRUE(dialog.question->not_used.isEmpty()) << dialog.question->not_used.join("\n").toStdString();
+        dialog.choose_book(QStringLiteral("A"));
+        dialog.confirm();
+        ASSERT_TRUE(dialog.given.has_value()) << dialog.note->text().toStdString();
+        EXPECT_EQ(dialog.given->at("initial_displacement_t"), 13400.0);
+        EXPECT_EQ(dialog.given->at("fsm_tm"), 1680.0);
+        EXPECT_EQ(dialog.problem_guess.value_or(""), "P-GZ-CRIT");
+        // The upload's keys are kept, and the criteria are worked from them
+        // as from the names the type states them by.
+        Json named = *dialog.given;
+        named["displacement_t"] = named.at("initial_displacement_t");
+        named.erase("initial_displacement_t");
+        Json worked = stability::solve("P-GZ-CRIT", *dialog.given);
+        Json by_name = stability::solve("P-GZ-CRIT", named);
+        // The working names the key it read; the figures are the same.
+        worked.erase("_working");
+        by_name.erase("_working");
+        EXPECT_EQ(worked, by_name);
+        EXPECT_EQ(worked.at("complies"), "yes");
+    }
+
+    // A part that asks to state what the working gives is worked.
+    {
+        QStringList lines = split_paper([](int n) { return QStringLiteral("Question %1").arg(n); });
+        lines.push_back("(a) Calculate the final draughts after these operations.");
+        lines.push_back("(b) State the final trim after these operations.");
+        ASSERT_TRUE(papers::write_table_docx(at("trim.docx"), lines));
+        UploadView dialog;
+        dialog.load(at("trim.docx"));
+        ASSERT_EQ(dialog.state(), "questions");
+        ASSERT_EQ(dialog.parts[2].parts.size(), 2u);
+        dialog.take_question(dialog.parts[2].parts[1]);
+        EXPECT_EQ(dialog.state(), "review");
+        shot(dialog, "state_trim");
+        EXPECT_EQ(dialog.working_type().value_or(""), "P-TRIM-LCB");
+    }
+
+    // The GM after weights with their Kg: refused, naming the Kg, and no
+    // type offered that could not answer it.
+    ASSERT_TRUE(papers::write_table_docx(at("gm.docx"), {
+        "A ship of displacement 8 640 t has KG 8.05 m. The following cargo is then loaded:",
+        "Item | Weight (t) | Kg (m) | LCG (m foap)",
+        "No. 1 hold | 300 | 4.2 | 100.0",
+        "No. 2 hold | 150 | 6.0 | 80.0",
+        "Calculate the final GM.",
+    }));
+    {
+        UploadView dialog;
+        dialog.load(at("gm.docx"));
+        ASSERT_EQ(dialog.state(), "review") << label_texts(&dialog).join("\n").toStdString();
+        shot(dialog, "final_gm");
+        EXPECT_TRUE(dialog.type_choices.isEmpty()) << dialog.type_choices.join(", ").toStdString();
+        EXPECT_EQ(shortfall_shown(dialog),
+                  QStringLiteral("What it asks for needs each weight's Kg, which this form has no box for, so it is not "
+                                 "worked from here: choose P-KG-MOMENTS (%1) in Load a problem and enter the question "
+                                 "there.")
+                      .arg("KG by moments about the keel"));
+        EXPECT_FALSE(dialog.work_button->isEnabled());
+        dialog.confirm();
+        EXPECT_FALSE(dialog.given.has_value());
+    }
+
+    // A one-question paper of about a hundred characters is read and worked,
+    // with or without its heading.
+    const QString short_question = QStringLiteral(
+        "A ship of displacement 12 000 t, KG 7.80 m, loads 1 500 t at 50.0 m foap. Calculate the final draughts using "
+        "Ship A.");
+    for (const bool headed : {false, true}) {
+        SCOPED_TRACE(headed);
+        ASSERT_TRUE(papers::write_docx(at("short.docx"),
+                                       (headed ? papers::para("Question 1") : QString()) + papers::para(short_question)));
+        UploadView dialog;
+        dialog.load(at("short.docx"));
+        ASSERT_EQ(dialog.state(), "review") << label_texts(&dialog).join("\n").toStdString();
+        shot(dialog, headed ? "short_headed" : "short");
+        EXPECT_EQ(dialog.book_key.value_or(""), "A");
+        dialog.confirm();
+        ASSERT_TRUE(dialog.given.has_value()) << dialog.note->text().toStdString();
+        EXPECT_NO_THROW(stability::solve("P-TRIM-LCB", *dialog.given));
+    }
+
+    // A hidden character inside a figure: the figure as it shows, checked.
+    ASSERT_TRUE(papers::write_docx(
+        at("hidden.docx"), papers::para(QStringLiteral("Ship A floats in salt water at draughts F 6.20 m A 6.80 m. Her KG "
+                                                       "is 7.8\u200B5 m. She loads 1\u2060500 t at 50.0 m foap.")) +
+                               papers::para("Calculate the final draughts.")));
+    {
+        UploadView dialog;
+        dialog.load(at("hidden.docx"));
+        ASSERT_EQ(dialog.state(), "review");
+        shot(dialog, "hidden");
+        ASSERT_EQ(dialog.weight_rows.size(), 1u);
+        EXPECT_EQ(dialog.weight_rows[0]->tonnes_box->text(), "1500");
+        EXPECT_TRUE(label_texts(dialog.weight_rows[0]).contains(ATTENTION));
+        EXPECT_TRUE(dialog.weight_rows[0]->weight.evidence.contains("1500 t"));
+        for (const FieldRow* row : dialog.field_rows) {
+            if (row->field.key == "kg_m") {
+                EXPECT_EQ(std::get<double>(row->field.value), 7.85);
+                EXPECT_TRUE(label_texts(row).contains(ATTENTION));
+            }
+        }
+    }
 }
