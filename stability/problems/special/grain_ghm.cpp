@@ -318,15 +318,15 @@ void GrainGhmSolver::hold_to_kn(Stage& s)
     table_limit_tm = limit.limit_tm;
     limit.limit_tm = held.limit_tm;
     if (!held.none) {
-        s.line("Maximum permissible by her own KN", "",
-               fixed(held.limit_tm, 0) + " t m, the lesser: the table's " + fixed(*table_limit_tm, 0) +
-                   " t m stands above what her curves allow between its cells");
+        s.note("BETWEEN THE CELLS the table's straight lines stand above her own curves: the criteria on her KN "
+               "allow " + fixed(held.limit_tm, 0) + " t m here, against the table's " + fixed(*table_limit_tm, 0) +
+               " t m. The lesser is the maximum permissible.");
         return;
     }
     kn_allow_none = true;
-    s.line("Maximum permissible by her own KN", "",
-           "none: the table's " + fixed(*table_limit_tm, 0) +
-               " t m stands above her curves, which fail the least moment at this virtual VCG");
+    s.note("BETWEEN THE CELLS the table's straight lines stand above her own curves: the criteria on her KN fail "
+           "the least moment at this virtual VCG, against the table's " + fixed(*table_limit_tm, 0) +
+           " t m. No moment is permissible.");
     // The highest VCG at which her curves still take the least moment, to
     // the millimetre below.
     const double W = *displacement_t;
@@ -358,7 +358,11 @@ void GrainGhmSolver::stage_verdict()
     Stage& s4 = working.stage(4, "verdict", "The comparison",
                               "approximate heel = 12 x actual / maximum permissible");
     s4.line("Actual", "", fmt(actual_tm, 0, "t m"));
-    s4.line("Maximum permissible", "", fmt(std::max(limit.limit_tm, 0.0), 0, "t m"));
+    s4.line("Maximum permissible", "",
+            fmt(std::max(limit.limit_tm, 0.0), 0, "t m") +
+                (table_limit_tm ? ", held to what her own KN allow (the table reads " + fixed(*table_limit_tm, 0) +
+                                      " t m)"
+                                : std::string()));
     if (heel_deg) {
         s4.line("Approximate angle of heel", "12 x " + fixed(actual_tm, 0) + " / " + fixed(limit.limit_tm, 0),
                 fmt(*heel_deg, 2, "deg"));
@@ -406,17 +410,19 @@ void GrainGhmSolver::stage_verdict()
             if (!max_vcg) {
                 throw TableError(vcg_table->name() + ": max_vcg_m is blank at " + fixed(W, 0) + " t");
             }
-            s4.line("Maximum VCG", vcg_table->name() + " at " + fixed(W, 0) + " t", fmt(*max_vcg, 3, "m"));
             vcg_ok = vcg <= *max_vcg + 1e-9;
-            if (*vcg_ok && kn_allow_none) {
-                // The book's line between its rows stands above her curves:
-                // the lesser of the two governs.
+            // Where the book's line between its rows stands above her curves
+            // the lesser of the two governs.
+            kn_vcg_governs = *vcg_ok && kn_allow_none;
+            s4.line("Maximum VCG", vcg_table->name() + " at " + fixed(W, 0) + " t",
+                    fmt(*max_vcg, 3, "m") +
+                        (kn_vcg_governs ? "; her own KN take " +
+                                              (kn_max_vcg_m ? "no more than " + fixed(*kn_max_vcg_m, 3) + " m"
+                                                            : std::string("no VCG")) +
+                                              " here, and the lesser governs"
+                                        : std::string()));
+            if (kn_vcg_governs) {
                 vcg_ok = false;
-                kn_vcg_governs = true;
-                s4.line("Maximum VCG by her own KN", "",
-                        (kn_max_vcg_m ? fixed(*kn_max_vcg_m, 3) + " m" : std::string("none")) +
-                            ", the lesser: the book's " + fixed(*max_vcg, 3) +
-                            " m stands above what her curves allow between its rows");
             } else if (!*vcg_ok) {
                 s4.note("The virtual VCG of " + fixed(vcg, 3) + " m is above the book's maximum VCG of " +
                         fixed(*max_vcg, 3) + " m at " + fixed(W, 0) +
