@@ -5,12 +5,12 @@
 #include "stability/problems/gz_curves/gz_limits.h"
 
 #include "stability/errors.h"
+#include "stability/given/given.h"
 #include "stability/numfmt.h"
 #include "stability/problems/gz_curves/gz_solver.h"
 #include "stability/tables/table.h"
 
 #include <cmath>
-#include <exception>
 
 namespace stability::problems::gz {
 namespace {
@@ -30,14 +30,16 @@ constexpr long SEARCH_SPAN_MM = 1500;
 
 std::optional<double> book_max_kg(const std::string& ship, double W, double water_rd, const TableStore* store)
 {
+    const given::UnloggedReads unlogged;
     try {
         const Json r = solve_maxkg_alone(condition(ship, W, 0.0, water_rd), store);
         const auto found = r.find("max_kg_m");
         if (found != r.end() && found->is_number()) {
             return found->get<double>();
         }
-    } catch (const std::exception&) {
-        // A table the book cannot be read in at this condition: nothing to set beside.
+    } catch (const OutOfRangeError&) {
+        // A condition the book's table does not reach: nothing to set beside.
+    } catch (const TableNotFoundError&) {
     }
     return std::nullopt;
 }
@@ -45,8 +47,16 @@ std::optional<double> book_max_kg(const std::string& ship, double W, double wate
 std::optional<double> criteria_max_kg(const std::string& ship, double W, double water_rd, double from_kg,
                                       const TableStore* store)
 {
+    const given::UnloggedReads unlogged;
     auto passes = [&](long mm) {
-        const Json r = solve_gz_crit_alone(condition(ship, W, static_cast<double>(mm) / 1000.0, water_rd), store);
+        Json r;
+        try {
+            r = solve_gz_crit_alone(condition(ship, W, static_cast<double>(mm) / 1000.0, water_rd), store);
+        } catch (const TableError&) {
+            throw;
+        } catch (const ValueError&) {
+            return false;  // a KG the criteria refuse to judge passes nothing
+        }
         const auto found = r.find("complies_bool");
         return found != r.end() && found->is_boolean() && found->get<bool>();
     };
@@ -89,7 +99,9 @@ std::optional<double> criteria_max_kg(const std::string& ship, double W, double 
             const long mid = low + (high - low) / 2;
             (passes(mid) ? low : high) = mid;
         }
-    } catch (const std::exception&) {
+    } catch (const OutOfRangeError&) {
+        return std::nullopt;
+    } catch (const TableNotFoundError&) {
         return std::nullopt;
     }
     return static_cast<double>(low) / 1000.0;

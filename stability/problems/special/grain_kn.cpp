@@ -603,6 +603,7 @@ Json solve_grain_kn(const Json& given, const Settings& settings) { return GrainK
 bool kn_route_passes(const Ship& ship, double displacement_t, double vcg_m, double moment_tm,
                      const Settings& settings)
 {
+    const given::UnloggedReads unlogged;
     const Json condition = {{"ship", ship.key()},       {"displacement_t", displacement_t},
                             {"kg_m", vcg_m},            {"total_vhm_m4", moment_tm},
                             {"sf_m3_per_t", 1.0}};
