@@ -123,6 +123,20 @@ private:
     ReadLog* m_outer;
 };
 
+/// While alive, nothing is recorded on this thread's logs: a solver that
+/// works another question of its own (a trial condition of her own ship)
+/// reads that question's names, not the one asked.
+class UnloggedReads {
+public:
+    UnloggedReads();
+    ~UnloggedReads();
+    UnloggedReads(const UnloggedReads&) = delete;
+    UnloggedReads& operator=(const UnloggedReads&) = delete;
+
+private:
+    ReadLog* m_log;
+};
+
 /// Records a name looked up otherwise than through a reader (a walk over a
 /// mapping's own names that takes this one).
 void note_read(std::string_view name);

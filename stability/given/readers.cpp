@@ -244,6 +244,13 @@ ReadLog::~ReadLog()
     }
 }
 
+UnloggedReads::UnloggedReads() : m_log(current_log)
+{
+    current_log = nullptr;
+}
+
+UnloggedReads::~UnloggedReads() { current_log = m_log; }
+
 bool ReadLog::saw_row(std::string_view id) const
 {
     return std::find(m_rows.begin(), m_rows.end(), id) != m_rows.end();

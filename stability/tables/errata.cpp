@@ -6,6 +6,10 @@
 #include "stability/numfmt.h"
 #include "stability/tables/table_text.h"
 
+#include <array>
+#include <cstdlib>
+#include <string>
+
 namespace stability {
 
 namespace {
@@ -15,14 +19,31 @@ Erratum kn(double draught, const char* column, double printed, double fits, cons
     return {"shipB_kn_values", {{"draught_m", draught}}, column, printed, fits, note};
 }
 
-Erratum heeling(std::int64_t displacement, const char* column, std::int64_t printed, std::int64_t fits)
+/// A misprinted cell of the grain heeling moment table at a displacement and
+/// virtual VCG: what it prints, what the generator forms there, and the cells
+/// beside it (along the row at VCG - 0.1 and + 0.1 m, down the column at
+/// 1000 t less and more), each pair's mean being the fit it gives.
+Erratum heeling(std::int64_t displacement, const char* vcg, std::int64_t printed, std::int64_t fits,
+                std::array<std::int64_t, 2> row, std::array<std::int64_t, 2> column)
 {
+    const double at = std::strtod(vcg, nullptr);
+    auto mean = [](std::array<std::int64_t, 2> pair) {
+        const std::int64_t sum = pair[0] + pair[1];
+        return std::to_string(sum / 2) + (sum % 2 != 0 ? ".5" : "");
+    };
+    const std::string note = "the cells beside it give " + mean(row) + " along the row (" +
+                             std::to_string(row[0]) + " at " + fixed(at - 0.1, 1) + " m, " + std::to_string(row[1]) +
+                             " at " + fixed(at + 0.1, 1) + " m) and " + mean(column) + " down the column (" +
+                             std::to_string(column[0]) + " at " + std::to_string(displacement - 1000) + " t, " +
+                             std::to_string(column[1]) + " at " + std::to_string(displacement + 1000) +
+                             " t); the table's own working forms " + std::to_string(fits) +
+                             " at the cell, and the table keeps the printed figure";
     return {"shipA_grain_max_permissible_heeling_moments",
             {{"displacement_t", displacement}},
-            column,
+            std::string("max_heeling_moment_tm_at_virtual_vcg_") + vcg + "m",
             printed,
             fits,
-            "the neighbouring cells in the row and column agree on the fit"};
+            note};
 }
 
 std::vector<Erratum> make_errata()
@@ -39,9 +60,9 @@ std::vector<Erratum> make_errata()
         kn(13.1, "kn_80deg_m", 10.416, 10.659, step),
         kn(13.2, "kn_80deg_m", 10.326, 10.65, step),
         kn(13.2, "kn_30deg_m", 6.785, 6.758, "duplicates the 13.1 m cell; the column steps 0.027"),
-        heeling(14000, "max_heeling_moment_tm_at_virtual_vcg_6.3m", 7576, 6576),
-        heeling(12000, "max_heeling_moment_tm_at_virtual_vcg_7.0m", 4630, 4530),
-        heeling(19000, "max_heeling_moment_tm_at_virtual_vcg_5.9m", 11539, 11359),
+        heeling(14000, "6.3", 7576, 6108, {6418, 5799}, {5810, 6545}),
+        heeling(12000, "7.0", 4630, 3633, {3898, 3368}, {3681, 3797}),
+        heeling(19000, "5.9", 11539, 10982, {11402, 10561}, {10021, 11772}),
         {"shipA_grain_vhm_partly_filled_tweendecks",
          {{"tween_deck", "No. 3 Tween Deck"}, {"note", "max_vhm"}},
          "volume_of_grain_m3",

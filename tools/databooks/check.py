@@ -99,6 +99,70 @@ def grain_report():
           f"criteria allow; {none} cells where they allow no moment")
 
 
+ERRATA_SOURCE = os.path.join(os.path.dirname(os.path.dirname(HERE)), "stability", "tables", "errata.cpp")
+
+
+def errata_entries():
+    """The grain and KN entries of the engine's list of misprints, as written there:
+    heeling(displacement, "vcg", printed, fits, {row left, right}, {column above, below})
+    and kn(draught, "column", printed, fits, note)."""
+    with open(ERRATA_SOURCE, encoding="utf-8") as f:
+        text = f.read()
+    heeling = [(int(w), float(v), int(p), int(fit), (int(a), int(b)), (int(u), int(d)))
+               for w, v, p, fit, a, b, u, d in re.findall(
+                   r'heeling\((\d+), "(\d+\.\d)", (\d+), (\d+), \{(\d+), (\d+)\}, \{(\d+), (\d+)\}\)', text)]
+    kn = [(float(t), col, float(p), float(fit))
+          for t, col, p, fit in re.findall(r'kn\((\d+\.\d+), "(kn_\d+deg_m)", ([\d.]+), ([\d.]+),', text)]
+    return heeling, kn
+
+
+def check_errata():
+    """Every stated fit is true: each grain misprint's neighbours are the regenerated
+    table's, the fit is the moment the generator forms at the cell, and the printed
+    figure is the one the table keeps, far from every fit; each Ship B KN misprint's
+    fit is the generator's cell with the misprints set right."""
+    import shipA
+    import shipB
+    heeling, kn = errata_entries()
+    check(len(heeling) == len(shipA.GRAIN_MISPRINTS) == 3, "three grain errata")
+    check(len(kn) == len(shipB.KN_MISPRINTS) == 9, "nine KN errata")
+    h, c, d = load("shipA_grain_max_permissible_heeling_moments")
+    ws = num(c["displacement_t"])
+    kept = {(w, v): p for w, v, p in shipA.GRAIN_MISPRINTS}
+    for w, v, printed, fit, (left, right), (above, below) in heeling:
+        col = f"max_heeling_moment_tm_at_virtual_vcg_{v:.1f}m"
+        i = ws.index(w)
+        vals = num(c[col])
+        check(kept.get((float(w), v)) == printed, f"grain misprint {w} {v} is the generator's kept cell")
+        check(vals[i] == printed, f"grain misprint {w} {v} printed {printed}")
+        check((num(c[f"max_heeling_moment_tm_at_virtual_vcg_{v - 0.1:.1f}m"])[i],
+               num(c[f"max_heeling_moment_tm_at_virtual_vcg_{v + 0.1:.1f}m"])[i]) == (left, right),
+              f"grain misprint {w} {v}: row neighbours {left}, {right}")
+        check((vals[i - 1], vals[i + 1]) == (above, below) and ws[i - 1] == w - 1000 and ws[i + 1] == w + 1000,
+              f"grain misprint {w} {v}: column neighbours {above}, {below}")
+        check(shipA.grain_moment(float(w), v) == fit, f"grain misprint {w} {v}: the generator forms {fit}")
+        for other in (fit, (left + right) / 2, (above + below) / 2):
+            check(abs(printed - other) > 0.05 * other, f"grain misprint {w} {v} fits {other}")
+    fitted = judge.Printed(*shipB.kn_values(as_printed=False))
+    printed = read_table("shipB_kn_values")
+
+    def cell(table, t, col):
+        return table.at("draught_m", t, col)
+    for t, col, p, fit in kn:
+        check(abs(cell(fitted, t, col) - fit) < 5e-4, f"KN misprint {t} {col}: the fit {fit}")
+        check(abs(cell(printed, t, col) - p) < 5e-4, f"KN misprint {t} {col}: printed {p}")
+    # what the notes say of the cells around them
+    check(abs(cell(fitted, 12.5, "kn_40deg_m") - 8.687) < 5e-4 and abs(cell(fitted, 12.8, "kn_40deg_m") - 8.589) < 5e-4
+          and abs(cell(printed, 12.8, "kn_40deg_m") - 8.589) < 5e-4, "the 40 degree column above runs 8.687 to 8.589")
+    for t in (12.9, 13.0, 13.1, 13.2):
+        check(abs(cell(printed, t - 0.1, "kn_80deg_m") - cell(printed, t, "kn_80deg_m") - 0.090) < 5e-4
+              and abs(cell(fitted, t - 0.1, "kn_80deg_m") - cell(fitted, t, "kn_80deg_m") - 0.009) < 5e-4,
+              f"the 80 degree step at {t} printed 0.090 where the column steps 0.009")
+    check(cell(printed, 13.2, "kn_30deg_m") == cell(printed, 13.1, "kn_30deg_m")
+          and abs(cell(fitted, 13.1, "kn_30deg_m") - cell(fitted, 13.2, "kn_30deg_m") - 0.027) < 5e-4,
+          "the 30 degree cell at 13.2 duplicates 13.1 where the column steps 0.027")
+
+
 def main():
     # --- file format
     for name in sorted(os.listdir(DATA)):
@@ -187,18 +251,7 @@ def main():
         check(t >= 0, "unsigned TCG")
 
     # --- grain tables and errata
-    h, c, d = load("shipA_grain_max_permissible_heeling_moments")
-    ws = num(c["displacement_t"])
-    for w, v, printed in ((14000, 6.3, 7576), (12000, 7.0, 4630), (19000, 5.9, 11539)):
-        col = f"max_heeling_moment_tm_at_virtual_vcg_{v:.1f}m"
-        vals = num(c[col])
-        i = ws.index(w)
-        check(vals[i] == printed, f"grain misprint {w} {v}")
-        left = num(c[f"max_heeling_moment_tm_at_virtual_vcg_{v - 0.1:.1f}m"])[i]
-        right = num(c[f"max_heeling_moment_tm_at_virtual_vcg_{v + 0.1:.1f}m"])[i]
-        along, down = (left + right) / 2, (vals[i - 1] + vals[i + 1]) / 2
-        check(abs(along - down) <= 0.05 * along, f"grain misprint's neighbours disagree {w} {v}")
-        check(abs(printed - along) > 0.05 * along, f"grain misprint {w} {v} fits its neighbours")
+    check_errata()
     h, c, d = load("shipA_grain_max_vcg")
     hydro = read_table("shipA_hydrostatics")
     for w, v, g in zip(num(c["displacement_t"]), num(c["max_vcg_m"]), num(c["corresponding_gm_m"])):

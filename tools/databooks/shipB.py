@@ -602,14 +602,6 @@ def book_km_at(w):
     return judge.examiner_round(judge.Printed(*hydrostatics()).at("displacement_sw_t", w, "kmt_m"), 3)
 
 
-def reads_misprints(w):
-    """Whether the KN reading at displacement w runs through a misprinted cell: the
-    draught lies between printed rows (or on a row) of which one holds a misprint."""
-    t = judge.Printed(*hydrostatics()).at("displacement_sw_t", w, "draught_m")
-    rows = sorted({d for d, _ in KN_MISPRINTS})
-    return any(abs(t - d) < 0.1 - 1e-9 for d in rows)
-
-
 def criteria_reading(w, as_printed=True):
     """(KN column, KM, flooding angle) at displacement w as the criteria solver reads the
     printed tables: the draught linear on displacement in the hydrostatics, each KN column
@@ -634,33 +626,59 @@ def criteria_pass(w, kg, as_printed=True):
 
 
 def printed_max_kg(w):
-    """The largest KG in whole millimetres that the criteria solver passes at w. The
-    full-precision chain falls as KG rises, so every lower KG passes and the millimetre
-    above fails. A row whose KN reading runs through a misprinted cell is set on the
-    corrected cells, as the book's other tables are: a misprint is one wrong cell, not
-    the hull, and the criteria solver reading the cells as printed may fail below it."""
-    as_printed = not reads_misprints(w)
-    _, km, _ = criteria_reading(w, as_printed)
-    limit = judge.largest(lambda kg: criteria_pass(w, kg, as_printed), 0.0, km)
+    """The largest KG in whole millimetres that the criteria solver passes at w on the
+    KN cells as printed. The full-precision chain falls as KG rises, so every lower KG
+    passes and the millimetre above fails. A row whose KN reading runs through a
+    misprinted cell is set on the printed cells too: the table keeps the misprint and
+    the criteria read it, so a row set on the figure that fits would pass what they fail."""
+    _, km, _ = criteria_reading(w)
+    limit = judge.largest(lambda kg: criteria_pass(w, kg), 0.0, km)
     mm = math.floor(limit * 1000.0 + 1e-6)
-    while mm > 0 and not criteria_pass(w, mm / 1000.0, as_printed):
+    while mm > 0 and not criteria_pass(w, mm / 1000.0):
         mm -= 1
     return mm / 1000.0
+
+
+def on_least_gm(w):
+    """KM less the criteria's least GM of 0.15 m, KM read as the criteria solver reads it:
+    where the straight line between two rows stands above it, the maximum KG reader takes it."""
+    return book_km_at(w) - 0.15
+
+
+def line_inside(ws, kgs, steps=20):
+    """The rows brought down a millimetre at a time until every reading between two rows
+    (the straight line, or KM - 0.15 where that is lower) passes the criteria at each
+    twentieth of the interval: where the line fails, the row nearer the point comes down."""
+    kgs = list(kgs)
+    lowered = True
+    while lowered:
+        lowered = False
+        for i in range(len(ws) - 1):
+            k = 1
+            while k < steps:
+                f = k / steps
+                w = ws[i] + f * (ws[i + 1] - ws[i])
+                reading = min(kgs[i] + f * (kgs[i + 1] - kgs[i]), on_least_gm(w))
+                if criteria_pass(w, reading):
+                    k += 1
+                    continue
+                j = i if f < 0.5 else i + 1
+                kgs[j] = round(kgs[j] - 0.001, 3)
+                lowered = True
+    return kgs
 
 
 def imo_limits():
     """The maximum KG at each displacement: the hull's own limit (`max_kg_at`), brought
     down to the limit the criteria solver finds on the printed tables where that is
-    lower, so that every KG up to the row passes there. The least GM is the printed KM
-    less the maximum KG."""
+    lower, so that every KG up to the row passes there, and further where the straight
+    line to a neighbouring row would stand above the criteria (`line_inside`). The least
+    GM is the printed KM less the maximum KG."""
     header = [("displacement_t", 0), ("draught_m", 2), ("max_kg_m", 3), ("min_gm_m", 3)]
-    rows = []
-    for w in IMO_DISPLACEMENTS:
-        kg, _ = max_kg_at(w)
-        book_km = book_km_at(w)
-        kg = min(round_half_up(kg, 3), printed_max_kg(w))
-        rows.append([w, draught_at(w), kg, book_km - kg])
-    return header, rows
+    ws = IMO_DISPLACEMENTS
+    kgs = [min(round_half_up(max_kg_at(w)[0], 3), printed_max_kg(w)) for w in ws]
+    kgs = line_inside(ws, kgs)
+    return header, [[w, draught_at(w), kg, book_km_at(w) - kg] for w, kg in zip(ws, kgs)]
 
 
 # ---------------------------------------------------------------- grain: allowable moments

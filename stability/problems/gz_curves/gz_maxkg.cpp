@@ -15,6 +15,7 @@
 #include "stability/given/given.h"
 #include "stability/numfmt.h"
 #include "stability/problems/gz_curves/gz_curve.h"
+#include "stability/problems/gz_curves/gz_limits.h"
 #include "stability/ship/ship.h"
 #include "stability/solver_base.h"
 #include "stability/tables/store.h"
@@ -55,8 +56,9 @@ struct Condition {
 
 class MaxKGSolver : SolverBase {
 public:
-    MaxKGSolver(const Json& given, const TableStore* store_)
-        : SolverBase(MAXKG_ID), question(given.is_object() ? given : Json::object()), store(store_)
+    MaxKGSolver(const Json& given, const TableStore* store_, bool with_criteria_ = true)
+        : SolverBase(MAXKG_ID), question(given.is_object() ? given : Json::object()), store(store_),
+          with_criteria(with_criteria_)
     {
     }
 
@@ -311,7 +313,8 @@ private:
         } else {
             s.note("No free surface stated; the fluid KG equals the solid KG.");
         }
-        const auto [max_kg, words] = max_kg_at(W_c);
+        auto [max_kg, words] = max_kg_at(W_c);
+        criteria_beside(W_c, max_kg, words);
         c.max_kg_m = max_kg;
         c.margin_m = max_kg - c.kg_fluid_m;
         c.ok = c.margin_m >= -TOLERANCE;
@@ -404,6 +407,22 @@ private:
         return {limit, words};
     }
 
+    /// Where the criteria worked on her own KN allow another KG at W than the
+    /// book's table reads, by more than the book prints, the reading's words
+    /// give both, and the book governs.
+    void criteria_beside(double W_c, double book_kg, std::string& words)
+    {
+        if (!with_criteria || !ship) {
+            return;
+        }
+        const std::optional<double> own = criteria_max_kg(ship->key(), W_c, water.rd(), book_kg, store);
+        const std::optional<double> precision = book_precision(*ship);
+        if (own && precision && maxima_part(book_kg, *own, *precision)) {
+            words += "; the criteria on her own KN allow " + fixed(*own, 3) +
+                     " m here: the book governs, as the examination uses it";
+        }
+    }
+
     /// Between rows the table's straight line can stand above the criteria's least
     /// GM, where the curve of maximum KG bends onto KM - 0.15 m (KM read as the
     /// criteria read it, to the hydrostatic table's decimals): the lower is the limit.
@@ -430,7 +449,7 @@ private:
     }
 
     /// A maximum-KG row whose KN reading passes through misprinted cells is set
-    /// on the corrected cells: said on the stage that reads it.
+    /// on them as printed, as the criteria read them: said on the stage that reads it.
     void note_misprinted_kn(const Table& table, std::optional<double> W_row, std::optional<double> draught_row)
     {
         if (!W_row || !draught_row || !table.has_column("draught_m")) {
@@ -450,13 +469,14 @@ private:
         }
         const std::string note = "ERRATUM FLAG: the book's maximum KG at " + fixed(*W_row, 0) +
                                  " t is read from KN cells that are misprinted (" + list +
-                                 "); the row is set on the corrected cells, while the criteria read the cells as printed "
-                                 "and can fail below it here.";
+                                 "); the table keeps them as printed and its row is set on them as printed, as the criteria read "
+                                 "them, so the two agree; on the figures that fit both would allow more.";
         working.stages().back().note(note);
     }
 
     Json question;
     const TableStore* store = nullptr;
+    bool with_criteria = true;
     int stage_count = 0;
     Water water{SALT_WATER_RD};
     std::optional<Ship> ship;
@@ -473,6 +493,11 @@ private:
 Json solve_maxkg(const Json& given, const TableStore* store)
 {
     return MaxKGSolver(given, store).run();
+}
+
+Json solve_maxkg_alone(const Json& given, const TableStore* store)
+{
+    return MaxKGSolver(given, store, false).run();
 }
 
 }  // namespace stability::problems::gz

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -170,10 +171,7 @@ const std::vector<SketchRule>& sketches()
          "the same GM that complies at ballast draught fails at load draught: with the freeboard gone the deck edge "
          "immerses early, the areas, the maximum GZ and its angle all collapse. GM ALONE DOES NOT DETERMINE "
          "COMPLIANCE"},
-        // Water a deck cargo absorbs is weight added high with no buoyancy of
-        // its own, timber or not: the KG rises and nothing is bought back.
-        {{"kg raised", "raise kg", "higher kg", "raising g", "weight loaded high", "absorb", "absorption",
-          DECK_CARGO},
+        {{"kg raised", "raise kg", "higher kg", "raising g", "weight loaded high", DECK_CARGO},
          "KG raised",
          {"decreased", "decreased", "decreased", "decreased", "decreased", "no change", "decreased"},
          "",
@@ -230,13 +228,113 @@ bool names(const std::string& text, std::string_view phrase)
     return given::contains(text, phrase);
 }
 
+const SketchRule& rule_named(std::string_view scenario)
+{
+    for (const SketchRule& rule : sketches()) {
+        if (rule.scenario == scenario) {
+            return rule;
+        }
+    }
+    throw std::logic_error("no sketch rule " + std::string(scenario));
+}
+
+/// What the text says happens to a weight on deck.
+enum class Fate {
+    /// Nothing said beyond its being there (loaded, carried, stowed).
+    carried,
+    /// It takes up water: waterlogged, soaking up rain or spray, icing.
+    takes_up_water,
+    /// It leaves the ship: lost, washed or jettisoned overboard, discharged.
+    leaves,
+    /// It moves about the ship: the table has no row for it.
+    moves,
+};
+
+bool word_begins(const std::vector<std::string>& words, std::initializer_list<std::string_view> stems)
+{
+    for (const std::string& w : words) {
+        for (std::string_view stem : stems) {
+            if (w.rfind(stem, 0) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+Fate fate_of(const std::string& text)
+{
+    const std::vector<std::string> words = given::words(text);
+    if (given::contains(text, "soaks up") || given::contains(text, "soaked up") ||
+        given::contains(text, "takes up water") || given::contains(text, "water-logged") ||
+        word_begins(words, {"waterlog", "soak", "absorb", "absorption", "ices", "iced", "icing", "ice"})) {
+        return Fate::takes_up_water;
+    }
+    if (word_begins(words, {"lost", "lose", "jettison", "discharg", "overboard", "remov", "unload", "offload", "losing",
+                            "washed"})) {
+        return Fate::leaves;
+    }
+    if (word_begins(words, {"shift", "moved", "moves", "slid"})) {
+        return Fate::moves;
+    }
+    return Fate::carried;
+}
+
+/// Whether the text speaks of a weight carried on deck: a deck cargo, timber,
+/// or weight said to be on deck.
+bool on_deck(const std::string& text)
+{
+    return given::contains(text, "deck cargo") || given::contains(text, "timber") || given::contains(text, "on deck") ||
+           given::contains(text, "from the deck") || given::contains(text, "off the deck");
+}
+
+/// The row for a weight on deck by what happens to it; the cargo's name then
+/// chooses between the rows of that fate. Nothing when the fate leaves the
+/// choice to the table's phrases (a cargo simply carried).
+const SketchRule* by_fate(const std::string& text, const std::string& shown)
+{
+    if (!on_deck(text)) {
+        return nullptr;
+    }
+    switch (fate_of(text)) {
+    case Fate::takes_up_water:
+        // Water taken up is weight added high with no buoyancy of its own,
+        // timber or not: G rises and nothing is bought back.
+        return &rule_named("KG raised");
+    case Fate::leaves:
+        if (given::contains(text, "timber")) {
+            throw ValueError("no sketch rule for the scenario '" + shown +
+                             "': the table has no row for a timber deck cargo that leaves the ship. G falls as "
+                             "the weight goes, but the reserve buoyancy the timber gave goes with it, so the curve "
+                             "does not move one way throughout");
+        }
+        // Weight taken off the deck lowers G: the GM and every ordinate gain.
+        return &rule_named("KG lowered");
+    case Fate::moves:
+        throw ValueError("no sketch rule for the scenario '" + shown +
+                         "': the table has no row for a deck cargo that shifts; a weight moved across the ship "
+                         "lists her, which is worked by moments, not sketched from this table");
+    case Fate::carried:
+        break;
+    }
+    return nullptr;
+}
+
 const SketchRule* sketch_for(const std::string& text, const std::vector<std::string>& factors)
 {
+    if (const SketchRule* rule = by_fate(text, text)) {
+        return rule;
+    }
     for (const SketchRule& rule : sketches()) {
         for (std::string_view phrase : rule.phrases) {
             if (names(text, phrase)) {
                 return &rule;
             }
+        }
+    }
+    for (const std::string& factor : factors) {
+        if (const SketchRule* rule = by_fate(factor, text)) {
+            return rule;
         }
     }
     for (const SketchRule& rule : sketches()) {

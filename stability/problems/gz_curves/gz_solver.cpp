@@ -3,6 +3,7 @@
 // results mapping.
 
 #include "stability/problems/gz_curves/gz_solver.h"
+#include "stability/problems/gz_curves/gz_limits.h"
 
 #include "stability/errors.h"
 #include "stability/numfmt.h"
@@ -19,6 +20,13 @@ Json solve_gz_crit(const Json& given, const TableStore* store)
         throw ValueError("P-GZ-CRIT: the question must be a mapping of named figures");
     }
     return GZSolver(given, store).run();
+}
+
+Json solve_gz_crit_alone(const Json& given, const TableStore* store)
+{
+    GZSolver solver(given, store);
+    solver.without_book();
+    return solver.run();
 }
 
 GZSolver::GZSolver(const Json& given, const TableStore* store_) : question(given), store(store_) {}
@@ -48,6 +56,7 @@ Json GZSolver::run()
             stage_areas();
         }
         stage_criteria();
+        book_beside();
         erratum_flag();
     }
     // The figures first, then the id and the programme.

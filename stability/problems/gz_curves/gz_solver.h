@@ -43,6 +43,8 @@ public:
 
     /// Works the programme and returns the results mapping.
     Json run();
+    /// Leaves out the book's maximum KG beside the verdict.
+    void without_book() { with_book = false; }
 
 private:
     // The frame (gz_solver.cpp).
@@ -92,6 +94,10 @@ private:
     /// works the question again on the fit and notes each landmark, area and
     /// verdict it changes (the printed figures stay the answer).
     void erratum_flag();
+    /// Where the book's maximum KG at the condition and the criteria's own
+    /// limit part, the verdict names the book's figure beside its own
+    /// (gz_limits.cpp).
+    void book_beside();
 
     std::optional<double> slope0() const;
     /// The rows of a chain that have a GZ, in angle order.
@@ -126,6 +132,7 @@ private:
     /// Set only on the second working of a question: the KN to use in place
     /// of the book's reading, its misprints taken at the erratum's fit.
     std::optional<KNSet> fitted_kn;
+    bool with_book = true;
 };
 
 }  // namespace stability::problems::gz

@@ -92,6 +92,10 @@ struct GrainLimit {
     double displacement_upper_t = 0.0;
     bool extrapolated = false;
     std::string table;
+    /// Each misprinted cell the reading leans on (a share above nothing in
+    /// the interpolation), as "the cell at 12000 t, VCG 7.0 m (printed 4630,
+    /// fits 3641)".
+    std::vector<std::string> misprints;
 };
 
 /// The table of permissible moments a book carries and the prefix of its
@@ -105,6 +109,12 @@ std::pair<std::shared_ptr<const Table>, std::string> grain_moment_table(const Sh
 /// this displacement and virtual VCG" at a blank cell.
 GrainLimit read_grain_limit(const Table& table, const std::string& prefix, double displacement_t, double vcg_m,
                             Working& working, int stage_number);
+
+/// Whether the grain criteria on her own KN (P-GRAIN-KN: GM, heel and
+/// residual area) pass a heeling moment at a displacement and virtual VCG in
+/// salt water, the ship named by her book's key.
+bool kn_route_passes(const Ship& ship, double displacement_t, double vcg_m, double moment_tm,
+                     const Settings& settings);
 
 /// The verdict words on a heel against its limit: the marginal form when the
 /// margin lies within the reading margin, else the short form.

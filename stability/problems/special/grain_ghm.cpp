@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -76,6 +77,18 @@ private:
     void choose_vcg();
     void stage_actual();
     void read_limit();
+    /// Holds the table's reading to what her own KN allow at the condition.
+    void hold_to_kn(Stage& s);
+    /// A reading of the table held to what her own KN allow: the moment,
+    /// whether it was lowered, and whether her KN allow none.
+    struct KnHold {
+        double limit_tm;
+        bool lowered;
+        bool none;
+    };
+    KnHold kn_hold(double reading);
+    /// Whether her own KN pass the least heeling moment at a virtual VCG.
+    bool passes_at(double W, double vcg) const { return kn_route_passes(*ship, W, vcg, 1.0, settings); }
     /// Fails off salt water: the moment table gives no verdict there.
     void refuse_off_salt_water() const;
     void stage_verdict();
@@ -98,6 +111,17 @@ private:
     bool rounded = false;
     double actual_tm = 0.0;
     GrainLimit limit;
+    /// The table's own reading, when her KN allow less and the lesser governs.
+    std::optional<double> table_limit_tm;
+    /// Her own KN allow no heeling moment at this virtual VCG.
+    bool kn_allow_none = false;
+    /// Her own KN, not the book's maximum VCG, fail her on the VCG.
+    bool kn_vcg_governs = false;
+    /// The KN route's verdicts by moment, for the searches.
+    std::map<double, bool> kn_verdicts;
+    /// The highest virtual VCG at which her own KN allow the least moment,
+    /// when that is what fails her.
+    std::optional<double> kn_max_vcg_m;
     std::optional<double> unrounded_limit_tm;
     double limit_deg = 0.0;
     std::optional<double> heel_deg;
@@ -221,9 +245,99 @@ void GrainGhmSolver::read_limit()
     refuse_off_salt_water();
     const auto [table, prefix] = grain_moment_table(*ship);
     limit = read_grain_limit(*table, prefix, *displacement_t, vcg_used_m, working, 3);
+    hold_to_kn(working.stages().back());
     if (rounded) {
         Working scratch;
-        unrounded_limit_tm = read_grain_limit(*table, prefix, *displacement_t, *vcg_m, scratch, 3).limit_tm;
+        unrounded_limit_tm =
+            kn_hold(read_grain_limit(*table, prefix, *displacement_t, *vcg_m, scratch, 3).limit_tm).limit_tm;
+    }
+}
+
+// The table is formed from her own KN, cell by cell; between its cells the
+// straight lines can stand above what her curves allow, so a reading is held
+// to the largest moment the criteria on her KN pass at this displacement and
+// virtual VCG, and the lesser governs.
+GrainGhmSolver::KnHold GrainGhmSolver::kn_hold(double reading)
+{
+    KnHold held{reading, false, false};
+    if (limit.extrapolated || reading <= 0.0) {
+        return held;
+    }
+    auto passes = [&](double moment) {
+        const auto known = kn_verdicts.find(moment);
+        if (known != kn_verdicts.end()) {
+            return known->second;
+        }
+        const bool ok = kn_route_passes(*ship, *displacement_t, *vcg_m, moment, settings);
+        kn_verdicts.emplace(moment, ok);
+        return ok;
+    };
+    if (passes(reading)) {
+        return held;
+    }
+    held.lowered = true;
+    if (!passes(0.0)) {
+        held.limit_tm = 0.0;
+        held.none = true;
+        return held;
+    }
+    // The residual area does not fall evenly with the moment (its upper limit
+    // is searched in 0.1 degree steps), so a moment a little below the last
+    // that passes can fail: the limit is taken below every failure found
+    // under it, probing 1, 2, 4 ... 64 t m down.
+    double lo = 0.0;
+    double hi = reading;
+    for (;;) {
+        lo = 0.0;
+        while (hi - lo > 1.0) {
+            const double mid = std::floor(0.5 * (lo + hi));
+            (passes(mid) ? lo : hi) = mid;
+        }
+        std::optional<double> failed_below;
+        for (double d = 1.0; d <= 64.0 && lo - d > 0.0; d *= 2.0) {
+            if (!passes(lo - d)) {
+                failed_below = lo - d;
+                break;
+            }
+        }
+        if (!failed_below) {
+            break;
+        }
+        hi = *failed_below;
+    }
+    held.limit_tm = lo;
+    return held;
+}
+
+void GrainGhmSolver::hold_to_kn(Stage& s)
+{
+    const KnHold held = kn_hold(limit.limit_tm);
+    if (!held.lowered) {
+        return;
+    }
+    table_limit_tm = limit.limit_tm;
+    limit.limit_tm = held.limit_tm;
+    if (!held.none) {
+        s.note("BETWEEN THE CELLS the table's straight lines stand above her own curves: the criteria on her KN "
+               "allow " + fixed(held.limit_tm, 0) + " t m here, against the table's " + fixed(*table_limit_tm, 0) +
+               " t m. The lesser is the maximum permissible.");
+        return;
+    }
+    kn_allow_none = true;
+    s.note("BETWEEN THE CELLS the table's straight lines stand above her own curves: the criteria on her KN fail "
+           "the least moment at this virtual VCG, against the table's " + fixed(*table_limit_tm, 0) +
+           " t m. No moment is permissible.");
+    // The highest VCG at which her curves still take the least moment, to
+    // the millimetre below.
+    const double W = *displacement_t;
+    double lo = *vcg_m - 3.0;
+    double hi = *vcg_m;
+    if (passes_at(W, lo)) {
+        while (hi - lo > 0.0005) {
+            const double mid = 0.5 * (lo + hi);
+            (passes_at(W, mid) ? lo : hi) = mid;
+        }
+        kn_max_vcg_m = std::floor(lo * 1000.0 + 1e-9) / 1000.0;
     }
 }
 
@@ -244,13 +358,21 @@ void GrainGhmSolver::stage_verdict()
     Stage& s4 = working.stage(4, "verdict", "The comparison",
                               "approximate heel = 12 x actual / maximum permissible");
     s4.line("Actual", "", fmt(actual_tm, 0, "t m"));
-    s4.line("Maximum permissible", "", fmt(std::max(limit.limit_tm, 0.0), 0, "t m"));
+    s4.line("Maximum permissible", "",
+            fmt(std::max(limit.limit_tm, 0.0), 0, "t m") +
+                (table_limit_tm ? ", held to what her own KN allow (the table reads " + fixed(*table_limit_tm, 0) +
+                                      " t m)"
+                                : std::string()));
     if (heel_deg) {
         s4.line("Approximate angle of heel", "12 x " + fixed(actual_tm, 0) + " / " + fixed(limit.limit_tm, 0),
                 fmt(*heel_deg, 2, "deg"));
     }
     s4.note(TWELVE_NOTE);
-    if (!limit.extrapolated && none_permitted) {
+    if (!limit.extrapolated && none_permitted && kn_allow_none) {
+        s4.note("Her own KN permit no heeling moment at this displacement and virtual VCG: even the least shift of "
+                "grain fails the criteria on her curves, so the vessel " +
+                std::string(complies ? "complies only because no grain can shift" : "does not comply") + ".");
+    } else if (!limit.extrapolated && none_permitted) {
         s4.note("The book permits no heeling moment at this displacement and virtual VCG: even the least shift of "
                 "grain leaves her too little righting area, so the vessel " +
                 std::string(complies ? "complies only because no grain can shift" : "does not comply") + ".");
@@ -276,6 +398,10 @@ void GrainGhmSolver::stage_verdict()
         const auto [low, high] = vcg_table->printed_range("displacement_t");
         if (W < low || W > high) {
             gm_words = "the GM check cannot be made at " + fixed(W, 0) + " t";
+            if (kn_allow_none) {
+                vcg_ok = false;
+                kn_vcg_governs = true;
+            }
             s4.note("The book's maximum VCG table (" + vcg_table->name() + ") covers " + fixed(low, 0) + " to " +
                     fixed(high, 0) + " t; at " + fixed(W, 0) + " t the GM check cannot be made there.");
         } else {
@@ -284,9 +410,20 @@ void GrainGhmSolver::stage_verdict()
             if (!max_vcg) {
                 throw TableError(vcg_table->name() + ": max_vcg_m is blank at " + fixed(W, 0) + " t");
             }
-            s4.line("Maximum VCG", vcg_table->name() + " at " + fixed(W, 0) + " t", fmt(*max_vcg, 3, "m"));
             vcg_ok = vcg <= *max_vcg + 1e-9;
-            if (!*vcg_ok) {
+            // Where the book's line between its rows stands above her curves
+            // the lesser of the two governs.
+            kn_vcg_governs = *vcg_ok && kn_allow_none;
+            s4.line("Maximum VCG", vcg_table->name() + " at " + fixed(W, 0) + " t",
+                    fmt(*max_vcg, 3, "m") +
+                        (kn_vcg_governs ? "; her own KN take " +
+                                              (kn_max_vcg_m ? "no more than " + fixed(*kn_max_vcg_m, 3) + " m"
+                                                            : std::string("no VCG")) +
+                                              " here, and the lesser governs"
+                                        : std::string()));
+            if (kn_vcg_governs) {
+                vcg_ok = false;
+            } else if (!*vcg_ok) {
                 s4.note("The virtual VCG of " + fixed(vcg, 3) + " m is above the book's maximum VCG of " +
                         fixed(*max_vcg, 3) + " m at " + fixed(W, 0) +
                         " t: her GM is less than the book allows, so she does not comply whatever the heeling "
@@ -305,13 +442,26 @@ void GrainGhmSolver::stage_verdict()
         s4.note("The book's table of maximum permissible heeling moments (" + limit.table + ") covers " +
                 fixed(low, 0) + " to " + fixed(high, 0) + " t; at " + fixed(W, 0) +
                 " t the moment check cannot be made there, so no verdict is given.");
+    } else if (kn_vcg_governs) {
+        verdict_words = "does not comply: her own KN allow no heeling moment at this virtual VCG" +
+                        std::string(kn_max_vcg_m ? ", above the " + fixed(*kn_max_vcg_m, 3) + " m they take" : "") +
+                        ", though the book's tables read " + fixed(*table_limit_tm, 0) +
+                        " t m between their cells";
     } else if (vcg_ok && !*vcg_ok) {
+        const bool within_table = actual_tm <= std::max(table_limit_tm.value_or(limit.limit_tm), 0.0) + 1e-9;
         verdict_words = "does not comply: the virtual VCG is above the book's maximum VCG" +
-                        std::string(complies ? "; the moment is within " : " and the moment exceeds ") +
+                        std::string(within_table ? "; the moment is within " : " and the moment exceeds ") +
                         "the book's table of maximum permissible heeling moments";
     } else {
-        verdict_words = std::string(complies ? "complies" : "does not comply") + " " + MOMENT_TEST + "; " +
-                        (vcg_ok ? "the virtual VCG is within the book's maximum VCG" : gm_words);
+        verdict_words = std::string(complies ? "complies" : "does not comply") + " " + MOMENT_TEST +
+                        (table_limit_tm ? ", held to the " + fixed(limit.limit_tm, 0) +
+                                              " t m her own KN allow (the table reads " + fixed(*table_limit_tm, 0) +
+                                              " t m)"
+                                        : std::string()) +
+                        "; " + (vcg_ok ? "the virtual VCG is within the book's maximum VCG" : gm_words);
+    }
+    for (const std::string& cell : limit.misprints) {
+        verdict_words += "; the reading leans on " + cell + ", kept as printed";
     }
     s4.line("Verdict", "", verdict_words);
 }

@@ -600,4 +600,14 @@ void GrainKnSolver::flag_erratum()
 
 Json solve_grain_kn(const Json& given, const Settings& settings) { return GrainKnSolver(given, settings).run(); }
 
+bool kn_route_passes(const Ship& ship, double displacement_t, double vcg_m, double moment_tm,
+                     const Settings& settings)
+{
+    const given::UnloggedReads unlogged;
+    const Json condition = {{"ship", ship.key()},       {"displacement_t", displacement_t},
+                            {"kg_m", vcg_m},            {"total_vhm_m4", moment_tm},
+                            {"sf_m3_per_t", 1.0}};
+    return GrainKnSolver(condition, settings).run().value("complies", "") == "yes";
+}
+
 }  // namespace stability::problems::special

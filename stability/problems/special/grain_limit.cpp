@@ -19,6 +19,12 @@ constexpr const char* OFF_THE_END_NOTE =
     "reported as such; reading the end row without extrapolating gives a different and smaller answer.";
 constexpr const char* VCG_OFF_THE_END_NOTE = "THE VIRTUAL VCG IS OFF THE END OF THE TABLE";
 
+/// An erratum's figure as its message writes it, whole tonne metres.
+std::string detail_figure(const Json& value)
+{
+    return value.is_number() ? fixed(value.get<double>(), 0) : value.dump();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -131,11 +137,27 @@ GrainLimit read_grain_limit(const Table& table, const std::string& prefix, doubl
         s.note(VCG_OFF_THE_END_NOTE);
     }
     // A misprinted cell is read as printed; the reader is told, since each of
-    // the known ones overstates the permitted moment.
-    const std::vector<std::string> used = {columns[ci].second, columns[ci + 1].second};
-    for (std::size_t row : {rows[ri].second, rows[ri + 1].second}) {
-        for (const Erratum& e : table.errata_touching(table.row(row), used)) {
-            s.note(e.message(0));
+    // the known ones overstates the permitted moment. A cell the reading
+    // gives no share (f or g nil) is not leaned on.
+    std::vector<std::string> misprints;
+    const double row_share[2] = {1.0 - f, f};
+    const double column_share[2] = {1.0 - g, g};
+    for (int i = 0; i < 2; ++i) {
+        const std::size_t row = rows[ri + static_cast<std::size_t>(i)].second;
+        for (int k = 0; k < 2; ++k) {
+            const auto& [v, name] = columns[ci + static_cast<std::size_t>(k)];
+            if (std::fabs(row_share[i]) <= 1e-12 || std::fabs(column_share[k]) <= 1e-12) {
+                continue;
+            }
+            for (const Erratum& e : table.errata_touching(table.row(row), std::vector<std::string>{name})) {
+                s.note(e.message(0));
+                std::string cell = "the misprinted cell at " + general(rows[ri + static_cast<std::size_t>(i)].first) +
+                                   " t, VCG " + general(v) + " m (printed " + detail_figure(e.printed);
+                if (!e.fits.is_null()) {
+                    cell += ", fits " + detail_figure(e.fits);
+                }
+                misprints.push_back(cell + ")");
+            }
         }
     }
 
@@ -149,6 +171,7 @@ GrainLimit read_grain_limit(const Table& table, const std::string& prefix, doubl
     out.displacement_upper_t = d_hi;
     out.extrapolated = extrapolated;
     out.table = table.name();
+    out.misprints = std::move(misprints);
     return out;
 }
 

@@ -503,12 +503,14 @@ TEST(ShipBStabilityLimits, MaximumKgLiesBelowKmAndMeetsTheIntactCriteria)
     EXPECT_EQ(limits->decimals_of("min_gm_m"), 3);
     const auto hydro = ship_b().hydrostatics();
     const auto [w_low, w_high] = hydro->printed_range("displacement_sw_t");
-    // The criteria solver passes the limiting KG at every displacement, and
-    // fails a KG one centimetre higher from 32500 t on (below, the book sets
-    // the row under the criteria's limit). At 67500 t the KN reading passes
-    // through the misprinted cells at 12.9 m: the row is set on the corrected
-    // cells, where the criteria pass it and fail a centimetre higher, while on
-    // the cells as printed they fail it.
+    // The criteria solver, reading the KN as printed, passes the limiting KG
+    // at every displacement, and fails a KG one centimetre higher from
+    // 32500 t on (below, the book sets the row under the criteria's limit),
+    // but at the two rows brought down so that the straight line between
+    // them stays inside the criteria where the reading runs through the
+    // misprinted cells of 12.9 to 13.2 m. At 67500 t the row passes on the
+    // misprints' fit too.
+    const std::set<double> lowered_for_the_line = {67500.0, 70000.0};
     int judged = 0;
     for (std::size_t r = 0; r < limits->size(); ++r) {
         const double w = num(*limits, r, "displacement_t");
@@ -523,17 +525,13 @@ TEST(ShipBStabilityLimits, MaximumKgLiesBelowKmAndMeetsTheIntactCriteria)
         EXPECT_LE(max_kg, km - 0.15 + 0.002);
         EXPECT_NEAR(num(*limits, r, "min_gm_m"), km - max_kg, 0.0005 + 1e-9);
         EXPECT_GE(num(*limits, r, "min_gm_m"), 0.15 - 0.0005);
-        if (w == 67500.0) {
-            EXPECT_FALSE(complies(w, max_kg));
-            EXPECT_EQ(complies_on_fit(w, max_kg), true);
-            EXPECT_EQ(complies_on_fit(w, max_kg + 0.01), false);
-        } else {
-            EXPECT_TRUE(complies(w, max_kg));
-            if (w >= 32500.0) {
-                EXPECT_FALSE(complies(w, max_kg + 0.01));
-            }
-            EXPECT_EQ(complies_on_fit(w, max_kg), std::nullopt);
+        EXPECT_TRUE(complies(w, max_kg));
+        if (lowered_for_the_line.count(w) != 0) {
+            EXPECT_TRUE(complies(w, max_kg + 0.01));
+        } else if (w >= 32500.0) {
+            EXPECT_FALSE(complies(w, max_kg + 0.01));
         }
+        EXPECT_EQ(complies_on_fit(w, max_kg), w == 67500.0 ? std::optional<bool>(true) : std::nullopt);
         ++judged;
     }
     EXPECT_EQ(judged, 19);

@@ -385,9 +385,14 @@ TEST(Errata, ListTheFourteenKnownMisprints)
               "column above runs 8.687 to 8.589)");
     EXPECT_EQ(ERRATA[2].message(), "printed value kept: shipB_kn_values kn_40deg_m at draught_m=13.1 reads 6.49 "
                                    "where 8.49 fits (the column above runs 8.687 to 8.589)");
-    EXPECT_EQ(ERRATA[9].message(), "printed value kept: shipA_grain_max_permissible_heeling_moments "
-                                   "max_heeling_moment_tm_at_virtual_vcg_6.3m at displacement_t=14000 reads 7576 where "
-                                   "6576 fits (the neighbouring cells in the row and column agree on the fit)");
+    // A grain misprint's note gives the fit of its row and of its column from
+    // the cells beside it, and the figure the table's working forms there.
+    EXPECT_EQ(ERRATA[9].message(),
+              "printed value kept: shipA_grain_max_permissible_heeling_moments "
+              "max_heeling_moment_tm_at_virtual_vcg_6.3m at displacement_t=14000 reads 7576 where 6108 fits (the "
+              "cells beside it give 6108.5 along the row (6418 at 6.2 m, 5799 at 6.4 m) and 6177.5 down the column "
+              "(5810 at 13000 t, 6545 at 15000 t); the table's own working forms 6108 at the cell, and the table "
+              "keeps the printed figure)");
     EXPECT_TRUE(errata_for_table("shipA_grain_max_vcg").empty());
     EXPECT_EQ(ERRATA[12].message(),
               "printed value kept: shipA_grain_vhm_partly_filled_tweendecks volume_of_grain_m3 at tween_deck=No. 3 "

@@ -562,12 +562,14 @@ TEST_F(GZCrit, MinimumGmStatedReplacesTheLimit)
 // ---------------------------------------------------------------------------
 // The books
 
-TEST_F(GZCrit, JustBelowTheBooksMaximumKgTheCriteriaPassAsTheBookDoes)
+TEST_F(GZCrit, JustBelowTheirOwnLimitTheCriteriaPassAndNameTheBooksFigure)
 {
-    // Ship B at 70000 t: the book's maximum KG is 12.759 m. At 12.71 m the
-    // printed chain puts the area from 30 degrees to the flooding angle at
-    // 0.02998 m rad and failed it while the book passed her; at full precision
-    // it passes, and the book and the criteria agree on both sides of the row.
+    // Ship B at 70000 t: the criteria's own limit is 12.759 m (the book's row
+    // stands lower, at 12.555 m, so that its line to the 67500 t row stays
+    // inside the criteria). At 12.71 m the printed chain puts the area from
+    // 30 degrees to the flooding angle at 0.02998 m rad and failed it; at
+    // full precision it passes, and a millimetre above 12.759 m it fails.
+    // The book passes none of them, and the verdict names its figure.
     struct Case {
         double kg;
         bool complies;
@@ -577,7 +579,12 @@ TEST_F(GZCrit, JustBelowTheBooksMaximumKgTheCriteriaPassAsTheBookDoes)
         const Json given = {{"ship", "B"}, {"displacement_t", 70000}, {"kg_m", c.kg}};
         const Json r = run(given);
         EXPECT_EQ(r.at("complies_bool"), c.complies);
-        EXPECT_EQ(solve("P-MAXKG", given).at("complies"), c.complies);
+        EXPECT_EQ(solve("P-MAXKG", given).at("complies"), false);
+        EXPECT_TRUE(testsupport::has_line(stage_ref(r, "criteria"), "Overall under MS (Load Line) Regulations 1998, MSN 1752(M)",
+                             std::string(c.complies ? "complies" : "does not comply") +
+                                 "; the book's maximum KG here is 12.555 m against 12.759 m by these criteria, and "
+                                 "the book governs, as the examination uses it: by it she does not comply"))
+            << stage_ref(r, "criteria").at("lines").dump();
     }
     const Json r = run({{"ship", "B"}, {"displacement_t", 70000}, {"kg_m", 12.71}});
     const Json& criteria = stage_ref(r, "criteria");
@@ -590,7 +597,7 @@ TEST_F(GZCrit, JustBelowTheBooksMaximumKgTheCriteriaPassAsTheBookDoes)
 
 TEST_F(GZCrit, AFailingMarginIsNeverWrittenAsNothing)
 {
-    // One millimetre above Ship B's maximum KG at 70000 t (12.759 m) the area
+    // One millimetre above the criteria's own limit at 70000 t (12.759 m) the area
     // from 30 degrees fails by a hair: the row and the near-limit note write a
     // figure that shows the shortfall, or say it is less than the last place,
     // never "by 0.0000" or "-0.0000".

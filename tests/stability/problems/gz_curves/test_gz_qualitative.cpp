@@ -6,6 +6,9 @@
 
 #include "stability/errors.h"
 
+#include <algorithm>
+#include <cctype>
+
 using namespace stability;
 using gztest::GZFamily;
 using testsupport::has_line;
@@ -147,6 +150,85 @@ TEST_F(Sketch, TheRulesInTableOrder)
         EXPECT_EQ(r.at("table_rows"), 7);
         EXPECT_EQ(stage_ref(r, "table").at("lines").size(), 7u);
         EXPECT_EQ(r.contains("gm_change_m"), std::string(c.gm) == "no change");
+    }
+}
+
+// The row is chosen by what happens to the weight on deck; the cargo's name
+// only chooses between the rows of that fate. Weight gained high raises G and
+// the GM falls; weight taken off the deck lowers G and the GM rises.
+TEST_F(Sketch, TheRowFollowsWhatHappensToTheWeight)
+{
+    struct Case {
+        const char* text;
+        const char* scenario;
+        const char* gm;
+        const char* max_gz;
+        const char* range;
+        const char* dynamical;
+    };
+    const Case cases[] = {
+        {"The timber deck cargo becomes waterlogged on passage", "KG raised", "decreased", "decreased", "decreased",
+         "decreased"},
+        {"The timber deck cargo soaks up rain and spray", "KG raised", "decreased", "decreased", "decreased",
+         "decreased"},
+        {"Ice forms on the deck cargo", "KG raised", "decreased", "decreased", "decreased", "decreased"},
+        {"The deck cargo ices up in the northern passage", "KG raised", "decreased", "decreased", "decreased",
+         "decreased"},
+        {"Deck cargo lost overboard in heavy weather", "KG lowered", "increased", "increased", "increased",
+         "increased"},
+        {"Part of the container deck cargo is jettisoned", "KG lowered", "increased", "increased", "increased",
+         "increased"},
+        {"The deck cargo is discharged at the first port", "KG lowered", "increased", "increased", "increased",
+         "increased"},
+        // A cargo simply carried keeps the rows its name chooses.
+        {"Timber deck cargo loaded", "timber deck cargo loaded", "decreased", "increased", "increased", "increased"},
+        {"Deck cargo of steel loaded", "KG raised", "decreased", "decreased", "decreased", "decreased"},
+        {"Weight loaded high on deck", "KG raised", "decreased", "decreased", "decreased", "decreased"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Json r = run({{"scenario", c.text}});
+        EXPECT_EQ(r.at("scenario"), c.scenario);
+        EXPECT_EQ(r.at("gm"), c.gm);
+        EXPECT_EQ(r.at("max_gz"), c.max_gz);
+        EXPECT_EQ(r.at("range_positive_stability"), c.range);
+        EXPECT_EQ(r.at("dynamical_stability"), c.dynamical);
+    }
+    // The fate read from a factor when the text names none.
+    EXPECT_EQ(run({{"scenario", "what happens?"}, {"factors", {"deck cargo washed overboard"}}}).at("scenario"),
+              "KG lowered");
+}
+
+TEST_F(Sketch, AFateWithNoRowIsRefused)
+{
+    // Timber that leaves the ship takes its reserve buoyancy with it: G falls
+    // but the large-angle rows do not all move one way, and the table has no
+    // row for it. A cargo that shifts lists her.
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Part of the timber deck cargo is jettisoned", "no row for a timber deck cargo that leaves the ship"},
+        {"The timber deck cargo is discharged at the first port",
+         "no row for a timber deck cargo that leaves the ship"},
+        {"Timber deck cargo lost overboard", "no row for a timber deck cargo that leaves the ship"},
+        {"The deck cargo shifts to port", "no row for a deck cargo that shifts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            run({{"scenario", c.text}});
+            ADD_FAILURE() << "not refused";
+        } catch (const ValueError& e) {
+            const std::string message = e.what();
+            std::string lowered = c.text;
+            std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                           [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+            EXPECT_EQ(message.rfind("no sketch rule for the scenario '" + lowered + "': ", 0), 0u)
+                << message;
+            EXPECT_NE(message.find(c.why), std::string::npos) << message;
+        }
     }
 }
 

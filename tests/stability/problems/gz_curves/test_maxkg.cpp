@@ -4,6 +4,9 @@
 
 #include "gz_fixture.h"
 
+#include <cmath>
+#include <cstdio>
+#include <iostream>
 #include <set>
 
 #include "stability/errors.h"
@@ -273,73 +276,116 @@ std::vector<std::pair<double, double>> max_kg_rows(const char* book, const char*
     return rows;
 }
 
+std::string fixed3(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+/// The result of the criteria stage's first overall line: the verdict under
+/// the instrument applied.
+std::string overall_verdict(const Json& criteria)
+{
+    for (const Json& line : stage_ref(criteria, "criteria").at("lines")) {
+        if (line.at("label").get<std::string>().rfind("Overall under ", 0) == 0) {
+            return line.at("result").get<std::string>();
+        }
+    }
+    return {};
+}
+
 bool passes_the_criteria(const char* book, double W, double kg)
 {
     const Json r = solve("P-GZ-CRIT", {{"ship", book}, {"displacement_t", W}, {"kg_m", kg}});
     return r.at("complies_bool").get<bool>();
 }
 
-TEST_F(MaxKG, TheTableAndTheCriteriaGiveOneVerdictAtEveryRowAndBetweenRows)
+TEST_F(MaxKG, TheTableAndTheCriteriaGiveOneAnswerAtEveryRowAndBetweenRows)
 {
-    // At each row and each mid-point between rows that the criteria solver can
-    // judge (inside the hydrostatics, at or above the lightship), every KG from
-    // 10 cm below the maximum KG read there up to it gets one verdict from the
-    // table and from the criteria, the KG taken every millimetre.
-    //
-    // Ship B from 67061 t to 69894 t (draught 12.8 to 13.3 m) is left out: the
-    // criteria there read the misprinted KN cells of 12.9 to 13.2 m as printed,
-    // while the table is set on the corrected cells. On the printed cells the
-    // area from 30 degrees to the flooding angle falls short: at the 67500 t row
-    // (13.085 m) the criteria pass only up to 12.532 m, and at the 68750 t
-    // mid-point only up to 12.333 m, so over the whole 10 cm below the table's
-    // limit the criteria fail. The maximum KG read there says so.
+    // At each row and each quarter and mid-point between rows that the
+    // criteria solver can judge (inside the hydrostatics, at or above the
+    // lightship), the KG is taken in whole millimetres every 2 mm from 4 mm
+    // below the maximum KG read there to 4 mm above it, and 10 cm below.
+    // The table never passes a KG the criteria fail. Where the two verdicts
+    // differ (the criteria on her own KN allowing a few millimetres more
+    // between the book's rows), the maximum KG's reading states both figures
+    // and the criteria's verdict names the book's, unless the KG lies within
+    // the book's printed precision above its maximum (a centimetre for Ship
+    // A's two decimals, a millimetre for Ship B's three).
     struct Book {
         const char* ship;
         const char* role;
         double lowest;
         double deepest;
+        double precision;
     };
-    const Book books[] = {{"A", "max_kg_imo", 4430.0, 21789.0}, {"B", "imo_intact_stability_limits", 0.0, 1e9}};
-    const auto reading_at = [](Json given, double kg) {
-        given["kg_m"] = kg;
-        return given;
-    };
+    const Book books[] = {{"A", "max_kg_imo", 4430.0, 21789.0, 0.01},
+                          {"B", "imo_intact_stability_limits", 0.0, 1e9, 0.001}};
     int points = 0;
-    int exempt = 0;
+    int differing = 0;
+    int within_precision = 0;
     for (const Book& book : books) {
         const auto rows = max_kg_rows(book.ship, book.role);
         std::vector<double> displacements;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             displacements.push_back(rows[i].first);
             if (i + 1 < rows.size()) {
-                displacements.push_back(0.5 * (rows[i].first + rows[i + 1].first));
+                for (const double f : {0.25, 0.5, 0.75}) {
+                    displacements.push_back(rows[i].first + f * (rows[i + 1].first - rows[i].first));
+                }
             }
         }
         for (const double W : displacements) {
             if (W < book.lowest || W > book.deepest) {
                 continue;
             }
-            const Json given = {{"ship", book.ship}, {"displacement_t", W}, {"kg_m", 5.0}};
-            const Json reading = run(given);
-            const double max_kg = reading.at("max_kg_m").get<double>();
-            if (book.ship[0] == 'B' && W >= 67061.0 && W <= 69894.0) {
-                EXPECT_TRUE(has_note(stage_ref(reading, "condition_final"), "ERRATUM FLAG")) << W;
-                EXPECT_FALSE(solve("P-GZ-CRIT", reading_at(given, max_kg - 0.1)).at("complies_bool").get<bool>()) << W;
-                ++exempt;
-                continue;
-            }
             ++points;
-            for (int mm = 0; mm <= 100; ++mm) {
+            const Json given = {{"ship", book.ship}, {"displacement_t", W}, {"kg_m", 5.0}};
+            const double max_kg = run(given).at("max_kg_m").get<double>();
+            const long top = static_cast<long>(std::floor(max_kg * 1000.0 + 1e-6));
+            const std::vector<long> kgs = {top - 100, top - 4, top - 2, top, top + 2, top + 4};
+            for (const long mm : kgs) {
                 Json at = given;
-                at["kg_m"] = max_kg - 0.001 * mm;
-                const bool table = run(at).at("complies").get<bool>();
-                const bool criteria = solve("P-GZ-CRIT", at).at("complies_bool").get<bool>();
-                EXPECT_EQ(table, criteria) << book.ship << " " << W << " t, KG " << at["kg_m"].dump();
+                at["kg_m"] = static_cast<double>(mm) / 1000.0;
+                SCOPED_TRACE(std::string(book.ship) + " " + std::to_string(W) + " t, KG " + at["kg_m"].dump());
+                const Json table = run(at);
+                const Json criteria = solve("P-GZ-CRIT", at);
+                const bool by_table = table.at("complies").get<bool>();
+                const bool by_criteria = criteria.at("complies_bool").get<bool>();
+                EXPECT_TRUE(!by_table || by_criteria) << "the table passes what the criteria fail";
+                if (by_table == by_criteria) {
+                    continue;
+                }
+                ++differing;
+                const std::string words_read =
+                    line_ref(stage_ref(table, "condition_final"), "Maximum permissible KG").at("expression");
+                if (words_read.find("the book governs") == std::string::npos &&
+                    static_cast<double>(mm) / 1000.0 - max_kg < book.precision - 1e-9) {
+                    // Inside the book's printed precision above its maximum:
+                    // the two maxima are one reading of the book.
+                    ++within_precision;
+                    continue;
+                }
+                const std::string words =
+                    line_ref(stage_ref(table, "condition_final"), "Maximum permissible KG").at("expression");
+                EXPECT_NE(words.find("; the criteria on her own KN allow "), std::string::npos) << words;
+                EXPECT_NE(words.find(" m here: the book governs, as the examination uses it"), std::string::npos);
+                const std::string verdict = overall_verdict(criteria);
+                EXPECT_NE(verdict.find("; the book's maximum KG here is " + fixed3(max_kg) + " m against "),
+                          std::string::npos)
+                    << verdict;
+                EXPECT_NE(verdict.find(" m by these criteria, and the book governs, as the examination uses it: by "
+                                       "it she does not comply"),
+                          std::string::npos)
+                    << verdict;
             }
         }
     }
-    EXPECT_EQ(points, 70 + 37 - 2);
-    EXPECT_EQ(exempt, 2);
+    EXPECT_EQ(points, 139 + 73);
+    EXPECT_GT(differing, 0);
+    std::cout << points << " points; verdicts differing at " << differing << " (point, KG) pairs, "
+              << within_precision << " of them within the book's printed precision above its maximum\n";
 }
 
 TEST_F(MaxKG, ShipAsTableIsTheLimitTheCriteriaSolverJudges)
@@ -364,16 +410,19 @@ TEST_F(MaxKG, ShipAsTableIsTheLimitTheCriteriaSolverJudges)
     EXPECT_EQ(judged, 35);
 }
 
-TEST_F(MaxKG, ShipBsTablePassesTheCriteriaSolverButOnItsMisprintedKnRow)
+TEST_F(MaxKG, ShipBsRowsAreSetOnTheKnCellsAsPrinted)
 {
-    // 67500 t reads the misprinted KN cells at 12.9 m, kept as printed; its row
-    // is set on the corrected cells, where the criteria read as printed fail,
-    // and the maximum KG read there says so.
-    const std::set<double> misprinted = {67500.0};
+    // Every row passes the criteria solver, which reads the KN as printed. The
+    // rows whose reading runs through the misprinted cells of 12.9 to 13.2 m
+    // are set on them as printed: 67500 t no higher than the 12.532 m the
+    // printed cells allow, and with 70000 t low enough that the 68750 t
+    // mid-point reads no more than the 12.333 m they allow there.
     for (const auto& [W, kg] : max_kg_rows("B", "imo_intact_stability_limits")) {
         SCOPED_TRACE(W);
-        EXPECT_EQ(passes_the_criteria("B", W, kg), misprinted.count(W) == 0);
+        EXPECT_TRUE(passes_the_criteria("B", W, kg));
     }
+    EXPECT_LE(run({{"ship", "B"}, {"displacement_t", 67500.0}, {"kg_m", 12.0}}).at("max_kg_m").get<double>(), 12.532);
+    EXPECT_LE(run({{"ship", "B"}, {"displacement_t", 68750.0}, {"kg_m", 12.0}}).at("max_kg_m").get<double>(), 12.333);
     const std::string flag = "ERRATUM FLAG: the book's maximum KG at 67500 t is read from KN cells that are misprinted (";
     for (const double W : {67500.0, 66000.0, 69000.0}) {
         SCOPED_TRACE(W);
@@ -381,11 +430,61 @@ TEST_F(MaxKG, ShipBsTablePassesTheCriteriaSolverButOnItsMisprintedKnRow)
         EXPECT_TRUE(has_note(stage_ref(r, "condition_final"), flag)) << r.at("_working").dump();
         EXPECT_TRUE(testsupport::has_note_containing(
             stage_ref(r, "condition_final"),
-            "); the row is set on the corrected cells, while the criteria read the cells as printed and can fail "
-            "below it here."));
+            "); the table keeps them as printed and its row is set on them as printed, as the criteria read them, "
+            "so the two agree; on the figures that fit both would allow more."));
     }
     const Json shallower = run({{"ship", "B"}, {"displacement_t", 62500.0}, {"kg_m", 12.5}});
     EXPECT_FALSE(has_note(stage_ref(shallower, "condition_final"), "ERRATUM FLAG"));
+}
+
+TEST_F(MaxKG, TheExamplesBetweenRowsGetOneAnswer)
+{
+    // Ship B in the window of the misprinted KN: the book and the criteria
+    // now give one verdict, the book stricter (67500 t reads 11.986 m where
+    // the criteria pass up to 12.532 m; 68750 t reads 12.2705 m against
+    // 12.333 m). Ship A at 19250 t, half way between 19000 t (7.980) and
+    // 19500 t (7.840): the book reads 7.9100 m, the criteria pass her a few
+    // millimetres higher; at 7.93 m the book fails her. Where the two maxima
+    // part, both are stated, and the book governs.
+    struct Case {
+        const char* ship;
+        double W, kg;
+        bool by_book, by_criteria;
+    };
+    const Case cases[] = {
+        {"B", 67500, 13.00, false, false}, {"B", 67500, 12.80, false, false}, {"B", 67500, 12.55, false, false},
+        {"B", 68750, 12.922, false, false}, {"B", 68750, 12.334, false, false}, {"A", 19250, 7.93, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.W) + " t, KG " + std::to_string(c.kg));
+        const Json given = {{"ship", c.ship}, {"displacement_t", c.W}, {"kg_m", c.kg}};
+        const Json table = run(given);
+        const Json criteria = solve("P-GZ-CRIT", given);
+        EXPECT_EQ(table.at("complies").get<bool>(), c.by_book);
+        EXPECT_EQ(criteria.at("complies_bool").get<bool>(), c.by_criteria);
+        const std::string words =
+            line_ref(stage_ref(table, "condition_final"), "Maximum permissible KG").at("expression");
+        EXPECT_NE(words.find("the book governs"), std::string::npos) << words;
+        EXPECT_NE(overall_verdict(criteria).find("the book governs, as the examination uses it: by it she does not "
+                                                 "comply"),
+                  std::string::npos);
+    }
+    // On a row, where the two agree within the book's two decimals, nothing
+    // is set beside.
+    const Json on_row = run({{"ship", "A"}, {"displacement_t", 14000.0}, {"kg_m", 8.0}});
+    EXPECT_EQ(line_ref(stage_ref(on_row, "condition_final"), "Maximum permissible KG").at("expression"),
+              "shipA_max_kg_imo: 14000 t is a printed row, 8.010 m");
+    EXPECT_EQ(overall_verdict(solve("P-GZ-CRIT", {{"ship", "A"}, {"displacement_t", 14000.0}, {"kg_m", 8.0}})),
+              "complies");
+    const Json a = run({{"ship", "A"}, {"displacement_t", 19250.0}, {"kg_m", 7.93}});
+    const std::string words = line_ref(stage_ref(a, "condition_final"), "Maximum permissible KG").at("expression");
+    EXPECT_EQ(words.rfind("shipA_max_kg_imo: between 19000 t (7.980) and 19500 t (7.840), f = 0.5000, 7.9100 m; the "
+                          "criteria on her own KN allow 7.9",
+                          0),
+              0u)
+        << words;
+    EXPECT_EQ(line_ref(stage_ref(a, "condition_final"), "Margin = max KG - actual fluid KG").at("result"),
+              "-0.020 m: does not comply");
 }
 
 TEST_F(MaxKG, OffSaltWaterTheTableIsEnteredAtTheSaltWaterEquivalent)

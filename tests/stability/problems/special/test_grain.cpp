@@ -264,7 +264,10 @@ TEST_F(Grain, TheVerdictHoldsTheVirtualVcgAgainstTheBooksMaximumVcg)
          "The book's table of maximum permissible heeling moments (shipA_grain_max_permissible_heeling_moments) covers "
          "10000 to 21000 t; at 21300 t the moment check cannot be made there, so no verdict is given."},
         {"a book without the table", question("B", 50000, 11.0), "yes",
-         "complies by the book's table of maximum permissible heeling moments; the GM was not checked: ", nullptr},
+         // Her own KN allow a little less than Ship B's table there: the lesser governs.
+         "complies by the book's table of maximum permissible heeling moments, held to the 33590 t m her own KN "
+         "allow (the table reads 33997 t m); the GM was not checked: ",
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

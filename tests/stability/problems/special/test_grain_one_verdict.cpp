@@ -8,6 +8,7 @@
 #include "stability/tables/store.h"
 #include "stability/tables/table.h"
 
+#include "support/stages.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -142,17 +143,18 @@ TEST_F(GrainOneVerdict, BothMethodsGiveOneVerdictAtEveryCellOfTheMomentTable)
 
 TEST_F(GrainOneVerdict, TheMisprintedCellsKeepTheirPrintedFigures)
 {
-    // The three misprints the book is known by are kept as printed; at each
-    // printed figure the criteria on her own curve give these heels, above
-    // the 12 degree limit.
+    // The three misprints the book is known by are kept as printed: the table
+    // read alone gives the printed figure. At it the criteria on her own
+    // curve give these heels, above the 12 degree limit, and the table's
+    // verdict, held to what her KN allow, says so and names the cell.
     struct Misprint {
         double W, vcg, printed, heel_deg;
-        const char* complies;
+        const char* cell;
     };
     const Misprint cases[] = {
-        {12000, 7.0, 4630, 14.50, "no"},
-        {14000, 6.3, 7576, 14.37, "no"},
-        {19000, 5.9, 11539, 12.54, "no"},
+        {12000, 7.0, 4630, 14.50, "the misprinted cell at 12000 t, VCG 7 m (printed 4630, fits 3633)"},
+        {14000, 6.3, 7576, 14.37, "the misprinted cell at 14000 t, VCG 6.3 m (printed 7576, fits 6108)"},
+        {19000, 5.9, 11539, 12.54, "the misprinted cell at 19000 t, VCG 5.9 m (printed 11539, fits 10982)"},
     };
     for (const Misprint& c : cases) {
         SCOPED_TRACE(c.W);
@@ -160,10 +162,15 @@ TEST_F(GrainOneVerdict, TheMisprintedCellsKeepTheirPrintedFigures)
         EXPECT_DOUBLE_EQ(lookup["max_permissible_heeling_moment_tm"].get<double>(), c.printed);
         const Json kn = solve("P-GRAIN-KN", condition(c.W, c.vcg, c.printed));
         EXPECT_NEAR(kn["heel_deg"].get<double>(), c.heel_deg, 0.005);
-        EXPECT_EQ(kn["complies"], c.complies);
-        // ... while the table, read at its own figure, passes her: the sweep
-        // exempts these cells.
-        EXPECT_EQ(solve("P-GRAIN-GHM", condition(c.W, c.vcg, c.printed))["complies"], "yes");
+        EXPECT_EQ(kn["complies"], "no");
+        const Json ghm = solve("P-GRAIN-GHM", condition(c.W, c.vcg, c.printed));
+        EXPECT_EQ(ghm["complies"], "no");
+        EXPECT_LT(ghm["max_permissible_heeling_moment_tm"].get<double>(), c.printed);
+        const std::string verdict = testsupport::line_ref(testsupport::stage_ref(ghm, "verdict"), "Verdict")
+                                        .at("result")
+                                        .get<std::string>();
+        EXPECT_NE(verdict.find(std::string("the reading leans on ") + c.cell + ", kept as printed"), std::string::npos)
+            << verdict;
     }
 }
 
@@ -193,5 +200,131 @@ TEST_F(GrainOneVerdict, TheConditionsWorkedByHandGetOneVerdict)
         EXPECT_NEAR(kn["heel_deg"].get<double>(), c.heel_deg, 0.005);
         EXPECT_EQ(ghm["complies"], c.complies);
         EXPECT_EQ(kn["complies"], c.complies);
+    }
+}
+
+namespace {
+
+/// The table route's limit at a condition (the moment table held to what
+/// her KN allow) and its verdict on the least moment.
+struct TableRoute {
+    double limit_tm;
+    bool passes_least;
+};
+
+TableRoute table_route(double W, double vcg)
+{
+    const Json r = solve("P-GRAIN-GHM", condition(W, vcg, 1.0));
+    return {r["max_permissible_heeling_moment_tm"].get<double>(), r["complies"] == "yes"};
+}
+
+}  // namespace
+
+TEST_F(GrainOneVerdict, TheTableNeverPassesWhatHerKnFailBetweenItsCells)
+{
+    // Every cell, the mid-point of every pair of rows and of columns and the
+    // centre of every four cells, and the maximum-VCG book at its rows and
+    // their mid-points (the VCG there taken down to the book's two
+    // decimals): at 99 per cent of the table route's limit both routes pass
+    // her, and at 101 per cent the table route fails her.
+    const auto moments = shipped().load("shipA_grain_max_permissible_heeling_moments");
+    const auto max_vcg = shipped().load("shipA_grain_max_vcg");
+    std::vector<double> ws, vcgs;
+    for (std::size_t i = 0; i < moments->size(); ++i) {
+        ws.push_back(*cell_number(moments->cell(i, "displacement_t")));
+    }
+    for (const auto& [column, vcg] : moments->column_key_values("max_heeling_moment_tm_at_virtual_vcg_").items()) {
+        vcgs.push_back(vcg);
+    }
+    auto with_mids = [](const std::vector<double>& xs) {
+        std::vector<double> out;
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            out.push_back(xs[i]);
+            if (i + 1 < xs.size()) {
+                out.push_back(std::round(50.0 * (xs[i] + xs[i + 1])) / 100.0);
+            }
+        }
+        return out;
+    };
+    std::vector<std::pair<double, double>> points;
+    for (const double W : with_mids(ws)) {
+        for (const double vcg : with_mids(vcgs)) {
+            points.emplace_back(W, vcg);
+        }
+    }
+    std::vector<double> vcg_rows;
+    for (std::size_t i = 0; i < max_vcg->size(); ++i) {
+        vcg_rows.push_back(*cell_number(max_vcg->cell(i, "displacement_t")));
+    }
+    int on_the_vcg_book = 0;
+    for (std::size_t i = 0; i < vcg_rows.size(); ++i) {
+        for (const double W : {vcg_rows[i], i + 1 < vcg_rows.size() ? 0.5 * (vcg_rows[i] + vcg_rows[i + 1]) : -1.0}) {
+            if (W < 0.0) {
+                continue;
+            }
+            const double vcg = std::floor(read(*max_vcg, "displacement_t", W, "max_vcg_m") * 100.0 + 1e-9) / 100.0;
+            points.emplace_back(W, vcg);
+            ++on_the_vcg_book;
+        }
+    }
+    int swept = 0, held_to_kn = 0, none_allowed = 0, outside = 0;
+    for (const auto& [W, vcg] : points) {
+        SCOPED_TRACE(std::to_string(W) + " t, VCG " + std::to_string(vcg));
+        const TableRoute table = table_route(W, vcg);
+        const Json lookup = solve("P-GRAIN-GHM", Json{{"ship", "A"}, {"displacement_t", W}, {"virtual_vcg_m", vcg}});
+        held_to_kn += table.limit_tm < lookup["max_permissible_heeling_moment_tm"].get<double>() ? 1 : 0;
+        if (!table.passes_least) {
+            // The table route passes no moment here: above the maximum VCG,
+            // or no moment allowed.
+            ++(table.limit_tm <= 0.0 ? none_allowed : outside);
+            continue;
+        }
+        ++swept;
+        const double under = std::floor(0.99 * table.limit_tm);
+        const double over = std::ceil(1.01 * table.limit_tm);
+        const Json kn_under = solve("P-GRAIN-KN", condition(W, vcg, under));
+        const Json ghm_under = solve("P-GRAIN-GHM", condition(W, vcg, under));
+        EXPECT_EQ(kn_under["complies"], "yes") << under << " t m: " << kn_under["verdict"];
+        EXPECT_EQ(ghm_under["complies"], "yes") << under << " t m: " << ghm_under["verdict"];
+        EXPECT_EQ(solve("P-GRAIN-GHM", condition(W, vcg, over))["complies"], "no") << over << " t m";
+    }
+    EXPECT_EQ(static_cast<int>(points.size()), 23 * 51 + on_the_vcg_book);
+    EXPECT_EQ(on_the_vcg_book, 24 + 23);
+    EXPECT_GT(swept, 800);
+    EXPECT_GT(held_to_kn, 0);
+    std::cout << "points " << points.size() << ": swept " << swept << " (held to her KN " << held_to_kn
+              << "), no moment allowed " << none_allowed << ", outside the maximum VCG " << outside << "\n";
+}
+
+TEST_F(GrainOneVerdict, TheExamplesBetweenCellsGetOneVerdict)
+{
+    // Between the cells the table's straight lines stood above her curves:
+    // 18500 t at 7.85 m read 892 t m where her KN allow 665, 20500 t at
+    // 7.45 m read 2184 where they allow 1768, and on the maximum-VCG row at
+    // 18000 t (7.99 m) the 7.9 m column towards the nil cell read 102 t m
+    // where the residual area is 0.0740 m rad at 100 t m. 12500 t at 7.05 m
+    // leaned on the misprinted 4630 t m (the 7.0 m column's 4630 + 0.5000 x
+    // (3797 - 4630) = 4214) and read 3827 t m; her KN heel her 12.52 degrees
+    // at 3700 t m.
+    struct Case {
+        double W, vcg, moment_tm;
+        const char* complies;
+        bool leans_on_misprint;
+    };
+    const Case cases[] = {
+        {18500, 7.85, 850, "no", false},  {20500, 7.45, 2000, "no", false}, {18000, 7.99, 100, "no", false},
+        {12500, 7.05, 3700, "no", true},  {11500, 7.05, 3700, "no", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.W);
+        const Json kn = solve("P-GRAIN-KN", condition(c.W, c.vcg, c.moment_tm));
+        const Json ghm = solve("P-GRAIN-GHM", condition(c.W, c.vcg, c.moment_tm));
+        EXPECT_EQ(kn["complies"], c.complies);
+        EXPECT_EQ(ghm["complies"], c.complies) << ghm["verdict"];
+        const std::string verdict =
+            testsupport::line_ref(testsupport::stage_ref(ghm, "verdict"), "Verdict").at("result").get<std::string>();
+        EXPECT_EQ(verdict.find("the reading leans on the misprinted cell") != std::string::npos,
+                  c.leans_on_misprint)
+            << verdict;
     }
 }
