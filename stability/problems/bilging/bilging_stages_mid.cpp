@@ -173,7 +173,9 @@ void BilgingSolver::stage_read()
         displacement_t = volume_m3 * water_rd;
         s.line("Volume of displacement V = L B d", gen(length_m) + " x " + gen(breadth_m) + " x " + fix(draught_m, 3),
                fix(volume_m3, 1) + " m3");
-        s.line("Displacement W = V x rho", fix(volume_m3, 1) + " x " + fix(water_rd, 3), fix(displacement_t, 1) + " t");
+        const Shown w_product = shown_for([&](const Shown& p) { return p(volume_m3, 1) * water_rd; }, displacement_t, 1);
+        s.line("Displacement W = V x rho", w_product.text(volume_m3, 1) + " x " + fix(water_rd, 3),
+               fix(displacement_t, 1) + " t");
         results::put(out, "volume_m3", volume_m3);
         results::put(out, "displacement_t", displacement_t);
     }
@@ -560,10 +562,11 @@ void BilgingSolver::stages_mid()
         const double whole = length_m * breadth_m * breadth_m * breadth_m / 12.0;
         const double patch = c.mu() * c.length_m * b * b * b / 12.0;
         inertia = whole - patch;
+        const Shown parts = shown_for([&](const Shown& p) { return p(whole, 1) - p(patch, 1); }, inertia, 1);
         s.line("I of intact waterplane = L B^3/12 - mu l b^3/12",
                gen(length_m) + " x " + gen(breadth_m) + "^3/12 - " +
                    fix(c.mu(), factor_decimals(c.length_m * b * b * b / 12.0, 1)) + " x " + gen(c.length_m) + " x " +
-                   gen(b) + "^3/12 = " + fix(whole, 1) + " - " + fix(patch, 1),
+                   gen(b) + "^3/12 = " + parts.text(whole, 1) + " - " + parts.text(patch, 1),
                fix(inertia, 1) + " m4");
         if (b == breadth_m) {
             const double ml = c.mu() * c.length_m;
@@ -579,11 +582,15 @@ void BilgingSolver::stages_mid()
     }
     bm_m = inertia / volume_m3;
     km_m = kb + *bm_m;
-    s.line("BM bilged = I / V, V the ORIGINAL L B d", fix(inertia, 1) + " / " + fix(volume_m3, 1),
+    const Shown bm_quotient = shown_for([&](const Shown& p) { return p(inertia, 1) / p(volume_m3, 1); }, *bm_m, 4);
+    s.line("BM bilged = I / V, V the ORIGINAL L B d",
+           bm_quotient.text(inertia, 1) + " / " + bm_quotient.text(volume_m3, 1),
            fix(*bm_m, 4) + " m");
-    s.line("KM bilged = KB + BM", fix(kb, 4) + " + " + fix(*bm_m, 4), fix(*km_m, 4) + " m");
+    const Shown km_sum = shown_for([&](const Shown& p) { return p(kb, 4) + p(*bm_m, 4); }, *km_m, 4);
+    s.line("KM bilged = KB + BM", km_sum.text(kb, 4) + " + " + km_sum.text(*bm_m, 4), fix(*km_m, 4) + " m");
     const double dgm = *km_m - *km_initial_m;
-    s.line("Change in GM = change in KM (KG constant)", fix(*km_m, 4) + " - " + fix(*km_initial_m, 4),
+    const Shown change = shown_for([&](const Shown& p) { return p(*km_m, 4) - p(*km_initial_m, 4); }, dgm, 4);
+    s.line("Change in GM = change in KM (KG constant)", change.text(*km_m, 4) + " - " + change.text(*km_initial_m, 4),
            sfix(dgm, 4) + " m (" + (dgm < 0 ? "a loss" : "a gain") + " of " + fix(std::fabs(dgm), 3) + " m)");
     results::put(out, "kb_m", kb);
     results::put(out, "bm_m", bm_m);
