@@ -139,8 +139,11 @@ void ListSolver::extra_grabs()
     if (question.grab_count_total) {
         count = std::min(count, std::trunc(*question.grab_count_total));
     }
+    const double permitted = *question.max_list_deg;
+    const Shown product = shown_for(
+        [&](const Shown& p) { return p(*displacement_initial_t, 1) * p(*gm, 3) * tan_deg(permitted); }, allowable, 1);
     s.line("Allowable listing moment = W x GM x tan",
-           fx(*displacement_initial_t, 1) + " x " + fx(*gm, 3) + " x tan " + gx(*question.max_list_deg),
+           product.text(*displacement_initial_t, 1) + " x " + product.text(*gm, 3) + " x tan " + gx(permitted),
            fx(allowable, 1) + " t m");
     s.line("Moment per grab = w x d", gx(*question.grab_weight_t) + " x " + gx(*question.grab_distance_m),
            fx(per, 1) + " t m");
@@ -290,8 +293,15 @@ void ListSolver::extra_heeled_draught()
     const double half = *question.breadth_m / 2.0;
     const double rad = theta * 3.14159265358979323846 / 180.0;
     const double heeled = *d * std::cos(rad) + half * std::sin(rad);
+    const double to_rad = 3.14159265358979323846 / 180.0;
+    const Shown terms = shown_for(
+        [&](const Shown& p) {
+            return p(*d, 3) * std::cos(p(theta, 2) * to_rad) + p(half, 3) * std::sin(p(theta, 2) * to_rad);
+        },
+        heeled, 3);
     s.line("Heeled draught" + which,
-           fx(*d, 3) + " x cos " + fx(theta, 2) + " + " + fx(half, 3) + " x sin " + fx(theta, 2),
+           terms.text(*d, 3) + " x cos " + terms.text(theta, 2) + " + " + terms.text(half, 3) + " x sin " +
+               terms.text(theta, 2),
            fx(heeled, 3) + " m");
     s.line("Increase in draught", fx(heeled, 3) + " - " + fx(*d, 3), fx(heeled - *d, 3) + " m");
     if (!note.empty()) {

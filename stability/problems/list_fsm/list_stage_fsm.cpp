@@ -46,7 +46,8 @@ void ListSolver::record(Stage& s, const std::string& label, std::optional<double
     fs_sources.push_back({label, i, rd, fsm});
     std::string expression = how;
     if (expression.empty() && i && rd) {
-        expression = fx(*i, 1) + " x " + fx(*rd, 3);
+        const Shown product = shown_for([&](const Shown& p) { return p(*i, 1) * p(*rd, 3); }, fsm, 1);
+        expression = product.text(*i, 1) + " x " + product.text(*rd, 3);
     }
     s.line(label, expression, fx(fsm, 1) + " t m");
 }
