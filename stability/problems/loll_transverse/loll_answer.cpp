@@ -147,7 +147,7 @@ void LollSolver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional
         if (question.at_deck_edge || angles.empty()) {
             angles.push_back(*dei);
         }
-        s.line("tan(deck edge immersion) = (D - d) / (B/2)",
+        s.line("Angle of deck edge immersion = arctan((D - d) / (B/2))",
                "arctan((" + gx(*hull->box->depth_m) + " - " + fx(*d, 4) + ") / (" + gx(hull->box->breadth_m) + " / 2))",
                fx(*dei, 2) + " degrees");
     }
