@@ -319,8 +319,11 @@ void GrainKnSolver::stage_gz_book()
         kn_printed_m.push_back(*kn.printed[i]);
         gz_points.emplace_back(angle, carried);
         other_chain_gz_m.emplace_back(angle_key(angle), gz_chain == "printed" ? exact : printed);
+        const Shown gz_terms =
+            shown_for([&](const Shown& p) { return p(*kn.exact[i], 3) - p(*kg_m, 3) * sin_deg(angle); }, carried, 3);
         s4.line("  " + general(angle) + " deg",
-                fixed(*kn.exact[i], 3) + " - " + fixed(*kg_m, 3) + " x sin " + general(angle), fmt(carried, 3, "m"));
+                gz_terms.text(*kn.exact[i], 3) + " - " + gz_terms.text(*kg_m, 3) + " x sin " + general(angle),
+                fmt(carried, 3, "m"));
         if (std::abs(carried - exact) > 0.0005) {
             s4.note("At " + general(angle) + " degrees the printed chain gives " + fixed(printed, 3) +
                     " and the exact chain " + fixed(exact, 4) + "; the " + gz_chain + " chain carries the answer.");

@@ -237,8 +237,11 @@ void WindSolver::stage_gz()
         gz_points.emplace_back(angle, gz_value);
         kn_list.push_back(r(*kn->exact[i], kn->decimals));
         gz_list.push_back(r(gz_value, 3));
+        const Shown gz_terms =
+            shown_for([&](const Shown& p) { return p(*kn->exact[i], 3) - kg_m * sin_deg(angle); }, gz_value, 3);
         s3.line("  " + general(angle) + " deg",
-                fixed(*kn->exact[i], 3) + " - " + general(kg_m) + " x sin " + general(angle), fmt(gz_value, 3, "m"));
+                gz_terms.text(*kn->exact[i], 3) + " - " + general(kg_m) + " x sin " + general(angle),
+                fmt(gz_value, 3, "m"));
     }
     put(out, {"kn_m"}, kn_list);
     put(out, {"gz_m"}, gz_list);
