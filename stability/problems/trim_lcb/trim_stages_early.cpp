@@ -346,8 +346,11 @@ void TrimSolver::initial_lcg(Stage& s, const Hydrostatics& h, double W)
             }
             const double t_cm = W * (*lcb - *lcg) / *mctc;
             trim_initial_m = t_cm / 100.0;
+            const Shown terms = shown_for(
+                [&](const Shown& p) { return p(W, 1) * (p(*lcb, 3) - p(*lcg, 3)) / p(*mctc, 2); }, t_cm, 1);
             s.line("Initial trim = W x (LCB - LCG) / MCTC",
-                   fixed(W, 1) + " x (" + fixed(*lcb, 3) + " - " + fixed(*lcg, 3) + ") / " + fixed(*mctc, 2),
+                   terms.text(W, 1) + " x (" + terms.text(*lcb, 3) + " - " + terms.text(*lcg, 3) + ") / " +
+                       terms.text(*mctc, 2),
                    signed_fixed(t_cm, 1) + " cm (" + direction_words(*trim_initial_m) + ")");
         }
     } else if (trim_initial_m && lcb) {
@@ -503,17 +506,17 @@ void TrimSolver::stage_moments()
 namespace {
 
 // The decimals of a weight and its lever for "w t x lever m" to give the
-// moment written beside it: one and three, more where a worked figure (the
-// initial condition's displacement and LCG) needs them, the fewest in all.
+// moment written beside it, rounded once: one and three, more where a worked
+// figure (the initial condition's displacement and LCG) needs them, the
+// fewest in all.
 std::pair<int, int> row_decimals(double weight, double lever, double moment)
 {
-    const double printed = std::stod(fixed(moment, 1));
+    const std::string printed = fixed(moment, 1);
     for (int extra = 0; extra <= 6; ++extra) {
         for (int on_weight = 0; on_weight <= std::min(extra, 3); ++on_weight) {
             const int w_decimals = 1 + on_weight;
             const int l_decimals = 3 + extra - on_weight;
-            if (std::fabs(std::stod(fixed(weight, w_decimals)) * std::stod(fixed(lever, l_decimals)) - printed) <=
-                0.1 * (1 + 1e-9)) {
+            if (fixed(round_half_up(weight, w_decimals) * round_half_up(lever, l_decimals), 1) == printed) {
                 return {w_decimals, l_decimals};
             }
         }
