@@ -106,7 +106,13 @@ BilgingSolver::EndLever BilgingSolver::stage_end_lever()
             ") / " + shift_quotient.text(volume_m3, 1),
         sfix(bb1, 4) + " m (" + (bb1 > 0 ? "aft" : "forward") + "); LCB bilged " + fix(lcb, 4) + " m foap");
     const double check = displacement_t * std::fabs(bb1);
-    lever_stage.line("  W x BB1", fix(displacement_t, factor_decimals(bb1, 1, 1)) + " x " + fix(std::fabs(bb1), factor_decimals(displacement_t, 1)),
+    const int w_places = factor_decimals(bb1, 1, 1);
+    const int bb1_places = factor_decimals(displacement_t, 1);
+    const Shown check_product = shown_for(
+        [&](const Shown& p) { return p(displacement_t, w_places) * p(std::fabs(bb1), bb1_places); }, check, 1);
+    lever_stage.line("  W x BB1",
+                     check_product.text(displacement_t, w_places) + " x " +
+                         check_product.text(std::fabs(bb1), bb1_places),
                      fix(check, 1) + " t m" + (std::fabs(check - tm) < 1e-6 * tm + 0.5 ? ", the same moment" : ""));
     const std::string direction = forward ? "by the head" : "by the stern";
     lever_stage.line("Direction", "",
