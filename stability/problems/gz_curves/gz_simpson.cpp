@@ -296,7 +296,11 @@ private:
         }
         Stage& s = working.stage(4, "dynamical", "Dynamical stability", "W x area, tonne metre radians");
         const double value = require_finite(W * *area_chosen_mrad, "the dynamical stability");
-        s.line("Dynamical stability = W x area", fixed(W, 0) + " x " + fixed(*area_chosen_mrad, factor_decimals(W, 1)),
+        const int area_decimals = factor_decimals(W, 1);
+        const Shown product =
+            shown_for([&](const Shown& p) { return p(W, 0) * p(*area_chosen_mrad, area_decimals); }, value, 1);
+        s.line("Dynamical stability = W x area",
+               product.text(W, 0) + " x " + product.text(*area_chosen_mrad, area_decimals),
                fixed(value, 1) + " t m rad");
         set(s, "dynamical_stability_tmr", value);
         set(s, "dynamical_stability_tm_rad", value);
