@@ -207,7 +207,9 @@ void ListSolver::tank_geometry(Stage& s)
     s.line("i of one compartment = l (b/n)^3 / 12", gx(t.length_m) + " x " + gx(b) + "^3 / 12", fx(i_one, 1) + " m4");
     if (t.divided()) {
         s.line("i of all " + n_text + " compartments slack = n x i_one = l b^3 / (12 n^2)",
-               n_text + " x " + fx(i_one, 1), fx(i_all, 1) + " m4");
+               n_text + " x " + shown_for([&](const Shown& p) { return t.compartment_count * p(i_one, 1); }, i_all, 1)
+                                    .text(i_one, 1),
+               fx(i_all, 1) + " m4");
     } else if (t.compartment_count > 1) {
         s.note("A transverse division does not reduce the free surface at all.");
     }
