@@ -217,9 +217,14 @@ void LollSolver::limit_stowed(Stage& s, double w_l, double kg0_max)
         const double nw = question.lift_count * w_l;
         const double w_f = *displacement_initial_t + nw;
         const double kg_f = (*displacement_initial_t * kg0_max + nw * *question.stow_kg_m) / w_f;
+        const Shown terms = shown_for(
+            [&](const Shown& p) {
+                return (p(*displacement_initial_t, 1) * p(kg0_max, 4) + nw * *question.stow_kg_m) / p(w_f, 1);
+            },
+            kg_f, 4);
         s.line("KG when the weight is stowed",
-               "(" + fx(*displacement_initial_t, 1) + " x " + fx(kg0_max, 4) + " + " + gx(nw) + " x " +
-                   gx(*question.stow_kg_m) + ") / " + fx(w_f, 1),
+               "(" + terms.text(*displacement_initial_t, 1) + " x " + terms.text(kg0_max, 4) + " + " + gx(nw) + " x " +
+                   gx(*question.stow_kg_m) + ") / " + terms.text(w_f, 1),
                fx(kg_f, 4) + " m");
         const Metacentre m_f = hull->metacentre(w_f);
         if (m_f.km_m) {

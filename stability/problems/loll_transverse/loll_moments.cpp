@@ -345,7 +345,8 @@ void LollSolver::solve_transfer()
         return;
     }
     const double ballast = change / *distance;
-    s.line("w = change of moment / distance", fx(change, 1) + " / " + gx(*distance), fx(ballast, 1) + " t");
+    const Shown quotient = shown_for([&](const Shown& p) { return p(change, 1) / *distance; }, ballast, 1);
+    s.line("w = change of moment / distance", quotient.text(change, 1) + " / " + gx(*distance), fx(ballast, 1) + " t");
     results::put(out, "allowed_listing_moment_tm", allowed);
     results::put(out, {"change_in_listing_moment_tm", "moment_to_shift_tm"}, change);
     results::put(out, {"ballast_to_transfer_t", "ballast_transfer_t"}, ballast);
