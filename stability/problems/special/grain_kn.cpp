@@ -222,7 +222,8 @@ void GrainKnSolver::stage_km()
             s2.line("GM", "stated in the question", fmt(gm_m, 3, "m"));
         } else if (km_m) {
             gm_m = *km_m - *kg_m;
-            s2.line("GM = KM - KG", fixed(*km_m, 3) + " - " + fixed(*kg_m, 3), fmt(gm_m, 3, "m"));
+            const Shown difference = shown_for([&](const Shown& p) { return p(*km_m, 3) - p(*kg_m, 3); }, *gm_m, 3);
+            s2.line("GM = KM - KG", difference.text(*km_m, 3) + " - " + difference.text(*kg_m, 3), fmt(gm_m, 3, "m"));
         }
         s2.result("tmd_m", draught_m);
         s2.result("km_m", km_m);
