@@ -305,7 +305,11 @@ std::optional<double> TrimSolver::initial_lines(Stage& s, const Hydrostatics& h,
         s.line("Underwater volume V", "", fixed(*h.volume_m3, 1) + " m3");
     }
     if (question.water_initial.kind() == "dock") {
-        s.line("Displacement W = V x rho", fmt(h.volume_m3, 1) + " x " + fixed(question.water_initial.rd(), 3),
+        const double rd = question.water_initial.rd();
+        const Shown product =
+            shown_for([&](const Shown& p) { return h.volume_m3 ? p(*h.volume_m3, 1) * rd : 0.0; }, W, 1);
+        s.line("Displacement W = V x rho",
+               (h.volume_m3 ? product.text(*h.volume_m3, 1) : std::string("-")) + " x " + fixed(rd, 3),
                fixed(W, 1) + " t");
     } else {
         s.line("Displacement W", h.displacement_column + " column", fixed(W, 1) + " t");
@@ -364,10 +368,15 @@ void TrimSolver::initial_lcg(Stage& s, const Hydrostatics& h, double W)
             }
             const double shift = checked_div(t * 100.0 * *mctc, W, "the initial LCG");
             lcg = *lcb - shift;
+            // The LCB as the chain carries it on both sides of the '=', and the
+            // factors of the shift to the decimals its printed figure needs.
+            const Shown chain = shown_for([&](const Shown& p) { return p(*lcb, 4) - p(shift, 4); }, *lcg, 3);
+            const Shown factors = shown_for(
+                [&](const Shown& p) { return p(t * 100.0, 1) * p(*mctc, 2) / p(W, 1); }, shift, 4 + chain.extra);
             s.line("LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)",
-                   fixed(*lcb, 3) + " - " + signed_fixed(t * 100.0, 1) + " x " + fixed(*mctc, 2) + " / " +
-                       fixed(W, 1),
-                   fixed(*lcb, 4) + " - " + signed_fixed(shift, 4) + " = " + fixed(*lcg, 3) + " m foap");
+                   chain.text(*lcb, 4) + " - " + factors.signed_text(t * 100.0, 1) + " x " + factors.text(*mctc, 2) +
+                       " / " + factors.text(W, 1),
+                   chain.text(*lcb, 4) + " - " + chain.signed_text(shift, 4) + " = " + fixed(*lcg, 3) + " m foap");
             s.note(t > 0 ? "She trims by the stern, so G lies abaft B and the LCG is less than the LCB."
                          : "She trims by the head, so G lies forward of B and the LCG exceeds the LCB.");
         }
