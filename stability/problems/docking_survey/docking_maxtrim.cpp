@@ -271,9 +271,16 @@ void DockSolver::stage_transfer()
     // head trim to take out) moves it aft, from the forward tank.
     bool forward = change >= 0;
     double w_t = std::abs(change) * *afloat.mctc_tm_per_cm / d;
+    const int cot_decimals = factor_decimals(*afloat.mctc_tm_per_cm / d, 2, 2);
+    const int mctc_decimals = factor_decimals(std::abs(change) / d, 2, 2);
+    const Shown w_terms = shown_for(
+        [&](const Shown& p) {
+            return p(std::abs(change), cot_decimals) * p(*afloat.mctc_tm_per_cm, mctc_decimals) / p(d, 3);
+        },
+        w_t, 2);
     st.line("w = COT_cm x MCTC / d",
-            fixed(std::abs(change), factor_decimals(*afloat.mctc_tm_per_cm / d, 2, 2)) + " x " +
-                fixed(*afloat.mctc_tm_per_cm, factor_decimals(std::abs(change) / d, 2, 2)) + " / " + fixed(d),
+            w_terms.text(std::abs(change), cot_decimals) + " x " + w_terms.text(*afloat.mctc_tm_per_cm, mctc_decimals) +
+                " / " + w_terms.text(d, 3),
             fixed(w_t, 2) + " t");
     const std::string& source = forward ? after : fore;
     const std::string& destination = forward ? fore : after;
