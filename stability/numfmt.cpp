@@ -2,14 +2,170 @@
 
 #include "stability/errors.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
 
 namespace stability {
+
+// Examiner rounding is worked on the decimal digits of the value's shortest
+// form, so 2.675 (stored just below the half) is rounded as the 2.675 that
+// was printed. The 1e-9 nudge away from zero settles values that an earlier
+// sum left a hair under a printed half.
+namespace {
+
+constexpr std::array<std::uint64_t, 20> kPowers = [] {
+    std::array<std::uint64_t, 20> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) {
+        p[i] = p[i - 1] * 10;
+    }
+    return p;
+}();
+
+// Whole-number arithmetic when every figure fits in 64 bits (the ordinary
+// case: a table figure rounded to a few decimals); false otherwise.
+bool round_fast(const std::string& digits, int scale, int decimals, bool negative, double& out)
+{
+    const int common = std::max({scale, 9, decimals + 1});
+    const int shift = common - scale;
+    const int drop = common - decimals;
+    if (digits.size() + static_cast<std::size_t>(shift) > 18 || drop > 18 || decimals > 22 || decimals < 0) {
+        return false;
+    }
+    std::uint64_t m = 0;
+    for (char c : digits) {
+        m = m * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    m = m * kPowers[static_cast<std::size_t>(shift)] + kPowers[static_cast<std::size_t>(common - 9)];
+    std::uint64_t kept = m / kPowers[static_cast<std::size_t>(drop)];
+    if (m % kPowers[static_cast<std::size_t>(drop)] >= 5 * kPowers[static_cast<std::size_t>(drop - 1)]) {
+        ++kept;
+    }
+    if (kept >= (std::uint64_t{1} << 53)) {
+        return false;
+    }
+    // Both operands are exact, so the one correctly rounded division gives
+    // the double nearest the decimal result.
+    const double magnitude = static_cast<double>(kept) / static_cast<double>(kPowers[static_cast<std::size_t>(decimals)]);
+    out = negative ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace
+
+double round_half_up(double value, int decimals)
+{
+    if (!std::isfinite(value)) {
+        return value;
+    }
+    decimals = std::clamp(decimals, -330, 400);
+    // Far from a half the decimal form cannot change the outcome: round the
+    // scaled binary value directly. Near a half, work the decimal digits.
+    if (decimals >= 0 && decimals <= 15) {
+        const double scale = static_cast<double>(kPowers[static_cast<std::size_t>(decimals)]);
+        const double y = std::fabs(value) * scale;
+        if (y < 1e15) {
+            const double whole = std::floor(y);
+            const double margin = 2e-9 * scale + y * 1e-14 + 1e-300;
+            if (std::fabs(y - whole - 0.5) > margin) {
+                const double q = y - whole > 0.5 ? whole + 1.0 : whole;
+                const double magnitude = q / scale;
+                return value < 0 ? -magnitude : magnitude;
+            }
+        }
+    }
+    std::array<char, 64> buf{};
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific);
+    if (ec != std::errc{}) {
+        return value;
+    }
+    std::string_view sci(buf.data(), static_cast<std::size_t>(end - buf.data()));
+    const bool negative = value < 0;
+    if (sci.front() == '-') {
+        sci.remove_prefix(1);
+    }
+    const std::size_t e_pos = sci.find('e');
+    std::string digits;
+    for (char c : sci.substr(0, e_pos)) {
+        if (c != '.') {
+            digits += c;
+        }
+    }
+    int exponent = 0;
+    std::string_view exp_text = sci.substr(e_pos + 1);
+    if (!exp_text.empty() && exp_text.front() == '+') {
+        exp_text.remove_prefix(1);
+    }
+    std::from_chars(exp_text.data(), exp_text.data() + exp_text.size(), exponent);
+
+    // value = digits x 10^-scale; bring it to a common scale that holds the
+    // nudge and the first dropped digit.
+    const int scale = static_cast<int>(digits.size()) - 1 - exponent;
+    if (double fast = 0.0; round_fast(digits, scale, decimals, negative, fast)) {
+        return fast;
+    }
+    const int common = std::max({scale, 9, decimals + 1});
+    std::string m = digits + std::string(static_cast<std::size_t>(common - scale), '0');
+
+    // Add 1e-9 to the magnitude: one unit at position (common - 9) from the right.
+    const std::size_t place = static_cast<std::size_t>(common - 9);
+    if (m.size() < place + 1) {
+        m.insert(0, place + 1 - m.size(), '0');
+    }
+    for (std::size_t i = m.size() - 1 - place;; --i) {
+        if (m[i] == '9') {
+            m[i] = '0';
+            if (i == 0) {
+                m.insert(0, 1, '1');
+                break;
+            }
+        } else {
+            ++m[i];
+            break;
+        }
+    }
+
+    // Drop (common - decimals) digits, rounding half away from zero.
+    const std::size_t drop = static_cast<std::size_t>(common - decimals);
+    if (m.size() < drop + 1) {
+        m.insert(0, drop + 1 - m.size(), '0');
+    }
+    std::string kept = m.substr(0, m.size() - drop);
+    if (m[m.size() - drop] >= '5') {
+        std::size_t i = kept.size();
+        while (i > 0) {
+            --i;
+            if (kept[i] == '9') {
+                kept[i] = '0';
+                if (i == 0) {
+                    kept.insert(0, 1, '1');
+                }
+            } else {
+                ++kept[i];
+                break;
+            }
+        }
+    }
+    std::string text = (negative ? "-" : "") + kept + "e" + std::to_string(-decimals);
+    double out = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), out);
+    return out;
+}
+
+std::optional<double> round_half_up(std::optional<double> value, int decimals)
+{
+    if (!value) {
+        return std::nullopt;
+    }
+    return round_half_up(*value, decimals);
+}
+
 namespace {
 
 std::string non_finite(double x)
@@ -20,10 +176,13 @@ std::string non_finite(double x)
     return x < 0 ? "-inf" : "inf";
 }
 
+// The value rounded once, half away from zero, then written: the double
+// nearest the rounded decimal prints as exactly that decimal.
 std::string fixed_unsigned(double x, int decimals)
 {
     std::array<char, 400> buf{};
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed, decimals);
+    const double rounded = round_half_up(x, decimals);
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), rounded, std::chars_format::fixed, decimals);
     if (ec != std::errc{}) {
         return non_finite(x);
     }
@@ -253,6 +412,19 @@ std::string shortest(double x)
 std::string shortest(std::int64_t x)
 {
     return std::to_string(x);
+}
+
+Shown shown_for(const std::function<double(const Shown&)>& worked, double result, int result_decimals)
+{
+    const std::string wanted = fixed(result, result_decimals);
+    for (int extra = 0; extra <= 6; ++extra) {
+        const Shown shown{extra};
+        const double value = worked(shown);
+        if (std::isfinite(value) && fixed(value, result_decimals) == wanted) {
+            return shown;
+        }
+    }
+    return Shown{};
 }
 
 double checked_div(double a, double b, const char* what)

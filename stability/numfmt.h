@@ -1,8 +1,9 @@
 #pragma once
 // Locale-free writing of figures, exactly as the working lines print them.
 //
-//   fixed(2.675, 2)         "2.67"  (the binary value decides, as any fixed-point
-//                           print does; examiner rounding is round_half_up's job)
+//   fixed(2.675, 2)         "2.68"  (rounded once, half away from zero, on the
+//   fixed(671.65, 1)        "671.7"  figure's shortest decimal form: the tie
+//                           the reader sees is a tie, whatever the double)
 //   fixed(-0.0, 3)          "-0.000"
 //   signed_fixed(0.25, 3)   "+0.250"
 //   general(1234567.0)      "1.23457e+06"   (at most six significant figures)
@@ -21,17 +22,29 @@
 // working lines with checked_div() and require_finite().
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace stability {
 
-/// {x:.Nf}: fixed decimals from the stored binary value.
+/// Examiner rounding: the shortest decimal form of the value, moved 1e-9 away
+/// from zero, then rounded half away from zero to `decimals` places.
+/// round_half_up(2.675, 2) is 2.68, round_half_up(-2.5, 0) is -3,
+/// round_half_up(128.535, 2) is 128.54. A value that is not finite comes back
+/// unchanged.
+double round_half_up(double value, int decimals);
+/// Nothing gives nothing.
+std::optional<double> round_half_up(std::optional<double> value, int decimals);
+
+/// The value at fixed decimals, rounded once by round_half_up, so that a
+/// figure at one number of decimals reads the same wherever it is printed.
 std::string fixed(double x, int decimals = 3);
 
-/// {x:+.Nf}: fixed decimals with the sign always written.
+/// fixed(), with the sign always written.
 std::string signed_fixed(double x, int decimals = 3);
 
-/// {x:,.Nf}: fixed decimals with thousands separated by commas.
+/// fixed(), with thousands separated by commas.
 std::string grouped(double x, int decimals = 0);
 
 /// {x:g}: the general form, six significant figures, trailing zeros dropped.
@@ -79,6 +92,27 @@ std::string shortest(std::int64_t x);
 /// the figures as printed: at least `least`, more as the multiplier grows
 /// (11808.0 x 0.15143 = 1788.0, where 0.1514 would give 1787.7).
 int factor_decimals(double multiplier, int product_decimals, int least = 4);
+
+/// Operands as a line prints them: each at its own least decimals plus the
+/// same `extra`, rounded once. A line written with these works out, from its
+/// printed figures, to the result it prints.
+struct Shown {
+    int extra = 0;
+    /// The operand as printed, as a number.
+    double operator()(double value, int least) const { return round_half_up(value, least + extra); }
+    /// The operand as printed.
+    std::string text(double value, int least) const { return fixed(value, least + extra); }
+    /// The same with the sign always written.
+    std::string signed_text(double value, int least) const { return signed_fixed(value, least + extra); }
+};
+
+/// The operands' printing for a line whose result, at `result_decimals`, is
+/// `result`: the fewest extra decimals (none to six) at which `worked`, the
+/// line's arithmetic on its operands as printed, rounds to the same figure.
+/// Where the chain carries more than an operand shows, the operand is so
+/// printed as carried: 12300.0 x 2.0556 x tan 6 = 2657.4, never 2.056.
+/// No extra decimals where none would do.
+Shown shown_for(const std::function<double(const Shown&)>& worked, double result, int result_decimals);
 
 /// a / b, refusing a zero divisor or a non-finite quotient with an
 /// ArithmeticError: "{what} cannot be formed: the figures divide by zero"

@@ -332,13 +332,16 @@ Hydrostatics Ship::at_displacement(double displacement_t, const Water& water) co
     Json conversion = Json::array();
     if (water.kind() == "dock") {
         const std::string rd = fixed(water.rd(), 3);
+        // The displacement as the chain carries it, so the line works out.
+        const Shown shown =
+            shown_for([&](const Shown& p) { return p(displacement_t, 1) / choice.disp_factor; }, entry, 1);
         if (choice.disp == "displacement_fw_t") {
             conversion.push_back(line_record(
-                "Volume V = W / rho", fixed(displacement_t, 1) + " / " + rd,
+                "Volume V = W / rho", shown.text(displacement_t, 1) + " / " + rd,
                 fixed(entry, 1) + " m3, entered in the fresh water displacement column (V x 1.000)"));
         } else {
             conversion.push_back(line_record("Salt water equivalent = W / rho x 1.025",
-                                             fixed(displacement_t, 1) + " / " + rd + " x 1.025",
+                                             shown.text(displacement_t, 1) + " / " + rd + " x 1.025",
                                              fixed(entry, 1) + " t"));
         }
     }

@@ -20,6 +20,7 @@
 //   "  tpc_sw_t_per_cm  30.11 + f x (30.20 - 30.11) = 30.11 + 0.04500  = 30.15500 -> 30.16"
 
 #include "stability/json.h"
+#include "stability/numfmt.h"
 
 #include <array>
 #include <cstddef>
@@ -188,13 +189,8 @@ using Conditions = std::vector<std::pair<std::string, Json>>;
 /// their magnitudes, or by at most 1e-9.
 bool same_value(double a, double b);
 
-/// Examiner rounding: the shortest decimal form of the value, moved 1e-9 away
-/// from zero, then rounded half away from zero to `decimals` places.
-/// round_half_up(2.675, 2) is 2.68, round_half_up(-2.5, 0) is -3. A value that
-/// is not finite comes back unchanged.
-double round_half_up(double value, int decimals);
-/// Nothing gives nothing.
-std::optional<double> round_half_up(std::optional<double> value, int decimals);
+// Examiner rounding, round_half_up, is numfmt.h's: a table's figures are
+// rounded and printed the one way every working line prints them.
 
 // ---------------------------------------------------------------------------
 // Errata

@@ -187,13 +187,13 @@ TEST(LineLedger, HoldsListedLinesAndNamesTheStaleOnes)
 // lower a count when lines of its form become arithmetic.
 const std::map<std::string, int> FORM_LIMITS = {
     {"a comparison", 5},
-    {"a figure with its unit inside the expression", 605},
+    {"a figure with its unit inside the expression", 595},
     {"a list of figures", 213},
     {"a product written without its x", 0},
-    {"a stated figure", 7508},
+    {"a stated figure", 7495},
     {"a symbol in the expression", 154},
     {"other", 20},
-    {"words in the expression", 1101},
+    {"words in the expression", 1111},
 };
 
 // What a line says, as the failure list writes it.

@@ -173,7 +173,9 @@ void BilgingSolver::stage_read()
         displacement_t = volume_m3 * water_rd;
         s.line("Volume of displacement V = L B d", gen(length_m) + " x " + gen(breadth_m) + " x " + fix(draught_m, 3),
                fix(volume_m3, 1) + " m3");
-        s.line("Displacement W = V x rho", fix(volume_m3, 1) + " x " + fix(water_rd, 3), fix(displacement_t, 1) + " t");
+        const Shown w_product = shown_for([&](const Shown& p) { return p(volume_m3, 1) * water_rd; }, displacement_t, 1);
+        s.line("Displacement W = V x rho", w_product.text(volume_m3, 1) + " x " + fix(water_rd, 3),
+               fix(displacement_t, 1) + " t");
         results::put(out, "volume_m3", volume_m3);
         results::put(out, "displacement_t", displacement_t);
     }
@@ -288,8 +290,10 @@ void BilgingSolver::permeability_lines(Stage& s, const Permeability& p)
         if (c.breadth_m || question.breadth_m) {
             const double b = c.breadth(question.breadth_m.value_or(0.0));
             const double footprint = l_e * b;
+            const int mu_decimals = factor_decimals(c.length_m * b, 3);
+            const Shown area = shown_for([&](const Shown& q) { return q(p.mu, mu_decimals) * c.length_m * b; }, footprint, 3);
             s.line("Flooded footprint a = mu x l x b",
-                   fix(p.mu, factor_decimals(c.length_m * b, 3)) + " x " + gen(c.length_m) + " x " + gen(b),
+                   area.text(p.mu, mu_decimals) + " x " + gen(c.length_m) + " x " + gen(b),
                    fix(footprint, 3) + " m2");
             s.note("Permeability is applied to the LENGTH of the space, so it reduces the lost waterplane area as "
                    "well as the lost volume.");
@@ -314,9 +318,15 @@ void BilgingSolver::stage_lost()
     const double b = c.breadth(question.breadth_m.value_or(0.0));
     const double top = c.top_m ? std::min(*question.draught_m, *c.top_m) : *question.draught_m;
     const double lost = top < c.floor_m ? 0.0 : c.mu() * c.length_m * b * (top - c.floor_m);
+    const int mu_decimals = factor_decimals(c.length_m * b * (top - c.floor_m), 2);
+    const Shown lost_terms = shown_for(
+        [&](const Shown& p) {
+            return top < c.floor_m ? 0.0 : p(c.mu(), mu_decimals) * c.length_m * b * (p(top, 3) - c.floor_m);
+        },
+        lost, 2);
     s.line("Lost volume",
-           fix(c.mu(), factor_decimals(c.length_m * b * (top - c.floor_m), 2)) + " x " + gen(c.length_m) + " x " +
-               gen(b) + " x (" + fix(top, 3) + " - " + gen(c.floor_m) +
+           lost_terms.text(c.mu(), mu_decimals) + " x " + gen(c.length_m) + " x " +
+               gen(b) + " x (" + lost_terms.text(top, 3) + " - " + gen(c.floor_m) +
                ")",
            fix(lost, 2) + " m3");
     if (!question.length_m) {
@@ -335,8 +345,9 @@ Sinkage BilgingSolver::sink_lines(Stage& s, double draught, const Compartment& c
     const double b = c.breadth(breadth_m);
     const double footprint = c.mu() * c.length_m * b;
     const Sinkage k = solve_sinkage(length_m, breadth_m, draught, footprint, c.floor_m, c.top_m);
-    s.line("Flooded footprint a = mu l b",
-           fix(c.mu(), factor_decimals(c.length_m * b, 3)) + " x " + gen(c.length_m) + " x " + gen(b),
+    const int mu_decimals = factor_decimals(c.length_m * b, 3);
+    const Shown area = shown_for([&](const Shown& p) { return p(c.mu(), mu_decimals) * c.length_m * b; }, footprint, 3);
+    s.line("Flooded footprint a = mu l b", area.text(c.mu(), mu_decimals) + " x " + gen(c.length_m) + " x " + gen(b),
            fix(footprint, 3) + " m2");
     if (k.mode == "dry") {
         s.line("The space lies above the waterline", "", "nothing is lost; no sinkage");
@@ -481,20 +492,39 @@ double BilgingSolver::kb_table(Stage& s)
     const double lbd = length_m * breadth_m * draught_m;
     const bool passes = std::fabs(v_net - lbd) < 1e-6 * lbd + 1e-6;
     // Each volume is written to the decimals its moment needs, and the
-    // figures it is formed from to the decimals the volume needs.
+    // figures it is formed from to the decimals the volume needs, so that
+    // each step works out from the figures it prints.
     const int box_decimals = factor_decimals(D2 / 2.0, 1, 1);
     const int lost_decimals = factor_decimals(z_c, 1, 1);
+    const int half_decimals = factor_decimals(v_box, 1);
+    const Shown box_moment = shown_for(
+        [&](const Shown& p) { return p(v_box, box_decimals) * p(D2 / 2.0, half_decimals); }, m_box, 1);
+    const int box_shown = box_decimals + box_moment.extra;
+    const int d2_decimals = factor_decimals(whole_waterplane_m2, box_shown);
+    const double area_printed = round_half_up(whole_waterplane_m2, 1);
+    const Shown box_volume =
+        shown_for([&](const Shown& p) { return area_printed * p(D2, d2_decimals); }, v_box, box_shown);
     s.line("  Whole box L B d2 at d2/2",
-           fix(whole_waterplane_m2, 1) + " x " + fix(D2, factor_decimals(whole_waterplane_m2, box_decimals)) + " = " +
-               fix(v_box, box_decimals) + " m3 x " + fix(D2 / 2.0, factor_decimals(v_box, 1)),
+           fix(whole_waterplane_m2, 1) + " x " + box_volume.text(D2, d2_decimals) + " = " +
+               box_moment.text(v_box, box_decimals) + " m3 x " + box_moment.text(D2 / 2.0, half_decimals),
            fix(m_box, 1) + " m4");
+    const int centroid_decimals = factor_decimals(v_lost, 1);
+    const Shown lost_moment = shown_for(
+        [&](const Shown& p) { return p(v_lost, lost_decimals) * p(z_c, centroid_decimals); }, m_lost, 1);
+    const int lost_shown = lost_decimals + lost_moment.extra;
+    const int top_decimals = factor_decimals(k.footprint_m2, lost_shown);
+    const double footprint_printed = round_half_up(k.footprint_m2, 3);
+    const Shown lost_volume = shown_for(
+        [&](const Shown& p) { return footprint_printed * (p(k.z_top(), top_decimals) - k.floor_m); }, v_lost, lost_shown);
     s.line("  less flooded space a (z_top - z_lo) at its centroid",
-           fix(k.footprint_m2, 3) + " x (" + fix(k.z_top(), factor_decimals(k.footprint_m2, lost_decimals)) + " - " +
-               gen(k.floor_m) + ") = " + fix(v_lost, lost_decimals) + " m3 x " + fix(z_c, factor_decimals(v_lost, 1)),
+           fix(k.footprint_m2, 3) + " x (" + lost_volume.text(k.z_top(), top_decimals) + " - " + gen(k.floor_m) +
+               ") = " + lost_moment.text(v_lost, lost_decimals) + " m3 x " + lost_moment.text(z_c, centroid_decimals),
            fix(m_lost, 1) + " m4");
     s.line("  Intact volume and moment", fix(v_net, 1) + " m3, " + fix(m_net, 1) + " m4", "");
     s.line("  CHECK intact volume = L B d", fix(v_net, 1) + " against " + fix(lbd, 1), passes ? "passes" : "FAILS");
-    s.line("KB bilged = moment / volume", fix(m_net, 1) + " / " + fix(v_net, 1), fix(kb, 4) + " m");
+    const Shown kb_quotient = shown_for([&](const Shown& p) { return p(m_net, 1) / p(v_net, 1); }, kb, 4);
+    s.line("KB bilged = moment / volume", kb_quotient.text(m_net, 1) + " / " + kb_quotient.text(v_net, 1),
+           fix(kb, 4) + " m");
     if (!passes) {
         s.note("SELF-CHECK FAILED: the KB table does not total L x B x d.");
     }
@@ -560,10 +590,11 @@ void BilgingSolver::stages_mid()
         const double whole = length_m * breadth_m * breadth_m * breadth_m / 12.0;
         const double patch = c.mu() * c.length_m * b * b * b / 12.0;
         inertia = whole - patch;
+        const Shown parts = shown_for([&](const Shown& p) { return p(whole, 1) - p(patch, 1); }, inertia, 1);
         s.line("I of intact waterplane = L B^3/12 - mu l b^3/12",
                gen(length_m) + " x " + gen(breadth_m) + "^3/12 - " +
                    fix(c.mu(), factor_decimals(c.length_m * b * b * b / 12.0, 1)) + " x " + gen(c.length_m) + " x " +
-                   gen(b) + "^3/12 = " + fix(whole, 1) + " - " + fix(patch, 1),
+                   gen(b) + "^3/12 = " + parts.text(whole, 1) + " - " + parts.text(patch, 1),
                fix(inertia, 1) + " m4");
         if (b == breadth_m) {
             const double ml = c.mu() * c.length_m;
@@ -579,11 +610,15 @@ void BilgingSolver::stages_mid()
     }
     bm_m = inertia / volume_m3;
     km_m = kb + *bm_m;
-    s.line("BM bilged = I / V, V the ORIGINAL L B d", fix(inertia, 1) + " / " + fix(volume_m3, 1),
+    const Shown bm_quotient = shown_for([&](const Shown& p) { return p(inertia, 1) / p(volume_m3, 1); }, *bm_m, 4);
+    s.line("BM bilged = I / V, V the ORIGINAL L B d",
+           bm_quotient.text(inertia, 1) + " / " + bm_quotient.text(volume_m3, 1),
            fix(*bm_m, 4) + " m");
-    s.line("KM bilged = KB + BM", fix(kb, 4) + " + " + fix(*bm_m, 4), fix(*km_m, 4) + " m");
+    const Shown km_sum = shown_for([&](const Shown& p) { return p(kb, 4) + p(*bm_m, 4); }, *km_m, 4);
+    s.line("KM bilged = KB + BM", km_sum.text(kb, 4) + " + " + km_sum.text(*bm_m, 4), fix(*km_m, 4) + " m");
     const double dgm = *km_m - *km_initial_m;
-    s.line("Change in GM = change in KM (KG constant)", fix(*km_m, 4) + " - " + fix(*km_initial_m, 4),
+    const Shown change = shown_for([&](const Shown& p) { return p(*km_m, 4) - p(*km_initial_m, 4); }, dgm, 4);
+    s.line("Change in GM = change in KM (KG constant)", change.text(*km_m, 4) + " - " + change.text(*km_initial_m, 4),
            sfix(dgm, 4) + " m (" + (dgm < 0 ? "a loss" : "a gain") + " of " + fix(std::fabs(dgm), 3) + " m)");
     results::put(out, "kb_m", kb);
     results::put(out, "bm_m", bm_m);
@@ -674,7 +709,9 @@ void BilgingSolver::extra_righting()
            fix(gz_wall, 4) + " m");
     s.line("GZ small angle = GM sin theta", fix(gm, 4) + " x sin " + fix(theta, 3), fix(gz_small, 4) + " m");
     s.line("GZ taken", "", fix(gz, 4) + " m, " + (wall ? "wall sided" : "small angle") + " (" + why + ")");
-    s.line("Righting moment = W x GZ", fix(displacement_t, 1) + " x " + fix(gz, factor_decimals(displacement_t, 1)),
+    const int gz_decimals = factor_decimals(displacement_t, 1);
+    const Shown moment = shown_for([&](const Shown& p) { return p(displacement_t, 1) * p(gz, gz_decimals); }, rm, 1);
+    s.line("Righting moment = W x GZ", moment.text(displacement_t, 1) + " x " + moment.text(gz, gz_decimals),
            fix(rm, 1) + " t m");
     if (!wall && std::fabs(gz_wall - gz_small) / std::max(gz, 1e-9) > 0.05) {
         s.note("The two formulae differ by more than 5 per cent at this angle.");

@@ -81,9 +81,16 @@ void DockSolver::stage_p()
     p_force_t = std::abs(trim_cm) * *afloat.mctc_tm_per_cm / *arm;
     st.line("Trim to be removed", "", fixed(std::abs(trim_cm), 1) + " cm " + direction_words(trim_cm / 100.0));
     st.line("Lever", "", lever_words);
+    const int trim_decimals = factor_decimals(*afloat.mctc_tm_per_cm / *arm, 2, 1);
+    const int mctc_decimals = factor_decimals(std::abs(trim_cm) / *arm, 2, 2);
+    const Shown p_terms = shown_for(
+        [&](const Shown& p) {
+            return p(std::abs(trim_cm), trim_decimals) * p(*afloat.mctc_tm_per_cm, mctc_decimals) / p(*arm, 3);
+        },
+        *p_force_t, 2);
     st.line("P = trim_cm x MCTC / lever",
-            fixed(std::abs(trim_cm), factor_decimals(*afloat.mctc_tm_per_cm / *arm, 2, 1)) + " x " +
-                fixed(*afloat.mctc_tm_per_cm, factor_decimals(std::abs(trim_cm) / *arm, 2, 2)) + " / " + fixed(*arm),
+            p_terms.text(std::abs(trim_cm), trim_decimals) + " x " + p_terms.text(*afloat.mctc_tm_per_cm, mctc_decimals) +
+                " / " + p_terms.text(*arm, 3),
             fixed(*p_force_t, 2) + " t");
     // The note names the lever this question used.
     st.note(lever_from_fp
@@ -119,7 +126,9 @@ void DockSolver::stage_critical_instant()
     if (afloat.displacement_t) {
         given::refuse_upthrust_of_ship(*p_force_t, *afloat.displacement_t);
         at_ci->displacement_t = *afloat.displacement_t - *p_force_t;
-        st.line("W - P", fixed(*afloat.displacement_t, 1) + " - " + fixed(*p_force_t, 2),
+        const Shown difference = shown_for(
+            [&](const Shown& p) { return p(*afloat.displacement_t, 1) - p(*p_force_t, 2); }, *at_ci->displacement_t, 1);
+        st.line("W - P", difference.text(*afloat.displacement_t, 1) + " - " + difference.text(*p_force_t, 2),
                 fixed(*at_ci->displacement_t, 1) + " t");
     }
     bool reentered = false;
@@ -178,7 +187,9 @@ void DockSolver::critical_reenter(Stage& st, bool& reentered)
         if (reentered && at_ci->tmd_m) {
             result += " (the table gives " + fixed(*at_ci->tmd_m) + " m)";
         }
-        st.line("Bodily rise = P / TPC", fixed(*p_force_t, 2) + " / " + fixed(*afloat.tpc_t_per_cm, 2),
+        const Shown quotient =
+            shown_for([&](const Shown& p) { return p(*p_force_t, 2) / p(*afloat.tpc_t_per_cm, 2); }, rise, 2);
+        st.line("Bodily rise = P / TPC", quotient.text(*p_force_t, 2) + " / " + quotient.text(*afloat.tpc_t_per_cm, 2),
                 fixed(rise, 2) + " cm");
         st.line("Draught at the critical instant = TMD - rise",
                 fixed(*afloat.tmd_m, 5) + " - " + fixed(rise / 100.0, 5),
@@ -270,11 +281,15 @@ void DockSolver::stage_gm_ci()
     double gm_fluid = *km_at_ci_m - *kg_eff;
     st.line("GM solid = KM_ci - KG", fixed(*km_at_ci_m, 4) + " - " + fixed(*afloat.kg_m, 4), to_three(gm_solid) + " m");
     if (afloat.fsm_tm != 0.0) {
-        st.line("GM fluid = KM_ci - KG_effective", fixed(*km_at_ci_m, 4) + " - " + fixed(*kg_eff, 4),
+        const Shown difference = shown_for([&](const Shown& p) { return p(*km_at_ci_m, 4) - p(*kg_eff, 4); }, gm_fluid, 4);
+        st.line("GM fluid = KM_ci - KG_effective", difference.text(*km_at_ci_m, 4) + " - " + difference.text(*kg_eff, 4),
                 to_three(gm_fluid) + " m");
     }
     gm_at_ci_m = gm_fluid - *loss_of_gm_m;
-    st.line("GM at the critical instant = GM - loss", fixed(gm_fluid, 4) + " - " + fixed(*loss_of_gm_m, 4),
+    const Shown remaining_gm =
+        shown_for([&](const Shown& p) { return p(gm_fluid, 4) - p(*loss_of_gm_m, 4); }, *gm_at_ci_m, 4);
+    st.line("GM at the critical instant = GM - loss",
+            remaining_gm.text(gm_fluid, 4) + " - " + remaining_gm.text(*loss_of_gm_m, 4),
             signed_fixed(*gm_at_ci_m, 4) + " m -> " + signed_fixed(*gm_at_ci_m) + " m");
     bool positive = *gm_at_ci_m > 0;
     std::string verdict = positive ? "positive: she has adequate stability at the critical instant"
@@ -321,7 +336,10 @@ void DockSolver::extra_lost_weight()
     double remaining = *afloat.displacement_t - *p_force_t;
     double ggv = *p_force_t * *kg_eff / remaining;
     double gvm = *km_at_ci_m - *kg_eff - ggv;
-    st.line("GGv = P x KG / (W - P)", fixed(*p_force_t, 2) + " x " + fixed(*kg_eff) + " / " + fixed(remaining, 1),
+    const Shown ggv_terms =
+        shown_for([&](const Shown& p) { return p(*p_force_t, 2) * p(*kg_eff, 3) / p(remaining, 1); }, ggv, 4);
+    st.line("GGv = P x KG / (W - P)",
+            ggv_terms.text(*p_force_t, 2) + " x " + ggv_terms.text(*kg_eff, 3) + " / " + ggv_terms.text(remaining, 1),
             to_three(ggv) + " m");
     st.line("GvM = KM_ci - KG - GGv", fixed(*km_at_ci_m, 5) + " - " + fixed(*kg_eff, 5) + " - " + fixed(ggv, 5),
             to_three(gvm) + " m");
@@ -336,14 +354,24 @@ void DockSolver::extra_lost_weight()
         double s = std::sin(heel * std::numbers::pi / 180.0);
         double m1 = *afloat.displacement_t * *gm_at_ci_m * s;
         double m2 = remaining * gvm * s;
+        const int gm_decimals = factor_decimals(*afloat.displacement_t * s, 1);
+        const int sin_decimals = factor_decimals(*afloat.displacement_t * *gm_at_ci_m, 1);
+        const Shown m1_terms = shown_for(
+            [&](const Shown& p) {
+                return p(*afloat.displacement_t, 0) * p(*gm_at_ci_m, gm_decimals) * p(s, sin_decimals);
+            },
+            m1, 1);
         st.line("Righting moment at " + general(heel) + " deg, method 1 = W x GM_ci x sin",
-                fixed(*afloat.displacement_t, 0) + " x " +
-                    fixed(*gm_at_ci_m, factor_decimals(*afloat.displacement_t * s, 1)) + " x " +
-                    fixed(s, factor_decimals(*afloat.displacement_t * *gm_at_ci_m, 1)),
+                m1_terms.text(*afloat.displacement_t, 0) + " x " + m1_terms.text(*gm_at_ci_m, gm_decimals) + " x " +
+                    m1_terms.text(s, sin_decimals),
                 fixed(m1, 1) + " t m");
+        const int gvm_decimals = factor_decimals(remaining * s, 1);
+        const int sin2_decimals = factor_decimals(remaining * gvm, 1);
+        const Shown m2_terms = shown_for(
+            [&](const Shown& p) { return p(remaining, 0) * p(gvm, gvm_decimals) * p(s, sin2_decimals); }, m2, 1);
         st.line("method 2 = (W - P) x GvM x sin",
-                fixed(remaining, 0) + " x " + fixed(gvm, factor_decimals(remaining * s, 1)) + " x " +
-                    fixed(s, factor_decimals(remaining * gvm, 1)),
+                m2_terms.text(remaining, 0) + " x " + m2_terms.text(gvm, gvm_decimals) + " x " +
+                    m2_terms.text(s, sin2_decimals),
                 fixed(m2, 1) + " t m");
         set(st, "righting_moment_method1_tm", m1);
         set(st, "righting_moment_method2_tm", m2);

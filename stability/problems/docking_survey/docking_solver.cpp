@@ -509,7 +509,10 @@ void DockSolver::floating_lines(Stage& st)
     if (afloat.displacement_t) {
         if (dock && afloat.volume_m3 && afloat.hydro && !has(afloat.stated, "W")) {
             st.line("Underwater volume V", "", fixed(*afloat.volume_m3, 1) + " m3");
-            st.line("Displacement W = V x rho", fixed(*afloat.volume_m3, 1) + " x " + fixed(question.water.rd()),
+            const double rd = question.water.rd();
+            const Shown product =
+                shown_for([&](const Shown& p) { return p(*afloat.volume_m3, 1) * rd; }, *afloat.displacement_t, 1);
+            st.line("Displacement W = V x rho", product.text(*afloat.volume_m3, 1) + " x " + fixed(rd),
                     fixed(*afloat.displacement_t, 1) + " t");
         } else {
             st.line("Displacement W", "", with_given(fixed(*afloat.displacement_t, 1) + " t", has(afloat.stated, "W")));

@@ -15,6 +15,14 @@ using docking::num;
 
 namespace {
 
+// The decimals of the longer figure in "longer -> shorter".
+int long_decimals(const std::string& pair)
+{
+    const std::size_t arrow = pair.find(" -> ");
+    const std::size_t point = pair.find('.');
+    return point == std::string::npos || point > arrow ? 0 : static_cast<int>(arrow - point - 1);
+}
+
 constexpr double TINY = 1e-9;
 
 const std::vector<results::Alias> SURVEY_ALIASES = {
@@ -277,8 +285,11 @@ void SurveySolver::stage_perpendiculars()
             signed_to_three(c_a) + " m");
     st.line("Draught at the AP", fixed(question.draught_aft_m) + " " + signed_fixed(c_a, 6),
             to_three(draught_ap_m) + " m");
-    st.line("True trim = AP - FP", fixed(draught_ap_m, 4) + " - " + fixed(draught_fp_m, 4),
-            signed_to_three(true_trim_m) + " m (" + direction_words(true_trim_m) + ")");
+    const std::string trim_text = signed_to_three(true_trim_m);
+    const Shown difference = shown_for([&](const Shown& p) { return p(draught_ap_m, 4) - p(draught_fp_m, 4); },
+                                       true_trim_m, long_decimals(trim_text));
+    st.line("True trim = AP - FP", difference.text(draught_ap_m, 4) + " - " + difference.text(draught_fp_m, 4),
+            trim_text + " m (" + direction_words(true_trim_m) + ")");
     st.note("The end corrections use the OBSERVED trim over the distance between the marks; the midship correction, "
             "next, uses the TRUE trim over the LBP.");
     set(st, "correction_fp_m", c_f);
@@ -310,8 +321,10 @@ void SurveySolver::stage_amidships()
     st.line("Correction = -(marks aft of midships) x true trim / LBP",
             "-(" + signed_fixed(s_m, 2) + ") x " + signed_fixed(true_trim_m, 4) + " / " + fixed(lbp_m, 2),
             signed_to_three(c_m) + " m");
-    st.line("Draught at amidships", fixed(question.draught_mid_m, 4) + " " + signed_fixed(c_m, 6),
-            to_three(draught_amidships_m) + " m");
+    const std::string mid_text = to_three(draught_amidships_m);
+    const Shown sum = shown_for([&](const Shown& p) { return question.draught_mid_m + p(c_m, 6); }, draught_amidships_m,
+                                long_decimals(mid_text));
+    st.line("Draught at amidships", fixed(question.draught_mid_m, 4) + " " + sum.signed_text(c_m, 6), mid_text + " m");
     set(st, "draught_mid_mean_m", question.draught_mid_m);
     set(st, "correction_mid_m", c_m);
     set(st, "draught_amidships_m", draught_amidships_m);
@@ -323,9 +336,12 @@ void SurveySolver::stage_mean_of_means()
         stage("mean_of_means", "Mean of means (the corrected midship draught)", "d = (d_FP + d_AP + 6 x d_mid) / 8");
     double d = (draught_fp_m + draught_ap_m + 6.0 * draught_amidships_m) / 8.0;
     draught_entered_m = docking::entered(d);
+    const Shown means = shown_for(
+        [&](const Shown& p) { return (p(draught_fp_m, 5) + p(draught_ap_m, 5) + 6.0 * p(draught_amidships_m, 5)) / 8.0; },
+        d, 5);
     st.line("d = (FP + AP + 6 x mid) / 8",
-            "(" + fixed(draught_fp_m, 5) + " + " + fixed(draught_ap_m, 5) + " + 6 x " + fixed(draught_amidships_m, 5) +
-                ") / 8",
+            "(" + means.text(draught_fp_m, 5) + " + " + means.text(draught_ap_m, 5) + " + 6 x " +
+                means.text(draught_amidships_m, 5) + ") / 8",
             fixed(d, 5) + " -> " + fixed(draught_entered_m) + " m");
     st.note("The 6:1:1 weighting allows for hog and sag; it is the draught the table is entered on, as printed to "
             "three decimals, which is what the worksheet does.");
@@ -388,10 +404,13 @@ void SurveySolver::stage_first()
     bool abaft = arm > 0;
     st.line("LBP/2 - LCF", fixed(lbp_m / 2.0) + " - " + fixed(*lcf_foap_m),
             signed_fixed(arm) + (abaft ? " m (LCF abaft midships)" : " m (LCF forward of midships)"));
+    const int arm_decimals = factor_decimals(t_cm * *tpc_sw_t_per_cm / lbp_m, 2);
+    const Shown first_terms = shown_for(
+        [&](const Shown& p) { return p(t_cm, 2) * p(*tpc_sw_t_per_cm, 3) * p(arm, arm_decimals) / lbp_m; },
+        *first_correction_t, 2);
     st.line("first = trim_cm x TPC x (LBP/2 - LCF) / LBP",
-            signed_fixed(t_cm, 2) + " x " + fixed(*tpc_sw_t_per_cm) + " x " +
-                signed_fixed(arm, factor_decimals(t_cm * *tpc_sw_t_per_cm / lbp_m, 2)) + " / " +
-                fixed(lbp_m, 2),
+            first_terms.signed_text(t_cm, 2) + " x " + first_terms.text(*tpc_sw_t_per_cm, 3) + " x " +
+                first_terms.signed_text(arm, arm_decimals) + " / " + fixed(lbp_m, 2),
             signed_fixed(*first_correction_t, 2) + " t");
     std::string sign = *first_correction_t >= 0 ? "add" : "subtract";
     bool deeper = (true_trim_m > 0) == (arm > 0);
@@ -431,16 +450,21 @@ void SurveySolver::stage_displacement()
     Stage& st = stage("displacement", "Corrected displacement, then the dock water",
                       "W_sw corrected = table + first + second;  W_dw = W_sw x rho / 1.025");
     double corrected = displacement_sw_t + first_correction_t.value_or(0.0) + second_correction_t.value_or(0.0);
+    const double first = first_correction_t.value_or(0.0);
+    const double second = second_correction_t.value_or(0.0);
+    const Shown sum =
+        shown_for([&](const Shown& p) { return p(displacement_sw_t, 1) + p(first, 2) + p(second, 2); }, corrected, 1);
     st.line("Corrected salt water displacement",
-            fixed(displacement_sw_t, 1) + " " + signed_fixed(first_correction_t.value_or(0.0), 2) + " " +
-                signed_fixed(second_correction_t.value_or(0.0), 2),
+            sum.text(displacement_sw_t, 1) + " " + sum.signed_text(first, 2) + " " + sum.signed_text(second, 2),
             fixed(corrected, 1) + " t");
     double rho = question.water.rd();
     displacement_dw_t = corrected * rho / SALT_WATER_RD;
     if (question.water.kind() == "salt") {
         st.line("Water", "", "salt water; no density correction");
     } else {
-        st.line("W in the dock water = W_sw x rho / 1.025", fixed(corrected, 1) + " x " + fixed(rho) + " / 1.025",
+        const Shown product =
+            shown_for([&](const Shown& p) { return p(corrected, 1) * rho / SALT_WATER_RD; }, displacement_dw_t, 1);
+        st.line("W in the dock water = W_sw x rho / 1.025", product.text(corrected, 1) + " x " + fixed(rho) + " / 1.025",
                 fixed(displacement_dw_t, 1) + " t");
         st.note("The density is applied after both trim corrections, never before.");
     }

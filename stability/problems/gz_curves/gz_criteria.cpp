@@ -408,29 +408,40 @@ void GZSolver::areas_stage(AreaSet& a, bool compliance)
         }
     }
 
-    auto pairs_text = [](const std::vector<int>& m, const std::vector<std::pair<double, double>>& ords) {
+    // Each ordinate to the decimals that let the printed terms give the sum.
+    auto pairs_text = [](const std::vector<int>& m, const std::vector<std::pair<double, double>>& ords, double sum) {
+        const std::size_t n = std::min(m.size(), ords.size());
+        const Shown shown = shown_for(
+            [&](const Shown& p) {
+                double total = 0.0;
+                for (std::size_t i = 0; i < n; ++i) {
+                    total += m[i] * p(ords[i].second, 4);
+                }
+                return total;
+            },
+            sum, 3);
         std::string text;
-        for (std::size_t i = 0; i < m.size() && i < ords.size(); ++i) {
-            // Each ordinate to the decimals that let the printed terms give the sum.
-            text += (text.empty() ? "" : " + ") + std::to_string(m[i]) + " x " + fixed(ords[i].second, 4);
+        for (std::size_t i = 0; i < n; ++i) {
+            text += (text.empty() ? "" : " + ") + std::to_string(m[i]) + " x " + shown.text(ords[i].second, 4);
         }
         return text;
     };
     const std::string up = general(a.upper);
     if (a.to_30) {
-        s.line("0 to 30 deg, second rule", pairs_text(a.mult_30, a.ordinates_30),
+        s.line("0 to 30 deg, second rule", pairs_text(a.mult_30, a.ordinates_30, *a.sum_30),
                "sum " + fixed(*a.sum_30, 3) + ";  3/8 x h x sum = " + fixed(*a.to_30, 4) + " m rad");
     } else {
         s.note("The area to 30 degrees cannot be formed: an ordinate it needs cannot be read.");
     }
     if (a.to_upper) {
-        s.line("0 to " + up + " deg, first rule", pairs_text(a.mult_upper, a.ordinates_upper),
+        s.line("0 to " + up + " deg, first rule", pairs_text(a.mult_upper, a.ordinates_upper, *a.sum_upper),
                "sum " + fixed(*a.sum_upper, 3) + ";  1/3 x h x sum = " + fixed(*a.to_upper, 4) + " m rad");
     } else {
         s.note("The area to " + up + " degrees cannot be formed: an ordinate it needs cannot be read.");
     }
     if (a.between) {
-        s.line("30 to " + up + " deg by subtraction", fixed(*a.to_upper, 4) + " - " + fixed(*a.to_30, 4),
+        const Shown areas = shown_for([&](const Shown& p) { return p(*a.to_upper, 4) - p(*a.to_30, 4); }, *a.between, 4);
+        s.line("30 to " + up + " deg by subtraction", areas.text(*a.to_upper, 4) + " - " + areas.text(*a.to_30, 4),
                fixed(*a.between, 4) + " m rad");
         s.note("The 30 to 40 area is never integrated on its own: two ordinates at a 10 degree interval suit neither "
                "rule.");

@@ -215,9 +215,12 @@ void KgSolver::whole_tonnes_check(Stage& s, double whole, double f, double kg_x)
         linear.gm_m = linear.km_m - linear.kg_fluid_m;
         t = linear;
     }
+    // KM read again at the arrival displacement names it; KM held is held.
     s.line("Check: GM with " + fixed(whole, 0) + " t",
-           "KM " + fixed(t->km_m, 4) + " at " + fixed(t->displacement_t, 1) + " t - KG_fluid " +
-               fixed(t->kg_fluid_m, 4),
+           rereads_km() ? "KM " + fixed(t->km_m, 4) + " at " + fixed(t->displacement_t, 1) + " t - KG_fluid " +
+                              fixed(t->kg_fluid_m, 4)
+                        : "KM " + fixed(t->km_m, 4) + " held - KG_fluid " + fixed(t->kg_fluid_m, 4) + " at " +
+                              fixed(t->displacement_t, 1) + " t",
            fixed(t->gm_m, 4) + " m against " + fixed(*gm_required_m, 3) + " m required");
     set(s, "gm_whole_tonnes_m", t->gm_m);
 }
@@ -329,10 +332,18 @@ KgSolver::Loaded KgSolver::loaded_lines(Stage& s, bool on_arrival_km, double f, 
         }
     }
     const double departure = in_port + x;
-    s.line("Weight on arrival", fixed(f, 3) + " x " + fixed(x, 2), fixed(arrival, 2) + " t");
-    s.line("Displacement on departure", fixed(in_port, 1) + " + " + fixed(x, 2), fixed(departure, 1) + " t");
-    s.line("Displacement on arrival", fixed(displacement_known_t, 1) + " + " + fixed(arrival, 2), fixed(W_f, 1) + " t");
-    s.line("Check: KG_solid on arrival", fixed(M_f, 1) + " / " + fixed(W_f, 1), fixed(kg_solid, 4) + " m");
+    const Shown weight = shown_for([&](const Shown& p) { return f * p(x, 2); }, arrival, 2);
+    s.line("Weight on arrival", fixed(f, 3) + " x " + weight.text(x, 2), fixed(arrival, 2) + " t");
+    const Shown departing = shown_for([&](const Shown& p) { return p(in_port, 1) + p(x, 2); }, departure, 1);
+    s.line("Displacement on departure", departing.text(in_port, 1) + " + " + departing.text(x, 2),
+           fixed(departure, 1) + " t");
+    const Shown arriving =
+        shown_for([&](const Shown& p) { return p(displacement_known_t, 1) + p(arrival, 2); }, W_f, 1);
+    s.line("Displacement on arrival", arriving.text(displacement_known_t, 1) + " + " + arriving.text(arrival, 2),
+           fixed(W_f, 1) + " t");
+    const Shown kg_quotient = shown_for([&](const Shown& p) { return p(M_f, 1) / p(W_f, 1); }, kg_solid, 4);
+    s.line("Check: KG_solid on arrival", kg_quotient.text(M_f, 1) + " / " + kg_quotient.text(W_f, 1),
+           fixed(kg_solid, 4) + " m");
     if (fsm_arrival_tm != 0.0) {
         s.line("Check: FSC", fixed(fsm_arrival_tm, 1) + " / " + fixed(W_f, 1), fixed(fsc, 4) + " m");
     }

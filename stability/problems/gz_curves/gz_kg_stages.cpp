@@ -284,7 +284,8 @@ void KgSolver::stage_final()
     s.line("KG_solid = M / W", fixed(moment_known_tm, 1) + " / " + fixed(W, 1), fixed(kg_solid, 4) + " m");
     if (fsm_arrival_tm != 0.0) {
         s.line("FSC = FSM / W", fixed(fsm_arrival_tm, 1) + " / " + fixed(W, 1), fixed(fsc, 4) + " m");
-        s.line("KG_fluid", fixed(kg_solid, 4) + " + " + fixed(fsc, 4), fixed(kg_fluid, 4) + " m");
+        const Shown sum = shown_for([&](const Shown& p) { return p(kg_solid, 4) + p(fsc, 4); }, kg_fluid, 4);
+        s.line("KG_fluid", sum.text(kg_solid, 4) + " + " + sum.text(fsc, 4), fixed(kg_fluid, 4) + " m");
     }
     const double km_now = km_final(W, s);
     const double gm = km_now - kg_fluid;

@@ -309,7 +309,9 @@ private:
         s.line("KG_solid = M / W", fixed(M_c, 1) + " / " + fixed(W_c, 1), fixed(c.kg_solid_m, 4) + " m");
         if (FSM_c != 0.0) {
             s.line("FSC = FSM / W", fixed(FSM_c, 1) + " / " + fixed(W_c, 1), fixed(c.fsc_m, 4) + " m");
-            s.line("KG_fluid", fixed(c.kg_solid_m, 5) + " + " + fixed(c.fsc_m, 5), fixed(c.kg_fluid_m, 4) + " m");
+            const Shown sum =
+                shown_for([&](const Shown& p) { return p(c.kg_solid_m, 5) + p(c.fsc_m, 5); }, c.kg_fluid_m, 4);
+            s.line("KG_fluid", sum.text(c.kg_solid_m, 5) + " + " + sum.text(c.fsc_m, 5), fixed(c.kg_fluid_m, 4) + " m");
         } else {
             s.note("No free surface stated; the fluid KG equals the solid KG.");
         }
@@ -319,7 +321,8 @@ private:
         c.margin_m = max_kg - c.kg_fluid_m;
         c.ok = c.margin_m >= -TOLERANCE;
         s.line("Maximum permissible KG", words, fixed(max_kg, 3) + " m");
-        s.line("Margin = max KG - actual fluid KG", fixed(max_kg, 3) + " - " + fixed(c.kg_fluid_m, 3),
+        const Shown margin = shown_for([&](const Shown& p) { return p(max_kg, 3) - p(c.kg_fluid_m, 3); }, c.margin_m, 3);
+        s.line("Margin = max KG - actual fluid KG", margin.text(max_kg, 3) + " - " + margin.text(c.kg_fluid_m, 3),
                signed_fixed(c.margin_m, 3) + " m: " + (c.ok ? "complies" : "does not comply"));
         if (std::fabs(c.margin_m) <= READING_DISTANCE) {
             s.note("WITHIN READING DISTANCE OF THE LIMIT: actual " + fixed(c.kg_fluid_m, 3) +

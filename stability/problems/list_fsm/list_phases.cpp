@@ -342,12 +342,17 @@ void ListSolver::phase_stage(Phase& c, Stage& s)
     s.line("W", "", fx(c.displacement_t, 1) + " t");
     if (c.vertical_moment_tm) {
         s.line("Sum of vertical moments (solid)", "", fx(*c.vertical_moment_tm, 1) + " t m");
-        s.line("KG_solid = moment / W", fx(*c.vertical_moment_tm, 1) + " / " + fx(c.displacement_t, 1),
+        const Shown kg_quotient = shown_for(
+            [&](const Shown& p) { return p(*c.vertical_moment_tm, 1) / p(c.displacement_t, 1); }, *c.kg_solid_m, 4);
+        s.line("KG_solid = moment / W",
+               kg_quotient.text(*c.vertical_moment_tm, 1) + " / " + kg_quotient.text(c.displacement_t, 1),
                fx(*c.kg_solid_m, 4) + " m");
         if (c.fsm_tm != 0.0) {
             s.line("Total free surface moment", "", fx(c.fsm_tm, 1) + " t m");
             s.line("FSC = FSM / W", fx(c.fsm_tm, 1) + " / " + fx(c.displacement_t, 1), fx(*c.fsc_m, 4) + " m");
-            s.line("KG_fluid = KG_solid + FSC", fx(*c.kg_solid_m, 4) + " + " + fx(*c.fsc_m, 4),
+            const Shown kg_sum =
+                shown_for([&](const Shown& p) { return p(*c.kg_solid_m, 4) + p(*c.fsc_m, 4); }, *c.kg_effective_m, 4);
+            s.line("KG_fluid = KG_solid + FSC", kg_sum.text(*c.kg_solid_m, 4) + " + " + kg_sum.text(*c.fsc_m, 4),
                    fx(*c.kg_effective_m, 4) + " m");
         } else {
             s.line("No free surface in this condition", "", "KG_fluid = KG_solid");
@@ -373,9 +378,14 @@ void ListSolver::phase_stage(Phase& c, Stage& s)
         if (std::fabs(c.listing_moment_tm) < 1e-9) {
             s.line("List", "", "nil; she is upright");
         } else {
+            const Shown quotient = shown_for(
+                [&](const Shown& p) {
+                    return p(c.listing_moment_tm, 1) / (p(c.displacement_t, 1) * p(*c.gm_effective_m, 4));
+                },
+                *c.tan_list, 5);
             s.line("tan(list) = moment / (W x GM)",
-                   sx(c.listing_moment_tm, 1) + " / (" + fx(c.displacement_t, 1) + " x " + fx(*c.gm_effective_m, 4) +
-                       ")",
+                   quotient.signed_text(c.listing_moment_tm, 1) + " / (" + quotient.text(c.displacement_t, 1) + " x " +
+                       quotient.text(*c.gm_effective_m, 4) + ")",
                    sx(*c.tan_list, 5));
             s.line("List", "", fx(std::fabs(*c.heel_deg), 2) + " degrees" + to_side(c.listing_moment_tm));
         }
@@ -498,9 +508,13 @@ void ListSolver::stage_list()
     s.line("Listing moment", "", fx(std::fabs(a->listing_moment_tm), 1) + " t m" + to_side(a->listing_moment_tm));
     s.line("W", "", fx(a->displacement_t, 1) + " t");
     s.line("GM_fluid", "", fx(*a->gm_effective_m, 4) + " m");
+    const double moment = std::fabs(a->listing_moment_tm);
+    const Shown quotient = shown_for(
+        [&](const Shown& p) { return p(moment, 1) / (p(a->displacement_t, 1) * p(*a->gm_effective_m, 4)); },
+        std::fabs(*a->tan_list), 5);
     s.line("tan(list) = moment / (W x GM)",
-           fx(std::fabs(a->listing_moment_tm), 1) + " / (" + fx(a->displacement_t, 1) + " x " +
-               fx(*a->gm_effective_m, 4) + ")",
+           quotient.text(moment, 1) + " / (" + quotient.text(a->displacement_t, 1) + " x " +
+               quotient.text(*a->gm_effective_m, 4) + ")",
            fx(std::fabs(*a->tan_list), 5));
     s.line("List", "arctan " + fx(std::fabs(*a->tan_list), 5), fx(size, 2) + " degrees" + SIDE);
     if (const auto sentence = small_angle_sentence(size)) {

@@ -46,7 +46,8 @@ void ListSolver::record(Stage& s, const std::string& label, std::optional<double
     fs_sources.push_back({label, i, rd, fsm});
     std::string expression = how;
     if (expression.empty() && i && rd) {
-        expression = fx(*i, 1) + " x " + fx(*rd, 3);
+        const Shown product = shown_for([&](const Shown& p) { return p(*i, 1) * p(*rd, 3); }, fsm, 1);
+        expression = product.text(*i, 1) + " x " + product.text(*rd, 3);
     }
     s.line(label, expression, fx(fsm, 1) + " t m");
 }
@@ -206,7 +207,9 @@ void ListSolver::tank_geometry(Stage& s)
     s.line("i of one compartment = l (b/n)^3 / 12", gx(t.length_m) + " x " + gx(b) + "^3 / 12", fx(i_one, 1) + " m4");
     if (t.divided()) {
         s.line("i of all " + n_text + " compartments slack = n x i_one = l b^3 / (12 n^2)",
-               n_text + " x " + fx(i_one, 1), fx(i_all, 1) + " m4");
+               n_text + " x " + shown_for([&](const Shown& p) { return t.compartment_count * p(i_one, 1); }, i_all, 1)
+                                    .text(i_one, 1),
+               fx(i_all, 1) + " m4");
     } else if (t.compartment_count > 1) {
         s.note("A transverse division does not reduce the free surface at all.");
     }

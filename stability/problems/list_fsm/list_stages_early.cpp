@@ -505,7 +505,8 @@ void ListSolver::initial_free_surface(Stage& s)
             fsm_initial_tm += fsm;
             deep_fsm = DeepFsm{i, rd, fsm};
             s.line("Deep tank i = l b^3 / 12", gx(*length) + " x " + gx(*breadth) + "^3 / 12", fx(i, 1) + " m4");
-            s.line("Deep tank FSM = i x RD", fx(i, 1) + " x " + fx(rd, 3), fx(fsm, 1) + " t m (present initially)");
+            const Shown product = shown_for([&](const Shown& p) { return p(i, 1) * rd; }, fsm, 1);
+            s.line("Deep tank FSM = i x RD", product.text(i, 1) + " x " + fx(rd, 3), fx(fsm, 1) + " t m (present initially)");
             results::put(out, "tank_i_m4", i);
             results::put(out, "deep_tank_fsm_tm", fsm);
         } else {

@@ -50,8 +50,11 @@ void LollSolver::solve_loll_and_list()
     }
     if (auto angle = report_loll(gm_final_m, bm, {"angle_of_loll_deg", "loll_deg"}, s, "")) {
         const double at_loll = gm_at_loll_from(*gm_final_m, *angle);
+        const Shown terms = shown_for(
+            [&](const Shown& p) { return -2.0 * p(*gm_final_m, 4) / cos_deg(p(*angle, 2)); }, at_loll, 4);
         s.line("GM at the angle of loll = -2 GM / cos(loll)",
-               "-2 x (" + sfx(*gm_final_m, 4) + ") / cos " + fx(*angle, 2), fx(at_loll, 4) + " m, positive");
+               "-2 x (" + terms.signed_text(*gm_final_m, 4) + ") / cos " + terms.text(*angle, 2),
+               fx(at_loll, 4) + " m, positive");
         results::put(out, {"gm_at_loll_m", "gm_at_angle_of_loll_m"}, at_loll);
     }
     wall_sided(s, gm_final_m, bm, "");
@@ -69,8 +72,9 @@ std::optional<double> LollSolver::report_loll(std::optional<double> gm_in, std::
     auto [used, how] = hull->gm_for_loll(*gm_in);
     const double t = std::sqrt(std::fabs(-2.0 * used / *bm));
     const double angle = atan_deg(t);
+    const Shown root = shown_for([&](const Shown& p) { return std::sqrt(std::fabs(-2.0 * p(used, 4) / p(*bm, 4))); }, t, 4);
     s.line("tan(loll" + label + ") = sqrt(-2 GM / BM)",
-           "sqrt(-2 x (" + sfx(used, 4) + ") / " + fx(*bm, 4) + ")   [GM " + how + "]", fx(t, 4));
+           "sqrt(-2 x (" + root.signed_text(used, 4) + ") / " + root.text(*bm, 4) + ")   [GM " + how + "]", fx(t, 4));
     if (auto dei = beyond_deck_edge(angle)) {
         s.line("Angle of loll" + label, "",
                "She lolls beyond the deck edge (" + fx(*dei, 2) + " degrees): the condition is dangerous.");
@@ -147,7 +151,7 @@ void LollSolver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional
         if (question.at_deck_edge || angles.empty()) {
             angles.push_back(*dei);
         }
-        s.line("tan(deck edge immersion) = (D - d) / (B/2)",
+        s.line("Angle of deck edge immersion = arctan((D - d) / (B/2))",
                "arctan((" + gx(*hull->box->depth_m) + " - " + fx(*d, 4) + ") / (" + gx(hull->box->breadth_m) + " / 2))",
                fx(*dei, 2) + " degrees");
     }
@@ -194,8 +198,11 @@ void LollSolver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional
             const double rm = *displacement_final_t * gz;
             // A lever below zero turns her further over: no righting moment.
             const bool capsizing = rm < 0.0;
+            const int gz_decimals = factor_decimals(*displacement_final_t, 1);
+            const Shown product =
+                shown_for([&](const Shown& p) { return p(*displacement_final_t, 1) * p(gz, gz_decimals); }, rm, 1);
             s.line(std::string(capsizing ? "Capsizing" : "Righting") + " moment at " + gx(a) + " degrees = W x GZ",
-                   fx(*displacement_final_t, 1) + " x " + fx(gz, factor_decimals(*displacement_final_t, 1)),
+                   product.text(*displacement_final_t, 1) + " x " + product.text(gz, gz_decimals),
                    fx(rm, 1) + " t m");
             results::put(out, "righting_moment_" + k + "_tm", rm);
             results::put(out, "righting_moment_" + k + "deg_tm", rm);
@@ -332,7 +339,8 @@ void LollSolver::press_up()
     }
     const double gm_c = *m.km_m - kg_c;
     s.line("KM re-read at the new displacement", m.how, fmx(m.km_m) + " m");
-    s.line("GM = KM - KG", fx(*m.km_m, 3) + " - " + fx(kg_c, 4), sfx(gm_c, 4) + " m");
+    const Shown difference = shown_for([&](const Shown& p) { return p(*m.km_m, 3) - p(kg_c, 4); }, gm_c, 4);
+    s.line("GM = KM - KG", difference.text(*m.km_m, 3) + " - " + difference.text(kg_c, 4), sfx(gm_c, 4) + " m");
     s.note("The tank is full, so its free surface has gone; the whole benefit is the weight low down plus the loss of "
            "the free surface.");
     results::put(out, {"gm_c_m", "gm_after_m"}, gm_c);
@@ -372,7 +380,9 @@ void LollSolver::list_from_weights(Stage& s)
         return;
     }
     const double list = std::fabs(atan_deg(mt / (*displacement_final_t * *gm_final_m)));
-    const std::string ratio = "arctan(" + fx(ggh, 4) + " / " + fx(*gm_final_m, 4) + ")";
+    const Shown quotient =
+        shown_for([&](const Shown& p) { return std::fabs(atan_deg(p(ggh, 4) / p(*gm_final_m, 4))); }, list, 2);
+    const std::string ratio = "arctan(" + quotient.text(ggh, 4) + " / " + quotient.text(*gm_final_m, 4) + ")";
     if (auto edge = beyond_deck_edge(list)) {
         s.line("List = arctan(GG_H / GM)", ratio, beyond_deck_edge_text(list, *edge));
         return;

@@ -163,7 +163,8 @@ void LollSolver::solve_dbtransfer()
     std::optional<double> gm_db;
     if (kg) {
         gm_db = km0 - *kg;
-        s.line("GM (fluid) = KM - KG", fx(km0, 4) + " - " + fx(*kg, 4), fx(*gm_db, 4) + " m");
+        const Shown difference = shown_for([&](const Shown& p) { return p(km0, 4) - p(*kg, 4); }, *gm_db, 4);
+        s.line("GM (fluid) = KM - KG", difference.text(km0, 4) + " - " + difference.text(*kg, 4), fx(*gm_db, 4) + " m");
     }
     std::optional<double> moment, heel;
     if (t.tcg_m && moved) {

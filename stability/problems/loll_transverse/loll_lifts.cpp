@@ -123,8 +123,11 @@ void LollSolver::solve_limit()
         return;
     }
     const double gm_req = mt / (w_c * tan_permitted);
+    const Shown quotient =
+        shown_for([&](const Shown& p) { return p(mt, 1) / (p(w_c, 1) * tan_deg(permitted)); }, gm_req, 4);
     s.line("GM required = moment / (W x tan(list))",
-           fx(mt, 1) + " / (" + fx(w_c, 1) + " x tan " + gx(permitted) + ")", fx(gm_req, 4) + " m");
+           quotient.text(mt, 1) + " / (" + quotient.text(w_c, 1) + " x tan " + gx(permitted) + ")",
+           fx(gm_req, 4) + " m");
     const double kg_c = *m.km_m - gm_req;
     const int dp = hull->carried_decimals;
     const double kg_p = round_half_up(kg_c, dp);
@@ -214,9 +217,14 @@ void LollSolver::limit_stowed(Stage& s, double w_l, double kg0_max)
         const double nw = question.lift_count * w_l;
         const double w_f = *displacement_initial_t + nw;
         const double kg_f = (*displacement_initial_t * kg0_max + nw * *question.stow_kg_m) / w_f;
+        const Shown terms = shown_for(
+            [&](const Shown& p) {
+                return (p(*displacement_initial_t, 1) * p(kg0_max, 4) + nw * *question.stow_kg_m) / p(w_f, 1);
+            },
+            kg_f, 4);
         s.line("KG when the weight is stowed",
-               "(" + fx(*displacement_initial_t, 1) + " x " + fx(kg0_max, 4) + " + " + gx(nw) + " x " +
-                   gx(*question.stow_kg_m) + ") / " + fx(w_f, 1),
+               "(" + terms.text(*displacement_initial_t, 1) + " x " + terms.text(kg0_max, 4) + " + " + gx(nw) + " x " +
+                   gx(*question.stow_kg_m) + ") / " + terms.text(w_f, 1),
                fx(kg_f, 4) + " m");
         const Metacentre m_f = hull->metacentre(w_f);
         if (m_f.km_m) {
@@ -313,7 +321,8 @@ void LollSolver::solve_derrick()
     auto past_edge = [&](double angle) { return past_deck_edge(dei, angle); };
     s.line("Heeling moment = w x d", gx(w_l) + " x " + gx(lever), fx(moment, 1) + " t m");
     s.line("GG_H = moment / W", fx(moment, 1) + " / " + fx(w_lift, 1), fx(ggh, 4) + " m");
-    s.line("Heel = arctan(GG_H / GM)", "arctan(" + fx(ggh, 4) + " / " + fx(gm_during, 4) + ")",
+    const Shown ratio = shown_for([&](const Shown& p) { return std::fabs(atan_deg(p(ggh, 4) / p(gm_during, 4))); }, heel, 2);
+    s.line("Heel = arctan(GG_H / GM)", "arctan(" + ratio.text(ggh, 4) + " / " + ratio.text(gm_during, 4) + ")",
            past_edge(heel) ? beyond_deck_edge_text(heel, *dei) : fx(heel, 2) + " degrees");
     // Past the small-angle limit the tangent rule is quoted with its sentence.
     if (const auto sentence = small_angle_sentence(heel); sentence && !past_edge(heel)) {
@@ -398,8 +407,11 @@ std::optional<double> LollSolver::derrick_prelist(Stage& s, bool listed, double 
     } else if (listed) {
         const int side0 = question.list_initial_side.value_or(STBD);
         const double initial = w0 * gm_before * tan_deg(*question.list_initial_deg) * side0;
+        const double list0 = *question.list_initial_deg;
+        const Shown product =
+            shown_for([&](const Shown& p) { return p(w0, 1) * p(gm_before, 3) * tan_deg(list0); }, std::fabs(initial), 1);
         s.line("Initial listing moment = W x GM_before_the_lift x tan(list)",
-               fx(w0, 1) + " x " + fx(gm_before, 3) + " x tan " + gx(*question.list_initial_deg),
+               product.text(w0, 1) + " x " + product.text(gm_before, 3) + " x tan " + gx(list0),
                fx(std::fabs(initial), 1) + " t m to " + side_word(initial));
         s.note("Two different GMs in one question: the initial listing moment uses the GM BEFORE the lift, the "
                "resulting heel the GM DURING it.");
@@ -436,8 +448,12 @@ void LollSolver::heeled_draught(Stage& s, std::optional<double> d, std::optional
     if (question.breadth_m && d && lies_at) {
         const double size = *lies_at;
         const double heeled = *d * cos_deg(size) + (*question.breadth_m / 2.0) * sin_deg(size);
+        const double half = *question.breadth_m / 2.0;
+        const Shown terms = shown_for(
+            [&](const Shown& p) { return p(*d, 3) * cos_deg(p(size, 2)) + p(half, 3) * sin_deg(p(size, 2)); }, heeled, 3);
         s.line("Heeled draught = d cos(heel) + (B/2) sin(heel)",
-               fx(*d, 3) + " x cos " + fx(size, 2) + " + " + fx(*question.breadth_m / 2.0, 3) + " x sin " + fx(size, 2),
+               terms.text(*d, 3) + " x cos " + terms.text(size, 2) + " + " + terms.text(half, 3) + " x sin " +
+                   terms.text(size, 2),
                fx(heeled, 3) + " m");
         results::put(out, "heeled_draught_m", heeled);
         results::put(out, "increase_in_draught_m", heeled - *d);

@@ -293,8 +293,12 @@ void LollSolver::solve_transfer()
     std::optional<double> allowed;
     if (question.max_list_deg && wt && *wt != 0.0 && gmt && *gmt != 0.0) {
         allowed = *wt * *gmt * tan_deg(*question.max_list_deg);
+        const double permitted = *question.max_list_deg;
+        const Shown product =
+            shown_for([&](const Shown& p) { return p(*wt, 0) * p(*gmt, 3) * tan_deg(permitted); }, *allowed, 1);
         s.line("Moment the permitted list allows = W x GM x tan(list)",
-               fx(*wt, 0) + " x " + fx(*gmt, 3) + " x tan " + gx(*question.max_list_deg), fx(*allowed, 1) + " t m");
+               product.text(*wt, 0) + " x " + product.text(*gmt, 3) + " x tan " + gx(permitted),
+               fx(*allowed, 1) + " t m");
     }
     if (!question.listing_moment_tm) {
         s.skip("No listing moment is stated.");
@@ -341,7 +345,8 @@ void LollSolver::solve_transfer()
         return;
     }
     const double ballast = change / *distance;
-    s.line("w = change of moment / distance", fx(change, 1) + " / " + gx(*distance), fx(ballast, 1) + " t");
+    const Shown quotient = shown_for([&](const Shown& p) { return p(change, 1) / *distance; }, ballast, 1);
+    s.line("w = change of moment / distance", quotient.text(change, 1) + " / " + gx(*distance), fx(ballast, 1) + " t");
     results::put(out, "allowed_listing_moment_tm", allowed);
     results::put(out, {"change_in_listing_moment_tm", "moment_to_shift_tm"}, change);
     results::put(out, {"ballast_to_transfer_t", "ballast_transfer_t"}, ballast);
@@ -368,8 +373,10 @@ void LollSolver::solve_split()
     }
     const int side = question.list_initial_side.value_or(STBD);
     const double moment = *w0 * *gms * tan_deg(*question.list_initial_deg);
+    const double list0 = *question.list_initial_deg;
+    const Shown product = shown_for([&](const Shown& p) { return p(*w0, 1) * p(*gms, 3) * tan_deg(list0); }, moment, 1);
     s.line("Initial listing moment = W x GM x tan(list)",
-           fx(*w0, 1) + " x " + fx(*gms, 3) + " x tan " + gx(*question.list_initial_deg),
+           product.text(*w0, 1) + " x " + product.text(*gms, 3) + " x tan " + gx(list0),
            fx(moment, 1) + " t m to " + side_word(static_cast<double>(side)));
     const std::optional<double> d_p = question.space_port_m ? question.space_port_m : question.offset_each_m;
     const std::optional<double> d_s = question.space_stbd_m ? question.space_stbd_m : question.offset_each_m;
@@ -425,8 +432,10 @@ void LollSolver::solve_parcels()
     }
     const int side = question.list_initial_side.value_or(STBD);
     const double moment = *w0 * *gmp * tan_deg(*question.list_initial_deg);
+    const double list0 = *question.list_initial_deg;
+    const Shown product = shown_for([&](const Shown& p) { return p(*w0, 1) * p(*gmp, 3) * tan_deg(list0); }, moment, 1);
     s.line("Listing moment to cancel = W x GM x tan(list)",
-           fx(*w0, 1) + " x " + fx(*gmp, 3) + " x tan " + gx(*question.list_initial_deg),
+           product.text(*w0, 1) + " x " + product.text(*gmp, 3) + " x tan " + gx(list0),
            fx(moment, 1) + " t m to " + side_word(static_cast<double>(side)));
     const int wanted = -side;
 

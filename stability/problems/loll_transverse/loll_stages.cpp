@@ -564,7 +564,9 @@ void LollSolver::final_geometry_only(Stage& s)
     kg_fluid_m = kg_initial_m;
     if (metacentre_final.km_m && kg_initial_m) {
         gm_final_m = *metacentre_final.km_m - *kg_initial_m;
-        s.line("GM = KM - KG", fx(*metacentre_final.km_m, 3) + " - " + fx(*kg_initial_m, 3),
+        const Shown difference = shown_for(
+            [&](const Shown& p) { return p(*metacentre_final.km_m, 3) - p(*kg_initial_m, 3); }, *gm_final_m, 4);
+        s.line("GM = KM - KG", difference.text(*metacentre_final.km_m, 3) + " - " + difference.text(*kg_initial_m, 3),
                sfx(*gm_final_m, 4) + " m");
     } else {
         gm_final_m = gm_initial_m;

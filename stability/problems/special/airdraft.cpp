@@ -682,7 +682,10 @@ void AirdraftSolver::displacement_change(Stage& s, const Condition& c)
             // The larger less the smaller: the words say which way it goes.
             const double larger = std::max(h.displacement_t, *displacement_present_t);
             const double smaller = std::min(h.displacement_t, *displacement_present_t);
-            s.line("Change of displacement", fixed(larger, 1) + " - " + fixed(smaller, 1), change_words(*change));
+            const Shown difference =
+                shown_for([&](const Shown& p) { return p(larger, 1) - p(smaller, 1); }, std::fabs(*change), 1);
+            s.line("Change of displacement", difference.text(larger, 1) + " - " + difference.text(smaller, 1),
+                   change_words(*change));
         }
     } else if (tpc_t_per_cm && present) {
         const double cm = (c.tmd_m - present->tmd_m) * 100.0;

@@ -222,7 +222,8 @@ void GrainKnSolver::stage_km()
             s2.line("GM", "stated in the question", fmt(gm_m, 3, "m"));
         } else if (km_m) {
             gm_m = *km_m - *kg_m;
-            s2.line("GM = KM - KG", fixed(*km_m, 3) + " - " + fixed(*kg_m, 3), fmt(gm_m, 3, "m"));
+            const Shown difference = shown_for([&](const Shown& p) { return p(*km_m, 3) - p(*kg_m, 3); }, *gm_m, 3);
+            s2.line("GM = KM - KG", difference.text(*km_m, 3) + " - " + difference.text(*kg_m, 3), fmt(gm_m, 3, "m"));
         }
         s2.result("tmd_m", draught_m);
         s2.result("km_m", km_m);
@@ -319,8 +320,11 @@ void GrainKnSolver::stage_gz_book()
         kn_printed_m.push_back(*kn.printed[i]);
         gz_points.emplace_back(angle, carried);
         other_chain_gz_m.emplace_back(angle_key(angle), gz_chain == "printed" ? exact : printed);
+        const Shown gz_terms =
+            shown_for([&](const Shown& p) { return p(*kn.exact[i], 3) - p(*kg_m, 3) * sin_deg(angle); }, carried, 3);
         s4.line("  " + general(angle) + " deg",
-                fixed(*kn.exact[i], 3) + " - " + fixed(*kg_m, 3) + " x sin " + general(angle), fmt(carried, 3, "m"));
+                gz_terms.text(*kn.exact[i], 3) + " - " + gz_terms.text(*kg_m, 3) + " x sin " + general(angle),
+                fmt(carried, 3, "m"));
         if (std::abs(carried - exact) > 0.0005) {
             s4.note("At " + general(angle) + " degrees the printed chain gives " + fixed(printed, 3) +
                     " and the exact chain " + fixed(exact, 4) + "; the " + gz_chain + " chain carries the answer.");

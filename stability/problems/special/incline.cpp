@@ -558,7 +558,9 @@ void InclineSolver::stage_kg()
     const Chain& carry = carried_chain();
     Stage& s4 = working.stage(4, "kg", "The KG at the experiment", "KG fluid = KM - GM;  KG solid = KG fluid - FSC");
     s4.line("KG fluid", general(km_m) + " - " + fixed(carry.gm_m, 4), fmt(carry.kg_fluid_m, 4, "m"));
-    s4.line("KG solid as inclined", fixed(carry.kg_fluid_m, 4) + " - " + fixed(carry.fsc_present_m, 4),
+    const Shown solid = shown_for([&](const Shown& p) { return p(carry.kg_fluid_m, 4) - p(carry.fsc_present_m, 4); },
+                                  carry.kg_solid_m, 4);
+    s4.line("KG solid as inclined", solid.text(carry.kg_fluid_m, 4) + " - " + solid.text(carry.fsc_present_m, 4),
             fmt(carry.kg_solid_m, 4, "m"));
     if (std::fabs(exact_chain.kg_fluid_m - printed_chain.kg_fluid_m) > CHAIN_DIFFERENCE_M) {
         s4.note("Two chains. Carrying the measured GM in full gives a fluid KG of " + fixed(exact_chain.kg_fluid_m, 4) +
@@ -576,9 +578,15 @@ void InclineSolver::stage_lightship()
     const Chain& carry = carried_chain();
     Stage& s5 = working.stage(5, "lightship", "The lightship condition",
                               "take off what is not lightship, put on what is not yet aboard");
+    const int kg_decimals = factor_decimals(displacement_t, 1);
+    const Shown moment = shown_for(
+        [&](const Shown& p) {
+            return displacement_t * p(carry.kg_fluid_m, kg_decimals) - p(free_surface.removed_tm, 1);
+        },
+        displacement_t * carry.kg_fluid_m - free_surface.removed_tm, 1);
     s5.line("Moment at the experiment, free surface out",
-            general(displacement_t) + " x " + fixed(carry.kg_fluid_m, factor_decimals(displacement_t, 1)) + " - " +
-                fixed(free_surface.removed_tm, 1),
+            general(displacement_t) + " x " + moment.text(carry.kg_fluid_m, kg_decimals) + " - " +
+                moment.text(free_surface.removed_tm, 1),
             fmt(displacement_t * carry.kg_fluid_m - free_surface.removed_tm, 1, "t m"));
     for (const InclineItem& item : items) {
         if (item.action == "keep") {

@@ -212,8 +212,12 @@ void RollRoSolver::stage_kg()
     s3.line("Free surface moment",
             general(*deck_length_m) + " x " + general(*deck_breadth_m) + "^3 / 12 x " + general(water_rd),
             fmt(fsm_tm, 0, "t m"));
-    s3.line("Free surface correction", fixed(fsm_tm, 0) + " / " + fixed(displacement_final_t, 2), fmt(fsc_m, 3, "m"));
-    s3.line("Fluid KG", fixed(kg_solid_m, 3) + " + " + fixed(fsc_m, 3), fmt(kg_fluid_m, 3, "m"));
+    const Shown fsc_quotient =
+        shown_for([&](const Shown& p) { return p(fsm_tm, 0) / p(displacement_final_t, 2); }, fsc_m, 3);
+    s3.line("Free surface correction",
+            fsc_quotient.text(fsm_tm, 0) + " / " + fsc_quotient.text(displacement_final_t, 2), fmt(fsc_m, 3, "m"));
+    const Shown kg_sum = shown_for([&](const Shown& p) { return p(kg_solid_m, 3) + p(fsc_m, 3); }, kg_fluid_m, 3);
+    s3.line("Fluid KG", kg_sum.text(kg_solid_m, 3) + " + " + kg_sum.text(fsc_m, 3), fmt(kg_fluid_m, 3, "m"));
     s3.note("The breadth in b^3 is the width of the DECK the question gives, not the ship's moulded breadth, unless "
             "the question says the water spreads over the full breadth.");
 }
@@ -252,16 +256,21 @@ void RollRoSolver::stage_gm()
         gm_solid_m = *km_m - kg_solid_m;
         gm_fluid_m = *km_m - kg_fluid_m;
         gm_fluid_one_bulkhead_m = *gm_solid_m - fsc_one_bulkhead_m;
-        s5.line("Solid GM", fixed(*km_m, 3) + " - " + fixed(kg_solid_m, 3), fmt(gm_solid_m, 3, "m"));
-        s5.line("Fluid GM", fixed(*km_m, 3) + " - " + fixed(kg_fluid_m, 3), fmt(gm_fluid_m, 3, "m"));
+        const Shown solid = shown_for([&](const Shown& p) { return p(*km_m, 3) - p(kg_solid_m, 3); }, *gm_solid_m, 3);
+        s5.line("Solid GM", solid.text(*km_m, 3) + " - " + solid.text(kg_solid_m, 3), fmt(gm_solid_m, 3, "m"));
+        const Shown fluid = shown_for([&](const Shown& p) { return p(*km_m, 3) - p(kg_fluid_m, 3); }, *gm_fluid_m, 3);
+        s5.line("Fluid GM", fluid.text(*km_m, 3) + " - " + fluid.text(kg_fluid_m, 3), fmt(gm_fluid_m, 3, "m"));
         // Negative only of the deck as the question has it.
         if ((bulkhead_stated ? *gm_fluid_one_bulkhead_m : *gm_fluid_m) < 0.0) {
             s5.note("The fluid GM is NEGATIVE: she is unstable and will loll or capsize. That is the whole point of "
                     "the question.");
         }
-        s5.line("With one centreline bulkhead, n = 2, FSM / n^2", fixed(fsm_tm, 0) + " / 4",
+        const Shown quarter = shown_for([&](const Shown& p) { return p(fsm_tm, 0) / 4.0; }, fsm_one_bulkhead_tm, 0);
+        s5.line("With one centreline bulkhead, n = 2, FSM / n^2", quarter.text(fsm_tm, 0) + " / 4",
                 fmt(fsm_one_bulkhead_tm, 0, "t m"));
-        s5.line("  fluid GM", fixed(*gm_solid_m, 3) + " - " + fixed(fsc_one_bulkhead_m, 3),
+        const Shown divided = shown_for([&](const Shown& p) { return p(*gm_solid_m, 3) - p(fsc_one_bulkhead_m, 3); },
+                                        *gm_fluid_one_bulkhead_m, 3);
+        s5.line("  fluid GM", divided.text(*gm_solid_m, 3) + " - " + divided.text(fsc_one_bulkhead_m, 3),
                 fmt(gm_fluid_one_bulkhead_m, 3, "m"));
         if (std::fabs(*gm_fluid_one_bulkhead_m) <= ABOUT_ZERO_GM_M) {
             s5.note("One centreline bulkhead divides the free surface moment by n^2 = 4, which leaves her at about "

@@ -309,9 +309,15 @@ void TurnSolver::stage_radius()
     }
     diameter_m = 2.0 * *radius_m;
     heel_stage = &working.stage(3, "radius", "The turn the stated heel implies", "r = v^2 x BG / (g x GM x tan(heel))");
+    const Shown radius = shown_for(
+        [&](const Shown& p) {
+            const double v = p(*speed_m_s, 2);
+            return v * v * p(lever_m, 3) / (g_m_s2 * p(gm_m, 3) * p(tan_theta, 5));
+        },
+        *radius_m, 1);
     heel_stage->line("Radius",
-                     fixed(*speed_m_s, 2) + "^2 x " + fixed(lever_m, 3) + " / (" + general(g_m_s2) + " x " +
-                         fixed(gm_m, 3) + " x " + fixed(tan_theta, 5) + ")",
+                     radius.text(*speed_m_s, 2) + "^2 x " + radius.text(lever_m, 3) + " / (" + general(g_m_s2) + " x " +
+                         radius.text(gm_m, 3) + " x " + radius.text(tan_theta, 5) + ")",
                      fmt(radius_m, 1, "m"));
     heel_stage->line("Diameter", "", fmt(diameter_m, 1, "m"));
 }

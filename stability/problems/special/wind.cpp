@@ -237,8 +237,11 @@ void WindSolver::stage_gz()
         gz_points.emplace_back(angle, gz_value);
         kn_list.push_back(r(*kn->exact[i], kn->decimals));
         gz_list.push_back(r(gz_value, 3));
+        const Shown gz_terms =
+            shown_for([&](const Shown& p) { return p(*kn->exact[i], 3) - kg_m * sin_deg(angle); }, gz_value, 3);
         s3.line("  " + general(angle) + " deg",
-                fixed(*kn->exact[i], 3) + " - " + general(kg_m) + " x sin " + general(angle), fmt(gz_value, 3, "m"));
+                gz_terms.text(*kn->exact[i], 3) + " - " + general(kg_m) + " x sin " + general(angle),
+                fmt(gz_value, 3, "m"));
     }
     put(out, {"kn_m"}, kn_list);
     put(out, {"gz_m"}, gz_list);
@@ -450,7 +453,8 @@ void WindImoSolver::stage_levers()
             general(pressure_pa) + " x " + general(lateral_area_m2) + " x " + fixed(Z, 3) + " / (1000 x " +
                 general(g_m_s2) + " x " + general(displacement_t) + ")",
             fmt(lw1_m, 4, "m"));
-    s2.line("lw2", "1.5 x " + fixed(lw1_m, 5), fmt(lw2, 4, "m"));
+    const Shown gust = shown_for([&](const Shown& p) { return 1.5 * p(lw1_m, 5); }, lw2, 4);
+    s2.line("lw2", "1.5 x " + gust.text(lw1_m, 5), fmt(lw2, 4, "m"));
     s2.note(LW2_NOTE);
     put(out, {"z_m"}, Z);
     put(out, {"lw1_m"}, lw1_m);
@@ -475,7 +479,10 @@ void WindImoSolver::stage_roll()
     s3.line("OG = KG - d", general(kg_solid_m) + " - " + general(draught_m), fmt(og, 3, "m"));
     s3.line("r = 0.73 + 0.6 OG / d", "", fixed(rr, 4));
     s3.line("C = 0.373 + 0.023 B/d - 0.043 L/100", "", fixed(C, 4));
-    s3.line("Rolling period T", "2 x " + fixed(C, 4) + " x " + general(breadth_m) + " / sqrt(" + fixed(gm_m, 3) + ")",
+    const Shown period =
+        shown_for([&](const Shown& p) { return 2.0 * p(C, 4) * breadth_m / std::sqrt(p(gm_m, 3)); }, T, 2);
+    s3.line("Rolling period T",
+            "2 x " + period.text(C, 4) + " x " + general(breadth_m) + " / sqrt(" + period.text(gm_m, 3) + ")",
             fmt(T, 2, "s"));
     put(out, {"b_over_d"}, b_over_d);
     put(out, {"ak_ratio"}, ak_ratio);

@@ -305,7 +305,11 @@ std::optional<double> TrimSolver::initial_lines(Stage& s, const Hydrostatics& h,
         s.line("Underwater volume V", "", fixed(*h.volume_m3, 1) + " m3");
     }
     if (question.water_initial.kind() == "dock") {
-        s.line("Displacement W = V x rho", fmt(h.volume_m3, 1) + " x " + fixed(question.water_initial.rd(), 3),
+        const double rd = question.water_initial.rd();
+        const Shown product =
+            shown_for([&](const Shown& p) { return h.volume_m3 ? p(*h.volume_m3, 1) * rd : 0.0; }, W, 1);
+        s.line("Displacement W = V x rho",
+               (h.volume_m3 ? product.text(*h.volume_m3, 1) : std::string("-")) + " x " + fixed(rd, 3),
                fixed(W, 1) + " t");
     } else {
         s.line("Displacement W", h.displacement_column + " column", fixed(W, 1) + " t");
@@ -346,8 +350,11 @@ void TrimSolver::initial_lcg(Stage& s, const Hydrostatics& h, double W)
             }
             const double t_cm = W * (*lcb - *lcg) / *mctc;
             trim_initial_m = t_cm / 100.0;
+            const Shown terms = shown_for(
+                [&](const Shown& p) { return p(W, 1) * (p(*lcb, 3) - p(*lcg, 3)) / p(*mctc, 2); }, t_cm, 1);
             s.line("Initial trim = W x (LCB - LCG) / MCTC",
-                   fixed(W, 1) + " x (" + fixed(*lcb, 3) + " - " + fixed(*lcg, 3) + ") / " + fixed(*mctc, 2),
+                   terms.text(W, 1) + " x (" + terms.text(*lcb, 3) + " - " + terms.text(*lcg, 3) + ") / " +
+                       terms.text(*mctc, 2),
                    signed_fixed(t_cm, 1) + " cm (" + direction_words(*trim_initial_m) + ")");
         }
     } else if (trim_initial_m && lcb) {
@@ -361,10 +368,15 @@ void TrimSolver::initial_lcg(Stage& s, const Hydrostatics& h, double W)
             }
             const double shift = checked_div(t * 100.0 * *mctc, W, "the initial LCG");
             lcg = *lcb - shift;
+            // The LCB as the chain carries it on both sides of the '=', and the
+            // factors of the shift to the decimals its printed figure needs.
+            const Shown chain = shown_for([&](const Shown& p) { return p(*lcb, 4) - p(shift, 4); }, *lcg, 3);
+            const Shown factors = shown_for(
+                [&](const Shown& p) { return p(t * 100.0, 1) * p(*mctc, 2) / p(W, 1); }, shift, 4 + chain.extra);
             s.line("LCG_initial = LCB - trim_cm x MCTC / W  (stage 8 rearranged)",
-                   fixed(*lcb, 3) + " - " + signed_fixed(t * 100.0, 1) + " x " + fixed(*mctc, 2) + " / " +
-                       fixed(W, 1),
-                   fixed(*lcb, 4) + " - " + signed_fixed(shift, 4) + " = " + fixed(*lcg, 3) + " m foap");
+                   chain.text(*lcb, 4) + " - " + factors.signed_text(t * 100.0, 1) + " x " + factors.text(*mctc, 2) +
+                       " / " + factors.text(W, 1),
+                   chain.text(*lcb, 4) + " - " + chain.signed_text(shift, 4) + " = " + fixed(*lcg, 3) + " m foap");
             s.note(t > 0 ? "She trims by the stern, so G lies abaft B and the LCG is less than the LCB."
                          : "She trims by the head, so G lies forward of B and the LCG exceeds the LCB.");
         }
@@ -503,17 +515,17 @@ void TrimSolver::stage_moments()
 namespace {
 
 // The decimals of a weight and its lever for "w t x lever m" to give the
-// moment written beside it: one and three, more where a worked figure (the
-// initial condition's displacement and LCG) needs them, the fewest in all.
+// moment written beside it, rounded once: one and three, more where a worked
+// figure (the initial condition's displacement and LCG) needs them, the
+// fewest in all.
 std::pair<int, int> row_decimals(double weight, double lever, double moment)
 {
-    const double printed = std::stod(fixed(moment, 1));
+    const std::string printed = fixed(moment, 1);
     for (int extra = 0; extra <= 6; ++extra) {
         for (int on_weight = 0; on_weight <= std::min(extra, 3); ++on_weight) {
             const int w_decimals = 1 + on_weight;
             const int l_decimals = 3 + extra - on_weight;
-            if (std::fabs(std::stod(fixed(weight, w_decimals)) * std::stod(fixed(lever, l_decimals)) - printed) <=
-                0.1 * (1 + 1e-9)) {
+            if (fixed(round_half_up(weight, w_decimals) * round_half_up(lever, l_decimals), 1) == printed) {
                 return {w_decimals, l_decimals};
             }
         }
