@@ -562,6 +562,22 @@ void refuse_if_unknown_ship(const Json& given, std::string_view needed, const Ta
     }
 }
 
+std::optional<std::string> book_needed(const Json& given, std::string_view needed, const TableStore* store)
+{
+    const NamedShip named = named_ship(given, store);
+    if (named.kind == NamedShip::Kind::unknown) {
+        refuse_unknown_ship(named, needed, store);
+    }
+    if (named.kind == NamedShip::Kind::box) {
+        throw ValueError("The question names a box-shaped vessel, which has no book, and " + std::string(needed) +
+                         " cannot be read without one.");
+    }
+    if (named.kind == NamedShip::Kind::book) {
+        return named.key;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> unknown_ship_note(const Json& given, const TableStore* store)
 {
     NamedShip named;

@@ -227,6 +227,10 @@ std::string unknown_ship_note(const NamedShip& named);
 /// refused naming the books; any other question returns, for the unit's own
 /// refusal.
 void refuse_if_unknown_ship(const Json& given, std::string_view needed, const TableStore* store = nullptr);
+/// For a route that reads her book whatever the question states: the key of
+/// the book the question names; a name that is no book is refused naming
+/// the books, and the box hull as having none; nothing when she is not named.
+std::optional<std::string> book_needed(const Json& given, std::string_view needed, const TableStore* store = nullptr);
 /// The note of unknown_ship_note when the question names a ship that is no
 /// book; else nothing.
 std::optional<std::string> unknown_ship_note(const Json& given, const TableStore* store = nullptr);

@@ -123,9 +123,10 @@ void read_book_and_water(const Json& g, Question& q)
     }
     q.lbp_m = num(g, figures::lbp);
     q.breadth_m = num(g, figures::list_breadth);
-    // A box by her dimensions, where no book is named, or by the hull words.
-    const bool box_dimensions = !given::value_of(g, "box_length_m").is_null() ||
-                                !given::value_of(g, "box_breadth_m").is_null();
+    // A box by her dimensions under the box's own names (her length_m alone
+    // names a book by its LBP), where no book is named, or by the hull words.
+    const auto box_key = given::first_key(g, figures::loll_box_length);
+    const bool box_dimensions = box_key && *box_key == figures::loll_box_length.all_names().front();
     if (q.named.kind == NamedShip::Kind::box || (box_dimensions && q.named.kind == NamedShip::Kind::none)) {
         const auto length = num(g, figures::loll_box_length);
         const auto breadth = num(g, figures::loll_breadth);

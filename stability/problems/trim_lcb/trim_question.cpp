@@ -117,19 +117,9 @@ private:
 
 void Reader::read_ship()
 {
-    // Her hydrostatics come from her book: a book named under any of its
-    // names is that book, and a name that is no book is refused naming the
-    // books there are.
-    const NamedShip named = named_ship(m_given);
-    if (named.kind == NamedShip::Kind::unknown) {
-        refuse_unknown_ship(named, "her hydrostatics (TPC, MCTC and LCF)");
-    }
-    if (named.kind == NamedShip::Kind::box) {
-        throw ValueError("The question names a box-shaped vessel, which has no book, and her hydrostatics (TPC, MCTC "
-                         "and LCF) cannot be read without one.");
-    }
-    if (named.kind == NamedShip::Kind::book) {
-        m_question.ship_key = named.key;
+    // Her hydrostatics come from her book, named by the one rule.
+    if (auto key = book_needed(m_given, "her hydrostatics (TPC, MCTC and LCF)")) {
+        m_question.ship_key = *key;
         m_question.lbp_m = num(m_given, figures::lbp);
         return;
     }
