@@ -557,6 +557,46 @@ std::string unknown_ship_note(const NamedShip& named)
            "', which is not one of the books; only the figures the question supplies are used.";
 }
 
+void refuse_if_unknown_ship(const Json& given, std::string_view needed, const TableStore* store)
+{
+    const NamedShip named = named_ship(given, store);
+    if (named.kind == NamedShip::Kind::unknown) {
+        refuse_unknown_ship(named, needed, store);
+    }
+}
+
+std::optional<std::string> book_needed(const Json& given, std::string_view needed, const TableStore* store)
+{
+    const NamedShip named = named_ship(given, store);
+    if (named.kind == NamedShip::Kind::unknown) {
+        refuse_unknown_ship(named, needed, store);
+    }
+    if (named.kind == NamedShip::Kind::box) {
+        throw ValueError("The question names a box-shaped vessel, which has no book, and " + std::string(needed) +
+                         " cannot be read without one.");
+    }
+    if (named.kind == NamedShip::Kind::book) {
+        return named.key;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> unknown_ship_note(const Json& given, const TableStore* store)
+{
+    NamedShip named;
+    try {
+        named = named_ship(given, store);
+    } catch (const TableError&) {
+        // A name of several ships ("oow") is a book's name all the same; a
+        // route that reads her book refuses it there.
+        return std::nullopt;
+    }
+    if (named.kind != NamedShip::Kind::unknown) {
+        return std::nullopt;
+    }
+    return unknown_ship_note(named);
+}
+
 StatedKm stated_km(std::optional<double> km, std::optional<double> kb, std::optional<double> bm)
 {
     StatedKm out;

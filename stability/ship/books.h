@@ -222,6 +222,18 @@ NamedShip named_ship(const Json& given, const TableStore* store = nullptr);
 /// is not one of the books; only the figures the question supplies are
 /// used."
 std::string unknown_ship_note(const NamedShip& named);
+/// The same rule for a unit holding only the question: where her book is
+/// needed for `needed` and none is found, a ship named that is no book is
+/// refused naming the books; any other question returns, for the unit's own
+/// refusal.
+void refuse_if_unknown_ship(const Json& given, std::string_view needed, const TableStore* store = nullptr);
+/// For a route that reads her book whatever the question states: the key of
+/// the book the question names; a name that is no book is refused naming
+/// the books, and the box hull as having none; nothing when she is not named.
+std::optional<std::string> book_needed(const Json& given, std::string_view needed, const TableStore* store = nullptr);
+/// The note of unknown_ship_note when the question names a ship that is no
+/// book; else nothing.
+std::optional<std::string> unknown_ship_note(const Json& given, const TableStore* store = nullptr);
 
 /// The KM a question states for her: a stated KM, else KB + BM when both
 /// are stated (in `given` by `km`, `kb`, `bm`).

@@ -8,6 +8,7 @@
 #include "stability/given/given.h"
 #include "stability/numfmt.h"
 #include "stability/problems/bilging/bilging.h"
+#include "stability/ship/ship.h"
 #include "stability/tables/table.h"
 
 #include <cmath>
@@ -294,6 +295,11 @@ Question::Question(std::string problem_id, const Json& question_map)
         water_stated = true;
     } else {
         notes.push_back("No water density stated; salt water (RD 1.025) assumed.");
+    }
+    // The hull is the question's own: a ship it names that is no book is
+    // said so, and no book is read.
+    if (auto note = unknown_ship_note(given_map)) {
+        notes.push_back(*note);
     }
 
     // A heel is signed by its side (to port negative); a box bilged on its

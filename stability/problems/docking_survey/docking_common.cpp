@@ -170,6 +170,15 @@ std::optional<double> book_lbp(const Ship& ship)
 
 std::string infer_ship_key(const Json& given)
 {
+    // A book named under any of its names is that book; a name that is no
+    // book (or the box) is kept as written, and no book is read for it.
+    const NamedShip named = named_ship(given);
+    if (named.kind == NamedShip::Kind::book) {
+        return named.key;
+    }
+    if (named.named()) {
+        return named.written;
+    }
     for (const auto& [name, value] : stated(given, figures::ship)) {
         if (truthy(*value)) {
             return text_form(*value);

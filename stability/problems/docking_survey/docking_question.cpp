@@ -242,6 +242,9 @@ DockQuestion::DockQuestion(const Json& given_, std::string problem_id_)
 void DockQuestion::read_identity()
 {
     ship_key = infer_ship_key(given);
+    if (auto note = unknown_ship_note(given)) {
+        notes.push_back(*note);
+    }
     for (const auto& [name, value] : stated(given, figures::ship)) {
         ship_stated = ship_stated || truthy(*value);
     }

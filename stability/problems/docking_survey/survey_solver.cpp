@@ -130,6 +130,8 @@ SurveyQuestion::SurveyQuestion(const Json& given_)
 {
     const Json given = given_.is_object() ? given_ : Json::object();
     ship_key = docking::infer_ship_key(given);
+    // The survey reads her LBP and hydrostatics from her book.
+    (void)book_needed(given, "her LBP and hydrostatics at the corrected draughts");
     lbp_m = num(given, figures::lbp);
     if (lbp_m && !(*lbp_m > 0.0)) {
         throw ValueError("the LBP must be greater than zero");

@@ -74,11 +74,9 @@ std::optional<Ship> find_ship(const std::optional<std::string>& named, std::opti
                               std::vector<std::string>* notes, const TableStore* store)
 {
     if (named) {
+        // A name that is no book gives none; the unit's reader notes it
+        // (unknown_ship_note).
         auto ship = book_ship(*named, store);
-        if (!ship && search.notes_unknown_book && notes) {
-            notes->push_back("The question names ship '" + *named +
-                             "', which is not one of the books; only the figures the question supplies are used.");
-        }
         if (ship && search.compares_draught) {
             compare_draught(*ship, displacement_t, draught_m, water, notes);
         }

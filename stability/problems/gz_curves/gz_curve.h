@@ -281,8 +281,6 @@ struct ShipSearch {
     /// The note when Ship B is chosen because the condition lies outside
     /// Ship A's tables.
     const char* ship_b_note;
-    /// Whether a named book that is not one of the books is noted.
-    bool notes_unknown_book = false;
     /// Whether a stated draught is held against the book's at the stated
     /// displacement: more than half the 0.1 m a paper states a draught to
     /// apart, the two describe different conditions, and a note says so.
@@ -293,7 +291,7 @@ struct ShipSearch {
 inline constexpr ShipSearch GZ_SHIP_SEARCH{
     "The condition lies outside Ship A's tables and inside Ship B's, so Ship B's book is read; the question did not "
     "name the ship.",
-    true, false};
+    false};
 
 /// The book for a question: the one `named` (not tested against the
 /// condition), else Ship A then Ship B, whichever hydrostatic table covers
@@ -308,8 +306,9 @@ std::optional<Ship> find_ship(const std::optional<std::string>& named, std::opti
 /// `vessel` (the first holding a text; a named book is not tested against the
 /// condition), else Ship A then Ship B, whichever hydrostatic table covers the
 /// displacement (else the draught) in `water`; Ship A when neither figure is
-/// known. Appends the notes for a named ship that is no book and for Ship B
-/// chosen by inference. Nothing when no book will do.
+/// known. Appends the note for Ship B chosen by inference; a named ship that
+/// is no book gives nothing, and the unit's reader notes her
+/// (unknown_ship_note). Nothing when no book will do.
 std::optional<Ship> infer_ship(const Json& given, std::optional<double> displacement_t,
                                std::optional<double> draught_m, const Water& water,
                                std::vector<std::string>& notes, const TableStore* store = nullptr);

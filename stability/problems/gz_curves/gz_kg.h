@@ -188,6 +188,9 @@ private:
 
     // During the run.
     double km_m = 0.0;
+    /// False when the question asks only the KG by moments, states no KM and
+    /// names no ship, and no book reaches her: no GM is formed.
+    bool km_known = true;
     std::string km_source;
     int km_shown = 3;  // the decimals its line prints the KM at
     double kg_required_m = 0.0;

@@ -64,6 +64,11 @@ KgSolver::KgSolver(const Json& given, std::string problem_, const TableStore* st
     } else if (const auto named = water_from(given::value_of(question, figures::gz_water_name))) {
         water = *named;
     }
+    // A ship named that is no book: only the question's figures are used,
+    // and a route that needs her book refuses where it reads it.
+    if (auto note = unknown_ship_note(question, store)) {
+        notes.push_back(*note);
+    }
     displacement_initial_t = num(question, figures::gz_displacement);
     draught_initial_m = num(question, figures::gz_draught);
     kg_initial_m = num(question, figures::gz_kg_solid);

@@ -71,6 +71,7 @@ void KgSolver::stage_read()
     if (!displacement_initial_t && draught_initial_m) {
         const Ship* sh = book();
         if (sh == nullptr) {
+            refuse_if_unknown_ship(question, "the displacement at her draught", store);
             throw ValueError("a draught is stated but no book can be entered on it");
         }
         hydro_initial = sh->at_draught(*draught_initial_m, water);
@@ -172,8 +173,20 @@ void KgSolver::stage_km()
             s.note("The paper does not hold KM constant; the KM at the final displacement is read again once the "
                    "final displacement is known (the third lookup).");
         }
+        if (!named_ship(question).named()) {
+            s.note("No ship is named; KM is read from " + sh->title() + "'s book, the default.");
+        }
     } else {
-        throw ValueError("no KM: the question states none and no book can be entered");
+        refuse_if_unknown_ship(question, "KM at her displacement", store);
+        if (solves_unknown() || named_ship(question).named()) {
+            throw ValueError("no KM: the question states none and no book can be entered");
+        }
+        // The KG by moments needs no KM: the final KG is the answer, and no
+        // GM is formed from a book that does not reach her.
+        km_known = false;
+        s.line("KM", "", "not stated, and no book reaches her displacement");
+        s.note("No KM is stated and no ship is named, so only the final KG is found; no GM is formed.");
+        return;
     }
     // Read again at the final displacement, this KM is the initial
     // condition's only, and its line says so.
@@ -287,11 +300,13 @@ void KgSolver::stage_final()
         const Shown sum = shown_for([&](const Shown& p) { return p(kg_solid, 4) + p(fsc, 4); }, kg_fluid, 4);
         s.line("KG_fluid", sum.text(kg_solid, 4) + " + " + sum.text(fsc, 4), fixed(kg_fluid, 4) + " m");
     }
-    const double km_now = km_final(W, s);
-    const double gm = km_now - kg_fluid;
-    s.line("GM = KM - KG_fluid", fixed(km_now, 4) + " - " + fixed(kg_fluid, 4), fixed(gm, 4) + " m");
-    s.note("KG is carried unrounded into the subtraction; rounding it first to two decimals would give GM " +
-           fixed(km_now - round_half_up(kg_fluid, 2), 2) + " m.");
+    const std::optional<double> km_now = km_known ? std::optional<double>(km_final(W, s)) : std::nullopt;
+    if (km_now) {
+        s.line("GM = KM - KG_fluid", fixed(*km_now, 4) + " - " + fixed(kg_fluid, 4),
+               fixed(*km_now - kg_fluid, 4) + " m");
+        s.note("KG is carried unrounded into the subtraction; rounding it first to two decimals would give GM " +
+               fixed(*km_now - round_half_up(kg_fluid, 2), 2) + " m.");
+    }
     set(s, "displacement_final_t", W);
     set(s, "displacement_arrival_t", W);
     for (const char* name : {"kg_final_m", "kg_fluid_m", "kg_effective_m", "final_kg_m"}) {
@@ -301,6 +316,10 @@ void KgSolver::stage_final()
     if (fsm_arrival_tm != 0.0) {
         set(s, "fsc_m", fsc);
     }
+    if (!km_now) {
+        return;
+    }
+    const double gm = *km_now - kg_fluid;
     for (const char* name : {"gm_m", "gm_final_m", "gm_arrival_m", "gm_fluid_m"}) {
         set(s, name, gm);
     }

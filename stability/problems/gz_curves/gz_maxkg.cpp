@@ -342,6 +342,7 @@ private:
         if (!ship) {
             ship = infer_ship(question, W_c, std::nullopt, water, notes, store);
             if (!ship) {
+                refuse_if_unknown_ship(question, "her maximum KG at the displacement", store);
                 throw ValueError("no book can be entered at this displacement for a maximum KG");
             }
         }

@@ -372,6 +372,15 @@ std::vector<std::string> factors_of(const Json& given)
 
 namespace {
 
+/// The curve is the question's own: a ship it names that is no book is said
+/// so, and no book is read.
+void note_unknown_ship(Stage& read, const Json& given)
+{
+    if (auto note = unknown_ship_note(given)) {
+        read.note(*note);
+    }
+}
+
 /// Works the stage of equilibrium and the shape of the curve from the stated GM.
 class GZStagesSolver : SolverBase {
 public:
@@ -393,6 +402,7 @@ Json GZStagesSolver::run()
 
     Stage& read = working.stage(1, "read", "The condition",
                                 "Stage of equilibrium from the sign and size of the initial GM");
+    note_unknown_ship(read, given);
     std::string condition = text;
     if (condition.empty()) {
         condition = gm ? "GM " + general(*gm) + " m" : "not stated; a large positive GM taken";
@@ -483,6 +493,7 @@ Json GZSketchSolver::run()
     const std::vector<std::string> factors = factors_of(given);
 
     Stage& read = working.stage(1, "read", "The change to sketch");
+    note_unknown_ship(read, given);
     read.line("Scenario", "", text);
     if (!factors.empty()) {
         std::string joined;

@@ -82,6 +82,11 @@ GZQuestion::GZQuestion(const Json& g) : given(g)
         water = Water(SALT_WATER_RD);
         notes.push_back("No water density stated; salt water (RD 1.025) assumed.");
     }
+    // A ship named that is no book: only the question's figures are used,
+    // and a route that needs her book refuses where it reads it.
+    if (auto note = unknown_ship_note(given)) {
+        notes.push_back(*note);
+    }
 
     displacement_t = num(given, figures::gz_displacement);
     displacement_key = first_key(given, figures::gz_displacement);

@@ -206,6 +206,11 @@ private:
         if (assumed) {
             s.note("No interval stated; 10 degrees assumed.");
         }
+        // The ordinates are the question's own: a ship it names that is no
+        // book is said so, and no book is read.
+        if (auto note = unknown_ship_note(question)) {
+            s.note(*note);
+        }
         set(s, "common_interval_deg", interval_deg);
         set(s, "common_interval_rad", interval_rad);
         set(s, "ordinates_m", Json(ordinates_m));

@@ -59,6 +59,11 @@ Json GZSolver::run()
         book_beside();
         erratum_flag();
     }
+    // Every programme says so where the ship named is no book (the full one
+    // in its read stage already; a note is not repeated).
+    if (auto note = unknown_ship_note(question.given, store)) {
+        notes.push_back(*note);
+    }
     // The figures first, then the id and the programme.
     results::put(out, "problem", Json(GZ_CRIT_ID));
     results::put(out, "programme", Json(programme));

@@ -125,6 +125,7 @@ void GZSolver::stage_condition()
             s.note(note);
         }
         if (!ship) {
+            refuse_if_unknown_ship(question.given, "the displacement at her draught", store);
             throw ValueError("a draught is stated but no book can be entered on it");
         }
         hydro = ship->at_draught(*question.draught_m, question.water);

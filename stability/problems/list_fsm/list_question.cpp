@@ -8,6 +8,7 @@
 
 #include "stability/errors.h"
 #include "stability/figures/list.h"
+#include "stability/figures/loll.h"
 #include "stability/figures/shared.h"
 #include "stability/given/given.h"
 #include "stability/numfmt.h"
@@ -111,12 +112,32 @@ bool is_letter(char c)
 
 void read_book_and_water(const Json& g, Question& q)
 {
-    if (auto ship = reading::stated_text(g, figures::ship)) {
-        q.ship_key = *ship;
+    q.named = named_ship(g);
+    if (q.named.kind == NamedShip::Kind::book) {
+        q.ship_key = q.named.key;
         q.ship_named = true;
+    } else if (q.named.kind == NamedShip::Kind::unknown) {
+        // Only the question's figures are used; a route that needs her
+        // book refuses where it reads it (ListSolver::ship).
+        q.notes.push_back(unknown_ship_note(q.named));
     }
     q.lbp_m = num(g, figures::lbp);
     q.breadth_m = num(g, figures::list_breadth);
+    // A box by her dimensions under the box's own names (her length_m alone
+    // names a book by its LBP), where no book is named, or by the hull words.
+    const auto box_key = given::first_key(g, figures::loll_box_length);
+    const bool box_dimensions = box_key && *box_key == figures::loll_box_length.all_names().front();
+    if (q.named.kind == NamedShip::Kind::box || (box_dimensions && q.named.kind == NamedShip::Kind::none)) {
+        const auto length = num(g, figures::loll_box_length);
+        const auto breadth = num(g, figures::loll_breadth);
+        if (!length || !breadth) {
+            throw ValueError("A box-shaped vessel is worked from her length and breadth (box_length_m, "
+                             "box_breadth_m), and the question states " +
+                             std::string(length ? "no breadth" : "no length") + ".");
+        }
+        q.box = Question::BoxHull{*length, *breadth};
+        q.breadth_m = breadth;
+    }
 
     std::optional<Water> water;
     if (auto rd = num(g, figures::list_water_rd)) {

@@ -197,6 +197,15 @@ struct Question {
     std::string ship_key = "A";
     /// The question names the book (the key above is then its own).
     bool ship_named = false;
+    /// The ship the question names, by the one rule (named_ship).
+    NamedShip named;
+    /// A box-shaped hull, by her length and breadth (box_length_m,
+    /// box_breadth_m) or named by the hull words with them: no book is read.
+    struct BoxHull {
+        double length_m = 0.0;
+        double breadth_m = 0.0;
+    };
+    std::optional<BoxHull> box;
     std::optional<double> lbp_m;
     std::optional<double> breadth_m;
     // water

@@ -58,6 +58,8 @@ private:
     Ship& ship(Stage& stage);
     void decide_book(Stage& stage, double W, std::optional<double> tmd = std::nullopt);
     KmAt km_at(double W, const std::string& purpose, Stage& stage);
+    /// KM of the box hull at W: d = W / (L B rho), KM = d/2 + B^2 / (12 d).
+    KmAt box_km_at(double W) const;
     bool book_ruled_out() const { return book_applies.has_value() && !*book_applies; }
     void stage_read();
     void read_row_lines(Stage& s);

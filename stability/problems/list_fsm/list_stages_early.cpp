@@ -60,6 +60,13 @@ Stage& ListSolver::open(const std::string& key, const std::string& title, const 
 Ship& ListSolver::ship(Stage& stage)
 {
     if (!ship_) {
+        if (question.named.kind == NamedShip::Kind::unknown) {
+            refuse_unknown_ship(question.named, "her KM and hydrostatics at the displacement", store);
+        }
+        if (question.box) {
+            throw ValueError("A box-shaped vessel has no book, and this question needs one: her draughts forward "
+                             "and aft, a tank or her lightship are read from a ship's book.");
+        }
         ship_ = std::make_unique<Ship>(question.ship_key, question.lbp_m, store);
         for (const std::string& note : ship_->notes()) {
             stage.note(note);
@@ -73,8 +80,18 @@ void ListSolver::decide_book(Stage& stage, double W, std::optional<double> tmd)
     if (book_applies) {
         return;
     }
+    if (question.box) {
+        book_applies = false;
+        return;
+    }
     if (!question.km_m) {
         book_applies = true;
+        return;
+    }
+    if (question.named.kind == NamedShip::Kind::unknown) {
+        // A ship named that is no book: her stated KM is all there is (the
+        // read stage says so).
+        book_applies = false;
         return;
     }
     const std::string stated = fx(*question.km_m, 3);
@@ -111,6 +128,9 @@ void ListSolver::decide_book(Stage& stage, double W, std::optional<double> tmd)
 
 KmAt ListSolver::km_at(double W, const std::string& purpose, Stage& stage)
 {
+    if (question.box && !question.km_m) {
+        return box_km_at(W);
+    }
     if (!book_ruled_out() && !book_applies) {
         decide_book(stage, W);
     }
@@ -124,6 +144,17 @@ KmAt ListSolver::km_at(double W, const std::string& purpose, Stage& stage)
     return {read.km,
             s.hydrostatics().name() + " entered at " + fx(W, 1) + " t (draught " + ox(h.tmd_m, 3) + " m); " + read.how,
             h.tmd_m};
+}
+
+KmAt ListSolver::box_km_at(double W) const
+{
+    const Question::BoxHull& b = *question.box;
+    const double d = W / (b.length_m * b.breadth_m * question.water.rd());
+    const double km = d / 2.0 + b.breadth_m * b.breadth_m / (12.0 * d);
+    return {km,
+            "box: d = W / (L B rho) = " + fx(W, 1) + " / (" + gx(b.length_m) + " x " + gx(b.breadth_m) + " x " +
+                fx(question.water.rd(), 3) + ") = " + fx(d, 4) + " m; KM = d/2 + B^2 / (12 d)",
+            d};
 }
 
 // ---------------------------------------------------------------------------
@@ -313,7 +344,25 @@ void ListSolver::stage_initial()
         results::put(out, "tmd_initial_m", *tmd);
     }
 
-    if (tmd) {
+    if (tmd && question.box) {
+        // Her displacement and KM from her box: W = L B d rho, KB = d/2,
+        // BM = B^2 / (12 d).
+        const Question::BoxHull& b = *question.box;
+        book_applies = false;
+        W = b.length_m * b.breadth_m * *tmd * question.water.rd();
+        s.line("Hull", "", "box-shaped, " + gx(b.length_m) + " x " + gx(b.breadth_m) + " m; no book is read");
+        s.line("W = L x B x d x rho",
+               gx(b.length_m) + " x " + gx(b.breadth_m) + " x " + fx(*tmd, 3) + " x " + fx(question.water.rd(), 3),
+               fx(*W, 1) + " t");
+        km = question.km_m;
+        if (km) {
+            s.line("KM", "", fx(*km, 3) + " m (" + km_stated_words + ")");
+        } else {
+            km = *tmd / 2.0 + b.breadth_m * b.breadth_m / (12.0 * *tmd);
+            s.line("KM = d/2 + B^2 / (12 d)",
+                   fx(*tmd, 3) + " / 2 + " + gx(b.breadth_m) + "^2 / (12 x " + fx(*tmd, 3) + ")", fx(*km, 3) + " m");
+        }
+    } else if (tmd) {
         Ship& sh = ship(s);
         const Hydrostatics h = sh.at_draught(*tmd, question.water);
         s.read(h, "initial hydrostatics at the TMD");

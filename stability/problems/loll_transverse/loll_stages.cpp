@@ -192,6 +192,9 @@ void LollSolver::stage_hull()
     }
     const bool draught_stated = question.draught_m || (question.draught_fwd_m && question.draught_aft_m);
     if (question.gm_solid_m && !question.km_m && !draught_stated) {
+        if (named.kind == NamedShip::Kind::unknown) {
+            s.note(unknown_ship_note(named));
+        }
         hull.emplace("given", question.water, std::nullopt, std::nullopt, std::nullopt, question.kb_m, question.bm_m, 2,
                      false);
         s.line("Hull", "", "the question states the SOLID GM, so the fluid GM is GM_solid - FSC and no table is read");

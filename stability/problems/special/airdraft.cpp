@@ -251,6 +251,7 @@ AirdraftSolver::AirdraftSolver(const Json& given) : SolverBase(AIRDRAFT_ID), que
 
 void AirdraftSolver::read_question()
 {
+    note_unknown_ship(question, notes);
     span_above_water_m = num(question, figures::grain_air_span);
     clearance_required_m = num(question, figures::grain_air_clearance).value_or(0.0);
     draught_fwd_m = num(question, figures::grain_air_draught_fwd);
@@ -322,6 +323,7 @@ void AirdraftSolver::stage_fresh_water()
         throw ValueError("P-AIRDRAFT (fresh water form) needs the draught and the height of the deck above the keel");
     }
     if (!ship) {
+        refuse_if_unknown_ship(question, "her TPC at the draught");
         throw ValueError("P-AIRDRAFT (fresh water form) needs a book");
     }
     const Hydrostatics h = ship->at_draught(*draught_m, water);

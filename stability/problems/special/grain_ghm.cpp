@@ -132,6 +132,7 @@ private:
 
 void GrainGhmSolver::read()
 {
+    note_unknown_ship(question, notes);
     stowage_factor_m3_per_t = num(question, figures::grain_stowage_factor);
     displacement_t = num(question, figures::grain_displacement);
     vcg_m = num(question, figures::grain_virtual_vcg);
@@ -157,6 +158,7 @@ void GrainGhmSolver::refuse_off_salt_water() const
 void GrainGhmSolver::limit_only()
 {
     if (!ship) {
+        refuse_if_unknown_ship(question, "the maximum permissible heeling moment table");
         throw ValueError("P-GRAIN-GHM needs a book for the table lookup");
     }
     refuse_off_salt_water();
@@ -192,6 +194,9 @@ void GrainGhmSolver::read_loading()
         }
     }
     if (!displacement_t || !vcg_m || !vhm_m4 || !stowage_factor_m3_per_t) {
+        if (!ship) {
+            refuse_if_unknown_ship(question, "her holds' volumes and heeling moments");
+        }
         throw ValueError("P-GRAIN-GHM needs the displacement, the virtual VCG, the total volumetric heeling moment "
                          "and the stowage factor");
     }
@@ -240,6 +245,7 @@ void GrainGhmSolver::stage_actual()
 void GrainGhmSolver::read_limit()
 {
     if (!ship) {
+        refuse_if_unknown_ship(question, "the maximum permissible heeling moment table");
         throw ValueError("P-GRAIN-GHM needs a book for the maximum permissible heeling moment table");
     }
     refuse_off_salt_water();

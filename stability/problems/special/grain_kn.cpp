@@ -151,6 +151,7 @@ void GrainKnSolver::work()
 
 void GrainKnSolver::read()
 {
+    note_unknown_ship(question, notes);
     stowage_factor_m3_per_t = num(question, figures::grain_stowage_factor);
     displacement_t = num(question, figures::grain_displacement);
     kg_m = num(question, figures::grain_kg);
@@ -188,6 +189,9 @@ void GrainKnSolver::read_loading()
         }
     }
     if (!displacement_t || !kg_m) {
+        if (!ship) {
+            refuse_if_unknown_ship(question, "her holds' volumes and heeling moments");
+        }
         throw ValueError("P-GRAIN-KN needs the displacement and the KG");
     }
     if (*displacement_t <= 0.0) {
@@ -295,6 +299,7 @@ void GrainKnSolver::stage_gz_stated(const Json& stated_curve)
 void GrainKnSolver::stage_gz_book()
 {
     if (!ship) {
+        refuse_if_unknown_ship(question, "her KN at the displacement");
         throw ValueError("P-GRAIN-KN needs either a GZ curve or a book");
     }
     book_kn = fitted_kn ? *fitted_kn : gz::kn_from_book(*ship, displacement_t, draught_m, water);

@@ -418,7 +418,8 @@ void InclineSolver::stage_km()
     auto km_opt = num(question, figures::special_km);
     km_decimals = decimals(km_opt);
     if (!km_opt) {
-        auto ship = ship_for(question, displacement_t, std::nullopt, water, &notes);
+        auto ship = ship_for(question, displacement_t, std::nullopt, water, &notes,
+                             "KM at the displacement as inclined");
         if (!ship) {
             throw ValueError("P-INCLINE needs KM, and no book was identified");
         }
@@ -682,6 +683,7 @@ void InclineSolver::publish()
 
 Json InclineSolver::run()
 {
+    note_unknown_ship(question, notes);
     stage_km();
     stage_gm();
     work_chains();

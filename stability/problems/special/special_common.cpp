@@ -266,9 +266,17 @@ namespace {
 /// The unit's search: its own note for Ship B, and a stated draught held
 /// against the book's at the stated displacement.
 constexpr gz::ShipSearch SHIP_SEARCH{
-    "The condition lies outside Ship A's tables and inside Ship B's, so Ship B's book is read.", false, true};
+    "The condition lies outside Ship A's tables and inside Ship B's, so Ship B's book is read.", true};
 
 }  // namespace
+
+void note_unknown_ship(const Json& given, std::vector<std::string>& notes)
+{
+    auto note = unknown_ship_note(given);
+    if (note && std::find(notes.begin(), notes.end(), *note) == notes.end()) {
+        notes.push_back(*note);
+    }
+}
 
 std::optional<Ship> ship_for(const Json& given, std::optional<double> displacement_t, std::optional<double> draught_m,
                              const Water& water, std::vector<std::string>* notes, std::string_view needed)
@@ -282,8 +290,8 @@ std::optional<Ship> ship_for(const Json& given, std::optional<double> displaceme
             }
             refuse_unknown_ship(named, needed);
         }
-        if (notes && named.kind == NamedShip::Kind::unknown) {
-            notes->push_back(unknown_ship_note(named));
+        if (notes) {
+            note_unknown_ship(given, *notes);
         }
         return std::nullopt;
     }

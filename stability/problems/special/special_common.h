@@ -181,6 +181,11 @@ std::optional<std::string> ship_hint(const Json& given);
 /// when `needed` names a figure the question does not supply that only her
 /// book gives; otherwise it gets the note that only the question's figures
 /// are used, and nothing is returned.
+/// Appends the note that a ship the question names is no book and only the
+/// question's figures are used (unknown_ship_note), once; nothing for any
+/// other question. Every unit of the family calls it as it reads the question.
+void note_unknown_ship(const Json& given, std::vector<std::string>& notes);
+
 std::optional<Ship> ship_for(const Json& given, std::optional<double> displacement_t = std::nullopt,
                              std::optional<double> draught_m = std::nullopt,
                              const Water& water = Water(SALT_WATER_RD), std::vector<std::string>* notes = nullptr,

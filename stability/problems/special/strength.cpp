@@ -337,6 +337,11 @@ void StrengthSolver::stage_weights()
     s1.line("Hull weight per metre", fixed(lightship_t, 1) + " / " + general(length_m), fmt(hull_t_per_m, 3, "t/m"));
     s1.note("The hull weight is spread evenly over the whole length; the cargo is spread only over the holds that "
             "carry it.");
+    // The barge is the question's own: a ship it names that is no book is
+    // said so, and no book is read.
+    if (auto note = unknown_ship_note(question)) {
+        s1.note(*note);
+    }
 }
 
 void StrengthSolver::stage_load()

@@ -15,6 +15,7 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
+#include "stability/figures/shared.h"
 #include "stability/figures/special.h"
 #include "stability/numfmt.h"
 
@@ -80,6 +81,8 @@ private:
     std::optional<double> displacement_t;
     std::optional<double> km_m;
     std::optional<double> kb_m;
+    /// How the question states her KM ("KM = KB + BM = ... from the question").
+    std::string km_words;
     std::optional<double> kg_m;
     std::optional<double> beam_m;
     std::optional<double> speed_kn;
@@ -118,10 +121,19 @@ TurnSolver::TurnSolver(const Json& given, const Settings& unit_settings)
 
 void TurnSolver::read_question()
 {
+    note_unknown_ship(question, notes);
     draught_upright_m = num(question, figures::special_draught);
     displacement_t = num(question, figures::special_displacement);
     km_m = num(question, figures::special_km);
     kb_m = num(question, figures::turn_kb);
+    if (!km_m) {
+        // A KM stated as KB + BM is a stated KM, judged against the book as one.
+        const StatedKm sum = stated_km(std::nullopt, kb_m, num(question, figures::bm));
+        km_m = sum.km_m;
+        km_words = sum.words;
+    } else {
+        km_words = stated_km(km_m, std::nullopt, std::nullopt).words;
+    }
     kg_m = num(question, figures::special_kg);
     beam_m = num(question, figures::turn_beam);
     speed_kn = num(question, figures::turn_speed);
@@ -166,8 +178,30 @@ void TurnSolver::stage_book()
     if (!ship) {
         return;
     }
-    const Hydrostatics h = draught_upright_m ? ship->at_draught(*draught_upright_m, water)
-                                             : ship->at_displacement(*displacement_t, water);
+    std::optional<Hydrostatics> read;
+    try {
+        read = draught_upright_m ? ship->at_draught(*draught_upright_m, water)
+                                 : ship->at_displacement(*displacement_t, water);
+    } catch (const OutOfRangeError&) {
+        if (named || !km_m) {
+            throw;
+        }
+        // Her stated KM describes a ship the default book does not reach.
+        notes.push_back(km_words + "; the condition lies outside " + ship->title() +
+                        "'s book, so no figure is read from it.");
+        return;
+    }
+    const Hydrostatics& h = *read;
+    // A stated KM judged against the book at the same condition: within
+    // 0.05 m the book describes her; otherwise a book no question named
+    // is not hers, and none of its figures is read.
+    const bool km_agrees = km_m && book_km_agrees(*km_m, h.km_m);
+    if (km_m && !km_agrees && !named) {
+        notes.push_back(km_words + "; " + ship->title() + "'s book gives " + fmt(h.km_m, 3, "m") +
+                        " at the same condition, so the book does not describe this ship and no figure is read "
+                        "from it.");
+        return;
+    }
     // The condition read in the book, named or found by her figures, is
     // one she can be in: never lighter than its lightship.
     ship->refuse_below_lightship(h.displacement_t, draught_upright_m
@@ -175,6 +209,14 @@ void TurnSolver::stage_book()
                                                        : "the displacement");
     Stage& s1 = working.stage(1, "book", "The hydrostatic particulars for this condition",
                               draught_upright_m ? "entered on draught" : "entered on displacement");
+    s1.line("Book", "",
+            ship->title() + (named       ? " (ship stated in the question)"
+                             : km_agrees ? " (no ship named; her stated KM agrees with this book's within 0.05 m)"
+                                         : " (no ship named; this book is the default)"));
+    if (km_m) {
+        s1.note(km_words + "; " + ship->title() + "'s book gives " + fmt(h.km_m, 3, "m") + " at the same condition" +
+                (km_agrees ? ", so the book describes this ship." : ", and the question's KM is held."));
+    }
     s1.read(h, "KM, KB and the draught");
     const Table& table = ship->hydrostatics();
     if (!draught_upright_m) {

@@ -377,6 +377,7 @@ private:
 
 void WindImoSolver::read()
 {
+    note_unknown_ship(question, notes);
     struct Required {
         std::optional<double> value;
         const char* words;

@@ -117,6 +117,12 @@ private:
 
 void Reader::read_ship()
 {
+    // Her hydrostatics come from her book, named by the one rule.
+    if (auto key = book_needed(m_given, "her hydrostatics (TPC, MCTC and LCF)")) {
+        m_question.ship_key = *key;
+        m_question.lbp_m = num(m_given, figures::lbp);
+        return;
+    }
     // The first name of the book that says something: a blank ship leaves
     // the book to say it.
     for (std::string_view name : figures::ship.all_names()) {

@@ -208,6 +208,133 @@ TEST_F(ShipRule, AKgByMomentsWithItsKmStatedReadsNoBook)
     EXPECT_FALSE(working_holds(out, "shipA"));
 }
 
+// Stated particulars in the units that read a default book. Each case worked
+// by hand; a figure the book would give is published only where the book
+// describes her, and a figure the route does not need is not published.
+TEST_F(ShipRule, StatedParticularsAreTheQuestionsOwnInEveryUnit)
+{
+    const double v = 7.72;  // 15 kn x 1852 / 3600 = 7.7167 m/s, worked to the hundredth
+    struct Case {
+        const char* what;
+        const char* problem;
+        Json given;
+        // figure -> value; a null value: the figure is not published
+        Json expected;
+        const char* words;  // in the working, when not empty
+    };
+    const Case cases[] = {
+        // A box by her dimensions: W = 100 x 18 x 6.0 x 1.025 = 11 070 t, KM =
+        // 6.0/2 + 18^2 / (12 x 6.0) = 3.0 + 4.5 = 7.50 m, GM = 7.50 - 6.50 =
+        // 1.00 m. 50 t at Kg 5 m, 6 m to starboard: W 11 120 t, d = 11 120 /
+        // 1 845 = 6.0271 m, KM = 3.0136 + 324 / 72.325 = 7.4933 m, KG = (71 955
+        // + 250) / 11 120 = 6.4933 m, GM 1.0001 m, tan list = 300 / (11 120 x
+        // 1.0001) = 0.026977, 1.545 degrees (Ship A's 12 267 t gave 2.33).
+        {"box by her dimensions",
+         "P-LIST-FSM",
+         {{"box_length_m", 100},
+          {"box_breadth_m", 18},
+          {"box_depth_m", 6.5},
+          {"draught_m", 6.0},
+          {"kg_m", 6.5},
+          {"weights", {{{"weight_t", 50}, {"kg_m", 5}, {"tcg_m", 6}}}}},
+         {{"displacement_initial_t", 11070.0},
+          {"km_initial_m", 7.5},
+          {"km_final_m", 7.4933163},
+          {"list_deg", 1.5452805}},
+         "no book is read"},
+        // "box" names the same box, never a book.
+        {"box named",
+         "P-LIST-FSM",
+         {{"ship", "box"},
+          {"box_length_m", 100},
+          {"box_breadth_m", 18},
+          {"draught_m", 6.0},
+          {"kg_m", 6.5},
+          {"weights", {{{"weight_t", 50}, {"kg_m", 5}, {"tcg_m", 6}}}}},
+         {{"displacement_initial_t", 11070.0}, {"list_deg", 1.5452805}},
+         "box-shaped"},
+        // KM 7.50 against Ship A's 8.25 m at 12 000 t: 0.75 m apart, so her
+        // book is not hers and gives neither draught nor beam; the heel on
+        // KG - KB: tan = 7.72^2 x (6.8 - 3.6) / (9.81 x 400 x 0.70) = 190.715
+        // / 2 746.8 = 0.069432, 3.97 degrees; no heeled draught.
+        {"KM far from the default book",
+         "P-TURN",
+         {{"displacement_t", 12000}, {"km_m", 7.5}, {"kb_m", 3.6}, {"kg_m", 6.8}, {"speed_kn", 15}, {"radius_m", 400}},
+         {{"heel_deg", std::atan(v * v * 3.2 / (9.81 * 400 * 0.7)) * 180.0 / M_PI},
+          {"draught_heeled_m", nullptr},
+          {"beam_m", nullptr}},
+         "the book does not describe this ship"},
+        // KM 8.22 within 0.05 m of Ship A's 8.25: her book describes her, and
+        // its draught 5.882 m and beam 20.45 m are read under a line naming it.
+        {"KM within the default book's",
+         "P-TURN",
+         {{"displacement_t", 12000}, {"km_m", 8.22}, {"kb_m", 3.6}, {"kg_m", 6.8}, {"speed_kn", 15}, {"radius_m", 400}},
+         {{"heel_deg", std::atan(v * v * 3.2 / (9.81 * 400 * 1.42)) * 180.0 / M_PI}, {"beam_m", 20.45}},
+         "Ship A (no ship named; her stated KM agrees with this book's within 0.05 m)"},
+        // KB + BM = 4.26 + 2.84 = 7.10 m is her KM in the turn too.
+        {"KB + BM in the turn",
+         "P-TURN",
+         {{"displacement_t", 10000},
+          {"kb_m", 4.26},
+          {"bm_m", 2.84},
+          {"kg_m", 6.5},
+          {"speed_kn", 15},
+          {"radius_m", 400}},
+         {{"km_m", 7.10}, {"heel_deg", std::atan(v * v * (6.5 - 4.26) / (9.81 * 400 * 0.6)) * 180.0 / M_PI}},
+         "KM = KB + BM = 4.260 + 2.840 = 7.100 m from the question"},
+        // The KG by moments needs no KM: (2 000 x 5.0 + 1 000 x 3.5) / 3 000 =
+        // 13 500 / 3 000 = 4.50 m, and no book reaches 2 000 t, so no GM.
+        {"KG only",
+         "P-KG-MOMENTS",
+         {{"displacement_t", 2000}, {"kg_m", 5.0}, {"loaded", {{{"name", "cargo"}, {"w_t", 1000}, {"kg_m", 3.5}}}}},
+         {{"kg_final_m", 4.5}, {"gm_m", nullptr}},
+         "only the final KG is found"},
+        // A GM from the default book says so: Ship A at 12 000 t, KM 8.25.
+        {"KM from the default book",
+         "P-KG-MOMENTS",
+         {{"displacement_t", 12000}, {"kg_m", 7.8}, {"loaded", {{{"name", "cargo"}, {"w_t", 500}, {"kg_m", 7.8}}}}},
+         {{"kg_final_m", 7.8}},
+         "No ship is named; KM is read from Ship A's book, the default."},
+    };
+    for (const Case& c : cases) {
+        const Json out = solve(c.problem, c.given);
+        for (const auto& [name, value] : c.expected.items()) {
+            if (value.is_null()) {
+                EXPECT_FALSE(out.contains(name)) << c.what << ": " << name << " published";
+            } else {
+                ASSERT_TRUE(out.contains(name)) << c.what << ": no " << name;
+                EXPECT_NEAR(out.at(name).get<double>(), value.get<double>(), 1e-6) << c.what << ": " << name;
+            }
+        }
+        EXPECT_TRUE(working_holds(out, c.words)) << c.what;
+    }
+}
+
+// A name that is no book in the units that read their books for every
+// route: refused naming the books; in those that read none, noted.
+TEST_F(ShipRule, EveryUnitTakesTheRuleForANameThatIsNoBook)
+{
+    const Json trim = {{"ship", "Ship Q"},
+                       {"draught_fwd_m", 6.0},
+                       {"draught_aft_m", 6.4},
+                       {"loaded", {{{"name", "cargo"}, {"w_t", 200}, {"lcg_foap_m", 70}}}}};
+    EXPECT_NE(refusal("P-TRIM-LCB", trim).find("'Ship Q', which is not one of the books (A (Ship A)"),
+              std::string::npos)
+        << refusal("P-TRIM-LCB", trim);
+    const Json list = {{"ship", "C"},
+                       {"displacement_t", 10000},
+                       {"kg_m", 7.0},
+                       {"weights", {{{"weight_t", 50}, {"kg_m", 5}, {"tcg_m", 6}}}}};
+    EXPECT_NE(refusal("P-LIST-FSM", list).find("'C', which is not one of the books"), std::string::npos)
+        << refusal("P-LIST-FSM", list);
+    // Her KM stated, the list needs no book: GM = 8.0 - 7.0 = 1.00 m.
+    Json stated = list;
+    stated["km_m"] = 8.0;
+    const Json out = solve("P-LIST-FSM", stated);
+    EXPECT_NEAR(out.at("gm_initial_m").get<double>(), 1.0, 1e-9);
+    EXPECT_TRUE(working_holds(out, "'C', which is not one of the books; only the figures the question supplies"));
+}
+
 // A solve lists the data folder once, and the next solve lists it afresh: a
 // table removed between two solves is missed at the second.
 TEST_F(ShipRule, ATableRemovedBetweenTwoSolvesIsMissedAtTheNext)

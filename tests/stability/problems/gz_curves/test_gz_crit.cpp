@@ -305,7 +305,7 @@ TEST_F(GZCrit, BookChoiceAndItsFailures)
     EXPECT_DOUBLE_EQ(big.at("gm_m").get<double>(), 1.0);
 
     const Json named = run({{"ship", "MV Nowhere"}, {"displacement_t", 15000}, {"kg_m", 7.0}, {"km_m", 8.0}});
-    EXPECT_TRUE(has_note(stage_ref(named, "hydrostatics"), "The question names ship 'MV Nowhere'"));
+    EXPECT_TRUE(has_note(stage_ref(named, "read"), "The question names ship 'MV Nowhere'"));
 
     EXPECT_THROW_MESSAGE(run({{"draught_m", 30.0}, {"kg_m", 7.0}}), ValueError,
                          "a draught is stated but no book can be entered on it");

@@ -382,10 +382,12 @@ TEST_F(GZData, InferShipTakesANamedBookUntested)
     EXPECT_EQ(infer_ship(Json{{"ship", true}}, 15000.0, std::nullopt, salt, notes)->key(), "A");
     EXPECT_TRUE(notes.empty());
 
+    // A name that is no book gives no book; the unit's reader notes her.
     EXPECT_FALSE(infer_ship(Json{{"book", "MV Nowhere"}}, 15000.0, std::nullopt, salt, notes).has_value());
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0], "The question names ship 'MV Nowhere', which is not one of the books; only the figures the "
-                        "question supplies are used.");
+    EXPECT_TRUE(notes.empty());
+    EXPECT_EQ(unknown_ship_note(Json{{"book", "MV Nowhere"}}),
+              "The question names ship 'MV Nowhere', which is not one of the books; only the figures the question "
+              "supplies are used.");
     EXPECT_FALSE(book_ship(std::nullopt).has_value());
     EXPECT_FALSE(book_ship(std::string("oow")).has_value());  // ambiguous: refused, not raised
 }
@@ -394,7 +396,7 @@ TEST_F(GZData, FindShipNotesAsItsSearchSays)
 {
     // One search, two ways of speaking: the options alone decide the notes.
     const Water salt(1.025);
-    const ShipSearch quiet{"Ship B by range.", false, true};
+    const ShipSearch quiet{"Ship B by range.", true};
     struct Case {
         std::optional<std::string> named;
         std::optional<double> displacement_t;
@@ -409,7 +411,7 @@ TEST_F(GZData, FindShipNotesAsItsSearchSays)
         {std::nullopt, 15000.0, 2.0, &GZ_SHIP_SEARCH, "A", ""},
         {"A", 15000.0, 2.0, &quiet, "A", "The question states a draught of 2.00 m, but "},
         {"MV Nowhere", 15000.0, std::nullopt, &quiet, std::nullopt, ""},
-        {"MV Nowhere", 15000.0, std::nullopt, &GZ_SHIP_SEARCH, std::nullopt, "The question names ship 'MV Nowhere'"},
+        {"MV Nowhere", 15000.0, std::nullopt, &GZ_SHIP_SEARCH, std::nullopt, ""},
     };
     for (const Case& c : cases) {
         std::vector<std::string> notes;

@@ -245,9 +245,15 @@ TEST_F(KgFamily, RefusalsAreSentences)
     const Case cases[] = {
         {"no KG", {{"displacement_t", 10000}}, "the initial displacement and KG are both needed"},
         {"a draught and no book", {{"ship", "Ship Z"}, {"draught_m", 5.0}, {"kg_m", 8.0}},
-         "a draught is stated but no book can be entered on it"},
+         "The question names ship 'Ship Z', which is not one of the books (A (Ship A), B (Ship B), dududeraz (MV "
+         "Dududeraz), virovodazi (MV Virovodazi), oow (OOW Hydrostatic Particulars)), and the displacement at her "
+         "draught cannot be read without her book."},
         {"no KM and no book", {{"ship", "Ship Z"}, {"displacement_t", 10000}, {"kg_m", 8.0}},
-         "no KM: the question states none and no book can be entered"},
+         "The question names ship 'Ship Z', which is not one of the books (A (Ship A), B (Ship B), dududeraz (MV "
+         "Dududeraz), virovodazi (MV Virovodazi), oow (OOW Hydrostatic Particulars)), and KM at her displacement "
+         "cannot be read without her book."},
+        {"a draught no book reaches", {{"draught_m", 30.0}, {"kg_m", 8.0}},
+         "a draught is stated but no book can be entered on it"},
         {"a weight without Kg", {{"displacement_t", 10000}, {"kg_m", 8.0}, {"km_m", 9.0},
                                  {"loaded", {{"name", "steel"}, {"w_t", 300}}}},
          "steel has no Kg"},

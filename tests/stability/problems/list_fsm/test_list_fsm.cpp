@@ -45,8 +45,8 @@ TEST(ListFsm, TheForwardProblem)
     EXPECT_EQ(final["table"]["totals"]["w_t"], 10200.0);
     EXPECT_EQ(final["table"]["rows"][0]["side"], "starboard");
     EXPECT_EQ(result_of(stage_ref(r, "list"), "List"), "7.13 degrees to STARBOARD");
-    EXPECT_TRUE(has_note(stage_ref(r, "initial"), "KM 8.000 m taken from the question and held throughout; the book "
-                                                  "cannot be read for this ship (no book 'Z'"));
+    EXPECT_TRUE(has_note(stage_ref(r, "read"), "The question names ship 'Z', which is not one of the books; only the "
+                                               "figures the question supplies are used."));
 
     // The stage numbers run from 1 in the order opened.
     int expected = 1;

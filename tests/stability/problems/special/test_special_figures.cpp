@@ -311,14 +311,15 @@ TEST_F(SpecialFigures, EveryNameTheTypesReadIsNotedAsRead)
     deck["lbp_m"] = 150.0;
     EXPECT_EQ(unused_notes(solve("P-ROLL-RO", deck)), std::vector<std::string>{"lbp_m is not used by this type."});
     // Every list of weights the inclining experiment names is read, each
-    // item's figures with it; a KM stated leaves the book, and so the ship's
-    // name, unread.
+    // item's figures with it; a KM stated leaves the book unread, and the
+    // ship's name is read all the same, to tell a book from a name that is
+    // no book.
     Json incline = example("P-INCLINE");
     incline["deductibles"] = Json::array({{{"name", "ballast"}, {"mass_t", 20}, {"vcg_m", 0.7}, {"fsm", 40}}});
     incline["on_board"] = Json::array({{{"name", "stores"}, {"weight_t", 2}, {"kg", 9.0}, {"keep", true}}});
     EXPECT_EQ(unused_notes(solve("P-INCLINE", incline)), std::vector<std::string>{});
     incline["km_m"] = 8.0;
-    EXPECT_EQ(unused_notes(solve("P-INCLINE", incline)), std::vector<std::string>{"ship is not used by this type."});
+    EXPECT_EQ(unused_notes(solve("P-INCLINE", incline)), std::vector<std::string>{});
 }
 
 // The floors of a wind heeling moment and of the angles of flooding and of
