@@ -42,34 +42,32 @@ const std::vector<Exemption>& exemptions()
          "fore_mast.height_above_keel_m method water_rd tpc_t_per_cm lcf_amidships",
          WORKED_WITHOUT},
         {"P-BILGE-END", DROPPED,
-         "length_m breadth_m draught_m depth_m kg_m compartment.length_m compartment.position "
-         "mctc_tm_per_cm mctc_sw_tm_per_cm compartment.flat_height_m compartment.cargo_rd "
-         "compartment.stowage_factor_m3_per_t heel_deg",
+         "length_m breadth_m draught_m depth_m kg_m compartment.position mctc_tm_per_cm mctc_sw_tm_per_cm "
+         "compartment.flat_height_m compartment.cargo_rd compartment.stowage_factor_m3_per_t heel_deg",
          WORKED_WITHOUT},
         {"P-BILGE-FLAT", DROPPED,
-         "length_m breadth_m draught_m depth_m kg_m compartment.length_m compartment.flat_height_m "
-         "compartment.extent compartment.tank_top_m compartment case_a case_a.flat_height_m case_b "
-         "case_b.flat_height_m case_c case_a.draught_m case_b.draught_m compartment.cargo_rd "
+         "length_m breadth_m draught_m depth_m kg_m compartment.flat_height_m compartment.extent "
+         "compartment.tank_top_m compartment case_a case_a.flat_height_m case_b case_b.flat_height_m "
+         "case_c case_a.draught_m case_b.draught_m compartment.cargo_rd "
          "compartment.stowage_factor_m3_per_t compartment.compartment_height_m heel_deg "
          "case_b.permeability",
          WORKED_WITHOUT},
         {"P-BILGE-MID", DROPPED, "db_tank.length_m db_tank.height_m", REFUSED_UNNAMED},
         {"P-BILGE-MID", DROPPED,
-         "length_m breadth_m draught_m depth_m kg_m compartment.length_m heel_deg compartment.cargo_rd "
+         "length_m breadth_m draught_m depth_m kg_m heel_deg compartment.cargo_rd "
          "compartment.stowage_factor_m3_per_t compartment.breadth_m db_tank ullage_m "
          "compartment.tank_top_m compartment.bilged",
          WORKED_WITHOUT},
         {"P-BILGE-SIDE", DROPPED,
-         "length_m breadth_m draught_m kg_m compartment.length_m compartment.breadth_m centreline_bulkhead "
-         "water_depth_m compartment.tank_top_m compartment.to_deck compartment.cargo_rd "
-         "compartment.stowage_factor_m3_per_t longitudinal_bulkheads_from_side_m",
+         "length_m breadth_m draught_m kg_m centreline_bulkhead water_depth_m compartment.tank_top_m "
+         "compartment.to_deck compartment.cargo_rd compartment.stowage_factor_m3_per_t "
+         "longitudinal_bulkheads_from_side_m",
          WORKED_WITHOUT},
         {"P-DOCK", DROPPED,
          "draught_fwd_m draught_aft_m kg_m heel_deg fsm_tm km_note displacement_t trim_by_stern_m "
-         "discharge discharge.lcg_foap_m discharge.kg_m weights weights[].name weights[].lcg_foap_m "
-         "weights[].kg_m ballast_transferred_t aft_peak_kg_m fore_peak_kg_m aft_peak_inertia_m4 "
-         "fore_peak_inertia_m4 trim_after_transfer_m required_trim_m transfer_between[].name km_at_ci_m "
-         "ship gm_required_m lbp_m",
+         "discharge weights weights[].name ballast_transferred_t aft_peak_kg_m fore_peak_kg_m "
+         "aft_peak_inertia_m4 fore_peak_inertia_m4 trim_after_transfer_m required_trim_m "
+         "transfer_between[].name km_at_ci_m ship gm_required_m lbp_m",
          WORKED_WITHOUT},
         {"P-DOCK-MAXTRIM", DROPPED,
          "draught_fwd_m draught_aft_m kg_m gm_required_m transfer_between[].name fsm_tm kg_fluid_m "
@@ -78,9 +76,8 @@ const std::vector<Exemption>& exemptions()
          WORKED_WITHOUT},
         {"P-FSE", DROPPED, "weights[].w_t", REFUSED_UNNAMED},
         {"P-FSE", DROPPED,
-         "displacement_t kg_m tank tank.length_m tank.breadth_m tank.liquid_rd tank.longitudinal_bulkheads "
-         "tank.subdivisions fsm_tm fsc_m weights weights[].kg_m weights[].inertia_m4 weights[].liquid_rd "
-         "ballast ballast[].compartment ballast[].hold_capacity_m3 ballast[].fill_fraction "
+         "displacement_t kg_m tank tank.liquid_rd tank.longitudinal_bulkheads tank.subdivisions fsm_tm "
+         "fsc_m weights weights[].kg_m weights[].inertia_m4 weights[].liquid_rd ballast "
          "flooded_compartment flooded_compartment.tabulated_volume_m3 flooded_compartment.tabulated_i_m4 "
          "flooded_compartment.tabulated_kg_m box_length_m box_breadth_m box_depth_m draught_m flooded_deck "
          "flooded_deck.length_m flooded_deck.depth_m flooded_deck.deck_height_above_keel_m gm_solid_m",
@@ -105,15 +102,15 @@ const std::vector<Exemption>& exemptions()
         {"P-GZ-SKETCH", DROPPED, "factors_involved", REFUSED_UNNAMED},
         {"P-GZ-STAGES", DROPPED, "gm_m gm_fluid_m bm_m condition initial_gm_m", WORKED_WITHOUT},
         {"P-INCLINE", DROPPED,
-         "displacement_t shift_m pendulum_length_m deflection_m items[].w_t to_be_fitted[].w_t "
-         "mean_deflection_m deductibles[].w_t boiler_water.w_t gm_m lifeboat_to_relocate.w_t",
+         "displacement_t items[].w_t to_be_fitted[].w_t deductibles[].w_t boiler_water.w_t gm_m "
+         "lifeboat_to_relocate.w_t",
          REFUSED_UNNAMED},
         {"P-INCLINE", DROPPED,
-         "incl_weight_t items items[].kg_m items[].name items[].fsm_tm to_be_fitted to_be_fitted[].kg_m "
-         "km_m deductibles deductibles[].kg_m deductibles[].fsm_tm boiler_water boiler_water.kg_m "
-         "boiler_water.fsm_tm boiler_water.include_in_lightship slack_tank slack_tank.length_m "
-         "slack_tank.breadth_m slack_tank.rd lifeboat_to_relocate lifeboat_to_relocate.from_kg_m "
-         "lifeboat_to_relocate.to_kg_m water_rd",
+         "items items[].kg_m items[].name items[].fsm_tm to_be_fitted to_be_fitted[].kg_m km_m deductibles "
+         "deductibles[].kg_m deductibles[].fsm_tm boiler_water boiler_water.kg_m boiler_water.fsm_tm "
+         "boiler_water.include_in_lightship slack_tank slack_tank.length_m slack_tank.breadth_m "
+         "slack_tank.rd lifeboat_to_relocate lifeboat_to_relocate.from_kg_m lifeboat_to_relocate.to_kg_m "
+         "water_rd",
          WORKED_WITHOUT},
         {"P-KG-GM", DROPPED,
          "displacement_t kg_m loaded[].kg_m discharged[].kg_m consumed_kg_m draught_m on_board[].kg_m",
@@ -140,52 +137,48 @@ const std::vector<Exemption>& exemptions()
          "fuel_consumed fuel_consumed[].fsm_tm deck_cargo_vcg_m",
          WORKED_WITHOUT},
         {"P-LIST-DERRICK", DROPPED,
-         "displacement_t kg_m derrick_head_kg_m operation stow_kg_m breadth_m max_list_deg "
-         "transfer_distance_m initial_list_deg box_length_m draught_m km_m parcels_t locations "
-         "locations[].tcg_m locations[].side locations[].kg_m",
+         "displacement_t kg_m operation stow_kg_m breadth_m max_list_deg transfer_distance_m "
+         "initial_list_deg box_length_m km_m parcels_t locations locations[].tcg_m locations[].side "
+         "locations[].kg_m",
          WORKED_WITHOUT},
         {"P-LIST-DISTRIB", DROPPED, "weights[].w_t", REFUSED_UNNAMED},
         {"P-LIST-DISTRIB", DROPPED,
-         "displacement_t kg_m weights weights[].kg_m weights[].tcg_m weights[].side weights[].name "
-         "initial_list_deg transfer transfer.volume_m3 transfer.tank_depth_m transfer.tcg_m "
-         "transfer.to_side transfer.fraction parcels_t locations locations[].tcg_m locations[].side "
-         "locations[].kg_m box_length_m box_breadth_m box_depth_m draught_m transfer.weight_t km_m tank "
-         "tank.length_m tank.breadth_m tank.liquid_rd",
+         "weights weights[].side weights[].name initial_list_deg transfer transfer.volume_m3 "
+         "transfer.tank_depth_m transfer.tcg_m transfer.to_side transfer.fraction parcels_t locations "
+         "locations[].tcg_m locations[].side locations[].kg_m box_length_m box_breadth_m box_depth_m "
+         "transfer.weight_t km_m tank tank.liquid_rd",
          WORKED_WITHOUT},
         {"P-LIST-FSM", DROPPED, "deep_tank.weight_t", REFUSED_UNNAMED},
         {"P-LIST-FSM", DROPPED,
          "displacement_t kg_m initial_list_deg weights weights[].kg_m weights[].tcg_m weights[].name "
          "weights[].side operations operations[].tank operations[].weight_t operations[].kg_m "
-         "operations[].tcg_m operations[].side operations[].inertia_m4 operations[].rd fsm_tm shift_m "
-         "weight_shifted_t db_tank db_tank.length_m db_tank.breadth_m db_tank.longitudinal_bulkheads "
-         "kg_fluid_m db_tank.n_compartments db_tank.sounding_m emptied flooded_deck flooded_deck.length_m "
+         "operations[].tcg_m operations[].side operations[].inertia_m4 operations[].rd fsm_tm db_tank "
+         "db_tank.length_m db_tank.breadth_m db_tank.longitudinal_bulkheads kg_fluid_m "
+         "db_tank.n_compartments db_tank.sounding_m emptied flooded_deck flooded_deck.length_m "
          "flooded_deck.breadth_m flooded_deck.depth_m flooded_deck.deck_height_above_keel_m "
-         "shift_direction derrick_head_kg_m weight_t stow_kg_m stow_tcg_m stow_side weight_stow_kg_m "
-         "barge_side ballast_tank_tcg_each_side_m grab_weight_t max_list_deg cargo_distance_from_cl_m "
+         "shift_direction derrick_head_kg_m stow_kg_m stow_tcg_m stow_side weight_stow_kg_m barge_side "
+         "ballast_tank_tcg_each_side_m grab_weight_t max_list_deg cargo_distance_from_cl_m "
          "cargo_remaining_t space_off_centre_m heavy_unit_t draught_fwd_m draught_aft_m breadth_m "
          "ballast_tank ballast_tank.kg_m tanks tanks[].name tanks[].inertia_m4 transfer_w_t oil_rd "
          "from_tank from_tank.tank from_tank.tcg_m from_tank.side from_tank.kg_m to_tank to_tank.tank "
          "to_tank.tcg_m to_tank.kg_m weights[].inertia_m4 draught_m deep_tank deep_tank.length_m "
          "deep_tank.breadth_m deep_tank.contents_rd deep_tank.kg_m fuel_oil_rd fuel_oil_t fill_side gg_h_m "
-         "list_deg crane_head_above_keel_m cargo_to_load_t",
+         "list_deg cargo_to_load_t",
          WORKED_WITHOUT},
-        {"P-LIST-LIMIT", DROPPED,
-         "displacement_t derrick_head_kg_m stow_kg_m operation max_list_deg stow_tcg_m n_lifts "
-         "box_length_m box_breadth_m draught_m km_m",
+        {"P-LIST-LIMIT", DROPPED, "stow_kg_m operation max_list_deg stow_tcg_m n_lifts box_length_m box_breadth_m km_m",
          WORKED_WITHOUT},
         {"P-LIST-MAXGM", DROPPED, "grab_weight_t", REFUSED_UNNAMED},
         {"P-LIST-MAXGM", DROPPED,
-         "displacement_t derrick_head_kg_m stow_kg_m operation max_list_deg stow_tcg_m n_lifts "
-         "box_length_m box_breadth_m draught_m km_m kg_m breadth_m n_cranes crane_head_kg_m",
+         "stow_kg_m operation max_list_deg stow_tcg_m n_lifts box_length_m box_breadth_m km_m kg_m "
+         "breadth_m n_cranes",
          WORKED_WITHOUT},
         {"P-LIST-MOMENT", DROPPED,
-         "displacement_t kg_m list_deg tank tank.length_m tank.breadth_m tank.liquid_rd fsm_tm gg_h_m gm_m "
-         "km_m fsc_m box_length_m box_breadth_m draught_m tank.subdivisions",
+         "displacement_t kg_m list_deg tank tank.liquid_rd fsm_tm gg_h_m gm_m km_m fsc_m box_length_m "
+         "box_breadth_m draught_m tank.subdivisions",
          WORKED_WITHOUT},
         {"P-LIST-TRANSFER", DROPPED,
          "displacement_t kg_m present_listing_moment_tm max_list_deg tank_centroid_from_cl_m "
-         "transfer_distance_m box_length_m box_breadth_m draught_m gm_m km_m fsm_tm tank tank.length_m "
-         "tank.breadth_m tank.liquid_rd",
+         "transfer_distance_m box_length_m box_breadth_m draught_m gm_m km_m fsm_tm tank tank.liquid_rd",
          WORKED_WITHOUT},
         {"P-LIST-UPRIGHT", DROPPED, "weights[].w_t", REFUSED_UNNAMED},
         {"P-LIST-UPRIGHT", DROPPED,
@@ -195,12 +188,12 @@ const std::vector<Exemption>& exemptions()
          WORKED_WITHOUT},
         {"P-LOLL", DROPPED, "weights[].w_t", REFUSED_UNNAMED},
         {"P-LOLL", DROPPED,
-         "displacement_t kg_m tank tank.length_m tank.breadth_m tank.subdivisions tank.liquid_rd "
-         "draught_fwd_m draught_aft_m flooded_deck flooded_deck.length_m flooded_deck.breadth_m "
-         "flooded_deck.depth_m flooded_deck.deck_height_above_keel_m weights weights[].kg_m "
-         "weights[].absorption_fraction box_length_m box_breadth_m box_depth_m draught_m rounding km_m "
-         "kb_m observed_loll_deg bm_m kg_b_m then_fill then_fill.capacity_m3 then_fill.kg_m "
-         "then_fill.moment_of_inertia_m4 then_fill.liquid_rd",
+         "displacement_t kg_m tank tank.subdivisions tank.liquid_rd draught_fwd_m draught_aft_m "
+         "flooded_deck flooded_deck.length_m flooded_deck.breadth_m flooded_deck.depth_m "
+         "flooded_deck.deck_height_above_keel_m weights weights[].kg_m weights[].absorption_fraction "
+         "box_length_m box_breadth_m box_depth_m draught_m rounding km_m kb_m observed_loll_deg bm_m "
+         "kg_b_m then_fill then_fill.capacity_m3 then_fill.kg_m then_fill.moment_of_inertia_m4 "
+         "then_fill.liquid_rd",
          WORKED_WITHOUT},
         {"P-MAXKG", DROPPED,
          "displacement_t kg_m loaded[].kg_m kg_fluid_m light_displacement_t light_kg_m consumed[].kg_m "
@@ -212,11 +205,11 @@ const std::vector<Exemption>& exemptions()
          "on_board[].fsm_tm",
          WORKED_WITHOUT},
         {"P-MAXLIST", DROPPED,
-         "displacement_t derrick_head_kg_m stow_kg_m operation max_list_deg kg_m breadth_m "
-         "initial_list_deg box_length_m box_breadth_m draught_m km_m n_lifts",
+         "stow_kg_m operation max_list_deg kg_m breadth_m initial_list_deg box_length_m box_breadth_m km_m "
+         "n_lifts",
          WORKED_WITHOUT},
         {"P-PERMEABILITY", DROPPED,
-         "length_m breadth_m draught_m depth_m kg_m compartment.length_m compartment.cargo_rd "
+         "length_m breadth_m draught_m depth_m kg_m compartment.cargo_rd "
          "compartment.stowage_factor_m3_per_t cargo_rd stowage_factor_m3_per_t solid_factor_dp "
          "cargo.stowage_factor_m3_per_t",
          WORKED_WITHOUT},
