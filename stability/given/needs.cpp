@@ -64,6 +64,17 @@ void record(const std::string& name)
 
 }  // namespace
 
+void record_need(const std::string& name) { record(name); }
+
+void found(bool was_found, const Json& mapping, const Need& need, const Route& route)
+{
+    const auto key = stated_as(mapping, need);
+    record(key ? *key : std::string(need.say.empty() ? need.any[0]->main_name() : need.say));
+    if (!was_found) {
+        refuse_missing(need, route);
+    }
+}
+
 bool meets(const Json& mapping, const Need& need) { return stated_as(mapping, need).has_value(); }
 
 void refuse_missing(const Need& need, const Route& route, std::string_view holder, std::optional<std::size_t> index,

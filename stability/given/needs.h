@@ -66,6 +66,15 @@ void require_in_any(std::initializer_list<const Json*> mappings, const Route& ro
 [[noreturn]] void refuse_missing(const Need& need, const Route& route, std::string_view holder = {},
                                  std::optional<std::size_t> index = std::nullopt, std::string_view also = {});
 
+/// For a need its unit found (or not) by reading it itself, perhaps by
+/// working it from other figures: records it as `mapping` states it, and
+/// refuses it as refuse_missing() does when it was not found.
+void found(bool was_found, const Json& mapping, const Need& need, const Route& route);
+
+/// Records a need met or refused under the name given, for a unit that
+/// reads the need itself ("deck.length_m" for a deck read as deck_length_m).
+void record_need(const std::string& name);
+
 /// Records the needs of every route required on this thread while it is
 /// open, each once, in the order required.
 class NeedLog {

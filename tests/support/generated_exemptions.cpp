@@ -13,7 +13,7 @@ namespace {
 const char* const DROPPED = "dropped figures";
 
 // Figures a route cannot do without, whose absence its refusal words without
-// the name the question gives them ("P-WIND needs the displacement and KG").
+// the name the question gives them ("P-STRENGTH needs the length").
 const char* const REFUSED_UNNAMED =
     "left out, it is refused in a sentence that does not give the name the question states it under";
 // Figures whose absence is worked as nothing, or as a default no note names.
@@ -82,14 +82,11 @@ const std::vector<Exemption>& exemptions()
          "flooded_compartment.tabulated_kg_m box_length_m box_breadth_m box_depth_m draught_m flooded_deck "
          "flooded_deck.length_m flooded_deck.depth_m flooded_deck.deck_height_above_keel_m gm_solid_m",
          WORKED_WITHOUT},
-        {"P-GRAIN-GHM", DROPPED,
-         "initial_displacement_t initial_kg_m sf_m3_per_t holds holds[].ullage_m displacement_t "
-         "virtual_vcg_m total_vhm_m4",
+        {"P-GRAIN-GHM", DROPPED, "sf_m3_per_t holds holds[].ullage_m displacement_t virtual_vcg_m total_vhm_m4",
          REFUSED_UNNAMED},
         {"P-GRAIN-GHM", DROPPED, "holds_full tween_decks tween_decks[].td tween_decks[].ullage_m holds[].hold",
          WORKED_WITHOUT},
-        {"P-GRAIN-KN", DROPPED, "initial_displacement_t initial_kg_m sf_m3_per_t displacement_t kg_m lambda_0_m",
-         REFUSED_UNNAMED},
+        {"P-GRAIN-KN", DROPPED, "displacement_t kg_m lambda_0_m", REFUSED_UNNAMED},
         {"P-GRAIN-KN", DROPPED,
          "holds_full tween_decks tween_decks[].td tween_decks[].ullage_m fsm_tm draught_m gm_m gz_curve "
          "angle_of_flooding_deg angle_deck_edge_immersion_deg",
@@ -113,23 +110,14 @@ const std::vector<Exemption>& exemptions()
          "water_rd",
          WORKED_WITHOUT},
         {"P-KG-GM", DROPPED,
-         "displacement_t kg_m loaded[].kg_m discharged[].kg_m consumed_kg_m draught_m on_board[].kg_m",
-         REFUSED_UNNAMED},
-        {"P-KG-GM", DROPPED,
          "cargo_kg_m required_gm_m km_constant km_m min_gm_m kg_of_cargo_m loaded discharged "
          "consumed_on_passage_t fsm_increase_tm required_arrival_gm_m fsm_tm gm_required_m on_board "
          "required_final_gm_m minimum_gm_m",
          WORKED_WITHOUT},
         {"P-KG-MOMENTS", DROPPED,
-         "displacement_t kg_m loaded[].kg_m discharged[].kg_m weights[].kg_m tmd_m consumed_kg_m "
-         "consumption[].kg_m items[].kg_m",
-         REFUSED_UNNAMED},
-        {"P-KG-MOMENTS", DROPPED,
          "loaded loaded[].tank discharged km_m km_assumption fsm_tm weights loaded[].i_m4 "
          "consumed_on_passage_t fsm_increase_tm fsm_on_arrival_tm consumption water_rd items",
          WORKED_WITHOUT},
-        {"P-KG-SOLVE-X", DROPPED,
-         "displacement_t kg_m consumed_kg_m consumed[].kg_m loaded[].kg_m fuel_consumed[].kg_m tmd_m", REFUSED_UNNAMED},
         {"P-KG-SOLVE-X", DROPPED,
          "deck_cargo_kg_m water_absorption_pct required_arrival_gm_m km_constant km_m absorption "
          "required_gm_m consumed_on_passage_t water_absorption_fraction absorption_pct consumed "
@@ -213,10 +201,6 @@ const std::vector<Exemption>& exemptions()
          "compartment.stowage_factor_m3_per_t cargo_rd stowage_factor_m3_per_t solid_factor_dp "
          "cargo.stowage_factor_m3_per_t",
          WORKED_WITHOUT},
-        {"P-ROLL-RO", DROPPED,
-         "displacement_t kg_m deck.length_m deck.width_m deck.depth_of_water_m deck.height_above_keel_m "
-         "draught_even_keel_m deck_length_m deck_breadth_m water_depth_on_deck_m deck_height_above_keel_m",
-         REFUSED_UNNAMED},
         {"P-ROLL-RO", DROPPED, "km_m km_constant water_rd deck.water_rd centreline_bulkhead", WORKED_WITHOUT},
         {"P-SIMPSON", DROPPED, "ordinates_m gz_ordinates_m gz_m", REFUSED_UNNAMED},
         {"P-SIMPSON", DROPPED, "displacement_t", WORKED_WITHOUT},
@@ -231,7 +215,6 @@ const std::vector<Exemption>& exemptions()
          "compartments[].cargo_t water_rd draught_loaded_m cargo_in_holds holds[].from_m holds[].to_m "
          "holds[].cargo_t",
          WORKED_WITHOUT},
-        {"P-SURVEY", DROPPED, "draught_fwd_obs_m draught_aft_obs_m draught_mid_m", REFUSED_UNNAMED},
         {"P-SURVEY", DROPPED,
          "fwd_marks_aft_of_fp_m aft_marks_forward_of_ap_m mid_marks_aft_of_midships_m deductibles "
          "deductibles.fuel_oil_t deductibles.fresh_water_t deductibles.ballast_t deductibles.stores_t "
@@ -239,7 +222,6 @@ const std::vector<Exemption>& exemptions()
          "marks.mark_fwd_m marks.mark_aft_m marks.mark_mid_m mid_marks_forward_of_midships_m ballast_t "
          "fuel_t fresh_water_t constant_t lbp_m",
          WORKED_WITHOUT},
-        {"P-TIMBER", DROPPED, "displacement_t kg_m consumed_kg_m consumed[].kg_m loaded[].kg_m tmd_m", REFUSED_UNNAMED},
         {"P-TIMBER", DROPPED,
          "timber_kg_m required_gm_m consumed_on_passage_t fsm_increase_tm km_m water_absorption_pct "
          "consumed consumed[].fsm_tm km_constant loaded cargo_kg_m absorption fsm_tm",
@@ -255,19 +237,14 @@ const std::vector<Exemption>& exemptions()
          "daily_consumption[].lcg_foap_m daily_consumption[].kg_m aft_draught_required_m trim_initial_m "
          "kg_initial_m weights[].kg_m ship",
          WORKED_WITHOUT},
-        {"P-TURN", DROPPED, "kg_m speed_kn radius_m turning_circle_diameter_m heel_deg", REFUSED_UNNAMED},
+        {"P-TURN", DROPPED, "speed_kn heel_deg", REFUSED_UNNAMED},
         {"P-TURN", DROPPED, "draught_m turn_direction ship depth_of_water_m km_m beam_m", WORKED_WITHOUT},
         {"P-WALLSIDED", DROPPED,
          "box_length_m box_breadth_m box_depth_m draught_m kg_m angles_deg heel_deg heel_at rounding "
          "displacement_t km_m kb_m km_constant gm_m bm_m",
          WORKED_WITHOUT},
-        {"P-WIND", DROPPED, "displacement_t kg_m", REFUSED_UNNAMED},
         {"P-WIND", DROPPED, "draught_m windage_area_m2 centroid_above_waterline_m wind_heeling_moment_tm km_m",
          WORKED_WITHOUT},
-        {"P-WIND-IMO", DROPPED,
-         "displacement_t draught_moulded_m km_m kg_solid_m breadth_moulded_m bilge_keel_area_m2 "
-         "waterline_length_m projected_lateral_area_m2 zcg_lateral_area_m",
-         REFUSED_UNNAMED},
         {"P-WIND-IMO", DROPPED, "x1 x2 k s angle_of_downflooding_deg gz_curve fsc_m angle_deck_edge_immersion_deg",
          WORKED_WITHOUT},
         {"P-AIRDRAFT", UNKNOWN_SHIP, "ship", SHIP_RULE_NOT_YET},
