@@ -7,6 +7,7 @@
 
 #include "stability/errors.h"
 #include "stability/given/given.h"
+#include "stability/given/needs.h"
 #include "stability/given/screens.h"
 #include "stability/registration.h"
 #include "stability/problems/units.h"
@@ -232,6 +233,17 @@ Json solve(const std::string& problem_id, const Json& given)
     }
     given::add_screen_notes(results, screened.notes);
     return results;
+}
+
+std::vector<std::string> needs(const std::string& problem_id, const Json& given)
+{
+    const given::NeedLog log;
+    try {
+        solve(problem_id, given);
+    } catch (const EngineError&) {
+        // A refusal comes after the routes it was worked by required their needs.
+    }
+    return log.names();
 }
 
 std::span<const std::string_view> figure_sections(const std::string& problem_id)

@@ -37,6 +37,12 @@ inline constexpr std::array<std::string_view, 7> MODULES = {
 /// error of the solver reaches the caller unchanged.
 Json solve(const std::string& problem_id, const Json& given);
 
+/// The figures the routes a question takes cannot do without, as the
+/// question states them ("weights.w_t" for an item's figure, "tank" for a
+/// sub-mapping): the needs every route its solve requires declares, in order,
+/// whether the question is answered or refused.
+std::vector<std::string> needs(const std::string& problem_id, const Json& given);
+
 /// Loads every solver unit (once; later calls do nothing).
 void load_units();
 

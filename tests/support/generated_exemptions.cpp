@@ -13,7 +13,7 @@ namespace {
 const char* const DROPPED = "dropped figures";
 
 // Figures a route cannot do without, whose absence its refusal words without
-// the name the question gives them ("P-WIND needs the displacement and KG").
+// the name the question gives them ("P-STRENGTH needs the length").
 const char* const REFUSED_UNNAMED =
     "left out, it is refused in a sentence that does not give the name the question states it under";
 // Figures whose absence is worked as nothing, or as a default no note names.
@@ -42,34 +42,32 @@ const std::vector<Exemption>& exemptions()
          "fore_mast.height_above_keel_m method water_rd tpc_t_per_cm lcf_amidships",
          WORKED_WITHOUT},
         {"P-BILGE-END", DROPPED,
-         "length_m breadth_m draught_m depth_m kg_m compartment.length_m compartment.position "
-         "mctc_tm_per_cm mctc_sw_tm_per_cm compartment.flat_height_m compartment.cargo_rd "
-         "compartment.stowage_factor_m3_per_t heel_deg",
+         "length_m breadth_m draught_m depth_m kg_m compartment.position mctc_tm_per_cm mctc_sw_tm_per_cm "
+         "compartment.flat_height_m compartment.cargo_rd compartment.stowage_factor_m3_per_t heel_deg",
          WORKED_WITHOUT},
         {"P-BILGE-FLAT", DROPPED,
-         "length_m breadth_m draught_m depth_m kg_m compartment.length_m compartment.flat_height_m "
-         "compartment.extent compartment.tank_top_m compartment case_a case_a.flat_height_m case_b "
-         "case_b.flat_height_m case_c case_a.draught_m case_b.draught_m compartment.cargo_rd "
+         "length_m breadth_m draught_m depth_m kg_m compartment.flat_height_m compartment.extent "
+         "compartment.tank_top_m compartment case_a case_a.flat_height_m case_b case_b.flat_height_m "
+         "case_c case_a.draught_m case_b.draught_m compartment.cargo_rd "
          "compartment.stowage_factor_m3_per_t compartment.compartment_height_m heel_deg "
          "case_b.permeability",
          WORKED_WITHOUT},
         {"P-BILGE-MID", DROPPED, "db_tank.length_m db_tank.height_m", REFUSED_UNNAMED},
         {"P-BILGE-MID", DROPPED,
-         "length_m breadth_m draught_m depth_m kg_m compartment.length_m heel_deg compartment.cargo_rd "
+         "length_m breadth_m draught_m depth_m kg_m heel_deg compartment.cargo_rd "
          "compartment.stowage_factor_m3_per_t compartment.breadth_m db_tank ullage_m "
          "compartment.tank_top_m compartment.bilged",
          WORKED_WITHOUT},
         {"P-BILGE-SIDE", DROPPED,
-         "length_m breadth_m draught_m kg_m compartment.length_m compartment.breadth_m centreline_bulkhead "
-         "water_depth_m compartment.tank_top_m compartment.to_deck compartment.cargo_rd "
-         "compartment.stowage_factor_m3_per_t longitudinal_bulkheads_from_side_m",
+         "length_m breadth_m draught_m kg_m centreline_bulkhead water_depth_m compartment.tank_top_m "
+         "compartment.to_deck compartment.cargo_rd compartment.stowage_factor_m3_per_t "
+         "longitudinal_bulkheads_from_side_m",
          WORKED_WITHOUT},
         {"P-DOCK", DROPPED,
          "draught_fwd_m draught_aft_m kg_m heel_deg fsm_tm km_note displacement_t trim_by_stern_m "
-         "discharge discharge.lcg_foap_m discharge.kg_m weights weights[].name weights[].lcg_foap_m "
-         "weights[].kg_m ballast_transferred_t aft_peak_kg_m fore_peak_kg_m aft_peak_inertia_m4 "
-         "fore_peak_inertia_m4 trim_after_transfer_m required_trim_m transfer_between[].name km_at_ci_m "
-         "ship gm_required_m lbp_m",
+         "discharge weights weights[].name ballast_transferred_t aft_peak_kg_m fore_peak_kg_m "
+         "aft_peak_inertia_m4 fore_peak_inertia_m4 trim_after_transfer_m required_trim_m "
+         "transfer_between[].name km_at_ci_m ship gm_required_m lbp_m",
          WORKED_WITHOUT},
         {"P-DOCK-MAXTRIM", DROPPED,
          "draught_fwd_m draught_aft_m kg_m gm_required_m transfer_between[].name fsm_tm kg_fluid_m "
@@ -78,21 +76,17 @@ const std::vector<Exemption>& exemptions()
          WORKED_WITHOUT},
         {"P-FSE", DROPPED, "weights[].w_t", REFUSED_UNNAMED},
         {"P-FSE", DROPPED,
-         "displacement_t kg_m tank tank.length_m tank.breadth_m tank.liquid_rd tank.longitudinal_bulkheads "
-         "tank.subdivisions fsm_tm fsc_m weights weights[].kg_m weights[].inertia_m4 weights[].liquid_rd "
-         "ballast ballast[].compartment ballast[].hold_capacity_m3 ballast[].fill_fraction "
+         "displacement_t kg_m tank tank.liquid_rd tank.longitudinal_bulkheads tank.subdivisions fsm_tm "
+         "fsc_m weights weights[].kg_m weights[].inertia_m4 weights[].liquid_rd ballast "
          "flooded_compartment flooded_compartment.tabulated_volume_m3 flooded_compartment.tabulated_i_m4 "
          "flooded_compartment.tabulated_kg_m box_length_m box_breadth_m box_depth_m draught_m flooded_deck "
          "flooded_deck.length_m flooded_deck.depth_m flooded_deck.deck_height_above_keel_m gm_solid_m",
          WORKED_WITHOUT},
-        {"P-GRAIN-GHM", DROPPED,
-         "initial_displacement_t initial_kg_m sf_m3_per_t holds holds[].ullage_m displacement_t "
-         "virtual_vcg_m total_vhm_m4",
+        {"P-GRAIN-GHM", DROPPED, "sf_m3_per_t holds holds[].ullage_m displacement_t virtual_vcg_m total_vhm_m4",
          REFUSED_UNNAMED},
         {"P-GRAIN-GHM", DROPPED, "holds_full tween_decks tween_decks[].td tween_decks[].ullage_m holds[].hold",
          WORKED_WITHOUT},
-        {"P-GRAIN-KN", DROPPED, "initial_displacement_t initial_kg_m sf_m3_per_t displacement_t kg_m lambda_0_m",
-         REFUSED_UNNAMED},
+        {"P-GRAIN-KN", DROPPED, "displacement_t kg_m lambda_0_m", REFUSED_UNNAMED},
         {"P-GRAIN-KN", DROPPED,
          "holds_full tween_decks tween_decks[].td tween_decks[].ullage_m fsm_tm draught_m gm_m gz_curve "
          "angle_of_flooding_deg angle_deck_edge_immersion_deg",
@@ -105,34 +99,25 @@ const std::vector<Exemption>& exemptions()
         {"P-GZ-SKETCH", DROPPED, "factors_involved", REFUSED_UNNAMED},
         {"P-GZ-STAGES", DROPPED, "gm_m gm_fluid_m bm_m condition initial_gm_m", WORKED_WITHOUT},
         {"P-INCLINE", DROPPED,
-         "displacement_t shift_m pendulum_length_m deflection_m items[].w_t to_be_fitted[].w_t "
-         "mean_deflection_m deductibles[].w_t boiler_water.w_t gm_m lifeboat_to_relocate.w_t",
+         "displacement_t items[].w_t to_be_fitted[].w_t deductibles[].w_t boiler_water.w_t gm_m "
+         "lifeboat_to_relocate.w_t",
          REFUSED_UNNAMED},
         {"P-INCLINE", DROPPED,
-         "incl_weight_t items items[].kg_m items[].name items[].fsm_tm to_be_fitted to_be_fitted[].kg_m "
-         "km_m deductibles deductibles[].kg_m deductibles[].fsm_tm boiler_water boiler_water.kg_m "
-         "boiler_water.fsm_tm boiler_water.include_in_lightship slack_tank slack_tank.length_m "
-         "slack_tank.breadth_m slack_tank.rd lifeboat_to_relocate lifeboat_to_relocate.from_kg_m "
-         "lifeboat_to_relocate.to_kg_m water_rd",
+         "items items[].kg_m items[].name items[].fsm_tm to_be_fitted to_be_fitted[].kg_m km_m deductibles "
+         "deductibles[].kg_m deductibles[].fsm_tm boiler_water boiler_water.kg_m boiler_water.fsm_tm "
+         "boiler_water.include_in_lightship slack_tank slack_tank.length_m slack_tank.breadth_m "
+         "slack_tank.rd lifeboat_to_relocate lifeboat_to_relocate.from_kg_m lifeboat_to_relocate.to_kg_m "
+         "water_rd",
          WORKED_WITHOUT},
-        {"P-KG-GM", DROPPED,
-         "displacement_t kg_m loaded[].kg_m discharged[].kg_m consumed_kg_m draught_m on_board[].kg_m",
-         REFUSED_UNNAMED},
         {"P-KG-GM", DROPPED,
          "cargo_kg_m required_gm_m km_constant km_m min_gm_m kg_of_cargo_m loaded discharged "
          "consumed_on_passage_t fsm_increase_tm required_arrival_gm_m fsm_tm gm_required_m on_board "
          "required_final_gm_m minimum_gm_m",
          WORKED_WITHOUT},
         {"P-KG-MOMENTS", DROPPED,
-         "displacement_t kg_m loaded[].kg_m discharged[].kg_m weights[].kg_m tmd_m consumed_kg_m "
-         "consumption[].kg_m items[].kg_m",
-         REFUSED_UNNAMED},
-        {"P-KG-MOMENTS", DROPPED,
          "loaded loaded[].tank discharged km_m km_assumption fsm_tm weights loaded[].i_m4 "
          "consumed_on_passage_t fsm_increase_tm fsm_on_arrival_tm consumption water_rd items",
          WORKED_WITHOUT},
-        {"P-KG-SOLVE-X", DROPPED,
-         "displacement_t kg_m consumed_kg_m consumed[].kg_m loaded[].kg_m fuel_consumed[].kg_m tmd_m", REFUSED_UNNAMED},
         {"P-KG-SOLVE-X", DROPPED,
          "deck_cargo_kg_m water_absorption_pct required_arrival_gm_m km_constant km_m absorption "
          "required_gm_m consumed_on_passage_t water_absorption_fraction absorption_pct consumed "
@@ -140,52 +125,48 @@ const std::vector<Exemption>& exemptions()
          "fuel_consumed fuel_consumed[].fsm_tm deck_cargo_vcg_m",
          WORKED_WITHOUT},
         {"P-LIST-DERRICK", DROPPED,
-         "displacement_t kg_m derrick_head_kg_m operation stow_kg_m breadth_m max_list_deg "
-         "transfer_distance_m initial_list_deg box_length_m draught_m km_m parcels_t locations "
-         "locations[].tcg_m locations[].side locations[].kg_m",
+         "displacement_t kg_m operation stow_kg_m breadth_m max_list_deg transfer_distance_m "
+         "initial_list_deg box_length_m km_m parcels_t locations locations[].tcg_m locations[].side "
+         "locations[].kg_m",
          WORKED_WITHOUT},
         {"P-LIST-DISTRIB", DROPPED, "weights[].w_t", REFUSED_UNNAMED},
         {"P-LIST-DISTRIB", DROPPED,
-         "displacement_t kg_m weights weights[].kg_m weights[].tcg_m weights[].side weights[].name "
-         "initial_list_deg transfer transfer.volume_m3 transfer.tank_depth_m transfer.tcg_m "
-         "transfer.to_side transfer.fraction parcels_t locations locations[].tcg_m locations[].side "
-         "locations[].kg_m box_length_m box_breadth_m box_depth_m draught_m transfer.weight_t km_m tank "
-         "tank.length_m tank.breadth_m tank.liquid_rd",
+         "weights weights[].side weights[].name initial_list_deg transfer transfer.volume_m3 "
+         "transfer.tank_depth_m transfer.tcg_m transfer.to_side transfer.fraction parcels_t locations "
+         "locations[].tcg_m locations[].side locations[].kg_m box_length_m box_breadth_m box_depth_m "
+         "transfer.weight_t km_m tank tank.liquid_rd",
          WORKED_WITHOUT},
         {"P-LIST-FSM", DROPPED, "deep_tank.weight_t", REFUSED_UNNAMED},
         {"P-LIST-FSM", DROPPED,
          "displacement_t kg_m initial_list_deg weights weights[].kg_m weights[].tcg_m weights[].name "
          "weights[].side operations operations[].tank operations[].weight_t operations[].kg_m "
-         "operations[].tcg_m operations[].side operations[].inertia_m4 operations[].rd fsm_tm shift_m "
-         "weight_shifted_t db_tank db_tank.length_m db_tank.breadth_m db_tank.longitudinal_bulkheads "
-         "kg_fluid_m db_tank.n_compartments db_tank.sounding_m emptied flooded_deck flooded_deck.length_m "
+         "operations[].tcg_m operations[].side operations[].inertia_m4 operations[].rd fsm_tm db_tank "
+         "db_tank.length_m db_tank.breadth_m db_tank.longitudinal_bulkheads kg_fluid_m "
+         "db_tank.n_compartments db_tank.sounding_m emptied flooded_deck flooded_deck.length_m "
          "flooded_deck.breadth_m flooded_deck.depth_m flooded_deck.deck_height_above_keel_m "
-         "shift_direction derrick_head_kg_m weight_t stow_kg_m stow_tcg_m stow_side weight_stow_kg_m "
-         "barge_side ballast_tank_tcg_each_side_m grab_weight_t max_list_deg cargo_distance_from_cl_m "
+         "shift_direction derrick_head_kg_m stow_kg_m stow_tcg_m stow_side weight_stow_kg_m barge_side "
+         "ballast_tank_tcg_each_side_m grab_weight_t max_list_deg cargo_distance_from_cl_m "
          "cargo_remaining_t space_off_centre_m heavy_unit_t draught_fwd_m draught_aft_m breadth_m "
          "ballast_tank ballast_tank.kg_m tanks tanks[].name tanks[].inertia_m4 transfer_w_t oil_rd "
          "from_tank from_tank.tank from_tank.tcg_m from_tank.side from_tank.kg_m to_tank to_tank.tank "
          "to_tank.tcg_m to_tank.kg_m weights[].inertia_m4 draught_m deep_tank deep_tank.length_m "
          "deep_tank.breadth_m deep_tank.contents_rd deep_tank.kg_m fuel_oil_rd fuel_oil_t fill_side gg_h_m "
-         "list_deg crane_head_above_keel_m cargo_to_load_t",
+         "list_deg cargo_to_load_t",
          WORKED_WITHOUT},
-        {"P-LIST-LIMIT", DROPPED,
-         "displacement_t derrick_head_kg_m stow_kg_m operation max_list_deg stow_tcg_m n_lifts "
-         "box_length_m box_breadth_m draught_m km_m",
+        {"P-LIST-LIMIT", DROPPED, "stow_kg_m operation max_list_deg stow_tcg_m n_lifts box_length_m box_breadth_m km_m",
          WORKED_WITHOUT},
         {"P-LIST-MAXGM", DROPPED, "grab_weight_t", REFUSED_UNNAMED},
         {"P-LIST-MAXGM", DROPPED,
-         "displacement_t derrick_head_kg_m stow_kg_m operation max_list_deg stow_tcg_m n_lifts "
-         "box_length_m box_breadth_m draught_m km_m kg_m breadth_m n_cranes crane_head_kg_m",
+         "stow_kg_m operation max_list_deg stow_tcg_m n_lifts box_length_m box_breadth_m km_m kg_m "
+         "breadth_m n_cranes",
          WORKED_WITHOUT},
         {"P-LIST-MOMENT", DROPPED,
-         "displacement_t kg_m list_deg tank tank.length_m tank.breadth_m tank.liquid_rd fsm_tm gg_h_m gm_m "
-         "km_m fsc_m box_length_m box_breadth_m draught_m tank.subdivisions",
+         "displacement_t kg_m list_deg tank tank.liquid_rd fsm_tm gg_h_m gm_m km_m fsc_m box_length_m "
+         "box_breadth_m draught_m tank.subdivisions",
          WORKED_WITHOUT},
         {"P-LIST-TRANSFER", DROPPED,
          "displacement_t kg_m present_listing_moment_tm max_list_deg tank_centroid_from_cl_m "
-         "transfer_distance_m box_length_m box_breadth_m draught_m gm_m km_m fsm_tm tank tank.length_m "
-         "tank.breadth_m tank.liquid_rd",
+         "transfer_distance_m box_length_m box_breadth_m draught_m gm_m km_m fsm_tm tank tank.liquid_rd",
          WORKED_WITHOUT},
         {"P-LIST-UPRIGHT", DROPPED, "weights[].w_t", REFUSED_UNNAMED},
         {"P-LIST-UPRIGHT", DROPPED,
@@ -195,12 +176,12 @@ const std::vector<Exemption>& exemptions()
          WORKED_WITHOUT},
         {"P-LOLL", DROPPED, "weights[].w_t", REFUSED_UNNAMED},
         {"P-LOLL", DROPPED,
-         "displacement_t kg_m tank tank.length_m tank.breadth_m tank.subdivisions tank.liquid_rd "
-         "draught_fwd_m draught_aft_m flooded_deck flooded_deck.length_m flooded_deck.breadth_m "
-         "flooded_deck.depth_m flooded_deck.deck_height_above_keel_m weights weights[].kg_m "
-         "weights[].absorption_fraction box_length_m box_breadth_m box_depth_m draught_m rounding km_m "
-         "kb_m observed_loll_deg bm_m kg_b_m then_fill then_fill.capacity_m3 then_fill.kg_m "
-         "then_fill.moment_of_inertia_m4 then_fill.liquid_rd",
+         "displacement_t kg_m tank tank.subdivisions tank.liquid_rd draught_fwd_m draught_aft_m "
+         "flooded_deck flooded_deck.length_m flooded_deck.breadth_m flooded_deck.depth_m "
+         "flooded_deck.deck_height_above_keel_m weights weights[].kg_m weights[].absorption_fraction "
+         "box_length_m box_breadth_m box_depth_m draught_m rounding km_m kb_m observed_loll_deg bm_m "
+         "kg_b_m then_fill then_fill.capacity_m3 then_fill.kg_m then_fill.moment_of_inertia_m4 "
+         "then_fill.liquid_rd",
          WORKED_WITHOUT},
         {"P-MAXKG", DROPPED,
          "displacement_t kg_m loaded[].kg_m kg_fluid_m light_displacement_t light_kg_m consumed[].kg_m "
@@ -212,18 +193,14 @@ const std::vector<Exemption>& exemptions()
          "on_board[].fsm_tm",
          WORKED_WITHOUT},
         {"P-MAXLIST", DROPPED,
-         "displacement_t derrick_head_kg_m stow_kg_m operation max_list_deg kg_m breadth_m "
-         "initial_list_deg box_length_m box_breadth_m draught_m km_m n_lifts",
+         "stow_kg_m operation max_list_deg kg_m breadth_m initial_list_deg box_length_m box_breadth_m km_m "
+         "n_lifts",
          WORKED_WITHOUT},
         {"P-PERMEABILITY", DROPPED,
-         "length_m breadth_m draught_m depth_m kg_m compartment.length_m compartment.cargo_rd "
+         "length_m breadth_m draught_m depth_m kg_m compartment.cargo_rd "
          "compartment.stowage_factor_m3_per_t cargo_rd stowage_factor_m3_per_t solid_factor_dp "
          "cargo.stowage_factor_m3_per_t",
          WORKED_WITHOUT},
-        {"P-ROLL-RO", DROPPED,
-         "displacement_t kg_m deck.length_m deck.width_m deck.depth_of_water_m deck.height_above_keel_m "
-         "draught_even_keel_m deck_length_m deck_breadth_m water_depth_on_deck_m deck_height_above_keel_m",
-         REFUSED_UNNAMED},
         {"P-ROLL-RO", DROPPED, "km_m km_constant water_rd deck.water_rd centreline_bulkhead", WORKED_WITHOUT},
         {"P-SIMPSON", DROPPED, "ordinates_m gz_ordinates_m gz_m", REFUSED_UNNAMED},
         {"P-SIMPSON", DROPPED, "displacement_t", WORKED_WITHOUT},
@@ -238,7 +215,6 @@ const std::vector<Exemption>& exemptions()
          "compartments[].cargo_t water_rd draught_loaded_m cargo_in_holds holds[].from_m holds[].to_m "
          "holds[].cargo_t",
          WORKED_WITHOUT},
-        {"P-SURVEY", DROPPED, "draught_fwd_obs_m draught_aft_obs_m draught_mid_m", REFUSED_UNNAMED},
         {"P-SURVEY", DROPPED,
          "fwd_marks_aft_of_fp_m aft_marks_forward_of_ap_m mid_marks_aft_of_midships_m deductibles "
          "deductibles.fuel_oil_t deductibles.fresh_water_t deductibles.ballast_t deductibles.stores_t "
@@ -246,7 +222,6 @@ const std::vector<Exemption>& exemptions()
          "marks.mark_fwd_m marks.mark_aft_m marks.mark_mid_m mid_marks_forward_of_midships_m ballast_t "
          "fuel_t fresh_water_t constant_t lbp_m",
          WORKED_WITHOUT},
-        {"P-TIMBER", DROPPED, "displacement_t kg_m consumed_kg_m consumed[].kg_m loaded[].kg_m tmd_m", REFUSED_UNNAMED},
         {"P-TIMBER", DROPPED,
          "timber_kg_m required_gm_m consumed_on_passage_t fsm_increase_tm km_m water_absorption_pct "
          "consumed consumed[].fsm_tm km_constant loaded cargo_kg_m absorption fsm_tm",
@@ -262,19 +237,14 @@ const std::vector<Exemption>& exemptions()
          "daily_consumption[].lcg_foap_m daily_consumption[].kg_m aft_draught_required_m trim_initial_m "
          "kg_initial_m weights[].kg_m ship",
          WORKED_WITHOUT},
-        {"P-TURN", DROPPED, "kg_m speed_kn radius_m turning_circle_diameter_m heel_deg", REFUSED_UNNAMED},
+        {"P-TURN", DROPPED, "speed_kn heel_deg", REFUSED_UNNAMED},
         {"P-TURN", DROPPED, "draught_m turn_direction ship depth_of_water_m km_m beam_m", WORKED_WITHOUT},
         {"P-WALLSIDED", DROPPED,
          "box_length_m box_breadth_m box_depth_m draught_m kg_m angles_deg heel_deg heel_at rounding "
          "displacement_t km_m kb_m km_constant gm_m bm_m",
          WORKED_WITHOUT},
-        {"P-WIND", DROPPED, "displacement_t kg_m", REFUSED_UNNAMED},
         {"P-WIND", DROPPED, "draught_m windage_area_m2 centroid_above_waterline_m wind_heeling_moment_tm km_m",
          WORKED_WITHOUT},
-        {"P-WIND-IMO", DROPPED,
-         "displacement_t draught_moulded_m km_m kg_solid_m breadth_moulded_m bilge_keel_area_m2 "
-         "waterline_length_m projected_lateral_area_m2 zcg_lateral_area_m",
-         REFUSED_UNNAMED},
         {"P-WIND-IMO", DROPPED, "x1 x2 k s angle_of_downflooding_deg gz_curve fsc_m angle_deck_edge_immersion_deg",
          WORKED_WITHOUT},
     };

@@ -6,6 +6,7 @@
 #include "stability/errors.h"
 #include "stability/figures/bilging.h"
 #include "stability/given/given.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 #include "stability/problems/bilging/bilging.h"
 #include "stability/ship/ship.h"
@@ -16,6 +17,20 @@
 
 namespace stability::problems::bilging {
 namespace {
+
+// A space bilged: its length; a side space its breadth too.
+constexpr given::Need SPACE_NEEDS[] = {{{&figures::bilging_space_length}}};
+constexpr given::Route SPACE = {"the bilging of the compartment", SPACE_NEEDS};
+constexpr given::Need SIDE_SPACE_NEEDS[] = {
+    {{&figures::bilging_space_breadth, &figures::bilging_space_inboard, &figures::bilging_space_breadth_named}}};
+constexpr given::Route SIDE_SPACE = {"the list from bilging a side compartment", SIDE_SPACE_NEEDS};
+
+// The name the question gives the space's mapping.
+std::string space_key(const Json& gq, bool own)
+{
+    return (own ? given::key_of(gq, figures::bilging_space) : given::key_of(gq, figures::bilging_db_tank))
+        .value_or("compartment");
+}
 
 using given::num;
 
@@ -433,6 +448,10 @@ std::optional<Compartment> Question::compartment(const Json& gq, const Json* ext
         length = num(gq, figures::bilging_space_length_stated);
     }
     if (!length) {
+        // A space stated by its figures is bilged by its length.
+        if (stated.is_object() && !stated.empty()) {
+            given::refuse_missing(SPACE_NEEDS[0], SPACE, space_key(gq, own));
+        }
         return std::nullopt;
     }
     Compartment out;
@@ -495,6 +514,9 @@ std::optional<Compartment> Question::compartment(const Json& gq, const Json* ext
         } else if (breadth) {
             out.breadth_m = breadth;
             out.breadth_words = gen(*breadth) + " m from the side";
+        } else {
+            given::refuse_missing(SIDE_SPACE_NEEDS[0], SIDE_SPACE, space_key(gq, own), std::nullopt,
+                                  "a centreline bulkhead to make it half her breadth");
         }
     } else if (breadth) {
         out.breadth_m = breadth;

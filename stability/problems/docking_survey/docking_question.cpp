@@ -3,6 +3,7 @@
 #include "stability/errors.h"
 #include "stability/figures/shared.h"
 #include "stability/figures/trim.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>
@@ -170,11 +171,20 @@ std::optional<double> item_weight(const Json& item)
     return num(item, figures::dock_item_mass);
 }
 
-/// One cargo-operation weight from a mapping.
-DockWeight read_weight(const Json& item, const std::string& default_name)
+// A weight worked before she takes the blocks: its size, and where it goes
+// or comes from, along her for the trim and above the keel for her KG.
+constexpr given::Need CARGO_NEEDS[] = {
+    {{&figures::dock_item_w, &figures::dock_item_mass}}, {{&figures::dock_item_lcg}}, {{&figures::dock_item_kg}}};
+constexpr given::Route CARGO = {"the condition she takes the blocks in", CARGO_NEEDS};
+
+/// One cargo-operation weight from a mapping, the `index`-th of `holder`
+/// (a single mapping when nothing).
+DockWeight read_weight(const Json& item, const std::string& default_name, const std::string& holder,
+                       std::optional<std::size_t> index)
 {
     DockWeight w;
     w.name = text_under(item, figures::dock_item_name).value_or(default_name);
+    given::require(item, CARGO, holder, index);
     std::optional<double> weight = item_weight(item);
     if (!weight) {
         throw ValueError("weight '" + w.name + "' has no w_t");
@@ -398,9 +408,9 @@ void DockQuestion::read_weights()
         if (!items->is_array()) {
             continue;
         }
-        for (const Json& item : *items) {
-            if (item.is_object()) {
-                weights.push_back(read_weight(item, list));
+        for (std::size_t i = 0; i < items->size(); ++i) {
+            if ((*items)[i].is_object()) {
+                weights.push_back(read_weight((*items)[i], list, list, i));
             }
         }
     }
@@ -409,7 +419,8 @@ void DockQuestion::read_weights()
                                     std::pair<const given::FigureDef&, int>{figures::dock_loaded_weight, 1}}) {
         for (const auto& [key, item] : stated(given, row)) {
             if (item->is_object()) {
-                DockWeight w = read_weight(*item, blanks_for_underscores(std::string(row.all_names().front())));
+                DockWeight w =
+                    read_weight(*item, blanks_for_underscores(std::string(row.all_names().front())), key, std::nullopt);
                 w.w_t = std::abs(w.w_t) * sign;
                 weights.push_back(w);
             }

@@ -3,6 +3,7 @@
 #include "stability/problems/docking_survey/docking_common.h"
 
 #include "stability/errors.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 #include "stability/results.h"
 #include "stability/tables/table.h"
@@ -24,6 +25,14 @@ int long_decimals(const std::string& pair)
 }
 
 constexpr double TINY = 1e-9;
+
+// A draught survey: the draughts observed forward, aft and amidships (the
+// midships one, or both sides' to be meaned).
+constexpr given::Need SURVEY_NEEDS[] = {
+    {{&figures::survey_draught_fwd}},
+    {{&figures::survey_draught_aft}},
+    {{&figures::survey_draught_mid, &figures::survey_draught_mid_port, &figures::survey_draught_mid_stbd}}};
+constexpr given::Route SURVEY = {"a draught survey", SURVEY_NEEDS};
 
 const std::vector<results::Alias> SURVEY_ALIASES = {
     {"distance_between_marks_m", {"length_between_marks_m", "distance_between_draught_marks_m"}},
@@ -162,9 +171,9 @@ SurveyQuestion::SurveyQuestion(const Json& given_)
     } else if (!mid) {
         mid = draught_mid_port_m ? draught_mid_port_m : draught_mid_stbd_m;
     }
-    if (!fwd || !aft || !mid) {
-        throw ValueError("a draught survey needs the observed draughts forward, aft and amidships");
-    }
+    given::found(fwd.has_value(), given, SURVEY_NEEDS[0], SURVEY);
+    given::found(aft.has_value(), given, SURVEY_NEEDS[1], SURVEY);
+    given::found(mid.has_value(), given, SURVEY_NEEDS[2], SURVEY);
     draught_forward_m = *fwd;
     draught_aft_m = *aft;
     draught_mid_m = *mid;

@@ -103,7 +103,7 @@ public:
 private:
     // Reading (gz_kg_question.cpp).
     void read_items();
-    void read_entry(const Json& entry, const std::string& list_key, int sign);
+    void read_entry(const Json& entry, const std::string& list_key, int sign, std::optional<std::size_t> index);
     /// (free surface moment, its words) of one entry of weight w_t: a tank of
     /// the book gives its free surface to the first row that moves liquid in
     /// or out of it, and none to a row of nothing or to its later rows.

@@ -8,6 +8,7 @@
 #include "stability/figures/gz.h"
 #include "stability/figures/shared.h"
 #include "stability/given/given.h"
+#include "stability/given/needs.h"
 #include "stability/given/screens.h"
 #include "stability/numfmt.h"
 #include "stability/problems/gz_curves/gz_curve.h"
@@ -52,6 +53,13 @@ std::string letters_and_digits(std::string_view text)
 }
 
 }  // namespace
+
+// A weight loaded, discharged or used, for the moments about the keel: its
+// size and its Kg; the weight used on passage, stated on its own, its Kg.
+constexpr given::Need KG_ITEM_NEEDS[] = {{{&figures::gz_item_w, &figures::gz_item_weight}}, {{&figures::gz_item_kg}}};
+constexpr given::Route KG_ITEM = {"the KG by moments", KG_ITEM_NEEDS};
+constexpr given::Need CONSUMED_NEEDS[] = {{{&figures::gz_consumed_kg}}};
+constexpr given::Route CONSUMED = {"the KG on arrival", CONSUMED_NEEDS};
 
 KgSolver::KgSolver(const Json& given, std::string problem_, const TableStore* store_)
     : SolverBase(problem_),
@@ -137,6 +145,7 @@ KgSolver::KgSolver(const Json& given, std::string problem_, const TableStore* st
         item.name = "consumed on passage";
         item.w_t = -std::fabs(*consumed);
         item.kg_m = num(question, figures::gz_consumed_kg);
+        given::found(item.kg_m.has_value(), question, CONSUMED_NEEDS[0], CONSUMED);
         item.fsm_tm = num(question, figures::gz_fsm_increase).value_or(0.0);
         if (item.fsm_tm != 0.0) {
             item.note = "free surface created on passage";
@@ -158,21 +167,22 @@ void KgSolver::read_items()
         const std::string key(list->main_name());
         const Json& value = given::value_of(question, *list);
         if (value.is_object()) {
-            read_entry(value, key, sign);
+            read_entry(value, key, sign, std::nullopt);
         } else if (value.is_array()) {
-            for (const Json& entry : value) {
-                read_entry(entry, key, sign);
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                read_entry(value[i], key, sign, i);
             }
         }
     }
 }
 
-void KgSolver::read_entry(const Json& entry, const std::string& list_key, int sign)
+void KgSolver::read_entry(const Json& entry, const std::string& list_key, int sign, std::optional<std::size_t> index)
 {
     const auto weight = item_weight(entry, list_key);
     if (!weight) {
         return;
     }
+    given::require(entry, KG_ITEM, list_key, index);
     KgItem item;
     item.w_t = sign == 0 ? *weight : sign * std::fabs(*weight);
     item.kg_m = num(entry, figures::gz_item_kg);

@@ -7,6 +7,8 @@
 #include "stability/problems/gz_curves/gz_family.h"
 
 #include "stability/errors.h"
+#include "stability/figures/gz.h"
+#include "stability/given/needs.h"
 #include "stability/given/rules.h"
 #include "stability/numfmt.h"
 #include "stability/problems/gz_curves/gz_curve.h"
@@ -63,6 +65,12 @@ bool KgSolver::rereads_km() const { return !km_constant && !km_stated_m && ship.
 // ---------------------------------------------------------------------------
 // Stage "read"
 
+// The KG by moments: the condition she starts in, her displacement (or a
+// draught to read it at) and her KG.
+constexpr given::Need KG_CONDITION_NEEDS[] = {{{&figures::gz_displacement, &figures::gz_draught}},
+                                             {{&figures::gz_kg_solid}}};
+constexpr given::Route KG_CONDITION = {"the KG by moments", KG_CONDITION_NEEDS};
+
 void KgSolver::stage_read()
 {
     Stage& s = stage("read", "Read the question",
@@ -81,9 +89,8 @@ void KgSolver::stage_read()
         set(s, "displacement_underdeck_t", *displacement_initial_t);
         set(s, "displacement_initial_t", *displacement_initial_t);
     }
-    if (!displacement_initial_t || !kg_initial_m) {
-        throw ValueError("the initial displacement and KG are both needed");
-    }
+    given::found(displacement_initial_t.has_value(), question, KG_CONDITION_NEEDS[0], KG_CONDITION);
+    given::found(kg_initial_m.has_value(), question, KG_CONDITION_NEEDS[1], KG_CONDITION);
     if (!(*displacement_initial_t > 0.0)) {
         throw ValueError("the initial displacement must be above zero, not " + general(*displacement_initial_t) + " t");
     }

@@ -8,6 +8,7 @@
 #include "stability/errors.h"
 #include "stability/figures/list.h"
 #include "stability/given/given.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 #include "stability/ship/ship.h"
 #include "stability/problems/list_fsm/list_text.h"
@@ -23,6 +24,15 @@ using given::lower;
 using given::num;
 using given::text_of;
 using given::value_of;
+
+// A lift by derrick or crane: the head it hangs from, and the weight it
+// handles (one weight, the lifts, the weights in turn, the grabs or a pair).
+constexpr given::Need LIFT_NEEDS[] = {
+    {{&figures::derrick_head_kg}},
+    {{&figures::lift_weight, &figures::list_lifts, &figures::list_lift_weights, &figures::list_grab_weight,
+      &figures::list_port_weight, &figures::list_lift}},
+};
+constexpr given::Route LIFT = {"a lift by derrick", LIFT_NEEDS};
 
 /// Where the derrick plumbs the quay, as `d` states it: a distance off the
 /// centreline, its side the one its name tells (if any); else the quay's TCG
@@ -279,6 +289,11 @@ void read_derrick(const Json& g, Question& q)
     }
     q.critical_text = text_of(value_of(g, figures::list_critical_instant));
     if (!q.derrick_kg_m) {
+        // A weight to be hung over the quay with no head to hang it from
+        // (grabs over a pile are counted by their moments across alone).
+        if ((quay_plumb(g) || quay_plumb(lift)) && !given::key_of(g, figures::list_grab_weight)) {
+            given::refuse_missing(LIFT_NEEDS[0], LIFT);
+        }
         return;
     }
     // Discharging or loading.
@@ -358,7 +373,7 @@ void read_derrick(const Json& g, Question& q)
     }
     read_lift_weights(g, q, lift, stow_kg, stow_tcg, signed_pickup, pickup_side, quay_worded);
     if (q.lift_weights.empty()) {
-        q.derrick_kg_m.reset();
+        given::refuse_missing(LIFT_NEEDS[1], LIFT);
     }
     refuse_unplaced_lifts(g, q);
 }

@@ -9,6 +9,7 @@
 #include "stability/figures/list.h"
 #include "stability/figures/shared.h"
 #include "stability/given/given.h"
+#include "stability/given/needs.h"
 #include "stability/given/screens.h"
 #include "stability/numfmt.h"
 #include "stability/problems/list_fsm/list_text.h"
@@ -24,6 +25,11 @@ using given::num;
 using given::text_of;
 using given::trimmed;
 using given::value_of;
+
+// A weight shifted across her: its weight and the distance it moves.
+constexpr given::Need SHIFT_NEEDS[] = {{{&figures::list_shift_weight}, "weight_shifted_t"},
+                                       {{&figures::list_shift_distance}}};
+constexpr given::Route SHIFT = {"the list from a weight shifted across her", SHIFT_NEEDS};
 
 std::string note_rd(double rd)
 {
@@ -309,7 +315,13 @@ void read_transfer_and_shift(const Json& g, Question& q, const RowContext& ctx)
             q.transfer = t;
         }
     }
-    // 9. a weight shifted across
+    // 9. a weight shifted across: taken by its distance or by a weight named
+    // as the one shifted; it needs both ("weight_t" alone is as much a lift's).
+    const auto shift_weight_key = given::key_of(g, figures::list_shift_weight);
+    if (given::key_of(g, figures::list_shift_distance) ||
+        (shift_weight_key && *shift_weight_key != "weight_t")) {
+        given::require(g, SHIFT);
+    }
     if (auto d = num(g, figures::list_shift_distance)) {
         Shift s;
         s.w_t = num(g, figures::list_shift_weight);

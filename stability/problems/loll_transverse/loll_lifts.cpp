@@ -45,7 +45,9 @@ Phase LollSolver::phases() const
     const double quay = question.quay_m.value_or(0.0);
     const double stow = question.stow_tcg_m.value_or(0.0);
     const int lifts = question.lift_count;
-    const bool both_aboard = question.lift_sides || question.initially_upright;
+    // She starting upright says nothing of where the lifts are stowed: it
+    // is her initial list of nought, as when none is stated.
+    const bool both_aboard = question.lift_sides;
     const double w0 = displacement_initial_t.value_or(0.0);
     if (question.discharging) {
         // n lifts discharged: either the last one goes out with the others
@@ -213,7 +215,9 @@ double LollSolver::limit_moment_back(Stage& s, const Phase& ph, double w_c, doub
 
 void LollSolver::limit_stowed(Stage& s, double w_l, double kg0_max)
 {
-    if (!question.discharging && question.stow_kg_m && question.stow_tcg_m) {
+    // A stow with no distance off the centreline stated is on it, as one stated as nought.
+    if (!question.discharging && question.stow_kg_m) {
+        const double stow_tcg = question.stow_tcg_m.value_or(0.0);
         const double nw = question.lift_count * w_l;
         const double w_f = *displacement_initial_t + nw;
         const double kg_f = (*displacement_initial_t * kg0_max + nw * *question.stow_kg_m) / w_f;
@@ -238,9 +242,9 @@ void LollSolver::limit_stowed(Stage& s, double w_l, double kg0_max)
             results::put(out, "km_final_m", m_f.km_m);
             results::put(out, "draught_after_m", m_f.draught_m);
             if (gm_f > 0.0) {
-                const double list = std::fabs(atan_deg(nw * *question.stow_tcg_m / (w_f * gm_f)));
+                const double list = std::fabs(atan_deg(nw * stow_tcg / (w_f * gm_f)));
                 s.line("List when stowed = atan(w d / (W GM))",
-                       "atan(" + fx(nw * *question.stow_tcg_m, 1) + " / (" + fx(w_f, 1) + " x " + fx(gm_f, 4) + "))",
+                       "atan(" + fx(nw * stow_tcg, 1) + " / (" + fx(w_f, 1) + " x " + fx(gm_f, 4) + "))",
                        fx(list, 2) + " degrees");
                 if (const auto sentence = small_angle_sentence(list)) {
                     s.note(*sentence);

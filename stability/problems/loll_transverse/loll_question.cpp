@@ -5,6 +5,7 @@
 #include "stability/figures/loll.h"
 #include "stability/figures/shared.h"
 #include "stability/given/given.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 #include "stability/problems/loll_transverse/loll_helpers.h"
 
@@ -184,15 +185,17 @@ void Question::read_condition()
     km_constant = flag_of(stated, f::loll_km_constant);
     gm_m = num(stated, f::loll_gm);
     gm_solid_m = num(stated, f::loll_gm_solid);
-    list_initial_deg = num(stated, f::loll_initial_list);
+    // She starts upright when the flag says so or her initial list is stated
+    // as nought, as when it is left out: the list she lies at, where the
+    // question states one, is still the list it asks about.
+    initially_upright = flag_of(stated, f::loll_upright);
+    const auto initial_list = num(stated, f::loll_initial_list);
     bool list_by_sign = false;
-    if (!list_initial_deg) {
+    if (initial_list && *initial_list != 0.0 && !initially_upright) {
+        list_initial_deg = initial_list;
+    } else {
         list_initial_deg = num(stated, f::loll_list_signed);
         list_by_sign = list_initial_deg.has_value();
-    }
-    initially_upright = flag_of(stated, f::loll_upright);
-    if (initially_upright) {
-        list_initial_deg = 0.0;
     }
     // Each side stated sets it, a later one winning.
     for (std::string_view key : f::loll_initial_list_side.all_names()) {
@@ -326,9 +329,26 @@ void Question::read_flooded_compartment(double sea)
     }
 }
 
+// A slack tank: its length and breadth give its free surface (in the tank,
+// or stated beside it at the question's level).
+constexpr given::Need SLACK_TANK_NEEDS[] = {{{&f::space_length}, "length_m"}, {{&f::space_breadth}, "breadth_m"}};
+constexpr given::Need SLACK_TANK_BESIDE[] = {{{&f::slack_tank_length_stated}}, {{&f::slack_tank_breadth_stated}}};
+constexpr given::Route SLACK_TANK = {"the free surface of the slack tank", SLACK_TANK_NEEDS};
+
 void Question::read_slack_tank(double sea)
 {
     const Json src = dict_of(stated, f::loll_tank);
+    // A tank given by its length or its breadth needs the other.
+    bool sized = false;
+    for (std::size_t i = 0; i < 2; ++i) {
+        sized = sized || given::meets(src, SLACK_TANK_NEEDS[i]) || given::meets(stated, SLACK_TANK_BESIDE[i]);
+    }
+    for (std::size_t i = 0; sized && !src.empty() && i < 2; ++i) {
+        if (!given::meets(src, SLACK_TANK_NEEDS[i]) && !given::meets(stated, SLACK_TANK_BESIDE[i])) {
+            given::refuse_missing(SLACK_TANK_NEEDS[i], SLACK_TANK,
+                                  given::key_of(stated, f::loll_tank).value_or("tank"));
+        }
+    }
     if (const auto figures = read_stated_tank(src, stated)) {
         // Bulkheads across the ship leave the free surface of the whole tank.
         const bool across = !figures->plane.empty() && figures->plane != "longitudinal";
@@ -338,12 +358,24 @@ void Question::read_slack_tank(double sea)
     }
 }
 
+// A hold part filled with ballast: the hold, whose Kg and free surface the
+// book prints by its number, and how full it is. Its capacity, where the
+// question leaves it out, is the book's for the hold (ballast_hold_row).
+constexpr given::Need BALLAST_HOLD_NEEDS[] = {{{&f::loll_hold_name}},
+                                              {{&f::loll_hold_fill, &f::loll_hold_fill_percent}}};
+constexpr given::Route BALLAST_HOLD = {"the weight and free surface of a hold part filled with ballast",
+                                       BALLAST_HOLD_NEEDS};
+
 void Question::read_ballast_holds(double sea)
 {
-    for (const Json& element : list_of(stated, f::loll_ballast_holds)) {
+    const std::string key = given::key_of(stated, f::loll_ballast_holds).value_or("ballast");
+    const Json& holds = list_of(stated, f::loll_ballast_holds);
+    for (std::size_t i = 0; i < holds.size(); ++i) {
+        const Json& element = holds[i];
         if (!element.is_object()) {
             continue;
         }
+        given::require(element, BALLAST_HOLD, key, i);
         auto capacity = num(element, f::loll_hold_capacity);
         auto fill = num(element, f::loll_hold_fill);
         if (!fill) {
@@ -351,12 +383,10 @@ void Question::read_ballast_holds(double sea)
                 fill = *percent / 100.0;
             }
         }
-        if (!capacity || !fill) {
-            continue;
-        }
         BallastHold b;
-        b.capacity_m3 = *capacity;
+        b.capacity_m3 = capacity;
         b.fill_fraction = *fill;
+        b.place = key + "[" + std::to_string(i + 1) + "]";
         b.name = stated_text(element, f::loll_hold_name).value_or("hold");
         b.rd = rd_from(element, f::tank_liquid_rd, sea);
         ballast_holds.push_back(b);

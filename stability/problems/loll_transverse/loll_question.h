@@ -60,7 +60,9 @@ struct SlackTank {
 /// A part-filled hold.
 struct BallastHold {
     std::string name;
-    double capacity_m3 = 0.0, fill_fraction = 0.0, rd = 1.025;
+    std::string place;                 // where the question states it: "ballast[1]"
+    std::optional<double> capacity_m3; // nothing: the book's for the hold
+    double fill_fraction = 0.0, rd = 1.025;
 };
 
 /// The tank filled to cure a loll.

@@ -57,10 +57,34 @@ void LollSolver::deck_flood_row(Stage& s, const DeckFlood& f)
 
 void LollSolver::ballast_hold_row(Stage& s, const BallastHold& b)
 {
-    const double volume = b.capacity_m3 * b.fill_fraction;
+    const auto number = hold_number(b.name);
+    double capacity = 0.0;
+    if (b.capacity_m3) {
+        capacity = *b.capacity_m3;
+    } else {
+        // The hold full, as her book prints it: its capacity table's last row.
+        std::shared_ptr<const Table> table;
+        if (number && has_ship()) {
+            try {
+                table = book_table(*hull->ship, "hold" + std::to_string(*number) + "_capacity_by_height");
+            } catch (const TableNotFoundError&) {
+                table.reset();
+            }
+        }
+        const Cell full = table && table->size() > 0 ? table->cell(table->size() - 1, "net_volume_m3") : Cell{};
+        if (!std::holds_alternative<double>(full)) {
+            throw ValueError(b.place + ".hold_capacity_m3 is not stated, and " +
+                             (number && has_ship() ? hull->ship->title() + "'s book prints no capacity for " + b.name
+                                                   : std::string("no book that prints the hold's capacity is read")) +
+                             ", so the weight of its ballast cannot be found");
+        }
+        capacity = std::get<double>(full);
+        s.note(b.place + ".hold_capacity_m3 is not stated: " + b.name + "'s capacity as " + hull->ship->title() +
+               "'s book prints it, " + fx(capacity, 1) + " m3, is taken.");
+    }
+    const double volume = capacity * b.fill_fraction;
     const double weight = volume * b.rd;
     std::optional<double> kg, inertia;
-    const auto number = hold_number(b.name);
     if (number && has_ship()) {
         try {
             auto table = book_table(*hull->ship, "hold" + std::to_string(*number) + "_capacity_by_height");
@@ -85,7 +109,7 @@ void LollSolver::ballast_hold_row(Stage& s, const BallastHold& b)
         }
     }
     const double fsm_hold = inertia ? *inertia * b.rd : 0.0;
-    s.line(b.name + ": volume = capacity x fill", gx(b.capacity_m3) + " x " + gx(b.fill_fraction),
+    s.line(b.name + ": volume = capacity x fill", gx(capacity) + " x " + gx(b.fill_fraction),
            fx(volume, 2) + " m3");
     s.line("  weight = volume x RD", fx(volume, 2) + " x " + fx(b.rd, 3), fx(weight, 1) + " t");
     if (kg && inertia) {

@@ -13,6 +13,7 @@
 #include "stability/given/rules.h"
 #include "stability/figures/grain.h"
 #include "stability/figures/special.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>
@@ -21,6 +22,12 @@
 
 namespace stability::problems::special {
 namespace {
+
+// The grain loaded: the condition she loads it in, her displacement and KG.
+constexpr given::Need GRAIN_CONDITION_NEEDS[] = {
+    {{&figures::grain_initial_displacement, &figures::grain_displacement}},
+    {{&figures::grain_initial_kg, &figures::grain_kg}}};
+constexpr given::Route GRAIN_CONDITION = {"the condition she loads the grain in", GRAIN_CONDITION_NEEDS};
 
 constexpr const char* SETTLING_NOTE =
     "The tabulated volumetric heeling moment ALREADY carries the 12 per cent settling allowance. It is never applied "
@@ -544,9 +551,8 @@ std::optional<GrainLoading> grain_loading(const Json& given, const std::optional
     if (!KG0) {
         KG0 = num(given, figures::grain_kg);
     }
-    if (!W0 || !KG0) {
-        throw ValueError("P-GRAIN needs the initial displacement and KG");
-    }
+    given::found(W0.has_value(), given, GRAIN_CONDITION_NEEDS[0], GRAIN_CONDITION);
+    given::found(KG0.has_value(), given, GRAIN_CONDITION_NEEDS[1], GRAIN_CONDITION);
     const int max_dp = settings.grain_weight_max_decimals;
     GrainLoading t;
     t.initial_displacement_t = *W0;

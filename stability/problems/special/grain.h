@@ -12,6 +12,8 @@
 //   the last two are extrapolated, with a note.
 
 #include "stability/figures/figures.h"
+#include "stability/figures/grain.h"
+#include "stability/given/needs.h"
 #include "stability/json.h"
 #include "stability/problems/special/special_common.h"
 #include "stability/ship/ship.h"
@@ -23,6 +25,11 @@
 #include <vector>
 
 namespace stability::problems::special {
+
+// The grain heeling moments from her book's tables of the holds: the
+// stowage factor that turns them into tonnes.
+inline constexpr given::Need GRAIN_TABLE_NEEDS[] = {{{&figures::grain_stowage_factor}}};
+inline constexpr given::Route GRAIN_TABLE = {"the grain heeling moments from her book's tables", GRAIN_TABLE_NEEDS};
 
 /// The book's table of a role, read straight by its full name when the book
 /// has a single prefix (one look at the data folder instead of two); the

@@ -178,9 +178,7 @@ void GrainGhmSolver::read_loading()
                              !given::value_of(question, figures::grain_full_holds).is_null() ||
                              !given::value_of(question, figures::grain_space_lists).is_null();
     if (wants_table) {
-        if (!stowage_factor_m3_per_t) {
-            throw ValueError("P-GRAIN-GHM needs the stowage factor");
-        }
+        given::found(stowage_factor_m3_per_t.has_value(), question, GRAIN_TABLE_NEEDS[0], GRAIN_TABLE);
         if (*stowage_factor_m3_per_t <= 0.0) {
             throw ValueError("P-GRAIN-GHM needs a stowage factor above zero");
         }

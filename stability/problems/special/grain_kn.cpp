@@ -175,9 +175,7 @@ void GrainKnSolver::read_loading()
                              states_under_main_name(question, figures::grain_space_lists) ||
                              !given::value_of(question, figures::grain_tween_decks).is_null();
     if (wants_table) {
-        if (!stowage_factor_m3_per_t) {
-            throw ValueError("P-GRAIN-KN needs the stowage factor");
-        }
+        given::found(stowage_factor_m3_per_t.has_value(), question, GRAIN_TABLE_NEEDS[0], GRAIN_TABLE);
         if (*stowage_factor_m3_per_t <= 0.0) {
             throw ValueError("P-GRAIN-KN needs a stowage factor above zero");
         }

@@ -15,6 +15,7 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
+#include "stability/given/needs.h"
 #include "stability/given/rules.h"
 #include "stability/figures/incline.h"
 #include "stability/figures/special.h"
@@ -166,6 +167,11 @@ const given::FigureDef* const RELOCATED_FIGURES[] = {&figures::incline_item_w, &
                                                      &figures::incline_from_kg, &figures::incline_to_kg};
 
 /// The weight table, in the order the question's lists give it.
+// A weight aboard at the experiment, or to come aboard or go ashore: its
+// size (one with no Kg is left in the lightship, with a note saying so).
+constexpr given::Need ITEM_NEEDS[] = {{{&figures::incline_item_w, &figures::incline_item_weight}}};
+constexpr given::Route ITEM = {"the lightship from the weights aboard at the experiment", ITEM_NEEDS};
+
 std::vector<InclineItem> build_items(const Json& given)
 {
     struct ListRow {
@@ -183,7 +189,7 @@ std::vector<InclineItem> build_items(const Json& given)
         // Every list the row names is read, not only the first present.
         for (std::string_view key : list.row.all_names()) {
             const Json& stated = given::value_of(given, key);
-            auto take = [&](const Json& entry, const std::string& where) {
+            auto take = [&](const Json& entry, const std::string& where, std::optional<std::size_t> index) {
                 auto w = weight_of(entry);
                 if (!w) {
                     if (given::value_of(entry, figures::incline_item_name).is_null()) {
@@ -191,6 +197,7 @@ std::vector<InclineItem> build_items(const Json& given)
                     }
                     refuse_weightless(where, entry);
                 }
+                given::require(entry, ITEM, key, index);
                 InclineItem item;
                 item.name = name_of(entry, "weight");
                 item.w_t = *w;
@@ -210,11 +217,11 @@ std::vector<InclineItem> build_items(const Json& given)
             // single mapping is a list of one. Entries that are not mappings
             // are passed over.
             if (stated.is_object()) {
-                take(stated, std::string(key));
+                take(stated, std::string(key), std::nullopt);
             } else if (stated.is_array()) {
                 for (std::size_t i = 0; i < stated.size(); ++i) {
                     if (stated[i].is_object()) {
-                        take(stated[i], std::string(key) + "[" + std::to_string(i + 1) + "]");
+                        take(stated[i], std::string(key) + "[" + std::to_string(i + 1) + "]", i);
                     }
                 }
             }
@@ -400,6 +407,10 @@ InclineSolver::InclineSolver(const Json& given, const Settings& unit_settings)
 {
 }
 
+// Every route of the experiment: the displacement as inclined.
+constexpr given::Need AS_INCLINED_NEEDS[] = {{{&figures::incline_displacement}}};
+constexpr given::Route AS_INCLINED = {"the inclining experiment", AS_INCLINED_NEEDS};
+
 double InclineSolver::displacement_of(const Json& given)
 {
     auto w_opt = num(given, figures::incline_displacement);
@@ -409,6 +420,7 @@ double InclineSolver::displacement_of(const Json& given)
     if (*w_opt <= 0.0) {
         throw ValueError("P-INCLINE needs a displacement as inclined above zero");
     }
+    given::require(given, AS_INCLINED);
     return *w_opt;
 }
 
@@ -460,23 +472,23 @@ void InclineSolver::stage_gm()
     s2.result("gm_fluid_m", gm_m);
 }
 
+// The GM measured by the pendulum, where the question does not state it: the
+// weight shifted, how far, the pendulum's length and its deflection.
+constexpr given::Need MEASURED_GM_NEEDS[] = {{{&figures::incline_weight_moved}},
+                                             {{&figures::incline_shift}},
+                                             {{&figures::incline_pendulum}},
+                                             {{&figures::incline_deflection}}};
+constexpr given::Route MEASURED_GM = {"the GM measured by the pendulum", MEASURED_GM_NEEDS};
+
 void InclineSolver::measured_gm(Stage& s2)
 {
+    // The weight shifted is the one moved across, never the whole set of
+    // inclining weights aboard.
+    given::require(question, MEASURED_GM);
     auto w = num(question, figures::incline_weight_moved);
-    if (!w) {
-        for (const InclineItem& item : items) {
-            if (given::lower(item.name).find("inclining") != std::string::npos) {
-                w = item.w_t;
-                break;
-            }
-        }
-    }
     auto d = num(question, figures::incline_shift);
     auto length = num(question, figures::incline_pendulum);
     auto deflection = num(question, figures::incline_deflection);
-    if (!w || !d || !length || !deflection) {
-        throw ValueError("P-INCLINE needs w, d, the pendulum length and the deflection, or the GM itself");
-    }
     if (*length <= 0.0) {
         throw ValueError("P-INCLINE needs a pendulum length above zero");
     }

@@ -12,6 +12,7 @@
 
 #include "stability/errors.h"
 #include "stability/figures/special.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 
 #include <cmath>
@@ -151,11 +152,22 @@ void RollRoSolver::stage_initial()
     }
 }
 
+// Water on a vehicle deck: her condition (a displacement, or a draught to
+// read it at, and her KG) and the deck's figures, in its own mapping or
+// beside it at the question's level.
+constexpr given::Need ROLL_CONDITION_NEEDS[] = {{{&figures::special_displacement, &figures::special_draught}},
+                                               {{&figures::special_kg}}};
+constexpr given::Need DECK_NEEDS[] = {{{&figures::roro_deck_length}, "length_m"},
+                                      {{&figures::roro_deck_breadth}, "width_m"},
+                                      {{&figures::roro_deck_water_depth}, "depth_of_water_m"},
+                                      {{&figures::roro_deck_height}, "height_above_keel_m"}};
+constexpr given::Route ROLL_WATER = {"the free surface of water on the vehicle deck", ROLL_CONDITION_NEEDS};
+constexpr given::Route DECK_WATER = {"the free surface of water on the vehicle deck", DECK_NEEDS};
+
 void RollRoSolver::check_condition() const
 {
-    if (!displacement_t || !kg_m) {
-        throw ValueError("P-ROLL-RO needs the displacement and KG");
-    }
+    given::found(displacement_t.has_value(), question, ROLL_CONDITION_NEEDS[0], ROLL_WATER);
+    given::found(kg_m.has_value(), question, ROLL_CONDITION_NEEDS[1], ROLL_WATER);
     if (*displacement_t <= 0.0) {
         throw ValueError("P-ROLL-RO needs a displacement above zero");
     }
@@ -172,9 +184,24 @@ void RollRoSolver::read_deck()
                                            "a vehicle deck stands at least a metre above her keel");
     given::note_read(in_deck(figures::roro_deck_water_rd.main_name()));
     water_rd = num(deck, figures::roro_deck_water_rd).value_or(water.rd());
-    if (!deck_length_m || !deck_breadth_m || !water_depth_m || !deck_height_above_keel_m) {
-        throw ValueError("P-ROLL-RO needs the deck length, breadth, the depth of water and the height of the deck "
-                         "above the keel");
+    // The deck's figures named as the question states them: in its own
+    // mapping ("deck.length_m") or at the question's level.
+    const bool own = !deck.empty();
+    if (own) {
+        given::record_need(std::string(figures::roro_deck.main_name()));
+    }
+    const std::optional<double>* read[] = {&deck_length_m, &deck_breadth_m, &water_depth_m, &deck_height_above_keel_m};
+    for (std::size_t i = 0; i < std::size(DECK_NEEDS); ++i) {
+        if (own) {
+            given::record_need("deck." + std::string(DECK_NEEDS[i].say));
+            if (!read[i]->has_value()) {
+                given::refuse_missing(DECK_NEEDS[i], DECK_WATER, "deck");
+            }
+        } else {
+            // At the question's level the figure goes by its own name.
+            const given::Need top = {DECK_NEEDS[i].any};
+            given::found(read[i]->has_value(), question, top, DECK_WATER);
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include "stability/errors.h"
 #include "stability/figures/shared.h"
 #include "stability/figures/special.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 
 #include <cmath>
@@ -245,11 +246,19 @@ void TurnSolver::stage_book()
     s1.result("beam_m", beam_m);
 }
 
+// The heel when turning: her KM (stated, or read at her draught or her
+// displacement), her KG, the speed and the radius (or diameter) of the turn.
+constexpr given::Need TURN_NEEDS[] = {
+    {{&figures::special_draught, &figures::special_displacement, &figures::special_km}},
+    {{&figures::special_kg}},
+    {{&figures::turn_speed}},
+    {{&figures::turn_radius, &figures::turn_diameter}}};
+constexpr given::Route TURN = {"the heel when turning", TURN_NEEDS};
+
 void TurnSolver::form_levers()
 {
-    if (!km_m || !kg_m) {
-        throw ValueError("P-TURN needs KM and KG");
-    }
+    given::found(km_m.has_value(), question, TURN_NEEDS[0], TURN);
+    given::found(kg_m.has_value(), question, TURN_NEEDS[1], TURN);
     gm_m = *km_m - *kg_m;
     if (kb_m) {
         lever_sqa_m = *kg_m - *kb_m;
@@ -366,9 +375,8 @@ void TurnSolver::stage_radius()
 
 void TurnSolver::stage_heel()
 {
-    if (!radius_m || !speed_m_s) {
-        throw ValueError("P-TURN needs the radius (or diameter) and the speed");
-    }
+    given::found(speed_m_s.has_value(), question, TURN_NEEDS[2], TURN);
+    given::found(radius_m.has_value(), question, TURN_NEEDS[3], TURN);
     if (*radius_m <= 0.0) {
         throw ValueError("P-TURN needs a radius above zero");
     }

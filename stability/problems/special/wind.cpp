@@ -16,6 +16,7 @@
 #include "stability/errors.h"
 #include "stability/figures/shared.h"
 #include "stability/figures/special.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>
@@ -136,13 +137,15 @@ Json WindSolver::run()
     return finish();
 }
 
+// The heel from the wind: her displacement and KG.
+constexpr given::Need WIND_CONDITION_NEEDS[] = {{{&figures::special_displacement}}, {{&figures::special_kg}}};
+constexpr given::Route WIND_CONDITION = {"the heel from the wind", WIND_CONDITION_NEEDS};
+
 void WindSolver::read_question()
 {
+    given::require(question, WIND_CONDITION);
     auto displacement = num(question, figures::special_displacement);
     auto kg = num(question, figures::special_kg);
-    if (!displacement || !kg) {
-        throw ValueError("P-WIND needs the displacement and KG");
-    }
     if (*displacement <= 0.0) {
         throw ValueError("P-WIND needs a displacement above zero");
     }
@@ -375,6 +378,15 @@ private:
     bool no_equilibrium = false;
 };
 
+// The weather criterion: her condition, her hull's figures for the angle of
+// roll, and her windage.
+constexpr given::Need WEATHER_NEEDS[] = {
+    {{&figures::special_displacement}}, {{&figures::imo_draught_moulded}},  {{&figures::special_km}},
+    {{&figures::imo_kg_solid}},         {{&figures::imo_breadth_moulded}},  {{&figures::imo_bilge_keel_area}},
+    {{&figures::imo_waterline_length}}, {{&figures::wind_area}},            {{&figures::imo_windage_centre}},
+};
+constexpr given::Route WEATHER = {"the weather criterion", WEATHER_NEEDS};
+
 void WindImoSolver::read()
 {
     note_unknown_ship(question, notes);
@@ -393,11 +405,7 @@ void WindImoSolver::read()
         {num(question, figures::wind_area), "the projected lateral windage area"},
         {num(question, figures::imo_windage_centre), "the height of the windage area's centre above the keel"},
     };
-    for (const Required& item : req) {
-        if (!item.value) {
-            throw ValueError(std::string("P-WIND-IMO needs ") + item.words);
-        }
-    }
+    given::require(question, WEATHER);
     displacement_t = *req[0].value;
     draught_m = *req[1].value;
     km_m = *req[2].value;

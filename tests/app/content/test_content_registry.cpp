@@ -187,12 +187,7 @@ const std::vector<WorksWithout>& works_without()
         {"P-LOLL", {"displacement_t", "kg_m", "tank"}},
         {"P-WALLSIDED", {"box_breadth_m", "draught_m", "kg_m"}},
         {"P-FSE", {"displacement_t", "kg_m", "tank"}},
-        {"P-LIST-MAXGM", {"displacement_t"}},
-        {"P-LIST-LIMIT", {"displacement_t"}},
-        {"P-LIST-DERRICK", {"displacement_t", "kg_m"}},
-        {"P-MAXLIST", {"displacement_t"}},
         {"P-LIST-UPRIGHT", {"displacement_t", "kg_m", "total_cargo_t", "offset_m"}},
-        {"P-LIST-DISTRIB", {"displacement_t", "kg_m", "weights.tcg_m"}},
         {"P-LIST-TRANSFER", {"displacement_t", "kg_m", "present_listing_moment_tm"}},
         {"P-LIST-MOMENT", {"displacement_t", "kg_m", "list_deg"}},
     };
@@ -210,6 +205,27 @@ bool in_works_without(const std::string& type, const std::string& key)
 }
 
 }  // namespace
+
+TEST(ContentRegistry, EachNeededKeyIsWhatTheWorkedExamplesRoutesDeclare)
+{
+    // The engine's units declare beside each route what it cannot be worked
+    // without; a type whose worked example takes routes that declare them
+    // lists exactly those, as the example states them.
+    int compared = 0;
+    for (const app::ProblemType& type : app::PROBLEM_TYPES()) {
+        const stability::Json* example = app::example_for(QString::fromLatin1(type.id));
+        ASSERT_NE(example, nullptr) << type.id;
+        const std::vector<std::string> declared = stability::needs(type.id, *example);
+        if (declared.empty()) {
+            continue;
+        }
+        const std::set<std::string> engine(declared.begin(), declared.end());
+        const std::set<std::string> listed(type.needs.begin(), type.needs.end());
+        EXPECT_EQ(listed, engine) << type.id;
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
+}
 
 TEST(ContentRegistry, EachNeededKeyIsOneItsSolverRefusesToWorkWithout)
 {

@@ -236,7 +236,8 @@ TEST_F(SharedFigures, TheDecksFiguresHaveOneRangeInEveryUnit)
 TEST_F(SharedFigures, ANameThatMeansAnotherFigureStaysApart)
 {
     EXPECT_EQ(refusal("P-ROLL-RO", moved(catalogue("RORO-A09"), "", "water_depth_on_deck_m", "", "water_depth_m")),
-              "P-ROLL-RO needs the deck length, breadth, the depth of water and the height of the deck above the keel");
+              "deck_depth_of_water_m is not stated, and the free surface of water on the vehicle deck cannot be worked "
+              "without it");
     const Json list = solve("P-LIST-FSM", catalogue("LIST-A06"));
     const Json moulded = solve(
         "P-LIST-FSM", moved(catalogue("LIST-A06"), "flooded_deck", "deck_height_above_keel_m", "", "moulded_depth_m"));
@@ -364,7 +365,7 @@ TEST_F(SharedFigures, TheShipsLengthBreadthAndDepthAreOneFigureToEveryUnit)
         // the wind criterion needs.
         {"P-WIND-IMO", "WIMO-01",
          [](const Json& g) { return moved(g, "", "breadth_moulded_m", "", "breadth_max_m"); },
-         "P-WIND-IMO needs the moulded breadth"},
+         "breadth_moulded_m is not stated, and the weather criterion cannot be worked without it"},
         {"P-STRENGTH", "STR-11",
          [](Json g) {
              g["compartments"][3]["to_m"] = 160.0;

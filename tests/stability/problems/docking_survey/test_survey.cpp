@@ -259,7 +259,8 @@ TEST(SurveyTest, AQuestionItCannotWorkIsRefusedWithASentence)
     Json no_mid = worked_survey();
     no_mid.erase("draught_mid_m");
     EXPECT_THROW_MESSAGE(dockfixture::solve("P-SURVEY", no_mid), ValueError,
-                         "a draught survey needs the observed draughts forward, aft and amidships");
+                         "draught_mid_m is not stated (nor draught_mid_port_m, draught_mid_stbd_m), and a draught "
+                         "survey cannot be worked without it");
     EXPECT_THROW_MESSAGE(
         dockfixture::solve(
             "P-SURVEY",

@@ -243,7 +243,7 @@ TEST_F(KgFamily, RefusalsAreSentences)
         const char* message;
     };
     const Case cases[] = {
-        {"no KG", {{"displacement_t", 10000}}, "the initial displacement and KG are both needed"},
+        {"no KG", {{"displacement_t", 10000}}, "kg_m is not stated, and the KG by moments cannot be worked without it"},
         {"a draught and no book", {{"ship", "Ship Z"}, {"draught_m", 5.0}, {"kg_m", 8.0}},
          "The question names ship 'Ship Z', which is not one of the books (A (Ship A), B (Ship B), dududeraz (MV "
          "Dududeraz), virovodazi (MV Virovodazi), oow (OOW Hydrostatic Particulars)), and the displacement at her "
@@ -256,10 +256,10 @@ TEST_F(KgFamily, RefusalsAreSentences)
          "a draught is stated but no book can be entered on it"},
         {"a weight without Kg", {{"displacement_t", 10000}, {"kg_m", 8.0}, {"km_m", 9.0},
                                  {"loaded", {{"name", "steel"}, {"w_t", 300}}}},
-         "steel has no Kg"},
+         "loaded.kg_m is not stated, and the KG by moments cannot be worked without it"},
         {"consumption without Kg", {{"displacement_t", 10000}, {"kg_m", 8.0}, {"km_m", 9.0},
                                     {"consumed_on_passage_t", 120}},
-         "consumed on passage has no Kg"},
+         "consumed_kg_m is not stated, and the KG on arrival cannot be worked without it"},
         {"everything discharged", {{"displacement_t", 1000}, {"kg_m", 8.0}, {"km_m", 9.0},
                                    {"discharged", {{"name", "all"}, {"w_t", 1000}, {"kg_m", 3.0}}}},
          "the weights leave a final displacement of 0.0 t; it must be above zero"},

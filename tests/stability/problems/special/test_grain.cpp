@@ -415,9 +415,9 @@ TEST_F(Grain, RefusalsNameWhatIsMissing)
     };
     const std::vector<Case> cases = {
         {"P-GRAIN-GHM", {{"ship", "A"}, {"holds_full", holds}, {"initial_displacement_t", 6000}, {"initial_kg_m", 7}},
-         "P-GRAIN-GHM needs the stowage factor"},
+         "sf_m3_per_t is not stated"},
         {"P-GRAIN-GHM", {{"ship", "A"}, {"holds_full", holds}, {"sf_m3_per_t", 1.3}},
-         "P-GRAIN needs the initial displacement and KG"},
+         "initial_displacement_t is not stated"},
         {"P-GRAIN-GHM", {{"ship", "A"}, {"holds_full", "none"}, {"sf_m3_per_t", 1.3}},
          "P-GRAIN-GHM needs the displacement, the virtual VCG, the total volumetric heeling moment and the stowage "
          "factor"},
@@ -432,7 +432,7 @@ TEST_F(Grain, RefusalsNameWhatIsMissing)
         {"P-GRAIN-KN", {{"lambda_0_m", 0.1}}, "P-GRAIN-KN needs the displacement and the KG"},
         {"P-GRAIN-KN", {{"displacement_t", 15000}, {"kg_m", 7.0}}, "P-GRAIN-KN needs the heeling arm at the upright"},
         {"P-GRAIN-KN", {{"tween_decks", Json::array()}, {"displacement_t", 15000}, {"kg_m", 7.0}},
-         "P-GRAIN-KN needs the stowage factor"},
+         "sf_m3_per_t is not stated"},
         {"P-GRAIN-KN",
          {{"displacement_t", 15000}, {"kg_m", 7.0}, {"lambda_0_m", 0.1}, {"gz_curve", {{"0", 0}}}},
          "P-GRAIN-KN: the GZ curve has no angle above 0 degrees"},
@@ -724,7 +724,8 @@ TEST_F(Grain, TheDisplacementAndKgStandForAnInitialConditionNotStatedAsSuch)
     EXPECT_EQ(other["final_kg_m"], stated["final_kg_m"]);
     EXPECT_EQ(other["displacement_t"], stated["displacement_t"]);
     EXPECT_EQ(refusal("P-GRAIN-GHM", restated("displacement_t", "vcg_m")),
-              "P-GRAIN needs the initial displacement and KG");
+              "initial_kg_m is not stated (nor kg_m), and the condition she loads the grain in cannot be worked without "
+              "it");
 }
 
 TEST_F(Grain, TinyAndHugeFiguresAreRefusedNamingThem)

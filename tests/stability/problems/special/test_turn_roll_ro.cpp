@@ -153,14 +153,16 @@ TEST_F(Turn, RefusalsAreSentencesNeverADivisionByZero)
         std::string message;
     };
     const Case cases[] = {
-        {[](Json& g) { g.erase("kg_m"); }, "P-TURN needs KM and KG"},
+        {[](Json& g) { g.erase("kg_m"); }, "kg_m is not stated, and the heel when turning cannot be worked without it"},
         {[](Json& g) { g["kg_m"] = 8.0; }, "P-TURN needs a positive GM"},
         {[](Json& g) { g["kg_m"] = 8.2; }, "P-TURN needs a positive GM"},
         {[](Json& g) { g["radius_m"] = 0; },
          "radius_m = 0.0 m cannot be a turning radius: no ship turns on a circle less than twice her length, and none "
          "is under 10 m"},
-        {[](Json& g) { g.erase("radius_m"); }, "P-TURN needs the radius (or diameter) and the speed"},
-        {[](Json& g) { g.erase("speed_kn"); }, "P-TURN needs the radius (or diameter) and the speed"},
+        {[](Json& g) { g.erase("radius_m"); },
+         "radius_m is not stated (nor diameter_m), and the heel when turning cannot be worked without it"},
+        {[](Json& g) { g.erase("speed_kn"); },
+         "speed_kn is not stated, and the heel when turning cannot be worked without it"},
         {[](Json& g) { g["variant"] = "find the radius"; g.erase("speed_kn"); g["heel_deg"] = 2; },
          "P-TURN in reverse needs the heel and the speed"},
         {[](Json& g) { g.erase("radius_m"); g["heel_deg"] = 0; }, "P-TURN in reverse needs a heel above zero"},
@@ -352,12 +354,14 @@ TEST_F(Turn, RollRoRefusals)
 {
     Json no_kg = deck_question();
     no_kg.erase("kg_m");
-    EXPECT_THROW_MESSAGE(solve("P-ROLL-RO", no_kg), ValueError, "P-ROLL-RO needs the displacement and KG");
+    EXPECT_THROW_MESSAGE(solve("P-ROLL-RO", no_kg), ValueError,
+                         "kg_m is not stated, and the free surface of water on the vehicle deck cannot be worked "
+                         "without it");
     Json no_deck = deck_question();
     no_deck["deck"].erase("height_above_keel_m");
     EXPECT_THROW_MESSAGE(solve("P-ROLL-RO", no_deck), ValueError,
-                         "P-ROLL-RO needs the deck length, breadth, the depth of water and the height of the deck "
-                         "above the keel");
+                         "deck.height_above_keel_m is not stated, and the free surface of water on the vehicle deck "
+                         "cannot be worked without it");
     Json zero = deck_question();
     zero["displacement_t"] = 0;
     EXPECT_THROW_MESSAGE(solve("P-ROLL-RO", zero), ValueError,

@@ -298,9 +298,9 @@ TEST_F(Wind, RefusalsNameTheFigure)
         std::string said;
     };
     const std::vector<Case> cases = {
-        {"km_m", nullptr, "P-WIND-IMO needs KM"},
-        {"zcg_lateral_area_m", nullptr, "P-WIND-IMO needs the height of the windage area's centre above the keel"},
-        {"bilge_keel_area_m2", nullptr, "P-WIND-IMO needs the bilge keel area"},
+        {"km_m", nullptr, "km_m is not stated, and the weather criterion cannot be worked without it"},
+        {"zcg_lateral_area_m", nullptr, "zcg_lateral_area_m is not stated"},
+        {"bilge_keel_area_m2", nullptr, "bilge_keel_area_m2 is not stated"},
         {nullptr, {{"km_m", 8.9}}, "P-WIND-IMO needs a corrected GM above zero for the rolling period"},
         {nullptr, {{"zcg_lateral_area_m", 4.0}}, "P-WIND-IMO needs the centre of the windage area above half the draught"},
         {nullptr, {{"projected_lateral_area_m2", 0}},
@@ -317,5 +317,6 @@ TEST_F(Wind, RefusalsNameTheFigure)
         const std::string said = refusal("P-WIND-IMO", given);
         EXPECT_EQ(said.rfind(c.said, 0), 0u) << said;
     }
-    EXPECT_EQ(refusal("P-WIND", {{"kg_m", 7.0}}), "P-WIND needs the displacement and KG");
+    EXPECT_EQ(refusal("P-WIND", {{"kg_m", 7.0}}),
+              "displacement_t is not stated, and the heel from the wind cannot be worked without it");
 }
