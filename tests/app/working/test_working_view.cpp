@@ -64,10 +64,14 @@ TEST(WorkingText, TidyNumberRoundsOnlyLongMetreFiguresAndDropsOnlyAPlus)
         const char* shown;
     };
     const Case cases[] = {
-        {"-2.0005", "m", false, nullptr, "-2.001"},
-        {"2.0005", "m", false, nullptr, "2.001"},
-        {"2.00049", "m foap", false, nullptr, "2.000"},
-        {"9.9995", "m", false, nullptr, "10.000"},
+        // A printed figure is never rounded again: without a shorter form
+        // it stands as the engine wrote it.
+        {"-2.0005", "m", false, nullptr, "-2.0005"},
+        {"2.0005", "m", false, nullptr, "2.0005"},
+        {"2.00049", "m foap", false, nullptr, "2.00049"},
+        {"9.9995", "m", false, nullptr, "9.9995"},
+        {"2.0005", "m", false, "2.000", "2.000"},
+        {"2.0005", "t", false, "2.000", "2.0005"},
         {"68.7", "m", false, nullptr, "68.7"},
         {"800.0000", "t", false, nullptr, "800.0000"},
         {"10.0004", " m ", false, "10.00", "10.00"},
@@ -76,7 +80,8 @@ TEST(WorkingText, TidyNumberRoundsOnlyLongMetreFiguresAndDropsOnlyAPlus)
         {"+0.450", "m", false, nullptr, "0.450"},
         {"+0.450", "m", true, nullptr, "+0.450"},
         {"-0.450", "m", false, nullptr, "-0.450"},
-        {"+0.46145", "m", true, nullptr, "+0.461"},
+        {"+0.46145", "m", true, nullptr, "+0.46145"},
+        {"+0.46145", "m", true, "0.461", "+0.461"},
     };
     for (const Case& c : cases) {
         const auto prefer = c.prefer ? std::optional<QString>(c.prefer) : std::nullopt;
