@@ -160,6 +160,46 @@ TEST(ShownAsWorked, ARemarkKeepsBothSidesAndACommaUnitIsStillAMetreUnit)
     EXPECT_EQ(s(w.short_form("0.7028")), "0.703");
 }
 
+// An asked figure the engine printed at four decimals just above a half it
+// never reached (0.29146 printed 0.2915): the card keeps the printed line,
+// which works out from its figures; the rail, the tally and "The answer"
+// give the result rounded once at the asked decimals, never 0.292.
+TEST(ShownAsWorked, AnAskedFigureIsItsResultRoundedOnceNotItsPrintedText)
+{
+    const Json stages = Json::array({core_test::stage_record(
+        1, "final",
+        Json::array({Json::array({"GM (initial, fluid) = GM solid - FSC", "0.5600 - 0.2685", "0.2915 m"}),
+                     Json::array({"Free surface correction", "", "0.2685 m"})}))});
+    Json results = core_test::results_of(stages);
+    results["gm_m"] = 0.291457;
+    results["fsc_m"] = 0.268543;
+    results["kg_m"] = 7.6;
+    Working w("P-TEST", Json::object(), results);
+    w.set_asked({{"gm_m", "Final fluid GM", "m", 3},
+                 {"fsc_m", "Free surface correction", "m", 3},
+                 {"kg_m", "KG", "m", 2},
+                 {"missing_m", "Not worked", "m", 3}});
+    const LineRec& gm = line_of(w, 1, "GM (initial, fluid) = GM solid - FSC");
+    EXPECT_EQ(s(w.show_result(gm).figure), "0.2915");
+    EXPECT_EQ(s(w.rail_summary(1)), "GM (initial, fluid) 0.291 m; Free surface correction 0.269 m");
+    QStringList tally;
+    for (const TallyFigure& figure : w.tally_figures(1)) {
+        tally << w.figure_value(figure);
+    }
+    EXPECT_TRUE(tally.contains(QStringLiteral("0.291 m"))) << s(tally.join(QStringLiteral(" | ")));
+    const std::vector<AnswerRow> rows = w.answer_rows();
+    ASSERT_EQ(rows.size(), 3u);  // the key the results lack stands nowhere
+    EXPECT_EQ(s(rows[0].label + " " + rows[0].stated), "Final fluid GM 0.291 m");
+    EXPECT_EQ(rows[0].step, 1);
+    EXPECT_EQ(s(rows[1].label + " " + rows[1].stated), "Free surface correction 0.269 m");
+    // Stated by no line: the result itself, in the asked unit.
+    EXPECT_EQ(s(rows[2].label + " " + rows[2].stated), "KG 7.60 m");
+    EXPECT_EQ(rows[2].step, 0);
+    const QString text = build_text(w);
+    EXPECT_TRUE(text.contains(QStringLiteral("GM (initial, fluid) = 0.5600 - 0.2685 = 0.2915 m"))) << s(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("0.292")));
+}
+
 // The result card and the tally show a figure, its unit and what it means:
 // the mark that joins the unit to the meaning belongs to neither.
 TEST(ShownAsWorked, TheMarkBetweenUnitAndMeaningIsDropped)
