@@ -435,7 +435,8 @@ QString Working::rail_summary(int number) const
         }
         // Of a result rounded on the spot ("4.79782 -> 4.798 m") the figure
         // carried forward; of a line whose working is its figure, the working.
-        QString text = figure.line.result.trimmed().isEmpty() ? expression_text(figure.line) : result_text(figure.line);
+        QString text = figure.line.result.trimmed().isEmpty() ? expression_text(figure.line)
+                                                              : as_asked(figure.line, result_text(figure.line));
         const qsizetype arrow = text.lastIndexOf(QStringLiteral("->"));
         if (arrow >= 0 && leading_number(text) && leading_number(text.mid(arrow + 2))) {
             text = text.mid(arrow + 2).trimmed();

@@ -359,6 +359,10 @@ private:
     };
     const std::vector<UnitEntry>& unit_index() const;
     QString tidy_figures(const QString& text, bool operator_signs) const;
+    /// `text`, a shown line's statement, with the line's first figure as the
+    /// answer gives it where that figure is an asked result printed longer
+    /// than asked (on whichever line states it).
+    QString as_asked(const LineRec& line, const QString& text) const;
 
     QString m_problem_id;
     stability::Json m_given;

@@ -468,6 +468,25 @@ std::vector<AnswerRow> Working::answer_rows() const
     return rows;
 }
 
+QString Working::as_asked(const LineRec& line, const QString& text) const
+{
+    const auto printed = split_result(line.result).figure;
+    if (!printed) {
+        return text;
+    }
+    for (const AskedRow& row : asked_rows()) {
+        const auto asked = asked_figure(row.key);
+        if (!asked || working_parts::decimals_of(*printed) <= working_parts::decimals_of(*asked) ||
+            !states(*printed, row.value)) {
+            continue;
+        }
+        const QString shown = working_parts::without_signs(
+            tidy_number(*printed, unit_for(*printed), false, short_form(*printed)).value_or(*printed));
+        return with_asked(text, shown, *asked);
+    }
+    return text;
+}
+
 QString Working::figure_value(const TallyFigure& figure) const
 {
     const LineRec& line = figure.line;
@@ -485,17 +504,7 @@ QString Working::figure_value(const TallyFigure& figure) const
     }
     // The asked figure reads as the answer gives it: the result rounded once
     // at the asked decimals.
-    for (const AskedRow& row : asked_rows()) {
-        if (figure.figure.isEmpty() || row.figure != figure.figure || !same_line(row.line, line)) {
-            continue;
-        }
-        if (const auto asked = asked_figure(row.key)) {
-            const QString printed = working_parts::without_signs(
-                tidy_number(row.figure, unit_for(row.figure), false, short_form(row.figure)).value_or(row.figure));
-            value = with_asked(value, printed, *asked);
-        }
-        break;
-    }
+    value = as_asked(line, value);
     // The side asked with the figure is said with it ("3.83 deg starboard").
     const bool said = figure.side.isEmpty() || value.contains(figure.side, Qt::CaseInsensitive);
     return said ? value : value + QLatin1Char(' ') + figure.side;
