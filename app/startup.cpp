@@ -259,7 +259,7 @@ int run_pdf(const QString& path)
     if (const auto source = example_source(working.problem_id())) {
         if (const stability::Json* entry = catalogue::by_id(source->first)) {
             working.set_question_words(catalogue::question_text(*entry));
-            working.set_asked_keys(catalogue::asked_keys(*entry));
+            working.set_asked(catalogue::asked(*entry));
         }
     }
     const QString written = export_pdf(working, path);

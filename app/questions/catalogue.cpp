@@ -1,4 +1,5 @@
 #include "app/questions/catalogue.h"
+#include "app/working/working.h"
 
 
 #include "stability/numfmt.h"
@@ -450,6 +451,31 @@ std::vector<std::pair<QString, QString>> expected(const Json& entry)
             continue;
         }
         out.emplace_back(label, to_text(*value));
+    }
+    return out;
+}
+
+std::vector<AskedFigure> asked(const Json& entry)
+{
+    std::vector<AskedFigure> out;
+    const auto answers = entry.is_object() ? entry.find("answer") : entry.end();
+    if (!entry.is_object() || answers == entry.end() || !answers->is_array()) {
+        return out;
+    }
+    const auto text = [](const Json& answer, const char* name) {
+        const auto found = answer.find(name);
+        return found != answer.end() && found->is_string() ? QString::fromStdString(found->get<std::string>())
+                                                           : QString();
+    };
+    for (const Json& answer : *answers) {
+        if (!answer.is_object() || !answer.contains("key") || !answer["key"].is_string()) {
+            continue;
+        }
+        const auto decimals = answer.find("decimals");
+        out.push_back({text(answer, "key"), text(answer, "label"), text(answer, "unit"),
+                       decimals != answer.end() && decimals->is_number_integer()
+                           ? std::optional<int>(decimals->get<int>())
+                           : std::nullopt});
     }
     return out;
 }

@@ -26,6 +26,10 @@
 #include <utility>
 #include <vector>
 
+namespace app {
+struct AskedFigure;
+}
+
 namespace app::catalogue {
 
 /// A vessel code and its words.
@@ -84,6 +88,9 @@ QStringList figures(const stability::Json& entry);
 std::vector<std::pair<QString, QString>> expected(const stability::Json& entry);
 /// The result names the question asks for: its answers' keys, in order.
 QStringList asked_keys(const stability::Json& entry);
+/// The figures the question asks for, in order: each answer's key with its
+/// label, unit and decimals.
+std::vector<AskedFigure> asked(const stability::Json& entry);
 
 namespace detail {
 /// Reads the catalogue from `path` in place of the data folder's file, for

@@ -32,37 +32,6 @@ namespace app {
 
 namespace {
 
-// The answer is what the question asks for: each asked result the working
-// states, with its side. Without asked keys (a working no catalogue entry
-// stands behind), what the method itself established: the lines of its last
-// stage that was worked, not an extra stage beyond it (a cross-check, a
-// transfer worked only when wanted) and not a skipped one.
-std::vector<AskedRow> answer_rows(const Working& working)
-{
-    std::vector<AskedRow> rows;
-    for (const AskedRow& row : working.asked_rows()) {
-        const bool again = std::any_of(rows.begin(), rows.end(), [&](const AskedRow& kept) {
-            return kept.step == row.step && kept.line.label == row.line.label && kept.line.result == row.line.result;
-        });
-        if (!again) {
-            rows.push_back(row);
-        }
-    }
-    if (!rows.empty()) {
-        return rows;
-    }
-    for (int n = working.count(); n >= 1; --n) {
-        const StageRec* record = working.stage(n);
-        if (record != nullptr && !record->extra && !record->skipped) {
-            for (const LineRec& line : record->lines) {
-                rows.push_back({QString(), n, line, QString(), QString(), 0.0});
-            }
-            return rows;
-        }
-    }
-    return rows;
-}
-
 // Only the three characters that would open markup; quotes stay as written.
 QString esc(const QString& text)
 {
@@ -145,23 +114,16 @@ QString stated(const Working& working, const LineRec& line)
     return result.isEmpty() ? working.expression_text(line) : result;
 }
 
-// The side asked with a figure, unless the figure's words say it already.
-QString side_beyond(const QString& figure, const QString& side)
-{
-    return figure.contains(side, Qt::CaseInsensitive) ? QString() : side;
-}
-
+// The answer is what the question asks for: every asked result, each with
+// its label, figure and unit, and its side (Working::answer_rows).
 QString answer_table(const Working& working)
 {
     QStringList rows;
-    for (const AskedRow& row : answer_rows(working)) {
+    for (const AnswerRow& row : working.answer_rows()) {
         // The side asked with a figure stands in the figure's own row.
-        const QString figure = stated(working, row.line);
-        const QString side = side_beyond(figure, row.side).isEmpty()
-                                 ? QString()
-                                 : QStringLiteral("<td class=\"v\">%1</td>").arg(esc(row.side));
+        const QString side = row.side.isEmpty() ? QString() : QStringLiteral("<td class=\"v\">%1</td>").arg(esc(row.side));
         rows << QStringLiteral("<tr><td class=\"k\">%1</td><td class=\"v\">%2</td>%3</tr>")
-                    .arg(esc(working.label_text(row.line)), esc(figure), side);
+                    .arg(esc(row.label), esc(row.stated), side);
     }
     return rows.join(QLatin1Char('\n'));
 }
@@ -504,9 +466,9 @@ QString build_text(const Working& working)
         lines << QString();
     }
     lines << QStringLiteral("The answer");
-    for (const AskedRow& row : answer_rows(working)) {
-        const QString side = side_beyond(stated(working, row.line), row.side);
-        lines << padded_line(working, row.line) + (side.isEmpty() ? QString() : QStringLiteral("  ") + side);
+    for (const AnswerRow& row : working.answer_rows()) {
+        lines << QStringLiteral("    ") + row.label.leftJustified(28, QLatin1Char(' '), false) + QLatin1Char(' ') +
+                     row.stated + (row.side.isEmpty() ? QString() : QStringLiteral("  ") + row.side);
     }
     lines << QString();
     lines << QString::fromUtf8(ENGINE_SENTENCE) << QString();

@@ -245,7 +245,7 @@ void GuidedStepsWindow::refresh_question()
         // An uploaded question asks what its type's worked example asks.
         const auto source = example_source(working.problem_id());
         const stability::Json* example = source ? catalogue::by_id(source->first) : nullptr;
-        working.set_asked_keys(example ? catalogue::asked_keys(*example) : QStringList());
+        working.set_asked(example ? catalogue::asked(*example) : std::vector<AskedFigure>());
         return;
     }
     QString label;
@@ -272,7 +272,7 @@ void GuidedStepsWindow::refresh_question()
                                catalogue::figures(*entry), asked);
     // The script sets the same words out under its question.
     working.set_question_words(catalogue::question_text(*entry));
-    working.set_asked_keys(catalogue::asked_keys(*entry));
+    working.set_asked(catalogue::asked(*entry));
 }
 
 void GuidedStepsWindow::go_to(int number)

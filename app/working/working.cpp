@@ -435,7 +435,8 @@ QString Working::rail_summary(int number) const
         }
         // Of a result rounded on the spot ("4.79782 -> 4.798 m") the figure
         // carried forward; of a line whose working is its figure, the working.
-        QString text = figure.line.result.trimmed().isEmpty() ? expression_text(figure.line) : result_text(figure.line);
+        QString text = figure.line.result.trimmed().isEmpty() ? expression_text(figure.line)
+                                                              : as_asked(figure.line, result_text(figure.line));
         const qsizetype arrow = text.lastIndexOf(QStringLiteral("->"));
         if (arrow >= 0 && leading_number(text) && leading_number(text.mid(arrow + 2))) {
             text = text.mid(arrow + 2).trimmed();
@@ -456,9 +457,9 @@ const std::vector<Working::UnitEntry>& Working::unit_index() const
 {
     if (!m_units) {
         std::vector<UnitEntry> entries;
-        // "5.4655 -> 5.465 m" and "+0.7028 m -> +0.703 m": the engine's own
-        // three-decimal printing of the value it wrote out longer. The two can
-        // lie exactly 0.0005 apart, which no comparison of values settles.
+        // "5.46546 -> 5.465 m" and "+0.7028 m -> +0.703 m": the engine's own
+        // shorter printing of the value it wrote out longer, the one figure
+        // the window may show in its place.
         static const QRegularExpression carried(QStringLiteral("(") + FIGURE +
                                                     QStringLiteral(R"()((?:\s+[A-Za-z]+){0,2})\s*->\s*()") + FIGURE +
                                                     QStringLiteral(")"),
@@ -521,26 +522,10 @@ QString Working::unit_for(const QString& value) const
 
 std::optional<QString> Working::short_form(const QString& value) const
 {
-    const auto x = as_float(value);
-    if (!x) {
-        return std::nullopt;
-    }
     if (const Carried* pair = carried_for(value)) {
         return pair->shorter;
     }
-    const UnitEntry* best = nullptr;
-    for (const UnitEntry& entry : unit_index()) {
-        if (std::abs(entry.value - *x) >= SAME_VALUE || decimals_of(entry.figure) > 3) {
-            continue;
-        }
-        if (best == nullptr || decimals_of(entry.figure) < decimals_of(best->figure)) {
-            best = &entry;
-        }
-    }
-    if (best == nullptr) {
-        return std::nullopt;
-    }
-    return without_signs(best->figure);
+    return std::nullopt;
 }
 
 Shown Working::show(const QString& value, const std::optional<QString>& unit) const

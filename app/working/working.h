@@ -8,7 +8,8 @@
 // nothing; it never works the figure out.
 //
 //   split_result("21789.0 t (final displacement)")   {"21789.0", "t", "final displacement"}
-//   tidy_number("-2.0005", "m")                      "-2.001"   (metre figures at three decimals)
+//   tidy_number("-2.0005", "m", false, "2.000")      "-2.000"   (a metre figure at its shorter form)
+//   tidy_number("-2.0005", "m")                      "-2.0005"  (never rounded again here)
 //   humanise("Ship A, table shipA_hydrostatics")     "Book A, Ship A"
 //   humanise("kb_m read at rho 1.025")               "KB read at ρ 1.025"
 //
@@ -127,8 +128,9 @@ QString table_title(const QString& name);
 /// "t m/cm" as "tm/cm", "t m" as "tm", "m3" as "m³", whole words only.
 QString tidy_unit(const QString& text);
 /// A figure for display: a metre figure printed to more than three decimals
-/// becomes `prefer`, else is rounded half away from zero to three; a plus is
-/// dropped unless `keep_sign`; a minus is never dropped.
+/// becomes `prefer` when one is given, else stays as printed (a printed text
+/// is never rounded again); a plus is dropped unless `keep_sign`; a minus is
+/// never dropped.
 std::optional<QString> tidy_number(const std::optional<QString>& figure, const QString& unit,
                                    bool keep_sign = false, const std::optional<QString>& prefer = std::nullopt);
 /// A meaning without the plus signs of its figures and without a leading "=".
@@ -203,6 +205,35 @@ struct AskedRow {
     double value = 0.0;
 };
 
+/// One figure the question asks for, as its catalogue entry names it: the
+/// result's key, the label and the unit its answer gives it, and the
+/// decimals it is stated at (nothing where only the key is known).
+struct AskedFigure {
+    QString key;
+    QString label;
+    QString unit;
+    std::optional<int> decimals;
+};
+
+/// One row of "The answer": one asked key under the label the question
+/// gives it, what the row states and the side asked with it (empty when the
+/// statement says it already). A row stated by a stage line carries that
+/// line; an asked figure no line states stands with the result at its asked
+/// decimals and the asked unit.
+struct AnswerRow {
+    /// The key, and its figure as the row states it without its sign (a
+    /// text answer's words for a text key); both empty for a line of the
+    /// last stage given where no keys are asked.
+    QString key;
+    QString figure;
+    QString label;
+    QString stated;
+    QString side;
+    /// The stage (1-based) of the line, 0 for a row no line states.
+    int step = 0;
+    std::optional<LineRec> line;
+};
+
 /// Whether `figure` is the figure a line states first: the one its result
 /// opens with, or of a result rounded on the spot the one carried forward.
 bool states_first(const LineRec& line, const QString& figure);
@@ -237,6 +268,10 @@ public:
     /// over; empty when none are known.
     const QStringList& asked_keys() const { return m_asked_keys; }
     void set_asked_keys(const QStringList& keys);
+    /// The asked figures with their catalogue labels, units and decimals;
+    /// sets the asked keys too.
+    void set_asked(const std::vector<AskedFigure>& asked);
+    const std::vector<AskedFigure>& asked() const { return m_asked; }
     /// For each asked key the results hold a number under, the first line of
     /// a worked stage whose figure equals it (the question's own statement
     /// last; of an angle asked in degrees, a line in degrees where one
@@ -244,6 +279,15 @@ public:
     /// row of its own: it joins the row of the figure it goes with. Empty
     /// when no keys are asked.
     const std::vector<AskedRow>& asked_rows() const;
+    /// An asked result as the answer gives it: the results' value rounded
+    /// once, half away from zero, at the decimals the question asks, without
+    /// its sign; nothing when the key is not asked at known decimals or the
+    /// results hold no number under it.
+    std::optional<QString> asked_figure(const QString& key) const;
+    /// "The answer": every asked key in the question's order, each side
+    /// with its figure; without asked keys, the lines of the last stage
+    /// worked.
+    std::vector<AnswerRow> answer_rows() const;
     /// What the tally shows of a stage: its headlines, then the asked
     /// figures the stage states that are not among them, each with its side.
     std::vector<TallyFigure> tally_figures(int number) const;
@@ -284,6 +328,8 @@ public:
     bool finds_angle(int number) const;
 
     QString unit_for(const QString& value) const;
+    /// The engine's own shorter printing of a figure it wrote out longer
+    /// (the B of its "A -> B"), without signs; nothing when it wrote none.
     std::optional<QString> short_form(const QString& value) const;
     Shown show(const QString& value, const std::optional<QString>& unit = std::nullopt) const;
     ShownResult show_result(const LineRec& line) const;
@@ -313,18 +359,23 @@ private:
     };
     const std::vector<UnitEntry>& unit_index() const;
     QString tidy_figures(const QString& text, bool operator_signs) const;
+    /// `text`, a shown line's statement, with the line's first figure as the
+    /// answer gives it where that figure is an asked result printed longer
+    /// than asked (on whichever line states it).
+    QString as_asked(const LineRec& line, const QString& text) const;
 
     QString m_problem_id;
     stability::Json m_given;
     QStringList m_question_words;
     QStringList m_asked_keys;
+    std::vector<AskedFigure> m_asked;
     mutable std::optional<std::vector<AskedRow>> m_asked_rows;
     stability::Json m_result;
     std::vector<StageRec> m_stages;
     TeachingContent m_content;
     std::vector<int> m_teaching;  // index into m_content.STAGES per position, -1 for none
     mutable std::optional<std::vector<UnitEntry>> m_units;
-    /// The longer figure of every "A -> B" result, the engine's three-decimal
+    /// The longer figure of every "A -> B" result, the engine's shorter
     /// printing of it (both without signs) and their unit; filled with the
     /// unit index.
     struct Carried {

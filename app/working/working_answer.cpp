@@ -5,6 +5,9 @@
 
 #include "app/working/working_parts.h"
 
+#include "stability/numfmt.h"
+#include "stability/tables/table.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -80,11 +83,47 @@ bool states_first(const LineRec& line, const QString& figure)
 
 void Working::set_asked_keys(const QStringList& keys)
 {
+    std::vector<AskedFigure> asked;
+    for (const QString& key : keys) {
+        asked.push_back({key, QString(), QString(), std::nullopt});
+    }
+    set_asked(asked);
+}
+
+void Working::set_asked(const std::vector<AskedFigure>& asked)
+{
+    QStringList keys;
+    for (const AskedFigure& figure : asked) {
+        keys << figure.key;
+    }
+    m_asked = asked;
     if (keys == m_asked_keys) {
         return;
     }
     m_asked_keys = keys;
     m_asked_rows.reset();
+}
+
+std::optional<QString> Working::asked_figure(const QString& key) const
+{
+    const auto figure = std::find_if(m_asked.begin(), m_asked.end(),
+                                     [&](const AskedFigure& asked) { return asked.key == key; });
+    if (figure == m_asked.end() || !figure->decimals || !m_result.is_object()) {
+        return std::nullopt;
+    }
+    const auto found = m_result.find(key.toStdString());
+    if (found == m_result.end() || !found->is_number() || found->is_boolean()) {
+        return std::nullopt;
+    }
+    const double value = found->get<double>();
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    const int decimals = std::clamp(*figure->decimals, 0, 8);
+    // Once, half away from zero, from the full value: never from a figure
+    // already printed shorter.
+    const double rounded = stability::round_half_up(value, decimals);
+    return working_parts::without_signs(QString::fromStdString(stability::fixed(rounded, decimals)));
 }
 
 const std::vector<AskedRow>& Working::asked_rows() const
@@ -281,6 +320,173 @@ std::vector<TallyFigure> Working::rail_figures(int number) const
     return out;
 }
 
+namespace {
+
+// A figure the text shows whole ("0.2915" in "0.2915 m", not in "10.2915").
+qsizetype whole_figure_at(const QString& text, const QString& figure)
+{
+    const QRegularExpression whole(QStringLiteral(R"((?<![\d.])[+-]?)") + QRegularExpression::escape(figure) +
+                                   QStringLiteral(R"((?![\d]|\.\d))"));
+    const auto m = whole.match(text);
+    return m.hasMatch() ? m.capturedStart() : -1;
+}
+
+// `asked` in place of `shown` (both without signs) where the text shows it,
+// its sign kept.
+QString with_asked(QString text, const QString& shown, const QString& asked)
+{
+    if (asked.isEmpty() || shown == asked) {
+        return text;
+    }
+    const qsizetype at = whole_figure_at(text, shown);
+    if (at < 0) {
+        return text;
+    }
+    const qsizetype start = text.indexOf(shown, at);
+    return text.replace(start, shown.size(), asked);
+}
+
+}  // namespace
+
+std::vector<AnswerRow> Working::answer_rows() const
+{
+    std::vector<AnswerRow> rows;
+    const auto stated_of = [this](const LineRec& line) {
+        return line.result.trimmed().isEmpty() ? expression_text(line) : result_text(line);
+    };
+    if (m_asked_keys.isEmpty()) {
+        // What the method itself established: the lines of its last stage
+        // that was worked, not an extra stage beyond it (a cross-check, a
+        // transfer worked only when wanted) and not a skipped one.
+        for (int n = count(); n >= 1; --n) {
+            const StageRec* record = stage(n);
+            if (record != nullptr && !record->extra && !record->skipped) {
+                for (const LineRec& line : record->lines) {
+                    rows.push_back({QString(), QString(), label_text(line), stated_of(line), QString(), n, line});
+                }
+                return rows;
+            }
+        }
+        return rows;
+    }
+    const std::vector<AskedRow>& lined = asked_rows();
+    const auto label_of = [this](const QString& key) {
+        const auto asked = std::find_if(m_asked.begin(), m_asked.end(),
+                                        [&](const AskedFigure& figure) { return figure.key == key; });
+        QString label = asked == m_asked.end() ? QString() : asked->label.trimmed();
+        if (label.isEmpty()) {
+            label = humanise(key);
+            if (!label.isEmpty()) {
+                label[0] = label.at(0).toUpper();
+            }
+        }
+        return label;
+    };
+    const auto labelled = [this](const QString& key) {
+        return std::any_of(m_asked.begin(), m_asked.end(), [&](const AskedFigure& figure) {
+            return figure.key == key && !figure.label.trimmed().isEmpty();
+        });
+    };
+    const auto unit_of = [this](const QString& key) {
+        const auto asked = std::find_if(m_asked.begin(), m_asked.end(),
+                                        [&](const AskedFigure& figure) { return figure.key == key; });
+        return asked == m_asked.end() ? QString() : tidy_unit(asked->unit);
+    };
+    for (const QString& key : m_asked_keys) {
+        const auto found = m_result.is_object() ? m_result.find(key.toStdString()) : m_result.end();
+        if (!m_result.is_object() || found == m_result.end() || found->is_null() || found->is_boolean()) {
+            continue;
+        }
+        if (found->is_string()) {
+            const QString text = QString::fromStdString(found->get<std::string>());
+            if (text.isEmpty()) {
+                continue;
+            }
+            // A side or direction said with its figure needs no row of its own.
+            if (is_side_key(key) && std::any_of(lined.begin(), lined.end(),
+                                                [&](const AskedRow& row) { return row.side.compare(text, Qt::CaseInsensitive) == 0; })) {
+                continue;
+            }
+            rows.push_back({key, text, label_of(key), text, QString(), 0, std::nullopt});
+            continue;
+        }
+        if (!found->is_number()) {
+            continue;
+        }
+        const std::optional<QString> asked = asked_figure(key);
+        const auto row = std::find_if(lined.begin(), lined.end(), [&](const AskedRow& r) { return r.key == key; });
+        if (row == lined.end()) {
+            // Worked for the answer and stated by no line: the result itself,
+            // under the label the question gives it.
+            const QString figure = asked ? *asked : QString::fromStdString(stability::shortest(found->get<double>()));
+            const QString signed_figure =
+                asked && found->get<double>() < 0.0 && figure.contains(QRegularExpression(QStringLiteral("[1-9]")))
+                    ? QLatin1Char('-') + figure
+                    : figure;
+            rows.push_back({key,
+                            figure,
+                            label_of(key),
+                            (signed_figure + QLatin1Char(' ') + unit_of(key)).trimmed(),
+                            QString(),
+                            0,
+                            std::nullopt});
+            continue;
+        }
+        const QString shown = working_parts::without_signs(
+            tidy_number(row->figure, unit_for(row->figure), false, short_form(row->figure)).value_or(row->figure));
+        const QString figure = asked.value_or(shown);
+        if (!labelled(key)) {
+            // Known by its key alone: under the line's own label, the line's
+            // whole statement, once for all the asked figures it states.
+            const auto same = std::find_if(rows.begin(), rows.end(), [&](const AnswerRow& kept) {
+                return kept.line && kept.step == row->step && same_line(*kept.line, row->line);
+            });
+            if (same == rows.end()) {
+                const QString stated = with_asked(stated_of(row->line), shown, figure);
+                const QString side = stated.contains(row->side, Qt::CaseInsensitive) ? QString() : row->side;
+                rows.push_back({key, figure, label_text(row->line), stated, side, row->step, row->line});
+            }
+            continue;
+        }
+        // The line's statement where it leads with the figure and states no
+        // other asked figure ("4.45 degrees to starboard", "0.5867 m (a gain
+        // of 0.587 m)"); else the figure alone, in the asked unit.
+        const bool shares = std::any_of(lined.begin(), lined.end(), [&](const AskedRow& other) {
+            return other.key != key && same_line(other.line, row->line);
+        });
+        QString stated;
+        if (states_first(row->line, row->figure) && !shares) {
+            stated = with_asked(stated_of(row->line), shown, figure);
+        } else {
+            const QString unit = unit_of(key).isEmpty() ? show_result(row->line).unit : unit_of(key);
+            const bool minus = row->figure.startsWith(QLatin1Char('-')) && found->get<double>() < 0.0;
+            stated = ((minus ? QStringLiteral("-") : QString()) + figure + QLatin1Char(' ') + unit).trimmed();
+        }
+        const QString side = stated.contains(row->side, Qt::CaseInsensitive) ? QString() : row->side;
+        rows.push_back({key, figure, label_of(key), stated, side, row->step, row->line});
+    }
+    return rows;
+}
+
+QString Working::as_asked(const LineRec& line, const QString& text) const
+{
+    const auto printed = split_result(line.result).figure;
+    if (!printed) {
+        return text;
+    }
+    for (const AskedRow& row : asked_rows()) {
+        const auto asked = asked_figure(row.key);
+        if (!asked || working_parts::decimals_of(*printed) <= working_parts::decimals_of(*asked) ||
+            !states(*printed, row.value)) {
+            continue;
+        }
+        const QString shown = working_parts::without_signs(
+            tidy_number(*printed, unit_for(*printed), false, short_form(*printed)).value_or(*printed));
+        return with_asked(text, shown, *asked);
+    }
+    return text;
+}
+
 QString Working::figure_value(const TallyFigure& figure) const
 {
     const LineRec& line = figure.line;
@@ -296,6 +502,9 @@ QString Working::figure_value(const TallyFigure& figure) const
         (!figure.side.isEmpty() && stated.contains(figure.side, Qt::CaseInsensitive))) {
         value = stated;
     }
+    // The asked figure reads as the answer gives it: the result rounded once
+    // at the asked decimals.
+    value = as_asked(line, value);
     // The side asked with the figure is said with it ("3.83 deg starboard").
     const bool said = figure.side.isEmpty() || value.contains(figure.side, Qt::CaseInsensitive);
     return said ? value : value + QLatin1Char(' ') + figure.side;

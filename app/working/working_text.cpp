@@ -52,32 +52,6 @@ bool is_metre_unit(const QString& unit)
     return u == QLatin1String("m") || u == QLatin1String("m foap");
 }
 
-// Rounds an unsigned decimal figure ("2.0005") to three decimals, half away
-// from zero, on its digits: no binary value ever enters.
-std::optional<QString> round_figure_to_three(const QString& figure)
-{
-    static const QRegularExpression plain(QStringLiteral(R"(^(\d+)\.(\d+)$)"));
-    const auto m = plain.match(figure);
-    if (!m.hasMatch()) {
-        return std::nullopt;
-    }
-    QString digits = m.captured(1) + m.captured(2).left(3);
-    const bool up = m.captured(2).at(3) >= QLatin1Char('5');
-    if (up) {
-        int i = static_cast<int>(digits.size()) - 1;
-        while (i >= 0 && digits.at(i) == QLatin1Char('9')) {
-            digits[i] = QLatin1Char('0');
-            --i;
-        }
-        if (i < 0) {
-            digits.prepend(QLatin1Char('1'));
-        } else {
-            digits[i] = QChar(digits.at(i).unicode() + 1);
-        }
-    }
-    return digits.left(digits.size() - 3) + QLatin1Char('.') + digits.right(3);
-}
-
 QString strip_leading(QString text, const QString& chars)
 {
     qsizetype i = 0;
@@ -378,12 +352,11 @@ std::optional<QString> tidy_number(const std::optional<QString>& figure, const Q
     const bool minus = sign == QLatin1Char('-');
     const bool plus = sign == QLatin1Char('+');
     QString body = without_signs(raw);
-    if (is_metre_unit(unit) && decimals_of(body) > 3) {
-        if (prefer) {
-            body = without_signs(*prefer);
-        } else if (const auto rounded = round_figure_to_three(body)) {
-            body = *rounded;
-        }
+    // Only a shorter form the caller knows (the engine's own, or the asked
+    // result rounded once) shortens a figure; a printed text is never
+    // rounded a second time.
+    if (prefer && is_metre_unit(unit) && decimals_of(body) > 3) {
+        body = without_signs(*prefer);
     }
     if (minus) {
         return QStringLiteral("-") + body;

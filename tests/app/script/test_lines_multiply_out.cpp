@@ -5,8 +5,11 @@
 // small line table and over every worked example and catalogue question as
 // the engine works them now; and every line's expression and result as the
 // window shows them (the texts the card, the script and the copied text
-// print) read by the engine tests' own grammar of a line. The lines that do
-// not yet work out are on a list that may only shrink.
+// print) read by the engine tests' own grammar of a line. A line the window
+// shows with every figure as the engine printed it, which does not work out
+// as the engine printed it either, is the engine's own: the engine's list
+// holds it. The lines the window shows that do not yet work out otherwise
+// are on a list that may only shrink.
 #include "app/fixtures/application.h"
 #include "app/fixtures/every_question.h"
 
@@ -104,6 +107,9 @@ TEST(LinesMultiplyOut, TheCheckReadsEachFormAndItsSlack)
         {"FSM = 707 x 0.950 = 671.6 t m", 1},
         {"Sinkage = 768.00 / 1408.000 = 0.546 m", 1},
         {"GM (initial, fluid) = 0.5600 - 0.26854 = 0.29146 m", 0},
+        {"GM (initial, fluid) = 0.5600 - 0.26854 = 0.29146 -> 0.291 m", 0},
+        {"GM (initial, fluid) = 0.5600 - 0.2685 = 0.291 m", 1},  // 0.2915: the answer is no line's result
+        {"New draught = 768.00 / 1408.000 = 0.54545 -> 0.545 m", 0},
         {"d = (4.828 + 6.078 + 6 x 5.465) / 8 = 5.463 m", 0},
         {"Sum = 1 x 0.000 + 3 x 0.110 + 3 x 0.330 + 1 x 0.680 = 2.000", 0},
         {"5.4700 -0.0045 = 5.4655 -> 5.465 m", 0},
@@ -182,6 +188,30 @@ std::optional<std::string> fault_of(const Working& w, const LineRec& line, int& 
     return std::nullopt;
 }
 
+// The figures of a text, without their signs (the window drops a plus and
+// keeps the sign of an operator with its operand).
+QStringList figures_of(const QString& text)
+{
+    static const QRegularExpression figure(QStringLiteral(R"(\d[\d,]*(?:\.\d+)?)"));
+    QStringList out;
+    for (auto it = figure.globalMatch(text); it.hasNext();) {
+        out << it.next().captured();
+    }
+    return out;
+}
+
+// Whether the window shows the line with every figure as the engine printed
+// it, and the engine's line fails as printed: then the fault is the
+// engine's, on the engine's own list, and no fault of the window.
+bool engines_own(const Working& w, const LineRec& line)
+{
+    if (figures_of(w.expression_text(line)) != figures_of(line.expression) ||
+        figures_of(w.result_text(line)) != figures_of(line.result)) {
+        return false;
+    }
+    return testsupport::check_line(s(line.expression), s(line.result)).kind == testsupport::LineVerdict::Kind::fails;
+}
+
 // Every line as the window shows it, on the card, in the script and in the
 // copied text, works out from the figures it shows. The script and the
 // copied text write each line as the card does; a row of theirs that is no
@@ -195,6 +225,7 @@ TEST(LinesMultiplyOut, EveryShownLineWorksOutFromItsShownFigures)
     int lines = 0;
     int read = 0;
     int failing = 0;
+    int engines = 0;
     auto judge = [&](const core_test::Question& q, const std::string& stage, const QString& text,
                      const std::string& why) {
         ++failing;
@@ -215,7 +246,11 @@ TEST(LinesMultiplyOut, EveryShownLineWorksOutFromItsShownFigures)
                 const QString text = card_text(w, line);
                 on_cards.insert(text.simplified());
                 if (const std::optional<std::string> why = fault_of(w, line, read)) {
-                    judge(q, key, text, *why);
+                    if (engines_own(w, line)) {
+                        ++engines;
+                    } else {
+                        judge(q, key, text, *why);
+                    }
                 }
             }
         }
@@ -238,8 +273,8 @@ TEST(LinesMultiplyOut, EveryShownLineWorksOutFromItsShownFigures)
     for (const std::string& entry : ledger.stale()) {
         ADD_FAILURE() << "works out now, or is shown no more; take it off " << ledger.path().string() << ":\n" << entry;
     }
-    std::cout << lines << " lines, " << read << " read by the grammar, " << failing << " failing, " << ledger.size()
-              << " on the list\n";
+    std::cout << lines << " lines, " << read << " read by the grammar, " << failing << " failing as the window shows them, "
+              << engines << " shown as the engine printed them and failing there too, " << ledger.size() << " on the list\n";
     EXPECT_GT(read, 5000);
 }
 

@@ -254,7 +254,7 @@ TEST_F(ScriptTest, TheTextForm)
     EXPECT_TRUE(lines.contains("2. Enter the hydrostatics: the true mean draught"));
     EXPECT_TRUE(lines.contains("    The displacement is given rather than the draughts; the true mean draught is read "
                                "from the table at stage 3."));
-    EXPECT_TRUE(lines.contains("    BG = 68.710 - 67.618 = 1.092 m (G abaft B, by the stern)"));
+    EXPECT_TRUE(lines.contains("    BG = 68.710 - 67.618 = 1.0920 m (G abaft B, by the stern)"));
     // Derived content keeps the engine's formula as written.
     EXPECT_TRUE(lines.contains("    LCG_final = longitudinal moment / W_final"));
     EXPECT_TRUE(lines.contains("    Draught at this displacement 9.752 m"));

@@ -393,8 +393,25 @@ TEST(AnswerAsked, TheRailAndTheHeadlinesShowAFigureTheirOwnStageFound)
     EXPECT_GT(checked, 1000);
 }
 
+// Whether the text holds a figure that is the value at the figure's own
+// decimals: the engine's printing of it on another line of the stage ("0.600
+// m required" for a GM of 0.6 the question states as 0.6000).
+bool states_value(const QString& text, double value)
+{
+    static const QRegularExpression figure(QStringLiteral(R"((?<![\d.])[+-]?\d+\.(\d+))"));
+    for (auto it = figure.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const double half = 0.5 * std::pow(10.0, -static_cast<int>(m.captured(1).size()));
+        if (std::abs(m.captured().toDouble() - value) <= half + 1e-9) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The step rail of the stage an asked figure is stated in shows it, with
-// its side: the rail keeps what its rule names and adds what is asked.
+// its side: the rail keeps what its rule names and adds what is asked, or
+// says it once where a line the rule names states it already.
 TEST(AnswerAsked, TheRailOfEachStageShowsTheAskedFiguresItStatesWithTheirSides)
 {
     int checked = 0;
@@ -404,7 +421,8 @@ TEST(AnswerAsked, TheRailOfEachStageShowsTheAskedFiguresItStatesWithTheirSides)
             ++checked;
             const QString rail = w.rail_summary(asked.step);
             const QString figure = on_screen(w, asked);
-            EXPECT_TRUE(shows(rail, figure) && rail.contains(asked.side, Qt::CaseInsensitive))
+            EXPECT_TRUE((shows(rail, figure) || states_value(rail, asked.value)) &&
+                        rail.contains(asked.side, Qt::CaseInsensitive))
                 << q.where << " step " << asked.step << " \"" << s(w.title(asked.step)) << "\": the asked "
                 << s(asked.key) << " (" << s(figure) << " " << s(asked.side) << ") is not on its rail: \""
                 << s(rail) << "\"";

@@ -7,6 +7,7 @@
 // weight or a GM shows it on the result card, the step rail or the tally.
 #include "app/fixtures/every_question.h"
 
+#include "app/questions/catalogue.h"
 #include "app/working/working.h"
 #include "app/working/working_parts.h"
 #include "support/support.h"
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -347,15 +349,37 @@ TEST(StageRecordContract, TheWallSidedLeversAndDeckEdgeShowOnCardAndTally)
     // the tally give what the question asks of her at the set angles, and
     // the angle her deck edge goes under.
     EXPECT_EQ(s(texts.rail), "");
-    // A lever is shown as every metre figure is, to three decimals.
-    EXPECT_EQ(s(texts.card.join(QLatin1Char('|'))), "21.80 degrees|0.094 m|0.326 m");
-    for (const char* figure : {"21.80 degrees", "GZ at 5 degrees 0.094 m", "GZ at 15 degrees 0.326 m",
-                               "GZ at 20 degrees 0.489 m"}) {
+    // A lever is shown as the engine printed it: it wrote no shorter form.
+    EXPECT_EQ(s(texts.card.join(QLatin1Char('|'))), "21.80 degrees|0.0942 m|0.3260 m");
+    for (const char* figure : {"21.80 degrees", "GZ at 5 degrees 0.0942 m", "GZ at 15 degrees 0.3260 m",
+                               "GZ at 20 degrees 0.4885 m"}) {
         EXPECT_TRUE(std::any_of(texts.tally.begin(), texts.tally.end(),
                                 [&](const QString& text) { return text.endsWith(QString::fromUtf8(figure)); }))
             << figure << " in " << s(texts.tally.join(QLatin1Char('|')));
     }
     EXPECT_EQ(texts.tally.size(), 4);
+}
+
+// Asked as the window asks them (the case's catalogue answers), the same
+// levers read on the tally and the rail at the decimals the question asks,
+// each its result rounded once: the stored answers.
+TEST(StageRecordContract, TheWallSidedLeversAskedReadAtTheirStoredAnswers)
+{
+    std::ifstream file(testsupport::source_data_dir() / "practice.json");
+    const Json catalogue = Json::parse(file);
+    const auto entry = std::find_if(catalogue["problems"].begin(), catalogue["problems"].end(),
+                                    [](const Json& e) { return e.value("id", "") == "WALL-X01"; });
+    ASSERT_NE(entry, catalogue["problems"].end());
+    auto [w, answer] = example_stage("P-WALLSIDED", "answer");
+    w.set_asked(catalogue::asked(*entry));
+    QStringList tally;
+    for (const TallyFigure& figure : w.tally_figures(answer)) {
+        tally << label_subject(w.label_text(figure.line)) + QLatin1Char(' ') + w.figure_value(figure);
+    }
+    for (const char* figure : {"GZ at 5 degrees 0.094 m", "GZ at 15 degrees 0.326 m", "GZ at 20 degrees 0.489 m"}) {
+        EXPECT_TRUE(tally.contains(QString::fromUtf8(figure))) << figure << " in " << s(tally.join(QLatin1Char('|')));
+        EXPECT_TRUE(w.rail_summary(answer).contains(QString::fromUtf8(figure))) << s(w.rail_summary(answer));
+    }
 }
 
 }  // namespace

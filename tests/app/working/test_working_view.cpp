@@ -64,10 +64,14 @@ TEST(WorkingText, TidyNumberRoundsOnlyLongMetreFiguresAndDropsOnlyAPlus)
         const char* shown;
     };
     const Case cases[] = {
-        {"-2.0005", "m", false, nullptr, "-2.001"},
-        {"2.0005", "m", false, nullptr, "2.001"},
-        {"2.00049", "m foap", false, nullptr, "2.000"},
-        {"9.9995", "m", false, nullptr, "10.000"},
+        // A printed figure is never rounded again: without a shorter form
+        // it stands as the engine wrote it.
+        {"-2.0005", "m", false, nullptr, "-2.0005"},
+        {"2.0005", "m", false, nullptr, "2.0005"},
+        {"2.00049", "m foap", false, nullptr, "2.00049"},
+        {"9.9995", "m", false, nullptr, "9.9995"},
+        {"2.0005", "m", false, "2.000", "2.000"},
+        {"2.0005", "t", false, "2.000", "2.0005"},
         {"68.7", "m", false, nullptr, "68.7"},
         {"800.0000", "t", false, nullptr, "800.0000"},
         {"10.0004", " m ", false, "10.00", "10.00"},
@@ -76,7 +80,8 @@ TEST(WorkingText, TidyNumberRoundsOnlyLongMetreFiguresAndDropsOnlyAPlus)
         {"+0.450", "m", false, nullptr, "0.450"},
         {"+0.450", "m", true, nullptr, "+0.450"},
         {"-0.450", "m", false, nullptr, "-0.450"},
-        {"+0.46145", "m", true, nullptr, "+0.461"},
+        {"+0.46145", "m", true, nullptr, "+0.46145"},
+        {"+0.46145", "m", true, "0.461", "+0.461"},
     };
     for (const Case& c : cases) {
         const auto prefer = c.prefer ? std::optional<QString>(c.prefer) : std::nullopt;
@@ -241,9 +246,10 @@ TEST_F(TrimWorking, HeadlinesAndRailSummaries)
     EXPECT_EQ(s(w.rail_summary(2)),
               "The displacement is given rather than the draughts; the true mean draught is read from the table at "
               "stage 3.");
-    // Both draughts the trim is apportioned to, each at the engine's own
-    // shorter printing.
-    EXPECT_EQ(s(w.rail_summary(9)), "Draught fwd 9.503 m; Draught aft 10.461 m");
+    // Both draughts the trim is apportioned to, each as the engine printed
+    // it: it wrote no shorter form of them here, and the 10.461 of stage 10
+    // is another line's figure, not a rounding the window may borrow.
+    EXPECT_EQ(s(w.rail_summary(9)), "Draught fwd 9.5031 m; Draught aft 10.4614 m");
     EXPECT_EQ(s(w.rail_summary(10)), "0.958 m by the stern");
     EXPECT_EQ(s(w.rail_summary(5)), "1473327.6 tm");
     EXPECT_EQ(s(w.rail_summary(0)), "");
@@ -251,7 +257,7 @@ TEST_F(TrimWorking, HeadlinesAndRailSummaries)
 
 TEST_F(TrimWorking, LineTextsAreTidiedNeverRecomputed)
 {
-    EXPECT_EQ(s(w.result_text(line(7, 0))), "1.092 m (G abaft B, by the stern)");
+    EXPECT_EQ(s(w.result_text(line(7, 0))), "1.0920 m (G abaft B, by the stern)");
     EXPECT_EQ(s(w.expression_text(line(9, 2))), "10.0000 +0.4614");
     EXPECT_EQ(s(w.expression_text(line(9, 0))), "0.9583 × 66.200 / 137.50");
     EXPECT_EQ(s(w.expression_text(line(8, 5))), "21789.0 × 1.0920 / 248.30");
@@ -266,7 +272,9 @@ TEST_F(TrimWorking, LineTextsAreTidiedNeverRecomputed)
 
     EXPECT_EQ(s(w.unit_for("68.710")), "m foap");
     EXPECT_EQ(s(w.unit_for("no figure")), "");
-    EXPECT_EQ(s(w.short_form("10.4614")), "10.461");
+    // No "A -> B" of these in the working: no shorter form, however near
+    // another line's figure lies.
+    EXPECT_FALSE(w.short_form("10.4614"));
     EXPECT_FALSE(w.short_form("0.4614"));
 }
 
@@ -340,9 +348,9 @@ TEST_F(TrimWorking, MomentsTableShipAndWaterAndSketchLabels)
         {3, {{"entry", "9.752 m"}}},
         {5, {{"moment", "1473327.6 tm"}}},
         {6, {{"lcg", "LCG 67.618 m foap"}}},
-        {7, {{"bg", "BG 1.092 m"}}},
+        {7, {{"bg", "BG 1.0920 m"}}},
         {8, {{"trim", "Trim 95.83 cm"}}},
-        {9, {{"ta", "Ta 0.461 m"}, {"tf", "Tf 0.497 m"}}},
+        {9, {{"ta", "Ta 0.4614 m"}, {"tf", "Tf 0.4969 m"}}},
         {10, {{"aft", "A 10.461 m"}, {"fwd", "F 9.503 m"}}},
     };
     for (const auto& [number, labels] : sketches) {
@@ -388,13 +396,19 @@ TEST(WorkingEdges, TheEmptyWorkingGivesNothing)
     EXPECT_EQ(s(empty.ship_and_water()), "");
 }
 
-TEST(WorkingEdges, AShorterPrintingElsewhereIsPreferred)
+TEST(WorkingEdges, OnlyTheEnginesOwnShorterPrintingShortensAFigure)
 {
     const Json stages = Json::array({core_test::stage_record(
-        1, "other", Json::array({Json::array({"Draught", "", "10.0004 m"}), Json::array({"Again", "", "10.00 m"})}))});
+        1, "other",
+        Json::array({Json::array({"Draught", "", "10.0004 m"}), Json::array({"Again", "", "10.00 m"}),
+                     Json::array({"Rounded", "", "4.54545 -> 4.545 m"}), Json::array({"Restated", "", "4.54545 m"})}))});
     const Working w("P-TEST", Json::object(), core_test::results_of(stages));
-    EXPECT_EQ(s(w.result_text(w.stage(1)->lines[0])), "10.00 m");
-    EXPECT_EQ(s(w.show("10.0004").figure), "10.00");
+    // Another line's figure near it is no shorter form of it.
+    EXPECT_EQ(s(w.result_text(w.stage(1)->lines[0])), "10.0004 m");
+    EXPECT_EQ(s(w.show("10.0004").figure), "10.0004");
+    // The engine's "A -> B" is, wherever A stands again.
+    EXPECT_EQ(s(w.result_text(w.stage(1)->lines[3])), "4.545 m");
+    EXPECT_EQ(s(w.show("4.54545").figure), "4.545");
 }
 
 TEST(WorkingEdges, TeachingTextsAndProvenanceFollowTheEngineStageNumbers)
