@@ -212,9 +212,11 @@ Json solve(const std::string& problem_id, const Json& given)
         lbp = extent.lbp_m;
     }
     given::check_figures(question, lbp, figure_sections(problem_id));
-    // Every item aboard within her length, breadth and depth.
+    // Every figure aboard within her length, breadth and depth: her book's
+    // where she is named by it, else the hull the question states.
     extent.lbp_m = lbp;
-    given::refuse_positions_outside(question, extent);
+    given::refuse_positions_outside(question, extent.book.empty() ? stated_hull_extent(question) : extent,
+                                    figure_sections(problem_id));
     if (problem_id != "P-INCLINE") {
         given::refuse_stated_below_lightship(question, extent);
     }
@@ -225,6 +227,15 @@ Json solve(const std::string& problem_id, const Json& given)
     Json results = (*solver)(question);
     given::check_results(results, question);
     given::refuse_impossible_results(results);
+    // A book the solve read for a question that named none bounds it as
+    // her own book would.
+    if (extent.book.empty()) {
+        given::ShipExtent read_book = table_book_extent(table_entered(results));
+        if (!read_book.book.empty()) {
+            given::refuse_positions_outside(question, read_book, figure_sections(problem_id));
+            extent = read_book;
+        }
+    }
     check_condition(extent, results);
     if (read.outermost()) {
         std::vector<std::string> unused = given::unused_name_notes(question, read);
