@@ -468,15 +468,41 @@ given::ShipExtent book_extent(const Json& given)
     return {};
 }
 
+namespace {
+
+// The number `given` states under a name of `row`, looked up without being
+// recorded as read: judging the question's hull is no reading of it.
+std::optional<double> held_number(const Json& given, const given::FigureDef& row)
+{
+    if (!given.is_object()) {
+        return std::nullopt;
+    }
+    for (std::string_view name : row.all_names()) {
+        if (const auto found = given.find(std::string(name)); found != given.end()) {
+            if (const auto figure = given::number(*found)) {
+                return figure;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool states_own_hull(const Json& given)
+{
+    return !stated_hull_extent(given).book.empty() || held_number(given, figures::km).has_value();
+}
+
 given::ShipExtent stated_hull_extent(const Json& given)
 {
     given::ShipExtent hull;
-    hull.lbp_m = given::num(given, figures::lbp);
+    hull.lbp_m = held_number(given, figures::lbp);
     if (!hull.lbp_m) {
-        hull.lbp_m = given::num(given, figures::loll_box_length);
+        hull.lbp_m = held_number(given, figures::loll_box_length);
     }
-    hull.breadth_m = given::num(given, figures::breadth);
-    hull.depth_m = given::num(given, figures::moulded_depth);
+    hull.breadth_m = held_number(given, figures::breadth);
+    hull.depth_m = held_number(given, figures::moulded_depth);
     if (hull.lbp_m || hull.breadth_m || hull.depth_m) {
         hull.book = "the vessel";
     }

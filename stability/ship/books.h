@@ -264,6 +264,8 @@ given::ShipExtent book_extent(const Json& given);
 /// and depth as the question's own figures give them), named "the vessel";
 /// empty when it states none of them.
 given::ShipExtent stated_hull_extent(const Json& given);
+/// Whether the question states her hull of its own: her particulars, or her KM.
+bool states_own_hull(const Json& given);
 /// The extent of the book whose table `table` is (the book a solve read
 /// when the question named none); empty for a table of no book, of the book
 /// of several ships, or one whose particulars fail to read.

@@ -657,8 +657,10 @@ void ListSolver::angles_within_deck_edge(Stage& s)
     if (!dei) {
         return;
     }
-    if (question.list_initial_deg && std::fabs(*question.list_initial_deg) > *dei + DECK_EDGE_SLACK_DEG) {
-        throw ValueError("the stated list of " + gx(std::fabs(*question.list_initial_deg)) +
+    const std::optional<double> stated = question.list_initial_deg ? question.list_initial_deg
+                                                                   : question.list_given_deg;
+    if (stated && std::fabs(*stated) > *dei + DECK_EDGE_SLACK_DEG) {
+        throw ValueError("the stated list of " + gx(std::fabs(*stated)) +
                          " degrees is past her deck edge, which immerses at " + fx(*dei, 2) +
                          " degrees: W x GM x tan(list) does not hold there, so no listing moment can be worked from "
                          "it");
