@@ -213,9 +213,14 @@ Json solve(const std::string& problem_id, const Json& given)
         lbp = extent.lbp_m;
     }
     given::check_figures(question, lbp, figure_sections(problem_id));
-    // Every item aboard within her length, breadth and depth.
+    // Every figure aboard within her length, breadth and depth: her book's
+    // where she is named by it, else the hull the question states.
     extent.lbp_m = lbp;
-    given::refuse_positions_outside(question, extent);
+    const given::ShipExtent stated_hull = stated_hull_extent(question);
+    given::refuse_positions_outside(question, extent.book.empty() ? stated_hull : extent, figure_sections(problem_id));
+    // A question that states her hull (her particulars or her KM) is not
+    // bounded by a book the solve reads for her.
+    const bool hull_stated = states_own_hull(question);
     if (problem_id != "P-INCLINE") {
         given::refuse_stated_below_lightship(question, extent);
     }
@@ -226,6 +231,23 @@ Json solve(const std::string& problem_id, const Json& given)
     Json results = (*solver)(question);
     given::check_results(results, question);
     given::refuse_impossible_results(results);
+    // A book the solve read for a question that named none, and that
+    // states no hull of her own (her particulars or her KM), bounds it as
+    // her own book would.
+    if (extent.book.empty() && !hull_stated) {
+        given::ShipExtent read_book = table_book_extent(table_entered(results));
+        if (lbp) {
+            read_book.lbp_m = lbp;
+        }
+        if (!read_book.book.empty()) {
+            try {
+                given::refuse_positions_outside(question, read_book, figure_sections(problem_id));
+            } catch (const ValueError& error) {
+                throw ValueError("no ship is named, so " + read_book.book + "'s book is read: " + error.what());
+            }
+            extent = read_book;
+        }
+    }
     check_condition(extent, results);
     if (read.outermost()) {
         std::vector<std::string> unused = given::unused_name_notes(question, read);

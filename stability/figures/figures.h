@@ -61,6 +61,11 @@ enum class Axis {
     along,   // along her length, from the after perpendicular
     across,  // across her, from the centreline (its side by sign or in words)
     up,      // above her keel
+    // The size of a space inside her hull (a tank, a hold, a compartment, a
+    // deck) or a distance between two places aboard:
+    length,   // along her, no longer than she is
+    breadth,  // across her, no broader than she is
+    height,   // a deck's or a space's height above her keel, within her depth
 };
 
 /// A figure's physical range: from `low` to `high`, a bound itself outside

@@ -435,11 +435,12 @@ bool off_the_ship(const Json& item)
     return false;
 }
 
-// How the rows of an item's figure say it is measured aboard: the first that
-// says so.
-Axis axis_of(std::string_view name)
+// How the rows of a figure say it is measured aboard (`top`: among the
+// question's own figures, else in a mapping of its own): the first that
+// says so of the rows the solving type reads, else of any row.
+Axis axis_of(std::string_view name, bool top, std::span<const std::string_view> sections)
 {
-    for (const FigureDef* row : figures_named(name, false)) {
+    for (const FigureDef* row : read_by_type(figures_named(name, top), sections)) {
         if (row->axis != Axis::none) {
             return row->axis;
         }
@@ -447,55 +448,91 @@ Axis axis_of(std::string_view name)
     return Axis::none;
 }
 
-void check_item_positions(const Json& item, const std::string& where, const ShipExtent& ship)
+[[noreturn]] void refuse_outside(const std::string& stated, std::string_view where, const std::string& limit)
+{
+    throw ValueError(stated + " " + std::string(where) + ": " + limit +
+                     ", so the question's figures cannot all be right");
+}
+
+// How a figure of a mapping stated under `key` is measured: as its rows
+// say under the mapping's own name for it where they do (a deck's
+// height_above_keel_m is its deck_height_above_keel_m), else as an item's.
+Axis mapping_axis_of(std::string_view key, std::string_view name, std::span<const std::string_view> sections)
+{
+    if (!key.empty()) {
+        const std::string own = std::string(key) + "_" + std::string(name);
+        for (bool top : {true, false}) {
+            if (const Axis axis = axis_of(own, top, sections); axis != Axis::none) {
+                return axis;
+            }
+        }
+    }
+    return axis_of(name, false, sections);
+}
+
+// The figures of one mapping (the question's own when `top`, else an item,
+// or a space stated under `mapping`) against her extent.
+void check_item_positions(const Json& item, const std::string& where, const ShipExtent& ship, bool top,
+                          std::span<const std::string_view> sections, std::string_view mapping = {})
 {
     // A weight on the quay or hung over the side lies out past her side, but
-    // its height and its place along her are still hers to judge.
-    const bool outboard = off_the_ship(item);
+    // its height and its place along her are still hers to judge. The
+    // question's own quay figures are passed over by name.
+    const bool outboard = !top && off_the_ship(item);
     for (const auto& [key, value] : item.items()) {
         const auto figure = number(value);
-        if (!figure) {
+        const std::string name = lower(key);
+        if (!figure || (top && (carried_by(QUAY, name) || holds_any(name, {"quay", "outreach"})))) {
             continue;
         }
-        const Axis axis = axis_of(lower(key));
+        const Axis axis = top ? axis_of(name, true, sections) : mapping_axis_of(mapping, name, sections);
         if (outboard && axis == Axis::across) {
             continue;
         }
-        const std::string stated = where + "." + key + " = " + sentence_figure(*figure) + " m";
+        const std::string stated = (where.empty() ? key : where + "." + key) + " = " + sentence_figure(*figure) + " m";
+        const double x = std::fabs(*figure);
         if (ship.lbp_m && axis == Axis::along) {
             const double overhang = 0.05 * *ship.lbp_m;
             if (*figure < -overhang || *figure > *ship.lbp_m + overhang) {
-                throw ValueError(stated + " from the after perpendicular lies outside her length: " + ship.book +
-                                 "'s LBP is " + sentence_figure(*ship.lbp_m) +
-                                 " m, and no point of her lies more than 5 % of it (" + sentence_figure(overhang, 2) +
-                                 " m) abaft the after perpendicular or forward of the forward one, so the question's "
-                                 "figures cannot all be right");
+                refuse_outside(stated, "from the after perpendicular lies outside her length",
+                               ship.book + "'s LBP is " + sentence_figure(*ship.lbp_m) +
+                                   " m, and no point of her lies more than 5 % of it (" + sentence_figure(overhang, 2) +
+                                   " m) abaft the after perpendicular or forward of the forward one");
             }
         }
-        if (ship.breadth_m && axis == Axis::across) {
-            const double side = *ship.breadth_m / 2.0;
-            if (std::fabs(*figure) > side + 1e-9) {
-                throw ValueError(stated + " off the centreline lies outside her breadth: " + ship.book +
-                                 "'s moulded breadth of " + sentence_figure(*ship.breadth_m) +
-                                 " m puts her side " + sentence_figure(side, 3) +
-                                 " m from it, and only a weight on the quay or hung over the side lies further out, "
-                                 "so the question's figures cannot all be right");
-            }
+        if (ship.lbp_m && axis == Axis::length && x > 1.1 * *ship.lbp_m + 1e-9) {
+            refuse_outside(stated, "is longer than she is",
+                           ship.book + "'s LBP is " + sentence_figure(*ship.lbp_m) +
+                               " m, and with 5 % of it overhanging at each end she is " +
+                               sentence_figure(1.1 * *ship.lbp_m, 2) + " m long at most");
         }
-        if (ship.depth_m && axis == Axis::up) {
-            const double top = 3.0 * *ship.depth_m;
-            if (*figure > top) {
-                throw ValueError(stated + " above the keel lies above her: " + ship.book +
-                                 "'s moulded depth is " + sentence_figure(*ship.depth_m) +
-                                 " m, and nothing aboard stands more than twice her depth above her deck (" +
-                                 sentence_figure(top, 1) + " m above the keel), so the question's figures cannot "
-                                 "all be right");
-            }
+        if (ship.breadth_m && axis == Axis::across && x > *ship.breadth_m / 2.0 + 1e-9) {
+            refuse_outside(stated, "off the centreline lies outside her breadth",
+                           ship.book + "'s moulded breadth of " + sentence_figure(*ship.breadth_m) +
+                               " m puts her side " + sentence_figure(*ship.breadth_m / 2.0, 3) +
+                               " m from it, and only a weight on the quay or hung over the side lies further out");
+        }
+        if (ship.breadth_m && axis == Axis::breadth && x > *ship.breadth_m + 1e-9) {
+            refuse_outside(stated, "across her is more than her breadth",
+                           ship.book + "'s moulded breadth is " + sentence_figure(*ship.breadth_m) +
+                               " m, and no space or distance inside her spans more");
+        }
+        if (ship.depth_m && axis == Axis::up && *figure > 3.0 * *ship.depth_m) {
+            refuse_outside(stated, "above the keel lies above her",
+                           ship.book + "'s moulded depth is " + sentence_figure(*ship.depth_m) +
+                               " m, and nothing aboard stands more than twice her depth above her deck (" +
+                               sentence_figure(3.0 * *ship.depth_m, 1) + " m above the keel)");
+        }
+        if (ship.depth_m && axis == Axis::height && *figure > *ship.depth_m + 1e-9) {
+            refuse_outside(stated, "above the keel lies above her deck",
+                           ship.book + "'s moulded depth is " + sentence_figure(*ship.depth_m) +
+                               " m, and a deck or a space inside her hull lies within it");
         }
     }
 }
 
-void check_positions_in(const Json& node, const std::string& where, const ShipExtent& ship)
+void check_positions_in(const Json& node, const std::string& where, const ShipExtent& ship,
+                        std::span<const std::string_view> sections)
 {
     if (node.is_object()) {
         for (const auto& [key, value] : node.items()) {
@@ -503,25 +540,30 @@ void check_positions_in(const Json& node, const std::string& where, const ShipEx
             if (carried_by(QUAY, name) || holds_any(name, {"quay", "outreach"})) {
                 continue;
             }
-            check_positions_in(value, where.empty() ? key : where + "." + key, ship);
+            const std::string at = where.empty() ? key : where + "." + key;
+            if (value.is_object()) {
+                check_item_positions(value, at, ship, false, sections, name);
+            }
+            check_positions_in(value, at, ship, sections);
         }
     } else if (node.is_array()) {
         for (std::size_t i = 0; i < node.size(); ++i) {
             const std::string at = where + "[" + std::to_string(i + 1) + "]";
             if (node[i].is_object()) {
-                check_item_positions(node[i], at, ship);
+                check_item_positions(node[i], at, ship, false, sections);
             }
-            check_positions_in(node[i], at, ship);
+            check_positions_in(node[i], at, ship, sections);
         }
     }
 }
 
 }  // namespace
 
-void refuse_positions_outside(const Json& given, const ShipExtent& ship)
+void refuse_positions_outside(const Json& given, const ShipExtent& ship, std::span<const std::string_view> sections)
 {
     if (given.is_object()) {
-        check_positions_in(given, "", ship);
+        check_item_positions(given, "", ship, true, sections);
+        check_positions_in(given, "", ship, sections);
     }
 }
 

@@ -44,24 +44,29 @@ void refuse_draught_at_keel(double draught_m, std::string_view what);
 /// hangs on the condition: `tank` as the question names it, the rest as
 /// over_capacity_note takes them.
 void refuse_tank_over_capacity(std::string_view tank, double capacity_m3, double rd, double weight_t, bool drawn);
-/// The ship's extent as her book prints it, for the positions of a
-/// question's items; a dimension the book does not print is not judged.
+/// The ship's extent as her book prints it, or as the question states her
+/// hull, for the positions of a question's figures; a dimension neither
+/// gives is not judged.
 struct ShipExtent {
-    std::string book;  // "Ship A", as the refusal names her
+    std::string book;  // "Ship A" (or "the vessel" for a hull stated), as the refusal names her
     std::optional<double> lbp_m;
     std::optional<double> breadth_m;
     std::optional<double> depth_m;
     std::optional<double> light_displacement_t;
 };
-/// An item or a space of the question (a mapping in a list) placed outside
-/// the ship, by each of its figures whose row of the table of figures says
-/// how it is measured aboard (Axis): along her length from the AP beyond her
+/// A figure of the question placed outside the ship: among its own figures,
+/// in a mapping of its own or in an item or space of a list, by each figure
+/// whose row of the table of figures says how it is measured aboard (Axis;
+/// the rows `sections` read first): along her length from the AP beyond her
 /// perpendiculars by more than her overhangs (5 % of the LBP each way),
 /// across her beyond her side, above her keel more than twice her depth
-/// above her deck. An item on the quay or hung over the side (one stating a
+/// above her deck; a space (a tank, a compartment, a deck) or a distance
+/// between two places aboard longer or broader than she is, or a deck above
+/// her depth. An item on the quay or hung over the side (one stating a
 /// figure of the quay, or saying so in words) is not aboard and is passed
-/// over.
-void refuse_positions_outside(const Json& given, const ShipExtent& ship);
+/// over across her.
+void refuse_positions_outside(const Json& given, const ShipExtent& ship,
+                              std::span<const std::string_view> sections = {});
 /// A displacement the question states for her (as she is, before, after or
 /// as aimed at), under any name of the rows of her displacement, below the
 /// lightship her book prints: she never weighs less. Not for the inclining

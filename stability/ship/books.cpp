@@ -6,6 +6,7 @@
 #include "stability/ship/condition.h"
 
 #include "stability/errors.h"
+#include "stability/figures/loll.h"
 #include "stability/figures/shared.h"
 #include "stability/given/given.h"
 #include "stability/given/screens.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <numbers>
 
 namespace stability {
 namespace {
@@ -233,6 +235,46 @@ std::optional<double> Ship::particular(std::string_view item) const
     return found == m_particulars.end() ? std::nullopt : std::optional<double>(found->second);
 }
 
+std::optional<double> Ship::deck_edge_deg(double displacement_t, std::optional<double> draught_m,
+                                          const Water& water) const
+{
+    // The book's printed angle at her underwater volume (so off salt water
+    // at the salt-water equivalent); off that table, or with none, her
+    // freeboard over her half-breadth.
+    try {
+        const auto table = book().table("angle_of_heel_data");
+        if (table->has_column("angle_deck_edge_immersion_deg") && table->has_column("displacement_t")) {
+            const double entry = displacement_t / water.rd() * SALT_WATER_RD;
+            if (auto angle = table->interpolate("displacement_t", entry).get("angle_deck_edge_immersion_deg", true)) {
+                return angle;
+            }
+        }
+    } catch (const TableError& error) {
+        if (is_damaged_book_error(error)) {
+            throw;
+        }
+    }
+    const std::optional<double> depth = particular("depth_moulded");
+    const std::optional<double> breadth = breadth_m();
+    if (!depth || !breadth || !(*breadth > 0.0)) {
+        return std::nullopt;
+    }
+    std::optional<double> d = draught_m;
+    if (!d) {
+        try {
+            d = at_displacement(displacement_t, water).tmd_m;
+        } catch (const TableError& error) {
+            if (is_damaged_book_error(error)) {
+                throw;
+            }
+        }
+    }
+    if (!d) {
+        return std::nullopt;
+    }
+    return std::atan((*depth - *d) / (*breadth / 2.0)) * 180.0 / std::numbers::pi;
+}
+
 void Ship::refuse_below_lightship(double displacement_t, std::string_view what) const
 {
     if (const auto light = light_displacement_t()) {
@@ -391,23 +433,32 @@ std::string Ship::text() const
            m_hydrostatics->name();
 }
 
+namespace {
+
+// A book's particulars as the screens read them; nothing of the book of
+// several ships, whose vessels differ.
+given::ShipExtent extent_of(const Book& book)
+{
+    if (book.key == "oow") {
+        return {};
+    }
+    const auto particulars = particulars_of(*book.table("principal_dimensions"));
+    const auto item = [&](const char* wanted) {
+        const auto found = particulars.find(wanted);
+        return found == particulars.end() ? std::nullopt : std::optional<double>(found->second);
+    };
+    return {book.title, item("lbp"), item("breadth_moulded"), item("depth_moulded"), item("light_displacement")};
+}
+
+}  // namespace
+
 given::ShipExtent book_extent(const Json& given)
 {
     // The first name of the ship that holds a text names her book.
     const std::vector<std::string> named = given::texts(given, figures::ship);
     for (const std::string& key : named) {
         try {
-            const Book& book = store().book(key);
-            if (book.key == "oow") {
-                return {};
-            }
-            const auto particulars = particulars_of(*book.table("principal_dimensions"));
-            const auto item = [&](const char* wanted) {
-                const auto found = particulars.find(wanted);
-                return found == particulars.end() ? std::nullopt : std::optional<double>(found->second);
-            };
-            return {book.title, item("lbp"), item("breadth_moulded"), item("depth_moulded"),
-                    item("light_displacement")};
+            return extent_of(store().book(key));
         } catch (const std::exception& error) {
             // No such book: nothing to screen against. A damaged one fails
             // the solve here, whether or not the solver reads it again.
@@ -415,6 +466,65 @@ given::ShipExtent book_extent(const Json& given)
                 throw;
             }
             return {};
+        }
+    }
+    return {};
+}
+
+namespace {
+
+// The number `given` states under a name of `row`, looked up without being
+// recorded as read: judging the question's hull is no reading of it.
+std::optional<double> held_number(const Json& given, const given::FigureDef& row)
+{
+    if (!given.is_object()) {
+        return std::nullopt;
+    }
+    for (std::string_view name : row.all_names()) {
+        if (const auto found = given.find(std::string(name)); found != given.end()) {
+            if (const auto figure = given::number(*found)) {
+                return figure;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool states_own_hull(const Json& given)
+{
+    return !stated_hull_extent(given).book.empty() || held_number(given, figures::km).has_value();
+}
+
+given::ShipExtent stated_hull_extent(const Json& given)
+{
+    given::ShipExtent hull;
+    hull.lbp_m = held_number(given, figures::lbp);
+    if (!hull.lbp_m) {
+        hull.lbp_m = held_number(given, figures::loll_box_length);
+    }
+    hull.breadth_m = held_number(given, figures::breadth);
+    hull.depth_m = held_number(given, figures::moulded_depth);
+    if (hull.lbp_m || hull.breadth_m || hull.depth_m) {
+        hull.book = "the vessel";
+    }
+    return hull;
+}
+
+given::ShipExtent table_book_extent(std::string_view table)
+{
+    try {
+        for (const Book& book : store().books()) {
+            for (const std::string& prefix : book.prefixes) {
+                if (!prefix.empty() && table.substr(0, prefix.size()) == prefix) {
+                    return extent_of(book);
+                }
+            }
+        }
+    } catch (const std::exception& error) {
+        if (is_damaged_book_error(error)) {
+            throw;
         }
     }
     return {};

@@ -124,6 +124,14 @@ public:
     std::optional<double> summer_draught_m() const { return particular("summer_load_draught"); }
     /// Her moulded breadth as the principal dimensions print it, or nothing.
     std::optional<double> breadth_m() const { return particular("breadth_moulded"); }
+    /// Her angle of deck edge immersion in a condition: the angle her book
+    /// prints at the displacement where it prints one, else atan(freeboard /
+    /// half-breadth) from her moulded depth and breadth at `draught_m` (the
+    /// draught her table gives at the displacement when none); nothing
+    /// without her depth or breadth. Past it tan(list) = GG1 / GM does not
+    /// hold.
+    std::optional<double> deck_edge_deg(double displacement_t, std::optional<double> draught_m,
+                                        const Water& water) const;
     /// Refuses (ValueError, given::refuse_below_lightship) a condition she is
     /// worked in (`what`: "the final displacement") whose displacement is below
     /// the lightship the book prints; nothing for a book that prints none.
@@ -264,6 +272,16 @@ std::optional<double> book_lbp(const Json& given);
 /// screened against her (given::refuse_positions_outside); empty on the same
 /// terms as book_lbp.
 given::ShipExtent book_extent(const Json& given);
+/// The hull a question states by her particulars alone (her length, breadth
+/// and depth as the question's own figures give them), named "the vessel";
+/// empty when it states none of them.
+given::ShipExtent stated_hull_extent(const Json& given);
+/// Whether the question states her hull of its own: her particulars, or her KM.
+bool states_own_hull(const Json& given);
+/// The extent of the book whose table `table` is (the book a solve read
+/// when the question named none); empty for a table of no book, of the book
+/// of several ships, or one whose particulars fail to read.
+given::ShipExtent table_book_extent(std::string_view table);
 /// The moulded breadth the same book prints, on the same terms as book_lbp.
 std::optional<double> book_breadth(const Json& given);
 

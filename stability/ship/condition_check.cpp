@@ -68,30 +68,29 @@ bool names_kg(std::string_view key)
                                   "stowed", "of_water", "parcel", "kg_at_max_list"});
 }
 
-// The hydrostatic table the solve entered, as its table reads name it.
-std::shared_ptr<const Table> table_entered(const Json& results)
+}  // namespace
+
+std::string table_entered(const Json& results)
 {
     // Read in place: a conditional between a member and a temporary would copy the member.
     static const Json nothing;
-    const Json& working = results.contains("_working") ? results.at("_working") : nothing;
+    const Json& working = results.is_object() && results.contains("_working") ? results.at("_working") : nothing;
     if (!working.is_array()) {
-        return nullptr;
+        return {};
     }
     for (const Json& stage : working) {
-        const Json& reads = stage.contains("table_reads") ? stage.at("table_reads") : nothing;
+        const Json& reads = stage.is_object() && stage.contains("table_reads") ? stage.at("table_reads") : nothing;
         if (!reads.is_array()) {
             continue;
         }
         for (const Json& read : reads) {
-            if (read.contains("table") && read.at("table").is_string()) {
-                return store().load(read.at("table").get<std::string>());
+            if (read.is_object() && read.contains("table") && read.at("table").is_string()) {
+                return read.at("table").get<std::string>();
             }
         }
     }
-    return nullptr;
+    return {};
 }
-
-}  // namespace
 
 ConditionLimits condition_limits(const given::ShipExtent& extent, const Json& results)
 {
@@ -102,7 +101,8 @@ ConditionLimits condition_limits(const given::ShipExtent& extent, const Json& re
     // The table the solve entered, else the named book's own: a damaged
     // one fails the solve in its words, as the book's particulars do.
     try {
-        auto table = table_entered(results);
+        const std::string entered = table_entered(results);
+        std::shared_ptr<const Table> table = entered.empty() ? nullptr : store().load(entered);
         if (!table && !extent.book.empty()) {
             table = store().book(extent.book).hydrostatics();
         }

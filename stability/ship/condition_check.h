@@ -24,6 +24,10 @@ struct ConditionLimits {
     std::optional<double> moulded_depth_m;
 };
 
+/// The first table the solve's working records a read of (the hydrostatic
+/// table it entered its condition by), or nothing.
+std::string table_entered(const Json& results);
+
 /// The limits for a solve of `given` whose answer is `results`: the named
 /// book's particulars (`extent`, as the screens read them before the solve)
 /// and the range of the hydrostatic table the solve entered. No table the

@@ -3,6 +3,9 @@
 #include "stability/figures/figures.h"
 #include "stability/given/given.h"
 #include "stability/registry.h"
+#include "stability/ship/condition_check.h"
+#include "stability/ship/ship.h"
+#include "stability/tables/store.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,6 +193,94 @@ bool names(const std::string& text, const std::string& name)
 }
 
 ::testing::internal::ParamGenerator<std::string> problem_types() { return ::testing::ValuesIn(stored_problem_types()); }
+
+ShipEnds ends_of(const Json& given, const Answer& answer)
+{
+    stability::given::ShipExtent extent = stability::book_extent(given);
+    if (extent.book.empty()) {
+        const Json record = {{"_working", answer.working}};
+        extent = stability::table_book_extent(stability::table_entered(record));
+    }
+    ShipEnds ends;
+    if (extent.book.empty()) {
+        extent = stability::stated_hull_extent(given);
+        if (const auto lbp = stability::given::stated_lbp(given)) {
+            extent.lbp_m = lbp;
+        }
+    } else {
+        for (const stability::Book& book : stability::books()) {
+            if (book.title == extent.book) {
+                ends.book_key = book.key;
+                const auto range = book.hydrostatics()->printed_range("displacement_sw_t");
+                ends.greatest_displacement_t = range.second;
+            }
+        }
+        if (const auto lbp = stability::given::stated_lbp(given)) {
+            extent.lbp_m = lbp;
+        }
+    }
+    ends.ship = extent.book;
+    ends.lbp_m = extent.lbp_m;
+    ends.breadth_m = extent.breadth_m;
+    ends.depth_m = extent.depth_m;
+    ends.lightship_t = extent.light_displacement_t;
+    return ends;
+}
+
+namespace {
+
+std::optional<double> first_number(const Json& figures, std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        if (figures.contains(name) && figures.at(name).is_number()) {
+            return figures.at(name).get<double>();
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<double> deck_edge_of(const ShipEnds& ends, const Json& given, const Answer& answer)
+{
+    const std::optional<double> displacement = first_number(
+        answer.figures, {"displacement_final_t", "final_displacement_t", "displacement_t"});
+    const std::optional<double> draught = first_number(
+        answer.figures, {"draught_final_m", "final_draught_m", "tmd_final_m", "draught_m"});
+    if (!ends.book_key.empty()) {
+        if (!displacement) {
+            return std::nullopt;
+        }
+        const double rd = given.contains("water_rd") && given.at("water_rd").is_number()
+                              ? given.at("water_rd").get<double>()
+                              : 1.025;
+        return stability::Ship(ends.book_key).deck_edge_deg(*displacement, draught, stability::Water(rd));
+    }
+    if (!ends.depth_m || !ends.breadth_m || !draught || !(*ends.breadth_m > 0.0)) {
+        return std::nullopt;
+    }
+    return std::atan((*ends.depth_m - *draught) / (*ends.breadth_m / 2.0)) * 180.0 / 3.14159265358979323846;
+}
+
+std::string working_text(const Answer& answer)
+{
+    std::string text;
+    for (const Json& stage : answer.working) {
+        for (const Json& line : stage.value("lines", Json::array())) {
+            for (const char* part : {"label", "expression", "result"}) {
+                if (line.contains(part) && line.at(part).is_string()) {
+                    text += line.at(part).get<std::string>() + "\n";
+                }
+            }
+        }
+        for (const Json& note : stage.value("notes", Json::array())) {
+            if (note.is_string()) {
+                text += note.get<std::string>() + "\n";
+            }
+        }
+    }
+    return text;
+}
 
 void run(const std::string& problem, const Check& check)
 {

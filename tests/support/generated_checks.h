@@ -87,6 +87,29 @@ struct Check {
     std::function<std::optional<std::string>(const Variant&, const Answer& base, const Answer& after)> judge;
 };
 
+/// The ends of the ship a question is of, as the ship model gives them: her
+/// book's (the book the question names, else the book the solve read) or
+/// the hull she states by her particulars; a figure neither gives is
+/// nothing.
+struct ShipEnds {
+    std::string ship;  // "Ship A", "the vessel", or "" for a hull of neither
+    std::string book_key;
+    std::optional<double> lbp_m;
+    std::optional<double> breadth_m;
+    std::optional<double> depth_m;
+    std::optional<double> lightship_t;
+    std::optional<double> greatest_displacement_t;  // her book's deepest row
+};
+ShipEnds ends_of(const stability::Json& given, const Answer& answer);
+
+/// Her deck edge in the condition an answer publishes (its displacement and
+/// draught under their plain or final names): her book's as it prints it,
+/// else atan(freeboard / half-breadth); nothing where her depth is unknown.
+std::optional<double> deck_edge_of(const ShipEnds& ends, const stability::Json& given, const Answer& answer);
+
+/// Every label, expression, result and note of an answer's working.
+std::string working_text(const Answer& answer);
+
 /// Runs the check over every stored question of the type: a failure per
 /// fault not exempted, one for an exemption row of the type and check that
 /// matched no fault, and the counts printed and recorded.

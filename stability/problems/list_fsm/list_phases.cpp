@@ -289,6 +289,26 @@ void ListSolver::compute(Phase& c, Stage* stage)
         c.heel_deg = atan_deg(*c.tan_list);
         c.gg1_m = (c.has_lift_rows() ? c.lift_listing_moment_tm : std::fabs(c.listing_moment_tm)) / c.displacement_t;
         c.heel_lift_only_deg = atan_deg(*c.gg1_m / *c.gm_effective_m);
+        const std::optional<double> dei = deck_edge(c.displacement_t, c.draught_m);
+        if (dei && std::fabs(*c.heel_deg) > *dei + DECK_EDGE_SLACK_DEG) {
+            c.deck_edge_passed_deg = dei;
+        }
+    }
+}
+
+void ListSolver::withhold_past_deck_edge()
+{
+    const auto withhold = [](Phase& p) {
+        if (p.deck_edge_passed_deg) {
+            p.heel_deg.reset();
+            p.heel_lift_only_deg.reset();
+        }
+    };
+    if (initial) {
+        withhold(*initial);
+    }
+    for (Phase& p : phases) {
+        withhold(p);
     }
 }
 
@@ -387,7 +407,9 @@ void ListSolver::phase_stage(Phase& c, Stage& s)
                    quotient.signed_text(c.listing_moment_tm, 1) + " / (" + quotient.text(c.displacement_t, 1) + " x " +
                        quotient.text(*c.gm_effective_m, 4) + ")",
                    sx(*c.tan_list, 5));
-            s.line("List", "", fx(std::fabs(*c.heel_deg), 2) + " degrees" + to_side(c.listing_moment_tm));
+            s.line("List", "",
+                   c.deck_edge_passed_deg ? beyond_deck_edge_words(*c.heel_deg, *c.deck_edge_passed_deg)
+                                          : fx(std::fabs(*c.heel_deg), 2) + " degrees" + to_side(c.listing_moment_tm));
         }
     }
     for (const std::string& note : c.notes) {
@@ -484,6 +506,24 @@ void ListSolver::stage_list()
     const Phase* a = answer();
     if (!a) {
         s.skip("No floating condition, so there is no list to find.");
+        return;
+    }
+    if (a->deck_edge_passed_deg && a->tan_list) {
+        const double list = std::fabs(atan_deg(*a->tan_list));
+        s.line("tan(list) = moment / (W x GM)",
+               fx(std::fabs(a->listing_moment_tm), 1) + " / (" + fx(a->displacement_t, 1) + " x " +
+                   fx(*a->gm_effective_m, 4) + ")",
+               fx(std::fabs(*a->tan_list), 5));
+        s.line("List", "arctan " + fx(std::fabs(*a->tan_list), 5),
+               beyond_deck_edge_words(list, *a->deck_edge_passed_deg));
+        s.note("Her deck edge immerses at " + fx(*a->deck_edge_passed_deg, 2) +
+               " degrees: the list is withheld, and no verdict stands on it.");
+    }
+    withhold_past_deck_edge();
+    if (a->deck_edge_passed_deg) {
+        if (critical_index) {
+            stage_maximum();
+        }
         return;
     }
     if (!a->heel_deg) {

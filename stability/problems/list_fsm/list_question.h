@@ -135,6 +135,9 @@ struct Phase {
     /// The tangent of the list.
     std::optional<double> tan_list;
     std::optional<double> heel_deg;
+    /// Her deck edge, where the list by tan(list) passes it: the list is
+    /// then withheld.
+    std::optional<double> deck_edge_passed_deg;
     /// The transverse moment of the derrick's rows alone.
     double lift_listing_moment_tm = 0.0;
     /// The shift of G across: by the derrick's rows alone in a condition that

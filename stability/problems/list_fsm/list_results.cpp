@@ -128,6 +128,12 @@ void ListSolver::extra_grabs()
     }
     Stage& s = open("grabs", "How many grabs may be over the pile",
                     "allowable moment = W x GM x tan(list_max);  moment per grab = w x d", true);
+    if (!(*gm > 0.0)) {
+        s.skip("She has no positive GM (" + sx(*gm, 4) +
+               " m): she would loll rather than list, so no listing moment is allowable and no grab may be over the "
+               "pile.");
+        return;
+    }
     const double allowable = *displacement_initial_t * *gm * tan_deg(*question.max_list_deg);
     const double per = *question.grab_weight_t * *question.grab_distance_m;
     if (!(std::fabs(per) > 1e-12)) {
@@ -325,7 +331,8 @@ void ListSolver::extra_compliance()
         return;
     }
     const Phase& F = last_phase();
-    if (!F.kg_effective_m) {
+    // No verdict on a condition whose list is past the formula's reach.
+    if (!F.kg_effective_m || F.deck_edge_passed_deg || (answer() && answer()->deck_edge_passed_deg)) {
         return;
     }
     std::optional<double> max_kg;

@@ -75,6 +75,15 @@ private:
     void initial_free_surface(Stage& s);
     void initial_kg(Stage& s, double W);
     void stage_initial_list();
+    /// Her deck edge in a condition, as her book gives it; nothing without
+    /// a book that describes her.
+    std::optional<double> deck_edge(double displacement_t, std::optional<double> draught_m) const;
+    /// A stated list past her deck edge refused, a permitted list past it
+    /// held to it with a line: W x GM x tan(list) does not hold beyond.
+    void angles_within_deck_edge(Stage& s);
+    /// Each condition's list past her deck edge withheld (its heel cleared)
+    /// once the critical instant is chosen.
+    void withhold_past_deck_edge();
 
     // Free surface (list_stage_fsm.cpp).
     void stage_fsm();

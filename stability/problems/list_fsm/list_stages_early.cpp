@@ -644,6 +644,9 @@ void ListSolver::stage_initial_list()
 {
     Stage& s = open("initial_list", "The initial listing moment",
                     "listing moment = W x GM_fluid x tan(list), on the side she lists to");
+    if (!question.list_initial_deg || *question.list_initial_deg == 0.0) {
+        angles_within_deck_edge(s);
+    }
     if (question.listing_moment_given_tm) {
         listing_moment_initial_tm = *question.listing_moment_given_tm;
         side_unknown = true;
@@ -664,6 +667,7 @@ void ListSolver::stage_initial_list()
         throw ValueError("She has no positive GM (" + sx(*gm_initial_effective_m, 4) +
                          " m): she would loll rather than list, so no listing moment can be formed.");
     }
+    angles_within_deck_edge(s);
     const double t = tan_deg(*question.list_initial_deg);
     listing_moment_initial_tm = *displacement_initial_t * *gm_initial_effective_m * t *
                                 question.list_initial_side.value_or(STBD);
@@ -683,6 +687,39 @@ void ListSolver::stage_initial_list()
                fx(std::fabs(listing_moment_initial_tm), 1) + " / " + gx(*question.shift->w_t),
                fx(d, 3) + " m to " + side_word(listing_moment_initial_tm));
         results::put(out, "distance_off_centre_m", d);
+    }
+}
+
+std::optional<double> ListSolver::deck_edge(double displacement_t, std::optional<double> draught_m) const
+{
+    if (!ship_ || book_ruled_out()) {
+        return std::nullopt;
+    }
+    return ship_->deck_edge_deg(displacement_t, draught_m, question.water);
+}
+
+void ListSolver::angles_within_deck_edge(Stage& s)
+{
+    if (!displacement_initial_t) {
+        return;
+    }
+    const std::optional<double> dei = deck_edge(*displacement_initial_t, initial_draught());
+    if (!dei) {
+        return;
+    }
+    const std::optional<double> stated = question.list_initial_deg ? question.list_initial_deg
+                                                                   : question.list_given_deg;
+    if (stated && std::fabs(*stated) > *dei + DECK_EDGE_SLACK_DEG) {
+        throw ValueError("the stated list of " + gx(std::fabs(*stated)) +
+                         " degrees is past her deck edge, which immerses at " + fx(*dei, 2) +
+                         " degrees: W x GM x tan(list) does not hold there, so no listing moment can be worked from "
+                         "it");
+    }
+    if (question.max_list_deg && std::fabs(*question.max_list_deg) > *dei + DECK_EDGE_SLACK_DEG) {
+        s.line("Permitted list held to her deck edge", "",
+               gx(*question.max_list_deg) + " degrees, past her deck edge at " + fx(*dei, 2) +
+                   " degrees: the deck edge is the limit");
+        question.max_list_deg = std::round(*dei * 100.0) / 100.0;
     }
 }
 

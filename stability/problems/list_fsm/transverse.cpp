@@ -97,6 +97,12 @@ std::optional<std::string> small_angle_sentence(double angle_deg)
                             "because the examiners' route is this formula, but say so on the page.";
 }
 
+std::string beyond_deck_edge_words(double list_deg, double deck_edge_deg)
+{
+    return "the formula gives " + fixed(std::fabs(list_deg), 2) + " degrees, beyond deck-edge immersion at " +
+           fixed(deck_edge_deg, 2) + " degrees; it no longer holds there, only the cross curves can give the list";
+}
+
 void refuse_stow_off_ship(std::optional<double> lever_m, std::optional<double> breadth_m, std::string_view what,
                           std::string_view book)
 {

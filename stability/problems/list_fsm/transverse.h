@@ -43,9 +43,16 @@ inline constexpr int PORT = -1;
 /// and a list worked by tan(list) = GG1 / GM past it is quoted with the
 /// sentence that the formula is no longer defensible there.
 inline constexpr double SMALL_ANGLE_DEG = 10.0;
+/// How far past her deck edge a list may lie and still be worked: within it
+/// the list is the deck-edge angle as printed to two decimals.
+inline constexpr double DECK_EDGE_SLACK_DEG = 0.005;
 /// That sentence, for an angle of list or heel (either sign) past the
 /// small-angle limit; nothing up to it.
 std::optional<std::string> small_angle_sentence(double angle_deg);
+/// The words for a list the small-angle formula gives past her deck edge:
+/// "the formula gives 37.83 degrees, beyond deck-edge immersion at 27.00
+/// degrees; it no longer holds there, only the cross curves can give the list".
+std::string beyond_deck_edge_words(double list_deg, double deck_edge_deg);
 /// The KM reading rule in force: a KM interpolated in a hydrostatic table is
 /// carried at the decimals the table prints, with the exact interpolation
 /// written beside it in the working. There is no other rule.

@@ -86,6 +86,18 @@ Phase LollSolver::phases() const
     return {"the weight first picked up at the derrick head", w0 + w_l, w_l * quay, {{w_l, kd}}};
 }
 
+namespace {
+
+// The permitted list whose GM leaves no KG above the keel.
+std::string keel_limit_sentence(double permitted_deg, double gm_needed_m, double km_m)
+{
+    return "A permitted list of " + gx(permitted_deg) + " degrees demands a GM of " + fx(gm_needed_m, 4) +
+           " m, at least her KM of " + fx(km_m, 4) +
+           " m: the KG it allows lies at or below the keel, so no loading keeps her within it.";
+}
+
+}  // namespace
+
 void LollSolver::solve_limit()
 {
     programme = "the GM a permitted list demands";
@@ -131,6 +143,10 @@ void LollSolver::solve_limit()
            quotient.text(mt, 1) + " / (" + quotient.text(w_c, 1) + " x tan " + gx(permitted) + ")",
            fx(gm_req, 4) + " m");
     const double kg_c = *m.km_m - gm_req;
+    if (!(kg_c > 0.0)) {
+        s.skip(keel_limit_sentence(permitted, gm_req, *m.km_m));
+        return;
+    }
     const int dp = hull->carried_decimals;
     const double kg_p = round_half_up(kg_c, dp);
     // The moments below carry KG at the table's decimals; the line says so
@@ -141,6 +157,12 @@ void LollSolver::solve_limit()
     const double total = limit_moment_back(s, ph, w_c, kg_p, dp);
     s.line("Moment before the operation began", "", fx(total, 1) + " t m");
     const double kg0_max = total / *displacement_initial_t;
+    if (!(kg0_max > 0.0)) {
+        s.skip("Maximum initial KG = " + fx(total, 1) + " / " + fx(*displacement_initial_t, 1) + " = " +
+               fx(kg0_max, 4) + " m, at or below the keel: no loading keeps her within a permitted list of " +
+               gx(permitted) + " degrees.");
+        return;
+    }
     s.line("Maximum initial KG = moment / W", fx(total, 1) + " / " + fx(*displacement_initial_t, 1),
            fx(kg0_max, 4) + " m");
     std::optional<double> gm0_min;

@@ -393,16 +393,21 @@ void LollSolver::solve_split()
     const double stbd = total - port;
     // The equation as it balances for the side she lists to: a list to port
     // is cancelled by the starboard parcel's moment exceeding the port one's.
+    // A split with a load below zero is no split: the line says so and
+    // publishes neither load.
+    const bool splits = !(port < 0.0 || stbd < 0.0);
+    const std::string loads = splits ? "P = " + fx(port, 1) + " t,  S = " + fx(stbd, 1) + " t"
+                                     : "no split: the whole " + gx(total) + " t on the high side (" + gx(total) +
+                                           " x " + gx(side == PORT ? *d_s : *d_p) + " = " +
+                                           fx(total * (side == PORT ? *d_s : *d_p), 1) + " t m) is less";
     if (side == PORT) {
         s.line("P + S = total, and S x d_stbd - P x d_port cancels the listing moment",
-               "S x " + gx(*d_s) + " - P x " + gx(*d_p) + " = " + fx(moment, 1),
-               "P = " + fx(port, 1) + " t,  S = " + fx(stbd, 1) + " t");
+               "S x " + gx(*d_s) + " - P x " + gx(*d_p) + " = " + fx(moment, 1), loads);
     } else {
         s.line("P + S = total, and P x d_port - S x d_stbd cancels the listing moment",
-               "P x " + gx(*d_p) + " - S x " + gx(*d_s) + " = " + fx(moment, 1),
-               "P = " + fx(port, 1) + " t,  S = " + fx(stbd, 1) + " t");
+               "P x " + gx(*d_p) + " - S x " + gx(*d_s) + " = " + fx(moment, 1), loads);
     }
-    if (port < 0.0 || stbd < 0.0) {
+    if (!splits) {
         s.skip("The listing moment is more than this cargo can cancel from these spaces: one of the two loads works "
                "out negative, so even the whole cargo on the high side leaves her listed.");
         return;
@@ -467,9 +472,17 @@ void LollSolver::solve_parcels()
     const double best_residual = chosen.residual;
     const double best_moment = chosen.moment_tm;
     const double loaded = parcel_lines(s, best, offsets, kgs);
-    s.line("Total moment to the side opposite the list", "", fx(std::fabs(best_moment), 1) + " t m");
+    // The side word follows the sign of the parcels' moment: parcels that
+    // can only go to the side she lists to add to her list.
+    const int moment_side = best_moment == 0.0 ? wanted : best_moment > 0.0 ? STBD : PORT;
+    if (moment_side == wanted) {
+        s.line("Total moment to the side opposite the list", "", fx(std::fabs(best_moment), 1) + " t m");
+    } else {
+        s.line("Total moment to the side she lists to", "",
+               fx(std::fabs(best_moment), 1) + " t m to " + side_word(best_moment));
+    }
     results::put(out, "listing_moment_tm", std::fabs(best_moment));
-    results::put(out, wanted == STBD ? "starboard_moment_tm" : "port_moment_tm", std::fabs(best_moment));
+    results::put(out, moment_side == STBD ? "starboard_moment_tm" : "port_moment_tm", std::fabs(best_moment));
     // What the parcels leave, starboard positive: the list they did not
     // cancel, or the list they overshot into.
     const double residual = moment * side + best_moment;

@@ -32,6 +32,12 @@ void LollSolver::lift_permitted_list(Stage& s, double w_lift, double ggv, double
     const double kg_limit = km - gm_needed;
     const double kg0_limit = question.discharging ? kg_limit - ggv
                                                   : (w_lift * kg_limit - w_l * kd) / *displacement_initial_t;
+    if (!(kg_limit > 0.0) || !(kg0_limit > 0.0)) {
+        s.note("A permitted list of " + gx(permitted) + " degrees demands a GM of " + fx(gm_needed, 4) +
+               " m during the lift: the KG it allows (" + fx(!(kg_limit > 0.0) ? kg_limit : kg0_limit, 4) +
+               " m) lies at or below the keel, so no loading keeps her within it.");
+        return;
+    }
     s.line("GM needed for " + gx(permitted) + " degrees = GG_H / tan(list)",
            fx(std::fabs(ggh), factor_decimals(1.0 / tan_permitted, 4)) + " / tan " + gx(permitted),
            fx(gm_needed, 4) + " m");

@@ -25,8 +25,7 @@ struct Case {
 
 const Case CASES[] = {
     // A stated displacement past the book's deepest row (21 789 t).
-    {"docking at 30 000 t", "P-DOCK",
-     R"({"ship": "A", "water_rd": 1.025, "displacement_t": 30000, "kg_m": 7.8})",
+    {"docking at 30 000 t", "P-DOCK", R"({"ship": "A", "water_rd": 1.025, "displacement_t": 30000, "kg_m": 7.8})",
      "displacement_t of 30000.0 t is more than Ship A's book reaches (21789.0 t at its deepest row)"},
     // Even keel at 1.60 m reads 2 908 t, below her 4 430 t light ship.
     {"docking at 1.60 m", "P-DOCK",
@@ -70,13 +69,6 @@ const Case CASES[] = {
      R"({"ship": "A", "displacement_t": 4700, "incl_weight_t": 12, "shift_m": 13.0, "pendulum_length_m": 9.0,
          "deflection_m": 9.0})",
      "deflection_m = 9.0 m is not less than pendulum_length_m = 9.0 m"},
-    // A permitted list of 0.1 degree: GG_H = 80 x 16 / 14 101 = 0.0908 m
-    // needs a GM of 0.0908 / tan 0.1 = 52.0 m at the lift, so the KG it
-    // allows lies 43.85 m below the keel.
-    {"permitted list of 0.1 degree", "P-MAXLIST",
-     R"({"ship": "A", "displacement_t": 14101.0, "derrick_head_kg_m": 22.0, "weight_t": 80.0, "quay_tcg_m": 16.0,
-         "stow_kg_m": 4.0, "operation": "discharge", "max_list_deg": 0.1})",
-     "kg_at_lift_m works out at -43.849 m, at or below the keel"},
     // Within her ends: the worked example of the derrick's discharge.
     {"80 t discharged", "P-LIST-DERRICK",
      R"({"ship": "A", "displacement_t": 14101.0, "kg_m": 7.6, "derrick_head_kg_m": 22.0, "weight_t": 80.0,

@@ -51,6 +51,13 @@ inline constexpr const char* VIROVODAZI_HYDROSTATICS =
     "5.00,9000,70.00\n"
     "9.00,17000,70.00\n";
 
+/// The angle of deck edge immersion her book prints, by displacement.
+inline constexpr const char* SHIP_A_ANGLES =
+    "displacement_t,angle_deck_edge_immersion_deg,angle_of_flooding_deg,wind_moment_tm\n"
+    "8000,39.8,74.6,701\n"
+    "12000,31.1,64.7,603\n"
+    "18000,18.6,51.0,459\n";
+
 inline constexpr const char* SHIP_A_MAX_KG = "displacement_t,max_kg_m\n9000,8.00\n17000,7.60\n";
 
 /// A data folder with the small Ship A book, and a store on it.
@@ -60,6 +67,7 @@ struct Books : testsupport::Books {
                               {"shipA_principal_dimensions.csv", SHIP_A_PARTICULARS},
                               {"shipA_tank_capacities.csv", SHIP_A_TANKS},
                               {"shipA_max_kg_imo.csv", SHIP_A_MAX_KG},
+                              {"shipA_angle_of_heel_data.csv", SHIP_A_ANGLES},
                               {"virovodazi_hydrostatics.csv", VIROVODAZI_HYDROSTATICS}})
     {
     }
