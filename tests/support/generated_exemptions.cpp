@@ -94,7 +94,7 @@ const std::vector<Exemption>& exemptions()
         {"P-GZ-CRIT", DROPPED,
          "displacement_t kg_m fsm_tm displacement_departure_t kg_departure_m consumed consumed[].kg_m "
          "fsm_inertia_m4 kg_fluid_m gz_10_m criteria min_gm_m draught_m kn_m angle_of_flooding_deg loaded "
-         "loaded[].kg_m ship km_m gz_m rule heel_deg gz_ordinates_m interval_deg",
+         "loaded[].kg_m km_m gz_m rule heel_deg gz_ordinates_m interval_deg",
          WORKED_WITHOUT},
         {"P-GZ-SKETCH", DROPPED, "factors_involved", REFUSED_UNNAMED},
         {"P-GZ-STAGES", DROPPED, "gm_m gm_fluid_m bm_m condition initial_gm_m", WORKED_WITHOUT},
