@@ -204,6 +204,23 @@ TEST(FiguresUsed, EachStatedFigureIsWorkedOnce)
     }
 }
 
+TEST(FiguresUsed, WeightsDischargedCountInTheCriteriaCheck)
+{
+    // GZC-A01 less 1 000 t at Kg 5.0: the condition is 13 250 t at KG
+    // (14 250 x 7.45 - 5 000) / 13 250 = 7.6349 m solid, whether the weight
+    // is listed as discharged or as a weight of -1 000 t (once the
+    // discharged list passed over and the answer GZC-A01's own).
+    const Json discharged = solve(
+        "P-GZ-CRIT", with(stored("GZC-A01"), {{"discharged", Json::array({{{"w_t", 1000.0}, {"kg_m", 5.0}}})}}));
+    const Json signed_weight = solve(
+        "P-GZ-CRIT", with(stored("GZC-A01"), {{"weights", Json::array({{{"w_t", -1000.0}, {"kg_m", 5.0}}})}}));
+    EXPECT_NEAR(figure(discharged, "kg_final_m"), 7.6349, 5e-5);
+    for (const char* name : {"gm_m", "max_gz_m", "area_0_40_mrad"}) {
+        EXPECT_DOUBLE_EQ(figure(discharged, name), figure(signed_weight, name)) << name;
+    }
+    EXPECT_NE(figure(discharged, "gm_m"), figure(solve("P-GZ-CRIT", stored("GZC-A01")), "gm_m"));
+}
+
 TEST(FiguresUsed, AWingTankListsHerToItsOwnSide)
 {
     const Json port = with(stored("LOLL-A07"), {{"then_fill", {{"tank", "No. 3 D.B. tank port"},
