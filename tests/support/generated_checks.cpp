@@ -324,7 +324,9 @@ void run(const std::string& problem, const Check& check)
         for (const Variant& variant : check.variants(entry, base)) {
             ++variants;
             const Answer after = answer(problem, variant.given);
-            const std::optional<std::string> fault = check.judge(variant, base, after);
+            const std::optional<std::string> fault =
+                variant.against ? check.judge(variant, answer(problem, *variant.against), after)
+                                : check.judge(variant, base, after);
             if (!fault) {
                 continue;
             }

@@ -77,6 +77,9 @@ struct Variant {
     Place place;
     stability::Json given;
     std::string what;  // "kg_m dropped", "fsm_tm stated as 0"
+    /// Another statement of the question that must answer as this one does:
+    /// when set, the judge's `base` is its answer, not the question's own.
+    std::optional<stability::Json> against;
 };
 
 struct Check {

@@ -433,7 +433,16 @@ std::optional<Compartment> Question::compartment(const Json& gq, const Json* ext
                          " cannot be a damaged space: it must be a mapping of its figures or a description in words");
     }
     if (extra && extra->is_object()) {
+        // A case's figure stands in place of the space's under any of its
+        // names: the space's own statement of it goes.
         for (const auto& [key, value] : extra->items()) {
+            for (const given::FigureDef* row : given::figures_named(given::lower(key), false)) {
+                for (std::string_view other : row->all_names()) {
+                    if (other != key && !extra->contains(std::string(other))) {
+                        c.erase(std::string(other));
+                    }
+                }
+            }
             c[key] = value;
         }
     }

@@ -500,7 +500,16 @@ void DockSolver::floating_overrides(Stage& st)
         afloat.trim_cm = *question.trim_given_m * 100.0;
     }
     afloat.kg_m = question.kg_m;
-    afloat.fsm_tm = question.kg_is_fluid ? 0.0 : question.fsm_extra_tm;
+    afloat.fsm_tm = question.fsm_extra_tm;
+    if (question.kg_is_fluid && afloat.kg_m) {
+        // A fluid KG already holds the free surface stated beside it: her
+        // solid KG is it less the FSC, and the surface is counted once.
+        if (afloat.displacement_t && *afloat.displacement_t > 0.0) {
+            afloat.kg_m = *afloat.kg_m - afloat.fsm_tm / *afloat.displacement_t;
+        } else {
+            afloat.fsm_tm = 0.0;
+        }
+    }
 }
 
 void DockSolver::floating_lines(Stage& st)

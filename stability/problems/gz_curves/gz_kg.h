@@ -174,6 +174,8 @@ private:
     std::optional<double> draught_initial_m;
     std::optional<double> kg_initial_m;
     double fsm_initial_tm = 0.0;
+    /// Her KG stated fluid, the free surface she lies with already in it.
+    std::optional<double> kg_fluid_stated_m;
     std::vector<KgItem> items;
     /// The book's tanks whose free surface a row has already taken.
     std::vector<std::string> tanks_with_surface;

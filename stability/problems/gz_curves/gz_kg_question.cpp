@@ -80,6 +80,9 @@ KgSolver::KgSolver(const Json& given, std::string problem_, const TableStore* st
     displacement_initial_t = num(question, figures::gz_displacement);
     draught_initial_m = num(question, figures::gz_draught);
     kg_initial_m = num(question, figures::gz_kg_solid);
+    if (!kg_initial_m) {
+        kg_fluid_stated_m = num(question, figures::gz_kg_fluid);
+    }
     // The question's own free surface: a moment (or an FSC on the initial
     // displacement) and a tank's inertia x its liquid's RD.
     const FreeSurface surface = free_surface_of(question, true, displacement_initial_t);

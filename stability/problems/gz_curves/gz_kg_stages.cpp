@@ -89,6 +89,17 @@ void KgSolver::stage_read()
         set(s, "displacement_underdeck_t", *displacement_initial_t);
         set(s, "displacement_initial_t", *displacement_initial_t);
     }
+    if (displacement_initial_t && *displacement_initial_t > 0.0 && kg_fluid_stated_m) {
+        // A fluid KG already holds her free surface: the solid KG is it
+        // less the FSC, so that the surface is counted once.
+        kg_initial_m = *kg_fluid_stated_m - fsm_initial_tm / *displacement_initial_t;
+        if (fsm_initial_tm != 0.0) {
+            s.line("KG_solid = KG_fluid - FSM / W",
+                   fixed(*kg_fluid_stated_m, 3) + " - " + fixed(fsm_initial_tm, 1) + " / " +
+                       fixed(*displacement_initial_t, 1),
+                   fixed(*kg_initial_m, 4) + " m");
+        }
+    }
     given::found(displacement_initial_t.has_value(), question, KG_CONDITION_NEEDS[0], KG_CONDITION);
     given::found(kg_initial_m.has_value(), question, KG_CONDITION_NEEDS[1], KG_CONDITION);
     if (!(*displacement_initial_t > 0.0)) {

@@ -102,13 +102,14 @@ private:
         return working.stage(++stage_count, key, title, formula);
     }
 
-    /// The rows of each key, in order; a row with a weight and no Kg refuses
-    /// the question.
-    std::vector<WeightRow> rows_of(std::initializer_list<std::pair<const given::FigureDef*, bool>> lists,
+    /// The rows of each key, in order, each list with the sign its name
+    /// gives its weights (+1 on, -1 off, 0 as each is signed); a row with a
+    /// weight and no Kg refuses the question.
+    std::vector<WeightRow> rows_of(std::initializer_list<std::pair<const given::FigureDef*, int>> lists,
                                    bool consumed = false)
     {
         std::vector<WeightRow> rows;
-        for (const auto& [list, positive] : lists) {
+        for (const auto& [list, sign] : lists) {
             const std::string key(list->main_name());
             const Json& value = given::value_of(question, *list);
             std::vector<const Json*> entries;
@@ -132,7 +133,7 @@ private:
                 // An item's free surface: its moment, else its tank's inertia x its liquid's RD.
                 const FreeSurface surface = free_surface_of(*e, false);
                 const double fsm = surface.moment_tm ? *surface.moment_tm : surface.tank_tm(water.rd()).value_or(0.0);
-                rows.push_back({named.value_or("weight"), positive ? std::fabs(*weight) : *weight, *kg, fsm});
+                rows.push_back({named.value_or("weight"), sign == 0 ? *weight : sign * std::fabs(*weight), *kg, fsm});
                 if (auto load = tank_load_of(*e, rows.back().w_t, consumed)) {
                     tank_loads.push_back(std::move(*load));
                 }
@@ -148,12 +149,16 @@ private:
         } else if (const auto named = water_from(given::value_of(question, figures::gz_water_name))) {
             water = *named;
         }
-        weights_loaded = rows_of({{&figures::gz_loaded_list, true},
-                                  {&figures::gz_on_board_list, true},
-                                  {&figures::gz_weights_list, false},
-                                  {&figures::gz_items_list, false}});
-        weights_consumed =
-            rows_of({{&figures::gz_consumed_list, false}, {&figures::gz_consumption_list, false}}, true);
+        weights_loaded = rows_of({{&figures::gz_loaded_list, 1},
+                                  {&figures::gz_added_list, 1},
+                                  {&figures::gz_on_board_list, 1},
+                                  {&figures::gz_discharged_list, -1},
+                                  {&figures::gz_weights_list, 0},
+                                  {&figures::gz_items_list, 0}});
+        weights_consumed = rows_of({{&figures::gz_consumed_list, 0},
+                                    {&figures::gz_consumption_list, 0},
+                                    {&figures::gz_fuel_consumed_list, 0}},
+                                   true);
     }
 
     Stage& stage_read()
@@ -167,6 +172,7 @@ private:
         const auto W0 = num(question, figures::gz_displacement);
         // A solid KG first, then a fluid one (the condition's KG as stated).
         auto kg0 = num(question, figures::gz_kg_solid);
+        const bool kg0_fluid = !kg0;
         if (!kg0) {
             kg0 = num(question, figures::gz_kg_fluid);
         }
@@ -186,6 +192,13 @@ private:
         // displacement) and a tank's inertia x its liquid's RD.
         const FreeSurface surface = free_surface_of(question, true, W0);
         fsm_tm = surface.moment_tm.value_or(0.0) + surface.tank_tm(water.rd()).value_or(0.0);
+        if (kg0_fluid && fsm_tm != 0.0 && !(light && light_kg)) {
+            // A fluid KG already holds her free surface: the solid moment is
+            // the fluid one less the FSM, so that it is counted once.
+            s.line("Solid moment = W x KG_fluid - FSM", fixed(moment_tm, 1) + " - " + fixed(fsm_tm, 1),
+                   fixed(moment_tm - fsm_tm, 1) + " t m");
+            moment_tm -= fsm_tm;
+        }
         for (const WeightRow& r : weights_loaded) {
             displacement_t += r.w_t;
             moment_tm += r.w_t * r.kg_m;

@@ -102,6 +102,7 @@ GZQuestion::GZQuestion(const Json& g) : given(g)
     }
 
     read_free_surface();
+    own_fsm_tm = fsm_tm;
     read_weights();
 
     km_m = num(given, figures::gz_km);
@@ -172,7 +173,9 @@ void GZQuestion::read_weights()
         int sign;  // -1 discharge, +1 load, 0 as stated
     };
     for (const ListKind kind : {ListKind{&figures::gz_consumed_list, -1}, ListKind{&figures::gz_consumption_list, -1},
-                                ListKind{&figures::gz_added_list, 1}, ListKind{&figures::gz_loaded_list, 1},
+                                ListKind{&figures::gz_fuel_consumed_list, -1},
+                                ListKind{&figures::gz_discharged_list, -1}, ListKind{&figures::gz_added_list, 1},
+                                ListKind{&figures::gz_loaded_list, 1}, ListKind{&figures::gz_on_board_list, 1},
                                 ListKind{&figures::gz_weights_list, 0}, ListKind{&figures::gz_items_list, 0}}) {
         const std::string list_name(kind.list->main_name());
         const Json& value = given::value_of(given, *kind.list);

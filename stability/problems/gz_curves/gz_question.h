@@ -55,6 +55,9 @@ struct GZQuestion {
     /// The stated free surface moment (or FSC x W) plus any tank's inertia x
     /// liquid RD, plus the free surface of the weights.
     double fsm_tm = 0.0;
+    /// The part of it that is the ship's own, not her weights': what a KG
+    /// stated fluid already holds.
+    double own_fsm_tm = 0.0;
     std::optional<double> inertia_m4;
     std::optional<double> liquid_rd;
     std::optional<double> inertia_fsm_tm;

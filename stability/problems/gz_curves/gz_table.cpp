@@ -133,6 +133,11 @@ void GZSolver::stage_condition()
         displacement_t = hydro->displacement_t;
         s.line("Displacement at the stated draught", hydro->displacement_column, fixed(*displacement_t, 1) + " t");
     }
+    if (question.displacement_t && question.draught_m) {
+        s.note("The displacement stated, " + fixed(*question.displacement_t, 1) +
+               " t, is the condition assessed; the draught stated beside it, " + fixed(*question.draught_m, 3) +
+               " m, is not used.");
+    }
     if (!displacement_t) {
         s.skip("No displacement; the GZ chain is built from the stated ordinates only.");
         kg_fluid_m = kg_solid_m;
@@ -140,6 +145,15 @@ void GZSolver::stage_condition()
     }
     if (!(*displacement_t > 0.0)) {
         throw ValueError("P-GZ-CRIT: the displacement must be above zero, not " + general(*displacement_t) + " t");
+    }
+    if (question.kg_fluid && kg_solid_m && question.own_fsm_tm != 0.0) {
+        // A fluid KG already holds her own free surface: her solid KG is it
+        // less the FSC, so that the correction below is made once.
+        const double fsc = question.own_fsm_tm / *displacement_t;
+        s.line("KG_solid = KG_fluid - FSM / W",
+               fixed(*kg_solid_m, 3) + " - " + fixed(question.own_fsm_tm, 1) + " / " + fixed(*displacement_t, 1),
+               fixed(*kg_solid_m - fsc, 4) + " m");
+        kg_solid_m = *kg_solid_m - fsc;
     }
 
     if (!question.weights.empty()) {

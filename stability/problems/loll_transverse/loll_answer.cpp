@@ -267,88 +267,178 @@ void LollSolver::kn_ordinates()
 
 void LollSolver::press_up()
 {
-    if (!question.press_up || !metacentre_initial.km_m) {
+    if (question.press_ups.empty() || !metacentre_initial.km_m) {
         return;
     }
-    const PressUp& p = *question.press_up;
-    Stage& s = open("press_up", "Pressing up the tank",
+    Stage& s = open("press_up", question.press_ups.size() > 1 ? "Pressing up the tanks" : "Pressing up the tank",
                     "the free surface arrives on opening the valve, the weight only as the tank fills");
     s.note("The cure for a loll is to LOWER G: press up the slack tanks on the LOW side first, one at a time. Moving "
            "weight to the high side, as for a list, can capsize her.");
     const std::optional<double> gm_a = gm_final_m ? gm_final_m : gm_initial_m;
     const std::optional<double> kg_a = kg_fluid_m ? kg_fluid_m : kg_initial_m;
     const std::optional<double> w_a = displacement_final_t ? displacement_final_t : displacement_initial_t;
-
-    const double fsm_tank = p.inertia_m4 ? *p.inertia_m4 * p.rd : 0.0;
-    if (fsm_tank != 0.0) {
-        s.line("FSM of " + p.name + " = i x RD of the liquid in the tank", gx(*p.inertia_m4) + " x " + fx(p.rd, 3),
-               fx(fsm_tank, 1) + " t m");
-        if (std::fabs(p.rd - question.water.rd()) > 1e-9) {
-            s.note("The density is that of the liquid IN the tank, not of the sea outside.");
-        }
-    }
-    const double fsc_tank = w_a && *w_a != 0.0 ? fsm_tank / *w_a : 0.0;
-    const std::optional<double> gm_b = gm_a ? std::optional<double>(*gm_a - fsc_tank) : std::nullopt;
-    if (fsm_tank != 0.0 && w_a) {
-        s.line("FSC = FSM / W", fx(fsm_tank, 1) + " / " + fx(*w_a, 1), fx(fsc_tank, 4) + " m");
-        if (gm_a) {
-            s.line("GM on commencing = GM - FSC", sfx(*gm_a, 4) + " - " + fx(fsc_tank, 4), sfx(*gm_b, 4) + " m");
-        }
-    }
-    if (fsm_tank != 0.0) {
-        results::put(out, {"fsm_tm", "fsm_on_commencing_tm"}, fsm_tank);
-    }
-    if (fsc_tank != 0.0) {
-        results::put(out, "fsc_m", fsc_tank);
-    }
-    results::put(out, {"gm_b_m", "gm_on_commencing_m", "gm_effective_m"}, gm_b);
-    if (kg_a) {
-        results::put(out, "kg_effective_m", *kg_a + fsc_tank);
-    }
     results::put(out, {"gm_a_m", "gm_m"}, gm_a);
     results::put(out, "displacement_t", w_a);
-    report_loll(gm_b, metacentre_final.bm_m, {"loll_b_deg", "loll_on_commencing_deg", "angle_of_loll_after_deg"}, s,
-                " on commencing");
 
-    std::optional<double> weight = p.weight_t;
-    if (!weight && p.volume_m3) {
-        weight = *p.volume_m3 * p.rd;
-        s.line("Weight of ballast = volume x RD", gx(*p.volume_m3) + " x " + fx(p.rd, 3), fx(*weight, 1) + " t");
-    }
-    if (weight && p.weight_t && p.volume_m3) {
-        if (const auto erratum = tank_capacity(nullptr, std::nullopt, p.volume_m3, p.rd, *weight, false).sentence()) {
-            s.note(*erratum);
+    // The condition each tank starts from: the one before it full.
+    std::optional<double> gm_now = gm_a;
+    std::optional<double> kg_now = kg_a;
+    std::optional<double> w_now = w_a;
+    double moment_across = 0.0;
+    struct Full {
+        double w_t, kg_m, gm_m;
+        Metacentre m;
+    };
+    std::optional<Full> full;
+    std::optional<double> list;
+    for (std::size_t i = 0; i < question.press_ups.size(); ++i) {
+        const PressUp& p = question.press_ups[i];
+        const bool first = i == 0;
+        const double fsm_tank = p.inertia_m4 ? *p.inertia_m4 * p.rd : 0.0;
+        if (fsm_tank != 0.0) {
+            s.line("FSM of " + p.name + " = i x RD of the liquid in the tank",
+                   gx(*p.inertia_m4) + " x " + fx(p.rd, 3), fx(fsm_tank, 1) + " t m");
+            if (std::fabs(p.rd - question.water.rd()) > 1e-9) {
+                s.note("The density is that of the liquid IN the tank, not of the sea outside.");
+            }
         }
+        const double fsc_tank = w_now && *w_now != 0.0 ? fsm_tank / *w_now : 0.0;
+        const std::optional<double> gm_b = gm_now ? std::optional<double>(*gm_now - fsc_tank) : std::nullopt;
+        if (fsm_tank != 0.0 && w_now) {
+            s.line("FSC = FSM / W", fx(fsm_tank, 1) + " / " + fx(*w_now, 1), fx(fsc_tank, 4) + " m");
+            if (gm_now) {
+                s.line("GM on commencing = GM - FSC", sfx(*gm_now, 4) + " - " + fx(fsc_tank, 4),
+                       sfx(*gm_b, 4) + " m");
+            }
+        }
+        if (first) {
+            if (fsm_tank != 0.0) {
+                results::put(out, {"fsm_tm", "fsm_on_commencing_tm"}, fsm_tank);
+            }
+            if (fsc_tank != 0.0) {
+                results::put(out, "fsc_m", fsc_tank);
+            }
+            results::put(out, {"gm_b_m", "gm_on_commencing_m", "gm_effective_m"}, gm_b);
+            if (kg_now) {
+                results::put(out, "kg_effective_m", *kg_now + fsc_tank);
+            }
+            report_loll(gm_b, metacentre_final.bm_m, {"loll_b_deg", "loll_on_commencing_deg", "angle_of_loll_after_deg"},
+                        s, " on commencing");
+        } else {
+            report_loll(gm_b, metacentre_final.bm_m, {}, s, " on commencing " + p.name);
+        }
+
+        std::optional<double> weight = p.weight_t;
+        if (!weight && p.volume_m3) {
+            weight = *p.volume_m3 * p.rd;
+            s.line("Weight of ballast = volume x RD", gx(*p.volume_m3) + " x " + fx(p.rd, 3), fx(*weight, 1) + " t");
+        }
+        if (weight && p.weight_t && p.volume_m3) {
+            if (const auto erratum = tank_capacity(nullptr, std::nullopt, p.volume_m3, p.rd, *weight, false).sentence()) {
+                s.note(*erratum);
+            }
+        }
+        if (!weight || !p.kg_m || p.negligible || !kg_now || !w_now) {
+            break;
+        }
+        const double w_c = *w_now + *weight;
+        if (!(w_c > 0.0)) {
+            break;
+        }
+        const double kg_c = (*w_now * *kg_now + *weight * *p.kg_m) / w_c;
+        const Metacentre m = hull->metacentre(w_c);
+        s.line("W with " + (question.press_ups.size() > 1 ? p.name : std::string("the tank")) + " full", "",
+               fx(w_c, 1) + " t");
+        s.line("KG = moments / W",
+               "(" + fx(*w_now, 1) + " x " + fx(*kg_now, 4) + " + " + fx(*weight, 1) + " x " + fx(*p.kg_m, 2) +
+                   ") / " + fx(w_c, 1),
+               fx(kg_c, 4) + " m");
+        if (!m.km_m) {
+            break;
+        }
+        const double gm_c = *m.km_m - kg_c;
+        s.line("KM re-read at the new displacement", m.how, fmx(m.km_m) + " m");
+        const Shown difference = shown_for([&](const Shown& q) { return q(*m.km_m, 3) - q(kg_c, 4); }, gm_c, 4);
+        s.line("GM = KM - KG", difference.text(*m.km_m, 3) + " - " + difference.text(kg_c, 4), sfx(gm_c, 4) + " m");
+        s.note("The tank is full, so its free surface has gone; the whole benefit is the weight low down plus the "
+               "loss of the free surface.");
+        const bool was_across = moment_across != 0.0;
+        moment_across += *weight * p.tcg_m.value_or(0.0);
+        if (first) {
+            results::put(out, {"tank_weight_t", "ballast_weight_t"}, *weight);
+        }
+        list = press_up_list(s, p, *weight, w_c, gm_c, m, moment_across, was_across);
+        w_now = w_c;
+        kg_now = kg_c;
+        gm_now = gm_c;
+        full = Full{w_c, kg_c, gm_c, m};
     }
-    if (!weight || !p.kg_m || p.negligible || !kg_a || !w_a) {
-        return;
+    // The condition she finishes in, with every tank filled that could be.
+    if (full) {
+        results::put(out, {"gm_c_m", "gm_after_m"}, full->gm_m);
+        results::put(out, {"km_c_m", "km_after_m"}, full->m.km_m);
+        results::put(out, {"kg_c_m", "kg_after_m"}, full->kg_m);
+        results::put(out, {"displacement_c_t", "displacement_after_t"}, full->w_t);
+        results::put(out, {"draught_c_m", "draught_after_m"}, full->m.draught_m);
     }
-    const double w_c = *w_a + *weight;
-    if (!(w_c > 0.0)) {
-        return;
+    if (list) {
+        results::put(out, {"gg_h_after_m", "ggh_after_m"}, std::fabs(moment_across / full->w_t));
+        results::put(out, {"list_after_deg", "list_c_deg"}, std::fabs(*list));
+        results::put(out, "list_after_side", *list == 0.0 ? std::string("upright") : side_word(*list));
     }
-    const double kg_c = (*w_a * *kg_a + *weight * *p.kg_m) / w_c;
-    const Metacentre m = hull->metacentre(w_c);
-    s.line("W with the tank full", "", fx(w_c, 1) + " t");
-    s.line("KG = moments / W",
-           "(" + fx(*w_a, 1) + " x " + fx(*kg_a, 4) + " + " + fx(*weight, 1) + " x " + fx(*p.kg_m, 2) + ") / " +
-               fx(w_c, 1),
-           fx(kg_c, 4) + " m");
-    if (!m.km_m) {
-        return;
+}
+
+std::optional<double> LollSolver::press_up_list(Stage& s, const PressUp& p, double weight, double w_c, double gm_c,
+                                                const Metacentre& m, double moment_across, bool was_across)
+{
+    if (p.tcg_m && *p.tcg_m != 0.0) {
+        s.line("Moment across = w x d", fx(weight, 1) + " x " + fx(std::fabs(*p.tcg_m), 2),
+               fx(weight * std::fabs(*p.tcg_m), 1) + " t m to " + side_word(*p.tcg_m));
     }
-    const double gm_c = *m.km_m - kg_c;
-    s.line("KM re-read at the new displacement", m.how, fmx(m.km_m) + " m");
-    const Shown difference = shown_for([&](const Shown& p) { return p(*m.km_m, 3) - p(kg_c, 4); }, gm_c, 4);
-    s.line("GM = KM - KG", difference.text(*m.km_m, 3) + " - " + difference.text(kg_c, 4), sfx(gm_c, 4) + " m");
-    s.note("The tank is full, so its free surface has gone; the whole benefit is the weight low down plus the loss of "
-           "the free surface.");
-    results::put(out, {"gm_c_m", "gm_after_m"}, gm_c);
-    results::put(out, {"km_c_m", "km_after_m"}, m.km_m);
-    results::put(out, {"kg_c_m", "kg_after_m"}, kg_c);
-    results::put(out, {"displacement_c_t", "displacement_after_t"}, w_c);
-    results::put(out, {"tank_weight_t", "ballast_weight_t"}, *weight);
-    results::put(out, {"draught_c_m", "draught_after_m"}, m.draught_m);
+    if (moment_across == 0.0) {
+        if (!was_across) {
+            return std::nullopt;
+        }
+        s.line("GG_H = moments across / W", "", "0.0000 m: G is back on the centreline and she is upright");
+        return 0.0;
+    }
+    const double ggh = moment_across / w_c;
+    s.line("GG_H = moments across / W", fx(std::fabs(moment_across), 1) + " / " + fx(w_c, 1),
+           fx(std::fabs(ggh), 4) + " m to " + side_word(ggh));
+    if (!m.bm_m || !(*m.bm_m > 0.0)) {
+        s.skip("BM cannot be read at the new displacement, so the list G off the centreline gives is not found.");
+        return std::nullopt;
+    }
+    // The wall-sided lever equals G's lever off the centreline:
+    // tan(list) (GM + BM tan^2(list) / 2) = GG_H. The left side rises with
+    // the tangent past its least, so the root is one and bisection finds it.
+    const double bm = *m.bm_m;
+    const double target = std::fabs(ggh);
+    auto lever = [&](double t) { return t * (gm_c + 0.5 * bm * t * t); };
+    double lo = 0.0;
+    double hi = 1.0;
+    while (lever(hi) < target && hi < 1e6) {
+        hi *= 2.0;
+    }
+    for (int k = 0; k < 200; ++k) {
+        const double mid = 0.5 * (lo + hi);
+        (lever(mid) < target ? lo : hi) = mid;
+    }
+    const double t = 0.5 * (lo + hi);
+    const double angle = atan_deg(t);
+    // The line's lever from the figures it prints.
+    const double tp = round_half_up(t, 4);
+    const double printed = tp * (round_half_up(gm_c, 4) + round_half_up(bm, 4) * tp * tp / 2.0);
+    s.line("tan(list) (GM + BM tan^2(list) / 2) = GG_H",
+           fx(tp, 4) + " x (" + sfx(gm_c, 4) + " + " + fx(bm, 4) + " x " + fx(tp, 4) + "^2 / 2)",
+           fx(printed, 4) + " m");
+    const std::optional<double> dei = hull->deck_edge_deg(m.draught_m, w_c);
+    if (dei && angle > *dei + DECK_EDGE_SLACK_DEG) {
+        s.line("List with " + p.name + " full", "", beyond_deck_edge_text(angle, *dei));
+        return std::nullopt;
+    }
+    s.line("List with " + p.name + " full", "", fx(angle, 2) + " degrees to " + side_word(ggh));
+    return ggh < 0.0 ? -angle : angle;
 }
 
 void LollSolver::list_from_weights(Stage& s)

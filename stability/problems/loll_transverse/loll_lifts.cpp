@@ -111,6 +111,13 @@ void LollSolver::solve_limit()
     if (!question.quay_m) {
         throw ValueError(NO_QUAY);
     }
+    if (question.list_initial_deg && *question.list_initial_deg != 0.0) {
+        // Her initial list comes of a moment her GM gives, and her GM is what
+        // is sought: the demand is worked for the lift's moment from upright.
+        s.note("The initial list of " + gx(*question.list_initial_deg) +
+               " degrees stated is not used: the GM the permitted list demands is worked for the lift's moment "
+               "alone, from upright.");
+    }
     const Phase ph = phases();
     const double w_c = ph.displacement_t;
     // The GM a permitted list demands holds to either side.

@@ -112,16 +112,31 @@ void LollSolver::initial_kg(Stage& s)
             gm_initial_m = question.gm_solid_m;
         }
     }
-    if (kg_initial_m) {
-        s.line("KG (initial, solid)", "", fx(*kg_initial_m, 4) + " m");
-    }
-    kg_initial_fluid_m = kg_initial_m;
-    gm_initial_fluid_m = gm_initial_m;
     const double w0 = displacement_initial_t.value_or(0.0);
     fsm_initial_tm = w0 > 0.0 ? free_surface_as_she_lies() : 0.0;
     if (fsm_initial_tm == 0.0 && question.fsc_stated_m && w0 > 0.0) {
         fsm_initial_tm = *question.fsc_stated_m * w0;
     }
+    // A KG stated fluid, or worked back from the loll she shows, already
+    // holds the free surface she lies with: her solid KG is it less the FSC,
+    // so that the correction is made once.
+    const bool found_fluid = loll_known || (question.kg_is_fluid && kg_initial_m == question.kg_m);
+    if (found_fluid && fsm_initial_tm != 0.0) {
+        const double fsc0 = fsm_initial_tm / w0;
+        if (kg_initial_m) {
+            s.line("KG (initial, solid) = KG_fluid - FSC",
+                   fx(*kg_initial_m, 4) + " - " + fx(fsc0, 4),
+                   fx(*kg_initial_m - fsc0, 4) + " m");
+            kg_initial_m = *kg_initial_m - fsc0;
+        }
+        if (gm_initial_m) {
+            gm_initial_m = *gm_initial_m + fsc0;
+        }
+    } else if (kg_initial_m) {
+        s.line("KG (initial, solid)", "", fx(*kg_initial_m, 4) + " m");
+    }
+    kg_initial_fluid_m = kg_initial_m;
+    gm_initial_fluid_m = gm_initial_m;
     if (fsm_initial_tm == 0.0) {
         if (gm_initial_m) {
             s.line("GM (initial)", "", sfx(*gm_initial_m, 4) + " m");
@@ -363,21 +378,37 @@ void LollSolver::solve_split()
     // the fluid KG.
     const std::optional<double> w0 = start.displacement_t;
     const std::optional<double> gms = start.gm_m;
-    if (!w0 || !gms || !question.list_initial_deg || *question.list_initial_deg == 0.0) {
-        s.skip("The initial list, the displacement and the GM are all needed.");
-        return;
+    int side = STBD;
+    double moment = 0.0;
+    if (question.listing_moment_tm) {
+        // The moment she lists by, stated: the split cancels it and needs
+        // neither her list nor her GM.
+        side = *question.listing_moment_tm < 0.0 ? PORT : STBD;
+        moment = std::fabs(*question.listing_moment_tm);
+        s.line("Initial listing moment", "", fx(moment, 1) + " t m to " + side_word(static_cast<double>(side)));
+        if (question.list_initial_deg && *question.list_initial_deg != 0.0) {
+            s.note("The listing moment stated, " + fx(moment, 1) + " t m, is the moment cancelled; the initial list "
+                   "of " + gx(*question.list_initial_deg) + " degrees stated beside it is not used.");
+        }
+    } else {
+        if (!w0 || !gms || !question.list_initial_deg || *question.list_initial_deg == 0.0) {
+            s.skip("The initial list or the listing moment, with the displacement and the GM, is needed.");
+            return;
+        }
+        if (!start.can_list()) {
+            s.skip(no_positive_gm(*gms, "listing moment"));
+            return;
+        }
+        side = question.list_initial_side.value_or(STBD);
+        moment = *w0 * *gms * tan_deg(*question.list_initial_deg);
+        const double list0 = *question.list_initial_deg;
+        const Shown product =
+            shown_for([&](const Shown& p) { return p(*w0, 1) * p(*gms, 3) * tan_deg(list0); }, moment, 1);
+        s.line("Initial listing moment = W x GM x tan(list)",
+               product.text(*w0, 1) + " x " + product.text(*gms, 3) + " x tan " + gx(list0),
+               fx(moment, 1) + " t m to " + side_word(static_cast<double>(side)) +
+                   (question.list_initial_side_assumed ? " (side assumed)" : ""));
     }
-    if (!start.can_list()) {
-        s.skip(no_positive_gm(*gms, "listing moment"));
-        return;
-    }
-    const int side = question.list_initial_side.value_or(STBD);
-    const double moment = *w0 * *gms * tan_deg(*question.list_initial_deg);
-    const double list0 = *question.list_initial_deg;
-    const Shown product = shown_for([&](const Shown& p) { return p(*w0, 1) * p(*gms, 3) * tan_deg(list0); }, moment, 1);
-    s.line("Initial listing moment = W x GM x tan(list)",
-           product.text(*w0, 1) + " x " + product.text(*gms, 3) + " x tan " + gx(list0),
-           fx(moment, 1) + " t m to " + side_word(static_cast<double>(side)));
     const std::optional<double> d_p = question.space_port_m ? question.space_port_m : question.offset_each_m;
     const std::optional<double> d_s = question.space_stbd_m ? question.space_stbd_m : question.offset_each_m;
     if (!d_p || !d_s || !question.total_to_load_t) {
@@ -415,8 +446,8 @@ void LollSolver::solve_split()
     results::put(out, {"initial_listing_moment_tm", "listing_moment_tm"}, moment);
     results::put(out, {"load_port_t", "port_t"}, port);
     results::put(out, {"load_stbd_t", "starboard_t"}, stbd);
-    results::put(out, "displacement_t", *w0);
-    results::put(out, {"gm_m", "gm_initial_m"}, *gms);
+    results::put(out, "displacement_t", w0);
+    results::put(out, {"gm_m", "gm_initial_m"}, gms);
     results::put(out, "km_m", metacentre_initial.km_m);
 }
 
@@ -441,7 +472,8 @@ void LollSolver::solve_parcels()
     const Shown product = shown_for([&](const Shown& p) { return p(*w0, 1) * p(*gmp, 3) * tan_deg(list0); }, moment, 1);
     s.line("Listing moment to cancel = W x GM x tan(list)",
            product.text(*w0, 1) + " x " + product.text(*gmp, 3) + " x tan " + gx(list0),
-           fx(moment, 1) + " t m to " + side_word(static_cast<double>(side)));
+           fx(moment, 1) + " t m to " + side_word(static_cast<double>(side)) +
+               (question.list_initial_side_assumed ? " (side assumed)" : ""));
     const int wanted = -side;
 
     const std::size_t count = question.locations.size();

@@ -208,6 +208,7 @@ void Question::read_condition()
     // side taken, and its size is the list.
     if (list_initial_deg && *list_initial_deg != 0.0 && !list_initial_side) {
         list_initial_side = list_by_sign && *list_initial_deg < 0.0 ? PORT : STBD;
+        list_initial_side_assumed = true;
         notes.push_back("The side of the initial list is not stated; " +
                         side_word(static_cast<double>(*list_initial_side)) + " assumed.");
     }
@@ -395,43 +396,49 @@ void Question::read_ballast_holds(double sea)
 
 void Question::read_press_up(double sea)
 {
-    // The tank filled: the first of a fill sequence, else the tank named to
-    // be filled, whose figures not stated are the alternative fill's; else
-    // the centre double bottom the question names by its figures.
-    std::optional<Json> fill;
+    // The tanks filled: every tank of a fill sequence in its order, else
+    // the tank named to be filled; the figures a tank does not state are
+    // the alternative fill's. Else the centre double bottom the question
+    // names by its figures.
+    std::vector<Json> fills;
     Json alternative = Json::object();
     const Json& sequence = given::value_of(stated, f::loll_fill_sequence);
-    if (sequence.is_array() && !sequence.empty() && sequence[0].is_object()) {
-        fill = sequence[0];
+    if (sequence.is_array() && !sequence.empty()) {
+        for (const Json& element : sequence) {
+            if (element.is_object()) {
+                fills.push_back(element);
+            }
+        }
     } else {
         Json found = dict_of(stated, f::loll_fill);
         if (!found.empty()) {
-            fill = found;
+            fills.push_back(found);
         }
     }
-    if (fill) {
+    if (!fills.empty()) {
         alternative = dict_of(stated, f::loll_alternative_fill);
     } else if (auto inertia = num(stated, f::loll_no2_db_inertia)) {
-        fill = Json{{"tank", "No. 2 D.B. tank centre"}, {"moment_of_inertia_m4", *inertia}};
+        Json fill = Json{{"tank", "No. 2 D.B. tank centre"}, {"moment_of_inertia_m4", *inertia}};
         if (auto capacity = num(stated, f::loll_no2_db_capacity)) {
-            (*fill)["capacity_m3"] = *capacity;
+            fill["capacity_m3"] = *capacity;
         }
         if (auto kg_tank = num(stated, f::loll_no2_db_kg)) {
-            (*fill)["kg_m"] = *kg_tank;
+            fill["kg_m"] = *kg_tank;
         }
+        fills.push_back(std::move(fill));
     }
-    if (fill) {
+    for (const Json& fill : fills) {
         auto of_fill = [&](const FigureDef& figure) {
-            auto x = num(*fill, figure);
+            auto x = num(fill, figure);
             return x ? x : num(alternative, figure);
         };
         PressUp p;
-        p.name = stated_text(*fill, f::loll_fill_name).value_or(stated_text(alternative, f::loll_fill_name).value_or("the tank"));
-        p.inertia_m4 = stated_inertia(*fill, false);
+        p.name = stated_text(fill, f::loll_fill_name).value_or(stated_text(alternative, f::loll_fill_name).value_or("the tank"));
+        p.inertia_m4 = stated_inertia(fill, false);
         if (!p.inertia_m4) {
             p.inertia_m4 = stated_inertia(alternative, false);
         }
-        const Json* rd = first_present(*fill, f::tank_liquid_rd);
+        const Json* rd = first_present(fill, f::tank_liquid_rd);
         if (!rd) {
             rd = first_present(alternative, f::tank_liquid_rd);
         }
@@ -439,12 +446,26 @@ void Question::read_press_up(double sea)
         p.volume_m3 = of_fill(f::loll_fill_volume);
         p.kg_m = of_fill(f::loll_item_kg);
         p.weight_t = of_fill(f::loll_item_weight);
-        const Json* words = first_present(*fill, f::loll_fill_weight_words);
+        p.tcg_m = given::sided(fill, f::loll_item_tcg, f::loll_item_side);
+        if (!p.tcg_m) {
+            p.tcg_m = given::sided(fill, f::loll_item_offset, f::loll_item_side);
+        }
+        // A book's wing tanks print their distance off the centreline with
+        // no sign and name their side: "No. 3 D.B. tank port".
+        if (p.tcg_m && !given::stated_side(fill, f::loll_item_side)) {
+            const std::string lname = given::lower(p.name);
+            if (given::contains(lname, "port")) {
+                p.tcg_m = -std::fabs(*p.tcg_m);
+            } else if (given::contains(lname, "starboard")) {
+                p.tcg_m = std::fabs(*p.tcg_m);
+            }
+        }
+        const Json* words = first_present(fill, f::loll_fill_weight_words);
         if (!words) {
             words = first_present(alternative, f::loll_fill_weight_words);
         }
         p.negligible = words && words->is_string() && given::contains(given::lower(words->get<std::string>()), "neglig");
-        press_up = p;
+        press_ups.push_back(std::move(p));
     }
 }
 
@@ -636,7 +657,7 @@ void Question::read_requirements()
     space_port_m = num(stated, f::loll_space_port);
     space_stbd_m = num(stated, f::loll_space_stbd);
     offset_each_m = num(stated, f::loll_offset_each);
-    listing_moment_tm = num(stated, f::loll_listing_moment);
+    listing_moment_tm = given::sided(stated, f::loll_listing_moment, f::loll_initial_list_side);
     gg_h_m = num(stated, f::loll_gg_h);
     transfer_distance_m = num(stated, f::loll_transfer_distance);
     tank_centroid_m = num(stated, f::loll_tank_centroid);

@@ -69,6 +69,9 @@ struct BallastHold {
 struct PressUp {
     std::string name;
     std::optional<double> inertia_m4, volume_m3, kg_m, weight_t;
+    /// Its centre off the centreline, signed to starboard: its side by its
+    /// sign or word, else by the side its name says.
+    std::optional<double> tcg_m;
     double rd = 1.025;
     bool negligible = false;
 };
@@ -117,6 +120,8 @@ public:
     std::optional<double> gm_m, gm_solid_m;
     std::optional<double> list_initial_deg;
     std::optional<int> list_initial_side;
+    /// The question names no side for the initial list: the side is taken.
+    bool list_initial_side_assumed = false;
     /// `initially_upright` stated true.
     bool initially_upright = false;
     std::optional<double> observed_loll_deg;
@@ -129,7 +134,8 @@ public:
     std::optional<TabulatedFlood> flood_tabulated;
     std::optional<SlackTank> tank;
     std::vector<BallastHold> ballast_holds;
-    std::optional<PressUp> press_up;
+    /// The tanks pressed up, in the order they are filled.
+    std::vector<PressUp> press_ups;
     std::optional<DbTransfer> transfer;
     std::optional<double> fsm_stated_tm, fsc_stated_m;
 

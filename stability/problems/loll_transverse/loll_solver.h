@@ -118,6 +118,14 @@ private:
     static std::string beyond_deck_edge_text(double list, double dei);
     void kn_ordinates();
     void press_up();
+    /// The list a pressed-up wing tank gives her once full: G off the
+    /// centreline by all the tanks filled so far, and the wall-sided lever
+    /// set equal to it.
+    /// Her list signed to starboard, nil once G is back on the centreline;
+    /// nothing when no tank has moved G across or the list is past her deck
+    /// edge.
+    std::optional<double> press_up_list(Stage& s, const PressUp& p, double weight, double w_c, double gm_c,
+                                        const Metacentre& m, double moment_across, bool was_across);
     void list_from_weights(Stage& s);
 
     // Moment routes (loll_moments.cpp).

@@ -186,7 +186,8 @@ void LollSolver::stage_read()
     if (question.list_initial_deg && *question.list_initial_deg != 0.0) {
         s.line("Initial list", "",
                fx(*question.list_initial_deg, 2) + " degrees to " +
-                   side_word(static_cast<double>(question.list_initial_side.value_or(STBD))));
+                   side_word(static_cast<double>(question.list_initial_side.value_or(STBD))) +
+                   (question.list_initial_side_assumed ? " (side assumed)" : ""));
     }
     if (question.flood) {
         const DeckFlood& f = *question.flood;

@@ -219,6 +219,10 @@ void TurnSolver::stage_book()
                 (km_agrees ? ", so the book describes this ship." : ", and the question's KM is held."));
     }
     s1.read(h, "KM, KB and the draught");
+    if (draught_upright_m && displacement_t) {
+        s1.note("The book is entered on the draught stated, " + fixed(*draught_upright_m, 3) +
+                " m; the displacement stated beside it, " + fixed(*displacement_t, 1) + " t, is not used.");
+    }
     const Table& table = ship->hydrostatics();
     if (!draught_upright_m) {
         draught_upright_m = h.tmd_m;

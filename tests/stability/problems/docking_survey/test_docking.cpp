@@ -317,11 +317,14 @@ TEST(DockTest, InDockWaterTheBookIsReadOnVolume)
 
 TEST(DockTest, FreeSurfaceIsCarriedIntoTheGmAndNeverDropped)
 {
-    // A fluid KG already carries it: the stated moment is not added again.
+    // A fluid KG already carries it: at 12 500 t the 600 t m stated beside
+    // KG_fluid 7.6 is an FSC of 0.048 m, so the solid KG is 7.552 m and the
+    // effective KG stays 7.600 m (GM at the critical instant 8.12 - 7.60).
     Json r = dock({{"draught_even_keel_m", 5.0}, {"kg_fluid_m", 7.6}, {"fsm_tm", 600.0}});
-    EXPECT_EQ(result_of(stage_copy(r, "floating"), "FSC = FSM / W"), "<no line FSC = FSM / W>");
-    EXPECT_DOUBLE_EQ(number(r, "kg_solid_m"), 7.6);
-    EXPECT_FALSE(r.contains("fsm_total_tm"));
+    EXPECT_EQ(result_of(stage_copy(r, "floating"), "FSC = FSM / W"), "0.048 m");
+    EXPECT_NEAR(number(r, "kg_solid_m"), 7.552, 1e-12);
+    EXPECT_EQ(result_of(stage_copy(r, "floating"), "KG effective"), "7.600 m");
+    EXPECT_NEAR(number(r, "gm_at_ci_m"), 8.12 - 7.6, 1e-12);
 
     r = dock({{"draught_even_keel_m", 5.0}, {"kg_m", 7.5}, {"fsm_tm", 625.0}});
     Json floating = stage_copy(r, "floating");

@@ -173,9 +173,10 @@ TEST_F(LollFigures, ASideToldByASignOrANameIsTheSideTaken)
         // at the heel's size and printed with no sign (W 9 810 t x GZ 0.0500 m).
         {"a heel to port", "P-WALLSIDED", with(WALL_X03, {{"heel_deg", -10.0}}), "answer",
          "Righting moment at 10 degrees = W x GZ", "490.5 t m"},
-        // Once "2.00 degrees to starboard".
+        // Once "2.00 degrees to starboard". No side word: the side its sign
+        // gives is the side taken, and the line says so.
         {"a list to port by its sign", "P-LIST-MOMENT", with(MOMENT_A02, {{"list_deg", -2.0}}), "read", "Initial list",
-         "2.00 degrees to port"},
+         "2.00 degrees to port (side assumed)"},
     };
     for (const Case& c : cases) {
         const Json r = solve(c.id, c.given);

@@ -246,10 +246,10 @@ TEST(LollQuestion, FreeSurfacesAndCounts)
     EXPECT_EQ(q.transfer->fraction, 0.5);  // a fraction of nought states none: half a tank
     EXPECT_FALSE(q.transfer->fraction_stated);
     EXPECT_EQ(q.lift_count, 1);
-    ASSERT_TRUE(q.press_up.has_value());
-    EXPECT_EQ(q.press_up->name, "No. 2 DB");
-    EXPECT_EQ(q.press_up->kg_m, 0.6);
-    EXPECT_TRUE(q.press_up->negligible);
+    ASSERT_EQ(q.press_ups.size(), 1u);
+    EXPECT_EQ(q.press_ups[0].name, "No. 2 DB");
+    EXPECT_EQ(q.press_ups[0].kg_m, 0.6);
+    EXPECT_TRUE(q.press_ups[0].negligible);
 }
 
 TEST(LollQuestion, InitialListAndItsSide)
