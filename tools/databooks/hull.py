@@ -78,10 +78,7 @@ def simpson(values, h):
 def polygon_area_centroid(poly):
     """Area and centroid (cy, cz) of a simple polygon given as [(y, z), ...]."""
     a = cy = cz = 0.0
-    n = len(poly)
-    for i in range(n):
-        y0, z0 = poly[i]
-        y1, z1 = poly[(i + 1) % n]
+    for (y0, z0), (y1, z1) in zip(poly, poly[1:] + poly[:1]):
         cross = y0 * z1 - y1 * z0
         a += cross
         cy += (y0 + y1) * cross
@@ -94,20 +91,22 @@ def polygon_area_centroid(poly):
 
 def clip_halfplane(poly, a, b, c):
     """Sutherland-Hodgman clip: the part of poly where a*y + b*z <= c."""
+    if not poly:
+        return []
+    fs = [a * y + b * z - c for y, z in poly]
+    # Wholly inside or wholly outside: the clip is the polygon or nothing.
+    if max(fs) <= 0.0:
+        return list(poly)
+    if min(fs) > 0.0:
+        return []
     out = []
-    n = len(poly)
-    if n == 0:
-        return out
-    for i in range(n):
-        p = poly[i]
-        q = poly[(i + 1) % n]
-        fp = a * p[0] + b * p[1] - c
-        fq = a * q[0] + b * q[1] - c
+    append = out.append
+    for p, q, fp, fq in zip(poly, poly[1:] + poly[:1], fs, fs[1:] + fs[:1]):
         if fp <= 0.0:
-            out.append(p)
+            append(p)
         if (fp < 0.0 < fq) or (fq < 0.0 < fp):
             t = fp / (fp - fq)
-            out.append((p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])))
+            append((p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])))
     return out
 
 
