@@ -295,7 +295,7 @@ TEST(LollQuestion, DischargeWordsAndLoadingWords)
 TEST(LollQuestion, RefusalsAreSentences)
 {
     EXPECT_THROW_MESSAGE(Question(Json{{"weights", {{{"name", "crate"}, {"kg_m", 4}}}}}), ValueError,
-                         "weight 'crate' has no weight");
+                         "weight 'crate' has no w_t");
     EXPECT_THROW_MESSAGE(Question(Json{{"water_rd", 1.2}}), ValueError, "1.2 is not a relative density of water");
     EXPECT_THROW_MESSAGE(Question(Json{{"angles_deg", {10, "x"}}}), ValueError, "angles_deg: 'x' is not a number");
     EXPECT_THROW_MESSAGE(Question(Json{{"parcels_t", {100, true}}}), ValueError, "parcels_t: 'true' is not a number");
