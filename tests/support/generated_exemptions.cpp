@@ -65,7 +65,9 @@ const std::vector<Exemption>& exemptions()
          WORKED_WITHOUT},
         {"P-DOCK", DROPPED,
          "draught_fwd_m draught_aft_m kg_m heel_deg fsm_tm km_note displacement_t trim_by_stern_m "
-         "discharge weights weights[].name ballast_transferred_t aft_peak_kg_m fore_peak_kg_m "
+         "discharge discharge.lcg_foap_m weights weights[].name weights[].lcg_foap_m weights[].kg_m "
+         "ballast_transferred_t aft_peak_kg_m "
+         "fore_peak_kg_m "
          "aft_peak_inertia_m4 fore_peak_inertia_m4 trim_after_transfer_m required_trim_m "
          "transfer_between[].name km_at_ci_m ship gm_required_m lbp_m",
          WORKED_WITHOUT},
