@@ -65,7 +65,9 @@ const std::vector<Exemption>& exemptions()
          WORKED_WITHOUT},
         {"P-DOCK", DROPPED,
          "draught_fwd_m draught_aft_m kg_m heel_deg fsm_tm km_note displacement_t trim_by_stern_m "
-         "discharge weights weights[].name ballast_transferred_t aft_peak_kg_m fore_peak_kg_m "
+         "discharge discharge.lcg_foap_m weights weights[].name weights[].lcg_foap_m weights[].kg_m "
+         "ballast_transferred_t aft_peak_kg_m "
+         "fore_peak_kg_m "
          "aft_peak_inertia_m4 fore_peak_inertia_m4 trim_after_transfer_m required_trim_m "
          "transfer_between[].name km_at_ci_m ship gm_required_m lbp_m",
          WORKED_WITHOUT},
@@ -74,7 +76,6 @@ const std::vector<Exemption>& exemptions()
          "displacement_t trim_by_stern_m gm_m transfer.from transfer.to lbp_m aft_peak_lcg_foap_m "
          "fore_peak_lcg_foap_m",
          WORKED_WITHOUT},
-        {"P-FSE", DROPPED, "weights[].w_t", REFUSED_UNNAMED},
         {"P-FSE", DROPPED,
          "displacement_t kg_m tank tank.liquid_rd tank.longitudinal_bulkheads tank.subdivisions fsm_tm "
          "fsc_m weights weights[].kg_m weights[].inertia_m4 weights[].liquid_rd ballast "
@@ -86,7 +87,7 @@ const std::vector<Exemption>& exemptions()
          REFUSED_UNNAMED},
         {"P-GRAIN-GHM", DROPPED, "holds_full tween_decks tween_decks[].td tween_decks[].ullage_m holds[].hold",
          WORKED_WITHOUT},
-        {"P-GRAIN-KN", DROPPED, "displacement_t kg_m lambda_0_m", REFUSED_UNNAMED},
+        {"P-GRAIN-KN", DROPPED, "displacement_t kg_m", REFUSED_UNNAMED},
         {"P-GRAIN-KN", DROPPED,
          "holds_full tween_decks tween_decks[].td tween_decks[].ullage_m fsm_tm draught_m gm_m gz_curve "
          "angle_of_flooding_deg angle_deck_edge_immersion_deg",
@@ -98,10 +99,7 @@ const std::vector<Exemption>& exemptions()
          WORKED_WITHOUT},
         {"P-GZ-SKETCH", DROPPED, "factors_involved", REFUSED_UNNAMED},
         {"P-GZ-STAGES", DROPPED, "gm_m gm_fluid_m bm_m condition initial_gm_m", WORKED_WITHOUT},
-        {"P-INCLINE", DROPPED,
-         "displacement_t items[].w_t to_be_fitted[].w_t deductibles[].w_t boiler_water.w_t gm_m "
-         "lifeboat_to_relocate.w_t",
-         REFUSED_UNNAMED},
+        {"P-INCLINE", DROPPED, "displacement_t gm_m", REFUSED_UNNAMED},
         {"P-INCLINE", DROPPED,
          "items items[].kg_m items[].name items[].fsm_tm to_be_fitted to_be_fitted[].kg_m km_m deductibles "
          "deductibles[].kg_m deductibles[].fsm_tm boiler_water boiler_water.kg_m boiler_water.fsm_tm "
@@ -129,7 +127,6 @@ const std::vector<Exemption>& exemptions()
          "initial_list_deg box_length_m km_m parcels_t locations locations[].tcg_m locations[].side "
          "locations[].kg_m",
          WORKED_WITHOUT},
-        {"P-LIST-DISTRIB", DROPPED, "weights[].w_t", REFUSED_UNNAMED},
         {"P-LIST-DISTRIB", DROPPED,
          "weights weights[].side weights[].name initial_list_deg transfer transfer.volume_m3 "
          "transfer.tank_depth_m transfer.tcg_m transfer.to_side transfer.fraction parcels_t locations "
@@ -168,13 +165,11 @@ const std::vector<Exemption>& exemptions()
          "displacement_t kg_m present_listing_moment_tm max_list_deg tank_centroid_from_cl_m "
          "transfer_distance_m box_length_m box_breadth_m draught_m gm_m km_m fsm_tm tank tank.liquid_rd",
          WORKED_WITHOUT},
-        {"P-LIST-UPRIGHT", DROPPED, "weights[].w_t", REFUSED_UNNAMED},
         {"P-LIST-UPRIGHT", DROPPED,
          "displacement_t kg_m initial_list_deg total_cargo_t offset_m space_port_from_cl_m "
          "space_stbd_from_cl_m weights weights[].kg_m weights[].tcg_m weights[].side weights[].name "
          "box_length_m box_breadth_m draught_m gm_m km_m",
          WORKED_WITHOUT},
-        {"P-LOLL", DROPPED, "weights[].w_t", REFUSED_UNNAMED},
         {"P-LOLL", DROPPED,
          "displacement_t kg_m tank tank.subdivisions tank.liquid_rd draught_fwd_m draught_aft_m "
          "flooded_deck flooded_deck.length_m flooded_deck.breadth_m flooded_deck.depth_m "
@@ -183,10 +178,6 @@ const std::vector<Exemption>& exemptions()
          "kg_b_m then_fill then_fill.capacity_m3 then_fill.kg_m then_fill.moment_of_inertia_m4 "
          "then_fill.liquid_rd",
          WORKED_WITHOUT},
-        {"P-MAXKG", DROPPED,
-         "displacement_t kg_m loaded[].kg_m kg_fluid_m light_displacement_t light_kg_m consumed[].kg_m "
-         "consumed_kg_m consumption[].kg_m weights[].kg_m lightship_t lightship_kg_m on_board[].kg_m",
-         REFUSED_UNNAMED},
         {"P-MAXKG", DROPPED,
          "loaded loaded[].fsm_tm consumed consumed[].fsm_tm fsm_tm consumed_on_passage_t fsm_increase_tm "
          "summer_displacement_t ballast_kg_m consumption consumption[].fsm_tm weights on_board "
@@ -202,14 +193,13 @@ const std::vector<Exemption>& exemptions()
          "cargo.stowage_factor_m3_per_t",
          WORKED_WITHOUT},
         {"P-ROLL-RO", DROPPED, "km_m km_constant water_rd deck.water_rd centreline_bulkhead", WORKED_WITHOUT},
-        {"P-SIMPSON", DROPPED, "ordinates_m gz_ordinates_m gz_m", REFUSED_UNNAMED},
         {"P-SIMPSON", DROPPED, "displacement_t", WORKED_WITHOUT},
-        {"P-STRENGTH", DROPPED, "length_m breadth_m lightship_draught_m", REFUSED_UNNAMED},
+        {"P-STRENGTH", DROPPED, "breadth_m", REFUSED_UNNAMED},
         {"P-STRENGTH", DROPPED,
          "lightship_t cargo_t draught_loaded_m cargo_in_holds compartments[].from_m compartments[].to_m "
          "compartments[].cargo_t",
          WORKED_WITHOUT},
-        {"P-STRESS-CURVES", DROPPED, "length_m breadth_m", REFUSED_UNNAMED},
+        {"P-STRESS-CURVES", DROPPED, "breadth_m", REFUSED_UNNAMED},
         {"P-STRESS-CURVES", DROPPED,
          "lightship_t cargo_t lightship_draught_m compartments[].from_m compartments[].to_m "
          "compartments[].cargo_t water_rd draught_loaded_m cargo_in_holds holds[].from_m holds[].to_m "

@@ -171,10 +171,9 @@ std::optional<double> item_weight(const Json& item)
     return num(item, figures::dock_item_mass);
 }
 
-// A weight worked before she takes the blocks: its size, and where it goes
-// or comes from, along her for the trim and above the keel for her KG.
-constexpr given::Need CARGO_NEEDS[] = {
-    {{&figures::dock_item_w, &figures::dock_item_mass}}, {{&figures::dock_item_lcg}}, {{&figures::dock_item_kg}}};
+// A weight discharged before she takes the blocks: its size, and its Kg for
+// her KG (the ship's KG stated is no Kg of the weight).
+constexpr given::Need CARGO_NEEDS[] = {{{&figures::dock_item_w, &figures::dock_item_mass}}, {{&figures::dock_item_kg}}};
 constexpr given::Route CARGO = {"the condition she takes the blocks in", CARGO_NEEDS};
 
 /// One cargo-operation weight from a mapping, the `index`-th of `holder`
@@ -184,10 +183,14 @@ DockWeight read_weight(const Json& item, const std::string& default_name, const 
 {
     DockWeight w;
     w.name = text_under(item, figures::dock_item_name).value_or(default_name);
-    given::require(item, CARGO, holder, index);
     std::optional<double> weight = item_weight(item);
     if (!weight) {
         throw ValueError("weight '" + w.name + "' has no w_t");
+    }
+    // A weight discharged on its own needs its Kg; a list of weights keeps
+    // its reading.
+    if (!index && figures::dock_discharged_weight.has_name(holder)) {
+        given::require(item, CARGO, holder, index);
     }
     w.w_t = *weight;
     if (lower(trimmed(w.name)).rfind("discharge", 0) == 0 && w.w_t > 0) {

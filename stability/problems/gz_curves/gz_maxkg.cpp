@@ -13,6 +13,7 @@
 #include "stability/errors.h"
 #include "stability/figures/gz.h"
 #include "stability/given/given.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 #include "stability/problems/gz_curves/gz_curve.h"
 #include "stability/problems/gz_curves/gz_limits.h"
@@ -30,6 +31,13 @@
 
 namespace stability::problems::gz {
 namespace {
+
+// The condition the weights are built on: her displacement (or her light
+// ship), and its KG.
+constexpr given::Need BASE_NEEDS[] = {{{&figures::gz_displacement, &figures::gz_lightship}},
+                                      {{&figures::gz_kg_solid, &figures::gz_kg_fluid}},
+                                      {{&figures::gz_lightship_kg}}};
+constexpr given::Route BASE = {"the condition built from the weights", BASE_NEEDS};
 
 /// A margin this close to the limit is within the accuracy of a reading.
 constexpr double READING_DISTANCE = 0.05;
@@ -128,7 +136,7 @@ private:
                 const std::optional<std::string> named = text_of_row(*e, figures::gz_item_name);
                 const auto kg = num(*e, figures::gz_item_kg);
                 if (!kg) {
-                    throw ValueError(named.value_or(key) + " has no Kg");
+                    throw ValueError(named.value_or(key) + " has no Kg: its kg_m is not stated");
                 }
                 // An item's free surface: its moment, else its tank's inertia x its liquid's RD.
                 const FreeSurface surface = free_surface_of(*e, false);
@@ -186,7 +194,7 @@ private:
             s.line("Stated condition", fixed(displacement_t, 1) + " t x KG " + fixed(*kg0, 3),
                    fixed(moment_tm, 1) + " t m");
         } else {
-            throw ValueError("neither a lightship nor a stated condition to build on");
+            given::refuse_missing(!W0 && !light ? BASE_NEEDS[0] : W0 ? BASE_NEEDS[1] : BASE_NEEDS[2], BASE);
         }
         // The question's own free surface: a moment (or an FSC on the stated
         // displacement) and a tank's inertia x its liquid's RD.
@@ -266,7 +274,7 @@ private:
         if (consumed) {
             const auto consumed_kg = num(question, figures::gz_consumed_kg);
             if (!consumed_kg) {
-                throw ValueError("consumed on passage has no Kg");
+                throw ValueError("consumed on passage has no Kg: consumed_kg_m is not stated");
             }
             Wa -= std::fabs(*consumed);
             Ma -= std::fabs(*consumed) * *consumed_kg;

@@ -8,6 +8,7 @@
 #include "stability/errors.h"
 #include "stability/figures/gz.h"
 #include "stability/given/given.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 #include "stability/problems/gz_curves/gz_curve.h"
 #include "stability/solver_base.h"
@@ -58,13 +59,17 @@ std::vector<double> numbers_of(const Json& list, const std::string& key, const c
     return out;
 }
 
+// Simpson's rules integrate the ordinates the question states.
+constexpr given::Need ORDINATES_NEEDS[] = {{{&figures::gz_simpson_ordinates}}};
+constexpr given::Route ORDINATES = {"the area by Simpson's rules", ORDINATES_NEEDS};
+
 Stated read_stated(const Json& given)
 {
     Stated s;
     const std::optional<std::string> stated_key = given::key_of(given, figures::gz_simpson_ordinates);
     const Json* value = &given::value_of(given, figures::gz_simpson_ordinates);
     if (!stated_key || value->is_null()) {
-        throw ValueError("no ordinates to integrate");
+        given::refuse_missing(ORDINATES_NEEDS[0], ORDINATES);
     }
     const std::string key = *stated_key;
     if (value->is_object()) {

@@ -228,7 +228,7 @@ Item Question::read_item(const Json& m, const std::string& fallback_name) const
         w = num(m, f::loll_item_weight);
     }
     if (!w) {
-        throw ValueError("weight '" + item.name + "' has no weight");
+        throw ValueError("weight '" + item.name + "' has no w_t");
     }
     item.w_t = *w;
     const std::string lname = given::lower(given::trimmed(item.name));

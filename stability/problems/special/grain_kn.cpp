@@ -17,6 +17,7 @@
 #include "stability/figures/shared.h"
 #include "stability/figures/grain.h"
 #include "stability/figures/special.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>
@@ -24,6 +25,10 @@
 
 namespace stability::problems::special {
 namespace {
+
+// The grain's heeling arm at the upright, stated or worked from the shift.
+constexpr given::Need UPRIGHT_ARM_NEEDS[] = {{{&figures::grain_heeling_arm_upright}}};
+constexpr given::Route UPRIGHT_ARM = {"the grain heeling arm curve", UPRIGHT_ARM_NEEDS};
 
 using gz::angle_key;
 using gz::Curve;
@@ -248,7 +253,8 @@ void GrainKnSolver::stage_arms()
         l0 = *vhm_m4 / (*stowage_factor_m3_per_t * *displacement_t);
     }
     if (!l0) {
-        throw ValueError("P-GRAIN-KN needs the heeling arm at the upright");
+        given::refuse_missing(UPRIGHT_ARM_NEEDS[0], UPRIGHT_ARM, {}, std::nullopt,
+                              "the grain's shift or the holds to work it from");
     }
     if (*l0 < 0.0) {
         throw ValueError("P-GRAIN-KN needs a heeling arm at the upright that is not below zero");

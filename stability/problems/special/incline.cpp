@@ -144,8 +144,8 @@ std::optional<double> weight_of(const Json& item)
 {
     const Json& name = given::value_of(item, figures::incline_item_name);
     throw ValueError("P-INCLINE needs the weight of " + where +
-                     (name.is_null() ? std::string() : " (" + given::text_of(name) + ")") +
-                     ": it states none, so it can be neither taken off nor put on");
+                     (name.is_null() ? std::string() : " (" + given::text_of(name) + ")") + ": " + where +
+                     ".w_t is not stated, so it can be neither taken off nor put on");
 }
 
 /// The figures of an item (its weight, Kg, free surface) stated nearer

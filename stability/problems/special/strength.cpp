@@ -17,6 +17,7 @@
 
 #include "stability/errors.h"
 #include "stability/figures/grain.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>
@@ -177,10 +178,19 @@ private:
     bool hogging = false;
 };
 
+// The shear forces and bending moments: her length, and her light ship (or
+// the draughts that fix her displacement).
+constexpr given::Need STRENGTH_NEEDS[] = {
+    {{&figures::grain_strength_length}},
+    {{&figures::grain_strength_lightship, &figures::grain_strength_light_draught,
+      &figures::grain_strength_loaded_draught, &figures::grain_draught}}};
+constexpr given::Route STRENGTH = {"the shear forces and bending moments", STRENGTH_NEEDS};
+
 void StrengthSolver::read_spaces()
 {
     auto length_opt = num(question, figures::grain_strength_length);
-    if (!length_opt || *length_opt <= 0.0) {
+    given::found(length_opt.has_value(), question, STRENGTH_NEEDS[0], STRENGTH);
+    if (*length_opt <= 0.0) {
         throw ValueError("P-STRENGTH needs the length");
     }
     length_m = *length_opt;
@@ -231,9 +241,7 @@ void StrengthSolver::read_displacement()
     if (!lightship && displacement) {
         lightship = *displacement - cargo_total_t;
     }
-    if (!displacement || !lightship) {
-        throw ValueError("P-STRENGTH needs enough to fix the displacement");
-    }
+    given::found(displacement && lightship, question, STRENGTH_NEEDS[1], STRENGTH);
     displacement_t = *displacement;
     lightship_t = *lightship;
     if (!spaces.loaded_by_number.empty()) {

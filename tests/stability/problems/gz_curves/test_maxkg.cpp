@@ -196,11 +196,15 @@ TEST_F(MaxKG, RefusalsAreSentences)
         const char* message;
     };
     const Case cases[] = {
-        {"no base", {{"kg_m", 8.0}}, "neither a lightship nor a stated condition to build on"},
-        {"a row without Kg", stated(12000, 8.0, {{"loaded", {{"name", "steel"}, {"w_t", 300}}}}), "steel has no Kg"},
-        {"an unnamed row without Kg", stated(12000, 8.0, {{"on_board", {{"w_t", 300}}}}), "on_board has no Kg"},
+        {"no base", {{"kg_m", 8.0}},
+         "displacement_t is not stated (nor light_displacement_t), and the condition built from the weights cannot be "
+         "worked without it"},
+        {"a row without Kg", stated(12000, 8.0, {{"loaded", {{"name", "steel"}, {"w_t", 300}}}}),
+         "steel has no Kg: its kg_m is not stated"},
+        {"an unnamed row without Kg", stated(12000, 8.0, {{"on_board", {{"w_t", 300}}}}),
+         "on_board has no Kg: its kg_m is not stated"},
         {"a consumed total without Kg", stated(12000, 8.0, {{"consumed_on_passage_t", 300}}),
-         "consumed on passage has no Kg"},
+         "consumed on passage has no Kg: consumed_kg_m is not stated"},
         {"no book", {{"displacement_t", 90000}, {"kg_m", 8.0}},
          "no book can be entered at this displacement for a maximum KG"},
         {"loaded beyond the summer displacement", stated(19500, 7.0, {{"summer_displacement_t", 19006},

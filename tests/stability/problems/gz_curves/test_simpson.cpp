@@ -165,7 +165,8 @@ TEST_F(Simpson, RefusesWhatCannotBeIntegrated)
         const char* message;
     };
     const Case cases[] = {
-        {"nothing", Json::object(), "no ordinates to integrate"},
+        {"nothing", Json::object(),
+         "ordinates_m is not stated, and the area by Simpson's rules cannot be worked without it"},
         {"an empty list", {{"ordinates_m", Json::array()}}, "no ordinates to integrate"},
         {"a word among the ordinates",
          {{"ordinates_m", {0, "a lot", 0.2}}},

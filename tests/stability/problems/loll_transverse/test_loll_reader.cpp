@@ -232,8 +232,7 @@ TEST(LollQuestion, FreeSurfacesAndCounts)
 {
     const Question q(Json{{"tank", {{"length_m", 20}, {"breadth_m", 12}}},
                       {"longitudinal_bulkheads", 2},
-                      {"ballast", {{{"name", "No. 1 hold"}, {"capacity_m3", 1000}, {"fill_percent", 40}},
-                                   {{"name", "incomplete"}, {"capacity_m3", 500}}}},
+                      {"ballast", {{{"name", "No. 1 hold"}, {"capacity_m3", 1000}, {"fill_percent", 40}}}},
                       {"transfer", {{"fraction", 0}, {"volume_m3", 200}}},
                       {"n_lifts", 0},
                       {"fill_sequence", {{{"tank", "No. 2 DB"}}}},
@@ -242,6 +241,10 @@ TEST(LollQuestion, FreeSurfacesAndCounts)
     EXPECT_EQ(q.tank->compartments, 3);
     ASSERT_EQ(q.ballast_holds.size(), 1u);
     EXPECT_DOUBLE_EQ(q.ballast_holds[0].fill_fraction, 0.4);
+    // A hold with no fill is refused by the figure it lacks, never passed over.
+    EXPECT_THROW_MESSAGE(Question(Json{{"ballast", {{{"name", "incomplete"}, {"capacity_m3", 500}}}}}), ValueError,
+                         "ballast[1].fill_fraction is not stated (nor fill_percent), and the weight and free surface "
+                         "of a hold part filled with ballast cannot be worked without it");
     ASSERT_TRUE(q.transfer.has_value());
     EXPECT_EQ(q.transfer->fraction, 0.5);  // a fraction of nought states none: half a tank
     EXPECT_FALSE(q.transfer->fraction_stated);
@@ -295,7 +298,7 @@ TEST(LollQuestion, DischargeWordsAndLoadingWords)
 TEST(LollQuestion, RefusalsAreSentences)
 {
     EXPECT_THROW_MESSAGE(Question(Json{{"weights", {{{"name", "crate"}, {"kg_m", 4}}}}}), ValueError,
-                         "weight 'crate' has no weight");
+                         "weight 'crate' has no w_t");
     EXPECT_THROW_MESSAGE(Question(Json{{"water_rd", 1.2}}), ValueError, "1.2 is not a relative density of water");
     EXPECT_THROW_MESSAGE(Question(Json{{"angles_deg", {10, "x"}}}), ValueError, "angles_deg: 'x' is not a number");
     EXPECT_THROW_MESSAGE(Question(Json{{"parcels_t", {100, true}}}), ValueError, "parcels_t: 'true' is not a number");

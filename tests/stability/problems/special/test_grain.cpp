@@ -430,7 +430,7 @@ TEST_F(Grain, RefusalsNameWhatIsMissing)
           {"initial_displacement_t", 15000}, {"initial_kg_m", 12}},
          "shipB_grain_partly_filled_hold1: ullage_m = 40"},
         {"P-GRAIN-KN", {{"lambda_0_m", 0.1}}, "P-GRAIN-KN needs the displacement and the KG"},
-        {"P-GRAIN-KN", {{"displacement_t", 15000}, {"kg_m", 7.0}}, "P-GRAIN-KN needs the heeling arm at the upright"},
+        {"P-GRAIN-KN", {{"displacement_t", 15000}, {"kg_m", 7.0}}, "lambda_0_m is not stated"},
         {"P-GRAIN-KN", {{"tween_decks", Json::array()}, {"displacement_t", 15000}, {"kg_m", 7.0}},
          "sf_m3_per_t is not stated"},
         {"P-GRAIN-KN",

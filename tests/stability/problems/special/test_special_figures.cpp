@@ -265,8 +265,8 @@ TEST_F(SpecialFigures, AnInclinedItemNamedWithoutAWeightIsRefusedNamingIt)
     Json given = example("P-INCLINE");
     given["items"][2].erase("w_t");
     EXPECT_EQ(refusal("P-INCLINE", given),
-              "P-INCLINE needs the weight of items[3] (No. 3 DB ballast): it states none, so it can be neither taken "
-              "off nor put on");
+              "P-INCLINE needs the weight of items[3] (No. 3 DB ballast): items[3].w_t is not stated, so it can be "
+              "neither taken off nor put on");
 
     Json boiler = example("P-INCLINE");
     boiler["boiler_water"] = {{"kg_m", 4.0}, {"fsm_tm", 30}};

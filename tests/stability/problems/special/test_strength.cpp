@@ -268,10 +268,13 @@ TEST(Strength, RefusalsSpeakForBothIds)
         std::string message;
     };
     const Case cases[] = {
-        {{{"holds", 5}, {"lightship_t", 100}}, "P-STRENGTH needs the length"},
+        {{{"holds", 5}, {"lightship_t", 100}},
+         "length_m is not stated, and the shear forces and bending moments cannot be worked without it"},
         {{{"length_m", 100}, {"lightship_t", 100}}, "P-STRENGTH needs the number of cargo spaces"},
         {{{"length_m", 100}, {"holds", 5}, {"draught_m", 1.0}}, "P-STRENGTH needs the breadth to use a draught"},
-        {{{"length_m", 100}, {"holds", 5}}, "P-STRENGTH needs enough to fix the displacement"},
+        {{{"length_m", 100}, {"holds", 5}},
+         "lightship_t is not stated (nor lightship_draught_m, draught_loaded_m, draught_m), and the shear forces and "
+         "bending moments cannot be worked without it"},
         {{{"length_m", 100}, {"holds", 1e9}, {"lightship_t", 100}},
          "holds = 1000000000.0 cannot be a count of cargo spaces: no ship has 100 holds"},
         {{{"length_m", 100}, {"hold_length_m", 1e-6}, {"lightship_t", 100}},
