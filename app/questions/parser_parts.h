@@ -91,4 +91,25 @@ void read_initial_lcg(const QString& text, ParsedQuestion& question, Taken& take
 /// `bound` values (the figures read) said again.
 QStringList unused_figures(const QString& text, const Taken& taken, const std::vector<double>& bound);
 
+/// True when the words that govern the figure make it one the ship is to
+/// reach, not her present condition ("so as to finish at a draught aft of
+/// 8.10 m", "not to exceed", "8.10 m is required").
+bool governed_as_target(const QString& text, qsizetype start, qsizetype number_end);
+
+/// The one draught of a ship at an even keel, as both ends' draughts, when
+/// neither end's was read.
+void read_even_keel(const QString& text, ParsedQuestion& question, Taken& taken, std::vector<qsizetype>& field_at);
+
+/// The weights' figures no box holds (their Kg), and what the asked line
+/// needs that the form cannot take.
+void read_asked_needs(const QString& text, ParsedQuestion& question, const Taken& taken);
+
+/// The text without the characters that show as nothing; each figure that
+/// held one is added to `touched` as it now reads.
+QString without_hidden_marks(const QString& text, QStringList& touched);
+
+/// Every figure read from words that held a hidden character, marked for
+/// checking and named in a warning.
+void mark_hidden(ParsedQuestion& question, const QStringList& touched);
+
 }  // namespace app::parser::parts
