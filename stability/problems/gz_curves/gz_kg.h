@@ -193,6 +193,9 @@ private:
     /// False when the question asks only the KG by moments, states no KM and
     /// names no ship, and no book reaches her: no GM is formed.
     bool km_known = true;
+    /// A stated KM within 0.05 m of her named book's at the initial
+    /// displacement: the book describes her and is read again later.
+    bool km_book_kept = false;
     std::string km_source;
     int km_shown = 3;  // the decimals its line prints the KM at
     double kg_required_m = 0.0;

@@ -60,7 +60,7 @@ Stage& KgSolver::stage(const std::string& key, const std::string& title, const s
     return working.stage(++stage_count, key, title, formula);
 }
 
-bool KgSolver::rereads_km() const { return !km_constant && !km_stated_m && ship.has_value(); }
+bool KgSolver::rereads_km() const { return !km_constant && (!km_stated_m || km_book_kept) && ship.has_value(); }
 
 // ---------------------------------------------------------------------------
 // Stage "read"
@@ -156,6 +156,13 @@ void KgSolver::stage_km()
                            fixed(km_m, 2) +
                            " m; the question describes a different ship and its own KM is used "
                            "throughout.");
+                } else if (book_km) {
+                    km_book_kept = !km_constant;
+                    s.note("The book gives KM " + fixed(*book_km, 2) +
+                           " m at the initial displacement, within 0.05 m "
+                           "of the question's " +
+                           fixed(km_m, 2) + " m: the book describes this ship" +
+                           (km_constant ? "." : " and is read again at the final displacement."));
                 }
             } catch (const OutOfRangeError&) {
             }

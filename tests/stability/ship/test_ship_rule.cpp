@@ -289,6 +289,18 @@ TEST_F(ShipRule, StatedParticularsAreTheQuestionsOwnInEveryUnit)
          {{"displacement_t", 2000}, {"kg_m", 5.0}, {"loaded", {{{"name", "cargo"}, {"w_t", 1000}, {"kg_m", 3.5}}}}},
          {{"kg_final_m", 4.5}, {"gm_m", nullptr}},
          "only the final KG is found"},
+        // KM 8.28 within 0.05 m of Ship A's 8.25 at 12 000 t: her named book
+        // describes her and is read again at 12 500 t, KM 8.22, so GM =
+        // 8.22 - 7.80 = 0.42 m (the stated KM held would give 0.48).
+        {"KM within the named book's",
+         "P-KG-MOMENTS",
+         {{"ship", "A"},
+          {"displacement_t", 12000},
+          {"kg_m", 7.8},
+          {"km_m", 8.28},
+          {"loaded", {{{"name", "cargo"}, {"w_t", 500}, {"kg_m", 7.8}}}}},
+         {{"gm_m", 0.42}},
+         "the book describes this ship and is read again at the final displacement."},
         // A GM from the default book says so: Ship A at 12 000 t, KM 8.25.
         {"KM from the default book",
          "P-KG-MOMENTS",

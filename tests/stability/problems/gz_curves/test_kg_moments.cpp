@@ -122,8 +122,12 @@ TEST_F(KgFamily, TheKmFromTheBookIsReadAgainAtTheFinalDisplacementUnlessHeldCons
 TEST_F(KgFamily, AStatedKmIsComparedWithTheBookOnItsPrintedRow)
 {
     // 10029 t is a printed row of Ship A's table, KM 8.57 m.
+    // Within 0.05 m the book describes her, and is kept.
     const Json close = run({{"ship", "A"}, {"displacement_t", 10029}, {"kg_m", 8.0}, {"km_m", 8.61}});
-    EXPECT_FALSE(has_note(stage_ref(close, "km"), "The book gives KM"));
+    EXPECT_TRUE(has_note(stage_ref(close, "km"), "The book gives KM 8.57 m at the initial displacement, within 0.05 m "
+                                                 "of the question's 8.61 m: the book describes this ship and is read "
+                                                 "again at the final displacement."));
+    EXPECT_FALSE(has_note(stage_ref(close, "km"), "the question describes a different ship"));
     const Json off = run({{"ship", "A"}, {"displacement_t", 10029}, {"kg_m", 8.0}, {"km_m", 8.63}});
     EXPECT_TRUE(has_note(stage_ref(off, "km"), "The book gives KM 8.57 m at the initial displacement against the "
                                                "question's 8.63 m; the question describes a different ship"));
