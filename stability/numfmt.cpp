@@ -181,7 +181,7 @@ std::string non_finite(double x)
 std::string fixed_unsigned(double x, int decimals)
 {
     std::array<char, 400> buf{};
-    const double rounded = round_half_up(x, decimals);
+    const double rounded = std::copysign(round_half_up(x, decimals), x);
     auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), rounded, std::chars_format::fixed, decimals);
     if (ec != std::errc{}) {
         return non_finite(x);

@@ -19,8 +19,8 @@ namespace stability {
 // Figures for working lines
 
 /// A figure for a working line: "-" for nothing, else the value fixed to `dp`
-/// decimals (ordinary fixed-point writing, not examiner rounding), then a
-/// blank and the unit when one is given. fmt(2.5, 1, "m") is "2.5 m".
+/// decimals (rounded once, half away from zero, as fixed() writes every
+/// figure), then a blank and the unit when one is given. fmt(2.5, 1, "m") is "2.5 m".
 std::string fmt(std::optional<double> value, int dp = 3, std::string_view unit = {});
 
 /// "unknown" for nothing, "even keel" when |trim| < tolerance (0.0005 m),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace stability;
@@ -15,7 +16,17 @@ TEST(NumFmtTest, WritesFiguresAsTheWorkingLinesPrintThem)
     };
     const Case cases[] = {
         {fixed(30.155, 3), "30.155"},
-        {fixed(2.675, 2), "2.67"},
+        // Rounded once, half away from zero, on the figure's shortest decimal
+        // form, whichever side of the tie its double lies.
+        {fixed(2.675, 2), "2.68"},
+        {fixed(707 * 0.950, 1), "671.7"},
+        {fixed(66 * 19 * 0.1 * 1.025, 2), "128.54"},
+        {fixed(1.005, 2), "1.01"},
+        {fixed(-2.5, 0), "-3"},
+        {fixed(-0.125, 2), "-0.13"},
+        {fixed(0.1249999, 2), "0.12"},
+        {signed_fixed(0.0455, 3), "+0.046"},
+        {grouped(21789.05, 1), "21,789.1"},
         {fixed(-0.0, 3), "-0.000"},
         {fixed(21789.0, 1), "21789.0"},
         {signed_fixed(0.25, 3), "+0.250"},
@@ -78,7 +89,7 @@ TEST(NumFmtTest, ToThreeFollowsALongFigureWithItsOwnRoundingOfTheValue)
     // The longer figure takes the decimals its own rounding needs.
     EXPECT_EQ(to_three(5.465454545), "5.46545 -> 5.465");
     EXPECT_EQ(to_three(0.72549), "0.72549 -> 0.725");
-    EXPECT_EQ(to_three(7.12245), "7.1224 -> 7.122");  // the stored value lies below the tie
+    EXPECT_EQ(to_three(7.12245), "7.12245 -> 7.122");  // 7.1225 would read as 7.123
     EXPECT_EQ(to_three(5.46554), "5.4655 -> 5.466");
     EXPECT_EQ(signed_to_three(-0.004545), "-0.0045 -> -0.005");
     EXPECT_EQ(signed_to_three(-0.00449), "-0.00449 -> -0.004");
@@ -86,6 +97,38 @@ TEST(NumFmtTest, ToThreeFollowsALongFigureWithItsOwnRoundingOfTheValue)
     EXPECT_EQ(to_three(5.46344, 5), "5.46344 -> 5.463");
     // A tie however long it is written: the shorter figure is its rounding.
     EXPECT_EQ(to_three(5.4505), "5.4505 -> 5.451");
+}
+
+// A line's operands take the fewest extra decimals at which the line, worked
+// from them as printed, gives its printed result.
+TEST(NumFmtTest, OperandsArePrintedAsTheChainCarriesThem)
+{
+    const double tan6 = std::tan(6.0 * 3.14159265358979323846 / 180.0);
+    struct Case {
+        const char* what;
+        std::function<double(const Shown&)> worked;
+        double result;
+        int decimals;
+        int extra;
+    };
+    const double gm = 2.055556;
+    const Case cases[] = {
+        // 12300.0 x 2.056 x tan 6 is 2658.0: the GM carried 2.0556 gives 2657.4.
+        {"the derrick box", [&](const Shown& p) { return p(12300.0, 1) * p(gm, 3) * tan6; }, 12300.0 * gm * tan6, 1, 1},
+        // 0.2752 - 0.1308 is 0.1444; carried, 0.27524 - 0.13075 is 0.1445.
+        {"a difference", [](const Shown& p) { return p(0.27524, 4) - p(0.13075, 4); }, 0.27524 - 0.13075, 4, 1},
+        {"nothing to add", [](const Shown& p) { return p(1.25, 2) + p(2.5, 2); }, 3.75, 2, 0},
+        // Figures that cannot give the result keep their own decimals.
+        {"no printing will do", [](const Shown& p) { return p(1.0, 1) + p(2.0, 1); }, 4.0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shown_for(c.worked, c.result, c.decimals).extra, c.extra) << c.what;
+    }
+    const Shown carried = shown_for(cases[0].worked, cases[0].result, 1);
+    EXPECT_EQ(carried.text(gm, 3), "2.0556");
+    EXPECT_EQ(carried.signed_text(-gm, 3), "-2.0556");
+    EXPECT_EQ(carried(gm, 3), 2.0556);
+    EXPECT_EQ(fixed(cases[0].result, 1), "2657.4");
 }
 
 TEST(NumFmtTest, AnExactFigureBesideItsCarriedOneRoundsToIt)

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -254,6 +255,87 @@ TEST(PrintedLines, EveryLineWorksOutAsPrinted)
         if (limit != FORM_LIMITS.end()) {
             EXPECT_LE(count, limit->second) << "more lines of the form \"" << form << "\" than before";
         }
+    }
+}
+
+// The lines readers found false, each now printed from the figures the chain
+// carries and rounded once, half away from zero: the question, the stage, the
+// label and what the line must read ("expression | result").
+TEST(PrintedLines, TheLinesOnceFoundFalseNowWorkOut)
+{
+    struct Case {
+        const char* question;
+        const char* stage;
+        const char* label;
+        const char* reads;
+    };
+    const Case cases[] = {
+        // An area by subtraction from areas carried to five places.
+        {"GZC-A01", "areas", "30 to 40 deg by subtraction", "0.27516 - 0.13072 | 0.1444 m rad"},
+        // GZ = KN - KG sin(heel), KG as carried.
+        {"GKN-A01", "gz", "  50 deg", "6.5652 - 6.5617 x sin 50 | 1.539 m"},
+        {"GKN-A01", "gz", "  60 deg", "7.0582 - 6.5617 x sin 60 | 1.376 m"},
+        // A Simpson's sum from ordinates as carried.
+        {"GZC-B01", "areas", "0 to 30 deg, second rule",
+         "1 x 0.00000 + 3 x 0.44987 + 3 x 0.96378 + 1 x 1.29850 | sum 5.539;  3/8 x h x sum = 0.3625 m rad"},
+        // A GM near zero: the difference of figures carried to four places.
+        {"RORO-A07", "gm", "  fluid GM", "0.5793 - 0.5778 | 0.002 m"},
+        // A change of displacement under a tenth of a tonne.
+        {"AIR-A04", "final", "Change of displacement", "13646.06 - 13646.03 | 0.0 t (no change of displacement)"},
+        {"KGX-A02", "solve", "Weight on arrival", "1.150 x 1242.236 | 1428.57 t"},
+        // The derrick box: GM before the lift carried 2.0556, printed so.
+        {"the derrick box", "lift", "Initial listing moment = W x GM_before_the_lift x tan(list)",
+         "12300.00 x 2.0556 x tan 6 | 2657.4 t m to starboard"},
+        // Ties printed up: 707 x 0.950 = 671.65, 66 x 19 x 0.1 x 1.025 = 128.535.
+        {"example P-KG-MOMENTS", "moments", "Free surface moment carried", " | 671.7 t m"},
+        {"example P-KG-MOMENTS", "final", "FSC = FSM / W", "671.7 / 14180.0 | 0.0474 m"},
+        {"RORO-A13", "water", "Weight of water", "66 x 19 x 0.1 x 1.025 | 128.54 t"},
+        // Labels that say what the figure is.
+        {"example P-WALLSIDED", "answer", "Angle of deck edge immersion = arctan((D - d) / (B/2))",
+         "arctan((10 - 6.0000) / (20 / 2)) | 21.80 degrees"},
+        // KM held at its value for the stated condition: the figure stands, "at" goes.
+        {"example P-KG-GM", "solve", "Check: GM with 2064 t",
+         "KM 8.4600 held - KG_fluid 8.0600 at 12564.0 t | 0.4000 m against 0.400 m required"},
+    };
+    // A derrick lift on a box, 100 x 20 x 8 m at 6.0 m, KG 6.5 m, loading 60 t
+    // from a quay 14.0 m to starboard with a 18.0 m head, listed 6 degrees to
+    // starboard before it: W 12300.0 t, KM 3 + 20^2 / 72 = 8.5556, GM 2.0556.
+    const testsupport::StoredQuestion derrick_box{
+        "the derrick box",
+        "P-LIST-DERRICK",
+        {{"box_length_m", 100.0}, {"box_breadth_m", 20.0}, {"box_depth_m", 8.0}, {"draught_m", 6.0},
+         {"kg_m", 6.5}, {"derrick_head_kg_m", 18.0}, {"weight_t", 60.0}, {"operation", "load"},
+         {"quay_tcg_m", 14.0}, {"quay_side", "starboard"}, {"initial_list_deg", 6.0}, {"list_side", "starboard"},
+         {"breadth_m", 20.0}}};
+    std::map<std::string, const testsupport::StoredQuestion*> by_id{{derrick_box.id, &derrick_box}};
+    for (const testsupport::StoredQuestion& q : testsupport::stored_questions()) {
+        by_id[q.id] = &q;
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.question) + ", " + c.label);
+        const auto found = by_id.find(c.question);
+        ASSERT_NE(found, by_id.end());
+        const Json results = solve(found->second->problem, found->second->given);
+        std::vector<std::string> seen;
+        for (const Json& stage : results.at("_working")) {
+            if (stage.at("key") != c.stage) {
+                continue;
+            }
+            for (const Json& line : stage.at("lines")) {
+                if (line.at("label") == c.label) {
+                    seen.push_back(line.at("expression").get<std::string>() + " | " +
+                                   line.at("result").get<std::string>());
+                }
+            }
+        }
+        if (seen.empty()) {
+            ADD_FAILURE() << "no such line";
+            continue;
+        }
+        EXPECT_NE(std::find(seen.begin(), seen.end(), std::string(c.reads)), seen.end()) << "it reads: " << seen.front();
+        const LineVerdict v = check_line(seen.front().substr(0, seen.front().find(" | ")),
+                                         seen.front().substr(seen.front().find(" | ") + 3));
+        EXPECT_NE(v.kind, LineVerdict::Kind::fails) << v.why;
     }
 }
 

@@ -517,10 +517,11 @@ void DockSolver::floating_lines(Stage& st)
     bool dock = question.water.kind() == "dock";
     if (afloat.displacement_t) {
         if (dock && afloat.volume_m3 && afloat.hydro && !has(afloat.stated, "W")) {
-            st.line("Underwater volume V", "", fixed(*afloat.volume_m3, 1) + " m3");
+            // The volume reads the same on both lines, as the chain carries it.
             const double rd = question.water.rd();
             const Shown product =
                 shown_for([&](const Shown& p) { return p(*afloat.volume_m3, 1) * rd; }, *afloat.displacement_t, 1);
+            st.line("Underwater volume V", "", product.text(*afloat.volume_m3, 1) + " m3");
             st.line("Displacement W = V x rho", product.text(*afloat.volume_m3, 1) + " x " + fixed(rd),
                     fixed(*afloat.displacement_t, 1) + " t");
         } else {

@@ -408,23 +408,12 @@ void GZSolver::areas_stage(AreaSet& a, bool compliance)
         }
     }
 
-    // Each ordinate to the decimals that let the printed terms give the sum.
     auto pairs_text = [](const std::vector<int>& m, const std::vector<std::pair<double, double>>& ords, double sum) {
-        const std::size_t n = std::min(m.size(), ords.size());
-        const Shown shown = shown_for(
-            [&](const Shown& p) {
-                double total = 0.0;
-                for (std::size_t i = 0; i < n; ++i) {
-                    total += m[i] * p(ords[i].second, 4);
-                }
-                return total;
-            },
-            sum, 3);
-        std::string text;
-        for (std::size_t i = 0; i < n; ++i) {
-            text += (text.empty() ? "" : " + ") + std::to_string(m[i]) + " x " + shown.text(ords[i].second, 4);
+        std::vector<double> values;
+        for (const auto& [angle, value] : ords) {
+            values.push_back(value);
         }
-        return text;
+        return simpson_terms(m, values, sum);
     };
     const std::string up = general(a.upper);
     if (a.to_30) {

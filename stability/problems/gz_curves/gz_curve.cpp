@@ -119,6 +119,24 @@ std::optional<double> item_weight(const Json& entry, std::string_view list_name)
     throw ValueError(who + " states no weight: give it as w_t, weight_t or mass_t, in tonnes");
 }
 
+std::string simpson_terms(const std::vector<int>& multipliers, const std::vector<double>& ordinates, double sum)
+{
+    const std::size_t n = std::min(multipliers.size(), ordinates.size());
+    auto terms = [&](const Shown& p, std::string* text) {
+        double total = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            total += multipliers[i] * p(ordinates[i], 4);
+            if (text) {
+                *text += (i ? " + " : "") + std::to_string(multipliers[i]) + " x " + p.text(ordinates[i], 4);
+            }
+        }
+        return total;
+    };
+    std::string text;
+    terms(shown_for([&](const Shown& p) { return terms(p, nullptr); }, sum, 3), &text);
+    return text;
+}
+
 double sin_deg(double degrees)
 {
     return std::sin(degrees * std::numbers::pi / 180.0);

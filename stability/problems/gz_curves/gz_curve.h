@@ -167,6 +167,11 @@ void refuse_tanks_over_capacity(const std::vector<TankLoad>& loads, const Ship* 
 /// The sine of an angle in degrees.
 double sin_deg(double degrees);
 
+/// "1 x 0.0000 + 3 x 0.4499 + ...": each multiplier with its ordinate, the
+/// ordinates to four decimals, more where the printed terms would not give
+/// `sum` at three.
+std::string simpson_terms(const std::vector<int>& multipliers, const std::vector<double>& ordinates, double sum);
+
 /// An angle as a fragment of a result name: "12" within 1e-9 of a whole
 /// number, else the shortest decimal text with "p" for the point ("9p5").
 std::string angle_key(double degrees);

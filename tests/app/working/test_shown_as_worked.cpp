@@ -255,14 +255,15 @@ TEST_F(ShownAsWorkedSolved, TheSurveyExampleShowsItsMidshipDraughtAsWorked)
     const int mid = step_keyed(*w, "amidships");
     ASSERT_GT(mid, 0);
     const LineRec& draught = line_of(*w, mid, "Draught at amidships");
-    EXPECT_EQ(s(w->expression_text(draught)), "5.4700 -0.004545");
+    EXPECT_EQ(s(w->expression_text(draught)), "5.4700 -0.0045455");
     EXPECT_EQ(s(w->result_text(draught)), "5.46545 -> 5.465 m");
     EXPECT_EQ(s(w->show_result(draught).figure), "5.465");
     EXPECT_EQ(s(w->rail_summary(mid)), "5.465 m");
     const int mean = step_keyed(*w, "mean_of_means");
-    EXPECT_TRUE(w->expression_text(w->stage(mean)->lines.front()).contains(QStringLiteral("6 × 5.46545)")));
+    EXPECT_TRUE(w->expression_text(w->stage(mean)->lines.front()).contains(QStringLiteral("6 × 5.46545")))
+        << s(w->expression_text(w->stage(mean)->lines.front()));
     const QString text = build_text(*w);
-    EXPECT_TRUE(text.contains(QStringLiteral("Draught at amidships = 5.4700 -0.004545 = 5.46545 -> 5.465 m"))) << s(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Draught at amidships = 5.4700 -0.0045455 = 5.46545 -> 5.465 m"))) << s(text);
     EXPECT_FALSE(text.contains(QStringLiteral("5.466")));
 }
 

@@ -24,7 +24,7 @@ TEST(ShipFigures, FmtWritesMissingAsDashAndFixesDecimals)
     EXPECT_EQ(fmt(std::nullopt, 1, "m"), "-");
     EXPECT_EQ(fmt(2.5, 1, "m"), "2.5 m");
     EXPECT_EQ(fmt(2.5), "2.500");
-    EXPECT_EQ(fmt(2.675, 2), "2.67");  // ordinary fixed-point, not examiner rounding
+    EXPECT_EQ(fmt(2.675, 2), "2.68");  // rounded once, half away from zero
 }
 
 TEST(ShipFigures, DirectionWordsUseTheHalfMillimetreTolerance)

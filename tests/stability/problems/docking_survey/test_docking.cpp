@@ -300,8 +300,10 @@ TEST(DockTest, InDockWaterTheBookIsReadOnVolume)
 {
     Json r = dock({{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}, {"water_rd", 1.010}});
     Json floating = stage_copy(r, "floating");
-    EXPECT_EQ(expression_of(floating, "Displacement W = V x rho"),
-              result_of(floating, "Underwater volume V").substr(0, 7) + " x 1.010");
+    // The volume as carried, on both lines: 13392.6 x 1.010 would not give W.
+    const std::string volume = result_of(floating, "Underwater volume V");
+    EXPECT_EQ(expression_of(floating, "Displacement W = V x rho"), volume.substr(0, volume.find(' ')) + " x 1.010");
+    EXPECT_EQ(volume, "13392.65 m3");
     EXPECT_NE(expression_of(floating, "MCTC").find(" x 0.9854"), std::string::npos);
     EXPECT_EQ(r["displacement_dw_t"], r["displacement_t"]);
 

@@ -68,7 +68,7 @@ TEST(SurveyTest, EachFourDecimalDraughtAlsoCarriesItsRoundingOfTheValue)
                                              {"fwd_marks_aft_of_fp_m", 2.4}, {"aft_marks_forward_of_ap_m", 3.1},
                                              {"mid_marks_aft_of_midships_m", 0.5}});
     Json mid = stage_copy(r, "amidships");
-    EXPECT_EQ(expression_of(mid, "Draught at amidships"), "5.4700 -0.004545");
+    EXPECT_EQ(expression_of(mid, "Draught at amidships"), "5.4700 -0.0045455");  // -0.004545 would give 5.46546
     EXPECT_EQ(result_of(mid, "Draught at amidships"), "5.46545 -> 5.465 m");
     EXPECT_EQ(result_of(mid, "Correction = -(marks aft of midships) x true trim / LBP"), "-0.0045 -> -0.005 m");
     EXPECT_NEAR(r["draught_amidships_m"].get<double>(), 5.4654545, 1e-6);
@@ -109,7 +109,8 @@ TEST(SurveyTest, DockWaterIsAppliedOnceAfterBothCorrections)
 {
     Json r = survey({{"water_rd", 1.015}});
     Json disp = stage_copy(r, "displacement");
-    EXPECT_EQ(expression_of(disp, "W in the dock water = W_sw x rho / 1.025"), "13637.8 x 1.015 / 1.025");
+    // The corrected displacement as carried: 13637.8 would give one unit less.
+    EXPECT_EQ(expression_of(disp, "W in the dock water = W_sw x rho / 1.025"), "13637.83 x 1.015 / 1.025");
     EXPECT_TRUE(has_note_exactly(disp, "The density is applied after both trim corrections, never before."));
     EXPECT_NEAR(r["displacement_dw_t"].get<double>(), 13637.83 * 1.015 / 1.025, 0.01);
     // The table is still entered in salt water.

@@ -627,7 +627,7 @@ TEST(ListFsm, FreeSurfaceSources)
     const Json& s = stage_ref(slack, "fsm");
     EXPECT_EQ(expression_of(s, "Compartment breadth"), "10 / 2");
     EXPECT_EQ(result_of(s, "i of all 2 compartments slack = n x i_one = l b^3 / (12 n^2)"), "250.0 m4");
-    EXPECT_EQ(result_of(s, "FSM with every compartment slack = 2 x i_one x RD"), "256.2 t m");
+    EXPECT_EQ(result_of(s, "FSM with every compartment slack = 2 x i_one x RD"), "256.3 t m");  // 256.25, half up
     EXPECT_DOUBLE_EQ(slack["fsm_tm"].get<double>(), 256.25);
 
     const Json deck = books.solve(held({{"displacement_t", 10000}, {"kg_m", 7.0}, {"km_m", 8.0},
