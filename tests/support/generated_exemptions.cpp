@@ -30,6 +30,12 @@ const char* const SHIP_RULE_NOT_YET =
 const char* const NAME_NOT_READ =
     "the type works the hull the question states and reads no book, and has no word for a ship's name at all";
 
+const char* const PAST_HER_ENDS = "past her ends";
+// A ship named by no book but stated by her LBP alone: she is judged by what
+// she states, which gives no depth, though the survey reads a book's table.
+const char* const DEPTH_NOT_STATED =
+    "the question names no ship and states her LBP alone, so her depth is not known to judge a draught by";
+
 }  // namespace
 
 const std::vector<Exemption>& exemptions()
@@ -305,6 +311,7 @@ const std::vector<Exemption>& exemptions()
         {"P-SIMPSON", UNKNOWN_SHIP, "ship", NAME_NOT_READ},
         {"P-STRENGTH", UNKNOWN_SHIP, "ship", NAME_NOT_READ},
         {"P-STRESS-CURVES", UNKNOWN_SHIP, "ship", NAME_NOT_READ},
+        {"P-SURVEY", PAST_HER_ENDS, "draught_fwd_obs_m draught_aft_obs_m", DEPTH_NOT_STATED},
     };
     return rows;
 }
