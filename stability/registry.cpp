@@ -224,7 +224,6 @@ Json solve(const std::string& problem_id, const Json& given)
         given::refuse_stated_below_lightship(question, extent);
     }
     given::refuse_more_than_aboard(question, extent, figure_sections(problem_id));
-    given::refuse_draughts_past_depth(question, extent);
     // The names of the table the solver looks up, so that a figure the
     // question states and the type never reads is said, not lost.
     given::ReadLog read;

@@ -15,7 +15,6 @@
 #include "stability/figures/incline.h"
 #include "stability/figures/list.h"
 #include "stability/figures/loll.h"
-#include "stability/figures/shared.h"
 #include "stability/figures/special.h"
 #include "stability/figures/trim.h"
 #include "stability/given/screens.h"
@@ -169,19 +168,6 @@ const FigureDef* const SHIP_DISPLACEMENTS[] = {
     &f::gz_summer_displacement,     &f::special_displacement,
     &f::grain_initial_displacement, &f::grain_displacement,
     &f::incline_displacement,
-};
-
-// Her draughts as the question states them: upright, at her ends or at
-// her marks.
-const FigureDef* const STATED_DRAUGHTS[] = {
-    &f::draught,
-    &f::draught_fwd,
-    &f::draught_aft,
-    &f::survey_draught_fwd,
-    &f::survey_draught_aft,
-    &f::survey_draught_mid,
-    &f::dock_draught_even_keel,
-    &f::trim_draught_even_keel,
 };
 
 // The quay and the side she lies to it: an item that states them is lifted
@@ -596,20 +582,6 @@ void refuse_stated_below_lightship(const Json& given, const ShipExtent& ship)
             if (const auto figure = number(held(given, name))) {
                 refuse_below_lightship(*figure, *ship.light_displacement_t, name, ship.book);
             }
-        }
-    }
-}
-
-void refuse_draughts_past_depth(const Json& given, const ShipExtent& ship)
-{
-    if (!ship.depth_m || !given.is_object()) {
-        return;
-    }
-    for (const FigureDef* row : STATED_DRAUGHTS) {
-        if (const auto figure = stated(given, *row); figure && figure->second >= *ship.depth_m) {
-            throw ValueError(figure->first + " = " + sentence_figure(figure->second) + " m is at or above " +
-                             ship.book + "'s moulded depth of " + sentence_figure(*ship.depth_m) +
-                             " m: her deck would be under water, so the question's figures cannot all be right");
         }
     }
 }

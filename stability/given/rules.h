@@ -73,10 +73,6 @@ void refuse_positions_outside(const Json& given, const ShipExtent& ship,
 /// experiment, which finds the lightship itself. A displacement a solver
 /// works out is judged by refuse_below_lightship.
 void refuse_stated_below_lightship(const Json& given, const ShipExtent& ship);
-/// A draught the question states for her (upright, at an end or at her
-/// marks) at or above the moulded depth her book prints: her deck would be
-/// under water.
-void refuse_draughts_past_depth(const Json& given, const ShipExtent& ship);
 /// What she cannot have aboard to lose: a weight her derrick discharges
 /// past what she carries above her light ship (all of her without a book);
 /// an inclining weight that is all she displaces, shifted further than her

@@ -33,6 +33,11 @@ const char* const NAME_NOT_READ =
 const char* const PAST_HER_ENDS = "past her ends";
 // A ship named by no book but stated by her LBP alone: she is judged by what
 // she states, which gives no depth, though the survey reads a book's table.
+// A stated draught the route works from without publishing it as the
+// condition's: judged only where her table stops, not against her depth.
+const char* const DRAUGHT_NOT_PUBLISHED =
+    "a stated draught past her depth is worked where her book's table still reaches it, and the route publishes no "
+    "draught of that condition for the condition check to judge";
 const char* const DEPTH_NOT_STATED =
     "the question names no ship and states her LBP alone, so her depth is not known to judge a draught by";
 
@@ -311,7 +316,11 @@ const std::vector<Exemption>& exemptions()
         {"P-SIMPSON", UNKNOWN_SHIP, "ship", NAME_NOT_READ},
         {"P-STRENGTH", UNKNOWN_SHIP, "ship", NAME_NOT_READ},
         {"P-STRESS-CURVES", UNKNOWN_SHIP, "ship", NAME_NOT_READ},
+        {"P-AIRDRAFT", PAST_HER_ENDS, "draught_fwd_m draught_aft_m", DRAUGHT_NOT_PUBLISHED},
+        {"P-LIST-FSM", PAST_HER_ENDS, "draught_fwd_m draught_aft_m", DRAUGHT_NOT_PUBLISHED},
+        {"P-LOLL", PAST_HER_ENDS, "draught_fwd_m draught_aft_m", DRAUGHT_NOT_PUBLISHED},
         {"P-SURVEY", PAST_HER_ENDS, "draught_fwd_obs_m draught_aft_obs_m", DEPTH_NOT_STATED},
+        {"P-WIND", PAST_HER_ENDS, "draught_m", DRAUGHT_NOT_PUBLISHED},
     };
     return rows;
 }
