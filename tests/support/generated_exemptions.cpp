@@ -20,15 +20,16 @@ const char* const REFUSED_UNNAMED =
 const char* const WORKED_WITHOUT =
     "left out, it is worked as nothing or as a default no note names, and the answer changes";
 
-const char* const UNKNOWN_SHIP = "unknown ship";
-
-// Units whose choice of ship does not yet take the one ship rule.
-const char* const SHIP_RULE_NOT_YET =
-    "the unit chooses her book by its own search: a name that is no book is passed over and a book inferred, "
-    "with no word of the name";
-// Types that work only the hull the question states and never read the ship's name.
-const char* const NAME_NOT_READ =
-    "the type works the hull the question states and reads no book, and has no word for a ship's name at all";
+const char* const PAST_HER_ENDS = "past her ends";
+// A stated draught the route works from without publishing it as the
+// condition's: judged only where her table stops, not against her depth.
+const char* const DRAUGHT_NOT_PUBLISHED =
+    "a stated draught past her depth is worked where her book's table still reaches it, and the route publishes no "
+    "draught of that condition for the condition check to judge";
+// A ship named by no book but stated by her LBP alone: she is judged by what
+// she states, which gives no depth, though the survey reads a book's table.
+const char* const DEPTH_NOT_STATED =
+    "the question names no ship and states her LBP alone, so her depth is not known to judge a draught by";
 
 }  // namespace
 
@@ -237,6 +238,11 @@ const std::vector<Exemption>& exemptions()
          WORKED_WITHOUT},
         {"P-WIND-IMO", DROPPED, "x1 x2 k s angle_of_downflooding_deg gz_curve fsc_m angle_deck_edge_immersion_deg",
          WORKED_WITHOUT},
+        {"P-AIRDRAFT", PAST_HER_ENDS, "draught_fwd_m draught_aft_m", DRAUGHT_NOT_PUBLISHED},
+        {"P-LIST-FSM", PAST_HER_ENDS, "draught_fwd_m draught_aft_m", DRAUGHT_NOT_PUBLISHED},
+        {"P-LOLL", PAST_HER_ENDS, "draught_fwd_m draught_aft_m", DRAUGHT_NOT_PUBLISHED},
+        {"P-SURVEY", PAST_HER_ENDS, "draught_fwd_obs_m draught_aft_obs_m", DEPTH_NOT_STATED},
+        {"P-WIND", PAST_HER_ENDS, "draught_m", DRAUGHT_NOT_PUBLISHED},
     };
     return rows;
 }

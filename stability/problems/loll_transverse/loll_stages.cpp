@@ -472,6 +472,16 @@ void LollSolver::stage_initial()
 
 void LollSolver::angles_within_deck_edge(Stage& s)
 {
+    // A weight lifted off her is part of what she displaces: a box's
+    // displacement is formed here from her dimensions, after the question's
+    // screens have run.
+    if (question.discharging && question.lift_weight_t && displacement_initial_t &&
+        *question.lift_weight_t >= *displacement_initial_t) {
+        throw ValueError("the weight lifted (" + std::string(::stability::figures::lift_weight.main_name()) + ") of " +
+                         sentence_figure(*question.lift_weight_t, 1) + " t is discharged from a ship of " +
+                         sentence_figure(*displacement_initial_t, 1) +
+                         " t: she cannot lift off all she weighs, so the question's figures cannot all be right");
+    }
     const std::optional<double> dei = hull->deck_edge_deg(draught_initial_m, displacement_initial_t);
     if (!dei) {
         return;

@@ -169,8 +169,18 @@ std::optional<std::string> refused_or_withheld(const generated::Variant& variant
                                                const generated::Answer& after)
 {
     if (after.refused) {
+        // Named as stated, or as the figure it gives: a draught past her
+        // depth refused as the draught at her perpendiculars it makes, or as
+        // past the rows of her book; a list as past her deck edge.
+        const bool draught = among(variant.place.name, DRAUGHTS);
+        for (const char* words : {"deck edge", "founders"}) {
+            if (after.message.find(words) != std::string::npos) {
+                return std::nullopt;
+            }
+        }
         if (after.message.find(variant.place.name) != std::string::npos ||
-            after.message.find("deck edge") != std::string::npos || after.message.find("founders") != std::string::npos) {
+            (draught && (after.message.find("draught") != std::string::npos ||
+                         after.message.find("printed range") != std::string::npos))) {
             return std::nullopt;
         }
         return "refused in a sentence that does not name it: " + after.message;
