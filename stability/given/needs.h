@@ -34,7 +34,7 @@ namespace stability::given {
 /// these rows (a row of items or a sub-mapping is met by a mapping or a list
 /// with something in it).
 struct Need {
-    std::array<const FigureDef*, 6> any{};
+    std::array<const FigureDef*, 8> any{};
     /// The name the refusal gives it, where not its first row's main name
     /// (an item's breadth_m, whose row leads with tank_breadth_m).
     std::string_view say = {};

@@ -191,7 +191,7 @@ const std::map<std::string, int> FORM_LIMITS = {
     {"a figure with its unit inside the expression", 595},
     {"a list of figures", 213},
     {"a product written without its x", 0},
-    {"a stated figure", 7495},
+    {"a stated figure", 7507},
     {"a symbol in the expression", 154},
     {"other", 20},
     {"words in the expression", 1111},

@@ -477,12 +477,26 @@ void GZSolver::stage_gz()
         }
         const GZRow& r = rows.emplace_back(kn->angles[i], kn->exact[i], kn->printed[i], kg_printed, *kg_fluid_m,
                                            decimals);
+        // The sine as the product carries it, and a GZ the chain holds to
+        // fewer decimals than its difference prints written "longer -> shorter".
+        const Shown sine = shown_for([&](const Shown& p) { return kg_printed * p(r.sin, 4); }, r.kg_sin_printed_m,
+                                     decimals);
+        std::string gz_text = "-";
+        if (r.gz_printed_m) {
+            gz_text = signed_fixed(*r.gz_printed_m, decimals);
+            if (r.kn_printed_m && decimals > GZ_DECIMALS) {
+                const double difference = round_half_up(*r.kn_printed_m - r.kg_sin_printed_m, decimals);
+                if (signed_fixed(difference, decimals) != gz_text) {
+                    gz_text = signed_fixed(difference, decimals) + " -> " + signed_fixed(*r.gz_printed_m, GZ_DECIMALS);
+                }
+            }
+        }
         s.line("  " + general(r.angle_deg) + " deg",
-               "sin " + fixed(r.sin, 4) + ";  KG sin = " + fixed(kg_printed, 2) + " x " + fixed(r.sin, 4) + " = " +
-                   fixed(r.kg_sin_printed_m, decimals) + ";  KN " + fmt(r.kn_printed_m, decimals) + " - " +
+               "sin " + sine.text(r.sin, 4) + ";  KG sin = " + fixed(kg_printed, 2) + " x " + sine.text(r.sin, 4) +
+                   " = " + fixed(r.kg_sin_printed_m, decimals) + ";  KN " + fmt(r.kn_printed_m, decimals) + " - " +
                    fixed(r.kg_sin_printed_m, decimals),
-               "GZ " + (r.gz_printed_m ? signed_fixed(*r.gz_printed_m, decimals) : std::string("-")) + " m   (exact " +
-                   (r.gz_exact_m ? signed_fixed(*r.gz_exact_m, 4) : std::string("-")) + ")");
+               "GZ " + gz_text + " m   (exact " + (r.gz_exact_m ? signed_fixed(*r.gz_exact_m, 4) : std::string("-")) +
+                   ")");
     }
     gz_results(s);
 }

@@ -30,7 +30,7 @@ using given::value_of;
 constexpr given::Need LIFT_NEEDS[] = {
     {{&figures::derrick_head_kg}},
     {{&figures::lift_weight, &figures::list_lifts, &figures::list_lift_weights, &figures::list_grab_weight,
-      &figures::list_port_weight, &figures::list_lift}},
+      &figures::list_port_weight, &figures::list_stbd_weight, &figures::list_lift}},
 };
 constexpr given::Route LIFT = {"a lift by derrick", LIFT_NEEDS};
 

@@ -111,7 +111,7 @@ Json LollSolver::run()
             given::require(question.stated, LIFT_KG);
         }
     }
-    if (problem_id == LIST_DISTRIB_ID) {
+    if (problem_id == LIST_DISTRIB_ID && !question.stated.contains("parcels_t")) {
         given::require(question.stated, PLACED_CONDITION);
     }
     if (problem_id == "P-LIST-MOMENT") {

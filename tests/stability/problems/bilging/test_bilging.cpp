@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <cmath>
 #include <numbers>
 
@@ -47,7 +49,11 @@ TEST(Bilging, TheFiveIdsAreRegistered)
 {
     for (const char* id : {"P-BILGE-MID", "P-BILGE-END", "P-BILGE-SIDE", "P-BILGE-FLAT", "P-PERMEABILITY"}) {
         EXPECT_TRUE(IMPLEMENTED().count(id)) << id;
-        EXPECT_EQ(solve(id, midship())["problem"], id);
+        Json given = midship();
+        if (std::string_view(id) == "P-BILGE-SIDE") {
+            given["compartment"]["breadth_m"] = 5.0;  // a side space is worked by its breadth
+        }
+        EXPECT_EQ(solve(id, given)["problem"], id);
     }
     EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", Json::array()), ValueError,
                          "the question must be a mapping of named figures, not a list");

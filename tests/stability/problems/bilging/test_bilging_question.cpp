@@ -150,13 +150,14 @@ TEST(BilgingCompartment, KindsFromThePositionWords)
     for (const Case& c : cases) {
         Json comp = c.compartment;
         comp["length_m"] = 10;
+        comp["breadth_m"] = 4;  // a side space cannot be worked without its breadth
         Json given = c.question;
         given["compartment"] = comp;
         const Question q = read(given);
         ASSERT_TRUE(q.bilged) << comp.dump();
         EXPECT_EQ(q.bilged->kind, c.kind) << comp.dump() << " " << c.question.dump();
     }
-    EXPECT_EQ(read({{"compartment", {{"length_m", 10}}}}, "P-BILGE-SIDE").bilged->kind, "side");
+    EXPECT_EQ(read({{"compartment", {{"length_m", 10}, {"breadth_m", 4}}}}, "P-BILGE-SIDE").bilged->kind, "side");
 }
 
 TEST(BilgingCompartment, SidesAndBreadthsOfASideCompartment)
@@ -230,7 +231,9 @@ TEST(BilgingCompartment, SourcesAndTheTank)
     EXPECT_TRUE(alone.tank);
     EXPECT_FALSE(alone.bilged);
 
-    EXPECT_FALSE(read({{"compartment", {{"breadth_m", 5}}}}).bilged);  // no length, no compartment
+    // A compartment without its length cannot be bilged: refused naming it.
+    EXPECT_THROW_MESSAGE(read({{"compartment", {{"breadth_m", 5}}}}), ValueError,
+                         "compartment.length_m is not stated, and the bilging of the compartment cannot be worked without it");
     // The ship's own length is never the compartment's.
     EXPECT_FALSE(read({{"length_m", 100}, {"compartment", "midships hold"}}).bilged);
 }
@@ -256,11 +259,11 @@ TEST(BilgingQuestion, WaterCasesAndTheDepthOfWater)
 
     // Her depth is hers, whatever the space bilged; the water's depth is
     // only ever stated as such.
-    const Question side = read({{"depth_m", 9}, {"compartment", {{"length_m", 10}, {"side", "port"}}}});
+    const Question side = read({{"depth_m", 9}, {"compartment", {{"length_m", 10}, {"breadth_m", 4}, {"side", "port"}}}});
     EXPECT_EQ(side.depth_m, 9.0);
     EXPECT_FALSE(side.water_depth_m);
-    EXPECT_FALSE(read({{"moulded_depth_m", 9}, {"compartment", {{"length_m", 10}, {"side", "port"}}}}).water_depth_m);
-    EXPECT_EQ(read({{"water_depth_m", 12}, {"compartment", {{"length_m", 10}, {"side", "port"}}}}).water_depth_m, 12.0);
+    EXPECT_FALSE(read({{"moulded_depth_m", 9}, {"compartment", {{"length_m", 10}, {"breadth_m", 4}, {"side", "port"}}}}).water_depth_m);
+    EXPECT_EQ(read({{"water_depth_m", 12}, {"compartment", {{"length_m", 10}, {"breadth_m", 4}, {"side", "port"}}}}).water_depth_m, 12.0);
 }
 
 TEST(BilgingQuestion, ImpossibleFiguresAreRefusedWithASentence)

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "stability/errors.h"
+#include "stability/numfmt.h"
 #include "stability/ship/ship.h"
 #include "stability/tables/table.h"
 
@@ -280,12 +281,8 @@ std::vector<std::pair<double, double>> max_kg_rows(const char* book, const char*
     return rows;
 }
 
-std::string fixed3(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", value);
-    return text;
-}
+// A figure as the engine prints it: rounded once, half away from zero.
+std::string fixed3(double value) { return stability::fixed(value, 3); }
 
 /// The result of the criteria stage's first overall line: the verdict under
 /// the instrument applied.

@@ -297,9 +297,10 @@ TEST(ListQuestion, DerrickOperations)
     EXPECT_EQ(lever.lift_weights[0].pickup_tcg_m, -6.0);
     EXPECT_FALSE(lever.lift_weights[0].stow_tcg_m.has_value());
 
-    // No weight: not a derrick problem.
-    const Question none = read_question({{"derrick_head_kg_m", 18}});
-    EXPECT_FALSE(none.derrick_kg_m.has_value());
+    // A head with no weight to lift is refused naming the weight, never worked as no lift.
+    EXPECT_THROW_MESSAGE(read_question({{"derrick_head_kg_m", 18}}), ValueError,
+                         "weight_t is not stated (nor lifts, weights_t, grab_weight_t, port_weight_t, stbd_weight_t, "
+                         "lift), and a lift by derrick cannot be worked without it");
     EXPECT_THROW_MESSAGE(read_question({{"derrick_head_kg_m", 18}, {"lifts", {{{"stow_kg_m", 3}}}}}), ValueError,
                          "lift 1 of the derrick has no w_t");
     // A lift mapping that names the lift but states no weight.

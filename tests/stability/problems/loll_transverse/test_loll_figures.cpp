@@ -217,7 +217,7 @@ TEST_F(LollFigures, AFigureTheRouteNeedsIsRefusedNamingIt)
         // Once a list of 0.00 degrees.
         {"a lift with neither a quay nor a stow", "P-LIST-DERRICK", with(DERRICK_A02, {{"quay_tcg_m", nullptr}}),
          "quay_tcg_m"},
-        {"grabs with no pile", "P-LIST-MAXGM", grabs, "pile_distance_from_centreline_m"},
+        {"grabs with no pile", "P-LIST-MAXGM", grabs, "quay_distance_from_cl_m"},  // the pile is a quay distance
         // LIST-A07's lift without its weight: once "List 0.00 degrees".
         {"a derrick with no weight", "P-LIST-DERRICK", with(DERRICK_A02, {{"weight_t", nullptr}}), "weight_t"},
         {"a weight that is a text", "P-LIST-DERRICK", with(DERRICK_A02, {{"weight_t", "abc"}}),

@@ -267,7 +267,8 @@ TEST(LollQuestion, InitialListAndItsSide)
     // A heel is a GZ angle only when no initial list is stated.
     EXPECT_EQ(Question(Json{{"heel_deg", 20}}).heel_angles_deg, std::vector<double>{20.0});
     EXPECT_TRUE(Question(Json{{"heel_deg", 20}, {"list_deg", 2}}).heel_angles_deg.empty());
-    EXPECT_TRUE(Question(Json{{"heel_deg", 20}, {"initially_upright", true}}).heel_angles_deg.empty());
+    // Starting upright is no list the heel could be: the heel stays the angle asked.
+    EXPECT_EQ(Question(Json{{"heel_deg", 20}, {"initially_upright", true}}).heel_angles_deg, std::vector<double>{20.0});
     EXPECT_EQ(Question(Json{{"angles_deg", {5, "12.5"}}, {"list_deg", 2}}).heel_angles_deg,
               (std::vector<double>{5, 12.5}));
 }

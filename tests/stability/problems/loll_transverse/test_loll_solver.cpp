@@ -226,7 +226,7 @@ TEST_F(LollSolver, WeightsMoveGAndTheBookIsReadAgainAtTheFinalDisplacement)
                           {"displacement_t", 12500},
                           {"kg_m", 7.5},
                           {"weights", {{{"name", "cargo"}, {"w_t", 500}, {"kg_m", 9.5}, {"tcg_m", 6}, {"side", "S"}},
-                                       {{"name", "discharge stores"}, {"w_t", 100}, {"kg_m", 3.0}}}}});
+                                       {{"name", "discharge stores"}, {"w_t", 100}, {"kg_m", 3.0}, {"tcg_m", 0}}}}});
     const double W = 12900.0;
     const double kg = (12500 * 7.5 + 500 * 9.5 - 100 * 3.0) / W;
     EXPECT_DOUBLE_EQ(r["displacement_final_t"].get<double>(), W);
