@@ -171,9 +171,10 @@ std::optional<double> BilgingSolver::stage_end_mctc(const EndLever& end)
                                  whole_waterplane_m2 * (length_m / 2.0 - F) * (length_m / 2.0 - F);
             const double lost = l_e * l_e * l_e * b / 12.0 + k.footprint_m2 * (x_c - F) * (x_c - F);
             i_l = whole - lost;
+            const Shown parts = shown_for([&](const Shown& p) { return p(whole, 1) - p(lost, 1); }, i_l, 1);
             m.line("I_L of intact waterplane about the new LCF",
-                   "[L^3 B/12 + L B (L/2 - F)^2] - [l_e^3 b/12 + a (x_c - F)^2] = " + fix(whole, 1) + " - " +
-                       fix(lost, 1),
+                   "[L^3 B/12 + L B (L/2 - F)^2] - [l_e^3 b/12 + a (x_c - F)^2] = " + parts.text(whole, 1) + " - " +
+                       parts.text(lost, 1),
                    fix(i_l, 1) + " m4");
             if (full_patch) {
                 m.line("  which is B (L - l)^3 / 12",

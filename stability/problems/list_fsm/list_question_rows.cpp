@@ -316,10 +316,11 @@ void read_transfer_and_shift(const Json& g, Question& q, const RowContext& ctx)
         }
     }
     // 9. a weight shifted across: taken by its distance or by a weight named
-    // as the one shifted; it needs both ("weight_t" alone is as much a lift's).
-    const auto shift_weight_key = given::key_of(g, figures::list_shift_weight);
-    if (given::key_of(g, figures::list_shift_distance) ||
-        (shift_weight_key && *shift_weight_key != "weight_t")) {
+    // as the one shifted; it needs both ("weight_t" alone is as much a lift's,
+    // and beside a derrick's head any weight named is the lift's).
+    const bool lifted = given::key_of(g, figures::derrick_head_kg).has_value();
+    const auto shift_weight_key = lifted ? std::nullopt : given::key_of(g, figures::list_shift_weight);
+    if (given::key_of(g, figures::list_shift_distance) || (shift_weight_key && *shift_weight_key != "weight_t")) {
         given::require(g, SHIFT);
     }
     if (auto d = num(g, figures::list_shift_distance)) {

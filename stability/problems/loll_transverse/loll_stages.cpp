@@ -72,7 +72,7 @@ constexpr given::Route PLACED = {"the list from the weights placed across her", 
 // the GM it gives).
 constexpr given::Need PLACED_CONDITION_NEEDS[] = {
     {{&figures::loll_displacement, &figures::loll_draught, &figures::loll_draught_fwd}},
-    {{&figures::loll_kg, &figures::loll_kg_fluid, &figures::loll_gm}}};
+    {{&figures::loll_kg, &figures::loll_kg_fluid, &figures::loll_gm, &figures::loll_gm_solid}}};
 constexpr given::Route PLACED_CONDITION = {"the list from the weights placed across her", PLACED_CONDITION_NEEDS};
 
 Json LollSolver::run()
@@ -111,7 +111,7 @@ Json LollSolver::run()
             given::require(question.stated, LIFT_KG);
         }
     }
-    if (problem_id == LIST_DISTRIB_ID && !question.stated.contains("parcels_t")) {
+    if (problem_id == LIST_DISTRIB_ID) {
         given::require(question.stated, PLACED_CONDITION);
     }
     if (problem_id == "P-LIST-MOMENT") {
