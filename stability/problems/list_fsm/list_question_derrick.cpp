@@ -372,8 +372,9 @@ void read_derrick(const Json& g, Question& q)
         signed_pickup = *pickup * pickup_side;
     }
     read_lift_weights(g, q, lift, stow_kg, stow_tcg, signed_pickup, pickup_side, quay_worded);
-    // A weight stated as the weight that lists her is read for the lift later.
-    if (q.lift_weights.empty() && !num(g, figures::list_shift_weight)) {
+    // A weight stated as the weight that lists her is read for the lift later;
+    // a lift of nothing is no lift, and is refused as one left out.
+    if (q.lift_weights.empty() && !nonzero(num(g, figures::list_shift_weight))) {
         given::refuse_missing(LIFT_NEEDS[1], LIFT);
     }
     refuse_unplaced_lifts(g, q);
