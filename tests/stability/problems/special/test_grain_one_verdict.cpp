@@ -96,11 +96,11 @@ TEST_F(GrainOneVerdict, BothMethodsGiveOneVerdictAtEveryCellOfTheMomentTable)
                 ++none_allowed;
                 EXPECT_GT(vcg, read(*max_vcg, "displacement_t", W, "max_vcg_m"));
                 const Json kn = solve("P-GRAIN-KN", condition(W, vcg, 1.0));
-                EXPECT_EQ(kn["complies"], "no");
+                EXPECT_EQ(kn.at("complies"), "no");
                 // The table's method gives the same verdict, and no heel
                 // scaled from a maximum of nothing.
                 const Json ghm = solve("P-GRAIN-GHM", condition(W, vcg, 1.0));
-                EXPECT_EQ(ghm["complies"], "no") << ghm["verdict"];
+                EXPECT_EQ(ghm.at("complies"), "no") << ghm.at("verdict");
                 EXPECT_FALSE(ghm.contains("approx_heel_deg"));
                 continue;
             }
@@ -108,9 +108,9 @@ TEST_F(GrainOneVerdict, BothMethodsGiveOneVerdictAtEveryCellOfTheMomentTable)
             // At the tabulated maximum the criteria sit at their limit: the
             // heel at the heel limit, or the residual area at its least.
             const Json at = solve("P-GRAIN-KN", condition(W, vcg, M));
-            const double heel = at["heel_deg"].get<double>();
-            const double limit = at["heel_limit_deg"].get<double>();
-            const double area = at["residual_area_m_rad"].get<double>();
+            const double heel = at.at("heel_deg").get<double>();
+            const double limit = at.at("heel_limit_deg").get<double>();
+            const double area = at.at("residual_area_m_rad").get<double>();
             const bool heel_binds = std::abs(heel - limit) < 0.01;
             // (the area falls in small steps as the moment rises, its upper
             // limit being searched in 0.1 degree steps from the heel: the least
@@ -124,9 +124,9 @@ TEST_F(GrainOneVerdict, BothMethodsGiveOneVerdictAtEveryCellOfTheMomentTable)
                 SCOPED_TRACE(m);
                 const Json kn = solve("P-GRAIN-KN", condition(W, vcg, m));
                 const Json ghm = solve("P-GRAIN-GHM", condition(W, vcg, m));
-                EXPECT_EQ(ghm["complies"], kn["complies"]) << ghm["verdict"] << " / " << kn["verdict"];
+                EXPECT_EQ(ghm.at("complies"), kn.at("complies")) << ghm.at("verdict") << " / " << kn.at("verdict");
                 if (vcg <= read(*max_vcg, "displacement_t", W, "max_vcg_m") + 1e-9) {
-                    EXPECT_EQ(kn["complies"], m <= M ? "yes" : "no");
+                    EXPECT_EQ(kn.at("complies"), m <= M ? "yes" : "no");
                 }
             }
         }
@@ -159,13 +159,13 @@ TEST_F(GrainOneVerdict, TheMisprintedCellsKeepTheirPrintedFigures)
     for (const Misprint& c : cases) {
         SCOPED_TRACE(c.W);
         const Json lookup = solve("P-GRAIN-GHM", Json{{"ship", "A"}, {"displacement_t", c.W}, {"virtual_vcg_m", c.vcg}});
-        EXPECT_DOUBLE_EQ(lookup["max_permissible_heeling_moment_tm"].get<double>(), c.printed);
+        EXPECT_DOUBLE_EQ(lookup.at("max_permissible_heeling_moment_tm").get<double>(), c.printed);
         const Json kn = solve("P-GRAIN-KN", condition(c.W, c.vcg, c.printed));
-        EXPECT_NEAR(kn["heel_deg"].get<double>(), c.heel_deg, 0.005);
-        EXPECT_EQ(kn["complies"], "no");
+        EXPECT_NEAR(kn.at("heel_deg").get<double>(), c.heel_deg, 0.005);
+        EXPECT_EQ(kn.at("complies"), "no");
         const Json ghm = solve("P-GRAIN-GHM", condition(c.W, c.vcg, c.printed));
-        EXPECT_EQ(ghm["complies"], "no");
-        EXPECT_LT(ghm["max_permissible_heeling_moment_tm"].get<double>(), c.printed);
+        EXPECT_EQ(ghm.at("complies"), "no");
+        EXPECT_LT(ghm.at("max_permissible_heeling_moment_tm").get<double>(), c.printed);
         const std::string verdict = testsupport::line_ref(testsupport::stage_ref(ghm, "verdict"), "Verdict")
                                         .at("result")
                                         .get<std::string>();
@@ -194,12 +194,12 @@ TEST_F(GrainOneVerdict, TheConditionsWorkedByHandGetOneVerdict)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.moment_tm);
         const Json ghm = solve("P-GRAIN-GHM", condition(c.W, c.vcg, c.moment_tm));
-        EXPECT_DOUBLE_EQ(ghm["max_permissible_heeling_moment_tm"].get<double>(), 2306.0);
-        EXPECT_NEAR(ghm["approx_heel_deg"].get<double>(), c.approx_heel_deg, 0.005);
+        EXPECT_DOUBLE_EQ(ghm.at("max_permissible_heeling_moment_tm").get<double>(), 2306.0);
+        EXPECT_NEAR(ghm.at("approx_heel_deg").get<double>(), c.approx_heel_deg, 0.005);
         const Json kn = solve("P-GRAIN-KN", condition(c.W, c.vcg, c.moment_tm));
-        EXPECT_NEAR(kn["heel_deg"].get<double>(), c.heel_deg, 0.005);
-        EXPECT_EQ(ghm["complies"], c.complies);
-        EXPECT_EQ(kn["complies"], c.complies);
+        EXPECT_NEAR(kn.at("heel_deg").get<double>(), c.heel_deg, 0.005);
+        EXPECT_EQ(ghm.at("complies"), c.complies);
+        EXPECT_EQ(kn.at("complies"), c.complies);
     }
 }
 
@@ -210,12 +210,14 @@ namespace {
 struct TableRoute {
     double limit_tm;
     bool passes_least;
+    bool checked;  // false where the limit lies beyond her tables and no verdict is given
 };
 
 TableRoute table_route(double W, double vcg)
 {
     const Json r = solve("P-GRAIN-GHM", condition(W, vcg, 1.0));
-    return {r["max_permissible_heeling_moment_tm"].get<double>(), r["complies"] == "yes"};
+    return {r.at("max_permissible_heeling_moment_tm").get<double>(), r.value("complies", "") == "yes",
+        r.contains("complies")};
 }
 
 }  // namespace
@@ -267,12 +269,19 @@ TEST_F(GrainOneVerdict, TheTableNeverPassesWhatHerKnFailBetweenItsCells)
             ++on_the_vcg_book;
         }
     }
-    int swept = 0, held_to_kn = 0, none_allowed = 0, outside = 0;
+    int swept = 0, held_to_kn = 0, none_allowed = 0, outside = 0, beyond_table = 0;
     for (const auto& [W, vcg] : points) {
         SCOPED_TRACE(std::to_string(W) + " t, VCG " + std::to_string(vcg));
         const TableRoute table = table_route(W, vcg);
+        if (!table.checked) {
+            // The maximum-VCG book runs past the moment table's heaviest
+            // row; there no verdict is given, and nowhere else.
+            EXPECT_GT(W, ws.back());
+            ++beyond_table;
+            continue;
+        }
         const Json lookup = solve("P-GRAIN-GHM", Json{{"ship", "A"}, {"displacement_t", W}, {"virtual_vcg_m", vcg}});
-        held_to_kn += table.limit_tm < lookup["max_permissible_heeling_moment_tm"].get<double>() ? 1 : 0;
+        held_to_kn += table.limit_tm < lookup.at("max_permissible_heeling_moment_tm").get<double>() ? 1 : 0;
         if (!table.passes_least) {
             // The table route passes no moment here: above the maximum VCG,
             // or no moment allowed.
@@ -284,16 +293,17 @@ TEST_F(GrainOneVerdict, TheTableNeverPassesWhatHerKnFailBetweenItsCells)
         const double over = std::ceil(1.01 * table.limit_tm);
         const Json kn_under = solve("P-GRAIN-KN", condition(W, vcg, under));
         const Json ghm_under = solve("P-GRAIN-GHM", condition(W, vcg, under));
-        EXPECT_EQ(kn_under["complies"], "yes") << under << " t m: " << kn_under["verdict"];
-        EXPECT_EQ(ghm_under["complies"], "yes") << under << " t m: " << ghm_under["verdict"];
-        EXPECT_EQ(solve("P-GRAIN-GHM", condition(W, vcg, over))["complies"], "no") << over << " t m";
+        EXPECT_EQ(kn_under.at("complies"), "yes") << under << " t m: " << kn_under.at("verdict");
+        EXPECT_EQ(ghm_under.at("complies"), "yes") << under << " t m: " << ghm_under.at("verdict");
+        EXPECT_EQ(solve("P-GRAIN-GHM", condition(W, vcg, over)).at("complies"), "no") << over << " t m";
     }
     EXPECT_EQ(static_cast<int>(points.size()), 23 * 51 + on_the_vcg_book);
     EXPECT_EQ(on_the_vcg_book, 24 + 23);
     EXPECT_GT(swept, 800);
     EXPECT_GT(held_to_kn, 0);
     std::cout << "points " << points.size() << ": swept " << swept << " (held to her KN " << held_to_kn
-              << "), no moment allowed " << none_allowed << ", outside the maximum VCG " << outside << "\n";
+              << "), no moment allowed " << none_allowed << ", outside the maximum VCG " << outside
+              << ", beyond the moment table " << beyond_table << "\n";
 }
 
 TEST_F(GrainOneVerdict, TheExamplesBetweenCellsGetOneVerdict)
@@ -319,8 +329,8 @@ TEST_F(GrainOneVerdict, TheExamplesBetweenCellsGetOneVerdict)
         SCOPED_TRACE(c.W);
         const Json kn = solve("P-GRAIN-KN", condition(c.W, c.vcg, c.moment_tm));
         const Json ghm = solve("P-GRAIN-GHM", condition(c.W, c.vcg, c.moment_tm));
-        EXPECT_EQ(kn["complies"], c.complies);
-        EXPECT_EQ(ghm["complies"], c.complies) << ghm["verdict"];
+        EXPECT_EQ(kn.at("complies"), c.complies);
+        EXPECT_EQ(ghm.at("complies"), c.complies) << ghm.at("verdict");
         const std::string verdict =
             testsupport::line_ref(testsupport::stage_ref(ghm, "verdict"), "Verdict").at("result").get<std::string>();
         EXPECT_EQ(verdict.find("the reading leans on the misprinted cell") != std::string::npos,
